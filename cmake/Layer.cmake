@@ -1,0 +1,34 @@
+# caskwel_layer(NAME [DEPS lib...] [PUBLIC_LIBS lib...])
+# Makes one library from every .cpp in the current folder (sub-folders
+# included, main.cpp excluded). A folder with no sources yet becomes an
+# INTERFACE library so the layer order can be declared from the start.
+function(caskwel_layer NAME)
+  cmake_parse_arguments(L "" "" "DEPS;PUBLIC_LIBS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
+  if(_src)
+    add_library(${NAME} STATIC ${_src})
+    target_include_directories(${NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${NAME} PUBLIC ${L_DEPS} ${L_PUBLIC_LIBS})
+  else()
+    add_library(${NAME} INTERFACE)
+    target_include_directories(${NAME} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${NAME} INTERFACE ${L_DEPS} ${L_PUBLIC_LIBS})
+  endif()
+endfunction()
+
+# caskwel_test_suite(NAME DEPS lib...)
+# One test executable from every .cpp in the current folder, run by CTest.
+function(caskwel_test_suite NAME)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${NAME}_tests ${_src})
+  target_link_libraries(${NAME}_tests PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gmock)
+  add_test(NAME ${NAME} COMMAND ${NAME}_tests --gtest_brief=1
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${NAME} PROPERTIES
+    ENVIRONMENT "PLATFORM_BACKEND=null;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TZ=America/New_York")
+endfunction()

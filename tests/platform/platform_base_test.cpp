@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "platform/dialog.h"
+#include "platform/platform.h"
+#include "platform/process.h"
+#include "platform/text.h"
+#include "platform/time.h"
+
+namespace {
+
+TEST(PlatformBackend, TestsRunOnTheNullBackend) { EXPECT_TRUE(platform::IsNullBackend()); }
+
+TEST(PlatformTime, FakeClockMovesOnlyWhenSleeping) {
+  uint32_t t0 = platform::GetTickCount();
+  uint64_t p0 = platform::GetPerformanceCounter();
+  EXPECT_EQ(platform::GetTickCount(), t0);
+  platform::Sleep(100);
+  EXPECT_EQ(platform::GetTickCount() - t0, 100u);
+  EXPECT_EQ(platform::GetPerformanceCounter() - p0, 100u * platform::GetPerformanceFrequency() / 1000u);
+  EXPECT_EQ(platform::GetTickCount24(), platform::GetTickCount() & 0xFFFFFFu);
+}
+
+TEST(PlatformTime, TickComparisonsSurviveWrapAround) {
+  EXPECT_TRUE(platform::TickAfter(5, 0xFFFFFFF0u));
+  EXPECT_FALSE(platform::TickAfter(0xFFFFFFF0u, 5));
+  EXPECT_FALSE(platform::TickAfter(7, 7));
+  EXPECT_TRUE(platform::Tick24After(3, 0xFFFFF0));
+  EXPECT_FALSE(platform::Tick24After(0xFFFFF0, 3));
+}
+
+TEST(PlatformDialog, NullBackendCapturesBoxes) {
+  platform::TakeCapturedBoxes();
+  EXPECT_EQ(platform::ShowMessageBox(platform::BoxKind::Error, "Fatal Error", "bad\xE9"), 1);
+  auto boxes = platform::TakeCapturedBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].kind, platform::BoxKind::Error);
+  EXPECT_EQ(boxes[0].caption, "Fatal Error");
+  EXPECT_EQ(boxes[0].text, "bad\xE9");
+  EXPECT_TRUE(platform::TakeCapturedBoxes().empty());
+}
+
+TEST(PlatformText, Cp1252RoundTripsEveryByte) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(platform::Utf8ToCp1252(platform::Cp1252ToUtf8(all)), all);
+  EXPECT_EQ(platform::Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");  // euro sign
+  EXPECT_EQ(platform::Cp1252ToUtf8("\xE9"), "\xC3\xA9");
+  EXPECT_EQ(platform::Utf8ToCp1252("\xE4\xB8\xAD"), "?");  // no 8-bit form
+  EXPECT_EQ(platform::Utf8ToCp1252("a\xC3"), "a?");         // truncated sequence
+}
+
+TEST(PlatformText, Utf16SurrogatePairs) {
+  std::u16string s = u"A\U0001F600z";
+  EXPECT_EQ(platform::Utf8ToUtf16(platform::Utf16ToUtf8(s)), s);
+}
+
+TEST(PlatformProcess, CommandLineQuotesArgumentsWithBlanks) {
+  const char* argv[] = {"game", "/ScreenWidth", "1024", "a b"};
+  platform::SetCommandLine(4, argv);
+  EXPECT_EQ(platform::CommandLine(), "/ScreenWidth 1024 \"a b\"");
+  EXPECT_FALSE(platform::ExecutablePath().empty());
+}
+
+}  // namespace
