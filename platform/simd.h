@@ -1,0 +1,14 @@
+// SIMD intrinsics: the one place that includes them.
+//
+// PLATFORM_HAS_SSE2 is 1 when the build targets SSE2 (every x86-64 build),
+// and then the SSE2 intrinsics of <emmintrin.h> are available. Code that uses
+// them keeps a portable form beside, chosen when the macro is 0, and tests
+// both against each other. No MMX (__m64) intrinsics are used anywhere.
+#pragma once
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define PLATFORM_HAS_SSE2 1
+#else
+#define PLATFORM_HAS_SSE2 0
+#endif
