@@ -166,7 +166,14 @@ namespace posix {
 ProcessId SpawnProcess(const std::string& program, const std::optional<std::string>& arguments, bool raw,
                        const std::string& workingFolder) {
   if (program.empty()) return 0;
-  std::vector<std::string> args{WithForwardSlashes(program)};
+  std::string path = WithForwardSlashes(program);
+  // A relative path is taken from our current folder, not from the child's
+  // working folder (the chdir happens in the child before the exec).
+  if (path[0] != '/' && path.find('/') != std::string::npos) {
+    std::string cwd = CurrentFolder();
+    if (!cwd.empty()) path = cwd + (cwd.back() == '/' ? "" : "/") + path;
+  }
+  std::vector<std::string> args{path};
   if (arguments) {
     if (raw) {
       for (std::string& a : SplitRawArguments(*arguments)) args.push_back(std::move(a));

@@ -71,7 +71,8 @@ using ProcessId = int;  // 0: no process
 // Starts `program` (8-bit path, "\" read as "/") as a new process without
 // waiting for it. `arguments` absent: the program alone; present: one argv
 // element, or split by SplitRawArguments when `raw`. `workingFolder` empty:
-// the current one. Answers the process id, or 0 when nothing started (no such
+// the current one. A relative program path is taken from the current
+// folder, whatever the working folder. Answers the process id, or 0 when nothing started (no such
 // program, not executable, no such folder).
 ProcessId SpawnProcess(const std::string& program, const std::optional<std::string>& arguments, bool raw,
                        const std::string& workingFolder);

@@ -153,6 +153,16 @@ TEST(PlatformProcess, ArgumentsAndWorkingFolderReachTheChild) {
   ASSERT_TRUE(WaitForEnd(b));
   EXPECT_TRUE(dir.Exists("\"a b\" c"));
 
+  // A relative program path is ours, not the child's working folder's.
+  {
+    ScopedCwd restore;
+    ASSERT_TRUE(platform::SetCurrentFolder("/usr"));
+    platform::ProcessId d = platform::posix::SpawnProcess("bin/touch", std::string("d"), false, dir.path());
+    ASSERT_GT(d, 0);
+    ASSERT_TRUE(WaitForEnd(d));
+    EXPECT_TRUE(dir.Exists("d"));
+  }
+
   // Shell syntax inside an argument is the child's business, not ours; a
   // backslash in the program path is read as "/".
   platform::ProcessId c =
