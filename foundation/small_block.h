@@ -1,0 +1,103 @@
+// Small-block allocator: fixed-size pools for the engine's many small,
+// short-lived blocks (pointer-array storage, catalog item lists, sound buffer
+// lists).
+//
+// Model
+// - Requests of up to 500 bytes are served from one of 126 pools whose block
+//   sizes step by 4 bytes: pool i serves sizes 4i - 3 .. 4i, pool 0 serves
+//   requests of 0 bytes. Larger requests go to the C heap.
+// - A block carries no header: the caller states the size again when it frees
+//   it (any size that maps to the same pool will do). Freeing with a size of
+//   another pool, twice, or a block that did not come from here corrupts the
+//   pools; nothing checks it.
+// - A pool grows by one chunk of about 4000 bytes (4000 / block size blocks)
+//   whenever its free list runs out and never shrinks while the program runs.
+//   A new chunk's blocks are handed out in ascending address order; freed
+//   blocks are reused last-in first-out.
+// - A free block's first word links to the next free block, so a block must
+//   hold a pointer: on a 64-bit build the pools of 0- and 4-byte requests hand
+//   out pointer-sized blocks (500 to a chunk). Every other pool's block size is
+//   a multiple of 8 or 4; links are read and written bytewise, so blocks whose
+//   size is not a multiple of 8 are fine.
+//
+// Guarantees
+// - One allocator serves the whole program (GetInstance), built on first use;
+//   an exit handler destroys it. At destruction a pool whose blocks are all
+//   returned frees its chunks; a pool with a block still in use keeps them.
+// - Thread safety: the main thread and the music timer thread both allocate,
+//   so every pool operation runs under the allocator's mutex. Requests above
+//   the limit go straight to the C heap, which is thread-safe itself.
+// - When the C heap cannot supply a chunk or a large block, Allocate throws
+//   std::bad_alloc; it never returns null.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+// One pool of equal-sized blocks.
+class CFixedSizePool {
+ public:
+  CFixedSizePool() = default;
+  ~CFixedSizePool();
+  CFixedSizePool(const CFixedSizePool&) = delete;
+  CFixedSizePool& operator=(const CFixedSizePool&) = delete;
+
+  // Construction: the block size (raised to the size of a free-list link
+  // when smaller) and the chunk size in bytes (blocks per chunk = bytes /
+  // block size, rounded down, at least 1).
+  void SetBlockSize(uint32_t bytes);
+  void SetChunkBytes(uint32_t bytes);
+
+  void* Allocate();          // pops the free list, growing first when it is empty
+  void Free(void* block);    // pushes the block on the free list
+  void Grow();               // adds one chunk and links its blocks in address order
+
+  uint32_t GetBlockSize() const { return m_BlockSize; }
+  int32_t GetBlocksPerChunk() const { return m_BlocksPerChunk; }
+  int32_t GetBlocksInUse() const { return m_BlocksInUse; }
+  int32_t CountChunks() const;  // walks the chunk list
+
+ private:
+  uint32_t m_BlockSize = 0;
+  void* m_Chunks = nullptr;     // newest chunk; each chunk's first word links to the one before
+  void* m_FreeList = nullptr;   // first free block; each free block's first word links on
+  int32_t m_BlocksPerChunk = 64;
+  int32_t m_BlocksInUse = 0;
+};
+
+class CSmallBlockAllocator {
+ public:
+  static constexpr uint32_t kDefaultLimit = 500;
+  static constexpr uint32_t kChunkBytes = 4000;
+
+  // The program's allocator, built on first use with the limit 500; the first
+  // call registers DestroyInstance as an exit handler.
+  static CSmallBlockAllocator& GetInstance();
+  static void DestroyInstance();
+
+  // limit: the largest size served from a pool, rounded up to a multiple of 4.
+  explicit CSmallBlockAllocator(uint32_t limit);
+  ~CSmallBlockAllocator();
+  CSmallBlockAllocator(const CSmallBlockAllocator&) = delete;
+  CSmallBlockAllocator& operator=(const CSmallBlockAllocator&) = delete;
+
+  // A block of at least n bytes; never null.
+  void* Allocate(size_t n);
+  // Returns a block allocated with size n (or a size of the same pool).
+  // A null block is ignored.
+  void Free(void* block, size_t n);
+
+  uint32_t GetLimit() const { return m_Limit; }
+  int32_t GetPoolCount() const { return m_PoolCount; }
+  // The pool that serves requests of n bytes, or -1 when n goes to the C heap.
+  int32_t PoolIndexFor(size_t n) const;
+  // Pool statistics; read them only while no other thread uses the allocator.
+  const CFixedSizePool& GetPool(int32_t index) const { return m_Pools[index]; }
+
+ private:
+  uint32_t m_Limit;
+  int32_t m_PoolCount;
+  CFixedSizePool* m_Pools;
+  std::mutex m_Lock;
+};
