@@ -525,7 +525,13 @@ File OpenFile(std::string_view path, OpenMode mode) noexcept {
   bool may_create = mode == OpenMode::Create || mode == OpenMode::Append;
   bool existed = may_create && access(os.c_str(), F_OK) == 0;
   f.file_ = std::fopen(os.c_str(), how);
-  if (f.file_ && may_create && !existed) ForgetFolderOf(os);
+  if (!f.file_) return f;
+  struct stat st{};
+  if (fstat(fileno(f.file_), &st) != 0 || S_ISDIR(st.st_mode)) {
+    f.Close();  // a folder is not a file
+    return f;
+  }
+  if (may_create && !existed) ForgetFolderOf(os);
   return f;
 }
 

@@ -372,6 +372,7 @@ bool WriteProfileString(std::string_view file, std::string_view section, std::st
   std::lock_guard<std::mutex> lock(cache.mutex);
   std::shared_ptr<const Parsed> parsed = Load(cache, path);
   if (!parsed && PathExists(path)) return false;  // there but unreadable
+  if (parsed && (parsed->mode & S_IWUSR) == 0) return false;  // read-only
   std::vector<Line> lines = parsed ? parsed->lines : std::vector<Line>{};
 
   Line entry;

@@ -387,6 +387,8 @@ TEST(PlatformFsFile, ReadWriteSeekTruncateAndAppend) {
   EXPECT_FALSE(platform::OpenFile(dir / "missing", platform::OpenMode::Read).IsOpen());
   EXPECT_FALSE(platform::OpenFile(dir / "missing", platform::OpenMode::Update).IsOpen());
   EXPECT_FALSE(platform::OpenFile(dir / "NoFolder/x", platform::OpenMode::Create).IsOpen());
+  fs::create_directory(dir / "Folder");
+  EXPECT_FALSE(platform::OpenFile(dir / "folder", platform::OpenMode::Read).IsOpen());
   platform::File closed;
   char c;
   EXPECT_EQ(closed.Read(&c, 1), 0u);

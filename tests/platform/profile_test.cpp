@@ -205,11 +205,20 @@ TEST(PlatformProfile, TextThatWouldBreakTheFileIsRefused) {
 
 TEST(PlatformProfile, ModeIsKeptAcrossTheAtomicReplace) {
   testsupport::TempDir dir;
-  dir.WriteFile("m.ini", "[S]\nK=1\n");
+  dir.WriteFile("m.ini", "[S]\r\nK=1\r\n");
   fs::permissions(dir / "m.ini", fs::perms(0640));
   ASSERT_TRUE(platform::WriteProfileString(dir / "m.ini", "S", "K", "2"));
   EXPECT_EQ(fs::status(dir / "m.ini").permissions(), fs::perms(0640));
   EXPECT_EQ(DiskNames(dir.path()), std::vector<std::string>{"m.ini"});
+
+  // A read-only file is refused until the caller clears the attribute.
+  ASSERT_TRUE(platform::SetReadOnly(dir / "m.ini", true));
+  EXPECT_FALSE(platform::WriteProfileString(dir / "m.ini", "S", "K", "3"));
+  EXPECT_EQ(dir.ReadFile("m.ini"), "[S]\r\nK=2\r\n");
+  ASSERT_TRUE(platform::SetReadOnly(dir / "m.ini", false));
+  ASSERT_TRUE(platform::WriteProfileString(dir / "m.ini", "S", "K", "3"));
+  EXPECT_EQ(platform::GetProfileInt(dir / "m.ini", "S", "K", 0), 3);
+  EXPECT_FALSE(platform::IsReadOnly(dir / "m.ini"));
 }
 
 TEST(PlatformProfile, CacheSeesEditsByOtherPrograms) {
