@@ -249,6 +249,8 @@ class CString {
   StringBlock* m_block;
 };
 
+static_assert(sizeof(CString) == sizeof(void*), "a CString is exactly one block pointer");
+
 // An upper bound of the length of printf(format, values...), in characters:
 // 32 for an integer, 64 for a floating-point value, 10 for a pointer, 1 for
 // a character or "%%", the (precision-cut) length of a text, at least the
