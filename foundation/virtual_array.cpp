@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "foundation/profiler.h"
+#include "foundation/system.h"
 #include "foundation/small_block.h"
 #include "foundation/arrays.h"
 
@@ -230,6 +231,79 @@ int32_t CVirtualArray::FindByFileName(const CString& name) {
 }
 
 int32_t CVirtualArray::FindByFileName(const char* name) { return FindByFileName(CString(name)); }
+
+// ---------------------------------------------------------------------------
+// Required items
+
+int32_t CVirtualArray::FindIndexOrFail(const CString& name, int32_t hint) {
+  int32_t index = FindIndex(name, hint);
+  if (index != -1) return index;
+  CString narrow(name);
+  narrow.MakeNarrow();  // the report is 8-bit text
+  FailNotFound(narrow.GetText());
+}
+
+int32_t CVirtualArray::FindOrFail(const char* name, int32_t hint) {
+  int32_t index = VirtualArray_Find(name, hint);
+  if (index != -1) return index;
+  FailNotFound(OrEmpty(name));
+}
+
+CString CVirtualArray::BuildNotFoundReport(const char* name) {
+  CString text;
+  text.Format("The game is looking for some data or a file but can not find it.  The item we are looking for is \"%s\"",
+              name);
+
+  CString listName;
+  GetListName(listName);
+  const char* folder = GetFolder();
+  bool hasFolder = folder && *folder;
+  if (listName.IsNotEmpty()) {
+    text.AppendFormat(" which should be in the \"%s\" list", listName.GetText());
+    if (hasFolder && listName.CompareNoCaseText(folder) != 0)
+      text.AppendFormat(" located in the \"%s\" folder", folder);
+  } else if (hasFolder) {
+    text.AppendFormat(" which should be in the \"%s\" folder", folder);
+  }
+
+  uint32_t count = GetCount();
+  if (count != 0) {
+    text.AppendFormat("\r\n\r\nThat list does contain the following items but \"%s\" is missing:", name);
+    for (uint32_t i = 0; i < count && i < 10; ++i)
+      text.AppendFormat("\r\n %d) %s", static_cast<int>(i), OrEmpty(GetItemName(i)));
+    if (count > 10) text.AppendText("\r\n ...");
+  } else {
+    text.AppendText("\r\n\r\n***List contains no items*** ");
+  }
+
+  const CString& referrer = CurrentReferrerName();
+  CString by(referrer);
+  by.MakeNarrow();
+  const char* who = by.GetText();
+  if (by.IsEmpty()) {
+    text.AppendText("\r\n\r\nThe item was referenced by an unknown source");
+  } else {
+    text.AppendFormat("\r\n\r\nThe item was referenced by \"%s\"", who);
+  }
+  text.AppendText("\r\n\r\nThis could mean:");
+  text.AppendFormat(
+      "\r\n\r\n   A) You recently got a new file, some art or a new proram EXE, possible \"%s\", and the new file "
+      "requires some other new file, \"%s\", to make them work.  You should be able to get these other files by "
+      "doing a get.  It is also possable that someone else did not check these files in yet.  If doing a get "
+      "doesn't fix the problem them find out who changed \"%s\" and ask them to add the new \"%s\" files.",
+      who, name, who, name);
+  text.AppendText("\r\n\r\n or");
+  text.AppendFormat(
+      "\r\n\r\n   B) You (or someone else) deleted \"%s\" but it is being used by \"%s\".  You need to un-delete "
+      "\"%s\" or manually edit the text for \"%s\" to make it no longer reference \"%s\"",
+      name, who, name, who, name);
+  return text;
+}
+
+void CVirtualArray::FailNotFound(const char* name) {
+  CString text = BuildNotFoundReport(name);
+  ReportFatalDataErrorAndExit("Fatal Not Found Error", text.GetText());
+}
 
 // ---------------------------------------------------------------------------
 // CStaticTableArray

@@ -68,6 +68,10 @@ class CVirtualArray {
   // The same from C text, inside the profile section "VirtualArray_Find".
   virtual int32_t VirtualArray_Find(const char* name, int32_t hint = -1);
 
+  // The required forms: the index, or the not-found report and exit.
+  virtual int32_t FindIndexOrFail(const CString& name, int32_t hint = -1);
+  virtual int32_t FindOrFail(const char* name, int32_t hint = -1);
+
   // The hint when its item has the name, else the first item that has it,
   // else FindByFileName.
   int32_t FindLinear(const CString& name, int32_t hint = -1);
@@ -130,6 +134,12 @@ class CVirtualArray {
   static uint32_t GetFreeIdCount();
 
  private:
+  // The not-found report for `name` (8-bit text): what was looked for, in
+  // which list and folder, the first ten items, who asked, and what to do.
+  CString BuildNotFoundReport(const char* name);
+  // Shows the report and ends the process with exit code -1.
+  [[noreturn]] void FailNotFound(const char* name);
+
   mutable int32_t m_ListId = -1;
   uint8_t m_Sorted = 0;
 };
