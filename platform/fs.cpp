@@ -1,0 +1,606 @@
+#include "platform/fs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
+namespace platform {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Text helpers
+
+inline unsigned char FoldByte(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+
+std::string FoldName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string WithSlashes(std::string_view path) {
+  std::string out(path);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
+// The folder for a path prefix that ends with "/" or is empty.
+std::string FolderOrDot(const std::string& prefix) { return prefix.empty() ? std::string(".") : prefix; }
+
+// ---------------------------------------------------------------------------
+// Times
+
+constexpr int64_t kUnitsPerSecond = 10000000;
+
+FileTime FromTimespec(const struct timespec& ts) {
+  return FileTimeFromUnix(static_cast<int64_t>(ts.tv_sec), static_cast<int64_t>(ts.tv_nsec));
+}
+
+struct timespec ToTimespec(FileTime time) {
+  int64_t s = 0, ns = 0;
+  FileTimeToUnix(time, &s, &ns);
+  struct timespec ts{};
+  ts.tv_sec = static_cast<time_t>(s);
+  ts.tv_nsec = static_cast<long>(ns);
+  return ts;
+}
+
+FileTime NowFileTime() {
+  struct timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return FromTimespec(ts);
+}
+
+// Attributes of an OS path (already resolved), following links.
+bool StatOsPath(const std::string& os_path, FileInfo* info) {
+  struct statx sx{};
+  if (statx(AT_FDCWD, os_path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0) {
+    auto from = [](const struct statx_timestamp& t) {
+      return FileTimeFromUnix(static_cast<int64_t>(t.tv_sec), static_cast<int64_t>(t.tv_nsec));
+    };
+    info->is_folder = S_ISDIR(sx.stx_mode);
+    info->read_only = (sx.stx_mode & S_IWUSR) == 0;
+    info->size = info->is_folder ? 0 : static_cast<uint64_t>(sx.stx_size);
+    info->write_time = from(sx.stx_mtime);
+    info->access_time = from(sx.stx_atime);
+    info->creation_time = (sx.stx_mask & STATX_BTIME) ? from(sx.stx_btime) : info->write_time;
+    return true;
+  }
+  if (errno != ENOSYS) return false;
+  struct stat st{};
+  if (stat(os_path.c_str(), &st) != 0) return false;
+  info->is_folder = S_ISDIR(st.st_mode);
+  info->read_only = (st.st_mode & S_IWUSR) == 0;
+  info->size = info->is_folder ? 0 : static_cast<uint64_t>(st.st_size);
+  info->write_time = FromTimespec(st.st_mtim);
+  info->access_time = FromTimespec(st.st_atim);
+  info->creation_time = info->write_time;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Folder listing cache
+
+// A listing is trusted only when it was taken this long after the folder's
+// last change: a change within the same timestamp tick as the listing would
+// otherwise leave the modification time as it was.
+constexpr int64_t kRacyWindowNs = 2'000'000'000;
+
+int64_t TimespecNs(const struct timespec& ts) { return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec; }
+
+int64_t NowNs() {
+  struct timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return TimespecNs(ts);
+}
+
+struct Listing {
+  int64_t mtime_ns = 0;
+  int64_t ctime_ns = 0;
+  int64_t listed_ns = 0;
+  std::vector<std::string> names;                          // listing order
+  std::unordered_map<std::string, std::string> by_folded;  // folded -> first in order
+};
+
+using FolderKey = std::pair<dev_t, ino_t>;
+
+struct ListingCache {
+  std::mutex mutex;
+  std::map<FolderKey, std::shared_ptr<const Listing>> folders;
+};
+
+ListingCache& Cache() {
+  static ListingCache* cache = new ListingCache;  // never destroyed: usable from exit handlers
+  return *cache;
+}
+
+bool NameLess(const std::string& a, const std::string& b) { return CompareNamesForListing(a, b) < 0; }
+
+std::shared_ptr<const Listing> ReadFolder(const std::string& folder, const struct stat& st) {
+  auto listing = std::make_shared<Listing>();
+  listing->listed_ns = NowNs();
+  listing->mtime_ns = TimespecNs(st.st_mtim);
+  listing->ctime_ns = TimespecNs(st.st_ctim);
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return nullptr;
+  }
+  while (struct dirent* e = readdir(dir)) {
+    std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    listing->names.emplace_back(name);
+  }
+  closedir(dir);
+  std::sort(listing->names.begin(), listing->names.end(), NameLess);
+  for (const std::string& name : listing->names) listing->by_folded.emplace(FoldName(name), name);
+  return listing;
+}
+
+// The current listing of a folder (an OS path); null when it cannot be read.
+std::shared_ptr<const Listing> GetListing(const std::string& folder) {
+  struct stat st{};
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+  FolderKey key{st.st_dev, st.st_ino};
+  ListingCache& cache = Cache();
+  {
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    auto it = cache.folders.find(key);
+    if (it != cache.folders.end()) {
+      const Listing& l = *it->second;
+      if (l.mtime_ns == TimespecNs(st.st_mtim) && l.ctime_ns == TimespecNs(st.st_ctim) &&
+          l.listed_ns - std::max(l.mtime_ns, l.ctime_ns) >= kRacyWindowNs)
+        return it->second;
+      cache.folders.erase(it);
+    }
+  }
+  std::shared_ptr<const Listing> listing = ReadFolder(folder, st);
+  if (listing) {
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.folders[key] = listing;
+  }
+  return listing;
+}
+
+// Drops the cached listing of the folder that holds an OS path.
+void ForgetFolderOf(const std::string& os_path) {
+  std::string folder;
+  size_t slash = os_path.find_last_of('/');
+  if (slash == std::string::npos)
+    folder = ".";
+  else if (slash == 0)
+    folder = "/";
+  else
+    folder = os_path.substr(0, slash);
+  struct stat st{};
+  if (stat(folder.c_str(), &st) != 0) return;
+  ListingCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  cache.folders.erase(FolderKey{st.st_dev, st.st_ino});
+}
+
+// Resolution of one component inside a resolved folder prefix ("" or ending
+// with "/"). Returns the name to use.
+std::string ResolveComponent(const std::string& prefix, std::string_view component, bool* exists) {
+  std::string candidate = prefix;
+  candidate.append(component);
+  struct stat st{};
+  if (lstat(candidate.c_str(), &st) == 0) {
+    *exists = true;
+    return std::string(component);
+  }
+  std::shared_ptr<const Listing> listing = GetListing(FolderOrDot(prefix));
+  if (listing) {
+    auto it = listing->by_folded.find(FoldName(component));
+    if (it != listing->by_folded.end()) {
+      *exists = true;
+      return it->second;
+    }
+  }
+  *exists = false;
+  return std::string(component);
+}
+
+std::string Resolve(std::string_view path) {
+  std::string in = WithSlashes(path);
+  std::string out;
+  out.reserve(in.size());
+  bool exists = true;  // the folder so far exists, so lookups are worth doing
+  size_t pos = 0;
+  while (pos <= in.size()) {
+    size_t slash = in.find('/', pos);
+    size_t end = slash == std::string::npos ? in.size() : slash;
+    std::string_view component(in.data() + pos, end - pos);
+    if (component.empty() || component == "." || component == ".." || !exists)
+      out.append(component);
+    else
+      out += ResolveComponent(out, component, &exists);
+    if (slash == std::string::npos) break;
+    out += '/';
+    pos = slash + 1;
+  }
+  return out;
+}
+
+// Splits a resolved-or-not path into its folder part (ending with "/", or
+// empty) and its last component.
+void SplitLast(const std::string& path, std::string* folder, std::string* name) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) {
+    folder->clear();
+    *name = path;
+  } else {
+    *folder = path.substr(0, slash + 1);
+    *name = path.substr(slash + 1);
+  }
+}
+
+bool MatchFrom(std::string_view p, std::string_view n) {
+  size_t pi = 0, ni = 0;
+  size_t star = std::string_view::npos, star_n = 0;
+  while (ni < n.size()) {
+    if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      star_n = ni;
+    } else if (pi < p.size() &&
+               (p[pi] == '?' || FoldByte(static_cast<unsigned char>(p[pi])) ==
+                                    FoldByte(static_cast<unsigned char>(n[ni])))) {
+      ++pi;
+      ++ni;
+    } else if (star != std::string_view::npos) {
+      pi = star + 1;
+      ni = ++star_n;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Names and wildcards
+
+std::string ResolvePath(std::string_view path) noexcept { return Resolve(path); }
+
+bool HasWildcards(std::string_view text) noexcept { return text.find_first_of("*?") != std::string_view::npos; }
+
+bool MatchWildcard(std::string_view pattern, std::string_view name) noexcept {
+  // "x.*": the ".*" may also match nothing at the end of a name.
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*") {
+    if (MatchFrom(pattern, name)) return true;
+    return MatchFrom(pattern.substr(0, pattern.size() - 2), name) &&
+           name.find('.') == std::string_view::npos;
+  }
+  // "x.": names matching x that hold no more dots than x spells out.
+  if (!pattern.empty() && pattern.back() == '.' && (pattern.size() < 2 || pattern[pattern.size() - 2] != '.')) {
+    std::string_view stem = pattern.substr(0, pattern.size() - 1);
+    auto dots = [](std::string_view s) { return std::count(s.begin(), s.end(), '.'); };
+    return MatchFrom(stem, name) && dots(name) <= dots(stem);
+  }
+  return MatchFrom(pattern, name);
+}
+
+int CompareNamesForListing(std::string_view a, std::string_view b) noexcept {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = FoldByte(static_cast<unsigned char>(a[i]));
+    unsigned char y = FoldByte(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  int c = a.compare(b);  // same letters: the bytes decide
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------
+// Times
+
+FileTime FileTimeFromUnix(int64_t seconds, int64_t nanoseconds) noexcept {
+  int64_t units = (seconds + kFileTimeEpochOffsetSeconds) * kUnitsPerSecond + nanoseconds / 100;
+  return units < 0 ? 0 : static_cast<FileTime>(units);
+}
+
+void FileTimeToUnix(FileTime time, int64_t* seconds, int64_t* nanoseconds) noexcept {
+  *seconds = static_cast<int64_t>(time / kUnitsPerSecond) - kFileTimeEpochOffsetSeconds;
+  *nanoseconds = static_cast<int64_t>(time % kUnitsPerSecond) * 100;
+}
+
+FileTime GetCurrentFileTime() noexcept { return NowFileTime(); }
+
+DosDateTime FileTimeToDosDateTime(FileTime time) noexcept {
+  int64_t s = 0, ns = 0;
+  FileTimeToUnix(time, &s, &ns);
+  time_t t = static_cast<time_t>(s);
+  struct tm tm{};
+  if (!localtime_r(&t, &tm) || tm.tm_year < 80) return DosDateTime{static_cast<uint16_t>((1 << 5) | 1), 0};
+  if (tm.tm_year > 207)
+    return DosDateTime{static_cast<uint16_t>((127 << 9) | (12 << 5) | 31),
+                       static_cast<uint16_t>((23 << 11) | (59 << 5) | 29)};
+  DosDateTime d;
+  d.date = static_cast<uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+  d.time = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+  return d;
+}
+
+FileTime DosDateTimeToFileTime(DosDateTime stamp) noexcept {
+  struct tm tm{};
+  tm.tm_year = ((stamp.date >> 9) & 0x7F) + 80;
+  tm.tm_mon = ((stamp.date >> 5) & 0x0F) - 1;
+  tm.tm_mday = stamp.date & 0x1F;
+  tm.tm_hour = (stamp.time >> 11) & 0x1F;
+  tm.tm_min = (stamp.time >> 5) & 0x3F;
+  tm.tm_sec = (stamp.time & 0x1F) * 2;
+  tm.tm_isdst = -1;
+  time_t t = mktime(&tm);
+  return FileTimeFromUnix(static_cast<int64_t>(t), 0);
+}
+
+DosDateTime GetCurrentDosDateTime() noexcept { return FileTimeToDosDateTime(NowFileTime()); }
+
+// ---------------------------------------------------------------------------
+// Attributes
+
+bool GetFileInfo(std::string_view path, FileInfo* info) noexcept {
+  FileInfo found;
+  if (!StatOsPath(Resolve(path), &found)) return false;
+  if (info) *info = found;
+  return true;
+}
+
+bool PathExists(std::string_view path) noexcept { return GetFileInfo(path, nullptr); }
+
+bool IsFolder(std::string_view path) noexcept {
+  FileInfo info;
+  return GetFileInfo(path, &info) && info.is_folder;
+}
+
+bool SetFileTimes(std::string_view path, const FileTime* access_time, const FileTime* write_time) noexcept {
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1] = times[0];
+  if (access_time) times[0] = ToTimespec(*access_time);
+  if (write_time) times[1] = ToTimespec(*write_time);
+  return utimensat(AT_FDCWD, Resolve(path).c_str(), times, 0) == 0;
+}
+
+bool IsReadOnly(std::string_view path) noexcept {
+  FileInfo info;
+  return GetFileInfo(path, &info) && info.read_only;
+}
+
+bool SetReadOnly(std::string_view path, bool read_only) noexcept {
+  std::string os = Resolve(path);
+  struct stat st{};
+  if (stat(os.c_str(), &st) != 0) return false;
+  mode_t mode = st.st_mode & 07777;
+  mode = read_only ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
+  return chmod(os.c_str(), mode) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Folders
+
+std::vector<FolderEntry> FindFiles(std::string_view pattern) noexcept {
+  std::vector<FolderEntry> out;
+  std::string in = WithSlashes(pattern), folder, name;
+  SplitLast(in, &folder, &name);
+  if (name.empty()) return out;
+  folder = Resolve(folder);
+  if (!HasWildcards(name)) {
+    bool exists = false;
+    std::string found = ResolveComponent(folder, name, &exists);
+    FolderEntry e;
+    if (exists && StatOsPath(folder + found, &e.info)) {
+      e.name = found;
+      out.push_back(std::move(e));
+    }
+    return out;
+  }
+  std::shared_ptr<const Listing> listing = GetListing(FolderOrDot(folder));
+  if (!listing) return out;
+  for (const std::string& entry : listing->names) {
+    if (!MatchWildcard(name, entry)) continue;
+    FolderEntry e;
+    if (!StatOsPath(folder + entry, &e.info)) continue;
+    e.name = entry;
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+bool CanListFolder(std::string_view path) noexcept {
+  std::string os = Resolve(path);
+  DIR* dir = opendir(os.empty() ? "." : os.c_str());
+  if (!dir) return false;
+  closedir(dir);
+  return true;
+}
+
+bool MakeFolder(std::string_view path) noexcept {
+  std::string os = Resolve(path);
+  while (os.size() > 1 && os.back() == '/') os.pop_back();
+  if (mkdir(os.c_str(), 0777) != 0) return false;
+  ForgetFolderOf(os);
+  return true;
+}
+
+bool RemoveFolder(std::string_view path) noexcept {
+  std::string os = Resolve(path);
+  while (os.size() > 1 && os.back() == '/') os.pop_back();
+  if (rmdir(os.c_str()) != 0) return false;
+  ForgetFolderOf(os);
+  return true;
+}
+
+std::string GetCurrentFolder() noexcept {
+  std::string buf(256, '\0');
+  for (;;) {
+    if (getcwd(buf.data(), buf.size())) {
+      buf.resize(std::char_traits<char>::length(buf.c_str()));
+      return buf;
+    }
+    if (errno != ERANGE || buf.size() > (1u << 20)) return {};
+    buf.resize(buf.size() * 2);
+  }
+}
+
+bool SetCurrentFolder(std::string_view path) noexcept {
+  std::string os = Resolve(path);
+  return chdir(os.empty() ? "." : os.c_str()) == 0;
+}
+
+std::string GetTempFolder() noexcept {
+  const char* env = std::getenv("TMPDIR");
+  std::string folder = (env && *env) ? env : P_tmpdir;
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string MakeTempFile(std::string_view folder, std::string_view prefix) noexcept {
+  std::string path = Resolve(folder);
+  if (!path.empty() && path.back() != '/') path += '/';
+  path.append(prefix);
+  path += "XXXXXX";
+  int fd = mkostemp(path.data(), O_CLOEXEC);
+  if (fd < 0) return {};
+  close(fd);
+  ForgetFolderOf(path);
+  return path;
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+bool RemoveFile(std::string_view path) noexcept {
+  std::string os = Resolve(path);
+  if (unlink(os.c_str()) != 0) return false;
+  ForgetFolderOf(os);
+  return true;
+}
+
+bool RenamePath(std::string_view from, std::string_view to) noexcept {
+  std::string src = Resolve(from);
+  std::string dst = Resolve(to);
+  if (dst == src) {
+    // The target is the source itself in another spelling: take the spelling.
+    std::string given = WithSlashes(to), folder, name, src_folder, src_name;
+    SplitLast(given, &folder, &name);
+    SplitLast(src, &src_folder, &src_name);
+    dst = src_folder + name;
+    if (dst == src) return true;
+  }
+  if (rename(src.c_str(), dst.c_str()) != 0) return false;
+  ForgetFolderOf(src);
+  ForgetFolderOf(dst);
+  return true;
+}
+
+File OpenFile(std::string_view path, OpenMode mode) noexcept {
+  File f;
+  std::string os = Resolve(path);
+  const char* how = "rbe";
+  switch (mode) {
+    case OpenMode::Read: how = "rbe"; break;
+    case OpenMode::Update: how = "r+be"; break;
+    case OpenMode::Create: how = "w+be"; break;
+    case OpenMode::Append: how = "a+be"; break;
+  }
+  bool may_create = mode == OpenMode::Create || mode == OpenMode::Append;
+  bool existed = may_create && access(os.c_str(), F_OK) == 0;
+  f.file_ = std::fopen(os.c_str(), how);
+  if (f.file_ && may_create && !existed) ForgetFolderOf(os);
+  return f;
+}
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : file_(std::exchange(other.file_, nullptr)), last_(other.last_) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    file_ = std::exchange(other.file_, nullptr);
+    last_ = other.last_;
+  }
+  return *this;
+}
+
+bool File::PrepareFor(LastOp op) noexcept {
+  if (!file_) return false;
+  // The C library needs a positioning call between a read and a write.
+  if (last_ != LastOp::None && last_ != op && std::fseek(file_, 0, SEEK_CUR) != 0) return false;
+  last_ = op;
+  return true;
+}
+
+size_t File::Read(void* data, size_t count) noexcept {
+  if (count == 0 || !PrepareFor(LastOp::Read)) return 0;
+  return std::fread(data, 1, count, file_);
+}
+
+size_t File::Write(const void* data, size_t count) noexcept {
+  if (count == 0 || !PrepareFor(LastOp::Write)) return 0;
+  return std::fwrite(data, 1, count, file_);
+}
+
+bool File::Seek(int64_t offset, SeekFrom from) noexcept {
+  if (!file_) return false;
+  int whence = from == SeekFrom::Begin ? SEEK_SET : (from == SeekFrom::Current ? SEEK_CUR : SEEK_END);
+  if (fseeko(file_, static_cast<off_t>(offset), whence) != 0) return false;
+  last_ = LastOp::None;
+  return true;
+}
+
+int64_t File::Tell() noexcept {
+  if (!file_) return -1;
+  return static_cast<int64_t>(ftello(file_));
+}
+
+int64_t File::Size() noexcept {
+  if (!file_) return 0;
+  if (last_ == LastOp::Write) std::fflush(file_);
+  struct stat st{};
+  if (fstat(fileno(file_), &st) != 0) return 0;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool File::Truncate(int64_t size) noexcept {
+  if (!file_ || size < 0) return false;
+  if (last_ == LastOp::Write && std::fflush(file_) != 0) return false;
+  // Drop read-ahead so that later reads see the new length.
+  int64_t pos = Tell();
+  if (pos < 0 || ftruncate(fileno(file_), static_cast<off_t>(size)) != 0) return false;
+  return Seek(pos);
+}
+
+bool File::Flush() noexcept {
+  if (!file_) return false;
+  return last_ != LastOp::Write || std::fflush(file_) == 0;
+}
+
+bool File::Close() noexcept {
+  if (!file_) return true;
+  bool ok = std::fclose(file_) == 0;
+  file_ = nullptr;
+  last_ = LastOp::None;
+  return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,213 @@
+// Disk files, folders, file times and DOS stamps.
+//
+// Model
+//   - Paths are 8-bit engine text handed to the OS byte for byte. Both "/" and
+//     "\" separate folders; "\" becomes "/" here. Whether a path is absolute is
+//     the caller's business: a path is used relative to the current folder
+//     unless it starts with "/".
+//   - Every operation resolves its path case-insensitively, one component at a
+//     time: an exact match; else a match with ASCII letters folded (A-Z as
+//     a-z), the first in listing order when several fold equal; else the
+//     component as given. So a create reuses an existing case variant and
+//     never makes "stats.dat" beside "Stats.dat".
+//   - Folder listings used for that resolution are cached per folder. Our own
+//     creates, renames, removals and new folders drop the cache of the folder
+//     they touch; changes by other programs are seen through the folder's
+//     modification time (a folder changed within the last two seconds is
+//     listed again on every use, so a change inside one timestamp tick is
+//     never missed).
+//   - Wildcards follow the Windows rules with letter case ignored: "*" is any
+//     run, "?" one character; a pattern ending in ".*" also matches names
+//     without a dot ("*.*" matches everything); a pattern ending in a single
+//     "." matches only names without a further dot ("*." = names without a
+//     dot). "*.TGA" matches exactly that extension.
+//   - Listings are sorted case-insensitively (letters as lower case, unsigned
+//     bytes), ties broken by the bytes. "." and ".." are never listed.
+//   - File times (FileTime) count 100 ns intervals since 1601-01-01 UTC.
+//     Times convert to whole nanoseconds, so a time read and set back reads
+//     back equal. The creation time is the birth time where the file system
+//     records one, else the last write time; it cannot be set.
+//   - DOS stamps are local time both ways, so a pack and unpack round trip is
+//     exact (to the stamp's two-second resolution) in every time zone.
+//   - Read-only means the owner write bit is clear.
+//   - Every descriptor opened here is close-on-exec. No exception leaves this
+//     header's functions; failures are reported by the result only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// ---------------------------------------------------------------------------
+// Names and wildcards
+
+// The path with "\" turned into "/" and every component resolved as above.
+// Components that exist nowhere are kept as given.
+std::string ResolvePath(std::string_view path) noexcept;
+
+// Windows wildcard matching of one name (no folder part), case ignored.
+bool MatchWildcard(std::string_view pattern, std::string_view name) noexcept;
+
+// True when the text holds "*" or "?".
+bool HasWildcards(std::string_view text) noexcept;
+
+// The listing order: negative, zero or positive as for strcmp.
+int CompareNamesForListing(std::string_view a, std::string_view b) noexcept;
+
+// ---------------------------------------------------------------------------
+// Times
+
+using FileTime = uint64_t;
+
+// Seconds between 1601-01-01 and 1970-01-01.
+constexpr int64_t kFileTimeEpochOffsetSeconds = 11644473600;
+
+// (Unix seconds + 11644473600) x 10^7 + nanoseconds / 100.
+FileTime FileTimeFromUnix(int64_t seconds, int64_t nanoseconds) noexcept;
+// The inverse: whole seconds and nanoseconds (0 to 999 999 999) since 1970.
+void FileTimeToUnix(FileTime time, int64_t* seconds, int64_t* nanoseconds) noexcept;
+
+// The current time (CLOCK_REALTIME).
+FileTime GetCurrentFileTime() noexcept;
+
+struct DosDateTime {
+  uint16_t date = 0;  // (year - 1980) << 9 | month << 5 | day
+  uint16_t time = 0;  // hour << 11 | minute << 5 | second / 2
+};
+
+// The file time as a local-time DOS stamp. Times before 1980 give
+// 1980-01-01 00:00:00, times after 2107 give 2107-12-31 23:59:58.
+DosDateTime FileTimeToDosDateTime(FileTime time) noexcept;
+// The DOS stamp read as local time. Out-of-range fields are normalised the
+// way mktime does it (a zero day is the last day of the month before).
+FileTime DosDateTimeToFileTime(DosDateTime stamp) noexcept;
+// The current local time as a DOS stamp.
+DosDateTime GetCurrentDosDateTime() noexcept;
+
+// ---------------------------------------------------------------------------
+// Attributes
+
+struct FileInfo {
+  bool is_folder = false;
+  bool read_only = false;
+  uint64_t size = 0;  // 0 for folders
+  FileTime creation_time = 0;
+  FileTime access_time = 0;
+  FileTime write_time = 0;
+};
+
+struct FolderEntry {
+  std::string name;  // the entry's name as stored on disk
+  FileInfo info;
+};
+
+// False (and `info` untouched) when nothing exists at the path. Symbolic
+// links are followed.
+bool GetFileInfo(std::string_view path, FileInfo* info) noexcept;
+bool PathExists(std::string_view path) noexcept;
+bool IsFolder(std::string_view path) noexcept;
+
+// Sets the last access and/or last write time; the creation time cannot be
+// set. False when the path is missing or the times cannot be changed.
+bool SetFileTimes(std::string_view path, const FileTime* access_time, const FileTime* write_time) noexcept;
+
+// False for a missing path.
+bool IsReadOnly(std::string_view path) noexcept;
+// Setting clears every write bit; clearing adds the owner write bit. False
+// for a missing path or when the mode cannot be changed.
+bool SetReadOnly(std::string_view path, bool read_only) noexcept;
+
+// ---------------------------------------------------------------------------
+// Folders
+
+// FindFirstFile's replacement. The last component of `pattern` may hold
+// wildcards; the folder part is resolved as above (an empty folder part is the
+// current folder). Without wildcards the answer is the one entry the name
+// resolves to, if it exists. Entries that vanish while they are listed are
+// left out. Sorted in listing order.
+std::vector<FolderEntry> FindFiles(std::string_view pattern) noexcept;
+
+// True when the folder can be opened for listing ("" = the current folder).
+bool CanListFolder(std::string_view path) noexcept;
+
+// One level, mode 0777 less the umask. False when it exists already (in any
+// letter case) or cannot be made.
+bool MakeFolder(std::string_view path) noexcept;
+// Removes an empty folder.
+bool RemoveFolder(std::string_view path) noexcept;
+
+// The current folder, absolute, without a trailing "/" (empty on failure).
+std::string GetCurrentFolder() noexcept;
+bool SetCurrentFolder(std::string_view path) noexcept;
+
+// $TMPDIR when set and not empty, else P_tmpdir; always ending with "/".
+std::string GetTempFolder() noexcept;
+// Creates a new empty file named prefix + six unique characters in the
+// folder ("" = the current folder) and returns its path; empty on failure.
+std::string MakeTempFile(std::string_view folder, std::string_view prefix) noexcept;
+
+// ---------------------------------------------------------------------------
+// Files
+
+// Removes a file (not a folder).
+bool RemoveFile(std::string_view path) noexcept;
+// Renames a file or folder, replacing an existing file at the target. A
+// target that differs from the source only in letter case renames to that
+// spelling.
+bool RenamePath(std::string_view from, std::string_view to) noexcept;
+
+enum class OpenMode {
+  Read,    // existing file, reading
+  Update,  // existing file, reading and writing from the start
+  Create,  // created or emptied, reading and writing (mode 0666 less umask)
+  Append,  // created when missing; every write goes to the end; reading too
+};
+
+enum class SeekFrom { Begin, Current, End };
+
+// An open disk file, buffered. Closed when it dies. Reads and writes may be
+// mixed freely: the switch between them is handled inside.
+class File {
+ public:
+  File() noexcept = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  bool IsOpen() const noexcept { return file_ != nullptr; }
+
+  // Bytes moved; 0 when closed.
+  size_t Read(void* data, size_t count) noexcept;
+  size_t Write(const void* data, size_t count) noexcept;
+
+  bool Seek(int64_t offset, SeekFrom from = SeekFrom::Begin) noexcept;
+  // -1 when closed.
+  int64_t Tell() noexcept;
+  // The file's length; 0 when closed.
+  int64_t Size() noexcept;
+  // Sets the length; the position stays where it was.
+  bool Truncate(int64_t size) noexcept;
+  bool Flush() noexcept;
+  // False when buffered data could not be written. Harmless when closed.
+  bool Close() noexcept;
+
+ private:
+  friend File OpenFile(std::string_view path, OpenMode mode) noexcept;
+  enum class LastOp : uint8_t { None, Read, Write };
+  bool PrepareFor(LastOp op) noexcept;
+
+  std::FILE* file_ = nullptr;
+  LastOp last_ = LastOp::None;
+};
+
+// A closed File when the file cannot be opened in that mode.
+File OpenFile(std::string_view path, OpenMode mode) noexcept;
+
+}  // namespace platform

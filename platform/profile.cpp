@@ -1,0 +1,415 @@
+#include "platform/profile.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/fs.h"
+
+namespace platform {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Parsing
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string Fold(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return out;
+}
+
+struct Line {
+  enum Kind { kOther, kSection, kKey };
+  std::string text;  // without its line end
+  std::string end;   // "\r\n", "\n", "\r" or "" (last line without one)
+  Kind kind = kOther;
+  std::string folded_name;  // section or key name, trimmed and folded
+  std::string value;        // key lines: trimmed value as it stands
+};
+
+void Classify(Line* line) {
+  std::string_view t = Trim(line->text);
+  line->kind = Line::kOther;
+  line->folded_name.clear();
+  line->value.clear();
+  if (t.empty() || t.front() == ';') return;
+  if (t.front() == '[') {
+    size_t close = t.rfind(']');
+    if (close != std::string_view::npos && close > 0) {
+      line->kind = Line::kSection;
+      line->folded_name = Fold(Trim(t.substr(1, close - 1)));
+      return;
+    }
+  }
+  size_t eq = t.find('=');
+  if (eq == std::string_view::npos) return;
+  std::string_view key = Trim(t.substr(0, eq));
+  if (key.empty()) return;
+  line->kind = Line::kKey;
+  line->folded_name = Fold(key);
+  line->value = std::string(Trim(t.substr(eq + 1)));
+}
+
+std::vector<Line> Parse(std::string_view bytes) {
+  std::vector<Line> lines;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t end = bytes.find_first_of("\r\n", pos);
+    Line line;
+    if (end == std::string_view::npos) {
+      line.text = std::string(bytes.substr(pos));
+      pos = bytes.size();
+    } else {
+      line.text = std::string(bytes.substr(pos, end - pos));
+      size_t len = (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1;
+      line.end = std::string(bytes.substr(end, len));
+      pos = end + len;
+    }
+    Classify(&line);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::string Serialize(const std::vector<Line>& lines) {
+  std::string out;
+  for (const Line& l : lines) {
+    out += l.text;
+    out += l.end;
+  }
+  return out;
+}
+
+// Index of the first header of the section, or -1.
+long FindSection(const std::vector<Line>& lines, const std::string& folded) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].kind == Line::kSection && lines[i].folded_name == folded) return static_cast<long>(i);
+  return -1;
+}
+
+// Finds the key inside the section that starts at header index `header`.
+// Returns its line index or -1; `last_key` gets the section's last key line
+// (the header itself when it has none).
+long FindKey(const std::vector<Line>& lines, long header, const std::string& folded, long* last_key) {
+  long found = -1;
+  *last_key = header;
+  for (size_t i = static_cast<size_t>(header) + 1; i < lines.size(); ++i) {
+    if (lines[i].kind == Line::kSection) break;
+    if (lines[i].kind != Line::kKey) continue;
+    *last_key = static_cast<long>(i);
+    if (found < 0 && lines[i].folded_name == folded) found = static_cast<long>(i);
+  }
+  return found;
+}
+
+std::string Unquote(const std::string& v) {
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    return v.substr(1, v.size() - 2);
+  return v;
+}
+
+// ---------------------------------------------------------------------------
+// Names
+
+std::mutex& TitleMutex() {
+  static std::mutex* m = new std::mutex;
+  return *m;
+}
+
+std::string& TitleStorage() {
+  static std::string* title = new std::string("Caskwel Tessaline");
+  return *title;
+}
+
+std::string Title() {
+  std::lock_guard<std::mutex> lock(TitleMutex());
+  return TitleStorage();
+}
+
+// $XDG_CONFIG_HOME, or ~/.config; without a trailing "/".
+std::string ConfigHome() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') return xdg;
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h && *h) {
+    home = h;
+  } else {
+    struct passwd pw{};
+    struct passwd* result = nullptr;
+    std::vector<char> buf(16384);
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &result) == 0 && result && result->pw_dir)
+      home = result->pw_dir;
+  }
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  return home + "/.config";
+}
+
+bool IsBareName(std::string_view file) { return file.find_first_of("/\\") == std::string_view::npos; }
+
+std::string UserFolder() { return ConfigHome() + "/" + Title(); }
+
+// Creates the per-user folder and its missing parents.
+bool MakeUserFolder() {
+  std::string folder = UserFolder();
+  for (size_t pos = 1; pos <= folder.size(); ++pos) {
+    if (pos < folder.size() && folder[pos] != '/') continue;
+    std::string level = folder.substr(0, pos);
+    if (!IsFolder(level) && !MakeFolder(level) && !IsFolder(level)) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Cache
+
+constexpr int64_t kRacyWindowNs = 2'000'000'000;
+
+int64_t Ns(const struct timespec& ts) { return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec; }
+
+int64_t NowNs() {
+  struct timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return Ns(ts);
+}
+
+struct Stamp {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  int64_t size = 0;
+  int64_t mtime_ns = 0;
+  int64_t ctime_ns = 0;
+  bool operator==(const Stamp&) const = default;
+};
+
+Stamp StampOf(const struct stat& st) {
+  return Stamp{st.st_dev, st.st_ino, static_cast<int64_t>(st.st_size), Ns(st.st_mtim), Ns(st.st_ctim)};
+}
+
+struct Parsed {
+  Stamp stamp;
+  int64_t read_ns = 0;
+  mode_t mode = 0;
+  std::vector<Line> lines;
+};
+
+struct ProfileCache {
+  std::mutex mutex;  // held around every read and write of a profile file
+  std::map<std::string, std::shared_ptr<const Parsed>> files;
+};
+
+ProfileCache& Cache() {
+  static ProfileCache* cache = new ProfileCache;  // never destroyed: usable from exit handlers
+  return *cache;
+}
+
+bool ReadAll(int fd, std::string* out) {
+  char buf[16384];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    out->append(buf, static_cast<size_t>(n));
+  }
+}
+
+// The parsed file at an OS path (cache mutex held); null when it is missing
+// or unreadable.
+std::shared_ptr<const Parsed> Load(ProfileCache& cache, const std::string& path) {
+  struct stat st{};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    cache.files.erase(path);
+    return nullptr;
+  }
+  auto it = cache.files.find(path);
+  if (it != cache.files.end()) {
+    const Parsed& p = *it->second;
+    if (p.stamp == StampOf(st) && p.read_ns - std::max(p.stamp.mtime_ns, p.stamp.ctime_ns) >= kRacyWindowNs)
+      return it->second;
+    cache.files.erase(it);
+  }
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  auto parsed = std::make_shared<Parsed>();
+  std::string bytes;
+  bool ok = fstat(fd, &st) == 0 && (parsed->read_ns = NowNs(), ReadAll(fd, &bytes));
+  close(fd);
+  if (!ok) return nullptr;
+  parsed->stamp = StampOf(st);
+  parsed->mode = st.st_mode & 07777;
+  parsed->lines = Parse(bytes);
+  cache.files[path] = parsed;
+  return parsed;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Replaces the file at `path` with `bytes` through a temporary file in the
+// same folder. `mode` < 0 keeps the default mode of a new file.
+bool ReplaceFile(const std::string& path, const std::string& bytes, long mode) {
+  std::string target = path;
+  struct stat lst{};
+  if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    // Write through a link to the file it names, keeping the link.
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return false;
+    target = real;
+    std::free(real);
+  }
+  size_t slash = target.find_last_of('/');
+  std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+
+  static std::atomic<unsigned> counter{0};
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = folder + "." + base + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  bool ok = (mode < 0 || fchmod(fd, static_cast<mode_t>(mode)) == 0) && WriteAll(fd, bytes) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  ok = ok && RenamePath(temp, target);
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+bool ValidName(std::string_view s) { return s.find_first_of("\r\n") == std::string_view::npos; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void SetProfileFolderTitle(std::string_view title) noexcept {
+  std::lock_guard<std::mutex> lock(TitleMutex());
+  TitleStorage() = std::string(title);
+}
+
+std::string ProfileFilePath(std::string_view file) noexcept {
+  if (IsBareName(file)) return ResolvePath(UserFolder() + "/" + std::string(file));
+  return ResolvePath(file);
+}
+
+std::string GetProfileString(std::string_view file, std::string_view section, std::string_view key,
+                             std::string_view default_value, size_t buffer_size) noexcept {
+  std::string result(default_value);
+  std::string path = ProfileFilePath(file);
+  {
+    ProfileCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    std::shared_ptr<const Parsed> parsed = Load(cache, path);
+    if (parsed) {
+      long header = FindSection(parsed->lines, Fold(Trim(section)));
+      long last_key = 0;
+      long at = header < 0 ? -1 : FindKey(parsed->lines, header, Fold(Trim(key)), &last_key);
+      if (at >= 0) result = Unquote(parsed->lines[static_cast<size_t>(at)].value);
+    }
+  }
+  if (buffer_size > 0 && result.size() > buffer_size - 1) result.resize(buffer_size - 1);
+  return result;
+}
+
+int GetProfileInt(std::string_view file, std::string_view section, std::string_view key,
+                  int default_value) noexcept {
+  std::string text = GetProfileString(file, section, key, "");
+  if (text.empty()) return default_value;
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  long long n = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    n = n * 10 + (text[i] - '0');
+    if (n > static_cast<long long>(INT_MAX) + 1) n = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) n = -n;
+  return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+}
+
+bool WriteProfileString(std::string_view file, std::string_view section, std::string_view key,
+                        std::string_view value) noexcept {
+  std::string_view sec = Trim(section), k = Trim(key);
+  if (sec.empty() || k.empty() || !ValidName(sec) || !ValidName(k) || !ValidName(value)) return false;
+  if (k.find('=') != std::string_view::npos || k.front() == ';' || k.front() == '[') return false;
+
+  bool bare = IsBareName(file);
+  if (bare && !MakeUserFolder()) return false;
+  std::string path = ProfileFilePath(file);
+
+  ProfileCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  std::shared_ptr<const Parsed> parsed = Load(cache, path);
+  if (!parsed && PathExists(path)) return false;  // there but unreadable
+  std::vector<Line> lines = parsed ? parsed->lines : std::vector<Line>{};
+
+  Line entry;
+  entry.text = std::string(k) + "=" + std::string(value);
+  entry.end = "\r\n";
+  Classify(&entry);
+
+  long header = FindSection(lines, Fold(sec));
+  long last_key = 0;
+  long at = header < 0 ? -1 : FindKey(lines, header, Fold(k), &last_key);
+  if (at >= 0) {
+    // Keep the key's spelling from the file.
+    Line& old = lines[static_cast<size_t>(at)];
+    std::string_view t = Trim(old.text);
+    entry.text = std::string(Trim(t.substr(0, t.find('=')))) + "=" + std::string(value);
+    Classify(&entry);
+    old = std::move(entry);
+  } else {
+    if (header < 0) {
+      if (!lines.empty() && lines.back().end.empty()) lines.back().end = "\r\n";
+      Line head;
+      head.text = "[" + std::string(sec) + "]";
+      head.end = "\r\n";
+      Classify(&head);
+      lines.push_back(std::move(head));
+      last_key = static_cast<long>(lines.size()) - 1;
+    }
+    Line& before = lines[static_cast<size_t>(last_key)];
+    if (before.end.empty()) before.end = "\r\n";
+    lines.insert(lines.begin() + last_key + 1, std::move(entry));
+  }
+
+  std::string bytes = Serialize(lines);
+  if (parsed && bytes == Serialize(parsed->lines)) return true;
+  if (!ReplaceFile(path, bytes, parsed ? static_cast<long>(parsed->mode) : -1)) return false;
+  cache.files.erase(path);
+  Load(cache, path);  // the new text becomes the cached parse
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,420 @@
+#include "platform/fs.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FileTime;
+
+std::vector<std::string> Names(const std::vector<platform::FolderEntry>& entries) {
+  std::vector<std::string> out;
+  for (const auto& e : entries) out.push_back(e.name);
+  return out;
+}
+
+std::vector<std::string> DiskNames(const std::string& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string ReadAll(platform::File& f) {
+  std::string out;
+  char buf[64];
+  while (size_t n = f.Read(buf, sizeof buf)) out.append(buf, n);
+  return out;
+}
+
+// Sets a folder's modification time an hour back, so its cached listing is
+// trusted until the folder changes again.
+void AgeFolder(const std::string& folder) {
+  fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+// Sets TZ for one test and restores it afterwards.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* tz) {
+    const char* old = std::getenv("TZ");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+  ~TimeZone() {
+    if (had_)
+      setenv("TZ", old_.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
+// ---------------------------------------------------------------------------
+// Names
+
+TEST(PlatformFsNames, ComponentsResolveIgnoringCase) {
+  testsupport::TempDir dir;
+  dir.WriteFile("Resources/foo.txt", "hello");
+  EXPECT_EQ(platform::ResolvePath(dir / "RESOURCES/FOO.TXT"), dir / "Resources/foo.txt");
+  EXPECT_EQ(platform::ResolvePath(dir.path() + "\\resources\\Foo.Txt"), dir / "Resources/foo.txt");
+  // Missing parts keep their spelling, so a create makes them as written.
+  EXPECT_EQ(platform::ResolvePath(dir / "RESOURCES/New/Bar.TXT"), dir / "Resources/New/Bar.TXT");
+
+  platform::File f = platform::OpenFile(dir / "RESOURCES/FOO.TXT", platform::OpenMode::Read);
+  ASSERT_TRUE(f.IsOpen());
+  EXPECT_EQ(ReadAll(f), "hello");
+}
+
+TEST(PlatformFsNames, ExactSpellingWinsThenFirstInListingOrder) {
+  testsupport::TempDir dir;
+  dir.WriteFile("foo", "lower");
+  dir.WriteFile("FOO", "upper");
+  dir.WriteFile("Foo", "mixed");
+  EXPECT_EQ(platform::ResolvePath(dir / "foo"), dir / "foo");
+  EXPECT_EQ(platform::ResolvePath(dir / "Foo"), dir / "Foo");
+  EXPECT_EQ(platform::ResolvePath(dir / "fOO"), dir / "FOO");  // "FOO" < "Foo" < "foo"
+}
+
+TEST(PlatformFsNames, CreateReusesAnExistingCaseVariant) {
+  testsupport::TempDir dir;
+  dir.WriteFile("Stats.dat", "old contents");
+  {
+    platform::File f = platform::OpenFile(dir / "stats.dat", platform::OpenMode::Create);
+    ASSERT_TRUE(f.IsOpen());
+    EXPECT_EQ(f.Write("new", 3), 3u);
+  }
+  EXPECT_EQ(DiskNames(dir.path()), std::vector<std::string>{"Stats.dat"});
+  EXPECT_EQ(dir.ReadFile("Stats.dat"), "new");
+
+  ASSERT_TRUE(platform::RenamePath(dir / "STATS.DAT", dir / "other.dat"));
+  dir.WriteFile("Target.dat", "replaced");
+  ASSERT_TRUE(platform::RenamePath(dir / "Other.DAT", dir / "TARGET.DAT"));
+  EXPECT_EQ(DiskNames(dir.path()), std::vector<std::string>{"Target.dat"});
+  EXPECT_EQ(dir.ReadFile("Target.dat"), "new");
+
+  // A rename to another spelling of the same name takes that spelling.
+  ASSERT_TRUE(platform::RenamePath(dir / "target.dat", dir / "TARGET.dat"));
+  EXPECT_EQ(DiskNames(dir.path()), std::vector<std::string>{"TARGET.dat"});
+}
+
+TEST(PlatformFsNames, ListingCacheSeesOtherProgramsAndOurOwnChanges) {
+  testsupport::TempDir dir;
+  dir.WriteFile("Data/keep.txt", "k");
+  std::string data = dir / "Data";
+  AgeFolder(data);
+  // Fills the cache: the name is not there in any spelling.
+  EXPECT_FALSE(platform::PathExists(dir / "DATA/NEW.TXT"));
+
+  // Another program adds a file.
+  { std::ofstream(data + "/new.txt") << "outside"; }
+  EXPECT_TRUE(platform::PathExists(dir / "DATA/NEW.TXT"));
+
+  // Our own create, remove and new folder.
+  AgeFolder(data);
+  EXPECT_FALSE(platform::PathExists(dir / "data/MINE.BIN"));
+  ASSERT_TRUE(platform::OpenFile(dir / "data/Mine.bin", platform::OpenMode::Create).IsOpen());
+  EXPECT_TRUE(platform::PathExists(dir / "data/MINE.BIN"));
+  AgeFolder(data);
+  ASSERT_TRUE(platform::RemoveFile(dir / "DATA/mine.BIN"));
+  EXPECT_FALSE(platform::PathExists(dir / "data/MINE.BIN"));
+  AgeFolder(data);
+  ASSERT_TRUE(platform::MakeFolder(dir / "data/Sub"));
+  EXPECT_TRUE(platform::IsFolder(dir / "DATA/SUB"));
+  EXPECT_FALSE(platform::MakeFolder(dir / "data/SUB"));  // exists in another spelling
+  ASSERT_TRUE(platform::RemoveFolder(dir / "DATA/sub"));
+  EXPECT_FALSE(platform::PathExists(dir / "data/Sub"));
+
+  // A name removed by another program is gone at once.
+  AgeFolder(data);
+  EXPECT_TRUE(platform::PathExists(dir / "data/KEEP.TXT"));
+  fs::remove(data + "/keep.txt");
+  EXPECT_FALSE(platform::PathExists(dir / "data/KEEP.TXT"));
+}
+
+TEST(PlatformFsNames, WildcardsFollowWindowsRules) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  };
+  const Case cases[] = {
+      {"*.*", "README", true},        {"*.*", "a.b.c", true},       {"*.*", ".hidden", true},
+      {"*", "anything.at.all", true}, {"*.", "Sub", true},          {"*.", "file.txt", false},
+      {"*.", "-Folder", true},        {"*.TGA", "ball.tga", true},  {"*.TGA", "Ball.TGA", true},
+      {"*.TGA", "ball.tgax", false},  {"*.TGA", "tga", false},      {"*.tga", "a.b.TGA", true},
+      {"*.htm", "page.html", false},  {"?", "a", true},             {"?", "", false},
+      {"?", "ab", false},             {"a?c", "ABC", true},         {"a?c", "ac", false},
+      {"-*.*", "-Set", true},         {"-*.*", "Set", false},       {"Fo*o.*", "FOO", true},
+      {"*a*b", "xaxxb", true},        {"*a*b", "xaxxbc", false},    {"Credits.txt", "CREDITS.TXT", true},
+      {"name.", "NAME", true},        {"name.", "name.txt", false}, {"", "", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+  EXPECT_TRUE(platform::HasWildcards("a*.b"));
+  EXPECT_TRUE(platform::HasWildcards("a?"));
+  EXPECT_FALSE(platform::HasWildcards("plain.txt"));
+}
+
+// ---------------------------------------------------------------------------
+// Listings
+
+TEST(PlatformFsListing, SortedIgnoringCaseWithTiesByBytes) {
+  testsupport::TempDir dir;
+  for (const char* name : {"b", "B", "a_", "A", "_x", "a.txt", "Zed"}) dir.WriteFile(std::string("L/") + name, "x");
+  fs::create_directory(dir / "L/sub");
+  // Letters count as lower case, so "_" sorts before them.
+  EXPECT_EQ(Names(platform::FindFiles(dir / "L/*")),
+            (std::vector<std::string>{"_x", "A", "a.txt", "a_", "B", "b", "sub", "Zed"}));
+  EXPECT_EQ(Names(platform::FindFiles(dir.path() + "\\l\\*.")),
+            (std::vector<std::string>{"_x", "A", "a_", "B", "b", "sub", "Zed"}));
+  EXPECT_EQ(Names(platform::FindFiles(dir / "L/*.TXT")), std::vector<std::string>{"a.txt"});
+  EXPECT_TRUE(platform::FindFiles(dir / "L/*.none").empty());
+  EXPECT_TRUE(platform::FindFiles(dir / "Missing/*").empty());
+  EXPECT_LT(platform::CompareNamesForListing("_", "a"), 0);
+  EXPECT_LT(platform::CompareNamesForListing("B", "b"), 0);
+  EXPECT_EQ(platform::CompareNamesForListing("same", "same"), 0);
+}
+
+TEST(PlatformFsListing, EntriesCarryKindSizeAndTimes) {
+  testsupport::TempDir dir;
+  dir.WriteFile("F/Ball.TGA", "12345");
+  fs::create_directory(dir / "F/Sub");
+  auto entries = platform::FindFiles(dir / "f/*");
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "Ball.TGA");
+  EXPECT_FALSE(entries[0].info.is_folder);
+  EXPECT_EQ(entries[0].info.size, 5u);
+  EXPECT_NE(entries[0].info.write_time, 0u);
+  EXPECT_NE(entries[0].info.creation_time, 0u);
+  EXPECT_TRUE(entries[1].info.is_folder);
+
+  // Without wildcards: the one entry the name resolves to.
+  auto one = platform::FindFiles(dir / "F/ball.tga");
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].name, "Ball.TGA");
+  EXPECT_TRUE(platform::FindFiles(dir / "F/none.tga").empty());
+
+  EXPECT_TRUE(platform::CanListFolder(dir / "F"));
+  EXPECT_FALSE(platform::CanListFolder(dir / "Nope"));
+  EXPECT_FALSE(platform::CanListFolder(dir / "F/Ball.TGA"));
+}
+
+// ---------------------------------------------------------------------------
+// Times
+
+TEST(PlatformFsTimes, FileTimeFormula) {
+  EXPECT_EQ(platform::FileTimeFromUnix(0, 0), 116444736000000000ull);
+  EXPECT_EQ(platform::FileTimeFromUnix(1, 250), 116444736000000000ull + 10000000ull + 2ull);
+  int64_t s = 0, ns = 0;
+  platform::FileTimeToUnix(platform::FileTimeFromUnix(1623740696, 123456700), &s, &ns);
+  EXPECT_EQ(s, 1623740696);
+  EXPECT_EQ(ns, 123456700);
+  FileTime now = platform::GetCurrentFileTime();
+  FileTime expected = platform::FileTimeFromUnix(static_cast<int64_t>(std::time(nullptr)), 0);
+  EXPECT_LE(expected, now + 10000000ull);
+  EXPECT_LE(now, expected + 20000000ull);
+}
+
+TEST(PlatformFsTimes, TimesSetAndReadBackExactly) {
+  testsupport::TempDir dir;
+  dir.WriteFile("T.dat", "x");
+  FileTime write = platform::FileTimeFromUnix(1600000000, 123456700);
+  FileTime access = platform::FileTimeFromUnix(1500000000, 987654300);
+  ASSERT_TRUE(platform::SetFileTimes(dir / "t.DAT", nullptr, &write));
+  platform::FileInfo info;
+  ASSERT_TRUE(platform::GetFileInfo(dir / "T.DAT", &info));
+  EXPECT_EQ(info.write_time, write);
+  ASSERT_TRUE(platform::SetFileTimes(dir / "T.dat", &access, nullptr));
+  ASSERT_TRUE(platform::GetFileInfo(dir / "T.dat", &info));
+  EXPECT_EQ(info.access_time, access);
+  EXPECT_EQ(info.write_time, write);  // left alone
+  EXPECT_EQ(info.size, 1u);
+  EXPECT_FALSE(info.is_folder);
+  EXPECT_FALSE(platform::SetFileTimes(dir / "missing", &access, &write));
+  EXPECT_FALSE(platform::GetFileInfo(dir / "missing", &info));
+}
+
+TEST(PlatformFsTimes, DosStampsAreLocalTimeBothWays) {
+  for (const char* tz : {"IST-5:30", "EST5EDT,M3.2.0,M11.1.0", "UTC0", "NZST-12NZDT,M9.5.0,M4.1.0/3"}) {
+    TimeZone zone(tz);
+    SCOPED_TRACE(tz);
+    // Stamp -> file time -> stamp is exact.
+    for (platform::DosDateTime stamp : {platform::DosDateTime{21199, 25692}, platform::DosDateTime{(1 << 5) | 1, 0},
+                                        platform::DosDateTime{(44 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29},
+                                        platform::DosDateTime{(20 << 9) | (7 << 5) | 4, (3 << 11) | (7 << 5) | 5}}) {
+      platform::DosDateTime back = platform::FileTimeToDosDateTime(platform::DosDateTimeToFileTime(stamp));
+      EXPECT_EQ(back.date, stamp.date);
+      EXPECT_EQ(back.time, stamp.time);
+    }
+    // The current stamp is the local wall clock, and reads back within the
+    // stamp's two-second resolution.
+    FileTime before = platform::GetCurrentFileTime();
+    platform::DosDateTime now = platform::GetCurrentDosDateTime();
+    FileTime back = platform::DosDateTimeToFileTime(now);
+    EXPECT_LE(back, before + 10000000ull);
+    EXPECT_LE(before, back + 30000000ull);
+  }
+  {
+    TimeZone zone("IST-5:30");
+    // 2021-06-15 07:04:56 UTC is 12:34:56 in UTC+5:30.
+    platform::DosDateTime d = platform::FileTimeToDosDateTime(platform::FileTimeFromUnix(1623740696, 0));
+    EXPECT_EQ(d.date, 21199);  // 2021-06-15
+    EXPECT_EQ(d.time, 25692);  // 12:34:56
+    EXPECT_EQ(platform::DosDateTimeToFileTime(d), platform::FileTimeFromUnix(1623740696, 0));
+    // Before 1980 the earliest stamp is used.
+    platform::DosDateTime early = platform::FileTimeToDosDateTime(platform::FileTimeFromUnix(0, 0));
+    EXPECT_EQ(early.date, (1 << 5) | 1);
+    EXPECT_EQ(early.time, 0);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Attributes, folders, temporary files
+
+TEST(PlatformFsAttributes, ReadOnlyIsTheOwnerWriteBit) {
+  testsupport::TempDir dir;
+  dir.WriteFile("Stats.dat", "x");
+  fs::permissions(dir / "Stats.dat", fs::perms(0664));
+  EXPECT_FALSE(platform::IsReadOnly(dir / "STATS.DAT"));
+  ASSERT_TRUE(platform::SetReadOnly(dir / "stats.dat", true));
+  EXPECT_EQ(fs::status(dir / "Stats.dat").permissions(), fs::perms(0444));
+  EXPECT_TRUE(platform::IsReadOnly(dir / "Stats.dat"));
+  ASSERT_TRUE(platform::SetReadOnly(dir / "stats.dat", false));
+  EXPECT_EQ(fs::status(dir / "Stats.dat").permissions(), fs::perms(0644));
+  EXPECT_FALSE(platform::IsReadOnly(dir / "Stats.dat"));
+  EXPECT_FALSE(platform::IsReadOnly(dir / "missing"));
+  EXPECT_FALSE(platform::SetReadOnly(dir / "missing", true));
+}
+
+TEST(PlatformFsFolders, CurrentFolderAndTemporaryFiles) {
+  testsupport::TempDir dir;
+  fs::create_directory(dir / "Work");
+  std::string before = platform::GetCurrentFolder();
+  ASSERT_FALSE(before.empty());
+  ASSERT_TRUE(platform::SetCurrentFolder(dir / "WORK"));
+  EXPECT_EQ(fs::canonical(platform::GetCurrentFolder()), fs::canonical(dir / "Work"));
+  dir.WriteFile("Work/Config.INI", "x");
+  EXPECT_TRUE(platform::PathExists(".\\config.ini"));
+  EXPECT_FALSE(platform::SetCurrentFolder(dir / "Nowhere"));
+  ASSERT_TRUE(platform::SetCurrentFolder(before));
+
+  const char* old = std::getenv("TMPDIR");
+  std::string saved = old ? old : "";
+  setenv("TMPDIR", dir.path().c_str(), 1);
+  EXPECT_EQ(platform::GetTempFolder(), dir.path() + "/");
+  setenv("TMPDIR", "", 1);
+  EXPECT_EQ(platform::GetTempFolder().back(), '/');
+  if (old)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+
+  std::string a = platform::MakeTempFile(dir / "work", "pre");
+  std::string b = platform::MakeTempFile(dir / "Work/", "pre");
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(b.empty());
+  EXPECT_NE(a, b);
+  for (const std::string& t : {a, b}) {
+    EXPECT_EQ(fs::path(t).parent_path(), fs::path(dir / "Work"));
+    EXPECT_EQ(fs::path(t).filename().string().rfind("pre", 0), 0u);
+    EXPECT_EQ(fs::file_size(t), 0u);
+  }
+  EXPECT_TRUE(platform::MakeTempFile(dir / "Nowhere", "pre").empty());
+}
+
+// ---------------------------------------------------------------------------
+// File handles
+
+TEST(PlatformFsFile, ReadWriteSeekTruncateAndAppend) {
+  testsupport::TempDir dir;
+  platform::File f = platform::OpenFile(dir / "data.bin", platform::OpenMode::Create);
+  ASSERT_TRUE(f.IsOpen());
+  EXPECT_EQ(f.Write("abcdef", 6), 6u);
+  EXPECT_EQ(f.Tell(), 6);
+  EXPECT_EQ(f.Size(), 6);  // buffered data counts
+  ASSERT_TRUE(f.Seek(2));
+  char two[2];
+  ASSERT_EQ(f.Read(two, 2), 2u);
+  EXPECT_EQ(std::string(two, 2), "cd");
+  // A write right after a read, with no seek between.
+  EXPECT_EQ(f.Write("XY", 2), 2u);
+  ASSERT_TRUE(f.Seek(-1, platform::SeekFrom::Current));
+  EXPECT_EQ(f.Tell(), 5);
+  ASSERT_TRUE(f.Seek(0, platform::SeekFrom::End));
+  EXPECT_EQ(f.Tell(), 6);
+  ASSERT_TRUE(f.Truncate(3));
+  EXPECT_EQ(f.Size(), 3);
+  ASSERT_TRUE(f.Seek(0));
+  EXPECT_EQ(ReadAll(f), "abc");
+  EXPECT_TRUE(f.Close());
+  EXPECT_EQ(dir.ReadFile("data.bin"), "abc");
+
+  platform::File app = platform::OpenFile(dir / "DATA.BIN", platform::OpenMode::Append);
+  ASSERT_TRUE(app.IsOpen());
+  ASSERT_TRUE(app.Seek(0));
+  EXPECT_EQ(app.Write("++", 2), 2u);  // appended wherever the position was
+  app = platform::File();             // closing by assignment flushes
+  EXPECT_EQ(dir.ReadFile("data.bin"), "abc++");
+
+  platform::File up = platform::OpenFile(dir / "Data.Bin", platform::OpenMode::Update);
+  ASSERT_TRUE(up.IsOpen());
+  EXPECT_EQ(up.Write("Z", 1), 1u);
+  platform::File moved = std::move(up);
+  EXPECT_FALSE(up.IsOpen());
+  EXPECT_EQ(moved.Size(), 5);
+  moved.Close();
+  EXPECT_EQ(dir.ReadFile("data.bin"), "Zbc++");
+  EXPECT_EQ(DiskNames(dir.path()), std::vector<std::string>{"data.bin"});
+
+  EXPECT_FALSE(platform::OpenFile(dir / "missing", platform::OpenMode::Read).IsOpen());
+  EXPECT_FALSE(platform::OpenFile(dir / "missing", platform::OpenMode::Update).IsOpen());
+  EXPECT_FALSE(platform::OpenFile(dir / "NoFolder/x", platform::OpenMode::Create).IsOpen());
+  platform::File closed;
+  char c;
+  EXPECT_EQ(closed.Read(&c, 1), 0u);
+  EXPECT_EQ(closed.Write("x", 1), 0u);
+  EXPECT_EQ(closed.Tell(), -1);
+  EXPECT_EQ(closed.Size(), 0);
+  EXPECT_FALSE(closed.Seek(0));
+  EXPECT_TRUE(closed.Close());
+}
+
+TEST(PlatformFsFile, DescriptorsAreCloseOnExec) {
+  testsupport::TempDir dir;
+  dir.WriteFile("f", "x");
+  platform::File f = platform::OpenFile(dir / "F", platform::OpenMode::Read);
+  ASSERT_TRUE(f.IsOpen());
+  int checked = 0;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+    if (fs::read_symlink(e.path(), ec) != fs::path(dir / "f")) continue;
+    std::ifstream info("/proc/self/fdinfo/" + e.path().filename().string());
+    std::string key, flags;
+    while (info >> key >> flags && key != "flags:") {
+    }
+    ASSERT_EQ(key, "flags:");
+    EXPECT_NE(std::stoul(flags, nullptr, 8) & 02000000ul, 0ul);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 1);
+}
+
+}  // namespace
