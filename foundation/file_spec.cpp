@@ -10,8 +10,6 @@ namespace {
 
 constexpr size_t kMaxPathLength = 255;
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
 // The text up to and including its last separator; empty without one.
 std::string FolderPart(const char* folder) {
   if (!folder) return std::string();

@@ -27,7 +27,9 @@ inline StringBlock* EmptyBlock() { return &g_emptyBlock.header; }
 inline void AddRef(StringBlock* b) { b->refs.fetch_add(1, std::memory_order_relaxed); }
 
 inline void ReleaseBlock(StringBlock* b) {
-  if (b->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+  // The empty block's first count is never released, so it never reaches 0;
+  // the address test keeps any path to free() away from the static block.
+  if (b->refs.fetch_sub(1, std::memory_order_acq_rel) == 1 && b != EmptyBlock()) {
     b->~StringBlock();
     std::free(b);
   }
@@ -100,8 +102,9 @@ int CompareViews(View a, View b, size_t n, CaseRule rule) {
   if (a.Empty()) return b.Empty() ? 0 : -1;
   if (b.Empty()) return 1;
   if (!a.wide && !b.wide && rule != CaseRule::NoCaseUpperDiff) {
-    int r = rule == CaseRule::Exact ? std::strncmp(a.Narrow(), b.Narrow(), n)
-                                    : CompareTextNoCaseN(a.Narrow(), b.Narrow(), n);
+    int r = rule == CaseRule::NoCase ? CompareTextNoCaseN(a.Narrow(), b.Narrow(), n)
+            : n == SIZE_MAX          ? std::strcmp(a.Narrow(), b.Narrow())
+                                     : std::strncmp(a.Narrow(), b.Narrow(), n);
     return (r > 0) - (r < 0);
   }
   bool fold = rule != CaseRule::Exact;
@@ -141,8 +144,9 @@ int FindInView(View text, int len, View pattern, int start, bool noCase) {
       return hit ? static_cast<int>(hit - base) : -1;
     }
     size_t plen = std::strlen(pattern.Narrow());
+    unsigned first = FoldUpper(pattern[0]);
     for (int pos = start; pos < len; ++pos)
-      if (CompareTextNoCaseN(base + pos, pattern.Narrow(), plen) == 0) return pos;
+      if (FoldUpper(text[pos]) == first && CompareTextNoCaseN(base + pos, pattern.Narrow(), plen) == 0) return pos;
     return -1;
   }
   size_t plen = 0;

@@ -221,3 +221,5 @@ class CString {
 
   StringBlock* m_block;
 };
+
+static_assert(sizeof(CString) == sizeof(void*), "a CString is exactly one block pointer");

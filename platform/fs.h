@@ -207,7 +207,8 @@ class File {
   LastOp last_ = LastOp::None;
 };
 
-// A closed File when the file cannot be opened in that mode.
+// A closed File when the file cannot be opened in that mode or the path is a
+// folder.
 File OpenFile(std::string_view path, OpenMode mode) noexcept;
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/profile.h"
+#include "platform/text.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -147,10 +148,11 @@ std::string Title() {
   return TitleStorage();
 }
 
-// $XDG_CONFIG_HOME, or ~/.config; without a trailing "/".
+// $XDG_CONFIG_HOME, or ~/.config; without a trailing "/". As engine text,
+// like every path handed to the file functions.
 std::string ConfigHome() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && xdg[0] == '/') return xdg;
+  if (xdg && xdg[0] == '/') return Utf8ToCp1252(xdg);
   std::string home;
   if (const char* h = std::getenv("HOME"); h && *h) {
     home = h;
@@ -162,7 +164,7 @@ std::string ConfigHome() {
       home = result->pw_dir;
   }
   while (home.size() > 1 && home.back() == '/') home.pop_back();
-  return home + "/.config";
+  return Utf8ToCp1252(home) + "/.config";
 }
 
 bool IsBareName(std::string_view file) { return file.find_first_of("/\\") == std::string_view::npos; }
@@ -372,6 +374,7 @@ bool WriteProfileString(std::string_view file, std::string_view section, std::st
   std::lock_guard<std::mutex> lock(cache.mutex);
   std::shared_ptr<const Parsed> parsed = Load(cache, path);
   if (!parsed && PathExists(path)) return false;  // there but unreadable
+  if (parsed && (parsed->mode & S_IWUSR) == 0) return false;  // read-only
   std::vector<Line> lines = parsed ? parsed->lines : std::vector<Line>{};
 
   Line entry;

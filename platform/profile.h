@@ -14,8 +14,9 @@
 //   - File names: "\" separates folders like "/", and names resolve
 //     case-insensitively (platform/fs.h). A name without any separator lives
 //     in the per-user settings folder $XDG_CONFIG_HOME/<title>/ (default
-//     ~/.config/<title>/), which the first write creates; every other name is
-//     a path relative to the current folder unless it starts with "/".
+//     ~/.config/<title>/; an empty or relative $XDG_CONFIG_HOME counts as
+//     unset), which the first write creates; every other name is a path
+//     relative to the current folder unless it starts with "/".
 //   - Reads never fail: a missing file, section or key gives the default.
 //   - Writes create what is missing (a new section at the end of the file, a
 //     new key after its section's last key line) and replace an existing
@@ -56,7 +57,8 @@ int GetProfileInt(std::string_view file, std::string_view section, std::string_v
                   int default_value) noexcept;
 
 // Writes "key=value" into the section. False when the file cannot be
-// written, or when the text would break the file's structure: an empty
+// written (a read-only file is refused, as on Windows: callers clear the
+// attribute first), or when the text would break the file's structure: an empty
 // section or key, a line break in any of the three, a key holding "=" or
 // starting with ";" or "[".
 bool WriteProfileString(std::string_view file, std::string_view section, std::string_view key,

@@ -203,7 +203,7 @@ TEST(PathText, PartsExtensionsAndJoins) {
 
   // Buffers are never overrun.
   char small[8] = "ab.c";
-  EXPECT_FALSE(ReplaceExtension(small, ".long", sizeof small));
+  EXPECT_FALSE(ReplaceExtension(small, ".longer", sizeof small));
   EXPECT_STREQ(small, "ab.c");
   EXPECT_TRUE(ReplaceExtension(small, ".def", sizeof small));
   EXPECT_STREQ(small, "ab.def");

@@ -1,0 +1,109 @@
+// CString against std::string on the operations the engine leans on: copying
+// a name (a count increment against a deep copy), building a text by appends
+// (exact capacities against geometric growth), and searching.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "foundation/string.h"
+
+namespace {
+
+const char kName[] = "Data/Frames/Bricks/Metal/HardBrick-Shiny.frm32";
+const char kPattern[] = "Shiny";
+
+void BM_CStringCopy(benchmark::State& state) {
+  CString name(kName);
+  for (auto _ : state) {
+    CString copy(name);
+    benchmark::DoNotOptimize(copy.GetText());
+  }
+}
+BENCHMARK(BM_CStringCopy);
+
+void BM_StdStringCopy(benchmark::State& state) {
+  std::string name(kName);
+  for (auto _ : state) {
+    std::string copy(name);
+    benchmark::DoNotOptimize(copy.data());
+  }
+}
+BENCHMARK(BM_StdStringCopy);
+
+void BM_CStringAppendChars(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    CString s;
+    for (int i = 0; i < n; ++i) s.AppendChar('x');
+    benchmark::DoNotOptimize(s.GetText());
+  }
+}
+BENCHMARK(BM_CStringAppendChars)->Arg(16)->Arg(256);
+
+void BM_CStringAppendCharsReserved(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    CString s;
+    s.Reserve(n);
+    for (int i = 0; i < n; ++i) s.AppendChar('x');
+    benchmark::DoNotOptimize(s.GetText());
+  }
+}
+BENCHMARK(BM_CStringAppendCharsReserved)->Arg(16)->Arg(256);
+
+void BM_StdStringAppendChars(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s.push_back('x');
+    benchmark::DoNotOptimize(s.data());
+  }
+}
+BENCHMARK(BM_StdStringAppendChars)->Arg(16)->Arg(256);
+
+void BM_CStringSetPath(benchmark::State& state) {
+  CString s;
+  for (auto _ : state) {
+    s.SetPath("Data/Frames", "HardBrick.frm32");
+    benchmark::DoNotOptimize(s.GetText());
+  }
+}
+BENCHMARK(BM_CStringSetPath);
+
+void BM_StdStringPathJoin(benchmark::State& state) {
+  std::string s;
+  for (auto _ : state) {
+    s = "Data/Frames";
+    s += '/';
+    s += "HardBrick.frm32";
+    benchmark::DoNotOptimize(s.data());
+  }
+}
+BENCHMARK(BM_StdStringPathJoin);
+
+void BM_CStringFind(benchmark::State& state) {
+  CString name(kName), pattern(kPattern);
+  for (auto _ : state) benchmark::DoNotOptimize(name.Find(pattern));
+}
+BENCHMARK(BM_CStringFind);
+
+void BM_CStringFindNoCase(benchmark::State& state) {
+  CString name(kName), pattern("SHINY");
+  for (auto _ : state) benchmark::DoNotOptimize(name.FindNoCase(pattern));
+}
+BENCHMARK(BM_CStringFindNoCase);
+
+void BM_CStringFindWide(benchmark::State& state) {
+  CString name(kName), pattern(kPattern);
+  name.MakeWide();
+  for (auto _ : state) benchmark::DoNotOptimize(name.Find(pattern));
+}
+BENCHMARK(BM_CStringFindWide);
+
+void BM_StdStringFind(benchmark::State& state) {
+  std::string name(kName), pattern(kPattern);
+  for (auto _ : state) benchmark::DoNotOptimize(name.find(pattern));
+}
+BENCHMARK(BM_StdStringFind);
+
+}  // namespace
