@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/archive_tree.h"
 #include "foundation/disk.h"
 #include "foundation/profiler.h"
 
@@ -35,6 +36,10 @@ int EnumerateFiles(CFileNameList* receiver, const CFileSpec& spec, uint32_t flag
       EnumerateDiskFiles(receiver, walk, base_length);
     }
   }
+  if (ZipArchivesMounted()) {
+    ProfileScope archives(g_SectionEnumerateZip);
+    GetZipArchiveTree().Enumerate(receiver, spec);
+  }
   return receiver->Count();
 }
 
@@ -50,7 +55,7 @@ bool IsNewer(const char* name, uint32_t flags, const char* reference, uint32_t r
   const CString disk_name = GetDiskPath(name, flags);
   const CString disk_reference = GetDiskPath(reference, reference_flags);
   if (IsAnyFileNewer(disk_name.GetText(), disk_reference.GetText())) return true;
-  return false;
+  return ZipArchivesMounted() && GetZipArchiveTree().IsNewer(name, reference);
 }
 
 bool IsNewerThan(const char* name, const char* reference) { return IsNewer(name, 0, reference, 0); }
