@@ -93,6 +93,9 @@ class CZipArchiveTree {
   // archive mounted below the root: whether that archive's file was written
   // after the reference. Archives at the root never answer.
   bool IsNewer(const char* name, const char* reference);
+  // The latest layer's look-up archive that holds the name (the one a read
+  // takes when no loose file wins), or null.
+  CZipArchive* FindHolder(const char* name);
   // The last layer's look-up archive when it holds the name, else null
   // (what GetSourcePath of disk.h reports).
   const CZipArchive* FindArchive(const char* name);
@@ -111,8 +114,6 @@ class CZipArchiveTree {
   static CZipArchiveTreeNode* LookUp(CZipArchiveTreeNode* root, const char* name);
   // The node at exactly the folder path, or null.
   static CZipArchiveTreeNode* FindNode(CZipArchiveTreeNode* root, const char* folder);
-  // The latest layer's look-up archive that holds the name, or null.
-  CZipArchive* FindHolder(const char* name);
   static void EnumerateNode(CZipArchiveTreeNode* node, CFileNameList* receiver, const CFileSpec& spec);
 
   std::vector<std::unique_ptr<CZipArchiveTreeNode>> m_layers;
