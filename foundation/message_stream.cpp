@@ -23,6 +23,85 @@ bool StartsWithWideMark(const uint8_t* p) { return p[0] == 0xFF && p[1] == 0xFE;
 
 }  // namespace
 
+// ---- Handlers ----------------------------------------------------------------
+
+CPointerArray& StreamHandlers() {
+  static CPointerArray* handlers = [] {
+    // The allocator first, so that it is destroyed after the registry.
+    CSmallBlockAllocator::GetInstance();
+    static CPointerArray registry;
+    return &registry;
+  }();
+  return *handlers;
+}
+
+CStreamHandler::CStreamHandler(const char* name, uint32_t mask) : m_Name(name ? name : ""), m_Mask(mask) {
+  StreamHandlers().Add(this);
+}
+
+CStreamHandler::~CStreamHandler() {
+  CPointerArray& handlers = StreamHandlers();
+  for (uint32_t i = 0; i < handlers.GetCount(); ++i)
+    if (handlers[i] == this) {
+      handlers.RemoveAt(i);
+      break;
+    }
+}
+
+void CStreamHandler::OnSelected(CMessageStream&) {}
+
+void CFunctionStreamHandler::Read(CMessageStream& stream) {
+  if (m_Read) m_Read(stream);
+}
+
+void CFunctionStreamHandler::OnSelected(CMessageStream& stream) {
+  if (m_Selected) m_Selected(stream);
+}
+
+const char* CStreamHandlerCatalogue::GetItemName(uint32_t index) const {
+  return index < m_Handlers.GetCount() ? static_cast<const CStreamHandler*>(m_Handlers[index])->GetName() : nullptr;
+}
+
+CString& CStreamHandlerCatalogue::GetItemNameString(CString& out, uint32_t index) const {
+  out = CString(GetItemName(index));
+  return out;
+}
+
+// ---- Dictionaries ------------------------------------------------------------
+
+CCatalogIndexTable* CCatalogIndexMap::Find(const CVirtualArray& catalogue) {
+  const int32_t id = catalogue.GetUniqueID();
+  if (id < 0 || static_cast<size_t>(id) >= m_Tables.size()) return nullptr;
+  CCatalogIndexTable* table = m_Tables[id].get();
+  if (table && table->catalogue != &catalogue) {
+    m_Tables[id].reset();  // left behind by a catalogue that no longer exists
+    return nullptr;
+  }
+  return table;
+}
+
+CCatalogIndexTable& CCatalogIndexMap::Make(const CVirtualArray& catalogue, uint32_t count) {
+  const auto id = static_cast<size_t>(catalogue.GetUniqueID());
+  if (id >= m_Tables.size()) m_Tables.resize(id + 1);
+  auto table = std::make_unique<CCatalogIndexTable>();
+  table->catalogue = &catalogue;
+  table->entries.Reserve(count);
+  for (uint32_t i = 0; i < count; ++i) table->entries.Add(-1);
+  m_Tables[id] = std::move(table);
+  return *m_Tables[id];
+}
+
+void CCatalogIndexMap::ForgetAll() {
+  for (auto& table : m_Tables) table.reset();
+}
+
+bool CCatalogIndexMap::OnItemAdded(const CVirtualArray*, int32_t) {
+  ForgetAll();
+  return true;
+}
+
+// ---- Stream --------------------------------------------------------------------
+
 uint32_t BitLength(uint32_t value) {
   uint32_t bits = 0;
   while (value) {
@@ -47,10 +126,178 @@ void CMessageStream::AppendBytes(const void* data, uint32_t n) {
 }
 
 void CMessageStream::Free() {
+  m_ReadMap.reset();
+  m_WriteMap.reset();
   delete[] m_Buffer;
   m_Buffer = nullptr;
   m_Capacity = 0;
   Clear();
+  m_Handlers.Free();
+  m_CurrentHandler = nullptr;
+}
+
+// ---- Handlers and messages -------------------------------------------------
+
+void CMessageStream::SelectHandlers(uint32_t mask) {
+  CPointerArray& all = StreamHandlers();
+  void** data = all.GetData();
+  std::stable_sort(data, data + all.GetCount(), [](void* a, void* b) {
+    return std::strcmp(static_cast<CStreamHandler*>(a)->GetName(), static_cast<CStreamHandler*>(b)->GetName()) < 0;
+  });
+  m_Handlers.Free();
+  m_CurrentHandler = nullptr;
+  for (uint32_t i = 0; i < all.GetCount(); ++i) {
+    auto* handler = static_cast<CStreamHandler*>(all[i]);
+    if ((handler->GetMask() & mask) != mask) continue;
+    m_Handlers.Add(handler);
+    handler->OnSelected(*this);
+  }
+}
+
+CStreamHandler* CMessageStream::GetHandler(uint32_t index) const {
+  return index < m_Handlers.GetCount() ? static_cast<CStreamHandler*>(m_Handlers[index]) : nullptr;
+}
+
+bool CMessageStream::BeginMessage(const CStreamHandler* handler, int /*kind*/) {
+  for (uint32_t i = 0; i < m_Handlers.GetCount(); ++i) {
+    if (m_Handlers[i] != handler) continue;
+    AlignWrite();
+    WriteItemIndex(static_cast<int32_t>(i), m_HandlerCatalogue);
+    return true;
+  }
+  return false;
+}
+
+void CMessageStream::DispatchNext() {
+  AlignRead();
+  const int32_t index = ReadItemIndex(m_HandlerCatalogue);
+  CStreamHandler* handler = GetHandler(static_cast<uint32_t>(index));
+  if (!handler) FailHandlerName("");  // not reached: the index came from the catalogue's find
+  m_CurrentHandler = handler;
+  handler->Read(*this);
+}
+
+const char* CMessageStream::CurrentHandlerName() const {
+  return m_CurrentHandler ? m_CurrentHandler->GetName() : "(NULL)";
+}
+
+// ---- Catalogue items ---------------------------------------------------------
+
+void CMessageStream::ResetDictionaries() {
+  for (auto* map : {&m_ReadMap, &m_WriteMap}) {
+    if (*map)
+      (*map)->ForgetAll();
+    else
+      *map = std::make_unique<CCatalogIndexMap>();
+  }
+}
+
+void CMessageStream::WriteItemIndex(int32_t index, const CVirtualArray& catalogue) {
+  if (!m_WriteMap) m_WriteMap = std::make_unique<CCatalogIndexMap>();
+  const uint32_t count = catalogue.GetCount();
+  CCatalogIndexTable* table = m_WriteMap->Find(catalogue);
+  if (!table) {
+    WriteInt32(static_cast<int32_t>(count));
+    table = &m_WriteMap->Make(catalogue, count);
+  }
+  // The reader decodes 0..count-1, and 0 for a catalogue of one item or none.
+  const uint32_t last = count > 0 ? count - 1 : 0;
+  const uint32_t item = index < 0 ? 0u : std::min(static_cast<uint32_t>(index), last);
+  if (count > 1) WriteTruncatedBinary(item, last);
+
+  IntArray& entries = table->entries;
+  if (item < entries.GetCount() && entries[item] == 0) return;  // name already sent
+  const char* name = item < count ? catalogue.GetItemName(item) : nullptr;
+  WriteText(name ? name : "");
+  // A catalogue that grew since its table was made without the item-added
+  // notice: the table grows along rather than being indexed past its end.
+  while (entries.GetCount() <= item) entries.Add(-1);
+  entries[item] = 0;
+}
+
+int32_t CMessageStream::ReadItemIndex(CVirtualArray& catalogue) {
+  if (!m_ReadMap) m_ReadMap = std::make_unique<CCatalogIndexMap>();
+  CCatalogIndexTable* table = m_ReadMap->Find(catalogue);
+  if (!table) {
+    int32_t raw = 0;
+    ReadInt32(raw);  // 0 when fewer than four bytes remain
+    const auto count = static_cast<uint32_t>(raw);
+    if (count > kMaxCatalogCount) FailItemName(catalogue, nullptr);
+    table = &m_ReadMap->Make(catalogue, count);
+  }
+  const uint32_t count = table->entries.GetCount();
+  const uint32_t item = count >= 2 ? ReadTruncatedBinary(count - 1) : 0;  // always below count
+  if (item < count && table->entries[item] >= 0) return table->entries[item];
+
+  const char* name = ReadText();
+  const int32_t found = catalogue.VirtualArray_Find(name, -1);
+  if (found < 0 || static_cast<uint32_t>(found) >= catalogue.GetCount()) FailItemName(catalogue, name);
+  if (item < count) table->entries[item] = found;
+  return found;
+}
+
+namespace {
+
+constexpr const char* kNetworkIntro =
+    "Encountered fatal error while trying to process a message from a networked computer.  ";
+constexpr const char* kNetworkOutro = "\r\n\r\nThis error could also be caused by a disruption in the network link.";
+
+// A received name worth showing: two characters or more, all printable ASCII.
+bool IsShowableName(const char* name) {
+  if (!name || std::strlen(name) < 2) return false;
+  for (const char* p = name; *p; ++p)
+    if (static_cast<unsigned char>(*p) < 32 || static_cast<unsigned char>(*p) > 126) return false;
+  return true;
+}
+
+// Sets the referrer name for one lookup and restores it afterwards.
+class ReferrerScope {
+ public:
+  explicit ReferrerScope(const CString& name) : m_Saved(CurrentReferrerName()) { CurrentReferrerName() = name; }
+  ~ReferrerScope() { CurrentReferrerName() = m_Saved; }
+  ReferrerScope(const ReferrerScope&) = delete;
+  ReferrerScope& operator=(const ReferrerScope&) = delete;
+
+ private:
+  CString m_Saved;
+};
+
+}  // namespace
+
+void CMessageStream::FailHandlerName(const char* name) {
+  CString text(kNetworkIntro);
+  const char* title;
+  if (IsShowableName(name)) {
+    title = "Missing network message handler";
+    text.AppendText("A message of type \"");
+    text.AppendText(name);
+    text.AppendText("\" was received but no handler for such a message could be found.  ");
+    text.AppendText("This usually means you do not have the same version of the game as the other networked computer.  ");
+    text.AppendText("But this could also mean there is an error in the \"");
+    text.AppendText(CurrentHandlerName());
+    text.AppendText("\" message handler code.");
+  } else {
+    title = "Improperly formatted network message";
+    text.AppendText("Received an improperly formatted message of type \"");
+    text.AppendText(CurrentHandlerName());
+    text.AppendText("\"  This usually means there is a bug in the code that generates and/or handles message of "
+                    "that type.");
+  }
+  text.AppendText(kNetworkOutro);
+  ReportFatalDataErrorAndExit(title, text.GetText());
+}
+
+void CMessageStream::FailItemName(CVirtualArray& catalogue, const char* name) {
+  if (&catalogue == &m_HandlerCatalogue) FailHandlerName(name);
+  {
+    CString referrer("Networked Computer ");
+    referrer.AppendText(CurrentHandlerName());
+    ReferrerScope scope(referrer);
+    catalogue.FindOrFail(name ? name : "", -1);
+  }
+  // The catalogue found the name after all (possible only for a count out of
+  // bounds, which carries no name): the stream is still unreadable.
+  FailHandlerName(nullptr);
 }
 
 void CMessageStream::Reserve(uint32_t extra) {

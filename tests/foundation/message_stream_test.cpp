@@ -261,3 +261,292 @@ TEST(MessageStreamPackedPoint, RoundClampAndRanges) {
 }
 
 }  // namespace
+
+// ---- Catalogue items, handlers and dispatch ----------------------------------
+
+namespace {
+
+// A catalogue over a fixed list of names.
+class NameList : public CVirtualArray {
+ public:
+  NameList(std::initializer_list<const char*> names) : m_Names(names.begin(), names.end()) {}
+  const char* GetItemName(uint32_t i) const override { return i < m_Names.size() ? m_Names[i].c_str() : nullptr; }
+  CString& GetItemNameString(CString& out, uint32_t i) const override {
+    out = CString(GetItemName(i));
+    return out;
+  }
+  uint32_t GetCount() const override { return static_cast<uint32_t>(m_Names.size()); }
+  void Add(const char* name) { m_Names.emplace_back(name); }
+
+ private:
+  std::vector<std::string> m_Names;
+};
+
+struct ExitCalled {
+  int code;
+};
+void ThrowingInterceptor(int code) { throw ExitCalled{code}; }
+
+// Runs `body`, which must end in the fatal report; answers the one box shown.
+template <class Body>
+platform::CapturedBox ExpectFatal(Body body) {
+  platform::TakeCapturedBoxes();
+  platform::SetExitInterceptor(ThrowingInterceptor);
+  int code = 0;
+  try {
+    body();
+  } catch (const ExitCalled& e) {
+    code = e.code;
+  }
+  platform::SetExitInterceptor(nullptr);
+  EXPECT_EQ(code, -1);
+  std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+  EXPECT_EQ(boxes.size(), 1u);
+  return boxes.empty() ? platform::CapturedBox{} : boxes[0];
+}
+
+std::string Caption(const char* title) { return std::string("\"ZuruZezez Explanation\" - ") + title; }
+
+}  // namespace
+
+TEST(MessageStreamItems, CountOnceNameOnceIndexBitsByCount) {
+  NameList one{"Only"};
+  NameList two{"A", "B"};
+  CMessageStream s;
+  s.ResetDictionaries();
+  s.WriteItemIndex(0, one);
+  s.WriteItemIndex(0, one);  // known: no count, no bits, no name
+  s.WriteItemIndex(1, two);
+  s.WriteItemIndex(1, two);  // known: one bit
+  s.WriteItemIndex(0, two);  // one bit and the name
+  s.WriteItemIndex(7, two);  // clamped to 1: one bit
+  EXPECT_EQ(Bytes(s), (std::vector<uint8_t>{1, 0, 0, 0, 'O', 'n', 'l', 'y', 0,  //
+                                            2, 0, 0, 0, 0x01, 'B', 0,            //
+                                            0x01 | 0 << 1, 'A', 0, 0x01}));
+
+  // The reader's catalogues hold the same names elsewhere: names map them.
+  NameList readOne{"x", "y", "only"};
+  NameList readTwo{"B", "A"};
+  StreamOf r(Bytes(s));
+  r.ResetDictionaries();
+  EXPECT_EQ(r.ReadItemIndex(readOne), 2);
+  EXPECT_EQ(r.ReadItemIndex(readOne), 2);
+  EXPECT_EQ(r.ReadItemIndex(readTwo), 0);
+  EXPECT_EQ(r.ReadItemIndex(readTwo), 0);
+  EXPECT_EQ(r.ReadItemIndex(readTwo), 1);
+  EXPECT_EQ(r.ReadItemIndex(readTwo), 0);
+  EXPECT_FALSE(r.HasBytes(1));
+}
+
+TEST(MessageStreamItems, ForgottenTablesSendCountAndNamesAgain) {
+  NameList list{"A", "B", "C"};
+  CMessageStream s;
+  s.ResetDictionaries();
+  s.WriteItemIndex(2, list);
+  const uint32_t first = s.GetLength();
+  EXPECT_EQ(first, 4u + 1u + 2u);  // count, two index bits, "C"
+  s.WriteItemIndex(2, list);
+  EXPECT_EQ(s.GetLength(), first + 1);
+
+  // An item added to any catalogue: the next write sends the count again.
+  ASSERT_NE(s.GetWriteMap(), nullptr);
+  EXPECT_TRUE(s.GetWriteMap()->OnItemAdded(nullptr, 0));
+  list.Add("D");
+  s.WriteItemIndex(2, list);
+  EXPECT_EQ(s.GetLength(), first + 1 + 4 + 1 + 2);
+  s.ResetDictionaries();
+  s.WriteItemIndex(2, list);
+  EXPECT_EQ(s.GetLength(), first + 1 + 2 * (4 + 1 + 2));
+
+  StreamOf r(Bytes(s));
+  r.ResetDictionaries();
+  EXPECT_EQ(r.ReadItemIndex(list), 2);
+  EXPECT_EQ(r.ReadItemIndex(list), 2);
+  r.GetReadMap()->OnItemAdded(nullptr, 0);
+  EXPECT_EQ(r.ReadItemIndex(list), 2);
+  r.ResetDictionaries();
+  EXPECT_EQ(r.ReadItemIndex(list), 2);
+  EXPECT_FALSE(r.HasBytes(1));
+}
+
+TEST(MessageStreamItems, GrownCatalogueWithoutNoticeStaysInsideItsTable) {
+  NameList list{"A"};
+  CMessageStream s;
+  s.WriteItemIndex(0, list);
+  list.Add("B");
+  list.Add("C");
+  s.WriteItemIndex(2, list);  // the table had one entry
+  s.WriteItemIndex(2, list);
+  EXPECT_EQ(s.GetLength(), 4u + 2u + 1u + 2u + 1u);
+}
+
+TEST(MessageStreamItems, UnknownNamesAndBadCountsAreFatal) {
+  NameList list{"A", "B"};
+  {
+    CMessageStream w;
+    w.WriteItemIndex(1, list);
+    NameList other{"A"};
+    StreamOf r(Bytes(w));
+    const auto box = ExpectFatal([&] { r.ReadItemIndex(other); });
+    EXPECT_EQ(box.caption, Caption("Fatal Not Found Error"));
+    EXPECT_NE(box.text.find("\"B\""), std::string::npos);
+    EXPECT_NE(box.text.find("referenced by \"Networked Computer (NULL)\""), std::string::npos) << box.text;
+    EXPECT_STREQ(CurrentReferrerName().GetText(), "Program.EXE");
+  }
+  {
+    StreamOf r({0x51, 0xC3, 0, 0});  // 50001 items
+    const auto box = ExpectFatal([&] { r.ReadItemIndex(list); });
+    EXPECT_EQ(box.caption, Caption("Fatal Not Found Error"));
+  }
+  {
+    StreamOf r({1, 0, 0, 0, 0xFF, 0xFE, 'A', 0, 0, 0});
+    const auto box = ExpectFatal([&] { r.ReadItemIndex(list); });
+    EXPECT_EQ(box.caption, Caption("Programming BUG"));
+    EXPECT_EQ(box.text,
+              "Error 368:  A UNICODE string was found where the code was expecting an ASCII string. This is a bug "
+              "in ht e programming.");
+  }
+  // 50000 is still a count (one table of that size).
+  StreamOf ok({0x50, 0xC3, 0, 0});
+  NameList many{"A"};
+  const auto box = ExpectFatal([&] { ok.ReadItemIndex(many); });  // then no name: ""
+  EXPECT_EQ(box.caption, Caption("Fatal Not Found Error"));
+  EXPECT_EQ(ok.GetReadMap()->Find(many)->entries.GetCount(), 50000u);
+}
+
+// ---- Handlers --------------------------------------------------------------
+
+namespace {
+
+// What the test handlers read, in order.
+std::vector<std::string>& Log() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+void ReadAlpha(CMessageStream& s) {
+  int32_t v = 0;
+  s.ReadInt32(v);
+  Log().push_back("alpha " + std::to_string(v));
+}
+void ReadBeta(CMessageStream& s) { Log().push_back("beta " + std::to_string(s.ReadBits(3))); }
+void ReadGamma(CMessageStream& s) { Log().push_back(std::string("gamma ") + s.ReadText()); }
+void Selected(CMessageStream& s) { Log().push_back("selected " + std::to_string(s.GetHandlerCount())); }
+
+}  // namespace
+
+TEST(MessageStreamHandlers, SelectionSortsByNameBytesAndFiltersByMask) {
+  const char* names[] = {"!PlaySoundFromStream", "!CSprite::DrawFromStream", "!EndOfFrameBlockReader",
+                         "!CPlayfield::SpawnSparksFromStreamSmallFormat", "!CDemoRecorder::ReInitFromStream",
+                         "!CPlayfield::DrawMidLayerFromStream", "!DrawElecticityFromStream",
+                         "!CPlayfield::SpawnSparksFromStream", "!CBrickLayout::ApplyBackgroundThemeFromStream",
+                         "!CPlayfield::AdjustClippingRectFromStream", "!CPlayfield::DrawSpriteListFromStream",
+                         "!CPlayfield::SpawnAnimatedEffectSpriteFromStream"};
+  std::vector<std::unique_ptr<CFunctionStreamHandler>> handlers;
+  for (const char* name : names) handlers.push_back(std::make_unique<CFunctionStreamHandler>(name, 3, ReadAlpha));
+  CFunctionStreamHandler narrow("!A narrow one", 1, ReadAlpha, Selected);
+
+  CMessageStream all;
+  Log().clear();
+  all.SelectHandlers(0);
+  const char* expected[] = {"!A narrow one",
+                            "!CBrickLayout::ApplyBackgroundThemeFromStream",
+                            "!CDemoRecorder::ReInitFromStream",
+                            "!CPlayfield::AdjustClippingRectFromStream",
+                            "!CPlayfield::DrawMidLayerFromStream",
+                            "!CPlayfield::DrawSpriteListFromStream",
+                            "!CPlayfield::SpawnAnimatedEffectSpriteFromStream",
+                            "!CPlayfield::SpawnSparksFromStream",
+                            "!CPlayfield::SpawnSparksFromStreamSmallFormat",
+                            "!CSprite::DrawFromStream",
+                            "!DrawElecticityFromStream",
+                            "!EndOfFrameBlockReader",
+                            "!PlaySoundFromStream"};
+  ASSERT_EQ(all.GetHandlerCount(), std::size(expected));
+  for (uint32_t i = 0; i < all.GetHandlerCount(); ++i) {
+    EXPECT_STREQ(all.GetHandler(i)->GetName(), expected[i]);
+    EXPECT_STREQ(all.GetHandlerCatalogue().GetItemName(i), expected[i]);
+  }
+  EXPECT_EQ(Log(), (std::vector<std::string>{"selected 1"}));  // right after it was appended
+
+  CMessageStream twoBits;
+  twoBits.SelectHandlers(2);
+  ASSERT_EQ(twoBits.GetHandlerCount(), 12u);
+  EXPECT_STREQ(twoBits.GetHandler(0)->GetName(), "!CBrickLayout::ApplyBackgroundThemeFromStream");
+  CMessageStream oneBit;
+  oneBit.SelectHandlers(1);
+  EXPECT_EQ(oneBit.GetHandlerCount(), 13u);
+  EXPECT_EQ(oneBit.GetHandler(13), nullptr);
+}
+
+TEST(MessageStreamHandlers, MessagesReplayByHandlerName) {
+  CFunctionStreamHandler alpha("!Alpha", 3, ReadAlpha);
+  CFunctionStreamHandler beta("!Beta", 3, ReadBeta);
+  CFunctionStreamHandler gamma("!Gamma", 1, ReadGamma);
+
+  // The recorder selects two handlers; the player all three, so numbers
+  // differ and the names carry the mapping.
+  CMessageStream rec;
+  rec.SelectHandlers(2);
+  rec.ResetDictionaries();
+  EXPECT_FALSE(rec.BeginMessage(&gamma, 2));
+  EXPECT_EQ(rec.GetLength(), 0u);
+  EXPECT_TRUE(rec.BeginMessage(&beta, 2));
+  rec.WriteBits(5, 3);
+  EXPECT_TRUE(rec.BeginMessage(&alpha, 4));
+  rec.WriteInt32(-9);
+  EXPECT_TRUE(rec.BeginMessage(&beta, 2));  // starts on a new byte, index only
+  rec.WriteBits(6, 3);
+  EXPECT_EQ(Bytes(rec), (std::vector<uint8_t>{2, 0, 0, 0, 1, '!', 'B', 'e', 't', 'a', 0, 0x05,  //
+                                              0, '!', 'A', 'l', 'p', 'h', 'a', 0, 0xF7, 0xFF, 0xFF, 0xFF,
+                                              0x01 | 6 << 1}));
+
+  CMessageStream play;
+  play.SelectHandlers(0);
+  play.ResetDictionaries();
+  play.AppendBytes(rec.GetData(), rec.GetLength());
+  Log().clear();
+  EXPECT_EQ(play.GetCurrentHandler(), nullptr);
+  while (play.HasBytes(1)) play.DispatchNext();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"beta 5", "alpha -9", "beta 6"}));
+  EXPECT_EQ(play.GetCurrentHandler(), &beta);
+}
+
+TEST(MessageStreamHandlers, UnknownHandlersEndWithTheNetworkReports) {
+  CFunctionStreamHandler alpha("!Alpha", 3, ReadAlpha);
+  CFunctionStreamHandler beta("!Beta", 3, ReadBeta);
+  const std::string intro = "Encountered fatal error while trying to process a message from a networked computer.  ";
+  const std::string outro = "\r\n\r\nThis error could also be caused by a disruption in the network link.";
+
+  struct Case {
+    std::vector<uint8_t> bytes;
+    const char* title;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{2, 0, 0, 0, 1, '!', 'B', 'e', 't', 'a', 0, 0x05, 0, '!', 'Z', 'e', 't', 'a', 0},
+       "Missing network message handler",
+       intro + "A message of type \"!Zeta\" was received but no handler for such a message could be found.  " +
+           "This usually means you do not have the same version of the game as the other networked computer.  " +
+           "But this could also mean there is an error in the \"!Beta\" message handler code." + outro},
+      {{2, 0, 0, 0, 0, 'Z', 0x07, 0},  // a control character: not shown
+       "Improperly formatted network message",
+       intro + "Received an improperly formatted message of type \"(NULL)\"  This usually means there is a bug in " +
+           "the code that generates and/or handles message of that type." + outro},
+      {{2, 0, 0, 0, 0, 'Z', 0},  // one character: not shown
+       "Improperly formatted network message", ""},
+      {{0x51, 0xC3, 0, 0}, "Improperly formatted network message", ""},  // count above 50000
+      {{}, "Improperly formatted network message", ""},                  // nothing at all
+  };
+  for (const auto& c : cases) {
+    CMessageStream play;
+    play.SelectHandlers(0);
+    play.ResetDictionaries();
+    play.AppendBytes(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()));
+    const auto box = ExpectFatal([&] {
+      for (int i = 0; i < 10; ++i) play.DispatchNext();
+    });
+    EXPECT_EQ(box.caption, Caption(c.title));
+    if (!c.text.empty()) EXPECT_EQ(box.text, c.text);
+  }
+}
