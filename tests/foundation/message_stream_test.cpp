@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -549,4 +551,146 @@ TEST(MessageStreamHandlers, UnknownHandlersEndWithTheNetworkReports) {
     EXPECT_EQ(box.caption, Caption(c.title));
     if (!c.text.empty()) EXPECT_EQ(box.text, c.text);
   }
+}
+
+// ---- Damaged streams -------------------------------------------------------
+
+namespace {
+
+NameList& Frames() {
+  static NameList list{"Ball", "Paddle", "Brick/Red", "Brick/Blue", "Spark"};
+  return list;
+}
+NameList& Sounds() {
+  static NameList list{"Bounce", "Break"};
+  return list;
+}
+
+void ReadDraw(CMessageStream& s) {
+  const int32_t frame = s.ReadItemIndex(Frames());
+  float x = 0, y = 0;
+  s.ReadPackedPoint(x, y, -100, 740, 0, 0);
+  const bool flip = s.ReadBool();
+  Log().push_back("draw " + std::string(Frames().GetItemName(frame)) + " " + std::to_string(x) + "," +
+                  std::to_string(y) + (flip ? " flipped" : ""));
+}
+void ReadSound(CMessageStream& s) {
+  const int32_t sound = s.ReadItemIndex(Sounds());
+  uint8_t volume = 0;
+  s.ReadByte(volume);
+  CString caption;
+  s.ReadString(caption);
+  Log().push_back("sound " + std::string(Sounds().GetItemName(sound)) + " " + std::to_string(volume) + " " +
+                  std::to_string(caption.GetLength()));
+}
+void ReadNote(CMessageStream& s) {
+  std::string text = s.ReadText();
+  int64_t stamp = 0;
+  s.Read64(stamp);
+  Log().push_back("note " + text + " " + std::to_string(stamp));
+}
+
+}  // namespace
+
+TEST(MessageStreamDamage, TruncatedAndCorruptedStreamsEndCleanly) {
+  CFunctionStreamHandler draw("!Draw", 3, ReadDraw);
+  CFunctionStreamHandler sound("!Sound", 3, ReadSound);
+  CFunctionStreamHandler note("!Note", 3, ReadNote);
+
+  // Record a few hundred messages and what they should replay as.
+  std::mt19937 rng(20240611);
+  CMessageStream rec;
+  rec.SelectHandlers(0);
+  rec.ResetDictionaries();
+  std::vector<std::string> expected;
+  for (int i = 0; i < 300; ++i) {
+    switch (rng() % 3) {
+      case 0: {
+        const uint32_t frame = rng() % 5;
+        const int32_t x = static_cast<int32_t>(rng() % 841) - 100, y = static_cast<int32_t>(rng() % 841) - 100;
+        const bool flip = rng() & 1;
+        rec.BeginMessage(&draw, 2);
+        rec.WriteItemIndex(static_cast<int32_t>(frame), Frames());
+        rec.WritePackedPoint(static_cast<float>(x), static_cast<float>(y), -100, 740, 0, 0);
+        rec.WriteBool(flip);
+        expected.push_back("draw " + std::string(Frames().GetItemName(frame)) + " " +
+                           std::to_string(static_cast<float>(x)) + "," + std::to_string(static_cast<float>(y)) +
+                           (flip ? " flipped" : ""));
+        break;
+      }
+      case 1: {
+        const uint32_t which = rng() % 2;
+        const auto volume = static_cast<uint8_t>(rng());
+        const bool wide = rng() & 1;
+        rec.BeginMessage(&sound, 2);
+        rec.WriteItemIndex(static_cast<int32_t>(which), Sounds());
+        rec.WriteByte(volume);
+        rec.WriteString(wide ? CString(u"\u00E9t\u00E9") : CString("boom"));
+        expected.push_back("sound " + std::string(Sounds().GetItemName(which)) + " " + std::to_string(volume) +
+                           " " + (wide ? "3" : "4"));
+        break;
+      }
+      default: {
+        const int64_t stamp = static_cast<int64_t>(rng()) << 20;
+        rec.BeginMessage(&note, 4);
+        rec.WriteText("frame");
+        rec.Write64(stamp);
+        expected.push_back("note frame " + std::to_string(stamp));
+      }
+    }
+  }
+  const std::vector<uint8_t> good = Bytes(rec);
+
+  auto replay = [&](const std::vector<uint8_t>& bytes) {
+    CMessageStream play;
+    play.SelectHandlers(0);
+    play.ResetDictionaries();
+    play.Clear();
+    play.AppendBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    Log().clear();
+    int dispatched = 0;
+    platform::SetExitInterceptor(ThrowingInterceptor);
+    bool fatal = false;
+    try {
+      // Every dispatch consumes at least one byte, so this ends by itself.
+      while (play.HasBytes(1) && dispatched < 100000) {
+        play.DispatchNext();
+        ++dispatched;
+      }
+    } catch (const ExitCalled& e) {
+      EXPECT_EQ(e.code, -1);
+      fatal = true;
+    }
+    platform::SetExitInterceptor(nullptr);
+    EXPECT_LT(dispatched, 100000);
+    EXPECT_EQ(platform::TakeCapturedBoxes().size(), fatal ? 1u : 0u);
+    return fatal;
+  };
+
+  EXPECT_FALSE(replay(good));
+  EXPECT_EQ(Log(), expected);
+
+  int fatal = 0, clean = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::vector<uint8_t> bytes = good;
+    switch (round % 4) {
+      case 0:  // cut anywhere
+        bytes.resize(rng() % good.size());
+        break;
+      case 1:  // a few bytes overwritten
+        for (int k = 1 + static_cast<int>(rng() % 8); k > 0; --k) bytes[rng() % bytes.size()] = static_cast<uint8_t>(rng());
+        break;
+      case 2:  // a valid start, then noise
+        bytes.resize(rng() % good.size());
+        for (int k = static_cast<int>(rng() % 200); k > 0; --k) bytes.push_back(static_cast<uint8_t>(rng()));
+        break;
+      default:  // noise only
+        bytes.assign(rng() % 300, 0);
+        for (auto& b : bytes) b = static_cast<uint8_t>(rng());
+    }
+    (replay(bytes) ? fatal : clean)++;
+  }
+  // Both endings occur: the loop really ran into damage and into plain ends.
+  EXPECT_GT(fatal, 0);
+  EXPECT_GT(clean, 0);
 }
