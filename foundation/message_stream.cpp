@@ -1,6 +1,7 @@
 #include "foundation/message_stream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -102,14 +103,7 @@ bool CCatalogIndexMap::OnItemAdded(const CVirtualArray*, int32_t) {
 
 // ---- Stream --------------------------------------------------------------------
 
-uint32_t BitLength(uint32_t value) {
-  uint32_t bits = 0;
-  while (value) {
-    ++bits;
-    value >>= 1;
-  }
-  return bits;
-}
+uint32_t BitLength(uint32_t value) { return static_cast<uint32_t>(std::bit_width(value)); }
 
 // ---- Buffer control --------------------------------------------------------
 
@@ -356,13 +350,14 @@ void CMessageStream::WriteBits(uint32_t value, uint32_t n) {
     m_FreeBits -= take;
     if (n == 0) return;
   }
-  // The last byte is full now: whole bytes, then a partial one.
+  // The last byte is full now: whole bytes, then a partial one. Locals keep
+  // the byte stores from forcing the fields to be reloaded.
   Reserve((n + 7) / 8);
-  for (; n >= 8; n -= 8, v >>= 8) m_Buffer[m_Length++] = static_cast<uint8_t>(v);
-  if (n) {
-    m_Buffer[m_Length++] = static_cast<uint8_t>(v);
-    m_FreeBits = 8 - n;
-  }
+  uint8_t* out = m_Buffer + m_Length;
+  const uint32_t bytes = (n + 7) / 8;
+  for (uint32_t i = 0; i < bytes; ++i, v >>= 8) out[i] = static_cast<uint8_t>(v);
+  m_Length += bytes;
+  m_FreeBits = (8 - n % 8) % 8;
 }
 
 uint32_t CMessageStream::ReadBits(uint32_t n) {
