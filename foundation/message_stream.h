@@ -44,7 +44,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <memory>
 #include <vector>
 
@@ -136,6 +135,8 @@ class CCatalogIndexMap {
   void ForgetAll();
   // An item was added to some catalogue: every table is forgotten so that
   // counts and names are sent again. Answers true (the message is taken).
+  // This is what the map does on the item-added broadcast of the list
+  // registry's observers.
   bool OnItemAdded(const CVirtualArray* list, int32_t index);
 
  private:
