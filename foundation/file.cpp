@@ -10,6 +10,7 @@
 
 #include "foundation/compressed_block.h"
 #include "foundation/disk.h"
+#include "foundation/profiler.h"
 
 namespace {
 
@@ -22,6 +23,13 @@ constexpr size_t kCopyPiece = 524288;
 constexpr size_t kComparePiece = 65536;
 
 ArchiveStreamHooks g_archive_streams;
+
+ProfileSection g_open_section("CFile_Open");
+ProfileSection g_pre_enumerated_section("OpenFromPreEnumeratedZipArchiveTree");
+ProfileSection g_disk_first_section("OpenFileTryFOpenFirst");
+ProfileSection g_archive_tree_section("OpenFromZipArchiveTree");
+ProfileSection g_never_found_section("OpenNeverFound");
+ProfileSection g_fopen_section("fopen");
 
 bool ArchivesAnswer(uint32_t flags) { return (flags & FILE_DISK_ONLY) == 0 && AreArchivesMounted(); }
 
@@ -70,6 +78,7 @@ std::unique_ptr<CFileStream> OpenDiskFileStream(const char* name, uint32_t flags
     SetReadOnlyFile(path.GetText(), false);
   }
 
+  ProfileScope scope(g_fopen_section);
   auto stream = std::make_unique<CFileStream>();
   bool opened = false;
   if (writing && (flags & (FILE_CREATE | FILE_APPEND)) != 0) {
@@ -111,14 +120,18 @@ std::unique_ptr<CFileStream> OpenFileStream(const char* name, uint32_t flags) {
     // Members an enumeration reported were listed after the disk files of
     // the same name, so taking them first never hides a disk file.
     if (ArchivesAnswer(flags)) {
+      ProfileScope scope(g_pre_enumerated_section);
       if (auto member = OpenArchiveMember(name, flags | FILE_PRE_ENUMERATED)) return member;
     }
     if ((flags & FILE_ARCHIVES_ONLY) == 0) {
+      ProfileScope scope(g_disk_first_section);
       if (auto disk = OpenDiskFileStream(name, flags)) return disk;
     }
     if (ArchivesAnswer(flags)) {
+      ProfileScope scope(g_archive_tree_section);
       if (auto member = OpenArchiveMember(name, flags)) return member;
     }
+    ProfileScope scope(g_never_found_section);
   }
   return nullptr;
 }
@@ -163,6 +176,7 @@ bool CFile::Open(const char* name, uint32_t flags) {
 }
 
 bool CFile::OpenGeneral(const char* name, uint32_t flags) {
+  ProfileScope scope(g_open_section);
   if (IsAbsoluteFileName(name)) flags |= FILE_DISK_ONLY | kDiskPathNameFlag;
   std::unique_ptr<CFileStream> stream = OpenFileStream(name, flags);
   if (stream == nullptr) return false;

@@ -210,7 +210,9 @@ TEST_F(FileTest, CountedTextRefusesLengthsTheFileCannotHold) {
     file.Seek(0);
     file.ReadCountedTextInto(buffer, sizeof buffer);
     EXPECT_EQ(errno, c.ok ? 0 : ERANGE);
-    if (c.ok) EXPECT_STREQ(buffer, c.text);
+    if (c.ok) {
+      EXPECT_STREQ(buffer, c.text);
+    }
   }
   // Fits the file but not the buffer.
   dir.WriteFile("counted.bin", Int32Bytes(5) + "hello");
