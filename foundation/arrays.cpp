@@ -1,6 +1,9 @@
 #include "foundation/arrays.h"
 
+#include <cstdlib>
 #include <limits>
+#include <new>
+#include <utility>
 
 uint32_t GrowCapacity(uint32_t needed, uint32_t capacity) {
   if (capacity >= needed) return capacity;
@@ -49,5 +52,82 @@ void CPointerArray::Free() {
     m_Data = nullptr;
     m_Capacity = 0;
   }
+  m_Count = 0;
+}
+
+// ---------------------------------------------------------------------------
+// CStringArray
+
+namespace {
+
+// The count prefix, padded so that the strings after it are aligned.
+struct alignas(CString) StringVectorHeader {
+  uint32_t count;
+};
+
+StringVectorHeader* HeaderOf(CString* strings) {
+  return reinterpret_cast<StringVectorHeader*>(strings) - 1;
+}
+
+}  // namespace
+
+CString* CStringArray::AllocateVector(uint32_t n) {
+  if (n == 0) return nullptr;
+  if (n > (std::numeric_limits<size_t>::max() - sizeof(StringVectorHeader)) / sizeof(CString)) return nullptr;
+  void* memory = std::malloc(sizeof(StringVectorHeader) + static_cast<size_t>(n) * sizeof(CString));
+  if (!memory) return nullptr;
+  auto* header = new (memory) StringVectorHeader{n};
+  auto* strings = reinterpret_cast<CString*>(header + 1);
+  for (uint32_t i = 0; i < n; ++i) new (strings + i) CString();
+  return strings;
+}
+
+void CStringArray::DeleteVector(CString* strings, unsigned flags) {
+  if (!strings) return;
+  if (flags & kDeleteVector) {
+    StringVectorHeader* header = HeaderOf(strings);
+    for (uint32_t i = header->count; i-- > 0;) strings[i].~CString();
+    if (flags & kDeleteMemory) std::free(header);
+  } else if (flags & kDeleteMemory) {
+    delete strings;
+  } else {
+    strings->~CString();
+  }
+}
+
+void CStringArray::SetCapacity(uint32_t capacity) {
+  CString* data = AllocateVector(capacity);
+  if (!data) throw std::bad_alloc();
+  // The old strings are about to be destroyed, so their blocks move over
+  // instead of being shared and released again.
+  for (uint32_t i = 0; i < m_Count; ++i) data[i] = std::move(m_Data[i]);
+  DeleteVector(m_Data, kDeleteVector | kDeleteMemory);
+  m_Data = data;
+  m_Capacity = capacity;
+}
+
+void CStringArray::Reserve(uint32_t n) {
+  if (n > m_Capacity) SetCapacity(GrowCapacity(n, m_Capacity));
+}
+
+void CStringArray::ReserveExact(uint32_t n) {
+  if (n > m_Capacity) SetCapacity(n);
+}
+
+uint32_t CStringArray::Add(const CString& string) {
+  if (m_Count + 1 > m_Capacity) {
+    CString copy(string);  // the string may live in the storage about to be released
+    Reserve(m_Count + 1);
+    m_Data[m_Count] = std::move(copy);
+  } else {
+    m_Data[m_Count] = string;
+  }
+  return m_Count++;
+}
+
+void CStringArray::Free() {
+  DeleteVector(m_Data, kDeleteVector | kDeleteMemory);
+  m_Data = nullptr;
+  m_Capacity = 0;
   m_Count = 0;
 }

@@ -9,6 +9,10 @@
 // - CPointerArray: pointer-sized items, storage from the small-block
 //   allocator, returned with the size capacity * sizeof(void*). The array
 //   never owns what an item points to.
+// - CStringArray: CString values in one runtime-heap block that starts with
+//   the number of strings it holds; every slot up to the capacity is a
+//   constructed string (empty beyond the count). Added strings share their
+//   text block with the original.
 // - CDynamicArray<T>: runtime-heap storage of constructed T. Owners delete and
 //   empty it through CDynamicArrayBase without knowing T; Add is virtual per
 //   element type. Plain values (ints, pointers) are copied bytewise; objects
@@ -30,6 +34,7 @@
 #include <type_traits>
 
 #include "foundation/small_block.h"
+#include "foundation/string.h"
 
 // ---------------------------------------------------------------------------
 // Growth rule
@@ -66,6 +71,47 @@ class CPointerArray {
   void SetCapacity(uint32_t capacity);
 
   void** m_Data = nullptr;
+  uint32_t m_Count = 0;
+  uint32_t m_Capacity = 0;
+};
+
+// ---------------------------------------------------------------------------
+// CStringArray
+
+class CStringArray {
+ public:
+  CStringArray() = default;
+  ~CStringArray() { Free(); }
+  CStringArray(const CStringArray&) = delete;
+  CStringArray& operator=(const CStringArray&) = delete;
+
+  // A runtime-heap block of n empty strings behind a count prefix; returns
+  // the first string, or null when the memory cannot be had (or n is 0).
+  static CString* AllocateVector(uint32_t n);
+  // Releases storage made by AllocateVector. Flag 2: `strings` is such a
+  // run and every string of it is destroyed, and with flag 1 the block is
+  // released. Without flag 2: the one string is destroyed, and with flag 1
+  // its memory (from `new CString`) is released.
+  static void DeleteVector(CString* strings, unsigned flags);
+  enum : unsigned { kDeleteMemory = 1, kDeleteVector = 2 };
+
+  void Reserve(uint32_t n);       // at least n slots, by GrowCapacity
+  void ReserveExact(uint32_t n);  // exactly n slots when fewer exist
+  // Appends the string (sharing its block); returns its index.
+  uint32_t Add(const CString& string);
+  void Free();                    // destroys the strings, releases the block; count 0
+
+  uint32_t GetCount() const { return m_Count; }
+  uint32_t GetCapacity() const { return m_Capacity; }
+  CString* GetData() { return m_Data; }
+  const CString* GetData() const { return m_Data; }
+  CString& operator[](uint32_t index) { return m_Data[index]; }
+  const CString& operator[](uint32_t index) const { return m_Data[index]; }
+
+ private:
+  void SetCapacity(uint32_t capacity);
+
+  CString* m_Data = nullptr;
   uint32_t m_Count = 0;
   uint32_t m_Capacity = 0;
 };

@@ -211,6 +211,33 @@ class CString {
   static void SplitPath(const CString& path, CString* folder, CString* name);
   static void SplitPathText(const char* path, CString* folder, CString* name);
 
+  // ---- Formatting (format.cpp) ----
+  // Format runs a printf template over the whole string: the text becomes the
+  // formatted 8-bit text, in a block sized by EstimateFormatLength (grown to
+  // the real length when the estimate falls short). Returns the characters
+  // written, -1 when the C library refuses the template.
+  int Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Appends the formatted text (widened when this string is 16-bit).
+  int AppendFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Each substitution first turns the first "%%" into "%", then fills the
+  // first placeholder: "%d" (else "%u", else "%i"); "%f" (else "%g"); "%s".
+  // True when one was filled. zeroPad and width shape the digits as the
+  // printf flag "0" and the field width do (a negative width aligns left).
+  bool SubstituteInt(int value, bool zeroPad = false, int width = 0);
+  // All of zeroPad, width and precision 0: "%g". Otherwise "%[0]W.Pf" for
+  // a width of 0 or more, "%[0].Pg" for a negative width.
+  bool SubstituteFloat(float value, bool zeroPad = false, int width = 0, int precision = 0);
+  bool SubstituteString(const CString& value);
+  void AppendInt(int value, bool zeroPad = false, int width = 0);  // "%d", then SubstituteInt
+  void AppendFloat(float value, bool zeroPad = false, int width = 0, int precision = 0);
+  // Every occurrence of the placeholder from start on, ASCII letter case
+  // ignored, becomes the decimal value; returns the number replaced.
+  int ReplaceAllWithInt(const char* placeholder, int value, int start = 0);
+  void FormatWithCommas(int value);             // "-1,234,567"
+  void FormatHoursMinutesSeconds(float seconds);  // "01:02:05", localized separators
+  // Format of the template with whole minutes, whole seconds and hundredths.
+  void FormatMinSecHundredths(const char* format, float seconds);
+
  private:
   explicit CString(StringBlock* block) : m_block(block) {}
   // Drops the reference without touching the pointer; only just before the
@@ -223,3 +250,9 @@ class CString {
 };
 
 static_assert(sizeof(CString) == sizeof(void*), "a CString is exactly one block pointer");
+
+// An upper bound of the length of printf(format, values...), in characters:
+// 32 for an integer, 64 for a floating-point value, 10 for a pointer, 1 for
+// a character or "%%", the (precision-cut) length of a text, at least the
+// width; plain characters count 1 each.
+int EstimateFormatLength(const char* format, ...);
