@@ -1,4 +1,5 @@
 #include "platform/fs.h"
+#include "platform/text.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -29,11 +30,17 @@ std::string FoldName(std::string_view name) {
   return out;
 }
 
+// Engine text is Windows-1252; the file system's names are UTF-8. Every path
+// crosses the boundary here: "\\" becomes "/" and the bytes become UTF-8
+// (plain ASCII is unchanged).
 std::string WithSlashes(std::string_view path) {
-  std::string out(path);
+  std::string out = Cp1252ToUtf8(path);
   std::replace(out.begin(), out.end(), '\\', '/');
   return out;
 }
+
+// A name or path read from the file system, as engine text.
+std::string ToEngineText(const std::string& os_text) { return Utf8ToCp1252(os_text); }
 
 // The folder for a path prefix that ends with "/" or is empty.
 std::string FolderOrDot(const std::string& prefix) { return prefix.empty() ? std::string(".") : prefix; }
@@ -276,7 +283,7 @@ bool MatchFrom(std::string_view p, std::string_view n) {
 // ---------------------------------------------------------------------------
 // Names and wildcards
 
-std::string ResolvePath(std::string_view path) noexcept { return Resolve(path); }
+std::string ResolvePath(std::string_view path) noexcept { return ToEngineText(Resolve(path)); }
 
 bool HasWildcards(std::string_view text) noexcept { return text.find_first_of("*?") != std::string_view::npos; }
 
@@ -408,18 +415,20 @@ std::vector<FolderEntry> FindFiles(std::string_view pattern) noexcept {
     std::string found = ResolveComponent(folder, name, &exists);
     FolderEntry e;
     if (exists && StatOsPath(folder + found, &e.info)) {
-      e.name = found;
+      e.name = ToEngineText(found);
       out.push_back(std::move(e));
     }
     return out;
   }
   std::shared_ptr<const Listing> listing = GetListing(FolderOrDot(folder));
   if (!listing) return out;
+  std::string engine_pattern = ToEngineText(name);
   for (const std::string& entry : listing->names) {
-    if (!MatchWildcard(name, entry)) continue;
+    std::string engine_name = ToEngineText(entry);
+    if (!MatchWildcard(engine_pattern, engine_name)) continue;
     FolderEntry e;
     if (!StatOsPath(folder + entry, &e.info)) continue;
-    e.name = entry;
+    e.name = std::move(engine_name);
     out.push_back(std::move(e));
   }
   return out;
@@ -454,7 +463,7 @@ std::string GetCurrentFolder() noexcept {
   for (;;) {
     if (getcwd(buf.data(), buf.size())) {
       buf.resize(std::char_traits<char>::length(buf.c_str()));
-      return buf;
+      return ToEngineText(buf);
     }
     if (errno != ERANGE || buf.size() > (1u << 20)) return {};
     buf.resize(buf.size() * 2);
@@ -470,19 +479,19 @@ std::string GetTempFolder() noexcept {
   const char* env = std::getenv("TMPDIR");
   std::string folder = (env && *env) ? env : P_tmpdir;
   if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
+  return ToEngineText(folder);
 }
 
 std::string MakeTempFile(std::string_view folder, std::string_view prefix) noexcept {
   std::string path = Resolve(folder);
   if (!path.empty() && path.back() != '/') path += '/';
-  path.append(prefix);
+  path.append(Cp1252ToUtf8(prefix));
   path += "XXXXXX";
   int fd = mkostemp(path.data(), O_CLOEXEC);
   if (fd < 0) return {};
   close(fd);
   ForgetFolderOf(path);
-  return path;
+  return ToEngineText(path);
 }
 
 // ---------------------------------------------------------------------------

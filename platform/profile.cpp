@@ -1,4 +1,5 @@
 #include "platform/profile.h"
+#include "platform/text.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -147,10 +148,11 @@ std::string Title() {
   return TitleStorage();
 }
 
-// $XDG_CONFIG_HOME, or ~/.config; without a trailing "/".
+// $XDG_CONFIG_HOME, or ~/.config; without a trailing "/". As engine text,
+// like every path handed to the file functions.
 std::string ConfigHome() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && xdg[0] == '/') return xdg;
+  if (xdg && xdg[0] == '/') return Utf8ToCp1252(xdg);
   std::string home;
   if (const char* h = std::getenv("HOME"); h && *h) {
     home = h;
@@ -162,7 +164,7 @@ std::string ConfigHome() {
       home = result->pw_dir;
   }
   while (home.size() > 1 && home.back() == '/') home.pop_back();
-  return home + "/.config";
+  return Utf8ToCp1252(home) + "/.config";
 }
 
 bool IsBareName(std::string_view file) { return file.find_first_of("/\\") == std::string_view::npos; }

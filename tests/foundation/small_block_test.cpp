@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -92,14 +93,22 @@ TEST(SmallBlockAllocator, ChunksFillInAddressOrderAndBlocksComeBackLastInFirstOu
 }
 
 TEST(SmallBlockAllocator, TheProgramAllocatorIsBuiltOnceAndCanBeRebuilt) {
-  CSmallBlockAllocator& a = CSmallBlockAllocator::GetInstance();
-  EXPECT_EQ(&CSmallBlockAllocator::GetInstance(), &a);
-  EXPECT_EQ(a.GetLimit(), 500u);
-  void* block = a.Allocate(40);
-  a.Free(block, 40);
-  CSmallBlockAllocator::DestroyInstance();
-  CSmallBlockAllocator& b = CSmallBlockAllocator::GetInstance();
-  EXPECT_EQ(b.GetPool(10).GetBlocksInUse(), 0);
+  // Program-wide lists that other tests of this binary built (message type
+  // names, list ids) hold blocks of the program's allocator until exit, so it
+  // is destroyed and rebuilt in a fresh process of its own.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        CSmallBlockAllocator& a = CSmallBlockAllocator::GetInstance();
+        bool ok = &CSmallBlockAllocator::GetInstance() == &a && a.GetLimit() == 500u;
+        void* block = a.Allocate(40);
+        a.Free(block, 40);
+        CSmallBlockAllocator::DestroyInstance();
+        CSmallBlockAllocator& b = CSmallBlockAllocator::GetInstance();
+        ok = ok && b.GetPool(10).GetBlocksInUse() == 0;
+        std::exit(ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // The music timer thread allocates while the main thread does. Each thread

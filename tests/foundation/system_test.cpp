@@ -84,7 +84,8 @@ TEST(Shell, OpenGoesToThePlatformAndReportsItsAnswer) {
   platform::SetNullShellFails(false);
   EXPECT_FALSE(OpenWithShell("-rf"));
   // The refused target never reaches the desktop.
-  EXPECT_EQ(platform::TakeShellRequests(), (std::vector<std::string>{"readme.htm", "http://example.invalid/"}));
+  EXPECT_EQ(platform::TakeShellRequests(),
+            (std::vector<std::string>{"readme.htm", "http://example.invalid/"}));
 }
 
 TEST(RunProgram, CommandLineQuotesArgumentsUnlessRaw) {
@@ -93,10 +94,8 @@ TEST(RunProgram, CommandLineQuotesArgumentsUnlessRaw) {
     bool raw;
     const char* line;
   } cases[] = {
-      {"a b", false, "\"C:\\Tools\\x.exe\" \"a b\""},
-      {"a b", true, "\"C:\\Tools\\x.exe\" a b"},
-      {nullptr, false, "\"C:\\Tools\\x.exe\""},
-      {nullptr, true, "\"C:\\Tools\\x.exe\""},
+      {"a b", false, "\"C:\\Tools\\x.exe\" \"a b\""}, {"a b", true, "\"C:\\Tools\\x.exe\" a b"},
+      {nullptr, false, "\"C:\\Tools\\x.exe\""},       {nullptr, true, "\"C:\\Tools\\x.exe\""},
       {"", false, "\"C:\\Tools\\x.exe\" \"\""},
   };
   for (const Case& c : cases) {
@@ -248,20 +247,20 @@ TEST(MulDivShift, ScalesByAPowerOfTwoAndRoundsHalvesAwayFromZero) {
   struct Case {
     int number, denominator, shift, result;
   } cases[] = {
-      {3, 2, 0, 2},        // 1.5
-      {-3, 2, 0, -2},      // -1.5
-      {3, -2, 0, -2},      // negative denominator
+      {3, 2, 0, 2},    // 1.5
+      {-3, 2, 0, -2},  // -1.5
+      {3, -2, 0, -2},  // negative denominator
       {-3, -2, 0, 2},
-      {5, 3, 0, 2},        // 1.67
-      {4, 3, 0, 1},        // 1.33
-      {1, 3, 16, 21845},   // 65536 / 3 = 21845.33
-      {2, 3, 16, 43691},   // 43690.67
-      {100, 1, 32, 100},   // shift taken modulo 32
+      {5, 3, 0, 2},       // 1.67
+      {4, 3, 0, 1},       // 1.33
+      {1, 3, 16, 21845},  // 65536 / 3 = 21845.33
+      {2, 3, 16, 43691},  // 43690.67
+      {100, 1, 32, 100},  // shift taken modulo 32
       {1, 1, 33, 2},
-      {1, 2, 31, 1073741824},          // 2^31, not a negative multiplier
-      {INT_MIN, INT_MIN, 0, 1},        // 64-bit intermediate
-      {65536, 1, 16, -1},              // 2^32 does not fit
-      {7, 0, 4, -1},                   // no denominator
+      {1, 2, 31, 1073741824},    // 2^31, not a negative multiplier
+      {INT_MIN, INT_MIN, 0, 1},  // 64-bit intermediate
+      {65536, 1, 16, -1},        // 2^32 does not fit
+      {7, 0, 4, -1},             // no denominator
       {0, 5, 10, 0},
   };
   for (const Case& c : cases)

@@ -420,3 +420,19 @@ TEST(PlatformFsFile, DescriptorsAreCloseOnExec) {
 }
 
 }  // namespace
+
+// Engine names are Windows-1252; on disk they are UTF-8, and listings come
+// back as engine text.
+TEST(PlatformFsNames, EngineTextIsUtf8OnDisk) {
+  testsupport::TempDir dir;
+  {
+    platform::File f = platform::OpenFile(dir / "Caf\xE9.txt", platform::OpenMode::Create);
+    ASSERT_TRUE(f.IsOpen());
+  }
+  EXPECT_TRUE(dir.Exists("Caf\xC3\xA9.txt"));
+  auto found = platform::FindFiles(dir / "caf?.TXT");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].name, "Caf\xE9.txt");
+  EXPECT_TRUE(platform::PathExists(dir / "CAF\xE9.TXT"));
+  EXPECT_EQ(platform::ResolvePath(dir / "cAf\xE9.txt"), platform::ResolvePath(dir.path()) + "/Caf\xE9.txt");
+}
