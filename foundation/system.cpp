@@ -32,7 +32,11 @@ CString FatalReportCaption(const char* title) {
 }
 
 void ReportFatalDataError(const char* title, const char* text) {
+  // The box must be seen and clickable: out of full screen, with the arrow.
+  platform::LeaveFullScreen();
+  platform::ShowSystemCursor(true);
   platform::ShowMessageBox(platform::BoxKind::Error, FatalReportCaption(title).GetText(), OrEmpty(text));
+  platform::ShowSystemCursor(false);
 }
 
 void FatalExit() { platform::ExitProcess(-1); }

@@ -2,10 +2,11 @@
 
 #include <cstdlib>
 
-#include "foundation/profiler.h"
-#include "foundation/system.h"
-#include "foundation/small_block.h"
 #include "foundation/arrays.h"
+#include "foundation/disk.h"
+#include "foundation/profiler.h"
+#include "foundation/small_block.h"
+#include "foundation/system.h"
 
 // ---------------------------------------------------------------------------
 // Process-wide list ids
@@ -61,14 +62,7 @@ ProfileSection g_SectionFindFailing("VirtualArray_FindFailing");
 ProfileSection g_SectionFindSpecial1("VirtualArray_FindSpecial1");
 ProfileSection g_SectionFindSpecial2("VirtualArray_FindSpecial2");
 
-// The text after the last "/" or "\", or the whole text.
-const char* LastPathComponent(const char* path) {
-  const char* last = path;
-  for (const char* p = path; *p; ++p)
-    if (*p == '/' || *p == '\\') last = p + 1;
-  return last;
-}
-
+// GetFileNamePart for text that may be 16-bit.
 CString LastPathComponent(const CString& path) {
   for (int i = path.GetLength() - 1; i >= 0; --i) {
     char16_t ch = path.CharAt(i);
@@ -224,7 +218,7 @@ int32_t CVirtualArray::FindByFileName(const CString& name) {
   uint32_t count = GetCount();
   for (uint32_t i = 0; i < count; ++i) {
     ProfileScope scope(g_SectionFindSpecial1);
-    if (last.CompareNoCaseText(LastPathComponent(OrEmpty(GetItemName(i)))) == 0) return static_cast<int32_t>(i);
+    if (last.CompareNoCaseText(GetFileNamePart(OrEmpty(GetItemName(i)))) == 0) return static_cast<int32_t>(i);
   }
   ProfileScope failing(g_SectionFindFailing);
   return -1;

@@ -12,6 +12,7 @@ namespace {
 
 SDL_Window* g_window = nullptr;
 bool g_null_window = false;
+bool g_cursor_shown = true;
 std::atomic<bool> g_close_requested{false};
 
 }  // namespace
@@ -34,6 +35,23 @@ void DestroyGameWindow() {
     g_window = nullptr;
   }
   g_null_window = false;
+}
+
+void ShowSystemCursor(bool visible) {
+  g_cursor_shown = visible;
+  if (!IsNullBackend() && SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (visible) {
+      static SDL_Cursor* arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+      if (arrow) SDL_SetCursor(arrow);
+    }
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  }
+}
+
+bool IsSystemCursorShown() { return g_cursor_shown; }
+
+void LeaveFullScreen() {
+  if (g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowFullscreen(g_window, 0);
 }
 
 bool HasGameWindow() { return g_window != nullptr || g_null_window; }

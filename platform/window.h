@@ -16,6 +16,14 @@ bool CreateGameWindow(const std::string& title);
 void DestroyGameWindow();
 bool HasGameWindow();
 
+// The system's arrow cursor over the game window: shown (true) or hidden so
+// that the game draws its own. Under the null back-end only the state is kept.
+void ShowSystemCursor(bool visible);
+bool IsSystemCursorShown();
+
+// Leaves full screen for a window, so that a modal box can be seen.
+void LeaveFullScreen();
+
 // Posts a close request into the event queue (the window's close message).
 void PostCloseMessage();
 bool IsCloseRequested();

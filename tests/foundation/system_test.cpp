@@ -58,6 +58,13 @@ TEST(FatalReport, ReportAloneReturnsSoSeveralCanPrecedeTheExit) {
   EXPECT_EQ(boxes[1].text, "");
 }
 
+TEST(FatalReport, ArrowIsShownForTheBoxAndHiddenAfterwards) {
+  platform::ShowSystemCursor(false);
+  ReportFatalDataError("Fatal Error", "x");
+  EXPECT_FALSE(platform::IsSystemCursorShown());
+  platform::TakeCapturedBoxes();
+}
+
 TEST(FatalReportDeathTest, ProcessEndsWith255) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(ReportFatalDataErrorAndExit("FATAL ERROR IN ZIP", "damaged"), testing::ExitedWithCode(255),

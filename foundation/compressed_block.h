@@ -1,0 +1,45 @@
+// One zlib-compressed block inside a file.
+//
+// Layout (integers little-endian):
+//   offset 0  1 byte   marker, always 1
+//   offset 1  int32    compressed size c
+//   offset 5  int32    size u of the data before compression
+//   offset 9  c bytes  the zlib stream made by compress2
+//
+// Files written with FILE_COMPRESSED are exactly one such block (level 6);
+// image caches use level 9.
+//
+// The reader does not trust the header: a compressed size beyond the bytes
+// left in the file, a size beyond kMaxCompressedBlockSize or beyond what
+// zlib can expand c bytes to, a zlib failure or an inflated length other
+// than u make it answer null, as a missing marker does.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class CFile;
+
+inline constexpr uint8_t kCompressedBlockMarker = 1;
+// The largest data a block may claim to hold.
+inline constexpr uint32_t kMaxCompressedBlockSize = 256u * 1024 * 1024;
+// Level of files written with FILE_COMPRESSED.
+inline constexpr int kCompressedFileLevel = 6;
+
+// Writes `size` bytes as one block at the zlib level. A failed compression
+// still writes a block (with c = 0) and answers false; so does a short write.
+bool WriteCompressedBlock(CFile& file, const void* data, uint32_t size, int level);
+
+// What ReadCompressedBlock found.
+enum class CompressedBlockResult {
+  Ok,
+  NotABlock,  // the first byte is not the marker (that byte is consumed)
+  Damaged,    // a marker, but the header or the data is unusable
+};
+
+// Reads one block at the file's position. On success answers the inflated
+// data (new[]) and its size; otherwise null and size 0. `result`, when given,
+// tells a plain file from a damaged block.
+std::unique_ptr<uint8_t[]> ReadCompressedBlock(CFile& file, uint32_t* size,
+                                               CompressedBlockResult* result = nullptr);
