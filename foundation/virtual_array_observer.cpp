@@ -28,11 +28,6 @@ bool NotifyVirtualArrayObservers(CMessage& message) {
   return taken;
 }
 
-namespace {
-// Interned during static initialisation, so the id is fixed before main.
-[[maybe_unused]] const int32_t g_ItemAddedType = CItemAddedToVirtualArrayMessage::TypeId();
-}  // namespace
-
 int32_t CItemAddedToVirtualArrayMessage::TypeId() {
   static const int32_t s_Type = MessageTypeFromName("CItemAddedToVirtualArrayMessage");
   return s_Type;

@@ -10,7 +10,7 @@
 //   again after each receiver, so a receiver may add or remove observers.
 // - CItemAddedToVirtualArrayMessage is what a list broadcasts when an item is
 //   added to it (CVirtualArray::NotifyItemAdded). Its type id is interned
-//   from the name "CItemAddedToVirtualArrayMessage" at start-up. Receivers:
+//   from the name "CItemAddedToVirtualArrayMessage" on first use. Receivers:
 //   the application object, and the message stream's catalogue index maps,
 //   which forget their tables.
 //
