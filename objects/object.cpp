@@ -173,7 +173,9 @@ void CObject::ReadCustomProperties(const CString& key, const CString& value, COb
     property->FromString(GetOrCreateDynamicValue(property), value, file);
     return;
   }
-  if (file) SkipUnknownBlock(*file);
+  if (!file) return;
+  if (!property) file->NoteUnknownKey(*this, key);
+  SkipUnknownBlock(*file);
 }
 
 void SkipUnknownBlock(CObjectFile& file) {

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/string.h"
 #include "objects/class_info.h"
@@ -68,6 +69,10 @@ class CObject {
   // property of the class (by name, then former name) takes a value that is
   // neither empty nor "0"; any other key is ignored together with a nested
   // block that may follow it (see SkipUnknownBlock). Never fails a read.
+  // A key that is neither a dynamic property nor tolerated by the class is
+  // noted on the file (CObjectFile::NoteUnknownKey), so that a load does not
+  // write back a file whose keys it would drop. Overrides that convert keys
+  // of their own call through for the rest.
   virtual void ReadCustomProperties(const CString& key, const CString& value, CObjectFile* file);
   // Written and read after the properties of the binary form.
   virtual void WriteCustomPropBin(CObjectFile& file) {}
@@ -82,6 +87,27 @@ class CObject {
   virtual void BeginLoad() {}
   // Called after a successful read from a text file.
   virtual void OnLoaded(CObjectResultSlot* slot) {}
+
+  // ---- Text and binary forms, files (object_file.h has the model) ----
+  // The text form. With the class line: the class name, "{", the property
+  // lines one tab deeper, "}". Without it: only the property lines, at the
+  // file's current depth (nested objects).
+  void WriteText(CObjectFile& file, bool withClassLine = true);
+  // The binary form: 27.0 and the class signature as floats, then every
+  // binary-saved field in descriptor order, then WriteCustomPropBin.
+  void WriteBin(CObjectFile& file);
+  // Resets the object and reads the text file (optional class line, then the
+  // block). A file that does not open leaves the object at its defaults.
+  bool LoadFromFile(const char* name, uint32_t flags);
+  // BeginLoad, reset, the text read at the file's position, OnLoaded.
+  bool ReadText(CObjectFile& file);
+  // Writes the text form with the class line, adding GetSaveFlags to the
+  // flags. An unchanged file is left alone; any failure answers false and
+  // leaves the old file as it was.
+  bool SaveToFile(const char* name, uint32_t flags);
+  // The text form with the class line in a new block; `size` gets its
+  // length.
+  std::unique_ptr<uint8_t[]> WriteTextToMemory(uint32_t* size);
 
   // ---- Values ----
   // ResetToDefault of every descriptor.
