@@ -263,6 +263,8 @@ TEST_F(ObjectFiles, ReaderKeyCases) {
 }
 
 TEST_F(ObjectFiles, DynamicPropertyLinesThroughTheReader) {
+  CProperty* note = TestNoteProperty();  // registered before the reader meets its key
+  ASSERT_NE(note, nullptr);
   ReadResult result;
   ReadThing("{\r\nTest Note=6\r\n}", result);
   ASSERT_TRUE(result.object.HasDynamicValue(TestNoteProperty()));
