@@ -369,7 +369,11 @@ bool CZipArchive::CanWrite(const char* name, bool* writable) {
 uint64_t CZipArchive::GetEntryTime(const char* name) {
   if (!IsUnderPrefix(name)) return 0;
   const CZipEntry* entry = FindEntry(name);
-  if (entry == nullptr) return GetFileTimeByName(m_path.GetText(), m_openFlags, kFileTimeLastWrite);
+  if (entry == nullptr) {
+    // The archive file is found as CFile found it: an absolute path as given.
+    const uint32_t flags = m_openFlags | (IsAbsoluteFileName(m_path.GetText()) ? FILE_DISK_ONLY : 0);
+    return GetFileTimeByName(m_path.GetText(), flags, kFileTimeLastWrite);
+  }
   return DosDateTimeToFileTime64(entry->dosDate, entry->dosTime);
 }
 
@@ -404,7 +408,13 @@ std::unique_ptr<CFileStream> CZipArchive::OpenEntry(const char* name, uint32_t f
     entry->localExtraLength = 0;
     GetCurrentDosDateTime(&entry->dosDate, &entry->dosTime);
     m_directoryChanged = true;
-    if (!WriteLocalHeader(*entry)) return nullptr;
+    if (!WriteLocalHeader(*entry)) {
+      // Leave a consistent archive behind: the member emptied.
+      WriteDirectory();
+      m_file.Close();
+      m_fileWritable = false;
+      return nullptr;
+    }
   }
 
   std::unique_ptr<CZipEntryStream> stream(new CZipEntryStream());

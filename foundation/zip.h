@@ -32,7 +32,9 @@
 //   - Appending (OpenZipAppendStream, names "archive;member"): a new member
 //     is written where the directory stood; at close the directory is written
 //     back after it with one more entry, carrying the data's CRC-32 and the
-//     current local time as its DOS stamp.
+//     current local time as its DOS stamp. The end record keeps the
+//     signature the archive had, so an archive that standard tools read stays
+//     readable by them.
 //   - Directory entries written back carry no extra field and no comment;
 //     local headers of members that are not rewritten are left as they are.
 //   - All integers in the file are little-endian with the zip format's widths.

@@ -549,7 +549,9 @@ TEST(MessageStreamHandlers, UnknownHandlersEndWithTheNetworkReports) {
       for (int i = 0; i < 10; ++i) play.DispatchNext();
     });
     EXPECT_EQ(box.caption, Caption(c.title));
-    if (!c.text.empty()) EXPECT_EQ(box.text, c.text);
+    if (!c.text.empty()) {
+      EXPECT_EQ(box.text, c.text);
+    }
   }
 }
 

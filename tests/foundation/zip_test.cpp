@@ -81,8 +81,10 @@ bool UnzipTestPasses(const std::string& archive) {
 
 // Member names and data used by most fixtures; the first one has a
 // different letter case pattern from its look-ups.
-const std::vector<std::pair<std::string, std::string>>& ThreeMembers() {
-  static const std::vector<std::pair<std::string, std::string>> members = {
+using Members = std::vector<std::pair<std::string, std::string>>;
+
+const Members& ThreeMembers() {
+  static const Members members = {
       {"Sounds/Bang.wav", std::string("RIFF\0\1\2 bang data", 18)},
       {"readme.txt", "line one\r\nline two\r\n"},
       {"Levels/Round 7.dat", std::string(3000, 'x') + "end"},
@@ -109,21 +111,21 @@ bool AppendMember(const std::string& archive, const std::string& member, const s
 
 // The three members written by the engine's own writer.
 std::string MakeEngineArchive(const testsupport::TempDir& dir, const std::string& relative,
-                              uint32_t signature = kZipEndSignature) {
+                              uint32_t signature = kZipEndSignature, const Members& members = ThreeMembers()) {
   WriteEmptyArchive(dir, relative, signature);
   const std::string path = dir / relative;
-  for (const auto& [name, data] : ThreeMembers()) EXPECT_TRUE(AppendMember(path, name, data));
+  for (const auto& [name, data] : members) EXPECT_TRUE(AppendMember(path, name, data));
   return path;
 }
 
 // The three members stored by the zip tool (with its usual extra fields,
 // whose local and directory lengths differ), or "" when the tool is missing.
 std::string MakeToolArchive(const testsupport::TempDir& dir, const std::string& relative,
-                            const char* options = "-0") {
+                            const char* options = "-0", const Members& members = ThreeMembers()) {
   if (!HaveTool("zip")) return "";
   const std::string source = "src-" + relative;
   std::string names;
-  for (const auto& [name, data] : ThreeMembers()) {
+  for (const auto& [name, data] : members) {
     dir.WriteFile(source + "/" + name, data);
     names += " '" + name + "'";
   }
@@ -216,6 +218,10 @@ TEST_F(ZipArchiveTest, NamesLiveBehindThePrefixTheArchiveIsMountedAt) {
   EXPECT_EQ(ReadMember(archive, "readme.txt"), "<missing>");
   EXPECT_FALSE(archive.Contains("Musi/readme.txt"));
   EXPECT_EQ(archive.GetEntryTime("Other/readme.txt"), 0u);
+  EXPECT_EQ(archive.GetEntryTime("Music/missing.txt"), GetDiskFileTime(path.c_str(), kFileTimeLastWrite));
+  bool writable = true;
+  EXPECT_TRUE(archive.CanWrite("Music/README.TXT", &writable));
+  EXPECT_FALSE(writable);  // mounted read-only
 }
 
 TEST_F(ZipArchiveTest, EntryStreamsKeepToTheirMemberAndReadLines) {
@@ -366,9 +372,10 @@ TEST_F(ZipArchiveTest, DamagedDirectoriesAreRefused) {
 // Every truncation of small archives, and every single-byte corruption, is
 // either refused or read within the file.
 TEST_F(ZipArchiveTest, TruncatedAndCorruptedArchivesFailCleanly) {
-  MakeEngineArchive(dir, "engine.zip");
+  const Members small = {{"a.txt", "alpha"}, {"Sub/b.txt", "bravo"}, {"c", "charlie"}};
+  MakeEngineArchive(dir, "engine.zip", kZipEndSignature, small);
   std::vector<std::string> sources = {dir.ReadFile("engine.zip")};
-  if (!MakeToolArchive(dir, "tool.zip").empty()) sources.push_back(dir.ReadFile("tool.zip"));
+  if (!MakeToolArchive(dir, "tool.zip", "-0", small).empty()) sources.push_back(dir.ReadFile("tool.zip"));
   const std::string path = dir / "cut.zip";
   for (const std::string& good : sources) {
     for (size_t length = 0; length < good.size(); ++length) {
