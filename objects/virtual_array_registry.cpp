@@ -1,6 +1,16 @@
 #include "objects/virtual_array_registry.h"
 
+#include "objects/save_hooks.h"
 #include "objects/virtual_array_list.h"
+
+namespace {
+
+// The object saver's finder: the registered lists, in registration order.
+bool FindFileOfRegisteredObject(CObject* object, CString& fileName) {
+  return CVirtualArrayRegistry::GetInstance().FindObjectFile(object, fileName);
+}
+
+}  // namespace
 
 CVirtualArrayRegistry& CVirtualArrayRegistry::GetInstance() {
   static CVirtualArrayRegistry s_Registry;
@@ -24,6 +34,7 @@ int32_t CVirtualArrayRegistry::Register(const char* listName, const char* folder
                                         PreviewFactory factory, uint8_t flag) {
   if (!m_FinderInstalled) {
     m_FinderInstalled = true;
+    RegisterObjectFileFinder(&FindFileOfRegisteredObject);
   }
   Entry entry;
   entry.listName.AssignText(listName);
