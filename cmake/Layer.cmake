@@ -27,8 +27,14 @@ function(caskwel_test_suite NAME)
   endif()
   add_executable(${NAME}_tests ${_src})
   target_link_libraries(${NAME}_tests PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gmock)
-  add_test(NAME ${NAME} COMMAND ${NAME}_tests --gtest_brief=1
-           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${NAME} PROPERTIES
-    ENVIRONMENT "PLATFORM_BACKEND=null;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TZ=America/New_York")
+  # Every test case is its own CTest test, run in its own process: a case
+  # cannot lean on state another case left behind, and the summary counts
+  # cases, not binaries.
+  include(GoogleTest)
+  gtest_discover_tests(${NAME}_tests
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT
+      "PLATFORM_BACKEND=null;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TZ=America/New_York")
 endfunction()

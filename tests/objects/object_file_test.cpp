@@ -8,8 +8,10 @@
 #include "foundation/file_stream.h"
 #include "foundation/system.h"
 #include "foundation/virtual_array.h"
+#include "objects/numeric_properties.h"
 #include "objects/object_file.h"
 #include "objects/save_hooks.h"
+#include "objects/text_properties.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
 #include "platform/process.h"
@@ -55,6 +57,20 @@ void CPackedThing::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CTestIntProperty("Value", PROPERTY_FIELD(CPackedThing, m_Value), EDIT_EDITABLE, 1));
 }
 
+// Fields of the engine's own int and string kinds.
+class CKindThing : public CObject {
+  DECLARE_CLASS_INFO(CKindThing)
+ public:
+  int32_t m_Lives = 0;
+  CString m_Title;
+};
+
+IMPLEMENT_CLASS_INFO(CKindThing, CObject, 1.0f)
+void CKindThing::DeclareProperties(CClassInfo& info) {
+  info.AddProperty(new CStringProperty("Title", PROPERTY_FIELD(CKindThing, m_Title), EDIT_EDITABLE, "Untitled"));
+  info.AddProperty(new CIntProperty("Lives", PROPERTY_FIELD(CKindThing, m_Lives), EDIT_EDITABLE, 3));
+}
+
 namespace {
 
 struct ExitCalled {
@@ -66,6 +82,7 @@ void RegisterFileTestClasses() {
   RegisterTestClasses();
   RegisterClassInfo(&CFileThing::SGetClassInfo);
   RegisterClassInfo(&CPackedThing::SGetClassInfo);
+  RegisterClassInfo(&CKindThing::SGetClassInfo);
 }
 
 std::string TextOf(CObject& object) {
@@ -246,6 +263,8 @@ TEST_F(ObjectFiles, ReaderKeyCases) {
 }
 
 TEST_F(ObjectFiles, DynamicPropertyLinesThroughTheReader) {
+  CProperty* note = TestNoteProperty();  // registered before the reader meets its key
+  ASSERT_NE(note, nullptr);
   ReadResult result;
   ReadThing("{\r\nTest Note=6\r\n}", result);
   ASSERT_TRUE(result.object.HasDynamicValue(TestNoteProperty()));
@@ -559,6 +578,30 @@ TEST_F(ObjectSaving, ShortWriteAnswersFalse) {
 
   SetArchiveStreamHooks(nullptr);
   SetArchiveHooks(nullptr);
+}
+
+TEST_F(ObjectSaving, EngineKindsSurviveASaveAndALoad) {
+  const char* titles[] = {"Plain", "", "  = blanks and = signs =  ", "Two\nlines", "multi-line", "Tab\there"};
+  for (const char* title : titles) {
+    CKindThing object;
+    object.ResetToDefaults();
+    object.m_Title.AssignText(title);
+    object.m_Lives = -40;
+    const std::string path = Path("Kind.txt");
+    ASSERT_TRUE(object.SaveToFile(path.c_str(), 0)) << title;
+    CObject* back = LoadObjectFromFile(path.c_str(), 0, true);
+    ASSERT_NE(back, nullptr) << title;
+    EXPECT_TRUE(back->IsEqual(object)) << title << " read back as " << static_cast<CKindThing*>(back)->m_Title.GetText();
+    EXPECT_EQ(dir_.ReadFile("Kind.txt"), TextOf(object)) << title;
+    delete back;
+  }
+
+  // A text block inside the object keeps the lines after it indented.
+  CKindThing object;
+  object.ResetToDefaults();
+  object.m_Title.AssignText("a\nb");
+  EXPECT_EQ(TextOf(object),
+            "CKindThing\r\n{\r\n\tTitle=multi-line\r\n\t{\r\na\nb\r\n\t}\r\n\tLives=3\r\n}\r\n");
 }
 
 // ---------------------------------------------------------------------------
