@@ -14,6 +14,7 @@
 #include "foundation/folder_file_list.h"
 #include "foundation/zip.h"
 #include "platform/process.h"
+#include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -56,11 +57,6 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
   std::sort(v.begin(), v.end());
   return v;
 }
-
-struct ExitCalled {
-  int code;
-};
-void ThrowOnExit(int code) { throw ExitCalled{code}; }
 
 // A game folder as the current folder; everything is unmounted afterwards.
 class GameFolder : public testing::Test {
@@ -124,15 +120,7 @@ TEST_F(GameFolder, AddOnsOverrideTheMainArchiveAndLooseFilesOverrideBoth) {
   EXPECT_FALSE(IsNewerThan("Sprites/a.txt", "ref.txt"));
 
   // Mounting again ends the process.
-  platform::SetExitInterceptor(&ThrowOnExit);
-  int code = 0;
-  try {
-    MountZipArchives("Data");
-  } catch (const ExitCalled& e) {
-    code = e.code;
-  }
-  platform::SetExitInterceptor(nullptr);
-  EXPECT_EQ(code, -1);
+  EXPECT_EQ(testsupport::CaptureFatal([] { MountZipArchives("Data"); }).code, -1);
 }
 
 TEST_F(GameFolder, DataFolderArchivesServeTheirFolders) {

@@ -12,15 +12,10 @@
 #include "foundation/file_name_list.h"
 #include "foundation/folder_file_list.h"
 #include "platform/dialog.h"
-#include "platform/process.h"
+#include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-struct ExitCalled {
-  int code;
-};
-void ThrowOnExit(int code) { throw ExitCalled{code}; }
 
 void Report(CFileNameList& list, const std::vector<const char*>& names) {
   for (const char* n : names) AddFile(&list, n, 7, 0);
@@ -68,8 +63,7 @@ TEST(FileNameReceivers, FixedSlotsStoreSizesAndDropNamesPastTheMaximum) {
 }
 
 TEST(FileNameReceivers, ANameTooLongForItsSlotIsFatal) {
-  platform::TakeCapturedBoxes();
-  platform::SetExitInterceptor(&ThrowOnExit);
+  testsupport::FatalExitGuard exitGuard;
   std::vector<char> buffer(2 * 80);
   const std::string fits(79, 'f');
   const std::string too_long(80, 'x');
@@ -79,19 +73,15 @@ TEST(FileNameReceivers, ANameTooLongForItsSlotIsFatal) {
     AddFile(&list, fits.c_str(), 0, 0);
     EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(list.GetName(0), fits);
-    int code = 0;
-    try {
-      AddFile(&list, too_long.c_str(), 0, 0);
-    } catch (const ExitCalled& e) {
-      code = e.code;
-    }
-    EXPECT_EQ(code, -1);
-    std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+    EXPECT_TRUE(platform::TakeCapturedBoxes().empty());
+    const testsupport::FatalReport report =
+        testsupport::CaptureFatal([&] { AddFile(&list, too_long.c_str(), 0, 0); });
+    EXPECT_EQ(report.code, -1);
+    const std::vector<platform::CapturedBox>& boxes = report.boxes;
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "\"ZuruZezez Explanation\" - Illegal file name");
     EXPECT_EQ(boxes[0].text, "\"" + too_long + "\" is an illegal file name because it is more than 79 characters long");
   }
-  platform::SetExitInterceptor(nullptr);
 }
 
 // A game folder with loose music files; the base folder points at it.

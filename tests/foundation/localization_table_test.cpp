@@ -8,17 +8,11 @@
 #include "foundation/localization.h"
 #include "foundation/system.h"
 #include "platform/dialog.h"
-#include "platform/process.h"
+#include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace localization_table_test {
 namespace {
-
-struct ExitCalled {
-  int code;
-};
-
-void ThrowOnExit(int code) { throw ExitCalled{code}; }
 
 std::string Key(const std::string& english, const char* note) {
   return note != nullptr && *note != 0 ? english + "[END] (" + note + ")" : english;
@@ -39,12 +33,7 @@ int Occurrences(const std::string& text, const std::string& part) {
 
 class LocalizationTable : public testing::Test {
  protected:
-  void SetUp() override {
-    platform::TakeCapturedBoxes();
-    platform::SetExitInterceptor(&ThrowOnExit);
-  }
   void TearDown() override {
-    platform::SetExitInterceptor(nullptr);
     CLocalizationTable::SetTokenCheckEnabled(true);
     SetBaseFolder(".");
     // Loads translate every literal of the program; later tests expect English.
@@ -69,15 +58,18 @@ class LocalizationTable : public testing::Test {
     return entries;
   }
 
-  static std::vector<std::string> BoxTexts() {
+  // The texts of the boxes, each of which must be a localization error.
+  static std::vector<std::string> TextsOf(const std::vector<platform::CapturedBox>& boxes) {
     std::vector<std::string> texts;
-    for (const platform::CapturedBox& box : platform::TakeCapturedBoxes()) {
+    for (const platform::CapturedBox& box : boxes) {
       EXPECT_EQ(box.caption, FatalReportCaption("Error in localization text").GetText());
       texts.push_back(box.text);
     }
     return texts;
   }
+  static std::vector<std::string> BoxTexts() { return TextsOf(platform::TakeCapturedBoxes()); }
 
+  testsupport::FatalExitGuard exitGuard;  // an unexpected fatal exit fails the test
   testsupport::TempDir dir;
 };
 
@@ -226,16 +218,14 @@ TEST_F(LocalizationTable, MalformedFileReportsEveryErrorThenEnds) {
     SCOPED_TRACE(c.name);
     CLocalizedString one("One", nullptr);
     const std::string path = WriteLocal(c.file);
-    int code = 0;
-    try {
+    EXPECT_TRUE(BoxTexts().empty());
+    const testsupport::FatalReport report = testsupport::CaptureFatal([&] {
       CLocalizationTable table;
       table.Load(path.c_str());
-      ADD_FAILURE() << "the load returned";
-    } catch (const ExitCalled& e) {
-      code = e.code;
-    }
-    EXPECT_EQ(code, -1);
-    std::vector<std::string> texts = BoxTexts();
+    });
+    EXPECT_TRUE(report.exited) << "the load returned";
+    EXPECT_EQ(report.code, -1);
+    std::vector<std::string> texts = TextsOf(report.boxes);
     ASSERT_EQ(texts.size(), c.reports.size());
     for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i].rfind(c.reports[i], 0), 0u) << texts[i];
     EXPECT_EQ(dir.ReadFile("Local.txt"), c.file) << "nothing is appended to a malformed file";

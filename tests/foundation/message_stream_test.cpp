@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
-#include "platform/process.h"
+#include "tests/support/fatal_capture.h"
 
 namespace {
 
@@ -284,27 +284,13 @@ class NameList : public CVirtualArray {
   std::vector<std::string> m_Names;
 };
 
-struct ExitCalled {
-  int code;
-};
-void ThrowingInterceptor(int code) { throw ExitCalled{code}; }
-
 // Runs `body`, which must end in the fatal report; answers the one box shown.
 template <class Body>
 platform::CapturedBox ExpectFatal(Body body) {
-  platform::TakeCapturedBoxes();
-  platform::SetExitInterceptor(ThrowingInterceptor);
-  int code = 0;
-  try {
-    body();
-  } catch (const ExitCalled& e) {
-    code = e.code;
-  }
-  platform::SetExitInterceptor(nullptr);
-  EXPECT_EQ(code, -1);
-  std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
-  EXPECT_EQ(boxes.size(), 1u);
-  return boxes.empty() ? platform::CapturedBox{} : boxes[0];
+  const testsupport::FatalReport report = testsupport::CaptureFatal(body);
+  EXPECT_EQ(report.code, -1);
+  EXPECT_EQ(report.boxes.size(), 1u);
+  return report.boxes.empty() ? platform::CapturedBox{} : report.boxes[0];
 }
 
 std::string Caption(const char* title) { return std::string("\"ZuruZezez Explanation\" - ") + title; }
@@ -651,22 +637,20 @@ TEST(MessageStreamDamage, TruncatedAndCorruptedStreamsEndCleanly) {
     play.AppendBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
     Log().clear();
     int dispatched = 0;
-    platform::SetExitInterceptor(ThrowingInterceptor);
-    bool fatal = false;
-    try {
+    EXPECT_TRUE(platform::TakeCapturedBoxes().empty()) << "a box before the replay";
+    const testsupport::FatalReport report = testsupport::CaptureFatal([&] {
       // Every dispatch consumes at least one byte, so this ends by itself.
       while (play.HasBytes(1) && dispatched < 100000) {
         play.DispatchNext();
         ++dispatched;
       }
-    } catch (const ExitCalled& e) {
-      EXPECT_EQ(e.code, -1);
-      fatal = true;
+    });
+    if (report.exited) {
+      EXPECT_EQ(report.code, -1);
     }
-    platform::SetExitInterceptor(nullptr);
     EXPECT_LT(dispatched, 100000);
-    EXPECT_EQ(platform::TakeCapturedBoxes().size(), fatal ? 1u : 0u);
-    return fatal;
+    EXPECT_EQ(report.boxes.size(), report.exited ? 1u : 0u);
+    return report.exited;
   };
 
   EXPECT_FALSE(replay(good));

@@ -8,7 +8,7 @@
 #include "foundation/system.h"
 #include "foundation/virtual_array.h"
 #include "platform/dialog.h"
-#include "platform/process.h"
+#include "tests/support/fatal_capture.h"
 
 namespace {
 
@@ -34,36 +34,19 @@ class NamedList : public CVirtualArray {
   const char* m_Folder;
 };
 
-struct ExitCalled {
-  int code;
-};
-
-void ThrowOnExit(int code) { throw ExitCalled{code}; }
-
 class NotFoundReport : public testing::Test {
  protected:
-  void SetUp() override {
-    platform::TakeCapturedBoxes();
-    platform::SetExitInterceptor(&ThrowOnExit);
-    m_SavedReferrer = CurrentReferrerName();
-  }
-  void TearDown() override {
-    platform::SetExitInterceptor(nullptr);
-    CurrentReferrerName() = m_SavedReferrer;
-  }
+  void SetUp() override { m_SavedReferrer = CurrentReferrerName(); }
+  void TearDown() override { CurrentReferrerName() = m_SavedReferrer; }
 
   // Runs a failing lookup; the exit code and the one box it showed.
   template <class Lookup>
   std::string Fail(Lookup lookup) {
-    int code = 0;
-    try {
-      lookup();
-      ADD_FAILURE() << "the lookup returned";
-    } catch (const ExitCalled& e) {
-      code = e.code;
-    }
-    EXPECT_EQ(code, -1);
-    std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+    EXPECT_TRUE(platform::TakeCapturedBoxes().empty()) << "a box before the lookup";
+    const testsupport::FatalReport report = testsupport::CaptureFatal(lookup);
+    EXPECT_TRUE(report.exited) << "the lookup returned";
+    EXPECT_EQ(report.code, -1);
+    const std::vector<platform::CapturedBox>& boxes = report.boxes;
     if (boxes.size() != 1) {
       ADD_FAILURE() << boxes.size() << " boxes";
       return "";
@@ -73,6 +56,7 @@ class NotFoundReport : public testing::Test {
     return boxes[0].text;
   }
 
+  testsupport::FatalExitGuard m_ExitGuard;  // an unexpected fatal exit fails the test
   CString m_SavedReferrer;
 };
 

@@ -11,14 +11,10 @@
 #include "platform/screen.h"
 #include "platform/time.h"
 #include "platform/window.h"
+#include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-struct ExitCalled {
-  int code;
-};
-void ThrowingInterceptor(int code) { throw ExitCalled{code}; }
 
 // Stores a command line for one test and clears it afterwards.
 class CommandLine {
@@ -30,17 +26,10 @@ class CommandLine {
 // ---- Fatal report ----------------------------------------------------------
 
 TEST(FatalReport, ShowsTheCaptionedErrorBoxAndExitsWithMinusOne) {
-  platform::TakeCapturedBoxes();
-  platform::SetExitInterceptor(ThrowingInterceptor);
-  int code = 0;
-  try {
-    ReportFatalDataErrorAndExit("Fatal Error", "Can't find class CBrickX");
-  } catch (const ExitCalled& e) {
-    code = e.code;
-  }
-  platform::SetExitInterceptor(nullptr);
-  EXPECT_EQ(code, -1);
-  std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+  const testsupport::FatalReport report =
+      testsupport::CaptureFatal([] { ReportFatalDataErrorAndExit("Fatal Error", "Can't find class CBrickX"); });
+  EXPECT_EQ(report.code, -1);
+  const std::vector<platform::CapturedBox>& boxes = report.boxes;
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].kind, platform::BoxKind::Error);
   EXPECT_EQ(boxes[0].caption, "\"ZuruZezez Explanation\" - Fatal Error");

@@ -15,27 +15,12 @@
 #include "foundation/file_spec.h"
 #include "foundation/system.h"
 #include "platform/dialog.h"
-#include "platform/process.h"
+#include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 // ---- Helpers ---------------------------------------------------------------
-
-struct ExitCalled {
-  int code;
-};
-void ThrowingInterceptor(int code) { throw ExitCalled{code}; }
-
-// Catches the fatal exit for the life of the object.
-class FatalCatcher {
- public:
-  FatalCatcher() {
-    platform::TakeCapturedBoxes();
-    platform::SetExitInterceptor(ThrowingInterceptor);
-  }
-  ~FatalCatcher() { platform::SetExitInterceptor(nullptr); }
-};
 
 uint32_t Get32(const std::string& bytes, size_t at) {
   uint32_t v = 0;
@@ -283,16 +268,11 @@ TEST_F(ZipArchiveTest, CompressedMemberEndsTheProcessWithItsReport) {
   if (!HaveTool("zip")) GTEST_SKIP() << "zip not installed";
   const std::string path = MakeToolArchive(dir, "packed.zip", "-9");
   ASSERT_FALSE(path.empty());
-  FatalCatcher catcher;
   CZipArchive archive;
-  int code = 0;
-  try {
-    archive.Init(path.c_str(), false, "", false, 0);
-  } catch (const ExitCalled& e) {
-    code = e.code;
-  }
-  EXPECT_EQ(code, -1);
-  const std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+  const testsupport::FatalReport report =
+      testsupport::CaptureFatal([&] { archive.Init(path.c_str(), false, "", false, 0); });
+  EXPECT_EQ(report.code, -1);
+  const std::vector<platform::CapturedBox>& boxes = report.boxes;
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, FatalReportCaption("Compressed Zip File Found").GetText());
   EXPECT_EQ(boxes[0].text, path +
@@ -305,15 +285,9 @@ TEST_F(ZipArchiveTest, LazyArchiveFoundDamagedOnFirstUseEndsTheProcess) {
   dir.WriteFile("bad.zip", "not an archive at all, just text that is long enough");
   CZipArchive archive;
   ASSERT_TRUE(archive.Init((dir / "bad.zip").c_str(), true, "", true, 0));
-  FatalCatcher catcher;
-  int code = 0;
-  try {
-    archive.Contains("x.txt");
-  } catch (const ExitCalled& e) {
-    code = e.code;
-  }
-  EXPECT_EQ(code, -1);
-  const std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+  const testsupport::FatalReport report = testsupport::CaptureFatal([&] { archive.Contains("x.txt"); });
+  EXPECT_EQ(report.code, -1);
+  const std::vector<platform::CapturedBox>& boxes = report.boxes;
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, FatalReportCaption("FATAL ERROR IN ZIP").GetText());
   EXPECT_EQ(boxes[0].text,
@@ -383,22 +357,20 @@ TEST_F(ZipArchiveTest, TruncatedAndCorruptedArchivesFailCleanly) {
       CZipArchive archive;
       EXPECT_FALSE(archive.Init(path.c_str(), false, "", false, 0)) << "length " << length;
     }
-    FatalCatcher catcher;  // a corrupted method field reports a compressed member
     for (size_t at = 0; at < good.size(); ++at) {
       std::string bytes = good;
       bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
       dir.WriteFile("cut.zip", bytes);
-      try {
+      // A corrupted method field reports a compressed member and exits.
+      testsupport::CaptureFatal([&] {
         CZipArchive archive;
-        if (!archive.Init(path.c_str(), false, "", false, 0)) continue;
+        if (!archive.Init(path.c_str(), false, "", false, 0)) return;
         for (uint32_t i = 0; i < archive.GetEntryCount(); ++i) {
           const std::string data = ReadMember(archive, archive.GetEntryByName(i).name.GetText());
           EXPECT_LE(data.size(), good.size());
         }
-      } catch (const ExitCalled&) {
-      }
+      });
     }
-    platform::TakeCapturedBoxes();
   }
 }
 
