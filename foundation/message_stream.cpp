@@ -215,6 +215,12 @@ void CMessageStream::WriteItemIndex(int32_t index, const CVirtualArray& catalogu
   entries[item] = 0;
 }
 
+namespace {
+// Read-side table entries: the local index of the item, or one of these.
+constexpr int32_t kNameNotYetRead = -1;
+constexpr int32_t kNameNamesNothing = -2;
+}  // namespace
+
 int32_t CMessageStream::ReadItemIndex(CVirtualArray& catalogue) {
   if (!m_ReadMap) m_ReadMap = std::make_unique<CCatalogIndexMap>();
   CCatalogIndexTable* table = m_ReadMap->Find(catalogue);
@@ -225,15 +231,27 @@ int32_t CMessageStream::ReadItemIndex(CVirtualArray& catalogue) {
     if (count > kMaxCatalogCount) FailItemName(catalogue, nullptr);
     table = &m_ReadMap->Make(catalogue, count);
   }
-  const uint32_t count = table->entries.GetCount();
-  const uint32_t item = count >= 2 ? ReadTruncatedBinary(count - 1) : 0;  // always below count
-  if (item < count && table->entries[item] >= 0) return table->entries[item];
+  IntArray& entries = table->entries;
+  const uint32_t count = entries.GetCount();
+  const uint32_t item = count >= 2 ? ReadTruncatedBinary(count - 1) : 0;  // always below count, or 0
+  if (item < entries.GetCount() && entries[item] != kNameNotYetRead)
+    return entries[item] == kNameNamesNothing ? -1 : entries[item];
 
   const char* name = ReadText();
-  const int32_t found = catalogue.VirtualArray_Find(name, -1);
-  if (found < 0 || static_cast<uint32_t>(found) >= catalogue.GetCount()) FailItemName(catalogue, name);
-  if (item < count) table->entries[item] = found;
-  return found;
+  int32_t found = catalogue.VirtualArray_Find(name, -1);
+  if (found < 0 || static_cast<uint32_t>(found) >= catalogue.GetCount()) {
+    // The writer sends the empty name for an index into an empty catalogue
+    // (an item reference of an empty list): that names no item, which the
+    // reader answers with -1 like any reference to a missing item. Any other
+    // unknown name is a broken stream.
+    if (name[0] != '\0') FailItemName(catalogue, name);
+    found = kNameNamesNothing;
+  }
+  // The writer's table grows past a count of 0 in the same way, so both
+  // sides agree that this item's name has been sent.
+  while (entries.GetCount() <= item) entries.Add(kNameNotYetRead);
+  entries[item] = found;
+  return found == kNameNamesNothing ? -1 : found;
 }
 
 namespace {

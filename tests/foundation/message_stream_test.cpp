@@ -394,12 +394,30 @@ TEST(MessageStreamItems, UnknownNamesAndBadCountsAreFatal) {
               "Error 368:  A UNICODE string was found where the code was expecting an ASCII string. This is a bug "
               "in ht e programming.");
   }
-  // 50000 is still a count (one table of that size).
+  // 50000 is still a count (one table of that size); the stream then ends,
+  // so the name reads as empty, which names no item.
   StreamOf ok({0x50, 0xC3, 0, 0});
   NameList many{"A"};
-  const auto box = ExpectFatal([&] { ok.ReadItemIndex(many); });  // then no name: ""
-  EXPECT_EQ(box.caption, Caption("Fatal Not Found Error"));
+  EXPECT_EQ(ok.ReadItemIndex(many), -1);
   EXPECT_EQ(ok.GetReadMap()->Find(many)->entries.GetCount(), 50000u);
+}
+
+// A reference into an empty catalogue travels as "no item" (-1), every time,
+// and the items sent after it stay in step.
+TEST(MessageStreamItems, EmptyCatalogueReadsAsNoItemAndStaysInStep) {
+  NameList empty{};
+  NameList other{"A", "B"};
+  CMessageStream w;
+  w.ResetDictionaries();
+  for (int i = 0; i < 3; ++i) {
+    w.WriteItemIndex(0, empty);
+    w.WriteItemIndex(1, other);
+  }
+  StreamOf r(Bytes(w));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(r.ReadItemIndex(empty), -1) << i;
+    EXPECT_EQ(r.ReadItemIndex(other), 1) << i;
+  }
 }
 
 // ---- Handlers --------------------------------------------------------------
@@ -554,12 +572,18 @@ NameList& Sounds() {
   return list;
 }
 
+// The name of a read item; a stream may name no item (-1).
+std::string ItemName(const CVirtualArray& list, int32_t index) {
+  const char* name = index >= 0 ? list.GetItemName(static_cast<uint32_t>(index)) : nullptr;
+  return name ? name : "(none)";
+}
+
 void ReadDraw(CMessageStream& s) {
   const int32_t frame = s.ReadItemIndex(Frames());
   float x = 0, y = 0;
   s.ReadPackedPoint(x, y, -100, 740, 0, 0);
   const bool flip = s.ReadBool();
-  Log().push_back("draw " + std::string(Frames().GetItemName(frame)) + " " + std::to_string(x) + "," +
+  Log().push_back("draw " + ItemName(Frames(), frame) + " " + std::to_string(x) + "," +
                   std::to_string(y) + (flip ? " flipped" : ""));
 }
 void ReadSound(CMessageStream& s) {
@@ -568,7 +592,7 @@ void ReadSound(CMessageStream& s) {
   s.ReadByte(volume);
   CString caption;
   s.ReadString(caption);
-  Log().push_back("sound " + std::string(Sounds().GetItemName(sound)) + " " + std::to_string(volume) + " " +
+  Log().push_back("sound " + ItemName(Sounds(), sound) + " " + std::to_string(volume) + " " +
                   std::to_string(caption.GetLength()));
 }
 void ReadNote(CMessageStream& s) {

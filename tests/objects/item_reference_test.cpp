@@ -361,7 +361,9 @@ TEST_F(ItemReferences, BinaryRefusesDamagedNames) {
     CRefThing thing;
     thing.m_Sound = 2;
     EXPECT_EQ(sound->ReadBin(&thing, file), c.ok) << c.label;
-    if (c.ok) EXPECT_EQ(thing.m_Sound, -1) << c.label;
+    if (c.ok) {
+      EXPECT_EQ(thing.m_Sound, -1) << c.label;
+    }
   }
   EXPECT_STREQ(CurrentReferrerName().GetText(), saved_.GetText());
 }
