@@ -101,6 +101,12 @@ bool CCatalogIndexMap::OnItemAdded(const CVirtualArray*, int32_t) {
   return true;
 }
 
+bool CCatalogIndexMap::ReceiveMessage(CMessage& message) {
+  if (message.m_Type != CItemAddedToVirtualArrayMessage::TypeId()) return false;
+  auto& added = static_cast<CItemAddedToVirtualArrayMessage&>(message);
+  return OnItemAdded(added.m_List, added.m_Index);
+}
+
 // ---- Stream --------------------------------------------------------------------
 
 uint32_t BitLength(uint32_t value) { return static_cast<uint32_t>(std::bit_width(value)); }

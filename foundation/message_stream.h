@@ -50,6 +50,7 @@
 #include "foundation/arrays.h"
 #include "foundation/string.h"
 #include "foundation/virtual_array.h"
+#include "foundation/virtual_array_observer.h"
 
 class CMessageStream;
 
@@ -124,8 +125,9 @@ struct CCatalogIndexTable {
   const CVirtualArray* catalogue = nullptr;
 };
 
-// The tables of one direction, indexed by catalogue list id.
-class CCatalogIndexMap {
+// The tables of one direction, indexed by catalogue list id. A map observes
+// the list broadcasts for as long as it lives.
+class CCatalogIndexMap : public CVirtualArrayObserver {
  public:
   // The catalogue's table, or null when there is none (or it was made for
   // another catalogue that has since given up the same list id).
@@ -138,6 +140,8 @@ class CCatalogIndexMap {
   // This is what the map does on the item-added broadcast of the list
   // registry's observers.
   bool OnItemAdded(const CVirtualArray* list, int32_t index);
+  // The item-added message goes to OnItemAdded; others are not taken.
+  bool ReceiveMessage(CMessage& message) override;
 
  private:
   std::vector<std::unique_ptr<CCatalogIndexTable>> m_Tables;

@@ -133,6 +133,11 @@ class CVirtualArray {
   static uint32_t GetIdCounter();
   static uint32_t GetFreeIdCount();
 
+  // ---- Broadcast ----
+  // Sends the item-added message for this list and the index to every
+  // observer (virtual_array_observer.h); the OR of their answers.
+  bool NotifyItemAdded(int32_t index);
+
  private:
   // The not-found report for `name` (8-bit text): what was looked for, in
   // which list and folder, the first ten items, who asked, and what to do.

@@ -5,6 +5,7 @@
 #include "foundation/localization.h"
 #include "foundation/system.h"
 #include "foundation/text.h"
+#include "objects/dynamic_properties.h"
 #include "objects/object.h"
 
 namespace {
@@ -148,4 +149,5 @@ bool RegisterClassInfo(CClassInfo* (*getter)()) { return CClassRegistry::GetInst
 void RegisterObjectsClasses() {
   RegisterClassInfo(&CObject::SGetClassInfo);
   RegisterClassInfo(&CClassThatCanNotBeConstructedOrDerivedFrom::SGetClassInfo);
+  CommentProperty();
 }

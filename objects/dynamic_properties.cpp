@@ -9,6 +9,7 @@
 #include "foundation/text.h"
 #include "objects/object.h"
 #include "objects/object_file.h"
+#include "objects/text_properties.h"
 
 // ---------------------------------------------------------------------------
 // CDynamicPropertyTable
@@ -291,4 +292,16 @@ void CDynamicPropertiesProperty::VisitObjectsWith(void* record, CObjectVisitor& 
 
 void* CDynamicPropertiesProperty::AllocateArray(uint32_t count) {
   return ::operator new(static_cast<size_t>(count) * sizeof(CDynamicPropertyTable*));
+}
+
+// ---------------------------------------------------------------------------
+// Dynamic properties of every object
+
+CStringProperty* CommentProperty() {
+  static CStringProperty* s_Comment = [] {
+    auto* comment = new CStringProperty("Comment", 0, static_cast<int32_t>(sizeof(CString)), EDIT_EDITABLE);
+    AddDynamicProperty(CObject::SGetClassInfo(), comment, 0, nullptr);
+    return comment;
+  }();
+  return s_Comment;
 }

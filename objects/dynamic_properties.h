@@ -13,6 +13,10 @@
 // - CDynamicPropertiesProperty describes CObject's table pointer: it
 //   constructs, resets, copies, compares and visits the table like any other
 //   field.
+// - Dynamic properties of every object: "Comment" (CommentProperty, a
+//   string), entered on CObject's record by RegisterObjectsClasses. A text
+//   line "Comment=0" (or an empty value) sets nothing, so an object keeps no
+//   table for it.
 //
 // Threads: main thread only.
 #pragma once
@@ -21,6 +25,12 @@
 
 #include "foundation/arrays.h"
 #include "objects/property.h"
+
+class CStringProperty;
+
+// The "Comment" dynamic property (a string every object may carry), built
+// and entered on CObject's record on the first call.
+CStringProperty* CommentProperty();
 
 class CDynamicPropertyTable {
  public:
