@@ -13,7 +13,7 @@ namespace {
 // The break-particle descriptor of a class ("Particles/Break Particle
 // Types").
 CObjectArrayProperty* BreakParticles(const CObject& object) {
-  return static_cast<CObjectArrayProperty*>(object.GetClassInfo()->FindProperty("Particles/Break Particle Types"));
+  return static_cast<CObjectArrayProperty*>(object.GetClassInfo()->FindProperty("Break Particle Types"));
 }
 
 }  // namespace
