@@ -7,6 +7,7 @@
 #include "foundation/text.h"
 #include "objects/dynamic_properties.h"
 #include "objects/object.h"
+#include "objects/pointer_to_be_nulled.h"
 
 namespace {
 
@@ -149,5 +150,7 @@ bool RegisterClassInfo(CClassInfo* (*getter)()) { return CClassRegistry::GetInst
 void RegisterObjectsClasses() {
   RegisterClassInfo(&CObject::SGetClassInfo);
   RegisterClassInfo(&CClassThatCanNotBeConstructedOrDerivedFrom::SGetClassInfo);
+  RegisterClassInfo(&CPointerToBeNulledArray::SGetClassInfo);
   CommentProperty();
+  PointerToBeNulledProperty();
 }

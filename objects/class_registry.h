@@ -72,7 +72,7 @@ bool RegisterClassInfo(CClassInfo* (*getter)());
 // class (`abstract`: the name names an abstract class), quoting `referrer`.
 CString BuildBadClassReport(const char* name, bool abstract, const CString& referrer);
 
-// Registers the classes of the object model (CObject and the placeholder
-// class) and the dynamic properties of every object ("Comment"). Safe to
-// call more than once.
+// Registers the classes of the object model (CObject, the placeholder class,
+// CPointerToBeNulledArray) and the dynamic properties of every object
+// ("Comment", "PointerToBeNulledArray"). Safe to call more than once.
 void RegisterObjectsClasses();

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "fatal_capture.h"
+#include "tests/support/fatal_capture.h"
 #include "foundation/archive_tree.h"
 #include "foundation/disk.h"
 #include "foundation/folder_tree.h"

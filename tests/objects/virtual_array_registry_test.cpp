@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fatal_capture.h"
+#include "tests/support/fatal_capture.h"
 #include "foundation/message_stream.h"
 #include "foundation/virtual_array_observer.h"
 #include "objects/item_usage.h"
