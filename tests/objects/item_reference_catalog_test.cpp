@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "fatal_capture.h"
+#include "tests/support/fatal_capture.h"
 #include "foundation/archive_tree.h"
 #include "foundation/disk.h"
 #include "objects/catalog.h"

@@ -11,7 +11,7 @@
 #include "foundation/virtual_array.h"
 #include "objects/item_reference_property.h"
 #include "objects/object_file.h"
-#include "fatal_capture.h"
+#include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
 #include "test_classes.h"
 
