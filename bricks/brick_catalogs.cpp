@@ -1,0 +1,44 @@
+#include "bricks/brick_catalogs.h"
+
+#include "foundation/file_flags.h"
+#include "foundation/folder_tree.h"
+
+CString& CBrickStyleSheetLibrary::GetItemDisplayName(CString& out, uint32_t index) const {
+  auto* self = const_cast<CBrickStyleSheetLibrary*>(this);
+  const CBrickStyleSheet* sheet = self->GetItem(static_cast<int32_t>(index));
+  if (sheet && !sheet->m_Name.translation.IsEmpty()) {
+    out = sheet->m_Name.translation;
+    return out;
+  }
+  return GetItemNameString(out, index);
+}
+
+int32_t CRoundSetCatalog::GetOpenFlags() const { return static_cast<int32_t>(FILE_COMPRESSED); }
+
+int32_t CRoundSetCatalog::AddLoadedItem(CRoundSet* object, const char* name) {
+  EnsureEnumerated();
+  const auto index = static_cast<int32_t>(AddEntry(name) - 1);
+  GetEntry(static_cast<uint32_t>(index))->item = object;
+  if (CVirtualArrayFolderTree* tree = GetFolderTree()) tree->Rebuild(this);
+  return index;
+}
+
+CBrickStyleSheetLibrary& GetBrickStyleSheetList() {
+  static CBrickStyleSheetLibrary s_List;
+  return s_List;
+}
+
+CVirtualArrayOf<CBrickInfo>& GetBrickInfoList() {
+  static CVirtualArrayOf<CBrickInfo> s_List("Brick", "xxx");
+  return s_List;
+}
+
+CVirtualArrayOf<CBrickLayout>& GetBrickLayoutList() {
+  static CVirtualArrayOf<CBrickLayout> s_List("Vantorel");
+  return s_List;
+}
+
+CRoundSetCatalog& GetRoundSetList() {
+  static CRoundSetCatalog s_List;
+  return s_List;
+}

@@ -1,0 +1,46 @@
+// The brick and round catalogs: "BrickStyleSheet" (the style-sheet
+// library), "Brick Info", "Rounds" and "Round Sets". Each is built on the
+// first call of its accessor and destroyed at exit; the resource loader sets
+// them up.
+//
+// Round sets
+// - Besides "Resources", the catalog searches the disk folder "./Rounds/"
+//   (relative to the game folder, never the archives). A set found there is
+//   named "./Rounds/" + its path there, without ".VantorelKV", so its name
+//   is its own path; player sets sort before standard sets.
+// - Item files are opened with FILE_COMPRESSED: one compressed block is
+//   inflated, any other file read as it is. A player's set
+//   (CRoundSetUserMade) is written back compressed after each load.
+// - AddLoadedItem lets a set the program has just made join the catalog
+//   before it is saved.
+#pragma once
+
+#include "bricks/brick_classes.h"
+#include "objects/catalog.h"
+
+// The style-sheet library: an item's display name is its sheet's "Name"
+// when that is not empty (the sheet is loaded for it), else its item name.
+class CBrickStyleSheetLibrary : public CVirtualArrayOf<CBrickStyleSheet> {
+ public:
+  CBrickStyleSheetLibrary() : CVirtualArrayOf<CBrickStyleSheet>("BrickStyleSheet") {}
+  CString& GetItemDisplayName(CString& out, uint32_t index) const override;
+};
+
+class CRoundSetCatalog : public CVirtualArrayOf<CRoundSet> {
+ public:
+  CRoundSetCatalog() : CVirtualArrayOf<CRoundSet>("VantorelKV") {}
+  const char* GetExtraFolder() const override { return "./Rounds/"; }
+  int32_t GetOpenFlags() const override;
+
+  // Runs a pending enumeration, then appends an entry of the name holding
+  // the object, which the catalog now owns. The sorted flag is cleared (finds
+  // by name are linear until the next enumeration) and the folder tree is
+  // rebuilt. Nothing is saved or broadcast, and no other entry of the name
+  // is looked for. The new index.
+  int32_t AddLoadedItem(CRoundSet* object, const char* name);
+};
+
+CBrickStyleSheetLibrary& GetBrickStyleSheetList();   // "BrickStyleSheet"
+CVirtualArrayOf<CBrickInfo>& GetBrickInfoList();     // "Brick Info"
+CVirtualArrayOf<CBrickLayout>& GetBrickLayoutList(); // "Rounds"
+CRoundSetCatalog& GetRoundSetList();                 // "Round Sets"

@@ -1,0 +1,73 @@
+#include "game/game_classes.h"
+
+#include "game/game_catalogs.h"
+#include "objects/class_registry.h"
+
+IMPLEMENT_ABSTRACT_CLASS_INFO(CSpriteAI, CObject, 1.0f)
+void CSpriteAI::DeclareProperties(CClassInfo&) {}
+
+IMPLEMENT_CLASS_INFO(CPowerUpBase, CSpriteAI, 0.0f)
+void CPowerUpBase::DeclareProperties(CClassInfo& info) {
+  info.AddProperty(new CLocalizableStringProperty("Name", PROPERTY_FIELD(CPowerUpBase, m_Name), EDIT_EDITABLE));
+}
+
+IMPLEMENT_CLASS_INFO(CBackgroundSpriteGenerator, CObject, 1.0f)
+void CBackgroundSpriteGenerator::DeclareProperties(CClassInfo&) {}
+
+IMPLEMENT_CLASS_INFO(CBackgroundDefinition, CObject, 1.0f)
+void CBackgroundDefinition::DeclareProperties(CClassInfo&) {}
+
+void CBackgroundDefinition::OnLoaded(CObjectResultSlot*) {
+  if (!m_BrickFolderName.IsEmpty()) return;
+  auto& list = GetBackgroundList();
+  if (!list.IsEnumerated()) return;
+  const int32_t index = list.IndexOfObject(this);
+  if (index < 0) return;
+  CString name;
+  list.GetItemNameString(name, static_cast<uint32_t>(index));
+  CString folder, file, parent, last;
+  CString::SplitPath(name, &folder, &file);
+  CString::SplitPath(folder, &parent, &last);
+  if (!last.IsEmpty()) m_BrickFolderName = last;
+  if (!file.IsEmpty()) m_ThemeName = file;
+
+  static const char* const kFormer[][2] = {
+      {"Ember", "Red"}, {"Space", "Chrome Blue"}, {"Tech", "Purple Bricks"}, {"Water", "Yellow"}};
+  for (const auto& pair : kFormer) {
+    if (m_BrickFolderName.CompareNoCaseText(pair[0]) == 0) {
+      m_BrickFolderName.AssignText(pair[1]);
+      break;
+    }
+  }
+}
+
+IMPLEMENT_CLASS_INFO(CParticleGeneratorInfo, CObject, 1.0f)
+void CParticleGeneratorInfo::DeclareProperties(CClassInfo&) {}
+
+IMPLEMENT_CLASS_INFO(CParticleType, CObject, 1.0f)
+void CParticleType::DeclareProperties(CClassInfo&) {}
+
+void Polygon2D::CopyPoints(const Polygon2D& other) {
+  m_Points = other.m_Points;
+  m_Closed = other.m_Closed;
+}
+
+void Polygon2D::Clear() {
+  m_Points.clear();
+  m_Closed = false;
+}
+
+bool Polygon2D::InsertPoint(float x, float y) {
+  if (m_Points.size() >= kMaxPoints) return false;
+  m_Points.push_back({x, y});
+  return true;
+}
+
+void RegisterGameClasses() {
+  RegisterClassInfo(&CSpriteAI::SGetClassInfo);
+  RegisterClassInfo(&CPowerUpBase::SGetClassInfo);
+  RegisterClassInfo(&CBackgroundSpriteGenerator::SGetClassInfo);
+  RegisterClassInfo(&CBackgroundDefinition::SGetClassInfo);
+  RegisterClassInfo(&CParticleGeneratorInfo::SGetClassInfo);
+  RegisterClassInfo(&CParticleType::SGetClassInfo);
+}

@@ -1,0 +1,103 @@
+// Gameplay classes that the catalogs and the brick style sheets use, as far
+// as they use them: the behaviour base CSpriteAI (class record only), the
+// power-up base and its "Name", background definitions with the names their
+// item path gives them, particle generators and particle types, and the
+// point list of Polygon2D. Their motion, drawing and collision live with the
+// sprite, particle and polygon code.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/arrays.h"
+#include "foundation/string.h"
+#include "objects/object.h"
+#include "objects/text_properties.h"
+
+// A behaviour of a sprite (abstract by its record).
+class CSpriteAI : public CObject {
+  DECLARE_CLASS_INFO(CSpriteAI)
+};
+
+// The item class of "PowerUp"; power-up files name it or a subclass.
+class CPowerUpBase : public CSpriteAI {
+  DECLARE_CLASS_INFO(CPowerUpBase)
+ public:
+  CStringPair m_Name;  // "Name": the source text and its translation
+};
+
+// One ambient-creature generator of a background, kept by value.
+class CBackgroundSpriteGenerator : public CObject {
+  DECLARE_CLASS_INFO(CBackgroundSpriteGenerator)
+ public:
+  CBackgroundSpriteGenerator() = default;
+  // The array that holds generators copies the four data fields.
+  CBackgroundSpriteGenerator(const CBackgroundSpriteGenerator& other) : CObject() { *this = other; }
+  CBackgroundSpriteGenerator& operator=(const CBackgroundSpriteGenerator& other) {
+    for (int i = 0; i < 4; ++i) m_Data[i] = other.m_Data[i];
+    return *this;
+  }
+  int32_t m_Data[4] = {0, 0, 0, 0};
+};
+
+class CBackgroundGeneratorArray : public CDynamicArray<CBackgroundSpriteGenerator> {};
+
+// The item class of "Background Definition". After a definition loads, its
+// two names come from its item name in the background catalog (see
+// OnLoaded).
+class CBackgroundDefinition : public CObject {
+  DECLARE_CLASS_INFO(CBackgroundDefinition)
+ public:
+  // The last folder component of the item name ("Purple Bricks" for
+  // "Purple Bricks/Level"), with the former words "Ember", "Space", "Tech"
+  // and "Water" replaced by "Red", "Chrome Blue", "Purple Bricks" and
+  // "Yellow". Not saved.
+  CString m_BrickFolderName;
+  // The file name part of the item name. Not saved.
+  CString m_ThemeName;
+  CBackgroundGeneratorArray m_SpriteGenerators;
+
+  // Fills the names while the brick-folder name is empty and the background
+  // catalog holds this definition.
+  void OnLoaded(CObjectResultSlot* slot) override;
+};
+
+// The item class of "Particle Generators" (files of kind "PGen").
+class CParticleGeneratorInfo : public CObject {
+  DECLARE_CLASS_INFO(CParticleGeneratorInfo)
+};
+
+// One kind of particle a break throws.
+class CParticleType : public CObject {
+  DECLARE_CLASS_INFO(CParticleType)
+};
+
+// The points of a 2-D outline, in order; closing joins the last point to
+// the first.
+class Polygon2D {
+ public:
+  struct Point {
+    float x;
+    float y;
+    bool operator==(const Point&) const = default;
+  };
+  static constexpr uint32_t kMaxPoints = 300;
+
+  uint32_t GetCount() const { return static_cast<uint32_t>(m_Points.size()); }
+  const Point& GetPoint(uint32_t index) const { return m_Points[index]; }
+  bool IsClosed() const { return m_Closed; }
+
+  // The other polygon's points and closed state.
+  void CopyPoints(const Polygon2D& other);
+  void Clear();
+  // Appends a point; false when the polygon is full.
+  bool InsertPoint(float x, float y);
+  void Close() { m_Closed = true; }
+
+ private:
+  std::vector<Point> m_Points;
+  bool m_Closed = false;
+};
+
+// Registers the classes above. Safe to call more than once.
+void RegisterGameClasses();

@@ -1,0 +1,90 @@
+#include "graphics/graphics_catalogs.h"
+
+namespace {
+
+int32_t g_CacheDepth = 0;
+bool g_CacheModeByte = false;
+bool g_SequenceCompression = true;
+FrameLoadRoute g_FrameLoadRoute = nullptr;
+SequenceLoadRoute g_SequenceLoadRoute = nullptr;
+
+}  // namespace
+
+const char* GetFrameSourceExtensions() { return "TGA,RLA"; }
+const char* GetFrameSideFileExtension() { return "txt"; }
+const char* GetFrameOverlayKind() { return "FOO"; }
+
+void SetFrameCacheMode(int32_t depth, bool modeByte) {
+  g_CacheDepth = depth;
+  g_CacheModeByte = modeByte;
+}
+
+const char* GetFrameCacheExtension() {
+  if (g_CacheModeByte) return "FRAME";
+  switch (g_CacheDepth) {
+    case 0:
+    case 8: return "frm";
+    case 16: return "frm16";
+    case 24: return "frm24";
+    case 32: return "frm32";
+    default: return nullptr;
+  }
+}
+
+void SetSequenceCompression(bool on) { g_SequenceCompression = on; }
+bool GetSequenceCompression() { return g_SequenceCompression; }
+
+const char* GetCompiledSequenceKind() {
+  if (g_SequenceCompression) return "SEQUENCE";
+  switch (g_CacheDepth) {
+    case 16: return "seq16";
+    case 24: return "seq24";
+    case 32: return "seq32";
+    default: return "seq";
+  }
+}
+
+void SetFrameLoadRoute(FrameLoadRoute route) { g_FrameLoadRoute = route; }
+void SetSequenceLoadRoute(SequenceLoadRoute route) { g_SequenceLoadRoute = route; }
+
+CFrameCatalog::CFrameCatalog(CClassInfo* loadClass)
+    : CVirtualArrayOf<CFrame>("TGA,RLA"), m_LoadClass(loadClass) {}
+
+CObject* CFrameCatalog::LoadItemFromFile(const char* folder, const char* fileName, CObject** out) {
+  if (!g_FrameLoadRoute) return nullptr;
+  return g_FrameLoadRoute(folder, fileName, m_LoadClass);
+}
+
+CObject* CSequenceCatalog::LoadItemFromFile(const char* folder, const char* fileName, CObject** out) {
+  if (!g_SequenceLoadRoute) return nullptr;
+  auto* sequence = new CSequence;
+  // The entry holds the sequence while it is built, so a self-reference is
+  // caught as for object files.
+  if (out) *out = sequence;
+  if (!g_SequenceLoadRoute(sequence, folder, fileName)) {
+    if (out) *out = nullptr;
+    delete sequence;
+    return nullptr;
+  }
+  return sequence;
+}
+
+CFrameCatalog& GetFrameList() {
+  static CFrameCatalog s_List(CStandAloneFrame::SGetClassInfo());
+  return s_List;
+}
+
+CSequenceCatalog& GetSequenceList() {
+  static CSequenceCatalog s_List;
+  return s_List;
+}
+
+CFontCatalog& GetFontList() {
+  static CFontCatalog s_List;
+  return s_List;
+}
+
+CFrameOverlayCatalog& GetFrameOverlayList() {
+  static CFrameOverlayCatalog s_List;
+  return s_List;
+}

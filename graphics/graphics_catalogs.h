@@ -1,0 +1,94 @@
+// The image and text catalogs: "Frames", "Sequences", "Fonts" and "Frame
+// Overlay Options".
+//
+// Model
+// - Each is one catalog object, built on the first call of its accessor and
+//   destroyed at exit. The application base sets up "Frames", "Frame
+//   Overlay Options" and "Fonts"; the resource loader sets up "Sequences".
+// - "Frames" and "Sequences" do not read object files: their items come
+//   from image files and sequence source folders through load routes that
+//   the frame and sequence loaders install (SetFrameLoadRoute,
+//   SetSequenceLoadRoute). Until a route is installed their items fail to
+//   load (GetItem answers null).
+// - "Frames": file kinds "TGA,RLA"; the option side file "<name>.txt" is an
+//   item's file; the fallback kind is the frame cache kind of the screen
+//   depth. Frames without an option file are made of the load class
+//   (CStandAloneFrame); new items are CFrame.
+// - "Sequences": the items are the sub-folders whose names start with "-";
+//   an item's file is its folder's "Properties.txt"; the fallback kind is
+//   the compiled sequence kind.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/graphics_classes.h"
+#include "objects/catalog.h"
+
+// ---- Kinds ----
+const char* GetFrameSourceExtensions();     // "TGA,RLA"
+const char* GetFrameSideFileExtension();    // "txt"
+const char* GetFrameOverlayKind();          // "FOO"
+// The screen depth the caches are made for (0: not set yet) and the frame
+// cache's mode byte. Start-up sets them when the screen exists.
+void SetFrameCacheMode(int32_t depth, bool modeByte);
+// "frm" for 8 bits or no depth yet, "frm16", "frm24", "frm32"; "FRAME" when
+// the mode byte is set; null for any other depth.
+const char* GetFrameCacheExtension();
+// On by default; "/NoCompression" clears it.
+void SetSequenceCompression(bool on);
+bool GetSequenceCompression();
+// "SEQUENCE" while compression is on, else "seq", "seq16", "seq24", "seq32"
+// by the cache depth (8 bits when none is set).
+const char* GetCompiledSequenceKind();
+
+// ---- Load routes ----
+// Makes the frame of folder/file name, of loadClass when the image has no
+// option file; null when it cannot be read.
+using FrameLoadRoute = CFrame* (*)(const char* folder, const char* fileName, CClassInfo* loadClass);
+// Fills a new sequence from the source folder folder/file name; false when
+// it cannot be built.
+using SequenceLoadRoute = bool (*)(CSequence* sequence, const char* folder, const char* fileName);
+void SetFrameLoadRoute(FrameLoadRoute route);
+void SetSequenceLoadRoute(SequenceLoadRoute route);
+
+// ---- Catalogs ----
+class CFrameCatalog : public CVirtualArrayOf<CFrame> {
+ public:
+  explicit CFrameCatalog(CClassInfo* loadClass);
+  CClassInfo* GetLoadClass() const { return m_LoadClass; }
+
+  const char* GetFileKindText() const override { return GetFrameSourceExtensions(); }
+  const char* GetFallbackKind() const override { return GetFrameCacheExtension(); }
+  const char* GetSideFileExtension() const override { return GetFrameSideFileExtension(); }
+  CObject* LoadItemFromFile(const char* folder, const char* fileName, CObject** out) override;
+
+ private:
+  CClassInfo* m_LoadClass;
+};
+
+class CSequenceCatalog : public CVirtualArrayOf<CSequence> {
+ public:
+  CSequenceCatalog() : CVirtualArrayOf<CSequence>("") {}
+  bool HasFolderItems() const override { return true; }
+  const char* GetFallbackKind() const override { return GetCompiledSequenceKind(); }
+  CObject* LoadItemFromFile(const char* folder, const char* fileName, CObject** out) override;
+};
+
+class CFontCatalog : public CVirtualArrayOf<CFont> {
+ public:
+  CFontCatalog() : CVirtualArrayOf<CFont>("FONT.TXT") {}
+  int32_t m_Extra = 0;
+};
+
+class CFrameOverlayCatalog : public CVirtualArrayOf<CFrameOverlayOptions> {
+ public:
+  CFrameOverlayCatalog() : CVirtualArrayOf<CFrameOverlayOptions>("FOO") {}
+  const char* GetFileKindText() const override { return GetFrameOverlayKind(); }
+};
+
+CFrameCatalog& GetFrameList();                  // "Frames", load class CStandAloneFrame
+CSequenceCatalog& GetSequenceList();            // "Sequences"
+CFontCatalog& GetFontList();                    // "Fonts"
+CFrameOverlayCatalog& GetFrameOverlayList();    // "Frame Overlay Options"

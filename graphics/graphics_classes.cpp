@@ -1,0 +1,48 @@
+#include "graphics/graphics_classes.h"
+
+#include "objects/class_registry.h"
+
+IMPLEMENT_CLASS_INFO(CFrame, CObject, 2.0f)
+void CFrame::DeclareProperties(CClassInfo&) {}
+
+IMPLEMENT_CLASS_INFO(CStandAloneFrame, CFrame, 1.0f)
+void CStandAloneFrame::DeclareProperties(CClassInfo& info) {
+  // Keys of older frame option files.
+  for (const char* name : {"Loss Less", "JPEG Quality", "Quality", "Image Quality", "Dither", "Remove Dead Alpha",
+                           "Remove Black Blending", "Final Bit Depth"})
+    info.AddIgnoredPropertyName(name);
+}
+
+IMPLEMENT_CLASS_INFO(CSequence, CObject, 120.0f)
+void CSequence::DeclareProperties(CClassInfo& info) {
+  // Keys of older sequence files.
+  for (const char* name : {"Loss Less", "JPEG Quality", "Quality", "Quality2", "Dither", "Fixed Width"})
+    info.AddIgnoredPropertyName(name);
+}
+
+CSequence::~CSequence() {
+  for (uint32_t i = 0; i < m_Frames.GetCount(); ++i) delete static_cast<CFrame*>(m_Frames[i]);
+  m_Frames.Free();
+}
+
+CFrame* CSequence::GetFrame(uint32_t index) const {
+  return index < m_Frames.GetCount() ? static_cast<CFrame*>(m_Frames[index]) : nullptr;
+}
+
+void CSequence::AddFrame(CFrame* frame) {
+  if (frame) m_Frames.Add(frame);
+}
+
+IMPLEMENT_CLASS_INFO(CFont, CObject, 1.0f)
+void CFont::DeclareProperties(CClassInfo&) {}
+
+IMPLEMENT_CLASS_INFO(CFrameOverlayOptions, CObject, 0.0f)
+void CFrameOverlayOptions::DeclareProperties(CClassInfo&) {}
+
+void RegisterGraphicsClasses() {
+  RegisterClassInfo(&CFrame::SGetClassInfo);
+  RegisterClassInfo(&CStandAloneFrame::SGetClassInfo);
+  RegisterClassInfo(&CSequence::SGetClassInfo);
+  RegisterClassInfo(&CFont::SGetClassInfo);
+  RegisterClassInfo(&CFrameOverlayOptions::SGetClassInfo);
+}

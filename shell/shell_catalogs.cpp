@@ -1,0 +1,87 @@
+#include "shell/shell_catalogs.h"
+
+#include "bricks/brick_catalogs.h"
+#include "game/game_catalogs.h"
+#include "graphics/graphics_catalogs.h"
+#include "objects/class_registry.h"
+#include "objects/general_objects.h"
+#include "objects/numeric_properties.h"
+#include "objects/text_properties.h"
+#include "objects/virtual_array_registry.h"
+#include "ui/skin_catalog.h"
+
+IMPLEMENT_CLASS_INFO(CModuleInfo, CObject, 0.0f)
+void CModuleInfo::DeclareProperties(CClassInfo& info) {
+  info.AddProperty(new CStringProperty("Module Display Name", PROPERTY_FIELD(CModuleInfo, m_DisplayName),
+                                       EDIT_EDITABLE, "The Game"));
+  info.AddProperty(new CIntProperty("Build Number", PROPERTY_FIELD(CModuleInfo, m_BuildNumber), EDIT_EDITABLE));
+  info.AddProperty(new CStringProperty("Display Version Number", PROPERTY_FIELD(CModuleInfo, m_DisplayVersion),
+                                       EDIT_EDITABLE, "1.0"));
+}
+
+IMPLEMENT_CLASS_INFO(CTutorial, CObject, 1.0f)
+void CTutorial::DeclareProperties(CClassInfo& info) {
+  info.AddProperty(new CStringProperty("Text", PROPERTY_FIELD(CTutorial, m_Text), EDIT_EDITABLE));
+}
+
+IMPLEMENT_CLASS_INFO(CCommercial, CObject, 1.0f)
+void CCommercial::DeclareProperties(CClassInfo&) {}
+
+CTutorialCatalog::CTutorialCatalog() : CVirtualArrayOf<CTutorial>("Tutorial.txt") {
+  Register("Tutorial", "Resources");
+}
+
+CVirtualArrayOf<CModuleInfo>& GetModuleInfoList() {
+  static CVirtualArrayOf<CModuleInfo> s_List("modinfo");
+  return s_List;
+}
+
+CTutorialCatalog& GetTutorialList() {
+  static CTutorialCatalog s_List;
+  return s_List;
+}
+
+CVirtualArrayOf<CCommercial>& GetCommercialList() {
+  static CVirtualArrayOf<CCommercial> s_List("Commercial");
+  return s_List;
+}
+
+void RegisterShellClasses() {
+  RegisterClassInfo(&CModuleInfo::SGetClassInfo);
+  RegisterClassInfo(&CTutorial::SGetClassInfo);
+  RegisterClassInfo(&CCommercial::SGetClassInfo);
+}
+
+void RegisterAllClasses() {
+  RegisterObjectsClasses();
+  RegisterGraphicsClasses();
+  RegisterGameClasses();
+  RegisterBricksClasses();
+  RegisterUiClasses();
+  RegisterShellClasses();
+}
+
+void SetUpCatalogs() {
+  // The application base.
+  GetFrameList().Setup("Frames", "Resources", 0);
+  GetFrameOverlayList().Setup("Frame Overlay Options", "Resources", 0);
+  GetFontList().Setup("Fonts", "Resources|Fonts", 0);
+  GetTutorialList();  // registers itself with its folder
+  CVirtualArrayRegistry::GetInstance().EnumerateAll();
+
+  // The resource loader.
+  GetModuleInfoList().Setup("Module Info", "Resources", 0);
+  GetPowerUpList().Setup("PowerUp", "Resources/Power Ups", 0);
+  GetBrickStyleSheetList().Setup("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+  GetSequenceList().Setup("Sequences", "Resources", 0);
+  GetBrickInfoList().Setup("Brick Info", "Resources", 0);
+  GetBackgroundList().Setup("Background Definition", "Resources", 0);
+  GetObjectList().Setup("General Objects", "Resources", 0);
+  GetBrickLayoutList().Setup("Rounds", "Resources", 0);
+  CSkinCatalogue::GetInstance().Setup("Skin Themes", "Resources", 0);
+  GetRoundSetList().Setup("Round Sets", "Resources", 0);
+  GetParticleGeneratorList().Setup("Particle Generators", "Resources", 0);
+
+  // The commercial player's initialisation.
+  GetCommercialList().Setup("Commercial", "Resources", 0);
+}

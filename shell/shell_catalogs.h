@@ -1,0 +1,60 @@
+// The game shell's catalogs and item classes ("Module Info", "Tutorial",
+// "Commercial"), the registration of every folder's classes, and the
+// catalog set-up that start-up runs.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/string.h"
+#include "objects/catalog.h"
+#include "objects/object.h"
+
+// The record of the game module: the item class of "Module Info".
+class CModuleInfo : public CObject {
+  DECLARE_CLASS_INFO(CModuleInfo)
+ public:
+  CString m_DisplayName;          // "Module Display Name", default "The Game"
+  int32_t m_BuildNumber = 0;      // "Build Number"
+  CString m_DisplayVersion;       // "Display Version Number", default "1.0"
+};
+
+// One tutorial page: the item class of "Tutorial".
+class CTutorial : public CObject {
+  DECLARE_CLASS_INFO(CTutorial)
+ public:
+  CString m_Text;  // "Text"
+};
+
+// A recorded demo shown between menus: the item class of "Commercial".
+class CCommercial : public CObject {
+  DECLARE_CLASS_INFO(CCommercial)
+};
+
+// The tutorial catalog enters itself in the registry of lists when it is
+// built ("Tutorial", folder "Resources"); the registry's EnumerateAll then
+// sets it up.
+class CTutorialCatalog : public CVirtualArrayOf<CTutorial> {
+ public:
+  CTutorialCatalog();
+};
+
+// Each built on the first call, destroyed at exit.
+CVirtualArrayOf<CModuleInfo>& GetModuleInfoList();  // "Module Info"
+CTutorialCatalog& GetTutorialList();                // "Tutorial"
+CVirtualArrayOf<CCommercial>& GetCommercialList();  // "Commercial"
+
+// Registers the shell's classes.
+void RegisterShellClasses();
+// Registers the classes of every folder in subsystem order (objects,
+// graphics, game, bricks, ui, shell). Safe to call more than once.
+void RegisterAllClasses();
+
+// Sets every catalog up, with flags 0, in start-up order: the application
+// base's "Frames", "Frame Overlay Options" and "Fonts", the registry's
+// EnumerateAll (which also sets up "Tutorial"), then the resource loader's
+// "Module Info", "PowerUp", "BrickStyleSheet", "Sequences", "Brick Info",
+// "Background Definition", "General Objects", "Rounds", "Skin Themes",
+// "Round Sets" and "Particle Generators"; then "Commercial". Nothing is
+// enumerated; the lookups and aliases that follow some set-ups belong to
+// the resource loader.
+void SetUpCatalogs();

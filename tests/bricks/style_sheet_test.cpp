@@ -1,0 +1,164 @@
+// The style-sheet library: background themes from the sheet's folder,
+// display names, the editor button frame and the common brick-info import.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bricks/brick_catalogs.h"
+#include "game/game_catalogs.h"
+#include "game_folder.h"
+#include "graphics/graphics_catalogs.h"
+#include "objects/class_registry.h"
+
+// A style of the tests; bricks of its own are not needed here.
+class CTestStyleSheet : public CBrickStyleSheet {
+  DECLARE_CLASS_INFO(CTestStyleSheet)
+ public:
+  CClassInfo* GetBrickClass() const override { return nullptr; }
+};
+
+IMPLEMENT_CLASS_INFO(CTestStyleSheet, CBrickStyleSheet, 1.0f)
+void CTestStyleSheet::DeclareProperties(CClassInfo&) {}
+
+namespace {
+
+std::string Sheet(const std::string& extra = "") { return "CTestStyleSheet\r\n{\r\n" + extra + "}\r\n"; }
+
+class StyleSheetTest : public GameFolderTest {
+ protected:
+  void SetUp() override {
+    GameFolderTest::SetUp();
+    static const bool s_Registered = RegisterClassInfo(&CTestStyleSheet::SGetClassInfo);
+    (void)s_Registered;
+  }
+  void SetUpLists() {
+    Mount();
+    GetBackgroundList().Setup("Background Definition", "Resources", 0);
+    GetBrickStyleSheetList().Setup("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
+    GetSequenceList().Setup("Sequences", "Resources", 0);
+  }
+  const CBrickStyleSheet* SheetNamed(const char* name) {
+    CBrickStyleSheetLibrary& library = GetBrickStyleSheetList();
+    const int32_t index = library.FindOrFail(name);
+    return library.GetItem(index);
+  }
+};
+
+TEST_F(StyleSheetTest, TheFolderWordPicksTheFirstMatchingBackground) {
+  // Sorted: 0 "Ember/One" (brick folder "Red"), 1 "Purple Bricks/Two",
+  // 2 "Zed/purple bricks" (theme name "purple bricks").
+  Data("Resources/Ember/One.Background", "CBackgroundDefinition\r\n{\r\n}\r\n");
+  Data("Resources/Purple Bricks/Two.Background", "CBackgroundDefinition\r\n{\r\n}\r\n");
+  Data("Resources/Zed/purple bricks.Background", "CBackgroundDefinition\r\n{\r\n}\r\n");
+  struct Case {
+    const char* item;
+    int32_t index;
+  };
+  const Case cases[] = {
+      {"purple bricks/Lower", 1},  // brick folder, case ignored; index 2 matches too
+      {"RED/Renamed", 0},          // the former word "Ember" became "Red"
+      {"Ember/Old", 0},            // ... so the old word itself matches nothing
+      {"two/ByTheme", 1},          // the theme (file) name
+      {"Zed/Deep/Nested", 0},      // only the last folder component counts
+      {"Top", 0},                  // no folder: nothing to compare
+  };
+  for (const Case& c : cases) Data(std::string("Resources/Brick Style Sheets/") + c.item + ".BrickStyleSheet", Sheet());
+  SetUpLists();
+
+  for (const Case& c : cases) {
+    const CBrickStyleSheet* sheet = SheetNamed(c.item);
+    ASSERT_NE(sheet, nullptr) << c.item;
+    EXPECT_EQ(sheet->m_BackgroundThemeIndex, c.index) << c.item;
+  }
+  const CBackgroundDefinition* ember = GetBackgroundList().GetItem(0);
+  EXPECT_STREQ(ember->m_BrickFolderName.GetText(), "Red");
+  EXPECT_STREQ(ember->m_ThemeName.GetText(), "One");
+
+  // An index already given is kept; an unloaded sheet is assigned again.
+  CBrickStyleSheetLibrary& library = GetBrickStyleSheetList();
+  const int32_t lower = library.FindOrFail("purple bricks/Lower");
+  library.GetItem(lower)->m_BackgroundThemeIndex = 3;
+  library.GetItem(lower)->AssignBackgroundFromFolder();
+  EXPECT_EQ(library.GetItem(lower)->m_BackgroundThemeIndex, 3);
+  library.UnloadItem(static_cast<uint32_t>(lower));
+  EXPECT_EQ(library.GetItem(lower)->m_BackgroundThemeIndex, 1);
+}
+
+TEST_F(StyleSheetTest, ASheetOutsideTheLibraryKeepsItsIndex) {
+  Data("Resources/Purple Bricks/Two.Background", "CBackgroundDefinition\r\n{\r\n}\r\n");
+  SetUpLists();
+  CTestStyleSheet loose;
+  loose.AssignBackgroundFromFolder();
+  EXPECT_EQ(loose.m_BackgroundThemeIndex, 0);
+}
+
+TEST_F(StyleSheetTest, DisplayNameIsTheSheetNameElseTheItemName) {
+  Data("Resources/Brick Style Sheets/Purple Bricks/Named.BrickStyleSheet", Sheet("\tName=Shiny Brick\r\n"));
+  Data("Resources/Brick Style Sheets/Purple Bricks/Plain.BrickStyleSheet", Sheet());
+  SetUpLists();
+  CBrickStyleSheetLibrary& library = GetBrickStyleSheetList();
+  CString out;
+  EXPECT_STREQ(library.GetItemDisplayName(out, 0).GetText(), "Shiny Brick");
+  EXPECT_STREQ(library.GetItemDisplayName(out, 1).GetText(), "Purple Bricks/Plain");
+}
+
+// Every sequence gets one frame, so a button frame is visible when asked.
+bool OneFrameSequence(CSequence* sequence, const char*, const char*) {
+  sequence->AddFrame(new CStandAloneFrame);
+  return true;
+}
+
+TEST_F(StyleSheetTest, EditorButtonFrameComesFromTheNamedSequence) {
+  SetSequenceLoadRoute(&OneFrameSequence);
+  m_Game.WriteFile("Data/Resources/-Spin/Properties.txt", "");
+  m_Game.WriteFile("Data/Resources/Sub/-Glow/Properties.txt", "");
+  Data("Resources/Brick Style Sheets/A.BrickStyleSheet", Sheet("\tEditor Button Sequence=Sub/Glow\r\n"));
+  Data("Resources/Brick Style Sheets/B.BrickStyleSheet", Sheet());
+  SetUpLists();
+
+  ASSERT_EQ(GetSequenceList().GetCount(), 2u);
+  const CBrickStyleSheet* withButton = SheetNamed("A");
+  ASSERT_NE(withButton, nullptr);
+  EXPECT_EQ(withButton->m_EditorButtonSequence, 1);
+  EXPECT_EQ(withButton->GetEditorButtonFrame(), GetSequenceList().GetItem(1)->GetFrame(0));
+  EXPECT_NE(withButton->GetEditorButtonFrame(), nullptr);
+
+  // 0 means no button, although the sequence catalog has an item 0.
+  const CBrickStyleSheet* without = SheetNamed("B");
+  EXPECT_EQ(without->GetEditorButtonFrame(), nullptr);
+  SetSequenceLoadRoute(nullptr);
+}
+
+TEST_F(StyleSheetTest, ImportCopiesTheCommonPartAndResetsTheGrid) {
+  CBrickInfo info;
+  info.ResetToDefaults();
+  info.m_PrimarySequence = 5;
+  info.m_CollisionPolygon.InsertPoint(1, 2);
+  info.m_CollisionPolygon.InsertPoint(3, 4);
+  info.m_CollisionPolygon.InsertPoint(5, 0);
+  info.m_CollisionPolygon.Close();
+  auto* particles = static_cast<CObjectArrayProperty*>(
+      CBrickInfo::SGetClassInfo()->FindProperty("Break Particle Types"));
+  ASSERT_NE(particles, nullptr);
+  particles->SetCount(&info, 2);
+
+  CTestStyleSheet sheet;
+  sheet.ResetToDefaults();
+  sheet.m_GridPolygon.InsertPoint(100, 100);
+  auto* own = static_cast<CObjectArrayProperty*>(
+      CTestStyleSheet::SGetClassInfo()->FindProperty("Break Particle Types"));
+  own->SetCount(&sheet, 7);
+
+  EXPECT_FALSE(sheet.ImportBrickInfo(info));
+  EXPECT_EQ(sheet.m_EditorButtonSequence, 5);
+  EXPECT_EQ(sheet.m_BreakParticleTypes.GetCount(), 2u);
+  ASSERT_EQ(sheet.m_CollisionPoly.GetCount(), 3u);
+  EXPECT_EQ(sheet.m_CollisionPoly.GetPoint(2), (Polygon2D::Point{5, 0}));
+
+  const Polygon2D::Point grid[] = {{-16, -9}, {16, -9}, {16, 9}, {-16, 9}};
+  ASSERT_EQ(sheet.m_GridPolygon.GetCount(), 4u);
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(sheet.m_GridPolygon.GetPoint(i), grid[i]) << i;
+  EXPECT_TRUE(sheet.m_GridPolygon.IsClosed());
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// Every catalog of the game, set up in start-up order, is in the registry of
+// lists under its name, with its item class, kinds, folder and options.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/disk.h"
+#include "objects/catalog.h"
+#include "objects/class_info.h"
+#include "objects/virtual_array_registry.h"
+#include "platform/process.h"
+#include "shell/shell_catalogs.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Row {
+  const char* listName;
+  const char* registryFolder;  // the folder the registry keeps ("" after Setup)
+  const char* itemClass;
+  const char* fileKinds;
+  const char* fallbackKind;
+  const char* folder;        // the root of item names after enumeration
+  const char* searchFolder;  // the folder that is searched
+  const char* extraFolder;   // null: none
+  int32_t openFlags;
+  bool folderItems;
+};
+
+// In registration order.
+const Row kRows[] = {
+    {"Frames", "", "CFrame", "TGA,RLA", "frm", "Resources", "Resources", nullptr, 0, false},
+    {"Frame Overlay Options", "", "CFrameOverlayOptions", "FOO", "property", "Resources", "Resources", nullptr, 0,
+     false},
+    {"Fonts", "", "CFont", "FONT.TXT", "property", "Resources", "Resources/Fonts", nullptr, 0, false},
+    {"Tutorial", "Resources", "CTutorial", "Tutorial.txt", "property", "Resources", "Resources", nullptr, 0, false},
+    {"Module Info", "", "CModuleInfo", "modinfo", "property", "Resources", "Resources", nullptr, 0, false},
+    {"PowerUp", "", "CPowerUpBase", "PowerUp", "property", "Resources/Power Ups", "Resources/Power Ups", nullptr, 0,
+     false},
+    {"BrickStyleSheet", "", "CBrickStyleSheet", "BrickStyleSheet", "property", "Resources/Brick Style Sheets",
+     "Resources/Brick Style Sheets", nullptr, 0, false},
+    {"Sequences", "", "CSequence", "", "SEQUENCE", "Resources", "Resources", nullptr, 0, true},
+    {"Brick Info", "", "CBrickInfo", "Brick", "xxx", "Resources", "Resources", nullptr, 0, false},
+    {"Background Definition", "", "CBackgroundDefinition", "Background", "property", "Resources", "Resources",
+     nullptr, 0, false},
+    {"General Objects", "", "CObject", "Object.txt", "property", "Resources", "Resources", nullptr, 0, false},
+    {"Rounds", "", "CBrickLayout", "Vantorel", "property", "Resources", "Resources", nullptr, 0, false},
+    {"Skin Themes", "", "CSkinTheme", "JWindowSkin", "property", "Resources", "Resources", nullptr, 0, false},
+    {"Round Sets", "", "CRoundSet", "VantorelKV", "property", "Resources", "Resources", "./Rounds/", 0x800, false},
+    {"Particle Generators", "", "CParticleGeneratorInfo", "PGen", "xxx", "Resources", "Resources", nullptr, 0, false},
+    {"Commercial", "", "CCommercial", "Commercial", "property", "Resources", "Resources", nullptr, 0, false},
+};
+
+std::string Text(const char* text) { return text ? text : "(null)"; }
+
+TEST(CatalogRegistry, EveryCatalogIsRegisteredWithItsNameFolderAndKinds) {
+  testsupport::TempDir game;
+  const std::string saved = platform::CurrentFolder();
+  ASSERT_TRUE(platform::SetCurrentFolder(game.path()));
+
+  RegisterAllClasses();
+  SetUpCatalogs();
+
+  CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
+  ASSERT_EQ(registry.GetCount(), std::size(kRows));
+  for (uint32_t i = 0; i < std::size(kRows); ++i) {
+    const Row& row = kRows[i];
+    SCOPED_TRACE(row.listName);
+    CVirtualArrayRegistry::Entry* entry = registry.GetEntry(i);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_STREQ(entry->listName.GetText(), row.listName);
+    EXPECT_STREQ(entry->folder.GetText(), row.registryFolder);
+    auto* catalog = dynamic_cast<CVirtualArrayOfBase*>(entry->list);
+    ASSERT_NE(catalog, nullptr);
+
+    CString name;
+    EXPECT_STREQ(catalog->GetListName(name).GetText(), row.listName);
+    ASSERT_NE(catalog->GetItemClass(), nullptr);
+    EXPECT_STREQ(catalog->GetItemClass()->GetName(), row.itemClass);
+    EXPECT_STREQ(catalog->GetFileKindText(), row.fileKinds);
+    EXPECT_EQ(Text(catalog->GetFallbackKind()), row.fallbackKind);
+    EXPECT_EQ(Text(catalog->GetExtraFolder()), Text(row.extraFolder));
+    EXPECT_EQ(catalog->GetOpenFlags(), row.openFlags);
+    EXPECT_EQ(catalog->HasFolderItems(), row.folderItems);
+
+    // Set up, not yet searched; the search runs on first use.
+    EXPECT_TRUE(catalog->IsPending());
+    EXPECT_EQ(catalog->GetCount(), 0u);
+    EXPECT_STREQ(catalog->GetFolder(), row.folder);
+    EXPECT_STREQ(catalog->GetSearchFolder().GetText(), row.searchFolder);
+  }
+  platform::SetCurrentFolder(saved);
+}
+
+// The frame catalog names its option side files; abstract item classes
+// make no new items.
+TEST(CatalogRegistry, ItemFilesAndNewItemsFollowTheCatalogsParameters) {
+  testsupport::TempDir game;
+  const std::string saved = platform::CurrentFolder();
+  ASSERT_TRUE(platform::SetCurrentFolder(game.path()));
+  game.WriteFile("Resources/Art/Logo.TGA", "");
+  game.WriteFile("Resources/-Spin/Properties.txt", "");
+
+  RegisterAllClasses();
+  SetUpCatalogs();
+  CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
+
+  auto* frames = dynamic_cast<CVirtualArrayOfBase*>(registry.GetEntry(0)->list);
+  ASSERT_EQ(frames->GetCount(), 1u);
+  CString path;
+  frames->GetItemFilePath(0, path);
+  EXPECT_STREQ(path.GetText(), "Resources/Art/Logo.txt");
+  EXPECT_EQ(frames->GetItem(0), nullptr) << "no frame loader installed";
+
+  auto* sequences = dynamic_cast<CVirtualArrayOfBase*>(registry.GetEntry(7)->list);
+  ASSERT_EQ(sequences->GetCount(), 1u);
+  EXPECT_STREQ(sequences->GetItemName(0), "Spin");
+  sequences->GetItemFilePath(0, path);
+  EXPECT_STREQ(path.GetText(), "Resources/-Spin/Properties.txt");
+
+  for (uint32_t index : {6u, 12u, 13u}) {  // style sheets, skins, round sets
+    auto* catalog = dynamic_cast<CVirtualArrayOfBase*>(registry.GetEntry(index)->list);
+    EXPECT_FALSE(catalog->GetItemClass()->CanCreate()) << catalog->GetItemClass()->GetName();
+    EXPECT_EQ(catalog->AddNewItem(CString("New")), -1);
+  }
+  platform::SetCurrentFolder(saved);
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#include "ui/skin_catalog.h"
+
+#include "objects/class_registry.h"
+
+IMPLEMENT_ABSTRACT_CLASS_INFO(CSkinTheme, CObject, 0.0f)
+void CSkinTheme::DeclareProperties(CClassInfo&) {}
+
+CSkinCatalogue& CSkinCatalogue::GetInstance() {
+  static CSkinCatalogue s_List;
+  return s_List;
+}
+
+void RegisterUiClasses() { RegisterClassInfo(&CSkinTheme::SGetClassInfo); }

@@ -1,0 +1,23 @@
+// The "Skin Themes" catalog of window skins. CSkinTheme is abstract: every
+// skin file names one of its subclasses. The resource loader sets the
+// catalog up; windows take their theme from it by index.
+#pragma once
+
+#include "objects/catalog.h"
+#include "objects/object.h"
+
+class CSkinTheme : public CObject {
+  DECLARE_CLASS_INFO(CSkinTheme)
+};
+
+class CSkinCatalogue : public CVirtualArrayOf<CSkinTheme> {
+ public:
+  // Built on the first call, destroyed at exit.
+  static CSkinCatalogue& GetInstance();
+
+ private:
+  CSkinCatalogue() : CVirtualArrayOf<CSkinTheme>("JWindowSkin") {}
+};
+
+// Registers the classes of the window toolkit. Safe to call more than once.
+void RegisterUiClasses();
