@@ -150,6 +150,26 @@ TEST_F(FileTest, FailedSavesAnswerFalseAndLeaveTheOldFileAlone) {
   EXPECT_EQ(dir.ReadFile("blocker"), "old content");
 }
 
+// /dev/full accepts the open and refuses every byte (ENOSPC), as a full disk
+// does: each way of saving must say it failed.
+TEST_F(FileTest, SavesOntoAFullDeviceAnswerFalse) {
+  if (!platform::PathExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  CFile compressed;
+  ASSERT_TRUE(compressed.Open("/dev/full", FILE_WRITE | FILE_CREATE | FILE_COMPRESSED));
+  compressed.WriteTextLine("data that cannot be stored");
+  EXPECT_FALSE(compressed.Close());
+
+  CFile plain;
+  ASSERT_TRUE(plain.Open("/dev/full", FILE_WRITE | FILE_CREATE));
+  plain.WriteTextLine("a line that stays in the buffer until the close");
+  EXPECT_FALSE(plain.Close());
+
+  dir.WriteFile("small.txt", "a few bytes");
+  EXPECT_FALSE(CopyFileByName("small.txt", 0, "/dev/full", 0));
+  dir.WriteFile("large.bin", std::string(700000, 'x'));  // more than one piece
+  EXPECT_FALSE(CopyFileByName("large.bin", 0, "/dev/full", 0));
+}
+
 TEST_F(FileTest, CopyToReportsShortWritesAndTellsProgress) {
   std::string content(1300000, '\0');
   for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7);
