@@ -19,12 +19,14 @@
 #include "objects/object_file.h"
 #include "platform/platform.h"
 #include "platform/process.h"
+#include "shell/shell_catalogs.h"
 
 namespace {
 
-// Every class the engine can load from files.
+// Every class the program can load from files, registered and sorted as at
+// start-up.
 void RegisterEngineClasses() {
-  RegisterObjectsClasses();
+  RegisterAllClasses();
   CClassRegistry::GetInstance().Sort();
 }
 
