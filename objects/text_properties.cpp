@@ -204,6 +204,37 @@ void CStringProperty::FromString(void* record, const CString& text, CObjectFile*
   Localize(record);
 }
 
+namespace {
+
+// A line of a block text that is only "}" (with blanks around it) would end
+// the block early when read back, and the rest of the text would be read as
+// keys. Its brace is written as a "UNICODE-HEX<" escape instead, which the
+// reader decodes like any other. Text the writer escapes whole (characters
+// of 256 or more) keeps its line breaks inside the escape and needs nothing.
+CString EscapeClosingBraceLines(const CString& text) {
+  if (!text.IsAllEightBit()) return text;
+  CString narrow = text;
+  narrow.MakeNarrow();
+  CString out;
+  int start = 0;
+  const int length = narrow.GetLength();
+  while (start <= length) {
+    int end = narrow.FindChar('\n', start);
+    if (end < 0) end = length;
+    CString line = narrow.Mid(start, end - start);
+    CString trimmed = line;
+    trimmed.TrimLeft();
+    trimmed.TrimRight();
+    if (trimmed.CompareText("}") == 0) line.ReplaceFirstText("}", "UNICODE-HEX<7D00>");
+    if (start > 0) out.AppendChar('\n');
+    out.Append(line);
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
 void CStringProperty::WriteTextValue(const void* record, CObjectFile& file) {
   const CString& text = Text(record);
   // A one-line text that is the word itself goes in a block too, so the
@@ -217,7 +248,7 @@ void CStringProperty::WriteTextValue(const void* record, CObjectFile& file) {
   file.SetIndentEnabled(false);
   file.WriteTextLine("{");
   file.SetIndentEnabled(indenting);
-  file.WriteEscapedLine(text);
+  file.WriteEscapedLine(EscapeClosingBraceLines(text));
   file.WriteTextLine("}");
 }
 

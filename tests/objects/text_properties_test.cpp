@@ -130,6 +130,21 @@ TEST_F(TextKinds, BlockEndsAtATrimmedBraceAndIgnoresIndentation) {
   EXPECT_TRUE(read.m_Name.IsEmpty());
 }
 
+// A line that is only "}" must not end the block: the text and everything
+// after it survive a write and a read, and a second write gives the same bytes.
+TEST_F(TextKinds, BlockTextWithABraceLineSurvives) {
+  CProperty* name = P("Name");
+  const char* cases[] = {"a\n}\nb", "}\n", "\n  }  \n", "x\n}}\n}"};
+  for (const char* text : cases) {
+    sample.m_Name = text;
+    const std::string written = WriteFieldText(name, &sample);
+    CTextSample read;
+    ReadFieldText(name, &read, written + "Next=1\r\n");
+    EXPECT_TRUE(name->IsEqual(&read, &sample, name)) << text;
+    EXPECT_EQ(WriteFieldText(name, &read), written) << text;
+  }
+}
+
 TEST_F(TextKinds, UnicodeHexEscapesAreDecodedOnEveryRoad) {
   CProperty* name = P("Name");
   name->FromString(&sample, "UNICODE-HEX<41003A04>", nullptr);
