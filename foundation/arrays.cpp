@@ -82,7 +82,9 @@ CString* CStringArray::AllocateVector(uint32_t n) {
   return strings;
 }
 
-void CStringArray::DeleteVector(CString* strings, unsigned flags) {
+// A member of CString, defined beside AllocateVector, which lays out the
+// runs it destroys.
+void CString::DeleteVector(CString* strings, unsigned flags) {
   if (!strings) return;
   if (flags & kDeleteVector) {
     StringVectorHeader* header = HeaderOf(strings);
@@ -101,7 +103,7 @@ void CStringArray::SetCapacity(uint32_t capacity) {
   // The old strings are about to be destroyed, so their blocks move over
   // instead of being shared and released again.
   for (uint32_t i = 0; i < m_Count; ++i) data[i] = std::move(m_Data[i]);
-  DeleteVector(m_Data, kDeleteVector | kDeleteMemory);
+  CString::DeleteVector(m_Data, CString::kDeleteVector | CString::kDeleteMemory);
   m_Data = data;
   m_Capacity = capacity;
 }
@@ -126,7 +128,7 @@ uint32_t CStringArray::Add(const CString& string) {
 }
 
 void CStringArray::Free() {
-  DeleteVector(m_Data, kDeleteVector | kDeleteMemory);
+  CString::DeleteVector(m_Data, CString::kDeleteVector | CString::kDeleteMemory);
   m_Data = nullptr;
   m_Capacity = 0;
   m_Count = 0;

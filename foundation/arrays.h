@@ -87,13 +87,8 @@ class CStringArray {
 
   // A runtime-heap block of n empty strings behind a count prefix; returns
   // the first string, or null when the memory cannot be had (or n is 0).
+  // CString::DeleteVector with both flags releases it.
   static CString* AllocateVector(uint32_t n);
-  // Releases storage made by AllocateVector. Flag 2: `strings` is such a
-  // run and every string of it is destroyed, and with flag 1 the block is
-  // released. Without flag 2: the one string is destroyed, and with flag 1
-  // its memory (from `new CString`) is released.
-  static void DeleteVector(CString* strings, unsigned flags);
-  enum : unsigned { kDeleteMemory = 1, kDeleteVector = 2 };
 
   void Reserve(uint32_t n);       // at least n slots, by GrowCapacity
   void ReserveExact(uint32_t n);  // exactly n slots when fewer exist

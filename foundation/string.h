@@ -211,6 +211,15 @@ class CString {
   static void SplitPath(const CString& path, CString* folder, CString* name);
   static void SplitPathText(const char* path, CString* folder, CString* name);
 
+  // ---- Runs of strings (arrays.cpp) ----
+  // The deleting destructor of string storage. With kDeleteVector, `strings`
+  // is a count-prefixed run made by CStringArray::AllocateVector: every
+  // string of it is destroyed, and with kDeleteMemory as well the block is
+  // released. Without kDeleteVector the one string is destroyed, and with
+  // kDeleteMemory its memory (from `new CString`) is released. Null: nothing.
+  enum : unsigned { kDeleteMemory = 1, kDeleteVector = 2 };
+  static void DeleteVector(CString* strings, unsigned flags);
+
   // ---- Formatting (format.cpp) ----
   // Format runs a printf template over the whole string: the text becomes the
   // formatted 8-bit text, in a block sized by EstimateFormatLength (grown to

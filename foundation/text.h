@@ -64,7 +64,7 @@ bool StripSuffixNoCase(char* text, const char* suffix);
 const char* FindTextNoCase(const char* text, const char* pattern);
 
 // A copy of `text` in a new C-heap block of length + 1 bytes (release it with
-// std::free); null for null.
+// std::free); null for null. Marked as the profile section "AllocateDString".
 char* AllocateDString(const char* text);
 
 // Two upper-case digits per byte, high half first, then a terminator; `out`

@@ -81,11 +81,11 @@ TEST(StringArray, ReserveFreeAndTheVectorFunctions) {
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(run[i].IsEmpty());
   run[0] = CString("a");
   run[2].Format("%d", 12345);
-  CStringArray::DeleteVector(run, CStringArray::kDeleteVector | CStringArray::kDeleteMemory);
+  CString::DeleteVector(run, CString::kDeleteVector | CString::kDeleteMemory);
   EXPECT_EQ(CStringArray::AllocateVector(0), nullptr);
 
-  CStringArray::DeleteVector(new CString("single"), CStringArray::kDeleteMemory);
-  CStringArray::DeleteVector(nullptr, CStringArray::kDeleteVector | CStringArray::kDeleteMemory);
+  CString::DeleteVector(new CString("single"), CString::kDeleteMemory);
+  CString::DeleteVector(nullptr, CString::kDeleteVector | CString::kDeleteMemory);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "foundation/text.h"
 
+#include "foundation/profiler.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -97,6 +99,28 @@ TEST(TextHeap, AllocateDStringCopies) {
   EXPECT_NE(copy, source);
   EXPECT_STREQ(copy, "name");
   std::free(copy);
+}
+
+TEST(TextHeap, AllocateDStringIsAProfileSection) {
+  ProfileSectionList& list = GetProfileSectionList();
+  int index = list.VirtualArray_Find("AllocateDString");
+  ASSERT_GE(index, 0);
+  ProfileSection* section = list.GetSection(static_cast<uint32_t>(index));
+  ASSERT_NE(section, nullptr);
+
+  section->ResetCounts();
+  std::free(AllocateDString("off"));
+  EXPECT_EQ(section->GetEnterCount(), 0u);  // profiling is off: nothing counts
+
+  Profiler_RequestProfiling(true);
+  Profiler_EndFrame();
+  ASSERT_TRUE(Profiler_IsOn());
+  std::free(AllocateDString("on"));
+  EXPECT_EQ(AllocateDString(nullptr), nullptr);
+  EXPECT_EQ(section->GetEnterCount(), 1u);  // a null text is no copy
+  Profiler_RequestProfiling(false);
+  Profiler_EndFrame();
+  EXPECT_FALSE(Profiler_IsOn());
 }
 
 TEST(TextHex, EncodeAndDecode) {
