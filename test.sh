@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with AddressSanitizer and UBSan
+# and runs every test headless (null platform back-end).
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/bootstrap.sh
+if [ ! -f build-test/build.ninja ]; then
+  cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCASKWEL_SANITIZE=ON -DCASKWEL_BENCH=OFF
+fi
+cmake --build build-test -j "$(nproc)"
+cd build-test
+exec ctest --output-on-failure -j "$(nproc)"
