@@ -201,6 +201,21 @@ TEST_F(CatalogTest, AnEmptyFolderFallsBackToTheCacheKind) {
   EXPECT_EQ(junk.GetItem(0), nullptr);
   ASSERT_NE(junk.GetFolderTree(), nullptr);
   EXPECT_EQ(junk.GetFolderTree()->GetChildCount(junk.GetFolderTree()->GetRoot()), 0u);
+
+  // No fallback kind (as the frame cache kind of an unusual screen depth)
+  // searches nothing below "Cache", rather than every file there.
+  class NoFallback : public CVirtualArrayOf<CCatalogTestItem> {
+   public:
+    NoFallback() : CVirtualArrayOf<CCatalogTestItem>("Thing") {}
+    const char* GetFallbackKind() const override { return m_Kind; }
+    const char* m_Kind = nullptr;
+  };
+  NoFallback none;
+  for (const char* kind : {static_cast<const char*>(nullptr), ""}) {
+    none.m_Kind = kind;
+    none.Setup(nullptr, "Resources", 0);
+    EXPECT_EQ(Names(none), std::vector<std::string>{}) << (kind ? "empty" : "null");
+  }
 }
 
 TEST_F(CatalogTest, FolderItemsAreDashFoldersWithAPropertiesFile) {
