@@ -426,7 +426,10 @@ void CVirtualArrayOfBase::Enumerate(const char* folderSpec, int32_t flags) {
   CString stripPrefix = WithSlash(m_Folder);
   EnumerateKinds(searchPath, kinds, searchFlags);
 
-  if (m_Entries.GetCount() == 0) {
+  // An instance without a fallback kind (a screen depth the caches are not
+  // made for) has no fallback: an empty kind would match every file.
+  const char* fallbackKind = GetFallbackKind();
+  if (m_Entries.GetCount() == 0 && fallbackKind && *fallbackKind) {
     CString cache("Cache");
     searchPath = WithSlash(cache);
     searchPath.Append(m_SearchFolder);
@@ -436,7 +439,7 @@ void CVirtualArrayOfBase::Enumerate(const char* folderSpec, int32_t flags) {
     stripPrefix = WithSlash(stripPrefix);
     kinds.Free();
     CString fallback(".");
-    fallback.AppendText(GetFallbackKind());
+    fallback.AppendText(fallbackKind);
     kinds.Add(fallback);
     Receiver receiver(*this);
     CFileSpec fileSpec;

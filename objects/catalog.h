@@ -129,6 +129,8 @@ class CVirtualArrayOfBase : public CVirtualArrayList {
 
   // ---- Instance parameters ----
   virtual const char* GetFileKindText() const { return m_FileKinds; }
+  // The kind searched below "Cache" when the folder gives nothing; null or
+  // empty: no fallback search.
   virtual const char* GetFallbackKind() const { return m_FallbackKind; }
   // Items are sub-folders whose names start with "-" instead of files.
   virtual bool HasFolderItems() const { return false; }

@@ -62,11 +62,15 @@ void RegisterAllClasses() {
 }
 
 void SetUpCatalogs() {
+  // The tutorial list exists before the application starts (the tutorial
+  // history's class record builds it) and registers itself with its folder,
+  // so it is the first list of the registry.
+  GetTutorialList();
+
   // The application base.
   GetFrameList().Setup("Frames", "Resources", 0);
   GetFrameOverlayList().Setup("Frame Overlay Options", "Resources", 0);
   GetFontList().Setup("Fonts", "Resources|Fonts", 0);
-  GetTutorialList();  // registers itself with its folder
   CVirtualArrayRegistry::GetInstance().EnumerateAll();
 
   // The resource loader.

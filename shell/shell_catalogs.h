@@ -49,9 +49,10 @@ void RegisterShellClasses();
 // graphics, game, bricks, ui, shell). Safe to call more than once.
 void RegisterAllClasses();
 
-// Sets every catalog up, with flags 0, in start-up order: the application
-// base's "Frames", "Frame Overlay Options" and "Fonts", the registry's
-// EnumerateAll (which also sets up "Tutorial"), then the resource loader's
+// Sets every catalog up, with flags 0, in start-up order: "Tutorial" (which
+// registers itself when built, before the application starts), the
+// application base's "Frames", "Frame Overlay Options" and "Fonts", the
+// registry's EnumerateAll (which sets up "Tutorial"), then the resource loader's
 // "Module Info", "PowerUp", "BrickStyleSheet", "Sequences", "Brick Info",
 // "Background Definition", "General Objects", "Rounds", "Skin Themes",
 // "Round Sets" and "Particle Generators"; then "Commercial". Nothing is

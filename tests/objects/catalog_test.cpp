@@ -16,6 +16,7 @@
 #include "foundation/zip.h"
 #include "objects/catalog.h"
 #include "objects/class_registry.h"
+#include "objects/general_objects.h"
 #include "objects/new_asset_file_info.h"
 #include "objects/object_file.h"
 #include "objects/save_hooks.h"
@@ -201,6 +202,21 @@ TEST_F(CatalogTest, AnEmptyFolderFallsBackToTheCacheKind) {
   EXPECT_EQ(junk.GetItem(0), nullptr);
   ASSERT_NE(junk.GetFolderTree(), nullptr);
   EXPECT_EQ(junk.GetFolderTree()->GetChildCount(junk.GetFolderTree()->GetRoot()), 0u);
+
+  // No fallback kind (as the frame cache kind of an unusual screen depth)
+  // searches nothing below "Cache", rather than every file there.
+  class NoFallback : public CVirtualArrayOf<CCatalogTestItem> {
+   public:
+    NoFallback() : CVirtualArrayOf<CCatalogTestItem>("Thing") {}
+    const char* GetFallbackKind() const override { return m_Kind; }
+    const char* m_Kind = nullptr;
+  };
+  NoFallback none;
+  for (const char* kind : {static_cast<const char*>(nullptr), ""}) {
+    none.m_Kind = kind;
+    none.Setup(nullptr, "Resources", 0);
+    EXPECT_EQ(Names(none), std::vector<std::string>{}) << (kind ? "empty" : "null");
+  }
 }
 
 TEST_F(CatalogTest, FolderItemsAreDashFoldersWithAPropertiesFile) {
@@ -242,6 +258,27 @@ TEST_F(CatalogTest, AnExtraFolderAddsItemsLoadedFromTheirOwnPath) {
 }
 
 // ---- Items -----------------------------------------------------------------------
+
+// A class line that names no class is the object-file loader's fatal
+// report, in this catalog as in every other.
+TEST_F(CatalogTest, GeneralObjectsHoldsAnyClassAndReportsUnknownOnes) {
+  Data("Resources/Known.Object.txt", Item(9));
+  Data("Resources/Other.Object.txt", "CCatalogOtherItem\n{\n}\n");
+  Data("Resources/Stranger.Object.txt", "CNoSuchClassAnywhere\n{\n}\n");
+  Mount();
+  CVirtualArrayOf<CObject>& objects = GetObjectList();
+  objects.Setup(nullptr, "Resources", 0);
+  ASSERT_EQ(Names(objects), (std::vector<std::string>{"Known", "Other", "Stranger"}));
+  ASSERT_NE(objects.GetItem(0), nullptr);
+  EXPECT_EQ(objects.GetObjectClass(0), CCatalogTestItem::SGetClassInfo());
+  EXPECT_EQ(static_cast<CCatalogTestItem*>(objects.GetItem(0))->m_Size, 9);
+  EXPECT_EQ(objects.GetObjectClass(1), CCatalogOtherItem::SGetClassInfo());
+  testsupport::FatalReport report = testsupport::CaptureFatal([&objects] { objects.GetItem(2); });
+  EXPECT_TRUE(report.exited);
+  EXPECT_NE(report.text.find("\"CNoSuchClassAnywhere\""), std::string::npos) << report.text;
+  EXPECT_FALSE(objects.IsItemLoaded(2));
+  objects.DeleteAllItems();
+}
 
 TEST_F(CatalogTest, GetItemIndexRulesAndWhatEnsuresTheEnumeration) {
   Data("Resources/A.Thing", Item(1));

@@ -29,11 +29,11 @@ struct Row {
 
 // In registration order.
 const Row kRows[] = {
+    {"Tutorial", "Resources", "CTutorial", "Tutorial.txt", "property", "Resources", "Resources", nullptr, 0, false},
     {"Frames", "", "CFrame", "TGA,RLA", "frm", "Resources", "Resources", nullptr, 0, false},
     {"Frame Overlay Options", "", "CFrameOverlayOptions", "FOO", "property", "Resources", "Resources", nullptr, 0,
      false},
     {"Fonts", "", "CFont", "FONT.TXT", "property", "Resources", "Resources/Fonts", nullptr, 0, false},
-    {"Tutorial", "Resources", "CTutorial", "Tutorial.txt", "property", "Resources", "Resources", nullptr, 0, false},
     {"Module Info", "", "CModuleInfo", "modinfo", "property", "Resources", "Resources", nullptr, 0, false},
     {"PowerUp", "", "CPowerUpBase", "PowerUp", "property", "Resources/Power Ups", "Resources/Power Ups", nullptr, 0,
      false},
@@ -105,7 +105,7 @@ TEST(CatalogRegistry, ItemFilesAndNewItemsFollowTheCatalogsParameters) {
   SetUpCatalogs();
   CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
 
-  auto* frames = dynamic_cast<CVirtualArrayOfBase*>(registry.GetEntry(0)->list);
+  auto* frames = dynamic_cast<CVirtualArrayOfBase*>(registry.GetEntry(1)->list);
   ASSERT_EQ(frames->GetCount(), 1u);
   CString path;
   frames->GetItemFilePath(0, path);
