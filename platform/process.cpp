@@ -127,8 +127,9 @@ void SetCommandLine(int argc, const char* const* argv) {
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) line += ' ';
-    std::string arg = argv[i] ? argv[i] : "";
-    if (arg.find(' ') != std::string::npos)
+    // The OS hands UTF-8; the engine reads 8-bit text.
+    std::string arg = Utf8ToCp1252(argv[i] ? argv[i] : "");
+    if (arg.find_first_of(" \t") != std::string::npos)
       line += '"' + arg + '"';
     else
       line += arg;

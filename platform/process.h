@@ -4,8 +4,9 @@
 //   - Paths: the executable's path comes from procfs; its folder is that path
 //     cut after the last "/" (the "/" kept). The temporary folder is $TMPDIR,
 //     else the C library's P_tmpdir, always ending with "/".
-//   - Command line: argv[1..] joined by single blanks, an argument holding a
-//     blank wrapped in double quotes, so a quoted value reads back whole.
+//   - Command line: argv[1..] as 8-bit engine text joined by single blanks,
+//     an argument holding a blank or tab wrapped in double quotes, so a
+//     quoted value reads back whole.
 //   - Starting programs: posix_spawn with an argument vector, never through
 //     a shell. Without the raw flag the arguments travel as one argv element;
 //     with it they are split at blanks, double quotes grouping. A name
@@ -61,9 +62,9 @@ std::string TempFolder();
 
 // --- Command line -----------------------------------------------------------
 
-// The command line as one string: the arguments after the program name
-// joined by single blanks, each argument that holds a blank wrapped in
-// double quotes. Set once by main.
+// The command line as one string of 8-bit engine text: the arguments after
+// the program name joined by single blanks, each argument that holds a blank
+// or tab wrapped in double quotes. Set once by main.
 void SetCommandLine(int argc, const char* const* argv);
 const std::string& CommandLine();
 
