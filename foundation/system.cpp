@@ -5,9 +5,12 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/dialog.h"
+#include "platform/fs.h"
 #include "platform/screen.h"
+#include "platform/text.h"
 #include "platform/time.h"
 #include "platform/window.h"
 
@@ -92,26 +95,28 @@ CString CutAfterLastSeparator(const char* path) {
 }
 
 bool GetExeFolder(CString& folder) {
-  std::string path = platform::ExecutablePath();
-  folder = path.empty() ? CString() : CutAfterLastSeparator(path.c_str());
-  return !path.empty();
+  CString path;
+  bool found = GetModulePath(path);
+  folder = found ? CutAfterLastSeparator(path.GetText()) : CString();
+  return found;
 }
 
 bool GetModulePath(CString& path) {
+  // The OS names the path in UTF-8; the engine's paths are 8-bit text.
   std::string exe = platform::ExecutablePath();
-  path = CString(exe.c_str());
+  path = exe.empty() ? CString() : CString(platform::Utf8ToCp1252(exe).c_str());
   return !exe.empty();
 }
 
 bool GetTempFolder(CString& folder) {
-  folder = CString(platform::TempFolder().c_str());
+  folder = CString(platform::GetTempFolder().c_str());
   return true;
 }
 
 bool SetCurrentDirectoryToProgramFolder() {
   CString folder;
   if (!GetExeFolder(folder)) return false;
-  return platform::SetCurrentFolder(folder.GetText());
+  return platform::SetCurrentFolder(std::string_view(folder.GetText()));
 }
 
 // ---- Command line ----------------------------------------------------------

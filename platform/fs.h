@@ -1,8 +1,9 @@
 // Disk files, folders, file times and DOS stamps.
 //
 // Model
-//   - Paths are 8-bit engine text handed to the OS byte for byte. Both "/" and
-//     "\" separate folders; "\" becomes "/" here. Whether a path is absolute is
+//   - Paths are 8-bit engine text (Windows-1252); they reach the OS as UTF-8
+//     and names read from the OS come back as engine text. Both "/" and "\"
+//     separate folders; "\" becomes "/" here. Whether a path is absolute is
 //     the caller's business: a path is used relative to the current folder
 //     unless it starts with "/".
 //   - Every operation resolves its path case-insensitively, one component at a

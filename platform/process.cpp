@@ -6,7 +6,6 @@
 #include <spawn.h>
 #include <stdio.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/fs.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 
@@ -71,15 +71,16 @@ bool HasUrlScheme(std::string_view target) {
   return true;
 }
 
-// The absolute, lexically normalised form of a local target.
+// The absolute, lexically normalised form of a local target (engine text),
+// its names resolved with letter case ignored like every other file name.
 std::string AbsoluteLocalPath(const std::string& target) {
   std::string path = WithForwardSlashes(target);
   if (path.empty() || path[0] != '/') {
-    std::string cwd = CurrentFolder();
+    std::string cwd = GetCurrentFolder();
     if (cwd.empty()) cwd = "/";
     path = cwd + (cwd.back() == '/' ? "" : "/") + path;
   }
-  return std::filesystem::path(path).lexically_normal().string();
+  return ResolvePath(std::filesystem::path(path).lexically_normal().string());
 }
 
 }  // namespace
@@ -126,8 +127,9 @@ void SetCommandLine(int argc, const char* const* argv) {
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) line += ' ';
-    std::string arg = argv[i] ? argv[i] : "";
-    if (arg.find(' ') != std::string::npos)
+    // The OS hands UTF-8; the engine reads 8-bit text.
+    std::string arg = Utf8ToCp1252(argv[i] ? argv[i] : "");
+    if (arg.find_first_of(" \t") != std::string::npos)
       line += '"' + arg + '"';
     else
       line += arg;
@@ -166,7 +168,11 @@ namespace posix {
 ProcessId SpawnProcess(const std::string& program, const std::optional<std::string>& arguments, bool raw,
                        const std::string& workingFolder) {
   if (program.empty()) return 0;
+  // Engine text crosses to the OS as UTF-8. Paths resolve with letter case
+  // ignored like every other file name; a bare name is left for PATH.
   std::string path = WithForwardSlashes(program);
+  if (path.find('/') != std::string::npos) path = ResolvePath(path);
+  path = Cp1252ToUtf8(path);
   // A relative path is taken from our current folder, not from the child's
   // working folder (the chdir happens in the child before the exec).
   if (path[0] != '/' && path.find('/') != std::string::npos) {
@@ -176,9 +182,9 @@ ProcessId SpawnProcess(const std::string& program, const std::optional<std::stri
   std::vector<std::string> args{path};
   if (arguments) {
     if (raw) {
-      for (std::string& a : SplitRawArguments(*arguments)) args.push_back(std::move(a));
+      for (std::string& a : SplitRawArguments(*arguments)) args.push_back(Cp1252ToUtf8(a));
     } else {
-      args.push_back(*arguments);
+      args.push_back(Cp1252ToUtf8(*arguments));
     }
   }
   std::vector<char*> argv;
@@ -187,7 +193,7 @@ ProcessId SpawnProcess(const std::string& program, const std::optional<std::stri
 
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return 0;
-  std::string folder = WithForwardSlashes(workingFolder);
+  std::string folder = workingFolder.empty() ? std::string() : Cp1252ToUtf8(ResolvePath(workingFolder));
   if (!folder.empty() && posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()) != 0) {
     posix_spawn_file_actions_destroy(&actions);
     return 0;
@@ -292,10 +298,7 @@ bool OpenWithShell(const std::string& target) {
   }
   // The desktop handler would start and fail later; a missing local file is
   // known now, as the system's own open reported it.
-  if (!HasUrlScheme(target)) {
-    struct stat st {};
-    if (stat(AbsoluteLocalPath(target).c_str(), &st) != 0) return false;
-  }
+  if (!HasUrlScheme(target) && !PathExists(AbsoluteLocalPath(target))) return false;
   return SDL_OpenURL(url.c_str()) == 0;
 }
 

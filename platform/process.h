@@ -4,19 +4,23 @@
 //   - Paths: the executable's path comes from procfs; its folder is that path
 //     cut after the last "/" (the "/" kept). The temporary folder is $TMPDIR,
 //     else the C library's P_tmpdir, always ending with "/".
-//   - Command line: argv[1..] joined by single blanks, an argument holding a
-//     blank wrapped in double quotes, so a quoted value reads back whole.
+//   - Command line: argv[1..] as 8-bit engine text joined by single blanks,
+//     an argument holding a blank or tab wrapped in double quotes, so a
+//     quoted value reads back whole.
 //   - Starting programs: posix_spawn with an argument vector, never through
 //     a shell. Without the raw flag the arguments travel as one argv element;
 //     with it they are split at blanks, double quotes grouping. A name
-//     without "/" is looked up on PATH. The process id is the handle; 0 means
+//     without "/" is looked up on PATH; a path, and the working folder,
+//     resolve with letter case ignored (platform/fs.h). Program, arguments
+//     and folder are 8-bit engine text and reach the OS as UTF-8. The process id is the handle; 0 means
 //     nothing started. Every descriptor this layer opens is close-on-exec, so
 //     a child inherits none of them.
 //   - Watching: IsProcessRunning reaps an ended child and remembers it, so
 //     every later call for it answers false.
 //   - Shell open: a document or address goes to the desktop's handler
 //     (SDL_OpenURL, which runs xdg-open without a shell). Local files become
-//     file:// URLs of their absolute, percent-encoded path. A target starting
+//     file:// URLs of their absolute path, resolved with letter case ignored
+//     and percent-encoded. A target starting
 //     with "-" is refused, so it can never be read as an option.
 //   - Single instance: an exclusive flock on a lock file, held until the
 //     process ends.
@@ -58,9 +62,9 @@ std::string TempFolder();
 
 // --- Command line -----------------------------------------------------------
 
-// The command line as one string: the arguments after the program name
-// joined by single blanks, each argument that holds a blank wrapped in
-// double quotes. Set once by main.
+// The command line as one string of 8-bit engine text: the arguments after
+// the program name joined by single blanks, each argument that holds a blank
+// or tab wrapped in double quotes. Set once by main.
 void SetCommandLine(int argc, const char* const* argv);
 const std::string& CommandLine();
 
@@ -105,7 +109,8 @@ bool OpenWithShell(const std::string& target);
 // The URL handed to the desktop for `target`, or empty when it is refused.
 // "scheme:..." (a scheme of two characters or more) passes unchanged; any
 // other target is a local file: "\" becomes "/", a relative path is taken
-// from the current folder, and the result is "file://" + the absolute path,
+// from the current folder, the names resolve with letter case ignored, and
+// the result is "file://" + the absolute path,
 // UTF-8, with every byte outside A-Z a-z 0-9 - . _ ~ / percent-encoded.
 std::string ShellTargetToUrl(const std::string& target);
 

@@ -236,11 +236,15 @@ bool ReadAll(int fd, std::string* out) {
   }
 }
 
-// The parsed file at an OS path (cache mutex held); null when it is missing
-// or unreadable.
+// Profile paths are engine text (Windows-1252); the disk's names are UTF-8.
+std::string OsPath(const std::string& path) { return Cp1252ToUtf8(path); }
+
+// The parsed file at a resolved path (cache mutex held); null when it is
+// missing or unreadable.
 std::shared_ptr<const Parsed> Load(ProfileCache& cache, const std::string& path) {
+  const std::string os_path = OsPath(path);
   struct stat st{};
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (stat(os_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     cache.files.erase(path);
     return nullptr;
   }
@@ -251,7 +255,7 @@ std::shared_ptr<const Parsed> Load(ProfileCache& cache, const std::string& path)
       return it->second;
     cache.files.erase(it);
   }
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(os_path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   auto parsed = std::make_shared<Parsed>();
   std::string bytes;
@@ -276,16 +280,16 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// Replaces the file at `path` with `bytes` through a temporary file in the
-// same folder. `mode` < 0 keeps the default mode of a new file.
+// Replaces the file at a resolved path with `bytes` through a temporary
+// file in the same folder. `mode` < 0 keeps the default mode of a new file.
 bool ReplaceFile(const std::string& path, const std::string& bytes, long mode) {
   std::string target = path;
   struct stat lst{};
-  if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+  if (lstat(OsPath(path).c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
     // Write through a link to the file it names, keeping the link.
-    char* real = realpath(path.c_str(), nullptr);
+    char* real = realpath(OsPath(path).c_str(), nullptr);
     if (!real) return false;
-    target = real;
+    target = Utf8ToCp1252(real);
     std::free(real);
   }
   size_t slash = target.find_last_of('/');
@@ -297,14 +301,14 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, long mode) {
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temp = folder + "." + base + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = open(OsPath(temp).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;
   bool ok = (mode < 0 || fchmod(fd, static_cast<mode_t>(mode)) == 0) && WriteAll(fd, bytes) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   ok = ok && RenamePath(temp, target);
-  if (!ok) unlink(temp.c_str());
+  if (!ok) unlink(OsPath(temp).c_str());
   return ok;
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/fs.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "platform/time.h"
@@ -168,9 +170,22 @@ TEST(ProgramFolders, ExecutableFolderEndsWithItsSeparatorAndBecomesCurrent) {
   EXPECT_EQ(platform::CurrentFolder() + "/", folder.GetText());
   platform::SetCurrentFolder(old);
 
+  // The paths are engine text: the file layer finds them.
+  EXPECT_TRUE(platform::PathExists(path.GetText()));
+
   CString temp;
   EXPECT_TRUE(GetTempFolder(temp));
   EXPECT_EQ(temp.GetText()[temp.GetLength() - 1], '/');
+  // A temporary folder whose name is not ASCII comes back as 8-bit text.
+  const char* old_tmpdir = std::getenv("TMPDIR");
+  std::string saved = old_tmpdir ? old_tmpdir : "";
+  setenv("TMPDIR", "/var/caf\xC3\xA9", 1);
+  EXPECT_TRUE(GetTempFolder(temp));
+  EXPECT_STREQ(temp.GetText(), "/var/caf\xE9/");
+  if (old_tmpdir)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
 }
 
 // ---- Command line ----------------------------------------------------------

@@ -55,9 +55,9 @@ TEST(PlatformText, Utf16SurrogatePairs) {
 }
 
 TEST(PlatformProcess, CommandLineQuotesArgumentsWithBlanks) {
-  const char* argv[] = {"game", "/ScreenWidth", "1024", "a b"};
-  platform::SetCommandLine(4, argv);
-  EXPECT_EQ(platform::CommandLine(), "/ScreenWidth 1024 \"a b\"");
+  const char* argv[] = {"game", "/ScreenWidth", "1024", "a b", "x\ty", "caf\xC3\xA9"};
+  platform::SetCommandLine(6, argv);
+  EXPECT_EQ(platform::CommandLine(), "/ScreenWidth 1024 \"a b\" \"x\ty\" caf\xE9");
   EXPECT_FALSE(platform::ExecutablePath().empty());
 }
 

@@ -170,6 +170,15 @@ TEST(PlatformProcess, ArgumentsAndWorkingFolderReachTheChild) {
   ASSERT_GT(c, 0);
   ASSERT_TRUE(WaitForEnd(c));
   EXPECT_EQ(dir.ReadFile("out.txt"), "hi\n");
+
+  // The program path and working folder resolve with letter case ignored,
+  // and 8-bit arguments reach the child as UTF-8.
+  dir.WriteFile("Sub/keep", "");
+  platform::ProcessId e =
+      platform::posix::SpawnProcess("/USR/BIN/TOUCH", std::string("caf\xE9"), false, dir / "SUB");
+  ASSERT_GT(e, 0);
+  ASSERT_TRUE(WaitForEnd(e));
+  EXPECT_TRUE(dir.Exists("Sub/caf\xC3\xA9"));
 }
 
 TEST(PlatformProcess, SpawnFailuresAnswerZero) {
@@ -230,6 +239,13 @@ TEST(PlatformShell, TargetsBecomeUrls) {
       {"\xE9t\xE9 #1.htm", here + "/%C3%A9t%C3%A9%20%231.htm"},  // 8-bit text goes out as UTF-8
   };
   for (const Case& c : cases) EXPECT_EQ(platform::ShellTargetToUrl(c.target), c.url) << "target: " << c.target;
+
+  // Local names resolve with letter case ignored, and a current folder whose
+  // name is not ASCII is encoded once.
+  dir.WriteFile("caf\xC3\xA9/Docs/ReadMe.htm", "x");
+  ASSERT_TRUE(platform::SetCurrentFolder(dir / "caf\xC3\xA9"));
+  EXPECT_EQ(platform::ShellTargetToUrl("docs\\README.HTM"), here + "/caf%C3%A9/Docs/ReadMe.htm");
+  EXPECT_EQ(platform::ShellTargetToUrl("DOCS/../docs/readme.htm"), here + "/caf%C3%A9/Docs/ReadMe.htm");
 }
 
 TEST(PlatformShell, NullBackendRecordsAcceptedTargets) {

@@ -268,6 +268,25 @@ TEST(PlatformProfile, BareNamesLiveInTheUserSettingsFolder) {
   platform::SetProfileFolderTitle("Caskwel Tessaline");
 }
 
+TEST(PlatformProfile, NamesOutsideAsciiReachTheDiskAsUtf8) {
+  // Engine text is Windows-1252: "\xE9" is the folder the disk calls "é".
+  testsupport::TempDir dir;
+  dir.WriteFile("caf\xC3\xA9/Game.ini", "[Options]\r\nA=1\r\n");
+  std::string file = dir / "CAF\xE9/game.INI";
+  EXPECT_EQ(platform::GetProfileInt(file, "Options", "A", 0), 1);
+  ASSERT_TRUE(platform::WriteProfileString(file, "Options", "B", "2"));
+  EXPECT_EQ(dir.ReadFile("caf\xC3\xA9/Game.ini"), "[Options]\r\nA=1\r\nB=2\r\n");
+  EXPECT_EQ(DiskNames(dir / "caf\xC3\xA9"), std::vector<std::string>{"Game.ini"});
+
+  // The per-user folder under a home whose name is not ASCII.
+  EnvVar xdg("XDG_CONFIG_HOME", dir / "J\xC3\xBCrgen/config");
+  platform::SetProfileFolderTitle("Test Title");
+  ASSERT_TRUE(platform::WriteProfileString("TestCD.INI", "Options", "C", "3"));
+  EXPECT_EQ(dir.ReadFile("J\xC3\xBCrgen/config/Test Title/TestCD.INI"), "[Options]\r\nC=3\r\n");
+  EXPECT_EQ(platform::GetProfileInt("TestCD.INI", "Options", "C", 0), 3);
+  platform::SetProfileFolderTitle("Caskwel Tessaline");
+}
+
 TEST(PlatformProfile, DotBackslashNamesAreRelativeToTheCurrentFolder) {
   testsupport::TempDir dir;
   InFolder here(dir.path());
