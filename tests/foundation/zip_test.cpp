@@ -435,8 +435,8 @@ TEST_F(ZipArchiveTest, RewritingTheFirstOfThreeKeepsAllThreeAndTheArchiveValid) 
         EXPECT_LE(reopened.GetEntryByName(i).localHeaderOffset, moved->localHeaderOffset);
       }
       if (HaveTool("unzip")) {
-      EXPECT_TRUE(UnzipTestPasses(path));
-    }
+        EXPECT_TRUE(UnzipTestPasses(path));
+      }
     }
   }
 }
@@ -571,8 +571,8 @@ TEST_F(ZipArchiveTest, AppendStreamPositionsAreRelativeToTheNewMember) {
   ASSERT_TRUE(archive.Init(path.c_str(), false, "", false, 0));
   EXPECT_EQ(ReadMember(archive, "n.bin"), "01ab45");
   if (HaveTool("unzip")) {
-      EXPECT_TRUE(UnzipTestPasses(path));
-    }
+    EXPECT_TRUE(UnzipTestPasses(path));
+  }
 }
 
 // ---- Listing ---------------------------------------------------------------
