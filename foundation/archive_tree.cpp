@@ -216,8 +216,7 @@ bool CZipArchiveTree::IsNewer(const char* name, const char* reference) {
   if (!m_mounted || !name || !reference) return false;
   for (size_t i = m_layers.size(); i > 0; --i) {
     CZipArchiveTreeNode* node = LookUp(m_layers[i - 1].get(), name);
-    if (node && node->archive->GetNamePrefix().IsNotEmpty())
-      return IsNewerThan(node->archive->GetPath().GetText(), reference);
+    if (node && node->archive->GetNamePrefix().IsNotEmpty()) return node->archive->IsNewer(name, reference);
   }
   return false;
 }

@@ -1,5 +1,6 @@
 #include "foundation/file_name_list.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/string.h"
@@ -29,10 +30,12 @@ void CFixedFileNameList::Add(const char* name, const FileNameInfo& info) {
   const size_t offset = static_cast<size_t>(m_SlotSize) * m_Count;
   if (m_NameBuffer) {
     const size_t length = std::strlen(name);
-    // Without a limit the slot itself still bounds the name: a name that
-    // would overrun it is refused the same way.
-    const size_t limit = m_MaxNameLength != 0 ? static_cast<size_t>(m_MaxNameLength)
-                                              : static_cast<size_t>(m_SlotSize > 0 ? m_SlotSize - 1 : 0);
+    // The slot itself always bounds the name (a limit of 0, or one the slot
+    // cannot hold, would otherwise let a name overrun it): such a name is
+    // refused the same way.
+    const size_t slot_limit = static_cast<size_t>(m_SlotSize > 0 ? m_SlotSize - 1 : 0);
+    const size_t limit =
+        m_MaxNameLength > 0 ? std::min(static_cast<size_t>(m_MaxNameLength), slot_limit) : slot_limit;
     if (length > limit) {
       CString text;
       text.Format("\"%s\" is an illegal file name because it is more than %d characters long", name,

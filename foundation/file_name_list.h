@@ -50,9 +50,10 @@ class CFileNameCounter : public CFileNameList {
 // Names in fixed-size slots of a caller's buffer, and optionally each entry's
 // size (one int32 per entry, at the same slot stride, in a second buffer).
 // Names past the maximum count are dropped silently. A name longer than the
-// maximum name length (0: no limit) ends the process with the fatal report
-// "Illegal file name"; the caller sets that length to slot size - 1 so that
-// every stored name fits its slot with its terminator.
+// maximum name length ends the process with the fatal report "Illegal file
+// name"; the caller sets that length to slot size - 1 so that every stored
+// name fits its slot with its terminator. The slot bounds the name in any
+// case: a limit of 0 or one above slot size - 1 counts as slot size - 1.
 class CFixedFileNameList : public CFileNameList {
  public:
   // The buffers stay the caller's. name_buffer holds max_count slots of

@@ -172,7 +172,9 @@ void CMessageStream::DispatchNext() {
   AlignRead();
   const int32_t index = ReadItemIndex(m_HandlerCatalogue);
   CStreamHandler* handler = GetHandler(static_cast<uint32_t>(index));
-  if (!handler) FailHandlerName("");  // not reached: the index came from the catalogue's find
+  // No handler: the stream named none (an empty name, which the catalogue
+  // answers with -1).
+  if (!handler) FailHandlerName("");
   m_CurrentHandler = handler;
   handler->Read(*this);
 }

@@ -1,6 +1,22 @@
 #include "foundation/virtual_array_observer.h"
 
+#include <cstddef>
+
 #include "foundation/virtual_array.h"
+
+namespace {
+
+// The place of each notification under way, innermost first, so that an
+// observer removed by a receiver does not make the one after it miss the
+// message. A plain global: it needs no construction and outlives every
+// observer.
+struct NotifyCursor {
+  ptrdiff_t index;
+  NotifyCursor* outer;
+};
+NotifyCursor* g_ActiveCursors = nullptr;
+
+}  // namespace
 
 std::vector<CVirtualArrayObserver*>& GetVirtualArrayObservers() {
   static std::vector<CVirtualArrayObserver*> s_Observers;
@@ -13,7 +29,11 @@ CVirtualArrayObserver::~CVirtualArrayObserver() {
   std::vector<CVirtualArrayObserver*>& observers = GetVirtualArrayObservers();
   for (auto it = observers.begin(); it != observers.end(); ++it) {
     if (*it == this) {
+      const ptrdiff_t removed = it - observers.begin();
       observers.erase(it);  // the others keep their order
+      // Notifications at or past this place step back with the others.
+      for (NotifyCursor* cursor = g_ActiveCursors; cursor; cursor = cursor->outer)
+        if (cursor->index >= removed) --cursor->index;
       return;
     }
   }
@@ -22,9 +42,12 @@ CVirtualArrayObserver::~CVirtualArrayObserver() {
 bool NotifyVirtualArrayObservers(CMessage& message) {
   std::vector<CVirtualArrayObserver*>& observers = GetVirtualArrayObservers();
   bool taken = false;
-  for (size_t i = 0; i < observers.size(); ++i) {
-    if (observers[i]->ReceiveMessage(message)) taken = true;
+  NotifyCursor cursor{0, g_ActiveCursors};
+  g_ActiveCursors = &cursor;
+  for (; cursor.index < static_cast<ptrdiff_t>(observers.size()); ++cursor.index) {
+    if (observers[static_cast<size_t>(cursor.index)]->ReceiveMessage(message)) taken = true;
   }
+  g_ActiveCursors = cursor.outer;
   return taken;
 }
 

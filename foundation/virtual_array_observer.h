@@ -6,8 +6,10 @@
 //   others keep their order).
 // - NotifyVirtualArrayObservers hands a message to every observer in the
 //   order they were constructed, whatever each answers, and answers the OR
-//   of their answers (false when there is no observer). The count is read
-//   again after each receiver, so a receiver may add or remove observers.
+//   of their answers (false when there is no observer). A receiver may add
+//   or remove observers (itself included): one added during a broadcast
+//   receives it too, and a removal makes no remaining observer miss it or
+//   receive it twice, in nested broadcasts as well.
 // - CItemAddedToVirtualArrayMessage is what a list broadcasts when an item is
 //   added to it (CVirtualArray::NotifyItemAdded). Its type id is interned
 //   from the name "CItemAddedToVirtualArrayMessage" on first use. Receivers:

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "foundation/disk.h"
+#include "foundation/file_enumeration.h"
 #include "foundation/system.h"
 #include "foundation/text.h"
 
@@ -375,6 +376,13 @@ uint64_t CZipArchive::GetEntryTime(const char* name) {
     return GetFileTimeByName(m_path.GetText(), flags, kFileTimeLastWrite);
   }
   return DosDateTimeToFileTime64(entry->dosDate, entry->dosTime);
+}
+
+bool CZipArchive::IsNewer(const char* name, const char* reference) {
+  if (!IsUnderPrefix(name)) return false;
+  // The archive file is found as CFile found it: an absolute path as given.
+  const uint32_t flags = m_openFlags | (IsAbsoluteFileName(m_path.GetText()) ? FILE_DISK_ONLY : 0);
+  return ::IsNewer(m_path.GetText(), flags, reference, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -157,6 +157,10 @@ class CZipArchive {
   // The entry's DOS stamp read as local time; the archive file's last write
   // time when the entry is missing; 0 when the name is outside the prefix.
   uint64_t GetEntryTime(const char* name);
+  // Whether the archive file itself was written after the reference (a
+  // base-relative name; see IsNewer of file_enumeration.h); false when the
+  // name is outside the prefix.
+  bool IsNewer(const char* name, const char* reference);
 
   // A stream over the member, or null (outside the prefix, unknown, not yet
   // enumerated under FILE_PRE_ENUMERATED, or a refused rewrite).

@@ -67,8 +67,9 @@ TEST(FileNameReceivers, ANameTooLongForItsSlotIsFatal) {
   std::vector<char> buffer(2 * 80);
   const std::string fits(79, 'f');
   const std::string too_long(80, 'x');
-  // With the limit given, and with no limit (the slot still bounds it).
-  for (int limit : {79, 0}) {
+  // With the limit given, with no limit, and with a limit the slot cannot
+  // hold (the slot still bounds the name).
+  for (int limit : {79, 0, 200}) {
     CFixedFileNameList list(limit, buffer.data(), nullptr, 2, 80);
     AddFile(&list, fits.c_str(), 0, 0);
     EXPECT_EQ(list.Count(), 1);

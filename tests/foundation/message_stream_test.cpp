@@ -518,6 +518,51 @@ TEST(MessageStreamHandlers, MessagesReplayByHandlerName) {
   EXPECT_EQ(play.GetCurrentHandler(), &beta);
 }
 
+namespace {
+void ReadReInit(CMessageStream& s) {
+  s.ResetDictionaries();
+  Log().push_back("reinit");
+}
+}  // namespace
+
+// The demo recorder's protocol: each recording clears the stream and writes
+// its re-initialisation message between two resets of the dictionaries; the
+// player's handler of that message resets the reader's dictionaries at the
+// same point, so the counts and names sent after it are read as sent.
+TEST(MessageStreamHandlers, RecordingsReplayAcrossTheReInitialisationMessage) {
+  CFunctionStreamHandler reinit("!CDemoRecorder::ReInitFromStream", 3, ReadReInit);
+  CFunctionStreamHandler beta("!Beta", 3, ReadBeta);
+  CMessageStream rec;
+  rec.SelectHandlers(0);
+  CMessageStream play;
+  play.SelectHandlers(0);
+  std::vector<uint8_t> takes[2];
+  for (uint32_t take = 0; take < 2; ++take) {
+    rec.Clear();
+    rec.ResetDictionaries();
+    ASSERT_TRUE(rec.BeginMessage(&reinit, 4));
+    rec.ResetDictionaries();
+    rec.BeginMessage(&beta, 2);
+    rec.WriteBits(take + 3, 3);
+    rec.BeginMessage(&beta, 2);
+    rec.WriteBits(take + 1, 3);
+    takes[take] = Bytes(rec);
+
+    play.ResetDictionaries();
+    play.Clear();
+    play.AppendBytes(takes[take].data(), static_cast<uint32_t>(takes[take].size()));
+    Log().clear();
+    while (play.HasBytes(1)) play.DispatchNext();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"reinit", "beta " + std::to_string(take + 3),
+                                               "beta " + std::to_string(take + 1)}));
+  }
+  // Both takes start alike: the handler count goes out again after each reset.
+  ASSERT_EQ(takes[0].size(), takes[1].size());
+  const size_t reinitLength = 4 + 1 + std::strlen("!CDemoRecorder::ReInitFromStream") + 1;
+  EXPECT_EQ(std::vector<uint8_t>(takes[1].begin() + reinitLength, takes[1].begin() + reinitLength + 4),
+            (std::vector<uint8_t>{2, 0, 0, 0}));
+}
+
 TEST(MessageStreamHandlers, UnknownHandlersEndWithTheNetworkReports) {
   CFunctionStreamHandler alpha("!Alpha", 3, ReadAlpha);
   CFunctionStreamHandler beta("!Beta", 3, ReadBeta);

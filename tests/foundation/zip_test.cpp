@@ -209,6 +209,29 @@ TEST_F(ZipArchiveTest, NamesLiveBehindThePrefixTheArchiveIsMountedAt) {
   EXPECT_FALSE(writable);  // mounted read-only
 }
 
+TEST_F(ZipArchiveTest, IsNewerComparesTheArchiveFileWithinItsPrefix) {
+  // The archive by its full path, the reference relative to the base folder.
+  const std::string path = MakeEngineArchive(dir, "Music.zip");
+  dir.WriteFile("ref.txt", "r");
+  const std::string reference = dir / "ref.txt";
+  struct BaseFolder {
+    CString saved{GetBaseFolder()};
+    ~BaseFolder() { SetBaseFolder(saved.GetText()); }
+  } restore;
+  SetBaseFolder(dir.path().c_str());
+  constexpr uint64_t kSecond = 10'000'000;
+  constexpr uint64_t kTime = 132'000'000'000'000'000;
+  ASSERT_TRUE(SetDiskFileTime(path.c_str(), kTime + 2 * kSecond, kSetWriteTime));
+  ASSERT_TRUE(SetDiskFileTime(reference.c_str(), kTime + kSecond, kSetWriteTime));
+  CZipArchive archive;
+  ASSERT_TRUE(archive.Init(path.c_str(), false, "Music/", true, 0));
+  EXPECT_TRUE(archive.IsNewer("Music/readme.txt", "ref.txt"));
+  EXPECT_TRUE(archive.IsNewer("music/not-a-member.txt", "ref.txt"));  // the file decides
+  EXPECT_FALSE(archive.IsNewer("Other/readme.txt", "ref.txt"));
+  ASSERT_TRUE(SetDiskFileTime(reference.c_str(), kTime + 3 * kSecond, kSetWriteTime));
+  EXPECT_FALSE(archive.IsNewer("Music/readme.txt", "ref.txt"));
+}
+
 TEST_F(ZipArchiveTest, EntryStreamsKeepToTheirMemberAndReadLines) {
   const std::string path = MakeEngineArchive(dir, "a.zip");
   CZipArchive archive;
@@ -412,8 +435,8 @@ TEST_F(ZipArchiveTest, RewritingTheFirstOfThreeKeepsAllThreeAndTheArchiveValid) 
         EXPECT_LE(reopened.GetEntryByName(i).localHeaderOffset, moved->localHeaderOffset);
       }
       if (HaveTool("unzip")) {
-      EXPECT_TRUE(UnzipTestPasses(path));
-    }
+        EXPECT_TRUE(UnzipTestPasses(path));
+      }
     }
   }
 }
@@ -548,8 +571,8 @@ TEST_F(ZipArchiveTest, AppendStreamPositionsAreRelativeToTheNewMember) {
   ASSERT_TRUE(archive.Init(path.c_str(), false, "", false, 0));
   EXPECT_EQ(ReadMember(archive, "n.bin"), "01ab45");
   if (HaveTool("unzip")) {
-      EXPECT_TRUE(UnzipTestPasses(path));
-    }
+    EXPECT_TRUE(UnzipTestPasses(path));
+  }
 }
 
 // ---- Listing ---------------------------------------------------------------
