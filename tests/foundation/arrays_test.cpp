@@ -46,6 +46,9 @@ TEST(GrowCapacity, GrowsByOneFifthButAtLeastToTheNeed) {
 TEST(PointerArray, GrowsKeepsItemsAndReturnsStorageWithItsSize) {
   const int32_t before = BlocksInUse();
   const CSmallBlockAllocator& pool = CSmallBlockAllocator::GetInstance();
+  // Other tests may have left blocks in the pools: count against those.
+  std::vector<int32_t> inUseBefore;
+  for (int32_t p = 0; p < pool.GetPoolCount(); ++p) inUseBefore.push_back(pool.GetPool(p).GetBlocksInUse());
   CPointerArray a;
   std::vector<uint32_t> seen;
   for (uintptr_t i = 0; i < 217; ++i) {
@@ -59,7 +62,7 @@ TEST(PointerArray, GrowsKeepsItemsAndReturnsStorageWithItsSize) {
       int32_t p = pool.PoolIndexFor(bytes);
       EXPECT_EQ(BlocksInUse() - before, p >= 0 ? 1 : 0) << "capacity " << a.GetCapacity();
       if (p >= 0) {
-        EXPECT_EQ(pool.GetPool(p).GetBlocksInUse(), 1);
+        EXPECT_EQ(pool.GetPool(p).GetBlocksInUse() - inUseBefore.at(static_cast<size_t>(p)), 1);
       }
     }
   }

@@ -106,14 +106,15 @@ TEST(Random, GeneratorsSeedFromTheTickClock) {
   EXPECT_EQ(now.GetSeed(), static_cast<int32_t>(platform::GetTickCount()));
   EXPECT_EQ(&GetRandom(), &GetRandom());
   EXPECT_NE(&GetRandom(), &RandomGeneratorA);
-  // The two global generators are separate objects with their own tables.
-  CRandom a(RandomGeneratorA.GetSeed());
-  uint32_t first = RandomGeneratorA.NextWord();
-  EXPECT_EQ(first, a.NextWord());
-  uint32_t second = RandomGeneratorA.NextWord();
-  EXPECT_EQ(second, a.NextWord());
-  CRandom b(RandomGeneratorB.GetSeed());
-  EXPECT_EQ(RandomGeneratorB.NextWord(), b.NextWord());
+  // The two global generators are separate objects with their own tables:
+  // drawing from one leaves the other's sequence where it was, whatever was
+  // drawn from either before this test.
+  EXPECT_NE(&RandomGeneratorA, &RandomGeneratorB);
+  const CRandom aBefore = RandomGeneratorA;
+  const CRandom bBefore = RandomGeneratorB;
+  CRandom aNext = aBefore, bNext = bBefore;
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(RandomGeneratorA.NextWord(), aNext.NextWord());
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(RandomGeneratorB.NextWord(), bNext.NextWord());
 }
 
 }  // namespace

@@ -17,9 +17,11 @@
 class CNumberSample : public CObject {
   DECLARE_CLASS_INFO(CNumberSample)
  public:
+  // Stores like a plain field (so copies and clones stay equal) and counts
+  // its calls, so tests can tell which roads go through the setter.
   void SetSpeed(int32_t speed) {
     ++m_SetterCalls;
-    m_Speed = speed * 2;  // the setter doubles, so tests can tell it ran
+    m_Speed = speed;
   }
 
   int32_t m_Plain = 0;

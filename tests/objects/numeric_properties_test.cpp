@@ -161,7 +161,6 @@ TEST_F(NumericKinds, TextAndBinaryRoundTripEveryKind) {
   fromBinary.ResetToDefaults();
   for (uint32_t i = 1; i < info->GetCount(); ++i) {
     CProperty* property = info->GetProperty(i);
-    if (property->GetNameString().CompareText("Speed") == 0) continue;  // its setter doubles: tested apart
     ReadFieldText(property, &fromText, WriteFieldText(property, &sample));
     EXPECT_TRUE(property->IsEqual(&fromText, &sample, property)) << property->GetName();
     ASSERT_TRUE(ReadFieldBinary(property, &fromBinary, WriteFieldBinary(property, &sample)));
@@ -176,21 +175,24 @@ TEST_F(NumericKinds, TextAndBinaryRoundTripEveryKind) {
 TEST_F(NumericKinds, SetterTakesTextAndCopiesButNotResetsOrBinaryReads) {
   CProperty* speed = P("Speed");
   speed->FromString(&sample, "4", nullptr);
-  EXPECT_EQ(sample.m_Speed, 8);
+  EXPECT_EQ(sample.m_Speed, 4);
   EXPECT_EQ(sample.m_SetterCalls, 1);
   speed->FromString(&sample, "40", nullptr);  // clamped to 10 before the setter sees it
-  EXPECT_EQ(sample.m_Speed, 20);
+  EXPECT_EQ(sample.m_Speed, 10);
+  EXPECT_EQ(sample.m_SetterCalls, 2);
 
   CNumberSample copy;
   speed->CopyValue(&copy, &sample, speed);
-  EXPECT_EQ(copy.m_Speed, 40);
+  EXPECT_EQ(copy.m_Speed, 10);
   EXPECT_EQ(copy.m_SetterCalls, 1);
 
+  sample.m_Speed = 7;
   ASSERT_TRUE(ReadFieldBinary(speed, &copy, WriteFieldBinary(speed, &sample)));
-  EXPECT_EQ(copy.m_Speed, 20);
+  EXPECT_EQ(copy.m_Speed, 7);
+  EXPECT_EQ(copy.m_SetterCalls, 1);  // binary reads store directly
   speed->ResetToDefault(&copy);
   EXPECT_EQ(copy.m_Speed, 1);
-  EXPECT_EQ(copy.m_SetterCalls, 1);
+  EXPECT_EQ(copy.m_SetterCalls, 1);  // so do resets
 }
 
 TEST_F(NumericKinds, DisplayTextConvertsUnitsAndSkipsBounds) {
