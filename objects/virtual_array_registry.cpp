@@ -36,12 +36,17 @@ int32_t CVirtualArrayRegistry::Register(const char* listName, const char* folder
     m_FinderInstalled = true;
     RegisterObjectFileFinder(&FindFileOfRegisteredObject);
   }
-  Entry entry;
+  // A list set up a second time keeps its one entry (with the new
+  // parameters), so it is never found, enumerated or disposed of twice.
+  const int32_t existing = IndexOf(list);
+  Entry fresh;
+  Entry& entry = existing >= 0 ? m_Entries[static_cast<size_t>(existing)] : fresh;
   entry.listName.AssignText(listName);
   entry.folder.AssignText(folder);
   entry.list = list;
   entry.previewFactory = factory;
   entry.flag = flag;
+  if (existing >= 0) return existing;
   m_Entries.push_back(entry);
   return static_cast<int32_t>(m_Entries.size() - 1);
 }

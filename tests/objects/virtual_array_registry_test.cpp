@@ -202,6 +202,19 @@ TEST(VirtualArrayRegistry, EntriesAreFoundByListAndByName) {
   EXPECT_EQ(registry.FindEntry(&stranger), nullptr);
 }
 
+// A list set up again keeps its one entry and takes the new parameters.
+TEST(VirtualArrayRegistry, RegisteringAListAgainKeepsOneEntry) {
+  CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
+  static FakeList twice({"T0"});
+  const uint32_t before = registry.GetCount();
+  const int32_t first = registry.Register("Twice", "Resources", &twice, nullptr, 0);
+  const int32_t second = registry.Register("Twice Again", "Interface", &twice, nullptr, 0);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(registry.GetCount(), before + 1);
+  EXPECT_STREQ(registry.FindEntry(&twice)->listName.GetText(), "Twice Again");
+  EXPECT_STREQ(registry.FindEntry(&twice)->folder.GetText(), "Interface");
+}
+
 TEST(VirtualArrayRegistry, FindItemAndObjectFileAskTheListsInRegistrationOrder) {
   RegistryLists& lists = Lists();
   CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
