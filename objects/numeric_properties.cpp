@@ -80,6 +80,91 @@ int32_t ReadBoundedInt(CMessageStream& stream, int32_t minimum, int32_t maximum)
 }
 
 // ---------------------------------------------------------------------------
+// CNumericKind
+
+template <class T, class Step, class NameList>
+CNumericKind<T, Step, NameList>::CNumericKind(const char* path, const char* units, int32_t fieldOffset,
+                                              int32_t fieldSize, int32_t editorMode, T defaultValue, Setter setter,
+                                              T minimum, T maximum, Step step, const Converter& converter)
+    : CProperty(path, units, fieldOffset, fieldSize, editorMode),
+      m_Minimum(minimum),
+      m_Maximum(maximum),
+      m_Step(step),
+      m_Default(defaultValue),
+      m_Setter(setter),
+      m_Converter(&converter) {}
+
+template <class T, class Step, class NameList>
+CNumericKind<T, Step, NameList>::CNumericKind(const CNumericKind& other)
+    : CProperty(other),
+      m_Minimum(other.m_Minimum),
+      m_Maximum(other.m_Maximum),
+      m_Step(other.m_Step),
+      m_Default(other.m_Default),
+      m_Setter(other.m_Setter),
+      m_Converter(other.m_Converter),
+      m_NamedValues(CopyNamedValues(other.m_NamedValues)) {}
+
+template <class T, class Step, class NameList>
+void CNumericKind<T, Step, NameList>::Store(void* record, T value) const {
+  if (m_Setter) {
+    m_Setter(SetterObject(record), value);
+  } else {
+    Field<T>(record) = value;
+  }
+}
+
+template <class T, class Step, class NameList>
+void CNumericKind<T, Step, NameList>::CopyValue(void* destination, const void* source,
+                                                const CProperty* sourceProperty) {
+  Store(destination, sourceProperty->Field<T>(source));
+}
+
+template <class T, class Step, class NameList>
+bool CNumericKind<T, Step, NameList>::IsEqual(const void* record, const void* other,
+                                              const CProperty* otherProperty) {
+  return Field<T>(record) == otherProperty->Field<T>(other);
+}
+
+template <class T, class Step, class NameList>
+void CNumericKind<T, Step, NameList>::ResetToDefault(void* record) {
+  Field<T>(record) = m_Default;
+}
+
+template <class T, class Step, class NameList>
+bool CNumericKind<T, Step, NameList>::IsDefault(const void* record) {
+  return Field<T>(record) == m_Default;
+}
+
+template <class T, class Step, class NameList>
+void CNumericKind<T, Step, NameList>::AddNamedValue(T value, const char* name) {
+  if (!m_NamedValues) m_NamedValues = std::make_unique<NameList>();
+  m_NamedValues->Add(name, value);
+}
+
+template <class T, class Step, class NameList>
+bool CNumericKind<T, Step, NameList>::FindNameOf(T value, CString& out) const {
+  const int32_t index = m_NamedValues ? m_NamedValues->FindValue(value) : -1;
+  if (index < 0) return false;
+  out = m_NamedValues->GetEntry(static_cast<uint32_t>(index))->name;
+  return true;
+}
+
+template <class T, class Step, class NameList>
+bool CNumericKind<T, Step, NameList>::MatchNamedValue(T& value, const CString& text) const {
+  if (!m_NamedValues) return false;
+  if (m_NamedValues->FindValue(value) >= 0) return true;
+  const int32_t name = FindName(*m_NamedValues, text);
+  if (name < 0) return false;
+  value = m_NamedValues->GetValue(static_cast<uint32_t>(name));
+  return true;
+}
+
+template class CNumericKind<int32_t, float, CNameValueList>;
+template class CNumericKind<int64_t, int64_t, CInt64NameValueList>;
+template class CNumericKind<float, float, CFloatNameValueList>;
+
+// ---------------------------------------------------------------------------
 // CIntProperty
 
 CIntProperty::CIntProperty(const char* path, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode,
@@ -88,20 +173,8 @@ CIntProperty::CIntProperty(const char* path, int32_t fieldOffset, int32_t fieldS
 
 CIntProperty::CIntProperty(const char* path, const char* units, int32_t fieldOffset, int32_t fieldSize,
                            int32_t editorMode, int32_t defaultValue, Setter setter, int32_t minimum, int32_t maximum)
-    : CProperty(path, units, fieldOffset, fieldSize, editorMode),
-      m_Minimum(minimum),
-      m_Maximum(maximum),
-      m_Default(defaultValue),
-      m_Setter(setter),
-      m_Converter(&IdentityIntConverter()) {}
-
-void CIntProperty::Store(void* record, int32_t value) const {
-  if (m_Setter) {
-    m_Setter(SetterObject(record), value);
-  } else {
-    Field<int32_t>(record) = value;
-  }
-}
+    : CNumericKind(path, units, fieldOffset, fieldSize, editorMode, defaultValue, setter, minimum, maximum, 1.0f,
+                   IdentityIntConverter()) {}
 
 int32_t CIntProperty::GetDynamicValue(CObject* object) const {
   const void* block = object->GetDynamicValue(this);
@@ -116,18 +189,6 @@ void CIntProperty::SetDynamicValue(CObject* object, int32_t value) {
     Field<int32_t>(block) = value;
   }
 }
-
-void CIntProperty::CopyValue(void* destination, const void* source, const CProperty* sourceProperty) {
-  Store(destination, sourceProperty->Field<int32_t>(source));
-}
-
-bool CIntProperty::IsEqual(const void* record, const void* other, const CProperty* otherProperty) {
-  return Field<int32_t>(record) == otherProperty->Field<int32_t>(other);
-}
-
-void CIntProperty::ResetToDefault(void* record) { Field<int32_t>(record) = m_Default; }
-
-bool CIntProperty::IsDefault(const void* record) { return Field<int32_t>(record) == m_Default; }
 
 void CIntProperty::ToString(const void* record, CString& out) { out.Format("%d", Field<int32_t>(record)); }
 
@@ -178,35 +239,16 @@ CNamedIntProperty::CNamedIntProperty(const char* path, const char* units, int32_
   }
 }
 
-CNamedIntProperty::CNamedIntProperty(const CNamedIntProperty& other)
-    : CIntProperty(other), m_NamedValues(CopyNamedValues(other.m_NamedValues)) {}
-
-void CNamedIntProperty::AddNamedValue(int32_t value, const char* name) {
-  if (!m_NamedValues) m_NamedValues = std::make_unique<CNameValueList>();
-  m_NamedValues->Add(name, value);
-}
-
 void CNamedIntProperty::ToString(const void* record, CString& out) {
   const int32_t value = Field<int32_t>(record);
-  const int32_t index = m_NamedValues ? m_NamedValues->FindValue(value) : -1;
-  if (index >= 0) {
-    out = m_NamedValues->GetEntry(static_cast<uint32_t>(index))->name;
-  } else {
-    out.Format("%u", static_cast<uint32_t>(value));
-  }
+  if (!FindNameOf(value, out)) out.Format("%u", static_cast<uint32_t>(value));
 }
 
 void CNamedIntProperty::FromString(void* record, const CString& text, CObjectFile*) {
   int32_t value = ReadDecimalInt32(text);
-  if (IsBounded()) {
-    if (m_NamedValues && m_NamedValues->FindValue(value) >= 0) {
-      // A listed value stays.
-    } else if (int32_t name = m_NamedValues ? FindName(*m_NamedValues, text) : -1; name >= 0) {
-      value = m_NamedValues->GetValue(static_cast<uint32_t>(name));
-    } else {
-      value = static_cast<int32_t>(Clamp(static_cast<uint32_t>(value), static_cast<uint32_t>(m_Minimum),
-                                         static_cast<uint32_t>(m_Maximum)));
-    }
+  if (IsBounded() && !MatchNamedValue(value, text)) {
+    value = static_cast<int32_t>(
+        Clamp(static_cast<uint32_t>(value), static_cast<uint32_t>(m_Minimum), static_cast<uint32_t>(m_Maximum)));
   }
   Store(record, value);
 }
@@ -238,70 +280,17 @@ void CNamedIntProperty::ReadFromMessageStream(void* record, CMessageStream& stre
 
 CInt64Property::CInt64Property(const char* path, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode,
                                int64_t defaultValue, Setter setter, int64_t minimum, int64_t maximum, int64_t step)
-    : CProperty(path, nullptr, fieldOffset, fieldSize, editorMode),
-      m_Minimum(minimum),
-      m_Maximum(maximum),
-      m_Step(step),
-      m_Default(defaultValue),
-      m_Setter(setter),
-      m_Converter(&IdentityInt64Converter()) {}
-
-CInt64Property::CInt64Property(const CInt64Property& other)
-    : CProperty(other),
-      m_Minimum(other.m_Minimum),
-      m_Maximum(other.m_Maximum),
-      m_Step(other.m_Step),
-      m_Default(other.m_Default),
-      m_Setter(other.m_Setter),
-      m_Converter(other.m_Converter),
-      m_NamedValues(CopyNamedValues(other.m_NamedValues)) {}
-
-void CInt64Property::AddNamedValue(int64_t value, const char* name) {
-  if (!m_NamedValues) m_NamedValues = std::make_unique<CInt64NameValueList>();
-  m_NamedValues->Add(name, value);
-}
-
-void CInt64Property::Store(void* record, int64_t value) const {
-  if (m_Setter) {
-    m_Setter(SetterObject(record), value);
-  } else {
-    Field<int64_t>(record) = value;
-  }
-}
-
-void CInt64Property::CopyValue(void* destination, const void* source, const CProperty* sourceProperty) {
-  Store(destination, sourceProperty->Field<int64_t>(source));
-}
-
-bool CInt64Property::IsEqual(const void* record, const void* other, const CProperty* otherProperty) {
-  return Field<int64_t>(record) == otherProperty->Field<int64_t>(other);
-}
-
-void CInt64Property::ResetToDefault(void* record) { Field<int64_t>(record) = m_Default; }
-
-bool CInt64Property::IsDefault(const void* record) { return Field<int64_t>(record) == m_Default; }
+    : CNumericKind(path, nullptr, fieldOffset, fieldSize, editorMode, defaultValue, setter, minimum, maximum, step,
+                   IdentityInt64Converter()) {}
 
 void CInt64Property::ToString(const void* record, CString& out) {
   const int64_t value = Field<int64_t>(record);
-  const int32_t index = m_NamedValues ? m_NamedValues->FindValue(value) : -1;
-  if (index >= 0) {
-    out = m_NamedValues->GetEntry(static_cast<uint32_t>(index))->name;
-  } else {
-    out.Format("%lld", static_cast<long long>(value));
-  }
+  if (!FindNameOf(value, out)) out.Format("%lld", static_cast<long long>(value));
 }
 
 void CInt64Property::FromString(void* record, const CString& text, CObjectFile*) {
   int64_t value = ReadDecimalInt64(text);
-  if (m_Minimum != m_Maximum) {
-    if (m_NamedValues && m_NamedValues->FindValue(value) >= 0) {
-      // A listed value stays.
-    } else if (int32_t name = m_NamedValues ? FindName(*m_NamedValues, text) : -1; name >= 0) {
-      value = m_NamedValues->GetValue(static_cast<uint32_t>(name));
-    } else {
-      value = Clamp(value, m_Minimum, m_Maximum);
-    }
-  }
+  if (IsBounded() && !MatchNamedValue(value, text)) value = Clamp(value, m_Minimum, m_Maximum);
   Store(record, value);
 }
 
@@ -467,36 +456,8 @@ CFloatProperty::CFloatProperty(const char* path, int32_t fieldOffset, int32_t fi
 CFloatProperty::CFloatProperty(const char* path, const char* units, int32_t fieldOffset, int32_t fieldSize,
                                int32_t editorMode, float defaultValue, Setter setter, float minimum, float maximum,
                                float step)
-    : CProperty(path, units, fieldOffset, fieldSize, editorMode),
-      m_Minimum(minimum),
-      m_Maximum(maximum),
-      m_Step(step),
-      m_Default(defaultValue),
-      m_Setter(setter),
-      m_Converter(&IdentityFloatConverter()) {}
-
-CFloatProperty::CFloatProperty(const CFloatProperty& other)
-    : CProperty(other),
-      m_Minimum(other.m_Minimum),
-      m_Maximum(other.m_Maximum),
-      m_Step(other.m_Step),
-      m_Default(other.m_Default),
-      m_Setter(other.m_Setter),
-      m_Converter(other.m_Converter),
-      m_NamedValues(CopyNamedValues(other.m_NamedValues)) {}
-
-void CFloatProperty::AddNamedValue(float value, const char* name) {
-  if (!m_NamedValues) m_NamedValues = std::make_unique<CFloatNameValueList>();
-  m_NamedValues->Add(name, value);
-}
-
-void CFloatProperty::Store(void* record, float value) const {
-  if (m_Setter) {
-    m_Setter(SetterObject(record), value);
-  } else {
-    Field<float>(record) = value;
-  }
-}
+    : CNumericKind(path, units, fieldOffset, fieldSize, editorMode, defaultValue, setter, minimum, maximum, step,
+                   IdentityFloatConverter()) {}
 
 void CFloatProperty::CopyValue(void* destination, const void* source, const CProperty* sourceProperty) {
   if (m_Setter) {
@@ -507,35 +468,14 @@ void CFloatProperty::CopyValue(void* destination, const void* source, const CPro
   }
 }
 
-bool CFloatProperty::IsEqual(const void* record, const void* other, const CProperty* otherProperty) {
-  return Field<float>(record) == otherProperty->Field<float>(other);
-}
-
-void CFloatProperty::ResetToDefault(void* record) { Field<float>(record) = m_Default; }
-
-bool CFloatProperty::IsDefault(const void* record) { return Field<float>(record) == m_Default; }
-
 void CFloatProperty::ToString(const void* record, CString& out) {
   const float value = Field<float>(record);
-  const int32_t index = m_NamedValues ? m_NamedValues->FindValue(value) : -1;
-  if (index >= 0) {
-    out = m_NamedValues->GetEntry(static_cast<uint32_t>(index))->name;
-  } else {
-    out.Format("%g", static_cast<double>(value));
-  }
+  if (!FindNameOf(value, out)) out.Format("%g", static_cast<double>(value));
 }
 
 void CFloatProperty::FromString(void* record, const CString& text, CObjectFile*) {
   float value = ReadDecimalFloat(text);
-  if (IsBounded()) {
-    if (m_NamedValues && m_NamedValues->FindValue(value) >= 0) {
-      // A listed value stays.
-    } else if (int32_t name = m_NamedValues ? FindName(*m_NamedValues, text) : -1; name >= 0) {
-      value = m_NamedValues->GetValue(static_cast<uint32_t>(name));
-    } else {
-      value = Clamp(value, m_Minimum, m_Maximum);
-    }
-  }
+  if (IsBounded() && !MatchNamedValue(value, text)) value = Clamp(value, m_Minimum, m_Maximum);
   Store(record, value);
 }
 

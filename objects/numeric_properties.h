@@ -9,6 +9,10 @@
 //                      descriptors may share the field
 //   CFloatProperty     float, optional bounds and named values
 //
+// The int (with the named int), int64 and float kinds derive from
+// CNumericKind, which holds what they share: bounds, step, default, setter,
+// converter and named values.
+//
 // Model
 // - Bounds: a minimum equal to the maximum means unbounded. Text reads clamp
 //   to the bounds; binary, message-stream and display-text reads do not.
@@ -53,24 +57,76 @@ void WriteBoundedInt(CMessageStream& stream, int32_t value, int32_t minimum, int
 int32_t ReadBoundedInt(CMessageStream& stream, int32_t minimum, int32_t maximum);
 
 // ---------------------------------------------------------------------------
-// CIntProperty
+// CNumericKind: the part the int, int64 and float kinds share. It holds the
+// bounds, step, default, setter, display converter and the optional list of
+// named values (a copy of the descriptor gets its own list, entry by entry),
+// and does the operations that only move a T: copy through the setter,
+// comparison, reset. The kinds keep what differs: texts, bounds rules,
+// display text, binary and stream forms. Step is the type of GetStep.
 
-class CIntProperty : public CProperty {
+template <class T, class Step, class NameList>
+class CNumericKind : public CProperty {
  public:
-  using Setter = PropertySetter<int32_t>;
+  using Setter = PropertySetter<T>;
+  using Converter = CUnitConverter<T>;
 
+  T GetMinimum() const { return m_Minimum; }
+  T GetMaximum() const { return m_Maximum; }
+  bool IsBounded() const { return m_Minimum != m_Maximum; }
+  Step GetStep() const { return m_Step; }
+  T GetDefault() const { return m_Default; }
+  const Converter& GetConverter() const { return *m_Converter; }
+  void SetConverter(const Converter& converter) { m_Converter = &converter; }
+
+  bool IsSimpleValue() const override { return true; }
+
+  void CopyValue(void* destination, const void* source, const CProperty* sourceProperty) override;  // setter
+  bool IsEqual(const void* record, const void* other, const CProperty* otherProperty) override;
+  void ResetToDefault(void* record) override;  // direct
+  bool IsDefault(const void* record) override;
+
+ protected:
+  CNumericKind(const char* path, const char* units, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode,
+               T defaultValue, Setter setter, T minimum, T maximum, Step step, const Converter& converter);
+  CNumericKind(const CNumericKind& other);
+
+  // Setter or store.
+  void Store(void* record, T value) const;
+
+  // Appends (name, value); the list is made on first use. Named values keep
+  // the order of adding; the first one of a value names it. The kinds with
+  // named values make these two public.
+  void AddNamedValue(T value, const char* name);
+  const NameList* GetNamedValues() const { return m_NamedValues.get(); }
+  // The name of the first named value equal to `value` into `out`; false
+  // when no named value has it.
+  bool FindNameOf(T value, CString& out) const;
+  // True when `value` is a listed value, or when `text` is a listed name
+  // (case ignored; `value` becomes its value).
+  bool MatchNamedValue(T& value, const CString& text) const;
+
+  T m_Minimum;
+  T m_Maximum;
+  Step m_Step;
+  T m_Default;
+  Setter m_Setter;
+  const Converter* m_Converter;
+  std::unique_ptr<NameList> m_NamedValues;
+};
+
+extern template class CNumericKind<int32_t, float, CNameValueList>;
+extern template class CNumericKind<int64_t, int64_t, CInt64NameValueList>;
+extern template class CNumericKind<float, float, CFloatNameValueList>;
+
+// ---------------------------------------------------------------------------
+// CIntProperty (step 1)
+
+class CIntProperty : public CNumericKind<int32_t, float, CNameValueList> {
+ public:
   CIntProperty(const char* path, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode, int32_t defaultValue = 0,
                Setter setter = nullptr, int32_t minimum = 0, int32_t maximum = 0);
   CIntProperty(const char* path, const char* units, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode,
                int32_t defaultValue = 0, Setter setter = nullptr, int32_t minimum = 0, int32_t maximum = 0);
-
-  int32_t GetMinimum() const { return m_Minimum; }
-  int32_t GetMaximum() const { return m_Maximum; }
-  bool IsBounded() const { return m_Minimum != m_Maximum; }
-  float GetStep() const { return m_Step; }
-  int32_t GetDefault() const { return m_Default; }
-  const CIntUnitConverter& GetConverter() const { return *m_Converter; }
-  void SetConverter(const CIntUnitConverter& converter) { m_Converter = &converter; }
 
   // The value of this descriptor in the object's dynamic-property table, or
   // the default when the object has none.
@@ -79,12 +135,6 @@ class CIntProperty : public CProperty {
   void SetDynamicValue(CObject* object, int32_t value);
 
   CProperty* Clone() const override { return new CIntProperty(*this); }
-  bool IsSimpleValue() const override { return true; }
-
-  void CopyValue(void* destination, const void* source, const CProperty* sourceProperty) override;
-  bool IsEqual(const void* record, const void* other, const CProperty* otherProperty) override;
-  void ResetToDefault(void* record) override;
-  bool IsDefault(const void* record) override;
 
   void ToString(const void* record, CString& out) override;          // "%d"
   void FromString(void* record, const CString& text, CObjectFile* file) override;  // clamped (signed)
@@ -95,24 +145,13 @@ class CIntProperty : public CProperty {
   bool ReadBin(void* record, CObjectFile& file) override;
   void WriteToMessageStream(const void* record, CMessageStream& stream, const void* reference) override;
   void ReadFromMessageStream(void* record, CMessageStream& stream) override;
-
- protected:
-  // Setter or store.
-  void Store(void* record, int32_t value) const;
-
-  int32_t m_Minimum;
-  int32_t m_Maximum;
-  float m_Step = 1.0f;
-  int32_t m_Default;
-  Setter m_Setter;
-  const CIntUnitConverter* m_Converter;
 };
 
 // ---------------------------------------------------------------------------
 // CNamedIntProperty: equal bounds given to the constructor become 0 and -1
 // (0 and -2 in the form with units), which compare as the whole unsigned
 // range; bounds are compared as unsigned numbers, so a negative number meets
-// the maximum.
+// the maximum. A copy gets its own named values, entry by entry.
 
 class CNamedIntProperty : public CIntProperty {
  public:
@@ -120,12 +159,9 @@ class CNamedIntProperty : public CIntProperty {
                     int32_t defaultValue = 0, Setter setter = nullptr, int32_t minimum = 0, int32_t maximum = 0);
   CNamedIntProperty(const char* path, const char* units, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode,
                     int32_t defaultValue = 0, Setter setter = nullptr, int32_t minimum = 0, int32_t maximum = 0);
-  CNamedIntProperty(const CNamedIntProperty& other);  // named values copied entry by entry
 
-  // Appends (name, value); the list is made on first use. Named values keep
-  // the order of adding; the first one of a value names it.
-  void AddNamedValue(int32_t value, const char* name);
-  const CNameValueList* GetNamedValues() const { return m_NamedValues.get(); }
+  using CIntProperty::AddNamedValue;
+  using CIntProperty::GetNamedValues;
 
   CProperty* Clone() const override { return new CNamedIntProperty(*this); }
 
@@ -141,38 +177,21 @@ class CNamedIntProperty : public CIntProperty {
 
  private:
   bool IsStreamedRaw() const;
-
-  std::unique_ptr<CNameValueList> m_NamedValues;
 };
 
 // ---------------------------------------------------------------------------
-// CInt64Property
+// CInt64Property: a copy gets its own named values, entry by entry.
 
-class CInt64Property : public CProperty {
+class CInt64Property : public CNumericKind<int64_t, int64_t, CInt64NameValueList> {
  public:
-  using Setter = PropertySetter<int64_t>;
-
   CInt64Property(const char* path, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode,
                  int64_t defaultValue = 0, Setter setter = nullptr, int64_t minimum = 0, int64_t maximum = 0,
                  int64_t step = 0);
-  CInt64Property(const CInt64Property& other);  // named values copied entry by entry
 
-  int64_t GetMinimum() const { return m_Minimum; }
-  int64_t GetMaximum() const { return m_Maximum; }
-  int64_t GetStep() const { return m_Step; }
-  int64_t GetDefault() const { return m_Default; }
-  const CInt64UnitConverter& GetConverter() const { return *m_Converter; }
-  void SetConverter(const CInt64UnitConverter& converter) { m_Converter = &converter; }
-  void AddNamedValue(int64_t value, const char* name);
-  const CInt64NameValueList* GetNamedValues() const { return m_NamedValues.get(); }
+  using CNumericKind::AddNamedValue;
+  using CNumericKind::GetNamedValues;
 
   CProperty* Clone() const override { return new CInt64Property(*this); }
-  bool IsSimpleValue() const override { return true; }
-
-  void CopyValue(void* destination, const void* source, const CProperty* sourceProperty) override;
-  bool IsEqual(const void* record, const void* other, const CProperty* otherProperty) override;
-  void ResetToDefault(void* record) override;
-  bool IsDefault(const void* record) override;
 
   // The named value's name, else the signed decimal.
   void ToString(const void* record, CString& out) override;
@@ -187,17 +206,6 @@ class CInt64Property : public CProperty {
   bool ReadBin(void* record, CObjectFile& file) override;
   void WriteToMessageStream(const void* record, CMessageStream& stream, const void* reference) override;
   void ReadFromMessageStream(void* record, CMessageStream& stream) override;
-
- private:
-  void Store(void* record, int64_t value) const;
-
-  int64_t m_Minimum;
-  int64_t m_Maximum;
-  int64_t m_Step;
-  int64_t m_Default;
-  Setter m_Setter;
-  const CInt64UnitConverter* m_Converter;
-  std::unique_ptr<CInt64NameValueList> m_NamedValues;
 };
 
 // ---------------------------------------------------------------------------
@@ -279,37 +287,25 @@ class CBitFlagProperty : public CProperty {
 };
 
 // ---------------------------------------------------------------------------
-// CFloatProperty
+// CFloatProperty: a copy gets its own named values, entry by entry.
 
-class CFloatProperty : public CProperty {
+class CFloatProperty : public CNumericKind<float, float, CFloatNameValueList> {
  public:
-  using Setter = PropertySetter<float>;
-
   CFloatProperty(const char* path, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode,
                  float defaultValue = 0.0f, Setter setter = nullptr, float minimum = 0.0f, float maximum = 0.0f,
                  float step = 0.0f);
   CFloatProperty(const char* path, const char* units, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode,
                  float defaultValue = 0.0f, Setter setter = nullptr, float minimum = 0.0f, float maximum = 0.0f,
                  float step = 0.0f);
-  CFloatProperty(const CFloatProperty& other);  // named values copied entry by entry
 
-  float GetMinimum() const { return m_Minimum; }
-  float GetMaximum() const { return m_Maximum; }
-  bool IsBounded() const { return m_Minimum != m_Maximum; }
-  float GetStep() const { return m_Step; }
-  float GetDefault() const { return m_Default; }
-  const CFloatUnitConverter& GetConverter() const { return *m_Converter; }
-  void SetConverter(const CFloatUnitConverter& converter) { m_Converter = &converter; }
-  void AddNamedValue(float value, const char* name);
-  const CFloatNameValueList* GetNamedValues() const { return m_NamedValues.get(); }
+  using CNumericKind::AddNamedValue;
+  using CNumericKind::GetNamedValues;
 
   CProperty* Clone() const override { return new CFloatProperty(*this); }
-  bool IsSimpleValue() const override { return true; }
 
+  // Without a setter the field's 4 bytes are copied, so every bit pattern
+  // (NaNs included) survives.
   void CopyValue(void* destination, const void* source, const CProperty* sourceProperty) override;
-  bool IsEqual(const void* record, const void* other, const CProperty* otherProperty) override;
-  void ResetToDefault(void* record) override;
-  bool IsDefault(const void* record) override;
 
   // The first named value exactly equal to the field, else "%g".
   void ToString(const void* record, CString& out) override;
@@ -322,15 +318,4 @@ class CFloatProperty : public CProperty {
   bool ReadBin(void* record, CObjectFile& file) override;
   void WriteToMessageStream(const void* record, CMessageStream& stream, const void* reference) override;
   void ReadFromMessageStream(void* record, CMessageStream& stream) override;
-
- private:
-  void Store(void* record, float value) const;
-
-  float m_Minimum;
-  float m_Maximum;
-  float m_Step;
-  float m_Default;
-  Setter m_Setter;
-  const CFloatUnitConverter* m_Converter;
-  std::unique_ptr<CFloatNameValueList> m_NamedValues;
 };

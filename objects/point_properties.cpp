@@ -30,38 +30,55 @@ int ScanPair(const CString& text, T& x, T& y, Reader read) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// CPointKind
+
+template <class Point>
+CPointKind<Point>::CPointKind(const char* path, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode,
+                              Point defaultPoint, Setter setter)
+    : CProperty(path, nullptr, fieldOffset, fieldSize, editorMode), m_Default(defaultPoint), m_Setter(setter) {}
+
+template <class Point>
+void CPointKind<Point>::CopyValue(void* destination, const void* source, const CProperty* sourceProperty) {
+  const Point& point = sourceProperty->Field<Point>(source);
+  if (m_Setter) {
+    m_Setter(SetterObject(destination), &point);
+  } else {
+    Field<Point>(destination) = point;
+  }
+}
+
+template <class Point>
+bool CPointKind<Point>::IsEqual(const void* record, const void* other, const CProperty* otherProperty) {
+  const Point& a = Field<Point>(record);
+  const Point& b = otherProperty->Field<Point>(other);
+  return a.x == b.x && a.y == b.y;
+}
+
+template <class Point>
+void CPointKind<Point>::ResetToDefault(void* record) {
+  Field<Point>(record) = m_Default;
+}
+
+template <class Point>
+bool CPointKind<Point>::IsDefault(const void* record) {
+  const Point& point = Field<Point>(record);
+  return point.x == m_Default.x && point.y == m_Default.y;
+}
+
+template class CPointKind<SIntPoint>;
+template class CPointKind<SFloatPoint>;
+
+// ---------------------------------------------------------------------------
 // CPointProperty
 
 CPointProperty::CPointProperty(const char* path, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode,
                                int32_t defaultX, int32_t defaultY, Setter setter)
-    : CProperty(path, nullptr, fieldOffset, fieldSize, editorMode), m_Default{defaultX, defaultY}, m_Setter(setter) {}
+    : CPointKind(path, fieldOffset, fieldSize, editorMode, SIntPoint{defaultX, defaultY}, setter) {}
 
 CPointProperty::CPointProperty(const char* path, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode,
                                const SIntPoint* defaultPoint, Setter setter)
     : CPointProperty(path, fieldOffset, fieldSize, editorMode, defaultPoint ? defaultPoint->x : 0,
                      defaultPoint ? defaultPoint->y : 0, setter) {}
-
-void CPointProperty::CopyValue(void* destination, const void* source, const CProperty* sourceProperty) {
-  const SIntPoint& point = sourceProperty->Field<SIntPoint>(source);
-  if (m_Setter) {
-    m_Setter(SetterObject(destination), &point);
-  } else {
-    Field<SIntPoint>(destination) = point;
-  }
-}
-
-bool CPointProperty::IsEqual(const void* record, const void* other, const CProperty* otherProperty) {
-  const SIntPoint& a = Field<SIntPoint>(record);
-  const SIntPoint& b = otherProperty->Field<SIntPoint>(other);
-  return a.x == b.x && a.y == b.y;
-}
-
-void CPointProperty::ResetToDefault(void* record) { Field<SIntPoint>(record) = m_Default; }
-
-bool CPointProperty::IsDefault(const void* record) {
-  const SIntPoint& point = Field<SIntPoint>(record);
-  return point.x == m_Default.x && point.y == m_Default.y;
-}
 
 void CPointProperty::ToString(const void* record, CString& out) {
   const SIntPoint& point = Field<SIntPoint>(record);
@@ -104,29 +121,7 @@ void CPointProperty::ReadFromMessageStream(void* record, CMessageStream& stream)
 
 CFloatPointProperty::CFloatPointProperty(const char* path, int32_t fieldOffset, int32_t fieldSize,
                                          int32_t editorMode, float defaultX, float defaultY, Setter setter)
-    : CProperty(path, nullptr, fieldOffset, fieldSize, editorMode), m_Default{defaultX, defaultY}, m_Setter(setter) {}
-
-void CFloatPointProperty::CopyValue(void* destination, const void* source, const CProperty* sourceProperty) {
-  const SFloatPoint& point = sourceProperty->Field<SFloatPoint>(source);
-  if (m_Setter) {
-    m_Setter(SetterObject(destination), &point);
-  } else {
-    Field<SFloatPoint>(destination) = point;
-  }
-}
-
-bool CFloatPointProperty::IsEqual(const void* record, const void* other, const CProperty* otherProperty) {
-  const SFloatPoint& a = Field<SFloatPoint>(record);
-  const SFloatPoint& b = otherProperty->Field<SFloatPoint>(other);
-  return a.x == b.x && a.y == b.y;
-}
-
-void CFloatPointProperty::ResetToDefault(void* record) { Field<SFloatPoint>(record) = m_Default; }
-
-bool CFloatPointProperty::IsDefault(const void* record) {
-  const SFloatPoint& point = Field<SFloatPoint>(record);
-  return point.x == m_Default.x && point.y == m_Default.y;
-}
+    : CPointKind(path, fieldOffset, fieldSize, editorMode, SFloatPoint{defaultX, defaultY}, setter) {}
 
 void CFloatPointProperty::ToString(const void* record, CString& out) {
   const SFloatPoint& point = Field<SFloatPoint>(record);

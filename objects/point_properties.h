@@ -3,6 +3,8 @@
 //   CPointProperty       two int32 (positions, offsets, sizes in pixels)
 //   CFloatPointProperty  two floats (sub-pixel positions)
 //
+// Both derive from CPointKind, which holds the default pair and the setter.
+//
 // Model
 // - The field is 8 bytes: x then y.
 // - Text: "%d,%d" or "%f,%f" (1.5 and 2 give 1.500000,2.000000). A read
@@ -36,27 +38,48 @@ struct SFloatPoint {
 };
 
 // ---------------------------------------------------------------------------
+// CPointKind: the part both point kinds share: the default pair and the
+// setter, and the operations that only move a pair (copy through the setter,
+// comparison of both coordinates, reset).
+
+template <class Point>
+class CPointKind : public CProperty {
+ public:
+  using Setter = PropertySetter<const Point*>;
+
+  Point GetDefault() const { return m_Default; }
+
+  bool IsSimpleValue() const override { return true; }
+
+  void CopyValue(void* destination, const void* source, const CProperty* sourceProperty) override;
+  bool IsEqual(const void* record, const void* other, const CProperty* otherProperty) override;
+  void ResetToDefault(void* record) override;
+  bool IsDefault(const void* record) override;
+
+ protected:
+  CPointKind(const char* path, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode, Point defaultPoint,
+             Setter setter);
+
+ private:
+  Point m_Default;
+  Setter m_Setter;
+};
+
+extern template class CPointKind<SIntPoint>;
+extern template class CPointKind<SFloatPoint>;
+
+// ---------------------------------------------------------------------------
 // CPointProperty
 
-class CPointProperty : public CProperty {
+class CPointProperty : public CPointKind<SIntPoint> {
  public:
-  using Setter = PropertySetter<const SIntPoint*>;
-
   CPointProperty(const char* path, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode, int32_t defaultX = 0,
                  int32_t defaultY = 0, Setter setter = nullptr);
   // The default from a pair; null for 0,0.
   CPointProperty(const char* path, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode,
                  const SIntPoint* defaultPoint, Setter setter = nullptr);
 
-  SIntPoint GetDefault() const { return m_Default; }
-
   CProperty* Clone() const override { return new CPointProperty(*this); }
-  bool IsSimpleValue() const override { return true; }
-
-  void CopyValue(void* destination, const void* source, const CProperty* sourceProperty) override;
-  bool IsEqual(const void* record, const void* other, const CProperty* otherProperty) override;
-  void ResetToDefault(void* record) override;
-  bool IsDefault(const void* record) override;
 
   void ToString(const void* record, CString& out) override;
   void FromString(void* record, const CString& text, CObjectFile* file) override;
@@ -65,31 +88,17 @@ class CPointProperty : public CProperty {
   bool ReadBin(void* record, CObjectFile& file) override;
   void WriteToMessageStream(const void* record, CMessageStream& stream, const void* reference) override;
   void ReadFromMessageStream(void* record, CMessageStream& stream) override;
-
- private:
-  SIntPoint m_Default;
-  Setter m_Setter;
 };
 
 // ---------------------------------------------------------------------------
 // CFloatPointProperty
 
-class CFloatPointProperty : public CProperty {
+class CFloatPointProperty : public CPointKind<SFloatPoint> {
  public:
-  using Setter = PropertySetter<const SFloatPoint*>;
-
   CFloatPointProperty(const char* path, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode,
                       float defaultX = 0.0f, float defaultY = 0.0f, Setter setter = nullptr);
 
-  SFloatPoint GetDefault() const { return m_Default; }
-
   CProperty* Clone() const override { return new CFloatPointProperty(*this); }
-  bool IsSimpleValue() const override { return true; }
-
-  void CopyValue(void* destination, const void* source, const CProperty* sourceProperty) override;
-  bool IsEqual(const void* record, const void* other, const CProperty* otherProperty) override;
-  void ResetToDefault(void* record) override;
-  bool IsDefault(const void* record) override;
 
   void ToString(const void* record, CString& out) override;
   void FromString(void* record, const CString& text, CObjectFile* file) override;
@@ -98,8 +107,4 @@ class CFloatPointProperty : public CProperty {
   bool ReadBin(void* record, CObjectFile& file) override;
   void WriteToMessageStream(const void* record, CMessageStream& stream, const void* reference) override;
   void ReadFromMessageStream(void* record, CMessageStream& stream) override;
-
- private:
-  SFloatPoint m_Default;
-  Setter m_Setter;
 };
