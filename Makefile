@@ -13,7 +13,7 @@ bench:
 	tools/bootstrap.sh
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCASKWEL_TESTS=OFF
 	cmake --build build-bench -j $$(nproc)
-	for b in build-bench/bench/bench_*; do echo "== $$b"; $$b; done
+	for b in build-bench/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
 
 clean:
 	rm -rf build build-test build-bench

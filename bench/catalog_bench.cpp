@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ratios.h"
 #include "foundation/archive_tree.h"
 #include "foundation/zip.h"
 #include "objects/catalog.h"
@@ -181,5 +182,8 @@ void BM_DirectoryWalk(benchmark::State& state) {
 BENCHMARK(BM_CatalogLoose)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatalogZipped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectoryWalk)->Unit(benchmark::kMillisecond);
+
+BENCH_RATIO(BM_CatalogLoose, BM_DirectoryWalk);
+BENCH_RATIO(BM_CatalogZipped, BM_DirectoryWalk);
 
 }  // namespace

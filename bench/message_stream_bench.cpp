@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ratios.h"
 #include "foundation/message_stream.h"
 
 namespace {
@@ -118,5 +119,8 @@ void BM_MemcpyFrameBytes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(warm.frame.size()));
 }
 BENCHMARK(BM_MemcpyFrameBytes);
+
+BENCH_RATIO(BM_MessageStreamWriteFrame, BM_MemcpyFrameBytes);
+BENCH_RATIO(BM_MessageStreamReadFrame, BM_MemcpyFrameBytes);
 
 }  // namespace

@@ -5,13 +5,14 @@
 // 8 to 200 bytes, some up to 500, a few past the pool limit). The /threads:2
 // runs put a second thread on the same allocator, as the music timer does;
 // the pool then pays for its mutex, malloc for nothing (per-thread caches).
-// Compare BM_Pool and BM_Malloc of the same thread count: the ratio of their
-// times is the pool's gain or loss.
+// The ratio printed at the end sets BM_Pool against BM_Malloc of the same
+// thread count: below 1 the pool gains, above 1 it loses.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "bench/support/ratios.h"
 #include "foundation/small_block.h"
 
 namespace {
@@ -80,3 +81,4 @@ void BM_Malloc(benchmark::State& state) {
 
 BENCHMARK(BM_Pool)->Threads(1)->Threads(2)->UseRealTime();
 BENCHMARK(BM_Malloc)->Threads(1)->Threads(2)->UseRealTime();
+BENCH_RATIO(BM_Pool, BM_Malloc);

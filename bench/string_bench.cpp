@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/support/ratios.h"
 #include "foundation/string.h"
 
 namespace {
@@ -105,5 +106,13 @@ void BM_StdStringFind(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(name.find(pattern));
 }
 BENCHMARK(BM_StdStringFind);
+
+BENCH_RATIO(BM_CStringCopy, BM_StdStringCopy);
+BENCH_RATIO(BM_CStringAppendChars, BM_StdStringAppendChars);
+BENCH_RATIO(BM_CStringAppendCharsReserved, BM_StdStringAppendChars);
+BENCH_RATIO(BM_CStringSetPath, BM_StdStringPathJoin);
+BENCH_RATIO(BM_CStringFind, BM_StdStringFind);
+BENCH_RATIO(BM_CStringFindNoCase, BM_StdStringFind);
+BENCH_RATIO(BM_CStringFindWide, BM_StdStringFind);
 
 }  // namespace

@@ -1,0 +1,131 @@
+// The main of every benchmark binary: runs the benchmarks with a console
+// reporter that also keeps each run's time, and prints the ratios of the
+// declared pairs at the end.
+#include "bench/support/ratios.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace benchbits {
+namespace {
+
+std::vector<std::pair<std::string, std::string>>& Pairs() {
+  static std::vector<std::pair<std::string, std::string>> pairs;
+  return pairs;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The console table, plus the "Time" column of every run kept in seconds per
+// iteration, by run name (repetitions and their median aggregate apart).
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_None) {}
+
+  void ReportRuns(const std::vector<Run>& reports) override {
+    ConsoleReporter::ReportRuns(reports);
+    for (const Run& run : reports) {
+      if (run.error_occurred) continue;
+      const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Iteration) {
+        m_Repetitions[name].push_back(seconds);
+      } else if (run.aggregate_name == "median" && run.aggregate_unit == benchmark::kTime) {
+        m_Medians[name] = seconds;
+      }
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::vector<std::pair<std::string, double>> lines;
+    for (const auto& [engine, peer] : Pairs()) {
+      for (const std::string& name : Names()) {
+        if (name.compare(0, engine.size(), engine) != 0) continue;
+        const std::string suffix = name.substr(engine.size());
+        if (!suffix.empty() && suffix[0] != '/') continue;  // another family sharing the prefix
+        double a = 0, b = 0;
+        if (Time(name, a) && Time(peer + suffix, b) && b > 0) lines.emplace_back(name + " / " + peer + suffix, a / b);
+      }
+    }
+    if (lines.empty()) return;
+    size_t width = 0;
+    for (const auto& line : lines) width = std::max(width, line.first.size());
+    std::ostream& out = GetOutputStream();
+    out << "\nEngine time / peer time (below 1: the engine is faster)\n";
+    for (const auto& [label, ratio] : lines) {
+      char line[512];
+      std::snprintf(line, sizeof line, "  %-*s %8.3f\n", static_cast<int>(width), label.c_str(), ratio);
+      out << line;
+    }
+    out.flush();
+  }
+
+ private:
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : m_Repetitions) names.push_back(entry.first);
+    for (const auto& entry : m_Medians)
+      if (!m_Repetitions.count(entry.first)) names.push_back(entry.first);
+    return names;
+  }
+
+  bool Time(const std::string& name, double& seconds) const {
+    if (auto it = m_Medians.find(name); it != m_Medians.end()) {
+      seconds = it->second;
+      return true;
+    }
+    if (auto it = m_Repetitions.find(name); it != m_Repetitions.end() && !it->second.empty()) {
+      seconds = Median(it->second);
+      return true;
+    }
+    return false;
+  }
+
+  std::map<std::string, std::vector<double>> m_Repetitions;
+  std::map<std::string, double> m_Medians;
+};
+
+// True when the command line asks for another display format than the console.
+bool OtherFormat(int argc, char** argv) {
+  constexpr const char kFlag[] = "--benchmark_format=";
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], kFlag, sizeof kFlag - 1) == 0 && std::strcmp(argv[i] + sizeof kFlag - 1, "console") != 0)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+int AddRatio(const char* engine, const char* peer) {
+  Pairs().emplace_back(engine, peer);
+  return 0;
+}
+
+}  // namespace benchbits
+
+int main(int argc, char** argv) {
+  const bool otherFormat = benchbits::OtherFormat(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (otherFormat) {
+    benchmark::RunSpecifiedBenchmarks();
+  } else {
+    benchbits::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

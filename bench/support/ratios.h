@@ -1,0 +1,28 @@
+// Ratios between an engine benchmark and its peer in the same binary.
+//
+// A bench file names its pairs with BENCH_RATIO(engine, peer). The main in
+// ratios.cpp runs the benchmarks as usual, prints the console table, then one
+// line per pair: the engine's "Time" divided by the peer's, so below 1 the
+// engine is faster. With --benchmark_repetitions the median of the
+// repetitions is used on both sides.
+//
+// A pair names benchmark families; arguments, thread counts and other name
+// suffixes are matched, so BENCH_RATIO(BM_Pool, BM_Malloc) compares
+// BM_Pool/real_time/threads:2 with BM_Malloc/real_time/threads:2.
+//
+// The ratios are printed with the console output only. --benchmark_format=json
+// or csv prints the plain report; --benchmark_out=FILE still writes a file
+// beside the console table with ratios.
+#pragma once
+
+namespace benchbits {
+
+// Records a pair; returns a dummy so it can run from a static initialiser.
+int AddRatio(const char* engine, const char* peer);
+
+}  // namespace benchbits
+
+#define BENCH_RATIO_CAT2(a, b) a##b
+#define BENCH_RATIO_CAT(a, b) BENCH_RATIO_CAT2(a, b)
+#define BENCH_RATIO(engine, peer) \
+  [[maybe_unused]] static const int BENCH_RATIO_CAT(benchRatio_, __LINE__) = ::benchbits::AddRatio(#engine, #peer)
