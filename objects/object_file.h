@@ -22,7 +22,8 @@
 // - Inline mode reads key lines at the current position without braces and
 //   stops, leaving the line to the caller, at a "}", at an unknown key, or
 //   when the first property read comes round again (the next inline object
-//   of the same kind).
+//   of the same kind). A key line that its property read and left the file
+//   at again is passed over, so every line is read once at least.
 //
 // Binary form (CObject::WriteBin, CObject_ReadBin)
 // - Offset 0: the float 27.0 (00 00 D8 41); offset 4: the class signature as

@@ -144,7 +144,11 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
         }
         if (!firstInline) firstInline = property;
       }
+      const int32_t lineEnd = file.Tell();
       property->ReadText(object, key, value, &file, lineStart);
+      // A kind that read inline from the line and gave it back unread would
+      // have it read again for ever: the loop moves on past it.
+      if (file.Tell() <= lineStart) file.Seek(lineEnd);
       continue;
     }
 
