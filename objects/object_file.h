@@ -140,6 +140,22 @@ using ObjectLoadHookFunction = void (*)();
 void SetObjectLoadHook(ObjectLoadHookFunction hook);
 ObjectLoadHookFunction GetObjectLoadHook();
 
+// Objects read inside objects (pointers, members, array elements) nest at
+// most this many levels, the outermost object included. A deeper text or
+// binary form, which no real file has, ends the process with a fatal report
+// instead of running the stack out.
+inline constexpr int kMaxObjectNesting = 200;
+
+// One level of object reading for its lifetime; the level past
+// kMaxObjectNesting reports the file being read and ends the process.
+class CObjectNestingScope {
+ public:
+  explicit CObjectNestingScope(const CObject* object);
+  ~CObjectNestingScope();
+  CObjectNestingScope(const CObjectNestingScope&) = delete;
+  CObjectNestingScope& operator=(const CObjectNestingScope&) = delete;
+};
+
 // Reads properties into an object the caller has already reset. Inline off:
 // an optional class line (the object's class or one of its bases), "{", the
 // key lines, "}"; false for a missing or wrong class line, a missing "{" or

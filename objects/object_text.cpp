@@ -69,7 +69,19 @@ bool ReadBlockHeader(CObject* object, CObjectFile& file) {
   return RestEquals(line, SkipLeadingBlanks(line), "{");
 }
 
+int g_ObjectNesting = 0;
+
 }  // namespace
+
+CObjectNestingScope::CObjectNestingScope(const CObject* object) {
+  if (++g_ObjectNesting <= kMaxObjectNesting) return;
+  CString text;
+  text.Format("Objects nest more than %d deep in file \"%s\" (at a \"%s\").  The file is damaged.",
+              kMaxObjectNesting, CurrentReferrerName().GetText(), object->GetClassInfo()->GetName());
+  ReportFatalDataErrorAndExit("Fatal Error", text.GetText());
+}
+
+CObjectNestingScope::~CObjectNestingScope() { --g_ObjectNesting; }
 
 void SetObjectLoadHook(ObjectLoadHookFunction hook) { g_ObjectLoadHook = hook; }
 
@@ -102,6 +114,7 @@ void CObject::WriteText(CObjectFile& file, bool withClassLine) {
 // Reading
 
 bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode) {
+  const CObjectNestingScope nesting(object);
   if (g_ObjectLoadHook) g_ObjectLoadHook();
   if (!inlineMode && !ReadBlockHeader(object, file)) return false;
 

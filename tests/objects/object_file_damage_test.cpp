@@ -130,6 +130,8 @@ using testsupport::FatalReport;
 
 CProperty* Field(const char* name) { return CDamageRecord::SGetClassInfo()->FindProperty(name); }
 
+std::string BinaryOf(CObject& object);
+
 std::string TextOf(CObject& object) {
   uint32_t size = 0;
   std::unique_ptr<uint8_t[]> bytes = object.WriteTextToMemory(&size);
@@ -521,9 +523,77 @@ void CRewindingThing::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CTestIntProperty("After", PROPERTY_FIELD(CRewindingThing, m_After), EDIT_EDITABLE, 0));
 }
 
+// A chain of objects: Next points to another link.
+class CNestedLink : public CObject {
+  DECLARE_CLASS_INFO(CNestedLink)
+ public:
+  int32_t m_Value = 0;
+  COwnedObject<CNestedLink> m_Next;
+};
+
+IMPLEMENT_CLASS_INFO(CNestedLink, CObject, 1.0f)
+void CNestedLink::DeclareProperties(CClassInfo& info) {
+  info.AddProperty(new CTestIntProperty("Value", PROPERTY_FIELD(CNestedLink, m_Value), EDIT_EDITABLE, 0));
+  info.AddProperty(new CObjectPointerProperty("Next", PROPERTY_FIELD(CNestedLink, m_Next),
+                                              CNestedLink::SGetClassInfo(), EDIT_EDITABLE));
+}
+
 namespace {
 
-// The reader goes on past a line its property left unread.
+// Objects nested deeper than any real file would exhaust the stack: the text
+// and binary readers stop with a fatal report instead. Depths within the
+// limit read whole.
+TEST_F(ObjectFileDamage, DeepNestingEndsWithAReportNotAStackOverflow) {
+  RegisterClassInfo(&CNestedLink::SGetClassInfo);
+  auto chainText = [](int depth) {
+    std::string text = "CNestedLink\r\n{\r\n";
+    for (int i = 0; i < depth; ++i) text += "Next=CNestedLink\r\n{\r\n";
+    for (int i = 0; i <= depth; ++i) text += "}\r\n";
+    return text;
+  };
+  // The binary form of a chain: a link with a next one is the header, its
+  // fields and the counted class name, followed by the next link.
+  auto chainBinary = [](int depth) {
+    CNestedLink last;
+    last.ResetToDefaults();
+    const std::string end = BinaryOf(last);
+    CNestedLink pair;
+    pair.ResetToDefaults();
+    auto* next = new CNestedLink;
+    next->ResetToDefaults();
+    pair.m_Next.Reset(next);
+    const std::string both = BinaryOf(pair);
+    const std::string link = both.substr(0, both.size() - end.size());
+    std::string bytes;
+    for (int i = 0; i < depth; ++i) bytes += link;
+    return bytes + end;
+  };
+  for (const int depth : {kMaxObjectNesting - 1, 100000}) {
+    SCOPED_TRACE("depth " + std::to_string(depth));
+    const std::string text = chainText(depth);
+    CNestedLink head;
+    bool read = false;
+    const FatalReport report = CaptureFatal([&] { read = head.ReadText(*OpenTextFile(text)); });
+    EXPECT_EQ(report.exited, depth >= kMaxObjectNesting);
+    if (report.exited) {
+      EXPECT_NE(report.text.find("nest"), std::string::npos) << report.text;
+    } else {
+      EXPECT_TRUE(read);
+    }
+
+    const std::string bytes = chainBinary(depth);
+    CNestedLink binaryHead;
+    binaryHead.ResetToDefaults();
+    const FatalReport binary = CaptureFatal([&] { read = CObject_ReadBin(&binaryHead, *OpenTextFile(bytes)); });
+    EXPECT_EQ(binary.exited, depth >= kMaxObjectNesting);
+    if (binary.exited) {
+      EXPECT_NE(binary.text.find("nest"), std::string::npos) << binary.text;
+    } else {
+      EXPECT_TRUE(read);
+    }
+  }
+}
+
 TEST_F(ObjectFileDamage, LineGivenBackUnreadIsPassedOver) {
   RegisterClassInfo(&CRewindingThing::SGetClassInfo);
   CRewindingThing thing;
