@@ -264,19 +264,25 @@ void CLocalizationTable::AppendEntryToFile(const CString& english, const char* n
   const int32_t size = file.GetSize();
   const int32_t unit = file.IsSixteenBitText() ? 2 : 1;
   const int32_t markBytes = file.IsSixteenBitText() ? 2 : 0;
+  // A 16-bit file cut inside its last unit ends with an odd byte that the
+  // reader never takes into a line. Written after it, every unit of the
+  // entry would stand one byte off and the next load would read garbage:
+  // the entry goes over that byte instead.
+  int32_t end = size;
+  if (unit == 2 && size > markBytes && (size - markBytes) % 2 != 0) --end;
 
   // A last line without its line end would swallow the new entry's first
   // line, and the next load would find a "LOCALIZED: " line with no English
   // part before it: the entry starts on a line of its own.
   bool needsLineEnd = false;
-  if (size > markBytes) {
+  if (end > markBytes) {
     uint8_t last[2] = {};
-    if (file.Seek(size - unit) && file.Read(last, static_cast<size_t>(unit)) == static_cast<size_t>(unit)) {
+    if (file.Seek(end - unit) && file.Read(last, static_cast<size_t>(unit)) == static_cast<size_t>(unit)) {
       const unsigned ch = unit == 2 ? static_cast<unsigned>(last[0] | last[1] << 8) : last[0];
       needsLineEnd = ch != '\n' && ch != '\r';
     }
   }
-  if (!file.Seek(size)) return;
+  if (!file.Seek(end)) return;
   if (needsLineEnd) file.WriteTextLine("");
 
   CString line(kEnglishPrefix);

@@ -25,7 +25,9 @@
 //   list is added to the table in memory and appended to the file as a new
 //   entry whose translation is the English text, so the file always lists
 //   everything there is to translate. Appending only ever adds to the end of
-//   an existing disk file; the file is never created or emptied. No file at
+//   an existing disk file (in a 16-bit file cut inside its last unit, over
+//   that odd byte, which no line holds); the file is never created or
+//   emptied. No file at
 //   all leaves every text English and writes nothing.
 // - File format (8-bit text, or 16-bit text after the FF FE mark):
 //       ENGLISH: <text>[END]               or  ENGLISH: <text>[END] (<note>)

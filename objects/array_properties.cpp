@@ -284,8 +284,12 @@ void CArrayProperty::ReadText(void* record, const CString& name, const CString& 
   const bool ownName = name.IsEmpty() || name.CompareNoCase(GetNameString()) == 0 ||
                        (GetOldName().IsNotEmpty() && name.CompareNoCase(GetOldName()) == 0);
   if (!ownName || Narrow(value).CompareNoCaseText("Array") != 0) {
-    // One element written without a block.
-    m_Element->ReadText(Append(record), name, value, file, linePosition);
+    // One element written without a block: a line that names the element
+    // (claimed through AcceptsName) goes on as it stands; a line under the
+    // array's own name reads as the element's own line, so an element kind
+    // that reads lines of other names inline (object pointers) does not take
+    // it for one of those.
+    m_Element->ReadText(Append(record), ownName ? m_Element->GetNameString() : name, value, file, linePosition);
     return;
   }
   ReadArrayBlock(record, *file);

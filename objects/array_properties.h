@@ -49,7 +49,8 @@
 //   lines (by the element descriptor's name or former name) into the next
 //   element, growing the array when needed; other keys are skipped. A line of
 //   the owner that names the element directly (claimed through AcceptsName)
-//   appends one element.
+//   appends one element; so does a line of the array's own name whose value
+//   is not "Array", read as if it named the element.
 // - CObjectArrayProperty reads "Array Count"/"Item Count" as the declared
 //   count; then each further line is one element with its block. Element
 //   lines beyond the declared count are skipped with their blocks.

@@ -42,6 +42,7 @@ void CObject::WriteBin(CObjectFile& file) {
 
 bool CObject_ReadBin(CObject* object, CObjectFile& file) {
   ProfileScope scope(g_ReadBinSection);
+  const CObjectNestingScope nesting(object);
   file.SetBinary();
   if (ObjectLoadHookFunction hook = GetObjectLoadHook()) hook();
 

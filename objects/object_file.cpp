@@ -197,13 +197,12 @@ CObject* CreateObjectFromText(const void* buffer, uint32_t size) {
   const CString className = ReadClassLine(file);
   CClassInfo* info = CClassRegistry::GetInstance().FindClass(className.GetText());
   if (!info || info->IsAbstract()) return nullptr;
-  CObject* object = info->Create();
+  // Held until the read succeeds, so a read that leaves through an
+  // exception does not leak it.
+  std::unique_ptr<CObject> object(info->Create());
   if (!object) return nullptr;
-  if (!ReadResetObject(object, file)) {
-    delete object;
-    return nullptr;
-  }
-  return object;
+  if (!ReadResetObject(object.get(), file)) return nullptr;
+  return object.release();
 }
 
 CClassInfo* GetClassOfObjectText(const void* buffer, uint32_t size) {

@@ -22,7 +22,8 @@
 // - Inline mode reads key lines at the current position without braces and
 //   stops, leaving the line to the caller, at a "}", at an unknown key, or
 //   when the first property read comes round again (the next inline object
-//   of the same kind).
+//   of the same kind). A key line that its property read and left the file
+//   at again is passed over, so every line is read once at least.
 //
 // Binary form (CObject::WriteBin, CObject_ReadBin)
 // - Offset 0: the float 27.0 (00 00 D8 41); offset 4: the class signature as
@@ -138,6 +139,22 @@ class CObjectResultSlot {
 using ObjectLoadHookFunction = void (*)();
 void SetObjectLoadHook(ObjectLoadHookFunction hook);
 ObjectLoadHookFunction GetObjectLoadHook();
+
+// Objects read inside objects (pointers, members, array elements) nest at
+// most this many levels, the outermost object included. A deeper text or
+// binary form, which no real file has, ends the process with a fatal report
+// instead of running the stack out.
+inline constexpr int kMaxObjectNesting = 200;
+
+// One level of object reading for its lifetime; the level past
+// kMaxObjectNesting reports the file being read and ends the process.
+class CObjectNestingScope {
+ public:
+  explicit CObjectNestingScope(const CObject* object);
+  ~CObjectNestingScope();
+  CObjectNestingScope(const CObjectNestingScope&) = delete;
+  CObjectNestingScope& operator=(const CObjectNestingScope&) = delete;
+};
 
 // Reads properties into an object the caller has already reset. Inline off:
 // an optional class line (the object's class or one of its bases), "{", the

@@ -69,7 +69,19 @@ bool ReadBlockHeader(CObject* object, CObjectFile& file) {
   return RestEquals(line, SkipLeadingBlanks(line), "{");
 }
 
+int g_ObjectNesting = 0;
+
 }  // namespace
+
+CObjectNestingScope::CObjectNestingScope(const CObject* object) {
+  if (++g_ObjectNesting <= kMaxObjectNesting) return;
+  CString text;
+  text.Format("Objects nest more than %d deep in file \"%s\" (at a \"%s\").  The file is damaged.",
+              kMaxObjectNesting, CurrentReferrerName().GetText(), object->GetClassInfo()->GetName());
+  ReportFatalDataErrorAndExit("Fatal Error", text.GetText());
+}
+
+CObjectNestingScope::~CObjectNestingScope() { --g_ObjectNesting; }
 
 void SetObjectLoadHook(ObjectLoadHookFunction hook) { g_ObjectLoadHook = hook; }
 
@@ -102,6 +114,7 @@ void CObject::WriteText(CObjectFile& file, bool withClassLine) {
 // Reading
 
 bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode) {
+  const CObjectNestingScope nesting(object);
   if (g_ObjectLoadHook) g_ObjectLoadHook();
   if (!inlineMode && !ReadBlockHeader(object, file)) return false;
 
@@ -144,7 +157,11 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
         }
         if (!firstInline) firstInline = property;
       }
+      const int32_t lineEnd = file.Tell();
       property->ReadText(object, key, value, &file, lineStart);
+      // A kind that read inline from the line and gave it back unread would
+      // have it read again for ever: the loop moves on past it.
+      if (file.Tell() <= lineStart) file.Seek(lineEnd);
       continue;
     }
 

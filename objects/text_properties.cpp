@@ -233,6 +233,17 @@ CString EscapeClosingBraceLines(const CString& text) {
   return out;
 }
 
+// The line reader ends a line at a carriage return wherever it stands, so a
+// text's own CR characters would cut it there and let the rest be read as a
+// line of its own (a key, even). In 8-bit text they are written as
+// "UNICODE-HEX<0D00>" escapes; a 16-bit text is escaped whole anyway.
+CString EscapeCarriageReturns(const CString& text) {
+  if (text.IsWide() || text.FindChar('\r') < 0) return text;
+  CString out = text;
+  out.ReplaceAll("\r", CString("UNICODE-HEX<0D00>"));
+  return out;
+}
+
 }  // namespace
 
 void CStringProperty::WriteTextValue(const void* record, CObjectFile& file) {
@@ -240,7 +251,7 @@ void CStringProperty::WriteTextValue(const void* record, CObjectFile& file) {
   // A one-line text that is the word itself goes in a block too, so the
   // reader never mistakes it for a block's first line.
   if (text.FindChar('\n') < 0 && text.CompareNoCaseText(kMultiLine) != 0) {
-    file.WriteEscapedLine(text);
+    file.WriteEscapedLine(EscapeCarriageReturns(text));
     return;
   }
   file.WriteTextLine(kMultiLine);
@@ -248,7 +259,7 @@ void CStringProperty::WriteTextValue(const void* record, CObjectFile& file) {
   file.SetIndentEnabled(false);
   file.WriteTextLine("{");
   file.SetIndentEnabled(indenting);
-  file.WriteEscapedLine(EscapeClosingBraceLines(text));
+  file.WriteEscapedLine(EscapeCarriageReturns(EscapeClosingBraceLines(text)));
   file.WriteTextLine("}");
 }
 

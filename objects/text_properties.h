@@ -24,9 +24,11 @@
 //       first line           <- the text, its line feeds as they are
 //       second line
 //       }
-//   The block ends at a line that is "}" once blanks are trimmed, so a text
-//   line of that form cannot travel. Escapes "UNICODE-HEX<" are decoded after
-//   every text read.
+//   The block ends at a line that is "}" once blanks are trimmed, so the
+//   brace of a text line of that form is written as an escape. A carriage
+//   return ends a line for the reader wherever it stands, so a text's own
+//   CR characters are written as escapes too. Escapes "UNICODE-HEX<" are
+//   decoded after every text read.
 // - Binary form: an int32 length, then the bytes. A 16-bit string is written
 //   in its "UNICODE-HEX<" form and decoded when read back. A negative
 //   length, or one beyond the bytes left in the file, fails the read.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -129,6 +130,28 @@ TEST_F(LocalizationTable, SixteenBitFileIsReadAndAppendedInItsWidth) {
   ASSERT_TRUE(table.Load(path.c_str()));
   EXPECT_STREQ(exit.GetText(), "Quitter");
   EXPECT_EQ(dir.ReadFile("Local.txt"), original + wide(MissingEntries({"Exit"})));
+}
+
+// A 16-bit file cut inside its last unit: the entry goes over the odd byte,
+// so its units stay aligned and the file loads again without a fault.
+TEST_F(LocalizationTable, SixteenBitFileCutInsideAUnitIsAppendedAligned) {
+  CLocalizedString exit("Exit", nullptr);
+  CLocalizedString missing("Missing", nullptr);
+  auto wide = [](const std::string& text) {
+    std::string bytes;
+    for (char c : text) bytes += std::string{c, '\0'};
+    return bytes;
+  };
+  const std::string whole = "\xFF\xFE" + wide("ENGLISH: Exit[END]\r\nLOCALIZED: Quitter[END]\r\n");
+  const std::string path = WriteLocal(whole + "G");
+
+  CLocalizationTable table;
+  ASSERT_TRUE(table.Load(path.c_str()));
+  EXPECT_EQ(dir.ReadFile("Local.txt"), whole + wide(MissingEntries({"Exit"})));
+  CLocalizationTable again;
+  EXPECT_TRUE(again.Load(path.c_str()));
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_STREQ(exit.GetText(), "Quitter");
 }
 
 TEST_F(LocalizationTable, VersionTitleAndBuild) {
@@ -331,6 +354,96 @@ TEST_F(LocalizationTable, FileFoundThroughTheBaseFolderIsAppendedThere) {
   EXPECT_TRUE(table.IsNotReadFromDisk());
   EXPECT_STREQ(exit.GetText(), "Quitter");
   EXPECT_EQ(dir.ReadFile("Local.txt"), original + MissingEntries({"Exit"}));
+}
+
+// Damaged files: truncations, overwritten bytes, lost, repeated and hostile
+// lines, in 8-bit and 16-bit form. A load either ends through the fatal
+// report after its boxes, or answers; a file it accepted and appended to
+// loads again without a box and without another byte written.
+TEST_F(LocalizationTable, DamagedFilesLoadOrReportCleanly) {
+  CLocalizedString lives("%d lives", nullptr);
+  CLocalizedString named("%d[Quantity] of %s", "A count of things");
+  CLocalizedString twoLines("Line one\ntwo", nullptr);
+  const std::string good =
+      "ENGLISH: %d lives[END]\r\n"
+      "LOCALIZED: %d vies[END]\r\n"
+      "\r\n"
+      "ENGLISH: %d[Quantity] of %s[END] (A count of things)\r\n"
+      "LOCALIZED: %s : %d[Quantity][END]\r\n"
+      "\r\n"
+      "ENGLISH: Line one\r\n"
+      "two[END]\r\n"
+      "LOCALIZED: Ligne un\r\n"
+      "deux[END]\r\n";
+  const char* const hostile[] = {"ENGLISH: ", "LOCALIZED: ", "[END]", "ENGLISH: %[END]", "ENGLISH: %d[Q[END]",
+                                 "LOCALIZED: %d[Q[END]", "ENGLISH: %d lives[END]", "LOCALIZED: [END][END]",
+                                 "english: x", "ENGLISH: %", "LOCALIZED: %%%[END]", "\xFF\xFE"};
+  auto wide = [](const std::string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : text) bytes += std::string{c, '\0'};
+    return bytes;
+  };
+
+  std::mt19937 rng(5150);
+  int ended = 0, accepted = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < good.size();) {
+      const size_t end = good.find('\n', start) + 1;
+      lines.push_back(good.substr(start, end - start));
+      start = end;
+    }
+    std::string bytes;
+    switch (round % 5) {
+      case 0:
+        bytes = good.substr(0, rng() % good.size());
+        break;
+      case 1:
+        bytes = good;
+        for (int k = 1 + static_cast<int>(rng() % 4); k > 0; --k) bytes[rng() % bytes.size()] = static_cast<char>(rng());
+        break;
+      case 2:
+        lines.erase(lines.begin() + static_cast<long>(rng() % lines.size()));
+        lines.insert(lines.begin() + static_cast<long>(rng() % lines.size()), lines[rng() % lines.size()]);
+        for (const std::string& line : lines) bytes += line;
+        break;
+      case 3:
+        for (int k = 1 + static_cast<int>(rng() % 3); k > 0; --k) {
+          lines.insert(lines.begin() + static_cast<long>(rng() % lines.size()),
+                       std::string(hostile[rng() % std::size(hostile)]) + (rng() % 2 ? "\r\n" : "\n"));
+        }
+        for (const std::string& line : lines) bytes += line;
+        break;
+      default:
+        bytes = wide(good).substr(0, rng() % (2 * good.size() + 2));
+        if (rng() % 2 && bytes.size() > 2) bytes[2 + rng() % (bytes.size() - 2)] = static_cast<char>(rng());
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string path = WriteLocal(bytes);
+    bool loaded = false;
+    const testsupport::FatalReport report = testsupport::CaptureFatal([&] {
+      CLocalizationTable table;
+      loaded = table.Load(path.c_str());
+    });
+    if (report.exited) {
+      ++ended;
+      EXPECT_EQ(report.code, -1);
+      EXPECT_FALSE(report.boxes.empty());
+      continue;
+    }
+    if (!loaded || !report.boxes.empty()) continue;  // placeholder reports do not end the program
+    ++accepted;
+    const std::string appended = dir.ReadFile("Local.txt");
+    const testsupport::FatalReport again = testsupport::CaptureFatal([&] {
+      CLocalizationTable table;
+      EXPECT_TRUE(table.Load(path.c_str()));
+    });
+    EXPECT_FALSE(again.exited);
+    EXPECT_TRUE(again.boxes.empty()) << (again.boxes.empty() ? "" : again.text);
+    EXPECT_EQ(dir.ReadFile("Local.txt"), appended);
+  }
+  EXPECT_GT(ended, 0);
+  EXPECT_GT(accepted, 0);
 }
 
 }  // namespace
