@@ -1,4 +1,5 @@
 #include "platform/fs.h"
+#include "platform/change_stamp.h"
 #include "platform/text.h"
 
 #include <dirent.h>
@@ -99,18 +100,9 @@ bool StatOsPath(const std::string& os_path, FileInfo* info) {
 // ---------------------------------------------------------------------------
 // Folder listing cache
 
-// A listing is trusted only when it was taken this long after the folder's
-// last change: a change within the same timestamp tick as the listing would
-// otherwise leave the modification time as it was.
-constexpr int64_t kRacyWindowNs = 2'000'000'000;
-
-int64_t TimespecNs(const struct timespec& ts) { return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec; }
-
-int64_t NowNs() {
-  struct timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  return TimespecNs(ts);
-}
+using detail::RealtimeNowNs;
+using detail::TakenWellAfterChange;
+using detail::TimespecNs;
 
 struct Listing {
   int64_t mtime_ns = 0;
@@ -136,7 +128,7 @@ bool NameLess(const std::string& a, const std::string& b) { return CompareNamesF
 
 std::shared_ptr<const Listing> ReadFolder(const std::string& folder, const struct stat& st) {
   auto listing = std::make_shared<Listing>();
-  listing->listed_ns = NowNs();
+  listing->listed_ns = RealtimeNowNs();
   listing->mtime_ns = TimespecNs(st.st_mtim);
   listing->ctime_ns = TimespecNs(st.st_ctim);
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -169,7 +161,7 @@ std::shared_ptr<const Listing> GetListing(const std::string& folder) {
     if (it != cache.folders.end()) {
       const Listing& l = *it->second;
       if (l.mtime_ns == TimespecNs(st.st_mtim) && l.ctime_ns == TimespecNs(st.st_ctim) &&
-          l.listed_ns - std::max(l.mtime_ns, l.ctime_ns) >= kRacyWindowNs)
+          TakenWellAfterChange(l.listed_ns, l.mtime_ns, l.ctime_ns))
         return it->second;
       cache.folders.erase(it);
     }

@@ -1,4 +1,5 @@
 #include "platform/profile.h"
+#include "platform/change_stamp.h"
 #include "platform/text.h"
 
 #include <fcntl.h>
@@ -185,15 +186,10 @@ bool MakeUserFolder() {
 // ---------------------------------------------------------------------------
 // Cache
 
-constexpr int64_t kRacyWindowNs = 2'000'000'000;
+using detail::RealtimeNowNs;
+using detail::TakenWellAfterChange;
 
-int64_t Ns(const struct timespec& ts) { return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec; }
-
-int64_t NowNs() {
-  struct timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  return Ns(ts);
-}
+int64_t Ns(const struct timespec& ts) { return detail::TimespecNs(ts); }
 
 struct Stamp {
   dev_t dev = 0;
@@ -251,7 +247,7 @@ std::shared_ptr<const Parsed> Load(ProfileCache& cache, const std::string& path)
   auto it = cache.files.find(path);
   if (it != cache.files.end()) {
     const Parsed& p = *it->second;
-    if (p.stamp == StampOf(st) && p.read_ns - std::max(p.stamp.mtime_ns, p.stamp.ctime_ns) >= kRacyWindowNs)
+    if (p.stamp == StampOf(st) && TakenWellAfterChange(p.read_ns, p.stamp.mtime_ns, p.stamp.ctime_ns))
       return it->second;
     cache.files.erase(it);
   }
@@ -259,7 +255,7 @@ std::shared_ptr<const Parsed> Load(ProfileCache& cache, const std::string& path)
   if (fd < 0) return nullptr;
   auto parsed = std::make_shared<Parsed>();
   std::string bytes;
-  bool ok = fstat(fd, &st) == 0 && (parsed->read_ns = NowNs(), ReadAll(fd, &bytes));
+  bool ok = fstat(fd, &st) == 0 && (parsed->read_ns = RealtimeNowNs(), ReadAll(fd, &bytes));
   close(fd);
   if (!ok) return nullptr;
   parsed->stamp = StampOf(st);
