@@ -16,23 +16,11 @@
 #include "platform/process.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/zip_fixture.h"
 
 namespace {
 
-using Members = std::vector<std::pair<std::string, std::string>>;
-
-// An archive of stored members, made with the engine's own append writer
-// over an empty archive (a bare end record).
-void MakeZip(const testsupport::TempDir& dir, const std::string& relative, const Members& members) {
-  dir.WriteFile(relative, std::string("PK\x05\x06", 4) + std::string(18, '\0'));
-  const std::string path = dir / relative;
-  for (const auto& [name, data] : members) {
-    std::unique_ptr<CFileStream> stream = OpenZipAppendStream(path.c_str(), name.c_str());
-    ASSERT_NE(stream, nullptr) << relative << ";" << name;
-    ASSERT_EQ(stream->Write(data.data(), data.size()), data.size());
-    ASSERT_TRUE(stream->Close());
-  }
-}
+using testsupport::MakeZip;
 
 std::string ReadAll(const char* name, uint32_t flags = 0) {
   CFile file;

@@ -7,30 +7,20 @@
 #include "foundation/folder_tree.h"
 #include "foundation/list_model.h"
 #include "foundation/virtual_array.h"
+#include "tests/support/name_list.h"
 
 namespace {
 
-class NameList : public CVirtualArray {
+// Display names, enabled and available flags of their own.
+class NameList : public testsupport::NameList {
  public:
-  explicit NameList(std::vector<std::string> names) : m_Names(std::move(names)) {}
-  const char* GetItemName(uint32_t i) const override { return i < m_Names.size() ? m_Names[i].c_str() : nullptr; }
-  CString& GetItemNameString(CString& out, uint32_t i) const override {
-    out.AssignText(GetItemName(i));
-    return out;
-  }
+  explicit NameList(std::vector<std::string> names) : testsupport::NameList(std::move(names), "Sprites") {}
   CString& GetItemDisplayName(CString& out, uint32_t i) const override {
-    out.AssignText(("Shown/" + m_Names[i] + " *").c_str());
-    return out;
-  }
-  uint32_t GetCount() const override { return static_cast<uint32_t>(m_Names.size()); }
-  CString& GetListName(CString& out) const override {
-    out.AssignText("Sprites");
+    out.AssignText(("Shown/" + Names()[i] + " *").c_str());
     return out;
   }
   bool IsItemEnabled(uint32_t i) const override { return i != 1; }
   bool IsItemAvailable(uint32_t i) const override { return i != 2; }
-
-  std::vector<std::string> m_Names;
 };
 
 std::string Name(CListModel& model, ListElement e) {
@@ -112,11 +102,11 @@ TEST(FolderTree, RebuildFollowsTheListAndAnEmptyListHasNoChildren) {
   EXPECT_EQ(tree.GetChildCount(tree.GetRoot()), 0u);
   EXPECT_EQ(Name(tree, tree.GetRoot()), "Sprites");
 
-  list.m_Names = {"M/N/O", "M/P"};
+  list.SetNames({"M/N/O", "M/P"});
   tree.Rebuild(&list);
   EXPECT_EQ(tree.GetItemCount(), 2u);
   EXPECT_EQ(Dump(tree, tree.GetRoot()), "Sprites[M[P,N[O]]]");
-  list.m_Names = {"K"};
+  list.SetNames({"K"});
   tree.Rebuild(&list);
   EXPECT_EQ(Dump(tree, tree.GetRoot()), "Sprites[K]");
 }

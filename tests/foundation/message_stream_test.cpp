@@ -11,6 +11,7 @@
 
 #include "platform/dialog.h"
 #include "tests/support/fatal_capture.h"
+#include "tests/support/name_list.h"
 
 namespace {
 
@@ -268,21 +269,7 @@ TEST(MessageStreamPackedPoint, RoundClampAndRanges) {
 
 namespace {
 
-// A catalogue over a fixed list of names.
-class NameList : public CVirtualArray {
- public:
-  NameList(std::initializer_list<const char*> names) : m_Names(names.begin(), names.end()) {}
-  const char* GetItemName(uint32_t i) const override { return i < m_Names.size() ? m_Names[i].c_str() : nullptr; }
-  CString& GetItemNameString(CString& out, uint32_t i) const override {
-    out = CString(GetItemName(i));
-    return out;
-  }
-  uint32_t GetCount() const override { return static_cast<uint32_t>(m_Names.size()); }
-  void Add(const char* name) { m_Names.emplace_back(name); }
-
- private:
-  std::vector<std::string> m_Names;
-};
+using testsupport::NameList;  // catalogues over fixed lists of names
 
 // Runs `body`, which must end in the fatal report; answers the one box shown.
 template <class Body>

@@ -9,30 +9,11 @@
 #include "foundation/virtual_array.h"
 #include "platform/dialog.h"
 #include "tests/support/fatal_capture.h"
+#include "tests/support/name_list.h"
 
 namespace {
 
-class NamedList : public CVirtualArray {
- public:
-  NamedList(std::vector<std::string> names, std::string listName, const char* folder)
-      : m_Names(std::move(names)), m_ListName(std::move(listName)), m_Folder(folder) {}
-  const char* GetItemName(uint32_t i) const override { return i < m_Names.size() ? m_Names[i].c_str() : nullptr; }
-  CString& GetItemNameString(CString& out, uint32_t i) const override {
-    out.AssignText(GetItemName(i));
-    return out;
-  }
-  uint32_t GetCount() const override { return static_cast<uint32_t>(m_Names.size()); }
-  CString& GetListName(CString& out) const override {
-    out.AssignText(m_ListName.c_str());
-    return out;
-  }
-  const char* GetFolder() const override { return m_Folder; }
-
- private:
-  std::vector<std::string> m_Names;
-  std::string m_ListName;
-  const char* m_Folder;
-};
+using NamedList = testsupport::NameList;
 
 class NotFoundReport : public testing::Test {
  protected:

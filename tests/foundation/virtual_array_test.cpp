@@ -8,30 +8,15 @@
 #include <vector>
 
 #include "foundation/profiler.h"
+#include "tests/support/name_list.h"
 
 namespace {
 
 // A list over a vector of names, with a settable list name and folder.
-class NamesList : public CVirtualArray {
+class NamesList : public testsupport::NameList {
  public:
-  explicit NamesList(std::vector<std::string> names = {}, bool sorted = false) : m_Names(std::move(names)) {
-    SetSorted(sorted);
-  }
-  const char* GetItemName(uint32_t i) const override { return i < m_Names.size() ? m_Names[i].c_str() : nullptr; }
-  CString& GetItemNameString(CString& out, uint32_t i) const override {
-    out.AssignText(GetItemName(i));
-    return out;
-  }
-  uint32_t GetCount() const override { return static_cast<uint32_t>(m_Names.size()); }
-  CString& GetListName(CString& out) const override {
-    out.AssignText(m_ListName.c_str());
-    return out;
-  }
-  const char* GetFolder() const override { return m_Folder; }
-
-  std::vector<std::string> m_Names;
-  std::string m_ListName;
-  const char* m_Folder = nullptr;
+  explicit NamesList(std::vector<std::string> names = {}, bool sorted = false)
+      : NameList(std::move(names), {}, nullptr, sorted) {}
 };
 
 // Records which indexes a binary search probes.

@@ -24,6 +24,7 @@
 #include "platform/process.h"
 #include "test_classes.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/zip_fixture.h"
 
 // ---- Item classes ------------------------------------------------------------
 
@@ -83,18 +84,7 @@ void CCatalogTestItem::ReadCustomProperties(const CString& key, const CString& v
 
 namespace {
 
-using Members = std::vector<std::pair<std::string, std::string>>;
-
-void MakeZip(const testsupport::TempDir& dir, const std::string& relative, const Members& members) {
-  dir.WriteFile(relative, std::string("PK\x05\x06", 4) + std::string(18, '\0'));
-  const std::string path = dir / relative;
-  for (const auto& [name, data] : members) {
-    std::unique_ptr<CFileStream> stream = OpenZipAppendStream(path.c_str(), name.c_str());
-    ASSERT_NE(stream, nullptr) << relative << ";" << name;
-    ASSERT_EQ(stream->Write(data.data(), data.size()), data.size());
-    ASSERT_TRUE(stream->Close());
-  }
-}
+using testsupport::MakeZip;
 
 std::string Item(int size) { return "CCatalogTestItem\n{\n\tSize=" + std::to_string(size) + "\n}\n"; }
 

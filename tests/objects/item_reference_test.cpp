@@ -14,29 +14,17 @@
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
 #include "test_classes.h"
+#include "tests/support/name_list.h"
 
 namespace {
 
 // A list of names that tests rearrange; it records the items locked.
-class SoundList : public CVirtualArray {
+class SoundList : public testsupport::NameList {
  public:
-  void SetNames(std::vector<std::string> names) { m_Names = std::move(names); }
-  const char* GetItemName(uint32_t i) const override { return i < m_Names.size() ? m_Names[i].c_str() : nullptr; }
-  CString& GetItemNameString(CString& out, uint32_t i) const override {
-    out.AssignText(GetItemName(i));
-    return out;
-  }
-  uint32_t GetCount() const override { return static_cast<uint32_t>(m_Names.size()); }
-  CString& GetListName(CString& out) const override {
-    out.AssignText("Sounds");
-    return out;
-  }
+  SoundList() : NameList({}, "Sounds") {}
   void LockItem(uint32_t index) override { locked.push_back(index); }
 
   std::vector<uint32_t> locked;
-
- private:
-  std::vector<std::string> m_Names;
 };
 
 SoundList& Sounds() {

@@ -26,25 +26,14 @@
 #include "container_classes.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/name_list.h"
 
 namespace {
 
 // The list the item references name.
-class ColourList : public CVirtualArray {
+class ColourList : public testsupport::NameList {
  public:
-  const char* GetItemName(uint32_t i) const override { return i < 3 ? kNames[i] : nullptr; }
-  CString& GetItemNameString(CString& out, uint32_t i) const override {
-    out.AssignText(GetItemName(i));
-    return out;
-  }
-  uint32_t GetCount() const override { return 3; }
-  CString& GetListName(CString& out) const override {
-    out.AssignText("Colours");
-    return out;
-  }
-
- private:
-  static constexpr const char* kNames[3] = {"Red", "Green", "Blue"};
+  ColourList() : NameList({"Red", "Green", "Blue"}, "Colours") {}
 };
 
 ColourList& Colours() {
