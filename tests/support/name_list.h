@@ -40,7 +40,7 @@ class NameList : public CVirtualArray {
  private:
   std::vector<std::string> m_Names;
   std::string m_ListName;
-  const char* m_Folder;
+  const char* m_Folder = nullptr;
 };
 
 }  // namespace testsupport
