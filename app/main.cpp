@@ -1,7 +1,7 @@
 // The game executable: hands the command line to the engine and runs it.
 #include <cstdio>
 
-#include "foundation/system.h"
+#include "foundation/system/system.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "bench/support/ratios.h"
-#include "foundation/archive_tree.h"
-#include "foundation/zip.h"
-#include "objects/catalog.h"
-#include "objects/object.h"
+#include "foundation/archives/archive_tree.h"
+#include "foundation/archives/zip.h"
+#include "objects/catalogs/catalog.h"
+#include "objects/classes/object.h"
 #include "platform/process.h"
 
 namespace {

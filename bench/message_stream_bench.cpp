@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/support/ratios.h"
-#include "foundation/message_stream.h"
+#include "foundation/messages/message_stream.h"
 
 namespace {
 

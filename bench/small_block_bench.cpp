@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/support/ratios.h"
-#include "foundation/small_block.h"
+#include "foundation/memory/small_block.h"
 
 namespace {
 

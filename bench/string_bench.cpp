@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bench/support/ratios.h"
-#include "foundation/string.h"
+#include "foundation/text/string.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // and frames turn a stored index back into a blit type through it.
 #pragma once
 
-#include "foundation/name_value_list.h"
+#include "foundation/lists/name_value_list.h"
 
 // Built on the first call, destroyed at exit.
 CNameValueList& GetBlitTypeList();

@@ -1,7 +1,7 @@
 #include "bricks/brick_catalogs.h"
 
-#include "foundation/file_flags.h"
-#include "foundation/folder_tree.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/files/folder_tree.h"
 
 CString& CBrickStyleSheetLibrary::GetItemDisplayName(CString& out, uint32_t index) const {
   auto* self = const_cast<CBrickStyleSheetLibrary*>(this);

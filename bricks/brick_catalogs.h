@@ -16,7 +16,7 @@
 #pragma once
 
 #include "bricks/brick_classes.h"
-#include "objects/catalog.h"
+#include "objects/catalogs/catalog.h"
 
 // The style-sheet library: an item's display name is its sheet's "Name"
 // when that is not empty (the sheet is loaded for it), else its item name.

@@ -1,12 +1,12 @@
 #include "bricks/brick_classes.h"
 
 #include "bricks/brick_catalogs.h"
-#include "foundation/file_flags.h"
+#include "foundation/files/file_flags.h"
 #include "game/game_catalogs.h"
 #include "graphics/graphics_catalogs.h"
-#include "objects/class_registry.h"
-#include "objects/item_reference_property.h"
-#include "objects/numeric_properties.h"
+#include "objects/classes/class_registry.h"
+#include "objects/properties/item_reference_property.h"
+#include "objects/properties/numeric_properties.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include <cstdint>
 
-#include "foundation/string.h"
+#include "foundation/text/string.h"
 #include "game/game_classes.h"
 #include "graphics/graphics_classes.h"
-#include "objects/array_properties.h"
-#include "objects/object.h"
-#include "objects/text_properties.h"
+#include "objects/properties/array_properties.h"
+#include "objects/classes/object.h"
+#include "objects/properties/text_properties.h"
 
 class CBrickInfo;
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/game_classes.h"
-#include "objects/catalog.h"
+#include "objects/catalogs/catalog.h"
 
 // "PowerUp": an item's display name is the translation of its "Name" when
 // that is not empty, else the item name. The item is loaded for it.

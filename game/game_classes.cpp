@@ -1,7 +1,7 @@
 #include "game/game_classes.h"
 
 #include "game/game_catalogs.h"
-#include "objects/class_registry.h"
+#include "objects/classes/class_registry.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CSpriteAI, CObject, 1.0f)
 void CSpriteAI::DeclareProperties(CClassInfo&) {}

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/arrays.h"
-#include "foundation/string.h"
-#include "objects/object.h"
-#include "objects/text_properties.h"
+#include "foundation/memory/arrays.h"
+#include "foundation/text/string.h"
+#include "objects/classes/object.h"
+#include "objects/properties/text_properties.h"
 
 // A behaviour of a sprite (abstract by its record).
 class CSpriteAI : public CObject {

@@ -24,7 +24,7 @@
 #include <cstdint>
 
 #include "graphics/graphics_classes.h"
-#include "objects/catalog.h"
+#include "objects/catalogs/catalog.h"
 
 // ---- Kinds ----
 const char* GetFrameSourceExtensions();     // "TGA,RLA"

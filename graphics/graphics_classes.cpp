@@ -1,6 +1,6 @@
 #include "graphics/graphics_classes.h"
 
-#include "objects/class_registry.h"
+#include "objects/classes/class_registry.h"
 
 IMPLEMENT_CLASS_INFO(CFrame, CObject, 2.0f)
 void CFrame::DeclareProperties(CClassInfo&) {}

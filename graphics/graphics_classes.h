@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "foundation/arrays.h"
-#include "objects/object.h"
+#include "foundation/memory/arrays.h"
+#include "objects/classes/object.h"
 
 // A frame: the item class of "Frames".
 class CFrame : public CObject {

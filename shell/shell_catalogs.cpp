@@ -3,11 +3,11 @@
 #include "bricks/brick_catalogs.h"
 #include "game/game_catalogs.h"
 #include "graphics/graphics_catalogs.h"
-#include "objects/class_registry.h"
-#include "objects/general_objects.h"
-#include "objects/numeric_properties.h"
-#include "objects/text_properties.h"
-#include "objects/virtual_array_registry.h"
+#include "objects/classes/class_registry.h"
+#include "objects/catalogs/general_objects.h"
+#include "objects/properties/numeric_properties.h"
+#include "objects/properties/text_properties.h"
+#include "objects/catalogs/virtual_array_registry.h"
 #include "ui/skin_catalog.h"
 
 IMPLEMENT_CLASS_INFO(CModuleInfo, CObject, 0.0f)

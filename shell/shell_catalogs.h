@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "foundation/string.h"
-#include "objects/catalog.h"
-#include "objects/object.h"
+#include "foundation/text/string.h"
+#include "objects/catalogs/catalog.h"
+#include "objects/classes/object.h"
 
 // The record of the game module: the item class of "Module Info".
 class CModuleInfo : public CObject {

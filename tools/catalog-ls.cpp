@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <string>
 
-#include "foundation/archive_tree.h"
-#include "objects/catalog.h"
-#include "objects/object.h"
+#include "foundation/archives/archive_tree.h"
+#include "objects/catalogs/catalog.h"
+#include "objects/classes/object.h"
 #include "platform/dialog.h"
 #include "platform/platform.h"
 #include "platform/process.h"

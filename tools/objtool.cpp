@@ -13,10 +13,10 @@
 #include <cstring>
 #include <memory>
 
-#include "foundation/file_flags.h"
-#include "objects/class_registry.h"
-#include "objects/object.h"
-#include "objects/object_file.h"
+#include "foundation/files/file_flags.h"
+#include "objects/classes/class_registry.h"
+#include "objects/classes/object.h"
+#include "objects/files/object_file.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "shell/shell_catalogs.h"

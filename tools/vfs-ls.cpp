@@ -12,10 +12,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "foundation/archive_tree.h"
-#include "foundation/disk.h"
-#include "foundation/file_enumeration.h"
-#include "foundation/file_spec.h"
+#include "foundation/archives/archive_tree.h"
+#include "foundation/files/disk.h"
+#include "foundation/files/file_enumeration.h"
+#include "foundation/files/file_spec.h"
 #include "platform/dialog.h"
 #include "platform/platform.h"
 #include "platform/process.h"

@@ -1,6 +1,6 @@
 #include "ui/skin_catalog.h"
 
-#include "objects/class_registry.h"
+#include "objects/classes/class_registry.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CSkinTheme, CObject, 0.0f)
 void CSkinTheme::DeclareProperties(CClassInfo&) {}

@@ -3,8 +3,8 @@
 // catalog up; windows take their theme from it by index.
 #pragma once
 
-#include "objects/catalog.h"
-#include "objects/object.h"
+#include "objects/catalogs/catalog.h"
+#include "objects/classes/object.h"
 
 class CSkinTheme : public CObject {
   DECLARE_CLASS_INFO(CSkinTheme)

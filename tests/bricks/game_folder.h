@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "foundation/archive_tree.h"
-#include "foundation/disk.h"
+#include "foundation/archives/archive_tree.h"
+#include "foundation/files/disk.h"
 #include "platform/process.h"
 #include "bricks/brick_classes.h"
 #include "game/game_classes.h"
 #include "graphics/graphics_classes.h"
-#include "objects/class_registry.h"
+#include "objects/classes/class_registry.h"
 #include "tests/support/temp_dir.h"
 
 class GameFolderTest : public testing::Test {

@@ -8,7 +8,7 @@
 #include "game/game_catalogs.h"
 #include "game_folder.h"
 #include "graphics/graphics_catalogs.h"
-#include "objects/class_registry.h"
+#include "objects/classes/class_registry.h"
 
 // A style of the tests; bricks of its own are not needed here.
 class CTestStyleSheet : public CBrickStyleSheet {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "foundation/disk.h"
-#include "objects/catalog.h"
-#include "objects/class_info.h"
-#include "objects/virtual_array_registry.h"
+#include "foundation/files/disk.h"
+#include "objects/catalogs/catalog.h"
+#include "objects/classes/class_info.h"
+#include "objects/catalogs/virtual_array_registry.h"
 #include "platform/process.h"
 #include "shell/shell_catalogs.h"
 #include "tests/support/temp_dir.h"

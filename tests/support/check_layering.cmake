@@ -1,26 +1,25 @@
 # Checks the include rules of docs/architecture.md over the source tree:
 #  - only platform/ includes SDL, POSIX or other system headers (and SIMD
 #    intrinsics come only through platform/simd.h);
-#  - a layer includes headers of its own folder and of the layers below it,
-#    never of a layer above it.
+#  - a layer includes headers of its own folder and of the layers the layer
+#    table (cmake/Layers.cmake) says it uses, and no others;
+#  - the table itself only lets a layer use layers that come before it.
 # Run as: cmake -DROOT=<source dir> -P check_layering.cmake
-set(layers platform foundation objects graphics blit app game bricks ui shell editor)
+cmake_minimum_required(VERSION 3.22)
+include(${ROOT}/cmake/Layers.cmake)
 set(system_headers "SDL|SDL2/|unistd\\.h|sys/|dirent\\.h|fcntl\\.h|spawn\\.h|cpuid\\.h|pwd\\.h|strings\\.h|[a-z]*mmintrin\\.h|windows\\.h")
 set(failures "")
 
-list(LENGTH layers count)
-math(EXPR last "${count} - 1")
-foreach(i RANGE ${last})
-  list(GET layers ${i} layer)
-  # The layers above this one.
-  set(above "")
-  if(i LESS last)
-    math(EXPR next "${i} + 1")
-    foreach(j RANGE ${next} ${last})
-      list(GET layers ${j} higher)
-      list(APPEND above ${higher})
-    endforeach()
-  endif()
+set(earlier "")
+foreach(layer ${CASKWEL_LAYERS})
+  foreach(used ${CASKWEL_USES_${layer}})
+    if(NOT used IN_LIST earlier)
+      string(APPEND failures "cmake/Layers.cmake: ${layer} uses ${used}, which is not a layer below it\n")
+    endif()
+  endforeach()
+  list(APPEND earlier ${layer})
+
+  set(allowed ${layer} ${CASKWEL_USES_${layer}})
   file(GLOB_RECURSE sources "${ROOT}/${layer}/*.h" "${ROOT}/${layer}/*.cpp")
   foreach(f ${sources})
     file(STRINGS "${f}" includes REGEX "^[ \t]*#[ \t]*include")
@@ -28,11 +27,12 @@ foreach(i RANGE ${last})
       if(NOT layer STREQUAL "platform" AND line MATCHES "<(${system_headers})")
         string(APPEND failures "${f}: system header outside platform/: ${line}\n")
       endif()
-      foreach(higher ${above})
-        if(line MATCHES "\"${higher}/")
-          string(APPEND failures "${f}: ${layer}/ includes the higher layer ${higher}/: ${line}\n")
+      if(line MATCHES "\"([a-z]+)/")
+        set(target "${CMAKE_MATCH_1}")
+        if(target IN_LIST CASKWEL_LAYERS AND NOT target IN_LIST allowed)
+          string(APPEND failures "${f}: ${layer}/ includes ${target}/, which cmake/Layers.cmake does not list among the layers ${layer} uses: ${line}\n")
         endif()
-      endforeach()
+      endif()
     endforeach()
   endforeach()
 endforeach()

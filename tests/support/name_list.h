@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/virtual_array.h"
+#include "foundation/lists/virtual_array.h"
 
 namespace testsupport {
 

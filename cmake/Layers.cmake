@@ -1,0 +1,18 @@
+# The layer table: every library of the engine, lowest first, and the layers
+# each one uses directly. caskwel_layer() links a library to exactly these, and
+# the layering test (tests/support/check_layering.cmake) fails when a source
+# file includes a header of a layer its library does not list here, or when a
+# library lists a layer that comes after it.
+set(CASKWEL_LAYERS platform foundation objects graphics blit app game bricks ui shell editor)
+
+set(CASKWEL_USES_platform   "")
+set(CASKWEL_USES_foundation platform)
+set(CASKWEL_USES_objects    foundation platform)
+set(CASKWEL_USES_graphics   objects foundation platform)
+set(CASKWEL_USES_blit       graphics objects foundation platform)
+set(CASKWEL_USES_app        blit graphics objects foundation platform)
+set(CASKWEL_USES_game       app blit graphics objects foundation platform)
+set(CASKWEL_USES_bricks     game app blit graphics objects foundation platform)
+set(CASKWEL_USES_ui         app blit graphics objects foundation platform)
+set(CASKWEL_USES_shell      ui bricks game app blit graphics objects foundation platform)
+set(CASKWEL_USES_editor     shell ui bricks game app blit graphics objects foundation platform)

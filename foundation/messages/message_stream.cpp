@@ -1,0 +1,586 @@
+#include "foundation/messages/message_stream.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "foundation/system/system.h"
+
+namespace {
+
+// The byte that reads past the end of a stream stand for.
+constexpr uint8_t kFillerByte = 0xCF;
+
+constexpr const char* kUnicodeTitle = "Programming BUG";
+constexpr const char* kUnicodeText =
+    "Error 368:  A UNICODE string was found where the code was expecting an ASCII string. This is a "
+    "bug in ht e programming.";
+
+uint32_t LowMask(uint32_t n) { return n >= 32 ? 0xFFFFFFFFu : (1u << n) - 1u; }
+
+bool StartsWithWideMark(const uint8_t* p) { return p[0] == 0xFF && p[1] == 0xFE; }
+
+}  // namespace
+
+// ---- Handlers ----------------------------------------------------------------
+
+CPointerArray& StreamHandlers() {
+  static CPointerArray* handlers = [] {
+    // The allocator first, so that it is destroyed after the registry.
+    CSmallBlockAllocator::GetInstance();
+    static CPointerArray registry;
+    return &registry;
+  }();
+  return *handlers;
+}
+
+CStreamHandler::CStreamHandler(const char* name, uint32_t mask) : m_Name(name ? name : ""), m_Mask(mask) {
+  StreamHandlers().Add(this);
+}
+
+CStreamHandler::~CStreamHandler() {
+  CPointerArray& handlers = StreamHandlers();
+  for (uint32_t i = 0; i < handlers.GetCount(); ++i)
+    if (handlers[i] == this) {
+      handlers.RemoveAt(i);
+      break;
+    }
+}
+
+void CStreamHandler::OnSelected(CMessageStream&) {}
+
+void CFunctionStreamHandler::Read(CMessageStream& stream) {
+  if (m_Read) m_Read(stream);
+}
+
+void CFunctionStreamHandler::OnSelected(CMessageStream& stream) {
+  if (m_Selected) m_Selected(stream);
+}
+
+const char* CStreamHandlerCatalogue::GetItemName(uint32_t index) const {
+  return index < m_Handlers.GetCount() ? static_cast<const CStreamHandler*>(m_Handlers[index])->GetName() : nullptr;
+}
+
+CString& CStreamHandlerCatalogue::GetItemNameString(CString& out, uint32_t index) const {
+  out = CString(GetItemName(index));
+  return out;
+}
+
+// ---- Dictionaries ------------------------------------------------------------
+
+CCatalogIndexTable* CCatalogIndexMap::Find(const CVirtualArray& catalogue) {
+  const int32_t id = catalogue.GetUniqueID();
+  if (id < 0 || static_cast<size_t>(id) >= m_Tables.size()) return nullptr;
+  CCatalogIndexTable* table = m_Tables[id].get();
+  if (table && table->catalogue != &catalogue) {
+    m_Tables[id].reset();  // left behind by a catalogue that no longer exists
+    return nullptr;
+  }
+  return table;
+}
+
+CCatalogIndexTable& CCatalogIndexMap::Make(const CVirtualArray& catalogue, uint32_t count) {
+  const auto id = static_cast<size_t>(catalogue.GetUniqueID());
+  if (id >= m_Tables.size()) m_Tables.resize(id + 1);
+  auto table = std::make_unique<CCatalogIndexTable>();
+  table->catalogue = &catalogue;
+  table->entries.Reserve(count);
+  for (uint32_t i = 0; i < count; ++i) table->entries.Add(-1);
+  m_Tables[id] = std::move(table);
+  return *m_Tables[id];
+}
+
+void CCatalogIndexMap::ForgetAll() {
+  for (auto& table : m_Tables) table.reset();
+}
+
+bool CCatalogIndexMap::OnItemAdded(const CVirtualArray*, int32_t) {
+  ForgetAll();
+  return true;
+}
+
+bool CCatalogIndexMap::ReceiveMessage(CMessage& message) {
+  if (message.m_Type != CItemAddedToVirtualArrayMessage::TypeId()) return false;
+  auto& added = static_cast<CItemAddedToVirtualArrayMessage&>(message);
+  return OnItemAdded(added.m_List, added.m_Index);
+}
+
+// ---- Stream --------------------------------------------------------------------
+
+uint32_t BitLength(uint32_t value) { return static_cast<uint32_t>(std::bit_width(value)); }
+
+// ---- Buffer control --------------------------------------------------------
+
+void CMessageStream::Clear() {
+  m_Length = 0;
+  m_ReadPos = 0;
+  m_UnreadBits = 0;
+  m_FreeBits = 0;
+}
+
+void CMessageStream::AppendBytes(const void* data, uint32_t n) {
+  if (!data || n == 0) return;
+  PutBytes(data, n);
+}
+
+void CMessageStream::Free() {
+  m_ReadMap.reset();
+  m_WriteMap.reset();
+  delete[] m_Buffer;
+  m_Buffer = nullptr;
+  m_Capacity = 0;
+  Clear();
+  m_Handlers.Free();
+  m_CurrentHandler = nullptr;
+}
+
+// ---- Handlers and messages -------------------------------------------------
+
+void CMessageStream::SelectHandlers(uint32_t mask) {
+  CPointerArray& all = StreamHandlers();
+  void** data = all.GetData();
+  std::stable_sort(data, data + all.GetCount(), [](void* a, void* b) {
+    return std::strcmp(static_cast<CStreamHandler*>(a)->GetName(), static_cast<CStreamHandler*>(b)->GetName()) < 0;
+  });
+  m_Handlers.Free();
+  m_CurrentHandler = nullptr;
+  for (uint32_t i = 0; i < all.GetCount(); ++i) {
+    auto* handler = static_cast<CStreamHandler*>(all[i]);
+    if ((handler->GetMask() & mask) != mask) continue;
+    m_Handlers.Add(handler);
+    handler->OnSelected(*this);
+  }
+}
+
+CStreamHandler* CMessageStream::GetHandler(uint32_t index) const {
+  return index < m_Handlers.GetCount() ? static_cast<CStreamHandler*>(m_Handlers[index]) : nullptr;
+}
+
+bool CMessageStream::BeginMessage(const CStreamHandler* handler, int /*kind*/) {
+  for (uint32_t i = 0; i < m_Handlers.GetCount(); ++i) {
+    if (m_Handlers[i] != handler) continue;
+    AlignWrite();
+    WriteItemIndex(static_cast<int32_t>(i), m_HandlerCatalogue);
+    return true;
+  }
+  return false;
+}
+
+void CMessageStream::DispatchNext() {
+  AlignRead();
+  const int32_t index = ReadItemIndex(m_HandlerCatalogue);
+  CStreamHandler* handler = GetHandler(static_cast<uint32_t>(index));
+  // No handler: the stream named none (an empty name, which the catalogue
+  // answers with -1).
+  if (!handler) FailHandlerName("");
+  m_CurrentHandler = handler;
+  handler->Read(*this);
+}
+
+const char* CMessageStream::CurrentHandlerName() const {
+  return m_CurrentHandler ? m_CurrentHandler->GetName() : "(NULL)";
+}
+
+// ---- Catalogue items ---------------------------------------------------------
+
+void CMessageStream::ResetDictionaries() {
+  for (auto* map : {&m_ReadMap, &m_WriteMap}) {
+    if (*map)
+      (*map)->ForgetAll();
+    else
+      *map = std::make_unique<CCatalogIndexMap>();
+  }
+}
+
+void CMessageStream::WriteItemIndex(int32_t index, const CVirtualArray& catalogue) {
+  if (!m_WriteMap) m_WriteMap = std::make_unique<CCatalogIndexMap>();
+  const uint32_t count = catalogue.GetCount();
+  CCatalogIndexTable* table = m_WriteMap->Find(catalogue);
+  if (!table) {
+    WriteInt32(static_cast<int32_t>(count));
+    table = &m_WriteMap->Make(catalogue, count);
+  }
+  // The reader decodes 0..count-1, and 0 for a catalogue of one item or none.
+  const uint32_t last = count > 0 ? count - 1 : 0;
+  const uint32_t item = index < 0 ? 0u : std::min(static_cast<uint32_t>(index), last);
+  if (count > 1) WriteTruncatedBinary(item, last);
+
+  IntArray& entries = table->entries;
+  if (item < entries.GetCount() && entries[item] == 0) return;  // name already sent
+  const char* name = item < count ? catalogue.GetItemName(item) : nullptr;
+  WriteText(name ? name : "");
+  // A catalogue that grew since its table was made without the item-added
+  // notice: the table grows along rather than being indexed past its end.
+  while (entries.GetCount() <= item) entries.Add(-1);
+  entries[item] = 0;
+}
+
+namespace {
+// Read-side table entries: the local index of the item, or one of these.
+constexpr int32_t kNameNotYetRead = -1;
+constexpr int32_t kNameNamesNothing = -2;
+}  // namespace
+
+int32_t CMessageStream::ReadItemIndex(CVirtualArray& catalogue) {
+  if (!m_ReadMap) m_ReadMap = std::make_unique<CCatalogIndexMap>();
+  CCatalogIndexTable* table = m_ReadMap->Find(catalogue);
+  if (!table) {
+    int32_t raw = 0;
+    ReadInt32(raw);  // 0 when fewer than four bytes remain
+    const auto count = static_cast<uint32_t>(raw);
+    if (count > kMaxCatalogCount) FailItemName(catalogue, nullptr);
+    table = &m_ReadMap->Make(catalogue, count);
+  }
+  IntArray& entries = table->entries;
+  const uint32_t count = entries.GetCount();
+  const uint32_t item = count >= 2 ? ReadTruncatedBinary(count - 1) : 0;  // always below count, or 0
+  if (item < entries.GetCount() && entries[item] != kNameNotYetRead)
+    return entries[item] == kNameNamesNothing ? -1 : entries[item];
+
+  const char* name = ReadText();
+  int32_t found = catalogue.VirtualArray_Find(name, -1);
+  if (found < 0 || static_cast<uint32_t>(found) >= catalogue.GetCount()) {
+    // The writer sends the empty name for an index into an empty catalogue
+    // (an item reference of an empty list): that names no item, which the
+    // reader answers with -1 like any reference to a missing item. Any other
+    // unknown name is a broken stream.
+    if (name[0] != '\0') FailItemName(catalogue, name);
+    found = kNameNamesNothing;
+  }
+  // The writer's table grows past a count of 0 in the same way, so both
+  // sides agree that this item's name has been sent.
+  while (entries.GetCount() <= item) entries.Add(kNameNotYetRead);
+  entries[item] = found;
+  return found == kNameNamesNothing ? -1 : found;
+}
+
+namespace {
+
+constexpr const char* kNetworkIntro =
+    "Encountered fatal error while trying to process a message from a networked computer.  ";
+constexpr const char* kNetworkOutro = "\r\n\r\nThis error could also be caused by a disruption in the network link.";
+
+// A received name worth showing: two characters or more, all printable ASCII.
+bool IsShowableName(const char* name) {
+  if (!name || std::strlen(name) < 2) return false;
+  for (const char* p = name; *p; ++p)
+    if (static_cast<unsigned char>(*p) < 32 || static_cast<unsigned char>(*p) > 126) return false;
+  return true;
+}
+
+// Sets the referrer name for one lookup and restores it afterwards.
+class ReferrerScope {
+ public:
+  explicit ReferrerScope(const CString& name) : m_Saved(CurrentReferrerName()) { CurrentReferrerName() = name; }
+  ~ReferrerScope() { CurrentReferrerName() = m_Saved; }
+  ReferrerScope(const ReferrerScope&) = delete;
+  ReferrerScope& operator=(const ReferrerScope&) = delete;
+
+ private:
+  CString m_Saved;
+};
+
+}  // namespace
+
+void CMessageStream::FailHandlerName(const char* name) {
+  CString text(kNetworkIntro);
+  const char* title;
+  if (IsShowableName(name)) {
+    title = "Missing network message handler";
+    text.AppendText("A message of type \"");
+    text.AppendText(name);
+    text.AppendText("\" was received but no handler for such a message could be found.  ");
+    text.AppendText("This usually means you do not have the same version of the game as the other networked computer.  ");
+    text.AppendText("But this could also mean there is an error in the \"");
+    text.AppendText(CurrentHandlerName());
+    text.AppendText("\" message handler code.");
+  } else {
+    title = "Improperly formatted network message";
+    text.AppendText("Received an improperly formatted message of type \"");
+    text.AppendText(CurrentHandlerName());
+    text.AppendText("\"  This usually means there is a bug in the code that generates and/or handles message of "
+                    "that type.");
+  }
+  text.AppendText(kNetworkOutro);
+  ReportFatalDataErrorAndExit(title, text.GetText());
+}
+
+void CMessageStream::FailItemName(CVirtualArray& catalogue, const char* name) {
+  if (&catalogue == &m_HandlerCatalogue) FailHandlerName(name);
+  {
+    CString referrer("Networked Computer ");
+    referrer.AppendText(CurrentHandlerName());
+    ReferrerScope scope(referrer);
+    catalogue.FindOrFail(name ? name : "", -1);
+  }
+  // The catalogue found the name after all (possible only for a count out of
+  // bounds, which carries no name): the stream is still unreadable.
+  FailHandlerName(nullptr);
+}
+
+void CMessageStream::Reserve(uint32_t extra) {
+  const uint64_t needed = static_cast<uint64_t>(m_Length) + extra;
+  if (needed <= m_Capacity) return;
+  if (needed > UINT32_MAX)
+    ReportFatalDataErrorAndExit("Fatal Error",
+                                "The message stream cannot grow past 4294967295 bytes; the recording is too long.");
+  uint64_t capacity = std::max<uint64_t>(2ull * m_Capacity, static_cast<uint64_t>(m_Capacity) + extra);
+  if (capacity > UINT32_MAX) capacity = UINT32_MAX;
+  auto* buffer = new uint8_t[capacity];
+  if (m_Length) std::memcpy(buffer, m_Buffer, m_Length);
+  delete[] m_Buffer;
+  m_Buffer = buffer;
+  m_Capacity = static_cast<uint32_t>(capacity);
+}
+
+void CMessageStream::PutBytes(const void* data, uint32_t n) {
+  AlignWrite();
+  Reserve(n);
+  std::memcpy(m_Buffer + m_Length, data, n);
+  m_Length += n;
+}
+
+bool CMessageStream::GetBytes(void* out, uint32_t n) {
+  AlignRead();
+  if (!HasBytes(n)) {
+    std::memset(out, 0, n);
+    return false;
+  }
+  std::memcpy(out, m_Buffer + m_ReadPos, n);
+  m_ReadPos += n;
+  return true;
+}
+
+uint32_t CMessageStream::FindTerminator(uint32_t start, uint32_t unit) const {
+  for (uint64_t i = start; i + unit <= m_Length; i += unit) {
+    bool zero = true;
+    for (uint32_t k = 0; k < unit; ++k) zero = zero && m_Buffer[i + k] == 0;
+    if (zero) return static_cast<uint32_t>(i + unit);
+  }
+  return 0;
+}
+
+// ---- Bits ------------------------------------------------------------------
+
+void CMessageStream::WriteBits(uint32_t value, uint32_t n) {
+  if (n > 32) n = 32;
+  if (n == 0) return;
+  uint32_t v = value & LowMask(n);
+  if (m_FreeBits) {
+    const uint32_t take = std::min(m_FreeBits, n);
+    m_Buffer[m_Length - 1] |= static_cast<uint8_t>((v & LowMask(take)) << (8 - m_FreeBits));
+    v = take >= 32 ? 0 : v >> take;
+    n -= take;
+    m_FreeBits -= take;
+    if (n == 0) return;
+  }
+  // The last byte is full now: whole bytes, then a partial one. Locals keep
+  // the byte stores from forcing the fields to be reloaded.
+  Reserve((n + 7) / 8);
+  uint8_t* out = m_Buffer + m_Length;
+  const uint32_t bytes = (n + 7) / 8;
+  for (uint32_t i = 0; i < bytes; ++i, v >>= 8) out[i] = static_cast<uint8_t>(v);
+  m_Length += bytes;
+  m_FreeBits = (8 - n % 8) % 8;
+}
+
+uint32_t CMessageStream::ReadBits(uint32_t n) {
+  if (n > 32) n = 32;
+  uint64_t result = 0;
+  uint32_t got = 0;
+  if (m_UnreadBits && n) {
+    const uint32_t take = std::min(m_UnreadBits, n);
+    const uint32_t byte = m_Buffer[m_ReadPos - 1];
+    result = (byte >> (8 - m_UnreadBits)) & LowMask(take);
+    got = take;
+    m_UnreadBits -= take;
+  }
+  while (n - got >= 8) {
+    const uint64_t byte = m_ReadPos < m_Length ? m_Buffer[m_ReadPos++] : kFillerByte;
+    result |= byte << got;
+    got += 8;
+  }
+  if (n > got) {
+    const uint32_t need = n - got;
+    uint32_t byte = kFillerByte;
+    if (m_ReadPos < m_Length) {
+      byte = m_Buffer[m_ReadPos++];
+      m_UnreadBits = 8 - need;
+    }
+    result |= static_cast<uint64_t>(byte & LowMask(need)) << got;
+  }
+  return static_cast<uint32_t>(result);
+}
+
+void CMessageStream::WriteTruncatedBinary(uint32_t c, uint32_t maxValue) {
+  if (maxValue == 0) return;
+  if (c > maxValue) c = maxValue;
+  const uint32_t d = BitLength(maxValue);
+  if (maxValue == LowMask(d)) {
+    WriteBits(c, d);
+    return;
+  }
+  const uint32_t h = 1u << (d - 1);
+  WriteBits(c & (h - 1), d - 1);
+  // Values below maxValue - (h - 1) and from h upward share their low bits
+  // and are told apart by one more bit.
+  if (c < maxValue - (h - 1) || c > h - 1) WriteBits(c >= h ? 1u : 0u, 1);
+}
+
+uint32_t CMessageStream::ReadTruncatedBinary(uint32_t maxValue) {
+  if (maxValue == 0) return 0;
+  const uint32_t d = BitLength(maxValue);
+  if (maxValue == LowMask(d)) return ReadBits(d);
+  const uint32_t h = 1u << (d - 1);
+  uint32_t v = ReadBits(d - 1);
+  if (v < maxValue - (h - 1) && ReadBits(1)) v += h;  // v + h <= maxValue
+  return v;
+}
+
+// ---- Raw fields ------------------------------------------------------------
+
+void CMessageStream::WriteByte(uint8_t value) { PutBytes(&value, 1); }
+
+void CMessageStream::WriteInt32(int32_t value) {
+  const auto u = static_cast<uint32_t>(value);
+  const uint8_t bytes[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
+                            static_cast<uint8_t>(u >> 24)};
+  PutBytes(bytes, 4);
+}
+
+void CMessageStream::Write64(int64_t value) {
+  const auto u = static_cast<uint64_t>(value);
+  uint8_t bytes[8];
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(u >> (8 * i));
+  PutBytes(bytes, 8);
+}
+
+void CMessageStream::WritePair(int32_t a, int32_t b) {
+  WriteInt32(a);
+  WriteInt32(b);
+}
+
+bool CMessageStream::ReadByte(uint8_t& value) { return GetBytes(&value, 1); }
+
+bool CMessageStream::ReadInt32(int32_t& value) {
+  uint8_t b[4];
+  const bool ok = GetBytes(b, 4);
+  value = static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24));
+  return ok;
+}
+
+bool CMessageStream::Read64(int64_t& value) {
+  uint8_t b[8];
+  const bool ok = GetBytes(b, 8);
+  uint64_t u = 0;
+  for (int i = 7; i >= 0; --i) u = (u << 8) | b[i];
+  value = static_cast<int64_t>(u);
+  return ok;
+}
+
+// ---- Texts -----------------------------------------------------------------
+
+void CMessageStream::WriteText(const char* text) {
+  if (!text) text = "";
+  PutBytes(text, static_cast<uint32_t>(std::strlen(text)) + 1);
+}
+
+const char* CMessageStream::ReadText() {
+  AlignRead();
+  if (HasBytes(2) && StartsWithWideMark(m_Buffer + m_ReadPos))
+    ReportFatalDataErrorAndExit(kUnicodeTitle, kUnicodeText);
+  const uint32_t end = FindTerminator(m_ReadPos, 1);
+  if (!end) return "";
+  const char* text = reinterpret_cast<const char*>(m_Buffer + m_ReadPos);
+  m_ReadPos = end;
+  return text;
+}
+
+void CMessageStream::WriteString(const CString& text) {
+  if (!text.IsWide()) {
+    WriteText(text.GetText());
+    return;
+  }
+  const uint32_t length = static_cast<uint32_t>(text.GetLength());
+  const uint64_t bytes = 2ull * length + 4;
+  if (bytes > UINT32_MAX) ReportFatalDataErrorAndExit("Fatal Error", "A text is too long for the message stream.");
+  AlignWrite();
+  Reserve(static_cast<uint32_t>(bytes));
+  uint8_t* p = m_Buffer + m_Length;
+  *p++ = 0xFF;
+  *p++ = 0xFE;
+  const char16_t* chars = text.GetWideText();
+  for (uint32_t i = 0; i < length; ++i) {
+    *p++ = static_cast<uint8_t>(chars[i]);
+    *p++ = static_cast<uint8_t>(chars[i] >> 8);
+  }
+  *p++ = 0;
+  *p++ = 0;
+  m_Length += static_cast<uint32_t>(bytes);
+}
+
+bool CMessageStream::ReadString(CString& text) {
+  AlignRead();
+  if (HasBytes(2) && StartsWithWideMark(m_Buffer + m_ReadPos)) {
+    m_ReadPos += 2;
+    const uint32_t end = FindTerminator(m_ReadPos, 2);
+    if (!end) {
+      text.Empty();
+      return false;
+    }
+    std::u16string chars;
+    chars.reserve((end - m_ReadPos) / 2);
+    for (uint32_t i = m_ReadPos; i + 2 < end; i += 2)
+      chars.push_back(static_cast<char16_t>(m_Buffer[i] | (m_Buffer[i + 1] << 8)));
+    text.AssignWideChars(chars.c_str(), static_cast<int>(chars.size()));
+    m_ReadPos = end;
+    return true;
+  }
+  const uint32_t end = FindTerminator(m_ReadPos, 1);
+  if (!end) {
+    text.Empty();
+    return true;
+  }
+  text.AssignChars(reinterpret_cast<const char*>(m_Buffer + m_ReadPos), static_cast<int>(end - m_ReadPos - 1));
+  m_ReadPos = end;
+  return true;
+}
+
+// ---- Packed points ---------------------------------------------------------
+
+namespace {
+
+// The offset from min of a coordinate rounded half to even and clamped to
+// min..max (NaN counts as min).
+uint32_t PackedOffset(float value, int32_t min, int32_t max) {
+  double v = std::nearbyint(static_cast<double>(value));
+  if (!(v >= min)) v = min;
+  if (v > max) v = max;
+  return static_cast<uint32_t>(static_cast<int64_t>(v) - min);
+}
+
+uint32_t RangeSpan(int32_t min, int32_t max) {
+  return max > min ? static_cast<uint32_t>(static_cast<int64_t>(max) - min) : 0u;
+}
+
+}  // namespace
+
+void CMessageStream::WritePackedPoint(float x, float y, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax) {
+  if (yMin == 0 && yMax == 0) {
+    yMin = xMin;
+    yMax = xMax;
+  }
+  if (const uint32_t span = RangeSpan(xMin, xMax)) WriteTruncatedBinary(PackedOffset(x, xMin, xMax), span);
+  if (const uint32_t span = RangeSpan(yMin, yMax)) WriteTruncatedBinary(PackedOffset(y, yMin, yMax), span);
+}
+
+void CMessageStream::ReadPackedPoint(float& x, float& y, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax) {
+  if (yMin == 0 && yMax == 0) {
+    yMin = xMin;
+    yMax = xMax;
+  }
+  x = static_cast<float>(static_cast<int64_t>(xMin) + ReadTruncatedBinary(RangeSpan(xMin, xMax)));
+  y = static_cast<float>(static_cast<int64_t>(yMin) + ReadTruncatedBinary(RangeSpan(yMin, yMax)));
+}

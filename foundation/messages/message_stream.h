@@ -1,0 +1,276 @@
+// CMessageStream: a growable byte buffer with a bit writer and a bit reader,
+// carrying a sequence of messages (the demo recorder's drawing and sound calls).
+//
+// Model
+// - Writer and reader make the same primitive calls in the same order; the
+//   format is that sequence, there are no tags. Multi-byte fields are
+//   little-endian.
+// - Bits are packed least significant first, into each byte from its lowest
+//   free bit upward. A raw write (every writer but WriteBits/WriteBool)
+//   starts on a byte boundary: the free bits of the last byte stay 0. A raw
+//   read likewise drops the unread bits of the current byte.
+// - The stream is external input on the reading side (a demo file):
+//   * bits read past the end come from the filler byte 0xCF and do not move
+//     the read position;
+//   * a raw read that would pass the end reads nothing (outputs are zeroed),
+//     keeps the position and answers false; texts whose terminator lies
+//     past the end read as empty;
+//   * every index decoded from the stream is bounded by its table, and no
+//     count read from the stream allocates more than kMaxCatalogCount
+//     entries. What cannot be read sensibly ends the program through the
+//     fatal report, never through a crash.
+// - Truncated binary code: an integer 0..M (M >= 1) takes BitLength(M) - 1
+//   or BitLength(M) bits; a reader never decodes a value above M.
+// - Messages: each begins, on a byte boundary, with the number of a
+//   CStreamHandler, which writes the body when recording and reads it back
+//   on replay. Handlers are static objects that register themselves in
+//   StreamHandlers(); SelectHandlers numbers the chosen ones in the byte
+//   order of their names, so numbering does not depend on the order of
+//   static initialisation.
+// - Catalogue items (and handler numbers) travel as indices. The first time
+//   a catalogue is written its item count goes along (raw 32 bits); the first
+//   time an item is written its name goes along, and the reader maps the name
+//   to its own index. These dictionaries live in two CCatalogIndexMaps, one
+//   per direction, keyed by the catalogue's list id; both sides forget them
+//   together with ResetDictionaries. A map also forgets its tables when an
+//   item is added to any catalogue (OnItemAdded; the count and names are sent
+//   again).
+// - Fatal ends (report, exit code -1): a 16-bit text where 8-bit text is
+//   expected; a handler or item name the reader does not know, or a count
+//   above kMaxCatalogCount. The texts speak of a networked computer because a
+//   stream is read like a message from a peer.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/memory/arrays.h"
+#include "foundation/text/string.h"
+#include "foundation/lists/virtual_array.h"
+#include "foundation/lists/virtual_array_observer.h"
+
+class CMessageStream;
+
+// The most items a catalogue may announce in a stream.
+inline constexpr uint32_t kMaxCatalogCount = 50000;
+
+// ---- Handlers ----------------------------------------------------------------
+
+// One kind of message. Handlers are static objects: the constructor appends
+// the handler to StreamHandlers(), the destructor takes it out again. A
+// handler must outlive every stream that selected it.
+class CStreamHandler {
+ public:
+  // `name`: static text, by convention "!" + the class and method it replays.
+  CStreamHandler(const char* name, uint32_t mask);
+  virtual ~CStreamHandler();
+  CStreamHandler(const CStreamHandler&) = delete;
+  CStreamHandler& operator=(const CStreamHandler&) = delete;
+
+  // Reads one message body.
+  virtual void Read(CMessageStream& stream) = 0;
+  // Called when a stream selects the handler; nothing by default.
+  virtual void OnSelected(CMessageStream& stream);
+
+  const char* GetName() const { return m_Name; }
+  uint32_t GetMask() const { return m_Mask; }
+
+ private:
+  const char* m_Name;
+  uint32_t m_Mask;
+};
+
+// The common form: a read function and an optional selected function.
+class CFunctionStreamHandler : public CStreamHandler {
+ public:
+  using Function = void (*)(CMessageStream& stream);
+  CFunctionStreamHandler(const char* name, uint32_t mask, Function read, Function selected = nullptr)
+      : CStreamHandler(name, mask), m_Read(read), m_Selected(selected) {}
+
+  void Read(CMessageStream& stream) override;
+  void OnSelected(CMessageStream& stream) override;
+
+ private:
+  Function m_Read;
+  Function m_Selected;
+};
+
+// Every registered handler (CStreamHandler*), built on first use, freed at
+// exit. SelectHandlers sorts it by name.
+CPointerArray& StreamHandlers();
+
+// The catalogue through which handler numbers travel: item i is the name of
+// the stream's handler i.
+class CStreamHandlerCatalogue : public CVirtualArray {
+ public:
+  explicit CStreamHandlerCatalogue(const CPointerArray& handlers) : m_Handlers(handlers) {}
+  const char* GetItemName(uint32_t index) const override;  // null past the end
+  CString& GetItemNameString(CString& out, uint32_t index) const override;
+  uint32_t GetCount() const override { return m_Handlers.GetCount(); }
+
+ private:
+  const CPointerArray& m_Handlers;
+};
+
+// ---- Dictionaries ------------------------------------------------------------
+
+// One catalogue's dictionary in one direction: an entry per item index as
+// counted when the table was made, -1 at first. Writing: 0 once the item's
+// name was sent. Reading: the local index of the item with the received name.
+struct CCatalogIndexTable {
+  IntArray entries;
+  const CVirtualArray* catalogue = nullptr;
+};
+
+// The tables of one direction, indexed by catalogue list id. A map observes
+// the list broadcasts for as long as it lives.
+class CCatalogIndexMap : public CVirtualArrayObserver {
+ public:
+  // The catalogue's table, or null when there is none (or it was made for
+  // another catalogue that has since given up the same list id).
+  CCatalogIndexTable* Find(const CVirtualArray& catalogue);
+  // A fresh table of `count` entries of -1 for the catalogue.
+  CCatalogIndexTable& Make(const CVirtualArray& catalogue, uint32_t count);
+  void ForgetAll();
+  // An item was added to some catalogue: every table is forgotten so that
+  // counts and names are sent again. Answers true (the message is taken).
+  // This is what the map does on the item-added broadcast of the list
+  // registry's observers.
+  bool OnItemAdded(const CVirtualArray* list, int32_t index);
+  // The item-added message goes to OnItemAdded; others are not taken.
+  bool ReceiveMessage(CMessage& message) override;
+
+ private:
+  std::vector<std::unique_ptr<CCatalogIndexTable>> m_Tables;
+};
+
+// ---- Stream --------------------------------------------------------------------
+
+// The number of bits needed to write `value` (0 for 0).
+uint32_t BitLength(uint32_t value);
+
+class CMessageStream {
+ public:
+  CMessageStream() : m_HandlerCatalogue(m_Handlers) {}
+  ~CMessageStream() { Free(); }
+  CMessageStream(const CMessageStream&) = delete;
+  CMessageStream& operator=(const CMessageStream&) = delete;
+
+  // ---- Handlers and messages ----
+  // Sorts StreamHandlers() by name (byte order) and selects, in that order,
+  // every handler whose mask holds all bits of `mask` (0: every handler);
+  // each gets OnSelected. A handler's number is its place in the selection.
+  void SelectHandlers(uint32_t mask);
+  uint32_t GetHandlerCount() const { return m_Handlers.GetCount(); }
+  CStreamHandler* GetHandler(uint32_t index) const;  // null past the end
+  CVirtualArray& GetHandlerCatalogue() { return m_HandlerCatalogue; }
+  // Starts a message for the handler: its number on a byte boundary. The
+  // kind (2 drawing, 4 control) does not change what is written. False, and
+  // nothing written, for a handler this stream did not select.
+  bool BeginMessage(const CStreamHandler* handler, int kind);
+  // Reads one handler number and lets that handler read the body.
+  void DispatchNext();
+  // The handler whose message is being read, or null before the first.
+  CStreamHandler* GetCurrentHandler() const { return m_CurrentHandler; }
+
+  // ---- Catalogue items ----
+  // Creates the dictionaries when missing, otherwise empties them. Writer
+  // and reader call it at the same point of the stream.
+  void ResetDictionaries();
+  // An index of an item the catalogue holds (clamped to its count); see the
+  // model above.
+  void WriteItemIndex(int32_t index, const CVirtualArray& catalogue);
+  // The reader's own index of the item that was written.
+  int32_t ReadItemIndex(CVirtualArray& catalogue);
+  // The dictionaries (null before the first use or ResetDictionaries).
+  CCatalogIndexMap* GetReadMap() const { return m_ReadMap.get(); }
+  CCatalogIndexMap* GetWriteMap() const { return m_WriteMap.get(); }
+
+  // ---- Buffer control ----
+  // Length, read position and both bit counters become 0; the buffer stays.
+  void Clear();
+  // Appends raw bytes at a byte boundary (nothing for null data or n = 0);
+  // the replay side loads a demo file this way.
+  void AppendBytes(const void* data, uint32_t n);
+  // True when at least n more bytes lie at the read position.
+  bool HasBytes(uint32_t n) const { return static_cast<uint64_t>(m_ReadPos) + n <= m_Length; }
+  // Releases the buffer, the dictionaries and the handler selection.
+  void Free();
+
+  const uint8_t* GetData() const { return m_Buffer; }
+  uint32_t GetLength() const { return m_Length; }
+  uint32_t GetReadPosition() const { return m_ReadPos; }
+
+  // ---- Bits ----
+  // The low n bits of value (n at most 32; higher bits are ignored).
+  void WriteBits(uint32_t value, uint32_t n);
+  uint32_t ReadBits(uint32_t n);
+  void WriteBool(bool value) { WriteBits(value ? 1u : 0u, 1); }
+  bool ReadBool() { return ReadBits(1) != 0; }
+  // c in 0..M (M >= 1; c is clamped to M) in the truncated binary code.
+  void WriteTruncatedBinary(uint32_t c, uint32_t maxValue);
+  uint32_t ReadTruncatedBinary(uint32_t maxValue);
+
+  // ---- Raw fields (byte-aligned) ----
+  void WriteByte(uint8_t value);
+  void WriteInt32(int32_t value);
+  void Write64(int64_t value);
+  void WritePair(int32_t a, int32_t b);  // a then b; read back with two ReadInt32
+  bool ReadByte(uint8_t& value);
+  bool ReadInt32(int32_t& value);
+  bool Read64(int64_t& value);
+
+  // ---- Texts ----
+  // The bytes of the text and a 0 byte; null is written as empty text.
+  void WriteText(const char* text);
+  // 8-bit text up to its 0 byte, as a pointer into the buffer (valid until
+  // the next write). "" when the 0 byte lies past the end (the position then
+  // stays). Text starting with the bytes FF FE is fatal.
+  const char* ReadText();
+  // 8-bit: as WriteText. 16-bit: FF FE, the characters little-endian, a
+  // 16-bit 0.
+  void WriteString(const CString& text);
+  // Either form. False (and empty) when a 16-bit text has no terminator
+  // before the end (the position then lies after FF FE); an unterminated
+  // 8-bit text reads as empty, keeps the position and answers true.
+  bool ReadString(CString& text);
+
+  // ---- Packed points ----
+  // Each coordinate rounded to the nearest integer (halves to even), clamped
+  // to min..max and written as value - min in the truncated binary code; a
+  // one-value range writes nothing. When both y bounds are 0 the y range is
+  // the x range.
+  void WritePackedPoint(float x, float y, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax);
+  void ReadPackedPoint(float& x, float& y, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax);
+
+ private:
+  void Reserve(uint32_t extra);       // room for `extra` more bytes
+  void AlignWrite() { m_FreeBits = 0; }
+  void AlignRead() { m_UnreadBits = 0; }
+  void PutBytes(const void* data, uint32_t n);  // aligned append
+  bool GetBytes(void* out, uint32_t n);         // aligned read; false past the end
+  // The position just past the 0 terminator of the text at the read
+  // position (`unit` bytes per character), or 0 when there is none.
+  uint32_t FindTerminator(uint32_t start, uint32_t unit) const;
+
+  // Fatal ends of ReadItemIndex: `name` was not found, or (null) the
+  // catalogue's count was out of bounds.
+  [[noreturn]] void FailItemName(CVirtualArray& catalogue, const char* name);
+  [[noreturn]] void FailHandlerName(const char* name);
+  const char* CurrentHandlerName() const;
+
+  CPointerArray m_Handlers;  // the selected CStreamHandler*
+  CStreamHandlerCatalogue m_HandlerCatalogue;
+  uint8_t* m_Buffer = nullptr;
+  uint32_t m_Capacity = 0;
+  uint32_t m_ReadPos = 0;     // next byte to read
+  uint32_t m_UnreadBits = 0;  // 0..7 bits of the byte before m_ReadPos
+  uint32_t m_Length = 0;      // bytes written
+  uint32_t m_FreeBits = 0;    // 0..7 unused high bits of the last byte
+  std::unique_ptr<CCatalogIndexMap> m_ReadMap;
+  std::unique_ptr<CCatalogIndexMap> m_WriteMap;
+  CStreamHandler* m_CurrentHandler = nullptr;
+};

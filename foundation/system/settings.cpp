@@ -1,0 +1,141 @@
+#include "foundation/system/settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "foundation/text/text.h"
+#include "platform/fs.h"
+#include "platform/profile.h"
+
+namespace {
+
+constexpr char kMarker = '\x01';
+
+CString& SettingsFile() {
+  static CString name(".\\Config.INI");
+  return name;
+}
+
+const char* OrEmpty(const char* text) { return text ? text : ""; }
+
+// `text` without its marker bytes; `found` (may be null) tells whether it had any.
+std::string WithoutMarkers(const char* text, bool* found = nullptr) {
+  std::string out;
+  bool any = false;
+  for (const char* p = OrEmpty(text); *p; ++p) {
+    if (*p == kMarker)
+      any = true;
+    else
+      out += *p;
+  }
+  if (found) *found = any;
+  return out;
+}
+
+// The section name as the profile functions get it.
+std::string SectionName(const char* section) {
+  std::string name = WithoutMarkers(section);
+  return SkipBlanks(name.c_str());
+}
+
+void ClearReadOnly(const char* file) {
+  std::string path = platform::ProfileFilePath(OrEmpty(file));
+  if (platform::IsReadOnly(path)) platform::SetReadOnly(path, false);
+}
+
+void WriteValue(const char* file, const char* section, const char* key, const char* value) {
+  ClearReadOnly(file);
+  platform::WriteProfileString(OrEmpty(file), SectionName(section), WithoutMarkers(key), value);
+}
+
+}  // namespace
+
+// ---- The settings file ------------------------------------------------------
+
+CString GetConfigIniName() { return CString(".\\Config.INI"); }
+
+CString GetSettingsFileName(const char* title, bool writable) {
+  const char* format = writable ? ".\\\\%s.CFG" : "%sCD.INI";
+  title = OrEmpty(title);
+  int length = std::snprintf(nullptr, 0, format, title);
+  std::string name(static_cast<size_t>(length) + 1, '\0');
+  std::snprintf(name.data(), name.size(), format, title);
+  return CString(name.c_str());
+}
+
+const CString& GetSettingsFile() { return SettingsFile(); }
+
+const CString& GetSettingsSection() {
+  static const CString section("Options");
+  return section;
+}
+
+void SetSettingsFile(const CString& name) { SettingsFile() = name; }
+
+bool SelectSettingsFile(const char* title) {
+  const char* probe = "TestSave.dat";
+  platform::File file = platform::OpenFile(probe, platform::OpenMode::Create);
+  bool created = file.IsOpen();
+  bool closed = file.Close();
+  bool removed = created && platform::RemoveFile(probe);
+  bool writable = created && closed && removed;
+  platform::SetProfileFolderTitle(OrEmpty(title));
+  SetSettingsFile(GetSettingsFileName(title, writable));
+  return writable;
+}
+
+// ---- Typed reads and writes ---------------------------------------------------
+
+int ReadIniInt(const char* file, const char* section, const char* key, int fallback) {
+  return platform::GetProfileInt(OrEmpty(file), SectionName(section), WithoutMarkers(key), fallback);
+}
+
+void WriteIniInt(const char* file, const char* section, const char* key, int value) {
+  char text[20];
+  std::snprintf(text, sizeof text, "%d", value);
+  WriteValue(file, section, key, text);
+}
+
+bool ReadIniBool(const char* file, const char* section, const char* key, bool fallback) {
+  return ReadIniInt(file, section, key, fallback ? 1 : 0) != 0;
+}
+
+void WriteIniBool(const char* file, const char* section, const char* key, bool value) {
+  WriteIniInt(file, section, key, value ? 1 : 0);
+}
+
+float ReadIniFloat(const char* file, const char* section, const char* key, float fallback) {
+  char text[20];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(fallback));
+  std::string value =
+      platform::GetProfileString(OrEmpty(file), SectionName(section), WithoutMarkers(key), text, sizeof text);
+  return static_cast<float>(std::strtod(value.c_str(), nullptr));
+}
+
+void WriteIniFloat(const char* file, const char* section, const char* key, float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  WriteValue(file, section, key, text);
+}
+
+void ReadIniString(const char* file, const char* section, const char* key, char* buffer, int size) {
+  if (!buffer || size <= 0) return;
+  bool marked = false;
+  std::string fallback = WithoutMarkers(buffer, &marked);
+  std::string value = platform::GetProfileString(OrEmpty(file), SectionName(section), WithoutMarkers(key),
+                                                 fallback, static_cast<size_t>(size));
+  size_t room = static_cast<size_t>(size) - 1;  // bytes before the terminator
+  size_t step = marked ? 2 : 1;
+  size_t at = 0;
+  for (char ch : value) {
+    if (at + step > room) break;
+    if (marked) buffer[at++] = kMarker;
+    buffer[at++] = ch;
+  }
+  buffer[at] = '\0';
+}
+
+void WriteIniString(const char* file, const char* section, const char* key, const char* value) {
+  WriteValue(file, section, key, WithoutMarkers(value).c_str());
+}

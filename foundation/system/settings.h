@@ -1,0 +1,58 @@
+// Settings: typed values in profile (INI) files.
+//
+// Model
+//   - Every value is text in a profile file (platform/profile.h): integers
+//     and booleans as "%d", floats as "%g" (six significant digits). Reads
+//     give the caller's default for a missing file, section or key; a value
+//     that is not a number reads as 0 (false). Each setting is written when
+//     it changes; a write that cannot be done is dropped silently.
+//   - Before every write a read-only file is made writable.
+//   - Leading blanks of a section name are skipped.
+//   - Bytes of value 1 never reach a file: they are removed from section
+//     names, keys and string values. A string read whose default held such
+//     bytes is "marked": the stored text comes back with a byte 1 before each
+//     character.
+//   - The settings file: ".\Config.INI" with the section "Options" at
+//     start-up; once the program knows its title it switches to
+//     `GetSettingsFileName` (see SelectSettingsFile). Main thread only.
+#pragma once
+
+#include "foundation/text/string.h"
+
+// ---- The settings file ------------------------------------------------------
+
+// ".\Config.INI".
+CString GetConfigIniName();
+// ".\\<title>.CFG" when the program's folder is writable, else
+// "<title>CD.INI" (a bare name, kept in the per-user settings folder).
+CString GetSettingsFileName(const char* title, bool writable);
+
+// The settings file and its section ("Options").
+const CString& GetSettingsFile();
+const CString& GetSettingsSection();
+void SetSettingsFile(const CString& name);
+
+// The start-up choice: probes the current folder (the program's) by creating
+// and removing "TestSave.dat", names the per-user settings folder after the
+// title, and sets the settings file to GetSettingsFileName(title, writable).
+// Answers whether the folder was writable.
+bool SelectSettingsFile(const char* title);
+
+// ---- Typed reads and writes ---------------------------------------------------
+
+int ReadIniInt(const char* file, const char* section, const char* key, int fallback);
+void WriteIniInt(const char* file, const char* section, const char* key, int value);
+
+// True when the stored integer is not 0.
+bool ReadIniBool(const char* file, const char* section, const char* key, bool fallback);
+void WriteIniBool(const char* file, const char* section, const char* key, bool value);
+
+// A missing key gives the default as it survives "%g".
+float ReadIniFloat(const char* file, const char* section, const char* key, float fallback);
+void WriteIniFloat(const char* file, const char* section, const char* key, float value);
+
+// Reads into `buffer` (`size` bytes with the terminator); the buffer's text
+// on entry is the default. The result always ends within the buffer; when
+// marked, a character and its marker byte go in together or not at all.
+void ReadIniString(const char* file, const char* section, const char* key, char* buffer, int size);
+void WriteIniString(const char* file, const char* section, const char* key, const char* value);

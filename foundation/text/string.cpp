@@ -1,0 +1,923 @@
+#include "foundation/text/string.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The shared empty block: count 1 that is never released, capacity 0, 8-bit,
+// empty text. Constant-initialised so that strings built by static
+// initialisers in other files can use it before main.
+struct EmptyBlockStorage {
+  StringBlock header;
+  char16_t terminator;
+};
+constinit EmptyBlockStorage g_emptyBlock{{{1}, 0, 0}, 0};
+static_assert(sizeof(StringBlock) % alignof(char16_t) == 0);
+static_assert(offsetof(EmptyBlockStorage, terminator) == sizeof(StringBlock));
+
+inline StringBlock* EmptyBlock() { return &g_emptyBlock.header; }
+
+inline void AddRef(StringBlock* b) { b->refs.fetch_add(1, std::memory_order_relaxed); }
+
+inline void ReleaseBlock(StringBlock* b) {
+  // The empty block's first count is never released, so it never reaches 0;
+  // the address test keeps any path to free() away from the static block.
+  if (b->refs.fetch_sub(1, std::memory_order_acq_rel) == 1 && b != EmptyBlock()) {
+    b->~StringBlock();
+    std::free(b);
+  }
+}
+
+inline bool IsPrivate(const StringBlock* b) { return b->refs.load(std::memory_order_acquire) == 1; }
+
+// A new block of `chars` characters with its count at 1 and a terminator at
+// index `chars`. The characters before it are not initialised.
+StringBlock* NewBlock(size_t chars, bool wide) {
+  if (chars > (UINT32_MAX - 1) / 2) throw std::bad_alloc();
+  size_t bytes = sizeof(StringBlock) + (chars + 1) * (wide ? 2 : 1);
+  void* memory = std::malloc(bytes);
+  if (!memory) throw std::bad_alloc();
+  uint32_t capacity = static_cast<uint32_t>(wide ? 2 * chars + 1 : chars);
+  StringBlock* b = new (memory) StringBlock{{1}, capacity, static_cast<uint8_t>(wide ? 1 : 0)};
+  if (wide)
+    b->Wide()[chars] = 0;
+  else
+    b->Bytes()[chars] = 0;
+  return b;
+}
+
+inline int BlockLength(const StringBlock* b) {
+  return static_cast<int>(b->wide ? WideLength(b->Wide()) : std::strlen(b->Bytes()));
+}
+
+inline unsigned BlockChar(const StringBlock* b, size_t i) {
+  return b->wide ? b->Wide()[i] : static_cast<unsigned char>(b->Bytes()[i]);
+}
+
+inline void PutChar(StringBlock* b, size_t i, unsigned ch) {
+  if (b->wide)
+    b->Wide()[i] = static_cast<char16_t>(ch);
+  else
+    b->Bytes()[i] = static_cast<char>(ch);
+}
+
+// Length of text, looking at most at n characters.
+inline size_t BoundedLength(const char* text, size_t n) {
+  size_t i = 0;
+  while (i < n && text[i]) ++i;
+  return i;
+}
+
+inline unsigned FoldUpper(unsigned c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+
+// A read-only view of 8-bit or 16-bit text.
+struct View {
+  const void* p;
+  bool wide;
+  unsigned operator[](size_t i) const {
+    return wide ? static_cast<const char16_t*>(p)[i] : static_cast<const unsigned char*>(p)[i];
+  }
+  const char* Narrow() const { return static_cast<const char*>(p); }
+  bool Empty() const { return (*this)[0] == 0; }
+};
+
+inline View ViewOf(const StringBlock* b) { return {b->Bytes(), b->wide != 0}; }
+inline View ViewOfText(const char* text) { return {text ? text : "", false}; }
+
+enum class CaseRule { Exact, NoCase, NoCaseUpperDiff };
+
+// Shared by every compare: the empty rules first, then unsigned bytes with a
+// -1/0/1 result for two 8-bit texts, else the difference of the first unequal
+// characters. NoCase folds A-Z to a-z for two 8-bit texts and a-z to A-Z
+// otherwise; NoCaseUpperDiff always folds to upper case and gives the
+// difference.
+int CompareViews(View a, View b, size_t n, CaseRule rule) {
+  if (a.Empty()) return b.Empty() ? 0 : -1;
+  if (b.Empty()) return 1;
+  if (!a.wide && !b.wide && rule != CaseRule::NoCaseUpperDiff) {
+    int r = rule == CaseRule::NoCase ? CompareTextNoCaseN(a.Narrow(), b.Narrow(), n)
+            : n == SIZE_MAX          ? std::strcmp(a.Narrow(), b.Narrow())
+                                     : std::strncmp(a.Narrow(), b.Narrow(), n);
+    return (r > 0) - (r < 0);
+  }
+  bool fold = rule != CaseRule::Exact;
+  for (size_t i = 0; i < n; ++i) {
+    unsigned ca = a[i], cb = b[i];
+    if (fold) {
+      ca = FoldUpper(ca);
+      cb = FoldUpper(cb);
+    }
+    if (ca != cb) return static_cast<int>(ca) - static_cast<int>(cb);
+    if (ca == 0) return 0;
+  }
+  return 0;
+}
+
+// Whether `pattern` (of length plen) matches text at `pos`.
+inline bool MatchesAt(View text, size_t pos, View pattern, size_t plen, bool noCase) {
+  for (size_t i = 0; i < plen; ++i) {
+    unsigned ca = text[pos + i], cb = pattern[i];
+    if (noCase) {
+      ca = FoldUpper(ca);
+      cb = FoldUpper(cb);
+    }
+    if (ca != cb) return false;  // also stops at the text's terminator
+  }
+  return true;
+}
+
+int FindInView(View text, int len, View pattern, int start, bool noCase) {
+  if (start < 0) start = 0;
+  if (start >= len) return -1;
+  if (pattern.Empty()) return start;
+  if (!text.wide && !pattern.wide) {
+    const char* base = text.Narrow();
+    if (!noCase) {
+      const char* hit = std::strstr(base + start, pattern.Narrow());
+      return hit ? static_cast<int>(hit - base) : -1;
+    }
+    size_t plen = std::strlen(pattern.Narrow());
+    unsigned first = FoldUpper(pattern[0]);
+    for (int pos = start; pos < len; ++pos)
+      if (FoldUpper(text[pos]) == first && CompareTextNoCaseN(base + pos, pattern.Narrow(), plen) == 0) return pos;
+    return -1;
+  }
+  size_t plen = 0;
+  while (pattern[plen]) ++plen;
+  for (int pos = start; pos < len; ++pos)
+    if (MatchesAt(text, static_cast<size_t>(pos), pattern, plen, noCase)) return pos;
+  return -1;
+}
+
+inline size_t ViewLength(View v) {
+  size_t n = 0;
+  while (v[n]) ++n;
+  return n;
+}
+
+inline int ClampInt(size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
+
+constexpr char kUnicodeHexMarker[] = "UNICODE-HEX<";
+constexpr int kUnicodeHexMarkerLength = sizeof(kUnicodeHexMarker) - 1;
+
+}  // namespace
+
+// ---- Construction, assignment, release ------------------------------------
+
+CString::CString() : m_block(EmptyBlock()) { AddRef(m_block); }
+
+CString::CString(const CString& other) noexcept : m_block(other.m_block) { AddRef(m_block); }
+
+CString::CString(CString&& other) noexcept : m_block(other.m_block) {
+  other.m_block = EmptyBlock();
+  AddRef(other.m_block);
+}
+
+CString::CString(const char* text) {
+  if (!text) {
+    m_block = EmptyBlock();
+    AddRef(m_block);
+    return;
+  }
+  size_t len = std::strlen(text);
+  m_block = NewBlock(len, false);
+  std::memcpy(m_block->Bytes(), text, len);
+}
+
+CString::CString(const char* text, int n) {
+  size_t count = n > 0 ? static_cast<size_t>(n) : 0;
+  m_block = NewBlock(count, false);
+  // Copying stops at a zero character; the rest of the block is zero.
+  size_t copied = text ? BoundedLength(text, count) : 0;
+  std::memcpy(m_block->Bytes(), text ? text : "", copied);
+  std::memset(m_block->Bytes() + copied, 0, count - copied);
+}
+
+CString::CString(const char16_t* text) {
+  if (!text) {
+    m_block = EmptyBlock();
+    AddRef(m_block);
+    return;
+  }
+  size_t len = WideLength(text);
+  m_block = NewBlock(len, true);
+  std::memcpy(m_block->Wide(), text, len * 2);
+}
+
+CString::CString(char16_t ch, int count) {
+  if (count <= 0) {
+    m_block = EmptyBlock();
+    AddRef(m_block);
+    return;
+  }
+  m_block = NewBlock(static_cast<size_t>(count), ch >= 256);
+  for (int i = 0; i < count; ++i) PutChar(m_block, i, ch);
+}
+
+CString::~CString() {
+  ReleaseBlock(m_block);
+  m_block = nullptr;
+}
+
+CString& CString::operator=(CString&& other) noexcept {
+  if (this != &other) {
+    StringBlock* taken = other.m_block;
+    other.m_block = EmptyBlock();
+    AddRef(other.m_block);
+    SetBlock(taken);
+  }
+  return *this;
+}
+
+void CString::Release() { ReleaseBlock(m_block); }
+
+void CString::SetBlock(StringBlock* block) {
+  StringBlock* old = m_block;
+  m_block = block;
+  ReleaseBlock(old);
+}
+
+CString& CString::Assign(const CString& other) {
+  if (m_block != other.m_block) {
+    AddRef(other.m_block);
+    SetBlock(other.m_block);
+  }
+  return *this;
+}
+
+void CString::AssignText(const char* text) {
+  if (!text || !*text) {
+    Empty();
+    return;
+  }
+  AssignChars(text, ClampInt(std::strlen(text)));
+}
+
+void CString::AssignChars(const char* text, int n) {
+  if (!text || n <= 0) {
+    Empty();
+    return;
+  }
+  size_t count = BoundedLength(text, static_cast<size_t>(n));
+  if (IsPrivate(m_block) && !m_block->wide && m_block->capacity >= static_cast<uint32_t>(n)) {
+    std::memmove(m_block->Bytes(), text, count);  // text may lie in this block
+    m_block->Bytes()[count] = 0;
+    return;
+  }
+  StringBlock* b = NewBlock(static_cast<size_t>(n), false);
+  std::memcpy(b->Bytes(), text, count);
+  b->Bytes()[count] = 0;
+  SetBlock(b);
+}
+
+void CString::AssignLeft(const CString& other, int n) { *this = other.Mid(0, n); }
+
+void CString::AssignWide(const char16_t* text) {
+  if (!text) {
+    Empty();
+    return;
+  }
+  AssignWideChars(text, ClampInt(WideLength(text)));
+}
+
+void CString::AssignWideChars(const char16_t* text, int n) {
+  if (!text) {
+    Empty();
+    return;
+  }
+  size_t cap = n > 0 ? static_cast<size_t>(n) : 0;
+  size_t count = 0;
+  while (count < cap && text[count]) ++count;
+  StringBlock* b = NewBlock(cap, true);
+  std::memcpy(b->Wide(), text, count * 2);
+  b->Wide()[count] = 0;
+  SetBlock(b);
+}
+
+void CString::Empty() {
+  AddRef(EmptyBlock());
+  SetBlock(EmptyBlock());
+}
+
+void CString::Clear() {
+  if (IsPrivate(m_block))
+    PutChar(m_block, 0, 0);
+  else
+    Empty();
+}
+
+void CString::ResetToEmpty() {
+  if (m_block && m_block != EmptyBlock()) Empty();
+}
+
+// ---- Length and direct access ---------------------------------------------
+
+int CString::GetLength() const { return BlockLength(m_block); }
+
+char16_t CString::GetAt(int i) const {
+  if (i < 0) return 0;
+  for (int k = 0; k < i; ++k)
+    if (BlockChar(m_block, k) == 0) return 0;
+  return static_cast<char16_t>(BlockChar(m_block, i));
+}
+
+char16_t CString::GetAtUnchecked(int i) const { return IsEmpty() ? 0 : CharAt(i); }
+
+void CString::SetAt(int i, char16_t ch) {
+  int cap = static_cast<int>(m_block->CharCapacity());
+  if (ch >= 256 && !IsWide()) Widen(std::max(cap, GetLength()), GetLength());
+  MakeWritable(static_cast<int>(m_block->CharCapacity()));
+  PutChar(m_block, static_cast<size_t>(i), ch);
+}
+
+void CString::Reserve(int n) {
+  if (static_cast<int64_t>(m_block->CharCapacity()) < n) MakeWritable(n);
+}
+
+int CString::GetFreeCapacity() const { return static_cast<int>(m_block->CharCapacity()) - GetLength(); }
+
+char* CString::GetBuffer(int n) {
+  MakeWritable(std::max(n, static_cast<int>(m_block->CharCapacity())));
+  return m_block->Bytes();
+}
+
+char* CString::GetBufferNoCopy(int n) {
+  int cap = static_cast<int>(m_block->CharCapacity());
+  if (IsPrivate(m_block) && n <= cap) return m_block->Bytes();
+  StringBlock* b = NewBlock(static_cast<size_t>(std::max(n, cap)), m_block->wide != 0);
+  PutChar(b, 0, 0);
+  SetBlock(b);
+  return m_block->Bytes();
+}
+
+void CString::ReleaseBuffer(int len) {
+  int cap = static_cast<int>(m_block->CharCapacity());
+  MakeWritable(cap);
+  if (len < 0) len = GetLength();
+  PutChar(m_block, static_cast<size_t>(std::min(len, cap)), 0);
+}
+
+void CString::MakeWritable(int n) {
+  size_t want = n > 0 ? static_cast<size_t>(n) : 0;
+  if (IsPrivate(m_block) && m_block->CharCapacity() >= want) return;
+  bool wide = m_block->wide != 0;
+  StringBlock* b = NewBlock(want, wide);
+  size_t count = std::min(static_cast<size_t>(GetLength()), want);
+  std::memcpy(b->Bytes(), m_block->Bytes(), count * (wide ? 2 : 1));
+  PutChar(b, count, 0);
+  SetBlock(b);
+}
+
+void CString::Widen(int capacity, int copyCount) {
+  StringBlock* b = NewBlock(static_cast<size_t>(capacity), true);
+  for (int i = 0; i < copyCount; ++i) b->Wide()[i] = static_cast<unsigned char>(m_block->Bytes()[i]);
+  b->Wide()[copyCount] = 0;
+  SetBlock(b);
+}
+
+// ---- Appending, inserting, removing ---------------------------------------
+
+void CString::AppendN(const CString& other, int n) {
+  if (n <= 0) return;
+  n = std::min(n, other.GetLength());
+  if (n == 0) return;
+  if (IsEmpty()) {
+    AssignLeft(other, n);
+    return;
+  }
+  if (other.IsWide() && !IsWide()) MakeWide();
+  int len = GetLength();
+  MakeWritable(len + n);
+  // `other` may be this string; its block is read only below index n <= len.
+  const StringBlock* source = other.m_block;
+  if (IsWide()) {
+    char16_t* out = m_block->Wide() + len;
+    for (int i = 0; i < n; ++i) out[i] = static_cast<char16_t>(BlockChar(source, i));
+  } else {
+    std::memcpy(m_block->Bytes() + len, source->Bytes(), static_cast<size_t>(n));
+  }
+  PutChar(m_block, static_cast<size_t>(len + n), 0);
+}
+
+CString& CString::Append(const CString& other) {
+  AppendN(other, other.GetLength());
+  return *this;
+}
+
+void CString::AppendChars(const char* text, int n) {
+  if (n <= 0) return;
+  if (IsEmpty()) {
+    AssignChars(text, n);  // 8-bit, in place when the block allows it
+    return;
+  }
+  if (!text) return;
+  size_t count = BoundedLength(text, static_cast<size_t>(n));
+  if (count == 0) return;
+  uintptr_t p = reinterpret_cast<uintptr_t>(text), lo = reinterpret_cast<uintptr_t>(m_block->Bytes());
+  if (p >= lo && p <= lo + m_block->capacity) {
+    // The text lies in this block, which MakeWritable may free.
+    CString copy(text, static_cast<int>(count));
+    AppendChars(copy.GetText(), static_cast<int>(count));
+    return;
+  }
+  int len = GetLength();
+  MakeWritable(len + static_cast<int>(count));
+  if (IsWide()) {
+    char16_t* out = m_block->Wide() + len;
+    for (size_t i = 0; i < count; ++i) out[i] = static_cast<unsigned char>(text[i]);
+  } else {
+    std::memcpy(m_block->Bytes() + len, text, count);
+  }
+  PutChar(m_block, len + count, 0);
+}
+
+CString& CString::AppendText(const char* text) {
+  if (text) AppendChars(text, ClampInt(std::strlen(text)));
+  return *this;
+}
+
+void CString::AppendChar(char ch) { AppendChars(&ch, 1); }
+
+void CString::AppendRepeated(char16_t ch, int n) {
+  if (n <= 0) return;
+  if (ch >= 256 && !IsWide()) MakeWide();
+  int len = GetLength();
+  MakeWritable(len + n);
+  for (int i = 0; i < n; ++i) PutChar(m_block, static_cast<size_t>(len + i), ch);
+  PutChar(m_block, static_cast<size_t>(len + n), 0);
+}
+
+void CString::AppendSeparated(const char* separator, const CString& other) {
+  CString keep(other);  // `other` may be this string
+  if (separator && IsNotEmpty() && keep.IsNotEmpty()) AppendText(separator);
+  Append(keep);
+}
+
+void CString::AppendSeparatedText(const char* separator, const char* text) {
+  CString keep(text);  // `text` may lie in this string's block
+  AppendSeparated(separator, keep);
+}
+
+void CString::InsertChar(int index, char16_t ch) {
+  CString result = Left(index);
+  result.AppendRepeated(ch, 1);
+  result.Append(MidFrom(index));
+  *this = std::move(result);
+}
+
+void CString::Delete(int index, int n) {
+  if (n <= 0) return;
+  CString result = Left(index);
+  result.Append(MidFrom(static_cast<int>(std::min<int64_t>(int64_t{index} + n, INT_MAX))));
+  *this = std::move(result);
+}
+
+void CString::ReplaceRange(int index, int n, const CString& replacement) {
+  CString result = Left(index);
+  result.Append(replacement);
+  result.Append(MidFrom(static_cast<int>(std::min<int64_t>(int64_t{index} + std::max(n, 0), INT_MAX))));
+  *this = std::move(result);
+}
+
+// ---- Searching and replacing ----------------------------------------------
+
+int CString::FindChar(char16_t ch, int start, bool forward) const {
+  int len = GetLength();
+  if (start < 0 || start >= len) return -1;
+  if (!IsWide() && ch >= 256) return -1;
+  if (forward) {
+    for (int i = start; i < len; ++i)
+      if (BlockChar(m_block, i) == ch) return i;
+  } else {
+    for (int i = start; i >= 0; --i)
+      if (BlockChar(m_block, i) == ch) return i;
+  }
+  return -1;
+}
+
+int CString::Find(const CString& pattern, int start) const {
+  return FindInView(ViewOf(m_block), GetLength(), ViewOf(pattern.m_block), start, false);
+}
+
+int CString::FindText(const char* pattern, int start) const {
+  return FindInView(ViewOf(m_block), GetLength(), ViewOfText(pattern), start, false);
+}
+
+int CString::FindNoCase(const CString& pattern, int start) const {
+  return FindInView(ViewOf(m_block), GetLength(), ViewOf(pattern.m_block), start, true);
+}
+
+int CString::FindNoCaseText(const char* pattern, int start) const {
+  return FindInView(ViewOf(m_block), GetLength(), ViewOfText(pattern), start, true);
+}
+
+int CString::CountLines(int start) const {
+  int lines = 1;
+  int len = GetLength();
+  for (int i = std::max(start, 0); i < len; ++i)
+    if (BlockChar(m_block, i) == '\n') ++lines;
+  return lines;
+}
+
+bool CString::ReplaceFirst(const char* pattern, const CString& replacement, int start) {
+  return ReplaceFirstString(CString(pattern), replacement, start);
+}
+
+bool CString::ReplaceFirstText(const char* pattern, const char* replacement, int start) {
+  return ReplaceFirstString(CString(pattern), CString(replacement), start);
+}
+
+bool CString::ReplaceFirstString(const CString& pattern, const CString& replacement, int start) {
+  int pos = Find(pattern, start);
+  if (pos < 0) return false;
+  ReplaceRange(pos, pattern.GetLength(), replacement);
+  return true;
+}
+
+int CString::ReplaceAll(const char* pattern, const CString& replacement, int start) {
+  return ReplaceAllString(CString(pattern), replacement, start);
+}
+
+int CString::ReplaceAllString(const CString& pattern, const CString& replacement, int start) {
+  // Either argument may be this string; hold their current texts.
+  CString find(pattern), with(replacement);
+  int findLength = find.GetLength(), withLength = with.GetLength();
+  // An empty pattern would be "found" at every position forever.
+  if (findLength == 0) return 0;
+  int count = 0;
+  for (int pos = Find(find, start); pos >= 0; pos = Find(find, pos + withLength)) {
+    ReplaceRange(pos, findLength, with);
+    ++count;
+  }
+  return count;
+}
+
+// ---- Comparing ------------------------------------------------------------
+
+int CString::Compare(const CString& other) const {
+  return CompareViews(ViewOf(m_block), ViewOf(other.m_block), SIZE_MAX, CaseRule::Exact);
+}
+int CString::CompareText(const char* text) const {
+  return CompareViews(ViewOf(m_block), ViewOfText(text), SIZE_MAX, CaseRule::Exact);
+}
+int CString::CompareNoCase(const CString& other) const {
+  return CompareViews(ViewOf(m_block), ViewOf(other.m_block), SIZE_MAX, CaseRule::NoCase);
+}
+int CString::CompareNoCaseText(const char* text) const {
+  return CompareViews(ViewOf(m_block), ViewOfText(text), SIZE_MAX, CaseRule::NoCase);
+}
+int CString::CompareN(const CString& other, int n) const {
+  if (n <= 0) return 0;
+  return CompareViews(ViewOf(m_block), ViewOf(other.m_block), static_cast<size_t>(n), CaseRule::Exact);
+}
+int CString::CompareNText(const char* text, int n) const {
+  if (n <= 0) return 0;
+  return CompareViews(ViewOf(m_block), ViewOfText(text), static_cast<size_t>(n), CaseRule::Exact);
+}
+int CString::CompareNoCaseN(const CString& other, int n) const {
+  if (n <= 0) return 0;
+  return CompareViews(ViewOf(m_block), ViewOf(other.m_block), static_cast<size_t>(n), CaseRule::NoCaseUpperDiff);
+}
+int CString::CompareNoCaseNText(const char* text, int n) const {
+  if (n <= 0) return 0;
+  return CompareViews(ViewOf(m_block), ViewOfText(text), static_cast<size_t>(n), CaseRule::NoCaseUpperDiff);
+}
+
+// ---- Substrings -----------------------------------------------------------
+
+CString CString::Mid(int start, int count) const {
+  int len = GetLength();
+  if (start < 0) start = 0;
+  if (start > len) return CString();
+  if (start == 0 && count == len) return *this;
+  count = std::min(count, len - start);
+  if (count <= 0) return CString();
+  bool wide = IsWide();
+  StringBlock* b = NewBlock(static_cast<size_t>(count), wide);
+  size_t unit = wide ? 2 : 1;
+  std::memcpy(b->Bytes(), m_block->Bytes() + start * unit, count * unit);
+  return CString(b);
+}
+
+CString CString::MidFrom(int start) const {
+  if (start <= 0) return *this;
+  int len = GetLength();
+  if (start >= len) return CString();
+  return Mid(start, len - start);
+}
+
+CString CString::Right(int n) const {
+  int len = GetLength();
+  n = std::min(n, len);
+  if (n == len) return *this;
+  if (n <= 0) return CString();
+  return Mid(len - n, n);
+}
+
+// ---- In-place edits -------------------------------------------------------
+
+void CString::MakeUpper() {
+  if (IsEmpty()) return;
+  MakeWritable(static_cast<int>(m_block->CharCapacity()));
+  if (!IsWide()) {
+    UpperCaseText(m_block->Bytes());
+    return;
+  }
+  for (char16_t* p = m_block->Wide(); *p; ++p)
+    if (*p >= 'a' && *p <= 'z') *p = static_cast<char16_t>(*p - ('a' - 'A'));
+}
+
+void CString::MakeLower() {
+  if (IsEmpty()) return;
+  MakeWritable(static_cast<int>(m_block->CharCapacity()));
+  if (!IsWide()) {
+    LowerCaseText(m_block->Bytes());
+    return;
+  }
+  for (char16_t* p = m_block->Wide(); *p; ++p)
+    if (*p >= 'A' && *p <= 'Z') *p = static_cast<char16_t>(*p + ('a' - 'A'));
+}
+
+void CString::ReplaceChar(char16_t a, char16_t b) {
+  int first = a ? FindChar(a, 0, true) : -1;
+  if (first < 0) return;
+  if (b >= 256 && !IsWide()) MakeWide();
+  MakeWritable(static_cast<int>(m_block->CharCapacity()));
+  for (int i = first; BlockChar(m_block, i); ++i)
+    if (BlockChar(m_block, i) == a) PutChar(m_block, i, b);
+}
+
+void CString::KeepOnlyChars(const char* set) {
+  if (IsEmpty()) return;
+  if (!set) set = "";
+  MakeWritable(static_cast<int>(m_block->CharCapacity()));
+  if (!IsWide()) {
+    FilterChars(m_block->Bytes(), set);
+    return;
+  }
+  char16_t* out = m_block->Wide();
+  for (const char16_t* in = out; *in; ++in)
+    if (*in < 256 && std::strchr(set, static_cast<char>(*in))) *out++ = *in;
+  *out = 0;
+}
+
+void CString::TrimLeft() {
+  int len = GetLength(), count = 0;
+  while (count < len && IsBlankChar(static_cast<int>(BlockChar(m_block, count)))) ++count;
+  if (count) *this = MidFrom(count);
+}
+
+void CString::TrimRight() {
+  int len = GetLength(), end = len;
+  while (end > 0 && IsBlankChar(static_cast<int>(BlockChar(m_block, end - 1)))) --end;
+  if (end == len) return;
+  MakeWritable(static_cast<int>(m_block->CharCapacity()));
+  PutChar(m_block, static_cast<size_t>(end), 0);
+}
+
+bool CString::IsBlank() const {
+  for (size_t i = 0;; ++i) {
+    unsigned c = BlockChar(m_block, i);
+    if (c == 0) return true;
+    if (!IsBlankChar(static_cast<int>(c))) return false;
+  }
+}
+
+bool CString::RemovePrefixNoCase(const CString& prefix) {
+  View p = ViewOf(prefix.m_block);
+  size_t plen = ViewLength(p);
+  if (plen == 0) return true;
+  if (!MatchesAt(ViewOf(m_block), 0, p, plen, true)) return false;
+  *this = MidFrom(static_cast<int>(plen));
+  return true;
+}
+
+bool CString::RemovePrefixNoCaseText(const char* prefix) {
+  View p = ViewOfText(prefix);
+  size_t plen = ViewLength(p);
+  if (plen == 0) return true;
+  if (!MatchesAt(ViewOf(m_block), 0, p, plen, true)) return false;
+  *this = MidFrom(static_cast<int>(plen));
+  return true;
+}
+
+bool CString::RemoveSuffixNoCase(const CString& suffix) {
+  CString keep(suffix);  // `suffix` may be this string
+  View s = ViewOf(keep.m_block);
+  size_t slen = ViewLength(s), len = static_cast<size_t>(GetLength());
+  if (slen == 0 || slen > len) return false;
+  if (!MatchesAt(ViewOf(m_block), len - slen, s, slen, true)) return false;
+  MakeWritable(static_cast<int>(m_block->CharCapacity()));
+  PutChar(m_block, len - slen, 0);
+  return true;
+}
+
+bool CString::RemoveSuffixNoCaseText(const char* suffix) {
+  return RemoveSuffixNoCase(CString(suffix));
+}
+
+// ---- Width ----------------------------------------------------------------
+
+void CString::MakeWide() {
+  if (IsWide()) return;
+  int len = GetLength();
+  Widen(len, len);
+}
+
+void CString::MakeNarrow() {
+  if (!IsWide()) return;
+  int len = GetLength();
+  StringBlock* b = NewBlock(static_cast<size_t>(len), false);
+  const char16_t* in = m_block->Wide();
+  for (int i = 0; i < len; ++i) b->Bytes()[i] = in[i] > 255 ? '*' : static_cast<char>(in[i]);
+  SetBlock(b);
+}
+
+bool CString::IsAllEightBit() const {
+  if (!IsWide()) return true;
+  for (const char16_t* p = m_block->Wide(); *p; ++p)
+    if (*p > 255) return false;
+  return true;
+}
+
+void CString::EncodeUnicodeHex(CString& out) const {
+  if (IsAllEightBit()) {
+    CString copy(*this);
+    copy.MakeNarrow();
+    out = std::move(copy);
+    return;
+  }
+  int len = GetLength();
+  StringBlock* b = NewBlock(kUnicodeHexMarkerLength + 4 * static_cast<size_t>(len) + 1, false);
+  char* p = b->Bytes();
+  std::memcpy(p, kUnicodeHexMarker, kUnicodeHexMarkerLength);
+  p += kUnicodeHexMarkerLength;
+  for (const char16_t* c = m_block->Wide(); *c; ++c) {
+    // Low byte first, whatever the machine's byte order.
+    unsigned char bytes[2] = {static_cast<unsigned char>(*c & 0xFF), static_cast<unsigned char>(*c >> 8)};
+    p = HexEncode(p, bytes, 2);
+  }
+  *p++ = '>';
+  *p = 0;
+  out = CString(b);
+}
+
+void CString::DecodeUnicodeHex() {
+  if (IsWide()) return;
+  for (;;) {
+    int marker = FindText(kUnicodeHexMarker, 0);
+    if (marker < 0) return;
+    int digitsStart = marker + kUnicodeHexMarkerLength;
+    int close = FindChar('>', digitsStart, true);
+    if (close < 0) return;  // unterminated escape: the rest stays as it is
+    int count = (close - digitsStart) / 4;
+    std::vector<char16_t> chars(static_cast<size_t>(count) + 1, 0);
+    for (int k = 0; k < count; ++k) {
+      char digits[5];
+      for (int d = 0; d < 4; ++d) digits[d] = static_cast<char>(BlockChar(m_block, digitsStart + 4 * k + d) & 0xFF);
+      digits[4] = 0;
+      unsigned char bytes[2];
+      HexDecode(bytes, digits, 2);
+      chars[k] = static_cast<char16_t>(bytes[0] | (bytes[1] << 8));
+    }
+    CString decoded;
+    decoded.AssignWideChars(chars.data(), count);
+    CString result = Left(marker);
+    result.Append(decoded);
+    result.Append(MidFrom(close + 1));
+    result.MakeWide();
+    *this = std::move(result);
+  }
+}
+
+// ---- Numbers --------------------------------------------------------------
+
+int CString::ToInt() const {
+  if (IsWide()) return WideToInt(m_block->Wide());
+  // strtol gives a defined result on overflow; it is clamped to 32 bits.
+  long value = std::strtol(m_block->Bytes(), nullptr, 10);
+  return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
+
+double CString::ToFloat() const {
+  if (IsWide()) return WideToFloat(m_block->Wide());
+  return std::strtod(m_block->Bytes(), nullptr);
+}
+
+void CString::SetInt(int value, int radix) {
+  if (radix < 2 || radix > 36) radix = 10;
+  char digits[40];
+  char* p = digits + sizeof digits;
+  *--p = 0;
+  bool negative = radix == 10 && value < 0;
+  uint32_t v = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  do {
+    *--p = "0123456789abcdefghijklmnopqrstuvwxyz"[v % static_cast<uint32_t>(radix)];
+    v /= static_cast<uint32_t>(radix);
+  } while (v);
+  if (negative) *--p = '-';
+  AssignText(p);
+}
+
+// ---- Paths ----------------------------------------------------------------
+
+void CString::AppendPathChars(const char* text, int n) {
+  if (!text) text = "";
+  n = std::max(n, 0);
+  uintptr_t p = reinterpret_cast<uintptr_t>(text), lo = reinterpret_cast<uintptr_t>(m_block->Bytes());
+  if (n && p >= lo && p <= lo + m_block->capacity) {
+    CString copy(text, n);  // the text lies in this block
+    AppendPathChars(copy.GetText(), n);
+    return;
+  }
+  int len = GetLength();
+  bool slash = len > 0 && CharAt(len - 1) != '/';
+  Reserve(len + (slash ? 1 : 0) + n);
+  if (slash) AppendChar('/');
+  AppendChars(text, n);
+}
+
+void CString::AppendPath(const CString& part) {
+  CString narrow(part);
+  narrow.MakeNarrow();
+  AppendPathChars(narrow.GetText(), narrow.GetLength());
+}
+
+void CString::AppendPathText(const char* part) {
+  if (!part) part = "";
+  AppendPathChars(part, ClampInt(std::strlen(part)));
+}
+
+namespace {
+inline int TextLength(const char* text) { return text ? ClampInt(std::strlen(text)) : 0; }
+
+// Index of the later of the last "/" and the last "\", or -1.
+int LastSeparator(const char* path, int len) {
+  for (int i = len - 1; i >= 0; --i)
+    if (path[i] == '/' || path[i] == '\\') return i;
+  return -1;
+}
+}  // namespace
+
+void CString::SetPath(const char* folder, const char* name) {
+  CString result;
+  result.Reserve(TextLength(folder) + 1 + TextLength(name));
+  result.AppendText(folder);
+  result.AppendPathText(name);
+  *this = std::move(result);
+}
+
+void CString::SetPathWithExtension(const char* folder, const char* name, const char* extension) {
+  CString result;
+  result.Reserve(TextLength(folder) + 1 + TextLength(name) + TextLength(extension));
+  result.AppendText(folder);
+  result.AppendPathText(name);
+  result.AppendText(extension);
+  *this = std::move(result);
+}
+
+void CString::SetDerivedPath(const char* folder, const char* source, const char* suffix) {
+  SetDerivedFolderPath(folder, source, nullptr, suffix);
+}
+
+void CString::SetDerivedFolderPath(const char* folder, const char* source, const char* part, const char* suffix) {
+  if (!source) source = "";
+  int sourceLength = TextLength(source);
+  int separator = LastSeparator(source, sourceLength);
+  int folderPart = std::max(separator, 0);
+  const char* name = source + separator + 1;
+  CString result;
+  result.Reserve(TextLength(folder) + 1 + folderPart + 2 + TextLength(name) + (part ? 1 + TextLength(part) : 0) +
+                 TextLength(suffix));
+  result.AppendText(folder);
+  result.AppendPathChars(source, folderPart);
+  result.AppendPathChars("-", 1);
+  result.AppendText(name);
+  if (part) result.AppendPathText(part);
+  result.AppendText(suffix);
+  *this = std::move(result);
+}
+
+void CString::SplitPath(const CString& path, CString* folder, CString* name) {
+  CString narrow(path);  // keeps the text alive while the outputs change
+  narrow.MakeNarrow();
+  SplitPathText(narrow.GetText(), folder, name);
+}
+
+void CString::SplitPathText(const char* path, CString* folder, CString* name) {
+  if (!path) path = "";
+  int separator = LastSeparator(path, TextLength(path));
+  // Both parts are made before either output changes: `path` may lie in one.
+  CString folderPart, namePart;
+  if (separator > 0) folderPart.AssignChars(path, separator);
+  namePart.AssignText(path + separator + 1);
+  if (folder) *folder = std::move(folderPart);
+  if (name) *name = std::move(namePart);
+}

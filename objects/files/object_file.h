@@ -1,0 +1,191 @@
+// Object files: the text and binary forms of objects and the operations that
+// move objects in and out of files and memory.
+//
+// Text form (CObject::WriteText, Object_ReadAsciiNoReset)
+// - A class line (the class name as registered), a line "{", one
+//   "Name=Value" line per written property, a line "}". Lines end with
+//   "\r\n"; the lines inside a block stand one tab deeper than its braces
+//   (CFile's automatic indentation). Kinds may follow their line with nested
+//   lines of their own.
+// - A property is written when it is saved in text and object files, has a
+//   name, ShouldWrite is true and not both its omit-default flag is set and
+//   it is at its default. Then WriteCustomPropertiesText.
+// - The reader ignores indentation, blank lines and lines starting with ten
+//   dashes. Keys and values are split at the first "=" and taken as they
+//   stand. A key is looked up by name, former name, then AcceptsName; a key
+//   "Class::Key" that names nothing is retried as "Key". A first key
+//   "Object ID" and any key "Referenced Object List Location" are ignored;
+//   every other unknown key goes to ReadCustomProperties, which skips it and
+//   a block that follows it. A "{" where a key is expected ends the process
+//   with a fatal report (a class whose ReadCustomProperties swallowed the
+//   keys of a block).
+// - Inline mode reads key lines at the current position without braces and
+//   stops, leaving the line to the caller, at a "}", at an unknown key, or
+//   when the first property read comes round again (the next inline object
+//   of the same kind). A key line that its property read and left the file
+//   at again is passed over, so every line is read once at least.
+//
+// Binary form (CObject::WriteBin, CObject_ReadBin)
+// - Offset 0: the float 27.0 (00 00 D8 41); offset 4: the class signature as
+//   a float; then each binary-saved field in descriptor order in its kind's
+//   layout, defaults included; then the class's custom data. Little-endian.
+// - The form is a cache: a format number below 4.0 is refused after four
+//   bytes; any other number than 27.0, or a signature that differs from the
+//   reader's class, after eight. No field is touched then; the caller
+//   rebuilds the file from its source.
+//
+// Files
+// - No object file carries object ids or references between objects: every
+//   object is written whole where it stands.
+// - Saving writes the text into memory first and compares it with the file:
+//   an unchanged file is not touched. A disk file is replaced through a new
+//   file written beside it and renamed over it, so a failed save (full
+//   disk, failed compression, missing folder) answers false and leaves the
+//   old file as it was. Archive members are rewritten through the archive
+//   layer, which keeps its own storage.
+// - Loading a catalog item writes the file back in the object's own form
+//   (normalising hand-edited files), unless the load met keys that the
+//   class does not know: rewriting would drop them.
+// - Object text from outside the program (the clipboard) never ends the
+//   process: an unknown or abstract class answers null.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/files/file.h"
+#include "foundation/text/string.h"
+
+class CObject;
+class CClassInfo;
+
+// ---------------------------------------------------------------------------
+// CObjectFile: a CFile opened for reading or writing objects.
+//
+// One object file lives on the stack of one operation: opened, used by one
+// writer or reader (which may recurse into nested objects through the
+// property kinds), closed. Closing twice is harmless. The text flag starts
+// set; the binary writer and reader clear it.
+
+class CObjectFile : public CFile {
+ public:
+  CObjectFile() = default;
+  ~CObjectFile() override { Close(); }
+
+  bool Open(const char* name, uint32_t flags) {
+    if (!CFile::Open(name, flags)) return false;
+    m_Closed = false;
+    return true;
+  }
+  // Takes the memory stream with the flags.
+  bool OpenMemory(std::unique_ptr<CFileStream> stream, uint32_t flags) {
+    if (!Attach(std::move(stream), flags)) return false;
+    m_Closed = false;
+    return true;
+  }
+  // Closes once; later calls answer true without effect.
+  bool Close() override {
+    if (m_Closed) return true;
+    m_Closed = true;
+    return CFile::Close();
+  }
+
+  bool IsText() const { return m_Text; }
+  void SetBinary() { m_Text = false; }
+
+  // Called for a key of `object`'s text that nothing read. Counted unless
+  // the class tolerates it (its ignored property names and those of its
+  // bases) or it is "Object ID" or "Referenced Object List Location".
+  void NoteUnknownKey(const CObject& object, const CString& key);
+  uint32_t GetUnknownKeyCount() const { return m_UnknownKeys; }
+  // The first unknown key met, for messages.
+  const CString& GetFirstUnknownKey() const { return m_FirstUnknownKey; }
+
+ private:
+  bool m_Closed = false;
+  bool m_Text = true;
+  uint32_t m_UnknownKeys = 0;
+  CString m_FirstUnknownKey;
+};
+
+// ---------------------------------------------------------------------------
+// CObjectResultSlot: how a loader hands a created object to its caller.
+//
+// Set stores the object into the caller's pointer when its class derives
+// from the slot's class, and null otherwise. The loaders pass OnLoaded a slot
+// typed to CClassThatCanNotBeConstructedOrDerivedFrom, which accepts nothing.
+
+class CObjectResultSlot {
+ public:
+  CObjectResultSlot(CObject** target, CClassInfo* info) : m_Target(target), m_Class(info) {}
+  virtual ~CObjectResultSlot() = default;
+
+  virtual void Set(CObject* object);
+  virtual CObject* Get() const { return m_Target ? *m_Target : nullptr; }
+  virtual CClassInfo* GetClass() const { return m_Class; }
+
+ private:
+  CObject** m_Target;
+  CClassInfo* m_Class;
+};
+
+// ---------------------------------------------------------------------------
+// Readers
+
+// Called with no arguments when any object read, text or binary, starts
+// (the game's loading screen). Null removes it.
+using ObjectLoadHookFunction = void (*)();
+void SetObjectLoadHook(ObjectLoadHookFunction hook);
+ObjectLoadHookFunction GetObjectLoadHook();
+
+// Objects read inside objects (pointers, members, array elements) nest at
+// most this many levels, the outermost object included. A deeper text or
+// binary form, which no real file has, ends the process with a fatal report
+// instead of running the stack out.
+inline constexpr int kMaxObjectNesting = 200;
+
+// One level of object reading for its lifetime; the level past
+// kMaxObjectNesting reports the file being read and ends the process.
+class CObjectNestingScope {
+ public:
+  explicit CObjectNestingScope(const CObject* object);
+  ~CObjectNestingScope();
+  CObjectNestingScope(const CObjectNestingScope&) = delete;
+  CObjectNestingScope& operator=(const CObjectNestingScope&) = delete;
+};
+
+// Reads properties into an object the caller has already reset. Inline off:
+// an optional class line (the object's class or one of its bases), "{", the
+// key lines, "}"; false for a missing or wrong class line, a missing "{" or
+// a missing "}" (values read before stay). Inline on: key lines at the
+// current position; true, with the file at the line that ended them.
+bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode);
+
+// Reads the binary form into an object whose class the caller chose; it is
+// not reset first. False for another format number or signature (no field
+// touched) or when a field fails to read (the fields read so far stay).
+bool CObject_ReadBin(CObject* object, CObjectFile& file);
+
+// The format number of the binary form.
+inline constexpr float kObjectBinaryFormat = 27.0f;
+
+// ---------------------------------------------------------------------------
+// File-level operations (flags are CFile open flags)
+
+// Opens the name with FILE_READ and FILE_IN_MEMORY added, creates the object
+// its first non-blank line names (an unknown or abstract class is fatal),
+// resets it and reads the block. `out`, when given, receives the object as
+// soon as it exists. On success OnLoaded runs and, with `saveBack`, the file
+// is saved again (rewritten only when its text changes, and not at all when
+// the load met unknown keys). Null when the file does not open or the read
+// fails.
+CObject* LoadObjectFromFile(const char* name, uint32_t flags, bool saveBack, CObject** out = nullptr);
+
+// A new object read from object text (a class line and its block); null
+// when the class is unknown or abstract or the read fails. The buffer stays
+// the caller's.
+CObject* CreateObjectFromText(const void* buffer, uint32_t size);
+// The class of the object the text describes; null as above.
+CClassInfo* GetClassOfObjectText(const void* buffer, uint32_t size);

@@ -1,0 +1,36 @@
+// Save hooks: saving an object that does not know its own file.
+//
+// Model
+// - Finder functions, registered at run time, map an object to the name of
+//   its file (the catalog registry installs the one finder of the game,
+//   which asks every catalog whether it holds the object). They are asked in
+//   registration order; the first that knows the object answers.
+// - The finder list is built empty on first use and released at exit;
+//   nothing removes a finder.
+//
+// Threads: main thread only.
+#pragma once
+
+#include "foundation/memory/arrays.h"
+#include "foundation/text/string.h"
+
+class CObject;
+
+// True, with `fileName` set, when the finder knows the object's file.
+using ObjectFileFinder = bool (*)(CObject* object, CString& fileName);
+
+// The registered finders, in registration order.
+CDynamicArray<ObjectFileFinder>& ObjectFileFinders();
+
+void RegisterObjectFileFinder(ObjectFileFinder finder);
+
+// The name from the first finder that knows the object; false when none
+// does.
+bool FindObjectFileName(CObject* object, CString& fileName);
+// CObject::SaveToFile to the found name with flags 0 (the object's own save
+// flags are added; an unchanged file is not rewritten); false when no
+// finder knows the object.
+bool SaveObject(CObject* object);
+// Whether the found file can be written (CanWriteFile); true when no finder
+// knows the object.
+bool CanSaveObject(CObject* object);

@@ -1,6 +1,0 @@
-#include "objects/general_objects.h"
-
-CVirtualArrayOf<CObject>& GetObjectList() {
-  static CVirtualArrayOf<CObject> s_List("Object.txt");
-  return s_List;
-}

@@ -1,0 +1,738 @@
+#include "foundation/messages/message_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "tests/support/fatal_capture.h"
+#include "tests/support/name_list.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(const CMessageStream& s) { return {s.GetData(), s.GetData() + s.GetLength()}; }
+
+// A stream holding the bytes, as a replay loads a demo file.
+struct StreamOf : CMessageStream {
+  explicit StreamOf(const std::vector<uint8_t>& bytes) {
+    AppendBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  }
+};
+
+// ---- Bits ------------------------------------------------------------------
+
+TEST(MessageStreamBits, PackLeastSignificantFirstAcrossBytes) {
+  CMessageStream s;
+  s.WriteBits(1, 1);
+  s.WriteBits(5, 3);
+  s.WriteBits(0x1FF, 9);
+  EXPECT_EQ(Bytes(s), (std::vector<uint8_t>{0xFB, 0x1F}));
+  EXPECT_EQ(s.ReadBits(1), 1u);
+  EXPECT_EQ(s.ReadBits(3), 5u);
+  EXPECT_EQ(s.ReadBits(9), 0x1FFu);
+  EXPECT_FALSE(s.HasBytes(1));
+}
+
+TEST(MessageStreamBits, WidthsUpTo32RoundTripAtEveryOffset) {
+  // Every width after every bit offset of the first byte.
+  for (uint32_t offset = 0; offset < 8; ++offset) {
+    for (uint32_t n = 1; n <= 32; ++n) {
+      CMessageStream s;
+      s.WriteBits(0x55, offset);
+      const uint32_t value = 0xDEADBEEFu & (n == 32 ? 0xFFFFFFFFu : (1u << n) - 1);
+      s.WriteBits(value, n);
+      s.WriteBits(1, 1);
+      EXPECT_EQ(s.GetLength(), (offset + n + 1 + 7) / 8);
+      EXPECT_EQ(s.ReadBits(offset), 0x55u & ((1u << offset) - 1));
+      EXPECT_EQ(s.ReadBits(n), value) << "offset " << offset << " width " << n;
+      EXPECT_EQ(s.ReadBits(1), 1u);
+    }
+  }
+}
+
+TEST(MessageStreamBits, HighBitsOfTheValueAreIgnored) {
+  CMessageStream s;
+  s.WriteBits(0xFF, 3);
+  s.WriteBits(0, 5);
+  EXPECT_EQ(Bytes(s), (std::vector<uint8_t>{0x07}));
+}
+
+TEST(MessageStreamBits, ReadsPastTheEndGiveFillerAndKeepPosition) {
+  CMessageStream empty;
+  EXPECT_EQ(empty.ReadBits(8), 0xCFu);
+  EXPECT_EQ(empty.ReadBits(32), 0xCFCFCFCFu);
+  EXPECT_EQ(empty.ReadBits(3), 0x7u);
+  EXPECT_EQ(empty.GetReadPosition(), 0u);
+
+  // Real bits first, then filler for the rest.
+  StreamOf s({0xA5});
+  EXPECT_EQ(s.ReadBits(4), 0x5u);
+  EXPECT_EQ(s.ReadBits(12), 0xCFAu);
+  EXPECT_EQ(s.GetReadPosition(), 1u);
+}
+
+// ---- Truncated binary code -------------------------------------------------
+
+struct TruncatedCase {
+  uint32_t c, max;
+  uint32_t bits;      // code length
+  uint32_t pattern;   // the code as read back by ReadBits(bits)
+};
+
+TEST(MessageStreamTruncatedBinary, CodesAndLengths) {
+  const TruncatedCase cases[] = {
+      {0, 1, 1, 0}, {1, 1, 1, 1},                                   // M = 2^d - 1: plain d bits
+      {5, 7, 3, 5}, {0, 3, 2, 0},
+      {0, 2, 2, 0b00}, {1, 2, 1, 1}, {2, 2, 2, 0b10},             // M = 2
+      {0, 4, 3, 0b000}, {1, 4, 2, 1}, {2, 4, 2, 2}, {3, 4, 2, 3},  // M = 4: 0 is 00 0, 4 is 00 1
+      {4, 4, 3, 0b100},
+      {0, 5, 3, 0b000}, {1, 5, 3, 0b001}, {2, 5, 2, 2}, {3, 5, 2, 3}, {4, 5, 3, 0b100}, {5, 5, 3, 0b101},
+      {9, 4, 3, 0b100},  // above M: clamped
+      {0x7FFFFFFF, 0xFFFFFFFE, 31, 0x7FFFFFFF}, {0xFFFFFFFE, 0xFFFFFFFE, 32, 0xFFFFFFFE},
+  };
+  for (const auto& t : cases) {
+    CMessageStream s;
+    s.WriteTruncatedBinary(t.c, t.max);
+    s.WriteBits(1, 1);  // marker right after the code
+    StreamOf copy(Bytes(s));
+    EXPECT_EQ(copy.ReadBits(t.bits), t.pattern) << t.c << " of " << t.max;
+    EXPECT_EQ(copy.ReadBits(1), 1u) << t.c << " of " << t.max << ": code length";
+    EXPECT_EQ(s.ReadTruncatedBinary(t.max), std::min(t.c, t.max));
+  }
+}
+
+TEST(MessageStreamTruncatedBinary, EveryValueRoundTripsAndNoneDecodesAboveMax) {
+  for (uint32_t max = 1; max <= 70; ++max) {
+    CMessageStream s;
+    for (uint32_t c = 0; c <= max; ++c) s.WriteTruncatedBinary(c, max);
+    for (uint32_t c = 0; c <= max; ++c) ASSERT_EQ(s.ReadTruncatedBinary(max), c) << "max " << max;
+  }
+  // Any bit pattern, filler included, decodes within 0..max.
+  for (uint32_t max = 1; max <= 70; ++max)
+    for (uint32_t pattern = 0; pattern < 256; ++pattern) {
+      const uint8_t bytes[1] = {static_cast<uint8_t>(pattern)};
+      CMessageStream s;
+      s.AppendBytes(bytes, 1);
+      ASSERT_LE(s.ReadTruncatedBinary(max), max);
+      ASSERT_LE(s.ReadTruncatedBinary(max), max);  // filler
+    }
+}
+
+// ---- Raw fields --------------------------------------------------------------
+
+TEST(MessageStreamRaw, RawWritesStartOnAByteBoundary) {
+  CMessageStream s;
+  s.WriteBits(0b101, 3);
+  s.WriteByte(0xAB);
+  s.WriteBool(true);
+  s.WriteInt32(-2);
+  s.Write64(0x0102030405060708LL);
+  s.WritePair(7, -1);
+  EXPECT_EQ(Bytes(s), (std::vector<uint8_t>{0x05, 0xAB, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 8, 7, 6, 5, 4, 3, 2, 1,
+                                            7, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+  uint8_t b = 0;
+  int32_t i = 0;
+  int64_t q = 0;
+  EXPECT_EQ(s.ReadBits(3), 0b101u);
+  EXPECT_TRUE(s.ReadByte(b));  // the five unread bits are dropped
+  EXPECT_EQ(b, 0xAB);
+  EXPECT_TRUE(s.ReadBool());
+  EXPECT_TRUE(s.ReadInt32(i));
+  EXPECT_EQ(i, -2);
+  EXPECT_TRUE(s.Read64(q));
+  EXPECT_EQ(q, 0x0102030405060708LL);
+  EXPECT_TRUE(s.ReadInt32(i));
+  EXPECT_EQ(i, 7);
+  EXPECT_TRUE(s.ReadInt32(i));
+  EXPECT_EQ(i, -1);
+}
+
+TEST(MessageStreamRaw, ShortReadsReadNothingAndKeepPosition) {
+  StreamOf s({1, 2, 3});
+  int32_t i = 99;
+  int64_t q = 99;
+  EXPECT_FALSE(s.ReadInt32(i));
+  EXPECT_EQ(i, 0);
+  EXPECT_FALSE(s.Read64(q));
+  EXPECT_EQ(q, 0);
+  EXPECT_EQ(s.GetReadPosition(), 0u);
+  uint8_t b = 0;
+  EXPECT_TRUE(s.ReadByte(b));
+  EXPECT_TRUE(s.ReadByte(b));
+  EXPECT_TRUE(s.ReadByte(b));
+  EXPECT_EQ(b, 3);
+  EXPECT_FALSE(s.ReadByte(b));
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(s.GetReadPosition(), 3u);
+}
+
+TEST(MessageStreamRaw, BufferGrowsAndClearKeepsIt) {
+  CMessageStream s;
+  std::vector<uint8_t> expected;
+  for (int i = 0; i < 1000; ++i) {
+    s.WriteByte(static_cast<uint8_t>(i));
+    expected.push_back(static_cast<uint8_t>(i));
+  }
+  EXPECT_EQ(Bytes(s), expected);
+  const uint8_t* data = s.GetData();
+  s.Clear();
+  EXPECT_EQ(s.GetLength(), 0u);
+  EXPECT_FALSE(s.HasBytes(1));
+  EXPECT_TRUE(s.HasBytes(0));
+  s.AppendBytes(nullptr, 5);
+  s.AppendBytes("xy", 0);
+  EXPECT_EQ(s.GetLength(), 0u);
+  s.AppendBytes("xy", 2);
+  EXPECT_EQ(s.GetData(), data);
+  EXPECT_TRUE(s.HasBytes(2));
+  EXPECT_FALSE(s.HasBytes(3));
+}
+
+// ---- Texts -----------------------------------------------------------------
+
+TEST(MessageStreamText, EightAndSixteenBitForms) {
+  CMessageStream s;
+  s.WriteString(CString(""));
+  s.WriteString(CString(u"A\u20AC"));
+  s.WriteText(nullptr);
+  s.WriteText("hi");
+  EXPECT_EQ(Bytes(s), (std::vector<uint8_t>{0x00, 0xFF, 0xFE, 'A', 0, 0xAC, 0x20, 0, 0, 0x00, 'h', 'i', 0}));
+
+  CString text("junk");
+  EXPECT_TRUE(s.ReadString(text));
+  EXPECT_TRUE(text.IsEmpty());
+  EXPECT_TRUE(s.ReadString(text));
+  EXPECT_TRUE(text.IsWide());
+  EXPECT_EQ(text.GetLength(), 2);
+  EXPECT_EQ(text.CharAt(1), u'\u20AC');
+  EXPECT_STREQ(s.ReadText(), "");
+  EXPECT_STREQ(s.ReadText(), "hi");
+  EXPECT_FALSE(s.HasBytes(1));
+}
+
+TEST(MessageStreamText, UnterminatedTextsReadEmpty) {
+  StreamOf eight({'a', 'b'});
+  CString text("junk");
+  EXPECT_TRUE(eight.ReadString(text));
+  EXPECT_TRUE(text.IsEmpty());
+  EXPECT_EQ(eight.GetReadPosition(), 0u);
+  EXPECT_STREQ(eight.ReadText(), "");
+  EXPECT_EQ(eight.GetReadPosition(), 0u);
+
+  // 16-bit: the terminator must be a whole 16-bit 0 on a character boundary.
+  StreamOf wide({0xFF, 0xFE, 'a', 0, 0});
+  text = CString("junk");
+  EXPECT_FALSE(wide.ReadString(text));
+  EXPECT_TRUE(text.IsEmpty());
+  EXPECT_EQ(wide.GetReadPosition(), 2u);
+}
+
+// ---- Packed points ---------------------------------------------------------
+
+TEST(MessageStreamPackedPoint, RoundClampAndRanges) {
+  struct Case {
+    float x, y;
+    int32_t xMin, xMax, yMin, yMax;
+    float rx, ry;
+    uint32_t bits;
+  };
+  const Case cases[] = {
+      {0.f, 0.f, 0, 0, 0, 0, 0.f, 0.f, 0},              // one-value ranges write nothing
+      {5.f, 9.f, 3, 3, 0, 0, 3.f, 3.f, 0},               // y takes the x range
+      {2.5f, 3.5f, 0, 7, 0, 7, 2.f, 4.f, 6},             // halves to even
+      {-4.f, 100.f, 0, 7, 0, 7, 0.f, 7.f, 6},            // clamped
+      {12.4f, -3.f, 10, 14, -5, -5, 12.f, -5.f, 2},      // offset from min; y of one value
+      {-1000.6f, 0.f, -2000, 2000, 0, 1, -1001.f, 0.f, 13},
+      {NAN, 1.f, -8, 8, 0, 0, -8.f, 1.f, 10},  // NaN counts as min
+  };
+  for (const auto& t : cases) {
+    CMessageStream s;
+    s.WritePackedPoint(t.x, t.y, t.xMin, t.xMax, t.yMin, t.yMax);
+    s.WriteBits(1, 1);
+    float x = 99, y = 99;
+    s.ReadPackedPoint(x, y, t.xMin, t.xMax, t.yMin, t.yMax);
+    EXPECT_EQ(x, t.rx);
+    EXPECT_EQ(y, t.ry);
+    EXPECT_EQ(s.ReadBits(1), 1u) << "code length of (" << t.x << ", " << t.y << ")";
+    EXPECT_LE(s.GetLength(), (t.bits + 1 + 7) / 8);
+  }
+}
+
+}  // namespace
+
+// ---- Catalogue items, handlers and dispatch ----------------------------------
+
+namespace {
+
+using testsupport::NameList;  // catalogues over fixed lists of names
+
+// Runs `body`, which must end in the fatal report; answers the one box shown.
+template <class Body>
+platform::CapturedBox ExpectFatal(Body body) {
+  const testsupport::FatalReport report = testsupport::CaptureFatal(body);
+  EXPECT_EQ(report.code, -1);
+  EXPECT_EQ(report.boxes.size(), 1u);
+  return report.boxes.empty() ? platform::CapturedBox{} : report.boxes[0];
+}
+
+std::string Caption(const char* title) { return std::string("\"ZuruZezez Explanation\" - ") + title; }
+
+}  // namespace
+
+TEST(MessageStreamItems, CountOnceNameOnceIndexBitsByCount) {
+  NameList one{"Only"};
+  NameList two{"A", "B"};
+  CMessageStream s;
+  s.ResetDictionaries();
+  s.WriteItemIndex(0, one);
+  s.WriteItemIndex(0, one);  // known: no count, no bits, no name
+  s.WriteItemIndex(1, two);
+  s.WriteItemIndex(1, two);  // known: one bit
+  s.WriteItemIndex(0, two);  // one bit and the name
+  s.WriteItemIndex(7, two);  // clamped to 1: one bit
+  EXPECT_EQ(Bytes(s), (std::vector<uint8_t>{1, 0, 0, 0, 'O', 'n', 'l', 'y', 0,  //
+                                            2, 0, 0, 0, 0x01, 'B', 0,            //
+                                            0x01 | 0 << 1, 'A', 0, 0x01}));
+
+  // The reader's catalogues hold the same names elsewhere: names map them.
+  NameList readOne{"x", "y", "only"};
+  NameList readTwo{"B", "A"};
+  StreamOf r(Bytes(s));
+  r.ResetDictionaries();
+  EXPECT_EQ(r.ReadItemIndex(readOne), 2);
+  EXPECT_EQ(r.ReadItemIndex(readOne), 2);
+  EXPECT_EQ(r.ReadItemIndex(readTwo), 0);
+  EXPECT_EQ(r.ReadItemIndex(readTwo), 0);
+  EXPECT_EQ(r.ReadItemIndex(readTwo), 1);
+  EXPECT_EQ(r.ReadItemIndex(readTwo), 0);
+  EXPECT_FALSE(r.HasBytes(1));
+}
+
+TEST(MessageStreamItems, ForgottenTablesSendCountAndNamesAgain) {
+  NameList list{"A", "B", "C"};
+  CMessageStream s;
+  s.ResetDictionaries();
+  s.WriteItemIndex(2, list);
+  const uint32_t first = s.GetLength();
+  EXPECT_EQ(first, 4u + 1u + 2u);  // count, two index bits, "C"
+  s.WriteItemIndex(2, list);
+  EXPECT_EQ(s.GetLength(), first + 1);
+
+  // An item added to any catalogue: the next write sends the count again.
+  ASSERT_NE(s.GetWriteMap(), nullptr);
+  EXPECT_TRUE(s.GetWriteMap()->OnItemAdded(nullptr, 0));
+  list.Add("D");
+  s.WriteItemIndex(2, list);
+  EXPECT_EQ(s.GetLength(), first + 1 + 4 + 1 + 2);
+  s.ResetDictionaries();
+  s.WriteItemIndex(2, list);
+  EXPECT_EQ(s.GetLength(), first + 1 + 2 * (4 + 1 + 2));
+
+  StreamOf r(Bytes(s));
+  r.ResetDictionaries();
+  EXPECT_EQ(r.ReadItemIndex(list), 2);
+  EXPECT_EQ(r.ReadItemIndex(list), 2);
+  r.GetReadMap()->OnItemAdded(nullptr, 0);
+  EXPECT_EQ(r.ReadItemIndex(list), 2);
+  r.ResetDictionaries();
+  EXPECT_EQ(r.ReadItemIndex(list), 2);
+  EXPECT_FALSE(r.HasBytes(1));
+}
+
+TEST(MessageStreamItems, GrownCatalogueWithoutNoticeStaysInsideItsTable) {
+  NameList list{"A"};
+  CMessageStream s;
+  s.WriteItemIndex(0, list);
+  list.Add("B");
+  list.Add("C");
+  s.WriteItemIndex(2, list);  // the table had one entry
+  s.WriteItemIndex(2, list);
+  EXPECT_EQ(s.GetLength(), 4u + 2u + 1u + 2u + 1u);
+}
+
+TEST(MessageStreamItems, UnknownNamesAndBadCountsAreFatal) {
+  NameList list{"A", "B"};
+  {
+    CMessageStream w;
+    w.WriteItemIndex(1, list);
+    NameList other{"A"};
+    StreamOf r(Bytes(w));
+    const auto box = ExpectFatal([&] { r.ReadItemIndex(other); });
+    EXPECT_EQ(box.caption, Caption("Fatal Not Found Error"));
+    EXPECT_NE(box.text.find("\"B\""), std::string::npos);
+    EXPECT_NE(box.text.find("referenced by \"Networked Computer (NULL)\""), std::string::npos) << box.text;
+    EXPECT_STREQ(CurrentReferrerName().GetText(), "Program.EXE");
+  }
+  {
+    StreamOf r({0x51, 0xC3, 0, 0});  // 50001 items
+    const auto box = ExpectFatal([&] { r.ReadItemIndex(list); });
+    EXPECT_EQ(box.caption, Caption("Fatal Not Found Error"));
+  }
+  {
+    StreamOf r({1, 0, 0, 0, 0xFF, 0xFE, 'A', 0, 0, 0});
+    const auto box = ExpectFatal([&] { r.ReadItemIndex(list); });
+    EXPECT_EQ(box.caption, Caption("Programming BUG"));
+    EXPECT_EQ(box.text,
+              "Error 368:  A UNICODE string was found where the code was expecting an ASCII string. This is a bug "
+              "in ht e programming.");
+  }
+  // 50000 is still a count (one table of that size); the stream then ends,
+  // so the name reads as empty, which names no item.
+  StreamOf ok({0x50, 0xC3, 0, 0});
+  NameList many{"A"};
+  EXPECT_EQ(ok.ReadItemIndex(many), -1);
+  EXPECT_EQ(ok.GetReadMap()->Find(many)->entries.GetCount(), 50000u);
+}
+
+// A reference into an empty catalogue travels as "no item" (-1), every time,
+// and the items sent after it stay in step.
+TEST(MessageStreamItems, EmptyCatalogueReadsAsNoItemAndStaysInStep) {
+  NameList empty{};
+  NameList other{"A", "B"};
+  CMessageStream w;
+  w.ResetDictionaries();
+  for (int i = 0; i < 3; ++i) {
+    w.WriteItemIndex(0, empty);
+    w.WriteItemIndex(1, other);
+  }
+  StreamOf r(Bytes(w));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(r.ReadItemIndex(empty), -1) << i;
+    EXPECT_EQ(r.ReadItemIndex(other), 1) << i;
+  }
+}
+
+// ---- Handlers --------------------------------------------------------------
+
+namespace {
+
+// What the test handlers read, in order.
+std::vector<std::string>& Log() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+void ReadAlpha(CMessageStream& s) {
+  int32_t v = 0;
+  s.ReadInt32(v);
+  Log().push_back("alpha " + std::to_string(v));
+}
+void ReadBeta(CMessageStream& s) { Log().push_back("beta " + std::to_string(s.ReadBits(3))); }
+void ReadGamma(CMessageStream& s) { Log().push_back(std::string("gamma ") + s.ReadText()); }
+void Selected(CMessageStream& s) { Log().push_back("selected " + std::to_string(s.GetHandlerCount())); }
+
+}  // namespace
+
+TEST(MessageStreamHandlers, SelectionSortsByNameBytesAndFiltersByMask) {
+  const char* names[] = {"!PlaySoundFromStream", "!CSprite::DrawFromStream", "!EndOfFrameBlockReader",
+                         "!CPlayfield::SpawnSparksFromStreamSmallFormat", "!CDemoRecorder::ReInitFromStream",
+                         "!CPlayfield::DrawMidLayerFromStream", "!DrawElecticityFromStream",
+                         "!CPlayfield::SpawnSparksFromStream", "!CBrickLayout::ApplyBackgroundThemeFromStream",
+                         "!CPlayfield::AdjustClippingRectFromStream", "!CPlayfield::DrawSpriteListFromStream",
+                         "!CPlayfield::SpawnAnimatedEffectSpriteFromStream"};
+  std::vector<std::unique_ptr<CFunctionStreamHandler>> handlers;
+  for (const char* name : names) handlers.push_back(std::make_unique<CFunctionStreamHandler>(name, 3, ReadAlpha));
+  CFunctionStreamHandler narrow("!A narrow one", 1, ReadAlpha, Selected);
+
+  CMessageStream all;
+  Log().clear();
+  all.SelectHandlers(0);
+  const char* expected[] = {"!A narrow one",
+                            "!CBrickLayout::ApplyBackgroundThemeFromStream",
+                            "!CDemoRecorder::ReInitFromStream",
+                            "!CPlayfield::AdjustClippingRectFromStream",
+                            "!CPlayfield::DrawMidLayerFromStream",
+                            "!CPlayfield::DrawSpriteListFromStream",
+                            "!CPlayfield::SpawnAnimatedEffectSpriteFromStream",
+                            "!CPlayfield::SpawnSparksFromStream",
+                            "!CPlayfield::SpawnSparksFromStreamSmallFormat",
+                            "!CSprite::DrawFromStream",
+                            "!DrawElecticityFromStream",
+                            "!EndOfFrameBlockReader",
+                            "!PlaySoundFromStream"};
+  ASSERT_EQ(all.GetHandlerCount(), std::size(expected));
+  for (uint32_t i = 0; i < all.GetHandlerCount(); ++i) {
+    EXPECT_STREQ(all.GetHandler(i)->GetName(), expected[i]);
+    EXPECT_STREQ(all.GetHandlerCatalogue().GetItemName(i), expected[i]);
+  }
+  EXPECT_EQ(Log(), (std::vector<std::string>{"selected 1"}));  // right after it was appended
+
+  CMessageStream twoBits;
+  twoBits.SelectHandlers(2);
+  ASSERT_EQ(twoBits.GetHandlerCount(), 12u);
+  EXPECT_STREQ(twoBits.GetHandler(0)->GetName(), "!CBrickLayout::ApplyBackgroundThemeFromStream");
+  CMessageStream oneBit;
+  oneBit.SelectHandlers(1);
+  EXPECT_EQ(oneBit.GetHandlerCount(), 13u);
+  EXPECT_EQ(oneBit.GetHandler(13), nullptr);
+}
+
+TEST(MessageStreamHandlers, MessagesReplayByHandlerName) {
+  CFunctionStreamHandler alpha("!Alpha", 3, ReadAlpha);
+  CFunctionStreamHandler beta("!Beta", 3, ReadBeta);
+  CFunctionStreamHandler gamma("!Gamma", 1, ReadGamma);
+
+  // The recorder selects two handlers; the player all three, so numbers
+  // differ and the names carry the mapping.
+  CMessageStream rec;
+  rec.SelectHandlers(2);
+  rec.ResetDictionaries();
+  EXPECT_FALSE(rec.BeginMessage(&gamma, 2));
+  EXPECT_EQ(rec.GetLength(), 0u);
+  EXPECT_TRUE(rec.BeginMessage(&beta, 2));
+  rec.WriteBits(5, 3);
+  EXPECT_TRUE(rec.BeginMessage(&alpha, 4));
+  rec.WriteInt32(-9);
+  EXPECT_TRUE(rec.BeginMessage(&beta, 2));  // starts on a new byte, index only
+  rec.WriteBits(6, 3);
+  EXPECT_EQ(Bytes(rec), (std::vector<uint8_t>{2, 0, 0, 0, 1, '!', 'B', 'e', 't', 'a', 0, 0x05,  //
+                                              0, '!', 'A', 'l', 'p', 'h', 'a', 0, 0xF7, 0xFF, 0xFF, 0xFF,
+                                              0x01 | 6 << 1}));
+
+  CMessageStream play;
+  play.SelectHandlers(0);
+  play.ResetDictionaries();
+  play.AppendBytes(rec.GetData(), rec.GetLength());
+  Log().clear();
+  EXPECT_EQ(play.GetCurrentHandler(), nullptr);
+  while (play.HasBytes(1)) play.DispatchNext();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"beta 5", "alpha -9", "beta 6"}));
+  EXPECT_EQ(play.GetCurrentHandler(), &beta);
+}
+
+namespace {
+void ReadReInit(CMessageStream& s) {
+  s.ResetDictionaries();
+  Log().push_back("reinit");
+}
+}  // namespace
+
+// The demo recorder's protocol: each recording clears the stream and writes
+// its re-initialisation message between two resets of the dictionaries; the
+// player's handler of that message resets the reader's dictionaries at the
+// same point, so the counts and names sent after it are read as sent.
+TEST(MessageStreamHandlers, RecordingsReplayAcrossTheReInitialisationMessage) {
+  CFunctionStreamHandler reinit("!CDemoRecorder::ReInitFromStream", 3, ReadReInit);
+  CFunctionStreamHandler beta("!Beta", 3, ReadBeta);
+  CMessageStream rec;
+  rec.SelectHandlers(0);
+  CMessageStream play;
+  play.SelectHandlers(0);
+  std::vector<uint8_t> takes[2];
+  for (uint32_t take = 0; take < 2; ++take) {
+    rec.Clear();
+    rec.ResetDictionaries();
+    ASSERT_TRUE(rec.BeginMessage(&reinit, 4));
+    rec.ResetDictionaries();
+    rec.BeginMessage(&beta, 2);
+    rec.WriteBits(take + 3, 3);
+    rec.BeginMessage(&beta, 2);
+    rec.WriteBits(take + 1, 3);
+    takes[take] = Bytes(rec);
+
+    play.ResetDictionaries();
+    play.Clear();
+    play.AppendBytes(takes[take].data(), static_cast<uint32_t>(takes[take].size()));
+    Log().clear();
+    while (play.HasBytes(1)) play.DispatchNext();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"reinit", "beta " + std::to_string(take + 3),
+                                               "beta " + std::to_string(take + 1)}));
+  }
+  // Both takes start alike: the handler count goes out again after each reset.
+  ASSERT_EQ(takes[0].size(), takes[1].size());
+  const size_t reinitLength = 4 + 1 + std::strlen("!CDemoRecorder::ReInitFromStream") + 1;
+  EXPECT_EQ(std::vector<uint8_t>(takes[1].begin() + reinitLength, takes[1].begin() + reinitLength + 4),
+            (std::vector<uint8_t>{2, 0, 0, 0}));
+}
+
+TEST(MessageStreamHandlers, UnknownHandlersEndWithTheNetworkReports) {
+  CFunctionStreamHandler alpha("!Alpha", 3, ReadAlpha);
+  CFunctionStreamHandler beta("!Beta", 3, ReadBeta);
+  const std::string intro = "Encountered fatal error while trying to process a message from a networked computer.  ";
+  const std::string outro = "\r\n\r\nThis error could also be caused by a disruption in the network link.";
+
+  struct Case {
+    std::vector<uint8_t> bytes;
+    const char* title;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{2, 0, 0, 0, 1, '!', 'B', 'e', 't', 'a', 0, 0x05, 0, '!', 'Z', 'e', 't', 'a', 0},
+       "Missing network message handler",
+       intro + "A message of type \"!Zeta\" was received but no handler for such a message could be found.  " +
+           "This usually means you do not have the same version of the game as the other networked computer.  " +
+           "But this could also mean there is an error in the \"!Beta\" message handler code." + outro},
+      {{2, 0, 0, 0, 0, 'Z', 0x07, 0},  // a control character: not shown
+       "Improperly formatted network message",
+       intro + "Received an improperly formatted message of type \"(NULL)\"  This usually means there is a bug in " +
+           "the code that generates and/or handles message of that type." + outro},
+      {{2, 0, 0, 0, 0, 'Z', 0},  // one character: not shown
+       "Improperly formatted network message", ""},
+      {{0x51, 0xC3, 0, 0}, "Improperly formatted network message", ""},  // count above 50000
+      {{}, "Improperly formatted network message", ""},                  // nothing at all
+  };
+  for (const auto& c : cases) {
+    CMessageStream play;
+    play.SelectHandlers(0);
+    play.ResetDictionaries();
+    play.AppendBytes(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()));
+    const auto box = ExpectFatal([&] {
+      for (int i = 0; i < 10; ++i) play.DispatchNext();
+    });
+    EXPECT_EQ(box.caption, Caption(c.title));
+    if (!c.text.empty()) {
+      EXPECT_EQ(box.text, c.text);
+    }
+  }
+}
+
+// ---- Damaged streams -------------------------------------------------------
+
+namespace {
+
+NameList& Frames() {
+  static NameList list{"Ball", "Paddle", "Brick/Red", "Brick/Blue", "Spark"};
+  return list;
+}
+NameList& Sounds() {
+  static NameList list{"Bounce", "Break"};
+  return list;
+}
+
+// The name of a read item; a stream may name no item (-1).
+std::string ItemName(const CVirtualArray& list, int32_t index) {
+  const char* name = index >= 0 ? list.GetItemName(static_cast<uint32_t>(index)) : nullptr;
+  return name ? name : "(none)";
+}
+
+void ReadDraw(CMessageStream& s) {
+  const int32_t frame = s.ReadItemIndex(Frames());
+  float x = 0, y = 0;
+  s.ReadPackedPoint(x, y, -100, 740, 0, 0);
+  const bool flip = s.ReadBool();
+  Log().push_back("draw " + ItemName(Frames(), frame) + " " + std::to_string(x) + "," +
+                  std::to_string(y) + (flip ? " flipped" : ""));
+}
+void ReadSound(CMessageStream& s) {
+  const int32_t sound = s.ReadItemIndex(Sounds());
+  uint8_t volume = 0;
+  s.ReadByte(volume);
+  CString caption;
+  s.ReadString(caption);
+  Log().push_back("sound " + ItemName(Sounds(), sound) + " " + std::to_string(volume) + " " +
+                  std::to_string(caption.GetLength()));
+}
+void ReadNote(CMessageStream& s) {
+  std::string text = s.ReadText();
+  int64_t stamp = 0;
+  s.Read64(stamp);
+  Log().push_back("note " + text + " " + std::to_string(stamp));
+}
+
+}  // namespace
+
+TEST(MessageStreamDamage, TruncatedAndCorruptedStreamsEndCleanly) {
+  CFunctionStreamHandler draw("!Draw", 3, ReadDraw);
+  CFunctionStreamHandler sound("!Sound", 3, ReadSound);
+  CFunctionStreamHandler note("!Note", 3, ReadNote);
+
+  // Record a few hundred messages and what they should replay as.
+  std::mt19937 rng(20240611);
+  CMessageStream rec;
+  rec.SelectHandlers(0);
+  rec.ResetDictionaries();
+  std::vector<std::string> expected;
+  for (int i = 0; i < 300; ++i) {
+    switch (rng() % 3) {
+      case 0: {
+        const uint32_t frame = rng() % 5;
+        const int32_t x = static_cast<int32_t>(rng() % 841) - 100, y = static_cast<int32_t>(rng() % 841) - 100;
+        const bool flip = rng() & 1;
+        rec.BeginMessage(&draw, 2);
+        rec.WriteItemIndex(static_cast<int32_t>(frame), Frames());
+        rec.WritePackedPoint(static_cast<float>(x), static_cast<float>(y), -100, 740, 0, 0);
+        rec.WriteBool(flip);
+        expected.push_back("draw " + std::string(Frames().GetItemName(frame)) + " " +
+                           std::to_string(static_cast<float>(x)) + "," + std::to_string(static_cast<float>(y)) +
+                           (flip ? " flipped" : ""));
+        break;
+      }
+      case 1: {
+        const uint32_t which = rng() % 2;
+        const auto volume = static_cast<uint8_t>(rng());
+        const bool wide = rng() & 1;
+        rec.BeginMessage(&sound, 2);
+        rec.WriteItemIndex(static_cast<int32_t>(which), Sounds());
+        rec.WriteByte(volume);
+        rec.WriteString(wide ? CString(u"\u00E9t\u00E9") : CString("boom"));
+        expected.push_back("sound " + std::string(Sounds().GetItemName(which)) + " " + std::to_string(volume) +
+                           " " + (wide ? "3" : "4"));
+        break;
+      }
+      default: {
+        const int64_t stamp = static_cast<int64_t>(rng()) << 20;
+        rec.BeginMessage(&note, 4);
+        rec.WriteText("frame");
+        rec.Write64(stamp);
+        expected.push_back("note frame " + std::to_string(stamp));
+      }
+    }
+  }
+  const std::vector<uint8_t> good = Bytes(rec);
+
+  auto replay = [&](const std::vector<uint8_t>& bytes) {
+    CMessageStream play;
+    play.SelectHandlers(0);
+    play.ResetDictionaries();
+    play.Clear();
+    play.AppendBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    Log().clear();
+    int dispatched = 0;
+    EXPECT_TRUE(platform::TakeCapturedBoxes().empty()) << "a box before the replay";
+    const testsupport::FatalReport report = testsupport::CaptureFatal([&] {
+      // Every dispatch consumes at least one byte, so this ends by itself.
+      while (play.HasBytes(1) && dispatched < 100000) {
+        play.DispatchNext();
+        ++dispatched;
+      }
+    });
+    if (report.exited) {
+      EXPECT_EQ(report.code, -1);
+    }
+    EXPECT_LT(dispatched, 100000);
+    EXPECT_EQ(report.boxes.size(), report.exited ? 1u : 0u);
+    return report.exited;
+  };
+
+  EXPECT_FALSE(replay(good));
+  EXPECT_EQ(Log(), expected);
+
+  int fatal = 0, clean = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::vector<uint8_t> bytes = good;
+    switch (round % 4) {
+      case 0:  // cut anywhere
+        bytes.resize(rng() % good.size());
+        break;
+      case 1:  // a few bytes overwritten
+        for (int k = 1 + static_cast<int>(rng() % 8); k > 0; --k) bytes[rng() % bytes.size()] = static_cast<uint8_t>(rng());
+        break;
+      case 2:  // a valid start, then noise
+        bytes.resize(rng() % good.size());
+        for (int k = static_cast<int>(rng() % 200); k > 0; --k) bytes.push_back(static_cast<uint8_t>(rng()));
+        break;
+      default:  // noise only
+        bytes.assign(rng() % 300, 0);
+        for (auto& b : bytes) b = static_cast<uint8_t>(rng());
+    }
+    (replay(bytes) ? fatal : clean)++;
+  }
+  // Both endings occur: the loop really ran into damage and into plain ends.
+  EXPECT_GT(fatal, 0);
+  EXPECT_GT(clean, 0);
+}

@@ -1,0 +1,221 @@
+#include "foundation/system/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "platform/fs.h"
+#include "platform/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Makes a folder current for one scope.
+class ScopedCwd {
+ public:
+  explicit ScopedCwd(const std::string& folder) : old_(platform::CurrentFolder()) {
+    platform::SetCurrentFolder(folder);
+  }
+  ~ScopedCwd() { platform::SetCurrentFolder(old_); }
+
+ private:
+  std::string old_;
+};
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class Settings : public testing::Test {
+ protected:
+  testsupport::TempDir dir;
+  std::string file = dir / "Game.CFG";
+  const char* f() const { return file.c_str(); }
+};
+
+TEST(SettingsFileName, NamesFollowTheFolderBeingWritable) {
+  EXPECT_STREQ(GetConfigIniName().GetText(), ".\\Config.INI");
+  EXPECT_STREQ(GetSettingsFileName("Tessaline", true).GetText(), ".\\\\Tessaline.CFG");
+  EXPECT_STREQ(GetSettingsFileName("Tessaline", false).GetText(), "TessalineCD.INI");
+  EXPECT_STREQ(GetSettingsSection().GetText(), "Options");
+}
+
+TEST(SettingsFileName, StartUpChoiceProbesTheCurrentFolder) {
+  testsupport::TempDir dir;
+  ScopedEnv config("XDG_CONFIG_HOME", dir / "config");
+  CString before = GetSettingsFile();
+  {
+    ScopedCwd cwd(dir.path());
+    EXPECT_TRUE(SelectSettingsFile("Tessaline"));
+    EXPECT_STREQ(GetSettingsFile().GetText(), ".\\\\Tessaline.CFG");
+    EXPECT_FALSE(dir.Exists("TestSave.dat"));
+    // The double backslash still names a file in the current folder.
+    WriteIniInt(GetSettingsFile().GetText(), GetSettingsSection().GetText(), "Level", 3);
+    EXPECT_EQ(dir.ReadFile("Tessaline.CFG"), "[Options]\r\nLevel=3\r\n");
+  }
+  {
+    // A folder that cannot take the probe (a folder already has its name,
+    // which stops root too) selects the per-user file.
+    testsupport::TempDir blocked;
+    blocked.WriteFile("TestSave.dat/keep", "");
+    ScopedCwd cwd(blocked.path());
+    EXPECT_FALSE(SelectSettingsFile("Tessaline"));
+    EXPECT_STREQ(GetSettingsFile().GetText(), "TessalineCD.INI");
+    EXPECT_TRUE(blocked.Exists("TestSave.dat/keep"));
+    WriteIniInt(GetSettingsFile().GetText(), GetSettingsSection().GetText(), "Level", 4);
+    EXPECT_EQ(dir.ReadFile("config/Tessaline/TessalineCD.INI"), "[Options]\r\nLevel=4\r\n");
+  }
+  SetSettingsFile(before);
+}
+
+TEST_F(Settings, IntegersAndBooleansRoundTrip) {
+  WriteIniInt(f(), "Options", "Music Volume", -1112);
+  WriteIniInt(f(), "Options", "Max", 2147483647);
+  WriteIniBool(f(), "Options", "Windowed", true);
+  WriteIniBool(f(), "Options", "Sound", false);
+  EXPECT_EQ(dir.ReadFile("Game.CFG"),
+            "[Options]\r\nMusic Volume=-1112\r\nMax=2147483647\r\nWindowed=1\r\nSound=0\r\n");
+
+  EXPECT_EQ(ReadIniInt(f(), "Options", "Music Volume", 0), -1112);
+  EXPECT_EQ(ReadIniInt(f(), "Options", "Max", 0), 2147483647);
+  EXPECT_TRUE(ReadIniBool(f(), "Options", "Windowed", false));
+  EXPECT_FALSE(ReadIniBool(f(), "Options", "Sound", true));
+  // Missing key, section or file: the default.
+  EXPECT_EQ(ReadIniInt(f(), "Options", "Missing", -5), -5);
+  EXPECT_EQ(ReadIniInt(f(), "Other", "Max", 7), 7);
+  EXPECT_EQ(ReadIniInt((dir / "none.ini").c_str(), "Options", "Max", 9), 9);
+  EXPECT_TRUE(ReadIniBool(f(), "Options", "Missing", true));
+  EXPECT_FALSE(ReadIniBool(f(), "Options", "Missing", false));
+  // Leading blanks of the section name are skipped.
+  EXPECT_EQ(ReadIniInt(f(), " \t\r\nOptions", "Music Volume", 0), -1112);
+}
+
+TEST_F(Settings, ValuesThatAreNotNumbersReadAsZero) {
+  dir.WriteFile("Game.CFG", "[Options]\r\nName=abc\r\nCount=12abc\r\nFlag=yes\r\nScale=wide\r\n");
+  EXPECT_EQ(ReadIniInt(f(), "Options", "Name", 5), 0);
+  EXPECT_EQ(ReadIniInt(f(), "Options", "Count", 5), 12);
+  EXPECT_FALSE(ReadIniBool(f(), "Options", "Flag", true));
+  EXPECT_EQ(ReadIniFloat(f(), "Options", "Scale", 2.5f), 0.0f);
+}
+
+TEST_F(Settings, FloatsKeepSixSignificantDigits) {
+  WriteIniFloat(f(), "Options", "Gamma", 1.23456789f);
+  WriteIniFloat(f(), "Options", "Small", -0.000012345678f);
+  WriteIniFloat(f(), "Options", "Big", 1234567.0f);
+  EXPECT_EQ(dir.ReadFile("Game.CFG"),
+            "[Options]\r\nGamma=1.23457\r\nSmall=-1.23457e-05\r\nBig=1.23457e+06\r\n");
+  EXPECT_EQ(ReadIniFloat(f(), "Options", "Gamma", 0.0f), 1.23457f);
+  EXPECT_EQ(ReadIniFloat(f(), "Options", "Small", 0.0f), -1.23457e-05f);
+  EXPECT_EQ(ReadIniFloat(f(), "Options", "Big", 0.0f), 1.23457e+06f);
+  // A missing key gives the default as "%g" leaves it.
+  EXPECT_EQ(ReadIniFloat(f(), "Options", "Missing", 3.14159265f), 3.14159f);
+  EXPECT_EQ(ReadIniFloat(f(), "Options", "Missing", 0.5f), 0.5f);
+}
+
+TEST_F(Settings, StringsRoundTripWithoutMarkerBytes) {
+  WriteIniString(f(), "\x01Opt\x01ions", "Na\x01me",
+                 "Play\x01\x01"
+                 "er One");
+  EXPECT_EQ(dir.ReadFile("Game.CFG"), "[Options]\r\nName=Player One\r\n");
+
+  char buffer[32] = "default";
+  ReadIniString(f(), "Options", "Name", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "Player One");
+  std::strcpy(buffer, "default");
+  ReadIniString(f(), "Options", "Missing", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "default");
+  std::strcpy(buffer, "");
+  ReadIniString(f(), "Options", "Missing", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "");
+  // The key and section of a read lose their markers too.
+  ReadIniString(f(), "\x01Options", "\x01Name", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "Player One");
+  // Cut so the terminator fits.
+  char small[7] = "x";
+  ReadIniString(f(), "Options", "Name", small, sizeof small);
+  EXPECT_STREQ(small, "Player");
+}
+
+TEST_F(Settings, MarkedDefaultMarksEveryCharacterAndTruncatesInPairs) {
+  WriteIniString(f(), "Options", "Name", "Player");
+  struct Case {
+    int size;
+    const char* expected;
+  } cases[] = {
+      {64,
+       "\x01P\x01l\x01"
+       "a\x01y\x01"
+       "e\x01r"},
+      {13,
+       "\x01P\x01l\x01"
+       "a\x01y\x01"
+       "e\x01r"},  // exactly fits
+      {12,
+       "\x01P\x01l\x01"
+       "a\x01y\x01"
+       "e"},  // a pair that does not fit is left out
+      {4, "\x01P"},
+      {2, ""},
+      {1, ""},
+  };
+  for (const Case& c : cases) {
+    char buffer[64] =
+        "\x01"
+        "D\x01"
+        "f";
+    ReadIniString(f(), "Options", "Name", buffer, c.size);
+    EXPECT_STREQ(buffer, c.expected) << "size " << c.size;
+  }
+  // A missing key gives the marked default back, marked again.
+  char buffer[64] =
+      "\x01"
+      "D\x01"
+      "f";
+  ReadIniString(f(), "Options", "Missing", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer,
+               "\x01"
+               "D\x01"
+               "f");
+}
+
+TEST_F(Settings, ReadOnlyFileIsMadeWritableByEveryWrite) {
+  WriteIniInt(f(), "Options", "Level", 1);
+  struct Write {
+    const char* name;
+    void (*write)(const char* file);
+  } writes[] = {
+      {"int", [](const char* file) { WriteIniInt(file, "Options", "Level", 2); }},
+      {"bool", [](const char* file) { WriteIniBool(file, "Options", "Level", true); }},
+      {"float", [](const char* file) { WriteIniFloat(file, "Options", "Level", 2.5f); }},
+      {"string", [](const char* file) { WriteIniString(file, "Options", "Level", "two"); }},
+  };
+  for (const Write& w : writes) {
+    ASSERT_TRUE(platform::SetReadOnly(file, true));
+    ASSERT_TRUE(platform::IsReadOnly(file));
+    w.write(f());
+    EXPECT_FALSE(platform::IsReadOnly(file)) << w.name;
+  }
+  char buffer[16] = "";
+  ReadIniString(f(), "Options", "Level", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "two");
+}
+
+}  // namespace
