@@ -162,9 +162,7 @@ bool OpenJoystick(int id, JoystickCaps* caps) { return UseSdl() ? SdlOpen(id, ca
 
 bool IsJoystickAvailable(int id) { return UseSdl() ? SdlAvailable(id) : NullAvailable(id); }
 
-bool ReadJoystick(int id, JoystickReading* reading) {
-  return UseSdl() ? SdlRead(id, reading) : NullRead(id, reading);
-}
+bool ReadJoystick(int id, JoystickReading* reading) { return UseSdl() ? SdlRead(id, reading) : NullRead(id, reading); }
 
 bool GetJoystickName(int id, std::string* name) { return UseSdl() ? SdlName(id, name) : NullName(id, name); }
 

@@ -13,8 +13,7 @@ namespace {
 CLocalizedString s_NoJoystick("NO JOYSTICK", "Name of a player's controller when no joystick is chosen or found");
 CLocalizedString s_Button("Button", "Name of a joystick button, followed by its number: \"Button 3\"");
 
-const char* const kFixedInputNames[8] = {"Hat Left", "Hat Right", "Hat Up", "Hat Down",
-                                         "Left",     "Right",     "Up",     "Down"};
+const char* const kFixedInputNames[8] = {"Hat Left", "Hat Right", "Hat Up", "Hat Down", "Left", "Right", "Up", "Down"};
 
 bool ToDeviceId(unsigned id, int* out) {
   if (id > static_cast<unsigned>(INT_MAX)) return false;
@@ -152,8 +151,7 @@ void CJoystick::GetInputsName(uint32_t inputs, CString& out) {
 bool IsJoystickPresent(unsigned id) {
   int device;
   platform::JoystickReading reading;
-  return ToDeviceId(id, &device) && platform::IsJoystickAvailable(device) &&
-         platform::ReadJoystick(device, &reading);
+  return ToDeviceId(id, &device) && platform::IsJoystickAvailable(device) && platform::ReadJoystick(device, &reading);
 }
 
 int GetJoystickOEMName(unsigned id, CString& out) {

@@ -51,7 +51,7 @@ constexpr uint32_t kJoystickStickBits = 0xF0000000u;
 class CJoystick {
  public:
   static constexpr float kDefaultDeadZone = 0.2f;
-  static constexpr float kIdleMovement = 0.35f;    // a movement beyond this wakes the stick
+  static constexpr float kIdleMovement = 0.35f;   // a movement beyond this wakes the stick
   static constexpr uint32_t kIdleTimeMs = 30000;  // quiet this long, the stick reads centred
 
   // Dead zones 0.2, not present, then Open(id).

@@ -53,8 +53,8 @@ TEST_F(Joystick, DeadZoneStretchesWhatLiesBeyondIt) {
   struct Case {
     float raw, expected;
   };
-  const Case cases[] = {{0.0f, 0.0f},  {0.1f, 0.0f},   {0.2f, 0.0f},   {0.6f, 0.5f},
-                        {1.0f, 1.0f},  {-0.1f, 0.0f},  {-0.6f, -0.5f}, {-1.0f, -1.0f}};
+  const Case cases[] = {{0.0f, 0.0f}, {0.1f, 0.0f},  {0.2f, 0.0f},   {0.6f, 0.5f},
+                        {1.0f, 1.0f}, {-0.1f, 0.0f}, {-0.6f, -0.5f}, {-1.0f, -1.0f}};
   Plug();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.raw);
