@@ -224,6 +224,28 @@ void LeaveFullScreen() {
   if (g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowFullscreen(g_window, 0);
 }
 
+namespace {
+bool g_null_warped = false;
+int g_null_warp_x = 0, g_null_warp_y = 0;
+}  // namespace
+
+void WarpMouse(int x, int y) {
+  if (IsNullBackend()) {
+    g_null_warped = true;
+    g_null_warp_x = x;
+    g_null_warp_y = y;
+    return;
+  }
+  if (!g_window) return;
+  int wx = x, wy = y;
+  // With a logical size set on the renderer, game coordinates differ from
+  // window coordinates.
+  if (SDL_Renderer* renderer = SDL_GetRenderer(g_window)) {
+    SDL_RenderLogicalToWindow(renderer, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+  }
+  SDL_WarpMouseInWindow(g_window, wx, wy);
+}
+
 void PostCloseMessage() {
   g_close_requested = true;
   if (IsNullBackend()) {
@@ -339,6 +361,14 @@ void SetNullWindowMinimised(bool minimised) { g_null_minimised = minimised; }
 void SetNullWindowFailures(bool videoFails, bool windowFails) {
   g_null_video_fails = videoFails;
   g_null_window_fails = windowFails;
+}
+
+bool TakeNullMouseWarp(int& x, int& y) {
+  if (!g_null_warped) return false;
+  g_null_warped = false;
+  x = g_null_warp_x;
+  y = g_null_warp_y;
+  return true;
 }
 
 namespace detail {

@@ -61,6 +61,16 @@ bool IsSystemCursorShown();
 // Leaves full screen for a window, so that a modal box can be seen.
 void LeaveFullScreen();
 
+// Moves the pointer to a point in game coordinates (a window manager may
+// refuse; the engine keeps its own position either way).
+void WarpMouse(int x, int y);
+
+// The desktop's keyboard repeat settings have no portable source; these are
+// the usual desktop defaults: delay setting 1 of 0..3, speed setting 31 of
+// 0..31.
+constexpr int kKeyboardDelaySetting = 1;
+constexpr int kKeyboardSpeedSetting = 31;
+
 // Queues a close request (the window's close message). Any thread.
 void PostCloseMessage();
 bool IsCloseRequested();
@@ -159,6 +169,8 @@ void ClearNullEvents();
 void SetNullWindowMinimised(bool minimised);
 // While set, InitVideo (and so CreateGameWindow) or CreateGameWindow fails.
 void SetNullWindowFailures(bool videoFails, bool windowFails);
+// The last point WarpMouse was given since the last call; false when none.
+bool TakeNullMouseWarp(int& x, int& y);
 
 namespace detail {
 // The SDL window for other platform files; null when there is none.

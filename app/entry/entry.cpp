@@ -7,6 +7,7 @@
 #include "app/input/mouse.h"
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
+#include "foundation/messages/engine_messages.h"
 #include "foundation/system/profiler.h"
 #include "foundation/system/system.h"
 #include "foundation/text/localization.h"
@@ -122,6 +123,7 @@ int WinMain(const char* commandLine, StartApplicationFunction startApplication) 
 
   g_rawCommandLine = commandLine ? commandLine : "";
   SetCommandLineString(g_rawCommandLine.c_str());
+  InternEngineMessageTypes();
 
   if (!platform::InitVideo()) ReportFatalDataErrorAndExit("FATAL ERROR", "Can't register my game class");
   CString title;
