@@ -1,5 +1,7 @@
 #include "graphics/graphics_classes.h"
 
+#include "graphics/colour/palette_holder.h"
+#include "graphics/frame/frame_interface.h"
 #include "objects/classes/class_registry.h"
 
 IMPLEMENT_CLASS_INFO(CFrame, CObject, 2.0f)
@@ -40,6 +42,8 @@ IMPLEMENT_CLASS_INFO(CFrameOverlayOptions, CObject, 0.0f)
 void CFrameOverlayOptions::DeclareProperties(CClassInfo&) {}
 
 void RegisterGraphicsClasses() {
+  RegisterClassInfo(&CPaletteHolder::SGetClassInfo);
+  RegisterClassInfo(&CFrameInterface::SGetClassInfo);
   RegisterClassInfo(&CFrame::SGetClassInfo);
   RegisterClassInfo(&CStandAloneFrame::SGetClassInfo);
   RegisterClassInfo(&CSequence::SGetClassInfo);

@@ -51,5 +51,6 @@ class CFrameOverlayOptions : public CObject {
   DECLARE_CLASS_INFO(CFrameOverlayOptions)
 };
 
-// Registers the classes above. Safe to call more than once.
+// Registers the classes above, the frame interface and the palette holder.
+// Safe to call more than once.
 void RegisterGraphicsClasses();
