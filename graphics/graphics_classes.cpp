@@ -1,11 +1,7 @@
 #include "graphics/graphics_classes.h"
 
 #include "graphics/colour/palette_holder.h"
-#include "graphics/frame/frame_interface.h"
 #include "objects/classes/class_registry.h"
-
-IMPLEMENT_CLASS_INFO(CFrame, CObject, 2.0f)
-void CFrame::DeclareProperties(CClassInfo&) {}
 
 IMPLEMENT_CLASS_INFO(CStandAloneFrame, CFrame, 1.0f)
 void CStandAloneFrame::DeclareProperties(CClassInfo& info) {
@@ -44,6 +40,7 @@ void CFrameOverlayOptions::DeclareProperties(CClassInfo&) {}
 void RegisterGraphicsClasses() {
   RegisterClassInfo(&CPaletteHolder::SGetClassInfo);
   RegisterClassInfo(&CFrameInterface::SGetClassInfo);
+  FramePaletteProperty();
   RegisterClassInfo(&CFrame::SGetClassInfo);
   RegisterClassInfo(&CStandAloneFrame::SGetClassInfo);
   RegisterClassInfo(&CSequence::SGetClassInfo);
