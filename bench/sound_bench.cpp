@@ -1,14 +1,24 @@
-// Sound decoding against a direct vorbisfile loop.
+// Sound decoding against a direct vorbisfile loop, and the mixer against
+// SDL's.
 //
 // BM_OggThroughSource decodes a one-minute stereo Ogg Vorbis track (made at
 // start-up by the tests' encoder) through OpenSoundSource and Read in the
 // music ring's refill pieces; BM_OggDirect decodes the same file with
 // ov_fopen and an ov_read loop. The ratio is the source's overhead (goal:
 // under 1.05).
+//
+// BM_Mixer32 pulls one device period (1024 frames) from the platform mixer
+// with 32 looping stereo voices at -6 dB; BM_SdlMix32 mixes the same 32
+// buffers into one period with SDL_MixAudioFormat at half volume. The
+// counter x_realtime is seconds of output mixed per second of CPU; the share
+// of one core the mix takes is 100 / x_realtime percent (goal: under 1, so
+// x_realtime above 100); the ratio should be below 1.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <vorbis/vorbisfile.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +26,7 @@
 
 #include "app/sound/sound_source.h"
 #include "bench/support/ratios.h"
+#include "platform/audio.h"
 #include "platform/platform.h"
 #include "tests/app/sound/sound_fixtures.h"
 
@@ -80,6 +91,70 @@ void BM_OggDirect(benchmark::State& state) {
   }
   state.SetBytesProcessed(bytes);
 }
+
+constexpr int kVoices = 32;
+constexpr uint32_t kPeriod = 1024;
+
+std::vector<std::vector<int16_t>> VoiceData() {
+  std::vector<std::vector<int16_t>> data(kVoices);
+  uint32_t x = 99;
+  for (auto& d : data) {
+    d.resize(44100 * 2);
+    for (int16_t& s : d) {
+      x = x * 1664525u + 1013904223u;
+      s = static_cast<int16_t>(x >> 17);
+    }
+  }
+  return data;
+}
+
+void SetRealtimeFactor(benchmark::State& state) {
+  state.counters["x_realtime"] = benchmark::Counter(kPeriod / 44100.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Mixer32(benchmark::State& state) {
+  platform::InstallNullBackend();
+  platform::OpenAudioOutput(44100, true);
+  std::vector<platform::AudioVoice> voices;
+  for (const auto& d : VoiceData()) {
+    auto pcm = std::make_shared<platform::AudioPcm>();
+    pcm->channels = 2;
+    pcm->bits = 16;
+    pcm->rate = 44100;
+    pcm->bytes.resize(d.size() * 2);
+    std::memcpy(pcm->bytes.data(), d.data(), pcm->bytes.size());
+    platform::AudioVoice v = platform::CreateAudioVoice(pcm);
+    platform::SetAudioVoiceVolume(v, -600);
+    platform::PlayAudioVoice(v, true);
+    voices.push_back(v);
+  }
+  std::vector<int16_t> out(kPeriod * 2);
+  for (auto _ : state) {
+    platform::PullAudio(out.data(), kPeriod);
+    benchmark::DoNotOptimize(out.data());
+  }
+  SetRealtimeFactor(state);
+  platform::CloseAudioOutput();
+}
+
+void BM_SdlMix32(benchmark::State& state) {
+  const std::vector<std::vector<int16_t>> data = VoiceData();
+  std::vector<int16_t> out(kPeriod * 2);
+  size_t offset = 0;
+  for (auto _ : state) {
+    std::memset(out.data(), 0, out.size() * 2);
+    for (const auto& d : data)
+      SDL_MixAudioFormat(reinterpret_cast<Uint8*>(out.data()), reinterpret_cast<const Uint8*>(d.data() + offset),
+                         AUDIO_S16SYS, kPeriod * 4, SDL_MIX_MAXVOLUME / 2);
+    offset = (offset + kPeriod * 2) % (44100 * 2 - kPeriod * 2);
+    benchmark::DoNotOptimize(out.data());
+  }
+  SetRealtimeFactor(state);
+}
+
+BENCHMARK(BM_Mixer32);
+BENCHMARK(BM_SdlMix32);
+BENCH_RATIO(BM_Mixer32, BM_SdlMix32);
 
 BENCHMARK(BM_OggThroughSource)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_OggDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
