@@ -42,7 +42,11 @@ void CSoundDevice::RunShutdownCallbacks() {
 
 int EffectVolume(int master, float factor) {
   const int m = std::clamp(master, -10000, 0);
-  return static_cast<int>(std::trunc(factor * static_cast<float>(m + 3333) - 3333.0f));
+  const float v = std::trunc(factor * static_cast<float>(m + 3333) - 3333.0f);
+  // A factor outside its range (or not a number) cannot leave the volume
+  // range either.
+  if (!(v >= -10000.0f)) return -10000;
+  return v > 0.0f ? 0 : static_cast<int>(v);
 }
 
 int CSoundDevice::GetEffectVolume() const { return EffectVolume(m_masterVolume, m_effectsFactor); }
