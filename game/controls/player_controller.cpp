@@ -16,7 +16,8 @@ namespace {
 CLocalizedString s_NoJoystick("NO JOYSTICK", "Name of a player's controller when no joystick is chosen or found");
 CLocalizedString s_WheelDown("Wheel Down", "Mouse input of a control binding");
 CLocalizedString s_WheelUp("Wheel Up", "Mouse input of a control binding");
-CLocalizedString s_MouseButton("Mouse Button", "Mouse input of a control binding, followed by its number: \"Mouse Button 2\"");
+CLocalizedString s_MouseButton("Mouse Button",
+                               "Mouse input of a control binding, followed by its number: \"Mouse Button 2\"");
 
 const char kBindingsSectionSuffix[] = " Control Configuration";
 const char kJoystickIdKey[] = "Controler ID Number";

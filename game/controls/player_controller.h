@@ -44,7 +44,8 @@
 //     everything is let go, and replaces only that kind of input. Escape puts
 //     the old binding back, Delete clears it; the refused keys Esc, F1 and F10
 //     and a wheel notch for a button that is not press-kind play
-//     "Player Error.wav" and are ignored.
+//     "Player Error.wav" (a broadcast CPlaySoundMessage, as window controls
+//     play theirs) and are ignored.
 //   - Copies: the defaults copy (RestoreDefaults) and the snapshot copy (the
 //     controls window's cancel) hold whole binding records; until they are
 //     taken they hold the buttons as built, unbound. LoadBindings retakes
