@@ -10,12 +10,12 @@ constexpr float kAngleStep = 0.0015707964f;    // pi / 2000
 constexpr float kAngleToIndex = 636.61975f;    // 4000 / 2pi
 constexpr float kTwoOverPi = 0.63661975f;
 
-// x as an int32: NaN gives 0, values beyond the range give its ends.
-int32_t SaturateToInt(float x) {
-  if (std::isnan(x)) return 0;
-  if (x >= 2147483648.0f) return INT32_MAX;
-  if (x < -2147483648.0f) return INT32_MIN;
-  return static_cast<int32_t>(x);
+// floor of x for 0 <= x: the conversion truncates, which is the floor here;
+// from 2^23 on every float is whole already. Without SSE4.1 std::floor is a
+// library call, and these run for every table lookup.
+float FloorOfNonNegative(float x) {
+  if (!(x < 8388608.0f)) return x;
+  return static_cast<float>(static_cast<int32_t>(x));
 }
 
 void BuildTables(FastMathTables& t) {
@@ -58,10 +58,10 @@ const FastMathTables& GetFastMathTables() {
 
 float WrapAngle(float angle) {
   if (angle < 0.0f) {
-    const float turns = std::floor(-angle * kInverseTwoPi);
+    const float turns = FloorOfNonNegative(-angle * kInverseTwoPi);
     angle += (turns + 1.0f) * kTwoPi;
   } else if (angle > kTwoPi) {
-    angle -= std::floor(angle * kInverseTwoPi) * kTwoPi;
+    angle -= FloorOfNonNegative(angle * kInverseTwoPi) * kTwoPi;
   }
   if (angle < 0.0f) return 0.0f;
   if (angle > kTwoPi) return kTwoPi;
@@ -69,10 +69,11 @@ float WrapAngle(float angle) {
 }
 
 uint32_t AngleTableIndex(float angle) {
-  const int32_t index = SaturateToInt(std::floor(WrapAngle(angle) * kAngleToIndex));
-  if (index < 0) return 0;
-  if (index > 4000) return 4000;
-  return static_cast<uint32_t>(index);
+  // The wrapped angle is 0..2pi or NaN, so truncation is the floor.
+  const float scaled = WrapAngle(angle) * kAngleToIndex;
+  if (!(scaled > 0.0f)) return 0;
+  if (scaled >= 4000.0f) return 4000;
+  return static_cast<uint32_t>(scaled);
 }
 
 // ---------------------------------------------------------------------------
@@ -125,10 +126,6 @@ float FastSqrt(float x) {
 
 // ---------------------------------------------------------------------------
 // Rounding
-
-int32_t FloorToInt(float x) { return SaturateToInt(std::floor(x)); }
-
-int32_t CeilToInt(float x) { return SaturateToInt(std::ceil(x)); }
 
 int32_t RoundToInt(float x) { return SaturateToInt(std::nearbyint(x)); }
 

@@ -79,8 +79,27 @@ float FastSqrt(float x);
 // ---------------------------------------------------------------------------
 // Rounding
 
-int32_t FloorToInt(float x);  // largest integer not above x
-int32_t CeilToInt(float x);   // smallest integer not below x
+// x as an int32: NaN gives 0, values beyond the range give its ends.
+inline int32_t SaturateToInt(float x) {
+  if (x != x) return 0;
+  if (x >= 2147483648.0f) return INT32_MAX;
+  if (x < -2147483648.0f) return INT32_MIN;
+  return static_cast<int32_t>(x);
+}
+// Largest integer not above x / smallest integer not below x: truncate, then
+// step when that moved the value the wrong way. The same answers as
+// std::floor and std::ceil without their library calls, inline because the
+// swept-box test of every collision candidate runs them.
+inline int32_t FloorToInt(float x) {
+  if (!(x > -2147483648.0f && x < 2147483648.0f)) return SaturateToInt(x);
+  const int32_t i = static_cast<int32_t>(x);
+  return static_cast<float>(i) > x ? i - 1 : i;
+}
+inline int32_t CeilToInt(float x) {
+  if (!(x > -2147483648.0f && x < 2147483648.0f)) return SaturateToInt(x);
+  const int32_t i = static_cast<int32_t>(x);
+  return static_cast<float>(i) < x ? i + 1 : i;
+}
 int32_t RoundToInt(float x);  // nearest integer, halves to even
 float FloorToFloat(float x);
 float CeilToFloat(float x);

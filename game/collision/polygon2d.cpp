@@ -490,15 +490,17 @@ bool Polygon2D::SweptBoundsOverlap(Vector2F position, const Polygon2D& other, Ve
   const float top = static_cast<float>(m_Bounds.top);
   const float right = static_cast<float>(m_Bounds.right);
   const float bottom = static_cast<float>(m_Bounds.bottom);
-  const int32_t l0 = FloorToInt(left + start.x), l1 = FloorToInt(left + end.x);
-  const int32_t t0 = FloorToInt(top + start.y), t1 = FloorToInt(top + end.y);
-  const int32_t r0 = CeilToInt(right + start.x), r1 = CeilToInt(right + end.x);
-  const int32_t b0 = CeilToInt(bottom + start.y), b1 = CeilToInt(bottom + end.y);
+  // Rounding is monotonic, so the union of the two rounded boxes is the
+  // rounded union.
+  const float l0 = left + start.x, l1 = left + end.x;
+  const float t0 = top + start.y, t1 = top + end.y;
+  const float r0 = right + start.x, r1 = right + end.x;
+  const float b0 = bottom + start.y, b1 = bottom + end.y;
   // Widened in 64 bits: saturated boxes must not wrap round.
-  const int64_t l = static_cast<int64_t>(l0 < l1 ? l0 : l1) - margin;
-  const int64_t t = static_cast<int64_t>(t0 < t1 ? t0 : t1) - margin;
-  const int64_t r = static_cast<int64_t>(r0 > r1 ? r0 : r1) + margin;
-  const int64_t b = static_cast<int64_t>(b0 > b1 ? b0 : b1) + margin;
+  const int64_t l = static_cast<int64_t>(FloorToInt(l0 < l1 ? l0 : l1)) - margin;
+  const int64_t t = static_cast<int64_t>(FloorToInt(t0 < t1 ? t0 : t1)) - margin;
+  const int64_t r = static_cast<int64_t>(CeilToInt(r0 > r1 ? r0 : r1)) + margin;
+  const int64_t b = static_cast<int64_t>(CeilToInt(b0 > b1 ? b0 : b1)) + margin;
   const Bounds& o = other.m_Bounds;
   const int64_t maxLeft = l > o.left ? l : o.left;
   const int64_t minRight = r < o.right ? r : o.right;

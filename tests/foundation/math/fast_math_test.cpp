@@ -148,6 +148,15 @@ TEST(FastMath, RoundingToIntegersAndFloats) {
     EXPECT_EQ(CeilToInt(c.x), c.ceil) << c.x;
     EXPECT_EQ(RoundToInt(c.x), c.round) << c.x;
   }
+  // Everywhere the same as the C library's floor and ceiling.
+  for (float x = 0.001f; x < 2e9f; x *= 1.013f) {
+    for (float y : {x, -x, x + 0.5f, -x - 0.5f, std::nextafter(x, 0.0f), std::nextafter(-x, 0.0f)}) {
+      ASSERT_EQ(FloorToInt(y), static_cast<int32_t>(std::floor(y))) << y;
+      ASSERT_EQ(CeilToInt(y), static_cast<int32_t>(std::ceil(y))) << y;
+    }
+  }
+  EXPECT_EQ(FloorToInt(-2147483648.0f), INT32_MIN);
+  EXPECT_EQ(CeilToInt(2147483520.0f), 2147483520);
   EXPECT_EQ(FloorToFloat(-1.5f), -2.0f);
   EXPECT_EQ(CeilToFloat(-1.5f), -1.0f);
   EXPECT_EQ(FloorToFloat(3e9f), 3e9f);
