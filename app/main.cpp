@@ -1,19 +1,24 @@
-// The game executable: hands the command line to the engine and runs it.
+// The game executable: brings up the platform layer and runs program entry.
 #include <cstdio>
 
-#include "foundation/system/system.h"
+#include "app/base/game_base.h"
+#include "app/entry/entry.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 
+namespace {
+
+// The application object. The game shell's own start (resources, the main
+// menu, the game application) takes this place once it exists.
+CGameBase* StartApplication() { return new CGameBase(); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
   platform::SetCommandLine(argc, argv);
-  SetCommandLineString(platform::CommandLine().c_str());
   if (!platform::Startup()) {
     std::fprintf(stderr, "tessaline: the platform layer could not start\n");
     return 1;
   }
-  std::printf("tessaline: platform layer started (%s back-end) and closed; the game itself is not built yet\n",
-              platform::IsNullBackend() ? "null" : "SDL");
-  platform::Shutdown();
-  return 0;
+  return WinMain(platform::CommandLine().c_str(), &StartApplication);
 }

@@ -1,9 +1,7 @@
 #include "graphics/graphics_classes.h"
 
+#include "graphics/colour/palette_holder.h"
 #include "objects/classes/class_registry.h"
-
-IMPLEMENT_CLASS_INFO(CFrame, CObject, 2.0f)
-void CFrame::DeclareProperties(CClassInfo&) {}
 
 IMPLEMENT_CLASS_INFO(CStandAloneFrame, CFrame, 1.0f)
 void CStandAloneFrame::DeclareProperties(CClassInfo& info) {
@@ -40,6 +38,9 @@ IMPLEMENT_CLASS_INFO(CFrameOverlayOptions, CObject, 0.0f)
 void CFrameOverlayOptions::DeclareProperties(CClassInfo&) {}
 
 void RegisterGraphicsClasses() {
+  RegisterClassInfo(&CPaletteHolder::SGetClassInfo);
+  RegisterClassInfo(&CFrameInterface::SGetClassInfo);
+  FramePaletteProperty();
   RegisterClassInfo(&CFrame::SGetClassInfo);
   RegisterClassInfo(&CStandAloneFrame::SGetClassInfo);
   RegisterClassInfo(&CSequence::SGetClassInfo);

@@ -1,20 +1,16 @@
 // The item classes of the image and text catalogs ("Frames", "Sequences",
 // "Fonts", "Frame Overlay Options"), as far as the catalogs use them: their
 // class records, the keys of older files that readers skip, the blit-type
-// index a stand-alone frame carries and the frames a sequence holds. Pixels,
-// image reading, sequence building and glyphs live with the frame, sequence
-// and font code.
+// index a stand-alone frame carries and the frames a sequence holds. The
+// frame itself is CFrame (graphics/frame/frame.h); image reading, sequence
+// building and glyphs live with the frame, sequence and font code.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/memory/arrays.h"
+#include "graphics/frame/frame.h"
 #include "objects/classes/object.h"
-
-// A frame: the item class of "Frames".
-class CFrame : public CObject {
-  DECLARE_CLASS_INFO(CFrame)
-};
 
 // A frame loaded from an image without an option file: the load class of
 // "Frames". Its blit-type index is an index into GetBlitTypeList.
@@ -51,5 +47,7 @@ class CFrameOverlayOptions : public CObject {
   DECLARE_CLASS_INFO(CFrameOverlayOptions)
 };
 
-// Registers the classes above. Safe to call more than once.
+// Registers the classes of this folder (the frame interface, CFrame, the
+// palette holder and the classes above) and the frames' "Palette" dynamic
+// property. Safe to call more than once.
 void RegisterGraphicsClasses();

@@ -9,6 +9,7 @@ packages=(
   libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip
+  xvfb xauth xdotool  # the game's own test on a virtual X display
 )
 
 missing=()

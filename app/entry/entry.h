@@ -1,0 +1,106 @@
+// Program entry, the window, the message pump and the window procedure.
+//
+// Model
+//   - WinMain is the process shell, run by main on the main thread:
+//       1. the single-instance lock "QorCurrentlyRunningMutex": when another
+//          process holds it, the box "Program Already Running" and -1;
+//       2. the command line is stored (GetCommandLineString);
+//       3. the window system, then the window (hidden until the screen shows
+//          it); a failure of either is a fatal report, exit code -1;
+//       4. the executable's folder becomes the current folder, and a file is
+//          created and deleted there: when it cannot be created, the box
+//          "Error" and 0;
+//       5. the application object is built (the given start function);
+//       6. a windowed screen gets the windowed style;
+//       7. the main loop, forever: profiler frame begin, ProcessSystemEvents,
+//          the application is told whether the window is active (and not
+//          minimised) and, while it is, ticks; profiler frame end.
+//     The process ends from the window procedure (Close) or a fatal report.
+//   - ProcessSystemEvents takes every waiting event, routes it to the
+//     keyboard and mouse, then hands it to MainWindowProc. While the window
+//     is inactive or minimised each poll is preceded by a 100 ms sleep and
+//     followed by a fresh look at the minimised state. A nested call (from
+//     a handler running inside the pump) returns at once; the outer call
+//     takes the remaining events.
+//   - Routing: a key-down first offers TranslateKeyToCharacter's character
+//     to the keyboard, then sets the key; typed characters and the
+//     Application key (18) go to the keyboard's ring; mouse coordinates below
+//     0 become 0; buttons set and clear bits 1 left, 2 right, 4 middle,
+//     8 and 16 the extra buttons, a double click also setting its
+//     double-click bit; the wheel adds its notches.
+//   - MainWindowProc: Activate stores the active and minimised flags, tells
+//     the application, resets the keyboard without pumping and resets the
+//     frame rates; Size refreshes the minimised flag and tells the
+//     application; Expose presents the last picture again in a window;
+//     Alt+Enter (its key-up) switches the screen between full screen and a
+//     window; Close shuts down: the shutting-down flag, the application
+//     object deleted and its pointer cleared, exit code 0 (exit handlers
+//     run).
+//   - The screen takes part through ScreenLink once it exists; until then
+//     the window procedure's screen rules do nothing and the windowed style
+//     uses the game size, 800 by 600.
+//
+// Threads: main thread only.
+#pragma once
+
+#include "platform/window.h"
+
+class CGameBase;
+
+// ---- Entry -------------------------------------------------------------------
+
+// Builds the application object (which sets the application pointer).
+using StartApplicationFunction = CGameBase* (*)();
+
+// The start-up above. Answers -1 when another instance runs and 0 when the
+// folder is not writable; otherwise it never returns.
+int WinMain(const char* commandLine, StartApplicationFunction startApplication);
+
+// The writability probe of the current folder: creates and deletes
+// "TestDestinationReadibility.txt". When it cannot be created, shows the box
+// "Error" / "Executable path is not writable.  ..." and answers false.
+bool ProbeWritableFolder();
+
+// The command line exactly as WinMain received it; empty before.
+const char* GetRawCommandLine();
+
+// ---- Pump and window procedure -------------------------------------------------
+
+void ProcessSystemEvents();
+bool IsPumpBusy();
+
+void MainWindowProc(const platform::Event& event);
+
+// The special typed character of a key-down's virtual key; 0 for none.
+int TranslateKeyToCharacter(int virtualKey);
+
+// The window styles of the two screen modes.
+void ApplyFullScreenWindowStyle();
+void ApplyWindowedWindowStyle();
+
+// The flags the window procedure and the pump keep.
+bool IsWindowActive();
+bool IsWindowMinimised();
+
+// ---- The screen, as the window procedure sees it -------------------------------
+
+class ScreenLink {
+ public:
+  virtual ~ScreenLink() = default;
+  virtual bool IsFullScreen() const = 0;
+  virtual void SetFullScreen(bool fullScreen) = 0;
+  // Presents the last picture to the window again.
+  virtual void Flip() = 0;
+  virtual int GetWidth() const = 0;
+  virtual int GetHeight() const = 0;
+};
+
+// The screen registers itself when it exists and removes itself (null) when
+// it goes.
+void SetScreenLink(ScreenLink* screen);
+ScreenLink* GetScreenLink();
+
+// ---- Tests -------------------------------------------------------------------
+
+// Puts the window flags and the pump back to their state at load.
+void ResetEntryStateForTests();

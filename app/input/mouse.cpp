@@ -1,0 +1,116 @@
+#include "app/input/mouse.h"
+
+#include "platform/window.h"
+
+CMouse::CMouse() { RemoveSystemCursor(); }
+
+void CMouse::UpdatePosition(int x, int y) {
+  m_X = x;
+  m_Y = y;
+}
+
+void CMouse::SetPosition(int x, int y) {
+  m_X = x;
+  m_Y = y;
+  platform::WarpMouse(x, y);
+}
+
+void CMouse::GetPositionXY(int& x, int& y) const {
+  x = m_X;
+  y = m_Y;
+}
+
+bool CMouse::WasDoubleClicked(int mask) {
+  if ((m_DoubleClicks & mask) == 0) return false;
+  m_DoubleClicks &= ~mask;
+  m_Buttons &= ~mask;
+  return true;
+}
+
+int CMouse::TakeWheelClicks() {
+  int whole = static_cast<int>(m_Wheel);
+  m_Wheel -= static_cast<float>(whole);
+  return whole;
+}
+
+const CursorSequence* CMouse::SetCursorSequence(const CursorSequence* sequence, bool loop, bool reverse) {
+  const CursorSequence* previous = m_Sequence;
+  m_Sequence = sequence;
+  m_Loop = loop;
+  m_Reverse = reverse;
+  int frames = sequence ? sequence->GetFrameCount() : 0;
+  if (reverse)
+    m_FramePosition = static_cast<float>(frames - 1);
+  else if (m_FramePosition >= static_cast<float>(frames))
+    m_FramePosition = 0.0f;
+  UpdateSystemCursor();
+  return previous;
+}
+
+void CMouse::AnimateCursor(float seconds) {
+  int frames = m_Sequence ? m_Sequence->GetFrameCount() : 0;
+  if (frames <= 1) {
+    m_Done = true;
+    return;
+  }
+  float last = static_cast<float>(frames - 1);
+  float step = m_Sequence->GetFramesPerSecond() * seconds;
+  if (!m_Reverse) {
+    m_FramePosition += step;
+    if (m_FramePosition >= static_cast<float>(frames)) {
+      m_Done = true;
+      m_FramePosition = m_Loop ? 0.0f : last;
+    }
+  } else {
+    m_FramePosition -= step;
+    if (m_FramePosition < 0.0f) {
+      m_Done = true;
+      m_FramePosition = m_Loop ? last : 0.0f;
+    }
+  }
+}
+
+void CMouse::ShowCursor() {
+  m_Visible = true;
+  UpdateSystemCursor();
+}
+
+void CMouse::HideCursor() {
+  m_Visible = false;
+  UpdateSystemCursor();
+}
+
+bool CMouse::SetCursorVisible(bool visible) {
+  bool previous = m_Visible;
+  if (visible != previous) {
+    m_Visible = visible;
+    UpdateSystemCursor();
+  }
+  return previous;
+}
+
+void CMouse::UpdateSystemCursor() {
+  bool arrow = m_Visible ? (m_SystemCursorMode || m_Sequence == nullptr) : m_SystemCursorMode;
+  if (arrow)
+    SetSystemArrowCursor();
+  else
+    RemoveSystemCursor();
+}
+
+void CMouse::EnterSystemCursorMode() {
+  m_SystemCursorMode = true;
+  UpdateSystemCursor();
+}
+
+void CMouse::LeaveSystemCursorMode() {
+  m_SystemCursorMode = false;
+  UpdateSystemCursor();
+}
+
+CMouse& GetMouse() {
+  static CMouse mouse;
+  return mouse;
+}
+
+void SetSystemArrowCursor() { platform::ShowSystemCursor(true); }
+void RemoveSystemCursor() { platform::ShowSystemCursor(false); }

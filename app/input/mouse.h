@@ -1,0 +1,103 @@
+// CMouse: the mouse state the message pump writes and the game reads, and
+// the mouse cursor.
+//
+// Model
+//   - Position in game (client) coordinates; the pump never stores a
+//     negative coordinate. SetPosition also moves the pointer.
+//   - Button bits: 1 left, 2 right, 4 middle, 8 the first extra button,
+//     16 the second. The double-click bits use the same values; a double
+//     click also sets the held bit, and reading a double click
+//     (WasDoubleClicked) clears both.
+//   - The wheel accumulates notches as a float; TakeWheelClicks removes the
+//     whole notches (truncated toward zero) and leaves the fraction.
+//   - The cursor is either an animated sequence the game draws itself or the
+//     system arrow. The arrow shows while system-cursor mode is on (the
+//     application is inactive), or while the cursor is visible and has no
+//     sequence; otherwise the system cursor is removed. The rule is applied
+//     whenever one of its inputs changes and on UpdateSystemCursor. Building
+//     the mouse removes the system cursor.
+//   - The animation position is a fractional frame index, moved by the
+//     sequence's frames per second; at the end (the start, running
+//     backwards) the done flag is set and the position wraps when looping or
+//     stays on the last frame reached. A sequence of at most one frame is
+//     done at once.
+//   - One mouse (GetMouse), built on first use, lives to process end.
+//
+// Threads: main thread only.
+#pragma once
+
+// What the mouse needs of its cursor sequence; the sequence is not owned.
+class CursorSequence {
+ public:
+  virtual ~CursorSequence() = default;
+  virtual int GetFrameCount() const = 0;
+  virtual float GetFramesPerSecond() const = 0;
+};
+
+class CMouse {
+ public:
+  static constexpr int kLeft = 1, kRight = 2, kMiddle = 4, kExtra1 = 8, kExtra2 = 16;
+
+  CMouse();
+  CMouse(const CMouse&) = delete;
+  CMouse& operator=(const CMouse&) = delete;
+
+  // ---- Written by the message pump ----
+  void UpdatePosition(int x, int y);
+  void PressButtons(int bits) { m_Buttons |= bits; }
+  void ReleaseButtons(int bits) { m_Buttons &= ~bits; }
+  void AddDoubleClicks(int bits) { m_DoubleClicks |= bits; }
+  void AddWheel(float notches) { m_Wheel += notches; }
+
+  // ---- Position, buttons, wheel ----
+  // Stores the position, then moves the pointer there.
+  void SetPosition(int x, int y);
+  void GetPositionXY(int& x, int& y) const;
+  int GetButtons() const { return m_Buttons; }
+  int GetDoubleClicks() const { return m_DoubleClicks; }
+  // False when no bit of `mask` was double-clicked; otherwise clears those
+  // bits in the double clicks and the held buttons, true.
+  bool WasDoubleClicked(int mask);
+  float GetWheel() const { return m_Wheel; }
+  // The whole notches, truncated toward zero, which are removed.
+  int TakeWheelClicks();
+
+  // ---- Cursor ----
+  // Stores all three and answers the previous sequence. Reverse starts on
+  // the last frame; otherwise a position past the new sequence's end
+  // becomes 0.
+  const CursorSequence* SetCursorSequence(const CursorSequence* sequence, bool loop, bool reverse);
+  const CursorSequence* GetCursorSequence() const { return m_Sequence; }
+  void AnimateCursor(float seconds);
+  float GetFramePosition() const { return m_FramePosition; }
+  bool IsCursorDone() const { return m_Done; }
+
+  void ShowCursor();
+  void HideCursor();
+  // Answers the previous visibility.
+  bool SetCursorVisible(bool visible);
+  bool IsCursorVisible() const { return m_Visible; }
+  void UpdateSystemCursor();
+  void EnterSystemCursorMode();
+  void LeaveSystemCursorMode();
+  bool IsInSystemCursorMode() const { return m_SystemCursorMode; }
+
+ private:
+  const CursorSequence* m_Sequence = nullptr;
+  float m_FramePosition = 0.0f;
+  bool m_SystemCursorMode = false;
+  bool m_Visible = false;
+  int m_X = 0, m_Y = 0;
+  int m_Buttons = 0;
+  int m_DoubleClicks = 0;
+  float m_Wheel = 0.0f;
+  bool m_Loop = true;
+  bool m_Done = false;
+  bool m_Reverse = false;
+};
+
+CMouse& GetMouse();
+
+// The system cursor: the arrow, or none.
+void SetSystemArrowCursor();
+void RemoveSystemCursor();

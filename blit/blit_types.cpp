@@ -1,0 +1,28 @@
+#include "blit/blit_types.h"
+
+#include "graphics/blit_types/blit_type.h"
+#include "graphics/blit_types/blit_type_list.h"
+
+namespace {
+
+// The registered types in their fixed order; a null maker: not built here
+// yet.
+using BlitTypeMaker = BlitType* (*)();
+constexpr BlitTypeMaker kMakers[kRegisteredBlitTypeCount] = {
+    nullptr,  // "Normal"
+    nullptr,  // "Transparent Mask"
+    nullptr,  // "Blend Black Bias"
+    nullptr,  // "Blend Test Light"
+    nullptr,  // "Blit As Shadow"
+    nullptr,  // "Normal Scale"
+    nullptr,  // "Blend Amplify Light"
+};
+
+}  // namespace
+
+void SetUpBlitTypes() {
+  BlitTypeList& list = GetBlitTypeList();
+  if (list.GetCount() != 0) return;
+  for (int32_t index = 0; index < kRegisteredBlitTypeCount; ++index)
+    list.Add(kRegisteredBlitTypeNames[index], kMakers[index] ? kMakers[index]() : nullptr);
+}

@@ -1,0 +1,169 @@
+#include "app/input/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/entry/entry.h"
+#include "foundation/system/settings.h"
+#include "platform/window.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class Keyboard : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetEntryStateForTests();
+    platform::ClearNullEvents();
+    GetKeyboard().Reset(true);
+  }
+  void TearDown() override { platform::ClearNullEvents(); }
+};
+
+TEST_F(Keyboard, KeyPressedAndReleasedWithinOnePumpIsSeenOnce) {
+  platform::QueueNullEvents({platform::KeyDownEvent(57, platform::vk::Space), platform::KeyUpEvent(57, platform::vk::Space)});
+  ProcessSystemEvents();
+  CKeyboard& k = GetKeyboard();
+  EXPECT_FALSE(k.IsKeyDown(57));
+  EXPECT_TRUE(k.WasKeyPressed(57));
+  EXPECT_FALSE(k.WasKeyPressed(57));
+
+  // A held key reads as pressed on every read.
+  k.OnKeyDown(30);
+  EXPECT_TRUE(k.WasKeyPressed(30));
+  EXPECT_TRUE(k.WasKeyPressed(30));
+  EXPECT_EQ(k.GetPressedKey(), 0);  // the first read cleared its pressed bit
+  EXPECT_EQ(k.GetActiveKey(), 30);  // still held
+}
+
+TEST_F(Keyboard, KeyZeroCountsAsHeldButIsNeverStored) {
+  CKeyboard& k = GetKeyboard();
+  EXPECT_TRUE(k.IsKeyDown(0));
+  k.OnKeyDown(0);
+  k.OnKeyDown(512);
+  k.OnKeyDown(-1);
+  EXPECT_EQ(k.GetActiveKey(), 0);
+  EXPECT_FALSE(k.IsKeyDown(512));
+  EXPECT_FALSE(k.IsKeyDown(-1));
+}
+
+TEST_F(Keyboard, PressedKeyQueriesScanUpwardAndClearWhatTheyRead) {
+  CKeyboard& k = GetKeyboard();
+  k.OnKeyDown(10);  // held and pressed
+  k.OnKeyDown(20);
+  k.OnKeyUp(20);    // pressed only
+  k.OnKeyDown(300);
+  EXPECT_EQ(k.GetPressedKeyExcept(10), 20);  // clears 10, 20 and 300 alike
+  EXPECT_EQ(k.GetPressedKey(), 0);
+  EXPECT_EQ(k.GetActiveKey(), 10);  // held keys stay active
+  k.OnKeyUp(10);
+  EXPECT_EQ(k.GetActiveKey(), 300);
+
+  k.Reset(true);
+  k.OnKeyDown(42);
+  EXPECT_EQ(k.GetPressedKeyExcept(42), 0);
+  EXPECT_EQ(k.GetPressedKey(), 0);
+  k.OnKeyDown(42);
+  k.OnKeyDown(54);
+  EXPECT_EQ(k.GetPressedKey(), 42);
+  EXPECT_EQ(k.GetPressedKey(), 54);
+  EXPECT_EQ(k.GetPressedKey(), 0);
+}
+
+TEST_F(Keyboard, TenTypedCharactersKeepTheLastNine) {
+  CKeyboard& k = GetKeyboard();
+  for (char c = '0'; c <= '9'; ++c) k.PutCharacter(c);
+  k.PutCharacter(0);  // never queued
+  std::string read;
+  while (int c = k.GetCharacter()) read += static_cast<char>(c);
+  EXPECT_EQ(read, "123456789");
+
+  // Around the ring again, reading as we go.
+  read.clear();
+  for (int round = 0; round < 25; ++round) {
+    k.PutCharacter('a' + round % 26);
+    if (round % 4 != 0) read += static_cast<char>(k.GetCharacter());
+  }
+  while (int c = k.GetCharacter()) read += static_cast<char>(c);
+  EXPECT_EQ(read, "abcdefghijklmnopqrstuvwxy");
+}
+
+std::vector<int> g_seenByFirst, g_seenBySecond;
+
+bool TakesLetterA(void* object, int c) {
+  g_seenByFirst.push_back(c);
+  return c == *static_cast<int*>(object);
+}
+
+bool TakesNothing(void*, int c) {
+  g_seenBySecond.push_back(c);
+  return false;
+}
+
+TEST_F(Keyboard, FirstHandlerThatTakesACharacterKeepsItFromTheRest) {
+  static int letterA = 'a';
+  GetKeyboard().AddCharacterHandler(&TakesLetterA, &letterA);
+  GetKeyboard().AddCharacterHandler(&TakesNothing, nullptr);
+  MainWindowProc(platform::ActivateEvent(true, false));
+  platform::QueueNullEvents({platform::CharacterEvent('a'), platform::CharacterEvent('b'), platform::CharacterEvent('a')});
+  ProcessSystemEvents();
+  EXPECT_EQ(g_seenByFirst, (std::vector<int>{'a', 'b', 'a'}));
+  EXPECT_EQ(g_seenBySecond, std::vector<int>{'b'});
+  EXPECT_EQ(GetKeyboard().GetCharacter(), 'b');
+  EXPECT_EQ(GetKeyboard().GetCharacter(), 0);
+}
+
+TEST_F(Keyboard, ClearsPumpFirstUnlessToldNotTo) {
+  CKeyboard& k = GetKeyboard();
+  MainWindowProc(platform::ActivateEvent(true, false));
+  platform::QueueNullEvent(platform::KeyDownEvent(5, '4'));
+  k.ClearHeld(true);  // no pump: the key-down still waits
+  EXPECT_EQ(platform::NullEventsWaiting(), 1u);
+  k.ClearHeld(false);  // pumps the key-down, then clears held
+  EXPECT_EQ(platform::NullEventsWaiting(), 0u);
+  EXPECT_FALSE(k.IsKeyDown(5));
+  EXPECT_EQ(k.GetPressedKey(), 5);
+
+  platform::QueueNullEvents({platform::KeyDownEvent(6, '5'), platform::CharacterEvent('z')});
+  k.Reset(false);
+  EXPECT_EQ(platform::NullEventsWaiting(), 0u);
+  EXPECT_EQ(k.GetActiveKey(), 0);
+  EXPECT_EQ(k.GetCharacter(), 0);
+}
+
+TEST_F(Keyboard, KeyNamesComeFromOurOwnTable) {
+  struct Row {
+    int code;
+    const char* name;
+  };
+  for (const Row& r : {Row{1, "Esc"}, Row{57, "Space"}, Row{29, "Ctrl"}, Row{285, "Right Ctrl"}, Row{339, "Delete"},
+                       Row{76, "Num 5"}, Row{284, "Num Enter"}, Row{0x2B, "\\"}, Row{0, "No Key Mapping"},
+                       Row{0x55, "No Key Mapping"}, Row{511, "No Key Mapping"}, Row{-4, "No Key Mapping"}}) {
+    EXPECT_STREQ(CKeyboard::GetKeyName(r.code).GetText(), r.name) << r.code;
+  }
+}
+
+TEST_F(Keyboard, RepeatTimingUsesThePlatformDefaultsUnlessSettingsSayOtherwise) {
+  testsupport::TempDir dir;
+  CString before = GetSettingsFile();
+  SetSettingsFile(CString((dir / "Game.CFG").c_str()));
+  EXPECT_FLOAT_EQ(GetKeyboardRepeatDelay(), 0.5f);
+  EXPECT_NEAR(GetKeyboardRepeatInterval(), 1.0f / 30, 1e-6);
+
+  struct Row {
+    int delay, speed;
+    float wantDelay, wantInterval;
+  };
+  for (const Row& r : {Row{0, 31, 0.25f, 0.033333335f}, Row{3, 0, 1.0f, 0.4f}, Row{9, -5, 1.0f, 0.4f},
+                       Row{-1, 99, 0.25f, 0.033333335f}}) {
+    WriteIniInt(GetSettingsFile().GetText(), "Options", "Keyboard Delay", r.delay);
+    WriteIniInt(GetSettingsFile().GetText(), "Options", "Keyboard Speed", r.speed);
+    EXPECT_FLOAT_EQ(GetKeyboardRepeatDelay(), r.wantDelay) << r.delay;
+    EXPECT_NEAR(GetKeyboardRepeatInterval(), r.wantInterval, 1e-6) << r.speed;
+  }
+  SetSettingsFile(before);
+}
+
+}  // namespace

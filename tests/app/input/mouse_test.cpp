@@ -1,0 +1,154 @@
+#include "app/input/mouse.h"
+
+#include <gtest/gtest.h>
+
+#include "app/entry/entry.h"
+#include "platform/window.h"
+
+namespace {
+
+class FakeSequence : public CursorSequence {
+ public:
+  FakeSequence(int frames, float fps) : frames_(frames), fps_(fps) {}
+  int GetFrameCount() const override { return frames_; }
+  float GetFramesPerSecond() const override { return fps_; }
+
+ private:
+  int frames_;
+  float fps_;
+};
+
+TEST(Mouse, BuildingItRemovesTheSystemCursor) {
+  platform::ShowSystemCursor(true);
+  GetMouse();
+  EXPECT_FALSE(platform::IsSystemCursorShown());
+}
+
+TEST(Mouse, WheelFractionsCarryOver) {
+  CMouse& m = GetMouse();
+  m.AddWheel(2.5f);
+  EXPECT_EQ(m.TakeWheelClicks(), 2);
+  EXPECT_FLOAT_EQ(m.GetWheel(), 0.5f);
+  m.AddWheel(-2.0f);  // -1.5
+  EXPECT_EQ(m.TakeWheelClicks(), -1);
+  EXPECT_FLOAT_EQ(m.GetWheel(), -0.5f);
+  m.AddWheel(0.75f);  // 0.25
+  EXPECT_EQ(m.TakeWheelClicks(), 0);
+  m.AddWheel(0.75f);  // 1.0
+  EXPECT_EQ(m.TakeWheelClicks(), 1);
+  EXPECT_FLOAT_EQ(m.GetWheel(), 0.0f);
+}
+
+TEST(Mouse, DoubleClickIsReadOnceAndClearsTheHeldBit) {
+  ResetEntryStateForTests();
+  MainWindowProc(platform::ActivateEvent(true, false));
+  platform::QueueNullEvents({platform::MouseButtonEvent(platform::MouseButton::Left, true, true),
+                             platform::MouseButtonEvent(platform::MouseButton::Right, true)});
+  ProcessSystemEvents();
+  CMouse& m = GetMouse();
+  EXPECT_EQ(m.GetButtons(), 1 | 2);
+  EXPECT_FALSE(m.WasDoubleClicked(2));  // right was pressed, not double-clicked
+  EXPECT_EQ(m.GetButtons(), 1 | 2);
+  EXPECT_TRUE(m.WasDoubleClicked(1 | 4));
+  EXPECT_EQ(m.GetButtons(), 2);
+  EXPECT_EQ(m.GetDoubleClicks(), 0);
+  EXPECT_FALSE(m.WasDoubleClicked(1));
+}
+
+TEST(Mouse, SetPositionMovesThePointerToo) {
+  CMouse& m = GetMouse();
+  int x = 0, y = 0;
+  platform::TakeNullMouseWarp(x, y);
+  m.SetPosition(120, 45);
+  m.GetPositionXY(x, y);
+  EXPECT_EQ(x, 120);
+  EXPECT_EQ(y, 45);
+  x = y = 0;
+  ASSERT_TRUE(platform::TakeNullMouseWarp(x, y));
+  EXPECT_EQ(x, 120);
+  EXPECT_EQ(y, 45);
+  m.UpdatePosition(3, 4);  // the pump's update moves nothing
+  EXPECT_FALSE(platform::TakeNullMouseWarp(x, y));
+}
+
+TEST(Mouse, CursorAnimationSetsDoneAtTheEndAndWrapsOnlyWhenLooping) {
+  FakeSequence four(4, 10.0f);  // frames 0..3, 10 frames per second
+  struct Row {
+    bool loop, reverse;
+    float firstPosition;  // after 0.25 s
+    float endPosition;    // after another 0.2 s, past the end
+  };
+  for (const Row& r : {Row{true, false, 2.5f, 0.0f}, Row{false, false, 2.5f, 3.0f}, Row{true, true, 0.5f, 3.0f},
+                       Row{false, true, 0.5f, 0.0f}}) {
+    CMouse m;
+    m.SetCursorSequence(&four, r.loop, r.reverse);
+    EXPECT_FLOAT_EQ(m.GetFramePosition(), r.reverse ? 3.0f : 0.0f);
+    m.AnimateCursor(0.25f);
+    EXPECT_FLOAT_EQ(m.GetFramePosition(), r.firstPosition) << r.loop << r.reverse;
+    EXPECT_FALSE(m.IsCursorDone());
+    m.AnimateCursor(0.2f);
+    EXPECT_TRUE(m.IsCursorDone()) << r.loop << r.reverse;
+    EXPECT_FLOAT_EQ(m.GetFramePosition(), r.endPosition) << r.loop << r.reverse;
+  }
+
+  // No sequence, or a single frame: done at once.
+  FakeSequence one(1, 10.0f);
+  CMouse none;
+  none.AnimateCursor(0.01f);
+  EXPECT_TRUE(none.IsCursorDone());
+  CMouse single;
+  single.SetCursorSequence(&one, true, false);
+  single.AnimateCursor(0.01f);
+  EXPECT_TRUE(single.IsCursorDone());
+  EXPECT_FLOAT_EQ(single.GetFramePosition(), 0.0f);
+}
+
+TEST(Mouse, NewSequenceKeepsAPositionThatStillFits) {
+  FakeSequence eight(8, 10.0f), two(2, 10.0f);
+  CMouse m;
+  EXPECT_EQ(m.SetCursorSequence(&eight, true, false), nullptr);
+  m.AnimateCursor(0.55f);  // 5.5
+  EXPECT_EQ(m.SetCursorSequence(&eight, true, false), &eight);
+  EXPECT_FLOAT_EQ(m.GetFramePosition(), 5.5f);
+  EXPECT_EQ(m.SetCursorSequence(&two, true, false), &eight);
+  EXPECT_FLOAT_EQ(m.GetFramePosition(), 0.0f);
+  m.SetCursorSequence(&eight, true, true);
+  EXPECT_FLOAT_EQ(m.GetFramePosition(), 7.0f);
+}
+
+TEST(Mouse, SystemArrowShowsInSystemModeOrForAVisibleCursorWithoutSequence) {
+  FakeSequence seq(3, 10.0f);
+  struct Row {
+    bool visible, systemMode, hasSequence, arrow;
+  };
+  const Row rows[] = {
+      {true, false, false, true},  {true, false, true, false}, {true, true, false, true},  {true, true, true, true},
+      {false, false, false, false}, {false, false, true, false}, {false, true, false, true}, {false, true, true, true},
+  };
+  for (const Row& r : rows) {
+    CMouse m;
+    m.SetCursorSequence(r.hasSequence ? &seq : nullptr, true, false);
+    if (r.systemMode) m.EnterSystemCursorMode();
+    m.SetCursorVisible(r.visible);
+    m.UpdateSystemCursor();
+    EXPECT_EQ(platform::IsSystemCursorShown(), r.arrow)
+        << "visible " << r.visible << " system mode " << r.systemMode << " sequence " << r.hasSequence;
+  }
+
+  // Each change of an input applies the rule at once.
+  CMouse m;
+  m.SetCursorSequence(&seq, true, false);
+  m.ShowCursor();
+  EXPECT_FALSE(platform::IsSystemCursorShown());
+  m.EnterSystemCursorMode();
+  EXPECT_TRUE(platform::IsSystemCursorShown());
+  m.LeaveSystemCursorMode();
+  EXPECT_FALSE(platform::IsSystemCursorShown());
+  m.SetCursorSequence(nullptr, true, false);
+  EXPECT_TRUE(platform::IsSystemCursorShown());
+  EXPECT_TRUE(m.SetCursorVisible(false));
+  EXPECT_FALSE(platform::IsSystemCursorShown());
+  EXPECT_FALSE(m.SetCursorVisible(false));
+}
+
+}  // namespace
