@@ -6,11 +6,14 @@
 #include "foundation/math/fast_math.h"
 #include "foundation/math/intersection.h"
 #include "foundation/system/profiler.h"
+#include "graphics/frame/frame_interface.h"
 
 namespace {
 
 ProfileSection g_CollideSection("Polygon2D_Collide");
 ProfileSection g_CollideLineSection("Polygon2D_CollideLine");
+
+PolygonEdgeLabelFont g_LabelFont{0, nullptr};
 
 constexpr float kSweepRadius = 1.0f;
 constexpr float kFarAway = 100000000.0f;
@@ -348,13 +351,13 @@ void Polygon2D::Inset(float distance) {
 
 bool Polygon2D::IsClosed() const { return m_Count > 1 && m_Points[0] == m_Points[m_Count - 1]; }
 
-void Polygon2D::GetBoundsAt(Vector2F position, Bounds* out) const {
+void Polygon2D::GetBoundsAt(Vector2F position, Rect* out) const {
   const int32_t x = RoundToInt(position.x);
   const int32_t y = RoundToInt(position.y);
   *out = {m_Bounds.left + x, m_Bounds.top + y, m_Bounds.right + x, m_Bounds.bottom + y};
 }
 
-void Polygon2D::GetSweptBounds(Vector2F position, const CollisionMotion& motion, Bounds* out) const {
+void Polygon2D::GetSweptBounds(Vector2F position, const CollisionMotion& motion, Rect* out) const {
   GetBoundsAt(position, out);
   const float dx = motion.direction.x * motion.length;
   const float dy = motion.direction.y * motion.length;
@@ -501,7 +504,7 @@ bool Polygon2D::SweptBoundsOverlap(Vector2F position, const Polygon2D& other, Ve
   const int64_t t = static_cast<int64_t>(FloorToInt(t0 < t1 ? t0 : t1)) - margin;
   const int64_t r = static_cast<int64_t>(CeilToInt(r0 > r1 ? r0 : r1)) + margin;
   const int64_t b = static_cast<int64_t>(CeilToInt(b0 > b1 ? b0 : b1)) + margin;
-  const Bounds& o = other.m_Bounds;
+  const Rect& o = other.m_Bounds;
   const int64_t maxLeft = l > o.left ? l : o.left;
   const int64_t minRight = r < o.right ? r : o.right;
   const int64_t maxTop = t > o.top ? t : o.top;
@@ -536,6 +539,37 @@ bool Polygon2D::Overlaps(Vector2F position, const Polygon2D& other, Vector2F oth
     }
   }
   return false;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void SetPolygonEdgeLabelFont(const PolygonEdgeLabelFont* font) {
+  g_LabelFont = font ? *font : PolygonEdgeLabelFont{0, nullptr};
+}
+
+void Polygon2D::Draw(CFrameInterface& target, float x, float y, const Color* color, bool numberEdges,
+                     uint32_t pointsLeftOut) const {
+  if (m_Count == 1 && pointsLeftOut == 0) {
+    const int32_t px = FloorToInt(x + m_Points[0].x);
+    const int32_t py = FloorToInt(y + m_Points[0].y);
+    target.PlotPixel(px, py, color);
+    target.DrawRectOutlineCoords(px - 5, py - 5, px + 6, py + 6, color);
+    return;
+  }
+  const uint32_t drawn = m_Count > pointsLeftOut ? m_Count - pointsLeftOut : 0;
+  const bool labels = numberEdges && g_LabelFont.drawNumber != nullptr;
+  const float half = static_cast<float>(g_LabelFont.pointSize) * 0.5f;
+  for (uint32_t i = 0; i + 1 < drawn; ++i) {
+    const Point& from = m_Points[i];
+    const Point& to = m_Points[i + 1];
+    target.DrawLineF(x + from.x, y + from.y, x + to.x, y + to.y, color);
+    if (!labels) continue;
+    const Vector2F normal = m_Edges[i].normal;
+    const float lx = x + from.x + normal.x * half;
+    const float ly = y + from.y + normal.y * half - half;
+    g_LabelFont.drawNumber(target, FloorToInt(lx), FloorToInt(ly), static_cast<int32_t>(i));
+  }
 }
 
 // ---------------------------------------------------------------------------

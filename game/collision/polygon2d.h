@@ -11,9 +11,9 @@
 //               its normal is (d.y, -d.x) / |d| for d = point i+1 - point i,
 //               (0, 1) for an edge of length 0. For an outline listed
 //               clockwise on the screen (y grows downward) normals point out.
-//   bounds      left/top: the smallest coordinates rounded down; right and
-//               bottom: the largest rounded up; when right equals left it
-//               becomes left + 1, likewise bottom. Zero when empty.
+//   bounds      a Rect: left/top the smallest coordinates rounded down;
+//               right and bottom the largest rounded up; when right equals
+//               left it becomes left + 1, likewise bottom. Zero when empty.
 //   flags       kFlagTurnsBothWays: some turn at a point is above 0 and some
 //               is 0 or below (not convex). kFlagFullTurn: the turns sum to
 //               2pi within 2 radians. The turn at a point is the angle
@@ -58,6 +58,10 @@
 
 #include "foundation/math/vector2.h"
 #include "game/collision/collision_records.h"
+#include "graphics/colour/color.h"
+#include "graphics/frame/rect.h"
+
+class CFrameInterface;
 
 class Polygon2D {
  public:
@@ -65,13 +69,6 @@ class Polygon2D {
   struct Edge {
     Vector2F normal;
     float length;
-  };
-  struct Bounds {
-    int32_t left;
-    int32_t top;
-    int32_t right;
-    int32_t bottom;
-    bool operator==(const Bounds&) const = default;
   };
 
   static constexpr uint32_t kMaxPoints = 300;
@@ -122,17 +119,17 @@ class Polygon2D {
   const Point* GetPoints() const { return m_Points; }
   uint32_t GetEdgeCount() const { return m_Count >= 2 ? m_Count - 1 : 0; }
   const Edge& GetEdge(uint32_t index) const { return m_Edges[index]; }
-  const Bounds& GetBounds() const { return m_Bounds; }
+  const Rect& GetBounds() const { return m_Bounds; }
   uint32_t GetFlags() const { return m_Flags; }
   Vector2F GetCentre() const { return m_Centre; }
   bool IsClosed() const;
 
   // ---- Queries ----
   // The bounds moved by the position rounded to nearest.
-  void GetBoundsAt(Vector2F position, Bounds* out) const;
+  void GetBoundsAt(Vector2F position, Rect* out) const;
   // The bounds at the position, widened on the leading side of each axis by
   // CeilToInt(|direction * length| + 1) and on the other side by 1.
-  void GetSweptBounds(Vector2F position, const CollisionMotion& motion, Bounds* out) const;
+  void GetSweptBounds(Vector2F position, const CollisionMotion& motion, Rect* out) const;
   // The sum of the lengths of the first n edges; 0 (or more than there are)
   // means all.
   float GetPathLength(uint32_t edgeCount = 0) const;
@@ -173,6 +170,17 @@ class Polygon2D {
   // the other, or an edge of each share an end point exactly or cross.
   bool Overlaps(Vector2F position, const Polygon2D& other, Vector2F otherPosition) const;
 
+  // ---- Drawing ----
+  // Each edge between the first count - pointsLeftOut points as a float line
+  // (DrawLineF) moved by (x, y). With numberEdges, each edge's index is
+  // written with the edge-label font (SetPolygonEdgeLabelFont; nothing
+  // without one) at the edge's start moved by half the font's point size
+  // along the edge's normal, then up by half the point size (rounded down
+  // to whole pixels). A polygon of one point is drawn as the pixel holding
+  // it and the outline of the square 5 pixels around it.
+  void Draw(CFrameInterface& target, float x, float y, const Color* color, bool numberEdges,
+            uint32_t pointsLeftOut = 0) const;
+
  private:
   // Takes the array (count points, may be null for 0) and recomputes.
   void Adopt(Point* points, uint32_t count);
@@ -181,10 +189,25 @@ class Polygon2D {
   Point* m_Points = nullptr;
   Edge* m_Edges = nullptr;  // null below 2 points
   uint32_t m_Count = 0;
-  Bounds m_Bounds{0, 0, 0, 0};
+  Rect m_Bounds{0, 0, 0, 0};
   uint32_t m_Flags = 0;
   Vector2F m_Centre{0.0f, 0.0f};
 };
+
+// ---------------------------------------------------------------------------
+// Edge labels
+
+// The font that numbers edges in Polygon2D::Draw: the window toolkit's
+// default font, which lives in a layer above this one and is handed down
+// when the toolkit starts.
+struct PolygonEdgeLabelFont {
+  int32_t pointSize;
+  // Writes the number at (x, y) of the target.
+  void (*drawNumber)(CFrameInterface& target, int32_t x, int32_t y, int32_t number);
+};
+
+// Copies the font record; null: edges are not numbered.
+void SetPolygonEdgeLabelFont(const PolygonEdgeLabelFont* font);
 
 // ---------------------------------------------------------------------------
 // Swept collision (see the header comment)

@@ -119,7 +119,7 @@ TEST_F(PolygonProperty, DefaultsCopiesAndEquality) {
   std::unique_ptr<CObject> clone(sample.Clone());
   auto* copy = static_cast<CPolygonSample*>(clone.get());
   EXPECT_EQ(PointsOf(copy->m_Outline), PointsOf(Box()));
-  EXPECT_EQ(copy->m_Outline.GetBounds(), (Polygon2D::Bounds{0, 0, 16, 8}));
+  EXPECT_EQ(copy->m_Outline.GetBounds(), (Rect{0, 0, 16, 8}));
   EXPECT_TRUE(copy->IsEqual(sample));
   copy->m_Outline.MovePoint(2, 0, 1);
   EXPECT_FALSE(copy->IsEqual(sample));
@@ -154,7 +154,7 @@ TEST_F(PolygonProperty, TextFormOfAClosedBox) {
   ReadText("Outline", read, "0, 0, 16, 0, 16, 8, 0, 8, 0, 0");
   EXPECT_EQ(PointsOf(read.m_Outline), PointsOf(Box()));
   EXPECT_TRUE(read.m_Outline.IsClosed());
-  EXPECT_EQ(read.m_Outline.GetBounds(), (Polygon2D::Bounds{0, 0, 16, 8}));
+  EXPECT_EQ(read.m_Outline.GetBounds(), (Rect{0, 0, 16, 8}));
   const Point normals[] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
   for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(read.m_Outline.GetEdge(i).normal, normals[i]) << i;
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "tests/graphics/support/recording_frame.h"
 
 namespace {
 
@@ -25,7 +28,7 @@ TEST(Polygon2D, AClosedBoxHasItsBoundsNormalsCentreAndFlags) {
   const Polygon2D box = Box();
   ASSERT_EQ(box.GetCount(), 5u);
   EXPECT_TRUE(box.IsClosed());
-  EXPECT_EQ(box.GetBounds(), (Polygon2D::Bounds{0, 0, 16, 8}));
+  EXPECT_EQ(box.GetBounds(), (Rect{0, 0, 16, 8}));
   ASSERT_EQ(box.GetEdgeCount(), 4u);
   const Point normals[] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
   const float lengths[] = {16, 8, 16, 8};
@@ -55,7 +58,7 @@ TEST(Polygon2D, AClosedBoxHasItsBoundsNormalsCentreAndFlags) {
 TEST(Polygon2D, SmallAndDegenerateOutlines) {
   Polygon2D empty;
   EXPECT_EQ(empty.GetCount(), 0u);
-  EXPECT_EQ(empty.GetBounds(), (Polygon2D::Bounds{0, 0, 0, 0}));
+  EXPECT_EQ(empty.GetBounds(), (Rect{0, 0, 0, 0}));
   EXPECT_EQ(empty.GetCentre(), (Point{0, 0}));
   EXPECT_FALSE(empty.IsClosed());
   EXPECT_FALSE(empty.ContainsPoint(0, 0));
@@ -63,12 +66,12 @@ TEST(Polygon2D, SmallAndDegenerateOutlines) {
 
   // One point: bounds one pixel wide and high, no edges, contains nothing.
   const Polygon2D dot = Outline({{2.5f, -3.5f}});
-  EXPECT_EQ(dot.GetBounds(), (Polygon2D::Bounds{2, -4, 3, -3}));
+  EXPECT_EQ(dot.GetBounds(), (Rect{2, -4, 3, -3}));
   EXPECT_EQ(dot.GetEdgeCount(), 0u);
   EXPECT_EQ(dot.GetCentre(), (Point{2.5f, -3.5f}));
   EXPECT_FALSE(dot.ContainsPoint(2.5f, -3.5f));
   const Polygon2D whole = Outline({{3, 3}});
-  EXPECT_EQ(whole.GetBounds(), (Polygon2D::Bounds{3, 3, 4, 4}));
+  EXPECT_EQ(whole.GetBounds(), (Rect{3, 3, 4, 4}));
 
   // An edge of length 0 gets the normal (0, 1).
   Polygon2D twice = Outline({{1, 1}, {5, 1}});
@@ -127,7 +130,7 @@ TEST(Polygon2D, EditsKeepAClosedOutlineClosed) {
   EXPECT_EQ(p.GetPoint(3), (Point{-2, -2}));
   p.MovePoint(3, 1, 0);
   EXPECT_EQ(p.GetPoint(0), (Point{-1, -2}));
-  EXPECT_EQ(p.GetBounds(), (Polygon2D::Bounds{-1, -2, 16, 8}));
+  EXPECT_EQ(p.GetBounds(), (Rect{-1, -2, 16, 8}));
 
   p.RemovePoint(0);
   EXPECT_EQ(PointsOf(p), (std::vector<Point>{{16, 0}, {16, 8}, {16, 0}}));
@@ -152,7 +155,7 @@ TEST(Polygon2D, EditsKeepAClosedOutlineClosed) {
   EXPECT_EQ(points.GetBounds(), copy.GetBounds());
   p.Clear();
   EXPECT_EQ(p.GetCount(), 0u);
-  EXPECT_EQ(p.GetBounds(), (Polygon2D::Bounds{0, 0, 0, 0}));
+  EXPECT_EQ(p.GetBounds(), (Rect{0, 0, 0, 0}));
 }
 
 TEST(Polygon2D, PointQueries) {
@@ -194,20 +197,20 @@ TEST(Polygon2D, PointQueries) {
 
 TEST(Polygon2D, BoundsAtAPositionAndAlongAMotion) {
   const Polygon2D box = Box();
-  Polygon2D::Bounds at{};
+  Rect at{};
   box.GetBoundsAt({10.4f, -3.6f}, &at);
-  EXPECT_EQ(at, (Polygon2D::Bounds{10, -4, 26, 4}));
+  EXPECT_EQ(at, (Rect{10, -4, 26, 4}));
 
   CollisionMotion motion;
   motion.SetMotion({3.5f, 0});
   box.GetSweptBounds({0, 0}, motion, &at);
-  EXPECT_EQ(at, (Polygon2D::Bounds{-1, -1, 21, 9}));
+  EXPECT_EQ(at, (Rect{-1, -1, 21, 9}));
   motion.SetMotion({0, -3});
   box.GetSweptBounds({0, 0}, motion, &at);
-  EXPECT_EQ(at, (Polygon2D::Bounds{-1, -4, 17, 9}));
+  EXPECT_EQ(at, (Rect{-1, -4, 17, 9}));
   motion.SetMotion({-2, 0});
   box.GetSweptBounds({1.6f, 0}, motion, &at);
-  EXPECT_EQ(at, (Polygon2D::Bounds{-1, -1, 19, 9}));
+  EXPECT_EQ(at, (Rect{-1, -1, 19, 9}));
 
   const Polygon2D dot = Outline({{0, 0}});
   // Ending just short of the box (with the margin): no overlap; a pixel further: overlap.
@@ -257,6 +260,65 @@ TEST(Polygon2D, StaticOverlap) {
   const Polygon2D post = Outline({{0, 0}, {2, 0}, {2, 20}, {0, 20}, {0, 0}});
   EXPECT_TRUE(bar.Overlaps({0, 9}, post, {9, 0}));
   EXPECT_FALSE(Polygon2D().Overlaps({0, 0}, box, {0, 0}));
+}
+
+// Records single pixels too.
+class CPixelRecordingFrame : public CRecordingFrame {
+ public:
+  void PlotPixel(int32_t x, int32_t y, const Color* color) override {
+    calls.push_back("PlotPixel " + std::to_string(x) + "," + std::to_string(y) + " " + Text(color));
+  }
+};
+
+std::vector<std::string>* g_Labels = nullptr;
+void RecordLabel(CFrameInterface&, int32_t x, int32_t y, int32_t number) {
+  g_Labels->push_back(std::to_string(number) + "@" + std::to_string(x) + "," + std::to_string(y));
+}
+
+TEST(Polygon2D, DrawingEdgesMarkersAndEdgeNumbers) {
+  const Color red(255, 0, 0, 255);
+  const std::string colour = CRecordingFrame::Text(&red);
+  CPixelRecordingFrame frame;
+  Outline({{0, 0}, {16, 0}, {16, 8}}).Draw(frame, 10, 20.5f, &red, false);
+  EXPECT_EQ(frame.calls, (std::vector<std::string>{
+                             "DrawLineF 10.000000,20.500000-26.000000,20.500000 " + colour,
+                             "DrawLineF 26.000000,20.500000-26.000000,28.500000 " + colour,
+                         }));
+
+  // The last point left out, as while an outline is being drawn.
+  frame.calls.clear();
+  Box().Draw(frame, 0, 0, &red, false, 2);
+  EXPECT_EQ(frame.calls.size(), 2u);
+
+  // One point: its pixel and the square 5 pixels around it.
+  frame.calls.clear();
+  Outline({{2.5f, -3.5f}}).Draw(frame, 10, 10, &red, true);
+  EXPECT_EQ(frame.calls, (std::vector<std::string>{
+                             "PlotPixel 12,6 " + colour,
+                             "DrawLine 7,1-17,1 " + colour,
+                             "DrawLine 7,11-17,11 " + colour,
+                             "DrawLine 7,1-7,11 " + colour,
+                             "DrawLine 17,1-17,11 " + colour,
+                         }));
+
+  // Edge numbers need the label font: half its size out along the normal,
+  // then half its size up.
+  std::vector<std::string> labels;
+  g_Labels = &labels;
+  frame.calls.clear();
+  Box().Draw(frame, 100, 50, &red, true);
+  EXPECT_TRUE(labels.empty());
+  const PolygonEdgeLabelFont font{10, &RecordLabel};
+  SetPolygonEdgeLabelFont(&font);
+  Box().Draw(frame, 100, 50, &red, true);
+  EXPECT_EQ(labels, (std::vector<std::string>{"0@100,40", "1@121,45", "2@116,58", "3@95,53"}));
+  labels.clear();
+  Box().Draw(frame, 100, 50, &red, false);
+  EXPECT_TRUE(labels.empty());
+  SetPolygonEdgeLabelFont(nullptr);
+  Box().Draw(frame, 100, 50, &red, true);
+  EXPECT_TRUE(labels.empty());
+  g_Labels = nullptr;
 }
 
 }  // namespace
