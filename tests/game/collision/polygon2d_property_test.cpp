@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -312,6 +313,22 @@ TEST_F(PolygonProperty, SeededDamageOfAValidValueNeverCrashes) {
     EXPECT_LE(read.m_Outline.GetCount(), Polygon2D::kMaxPoints);
     const std::string again = WriteBinary("Outline", read);
     EXPECT_EQ(again, bytes.substr(0, again.size()));
+  }
+}
+
+TEST_F(PolygonProperty, NoiseTextsReadToSomePolygonOrNone) {
+  std::mt19937 random(25);
+  const char alphabet[] = "0123456789.,, -+eEinfa\t;x";
+  for (int round = 0; round < 300; ++round) {
+    std::string text(random() % 80, ' ');
+    for (char& c : text) c = alphabet[random() % (sizeof alphabet - 1)];
+    CPolygonSample read;
+    read.ResetToDefaults();
+    ReadText("Shape", read, text.c_str());
+    ASSERT_LE(read.m_Shape.GetCount(), Polygon2D::kMaxPoints) << text;
+    for (uint32_t i = 0; i < read.m_Shape.GetCount(); ++i) {
+      ASSERT_TRUE(std::isfinite(read.m_Shape.GetPoint(i).x) && std::isfinite(read.m_Shape.GetPoint(i).y)) << text;
+    }
   }
 }
 
