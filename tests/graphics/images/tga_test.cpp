@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/files/disk.h"
 #include "foundation/files/file_flags.h"
 #include "graphics/colour/palette.h"
 #include "graphics/filters/frame_filter.h"
@@ -389,4 +390,23 @@ TEST_F(TGATest, ReadsFilesOfAnotherTool) {
             << name << " " << x << "," << y;
       }
   }
+}
+
+TEST_F(TGATest, AWriteProtectedUncompressedFileIsFatal) {
+  Bytes raw = Header(2, 1, 1, 24);
+  raw.insert(raw.end(), {1, 2, 3});
+  WriteBytes(dir / "Locked.tga", raw);
+  ASSERT_TRUE(SetReadOnlyFile((dir / "Locked.tga").c_str(), true));
+  std::unique_ptr<CFrameImageIO> reader(CreateFrameImageIO(dir.path().c_str(), "Locked", ".TGA"));
+  EmptyChain chain;
+  CFrame frame;
+  const auto report = CaptureFatal([&] { reader->LoadFrame(frame, &chain.head, 0); });
+  EXPECT_TRUE(report.exited);
+  EXPECT_NE(report.caption.find("Fatal Error loading a frame"), std::string::npos);
+  EXPECT_EQ(report.text, "'" + (dir / "Locked.TGA") +
+                             "' is an uncompressed TGA and is write protected.  The game automatically creates "
+                             "compressed TGAs when it finds uncompressed ones.  This TGA was checked into source safe "
+                             "without being run in the game.  You need to check it out and re-run the game.");
+  SetReadOnlyFile((dir / "Locked.tga").c_str(), false);
+  EXPECT_EQ(ReadBytes(dir / "Locked.tga"), raw);
 }
