@@ -1,6 +1,7 @@
 #include "graphics/graphics_classes.h"
 
 #include "graphics/colour/palette_holder.h"
+#include "graphics/images/frame_image_io.h"
 #include "objects/classes/class_registry.h"
 
 IMPLEMENT_CLASS_INFO(CStandAloneFrame, CFrame, 1.0f)
@@ -46,4 +47,5 @@ void RegisterGraphicsClasses() {
   RegisterClassInfo(&CSequence::SGetClassInfo);
   RegisterClassInfo(&CFont::SGetClassInfo);
   RegisterClassInfo(&CFrameOverlayOptions::SGetClassInfo);
+  RegisterImageClasses();
 }
