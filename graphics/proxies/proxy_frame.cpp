@@ -133,9 +133,7 @@ uint32_t CClippedProxyFrame::GetPixelValue(int32_t x, int32_t y) const {
   return IsInside(x, y) ? m_Target->GetPixelValue(x, y) : 0;
 }
 
-bool CClippedProxyFrame::IsPixelSet(int32_t x, int32_t y) const {
-  return IsInside(x, y) && m_Target->IsPixelSet(x, y);
-}
+bool CClippedProxyFrame::IsPixelSet(int32_t x, int32_t y) const { return IsInside(x, y) && m_Target->IsPixelSet(x, y); }
 
 void CClippedProxyFrame::GetBounds(Rect* bounds) const {
   Rect targetBounds;
@@ -274,8 +272,7 @@ bool COffsetClippedProxyFrame::MapPoint(int32_t* x, int32_t* y) const {
   return Contains(clipped, *x, *y);
 }
 
-bool COffsetClippedProxyFrame::Blit(CFrameInterface& source, Rect* sourceRect, Rect* targetRect,
-                                    BlitType* blitType) {
+bool COffsetClippedProxyFrame::Blit(CFrameInterface& source, Rect* sourceRect, Rect* targetRect, BlitType* blitType) {
   targetRect->Offset(-m_Offset.GetXOffset(), -m_Offset.GetYOffset());
   Rect clipped;
   GetClippedBounds(&clipped);

@@ -175,8 +175,7 @@ uint8_t* CDirtyRectFrame::GetPixelsForRect(Rect* rect) {
   return GetPixels();
 }
 
-void CDirtyRectFrame::BlitUnclipped(CFrameInterface& source, Rect* sourceRect, Rect* targetRect,
-                                    BlitType* blitType) {
+void CDirtyRectFrame::BlitUnclipped(CFrameInterface& source, Rect* sourceRect, Rect* targetRect, BlitType* blitType) {
   switch (m_Mode) {
     case 0:
       MarkDrawn(targetRect);
@@ -233,8 +232,7 @@ void CDirtyRectFrame::Clear() {
 void CDirtyRectFrame::CopyChangesTo(CFrameInterface& target, BlitType* blitType) {
   DirtyTileGrid& changes = m_Changes[m_CurrentBuffer];
   float factor = 1.0f;
-  if (g_ScreenBrightnessQuery && g_ScreenBrightnessQuery(&target, &factor) &&
-      factor != m_Brightness[m_CurrentBuffer]) {
+  if (g_ScreenBrightnessQuery && g_ScreenBrightnessQuery(&target, &factor) && factor != m_Brightness[m_CurrentBuffer]) {
     changes.MarkAll();
     m_Brightness[m_CurrentBuffer] = factor;
   }

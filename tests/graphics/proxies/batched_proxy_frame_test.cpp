@@ -155,10 +155,9 @@ TEST(BatchedProxyFrameTest, ReplaysThroughDifferentClips) {
   batch.Replay();
   clipped.SetClipRect(&kRight);
   batch.Replay();
-  EXPECT_EQ(screen.calls, (Calls{"FillRect (0,0,40,100) rgba(255,255,255,255)",
-                                 "DrawLine 0,50-39,50 rgba(255,255,255,255)",
-                                 "FillRect (60,40,100,60) rgba(255,255,255,255)",
-                                 "DrawLine 60,50-99,50 rgba(255,255,255,255)"}));
+  EXPECT_EQ(screen.calls,
+            (Calls{"FillRect (0,0,40,100) rgba(255,255,255,255)", "DrawLine 0,50-39,50 rgba(255,255,255,255)",
+                   "FillRect (60,40,100,60) rgba(255,255,255,255)", "DrawLine 60,50-99,50 rgba(255,255,255,255)"}));
 }
 
 TEST(BatchedProxyFrameTest, WholeFrameOperationsAndEmptyBatches) {

@@ -48,13 +48,12 @@ TEST(ProxyFrameTest, ForwardsEveryOperationUnchanged) {
   EXPECT_EQ(proxy.GetPixelValue(7, 8), 77u);
   EXPECT_TRUE(proxy.IsPixelSet(7, 8));
   EXPECT_EQ(proxy.GetPixelsForRect(&rect), target.GetPixels());
-  EXPECT_EQ(target.calls, (Calls{"Blit (1,2,3,4) (5,6,7,8)", "ClearRect (10,11,12,13)", "Clear",
-                                 "Fill rgba(200,10,20,255)", "FillBytes 9",
-                                 "FillRect (10,11,12,13) rgba(200,10,20,255)", "DrawLine 1,2-3,4 rgba(200,10,20,255)",
-                                 "DrawLineF 1.5,2-3,4.5 rgba(200,10,20,255)",
-                                 "PlotPixel -1,-2 rgba(200,10,20,255)", "RemapRect (10,11,12,13) table",
-                                 "GetPixel 7,8", "GetPixelValue 7,8", "IsPixelSet 7,8",
-                                 "GetPixelsForRect (10,11,12,13)"}));
+  EXPECT_EQ(target.calls,
+            (Calls{"Blit (1,2,3,4) (5,6,7,8)", "ClearRect (10,11,12,13)", "Clear", "Fill rgba(200,10,20,255)",
+                   "FillBytes 9", "FillRect (10,11,12,13) rgba(200,10,20,255)", "DrawLine 1,2-3,4 rgba(200,10,20,255)",
+                   "DrawLineF 1.5,2-3,4.5 rgba(200,10,20,255)", "PlotPixel -1,-2 rgba(200,10,20,255)",
+                   "RemapRect (10,11,12,13) table", "GetPixel 7,8", "GetPixelValue 7,8", "IsPixelSet 7,8",
+                   "GetPixelsForRect (10,11,12,13)"}));
 
   Rect bounds;
   proxy.GetBounds(&bounds);
@@ -107,24 +106,42 @@ TEST(ProxyFrameTest, ClippedProxyKeepsDrawingInsideTheClip) {
   };
   const std::vector<Case> cases{
       {"pixel on the right edge", [&] { proxy.PlotPixel(20, 15, &kRed); }, {}},
-      {"pixel on the last inside corner", [&] { proxy.PlotPixel(19, 19, &kRed); },
+      {"pixel on the last inside corner",
+       [&] { proxy.PlotPixel(19, 19, &kRed); },
        {"PlotPixel 19,19 rgba(200,10,20,255)"}},
-      {"fill cut", [&] { Rect r{0, 15, 100, 30}; proxy.FillRect(&r, &kRed); },
+      {"fill cut",
+       [&] {
+         Rect r{0, 15, 100, 30};
+         proxy.FillRect(&r, &kRed);
+       },
        {"FillRect (10,15,20,20) rgba(200,10,20,255)"}},
-      {"fill outside", [&] { Rect r{0, 0, 10, 10}; proxy.FillRect(&r, &kRed); }, {}},
-      {"remap cut", [&] { Rect r{12, 0, 14, 100}; proxy.RemapRect(&r, kTable); }, {"RemapRect (12,10,14,20) table"}},
+      {"fill outside",
+       [&] {
+         Rect r{0, 0, 10, 10};
+         proxy.FillRect(&r, &kRed);
+       },
+       {}},
+      {"remap cut",
+       [&] {
+         Rect r{12, 0, 14, 100};
+         proxy.RemapRect(&r, kTable);
+       },
+       {"RemapRect (12,10,14,20) table"}},
       {"line cut", [&] { proxy.DrawLine(0, 15, 100, 15, &kRed); }, {"DrawLine 10,15-19,15 rgba(200,10,20,255)"}},
       {"line outside", [&] { proxy.DrawLine(0, 0, 5, 30, &kRed); }, {}},
-      {"float line cut", [&] { proxy.DrawLineF(15.5f, 0, 15.5f, 100, &kRed); },
+      {"float line cut",
+       [&] { proxy.DrawLineF(15.5f, 0, 15.5f, 100, &kRed); },
        {"DrawLineF 15.5,10-15.5,19 rgba(200,10,20,255)"}},
-      {"reads inside", [&] {
+      {"reads inside",
+       [&] {
          Color c;
          EXPECT_TRUE(proxy.GetPixel(10, 10, &c));
          EXPECT_EQ(proxy.GetPixelValue(10, 10), 77u);
          EXPECT_TRUE(proxy.IsPixelSet(10, 10));
        },
        {"GetPixel 10,10", "GetPixelValue 10,10", "IsPixelSet 10,10"}},
-      {"reads outside", [&] {
+      {"reads outside",
+       [&] {
          Color c(9, 9, 9, 9);
          EXPECT_FALSE(proxy.GetPixel(9, 10, &c));
          EXPECT_EQ(c.GetBGRA(), 0u);
@@ -133,7 +150,8 @@ TEST(ProxyFrameTest, ClippedProxyKeepsDrawingInsideTheClip) {
        },
        {}},
       // Whole-frame operations are not clipped.
-      {"clear, fill and bytes pass", [&] {
+      {"clear, fill and bytes pass",
+       [&] {
          proxy.Clear();
          proxy.Fill(&kRed);
          proxy.FillBytes(1);
@@ -320,10 +338,9 @@ TEST(ProxyFrameTest, OpacityProxyScalesAlphaAndRestoresTheBlitType) {
   proxy.PlotPixel(1, 2, &kRed);
   proxy.RemapRect(&rect, kTable);
   EXPECT_EQ(kRed.alpha, 255);  // the caller's colour is untouched
-  EXPECT_EQ(target.calls,
-            (Calls{"FillRect (1,2,3,4) rgba(200,10,20,128)", "Fill rgba(10,20,30,50)", "DrawLine 1,2-3,4 rgba(200,10,20,128)",
-                   "DrawLineF 1,2-3,4 rgba(200,10,20,128)", "PlotPixel 1,2 rgba(200,10,20,128)",
-                   "RemapRect (1,2,3,4) table"}));
+  EXPECT_EQ(target.calls, (Calls{"FillRect (1,2,3,4) rgba(200,10,20,128)", "Fill rgba(10,20,30,50)",
+                                 "DrawLine 1,2-3,4 rgba(200,10,20,128)", "DrawLineF 1,2-3,4 rgba(200,10,20,128)",
+                                 "PlotPixel 1,2 rgba(200,10,20,128)", "RemapRect (1,2,3,4) table"}));
 
   CopyBlitType type;
   type.SetOpacity(0.8f);

@@ -164,10 +164,26 @@ TEST_F(DirtyRectFrameTest, DrawingMarksTheCurrentBufferAndTheAccumulatedArea) {
       {"pixel", [&](CDirtyRectFrame& f) { f.PlotPixel(40, 3, &red); }, "(40,3,41,4)"},
       {"line, ends swapped", [&](CDirtyRectFrame& f) { f.DrawLine(50, 20, 30, 2, &red); }, "(30,2,32,21)(32,2,51,21)"},
       {"float line", [&](CDirtyRectFrame& f) { f.DrawLineF(10.5f, 5.25f, 3.0f, 7.0f, &red); }, "(2,4,13,9)"},
-      {"fill", [&](CDirtyRectFrame& f) { Rect r{0, 0, 5, 6}; f.FillRect(&r, &red); }, "(0,0,5,6)"},
-      {"remap", [&](CDirtyRectFrame& f) { Rect r{33, 33, 34, 35}; f.RemapRect(&r, table); }, "(33,33,34,35)"},
-      {"clear", [&](CDirtyRectFrame& f) { Rect r{70, 0, 75, 1}; f.ClearRect(&r); }, "(70,0,75,1)"},
-      {"fill all", [&](CDirtyRectFrame& f) { f.Fill(&red); }, "(0,0,32,32)(32,0,64,32)(64,0,96,32)(0,32,32,64)(32,32,64,64)(64,32,96,64)"},
+      {"fill",
+       [&](CDirtyRectFrame& f) {
+         Rect r{0, 0, 5, 6};
+         f.FillRect(&r, &red);
+       },
+       "(0,0,5,6)"},
+      {"remap",
+       [&](CDirtyRectFrame& f) {
+         Rect r{33, 33, 34, 35};
+         f.RemapRect(&r, table);
+       },
+       "(33,33,34,35)"},
+      {"clear",
+       [&](CDirtyRectFrame& f) {
+         Rect r{70, 0, 75, 1};
+         f.ClearRect(&r);
+       },
+       "(70,0,75,1)"},
+      {"fill all", [&](CDirtyRectFrame& f) { f.Fill(&red); },
+       "(0,0,32,32)(32,0,64,32)(64,0,96,32)(0,32,32,64)(32,32,64,64)(64,32,96,64)"},
       {"bytes mark nothing", [&](CDirtyRectFrame& f) { f.FillBytes(7); }, ""},
       {"pixel outside", [&](CDirtyRectFrame& f) { f.PlotPixel(-1, 5, &red); }, ""},
   };
@@ -212,11 +228,8 @@ TEST_F(DirtyRectFrameTest, BlitsAndPixelRequestsMarkByMode) {
   }
 
   const std::vector<Case> requests{
-      {0, "(1,2,3,4)", "", "(1,2,3,4)"},
-      {2, "", "", ""},
-      {3, "(1,2,3,4)", "(1,2,3,4)", ""},
-      {4, "", "", "(1,2,3,4)"},
-      {5, "", "", ""},
+      {0, "(1,2,3,4)", "", "(1,2,3,4)"}, {2, "", "", ""}, {3, "(1,2,3,4)", "(1,2,3,4)", ""},
+      {4, "", "", "(1,2,3,4)"},          {5, "", "", ""},
   };
   for (const Case& c : requests) {
     CDirtyRectFrame frame;

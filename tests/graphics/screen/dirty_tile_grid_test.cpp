@@ -26,7 +26,8 @@ Box TileBox(const DirtyTileGrid& grid, int column, int row) {
 int DirtyCount(const DirtyTileGrid& grid) {
   int count = 0;
   for (uint32_t r = 0; r < grid.GetRowCount(); ++r)
-    for (uint32_t c = 0; c < grid.GetColumnCount(); ++c) count += grid.IsDirty(static_cast<int>(c), static_cast<int>(r));
+    for (uint32_t c = 0; c < grid.GetColumnCount(); ++c)
+      count += grid.IsDirty(static_cast<int>(c), static_cast<int>(r));
   return count;
 }
 
@@ -102,14 +103,14 @@ TEST(DirtyTileGridTest, MarkingGrowsTheBoxesOfTheTilesItTouches) {
     std::vector<std::pair<int, int>> tiles;  // the dirty tiles afterwards
   };
   const std::vector<Case> cases{
-      {{0, 0, 64, 32}, {{0, 0}, {1, 0}}},                  // right = 64 ends in column 1
+      {{0, 0, 64, 32}, {{0, 0}, {1, 0}}},                    // right = 64 ends in column 1
       {{63, 63, 65, 65}, {{1, 1}, {2, 1}, {1, 2}, {2, 2}}},  // a corner of four tiles
-      {{-100, -100, 1, 1}, {{0, 0}}},                      // cut to the grid
-      {{790, 590, 900, 900}, {{24, 18}}},                  // past the far edges
-      {{800, 0, 900, 10}, {}},                             // right of the covered tiles
-      {{-10, -10, 0, 0}, {}},                              // above and left
-      {{5, 5, 5, 10}, {}},                                 // empty inside the grid
-      {{10, 10, 5, 20}, {}},                               // right below left
+      {{-100, -100, 1, 1}, {{0, 0}}},                        // cut to the grid
+      {{790, 590, 900, 900}, {{24, 18}}},                    // past the far edges
+      {{800, 0, 900, 10}, {}},                               // right of the covered tiles
+      {{-10, -10, 0, 0}, {}},                                // above and left
+      {{5, 5, 5, 10}, {}},                                   // empty inside the grid
+      {{10, 10, 5, 20}, {}},                                 // right below left
   };
   for (const Case& c : cases) {
     grid.ClearAll();
