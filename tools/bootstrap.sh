@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev zlib1g-dev libjpeg62-turbo-dev libfreetype-dev
   libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libpixman-1-dev  # a benchmark peer of the pixel routines
   zip unzip
   xvfb xauth xdotool  # the game's own test on a virtual X display
 )
