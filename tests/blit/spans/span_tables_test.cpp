@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "blit/spans/span16.h"
+#include "blit/spans/span16_mmx.h"
 #include "blit/spans/span24.h"
 #include "blit/spans/span8.h"
 #include "graphics/blit_types/blend_tables.h"
@@ -91,6 +92,26 @@ PixelRule Blend16(bool fill, WeightRule weight) {
   };
 }
 
+// The grouped rule: the rounded weighted mean of each channel.
+uint16_t ReferenceGrouped565(uint32_t s, uint32_t d, uint32_t e) {
+  auto channel = [](uint32_t sc, uint32_t dc, uint32_t a, uint32_t most) {
+    return static_cast<uint32_t>(std::lround(static_cast<double>(sc * a + dc * (most - a)) / most));
+  };
+  return static_cast<uint16_t>(channel(s >> 11, d >> 11, e >> 3, 31) << 11 |
+                               channel((s >> 5) & 63, (d >> 5) & 63, e >> 2, 63) << 5 | channel(s & 31, d & 31, e >> 3, 31));
+}
+
+// Pixels of whole groups of four by the grouped rule (groupWeight), the
+// last n mod 4 by the plain rule (weight).
+PixelRule Grouped16(bool fill, WeightRule groupWeight, WeightRule weight) {
+  return [fill, groupWeight, weight](uint8_t* out, const RunInput& in, uint32_t i) {
+    const auto n = static_cast<uint32_t>(in.alphas.size());
+    const uint32_t s = fill ? (in.value & 0xFFFF) : Get16(in.source, i);
+    Put16(out, i < (n & ~3u) ? ReferenceGrouped565(s, Get16(in.target, i), groupWeight(in, i))
+                             : Reference565(s, Get16(in.target, i), weight(in, i)));
+  };
+}
+
 PixelRule Blend24(bool fill, WeightRule weight) {
   return [fill, weight](uint8_t* out, const RunInput& in, uint32_t i) {
     for (uint32_t k = 0; k < 3; ++k) {
@@ -137,6 +158,18 @@ std::vector<TableCase> AllTables() {
       {"Span16OpacityFill", 2, Form::kFill, &Span16OpacityFill, Blend16(true, ByOpacity())},
       {"Span16AlphaOpacityCopy", 2, Form::kAlphaCopy, &Span16AlphaOpacityCopy, Blend16(false, ByAlphasAndOpacity())},
       {"Span16AlphaOpacityFill", 2, Form::kAlphaFill, &Span16AlphaOpacityFill, Blend16(true, ByAlphaArgAndOpacity())},
+      {"Span16AlphaCopyMMX", 2, Form::kAlphaCopy, &Span16AlphaCopyMMX, Grouped16(false, ByAlphas(), ByAlphas())},
+      {"Span16AlphaFillMMX", 2, Form::kAlphaFill, &Span16AlphaFillMMX, Grouped16(true, ByAlphaArg(), ByAlphaArg())},
+      {"Span16OpacityCopyMMX", 2, Form::kCopy, &Span16OpacityCopyMMX, Grouped16(false, ByOpacity(), ByOpacity())},
+      {"Span16OpacityFillMMX", 2, Form::kFill, &Span16OpacityFillMMX, Grouped16(true, ByOpacity(), ByOpacity())},
+      {"Span16AlphaOpacityCopyMMX", 2, Form::kAlphaCopy, &Span16AlphaOpacityCopyMMX,
+       Grouped16(false,
+                 [](const RunInput& in, uint32_t i) {
+                   return (in.alphas[i] * static_cast<uint32_t>(CurrentOpacityRow[255])) >> 8;
+                 },
+                 ByAlphasAndOpacity())},
+      {"Span16AlphaOpacityFillMMX", 2, Form::kAlphaFill, &Span16AlphaOpacityFillMMX,
+       Grouped16(true, ByAlphaArgAndOpacity(), ByAlphaArgAndOpacity())},
       {"Span24Copy", 3, Form::kCopy, &Span24Copy, Copy(3)},
       {"Span24Fill", 3, Form::kFill, &Span24Fill, Fill(3)},
       {"Span24AlphaCopy", 3, Form::kAlphaCopy, &Span24AlphaCopy, Blend24(false, ByAlphas())},
@@ -274,6 +307,32 @@ TEST_F(SpanTables, HandWorkedPixels) {
   EXPECT_EQ(blend24(0, 3, 128), 2);
   EXPECT_EQ(blend24(3, 0, 128), 1);
   EXPECT_EQ(blend24(200, 100, 0), 100);
+}
+
+TEST_F(SpanTables, GroupedTablesBlendWholeGroupsAndThePlainRuleAfter) {
+  // Five white pixels at full weight over black: four land on white, the
+  // fifth stops at red 30, green 62, blue 30.
+  uint8_t target[2 * 6] = {};
+  const uint8_t alphas[5] = {255, 255, 255, 255, 255};
+  std::vector<uint8_t> white(10, 0xFF);
+  Span16AlphaCopyMMX[5](target, white.data(), alphas, 5);
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(Get16({target, target + 12}, i), 0xFFFF) << i;
+  EXPECT_EQ(Get16({target, target + 12}, 4), (30 << 11) | (62 << 5) | 30);
+  EXPECT_EQ(Get16({target, target + 12}, 5), 0) << "past the run";
+  // A run of three is the plain table's.
+  uint8_t plain[6] = {}, grouped[6] = {};
+  Span16AlphaFill[3](plain, 0xFFFF, 200, 3);
+  Span16AlphaFillMMX[3](grouped, 0xFFFF, 200, 3);
+  EXPECT_EQ(0, std::memcmp(plain, grouped, 6));
+  // Opacity 255 and alpha 4: e = (4 x 255) >> 8 = 3 in a group (no change),
+  // e = 4 in the tail (green one step down).
+  CurrentOpacityRow = ScaledProductTable[255];
+  std::vector<uint8_t> row(10, 0xFF);
+  const uint8_t four[5] = {4, 4, 4, 4, 4};
+  const std::vector<uint8_t> black(10, 0);
+  Span16AlphaOpacityCopyMMX[5](row.data(), black.data(), four, 5);
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(Get16(row, i), 0xFFFF) << i;
+  EXPECT_EQ(Get16(row, 4), 0xFFFF - (1 << 5));
 }
 
 TEST_F(SpanTables, FillsWriteExactlyTheirPixels) {
