@@ -1,0 +1,144 @@
+#include "app/sound/ogg_source.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+OggVorbis_File* State(uint8_t* block) { return reinterpret_cast<OggVorbis_File*>(block); }
+
+int SeekCallback(void* file, ogg_int64_t offset, int origin) { return ogg_file_io::Seek(file, offset, origin); }
+
+const ov_callbacks kCallbacks = {&ogg_file_io::Read, &SeekCallback, &ogg_file_io::Close, &ogg_file_io::Tell};
+
+}  // namespace
+
+namespace ogg_file_io {
+
+size_t Read(void* ptr, size_t size, size_t count, void* source) {
+  CFile* file = static_cast<CFile*>(source);
+  if (!file || size == 0 || count == 0) return 0;
+  if (count > SIZE_MAX / size) count = SIZE_MAX / size;
+  return file->Read(ptr, size * count) / size;
+}
+
+int Seek(void* source, int64_t offset, int origin) {
+  CFile* file = static_cast<CFile*>(source);
+  if (!file || !file->IsOpen()) return -1;
+  int64_t base = 0;
+  switch (origin) {
+    case SEEK_SET: base = 0; break;
+    case SEEK_CUR: base = file->Tell(); break;
+    case SEEK_END: base = file->GetSize(); break;
+    default: return -1;
+  }
+  const int64_t target = base + offset;
+  if (target < 0 || target > file->GetSize()) return -1;
+  return file->Seek(static_cast<int32_t>(target)) ? 0 : -1;
+}
+
+int Close(void* source) {
+  CFile* file = static_cast<CFile*>(source);
+  if (file) file->Close();
+  return 0;
+}
+
+long Tell(void* source) {
+  CFile* file = static_cast<CFile*>(source);
+  return file ? file->Tell() : -1;
+}
+
+}  // namespace ogg_file_io
+
+size_t COggSoundSource::StateBytes() { return sizeof(OggVorbis_File); }
+
+COggSoundSource::COggSoundSource() : m_state(GetOggStatePool().Take()) {}
+
+COggSoundSource::~COggSoundSource() {
+  Close();
+  GetOggStatePool().Give(m_state);
+  m_state = nullptr;
+}
+
+void COggSoundSource::Close() {
+  if (m_opened) ov_clear(State(m_state));
+  m_opened = false;
+  CSoundSource::Close();
+}
+
+bool COggSoundSource::Open(std::unique_ptr<CFile> file) {
+  if (m_opened) ov_clear(State(m_state));
+  m_opened = false;
+  TakeFile(std::move(file));
+  if (!m_file) return Fail("no file");
+  m_file->Seek(0);
+  OggVorbis_File* vf = State(m_state);
+  int opened = ov_open_callbacks(m_file.get(), vf, nullptr, 0, kCallbacks);
+  if (opened != 0) return Fail(opened == OV_ENOTVORBIS ? "not a sound file (neither WAVE nor Ogg Vorbis)"
+                                                        : "damaged Ogg Vorbis headers");
+  m_opened = true;
+  vorbis_info* info = ov_info(vf, -1);
+  if (!info) return Fail("no Vorbis stream information");
+  const int channels = info->channels;
+  const long rate = info->rate;
+  if (channels != 1 && channels != 2) return Fail("Ogg Vorbis stream not of 1 or 2 channels");
+  if (rate <= 0 || rate > 1000000) return Fail("Ogg Vorbis stream rate out of range");
+  const long links = ov_streams(vf);
+  for (long i = 0; i < links; ++i) {
+    vorbis_info* li = ov_info(vf, static_cast<int>(i));
+    if (!li || li->channels != channels || li->rate != rate)
+      return Fail("Ogg Vorbis links differ in channels or rate");
+  }
+  const ogg_int64_t samples = ov_pcm_total(vf, -1);
+  if (samples < 0) return Fail("Ogg Vorbis length unknown");
+  const int64_t decoded = int64_t{samples} * channels * 2;
+  if (decoded > 0x7FFFFFFF) return Fail("decoded data larger than 2 GiB");
+  SoundFormat f;
+  f.channels = static_cast<uint16_t>(channels);
+  f.samples_per_second = static_cast<uint32_t>(rate);
+  f.bits_per_sample = 16;
+  f.block_align = static_cast<uint16_t>(16 * channels / 8);
+  f.bytes_per_second = f.block_align * f.samples_per_second;
+  SetFormat(f);
+  m_decodedSize = static_cast<int32_t>(decoded);
+  m_inputSize = m_file->GetSize();
+  return true;
+}
+
+int32_t COggSoundSource::Read(void* destination, int32_t count) {
+  if (!m_opened || m_reading || !destination || count <= 0) return 0;
+  m_reading = true;
+  char* out = static_cast<char*>(destination);
+  int32_t delivered = 0;
+  int retries = 0;
+  while (delivered < count) {
+    int bitstream = 0;
+    long got = ov_read(State(m_state), out + delivered, count - delivered, 0, 2, 1, &bitstream);
+    if (got == 0) break;
+    if (got == OV_HOLE || got == OV_EBADLINK) {
+      if (++retries > kMaxRetriesPerRead) break;
+      continue;
+    }
+    if (got < 0) break;
+    delivered += static_cast<int32_t>(got);
+  }
+  m_reading = false;
+  return delivered;
+}
+
+int32_t COggSoundSource::Tell() {
+  if (!m_opened) return 0;
+  const ogg_int64_t frame = ov_pcm_tell(State(m_state));
+  if (frame < 0) return 0;
+  return static_cast<int32_t>(std::min<int64_t>(frame * m_format.block_align, m_decodedSize));
+}
+
+bool COggSoundSource::Seek(int32_t position) {
+  if (!m_opened || m_format.block_align == 0) return false;
+  const int32_t p = std::clamp(position, 0, m_decodedSize);
+  return ov_pcm_seek(State(m_state), p / m_format.block_align) == 0;
+}
+
+int COggSoundSource::GetLinkCount() { return m_opened ? static_cast<int>(ov_streams(State(m_state))) : 0; }

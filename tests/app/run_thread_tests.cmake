@@ -1,0 +1,21 @@
+# Configures (once) and builds the ThreadSanitizer tree, then runs its
+# program; any race report fails the test.
+# Run as: cmake -DSOURCE=<source dir> -DBINARY=<tree> -P run_thread_tests.cmake
+if(NOT EXISTS ${BINARY}/build.ninja)
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G Ninja -DCMAKE_BUILD_TYPE=Debug
+                          -DCASKWEL_SANITIZE_THREAD=ON -DCASKWEL_BENCH=OFF
+                  RESULT_VARIABLE rc)
+  if(rc)
+    message(FATAL_ERROR "configuring the ThreadSanitizer tree failed")
+  endif()
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} --target app_thread_tests -j 2 RESULT_VARIABLE rc)
+if(rc)
+  message(FATAL_ERROR "building the ThreadSanitizer program failed")
+endif()
+set(ENV{TSAN_OPTIONS} "halt_on_error=1 second_deadlock_stack=1")
+set(ENV{PLATFORM_BACKEND} "null")
+execute_process(COMMAND ${BINARY}/tests/app/app_thread_tests RESULT_VARIABLE rc)
+if(rc)
+  message(FATAL_ERROR "the ThreadSanitizer program failed (${rc})")
+endif()
