@@ -10,6 +10,7 @@
 
 #include "foundation/files/compressed_block.h"
 #include "foundation/files/disk.h"
+#include "foundation/files/file_hook.h"
 #include "foundation/system/profiler.h"
 
 namespace {
@@ -143,6 +144,7 @@ CFile::~CFile() { CFile::Close(); }
 
 bool CFile::Open(const char* name, uint32_t flags) {
   if (name == nullptr || *name == 0) return false;
+  ReportRequestedFile(name, flags);
   Close();
   m_requestedName.AssignText(name);
   m_keptName.Empty();
