@@ -9,6 +9,7 @@ packages=(
   libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip
+  clang libclang-rt-dev llvm
 )
 
 missing=()
