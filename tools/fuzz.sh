@@ -45,10 +45,10 @@ fi
 tools/bootstrap.sh
 build=build-fuzz
 if [ ! -f "$build/build.ninja" ]; then
-  # -O1 keeps the programs quick under the sanitizers; Debug keeps the
-  # assertions.
+  # Debug keeps the assertions; -O1 keeps the programs quick under the
+  # sanitizers, and line tables are all the reports need.
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    "-DCMAKE_C_FLAGS_DEBUG=-g -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
+    "-DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -O1" \
     -DCASKWEL_FUZZ=ON -DCASKWEL_TESTS=OFF -DCASKWEL_BENCH=OFF >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)" --target fuzz_all
@@ -70,8 +70,13 @@ fi
 
 # Every target's flags: a hang is a run over 10 s, a huge allocation one
 # above 256 MiB; the program's own stderr (boxes echoed by the null back-end)
-# is silenced, libFuzzer's and the sanitizers' reports are kept.
-flags=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 -close_fd_mask=2 -print_funcs=0 -print_final_stats=1)
+# is silenced, libFuzzer's and the sanitizers' reports are kept. A small
+# quarantine and fill of new blocks keep AddressSanitizer from spending most
+# of each run on fresh pages.
+flags=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256
+       -close_fd_mask=2 -print_funcs=0 -print_final_stats=1)
+export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16:max_malloc_fill_size=256
+export UBSAN_OPTIONS=print_stacktrace=1
 
 run_one() {
   local t="$1" corpus log
@@ -88,8 +93,7 @@ run_one() {
   [ -d "tests/fuzz/regressions/$t" ] && dirs+=("$root/tests/fuzz/regressions/$t")
   rm -f "$log"/*.log
   # From the log folder, so that libFuzzer's job logs (-jobs) land there.
-  (cd "$log" && ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16:max_malloc_fill_size=256 UBSAN_OPTIONS=print_stacktrace=1 \
-      "$root/$bin/fuzz_$t" "${flags[@]}" -artifact_prefix="$root/$crashes/" ${extra[@]+"${extra[@]}"} \
+  (cd "$log" && "$root/$bin/fuzz_$t" "${flags[@]}" -artifact_prefix="$root/$crashes/" ${extra[@]+"${extra[@]}"} \
       "${dirs[@]}" > run.log 2>&1)
 }
 

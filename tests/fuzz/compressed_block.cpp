@@ -1,12 +1,13 @@
 // Compressed blocks: every block of the input in turn through the block
 // reader, and the input as a file opened with FILE_COMPRESSED and read line
 // by line. A block that reads must survive being written again.
+#include "foundation/files/compressed_block.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "foundation/files/compressed_block.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_stream.h"
 #include "tests/fuzz/support/fuzz_target.h"
@@ -16,7 +17,8 @@ namespace {
 void CheckRewrite(const uint8_t* data, uint32_t size) {
   CFile out;
   out.Attach(std::make_unique<CMemoryStream>(), FILE_WRITE);
-  if (!WriteCompressedBlock(out, data, size, kCompressedFileLevel)) fuzzsupport::Fail("compressed_block: a block that read does not write");
+  if (!WriteCompressedBlock(out, data, size, kCompressedFileLevel))
+    fuzzsupport::Fail("compressed_block: a block that read does not write");
   out.Seek(0);
   uint32_t again = 0;
   CompressedBlockResult result = CompressedBlockResult::Damaged;

@@ -26,7 +26,8 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
     const int32_t before = file.Tell();
     if (round % 2 == 0) {
       if (!file.ReadCountedText(&text)) break;
-      if (static_cast<int32_t>(std::strlen(text)) > file.Tell() - before - 4) fuzzsupport::Fail("counted_text: a text longer than its bytes");
+      if (static_cast<int32_t>(std::strlen(text)) > file.Tell() - before - 4)
+        fuzzsupport::Fail("counted_text: a text longer than its bytes");
     } else {
       file.ReadCountedTextInto(buffer.get(), capacity);
       if (errno != 0) break;

@@ -24,7 +24,10 @@ struct Literals {
 
 }  // namespace
 
-void SetUpFuzzTarget() { static Literals* s_Literals = new Literals; (void)s_Literals; }
+void SetUpFuzzTarget() {
+  static Literals* s_Literals = new Literals;
+  (void)s_Literals;
+}
 
 void FuzzOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzzsupport::WriteScratchFile("Local.txt", data, size);
@@ -38,7 +41,8 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
   const std::string appended = fuzzsupport::ReadWholeFile(path);
   CLocalizationTable again;
   if (!again.Load(path.c_str())) fuzzsupport::Fail("localization_file: a file that loaded cleanly does not load again");
-  if (fuzzsupport::ReadWholeFile(path) != appended) fuzzsupport::Fail("localization_file: the second load appended entries");
+  if (fuzzsupport::ReadWholeFile(path) != appended)
+    fuzzsupport::Fail("localization_file: the second load appended entries");
 }
 
 void MakeSeeds(fuzzsupport::SeedWriter& seeds) {

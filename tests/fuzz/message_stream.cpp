@@ -3,11 +3,12 @@
 // packed points, raw fields, 8- and 16-bit texts, catalogue items with their
 // counts and names) until the data ends. Every message consumes data, so the
 // replay ends by itself.
+#include "foundation/messages/message_stream.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "foundation/messages/message_stream.h"
 #include "tests/fuzz/support/fuzz_target.h"
 #include "tests/support/name_list.h"
 
@@ -80,7 +81,8 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
   while (play.HasBytes(1)) {
     const uint32_t before = play.GetReadPosition();
     play.DispatchNext();
-    if (play.GetReadPosition() <= before && play.HasBytes(1)) fuzzsupport::Fail("message_stream: a message consumed nothing");
+    if (play.GetReadPosition() <= before && play.HasBytes(1))
+      fuzzsupport::Fail("message_stream: a message consumed nothing");
   }
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 CClassInfo* const* Classes(size_t* count) {
   static CClassInfo* const s_Classes[] = {
-      CFuzzRecord::SGetClassInfo(), CFuzzLink::SGetClassInfo(),  CTestDrawing::SGetClassInfo(),
+      CFuzzRecord::SGetClassInfo(), CFuzzLink::SGetClassInfo(),   CTestDrawing::SGetClassInfo(),
       CTestCircle::SGetClassInfo(), CTestSquare::SGetClassInfo(), CTestShape::SGetClassInfo(),
   };
   *count = std::size(s_Classes);
@@ -57,7 +57,8 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
   const std::string written = BinaryForm(*object);
   std::unique_ptr<CObject> again(info->Create());
   again->ResetToDefaults();
-  if (!ReadBinary(*again, written) || BinaryForm(*again) != written) fuzzsupport::Fail("object_binary: a written binary form reads back otherwise");
+  if (!ReadBinary(*again, written) || BinaryForm(*again) != written)
+    fuzzsupport::Fail("object_binary: a written binary form reads back otherwise");
 
   // The text form: an item reference the list lacks is written as no name
   // and read as the first item, so the text settles after one read.

@@ -17,7 +17,10 @@ namespace {
 // back with a marker byte before each character.
 std::string ReadString(const char* file, const char* key, int size, bool marked) {
   std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(size)]);
-  const char* fallback = marked ? "\x01" "d\x01" "e" : "de";
+  const char* fallback = marked ? "\x01"
+                                  "d\x01"
+                                  "e"
+                                : "de";
   const size_t kept = std::min(std::strlen(fallback), static_cast<size_t>(size) - 1);
   std::memcpy(buffer.get(), fallback, kept);
   buffer[kept] = '\0';
@@ -54,7 +57,8 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
   const std::string sound = platform::GetProfileString(file, "Options", "Sound", "(missing)");
   const std::string other = platform::GetProfileString(file, "Other", "Name", "(missing)");
   if (platform::WriteProfileString(file, "Options", "Level", "1234")) {
-    if (platform::GetProfileInt(file, "Options", "Level", 0) != 1234) fuzzsupport::Fail("settings_file: a written number reads back otherwise");
+    if (platform::GetProfileInt(file, "Options", "Level", 0) != 1234)
+      fuzzsupport::Fail("settings_file: a written number reads back otherwise");
   }
   if (platform::WriteProfileString(file, "Options", "Name", "'Player One'")) {
     if (platform::GetProfileString(file, "Options", "Name", "") != "Player One") {
@@ -74,7 +78,10 @@ void MakeSeeds(fuzzsupport::SeedWriter& seeds) {
   WriteIniBool(file, "Options", "Sound", true);
   WriteIniFloat(file, "Options", "Speed", 1.75f);
   WriteIniString(file, "Options", "Name", "Player");
-  WriteIniString(file, "Other", "Name", "\x01" "Mark\x01" "ed");
+  WriteIniString(file, "Other", "Name",
+                 "\x01"
+                 "Mark\x01"
+                 "ed");
   WriteIniInt(file, "Other", "Count", -5);
   seeds.Add("written", fuzzsupport::ReadWholeFile(path));
   seeds.Add("hand-made",

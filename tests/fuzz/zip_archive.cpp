@@ -64,7 +64,8 @@ void ListAll(CZipArchive& archive) {
 void RewriteFirstMember(const uint8_t* data, size_t size) {
   const std::string path = fuzzsupport::WriteScratchFile("Rewrite.zip", data, size);
   CZipArchive archive;
-  if (!archive.Init(path.c_str(), true, kPrefix, false, FILE_DISK_ONLY)) fuzzsupport::Fail("zip_archive: the archive read from memory but not from disk");
+  if (!archive.Init(path.c_str(), true, kPrefix, false, FILE_DISK_ONLY))
+    fuzzsupport::Fail("zip_archive: the archive read from memory but not from disk");
   if (archive.GetEntryCount() == 0) return;
   const std::string name = archive.GetEntryByName(0).name.GetText();
   if (name.size() > 300) return;  // the rewrite writes what the writer accepts
@@ -73,11 +74,13 @@ void RewriteFirstMember(const uint8_t* data, size_t size) {
     std::unique_ptr<CFileStream> stream = archive.OpenEntry(name.c_str(), FILE_WRITE | FILE_CREATE);
     if (!stream) return;  // refused: e.g. a member whose data runs up to the 2 GiB bound
     static const char kNew[] = "the member's new text";
-    if (stream->Write(kNew, sizeof kNew) != sizeof kNew) fuzzsupport::Fail("zip_archive: the rewrite stream took fewer bytes");
+    if (stream->Write(kNew, sizeof kNew) != sizeof kNew)
+      fuzzsupport::Fail("zip_archive: the rewrite stream took fewer bytes");
     if (!stream->Close()) fuzzsupport::Fail("zip_archive: the rewrite did not complete");
   }
   CZipArchive again;
-  if (!again.Init(path.c_str(), false, kPrefix, false, FILE_DISK_ONLY)) fuzzsupport::Fail("zip_archive: the rewritten archive does not read");
+  if (!again.Init(path.c_str(), false, kPrefix, false, FILE_DISK_ONLY))
+    fuzzsupport::Fail("zip_archive: the rewritten archive does not read");
   if (again.GetEntryCount() != count) fuzzsupport::Fail("zip_archive: the rewrite changed the member count");
   std::unique_ptr<CFileStream> stream = again.OpenEntry(name.c_str(), FILE_READ);
   if (!stream || stream->GetSize() != 22) {
@@ -136,15 +139,14 @@ void MakeSeeds(fuzzsupport::SeedWriter& seeds) {
   seeds.Add("empty", fuzzsupport::ReadWholeFile(empty));
   const std::string one = MakeArchive("one.zip", {{"Object.txt", objectText}}, kZipEndSignature);
   seeds.Add("one-member", fuzzsupport::ReadWholeFile(one));
-  const std::string tree =
-      MakeArchive("tree.zip",
-                  {{"Resources/Bricks/Red/Object.txt", objectText},
-                   {"Resources/-Hidden/Object.txt", objectText},
-                   {"Music/", ""},
-                   {"Music/Theme.ogg", std::string(300, '\x55')},
-                   {"Levels/Set.zip", "nested"},
-                   {"readme.TXT", "Read me\r\n"}},
-                  kZipEndSignature);
+  const std::string tree = MakeArchive("tree.zip",
+                                       {{"Resources/Bricks/Red/Object.txt", objectText},
+                                        {"Resources/-Hidden/Object.txt", objectText},
+                                        {"Music/", ""},
+                                        {"Music/Theme.ogg", std::string(300, '\x55')},
+                                        {"Levels/Set.zip", "nested"},
+                                        {"readme.TXT", "Read me\r\n"}},
+                                       kZipEndSignature);
   seeds.Add("folders", fuzzsupport::ReadWholeFile(tree));
   const std::string alternative =
       MakeArchive("alternative.zip", {{"a.txt", "first"}, {"b/c.txt", "second"}}, kZipAlternativeEndSignature);

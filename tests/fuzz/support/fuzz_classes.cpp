@@ -58,12 +58,11 @@ void CFuzzRecord::DeclareProperties(CClassInfo& info) {
                                            PROPERTY_FIELD(CFuzzRecord, m_BlobSize), EDIT_HIDDEN));
   info.AddProperty(new CArrayProperty("Numbers", PROPERTY_ARRAY_FIELDS(CFuzzRecord, m_Numbers),
                                       PROPERTY_FIELD(CFuzzRecord, m_Numbers), "m_Numbers", false,
-                                      new CIntProperty("Number", 0, sizeof(int32_t), EDIT_EDITABLE, 3),
-                                      EDIT_EDITABLE));
+                                      new CIntProperty("Number", 0, sizeof(int32_t), EDIT_EDITABLE, 3), EDIT_EDITABLE));
   info.AddProperty(new CArrayProperty(
-      "Labels", PROPERTY_FIELD_OFFSET(CFuzzRecord, m_Labels) + ArrayMemberLayout<CPropertyArray<CString>>::Count(),
-      4, PROPERTY_FIELD_OFFSET(CFuzzRecord, m_Labels) + ArrayMemberLayout<CPropertyArray<CString>>::Data(),
-      sizeof(void*), new CStringProperty("Label", 0, sizeof(CString), EDIT_EDITABLE, "none"), EDIT_EDITABLE));
+      "Labels", PROPERTY_FIELD_OFFSET(CFuzzRecord, m_Labels) + ArrayMemberLayout<CPropertyArray<CString>>::Count(), 4,
+      PROPERTY_FIELD_OFFSET(CFuzzRecord, m_Labels) + ArrayMemberLayout<CPropertyArray<CString>>::Data(), sizeof(void*),
+      new CStringProperty("Label", 0, sizeof(CString), EDIT_EDITABLE, "none"), EDIT_EDITABLE));
   info.AddProperty(new CObjectPointerProperty("Shape", PROPERTY_FIELD(CFuzzRecord, m_Shape),
                                               CTestShape::SGetClassInfo(), EDIT_EDITABLE));
   info.AddProperty(new CObjectArrayProperty("Circles", PROPERTY_ARRAY_FIELDS(CFuzzRecord, m_Circles),
@@ -73,8 +72,8 @@ void CFuzzRecord::DeclareProperties(CClassInfo& info) {
                                                CTestSquare::SGetClassInfo(), EDIT_EDITABLE));
   info.AddProperty(
       new CItemReferenceProperty("Colour", PROPERTY_FIELD(CFuzzRecord, m_Colour), Colours(), EDIT_EDITABLE));
-  auto* backdrop = new CItemReferenceProperty("Backdrop", PROPERTY_FIELD(CFuzzRecord, m_Backdrop), Colours(),
-                                              EDIT_EDITABLE, "Blue");
+  auto* backdrop =
+      new CItemReferenceProperty("Backdrop", PROPERTY_FIELD(CFuzzRecord, m_Backdrop), Colours(), EDIT_EDITABLE, "Blue");
   backdrop->SetUseDefaultWhenMissing(true);
   info.AddProperty(backdrop);
 }

@@ -1,5 +1,3 @@
-#include "tests/fuzz/support/fuzz_target.h"
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <sstream>
 
 #include "foundation/files/file_stream.h"
+#include "tests/fuzz/support/fuzz_target.h"
 
 namespace fuzzsupport {
 
