@@ -7,9 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev zlib1g-dev libjpeg62-turbo-dev libfreetype-dev
   libvorbis-dev libogg-dev
+  clang libclang-rt-dev llvm  # the fuzz targets (tools/fuzz.sh)
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip
-  clang libclang-rt-dev llvm
 )
 
 missing=()
