@@ -103,13 +103,14 @@ summary() {
   local t="$1" rc="$2" log stats
   if [ "$check" -eq 1 ]; then log="$runs/logs/check/$t"; else log="$runs/logs/$t"; fi
   stats=$(cat "$log"/*.log 2>/dev/null | grep -E '^#[0-9]+' | tail -1 | \
-          sed -E 's/^#([0-9]+)[[:space:]]+[A-Z]+[[:space:]]+(cov: [0-9]+ ft: [0-9]+ corp: [^ ]+).*/\1 execs, \2/')
+          sed -E 's/^#([0-9]+)[[:space:]]+[A-Z]+[[:space:]]+(cov: [0-9]+ ft: [0-9]+ corp: [^ ]+).*/\1 execs, \2/' || true)
+  [ -n "$stats" ] || stats="(ended before fuzzing)"
   if [ "$rc" -eq 0 ]; then
     printf '  %-20s ok     %s\n' "$t" "$stats"
   else
     printf '  %-20s FAILED %s (exit %s; see %s, reproducers in %s)\n' "$t" "$stats" "$rc" "$log" \
       "$runs/crashes/$t"
-    grep -hE 'ERROR: |fuzz check failed|SUMMARY: |Test unit written' "$log"/*.log | head -5 | sed 's/^/      /'
+    grep -hE 'ERROR: |fuzz check failed|SUMMARY: |Test unit written' "$log"/*.log | head -5 | sed 's/^/      /' || true
   fi
 }
 

@@ -68,7 +68,6 @@ void RewriteFirstMember(const uint8_t* data, size_t size) {
     fuzzsupport::Fail("zip_archive: the archive read from memory but not from disk");
   if (archive.GetEntryCount() == 0) return;
   const std::string name = archive.GetEntryByName(0).name.GetText();
-  if (name.size() > 300) return;  // the rewrite writes what the writer accepts
   const uint32_t count = archive.GetEntryCount();
   {
     std::unique_ptr<CFileStream> stream = archive.OpenEntry(name.c_str(), FILE_WRITE | FILE_CREATE);
