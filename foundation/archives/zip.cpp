@@ -232,8 +232,11 @@ void CZipArchive::SortEntries() {
                    });
   m_nameIndex.resize(m_entries.size());
   for (size_t i = 0; i < m_nameIndex.size(); ++i) m_nameIndex[i] = static_cast<uint32_t>(i);
-  std::stable_sort(m_nameIndex.begin(), m_nameIndex.end(), [this](uint32_t a, uint32_t b) {
-    return CompareTextNoCase(m_entries[a]->name.GetText(), m_entries[b]->name.GetText()) < 0;
+  // A name held twice (appended again, or so made) is found as the member
+  // later in the file: the one written last, which a rewrite keeps last.
+  std::sort(m_nameIndex.begin(), m_nameIndex.end(), [this](uint32_t a, uint32_t b) {
+    const int order = CompareTextNoCase(m_entries[a]->name.GetText(), m_entries[b]->name.GetText());
+    return order < 0 || (order == 0 && a > b);
   });
 }
 

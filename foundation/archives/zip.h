@@ -9,7 +9,9 @@
 //   - Names: every entry is known by its full name, the archive's name prefix
 //     (the folder it is mounted at, ending with "/", or empty) followed by the
 //     member name. Lookups ignore letter case. A name whose folder does not
-//     start with the prefix is not in this archive.
+//     start with the prefix is not in this archive. A name held by two
+//     members is found as the one later in the file (the newer: an append
+//     or a rewrite puts a member last).
 //   - Data offsets come from each member's own local header (its signature is
 //     checked and its own name and extra lengths are used), so archives made
 //     by common tools, whose local extra fields differ from the directory's,

@@ -170,6 +170,7 @@ bool CMessageStream::BeginMessage(const CStreamHandler* handler, int /*kind*/) {
 
 void CMessageStream::DispatchNext() {
   AlignRead();
+  const uint32_t start = m_ReadPos;
   const int32_t index = ReadItemIndex(m_HandlerCatalogue);
   CStreamHandler* handler = GetHandler(static_cast<uint32_t>(index));
   // No handler: the stream named none (an empty name, which the catalogue
@@ -177,6 +178,11 @@ void CMessageStream::DispatchNext() {
   if (!handler) FailHandlerName("");
   m_CurrentHandler = handler;
   handler->Read(*this);
+  // A message that took nothing while data remains (a handler number of no
+  // bits, in a stream that announced one handler or none, and a body that
+  // could not be read) would be read again and again: the replay would
+  // never end.
+  if (m_ReadPos == start && HasBytes(1)) FailHandlerName(nullptr);
 }
 
 const char* CMessageStream::CurrentHandlerName() const {

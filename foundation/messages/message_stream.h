@@ -37,7 +37,8 @@
 //   again).
 // - Fatal ends (report, exit code -1): a 16-bit text where 8-bit text is
 //   expected; a handler or item name the reader does not know, or a count
-//   above kMaxCatalogCount. The texts speak of a networked computer because a
+//   above kMaxCatalogCount; a message that consumed no data while data
+//   remains (read again, it would stop the replay for good). The texts speak of a networked computer because a
 //   stream is read like a message from a peer.
 //
 // Threads: main thread only.

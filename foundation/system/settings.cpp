@@ -129,7 +129,9 @@ void ReadIniString(const char* file, const char* section, const char* key, char*
   size_t step = marked ? 2 : 1;
   size_t at = 0;
   for (char ch : value) {
-    if (at + step > room) break;
+    // The text ends at a zero byte, as the caller reads it; a marker copied
+    // before it would stand alone.
+    if (ch == '\0' || at + step > room) break;
     if (marked) buffer[at++] = kMarker;
     buffer[at++] = ch;
   }

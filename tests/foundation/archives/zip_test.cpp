@@ -441,6 +441,30 @@ TEST_F(ZipArchiveTest, RewritingTheFirstOfThreeKeepsAllThreeAndTheArchiveValid) 
   }
 }
 
+// A name held by two members (appended twice, or "a" and "A") reads as the
+// newer one, the later in the file. The older one was found before, so an
+// append or a rewrite of the name was not what a read then gave (found by
+// fuzzing the rewrite).
+TEST_F(ZipArchiveTest, NameHeldTwiceReadsAsTheNewerMember) {
+  const std::string path = MakeEngineArchive(dir, "twice.zip");
+  ASSERT_TRUE(AppendMember(path, "README.TXT", "appended"));
+  {
+    CZipArchive archive;
+    ASSERT_TRUE(archive.Init(path.c_str(), true, "", false, 0));
+    ASSERT_EQ(archive.GetEntryCount(), 4u);
+    EXPECT_EQ(ReadMember(archive, "readme.txt"), "appended");
+    CFile file;
+    ASSERT_TRUE(file.Attach(archive.OpenEntry("readme.txt", FILE_CREATE | FILE_WRITE), FILE_WRITE));
+    file.Write("rewritten", 9);
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(ReadMember(archive, "readme.txt"), "rewritten");
+  }
+  CZipArchive reopened;
+  ASSERT_TRUE(reopened.Init(path.c_str(), false, "", false, 0));
+  ASSERT_EQ(reopened.GetEntryCount(), 4u);
+  EXPECT_EQ(ReadMember(reopened, "readme.txt"), "rewritten");
+}
+
 TEST_F(ZipArchiveTest, AlternativeEndSignatureOpensAndSurvivesARewrite) {
   const std::string path = MakeEngineArchive(dir, "alt.zip", kZipAlternativeEndSignature);
   EXPECT_EQ(Get32(dir.ReadFile("alt.zip"), dir.ReadFile("alt.zip").size() - 22), kZipAlternativeEndSignature);

@@ -591,6 +591,33 @@ TEST(MessageStreamHandlers, UnknownHandlersEndWithTheNetworkReports) {
   }
 }
 
+// A stream that announces one handler numbers it with no bits; a message
+// whose body then cannot be read takes no data at all, and the replay loop
+// read it again forever. It is an improperly formatted message instead
+// (found by fuzzing).
+TEST(MessageStreamHandlers, MessageThatTakesNoDataIsFatal) {
+  CFunctionStreamHandler alpha("!Alpha", 3, ReadAlpha);
+  CMessageStream play;
+  play.SelectHandlers(0);
+  play.ResetDictionaries();
+  const std::vector<uint8_t> bytes = {1, 0, 0, 0, '!', 'A', 'l', 'p', 'h', 'a', 0, 7, 0, 0, 0,  // count, name, body
+                                      9, 9, 9};  // a body cut short
+  play.AppendBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  Log().clear();
+  int dispatched = 0;
+  const testsupport::FatalReport report = testsupport::CaptureFatal([&] {
+    while (play.HasBytes(1) && dispatched < 100) {
+      play.DispatchNext();
+      ++dispatched;
+    }
+  });
+  EXPECT_TRUE(report.exited);
+  EXPECT_EQ(dispatched, 1);
+  EXPECT_EQ(report.caption, Caption("Improperly formatted network message"));
+  EXPECT_NE(report.text.find("\"!Alpha\""), std::string::npos) << report.text;
+  EXPECT_EQ(Log(), (std::vector<std::string>{"alpha 7", "alpha 0"}));
+}
+
 // ---- Damaged streams -------------------------------------------------------
 
 namespace {

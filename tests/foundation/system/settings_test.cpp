@@ -196,6 +196,19 @@ TEST_F(Settings, MarkedDefaultMarksEveryCharacterAndTruncatesInPairs) {
                "f");
 }
 
+// A value holding a zero byte ends there: a marked read once copied the
+// marker of the zero and left it standing alone (found by fuzzing).
+TEST_F(Settings, ValueEndsAtAZeroByteMarkedOrNot) {
+  static const char kFile[] = "[Options]\nName=\"q\0\0`x=second\n";
+  dir.WriteFile("Game.CFG", std::string(kFile, sizeof kFile - 1));
+  char plain[16] = "de";
+  ReadIniString(f(), "Options", "Name", plain, sizeof plain);
+  EXPECT_STREQ(plain, "\"q");
+  char marked[16] = "\x01" "d\x01" "e";
+  ReadIniString(f(), "Options", "Name", marked, sizeof marked);
+  EXPECT_STREQ(marked, "\x01\"\x01q");
+}
+
 TEST_F(Settings, ReadOnlyFileIsMadeWritableByEveryWrite) {
   WriteIniInt(f(), "Options", "Level", 1);
   struct Write {

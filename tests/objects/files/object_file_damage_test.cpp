@@ -484,6 +484,27 @@ TEST_F(ObjectFileDamage, CarriageReturnsInStringsTravelThroughText) {
   EXPECT_EQ(back.m_Notes.Compare(record.m_Notes), 0);
 }
 
+// A string read back from its CR escapes is 16-bit text whose characters all
+// fit 8 bits; the next save wrote it narrowed with its CRs raw, so the text
+// broke on the second save (found by fuzzing the binary form).
+TEST_F(ObjectFileDamage, CarriageReturnsSurviveEverySave) {
+  CDamageRecord record;
+  record.ResetToDefaults();
+  record.m_Name.AssignText("UNICODE-HEXz4D00 by hand\r");
+  record.m_Notes.AssignText("one\r\ntwo\r");
+  std::string text = TextOf(record);
+  for (int save = 1; save <= 3; ++save) {
+    SCOPED_TRACE("save " + std::to_string(save));
+    CDamageRecord back;
+    ASSERT_TRUE(back.ReadText(*OpenTextFile(text)));
+    EXPECT_EQ(back.m_Name.Compare(record.m_Name), 0);
+    EXPECT_EQ(back.m_Notes.Compare(record.m_Notes), 0);
+    const std::string again = TextOf(back);
+    EXPECT_EQ(again, text);
+    text = again;
+  }
+}
+
 }  // namespace
 
 // An int kind that, like an inline reader that found nothing to read, puts
