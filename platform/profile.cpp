@@ -265,49 +265,6 @@ std::shared_ptr<const Parsed> Load(ProfileCache& cache, const std::string& path)
   return parsed;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Replaces the file at a resolved path with `bytes` through a temporary
-// file in the same folder. `mode` < 0 keeps the default mode of a new file.
-bool ReplaceFile(const std::string& path, const std::string& bytes, long mode) {
-  std::string target = path;
-  struct stat lst{};
-  if (lstat(OsPath(path).c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    // Write through a link to the file it names, keeping the link.
-    char* real = realpath(OsPath(path).c_str(), nullptr);
-    if (!real) return false;
-    target = Utf8ToCp1252(real);
-    std::free(real);
-  }
-  size_t slash = target.find_last_of('/');
-  std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-
-  static std::atomic<unsigned> counter{0};
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = folder + "." + base + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    fd = open(OsPath(temp).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  bool ok = (mode < 0 || fchmod(fd, static_cast<mode_t>(mode)) == 0) && WriteAll(fd, bytes) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && RenamePath(temp, target);
-  if (!ok) unlink(OsPath(temp).c_str());
-  return ok;
-}
-
 bool ValidName(std::string_view s) { return s.find_first_of("\r\n") == std::string_view::npos; }
 
 }  // namespace
@@ -409,7 +366,7 @@ bool WriteProfileString(std::string_view file, std::string_view section, std::st
 
   std::string bytes = Serialize(lines);
   if (parsed && bytes == Serialize(parsed->lines)) return true;
-  if (!ReplaceFile(path, bytes, parsed ? static_cast<long>(parsed->mode) : -1)) return false;
+  if (!ReplaceFileContents(path, bytes.data(), bytes.size())) return false;
   cache.files.erase(path);
   Load(cache, path);  // the new text becomes the cached parse
   return true;
