@@ -568,7 +568,9 @@ File OpenFile(std::string_view path, OpenMode mode) noexcept {
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-      temp = folder + "." + name + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+      // Long names fall back to a short one that still fits the folder's name limit.
+      const std::string stem = name.size() <= 200 ? "." + name : std::string(".save");
+      temp = folder + stem + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
       fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd < 0 && errno != EEXIST) return f;
     }

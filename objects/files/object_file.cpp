@@ -8,7 +8,6 @@
 #include "foundation/lists/virtual_array.h"
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
-#include "platform/fs.h"
 
 namespace {
 
@@ -67,30 +66,10 @@ bool WritesIntoArchive(const char* name, uint32_t flags) {
   return ExistsInZipArchives(name, flags);
 }
 
-// A name beside `path` that no file has yet: path + ".~N.tmp", or
-// folder + "/~saveN.tmp" when that would be too long. Empty when none fits.
-CString FindFreeTemporaryName(const CString& path) {
-  CString folder;
-  CString::SplitPathText(path.GetText(), &folder, nullptr);
-  for (int n = 0; n < 1000; ++n) {
-    CString candidate;
-    candidate.Format("%s.~%d.tmp", path.GetText(), n);
-    if (static_cast<size_t>(candidate.GetLength()) + 1 > kPathBufferSize) {
-      candidate.Format("~save%d.tmp", n);
-      CString joined;
-      joined.SetPath(folder.GetText(), candidate.GetText());
-      candidate = joined;
-      if (static_cast<size_t>(candidate.GetLength()) + 1 > kPathBufferSize) return CString();
-    }
-    if (!platform::PathExists(candidate.GetText())) return candidate;
-  }
-  return CString();
-}
-
-// Replaces the disk file at `name` by the memory file's bytes: they go to a
-// new file in the same folder, which is renamed over the target only when
-// every byte was written. On failure the target is untouched and the new
-// file removed.
+// Saves the memory file's bytes as the disk file at `name`. The file
+// object's save (FILE_CREATE on disk) writes a new file beside the target
+// and renames it over the target only when every byte arrived, so a failed
+// save (full disk, failed compression, missing folder) leaves the old file.
 bool ReplaceDiskFile(const char* name, uint32_t flags, CObjectFile& memory) {
   uint32_t diskFlags = flags;
   if (IsAbsoluteFileName(name)) diskFlags |= FILE_DISK_ONLY;
@@ -99,23 +78,10 @@ bool ReplaceDiskFile(const char* name, uint32_t flags, CObjectFile& memory) {
   // Renaming would replace a read-only file that opening refuses.
   if (!(flags & FILE_CLEAR_READ_ONLY) && IsReadOnlyFile(path.GetText())) return false;
 
-  CString folder;
-  CString::SplitPathText(path.GetText(), &folder, nullptr);
-  if ((flags & FILE_CREATE_FOLDERS) && folder.IsNotEmpty() && !platform::IsFolder(folder.GetText())) {
-    CreateFolderPath(folder.GetText());
-  }
-
-  const CString temporary = FindFreeTemporaryName(path);
-  if (temporary.IsEmpty()) return false;
   CFile target;
-  if (!target.Open(temporary.GetText(), FILE_DISK_ONLY | FILE_CREATE | FILE_WRITE | (flags & FILE_COMPRESSED))) {
-    return false;
-  }
-  if (!CopyAndClose(memory, target) || !platform::RenamePath(temporary.GetText(), path.GetText())) {
-    platform::RemoveFile(temporary.GetText());
-    return false;
-  }
-  return true;
+  const uint32_t open = FILE_DISK_ONLY | FILE_CREATE | FILE_WRITE | (flags & (FILE_COMPRESSED | FILE_CREATE_FOLDERS));
+  if (!target.Open(path.GetText(), open)) return false;
+  return CopyAndClose(memory, target);
 }
 
 // Writes the memory file's bytes to the named file.

@@ -502,19 +502,15 @@ TEST_F(ZipArchiveTest, AppendedMemberReadsBackWithItsCrcAndStamp) {
   for (const std::string& path : archives) {
     SCOPED_TRACE(path);
     const uint64_t before = GetCurrentFileTime();
-    // Through the file object's "archive;member" names.
-    ArchiveStreamHooks hooks;
-    hooks.open_append = [](const char* archive, const char* member, uint32_t) {
-      return OpenZipAppendStream(archive, member);
-    };
-    SetArchiveStreamHooks(&hooks);
+    // Through the file object's "archive;member" names, with no archive
+    // mounted.
+    ASSERT_FALSE(AreArchivesMounted());
     {
       CFile file;
       ASSERT_TRUE(file.Open((path + ";Extra/New.txt").c_str(), FILE_CREATE | FILE_WRITE));
       file.Write(data.data(), data.size());
       EXPECT_TRUE(file.Close());
     }
-    SetArchiveStreamHooks(nullptr);
     const std::string bytes = dir.ReadFile(path.substr(dir.path().size() + 1));
     EXPECT_EQ(Get32(bytes, bytes.size() - 22), kZipEndSignature);  // the archive's own signature stays
 
