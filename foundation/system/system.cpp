@@ -94,10 +94,17 @@ CString CutAfterLastSeparator(const char* path) {
   return CString(path, static_cast<int>(cut - path) + 1);
 }
 
+CString CutAfterLastSlash(const char* path) {
+  path = OrEmpty(path);
+  const char* cut = std::strrchr(path, '/');
+  if (!cut) return CString(path);
+  return CString(path, static_cast<int>(cut - path) + 1);
+}
+
 bool GetExeFolder(CString& folder) {
   CString path;
   bool found = GetModulePath(path);
-  folder = found ? CutAfterLastSeparator(path.GetText()) : CString();
+  folder = found ? CutAfterLastSlash(path.GetText()) : CString();
   return found;
 }
 

@@ -75,8 +75,12 @@ bool IsProcessRunning(ProcessHandle process);
 // `path` cut after its last "\", or after its last "/" when it has no "\";
 // a path without either is answered whole.
 CString CutAfterLastSeparator(const char* path);
-// The executable's folder (its path cut as above, so it ends with the
-// separator); false and empty when the path cannot be had.
+// `path` cut after its last "/"; a path without one is answered whole. The
+// executable's own path comes from the operating system, where only "/"
+// separates folders and "\" is a character of a name.
+CString CutAfterLastSlash(const char* path);
+// The executable's folder (its path cut after the last "/", so it ends with
+// the separator); false and empty when the path cannot be had.
 bool GetExeFolder(CString& folder);
 // The executable's full path; false and empty when it cannot be had.
 bool GetModulePath(CString& path);

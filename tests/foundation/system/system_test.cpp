@@ -156,11 +156,28 @@ TEST(ProgramFolders, CutAfterTheLastBackslashElseTheLastSlash) {
   for (const Case& c : cases) EXPECT_STREQ(CutAfterLastSeparator(c.path).GetText(), c.folder) << c.path;
 }
 
+// The executable's path comes from Linux, where "\" is part of a name.
+TEST(ProgramFolders, ExecutablePathsAreCutAtTheLastSlashOnly) {
+  struct Case {
+    const char* path;
+    const char* folder;
+  } cases[] = {
+      {"/opt/tess/game", "/opt/tess/"},
+      {"/opt/odd\\name/game", "/opt/odd\\name/"},
+      {"/opt/tess/game\\v2", "/opt/tess/"},
+      {"/game", "/"},
+      {"game\\x", "game\\x"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(CutAfterLastSlash(c.path).GetText(), c.folder) << c.path;
+}
+
 TEST(ProgramFolders, ExecutableFolderEndsWithItsSeparatorAndBecomesCurrent) {
   CString path, folder;
   ASSERT_TRUE(GetModulePath(path));
   ASSERT_TRUE(GetExeFolder(folder));
   ASSERT_GT(folder.GetLength(), 0);
+  EXPECT_STREQ(folder.GetText(), CutAfterLastSlash(path.GetText()).GetText());
   EXPECT_EQ(folder.GetText()[folder.GetLength() - 1], '/');
   EXPECT_EQ(path.Left(folder.GetLength()).CompareText(folder.GetText()), 0);
   EXPECT_EQ(path.FindChar('/', folder.GetLength()), -1);
