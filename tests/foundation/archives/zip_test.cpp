@@ -304,6 +304,34 @@ TEST_F(ZipArchiveTest, CompressedMemberEndsTheProcessWithItsReport) {
                                "engine.");
 }
 
+TEST_F(ZipArchiveTest, EncryptedMemberEndsTheProcessWithItsReport) {
+  // The engine's archive with the encryption flag set on its second member,
+  // and, when the tool is there, a real password-protected stored archive.
+  std::vector<std::pair<std::string, std::string>> archives;  // path, encrypted member
+  std::string bytes = dir.ReadFile(MakeEngineArchive(dir, "flagged.zip").substr(dir.path().size() + 1));
+  const size_t second = bytes.find("PK\x01\x02", bytes.find("PK\x01\x02") + 1);
+  ASSERT_NE(second, std::string::npos);
+  Put16(bytes, second + 8, static_cast<uint16_t>(Get16(bytes, second + 8) | 1));
+  dir.WriteFile("flagged.zip", bytes);
+  archives.emplace_back(dir / "flagged.zip", ThreeMembers()[1].first);
+  if (HaveTool("zip")) {
+    const std::string tool = MakeToolArchive(dir, "secret.zip", "-0 -P secret", {{"Secret.txt", "hidden text"}});
+    if (!tool.empty()) archives.emplace_back(tool, "Secret.txt");
+  }
+  for (const auto& [path, member] : archives) {
+    SCOPED_TRACE(path);
+    CZipArchive archive;
+    const testsupport::FatalReport report =
+        testsupport::CaptureFatal([&] { archive.Init(path.c_str(), false, "", false, 0); });
+    EXPECT_EQ(report.code, -1);
+    ASSERT_EQ(report.boxes.size(), 1u);
+    EXPECT_EQ(report.caption, FatalReportCaption("Encrypted Zip File Found").GetText());
+    EXPECT_EQ(report.text, path + " holds the encrypted member \"" + member +
+                               "\".  The game cannot read encrypted members: all zip archives must be created "
+                               "without a password and with compression set to none.");
+  }
+}
+
 TEST_F(ZipArchiveTest, LazyArchiveFoundDamagedOnFirstUseEndsTheProcess) {
   dir.WriteFile("bad.zip", "not an archive at all, just text that is long enough");
   CZipArchive archive;
