@@ -6,6 +6,7 @@
 #include "foundation/files/disk.h"
 #include "foundation/files/file_stream.h"
 #include "foundation/lists/virtual_array.h"
+#include "foundation/system/system.h"
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
 
@@ -158,17 +159,23 @@ CObject* CreateObjectFromText(const void* buffer, uint32_t size) {
   CObjectFile file;
   if (!file.OpenMemory(std::move(stream), FILE_READ)) return nullptr;
 
-  // Text from outside the program: a class it does not know is an answer,
-  // not a reason to stop.
+  // Text from outside the program: a class it does not know, or anything
+  // in the text that would end the program from a data file (a stray
+  // brace, an unknown nested class, a missing item, too deep a nesting), is
+  // an answer, not a reason to stop.
   const CString className = ReadClassLine(file);
   CClassInfo* info = CClassRegistry::GetInstance().FindClass(className.GetText());
   if (!info || info->IsAbstract()) return nullptr;
-  // Held until the read succeeds, so a read that leaves through an
-  // exception does not leak it.
-  std::unique_ptr<CObject> object(info->Create());
-  if (!object) return nullptr;
-  if (!ReadResetObject(object.get(), file)) return nullptr;
-  return object.release();
+  const CRefuseFatalDataErrors refuse;
+  try {
+    // Held until the read succeeds, so a refused read does not leak it.
+    std::unique_ptr<CObject> object(info->Create());
+    if (!object) return nullptr;
+    if (!ReadResetObject(object.get(), file)) return nullptr;
+    return object.release();
+  } catch (const CRefusedData&) {
+    return nullptr;
+  }
 }
 
 CClassInfo* GetClassOfObjectText(const void* buffer, uint32_t size) {

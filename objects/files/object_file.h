@@ -47,7 +47,8 @@
 //   (normalising hand-edited files), unless the load met keys that the
 //   class does not know: rewriting would drop them.
 // - Object text from outside the program (the clipboard) never ends the
-//   process: an unknown or abstract class answers null.
+//   process: an unknown or abstract class answers null, and so does text
+//   that a data file would end the process with (CRefuseFatalDataErrors).
 //
 // Threads: main thread only.
 #pragma once
@@ -184,8 +185,9 @@ inline constexpr float kObjectBinaryFormat = 27.0f;
 CObject* LoadObjectFromFile(const char* name, uint32_t flags, bool saveBack, CObject** out = nullptr);
 
 // A new object read from object text (a class line and its block); null
-// when the class is unknown or abstract or the read fails. The buffer stays
-// the caller's.
+// when the class is unknown or abstract, the read fails or the text holds
+// anything a data file would end the process with (nothing is shown then).
+// The buffer stays the caller's.
 CObject* CreateObjectFromText(const void* buffer, uint32_t size);
 // The class of the object the text describes; null as above.
 CClassInfo* GetClassOfObjectText(const void* buffer, uint32_t size);

@@ -62,6 +62,26 @@ TEST(FatalReportDeathTest, ProcessEndsWith255) {
               "ZuruZezez Explanation\" - FATAL ERROR IN ZIP: damaged");
 }
 
+TEST(FatalReport, RefusingScopesTurnTheExitIntoAnExceptionAndShowNothing) {
+  platform::TakeCapturedBoxes();
+  {
+    const CRefuseFatalDataErrors outer;
+    try {
+      const CRefuseFatalDataErrors inner;
+      ReportFatalDataErrorAndExit("Fatal Error", "the pasted text is bad");
+    } catch (const CRefusedData& refused) {
+      EXPECT_STREQ(refused.title.GetText(), "Fatal Error");
+      EXPECT_STREQ(refused.text.GetText(), "the pasted text is bad");
+    }
+    EXPECT_THROW(FatalExit(), CRefusedData);  // still inside the outer scope
+  }
+  EXPECT_TRUE(platform::TakeCapturedBoxes().empty());
+  // Outside every scope the report and the exit are back.
+  const testsupport::FatalReport report = testsupport::CaptureFatal([] { ReportFatalDataErrorAndExit("T", "x"); });
+  EXPECT_TRUE(report.exited);
+  EXPECT_EQ(report.boxes.size(), 1u);
+}
+
 TEST(MessageBox, PlainBoxIsInformationAndAnswersOk) {
   platform::TakeCapturedBoxes();
   EXPECT_EQ(ShowMessageBox("Notice", "Saved."), 1);
