@@ -118,6 +118,8 @@ void CMessageStream::Clear() {
   m_ReadPos = 0;
   m_UnreadBits = 0;
   m_FreeBits = 0;
+  m_Stopped = false;
+  m_StopReason.Empty();
 }
 
 void CMessageStream::AppendBytes(const void* data, uint32_t n) {
@@ -168,8 +170,10 @@ bool CMessageStream::BeginMessage(const CStreamHandler* handler, int /*kind*/) {
   return false;
 }
 
-void CMessageStream::DispatchNext() {
+bool CMessageStream::DispatchNext() {
+  if (m_Stopped) return false;
   AlignRead();
+  const uint64_t start = uint64_t{m_ReadPos} * 8;
   const int32_t index = ReadItemIndex(m_HandlerCatalogue);
   CStreamHandler* handler = GetHandler(static_cast<uint32_t>(index));
   // No handler: the stream named none (an empty name, which the catalogue
@@ -177,6 +181,20 @@ void CMessageStream::DispatchNext() {
   if (!handler) FailHandlerName("");
   m_CurrentHandler = handler;
   handler->Read(*this);
+  if (uint64_t{m_ReadPos} * 8 - m_UnreadBits > start) return true;
+  Stop();
+  return false;
+}
+
+void CMessageStream::Stop() {
+  m_StopReason.Format(
+      "Stopped reading the message stream at byte %u of %u: a message of type \"%s\" read no data, so the same "
+      "message would be read for ever.  The recording is damaged or ends early; the rest of it is not played.",
+      m_ReadPos, m_Length, CurrentHandlerName());
+  m_Stopped = true;
+  m_ReadPos = m_Length;
+  m_UnreadBits = 0;
+  ShowMessageBox("Message stream stopped", m_StopReason.GetText());
 }
 
 const char* CMessageStream::CurrentHandlerName() const {
@@ -215,6 +233,16 @@ void CMessageStream::WriteItemIndex(int32_t index, const CVirtualArray& catalogu
   // notice: the table grows along rather than being indexed past its end.
   while (entries.GetCount() <= item) entries.Add(-1);
   entries[item] = 0;
+}
+
+void CMessageStream::WriteItemReference(int32_t index, const CVirtualArray& catalogue) {
+  WriteBool(index < 0);
+  if (index >= 0) WriteItemIndex(index, catalogue);
+}
+
+int32_t CMessageStream::ReadItemReference(CVirtualArray& catalogue) {
+  if (ReadBool()) return -1;
+  return ReadItemIndex(catalogue);
 }
 
 namespace {

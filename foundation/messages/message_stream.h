@@ -39,6 +39,15 @@
 //   expected; a handler or item name the reader does not know, or a count
 //   above kMaxCatalogCount. The texts speak of a networked computer because a
 //   stream is read like a message from a peer.
+// - A dispatch that reads no bit at all (its handler number and body took
+//   nothing, as past the end of the data or in damaged data) would be read
+//   again and again by a player: the stream stops instead. It shows the
+//   message box "Message stream stopped" with where and why, moves its read
+//   position to the end, and every later DispatchNext answers false until
+//   the stream is cleared.
+// - Item references that may name no item (index -1) travel with
+//   WriteItemReference / ReadItemReference: one bit that says "none", then
+//   the index as WriteItemIndex writes it.
 //
 // Threads: main thread only.
 #pragma once
@@ -171,8 +180,14 @@ class CMessageStream {
   // kind (2 drawing, 4 control) does not change what is written. False, and
   // nothing written, for a handler this stream did not select.
   bool BeginMessage(const CStreamHandler* handler, int kind);
-  // Reads one handler number and lets that handler read the body.
-  void DispatchNext();
+  // Reads one handler number and lets that handler read the body. False,
+  // with nothing read, once the stream has stopped; false, stopping it, when
+  // the dispatch read no bit (see the model).
+  bool DispatchNext();
+  // Whether a dispatch that read nothing stopped the stream, and the text it
+  // showed.
+  bool IsStopped() const { return m_Stopped; }
+  const CString& GetStopReason() const { return m_StopReason; }
   // The handler whose message is being read, or null before the first.
   CStreamHandler* GetCurrentHandler() const { return m_CurrentHandler; }
 
@@ -185,12 +200,17 @@ class CMessageStream {
   void WriteItemIndex(int32_t index, const CVirtualArray& catalogue);
   // The reader's own index of the item that was written.
   int32_t ReadItemIndex(CVirtualArray& catalogue);
+  // A reference that may be none: a bit (1: none, for any index below 0),
+  // then, for an item, WriteItemIndex. The reader answers -1 for none.
+  void WriteItemReference(int32_t index, const CVirtualArray& catalogue);
+  int32_t ReadItemReference(CVirtualArray& catalogue);
   // The dictionaries (null before the first use or ResetDictionaries).
   CCatalogIndexMap* GetReadMap() const { return m_ReadMap.get(); }
   CCatalogIndexMap* GetWriteMap() const { return m_WriteMap.get(); }
 
   // ---- Buffer control ----
-  // Length, read position and both bit counters become 0; the buffer stays.
+  // Length, read position and both bit counters become 0 and a stopped
+  // stream may be read again; the buffer stays.
   void Clear();
   // Appends raw bytes at a byte boundary (nothing for null data or n = 0);
   // the replay side loads a demo file this way.
@@ -261,6 +281,8 @@ class CMessageStream {
   [[noreturn]] void FailItemName(CVirtualArray& catalogue, const char* name);
   [[noreturn]] void FailHandlerName(const char* name);
   const char* CurrentHandlerName() const;
+  // Ends the reading of a stream whose dispatch read nothing.
+  void Stop();
 
   CPointerArray m_Handlers;  // the selected CStreamHandler*
   CStreamHandlerCatalogue m_HandlerCatalogue;
@@ -273,4 +295,6 @@ class CMessageStream {
   std::unique_ptr<CCatalogIndexMap> m_ReadMap;
   std::unique_ptr<CCatalogIndexMap> m_WriteMap;
   CStreamHandler* m_CurrentHandler = nullptr;
+  bool m_Stopped = false;
+  CString m_StopReason;
 };
