@@ -106,6 +106,7 @@ void CObjectFile::NoteUnknownKey(const CObject& object, const CString& key) {
   }
   if (object.GetClassInfo()->IsIgnoredPropertyName(key.GetText())) return;
   if (m_UnknownKeys++ == 0) m_FirstUnknownKey = key;
+  m_UnknownKeyList.push_back(UnknownKey{key, CString(object.GetClassInfo()->GetName()), Tell()});
 }
 
 void CObjectResultSlot::Set(CObject* object) {

@@ -55,6 +55,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/files/file.h"
 #include "foundation/text/string.h"
@@ -96,19 +97,29 @@ class CObjectFile : public CFile {
   bool IsText() const { return m_Text; }
   void SetBinary() { m_Text = false; }
 
-  // Called for a key of `object`'s text that nothing read. Counted unless
-  // the class tolerates it (its ignored property names and those of its
-  // bases) or it is "Object ID" or "Referenced Object List Location".
+  // Called for a key of `object`'s text that nothing read, with the file
+  // just past the key's line. Counted and kept unless the class tolerates
+  // it (its ignored property names and those of its bases) or it is
+  // "Object ID" or "Referenced Object List Location".
   void NoteUnknownKey(const CObject& object, const CString& key);
   uint32_t GetUnknownKeyCount() const { return m_UnknownKeys; }
   // The first unknown key met, for messages.
   const CString& GetFirstUnknownKey() const { return m_FirstUnknownKey; }
+  // Every unknown key met, in file order, with the class that did not know
+  // it and the position just past its line (for line numbers).
+  struct UnknownKey {
+    CString key;
+    CString className;
+    int32_t lineEnd;
+  };
+  const std::vector<UnknownKey>& GetUnknownKeys() const { return m_UnknownKeyList; }
 
  private:
   bool m_Closed = false;
   bool m_Text = true;
   uint32_t m_UnknownKeys = 0;
   CString m_FirstUnknownKey;
+  std::vector<UnknownKey> m_UnknownKeyList;
 };
 
 // ---------------------------------------------------------------------------
