@@ -52,7 +52,9 @@
 // Threads: main thread only.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -159,7 +161,7 @@ class CCatalogIndexMap : public CVirtualArrayObserver {
 // ---- Stream --------------------------------------------------------------------
 
 // The number of bits needed to write `value` (0 for 0).
-uint32_t BitLength(uint32_t value);
+inline uint32_t BitLength(uint32_t value) { return static_cast<uint32_t>(std::bit_width(value)); }
 
 class CMessageStream {
  public:
@@ -225,21 +227,97 @@ class CMessageStream {
   uint32_t GetReadPosition() const { return m_ReadPos; }
 
   // ---- Bits ----
+  // (Inline: the recorder and the player call them for every field.)
   // The low n bits of value (n at most 32; higher bits are ignored).
-  void WriteBits(uint32_t value, uint32_t n);
-  uint32_t ReadBits(uint32_t n);
+  void WriteBits(uint32_t value, uint32_t n) {
+    if (n > 32) n = 32;
+    if (n == 0) return;
+    // One eight-byte store from the last byte that has free bits (whose
+    // free bits are 0) on: the bits go in above the used ones; the bytes
+    // after the new end are only scratch. The buffer keeps eight bytes of
+    // slack for it.
+    if (m_Capacity - m_Length < 8) Reserve(8);
+    const uint32_t used = m_FreeBits ? 8 - m_FreeBits : 0;
+    uint8_t* at = m_Buffer + m_Length - (used ? 1 : 0);
+    // The partial last byte comes from m_LastByte, not from memory just
+    // stored, so one write does not wait for the one before.
+    const uint64_t word = (used ? m_LastByte : 0u) | (static_cast<uint64_t>(value & LowMask(n)) << used);
+    Store64(at, word);
+    const uint32_t total = used + n;
+    m_Length = static_cast<uint32_t>(at - m_Buffer) + (total + 7) / 8;
+    m_FreeBits = (8 - total % 8) % 8;
+    m_LastByte = static_cast<uint8_t>(word >> (total & ~7u));
+  }
+  uint32_t ReadBits(uint32_t n) {
+    if (n > 32) n = 32;
+    // Inside the data: one eight-byte load from the byte that holds the
+    // next bit (at most 7 + 32 bits are needed).
+    const uint64_t bit = uint64_t{m_ReadPos} * 8 - m_UnreadBits;
+    if ((bit >> 3) + 8 > m_Length) return ReadBitsNearTheEnd(n);
+    const uint64_t word = Load64(m_Buffer + (bit >> 3)) >> (bit & 7);
+    const uint64_t end = bit + n;
+    m_ReadPos = static_cast<uint32_t>((end + 7) >> 3);
+    m_UnreadBits = static_cast<uint32_t>(uint64_t{m_ReadPos} * 8 - end);
+    return static_cast<uint32_t>(word) & LowMask(n);
+  }
   void WriteBool(bool value) { WriteBits(value ? 1u : 0u, 1); }
   bool ReadBool() { return ReadBits(1) != 0; }
   // c in 0..M (M >= 1; c is clamped to M) in the truncated binary code.
-  void WriteTruncatedBinary(uint32_t c, uint32_t maxValue);
-  uint32_t ReadTruncatedBinary(uint32_t maxValue);
+  void WriteTruncatedBinary(uint32_t c, uint32_t maxValue) {
+    if (maxValue == 0) return;
+    if (c > maxValue) c = maxValue;
+    const uint32_t d = BitLength(maxValue);
+    if (maxValue == LowMask(d)) return WriteBits(c, d);
+    const uint32_t h = 1u << (d - 1);
+    // The low d - 1 bits of c; values below maxValue - (h - 1) and from h
+    // upward share them and are told apart by one more bit above them.
+    // (Without branches: the values come in no order a predictor learns.)
+    const uint32_t extra = (c < maxValue - (h - 1)) | (c > h - 1);
+    WriteBits((c & (h - 1)) | (c & h), d - 1 + extra);
+  }
+  uint32_t ReadTruncatedBinary(uint32_t maxValue) {
+    if (maxValue == 0) return 0;
+    const uint32_t d = BitLength(maxValue);
+    if (maxValue == LowMask(d)) return ReadBits(d);
+    const uint32_t h = 1u << (d - 1);
+    const uint64_t bit = uint64_t{m_ReadPos} * 8 - m_UnreadBits;
+    if ((bit >> 3) + 8 > m_Length) {
+      uint32_t v = ReadBits(d - 1);
+      if (v < maxValue - (h - 1) && ReadBits(1)) v += h;  // v + h <= maxValue
+      return v;
+    }
+    // Inside the data: the d bits at once; the extra bit counts only for
+    // low bits below maxValue - (h - 1).
+    const auto word = static_cast<uint32_t>(Load64(m_Buffer + (bit >> 3)) >> (bit & 7));
+    const uint32_t low = word & (h - 1);
+    const uint32_t extra = low < maxValue - (h - 1);
+    const uint64_t end = bit + d - 1 + extra;
+    m_ReadPos = static_cast<uint32_t>((end + 7) >> 3);
+    m_UnreadBits = static_cast<uint32_t>(uint64_t{m_ReadPos} * 8 - end);
+    return low | (word & h & (0u - extra));
+  }
+
+  // The low n bits set (n up to 32).
+  static uint32_t LowMask(uint32_t n) { return n >= 32 ? 0xFFFFFFFFu : (1u << n) - 1u; }
 
   // ---- Raw fields (byte-aligned) ----
-  void WriteByte(uint8_t value);
+  void WriteByte(uint8_t value) {
+    if (m_Capacity == m_Length) return PutBytes(&value, 1);
+    m_FreeBits = 0;
+    m_Buffer[m_Length++] = value;
+  }
   void WriteInt32(int32_t value);
   void Write64(int64_t value);
   void WritePair(int32_t a, int32_t b);  // a then b; read back with two ReadInt32
-  bool ReadByte(uint8_t& value);
+  bool ReadByte(uint8_t& value) {
+    m_UnreadBits = 0;
+    if (m_ReadPos >= m_Length) {
+      value = 0;
+      return false;
+    }
+    value = m_Buffer[m_ReadPos++];
+    return true;
+  }
   bool ReadInt32(int32_t& value);
   bool Read64(int64_t& value);
 
@@ -268,6 +346,18 @@ class CMessageStream {
 
  private:
   void Reserve(uint32_t extra);       // room for `extra` more bytes
+  uint32_t ReadBitsNearTheEnd(uint32_t n);  // ReadBits within the last eight bytes or past the end
+  // Eight bytes as a little-endian number, and back.
+  static uint64_t Load64(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    return v;
+  }
+  static void Store64(uint8_t* p, uint64_t v) {
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    std::memcpy(p, &v, 8);
+  }
   void AlignWrite() { m_FreeBits = 0; }
   void AlignRead() { m_UnreadBits = 0; }
   void PutBytes(const void* data, uint32_t n);  // aligned append
@@ -292,6 +382,7 @@ class CMessageStream {
   uint32_t m_UnreadBits = 0;  // 0..7 bits of the byte before m_ReadPos
   uint32_t m_Length = 0;      // bytes written
   uint32_t m_FreeBits = 0;    // 0..7 unused high bits of the last byte
+  uint8_t m_LastByte = 0;     // the last byte while it has free bits
   std::unique_ptr<CCatalogIndexMap> m_ReadMap;
   std::unique_ptr<CCatalogIndexMap> m_WriteMap;
   CStreamHandler* m_CurrentHandler = nullptr;
