@@ -100,13 +100,13 @@ inline void MountGameArchives(const char* tool) {
       mainMounted = true;
       continue;
     }
-    std::fprintf(stderr, "%s: %s: not a readable zip archive (damaged, empty or compressed); the game skips it\n",
-                 tool, resolved.c_str());
+    std::fprintf(stderr, "%s: %s: not a readable zip archive (damaged, empty or compressed); the game skips it\n", tool,
+                 resolved.c_str());
   }
   for (const platform::FolderEntry& entry : platform::FindFiles("*.QMD")) {
     if (entry.info.is_folder || IsMountedFrom(entry.name.c_str())) continue;
-    std::fprintf(stderr, "%s: %s: not a readable zip archive (damaged, empty or compressed); the game skips it\n",
-                 tool, entry.name.c_str());
+    std::fprintf(stderr, "%s: %s: not a readable zip archive (damaged, empty or compressed); the game skips it\n", tool,
+                 entry.name.c_str());
   }
 }
 
