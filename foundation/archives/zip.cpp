@@ -153,6 +153,18 @@ void AppendLocalHeader(RecordWriter& out, const CZipEntry& entry) {
 
 // The general-purpose flag that says sizes and CRC follow the data.
 constexpr uint16_t kDataDescriptorFlag = 0x0008;
+// The general-purpose flag of an encrypted member.
+constexpr uint16_t kEncryptedFlag = 0x0001;
+
+[[noreturn]] void ReportEncryptedMember(const CString& path, const char* member, size_t length) {
+  CString text;
+  text.Format("%s holds the encrypted member \"", path.GetText());
+  text.AppendChars(member, static_cast<int>(length));
+  text.AppendText(
+      "\".  The game cannot read encrypted members: all zip archives must be created without a password and with "
+      "compression set to none.");
+  ReportFatalDataErrorAndExit("Encrypted Zip File Found", text.GetText());
+}
 
 }  // namespace
 
@@ -307,6 +319,11 @@ bool CZipArchive::ReadDirectory() {
     entry->localHeaderOffset = Get32(p + 42);
     const size_t record_size = size_t{kZipDirectoryEntrySize} + entry->nameLength + extra_length + comment_length;
     if (at + record_size > directory.size()) return false;
+    // An encrypted member's bytes are not its data (and a stored one carries
+    // a 12-byte header more): refused before its sizes are judged.
+    if (entry->flags & kEncryptedFlag) {
+      ReportEncryptedMember(m_path, reinterpret_cast<const char*>(p + kZipDirectoryEntrySize), entry->nameLength);
+    }
     if (entry->method != 0) ReportCompressedMember(m_path);
     // A stored member holds exactly its bytes.
     if (entry->compressedSize != entry->uncompressedSize) return false;

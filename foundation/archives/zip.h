@@ -23,7 +23,8 @@
 //     Init of an eager archive answers false; a lazy archive whose directory
 //     fails when it is first needed ends the process with the "FATAL ERROR IN
 //     ZIP" report. A member stored with compression ends the process with the
-//     "Compressed Zip File Found" report.
+//     "Compressed Zip File Found" report; an encrypted member (general-purpose
+//     flag bit 0) with the "Encrypted Zip File Found" report, which names it.
 //   - Rewriting (OpenEntry with FILE_CREATE, writable archives only): the
 //     entry is emptied and moved to the end of the data area, the stream
 //     writes its new data there, and when the stream closes the entry's CRC
@@ -142,7 +143,7 @@ class CZipArchive {
 
   // Reads the directory (the archive file is opened with the open flags plus
   // FILE_READ and 0x400). False when the file does not open or is damaged;
-  // a compressed member ends the process with its report.
+  // a compressed or encrypted member ends the process with its report.
   bool ZipArchive_Open();
 
   // ---- Look-ups (the directory is read first when needed; a failure there
