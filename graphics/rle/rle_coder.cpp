@@ -48,14 +48,16 @@ Scratch& GetScratch() {
 // whether pixel x is drawn; equalRun[x] is the count of pixels from x on
 // whose key equals x's (pixel x included). With literalOnly no repeat run
 // is written and literal runs end only at 63 pixels or the span's end.
-void CodeRow(std::vector<uint8_t>& out, const uint8_t* row, int32_t bytes, const uint8_t* visible,
-             const uint32_t* equalRun, int32_t width, uint32_t threshold, bool literalOnly) {
+// Writes at `out`, which has room for width x (bytes + 1) bytes; answers
+// the end of what was written.
+uint8_t* CodeRow(uint8_t* out, const uint8_t* row, int32_t bytes, const uint8_t* visible, const uint32_t* equalRun,
+                 int32_t width, uint32_t threshold, bool literalOnly) {
   int32_t x = 0;
   while (x < width) {
     int32_t k = 0;
     while (k < kRleMaxSkip && x + k < width && !visible[x + k]) ++k;
     if (k > 0) {
-      out.push_back(static_cast<uint8_t>(kRleSkipBit | k));
+      *out++ = static_cast<uint8_t>(kRleSkipBit | k);
       x += k;
     }
     int32_t end = x;
@@ -64,8 +66,9 @@ void CodeRow(std::vector<uint8_t>& out, const uint8_t* row, int32_t bytes, const
       const uint32_t repeat = std::min<uint32_t>({equalRun[x], static_cast<uint32_t>(kRleMaxRun),
                                                   static_cast<uint32_t>(end - x)});
       if (!literalOnly && repeat > threshold) {
-        out.push_back(static_cast<uint8_t>(repeat));
-        out.insert(out.end(), row + static_cast<size_t>(x) * bytes, row + static_cast<size_t>(x + 1) * bytes);
+        *out++ = static_cast<uint8_t>(repeat);
+        std::memcpy(out, row + static_cast<size_t>(x) * bytes, static_cast<size_t>(bytes));
+        out += bytes;
         x += static_cast<int32_t>(repeat);
         continue;
       }
@@ -79,11 +82,13 @@ void CodeRow(std::vector<uint8_t>& out, const uint8_t* row, int32_t bytes, const
         const uint32_t equal = std::min<uint32_t>({equalRun[q], threshold, static_cast<uint32_t>(end - q)});
         if (equal == threshold) break;
       }
-      out.push_back(static_cast<uint8_t>(kRleLiteralBit | length));
-      out.insert(out.end(), row + static_cast<size_t>(x) * bytes, row + static_cast<size_t>(q) * bytes);
+      *out++ = static_cast<uint8_t>(kRleLiteralBit | length);
+      std::memcpy(out, row + static_cast<size_t>(x) * bytes, static_cast<size_t>(length) * bytes);
+      out += static_cast<size_t>(length) * bytes;
       x = q;
     }
   }
+  return out;
 }
 
 // How a stream is cut from a pixel array: which pixels are drawn, and the
@@ -121,17 +126,16 @@ bool CodeStream(const uint8_t* pixels, int32_t width, int32_t height, int32_t by
   const bool literalOnly = test == StreamTest::NeverEqual;
   auto* rows = new int32_t[std::max(height, 2)];
 
-  out.clear();
-  out.resize(4);
+  size_t used = 4;
   const size_t rowBound = static_cast<size_t>(width) * (bytes + 1);
   constexpr size_t kLimit = static_cast<size_t>(std::numeric_limits<int32_t>::max());
   for (int32_t y = 0; y < height; ++y) {
-    if (out.size() + rowBound > kLimit) {
+    if (used + rowBound > kLimit) {
       delete[] rows;
       return false;
     }
-    if (out.capacity() < out.size() + rowBound) out.reserve(std::max(out.capacity() * 2, out.size() + rowBound));
-    rows[y] = static_cast<int32_t>(out.size());
+    if (out.size() < used + rowBound) out.resize(std::max(out.size() * 2, used + rowBound));
+    rows[y] = static_cast<int32_t>(used);
     const uint8_t* row = pixels + static_cast<size_t>(y) * width * bytes;
     switch (test) {
       case StreamTest::Index8:
@@ -172,9 +176,12 @@ bool CodeStream(const uint8_t* pixels, int32_t width, int32_t height, int32_t by
       equalRun[width - 1] = 1;
       for (int32_t x = width - 2; x >= 0; --x) equalRun[x] = keys[x] == keys[x + 1] ? equalRun[x + 1] + 1 : 1;
     }
-    CodeRow(out, row, bytes, visible, equalRun, width, threshold, literalOnly);
+    used = static_cast<size_t>(CodeRow(out.data() + used, row, bytes, visible, equalRun, width, threshold,
+                                       literalOnly) -
+                               out.data());
   }
-  const auto length = static_cast<uint32_t>(out.size());
+  if (out.size() < 4) out.resize(4);
+  const auto length = static_cast<uint32_t>(used);
   for (int32_t y = height; y < std::max(height, 2); ++y) rows[y] = static_cast<int32_t>(length);
   out[0] = static_cast<uint8_t>(length);
   out[1] = static_cast<uint8_t>(length >> 8);
