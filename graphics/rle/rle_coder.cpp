@@ -31,6 +31,7 @@ void Release(CodedStream& stream) {
 struct Scratch {
   std::vector<uint8_t> source;  // the frame as read (32-bit after widening)
   std::vector<uint8_t> main;    // the main stream's pixels (band-masked, dithered)
+  std::vector<uint8_t> rowBands;  // per row: a bit for each band it has pixels of
   std::vector<uint8_t> out;     // the stream being written
   std::vector<uint8_t> visible;
   std::vector<uint32_t> keys;
@@ -45,13 +46,15 @@ Scratch& GetScratch() {
 // ---- The row coder ----
 
 // Appends one row of `width` pixels (payload `bytes` each). visible[x] says
-// whether pixel x is drawn; equalRun[x] is the count of pixels from x on
-// whose key equals x's (pixel x included). With literalOnly no repeat run
-// is written and literal runs end only at 63 pixels or the span's end.
+// whether pixel x is drawn, keys[x] what it must share with another to
+// count as equal. equalRun is scratch of `width` entries: per visible span,
+// equalRun[x] is the count of pixels from x to the span's end whose key
+// equals x's (pixel x included). With literalOnly no repeat run is written
+// and literal runs end only at 63 pixels or the span's end.
 // Writes at `out`, which has room for width x (bytes + 1) bytes; answers
 // the end of what was written.
-uint8_t* CodeRow(uint8_t* out, const uint8_t* row, int32_t bytes, const uint8_t* visible, const uint32_t* equalRun,
-                 int32_t width, uint32_t threshold, bool literalOnly) {
+uint8_t* CodeRow(uint8_t* out, const uint8_t* row, int32_t bytes, const uint8_t* visible, const uint32_t* keys,
+                 uint32_t* equalRun, int32_t width, uint32_t threshold, bool literalOnly) {
   int32_t x = 0;
   while (x < width) {
     int32_t k = 0;
@@ -62,9 +65,14 @@ uint8_t* CodeRow(uint8_t* out, const uint8_t* row, int32_t bytes, const uint8_t*
     }
     int32_t end = x;
     while (end < width && visible[end]) ++end;
+    if (end > x && !literalOnly) {
+      equalRun[end - 1] = 1;
+      for (int32_t i = end - 2; i >= x; --i) equalRun[i] = keys[i] == keys[i + 1] ? equalRun[i + 1] + 1 : 1;
+    }
     while (x < end) {
-      const uint32_t repeat = std::min<uint32_t>({equalRun[x], static_cast<uint32_t>(kRleMaxRun),
-                                                  static_cast<uint32_t>(end - x)});
+      const uint32_t repeat =
+          literalOnly ? 1 : std::min<uint32_t>({equalRun[x], static_cast<uint32_t>(kRleMaxRun),
+                                                static_cast<uint32_t>(end - x)});
       if (!literalOnly && repeat > threshold) {
         *out++ = static_cast<uint8_t>(repeat);
         std::memcpy(out, row + static_cast<size_t>(x) * bytes, static_cast<size_t>(bytes));
@@ -109,11 +117,59 @@ uint32_t PaletteKey(const uint8_t* pixel) {
   return PaletteLookup555.FindNearest(pixel[2], pixel[1], pixel[0], 1, 255);
 }
 
+// Fills visible[] and keys[] for one row. Keys matter only inside visible
+// spans (runs never cross them), so hidden 32-bit pixels get none.
+template <typename KeyOf>
+void ClassifyBand(const uint8_t* row, int32_t width, int32_t lo, int32_t hi, uint8_t* visible, uint32_t* keys,
+                  KeyOf keyOf) {
+  for (int32_t x = 0; x < width; ++x) {
+    const uint8_t* pixel = row + 4 * static_cast<size_t>(x);
+    const bool shown = pixel[3] > lo && pixel[3] <= hi;
+    visible[x] = shown;
+    if (shown) keys[x] = keyOf(pixel);
+  }
+}
+
+void Classify(StreamTest test, const uint8_t* row, int32_t width, int32_t lo, int32_t hi, uint8_t* visible,
+              uint32_t* keys) {
+  const bool tables = ArePackTablesBuilt();
+  auto pack565 = [tables](const uint8_t* p) -> uint32_t {
+    return tables ? Red565Table[p[2]] + Green565Table[p[1]] + Level5Table[p[0]]
+                  : PackColor565BeforeTables(p[2], p[1], p[0]);
+  };
+  switch (test) {
+    case StreamTest::Index8:
+      for (int32_t x = 0; x < width; ++x) {
+        visible[x] = row[x] != 0;
+        keys[x] = row[x];
+      }
+      break;
+    case StreamTest::Value16:
+      for (int32_t x = 0; x < width; ++x) {
+        const uint32_t value = static_cast<uint32_t>(row[2 * x] | row[2 * x + 1] << 8);
+        visible[x] = value != 0;
+        keys[x] = value;
+      }
+      break;
+    case StreamTest::PaletteColour: ClassifyBand(row, width, lo, hi, visible, keys, PaletteKey); break;
+    case StreamTest::Colour565: ClassifyBand(row, width, lo, hi, visible, keys, pack565); break;
+    case StreamTest::Colour565Alpha:
+      ClassifyBand(row, width, lo, hi, visible, keys,
+                   [&](const uint8_t* p) { return pack565(p) | static_cast<uint32_t>(p[3] >> 3) << 16; });
+      break;
+    case StreamTest::NeverEqual:
+      ClassifyBand(row, width, lo, hi, visible, keys, [](const uint8_t*) { return 0u; });
+      break;
+  }
+}
+
 // Codes `height` rows of `width` pixels (`bytes` each, rows packed) into a
 // stream of its exact length. Band (lo, hi] applies to 32-bit tests only.
+// With rowBands, a row whose entry lacks `bandBit` has no visible pixel and
+// is written as skips without being read.
 // False when the stream would not fit its 32-bit offsets (nothing made).
 bool CodeStream(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytes, StreamTest test, int32_t lo,
-                int32_t hi, CodedStream* coded) {
+                int32_t hi, const uint8_t* rowBands, uint8_t bandBit, CodedStream* coded) {
   Scratch& scratch = GetScratch();
   std::vector<uint8_t>& out = scratch.out;
   scratch.visible.resize(static_cast<size_t>(width) + 1);
@@ -136,49 +192,15 @@ bool CodeStream(const uint8_t* pixels, int32_t width, int32_t height, int32_t by
     }
     if (out.size() < used + rowBound) out.resize(std::max(out.size() * 2, used + rowBound));
     rows[y] = static_cast<int32_t>(used);
+    if (rowBands && !(rowBands[y] & bandBit)) {
+      for (int32_t left = width; left > 0; left -= kRleMaxSkip)
+        out[used++] = static_cast<uint8_t>(kRleSkipBit | std::min(left, kRleMaxSkip));
+      continue;
+    }
     const uint8_t* row = pixels + static_cast<size_t>(y) * width * bytes;
-    switch (test) {
-      case StreamTest::Index8:
-        for (int32_t x = 0; x < width; ++x) {
-          visible[x] = row[x] != 0;
-          keys[x] = row[x];
-        }
-        break;
-      case StreamTest::Value16:
-        for (int32_t x = 0; x < width; ++x) {
-          const uint32_t value = static_cast<uint32_t>(row[2 * x] | row[2 * x + 1] << 8);
-          visible[x] = value != 0;
-          keys[x] = value;
-        }
-        break;
-      default:
-        for (int32_t x = 0; x < width; ++x) {
-          const uint8_t* pixel = row + 4 * static_cast<size_t>(x);
-          const int32_t alpha = pixel[3];
-          visible[x] = alpha > lo && alpha <= hi;
-          // Keys matter only inside visible spans (runs never cross them).
-          if (!visible[x]) {
-            keys[x] = 0xFFFFFFFFu;
-            continue;
-          }
-          switch (test) {
-            case StreamTest::PaletteColour: keys[x] = PaletteKey(pixel); break;
-            case StreamTest::Colour565: keys[x] = PackColor565(pixel[2], pixel[1], pixel[0]); break;
-            case StreamTest::Colour565Alpha:
-              keys[x] = PackColor565(pixel[2], pixel[1], pixel[0]) | static_cast<uint32_t>(alpha >> 3) << 16;
-              break;
-            default: keys[x] = 0; break;
-          }
-        }
-        break;
-    }
-    if (width > 0) {
-      equalRun[width - 1] = 1;
-      for (int32_t x = width - 2; x >= 0; --x) equalRun[x] = keys[x] == keys[x + 1] ? equalRun[x + 1] + 1 : 1;
-    }
-    used = static_cast<size_t>(CodeRow(out.data() + used, row, bytes, visible, equalRun, width, threshold,
-                                       literalOnly) -
-                               out.data());
+    Classify(test, row, width, lo, hi, visible, keys);
+    used = static_cast<size_t>(
+        CodeRow(out.data() + used, row, bytes, visible, keys, equalRun, width, threshold, literalOnly) - out.data());
   }
   if (out.size() < 4) out.resize(4);
   const auto length = static_cast<uint32_t>(used);
@@ -265,19 +287,37 @@ void BecomePlain32(CFrame& frame, const std::vector<uint8_t>& pixels) {
   ReplaceStorage(frame, width, height, 32, 0, slots);
 }
 
-// Pixels (32-bit) whose alpha is not in (lo, hi] become 0 in all four bytes.
-void KeepBand(std::vector<uint8_t>& pixels, int32_t lo, int32_t hi) {
-  const size_t count = pixels.size() / 4;
-  uint8_t* p = pixels.data();
-  for (size_t i = 0; i < count; ++i, p += 4)
-    if (p[3] <= lo || p[3] > hi) std::memset(p, 0, 4);
+// `to` becomes a copy of the 32-bit pixels in which every pixel whose alpha
+// is not in (lo, hi] is 0 in all four bytes.
+void CopyBand(const std::vector<uint8_t>& from, std::vector<uint8_t>& to, int32_t lo, int32_t hi) {
+  to.resize(from.size());
+  const size_t count = from.size() / 4;
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t pixel;
+    std::memcpy(&pixel, from.data() + 4 * i, 4);
+    const int32_t alpha = from[4 * i + 3];
+    if (alpha <= lo || alpha > hi) pixel = 0;
+    std::memcpy(to.data() + 4 * i, &pixel, 4);
+  }
 }
 
-bool AnyInBand(const std::vector<uint8_t>& pixels, int32_t lo, int32_t hi) {
-  const size_t count = pixels.size() / 4;
-  for (size_t i = 0; i < count; ++i)
-    if (pixels[4 * i + 3] > lo && pixels[4 * i + 3] <= hi) return true;
-  return false;
+// One pass over the 32-bit pixels: rowBands[y] gets bit b when row y holds
+// a pixel whose alpha is in bands[b]. Answers the bits of the whole frame.
+uint8_t MarkRowBands(const std::vector<uint8_t>& pixels, int32_t width, int32_t height, const int32_t (*bands)[2],
+                     int32_t count, std::vector<uint8_t>& rowBands) {
+  uint8_t bitOf[256] = {};
+  for (int32_t b = 0; b < count; ++b)
+    for (int32_t alpha = bands[b][0] + 1; alpha <= bands[b][1]; ++alpha) bitOf[alpha] |= static_cast<uint8_t>(1 << b);
+  rowBands.assign(static_cast<size_t>(height), 0);
+  uint8_t all = 0;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* alpha = pixels.data() + static_cast<size_t>(y) * width * 4 + 3;
+    uint8_t bits = 0;
+    for (int32_t x = 0; x < width; ++x) bits |= bitOf[alpha[4 * x]];
+    rowBands[y] = bits;
+    all |= bits;
+  }
+  return all;
 }
 
 // ---- The coders by format ----
@@ -286,7 +326,8 @@ bool CodeSingleStream(CFrame& frame, int32_t depth, uint32_t kind, StreamTest te
   Scratch& scratch = GetScratch();
   ReadPixels(frame, scratch.source);
   CodedStream slots[5];
-  if (!CodeStream(scratch.source.data(), frame.GetWidth(), frame.GetHeight(), depth / 8, test, 0, 0, &slots[0]))
+  if (!CodeStream(scratch.source.data(), frame.GetWidth(), frame.GetHeight(), depth / 8, test, 0, 0, nullptr, 0,
+                  &slots[0]))
     return false;
   ReplaceStorage(frame, frame.GetWidth(), frame.GetHeight(), depth, kind, slots);
   return true;
@@ -297,18 +338,19 @@ bool CodeBands(CFrame& frame, bool dither) {
   Scratch& scratch = GetScratch();
   const int32_t width = frame.GetWidth();
   const int32_t height = frame.GetHeight();
-  scratch.main = scratch.source;
-  KeepBand(scratch.main, 229, 255);
+  // Bit 0 the main band, bits 1 to 4 streams 1 to 4.
+  constexpr int32_t kBands[5][2] = {{229, 255}, {25, 76}, {76, 127}, {127, 178}, {178, 229}};
+  const uint8_t present = MarkRowBands(scratch.source, width, height, kBands, 5, scratch.rowBands);
+  CopyBand(scratch.source, scratch.main, 229, 255);
   if (dither) SnapToGamePaletteDithered(scratch.main.data(), width, height);
   CodedStream slots[5];
-  // Slot by band: (25, 76] stream 1 ... (178, 229] stream 4.
-  constexpr int32_t kBands[4][2] = {{25, 76}, {76, 127}, {127, 178}, {178, 229}};
-  bool coded = CodeStream(scratch.main.data(), width, height, 4, StreamTest::PaletteColour, 229, 255, &slots[0]);
-  for (int32_t band = 0; coded && band < 4; ++band) {
-    const int32_t lo = kBands[band][0];
-    const int32_t hi = kBands[band][1];
-    if (AnyInBand(scratch.source, lo, hi))
-      coded = CodeStream(scratch.source.data(), width, height, 4, StreamTest::PaletteColour, lo, hi, &slots[band + 1]);
+  bool coded = CodeStream(scratch.main.data(), width, height, 4, StreamTest::PaletteColour, 229, 255,
+                          scratch.rowBands.data(), 1, &slots[0]);
+  for (int32_t band = 1; coded && band < 5; ++band) {
+    const auto bit = static_cast<uint8_t>(1 << band);
+    if (present & bit)
+      coded = CodeStream(scratch.source.data(), width, height, 4, StreamTest::PaletteColour, kBands[band][0],
+                         kBands[band][1], scratch.rowBands.data(), bit, &slots[band]);
   }
   if (!coded) {
     for (CodedStream& slot : slots) Release(slot);
@@ -323,8 +365,10 @@ bool CodeAlpha(CFrame& frame, int32_t targetDepth, bool dither) {
   Scratch& scratch = GetScratch();
   const int32_t width = frame.GetWidth();
   const int32_t height = frame.GetHeight();
-  scratch.main = scratch.source;
-  KeepBand(scratch.main, 250, 255);
+  // Bit 0 the main stream, bit 1 the soft stream.
+  constexpr int32_t kBands[2][2] = {{250, 255}, {5, 250}};
+  const uint8_t present = MarkRowBands(scratch.source, width, height, kBands, 2, scratch.rowBands);
+  CopyBand(scratch.source, scratch.main, 250, 255);
   const bool to16 = targetDepth == 16;
   if (dither) {
     if (to16)
@@ -334,10 +378,12 @@ bool CodeAlpha(CFrame& frame, int32_t targetDepth, bool dither) {
   }
   CodedStream slots[5];
   bool coded = CodeStream(scratch.main.data(), width, height, 4,
-                          to16 ? StreamTest::Colour565 : StreamTest::PaletteColour, 250, 255, &slots[0]);
-  if (coded && AnyInBand(scratch.source, 5, 250)) {
+                          to16 ? StreamTest::Colour565 : StreamTest::PaletteColour, 250, 255,
+                          scratch.rowBands.data(), 1, &slots[0]);
+  if (coded && (present & 2)) {
     coded = CodeStream(scratch.source.data(), width, height, 4,
-                       to16 ? StreamTest::Colour565Alpha : StreamTest::NeverEqual, 5, 250, &slots[4]);
+                       to16 ? StreamTest::Colour565Alpha : StreamTest::NeverEqual, 5, 250, scratch.rowBands.data(), 2,
+                       &slots[4]);
     if (coded) slots[3] = CopyStream(slots[4], height);
   }
   if (!coded) {
