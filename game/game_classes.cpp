@@ -47,22 +47,6 @@ void CParticleGeneratorInfo::DeclareProperties(CClassInfo&) {}
 IMPLEMENT_CLASS_INFO(CParticleType, CObject, 1.0f)
 void CParticleType::DeclareProperties(CClassInfo&) {}
 
-void Polygon2D::CopyPoints(const Polygon2D& other) {
-  m_Points = other.m_Points;
-  m_Closed = other.m_Closed;
-}
-
-void Polygon2D::Clear() {
-  m_Points.clear();
-  m_Closed = false;
-}
-
-bool Polygon2D::InsertPoint(float x, float y) {
-  if (m_Points.size() >= kMaxPoints) return false;
-  m_Points.push_back({x, y});
-  return true;
-}
-
 void RegisterGameClasses() {
   RegisterClassInfo(&CSpriteAI::SGetClassInfo);
   RegisterClassInfo(&CPowerUpBase::SGetClassInfo);

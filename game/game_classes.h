@@ -1,16 +1,16 @@
 // Gameplay classes that the catalogs and the brick style sheets use, as far
 // as they use them: the behaviour base CSpriteAI (class record only), the
 // power-up base and its "Name", background definitions with the names their
-// item path gives them, particle generators and particle types, and the
-// point list of Polygon2D. Their motion, drawing and collision live with the
-// sprite, particle and polygon code.
+// item path gives them, particle generators and particle types. Their
+// motion, drawing and collision live with the sprite and particle code; the
+// collision outline Polygon2D is in game/collision/polygon2d.h.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "foundation/memory/arrays.h"
 #include "foundation/text/string.h"
+#include "game/collision/polygon2d.h"
 #include "objects/classes/object.h"
 #include "objects/properties/text_properties.h"
 
@@ -70,33 +70,6 @@ class CParticleGeneratorInfo : public CObject {
 // One kind of particle a break throws.
 class CParticleType : public CObject {
   DECLARE_CLASS_INFO(CParticleType)
-};
-
-// The points of a 2-D outline, in order; closing joins the last point to
-// the first.
-class Polygon2D {
- public:
-  struct Point {
-    float x;
-    float y;
-    bool operator==(const Point&) const = default;
-  };
-  static constexpr uint32_t kMaxPoints = 300;
-
-  uint32_t GetCount() const { return static_cast<uint32_t>(m_Points.size()); }
-  const Point& GetPoint(uint32_t index) const { return m_Points[index]; }
-  bool IsClosed() const { return m_Closed; }
-
-  // The other polygon's points and closed state.
-  void CopyPoints(const Polygon2D& other);
-  void Clear();
-  // Appends a point; false when the polygon is full.
-  bool InsertPoint(float x, float y);
-  void Close() { m_Closed = true; }
-
- private:
-  std::vector<Point> m_Points;
-  bool m_Closed = false;
 };
 
 // Registers the classes above. Safe to call more than once.

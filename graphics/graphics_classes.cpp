@@ -1,6 +1,9 @@
 #include "graphics/graphics_classes.h"
 
 #include "graphics/colour/palette_holder.h"
+#include "graphics/images/frame_image_io.h"
+#include "graphics/proxies/batched_proxy_frame.h"
+#include "graphics/screen/dirty_rect_frame.h"
 #include "objects/classes/class_registry.h"
 
 IMPLEMENT_CLASS_INFO(CStandAloneFrame, CFrame, 1.0f)
@@ -43,7 +46,15 @@ void RegisterGraphicsClasses() {
   FramePaletteProperty();
   RegisterClassInfo(&CFrame::SGetClassInfo);
   RegisterClassInfo(&CStandAloneFrame::SGetClassInfo);
+  RegisterClassInfo(&CDirtyRectFrame::SGetClassInfo);
+  RegisterClassInfo(&CProxyFrame::SGetClassInfo);
+  RegisterClassInfo(&CClippedProxyFrame::SGetClassInfo);
+  RegisterClassInfo(&COffsetProxyFrame::SGetClassInfo);
+  RegisterClassInfo(&COpacityProxyFrame::SGetClassInfo);
+  RegisterClassInfo(&COffsetClippedProxyFrame::SGetClassInfo);
+  RegisterClassInfo(&CBatchedProxyFrame::SGetClassInfo);
   RegisterClassInfo(&CSequence::SGetClassInfo);
   RegisterClassInfo(&CFont::SGetClassInfo);
   RegisterClassInfo(&CFrameOverlayOptions::SGetClassInfo);
+  RegisterImageClasses();
 }

@@ -8,7 +8,9 @@ packages=(
   libsdl2-dev zlib1g-dev libjpeg62-turbo-dev libfreetype-dev
   libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libpng-dev  # the peer of the image decoding bench
   zip unzip
+  python3-pil  # image files of another tool for the TGA reader's tests
   xvfb xauth xdotool  # the game's own test on a virtual X display
 )
 

@@ -115,6 +115,8 @@ class CFrame : public CFrameInterface {
   // Loads the frame from its cache, compressed copy or source image.
   virtual bool Load(const char* folder, const char* name, FrameFilter* chain, bool useCacheFolder,
                     uint32_t openFlags);
+  // Reads a JPEG file into this empty frame as 24-bit pixels (images/jpeg_io.cpp).
+  bool LoadJPEG(const char* name, uint32_t openFlags);
 
   // ---- Storage ----
   // Releases what the frame holds (borrowed buffers are only forgotten, and

@@ -152,11 +152,12 @@ TEST_F(StyleSheetTest, ImportCopiesTheCommonPartAndResetsTheGrid) {
   EXPECT_FALSE(sheet.ImportBrickInfo(info));
   EXPECT_EQ(sheet.m_EditorButtonSequence, 5);
   EXPECT_EQ(sheet.m_BreakParticleTypes.GetCount(), 2u);
-  ASSERT_EQ(sheet.m_CollisionPoly.GetCount(), 3u);
+  ASSERT_EQ(sheet.m_CollisionPoly.GetCount(), 4u);  // closing repeats the first point
   EXPECT_EQ(sheet.m_CollisionPoly.GetPoint(2), (Polygon2D::Point{5, 0}));
+  EXPECT_TRUE(sheet.m_CollisionPoly.IsClosed());
 
   const Polygon2D::Point grid[] = {{-16, -9}, {16, -9}, {16, 9}, {-16, 9}};
-  ASSERT_EQ(sheet.m_GridPolygon.GetCount(), 4u);
+  ASSERT_EQ(sheet.m_GridPolygon.GetCount(), 5u);
   for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(sheet.m_GridPolygon.GetPoint(i), grid[i]) << i;
   EXPECT_TRUE(sheet.m_GridPolygon.IsClosed());
 }

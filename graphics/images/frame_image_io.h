@@ -1,0 +1,81 @@
+// CFrameImageIO: readers and writers of image files, one per extension.
+//
+// Model
+// - One prototype of each concrete reader lives in a process-wide list
+//   (built on first use: ".TGA"); a frame is found on disk by trying every
+//   registered extension on a base name, and two files of one name with
+//   different registered extensions are a fatal data error.
+// - A reader is bound to one file name. LoadFrame reads the whole file into
+//   a load buffer shared between loads, decodes it into the frame and runs
+//   the filter chain (the default chain when none is given). The first load
+//   of a TGA that is not run-length coded rewrites the file as a run-length
+//   TGA: the new file is written beside the old one and renamed over it
+//   only when complete, so a failed write loses nothing.
+// - Decoders never read outside the bytes they are given: a short or
+//   damaged file fails the decode and the frame keeps what it had (without
+//   its palette holder).
+//
+// Class record "CFrameImageIO", version 1.0, base "CObject", abstract.
+//
+// Threads: main thread only (the load buffer and the list are shared).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "foundation/text/string.h"
+#include "objects/classes/object.h"
+
+class CFrame;
+class FrameFilter;
+
+class CFrameImageIO : public CObject {
+  DECLARE_CLASS_INFO(CFrameImageIO)
+ public:
+  // ---- Operations of each reader ----
+  // Writes the frame to the named file (CFile flags plus create and write).
+  virtual bool Save(CFrame& frame, const char* fileName, uint32_t openFlags) = 0;
+  // False in every reader.
+  virtual bool IsReservedOperation() const { return false; }
+  // The extension with its dot (".TGA").
+  virtual const char* GetExtension() const = 0;
+  // Whether the named file should be rewritten in the compressed form.
+  virtual bool NeedsCompressedResave(const char* fileName, uint32_t openFlags) = 0;
+  // Decodes `size` file bytes into the frame at `bitDepth` for a new
+  // buffer; non-zero on success.
+  virtual int32_t Decode(CFrame& frame, const uint8_t* bytes, size_t size, const char* fileName,
+                         int32_t bitDepth) = 0;
+  // The depth the bytes decode to, or 0 when they are not readable.
+  virtual int32_t GetFileBitDepth(const uint8_t* bytes, size_t size) = 0;
+
+  // ---- The bound file ----
+  const CString& GetFileName() const { return m_FileName; }
+  void SetFileName(const CString& name) { m_FileName = name; }
+  // Loads the bound file into the frame (see the model); true when the
+  // frame has pixels afterwards.
+  bool LoadFrame(CFrame& frame, FrameFilter* chain, uint32_t openFlags);
+  bool SaveFrame(CFrame& frame, uint32_t openFlags) { return Save(frame, m_FileName.GetText(), openFlags); }
+
+ private:
+  CString m_FileName;
+};
+
+// ---- The reader list ----
+// Appends a prototype (owned by the list from then on); the new count.
+int32_t RegisterFrameImageIO(CFrameImageIO* prototype);
+int32_t GetFrameImageIOCount();
+// The extension of prototype `index`, or null.
+const char* GetFrameImageIOExtension(int32_t index);
+
+// A new reader bound to the first of folder + "/" + name + extension (name
+// + extension without a folder) that exists, trying the registered
+// extensions in order; null when none does. A second existing file of the
+// name with another registered extension ends the program through the
+// fatal report. The caller deletes the reader.
+CFrameImageIO* FindFrameImageFile(const char* folder, const char* name, uint32_t existFlags);
+// A new reader of the registered extension (letter case ignored) bound to
+// the name built as above; null for an extension no reader has.
+CFrameImageIO* CreateFrameImageIO(const char* folder, const char* name, const char* extension);
+
+// Registers the classes of the image readers.
+void RegisterImageClasses();
