@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -482,3 +483,105 @@ TEST_F(RleCoder, BorrowedBuffersAreNotFreedAndTheFrameOwnsItsStreams) {
 }
 
 }  // namespace
+
+// ---- Dithering before coding ----
+
+namespace dithering {
+
+// A 32-bit frame of smooth ramps: opaque on the left half, soft (alpha 128)
+// on the right.
+void MakeRamp(CFrame& frame, int32_t width, int32_t height) {
+  frame.Create(width, height, 32);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      uint8_t* p = frame.GetPixels() + 4 * (y * width + x);
+      p[0] = static_cast<uint8_t>(x * 3 + y);
+      p[1] = static_cast<uint8_t>(255 - x * 2);
+      p[2] = static_cast<uint8_t>(x * 5 + 7 * y);
+      p[3] = x < width / 2 ? 255 : 128;
+    }
+}
+
+bool OnLevel(uint8_t value, int32_t steps) {
+  for (int32_t level = 0; level <= steps; ++level)
+    if (static_cast<int32_t>(std::nearbyint(level * 255.0 / steps)) == value) return true;
+  return false;
+}
+
+}  // namespace dithering
+
+TEST_F(RleCoder, DitheringAtTarget16PutsOpaqueColoursOn565LevelsOnly) {
+  constexpr int32_t kWidth = 40, kHeight = 4;
+  CFrame plain, dithered, original;
+  dithering::MakeRamp(plain, kWidth, kHeight);
+  dithering::MakeRamp(dithered, kWidth, kHeight);
+  dithering::MakeRamp(original, kWidth, kHeight);
+  ASSERT_TRUE(EncodeRunLengthFrame(plain, kRleAlphaCoding, 16, false));
+  ASSERT_TRUE(EncodeRunLengthFrame(dithered, kRleAlphaCoding, 16, true));
+  const DecodedStream plainMain = DecodeSlot(plain, 0, 4);
+  const DecodedStream ditheredMain = DecodeSlot(dithered, 0, 4);
+  const DecodedStream ditheredSoft = DecodeSlot(dithered, 4, 4);
+  int32_t moved = 0;
+  for (int32_t y = 0; y < kHeight; ++y)
+    for (int32_t x = 0; x < kWidth; ++x) {
+      const Bytes source(original.GetPixels() + 4 * (y * kWidth + x), original.GetPixels() + 4 * (y * kWidth + x) + 4);
+      if (x >= kWidth / 2) {  // soft pixels keep their colours
+        ASSERT_TRUE(ditheredSoft.Has(x, y));
+        continue;
+      }
+      ASSERT_TRUE(ditheredMain.Has(x, y));
+      const Bytes got = ditheredMain.Pixel(x, y);
+      EXPECT_TRUE(dithering::OnLevel(got[0], 31) && dithering::OnLevel(got[1], 63) && dithering::OnLevel(got[2], 31))
+          << x << "," << y;
+      EXPECT_EQ(got[3], 255);
+      if (got != plainMain.Pixel(x, y)) ++moved;
+    }
+  EXPECT_GT(moved, 0);
+  // The soft stream's first literal carries the source bytes.
+  EXPECT_EQ(ditheredSoft.Pixel(kWidth / 2 + 1, 0),
+            Bytes(original.GetPixels() + 4 * (kWidth / 2 + 1), original.GetPixels() + 4 * (kWidth / 2 + 2)));
+}
+
+TEST_F(RleCoder, DitheringAtTarget8SnapsMainColoursToTheGamePalette) {
+  Palette& game = GetGamePalette();
+  auto make = [](CFrame& frame) { dithering::MakeRamp(frame, 24, 3); };
+  // With no palette loaded, snapping would turn everything black: colours stay.
+  {
+    CFrame frame, original;
+    make(frame);
+    make(original);
+    ASSERT_TRUE(EncodeRunLengthFrame(frame, kRleBandCoding, 8, true));
+    EXPECT_EQ(DecodeSlot(frame, 0, 4).Pixel(3, 1), Bytes(original.GetPixels() + 4 * 27, original.GetPixels() + 4 * 28));
+  }
+  game.SetKind(1);
+  std::memset(game.GetTable(), 0, Palette::GetTableSize(1));
+  const uint8_t colours[4][3] = {{250, 10, 10}, {10, 250, 10}, {10, 10, 250}, {200, 200, 200}};
+  for (uint32_t i = 0; i < 4; ++i) game.SetEntry(i + 1, colours[i][0], colours[i][1], colours[i][2]);
+  PaletteLookup555.SetKind(6);
+  std::memset(PaletteLookup555.GetTable(), 0, Palette::GetTableSize(6));
+  PaletteLookup555.SetLink(&game);
+  CFrame frame;
+  make(frame);
+  const bool coded = EncodeRunLengthFrame(frame, kRleBandCoding, 8, true);
+  // Entries 1 to 4 and the black of the rest.
+  auto isEntry = [&](const Bytes& p) {
+    if (p[0] == 0 && p[1] == 0 && p[2] == 0) return true;
+    for (const auto& c : colours)
+      if (p[0] == c[2] && p[1] == c[1] && p[2] == c[0]) return true;
+    return false;
+  };
+  const DecodedStream main = DecodeSlot(frame, 0, 4);
+  const DecodedStream soft = DecodeSlot(frame, 3, 4);  // alpha 128: stream 3
+  PaletteLookup555.SetLink(nullptr);
+  PaletteLookup555.Free();
+  game.Free();
+  ASSERT_TRUE(coded);
+  for (int32_t y = 0; y < 3; ++y)
+    for (int32_t x = 0; x < 12; ++x) {
+      ASSERT_TRUE(main.Has(x, y));
+      EXPECT_TRUE(isEntry(main.Pixel(x, y))) << x << "," << y;
+      EXPECT_EQ(main.Pixel(x, y)[3], 255);
+    }
+  EXPECT_TRUE(soft.Has(12, 0));
+  EXPECT_FALSE(isEntry(soft.Pixel(12, 0)));
+}
