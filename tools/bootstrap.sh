@@ -9,6 +9,7 @@ packages=(
   libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev  # the peer of the image decoding bench
+  libpixman-1-dev  # a benchmark peer of the pixel routines
   zip unzip
   python3-pil  # image files of another tool for the TGA reader's tests
   xvfb xauth xdotool  # the game's own test on a virtual X display
