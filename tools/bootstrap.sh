@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip
   xvfb xauth xdotool  # the game's own test on a virtual X display
+  x11-apps x11-utils openbox  # the screen test: xwd, xprop and a window manager
 )
 
 missing=()

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/app_classes.h"
 #include "app/entry/entry.h"
 #include "app/screen/screen_modes.h"
 #include "foundation/system/settings.h"
 #include "graphics/colour/palette.h"
+#include "graphics/graphics_classes.h"
+#include "objects/classes/class_registry.h"
 #include "platform/screen.h"
 #include "platform/time.h"
 #include "platform/window.h"
@@ -95,6 +98,17 @@ TEST(ScreenModes, BrightnessAmountsOnBothSixteenBitKinds) {
     EXPECT_EQ(ChooseScreenBlit(c.brightness, c.fade, c.is565), c.choice)
         << c.brightness << " x " << c.fade << (c.is565 ? " 5-6-5" : " 5-5-5");
   }
+}
+
+TEST(ScreenClass, RecordIsACreatableFrame) {
+  RegisterObjectsClasses();
+  RegisterGraphicsClasses();
+  RegisterAppClasses();
+  CClassInfo* info = CClassRegistry::GetInstance().FindClass("CScreenFrame");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->GetBase(), CFrame::SGetClassInfo());
+  EXPECT_TRUE(info->CanCreate());
+  EXPECT_FALSE(info->IsAbstract());
 }
 
 // ---- Modes on the null back-end ----
