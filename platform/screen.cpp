@@ -169,6 +169,23 @@ bool PresentScreen(const uint8_t* pixels, int pitchBytes) {
   return PresentSdl(pixels, pitchBytes);
 }
 
+std::vector<uint32_t> ReadBackScreen(int& width, int& height) {
+  width = height = 0;
+  std::vector<uint32_t> pixels;
+  if (IsNullBackend() || !g_renderer || SDL_GetRendererOutputSize(g_renderer, &width, &height) != 0) return pixels;
+  pixels.resize(static_cast<size_t>(width) * height);
+  // The whole output, not the logical viewport.
+  SDL_RenderSetLogicalSize(g_renderer, 0, 0);
+  SDL_RenderSetViewport(g_renderer, nullptr);
+  const bool read = SDL_RenderReadPixels(g_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
+  SDL_RenderSetLogicalSize(g_renderer, g_width, g_height);
+  if (!read) {
+    pixels.clear();
+    width = height = 0;
+  }
+  return pixels;
+}
+
 std::vector<DisplaySize> ListDisplaySizes() {
   std::vector<DisplaySize> sizes;
   if (IsNullBackend()) {

@@ -68,6 +68,11 @@ bool PresentScreen(const uint8_t* pixels, int pitchBytes);
 std::vector<DisplaySize> ListDisplaySizes();
 int GetDesktopColorBits();
 
+// SDL back-end, for tests: what the renderer shows now, read back as
+// 0xAARRGGBB pixels of the window's drawing size (set in width and height);
+// empty without an open screen.
+std::vector<uint32_t> ReadBackScreen(int& width, int& height);
+
 // --- Null back-end test API ---------------------------------------------------
 
 // The depth GetDesktopColorBits answers.

@@ -50,8 +50,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" -e "$work/xvfb.log" sh -c '
     cat "$log"
     exit 1
   }
-  # expect NAME XWD-ARGS SIZE POINT=RRGGBB...: waits up to 3 s for the dump to
-  # show the size and colours.
+  # expect NAME XWD-ARGS SIZE POINT=COLOUR...: waits up to 8 s (a loaded
+  # machine is slow to switch) for the dump to show the size and colours.
   expect() {
     name=$1; what=$2; size=$3; shift 3
     points=""; want="$size"
@@ -62,12 +62,14 @@ xvfb-run -a -s "-screen 0 1024x768x24" -e "$work/xvfb.log" sh -c '
     tries=0
     while :; do
       got=""
-      if xwd -silent $what > "$shot" 2> /dev/null; then
-        got=$("$PROBE" "$shot" $points 2> /dev/null | tr "\n" " " | sed "s/ *$//")
+      if xwd -silent $what > "$shot" 2> "$shot.err"; then
+        got=$("$PROBE" "$shot" $points 2>&1 | tr "\n" " " | sed "s/ *$//")
+      else
+        got="xwd: $(cat "$shot.err")"
       fi
       [ "$got" = "$want" ] && { echo "$name: $got"; return 0; }
       tries=$((tries + 1))
-      [ $tries -gt 30 ] && fail "$name: wanted \"$want\", the display shows \"$got\""
+      [ $tries -gt 80 ] && fail "$name: wanted \"$want\", the display shows \"$got\""
       sleep 0.1
     done
   }
