@@ -270,11 +270,17 @@ void CScreenFrame::FillOpaque(const Rect& area, const Color& color) {
   for (int32_t y = 1; y < rect.Height(); ++y) std::memcpy(first + y * pitchBytes, first, rowBytes);
 }
 
-void CScreenFrame::Clear() { FillOpaque(Rect{GetXOffset(), GetYOffset(), GetXOffset() + GetWidth(), GetYOffset() + GetHeight()}, ColorBlack); }
+void CScreenFrame::Clear() {
+  Rect bounds;
+  GetBounds(&bounds);
+  FillOpaque(bounds, ColorBlack);
+}
 
 void CScreenFrame::Fill(const Color* color) {
   if (color->alpha == 255) {
-    FillOpaque(Rect{GetXOffset(), GetYOffset(), GetXOffset() + GetWidth(), GetYOffset() + GetHeight()}, *color);
+    Rect bounds;
+    GetBounds(&bounds);
+    FillOpaque(bounds, *color);
     return;
   }
   AutoLock lock(*this);
@@ -412,7 +418,8 @@ void CScreenFrame::FadePalette(CFrameInterface* frame, const Rect* sourceRect, c
   const uint32_t start = platform::GetTickCount();
   for (;;) {
     const uint32_t elapsed = platform::GetTickCount() - start;
-    const float t = milliseconds ? std::min(1.0f, static_cast<float>(elapsed) / static_cast<float>(milliseconds)) : 1.0f;
+    const float t =
+        milliseconds ? std::min(1.0f, static_cast<float>(elapsed) / static_cast<float>(milliseconds)) : 1.0f;
     for (size_t i = first; i < end; ++i)
       blend[i] = static_cast<uint8_t>(from[i] + static_cast<int32_t>(t * (to[i] - from[i])));
     ApplyPalette(blend.data());
