@@ -14,6 +14,7 @@ packages=(
   zip unzip
   python3-pil  # image files of another tool for the TGA reader's tests
   xvfb xauth xdotool  # the game's own test on a virtual X display
+  x11-apps x11-utils openbox  # the screen test: xwd, xprop and a window manager
 )
 
 missing=()
