@@ -31,8 +31,6 @@
 namespace platform {
 
 struct CPUInfo {
-  bool IsMMXUsable() const { return mmxUsable; }
-
   bool mmxUsable = false;
   unsigned family = 0;
   unsigned model = 0;

@@ -12,6 +12,7 @@
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
+#include "graphics/screen/dirty_rect_frame.h"
 #include "platform/screen.h"
 #include "platform/time.h"
 
@@ -502,6 +503,16 @@ void CScreenFrame::RunTimedFade() {
 
 // ---- The one screen frame ----
 
+namespace {
+// Tells a screen-update frame that its target is the screen and at what
+// brightness, so a change of brightness or fade redraws every tile.
+bool AnswerScreenBrightness(const CFrameInterface* target, float* factor) {
+  if (!g_screen || target != g_screen) return false;
+  *factor = g_screen->GetBrightnessFactor();
+  return true;
+}
+}  // namespace
+
 CScreenFrame* GetScreenFrame() {
   if (!g_screen) {
     static bool s_ExitHandler = false;
@@ -511,6 +522,7 @@ CScreenFrame* GetScreenFrame() {
     }
     g_screen = new CScreenFrame();
     SetScreenLink(&g_link);
+    SetScreenBrightnessQuery(&AnswerScreenBrightness);
   }
   return g_screen;
 }
@@ -518,6 +530,7 @@ CScreenFrame* GetScreenFrame() {
 void DestroyScreenFrame() {
   if (!g_screen) return;
   if (GetScreenLink() == &g_link) SetScreenLink(nullptr);
+  SetScreenBrightnessQuery(nullptr);
   CScreenFrame* screen = g_screen;
   g_screen = nullptr;
   delete screen;

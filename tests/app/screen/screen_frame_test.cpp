@@ -12,6 +12,7 @@
 #include "foundation/system/settings.h"
 #include "graphics/colour/palette.h"
 #include "graphics/graphics_classes.h"
+#include "graphics/screen/dirty_rect_frame.h"
 #include "objects/classes/class_registry.h"
 #include "platform/screen.h"
 #include "platform/time.h"
@@ -539,3 +540,31 @@ TEST_F(ScreenTest, PaletteFadesBlendOverTimeAndShowTheFrameInFullScreenOnly) {
 }
 
 }  // namespace
+
+// The screen-update frame asks whether its copy target is the screen and at
+// what brightness: a new brightness on the screen makes it copy every tile.
+TEST_F(ScreenTest, ScreenUpdateFrameCopiesEverythingWhenTheBrightnessChanges) {
+  CScreenFrame& screen = OpenScreen(64, 32, 16);
+  CDirtyRectFrame pictures;
+  pictures.Create(64, 32, 16);
+  pictures.SetBufferCount(1);
+  auto* pixels = reinterpret_cast<uint16_t*>(pictures.GetPixels());
+  for (int i = 0; i < 64 * 32; ++i) pixels[i] = 0x1234;
+  screentest::CopyBlitType& normal = screentest::NormalCopy();
+
+  pictures.CopyChangesTo(screen, &normal);  // the screen starts black: all of it
+  normal.blits = 0;
+  pictures.CopyChangesTo(screen, &normal);
+  EXPECT_EQ(normal.blits, 0);  // nothing changed, nothing copied
+  screen.SetBrightness(0.5f);
+  pictures.CopyChangesTo(screen, &normal);
+  EXPECT_GT(normal.blits, 0);
+  EXPECT_EQ(pictures.GetBrightnessFactor(0), screen.GetBrightnessFactor());
+
+  // Another frame is not the screen: its brightness question is never true.
+  CFrame other;
+  screentest::MakeSolid16(other, 64, 32, 0xFFFF);
+  normal.blits = 0;
+  pictures.CopyChangesTo(other, &normal);
+  EXPECT_EQ(normal.blits, 0);
+}
