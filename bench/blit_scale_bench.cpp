@@ -25,6 +25,8 @@
 namespace {
 
 constexpr int32_t kSourceW = 800, kSourceH = 600, kThumbW = 105, kThumbH = 80;
+// pixman wants rows of whole 32-bit words.
+constexpr int32_t kThumbStride = (kThumbW + 1) / 2 * 2;
 
 // A picture-like source: smooth gradients with some noise.
 CFrame& Source() {
@@ -89,14 +91,14 @@ void BM_ResamplerCached(benchmark::State& state) {
 struct PixmanThumb {
   pixman_image_t* source = nullptr;
   pixman_image_t* target = nullptr;
-  std::vector<uint16_t> out = std::vector<uint16_t>(kThumbW * kThumbH);
+  std::vector<uint16_t> out = std::vector<uint16_t>(kThumbStride * kThumbH);
 
   PixmanThumb() {
     CFrame& frame = Source();
     source = pixman_image_create_bits(PIXMAN_r5g6b5, kSourceW, kSourceH,
                                       reinterpret_cast<uint32_t*>(frame.GetPixels()), kSourceW * 2);
     target = pixman_image_create_bits(PIXMAN_r5g6b5, kThumbW, kThumbH, reinterpret_cast<uint32_t*>(out.data()),
-                                      kThumbW * 2);
+                                      kThumbStride * 2);
     pixman_transform_t transform;
     pixman_transform_init_scale(&transform, pixman_double_to_fixed(static_cast<double>(kSourceW) / kThumbW),
                                 pixman_double_to_fixed(static_cast<double>(kSourceH) / kThumbH));
