@@ -54,6 +54,46 @@ PLATFORM_VECTOR_CLONES void ExpandRow(const uint8_t* pixels, int32_t count, floa
   }
 }
 
+// Rows filtered together by the horizontal pass.
+constexpr size_t kBlock = 8;
+
+// The rows of a block, expanded row by row (rowPlanes: row r, channel c at
+// (3r + c) x count), turned into the column-major planes: plane c, column
+// x, row r at c x planeFloats + x x kBlock + r.
+PLATFORM_VECTOR_CLONES void TransposeBlock(const float* rowPlanes, int32_t count, float* planes, size_t planeFloats) {
+  const auto n = static_cast<size_t>(count);
+  for (size_t c = 0; c < 3; ++c) {
+    float* plane = planes + c * planeFloats;
+    const float* rows[kBlock];
+    for (size_t r = 0; r < kBlock; ++r) rows[r] = rowPlanes + (3 * r + c) * n;
+    for (size_t x = 0; x < n; ++x)
+      for (size_t r = 0; r < kBlock; ++r) plane[x * kBlock + r] = rows[r][x];
+  }
+}
+
+// The sums of one output column for the kBlock rows of a block.
+PLATFORM_VECTOR_CLONES void FilterBlockColumn(const FilterTapList& list, const float* planes, size_t planeFloats,
+                                              float (&sums)[3][kBlock]) {
+  // Sums held locally: they cannot alias the planes, so they stay in
+  // vector registers across the taps.
+  float blue[kBlock] = {}, green[kBlock] = {}, red[kBlock] = {};
+  const float* bluePlane = planes;
+  const float* greenPlane = planes + planeFloats;
+  const float* redPlane = planes + 2 * planeFloats;
+  for (int32_t k = 0; k < list.count; ++k) {
+    const float weight = list.taps[k].weight;
+    const size_t at = static_cast<size_t>(list.taps[k].sourceIndex) * kBlock;
+    for (size_t r = 0; r < kBlock; ++r) blue[r] += weight * bluePlane[at + r];
+    for (size_t r = 0; r < kBlock; ++r) green[r] += weight * greenPlane[at + r];
+    for (size_t r = 0; r < kBlock; ++r) red[r] += weight * redPlane[at + r];
+  }
+  for (size_t r = 0; r < kBlock; ++r) {
+    sums[0][r] = blue[r];
+    sums[1][r] = green[r];
+    sums[2][r] = red[r];
+  }
+}
+
 PLATFORM_VECTOR_CLONES void AddWeighted(float* sums, const float* plane, float weight, int32_t count) {
   for (int32_t x = 0; x < count; ++x) sums[x] += weight * plane[x];
 }
@@ -133,25 +173,30 @@ void FrameResampler::Resample(CFrameInterface& target, CFrameInterface& source) 
     BuildHorizontalTaps(ws, wd, sx);
   const ChannelTables& tables = Channels();
 
-  // Horizontal pass: each source row into the own frame's row.
+  // Horizontal pass, kBlock source rows at a time: the block's pixels are
+  // expanded column by column (plane[channel][x][row]), so that each tap
+  // adds its weighted column to kBlock sums at once. Each pixel's sums
+  // still run over its taps in tap order, as a walk along its row would.
   const size_t wide = static_cast<size_t>(std::max(ws, wd));
-  m_Planes.resize(std::max(3 * wide, 3 * static_cast<size_t>(wd) * static_cast<size_t>(hs)));
-  float* blue = m_Planes.data();
-  float* green = blue + ws;
-  float* red = green + ws;
-  for (int32_t r = 0; r < hs; ++r) {
-    ExpandRow(source.GetPixels() + static_cast<ptrdiff_t>(source.GetRowOffsets()[r]) * 2, ws, blue, green, red);
-    uint8_t* out = GetPixels() + static_cast<ptrdiff_t>(GetRowOffsets()[r]) * 2;
+  m_Planes.resize(std::max(3 * wide * kBlock, 3 * static_cast<size_t>(wd) * static_cast<size_t>(hs)));
+  const size_t planeFloats = static_cast<size_t>(ws) * kBlock;
+  float* planes = m_Planes.data();
+  m_RowPlanes.resize(3 * static_cast<size_t>(ws) * kBlock);
+  for (int32_t top = 0; top < hs; top += static_cast<int32_t>(kBlock)) {
+    const int32_t rows = std::min<int32_t>(static_cast<int32_t>(kBlock), hs - top);
+    for (int32_t r = 0; r < static_cast<int32_t>(kBlock); ++r) {
+      const int32_t row = top + std::min(r, rows - 1);  // a short block repeats its last row
+      float* rowPlane = m_RowPlanes.data() + 3 * static_cast<size_t>(r) * static_cast<size_t>(ws);
+      ExpandRow(source.GetPixels() + static_cast<ptrdiff_t>(source.GetRowOffsets()[row]) * 2, ws, rowPlane,
+                rowPlane + ws, rowPlane + 2 * ws);
+    }
+    TransposeBlock(m_RowPlanes.data(), ws, planes, planeFloats);
     for (int32_t x = 0; x < wd; ++x) {
-      const FilterTapList& list = m_Horizontal.lists[static_cast<size_t>(x)];
-      float sumB = 0.0f, sumG = 0.0f, sumR = 0.0f;
-      for (int32_t k = 0; k < list.count; ++k) {
-        const FilterTap& tap = list.taps[k];
-        sumB += tap.weight * blue[tap.sourceIndex];
-        sumG += tap.weight * green[tap.sourceIndex];
-        sumR += tap.weight * red[tap.sourceIndex];
-      }
-      Store16(out + 2 * x, PackSums(tables, sumB, sumG, sumR));
+      float sums[3][kBlock];
+      FilterBlockColumn(m_Horizontal.lists[static_cast<size_t>(x)], planes, planeFloats, sums);
+      for (int32_t r = 0; r < rows; ++r)
+        Store16(GetPixels() + static_cast<ptrdiff_t>(GetRowOffsets()[top + r] + x) * 2,
+                PackSums(tables, sums[0][r], sums[1][r], sums[2][r]));
     }
   }
 

@@ -79,5 +79,6 @@ class FrameResampler : public CFrame {
   uint32_t m_TapBuilds = 0;
   // Planar channel rows of the passes, kept to avoid per-call allocation.
   std::vector<float> m_Planes;
+  std::vector<float> m_RowPlanes;
   std::vector<float> m_Sums;
 };
