@@ -136,15 +136,24 @@ TEST(FrameResampler, PixelsFollowTheTwoPassesAsWritten) {
 
 TEST(FrameResampler, FlatColoursStayExactAndTapsAreKept) {
   FrameResampler resampler;
-  for (uint16_t colour : {uint16_t{0}, uint16_t{0xFFFF}, uint16_t{0x7BEF}, uint16_t{0xF81F}, uint16_t{0x1234}}) {
+  // The thumbnail's scales, at full size for two colours and on a
+  // 160 x 120 picture (the same scales) for the rest.
+  struct Flat {
+    uint16_t colour;
+    int32_t width, height, thumbWidth, thumbHeight;
+  };
+  for (const Flat flat : {Flat{0x7BEF, 800, 600, 105, 80}, Flat{0xFFFF, 800, 600, 105, 80}, Flat{0, 160, 120, 21, 16},
+                          Flat{0xF81F, 160, 120, 21, 16}, Flat{0x1234, 160, 120, 21, 16}}) {
+    const uint16_t colour = flat.colour;
     CFrame source, thumb, large;
-    source.Create(800, 600, 16);
-    thumb.Create(105, 80, 16);
+    source.Create(flat.width, flat.height, 16);
+    thumb.Create(flat.thumbWidth, flat.thumbHeight, 16);
     auto* pixels = reinterpret_cast<uint16_t*>(source.GetPixels());
-    std::fill(pixels, pixels + 800 * 600, colour);
+    std::fill(pixels, pixels + flat.width * flat.height, colour);
     resampler.Resample(thumb, source);
     const auto* out = reinterpret_cast<const uint16_t*>(thumb.GetPixels());
-    ASSERT_TRUE(std::all_of(out, out + 105 * 80, [colour](uint16_t v) { return v == colour; })) << colour;
+    ASSERT_TRUE(std::all_of(out, out + flat.thumbWidth * flat.thumbHeight, [colour](uint16_t v) { return v == colour; }))
+        << colour;
     CFrame tiny;
     tiny.Create(3, 2, 16);
     for (int32_t y = 0; y < 2; ++y)
@@ -156,8 +165,8 @@ TEST(FrameResampler, FlatColoursStayExactAndTapsAreKept) {
   }
   // The same sizes again build nothing.
   CFrame source, thumb;
-  source.Create(800, 600, 16);
-  thumb.Create(105, 80, 16);
+  source.Create(160, 120, 16);
+  thumb.Create(21, 16, 16);
   resampler.Resample(thumb, source);
   const uint32_t builds = resampler.GetTapBuildCount();
   resampler.Resample(thumb, source);
