@@ -13,7 +13,9 @@
 #include "blit/blit_types.h"
 #include "blit/scale/scaled_blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
+#include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
+#include "graphics/filters/bit_depth_filter.h"
 #include "graphics/frame/frame.h"
 
 namespace {
@@ -211,4 +213,35 @@ TEST(ScaledBlit, ConvertsAroundTheResampler) {
   deep.Create(4, 4, 32);
   EXPECT_EQ(scaled->FindRoutine(source, deep), nullptr);
   EXPECT_NE(scaled->FindRoutine(source, target), nullptr);
+}
+
+TEST(ScaledBlit, AnEightBitTargetReceivesTheDitheredResize) {
+  InitColorTables("Palettes", "GamePalette");
+  SetUpBlitTypes();
+  std::mt19937 random(8);
+  for (uint32_t& v : PaletteTo565Table) v = random() & 0xFFFF;
+  Palette& game = GetGamePalette();
+  game.SetKind(1);
+  for (uint32_t i = 0; i < 768; ++i) game.GetTable()[i] = static_cast<uint8_t>(random());
+  CFrame source;
+  source.Create(12, 10, 8);
+  for (int32_t i = 0; i < 120; ++i) source.GetPixels()[i] = static_cast<uint8_t>(random());
+
+  BlitType* normal = GetBlitTypeList().GetValue(kBlitTypeNormal);
+  CFrame as16, resized;
+  as16.Create(12, 10, 16);
+  ASSERT_TRUE(as16.BlitAt(source, 0, 0, normal));
+  resized.Create(7, 5, 16);
+  FrameResampler reference;
+  reference.Resample(resized, as16);
+  BitDepthFrameFilter(8, true).Apply(resized, Rect{});
+  ASSERT_EQ(resized.GetBitDepth(), 8);
+
+  CFrame target;
+  target.Create(7, 5, 8);
+  Rect from{0, 0, 12, 10}, to{0, 0, 7, 5};
+  ASSERT_TRUE(target.Blit(source, &from, &to, GetScaledBlitType()));
+  EXPECT_EQ(0, std::memcmp(target.GetPixels(), resized.GetPixels(), 35));
+  EXPECT_TRUE(std::any_of(target.GetPixels(), target.GetPixels() + 35, [](uint8_t v) { return v != 0; }));
+  game.Free();
 }
