@@ -223,6 +223,10 @@ TEST(ScaledBlit, AnEightBitTargetReceivesTheDitheredResize) {
   Palette& game = GetGamePalette();
   game.SetKind(1);
   for (uint32_t i = 0; i < 768; ++i) game.GetTable()[i] = static_cast<uint8_t>(random());
+  // The lookup the diffuser searches, filled on demand from the palette.
+  PaletteLookup555.SetKind(6);
+  std::memset(PaletteLookup555.GetTable(), 0, PaletteLookup555.GetSize());
+  PaletteLookup555.SetLink(&game);
   CFrame source;
   source.Create(12, 10, 8);
   for (int32_t i = 0; i < 120; ++i) source.GetPixels()[i] = static_cast<uint8_t>(random());
@@ -244,4 +248,6 @@ TEST(ScaledBlit, AnEightBitTargetReceivesTheDitheredResize) {
   EXPECT_EQ(0, std::memcmp(target.GetPixels(), resized.GetPixels(), 35));
   EXPECT_TRUE(std::any_of(target.GetPixels(), target.GetPixels() + 35, [](uint8_t v) { return v != 0; }));
   game.Free();
+  PaletteLookup555.Free();
+  PaletteLookup555.SetLink(nullptr);
 }
