@@ -95,8 +95,8 @@ struct PixmanThumb {
 
   PixmanThumb() {
     CFrame& frame = Source();
-    source = pixman_image_create_bits(PIXMAN_r5g6b5, kSourceW, kSourceH,
-                                      reinterpret_cast<uint32_t*>(frame.GetPixels()), kSourceW * 2);
+    source = pixman_image_create_bits(PIXMAN_r5g6b5, kSourceW, kSourceH, reinterpret_cast<uint32_t*>(frame.GetPixels()),
+                                      kSourceW * 2);
     target = pixman_image_create_bits(PIXMAN_r5g6b5, kThumbW, kThumbH, reinterpret_cast<uint32_t*>(out.data()),
                                       kThumbStride * 2);
     pixman_transform_t transform;
@@ -119,9 +119,7 @@ struct PixmanThumb {
     pixman_image_set_filter(source, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, count);
     free(params);
   }
-  void Draw() {
-    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, 0, 0, 0, 0, 0, 0, kThumbW, kThumbH);
-  }
+  void Draw() { pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, 0, 0, 0, 0, 0, 0, kThumbW, kThumbH); }
 };
 
 void BM_PixmanCold(benchmark::State& state) {

@@ -40,8 +40,7 @@ const ChannelTables& Channels() {
 inline int32_t SumIndex(float sum) { return std::clamp(static_cast<int32_t>(sum + 128.5f), 0, 511); }
 
 inline uint16_t PackSums(const ChannelTables& tables, float blue, float green, float red) {
-  return static_cast<uint16_t>(tables.blue[SumIndex(blue)] + tables.green[SumIndex(green)] +
-                               tables.red[SumIndex(red)]);
+  return static_cast<uint16_t>(tables.blue[SumIndex(blue)] + tables.green[SumIndex(green)] + tables.red[SumIndex(red)]);
 }
 
 // One row of 5-6-5 pixels into three planes of blue, green and red.
@@ -133,8 +132,8 @@ void FrameResampler::BuildTaps(TapSet& set, int32_t inputs, int32_t outputs, flo
     int32_t count = 0;
     for (int32_t j = first; j <= last && count < room; ++j, ++count) {
       const float distance = std::fabs(g - static_cast<float>(j));
-      const float weight = reduce ? scale * ResamplerKernel(std::fabs(scale * (g - static_cast<float>(j))))
-                                  : ResamplerKernel(distance);
+      const float weight =
+          reduce ? scale * ResamplerKernel(std::fabs(scale * (g - static_cast<float>(j)))) : ResamplerKernel(distance);
       set.taps.push_back(FilterTap{ReflectIndex(j, inputs), weight});
     }
     set.lists[static_cast<size_t>(i)].count = count;

@@ -14,8 +14,8 @@ namespace {
 // source row and the column walk, to pixel(target pixel, source row,
 // source column).
 template <int32_t SourceBytes, int32_t TargetBytes, typename Pixel>
-inline void Stretch(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
-                    const Rect* targetRect, const BlitType* blitType, Pixel&& pixel) {
+inline void Stretch(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
+                    const BlitType* blitType, Pixel&& pixel) {
   const int32_t width = targetRect->Width();
   const int32_t height = targetRect->Height();
   if (width <= 0 || height <= 0) return;
@@ -51,11 +51,10 @@ void BlitScale8(CFrameInterface& source, const Rect* sourceRect, CFrameInterface
   Stretch<1, 1>(source, sourceRect, target, targetRect, blitType, [](uint8_t* t, const uint8_t* s) { *t = *s; });
 }
 
-void BlitScale8To16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
-                    const Rect* targetRect, BlitType* blitType) {
-  Stretch<1, 2>(source, sourceRect, target, targetRect, blitType, [](uint8_t* t, const uint8_t* s) {
-    Store16(t, static_cast<uint16_t>(PaletteTo565Table[*s]));
-  });
+void BlitScale8To16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
+                    BlitType* blitType) {
+  Stretch<1, 2>(source, sourceRect, target, targetRect, blitType,
+                [](uint8_t* t, const uint8_t* s) { Store16(t, static_cast<uint16_t>(PaletteTo565Table[*s])); });
 }
 
 void BlitScale16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
@@ -73,8 +72,8 @@ void BlitScale24(CFrameInterface& source, const Rect* sourceRect, CFrameInterfac
   });
 }
 
-void BlitScale24To32(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
-                     const Rect* targetRect, BlitType* blitType) {
+void BlitScale24To32(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
+                     BlitType* blitType) {
   Stretch<3, 4>(source, sourceRect, target, targetRect, blitType, [](uint8_t* t, const uint8_t* s) {
     t[0] = s[0];
     t[1] = s[1];

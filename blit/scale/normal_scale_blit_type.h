@@ -34,11 +34,11 @@ class NormalScaleBlitType : public BlitType {
 
 void BlitScale8(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
                 BlitType* blitType);
-void BlitScale8To16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
-                    const Rect* targetRect, BlitType* blitType);
+void BlitScale8To16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
+                    BlitType* blitType);
 void BlitScale16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
                  BlitType* blitType);
 void BlitScale24(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
                  BlitType* blitType);
-void BlitScale24To32(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
-                     const Rect* targetRect, BlitType* blitType);
+void BlitScale24To32(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
+                     BlitType* blitType);

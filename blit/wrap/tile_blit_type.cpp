@@ -26,8 +26,7 @@ void TileBlitType::Blit(CFrameInterface& source, const Rect* sourceRect, CFrameI
   for (int32_t y = FirstTile(sourceRect->top, height); y < targetRect->Height(); y += height) {
     for (int32_t x = FirstTile(sourceRect->left, width); x < targetRect->Width(); x += width) {
       Rect tileSource{0, 0, width, height};
-      Rect tile{targetRect->left + x, targetRect->top + y, targetRect->left + x + width,
-                targetRect->top + y + height};
+      Rect tile{targetRect->left + x, targetRect->top + y, targetRect->left + x + width, targetRect->top + y + height};
       if (!ClipRectPair(targetRect, &tileSource, &tile)) continue;
       if (frame) {
         frame->BlitUnclipped(source, &tileSource, &tile, normal);

@@ -50,8 +50,8 @@ bool HasTexture(const CFrameInterface& texture) {
 // WrapXBlitType): each target row is filled by whole periods of the
 // texture row, one run per period.
 template <int32_t SourceBytes, int32_t TargetBytes, RunFunction Run, bool WrapRows>
-void WrapRowsAcross(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
-                    const Rect* targetRect, BlitType*) {
+void WrapRowsAcross(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
+                    BlitType*) {
   if (!HasTexture(source)) return;
   const int32_t period = 1 << source.GetWidthShift();
   const int32_t hmask = (1 << source.GetHeightShift()) - 1;
@@ -82,8 +82,8 @@ void WrapRowsAcross(CFrameInterface& source, const Rect* sourceRect, CFrameInter
 
 // Rows wrapped, columns from 0 without wrapping (WrapYBlitType).
 template <int32_t SourceBytes, int32_t TargetBytes, RunFunction Run>
-void WrapRowsOnly(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
-                  const Rect* targetRect, BlitType*) {
+void WrapRowsOnly(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
+                  BlitType*) {
   if (!HasTexture(source)) return;
   const int32_t hmask = (1 << source.GetHeightShift()) - 1;
   const int32_t width = std::min(targetRect->Width(), source.GetWidth());
@@ -99,8 +99,8 @@ void WrapRowsOnly(CFrameInterface& source, const Rect* sourceRect, CFrameInterfa
 // Walks one row of a 16-bit stream from its row offset, giving every
 // stored pixel the texture pixel of its column. Stops at the frame width
 // or at the end of the stream's bytes.
-void PaintStreamRow(uint8_t* stream, int32_t rowOffset, int32_t frameWidth, const uint8_t* textureRow,
-                    int32_t column, int32_t wmask) {
+void PaintStreamRow(uint8_t* stream, int32_t rowOffset, int32_t frameWidth, const uint8_t* textureRow, int32_t column,
+                    int32_t wmask) {
   uint32_t length;
   std::memcpy(&length, stream, 4);
   if (rowOffset < 4 || static_cast<uint32_t>(rowOffset) >= length) return;
@@ -129,8 +129,7 @@ void PaintStreamRow(uint8_t* stream, int32_t rowOffset, int32_t frameWidth, cons
 
 }  // namespace
 
-void WrapIntoRle16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect*,
-                   BlitType*) {
+void WrapIntoRle16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect*, BlitType*) {
   if (!HasTexture(source)) return;
   const int32_t wmask = (1 << source.GetWidthShift()) - 1;
   const int32_t hmask = (1 << source.GetHeightShift()) - 1;

@@ -59,5 +59,5 @@ WrapBlitType* GetWrapBlitType();
 WrapXBlitType* GetWrapXBlitType();
 WrapYBlitType* GetWrapYBlitType();
 
-void WrapIntoRle16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
-                   const Rect* targetRect, BlitType* blitType);
+void WrapIntoRle16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
+                   BlitType* blitType);

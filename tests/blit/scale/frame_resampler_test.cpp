@@ -154,8 +154,9 @@ TEST(FrameResampler, FlatColoursStayExactAndTapsAreKept) {
     std::fill(pixels, pixels + flat.width * flat.height, colour);
     resampler.Resample(thumb, source);
     const auto* out = reinterpret_cast<const uint16_t*>(thumb.GetPixels());
-    ASSERT_TRUE(std::all_of(out, out + flat.thumbWidth * flat.thumbHeight, [colour](uint16_t v) { return v == colour; }))
-        << colour;
+    ASSERT_TRUE(std::all_of(out, out + flat.thumbWidth * flat.thumbHeight, [colour](uint16_t v) {
+      return v == colour;
+    })) << colour;
     CFrame tiny;
     tiny.Create(3, 2, 16);
     for (int32_t y = 0; y < 2; ++y)
