@@ -1,6 +1,7 @@
 #include "blit/blit_types.h"
 
 #include "blit/normal/normal_blit_type.h"
+#include "blit/scale/normal_scale_blit_type.h"
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
 
@@ -8,6 +9,11 @@ namespace {
 
 BlitType* MakeNormal() {
   static NormalBlitType type;
+  return &type;
+}
+
+BlitType* MakeNormalScale() {
+  static NormalScaleBlitType type;
   return &type;
 }
 
@@ -20,7 +26,7 @@ constexpr BlitTypeMaker kMakers[kRegisteredBlitTypeCount] = {
     nullptr,  // "Blend Black Bias"
     nullptr,  // "Blend Test Light"
     nullptr,  // "Blit As Shadow"
-    nullptr,  // "Normal Scale"
+    MakeNormalScale,  // "Normal Scale"
     nullptr,  // "Blend Amplify Light"
 };
 
