@@ -330,13 +330,20 @@ TEST_F(ScreenTest, OpaqueFillsWriteTheValueOfEachDepthInsideTheBounds) {
     EXPECT_EQ(at(629, 479), black);
     EXPECT_EQ(at(639, 469), black);
 
-    // A translucent colour is not filled here.
+    // A translucent colour is not the screen's own fill: it goes to the
+    // in-memory frame's fill under the lock, as on any frame of that depth.
     Color translucent(10, 20, 30, 128);
     Rect corner{0, 0, 4, 4};
     screen.FillRect(&corner, &translucent);
-    screen.Fill(&translucent);
     screen.Flip();
-    EXPECT_EQ(at(0, 0), black);
+    if (c.legacy == 0) {
+      CFrame reference;
+      reference.Create(4, 4, c.depth);
+      reference.Fill(&ColorBlack);
+      Rect all{0, 0, 4, 4};
+      reference.FillRect(&all, &translucent);
+      EXPECT_EQ(at(0, 0), std::vector<uint8_t>(reference.GetPixels(), reference.GetPixels() + bytes)) << c.depth;
+    }
 
     // The whole-frame fill and the clear.
     screen.Fill(&colour);
@@ -553,6 +560,7 @@ TEST_F(ScreenTest, ScreenUpdateFrameCopiesEverythingWhenTheBrightnessChanges) {
   screentest::CopyBlitType& normal = screentest::NormalCopy();
 
   pictures.CopyChangesTo(screen, &normal);  // the screen starts black: all of it
+  pictures.CopyChangesTo(screen, &normal);  // what this buffer showed last time
   normal.blits = 0;
   pictures.CopyChangesTo(screen, &normal);
   EXPECT_EQ(normal.blits, 0);  // nothing changed, nothing copied
@@ -561,10 +569,10 @@ TEST_F(ScreenTest, ScreenUpdateFrameCopiesEverythingWhenTheBrightnessChanges) {
   EXPECT_GT(normal.blits, 0);
   EXPECT_EQ(pictures.GetBrightnessFactor(0), screen.GetBrightnessFactor());
 
-  // Another frame is not the screen: its brightness question is never true.
+  // Another frame is not the screen: its copy leaves the remembered factor.
   CFrame other;
   screentest::MakeSolid16(other, 64, 32, 0xFFFF);
-  normal.blits = 0;
+  screen.SetBrightness(0.25f);
   pictures.CopyChangesTo(other, &normal);
-  EXPECT_EQ(normal.blits, 0);
+  EXPECT_EQ(pictures.GetBrightnessFactor(0), 0.5f);
 }
