@@ -11,6 +11,7 @@ packages=(
   libpng-dev  # the peer of the image decoding bench
   zip unzip
   python3-pil  # image files of another tool for the TGA reader's tests
+  fonts-dejavu-core  # the TrueType faces the font tests render
   xvfb xauth xdotool  # the game's own test on a virtual X display
 )
 
