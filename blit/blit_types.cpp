@@ -1,15 +1,21 @@
 #include "blit/blit_types.h"
 
+#include "blit/normal/normal_blit_type.h"
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
 
 namespace {
 
+BlitType* MakeNormal() {
+  static NormalBlitType type;
+  return &type;
+}
+
 // The registered types in their fixed order; a null maker: not built here
 // yet.
 using BlitTypeMaker = BlitType* (*)();
 constexpr BlitTypeMaker kMakers[kRegisteredBlitTypeCount] = {
-    nullptr,  // "Normal"
+    MakeNormal,  // "Normal"
     nullptr,  // "Transparent Mask"
     nullptr,  // "Blend Black Bias"
     nullptr,  // "Blend Test Light"

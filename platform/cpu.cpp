@@ -33,9 +33,17 @@ CPUInfo IdentifyCPU(const char* mmxSwitch) {
   return info;
 }
 
-const CPUInfo& GetCPUInfo() {
-  static const CPUInfo info = IdentifyCPU(std::getenv("PLATFORM_MMX"));
+namespace {
+
+CPUInfo& Record() {
+  static CPUInfo info = IdentifyCPU(std::getenv("PLATFORM_MMX"));
   return info;
 }
+
+}  // namespace
+
+const CPUInfo& GetCPUInfo() { return Record(); }
+
+void SetMMXUsable(bool usable) { Record().mmxUsable = usable; }
 
 }  // namespace platform

@@ -17,6 +17,8 @@
 namespace platform {
 
 struct CPUInfo {
+  bool IsMMXUsable() const { return mmxUsable; }
+
   bool mmxUsable = false;
   unsigned family = 0;
   unsigned model = 0;
@@ -25,6 +27,10 @@ struct CPUInfo {
 };
 
 const CPUInfo& GetCPUInfo();
+
+// Turns the MMX answer of the record on or off from now on, for tests that
+// run both pixel paths; choices already made (blit types built) stay.
+void SetMMXUsable(bool usable);
 
 // Builds a fresh record with `mmxSwitch` as the PLATFORM_MMX value (null:
 // unset). GetCPUInfo keeps the first result of this.

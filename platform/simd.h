@@ -12,3 +12,13 @@
 #else
 #define PLATFORM_HAS_SSE2 0
 #endif
+
+// PLATFORM_VECTOR_CLONES on a pixel loop builds it twice, for AVX2 and for
+// the baseline, and picks one when the program is loaded (GCC's
+// target_clones). Both copies come from the same plain C++, so their results
+// are identical; only the vector width differs.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define PLATFORM_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define PLATFORM_VECTOR_CLONES
+#endif

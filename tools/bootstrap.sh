@@ -7,8 +7,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev zlib1g-dev libjpeg62-turbo-dev libfreetype-dev
   libvorbis-dev libogg-dev
+  clang libclang-rt-dev llvm  # the fuzz targets (tools/fuzz.sh)
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev  # the peer of the image decoding bench
+  libpixman-1-dev  # a benchmark peer of the pixel routines
   zip unzip
   python3-pil  # image files of another tool for the TGA reader's tests
   fonts-dejavu-core  # the TrueType faces the font tests render

@@ -108,6 +108,15 @@ class CFrame : public CFrameInterface {
   // The holder's palette, or null.
   Palette* GetPalette() const override;
 
+  // ---- Scans of visible pixels (plain frames) ----
+  // The tight box of the pixels that are not transparent (alpha 0 at 32
+  // bits, value 0 otherwise), in pixel coordinates; (0, 0, 0, 0) when there
+  // is none or the frame holds no plain pixels.
+  void GetOpaqueBounds(Rect* bounds) const;
+  // Whether any of the width x height pixels from the buffer start is not
+  // transparent (as for GetOpaqueBounds).
+  bool HasVisiblePixels() const;
+
   // ---- Operations of the in-memory frames ----
   // The blit after offsets and clipping: both rectangles in pixel
   // coordinates, the routine contract of blit_type.h already met.

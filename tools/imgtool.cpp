@@ -1,0 +1,455 @@
+// imgtool: draws a picture through a blit type and writes it as a PNG.
+//
+// Loads a test pattern or a raw pixel file into a frame, blits it through a
+// registered blit type ("Normal", ...) at an opacity onto a canvas of a
+// chosen depth over a checkerboard, and writes the canvas as an 8-bit RGB
+// PNG (a small writer over zlib). `imgtool dump` instead codes the picture
+// as run-length streams and prints every stream's codes row by row, so a
+// person can read what the coder made. Run with --help for the options.
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "blit/blit_types.h"
+#include "graphics/blit_types/blit_type.h"
+#include "graphics/blit_types/blit_type_list.h"
+#include "graphics/colour/palette.h"
+#include "graphics/colour/pixel_packing.h"
+#include "graphics/frame/frame.h"
+#include "graphics/rle/rle_coder.h"
+#include "platform/platform.h"
+
+namespace {
+
+const char kHelp[] =
+    "usage: imgtool [options] OUTPUT.png\n"
+    "       imgtool dump [source options] [coding options]\n"
+    "\n"
+    "Draws a source picture through a blit type onto a canvas and writes the\n"
+    "canvas as a PNG.\n"
+    "\n"
+    "Source (one of):\n"
+    "  --pattern NAME       a test pattern: \"gradient\" (colour ramps with an alpha\n"
+    "                       ramp from left to right; default), \"rings\" (opaque,\n"
+    "                       clear and half-transparent rings) or \"bars\" (opaque\n"
+    "                       colour bars)\n"
+    "  --raw FILE WxHxD     raw pixels in the engine's layouts, rows top down:\n"
+    "                       8 = palette index, 16 = 5-6-5 little-endian,\n"
+    "                       24 = blue green red, 32 = blue green red alpha\n"
+    "  --size WxH           size of the pattern (default 96x64)\n"
+    "  --source-depth D     depth of the pattern: 8, 16, 24 or 32 (default 32)\n"
+    "\n"
+    "Drawing:\n"
+    "  --blit NAME          registered blit type (default \"Normal\"); --list shows\n"
+    "                       the names\n"
+    "  --opacity F          0.0 to 1.0 (default 1.0)\n"
+    "  --canvas-depth D     8, 16, 24 or 32 (default 16)\n"
+    "  --canvas WxH         canvas size (default: source size plus 16 each side)\n"
+    "  --at X,Y             where the source's top-left lands (default 16,16)\n"
+    "\n"
+    "8-bit frames use a 3-3-2 palette (8 reds x 8 greens x 4 blues).\n"
+    "A pair of depths the blit type has no routine for leaves the canvas as it\n"
+    "was (the tool says so).\n"
+    "\n"
+    "dump: codes the source as run-length streams and prints each stream's\n"
+    "rows (the source options above; the pattern's default size is 32x16):\n"
+    "  skip N               N pixels left untouched\n"
+    "  literal N            N pixels follow (with --payload: their bytes)\n"
+    "  repeat N of P        one pixel P (hex bytes) drawn N times\n"
+    "Coding options:\n"
+    "  --mode bands|alpha   32-bit coding: five alpha bands or opaque and soft\n"
+    "                       streams (default alpha)\n"
+    "  --target D           the depth the frame is meant for: 8, 16, 24 or 32\n"
+    "                       (default 16)\n"
+    "  --threshold N        repeat runs only when longer than N (default 8)\n"
+    "  --payload            print the bytes of literal runs too\n";
+
+[[noreturn]] void Fail(const std::string& text) {
+  std::fprintf(stderr, "imgtool: %s\n", text.c_str());
+  std::exit(2);
+}
+
+bool ParseSize(const char* text, int32_t* w, int32_t* h) {
+  return std::sscanf(text, "%dx%d", w, h) == 2 && *w > 0 && *h > 0 && *w <= 8192 && *h <= 8192;
+}
+bool ValidDepth(int32_t d) { return d == 8 || d == 16 || d == 24 || d == 32; }
+
+// ---- Colours ----
+
+// The 3-3-2 palette and its lookups, so 8-bit frames have colours.
+void SetUpPalette() {
+  GamePalette.SetKind(1);
+  for (uint32_t i = 0; i < 256; ++i)
+    GamePalette.SetEntry(i, static_cast<uint8_t>((i >> 5) * 255 / 7), static_cast<uint8_t>(((i >> 2) & 7) * 255 / 7),
+                         static_cast<uint8_t>((i & 3) * 255 / 3));
+  BuildPaletteColorTables(GamePalette);
+  // On a 3-3-2 grid the nearest entry is the nearest level of each channel.
+  auto nearest = [](int32_t r, int32_t g, int32_t b) {
+    return static_cast<uint8_t>((r * 7 + 127) / 255 << 5 | (g * 7 + 127) / 255 << 2 | (b * 3 + 127) / 255);
+  };
+  PaletteLookup565.SetKind(7);
+  for (uint32_t v = 0; v < 65536; ++v)
+    PaletteLookup565.GetTable()[v] = nearest(Expand5Table[v >> 11], Expand6Table[(v >> 5) & 63], Expand5Table[v & 31]);
+  PaletteLookup555.SetKind(5);
+  for (uint32_t v = 0; v < 32768; ++v)
+    PaletteLookup555.GetTable()[v] =
+        nearest(Expand5Table[v >> 10], Expand5Table[(v >> 5) & 31], Expand5Table[v & 31]);
+}
+
+struct Rgba {
+  uint8_t r, g, b, a;
+};
+
+uint8_t* PixelAt(CFrame& frame, int32_t x, int32_t y) {
+  return frame.GetPixels() + static_cast<size_t>(frame.GetRowOffsets()[y] + x) * frame.GetBytesPerPixel();
+}
+
+void Store(CFrame& frame, int32_t x, int32_t y, Rgba c) {
+  uint8_t* p = PixelAt(frame, x, y);
+  switch (frame.GetBitDepth()) {
+    case 8: *p = PaletteLookup555.GetTable()[Pack555(c.r, c.g, c.b)]; break;
+    case 16: {
+      const uint16_t v = PackColor565(c.r, c.g, c.b);
+      std::memcpy(p, &v, 2);
+      break;
+    }
+    case 32: p[3] = c.a; [[fallthrough]];
+    case 24: p[0] = c.b, p[1] = c.g, p[2] = c.r; break;
+  }
+}
+
+Rgba Load(CFrame& frame, int32_t x, int32_t y) {
+  const uint8_t* p = PixelAt(frame, x, y);
+  switch (frame.GetBitDepth()) {
+    case 8: {
+      Rgba c{0, 0, 0, 255};
+      GamePalette.GetEntry(*p, &c.r, &c.g, &c.b);
+      return c;
+    }
+    case 16: {
+      uint16_t v;
+      std::memcpy(&v, p, 2);
+      return {static_cast<uint8_t>(Expand5Table[v >> 11]), static_cast<uint8_t>(Expand6Table[(v >> 5) & 63]),
+              static_cast<uint8_t>(Expand5Table[v & 31]), 255};
+    }
+    default: return {p[2], p[1], p[0], 255};
+  }
+}
+
+Rgba PatternPixel(const std::string& name, int32_t x, int32_t y, int32_t w, int32_t h) {
+  const auto fx = static_cast<float>(x) / static_cast<float>(w > 1 ? w - 1 : 1);
+  const auto fy = static_cast<float>(y) / static_cast<float>(h > 1 ? h - 1 : 1);
+  if (name == "bars") {
+    static const Rgba bars[8] = {{255, 255, 255, 255}, {255, 255, 0, 255}, {0, 255, 255, 255}, {0, 255, 0, 255},
+                                 {255, 0, 255, 255},   {255, 0, 0, 255},   {0, 0, 255, 255},   {0, 0, 0, 255}};
+    return bars[std::min<int32_t>(7, static_cast<int32_t>(fx * 8))];
+  }
+  if (name == "rings") {
+    const float dx = fx - 0.5f, dy = fy - 0.5f;
+    const auto ring = static_cast<int32_t>(std::sqrt(dx * dx + dy * dy) * 12);
+    const uint8_t alpha = ring % 3 == 0 ? 255 : ring % 3 == 1 ? 0 : 128;
+    return {static_cast<uint8_t>(255 * fx), 64, static_cast<uint8_t>(255 * fy), alpha};
+  }
+  // gradient
+  return {static_cast<uint8_t>(255 * fx), static_cast<uint8_t>(255 * fy), static_cast<uint8_t>(255 * (1 - fx)),
+          static_cast<uint8_t>(255 * fx)};
+}
+
+// ---- The source picture ----
+
+struct SourceOptions {
+  std::string pattern = "gradient";
+  std::string rawPath;
+  int32_t rawW = 0, rawH = 0, rawD = 0;
+  int32_t width = 96, height = 64, depth = 32;
+};
+
+// Takes one source option and its values; false when `arg` is none.
+template <typename Next>
+bool ParseSourceOption(const std::string& arg, Next next, SourceOptions& o) {
+  if (arg == "--pattern") {
+    o.pattern = next();
+    if (o.pattern != "gradient" && o.pattern != "rings" && o.pattern != "bars")
+      Fail("unknown pattern \"" + o.pattern + "\"");
+  } else if (arg == "--raw") {
+    o.rawPath = next();
+    const char* shape = next();
+    if (std::sscanf(shape, "%dx%dx%d", &o.rawW, &o.rawH, &o.rawD) != 3 || o.rawW <= 0 || o.rawH <= 0 ||
+        o.rawW > 8192 || o.rawH > 8192 || !ValidDepth(o.rawD))
+      Fail(std::string("--raw: \"") + shape + "\" is not WIDTHxHEIGHTxDEPTH with depth 8, 16, 24 or 32");
+  } else if (arg == "--size") {
+    if (!ParseSize(next(), &o.width, &o.height)) Fail("--size: expected WIDTHxHEIGHT");
+  } else if (arg == "--source-depth") {
+    o.depth = std::atoi(next());
+    if (!ValidDepth(o.depth)) Fail("--source-depth: 8, 16, 24 or 32");
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void MakeSource(CFrame& source, const SourceOptions& o) {
+  if (!o.rawPath.empty()) {
+    source.Create(o.rawW, o.rawH, o.rawD);
+    const size_t bytes = static_cast<size_t>(o.rawW) * o.rawH * (o.rawD / 8);
+    FILE* f = std::fopen(o.rawPath.c_str(), "rb");
+    if (!f) Fail(o.rawPath + ": cannot open");
+    const size_t got = std::fread(source.GetPixels(), 1, bytes, f);
+    std::fclose(f);
+    if (got != bytes)
+      Fail(o.rawPath + ": holds " + std::to_string(got) + " bytes, " + std::to_string(bytes) + " expected");
+  } else {
+    source.Create(o.width, o.height, o.depth);
+    for (int32_t y = 0; y < o.height; ++y)
+      for (int32_t x = 0; x < o.width; ++x) Store(source, x, y, PatternPixel(o.pattern, x, y, o.width, o.height));
+  }
+}
+
+// ---- dump ----
+
+std::string Hex(const uint8_t* bytes, int32_t count) {
+  std::string out;
+  char digits[3];
+  for (int32_t i = 0; i < count; ++i) {
+    std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
+    out += digits;
+  }
+  return out;
+}
+
+uint32_t LengthWord(const uint8_t* stream) {
+  return static_cast<uint32_t>(stream[0] | stream[1] << 8 | stream[2] << 16) | static_cast<uint32_t>(stream[3]) << 24;
+}
+
+// Prints one stream's rows; every read is checked against the length word.
+void DumpStream(const char* name, const uint8_t* stream, const int32_t* rows, int32_t width, int32_t height,
+                int32_t bytes, bool payload) {
+  if (!stream) {
+    std::printf("%s: none\n", name);
+    return;
+  }
+  const uint32_t length = LengthWord(stream);
+  std::printf("%s: %u bytes\n", name, length);
+  for (int32_t y = 0; y < height; ++y) {
+    uint32_t p = static_cast<uint32_t>(rows[y]);
+    std::printf("  row %d @%u:", y, p);
+    int32_t x = 0;
+    while (x < width) {
+      if (p >= length) {
+        std::printf(" <stream ends>");
+        break;
+      }
+      const uint8_t c = stream[p++];
+      const bool skip = (c & kRleSkipBit) != 0;
+      const bool literal = !skip && (c & kRleLiteralBit) != 0;
+      const int32_t n = skip ? c & kRleSkipMask : c & kRleCountMask;
+      const int32_t payloadBytes = skip ? 0 : (literal ? n : 1) * bytes;
+      if (n == 0 || p + static_cast<uint32_t>(payloadBytes) > length) {
+        std::printf(" <bad code %02x>", c);
+        break;
+      }
+      if (skip)
+        std::printf(" skip %d", n);
+      else if (literal && payload)
+        std::printf(" literal %d [%s]", n, Hex(stream + p, payloadBytes).c_str());
+      else if (literal)
+        std::printf(" literal %d", n);
+      else
+        std::printf(" repeat %d of %s", n, Hex(stream + p, bytes).c_str());
+      p += static_cast<uint32_t>(payloadBytes);
+      x += n;
+    }
+    std::printf("\n");
+  }
+}
+
+int RunDump(int argc, char** argv) {
+  SourceOptions source;
+  source.width = 32;
+  source.height = 16;
+  int32_t mode = kRleAlphaCoding, target = 16;
+  bool payload = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto next = [&]() -> const char* {
+      if (i + 1 >= argc) Fail(arg + ": missing value (see --help)");
+      return argv[++i];
+    };
+    if (ParseSourceOption(arg, next, source)) continue;
+    if (arg == "--mode") {
+      const std::string value = next();
+      if (value != "bands" && value != "alpha") Fail("--mode: bands or alpha");
+      mode = value == "bands" ? kRleBandCoding : kRleAlphaCoding;
+    } else if (arg == "--target") {
+      target = std::atoi(next());
+      if (!ValidDepth(target)) Fail("--target: 8, 16, 24 or 32");
+    } else if (arg == "--threshold") {
+      const char* text = next();
+      char* end = nullptr;
+      const long threshold = std::strtol(text, &end, 10);
+      if (!*text || *end || threshold < 0 || threshold > 1000) Fail("--threshold: expected 0 to 1000");
+      SetRunLengthRepeatThreshold(static_cast<uint32_t>(threshold));
+    } else if (arg == "--payload") {
+      payload = true;
+    } else {
+      Fail("dump: unknown option " + arg + " (see --help)");
+    }
+  }
+  InitColorTables("Palettes", "GamePalette");
+  SetUpPalette();
+  CFrame frame;
+  MakeSource(frame, source);
+  const int32_t depth = frame.GetBitDepth();
+  if (!EncodeRunLengthFrame(frame, mode, target, false) || !IsRunLengthKind(frame.GetFormatFlags())) {
+    std::printf("not coded: a %d-bit frame in %s mode is not coded for a %d-bit target\n", depth,
+                mode == kRleBandCoding ? "bands" : "alpha", target);
+    return 1;
+  }
+  const int32_t w = frame.GetWidth(), h = frame.GetHeight(), bytes = frame.GetBytesPerPixel();
+  std::printf("%d x %d, %d-bit, kind %u, repeat threshold %u\n", w, h, frame.GetBitDepth(),
+              frame.GetFormatFlags() & kFrameKindMask, GetRunLengthRepeatThreshold());
+  DumpStream("main stream", frame.GetPixels(), frame.GetRowOffsets(), w, h, bytes, payload);
+  DumpStream("stream 1", frame.GetStream1(), frame.GetStream1RowOffsets(), w, h, bytes, payload);
+  DumpStream("stream 2", frame.GetStream2(), frame.GetStream2RowOffsets(), w, h, bytes, payload);
+  DumpStream("stream 3", frame.GetStream3(), frame.GetStream3RowOffsets(), w, h, bytes, payload);
+  DumpStream("stream 4", frame.GetStream4(), frame.GetStream4RowOffsets(), w, h, bytes, payload);
+  return 0;
+}
+
+// ---- PNG ----
+
+void PutBE32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+  PutBE32(out, static_cast<uint32_t>(data.size()));
+  const size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  PutBE32(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+
+// An 8-bit RGB PNG of `rgb` (width x height x 3 bytes, rows top down).
+bool WritePng(const char* path, int32_t width, int32_t height, const std::vector<uint8_t>& rgb) {
+  std::vector<uint8_t> raw;
+  raw.reserve(static_cast<size_t>(height) * (1 + 3 * width));
+  for (int32_t y = 0; y < height; ++y) {
+    raw.push_back(0);  // no filter
+    raw.insert(raw.end(), rgb.begin() + static_cast<ptrdiff_t>(y) * 3 * width,
+               rgb.begin() + static_cast<ptrdiff_t>(y + 1) * 3 * width);
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<uint8_t> packed(packedSize);
+  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) return false;
+  packed.resize(packedSize);
+
+  std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> header;
+  PutBE32(header, static_cast<uint32_t>(width));
+  PutBE32(header, static_cast<uint32_t>(height));
+  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
+  PutChunk(file, "IHDR", header);
+  PutChunk(file, "IDAT", packed);
+  PutChunk(file, "IEND", {});
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
+  return std::fclose(f) == 0 && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::InstallNullBackend();
+  if (argc > 1 && std::string(argv[1]) == "dump") return RunDump(argc, argv);
+  SourceOptions sourceOptions;
+  std::string blitName = "Normal", output;
+  int32_t canvasDepth = 16;
+  int32_t canvasW = 0, canvasH = 0, atX = 16, atY = 16;
+  float opacity = 1.0f;
+  bool list = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto next = [&]() -> const char* {
+      if (i + 1 >= argc) Fail(arg + ": missing value (see --help)");
+      return argv[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    } else if (arg == "--list") {
+      list = true;
+    } else if (ParseSourceOption(arg, next, sourceOptions)) {
+    } else if (arg == "--canvas-depth") {
+      canvasDepth = std::atoi(next());
+      if (!ValidDepth(canvasDepth)) Fail("--canvas-depth: 8, 16, 24 or 32");
+    } else if (arg == "--canvas") {
+      if (!ParseSize(next(), &canvasW, &canvasH)) Fail("--canvas: expected WIDTHxHEIGHT");
+    } else if (arg == "--at") {
+      if (std::sscanf(next(), "%d,%d", &atX, &atY) != 2) Fail("--at: expected X,Y");
+    } else if (arg == "--opacity") {
+      opacity = std::strtof(next(), nullptr);
+      if (!(opacity >= 0.0f && opacity <= 1.0f)) Fail("--opacity: expected 0.0 to 1.0");
+    } else if (arg == "--blit") {
+      blitName = next();
+    } else if (!arg.empty() && arg[0] == '-') {
+      Fail("unknown option " + arg + " (see --help)");
+    } else {
+      output = arg;
+    }
+  }
+
+  InitColorTables("Palettes", "GamePalette");
+  SetUpBlitTypes();
+  SetUpPalette();
+  BlitTypeList& types = GetBlitTypeList();
+  if (list) {
+    for (uint32_t i = 0; i < types.GetCount(); ++i)
+      std::printf("%u %s%s\n", i, types.GetItemName(i), types.GetValue(i) ? "" : " (not built)");
+    return 0;
+  }
+  if (output.empty()) Fail("no output file given (see --help)");
+  const int32_t index = types.FindIndex(CString(blitName.c_str()));
+  BlitType* type = index >= 0 ? types.GetValue(static_cast<uint32_t>(index)) : nullptr;
+  if (!type) Fail("no blit type \"" + blitName + "\" is available (--list shows them)");
+
+  // The source.
+  CFrame source;
+  MakeSource(source, sourceOptions);
+
+  // The canvas: a grey checkerboard.
+  if (canvasW == 0) canvasW = source.GetWidth() + 32, canvasH = source.GetHeight() + 32;
+  CFrame canvas;
+  canvas.Create(canvasW, canvasH, canvasDepth);
+  for (int32_t y = 0; y < canvasH; ++y)
+    for (int32_t x = 0; x < canvasW; ++x) {
+      const uint8_t v = ((x / 8) + (y / 8)) % 2 ? 200 : 120;
+      Store(canvas, x, y, {v, v, v, 255});
+    }
+
+  type->SetOpacity(opacity);
+  Rect sourceRect{0, 0, source.GetWidth(), source.GetHeight()};
+  Rect targetRect{atX, atY, atX + source.GetWidth(), atY + source.GetHeight()};
+  if (!type->FindRoutine(source, canvas))
+    std::fprintf(stderr, "imgtool: \"%s\" has no routine for %d-bit onto %d-bit; nothing drawn\n", blitName.c_str(),
+                 source.GetBitDepth(), canvasDepth);
+  canvas.Blit(source, &sourceRect, &targetRect, type);
+  type->SetOpacity(1.0f);
+
+  std::vector<uint8_t> rgb;
+  rgb.reserve(static_cast<size_t>(canvasW) * canvasH * 3);
+  for (int32_t y = 0; y < canvasH; ++y)
+    for (int32_t x = 0; x < canvasW; ++x) {
+      const Rgba c = Load(canvas, x, y);
+      rgb.insert(rgb.end(), {c.r, c.g, c.b});
+    }
+  if (!WritePng(output.c_str(), canvasW, canvasH, rgb)) Fail(output + ": cannot write");
+  return 0;
+}
