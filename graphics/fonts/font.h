@@ -18,9 +18,11 @@
 //   above 0xFFFF make no glyph). A glyph is rendered once by the face
 //   (CFontFace, opened on the first request on the catalog's file at the
 //   point size), then run through the load-time filter chain: bit depth to
-//   the screen depth, then run-length coding. Until the run-length coder
-//   exists glyphs stay plain pixels of the screen depth (16-bit screens
-//   lose the glyph alpha). A glyph that cannot be rendered stays empty.
+//   the screen depth, then run-length coding (the chain runs the coder
+//   first, for the screen depth). On 8- and 16-bit screens glyphs are
+//   run-length coded frames of the screen depth; the coder does not code
+//   for 24 and 32 bits, where glyphs stay plain 32-bit frames with alpha.
+//   A glyph that cannot be rendered stays empty.
 // - With all caps, 'a'..'z' ask for the 'A'..'Z' entries.
 // - Every width is the glyph frame's width; codes below 20 have no glyph
 //   and width 0 for measuring and drawing. A missing glyph measures 0 and

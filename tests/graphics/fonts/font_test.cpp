@@ -244,13 +244,24 @@ TEST_F(CFontTest, PropertyWindowHookClosesTheFaceButKeepsGlyphs) {
   EXPECT_NE(font.GetFace(), nullptr);
 }
 
-// Glyphs go through the load-time chain: on a 16-bit screen they are
-// converted to the screen depth.
-TEST_F(CFontTest, GlyphsAreConvertedToTheScreenDepth) {
+// Glyphs go through the load-time chain: on a 16-bit screen they become
+// run-length coded 16-bit frames of the same size and hot spot; the coder
+// does not code for 32-bit screens, where glyphs stay plain with alpha.
+TEST_F(CFontTest, GlyphsAreCodedForTheScreenDepth) {
+  CFrame* plain = font.GetGlyph('A');
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->GetBitDepth(), 32);
+  EXPECT_FALSE(IsRunLengthKind(plain->GetFormatFlags()));
+  const int32_t width = plain->GetWidth(), height = plain->GetHeight(), top = plain->GetYOffset();
+  font.Unload();
   SetScreenBitDepth(16);
   CFrame* glyph = font.GetGlyph('A');
   ASSERT_NE(glyph, nullptr);
   EXPECT_EQ(glyph->GetBitDepth(), 16);
+  EXPECT_TRUE(IsRunLengthKind(glyph->GetFormatFlags()));
+  EXPECT_EQ(glyph->GetWidth(), width);
+  EXPECT_EQ(glyph->GetHeight(), height);
+  EXPECT_EQ(glyph->GetYOffset(), top);
 }
 
 TEST_F(CFontTest, FontFileThatIsNoFontEndsTheProcess) {
