@@ -7,7 +7,7 @@
 #include "tests/fuzz/support/fuzz_target.h"
 #include "tests/fuzz/support/sound_reading.h"
 
-void SetUpFuzzTarget() {}
+void SetUpFuzzTarget() { fuzzsupport::PrimeSoundPools(); }
 
 void FuzzOneInput(const uint8_t* data, size_t size) { fuzzsupport::ReadSoundFile(data, size, "Fuzz.wav", true); }
 

@@ -26,6 +26,10 @@ int32_t ReadExact(CSoundSource& source, int32_t count) {
 
 }  // namespace
 
+void PrimeSoundPools() {
+  for (CSoundScratchPool* pool : {&GetSoundScratchPool(), &GetOggStatePool()}) pool->Give(pool->Take());
+}
+
 void ReadSoundFile(const uint8_t* data, size_t size, const char* name, bool exact) {
   const CString file = GetMemoryFileName(MemoryStreamOf(data, size).release(), name);
   CString error;

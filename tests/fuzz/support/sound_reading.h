@@ -12,6 +12,10 @@ namespace fuzzsupport {
 // mixes. With `exact`, a source that opened must deliver exactly its
 // decoded size and land on the frame Seek rounds to (the WAVE source
 // promises both; a damaged Ogg stream may end before its stated length).
+// Takes the sound sources' pools (scratch and Ogg state) once, in the set-up:
+// blocks first taken during an input would look like a leak of that input.
+void PrimeSoundPools();
+
 void ReadSoundFile(const uint8_t* data, size_t size, const char* name, bool exact);
 
 }  // namespace fuzzsupport
