@@ -72,11 +72,14 @@ fi
 # above 256 MiB; the program's own stderr (boxes echoed by the null back-end)
 # is silenced, libFuzzer's and the sanitizers' reports are kept. A small
 # quarantine and fill of new blocks keep AddressSanitizer from spending most
-# of each run on fresh pages.
+# of each run on fresh pages. Leaks that happen inside the installed
+# libraries are suppressed (tests/fuzz/system_library_leaks.supp).
 flags=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256
        -close_fd_mask=2 -print_funcs=0 -print_final_stats=1)
 export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16:max_malloc_fill_size=256
 export UBSAN_OPTIONS=print_stacktrace=1
+# Leaks inside the installed libraries, not the engine's (see the file).
+export LSAN_OPTIONS=suppressions="$root/tests/fuzz/system_library_leaks.supp"
 
 run_one() {
   local t="$1" corpus log
