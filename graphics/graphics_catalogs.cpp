@@ -1,9 +1,10 @@
 #include "graphics/graphics_catalogs.h"
 
+#include "graphics/cache/frame_cache.h"
+
 namespace {
 
 int32_t g_CacheDepth = 0;
-bool g_CacheModeByte = false;
 bool g_SequenceCompression = true;
 FrameLoadRoute g_FrameLoadRoute = nullptr;
 SequenceLoadRoute g_SequenceLoadRoute = nullptr;
@@ -16,11 +17,11 @@ const char* GetFrameOverlayKind() { return "FOO"; }
 
 void SetFrameCacheMode(int32_t depth, bool modeByte) {
   g_CacheDepth = depth;
-  g_CacheModeByte = modeByte;
+  SetFrameCompression(modeByte);
 }
 
 const char* GetFrameCacheExtension() {
-  if (g_CacheModeByte) return "FRAME";
+  if (IsFrameCompressionOn()) return "FRAME";
   switch (g_CacheDepth) {
     case 0:
     case 8: return "frm";

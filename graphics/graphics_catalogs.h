@@ -8,8 +8,9 @@
 // - "Frames" and "Sequences" do not read object files: their items come
 //   from image files and sequence source folders through load routes that
 //   the frame and sequence loaders install (SetFrameLoadRoute,
-//   SetSequenceLoadRoute). Until a route is installed their items fail to
-//   load (GetItem answers null).
+//   SetSequenceLoadRoute; RegisterGraphicsClasses installs the frame's,
+//   LoadFrameObject). Until a route is installed their items fail to load
+//   (GetItem answers null).
 // - "Frames": file kinds "TGA,RLA"; the option side file "<name>.txt" is an
 //   item's file; the fallback kind is the frame cache kind of the screen
 //   depth. Frames without an option file are made of the load class
@@ -31,10 +32,12 @@ const char* GetFrameSourceExtensions();     // "TGA,RLA"
 const char* GetFrameSideFileExtension();    // "txt"
 const char* GetFrameOverlayKind();          // "FOO"
 // The screen depth the caches are made for (0: not set yet) and the frame
-// cache's mode byte. Start-up sets them when the screen exists.
+// cache's mode byte, which is the frame compression switch
+// (SetFrameCompression). Start-up sets them when the screen exists.
 void SetFrameCacheMode(int32_t depth, bool modeByte);
-// "frm" for 8 bits or no depth yet, "frm16", "frm24", "frm32"; "FRAME" when
-// the mode byte is set; null for any other depth.
+// "FRAME" while frame compression is on (the start-up state); else "frm"
+// for 8 bits or no depth yet, "frm16", "frm24", "frm32"; null for any other
+// depth.
 const char* GetFrameCacheExtension();
 // On by default; "/NoCompression" clears it.
 void SetSequenceCompression(bool on);

@@ -10,15 +10,9 @@
 
 #include "foundation/memory/arrays.h"
 #include "graphics/frame/frame.h"
+#include "graphics/standalone/standalone_frame.h"
 #include "objects/classes/object.h"
 
-// A frame loaded from an image without an option file: the load class of
-// "Frames". Its blit-type index is an index into GetBlitTypeList.
-class CStandAloneFrame : public CFrame {
-  DECLARE_CLASS_INFO(CStandAloneFrame)
- public:
-  int32_t m_BlitType = 0;
-};
 
 // An animation: the item class of "Sequences". Owns its frames.
 class CSequence : public CObject {
@@ -49,5 +43,6 @@ class CFrameOverlayOptions : public CObject {
 
 // Registers the classes of this folder (the frame interface, CFrame, the
 // palette holder and the classes above) and the frames' "Palette" dynamic
-// property. Safe to call more than once.
+// property, and installs the "Frames" load route. Safe to call more than
+// once.
 void RegisterGraphicsClasses();
