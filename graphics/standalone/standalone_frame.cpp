@@ -90,9 +90,7 @@ void CStandAloneFrame::OnLoaded(CObjectResultSlot* slot) {
   }
 }
 
-bool CStandAloneFrame::Load(const char* folder, const char* name, FrameFilter* chain, bool useCacheFolder,
-                            uint32_t openFlags) {
-  FrameFilter local(kFilterHead);
+void CStandAloneFrame::MakeLoadFilters(const FrameFilter* chain, FrameFilter& local) const {
   CopyFrameFilters(chain ? chain : GetDefaultFrameFilters(), &local);
   RemoveFrameFilter(&local, kFilterRunLength);
   RemoveFrameFilter(&local, kFilterBitDepth);
@@ -108,13 +106,6 @@ bool CStandAloneFrame::Load(const char* folder, const char* name, FrameFilter* c
   if (HasLoadOption(kFrameOptionChangeBitDepth))
     AddFrameFilter(&local, HasLoadOption(kFrameOptionDither) ? kFilterBitDepthDithered : kFilterBitDepth);
   if (HasLoadOption(kFrameOptionRunLength)) AddFrameFilter(&local, kFilterRunLength);
-  SetFrameCacheLossless(HasLoadOption(kFrameOptionLossless));
-  SetFrameCacheJPEGQuality(m_JPEGQuality);
-#ifdef CASKWEL_HAS_RUN_LENGTH_CODER
-  const uint32_t threshold = GetRunLengthRepeatThreshold();
-  if (HasLoadOption(kFrameOptionRunLength) && HasLoadOption(kFrameOptionRunLengthAllCopy))
-    SetRunLengthRepeatThreshold(kAllCopyRepeatThreshold);
-#endif
   if (HasLoadOption(kFrameOptionCentreHotSpot)) {
     AddFrameFilter(&local, kFilterCentreHotSpot);
   } else {
@@ -125,6 +116,19 @@ bool CStandAloneFrame::Load(const char* folder, const char* name, FrameFilter* c
   } else {
     RemoveFrameFilter(&local, kFilterCrop);
   }
+}
+
+bool CStandAloneFrame::Load(const char* folder, const char* name, FrameFilter* chain, bool useCacheFolder,
+                            uint32_t openFlags) {
+  FrameFilter local(kFilterHead);
+  MakeLoadFilters(chain, local);
+  SetFrameCacheLossless(HasLoadOption(kFrameOptionLossless));
+  SetFrameCacheJPEGQuality(m_JPEGQuality);
+#ifdef CASKWEL_HAS_RUN_LENGTH_CODER
+  const uint32_t threshold = GetRunLengthRepeatThreshold();
+  if (HasLoadOption(kFrameOptionRunLength) && HasLoadOption(kFrameOptionRunLengthAllCopy))
+    SetRunLengthRepeatThreshold(kAllCopyRepeatThreshold);
+#endif
 
   const bool ok = CFrame::Load(folder, name, &local, useCacheFolder, openFlags);
 

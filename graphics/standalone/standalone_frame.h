@@ -56,6 +56,9 @@ class CStandAloneFrame : public CFrame {
   // ---- Loading ----
   bool Load(const char* folder, const char* name, FrameFilter* chain, bool useCacheFolder,
             uint32_t openFlags) override;
+  // The options as edits of a copy of `chain` (the default load chain when
+  // null) into `local`, an empty chain head.
+  void MakeLoadFilters(const FrameFilter* chain, FrameFilter& local) const;
   // "Load Black Biased" forces "Blend Black Bias" whatever the file said.
   void OnLoaded(CObjectResultSlot* slot) override;
 
