@@ -1,10 +1,9 @@
 #include "graphics/graphics_catalogs.h"
 
-#include "graphics/cache/frame_cache.h"
-
 namespace {
 
 int32_t g_CacheDepth = 0;
+bool g_CacheModeByte = false;
 bool g_SequenceCompression = true;
 FrameLoadRoute g_FrameLoadRoute = nullptr;
 SequenceLoadRoute g_SequenceLoadRoute = nullptr;
@@ -17,11 +16,11 @@ const char* GetFrameOverlayKind() { return "FOO"; }
 
 void SetFrameCacheMode(int32_t depth, bool modeByte) {
   g_CacheDepth = depth;
-  SetFrameCompression(modeByte);
+  g_CacheModeByte = modeByte;
 }
 
 const char* GetFrameCacheExtension() {
-  if (IsFrameCompressionOn()) return "FRAME";
+  if (g_CacheModeByte) return "FRAME";
   switch (g_CacheDepth) {
     case 0:
     case 8: return "frm";

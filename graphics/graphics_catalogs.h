@@ -32,12 +32,10 @@ const char* GetFrameSourceExtensions();     // "TGA,RLA"
 const char* GetFrameSideFileExtension();    // "txt"
 const char* GetFrameOverlayKind();          // "FOO"
 // The screen depth the caches are made for (0: not set yet) and the frame
-// cache's mode byte, which is the frame compression switch
-// (SetFrameCompression). Start-up sets them when the screen exists.
+// cache's mode byte. Start-up sets them when the screen exists.
 void SetFrameCacheMode(int32_t depth, bool modeByte);
-// "FRAME" while frame compression is on (the start-up state); else "frm"
-// for 8 bits or no depth yet, "frm16", "frm24", "frm32"; null for any other
-// depth.
+// "frm" for 8 bits or no depth yet, "frm16", "frm24", "frm32"; "FRAME" when
+// the mode byte is set; null for any other depth.
 const char* GetFrameCacheExtension();
 // On by default; "/NoCompression" clears it.
 void SetSequenceCompression(bool on);

@@ -112,16 +112,24 @@ bool CFrame::Load(const char* folder, const char* name, FrameFilter* chain, bool
 
   std::unique_ptr<CFrameImageIO> source;
   bool rebuild = false;
+  const uint64_t cacheTime = GetFileTimeByName(cache.GetText(), flags, kFileTimeLastWrite);
   if (!inArchive) {
+    // Newer than the cache: with no archive mounted that is a plain time
+    // comparison, taken from one reading of the cache's time.
+    const bool mounted = AreArchivesMounted();
+    auto newer = [&](const char* file, uint32_t fileFlags) {
+      if (mounted) return IsNewer(file, fileFlags, cache.GetText(), flags);
+      return GetFileTimeByName(file, fileFlags, kFileTimeLastWrite) > cacheTime;
+    };
     CString dashed("-");
     dashed.AppendText(name);
     source.reset(FindFrameImageFile(folder, dashed.GetText(), flags));
     if (!source) source.reset(FindFrameImageFile(folder, name, flags));
-    if (source) rebuild = IsNewer(source->GetFileName().GetText(), flags, cache.GetText(), flags);
-    if (GetScreenBitDepth() == 8) rebuild = rebuild || IsNewer(kGamePaletteStampFile, 0, cache.GetText(), flags);
+    if (source) rebuild = newer(source->GetFileName().GetText(), flags);
+    if (GetScreenBitDepth() == 8) rebuild = rebuild || newer(kGamePaletteStampFile, 0);
     CString side;
     side.SetPathWithExtension(folder, name, ".txt");
-    rebuild = rebuild || IsNewer(side.GetText(), flags, cache.GetText(), flags);
+    rebuild = rebuild || newer(side.GetText(), flags);
     // Without a source image a rebuild falls to the cache and its ".Frame".
     if (rebuild && source) return BuildFromSource(*this, source.get(), folder, name, chain, cache, flags);
   }
@@ -131,7 +139,7 @@ bool CFrame::Load(const char* folder, const char* name, FrameFilter* chain, bool
     // A missing ".Frame" says nothing about the body: it stays current.
     const CString compressed = GetFrameCompressedCachePath(folder, name);
     const uint64_t compressedTime = GetFileTimeByName(compressed.GetText(), 0, kFileTimeLastWrite);
-    stale = compressedTime != 0 && compressedTime != GetFileTimeByName(cache.GetText(), flags, kFileTimeLastWrite);
+    stale = compressedTime != 0 && compressedTime != cacheTime;
   }
   if (!stale) {
     CFile file;

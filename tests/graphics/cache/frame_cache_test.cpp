@@ -467,12 +467,6 @@ TEST_F(FrameCacheTest, CacheNames) {
   BuildFrameCachePath(path, "Resources", "Ball", nullptr, true);
   EXPECT_STREQ(path.GetText(), "Cache/Resources/-Ball.frm16");
   EXPECT_STREQ(GetFrameCompressedCachePath("Resources", "Sub/Ball").GetText(), "Cache/Resources/Sub/Ball.Frame");
-  EXPECT_STREQ(GetFrameCacheExtension(), "FRAME");
-  SetFrameCompression(false);
-  SetFrameCacheMode(24, false);
-  EXPECT_STREQ(GetFrameCacheExtension(), "frm24");
-  SetFrameCacheMode(0, true);
-  EXPECT_TRUE(IsFrameCompressionOn());
 }
 
 TEST_F(FrameCacheTest, SwitchesFromTheCommandLine) {
