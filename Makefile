@@ -1,7 +1,7 @@
 # Shortcuts for developers; the README's two commands are ./run.sh and
 # ./test.sh, which need nothing but bash on a fresh Debian machine.
 
-.PHONY: run test bench clean
+.PHONY: run test bench fuzz clean
 
 run:
 	./run.sh $(ARGS)
@@ -15,5 +15,9 @@ bench:
 	cmake --build build-bench -j $$(nproc)
 	for b in build-bench/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
 
+# The fuzz targets for a while each: make fuzz ARGS="-t 600 -p 3"
+fuzz:
+	tools/fuzz.sh $(ARGS)
+
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-fuzz

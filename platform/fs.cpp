@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -513,15 +515,83 @@ bool RenamePath(std::string_view from, std::string_view to) noexcept {
   return true;
 }
 
+namespace {
+
+// Bytes the disk takes before it acts as full; negative: no limit.
+std::atomic<int64_t> g_bytes_until_full{-1};
+
+// The file a save of `os_path` replaces: symbolic links followed to the end
+// of their chain (a relative link target counts from the link's folder).
+// Empty for a chain longer than 40 links or a link that cannot be read.
+std::string FollowLinks(std::string os_path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st{};
+    if (lstat(os_path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return os_path;
+    std::string target(PATH_MAX, '\0');
+    ssize_t n = readlink(os_path.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size()) return {};
+    target.resize(static_cast<size_t>(n));
+    if (target.front() != '/') {
+      size_t slash = os_path.rfind('/');
+      target.insert(0, slash == std::string::npos ? std::string() : os_path.substr(0, slash + 1));
+    }
+    os_path = std::move(target);
+  }
+  return {};
+}
+
+// Makes a rename in the folder of `os_path` reach the disk.
+void SyncFolderOf(const std::string& os_path) {
+  size_t slash = os_path.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string(".") : os_path.substr(0, slash + 1);
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
 File OpenFile(std::string_view path, OpenMode mode) noexcept {
   File f;
   std::string os = Resolve(path);
+  if (mode == OpenMode::Replace) {
+    std::string target = FollowLinks(os);
+    if (target.empty()) return f;
+    struct stat st{};
+    const bool exists = stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) return f;  // folders, devices, pipes and sockets stay as they are
+    size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    static std::atomic<unsigned> counter{0};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+      // Long names fall back to a short one that still fits the folder's name limit.
+      const std::string stem = name.size() <= 200 ? "." + name : std::string(".save");
+      temp = folder + stem + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+      fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0 && errno != EEXIST) return f;
+    }
+    if (fd < 0) return f;
+    if ((exists && fchmod(fd, st.st_mode & 07777) != 0) || !(f.file_ = fdopen(fd, "w+b"))) {
+      close(fd);
+      unlink(temp.c_str());
+      return f;
+    }
+    ForgetFolderOf(temp);
+    f.replace_target_ = std::move(target);
+    f.replace_temp_ = std::move(temp);
+    return f;
+  }
   const char* how = "rbe";
   switch (mode) {
     case OpenMode::Read: how = "rbe"; break;
     case OpenMode::Update: how = "r+be"; break;
     case OpenMode::Create: how = "w+be"; break;
     case OpenMode::Append: how = "a+be"; break;
+    case OpenMode::Replace: break;
   }
   bool may_create = mode == OpenMode::Create || mode == OpenMode::Append;
   bool existed = may_create && access(os.c_str(), F_OK) == 0;
@@ -536,15 +606,40 @@ File OpenFile(std::string_view path, OpenMode mode) noexcept {
   return f;
 }
 
+bool ReplaceFileContents(std::string_view path, const void* data, size_t size) noexcept {
+  File file = OpenFile(path, OpenMode::Replace);
+  if (!file.IsOpen()) return false;
+  if (size != 0 && file.Write(data, size) != size) {
+    file.Discard();
+    return false;
+  }
+  return file.Close();
+}
+
+void SimulateDiskFullAfter(int64_t bytes) noexcept { g_bytes_until_full.store(bytes < 0 ? -1 : bytes); }
+
 File::~File() { Close(); }
 
-File::File(File&& other) noexcept : file_(std::exchange(other.file_, nullptr)), last_(other.last_) {}
+File::File(File&& other) noexcept
+    : file_(std::exchange(other.file_, nullptr)),
+      last_(other.last_),
+      write_failed_(other.write_failed_),
+      replace_target_(std::move(other.replace_target_)),
+      replace_temp_(std::move(other.replace_temp_)) {
+  other.replace_target_.clear();
+  other.replace_temp_.clear();
+}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
     file_ = std::exchange(other.file_, nullptr);
     last_ = other.last_;
+    write_failed_ = other.write_failed_;
+    replace_target_ = std::move(other.replace_target_);
+    replace_temp_ = std::move(other.replace_temp_);
+    other.replace_target_.clear();
+    other.replace_temp_.clear();
   }
   return *this;
 }
@@ -564,7 +659,15 @@ size_t File::Read(void* data, size_t count) noexcept {
 
 size_t File::Write(const void* data, size_t count) noexcept {
   if (count == 0 || !PrepareFor(LastOp::Write)) return 0;
-  return std::fwrite(data, 1, count, file_);
+  size_t allowed = count;
+  const int64_t left = g_bytes_until_full.load(std::memory_order_relaxed);
+  if (left >= 0) {
+    allowed = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(count)));
+    g_bytes_until_full.store(left - static_cast<int64_t>(allowed), std::memory_order_relaxed);
+  }
+  const size_t done = allowed == 0 ? 0 : std::fwrite(data, 1, allowed, file_);
+  if (done < count) write_failed_ = true;
+  return done;
 }
 
 bool File::Seek(int64_t offset, SeekFrom from) noexcept {
@@ -602,12 +705,43 @@ bool File::Flush() noexcept {
   return last_ != LastOp::Write || std::fflush(file_) == 0;
 }
 
-bool File::Close() noexcept {
-  if (!file_) return true;
+bool File::CloseStream() noexcept {
   bool ok = std::fclose(file_) == 0;
   file_ = nullptr;
   last_ = LastOp::None;
+  write_failed_ = false;
   return ok;
+}
+
+bool File::Close() noexcept {
+  if (!file_) return true;
+  if (replace_temp_.empty()) return CloseStream();
+  // The bytes reach the disk before the new file takes the target's name.
+  bool ok = std::fflush(file_) == 0 && !std::ferror(file_) && !write_failed_ && fsync(fileno(file_)) == 0;
+  ok = CloseStream() && ok;
+  ok = ok && rename(replace_temp_.c_str(), replace_target_.c_str()) == 0;
+  if (ok)
+    SyncFolderOf(replace_target_);
+  else
+    unlink(replace_temp_.c_str());
+  ForgetFolderOf(replace_temp_);
+  ForgetFolderOf(replace_target_);
+  replace_temp_.clear();
+  replace_target_.clear();
+  return ok;
+}
+
+void File::Discard() noexcept {
+  if (!file_) return;
+  if (replace_temp_.empty()) {
+    CloseStream();
+    return;
+  }
+  CloseStream();
+  unlink(replace_temp_.c_str());
+  ForgetFolderOf(replace_temp_);
+  replace_temp_.clear();
+  replace_target_.clear();
 }
 
 }  // namespace platform

@@ -31,6 +31,15 @@
 //   - DOS stamps are local time both ways, so a pack and unpack round trip is
 //     exact (to the stamp's two-second resolution) in every time zone.
 //   - Read-only means the owner write bit is clear.
+//   - Saving (OpenMode::Replace, ReplaceFileContents) never writes over a
+//     file in place: the bytes go to a new file in the target's folder,
+//     which is flushed to the disk and then renamed over the target, so a
+//     crash or a full disk leaves the old file or the new one, never a mix.
+//     A symbolic link is followed to the file it names, which is replaced
+//     beside itself, and the link stays a link. An existing target that is
+//     not a regular file (a folder, device, pipe or socket) is refused and
+//     left alone. The new file keeps the old one's permission bits (a new
+//     file gets 0666 less the umask).
 //   - Every descriptor opened here is close-on-exec. No exception leaves this
 //     header's functions; failures are reported by the result only.
 #pragma once
@@ -167,6 +176,10 @@ enum class OpenMode {
   Update,  // existing file, reading and writing from the start
   Create,  // created or emptied, reading and writing (mode 0666 less umask)
   Append,  // created when missing; every write goes to the end; reading too
+  // A save: reading and writing a new, empty file that replaces the target
+  // when Close succeeds (see the model above). A write that came up short
+  // makes Close answer false and leave the target as it was.
+  Replace,
 };
 
 enum class SeekFrom { Begin, Current, End };
@@ -196,20 +209,42 @@ class File {
   // Sets the length; the position stays where it was.
   bool Truncate(int64_t size) noexcept;
   bool Flush() noexcept;
-  // False when buffered data could not be written. Harmless when closed.
+  // False when buffered data could not be written. A Replace file is
+  // flushed to the disk and renamed over its target here; false when any
+  // write came up short or the rename failed (the target is then as it
+  // was). Harmless when closed.
   bool Close() noexcept;
+  // Closes without saving: a Replace file's new bytes are dropped and the
+  // target is not touched. Other files simply close.
+  void Discard() noexcept;
 
  private:
   friend File OpenFile(std::string_view path, OpenMode mode) noexcept;
   enum class LastOp : uint8_t { None, Read, Write };
   bool PrepareFor(LastOp op) noexcept;
+  bool CloseStream() noexcept;
 
   std::FILE* file_ = nullptr;
   LastOp last_ = LastOp::None;
+  bool write_failed_ = false;
+  std::string replace_target_;  // Replace: the file to replace (OS path)
+  std::string replace_temp_;    // Replace: the new file beside it (OS path)
 };
 
 // A closed File when the file cannot be opened in that mode or the path is a
-// folder.
+// folder (for Replace: or names anything but a regular file).
 File OpenFile(std::string_view path, OpenMode mode) noexcept;
+
+// Saves `size` bytes as the whole file through OpenMode::Replace. False when
+// the target is refused or any step fails; the target is then untouched.
+bool ReplaceFileContents(std::string_view path, const void* data, size_t size) noexcept;
+
+// ---------------------------------------------------------------------------
+// Testing
+
+// Makes the disk act as full after `bytes` more bytes have been written
+// through File (every file, every mode): later writes come up short. A
+// negative count turns the simulation off (the start state).
+void SimulateDiskFullAfter(int64_t bytes) noexcept;
 
 }  // namespace platform

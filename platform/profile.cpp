@@ -208,7 +208,8 @@ struct Parsed {
   Stamp stamp;
   int64_t read_ns = 0;
   mode_t mode = 0;
-  std::vector<Line> lines;
+  std::string bytes;  // the file as read, to tell an unchanged file from a changed one
+  std::shared_ptr<const std::vector<Line>> lines;  // shared by reads of the same bytes
 };
 
 struct ProfileCache {
@@ -221,15 +222,21 @@ ProfileCache& Cache() {
   return *cache;
 }
 
-bool ReadAll(int fd, std::string* out) {
-  char buf[16384];
+// The whole file, read into one block sized by `size_hint` (it grows when
+// the file does).
+bool ReadAll(int fd, size_t size_hint, std::string* out) {
+  out->resize(size_hint + 1);
+  size_t done = 0;
   for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
+    if (done == out->size()) out->resize(out->size() * 2);
+    ssize_t n = read(fd, out->data() + done, out->size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
-    if (n == 0) return true;
-    out->append(buf, static_cast<size_t>(n));
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
   }
+  out->resize(done);
+  return true;
 }
 
 // Profile paths are engine text (Windows-1252); the disk's names are UTF-8.
@@ -244,68 +251,32 @@ std::shared_ptr<const Parsed> Load(ProfileCache& cache, const std::string& path)
     cache.files.erase(path);
     return nullptr;
   }
+  std::shared_ptr<const Parsed> cached;
   auto it = cache.files.find(path);
   if (it != cache.files.end()) {
     const Parsed& p = *it->second;
     if (p.stamp == StampOf(st) && TakenWellAfterChange(p.read_ns, p.stamp.mtime_ns, p.stamp.ctime_ns))
       return it->second;
+    cached = it->second;
     cache.files.erase(it);
   }
   int fd = open(os_path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   auto parsed = std::make_shared<Parsed>();
-  std::string bytes;
-  bool ok = fstat(fd, &st) == 0 && (parsed->read_ns = RealtimeNowNs(), ReadAll(fd, &bytes));
+  bool ok = fstat(fd, &st) == 0 &&
+            (parsed->read_ns = RealtimeNowNs(), ReadAll(fd, static_cast<size_t>(st.st_size), &parsed->bytes));
   close(fd);
   if (!ok) return nullptr;
   parsed->stamp = StampOf(st);
   parsed->mode = st.st_mode & 07777;
-  parsed->lines = Parse(bytes);
+  // A file read again (changed, or too lately changed to trust its stamp)
+  // that holds the same bytes parses the same: the lines are taken over.
+  if (cached && cached->bytes == parsed->bytes)
+    parsed->lines = cached->lines;
+  else
+    parsed->lines = std::make_shared<const std::vector<Line>>(Parse(parsed->bytes));
   cache.files[path] = parsed;
   return parsed;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Replaces the file at a resolved path with `bytes` through a temporary
-// file in the same folder. `mode` < 0 keeps the default mode of a new file.
-bool ReplaceFile(const std::string& path, const std::string& bytes, long mode) {
-  std::string target = path;
-  struct stat lst{};
-  if (lstat(OsPath(path).c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    // Write through a link to the file it names, keeping the link.
-    char* real = realpath(OsPath(path).c_str(), nullptr);
-    if (!real) return false;
-    target = Utf8ToCp1252(real);
-    std::free(real);
-  }
-  size_t slash = target.find_last_of('/');
-  std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-
-  static std::atomic<unsigned> counter{0};
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = folder + "." + base + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    fd = open(OsPath(temp).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  bool ok = (mode < 0 || fchmod(fd, static_cast<mode_t>(mode)) == 0) && WriteAll(fd, bytes) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && RenamePath(temp, target);
-  if (!ok) unlink(OsPath(temp).c_str());
-  return ok;
 }
 
 bool ValidName(std::string_view s) { return s.find_first_of("\r\n") == std::string_view::npos; }
@@ -333,10 +304,11 @@ std::string GetProfileString(std::string_view file, std::string_view section, st
     std::lock_guard<std::mutex> lock(cache.mutex);
     std::shared_ptr<const Parsed> parsed = Load(cache, path);
     if (parsed) {
-      long header = FindSection(parsed->lines, Fold(Trim(section)));
+      const std::vector<Line>& lines = *parsed->lines;
+      long header = FindSection(lines, Fold(Trim(section)));
       long last_key = 0;
-      long at = header < 0 ? -1 : FindKey(parsed->lines, header, Fold(Trim(key)), &last_key);
-      if (at >= 0) result = Unquote(parsed->lines[static_cast<size_t>(at)].value);
+      long at = header < 0 ? -1 : FindKey(lines, header, Fold(Trim(key)), &last_key);
+      if (at >= 0) result = Unquote(lines[static_cast<size_t>(at)].value);
     }
   }
   if (buffer_size > 0 && result.size() > buffer_size - 1) result.resize(buffer_size - 1);
@@ -375,7 +347,7 @@ bool WriteProfileString(std::string_view file, std::string_view section, std::st
   std::shared_ptr<const Parsed> parsed = Load(cache, path);
   if (!parsed && PathExists(path)) return false;  // there but unreadable
   if (parsed && (parsed->mode & S_IWUSR) == 0) return false;  // read-only
-  std::vector<Line> lines = parsed ? parsed->lines : std::vector<Line>{};
+  std::vector<Line> lines = parsed ? *parsed->lines : std::vector<Line>{};
 
   Line entry;
   entry.text = std::string(k) + "=" + std::string(value);
@@ -408,8 +380,8 @@ bool WriteProfileString(std::string_view file, std::string_view section, std::st
   }
 
   std::string bytes = Serialize(lines);
-  if (parsed && bytes == Serialize(parsed->lines)) return true;
-  if (!ReplaceFile(path, bytes, parsed ? static_cast<long>(parsed->mode) : -1)) return false;
+  if (parsed && bytes == parsed->bytes) return true;
+  if (!ReplaceFileContents(path, bytes.data(), bytes.size())) return false;
   cache.files.erase(path);
   Load(cache, path);  // the new text becomes the cached parse
   return true;

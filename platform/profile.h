@@ -21,9 +21,10 @@
 //   - Writes create what is missing (a new section at the end of the file, a
 //     new key after its section's last key line) and replace an existing
 //     key's line in place; every other line stays byte for byte. New and
-//     replaced lines end with CRLF. Each write reaches the disk before it
-//     returns and is atomic: the new text goes to a temporary file in the
-//     same folder, with the old file's mode, which then replaces the file. A
+//     replaced lines end with CRLF. Each write is a save of the whole text
+//     through ReplaceFileContents (platform/fs.h): on the disk before it
+//     returns, atomic, through a symbolic link to the file it names, with
+//     the old file's mode; a target that is not a regular file is refused. A
 //     write that would not change the file's bytes leaves the file alone.
 //   - Parsed files are cached per path and read again when the file's
 //     modification time, size or identity changes (and for two seconds after
@@ -58,7 +59,7 @@ int GetProfileInt(std::string_view file, std::string_view section, std::string_v
 
 // Writes "key=value" into the section. False when the file cannot be
 // written (a read-only file is refused, as on Windows: callers clear the
-// attribute first), or when the text would break the file's structure: an empty
+// attribute first; so is a target that is not a regular file), or when the text would break the file's structure: an empty
 // section or key, a line break in any of the three, a key holding "=" or
 // starting with ";" or "[".
 bool WriteProfileString(std::string_view file, std::string_view section, std::string_view key,

@@ -7,12 +7,14 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev zlib1g-dev libjpeg62-turbo-dev libfreetype-dev
   libvorbis-dev libogg-dev
+  clang libclang-rt-dev llvm  # the fuzz targets (tools/fuzz.sh)
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev  # the peer of the image decoding bench
   libpixman-1-dev  # a benchmark peer of the pixel routines
   zip unzip
   python3-pil  # image files of another tool for the TGA reader's tests
   xvfb xauth xdotool  # the game's own test on a virtual X display
+  x11-apps x11-utils openbox  # the screen test: xwd, xprop and a window manager
 )
 
 missing=()

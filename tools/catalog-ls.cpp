@@ -13,35 +13,23 @@
 #include "foundation/archives/archive_tree.h"
 #include "objects/catalogs/catalog.h"
 #include "objects/classes/object.h"
-#include "platform/dialog.h"
-#include "platform/platform.h"
-#include "platform/process.h"
+#include "tools/tool_support.h"
 
 namespace {
 
-// Fatal reports are captured by the null back-end; show them before leaving.
-void PrintReportsAndLeave(int code) {
-  for (const platform::CapturedBox& box : platform::TakeCapturedBoxes())
-    std::fprintf(stderr, "%s\n%s\n", box.caption.c_str(), box.text.c_str());
-}
+constexpr const char kUsage[] =
+    "usage: catalog-ls GAMEFOLDER FOLDER KINDS\n"
+    "  GAMEFOLDER: the game's folder, which holds \"Data\"\n"
+    "  FOLDER: the catalog's folder below the data folder (\"Resources\", \"Resources|Fonts\")\n"
+    "  KINDS: file kinds without the dot, separated by commas (\"Background\", \"TGA,RLA\")\n"
+    "Exit code 0 on success, 1 for a missing or wrong game folder, 2 for a wrong command line.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: catalog-ls GAMEFOLDER FOLDER KINDS\n"
-                         "  FOLDER: the catalog's folder below the data folder (\"Resources\", \"Resources|Fonts\")\n"
-                         "  KINDS: file kinds without the dot, separated by commas (\"Background\", \"TGA,RLA\")\n");
-    return 2;
-  }
-  platform::InstallNullBackend();
-  platform::SetCommandLine(argc, argv);
-  platform::SetExitInterceptor(&PrintReportsAndLeave);
-  if (!platform::SetCurrentFolder(std::string(argv[1]))) {
-    std::fprintf(stderr, "catalog-ls: cannot enter the game folder \"%s\"\n", argv[1]);
-    return 1;
-  }
-  MountZipArchives("Data");
+  if (const int code = tools::StartTool(argc, argv, 3, kUsage); code >= 0) return code;
+  if (!tools::EnterGameFolder("catalog-ls", argv[1])) return 1;
+  tools::MountGameArchives("catalog-ls");
 
   {
     CVirtualArrayOf<CObject> catalog(argv[3]);

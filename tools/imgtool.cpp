@@ -3,7 +3,9 @@
 // Loads a test pattern or a raw pixel file into a frame, blits it through a
 // registered blit type ("Normal", ...) at an opacity onto a canvas of a
 // chosen depth over a checkerboard, and writes the canvas as an 8-bit RGB
-// PNG (a small writer over zlib). Run with --help for the options.
+// PNG (a small writer over zlib). `imgtool dump` instead codes the picture
+// as run-length streams and prints every stream's codes row by row, so a
+// person can read what the coder made. Run with --help for the options.
 #include <zlib.h>
 
 #include <algorithm>
@@ -20,12 +22,14 @@
 #include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/frame.h"
+#include "graphics/rle/rle_coder.h"
 #include "platform/platform.h"
 
 namespace {
 
 const char kHelp[] =
     "usage: imgtool [options] OUTPUT.png\n"
+    "       imgtool dump [source options] [coding options]\n"
     "\n"
     "Draws a source picture through a blit type onto a canvas and writes the\n"
     "canvas as a PNG.\n"
@@ -51,7 +55,20 @@ const char kHelp[] =
     "\n"
     "8-bit frames use a 3-3-2 palette (8 reds x 8 greens x 4 blues).\n"
     "A pair of depths the blit type has no routine for leaves the canvas as it\n"
-    "was (the tool says so).\n";
+    "was (the tool says so).\n"
+    "\n"
+    "dump: codes the source as run-length streams and prints each stream's\n"
+    "rows (the source options above; the pattern's default size is 32x16):\n"
+    "  skip N               N pixels left untouched\n"
+    "  literal N            N pixels follow (with --payload: their bytes)\n"
+    "  repeat N of P        one pixel P (hex bytes) drawn N times\n"
+    "Coding options:\n"
+    "  --mode bands|alpha   32-bit coding: five alpha bands or opaque and soft\n"
+    "                       streams (default alpha)\n"
+    "  --target D           the depth the frame is meant for: 8, 16, 24 or 32\n"
+    "                       (default 16)\n"
+    "  --threshold N        repeat runs only when longer than N (default 8)\n"
+    "  --payload            print the bytes of literal runs too\n";
 
 [[noreturn]] void Fail(const std::string& text) {
   std::fprintf(stderr, "imgtool: %s\n", text.c_str());
@@ -144,6 +161,167 @@ Rgba PatternPixel(const std::string& name, int32_t x, int32_t y, int32_t w, int3
           static_cast<uint8_t>(255 * fx)};
 }
 
+// ---- The source picture ----
+
+struct SourceOptions {
+  std::string pattern = "gradient";
+  std::string rawPath;
+  int32_t rawW = 0, rawH = 0, rawD = 0;
+  int32_t width = 96, height = 64, depth = 32;
+};
+
+// Takes one source option and its values; false when `arg` is none.
+template <typename Next>
+bool ParseSourceOption(const std::string& arg, Next next, SourceOptions& o) {
+  if (arg == "--pattern") {
+    o.pattern = next();
+    if (o.pattern != "gradient" && o.pattern != "rings" && o.pattern != "bars")
+      Fail("unknown pattern \"" + o.pattern + "\"");
+  } else if (arg == "--raw") {
+    o.rawPath = next();
+    const char* shape = next();
+    if (std::sscanf(shape, "%dx%dx%d", &o.rawW, &o.rawH, &o.rawD) != 3 || o.rawW <= 0 || o.rawH <= 0 ||
+        o.rawW > 8192 || o.rawH > 8192 || !ValidDepth(o.rawD))
+      Fail(std::string("--raw: \"") + shape + "\" is not WIDTHxHEIGHTxDEPTH with depth 8, 16, 24 or 32");
+  } else if (arg == "--size") {
+    if (!ParseSize(next(), &o.width, &o.height)) Fail("--size: expected WIDTHxHEIGHT");
+  } else if (arg == "--source-depth") {
+    o.depth = std::atoi(next());
+    if (!ValidDepth(o.depth)) Fail("--source-depth: 8, 16, 24 or 32");
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void MakeSource(CFrame& source, const SourceOptions& o) {
+  if (!o.rawPath.empty()) {
+    source.Create(o.rawW, o.rawH, o.rawD);
+    const size_t bytes = static_cast<size_t>(o.rawW) * o.rawH * (o.rawD / 8);
+    FILE* f = std::fopen(o.rawPath.c_str(), "rb");
+    if (!f) Fail(o.rawPath + ": cannot open");
+    const size_t got = std::fread(source.GetPixels(), 1, bytes, f);
+    std::fclose(f);
+    if (got != bytes)
+      Fail(o.rawPath + ": holds " + std::to_string(got) + " bytes, " + std::to_string(bytes) + " expected");
+  } else {
+    source.Create(o.width, o.height, o.depth);
+    for (int32_t y = 0; y < o.height; ++y)
+      for (int32_t x = 0; x < o.width; ++x) Store(source, x, y, PatternPixel(o.pattern, x, y, o.width, o.height));
+  }
+}
+
+// ---- dump ----
+
+std::string Hex(const uint8_t* bytes, int32_t count) {
+  std::string out;
+  char digits[3];
+  for (int32_t i = 0; i < count; ++i) {
+    std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
+    out += digits;
+  }
+  return out;
+}
+
+uint32_t LengthWord(const uint8_t* stream) {
+  return static_cast<uint32_t>(stream[0] | stream[1] << 8 | stream[2] << 16) | static_cast<uint32_t>(stream[3]) << 24;
+}
+
+// Prints one stream's rows; every read is checked against the length word.
+void DumpStream(const char* name, const uint8_t* stream, const int32_t* rows, int32_t width, int32_t height,
+                int32_t bytes, bool payload) {
+  if (!stream) {
+    std::printf("%s: none\n", name);
+    return;
+  }
+  const uint32_t length = LengthWord(stream);
+  std::printf("%s: %u bytes\n", name, length);
+  for (int32_t y = 0; y < height; ++y) {
+    uint32_t p = static_cast<uint32_t>(rows[y]);
+    std::printf("  row %d @%u:", y, p);
+    int32_t x = 0;
+    while (x < width) {
+      if (p >= length) {
+        std::printf(" <stream ends>");
+        break;
+      }
+      const uint8_t c = stream[p++];
+      const bool skip = (c & kRleSkipBit) != 0;
+      const bool literal = !skip && (c & kRleLiteralBit) != 0;
+      const int32_t n = skip ? c & kRleSkipMask : c & kRleCountMask;
+      const int32_t payloadBytes = skip ? 0 : (literal ? n : 1) * bytes;
+      if (n == 0 || p + static_cast<uint32_t>(payloadBytes) > length) {
+        std::printf(" <bad code %02x>", c);
+        break;
+      }
+      if (skip)
+        std::printf(" skip %d", n);
+      else if (literal && payload)
+        std::printf(" literal %d [%s]", n, Hex(stream + p, payloadBytes).c_str());
+      else if (literal)
+        std::printf(" literal %d", n);
+      else
+        std::printf(" repeat %d of %s", n, Hex(stream + p, bytes).c_str());
+      p += static_cast<uint32_t>(payloadBytes);
+      x += n;
+    }
+    std::printf("\n");
+  }
+}
+
+int RunDump(int argc, char** argv) {
+  SourceOptions source;
+  source.width = 32;
+  source.height = 16;
+  int32_t mode = kRleAlphaCoding, target = 16;
+  bool payload = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto next = [&]() -> const char* {
+      if (i + 1 >= argc) Fail(arg + ": missing value (see --help)");
+      return argv[++i];
+    };
+    if (ParseSourceOption(arg, next, source)) continue;
+    if (arg == "--mode") {
+      const std::string value = next();
+      if (value != "bands" && value != "alpha") Fail("--mode: bands or alpha");
+      mode = value == "bands" ? kRleBandCoding : kRleAlphaCoding;
+    } else if (arg == "--target") {
+      target = std::atoi(next());
+      if (!ValidDepth(target)) Fail("--target: 8, 16, 24 or 32");
+    } else if (arg == "--threshold") {
+      const char* text = next();
+      char* end = nullptr;
+      const long threshold = std::strtol(text, &end, 10);
+      if (!*text || *end || threshold < 0 || threshold > 1000) Fail("--threshold: expected 0 to 1000");
+      SetRunLengthRepeatThreshold(static_cast<uint32_t>(threshold));
+    } else if (arg == "--payload") {
+      payload = true;
+    } else {
+      Fail("dump: unknown option " + arg + " (see --help)");
+    }
+  }
+  InitColorTables("Palettes", "GamePalette");
+  SetUpPalette();
+  CFrame frame;
+  MakeSource(frame, source);
+  const int32_t depth = frame.GetBitDepth();
+  if (!EncodeRunLengthFrame(frame, mode, target, false) || !IsRunLengthKind(frame.GetFormatFlags())) {
+    std::printf("not coded: a %d-bit frame in %s mode is not coded for a %d-bit target\n", depth,
+                mode == kRleBandCoding ? "bands" : "alpha", target);
+    return 1;
+  }
+  const int32_t w = frame.GetWidth(), h = frame.GetHeight(), bytes = frame.GetBytesPerPixel();
+  std::printf("%d x %d, %d-bit, kind %u, repeat threshold %u\n", w, h, frame.GetBitDepth(),
+              frame.GetFormatFlags() & kFrameKindMask, GetRunLengthRepeatThreshold());
+  DumpStream("main stream", frame.GetPixels(), frame.GetRowOffsets(), w, h, bytes, payload);
+  DumpStream("stream 1", frame.GetStream1(), frame.GetStream1RowOffsets(), w, h, bytes, payload);
+  DumpStream("stream 2", frame.GetStream2(), frame.GetStream2RowOffsets(), w, h, bytes, payload);
+  DumpStream("stream 3", frame.GetStream3(), frame.GetStream3RowOffsets(), w, h, bytes, payload);
+  DumpStream("stream 4", frame.GetStream4(), frame.GetStream4RowOffsets(), w, h, bytes, payload);
+  return 0;
+}
+
 // ---- PNG ----
 
 void PutBE32(std::vector<uint8_t>& out, uint32_t v) {
@@ -190,8 +368,10 @@ bool WritePng(const char* path, int32_t width, int32_t height, const std::vector
 
 int main(int argc, char** argv) {
   platform::InstallNullBackend();
-  std::string pattern = "gradient", rawPath, blitName = "Normal", output;
-  int32_t rawW = 0, rawH = 0, rawD = 0, width = 96, height = 64, sourceDepth = 32, canvasDepth = 16;
+  if (argc > 1 && std::string(argv[1]) == "dump") return RunDump(argc, argv);
+  SourceOptions sourceOptions;
+  std::string blitName = "Normal", output;
+  int32_t canvasDepth = 16;
   int32_t canvasW = 0, canvasH = 0, atX = 16, atY = 16;
   float opacity = 1.0f;
   bool list = false;
@@ -206,20 +386,7 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--list") {
       list = true;
-    } else if (arg == "--pattern") {
-      pattern = next();
-      if (pattern != "gradient" && pattern != "rings" && pattern != "bars") Fail("unknown pattern \"" + pattern + "\"");
-    } else if (arg == "--raw") {
-      rawPath = next();
-      const char* shape = next();
-      if (std::sscanf(shape, "%dx%dx%d", &rawW, &rawH, &rawD) != 3 || rawW <= 0 || rawH <= 0 || rawW > 8192 ||
-          rawH > 8192 || !ValidDepth(rawD))
-        Fail(std::string("--raw: \"") + shape + "\" is not WIDTHxHEIGHTxDEPTH with depth 8, 16, 24 or 32");
-    } else if (arg == "--size") {
-      if (!ParseSize(next(), &width, &height)) Fail("--size: expected WIDTHxHEIGHT");
-    } else if (arg == "--source-depth") {
-      sourceDepth = std::atoi(next());
-      if (!ValidDepth(sourceDepth)) Fail("--source-depth: 8, 16, 24 or 32");
+    } else if (ParseSourceOption(arg, next, sourceOptions)) {
     } else if (arg == "--canvas-depth") {
       canvasDepth = std::atoi(next());
       if (!ValidDepth(canvasDepth)) Fail("--canvas-depth: 8, 16, 24 or 32");
@@ -255,20 +422,7 @@ int main(int argc, char** argv) {
 
   // The source.
   CFrame source;
-  if (!rawPath.empty()) {
-    source.Create(rawW, rawH, rawD);
-    const size_t bytes = static_cast<size_t>(rawW) * rawH * (rawD / 8);
-    FILE* f = std::fopen(rawPath.c_str(), "rb");
-    if (!f) Fail(rawPath + ": cannot open");
-    const size_t got = std::fread(source.GetPixels(), 1, bytes, f);
-    std::fclose(f);
-    if (got != bytes)
-      Fail(rawPath + ": holds " + std::to_string(got) + " bytes, " + std::to_string(bytes) + " expected");
-  } else {
-    source.Create(width, height, sourceDepth);
-    for (int32_t y = 0; y < height; ++y)
-      for (int32_t x = 0; x < width; ++x) Store(source, x, y, PatternPixel(pattern, x, y, width, height));
-  }
+  MakeSource(source, sourceOptions);
 
   // The canvas: a grey checkerboard.
   if (canvasW == 0) canvasW = source.GetWidth() + 32, canvasH = source.GetHeight() + 32;

@@ -5,7 +5,8 @@
 // extension ("*" for every name) below FOLDER ("." for the data folder
 // itself), loose files first, then archive members, each name once. Each
 // line is the name, its size and where a read takes it from ("disk" or the
-// archive file). The mounted archives are listed on stderr first.
+// archive file). The mounted archives are listed on stderr first, and so is
+// every main or add-on archive that the game would skip as damaged.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,17 +17,16 @@
 #include "foundation/files/disk.h"
 #include "foundation/files/file_enumeration.h"
 #include "foundation/files/file_spec.h"
-#include "platform/dialog.h"
-#include "platform/platform.h"
-#include "platform/process.h"
+#include "tools/tool_support.h"
 
 namespace {
 
-// Fatal reports are captured by the null back-end; show them before leaving.
-void PrintReportsAndLeave(int code) {
-  for (const platform::CapturedBox& box : platform::TakeCapturedBoxes())
-    std::fprintf(stderr, "%s\n%s\n", box.caption.c_str(), box.text.c_str());
-}
+constexpr const char kUsage[] =
+    "usage: vfs-ls GAMEFOLDER FOLDER EXT\n"
+    "  GAMEFOLDER: the game's folder, which holds \"Data\"\n"
+    "  FOLDER: a folder below the data folder, \".\" for the data folder itself\n"
+    "  EXT: an extension without the dot, \"*\" for every name\n"
+    "Exit code 0 on success, 1 for a missing or wrong game folder, 2 for a wrong command line.\n";
 
 class Listing : public CFileNameList {
  public:
@@ -63,21 +63,10 @@ void PrintArchives(const CZipArchiveTreeNode& node, int layer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: vfs-ls GAMEFOLDER FOLDER EXT\n"
-                         "  FOLDER: a folder below the data folder, \".\" for the data folder itself\n"
-                         "  EXT: an extension without the dot, \"*\" for every name\n");
-    return 2;
-  }
-  platform::InstallNullBackend();
-  platform::SetCommandLine(argc, argv);
-  platform::SetExitInterceptor(&PrintReportsAndLeave);
-  if (!platform::SetCurrentFolder(std::string(argv[1]))) {
-    std::fprintf(stderr, "vfs-ls: cannot enter the game folder \"%s\"\n", argv[1]);
-    return 1;
-  }
+  if (const int code = tools::StartTool(argc, argv, 3, kUsage); code >= 0) return code;
+  if (!tools::EnterGameFolder("vfs-ls", argv[1])) return 1;
 
-  MountZipArchives("Data");
+  tools::MountGameArchives("vfs-ls");
   CZipArchiveTree& tree = GetZipArchiveTree();
   for (int i = 0; i < tree.GetLayerCount(); ++i) PrintArchives(*tree.GetLayer(i), i);
   std::fflush(stderr);

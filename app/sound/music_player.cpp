@@ -37,7 +37,8 @@ int32_t CMusicList::Find(const char* name, int32_t hint) {
   if (found >= 0) return found;
   CString other = OtherSoundExtension(name);
   if (!other.IsEmpty()) found = FindIndex(other, hint);
-  return found;
+  if (found >= 0) return found;
+  return FindAlias(name);
 }
 
 // ---- The player --------------------------------------------------------------------

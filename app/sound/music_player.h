@@ -6,7 +6,8 @@
 //     play order (at the end of a round it reshuffles so that the next
 //     round does not start with the track played last). Find looks a name up
 //     with letter case ignored, and a ".wav" name that is missing finds the
-//     ".ogg" file of that name, and the reverse.
+//     ".ogg" file of that name, and the reverse; a name still not found is
+//     looked up among the list's aliases.
 //   - CMusicPlayer plays through one CMusicStream. It does nothing until a
 //     track is requested (RequestTrack enables it); from then on every
 //     Service starts the requested track, or the next of the shuffle when

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/sound/sound_device.h"
+#include "foundation/files/file_hook.h"
 #include "foundation/system/settings.h"
 
 struct CMusicStream::State {
@@ -242,7 +243,11 @@ bool CMusicStream::Start(const char* name, int32_t offset, bool loop) {
   };
   if (!platform::IsAudioOutputOpen()) return fail();
   DropSources();
-  st->current = OpenSoundSource(name, kOpenFlags);
+  {
+    // A streamed track is not one of the files the program requests.
+    CFileHookPause pause("Stream sound");
+    st->current = OpenSoundSource(name, kOpenFlags);
+  }
   if (!st->current) return fail();
   m_trackName = CString(name);
   st->current->ReserveScratch();

@@ -13,6 +13,8 @@
 //   - A second track may be queued and mixed into the first sample by sample
 //     at a level (1: the current only, 0: the queued only); it must have the
 //     current track's format. SwitchToNext makes it the current track.
+//   - Start opens its track inside the file-hook pause "Stream sound"
+//     (foundation/files/file_hook.h): the requested-file hook is not told.
 //   - Volume: -10000 for a stream volume of -3333 or less, else
 //     clamp(master + stream volume, -10000, 0); the effects factor does not
 //     apply.

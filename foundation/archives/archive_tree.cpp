@@ -46,10 +46,6 @@ std::unique_ptr<CFileStream> HookOpenMember(const char* name, uint32_t flags) {
   return GetZipArchiveTree().OpenFile(name, flags);
 }
 
-std::unique_ptr<CFileStream> HookOpenAppend(const char* archive, const char* member, uint32_t flags) {
-  return OpenZipAppendStream(archive, member);
-}
-
 void InstallSeams() {
   ArchiveHooks hooks;
   hooks.is_mounted = &HookIsMounted;
@@ -60,7 +56,6 @@ void InstallSeams() {
   SetArchiveHooks(&hooks);
   ArchiveStreamHooks streams;
   streams.open_member = &HookOpenMember;
-  streams.open_append = &HookOpenAppend;
   streams.exists = &HookExists;
   SetArchiveStreamHooks(&streams);
 }

@@ -153,6 +153,18 @@ void AppendLocalHeader(RecordWriter& out, const CZipEntry& entry) {
 
 // The general-purpose flag that says sizes and CRC follow the data.
 constexpr uint16_t kDataDescriptorFlag = 0x0008;
+// The general-purpose flag of an encrypted member.
+constexpr uint16_t kEncryptedFlag = 0x0001;
+
+[[noreturn]] void ReportEncryptedMember(const CString& path, const char* member, size_t length) {
+  CString text;
+  text.Format("%s holds the encrypted member \"", path.GetText());
+  text.AppendChars(member, static_cast<int>(length));
+  text.AppendText(
+      "\".  The game cannot read encrypted members: all zip archives must be created without a password and with "
+      "compression set to none.");
+  ReportFatalDataErrorAndExit("Encrypted Zip File Found", text.GetText());
+}
 
 }  // namespace
 
@@ -232,8 +244,11 @@ void CZipArchive::SortEntries() {
                    });
   m_nameIndex.resize(m_entries.size());
   for (size_t i = 0; i < m_nameIndex.size(); ++i) m_nameIndex[i] = static_cast<uint32_t>(i);
-  std::stable_sort(m_nameIndex.begin(), m_nameIndex.end(), [this](uint32_t a, uint32_t b) {
-    return CompareTextNoCase(m_entries[a]->name.GetText(), m_entries[b]->name.GetText()) < 0;
+  // A name held twice (appended again, or so made) is found as the member
+  // later in the file: the one written last, which a rewrite keeps last.
+  std::sort(m_nameIndex.begin(), m_nameIndex.end(), [this](uint32_t a, uint32_t b) {
+    const int order = CompareTextNoCase(m_entries[a]->name.GetText(), m_entries[b]->name.GetText());
+    return order < 0 || (order == 0 && a > b);
   });
 }
 
@@ -304,6 +319,11 @@ bool CZipArchive::ReadDirectory() {
     entry->localHeaderOffset = Get32(p + 42);
     const size_t record_size = size_t{kZipDirectoryEntrySize} + entry->nameLength + extra_length + comment_length;
     if (at + record_size > directory.size()) return false;
+    // An encrypted member's bytes are not its data (and a stored one carries
+    // a 12-byte header more): refused before its sizes are judged.
+    if (entry->flags & kEncryptedFlag) {
+      ReportEncryptedMember(m_path, reinterpret_cast<const char*>(p + kZipDirectoryEntrySize), entry->nameLength);
+    }
     if (entry->method != 0) ReportCompressedMember(m_path);
     // A stored member holds exactly its bytes.
     if (entry->compressedSize != entry->uncompressedSize) return false;

@@ -9,7 +9,9 @@
 //   - Names: every entry is known by its full name, the archive's name prefix
 //     (the folder it is mounted at, ending with "/", or empty) followed by the
 //     member name. Lookups ignore letter case. A name whose folder does not
-//     start with the prefix is not in this archive.
+//     start with the prefix is not in this archive. A name held by two
+//     members is found as the one later in the file (the newer: an append
+//     or a rewrite puts a member last).
 //   - Data offsets come from each member's own local header (its signature is
 //     checked and its own name and extra lengths are used), so archives made
 //     by common tools, whose local extra fields differ from the directory's,
@@ -21,7 +23,8 @@
 //     Init of an eager archive answers false; a lazy archive whose directory
 //     fails when it is first needed ends the process with the "FATAL ERROR IN
 //     ZIP" report. A member stored with compression ends the process with the
-//     "Compressed Zip File Found" report.
+//     "Compressed Zip File Found" report; an encrypted member (general-purpose
+//     flag bit 0) with the "Encrypted Zip File Found" report, which names it.
 //   - Rewriting (OpenEntry with FILE_CREATE, writable archives only): the
 //     entry is emptied and moved to the end of the data area, the stream
 //     writes its new data there, and when the stream closes the entry's CRC
@@ -140,7 +143,7 @@ class CZipArchive {
 
   // Reads the directory (the archive file is opened with the open flags plus
   // FILE_READ and 0x400). False when the file does not open or is damaged;
-  // a compressed member ends the process with its report.
+  // a compressed or encrypted member ends the process with its report.
   bool ZipArchive_Open();
 
   // ---- Look-ups (the directory is read first when needed; a failure there

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/archives/zip.h"
 #include "foundation/files/compressed_block.h"
 #include "foundation/files/disk.h"
+#include "foundation/files/file_hook.h"
 #include "foundation/system/profiler.h"
 
 namespace {
@@ -106,9 +108,9 @@ std::unique_ptr<CFileStream> OpenFileStream(const char* name, uint32_t flags) {
       return OpenDiskFileStream(name, flags);
     }
     if (const char* separator = std::strchr(name, ';')) {
-      if (std::strlen(name) + 1 > kMaxPathBytes || g_archive_streams.open_append == nullptr) return nullptr;
+      if (std::strlen(name) + 1 > kMaxPathBytes) return nullptr;
       const CString archive(name, static_cast<int>(separator - name));
-      return g_archive_streams.open_append(archive.GetText(), separator + 1, flags);
+      return OpenZipAppendStream(archive.GetText(), separator + 1);
     }
     if (ArchivesAnswer(flags)) {
       if (auto member = OpenArchiveMember(name, flags)) return member;
@@ -143,6 +145,7 @@ CFile::~CFile() { CFile::Close(); }
 
 bool CFile::Open(const char* name, uint32_t flags) {
   if (name == nullptr || *name == 0) return false;
+  ReportRequestedFile(name, flags);
   Close();
   m_requestedName.AssignText(name);
   m_keptName.Empty();
@@ -222,13 +225,16 @@ bool CFile::Close() {
   if (m_stream == nullptr) return true;
   bool ok = true;
   if (m_keptName.IsNotEmpty() && m_stream->IsMemory()) {
-    // A compressed write: the collected bytes become one block in the real
-    // file now.
+    // A compressed write: the collected bytes become one block, made in
+    // memory first so that a failed compression never reaches the file.
     auto* memory = static_cast<CMemoryStream*>(m_stream.get());
+    CFile packed;
+    packed.Attach(std::make_unique<CMemoryStream>(), FILE_READ | FILE_WRITE);
+    ok = WriteCompressedBlock(packed, memory->GetData(), static_cast<uint32_t>(memory->GetSize()),
+                              kCompressedFileLevel);
     CFile target;
-    if (target.Open(m_keptName.GetText(), m_openFlags & ~(FILE_COMPRESSED | FILE_IN_MEMORY))) {
-      ok = WriteCompressedBlock(target, memory->GetData(), static_cast<uint32_t>(memory->GetSize()),
-                                kCompressedFileLevel);
+    if (ok && target.Open(m_keptName.GetText(), m_openFlags & ~(FILE_COMPRESSED | FILE_IN_MEMORY))) {
+      ok = packed.CopyTo(target);
       ok = target.Close() && ok;
     } else {
       ok = false;

@@ -10,10 +10,14 @@
 //   - Search order for reading: archive members an enumeration has reported,
 //     then the disk (base-joined path, then the name as given), then any
 //     archive member. For writing: with FILE_CREATE a name "archive;member"
-//     appends a member to that archive; else an existing archive member is
-//     rewritten in place, else the disk file is created. Without FILE_CREATE
-//     an existing disk file is updated. The archive layer plugs in through
-//     SetArchiveStreamHooks; until then every archive step finds nothing.
+//     appends a member to that archive file on disk (mounted or not); else
+//     an existing archive member is rewritten in place, else the disk file
+//     is saved: the bytes go to a new file that replaces the old one when
+//     the file closes, so an interrupted or failed save leaves the old file
+//     (platform::OpenMode::Replace). Without FILE_CREATE an existing disk
+//     file is updated in place. The mounted archives plug in through
+//     SetArchiveStreamHooks; until then every step that asks the mounted
+//     archives finds nothing.
 //   - FILE_IN_MEMORY loads the whole file into a CMemoryStream at open.
 //     FILE_COMPRESSED reads inflate one compressed block (compressed_block.h)
 //     into memory, or give the plain file from offset 0 when it does not
@@ -184,6 +188,8 @@ std::unique_ptr<CFileStream> OpenFileStream(const char* name, uint32_t flags);
 std::unique_ptr<CFileStream> OpenDiskFileStream(const char* name, uint32_t flags);
 
 // ---- The archive seam ----
+// (Appending a member to an archive file, "archive;member", needs no mounted
+// archive: CFile calls the zip layer for it directly.)
 
 // What CFile asks of the archive layer. Each entry may be null (that step
 // then finds nothing). Streams are handed over owned.
@@ -192,9 +198,6 @@ struct ArchiveStreamHooks {
   // FILE_PRE_ENUMERATED only members an enumeration has reported answer;
   // with FILE_WRITE and FILE_CREATE an existing member is rewritten.
   std::unique_ptr<CFileStream> (*open_member)(const char* name, uint32_t flags) = nullptr;
-  // A stream that appends a new member to the archive file on disk.
-  std::unique_ptr<CFileStream> (*open_append)(const char* archive, const char* member,
-                                              uint32_t flags) = nullptr;
   // Whether a mounted archive holds the name.
   bool (*exists)(const char* name, uint32_t flags) = nullptr;
 };

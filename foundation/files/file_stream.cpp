@@ -125,7 +125,8 @@ bool CFileStream::OpenDisk(const char* path, uint32_t flags) {
     if ((flags & FILE_APPEND) != 0) {
       mode = platform::OpenMode::Append;
     } else if ((flags & FILE_CREATE) != 0) {
-      mode = platform::OpenMode::Create;
+      mode = platform::OpenMode::Replace;  // a save: the old file stays until Close
+
     } else {
       mode = platform::OpenMode::Update;
     }

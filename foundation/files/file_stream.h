@@ -59,7 +59,8 @@ class CFileStream {
 
   // Disk kind: opens `path` (an already complete disk path) in the mode
   // that the CFile open flags ask for: reading; updating an existing file
-  // (FILE_WRITE); creating or emptying it (FILE_WRITE with FILE_CREATE); or
+  // (FILE_WRITE); saving it anew (FILE_WRITE with FILE_CREATE: a new file
+  // that replaces the old one at Close, platform::OpenMode::Replace); or
   // appending (FILE_WRITE with FILE_APPEND). True when a handle was opened;
   // the stream then owns it.
   bool OpenDisk(const char* path, uint32_t flags);

@@ -172,3 +172,14 @@ CString& CFolderFileList::GetItemNameString(CString& out, uint32_t index) const 
   out.AssignText(name ? name : "");
   return out;
 }
+
+// ---- Aliases ----
+
+int32_t CFolderFileList::FindAlias(const char* name) {
+  return m_Aliases.Find(name, [this](const char* item) { return CVirtualArray::VirtualArray_Find(item, -1); });
+}
+
+int32_t CFolderFileList::VirtualArray_Find(const char* name, int32_t hint) {
+  const int32_t index = CVirtualArray::VirtualArray_Find(name, hint);
+  return index != -1 ? index : FindAlias(name);
+}

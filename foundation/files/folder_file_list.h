@@ -13,6 +13,10 @@
 //     stays as it was, and a name already played is not played twice.
 //   - Each fill builds a folder tree of the names (folder_tree.h) for list
 //     boxes.
+//   - A folder list has an alias table (virtual_array_aliases.h): the C text
+//     find (VirtualArray_Find, and so FindOrFail and GetNext) tries the names
+//     first and then the aliases; the CString find (FindIndex) does not.
+//     Aliases outlive fills and are resolved by the item's name.
 //
 // Threads: main thread only.
 #pragma once
@@ -27,6 +31,7 @@
 #include "foundation/files/folder_tree.h"
 #include "foundation/text/string.h"
 #include "foundation/lists/virtual_array.h"
+#include "foundation/lists/virtual_array_aliases.h"
 
 class CFileNameCatalog : public CVirtualArray, public CFileNameList {
  public:
@@ -90,15 +95,25 @@ class CFolderFileList : public CVirtualArray {
   const CString& GetFolderText() const { return m_Folder; }
   int GetMode() const { return m_Mode; }
 
+  // ---- Aliases ----
+  // The item must be in the list (the not-found report otherwise).
+  void AddAlias(const char* alias, const char* item_name) { m_Aliases.Add(*this, alias, item_name); }
+  // The item an alias names; -1 when no alias matches.
+  int32_t FindAlias(const char* name);
+  uint32_t GetAliasCount() const { return m_Aliases.GetCount(); }
+
   // ---- CVirtualArray ----
   const char* GetItemName(uint32_t index) const override;  // null past the end
   CString& GetItemNameString(CString& out, uint32_t index) const override;
   uint32_t GetCount() const override { return m_Names.GetCount(); }
   CVirtualArrayFolderTree* GetFolderTree() override { return m_Tree.get(); }
+  // The names, then the aliases.
+  int32_t VirtualArray_Find(const char* name, int32_t hint = -1) override;
 
  private:
   class Receiver;
 
+  CVirtualArrayAliases m_Aliases;
   CString m_Folder;        // at most 255 characters
   CStringArray m_Names;    // relative to the folder
   IntArray m_Order;        // name indices, one per name

@@ -80,8 +80,7 @@ CString& CurrentReferrerName() {
   return s_Name;
 }
 
-int32_t CVirtualArray::GetUniqueID() const {
-  if (m_ListId != -1) return m_ListId;
+int32_t CVirtualArray::AssignUniqueID() const {
   if (g_FreeIds.count > 0) {
     m_ListId = g_FreeIds.data[--g_FreeIds.count];
   } else {

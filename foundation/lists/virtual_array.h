@@ -124,7 +124,7 @@ class CVirtualArray {
 
   // ---- Identity and order ----
   // The list id, assigned on the first call.
-  int32_t GetUniqueID() const;
+  int32_t GetUniqueID() const { return m_ListId != -1 ? m_ListId : AssignUniqueID(); }
   bool IsSorted() const { return m_Sorted != 0; }
   void SetSorted(bool sorted) { m_Sorted = sorted ? 1 : 0; }
 
@@ -145,6 +145,7 @@ class CVirtualArray {
   // Shows the report and ends the process with exit code -1.
   [[noreturn]] void FailNotFound(const char* name);
 
+  int32_t AssignUniqueID() const;
   mutable int32_t m_ListId = -1;
   uint8_t m_Sorted = 0;
 };

@@ -18,7 +18,6 @@ constexpr const char* kUnicodeText =
     "Error 368:  A UNICODE string was found where the code was expecting an ASCII string. This is a "
     "bug in ht e programming.";
 
-uint32_t LowMask(uint32_t n) { return n >= 32 ? 0xFFFFFFFFu : (1u << n) - 1u; }
 
 bool StartsWithWideMark(const uint8_t* p) { return p[0] == 0xFF && p[1] == 0xFE; }
 
@@ -109,7 +108,6 @@ bool CCatalogIndexMap::ReceiveMessage(CMessage& message) {
 
 // ---- Stream --------------------------------------------------------------------
 
-uint32_t BitLength(uint32_t value) { return static_cast<uint32_t>(std::bit_width(value)); }
 
 // ---- Buffer control --------------------------------------------------------
 
@@ -118,6 +116,8 @@ void CMessageStream::Clear() {
   m_ReadPos = 0;
   m_UnreadBits = 0;
   m_FreeBits = 0;
+  m_Stopped = false;
+  m_StopReason.Empty();
 }
 
 void CMessageStream::AppendBytes(const void* data, uint32_t n) {
@@ -168,8 +168,10 @@ bool CMessageStream::BeginMessage(const CStreamHandler* handler, int /*kind*/) {
   return false;
 }
 
-void CMessageStream::DispatchNext() {
+bool CMessageStream::DispatchNext() {
+  if (m_Stopped) return false;
   AlignRead();
+  const uint64_t start = uint64_t{m_ReadPos} * 8;
   const int32_t index = ReadItemIndex(m_HandlerCatalogue);
   CStreamHandler* handler = GetHandler(static_cast<uint32_t>(index));
   // No handler: the stream named none (an empty name, which the catalogue
@@ -177,6 +179,20 @@ void CMessageStream::DispatchNext() {
   if (!handler) FailHandlerName("");
   m_CurrentHandler = handler;
   handler->Read(*this);
+  if (uint64_t{m_ReadPos} * 8 - m_UnreadBits > start) return true;
+  Stop();
+  return false;
+}
+
+void CMessageStream::Stop() {
+  m_StopReason.Format(
+      "Stopped reading the message stream at byte %u of %u: a message of type \"%s\" read no data, so the same "
+      "message would be read for ever.  The recording is damaged or ends early; the rest of it is not played.",
+      m_ReadPos, m_Length, CurrentHandlerName());
+  m_Stopped = true;
+  m_ReadPos = m_Length;
+  m_UnreadBits = 0;
+  ShowMessageBox("Message stream stopped", m_StopReason.GetText());
 }
 
 const char* CMessageStream::CurrentHandlerName() const {
@@ -215,6 +231,16 @@ void CMessageStream::WriteItemIndex(int32_t index, const CVirtualArray& catalogu
   // notice: the table grows along rather than being indexed past its end.
   while (entries.GetCount() <= item) entries.Add(-1);
   entries[item] = 0;
+}
+
+void CMessageStream::WriteItemReference(int32_t index, const CVirtualArray& catalogue) {
+  WriteBool(index < 0);
+  if (index >= 0) WriteItemIndex(index, catalogue);
+}
+
+int32_t CMessageStream::ReadItemReference(CVirtualArray& catalogue) {
+  if (ReadBool()) return -1;
+  return ReadItemIndex(catalogue);
 }
 
 namespace {
@@ -364,30 +390,7 @@ uint32_t CMessageStream::FindTerminator(uint32_t start, uint32_t unit) const {
 
 // ---- Bits ------------------------------------------------------------------
 
-void CMessageStream::WriteBits(uint32_t value, uint32_t n) {
-  if (n > 32) n = 32;
-  if (n == 0) return;
-  uint32_t v = value & LowMask(n);
-  if (m_FreeBits) {
-    const uint32_t take = std::min(m_FreeBits, n);
-    m_Buffer[m_Length - 1] |= static_cast<uint8_t>((v & LowMask(take)) << (8 - m_FreeBits));
-    v = take >= 32 ? 0 : v >> take;
-    n -= take;
-    m_FreeBits -= take;
-    if (n == 0) return;
-  }
-  // The last byte is full now: whole bytes, then a partial one. Locals keep
-  // the byte stores from forcing the fields to be reloaded.
-  Reserve((n + 7) / 8);
-  uint8_t* out = m_Buffer + m_Length;
-  const uint32_t bytes = (n + 7) / 8;
-  for (uint32_t i = 0; i < bytes; ++i, v >>= 8) out[i] = static_cast<uint8_t>(v);
-  m_Length += bytes;
-  m_FreeBits = (8 - n % 8) % 8;
-}
-
-uint32_t CMessageStream::ReadBits(uint32_t n) {
-  if (n > 32) n = 32;
+uint32_t CMessageStream::ReadBitsNearTheEnd(uint32_t n) {
   uint64_t result = 0;
   uint32_t got = 0;
   if (m_UnreadBits && n) {
@@ -414,34 +417,8 @@ uint32_t CMessageStream::ReadBits(uint32_t n) {
   return static_cast<uint32_t>(result);
 }
 
-void CMessageStream::WriteTruncatedBinary(uint32_t c, uint32_t maxValue) {
-  if (maxValue == 0) return;
-  if (c > maxValue) c = maxValue;
-  const uint32_t d = BitLength(maxValue);
-  if (maxValue == LowMask(d)) {
-    WriteBits(c, d);
-    return;
-  }
-  const uint32_t h = 1u << (d - 1);
-  WriteBits(c & (h - 1), d - 1);
-  // Values below maxValue - (h - 1) and from h upward share their low bits
-  // and are told apart by one more bit.
-  if (c < maxValue - (h - 1) || c > h - 1) WriteBits(c >= h ? 1u : 0u, 1);
-}
-
-uint32_t CMessageStream::ReadTruncatedBinary(uint32_t maxValue) {
-  if (maxValue == 0) return 0;
-  const uint32_t d = BitLength(maxValue);
-  if (maxValue == LowMask(d)) return ReadBits(d);
-  const uint32_t h = 1u << (d - 1);
-  uint32_t v = ReadBits(d - 1);
-  if (v < maxValue - (h - 1) && ReadBits(1)) v += h;  // v + h <= maxValue
-  return v;
-}
-
 // ---- Raw fields ------------------------------------------------------------
 
-void CMessageStream::WriteByte(uint8_t value) { PutBytes(&value, 1); }
 
 void CMessageStream::WriteInt32(int32_t value) {
   const auto u = static_cast<uint32_t>(value);
@@ -462,7 +439,6 @@ void CMessageStream::WritePair(int32_t a, int32_t b) {
   WriteInt32(b);
 }
 
-bool CMessageStream::ReadByte(uint8_t& value) { return GetBytes(&value, 1); }
 
 bool CMessageStream::ReadInt32(int32_t& value) {
   uint8_t b[4];
@@ -555,9 +531,23 @@ namespace {
 // The offset from min of a coordinate rounded half to even and clamped to
 // min..max (NaN counts as min).
 uint32_t PackedOffset(float value, int32_t min, int32_t max) {
-  double v = std::nearbyint(static_cast<double>(value));
+  // Clamped first (both bounds are whole numbers, so rounding then stays
+  // inside them), then rounded in the current rounding mode, as nearbyint
+  // does: adding and taking away 1.5 * 2^23 (2^52 for doubles) leaves no
+  // fraction bits. Bounds within 2^22 are exact as floats, so the common
+  // (playfield) case needs no doubles.
+  constexpr int32_t kFloatExact = 1 << 22;
+  if (min > -kFloatExact && max < kFloatExact) {
+    float f = value;
+    if (!(f >= static_cast<float>(min))) f = static_cast<float>(min);
+    if (f > static_cast<float>(max)) f = static_cast<float>(max);
+    f = (f + 0x1.8p23f) - 0x1.8p23f;
+    return static_cast<uint32_t>(static_cast<int32_t>(f) - min);
+  }
+  double v = value;
   if (!(v >= min)) v = min;
   if (v > max) v = max;
+  v = (v + 0x1.8p52) - 0x1.8p52;
   return static_cast<uint32_t>(static_cast<int64_t>(v) - min);
 }
 

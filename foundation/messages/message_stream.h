@@ -37,13 +37,25 @@
 //   again).
 // - Fatal ends (report, exit code -1): a 16-bit text where 8-bit text is
 //   expected; a handler or item name the reader does not know, or a count
-//   above kMaxCatalogCount. The texts speak of a networked computer because a
+//   above kMaxCatalogCount; a message that consumed no data while data
+//   remains (read again, it would stop the replay for good). The texts speak of a networked computer because a
 //   stream is read like a message from a peer.
+// - A dispatch that reads no bit at all (its handler number and body took
+//   nothing, as past the end of the data or in damaged data) would be read
+//   again and again by a player: the stream stops instead. It shows the
+//   message box "Message stream stopped" with where and why, moves its read
+//   position to the end, and every later DispatchNext answers false until
+//   the stream is cleared.
+// - Item references that may name no item (index -1) travel with
+//   WriteItemReference / ReadItemReference: one bit that says "none", then
+//   the index as WriteItemIndex writes it.
 //
 // Threads: main thread only.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -150,7 +162,7 @@ class CCatalogIndexMap : public CVirtualArrayObserver {
 // ---- Stream --------------------------------------------------------------------
 
 // The number of bits needed to write `value` (0 for 0).
-uint32_t BitLength(uint32_t value);
+inline uint32_t BitLength(uint32_t value) { return static_cast<uint32_t>(std::bit_width(value)); }
 
 class CMessageStream {
  public:
@@ -171,8 +183,14 @@ class CMessageStream {
   // kind (2 drawing, 4 control) does not change what is written. False, and
   // nothing written, for a handler this stream did not select.
   bool BeginMessage(const CStreamHandler* handler, int kind);
-  // Reads one handler number and lets that handler read the body.
-  void DispatchNext();
+  // Reads one handler number and lets that handler read the body. False,
+  // with nothing read, once the stream has stopped; false, stopping it, when
+  // the dispatch read no bit (see the model).
+  bool DispatchNext();
+  // Whether a dispatch that read nothing stopped the stream, and the text it
+  // showed.
+  bool IsStopped() const { return m_Stopped; }
+  const CString& GetStopReason() const { return m_StopReason; }
   // The handler whose message is being read, or null before the first.
   CStreamHandler* GetCurrentHandler() const { return m_CurrentHandler; }
 
@@ -185,12 +203,17 @@ class CMessageStream {
   void WriteItemIndex(int32_t index, const CVirtualArray& catalogue);
   // The reader's own index of the item that was written.
   int32_t ReadItemIndex(CVirtualArray& catalogue);
+  // A reference that may be none: a bit (1: none, for any index below 0),
+  // then, for an item, WriteItemIndex. The reader answers -1 for none.
+  void WriteItemReference(int32_t index, const CVirtualArray& catalogue);
+  int32_t ReadItemReference(CVirtualArray& catalogue);
   // The dictionaries (null before the first use or ResetDictionaries).
   CCatalogIndexMap* GetReadMap() const { return m_ReadMap.get(); }
   CCatalogIndexMap* GetWriteMap() const { return m_WriteMap.get(); }
 
   // ---- Buffer control ----
-  // Length, read position and both bit counters become 0; the buffer stays.
+  // Length, read position and both bit counters become 0 and a stopped
+  // stream may be read again; the buffer stays.
   void Clear();
   // Appends raw bytes at a byte boundary (nothing for null data or n = 0);
   // the replay side loads a demo file this way.
@@ -205,21 +228,97 @@ class CMessageStream {
   uint32_t GetReadPosition() const { return m_ReadPos; }
 
   // ---- Bits ----
+  // (Inline: the recorder and the player call them for every field.)
   // The low n bits of value (n at most 32; higher bits are ignored).
-  void WriteBits(uint32_t value, uint32_t n);
-  uint32_t ReadBits(uint32_t n);
+  void WriteBits(uint32_t value, uint32_t n) {
+    if (n > 32) n = 32;
+    if (n == 0) return;
+    // One eight-byte store from the last byte that has free bits (whose
+    // free bits are 0) on: the bits go in above the used ones; the bytes
+    // after the new end are only scratch. The buffer keeps eight bytes of
+    // slack for it.
+    if (m_Capacity - m_Length < 8) Reserve(8);
+    const uint32_t used = m_FreeBits ? 8 - m_FreeBits : 0;
+    uint8_t* at = m_Buffer + m_Length - (used ? 1 : 0);
+    // The partial last byte comes from m_LastByte, not from memory just
+    // stored, so one write does not wait for the one before.
+    const uint64_t word = (used ? m_LastByte : 0u) | (static_cast<uint64_t>(value & LowMask(n)) << used);
+    Store64(at, word);
+    const uint32_t total = used + n;
+    m_Length = static_cast<uint32_t>(at - m_Buffer) + (total + 7) / 8;
+    m_FreeBits = (8 - total % 8) % 8;
+    m_LastByte = static_cast<uint8_t>(word >> (total & ~7u));
+  }
+  uint32_t ReadBits(uint32_t n) {
+    if (n > 32) n = 32;
+    // Inside the data: one eight-byte load from the byte that holds the
+    // next bit (at most 7 + 32 bits are needed).
+    const uint64_t bit = uint64_t{m_ReadPos} * 8 - m_UnreadBits;
+    if ((bit >> 3) + 8 > m_Length) return ReadBitsNearTheEnd(n);
+    const uint64_t word = Load64(m_Buffer + (bit >> 3)) >> (bit & 7);
+    const uint64_t end = bit + n;
+    m_ReadPos = static_cast<uint32_t>((end + 7) >> 3);
+    m_UnreadBits = static_cast<uint32_t>(uint64_t{m_ReadPos} * 8 - end);
+    return static_cast<uint32_t>(word) & LowMask(n);
+  }
   void WriteBool(bool value) { WriteBits(value ? 1u : 0u, 1); }
   bool ReadBool() { return ReadBits(1) != 0; }
   // c in 0..M (M >= 1; c is clamped to M) in the truncated binary code.
-  void WriteTruncatedBinary(uint32_t c, uint32_t maxValue);
-  uint32_t ReadTruncatedBinary(uint32_t maxValue);
+  void WriteTruncatedBinary(uint32_t c, uint32_t maxValue) {
+    if (maxValue == 0) return;
+    if (c > maxValue) c = maxValue;
+    const uint32_t d = BitLength(maxValue);
+    if (maxValue == LowMask(d)) return WriteBits(c, d);
+    const uint32_t h = 1u << (d - 1);
+    // The low d - 1 bits of c; values below maxValue - (h - 1) and from h
+    // upward share them and are told apart by one more bit above them.
+    // (Without branches: the values come in no order a predictor learns.)
+    const uint32_t extra = (c < maxValue - (h - 1)) | (c > h - 1);
+    WriteBits((c & (h - 1)) | (c & h), d - 1 + extra);
+  }
+  uint32_t ReadTruncatedBinary(uint32_t maxValue) {
+    if (maxValue == 0) return 0;
+    const uint32_t d = BitLength(maxValue);
+    if (maxValue == LowMask(d)) return ReadBits(d);
+    const uint32_t h = 1u << (d - 1);
+    const uint64_t bit = uint64_t{m_ReadPos} * 8 - m_UnreadBits;
+    if ((bit >> 3) + 8 > m_Length) {
+      uint32_t v = ReadBits(d - 1);
+      if (v < maxValue - (h - 1) && ReadBits(1)) v += h;  // v + h <= maxValue
+      return v;
+    }
+    // Inside the data: the d bits at once; the extra bit counts only for
+    // low bits below maxValue - (h - 1).
+    const auto word = static_cast<uint32_t>(Load64(m_Buffer + (bit >> 3)) >> (bit & 7));
+    const uint32_t low = word & (h - 1);
+    const uint32_t extra = low < maxValue - (h - 1);
+    const uint64_t end = bit + d - 1 + extra;
+    m_ReadPos = static_cast<uint32_t>((end + 7) >> 3);
+    m_UnreadBits = static_cast<uint32_t>(uint64_t{m_ReadPos} * 8 - end);
+    return low | (word & h & (0u - extra));
+  }
+
+  // The low n bits set (n up to 32).
+  static uint32_t LowMask(uint32_t n) { return n >= 32 ? 0xFFFFFFFFu : (1u << n) - 1u; }
 
   // ---- Raw fields (byte-aligned) ----
-  void WriteByte(uint8_t value);
+  void WriteByte(uint8_t value) {
+    if (m_Capacity == m_Length) return PutBytes(&value, 1);
+    m_FreeBits = 0;
+    m_Buffer[m_Length++] = value;
+  }
   void WriteInt32(int32_t value);
   void Write64(int64_t value);
   void WritePair(int32_t a, int32_t b);  // a then b; read back with two ReadInt32
-  bool ReadByte(uint8_t& value);
+  bool ReadByte(uint8_t& value) {
+    m_UnreadBits = 0;
+    if (m_ReadPos >= m_Length) {
+      value = 0;
+      return false;
+    }
+    value = m_Buffer[m_ReadPos++];
+    return true;
+  }
   bool ReadInt32(int32_t& value);
   bool Read64(int64_t& value);
 
@@ -248,6 +347,18 @@ class CMessageStream {
 
  private:
   void Reserve(uint32_t extra);       // room for `extra` more bytes
+  uint32_t ReadBitsNearTheEnd(uint32_t n);  // ReadBits within the last eight bytes or past the end
+  // Eight bytes as a little-endian number, and back.
+  static uint64_t Load64(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    return v;
+  }
+  static void Store64(uint8_t* p, uint64_t v) {
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    std::memcpy(p, &v, 8);
+  }
   void AlignWrite() { m_FreeBits = 0; }
   void AlignRead() { m_UnreadBits = 0; }
   void PutBytes(const void* data, uint32_t n);  // aligned append
@@ -261,6 +372,8 @@ class CMessageStream {
   [[noreturn]] void FailItemName(CVirtualArray& catalogue, const char* name);
   [[noreturn]] void FailHandlerName(const char* name);
   const char* CurrentHandlerName() const;
+  // Ends the reading of a stream whose dispatch read nothing.
+  void Stop();
 
   CPointerArray m_Handlers;  // the selected CStreamHandler*
   CStreamHandlerCatalogue m_HandlerCatalogue;
@@ -270,7 +383,10 @@ class CMessageStream {
   uint32_t m_UnreadBits = 0;  // 0..7 bits of the byte before m_ReadPos
   uint32_t m_Length = 0;      // bytes written
   uint32_t m_FreeBits = 0;    // 0..7 unused high bits of the last byte
+  uint8_t m_LastByte = 0;     // the last byte while it has free bits
   std::unique_ptr<CCatalogIndexMap> m_ReadMap;
   std::unique_ptr<CCatalogIndexMap> m_WriteMap;
   CStreamHandler* m_CurrentHandler = nullptr;
+  bool m_Stopped = false;
+  CString m_StopReason;
 };

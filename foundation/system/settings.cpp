@@ -44,9 +44,9 @@ void ClearReadOnly(const char* file) {
   if (platform::IsReadOnly(path)) platform::SetReadOnly(path, false);
 }
 
-void WriteValue(const char* file, const char* section, const char* key, const char* value) {
+bool WriteValue(const char* file, const char* section, const char* key, const char* value) {
   ClearReadOnly(file);
-  platform::WriteProfileString(OrEmpty(file), SectionName(section), WithoutMarkers(key), value);
+  return platform::WriteProfileString(OrEmpty(file), SectionName(section), WithoutMarkers(key), value);
 }
 
 }  // namespace
@@ -91,18 +91,18 @@ int ReadIniInt(const char* file, const char* section, const char* key, int fallb
   return platform::GetProfileInt(OrEmpty(file), SectionName(section), WithoutMarkers(key), fallback);
 }
 
-void WriteIniInt(const char* file, const char* section, const char* key, int value) {
+bool WriteIniInt(const char* file, const char* section, const char* key, int value) {
   char text[20];
   std::snprintf(text, sizeof text, "%d", value);
-  WriteValue(file, section, key, text);
+  return WriteValue(file, section, key, text);
 }
 
 bool ReadIniBool(const char* file, const char* section, const char* key, bool fallback) {
   return ReadIniInt(file, section, key, fallback ? 1 : 0) != 0;
 }
 
-void WriteIniBool(const char* file, const char* section, const char* key, bool value) {
-  WriteIniInt(file, section, key, value ? 1 : 0);
+bool WriteIniBool(const char* file, const char* section, const char* key, bool value) {
+  return WriteIniInt(file, section, key, value ? 1 : 0);
 }
 
 float ReadIniFloat(const char* file, const char* section, const char* key, float fallback) {
@@ -113,10 +113,10 @@ float ReadIniFloat(const char* file, const char* section, const char* key, float
   return static_cast<float>(std::strtod(value.c_str(), nullptr));
 }
 
-void WriteIniFloat(const char* file, const char* section, const char* key, float value) {
+bool WriteIniFloat(const char* file, const char* section, const char* key, float value) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-  WriteValue(file, section, key, text);
+  return WriteValue(file, section, key, text);
 }
 
 void ReadIniString(const char* file, const char* section, const char* key, char* buffer, int size) {
@@ -129,13 +129,15 @@ void ReadIniString(const char* file, const char* section, const char* key, char*
   size_t step = marked ? 2 : 1;
   size_t at = 0;
   for (char ch : value) {
-    if (at + step > room) break;
+    // The text ends at a zero byte, as the caller reads it; a marker copied
+    // before it would stand alone.
+    if (ch == '\0' || at + step > room) break;
     if (marked) buffer[at++] = kMarker;
     buffer[at++] = ch;
   }
   buffer[at] = '\0';
 }
 
-void WriteIniString(const char* file, const char* section, const char* key, const char* value) {
-  WriteValue(file, section, key, WithoutMarkers(value).c_str());
+bool WriteIniString(const char* file, const char* section, const char* key, const char* value) {
+  return WriteValue(file, section, key, WithoutMarkers(value).c_str());
 }

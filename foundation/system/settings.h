@@ -5,7 +5,9 @@
 //     and booleans as "%d", floats as "%g" (six significant digits). Reads
 //     give the caller's default for a missing file, section or key; a value
 //     that is not a number reads as 0 (false). Each setting is written when
-//     it changes; a write that cannot be done is dropped silently.
+//     it changes; every write answers whether it reached the file (false for
+//     a file that cannot be written, a target that is not a regular file,
+//     or a section or key the profile refuses).
 //   - Before every write a read-only file is made writable.
 //   - Leading blanks of a section name are skipped.
 //   - Bytes of value 1 never reach a file: they are removed from section
@@ -41,18 +43,18 @@ bool SelectSettingsFile(const char* title);
 // ---- Typed reads and writes ---------------------------------------------------
 
 int ReadIniInt(const char* file, const char* section, const char* key, int fallback);
-void WriteIniInt(const char* file, const char* section, const char* key, int value);
+bool WriteIniInt(const char* file, const char* section, const char* key, int value);
 
 // True when the stored integer is not 0.
 bool ReadIniBool(const char* file, const char* section, const char* key, bool fallback);
-void WriteIniBool(const char* file, const char* section, const char* key, bool value);
+bool WriteIniBool(const char* file, const char* section, const char* key, bool value);
 
 // A missing key gives the default as it survives "%g".
 float ReadIniFloat(const char* file, const char* section, const char* key, float fallback);
-void WriteIniFloat(const char* file, const char* section, const char* key, float value);
+bool WriteIniFloat(const char* file, const char* section, const char* key, float value);
 
 // Reads into `buffer` (`size` bytes with the terminator); the buffer's text
 // on entry is the default. The result always ends within the buffer; when
 // marked, a character and its marker byte go in together or not at all.
 void ReadIniString(const char* file, const char* section, const char* key, char* buffer, int size);
-void WriteIniString(const char* file, const char* section, const char* key, const char* value);
+bool WriteIniString(const char* file, const char* section, const char* key, const char* value);

@@ -18,6 +18,13 @@ namespace {
 
 const char* OrEmpty(const char* text) { return text ? text : ""; }
 
+// Open CRefuseFatalDataErrors scopes, and the last report made inside one.
+int g_RefusingScopes = 0;
+CRefusedData& LastRefusedReport() {
+  static CRefusedData report;
+  return report;
+}
+
 // The stored command line (see SetCommandLineString).
 std::string& StoredCommandLine() {
   static std::string line;
@@ -35,6 +42,10 @@ CString FatalReportCaption(const char* title) {
 }
 
 void ReportFatalDataError(const char* title, const char* text) {
+  if (g_RefusingScopes > 0) {
+    LastRefusedReport() = CRefusedData{CString(OrEmpty(title)), CString(OrEmpty(text))};
+    return;
+  }
   // The box must be seen and clickable: out of full screen, with the arrow.
   platform::LeaveFullScreen();
   platform::ShowSystemCursor(true);
@@ -42,7 +53,16 @@ void ReportFatalDataError(const char* title, const char* text) {
   platform::ShowSystemCursor(false);
 }
 
-void FatalExit() { platform::ExitProcess(-1); }
+void FatalExit() {
+  if (g_RefusingScopes > 0) throw CRefusedData(LastRefusedReport());
+  platform::ExitProcess(-1);
+}
+
+CRefuseFatalDataErrors::CRefuseFatalDataErrors() {
+  if (g_RefusingScopes++ == 0) LastRefusedReport() = CRefusedData{};
+}
+
+CRefuseFatalDataErrors::~CRefuseFatalDataErrors() { --g_RefusingScopes; }
 
 void ReportFatalDataErrorAndExit(const char* title, const char* text) {
   ReportFatalDataError(title, text);
@@ -94,10 +114,17 @@ CString CutAfterLastSeparator(const char* path) {
   return CString(path, static_cast<int>(cut - path) + 1);
 }
 
+CString CutAfterLastSlash(const char* path) {
+  path = OrEmpty(path);
+  const char* cut = std::strrchr(path, '/');
+  if (!cut) return CString(path);
+  return CString(path, static_cast<int>(cut - path) + 1);
+}
+
 bool GetExeFolder(CString& folder) {
   CString path;
   bool found = GetModulePath(path);
-  folder = found ? CutAfterLastSeparator(path.GetText()) : CString();
+  folder = found ? CutAfterLastSlash(path.GetText()) : CString();
   return found;
 }
 

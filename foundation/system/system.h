@@ -34,13 +34,37 @@ CString FatalReportCaption(const char* title);
 // returns once it is closed. Null texts count as empty.
 void ReportFatalDataError(const char* title, const char* text);
 // Ends the process with exit code -1 (seen as 255). Every caller of the fatal
-// report ends through here.
+// report ends through here. Inside a CRefuseFatalDataErrors scope it throws
+// CRefusedData instead (see below).
 [[noreturn]] void FatalExit();
 // The fatal report, then FatalExit.
 [[noreturn]] void ReportFatalDataErrorAndExit(const char* title, const char* text);
 
 // A plain box with an OK button; the box's result (1 for OK).
 int ShowMessageBox(const char* caption, const char* text);
+
+// ---- Data that may be refused ----------------------------------------------
+// Some data from outside must never end the program, however bad it is (an
+// object pasted from another running copy of the game). While a
+// CRefuseFatalDataErrors lives, a fatal data error neither shows its report
+// nor ends the process: the report's title and text are kept in a
+// CRefusedData, which FatalExit throws, and the code that set up the scope
+// catches it and answers that the data was refused. Everything on the way
+// must release what it holds when the exception passes (the readers own
+// what they make from the start). Scopes nest; the innermost catches.
+
+struct CRefusedData {
+  CString title;
+  CString text;
+};
+
+class CRefuseFatalDataErrors {
+ public:
+  CRefuseFatalDataErrors();
+  ~CRefuseFatalDataErrors();
+  CRefuseFatalDataErrors(const CRefuseFatalDataErrors&) = delete;
+  CRefuseFatalDataErrors& operator=(const CRefuseFatalDataErrors&) = delete;
+};
 
 // ---- Shell and other programs ----------------------------------------------
 
@@ -75,8 +99,12 @@ bool IsProcessRunning(ProcessHandle process);
 // `path` cut after its last "\", or after its last "/" when it has no "\";
 // a path without either is answered whole.
 CString CutAfterLastSeparator(const char* path);
-// The executable's folder (its path cut as above, so it ends with the
-// separator); false and empty when the path cannot be had.
+// `path` cut after its last "/"; a path without one is answered whole. The
+// executable's own path comes from the operating system, where only "/"
+// separates folders and "\" is a character of a name.
+CString CutAfterLastSlash(const char* path);
+// The executable's folder (its path cut after the last "/", so it ends with
+// the separator); false and empty when the path cannot be had.
 bool GetExeFolder(CString& folder);
 // The executable's full path; false and empty when it cannot be had.
 bool GetModulePath(CString& path);

@@ -176,7 +176,9 @@ int WriteFormatted(CString& s, int offset, int estimate, const char* format, va_
     }
   }
   va_end(again);
-  if (written < 0) buffer[offset] = 0;
+  // The block keeps the length with the text: the text ends where the C
+  // library ended it.
+  s.ReleaseBuffer(written < 0 ? offset : offset + written);
   return written;
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "foundation/files/disk.h"
 #include "foundation/files/file.h"
+#include "foundation/files/file_stream.h"
 #include "foundation/system/system.h"
 
 // ---------------------------------------------------------------------------
@@ -191,6 +193,8 @@ bool CLocalizationTable::Load(const char* name) {
   file.Close();
   m_Loaded = true;
 
+  // The missing literals go to the file in one save, not one save each.
+  m_HoldAppends = true;
   for (uint32_t i = 0; i < GetLiterals().GetCount(); ++i) {
     const CLocalizedStringList::Entry& entry = GetLiterals()[i];
     CLocalizedString& literal = *entry.literal;
@@ -201,6 +205,9 @@ bool CLocalizationTable::Load(const char* name) {
     Translate(literal, entry.note);
     CheckTokens(-1, english, literal);
   }
+  m_HoldAppends = false;
+  WriteEntriesToFile(m_HeldEntries);
+  m_HeldEntries.clear();
   return !m_Error;
 }
 
@@ -255,11 +262,30 @@ void CLocalizationTable::SortPairs() {
 }
 
 void CLocalizationTable::AppendEntryToFile(const CString& english, const char* note) {
-  // Only an existing disk file is written: without FILE_CREATE the open
-  // neither creates nor empties it, and the entry goes after its last byte.
+  HeldEntry entry{english, CString(note)};
+  if (m_HoldAppends) {
+    m_HeldEntries.push_back(std::move(entry));
+    return;
+  }
+  WriteEntriesToFile({entry});
+}
+
+void CLocalizationTable::WriteEntriesToFile(const std::vector<HeldEntry>& entries) {
+  if (m_FileName.IsEmpty() || entries.empty()) return;
+  // Only an existing disk file that may be written gets the entries; it is
+  // never created. A file read from the disk is the name as given; one found
+  // through the search order is the base-joined disk path, else the name.
+  CString path = m_FileName;
+  if (m_NotReadFromDisk) {
+    const CString joined = GetDiskPath(m_FileName.GetText(), 0);
+    if (DiskFileExists(joined.GetText())) path = joined;
+  }
+  // The file is read whole (opened for writing, which proves it may be
+  // written), the entries go after its last byte in memory, and the whole
+  // text is saved anew: the save replaces the file only once every byte is
+  // on the disk, so a crash or a full disk leaves the file as it was.
   CFile file;
-  if (m_FileName.IsEmpty()) return;
-  if (!file.Open(m_FileName.GetText(), FILE_WRITE | (m_NotReadFromDisk ? 0u : FILE_DISK_ONLY))) return;
+  if (!file.Open(path.GetText(), FILE_READ | FILE_WRITE | FILE_DISK_ONLY | FILE_IN_MEMORY)) return;
   file.DisableIndent();
   const int32_t size = file.GetSize();
   const int32_t unit = file.IsSixteenBitText() ? 2 : 1;
@@ -282,20 +308,28 @@ void CLocalizationTable::AppendEntryToFile(const CString& english, const char* n
       needsLineEnd = ch != '\n' && ch != '\r';
     }
   }
-  if (!file.Seek(end)) return;
+  if (!file.Seek(end) || !file.Truncate(end)) return;
   if (needsLineEnd) file.WriteTextLine("");
 
-  CString line(kEnglishPrefix);
-  line.Append(english);
-  line.AppendText(kEnd);
-  if (note != nullptr && *note != 0) line.AppendFormat(" (%s)", note);
-  file.WriteLine(line);
-  line.AssignText(kLocalizedPrefix);
-  line.Append(english);
-  line.AppendText(kEnd);
-  file.WriteLine(line);
-  file.WriteTextLine("");
-  file.Close();
+  for (const HeldEntry& entry : entries) {
+    CString line(kEnglishPrefix);
+    line.Append(entry.english);
+    line.AppendText(kEnd);
+    if (entry.note.IsNotEmpty()) line.AppendFormat(" (%s)", entry.note.GetText());
+    file.WriteLine(line);
+    line.AssignText(kLocalizedPrefix);
+    line.Append(entry.english);
+    line.AppendText(kEnd);
+    file.WriteLine(line);
+    file.WriteTextLine("");
+  }
+
+  // A write that comes up short makes the save leave the old file.
+  auto* memory = static_cast<CMemoryStream*>(file.GetStream());
+  CFile target;
+  if (!target.Open(path.GetText(), FILE_WRITE | FILE_CREATE | FILE_DISK_ONLY)) return;
+  target.Write(memory->GetData(), static_cast<size_t>(memory->GetSize()));
+  target.Close();
 }
 
 // ---------------------------------------------------------------------------

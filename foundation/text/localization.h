@@ -25,10 +25,13 @@
 //   list is added to the table in memory and appended to the file as a new
 //   entry whose translation is the English text, so the file always lists
 //   everything there is to translate. Appending only ever adds to the end of
-//   an existing disk file (in a 16-bit file cut inside its last unit, over
-//   that odd byte, which no line holds); the file is never created or
-//   emptied. No file at
-//   all leaves every text English and writes nothing.
+//   an existing, writable disk file (in a 16-bit file cut inside its last
+//   unit, over that odd byte, which no line holds); the file is never
+//   created or emptied. The appended text is saved like every other save:
+//   the whole new text goes to a new file that replaces the old one once it
+//   is on the disk, so a crash or a full disk during an append leaves the
+//   file as it was. Load appends all its missing literals in one save. No
+//   file at all leaves every text English and writes nothing.
 // - File format (8-bit text, or 16-bit text after the FF FE mark):
 //       ENGLISH: <text>[END]               or  ENGLISH: <text>[END] (<note>)
 //       LOCALIZED: <translation>[END]
@@ -156,13 +159,21 @@ class CLocalizationTable {
   int FindKey(const CString& key) const;
 
  private:
+  struct HeldEntry {
+    CString english;
+    CString note;  // empty: no note
+  };
   void SortPairs();
+  // Appends the entry, or holds it while Load translates the literals.
   void AppendEntryToFile(const CString& english, const char* note);
+  void WriteEntriesToFile(const std::vector<HeldEntry>& entries);
 
   CString m_FileName;
   bool m_NotReadFromDisk = false;
   bool m_Loaded = false;
   bool m_Error = false;
+  bool m_HoldAppends = false;
+  std::vector<HeldEntry> m_HeldEntries;
   uint32_t m_Capacity = 0;
   std::vector<Pair> m_Pairs;
 };

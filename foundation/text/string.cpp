@@ -18,7 +18,7 @@ struct EmptyBlockStorage {
   StringBlock header;
   char16_t terminator;
 };
-constinit EmptyBlockStorage g_emptyBlock{{{1}, 0, 0}, 0};
+constinit EmptyBlockStorage g_emptyBlock{{{1}, 0, 0, 0, 0}, 0};
 static_assert(sizeof(StringBlock) % alignof(char16_t) == 0);
 static_assert(offsetof(EmptyBlockStorage, terminator) == sizeof(StringBlock));
 
@@ -37,24 +37,26 @@ inline void ReleaseBlock(StringBlock* b) {
 
 inline bool IsPrivate(const StringBlock* b) { return b->refs.load(std::memory_order_acquire) == 1; }
 
-// A new block of `chars` characters with its count at 1 and a terminator at
-// index `chars`. The characters before it are not initialised.
-StringBlock* NewBlock(size_t chars, bool wide) {
-  if (chars > (UINT32_MAX - 1) / 2) throw std::bad_alloc();
-  size_t bytes = sizeof(StringBlock) + (chars + 1) * (wide ? 2 : 1);
+// A new block of capacity `chars` whose memory holds `room` characters (at
+// least `chars`), with its count at 1, the empty text and a terminator at
+// index `chars`. The characters between are not initialised.
+StringBlock* NewBlock(size_t chars, bool wide, size_t room = 0) {
+  room = std::max(room, chars);
+  if (room > (UINT32_MAX - 1) / 2) throw std::bad_alloc();
+  size_t bytes = sizeof(StringBlock) + (room + 1) * (wide ? 2 : 1);
   void* memory = std::malloc(bytes);
   if (!memory) throw std::bad_alloc();
   uint32_t capacity = static_cast<uint32_t>(wide ? 2 * chars + 1 : chars);
-  StringBlock* b = new (memory) StringBlock{{1}, capacity, static_cast<uint8_t>(wide ? 1 : 0)};
-  if (wide)
+  StringBlock* b = new (memory)
+      StringBlock{{1}, capacity, 0, static_cast<uint32_t>(room), static_cast<uint8_t>(wide ? 1 : 0)};
+  if (wide) {
+    b->Wide()[0] = 0;
     b->Wide()[chars] = 0;
-  else
+  } else {
+    b->Bytes()[0] = 0;
     b->Bytes()[chars] = 0;
+  }
   return b;
-}
-
-inline int BlockLength(const StringBlock* b) {
-  return static_cast<int>(b->wide ? WideLength(b->Wide()) : std::strlen(b->Bytes()));
 }
 
 inline unsigned BlockChar(const StringBlock* b, size_t i) {
@@ -66,6 +68,26 @@ inline void PutChar(StringBlock* b, size_t i, unsigned ch) {
     b->Wide()[i] = static_cast<char16_t>(ch);
   else
     b->Bytes()[i] = static_cast<char>(ch);
+}
+
+// Ends the text after n characters (none of them zero).
+inline void SetEnd(StringBlock* b, size_t n) {
+  PutChar(b, n, 0);
+  b->length = static_cast<uint32_t>(n);
+}
+
+// The characters before the first zero among the first n.
+inline size_t MeasureBlock(const StringBlock* b, size_t n) {
+  size_t i = 0;
+  while (i < n && BlockChar(b, i) != 0) ++i;
+  return i;
+}
+
+// Whether `text` points into the block's memory (which a new block would
+// free).
+inline bool PointsInto(const StringBlock* b, const void* text) {
+  const uintptr_t p = reinterpret_cast<uintptr_t>(text), lo = reinterpret_cast<uintptr_t>(b->Bytes());
+  return p >= lo && p <= lo + (static_cast<uintptr_t>(b->room) + 1) * (b->wide ? 2 : 1);
 }
 
 // Length of text, looking at most at n characters.
@@ -189,6 +211,7 @@ CString::CString(const char* text) {
   size_t len = std::strlen(text);
   m_block = NewBlock(len, false);
   std::memcpy(m_block->Bytes(), text, len);
+  SetEnd(m_block, len);
 }
 
 CString::CString(const char* text, int n) {
@@ -198,6 +221,7 @@ CString::CString(const char* text, int n) {
   size_t copied = text ? BoundedLength(text, count) : 0;
   std::memcpy(m_block->Bytes(), text ? text : "", copied);
   std::memset(m_block->Bytes() + copied, 0, count - copied);
+  m_block->length = static_cast<uint32_t>(copied);
 }
 
 CString::CString(const char16_t* text) {
@@ -209,6 +233,7 @@ CString::CString(const char16_t* text) {
   size_t len = WideLength(text);
   m_block = NewBlock(len, true);
   std::memcpy(m_block->Wide(), text, len * 2);
+  SetEnd(m_block, len);
 }
 
 CString::CString(char16_t ch, int count) {
@@ -219,6 +244,7 @@ CString::CString(char16_t ch, int count) {
   }
   m_block = NewBlock(static_cast<size_t>(count), ch >= 256);
   for (int i = 0; i < count; ++i) PutChar(m_block, i, ch);
+  m_block->length = ch != 0 ? static_cast<uint32_t>(count) : 0;
 }
 
 CString::~CString() {
@@ -268,12 +294,12 @@ void CString::AssignChars(const char* text, int n) {
   size_t count = BoundedLength(text, static_cast<size_t>(n));
   if (IsPrivate(m_block) && !m_block->wide && m_block->capacity >= static_cast<uint32_t>(n)) {
     std::memmove(m_block->Bytes(), text, count);  // text may lie in this block
-    m_block->Bytes()[count] = 0;
+    SetEnd(m_block, count);
     return;
   }
   StringBlock* b = NewBlock(static_cast<size_t>(n), false);
   std::memcpy(b->Bytes(), text, count);
-  b->Bytes()[count] = 0;
+  SetEnd(b, count);
   SetBlock(b);
 }
 
@@ -297,7 +323,7 @@ void CString::AssignWideChars(const char16_t* text, int n) {
   while (count < cap && text[count]) ++count;
   StringBlock* b = NewBlock(cap, true);
   std::memcpy(b->Wide(), text, count * 2);
-  b->Wide()[count] = 0;
+  SetEnd(b, count);
   SetBlock(b);
 }
 
@@ -308,7 +334,7 @@ void CString::Empty() {
 
 void CString::Clear() {
   if (IsPrivate(m_block))
-    PutChar(m_block, 0, 0);
+    SetEnd(m_block, 0);
   else
     Empty();
 }
@@ -319,13 +345,9 @@ void CString::ResetToEmpty() {
 
 // ---- Length and direct access ---------------------------------------------
 
-int CString::GetLength() const { return BlockLength(m_block); }
-
 char16_t CString::GetAt(int i) const {
-  if (i < 0) return 0;
-  for (int k = 0; k < i; ++k)
-    if (BlockChar(m_block, k) == 0) return 0;
-  return static_cast<char16_t>(BlockChar(m_block, i));
+  if (i < 0 || static_cast<uint32_t>(i) >= m_block->length) return 0;
+  return static_cast<char16_t>(BlockChar(m_block, static_cast<size_t>(i)));
 }
 
 char16_t CString::GetAtUnchecked(int i) const { return IsEmpty() ? 0 : CharAt(i); }
@@ -335,6 +357,14 @@ void CString::SetAt(int i, char16_t ch) {
   if (ch >= 256 && !IsWide()) Widen(std::max(cap, GetLength()), GetLength());
   MakeWritable(static_cast<int>(m_block->CharCapacity()));
   PutChar(m_block, static_cast<size_t>(i), ch);
+  // The text now ends at the first zero: a zero inside cuts it, a character
+  // over the terminator joins it to what follows.
+  const auto at = static_cast<uint32_t>(i);
+  if (ch == 0 && at < m_block->length) {
+    m_block->length = at;
+  } else if (ch != 0 && at == m_block->length) {
+    m_block->length = static_cast<uint32_t>(MeasureBlock(m_block, m_block->CharCapacity() + 1));
+  }
 }
 
 void CString::Reserve(int n) {
@@ -352,7 +382,6 @@ char* CString::GetBufferNoCopy(int n) {
   int cap = static_cast<int>(m_block->CharCapacity());
   if (IsPrivate(m_block) && n <= cap) return m_block->Bytes();
   StringBlock* b = NewBlock(static_cast<size_t>(std::max(n, cap)), m_block->wide != 0);
-  PutChar(b, 0, 0);
   SetBlock(b);
   return m_block->Bytes();
 }
@@ -360,8 +389,10 @@ char* CString::GetBufferNoCopy(int n) {
 void CString::ReleaseBuffer(int len) {
   int cap = static_cast<int>(m_block->CharCapacity());
   MakeWritable(cap);
-  if (len < 0) len = GetLength();
-  PutChar(m_block, static_cast<size_t>(std::min(len, cap)), 0);
+  // What was written through the pointer ends at its first zero, and at
+  // `len` (or the capacity) at the latest.
+  const size_t end = static_cast<size_t>(len < 0 ? cap : std::min(len, cap));
+  SetEnd(m_block, MeasureBlock(m_block, end));
 }
 
 void CString::MakeWritable(int n) {
@@ -371,14 +402,34 @@ void CString::MakeWritable(int n) {
   StringBlock* b = NewBlock(want, wide);
   size_t count = std::min(static_cast<size_t>(GetLength()), want);
   std::memcpy(b->Bytes(), m_block->Bytes(), count * (wide ? 2 : 1));
-  PutChar(b, count, 0);
+  SetEnd(b, count);
+  SetBlock(b);
+}
+
+void CString::Grow(int n) {
+  const size_t want = n > 0 ? static_cast<size_t>(n) : 0;
+  const bool isPrivate = IsPrivate(m_block);
+  if (isPrivate && m_block->CharCapacity() >= want) return;
+  const bool wide = m_block->wide != 0;
+  if (isPrivate && m_block->room >= want) {
+    // The capacity grows into the room the memory already has.
+    m_block->capacity = static_cast<uint32_t>(wide ? 2 * want + 1 : want);
+    PutChar(m_block, want, 0);
+    return;
+  }
+  // Room for appends to come: twice the text, 16 characters at least.
+  const size_t length = static_cast<size_t>(GetLength());
+  StringBlock* b = NewBlock(want, wide, std::max<size_t>(2 * length, 16));
+  const size_t count = std::min(length, want);
+  std::memcpy(b->Bytes(), m_block->Bytes(), count * (wide ? 2 : 1));
+  SetEnd(b, count);
   SetBlock(b);
 }
 
 void CString::Widen(int capacity, int copyCount) {
   StringBlock* b = NewBlock(static_cast<size_t>(capacity), true);
   for (int i = 0; i < copyCount; ++i) b->Wide()[i] = static_cast<unsigned char>(m_block->Bytes()[i]);
-  b->Wide()[copyCount] = 0;
+  SetEnd(b, static_cast<size_t>(copyCount));
   SetBlock(b);
 }
 
@@ -394,7 +445,7 @@ void CString::AppendN(const CString& other, int n) {
   }
   if (other.IsWide() && !IsWide()) MakeWide();
   int len = GetLength();
-  MakeWritable(len + n);
+  Grow(len + n);
   // `other` may be this string; its block is read only below index n <= len.
   const StringBlock* source = other.m_block;
   if (IsWide()) {
@@ -403,7 +454,7 @@ void CString::AppendN(const CString& other, int n) {
   } else {
     std::memcpy(m_block->Bytes() + len, source->Bytes(), static_cast<size_t>(n));
   }
-  PutChar(m_block, static_cast<size_t>(len + n), 0);
+  SetEnd(m_block, static_cast<size_t>(len + n));
 }
 
 CString& CString::Append(const CString& other) {
@@ -420,22 +471,21 @@ void CString::AppendChars(const char* text, int n) {
   if (!text) return;
   size_t count = BoundedLength(text, static_cast<size_t>(n));
   if (count == 0) return;
-  uintptr_t p = reinterpret_cast<uintptr_t>(text), lo = reinterpret_cast<uintptr_t>(m_block->Bytes());
-  if (p >= lo && p <= lo + m_block->capacity) {
-    // The text lies in this block, which MakeWritable may free.
+  if (PointsInto(m_block, text)) {
+    // The text lies in this block, which growing may free.
     CString copy(text, static_cast<int>(count));
     AppendChars(copy.GetText(), static_cast<int>(count));
     return;
   }
   int len = GetLength();
-  MakeWritable(len + static_cast<int>(count));
+  Grow(len + static_cast<int>(count));
   if (IsWide()) {
     char16_t* out = m_block->Wide() + len;
     for (size_t i = 0; i < count; ++i) out[i] = static_cast<unsigned char>(text[i]);
   } else {
     std::memcpy(m_block->Bytes() + len, text, count);
   }
-  PutChar(m_block, len + count, 0);
+  SetEnd(m_block, len + count);
 }
 
 CString& CString::AppendText(const char* text) {
@@ -443,15 +493,27 @@ CString& CString::AppendText(const char* text) {
   return *this;
 }
 
-void CString::AppendChar(char ch) { AppendChars(&ch, 1); }
+void CString::AppendCharSlow(char ch) {
+  if (ch != 0 && IsEmpty() && !(IsPrivate(m_block) && !m_block->wide && m_block->capacity >= 1)) {
+    // The first character of a text built by appends: a block of capacity
+    // 1, as AssignChars makes it, with room for the appends to come.
+    StringBlock* b = NewBlock(1, false, 16);
+    b->Bytes()[0] = ch;
+    SetEnd(b, 1);
+    SetBlock(b);
+    return;
+  }
+  AppendChars(&ch, 1);
+}
 
 void CString::AppendRepeated(char16_t ch, int n) {
   if (n <= 0) return;
   if (ch >= 256 && !IsWide()) MakeWide();
   int len = GetLength();
-  MakeWritable(len + n);
+  Grow(len + n);
   for (int i = 0; i < n; ++i) PutChar(m_block, static_cast<size_t>(len + i), ch);
   PutChar(m_block, static_cast<size_t>(len + n), 0);
+  m_block->length = ch != 0 ? static_cast<uint32_t>(len + n) : static_cast<uint32_t>(len);
 }
 
 void CString::AppendSeparated(const char* separator, const CString& other) {
@@ -603,6 +665,7 @@ CString CString::Mid(int start, int count) const {
   StringBlock* b = NewBlock(static_cast<size_t>(count), wide);
   size_t unit = wide ? 2 : 1;
   std::memcpy(b->Bytes(), m_block->Bytes() + start * unit, count * unit);
+  SetEnd(b, static_cast<size_t>(count));
   return CString(b);
 }
 
@@ -650,8 +713,10 @@ void CString::ReplaceChar(char16_t a, char16_t b) {
   if (first < 0) return;
   if (b >= 256 && !IsWide()) MakeWide();
   MakeWritable(static_cast<int>(m_block->CharCapacity()));
-  for (int i = first; BlockChar(m_block, i); ++i)
+  const int len = GetLength();
+  for (int i = first; i < len; ++i)
     if (BlockChar(m_block, i) == a) PutChar(m_block, i, b);
+  if (b == 0) m_block->length = static_cast<uint32_t>(first);  // the first one replaced ends the text
 }
 
 void CString::KeepOnlyChars(const char* set) {
@@ -660,12 +725,14 @@ void CString::KeepOnlyChars(const char* set) {
   MakeWritable(static_cast<int>(m_block->CharCapacity()));
   if (!IsWide()) {
     FilterChars(m_block->Bytes(), set);
+    m_block->length = static_cast<uint32_t>(std::strlen(m_block->Bytes()));
     return;
   }
   char16_t* out = m_block->Wide();
   for (const char16_t* in = out; *in; ++in)
     if (*in < 256 && std::strchr(set, static_cast<char>(*in))) *out++ = *in;
   *out = 0;
+  m_block->length = static_cast<uint32_t>(out - m_block->Wide());
 }
 
 void CString::TrimLeft() {
@@ -679,7 +746,7 @@ void CString::TrimRight() {
   while (end > 0 && IsBlankChar(static_cast<int>(BlockChar(m_block, end - 1)))) --end;
   if (end == len) return;
   MakeWritable(static_cast<int>(m_block->CharCapacity()));
-  PutChar(m_block, static_cast<size_t>(end), 0);
+  SetEnd(m_block, static_cast<size_t>(end));
 }
 
 bool CString::IsBlank() const {
@@ -715,7 +782,7 @@ bool CString::RemoveSuffixNoCase(const CString& suffix) {
   if (slen == 0 || slen > len) return false;
   if (!MatchesAt(ViewOf(m_block), len - slen, s, slen, true)) return false;
   MakeWritable(static_cast<int>(m_block->CharCapacity()));
-  PutChar(m_block, len - slen, 0);
+  SetEnd(m_block, len - slen);
   return true;
 }
 
@@ -737,6 +804,7 @@ void CString::MakeNarrow() {
   StringBlock* b = NewBlock(static_cast<size_t>(len), false);
   const char16_t* in = m_block->Wide();
   for (int i = 0; i < len; ++i) b->Bytes()[i] = in[i] > 255 ? '*' : static_cast<char>(in[i]);
+  SetEnd(b, static_cast<size_t>(len));
   SetBlock(b);
 }
 
@@ -765,7 +833,7 @@ void CString::EncodeUnicodeHex(CString& out) const {
     p = HexEncode(p, bytes, 2);
   }
   *p++ = '>';
-  *p = 0;
+  SetEnd(b, static_cast<size_t>(p - b->Bytes()));
   out = CString(b);
 }
 
@@ -831,8 +899,7 @@ void CString::SetInt(int value, int radix) {
 void CString::AppendPathChars(const char* text, int n) {
   if (!text) text = "";
   n = std::max(n, 0);
-  uintptr_t p = reinterpret_cast<uintptr_t>(text), lo = reinterpret_cast<uintptr_t>(m_block->Bytes());
-  if (n && p >= lo && p <= lo + m_block->capacity) {
+  if (n && PointsInto(m_block, text)) {
     CString copy(text, n);  // the text lies in this block
     AppendPathChars(copy.GetText(), n);
     return;
@@ -866,7 +933,7 @@ int LastSeparator(const char* path, int len) {
 }
 }  // namespace
 
-void CString::SetPath(const char* folder, const char* name) {
+void CString::SetPathSlow(const char* folder, const char* name) {
   CString result;
   result.Reserve(TextLength(folder) + 1 + TextLength(name));
   result.AppendText(folder);

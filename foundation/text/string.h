@@ -6,7 +6,9 @@
 //   the block; the first write to a shared block copies it (copy-on-write,
 //   `MakeWritable`). Every empty string made by the constructors and by
 //   `Empty` shares one static empty block whose count never reaches 0. The
-//   length is not stored: it is measured up to the terminator when needed.
+//   block keeps the length with the text: it is always the number of
+//   characters before the first terminator, so GetLength answers at once and
+//   gives what measuring would.
 //
 // Width
 //   Text is 8-bit until something forces 16 bits: building it from 16-bit
@@ -19,6 +21,9 @@
 // Capacity
 //   A block's capacity is exactly what an operation asked for, never rounded
 //   up. Builders that know the final size call `Reserve` or `GetBuffer`.
+//   Appending may leave room behind the capacity in the block's memory (the
+//   capacity still reads as asked): the next appends take it up without a
+//   new block, so building a text by appends costs what it should.
 //
 // Indexes and counts are in characters unless a name says "byte".
 // Characters are passed as unsigned 16-bit values; 8-bit text stores the low
@@ -33,6 +38,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "foundation/text/text.h"
 
@@ -43,6 +49,8 @@
 struct StringBlock {
   std::atomic<int32_t> refs;  // holders of the block; freed when it drops to 0
   uint32_t capacity;          // 8-bit: characters; 16-bit: 2 * characters + 1
+  uint32_t length;            // characters before the first terminator
+  uint32_t room;              // characters the memory holds, capacity or more
   uint8_t wide;               // 0: 8-bit characters, 1: 16-bit characters
 
   // Characters the block can hold, terminator not counted.
@@ -83,10 +91,10 @@ class CString {
   // GetWideText). Valid until the string changes; never null.
   const char* GetText() const { return m_block->Bytes(); }
   const char16_t* GetWideText() const { return m_block->Wide(); }
-  int GetLength() const;
+  int GetLength() const { return static_cast<int>(m_block->length); }
   int GetByteLength() const { return GetLength() * (IsWide() ? 2 : 1); }
   int GetByteSize() const { return (GetLength() + 1) * (IsWide() ? 2 : 1); }
-  bool IsEmpty() const { return IsWide() ? m_block->Wide()[0] == 0 : m_block->Bytes()[0] == 0; }
+  bool IsEmpty() const { return m_block->length == 0; }
   bool IsNotEmpty() const { return !IsEmpty(); }
   bool IsWide() const { return m_block->wide != 0; }
 
@@ -115,7 +123,21 @@ class CString {
   CString& Append(const CString& other);
   void AppendChars(const char* text, int n);
   CString& AppendText(const char* text);  // null is ignored
-  void AppendChar(char ch);
+  void AppendChar(char ch) {
+    // The common case in place: a private 8-bit block with room behind the
+    // text. The capacity grows to the length, as MakeWritable would make it.
+    StringBlock* b = m_block;
+    if (ch != 0 && !b->wide && b->length < b->room && b->refs.load(std::memory_order_acquire) == 1) {
+      const uint32_t n = b->length + 1;
+      if (n > b->capacity) b->capacity = n;
+      char* text = b->Bytes();
+      text[n - 1] = ch;
+      text[n] = 0;
+      b->length = n;
+      return;
+    }
+    AppendCharSlow(ch);
+  }
   void AppendRepeated(char16_t ch, int n);
   // The separator goes first when both this and the other are non-empty.
   void AppendSeparated(const char* separator, const CString& other);
@@ -199,7 +221,12 @@ class CString {
   void AppendPathChars(const char* text, int n);
   void AppendPath(const CString& part);
   void AppendPathText(const char* part);  // null joins the empty text
-  void SetPath(const char* folder, const char* name);
+  // Like AssignText, the join is written in place when the block is private,
+  // 8-bit and large enough (and neither part lies in it).
+  void SetPath(const char* folder, const char* name) {
+    if (!folder || !name || !SetPathInPlace(folder, std::strlen(folder), name, std::strlen(name)))
+      SetPathSlow(folder, name);
+  }
   void SetPathWithExtension(const char* folder, const char* name, const char* extension);
   // folder + "/" + source folder + "/-" + source name + suffix
   void SetDerivedPath(const char* folder, const char* source, const char* suffix);
@@ -254,6 +281,29 @@ class CString {
   void Release();
   void SetBlock(StringBlock* block);  // releases the old block, takes `block` (already counted)
   void Widen(int capacity, int copyCount);
+  void AppendCharSlow(char ch);
+  void SetPathSlow(const char* folder, const char* name);
+  // The in-place form of SetPath; false when the block does not allow it.
+  bool SetPathInPlace(const char* folder, size_t folderLength, const char* name, size_t nameLength) {
+    StringBlock* b = m_block;
+    char* out = b->Bytes();
+    const size_t total = folderLength + 1 + nameLength;
+    if (b->wide || total > b->capacity || b->refs.load(std::memory_order_acquire) != 1) return false;
+    const char* end = out + b->room + 1;
+    if ((folder >= out && folder < end) || (name >= out && name < end)) return false;
+    std::memcpy(out, folder, folderLength);
+    size_t at = folderLength;
+    if (at > 0 && out[at - 1] != '/') out[at++] = '/';
+    std::memcpy(out + at, name, nameLength);
+    at += nameLength;
+    out[at] = 0;
+    b->length = static_cast<uint32_t>(at);
+    return true;
+  }
+  // MakeWritable(n) for a text that grows by appends: a new block gets room
+  // for further appends behind its capacity, and a private block with that
+  // room takes the new capacity in place.
+  void Grow(int n);
 
   StringBlock* m_block;
 };

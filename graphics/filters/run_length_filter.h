@@ -6,11 +6,12 @@
 //   alpha coding (main stream and a soft-alpha stream). The chain makes
 //   mode 0 for asked type 8 when its target depth is 8, else mode 1; asked
 //   type 9 always makes mode 1.
-// - The stream coder itself is not part of the engine yet. Until it is,
-//   Apply answers true for a frame without pixels, and false, leaving the
-//   frame exactly as it was, for every other frame (a coded one as well as
-//   a plain one): the frame stays plain and the chain's later filters (bit
-//   depth) convert its pixels.
+// - Apply codes the frame in place with EncodeRunLengthFrame
+//   (graphics/rle/rle_coder.h), for the chain's target depth
+//   (GetFilterTargetBitDepth from this node) and the dither flag of the
+//   chain's bit-depth node (off without one); the rectangle is not used.
+//   A frame without pixels answers true; an already coded frame, or one
+//   the mode cannot code for the target, answers false.
 //
 // Threads: main thread only.
 #pragma once

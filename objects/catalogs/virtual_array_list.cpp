@@ -1,22 +1,13 @@
 #include "objects/catalogs/virtual_array_list.h"
 
-CVirtualArrayList::~CVirtualArrayList() {
-  while (!m_Aliases.empty()) m_Aliases.pop_back();  // last first
-}
+CVirtualArrayList::~CVirtualArrayList() = default;
 
 int32_t CVirtualArrayList::VirtualArray_Find(const char* name, int32_t hint) { return Find(name, hint); }
 
 int32_t CVirtualArrayList::Find(const char* name, int32_t hint) {
   const int32_t index = CVirtualArray::VirtualArray_Find(name, hint);
-  if (index != -1 || !name) return index;
-  for (const auto& alias : m_Aliases) {
-    if (alias->name.CompareNoCaseText(name) == 0) {
-      // Resolved by the item's name, without the aliases, so an alias can
-      // never lead to another alias or to itself.
-      return CVirtualArray::VirtualArray_Find(alias->target.GetText(), -1);
-    }
-  }
-  return -1;
+  if (index != -1) return index;
+  return m_Aliases.Find(name, [this](const char* item) { return CVirtualArray::VirtualArray_Find(item, -1); });
 }
 
 void CVirtualArrayList::ClearLocks() {
@@ -34,10 +25,4 @@ CItemUsage& CVirtualArrayList::SetItemMark(uint32_t index, bool mark) {
   return usage;
 }
 
-void CVirtualArrayList::AddAlias(const char* alias, const char* itemName) {
-  const int32_t index = FindOrFail(itemName, -1);
-  auto record = std::make_unique<Alias>();
-  record->name.AssignText(alias);
-  GetItemNameString(record->target, static_cast<uint32_t>(index));
-  m_Aliases.push_back(std::move(record));
-}
+void CVirtualArrayList::AddAlias(const char* alias, const char* itemName) { m_Aliases.Add(*this, alias, itemName); }

@@ -14,7 +14,8 @@
 // - An alias is resolved by its item's name each time it is found, so it
 //   names the same item after the list enumerates again and the indexes
 //   move. When a later enumeration no longer holds the item, the alias
-//   finds nothing (-1).
+//   finds nothing (-1). The table is foundation's CVirtualArrayAliases,
+//   which the folder play lists share.
 //
 // Threads: main thread only.
 #pragma once
@@ -25,6 +26,7 @@
 
 #include "foundation/text/string.h"
 #include "foundation/lists/virtual_array.h"
+#include "foundation/lists/virtual_array_aliases.h"
 #include "objects/catalogs/item_usage.h"
 
 class CClassInfo;
@@ -66,12 +68,8 @@ class CVirtualArrayList : public CVirtualArray {
   // The item must exist (not-found report otherwise). No check for an
   // alias already present: the first one added wins.
   void AddAlias(const char* alias, const char* itemName);
-  uint32_t GetAliasCount() const { return static_cast<uint32_t>(m_Aliases.size()); }
+  uint32_t GetAliasCount() const { return m_Aliases.GetCount(); }
 
  private:
-  struct Alias {
-    CString name;    // the alias
-    CString target;  // the item's own name when the alias was added
-  };
-  std::vector<std::unique_ptr<Alias>> m_Aliases;
+  CVirtualArrayAliases m_Aliases;
 };

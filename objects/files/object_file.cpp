@@ -6,9 +6,9 @@
 #include "foundation/files/disk.h"
 #include "foundation/files/file_stream.h"
 #include "foundation/lists/virtual_array.h"
+#include "foundation/system/system.h"
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
-#include "platform/fs.h"
 
 namespace {
 
@@ -67,30 +67,10 @@ bool WritesIntoArchive(const char* name, uint32_t flags) {
   return ExistsInZipArchives(name, flags);
 }
 
-// A name beside `path` that no file has yet: path + ".~N.tmp", or
-// folder + "/~saveN.tmp" when that would be too long. Empty when none fits.
-CString FindFreeTemporaryName(const CString& path) {
-  CString folder;
-  CString::SplitPathText(path.GetText(), &folder, nullptr);
-  for (int n = 0; n < 1000; ++n) {
-    CString candidate;
-    candidate.Format("%s.~%d.tmp", path.GetText(), n);
-    if (static_cast<size_t>(candidate.GetLength()) + 1 > kPathBufferSize) {
-      candidate.Format("~save%d.tmp", n);
-      CString joined;
-      joined.SetPath(folder.GetText(), candidate.GetText());
-      candidate = joined;
-      if (static_cast<size_t>(candidate.GetLength()) + 1 > kPathBufferSize) return CString();
-    }
-    if (!platform::PathExists(candidate.GetText())) return candidate;
-  }
-  return CString();
-}
-
-// Replaces the disk file at `name` by the memory file's bytes: they go to a
-// new file in the same folder, which is renamed over the target only when
-// every byte was written. On failure the target is untouched and the new
-// file removed.
+// Saves the memory file's bytes as the disk file at `name`. The file
+// object's save (FILE_CREATE on disk) writes a new file beside the target
+// and renames it over the target only when every byte arrived, so a failed
+// save (full disk, failed compression, missing folder) leaves the old file.
 bool ReplaceDiskFile(const char* name, uint32_t flags, CObjectFile& memory) {
   uint32_t diskFlags = flags;
   if (IsAbsoluteFileName(name)) diskFlags |= FILE_DISK_ONLY;
@@ -99,23 +79,10 @@ bool ReplaceDiskFile(const char* name, uint32_t flags, CObjectFile& memory) {
   // Renaming would replace a read-only file that opening refuses.
   if (!(flags & FILE_CLEAR_READ_ONLY) && IsReadOnlyFile(path.GetText())) return false;
 
-  CString folder;
-  CString::SplitPathText(path.GetText(), &folder, nullptr);
-  if ((flags & FILE_CREATE_FOLDERS) && folder.IsNotEmpty() && !platform::IsFolder(folder.GetText())) {
-    CreateFolderPath(folder.GetText());
-  }
-
-  const CString temporary = FindFreeTemporaryName(path);
-  if (temporary.IsEmpty()) return false;
   CFile target;
-  if (!target.Open(temporary.GetText(), FILE_DISK_ONLY | FILE_CREATE | FILE_WRITE | (flags & FILE_COMPRESSED))) {
-    return false;
-  }
-  if (!CopyAndClose(memory, target) || !platform::RenamePath(temporary.GetText(), path.GetText())) {
-    platform::RemoveFile(temporary.GetText());
-    return false;
-  }
-  return true;
+  const uint32_t open = FILE_DISK_ONLY | FILE_CREATE | FILE_WRITE | (flags & (FILE_COMPRESSED | FILE_CREATE_FOLDERS));
+  if (!target.Open(path.GetText(), open)) return false;
+  return CopyAndClose(memory, target);
 }
 
 // Writes the memory file's bytes to the named file.
@@ -139,6 +106,7 @@ void CObjectFile::NoteUnknownKey(const CObject& object, const CString& key) {
   }
   if (object.GetClassInfo()->IsIgnoredPropertyName(key.GetText())) return;
   if (m_UnknownKeys++ == 0) m_FirstUnknownKey = key;
+  m_UnknownKeyList.push_back(UnknownKey{key, CString(object.GetClassInfo()->GetName()), Tell()});
 }
 
 void CObjectResultSlot::Set(CObject* object) {
@@ -192,17 +160,23 @@ CObject* CreateObjectFromText(const void* buffer, uint32_t size) {
   CObjectFile file;
   if (!file.OpenMemory(std::move(stream), FILE_READ)) return nullptr;
 
-  // Text from outside the program: a class it does not know is an answer,
-  // not a reason to stop.
+  // Text from outside the program: a class it does not know, or anything
+  // in the text that would end the program from a data file (a stray
+  // brace, an unknown nested class, a missing item, too deep a nesting), is
+  // an answer, not a reason to stop.
   const CString className = ReadClassLine(file);
   CClassInfo* info = CClassRegistry::GetInstance().FindClass(className.GetText());
   if (!info || info->IsAbstract()) return nullptr;
-  // Held until the read succeeds, so a read that leaves through an
-  // exception does not leak it.
-  std::unique_ptr<CObject> object(info->Create());
-  if (!object) return nullptr;
-  if (!ReadResetObject(object.get(), file)) return nullptr;
-  return object.release();
+  const CRefuseFatalDataErrors refuse;
+  try {
+    // Held until the read succeeds, so a refused read does not leak it.
+    std::unique_ptr<CObject> object(info->Create());
+    if (!object) return nullptr;
+    if (!ReadResetObject(object.get(), file)) return nullptr;
+    return object.release();
+  } catch (const CRefusedData&) {
+    return nullptr;
+  }
 }
 
 CClassInfo* GetClassOfObjectText(const void* buffer, uint32_t size) {

@@ -47,13 +47,15 @@
 //   (normalising hand-edited files), unless the load met keys that the
 //   class does not know: rewriting would drop them.
 // - Object text from outside the program (the clipboard) never ends the
-//   process: an unknown or abstract class answers null.
+//   process: an unknown or abstract class answers null, and so does text
+//   that a data file would end the process with (CRefuseFatalDataErrors).
 //
 // Threads: main thread only.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/files/file.h"
 #include "foundation/text/string.h"
@@ -95,19 +97,29 @@ class CObjectFile : public CFile {
   bool IsText() const { return m_Text; }
   void SetBinary() { m_Text = false; }
 
-  // Called for a key of `object`'s text that nothing read. Counted unless
-  // the class tolerates it (its ignored property names and those of its
-  // bases) or it is "Object ID" or "Referenced Object List Location".
+  // Called for a key of `object`'s text that nothing read, with the file
+  // just past the key's line. Counted and kept unless the class tolerates
+  // it (its ignored property names and those of its bases) or it is
+  // "Object ID" or "Referenced Object List Location".
   void NoteUnknownKey(const CObject& object, const CString& key);
   uint32_t GetUnknownKeyCount() const { return m_UnknownKeys; }
   // The first unknown key met, for messages.
   const CString& GetFirstUnknownKey() const { return m_FirstUnknownKey; }
+  // Every unknown key met, in file order, with the class that did not know
+  // it and the position just past its line (for line numbers).
+  struct UnknownKey {
+    CString key;
+    CString className;
+    int32_t lineEnd;
+  };
+  const std::vector<UnknownKey>& GetUnknownKeys() const { return m_UnknownKeyList; }
 
  private:
   bool m_Closed = false;
   bool m_Text = true;
   uint32_t m_UnknownKeys = 0;
   CString m_FirstUnknownKey;
+  std::vector<UnknownKey> m_UnknownKeyList;
 };
 
 // ---------------------------------------------------------------------------
@@ -184,8 +196,9 @@ inline constexpr float kObjectBinaryFormat = 27.0f;
 CObject* LoadObjectFromFile(const char* name, uint32_t flags, bool saveBack, CObject** out = nullptr);
 
 // A new object read from object text (a class line and its block); null
-// when the class is unknown or abstract or the read fails. The buffer stays
-// the caller's.
+// when the class is unknown or abstract, the read fails or the text holds
+// anything a data file would end the process with (nothing is shown then).
+// The buffer stays the caller's.
 CObject* CreateObjectFromText(const void* buffer, uint32_t size);
 // The class of the object the text describes; null as above.
 CClassInfo* GetClassOfObjectText(const void* buffer, uint32_t size);

@@ -75,6 +75,9 @@ int g_ObjectNesting = 0;
 
 CObjectNestingScope::CObjectNestingScope(const CObject* object) {
   if (++g_ObjectNesting <= kMaxObjectNesting) return;
+  // A constructor that leaves through the report's exception (a refused
+  // paste) runs no destructor: the level is given back here.
+  --g_ObjectNesting;
   CString text;
   text.Format("Objects nest more than %d deep in file \"%s\" (at a \"%s\").  The file is damaged.",
               kMaxObjectNesting, CurrentReferrerName().GetText(), object->GetClassInfo()->GetName());

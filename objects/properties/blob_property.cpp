@@ -56,6 +56,28 @@ uint8_t DecodeEscape(uint32_t c) {
   }
 }
 
+// After a count of 0 or below nothing belongs to the blob. A block that a
+// hand-edited or damaged file has there all the same is passed over up to
+// its closing "}" line, so the object reader never meets its "{". Anything
+// else is left for the reader.
+void SkipStrayBlock(CObjectFile& file) {
+  const int32_t start = file.Tell();
+  CString line;
+  if (!file.ReadNonBlankLine(line)) {
+    file.Seek(start);
+    return;
+  }
+  line.TrimLeft();
+  if (line.GetAt(0) != '{') {
+    file.Seek(start);
+    return;
+  }
+  while (file.ReadLine(line)) {
+    line.TrimLeft();
+    if (line.GetAt(0) == '}') return;
+  }
+}
+
 }  // namespace
 
 CBinaryBlobProperty::CBinaryBlobProperty(const char* path, int32_t dataOffset, int32_t dataSize, int32_t countOffset,
@@ -99,7 +121,11 @@ void CBinaryBlobProperty::WriteTextValue(const void* record, CObjectFile& file) 
 void CBinaryBlobProperty::FromString(void* record, const CString& text, CObjectFile* file) {
   ResetToDefault(record);
   int32_t count = ReadDecimalInt32(text);
-  if (count <= 0 || !file) return;
+  if (!file) return;
+  if (count <= 0) {
+    SkipStrayBlock(*file);
+    return;
+  }
   const int32_t left = file->GetSize() - file->Tell();
   if (count > left) count = left > 0 ? left : 0;
   if (count == 0) return;

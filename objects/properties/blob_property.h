@@ -17,8 +17,10 @@
 //   is "!" followed by the byte + 38; every other byte stands for itself. A
 //   data line therefore holds no blank, tab or line end and never starts with
 //   "}".
-// - Reading takes the count from the value (a negative count reads as 0; a
-//   count larger than the rest of the file is cut to it, since every byte
+// - Reading takes the count from the value (a count of 0 or below gives the
+//   empty blob, and a "{" block that stands after it anyway is passed over
+//   up to its "}" line; a count larger than the rest of the file is cut to
+//   it, since every byte
 //   needs at least one character), allocates the block zero-filled and
 //   decodes lines until the count is reached, a "}" line ends the block early
 //   (the rest of the block stays 0) or the file ends. Without a file (the

@@ -162,11 +162,11 @@ bool CItemReferencePropertyBase::ReadBin(void* record, CObjectFile& file) {
 // Message stream
 
 void CItemReferencePropertyBase::WriteToMessageStream(const void* record, CMessageStream& stream, const void*) {
-  stream.WriteItemIndex(Index(record), GetList(record));
+  stream.WriteItemReference(Index(record), GetList(record));
 }
 
 void CItemReferencePropertyBase::ReadFromMessageStream(void* record, CMessageStream& stream) {
-  Index(record) = stream.ReadItemIndex(GetList(record));
+  Index(record) = stream.ReadItemReference(GetList(record));
 }
 
 // ---------------------------------------------------------------------------

@@ -21,7 +21,8 @@
 //   report and stores the index or -1 directly. A name longer than 255 bytes,
 //   or one that runs past the end of the file, fails the read.
 // - Message stream: the index through the stream's catalogue dictionaries
-//   (CMessageStream::WriteItemIndex / ReadItemIndex), whatever the reference.
+//   (CMessageStream::WriteItemReference / ReadItemReference), whatever the
+//   reference; -1 (no item) stays -1.
 // - Defaults: the default item name (static text, may be null) resolves to
 //   the default index. ResetToDefault and IsDefault resolve it with the
 //   list's required lookup, naming the program's own default value as the

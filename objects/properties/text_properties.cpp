@@ -236,10 +236,13 @@ CString EscapeClosingBraceLines(const CString& text) {
 // The line reader ends a line at a carriage return wherever it stands, so a
 // text's own CR characters would cut it there and let the rest be read as a
 // line of its own (a key, even). In 8-bit text they are written as
-// "UNICODE-HEX<0D00>" escapes; a 16-bit text is escaped whole anyway.
+// "UNICODE-HEX<0D00>" escapes. A 16-bit text with characters of 256 or more
+// is escaped whole anyway; any other 16-bit text (one read from an escape,
+// say) is written narrowed, so its CR characters need the escapes too.
 CString EscapeCarriageReturns(const CString& text) {
-  if (text.IsWide() || text.FindChar('\r') < 0) return text;
+  if (text.FindChar('\r') < 0 || !text.IsAllEightBit()) return text;
   CString out = text;
+  out.MakeNarrow();
   out.ReplaceAll("\r", CString("UNICODE-HEX<0D00>"));
   return out;
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -435,4 +437,111 @@ TEST(PlatformFsNames, EngineTextIsUtf8OnDisk) {
   EXPECT_EQ(found[0].name, "Caf\xE9.txt");
   EXPECT_TRUE(platform::PathExists(dir / "CAF\xE9.TXT"));
   EXPECT_EQ(platform::ResolvePath(dir / "cAf\xE9.txt"), platform::ResolvePath(dir.path()) + "/Caf\xE9.txt");
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+namespace {
+
+// Undoes a simulated full disk however the test leaves.
+struct DiskFullSimulation {
+  explicit DiskFullSimulation(int64_t bytes) { platform::SimulateDiskFullAfter(bytes); }
+  ~DiskFullSimulation() { platform::SimulateDiskFullAfter(-1); }
+};
+
+}  // namespace
+
+TEST(PlatformFsSave, ReplacesTheWholeFileKeepingItsModeAndLeavesNothingBeside) {
+  testsupport::TempDir dir;
+  dir.WriteFile("a.txt", "the old, longer text");
+  fs::permissions(dir / "a.txt", fs::perms(0640));
+  ASSERT_TRUE(platform::ReplaceFileContents(dir / "A.TXT", "new", 3));  // resolved like every name
+  EXPECT_EQ(dir.ReadFile("a.txt"), "new");
+  EXPECT_EQ(fs::status(dir / "a.txt").permissions(), fs::perms(0640));
+  EXPECT_EQ(DiskNames(dir.path()), std::vector<std::string>{"a.txt"});
+
+  // A new file gets 0666 less the umask; an empty save makes an empty file.
+  const mode_t mask = umask(022);
+  ASSERT_TRUE(platform::ReplaceFileContents(dir / "b.txt", "", 0));
+  umask(mask);
+  EXPECT_EQ(fs::status(dir / "b.txt").permissions(), fs::perms(0644));
+  EXPECT_EQ(fs::file_size(dir / "b.txt"), 0u);
+
+  // The new bytes are invisible until Close, and a discarded save leaves
+  // the old file.
+  {
+    platform::File f = platform::OpenFile(dir / "a.txt", platform::OpenMode::Replace);
+    ASSERT_TRUE(f.IsOpen());
+    ASSERT_EQ(f.Write("abc", 3), 3u);
+    ASSERT_TRUE(f.Seek(0));
+    EXPECT_EQ(ReadAll(f), "abc");
+    EXPECT_EQ(dir.ReadFile("a.txt"), "new");
+    f.Discard();
+  }
+  EXPECT_EQ(dir.ReadFile("a.txt"), "new");
+  EXPECT_EQ(DiskNames(dir.path()), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+TEST(PlatformFsSave, LinksAreFollowedAndStayLinks) {
+  testsupport::TempDir dir;
+  dir.WriteFile("real/settings.ini", "old");
+  fs::permissions(dir / "real/settings.ini", fs::perms(0600));
+  fs::create_directory(dir / "links");
+  // links/direct -> ../real/settings.ini (relative); links/chain -> direct
+  fs::create_symlink("../real/settings.ini", dir / "links/direct");
+  fs::create_symlink(dir / "links/direct", dir / "links/chain");
+
+  for (const char* name : {"links/direct", "links/chain"}) {
+    SCOPED_TRACE(name);
+    const std::string text = std::string("through ") + name;
+    ASSERT_TRUE(platform::ReplaceFileContents(dir / name, text.data(), text.size()));
+    EXPECT_TRUE(fs::is_symlink(dir / "links/direct"));
+    EXPECT_TRUE(fs::is_symlink(dir / "links/chain"));
+    EXPECT_EQ(dir.ReadFile("real/settings.ini"), text);
+    EXPECT_EQ(fs::status(dir / "real/settings.ini").permissions(), fs::perms(0600));
+  }
+  EXPECT_EQ(DiskNames(dir / "real"), std::vector<std::string>{"settings.ini"});
+  EXPECT_EQ(DiskNames(dir / "links"), (std::vector<std::string>{"chain", "direct"}));
+
+  // A link to a file that does not exist yet creates that file.
+  fs::create_symlink("../real/new.ini", dir / "links/dangling");
+  ASSERT_TRUE(platform::ReplaceFileContents(dir / "links/dangling", "n", 1));
+  EXPECT_TRUE(fs::is_symlink(dir / "links/dangling"));
+  EXPECT_EQ(dir.ReadFile("real/new.ini"), "n");
+}
+
+TEST(PlatformFsSave, TargetsThatAreNotRegularFilesAreRefusedAndKept) {
+  testsupport::TempDir dir;
+  fs::create_directory(dir / "folder");
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", dir / "to-device");
+  for (const std::string& target : {dir / "folder", dir / "pipe", dir / "to-device", std::string("/dev/null")}) {
+    SCOPED_TRACE(target);
+    EXPECT_FALSE(platform::ReplaceFileContents(target, "x", 1));
+    EXPECT_FALSE(platform::OpenFile(target, platform::OpenMode::Replace).IsOpen());
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "folder"));
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+  EXPECT_TRUE(fs::is_symlink(dir / "to-device"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(DiskNames(dir.path()), (std::vector<std::string>{"folder", "pipe", "to-device"}));
+}
+
+TEST(PlatformFsSave, AFullDiskLeavesTheOldFile) {
+  testsupport::TempDir dir;
+  dir.WriteFile("a.txt", "old");
+  const std::string text(5000, 'n');
+  for (int64_t room : {0, 1, 4096, 4999}) {
+    SCOPED_TRACE(room);
+    DiskFullSimulation full(room);
+    EXPECT_FALSE(platform::ReplaceFileContents(dir / "a.txt", text.data(), text.size()));
+    EXPECT_EQ(dir.ReadFile("a.txt"), "old");
+    EXPECT_EQ(DiskNames(dir.path()), std::vector<std::string>{"a.txt"});
+  }
+  {
+    DiskFullSimulation full(5000);
+    EXPECT_TRUE(platform::ReplaceFileContents(dir / "a.txt", text.data(), text.size()));
+  }
+  EXPECT_EQ(dir.ReadFile("a.txt"), text);
 }

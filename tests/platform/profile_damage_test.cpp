@@ -66,10 +66,17 @@ std::vector<std::string> AllAnswers(const std::string& path) {
   return answers;
 }
 
-TEST(ProfileDamage, RandomFilesReadWithinLimitsAndTakeWrites) {
+// The two hundred rounds run in four shards, each its own test process; every
+// round seeds its own generator, so a round reads the same file in any shard.
+constexpr int kRounds = 200;
+constexpr int kShards = 4;
+
+class ProfileDamage : public testing::TestWithParam<int> {};
+
+TEST_P(ProfileDamage, RandomFilesReadWithinLimitsAndTakeWrites) {
   testsupport::TempDir dir;
-  std::mt19937 rng(4242);
-  for (int round = 0; round < 200; ++round) {
+  for (int round = GetParam(); round < kRounds; round += kShards) {
+    std::mt19937 rng(4242u + static_cast<unsigned>(round));
     const std::string name = "damaged.ini";
     const std::string bytes = DamagedProfile(rng, round);
     dir.WriteFile(name, bytes);
@@ -105,5 +112,7 @@ TEST(ProfileDamage, RandomFilesReadWithinLimitsAndTakeWrites) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, ProfileDamage, testing::Range(0, kShards));
 
 }  // namespace

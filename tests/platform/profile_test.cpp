@@ -221,6 +221,23 @@ TEST(PlatformProfile, ModeIsKeptAcrossTheAtomicReplace) {
   EXPECT_FALSE(platform::IsReadOnly(dir / "m.ini"));
 }
 
+TEST(PlatformProfile, WritesGoThroughLinksAndNeverIntoDevices) {
+  testsupport::TempDir dir;
+  dir.WriteFile("store/real.ini", "[S]\r\nK=1\r\n");
+  fs::create_symlink("store/real.ini", dir / "link.ini");
+  ASSERT_TRUE(platform::WriteProfileString(dir / "link.ini", "S", "K", "2"));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.ini"));
+  EXPECT_EQ(dir.ReadFile("store/real.ini"), "[S]\r\nK=2\r\n");
+  EXPECT_EQ(platform::GetProfileInt(dir / "link.ini", "S", "K", 0), 2);
+
+  // A profile name that is a device answers false and stays a device.
+  fs::create_symlink("/dev/null", dir / "null.ini");
+  EXPECT_FALSE(platform::WriteProfileString(dir / "null.ini", "S", "K", "3"));
+  EXPECT_FALSE(platform::WriteProfileString("/dev/null", "S", "K", "3"));
+  EXPECT_TRUE(fs::is_symlink(dir / "null.ini"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
 TEST(PlatformProfile, CacheSeesEditsByOtherPrograms) {
   testsupport::TempDir dir;
   std::string file = dir / "c.ini";

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/sound/music_player.h"
 #include "app/sound/music_stream.h"
 #include "app/sound/sound_device.h"
 #include "foundation/files/disk.h"
+#include "foundation/files/file.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/files/file_hook.h"
 #include "platform/audio.h"
 #include "platform/timer.h"
 #include "tests/app/sound/sound_fixtures.h"
@@ -275,4 +279,41 @@ TEST_F(MusicStream, AnEmptyMusicFolderSilencesThePlayer) {
   player->Service();
   EXPECT_FALSE(player->GetStream().IsPlaying());
   EXPECT_EQ(player->m_volume, -3333);
+}
+
+TEST_F(MusicStream, TheMusicListFindsTheNameThenTheOtherExtensionThenAnAlias) {
+  for (const char* name : {"Music/Theme.ogg", "Music/Drive.wav", "Music/Drive.ogg", "Music/Calm.wav"})
+    dir.WriteFile(name, "x");
+  CMusicList list;
+  ASSERT_EQ(list.FillFromMusicFolder(), 4);
+  auto index = [&](const char* name) { return list.FindIndex(CString(name)); };
+  list.AddAlias("Menu Music", "Theme.ogg");
+  list.AddAlias("Theme.wav", "Calm.wav");   // the other extension is tried before the aliases
+  list.AddAlias("Drive.ogg", "Calm.wav");   // and the name itself first of all
+  EXPECT_EQ(list.Find("menu music"), index("Theme.ogg"));
+  EXPECT_EQ(list.Find("Theme.wav"), index("Theme.ogg"));
+  EXPECT_EQ(list.Find("DRIVE.ogg"), index("Drive.ogg"));
+  EXPECT_EQ(list.Find("Calm.ogg"), index("Calm.wav"));
+  EXPECT_EQ(list.Find("Nothing.wav"), -1);
+  EXPECT_EQ(list.Find(""), -1);
+}
+
+namespace {
+std::vector<std::string> g_requested;
+void NoteRequest(const char* name, uint32_t) { g_requested.push_back(name); }
+}  // namespace
+
+TEST_F(MusicStream, AStartOpensItsTrackWithoutTellingTheRequestedFileHook) {
+  const std::string track = Wave("t.wav", Track(3000));
+  g_requested.clear();
+  const RequestedFileHook previous = SetRequestedFileHook(&NoteRequest);
+  CMusicStream stream;
+  ASSERT_TRUE(stream.Start(track.c_str(), 0, false));
+  EXPECT_FALSE(stream.Start((dir / "missing.ogg").c_str(), 0, false));
+  EXPECT_TRUE(g_requested.empty());
+  EXPECT_EQ(GetFileHookPausePhase(), nullptr);  // the pause ends with the open, found or not
+  CFile other;
+  EXPECT_TRUE(other.Open(track.c_str(), FILE_READ));
+  EXPECT_EQ(g_requested, std::vector<std::string>{track});
+  SetRequestedFileHook(previous);
 }

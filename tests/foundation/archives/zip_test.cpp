@@ -304,6 +304,34 @@ TEST_F(ZipArchiveTest, CompressedMemberEndsTheProcessWithItsReport) {
                                "engine.");
 }
 
+TEST_F(ZipArchiveTest, EncryptedMemberEndsTheProcessWithItsReport) {
+  // The engine's archive with the encryption flag set on its second member,
+  // and, when the tool is there, a real password-protected stored archive.
+  std::vector<std::pair<std::string, std::string>> archives;  // path, encrypted member
+  std::string bytes = dir.ReadFile(MakeEngineArchive(dir, "flagged.zip").substr(dir.path().size() + 1));
+  const size_t second = bytes.find("PK\x01\x02", bytes.find("PK\x01\x02") + 1);
+  ASSERT_NE(second, std::string::npos);
+  Put16(bytes, second + 8, static_cast<uint16_t>(Get16(bytes, second + 8) | 1));
+  dir.WriteFile("flagged.zip", bytes);
+  archives.emplace_back(dir / "flagged.zip", ThreeMembers()[1].first);
+  if (HaveTool("zip")) {
+    const std::string tool = MakeToolArchive(dir, "secret.zip", "-0 -P secret", {{"Secret.txt", "hidden text"}});
+    if (!tool.empty()) archives.emplace_back(tool, "Secret.txt");
+  }
+  for (const auto& [path, member] : archives) {
+    SCOPED_TRACE(path);
+    CZipArchive archive;
+    const testsupport::FatalReport report =
+        testsupport::CaptureFatal([&] { archive.Init(path.c_str(), false, "", false, 0); });
+    EXPECT_EQ(report.code, -1);
+    ASSERT_EQ(report.boxes.size(), 1u);
+    EXPECT_EQ(report.caption, FatalReportCaption("Encrypted Zip File Found").GetText());
+    EXPECT_EQ(report.text, path + " holds the encrypted member \"" + member +
+                               "\".  The game cannot read encrypted members: all zip archives must be created "
+                               "without a password and with compression set to none.");
+  }
+}
+
 TEST_F(ZipArchiveTest, LazyArchiveFoundDamagedOnFirstUseEndsTheProcess) {
   dir.WriteFile("bad.zip", "not an archive at all, just text that is long enough");
   CZipArchive archive;
@@ -441,6 +469,30 @@ TEST_F(ZipArchiveTest, RewritingTheFirstOfThreeKeepsAllThreeAndTheArchiveValid) 
   }
 }
 
+// A name held by two members (appended twice, or "a" and "A") reads as the
+// newer one, the later in the file. The older one was found before, so an
+// append or a rewrite of the name was not what a read then gave (found by
+// fuzzing the rewrite).
+TEST_F(ZipArchiveTest, NameHeldTwiceReadsAsTheNewerMember) {
+  const std::string path = MakeEngineArchive(dir, "twice.zip");
+  ASSERT_TRUE(AppendMember(path, "README.TXT", "appended"));
+  {
+    CZipArchive archive;
+    ASSERT_TRUE(archive.Init(path.c_str(), true, "", false, 0));
+    ASSERT_EQ(archive.GetEntryCount(), 4u);
+    EXPECT_EQ(ReadMember(archive, "readme.txt"), "appended");
+    CFile file;
+    ASSERT_TRUE(file.Attach(archive.OpenEntry("readme.txt", FILE_CREATE | FILE_WRITE), FILE_WRITE));
+    file.Write("rewritten", 9);
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(ReadMember(archive, "readme.txt"), "rewritten");
+  }
+  CZipArchive reopened;
+  ASSERT_TRUE(reopened.Init(path.c_str(), false, "", false, 0));
+  ASSERT_EQ(reopened.GetEntryCount(), 4u);
+  EXPECT_EQ(ReadMember(reopened, "readme.txt"), "rewritten");
+}
+
 TEST_F(ZipArchiveTest, AlternativeEndSignatureOpensAndSurvivesARewrite) {
   const std::string path = MakeEngineArchive(dir, "alt.zip", kZipAlternativeEndSignature);
   EXPECT_EQ(Get32(dir.ReadFile("alt.zip"), dir.ReadFile("alt.zip").size() - 22), kZipAlternativeEndSignature);
@@ -502,19 +554,15 @@ TEST_F(ZipArchiveTest, AppendedMemberReadsBackWithItsCrcAndStamp) {
   for (const std::string& path : archives) {
     SCOPED_TRACE(path);
     const uint64_t before = GetCurrentFileTime();
-    // Through the file object's "archive;member" names.
-    ArchiveStreamHooks hooks;
-    hooks.open_append = [](const char* archive, const char* member, uint32_t) {
-      return OpenZipAppendStream(archive, member);
-    };
-    SetArchiveStreamHooks(&hooks);
+    // Through the file object's "archive;member" names, with no archive
+    // mounted.
+    ASSERT_FALSE(AreArchivesMounted());
     {
       CFile file;
       ASSERT_TRUE(file.Open((path + ";Extra/New.txt").c_str(), FILE_CREATE | FILE_WRITE));
       file.Write(data.data(), data.size());
       EXPECT_TRUE(file.Close());
     }
-    SetArchiveStreamHooks(nullptr);
     const std::string bytes = dir.ReadFile(path.substr(dir.path().size() + 1));
     EXPECT_EQ(Get32(bytes, bytes.size() - 22), kZipEndSignature);  // the archive's own signature stays
 

@@ -152,22 +152,42 @@ TEST_F(FileTest, FailedSavesAnswerFalseAndLeaveTheOldFileAlone) {
 
 // /dev/full accepts the open and refuses every byte (ENOSPC), as a full disk
 // does: each way of saving must say it failed.
-TEST_F(FileTest, SavesOntoAFullDeviceAnswerFalse) {
-  if (!platform::PathExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  CFile compressed;
-  ASSERT_TRUE(compressed.Open("/dev/full", FILE_WRITE | FILE_CREATE | FILE_COMPRESSED));
-  compressed.WriteTextLine("data that cannot be stored");
-  EXPECT_FALSE(compressed.Close());
-
-  CFile plain;
-  ASSERT_TRUE(plain.Open("/dev/full", FILE_WRITE | FILE_CREATE));
-  plain.WriteTextLine("a line that stays in the buffer until the close");
-  EXPECT_FALSE(plain.Close());
-
-  dir.WriteFile("small.txt", "a few bytes");
-  EXPECT_FALSE(CopyFileByName("small.txt", 0, "/dev/full", 0));
+TEST_F(FileTest, SavesOntoAFullDiskAnswerFalseAndKeepTheOldFile) {
+  struct DiskFull {
+    DiskFull() { platform::SimulateDiskFullAfter(10); }
+    ~DiskFull() { platform::SimulateDiskFullAfter(-1); }
+  };
+  dir.WriteFile("target.txt", "old");
+  dir.WriteFile("small.txt", "a few bytes more than ten");
   dir.WriteFile("large.bin", std::string(700000, 'x'));  // more than one piece
-  EXPECT_FALSE(CopyFileByName("large.bin", 0, "/dev/full", 0));
+  {
+    DiskFull full;
+    CFile compressed;
+    ASSERT_TRUE(compressed.Open("target.txt", FILE_WRITE | FILE_CREATE | FILE_COMPRESSED));
+    compressed.WriteTextLine("data that cannot be stored");
+    EXPECT_FALSE(compressed.Close());
+  }
+  {
+    DiskFull full;
+    CFile plain;
+    ASSERT_TRUE(plain.Open("target.txt", FILE_WRITE | FILE_CREATE));
+    plain.WriteTextLine("a line that stays in the buffer until the close");
+    EXPECT_FALSE(plain.Close());
+  }
+  {
+    DiskFull full;
+    EXPECT_FALSE(CopyFileByName("small.txt", 0, "target.txt", 0));
+  }
+  {
+    DiskFull full;
+    EXPECT_FALSE(CopyFileByName("large.bin", 0, "target.txt", 0));
+  }
+  EXPECT_EQ(dir.ReadFile("target.txt"), "old");
+
+  // A device is no file to save over: the open itself is refused.
+  CFile device;
+  EXPECT_FALSE(device.Open("/dev/full", FILE_WRITE | FILE_CREATE));
+  EXPECT_FALSE(CopyFileByName("small.txt", 0, "/dev/full", 0));
 }
 
 TEST_F(FileTest, CopyToReportsShortWritesAndTellsProgress) {
@@ -547,7 +567,6 @@ struct FakeArchives {
   static std::map<std::string, std::string> members;
   static std::map<std::string, bool> enumerated;
   static std::vector<std::string> asked;
-  static std::vector<std::string> appended;
 
   static bool IsMounted() { return true; }
   static std::unique_ptr<CFileStream> Open(const char* name, uint32_t flags) {
@@ -560,16 +579,11 @@ struct FakeArchives {
     stream->Seek(0);
     return stream;
   }
-  static std::unique_ptr<CFileStream> Append(const char* archive, const char* member, uint32_t) {
-    appended.push_back(std::string(archive) + "|" + member);
-    return std::make_unique<CMemoryStream>();
-  }
   static bool Exists(const char* name, uint32_t) { return members.count(name) != 0; }
 };
 std::map<std::string, std::string> FakeArchives::members;
 std::map<std::string, bool> FakeArchives::enumerated;
 std::vector<std::string> FakeArchives::asked;
-std::vector<std::string> FakeArchives::appended;
 
 class ArchiveSearchTest : public FileTest {
  protected:
@@ -579,13 +593,11 @@ class ArchiveSearchTest : public FileTest {
     SetArchiveHooks(&hooks);
     ArchiveStreamHooks streams;
     streams.open_member = &FakeArchives::Open;
-    streams.open_append = &FakeArchives::Append;
     streams.exists = &FakeArchives::Exists;
     SetArchiveStreamHooks(&streams);
     FakeArchives::members = {{"both.txt", "member"}, {"only.txt", "member only"}};
     FakeArchives::enumerated = {};
     FakeArchives::asked.clear();
-    FakeArchives::appended.clear();
     dir.WriteFile("both.txt", "disk");
   }
   ~ArchiveSearchTest() override {
@@ -629,18 +641,13 @@ TEST_F(ArchiveSearchTest, DiskPathNamesNeverReachTheArchives) {
   EXPECT_TRUE(FakeArchives::asked.empty());
 }
 
-TEST_F(ArchiveSearchTest, WritesRewriteMembersAppendNamedOnesOrGoToDisk) {
+TEST_F(ArchiveSearchTest, WritesRewriteMembersOrGoToDisk) {
   {
     CFile file;
     ASSERT_TRUE(file.Open("only.txt", FILE_WRITE | FILE_CREATE));
     EXPECT_TRUE(file.GetStream()->IsMemory());  // the member's stream
   }
   EXPECT_FALSE(dir.Exists("only.txt"));
-  {
-    CFile file;
-    ASSERT_TRUE(file.Open("Packs/Extra.zip;Rounds/New.txt", FILE_WRITE | FILE_CREATE));
-  }
-  EXPECT_EQ(FakeArchives::appended, (std::vector<std::string>{"Packs/Extra.zip|Rounds/New.txt"}));
   {
     CFile file;
     ASSERT_TRUE(file.Open("new.txt", FILE_WRITE | FILE_CREATE));
@@ -656,9 +663,11 @@ TEST_F(ArchiveSearchTest, WritesRewriteMembersAppendNamedOnesOrGoToDisk) {
 
 TEST_F(FileTest, ArchiveStepsFindNothingWithoutALayer) {
   EXPECT_FALSE(ExistsInZipArchives("anything", 0));
+  // An append names an archive file on disk; a missing one is no archive.
   CFile file;
   EXPECT_FALSE(file.Open("a.zip;member.txt", FILE_WRITE | FILE_CREATE));
   EXPECT_FALSE(dir.Exists("a.zip;member.txt"));
+  EXPECT_FALSE(dir.Exists("a.zip"));
 }
 
 TEST_F(FileTest, WriteCompressedBlockAtItsLevelAndReadItBack) {

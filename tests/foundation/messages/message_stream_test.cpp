@@ -505,6 +505,68 @@ TEST(MessageStreamHandlers, MessagesReplayByHandlerName) {
   EXPECT_EQ(play.GetCurrentHandler(), &beta);
 }
 
+// One selected handler sends no index bits once its name is known, and a
+// handler that reads no body then reads nothing at all: a player would read
+// the same message for ever. The stream stops with a message instead.
+TEST(MessageStreamHandlers, ADispatchThatReadsNothingStopsThePlayback) {
+  CFunctionStreamHandler quiet("!Quiet", 0x80, [](CMessageStream&) { Log().push_back("quiet"); });
+  CMessageStream rec;
+  rec.SelectHandlers(0x80);
+  ASSERT_EQ(rec.GetHandlerCount(), 1u);
+  rec.ResetDictionaries();
+  rec.BeginMessage(&quiet, 2);  // the count and the name
+  rec.WriteByte(7);             // a body the handler does not read
+  CMessageStream play;
+  play.SelectHandlers(0x80);
+  play.ResetDictionaries();
+  play.AppendBytes(rec.GetData(), rec.GetLength());
+  ASSERT_EQ(play.GetLength(), 12u);
+
+  platform::TakeCapturedBoxes();
+  Log().clear();
+  int dispatched = 0;
+  while (play.HasBytes(1) && dispatched < 10) {
+    play.DispatchNext();
+    ++dispatched;
+  }
+  EXPECT_EQ(dispatched, 2);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"quiet", "quiet"}));
+  EXPECT_TRUE(play.IsStopped());
+  std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Message stream stopped");
+  EXPECT_EQ(boxes[0].text, play.GetStopReason().GetText());
+  EXPECT_NE(boxes[0].text.find("at byte 11 of 12: a message of type \"!Quiet\" read no data"), std::string::npos)
+      << boxes[0].text;
+  EXPECT_FALSE(play.DispatchNext());  // stays stopped, without another box
+  EXPECT_TRUE(platform::TakeCapturedBoxes().empty());
+  EXPECT_EQ(Log().size(), 2u);
+
+  // Cleared, the stream plays again.
+  play.Clear();
+  play.ResetDictionaries();
+  play.AppendBytes(rec.GetData(), rec.GetLength());
+  EXPECT_FALSE(play.IsStopped());
+  EXPECT_TRUE(play.DispatchNext());
+  platform::TakeCapturedBoxes();
+}
+
+// Item references that name no item (-1) stay "none" through the stream,
+// between items that do travel.
+TEST(MessageStreamItems, ReferencesToNoItemStayNone) {
+  testsupport::NameList writerList({"A", "B", "C"});
+  testsupport::NameList readerList({"C", "A", "B"});
+  const int32_t sent[] = {-1, 0, -1, 2, -7, 2, 0};
+  CMessageStream rec;
+  for (int32_t index : sent) rec.WriteItemReference(index, writerList);
+  CMessageStream play;
+  play.AppendBytes(rec.GetData(), rec.GetLength());
+  std::vector<int32_t> received;
+  for (size_t i = 0; i < std::size(sent); ++i) received.push_back(play.ReadItemReference(readerList));
+  EXPECT_EQ(received, (std::vector<int32_t>{-1, 1, -1, 0, -1, 0, 1}));
+  EXPECT_EQ(play.GetReadPosition(), play.GetLength());
+}
+
 namespace {
 void ReadReInit(CMessageStream& s) {
   s.ResetDictionaries();
@@ -589,6 +651,34 @@ TEST(MessageStreamHandlers, UnknownHandlersEndWithTheNetworkReports) {
       EXPECT_EQ(box.text, c.text);
     }
   }
+}
+
+// A stream that announces one handler numbers it with no bits; a message
+// whose body then cannot be read takes no data at all, and the replay loop
+// read it again forever. The playback stops with its message instead
+// (found by fuzzing).
+TEST(MessageStreamHandlers, MessageThatTakesNoDataStopsThePlayback) {
+  CFunctionStreamHandler alpha("!Alpha", 3, ReadAlpha);
+  CMessageStream play;
+  play.SelectHandlers(0);
+  play.ResetDictionaries();
+  const std::vector<uint8_t> bytes = {1, 0, 0, 0, '!', 'A', 'l', 'p', 'h', 'a', 0, 7, 0, 0, 0,  // count, name, body
+                                      9, 9, 9};  // a body cut short
+  play.AppendBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  platform::TakeCapturedBoxes();
+  Log().clear();
+  int dispatched = 0;
+  while (play.HasBytes(1) && dispatched < 100) {
+    play.DispatchNext();
+    ++dispatched;
+  }
+  EXPECT_EQ(dispatched, 2);
+  EXPECT_TRUE(play.IsStopped());
+  const std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Message stream stopped");
+  EXPECT_NE(boxes[0].text.find("\"!Alpha\""), std::string::npos) << boxes[0].text;
+  EXPECT_EQ(Log(), (std::vector<std::string>{"alpha 7", "alpha 0"}));
 }
 
 // ---- Damaged streams -------------------------------------------------------

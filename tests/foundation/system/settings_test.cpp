@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -196,26 +197,67 @@ TEST_F(Settings, MarkedDefaultMarksEveryCharacterAndTruncatesInPairs) {
                "f");
 }
 
+// A value holding a zero byte ends there: a marked read once copied the
+// marker of the zero and left it standing alone (found by fuzzing).
+TEST_F(Settings, ValueEndsAtAZeroByteMarkedOrNot) {
+  static const char kFile[] = "[Options]\nName=\"q\0\0`x=second\n";
+  dir.WriteFile("Game.CFG", std::string(kFile, sizeof kFile - 1));
+  char plain[16] = "de";
+  ReadIniString(f(), "Options", "Name", plain, sizeof plain);
+  EXPECT_STREQ(plain, "\"q");
+  char marked[16] = "\x01" "d\x01" "e";
+  ReadIniString(f(), "Options", "Name", marked, sizeof marked);
+  EXPECT_STREQ(marked, "\x01\"\x01q");
+}
+
 TEST_F(Settings, ReadOnlyFileIsMadeWritableByEveryWrite) {
   WriteIniInt(f(), "Options", "Level", 1);
   struct Write {
     const char* name;
-    void (*write)(const char* file);
+    bool (*write)(const char* file);
   } writes[] = {
-      {"int", [](const char* file) { WriteIniInt(file, "Options", "Level", 2); }},
-      {"bool", [](const char* file) { WriteIniBool(file, "Options", "Level", true); }},
-      {"float", [](const char* file) { WriteIniFloat(file, "Options", "Level", 2.5f); }},
-      {"string", [](const char* file) { WriteIniString(file, "Options", "Level", "two"); }},
+      {"int", [](const char* file) { return WriteIniInt(file, "Options", "Level", 2); }},
+      {"bool", [](const char* file) { return WriteIniBool(file, "Options", "Level", true); }},
+      {"float", [](const char* file) { return WriteIniFloat(file, "Options", "Level", 2.5f); }},
+      {"string", [](const char* file) { return WriteIniString(file, "Options", "Level", "two"); }},
   };
   for (const Write& w : writes) {
     ASSERT_TRUE(platform::SetReadOnly(file, true));
     ASSERT_TRUE(platform::IsReadOnly(file));
-    w.write(f());
+    EXPECT_TRUE(w.write(f())) << w.name;
     EXPECT_FALSE(platform::IsReadOnly(file)) << w.name;
   }
   char buffer[16] = "";
   ReadIniString(f(), "Options", "Level", buffer, sizeof buffer);
   EXPECT_STREQ(buffer, "two");
+}
+
+TEST_F(Settings, WritesAnswerWhetherTheyReachedTheFile) {
+  // A settings file kept elsewhere through a link: the link stays a link.
+  dir.WriteFile("real/Game.CFG", "[Options]\r\nLevel=1\r\n");
+  std::filesystem::create_symlink("real/Game.CFG", file);
+  EXPECT_TRUE(WriteIniInt(f(), "Options", "Level", 2));
+  EXPECT_TRUE(WriteIniString(f(), "Options", "Name", "x"));
+  EXPECT_TRUE(std::filesystem::is_symlink(file));
+  EXPECT_EQ(dir.ReadFile("real/Game.CFG"), "[Options]\r\nLevel=2\r\nName=x\r\n");
+  EXPECT_EQ(ReadIniInt(f(), "Options", "Level", 0), 2);
+
+  // A device, a folder, or a key the profile refuses: false, nothing changes.
+  std::filesystem::create_symlink("/dev/null", dir / "Device.CFG");
+  dir.WriteFile("Folder.CFG/inside", "");
+  for (const std::string& target : {dir / "Device.CFG", std::string("/dev/null"), dir / "Folder.CFG"}) {
+    SCOPED_TRACE(target);
+    EXPECT_FALSE(WriteIniInt(target.c_str(), "Options", "Level", 3));
+    EXPECT_FALSE(WriteIniBool(target.c_str(), "Options", "Level", true));
+    EXPECT_FALSE(WriteIniFloat(target.c_str(), "Options", "Level", 1.5f));
+    EXPECT_FALSE(WriteIniString(target.c_str(), "Options", "Level", "v"));
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "Device.CFG"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "Folder.CFG"));
+  EXPECT_FALSE(WriteIniInt(f(), "Options", "Key=With=Equals", 1));
+  EXPECT_FALSE(WriteIniString(f(), "", "Level", "v"));
+  EXPECT_EQ(dir.ReadFile("real/Game.CFG"), "[Options]\r\nLevel=2\r\nName=x\r\n");
 }
 
 }  // namespace

@@ -62,6 +62,26 @@ TEST(FatalReportDeathTest, ProcessEndsWith255) {
               "ZuruZezez Explanation\" - FATAL ERROR IN ZIP: damaged");
 }
 
+TEST(FatalReport, RefusingScopesTurnTheExitIntoAnExceptionAndShowNothing) {
+  platform::TakeCapturedBoxes();
+  {
+    const CRefuseFatalDataErrors outer;
+    try {
+      const CRefuseFatalDataErrors inner;
+      ReportFatalDataErrorAndExit("Fatal Error", "the pasted text is bad");
+    } catch (const CRefusedData& refused) {
+      EXPECT_STREQ(refused.title.GetText(), "Fatal Error");
+      EXPECT_STREQ(refused.text.GetText(), "the pasted text is bad");
+    }
+    EXPECT_THROW(FatalExit(), CRefusedData);  // still inside the outer scope
+  }
+  EXPECT_TRUE(platform::TakeCapturedBoxes().empty());
+  // Outside every scope the report and the exit are back.
+  const testsupport::FatalReport report = testsupport::CaptureFatal([] { ReportFatalDataErrorAndExit("T", "x"); });
+  EXPECT_TRUE(report.exited);
+  EXPECT_EQ(report.boxes.size(), 1u);
+}
+
 TEST(MessageBox, PlainBoxIsInformationAndAnswersOk) {
   platform::TakeCapturedBoxes();
   EXPECT_EQ(ShowMessageBox("Notice", "Saved."), 1);
@@ -156,11 +176,28 @@ TEST(ProgramFolders, CutAfterTheLastBackslashElseTheLastSlash) {
   for (const Case& c : cases) EXPECT_STREQ(CutAfterLastSeparator(c.path).GetText(), c.folder) << c.path;
 }
 
+// The executable's path comes from Linux, where "\" is part of a name.
+TEST(ProgramFolders, ExecutablePathsAreCutAtTheLastSlashOnly) {
+  struct Case {
+    const char* path;
+    const char* folder;
+  } cases[] = {
+      {"/opt/tess/game", "/opt/tess/"},
+      {"/opt/odd\\name/game", "/opt/odd\\name/"},
+      {"/opt/tess/game\\v2", "/opt/tess/"},
+      {"/game", "/"},
+      {"game\\x", "game\\x"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(CutAfterLastSlash(c.path).GetText(), c.folder) << c.path;
+}
+
 TEST(ProgramFolders, ExecutableFolderEndsWithItsSeparatorAndBecomesCurrent) {
   CString path, folder;
   ASSERT_TRUE(GetModulePath(path));
   ASSERT_TRUE(GetExeFolder(folder));
   ASSERT_GT(folder.GetLength(), 0);
+  EXPECT_STREQ(folder.GetText(), CutAfterLastSlash(path.GetText()).GetText());
   EXPECT_EQ(folder.GetText()[folder.GetLength() - 1], '/');
   EXPECT_EQ(path.Left(folder.GetLength()).CompareText(folder.GetText()), 0);
   EXPECT_EQ(path.FindChar('/', folder.GetLength()), -1);

@@ -9,6 +9,7 @@
 #include "foundation/text/localization.h"
 #include "foundation/system/system.h"
 #include "platform/dialog.h"
+#include "platform/fs.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -24,6 +25,12 @@ std::string Entry(const std::string& english, const char* note) {
   std::string entry = "ENGLISH: " + english + "[END]";
   if (note != nullptr && *note != 0) entry += std::string(" (") + note + ")";
   return entry + "\r\nLOCALIZED: " + english + "[END]\r\n\r\n";
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const platform::FolderEntry& entry : platform::FindFiles(folder + "/*")) names.push_back(entry.name);
+  return names;
 }
 
 int Occurrences(const std::string& text, const std::string& part) {
@@ -286,6 +293,40 @@ TEST_F(LocalizationTable, MissingTextsAreAppendedOnceAndFoundNextTime) {
   ASSERT_TRUE(next.Load(path.c_str()));
   EXPECT_EQ(dir.ReadFile("Local.txt"), complete);
   EXPECT_TRUE(BoxTexts().empty());
+}
+
+// An append cut short at any byte (a full disk, a crash) leaves the file as
+// it was: it loads, and the next start appends the entries after all. The
+// file is never opened for writing in place.
+TEST_F(LocalizationTable, AnAppendCutAtAnyByteLeavesAFileThatLoads) {
+  CLocalizedString missing("Cut short", "Appended while the disk fills");
+  const std::string narrow = "ENGLISH: X[END]\r\nLOCALIZED: Y[END]";
+  std::string wide = "\xFF\xFE";
+  for (char c : narrow) wide += std::string{c, '\0'};
+  for (const std::string& start : {narrow, wide}) {
+    const std::string path = WriteLocal(start);
+    size_t full = 0;
+    {
+      CLocalizationTable probe;  // how long the appended file becomes
+      ASSERT_TRUE(probe.Load(path.c_str()));
+      full = dir.ReadFile("Local.txt").size();
+      WriteLocal(start);
+    }
+    ASSERT_GT(full, start.size());
+    for (size_t room = 0; room < full; room += 7) {
+      SCOPED_TRACE(room);
+      platform::SimulateDiskFullAfter(static_cast<int64_t>(room));
+      CLocalizationTable cut;
+      EXPECT_TRUE(cut.Load(path.c_str()));
+      platform::SimulateDiskFullAfter(-1);
+      EXPECT_EQ(dir.ReadFile("Local.txt"), start);
+      EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"Local.txt"});
+    }
+    CLocalizationTable next;
+    EXPECT_TRUE(next.Load(path.c_str()));
+    EXPECT_EQ(dir.ReadFile("Local.txt").size(), full);
+    EXPECT_TRUE(BoxTexts().empty());
+  }
 }
 
 TEST_F(LocalizationTable, AppendingAfterAnUnterminatedLastLineKeepsTheFileReadable) {

@@ -216,6 +216,69 @@ TEST(CStringBlock, BufferWriting) {
   EXPECT_EQ(Chars(w), u"ab\u4E2D");
 }
 
+// The block keeps the length with the text. After every edit that can end
+// the text early or join it to what lies behind the terminator, the kept
+// length must be the measured one.
+TEST(CStringBlock, KeptLengthIsTheMeasuredLengthAfterEveryEdit) {
+  auto measured = [](const CString& s) {
+    int n = 0;
+    while (s.IsWide() ? s.GetWideText()[n] != 0 : s.GetText()[n] != 0) ++n;
+    return n;
+  };
+  struct Edit {
+    const char* name;
+    std::function<void(CString&)> apply;
+  } edits[] = {
+      {"SetAt 0 inside", [](CString& s) { s.SetAt(2, 0); }},
+      {"SetAt over the terminator", [](CString& s) {
+         s.Reserve(12);
+         s.SetAt(6, 'x');  // the text "abcdef" goes on to the next zero
+         s.SetAt(7, 0);
+         s.SetAt(6, 'y');
+       }},
+      {"SetAt wide 0", [](CString& s) { s.SetAt(3, 0x263A), s.SetAt(1, 0); }},
+      {"ReplaceChar to 0", [](CString& s) { s.ReplaceChar('c', 0); }},
+      {"KeepOnlyChars", [](CString& s) { s.KeepOnlyChars("bdf"); }},
+      {"KeepOnlyChars wide", [](CString& s) { s.MakeWide(), s.KeepOnlyChars("ae"); }},
+      {"AppendRepeated 0", [](CString& s) { s.AppendRepeated(0, 3); }},
+      {"AppendRepeated", [](CString& s) { s.AppendRepeated('z', 3); }},
+      {"AppendChar 0", [](CString& s) { s.AppendChar(0); }},
+      {"buffer cut short", [](CString& s) {
+         char* p = s.GetBuffer(10);
+         std::memcpy(p, "12\0" "45", 6);
+         s.ReleaseBuffer(5);
+       }},
+      {"buffer measured", [](CString& s) {
+         char* p = s.GetBuffer(10);
+         std::memcpy(p, "123456789", 10);
+         s.ReleaseBuffer();
+       }},
+      {"buffer without copy", [](CString& s) {
+         CString holder(s);
+         std::memcpy(s.GetBufferNoCopy(4), "wxyz", 4);
+         s.ReleaseBuffer(2);
+       }},
+      {"Format", [](CString& s) { s.Format("%d%c%s", 12, 0, "x"); }},
+      {"AppendFormat", [](CString& s) { s.AppendFormat("[%s]", "q"); }},
+      {"TrimRight", [](CString& s) { s.AppendText("  \t"), s.TrimRight(); }},
+      {"RemoveSuffix", [](CString& s) { s.RemoveSuffixNoCaseText("DEF"); }},
+      {"Clear", [](CString& s) { s.Clear(); }},
+      {"SetPath in place", [](CString& s) { s.Reserve(40), s.SetPath("Data", "x.txt"), s.SetPath("A/", "b"); }},
+      {"appends after a copy", [](CString& s) {
+         CString copy(s);
+         for (int i = 0; i < 40; ++i) s.AppendChar('k');
+         copy.AppendText("!");
+       }},
+  };
+  for (const Edit& edit : edits) {
+    CString s("abcdef");
+    edit.apply(s);
+    EXPECT_EQ(s.GetLength(), measured(s)) << edit.name;
+    EXPECT_EQ(s.IsEmpty(), measured(s) == 0) << edit.name;
+    EXPECT_GE(s.GetFreeCapacity(), 0) << edit.name;
+  }
+}
+
 TEST(CStringAccess, LengthsAndCharacters) {
   CString w = Wide(u"a\u4E2Dc");
   EXPECT_EQ(w.GetLength(), 3);

@@ -10,6 +10,7 @@
 #include "graphics/filters/run_length_filter.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
+#include "graphics/rle/rle_coder.h"
 
 namespace {
 
@@ -293,14 +294,62 @@ TEST_F(FrameFilterTest, DefaultChainOnA16BitScreen) {
   frame.SetOffset(-2, -1);
   Put32(frame, 1, 1, {0, 0, 255, 255});
   Put32(frame, 2, 1, {0, 255, 0, 3});  // below the alpha threshold
-  // The stream coder is not there yet: the run-length step answers false
-  // and leaves the frame plain; the bit-depth step still converts it.
-  EXPECT_FALSE(ApplyFrameFilters(GetDefaultFrameFilters(), frame));
-  EXPECT_EQ(frame.GetBitDepth(), 16);
+  // Cropped to the one visible pixel, coded as an alpha-coded stream, then
+  // its payload converted to 5-6-5.
+  EXPECT_TRUE(ApplyFrameFilters(GetDefaultFrameFilters(), frame));
+  EXPECT_EQ(frame.GetFormatFlags() & (kFrameDepthMask | kFrameKindMask), kFrame16Bit | kFrameKindRle16);
   EXPECT_EQ(frame.GetWidth(), 1);
   EXPECT_EQ(frame.GetXOffset(), -1);
   EXPECT_EQ(frame.GetYOffset(), 0);
+  EXPECT_EQ(frame.GetStream4(), nullptr);
+  const uint8_t* main = frame.GetPixels();
+  EXPECT_EQ(frame.GetRowOffsets()[0], 4);
+  EXPECT_EQ(main[4], 0x41);  // a literal run of one pixel
   uint16_t pixel;
-  std::memcpy(&pixel, frame.GetPixels(), 2);
+  std::memcpy(&pixel, main + 5, 2);
   EXPECT_EQ(pixel, 0xF800);
+}
+
+TEST_F(FrameFilterTest, RunLengthStepCodesForTheChainsDepthAndDitherFlag) {
+  SetScreenBitDepth(16);
+  auto ramp = [](CFrame& frame) {
+    frame.Create(32, 2, 32);
+    for (int32_t i = 0; i < 64; ++i) {
+      uint8_t* p = frame.GetPixels() + 4 * i;
+      p[0] = static_cast<uint8_t>(i * 3);
+      p[1] = static_cast<uint8_t>(i * 5);
+      p[2] = static_cast<uint8_t>(255 - i * 2);
+      p[3] = i % 32 < 20 ? 255 : 90;
+    }
+  };
+  std::vector<uint8_t> mains[2];
+  for (int32_t depthType : {kFilterBitDepth, kFilterBitDepthDithered}) {
+    SCOPED_TRACE(depthType);
+    const bool dither = depthType == kFilterBitDepthDithered;
+    FrameFilter head(kFilterHead);
+    ASSERT_TRUE(AddFrameFilter(&head, kFilterRunLength));
+    ASSERT_TRUE(AddFrameFilter(&head, depthType));
+    CFrame chained, direct;
+    ramp(chained);
+    ramp(direct);
+    EXPECT_TRUE(ApplyFrameFilters(&head, chained));
+    ASSERT_TRUE(EncodeRunLengthFrame(direct, kRleAlphaCoding, 16, dither));
+    BitDepthFrameFilter(16, dither).Apply(direct, Rect{});
+    ASSERT_EQ(chained.GetFormatFlags(), direct.GetFormatFlags());
+    EXPECT_EQ(chained.GetFormatFlags() & (kFrameDepthMask | kFrameKindMask), kFrame16Bit | kFrameKindRle16);
+    ASSERT_NE(chained.GetStream4(), nullptr);
+    uint32_t chainedLength, directLength;
+    std::memcpy(&chainedLength, chained.GetPixels(), 4);
+    std::memcpy(&directLength, direct.GetPixels(), 4);
+    ASSERT_EQ(chainedLength, directLength);
+    EXPECT_EQ(std::memcmp(chained.GetPixels(), direct.GetPixels(), chainedLength), 0);
+    mains[dither].assign(chained.GetPixels(), chained.GetPixels() + chainedLength);
+  }
+  EXPECT_NE(mains[0], mains[1]);  // the flag reached the coder
+  // Already coded: the step refuses.
+  RunLengthFrameFilter again(1);
+  CFrame frame;
+  ramp(frame);
+  ASSERT_TRUE(EncodeRunLengthFrame(frame, kRleAlphaCoding, 16, false));
+  EXPECT_FALSE(again.Apply(frame, Rect{}));
 }

@@ -402,10 +402,16 @@ TEST_F(ObjectFileDamage, FileAndClipboardRoadsReadDamagedTextsSafely) {
     if (round % 5 == 0) text[rng() % 4] = static_cast<char>(rng());  // the class line too
     SCOPED_TRACE("round " + std::to_string(round) + ":\n" + text);
 
+    // A paste never ends the process and shows nothing.
     CObject* created = nullptr;
-    CaptureFatal([&] { created = CreateObjectFromText(text.data(), static_cast<uint32_t>(text.size())); });
+    FatalReport pasted =
+        CaptureFatal([&] { created = CreateObjectFromText(text.data(), static_cast<uint32_t>(text.size())); });
+    EXPECT_FALSE(pasted.exited) << pasted.text;
+    EXPECT_TRUE(pasted.boxes.empty());
     delete created;
-    CaptureFatal([&] { GetClassOfObjectText(text.data(), static_cast<uint32_t>(text.size())); });
+    pasted = CaptureFatal([&] { GetClassOfObjectText(text.data(), static_cast<uint32_t>(text.size())); });
+    EXPECT_FALSE(pasted.exited) << pasted.text;
+    EXPECT_TRUE(pasted.boxes.empty());
 
     dir.WriteFile("damaged.txt", text);
     CObject* loaded = nullptr;
@@ -482,6 +488,27 @@ TEST_F(ObjectFileDamage, CarriageReturnsInStringsTravelThroughText) {
   EXPECT_EQ(back.m_Count, 4);
   EXPECT_EQ(back.m_Name.Compare(record.m_Name), 0) << back.m_Name.GetText();
   EXPECT_EQ(back.m_Notes.Compare(record.m_Notes), 0);
+}
+
+// A string read back from its CR escapes is 16-bit text whose characters all
+// fit 8 bits; the next save wrote it narrowed with its CRs raw, so the text
+// broke on the second save (found by fuzzing the binary form).
+TEST_F(ObjectFileDamage, CarriageReturnsSurviveEverySave) {
+  CDamageRecord record;
+  record.ResetToDefaults();
+  record.m_Name.AssignText("UNICODE-HEXz4D00 by hand\r");
+  record.m_Notes.AssignText("one\r\ntwo\r");
+  std::string text = TextOf(record);
+  for (int save = 1; save <= 3; ++save) {
+    SCOPED_TRACE("save " + std::to_string(save));
+    CDamageRecord back;
+    ASSERT_TRUE(back.ReadText(*OpenTextFile(text)));
+    EXPECT_EQ(back.m_Name.Compare(record.m_Name), 0);
+    EXPECT_EQ(back.m_Notes.Compare(record.m_Notes), 0);
+    const std::string again = TextOf(back);
+    EXPECT_EQ(again, text);
+    text = again;
+  }
 }
 
 }  // namespace
@@ -581,6 +608,52 @@ TEST_F(ObjectFileDamage, DeepNestingEndsWithAReportNotAStackOverflow) {
       EXPECT_TRUE(read);
     }
   }
+}
+
+// Texts that end the process when a data file holds them answer null when
+// they are pasted, show nothing, and leave the reader's state as it was.
+TEST_F(ObjectFileDamage, PastedTextsThatFilesWouldEndWithAnswerNull) {
+  RegisterClassInfo(&CNestedLink::SGetClassInfo);
+  std::string deep = "CNestedLink\r\n{\r\n";
+  for (int i = 0; i < kMaxObjectNesting + 5; ++i) deep += "Next=CNestedLink\r\n{\r\n";
+  const std::string good = RecordText();
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  const std::string texts[] = {
+      replaced("Count=", "{\r\nCount="),                 // a stray brace
+      replaced("Shape=CTestCircle", "Shape=CNoSuchShape"),  // an unknown nested class
+      replaced("Colour=Green", "Colour=Mauve"),             // an item the list does not have
+      deep,                                                  // nesting past the limit
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 200));
+    CDamageRecord record;
+    CNestedLink link;
+    CObject& target = text == deep ? static_cast<CObject&>(link) : record;
+    const FatalReport inFile = CaptureFatal([&] { target.ReadText(*OpenTextFile(text)); });
+    EXPECT_TRUE(inFile.exited) << "the same text in a data file is fatal";
+
+    CObject* created = reinterpret_cast<CObject*>(1);
+    const FatalReport pasted =
+        CaptureFatal([&] { created = CreateObjectFromText(text.data(), static_cast<uint32_t>(text.size())); });
+    EXPECT_FALSE(pasted.exited);
+    EXPECT_TRUE(pasted.boxes.empty()) << pasted.text;
+    EXPECT_EQ(created, nullptr);
+    EXPECT_EQ(GetClassOfObjectText(text.data(), static_cast<uint32_t>(text.size())), nullptr);
+    EXPECT_STREQ(CurrentReferrerName().GetText(), saved_.GetText());
+  }
+  // Nothing is left behind: a file read afterwards still ends at its limit,
+  // and a good paste still reads.
+  CObject* object = CreateObjectFromText(good.data(), static_cast<uint32_t>(good.size()));
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(TextOf(*object), good);
+  delete object;
+  CNestedLink head;
+  EXPECT_TRUE(CaptureFatal([&] { head.ReadText(*OpenTextFile(deep)); }).exited);
 }
 
 TEST_F(ObjectFileDamage, LineGivenBackUnreadIsPassedOver) {

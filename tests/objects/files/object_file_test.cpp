@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -509,6 +512,35 @@ TEST_F(ObjectSaving, FailedSavesAnswerFalseAndKeepTheOldFile) {
   EXPECT_EQ(dir_.ReadFile("Locked.txt"), "locked");
   EXPECT_EQ(FolderNames(dir_.path()), (std::vector<std::string>{"Folder", "Locked.txt", "Plain.txt"}));
   SetReadOnlyFile(Path("Locked.txt").c_str(), false);
+}
+
+TEST_F(ObjectSaving, SavesGoThroughLinksRefuseDevicesAndSurviveAFullDisk) {
+  CFileThing object;
+  object.ResetToDefaults();
+  object.m_Speed = 9;
+  dir_.WriteFile("Store/Real.txt", "old");
+  ASSERT_EQ(symlink("Store/Real.txt", Path("Link.txt").c_str()), 0);
+  ASSERT_TRUE(object.SaveToFile(Path("Link.txt").c_str(), 0));
+  EXPECT_EQ(dir_.ReadFile("Store/Real.txt"), TextOf(object));
+  char target[64] = {};
+  EXPECT_GT(readlink(Path("Link.txt").c_str(), target, sizeof target - 1), 0);  // still a link
+  EXPECT_STREQ(target, "Store/Real.txt");
+
+  EXPECT_FALSE(object.SaveToFile("/dev/null", 0));
+  EXPECT_FALSE(object.SaveToFile("/dev/null", FILE_COMPRESSED));
+  struct stat st{};
+  ASSERT_EQ(stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+  for (uint32_t flags : {0u, static_cast<uint32_t>(FILE_COMPRESSED)}) {
+    object.m_Speed += 1;
+    platform::SimulateDiskFullAfter(5);
+    EXPECT_FALSE(object.SaveToFile(Path("Store/Real.txt").c_str(), flags)) << flags;
+    platform::SimulateDiskFullAfter(-1);
+  }
+  object.m_Speed = 9;
+  EXPECT_EQ(dir_.ReadFile("Store/Real.txt"), TextOf(object));
+  EXPECT_EQ(FolderNames(Path("Store")), std::vector<std::string>{"Real.txt"});
 }
 
 TEST_F(ObjectSaving, MissingFoldersAreMadeOnlyWhenAsked) {

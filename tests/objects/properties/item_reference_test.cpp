@@ -381,6 +381,30 @@ TEST_F(ItemReferences, StreamCarriesItemsByCatalogueIndex) {
   EXPECT_EQ(stream.GetReadPosition(), stream.GetLength());
 }
 
+// A reference to a removed item (-1, from a binary file) replays as no item,
+// not as the first one, and the fields after it stay in step.
+TEST_F(ItemReferences, StreamKeepsARemovedItemApartFromTheFirst) {
+  CRefThing sent;
+  sent.ResetToDefaults();
+  sent.m_Sound = -1;
+  sent.m_Music = 2;
+  sent.m_Fallback = -1;
+  CMessageStream stream;
+  sent.WriteToMessageStream(stream, nullptr);
+  sent.m_Sound = 0;
+  sent.WriteToMessageStream(stream, nullptr);
+  const int32_t expectedSound[] = {-1, 0};
+  for (int32_t sound : expectedSound) {
+    CRefThing received;
+    received.ResetToDefaults();
+    received.ReadFromMessageStream(stream);
+    EXPECT_EQ(received.m_Sound, sound);
+    EXPECT_EQ(received.m_Music, 2);
+    EXPECT_EQ(received.m_Fallback, -1);
+  }
+  EXPECT_EQ(stream.GetReadPosition(), stream.GetLength());
+}
+
 // ---------------------------------------------------------------------------
 // Visits
 

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/files/file_stream.h"
+#include "objects/files/object_file.h"
 #include "tests/objects/support/kind_samples.h"
+#include "tests/support/fatal_capture.h"
 
 namespace {
 
@@ -179,8 +182,6 @@ TEST_F(BlobKind, DamagedBlocksReadSafely) {
   const DamagedBlob cases[] = {
       // Ends early: the count stays, the rest is zero.
       {"X=5 bytes\r\n{\r\n\tAB\r\n}\r\n", {'A', 'B', 0, 0, 0}},
-      // A negative count reads as an empty blob.
-      {"X=-4 bytes\r\n{\r\n\tAB\r\n}\r\n", {}},
       // A count beyond the rest of the file (11 bytes) is cut to it.
       {"X=2000000000 bytes\r\n{\r\n\tAB\r\n}\r\n", {'A', 'B', 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       // An escape cut off by the line end stands for nothing.
@@ -198,6 +199,33 @@ TEST_F(BlobKind, DamagedBlocksReadSafely) {
   CBlobSample read;
   blob->FromString(&read, "12 bytes of binary in ASCII esc", nullptr);
   EXPECT_EQ(read.m_Data, nullptr);
+  EXPECT_EQ(read.m_Size, 0);
+}
+
+// A count of 0 or below with a block after it anyway: the block is passed
+// over and the object reads on after it, with an empty blob.
+TEST_F(BlobKind, BlockAfterACountOfZeroOrBelowIsSkipped) {
+  testsupport::FatalExitGuard guard;  // meeting the block's "{" would end the process
+  for (const char* count : {"0", "-1", "-4", "nothing"}) {
+    SCOPED_TRACE(count);
+    const std::string text = std::string("CBlobSample\r\n{\r\n\tCompressed Thumbnail=") + count +
+                             " bytes of binary in ASCII esc\r\n\r\n\t{\r\n\t\tAB{\r\n\t\t!$\r\n\t}\r\n}\r\n";
+    CObjectFile file;
+    auto stream = std::make_unique<CMemoryStream>();
+    stream->Write(text.data(), text.size());
+    stream->Seek(0);
+    ASSERT_TRUE(file.OpenMemory(std::move(stream), FILE_READ));
+    CBlobSample read;
+    read.m_Data = static_cast<uint8_t*>(std::malloc(2));
+    read.m_Size = 2;
+    EXPECT_TRUE(read.ReadText(file));
+    EXPECT_EQ(read.m_Data, nullptr);
+    EXPECT_EQ(read.m_Size, 0);
+    EXPECT_EQ(file.Tell(), file.GetSize());
+  }
+  // Without a block the next line is the reader's.
+  CBlobSample read;
+  ReadFieldText(blob, &read, "X=0 bytes\r\n\tNext=1\r\n");
   EXPECT_EQ(read.m_Size, 0);
 }
 

@@ -1,0 +1,32 @@
+# The game folder: the build folder itself holds the executable, and its
+# data folder "Data" (the folder the game mounts at start-up) is filled by
+# the data sets listed in data/CMakeLists.txt. The target `game-folder`
+# builds the executable and every data set; ./run.sh builds it before it
+# starts the game.
+
+set(CASKWEL_DATA_FOLDER ${CMAKE_BINARY_DIR}/Data)
+add_custom_target(game-folder ALL)
+add_dependencies(game-folder tessaline)
+
+# caskwel_game_data(NAME COMMAND command... [DEPENDS file-or-target...])
+# One data set of the game folder: COMMAND writes its files below the data
+# folder (the text @DATA@ in it stands for that folder). It runs again only
+# when something it DEPENDS on changed (a tool target counts as its
+# executable); a step should leave files whose bytes are unchanged alone, so
+# that steps after it see no change either. The step's stamp
+# (CMakeFiles/game-folder/NAME.stamp in the build folder) marks it done;
+# removing the stamp makes the next build run it again, which brings back a
+# file deleted by hand.
+function(caskwel_game_data NAME)
+  cmake_parse_arguments(D "" "" "COMMAND;DEPENDS" ${ARGN})
+  string(REPLACE "@DATA@" "${CASKWEL_DATA_FOLDER}" _command "${D_COMMAND}")
+  set(_stamp ${CMAKE_BINARY_DIR}/CMakeFiles/game-folder/${NAME}.stamp)
+  add_custom_command(OUTPUT ${_stamp}
+    COMMAND ${_command}
+    COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}
+    DEPENDS ${D_DEPENDS}
+    COMMENT "Game folder: ${NAME}"
+    VERBATIM)
+  add_custom_target(game-data-${NAME} DEPENDS ${_stamp})
+  add_dependencies(game-folder game-data-${NAME})
+endfunction()

@@ -1,0 +1,100 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/files/file_stream.h"
+#include "tests/fuzz/support/fuzz_target.h"
+
+namespace fuzzsupport {
+
+namespace fs = std::filesystem;
+
+SeedWriter::SeedWriter(std::string folder) : m_Folder(std::move(folder)) {
+  std::error_code ec;
+  fs::remove_all(m_Folder, ec);
+  fs::create_directories(m_Folder);
+}
+
+void SeedWriter::Add(const std::string& name, const std::string& bytes) { Add(name, bytes.data(), bytes.size()); }
+
+void SeedWriter::Add(const std::string& name, const void* data, size_t size) {
+  std::ofstream out(fs::path(m_Folder) / name, std::ios::binary | std::ios::trunc);
+  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  ++m_Count;
+}
+
+namespace {
+int g_FailureFd = 2;
+}  // namespace
+
+void KeepFailureChannel() {
+  const int fd = dup(2);
+  if (fd >= 0) g_FailureFd = fd;
+}
+
+void Fail(const std::string& message) {
+  const std::string line = "fuzz check failed: " + message + "\n";
+  if (write(g_FailureFd, line.data(), line.size()) < 0) std::perror("fuzz check failed");
+  std::abort();
+}
+
+namespace {
+
+// The scratch folder, in memory when the machine has /dev/shm: settings and
+// archive rewrites flush every write to the disk, which would otherwise
+// take most of the time of an input.
+class Scratch {
+ public:
+  Scratch() {
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (base / "caskwel-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::perror("scratch folder");
+      std::abort();
+    }
+    m_Path = pattern;
+  }
+  ~Scratch() {
+    std::error_code ec;
+    fs::remove_all(m_Path, ec);
+  }
+  const std::string& Path() const { return m_Path; }
+
+ private:
+  std::string m_Path;
+};
+
+}  // namespace
+
+const std::string& ScratchFolder() {
+  static Scratch s_Scratch;
+  return s_Scratch.Path();
+}
+
+std::string WriteScratchFile(const std::string& relative, const void* data, size_t size) {
+  const std::string path = ScratchFolder() + "/" + relative;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return path;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::unique_ptr<CMemoryStream> MemoryStreamOf(const void* data, size_t size) {
+  auto* bytes = new uint8_t[size == 0 ? 1 : size];
+  if (size != 0) std::memcpy(bytes, data, size);
+  return std::make_unique<CMemoryStream>(bytes, static_cast<uint32_t>(size), true);
+}
+
+}  // namespace fuzzsupport

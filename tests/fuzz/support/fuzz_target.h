@@ -1,0 +1,79 @@
+// A fuzz target: one reader of outside data, driven by libFuzzer.
+//
+// Model
+//   - A target file (tests/fuzz/<name>.cpp) defines the three functions
+//     below, and tests/fuzz/CMakeLists.txt lists it in one line. From the
+//     one file the build makes two programs: fuzz_<name>, the libFuzzer
+//     program (support/fuzz_main.cpp), and seeds_<name>, the seed maker
+//     (support/seed_main.cpp), which the build runs to write the seed corpus.
+//   - Both programs run on the null platform back-end. SetUpFuzzTarget runs
+//     once, before the first input or seed: class registration and the like.
+//   - FuzzOneInput hands one input to the reader. The fatal report is a
+//     clean end: its exit is intercepted the way tests/support/
+//     fatal_capture.h does it (the exit throws, the stack unwinds to the
+//     driver) and the boxes it showed are dropped. Everything else that the
+//     sanitizers or libFuzzer notice (a fault, undefined behaviour, a leak, a
+//     hang, an allocation beyond the limit, an exception that escapes) is a
+//     finding.
+//   - One input must not change what the next one does: state the reader
+//     keeps between calls (caches, files, translated texts) is reset or made
+//     the same for every input.
+//   - A target may check more than the absence of faults (a text that reads
+//     writes a text that reads back the same, say). A broken check calls
+//     Fail, which reports on the channel kept at start-up (libFuzzer may be
+//     told to silence the program's own stderr, where boxes are echoed) and
+//     aborts, so libFuzzer keeps the input as a crash.
+//   - MakeSeeds writes the starting inputs with the project's own writers, so
+//     the fuzzer starts from what real files hold. Each seed has a short
+//     name; the maker empties the folder first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CMemoryStream;
+
+namespace fuzzsupport {
+
+// Collects the seeds of one target in a folder.
+class SeedWriter {
+ public:
+  // Makes the folder (and its parents) and removes what it held.
+  explicit SeedWriter(std::string folder);
+
+  void Add(const std::string& name, const std::string& bytes);
+  void Add(const std::string& name, const void* data, size_t size);
+  int GetCount() const { return m_Count; }
+
+ private:
+  std::string m_Folder;
+  int m_Count = 0;
+};
+
+// Keeps a channel to the current stderr for Fail; the libFuzzer side calls it
+// before libFuzzer may silence stderr.
+void KeepFailureChannel();
+// Reports a broken check of the target and aborts.
+[[noreturn]] void Fail(const std::string& message);
+
+// A private scratch folder of the process (absolute, no trailing "/"),
+// removed at exit; for readers that only read files from the disk.
+const std::string& ScratchFolder();
+// Writes a file below the scratch folder, replacing it; answers its path.
+std::string WriteScratchFile(const std::string& relative, const void* data, size_t size);
+// A whole file's bytes; empty when it is missing.
+std::string ReadWholeFile(const std::string& path);
+
+// An owned copy of the bytes as a memory stream at position 0. The copy is
+// exactly as long as the input, so a read past its end is caught.
+std::unique_ptr<CMemoryStream> MemoryStreamOf(const void* data, size_t size);
+
+}  // namespace fuzzsupport
+
+// ---- What each target file defines ----
+
+void SetUpFuzzTarget();
+void FuzzOneInput(const uint8_t* data, size_t size);
+void MakeSeeds(fuzzsupport::SeedWriter& seeds);

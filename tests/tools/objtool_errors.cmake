@@ -1,0 +1,42 @@
+cmake_minimum_required(VERSION 3.20)
+# objtool on files a data author may get wrong: each gets its own message,
+# with the line where there is one, and exit code 1; dropped keys are listed
+# with their lines while the file still normalizes; --help exits 0.
+# CASE names the one case to run (each is its own test).
+include(${CMAKE_CURRENT_LIST_DIR}/tool_checks.cmake)
+file(MAKE_DIRECTORY "${WORK}")
+
+if(CASE STREQUAL "CommandLine")
+run_tool(NAME "objtool --help" CODE 0 COMMAND "${OBJTOOL}" --help OUT "^usage: objtool normalize FILE")
+run_tool(NAME "objtool with a wrong command" CODE 2 COMMAND "${OBJTOOL}" check "${WORK}/x.txt" ERR "^usage: objtool")
+
+endif()
+
+if(CASE STREQUAL "MissingFileAndFolder")
+run_tool(NAME "objtool on a missing file" CODE 1 COMMAND "${OBJTOOL}" normalize "${WORK}/missing.txt"
+         ERR "^objtool: ${WORK}/missing.txt: no such file\n$")
+file(MAKE_DIRECTORY "${WORK}/a-folder.txt")
+run_tool(NAME "objtool on a folder" CODE 1 COMMAND "${OBJTOOL}" normalize "${WORK}/a-folder.txt"
+         ERR "^objtool: ${WORK}/a-folder.txt: a folder, not an object file\n$")
+endif()
+
+if(CASE STREQUAL "DamagedBlocksByLine")
+file(WRITE "${WORK}/empty.txt" "\r\n  \r\n")
+run_tool(NAME "objtool on an empty file" CODE 1 COMMAND "${OBJTOOL}" normalize "${WORK}/empty.txt"
+         ERR "^objtool: ${WORK}/empty.txt: empty: an object file starts with its class line\n$")
+file(WRITE "${WORK}/open.txt" "CModuleInfo\r\n{\r\n\tBuild Number=7\r\n\tModule Display Name=Open\r\n")
+run_tool(NAME "objtool on an unterminated block" CODE 1 COMMAND "${OBJTOOL}" normalize "${WORK}/open.txt"
+         ERR "^objtool: ${WORK}/open.txt: line 4: the file ends inside the block of CModuleInfo: a closing \"}\" is missing\n$")
+file(WRITE "${WORK}/no-brace.txt" "CModuleInfo\r\n\r\nBuild Number=7\r\n}\r\n")
+run_tool(NAME "objtool on a block without its brace" CODE 1 COMMAND "${OBJTOOL}" normalize "${WORK}/no-brace.txt"
+         ERR "^objtool: ${WORK}/no-brace.txt: line 3: the class line \"CModuleInfo\" is not followed by a line \"{\"\n$")
+
+endif()
+
+if(CASE STREQUAL "DroppedKeysByLine")
+file(WRITE "${WORK}/dropped.txt"
+     "CModuleInfo\n{\n\tBuild Number=7\n\tColour Depth=16\n\n\tModule Display Name=Kept\n\tBuild Numbr=8\n}\n")
+run_tool(NAME "objtool listing dropped keys" CODE 0 COMMAND "${OBJTOOL}" normalize "${WORK}/dropped.txt"
+         OUT "Module Display Name=Kept"
+         ERR "^objtool: ${WORK}/dropped.txt: line 4: key \"Colour Depth\" is not a property of CModuleInfo; the game drops it\nobjtool: ${WORK}/dropped.txt: line 7: key \"Build Numbr\" is not a property of CModuleInfo; the game drops it\n$")
+endif()

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of tests/fuzz/ (clang, its own build folder
+# build-fuzz/) and runs them.
+#
+#   tools/fuzz.sh [-t SECONDS] [-p PARALLEL] [TARGET...] [-- LIBFUZZER-FLAGS...]
+#       Runs each target (every one by default) for SECONDS (default 60), at
+#       most PARALLEL at a time (default 2). A target's corpus is kept in
+#       fuzz-runs/corpus/TARGET/ from run to run; every run also reads the
+#       seeds the build makes with the project's own writers and the
+#       reproducers kept in tests/fuzz/regressions/TARGET/. Crashes, hangs,
+#       leaks and oversized allocations are written as reproducers to
+#       fuzz-runs/crashes/TARGET/; the log goes to fuzz-runs/logs/TARGET/.
+#       Flags after "--" go to libFuzzer (e.g. -jobs=1).
+#   tools/fuzz.sh --check [-t SECONDS]
+#       What ./test.sh runs: every target over its seeds and kept
+#       reproducers, then SECONDS (default 3) of fuzzing from a scratch
+#       corpus. Fails when any target finds something.
+#
+# A reproducer replays with: build-fuzz/tests/fuzz/fuzz_TARGET FILE
+# (the boxes the program shows are then printed too).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+check=0
+seconds=""
+parallel=2
+targets=()
+extra=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --check) check=1 ;;
+    -t) seconds="$2"; shift ;;
+    -p) parallel="$2"; shift ;;
+    --) shift; extra=("$@"); break ;;
+    -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
+    *) targets+=("$1") ;;
+  esac
+  shift
+done
+if [ -z "$seconds" ]; then
+  if [ "$check" -eq 1 ]; then seconds=3; else seconds=60; fi
+fi
+
+tools/bootstrap.sh
+build=build-fuzz
+if [ ! -f "$build/build.ninja" ]; then
+  # Debug keeps the assertions; -O1 keeps the programs quick under the
+  # sanitizers, and line tables are all the reports need.
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    "-DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -O1" \
+    -DCASKWEL_FUZZ=ON -DCASKWEL_TESTS=OFF -DCASKWEL_BENCH=OFF >/dev/null
+fi
+cmake --build "$build" -j "$(nproc)" --target fuzz_all
+
+bin="$build/tests/fuzz"
+if [ ${#targets[@]} -eq 0 ]; then
+  mapfile -t targets < "$bin/targets.txt"
+fi
+for t in "${targets[@]}"; do
+  [ -x "$bin/fuzz_$t" ] || { echo "fuzz.sh: no target \"$t\" (see $bin/targets.txt)" >&2; exit 2; }
+done
+
+runs=fuzz-runs
+scratch=""
+if [ "$check" -eq 1 ]; then
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+fi
+
+# Every target's flags: a hang is a run over 10 s, a huge allocation one
+# above 256 MiB; the program's own stderr (boxes echoed by the null back-end)
+# is silenced, libFuzzer's and the sanitizers' reports are kept. A small
+# quarantine and fill of new blocks keep AddressSanitizer from spending most
+# of each run on fresh pages.
+flags=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256
+       -close_fd_mask=2 -print_funcs=0 -print_final_stats=1)
+export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16:max_malloc_fill_size=256
+export UBSAN_OPTIONS=print_stacktrace=1
+
+run_one() {
+  local t="$1" corpus log
+  if [ "$check" -eq 1 ]; then
+    corpus="$scratch/corpus/$t"
+    log="$runs/logs/check/$t"
+  else
+    corpus="$runs/corpus/$t"
+    log="$runs/logs/$t"
+  fi
+  local crashes="$runs/crashes/$t"
+  mkdir -p "$corpus" "$log" "$crashes"
+  local dirs=("$(cd "$corpus" && pwd)" "$root/$bin/seeds/$t")
+  [ -d "tests/fuzz/regressions/$t" ] && dirs+=("$root/tests/fuzz/regressions/$t")
+  rm -f "$log"/*.log
+  # From the log folder, so that libFuzzer's job logs (-jobs) land there.
+  (cd "$log" && "$root/$bin/fuzz_$t" "${flags[@]}" -artifact_prefix="$root/$crashes/" ${extra[@]+"${extra[@]}"} \
+      "${dirs[@]}" > run.log 2>&1)
+}
+
+# One line per target: its result, executions and coverage, from the last
+# status line libFuzzer wrote.
+summary() {
+  local t="$1" rc="$2" log stats
+  if [ "$check" -eq 1 ]; then log="$runs/logs/check/$t"; else log="$runs/logs/$t"; fi
+  stats=$(cat "$log"/*.log 2>/dev/null | grep -E '^#[0-9]+' | tail -1 | \
+          sed -E 's/^#([0-9]+)[[:space:]]+[A-Z]+[[:space:]]+(cov: [0-9]+ ft: [0-9]+ corp: [^ ]+).*/\1 execs, \2/' || true)
+  [ -n "$stats" ] || stats="(ended before fuzzing)"
+  if [ "$rc" -eq 0 ]; then
+    printf '  %-20s ok     %s\n' "$t" "$stats"
+  else
+    printf '  %-20s FAILED %s (exit %s; see %s, reproducers in %s)\n' "$t" "$stats" "$rc" "$log" \
+      "$runs/crashes/$t"
+    grep -hE 'ERROR: |fuzz check failed|SUMMARY: |Test unit written' "$log"/*.log | head -5 | sed 's/^/      /' || true
+  fi
+}
+
+echo "Fuzzing ${#targets[@]} targets for ${seconds}s each, $parallel at a time"
+declare -A pids=()
+declare -A results=()
+failed=0
+queue=("${targets[@]}")
+while [ ${#queue[@]} -gt 0 ] || [ ${#pids[@]} -gt 0 ]; do
+  while [ ${#queue[@]} -gt 0 ] && [ ${#pids[@]} -lt "$parallel" ]; do
+    t="${queue[0]}"
+    queue=("${queue[@]:1}")
+    run_one "$t" &
+    pids[$t]=$!
+  done
+  rc=0
+  finished=""
+  wait -n -p finished "${pids[@]}" || rc=$?
+  for t in "${!pids[@]}"; do
+    if [ "${pids[$t]}" = "$finished" ]; then
+      results[$t]=$rc
+      unset "pids[$t]"
+    fi
+  done
+done
+for t in "${targets[@]}"; do
+  summary "$t" "${results[$t]}"
+  [ "${results[$t]}" -eq 0 ] || failed=1
+done
+exit "$failed"
