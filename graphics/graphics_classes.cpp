@@ -1,19 +1,12 @@
 #include "graphics/graphics_classes.h"
 
+#include "graphics/cache/frame_cache.h"
 #include "graphics/colour/palette_holder.h"
 #include "graphics/fonts/font_bitmap.h"
 #include "graphics/images/frame_image_io.h"
 #include "graphics/proxies/batched_proxy_frame.h"
 #include "graphics/screen/dirty_rect_frame.h"
 #include "objects/classes/class_registry.h"
-
-IMPLEMENT_CLASS_INFO(CStandAloneFrame, CFrame, 1.0f)
-void CStandAloneFrame::DeclareProperties(CClassInfo& info) {
-  // Keys of older frame option files.
-  for (const char* name : {"Loss Less", "JPEG Quality", "Quality", "Image Quality", "Dither", "Remove Dead Alpha",
-                           "Remove Black Blending", "Final Bit Depth"})
-    info.AddIgnoredPropertyName(name);
-}
 
 IMPLEMENT_CLASS_INFO(CSequence, CObject, 120.0f)
 void CSequence::DeclareProperties(CClassInfo& info) {
@@ -57,4 +50,5 @@ void RegisterGraphicsClasses() {
   RegisterFontProperties();
   RegisterClassInfo(&CFrameOverlayOptions::SGetClassInfo);
   RegisterImageClasses();
+  InstallFrameLoadRoute();
 }

@@ -11,15 +11,9 @@
 #include "foundation/memory/arrays.h"
 #include "graphics/fonts/font.h"
 #include "graphics/frame/frame.h"
+#include "graphics/standalone/standalone_frame.h"
 #include "objects/classes/object.h"
 
-// A frame loaded from an image without an option file: the load class of
-// "Frames". Its blit-type index is an index into GetBlitTypeList.
-class CStandAloneFrame : public CFrame {
-  DECLARE_CLASS_INFO(CStandAloneFrame)
- public:
-  int32_t m_BlitType = 0;
-};
 
 // An animation: the item class of "Sequences". Owns its frames.
 class CSequence : public CObject {
@@ -45,5 +39,6 @@ class CFrameOverlayOptions : public CObject {
 
 // Registers the classes of this folder (the frame interface, CFrame, the
 // palette holder, the classes above, the fonts) and the dynamic properties
-// of frames ("Palette") and fonts ("OriginalPointSize"). Safe to call more than once.
+// of frames ("Palette") and fonts ("OriginalPointSize"), and installs the
+// "Frames" load route. Safe to call more than once.
 void RegisterGraphicsClasses();

@@ -313,8 +313,6 @@ void CFrame::BlitUnclipped(CFrameInterface& source, Rect* sourceRect, Rect* targ
   }
 }
 
-bool CFrame::Load(const char*, const char*, FrameFilter*, bool, uint32_t) { return false; }
-
 // ---- Palette ----
 
 Palette* CFrame::GetPalette() const {

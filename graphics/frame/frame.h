@@ -121,7 +121,8 @@ class CFrame : public CFrameInterface {
   // The blit after offsets and clipping: both rectangles in pixel
   // coordinates, the routine contract of blit_type.h already met.
   virtual void BlitUnclipped(CFrameInterface& source, Rect* sourceRect, Rect* targetRect, BlitType* blitType);
-  // Loads the frame from its cache, compressed copy or source image.
+  // Loads the frame from its cache, compressed copy or source image
+  // (graphics/cache/frame_load.cpp).
   virtual bool Load(const char* folder, const char* name, FrameFilter* chain, bool useCacheFolder,
                     uint32_t openFlags);
   // Reads a JPEG file into this empty frame as 24-bit pixels (images/jpeg_io.cpp).

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "blit/blit_types.h"
 #include "foundation/files/disk.h"
 #include "objects/catalogs/catalog.h"
 #include "objects/classes/class_info.h"
@@ -102,6 +103,7 @@ TEST(CatalogRegistry, ItemFilesAndNewItemsFollowTheCatalogsParameters) {
   game.WriteFile("Resources/-Spin/Properties.txt", "");
 
   RegisterAllClasses();
+  SetUpBlitTypes();  // a stand-alone frame's default blit type
   SetUpCatalogs();
   CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
 
@@ -110,7 +112,7 @@ TEST(CatalogRegistry, ItemFilesAndNewItemsFollowTheCatalogsParameters) {
   CString path;
   frames->GetItemFilePath(0, path);
   EXPECT_STREQ(path.GetText(), "Resources/Art/Logo.txt");
-  EXPECT_EQ(frames->GetItem(0), nullptr) << "no frame loader installed";
+  EXPECT_EQ(frames->GetItem(0), nullptr) << "an empty image does not load";
 
   auto* sequences = dynamic_cast<CVirtualArrayOfBase*>(registry.GetEntry(7)->list);
   ASSERT_EQ(sequences->GetCount(), 1u);

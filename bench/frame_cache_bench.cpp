@@ -1,0 +1,110 @@
+// Warm loads of 200 cached frames (96 x 96, 16 bits) through CFrame::Load
+// against the I/O floor: opening and reading the same 200 body files with
+// plain POSIX read into fresh buffers. The caches are built once before the
+// timing (source, ".Frame", then the body with the ".Frame"'s time), so
+// every timed load takes the path of a player's machine: the time checks,
+// then the body read. Folders are left at rest for two seconds first, as
+// a game's are: the case-blind name lookup trusts a folder listing only a
+// while after the folder last changed.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/support/ratios.h"
+#include "foundation/files/disk.h"
+#include "graphics/cache/frame_cache.h"
+#include "graphics/filters/frame_filter.h"
+#include "graphics/frame/frame.h"
+#include "graphics/graphics_classes.h"
+#include "graphics/images/tga_file_io.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFrames = 200;
+constexpr int32_t kSize = 96;
+
+struct Fixture {
+  fs::path root;
+  FrameFilter chain{kFilterHead};
+  std::vector<std::string> names;
+  std::vector<std::string> bodies;  // absolute paths for the peer
+
+  Fixture() {
+    root = fs::temp_directory_path() / ("caskwel-frame-cache-bench-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Resources");
+    RegisterGraphicsClasses();
+    SetBaseFolder(root.string().c_str());
+    SetScreenBitDepth(16);
+    SetFrameCompression(true);
+    AddFrameFilter(&chain, kFilterBitDepth);
+    CFrame image;
+    image.Create(kSize, kSize, 32);
+    CTGAFileIO writer;
+    for (int i = 0; i < kFrames; ++i) {
+      for (int32_t p = 0; p < kSize * kSize * 4; ++p) image.GetPixels()[p] = static_cast<uint8_t>(p * 7 + i);
+      names.push_back("Frame" + std::to_string(i));
+      writer.Save(image, ("Resources/" + names.back() + ".tga").c_str(), 0);
+      CFrame frame;
+      frame.Load("Resources", names.back().c_str(), &chain, true, 0);  // builds
+      frame.Load("Resources", names.back().c_str(), &chain, true, 0);  // takes the ".Frame"'s time
+      bodies.push_back((root / "Cache/Resources" / ("-" + names.back() + ".frm16")).string());
+    }
+    // Folder listings are trusted only a while after their folder changed
+    // (the case-blind name lookup); a warm load meets folders at rest.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  }
+  ~Fixture() {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+};
+
+Fixture& GetFixture() {
+  static Fixture s_Fixture;
+  return s_Fixture;
+}
+
+void BM_FrameCacheLoad(benchmark::State& state) {
+  Fixture& fixture = GetFixture();
+  for (auto _ : state) {
+    for (const std::string& name : fixture.names) {
+      CFrame frame;
+      if (!frame.Load("Resources", name.c_str(), &fixture.chain, true, 0)) state.SkipWithError("load failed");
+      benchmark::DoNotOptimize(frame.GetPixels());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kFrames);
+}
+
+void BM_PlainRead(benchmark::State& state) {
+  Fixture& fixture = GetFixture();
+  for (auto _ : state) {
+    for (const std::string& path : fixture.bodies) {
+      const int fd = ::open(path.c_str(), O_RDONLY);
+      if (fd < 0) state.SkipWithError("open failed");
+      const off_t size = ::lseek(fd, 0, SEEK_END);
+      ::lseek(fd, 0, SEEK_SET);
+      std::unique_ptr<uint8_t[]> buffer(new uint8_t[static_cast<size_t>(size)]);
+      benchmark::DoNotOptimize(::read(fd, buffer.get(), static_cast<size_t>(size)));
+      ::close(fd);
+      benchmark::DoNotOptimize(buffer.get());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kFrames);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FrameCacheLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCH_RATIO(BM_FrameCacheLoad, BM_PlainRead);

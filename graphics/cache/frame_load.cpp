@@ -1,0 +1,189 @@
+// Loading a frame: its body cache when current, else a rebuild from the
+// source image or from the ".Frame" copy; and the frame objects of the
+// "Frames" catalog.
+#include <memory>
+
+#include "foundation/files/disk.h"
+#include "foundation/files/file.h"
+#include "foundation/files/file_enumeration.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/system/loading_messages.h"
+#include "foundation/system/system.h"
+#include "graphics/cache/frame_cache.h"
+#include "graphics/filters/bit_depth_filter.h"
+#include "graphics/filters/frame_filter.h"
+#include "graphics/frame/frame.h"
+#include "graphics/graphics_catalogs.h"
+#include "graphics/images/frame_image_io.h"
+#include "objects/classes/class_info.h"
+#include "objects/files/object_file.h"
+
+namespace {
+
+constexpr uint32_t kCacheReadFlags = FILE_READ;
+constexpr uint32_t kCacheWriteFlags = FILE_CREATE | FILE_WRITE | FILE_CREATE_FOLDERS;
+
+bool ChainDithers(const FrameFilter* chain) {
+  const FrameFilter* node = chain ? FindFrameFilter(chain, kFilterBitDepth) : nullptr;
+  return node && static_cast<const BitDepthFrameFilter*>(node)->IsDithered();
+}
+
+bool ChainRunLength(const FrameFilter* chain) {
+  return chain && (HasFrameFilter(chain, kFilterRunLength) || HasFrameFilter(chain, kFilterRunLengthAlpha));
+}
+
+// The frame's body written to the cache name; false when the file does
+// not open.
+bool WriteCache(CFrame& frame, const CString& cache, uint32_t openFlags) {
+  CFile file;
+  if (!file.Open(cache.GetText(), openFlags | kCacheWriteFlags)) return false;
+  WriteFrameBody(frame, file);
+  return file.Close();
+}
+
+// Rebuilds from the ".Frame" copy; nothing is written when it does not read.
+bool RebuildFromCompressedCache(CFrame& frame, const char* folder, const char* name, FrameFilter* chain,
+                                const CString& cache, uint32_t openFlags) {
+  if (!ReadFrameCompressedCache(frame, folder, name)) return false;
+  ConvertLoadedFrame(frame, ChainDithers(chain), ChainRunLength(chain), chain ? GetChainBitDepth(chain) : -1);
+  if (WriteCache(frame, cache, openFlags)) {
+    const CString compressed = GetFrameCompressedCachePath(folder, name);
+    SetFileTimeByName(cache.GetText(), GetFileTimeByName(compressed.GetText(), 0, kFileTimeLastWrite), openFlags,
+                      kSetWriteTime);
+  }
+  return true;
+}
+
+bool BuildFromSource(CFrame& frame, CFrameImageIO* source, const char* folder, const char* name,
+                     FrameFilter* chain, const CString& cache, uint32_t openFlags) {
+  CString message;
+  message.Format("Building Frame \"%s\" from Source File", name);
+  CLoadingMessages::Print(message.GetText(), true);
+
+  FrameFilter* filters = chain;
+  FrameFilter local(kFilterHead);
+  bool dither = false;
+  bool runLength = false;
+  const bool compression = IsFrameCompressionOn();
+  if (compression) {
+    CopyFrameFilters(chain ? chain : GetDefaultFrameFilters(), &local);
+    dither = ChainDithers(&local);
+    runLength = ChainRunLength(&local);
+    RemoveFrameFilter(&local, kFilterBitDepth);
+    RemoveFrameFilter(&local, kFilterRunLength);
+    filters = &local;
+  }
+  if (!source || !source->LoadFrame(frame, filters, openFlags)) return false;
+  if (compression) {
+    // The body is made from what the ".Frame" gives back, as on a player's
+    // machine; when the copy cannot be written the loaded frame is used.
+    if (WriteFrameCompressedCache(frame, folder, name, GetFrameCacheJPEGQuality(), IsFrameCacheLossless()) &&
+        !ReadFrameCompressedCache(frame, folder, name))
+      return false;
+    ConvertLoadedFrame(frame, dither, runLength, GetChainBitDepth(filters));
+  }
+  WriteCache(frame, cache, openFlags);
+  return true;
+}
+
+CFrame* LoadFrameForCatalog(const char* folder, const char* fileName, CClassInfo* loadClass) {
+  return LoadFrameObject(folder, fileName, nullptr, true, 0, loadClass);
+}
+
+}  // namespace
+
+bool ConvertLoadedFrame(CFrame& frame, bool dither, bool runLength, int32_t depth) {
+  FrameFilter chain(kFilterHead);
+  InsertFrameFilter(&chain, new BitDepthFrameFilter(depth == -1 ? GetScreenBitDepth() : depth, dither));
+  if (runLength) AddFrameFilter(&chain, kFilterRunLength);
+  return ApplyFrameFilters(&chain, frame);
+}
+
+bool CFrame::Load(const char* folder, const char* name, FrameFilter* chain, bool useCacheFolder,
+                  uint32_t openFlags) {
+  RemovePaletteHolder();
+  FreeStorage();
+  // The body is read into buffers of the frame's own: an in-memory cache
+  // file is gone once the load returns.
+  const uint32_t flags = openFlags & ~FILE_IN_MEMORY;
+  CString cache;
+  BuildFrameCachePath(cache, folder, name, chain, useCacheFolder);
+  const bool inArchive = ExistsInZipArchives(cache.GetText(), flags);
+
+  std::unique_ptr<CFrameImageIO> source;
+  bool rebuild = false;
+  const uint64_t cacheTime = GetFileTimeByName(cache.GetText(), flags, kFileTimeLastWrite);
+  if (!inArchive) {
+    // Newer than the cache: with no archive mounted that is a plain time
+    // comparison, taken from one reading of the cache's time.
+    const bool mounted = AreArchivesMounted();
+    auto newer = [&](const char* file, uint32_t fileFlags) {
+      if (mounted) return IsNewer(file, fileFlags, cache.GetText(), flags);
+      return GetFileTimeByName(file, fileFlags, kFileTimeLastWrite) > cacheTime;
+    };
+    CString dashed("-");
+    dashed.AppendText(name);
+    source.reset(FindFrameImageFile(folder, dashed.GetText(), flags));
+    if (!source) source.reset(FindFrameImageFile(folder, name, flags));
+    if (source) rebuild = newer(source->GetFileName().GetText(), flags);
+    if (GetScreenBitDepth() == 8) rebuild = rebuild || newer(kGamePaletteStampFile, 0);
+    CString side;
+    side.SetPathWithExtension(folder, name, ".txt");
+    rebuild = rebuild || newer(side.GetText(), flags);
+    // Without a source image a rebuild falls to the cache and its ".Frame".
+    if (rebuild && source) return BuildFromSource(*this, source.get(), folder, name, chain, cache, flags);
+  }
+
+  bool stale = false;
+  if (IsFrameCompressionOn()) {
+    // A missing ".Frame" says nothing about the body: it stays current.
+    const CString compressed = GetFrameCompressedCachePath(folder, name);
+    const uint64_t compressedTime = GetFileTimeByName(compressed.GetText(), 0, kFileTimeLastWrite);
+    stale = compressedTime != 0 && compressedTime != cacheTime;
+  }
+  if (!stale) {
+    CFile file;
+    if (file.Open(cache.GetText(), flags | kCacheReadFlags)) {
+      if (ReadFrameBody(*this, file)) return true;
+      if (inArchive) {
+        CString text;
+        text.Format("Frame \"%s\" could not be re-built because it is storred in an achive", cache.GetText());
+        ReportFatalDataErrorAndExit(kFrameLoadErrorTitle, text.GetText());
+      }
+      file.Close();
+      // A damaged body is rebuilt from what there is: the source, else the
+      // ".Frame" copy.
+      if (source) return BuildFromSource(*this, source.get(), folder, name, chain, cache, flags);
+    }
+  }
+  return RebuildFromCompressedCache(*this, folder, name, chain, cache, flags);
+}
+
+CFrame* LoadFrameObject(const char* folder, const char* name, FrameFilter* chain, bool useCacheFolder,
+                        uint32_t openFlags, CClassInfo* itemClass) {
+  CString side;
+  side.SetPathWithExtension(folder, name, ".txt");
+  CObject* object = LoadObjectFromFile(side.GetText(), openFlags, true);
+  const bool fromSideFile = object != nullptr;
+  if (!object) {
+    CClassInfo* info = itemClass ? itemClass : CFrame::SGetClassInfo();
+    object = info->Create();
+    if (object) object->ResetToDefaults();
+  }
+  // A side file of another class is not a frame's: the frame does not load
+  // and the file stays as it is.
+  if (!object || !object->IsKindOf(CFrame::SGetClassInfo())) {
+    delete object;
+    return nullptr;
+  }
+  auto* frame = static_cast<CFrame*>(object);
+  const bool ok = frame->Load(folder, name, chain, useCacheFolder, openFlags);
+  if (!fromSideFile && frame->GetClassInfo() != CFrame::SGetClassInfo()) frame->SaveToFile(side.GetText(), 0);
+  if (!ok) {
+    delete frame;
+    return nullptr;
+  }
+  return frame;
+}
+
+void InstallFrameLoadRoute() { SetFrameLoadRoute(&LoadFrameForCatalog); }

@@ -1,0 +1,636 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/files/compressed_block.h"
+#include "foundation/files/disk.h"
+#include "foundation/files/file.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/files/file_stream.h"
+#include "foundation/system/loading_messages.h"
+#include "graphics/blit_types/blit_type_list.h"
+#include "graphics/cache/frame_cache.h"
+#include "graphics/colour/pixel_packing.h"
+#include "graphics/filters/frame_filter.h"
+#include "graphics/frame/format_flags.h"
+#include "graphics/frame/frame.h"
+#include "graphics/graphics_catalogs.h"
+#include "graphics/graphics_classes.h"
+#include "graphics/images/jpeg_io.h"
+#include "graphics/images/tga_file_io.h"
+#include "tests/support/fatal_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using testsupport::CaptureFatal;
+
+std::vector<std::string>& Printed() {
+  static std::vector<std::string> s_Lines;
+  return s_Lines;
+}
+
+int32_t RecordMessage(const char* text, bool, int32_t) {
+  Printed().push_back(text);
+  return 0;
+}
+
+// Bytes written to a memory file by `write`.
+template <class Write>
+Bytes MemoryBytes(Write write) {
+  CFile file;
+  file.Attach(std::make_unique<CMemoryStream>(), FILE_READ | FILE_WRITE);
+  write(file);
+  file.Seek(0);
+  Bytes bytes(static_cast<size_t>(file.GetSize()));
+  if (!bytes.empty()) file.Read(bytes.data(), bytes.size());
+  return bytes;
+}
+
+// A memory file holding a copy of the bytes (the file owns it).
+void OpenBytes(CFile& file, const Bytes& bytes) {
+  auto* block = new uint8_t[bytes.size() + 1];
+  if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
+  file.Attach(std::make_unique<CMemoryStream>(block, static_cast<uint32_t>(bytes.size()), true), FILE_READ);
+}
+
+// A plain disk-like stream: not in memory, so the body is copied.
+class PlainStream : public CMemoryStream {
+ public:
+  using CMemoryStream::CMemoryStream;
+  bool IsMemory() const override { return false; }
+  const uint8_t* GetReadPointer(size_t) override { return nullptr; }
+};
+
+void OpenPlainBytes(CFile& file, const Bytes& bytes) {
+  auto* block = new uint8_t[bytes.size() + 1];
+  if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
+  file.Attach(std::make_unique<PlainStream>(block, static_cast<uint32_t>(bytes.size()), true), FILE_READ);
+}
+
+Bytes PixelBytes(const CFrame& frame) {
+  const size_t size = static_cast<size_t>(frame.GetWidth()) * frame.GetHeight() * frame.GetBytesPerPixel();
+  return Bytes(frame.GetPixels(), frame.GetPixels() + size);
+}
+
+void Fill(CFrame& frame, uint32_t seed) {
+  std::mt19937 random(seed);
+  const size_t size = static_cast<size_t>(frame.GetWidth()) * frame.GetHeight() * frame.GetBytesPerPixel();
+  for (size_t i = 0; i < size; ++i) frame.GetPixels()[i] = static_cast<uint8_t>(random());
+}
+
+void Put32(Bytes& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A run-length frame of width 3, height 2 with a main stream and stream 4
+// (the payloads are not decoded by the body code; only lengths and rows).
+void MakeStreamFrame(CFrame& frame) {
+  frame.FreeStorage();
+  frame.SetSize(3, 2);
+  frame.SetFormatFlags(kFrame16Bit | kFrameKindRle16);
+  auto* main = new uint8_t[16]{16, 0, 0, 0, 0x43, 1, 0, 2, 0, 3, 0, 0x83, 0, 0, 0, 0};
+  auto* rows = new int32_t[2]{4, 11};
+  frame.SetBuffers(0, main, rows);
+  auto* alpha = new uint8_t[12]{12, 0, 0, 0, 0x42, 7, 8, 0x83, 0, 0, 0, 0};
+  auto* alphaRows = new int32_t[2]{4, 7};
+  frame.SetBuffers(4, alpha, alphaRows);
+  frame.SetOffset(-5, 7);
+}
+
+class FrameCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterGraphicsClasses();
+    if (GetBlitTypeList().GetCount() == 0)
+      for (const char* name : kRegisteredBlitTypeNames) GetBlitTypeList().Add(name, nullptr);
+    SetBaseFolder(dir.path().c_str());
+    SetScreenBitDepth(16);
+    SetFrameCompression(true);
+    SetFrameJPEGDisabled(false);
+    Printed().clear();
+    CLoadingMessages::SetPrinter(&RecordMessage);
+    AddFrameFilter(&chain, kFilterBitDepth);
+  }
+  void TearDown() override {
+    CLoadingMessages::SetPrinter(nullptr);
+    SetScreenBitDepth(0);
+    SetFrameCompression(true);
+  }
+
+  // Resources/<name>.tga: a 32-bit image whose pixel (x, y) is
+  // (x * 20, y * 30, 100 + x, 255).
+  void WriteSource(const char* name, int32_t width = 5, int32_t height = 3) {
+    CFrame image;
+    image.Create(width, height, 32);
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x) {
+        uint8_t* p = image.GetPixels() + 4 * (y * width + x);
+        p[0] = static_cast<uint8_t>(x * 20);
+        p[1] = static_cast<uint8_t>(y * 30);
+        p[2] = static_cast<uint8_t>(100 + x);
+        p[3] = 255;
+      }
+    CreateFolder("Resources", 0);
+    CTGAFileIO writer;
+    ASSERT_TRUE(writer.Save(image, (std::string("Resources/") + name + ".tga").c_str(), 0));
+  }
+
+  bool Load(CFrame& frame, const char* name = "Ball") { return frame.Load("Resources", name, &chain, true, 0); }
+  int Builds() const {
+    int count = 0;
+    for (const auto& line : Printed()) count += line == "Building Frame \"Ball\" from Source File";
+    return count;
+  }
+  void SetTime(const char* name, uint64_t time) { ASSERT_TRUE(SetFileTimeByName(name, time, 0, kSetWriteTime)); }
+  uint64_t Time(const char* name) { return GetFileTimeByName(name, 0, kFileTimeLastWrite); }
+
+  static constexpr const char* kBody = "Cache/Resources/-Ball.frm16";
+  static constexpr const char* kCompressed = "Cache/Resources/Ball.Frame";
+
+  testsupport::TempDir dir;
+  FrameFilter chain{kFilterHead};
+};
+
+}  // namespace
+
+TEST_F(FrameCacheTest, FrameBodiesRoundTrip) {
+  // A plain 8-bit 4 x 2 frame: header, 8 pixel bytes, 2 row offsets.
+  CFrame small;
+  small.Create(4, 2, 8);
+  Fill(small, 1);
+  small.SetOffset(3, -2);
+  const Bytes body = MemoryBytes([&](CFile& file) { EXPECT_TRUE(WriteFrameBody(small, file)); });
+  ASSERT_EQ(body.size(), 52u);
+  EXPECT_EQ(body[0], '5');
+  EXPECT_EQ(body[1], 8);
+  EXPECT_EQ(body[2], 0xFD);  // hot spot x: -3
+  EXPECT_EQ(body[4], 2);     // hot spot y: 2
+
+  struct Case {
+    const char* what;
+    int32_t depth;
+  };
+  for (const Case& c : {Case{"8-bit", 8}, Case{"16-bit", 16}, Case{"24-bit", 24}, Case{"32-bit", 32}}) {
+    CFrame frame;
+    frame.Create(7, 5, c.depth);
+    Fill(frame, static_cast<uint32_t>(c.depth));
+    frame.SetOffset(-4, 9);
+    const Bytes bytes = MemoryBytes([&](CFile& file) { WriteFrameBody(frame, file); });
+    for (bool inMemory : {false, true}) {
+      CFile file;
+      inMemory ? OpenBytes(file, bytes) : OpenPlainBytes(file, bytes);
+      CFrame back;
+      ASSERT_TRUE(ReadFrameBody(back, file)) << c.what;
+      EXPECT_EQ(back.GetBitDepth(), c.depth) << c.what;
+      EXPECT_EQ(back.GetXOffset(), -4);
+      EXPECT_EQ(back.GetYOffset(), 9);
+      EXPECT_EQ(PixelBytes(back), PixelBytes(frame)) << c.what;
+      EXPECT_EQ(back.GetRowOffsets()[4], 4 * 7);
+      // Only an in-memory file with aligned tables lends its bytes.
+      const bool aligned = (36 + 7 * 5 * c.depth / 8) % 4 == 0;
+      EXPECT_EQ((back.GetFormatFlags() & kFrameBorrowed) != 0, inMemory && aligned) << c.what;
+    }
+  }
+
+  // Streams: sizes are the length words; the borrowed main stream points
+  // into the file's bytes.
+  CFrame coded;
+  MakeStreamFrame(coded);
+  const Bytes bytes = MemoryBytes([&](CFile& file) { WriteFrameBody(coded, file); });
+  ASSERT_EQ(bytes.size(), 36u + 16 + 8 + 12 + 8);
+  CFile file;
+  OpenBytes(file, bytes);
+  CFrame back;
+  ASSERT_TRUE(ReadFrameBody(back, file));
+  EXPECT_EQ(back.GetFormatFlags(), kFrame16Bit | kFrameKindRle16 | kFrameBorrowed);
+  EXPECT_EQ(back.GetPixels()[4], 0x43);
+  EXPECT_EQ(back.GetStream4()[5], 7);
+  EXPECT_EQ(back.GetStream4RowOffsets()[1], 7);
+  EXPECT_EQ(back.GetXOffset(), -5);
+  back.FreeStorage();  // before the file's bytes go
+}
+
+TEST_F(FrameCacheTest, DamagedFrameBodiesAreRefused) {
+  CFrame plain;
+  plain.Create(4, 3, 16);
+  Fill(plain, 5);
+  const Bytes good = MemoryBytes([&](CFile& file) { WriteFrameBody(plain, file); });
+  CFrame coded;
+  MakeStreamFrame(coded);
+  const Bytes goodCoded = MemoryBytes([&](CFile& file) { WriteFrameBody(coded, file); });
+
+  struct Case {
+    const char* what;
+    const Bytes* base;
+    size_t at;  // a 32-bit field to change, or SIZE_MAX
+    uint32_t value;
+    size_t keep;  // bytes kept, or SIZE_MAX
+  };
+  const size_t all = SIZE_MAX;
+  const Case cases[] = {
+      {"version", &good, all, 0, all},
+      {"header cut", &good, all, 0, 20},
+      {"pixels cut", &good, all, 0, 36 + 10},
+      {"row table cut", &good, all, 0, good.size() - 1},
+      {"plain size not a whole number of rows", &good, 16, 4 * 3 * 2 - 2, all},
+      {"plain size below width x height", &good, 16, 3 * 3 * 2, all},
+      {"plain frame with a stream", &good, 20, 4, all},
+      {"no depth bit", &good, 12, 0, all},
+      {"two depth bits", &good, 12, kFrame16Bit | kFrame32Bit, all},
+      {"kind 6", &good, 12, kFrame16Bit | 6, all},
+      {"width beyond the rows", &good, 4, 0xFFFF0000u, all},  // hot spot y 0, width 0xFFFF
+      {"row past the pixels", &good, 36 + 24 + 8, 9, all},
+      {"negative row", &good, 36 + 24 + 4, 0xFFFFFFFFu, all},
+      {"no pixels", &good, 16, 0, all},
+      {"stream length word", &goodCoded, 36, 15, all},
+      {"stream row past its end", &goodCoded, 36 + 16 + 4, 17, all},
+      {"stream row in its length word", &goodCoded, 36 + 16, 2, all},
+      {"stream size beyond the file", &goodCoded, 32, 9000, all},
+  };
+  for (const Case& c : cases) {
+    Bytes bytes = *c.base;
+    if (c.at != all) Put32(bytes, c.at, c.value);
+    if (std::strcmp(c.what, "version") == 0) bytes[0] = '4';
+    if (c.keep != all) bytes.resize(c.keep);
+    for (bool inMemory : {false, true}) {
+      CFile file;
+      inMemory ? OpenBytes(file, bytes) : OpenPlainBytes(file, bytes);
+      CFrame frame;
+      frame.Create(2, 2, 8);
+      EXPECT_FALSE(ReadFrameBody(frame, file)) << c.what << (inMemory ? " (memory)" : "");
+      EXPECT_EQ(frame.GetPixels(), nullptr) << c.what;
+    }
+  }
+
+  // A size above 16,000,000 is the fatal report.
+  Bytes huge = good;
+  Put32(huge, 24, 16000001);
+  CFile file;
+  OpenBytes(file, huge);
+  CFrame frame;
+  const auto report = CaptureFatal([&] { ReadFrameBody(frame, file); });
+  EXPECT_TRUE(report.exited);
+  EXPECT_NE(report.caption.find("Fatal Error loading a frame"), std::string::npos);
+  EXPECT_EQ(report.text, "The *.frm file is corrupt, change the FRAME_FILE_VERSION number.");
+}
+
+TEST_F(FrameCacheTest, SeededDamageOfFrameBodies) {
+  CFrame plain;
+  plain.Create(9, 4, 24);
+  Fill(plain, 9);
+  CFrame coded;
+  MakeStreamFrame(coded);
+  const Bytes bases[] = {MemoryBytes([&](CFile& file) { WriteFrameBody(plain, file); }),
+                         MemoryBytes([&](CFile& file) { WriteFrameBody(coded, file); })};
+  std::mt19937 random(31);
+  int refused = 0;
+  for (int round = 0; round < 400; ++round) {
+    Bytes bytes = bases[round % 2];
+    switch (random() % 3) {
+      case 0: bytes.resize(random() % bytes.size()); break;
+      case 1:
+        for (int k = 0; k < 1 + static_cast<int>(random() % 4); ++k)
+          bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+        break;
+      default:
+        for (size_t i = 36; i < bytes.size(); ++i)
+          if (random() % 8 == 0) bytes[i] = static_cast<uint8_t>(random());
+        bytes[1 + random() % 35] ^= static_cast<uint8_t>(1u << (random() % 8));
+        break;
+    }
+    for (bool inMemory : {false, true}) {
+      CFile file;
+      inMemory ? OpenBytes(file, bytes) : OpenPlainBytes(file, bytes);
+      CFrame frame;
+      bool ok = false;
+      const auto report = CaptureFatal([&] { ok = ReadFrameBody(frame, file); });
+      if (report.exited) {
+        EXPECT_NE(report.caption.find("Fatal Error loading a frame"), std::string::npos);
+        continue;
+      }
+      if (!ok) {
+        ++refused;
+        EXPECT_EQ(frame.GetPixels(), nullptr);
+        continue;
+      }
+      // What reads is usable: every row of every block lies in its block.
+      const int32_t* rows = frame.GetRowOffsets();
+      ASSERT_NE(rows, nullptr);
+      if (!IsRunLengthKind(frame.GetFormatFlags())) {
+        for (int32_t y = 0; y < frame.GetHeight(); ++y) {
+          const uint8_t* row = frame.GetPixels() + static_cast<size_t>(rows[y]) * frame.GetBytesPerPixel();
+          volatile uint8_t last = row[frame.GetWidth() * frame.GetBytesPerPixel() - 1];
+          (void)last;
+        }
+      }
+      frame.FreeStorage();
+    }
+  }
+  EXPECT_GT(refused, 100);
+}
+
+TEST_F(FrameCacheTest, PackedImages) {
+  // Delta coding.
+  uint8_t plane[] = {10, 12, 11};
+  DeltaEncodePlane(plane, 3);
+  EXPECT_EQ(Bytes(plane, plane + 3), (Bytes{10, 2, 255}));
+  DeltaDecodePlane(plane, 3);
+  EXPECT_EQ(Bytes(plane, plane + 3), (Bytes{10, 12, 11}));
+
+  // The choice rule: lossy only when it saves more than about 5 % and 200 bytes.
+  const struct {
+    uint32_t lossless, lossy;
+    bool lossyWins;
+  } choices[] = {{1200, 950, false}, {1210, 950, false}, {1211, 950, true}, {1300, 950, true}, {200, 0, false},
+                 {211, 0, true}};
+  for (const auto& c : choices)
+    EXPECT_EQ(PrefersLossyPackedImage(c.lossless, c.lossy), c.lossyWins) << c.lossless << " " << c.lossy;
+
+  // Lossless round trip, and the lossless form whatever the switches say
+  // while no outside converter makes the JPEG.
+  CFrame image;
+  image.Create(13, 6, 32);
+  Fill(image, 3);
+  for (bool jpegDisabled : {false, true}) {
+    SetFrameJPEGDisabled(jpegDisabled);
+    const Bytes bytes = MemoryBytes([&](CFile& file) { EXPECT_TRUE(WritePackedImage(image, file, 65, false)); });
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes[0], 1);
+    CFile file;
+    OpenBytes(file, bytes);
+    CFrame back;
+    ASSERT_TRUE(ReadPackedImage(back, file));
+    EXPECT_EQ(back.GetBitDepth(), 32);
+    EXPECT_EQ(back.GetWidth(), 13);
+    EXPECT_EQ(PixelBytes(back), PixelBytes(image));
+  }
+}
+
+TEST_F(FrameCacheTest, PackedImageReaderChecksItsSizes) {
+  // A lossy image made by hand: the JPEG colours and the alpha plane.
+  const int32_t w = 8;
+  const int32_t h = 4;
+  Bytes rgb(static_cast<size_t>(w) * h * 3, 128);
+  Bytes alpha(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = static_cast<uint8_t>(i * 7);
+  auto lossy = [&](size_t alphaSize) {
+    return MemoryBytes([&](CFile& file) {
+      file.WriteByte(0);
+      file.WriteInt32(0);
+      ASSERT_TRUE(WriteJPEGData(file, rgb.data(), w, h, 90));
+      const int32_t end = file.Tell();
+      file.Seek(1);
+      file.WriteInt32(end - 1);
+      file.Seek(end);
+      Bytes plane(alpha.begin(), alpha.begin() + static_cast<long>(std::min(alphaSize, alpha.size())));
+      plane.resize(alphaSize);
+      DeltaEncodePlane(plane.data(), plane.size());
+      WriteCompressedBlock(file, plane.data(), static_cast<uint32_t>(plane.size()), 9);
+    });
+  };
+  {
+    CFile file;
+    OpenBytes(file, lossy(alpha.size()));
+    CFrame back;
+    ASSERT_TRUE(ReadPackedImage(back, file));
+    ASSERT_EQ(back.GetBitDepth(), 32);
+    ASSERT_EQ(back.GetWidth(), w);
+    for (size_t i = 0; i < alpha.size(); ++i) ASSERT_EQ(back.GetPixels()[4 * i + 3], alpha[i]) << i;
+    EXPECT_NEAR(back.GetPixels()[0], 128, 3);
+  }
+  auto lossless = [&](int32_t width, int32_t height, uint32_t size) {
+    return MemoryBytes([&](CFile& file) {
+      file.WriteByte(1);
+      Bytes planes(size, 9);
+      WriteCompressedBlock(file, planes.data(), size, 9);
+      file.WriteInt32(width).WriteInt32(height);
+    });
+  };
+  const struct {
+    const char* what;
+    Bytes bytes;
+  } bad[] = {
+      {"alpha plane short", lossy(alpha.size() - 1)},
+      {"alpha plane long", lossy(alpha.size() + 5)},
+      {"colour block short", lossless(4, 4, 4 * 4 * 4 - 4)},
+      {"colour block long", lossless(4, 4, 4 * 4 * 4 + 4)},
+      {"negative width", lossless(-4, -4, 64)},
+      {"width past 65535", lossless(65536 * 4, 1, 64)},
+      {"size missing", [&] { Bytes b = lossless(4, 4, 64); b.resize(b.size() - 5); return b; }()},
+      {"jpeg length past the end", [&] { Bytes b = lossy(alpha.size()); Put32(b, 1, 100000); return b; }()},
+      {"empty", {}},
+  };
+  for (const auto& c : bad) {
+    CFile file;
+    OpenBytes(file, c.bytes);
+    CFrame back;
+    EXPECT_FALSE(ReadPackedImage(back, file)) << c.what;
+  }
+}
+
+TEST_F(FrameCacheTest, CacheNames) {
+  const struct {
+    int32_t depth;
+    bool compression;
+    bool cacheFolder;
+    const char* name;
+    const char* path;
+    bool answer;
+  } cases[] = {
+      {8, true, true, "Ball", "Cache/Resources/Ball.frm", true},
+      {16, true, true, "Ball", "Cache/Resources/-Ball.frm16", true},
+      {16, false, true, "Ball", "Cache/Resources/Ball.frm16", true},
+      {16, true, false, "Sub/Ball", "Resources/-Sub/Ball.frm16", true},
+      {16, true, true, "Sub/Ball", "Cache/Resources/-Sub/Ball.frm16", true},
+      {24, true, true, "Sub/Ball", "Cache/Resources/Sub/-Ball.frm24", true},
+      {24, false, false, "Ball", "Resources/-Ball.frm24", true},
+      {32, true, true, "Sub/Ball", "Cache/Resources/Sub/-Ball.frm32", false},
+      {12, true, true, "Ball", "unchanged", true},
+  };
+  for (const auto& c : cases) {
+    SetFrameCompression(c.compression);
+    FrameFilter head(kFilterHead);
+    head.SetTargetBitDepth(c.depth);
+    CString path("unchanged");
+    EXPECT_EQ(BuildFrameCachePath(path, "Resources", c.name, &head, c.cacheFolder), c.answer) << c.path;
+    EXPECT_STREQ(path.GetText(), c.path);
+  }
+  // Without a chain: the screen depth.
+  SetFrameCompression(true);
+  CString path;
+  BuildFrameCachePath(path, "Resources", "Ball", nullptr, true);
+  EXPECT_STREQ(path.GetText(), "Cache/Resources/-Ball.frm16");
+  EXPECT_STREQ(GetFrameCompressedCachePath("Resources", "Sub/Ball").GetText(), "Cache/Resources/Sub/Ball.Frame");
+}
+
+TEST_F(FrameCacheTest, SwitchesFromTheCommandLine) {
+  ReadFrameCacheSwitches("game.exe /Windowed");
+  EXPECT_TRUE(IsFrameCompressionOn());
+  EXPECT_FALSE(IsFrameJPEGDisabled());
+  ReadFrameCacheSwitches("game.exe /NoCompression");
+  EXPECT_FALSE(IsFrameCompressionOn());
+  EXPECT_FALSE(IsFrameJPEGDisabled());
+  ReadFrameCacheSwitches("game.exe /NoJPEG");
+  EXPECT_TRUE(IsFrameJPEGDisabled());
+  SetFrameJPEGDisabled(false);
+  dir.WriteFile("Artist.txt", "");
+  ReadFrameCacheSwitches("");
+  EXPECT_TRUE(IsFrameJPEGDisabled());
+}
+
+TEST_F(FrameCacheTest, LoadBuildsThenReadsTheCache) {
+  WriteSource("Ball");
+  CFrame first;
+  ASSERT_TRUE(Load(first));
+  EXPECT_EQ(Builds(), 1);
+  EXPECT_TRUE(dir.Exists(kBody));
+  EXPECT_TRUE(dir.Exists(kCompressed));
+  ASSERT_EQ(first.GetBitDepth(), 16);
+  ASSERT_EQ(first.GetWidth(), 5);
+  // Pixel (2, 1) of the source, packed 5-6-5.
+  uint16_t pixel;
+  std::memcpy(&pixel, first.GetPixels() + 2 * (first.GetRowOffsets()[1] + 2), 2);
+  EXPECT_EQ(pixel, PackColor565(102, 30, 40));
+
+  // The body differs in time from the ".Frame": rebuilt from it once, then
+  // read as it is.
+  CFrame second;
+  ASSERT_TRUE(Load(second));
+  EXPECT_EQ(Builds(), 1);
+  EXPECT_EQ(Time(kBody), Time(kCompressed));
+  EXPECT_EQ(PixelBytes(second), PixelBytes(first));
+  CFrame third;
+  ASSERT_TRUE(Load(third));
+  EXPECT_EQ(Builds(), 1);
+  EXPECT_EQ(PixelBytes(third), PixelBytes(first));
+
+  // A newer source or side file rebuilds.
+  SetTime(kBody, Time("Resources/Ball.tga") - 50000000);
+  ASSERT_TRUE(Load(third));
+  EXPECT_EQ(Builds(), 2);
+  ASSERT_TRUE(Load(third));  // once more from the new ".Frame"
+  EXPECT_EQ(Builds(), 2);
+  dir.WriteFile("Resources/Ball.txt", "");
+  SetTime("Resources/Ball.txt", Time(kBody) + 50000000);
+  ASSERT_TRUE(Load(third));
+  EXPECT_EQ(Builds(), 3);
+
+  // Without compression the body is read as it is; no ".Frame" is made.
+  SetFrameCompression(false);
+  WriteSource("Plain");
+  CFrame plain;
+  ASSERT_TRUE(Load(plain, "Plain"));
+  EXPECT_TRUE(dir.Exists("Cache/Resources/Plain.frm16"));
+  EXPECT_FALSE(dir.Exists("Cache/Resources/Plain.Frame"));
+  const size_t printed = Printed().size();
+  ASSERT_TRUE(Load(plain, "Plain"));
+  EXPECT_EQ(Printed().size(), printed);
+}
+
+TEST_F(FrameCacheTest, AMissingFrameCopyLeavesAGoodCacheAlone) {
+  WriteSource("Ball");
+  CFrame frame;
+  ASSERT_TRUE(Load(frame));
+  ASSERT_TRUE(Load(frame));
+  const std::string body = dir.ReadFile(kBody);
+  RemoveFile(kCompressed, 0);
+  RemoveFile("Resources/Ball.tga", 0);
+  CFrame again;
+  ASSERT_TRUE(Load(again));
+  EXPECT_EQ(again.GetWidth(), 5);
+  EXPECT_EQ(dir.ReadFile(kBody), body);
+
+  // Nothing at all: false, and no body is written.
+  CFrame none;
+  EXPECT_FALSE(Load(none, "Missing"));
+  EXPECT_FALSE(dir.Exists("Cache/Resources/-Missing.frm16"));
+  EXPECT_EQ(none.GetPixels(), nullptr);
+}
+
+TEST_F(FrameCacheTest, DamagedCachesRebuild) {
+  WriteSource("Ball");
+  CFrame good;
+  ASSERT_TRUE(Load(good));
+  ASSERT_TRUE(Load(good));
+  const std::string body = dir.ReadFile(kBody);
+
+  const struct {
+    const char* what;
+    size_t at;
+    uint32_t value;
+    size_t keep;
+  } cases[] = {
+      {"empty", 0, 0, 0},
+      {"truncated header", SIZE_MAX, 0, 30},
+      {"truncated pixels", SIZE_MAX, 0, 36 + 20},
+      {"truncated rows", SIZE_MAX, 0, body.size() - 2},
+      {"wrong plain size", 16, 5 * 3 * 2 + 2, SIZE_MAX},
+      {"stream size in a plain frame", 24, 10, SIZE_MAX},
+      {"row offset past the pixels", 36 + 30 + 8, 1000, SIZE_MAX},
+      {"negative row offset", 36 + 30 + 4, 0x80000000u, SIZE_MAX},
+      {"zero height", 8, 0, SIZE_MAX},
+  };
+  for (bool withSource : {true, false}) {
+    if (!withSource) RemoveFile("Resources/Ball.tga", 0);
+    for (const auto& c : cases) {
+      std::string damaged = body;
+      if (c.at != SIZE_MAX) {
+        if (c.at == 8) {
+          damaged[8] = 0;
+          damaged[9] = 0;
+        } else {
+          for (int i = 0; i < 4; ++i) damaged[c.at + i] = static_cast<char>(c.value >> (8 * i));
+        }
+      }
+      if (c.keep != SIZE_MAX) damaged.resize(c.keep);
+      dir.WriteFile(kBody, damaged);
+      SetTime(kBody, Time(kCompressed));  // current by its time
+      const int builds = Builds();
+      CFrame frame;
+      ASSERT_TRUE(Load(frame)) << c.what;
+      EXPECT_EQ(PixelBytes(frame), PixelBytes(good)) << c.what;
+      // With the source it is built again; without, remade from the ".Frame".
+      EXPECT_EQ(Builds(), builds + (withSource ? 1 : 0)) << c.what;
+      if (!withSource) EXPECT_EQ(dir.ReadFile(kBody), body) << c.what;
+      Load(frame);  // settle the times after a build
+    }
+  }
+
+  // A damaged ".Frame" with no source and no body: false, nothing written.
+  RemoveFile(kBody, 0);
+  dir.WriteFile(kCompressed, std::string(8, '\0') + "\x01\x05");
+  CFrame frame;
+  EXPECT_FALSE(Load(frame));
+  EXPECT_FALSE(dir.Exists(kBody));
+}
+
+TEST_F(FrameCacheTest, LoadFrameObjectAndTheCatalogRoute) {
+  WriteSource("Ball");
+  CFrame* frame = LoadFrameObject("Resources", "Ball", &chain, true, 0, nullptr);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetClassInfo(), CFrame::SGetClassInfo());
+  EXPECT_FALSE(dir.Exists("Resources/Ball.txt"));
+  delete frame;
+
+  // A stand-alone frame writes its default options beside the image.
+  frame = LoadFrameObject("Resources", "Ball", &chain, true, 0, CStandAloneFrame::SGetClassInfo());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->IsKindOf(CStandAloneFrame::SGetClassInfo()));
+  EXPECT_TRUE(dir.Exists("Resources/Ball.txt"));
+  delete frame;
+
+  EXPECT_EQ(LoadFrameObject("Resources", "Missing", &chain, true, 0, CStandAloneFrame::SGetClassInfo()), nullptr);
+
+  // The catalog's route: the side file's class.
+  CObject* item = GetFrameList().LoadItemFromFile("Resources", "Ball", nullptr);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->IsKindOf(CStandAloneFrame::SGetClassInfo()));
+  EXPECT_NE(static_cast<CFrame*>(item)->GetPixels(), nullptr);
+  delete item;
+}
