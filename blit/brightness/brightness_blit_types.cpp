@@ -19,9 +19,6 @@
 
 namespace {
 
-inline uint32_t Min(uint32_t a, uint32_t b) { return a < b ? a : b; }
-inline int32_t Floor0(int32_t a) { return a < 0 ? 0 : a; }
-
 // Each 5-bit channel of a 5-5-5 pixel moved by `step` and held to 0..31.
 inline uint16_t Shift555(uint32_t p, int32_t step) {
   auto channel = [step](uint32_t c) {
@@ -33,17 +30,26 @@ inline uint16_t Shift555(uint32_t p, int32_t step) {
 
 }  // namespace
 
+// Written in 16-bit quantities so that loops over them vectorise in 16-bit
+// lanes.
 uint16_t Bright565(uint32_t p, const BrightnessOffsets& o) {
-  const auto rb = static_cast<uint32_t>(o.redBlue), g = static_cast<uint32_t>(o.green);
-  return static_cast<uint16_t>(Min(((p >> 11) & 31) + rb, 31) << 11 | Min(((p >> 5) & 63) + g, 63) << 5 |
-                               Min((p & 31) + rb, 31));
+  const auto rb = static_cast<uint16_t>(o.redBlue), g = static_cast<uint16_t>(o.green);
+  const auto v = static_cast<uint16_t>(p);
+  auto r = static_cast<uint16_t>((v >> 11) + rb);
+  auto gg = static_cast<uint16_t>(((v >> 5) & 63) + g);
+  auto b = static_cast<uint16_t>((v & 31) + rb);
+  r = r > 31 ? 31 : r;
+  gg = gg > 63 ? 63 : gg;
+  b = b > 31 ? 31 : b;
+  return static_cast<uint16_t>(r << 11 | gg << 5 | b);
 }
 
 uint16_t Dark565(uint32_t p, const BrightnessOffsets& o) {
-  const int32_t r = Floor0(static_cast<int32_t>((p >> 11) & 31) - o.redBlue);
-  const int32_t g = Floor0(static_cast<int32_t>((p >> 5) & 63) - o.green);
-  const int32_t b = Floor0(static_cast<int32_t>(p & 31) - o.redBlue);
-  return static_cast<uint16_t>(r << 11 | g << 5 | b);
+  const auto rb = static_cast<uint16_t>(o.redBlue), g = static_cast<uint16_t>(o.green);
+  const auto v = static_cast<uint16_t>(p);
+  const auto r = static_cast<uint16_t>(v >> 11), gg = static_cast<uint16_t>((v >> 5) & 63),
+             b = static_cast<uint16_t>(v & 31);
+  return static_cast<uint16_t>((r > rb ? r - rb : 0) << 11 | (gg > g ? gg - g : 0) << 5 | (b > rb ? b - rb : 0));
 }
 
 uint16_t To555(uint32_t p) { return static_cast<uint16_t>((p & 0xFFC0) >> 1 | (p & 0x1F)); }
@@ -58,18 +64,24 @@ namespace {
 
 // A 16-bit lane add (Up) or subtract with unsigned saturation.
 template <bool Up>
-inline uint32_t Saturate(uint32_t a, uint32_t b) {
-  if constexpr (Up) return Min(a + b, 0xFFFF);
-  else return a > b ? a - b : 0;
+inline uint16_t Saturate(uint16_t a, uint16_t b) {
+  if constexpr (Up) {
+    const auto sum = static_cast<uint16_t>(a + b);
+    return sum < a ? uint16_t{0xFFFF} : sum;
+  } else {
+    return a > b ? static_cast<uint16_t>(a - b) : uint16_t{0};
+  }
 }
 
 // Bright565 (Up) or Dark565 as the lanes compute it: each channel moved to
 // the top of its lane, raised or lowered with saturation, moved back.
 template <bool Up>
-inline uint16_t Lane565(uint32_t p, uint32_t redBlue11, uint32_t green10) {
-  const uint32_t red = Saturate<Up>(p & 0xF800, redBlue11) & 0xF800;
-  const uint32_t green = (Saturate<Up>((p & 0x07E0) << 5, green10) >> 5) & 0x07E0;
-  const uint32_t blue = Saturate<Up>((p & 0x001F) << 11, redBlue11) >> 11;
+inline uint16_t Lane565(uint32_t pixel, uint32_t redBlue11, uint32_t green10) {
+  const auto p = static_cast<uint16_t>(pixel);
+  const auto rb = static_cast<uint16_t>(redBlue11), g = static_cast<uint16_t>(green10);
+  const auto red = static_cast<uint16_t>(Saturate<Up>(p & 0xF800, rb) & 0xF800);
+  const auto green = static_cast<uint16_t>((Saturate<Up>(static_cast<uint16_t>((p & 0x07E0) << 5), g) >> 5) & 0x07E0);
+  const auto blue = static_cast<uint16_t>(Saturate<Up>(static_cast<uint16_t>((p & 0x001F) << 11), rb) >> 11);
   return static_cast<uint16_t>(red | green | blue);
 }
 
