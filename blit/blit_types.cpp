@@ -2,6 +2,7 @@
 
 #include "blit/mask/transparent_mask_blit_type.h"
 #include "blit/normal/normal_blit_type.h"
+#include "blit/scale/normal_scale_blit_type.h"
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
 
@@ -9,6 +10,11 @@ namespace {
 
 BlitType* MakeNormal() {
   static NormalBlitType type;
+  return &type;
+}
+
+BlitType* MakeNormalScale() {
+  static NormalScaleBlitType type;
   return &type;
 }
 
@@ -26,7 +32,7 @@ constexpr BlitTypeMaker kMakers[kRegisteredBlitTypeCount] = {
     nullptr,  // "Blend Black Bias"
     nullptr,  // "Blend Test Light"
     nullptr,  // "Blit As Shadow"
-    nullptr,  // "Normal Scale"
+    MakeNormalScale,  // "Normal Scale"
     nullptr,  // "Blend Amplify Light"
 };
 

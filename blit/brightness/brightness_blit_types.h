@@ -4,8 +4,8 @@
 // Model
 // - Five unregistered types, reached through their Get... functions (one
 //   object each, built on first use), never through the registry. The
-//   screen picks one for a "Normal" blit with ChooseScreenBlit
-//   (screen_blit_choice.h).
+//   screen picks one for a "Normal" blit with ChooseBrightnessBlit
+//   (brightness_blit_choice.h).
 // - The level types (BrightenBlitType, DarkenBlitType, Brighten555BlitType,
 //   Darken555BlitType) hold a level 0..255. SetLevel holds it there (below
 //   0 gives 0, above 254 gives 255) and sets the type's channel offsets:

@@ -4,14 +4,14 @@
 #include <limits>
 
 #include "blit/brightness/brightness_blit_types.h"
-#include "blit/brightness/screen_blit_choice.h"
+#include "blit/brightness/brightness_blit_choice.h"
 #include "blit/normal/normal_blit_type.h"
 
 namespace {
 
-using Kind = ScreenBlitKind;
+using Kind = BrightnessBlitKind;
 
-TEST(ScreenBlitChoice, ByBrightnessFadeAndPixelFormat) {
+TEST(BrightnessBlitChoice, ByBrightnessFadeAndPixelFormat) {
   const float kNaN = std::numeric_limits<float>::quiet_NaN();
   const float kHuge = std::numeric_limits<float>::max();
   const struct {
@@ -44,16 +44,16 @@ TEST(ScreenBlitChoice, ByBrightnessFadeAndPixelFormat) {
       {-kHuge, 1.0f, false, Kind::kDarken555, 512},
   };
   for (const auto& c : cases) {
-    const ScreenBlitChoice choice = ChooseScreenBlit(c.brightness, c.fade, c.is565);
+    const BrightnessBlitChoice choice = ChooseBrightnessBlit(c.brightness, c.fade, c.is565);
     EXPECT_EQ(choice.kind, c.kind) << c.brightness << " x " << c.fade << (c.is565 ? " 5-6-5" : " 5-5-5");
     EXPECT_EQ(choice.level, c.level) << c.brightness << " x " << c.fade << (c.is565 ? " 5-6-5" : " 5-5-5");
   }
 }
 
-TEST(ScreenBlitChoice, UseSetsTheLevelOfTheSharedType) {
+TEST(BrightnessBlitChoice, UseSetsTheLevelOfTheSharedType) {
   NormalBlitType normal(false);
-  EXPECT_EQ(UseScreenBlit(ChooseScreenBlit(1.0f, 1.0f, true), &normal), &normal);
-  EXPECT_EQ(UseScreenBlit(ChooseScreenBlit(1.0f, 1.0f, false), &normal), &GetConvert555BlitType());
+  EXPECT_EQ(UseBrightnessBlit(ChooseBrightnessBlit(1.0f, 1.0f, true), &normal), &normal);
+  EXPECT_EQ(UseBrightnessBlit(ChooseBrightnessBlit(1.0f, 1.0f, false), &normal), &GetConvert555BlitType());
   const struct {
     float brightness, fade;
     bool is565;
@@ -65,7 +65,7 @@ TEST(ScreenBlitChoice, UseSetsTheLevelOfTheSharedType) {
       {1.0f, 0.75f, false, &GetDarken555BlitType(), 64},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(UseScreenBlit(ChooseScreenBlit(c.brightness, c.fade, c.is565), &normal), c.type);
+    EXPECT_EQ(UseBrightnessBlit(ChooseBrightnessBlit(c.brightness, c.fade, c.is565), &normal), c.type);
     EXPECT_EQ(c.type->GetLevel(), c.level);
   }
 }
