@@ -1,5 +1,6 @@
 #include "blit/blit_types.h"
 
+#include "blit/mask/transparent_mask_blit_type.h"
 #include "blit/normal/normal_blit_type.h"
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
@@ -11,12 +12,17 @@ BlitType* MakeNormal() {
   return &type;
 }
 
+BlitType* MakeTransparentMask() {
+  static TransparentMaskBlitType type;
+  return &type;
+}
+
 // The registered types in their fixed order; a null maker: not built here
 // yet.
 using BlitTypeMaker = BlitType* (*)();
 constexpr BlitTypeMaker kMakers[kRegisteredBlitTypeCount] = {
     MakeNormal,  // "Normal"
-    nullptr,  // "Transparent Mask"
+    MakeTransparentMask,  // "Transparent Mask"
     nullptr,  // "Blend Black Bias"
     nullptr,  // "Blend Test Light"
     nullptr,  // "Blit As Shadow"

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "blit/rle/rle_decoders.h"
 #include "blit/spans/pixel_access.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/colour/blend565.h"
@@ -349,6 +350,11 @@ NormalBlitType::NormalBlitType(bool mmxUsable) {
   AddRoutine(32, 0, 16, 0, mmxUsable ? BlitNormal32To16Truncating : BlitNormal32To16Blending);
   AddRoutine(32, 0, 24, 0, BlitNormal32To24);
   AddRoutine(32, 0, 32, 0, BlitNormal32To32);
+  AddRoutine(8, 2, 8, 0, BlitRleNormal8);
+  AddRoutine(8, 2, 16, 0, BlitRleNormal8To16);
+  AddRoutine(16, 4, 16, 0, mmxUsable ? BlitRleLayers16MMX : BlitRleLayers16);
+  AddRoutine(16, 4, 24, 0, BlitRleLayers16To24);
+  AddRoutine(16, 4, 32, 0, BlitRleLayers16To32);
 }
 
 NormalBlitType::~NormalBlitType() = default;

@@ -31,7 +31,11 @@
 //                with w
 //     32 -> 32   as 32 -> 24 on blue, green and red; the target's alpha
 //                byte is kept
-// - The MMX choice of 32 -> 16 is made once, when the type is built.
+// - Run-length sources (rle_decoders.h): 8-bit bands onto 8 and 16 bits by
+//   the opacity level; 16-bit layers onto 16 (MMX by the processor record),
+//   24 and 32 bits. No 24- or 32-bit run-length source has an entry.
+// - The MMX choices of 32 -> 16 and of the 16-bit layers are made once,
+//   when the type is built.
 //
 // Threads: main thread only.
 #pragma once

@@ -11,6 +11,7 @@
 
 #include "blit/blit_types.h"
 #include "blit/normal/normal_blit_type.h"
+#include "blit/rle/rle_decoders.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/palette.h"
@@ -207,16 +208,19 @@ TEST_P(NormalBlit, EveryPlainEntryFollowsItsRuleInsideTheClippedRectangleOnly) {
 TEST_P(NormalBlit, EntriesAndTheirOrder) {
   NormalBlitType type(GetParam());
   const int32_t expected[][2] = {{8, 8},   {8, 16},  {8, 24},  {8, 32},  {16, 8},  {16, 16}, {16, 24}, {16, 32},
-                                 {24, 8},  {24, 16}, {24, 24}, {24, 32}, {32, 16}, {32, 24}, {32, 32}};
-  ASSERT_EQ(type.GetRoutineCount(), 15u);
-  for (uint32_t i = 0; i < 15; ++i) {
+                                 {24, 8},  {24, 16}, {24, 24}, {24, 32}, {32, 16}, {32, 24}, {32, 32},
+                                 {8, 8},   {8, 16},  {16, 16}, {16, 24}, {16, 32}};
+  ASSERT_EQ(type.GetRoutineCount(), 20u);
+  for (uint32_t i = 0; i < 20; ++i) {
     const BlitEntry& entry = type.GetRoutineEntry(i);
     EXPECT_EQ(entry.sourceDepth, expected[i][0]) << i;
     EXPECT_EQ(entry.targetDepth, expected[i][1]) << i;
-    EXPECT_EQ(entry.sourceCompression | entry.targetCompression, 0) << i;
+    EXPECT_EQ(entry.sourceCompression, i < 15 ? 0 : entry.sourceDepth == 8 ? 2 : 4) << i;
+    EXPECT_EQ(entry.targetCompression, 0) << i;
   }
   EXPECT_EQ(type.GetRoutineEntry(12).routine,
             GetParam() ? &BlitNormal32To16Truncating : &BlitNormal32To16Blending);
+  EXPECT_EQ(type.GetRoutineEntry(17).routine, GetParam() ? &BlitRleLayers16MMX : &BlitRleLayers16);
   // The registered "Normal" is this type.
   SetUpBlitTypes();
   EXPECT_NE(dynamic_cast<NormalBlitType*>(GetBlitTypeList().GetValue(kBlitTypeNormal)), nullptr);
