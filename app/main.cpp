@@ -1,16 +1,61 @@
 // The game executable: brings up the platform layer and runs program entry.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "app/base/game_base.h"
 #include "app/entry/entry.h"
+#include "app/screen/screen_frame.h"
+#include "foundation/system/system.h"
+#include "graphics/colour/color.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 
 namespace {
 
+// The display test's application (TESSALINE_TEST_PATTERN=1, see
+// tests/app/screen_under_xvfb.sh): an 800 by 600 16-bit screen showing four
+// quadrants, red, green, blue and white from the top left, drawn again
+// whenever the window procedure reports the activation (which it also does
+// after Alt+Enter re-creates the screen).
+class CTestPatternApplication : public CGameBase {
+ public:
+  CTestPatternApplication() {
+    SetScreenBitDepth(16);
+    int32_t width = 800;
+    int32_t height = 600;
+    if (!GetScreenFrame()->SetScreenMode(&width, &height, 16, 16))
+      ReportFatalDataErrorAndExit("FATAL ERROR", "Couldn't set resolution");
+    DrawPattern();
+  }
+  bool SetActive(bool active) override {
+    const bool changed = CGameBase::SetActive(active);
+    DrawPattern();
+    return changed;
+  }
+
+ private:
+  static void DrawPattern() {
+    CScreenFrame& screen = *GetScreenFrame();
+    const int32_t w = screen.GetWidth() / 2;
+    const int32_t h = screen.GetHeight() / 2;
+    const Color colours[4] = {Color(255, 0, 0, 255), Color(0, 255, 0, 255), Color(0, 0, 255, 255),
+                              Color(255, 255, 255, 255)};
+    for (int i = 0; i < 4; ++i) {
+      Rect rect{(i % 2) * w, (i / 2) * h, (i % 2 + 1) * w, (i / 2 + 1) * h};
+      screen.FillRect(&rect, &colours[i]);
+    }
+    screen.Flip();
+  }
+};
+
 // The application object. The game shell's own start (resources, the main
 // menu, the game application) takes this place once it exists.
-CGameBase* StartApplication() { return new CGameBase(); }
+CGameBase* StartApplication() {
+  const char* pattern = std::getenv("TESSALINE_TEST_PATTERN");
+  if (pattern && std::strcmp(pattern, "1") == 0) return new CTestPatternApplication();
+  return new CGameBase();
+}
 
 }  // namespace
 

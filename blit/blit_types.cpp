@@ -4,6 +4,7 @@
 #include "blit/blend/black_bias_blit_type.h"
 #include "blit/mask/transparent_mask_blit_type.h"
 #include "blit/normal/normal_blit_type.h"
+#include "blit/scale/normal_scale_blit_type.h"
 #include "blit/shadow/shadow_blit_type.h"
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
@@ -12,6 +13,11 @@ namespace {
 
 BlitType* MakeNormal() {
   static NormalBlitType type;
+  return &type;
+}
+
+BlitType* MakeNormalScale() {
+  static NormalScaleBlitType type;
   return &type;
 }
 
@@ -49,7 +55,7 @@ constexpr BlitTypeMaker kMakers[kRegisteredBlitTypeCount] = {
     MakeBlackBias,  // "Blend Black Bias"
     MakeTestLight,  // "Blend Test Light"
     MakeShadow,  // "Blit As Shadow"
-    nullptr,  // "Normal Scale"
+    MakeNormalScale,  // "Normal Scale"
     MakeAmplifyLight,  // "Blend Amplify Light"
 };
 

@@ -1,6 +1,7 @@
 #include "graphics/graphics_classes.h"
 
 #include "graphics/colour/palette_holder.h"
+#include "graphics/fonts/font_bitmap.h"
 #include "graphics/images/frame_image_io.h"
 #include "graphics/proxies/batched_proxy_frame.h"
 #include "graphics/screen/dirty_rect_frame.h"
@@ -34,9 +35,6 @@ void CSequence::AddFrame(CFrame* frame) {
   if (frame) m_Frames.Add(frame);
 }
 
-IMPLEMENT_CLASS_INFO(CFont, CObject, 1.0f)
-void CFont::DeclareProperties(CClassInfo&) {}
-
 IMPLEMENT_CLASS_INFO(CFrameOverlayOptions, CObject, 0.0f)
 void CFrameOverlayOptions::DeclareProperties(CClassInfo&) {}
 
@@ -55,6 +53,8 @@ void RegisterGraphicsClasses() {
   RegisterClassInfo(&CBatchedProxyFrame::SGetClassInfo);
   RegisterClassInfo(&CSequence::SGetClassInfo);
   RegisterClassInfo(&CFont::SGetClassInfo);
+  RegisterClassInfo(&CFontBitmap::SGetClassInfo);
+  RegisterFontProperties();
   RegisterClassInfo(&CFrameOverlayOptions::SGetClassInfo);
   RegisterImageClasses();
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "foundation/memory/arrays.h"
+#include "graphics/fonts/font.h"
 #include "graphics/frame/frame.h"
 #include "objects/classes/object.h"
 
@@ -37,17 +38,12 @@ class CSequence : public CObject {
   CPointerArray m_Frames;  // CFrame*, owned
 };
 
-// A font: the item class of "Fonts".
-class CFont : public CObject {
-  DECLARE_CLASS_INFO(CFont)
-};
-
 // The overlays of a frame: the item class of "Frame Overlay Options".
 class CFrameOverlayOptions : public CObject {
   DECLARE_CLASS_INFO(CFrameOverlayOptions)
 };
 
 // Registers the classes of this folder (the frame interface, CFrame, the
-// palette holder and the classes above) and the frames' "Palette" dynamic
-// property. Safe to call more than once.
+// palette holder, the classes above, the fonts) and the dynamic properties
+// of frames ("Palette") and fonts ("OriginalPointSize"). Safe to call more than once.
 void RegisterGraphicsClasses();

@@ -1,18 +1,99 @@
-// The screen.
+// The screen: how the engine's picture reaches the display.
 //
-// For now only the desktop's colour depth, which a windowed screen frame
-// takes. SDL back-end: bytes per pixel of the desktop mode times 8, so the
-// usual XRGB8888 desktop answers 32 (its bits per pixel would say 24); 32
-// when the mode cannot be read. The video subsystem is brought up for the
-// question when it is not running yet, and taken down again. Null back-end:
-// 32 unless a test sets another depth.
+// Model
+//   - The engine draws into a plain CPU buffer of its own (the screen frame's
+//     back surface) and hands the whole buffer over once per present. The SDL
+//     back-end copies it into one streaming texture (SDL_UpdateTexture, never
+//     SDL_LockTexture, whose pixels are write-only), clears the window to
+//     black (the bars around a scaled picture), copies the texture with
+//     nearest-pixel scaling onto the window's logical size and presents. The
+//     texture persists between presents: there is exactly one buffer.
+//   - OpenScreen makes (or re-makes) the presentation for a picture of
+//     width x height in a pixel format: full screen is the desktop-sized
+//     scaled mode (never a real mode switch); windowed is a bordered window
+//     whose client area is the picture's size. The window is shown by it.
+//   - Formats: 16-bit 5-6-5 and 5-5-5, 24-bit bytes B, G, R, 32-bit bytes
+//     B, G, R, A (alpha ignored), 8-bit palette indexes shown through a
+//     256-entry lookup that SetScreenPalette rebuilds.
+//   - ListDisplaySizes answers the sizes a mode can use: the sizes SDL lists
+//     for display 0 plus 640x480, 800x600, 1024x768, 1152x864, 1280x960,
+//     1280x1024 and 1600x1200, unfiltered and unsorted. Every size reaches
+//     the desktop scaled, and every depth through the texture.
+//   - The desktop's colour depth (GetDesktopColorBits): SDL back-end, bytes
+//     per pixel of the desktop mode times 8, so the usual XRGB8888 desktop
+//     answers 32 (its bits per pixel would say 24); 32 when the mode cannot be
+//     read. Null back-end: 32 unless a test sets another depth.
+//   - Null back-end: no window. Opens are recorded, presents are counted and
+//     the last presented picture is kept (bytes, size, format, pitch), so tests
+//     can read what would have been shown.
+//
+// Threads: main thread only.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 namespace platform {
 
+enum class ScreenFormat : uint8_t { Indexed8, Rgb565, Rgb555, Bgr24, Bgra32 };
+
+// Bytes per pixel of a format: 1, 2, 2, 3, 4.
+int BytesPerScreenPixel(ScreenFormat format);
+
+struct DisplaySize {
+  int width = 0;
+  int height = 0;
+};
+
+// --- Presentation -----------------------------------------------------------
+
+// False when the window system, the window's renderer or the texture cannot
+// be made (nothing is left open then). Re-opening replaces the previous
+// presentation.
+bool OpenScreen(int width, int height, ScreenFormat format, bool fullScreen);
+void CloseScreen();
+bool IsScreenOpen();
+// True when the renderer draws in video memory (an accelerated renderer).
+bool IsScreenAccelerated();
+
+// The 8-bit lookup: 256 entries of blue, green, red bytes (768 bytes).
+void SetScreenPalette(const uint8_t* bgrEntries);
+
+// Shows a picture of the opened size and format; `pitchBytes` from one row to
+// the next. False when no screen is open.
+bool PresentScreen(const uint8_t* pixels, int pitchBytes);
+
+// --- Modes and the desktop ----------------------------------------------------
+
+std::vector<DisplaySize> ListDisplaySizes();
 int GetDesktopColorBits();
 
-// Null back-end: the depth GetDesktopColorBits answers.
+// SDL back-end, for tests: what the renderer shows now, read back as
+// 0xAARRGGBB pixels of the window's drawing size (set in width and height);
+// empty without an open screen.
+std::vector<uint32_t> ReadBackScreen(int& width, int& height);
+
+// --- Null back-end test API ---------------------------------------------------
+
+// The depth GetDesktopColorBits answers.
 void SetNullDesktopColorBits(int bits);
+// While set, OpenScreen fails.
+void SetNullScreenFailure(bool fails);
+// The sizes ListDisplaySizes answers instead of the built-in ones; an empty
+// list restores the built-in sizes.
+void SetNullDisplaySizes(const std::vector<DisplaySize>& sizes);
+
+struct NullScreenRecord {
+  int opens = 0;              // successful OpenScreen calls
+  int presents = 0;           // successful PresentScreen calls
+  int width = 0, height = 0;  // of the open screen
+  ScreenFormat format = ScreenFormat::Rgb565;
+  bool fullScreen = false;
+  bool open = false;
+  std::vector<uint8_t> lastPicture;  // rows packed, width x bytes per pixel each
+  std::vector<uint8_t> palette;      // 768 bytes after SetScreenPalette
+};
+const NullScreenRecord& GetNullScreenRecord();
+void ResetNullScreen();
 
 }  // namespace platform

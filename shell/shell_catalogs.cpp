@@ -1,5 +1,6 @@
 #include "shell/shell_catalogs.h"
 
+#include "app/app_classes.h"
 #include "bricks/brick_catalogs.h"
 #include "game/game_catalogs.h"
 #include "graphics/graphics_catalogs.h"
@@ -55,6 +56,7 @@ void RegisterShellClasses() {
 void RegisterAllClasses() {
   RegisterObjectsClasses();
   RegisterGraphicsClasses();
+  RegisterAppClasses();
   RegisterGameClasses();
   RegisterBricksClasses();
   RegisterUiClasses();

@@ -13,7 +13,9 @@ packages=(
   libpixman-1-dev  # a benchmark peer of the pixel routines
   zip unzip
   python3-pil  # image files of another tool for the TGA reader's tests
+  fonts-dejavu-core  # the TrueType faces the font tests render
   xvfb xauth xdotool  # the game's own test on a virtual X display
+  x11-apps x11-utils openbox  # the screen test: xwd, xprop and a window manager
 )
 
 missing=()

@@ -21,6 +21,7 @@
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
+#include "graphics/filters/bit_depth_filter.h"
 #include "graphics/frame/frame.h"
 #include "graphics/rle/rle_coder.h"
 #include "platform/platform.h"
@@ -44,6 +45,11 @@ const char kHelp[] =
     "                       24 = blue green red, 32 = blue green red alpha\n"
     "  --size WxH           size of the pattern (default 96x64)\n"
     "  --source-depth D     depth of the pattern: 8, 16, 24 or 32 (default 32)\n"
+    "  --code               run-length code the source as the game's loader does:\n"
+    "                       8-bit sources by bands, 16- and 24-bit sources by\n"
+    "                       alpha (a pattern keeps its alpha in the translucent\n"
+    "                       layer; a raw 24-bit image counts as opaque); not\n"
+    "                       for 32-bit sources\n"
     "\n"
     "Drawing:\n"
     "  --blit NAME          registered blit type (default \"Normal\"); --list shows\n"
@@ -73,6 +79,21 @@ const char kHelp[] =
 [[noreturn]] void Fail(const std::string& text) {
   std::fprintf(stderr, "imgtool: %s\n", text.c_str());
   std::exit(2);
+}
+
+// Codes a plain frame as a frame of `depth` (8, 16 or 24) is stored: bands
+// for 8 bits; for 16 and 24 bits alpha coding (a 16-bit source keeps one
+// opaque layer), then the payloads converted to the depth.
+void CodeSource(CFrame& frame, int32_t depth) {
+  if (depth == 8) {
+    EncodeRunLengthFrame(frame, kRleBandCoding, 8, false);
+    return;
+  }
+  const bool plain16 = frame.GetBitDepth() == 16;
+  EncodeRunLengthFrame(frame, kRleAlphaCoding, 16, false);
+  if (plain16) return;
+  if (depth == 16) ConvertFrameTo16Bit(frame, false);
+  else ConvertFrameTo24Bit(frame);
 }
 
 bool ParseSize(const char* text, int32_t* w, int32_t* h) {
@@ -374,7 +395,7 @@ int main(int argc, char** argv) {
   int32_t canvasDepth = 16;
   int32_t canvasW = 0, canvasH = 0, atX = 16, atY = 16;
   float opacity = 1.0f;
-  bool list = false;
+  bool list = false, code = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto next = [&]() -> const char* {
@@ -386,6 +407,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--list") {
       list = true;
+    } else if (arg == "--code") {
+      code = true;
     } else if (ParseSourceOption(arg, next, sourceOptions)) {
     } else if (arg == "--canvas-depth") {
       canvasDepth = std::atoi(next());
@@ -421,8 +444,15 @@ int main(int argc, char** argv) {
   if (!type) Fail("no blit type \"" + blitName + "\" is available (--list shows them)");
 
   // The source.
+  const int32_t codedDepth = sourceOptions.rawPath.empty() ? sourceOptions.depth : sourceOptions.rawD;
+  if (code && codedDepth == 32) Fail("--code: 32-bit sources are not drawn coded; use depth 8, 16 or 24");
+  // A pattern to be coded at 16 or 24 bits is made at 32 so its alpha
+  // reaches the translucent layer.
+  if (code && sourceOptions.rawPath.empty() && sourceOptions.depth != 8) sourceOptions.depth = 32;
   CFrame source;
   MakeSource(source, sourceOptions);
+
+  if (code) CodeSource(source, codedDepth);
 
   // The canvas: a grey checkerboard.
   if (canvasW == 0) canvasW = source.GetWidth() + 32, canvasH = source.GetHeight() + 32;
@@ -438,8 +468,8 @@ int main(int argc, char** argv) {
   Rect sourceRect{0, 0, source.GetWidth(), source.GetHeight()};
   Rect targetRect{atX, atY, atX + source.GetWidth(), atY + source.GetHeight()};
   if (!type->FindRoutine(source, canvas))
-    std::fprintf(stderr, "imgtool: \"%s\" has no routine for %d-bit onto %d-bit; nothing drawn\n", blitName.c_str(),
-                 source.GetBitDepth(), canvasDepth);
+    std::fprintf(stderr, "imgtool: \"%s\" has no routine for %d-bit%s onto %d-bit; nothing drawn\n",
+                 blitName.c_str(), source.GetBitDepth(), code ? " run-length" : "", canvasDepth);
   canvas.Blit(source, &sourceRect, &targetRect, type);
   type->SetOpacity(1.0f);
 

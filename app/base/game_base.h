@@ -17,6 +17,8 @@
 // Threads: main thread only.
 #pragma once
 
+#include <cstdint>
+
 class CGameBase {
  public:
   CGameBase();
@@ -36,7 +38,12 @@ class CGameBase {
   bool IsWindowActive() const { return m_WindowActive; }
   void ResetFrameRates();
 
+  // The count of drawn frames; the slide show's passes add to it too.
+  void CountDrawnFrame() { ++m_FramesDrawn; }
+  int32_t GetFramesDrawn() const { return m_FramesDrawn; }
+
  private:
+  int32_t m_FramesDrawn = 0;
   bool m_WindowActive = false;
   bool m_Active = true;
 };

@@ -109,8 +109,9 @@ struct LayerTables {
   const SpanAlphaFillTable* alphaFill;
 };
 
-// Both layers of a kind-4 frame. With `row16` the opaque layer of a clipped
-// blit goes through BlitRleRow16 (16-bit targets at opacity 1.0).
+// Both layers of a kind-4 frame. With `row16` (16-bit targets at opacity
+// 1.0) the opaque layer copies and fills inline: whole rows directly,
+// clipped rows through BlitRleRow16.
 template <uint32_t PayloadBytes, uint32_t TargetBytes>
 void DrawLayers(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
                 const LayerTables& tables, bool row16) {
@@ -118,8 +119,11 @@ void DrawLayers(CFrameInterface& source, const Rect* sourceRect, CFrameInterface
   const StreamView translucent = ViewOf(source.GetStream4(), source.GetStream4RowOffsets());
   const StreamView plane = ViewOf(source.GetStream3(), source.GetStream3RowOffsets());
   if (IsWholeWidth(source, sourceRect)) {
-    DrawStream<PayloadBytes, TargetBytes, false>(opaque, StreamView{}, *tables.copy, *tables.fill, target,
-                                                 sourceRect, targetRect);
+    if (row16)
+      DrawStream<2, 2, false>(opaque, StreamView{}, Inline16Copy{}, Inline16Fill{}, target, sourceRect, targetRect);
+    else
+      DrawStream<PayloadBytes, TargetBytes, false>(opaque, StreamView{}, *tables.copy, *tables.fill, target,
+                                                   sourceRect, targetRect);
     DrawStream<PayloadBytes, TargetBytes, false>(translucent, plane, *tables.alphaCopy, *tables.alphaFill, target,
                                                  sourceRect, targetRect);
     return;
@@ -167,8 +171,8 @@ void BlitRleRow16(const uint8_t* codes, const uint8_t* codesEnd, const Rect* sou
   RleRowBytes bytes;
   bytes.codes = codes;
   bytes.codesEnd = codesEnd;
-  DecodeRleRowWith<2, 2, true>(bytes, Span16Copy, Span16Fill, targetRow, targetRect->left - sourceRect->left,
-                               targetRect->left, targetRect->right);
+  DecodeRleRowWith<2, 2, true>(bytes, Inline16Copy{}, Inline16Fill{}, targetRow,
+                               targetRect->left - sourceRect->left, targetRect->left, targetRect->right);
 }
 
 void BlitRleBands8(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/colour/colour_quantizer.h"
 #include "graphics/colour/hsl.h"
 #include "graphics/colour/pixel_packing.h"
 
@@ -139,4 +140,16 @@ void Palette::BuildLightnessRemap(Palette& source, int32_t factor, int32_t first
     };
     m_Table[i] = searched->FindNearest(level(r), level(g), level(b), searchFirst, searchEnd);
   }
+}
+
+bool Palette::BuildFromHistogram(const uint32_t* histogram, int32_t first, int32_t count) {
+  if (first < 0 || count < 1 || first + count > 256) return false;
+  uint8_t colours[3 * 256];
+  int32_t made = 0;
+  if (QuantizeColorHistogram(histogram, count, colours, &made) != 0 || made == 0) return false;
+  SetKind(1);
+  std::memset(m_Table, 0, 768);
+  SetEntry(255, 255, 255, 255);
+  std::memcpy(m_Table + 3 * first, colours, 3 * static_cast<size_t>(made));
+  return true;
 }

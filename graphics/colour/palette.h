@@ -74,6 +74,12 @@ class Palette {
   // - any other kind: 0.
   uint8_t FindNearest(uint8_t red, uint8_t green, uint8_t blue, int32_t first, int32_t end);
 
+  // Makes this palette kind 1, all black but entry 255 white, with `count`
+  // colours of the 64 x 64 x 64 histogram (colour_quantizer.h; cells of
+  // blue, green, red) from entry `first` on. False, the palette unchanged,
+  // for an empty histogram, a range outside 0..255 or no work storage.
+  bool BuildFromHistogram(const uint32_t* histogram, int32_t first, int32_t count);
+
   // Makes this palette a kind-2 remap table: identity, except for the
   // entries first to end - 1 when factor is not 128, which become the entry
   // of `search` (the source when null) in searchFirst..searchEnd - 1 nearest

@@ -209,7 +209,9 @@ bool UnpremultiplyFrameFilter::Apply(CFrame& frame, const Rect&) {
 
 // ---- 10: palette ----
 
-bool RebuildPaletteFromHistogram(Palette&, const uint32_t*) { return false; }
+bool RebuildPaletteFromHistogram(Palette& palette, const uint32_t* histogram) {
+  return palette.BuildFromHistogram(histogram, 1, 254);
+}
 
 FrameFilter* PaletteFrameFilter::Clone() const { return new (std::nothrow) PaletteFrameFilter; }
 
@@ -229,5 +231,7 @@ bool PaletteFrameFilter::Apply(CFrame& frame, const Rect&) {
       histogram[ColourHistogramCell(p[0], p[1], p[2])]++;
     }
   });
-  return RebuildPaletteFromHistogram(*palette, histogram.data());
+  // An image without pixels leaves the palette as it was.
+  RebuildPaletteFromHistogram(*palette, histogram.data());
+  return true;
 }

@@ -99,9 +99,9 @@ constexpr uint32_t ColourHistogramCell(uint8_t blue, uint8_t green, uint8_t red)
 inline constexpr uint32_t kColourHistogramCells = 64 * 64 * 64;
 
 // Rebuilds entries 1 to 254 of the palette from a histogram of
-// kColourHistogramCells counts with the median-cut quantizer. The quantizer
-// is not part of the engine yet: the palette is left as it is and the answer
-// is false.
+// kColourHistogramCells counts with the median-cut quantizer
+// (Palette::BuildFromHistogram): entry 0 black, entry 255 white. False, the
+// palette unchanged, when the histogram is empty.
 bool RebuildPaletteFromHistogram(Palette& palette, const uint32_t* histogram);
 
 // The tight box, in pixel coordinates, of the pixels of a plain frame that

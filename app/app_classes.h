@@ -1,0 +1,5 @@
+// The class records of the application layer: "CScreenFrame". Safe to call
+// more than once.
+#pragma once
+
+void RegisterAppClasses();

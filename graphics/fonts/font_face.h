@@ -1,0 +1,94 @@
+// CFontFace: one open TrueType face, read through the engine's file object,
+// that renders glyphs into 32-bit frames.
+//
+// Model
+// - FreeType reads the font through a stream over a CFile (FontStreamRead,
+//   FontStreamClose), so a font inside a mounted archive is never
+//   extracted. The file stays open as long as the face.
+// - One FreeType library handle serves the whole program: the first face
+//   opened starts it, closing the last face stops it (the next open starts
+//   a new one). GetOpenFontFaceCount and IsFontLibraryStarted tell the state.
+// - Sizes are in points at 72 dots per inch: the character size is the
+//   point size x 64, truncated.
+// - A glyph frame is 32-bit: blue, green, red of the colour and the
+//   coverage as alpha (no gamma), the glyph bitmap placed at (left bearing,
+//   A - top bearing) in a frame as wide as the larger of the advance and the
+//   bitmap (at least 1) and as tall as the larger of A + D and the bitmap
+//   rows (at least 1), where A is the size's ascender and D its negated
+//   descender in whole pixels (26.6 values shifted right by 6). The frame's
+//   vertical offset is 1 - D; everything outside the bitmap is transparent.
+//   The bitmap goes onto the frame with the registered "Normal" blit type.
+// - The recorded ascender is A of the first glyph rendered (0 before).
+// - Fatal ends, exit code 1, report titled "FATAL ERROR" with the text
+//   "%s\n  error = 0x%04x\n": the library cannot start ("Could not
+//   initialize FreeType library", its error), the file cannot be opened as
+//   a face ("<path> is not a font file or could not be opened", 0), the face
+//   has no Unicode character map ("Invalid charmap.\n", its error).
+//
+// Threads: main thread only; the library handle and the face count are
+// unguarded.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/files/file.h"
+
+struct Color;
+class CFrame;
+struct FT_StreamRec_;
+struct FT_FaceRec_;
+
+class CFontFace {
+ public:
+  // A face on the file at the point size; never fails (failures end the
+  // process, see above).
+  static CFontFace* Open(const char* path, float pointSize);
+  // Close, then the object goes.
+  ~CFontFace();
+  CFontFace(const CFontFace&) = delete;
+  CFontFace& operator=(const CFontFace&) = delete;
+
+  // Releases the face, the library when this was the last face, and the
+  // file. Safe to call twice.
+  void Close();
+
+  // Renders the glyph of the code (its low 16 bits; a code without a glyph
+  // draws the face's missing-glyph shape) into `frame` in the colour. False,
+  // the frame untouched, when FreeType cannot load or render it or its
+  // bitmap is not 8-bit grey.
+  bool RenderGlyph(CFrame& frame, uint32_t code, const Color& color);
+
+  float GetPointSize() const { return m_PointSize; }
+  int32_t GetRecordedAscender() const { return m_RecordedAscender; }
+  // The character size handed to FreeType (point size x 64, truncated).
+  int32_t GetCharSize() const { return static_cast<int32_t>(m_PointSize * 64.0f); }
+
+ private:
+  CFontFace();
+  // Copies a coverage bitmap into the glyph frame (see the model).
+  bool CopyBitmapToFrame(CFrame& frame, const void* bitmap, int32_t advance, int32_t left, int32_t top,
+                         const Color& color);
+
+  FT_FaceRec_* m_Face = nullptr;
+  float m_PointSize = 0.0f;
+  int32_t m_RecordedAscender = 0;
+  CFile m_File;
+  std::unique_ptr<FT_StreamRec_> m_Stream;
+  bool m_Counted = false;
+};
+
+// ---- The shared library ----
+int32_t GetOpenFontFaceCount();
+bool IsFontLibraryStarted();
+// How many times the library has been started since the program began
+// (tests see a restart).
+int32_t GetFontLibraryStartCount();
+
+// ---- Stream callbacks ----
+// Bytes read: 0 when count is 0 (no seek made); otherwise Seek to the
+// offset and Read of count bytes.
+unsigned long FontStreamRead(FT_StreamRec_* stream, unsigned long offset, unsigned char* buffer,
+                             unsigned long count);
+// Closes the descriptor file.
+void FontStreamClose(FT_StreamRec_* stream);

@@ -1,0 +1,20 @@
+#include "graphics/fonts/font_files.h"
+
+#include "foundation/files/file_spec.h"
+
+namespace {
+bool g_FontFilesEnumerated = false;
+}
+
+CFontFileCatalog& GetFontFileCatalog() {
+  static CFontFileCatalog s_Catalog;
+  return s_Catalog;
+}
+
+void EnumerateFontFiles() {
+  if (g_FontFilesEnumerated) return;
+  g_FontFilesEnumerated = true;
+  CFileSpec spec;
+  spec.Set("Resources/", "ttf");
+  GetFontFileCatalog().Fill(spec, 0);
+}

@@ -1,0 +1,188 @@
+#include "graphics/fonts/font_face.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+
+#include <algorithm>
+#include <string>
+
+#include "foundation/system/system.h"
+#include "graphics/colour/color.h"
+#include "graphics/frame/frame.h"
+#include "tests/graphics/fonts/font_fixture.h"
+
+namespace {
+
+// What FreeType itself gives for a code, rendered the way glyph frames are.
+struct Reference {
+  int32_t advance = 0, left = 0, top = 0, ascender = 0, descender = 0;
+  int32_t width = 0, rows = 0;
+  std::string coverage;  // rows x width bytes
+};
+
+Reference RenderReference(const std::string& file, float points, uint32_t code) {
+  Reference r;
+  FT_Library library;
+  EXPECT_EQ(FT_Init_FreeType(&library), 0);
+  FT_Face face;
+  EXPECT_EQ(FT_New_Face(library, file.c_str(), 0, &face), 0);
+  const auto size = static_cast<FT_F26Dot6>(points * 64.0f);
+  FT_Set_Char_Size(face, size, size, 72, 72);
+  FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+  EXPECT_EQ(FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_NO_BITMAP), 0);
+  FT_Glyph glyph;
+  FT_Get_Glyph(face->glyph, &glyph);
+  FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1);
+  auto* bitmap = reinterpret_cast<FT_BitmapGlyph>(glyph);
+  r.advance = static_cast<int32_t>(face->glyph->advance.x >> 6);
+  r.left = bitmap->left;
+  r.top = bitmap->top;
+  r.ascender = static_cast<int32_t>(face->size->metrics.ascender >> 6);
+  r.descender = static_cast<int32_t>((-face->size->metrics.descender) >> 6);
+  r.width = static_cast<int32_t>(bitmap->bitmap.width);
+  r.rows = static_cast<int32_t>(bitmap->bitmap.rows);
+  for (int32_t y = 0; y < r.rows; ++y)
+    r.coverage.append(reinterpret_cast<const char*>(bitmap->bitmap.buffer) + y * bitmap->bitmap.pitch,
+                      static_cast<size_t>(r.width));
+  FT_Done_Glyph(glyph);
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  return r;
+}
+
+}  // namespace
+
+// The glyph frame holds FreeType's coverage as alpha in the colour, placed
+// at (left, ascender - top) in an advance-wide, ascender + descender tall
+// frame, transparent elsewhere, its hot spot 1 - descender above the top.
+TEST_F(FontTest, GlyphFramesHoldTheCoverageInTheColour) {
+  struct Case {
+    const char* file;
+    float points;
+    uint32_t code;
+  } cases[] = {
+      {"DejaVuSans.ttf", 12.0f, 'A'}, {"DejaVuSans.ttf", 12.0f, 'g'},   {"DejaVuSans.ttf", 30.0f, 'j'},
+      {"DejaVuSans.ttf", 16.0f, 0x20AC}, {"DejaVuSansMono.ttf", 20.0f, 'W'}, {"DejaVuSans.ttf", 12.0f, 0xE000},
+  };
+  const Color colour(200, 100, 50, 255);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " code " + std::to_string(c.code));
+    const Reference ref = RenderReference(std::string(kDejaVuFolder) + c.file, c.points, c.code);
+    const char* path = std::string(c.file) == "DejaVuSans.ttf" ? "Resources/!default.ttf" : "Resources/Fonts/Mono.ttf";
+    std::unique_ptr<CFontFace> face(CFontFace::Open(path, c.points));
+    CFrame frame;
+    ASSERT_TRUE(face->RenderGlyph(frame, c.code, colour));
+    EXPECT_EQ(face->GetRecordedAscender(), ref.ascender);
+    ASSERT_EQ(frame.GetBitDepth(), 32);
+    EXPECT_EQ(frame.GetWidth(), std::max({ref.width, ref.advance, 1}));
+    EXPECT_EQ(frame.GetHeight(), std::max({ref.ascender + ref.descender, ref.rows, 1}));
+    EXPECT_EQ(frame.GetXOffset(), 0);
+    EXPECT_EQ(frame.GetYOffset(), 1 - ref.descender);
+    int32_t inked = 0;
+    for (int32_t y = 0; y < frame.GetHeight(); ++y) {
+      for (int32_t x = 0; x < frame.GetWidth(); ++x) {
+        const uint8_t* p = frame.GetPixels() + (static_cast<size_t>(y) * frame.GetWidth() + x) * 4;
+        const int32_t bx = x - ref.left, by = y - (ref.ascender - ref.top);
+        const bool inside = bx >= 0 && by >= 0 && bx < ref.width && by < ref.rows;
+        if (!inside) {
+          ASSERT_EQ(p[0] | p[1] | p[2] | p[3], 0) << "outside the bitmap at " << x << "," << y;
+          continue;
+        }
+        ASSERT_EQ(p[3], static_cast<uint8_t>(ref.coverage[static_cast<size_t>(by) * ref.width + bx])) << x << "," << y;
+        ASSERT_EQ(p[0], 50);
+        ASSERT_EQ(p[1], 100);
+        ASSERT_EQ(p[2], 200);
+        inked += p[3] ? 1 : 0;
+      }
+    }
+    EXPECT_GT(inked, 0);
+  }
+}
+
+TEST_F(FontTest, SpaceGlyphIsAsWideAsItsAdvanceAndTransparent) {
+  const Reference ref = RenderReference(std::string(kDejaVuFolder) + "DejaVuSans.ttf", 24.0f, ' ');
+  ASSERT_EQ(ref.width, 0);
+  std::unique_ptr<CFontFace> face(CFontFace::Open("Resources/!default.ttf", 24.0f));
+  CFrame frame;
+  ASSERT_TRUE(face->RenderGlyph(frame, ' ', Color(255, 255, 255, 255)));
+  EXPECT_EQ(frame.GetWidth(), ref.advance);
+  EXPECT_EQ(frame.GetHeight(), ref.ascender + ref.descender);
+  const size_t bytes = static_cast<size_t>(frame.GetWidth()) * frame.GetHeight() * 4;
+  EXPECT_EQ(std::count(frame.GetPixels(), frame.GetPixels() + bytes, 0), static_cast<ptrdiff_t>(bytes));
+}
+
+// A slanted glyph whose ink reaches past its advance keeps all of it.
+TEST_F(FontTest, OverhangingGlyphIsAsWideAsItsBitmap) {
+  m_Game.WriteFile("Resources/Oblique.ttf", ReadHostFile(std::string(kDejaVuFolder) + "DejaVuSans-Oblique.ttf"));
+  const Reference ref = RenderReference(std::string(kDejaVuFolder) + "DejaVuSans-Oblique.ttf", 40.0f, 'f');
+  ASSERT_GT(ref.width, ref.advance) << "the reference glyph no longer overhangs";
+  std::unique_ptr<CFontFace> face(CFontFace::Open("Resources/Oblique.ttf", 40.0f));
+  CFrame frame;
+  ASSERT_TRUE(face->RenderGlyph(frame, 'f', Color(255, 255, 255, 255)));
+  EXPECT_EQ(frame.GetWidth(), ref.width);
+}
+
+TEST_F(FontTest, CharacterSizeIsPointsTimes64Truncated) {
+  std::unique_ptr<CFontFace> face(CFontFace::Open("Resources/!default.ttf", 12.7f));
+  EXPECT_EQ(face->GetCharSize(), 812);
+  EXPECT_FLOAT_EQ(face->GetPointSize(), 12.7f);
+  EXPECT_EQ(face->GetRecordedAscender(), 0);
+}
+
+TEST_F(FontTest, LibraryLivesWhileAFaceIsOpen) {
+  EXPECT_FALSE(IsFontLibraryStarted());
+  CFontFace* first = CFontFace::Open("Resources/!default.ttf", 12.0f);
+  CFontFace* second = CFontFace::Open("Resources/Fonts/Mono.ttf", 12.0f);
+  EXPECT_TRUE(IsFontLibraryStarted());
+  EXPECT_EQ(GetOpenFontFaceCount(), 2);
+  EXPECT_EQ(GetFontLibraryStartCount(), 1);
+  delete first;
+  EXPECT_TRUE(IsFontLibraryStarted());
+  // The remaining face still renders on the shared library.
+  CFrame frame;
+  EXPECT_TRUE(second->RenderGlyph(frame, 'x', Color(255, 255, 255, 255)));
+  delete second;
+  EXPECT_FALSE(IsFontLibraryStarted());
+  EXPECT_EQ(GetOpenFontFaceCount(), 0);
+  std::unique_ptr<CFontFace> third(CFontFace::Open("Resources/!default.ttf", 12.0f));
+  EXPECT_TRUE(IsFontLibraryStarted());
+  EXPECT_EQ(GetFontLibraryStartCount(), 2);
+}
+
+TEST_F(FontTest, FilesThatAreNoFontEndTheProcessWithCodeOne) {
+  for (const char* path : {"Resources/Broken.ttf", "Resources/Missing.ttf"}) {
+    const auto report = testsupport::CaptureFatal([&] { delete CFontFace::Open(path, 12.0f); });
+    EXPECT_TRUE(report.exited) << path;
+    EXPECT_EQ(report.code, 1) << path;
+    EXPECT_EQ(report.caption, std::string(FatalReportCaption("FATAL ERROR").GetText()));
+    EXPECT_EQ(report.text, std::string(path) + " is not a font file or could not be opened\n  error = 0x0000\n");
+  }
+}
+
+// A face whose character map and glyph name tables are renamed has no
+// Unicode map.
+TEST_F(FontTest, FaceWithoutUnicodeMapEndsTheProcessWithCodeOne) {
+  std::string bytes = ReadHostFile(std::string(kDejaVuFolder) + "DejaVuSans.ttf");
+  const auto tables = static_cast<size_t>((static_cast<uint8_t>(bytes[4]) << 8) | static_cast<uint8_t>(bytes[5]));
+  bool renamed = false;
+  for (size_t i = 0; i < tables; ++i) {
+    const size_t at = 12 + i * 16;
+    // Without glyph names FreeType cannot make a Unicode map up either.
+    if (bytes.compare(at, 4, "cmap") == 0 || bytes.compare(at, 4, "post") == 0) {
+      bytes[at] = 'x';
+      renamed = true;
+    }
+  }
+  ASSERT_TRUE(renamed);
+  m_Game.WriteFile("Resources/NoMap.ttf", bytes);
+  std::unique_ptr<CFontFace> face(CFontFace::Open("Resources/NoMap.ttf", 12.0f));
+  const auto report = testsupport::CaptureFatal([&] {
+    CFrame frame;
+    face->RenderGlyph(frame, 'A', Color(255, 255, 255, 255));
+  });
+  EXPECT_TRUE(report.exited);
+  EXPECT_EQ(report.code, 1);
+  EXPECT_EQ(report.caption, std::string(FatalReportCaption("FATAL ERROR").GetText()));
+  EXPECT_EQ(report.text.rfind("Invalid charmap.\n\n  error = 0x", 0), 0u) << report.text;
+}

@@ -1,0 +1,70 @@
+// The real SDL screen path on SDL's dummy video driver: a picture presented in
+// each screen format is read back from the renderer, which pins how each
+// format's bytes reach the display (24-bit pixels are bytes blue, green, red;
+// 32-bit ones blue, green, red, alpha; 8-bit ones go through the palette).
+//
+// Its own program (not the platform suite): the suite runs on the null
+// back-end, this one on SDL.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+
+// Two pixels per picture: (0, 0) in the first colour, (kWidth - 1, kHeight - 1)
+// in the second; the rest zero bytes.
+struct Case {
+  platform::ScreenFormat format;
+  std::vector<uint8_t> first, second;  // the pixel bytes in memory
+  uint32_t firstShown, secondShown;    // 0xAARRGGBB read back (alpha ignored)
+};
+
+TEST(SdlDummyScreen, EachFormatShowsItsBytesAsTheRightColours) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_FALSE(platform::IsNullBackend());
+  ASSERT_TRUE(platform::Startup());
+  ASSERT_TRUE(platform::CreateGameWindow("screen test"));
+
+  const Case cases[] = {
+      {platform::ScreenFormat::Rgb565, {0x00, 0xF8}, {0x1F, 0x00}, 0xFF0000, 0x0000FF},
+      {platform::ScreenFormat::Rgb555, {0x00, 0x7C}, {0xE0, 0x03}, 0xFF0000, 0x00FF00},
+      {platform::ScreenFormat::Bgr24, {0xFF, 0x00, 0x00}, {0x00, 0x80, 0xFF}, 0x0000FF, 0xFF8000},
+      {platform::ScreenFormat::Bgra32, {0x10, 0x20, 0x30, 0x00}, {0xFF, 0x00, 0x00, 0x7F}, 0x302010, 0x0000FF},
+      {platform::ScreenFormat::Indexed8, {1}, {2}, 0x102030, 0xA0B0C0},
+  };
+  std::vector<uint8_t> palette(768, 0);
+  palette[3] = 0x30, palette[4] = 0x20, palette[5] = 0x10;  // entry 1: blue, green, red
+  palette[6] = 0xC0, palette[7] = 0xB0, palette[8] = 0xA0;  // entry 2
+  platform::SetScreenPalette(palette.data());
+
+  for (const Case& c : cases) {
+    ASSERT_TRUE(platform::OpenScreen(kWidth, kHeight, c.format, false)) << static_cast<int>(c.format);
+    const int bytes = platform::BytesPerScreenPixel(c.format);
+    std::vector<uint8_t> picture(static_cast<size_t>(kWidth) * kHeight * bytes, 0);
+    std::copy(c.first.begin(), c.first.end(), picture.begin());
+    std::copy(c.second.begin(), c.second.end(), picture.end() - bytes);
+    ASSERT_TRUE(platform::PresentScreen(picture.data(), kWidth * bytes));
+    int width = 0, height = 0;
+    std::vector<uint32_t> shown = platform::ReadBackScreen(width, height);
+    ASSERT_EQ(width, kWidth);
+    ASSERT_EQ(height, kHeight);
+    EXPECT_EQ(shown.front() & 0xFFFFFF, c.firstShown) << static_cast<int>(c.format);
+    EXPECT_EQ(shown.back() & 0xFFFFFF, c.secondShown) << static_cast<int>(c.format);
+    EXPECT_EQ(shown[1] & 0xFFFFFF, 0u);  // zero bytes: black (palette entry 0 is black too)
+  }
+  platform::CloseScreen();
+  EXPECT_FALSE(platform::IsScreenOpen());
+  EXPECT_FALSE(platform::PresentScreen(std::vector<uint8_t>(16).data(), 4));
+  platform::DestroyGameWindow();
+}
+
+}  // namespace
