@@ -1,8 +1,11 @@
 #include "blit/blit_types.h"
 
+#include "blit/amplify/amplify_light_blit_type.h"
+#include "blit/blend/black_bias_blit_type.h"
 #include "blit/mask/transparent_mask_blit_type.h"
 #include "blit/normal/normal_blit_type.h"
 #include "blit/scale/normal_scale_blit_type.h"
+#include "blit/shadow/shadow_blit_type.h"
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
 
@@ -23,17 +26,37 @@ BlitType* MakeTransparentMask() {
   return &type;
 }
 
+BlitType* MakeBlackBias() {
+  static BlackBiasBlitType type;
+  return &type;
+}
+
+BlitType* MakeTestLight() {
+  static BlackBiasBlitType type;
+  return &type;
+}
+
+BlitType* MakeShadow() {
+  static ShadowBlitType type;
+  return &type;
+}
+
+BlitType* MakeAmplifyLight() {
+  static AmplifyLightBlitType type;
+  return &type;
+}
+
 // The registered types in their fixed order; a null maker: not built here
 // yet.
 using BlitTypeMaker = BlitType* (*)();
 constexpr BlitTypeMaker kMakers[kRegisteredBlitTypeCount] = {
     MakeNormal,  // "Normal"
     MakeTransparentMask,  // "Transparent Mask"
-    nullptr,  // "Blend Black Bias"
-    nullptr,  // "Blend Test Light"
-    nullptr,  // "Blit As Shadow"
+    MakeBlackBias,  // "Blend Black Bias"
+    MakeTestLight,  // "Blend Test Light"
+    MakeShadow,  // "Blit As Shadow"
     MakeNormalScale,  // "Normal Scale"
-    nullptr,  // "Blend Amplify Light"
+    MakeAmplifyLight,  // "Blend Amplify Light"
 };
 
 }  // namespace
