@@ -8,6 +8,7 @@
 #include "app/entry/entry.h"
 #include "foundation/system/settings.h"
 #include "foundation/system/system.h"
+#include "blit/brightness/brightness_blit_types.h"
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/palette.h"
@@ -28,7 +29,21 @@ constexpr uint32_t kFadeStepMs = 15;
 bool g_fullScreen = true;
 bool g_created = false;
 CScreenFrame* g_screen = nullptr;
-ScreenBlitTypeSource g_blitTypeSource = nullptr;
+
+// The blit layer's brightness and fade types, each set to the level asked.
+BlitType* BrightnessTypeFor(ScreenBlitKind kind, int32_t level) {
+  switch (kind) {
+    case ScreenBlitKind::Brighten565: GetBrightenBlitType().SetLevel(level); return &GetBrightenBlitType();
+    case ScreenBlitKind::Darken565: GetDarkenBlitType().SetLevel(level); return &GetDarkenBlitType();
+    case ScreenBlitKind::Convert555: return &GetConvert555BlitType();
+    case ScreenBlitKind::Brighten555: GetBrighten555BlitType().SetLevel(level); return &GetBrighten555BlitType();
+    case ScreenBlitKind::Darken555: GetDarken555BlitType().SetLevel(level); return &GetDarken555BlitType();
+    case ScreenBlitKind::Normal: break;
+  }
+  return nullptr;
+}
+
+ScreenBlitTypeSource g_blitTypeSource = &BrightnessTypeFor;
 
 BlitType* NormalBlitType() { return GetBlitTypeList().GetValue(kBlitTypeNormal); }
 
@@ -540,6 +555,7 @@ bool IsScreenCreated() { return g_created; }
 bool IsFullScreen() { return g_fullScreen; }
 
 void SetScreenBlitTypeSource(ScreenBlitTypeSource source) { g_blitTypeSource = source; }
+void SetScreenBlitTypeSourceToDefault() { g_blitTypeSource = &BrightnessTypeFor; }
 
 void ResetScreenStateForTests() {
   DestroyScreenFrame();

@@ -31,10 +31,10 @@
 //     through CFrame's fill.
 //   - 16-bit brightness: a blit with the registered "Normal" type onto a
 //     16-bit screen takes the brightness type ChooseScreenBlit names, with
-//     x = fade level x brightness - 1. The types come from the source that
-//     the blit layer installs (SetScreenBlitTypeSource); while none is
-//     installed, or the source has no type for the choice, the blit stays
-//     "Normal".
+//     x = fade level x brightness - 1. The types come from a source: by
+//     default the blit layer's brightness and fade types (tests replace it
+//     through SetScreenBlitTypeSource); while the source has no type for the
+//     choice, the blit stays "Normal".
 //   - 8-bit brightness: every palette application (ApplyPalette, and
 //     SetBrightness at depth 8) makes entry 0 black and entry 255 white, adds
 //     trunc((brightness - 1) x 128) to every channel when brightness - 1 >
@@ -202,9 +202,11 @@ bool IsFullScreen();
 
 // ---- The brightness blit types ----
 // Answers the blit type of a choice with its level set (SetLevel), or null
-// when this program has none; the blit layer installs it.
+// when there is none. The default source answers the blit layer's types.
 using ScreenBlitTypeSource = BlitType* (*)(ScreenBlitKind kind, int32_t level);
 void SetScreenBlitTypeSource(ScreenBlitTypeSource source);
+// Back to the default source (the blit layer's types).
+void SetScreenBlitTypeSourceToDefault();
 
 // ---- Tests ----
 // The full-screen flag back to its state at load (true).

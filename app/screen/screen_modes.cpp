@@ -1,5 +1,7 @@
 #include "app/screen/screen_modes.h"
 
+#include "blit/brightness/brightness_blit_choice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -72,14 +74,15 @@ const char* WindowedDepthRefusal(int32_t requestedDepth, int32_t desktopBits) {
 }
 
 ScreenBlitChoice ChooseScreenBlit(float brightness, float fadeLevel, bool is565) {
-  // Amounts far past the types' 0..255 clamp are held where the conversion
-  // to an integer stays defined.
-  float x = fadeLevel * brightness - 1.0f;
-  x = std::isnan(x) ? 0.0f : std::clamp(x, -1.0e6f, 1.0e6f);
-  int32_t a = static_cast<int32_t>(x * 128.0f);
-  if (a < 0) a = static_cast<int32_t>(x * 256.0f);
-  const int32_t threshold = is565 ? 4 : 8;
-  if (a >= threshold) return {is565 ? ScreenBlitKind::Brighten565 : ScreenBlitKind::Brighten555, a};
-  if (a <= -threshold) return {is565 ? ScreenBlitKind::Darken565 : ScreenBlitKind::Darken555, -a};
-  return {is565 ? ScreenBlitKind::Normal : ScreenBlitKind::Convert555, 0};
+  // The blit layer owns the rule; the screen names the kinds in its own terms.
+  const BrightnessBlitChoice choice = ChooseBrightnessBlit(brightness, fadeLevel, is565);
+  switch (choice.kind) {
+    case BrightnessBlitKind::kBrighten: return {ScreenBlitKind::Brighten565, choice.level};
+    case BrightnessBlitKind::kDarken: return {ScreenBlitKind::Darken565, choice.level};
+    case BrightnessBlitKind::kConvert555: return {ScreenBlitKind::Convert555, 0};
+    case BrightnessBlitKind::kBrighten555: return {ScreenBlitKind::Brighten555, choice.level};
+    case BrightnessBlitKind::kDarken555: return {ScreenBlitKind::Darken555, choice.level};
+    case BrightnessBlitKind::kNormal: break;
+  }
+  return {ScreenBlitKind::Normal, 0};
 }

@@ -93,7 +93,7 @@ TEST(ScreenModes, BrightnessAmountsOnBothSixteenBitKinds) {
       {0.98f, 1.0f, false, {K::Convert555, 0}},    {0.96f, 1.0f, false, {K::Darken555, 10}},
       {1.0f, 0.0f, true, {K::Darken565, 256}},     {3.0f, 1.0f, true, {K::Brighten565, 256}},
       {1.0f, 0.999f, true, {K::Normal, 0}},        // -0.128 truncates to 0, not negative
-      {NAN, 1.0f, true, {K::Normal, 0}},           {1.0e30f, 1.0f, true, {K::Brighten565, 128000000}},
+      {NAN, 1.0f, true, {K::Normal, 0}},           {1.0e30f, 1.0f, true, {K::Brighten565, 256}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ChooseScreenBlit(c.brightness, c.fade, c.is565), c.choice)
@@ -575,4 +575,20 @@ TEST_F(ScreenTest, ScreenUpdateFrameCopiesEverythingWhenTheBrightnessChanges) {
   screen.SetBrightness(0.25f);
   pictures.CopyChangesTo(other, &normal);
   EXPECT_EQ(pictures.GetBrightnessFactor(0), 0.5f);
+}
+
+// Without a source of its own, the screen draws through the blit layer's
+// brightness types: half brightness darkens what "Normal" would copy.
+TEST_F(ScreenTest, TheBlitLayersDarkenTypeDrawsOnAHalfBrightScreen) {
+  SetScreenBlitTypeSourceToDefault();
+  CScreenFrame& screen = OpenScreen(64, 32, 16);
+  CFrame picture;
+  screentest::MakeSolid16(picture, 8, 8, 0xFFFF);
+  screen.BlitAt(picture, 0, 0, &screentest::NormalCopy());
+  screen.Flip();
+  EXPECT_EQ(Shown16(1, 1), 0xFFFF);
+  screen.SetBrightness(0.5f);
+  screen.BlitAt(picture, 0, 0, &screentest::NormalCopy());
+  screen.Flip();
+  EXPECT_EQ(Shown16(1, 1), 0x7BEF);  // level 128: red and blue less 16, green less 32
 }
