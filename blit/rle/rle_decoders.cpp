@@ -15,34 +15,6 @@
 
 namespace {
 
-// A stream with its row table and the end of its bytes (from its length
-// word); empty when the stream or its table is absent or the length word
-// is too small to hold itself.
-struct StreamView {
-  const uint8_t* data = nullptr;
-  const int32_t* rows = nullptr;
-  const uint8_t* end = nullptr;
-
-  explicit operator bool() const { return data != nullptr; }
-  // The row's first byte, or null when its table entry lies outside.
-  const uint8_t* Row(int32_t y) const {
-    const auto offset = static_cast<uint32_t>(rows[y]);
-    return offset < static_cast<size_t>(end - data) ? data + offset : nullptr;
-  }
-};
-
-StreamView ViewOf(const uint8_t* data, const int32_t* rows) {
-  StreamView view;
-  if (!data || !rows) return view;
-  uint32_t length;
-  std::memcpy(&length, data, 4);
-  if (length < 4) return view;
-  view.data = data;
-  view.rows = rows;
-  view.end = data + length;
-  return view;
-}
-
 bool IsWholeWidth(const CFrameInterface& source, const Rect* sourceRect) {
   return sourceRect->left == 0 && sourceRect->right == source.GetWidth();
 }
