@@ -89,6 +89,38 @@ void DrawIntoScratch(CFrame& scratch, CFrame& frame, SIntPoint at, const Rect& a
   scratch.Blit(frame, &source, &target, BlitTypeAt(kBlitTypeTransparentMask));
 }
 
+bool g_DirectReads = true;
+
+// A frame whose pixels the overlap test may read in place: plain pixels of
+// the display depth at 8 or 16 bits, which "Transparent Mask" would copy
+// into the scratch frame unchanged (value 0 transparent, any other drawn).
+bool ReadableInPlace(const CFrame& frame, int32_t depth) {
+  return g_DirectReads && frame.GetPixels() && frame.GetRowOffsets() && !IsRunLengthKind(frame.GetFormatFlags()) &&
+         frame.GetBitDepth() == depth && (depth == 8 || depth == 16);
+}
+
+// The first pixel of the area's row y (playfield pixels) in the frame
+// placed at `at`.
+const uint8_t* PixelInPlace(const CFrame& frame, SIntPoint at, const Rect& area, int32_t y) {
+  const int32_t px = area.left - at.x - frame.GetXOffset();
+  const int32_t py = area.top + y - at.y - frame.GetYOffset();
+  return frame.GetPixels() + (static_cast<int64_t>(frame.GetRowOffsets()[py]) + px) * frame.GetBytesPerPixel();
+}
+
+// The scratch comparison without the scratch frames: both frames' rows of
+// the area read where they lie.
+bool FramesShareOpaque(const CFrame& a, SIntPoint atA, const CFrame& b, SIntPoint atB, const Rect& area) {
+  const int32_t width = area.Width();
+  for (int32_t y = 0; y < area.Height(); ++y) {
+    const uint8_t* rowA = PixelInPlace(a, atA, area, y);
+    const uint8_t* rowB = PixelInPlace(b, atB, area, y);
+    const bool hit = a.GetBytesPerPixel() == 1 ? RowsShareOpaque<uint8_t>(rowA, rowB, width)
+                                               : RowsShareOpaque<uint16_t>(rowA, rowB, width);
+    if (hit) return true;
+  }
+  return false;
+}
+
 bool LivingVisibleSolid(const CSprite& sprite) {
   return (sprite.m_Flags & (CSprite::kVisible | CSprite::kSolid | CSprite::kDead)) ==
          (CSprite::kVisible | CSprite::kSolid);
@@ -235,6 +267,10 @@ bool CSprite::OverlapsPixels(CSprite& other) {
       area.right = std::min(area.right, otherBounds.right);
       area.bottom = std::min(area.bottom, otherBounds.bottom);
       if (area.IsEmpty()) continue;
+      if (ReadableInPlace(*frame, depth) && ReadableInPlace(*otherFrame, depth)) {
+        if (FramesShareOpaque(*frame, at, *otherFrame, otherAt, area)) return true;
+        continue;
+      }
       PrepareScratch(scratchA, area.Width(), area.Height(), depth);
       PrepareScratch(scratchB, area.Width(), area.Height(), depth);
       DrawIntoScratch(scratchA, *frame, at, area);
@@ -380,6 +416,9 @@ bool CSprite::OverlapsRect(const Rect& rect) {
 
 void SetShadowOffset(SIntPoint offset) { g_ShadowOffset = offset; }
 SIntPoint GetShadowOffset() { return g_ShadowOffset; }
+
+void SetOverlapReadsInPlace(bool on) { g_DirectReads = on; }
+bool GetOverlapReadsInPlace() { return g_DirectReads; }
 
 void SetSpriteBallRadius(float radius) { g_BallRadius = radius; }
 float GetSpriteBallRadius() { return g_BallRadius; }

@@ -27,7 +27,9 @@
 //   at their places, then draws both frames' shared part into two scratch
 //   frames of the display depth with "Transparent Mask" and looks for a
 //   position where both are opaque. The scratch frames grow on demand and
-//   never shrink.
+//   never shrink. Plain 8- and 16-bit frames of the display depth, which
+//   that blit would copy unchanged, are read where they lie instead (same
+//   answers; SetOverlapReadsInPlace(false) forces the scratch frames).
 //
 // Module-wide state: the shadow offset (10, 10), the ball radius of IsNear
 // (8), the scratch frames, the determinism check (none).
@@ -224,6 +226,11 @@ class CSprite {
 // The offset DrawShadow adds to the integer position; (10, 10) at start.
 void SetShadowOffset(SIntPoint offset);
 SIntPoint GetShadowOffset();
+
+// Whether the overlap test reads plain frames of the display depth in
+// place (on at start) or always draws into the scratch frames.
+void SetOverlapReadsInPlace(bool on);
+bool GetOverlapReadsInPlace();
 
 // The half-size of IsNear's box around this sprite; 8 at start (the ball
 // behaviour sets 3 for a small ball, 8 otherwise).

@@ -332,7 +332,9 @@ TEST_F(SpriteTest, AnimateOncePlaysEachFrameOnceThenKills) {
 // right one a full block. Placed with various gaps they overlap in bounds
 // only where the left one is transparent, or also in opaque pixels.
 TEST_F(SpriteTest, OverlapNeedsOpaquePixelsOfBothAtTheSamePlace) {
+  for (bool inPlace : {true, false})
   for (int32_t depth : {8, 16, 24}) {
+    SetOverlapReadsInPlace(inPlace);
     SetScreenBitDepth(depth);
     CSequence leftImage;
     leftImage.AddFrame(MakeFrame({"##..", "##..", "##..", "##.."}, depth));
@@ -351,10 +353,11 @@ TEST_F(SpriteTest, OverlapNeedsOpaquePixelsOfBothAtTheSamePlace) {
       CSprite right;
       right.SetSequence(&rightImage);
       right.SetPosition({static_cast<float>(c.rightX), 1.0f});
-      EXPECT_EQ(left.OverlapsPixels(right), c.overlaps) << depth << " bits, x " << c.rightX;
-      EXPECT_EQ(right.OverlapsPixels(left), c.overlaps) << depth << " bits, x " << c.rightX;
+      EXPECT_EQ(left.OverlapsPixels(right), c.overlaps) << depth << " bits, x " << c.rightX << ", " << inPlace;
+      EXPECT_EQ(right.OverlapsPixels(left), c.overlaps) << depth << " bits, x " << c.rightX << ", " << inPlace;
     }
   }
+  SetOverlapReadsInPlace(true);
   SetScreenBitDepth(16);
 
   // Dead, invisible or passable sprites overlap nothing.
@@ -371,6 +374,48 @@ TEST_F(SpriteTest, OverlapNeedsOpaquePixelsOfBothAtTheSamePlace) {
     EXPECT_FALSE(a.OverlapsPixels(b)) << flag;
     EXPECT_FALSE(b.OverlapsPixels(a)) << flag;
   }
+}
+
+// Random shapes, sizes, hot spots and places: reading plain frames in
+// place answers what drawing them into the scratch frames answers.
+TEST_F(SpriteTest, ReadingFramesInPlaceAgreesWithTheScratchFrames) {
+  uint32_t state = 12345;
+  auto next = [&](uint32_t n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % n;
+  };
+  int hits = 0;
+  for (int32_t depth : {8, 16}) {
+    SetScreenBitDepth(depth);
+    for (int round = 0; round < 150; ++round) {
+      CSequence images[2];
+      CSprite sprites[2];
+      for (int k = 0; k < 2; ++k) {
+        const uint32_t w = 1 + next(20);
+        const uint32_t h = 1 + next(12);
+        std::vector<std::string> rows(h, std::string(w, '.'));
+        for (std::string& row : rows)
+          for (char& c : row) c = next(3) ? '#' : '.';
+        auto* frame = new CFrame;
+        frame->Create(static_cast<int32_t>(w), static_cast<int32_t>(h), depth);
+        frame->SetOffset(-static_cast<int32_t>(next(w)), -static_cast<int32_t>(next(h)));
+        for (uint32_t y = 0; y < h; ++y)
+          for (uint32_t x = 0; x < w; ++x)
+            if (rows[y][x] == '#') frame->GetPixels()[(y * w + x) * static_cast<uint32_t>(depth / 8)] = 0x41;
+        images[k].AddFrame(frame);
+        sprites[k].SetSequence(&images[k]);
+        sprites[k].SetPosition({static_cast<float>(next(24)), static_cast<float>(next(16))});
+      }
+      SetOverlapReadsInPlace(false);
+      const bool drawn = sprites[0].OverlapsPixels(sprites[1]);
+      SetOverlapReadsInPlace(true);
+      EXPECT_EQ(sprites[0].OverlapsPixels(sprites[1]), drawn) << depth << " bits, round " << round;
+      hits += drawn;
+    }
+  }
+  SetScreenBitDepth(16);
+  EXPECT_GT(hits, 30);  // both answers occur
+  EXPECT_LT(hits, 270);
 }
 
 TEST_F(SpriteTest, TheScratchFramesGrowForALargerPairAndStillAnswerSmallOnes) {
