@@ -1,8 +1,9 @@
 // Gameplay classes that the catalogs and the brick style sheets use, as far
-// as they use them: the power-up base and its "Name", background definitions with the names their
-// item path gives them, particle generators and particle types. Their
-// motion, drawing and collision live with the sprite and particle code; the
-// collision outline Polygon2D is in game/collision/polygon2d.h.
+// as they use them: the power-up base and its "Name", background
+// definitions with the names their item path gives them, particle
+// generators and particle types. The behaviour base CSpriteAI is in
+// game/sprites/sprite_ai.h, the collision outline Polygon2D in
+// game/collision/polygon2d.h.
 #pragma once
 
 #include <cstdint>
