@@ -255,10 +255,13 @@ bool PolygonCheckCollide(CSpriteList& candidates, PolygonCollisionCallback callb
     if (Dot(moved, moved) >= kTeleportDistanceSquared) continue;
     const Vector2F relativeMotion = motion.motion - moved;
     if (relativeMotion == Vector2F{0.0f, 0.0f}) continue;
-    relative.SetMotion(relativeMotion);
+    // A candidate that stands still sees the mover's own motion record (the
+    // same numbers SetMotion would give again).
+    const bool still = moved == Vector2F{0.0f, 0.0f};
+    if (!still) relative.SetMotion(relativeMotion);
 
     CollisionResult working = best;
-    if (!Polygon2D_Collide(*polygon, start, *other, previous, relative, &working)) continue;
+    if (!Polygon2D_Collide(*polygon, start, *other, previous, still ? motion : relative, &working)) continue;
     if (working.time < 0.0f) working.time = 0.0f;
     if (working.time > 1.0f) working.time = 1.0f;
     working.travelled = motion.motion * working.time;
