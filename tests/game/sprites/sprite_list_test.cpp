@@ -185,6 +185,15 @@ TEST_F(SpriteTest, TheOverlapPassReportsEachTouchingPairOnce) {
   CSpriteList empty;
   EXPECT_FALSE(empty.CollideOverlapping(&RecordTouch, nullptr, list, &RecordTouch, nullptr));
   EXPECT_FALSE(list.CollideOverlapping(&RecordTouch, nullptr, empty, &RecordTouch, nullptr));
+
+  // A sprite a callback flags dead stays in its list, overlapping nothing,
+  // until the list's next update deletes it.
+  auto kill = [](CSprite* sprite, CSprite*, void*) { sprite->Kill(); };
+  EXPECT_TRUE(others.CollideOverlapping(kill, nullptr, list, nullptr, nullptr));
+  EXPECT_EQ(others.Count(), 1u);
+  EXPECT_FALSE(others.CollideOverlapping(&RecordTouch, nullptr, list, nullptr, nullptr));
+  others.UpdateAll();
+  EXPECT_EQ(others.Count(), 0u);
 }
 
 // ---------------------------------------------------------------------------
