@@ -1,10 +1,8 @@
 #include "game/game_classes.h"
 
 #include "game/game_catalogs.h"
+#include "game/sprites/sprite_draw_stream.h"
 #include "objects/classes/class_registry.h"
-
-IMPLEMENT_ABSTRACT_CLASS_INFO(CSpriteAI, CObject, 1.0f)
-void CSpriteAI::DeclareProperties(CClassInfo&) {}
 
 IMPLEMENT_CLASS_INFO(CPowerUpBase, CSpriteAI, 0.0f)
 void CPowerUpBase::DeclareProperties(CClassInfo& info) {
@@ -54,4 +52,5 @@ void RegisterGameClasses() {
   RegisterClassInfo(&CBackgroundDefinition::SGetClassInfo);
   RegisterClassInfo(&CParticleGeneratorInfo::SGetClassInfo);
   RegisterClassInfo(&CParticleType::SGetClassInfo);
+  GetSpriteDrawStreamHandler();
 }

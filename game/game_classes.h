@@ -1,9 +1,9 @@
 // Gameplay classes that the catalogs and the brick style sheets use, as far
-// as they use them: the behaviour base CSpriteAI (class record only), the
-// power-up base and its "Name", background definitions with the names their
-// item path gives them, particle generators and particle types. Their
-// motion, drawing and collision live with the sprite and particle code; the
-// collision outline Polygon2D is in game/collision/polygon2d.h.
+// as they use them: the power-up base and its "Name", background
+// definitions with the names their item path gives them, particle
+// generators and particle types. The behaviour base CSpriteAI is in
+// game/sprites/sprite_ai.h, the collision outline Polygon2D in
+// game/collision/polygon2d.h.
 #pragma once
 
 #include <cstdint>
@@ -11,19 +11,21 @@
 #include "foundation/memory/arrays.h"
 #include "foundation/text/string.h"
 #include "game/collision/polygon2d.h"
+#include "game/sprites/sprite_ai.h"
 #include "objects/classes/object.h"
 #include "objects/properties/text_properties.h"
-
-// A behaviour of a sprite (abstract by its record).
-class CSpriteAI : public CObject {
-  DECLARE_CLASS_INFO(CSpriteAI)
-};
 
 // The item class of "PowerUp"; power-up files name it or a subclass.
 class CPowerUpBase : public CSpriteAI {
   DECLARE_CLASS_INFO(CPowerUpBase)
  public:
   CStringPair m_Name;  // "Name": the source text and its translation
+
+  // The power-up's fall and pick-up come with the power-up sprites; until
+  // then a power-up behaviour does nothing per tick and has no state to
+  // check.
+  void Update(CSprite* sprite, int32_t reserved) override {}
+  void CheckDeterminism() override {}
 };
 
 // One ambient-creature generator of a background, kept by value.
@@ -72,5 +74,6 @@ class CParticleType : public CObject {
   DECLARE_CLASS_INFO(CParticleType)
 };
 
-// Registers the classes above. Safe to call more than once.
+// Registers the classes above and CSpriteAI, and the sprite draw record's
+// stream handler. Safe to call more than once.
 void RegisterGameClasses();

@@ -1,0 +1,464 @@
+#include "game/sprites/sprite.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "foundation/math/fast_math.h"
+#include "game/sprites/sprite_ai.h"
+#include "game/sprites/sprite_draw_stream.h"
+#include "game/sprites/sprite_list.h"
+#include "graphics/blit_types/blit_type_list.h"
+#include "graphics/frame/frame.h"
+#include "graphics/graphics_classes.h"
+
+namespace {
+
+SIntPoint g_ShadowOffset{10, 10};
+float g_BallRadius = 8.0f;
+CDeterminismCheck* g_Check = nullptr;
+
+BlitType* BlitTypeAt(RegisteredBlitType index) { return GetBlitTypeList().GetValue(index); }
+
+// The two work surfaces of the overlap test; they only grow.
+CFrame& ScratchFrame(int which) {
+  static CFrame s_Frames[2];
+  return s_Frames[which];
+}
+
+// The scratch frame holds at least width x height pixels of the depth, and
+// that area is cleared.
+void PrepareScratch(CFrame& scratch, int32_t width, int32_t height, int32_t depth) {
+  if (scratch.GetBitDepth() != depth || !scratch.GetPixels()) {
+    scratch.Create(width, height, depth);
+  } else if (scratch.GetWidth() < width || scratch.GetHeight() < height) {
+    scratch.Create(std::max(width, scratch.GetWidth()), std::max(height, scratch.GetHeight()), depth);
+  }
+  Rect area{0, 0, width, height};
+  scratch.ClearRect(&area);
+}
+
+// Whether some pixel of the two rows is opaque in both (n pixels). Written
+// without an early exit so that the compiler can vectorise each row.
+template <class Pixel>
+bool RowsShareOpaque(const uint8_t* a, const uint8_t* b, int32_t n) {
+  const auto* pa = reinterpret_cast<const Pixel*>(a);
+  const auto* pb = reinterpret_cast<const Pixel*>(b);
+  uint32_t any = 0;
+  for (int32_t i = 0; i < n; ++i) any |= static_cast<uint32_t>((pa[i] != 0) & (pb[i] != 0));
+  return any != 0;
+}
+
+bool RowsShareOpaque24(const uint8_t* a, const uint8_t* b, int32_t n) {
+  uint32_t any = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const uint32_t ca = a[3 * i] | a[3 * i + 1] | a[3 * i + 2];
+    const uint32_t cb = b[3 * i] | b[3 * i + 1] | b[3 * i + 2];
+    any |= static_cast<uint32_t>((ca != 0) & (cb != 0));
+  }
+  return any != 0;
+}
+
+// Compares the width x height areas of the two scratch frames row by row.
+bool ScratchAreasShareOpaque(const CFrame& a, const CFrame& b, int32_t width, int32_t height) {
+  const int32_t bytes = a.GetBytesPerPixel();
+  const int32_t pitchA = a.GetPitch() * bytes;
+  const int32_t pitchB = b.GetPitch() * bytes;
+  const uint8_t* rowA = a.GetPixels();
+  const uint8_t* rowB = b.GetPixels();
+  for (int32_t y = 0; y < height; ++y, rowA += pitchA, rowB += pitchB) {
+    bool hit = false;
+    switch (bytes) {
+      case 1: hit = RowsShareOpaque<uint8_t>(rowA, rowB, width); break;
+      case 2: hit = RowsShareOpaque<uint16_t>(rowA, rowB, width); break;
+      case 3: hit = RowsShareOpaque24(rowA, rowB, width); break;
+      case 4: hit = RowsShareOpaque<uint32_t>(rowA, rowB, width); break;
+      default: return false;
+    }
+    if (hit) return true;
+  }
+  return false;
+}
+
+// Draws the part `area` (in playfield pixels) of the frame placed at `at`
+// into the scratch frame's origin.
+void DrawIntoScratch(CFrame& scratch, CFrame& frame, SIntPoint at, const Rect& area) {
+  Rect source = area;
+  source.Offset(-at.x, -at.y);
+  Rect target{0, 0, area.Width(), area.Height()};
+  scratch.Blit(frame, &source, &target, BlitTypeAt(kBlitTypeTransparentMask));
+}
+
+bool g_DirectReads = true;
+
+// A frame whose pixels the overlap test may read in place: plain pixels of
+// the display depth at 8 or 16 bits, which "Transparent Mask" would copy
+// into the scratch frame unchanged (value 0 transparent, any other drawn).
+bool ReadableInPlace(const CFrame& frame, int32_t depth) {
+  return g_DirectReads && frame.GetPixels() && frame.GetRowOffsets() && !IsRunLengthKind(frame.GetFormatFlags()) &&
+         frame.GetBitDepth() == depth && (depth == 8 || depth == 16);
+}
+
+// The first pixel of the area's row y (playfield pixels) in the frame
+// placed at `at`.
+const uint8_t* PixelInPlace(const CFrame& frame, SIntPoint at, const Rect& area, int32_t y) {
+  const int32_t px = area.left - at.x - frame.GetXOffset();
+  const int32_t py = area.top + y - at.y - frame.GetYOffset();
+  return frame.GetPixels() + (static_cast<int64_t>(frame.GetRowOffsets()[py]) + px) * frame.GetBytesPerPixel();
+}
+
+// The scratch comparison without the scratch frames: both frames' rows of
+// the area read where they lie.
+bool FramesShareOpaque(const CFrame& a, SIntPoint atA, const CFrame& b, SIntPoint atB, const Rect& area) {
+  const int32_t width = area.Width();
+  for (int32_t y = 0; y < area.Height(); ++y) {
+    const uint8_t* rowA = PixelInPlace(a, atA, area, y);
+    const uint8_t* rowB = PixelInPlace(b, atB, area, y);
+    const bool hit = a.GetBytesPerPixel() == 1 ? RowsShareOpaque<uint8_t>(rowA, rowB, width)
+                                               : RowsShareOpaque<uint16_t>(rowA, rowB, width);
+    if (hit) return true;
+  }
+  return false;
+}
+
+bool LivingVisibleSolid(const CSprite& sprite) {
+  return (sprite.m_Flags & (CSprite::kVisible | CSprite::kSolid | CSprite::kDead)) ==
+         (CSprite::kVisible | CSprite::kSolid);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+CSprite::CSprite() : m_BlitType(BlitTypeAt(kBlitTypeTransparentMask)) {}
+
+CSprite::~CSprite() { delete m_AI; }
+
+// ---- Drawing ----
+
+void CSprite::Draw(CFrameInterface& target) {
+  if (!(m_Flags & kVisible)) return;
+  if (CFrame* frame = GetCurrentFrame()) {
+    CMessageStream* stream = GetDrawStreamRecording();
+    if (stream && !(m_Flags & kNotRecorded))
+      WriteSpriteDrawRecord(*stream, *m_Sequence, m_IntPosition.x, m_IntPosition.y, m_FrameIndex);
+    target.BlitAt(*frame, m_IntPosition.x, m_IntPosition.y, m_BlitType);
+  }
+  if (m_AI) m_AI->DrawAfter(this, target);
+}
+
+void CSprite::DrawShadow(CFrameInterface& target) {
+  if (!(m_Flags & kVisible) || (m_Flags & kNoShadow)) return;
+  if (CFrame* frame = GetCurrentFrame())
+    target.BlitAt(*frame, m_IntPosition.x + g_ShadowOffset.x, m_IntPosition.y + g_ShadowOffset.y,
+                  BlitTypeAt(kBlitTypeBlitAsShadow));
+  if (m_AI) m_AI->DrawShadowAfter(this, target);
+}
+
+void CSprite::DrawOverlay(CFrameInterface& target) {
+  if (m_AI) m_AI->DrawOverlay(this, target);
+}
+
+CFrame* CSprite::GetVisibleFrame(CFrameInterface*) { return (m_Flags & kVisible) ? GetCurrentFrame() : nullptr; }
+
+// ---- Motion ----
+
+void CSprite::Move() {
+  if (m_Lifetime != 0) {
+    ++m_Age;
+    if (m_Age > m_Lifetime) {
+      m_Flags |= kDead;
+      return;
+    }
+  }
+  if (m_AI) m_AI->Update(this, 0);
+  if (m_Flags & kFrozen) return;
+  m_Velocity.x += m_Acceleration.x;
+  m_Velocity.y += m_Acceleration.y;
+  m_Velocity.x *= m_Damping;
+  m_Velocity.y *= m_Damping;
+  m_Position.x += m_Velocity.x;
+  m_Position.y += m_Velocity.y;
+  RefreshIntPosition();
+}
+
+void CSprite::GetCollisionMotion(CollisionMotion* motion) {
+  motion->SetMotion(m_Position - GetPreviousPosition());
+  motion->velocity = m_Velocity;
+  motion->bounceFactor = 1.0f;
+  motion->bounceThreshold = 0.1f;
+  motion->friction = 0.0f;
+  motion->stopSpeed = 0.1f;
+}
+
+void CSprite::SetVelocityFromCollision(const CollisionResult& result) { m_Velocity = result.velocity; }
+
+bool CSprite::CanPassThrough(CSprite* other, const CollisionMotion& motion) {
+  if (!(m_Flags & kSolid)) return true;
+  return m_AI ? m_AI->CanPassThrough(this, other, motion) : false;
+}
+
+void CSprite::GetBounds(Rect* out) {
+  if (CFrame* frame = GetCurrentFrame()) {
+    frame->GetBounds(out);
+  } else {
+    *out = Rect{};
+  }
+}
+
+Vector2F CSprite::GetPreviousPosition() const { return m_Position; }
+
+void CSprite::SetPreviousPosition(Vector2F) {}
+
+// ---- Tests between sprites ----
+
+void CSprite::CheckDeterminism() {
+  if (g_Check) {
+    CheckDeterminismFloat(m_FramePosition);
+    CheckDeterminismFloat(m_Velocity.x);
+    CheckDeterminismFloat(m_Velocity.y);
+    CheckDeterminismFloat(m_Acceleration.x);
+    CheckDeterminismFloat(m_Acceleration.y);
+    CheckDeterminismFloat(m_Position.x);
+    CheckDeterminismFloat(m_Position.y);
+    CheckDeterminismValue(static_cast<uint32_t>(m_IntPosition.x));
+    CheckDeterminismValue(static_cast<uint32_t>(m_IntPosition.y));
+    CheckDeterminismFloat(m_Damping);
+    CheckDeterminismFloat(m_AnglePerFrame);
+    CheckDeterminismValue(m_Flags);
+    CheckDeterminismValue(m_Lifetime);
+    CheckDeterminismValue(m_Age);
+  }
+  if (m_AI) m_AI->CheckDeterminism();
+}
+
+bool CSprite::IsNear(const CSprite& other) const {
+  if (!LivingVisibleSolid(*this) || !LivingVisibleSolid(other)) return false;
+  const float h = g_BallRadius;
+  return m_Position.x + h >= other.m_Position.x - 16.0f && m_Position.x - h <= other.m_Position.x + 16.0f &&
+         m_Position.y + h >= other.m_Position.y - 9.0f && m_Position.y - h <= other.m_Position.y + 9.0f;
+}
+
+bool CSprite::OverlapsPixels(CSprite& other) {
+  if (!LivingVisibleSolid(*this) || !LivingVisibleSolid(other)) return false;
+  const int32_t depth = GetScreenBitDepth();
+  CFrame& scratchA = ScratchFrame(0);
+  CFrame& scratchB = ScratchFrame(1);
+  const uint32_t otherLayers = other.GetLayerCount();
+  const uint32_t ownLayers = GetLayerCount();
+  for (uint32_t j = 0; j < otherLayers; ++j) {
+    CFrame* otherFrame = other.GetLayerFrame(j);
+    if (!otherFrame || !other.LayerHasFlags(j, kLayerCollides)) continue;
+    const SIntPoint otherOffset = other.GetLayerOffset(j);
+    const SIntPoint otherAt{other.m_IntPosition.x + otherOffset.x, other.m_IntPosition.y + otherOffset.y};
+    Rect otherBounds;
+    otherFrame->GetBounds(&otherBounds);
+    otherBounds.Offset(otherAt.x, otherAt.y);
+    for (uint32_t i = 0; i < ownLayers; ++i) {
+      CFrame* frame = GetLayerFrame(i);
+      if (!frame || !LayerHasFlags(i, kLayerCollides)) continue;
+      const SIntPoint offset = GetLayerOffset(i);
+      const SIntPoint at{m_IntPosition.x + offset.x, m_IntPosition.y + offset.y};
+      Rect area;
+      frame->GetBounds(&area);
+      area.Offset(at.x, at.y);
+      area.left = std::max(area.left, otherBounds.left);
+      area.top = std::max(area.top, otherBounds.top);
+      area.right = std::min(area.right, otherBounds.right);
+      area.bottom = std::min(area.bottom, otherBounds.bottom);
+      if (area.IsEmpty()) continue;
+      if (ReadableInPlace(*frame, depth) && ReadableInPlace(*otherFrame, depth)) {
+        if (FramesShareOpaque(*frame, at, *otherFrame, otherAt, area)) return true;
+        continue;
+      }
+      PrepareScratch(scratchA, area.Width(), area.Height(), depth);
+      PrepareScratch(scratchB, area.Width(), area.Height(), depth);
+      DrawIntoScratch(scratchA, *frame, at, area);
+      DrawIntoScratch(scratchB, *otherFrame, otherAt, area);
+      if (ScratchAreasShareOpaque(scratchA, scratchB, area.Width(), area.Height())) return true;
+    }
+  }
+  return false;
+}
+
+Polygon2D* CSprite::GetCollisionPolygon() { return m_AI ? m_AI->GetCollisionPolygon(this) : nullptr; }
+
+// ---- Layers ----
+
+CFrame* CSprite::GetLayerFrame(uint32_t) { return GetCurrentFrame(); }
+
+CFrame* CSprite::GetCurrentFrame() {
+  if (!m_Sequence || m_FrameIndex < 0) return nullptr;
+  return m_Sequence->GetFrame(static_cast<uint32_t>(m_FrameIndex));
+}
+
+uint32_t CSprite::GetLayerCount() const { return 1; }
+
+SIntPoint CSprite::GetLayerOffset(uint32_t) const { return SIntPoint{0, 0}; }
+
+bool CSprite::LayerHasFlags(uint32_t, uint32_t mask) const { return (m_Flags & mask) == mask; }
+
+void CSprite::SetVisible(bool visible) {
+  if (visible) {
+    m_Flags |= kVisible;
+  } else {
+    m_Flags &= ~kVisible;
+  }
+}
+
+void CSprite::SetNoShadow(bool noShadow) {
+  if (noShadow) {
+    m_Flags |= kNoShadow;
+  } else {
+    m_Flags &= ~kNoShadow;
+  }
+}
+
+// ---- Set-up ----
+
+void CSprite::SetSequence(CSequence* sequence) {
+  m_Sequence = sequence;
+  const uint32_t count = sequence ? sequence->GetFrameCount() : 0;
+  m_AnglePerFrame = count ? 6.2831855f / static_cast<float>(count) : 0.0f;
+}
+
+void CSprite::SetLifetime(CSpriteList* list, uint32_t ticks) {
+  m_Lifetime = ticks;
+  if (list) list->Add(this);
+}
+
+void CSprite::SetAccelerationFromAngle(float angle, float magnitude) {
+  float sine = 0.0f;
+  float cosine = 0.0f;
+  FastSinCos(angle, &sine, &cosine);
+  m_Acceleration = {magnitude * cosine, magnitude * sine};
+}
+
+void CSprite::SetPosition(Vector2F position) {
+  m_Position = position;
+  RefreshIntPosition();
+}
+
+void CSprite::RefreshIntPosition() { m_IntPosition = {RoundToInt(m_Position.x), RoundToInt(m_Position.y)}; }
+
+float CSprite::DistanceSquaredTo(const CSprite& other) const {
+  const float dx = m_Position.x - other.m_Position.x;
+  const float dy = m_Position.y - other.m_Position.y;
+  return dx * dx + dy * dy;
+}
+
+// ---- Behaviour chain ----
+
+void CSprite::AttachAI(CSpriteAI* behaviour) {
+  if (!behaviour) return;
+  if (!m_AI) {
+    m_AI = behaviour;
+  } else {
+    CSpriteAI* last = m_AI;
+    while (last->GetNext()) last = last->GetNext();
+    last->SetNext(behaviour);
+  }
+  behaviour->OnAttach(this);
+}
+
+CSpriteAI* CSprite::DetachAIOfClass(const CClassInfo* info) {
+  CSpriteAI* previous = nullptr;
+  for (CSpriteAI* ai = m_AI; ai; previous = ai, ai = ai->GetNext()) {
+    if (!ai->IsKindOf(info)) continue;
+    if (previous) {
+      previous->SetNext(ai->GetNext());
+    } else {
+      m_AI = ai->GetNext();
+    }
+    ai->SetNext(nullptr);
+    return ai;
+  }
+  return nullptr;
+}
+
+CSpriteAI* CSprite::FindAIOfClass(const CClassInfo* info) const {
+  for (CSpriteAI* ai = m_AI; ai; ai = ai->GetNext())
+    if (ai->IsKindOf(info)) return ai;
+  return nullptr;
+}
+
+// ---- Editor tests ----
+
+bool CSprite::HitTestPoint(int32_t x, int32_t y) {
+  if (!(m_Flags & kVisible)) return false;
+  for (uint32_t i = 0; i < GetLayerCount(); ++i) {
+    CFrame* frame = GetLayerFrame(i);
+    if (!frame || !LayerHasFlags(i, kLayerCollides)) continue;
+    const SIntPoint offset = GetLayerOffset(i);
+    if (frame->IsPixelSet(x - m_IntPosition.x - offset.x, y - m_IntPosition.y - offset.y)) return true;
+  }
+  return false;
+}
+
+bool CSprite::OverlapsRect(const Rect& rect) {
+  if (!(m_Flags & kVisible)) return false;
+  for (uint32_t i = 0; i < GetLayerCount(); ++i) {
+    CFrame* frame = GetLayerFrame(i);
+    if (!frame || !LayerHasFlags(i, kLayerCollides)) continue;
+    const SIntPoint offset = GetLayerOffset(i);
+    Rect bounds;
+    frame->GetBounds(&bounds);
+    bounds.Offset(m_IntPosition.x + offset.x, m_IntPosition.y + offset.y);
+    if (std::max(bounds.left, rect.left) < std::min(bounds.right, rect.right) &&
+        std::max(bounds.top, rect.top) < std::min(bounds.bottom, rect.bottom))
+      return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Module-wide settings
+
+void SetShadowOffset(SIntPoint offset) { g_ShadowOffset = offset; }
+SIntPoint GetShadowOffset() { return g_ShadowOffset; }
+
+void SetOverlapReadsInPlace(bool on) { g_DirectReads = on; }
+bool GetOverlapReadsInPlace() { return g_DirectReads; }
+
+void SetSpriteBallRadius(float radius) { g_BallRadius = radius; }
+float GetSpriteBallRadius() { return g_BallRadius; }
+
+// ---------------------------------------------------------------------------
+// Determinism check
+
+void CDeterminismCheck::StartWriting() {
+  m_Values.clear();
+  m_ReadIndex = 0;
+  m_Writing = true;
+  m_Mismatch = false;
+  m_MismatchIndex = -1;
+}
+
+void CDeterminismCheck::StartComparing() {
+  m_ReadIndex = 0;
+  m_Writing = false;
+  m_Mismatch = false;
+  m_MismatchIndex = -1;
+}
+
+void CDeterminismCheck::Check(uint32_t value) {
+  if (m_Writing) {
+    m_Values.push_back(value);
+    return;
+  }
+  const size_t index = m_ReadIndex++;
+  if (m_Mismatch) return;
+  if (index >= m_Values.size() || m_Values[index] != value) {
+    m_Mismatch = true;
+    m_MismatchIndex = static_cast<int64_t>(index);
+  }
+}
+
+void SetDeterminismCheck(CDeterminismCheck* check) { g_Check = check; }
+CDeterminismCheck* GetDeterminismCheck() { return g_Check; }
+
+void CheckDeterminismValue(uint32_t value) {
+  if (g_Check) g_Check->Check(value);
+}
+
+void CheckDeterminismFloat(float value) { CheckDeterminismValue(std::bit_cast<uint32_t>(value)); }

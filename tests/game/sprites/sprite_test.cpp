@@ -1,0 +1,523 @@
+// The sprite: motion per tick, lifetime, drawing and shadows, the behaviour
+// chain, the one-shot frame player and the image-overlap test.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/sprites/sprite.h"
+#include "graphics/blit_types/blit_type_list.h"
+#include "sprite_fixtures.h"
+#include "tests/graphics/support/recording_frame.h"
+
+// Behaviours that log their ticks under a name; the classes derive from
+// one another so that detaching by class can match a subclass.
+class CLogAI : public CSpriteAI {
+  DECLARE_CLASS_INFO(CLogAI)
+ public:
+  CLogAI() = default;
+  CLogAI(std::vector<std::string>* log, std::string name, bool forward = false)
+      : m_Log(log), m_Name(std::move(name)), m_Forward(forward) {}
+  void OnAttach(CSprite*) override {
+    if (m_Log) m_Log->push_back("attach " + m_Name);
+  }
+  void Update(CSprite* sprite, int32_t reserved) override {
+    if (m_Log) m_Log->push_back(m_Name);
+    if (m_Forward && GetNext()) GetNext()->Update(sprite, reserved);
+  }
+  void DrawAfter(CSprite*, CFrameInterface&) override {
+    if (m_Log) m_Log->push_back("after " + m_Name);
+  }
+  void DrawShadowAfter(CSprite*, CFrameInterface&) override {
+    if (m_Log) m_Log->push_back("shadow after " + m_Name);
+  }
+  void CheckDeterminism() override { CheckDeterminismValue(42); }
+
+  std::vector<std::string>* m_Log = nullptr;
+  std::string m_Name;
+  bool m_Forward = false;
+};
+IMPLEMENT_CLASS_INFO(CLogAI, CSpriteAI, 1.0f)
+void CLogAI::DeclareProperties(CClassInfo&) {}
+
+class CMarkedAI : public CLogAI {
+  DECLARE_CLASS_INFO(CMarkedAI)
+ public:
+  using CLogAI::CLogAI;
+};
+IMPLEMENT_CLASS_INFO(CMarkedAI, CLogAI, 1.0f)
+void CMarkedAI::DeclareProperties(CClassInfo&) {}
+
+class CSpecialMarkedAI : public CMarkedAI {
+  DECLARE_CLASS_INFO(CSpecialMarkedAI)
+ public:
+  using CMarkedAI::CMarkedAI;
+};
+IMPLEMENT_CLASS_INFO(CSpecialMarkedAI, CMarkedAI, 1.0f)
+void CSpecialMarkedAI::DeclareProperties(CClassInfo&) {}
+
+namespace {
+
+using spritetest::MakeFrame;
+using spritetest::MakeSequence;
+using spritetest::SpriteTest;
+
+// A target that records blits with the blit type's name.
+class CBlitLog : public CRecordingFrame {
+ public:
+  bool Blit(CFrameInterface& source, Rect* sourceRect, Rect* targetRect, BlitType* blitType) override {
+    const BlitTypeList& list = GetBlitTypeList();
+    std::string type = "?";
+    for (uint32_t i = 0; i < list.GetCount(); ++i)
+      if (list.GetValue(i) == blitType) type = list.GetItemName(i);
+    calls.push_back(type + " " + Text(targetRect));
+    return true;
+  }
+};
+
+TEST_F(SpriteTest, ATickAcceleratesDampsThenMovesAndRoundsToNearestEven) {
+  CSprite sprite;
+  EXPECT_EQ(sprite.m_Flags, CSprite::kVisible | CSprite::kSolid);
+  EXPECT_EQ(sprite.m_Damping, 0.95f);
+  EXPECT_EQ(sprite.m_BlitType, GetBlitTypeList().GetValue(kBlitTypeTransparentMask));
+
+  sprite.SetPosition({10.0f, 20.0f});
+  sprite.m_Velocity = {2.0f, -4.0f};
+  sprite.m_Acceleration = {2.0f, 0.0f};
+  sprite.m_Damping = 0.5f;
+  sprite.Move();
+  // (2 + 2) * 0.5 and -4 * 0.5: the acceleration counts before damping.
+  EXPECT_EQ(sprite.m_Velocity, (Vector2F{2.0f, -2.0f}));
+  EXPECT_EQ(sprite.m_Position, (Vector2F{12.0f, 18.0f}));
+
+  struct Case {
+    Vector2F position;
+    SIntPoint rounded;
+  };
+  const Case cases[] = {{{10.5f, 11.5f}, {10, 12}}, {{-0.5f, -1.5f}, {0, -2}}, {{2.4999f, 2.5001f}, {2, 3}}};
+  for (const Case& c : cases) {
+    CSprite still;
+    still.m_Damping = 1.0f;
+    still.m_Position = c.position;
+    still.Move();
+    EXPECT_EQ(still.m_IntPosition.x, c.rounded.x) << c.position.x;
+    EXPECT_EQ(still.m_IntPosition.y, c.rounded.y) << c.position.y;
+  }
+}
+
+TEST_F(SpriteTest, ALifetimeOfThreeGivesThreeMovesAndTheFourthOnlyKills) {
+  std::vector<std::string> log;
+  CSprite sprite;
+  sprite.m_Damping = 1.0f;
+  sprite.m_Velocity = {1.0f, 0.0f};
+  sprite.AttachAI(new CLogAI(&log, "tick"));
+  sprite.SetLifetime(nullptr, 3);
+  for (int i = 0; i < 3; ++i) {
+    sprite.Move();
+    EXPECT_FALSE(sprite.IsDead()) << i;
+  }
+  sprite.Move();
+  EXPECT_TRUE(sprite.IsDead());
+  EXPECT_EQ(sprite.m_Position.x, 3.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"attach tick", "tick", "tick", "tick"}));
+
+  // With a list the sprite joins it, and the list deletes it in the pass
+  // that flags it.
+  CSpriteList list;
+  auto* shortLived = new spritetest::CMover;
+  shortLived->SetLifetime(&list, 1);
+  const int deletedBefore = spritetest::CMover::Deleted();
+  list.UpdateAll();
+  EXPECT_EQ(list.Count(), 1u);
+  list.UpdateAll();
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_EQ(spritetest::CMover::Deleted(), deletedBefore + 1);
+}
+
+TEST_F(SpriteTest, AFrozenSpriteRunsItsBehaviourButDoesNotMove) {
+  std::vector<std::string> log;
+  CSprite sprite;
+  sprite.SetPosition({5.0f, 6.0f});
+  sprite.m_Velocity = {3.0f, 4.0f};
+  sprite.m_Acceleration = {1.0f, 1.0f};
+  sprite.m_Flags |= CSprite::kFrozen;
+  sprite.AttachAI(new CLogAI(&log, "tick"));
+  sprite.Move();
+  sprite.Move();
+  EXPECT_EQ(log.size(), 3u);
+  EXPECT_EQ(sprite.m_Position, (Vector2F{5.0f, 6.0f}));
+  EXPECT_EQ(sprite.m_Velocity, (Vector2F{3.0f, 4.0f}));
+}
+
+TEST_F(SpriteTest, UpdateReachesTheHeadAloneUnlessItForwards) {
+  std::vector<std::string> log;
+  CSprite quiet;
+  quiet.AttachAI(new CLogAI(&log, "a"));
+  quiet.AttachAI(new CLogAI(&log, "b"));
+  quiet.Move();
+  EXPECT_EQ(log, (std::vector<std::string>{"attach a", "attach b", "a"}));
+
+  log.clear();
+  CSprite chained;
+  chained.AttachAI(new CLogAI(&log, "a", true));
+  chained.AttachAI(new CLogAI(&log, "b"));
+  log.clear();
+  chained.Move();
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(SpriteTest, DetachingFromTheMiddleOfAChainLeavesTheOthersLinked) {
+  std::vector<std::string> log;
+  CSprite sprite;
+  sprite.AttachAI(new CLogAI(&log, "first", true));
+  sprite.AttachAI(new CSpecialMarkedAI(&log, "second", true));
+  sprite.AttachAI(new CMarkedAI(&log, "third", true));
+
+  EXPECT_EQ(sprite.FindAIOfClass(CMarkedAI::SGetClassInfo())->GetClassInfo(), CSpecialMarkedAI::SGetClassInfo());
+  // The first behaviour of the class or a subclass goes: the second.
+  std::unique_ptr<CSpriteAI> detached(sprite.DetachAIOfClass(CMarkedAI::SGetClassInfo()));
+  ASSERT_NE(detached, nullptr);
+  EXPECT_EQ(static_cast<CLogAI*>(detached.get())->m_Name, "second");
+  EXPECT_EQ(detached->GetNext(), nullptr);
+
+  log.clear();
+  sprite.Move();
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "third"}));
+
+  // Detaching the head, and a class nothing matches.
+  EXPECT_EQ(sprite.DetachAIOfClass(CSpecialMarkedAI::SGetClassInfo()), nullptr);
+  std::unique_ptr<CSpriteAI> head(sprite.DetachAIOfClass(CLogAI::SGetClassInfo()));
+  EXPECT_EQ(static_cast<CLogAI*>(head.get())->m_Name, "first");
+  EXPECT_EQ(static_cast<CLogAI*>(sprite.GetAI())->m_Name, "third");
+}
+
+TEST_F(SpriteTest, PassThroughAndOutlineQueriesWalkTheChain) {
+  CSprite sprite;
+  CSprite other;
+  CollisionMotion motion;
+  EXPECT_FALSE(sprite.CanPassThrough(&other, motion));
+  EXPECT_EQ(sprite.GetCollisionPolygon(), nullptr);
+
+  std::vector<std::string> log;
+  sprite.AttachAI(new CLogAI(&log, "plain"));
+  auto* outline = new spritetest::COutlineAI(spritetest::Box(0, 0, 4, 4), true);
+  sprite.AttachAI(outline);
+  EXPECT_TRUE(sprite.CanPassThrough(&other, motion));
+  EXPECT_EQ(sprite.GetCollisionPolygon(), &outline->m_Outline);
+
+  outline->m_PassThrough = false;
+  EXPECT_FALSE(sprite.CanPassThrough(&other, motion));
+  sprite.m_Flags &= ~CSprite::kSolid;
+  EXPECT_TRUE(sprite.CanPassThrough(&other, motion));
+}
+
+TEST_F(SpriteTest, DrawBlitsTheFrameAtTheIntegerPositionAndTheShadowAtTheOffset) {
+  std::unique_ptr<CSequence> sequence(MakeSequence(3));
+  std::vector<std::string> log;
+  CSprite sprite;
+  sprite.SetSequence(sequence.get());
+  EXPECT_FLOAT_EQ(sprite.m_AnglePerFrame, 6.2831855f / 3.0f);
+  sprite.AttachAI(new CLogAI(&log, "ai"));
+  sprite.SetPosition({10.4f, 20.6f});
+  sprite.m_FrameIndex = 2;
+  CBlitLog target;
+  sprite.Draw(target);
+  sprite.DrawShadow(target);
+  SetShadowOffset({-3, 4});
+  sprite.DrawShadow(target);
+  SetShadowOffset({10, 10});
+  EXPECT_EQ(target.calls, (std::vector<std::string>{"Transparent Mask (10,21,14,25)", "Blit As Shadow (20,31,24,35)",
+                                                     "Blit As Shadow (7,25,11,29)"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"attach ai", "after ai", "shadow after ai", "shadow after ai"}));
+  EXPECT_EQ(sprite.GetVisibleFrame(nullptr), sequence->GetFrame(2));
+
+  // No shadow, or invisible: nothing at all, not even the hooks.
+  target.calls.clear();
+  log.clear();
+  sprite.SetNoShadow(true);
+  sprite.DrawShadow(target);
+  sprite.SetVisible(false);
+  sprite.Draw(target);
+  EXPECT_TRUE(target.calls.empty());
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(sprite.GetVisibleFrame(nullptr), nullptr);
+}
+
+TEST_F(SpriteTest, AVisibleSpriteWithoutAFrameDrawsNothingAndHasNoVisibleFrame) {
+  std::unique_ptr<CSequence> empty(new CSequence);
+  std::unique_ptr<CSequence> two(MakeSequence(2));
+  struct Case {
+    const char* what;
+    CSequence* sequence;
+    int32_t frameIndex;
+  };
+  const Case cases[] = {{"no sequence", nullptr, 0},
+                        {"an empty sequence", empty.get(), 0},
+                        {"index past the end", two.get(), 2},
+                        {"negative index", two.get(), -1}};
+  for (const Case& c : cases) {
+    std::vector<std::string> log;
+    CSprite sprite;
+    sprite.SetSequence(c.sequence);
+    sprite.m_FrameIndex = c.frameIndex;
+    sprite.AttachAI(new CLogAI(&log, "ai"));
+    CBlitLog target;
+    sprite.Draw(target);
+    sprite.DrawShadow(target);
+    EXPECT_TRUE(target.calls.empty()) << c.what;
+    // The hooks still run: a behaviour may draw without a frame.
+    EXPECT_EQ(log, (std::vector<std::string>{"attach ai", "after ai", "shadow after ai"})) << c.what;
+    EXPECT_EQ(sprite.GetVisibleFrame(nullptr), nullptr) << c.what;
+    EXPECT_EQ(sprite.GetCurrentFrame(), nullptr) << c.what;
+    Rect bounds{1, 2, 3, 4};
+    sprite.GetBounds(&bounds);
+    EXPECT_EQ(bounds, Rect{}) << c.what;
+    CSprite other;
+    other.SetSequence(two.get());
+    EXPECT_FALSE(sprite.OverlapsPixels(other)) << c.what;
+    EXPECT_FALSE(other.OverlapsPixels(sprite)) << c.what;
+  }
+}
+
+TEST_F(SpriteTest, AnimateOncePlaysEachFrameOnceThenKills) {
+  std::unique_ptr<CSequence> sequence(MakeSequence(4));
+  std::vector<std::string> log;
+  CSprite sprite;
+  sprite.SetSequence(sequence.get());
+  sprite.AttachAI(new CAnimateOnceAI(1.0f));
+  sprite.AttachAI(new CLogAI(&log, "next"));
+  std::vector<int32_t> shown;
+  for (int tick = 0; tick < 3; ++tick) {
+    sprite.Move();
+    shown.push_back(sprite.m_FrameIndex);
+    EXPECT_FALSE(sprite.IsDead());
+  }
+  EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 3}));
+  sprite.Move();
+  EXPECT_TRUE(sprite.IsDead());
+  EXPECT_EQ(sprite.m_FrameIndex, 0);
+  EXPECT_EQ(sprite.m_FramePosition, 0.0f);
+  EXPECT_EQ(log.size(), 5u);  // attach and four forwarded ticks
+
+  CSprite half;
+  half.SetSequence(sequence.get());
+  half.AttachAI(new CAnimateOnceAI(0.5f));
+  shown.clear();
+  for (int tick = 0; tick < 7; ++tick) {
+    half.Move();
+    shown.push_back(half.m_FrameIndex);
+  }
+  EXPECT_EQ(shown, (std::vector<int32_t>{0, 1, 1, 2, 2, 3, 3}));
+  EXPECT_FALSE(half.IsDead());
+  half.Move();
+  EXPECT_TRUE(half.IsDead());
+
+  CSprite backwards;
+  backwards.SetSequence(sequence.get());
+  backwards.AttachAI(new CAnimateOnceAI(-0.25f));
+  backwards.Move();
+  EXPECT_TRUE(backwards.IsDead());
+  EXPECT_EQ(backwards.m_FramePosition, 0.0f);
+
+  // Without frames nothing advances or dies.
+  CSprite bare;
+  bare.AttachAI(new CAnimateOnceAI(1.0f));
+  bare.Move();
+  EXPECT_FALSE(bare.IsDead());
+  EXPECT_EQ(bare.m_FrameIndex, 0);
+}
+
+// Two 4 x 4 images: the left one opaque in its left two columns only, the
+// right one a full block. Placed with various gaps they overlap in bounds
+// only where the left one is transparent, or also in opaque pixels.
+TEST_F(SpriteTest, OverlapNeedsOpaquePixelsOfBothAtTheSamePlace) {
+  for (bool inPlace : {true, false})
+  for (int32_t depth : {8, 16, 24}) {
+    SetOverlapReadsInPlace(inPlace);
+    SetScreenBitDepth(depth);
+    CSequence leftImage;
+    leftImage.AddFrame(MakeFrame({"##..", "##..", "##..", "##.."}, depth));
+    CSequence rightImage;
+    rightImage.AddFrame(MakeFrame({"####", "####", "####", "####"}, depth, 1, 1));  // hot spot inside
+    struct Case {
+      int32_t rightX;  // the right sprite's x (its image starts one pixel left of it)
+      bool overlaps;
+    };
+    // The left image covers x 0..3, opaque 0..1. The right image covers
+    // rightX - 1 .. rightX + 2.
+    const Case cases[] = {{3, false}, {4, false}, {6, false}, {2, true}, {-2, true}, {-3, false}};
+    for (const Case& c : cases) {
+      CSprite left;
+      left.SetSequence(&leftImage);
+      CSprite right;
+      right.SetSequence(&rightImage);
+      right.SetPosition({static_cast<float>(c.rightX), 1.0f});
+      EXPECT_EQ(left.OverlapsPixels(right), c.overlaps) << depth << " bits, x " << c.rightX << ", " << inPlace;
+      EXPECT_EQ(right.OverlapsPixels(left), c.overlaps) << depth << " bits, x " << c.rightX << ", " << inPlace;
+    }
+  }
+  SetOverlapReadsInPlace(true);
+  SetScreenBitDepth(16);
+
+  // Dead, invisible or passable sprites overlap nothing.
+  CSequence block;
+  block.AddFrame(spritetest::MakeBlock(4, 4));
+  const uint32_t flagCases[] = {CSprite::kDead, CSprite::kVisible, CSprite::kSolid};
+  for (uint32_t flag : flagCases) {
+    CSprite a;
+    a.SetSequence(&block);
+    CSprite b;
+    b.SetSequence(&block);
+    EXPECT_TRUE(a.OverlapsPixels(b));
+    b.m_Flags ^= flag;
+    EXPECT_FALSE(a.OverlapsPixels(b)) << flag;
+    EXPECT_FALSE(b.OverlapsPixels(a)) << flag;
+  }
+}
+
+// Random shapes, sizes, hot spots and places: reading plain frames in
+// place answers what drawing them into the scratch frames answers.
+TEST_F(SpriteTest, ReadingFramesInPlaceAgreesWithTheScratchFrames) {
+  uint32_t state = 12345;
+  auto next = [&](uint32_t n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % n;
+  };
+  int hits = 0;
+  for (int32_t depth : {8, 16}) {
+    SetScreenBitDepth(depth);
+    for (int round = 0; round < 150; ++round) {
+      CSequence images[2];
+      CSprite sprites[2];
+      for (int k = 0; k < 2; ++k) {
+        const uint32_t w = 1 + next(20);
+        const uint32_t h = 1 + next(12);
+        std::vector<std::string> rows(h, std::string(w, '.'));
+        for (std::string& row : rows)
+          for (char& c : row) c = next(3) ? '#' : '.';
+        auto* frame = new CFrame;
+        frame->Create(static_cast<int32_t>(w), static_cast<int32_t>(h), depth);
+        frame->SetOffset(-static_cast<int32_t>(next(w)), -static_cast<int32_t>(next(h)));
+        for (uint32_t y = 0; y < h; ++y)
+          for (uint32_t x = 0; x < w; ++x)
+            if (rows[y][x] == '#') frame->GetPixels()[(y * w + x) * static_cast<uint32_t>(depth / 8)] = 0x41;
+        images[k].AddFrame(frame);
+        sprites[k].SetSequence(&images[k]);
+        sprites[k].SetPosition({static_cast<float>(next(24)), static_cast<float>(next(16))});
+      }
+      SetOverlapReadsInPlace(false);
+      const bool drawn = sprites[0].OverlapsPixels(sprites[1]);
+      SetOverlapReadsInPlace(true);
+      EXPECT_EQ(sprites[0].OverlapsPixels(sprites[1]), drawn) << depth << " bits, round " << round;
+      hits += drawn;
+    }
+  }
+  SetScreenBitDepth(16);
+  EXPECT_GT(hits, 30);  // both answers occur
+  EXPECT_LT(hits, 270);
+}
+
+TEST_F(SpriteTest, TheScratchFramesGrowForALargerPairAndStillAnswerSmallOnes) {
+  CSequence large;
+  large.AddFrame(spritetest::MakeBlock(40, 24));
+  CSequence dot;
+  dot.AddFrame(MakeFrame({"...", ".#.", "..."}));
+  CSprite a;
+  a.SetSequence(&large);
+  CSprite b;
+  b.SetSequence(&large);
+  b.SetPosition({30, 20});
+  EXPECT_TRUE(a.OverlapsPixels(b));
+  // A small pair after the large one: the old contents of the bigger
+  // scratch area must not count.
+  CSprite c;
+  c.SetSequence(&dot);
+  CSprite d;
+  d.SetSequence(&dot);
+  d.SetPosition({1, 0});
+  EXPECT_FALSE(c.OverlapsPixels(d));
+  d.SetPosition({0, 0});
+  EXPECT_TRUE(c.OverlapsPixels(d));
+}
+
+TEST_F(SpriteTest, IsNearComparesBoxesOfTheBallRadiusAndSixteenByNine) {
+  CSprite ball;
+  CSprite brick;
+  struct Case {
+    Vector2F brick;
+    bool near;
+  };
+  // Half-sizes 8 + 16 across and 8 + 9 down touch at 24 and 17.
+  const Case cases[] = {{{24, 0}, true}, {{24.01f, 0}, false}, {{-24, 17}, true}, {{0, -17.01f}, false}};
+  for (const Case& c : cases) {
+    brick.m_Position = c.brick;
+    EXPECT_EQ(ball.IsNear(brick), c.near) << c.brick.x << "," << c.brick.y;
+  }
+  SetSpriteBallRadius(3.0f);
+  brick.m_Position = {19.0f, 0.0f};
+  EXPECT_TRUE(ball.IsNear(brick));
+  brick.m_Position = {19.5f, 0.0f};
+  EXPECT_FALSE(ball.IsNear(brick));
+  SetSpriteBallRadius(8.0f);
+  brick.m_Position = {0, 0};
+  brick.Kill();
+  EXPECT_FALSE(ball.IsNear(brick));
+}
+
+TEST_F(SpriteTest, EditorHitTestsUseTheOpaquePixelsAndTheBoundsOfCollidingLayers) {
+  CSequence image;
+  image.AddFrame(MakeFrame({"#..", "...", "..#"}, 16, 1, 1));  // covers -1..1 around the hot spot
+  CSprite sprite;
+  sprite.SetSequence(&image);
+  sprite.SetPosition({10, 20});
+  EXPECT_TRUE(sprite.HitTestPoint(9, 19));
+  EXPECT_TRUE(sprite.HitTestPoint(11, 21));
+  EXPECT_FALSE(sprite.HitTestPoint(10, 20));
+  EXPECT_FALSE(sprite.HitTestPoint(12, 22));
+  EXPECT_TRUE(sprite.OverlapsRect(Rect{11, 21, 30, 30}));
+  EXPECT_FALSE(sprite.OverlapsRect(Rect{12, 0, 30, 30}));  // touching the right edge only
+  sprite.m_Flags &= ~CSprite::kSolid;  // the layer's collision bit
+  EXPECT_FALSE(sprite.HitTestPoint(9, 19));
+  EXPECT_FALSE(sprite.OverlapsRect(Rect{0, 0, 30, 30}));
+}
+
+TEST_F(SpriteTest, TheDeterminismCheckFindsTheFirstDifferingValue) {
+  std::vector<std::string> log;
+  auto run = [&](float x) {
+    CSprite sprite;
+    sprite.AttachAI(new CLogAI(&log, "ai"));
+    sprite.m_Position = {x, 2.0f};
+    sprite.CheckDeterminism();
+  };
+  CDeterminismCheck check;
+  SetDeterminismCheck(&check);
+  check.StartWriting();
+  run(1.0f);
+  EXPECT_EQ(check.GetCount(), 15u);  // fourteen values of the sprite, one of its behaviour
+  check.StartComparing();
+  run(1.0f);
+  EXPECT_FALSE(check.HasMismatch());
+  check.StartComparing();
+  run(1.5f);
+  EXPECT_TRUE(check.HasMismatch());
+  EXPECT_EQ(check.GetMismatchIndex(), 5);  // frame position, velocity, acceleration, then x
+  SetDeterminismCheck(nullptr);
+  run(7.0f);  // without a check nothing is recorded
+  EXPECT_EQ(check.GetCount(), 15u);
+}
+
+TEST_F(SpriteTest, AccelerationFromAnAngleUsesTheFastTables) {
+  CSprite sprite;
+  sprite.SetAccelerationFromAngle(0.0f, 2.0f);
+  EXPECT_NEAR(sprite.m_Acceleration.x, 2.0f, 1e-3f);
+  EXPECT_NEAR(sprite.m_Acceleration.y, 0.0f, 1e-3f);
+  sprite.SetAccelerationFromAngle(1.5707964f, 3.0f);
+  EXPECT_NEAR(sprite.m_Acceleration.x, 0.0f, 1e-2f);
+  EXPECT_NEAR(sprite.m_Acceleration.y, 3.0f, 1e-3f);
+  CSprite other;
+  other.m_Position = {3.0f, 4.0f};
+  EXPECT_EQ(sprite.DistanceSquaredTo(other), 25.0f);
+}
+
+}  // namespace
