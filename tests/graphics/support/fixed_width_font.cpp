@@ -1,5 +1,7 @@
 #include "tests/graphics/support/fixed_width_font.h"
 
+#include <cstring>
+
 #include "graphics/frame/frame.h"
 #include "objects/classes/class_registry.h"
 
@@ -13,6 +15,7 @@ CFrame* CFixedWidthFont::GetGlyph(uint32_t code) {
   const auto it = widths.find(code);
   auto* glyph = new CFrame;
   glyph->Create(it != widths.end() ? it->second : charWidth, 1, 32);
+  std::memset(glyph->GetPixels(), 0xFF, static_cast<size_t>(glyph->GetWidth()) * 4);
   SetGlyphEntry(code, glyph);
   SetHeightWithoutDescenders(lineHeight);
   return glyph;

@@ -1,6 +1,6 @@
 // CFixedWidthFont: a font whose glyphs are made instead of rendered, so
 // layout results are exact numbers: every code gives a one-row 32-bit
-// glyph `charWidth` wide (or its entry in `widths`), and the line advance
+// white glyph `charWidth` wide (or its entry in `widths`), and the line advance
 // is `lineHeight`. Counts its glyph requests. Class record
 // "CFixedWidthFont" (RegisterFixedWidthFont), so font catalogs can load it
 // from "CFixedWidthFont { }" files.
