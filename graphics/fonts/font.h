@@ -179,15 +179,14 @@ class CFont : public CObject {
   // starting again with the first-line settings. The number of lines.
   int32_t DrawJustifiedText(CFrameInterface& frame, int32_t x, int32_t y, const CString& text, int32_t width,
                             int32_t spacing, int32_t firstJustification, int32_t firstLeftMargin,
-                            int32_t firstRightMargin, int32_t justification, int32_t leftMargin,
-                            int32_t rightMargin);
+                            int32_t firstRightMargin, int32_t justification, int32_t leftMargin, int32_t rightMargin);
   // The height (lines x line advance + (lines - 1) x spacing; -spacing for
   // no lines) and the widest line extent of the justified layout. One
   // layout is remembered per font: the same text object with the same
   // content and parameters answers from it.
   int32_t GetLayoutHeight(const CString* text, int32_t width, int32_t spacing, int32_t firstJustification,
-                          int32_t firstLeftMargin, int32_t firstRightMargin, int32_t justification,
-                          int32_t leftMargin, int32_t rightMargin);
+                          int32_t firstLeftMargin, int32_t firstRightMargin, int32_t justification, int32_t leftMargin,
+                          int32_t rightMargin);
   int32_t GetLayoutWidth(const CString* text, int32_t width, int32_t spacing, int32_t firstJustification,
                          int32_t firstLeftMargin, int32_t firstRightMargin, int32_t justification, int32_t leftMargin,
                          int32_t rightMargin);

@@ -275,8 +275,7 @@ int32_t CFont::DrawWrappedText(CFrameInterface* frame, int32_t x, int32_t y, con
 
 int32_t CFont::DrawParagraph(CFrameInterface* frame, int32_t x, int32_t* y, const CString& paragraph, int32_t width,
                              int32_t spacing, int32_t firstJustification, int32_t firstLeftMargin,
-                             int32_t firstRightMargin, int32_t justification, int32_t leftMargin,
-                             int32_t rightMargin) {
+                             int32_t firstRightMargin, int32_t justification, int32_t leftMargin, int32_t rightMargin) {
   const LineSettings first{width - firstLeftMargin - firstRightMargin, firstLeftMargin, firstJustification};
   const LineSettings following{width - leftMargin - rightMargin, leftMargin, justification};
   DrawSink sink(*this, frame);
@@ -331,7 +330,7 @@ const FontLayoutCache& CFont::Layout(const CString* text, const int32_t (&p)[8])
 int32_t CFont::GetLayoutHeight(const CString* text, int32_t width, int32_t spacing, int32_t firstJustification,
                                int32_t firstLeftMargin, int32_t firstRightMargin, int32_t justification,
                                int32_t leftMargin, int32_t rightMargin) {
-  const int32_t parameters[8] = {width,         spacing, firstJustification, firstLeftMargin, firstRightMargin,
+  const int32_t parameters[8] = {width,         spacing,    firstJustification, firstLeftMargin, firstRightMargin,
                                  justification, leftMargin, rightMargin};
   return Layout(text, parameters).totalHeight;
 }
@@ -339,7 +338,7 @@ int32_t CFont::GetLayoutHeight(const CString* text, int32_t width, int32_t spaci
 int32_t CFont::GetLayoutWidth(const CString* text, int32_t width, int32_t spacing, int32_t firstJustification,
                               int32_t firstLeftMargin, int32_t firstRightMargin, int32_t justification,
                               int32_t leftMargin, int32_t rightMargin) {
-  const int32_t parameters[8] = {width,         spacing, firstJustification, firstLeftMargin, firstRightMargin,
+  const int32_t parameters[8] = {width,         spacing,    firstJustification, firstLeftMargin, firstRightMargin,
                                  justification, leftMargin, rightMargin};
   return Layout(text, parameters).widestLine;
 }

@@ -47,9 +47,8 @@ void CFrameOverlayTextOverlay::DeclareProperties(CClassInfo& info) {
                                       EDIT_EDITABLE, 350);
   width->SetOldName("Text Wrapping Width");
   info.AddProperty(width);
-  info.AddProperty(new CNamedIntProperty("Pixels Between Lines",
-                                         PROPERTY_FIELD(CFrameOverlayTextOverlay, m_PixelsBetweenLines),
-                                         EDIT_EDITABLE, 2));
+  info.AddProperty(new CNamedIntProperty(
+      "Pixels Between Lines", PROPERTY_FIELD(CFrameOverlayTextOverlay, m_PixelsBetweenLines), EDIT_EDITABLE, 2));
   info.AddProperty(new CItemReferenceProperty("Justification",
                                               PROPERTY_FIELD(CFrameOverlayTextOverlay, m_Justification),
                                               GetJustificationList(), EDIT_EDITABLE, "Justify Left"));
@@ -59,12 +58,12 @@ IMPLEMENT_CLASS_INFO(CFrameOverlayOptions, CObject, 0.0f)
 void CFrameOverlayOptions::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Text Font", PROPERTY_FIELD(CFrameOverlayOptions, m_FontIndex),
                                               GetFontList(), EDIT_EDITABLE));
-  info.AddProperty(new CArrayProperty(
-      "Text Overlays", PROPERTY_ARRAY_FIELDS(CFrameOverlayOptions, m_TextOverlays),
-      PROPERTY_FIELD(CFrameOverlayOptions, m_TextOverlays), "m_ListOfTextOverlays", false,
-      new CObjectPointerProperty("Array Item", 0, sizeof(COwnedObjectBase), CFrameOverlayTextOverlay::SGetClassInfo(),
-                                 EDIT_EDITABLE),
-      EDIT_EDITABLE));
+  info.AddProperty(
+      new CArrayProperty("Text Overlays", PROPERTY_ARRAY_FIELDS(CFrameOverlayOptions, m_TextOverlays),
+                         PROPERTY_FIELD(CFrameOverlayOptions, m_TextOverlays), "m_ListOfTextOverlays", false,
+                         new CObjectPointerProperty("Array Item", 0, sizeof(COwnedObjectBase),
+                                                    CFrameOverlayTextOverlay::SGetClassInfo(), EDIT_EDITABLE),
+                         EDIT_EDITABLE));
 }
 
 void CFrameOverlayOptions::AddOverlay(CFrameOverlayTextOverlay* overlay) {
@@ -84,9 +83,8 @@ void CFrameOverlayOptions::DrawOverlays(CFrameInterface& frame, CStringPairArray
     if (arguments) text = arguments->Apply(text);
     if (g_LevelEditorActive && g_LevelEditorActive()) DrawEditorMarks(frame, *overlay, *font);
     text = font->WrapText(text, overlay->m_BoundsWidth);
-    font->DrawJustifiedText(frame, overlay->m_BoundsLeftTop.x, overlay->m_BoundsLeftTop.y, text,
-                            overlay->m_BoundsWidth, overlay->m_PixelsBetweenLines, overlay->m_Justification, 0, 0,
-                            0, 0, 0);
+    font->DrawJustifiedText(frame, overlay->m_BoundsLeftTop.x, overlay->m_BoundsLeftTop.y, text, overlay->m_BoundsWidth,
+                            overlay->m_PixelsBetweenLines, overlay->m_Justification, 0, 0, 0, 0, 0);
   }
 }
 

@@ -32,7 +32,7 @@ class TextThroughMaskTest : public FontTest {
 // The pixel of a frame as a 32-bit value (16-bit frames: the 5-6-5 value).
 uint32_t PixelAt(const CFrame& frame, int32_t x, int32_t y) {
   const uint8_t* p = frame.GetPixels() + (static_cast<size_t>(frame.GetRowOffsets()[y]) + x) *
-                                            static_cast<size_t>(frame.GetBytesPerPixel());
+                                             static_cast<size_t>(frame.GetBytesPerPixel());
   uint32_t value = 0;
   std::memcpy(&value, p, static_cast<size_t>(frame.GetBytesPerPixel()));
   return value;

@@ -24,16 +24,16 @@ TEST_F(TextLayoutTest, FitLineCases) {
     int32_t count;
     const char* line;
   } cases[] = {
-      {"ab cd", 35, false, 3, "ab"},         // the blank belongs to the first word
-      {"abc", 30, false, 0, ""},             // a word as wide as the line does not fit
-      {"aaaaaa", 30, true, 2, "aa"},         // forced: the sum stays below the width
-      {"aaaaaa", 30, false, 0, ""},          // no force, no break
-      {"\nab", 100, false, 1, ""},           // a leading line end is a line of its own
+      {"ab cd", 35, false, 3, "ab"},                  // the blank belongs to the first word
+      {"abc", 30, false, 0, ""},                      // a word as wide as the line does not fit
+      {"aaaaaa", 30, true, 2, "aa"},                  // forced: the sum stays below the width
+      {"aaaaaa", 30, false, 0, ""},                   // no force, no break
+      {"\nab", 100, false, 1, ""},                    // a leading line end is a line of its own
       {"ab cd ef gh", -1, false, 11, "ab cd ef gh"},  // a negative width takes all
-      {"ab\ncd", 1000, false, 3, "ab"},      // a line feed ends the line and counts
-      {"ab  cd", 1000, false, 6, "ab  cd"},  // a run of blanks is one-blank words
-      {"abcd\nx", 30, true, 0, ""},          // a too-wide word ending the line is not cut
-      {"ab cdef", 55, true, 3, "ab"},        // force only when nothing fits whole
+      {"ab\ncd", 1000, false, 3, "ab"},               // a line feed ends the line and counts
+      {"ab  cd", 1000, false, 6, "ab  cd"},           // a run of blanks is one-blank words
+      {"abcd\nx", 30, true, 0, ""},                   // a too-wide word ending the line is not cut
+      {"ab cdef", 55, true, 3, "ab"},                 // force only when nothing fits whole
       {"", 100, true, 0, ""},
   };
   for (const Case& c : cases) {

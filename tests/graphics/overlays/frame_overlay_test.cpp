@@ -64,7 +64,7 @@ TEST_F(OverlayTest, SavedPropertiesDefaultsAndTheOlderKeys) {
   RegisterGraphicsClasses();
   CClassInfo* info = CFrameOverlayTextOverlay::SGetClassInfo();
   const uint32_t base = CObject::SGetClassInfo()->GetCount();
-  const char* names[] = {"Text String",           "Text Font", "Text Bounds Left", "Text Bounds Width",
+  const char* names[] = {"Text String",          "Text Font",    "Text Bounds Left", "Text Bounds Width",
                          "Pixels Between Lines", "Justification"};
   ASSERT_EQ(info->GetCount(), base + 6);
   for (uint32_t i = 0; i < 6; ++i) EXPECT_STREQ(info->GetProperty(base + i)->GetName(), names[i]);
