@@ -1,5 +1,7 @@
 #include "graphics/graphics_catalogs.h"
 
+#include "graphics/previews/catalog_previews.h"
+
 namespace {
 
 int32_t g_CacheDepth = 0;
@@ -68,6 +70,9 @@ CObject* CSequenceCatalog::LoadItemFromFile(const char* folder, const char* file
   }
   return sequence;
 }
+
+PreviewFactory CFontCatalog::GetPreviewFactory() const { return &MakeFontPreview; }
+PreviewFactory CFrameOverlayCatalog::GetPreviewFactory() const { return &MakeFrameOverlayPreview; }
 
 CFrameCatalog& GetFrameList() {
   static CFrameCatalog s_List(CStandAloneFrame::SGetClassInfo());

@@ -15,6 +15,10 @@
 //   item's file; the fallback kind is the frame cache kind of the screen
 //   depth. Frames without an option file are made of the load class
 //   (CStandAloneFrame); new items are CFrame.
+// - "Fonts" (kind "FONT.TXT", items CFont or CFontBitmap) and "Frame
+//   Overlay Options" (kind "FOO", items CFrameOverlayOptions) read object
+//   files through the template's own load route; their previews are
+//   CFontPreview and CFrameOverlayPreview (graphics/previews/).
 // - "Sequences": the items are the sub-folders whose names start with "-";
 //   an item's file is its folder's "Properties.txt"; the fallback kind is
 //   the compiled sequence kind.
@@ -80,6 +84,7 @@ class CSequenceCatalog : public CVirtualArrayOf<CSequence> {
 class CFontCatalog : public CVirtualArrayOf<CFont> {
  public:
   CFontCatalog() : CVirtualArrayOf<CFont>("FONT.TXT") {}
+  PreviewFactory GetPreviewFactory() const override;  // CFontPreview
   int32_t m_Extra = 0;
 };
 
@@ -87,6 +92,7 @@ class CFrameOverlayCatalog : public CVirtualArrayOf<CFrameOverlayOptions> {
  public:
   CFrameOverlayCatalog() : CVirtualArrayOf<CFrameOverlayOptions>("FOO") {}
   const char* GetFileKindText() const override { return GetFrameOverlayKind(); }
+  PreviewFactory GetPreviewFactory() const override;  // CFrameOverlayPreview
 };
 
 CFrameCatalog& GetFrameList();                  // "Frames", load class CStandAloneFrame

@@ -28,9 +28,6 @@ void CSequence::AddFrame(CFrame* frame) {
   if (frame) m_Frames.Add(frame);
 }
 
-IMPLEMENT_CLASS_INFO(CFrameOverlayOptions, CObject, 0.0f)
-void CFrameOverlayOptions::DeclareProperties(CClassInfo&) {}
-
 void RegisterGraphicsClasses() {
   RegisterClassInfo(&CPaletteHolder::SGetClassInfo);
   RegisterClassInfo(&CFrameInterface::SGetClassInfo);
@@ -48,7 +45,7 @@ void RegisterGraphicsClasses() {
   RegisterClassInfo(&CFont::SGetClassInfo);
   RegisterClassInfo(&CFontBitmap::SGetClassInfo);
   RegisterFontProperties();
-  RegisterClassInfo(&CFrameOverlayOptions::SGetClassInfo);
+  RegisterOverlayClasses();
   RegisterImageClasses();
   InstallFrameLoadRoute();
 }

@@ -3,7 +3,8 @@
 // class records, the keys of older files that readers skip, the blit-type
 // index a stand-alone frame carries and the frames a sequence holds. The
 // frame itself is CFrame (graphics/frame/frame.h); image reading, sequence
-// building and glyphs live with the frame, sequence and font code.
+// building, glyphs and overlays live with the frame, sequence, font and
+// overlay code (CFrameOverlayOptions: graphics/overlays/).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "foundation/memory/arrays.h"
 #include "graphics/fonts/font.h"
 #include "graphics/frame/frame.h"
+#include "graphics/overlays/frame_overlay_options.h"
 #include "graphics/standalone/standalone_frame.h"
 #include "objects/classes/object.h"
 
@@ -32,13 +34,8 @@ class CSequence : public CObject {
   CPointerArray m_Frames;  // CFrame*, owned
 };
 
-// The overlays of a frame: the item class of "Frame Overlay Options".
-class CFrameOverlayOptions : public CObject {
-  DECLARE_CLASS_INFO(CFrameOverlayOptions)
-};
-
 // Registers the classes of this folder (the frame interface, CFrame, the
-// palette holder, the classes above, the fonts) and the dynamic properties
+// palette holder, the classes above, the fonts, the overlays) and the dynamic properties
 // of frames ("Palette") and fonts ("OriginalPointSize"), and installs the
 // "Frames" load route. Safe to call more than once.
 void RegisterGraphicsClasses();

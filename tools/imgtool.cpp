@@ -5,7 +5,8 @@
 // chosen depth over a checkerboard, and writes the canvas as an 8-bit RGB
 // PNG (a small writer over zlib). `imgtool dump` instead codes the picture
 // as run-length streams and prints every stream's codes row by row, so a
-// person can read what the coder made. Run with --help for the options.
+// person can read what the coder made; `imgtool text` draws a line of text
+// in a TrueType font. Run with --help for the options.
 #include <zlib.h>
 
 #include <algorithm>
@@ -22,6 +23,8 @@
 #include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/filters/bit_depth_filter.h"
+#include "graphics/fonts/font.h"
+#include "graphics/fonts/font_files.h"
 #include "graphics/frame/frame.h"
 #include "graphics/rle/rle_coder.h"
 #include "platform/platform.h"
@@ -31,6 +34,7 @@ namespace {
 const char kHelp[] =
     "usage: imgtool [options] OUTPUT.png\n"
     "       imgtool dump [source options] [coding options]\n"
+    "       imgtool text --font FILE.ttf [text options] OUTPUT.png\n"
     "\n"
     "Draws a source picture through a blit type onto a canvas and writes the\n"
     "canvas as a PNG.\n"
@@ -74,7 +78,16 @@ const char kHelp[] =
     "  --target D           the depth the frame is meant for: 8, 16, 24 or 32\n"
     "                       (default 16)\n"
     "  --threshold N        repeat runs only when longer than N (default 8)\n"
-    "  --payload            print the bytes of literal runs too\n";
+    "  --payload            print the bytes of literal runs too\n"
+    "\n"
+    "text: draws one line of text with the game's font code (glyphs made for a\n"
+    "screen of the depth, drawn with \"Transparent Mask\") onto a dark canvas\n"
+    "just large enough for it, and writes the canvas as a PNG:\n"
+    "  --font FILE          the TrueType file (required)\n"
+    "  --size PT            point size, 3 to 72 (default 24)\n"
+    "  --depth D            screen and canvas depth: 16, 24 or 32 (default 16)\n"
+    "  --text TEXT          the line (default \"The quick brown fox\")\n"
+    "  --color R,G,B        the text colour (default 255,255,255)\n";
 
 [[noreturn]] void Fail(const std::string& text) {
   std::fprintf(stderr, "imgtool: %s\n", text.c_str());
@@ -385,11 +398,93 @@ bool WritePng(const char* path, int32_t width, int32_t height, const std::vector
   return std::fclose(f) == 0 && written;
 }
 
+// The canvas as 8-bit RGB, row by row.
+std::vector<uint8_t> CanvasRgb(CFrame& canvas) {
+  std::vector<uint8_t> rgb;
+  rgb.reserve(static_cast<size_t>(canvas.GetWidth()) * canvas.GetHeight() * 3);
+  for (int32_t y = 0; y < canvas.GetHeight(); ++y)
+    for (int32_t x = 0; x < canvas.GetWidth(); ++x) {
+      const Rgba c = Load(canvas, x, y);
+      rgb.insert(rgb.end(), {c.r, c.g, c.b});
+    }
+  return rgb;
+}
+
+int RunText(int argc, char** argv) {
+  std::string fontPath, output, text = "The quick brown fox";
+  float pointSize = 24.0f;
+  int32_t depth = 16;
+  int red = 255, green = 255, blue = 255;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto next = [&]() -> const char* {
+      if (i + 1 >= argc) Fail(arg + ": missing value (see --help)");
+      return argv[++i];
+    };
+    if (arg == "--font") {
+      fontPath = next();
+    } else if (arg == "--size") {
+      pointSize = std::strtof(next(), nullptr);
+      if (!(pointSize >= 3.0f && pointSize <= 72.0f)) Fail("--size: expected 3 to 72");
+    } else if (arg == "--depth") {
+      depth = std::atoi(next());
+      if (depth != 16 && depth != 24 && depth != 32) Fail("--depth: 16, 24 or 32");
+    } else if (arg == "--text") {
+      text = next();
+    } else if (arg == "--color") {
+      if (std::sscanf(next(), "%d,%d,%d", &red, &green, &blue) != 3 || red < 0 || red > 255 || green < 0 ||
+          green > 255 || blue < 0 || blue > 255)
+        Fail("--color: expected R,G,B from 0 to 255");
+    } else if (!arg.empty() && arg[0] == '-') {
+      Fail("unknown option " + arg + " (see --help)");
+    } else {
+      output = arg;
+    }
+  }
+  if (fontPath.empty()) Fail("text: no --font given (see --help)");
+  if (output.empty()) Fail("no output file given (see --help)");
+  if (FILE* f = std::fopen(fontPath.c_str(), "rb")) {
+    std::fclose(f);
+  } else {
+    Fail(fontPath + ": cannot be read");
+  }
+
+  InitColorTables("Palettes", "GamePalette");
+  SetUpBlitTypes();
+  SetScreenBitDepth(depth);
+  // The font file catalog holds the one file; the font's family is entry 0.
+  GetFontFileCatalog().Add(fontPath.c_str(), FileNameInfo{});
+  CFont font;
+  font.SetFontFamily(0);
+  font.SetPointSizeValue(pointSize);
+  Color color;
+  color.SetRGBA(static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue), 255);
+  font.SetGeneratedColor(&color);
+
+  // The canvas: the line's width and the glyphs' height (ascent and
+  // descent) with a margin of 8 pixels.
+  const CString line(text.c_str());
+  CFrame* sample = font.GetGlyph('A');
+  if (!sample) Fail(fontPath + ": the font has no glyphs");
+  constexpr int32_t kMargin = 8;
+  const int32_t width = std::max(1, font.GetTextWidth(line)) + 2 * kMargin;
+  const int32_t height = sample->GetHeight() + 2 * kMargin;
+  CFrame canvas;
+  canvas.Create(width, height, depth);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) Store(canvas, x, y, {32, 32, 48, 255});
+  font.DrawText(canvas, kMargin, kMargin - sample->GetYOffset(), line, kJustifyLeft, 0);
+
+  if (!WritePng(output.c_str(), width, height, CanvasRgb(canvas))) Fail(output + ": cannot write");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::InstallNullBackend();
   if (argc > 1 && std::string(argv[1]) == "dump") return RunDump(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "text") return RunText(argc, argv);
   SourceOptions sourceOptions;
   std::string blitName = "Normal", output;
   int32_t canvasDepth = 16;

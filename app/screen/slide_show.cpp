@@ -9,6 +9,7 @@
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/palette.h"
 #include "graphics/frame/frame.h"
+#include "graphics/overlays/frame_overlay_options.h"
 #include "platform/time.h"
 
 namespace {
@@ -18,7 +19,13 @@ constexpr uint32_t kPollMs = 10;
 constexpr uint32_t kFadeStepMs = 15;
 constexpr uint32_t kPaletteFadeMs = 500;
 
-SlideOverlayDrawer g_overlayDrawer = nullptr;
+// The frame-overlay options draw themselves unless a caller installs
+// another drawer.
+void DrawFrameOverlays(CFrameOverlayOptions& overlays, CFrameInterface& frame, CStringPairArray* arguments) {
+  overlays.DrawOverlays(frame, arguments);
+}
+
+SlideOverlayDrawer g_overlayDrawer = &DrawFrameOverlays;
 
 BlitType* NormalBlitType() { return GetBlitTypeList().GetValue(kBlitTypeNormal); }
 
@@ -183,4 +190,4 @@ void CSlideShow::DrawPasses(CScreenFrame& screen) {
   if (CGameBase* application = GetApplication()) application->CountDrawnFrame();
 }
 
-void SetSlideOverlayDrawer(SlideOverlayDrawer drawer) { g_overlayDrawer = drawer; }
+void SetSlideOverlayDrawer(SlideOverlayDrawer drawer) { g_overlayDrawer = drawer ? drawer : &DrawFrameOverlays; }

@@ -22,9 +22,9 @@
 //     never drawn on. The copy is a frame of the slide's class at the
 //     screen's default depth (GetScreenBitDepth) with the slide drawn on it
 //     at (0, 0) with "Normal"; a slide the show already owns at that depth is
-//     drawn on directly. The overlay drawing itself is the installed
-//     SlideOverlayDrawer (the frame-overlay code); without one overlays draw
-//     nothing.
+//     drawn on directly. The overlays draw themselves with the arguments
+//     (CFrameOverlayOptions::DrawOverlays) unless another SlideOverlayDrawer
+//     is installed.
 //   - A run-length compressed frame is a fatal report ("Fatal Error",
 //     "CSlideShow frames must not be compressed!"); a frame without pixels is
 //     ignored.
@@ -96,7 +96,8 @@ class CSlideShow {
   CSlideHolder* m_CurrentSlide = nullptr;
 };
 
-// Draws the overlays, with their text arguments, onto a frame.
+// Draws the overlays, with their text arguments, onto a frame; null
+// restores the overlays' own drawing.
 using SlideOverlayDrawer = void (*)(CFrameOverlayOptions& overlays, CFrameInterface& frame,
                                     CStringPairArray* arguments);
 void SetSlideOverlayDrawer(SlideOverlayDrawer drawer);

@@ -33,8 +33,9 @@
 //   Justification: 0 left, 1 centre, 2 right (JustificationList); any other
 //   value draws as left. A fixed-width code of 20 or more sets a cell as
 //   wide as its glyph and centres each glyph in its cell.
-// - The layout cache belongs to the paragraph layout code; the font only
-//   holds it.
+// - Layout (word wrap, justified paragraphs, the layout cache) measures
+//   through the glyph widths only; it renders nothing new beyond the glyphs
+//   it measures.
 //
 // Threads: main thread only.
 #pragma once
@@ -138,6 +139,60 @@ class CFont : public CObject {
   int32_t DrawMultiLineText(CFrameInterface& frame, int32_t x, int32_t y, const char* text, int32_t spacing,
                             int32_t justification, int32_t* endY);
 
+  // ---- Layout (text_layout.cpp) ----
+  // Words are a single blank, or the characters up to a blank or a line
+  // feed with that separator; a word's width counts a trailing blank, not a
+  // trailing line feed. Widths compare as unsigned 32-bit numbers, so a
+  // negative width takes everything, and a line is always strictly narrower
+  // than the width.
+  //
+  // The number of characters of the text that make its next line: whole
+  // words while they fit, up to and including a line feed. When no word
+  // fits and no line feed was met, `force` cuts the first word at the last
+  // character that still fits; without it the answer is 0. With `line`, the
+  // line's characters are appended to it and its trailing blanks, tabs and
+  // line ends removed.
+  int32_t FitLine(const CString& text, int32_t maximumWidth, CString* line, bool force);
+  // The text with "\n" between lines that fit the width (empty lines kept).
+  // Wrapping stops at the first line that takes nothing; the rest is left
+  // out.
+  CString WrapText(const CString& text, int32_t width);
+  CString WrapText(const char* text, int32_t width);
+  // The lines WrapText would make, up to the first that takes nothing.
+  int32_t CountWrappedLines(const CString& text, int32_t width);
+  int32_t CountWrappedLines(const char* text, int32_t width);
+  // Wraps and, with a frame, draws each line at (x, y + height so far) with
+  // the justification; leading blanks of a line are skipped. The total
+  // height (line advance + spacing per line).
+  int32_t DrawWrappedText(CFrameInterface* frame, int32_t x, int32_t y, const CString& text, int32_t width,
+                          int32_t spacing, int32_t justification);
+  // One paragraph (no line feeds): the first line with its own
+  // justification and margins, the rest with the following ones. Lines are
+  // placed in the box of their margins: left at its left edge, centre on its
+  // middle, right at its right edge. A first line narrower than the rest
+  // that takes nothing is an empty line. Adds the height to *y; the number
+  // of lines.
+  int32_t DrawParagraph(CFrameInterface* frame, int32_t x, int32_t* y, const CString& paragraph, int32_t width,
+                        int32_t spacing, int32_t firstJustification, int32_t firstLeftMargin, int32_t firstRightMargin,
+                        int32_t justification, int32_t leftMargin, int32_t rightMargin);
+  // Every line-feed-separated paragraph (a final line feed adds none), each
+  // starting again with the first-line settings. The number of lines.
+  int32_t DrawJustifiedText(CFrameInterface& frame, int32_t x, int32_t y, const CString& text, int32_t width,
+                            int32_t spacing, int32_t firstJustification, int32_t firstLeftMargin,
+                            int32_t firstRightMargin, int32_t justification, int32_t leftMargin, int32_t rightMargin);
+  // The height (lines x line advance + (lines - 1) x spacing; -spacing for
+  // no lines) and the widest line extent of the justified layout. One
+  // layout is remembered per font: the same text object with the same
+  // content and parameters answers from it.
+  int32_t GetLayoutHeight(const CString* text, int32_t width, int32_t spacing, int32_t firstJustification,
+                          int32_t firstLeftMargin, int32_t firstRightMargin, int32_t justification, int32_t leftMargin,
+                          int32_t rightMargin);
+  int32_t GetLayoutWidth(const CString* text, int32_t width, int32_t spacing, int32_t firstJustification,
+                         int32_t firstLeftMargin, int32_t firstRightMargin, int32_t justification, int32_t leftMargin,
+                         int32_t rightMargin);
+  // Layouts computed so far (the cache's misses).
+  uint32_t GetLayoutCount() const { return m_LayoutCount; }
+
   // ---- Settings (the property setters) ----
   void SetFontFamily(int32_t index);
   void SetBlitTypeIndex(int32_t index);
@@ -177,6 +232,11 @@ class CFont : public CObject {
   uint8_t m_AllCaps = 0;
   Color m_GeneratedColor{255, 255, 255, 255};
   FontLayoutCache m_Layout;
+  uint32_t m_LayoutCount = 0;
+
+ private:
+  // The layout cache's answer, recomputed unless it holds this request.
+  const FontLayoutCache& Layout(const CString* text, const int32_t (&parameters)[8]);
 };
 
 // The glyph filter chain: bit depth to the screen depth, then run-length

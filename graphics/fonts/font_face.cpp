@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "foundation/system/system.h"
-#include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
 #include "platform/process.h"
@@ -17,6 +16,22 @@ namespace {
 FT_Library g_Library = nullptr;
 int32_t g_OpenFaces = 0;
 int32_t g_LibraryStarts = 0;
+
+// Copies the 32-bit coverage frame into the 32-bit glyph frame with its
+// top-left pixel at (x, y), clipped to the glyph frame.
+void CopyCoverage(const CFrame& coverage, CFrame& glyph, int32_t x, int32_t y) {
+  const int32_t left = x < 0 ? -x : 0;
+  const int32_t top = y < 0 ? -y : 0;
+  const int32_t right = coverage.GetWidth() < glyph.GetWidth() - x ? coverage.GetWidth() : glyph.GetWidth() - x;
+  const int32_t bottom =
+      coverage.GetHeight() < glyph.GetHeight() - y ? coverage.GetHeight() : glyph.GetHeight() - y;
+  if (right <= left || bottom <= top) return;
+  for (int32_t row = top; row < bottom; ++row) {
+    const uint8_t* from = coverage.GetPixels() + (static_cast<size_t>(coverage.GetRowOffsets()[row]) + left) * 4;
+    uint8_t* to = glyph.GetPixels() + (static_cast<size_t>(glyph.GetRowOffsets()[row + y]) + left + x) * 4;
+    std::memcpy(to, from, static_cast<size_t>(right - left) * 4);
+  }
+}
 
 // The font failures end the process with exit code 1, not the -1 of the
 // other fatal data errors.
@@ -166,7 +181,10 @@ bool CFontFace::CopyBitmapToFrame(CFrame& frame, const void* bitmapData, int32_t
   if (frameWidth < 1) frameWidth = 1;
   if (frameHeight < 1) frameHeight = 1;
   frame.Create(frameWidth, frameHeight, 32);
-  if (hasPixels) frame.BlitAt(coverage, left, ascender - top, GetBlitTypeList().GetValue(kBlitTypeNormal));
+  // The coverage goes in as it is, alpha included: a copy of all four
+  // bytes of each pixel, clipped to the frame (a blending blit would leave
+  // the zero alpha of the empty frame and lose the coverage).
+  if (hasPixels) CopyCoverage(coverage, frame, left, ascender - top);
   frame.SetOffset(0, 1 - descender);
   return true;
 }

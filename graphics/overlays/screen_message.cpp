@@ -1,0 +1,67 @@
+#include "graphics/overlays/screen_message.h"
+
+#include "graphics/blit_types/blit_type.h"
+#include "graphics/fonts/font.h"
+#include "graphics/frame/frame_interface.h"
+#include "graphics/graphics_catalogs.h"
+
+ScreenMessage::ScreenMessage() { m_Background.SetRGBA(0, 0, 0, 128); }
+
+void ScreenMessage::Show(const CString& text, float seconds, int32_t y) {
+  if (text.IsBlank()) {
+    m_TimeLeft = 0.0f;
+    m_Text.Empty();
+    return;
+  }
+  m_TimeLeft = seconds == -1.0f ? kDefaultSeconds : seconds;
+  if (!m_Font) {
+    m_Text = text;
+    return;
+  }
+  // The string forms keep 16-bit text whole (its bytes hold zeros).
+  const int32_t areaWidth = m_Area.right - m_Area.left;
+  m_Text = m_Font->WrapText(text, areaWidth);
+  const int32_t h = m_Font->GetTextHeight(m_Text, kLineSpacing);
+  const int32_t w = m_Font->GetMultiLineTextWidth(m_Text);
+  if (y == -1) y = (m_Area.bottom - m_Area.top) / 2;
+  m_TextBox.top = m_Area.top + y - h / 2;
+  m_TextBox.left = m_Area.left + (areaWidth - w) / 2;
+  m_TextBox.right = m_TextBox.left + w;
+  m_TextBox.bottom = m_TextBox.top + h;
+}
+
+void ScreenMessage::Update(float elapsedSeconds) {
+  m_TimeLeft -= elapsedSeconds;
+  if (m_TimeLeft < 0.0f) {
+    m_Text.Empty();
+    m_TimeLeft = 0.0f;
+  }
+}
+
+void ScreenMessage::Draw(CFrameInterface& frame) {
+  if (!m_Font || !(m_TimeLeft > 0.0f)) return;
+  if (m_Area.right == m_Area.left) frame.GetBounds(&m_Area);
+
+  BlitType* blitType = m_Font->GetBlitType();
+  float fade = 1.0f;
+  if (m_TimeLeft < kFadeSeconds) {
+    fade = m_TimeLeft / kFadeSeconds;
+    if (blitType) blitType->SetOpacity(fade);
+  }
+  Color box = m_Background;
+  box.SetRGBA(m_Background.red, m_Background.green, m_Background.blue,
+              static_cast<uint8_t>(static_cast<float>(m_Background.alpha) * fade));
+  Rect boxRect{m_TextBox.left - kBoxMargin, m_TextBox.top - kBoxMargin, m_TextBox.right + kBoxMargin,
+               m_TextBox.bottom + kBoxMargin};
+  frame.FillRect(&boxRect, &box);
+  m_Font->DrawMultiLineText(frame, m_TextBox.left + (m_TextBox.right - m_TextBox.left) / 2, m_TextBox.top, m_Text,
+                            kLineSpacing, kJustifyCenter, nullptr);
+  if (blitType) blitType->SetOpacity(1.0f);
+}
+
+ScreenMessage& GetScreenMessage() {
+  static ScreenMessage s_Message;
+  CFontCatalog& fonts = GetFontList();
+  s_Message.SetFont(fonts.GetItem(fonts.FindIndexOrFail(CString("Big White"))));
+  return s_Message;
+}
