@@ -1,10 +1,13 @@
 #include "app/entry/entry.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/base/game_base.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
+#include "app/sound/sound_device.h"
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
 #include "foundation/messages/engine_messages.h"
@@ -28,6 +31,8 @@ constexpr const char* kNotWritableText =
 constexpr int kGameWidth = 800;
 constexpr int kGameHeight = 600;
 constexpr uint32_t kInactiveSleepMs = 100;
+// The main loop never waits longer than this between passes.
+constexpr float kLongestWaitSeconds = 0.1f;
 
 bool g_windowActive = false;
 bool g_windowMinimised = false;
@@ -102,7 +107,7 @@ void SwitchScreenMode() {
 }
 
 [[noreturn]] void ShutDown() {
-  // Playing sounds stop here once the sound device exists.
+  Sound_StopAllSounds();
   SetShuttingDown();
   if (CGameBase* app = GetApplication()) {
     delete app;
@@ -138,14 +143,23 @@ int WinMain(const char* commandLine, StartApplicationFunction startApplication) 
 
   if (g_screen && !g_screen->IsFullScreen()) ApplyWindowedWindowStyle();
 
-  for (;;) {
-    Profiler_BeginFrame();
-    ProcessSystemEvents();
-    bool active = ActiveAndShown();
-    CGameBase* app = GetApplication();
-    if (app) app->SetWindowActive(active);
-    if (active && app) app->Tick();
-    Profiler_EndFrame();
+  for (;;) RunMainLoopPass();
+}
+
+void RunMainLoopPass() {
+  Profiler_BeginFrame();
+  ProcessSystemEvents();
+  bool active = ActiveAndShown();
+  CGameBase* app = GetApplication();
+  if (app) app->SetWindowActive(active);
+  float wait = 0.0f;
+  if (active && app) wait = app->Tick();
+  Profiler_EndFrame();
+  // Until the next update is due nothing would run: wait for it (at most
+  // one pass of the longest wait) instead of polling again at once.
+  if (wait > 0.0f) {
+    const float microseconds = std::min(wait, kLongestWaitSeconds) * 1.0e6f;
+    platform::SleepMicroseconds(static_cast<uint32_t>(std::ceil(microseconds)));
   }
 }
 

@@ -38,11 +38,16 @@ class Entry : public testing::Test {
     platform::SetNullWindowFailures(false, false);
     GetKeyboard().Reset(true);
     setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+    // The application object's start-up writes its settings and probes into
+    // the current folder: one of the test's own.
+    oldFolder_ = platform::CurrentFolder();
+    platform::SetCurrentFolder(runtime_.path());
   }
   void TearDown() override {
     delete GetApplication();
     ResetEntryStateForTests();
     platform::ClearNullEvents();
+    platform::SetCurrentFolder(oldFolder_);
   }
 
   // Pumps with the window active.
@@ -53,12 +58,15 @@ class Entry : public testing::Test {
   }
 
   testsupport::TempDir runtime_;
+  std::string oldFolder_;
 };
 
 // An application object that records what the entry tells it.
 class RecordingApp : public CGameBase {
  public:
+  RecordingApp() : CGameBase(kGameMinimumStep, kGameStep, kGameLargestElapsed, nullptr, nullptr) {}
   ~RecordingApp() override { ++destroyed; }
+  bool IsMainMenuUp() override { return false; }
   bool SetActive(bool active) override {
     activeCalls.push_back(active);
     if (onSetActive) onSetActive();
