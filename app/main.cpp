@@ -71,7 +71,7 @@ class CStandInApplication : public CGameBase {
     const int32_t width = screen.GetWidth();
     const int32_t height = screen.GetHeight();
     const Color white(255, 255, 255, 255);
-    const Color blue(40, 90, 255, 255);
+    const Color blue(0, 0, 255, 255);
     Rect bar{0, height - 6, static_cast<int32_t>(GetUpdateCount() % static_cast<uint32_t>(width)) + 1, height};
     screen.FillRect(&bar, &blue);
     int x = 0;
