@@ -39,6 +39,7 @@ bool g_windowMinimised = false;
 bool g_pumpBusy = false;
 std::string g_rawCommandLine;
 ScreenLink* g_screen = nullptr;
+bool g_startingApplication = false;
 
 ProfileSection g_pumpSection("ProcessSystemEvents");
 
@@ -109,10 +110,10 @@ void SwitchScreenMode() {
 [[noreturn]] void ShutDown() {
   Sound_StopAllSounds();
   SetShuttingDown();
-  if (CGameBase* app = GetApplication()) {
-    delete app;
-    ClearApplicationPointer();
-  }
+  // An application object still being built (its start-up pumps the events
+  // once) cannot be deleted: the process ends without its tear-down.
+  if (CGameBase* app = GetApplication(); app && !g_startingApplication) delete app;
+  ClearApplicationPointer();
   platform::ExitProcess(0);
 }
 
@@ -139,7 +140,11 @@ int WinMain(const char* commandLine, StartApplicationFunction startApplication) 
   SetCurrentDirectoryToProgramFolder();
   if (!ProbeWritableFolder()) return 0;
 
-  if (startApplication) startApplication();
+  if (startApplication) {
+    g_startingApplication = true;
+    startApplication();
+    g_startingApplication = false;
+  }
 
   if (g_screen && !g_screen->IsFullScreen()) ApplyWindowedWindowStyle();
 
@@ -282,4 +287,5 @@ void ResetEntryStateForTests() {
   g_windowMinimised = false;
   g_pumpBusy = false;
   g_screen = nullptr;
+  g_startingApplication = false;
 }

@@ -46,8 +46,6 @@ xvfb-run -a -s "-screen 0 1024x768x24" -e "$work/xvfb.log" sh -c '
   }
   timeout 5 xdotool search --sync --name "Tessaline" > /dev/null || fail "no game window appeared within 5 s"
   sleep 2
-  kill -0 $pid 2> /dev/null || fail "the game ended by itself"
-  xwd -silent -root > "$shot" || fail "xwd could not read the display"
   # A grid over the whole display, the bottom rows (the update bar) included.
   points=""
   for y in 8 96 192 288 384 480 576 672 760 765; do
@@ -55,9 +53,19 @@ xvfb-run -a -s "-screen 0 1024x768x24" -e "$work/xvfb.log" sh -c '
       points="$points $x,$y"
     done
   done
-  colours=$("$PROBE" "$shot" $points) || fail "xwd_probe could not read the dump"
-  lit=$(echo "$colours" | tail -n +2 | grep -vc "^black$" || true)
-  [ "$lit" -gt 0 ] || fail "the screenshot is all black ($(echo "$colours" | head -n 1))"
+  # A loaded machine (or a sanitizer build) may still be starting: a few
+  # more tries, half a second apart.
+  tries=0
+  while :; do
+    kill -0 $pid 2> /dev/null || fail "the game ended by itself"
+    xwd -silent -root > "$shot" || fail "xwd could not read the display"
+    colours=$("$PROBE" "$shot" $points) || fail "xwd_probe could not read the dump"
+    lit=$(echo "$colours" | tail -n +2 | grep -vc "^black$" || true)
+    [ "$lit" -gt 0 ] && break
+    tries=$((tries + 1))
+    [ $tries -gt 20 ] && fail "the screenshot is all black ($(echo "$colours" | head -n 1))"
+    sleep 0.5
+  done
   echo "$lit of 100 points are not black"
 
   kill -TERM $pid

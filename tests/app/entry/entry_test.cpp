@@ -317,6 +317,31 @@ TEST_F(Entry, CloseDeletesTheApplicationAndExitsWithZero) {
   EXPECT_FALSE(IsPumpBusy());
 }
 
+// An application whose start-up pumps the events once, as the intro music's
+// start does.
+class PumpingApp : public RecordingApp {
+ public:
+  PumpingApp() { ProcessSystemEvents(); }
+};
+
+TEST_F(Entry, CloseDuringStartUpEndsWithoutDeletingTheHalfBuiltApplication) {
+  RecordingApp::destroyed = 0;
+  testsupport::FatalReport report = testsupport::CaptureFatal([] {
+    WinMain("", [] () -> CGameBase* {
+      platform::QueueNullEvent(platform::SimpleEvent(EventType::Close));
+      return new PumpingApp;
+    });
+  });
+  // Deleting the object from inside its own construction would destroy it
+  // twice once the construction unwinds (here, through the captured exit):
+  // AddressSanitizer would stop the test.
+  EXPECT_TRUE(report.exited);
+  EXPECT_EQ(report.code, 0);
+  EXPECT_LE(RecordingApp::destroyed, 1);
+  EXPECT_EQ(GetApplication(), nullptr);
+  EXPECT_TRUE(IsShuttingDown());
+}
+
 // ---- WinMain ---------------------------------------------------------------------
 
 std::vector<bool> g_activeCalls;
