@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/base/window_toolkit.h"
+#include "blit/blit_types.h"
 #include "app/entry/entry.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
@@ -17,7 +21,9 @@
 #include "foundation/messages/engine_messages.h"
 #include "foundation/system/settings.h"
 #include "foundation/system/system.h"
+#include "graphics/fonts/font.h"
 #include "graphics/frame/frame.h"
+#include "platform/cpu.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "platform/time.h"
@@ -34,6 +40,13 @@ using apptest::TestApplication;
 
 constexpr uint64_t kUnitsPerSecond = 10000000;  // the performance counter's
 constexpr float kStep = CGameBase::kGameStep;
+
+std::string ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 // Counts what the time step runs.
 class CountingApplication : public TestApplication {
@@ -194,6 +207,15 @@ TEST_F(GameBaseTest, StartUpReadsItsSettingsBeforeTheScreenAndSetsEverythingUp) 
   EXPECT_TRUE(IsShuttingDown());
   EXPECT_FALSE(ZipArchivesMounted());
   SetCommandLineString("");
+}
+
+TEST_F(GameBaseTest, AScreenModeTheDisplayLacksIsFatal) {
+  platform::SetNullDisplaySizes({{640, 480}});
+  testsupport::FatalReport report = testsupport::CaptureFatal([] { TestApplication app; });
+  EXPECT_TRUE(report.exited);
+  EXPECT_EQ(report.code, -1);
+  EXPECT_EQ(report.caption, FatalReportCaption("FATAL ERROR").GetText());
+  EXPECT_EQ(report.text, "Couldn't set resolution");
 }
 
 std::vector<std::string> g_events;
@@ -428,6 +450,59 @@ TEST_F(GameBaseTest, FpsLineFormatFactorAndColourRule) {
     EXPECT_EQ(colour.blue, c.blue) << c.pass << " " << c.factor;
     EXPECT_EQ(colour.alpha, 255);
   }
+}
+
+// The value of a pixel of the last presented 16-bit picture.
+uint16_t Shown16(int x, int y) {
+  const platform::NullScreenRecord& record = platform::GetNullScreenRecord();
+  uint16_t value = 0;
+  std::memcpy(&value, record.lastPicture.data() + (static_cast<size_t>(y) * record.width + x) * 2, 2);
+  return value;
+}
+
+TEST_F(GameBaseTest, FpsLineIsDrawnCentredOnItsBackgroundOnceTheMetersKnowARate) {
+  const std::string sans = ReadHostFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_FALSE(sans.empty()) << "fonts-dejavu-core is not installed";
+  folder_.dir().WriteFile("Data/Resources/!default.ttf", sans);
+  SetUpBlitTypes();
+  CountingApplication app;
+  app.LoadResources(nullptr);  // the colour tables the glyphs blend with
+  app.SetWindowActive(true);
+  CFont font;
+  font.ResetToDefaults();
+  app.InitWindowSystem(nullptr, nullptr, nullptr, &font, nullptr);
+  ASSERT_EQ(app.GetFPSFont(), &font);
+
+  // Draws 1/25 s apart: the pass meter reads 25 per second, in the red ramp
+  // for a processor factor of 1 (this machine's, as no current processor is
+  // in the factor table).
+  ASSERT_FLOAT_EQ(ProcessorFpsFactor(platform::GetCPUInfo().GetFamily(), platform::GetCPUInfo().GetModel(),
+                                     platform::GetCPUInfo().GetStepping()),
+                  1.0f);
+  auto drawFor = [&](int draws) {
+    for (int i = 0; i < draws; ++i) {
+      platform::AdvanceFakeClockUnits(kUnitsPerSecond / 25);
+      app.Draw();
+    }
+  };
+  app.SetDisplayFPS(false);
+  drawFor(40);
+  EXPECT_EQ(Shown16(400, 1), 0) << "no line while \"Display FPS\" is off";
+
+  app.SetDisplayFPS(true);
+  drawFor(1);
+  const CString line = FormatFpsLine(0.0f, 25.0f, 25.0f, 25.0f);
+  const int32_t width = font.GetCharWidth('X') * line.GetLength();
+  const int32_t left = 400 - width / 2;
+  const int32_t right = 400 + width / 2;
+  const uint16_t red127 = Color(127, 0, 0, 255).packed;  // (30 - 25) x 255 / 10 = 127
+  for (int y : {0, font.GetPointSize() - 1}) {
+    EXPECT_EQ(Shown16(left, y), red127) << y;
+    EXPECT_EQ(Shown16(right - 1, y), red127) << y;
+    EXPECT_EQ(Shown16(left - 1, y), 0) << y;
+    EXPECT_EQ(Shown16(right, y), 0) << y;
+  }
+  EXPECT_EQ(Shown16(left, font.GetPointSize()), 0);
 }
 
 TEST_F(GameBaseTest, DrawPresentsOnlyWhileTheWindowIsActive) {
