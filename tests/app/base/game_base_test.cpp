@@ -23,6 +23,7 @@
 #include "foundation/system/system.h"
 #include "graphics/fonts/font.h"
 #include "graphics/frame/frame.h"
+#include "graphics/graphics_catalogs.h"
 #include "platform/cpu.h"
 #include "platform/process.h"
 #include "platform/screen.h"
@@ -330,6 +331,9 @@ TEST_F(GameBaseTest, OnlyAWholeRemoveArgumentEndsTheProgram) {
 
 class ListeningApplication : public TestApplication {
  public:
+  void OnProgrammingError(const CString& text) override { notices.push_back("error: " + std::string(text.GetText())); }
+  void OnBlitWarning(const CString& text) override { notices.push_back("warning: " + std::string(text.GetText())); }
+  std::vector<std::string> notices;
   bool OnCharacterTyped(int character) override {
     typed.push_back(character);
     return character == 'y';
@@ -369,6 +373,29 @@ TEST_F(GameBaseTest, BroadcastsReachTheListenersAndTheApplication) {
   EXPECT_TRUE(BroadcastMessage(sound));
   EXPECT_EQ(app.messages, 3);
   EXPECT_EQ(app.typed.size(), 2u);
+}
+
+TEST_F(GameBaseTest, NoticesReachTheRunningApplication) {
+  NotifyApplicationProgrammingError("lost");  // no application: nothing happens
+  {
+    ListeningApplication app;
+    NotifyApplicationProgrammingError("bad key");
+    NotifyApplicationBlitWarning("no routine");
+    NotifyApplicationBlitWarning(nullptr);
+    EXPECT_EQ(app.notices, (std::vector<std::string>{"error: bad key", "warning: no routine", "warning: "}));
+  }
+  NotifyApplicationBlitWarning("gone");
+}
+
+TEST_F(GameBaseTest, UsageMarksOfEveryCatalogAreCleared) {
+  folder_.dir().WriteFile("Data/Resources/Logo.tga", "");
+  TestApplication app;
+  const int32_t logo = GetFrameList().VirtualArray_Find("Logo");
+  ASSERT_GE(logo, 0);
+  GetFrameList().SetItemMark(static_cast<uint32_t>(logo), true);
+  ASSERT_TRUE(GetFrameList().GetItemMark(static_cast<uint32_t>(logo)));
+  app.ClearCatalogUsageMarks();
+  EXPECT_FALSE(GetFrameList().GetItemMark(static_cast<uint32_t>(logo)));
 }
 
 TEST_F(GameBaseTest, WindowCountsAndTheRootWindowQuestions) {
