@@ -38,6 +38,17 @@ void Sleep(uint32_t milliseconds) {
   }
 }
 
+void SleepMicroseconds(uint32_t microseconds) {
+  if (IsNullBackend()) {
+    AdvanceFakeClockUnits(uint64_t{microseconds} * 10u);
+    return;
+  }
+  timespec ts{static_cast<time_t>(microseconds / 1000000), static_cast<long>(microseconds % 1000000) * 1000L};
+  while (nanosleep(&ts, &ts) != 0) {
+  }
+}
+
 void AdvanceFakeClock(uint32_t milliseconds) { g_fake_units.fetch_add(uint64_t{milliseconds} * 10000u); }
+void AdvanceFakeClockUnits(uint64_t units) { g_fake_units.fetch_add(units); }
 
 }  // namespace platform

@@ -21,6 +21,8 @@ uint64_t GetPerformanceFrequency();  // 10 000 000
 // Sleeps the calling thread; under the null back-end the fake clock advances
 // by the same amount instead.
 void Sleep(uint32_t milliseconds);
+// The same in microseconds, for waits shorter than a tick.
+void SleepMicroseconds(uint32_t microseconds);
 
 // Wrap-safe: true when tick a lies after tick b.
 inline bool TickAfter(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) > 0; }
@@ -31,5 +33,7 @@ inline bool Tick24After(uint32_t a, uint32_t b) {
 // Null back-end only: the fake clock's value and a way to move it.
 constexpr uint32_t kFakeClockStart = 1000000;
 void AdvanceFakeClock(uint32_t milliseconds);
+// In performance-counter units (100 ns).
+void AdvanceFakeClockUnits(uint64_t units);
 
 }  // namespace platform

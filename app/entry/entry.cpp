@@ -1,10 +1,13 @@
 #include "app/entry/entry.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/base/game_base.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
+#include "app/sound/sound_device.h"
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
 #include "foundation/messages/engine_messages.h"
@@ -28,12 +31,15 @@ constexpr const char* kNotWritableText =
 constexpr int kGameWidth = 800;
 constexpr int kGameHeight = 600;
 constexpr uint32_t kInactiveSleepMs = 100;
+// The main loop never waits longer than this between passes.
+constexpr float kLongestWaitSeconds = 0.1f;
 
 bool g_windowActive = false;
 bool g_windowMinimised = false;
 bool g_pumpBusy = false;
 std::string g_rawCommandLine;
 ScreenLink* g_screen = nullptr;
+bool g_startingApplication = false;
 
 ProfileSection g_pumpSection("ProcessSystemEvents");
 
@@ -102,12 +108,12 @@ void SwitchScreenMode() {
 }
 
 [[noreturn]] void ShutDown() {
-  // Playing sounds stop here once the sound device exists.
+  Sound_StopAllSounds();
   SetShuttingDown();
-  if (CGameBase* app = GetApplication()) {
-    delete app;
-    ClearApplicationPointer();
-  }
+  // An application object still being built (its start-up pumps the events
+  // once) cannot be deleted: the process ends without its tear-down.
+  if (CGameBase* app = GetApplication(); app && !g_startingApplication) delete app;
+  ClearApplicationPointer();
   platform::ExitProcess(0);
 }
 
@@ -134,18 +140,31 @@ int WinMain(const char* commandLine, StartApplicationFunction startApplication) 
   SetCurrentDirectoryToProgramFolder();
   if (!ProbeWritableFolder()) return 0;
 
-  if (startApplication) startApplication();
+  if (startApplication) {
+    g_startingApplication = true;
+    startApplication();
+    g_startingApplication = false;
+  }
 
   if (g_screen && !g_screen->IsFullScreen()) ApplyWindowedWindowStyle();
 
-  for (;;) {
-    Profiler_BeginFrame();
-    ProcessSystemEvents();
-    bool active = ActiveAndShown();
-    CGameBase* app = GetApplication();
-    if (app) app->SetWindowActive(active);
-    if (active && app) app->Tick();
-    Profiler_EndFrame();
+  for (;;) RunMainLoopPass();
+}
+
+void RunMainLoopPass() {
+  Profiler_BeginFrame();
+  ProcessSystemEvents();
+  bool active = ActiveAndShown();
+  CGameBase* app = GetApplication();
+  if (app) app->SetWindowActive(active);
+  float wait = 0.0f;
+  if (active && app) wait = app->Tick();
+  Profiler_EndFrame();
+  // Until the next update is due nothing would run: wait for it (at most
+  // one pass of the longest wait) instead of polling again at once.
+  if (wait > 0.0f) {
+    const float microseconds = std::min(wait, kLongestWaitSeconds) * 1.0e6f;
+    platform::SleepMicroseconds(static_cast<uint32_t>(std::ceil(microseconds)));
   }
 }
 
@@ -268,4 +287,5 @@ void ResetEntryStateForTests() {
   g_windowMinimised = false;
   g_pumpBusy = false;
   g_screen = nullptr;
+  g_startingApplication = false;
 }

@@ -12,9 +12,12 @@
 //          "Error" and 0;
 //       5. the application object is built (the given start function);
 //       6. a windowed screen gets the windowed style;
-//       7. the main loop, forever: profiler frame begin, ProcessSystemEvents,
-//          the application is told whether the window is active (and not
-//          minimised) and, while it is, ticks; profiler frame end.
+//       7. the main loop, forever (RunMainLoopPass): profiler frame begin,
+//          ProcessSystemEvents, the application is told whether the window
+//          is active (and not minimised) and, while it is, ticks; profiler
+//          frame end; then the loop sleeps for the time the tick answered
+//          (until the next update is due, at most 0.1 s) rather than spin a
+//          core on passes that would update nothing.
 //     The process ends from the window procedure (Close) or a fatal report.
 //   - ProcessSystemEvents takes every waiting event, routes it to the
 //     keyboard and mouse, then hands it to MainWindowProc. While the window
@@ -55,6 +58,9 @@ using StartApplicationFunction = CGameBase* (*)();
 // The start-up above. Answers -1 when another instance runs and 0 when the
 // folder is not writable; otherwise it never returns.
 int WinMain(const char* commandLine, StartApplicationFunction startApplication);
+
+// One pass of the main loop, with its wait.
+void RunMainLoopPass();
 
 // The writability probe of the current folder: creates and deletes
 // "TestDestinationReadibility.txt". When it cannot be created, shows the box

@@ -1,5 +1,7 @@
 #include "app/screen/slide_show.h"
 
+#include <cstdio>
+
 #include "app/base/game_base.h"
 #include "app/entry/entry.h"
 #include "app/input/keyboard.h"
@@ -9,6 +11,7 @@
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/palette.h"
 #include "graphics/frame/frame.h"
+#include "graphics/graphics_catalogs.h"
 #include "graphics/overlays/frame_overlay_options.h"
 #include "platform/time.h"
 
@@ -60,6 +63,20 @@ void CSlideShow::ShowFrame(CFrame* frame, CFrameOverlayOptions* overlays, CStrin
   if (frame && IsRunLengthKind(frame->GetFormatFlags()))
     ReportFatalDataErrorAndExit("Fatal Error", "CSlideShow frames must not be compressed!");
   Show(new CSlideHolder(frame, false), overlays, arguments);
+}
+
+bool CSlideShow::ShowCatalogFrame(const char* name, CStringPairArray* arguments) {
+  CFrameCatalog& frames = GetFrameList();
+  const int32_t index = name && *name ? frames.VirtualArray_Find(name) : -1;
+  CFrame* frame = index >= 0 ? frames.GetItem(index) : nullptr;
+  if (!frame) {
+    std::fprintf(stderr, "Slide show: the \"Frames\" catalog has no frame \"%s\"\n", name ? name : "");
+    return false;
+  }
+  CFrameOverlayCatalog& overlays = GetFrameOverlayList();
+  const int32_t overlayIndex = overlays.VirtualArray_Find(name);
+  ShowFrame(frame, overlayIndex >= 0 ? overlays.GetItem(overlayIndex) : nullptr, arguments);
+  return true;
 }
 
 void CSlideShow::Show(CSlideHolder* holder, CFrameOverlayOptions* overlays, CStringPairArray* arguments) {

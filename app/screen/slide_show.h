@@ -25,6 +25,11 @@
 //     drawn on directly. The overlays draw themselves with the arguments
 //     (CFrameOverlayOptions::DrawOverlays) unless another SlideOverlayDrawer
 //     is installed.
+//   - ShowCatalogFrame shows a frame of the "Frames" catalog by name (the
+//     company logo at start-up, the splash picture while resources load),
+//     with the "Frame Overlay Options" item of the same name when there is
+//     one. A name the catalog lacks, or a frame it cannot load, is a line in
+//     the log and nothing else: the game starts without its pictures.
 //   - A run-length compressed frame is a fatal report ("Fatal Error",
 //     "CSlideShow frames must not be compressed!"); a frame without pixels is
 //     ignored.
@@ -69,6 +74,9 @@ class CSlideShow {
 
   // Shows a frame the caller keeps owning.
   void ShowFrame(CFrame* frame, CFrameOverlayOptions* overlays, CStringPairArray* arguments);
+  // Shows the "Frames" item of that name with its overlays (see above).
+  // False when there is no such frame.
+  bool ShowCatalogFrame(const char* name, CStringPairArray* arguments = nullptr);
   // The common road of ShowFrame; takes the holder (null does nothing).
   void Show(CSlideHolder* holder, CFrameOverlayOptions* overlays, CStringPairArray* arguments);
   void EndSlide();

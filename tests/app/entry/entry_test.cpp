@@ -38,11 +38,16 @@ class Entry : public testing::Test {
     platform::SetNullWindowFailures(false, false);
     GetKeyboard().Reset(true);
     setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+    // The application object's start-up writes its settings and probes into
+    // the current folder: one of the test's own.
+    oldFolder_ = platform::CurrentFolder();
+    platform::SetCurrentFolder(runtime_.path());
   }
   void TearDown() override {
     delete GetApplication();
     ResetEntryStateForTests();
     platform::ClearNullEvents();
+    platform::SetCurrentFolder(oldFolder_);
   }
 
   // Pumps with the window active.
@@ -53,12 +58,15 @@ class Entry : public testing::Test {
   }
 
   testsupport::TempDir runtime_;
+  std::string oldFolder_;
 };
 
 // An application object that records what the entry tells it.
 class RecordingApp : public CGameBase {
  public:
+  RecordingApp() : CGameBase(kGameMinimumStep, kGameStep, kGameLargestElapsed, nullptr, nullptr) {}
   ~RecordingApp() override { ++destroyed; }
+  bool IsMainMenuUp() override { return false; }
   bool SetActive(bool active) override {
     activeCalls.push_back(active);
     if (onSetActive) onSetActive();
@@ -307,6 +315,31 @@ TEST_F(Entry, CloseDeletesTheApplicationAndExitsWithZero) {
   EXPECT_EQ(GetApplication(), nullptr);
   EXPECT_TRUE(IsShuttingDown());
   EXPECT_FALSE(IsPumpBusy());
+}
+
+// An application whose start-up pumps the events once, as the intro music's
+// start does.
+class PumpingApp : public RecordingApp {
+ public:
+  PumpingApp() { ProcessSystemEvents(); }
+};
+
+TEST_F(Entry, CloseDuringStartUpEndsWithoutDeletingTheHalfBuiltApplication) {
+  RecordingApp::destroyed = 0;
+  testsupport::FatalReport report = testsupport::CaptureFatal([] {
+    WinMain("", [] () -> CGameBase* {
+      platform::QueueNullEvent(platform::SimpleEvent(EventType::Close));
+      return new PumpingApp;
+    });
+  });
+  // Deleting the object from inside its own construction would destroy it
+  // twice once the construction unwinds (here, through the captured exit):
+  // AddressSanitizer would stop the test.
+  EXPECT_TRUE(report.exited);
+  EXPECT_EQ(report.code, 0);
+  EXPECT_LE(RecordingApp::destroyed, 1);
+  EXPECT_EQ(GetApplication(), nullptr);
+  EXPECT_TRUE(IsShuttingDown());
 }
 
 // ---- WinMain ---------------------------------------------------------------------

@@ -10,10 +10,15 @@
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
+#include "foundation/files/disk.h"
+#include "graphics/cache/frame_cache.h"
 #include "graphics/colour/palette.h"
+#include "graphics/graphics_catalogs.h"
+#include "graphics/images/tga_file_io.h"
 #include "graphics/graphics_classes.h"
 #include "platform/time.h"
 #include "platform/window.h"
+#include "tests/app/base/test_application.h"
 #include "tests/app/screen/screen_fixture.h"
 #include "tests/support/fatal_capture.h"
 
@@ -42,7 +47,8 @@ class SlideShowTest : public screentest::ScreenTest {
 };
 
 TEST_F(SlideShowTest, SlidesLandCentredAndEachPassCountsADrawnFrame) {
-  CGameBase application;
+  apptest::ScopedAppFolder folder;
+  apptest::TestApplication application;
   CFrame slide;
   MakeSolid16(slide, 640, 480, 0x07E0);
   CSlideShow show;
@@ -200,6 +206,76 @@ TEST_F(SlideShowTest, PaletteSlidesFadeThePaletteInAndOut) {
   show.EndSlide();
   EXPECT_EQ(GetScreenFrame()->GetCurrentPalette()[3 * 7 + 2], 0);
   EXPECT_EQ(show.GetCurrentSlide(), nullptr);
+}
+
+// ---- Slides from the "Frames" catalog -------------------------------------------
+
+// A small "Frames" folder: "Logo" (8x4, pure red) whose side file turns
+// run-length coding off, as slides need, and "Coded" without a side file, so
+// the default options code it.
+class CatalogSlideTest : public SlideShowTest {
+ protected:
+  void SetUp() override {
+    SlideShowTest::SetUp();
+    SetBaseFolder(dir_.path().c_str());
+    SetFrameCompression(false);
+    for (const char* name : {"Logo", "Coded"}) {
+      CFrame image;
+      image.Create(8, 4, 32);
+      for (int i = 0; i < 8 * 4; ++i) {
+        uint8_t* pixel = image.GetPixels() + i * 4;
+        pixel[0] = 0;    // blue
+        pixel[1] = 0;    // green
+        pixel[2] = 255;  // red
+        pixel[3] = 255;
+      }
+      CreateFolder("Resources", 0);
+      CTGAFileIO writer;
+      ASSERT_TRUE(writer.Save(image, (std::string("Resources/") + name + ".tga").c_str(), 0));
+    }
+    dir_.WriteFile("Resources/Logo.txt",
+                   "CStandAloneFrame\r\n{\r\n\tRun Length Encode=0\r\n\tCrop Color 0=0\r\n}\r\n");
+    GetFrameList().Setup("Frames", "Resources", 0);
+    GetFrameOverlayList().Setup("Frame Overlay Options", "Resources", 0);
+  }
+};
+
+TEST_F(CatalogSlideTest, CatalogFramesShowCentredAndMissingOnesOnlyLog) {
+  CSlideShow show;
+  EXPECT_TRUE(show.ShowCatalogFrame("Logo"));
+  ASSERT_NE(show.GetCurrentSlide(), nullptr);
+  CFrame* logo = GetFrameList().GetItem(GetFrameList().VirtualArray_Find("Logo"));
+  EXPECT_EQ(show.GetCurrentSlide()->GetFrame(), logo);
+  EXPECT_FALSE(show.GetCurrentSlide()->IsOwned());
+  EXPECT_EQ(show.GetDestinationRect(), (Rect{396, 298, 404, 302}));
+  EXPECT_EQ(Shown16(396, 298), 0xF800);
+  EXPECT_EQ(Shown16(403, 301), 0xF800);
+  EXPECT_EQ(Shown16(395, 298), 0);
+
+  // A name the catalog lacks changes nothing and says so in the log.
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(show.ShowCatalogFrame("Splash"));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("\"Splash\""), std::string::npos) << log;
+  EXPECT_EQ(show.GetCurrentSlide()->GetFrame(), logo);
+
+  // A frame the catalog codes run-length is refused as a slide.
+  testsupport::FatalReport report = testsupport::CaptureFatal([&] { show.ShowCatalogFrame("Coded"); });
+  EXPECT_TRUE(report.exited);
+  EXPECT_EQ(report.text, "CSlideShow frames must not be compressed!");
+}
+
+TEST_F(CatalogSlideTest, OverlaysOfTheSameNameAreDrawnOnACopy) {
+  dir_.WriteFile("Resources/Logo.FOO", "CFrameOverlayOptions\r\n{\r\n}\r\n");
+  g_overlayCalls.clear();
+  SetSlideOverlayDrawer(&MarkingDrawer);
+  CSlideShow show;
+  ASSERT_TRUE(show.ShowCatalogFrame("Logo"));
+  ASSERT_EQ(g_overlayCalls.size(), 1u);
+  CFrame* logo = GetFrameList().GetItem(GetFrameList().VirtualArray_Find("Logo"));
+  EXPECT_NE(g_overlayCalls[0].frame, logo);
+  EXPECT_TRUE(show.GetCurrentSlide()->IsOwned());
+  EXPECT_EQ(reinterpret_cast<const uint16_t*>(logo->GetPixels())[0], 0xF800);
 }
 
 }  // namespace
