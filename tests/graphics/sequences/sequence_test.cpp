@@ -352,4 +352,17 @@ TEST_F(SequenceTest, DamagedBinaryFormFailsAndLeavesNoFrames) {
   CSequence b;
   EXPECT_FALSE(ReadBinary(b, present));
   EXPECT_EQ(b.GetFrameCount(), 0u);
+
+  // A plain frame's row table other than y x pitch: the writer would size
+  // the block from it.
+  std::string rows = bytes;
+  const size_t secondRow = firstPresent + 1 + 36 + 1 * 2 * 2 + 4;
+  int32_t row = 0;
+  std::memcpy(&row, rows.data() + secondRow, 4);
+  ASSERT_EQ(row, 1);
+  row = 0;
+  std::memcpy(rows.data() + secondRow, &row, 4);
+  CSequence c;
+  EXPECT_FALSE(ReadBinary(c, rows));
+  EXPECT_EQ(c.GetFrameCount(), 0u);
 }
