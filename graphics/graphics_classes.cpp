@@ -7,6 +7,7 @@
 #include "graphics/proxies/batched_proxy_frame.h"
 #include "graphics/screen/dirty_rect_frame.h"
 #include "graphics/sequences/sequence_build.h"
+#include "graphics/sequences/sequence_strip.h"
 #include "objects/classes/class_registry.h"
 
 IMPLEMENT_CLASS_INFO(CFrameOverlayOptions, CObject, 0.0f)
@@ -26,6 +27,7 @@ void RegisterGraphicsClasses() {
   RegisterClassInfo(&COffsetClippedProxyFrame::SGetClassInfo);
   RegisterClassInfo(&CBatchedProxyFrame::SGetClassInfo);
   RegisterClassInfo(&CSequence::SGetClassInfo);
+  RegisterSequenceStripClasses();
   RegisterClassInfo(&CFont::SGetClassInfo);
   RegisterClassInfo(&CFontBitmap::SGetClassInfo);
   RegisterFontProperties();

@@ -161,6 +161,15 @@ class CSequence : public CObject {
   // sequence chain, edited by the options. Answers the chain used.
   FrameFilter* GetFilterChain(FrameFilter* chain) const;
 
+  // ---- Strip files (sequence_strip.cpp) ----
+  // Writes "Cache/<folder>/<name>.Sequence"; false when it does not open or
+  // close.
+  bool SaveStripFile(const char* folder, const char* name, int32_t quality, bool lossless, bool wasRunLength);
+  // Reads the strip file; after a good read, writes the compiled cache of
+  // the default target depth when there is none. False when the file does
+  // not open or does not read.
+  bool LoadStripFile(const char* folder, const char* name);
+
  private:
   void SetOffsets(int32_t x, int32_t y);
   void Rebuild();

@@ -264,10 +264,14 @@ bool CSequence_BuildFromImages(CSequence* sequence, const char* folder, const ch
   const auto count = static_cast<uint32_t>(kept.size());
   CLoadingMessages::Print(" : Seq Frm(?]: ", false);
 
-  // While compression is on the images load at full depth; the bit-depth
-  // and run-length steps are kept aside and run once the frames are built.
+  // While compression is on the images load at full depth: the strip file
+  // keeps them so, and the frames read back from it are converted. The
+  // bit-depth and run-length steps are kept aside for the frames that do
+  // not go through a strip.
+  const bool compression = IsFrameCompressionOn();
+  const bool wasRunLength = HasFrameFilter(filters, kFilterRunLength) || HasFrameFilter(filters, kFilterRunLengthAlpha);
   FrameFilter finish(kFilterHead);
-  if (IsFrameCompressionOn()) {
+  if (compression) {
     finish.SetTargetBitDepth(filters->GetTargetBitDepth());
     for (int32_t code : {kFilterBitDepth, kFilterRunLength})
       if (const FrameFilter* node = FindFrameFilter(filters, code)) {
@@ -289,13 +293,23 @@ bool CSequence_BuildFromImages(CSequence* sequence, const char* folder, const ch
     std::unique_ptr<CFrameImageIO> reader(FindFrameImageFile(nullptr, images[kept[k]].c_str(), 0));
     if (reader && reader->LoadFrame(*frame, filters, 0)) frames[k] = frame.release();
   }
-  if (finish.GetNext())
-    for (uint32_t k = 0; k < count; ++k)
-      if (frames[k]) ApplyFrameFilters(&finish, *frames[k]);
   sequence->SetFrames(std::move(frames), count);
   sequence->ApplyRenderOffset();
 
-  if (count > 0 && allowCache && cache.IsNotEmpty()) {
+  const bool writeCache = count > 0 && allowCache && cache.IsNotEmpty();
+  if (compression) {
+    // The strip replaces the frames by what a player's machine reads back.
+    const bool stripped = writeCache &&
+                          sequence->SaveStripFile(folder, name, sequence->GetJPEGQuality(),
+                                                  sequence->HasFlag(kSequenceLossless), wasRunLength) &&
+                          sequence->LoadStripFile(folder, name);
+    if (!stripped && finish.GetNext()) {
+      for (uint32_t k = 0; k < count; ++k)
+        if (CFrame* frame = sequence->GetFrame(k)) ApplyFrameFilters(&finish, *frame);
+      sequence->ComputeBounds();
+    }
+  }
+  if (writeCache) {
     CObjectFile file;
     if (file.Open(cache.GetText(), kCompiledWriteFlags)) {
       sequence->WriteCompiled(file);
@@ -322,8 +336,9 @@ bool CSequence_LoadOrBuild(CSequence* sequence, const char* folder, const char* 
   CString message;
   message.Format("Building sequence \"%s/%s\" from Images", folder, name);
   CLoadingMessages::Print(message.GetText(), true);
-  const bool built = CSequence_BuildFromImages(sequence, folder, name, chain);
+  bool built = CSequence_BuildFromImages(sequence, folder, name, chain);
   if (compression) {
+    if (!built) built = sequence->LoadStripFile(folder, name);
     // The cache takes the strip file's time, never a missing file's.
     const uint64_t stripTime = WriteTime(strip.GetText());
     CString cache;

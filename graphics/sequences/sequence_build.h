@@ -41,8 +41,12 @@
 //   frame), applies the render offset and writes the cache. Without images
 //   it answers false and touches nothing. A cache name inside an archive is
 //   the fatal report "Fatal Error loading a sequence".
-// - While frame compression is on, the frames are loaded at full depth and
-//   converted to the cache's depth and run-length form after the build.
+// - While frame compression is on, the frames are loaded at full depth,
+//   written to the strip file (sequence_strip.h) and replaced by the
+//   frames read back from it, converted to the cache's depth and run-length
+//   form. When there is no strip (a 32-bit target) or it cannot be written
+//   or read, the loaded frames are converted in place instead. A build
+//   without images then reads the strip file, if there is one.
 //
 // Threads: main thread only; the rebuild guard and the build pump are
 // process-wide.

@@ -26,6 +26,7 @@
 #include "graphics/sequences/sequence.h"
 #include "graphics/sequences/sequence_build.h"
 #include "objects/files/save_hooks.h"
+#include "tests/graphics/support/test_blit_types.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -70,8 +71,11 @@ class SequenceBuildTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterGraphicsClasses();
+    // "Normal" copies: the strip is drawn and cut with it.
+    static CopyBlitType s_Normal;
     if (GetBlitTypeList().GetCount() == 0)
-      for (const char* name : kRegisteredBlitTypeNames) GetBlitTypeList().Add(name, nullptr);
+      for (const char* name : kRegisteredBlitTypeNames)
+        GetBlitTypeList().Add(name, std::string(name) == "Normal" ? &s_Normal : nullptr);
     SetBaseFolder(dir.path().c_str());
     SetScreenBitDepth(16);
     SetFrameCompression(false);
@@ -363,32 +367,58 @@ TEST_F(SequenceBuildTest, ThirtyTwoBitTargetBuildsEveryTimeAndWritesNoCache) {
   EXPECT_FALSE(FileExists("Cache/Resources/Spin.Sequence", 0));
 }
 
-TEST_F(SequenceBuildTest, WithCompressionAMissingStripFileNeitherStalesNorStampsTheCache) {
+TEST_F(SequenceBuildTest, WithCompressionTheCacheFollowsTheStripFileAndAMissingOneChangesNothing) {
   SetFrameCompression(true);
   WriteImages("Spin", 2);
   CSequence sequence;
   ASSERT_TRUE(CSequence_LoadOrBuild(&sequence, "Resources", "Spin", nullptr));
   const char* cache = "Cache/Resources/-Spin.seq16";
+  const char* strip = "Cache/Resources/Spin.Sequence";
   ASSERT_TRUE(FileExists(cache, 0));
-  EXPECT_GT(TimeOf(cache), TimeOf("Resources/-Spin/Frame01.tga") - 1) << "stamped with a missing file's time";
-  // The frames reach the cache's depth and run-length form all the same.
+  ASSERT_TRUE(FileExists(strip, 0));
+  EXPECT_EQ(TimeOf(cache), TimeOf(strip));
+  // The frames came back from the strip at the cache's depth, coded.
+  EXPECT_EQ(Widths(sequence), (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(sequence.GetFrame(1)->GetBitDepth(), 16);
   EXPECT_TRUE(IsRunLengthKind(sequence.GetFrame(1)->GetFormatFlags()));
 
+  // Without the strip file the cache is current and keeps its time.
+  RemoveFile(strip, 0);
+  const uint64_t cacheTime = TimeOf(cache);
   CSequence again;
   ASSERT_TRUE(CSequence_LoadOrBuild(&again, "Resources", "Spin", nullptr));
   EXPECT_EQ(Builds(), 1);
   EXPECT_EQ(Widths(again), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(TimeOf(cache), cacheTime);
 
-  // A strip file whose time differs from the cache's makes it stale; after
-  // the build the cache carries the strip's time.
-  WriteText("Cache/Resources/Spin.Sequence", "strip");
-  const uint64_t stripTime = TimeOf(cache) - 50000000;
-  SetTime("Cache/Resources/Spin.Sequence", stripTime);
+  // A strip file of another time makes it stale; the build rewrites both
+  // and gives the cache the strip's time.
+  WriteText(strip, "another strip");
+  SetTime(strip, cacheTime - 50000000);
   CSequence third;
   ASSERT_TRUE(CSequence_LoadOrBuild(&third, "Resources", "Spin", nullptr));
   EXPECT_EQ(Builds(), 2);
-  EXPECT_EQ(TimeOf(cache), stripTime);
+  EXPECT_EQ(TimeOf(cache), TimeOf(strip));
+}
+
+TEST_F(SequenceBuildTest, WithCompressionAFolderWithoutImagesLoadsTheStripFile) {
+  SetFrameCompression(true);
+  WriteImages("Spin", 3);
+  {
+    CSequence built;
+    ASSERT_TRUE(CSequence_LoadOrBuild(&built, "Resources", "Spin", nullptr));
+  }
+  // What a player's machine has: the strip file alone.
+  for (int i = 0; i < 3; ++i) {
+    CString image;
+    image.Format("Resources/-Spin/Frame%02d.tga", i);
+    RemoveFile(image.GetText(), 0);
+  }
+  RemoveFile("Cache/Resources/-Spin.seq16", 0);
+  CSequence sequence;
+  ASSERT_TRUE(CSequence_LoadOrBuild(&sequence, "Resources", "Spin", nullptr));
+  EXPECT_EQ(Widths(sequence), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_TRUE(FileExists("Cache/Resources/-Spin.seq16", 0)) << "the strip read writes the missing cache";
 }
 
 namespace {
