@@ -7,6 +7,7 @@
 #include "graphics/proxies/batched_proxy_frame.h"
 #include "graphics/screen/dirty_rect_frame.h"
 #include "graphics/sequences/sequence_build.h"
+#include "graphics/sequences/sequence_player.h"
 #include "graphics/sequences/sequence_strip.h"
 #include "objects/classes/class_registry.h"
 
@@ -28,6 +29,7 @@ void RegisterGraphicsClasses() {
   RegisterClassInfo(&CBatchedProxyFrame::SGetClassInfo);
   RegisterClassInfo(&CSequence::SGetClassInfo);
   RegisterSequenceStripClasses();
+  RegisterSequencePlayerClasses();
   RegisterClassInfo(&CFont::SGetClassInfo);
   RegisterClassInfo(&CFontBitmap::SGetClassInfo);
   RegisterFontProperties();

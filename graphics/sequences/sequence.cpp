@@ -13,6 +13,7 @@
 #include "graphics/frame/frame.h"
 #include "objects/classes/class_info.h"
 #include "objects/files/object_file.h"
+#include "objects/properties/dynamic_properties.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/property_setter.h"
@@ -106,6 +107,20 @@ void CSequence::ReadCustomProperties(const CString& key, const CString& value, C
     return;
   }
   CObject::ReadCustomProperties(key, value, file);
+}
+
+void CSequence::WriteCustomPropertiesText(CObjectFile& file) {
+  const CDynamicPropertyTable* table = GetDynamicPropertyTable();
+  if (!table) return;
+  for (uint32_t i = 0; i < table->GetCount(); ++i) {
+    CProperty* property = table->GetDescriptor(i);
+    void* value = table->GetValue(i);
+    if (!property->IsSavedInText() || !property->IsSavedInObjectFiles() || property->GetNameString().IsEmpty())
+      continue;
+    if (!property->ShouldWrite(value)) continue;
+    property->WriteName(value, file);
+    property->WriteTextValue(value, file);
+  }
 }
 
 void CSequence::WriteCustomPropBin(CObjectFile& file) {

@@ -68,8 +68,13 @@ class CSequence : public CObject {
   ~CSequence() override;
 
   // ---- Object hooks ----
-  // "Load Black Bias" (case ignored); every other key goes to CObject.
+  // "Load Black Bias" (case ignored); every other key goes to CObject, which
+  // reads the dynamic values ("Comment", "Sequence of Coordinates") by
+  // name.
   void ReadCustomProperties(const CString& key, const CString& value, CObjectFile* file) override;
+  // The dynamic values, one "Name=value" line (and block) each: the record
+  // has no "Dynamic Properties" field to carry them.
+  void WriteCustomPropertiesText(CObjectFile& file) override;
   // The bounds, then per frame a present byte and the frame body.
   void WriteCustomPropBin(CObjectFile& file) override;
   // Reads what WriteCustomPropBin wrote for the count just read; every count
