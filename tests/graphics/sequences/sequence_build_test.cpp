@@ -467,3 +467,23 @@ TEST_F(SequenceBuildTest, CatalogLoadsItsItemsThroughTheRoute) {
   ASSERT_NE(sequence, nullptr);
   EXPECT_EQ(sequence->GetFrameCount(), 2u);
 }
+
+TEST_F(SequenceBuildTest, CatalogNamesNestedFoldersWithoutTheirHyphen) {
+  WriteImages("Spin", 1);
+  CreateFolder("Resources/Explosions/-Big", 0);
+  CFrame image;
+  image.Create(3, 2, 32);
+  std::memset(image.GetPixels(), 0xFF, 3 * 2 * 4);
+  CTGAFileIO writer;
+  ASSERT_TRUE(writer.Save(image, "Resources/Explosions/-Big/A.tga", 0));
+  CSequenceCatalog& catalog = GetSequenceList();
+  catalog.Setup("Sequences", "Resources", 0);
+  ASSERT_EQ(catalog.GetCount(), 2u);
+  const int32_t big = catalog.VirtualArray_Find("Explosions/Big");
+  ASSERT_GE(big, 0);
+  const CSequence* sequence = catalog.GetItem(static_cast<uint32_t>(big));
+  ASSERT_NE(sequence, nullptr);
+  EXPECT_EQ(sequence->GetFrameCount(), 1u);
+  EXPECT_TRUE(FileExists("Resources/Explosions/-Big/Properties.txt", 0));
+  EXPECT_TRUE(FileExists("Cache/Resources/Explosions/Big.seq16", 0));
+}

@@ -266,3 +266,25 @@ TEST_F(SequenceStripTest, StripFileWritesTheMissingCacheOnlyAfterAGoodRead) {
   // No strip at all.
   EXPECT_FALSE(bad.LoadStripFile("Resources", "Missing"));
 }
+
+TEST_F(SequenceStripTest, CutOrChangedStripsReadCleanly) {
+  CSequence sequence;
+  Defaults(sequence);
+  sequence.AddFrame(MakeFrame(5, 3, -1, 0));
+  sequence.AddFrame(nullptr);
+  sequence.AddFrame(MakeFrame(2, 4, 0, -2));
+  const std::string bytes = Strip(sequence, true);
+  for (size_t length = 0; length < bytes.size(); length += 5) {
+    CSequence again;
+    const bool ok = Load(again, bytes.substr(0, length));
+    EXPECT_FALSE(again.IsLoading());
+    if (!ok) EXPECT_EQ(again.GetFrameCount(), 0u) << length;
+  }
+  for (size_t at = 0; at < bytes.size(); at += 3) {
+    std::string changed = bytes;
+    changed[at] = static_cast<char>(changed[at] ^ 0xA5);
+    CSequence again;
+    Load(again, changed);
+    EXPECT_LE(again.GetFrameCount(), 3u) << at;
+  }
+}
