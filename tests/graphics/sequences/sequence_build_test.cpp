@@ -220,6 +220,14 @@ TEST_F(SequenceBuildTest, CacheNamesFollowTheTargetDepth) {
   GetSequenceCacheName(name, "Resources", "Spin", &chain);
   EXPECT_STREQ(name.GetText(), "Cache/Resources/-Spin.seq24");
   EXPECT_STREQ(GetSequenceStripName("Resources/Sub", "Spin").GetText(), "Cache/Resources/Sub/Spin.Sequence");
+
+  // The catalog lists compiled files by the same switch.
+  SetFrameCacheMode(24, false);
+  SetFrameCompression(true);
+  EXPECT_STREQ(GetCompiledSequenceKind(), "SEQUENCE");
+  SetFrameCompression(false);
+  EXPECT_STREQ(GetCompiledSequenceKind(), "seq24");
+  SetFrameCacheMode(0, false);
 }
 
 TEST_F(SequenceBuildTest, BuildWritesPropertiesAndTheCompiledCacheWhichTheNextLoadReads) {
