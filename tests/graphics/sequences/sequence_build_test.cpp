@@ -495,3 +495,31 @@ TEST_F(SequenceBuildTest, CatalogNamesNestedFoldersWithoutTheirHyphen) {
   EXPECT_TRUE(FileExists("Resources/Explosions/-Big/Properties.txt", 0));
   EXPECT_TRUE(FileExists("Cache/Resources/Explosions/Big.seq16", 0));
 }
+
+TEST_F(SequenceBuildTest, OneItemsOptionsDoNotReachTheNextItemsChain) {
+  // Two sequences of one 6 x 4 image whose visible pixels are the middle
+  // 2 x 2; the first keeps its transparent border.
+  for (const char* name : {"A", "B"}) {
+    CFrame image;
+    image.Create(6, 4, 32);
+    std::memset(image.GetPixels(), 0, 6 * 4 * 4);
+    for (int y = 1; y <= 2; ++y)
+      for (int x = 2; x <= 3; ++x) std::memset(image.GetPixels() + (y * 6 + x) * 4, 0xFF, 4);
+    CString folder, path;
+    folder.Format("Resources/-%s", name);
+    path.Format("%s/Frame.tga", folder.GetText());
+    CreateFolder(folder.GetText(), 0);
+    CTGAFileIO writer;
+    ASSERT_TRUE(writer.Save(image, path.GetText(), 0));
+  }
+  WriteText("Resources/-A/Properties.txt", "CSequence\r\n{\r\n\tCrop Clor 0=0\r\n}\r\n");
+  CSequenceCatalog& catalog = GetSequenceList();
+  catalog.Setup("Sequences", "Resources", 0);
+  ASSERT_EQ(catalog.GetCount(), 2u);
+  const CSequence* a = catalog.GetItem(static_cast<uint32_t>(catalog.VirtualArray_Find("A")));
+  const CSequence* b = catalog.GetItem(static_cast<uint32_t>(catalog.VirtualArray_Find("B")));
+  ASSERT_TRUE(a && b && a->GetFrame(0) && b->GetFrame(0));
+  EXPECT_EQ(a->GetFrame(0)->GetWidth(), 6);
+  EXPECT_EQ(b->GetFrame(0)->GetWidth(), 2);
+  EXPECT_EQ(b->GetFrame(0)->GetHeight(), 2);
+}
