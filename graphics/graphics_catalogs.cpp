@@ -1,12 +1,12 @@
 #include "graphics/graphics_catalogs.h"
 
+#include "graphics/cache/frame_cache.h"
 #include "graphics/previews/catalog_previews.h"
 
 namespace {
 
 int32_t g_CacheDepth = 0;
 bool g_CacheModeByte = false;
-bool g_SequenceCompression = true;
 FrameLoadRoute g_FrameLoadRoute = nullptr;
 SequenceLoadRoute g_SequenceLoadRoute = nullptr;
 
@@ -33,11 +33,12 @@ const char* GetFrameCacheExtension() {
   }
 }
 
-void SetSequenceCompression(bool on) { g_SequenceCompression = on; }
-bool GetSequenceCompression() { return g_SequenceCompression; }
+// One switch with the frame caches: "/NoCompression" clears both.
+void SetSequenceCompression(bool on) { SetFrameCompression(on); }
+bool GetSequenceCompression() { return IsFrameCompressionOn(); }
 
 const char* GetCompiledSequenceKind() {
-  if (g_SequenceCompression) return "SEQUENCE";
+  if (IsFrameCompressionOn()) return "SEQUENCE";
   switch (g_CacheDepth) {
     case 16: return "seq16";
     case 24: return "seq24";

@@ -41,7 +41,8 @@ void SetFrameCacheMode(int32_t depth, bool modeByte);
 // "frm" for 8 bits or no depth yet, "frm16", "frm24", "frm32"; "FRAME" when
 // the mode byte is set; null for any other depth.
 const char* GetFrameCacheExtension();
-// On by default; "/NoCompression" clears it.
+// The frame caches' compression switch (IsFrameCompressionOn): on by
+// default, "/NoCompression" clears it.
 void SetSequenceCompression(bool on);
 bool GetSequenceCompression();
 // "SEQUENCE" while compression is on, else "seq", "seq16", "seq24", "seq32"

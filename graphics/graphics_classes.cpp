@@ -6,27 +6,11 @@
 #include "graphics/images/frame_image_io.h"
 #include "graphics/proxies/batched_proxy_frame.h"
 #include "graphics/screen/dirty_rect_frame.h"
+#include "graphics/sequences/sequence_build.h"
+#include "graphics/sequences/sequence_player.h"
+#include "graphics/sequences/sequence_strip.h"
 #include "objects/classes/class_registry.h"
 
-IMPLEMENT_CLASS_INFO(CSequence, CObject, 120.0f)
-void CSequence::DeclareProperties(CClassInfo& info) {
-  // Keys of older sequence files.
-  for (const char* name : {"Loss Less", "JPEG Quality", "Quality", "Quality2", "Dither", "Fixed Width"})
-    info.AddIgnoredPropertyName(name);
-}
-
-CSequence::~CSequence() {
-  for (uint32_t i = 0; i < m_Frames.GetCount(); ++i) delete static_cast<CFrame*>(m_Frames[i]);
-  m_Frames.Free();
-}
-
-CFrame* CSequence::GetFrame(uint32_t index) const {
-  return index < m_Frames.GetCount() ? static_cast<CFrame*>(m_Frames[index]) : nullptr;
-}
-
-void CSequence::AddFrame(CFrame* frame) {
-  if (frame) m_Frames.Add(frame);
-}
 
 void RegisterGraphicsClasses() {
   RegisterClassInfo(&CPaletteHolder::SGetClassInfo);
@@ -42,10 +26,13 @@ void RegisterGraphicsClasses() {
   RegisterClassInfo(&COffsetClippedProxyFrame::SGetClassInfo);
   RegisterClassInfo(&CBatchedProxyFrame::SGetClassInfo);
   RegisterClassInfo(&CSequence::SGetClassInfo);
+  RegisterSequenceStripClasses();
+  RegisterSequencePlayerClasses();
   RegisterClassInfo(&CFont::SGetClassInfo);
   RegisterClassInfo(&CFontBitmap::SGetClassInfo);
   RegisterFontProperties();
   RegisterOverlayClasses();
   RegisterImageClasses();
   InstallFrameLoadRoute();
+  InstallSequenceLoadRoute();
 }

@@ -1,5 +1,9 @@
 #include "app/input/mouse.h"
 
+#include "graphics/frame/frame.h"
+#include "graphics/frame/frame_interface.h"
+#include "graphics/frame/rect.h"
+#include "graphics/sequences/sequence.h"
 #include "platform/window.h"
 
 CMouse::CMouse() { RemoveSystemCursor(); }
@@ -33,12 +37,12 @@ int CMouse::TakeWheelClicks() {
   return whole;
 }
 
-const CursorSequence* CMouse::SetCursorSequence(const CursorSequence* sequence, bool loop, bool reverse) {
-  const CursorSequence* previous = m_Sequence;
+const CSequence* CMouse::SetCursorSequence(const CSequence* sequence, bool loop, bool reverse) {
+  const CSequence* previous = m_Sequence;
   m_Sequence = sequence;
   m_Loop = loop;
   m_Reverse = reverse;
-  int frames = sequence ? sequence->GetFrameCount() : 0;
+  int frames = sequence ? static_cast<int>(sequence->GetFrameCount()) : 0;
   if (reverse)
     m_FramePosition = static_cast<float>(frames - 1);
   else if (m_FramePosition >= static_cast<float>(frames))
@@ -48,7 +52,7 @@ const CursorSequence* CMouse::SetCursorSequence(const CursorSequence* sequence, 
 }
 
 void CMouse::AnimateCursor(float seconds) {
-  int frames = m_Sequence ? m_Sequence->GetFrameCount() : 0;
+  int frames = m_Sequence ? static_cast<int>(m_Sequence->GetFrameCount()) : 0;
   if (frames <= 1) {
     m_Done = true;
     return;
@@ -68,6 +72,25 @@ void CMouse::AnimateCursor(float seconds) {
       m_FramePosition = m_Loop ? last : 0.0f;
     }
   }
+}
+
+CFrame* CMouse::GetCursorFrame() const {
+  if (!m_Sequence || !m_Visible) return nullptr;
+  // The position never passes the last frame; below 0 only without frames.
+  const uint32_t index = m_FramePosition > 0.0f ? static_cast<uint32_t>(m_FramePosition) : 0;
+  return m_Sequence->GetFrame(index);
+}
+
+void CMouse::DrawCursor(CFrameInterface& target) {
+  if (CFrame* frame = GetCursorFrame()) target.BlitAt(*frame, m_X, m_Y, m_Sequence->GetBlitType());
+}
+
+bool CMouse::GetCursorRect(Rect* rect) const {
+  const CFrame* frame = GetCursorFrame();
+  if (!frame) return false;
+  frame->GetBounds(rect);
+  rect->Offset(m_X, m_Y);
+  return true;
 }
 
 void CMouse::ShowCursor() {

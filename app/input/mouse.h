@@ -17,7 +17,7 @@
 //     whenever one of its inputs changes and on UpdateSystemCursor. Building
 //     the mouse removes the system cursor.
 //   - The animation position is a fractional frame index, moved by the
-//     sequence's frames per second; at the end (the start, running
+//     sequence's frames per second (not its rate: Use Every is ignored); at the end (the start, running
 //     backwards) the done flag is set and the position wraps when looping or
 //     stays on the last frame reached. A sequence of at most one frame is
 //     done at once.
@@ -26,13 +26,10 @@
 // Threads: main thread only.
 #pragma once
 
-// What the mouse needs of its cursor sequence; the sequence is not owned.
-class CursorSequence {
- public:
-  virtual ~CursorSequence() = default;
-  virtual int GetFrameCount() const = 0;
-  virtual float GetFramesPerSecond() const = 0;
-};
+class CFrame;
+class CFrameInterface;
+class CSequence;
+struct Rect;
 
 class CMouse {
  public:
@@ -66,10 +63,17 @@ class CMouse {
   // Stores all three and answers the previous sequence. Reverse starts on
   // the last frame; otherwise a position past the new sequence's end
   // becomes 0.
-  const CursorSequence* SetCursorSequence(const CursorSequence* sequence, bool loop, bool reverse);
-  const CursorSequence* GetCursorSequence() const { return m_Sequence; }
+  const CSequence* SetCursorSequence(const CSequence* sequence, bool loop, bool reverse);
+  const CSequence* GetCursorSequence() const { return m_Sequence; }
   void AnimateCursor(float seconds);
   float GetFramePosition() const { return m_FramePosition; }
+  // Blits the sequence's frame at the whole part of the position to the
+  // target at the mouse position, with the sequence's blit type. Nothing
+  // without a sequence, a visible cursor or a frame at that index.
+  void DrawCursor(CFrameInterface& target);
+  // The bounds of the frame DrawCursor would draw, moved to the mouse
+  // position; false when it would draw nothing.
+  bool GetCursorRect(Rect* rect) const;
   bool IsCursorDone() const { return m_Done; }
 
   void ShowCursor();
@@ -83,7 +87,9 @@ class CMouse {
   bool IsInSystemCursorMode() const { return m_SystemCursorMode; }
 
  private:
-  const CursorSequence* m_Sequence = nullptr;
+  CFrame* GetCursorFrame() const;
+
+  const CSequence* m_Sequence = nullptr;
   float m_FramePosition = 0.0f;
   bool m_SystemCursorMode = false;
   bool m_Visible = false;

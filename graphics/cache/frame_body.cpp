@@ -88,9 +88,16 @@ bool CheckBlock(const BodyHeader& h, int32_t slot, const uint8_t* block, const i
   int64_t low = 4;
   int64_t high = size;
   if ((h.flags & kFrameKindMask) == 0) {
-    // Plain rows are pixel offsets; the whole row must lie in the buffer.
-    low = 0;
-    high = static_cast<int64_t>(size) / BytesPerPixelOfFlags(h.flags) - h.width;
+    // Plain rows are pixel offsets, y x pitch as the writer makes them: the
+    // writer sizes the block from entry 1, so any other table would make a
+    // rewrite read past the block.
+    const int64_t pitch = static_cast<int64_t>(size) / BytesPerPixelOfFlags(h.flags) / h.height;
+    for (int32_t y = 0; y < h.height; ++y) {
+      int32_t row;
+      std::memcpy(&row, rows + y, sizeof row);
+      if (row != y * pitch) return false;
+    }
+    return true;
   } else if (Load32(block) != size) {
     return false;
   }

@@ -24,9 +24,11 @@
 //   (version, one depth bit, a known kind, no sizes for a plain frame's
 //   streams), every block and row table against the bytes left, a plain
 //   size against width x height x bytes per pixel, every stream's length
-//   word against its size and every row offset against its block; any
-//   failed check answers false and leaves the frame empty. A size above
-//   16,000,000 is the fatal report "The *.frm file is corrupt, ...".
+//   word against its size, every stream row offset against its block and
+//   a plain frame's row table against y x pitch (the writer sizes the
+//   plain block from the table); any failed check answers false and leaves
+//   the frame empty. A size above 16,000,000 is the fatal report "The *.frm
+//   file is corrupt, ...".
 // - ReadPackedImage requires the colour block to hold exactly width x
 //   height x 4 bytes and the alpha plane width x height bytes.
 //

@@ -51,7 +51,11 @@ bool CentreHotSpotFrameFilter::Apply(CFrame& frame, const Rect& rect) {
 
 int32_t AlphaThresholdFrameFilter::DefaultThreshold() { return static_cast<int32_t>(0.019607844 * 255.0); }
 
-FrameFilter* AlphaThresholdFrameFilter::Clone() const { return new (std::nothrow) AlphaThresholdFrameFilter; }
+FrameFilter* AlphaThresholdFrameFilter::Clone() const {
+  auto* copy = new (std::nothrow) AlphaThresholdFrameFilter;
+  if (copy) copy->m_Threshold = m_Threshold;
+  return copy;
+}
 
 bool AlphaThresholdFrameFilter::Apply(CFrame& frame, const Rect&) {
   if (!IsPlain32(frame)) return false;

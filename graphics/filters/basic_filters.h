@@ -37,6 +37,7 @@ class AlphaThresholdFrameFilter : public FrameFilter {
   FrameFilter* Clone() const override;
   bool Apply(CFrame& frame, const Rect& rect) override;
   int32_t GetThreshold() const { return m_Threshold; }
+  void SetThreshold(int32_t threshold) { m_Threshold = threshold; }
 
  private:
   int32_t m_Threshold;

@@ -9,6 +9,7 @@
 #include "foundation/system/system.h"
 #include "graphics/filters/frame_filter.h"
 #include "graphics/frame/frame.h"
+#include "graphics/images/bmp_file_io.h"
 #include "graphics/images/tga_file_io.h"
 #include "objects/classes/class_registry.h"
 #include "platform/fs.h"
@@ -35,8 +36,25 @@ std::vector<uint8_t>& LoadBuffer() {
   return s_Buffer;
 }
 
+// Writers that no image search lists: ".BMP".
+std::vector<std::unique_ptr<CFrameImageIO>>& WriterPrototypes() {
+  static std::vector<std::unique_ptr<CFrameImageIO>> s_List = [] {
+    std::vector<std::unique_ptr<CFrameImageIO>> list;
+    list.push_back(std::make_unique<CBMPFileIO>());
+    return list;
+  }();
+  return s_List;
+}
+
 CFrameImageIO* FindPrototype(const char* extension) {
   for (const auto& prototype : Prototypes())
+    if (CString(prototype->GetExtension()).CompareNoCaseText(extension) == 0) return prototype.get();
+  return nullptr;
+}
+
+CFrameImageIO* FindWriterPrototype(const char* extension) {
+  if (CFrameImageIO* prototype = FindPrototype(extension)) return prototype;
+  for (const auto& prototype : WriterPrototypes())
     if (CString(prototype->GetExtension()).CompareNoCaseText(extension) == 0) return prototype.get();
   return nullptr;
 }
@@ -84,6 +102,11 @@ int32_t RegisterFrameImageIO(CFrameImageIO* prototype) {
   return GetFrameImageIOCount();
 }
 
+int32_t RegisterFrameImageWriter(CFrameImageIO* prototype) {
+  if (prototype) WriterPrototypes().emplace_back(prototype);
+  return static_cast<int32_t>(WriterPrototypes().size());
+}
+
 int32_t GetFrameImageIOCount() { return static_cast<int32_t>(Prototypes().size()); }
 
 const char* GetFrameImageIOExtension(int32_t index) {
@@ -117,7 +140,7 @@ CFrameImageIO* FindFrameImageFile(const char* folder, const char* name, uint32_t
 
 CFrameImageIO* CreateFrameImageIO(const char* folder, const char* name, const char* extension) {
   if (!name || !extension) return nullptr;
-  const CFrameImageIO* prototype = FindPrototype(extension);
+  const CFrameImageIO* prototype = FindWriterPrototype(extension);
   if (!prototype) return nullptr;
   return NewBoundReader(*prototype, CandidateName(folder, name, prototype->GetExtension()));
 }
@@ -162,4 +185,5 @@ bool CFrameImageIO::LoadFrame(CFrame& frame, FrameFilter* chain, uint32_t openFl
 void RegisterImageClasses() {
   RegisterClassInfo(&CFrameImageIO::SGetClassInfo);
   RegisterClassInfo(&CTGAFileIO::SGetClassInfo);
+  RegisterClassInfo(&CBMPFileIO::SGetClassInfo);
 }

@@ -63,6 +63,9 @@ class CFrameImageIO : public CObject {
 // ---- The reader list ----
 // Appends a prototype (owned by the list from then on); the new count.
 int32_t RegisterFrameImageIO(CFrameImageIO* prototype);
+// Appends a prototype that only writes (".BMP" is built in): found by
+// CreateFrameImageIO, never by image searches; the writer count.
+int32_t RegisterFrameImageWriter(CFrameImageIO* prototype);
 int32_t GetFrameImageIOCount();
 // The extension of prototype `index`, or null.
 const char* GetFrameImageIOExtension(int32_t index);
@@ -73,8 +76,8 @@ const char* GetFrameImageIOExtension(int32_t index);
 // name with another registered extension ends the program through the
 // fatal report. The caller deletes the reader.
 CFrameImageIO* FindFrameImageFile(const char* folder, const char* name, uint32_t existFlags);
-// A new reader of the registered extension (letter case ignored) bound to
-// the name built as above; null for an extension no reader has.
+// A new reader or writer of the registered extension (letter case ignored)
+// bound to the name built as above; null for an extension none has.
 CFrameImageIO* CreateFrameImageIO(const char* folder, const char* name, const char* extension);
 
 // Registers the classes of the image readers.

@@ -2,20 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/entry/entry.h"
+#include "blit/blit_types.h"
+#include "graphics/blit_types/blit_type_list.h"
+#include "graphics/frame/frame.h"
+#include "graphics/sequences/sequence.h"
 #include "platform/window.h"
 
 namespace {
 
-class FakeSequence : public CursorSequence {
+// A sequence of `frames` null entries at the rate: all the animation reads.
+class FakeSequence : public CSequence {
  public:
-  FakeSequence(int frames, float fps) : frames_(frames), fps_(fps) {}
-  int GetFrameCount() const override { return frames_; }
-  float GetFramesPerSecond() const override { return fps_; }
-
- private:
-  int frames_;
-  float fps_;
+  FakeSequence(int frames, float fps) {
+    for (int i = 0; i < frames; ++i) AddFrame(nullptr);
+    SetFramesPerSecond(fps);
+  }
 };
 
 TEST(Mouse, BuildingItRemovesTheSystemCursor) {
@@ -152,3 +157,94 @@ TEST(Mouse, SystemArrowShowsInSystemModeOrForAVisibleCursorWithoutSequence) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 16-bit frame of one colour whose hot spot is (hotX, hotY).
+CFrame* SolidFrame(int32_t width, int32_t height, uint16_t colour, int32_t hotX, int32_t hotY) {
+  auto* frame = new CFrame;
+  frame->Create(width, height, 16);
+  auto* pixels = reinterpret_cast<uint16_t*>(frame->GetPixels());
+  for (int32_t i = 0; i < width * height; ++i) pixels[i] = colour;
+  frame->SetOffset(-hotX, -hotY);
+  return frame;
+}
+
+// The target's pixels as rows of colours.
+std::vector<uint16_t> Pixels(CFrame& target) {
+  const auto* pixels = reinterpret_cast<const uint16_t*>(target.GetPixels());
+  return std::vector<uint16_t>(pixels, pixels + target.GetWidth() * target.GetHeight());
+}
+
+class MouseCursorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetUpBlitTypes();
+    m_Sequence.AddFrame(SolidFrame(4, 3, 0x1111, 1, 1));
+    m_Sequence.AddFrame(SolidFrame(2, 2, 0x2222, 0, 0));
+    m_Sequence.AddFrame(nullptr);
+    m_Sequence.SetFramesPerSecond(10.0f);
+    m_Sequence.SetLoading(true);
+    m_Sequence.SetBlitType(GetBlitTypeList().VirtualArray_Find(kRegisteredBlitTypeNames[kBlitTypeNormal]));
+    m_Target.Create(10, 10, 16);
+    std::fill_n(reinterpret_cast<uint16_t*>(m_Target.GetPixels()), 100, uint16_t{0});
+  }
+  // The colour at (x, y) of the target.
+  uint16_t At(int x, int y) { return Pixels(m_Target)[static_cast<size_t>(y * 10 + x)]; }
+  int Count(uint16_t colour) {
+    const std::vector<uint16_t> pixels = Pixels(m_Target);
+    return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour));
+  }
+
+  CSequence m_Sequence;
+  CFrame m_Target;
+};
+
+}  // namespace
+
+TEST_F(MouseCursorTest, DrawsTheFrameOfThePositionWithItsHotSpotOnTheMouse) {
+  CMouse m;
+  m.UpdatePosition(5, 5);
+  m.SetCursorSequence(&m_Sequence, true, false);
+  m.ShowCursor();
+  m.DrawCursor(m_Target);
+  EXPECT_EQ(Count(0x1111), 12);
+  EXPECT_EQ(At(4, 4), 0x1111);
+  EXPECT_EQ(At(7, 6), 0x1111);
+  EXPECT_EQ(At(3, 4), 0);
+  EXPECT_EQ(At(8, 6), 0);
+  Rect rect;
+  ASSERT_TRUE(m.GetCursorRect(&rect));
+  EXPECT_EQ(rect, (Rect{4, 4, 8, 7}));
+
+  // 1.9 frames on: the whole part picks frame 1.
+  m.AnimateCursor(0.19f);
+  m.UpdatePosition(9, 8);
+  m.DrawCursor(m_Target);
+  EXPECT_EQ(Count(0x2222), 2) << "cut by the target's edge";
+  EXPECT_EQ(At(9, 9), 0x2222);
+  ASSERT_TRUE(m.GetCursorRect(&rect));
+  EXPECT_EQ(rect, (Rect{9, 8, 11, 10}));
+}
+
+TEST_F(MouseCursorTest, NothingIsDrawnHiddenWithoutASequenceOrOnANullFrame) {
+  Rect rect{1, 2, 3, 4};
+  CMouse hidden;
+  hidden.SetCursorSequence(&m_Sequence, true, false);
+  hidden.DrawCursor(m_Target);
+  EXPECT_FALSE(hidden.GetCursorRect(&rect));
+
+  CMouse none;
+  none.ShowCursor();
+  none.DrawCursor(m_Target);
+  EXPECT_FALSE(none.GetCursorRect(&rect));
+
+  CMouse onNull;
+  onNull.ShowCursor();
+  onNull.SetCursorSequence(&m_Sequence, true, true);  // starts on the last entry, null
+  onNull.DrawCursor(m_Target);
+  EXPECT_FALSE(onNull.GetCursorRect(&rect));
+
+  EXPECT_EQ(Count(0), 100);
+  EXPECT_EQ(rect, (Rect{1, 2, 3, 4}));
+}

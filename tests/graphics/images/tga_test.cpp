@@ -339,7 +339,7 @@ TEST_F(TGATest, FindingImageFiles) {
   EXPECT_EQ(GetFrameImageIOCount(), 1);
   EXPECT_STREQ(GetFrameImageIOExtension(0), ".TGA");
   EXPECT_EQ(FindFrameImageFile(dir.path().c_str(), "missing", 0), nullptr);
-  EXPECT_EQ(CreateFrameImageIO(nullptr, "x", ".BMP"), nullptr);
+  EXPECT_EQ(CreateFrameImageIO(nullptr, "x", ".PNG"), nullptr);
 
   // A second reader whose extension also exists for the name is fatal.
   class CFakeIO : public CTGAFileIO {

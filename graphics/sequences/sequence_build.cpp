@@ -1,0 +1,370 @@
+// Building a sequence from its folder of images, its compiled cache and the
+// rebuild after an option change.
+#include "graphics/sequences/sequence_build.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "foundation/files/disk.h"
+#include "foundation/files/file.h"
+#include "foundation/files/file_enumeration.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/files/file_spec.h"
+#include "foundation/lists/virtual_array.h"
+#include "foundation/system/loading_messages.h"
+#include "foundation/system/system.h"
+#include "graphics/blit_types/blit_type_list.h"
+#include "graphics/cache/frame_cache.h"
+#include "graphics/filters/basic_filters.h"
+#include "graphics/filters/frame_filter.h"
+#include "graphics/frame/frame.h"
+#include "graphics/graphics_catalogs.h"
+#include "graphics/images/frame_image_io.h"
+#include "graphics/sequences/sequence.h"
+#include "objects/files/object_file.h"
+#include "objects/files/save_hooks.h"
+
+namespace {
+
+constexpr uint32_t kCompiledReadFlags = FILE_READ | FILE_IN_MEMORY;
+constexpr uint32_t kCompiledWriteFlags = FILE_CREATE | FILE_WRITE | FILE_CREATE_FOLDERS;
+constexpr uint32_t kPropertiesReadFlags = FILE_READ | FILE_IN_MEMORY;
+constexpr int32_t kAlphaThresholdFor8BitAlpha = 3;
+
+bool g_Rebuilding = false;
+SequenceBuildPump g_BuildPump = nullptr;
+
+// The image names of one build: one fixed buffer, reused by every build.
+char g_ImageNames[kMaxSequenceImages * kSequenceImageNameSlot];
+
+uint64_t WriteTime(const char* name) { return GetFileTimeByName(name, 0, kFileTimeLastWrite); }
+
+// Makes `name` the source named by error texts for the object's lifetime.
+class CurrentSource {
+ public:
+  explicit CurrentSource(const CString& name) : m_Saved(CurrentReferrerName()) { CurrentReferrerName() = name; }
+  ~CurrentSource() { CurrentReferrerName() = m_Saved; }
+  CurrentSource(const CurrentSource&) = delete;
+  CurrentSource& operator=(const CurrentSource&) = delete;
+
+ private:
+  CString m_Saved;
+};
+
+// The paths without extension of the folder's images, sorted; empty when
+// there are none.
+std::vector<std::string> ListImages(const char* folder, const char* name) {
+  CString search;
+  search.Format("%s/-%s/", folder, name);
+  CFileSpec spec;
+  spec.SetFolder(search.GetText());
+  spec.SetNameMode(CFileSpec::kBareNames);
+  const int32_t readers = std::min<int32_t>(GetFrameImageIOCount(), CFileSpec::kMaxExtensions);
+  for (int32_t i = 0; i < readers; ++i) spec.AddExtension(GetFrameImageIOExtension(i));
+  const int found = EnumerateFilesToBuffer(spec, g_ImageNames, nullptr, kSequenceImageNameSlot, kMaxSequenceImages, 0);
+
+  std::vector<std::string> paths;
+  for (int i = 0; i < found; ++i) {
+    std::string file(g_ImageNames + static_cast<size_t>(i) * kSequenceImageNameSlot);
+    // A dot and a three-letter extension.
+    file.resize(file.size() > 4 ? file.size() - 4 : 0);
+    CString path;
+    path.Format("%s/-%s/%s", folder, name, file.c_str());
+    paths.emplace_back(path.GetText());
+  }
+  std::sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
+    return CString(a.c_str()).CompareNoCaseText(b.c_str()) < 0;
+  });
+  return paths;
+}
+
+bool IsBlitType(int32_t index, int32_t registered) {
+  return index >= 0 && index == GetBlitTypeList().VirtualArray_Find(kRegisteredBlitTypeNames[registered]);
+}
+
+bool LoadSequenceForCatalog(CSequence* sequence, const char* folder, const char* fileName) {
+  return CSequence_LoadOrBuild(sequence, folder, fileName, nullptr);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Names
+
+bool GetSequenceCacheName(CString& out, const char* folder, const char* name, const FrameFilter* chain) {
+  CString base;
+  base.SetPath(GetCacheFolderName(), folder ? folder : "");
+  const int32_t depth = chain ? GetFilterTargetBitDepth(chain) : GetScreenBitDepth();
+  switch (depth) {
+    case 8:
+      out.SetPathWithExtension(base.GetText(), name, ".seq");
+      return true;
+    case 16:
+      if (IsFrameCompressionOn()) {
+        CString dashed("-");
+        dashed.AppendText(name);
+        out.SetPathWithExtension(base.GetText(), dashed.GetText(), ".seq16");
+      } else {
+        out.SetPathWithExtension(base.GetText(), name, ".seq16");
+      }
+      return true;
+    case 24:
+      out.SetDerivedPath(base.GetText(), name, ".seq24");
+      return true;
+    case 32:
+      out.SetDerivedPath(base.GetText(), name, ".seq32");
+      return false;
+    default:
+      out.Empty();
+      return true;
+  }
+}
+
+CString GetSequenceStripName(const char* folder, const char* name) {
+  CString path;
+  path.Format("%s/%s/%s.Sequence", GetCacheFolderName(), folder ? folder : "", name ? name : "");
+  return path;
+}
+
+CString GetSequencePropertiesName(const char* folder, const char* name) {
+  CString path;
+  path.Format("%s/-%s/Properties.txt", folder ? folder : "", name ? name : "");
+  return path;
+}
+
+// ---------------------------------------------------------------------------
+// Decisions
+
+bool IsSequenceCacheStale(const char* folder, const char* name, const FrameFilter* chain) {
+  CString cache;
+  GetSequenceCacheName(cache, folder, name, chain);
+  // A missing cache counts as infinitely old.
+  for (int32_t i = 0; i < GetFrameImageIOCount(); ++i) {
+    CString images;
+    images.Format("%s/-%s/*%s", folder, name, GetFrameImageIOExtension(i));
+    if (IsNewer(images.GetText(), 0, cache.GetText(), 0)) return true;
+  }
+  if (IsNewer(GetSequencePropertiesName(folder, name).GetText(), 0, cache.GetText(), 0)) return true;
+  return GetScreenBitDepth() == 8 && IsNewer(kGamePaletteStampFile, 0, cache.GetText(), 0);
+}
+
+std::vector<uint32_t> ChooseSequenceImages(uint32_t count, int32_t useEvery, bool includeLast) {
+  std::vector<uint32_t> kept;
+  if (count == 0) return kept;
+  const uint32_t step = useEvery >= 1 ? static_cast<uint32_t>(useEvery) : 1;
+  for (uint32_t i = 0; i < count; i += step) kept.push_back(i);
+  // The last image only when it is not the last one kept already.
+  if (includeLast && kept.back() != count - 1) kept.push_back(count - 1);
+  return kept;
+}
+
+FrameFilter* GetDefaultSequenceFilters() {
+  FrameFilter* chain = GetDefaultFrameFilters();
+  ClearFrameFilters(chain);
+  for (int32_t type : {kFilterAlphaThreshold, kFilterCrop, kFilterUnpremultiply, kFilterBitDepth, kFilterRunLength})
+    AddFrameFilter(chain, type);
+  return chain;
+}
+
+FrameFilter* CSequence::GetFilterChain(FrameFilter* chain) const {
+  FrameFilter* filters = chain ? chain : GetDefaultSequenceFilters();
+  if (HasFlag(kSequenceDither)) {
+    RemoveFrameFilter(filters, kFilterBitDepth);
+    AddFrameFilter(filters, kFilterBitDepthDithered);
+  }
+  if (HasFlag(kSequenceUse8BitAlpha)) {
+    RemoveFrameFilter(filters, kFilterRunLength);
+    AddFrameFilter(filters, kFilterRunLengthAlpha);
+    if (auto* threshold = dynamic_cast<AlphaThresholdFrameFilter*>(FindFrameFilter(filters, kFilterAlphaThreshold)))
+      threshold->SetThreshold(kAlphaThresholdFor8BitAlpha);
+  }
+  if (!HasFlag(kSequenceRunLength)) RemoveFrameFilter(filters, kFilterRunLength);
+  if (HasFlag(kSequenceCentreHotSpot)) AddFrameFilter(filters, kFilterCentreHotSpot);
+  if (!HasFlag(kSequenceBlendedWithBlack)) RemoveFrameFilter(filters, kFilterUnpremultiply);
+  if (IsBlitType(m_BlitType, kBlitTypeBlendBlackBias)) {
+    RemoveFrameFilter(filters, kFilterUnpremultiply);
+    AddFrameFilter(filters, kFilterDarkPixel);
+  }
+  if (IsBlitType(m_BlitType, kBlitTypeBlendAmplifyLight)) {
+    RemoveFrameFilter(filters, kFilterUnpremultiply);
+    AddFrameFilter(filters, kFilterDarknessThreshold);
+  }
+  if (!HasFlag(kSequenceCrop)) RemoveFrameFilter(filters, kFilterCrop);
+  return filters;
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+bool CSequence::LoadCompiled(const char* folder, const char* name) {
+  CString cache;
+  GetSequenceCacheName(cache, folder, name, nullptr);
+  if (cache.IsEmpty()) return false;
+  if (!ExistsInZipArchives(cache.GetText(), 0) && IsSequenceCacheStale(folder, name, nullptr)) return false;
+  Clear();
+  CObjectFile file;
+  if (!file.Open(cache.GetText(), kCompiledReadFlags)) return false;
+  file.SetDirectReadAllowed(true);
+  bool ok;
+  {
+    CurrentSource source(cache);
+    ok = CObject_ReadBin(this, file);
+  }
+  if (!ok) Clear();
+  return ok;
+}
+
+void CSequence::ReadProperties(const char* folder, const char* name) {
+  const CString fileName = GetSequencePropertiesName(folder, name);
+  {
+    CObjectFile file;
+    if (file.Open(fileName.GetText(), kPropertiesReadFlags)) {
+      CurrentSource source(fileName);
+      const uint8_t loading = m_Loading;
+      m_Loading = 1;
+      ReadText(file);
+      m_Loading = loading;
+      return;
+    }
+  }
+  ResetToDefaults();
+  if (!SaveToFile(fileName.GetText(), 0)) {
+    CString text;
+    text.Format(
+        "The sequence \"%s/%s\" has no Properties.txt or it is unreadable and one cannot be created!\nIt has most "
+        "likely been zipped without first being tested in the game.\nUnzip it and test it, then zip it back up.  Or "
+        "delete the properties.txt and let the game build a new one.",
+        folder, name);
+    ReportFatalDataErrorAndExit("Can't Read Or Save Properties", text.GetText());
+  }
+}
+
+bool CSequence_BuildFromImages(CSequence* sequence, const char* folder, const char* name, FrameFilter* chain) {
+  CString cache;
+  const bool allowCache = GetSequenceCacheName(cache, folder, name, chain);
+  if (cache.IsNotEmpty() && ExistsInZipArchives(cache.GetText(), 0)) {
+    CString text;
+    text.Format("Sequence \"%s\" could not be re-built because it is storred in an achive", cache.GetText());
+    ReportFatalDataErrorAndExit(kSequenceLoadErrorTitle, text.GetText());
+  }
+  const std::vector<std::string> images = ListImages(folder, name);
+  if (images.empty()) return false;
+
+  // The frames of an earlier load go before the options are read, so the
+  // offset setters have nothing to move.
+  sequence->Clear();
+  sequence->ReadProperties(folder, name);
+  FrameFilter* filters = sequence->GetFilterChain(chain);
+  if (cache.IsNotEmpty()) RemoveFile(cache.GetText(), 0);
+
+  const std::vector<uint32_t> kept = ChooseSequenceImages(static_cast<uint32_t>(images.size()),
+                                                          sequence->GetUseEvery(),
+                                                          sequence->GetAlwaysIncludeLastFrame());
+  const auto count = static_cast<uint32_t>(kept.size());
+  CLoadingMessages::Print(" : Seq Frm(?]: ", false);
+
+  // While compression is on the images load at full depth: the strip file
+  // keeps them so, and the frames read back from it are converted. The
+  // bit-depth and run-length steps are kept aside for the frames that do
+  // not go through a strip.
+  const bool compression = IsFrameCompressionOn();
+  const bool wasRunLength = HasFrameFilter(filters, kFilterRunLength) || HasFrameFilter(filters, kFilterRunLengthAlpha);
+  FrameFilter finish(kFilterHead);
+  if (compression) {
+    finish.SetTargetBitDepth(filters->GetTargetBitDepth());
+    for (int32_t code : {kFilterBitDepth, kFilterRunLength})
+      if (const FrameFilter* node = FindFrameFilter(filters, code)) {
+        FrameFilter* copy = node->Clone();
+        if (copy && !InsertFrameFilter(&finish, copy)) delete copy;
+      }
+    RemoveFrameFilter(filters, kFilterBitDepth);
+    RemoveFrameFilter(filters, kFilterRunLength);
+    RemoveFrameFilter(filters, kFilterRunLengthAlpha);
+  }
+
+  int32_t shift = 0;
+  std::unique_ptr<CFrame*[]> frames(new CFrame*[count]());
+  for (uint32_t k = 0; k < count; ++k) {
+    auto frame = std::make_unique<CFrame>();
+    CString number;
+    number.Format("%04d", static_cast<int>(k + 1));
+    shift = CLoadingMessages::Print(number.GetText(), false, -shift);
+    std::unique_ptr<CFrameImageIO> reader(FindFrameImageFile(nullptr, images[kept[k]].c_str(), 0));
+    if (reader && reader->LoadFrame(*frame, filters, 0)) frames[k] = frame.release();
+  }
+  sequence->SetFrames(std::move(frames), count);
+  sequence->ApplyRenderOffset();
+
+  const bool writeCache = count > 0 && allowCache && cache.IsNotEmpty();
+  if (compression) {
+    // The strip replaces the frames by what a player's machine reads back.
+    const bool stripped = writeCache &&
+                          sequence->SaveStripFile(folder, name, sequence->GetJPEGQuality(),
+                                                  sequence->HasFlag(kSequenceLossless), wasRunLength) &&
+                          sequence->LoadStripFile(folder, name);
+    if (!stripped && finish.GetNext()) {
+      for (uint32_t k = 0; k < count; ++k)
+        if (CFrame* frame = sequence->GetFrame(k)) ApplyFrameFilters(&finish, *frame);
+      sequence->ComputeBounds();
+    }
+  }
+  if (writeCache) {
+    CObjectFile file;
+    if (file.Open(cache.GetText(), kCompiledWriteFlags)) {
+      sequence->WriteCompiled(file);
+      file.Close();
+    }
+  }
+  if (g_BuildPump) g_BuildPump();
+  return true;
+}
+
+bool CSequence_LoadOrBuild(CSequence* sequence, const char* folder, const char* name, FrameFilter* chain) {
+  const bool compression = IsFrameCompressionOn();
+  const CString strip = GetSequenceStripName(folder, name);
+  bool useCompiled = true;
+  if (compression) {
+    // Only a strip file that exists can make the cache out of date.
+    CString cache;
+    GetSequenceCacheName(cache, folder, name, nullptr);
+    const uint64_t stripTime = WriteTime(strip.GetText());
+    useCompiled = stripTime == 0 || stripTime == WriteTime(cache.GetText());
+  }
+  if (useCompiled && sequence->LoadCompiled(folder, name)) return true;
+
+  CString message;
+  message.Format("Building sequence \"%s/%s\" from Images", folder, name);
+  CLoadingMessages::Print(message.GetText(), true);
+  bool built = CSequence_BuildFromImages(sequence, folder, name, chain);
+  if (compression) {
+    if (!built) built = sequence->LoadStripFile(folder, name);
+    // The cache takes the strip file's time, never a missing file's.
+    const uint64_t stripTime = WriteTime(strip.GetText());
+    CString cache;
+    GetSequenceCacheName(cache, folder, name, chain);
+    if (stripTime != 0 && cache.IsNotEmpty()) SetFileTimeByName(cache.GetText(), stripTime, 0, kSetWriteTime);
+  }
+  return built;
+}
+
+void RebuildSequence(CSequence* sequence) {
+  if (!sequence || sequence->IsLoading() || g_Rebuilding) return;
+  g_Rebuilding = true;
+  SaveObject(sequence);
+  CString fileName;
+  if (FindObjectFileName(sequence, fileName)) {
+    // <folder>/-<name>/Properties.txt
+    CString sequenceFolder, folder, name;
+    CString::SplitPath(fileName, &sequenceFolder, nullptr);
+    CString::SplitPath(sequenceFolder, &folder, &name);
+    if (name.GetAt(0) == '-') name = name.MidFrom(1);
+    sequence->Clear();
+    CSequence_LoadOrBuild(sequence, folder.GetText(), name.GetText(), nullptr);
+  }
+  g_Rebuilding = false;
+}
+
+void InstallSequenceLoadRoute() { SetSequenceLoadRoute(&LoadSequenceForCatalog); }
+
+void SetSequenceBuildPump(SequenceBuildPump pump) { g_BuildPump = pump; }
