@@ -19,7 +19,11 @@ chmod 700 "$work"
 # The single-instance lock goes to a folder of this run's own.
 export XDG_RUNTIME_DIR="$work" PLATFORM_BACKEND=sdl SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
-xvfb-run -a -e "$work/xvfb.log" sh -c '
+# xvfb-run -a takes the first free display number from the one given, so
+# runs started together (parallel test runs, other checkouts) would race
+# for the same number: each run starts its search at a random number.
+display=$((100 + $(od -An -N2 -tu2 /dev/urandom) % 800))
+xvfb-run -a -n "$display" -e "$work/xvfb.log" sh -c '
   game=$1
   log=$XDG_RUNTIME_DIR/game.log
   "$game" > "$log" 2>&1 &

@@ -28,7 +28,11 @@ chmod 700 "$work"
 export XDG_RUNTIME_DIR="$work" PLATFORM_BACKEND=sdl SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 export TESSALINE_TEST_PATTERN=1 PROBE="$probe"
 
-xvfb-run -a -s "-screen 0 1024x768x24" -e "$work/xvfb.log" sh -c '
+# xvfb-run -a takes the first free display number from the one given, so
+# runs started together (parallel test runs, other checkouts) would race
+# for the same number: each run starts its search at a random number.
+display=$((100 + $(od -An -N2 -tu2 /dev/urandom) % 800))
+xvfb-run -a -n "$display" -s "-screen 0 1024x768x24" -e "$work/xvfb.log" sh -c '
   game=$1
   log=$XDG_RUNTIME_DIR/game.log
   shot=$XDG_RUNTIME_DIR/shot.xwd
@@ -62,7 +66,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" -e "$work/xvfb.log" sh -c '
     tries=0
     while :; do
       got=""
-      if xwd -silent $what > "$shot" 2> "$shot.err"; then
+      # The window is looked up on every try: the one found at start may
+      # be replaced while the mode switches.
+      [ "$what" = "-window" ] && args="-id $(current_window)" || args=$what
+      if xwd -silent $args > "$shot" 2> "$shot.err"; then
         got=$("$PROBE" "$shot" $points 2>&1 | tr "\n" " " | sed "s/ *$//")
       else
         got="xwd: $(cat "$shot.err")"
@@ -76,8 +83,11 @@ xvfb-run -a -s "-screen 0 1024x768x24" -e "$work/xvfb.log" sh -c '
   # Alt held over the whole press and release of Return: the switch is the
   # key-up of Return with Alt down.
   alt_enter() {
-    xdotool windowfocus "$window" 2> /dev/null || true
+    xdotool windowfocus "$(current_window)" 2> /dev/null || xdotool windowfocus "$window" 2> /dev/null || true
     xdotool keydown Alt_L keydown Return keyup Return keyup Alt_L
+  }
+  current_window() {
+    xdotool search --onlyvisible --name "Tessaline" 2> /dev/null | head -n 1
   }
   window=$(timeout 5 xdotool search --sync --name "Tessaline" | head -n 1) || fail "no game window appeared within 5 s"
 
@@ -85,7 +95,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" -e "$work/xvfb.log" sh -c '
   expect "full screen" "-root" 1024x768 256,192=red 768,192=green 256,576=blue 768,576=white \
     2,2=red 1021,765=white 511,383=red 512,384=white
   alt_enter
-  expect "window" "-id $window" 800x600 200,150=red 600,150=green 200,450=blue 600,450=white \
+  expect "window" "-window" 800x600 200,150=red 600,150=green 200,450=blue 600,450=white \
     0,0=red 399,299=red 400,299=green 399,300=blue 799,599=white
   alt_enter
   expect "full screen again" "-root" 1024x768 256,192=red 768,192=green 256,576=blue 768,576=white
