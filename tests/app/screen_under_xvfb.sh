@@ -13,47 +13,15 @@
 # the way back to a window are requests to the window manager.
 # Usage: screen_under_xvfb.sh <game executable> <xwd_probe executable>
 set -eu
-game=$1
-probe=$2
-for tool in xvfb-run xdotool xwd xprop openbox; do
-  if ! command -v "$tool" > /dev/null; then
-    echo "$tool is missing: run tools/bootstrap.sh"
-    exit 1
-  fi
-done
+. "$(dirname "$0")/virtual_display.sh"
+vd_setup xdotool xwd xprop openbox
+export TESSALINE_TEST_PATTERN=1 PROBE="$2"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-chmod 700 "$work"
-export XDG_RUNTIME_DIR="$work" PLATFORM_BACKEND=sdl SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-export TESSALINE_TEST_PATTERN=1 PROBE="$probe"
-
-# xvfb-run -a takes the first free display number from the one given, so
-# runs started together (parallel test runs, other checkouts) would race
-# for the same number: each run starts its search at a random number.
-display=$((100 + $(od -An -N2 -tu2 /dev/urandom) % 800))
-xvfb-run -a -n "$display" -s "-screen 0 1024x768x24" -e "$work/xvfb.log" sh -c '
-  game=$1
-  log=$XDG_RUNTIME_DIR/game.log
+vd_run 1024x768 screen_under_xvfb '
+  . "$VD_LIB"
   shot=$XDG_RUNTIME_DIR/shot.xwd
-  openbox --sm-disable > "$XDG_RUNTIME_DIR/wm.log" 2>&1 &
-  wm=$!
-  # The window manager owns the display once it has set its supporting window.
-  tries=0
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; do
-    tries=$((tries + 1))
-    [ $tries -gt 50 ] && { echo "openbox did not start"; exit 1; }
-    sleep 0.1
-  done
-  "$game" > "$log" 2>&1 &
-  pid=$!
-  fail() {
-    echo "$1"
-    kill -KILL $pid 2> /dev/null || true
-    kill $wm 2> /dev/null || true
-    cat "$log"
-    exit 1
-  }
+  vd_start_wm
+  vd_start_game "$1"
   # expect NAME XWD-ARGS SIZE POINT=COLOUR...: waits up to 8 s (a loaded
   # machine is slow to switch) for the dump to show the size and colours.
   expect() {
@@ -100,16 +68,6 @@ xvfb-run -a -n "$display" -s "-screen 0 1024x768x24" -e "$work/xvfb.log" sh -c '
   alt_enter
   expect "full screen again" "-root" 1024x768 256,192=red 768,192=green 256,576=blue 768,576=white
 
-  kill -TERM $pid
-  waited=0
-  while kill -0 $pid 2> /dev/null; do
-    waited=$((waited + 1))
-    [ $waited -gt 50 ] && fail "the game did not end within 5 s of the close request"
-    sleep 0.1
-  done
-  code=0
-  wait $pid || code=$?
-  [ $code -eq 0 ] || fail "the game ended with code $code"
-  kill $wm 2> /dev/null || true
+  vd_close_game
   echo "the screen showed its pattern in both modes and the game closed cleanly"
-' screen_under_xvfb "$game"
+' "$1"
