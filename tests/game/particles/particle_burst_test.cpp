@@ -239,4 +239,32 @@ TEST_F(ParticleBurstTest, ParticlesFlyAndDieAfterTheirAnimation) {
   EXPECT_LE(ticks, 17);
 }
 
+TEST_F(ParticleBurstTest, OddValuesFromADamagedFileStayHarmless) {
+  // Binary files are not held to the editor's ranges: not-a-number and
+  // infinite speeds and cones, negative spreads and counts.
+  const float nan = std::nanf("");
+  const float inf = INFINITY;
+  struct Case {
+    int32_t particles;
+    float velocity, cone, spread;
+  };
+  const Case cases[] = {
+      {8, nan, 1.0f, 5.0f}, {8, 60.0f, nan, 5.0f}, {8, inf, 1.0f, 5.0f}, {8, 60.0f, inf, 5.0f},
+      {8, -60.0f, 1.0f, -5.0f}, {-8, 60.0f, 1.0f, 5.0f}, {8, 60.0f, -1.0f, nan},
+  };
+  SetTypes({10, 10});
+  for (const Case& c : cases) {
+    m_Generator.m_Particles = c.particles;
+    m_Generator.m_Velocity = c.velocity;
+    m_Generator.m_ConeAngle = c.cone;
+    CSpriteList list;
+    CRandom random(5);
+    const ParticleBurstPlace place{{50.0f, 50.0f}, EParticleSpread::kArea, c.spread, c.spread, 0.0f};
+    const int32_t made = EmitParticleBurst(m_Generator, place, 0, random, list, nullptr, LookUp());
+    EXPECT_EQ(made, c.particles > 0 ? c.particles : 0);
+    for (int tick = 0; tick < 30 && !list.IsEmpty(); ++tick) list.UpdateAll();
+    EXPECT_TRUE(list.IsEmpty());
+  }
+}
+
 }  // namespace
