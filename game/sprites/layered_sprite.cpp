@@ -124,11 +124,11 @@ void CLayeredSprite::Draw(CFrameInterface& target) {
     if (!(layer.flags & kLayerVisible)) continue;
     const int32_t x = m_IntPosition.x + layer.intOffset.x;
     const int32_t y = m_IntPosition.y + layer.intOffset.y;
-    if (CFrame* frame = layer.cursor.GetFrame()) target.BlitAt(*frame, x, y, m_BlitType);
-    // Recorded even without a frame: the replay stays in step with the
-    // draws of the recording run.
+    // Written whether or not the sequence has a frame there: playback looks
+    // the frame up itself and draws nothing when there is none.
     if (stream && layer.cursor.GetSequence())
       WriteSpriteDrawRecord(*stream, *layer.cursor.GetSequence(), x, y, layer.cursor.GetFrameIndex());
+    if (CFrame* frame = layer.cursor.GetFrame()) target.BlitAt(*frame, x, y, m_BlitType);
   }
   if (m_AI) m_AI->DrawAfter(this, target);
   if (g_EditorOverlay) g_EditorOverlay(this, target);

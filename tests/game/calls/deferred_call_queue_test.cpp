@@ -157,7 +157,7 @@ TEST(DeferredCalls, DestroyingTheQueueDeletesTheCallsWithoutMakingThem) {
   {
     CDeferredCallQueue queue;
     for (int i = 0; i < 25; ++i) queue.Add(new CLogCall(&log, "x"), 1.0f, 3);  // grows the array
-    queue.Add(nullptr, 0.0f, 2);  // a null callback makes silent calls
+    queue.Add(nullptr, 0.0f, 2);                                               // a null callback makes silent calls
     TickFor(queue, log, 1);
     EXPECT_EQ(queue.GetCount(), 25u);
   }

@@ -61,7 +61,7 @@ std::unique_ptr<CSequence> Sequence(int32_t frames, float framesPerSecond, int32
 // Sequence cursors
 
 TEST_F(SpriteTest, AOneShotCursorEndsOnItsLastFrameAtTheTickTheRateGives) {
-  // The position adds up the step in single precision, as specified, so a
+  // The position sums the step in single precision, so a
   // step that binary fractions cannot hold may end a tick late after many
   // ticks; these rates end on the tick the formula gives.
   struct Case {
