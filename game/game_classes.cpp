@@ -1,6 +1,8 @@
 #include "game/game_classes.h"
 
 #include "game/game_catalogs.h"
+#include "game/sounds/game_sound.h"
+#include "game/sprites/hitter_of_bricks.h"
 #include "game/sprites/sprite_draw_stream.h"
 #include "objects/classes/class_registry.h"
 
@@ -41,10 +43,12 @@ void CBackgroundDefinition::OnLoaded(CObjectResultSlot*) {
 
 void RegisterGameClasses() {
   RegisterClassInfo(&CSpriteAI::SGetClassInfo);
+  RegisterClassInfo(&CHitterOfBricks::SGetClassInfo);
   RegisterClassInfo(&CPowerUpBase::SGetClassInfo);
   RegisterClassInfo(&CBackgroundSpriteGenerator::SGetClassInfo);
   RegisterClassInfo(&CBackgroundDefinition::SGetClassInfo);
   RegisterClassInfo(&CParticleGeneratorInfo::SGetClassInfo);
   RegisterClassInfo(&CParticleType::SGetClassInfo);
   GetSpriteDrawStreamHandler();
+  GetPlaySoundStreamHandler();
 }

@@ -66,6 +66,7 @@ class CBackgroundDefinition : public CObject {
 };
 
 
-// Registers the classes above and CSpriteAI, and the sprite draw record's
-// stream handler. Safe to call more than once.
+// Registers the classes above, CSpriteAI and CHitterOfBricks, and the
+// stream handlers of the sprite draw record and the game sound record. Safe
+// to call more than once.
 void RegisterGameClasses();
