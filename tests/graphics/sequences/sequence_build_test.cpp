@@ -494,6 +494,44 @@ TEST_F(SequenceBuildTest, CatalogNamesNestedFoldersWithoutTheirHyphen) {
   EXPECT_EQ(sequence->GetFrameCount(), 1u);
   EXPECT_TRUE(FileExists("Resources/Explosions/-Big/Properties.txt", 0));
   EXPECT_TRUE(FileExists("Cache/Resources/Explosions/Big.seq16", 0));
+  // The item's file, which saving and the export go by.
+  CString fileName;
+  ASSERT_TRUE(FindObjectFileName(const_cast<CSequence*>(sequence), fileName));
+  EXPECT_STREQ(fileName.GetText(), "Resources/Explosions/-Big/Properties.txt");
+}
+
+TEST_F(SequenceBuildTest, CatalogKeepsAnItemThatCannotBuildWithoutFrames) {
+  CreateFolder("Resources/-Empty", 0);
+  CSequenceCatalog& catalog = GetSequenceList();
+  catalog.Setup("Sequences", "Resources", 0);
+  ASSERT_EQ(catalog.GetCount(), 1u);
+  const CSequence* sequence = catalog.GetItem(0);
+  ASSERT_NE(sequence, nullptr);
+  EXPECT_EQ(sequence->GetFrameCount(), 0u);
+  EXPECT_EQ(catalog.GetItem(0), sequence);
+  EXPECT_EQ(Builds(), 1) << "not built again on the next use";
+}
+
+TEST_F(SequenceBuildTest, CatalogChainIsTheDefaultSequenceChainForTheScreenDepth) {
+  WriteImages("Spin", 1);
+  WriteText("Resources/-Spin/Properties.txt",
+            "CSequence\r\n{\r\n\tCrop Clor 0=0\r\n}\r\n");
+  CSequenceCatalog& catalog = GetSequenceList();
+  catalog.Setup("Sequences", "Resources", 0);
+  ASSERT_NE(catalog.GetItem(0), nullptr);
+  // The item's options (dither, centre, no crop) edited its own copy only.
+  const FrameFilter* chain = catalog.GetLoadingChain();
+  EXPECT_EQ(Codes(chain), (std::vector<int32_t>{3, 6, 7, 8, 11}));
+  const auto* depth = dynamic_cast<const BitDepthFrameFilter*>(FindFrameFilter(chain, kFilterBitDepth));
+  ASSERT_NE(depth, nullptr);
+  EXPECT_EQ(depth->GetDepth(), 16);
+  EXPECT_FALSE(depth->IsDithered());
+  EXPECT_EQ(catalog.GetLoadingChain(), chain) << "kept while the depth stays";
+
+  SetScreenBitDepth(24);
+  depth = dynamic_cast<const BitDepthFrameFilter*>(FindFrameFilter(catalog.GetLoadingChain(), kFilterBitDepth));
+  ASSERT_NE(depth, nullptr);
+  EXPECT_EQ(depth->GetDepth(), 24);
 }
 
 TEST_F(SequenceBuildTest, OneItemsOptionsDoNotReachTheNextItemsChain) {
