@@ -8,9 +8,9 @@
 // - "Frames" and "Sequences" do not read object files: their items come
 //   from image files and sequence source folders through load routes that
 //   the frame and sequence loaders install (SetFrameLoadRoute,
-//   SetSequenceLoadRoute; RegisterGraphicsClasses installs the frame's,
-//   LoadFrameObject). Until a route is installed their items fail to load
-//   (GetItem answers null).
+//   SetSequenceBuildRoute; RegisterGraphicsClasses installs both,
+//   LoadFrameObject and CSequence_LoadOrBuild). Until a route is installed
+//   their items fail to load (GetItem answers null).
 // - "Frames": file kinds "TGA,RLA"; the option side file "<name>.txt" is an
 //   item's file; the fallback kind is the frame cache kind of the screen
 //   depth. Frames without an option file are made of the load class

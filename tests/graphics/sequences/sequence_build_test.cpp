@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "graphics/images/tga_file_io.h"
 #include "graphics/sequences/sequence.h"
 #include "graphics/sequences/sequence_build.h"
+#include "objects/files/new_asset_file_info.h"
 #include "objects/files/save_hooks.h"
 #include "tests/graphics/support/test_blit_types.h"
 #include "tests/support/temp_dir.h"
@@ -498,6 +500,19 @@ TEST_F(SequenceBuildTest, CatalogNamesNestedFoldersWithoutTheirHyphen) {
   CString fileName;
   ASSERT_TRUE(FindObjectFileName(const_cast<CSequence*>(sequence), fileName));
   EXPECT_STREQ(fileName.GetText(), "Resources/Explosions/-Big/Properties.txt");
+}
+
+TEST_F(SequenceBuildTest, CatalogNewItemIsSavedInItsOwnFolder) {
+  WriteImages("Spin", 1);
+  CSequenceCatalog& catalog = GetSequenceList();
+  catalog.Setup("Sequences", "Resources", 0);
+  const int32_t index = catalog.AddNewItem(CString("Sparks/Fizz"));
+  ASSERT_GE(index, 0);
+  const std::string text = ReadAll("Resources/Sparks/-Fizz/Properties.txt");
+  EXPECT_EQ(text.rfind("CSequence", 0), 0u) << text;
+  EXPECT_NE(text.find("Use Every=1"), std::string::npos) << text;
+  std::unique_ptr<CNewAssetFileInfo> info(catalog.MakeNewAssetFileInfo());
+  EXPECT_EQ(info, nullptr) << "no new-file entry for the editor's menus";
 }
 
 TEST_F(SequenceBuildTest, CatalogKeepsAnItemThatCannotBuildWithoutFrames) {
