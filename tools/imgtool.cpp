@@ -600,9 +600,18 @@ std::unique_ptr<CFrame> FramePicture(CFrame& frame) {
   frame.GetBounds(&bounds);
   BlitType* type = GetBlitTypeList().GetValue(kBlitTypeTransparentMask);
   if (frame.IsKindOf(CStandAloneFrame::SGetClassInfo())) type = static_cast<CStandAloneFrame&>(frame).GetBlitType();
+  // Screen-sized pictures at a quarter; strips wider than the sheet in two
+  // halves, one under the other.
+  if (bounds.Width() > 1400) {
+    const int32_t half = (bounds.Width() + 1) / 2;
+    auto picture = NewPicture(half, 2 * bounds.Height() + 4);
+    DrawAt(*picture, frame, 0, 0, type);
+    DrawAt(*picture, frame, -half, bounds.Height() + 4, type);
+    return picture;
+  }
   auto picture = NewPicture(bounds.Width(), bounds.Height());
   DrawAt(*picture, frame, 0, 0, type);
-  if (bounds.Width() > 400) return Shrunk(*picture, 4);
+  if (bounds.Height() > 300) return Shrunk(*picture, 4);
   return picture;
 }
 
@@ -632,10 +641,13 @@ std::unique_ptr<CFrame> SequencePicture(CSequence& sequence) {
 
 std::unique_ptr<CFrame> FontPicture(CFont& font) {
   const CString sample("Caskwel 0123456789 Az!?");
+  // Glyph frames hang from the line by their offsets: the line's top goes
+  // where the top of "A" lands.
+  CFrame* a = font.GetGlyph('A');
   const int32_t width = std::max(1, font.GetTextWidth(sample, -1)) + 8;
-  const int32_t height = std::max(1, font.GetLineAdvance()) + 8;
+  const int32_t height = (a ? a->GetHeight() : font.GetLineAdvance()) + 8;
   auto picture = NewPicture(width, height);
-  font.DrawText(*picture, 4, 4, sample, kJustifyLeft, 0);
+  font.DrawText(*picture, 4, 4 - (a ? a->GetYOffset() : 0), sample, kJustifyLeft, 0);
   return picture;
 }
 
@@ -729,17 +741,24 @@ int RunSmoke(int argc, char** argv) {
             return OverlayPicture(*overlays, name.c_str());
           });
 
-  // The labels: the fallback face of the data set, light grey.
-  CFont label;
+  // The labels and headings: the fallback face of the data set, light grey.
   const int32_t family = GetFontFileCatalog().FindIndex(CString("!default.ttf"));
-  label.SetFontFamily(family < 0 ? 0 : family);
-  label.SetPointSizeValue(11.0f);
   Color grey;
   grey.SetRGBA(220, 220, 228, 255);
+  CFont label, heading;
+  label.SetFontFamily(family < 0 ? 0 : family);
+  label.SetPointSizeValue(11.0f);
   label.SetGeneratedColor(&grey);
+  heading.SetFontFamily(family < 0 ? 0 : family);
+  heading.SetPointSizeValue(16.0f);
+  heading.SetGeneratedColor(&grey);
   const bool labels = GetFontFileCatalog().GetCount() > 0;
-  const int32_t labelHeight = labels ? label.GetLineAdvance() + 2 : 0;
-  const int32_t headingHeight = labels ? 2 * label.GetLineAdvance() : 0;
+  CFrame* labelA = labels ? label.GetGlyph('A') : nullptr;
+  CFrame* headingA = labels ? heading.GetGlyph('A') : nullptr;
+  const int32_t labelHeight = labelA ? labelA->GetHeight() + 2 : 0;
+  const int32_t headingHeight = headingA ? headingA->GetHeight() + 6 : 0;
+  const int32_t labelDrop = labelA ? -labelA->GetYOffset() : 0;
+  const int32_t headingDrop = headingA ? -headingA->GetYOffset() : 0;
 
   // Lay the sheet out, then draw it.
   SheetLayout layout;
@@ -768,13 +787,11 @@ int RunSmoke(int argc, char** argv) {
   BlitType* normal = GetBlitTypeList().GetValue(kBlitTypeNormal);
   for (const Placed& p : placed) {
     sheet.BlitAt(*p.cell->picture, p.x, p.y + labelHeight, normal);
-    if (labels) label.DrawText(sheet, p.x, p.y, CString(p.cell->label.c_str()), kJustifyLeft, 0);
+    if (labelA) label.DrawText(sheet, p.x, p.y + labelDrop, CString(p.cell->label.c_str()), kJustifyLeft, 0);
   }
-  if (labels) {
-    label.SetPointSizeValue(16.0f);
-    for (const auto& heading : headings)
-      label.DrawText(sheet, SheetLayout::kGap, heading.second, CString(heading.first.c_str()), kJustifyLeft, 0);
-  }
+  if (headingA)
+    for (const auto& [text, y] : headings)
+      heading.DrawText(sheet, SheetLayout::kGap, y + headingDrop, CString(text.c_str()), kJustifyLeft, 0);
   if (!WritePng(output.c_str(), sheet.GetWidth(), sheet.GetHeight(), CanvasRgb(sheet))) Fail(output + ": cannot write");
 
   for (const std::string& failure : failures) std::fprintf(stderr, "imgtool: smoke: %s\n", failure.c_str());

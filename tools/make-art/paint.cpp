@@ -251,10 +251,12 @@ float Lettering::Width(const std::string& text) const {
 float Lettering::CharDistance(uint8_t code, float x, float y, float left, float top) const {
   int32_t first, count;
   Columns(code, &first, &count);
-  const float half = dot * 0.5f + weight;
-  const float radius = rounding * dot + weight;
-  float best = 1e9f;
-  // Only the dots around the point can be nearest.
+  const float half = dot * 0.5f;
+  const float radius = rounding * dot;
+  // Outside: the distance to the nearest inked dot (rounded squares) or
+  // diagonal join. Inside: the distance to the nearest blank dot, so the
+  // strokes read as one shape with their edges only where the ink ends.
+  float outside = 1e9f, joins = 1e9f;
   const auto col0 = static_cast<int32_t>(std::floor((x - left) / dot)) + first;
   const auto row0 = static_cast<int32_t>(std::floor((y - top) / dot));
   auto centreX = [&](int32_t c) { return left + (static_cast<float>(c - first) + 0.5f) * dot; };
@@ -262,16 +264,30 @@ float Lettering::CharDistance(uint8_t code, float x, float y, float left, float 
   for (int32_t r = row0 - 2; r <= row0 + 2; ++r)
     for (int32_t c = col0 - 2; c <= col0 + 2; ++c) {
       if (!Dot(code, c, r)) continue;
-      // Overlapping squares, so neighbours merge without a seam.
-      best = std::min(best, RoundBox(x, y, centreX(c), centreY(r), half + 0.02f * dot, half + 0.02f * dot, radius));
+      // Only the corners that stick out are rounded: a corner with an
+      // inked neighbour beside, above or below it stays square, so straight
+      // edges stay straight.
+      const float qx = x - centreX(c), qy = y - centreY(r);
+      const int32_t sx = qx < 0.0f ? -1 : 1, sy = qy < 0.0f ? -1 : 1;
+      const bool convex = !Dot(code, c + sx, r) && !Dot(code, c, r + sy) && !Dot(code, c + sx, r + sy);
+      outside = std::min(outside, RoundBox(x, y, centreX(c), centreY(r), half, half, convex ? radius : 0.0f));
       // Diagonal joins where the two dots meet only at a corner.
       for (int32_t dy : {-1, 1}) {
         if (Dot(code, c + 1, r + dy) && !Dot(code, c + 1, r) && !Dot(code, c, r + dy))
-          best = std::min(best, Capsule(x, y, centreX(c), centreY(r), centreX(c + 1), centreY(r + dy),
-                                        dot * 0.5f + weight));
+          joins = std::min(joins, Capsule(x, y, centreX(c), centreY(r), centreX(c + 1), centreY(r + dy), half * 0.92f));
       }
     }
-  return best;
+  float d = std::min(outside, joins);
+  if (outside <= 0.0f) {
+    float blank = 1e9f;
+    for (int32_t r = row0 - 2; r <= row0 + 2; ++r)
+      for (int32_t c = col0 - 2; c <= col0 + 2; ++c) {
+        if (Dot(code, c, r)) continue;
+        blank = std::min(blank, RoundBox(x, y, centreX(c), centreY(r), half, half, 0.0f));
+      }
+    d = std::min(-blank, joins);
+  }
+  return d - weight;
 }
 
 float Lettering::Distance(const std::string& text, float x, float y, float left, float top) const {

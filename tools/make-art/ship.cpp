@@ -107,20 +107,20 @@ Image Shield(float width, float phase) {
 // A thruster flame pointing to the left (mirrored for the right one), at
 // step `i` of `n`: it flares and dies away.
 Image Thrust(int i, int n, bool right) {
-  Image image(30, 22);
+  Image image(34, 26);
   const float t = static_cast<float>(i) / static_cast<float>(n - 1);
-  const float length = 6.0f + 16.0f * std::sin(kPi * std::min(1.0f, t * 1.4f)) * (1.0f - 0.5f * t);
+  const float length = 8.0f + 18.0f * std::sin(kPi * std::min(1.0f, t * 1.4f)) * (1.0f - 0.4f * t);
   const float fade = 1.0f - t * t;
   // The nozzle sits at the picture's right edge, the flame goes left and a
   // little down.
-  const float nx = 25.0f, ny = 8.0f;
+  const float nx = 28.0f, ny = 8.0f;
   const float ex = nx - length, ey = ny + length * 0.35f;
   image.Paint([&](float x, float y) -> Colour {
-    const float px = right ? 30.0f - x : x;
+    const float px = right ? 34.0f - x : x;
     // Along the flame: 0 at the nozzle, 1 at the tip.
     const float vx = ex - nx, vy = ey - ny;
     const float s = Clamp01(((px - nx) * vx + (y - ny) * vy) / (vx * vx + vy * vy));
-    const float radius = 3.2f * (1.0f - s) + 0.4f;
+    const float radius = 4.2f * (1.0f - s) + 0.6f;
     const float d = Capsule(px, y, nx, ny, ex, ey, 0.0f) - radius;
     const float flame = Soft(d, 2.5f) * fade;
     if (flame <= 0.0f) return {0, 0, 0, 0};

@@ -112,6 +112,8 @@ void Firework(Image& image, float cx, float cy, float radius, const Colour& colo
                   best = std::max(best, Soft(d, 2.0f) * (0.3f + 0.7f * along));
                   best = std::max(best, Soft(Disc(x, y, ex, ey, 1.6f), 2.0f));
                 }
+                // The flash at the heart of the burst.
+                best = std::max(best, Soft(Disc(x, y, cx, cy, radius * 0.08f), radius * 0.3f) * 0.8f);
                 return WithAlpha(Mix(colour, Colour{1, 1, 1, 1}, best * 0.4f), best);
               });
 }
@@ -219,10 +221,12 @@ Image CompletedGame() {
 Image CompletedRingGame() {
   Image image(kSlideWidth, kSlideHeight);
   Sky(image, Rgb(20, 10, 4), Rgb(50, 24, 10), 31u);
-  // A circle of golden rings around the panel.
-  for (int i = 0; i < 14; ++i) {
-    const float a = 2.0f * kPi * static_cast<float>(i) / 14.0f;
-    GoldRing(image, 400.0f + std::cos(a) * 350.0f, 320.0f + std::sin(a) * 240.0f, 18.0f, 6.0f);
+  // Golden rings around the panel, clear of the title.
+  for (int i = 0; i < 16; ++i) {
+    const float a = 2.0f * kPi * (static_cast<float>(i) + 0.5f) / 16.0f;
+    const float x = 400.0f + std::cos(a) * 340.0f, y = 330.0f + std::sin(a) * 225.0f;
+    if (y < 140.0f) continue;
+    GoldRing(image, x, y, 18.0f, 6.0f);
   }
   Lettering big;
   big.dot = 7.0f;
