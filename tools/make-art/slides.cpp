@@ -175,7 +175,7 @@ Image Splash() {
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 13; ++col) {
       if (Hash(col, row, 5u) < 0.22f) continue;
-      Brick(image, 24.0f + static_cast<float>(col) * 58.0f, 232.0f + static_cast<float>(row) * 24.0f, 54.0f, 20.0f,
+      Brick(image, 24.0f + static_cast<float>(col) * 58.0f, 206.0f + static_cast<float>(row) * 24.0f, 54.0f, 20.0f,
             kBrickColours[(row + col / 3) % 6]);
     }
   Lettering big;
@@ -195,9 +195,11 @@ Image Splash() {
     return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
   });
   image.Draw(shipLarge, 330, 470);
+  // The texts of the generic win overlays go between the wall and the ship
+  // (y 310 to 450): the ball's trail stays below them.
   for (int i = 0; i < 12; ++i) {
     const float t = static_cast<float>(i) / 11.0f;
-    const float bx = 420.0f + 120.0f * t, by = 460.0f - 110.0f * t;
+    const float bx = 430.0f + 170.0f * t, by = 478.0f - 20.0f * t - 8.0f * t * t;
     const Image ball = DrawBall(4.0f + 7.0f * t, 2.0f, t);
     image.Draw(ball, static_cast<int32_t>(bx) - ball.Width() / 2, static_cast<int32_t>(by) - ball.Height() / 2,
                i == 11 ? 1.0f : 0.12f + 0.3f * t);
@@ -282,7 +284,9 @@ Image Folder(bool up) {
 void AddSlides(ArtSet& set) {
   set.AddFrame("CompanyLogo", "the company's teal ring emblem over QUILLMORA ENTERTAINMENT on black, 800 x 600",
                CompanyLogo);
-  set.AddFrame("Splash", "the title CASKWEL TESSALINE over a brick wall in a night sky, the ship launching a ball",
+  set.AddFrame("Splash",
+               "the title CASKWEL TESSALINE over a brick wall in a night sky, the ship launching a ball; "
+               "room for texts between the wall and the ship",
                Splash);
   set.AddFrame("Completed Game", "CONGRATULATIONS! with fireworks around a panel for the game's summary", CompletedGame);
   set.AddFrame("Completed Ring Game", "EVERY RING FOUND! in a circle of golden rings around a panel for the summary",
