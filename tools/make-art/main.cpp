@@ -40,7 +40,7 @@ void ArtSet::AddSequence(const std::string& name, int count, const std::string& 
   const std::string parent = slash == std::string::npos ? "" : name.substr(0, slash + 1);
   const std::string leaf = slash == std::string::npos ? name : name.substr(slash + 1);
   for (int i = 0; i < count; ++i) {
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%02d", i);
     m_pictures.push_back({"Resources/" + parent + "-" + leaf + "/" + leaf + " " + number + ".TGA",
                           design + " (image " + std::to_string(i + 1) + " of " + std::to_string(count) + ")",

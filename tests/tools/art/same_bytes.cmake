@@ -8,9 +8,11 @@ if(NOT rc EQUAL 0)
 endif()
 string(REPLACE "\n" ";" lines "${listing}")
 set(paths "")
+# A design may hold ";", which splits its line here: only the pieces that
+# start a line (a path, a tab) name files.
 foreach(line ${lines})
-  string(REGEX REPLACE "\t.*" "" path "${line}")
-  if(NOT path STREQUAL "")
+  if(line MATCHES "^Resources/[^\t]+\t")
+    string(REGEX REPLACE "\t.*" "" path "${line}")
     list(APPEND paths "${path}")
   endif()
 endforeach()
