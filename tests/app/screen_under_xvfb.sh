@@ -57,7 +57,8 @@ vd_run 1024x768 screen_under_xvfb '
   current_window() {
     xdotool search --onlyvisible --name "Tessaline" 2> /dev/null | head -n 1
   }
-  window=$(timeout 5 xdotool search --sync --name "Tessaline" | head -n 1) || fail "no game window appeared within 5 s"
+  vd_wait_window
+  window=$(xdotool search --name "Tessaline" | head -n 1)
 
   # Full screen: 800x600 scaled by 1.28 fills 1024x768 exactly.
   expect "full screen" "-root" 1024x768 256,192=red 768,192=green 256,576=blue 768,576=white \

@@ -17,7 +17,9 @@
 #                           a window are requests to a window manager) and
 #                           waits until it owns the display.
 #   vd_start_game GAME      starts the game in the background ($pid, $log).
-#   vd_wait_window          waits up to 5 s for the game's window.
+#   vd_wait_window          waits up to 20 s for the game's window (the game
+#                           loads its data set first; a sanitizer build on a
+#                           loaded machine takes a while).
 #   fail TEXT               prints TEXT and the game's log, kills the game
 #                           and the window manager, ends with code 1.
 #   vd_close_game           asks the game to close (SIGTERM, which SDL turns
@@ -79,7 +81,7 @@ vd_start_game() {
 }
 
 vd_wait_window() {
-  timeout 5 xdotool search --sync --name "Tessaline" > /dev/null || fail "no game window appeared within 5 s"
+  timeout 20 xdotool search --sync --name "Tessaline" > /dev/null || fail "no game window appeared within 20 s"
 }
 
 vd_close_game() {
