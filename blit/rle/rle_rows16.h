@@ -1,0 +1,345 @@
+// The rows of 16-bit layer frames onto 16-bit targets at opacity 1.0,
+// written out in full: the commonest blit of the game (every opaque or
+// soft-edged sprite at full opacity).
+//
+// Model
+// - Each row gives exactly the pixels DecodeRleRowWith gives with the
+//   tables it replaces (rle_row_decoder.h), clipped or whole-width:
+//     opaque layer        Span16Copy / Span16Fill
+//     translucent layer   Span16AlphaCopy / Span16AlphaFill (Blend565 per
+//                         pixel), or with Grouped the MMX tables: the first
+//                         n & ~3 pixels of a run of n by Blend565Grouped,
+//                         the rest by Blend565
+//   Runs are cut at the window's edges exactly as there, so a run's pixel
+//   keeps the rule of its place in the cut run.
+// - Where the row walk differs: no call per run. Opaque literal runs are
+//   copied by a few fixed-size moves (overlapping at the run's end), repeat
+//   runs filled the same way; translucent runs are blended eight pixels at a
+//   time in 16-bit lanes (GCC/Clang vector types, which need no header), the
+//   last group of a long run overlapping the one before it (it is worked out
+//   from the untouched target before anything is stored, so an overlapped
+//   pixel gets the same value twice), a run of fewer than eight pixels
+//   loaded and stored by its exact bytes. The left clip is worked off once
+//   at the start of a row; after it the row walk is the whole-width one.
+// - Bounds: nothing is read or written outside the run's own payload, alpha
+//   bytes and target pixels; the damaged-stream checks (per run) are those
+//   of DecodeRleRowWith.
+// - The plain row decoder stays beside these rows; the tests compare the
+//   two pixel for pixel.
+//
+// Threads: main thread only (no state of its own).
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "blit/rle/rle_row_decoder.h"
+#include "blit/spans/pixel_access.h"
+
+namespace rle_rows16 {
+
+// ---- Lanes ----
+// Eight 16-bit pixels (or weights) and their 8-bit alpha bytes.
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+using I16x8 = int16_t __attribute__((vector_size(16)));
+using U8x8 = uint8_t __attribute__((vector_size(8)));
+using U64x2 = uint64_t __attribute__((vector_size(16)));
+
+inline uint64_t Load64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+inline void Store64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+
+inline U16x8 Splat16(uint32_t v) {
+  const auto x = static_cast<uint16_t>(v);
+  return U16x8{x, x, x, x, x, x, x, x};
+}
+
+inline U16x8 FromHalves(uint64_t lo, uint64_t hi) { return std::bit_cast<U16x8>(U64x2{lo, hi}); }
+
+// Eight whole pixels at p.
+inline U16x8 LoadPixels8(const uint8_t* p) {
+  U16x8 v;
+  std::memcpy(&v, p, 16);
+  return v;
+}
+inline void StorePixels8(uint8_t* p, U16x8 v) { std::memcpy(p, &v, 16); }
+
+// The first m (1 to 8) pixels at p in lanes 0..m-1, reading only their
+// 2m bytes (two overlapping moves; overlapped bytes agree).
+inline U16x8 LoadPixels(const uint8_t* p, uint32_t m) {
+  if (m >= 4) {
+    const uint64_t lo = Load64(p);
+    const uint64_t hi = m > 4 ? Load64(p + 2 * m - 8) >> (16 * (8 - m)) : 0;
+    return FromHalves(lo, hi);
+  }
+  if (m >= 2) return FromHalves(Load32(p) | static_cast<uint64_t>(Load32(p + 2 * m - 4)) << (16 * (m - 2)), 0);
+  return FromHalves(Load16(p), 0);
+}
+
+// Stores lanes 0..m-1 (m 1 to 8) at p, writing only their 2m bytes.
+inline void StorePixels(uint8_t* p, U16x8 v, uint32_t m) {
+  const auto h = std::bit_cast<U64x2>(v);
+  if (m >= 4) {
+    Store64(p, h[0]);
+    if (m > 4) {
+      const unsigned __int128 all = static_cast<unsigned __int128>(h[1]) << 64 | h[0];
+      Store64(p + 2 * m - 8, static_cast<uint64_t>(all >> (16 * (m - 4))));
+    }
+  } else if (m >= 2) {
+    Store32(p, static_cast<uint32_t>(h[0]));
+    Store32(p + 2 * m - 4, static_cast<uint32_t>(h[0] >> (16 * (m - 2))));
+  } else {
+    Store16(p, static_cast<uint16_t>(h[0]));
+  }
+}
+
+inline U16x8 WidenAlphas(uint64_t bytes) {
+  return __builtin_convertvector(std::bit_cast<U8x8>(bytes), U16x8);
+}
+
+// The first m (1 to 8) alpha bytes at a, reading only those bytes.
+inline U16x8 LoadAlphas(const uint8_t* a, uint32_t m) {
+  uint64_t v;
+  if (m >= 4) v = Load32(a) | static_cast<uint64_t>(Load32(a + m - 4)) << (8 * (m - 4));
+  else if (m >= 2) v = Load16(a) | static_cast<uint64_t>(Load16(a + m - 2)) << (8 * (m - 2));
+  else v = a[0];
+  return WidenAlphas(v);
+}
+inline U16x8 LoadAlphas8(const uint8_t* a) { return WidenAlphas(Load64(a)); }
+
+// ---- The two blends, lane by lane ----
+// Both rules in one form, per channel of k bits (k = 5 for red and blue
+// with a = e >> 3, k = 6 for green with a = e >> 2):
+//   W = s a + d (2^k - a - g) + g 2^(k-1),   result (W + ((W >> k) & g)) >> k
+// with g = 0 for Blend565 (W >> k is d + floor((s - d) a / 2^k): the
+// floor of the signed step, as the rule wants) and g = 1 (all ones in the
+// lane) for Blend565Grouped (its rounded mean; its green, computed at bit 4
+// there, is the same number). W stays below 2^12, so 16-bit lanes hold it.
+// `grouped` holds 0xFFFF in the lanes of the grouped rule.
+inline U16x8 BlendLanes(U16x8 s, U16x8 d, U16x8 e, U16x8 grouped) {
+  const U16x8 a5 = e >> 3, a6 = e >> 2;
+  const U16x8 b5 = (32 - a5) + grouped, b6 = (64 - a6) + grouped;
+  const U16x8 c5 = grouped & 16, c6 = grouped & 32;
+  const U16x8 red = (s >> 11) * a5 + (d >> 11) * b5 + c5;
+  const U16x8 green = ((s >> 5) & 63) * a6 + ((d >> 5) & 63) * b6 + c6;
+  const U16x8 blue = (s & 31) * a5 + (d & 31) * b5 + c5;
+  const U16x8 r = (red + ((red >> 5) & grouped)) >> 5;
+  const U16x8 g = (green + ((green >> 6) & grouped)) >> 6;
+  const U16x8 b = (blue + ((blue >> 5) & grouped)) >> 5;
+  return (r << 11) | (g << 5) | b;
+}
+
+inline constexpr U16x8 kLane{0, 1, 2, 3, 4, 5, 6, 7};
+
+// 0xFFFF in the lanes l with l < limit (limit may be negative or above 8).
+inline U16x8 LanesBelow(int32_t limit) {
+  const int32_t clamped = limit < 0 ? 0 : limit > 8 ? 8 : limit;
+  return std::bit_cast<U16x8>(kLane < static_cast<uint16_t>(clamped));
+}
+
+// The grouped-rule lanes of a group whose lane 0 is pixel `first` of a run
+// whose first `grouped` pixels take that rule (none on the plain path).
+template <bool Grouped>
+inline U16x8 GroupedLanes(int32_t first, int32_t grouped) {
+  if constexpr (Grouped) return LanesBelow(grouped - first);
+  else return U16x8{};
+}
+
+// ---- Runs ----
+// 2m bytes from p to t (m >= 1): fixed-size moves, the last one ending at
+// the run's end.
+inline void CopyRun(uint8_t* t, const uint8_t* p, uint32_t m) {
+  const size_t n = 2 * static_cast<size_t>(m);
+  if (n >= 32) {
+    for (size_t i = 0; i + 32 < n; i += 32) std::memcpy(t + i, p + i, 32);
+    std::memcpy(t + n - 32, p + n - 32, 32);
+  } else if (n >= 16) {
+    std::memcpy(t, p, 16);
+    std::memcpy(t + n - 16, p + n - 16, 16);
+  } else if (n >= 8) {
+    Store64(t, Load64(p));
+    Store64(t + n - 8, Load64(p + n - 8));
+  } else if (n >= 4) {
+    Store32(t, Load32(p));
+    Store32(t + n - 4, Load32(p + n - 4));
+  } else {
+    Store16(t, Load16(p));
+  }
+}
+
+// m (>= 1) copies of one pixel at t.
+inline void FillRun(uint8_t* t, uint32_t value, uint32_t m) {
+  const size_t n = 2 * static_cast<size_t>(m);
+  const U16x8 v = Splat16(value);
+  if (n >= 16) {
+    for (size_t i = 0; i + 16 < n; i += 16) StorePixels8(t + i, v);
+    StorePixels8(t + n - 16, v);
+  } else {
+    StorePixels(t, v, m);
+  }
+}
+
+// What a translucent run reads: its payload (literal runs) or colour
+// (repeat runs), its alpha bytes or alpha, and the buffers around them.
+struct BlendSource {
+  const uint8_t* pixels;  // null for a repeat run
+  const uint8_t* alphas;
+  uint32_t colour;
+  uint32_t alpha;
+};
+
+// The buffers a row may read, and the window it may touch.
+struct RowBounds {
+  const uint8_t* codesBegin;
+  const uint8_t* codesEnd;
+  const uint8_t* alphasBegin;
+  const uint8_t* alphasEnd;
+  int32_t left;
+  int32_t right;
+};
+
+// Blends the m (>= 1) pixels of a run at target x of `row`.
+// Runs of up to eight pixels take one group of eight lanes: anchored at the
+// run's start when the eight target pixels from there lie in the window
+// (and eight pixels of payload and alpha remain in their buffers), else
+// anchored at the run's end the same way; lanes outside the run store the
+// target's own pixels again, unchanged. Only when neither fits (a window
+// under eight pixels wide, or the very ends of the buffers) are the run's
+// exact bytes loaded and stored.
+template <bool Grouped, bool Literal>
+inline void BlendRun(uint8_t* row, int32_t x, uint32_t m, const BlendSource& source, const RowBounds& bounds) {
+  const auto grouped = static_cast<int32_t>(m & ~3u);
+  const auto n = static_cast<int32_t>(m);
+  uint8_t* t = row + 2 * static_cast<ptrdiff_t>(x);
+  const U16x8 colourLanes = Splat16(source.colour), alphaLanes = Splat16(source.alpha & 0xFF);
+  if (m <= 8) {
+    if (x + 8 <= bounds.right &&
+        (!Literal || (bounds.codesEnd - source.pixels >= 16 && bounds.alphasEnd - source.alphas >= 8))) {
+      const U16x8 d = LoadPixels8(t);
+      const U16x8 s = Literal ? LoadPixels8(source.pixels) : colourLanes;
+      const U16x8 e = Literal ? LoadAlphas8(source.alphas) : alphaLanes;
+      const U16x8 keep = LanesBelow(n);
+      StorePixels8(t, (BlendLanes(s, d, e, GroupedLanes<Grouped>(0, grouped)) & keep) | (d & ~keep));
+      return;
+    }
+    const int32_t shift = 8 - n;
+    if (x - shift >= bounds.left &&
+        (!Literal || (source.pixels - bounds.codesBegin >= 2 * shift && source.alphas - bounds.alphasBegin >= shift))) {
+      uint8_t* at = t - 2 * shift;
+      const U16x8 d = LoadPixels8(at);
+      const U16x8 s = Literal ? LoadPixels8(source.pixels - 2 * shift) : colourLanes;
+      const U16x8 e = Literal ? LoadAlphas8(source.alphas - shift) : alphaLanes;
+      const U16x8 keep = ~LanesBelow(shift);
+      StorePixels8(at, (BlendLanes(s, d, e, GroupedLanes<Grouped>(-shift, grouped)) & keep) | (d & ~keep));
+      return;
+    }
+    const U16x8 s = Literal ? LoadPixels(source.pixels, m) : colourLanes;
+    const U16x8 e = Literal ? LoadAlphas(source.alphas, m) : alphaLanes;
+    StorePixels(t, BlendLanes(s, LoadPixels(t, m), e, GroupedLanes<Grouped>(0, grouped)), m);
+    return;
+  }
+  // The last group first, from the untouched target: the groups before it
+  // may overlap it.
+  const int32_t lastFirst = n - 8;
+  const U16x8 last = BlendLanes(Literal ? LoadPixels8(source.pixels + 2 * lastFirst) : colourLanes,
+                                LoadPixels8(t + 2 * lastFirst),
+                                Literal ? LoadAlphas8(source.alphas + lastFirst) : alphaLanes,
+                                GroupedLanes<Grouped>(lastFirst, grouped));
+  for (int32_t i = 0; i < lastFirst; i += 8) {
+    const U16x8 s = Literal ? LoadPixels8(source.pixels + 2 * i) : colourLanes;
+    const U16x8 e = Literal ? LoadAlphas8(source.alphas + i) : alphaLanes;
+    StorePixels8(t + 2 * i, BlendLanes(s, LoadPixels8(t + 2 * i), e, GroupedLanes<Grouped>(i, grouped)));
+  }
+  StorePixels8(t + 2 * lastFirst, last);
+}
+
+// ---- Rows ----
+// One row of the opaque (Alpha false) or translucent (Alpha true) layer
+// from its first code (and alpha byte); x0 is the target x of the row's
+// first pixel. The clipped form works off the codes left of the window
+// first; both then walk the rest as the whole-width form does.
+template <bool Alpha, bool Grouped, bool Clip>
+inline void DrawRow(const RowBounds& bounds, const uint8_t* codes, const uint8_t* alphas, uint8_t* row, int32_t x0) {
+  const uint8_t* p = codes;
+  const uint8_t* const end = bounds.codesEnd;
+  const uint8_t* a = alphas;
+  const uint8_t* const alphaEnd = bounds.alphasEnd;
+  const int32_t left = bounds.left, right = bounds.right;
+  int32_t x = x0;
+  if constexpr (Clip) {
+    if (right <= left) return;
+    // Codes wholly or partly left of the window: their bytes are passed
+    // over, and the part of a run inside the window is drawn.
+    while (x < left) {
+      if (p >= end) return;
+      const uint32_t c = *p++;
+      if (c & 0x80) {
+        x += static_cast<int32_t>(c & 0x7F);
+        continue;
+      }
+      const auto n = static_cast<int32_t>(c & 0x3F);
+      const int32_t k = left - x < n ? left - x : n;
+      const auto m = static_cast<uint32_t>(x + n <= right ? n - k : right - left);
+      if (c & 0x40) {
+        if (end - p < 2 * static_cast<ptrdiff_t>(n)) return;
+        if constexpr (Alpha) {
+          if (alphaEnd - a < n) return;
+          if (n > k) BlendRun<Grouped, true>(row, left, m, BlendSource{p + 2 * k, a + k, 0, 0}, bounds);
+          a += n;
+        } else {
+          if (n > k) CopyRun(row + 2 * static_cast<ptrdiff_t>(left), p + 2 * k, m);
+        }
+        p += 2 * static_cast<ptrdiff_t>(n);
+      } else {
+        if (end - p < 2) return;
+        if constexpr (Alpha) {
+          if (a >= alphaEnd) return;
+          if (n > k) BlendRun<Grouped, false>(row, left, m, BlendSource{nullptr, nullptr, Load16(p), *a}, bounds);
+          ++a;
+        } else {
+          if (n > k) FillRun(row + 2 * static_cast<ptrdiff_t>(left), Load16(p), m);
+        }
+        p += 2;
+      }
+      x += n;
+    }
+  }
+  while (x < right && p < end) {
+    const uint32_t c = *p++;
+    if (c & 0x80) {
+      x += static_cast<int32_t>(c & 0x7F);
+      continue;
+    }
+    const auto n = static_cast<int32_t>(c & 0x3F);
+    const auto m = static_cast<uint32_t>(x + n <= right ? n : right - x);
+    if (c & 0x40) {
+      if (end - p < 2 * static_cast<ptrdiff_t>(n)) return;
+      if constexpr (Alpha) {
+        if (alphaEnd - a < n) return;
+        if (m > 0) BlendRun<Grouped, true>(row, x, m, BlendSource{p, a, 0, 0}, bounds);
+        a += n;
+      } else {
+        if (m > 0) CopyRun(row + 2 * static_cast<ptrdiff_t>(x), p, m);
+      }
+      p += 2 * static_cast<ptrdiff_t>(n);
+    } else {
+      if (end - p < 2) return;
+      if constexpr (Alpha) {
+        if (a >= alphaEnd) return;
+        if (m > 0) BlendRun<Grouped, false>(row, x, m, BlendSource{nullptr, nullptr, Load16(p), *a}, bounds);
+        ++a;
+      } else {
+        if (m > 0) FillRun(row + 2 * static_cast<ptrdiff_t>(x), Load16(p), m);
+      }
+      p += 2;
+    }
+    x += n;
+  }
+}
+
+}  // namespace rle_rows16
