@@ -44,7 +44,7 @@ namespace rle_rows16 {
 // Eight 16-bit pixels (or weights) and their 8-bit alpha bytes.
 using U16x8 = uint16_t __attribute__((vector_size(16)));
 using I16x8 = int16_t __attribute__((vector_size(16)));
-using U8x8 = uint8_t __attribute__((vector_size(8)));
+using U8x16 = uint8_t __attribute__((vector_size(16)));
 using U64x2 = uint64_t __attribute__((vector_size(16)));
 
 inline uint64_t Load64(const uint8_t* p) {
@@ -98,9 +98,14 @@ inline void StorePixels(uint8_t* p, U16x8 v, uint32_t m) {
   }
 }
 
-inline U16x8 WidenAlphas(uint64_t bytes) {
-  return __builtin_convertvector(std::bit_cast<U8x8>(bytes), U16x8);
+// Eight alpha bytes (in the low half of `bytes`) as eight 16-bit lanes:
+// interleaved with zeros, one unpack.
+inline U16x8 WidenAlphas(U8x16 bytes) {
+  return std::bit_cast<U16x8>(
+      __builtin_shufflevector(bytes, U8x16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
 }
+inline U16x8 WidenAlphas(uint64_t bytes) { return WidenAlphas(std::bit_cast<U8x16>(U64x2{bytes, 0})); }
+inline U16x8 LoadAlphas8(const uint8_t* a) { return WidenAlphas(Load64(a)); }
 
 // The first m (1 to 8) alpha bytes at a, reading only those bytes.
 inline U16x8 LoadAlphas(const uint8_t* a, uint32_t m) {
@@ -110,7 +115,6 @@ inline U16x8 LoadAlphas(const uint8_t* a, uint32_t m) {
   else v = a[0];
   return WidenAlphas(v);
 }
-inline U16x8 LoadAlphas8(const uint8_t* a) { return WidenAlphas(Load64(a)); }
 
 // ---- The two blends, lane by lane ----
 // Both rules in one form, per channel of k bits (k = 5 for red and blue
@@ -121,33 +125,33 @@ inline U16x8 LoadAlphas8(const uint8_t* a) { return WidenAlphas(Load64(a)); }
 // lane) for Blend565Grouped (its rounded mean; its green, computed at bit 4
 // there, is the same number). W stays below 2^12, so 16-bit lanes hold it.
 // `grouped` holds 0xFFFF in the lanes of the grouped rule.
+// Lane constants as vectors, so they are loaded once rather than built
+// from scalars at each use.
+inline constexpr U16x8 k5Bits{31, 31, 31, 31, 31, 31, 31, 31};
+inline constexpr U16x8 k6Bits{63, 63, 63, 63, 63, 63, 63, 63};
+inline constexpr U16x8 k32{32, 32, 32, 32, 32, 32, 32, 32};
+inline constexpr U16x8 k64{64, 64, 64, 64, 64, 64, 64, 64};
+inline constexpr U16x8 k16{16, 16, 16, 16, 16, 16, 16, 16};
+
 inline U16x8 BlendLanes(U16x8 s, U16x8 d, U16x8 e, U16x8 grouped) {
   const U16x8 a5 = e >> 3, a6 = e >> 2;
-  const U16x8 b5 = (32 - a5) + grouped, b6 = (64 - a6) + grouped;
-  const U16x8 c5 = grouped & 16, c6 = grouped & 32;
+  const U16x8 b5 = (k32 - a5) + grouped, b6 = (k64 - a6) + grouped;
+  const U16x8 c5 = grouped & k16, c6 = grouped & k32;
   const U16x8 red = (s >> 11) * a5 + (d >> 11) * b5 + c5;
-  const U16x8 green = ((s >> 5) & 63) * a6 + ((d >> 5) & 63) * b6 + c6;
-  const U16x8 blue = (s & 31) * a5 + (d & 31) * b5 + c5;
+  const U16x8 green = ((s >> 5) & k6Bits) * a6 + ((d >> 5) & k6Bits) * b6 + c6;
+  const U16x8 blue = (s & k5Bits) * a5 + (d & k5Bits) * b5 + c5;
   const U16x8 r = (red + ((red >> 5) & grouped)) >> 5;
   const U16x8 g = (green + ((green >> 6) & grouped)) >> 6;
   const U16x8 b = (blue + ((blue >> 5) & grouped)) >> 5;
   return (r << 11) | (g << 5) | b;
 }
 
-inline constexpr U16x8 kLane{0, 1, 2, 3, 4, 5, 6, 7};
+inline constexpr I16x8 kLane{0, 1, 2, 3, 4, 5, 6, 7};
 
-// 0xFFFF in the lanes l with l < limit (limit may be negative or above 8).
+// 0xFFFF in the lanes l with l < limit (limit from -32768 to 32767).
 inline U16x8 LanesBelow(int32_t limit) {
-  const int32_t clamped = limit < 0 ? 0 : limit > 8 ? 8 : limit;
-  return std::bit_cast<U16x8>(kLane < static_cast<uint16_t>(clamped));
-}
-
-// The grouped-rule lanes of a group whose lane 0 is pixel `first` of a run
-// whose first `grouped` pixels take that rule (none on the plain path).
-template <bool Grouped>
-inline U16x8 GroupedLanes(int32_t first, int32_t grouped) {
-  if constexpr (Grouped) return LanesBelow(grouped - first);
-  else return U16x8{};
+  const auto l = static_cast<int16_t>(limit);
+  return std::bit_cast<U16x8>(kLane < I16x8{l, l, l, l, l, l, l, l});
 }
 
 // ---- Runs ----
@@ -211,9 +215,12 @@ struct RowBounds {
 // target's own pixels again, unchanged. Only when neither fits (a window
 // under eight pixels wide, or the very ends of the buffers) are the run's
 // exact bytes loaded and stored.
-template <bool Grouped, bool Literal>
-inline void BlendRun(uint8_t* row, int32_t x, uint32_t m, const BlendSource& source, const RowBounds& bounds) {
-  const auto grouped = static_cast<int32_t>(m & ~3u);
+// Blends the m (>= 1) pixels of a run at target x of `row`; groupedOf(f)
+// gives the grouped-rule lanes of the group whose lane 0 is the run's
+// pixel f.
+template <bool Literal, typename GroupedOf>
+inline void BlendRunWith(uint8_t* row, int32_t x, uint32_t m, const BlendSource& source, const RowBounds& bounds,
+                         GroupedOf groupedOf) {
   const auto n = static_cast<int32_t>(m);
   uint8_t* t = row + 2 * static_cast<ptrdiff_t>(x);
   const U16x8 colourLanes = Splat16(source.colour), alphaLanes = Splat16(source.alpha & 0xFF);
@@ -224,7 +231,7 @@ inline void BlendRun(uint8_t* row, int32_t x, uint32_t m, const BlendSource& sou
       const U16x8 s = Literal ? LoadPixels8(source.pixels) : colourLanes;
       const U16x8 e = Literal ? LoadAlphas8(source.alphas) : alphaLanes;
       const U16x8 keep = LanesBelow(n);
-      StorePixels8(t, (BlendLanes(s, d, e, GroupedLanes<Grouped>(0, grouped)) & keep) | (d & ~keep));
+      StorePixels8(t, (BlendLanes(s, d, e, groupedOf(0)) & keep) | (d & ~keep));
       return;
     }
     const int32_t shift = 8 - n;
@@ -235,12 +242,12 @@ inline void BlendRun(uint8_t* row, int32_t x, uint32_t m, const BlendSource& sou
       const U16x8 s = Literal ? LoadPixels8(source.pixels - 2 * shift) : colourLanes;
       const U16x8 e = Literal ? LoadAlphas8(source.alphas - shift) : alphaLanes;
       const U16x8 keep = ~LanesBelow(shift);
-      StorePixels8(at, (BlendLanes(s, d, e, GroupedLanes<Grouped>(-shift, grouped)) & keep) | (d & ~keep));
+      StorePixels8(at, (BlendLanes(s, d, e, groupedOf(-shift)) & keep) | (d & ~keep));
       return;
     }
     const U16x8 s = Literal ? LoadPixels(source.pixels, m) : colourLanes;
     const U16x8 e = Literal ? LoadAlphas(source.alphas, m) : alphaLanes;
-    StorePixels(t, BlendLanes(s, LoadPixels(t, m), e, GroupedLanes<Grouped>(0, grouped)), m);
+    StorePixels(t, BlendLanes(s, LoadPixels(t, m), e, groupedOf(0)), m);
     return;
   }
   // The last group first, from the untouched target: the groups before it
@@ -248,14 +255,28 @@ inline void BlendRun(uint8_t* row, int32_t x, uint32_t m, const BlendSource& sou
   const int32_t lastFirst = n - 8;
   const U16x8 last = BlendLanes(Literal ? LoadPixels8(source.pixels + 2 * lastFirst) : colourLanes,
                                 LoadPixels8(t + 2 * lastFirst),
-                                Literal ? LoadAlphas8(source.alphas + lastFirst) : alphaLanes,
-                                GroupedLanes<Grouped>(lastFirst, grouped));
+                                Literal ? LoadAlphas8(source.alphas + lastFirst) : alphaLanes, groupedOf(lastFirst));
   for (int32_t i = 0; i < lastFirst; i += 8) {
     const U16x8 s = Literal ? LoadPixels8(source.pixels + 2 * i) : colourLanes;
     const U16x8 e = Literal ? LoadAlphas8(source.alphas + i) : alphaLanes;
-    StorePixels8(t + 2 * i, BlendLanes(s, LoadPixels8(t + 2 * i), e, GroupedLanes<Grouped>(i, grouped)));
+    StorePixels8(t + 2 * i, BlendLanes(s, LoadPixels8(t + 2 * i), e, groupedOf(i)));
   }
   StorePixels8(t + 2 * lastFirst, last);
+}
+
+// Blends a run by its rule: every pixel plain, or on the grouped path the
+// first m & ~3 grouped and the rest plain. Runs of one rule throughout
+// take a form with that rule fixed.
+template <bool Grouped, bool Literal>
+inline void BlendRun(uint8_t* row, int32_t x, uint32_t m, const BlendSource& source, const RowBounds& bounds) {
+  const auto grouped = static_cast<int32_t>(m & ~3u);
+  if (!Grouped || grouped == 0)
+    BlendRunWith<Literal>(row, x, m, source, bounds, [](int32_t) { return U16x8{}; });
+  else if (grouped == static_cast<int32_t>(m))
+    BlendRunWith<Literal>(row, x, m, source, bounds, [](int32_t) { return ~U16x8{}; });
+  else
+    BlendRunWith<Literal>(row, x, m, source, bounds,
+                          [grouped](int32_t first) { return LanesBelow(grouped - first); });
 }
 
 // ---- Rows ----
