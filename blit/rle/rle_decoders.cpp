@@ -113,8 +113,8 @@ void DrawRows16(const StreamView& stream, const StreamView& plane, CFrameInterfa
   uint8_t* row = target.GetPixels() + static_cast<ptrdiff_t>(target.GetRowOffsets()[targetRect->top]) * 2;
   const ptrdiff_t step = static_cast<ptrdiff_t>(target.GetPitch()) * 2;
   const int32_t x0 = targetRect->left - sourceRect->left;
-  const rle_rows16::RowBounds bounds{stream.data, stream.end,   plane.data,
-                                     plane.end,   targetRect->left, targetRect->right};
+  const rle_rows16::RowBounds bounds =
+      rle_rows16::MakeRowBounds(stream.data, stream.end, plane.data, plane.end, targetRect->left, targetRect->right);
   for (int32_t y = sourceRect->top; y < sourceRect->bottom; ++y, row += step) {
     const uint8_t* codes = stream.Row(y);
     if (!codes) continue;
@@ -172,7 +172,8 @@ void Layers16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& 
 
 void BlitRleRow16(const uint8_t* codes, const uint8_t* codesEnd, const Rect* sourceRect, uint8_t* targetRow,
                   const Rect* targetRect) {
-  const rle_rows16::RowBounds bounds{codes, codesEnd, nullptr, nullptr, targetRect->left, targetRect->right};
+  const rle_rows16::RowBounds bounds =
+      rle_rows16::MakeRowBounds(codes, codesEnd, nullptr, nullptr, targetRect->left, targetRect->right);
   rle_rows16::DrawRow<false, false, true>(bounds, codes, nullptr, targetRow, targetRect->left - sourceRect->left);
 }
 

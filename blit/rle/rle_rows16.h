@@ -43,6 +43,7 @@ namespace rle_rows16 {
 // ---- Lanes ----
 // Eight 16-bit pixels (or weights) and their 8-bit alpha bytes.
 using U16x8 = uint16_t __attribute__((vector_size(16)));
+using U16x16 = uint16_t __attribute__((vector_size(32)));
 using I16x8 = int16_t __attribute__((vector_size(16)));
 using U8x16 = uint8_t __attribute__((vector_size(16)));
 using U64x2 = uint64_t __attribute__((vector_size(16)));
@@ -146,6 +147,20 @@ inline U16x8 BlendLanes(U16x8 s, U16x8 d, U16x8 e, U16x8 grouped) {
   return (r << 11) | (g << 5) | b;
 }
 
+// Blend565 alone, as the rule states it (d + ((s - d) a >> k), signed
+// lanes, arithmetic shifts), with the channels taken out by shifts: no
+// constants to load.
+inline U16x8 BlendPlain(U16x8 s, U16x8 d, U16x8 e) {
+  const auto a5 = std::bit_cast<I16x8>(e >> 3), a6 = std::bit_cast<I16x8>(e >> 2);
+  const auto sr = std::bit_cast<I16x8>(s >> 11), dr = std::bit_cast<I16x8>(d >> 11);
+  const auto sg = std::bit_cast<I16x8>((s << 5) >> 10), dg = std::bit_cast<I16x8>((d << 5) >> 10);
+  const auto sb = std::bit_cast<I16x8>((s << 11) >> 11), db = std::bit_cast<I16x8>((d << 11) >> 11);
+  const auto r = std::bit_cast<U16x8>(dr + (((sr - dr) * a5) >> 5));
+  const auto g = std::bit_cast<U16x8>(dg + (((sg - dg) * a6) >> 6));
+  const auto b = std::bit_cast<U16x8>(db + (((sb - db) * a5) >> 5));
+  return (r << 11) | (g << 5) | b;
+}
+
 inline constexpr I16x8 kLane{0, 1, 2, 3, 4, 5, 6, 7};
 
 // 0xFFFF in the lanes l with l < limit (limit from -32768 to 32767).
@@ -156,35 +171,44 @@ inline U16x8 LanesBelow(int32_t limit) {
 
 // ---- Runs ----
 // 2m bytes from p to t (m >= 1): fixed-size moves, the last one ending at
-// the run's end.
+// the run's end (overlapped bytes are written twice with the same value).
 inline void CopyRun(uint8_t* t, const uint8_t* p, uint32_t m) {
   const size_t n = 2 * static_cast<size_t>(m);
-  if (n >= 32) {
-    for (size_t i = 0; i + 32 < n; i += 32) std::memcpy(t + i, p + i, 32);
-    std::memcpy(t + n - 32, p + n - 32, 32);
-  } else if (n >= 16) {
+  if (n <= 16) {
+    if (n >= 8) {
+      const uint64_t head = Load64(p), tail = Load64(p + n - 8);
+      Store64(t, head);
+      Store64(t + n - 8, tail);
+    } else if (n >= 4) {
+      const uint32_t head = Load32(p), tail = Load32(p + n - 4);
+      Store32(t, head);
+      Store32(t + n - 4, tail);
+    } else {
+      Store16(t, Load16(p));
+    }
+  } else if (n <= 32) {
     std::memcpy(t, p, 16);
     std::memcpy(t + n - 16, p + n - 16, 16);
-  } else if (n >= 8) {
-    Store64(t, Load64(p));
-    Store64(t + n - 8, Load64(p + n - 8));
-  } else if (n >= 4) {
-    Store32(t, Load32(p));
-    Store32(t + n - 4, Load32(p + n - 4));
   } else {
-    Store16(t, Load16(p));
+    for (size_t i = 0; i + 32 < n; i += 32) std::memcpy(t + i, p + i, 32);
+    std::memcpy(t + n - 32, p + n - 32, 32);
   }
 }
 
-// m (>= 1) copies of one pixel at t.
+// m (>= 1) copies of one pixel at t: 32-byte stores (two 16-byte ones
+// without AVX2), the last one ending at the run's end.
 inline void FillRun(uint8_t* t, uint32_t value, uint32_t m) {
   const size_t n = 2 * static_cast<size_t>(m);
   const U16x8 v = Splat16(value);
-  if (n >= 16) {
-    for (size_t i = 0; i + 16 < n; i += 16) StorePixels8(t + i, v);
+  if (n <= 16) {
+    StorePixels(t, v, m);
+  } else if (n <= 32) {
+    StorePixels8(t, v);
     StorePixels8(t + n - 16, v);
   } else {
-    StorePixels(t, v, m);
+    const U16x16 w = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+    for (size_t i = 0; i + 32 < n; i += 32) std::memcpy(t + i, &w, 32);
+    std::memcpy(t + n - 32, &w, 32);
   }
 }
 
@@ -197,86 +221,105 @@ struct BlendSource {
   uint32_t alpha;
 };
 
-// The buffers a row may read, and the window it may touch.
+// The buffers a row may read, and the window it may touch; made by
+// MakeRowBounds.
 struct RowBounds {
-  const uint8_t* codesBegin;
   const uint8_t* codesEnd;
-  const uint8_t* alphasBegin;
   const uint8_t* alphasEnd;
+  // A group of eight lanes may read the payload at p and the alpha bytes at
+  // a when groupCodesLow <= p <= groupCodesHigh and groupAlphasLow <= a <=
+  // groupAlphasHigh (addresses as integers): then up to seven pixels before
+  // the run and eight from its start lie inside the buffers.
+  uintptr_t groupCodesLow, groupCodesHigh, groupAlphasLow, groupAlphasHigh;
   int32_t left;
   int32_t right;
 };
 
+inline RowBounds MakeRowBounds(const uint8_t* codesBegin, const uint8_t* codesEnd, const uint8_t* alphasBegin,
+                               const uint8_t* alphasEnd, int32_t left, int32_t right) {
+  // An empty range (low above high) admits no address.
+  constexpr uintptr_t kNone = ~uintptr_t{0};
+  RowBounds bounds{codesEnd, alphasEnd, kNone, 0, kNone, 0, left, right};
+  const auto codesLength = static_cast<uintptr_t>(codesEnd - codesBegin);
+  if (codesLength >= 30) {
+    bounds.groupCodesLow = reinterpret_cast<uintptr_t>(codesBegin) + 14;
+    bounds.groupCodesHigh = reinterpret_cast<uintptr_t>(codesEnd) - 16;
+  }
+  if (alphasBegin && static_cast<uintptr_t>(alphasEnd - alphasBegin) >= 15) {
+    bounds.groupAlphasLow = reinterpret_cast<uintptr_t>(alphasBegin) + 7;
+    bounds.groupAlphasHigh = reinterpret_cast<uintptr_t>(alphasEnd) - 8;
+  }
+  return bounds;
+}
+
+// How a run's pixels are blended: all by Blend565, all by Blend565Grouped,
+// or the first `grouped` by the grouped rule and the rest by the plain one.
+enum class RunRule { kPlain, kGrouped, kMixed };
+
+// The lanes of the group whose lane 0 is the run's pixel `first`.
+template <RunRule Rule>
+inline U16x8 BlendGroup(U16x8 s, U16x8 d, U16x8 e, int32_t first, int32_t grouped) {
+  if constexpr (Rule == RunRule::kPlain) return BlendPlain(s, d, e);
+  else if constexpr (Rule == RunRule::kGrouped) return BlendLanes(s, d, e, ~U16x8{});
+  else return BlendLanes(s, d, e, LanesBelow(grouped - first));
+}
+
 // Blends the m (>= 1) pixels of a run at target x of `row`.
-// Runs of up to eight pixels take one group of eight lanes: anchored at the
-// run's start when the eight target pixels from there lie in the window
-// (and eight pixels of payload and alpha remain in their buffers), else
-// anchored at the run's end the same way; lanes outside the run store the
-// target's own pixels again, unchanged. Only when neither fits (a window
-// under eight pixels wide, or the very ends of the buffers) are the run's
-// exact bytes loaded and stored.
-// Blends the m (>= 1) pixels of a run at target x of `row`; groupedOf(f)
-// gives the grouped-rule lanes of the group whose lane 0 is the run's
-// pixel f.
-template <bool Literal, typename GroupedOf>
-inline void BlendRunWith(uint8_t* row, int32_t x, uint32_t m, const BlendSource& source, const RowBounds& bounds,
-                         GroupedOf groupedOf) {
+// A run of up to eight pixels takes one group of eight lanes placed at the
+// run's start, or, where that would pass the window's right edge, ending at
+// that edge; the lanes outside the run store the target's own pixels
+// again, unchanged. The group needs a window of eight pixels and room for
+// it in the payload and alpha buffers (RowBounds); otherwise the run's
+// exact bytes are loaded and stored.
+template <bool Literal, RunRule Rule>
+inline void BlendRunBy(uint8_t* row, int32_t x, uint32_t m, const BlendSource& source, const RowBounds& bounds) {
   const auto n = static_cast<int32_t>(m);
+  const auto grouped = static_cast<int32_t>(m & ~3u);
   uint8_t* t = row + 2 * static_cast<ptrdiff_t>(x);
   const U16x8 colourLanes = Splat16(source.colour), alphaLanes = Splat16(source.alpha & 0xFF);
   if (m <= 8) {
-    if (x + 8 <= bounds.right &&
-        (!Literal || (bounds.codesEnd - source.pixels >= 16 && bounds.alphasEnd - source.alphas >= 8))) {
-      const U16x8 d = LoadPixels8(t);
-      const U16x8 s = Literal ? LoadPixels8(source.pixels) : colourLanes;
-      const U16x8 e = Literal ? LoadAlphas8(source.alphas) : alphaLanes;
-      const U16x8 keep = LanesBelow(n);
-      StorePixels8(t, (BlendLanes(s, d, e, groupedOf(0)) & keep) | (d & ~keep));
-      return;
-    }
-    const int32_t shift = 8 - n;
-    if (x - shift >= bounds.left &&
-        (!Literal || (source.pixels - bounds.codesBegin >= 2 * shift && source.alphas - bounds.alphasBegin >= shift))) {
-      uint8_t* at = t - 2 * shift;
-      const U16x8 d = LoadPixels8(at);
+    const int32_t at = x + 8 <= bounds.right ? x : bounds.right - 8;
+    const int32_t shift = x - at;
+    if (at >= bounds.left &&
+        (!Literal || (reinterpret_cast<uintptr_t>(source.pixels) - bounds.groupCodesLow <=
+                          bounds.groupCodesHigh - bounds.groupCodesLow &&
+                      reinterpret_cast<uintptr_t>(source.alphas) - bounds.groupAlphasLow <=
+                          bounds.groupAlphasHigh - bounds.groupAlphasLow))) {
+      uint8_t* group = t - 2 * shift;
+      const U16x8 d = LoadPixels8(group);
       const U16x8 s = Literal ? LoadPixels8(source.pixels - 2 * shift) : colourLanes;
       const U16x8 e = Literal ? LoadAlphas8(source.alphas - shift) : alphaLanes;
-      const U16x8 keep = ~LanesBelow(shift);
-      StorePixels8(at, (BlendLanes(s, d, e, groupedOf(-shift)) & keep) | (d & ~keep));
+      const U16x8 keep = LanesBelow(shift + n) & ~LanesBelow(shift);
+      StorePixels8(group, (BlendGroup<Rule>(s, d, e, -shift, grouped) & keep) | (d & ~keep));
       return;
     }
     const U16x8 s = Literal ? LoadPixels(source.pixels, m) : colourLanes;
     const U16x8 e = Literal ? LoadAlphas(source.alphas, m) : alphaLanes;
-    StorePixels(t, BlendLanes(s, LoadPixels(t, m), e, groupedOf(0)), m);
+    StorePixels(t, BlendGroup<Rule>(s, LoadPixels(t, m), e, 0, grouped), m);
     return;
   }
   // The last group first, from the untouched target: the groups before it
   // may overlap it.
   const int32_t lastFirst = n - 8;
-  const U16x8 last = BlendLanes(Literal ? LoadPixels8(source.pixels + 2 * lastFirst) : colourLanes,
-                                LoadPixels8(t + 2 * lastFirst),
-                                Literal ? LoadAlphas8(source.alphas + lastFirst) : alphaLanes, groupedOf(lastFirst));
+  const U16x8 last = BlendGroup<Rule>(Literal ? LoadPixels8(source.pixels + 2 * lastFirst) : colourLanes,
+                                      LoadPixels8(t + 2 * lastFirst),
+                                      Literal ? LoadAlphas8(source.alphas + lastFirst) : alphaLanes, lastFirst,
+                                      grouped);
   for (int32_t i = 0; i < lastFirst; i += 8) {
     const U16x8 s = Literal ? LoadPixels8(source.pixels + 2 * i) : colourLanes;
     const U16x8 e = Literal ? LoadAlphas8(source.alphas + i) : alphaLanes;
-    StorePixels8(t + 2 * i, BlendLanes(s, LoadPixels8(t + 2 * i), e, groupedOf(i)));
+    StorePixels8(t + 2 * i, BlendGroup<Rule>(s, LoadPixels8(t + 2 * i), e, i, grouped));
   }
   StorePixels8(t + 2 * lastFirst, last);
 }
 
-// Blends a run by its rule: every pixel plain, or on the grouped path the
-// first m & ~3 grouped and the rest plain. Runs of one rule throughout
-// take a form with that rule fixed.
+// Blends a run by its rule; on the grouped path a run of one rule
+// throughout takes the form with that rule fixed.
 template <bool Grouped, bool Literal>
 inline void BlendRun(uint8_t* row, int32_t x, uint32_t m, const BlendSource& source, const RowBounds& bounds) {
-  const auto grouped = static_cast<int32_t>(m & ~3u);
-  if (!Grouped || grouped == 0)
-    BlendRunWith<Literal>(row, x, m, source, bounds, [](int32_t) { return U16x8{}; });
-  else if (grouped == static_cast<int32_t>(m))
-    BlendRunWith<Literal>(row, x, m, source, bounds, [](int32_t) { return ~U16x8{}; });
-  else
-    BlendRunWith<Literal>(row, x, m, source, bounds,
-                          [grouped](int32_t first) { return LanesBelow(grouped - first); });
+  if (!Grouped || m < 4) BlendRunBy<Literal, RunRule::kPlain>(row, x, m, source, bounds);
+  else if ((m & 3) == 0) BlendRunBy<Literal, RunRule::kGrouped>(row, x, m, source, bounds);
+  else BlendRunBy<Literal, RunRule::kMixed>(row, x, m, source, bounds);
 }
 
 // ---- Rows ----

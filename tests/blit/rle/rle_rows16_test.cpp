@@ -121,8 +121,8 @@ void CompareRow(const CodedRow& coded, int32_t width, int32_t x0, int32_t left, 
   else
     DecodeRleRowWith<2, 2, Clip>(rowBytes, Span16AlphaCopy, Span16AlphaFill, plainRow, x0, left, right);
 
-  const rle_rows16::RowBounds bounds{coded.codes.get(), rowBytes.codesEnd, coded.alphas.get(), rowBytes.alphasEnd,
-                                     0, right - left};
+  const rle_rows16::RowBounds bounds = rle_rows16::MakeRowBounds(coded.codes.get(), rowBytes.codesEnd,
+                                                                 coded.alphas.get(), rowBytes.alphasEnd, 0, right - left);
   rle_rows16::DrawRow<Alpha, Grouped, Clip>(bounds, rowBytes.codes, rowBytes.alphas, fast.get(), x0 - left);
 
   const size_t windowAt = kGuard + 2 * static_cast<size_t>(left);
