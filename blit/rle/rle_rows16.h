@@ -15,17 +15,23 @@
 // - Where the row walk differs: no call per run. Opaque literal runs are
 //   copied by a few fixed-size moves (overlapping at the run's end), repeat
 //   runs filled the same way; translucent runs are blended eight pixels at a
-//   time in 16-bit lanes (GCC/Clang vector types, which need no header), the
-//   last group of a long run overlapping the one before it (it is worked out
-//   from the untouched target before anything is stored, so an overlapped
-//   pixel gets the same value twice), a run of fewer than eight pixels
-//   loaded and stored by its exact bytes. The left clip is worked off once
-//   at the start of a row; after it the row walk is the whole-width one.
-// - Bounds: nothing is read or written outside the run's own payload, alpha
-//   bytes and target pixels; the damaged-stream checks (per run) are those
-//   of DecodeRleRowWith.
+//   time in 16-bit lanes (GCC/Clang vector types, which need no header).
+//   The last group of a long run overlaps the one before it; it is worked
+//   out from the untouched target before anything is stored, so an
+//   overlapped pixel gets the same value twice. A run of up to eight pixels
+//   is one group placed inside the window (BlendRunBy). The left clip is
+//   worked off once at the start of a row; after it the row walk is the
+//   whole-width one.
+// - Bounds: nothing is read outside the stream's and the alpha plane's
+//   buffers, and nothing outside the window [left, right) of the target row
+//   is read or written. Inside the window a group of eight lanes may load
+//   target pixels beside its run and store them again unchanged; every
+//   other target pixel is touched only as its run's pixel. The damaged-
+//   stream checks (per run) are those of DecodeRleRowWith.
+// - Both blend rules stay exact: the lanes compute the integer rules of
+//   graphics/colour/blend565.h, nothing is approximated.
 // - The plain row decoder stays beside these rows; the tests compare the
-//   two pixel for pixel.
+//   two pixel for pixel, the window in a block of its own.
 //
 // Threads: main thread only (no state of its own).
 #pragma once
@@ -35,7 +41,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "blit/rle/rle_row_decoder.h"
 #include "blit/spans/pixel_access.h"
 
 namespace rle_rows16 {
@@ -212,8 +217,8 @@ inline void FillRun(uint8_t* t, uint32_t value, uint32_t m) {
   }
 }
 
-// What a translucent run reads: its payload (literal runs) or colour
-// (repeat runs), its alpha bytes or alpha, and the buffers around them.
+// What a translucent run blends in: its payload (literal runs) or colour
+// (repeat runs), and its alpha bytes or alpha.
 struct BlendSource {
   const uint8_t* pixels;  // null for a repeat run
   const uint8_t* alphas;
