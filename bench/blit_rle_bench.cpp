@@ -3,13 +3,16 @@
 // - A 32x32 soft-edged ball and a 64x32 brick with clear corners, coded as
 //   the game codes them (alpha coding, then 5-6-5), drawn by "Normal" at
 //   opacity 1.0 and 0.5, whole (inside the frame) and clipped (cut by the
-//   frame's left edge).
+//   frame's left edge). A 32x32 glow whose every pixel is partial (all of
+//   it in the translucent layer, in runs of a whole row) is the worst case
+//   for the blend.
 // - Peers, same images: SDL2 blitting the ARGB8888 image with SDL_RLEACCEL
 //   and blending onto an RGB565 surface (alpha-modulated to 128 for 0.5);
 //   for the opaque brick also an RGB565 colour-key RLE surface; pixman OVER
 //   of a8r8g8b8 onto r5g6b5 (with a solid 50 % mask for 0.5).
 // - Goals: the ball at least 1.5x SDL's RLE alpha blit (time ratio at most
 //   0.67), the brick at least 1.2x SDL's colour-key RLE blit (at most 0.83).
+//   The glow has no goal of its own; it shows the blend's own speed.
 // Each engine benchmark checks its pixels once against the per-run
 // reference before it is timed.
 #include <SDL2/SDL.h>
@@ -81,16 +84,36 @@ void MakeBrick(CFrame& frame) {
     }
 }
 
+// Every pixel partial (alpha 6 to 250), brightest at the middle.
+void MakeGlow(CFrame& frame) {
+  frame.Create(32, 32, 32);
+  for (int32_t y = 0; y < 32; ++y)
+    for (int32_t x = 0; x < 32; ++x) {
+      const double d = std::hypot(x - 15.5, y - 15.5);
+      uint8_t* p = frame.GetPixels() + 4 * (y * 32 + x);
+      p[0] = static_cast<uint8_t>(90 + 4 * x);
+      p[1] = static_cast<uint8_t>(220 - 3 * y);
+      p[2] = static_cast<uint8_t>(250 - 2 * (x + y));
+      p[3] = static_cast<uint8_t>(std::clamp(250.0 - d * 11.0, 6.0, 250.0));
+    }
+}
+
+enum class Shape { kBall, kBrick, kGlow };
+
+void MakeShape(CFrame& frame, Shape shape) {
+  if (shape == Shape::kBall) MakeBall(frame);
+  else if (shape == Shape::kBrick) MakeBrick(frame);
+  else MakeGlow(frame);
+}
+
 struct Scene {
   CFrame image;   // 32-bit
   CFrame coded;   // 16-bit, kind 4
   CFrame target;  // 16-bit
   int32_t x;
-  explicit Scene(bool ball, bool clipped) : x(clipped ? kClipX : kX) {
-    if (ball) MakeBall(image);
-    else MakeBrick(image);
-    if (ball) MakeBall(coded);
-    else MakeBrick(coded);
+  explicit Scene(Shape shape, bool clipped) : x(clipped ? kClipX : kX) {
+    MakeShape(image, shape);
+    MakeShape(coded, shape);
     EncodeRunLengthFrame(coded, kRleAlphaCoding, 16, false);
     ConvertFrameTo16Bit(coded, false);
     target.Create(kFrameW, kFrameH, 16);
@@ -134,9 +157,9 @@ bool CheckOnce(Scene& scene, BlitType& type) {
   return std::memcmp(expected.GetPixels(), scene.target.GetPixels(), static_cast<size_t>(kFrameW) * kFrameH * 2) == 0;
 }
 
-void Engine(benchmark::State& state, bool ball, bool clipped, float opacity) {
+void Engine(benchmark::State& state, Shape shape, bool clipped, float opacity) {
   BlitType& type = Normal();
-  Scene scene(ball, clipped);
+  Scene scene(shape, clipped);
   type.SetOpacity(opacity);
   if (!CheckOnce(scene, type)) {
     type.SetOpacity(1.0f);
@@ -158,8 +181,8 @@ SDL_Surface* TargetSurface(CFrame& frame) {
 
 // SDL: the ARGB8888 image with RLE acceleration and blending, or (colourKey)
 // the image as RGB565 with colour key 0 and RLE.
-void Sdl(benchmark::State& state, bool ball, bool clipped, float opacity, bool colourKey) {
-  Scene scene(ball, clipped);
+void Sdl(benchmark::State& state, Shape shape, bool clipped, float opacity, bool colourKey) {
+  Scene scene(shape, clipped);
   SDL_Surface* target = TargetSurface(scene.target);
   SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(scene.image.GetPixels(), scene.W(), scene.H(), 32,
                                                           scene.W() * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -190,8 +213,8 @@ void Sdl(benchmark::State& state, bool ball, bool clipped, float opacity, bool c
   state.SetItemsProcessed(state.iterations() * scene.W() * scene.H());
 }
 
-void Pixman(benchmark::State& state, bool ball, bool clipped, float opacity) {
-  Scene scene(ball, clipped);
+void Pixman(benchmark::State& state, Shape shape, bool clipped, float opacity) {
+  Scene scene(shape, clipped);
   // pixman's a8r8g8b8 holds premultiplied colours.
   for (int32_t i = 0; i < scene.W() * scene.H(); ++i) {
     uint8_t* p = scene.image.GetPixels() + 4 * i;
@@ -217,18 +240,18 @@ void Pixman(benchmark::State& state, bool ball, bool clipped, float opacity) {
 }
 
 // ---- The ball (translucent edges) ----
-void BM_RleBall(benchmark::State& s) { Engine(s, true, false, 1.0f); }
-void BM_SdlRleAlphaBall(benchmark::State& s) { Sdl(s, true, false, 1.0f, false); }
-void BM_PixmanOverBall(benchmark::State& s) { Pixman(s, true, false, 1.0f); }
-void BM_RleBallClipped(benchmark::State& s) { Engine(s, true, true, 1.0f); }
-void BM_SdlRleAlphaBallClipped(benchmark::State& s) { Sdl(s, true, true, 1.0f, false); }
-void BM_PixmanOverBallClipped(benchmark::State& s) { Pixman(s, true, true, 1.0f); }
-void BM_RleBallHalf(benchmark::State& s) { Engine(s, true, false, 0.5f); }
-void BM_SdlRleAlphaBallHalf(benchmark::State& s) { Sdl(s, true, false, 0.5f, false); }
-void BM_PixmanOverBallHalf(benchmark::State& s) { Pixman(s, true, false, 0.5f); }
-void BM_RleBallHalfClipped(benchmark::State& s) { Engine(s, true, true, 0.5f); }
-void BM_SdlRleAlphaBallHalfClipped(benchmark::State& s) { Sdl(s, true, true, 0.5f, false); }
-void BM_PixmanOverBallHalfClipped(benchmark::State& s) { Pixman(s, true, true, 0.5f); }
+void BM_RleBall(benchmark::State& s) { Engine(s, Shape::kBall, false, 1.0f); }
+void BM_SdlRleAlphaBall(benchmark::State& s) { Sdl(s, Shape::kBall, false, 1.0f, false); }
+void BM_PixmanOverBall(benchmark::State& s) { Pixman(s, Shape::kBall, false, 1.0f); }
+void BM_RleBallClipped(benchmark::State& s) { Engine(s, Shape::kBall, true, 1.0f); }
+void BM_SdlRleAlphaBallClipped(benchmark::State& s) { Sdl(s, Shape::kBall, true, 1.0f, false); }
+void BM_PixmanOverBallClipped(benchmark::State& s) { Pixman(s, Shape::kBall, true, 1.0f); }
+void BM_RleBallHalf(benchmark::State& s) { Engine(s, Shape::kBall, false, 0.5f); }
+void BM_SdlRleAlphaBallHalf(benchmark::State& s) { Sdl(s, Shape::kBall, false, 0.5f, false); }
+void BM_PixmanOverBallHalf(benchmark::State& s) { Pixman(s, Shape::kBall, false, 0.5f); }
+void BM_RleBallHalfClipped(benchmark::State& s) { Engine(s, Shape::kBall, true, 0.5f); }
+void BM_SdlRleAlphaBallHalfClipped(benchmark::State& s) { Sdl(s, Shape::kBall, true, 0.5f, false); }
+void BM_PixmanOverBallHalfClipped(benchmark::State& s) { Pixman(s, Shape::kBall, true, 0.5f); }
 BENCHMARK(BM_RleBall);
 BENCHMARK(BM_SdlRleAlphaBall);
 BENCHMARK(BM_PixmanOverBall);
@@ -251,17 +274,17 @@ BENCH_RATIO(BM_RleBallHalfClipped, BM_SdlRleAlphaBallHalfClipped);
 BENCH_RATIO(BM_RleBallHalfClipped, BM_PixmanOverBallHalfClipped);
 
 // ---- The brick (opaque) ----
-void BM_RleBrick(benchmark::State& s) { Engine(s, false, false, 1.0f); }
-void BM_SdlColourKeyRleBrick(benchmark::State& s) { Sdl(s, false, false, 1.0f, true); }
-void BM_SdlRleAlphaBrick(benchmark::State& s) { Sdl(s, false, false, 1.0f, false); }
-void BM_PixmanOverBrick(benchmark::State& s) { Pixman(s, false, false, 1.0f); }
-void BM_RleBrickClipped(benchmark::State& s) { Engine(s, false, true, 1.0f); }
-void BM_SdlColourKeyRleBrickClipped(benchmark::State& s) { Sdl(s, false, true, 1.0f, true); }
-void BM_RleBrickHalf(benchmark::State& s) { Engine(s, false, false, 0.5f); }
-void BM_SdlRleAlphaBrickHalf(benchmark::State& s) { Sdl(s, false, false, 0.5f, false); }
-void BM_PixmanOverBrickHalf(benchmark::State& s) { Pixman(s, false, false, 0.5f); }
-void BM_RleBrickHalfClipped(benchmark::State& s) { Engine(s, false, true, 0.5f); }
-void BM_SdlRleAlphaBrickHalfClipped(benchmark::State& s) { Sdl(s, false, true, 0.5f, false); }
+void BM_RleBrick(benchmark::State& s) { Engine(s, Shape::kBrick, false, 1.0f); }
+void BM_SdlColourKeyRleBrick(benchmark::State& s) { Sdl(s, Shape::kBrick, false, 1.0f, true); }
+void BM_SdlRleAlphaBrick(benchmark::State& s) { Sdl(s, Shape::kBrick, false, 1.0f, false); }
+void BM_PixmanOverBrick(benchmark::State& s) { Pixman(s, Shape::kBrick, false, 1.0f); }
+void BM_RleBrickClipped(benchmark::State& s) { Engine(s, Shape::kBrick, true, 1.0f); }
+void BM_SdlColourKeyRleBrickClipped(benchmark::State& s) { Sdl(s, Shape::kBrick, true, 1.0f, true); }
+void BM_RleBrickHalf(benchmark::State& s) { Engine(s, Shape::kBrick, false, 0.5f); }
+void BM_SdlRleAlphaBrickHalf(benchmark::State& s) { Sdl(s, Shape::kBrick, false, 0.5f, false); }
+void BM_PixmanOverBrickHalf(benchmark::State& s) { Pixman(s, Shape::kBrick, false, 0.5f); }
+void BM_RleBrickHalfClipped(benchmark::State& s) { Engine(s, Shape::kBrick, true, 0.5f); }
+void BM_SdlRleAlphaBrickHalfClipped(benchmark::State& s) { Sdl(s, Shape::kBrick, true, 0.5f, false); }
 BENCHMARK(BM_RleBrick);
 BENCHMARK(BM_SdlColourKeyRleBrick);
 BENCHMARK(BM_SdlRleAlphaBrick);
@@ -280,5 +303,23 @@ BENCH_RATIO(BM_RleBrickClipped, BM_SdlColourKeyRleBrickClipped);
 BENCH_RATIO(BM_RleBrickHalf, BM_SdlRleAlphaBrickHalf);
 BENCH_RATIO(BM_RleBrickHalf, BM_PixmanOverBrickHalf);
 BENCH_RATIO(BM_RleBrickHalfClipped, BM_SdlRleAlphaBrickHalfClipped);
+
+// ---- The glow (every pixel partial) ----
+void BM_RleGlow(benchmark::State& s) { Engine(s, Shape::kGlow, false, 1.0f); }
+void BM_SdlRleAlphaGlow(benchmark::State& s) { Sdl(s, Shape::kGlow, false, 1.0f, false); }
+void BM_PixmanOverGlow(benchmark::State& s) { Pixman(s, Shape::kGlow, false, 1.0f); }
+void BM_RleGlowClipped(benchmark::State& s) { Engine(s, Shape::kGlow, true, 1.0f); }
+void BM_SdlRleAlphaGlowClipped(benchmark::State& s) { Sdl(s, Shape::kGlow, true, 1.0f, false); }
+void BM_PixmanOverGlowClipped(benchmark::State& s) { Pixman(s, Shape::kGlow, true, 1.0f); }
+BENCHMARK(BM_RleGlow);
+BENCHMARK(BM_SdlRleAlphaGlow);
+BENCHMARK(BM_PixmanOverGlow);
+BENCHMARK(BM_RleGlowClipped);
+BENCHMARK(BM_SdlRleAlphaGlowClipped);
+BENCHMARK(BM_PixmanOverGlowClipped);
+BENCH_RATIO(BM_RleGlow, BM_SdlRleAlphaGlow);
+BENCH_RATIO(BM_RleGlow, BM_PixmanOverGlow);
+BENCH_RATIO(BM_RleGlowClipped, BM_SdlRleAlphaGlowClipped);
+BENCH_RATIO(BM_RleGlowClipped, BM_PixmanOverGlowClipped);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "blit/rle/rle_row_decoder.h"
+#include "blit/rle/rle_rows16.h"
 #include "blit/spans/span16.h"
 #include "blit/spans/span16_mmx.h"
 #include "blit/spans/span24.h"
@@ -12,6 +13,7 @@
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/frame/frame_interface.h"
+#include "platform/simd.h"
 
 namespace {
 
@@ -81,36 +83,68 @@ struct LayerTables {
   const SpanAlphaFillTable* alphaFill;
 };
 
-// Both layers of a kind-4 frame. With `row16` (16-bit targets at opacity
-// 1.0) the opaque layer copies and fills inline: whole rows directly,
-// clipped rows through BlitRleRow16.
+// Both layers of a kind-4 frame, each through its table pair.
 template <uint32_t PayloadBytes, uint32_t TargetBytes>
 void DrawLayers(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
-                const LayerTables& tables, bool row16) {
+                const LayerTables& tables) {
   const StreamView opaque = ViewOf(source.GetPixels(), source.GetRowOffsets());
   const StreamView translucent = ViewOf(source.GetStream4(), source.GetStream4RowOffsets());
   const StreamView plane = ViewOf(source.GetStream3(), source.GetStream3RowOffsets());
   if (IsWholeWidth(source, sourceRect)) {
-    if (row16)
-      DrawStream<2, 2, false>(opaque, StreamView{}, Inline16Copy{}, Inline16Fill{}, target, sourceRect, targetRect);
-    else
-      DrawStream<PayloadBytes, TargetBytes, false>(opaque, StreamView{}, *tables.copy, *tables.fill, target,
-                                                   sourceRect, targetRect);
+    DrawStream<PayloadBytes, TargetBytes, false>(opaque, StreamView{}, *tables.copy, *tables.fill, target, sourceRect,
+                                                 targetRect);
     DrawStream<PayloadBytes, TargetBytes, false>(translucent, plane, *tables.alphaCopy, *tables.alphaFill, target,
                                                  sourceRect, targetRect);
     return;
   }
-  if (row16 && opaque) {
-    uint8_t* row = target.GetPixels() + static_cast<ptrdiff_t>(target.GetRowOffsets()[targetRect->top]) * 2;
-    const ptrdiff_t step = static_cast<ptrdiff_t>(target.GetPitch()) * 2;
-    for (int32_t y = sourceRect->top; y < sourceRect->bottom; ++y, row += step)
-      if (const uint8_t* codes = opaque.Row(y)) BlitRleRow16(codes, opaque.end, sourceRect, row, targetRect);
-  } else {
-    DrawStream<PayloadBytes, TargetBytes, true>(opaque, StreamView{}, *tables.copy, *tables.fill, target, sourceRect,
-                                                targetRect);
-  }
+  DrawStream<PayloadBytes, TargetBytes, true>(opaque, StreamView{}, *tables.copy, *tables.fill, target, sourceRect,
+                                              targetRect);
   DrawStream<PayloadBytes, TargetBytes, true>(translucent, plane, *tables.alphaCopy, *tables.alphaFill, target,
                                               sourceRect, targetRect);
+}
+
+// Every row of one layer of a 16-bit frame onto 16 bits at opacity 1.0
+// through the written-out rows (rle_rows16.h).
+template <bool Alpha, bool Grouped, bool Clip>
+void DrawRows16(const StreamView& stream, const StreamView& plane, CFrameInterface& target, const Rect* sourceRect,
+                const Rect* targetRect) {
+  if (!stream) return;
+  if (Alpha && !plane) return;
+  uint8_t* row = target.GetPixels() + static_cast<ptrdiff_t>(target.GetRowOffsets()[targetRect->top]) * 2;
+  const ptrdiff_t step = static_cast<ptrdiff_t>(target.GetPitch()) * 2;
+  const int32_t x0 = targetRect->left - sourceRect->left;
+  const rle_rows16::RowBounds bounds =
+      rle_rows16::MakeRowBounds(stream.data, stream.end, plane.data, plane.end, targetRect->left, targetRect->right);
+  for (int32_t y = sourceRect->top; y < sourceRect->bottom; ++y, row += step) {
+    const uint8_t* codes = stream.Row(y);
+    if (!codes) continue;
+    const uint8_t* alphas = nullptr;
+    if constexpr (Alpha) {
+      alphas = plane.Row(y);
+      if (!alphas) continue;
+    }
+    rle_rows16::DrawRow<Alpha, Grouped, Clip>(bounds, codes, alphas, row, x0);
+  }
+}
+
+// Both layers of a 16-bit frame onto 16 bits at opacity 1.0: the opaque
+// layer as Span16Copy/Fill draw it (clipped rows are BlitRleRow16's), the
+// translucent one as the alpha tables of the processor path draw it.
+// Built for AVX2 too (wider moves for the long opaque runs), with the row
+// walks and runs inlined into each build.
+template <bool Grouped>
+[[gnu::flatten]] PLATFORM_VECTOR_CLONES void DrawLayers16Opaque(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
+                        const Rect* targetRect) {
+  const StreamView opaque = ViewOf(source.GetPixels(), source.GetRowOffsets());
+  const StreamView translucent = ViewOf(source.GetStream4(), source.GetStream4RowOffsets());
+  const StreamView plane = ViewOf(source.GetStream3(), source.GetStream3RowOffsets());
+  if (IsWholeWidth(source, sourceRect)) {
+    DrawRows16<false, false, false>(opaque, StreamView{}, target, sourceRect, targetRect);
+    DrawRows16<true, Grouped, false>(translucent, plane, target, sourceRect, targetRect);
+  } else {
+    DrawRows16<false, false, true>(opaque, StreamView{}, target, sourceRect, targetRect);
+    DrawRows16<true, Grouped, true>(translucent, plane, target, sourceRect, targetRect);
+  }
 }
 
 // Opacity 1.0: true. Otherwise CurrentOpacityRow is set to the type's row.
@@ -124,27 +158,23 @@ template <bool Mmx>
 void Layers16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
               BlitType* blitType) {
   if (TakeOpaquePath(blitType)) {
-    const LayerTables tables{&Span16Copy, &Span16Fill, Mmx ? &Span16AlphaCopyMMX : &Span16AlphaCopy,
-                             Mmx ? &Span16AlphaFillMMX : &Span16AlphaFill};
-    DrawLayers<2, 2>(source, sourceRect, target, targetRect, tables, true);
+    DrawLayers16Opaque<Mmx>(source, sourceRect, target, targetRect);
     return;
   }
   const LayerTables tables{Mmx ? &Span16OpacityCopyMMX : &Span16OpacityCopy,
                            Mmx ? &Span16OpacityFillMMX : &Span16OpacityFill,
                            Mmx ? &Span16AlphaOpacityCopyMMX : &Span16AlphaOpacityCopy,
                            Mmx ? &Span16AlphaOpacityFillMMX : &Span16AlphaOpacityFill};
-  DrawLayers<2, 2>(source, sourceRect, target, targetRect, tables, false);
+  DrawLayers<2, 2>(source, sourceRect, target, targetRect, tables);
 }
 
 }  // namespace
 
 void BlitRleRow16(const uint8_t* codes, const uint8_t* codesEnd, const Rect* sourceRect, uint8_t* targetRow,
                   const Rect* targetRect) {
-  RleRowBytes bytes;
-  bytes.codes = codes;
-  bytes.codesEnd = codesEnd;
-  DecodeRleRowWith<2, 2, true>(bytes, Inline16Copy{}, Inline16Fill{}, targetRow,
-                               targetRect->left - sourceRect->left, targetRect->left, targetRect->right);
+  const rle_rows16::RowBounds bounds =
+      rle_rows16::MakeRowBounds(codes, codesEnd, nullptr, nullptr, targetRect->left, targetRect->right);
+  rle_rows16::DrawRow<false, false, true>(bounds, codes, nullptr, targetRow, targetRect->left - sourceRect->left);
 }
 
 void BlitRleBands8(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
@@ -195,14 +225,14 @@ void BlitRleLayers16To24(CFrameInterface& source, const Rect* sourceRect, CFrame
                          const Rect* targetRect, BlitType* blitType) {
   TakeOpaquePath(blitType);
   const LayerTables tables{&Span16To24Copy, &Span16To24Fill, &Span16To24AlphaCopy, &Span16To24AlphaFill};
-  DrawLayers<2, 3>(source, sourceRect, target, targetRect, tables, false);
+  DrawLayers<2, 3>(source, sourceRect, target, targetRect, tables);
 }
 
 void BlitRleLayers16To32(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
                          const Rect* targetRect, BlitType* blitType) {
   TakeOpaquePath(blitType);
   const LayerTables tables{&Span16To32Copy, &Span16To32Fill, &Span16To32AlphaCopy, &Span16To32AlphaFill};
-  DrawLayers<2, 4>(source, sourceRect, target, targetRect, tables, false);
+  DrawLayers<2, 4>(source, sourceRect, target, targetRect, tables);
 }
 
 void BlitRleLayers24(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
@@ -211,7 +241,7 @@ void BlitRleLayers24(CFrameInterface& source, const Rect* sourceRect, CFrameInte
                                  ? LayerTables{&Span24Copy, &Span24Fill, &Span24AlphaCopy, &Span24AlphaFill}
                                  : LayerTables{&Span24OpacityCopy, &Span24OpacityFill, &Span24AlphaOpacityCopy,
                                                &Span24AlphaOpacityFill};
-  DrawLayers<3, 3>(source, sourceRect, target, targetRect, tables, false);
+  DrawLayers<3, 3>(source, sourceRect, target, targetRect, tables);
 }
 
 void BlitRleLayers24To32(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
@@ -221,5 +251,5 @@ void BlitRleLayers24To32(CFrameInterface& source, const Rect* sourceRect, CFrame
           ? LayerTables{&Span24To32Copy, &Span24To32Fill, &Span24To32AlphaCopy, &Span24To32AlphaFill}
           : LayerTables{&Span24To32OpacityCopy, &Span24To32OpacityFill, &Span24To32AlphaOpacityCopy,
                         &Span24To32AlphaOpacityFill};
-  DrawLayers<3, 4>(source, sourceRect, target, targetRect, tables, false);
+  DrawLayers<3, 4>(source, sourceRect, target, targetRect, tables);
 }

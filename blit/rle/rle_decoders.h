@@ -21,6 +21,8 @@
 //     16 -> 16   Span16Copy/Fill + Span16AlphaCopy/Fill, or
 //                Span16OpacityCopy/Fill + Span16AlphaOpacityCopy/Fill;
 //                the MMX routine takes the MMX tables of the blends
+//                (at opacity 1.0 drawn by the written-out rows of
+//                rle_rows16.h, which give those tables' pixels exactly)
 //     16 -> 24   Span16To24Copy/Fill + Span16To24AlphaCopy/Fill (alpha
 //                not read: translucent pixels land opaque), any opacity
 //     16 -> 32   Span16To32Copy/Fill (alpha 255) + Span16To32AlphaCopy/
@@ -44,7 +46,8 @@ class BlitType;
 class CFrameInterface;
 
 // One row of a 16-bit stream at opacity 1.0, clipped to the target
-// rectangle's [left, right) through Span16Copy and Span16Fill. `codes` is
+// rectangle's [left, right), with the pixels of Span16Copy and Span16Fill
+// (written out: rle_rows16.h). `codes` is
 // the row's first code and `codesEnd` the end of the stream's bytes (the
 // row never reads at or past it). targetRow addresses 16-bit pixels.
 void BlitRleRow16(const uint8_t* codes, const uint8_t* codesEnd, const Rect* sourceRect, uint8_t* targetRow,

@@ -33,12 +33,6 @@
 #include "blit/spans/pixel_access.h"
 #include "blit/spans/span_table.h"
 
-// In place of the tables Span16Copy and Span16Fill: the same copies and
-// fills written into the loop, for the opaque 16-bit layer at opacity 1.0
-// (the commonest run of the game), so its runs cost no call at all.
-struct Inline16Copy {};
-struct Inline16Fill {};
-
 // The bytes one row may read: its codes up to the end of the stream, and
 // for a translucent row its alpha bytes up to the end of the alpha plane.
 struct RleRowBytes {
@@ -89,8 +83,7 @@ inline void DecodeRleRowWith(const RleRowBytes& bytes, const CopyTable& copy, co
       if (n > 0) {
         const int32_t m = x + n <= right ? n : right - x;
         uint8_t* t = targetRow + static_cast<ptrdiff_t>(x) * TargetBytes;
-        if constexpr (std::is_same_v<CopyTable, Inline16Copy>) std::memcpy(t, p, 2 * static_cast<size_t>(m));
-        else if constexpr (kAlpha) copy[static_cast<uint32_t>(m)](t, p, a, static_cast<uint32_t>(m));
+        if constexpr (kAlpha) copy[static_cast<uint32_t>(m)](t, p, a, static_cast<uint32_t>(m));
         else copy[static_cast<uint32_t>(m)](t, p, static_cast<uint32_t>(m));
         // Whatever was cut at the right edge is never read: the row ends.
         p += static_cast<ptrdiff_t>(n) * PayloadBytes;
@@ -113,10 +106,7 @@ inline void DecodeRleRowWith(const RleRowBytes& bytes, const CopyTable& copy, co
       if (n > 0) {
         const int32_t m = x + n <= right ? n : right - x;
         uint8_t* t = targetRow + static_cast<ptrdiff_t>(x) * TargetBytes;
-        if constexpr (std::is_same_v<FillTable, Inline16Fill>) {
-          const auto pixel = static_cast<uint16_t>(value);
-          for (int32_t i = 0; i < m; ++i) Store16(t + 2 * i, pixel);
-        } else if constexpr (kAlpha) {
+        if constexpr (kAlpha) {
           fill[static_cast<uint32_t>(m)](t, value, *a, static_cast<uint32_t>(m));
         } else {
           fill[static_cast<uint32_t>(m)](t, value, static_cast<uint32_t>(m));
