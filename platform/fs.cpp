@@ -117,9 +117,22 @@ struct Listing {
 
 using FolderKey = std::pair<dev_t, ino_t>;
 
+// A path that named nothing as given, looked up in its folder's listing:
+// what it resolved to (itself when no variant exists) and the listing that
+// said so. While the folder's listing stays that same object, the answer
+// holds without asking the system again.
+struct Miss {
+  std::string folder;
+  std::string resolved;
+  std::shared_ptr<const Listing> listing;
+};
+
+constexpr size_t kMaxMisses = 4096;
+
 struct ListingCache {
   std::mutex mutex;
   std::map<FolderKey, std::shared_ptr<const Listing>> folders;
+  std::unordered_map<std::string, Miss> misses;  // by the path as given
 };
 
 ListingCache& Cache() {
@@ -251,7 +264,35 @@ std::string ResolveMiss(const std::string& given) {
   if (!listing) return ResolveOs(given);
   if (std::binary_search(listing->names.begin(), listing->names.end(), name, NameLess)) return given;
   auto it = listing->by_folded.find(FoldName(name));
-  return it == listing->by_folded.end() ? given : folder + it->second;
+  std::string resolved = it == listing->by_folded.end() ? given : folder + it->second;
+  ListingCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  if (cache.misses.size() >= kMaxMisses) cache.misses.clear();
+  cache.misses[given] = Miss{folder, resolved, std::move(listing)};
+  return resolved;
+}
+
+// What an earlier miss of the path as given resolved to, while the folder's
+// listing is still the one that answered it; false when that is not known.
+bool RecallMiss(const std::string& given, std::string* resolved) {
+  Miss miss;
+  {
+    ListingCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    auto it = cache.misses.find(given);
+    if (it == cache.misses.end()) return false;
+    miss = it->second;
+  }
+  if (GetListing(FolderOrDot(miss.folder)) != miss.listing) {
+    // The folder changed: the answer is looked up afresh (and noted again
+    // if the path still misses).
+    ListingCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.misses.erase(given);
+    return false;
+  }
+  *resolved = std::move(miss.resolved);
+  return true;
 }
 
 // Runs a read-only operation on the path as given and, when that finds
@@ -260,6 +301,16 @@ std::string ResolveMiss(const std::string& given) {
 template <class Op>
 bool OnResolvedPath(std::string_view path, Op&& op) {
   const std::string given = WithSlashes(path);
+  // A path that missed before, in a folder that has not changed since: the
+  // listing's answer stands (nothing there, or the variant to use).
+  std::string recalled;
+  if (RecallMiss(given, &recalled)) {
+    if (recalled == given) {
+      errno = ENOENT;
+      return false;
+    }
+    if (op(recalled)) return true;
+  }
   if (op(given)) return true;
   if (errno != ENOENT && errno != ENOTDIR) return false;
   const std::string resolved = ResolveMiss(given);
@@ -395,16 +446,17 @@ bool GetFileInfo(std::string_view path, FileInfo* info) noexcept {
 }
 
 bool IsReadableFile(std::string_view path) noexcept {
-  int fd = -1;
-  auto open_path = [&](const std::string& os) {
-    fd = open(os.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    return fd >= 0;
-  };
-  if (!OnResolvedPath(path, open_path)) return false;
+  std::string found;
   struct stat st{};
-  const bool file = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-  close(fd);
-  return file;
+  auto stat_path = [&](const std::string& os) {
+    if (stat(os.c_str(), &st) != 0) return false;
+    found = os;
+    return true;
+  };
+  if (!OnResolvedPath(path, stat_path) || S_ISDIR(st.st_mode)) return false;
+  // The permission an open for reading needs, checked as open checks it
+  // (effective ids), without opening: a pipe is not waited on.
+  return faccessat(AT_FDCWD, found.c_str(), R_OK, AT_EACCESS) == 0;
 }
 
 bool PathExists(std::string_view path) noexcept { return GetFileInfo(path, nullptr); }
