@@ -639,6 +639,7 @@ TEST_F(FrameCacheTest, LoadFrameObjectAndTheCatalogRoute) {
 TEST_F(FrameCacheTest, TheCatalogLoadsEveryItemThroughACopyOfItsOwnChain) {
   WriteSource("Ball");
   WriteSource("Cube");
+  WriteSource("Cone");
 
   // Before any SetLoadFilters the first item fills the chain with the
   // default one; the stand-alone frame's options do not reach it.
@@ -653,25 +654,29 @@ TEST_F(FrameCacheTest, TheCatalogLoadsEveryItemThroughACopyOfItsOwnChain) {
   EXPECT_EQ(codes, (std::vector<int32_t>{kFilterAlphaThreshold, kFilterCrop, kFilterUnpremultiply,
                                          kFilterRunLength, kFilterBitDepth}));
 
-  // A chain set on the catalog decides the depth of every item; a second
-  // chain adds only the types the catalog's chain lacks.
+  // A chain set on the catalog reaches every item (plain frames here: no
+  // side file changes the chain); a second chain adds only the types the
+  // catalog's chain lacks.
   CFrameCatalog plain(CFrame::SGetClassInfo());
-  FrameFilter wide(kFilterHead);
-  InsertFrameFilter(&wide, new BitDepthFrameFilter(24, false));
-  plain.SetLoadFilters(&wide);
-  FrameFilter other(kFilterHead);
-  InsertFrameFilter(&other, new BitDepthFrameFilter(32, false));
-  AddFrameFilter(&other, kFilterCentreHotSpot);
-  plain.SetLoadFilters(&other);
-  for (const char* name : {"Ball", "Cube"}) {
-    std::unique_ptr<CObject> frame(plain.LoadItemFromFile("Resources", name, nullptr));
-    ASSERT_NE(frame, nullptr) << name;
-    EXPECT_EQ(static_cast<CFrame*>(frame.get())->GetBitDepth(), 24) << name;
-    EXPECT_TRUE(dir.Exists(std::string("Cache/Resources/-") + name + ".frm24")) << name;
-  }
+  FrameFilter first(kFilterHead);
+  InsertFrameFilter(&first, new BitDepthFrameFilter(16, false));
+  plain.SetLoadFilters(&first);
+  FrameFilter second(kFilterHead);
+  InsertFrameFilter(&second, new BitDepthFrameFilter(24, true));
+  AddFrameFilter(&second, kFilterCentreHotSpot);
+  plain.SetLoadFilters(&second);
   const FrameFilter* depth = FindFrameFilter(plain.GetLoadFilters(), kFilterBitDepth);
   ASSERT_NE(depth, nullptr);
-  EXPECT_EQ(static_cast<const BitDepthFrameFilter*>(depth)->GetDepth(), 24);
+  EXPECT_EQ(static_cast<const BitDepthFrameFilter*>(depth)->GetDepth(), 16);
+  EXPECT_FALSE(static_cast<const BitDepthFrameFilter*>(depth)->IsDithered());
+  for (const char* name : {"Cube", "Cone"}) {
+    std::unique_ptr<CObject> frame(plain.LoadItemFromFile("Resources", name, nullptr));
+    ASSERT_NE(frame, nullptr) << name;
+    // The 5 x 3 image with its hot spot in the middle.
+    EXPECT_EQ(static_cast<CFrame*>(frame.get())->GetXOffset(), -2) << name;
+    EXPECT_EQ(static_cast<CFrame*>(frame.get())->GetYOffset(), -1) << name;
+  }
+  EXPECT_EQ(static_cast<CFrame*>(item.get())->GetXOffset(), 0);  // the stand-alone default does not centre
   EXPECT_TRUE(HasFrameFilter(plain.GetLoadFilters(), kFilterCentreHotSpot));
 }
 
