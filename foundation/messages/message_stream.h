@@ -263,23 +263,7 @@ class CMessageStream {
   void WriteBits(uint32_t value, uint32_t n) {
     if (n > 32) n = 32;
     if (n == 0) return;
-    // One eight-byte store from the last byte that has free bits (whose
-    // free bits are 0) on: the bits go in above the used ones; the bytes
-    // after the new end are only scratch. The buffer keeps eight bytes of
-    // slack for it.
-    if (m_Capacity - m_Length < 8) Reserve(8);
-    const uint32_t used = (8 - m_FreeBits) & 7;
-    const uint32_t start = m_Length - (used != 0);
-    // The partial last byte comes from m_LastByte (0 on a byte boundary),
-    // not from memory just stored, so one write does not wait for the one
-    // before; the state is settled before the store, which cannot touch it.
-    const uint64_t word = m_LastByte | (static_cast<uint64_t>(value & LowMask(n)) << used);
-    const uint32_t total = used + n;
-    uint8_t* const at = m_Buffer + start;
-    m_Length = start + (total + 7) / 8;
-    m_FreeBits = (0u - total) & 7;
-    m_LastByte = static_cast<uint32_t>(word >> (total & ~7u)) & 0xFFu;
-    StoreWord(at, word);
+    WriteCode(value & LowMask(n), n);
   }
   uint32_t ReadBits(uint32_t n) {
     if (n > 32) n = 32;
@@ -306,7 +290,7 @@ class CMessageStream {
     // upward share them and are told apart by one more bit above them.
     // (Without branches: the values come in no order a predictor learns.)
     const uint32_t extra = (c < maxValue - (h - 1)) | (c > h - 1);
-    WriteBits((c & (h - 1)) | (c & h), d - 1 + extra);
+    WriteCode((c & (h - 1)) | (c & h), d - 1 + extra);  // d >= 2 here, the code fits its width
   }
   uint32_t ReadTruncatedBinary(uint32_t maxValue) {
     if (maxValue == 0) return 0;
@@ -423,17 +407,38 @@ class CMessageStream {
     const uint32_t xCode = xSpan ? TruncatedCode(PackedOffset(x, xMin, xMax), xSpan, &xBits) : 0;
     const uint32_t yCode = ySpan ? TruncatedCode(PackedOffset(y, yMin, yMax), ySpan, &yBits) : 0;
     // Both codes in one write when they fit (bits follow each other either way).
+    if (xBits + yBits == 0) return;
     if (xBits + yBits <= 32) {
-      WriteBits(xCode | (yBits ? yCode << xBits : 0u), xBits + yBits);
+      WriteCode(xCode | (yBits ? yCode << xBits : 0u), xBits + yBits);
     } else {
-      WriteBits(xCode, xBits);
-      WriteBits(yCode, yBits);
+      WriteCode(xCode, xBits);
+      WriteCode(yCode, yBits);
     }
   }
   void ReadPackedPoint(float& x, float& y, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax);
 
  private:
   void Reserve(uint32_t extra);       // room for `extra` more bytes
+  // WriteBits of a value that fits its width n, 1 <= n <= 32.
+  void WriteCode(uint32_t value, uint32_t n) {
+    // One eight-byte store from the last byte that has free bits (whose
+    // free bits are 0) on: the bits go in above the used ones; the bytes
+    // after the new end are only scratch. The buffer keeps eight bytes of
+    // slack for it.
+    if (m_Capacity - m_Length < 8) Reserve(8);
+    const uint32_t used = (8 - m_FreeBits) & 7;
+    const uint32_t start = m_Length - (used != 0);
+    // The partial last byte comes from m_LastByte (0 on a byte boundary),
+    // not from memory just stored, so one write does not wait for the one
+    // before; the state is settled before the store, which cannot touch it.
+    const uint64_t word = m_LastByte | (static_cast<uint64_t>(value) << used);
+    const uint32_t total = used + n;
+    uint8_t* const at = m_Buffer + start;
+    m_Length = start + (total + 7) / 8;
+    m_FreeBits = (0u - total) & 7;
+    m_LastByte = static_cast<uint32_t>(word >> (total & ~7u)) & 0xFFu;
+    StoreWord(at, word);
+  }
   void WriteItemIndexFirstTime(int32_t index, const CVirtualArray& catalogue);  // count and name as needed
   bool BeginMessageSearch(const CStreamHandler* handler, int kind);
   uint32_t ReadBitsNearTheEnd(uint32_t n);  // ReadBits within the last eight bytes or past the end
