@@ -3,9 +3,10 @@
 // plain POSIX read into fresh buffers. The caches are built once before the
 // timing (source, ".Frame", then the body with the ".Frame"'s time), so
 // every timed load takes the path of a player's machine: the time checks,
-// then the body read. Folders are left at rest for two seconds first, as
-// a game's are: the case-blind name lookup trusts a folder listing only a
-// while after the folder last changed.
+// then the body read. The game runs in its own folder, which is also its
+// base folder, as run.sh starts it. Folders are left at rest for two
+// seconds first, as a game's are: the case-blind name lookup trusts a
+// folder listing only a while after the folder last changed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,8 +43,9 @@ struct Fixture {
   Fixture() {
     root = fs::temp_directory_path() / ("caskwel-frame-cache-bench-" + std::to_string(::getpid()));
     fs::create_directories(root / "Resources");
+    fs::current_path(root);
     RegisterGraphicsClasses();
-    SetBaseFolder(root.string().c_str());
+    SetBaseFolder(".");
     SetScreenBitDepth(16);
     SetFrameCompression(true);
     AddFrameFilter(&chain, kFilterBitDepth);
@@ -65,6 +67,7 @@ struct Fixture {
   }
   ~Fixture() {
     std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(), ignored);
     fs::remove_all(root, ignored);
   }
 };

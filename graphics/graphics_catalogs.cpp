@@ -2,6 +2,7 @@
 
 #include "graphics/cache/frame_cache.h"
 #include "graphics/filters/frame_filter.h"
+#include "graphics/frame/frame.h"
 #include "graphics/previews/catalog_previews.h"
 #include "graphics/sequences/sequence_build.h"
 #include "graphics/sequences/sequence_player.h"
@@ -26,9 +27,8 @@ void SetFrameCacheMode(int32_t depth, bool modeByte) {
 }
 
 const char* GetFrameCacheExtension() {
-  if (g_CacheModeByte) return "FRAME";
-  switch (g_CacheDepth) {
-    case 0:
+  if (g_CacheModeByte || IsFrameCompressionOn()) return "FRAME";
+  switch (GetScreenBitDepth()) {
     case 8: return "frm";
     case 16: return "frm16";
     case 24: return "frm24";
@@ -58,9 +58,19 @@ void SetSequenceBuildRoute(SequenceBuildRoute route) { g_SequenceBuildRoute = ro
 CFrameCatalog::CFrameCatalog(CClassInfo* loadClass)
     : CVirtualArrayOf<CFrame>("TGA,RLA"), m_LoadClass(loadClass) {}
 
+void CFrameCatalog::SetLoadFilters(const FrameFilter* chain) {
+  if (chain) CopyFrameFilters(chain, &m_LoadFilters);
+  m_FiltersSet = true;
+}
+
 CObject* CFrameCatalog::LoadItemFromFile(const char* folder, const char* fileName, CObject** out) {
   if (!g_FrameLoadRoute) return nullptr;
-  return g_FrameLoadRoute(folder, fileName, m_LoadClass);
+  if (!m_FiltersSet) SetLoadFilters(GetDefaultFrameFilters());
+  // The route may change its chain (a stand-alone frame's options do): it
+  // gets a copy, deleted with its head here.
+  FrameFilter chain(kFilterHead);
+  CopyFrameFilters(&m_LoadFilters, &chain);
+  return g_FrameLoadRoute(folder, fileName, &chain, m_LoadClass);
 }
 
 CSequenceCatalog::CSequenceCatalog() : CVirtualArrayOf<CSequence>("") {}

@@ -12,9 +12,14 @@
 //   LoadFrameObject and CSequence_LoadOrBuild). Until a route is installed
 //   their items fail to load (GetItem answers null).
 // - "Frames": file kinds "TGA,RLA"; the option side file "<name>.txt" is an
-//   item's file; the fallback kind is the frame cache kind of the screen
-//   depth. Frames without an option file are made of the load class
-//   (CStandAloneFrame); new items are CFrame.
+//   item's file; the fallback kind is the frame cache kind (".Frame" copies
+//   while compression is on, else the bodies of the screen depth). Frames
+//   without an option file are made of the load class (CStandAloneFrame);
+//   new items are CFrame. The catalog keeps its own load filter chain:
+//   SetLoadFilters adds copies of a chain's nodes to it; the first item
+//   loaded before any SetLoadFilters fills it with the default chain. Every
+//   item loads through a copy of that chain, so one item's options never
+//   reach the next.
 // - "Fonts" (kind "FONT.TXT", items CFont or CFontBitmap) and "Frame
 //   Overlay Options" (kind "FOO", items CFrameOverlayOptions) read object
 //   files through the template's own load route; their previews are
@@ -34,6 +39,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "graphics/filters/frame_filter.h"
 #include "graphics/graphics_classes.h"
 #include "objects/catalogs/catalog.h"
 
@@ -41,11 +47,13 @@
 const char* GetFrameSourceExtensions();     // "TGA,RLA"
 const char* GetFrameSideFileExtension();    // "txt"
 const char* GetFrameOverlayKind();          // "FOO"
-// The screen depth the caches are made for (0: not set yet) and the frame
-// cache's mode byte. Start-up sets them when the screen exists.
+// The screen depth the compiled sequences are listed for (0: not set yet)
+// and the frame cache's mode byte. Start-up sets them when the screen exists.
 void SetFrameCacheMode(int32_t depth, bool modeByte);
-// "frm" for 8 bits or no depth yet, "frm16", "frm24", "frm32"; "FRAME" when
-// the mode byte is set; null for any other depth.
+// "FRAME" (the ".Frame" copies) while compression is on or the mode byte is
+// set; otherwise the body kind of the screen depth (GetScreenBitDepth):
+// "frm" for 8 bits or no depth yet, "frm16", "frm24", "frm32", null for any
+// other depth.
 const char* GetFrameCacheExtension();
 // The frame caches' compression switch (IsFrameCompressionOn): on by
 // default, "/NoCompression" clears it.
@@ -56,9 +64,11 @@ bool GetSequenceCompression();
 const char* GetCompiledSequenceKind();
 
 // ---- Load routes ----
-// Makes the frame of folder/file name, of loadClass when the image has no
+// Makes the frame of folder/file name through the filter chain (the
+// catalog's copy, the route's to change), of loadClass when the image has no
 // option file; null when it cannot be read.
-using FrameLoadRoute = CFrame* (*)(const char* folder, const char* fileName, CClassInfo* loadClass);
+using FrameLoadRoute = CFrame* (*)(const char* folder, const char* fileName, FrameFilter* chain,
+                                   CClassInfo* loadClass);
 // Fills a new sequence from the source folder folder/file name through the
 // chain (the item's own copy, which the route may change); false when it
 // cannot be built. The sequence loader installs it.
@@ -78,13 +88,21 @@ class CFrameCatalog : public CVirtualArrayOf<CFrame> {
   explicit CFrameCatalog(CClassInfo* loadClass);
   CClassInfo* GetLoadClass() const { return m_LoadClass; }
 
+  // Adds a copy of every node after the chain's head to the catalog's chain
+  // (a type the catalog's chain holds already stays as it is).
+  void SetLoadFilters(const FrameFilter* chain);
+  const FrameFilter* GetLoadFilters() const { return &m_LoadFilters; }
+  bool AreLoadFiltersSet() const { return m_FiltersSet; }
+
   const char* GetFileKindText() const override { return GetFrameSourceExtensions(); }
   const char* GetFallbackKind() const override { return GetFrameCacheExtension(); }
   const char* GetSideFileExtension() const override { return GetFrameSideFileExtension(); }
   CObject* LoadItemFromFile(const char* folder, const char* fileName, CObject** out) override;
 
  private:
+  FrameFilter m_LoadFilters{kFilterHead};
   CClassInfo* m_LoadClass;
+  bool m_FiltersSet = false;
 };
 
 class CSequenceCatalog : public CVirtualArrayOf<CSequence> {

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -116,9 +117,22 @@ struct Listing {
 
 using FolderKey = std::pair<dev_t, ino_t>;
 
+// A path that named nothing as given, looked up in its folder's listing:
+// what it resolved to (itself when no variant exists) and the listing that
+// said so. While the folder's listing stays that same object, the answer
+// holds without asking the system again.
+struct Miss {
+  std::string folder;
+  std::string resolved;
+  std::shared_ptr<const Listing> listing;
+};
+
+constexpr size_t kMaxMisses = 4096;
+
 struct ListingCache {
   std::mutex mutex;
   std::map<FolderKey, std::shared_ptr<const Listing>> folders;
+  std::unordered_map<std::string, Miss> misses;  // by the path as given
 };
 
 ListingCache& Cache() {
@@ -215,8 +229,8 @@ std::string ResolveComponent(const std::string& prefix, std::string_view compone
   return std::string(component);
 }
 
-std::string Resolve(std::string_view path) {
-  std::string in = WithSlashes(path);
+// Resolution of a path already in OS text with "/" separators.
+std::string ResolveOs(const std::string& in) {
   std::string out;
   out.reserve(in.size());
   bool exists = true;  // the folder so far exists, so lookups are worth doing
@@ -234,6 +248,73 @@ std::string Resolve(std::string_view path) {
     pos = slash + 1;
   }
   return out;
+}
+
+std::string Resolve(std::string_view path) { return ResolveOs(WithSlashes(path)); }
+
+// The resolution of an OS path that named nothing as given. When its folder
+// exists as given (every component of it matched exactly), only the last
+// component is looked up, in the folder's cached listing.
+std::string ResolveMiss(const std::string& given) {
+  const size_t slash = given.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string() : given.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? given : given.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") return ResolveOs(given);
+  std::shared_ptr<const Listing> listing = GetListing(FolderOrDot(folder));
+  if (!listing) return ResolveOs(given);
+  if (std::binary_search(listing->names.begin(), listing->names.end(), name, NameLess)) return given;
+  auto it = listing->by_folded.find(FoldName(name));
+  std::string resolved = it == listing->by_folded.end() ? given : folder + it->second;
+  ListingCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  if (cache.misses.size() >= kMaxMisses) cache.misses.clear();
+  cache.misses[given] = Miss{folder, resolved, std::move(listing)};
+  return resolved;
+}
+
+// What an earlier miss of the path as given resolved to, while the folder's
+// listing is still the one that answered it; false when that is not known.
+bool RecallMiss(const std::string& given, std::string* resolved) {
+  Miss miss;
+  {
+    ListingCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    auto it = cache.misses.find(given);
+    if (it == cache.misses.end()) return false;
+    miss = it->second;
+  }
+  if (GetListing(FolderOrDot(miss.folder)) != miss.listing) {
+    // The folder changed: the answer is looked up afresh (and noted again
+    // if the path still misses).
+    ListingCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.misses.erase(given);
+    return false;
+  }
+  *resolved = std::move(miss.resolved);
+  return true;
+}
+
+// Runs a read-only operation on the path as given and, when that finds
+// nothing there, on the path's resolution if it differs. `op` answers
+// false with errno set on failure.
+template <class Op>
+bool OnResolvedPath(std::string_view path, Op&& op) {
+  const std::string given = WithSlashes(path);
+  // A path that missed before, in a folder that has not changed since: the
+  // listing's answer stands (nothing there, or the variant to use).
+  std::string recalled;
+  if (RecallMiss(given, &recalled)) {
+    if (recalled == given) {
+      errno = ENOENT;
+      return false;
+    }
+    if (op(recalled)) return true;
+  }
+  if (op(given)) return true;
+  if (errno != ENOENT && errno != ENOTDIR) return false;
+  const std::string resolved = ResolveMiss(given);
+  return resolved != given && op(resolved);
 }
 
 // Splits a resolved-or-not path into its folder part (ending with "/", or
@@ -359,9 +440,23 @@ DosDateTime GetCurrentDosDateTime() noexcept { return FileTimeToDosDateTime(NowF
 
 bool GetFileInfo(std::string_view path, FileInfo* info) noexcept {
   FileInfo found;
-  if (!StatOsPath(Resolve(path), &found)) return false;
+  if (!OnResolvedPath(path, [&](const std::string& os) { return StatOsPath(os, &found); })) return false;
   if (info) *info = found;
   return true;
+}
+
+bool IsReadableFile(std::string_view path) noexcept {
+  std::string found;
+  struct stat st{};
+  auto stat_path = [&](const std::string& os) {
+    if (stat(os.c_str(), &st) != 0) return false;
+    found = os;
+    return true;
+  };
+  if (!OnResolvedPath(path, stat_path) || S_ISDIR(st.st_mode)) return false;
+  // The permission an open for reading needs, checked as open checks it
+  // (effective ids), without opening: a pipe is not waited on.
+  return faccessat(AT_FDCWD, found.c_str(), R_OK, AT_EACCESS) == 0;
 }
 
 bool PathExists(std::string_view path) noexcept { return GetFileInfo(path, nullptr); }
@@ -554,6 +649,22 @@ void SyncFolderOf(const std::string& os_path) {
 
 File OpenFile(std::string_view path, OpenMode mode) noexcept {
   File f;
+  if (mode == OpenMode::Read) {
+    int fd = -1;
+    auto open_path = [&](const std::string& os) {
+      fd = open(os.c_str(), O_RDONLY | O_CLOEXEC);
+      return fd >= 0;
+    };
+    if (!OnResolvedPath(path, open_path)) return f;
+    struct stat st{};
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // a folder is not a file
+      close(fd);
+      return f;
+    }
+    f.fd_ = fd;
+    f.seekable_ = S_ISREG(st.st_mode) || S_ISBLK(st.st_mode);
+    return f;
+  }
   std::string os = Resolve(path);
   if (mode == OpenMode::Replace) {
     std::string target = FollowLinks(os);
@@ -621,7 +732,13 @@ void SimulateDiskFullAfter(int64_t bytes) noexcept { g_bytes_until_full.store(by
 File::~File() { Close(); }
 
 File::File(File&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)),
+    : fd_(std::exchange(other.fd_, -1)),
+      seekable_(other.seekable_),
+      read_buffer_(std::move(other.read_buffer_)),
+      buffer_start_(std::exchange(other.buffer_start_, 0)),
+      buffer_end_(std::exchange(other.buffer_end_, 0)),
+      buffer_pos_(std::exchange(other.buffer_pos_, 0)),
+      file_(std::exchange(other.file_, nullptr)),
       last_(other.last_),
       write_failed_(other.write_failed_),
       replace_target_(std::move(other.replace_target_)),
@@ -633,6 +750,12 @@ File::File(File&& other) noexcept
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
+    fd_ = std::exchange(other.fd_, -1);
+    seekable_ = other.seekable_;
+    read_buffer_ = std::move(other.read_buffer_);
+    buffer_start_ = std::exchange(other.buffer_start_, 0);
+    buffer_end_ = std::exchange(other.buffer_end_, 0);
+    buffer_pos_ = std::exchange(other.buffer_pos_, 0);
     file_ = std::exchange(other.file_, nullptr);
     last_ = other.last_;
     write_failed_ = other.write_failed_;
@@ -652,12 +775,65 @@ bool File::PrepareFor(LastOp op) noexcept {
   return true;
 }
 
+namespace {
+
+constexpr size_t kReadBufferSize = 64 * 1024;
+
+// One read at `offset` (a plain read where the file cannot seek); the count
+// moved, 0 at the end or on failure.
+size_t ReadAt(int fd, bool seekable, void* data, size_t count, int64_t offset) {
+  for (;;) {
+    const ssize_t got = seekable ? pread(fd, data, count, static_cast<off_t>(offset)) : read(fd, data, count);
+    if (got >= 0) return static_cast<size_t>(got);
+    if (errno != EINTR) return 0;
+  }
+}
+
+}  // namespace
+
+size_t File::ReadOnlyRead(void* data, size_t count) noexcept {
+  auto* out = static_cast<unsigned char*>(data);
+  size_t done = 0;
+  for (;;) {
+    const size_t buffered = std::min(buffer_end_ - buffer_pos_, count - done);
+    if (buffered != 0) {
+      std::memcpy(out + done, read_buffer_.get() + buffer_pos_, buffered);
+      buffer_pos_ += buffered;
+      done += buffered;
+    }
+    if (done == count) return done;
+    // The buffer is used up: large reads go straight to the caller.
+    const int64_t position = buffer_start_ + static_cast<int64_t>(buffer_pos_);
+    const size_t wanted = count - done;
+    if (!read_buffer_ && wanted < kReadBufferSize)
+      read_buffer_.reset(new (std::nothrow) unsigned char[kReadBufferSize]);
+    if (wanted >= kReadBufferSize || !read_buffer_) {
+      const size_t got = ReadAt(fd_, seekable_, out + done, wanted, position);
+      buffer_start_ = position + static_cast<int64_t>(got);
+      buffer_end_ = buffer_pos_ = 0;
+      done += got;
+      if (got == 0 || done == count) return done;
+      continue;
+    }
+    const size_t got = ReadAt(fd_, seekable_, read_buffer_.get(), kReadBufferSize, position);
+    buffer_start_ = position;
+    buffer_end_ = got;
+    buffer_pos_ = 0;
+    if (got == 0) return done;
+  }
+}
+
 size_t File::Read(void* data, size_t count) noexcept {
+  if (fd_ >= 0) return count == 0 ? 0 : ReadOnlyRead(data, count);
   if (count == 0 || !PrepareFor(LastOp::Read)) return 0;
   return std::fread(data, 1, count, file_);
 }
 
 size_t File::Write(const void* data, size_t count) noexcept {
+  if (fd_ >= 0) {
+    if (count != 0) write_failed_ = true;  // opened for reading only
+    return 0;
+  }
   if (count == 0 || !PrepareFor(LastOp::Write)) return 0;
   size_t allowed = count;
   const int64_t left = g_bytes_until_full.load(std::memory_order_relaxed);
@@ -671,6 +847,24 @@ size_t File::Write(const void* data, size_t count) noexcept {
 }
 
 bool File::Seek(int64_t offset, SeekFrom from) noexcept {
+  if (fd_ >= 0) {
+    if (!seekable_) return false;
+    int64_t target = offset;
+    if (from == SeekFrom::Current) target += Tell();
+    if (from == SeekFrom::End) {
+      struct stat st{};
+      if (fstat(fd_, &st) != 0) return false;
+      target += static_cast<int64_t>(st.st_size);
+    }
+    if (target < 0) return false;
+    if (target >= buffer_start_ && target <= buffer_start_ + static_cast<int64_t>(buffer_end_)) {
+      buffer_pos_ = static_cast<size_t>(target - buffer_start_);
+    } else {
+      buffer_start_ = target;
+      buffer_end_ = buffer_pos_ = 0;
+    }
+    return true;
+  }
   if (!file_) return false;
   int whence = from == SeekFrom::Begin ? SEEK_SET : (from == SeekFrom::Current ? SEEK_CUR : SEEK_END);
   if (fseeko(file_, static_cast<off_t>(offset), whence) != 0) return false;
@@ -679,11 +873,16 @@ bool File::Seek(int64_t offset, SeekFrom from) noexcept {
 }
 
 int64_t File::Tell() noexcept {
+  if (fd_ >= 0) return buffer_start_ + static_cast<int64_t>(buffer_pos_);
   if (!file_) return -1;
   return static_cast<int64_t>(ftello(file_));
 }
 
 int64_t File::Size() noexcept {
+  if (fd_ >= 0) {
+    struct stat st{};
+    return fstat(fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+  }
   if (!file_) return 0;
   if (last_ == LastOp::Write) std::fflush(file_);
   struct stat st{};
@@ -692,6 +891,7 @@ int64_t File::Size() noexcept {
 }
 
 bool File::Truncate(int64_t size) noexcept {
+  if (fd_ >= 0) return false;  // opened for reading only
   if (!file_ || size < 0) return false;
   if (last_ == LastOp::Write && std::fflush(file_) != 0) return false;
   // Drop read-ahead so that later reads see the new length.
@@ -701,6 +901,7 @@ bool File::Truncate(int64_t size) noexcept {
 }
 
 bool File::Flush() noexcept {
+  if (fd_ >= 0) return true;
   if (!file_) return false;
   return last_ != LastOp::Write || std::fflush(file_) == 0;
 }
@@ -714,6 +915,15 @@ bool File::CloseStream() noexcept {
 }
 
 bool File::Close() noexcept {
+  if (fd_ >= 0) {
+    const bool ok = close(fd_) == 0;
+    fd_ = -1;
+    read_buffer_.reset();
+    buffer_start_ = 0;
+    buffer_end_ = buffer_pos_ = 0;
+    write_failed_ = false;
+    return ok;
+  }
   if (!file_) return true;
   if (replace_temp_.empty()) return CloseStream();
   // The bytes reach the disk before the new file takes the target's name.
@@ -732,6 +942,10 @@ bool File::Close() noexcept {
 }
 
 void File::Discard() noexcept {
+  if (fd_ >= 0) {
+    Close();
+    return;
+  }
   if (!file_) return;
   if (replace_temp_.empty()) {
     CloseStream();

@@ -47,6 +47,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,6 +122,9 @@ struct FolderEntry {
 bool GetFileInfo(std::string_view path, FileInfo* info) noexcept;
 bool PathExists(std::string_view path) noexcept;
 bool IsFolder(std::string_view path) noexcept;
+// True when the path names a file (not a folder) that opens for reading.
+// The probe never waits on a pipe.
+bool IsReadableFile(std::string_view path) noexcept;
 
 // Sets the last access and/or last write time; the creation time cannot be
 // set. False when the path is missing or the times cannot be changed.
@@ -185,7 +189,11 @@ enum class OpenMode {
 enum class SeekFrom { Begin, Current, End };
 
 // An open disk file, buffered. Closed when it dies. Reads and writes may be
-// mixed freely: the switch between them is handled inside.
+// mixed freely: the switch between them is handled inside. A file opened
+// for reading only keeps its own 64 KB read buffer and position: a small
+// file is read whole by its first read, seeks inside the buffer cost no
+// call to the system, and reads of a buffer's size or more go straight to
+// the caller's memory.
 class File {
  public:
   File() noexcept = default;
@@ -195,7 +203,7 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  bool IsOpen() const noexcept { return file_ != nullptr; }
+  bool IsOpen() const noexcept { return file_ != nullptr || fd_ >= 0; }
 
   // Bytes moved; 0 when closed.
   size_t Read(void* data, size_t count) noexcept;
@@ -223,6 +231,17 @@ class File {
   enum class LastOp : uint8_t { None, Read, Write };
   bool PrepareFor(LastOp op) noexcept;
   bool CloseStream() noexcept;
+  size_t ReadOnlyRead(void* data, size_t count) noexcept;
+
+  // Read-only files: the descriptor, the buffer (allocated on the first
+  // read), the file offset of its first byte, its filled length and the
+  // read position inside it.
+  int fd_ = -1;
+  bool seekable_ = true;
+  std::unique_ptr<unsigned char[]> read_buffer_;
+  int64_t buffer_start_ = 0;
+  size_t buffer_end_ = 0;
+  size_t buffer_pos_ = 0;
 
   std::FILE* file_ = nullptr;
   LastOp last_ = LastOp::None;

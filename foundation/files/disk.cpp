@@ -67,11 +67,7 @@ bool IsNumberPattern(const char* pattern) {
 bool TakenByListing(const platform::FolderEntry& e) { return !e.info.is_folder && !e.name.empty() && e.name[0] != '.'; }
 
 // A disk file that can be opened for reading (folders cannot).
-bool IsReadableFile(const std::string& path) {
-  platform::FileInfo info;
-  if (!platform::GetFileInfo(path, &info) || info.is_folder) return false;
-  return platform::OpenFile(path, platform::OpenMode::Read).IsOpen();
-}
+bool IsReadableFile(const std::string& path) { return platform::IsReadableFile(path); }
 
 std::string g_base_folder = ".";
 ArchiveHooks g_archive_hooks;
@@ -282,6 +278,10 @@ const char* GetBaseFolder() { return g_base_folder.c_str(); }
 
 void SetBaseFolder(const char* folder) { g_base_folder = folder ? folder : ""; }
 
+bool IsBaseTheCurrentFolder() {
+  return g_base_folder.empty() || g_base_folder == "." || g_base_folder == "./" || g_base_folder == ".\\";
+}
+
 CString GetDiskPath(const char* name, uint32_t flags) {
   if (!name) name = "";
   if (flags & FILE_DISK_ONLY) return CString(name);
@@ -332,7 +332,10 @@ bool FileExists(const char* name, uint32_t flags) {
   }
   // The disk open of the file object: the base-joined path first, then the
   // name as given, relative to the current folder.
-  if (!disk_only && IsReadableFile(GetDiskPath(name, flags).GetText())) return true;
+  if (!disk_only) {
+    if (IsReadableFile(GetDiskPath(name, flags).GetText())) return true;
+    if (IsBaseTheCurrentFolder()) return false;
+  }
   return IsReadableFile(name);
 }
 

@@ -138,6 +138,10 @@ bool IsAbsoluteFileName(const char* name);
 // "." until the archives are mounted, then the data folder.
 const char* GetBaseFolder();
 void SetBaseFolder(const char* folder);
+// True while the base folder is the current folder ("", "." or "./"): a
+// name joined with it and the name as given are then the same file, so a
+// lookup that missed the first need not try the second.
+bool IsBaseTheCurrentFolder();
 
 // The disk path of a name: the name itself under FILE_DISK_ONLY, else the
 // base folder joined with it.

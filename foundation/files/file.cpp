@@ -94,8 +94,9 @@ std::unique_ptr<CFileStream> OpenDiskFileStream(const char* name, uint32_t flags
       }
     }
   } else {
-    if ((flags & FILE_DISK_ONLY) == 0) opened = stream->OpenDisk(path.GetText(), flags);
-    if (!opened) opened = stream->OpenDisk(name, flags);
+    const bool joined = (flags & FILE_DISK_ONLY) == 0;
+    if (joined) opened = stream->OpenDisk(path.GetText(), flags);
+    if (!opened && !(joined && IsBaseTheCurrentFolder())) opened = stream->OpenDisk(name, flags);
   }
   return opened ? std::move(stream) : nullptr;
 }

@@ -69,15 +69,9 @@ CString& CStreamHandlerCatalogue::GetItemNameString(CString& out, uint32_t index
 
 // ---- Dictionaries ------------------------------------------------------------
 
-CCatalogIndexTable* CCatalogIndexMap::Find(const CVirtualArray& catalogue) {
-  const int32_t id = catalogue.GetUniqueID();
-  if (id < 0 || static_cast<size_t>(id) >= m_Tables.size()) return nullptr;
-  CCatalogIndexTable* table = m_Tables[id].get();
-  if (table && table->catalogue != &catalogue) {
-    m_Tables[id].reset();  // left behind by a catalogue that no longer exists
-    return nullptr;
-  }
-  return table;
+CCatalogIndexTable* CCatalogIndexMap::Forget(int32_t id) {
+  m_Tables[static_cast<size_t>(id)].reset();
+  return nullptr;
 }
 
 CCatalogIndexTable& CCatalogIndexMap::Make(const CVirtualArray& catalogue, uint32_t count) {
@@ -115,7 +109,7 @@ void CMessageStream::Clear() {
   m_Length = 0;
   m_ReadPos = 0;
   m_UnreadBits = 0;
-  m_FreeBits = 0;
+  AlignWrite();
   m_Stopped = false;
   m_StopReason.Empty();
 }
@@ -158,9 +152,10 @@ CStreamHandler* CMessageStream::GetHandler(uint32_t index) const {
   return index < m_Handlers.GetCount() ? static_cast<CStreamHandler*>(m_Handlers[index]) : nullptr;
 }
 
-bool CMessageStream::BeginMessage(const CStreamHandler* handler, int /*kind*/) {
+bool CMessageStream::BeginMessageSearch(const CStreamHandler* handler, int /*kind*/) {
   for (uint32_t i = 0; i < m_Handlers.GetCount(); ++i) {
     if (m_Handlers[i] != handler) continue;
+    m_LastBegun = i;
     AlignWrite();
     WriteItemIndex(static_cast<int32_t>(i), m_HandlerCatalogue);
     return true;
@@ -210,7 +205,7 @@ void CMessageStream::ResetDictionaries() {
   }
 }
 
-void CMessageStream::WriteItemIndex(int32_t index, const CVirtualArray& catalogue) {
+void CMessageStream::WriteItemIndexFirstTime(int32_t index, const CVirtualArray& catalogue) {
   if (!m_WriteMap) m_WriteMap = std::make_unique<CCatalogIndexMap>();
   const uint32_t count = catalogue.GetCount();
   CCatalogIndexTable* table = m_WriteMap->Find(catalogue);
@@ -526,44 +521,12 @@ bool CMessageStream::ReadString(CString& text) {
 
 // ---- Packed points ---------------------------------------------------------
 
-namespace {
-
-// The offset from min of a coordinate rounded half to even and clamped to
-// min..max (NaN counts as min).
-uint32_t PackedOffset(float value, int32_t min, int32_t max) {
-  // Clamped first (both bounds are whole numbers, so rounding then stays
-  // inside them), then rounded in the current rounding mode, as nearbyint
-  // does: adding and taking away 1.5 * 2^23 (2^52 for doubles) leaves no
-  // fraction bits. Bounds within 2^22 are exact as floats, so the common
-  // (playfield) case needs no doubles.
-  constexpr int32_t kFloatExact = 1 << 22;
-  if (min > -kFloatExact && max < kFloatExact) {
-    float f = value;
-    if (!(f >= static_cast<float>(min))) f = static_cast<float>(min);
-    if (f > static_cast<float>(max)) f = static_cast<float>(max);
-    f = (f + 0x1.8p23f) - 0x1.8p23f;
-    return static_cast<uint32_t>(static_cast<int32_t>(f) - min);
-  }
+uint32_t CMessageStream::WidePackedOffset(float value, int32_t min, int32_t max) {
   double v = value;
   if (!(v >= min)) v = min;
   if (v > max) v = max;
   v = (v + 0x1.8p52) - 0x1.8p52;
   return static_cast<uint32_t>(static_cast<int64_t>(v) - min);
-}
-
-uint32_t RangeSpan(int32_t min, int32_t max) {
-  return max > min ? static_cast<uint32_t>(static_cast<int64_t>(max) - min) : 0u;
-}
-
-}  // namespace
-
-void CMessageStream::WritePackedPoint(float x, float y, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax) {
-  if (yMin == 0 && yMax == 0) {
-    yMin = xMin;
-    yMax = xMax;
-  }
-  if (const uint32_t span = RangeSpan(xMin, xMax)) WriteTruncatedBinary(PackedOffset(x, xMin, xMax), span);
-  if (const uint32_t span = RangeSpan(yMin, yMax)) WriteTruncatedBinary(PackedOffset(y, yMin, yMax), span);
 }
 
 void CMessageStream::ReadPackedPoint(float& x, float& y, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax) {

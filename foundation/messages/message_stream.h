@@ -53,6 +53,7 @@
 // Threads: main thread only.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -143,7 +144,13 @@ class CCatalogIndexMap : public CVirtualArrayObserver {
  public:
   // The catalogue's table, or null when there is none (or it was made for
   // another catalogue that has since given up the same list id).
-  CCatalogIndexTable* Find(const CVirtualArray& catalogue);
+  CCatalogIndexTable* Find(const CVirtualArray& catalogue) {
+    const int32_t id = catalogue.GetUniqueID();
+    if (id < 0 || static_cast<size_t>(id) >= m_Tables.size()) return nullptr;
+    CCatalogIndexTable* table = m_Tables[static_cast<size_t>(id)].get();
+    if (table && table->catalogue != &catalogue) return Forget(id);
+    return table;
+  }
   // A fresh table of `count` entries of -1 for the catalogue.
   CCatalogIndexTable& Make(const CVirtualArray& catalogue, uint32_t count);
   void ForgetAll();
@@ -156,6 +163,8 @@ class CCatalogIndexMap : public CVirtualArrayObserver {
   bool ReceiveMessage(CMessage& message) override;
 
  private:
+  // Drops a table left behind by a catalogue that no longer exists; null.
+  CCatalogIndexTable* Forget(int32_t id);
   std::vector<std::unique_ptr<CCatalogIndexTable>> m_Tables;
 };
 
@@ -182,7 +191,15 @@ class CMessageStream {
   // Starts a message for the handler: its number on a byte boundary. The
   // kind (2 drawing, 4 control) does not change what is written. False, and
   // nothing written, for a handler this stream did not select.
-  bool BeginMessage(const CStreamHandler* handler, int kind);
+  bool BeginMessage(const CStreamHandler* handler, int kind) {
+    // The handler of the last message first: recorders write runs of one kind.
+    if (m_LastBegun < m_Handlers.GetCount() && m_Handlers[m_LastBegun] == handler) {
+      AlignWrite();
+      WriteItemIndex(static_cast<int32_t>(m_LastBegun), m_HandlerCatalogue);
+      return true;
+    }
+    return BeginMessageSearch(handler, kind);
+  }
   // Reads one handler number and lets that handler read the body. False,
   // with nothing read, once the stream has stopped; false, stopping it, when
   // the dispatch read no bit (see the model).
@@ -200,7 +217,20 @@ class CMessageStream {
   void ResetDictionaries();
   // An index of an item the catalogue holds (clamped to its count); see the
   // model above.
-  void WriteItemIndex(int32_t index, const CVirtualArray& catalogue);
+  void WriteItemIndex(int32_t index, const CVirtualArray& catalogue) {
+    // The steady state inline: the catalogue's table exists and the item's
+    // name went out before, so only its code is written.
+    if (CCatalogIndexTable* table = m_WriteMap ? m_WriteMap->Find(catalogue) : nullptr) {
+      const uint32_t count = catalogue.GetCount();
+      const uint32_t last = count > 0 ? count - 1 : 0;
+      const uint32_t item = index < 0 ? 0u : std::min(static_cast<uint32_t>(index), last);
+      if (item < table->entries.GetCount() && table->entries[item] == 0) {
+        if (count > 1) WriteTruncatedBinary(item, last);
+        return;
+      }
+    }
+    WriteItemIndexFirstTime(index, catalogue);
+  }
   // The reader's own index of the item that was written.
   int32_t ReadItemIndex(CVirtualArray& catalogue);
   // A reference that may be none: a bit (1: none, for any index below 0),
@@ -233,21 +263,7 @@ class CMessageStream {
   void WriteBits(uint32_t value, uint32_t n) {
     if (n > 32) n = 32;
     if (n == 0) return;
-    // One eight-byte store from the last byte that has free bits (whose
-    // free bits are 0) on: the bits go in above the used ones; the bytes
-    // after the new end are only scratch. The buffer keeps eight bytes of
-    // slack for it.
-    if (m_Capacity - m_Length < 8) Reserve(8);
-    const uint32_t used = m_FreeBits ? 8 - m_FreeBits : 0;
-    uint8_t* at = m_Buffer + m_Length - (used ? 1 : 0);
-    // The partial last byte comes from m_LastByte, not from memory just
-    // stored, so one write does not wait for the one before.
-    const uint64_t word = (used ? m_LastByte : 0u) | (static_cast<uint64_t>(value & LowMask(n)) << used);
-    Store64(at, word);
-    const uint32_t total = used + n;
-    m_Length = static_cast<uint32_t>(at - m_Buffer) + (total + 7) / 8;
-    m_FreeBits = (8 - total % 8) % 8;
-    m_LastByte = static_cast<uint8_t>(word >> (total & ~7u));
+    WriteCode(value & LowMask(n), n);
   }
   uint32_t ReadBits(uint32_t n) {
     if (n > 32) n = 32;
@@ -274,7 +290,7 @@ class CMessageStream {
     // upward share them and are told apart by one more bit above them.
     // (Without branches: the values come in no order a predictor learns.)
     const uint32_t extra = (c < maxValue - (h - 1)) | (c > h - 1);
-    WriteBits((c & (h - 1)) | (c & h), d - 1 + extra);
+    WriteCode((c & (h - 1)) | (c & h), d - 1 + extra);  // d >= 2 here, the code fits its width
   }
   uint32_t ReadTruncatedBinary(uint32_t maxValue) {
     if (maxValue == 0) return 0;
@@ -300,12 +316,51 @@ class CMessageStream {
 
   // The low n bits set (n up to 32).
   static uint32_t LowMask(uint32_t n) { return n >= 32 ? 0xFFFFFFFFu : (1u << n) - 1u; }
+  // The truncated binary code of c in 0..maxValue (maxValue >= 1, c
+  // clamped to it) as WriteTruncatedBinary writes it, and its width.
+  static uint32_t TruncatedCode(uint32_t c, uint32_t maxValue, uint32_t* bits) {
+    if (c > maxValue) c = maxValue;
+    const uint32_t d = BitLength(maxValue);
+    if (maxValue == LowMask(d)) {
+      *bits = d;
+      return c;
+    }
+    const uint32_t h = 1u << (d - 1);
+    const uint32_t extra = (c < maxValue - (h - 1)) | (c > h - 1);
+    *bits = d - 1 + extra;
+    return (c & (h - 1)) | (c & h);
+  }
+  // The offset from min of a coordinate rounded half to even and clamped to
+  // min..max (NaN counts as min).
+  static uint32_t PackedOffset(float value, int32_t min, int32_t max) {
+    // Clamped first (both bounds are whole numbers, so rounding then stays
+    // inside them), then rounded in the current rounding mode, as nearbyint
+    // does: adding and taking away 1.5 * 2^23 leaves no fraction bits.
+    // Bounds within 2^22 are exact as floats, so the common (playfield)
+    // case needs no doubles.
+    constexpr int32_t kFloatExact = 1 << 22;
+    if (min > -kFloatExact && max < kFloatExact) {
+      float f = value;
+      if (!(f >= static_cast<float>(min))) f = static_cast<float>(min);
+      if (f > static_cast<float>(max)) f = static_cast<float>(max);
+      f = (f + 0x1.8p23f) - 0x1.8p23f;
+      return static_cast<uint32_t>(static_cast<int32_t>(f) - min);
+    }
+    return WidePackedOffset(value, min, max);
+  }
+  static uint32_t WidePackedOffset(float value, int32_t min, int32_t max);  // the same in doubles
+  static uint32_t RangeSpan(int32_t min, int32_t max) {
+    return max > min ? static_cast<uint32_t>(static_cast<int64_t>(max) - min) : 0u;
+  }
 
   // ---- Raw fields (byte-aligned) ----
   void WriteByte(uint8_t value) {
-    if (m_Capacity == m_Length) return PutBytes(&value, 1);
-    m_FreeBits = 0;
-    m_Buffer[m_Length++] = value;
+    // As a word store (the bytes after the end are scratch): a byte store
+    // would make the compiler reload the writer's fields after it.
+    AlignWrite();
+    if (m_Capacity - m_Length < 8) Reserve(8);
+    StoreWord(m_Buffer + m_Length, value);
+    ++m_Length;
   }
   void WriteInt32(int32_t value);
   void Write64(int64_t value);
@@ -342,11 +397,50 @@ class CMessageStream {
   // to min..max and written as value - min in the truncated binary code; a
   // one-value range writes nothing. When both y bounds are 0 the y range is
   // the x range.
-  void WritePackedPoint(float x, float y, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax);
+  void WritePackedPoint(float x, float y, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax) {
+    if (yMin == 0 && yMax == 0) {
+      yMin = xMin;
+      yMax = xMax;
+    }
+    const uint32_t xSpan = RangeSpan(xMin, xMax), ySpan = RangeSpan(yMin, yMax);
+    uint32_t xBits = 0, yBits = 0;
+    const uint32_t xCode = xSpan ? TruncatedCode(PackedOffset(x, xMin, xMax), xSpan, &xBits) : 0;
+    const uint32_t yCode = ySpan ? TruncatedCode(PackedOffset(y, yMin, yMax), ySpan, &yBits) : 0;
+    // Both codes in one write when they fit (bits follow each other either way).
+    if (xBits + yBits == 0) return;
+    if (xBits + yBits <= 32) {
+      WriteCode(xCode | (yBits ? yCode << xBits : 0u), xBits + yBits);
+    } else {
+      WriteCode(xCode, xBits);
+      WriteCode(yCode, yBits);
+    }
+  }
   void ReadPackedPoint(float& x, float& y, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax);
 
  private:
   void Reserve(uint32_t extra);       // room for `extra` more bytes
+  // WriteBits of a value that fits its width n, 1 <= n <= 32.
+  void WriteCode(uint32_t value, uint32_t n) {
+    // One eight-byte store from the last byte that has free bits (whose
+    // free bits are 0) on: the bits go in above the used ones; the bytes
+    // after the new end are only scratch. The buffer keeps eight bytes of
+    // slack for it.
+    if (m_Capacity - m_Length < 8) Reserve(8);
+    const uint32_t used = (8 - m_FreeBits) & 7;
+    const uint32_t start = m_Length - (used != 0);
+    // The partial last byte comes from m_LastByte (0 on a byte boundary),
+    // not from memory just stored, so one write does not wait for the one
+    // before; the state is settled before the store, which cannot touch it.
+    const uint64_t word = m_LastByte | (static_cast<uint64_t>(value) << used);
+    const uint32_t total = used + n;
+    uint8_t* const at = m_Buffer + start;
+    m_Length = start + (total + 7) / 8;
+    m_FreeBits = (0u - total) & 7;
+    m_LastByte = static_cast<uint32_t>(word >> (total & ~7u)) & 0xFFu;
+    StoreWord(at, word);
+  }
+  void WriteItemIndexFirstTime(int32_t index, const CVirtualArray& catalogue);  // count and name as needed
+  bool BeginMessageSearch(const CStreamHandler* handler, int kind);
   uint32_t ReadBitsNearTheEnd(uint32_t n);  // ReadBits within the last eight bytes or past the end
   // Eight bytes as a little-endian number, and back.
   static uint64_t Load64(const uint8_t* p) {
@@ -359,7 +453,19 @@ class CMessageStream {
     if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
     std::memcpy(p, &v, 8);
   }
-  void AlignWrite() { m_FreeBits = 0; }
+  // Store64 for the bit writer: an unaligned store of a 64-bit word, which
+  // the compiler knows cannot change the stream's own fields (a byte store
+  // might), so a run of inlined writes keeps them in registers. Readers of
+  // the buffer go through bytes and memcpy, which see every such store.
+  using UnalignedWord = uint64_t __attribute__((aligned(1)));
+  static void StoreWord(uint8_t* p, uint64_t v) {
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    *reinterpret_cast<UnalignedWord*>(p) = v;
+  }
+  void AlignWrite() {
+    m_FreeBits = 0;
+    m_LastByte = 0;
+  }
   void AlignRead() { m_UnreadBits = 0; }
   void PutBytes(const void* data, uint32_t n);  // aligned append
   bool GetBytes(void* out, uint32_t n);         // aligned read; false past the end
@@ -383,10 +489,13 @@ class CMessageStream {
   uint32_t m_UnreadBits = 0;  // 0..7 bits of the byte before m_ReadPos
   uint32_t m_Length = 0;      // bytes written
   uint32_t m_FreeBits = 0;    // 0..7 unused high bits of the last byte
-  uint8_t m_LastByte = 0;     // the last byte while it has free bits
+  // The last byte while it has free bits, else 0. (Not a byte: StoreWord's
+  // store may not alias it, so the compiler keeps it in a register.)
+  uint32_t m_LastByte = 0;
   std::unique_ptr<CCatalogIndexMap> m_ReadMap;
   std::unique_ptr<CCatalogIndexMap> m_WriteMap;
   CStreamHandler* m_CurrentHandler = nullptr;
+  uint32_t m_LastBegun = UINT32_MAX;  // the handler number of the last BeginMessage
   bool m_Stopped = false;
   CString m_StopReason;
 };

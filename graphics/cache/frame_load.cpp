@@ -86,8 +86,8 @@ bool BuildFromSource(CFrame& frame, CFrameImageIO* source, const char* folder, c
   return true;
 }
 
-CFrame* LoadFrameForCatalog(const char* folder, const char* fileName, CClassInfo* loadClass) {
-  return LoadFrameObject(folder, fileName, nullptr, true, 0, loadClass);
+CFrame* LoadFrameForCatalog(const char* folder, const char* fileName, FrameFilter* chain, CClassInfo* loadClass) {
+  return LoadFrameObject(folder, fileName, chain, true, 0, loadClass);
 }
 
 }  // namespace

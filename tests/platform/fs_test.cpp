@@ -9,9 +9,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include "tests/support/temp_dir.h"
 
@@ -399,6 +401,100 @@ TEST(PlatformFsFile, ReadWriteSeekTruncateAndAppend) {
   EXPECT_EQ(closed.Size(), 0);
   EXPECT_FALSE(closed.Seek(0));
   EXPECT_TRUE(closed.Close());
+}
+
+// A file opened for reading keeps its own buffer: reads across the buffer's
+// end, reads larger than it, seeks inside and outside it and past the end
+// all give the bytes at the position, as the plain stream did.
+TEST(PlatformFsFile, ReadOnlyFilesReadSeekAndTellAcrossTheirBuffer) {
+  testsupport::TempDir dir;
+  std::string bytes(200000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131) >> 3);
+  dir.WriteFile("big.bin", bytes);
+  platform::File f = platform::OpenFile(dir / "BIG.BIN", platform::OpenMode::Read);
+  ASSERT_TRUE(f.IsOpen());
+  EXPECT_EQ(f.Size(), 200000);
+
+  struct Step {
+    int64_t seek;  // -1: read on from where the last read ended
+    size_t count;
+  };
+  const Step steps[] = {
+      {-1, 36},      {-1, 65500},   {-1, 100},  // the first buffer's end is crossed
+      {10, 5},       {-1, 70000},               // back inside, then more than a buffer
+      {199990, 50},                             // only 10 bytes are left
+      {65536, 1},    {0, 200000},               // a buffer boundary; the whole file
+  };
+  int64_t at = 0;
+  for (const Step& step : steps) {
+    if (step.seek >= 0) {
+      ASSERT_TRUE(f.Seek(step.seek));
+      at = step.seek;
+    }
+    std::string got(step.count, '\0');
+    const size_t n = f.Read(got.data(), step.count);
+    const size_t expected = std::min<size_t>(step.count, bytes.size() - static_cast<size_t>(at));
+    ASSERT_EQ(n, expected) << "at " << at;
+    EXPECT_EQ(got.substr(0, n), bytes.substr(static_cast<size_t>(at), n)) << "at " << at;
+    at += static_cast<int64_t>(n);
+    EXPECT_EQ(f.Tell(), at);
+  }
+  ASSERT_TRUE(f.Seek(-4, platform::SeekFrom::End));
+  char tail[8];
+  EXPECT_EQ(f.Read(tail, 8), 4u);
+  EXPECT_EQ(std::string(tail, 4), bytes.substr(199996));
+  ASSERT_TRUE(f.Seek(-100, platform::SeekFrom::Current));
+  EXPECT_EQ(f.Tell(), 199900);
+  EXPECT_FALSE(f.Seek(-1));
+  EXPECT_TRUE(f.Seek(300000));  // past the end: reads give nothing
+  EXPECT_EQ(f.Read(tail, 8), 0u);
+  // Reading only: writes and truncation are refused.
+  EXPECT_EQ(f.Write("x", 1), 0u);
+  EXPECT_FALSE(f.Truncate(0));
+  platform::File moved = std::move(f);
+  EXPECT_FALSE(f.IsOpen());
+  ASSERT_TRUE(moved.Seek(3));
+  EXPECT_EQ(moved.Read(tail, 2), 2u);
+  EXPECT_EQ(std::string(tail, 2), bytes.substr(3, 2));
+  EXPECT_TRUE(moved.Close());
+  EXPECT_FALSE(moved.IsOpen());
+
+  // A pipe reads in order and cannot seek.
+  const std::string pipe = dir / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(platform::IsReadableFile(pipe + "x"));
+  EXPECT_TRUE(platform::IsReadableFile(pipe));  // the probe does not wait for a writer
+  std::thread writer([&] { std::ofstream(pipe) << "through the pipe"; });
+  platform::File p = platform::OpenFile(pipe, platform::OpenMode::Read);
+  ASSERT_TRUE(p.IsOpen());
+  EXPECT_EQ(ReadAll(p), "through the pipe");
+  EXPECT_FALSE(p.Seek(0));
+  writer.join();
+}
+
+// Probes and reads take the path as given when it names something, else its
+// case-blind resolution; a folder is never a readable file.
+TEST(PlatformFsNames, ProbesAndReadsFindCaseVariantsAndIgnoreFolders) {
+  testsupport::TempDir dir;
+  dir.WriteFile("Data/Ball.tga", "image");
+  fs::create_directory(dir / "Data/Sub");
+  struct Case {
+    const char* path;
+    bool exists;
+    bool readable;
+  };
+  for (const Case& c : {Case{"Data/Ball.tga", true, true}, Case{"DATA/ball.TGA", true, true},
+                        Case{"data/Ball.tga", true, true}, Case{"Data/-Ball.tga", false, false},
+                        Case{"Data/sub", true, false}, Case{"Nowhere/Ball.tga", false, false}}) {
+    EXPECT_EQ(platform::PathExists(dir / c.path), c.exists) << c.path;
+    EXPECT_EQ(platform::IsReadableFile(dir / c.path), c.readable) << c.path;
+    EXPECT_EQ(platform::OpenFile(dir / c.path, platform::OpenMode::Read).IsOpen(), c.readable) << c.path;
+  }
+  // A variant made by another program after a miss is seen (the folder
+  // changed, so its listing is read again).
+  EXPECT_FALSE(platform::PathExists(dir / "Data/NEW.txt"));
+  dir.WriteFile("Data/new.TXT", "x");
+  EXPECT_TRUE(platform::PathExists(dir / "Data/NEW.txt"));
 }
 
 TEST(PlatformFsFile, DescriptorsAreCloseOnExec) {

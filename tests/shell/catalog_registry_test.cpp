@@ -31,7 +31,7 @@ struct Row {
 // In registration order.
 const Row kRows[] = {
     {"Tutorial", "Resources", "CTutorial", "Tutorial.txt", "property", "Resources", "Resources", nullptr, 0, false},
-    {"Frames", "", "CFrame", "TGA,RLA", "frm", "Resources", "Resources", nullptr, 0, false},
+    {"Frames", "", "CFrame", "TGA,RLA", "FRAME", "Resources", "Resources", nullptr, 0, false},
     {"Frame Overlay Options", "", "CFrameOverlayOptions", "FOO", "property", "Resources", "Resources", nullptr, 0,
      false},
     {"Fonts", "", "CFont", "FONT.TXT", "property", "Resources", "Resources/Fonts", nullptr, 0, false},

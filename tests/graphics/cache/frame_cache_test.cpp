@@ -15,6 +15,7 @@
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/colour/pixel_packing.h"
+#include "graphics/filters/bit_depth_filter.h"
 #include "graphics/filters/frame_filter.h"
 #include "graphics/frame/format_flags.h"
 #include "graphics/frame/frame.h"
@@ -633,4 +634,82 @@ TEST_F(FrameCacheTest, LoadFrameObjectAndTheCatalogRoute) {
   EXPECT_TRUE(item->IsKindOf(CStandAloneFrame::SGetClassInfo()));
   EXPECT_NE(static_cast<CFrame*>(item)->GetPixels(), nullptr);
   delete item;
+}
+
+TEST_F(FrameCacheTest, TheCatalogLoadsEveryItemThroughACopyOfItsOwnChain) {
+  WriteSource("Ball");
+  WriteSource("Cube");
+  WriteSource("Cone");
+
+  // Before any SetLoadFilters the first item fills the chain with the
+  // default one; the stand-alone frame's options do not reach it.
+  CFrameCatalog standAlone(CStandAloneFrame::SGetClassInfo());
+  EXPECT_FALSE(standAlone.AreLoadFiltersSet());
+  std::unique_ptr<CObject> item(standAlone.LoadItemFromFile("Resources", "Ball", nullptr));
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(standAlone.AreLoadFiltersSet());
+  std::vector<int32_t> codes;
+  for (const FrameFilter* node = standAlone.GetLoadFilters()->GetNext(); node; node = node->GetNext())
+    codes.push_back(node->GetTypeCode());
+  EXPECT_EQ(codes, (std::vector<int32_t>{kFilterAlphaThreshold, kFilterCrop, kFilterUnpremultiply,
+                                         kFilterRunLength, kFilterBitDepth}));
+
+  // A chain set on the catalog reaches every item (plain frames here: no
+  // side file changes the chain); a second chain adds only the types the
+  // catalog's chain lacks.
+  CFrameCatalog plain(CFrame::SGetClassInfo());
+  FrameFilter first(kFilterHead);
+  InsertFrameFilter(&first, new BitDepthFrameFilter(16, false));
+  plain.SetLoadFilters(&first);
+  FrameFilter second(kFilterHead);
+  InsertFrameFilter(&second, new BitDepthFrameFilter(24, true));
+  AddFrameFilter(&second, kFilterCentreHotSpot);
+  plain.SetLoadFilters(&second);
+  const FrameFilter* depth = FindFrameFilter(plain.GetLoadFilters(), kFilterBitDepth);
+  ASSERT_NE(depth, nullptr);
+  EXPECT_EQ(static_cast<const BitDepthFrameFilter*>(depth)->GetDepth(), 16);
+  EXPECT_FALSE(static_cast<const BitDepthFrameFilter*>(depth)->IsDithered());
+  for (const char* name : {"Cube", "Cone"}) {
+    std::unique_ptr<CObject> frame(plain.LoadItemFromFile("Resources", name, nullptr));
+    ASSERT_NE(frame, nullptr) << name;
+    // The 5 x 3 image with its hot spot in the middle.
+    EXPECT_EQ(static_cast<CFrame*>(frame.get())->GetXOffset(), -2) << name;
+    EXPECT_EQ(static_cast<CFrame*>(frame.get())->GetYOffset(), -1) << name;
+  }
+  EXPECT_EQ(static_cast<CFrame*>(item.get())->GetXOffset(), 0);  // the stand-alone default does not centre
+  EXPECT_TRUE(HasFrameFilter(plain.GetLoadFilters(), kFilterCentreHotSpot));
+}
+
+TEST_F(FrameCacheTest, TheCatalogsCacheKindFollowsCompressionAndTheScreenDepth) {
+  EXPECT_STREQ(GetFrameCacheExtension(), "FRAME");
+  SetFrameCompression(false);
+  struct Case {
+    int32_t depth;
+    const char* kind;
+  };
+  for (const Case& c : {Case{0, "frm"}, Case{8, "frm"}, Case{16, "frm16"}, Case{24, "frm24"}, Case{32, "frm32"},
+                        Case{15, nullptr}}) {
+    SetScreenBitDepth(c.depth);
+    EXPECT_EQ(std::string(GetFrameCacheExtension() ? GetFrameCacheExtension() : "(null)"),
+              c.kind ? c.kind : "(null)")
+        << c.depth;
+  }
+  SetScreenBitDepth(16);
+  SetFrameCompression(true);
+
+  // A game that ships only the ".Frame" copies lists its frames from them
+  // and builds each body from its copy.
+  WriteSource("Ball");
+  CFrame built;
+  ASSERT_TRUE(Load(built));
+  ASSERT_TRUE(RemoveFile("Resources/Ball.tga", 0));
+  ASSERT_TRUE(RemoveFile(kBody, 0));
+  CFrameCatalog catalog(CFrame::SGetClassInfo());
+  catalog.Setup(nullptr, "Resources", 0);
+  const int32_t index = catalog.VirtualArray_Find("Ball");
+  ASSERT_GE(index, 0);
+  CFrame* frame = catalog.GetItem(index);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetWidth(), built.GetWidth());
+  EXPECT_TRUE(dir.Exists(kBody));
 }
