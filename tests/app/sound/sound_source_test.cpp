@@ -375,7 +375,7 @@ TEST(OggSource, StreamsThatAreNotPlainChainsSeekByDecodingFromTheStart) {
   const std::string file = OggVorbis(Tone(6000, 1, 22050, 300), 1, 22050, 11);
   const std::string other = OggVorbis(Tone(500, 1, 22050, 500), 1, 22050, 12);
   const std::vector<size_t> pages = OggPageOffsets(file);
-  ASSERT_GT(pages.size(), 4u);
+  ASSERT_GE(pages.size(), 4u);  // first page, headers, audio, last page
   const std::string otherFirstPage = other.substr(0, OggPageOffsets(other)[1]);
   {
     Opened plain = OpenMemory(file, "plain.ogg");
