@@ -6,7 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/bootstrap.sh
 if [ ! -f build-test/build.ninja ]; then
-  cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCASKWEL_SANITIZE=ON -DCASKWEL_BENCH=OFF
+  # Line tables are all the sanitizers' reports need, and they build
+  # faster than full debug information.
+  cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCASKWEL_SANITIZE=ON -DCASKWEL_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 fi
 cmake --build build-test -j "$(nproc)"
 # The fuzz targets (clang, build-fuzz/): each over its seeds and kept

@@ -31,6 +31,12 @@ function(caskwel_test_suite NAME)
   endif()
   add_executable(${NAME}_tests ${_src})
   target_link_libraries(${NAME}_tests PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gmock)
+  # The test framework's headers are most of what every test file parses:
+  # compiled once per suite, they save about a second a file in a
+  # sanitizer build.
+  if(CASKWEL_TEST_PCH)
+    target_precompile_headers(${NAME}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory>)
+  endif()
   # Every test case is its own CTest test, run in its own process: a case
   # cannot lean on state another case left behind, and the summary counts
   # cases, not binaries.

@@ -95,13 +95,8 @@ run_one() {
   local dirs=("$(cd "$corpus" && pwd)" "$root/$bin/seeds/$t")
   [ -d "tests/fuzz/regressions/$t" ] && dirs+=("$root/tests/fuzz/regressions/$t")
   rm -f "$log"/*.log
-  local own=()
-  # The installed libogg crashes on one seek in a damaged stream (kept in
-  # tests/fuzz/findings/ogg_source/); until that is mended, the quick check
-  # replays this target's seeds and kept inputs without fuzzing further.
-  if [ "$check" -eq 1 ] && [ "$t" = ogg_source ]; then own=(-runs=0); fi
   # From the log folder, so that libFuzzer's job logs (-jobs) land there.
-  (cd "$log" && "$root/$bin/fuzz_$t" "${flags[@]}" ${own[@]+"${own[@]}"} -artifact_prefix="$root/$crashes/" ${extra[@]+"${extra[@]}"} \
+  (cd "$log" && "$root/$bin/fuzz_$t" "${flags[@]}" -artifact_prefix="$root/$crashes/" ${extra[@]+"${extra[@]}"} \
       "${dirs[@]}" > run.log 2>&1)
 }
 

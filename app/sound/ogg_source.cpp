@@ -1,9 +1,11 @@
 #include "app/sound/ogg_source.h"
 
+#include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -12,6 +14,66 @@ OggVorbis_File* State(uint8_t* block) { return reinterpret_cast<OggVorbis_File*>
 int SeekCallback(void* file, ogg_int64_t offset, int origin) { return ogg_file_io::Seek(file, offset, origin); }
 
 const ov_callbacks kCallbacks = {&ogg_file_io::Read, &SeekCallback, &ogg_file_io::Close, &ogg_file_io::Tell};
+
+// Walks every page of the file from its start (libogg's own page capture,
+// checksums included) and answers whether the pages form a plain chain:
+// each link one logical stream, its first page the only one marked as a
+// beginning, its pages numbered 0, 1, 2 ... with granule positions that
+// never go back, continued packets only where the page before left one
+// open, its last page marked as the end, and nothing between or after the
+// pages. The file is left at its start.
+bool IsPlainOggChain(CFile& file) {
+  constexpr size_t kPiece = 16384;
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  file.Seek(0);
+  bool plain = true;
+  bool inLink = false;
+  bool sawLink = false;
+  bool packetOpen = false;
+  long serial = 0;
+  long pageNumber = 0;
+  ogg_int64_t granule = 0;
+  bool atEnd = false;
+  while (plain) {
+    ogg_page page;
+    const long got = ogg_sync_pageseek(&sync, &page);
+    if (got < 0) {
+      plain = false;  // bytes that are not a page
+    } else if (got == 0) {
+      if (atEnd) break;
+      char* buffer = ogg_sync_buffer(&sync, kPiece);
+      const size_t read = buffer ? file.Read(buffer, kPiece) : 0;
+      if (read == 0) atEnd = true;
+      else ogg_sync_wrote(&sync, static_cast<long>(read));
+    } else {
+      const bool first = ogg_page_bos(&page) != 0;
+      if (first) {
+        if (inLink || ogg_page_pageno(&page) != 0 || ogg_page_continued(&page)) plain = false;
+        inLink = sawLink = true;
+        serial = ogg_page_serialno(&page);
+        pageNumber = 0;
+        granule = 0;
+      } else if (!inLink || ogg_page_serialno(&page) != serial || ogg_page_pageno(&page) != ++pageNumber ||
+                 (ogg_page_continued(&page) != 0) != packetOpen) {
+        plain = false;
+      }
+      const ogg_int64_t at = ogg_page_granulepos(&page);
+      if (at != -1) {
+        if (at < granule) plain = false;
+        granule = at;
+      }
+      const int segments = page.header[26];
+      packetOpen = segments > 0 ? page.header[27 + segments - 1] == 255 : packetOpen;
+      if (ogg_page_eos(&page)) inLink = false;
+    }
+  }
+  // Bytes left that never became a page, or a last link without its end.
+  if (sync.fill != sync.returned || inLink || !sawLink) plain = false;
+  ogg_sync_clear(&sync);
+  file.Seek(0);
+  return plain;
+}
 
 }  // namespace
 
@@ -73,7 +135,7 @@ bool COggSoundSource::Open(std::unique_ptr<CFile> file) {
   m_opened = false;
   TakeFile(std::move(file));
   if (!m_file) return Fail("no file");
-  m_file->Seek(0);
+  m_plainChain = IsPlainOggChain(*m_file);
   OggVorbis_File* vf = State(m_state);
   int opened = ov_open_callbacks(m_file.get(), vf, nullptr, 0, kCallbacks);
   if (opened != 0) return Fail(opened == OV_ENOTVORBIS ? "not a sound file (neither WAVE nor Ogg Vorbis)"
@@ -138,7 +200,30 @@ int32_t COggSoundSource::Tell() {
 bool COggSoundSource::Seek(int32_t position) {
   if (!m_opened || m_format.block_align == 0) return false;
   const int32_t p = std::clamp(position, 0, m_decodedSize);
+  if (!m_plainChain) return SeekByDecoding(p - p % m_format.block_align);
   return ov_pcm_seek(State(m_state), p / m_format.block_align) == 0;
+}
+
+bool COggSoundSource::SeekByDecoding(int32_t position) {
+  // Clear the decoder without closing the file, then open it again on the
+  // same file: the calls Open made, with the same callbacks.
+  OggVorbis_File* vf = State(m_state);
+  vf->callbacks.close_func = nullptr;
+  ov_clear(vf);
+  m_opened = false;
+  if (!m_file->Seek(0) || ov_open_callbacks(m_file.get(), vf, nullptr, 0, kCallbacks) != 0) {
+    // ov_open_callbacks clears what it took when it fails.
+    return false;
+  }
+  m_opened = true;
+  char scratch[4096];
+  int32_t left = position;
+  while (left > 0) {
+    const int32_t got = Read(scratch, std::min<int32_t>(left, sizeof scratch));
+    if (got <= 0) return false;
+    left -= got;
+  }
+  return true;
 }
 
 int COggSoundSource::GetLinkCount() { return m_opened ? static_cast<int>(ov_streams(State(m_state))) : 0; }

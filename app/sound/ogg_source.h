@@ -16,6 +16,17 @@
 //     A read that starts while another runs answers 0.
 //   - Tell and Seek count decoded bytes from the first sample, exactly (by
 //     sample frames, not by seconds).
+//   - Open first walks the pages of the file. Only a plain chain (every
+//     link one logical stream whose pages are numbered without a gap,
+//     marked at both ends, with nothing between or after the pages) is
+//     sought with vorbisfile's page search: libvorbisfile 1.3.7 over libogg
+//     1.3.5 can corrupt its own stream state when that search lands among
+//     pages spliced from elsewhere (a stream's beginning page inside
+//     another link, stray bytes before the last page). Any other stream
+//     seeks by starting the decoder again at the first sample and decoding
+//     up to the position; holes and bad links are skipped as in Read, so
+//     the position reached may fall short where data is missing (Seek then
+//     answers false).
 #pragma once
 
 #include "app/sound/sound_source.h"
@@ -37,11 +48,17 @@ class COggSoundSource : public CSoundSource {
 
   // Number of links of the open stream, 0 when closed.
   int GetLinkCount();
+  // Whether the open stream is a plain chain (see the model); false when
+  // closed.
+  bool IsPlainChain() const { return m_opened && m_plainChain; }
 
  private:
+  bool SeekByDecoding(int32_t position);
+
   uint8_t* m_state = nullptr;  // an OggVorbis_File
   bool m_opened = false;
   bool m_reading = false;
+  bool m_plainChain = false;
 };
 
 // vorbisfile's callbacks over a CFile (the data source), as the decoder

@@ -274,7 +274,10 @@ void CFrame::CopyRectFrom(CFrameInterface& source, const Rect* rect) {
 // ---- Blit ----
 
 bool CFrame::Blit(CFrameInterface& source, Rect* sourceRect, Rect* targetRect, BlitType* blitType) {
-  if (!m_Pixels || !blitType) return false;
+  // An empty rectangle draws nothing; the clip below only turns down what
+  // it empties itself, and an empty source (a 0 x 0 glyph, say) may have no
+  // rows for a routine to start from.
+  if (!m_Pixels || !blitType || sourceRect->IsEmpty() || targetRect->IsEmpty()) return false;
   Rect bounds;
   GetBounds(&bounds);
   sourceRect->Offset(-source.GetXOffset(), -source.GetYOffset());

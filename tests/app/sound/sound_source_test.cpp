@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "app/sound/ogg_source.h"
@@ -49,6 +52,13 @@ std::string ReadAll(CSoundSource& s, int32_t piece = 4096) {
     out.append(buf.data(), static_cast<size_t>(got));
   }
   return out;
+}
+
+std::string ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 SoundFormat FormatOf(CSoundSource& s) {
@@ -353,6 +363,62 @@ TEST(OggSource, AMissingPageEndsInAShortReadNotAHang) {
   std::string pcm = ReadAll(*o.source);
   EXPECT_LE(pcm.size(), static_cast<size_t>(o.source->GetDecodedSize()));
   EXPECT_GT(pcm.size(), 0u);
+}
+
+// Pages spliced from elsewhere (a second stream's first page inside a link,
+// stray bytes after the last page) and a stream cut before its end page. The
+// library's page search over such a file can corrupt its stream state, so
+// these seek by decoding from the start: after a seek the samples are the
+// ones a straight read gives at that position. The last case is the input
+// that crashed libogg inside ov_pcm_seek.
+TEST(OggSource, StreamsThatAreNotPlainChainsSeekByDecodingFromTheStart) {
+  const std::string file = OggVorbis(Tone(6000, 1, 22050, 300), 1, 22050, 11);
+  const std::string other = OggVorbis(Tone(500, 1, 22050, 500), 1, 22050, 12);
+  const std::vector<size_t> pages = OggPageOffsets(file);
+  ASSERT_GE(pages.size(), 4u);  // first page, headers, audio, last page
+  const std::string otherFirstPage = other.substr(0, OggPageOffsets(other)[1]);
+  {
+    Opened plain = OpenMemory(file, "plain.ogg");
+    ASSERT_TRUE(plain.source) << plain.error.GetText();
+    EXPECT_TRUE(dynamic_cast<COggSoundSource&>(*plain.source).IsPlainChain());
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool samplesKnown;  // every page there: a straight read is the reference
+  };
+  const Case cases[] = {
+      {"cut before the end page", file.substr(0, pages.back()), true},
+      {"another stream's first page inside the link",
+       file.substr(0, pages[2]) + otherFirstPage + file.substr(pages[2]), false},
+      {"stray bytes after the last page", file + "x", true},
+      {"fuzz reproducer", ReadHostFile(CASKWEL_FUZZ_REGRESSIONS "/ogg_source/seek-near-end-negative-memmove"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.bytes.empty());
+    Opened o = OpenMemory(c.bytes, "spliced.ogg");
+    ASSERT_TRUE(o.source) << o.error.GetText();
+    auto& ogg = dynamic_cast<COggSoundSource&>(*o.source);
+    EXPECT_FALSE(ogg.IsPlainChain());
+    const std::string all = ReadAll(ogg);
+    const int32_t decoded = ogg.GetDecodedSize();
+    for (const int32_t at : {decoded / 2 + 1, 0, decoded, decoded + 17, -5, 7, decoded / 3}) {
+      SCOPED_TRACE(at);
+      const bool moved = ogg.Seek(at);
+      char buf[512];
+      const int32_t got = ogg.Read(buf, sizeof buf);
+      if (!c.samplesKnown) continue;
+      int32_t want = std::clamp(at, 0, decoded);
+      want -= want % 2;
+      if (want > static_cast<int32_t>(all.size())) {
+        EXPECT_FALSE(moved);
+        continue;
+      }
+      ASSERT_TRUE(moved);
+      ASSERT_EQ(std::string(buf, static_cast<size_t>(got)), all.substr(static_cast<size_t>(want), sizeof buf));
+    }
+  }
 }
 
 // ---- Damage --------------------------------------------------------------------

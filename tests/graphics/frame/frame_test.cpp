@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/palette_holder.h"
@@ -209,6 +210,20 @@ TEST_F(FrameTest, ClippedBlitMovesTheSourceWithTheTarget) {
   EXPECT_FALSE(empty.Blit(source, &sourceRect, &targetRect, &copy));
   EXPECT_FALSE(target.Blit(source, &sourceRect, &targetRect, nullptr));
   EXPECT_EQ(RoutineCalls().size(), 1u);
+}
+
+// A source of no pixels (a glyph cut from a strip of one row, say) has no
+// row table: drawing it well inside the target must not reach a routine.
+TEST_F(FrameTest, EmptySourcesDrawNothing) {
+  CopyBlitType copy;
+  CFrame target;
+  target.Create(20, 20, 32);
+  for (const auto& [width, height] : {std::pair{0, 0}, std::pair{5, 0}, std::pair{0, 5}}) {
+    CFrame source;
+    source.Create(width, height, 32);
+    EXPECT_FALSE(target.BlitAt(source, 8, 8, &copy)) << width << " x " << height;
+  }
+  EXPECT_TRUE(RoutineCalls().empty());
 }
 
 TEST_F(FrameTest, SourceRectanglesPastTheSourceAreCut) {

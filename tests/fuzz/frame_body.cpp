@@ -1,0 +1,158 @@
+// Frame body files (".frm", ".frm16", ".frm24", ".frm32"): the input read as
+// a cache body twice, from an in-memory file (whose blocks the frame may
+// borrow in place) and from the disk (into the frame's own buffers). A body
+// that reads is drawn with every registered blit type into 16- and 32-bit
+// targets, whole and clipped, its pixels are probed one by one, and it is
+// written again: the rewrite must read back and write the same bytes.
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "blit/blit_types.h"
+#include "foundation/files/file.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/files/file_stream.h"
+#include "graphics/blit_types/blit_type_list.h"
+#include "graphics/cache/frame_cache.h"
+#include "graphics/colour/color.h"
+#include "graphics/frame/frame.h"
+#include "graphics/frame/rect.h"
+#include "graphics/graphics_classes.h"
+#include "graphics/rle/rle_coder.h"
+#include "tests/fuzz/support/fuzz_target.h"
+
+namespace {
+
+// Probes and drawing look at no more than this many rows and columns: a
+// damaged header may state 65535 x 65535 for a few bytes of streams.
+constexpr int32_t kProbeLimit = 48;
+
+std::string WriteBody(CFrame& frame) {
+  CFile file;
+  file.Attach(std::make_unique<CMemoryStream>(), FILE_READ | FILE_WRITE);
+  WriteFrameBody(frame, file);
+  std::string bytes(static_cast<size_t>(file.GetSize()), '\0');
+  file.Seek(0);
+  file.Read(bytes.data(), bytes.size());
+  return bytes;
+}
+
+void Probe(const CFrame& frame) {
+  const int32_t width = std::min(frame.GetWidth(), kProbeLimit);
+  const int32_t height = std::min(frame.GetHeight(), kProbeLimit);
+  for (int32_t y = -1; y <= height; ++y)
+    for (int32_t x = -1; x <= width; ++x) {
+      Color colour;
+      frame.GetPixel(x, y, &colour);
+      frame.IsPixelSet(x, y);
+      frame.GetPixelValue(x, y);
+    }
+  // The last row and column, however far.
+  Color colour;
+  frame.GetPixel(frame.GetWidth() - 1, frame.GetHeight() - 1, &colour);
+  frame.IsPixelSet(frame.GetWidth() - 1, frame.GetHeight() - 1);
+  if (frame.GetWidth() <= kProbeLimit && frame.GetHeight() <= kProbeLimit) {
+    Rect bounds;
+    frame.GetOpaqueBounds(&bounds);
+    frame.HasVisiblePixels();
+  }
+}
+
+void Draw(CFrame& frame) {
+  for (const int32_t depth : {16, 32}) {
+    CFrame target;
+    target.Create(kProbeLimit, kProbeLimit / 2, depth);
+    target.FillBytes(0x5A);
+    for (int32_t index = 0; index < kRegisteredBlitTypeCount; ++index) {
+      BlitType* type = GetBlitTypeList().GetValue(index);
+      if (!type) continue;
+      // Whole (when it fits), then clipped on every side.
+      target.BlitAt(frame, frame.GetXOffset(), frame.GetYOffset(), type);
+      target.BlitAt(frame, -3, -2, type);
+      target.BlitAt(frame, target.GetWidth() - 5, target.GetHeight() - 3, type);
+    }
+  }
+}
+
+void Exercise(CFrame& frame, const char* road) {
+  Probe(frame);
+  Draw(frame);
+  const std::string again = WriteBody(frame);
+  // The copy may borrow the written bytes: the file outlives it.
+  CFile file;
+  file.Attach(fuzzsupport::MemoryStreamOf(again.data(), again.size()), FILE_READ);
+  CFrame copy;
+  if (!ReadFrameBody(copy, file))
+    fuzzsupport::Fail(std::string("frame_body: a body read ") + road + " does not read back when written");
+  if (WriteBody(copy) != again)
+    fuzzsupport::Fail(std::string("frame_body: a body read ") + road + " writes other bytes once read back");
+}
+
+}  // namespace
+
+void SetUpFuzzTarget() {
+  RegisterGraphicsClasses();
+  SetUpBlitTypes();
+}
+
+void FuzzOneInput(const uint8_t* data, size_t size) {
+  {
+    CFile file;
+    file.Attach(fuzzsupport::MemoryStreamOf(data, size), FILE_READ);
+    CFrame frame;
+    if (ReadFrameBody(frame, file)) Exercise(frame, "in place");
+    else if (frame.GetPixels() || frame.GetWidth() != 0) fuzzsupport::Fail("frame_body: a failed read left pixels");
+  }
+  const std::string path = fuzzsupport::WriteScratchFile("Body.frm16", data, size);
+  CFile file;
+  if (!file.Open(path.c_str(), FILE_READ | FILE_DISK_ONLY)) fuzzsupport::Fail("frame_body: the scratch file does not open");
+  CFrame frame;
+  if (ReadFrameBody(frame, file)) Exercise(frame, "from the disk");
+}
+
+// ---- Seeds ----
+
+namespace {
+
+// A plain frame with a gradient, holes of alpha 0 and soft edges.
+CFrame* MakeFrame(int32_t width, int32_t height, int32_t depth) {
+  auto* frame = new CFrame;
+  frame->Create(width, height, depth);
+  const int32_t bytes = frame->GetBytesPerPixel();
+  const int32_t pitch = frame->GetPitch();
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      uint8_t* p = frame->GetPixels() + (static_cast<size_t>(y) * pitch + x) * bytes;
+      for (int32_t c = 0; c < bytes; ++c) p[c] = static_cast<uint8_t>(x * 9 + y * 5 + c * 40);
+      if (x % 7 == 3) std::fill_n(p, bytes, uint8_t{0});  // transparent columns
+      if (depth == 32) p[3] = static_cast<uint8_t>(x % 7 == 3 ? 0 : (x < 4 ? 255 : x * 37 + y * 11));
+    }
+  frame->SetOffset(-width / 2, -height / 3);
+  return frame;
+}
+
+}  // namespace
+
+void MakeSeeds(fuzzsupport::SeedWriter& seeds) {
+  for (const int32_t depth : {8, 16, 24, 32}) {
+    std::unique_ptr<CFrame> frame(MakeFrame(9, 5, depth));
+    seeds.Add("plain" + std::to_string(depth), WriteBody(*frame));
+  }
+  struct Coding {
+    const char* name;
+    int32_t depth, mode, target;
+  };
+  // Run-length bodies of every kind the coder makes: 8 and 16 bits, and
+  // 32-bit frames in band coding (five streams) and in alpha coding
+  // (the opaque stream and the soft-alpha streams).
+  for (const Coding& c : {Coding{"runs8", 8, kRleBandCoding, 8}, Coding{"runs16", 16, kRleAlphaCoding, 16},
+                          Coding{"bands32", 32, kRleBandCoding, 8}, Coding{"alpha32-to16", 32, kRleAlphaCoding, 16},
+                          Coding{"alpha32-to8", 32, kRleAlphaCoding, 8}}) {
+    std::unique_ptr<CFrame> frame(MakeFrame(23, 6, c.depth));
+    if (EncodeRunLengthFrame(*frame, c.mode, c.target, false)) seeds.Add(c.name, WriteBody(*frame));
+  }
+  // A long row: skips and runs past the 63 and 127 pixel limits.
+  std::unique_ptr<CFrame> wide(MakeFrame(300, 2, 16));
+  for (int32_t x = 0; x < 140; ++x) wide->GetPixels()[2 * x] = wide->GetPixels()[2 * x + 1] = 0;
+  if (EncodeRunLengthFrame(*wide, kRleAlphaCoding, 16, false)) seeds.Add("wide16", WriteBody(*wide));
+}
