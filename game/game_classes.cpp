@@ -43,12 +43,6 @@ void CBackgroundDefinition::OnLoaded(CObjectResultSlot*) {
   }
 }
 
-IMPLEMENT_CLASS_INFO(CParticleGeneratorInfo, CObject, 1.0f)
-void CParticleGeneratorInfo::DeclareProperties(CClassInfo&) {}
-
-IMPLEMENT_CLASS_INFO(CParticleType, CObject, 1.0f)
-void CParticleType::DeclareProperties(CClassInfo&) {}
-
 void RegisterGameClasses() {
   RegisterClassInfo(&CSpriteAI::SGetClassInfo);
   RegisterClassInfo(&CHitterOfBricks::SGetClassInfo);

@@ -1,9 +1,9 @@
 // Gameplay classes that the catalogs and the brick style sheets use, as far
 // as they use them: the power-up base and its "Name", background
-// definitions with the names their item path gives them, particle
-// generators and particle types. The behaviour base CSpriteAI is in
-// game/sprites/sprite_ai.h, the collision outline Polygon2D in
-// game/collision/polygon2d.h.
+// definitions with the names their item path gives them. Particle
+// generators and particle types are in game/particles/particle_generator.h,
+// the behaviour base CSpriteAI in game/sprites/sprite_ai.h, the collision
+// outline Polygon2D in game/collision/polygon2d.h.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "foundation/memory/arrays.h"
 #include "foundation/text/string.h"
 #include "game/collision/polygon2d.h"
+#include "game/particles/particle_generator.h"
 #include "game/sprites/sprite_ai.h"
 #include "objects/classes/object.h"
 #include "objects/properties/point_properties.h"
@@ -75,15 +76,6 @@ class CBackgroundDefinition : public CObject {
   void OnLoaded(CObjectResultSlot* slot) override;
 };
 
-// The item class of "Particle Generators" (files of kind "PGen").
-class CParticleGeneratorInfo : public CObject {
-  DECLARE_CLASS_INFO(CParticleGeneratorInfo)
-};
-
-// One kind of particle a break throws.
-class CParticleType : public CObject {
-  DECLARE_CLASS_INFO(CParticleType)
-};
 
 // Registers the classes above, CSpriteAI and CHitterOfBricks, and the
 // stream handlers of the sprite draw record and the game sound record. Safe

@@ -50,7 +50,9 @@ std::string FirstDifference(const std::vector<uint16_t>& a, const std::vector<ui
 // ---- Golden file: "PFRLE1", width, height (int32 each), then runs of
 // (count, value) as two little-endian uint16.
 
-std::string GoldenPath(const char* name) { return std::string(CASKWEL_GAME_TESTS_DIR) + "/playfield/golden/" + name; }
+std::string GoldenPath(const char* name) {
+  return std::string(CASKWEL_SOURCE_DIR) + "/tests/game/playfield/golden/" + name;
+}
 
 void WriteGolden(const std::string& path, const std::vector<uint16_t>& pixels) {
   std::ofstream out(path, std::ios::binary);
