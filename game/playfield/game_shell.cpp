@@ -17,9 +17,6 @@ class CIdleGameShell : public CGameShell {
   int64_t GetTimeNow() override { return 0; }
   int32_t GetPointsDisplayMultiplier() override { return 1; }
   void StartExtraLifeAnimation() override {}
-  void ShowMessage(const CString&, int32_t, float, bool) override {}
-  void AddMessageText(const CString&, int32_t) override {}
-  void ExtendMessageTime(float) override {}
   GameInProgressStats& GetCurrentGame() override { return m_Game; }
   void ResetCurrentGame() override { m_Game = GameInProgressStats(); }
   void UpdateWorkingSuspendedGame(uint32_t) override {}

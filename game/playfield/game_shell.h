@@ -11,15 +11,14 @@
 // - The statistics of the game in progress are a plain record the shell
 //   owns; the playfield reads and writes its fields directly, the shell
 //   maps them onto its saved statistics.
-// - The scoreboard's message screen is reached through three operations
-//   (show, add, extend); the shell forwards them to the display it owns.
+// - The scoreboard's message screen is not part of this interface: the
+//   shell installs the display it owns (SetGlimmerboxDisplay,
+//   glimmerbox_display.h), and gameplay writes to it directly.
 //
 // Threads: main thread only (gameplay).
 #pragma once
 
 #include <cstdint>
-
-#include "foundation/text/string.h"
 
 class CBackgroundDefinition;
 class CFrameInterface;
@@ -66,12 +65,6 @@ class CGameShell {
   virtual int32_t GetPointsDisplayMultiplier() = 0;
   // The extra-life animation of the lives counter.
   virtual void StartExtraLifeAnimation() = 0;
-  // The message screen: a text replaces what is shown (font 0..2; seconds
-  // 0 or less: until replaced), a text is appended in a font, and the time
-  // left is raised to at least the given seconds.
-  virtual void ShowMessage(const CString& text, int32_t font, float seconds, bool blinking) = 0;
-  virtual void AddMessageText(const CString& text, int32_t font) = 0;
-  virtual void ExtendMessageTime(float seconds) = 0;
 
   // ---- Statistics ----
   virtual GameInProgressStats& GetCurrentGame() = 0;

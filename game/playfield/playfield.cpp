@@ -6,6 +6,7 @@
 #include "foundation/text/string.h"
 #include "game/game_catalogs.h"
 #include "game/game_classes.h"
+#include "game/messages/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield_services.h"
 #include "game/sounds/game_sound.h"
@@ -146,10 +147,12 @@ void CPlayfield::StartRound(int32_t index, bool singleLayout) {
     if (m_Actors) m_Actors->ClearPendingStarfish(*ship);
   }
 
-  CString title;
-  title.Format("%s %d", s_Round.GetText(), m_RoundSetIndex + 1);
-  shell.ShowMessage(title, 1, 0.0f, false);
-  if (m_Rounds) shell.AddMessageText(m_Rounds->GetRoundDisplayName(), 0);
+  if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay()) {
+    CString title;
+    title.Format("%s %d", s_Round.GetText(), m_RoundSetIndex + 1);
+    display->ShowText(title, 1, 0.0f, false);
+    if (m_Rounds) display->AddText(m_Rounds->GetRoundDisplayName(), 0);
+  }
 
   shell.OnRoundStarted();
   shell.UpdateWorkingSuspendedGame(m_Lives);
@@ -221,8 +224,10 @@ void CPlayfield::AddScore(int32_t amount) {
   number.FormatWithCommas(amount * shell.GetPointsDisplayMultiplier());
   CString text;
   text.Format("%s %s", number.GetText(), s_Points.GetText());
-  shell.AddMessageText(text, 0);
-  shell.ExtendMessageTime(4.0f);
+  if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay()) {
+    display->AddText(text, 0);
+    display->ExtendTime(4.0f);
+  }
 }
 
 int32_t CPlayfield::GetCurrentGameScore() const { return GetGameShell().GetCurrentGame().pointsScored; }
@@ -238,7 +243,8 @@ void CPlayfield::FlagCheating(bool showText) {
     shell.GetCurrentGame().pointsScored = 0;
     shell.GetCurrentGame().usedCheat = true;
   }
-  if (showText) shell.ShowMessage(s_YouAreCheating, 1, 4.0f, false);
+  CGlimmerboxDisplay* display = GetGlimmerboxDisplay();
+  if (showText && display) display->ShowText(s_YouAreCheating, 1, 4.0f, false);
 }
 
 void CPlayfield::RecordBallSpeed(float pixelsPerSecond) {

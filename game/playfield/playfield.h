@@ -346,3 +346,5 @@ class CPlayfield {
 // first call; the gameplay classes' registration calls both.
 void RegisterPlayfieldStreamHandlers();
 void RegisterEffectStreamHandlers();
+// The two spark handlers alone (RegisterEffectStreamHandlers calls it).
+void RegisterSparkStreamHandlers();

@@ -69,6 +69,7 @@ void ReadSpawnAnimatedEffectSprite(CMessageStream& stream) {
 
 void RegisterEffectStreamHandlers() {
   SpawnAnimatedEffectSpriteHandler();
+  RegisterSparkStreamHandlers();
 }
 
 void CPlayfield::RecordSpawnAnimatedEffectSprite(CMessageStream& stream, int32_t sequenceIndex,

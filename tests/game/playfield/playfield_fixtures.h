@@ -17,6 +17,7 @@
 #include "foundation/system/random.h"
 #include "game/game_catalogs.h"
 #include "game/game_classes.h"
+#include "game/messages/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "game/playfield/playfield_services.h"
@@ -30,6 +31,7 @@
 #include "graphics/rle/rle_coder.h"
 #include "graphics/sequences/sequence.h"
 #include "objects/classes/class_registry.h"
+#include "tests/game/messages/block_font.h"
 
 namespace playfieldtest {
 
@@ -38,14 +40,6 @@ namespace playfieldtest {
 
 class CStandInShell : public CGameShell {
  public:
-  struct Message {
-    std::string text;
-    int32_t font = 0;
-    float seconds = 0.0f;
-    bool blinking = false;
-    bool replaces = false;  // ShowMessage (true) or AddMessageText (false)
-  };
-
   bool IsPlaying() override { return playing; }
   CPlayerController* GetPlayerController(uint32_t) override { return nullptr; }
   uint32_t GetBackgroundDetailLevel() override { return detailLevel; }
@@ -57,13 +51,6 @@ class CStandInShell : public CGameShell {
   int64_t GetTimeNow() override { return now; }
   int32_t GetPointsDisplayMultiplier() override { return multiplier; }
   void StartExtraLifeAnimation() override { ++extraLifeAnimations; }
-  void ShowMessage(const CString& text, int32_t font, float seconds, bool blinking) override {
-    messages.push_back({text.GetText(), font, seconds, blinking, true});
-  }
-  void AddMessageText(const CString& text, int32_t font) override {
-    messages.push_back({text.GetText(), font, 0.0f, false, false});
-  }
-  void ExtendMessageTime(float seconds) override { extendedTo.push_back(seconds); }
   GameInProgressStats& GetCurrentGame() override { return game; }
   void ResetCurrentGame() override {
     game = GameInProgressStats();
@@ -77,8 +64,6 @@ class CStandInShell : public CGameShell {
   uint32_t clockMilliseconds = 0;
   int64_t now = 1234;
   int invalidations = 0, roundsStarted = 0, channelLogos = 0, musicChanges = 0, extraLifeAnimations = 0, resets = 0;
-  std::vector<Message> messages;
-  std::vector<float> extendedTo;
   GameInProgressStats game;
   uint32_t suspendedBallsLeft = 0xFFFFFFFFu;
 };
@@ -249,6 +234,8 @@ class PlayfieldTest : public testing::Test {
     SetSequenceLoadRoute(&BuildRecipeSequence);
     TestSequence("PF None");
     SetGameShell(&m_Shell);
+    SetGlimmerboxDisplay(&m_Display);
+    m_Display.Clear();  // the start-up message
     CPlayfield::SetInstance(&m_Playfield);
     m_Playfield.SetRounds(&m_Rounds);
     m_Playfield.SetActors(&m_Actors);
@@ -259,6 +246,7 @@ class PlayfieldTest : public testing::Test {
     SetDrawStreamPlaybackFrame(nullptr);
     m_Playfield.DeleteAllSprites();
     CPlayfield::SetInstance(nullptr);
+    SetGlimmerboxDisplay(nullptr);
     SetGameShell(nullptr);
     SetSequenceLoadRoute(nullptr);
   }
@@ -273,7 +261,20 @@ class PlayfieldTest : public testing::Test {
     return sprite;
   }
 
+  // The lines the message display shows.
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (int32_t i = 0; i < m_Display.GetLineCount(); ++i) lines.push_back(m_Display.GetLine(i).GetText());
+    return lines;
+  }
+
   CStandInShell m_Shell;
+  // The scoreboard's message display, wide enough for any test text on
+  // one line.
+  messagetest::CBlockFont m_Font0{255, 255, 255, 10.0f};
+  messagetest::CBlockFont m_Font1{0, 255, 255, 12.0f};
+  messagetest::CBlockFont m_Font2{255, 0, 255, 14.0f};
+  CGlimmerboxDisplay m_Display{&m_Font0, &m_Font1, &m_Font2, 0, 0, 1000, 200};
   CStandInRounds m_Rounds;
   CStandInActors m_Actors;
   CPlayfield m_Playfield;

@@ -74,7 +74,6 @@ TEST_F(PlayfieldTest, StartRoundEmptiesEveryListButTheShipsAndAnnouncesTheRound)
   m_Playfield.m_RoundWon = 1;
   m_Playfield.m_RingsThisRound = 3;
   m_Playfield.m_ResumeHold = 2.0f;
-  m_Shell.messages.clear();
 
   m_Playfield.AdvanceToNextRound();
   for (uint32_t code = 0; code < CPlayfield::kListCount; ++code)
@@ -86,13 +85,13 @@ TEST_F(PlayfieldTest, StartRoundEmptiesEveryListButTheShipsAndAnnouncesTheRound)
   EXPECT_EQ(m_Playfield.m_ResumeHold, 0.0f);
   // No ball until the brick layer has placed the bricks.
   EXPECT_TRUE(m_Playfield.m_BallList.IsEmpty());
-  ASSERT_EQ(m_Shell.messages.size(), 2u);
-  EXPECT_EQ(m_Shell.messages[0].text, "Round 2");
-  EXPECT_EQ(m_Shell.messages[0].font, 1);
-  EXPECT_EQ(m_Shell.messages[0].seconds, 0.0f);
-  EXPECT_TRUE(m_Shell.messages[0].replaces);
-  EXPECT_EQ(m_Shell.messages[1].text, "Test Round");
-  EXPECT_EQ(m_Shell.messages[1].font, 0);
+  // The title replaces what the display showed and stays: font 1, no time
+  // limit, no blink; the round's name follows in font 0.
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"Round 2", "Test Round"}));
+  EXPECT_EQ(m_Display.GetLineFont(0), &m_Font1);
+  EXPECT_EQ(m_Display.GetLineFont(1), &m_Font0);
+  EXPECT_EQ(m_Display.GetTimeLeft(), 0.0f);
+  EXPECT_FALSE(m_Display.IsBlinking());
   EXPECT_EQ(m_Shell.roundsStarted, 2);
 }
 
@@ -108,24 +107,26 @@ TEST_F(PlayfieldTest, ScoreTextsShowFromOneHundredPointsAndForLossesButNotBelow)
   };
   int32_t expectedScore = 0;
   for (const auto& c : cases) {
-    m_Shell.messages.clear();
-    m_Shell.extendedTo.clear();
+    // One second left on the display, a line already shown.
+    m_Display.ShowText(CString("Extra Ball"), 1, 1.0f, false);
     m_Shell.multiplier = c.multiplier;
     m_Playfield.AddScore(c.amount);
     expectedScore += c.amount;
     EXPECT_EQ(m_Playfield.GetCurrentGameScore(), expectedScore) << c.amount;
     if (!c.text) {
-      EXPECT_TRUE(m_Shell.messages.empty()) << c.amount;
-      EXPECT_TRUE(m_Shell.extendedTo.empty()) << c.amount;
+      EXPECT_EQ(Lines(), std::vector<std::string>{"Extra Ball"}) << c.amount;
+      EXPECT_EQ(m_Display.GetTimeLeft(), 1.0f) << c.amount;
       continue;
     }
-    ASSERT_EQ(m_Shell.messages.size(), 1u) << c.amount;
-    EXPECT_EQ(m_Shell.messages[0].text, c.text);
-    EXPECT_EQ(m_Shell.messages[0].font, 0);
-    EXPECT_FALSE(m_Shell.messages[0].replaces);
-    ASSERT_EQ(m_Shell.extendedTo.size(), 1u);
-    EXPECT_EQ(m_Shell.extendedTo[0], 4.0f);
+    // Appended in font 0, the time raised to 4 s.
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Extra Ball", c.text})) << c.amount;
+    EXPECT_EQ(m_Display.GetLineFont(1), &m_Font0);
+    EXPECT_EQ(m_Display.GetTimeLeft(), 4.0f);
   }
+  // A longer time left stays.
+  m_Display.ShowText(CString("Round 1"), 1, 9.0f, false);
+  m_Playfield.AddScore(500);
+  EXPECT_EQ(m_Display.GetTimeLeft(), 9.0f);
 }
 
 TEST_F(PlayfieldTest, CheatingZeroesTheScoreOnlyWhileAGameIsPlayedAndNotOver) {
@@ -137,22 +138,21 @@ TEST_F(PlayfieldTest, CheatingZeroesTheScoreOnlyWhileAGameIsPlayedAndNotOver) {
   for (const auto& c : cases) {
     m_Shell.game = GameInProgressStats();
     m_Shell.game.pointsScored = 900;
-    m_Shell.messages.clear();
+    m_Display.ShowText(CString("Round 3"), 0, 0.0f, true);
     m_Shell.playing = c.playing;
     m_Playfield.m_GameOver = c.over ? 1 : 0;
     m_Playfield.FlagCheating(true);
     EXPECT_EQ(m_Shell.game.pointsScored, c.zeroed ? 0 : 900);
     EXPECT_EQ(m_Shell.game.usedCheat, c.zeroed);
-    // The text shows in any case.
-    ASSERT_EQ(m_Shell.messages.size(), 1u);
-    EXPECT_EQ(m_Shell.messages[0].text, "You are cheating");
-    EXPECT_EQ(m_Shell.messages[0].font, 1);
-    EXPECT_EQ(m_Shell.messages[0].seconds, 4.0f);
-    EXPECT_FALSE(m_Shell.messages[0].blinking);
+    // The text replaces the display's content in any case.
+    EXPECT_EQ(Lines(), std::vector<std::string>{"You are cheating"});
+    EXPECT_EQ(m_Display.GetLineFont(0), &m_Font1);
+    EXPECT_EQ(m_Display.GetTimeLeft(), 4.0f);
+    EXPECT_FALSE(m_Display.IsBlinking());
   }
-  m_Shell.messages.clear();
+  m_Display.Clear();
   m_Playfield.FlagCheating(false);
-  EXPECT_TRUE(m_Shell.messages.empty());
+  EXPECT_TRUE(Lines().empty());
 }
 
 TEST_F(PlayfieldTest, ResetBallCountsTheLossAndPutsANewBallOnThePaddle) {
