@@ -6,7 +6,8 @@
 // screen-update frame's restore of what the last frame drew, the
 // playfield's drawing in its layer order with the shadows of the bricks,
 // balls and ship, and the draw stream that records it (cleared every
-// frame). The compass goal is 1 ms per frame; frame_ms is the mean.
+// frame). The compass goal is 1 ms per frame: the Time column, in
+// microseconds, against 1000. stream_bytes is the recorded size per frame.
 // BM_PlayfieldDrawOnly is the drawing alone, without update, restore or
 // recording. The peer, BM_ScreenCopy, copies the whole 800 x 600 16-bit
 // picture once with memcpy: the ratio says how many full-screen copies a
@@ -172,8 +173,6 @@ void BM_PlayfieldFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(scene.frame.GetPixels());
   }
   SetDrawStreamRecording(nullptr);
-  state.counters["frame_ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["stream_bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
   state.counters["effects"] = CEffectSpriteAI::GetLiveCount();
 }

@@ -20,6 +20,9 @@ class CIdleGameShell : public CGameShell {
   GameInProgressStats& GetCurrentGame() override { return m_Game; }
   void ResetCurrentGame() override { m_Game = GameInProgressStats(); }
   void UpdateWorkingSuspendedGame(uint32_t) override {}
+  void SuspendGame(int32_t, uint32_t) override {}
+  bool TakeUpSuspendedGame(int32_t*, uint32_t*, uint32_t*) override { return false; }
+  void DeleteSuspendedGame() override {}
 
  private:
   GameInProgressStats m_Game;

@@ -73,6 +73,17 @@ class CGameShell {
   // The working suspended-game record copies the current game and keeps
   // the given number of balls left.
   virtual void UpdateWorkingSuspendedGame(uint32_t ballsLeft) = 0;
+  // The working record gets "Ending Round Number" and "End Time" (now); it
+  // replaces the round set's "Suspended Game" (a new record reset to its
+  // defaults, then a copy of the working one, whose "Balls Left" becomes
+  // the smaller of its own and the given lives); the statistics are saved.
+  virtual void SuspendGame(int32_t endingRoundNumber, uint32_t lives) = 0;
+  // When the round set holds a "Suspended Game": the current game copies
+  // it and the answer is true with its "Ending Round Number", "Level Of
+  // Difficulty" and "Balls Left". False, changing nothing, without one.
+  virtual bool TakeUpSuspendedGame(int32_t* endingRoundNumber, uint32_t* difficulty, uint32_t* ballsLeft) = 0;
+  // The round set's "Suspended Game" is deleted and the statistics saved.
+  virtual void DeleteSuspendedGame() = 0;
 };
 
 // Installs the shell (not owned); null removes it.

@@ -148,8 +148,10 @@ void CPlayfield::StartRound(int32_t index, bool singleLayout) {
   }
 
   if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay()) {
+    CString number;
+    FormatOneBasedNumber(number, m_RoundSetIndex);
     CString title;
-    title.Format("%s %d", s_Round.GetText(), m_RoundSetIndex + 1);
+    title.Format("%s %s", s_Round.GetText(), number.GetText());
     display->ShowText(title, 1, 0.0f, false);
     if (m_Rounds) display->AddText(m_Rounds->GetRoundDisplayName(), 0);
   }
@@ -179,6 +181,26 @@ uint32_t CPlayfield::GetDifficulty() const { return GetGameShell().GetCurrentGam
 bool CPlayfield::IsPlacingBricks() const { return m_Rounds && m_Rounds->IsPlacingBricks(); }
 
 uint32_t CPlayfield::GetCurrentRoundSetRoundCount() const { return m_Rounds ? m_Rounds->GetRoundCount() : 0; }
+
+void CPlayfield::FormatOneBasedNumber(CString& text, int32_t index) { text.Format("%d", index + 1); }
+
+// ---------------------------------------------------------------------------
+// Suspended games
+
+void CPlayfield::SuspendGame() { GetGameShell().SuspendGame(m_RoundSetIndex, m_Lives); }
+
+bool CPlayfield::ResumeSuspendedGame() {
+  CGameShell& shell = GetGameShell();
+  int32_t round = 0;
+  uint32_t difficulty = 0;
+  uint32_t ballsLeft = 0;
+  if (!shell.TakeUpSuspendedGame(&round, &difficulty, &ballsLeft)) return false;
+  StartGame(round, difficulty, true, false, false, false);
+  m_Lives = ballsLeft;
+  shell.UpdateWorkingSuspendedGame(m_Lives);
+  shell.DeleteSuspendedGame();
+  return true;
+}
 
 bool CPlayfield::OnKeyTyped(uint32_t character) {
   if ((character != 13 && character != 32) || !IsPlacingBricks()) return false;

@@ -67,6 +67,7 @@
 
 class CBackgroundDefinition;
 class CDirtyRectFrame;
+class CString;
 class CFrame;
 class CFrameInterface;
 class CLayeredSprite;
@@ -160,9 +161,21 @@ class CPlayfield {
   bool IsPlacingBricks() const;
   // The number of rounds of the current round set (0 without rounds).
   uint32_t GetCurrentRoundSetRoundCount() const;
+  // The text of index + 1 ("%d"): rounds are shown counted from 1.
+  static void FormatOneBasedNumber(CString& text, int32_t index);
   // Enter (13) or Space (32) while bricks are placed finishes the placing
   // at once, clears the keyboard and answers true; anything else false.
   bool OnKeyTyped(uint32_t character);
+
+  // ---- Suspended games ----
+  // The game is kept in the statistics to be resumed: ending round = the
+  // round-set index, balls left at most the lives.
+  void SuspendGame();
+  // When the round set holds a suspended game: the current game takes it
+  // up, StartGame (its ending round, its difficulty, resuming, set play),
+  // lives = its balls left, the working suspended game updated and the
+  // stored one deleted; true. False, with nothing started, without one.
+  bool ResumeSuspendedGame();
 
   // ---- Balls, score, lives ----
   // A new layered sprite with a ball behaviour (small on difficulty 3),

@@ -19,6 +19,9 @@
 #include "foundation/messages/message_stream.h"
 #include "game/effects/effect_sprite_ai.h"
 #include "graphics/screen/dirty_rect_frame.h"
+#include "game/playfield/ball_count_down_options.h"
+#include "objects/catalogs/general_objects.h"
+#include "objects/files/new_asset_file_info.h"
 #include "playfield_fixtures.h"
 #include "tests/graphics/support/recording_frame.h"
 
@@ -264,6 +267,73 @@ TEST_F(PlayfieldDrawTest, TheAnimatedMidgroundFollowsTheShellsClock) {
     EXPECT_EQ(frame.GetPixelValue(1, 1), static_cast<uint32_t>(static_cast<uint16_t>(0xFFE0 + c.frame * 0x0841)))
         << c.milliseconds;
   }
+}
+
+// A frame of the frames catalog, made in place: w x h of one colour, its
+// hot spot at the top-left corner.
+CFrame* CatalogFrame(const char* name, int32_t width, int32_t height, uint16_t colour) {
+  CFrameCatalog& frames = GetFrameList();
+  if (frames.VirtualArray_Find(name) < 0) frames.AddNewItem(CString(name));
+  CFrame* frame = frames.GetItem(frames.VirtualArray_Find(name));
+  frame->Create(width, height, 16);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x)
+      reinterpret_cast<uint16_t*>(frame->GetPixels() + frame->GetRowOffsets()[y] * 2)[x] = colour;
+  return frame;
+}
+
+TEST_F(PlayfieldDrawTest, GameOverIsCentredOnThePlayAreaNotOnTheScreen) {
+  CatalogFrame("Game Over", 101, 41, 0xF81F);
+  for (uint8_t over : {0, 1}) {
+    m_Playfield.m_GameOver = over;
+    CDirtyRectFrame frame;
+    MakeFrame(frame);
+    m_Playfield.Draw(frame);
+    // x = 11 + (615 - 101) / 2 = 268, y = (600 - 41) / 2 = 279, rounded down.
+    EXPECT_EQ(frame.GetPixelValue(268, 279), over ? 0xF81Fu : kBackdrop);
+    EXPECT_EQ(frame.GetPixelValue(368, 319), over ? 0xF81Fu : kBackdrop);
+    EXPECT_EQ(frame.GetPixelValue(267, 279), kBackdrop);
+    EXPECT_EQ(frame.GetPixelValue(268, 278), kBackdrop);
+  }
+}
+
+TEST_F(PlayfieldDrawTest, TheCountDownFrameShowsAboveEveryBallWhileTheResumeHoldRuns) {
+  CatalogFrame("PF Count Down", 12, 12, 0x07FF);
+  CNewAssetFileInfo info;
+  info.m_Path.AssignText("Ball Count Down Display Options");
+  info.m_ChosenClass = CBallCountDownDisplayOptions::SGetClassInfo();
+  if (GetObjectList().VirtualArray_Find("Ball Count Down Display Options") < 0) GetObjectList().AddItemForNewFile(&info);
+  CBallCountDownDisplayOptions* options = GetBallCountDownDisplayOptions();
+  ASSERT_NE(options, nullptr);
+  options->m_Frame = GetFrameList().VirtualArray_Find("PF Count Down");
+  options->m_Font = -1;  // the number's drawing is the font's
+
+  const struct {
+    int32_t balls;
+    float hold;
+    uint8_t scoreboard;
+    size_t frames;
+  } cases[] = {{3, 2.5f, 1, 3}, {3, 0.001f, 1, 3}, {0, 2.5f, 1, 0}, {3, 0.0f, 1, 0}, {3, 2.5f, 0, 0}};
+  for (const auto& c : cases) {
+    m_Playfield.m_BallList.DeleteAll();
+    for (int32_t i = 0; i < c.balls; ++i) Place(m_Playfield.m_BallList, "PF Ball", {100.7f + 50 * i, 200.9f});
+    m_Playfield.m_ResumeHold = c.hold;
+    m_Playfield.m_ShowScoreboard = c.scoreboard;
+    m_Playfield.m_ThumbnailRequest = 1;
+    CRecordingFrame log;
+    log.bounds = {0, 0, 800, 600};
+    m_Playfield.DrawOverlays(log);
+    ASSERT_EQ(log.calls.size(), c.frames) << c.balls << " " << c.hold;
+    // At the ball's position rounded toward zero plus (0, -30).
+    for (size_t i = 0; i < log.calls.size(); ++i)
+      EXPECT_NE(log.calls[i].find("(" + std::to_string(100 + 50 * static_cast<int32_t>(i)) + ",170,"),
+                std::string::npos)
+          << log.calls[i];
+    // The brick layer and a pending thumbnail only while the scoreboard shows.
+    EXPECT_EQ(m_Playfield.m_ThumbnailRequest, c.scoreboard ? 0 : 1);
+  }
+  EXPECT_EQ(m_Rounds.thumbnails, 4);
+  EXPECT_EQ(m_Rounds.brickLayerDraws, 4);
 }
 
 }  // namespace

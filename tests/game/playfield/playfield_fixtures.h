@@ -57,6 +57,21 @@ class CStandInShell : public CGameShell {
     ++resets;
   }
   void UpdateWorkingSuspendedGame(uint32_t ballsLeft) override { suspendedBallsLeft = ballsLeft; }
+  void SuspendGame(int32_t endingRound, uint32_t lives) override {
+    hasSuspended = true;
+    suspended = game;
+    suspendedRound = endingRound;
+    suspendedBalls = lives < suspendedBalls ? lives : suspendedBalls;
+  }
+  bool TakeUpSuspendedGame(int32_t* endingRound, uint32_t* difficulty, uint32_t* ballsLeft) override {
+    if (!hasSuspended) return false;
+    game = suspended;
+    *endingRound = suspendedRound;
+    *difficulty = suspended.levelOfDifficulty;
+    *ballsLeft = suspendedBalls;
+    return true;
+  }
+  void DeleteSuspendedGame() override { hasSuspended = false; }
 
   bool playing = true;
   uint32_t detailLevel = 2;
@@ -65,7 +80,12 @@ class CStandInShell : public CGameShell {
   int64_t now = 1234;
   int invalidations = 0, roundsStarted = 0, channelLogos = 0, musicChanges = 0, extraLifeAnimations = 0, resets = 0;
   GameInProgressStats game;
-  uint32_t suspendedBallsLeft = 0xFFFFFFFFu;
+  uint32_t suspendedBallsLeft = 0xFFFFFFFFu;  // of the working record
+  // The round set's stored suspended game.
+  bool hasSuspended = false;
+  GameInProgressStats suspended;
+  int32_t suspendedRound = 0;
+  uint32_t suspendedBalls = 0xFFFFFFFFu;
 };
 
 // ---------------------------------------------------------------------------

@@ -50,6 +50,33 @@ TEST_F(PlayfieldTest, StartGameFillsTheStatisticsUnlessResumingAndPlacesTheShip)
   EXPECT_EQ(m_Playfield.m_ShipList.Count(), 1u);
 }
 
+TEST_F(PlayfieldTest, AResumedGameTakesItsBallsLeftInsteadOfTheStartingLives) {
+  EXPECT_FALSE(m_Playfield.ResumeSuspendedGame());  // nothing stored
+  EXPECT_EQ(m_Actors.shipsMade, 0);
+
+  m_Playfield.StartGame(2, 0, false, false, false, false);
+  m_Shell.game.pointsScored = 4200;
+  m_Playfield.StartRound(6, false);
+  m_Playfield.m_Lives = 3;
+  m_Playfield.SuspendGame();
+  EXPECT_EQ(m_Shell.suspendedRound, 6);
+  EXPECT_EQ(m_Shell.suspendedBalls, 3u);
+
+  m_Shell.game = GameInProgressStats();
+  ASSERT_TRUE(m_Playfield.ResumeSuspendedGame());
+  EXPECT_EQ(m_Playfield.m_RoundSetIndex, 6);
+  EXPECT_EQ(m_Playfield.m_Lives, 3u);  // not the 4 of difficulty 0
+  EXPECT_EQ(m_Shell.game.pointsScored, 4200);
+  EXPECT_EQ(m_Shell.game.levelOfDifficulty, 0u);
+  EXPECT_EQ(m_Shell.resets, 1);  // only the first game's
+  EXPECT_EQ(m_Shell.suspendedBallsLeft, 3u);
+  EXPECT_FALSE(m_Shell.hasSuspended);
+
+  CString text;
+  CPlayfield::FormatOneBasedNumber(text, 0);
+  EXPECT_STREQ(text.GetText(), "1");
+}
+
 TEST_F(PlayfieldTest, ASingleLayoutGameIsNonScoringWithRoundSetIndexMinusOneAndStartingRoundZero) {
   m_Playfield.StartGame(17, 1, false, false, false, true);
   EXPECT_EQ(m_Playfield.m_RoundSetIndex, -1);
