@@ -114,6 +114,11 @@ void SwitchScreenMode() {
   // once) cannot be deleted: the process ends without its tear-down.
   if (CGameBase* app = GetApplication(); app && !g_startingApplication) delete app;
   ClearApplicationPointer();
+  // The music refill timer and the audio callback run on threads of their
+  // own: they are stopped before exit destroys the mixer they write into
+  // (the application's tear-down does this too, but one still starting is
+  // not torn down). A second shut-down of the device does nothing.
+  GetSoundDevice()->Shutdown();
   platform::ExitProcess(0);
 }
 

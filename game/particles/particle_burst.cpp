@@ -120,8 +120,8 @@ CSprite* SpawnParticleSprite(const ParticleSpawn& particle, CSpriteList& list) {
   return list.Add(sprite);
 }
 
-int32_t EmitParticleBurst(const CParticleGeneratorInfo& generator, const ParticleBurstPlace& place,
-                          int32_t liveEffects, CRandom& random, CSpriteList& list, const CParticleTypeArray* types,
+int32_t EmitParticleBurst(const CParticleGeneratorInfo& generator, const ParticleBurstPlace& place, int32_t liveEffects,
+                          CRandom& random, CSpriteList& list, const CParticleTypeArray* types,
                           const ParticleSequenceLookup& lookUp) {
   const std::vector<ParticleSpawn> burst = PlanParticleBurst(generator, place, liveEffects, random, types, lookUp);
   for (const ParticleSpawn& particle : burst) SpawnParticleSprite(particle, list);

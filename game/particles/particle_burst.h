@@ -98,7 +98,6 @@ CSprite* SpawnParticleSprite(const ParticleSpawn& particle, CSpriteList& list);
 
 // PlanParticleBurst, then SpawnParticleSprite for each particle; the number
 // of sprites made.
-int32_t EmitParticleBurst(const CParticleGeneratorInfo& generator, const ParticleBurstPlace& place,
-                          int32_t liveEffects, CRandom& random, CSpriteList& list,
-                          const CParticleTypeArray* types = nullptr,
+int32_t EmitParticleBurst(const CParticleGeneratorInfo& generator, const ParticleBurstPlace& place, int32_t liveEffects,
+                          CRandom& random, CSpriteList& list, const CParticleTypeArray* types = nullptr,
                           const ParticleSequenceLookup& lookUp = LookUpParticleSequence);

@@ -26,15 +26,15 @@ void CParticleGeneratorInfo::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CFloatProperty("Velocity", PROPERTY_FIELD(CParticleGeneratorInfo, m_Velocity), EDIT_EDITABLE,
                                       kDefaultParticleVelocity, nullptr, 0.0f, 100000.0f));
   info.GetLastProperty()->SetHelpText("Pixels/Sec");
-  info.AddProperty(new CFloatProperty("Cone Angle", PROPERTY_FIELD(CParticleGeneratorInfo, m_ConeAngle),
-                                      EDIT_EDITABLE, kFullParticleCone, nullptr, 0.0f, kFullParticleCone));
+  info.AddProperty(new CFloatProperty("Cone Angle", PROPERTY_FIELD(CParticleGeneratorInfo, m_ConeAngle), EDIT_EDITABLE,
+                                      kFullParticleCone, nullptr, 0.0f, kFullParticleCone));
   info.GetLastProperty()->SetHelpText("Rad");
   static_cast<CFloatProperty*>(info.GetLastProperty())->SetConverter(DegreesConverter());
   info.GetLastProperty()->SetUnits("Deg");
-  info.AddProperty(new CObjectArrayProperty(
-      "Particle Types", PROPERTY_ARRAY_FIELDS(CParticleGeneratorInfo, m_ParticleTypes),
-      PROPERTY_FIELD(CParticleGeneratorInfo, m_ParticleTypes), "m_ParticleTypes", CParticleType::SGetClassInfo(),
-      EDIT_EDITABLE));
+  info.AddProperty(new CObjectArrayProperty("Particle Types",
+                                            PROPERTY_ARRAY_FIELDS(CParticleGeneratorInfo, m_ParticleTypes),
+                                            PROPERTY_FIELD(CParticleGeneratorInfo, m_ParticleTypes), "m_ParticleTypes",
+                                            CParticleType::SGetClassInfo(), EDIT_EDITABLE));
 }
 
 int32_t CParticleGeneratorInfo::GetTotalWeight() const {

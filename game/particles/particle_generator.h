@@ -48,9 +48,9 @@ using CParticleTypeArray = CObjectArray<CParticleType>;
 class CParticleGeneratorInfo : public CObject {
   DECLARE_CLASS_INFO(CParticleGeneratorInfo)
  public:
-  int32_t m_Particles = 0;     // "Particles": per burst
-  float m_Velocity = 0.0f;     // "Velocity": pixels per second
-  float m_ConeAngle = 0.0f;    // "Cone Angle": radians
+  int32_t m_Particles = 0;             // "Particles": per burst
+  float m_Velocity = 0.0f;             // "Velocity": pixels per second
+  float m_ConeAngle = 0.0f;            // "Cone Angle": radians
   CParticleTypeArray m_ParticleTypes;  // "Particle Types"
 
   // The sum of the types' "Weight" values; 0 without types.

@@ -8,43 +8,17 @@
 # to the window manager.
 # Usage: game_under_xvfb.sh <game executable> <xwd_probe executable>
 set -eu
-game=$1
-probe=$2
-for tool in xvfb-run xdotool xwd xprop openbox; do
-  if ! command -v "$tool" > /dev/null; then
-    echo "$tool is missing: run tools/bootstrap.sh"
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-chmod 700 "$work"
-export XDG_RUNTIME_DIR="$work" PLATFORM_BACKEND=sdl SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy PROBE="$probe"
+. "$(dirname "$0")/virtual_display.sh"
+vd_setup xdotool xwd xprop openbox
+export PROBE="$2"
 unset TESSALINE_TEST_PATTERN
 
-xvfb-run -a -s "-screen 0 1024x768x24" -e "$work/xvfb.log" sh -c '
-  game=$1
-  log=$XDG_RUNTIME_DIR/game.log
+vd_run 1024x768 game_under_xvfb '
+  . "$VD_LIB"
   shot=$XDG_RUNTIME_DIR/shot.xwd
-  openbox --sm-disable > "$XDG_RUNTIME_DIR/wm.log" 2>&1 &
-  wm=$!
-  tries=0
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; do
-    tries=$((tries + 1))
-    [ $tries -gt 50 ] && { echo "openbox did not start"; exit 1; }
-    sleep 0.1
-  done
-  "$game" > "$log" 2>&1 &
-  pid=$!
-  fail() {
-    echo "$1"
-    kill -KILL $pid 2> /dev/null || true
-    kill $wm 2> /dev/null || true
-    cat "$log"
-    exit 1
-  }
-  timeout 5 xdotool search --sync --name "Tessaline" > /dev/null || fail "no game window appeared within 5 s"
+  vd_start_wm
+  vd_start_game "$1"
+  vd_wait_window
   sleep 2
   # A grid over the whole display, the bottom rows (the update bar) included.
   points=""
@@ -68,17 +42,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" -e "$work/xvfb.log" sh -c '
   done
   echo "$lit of 100 points are not black"
 
-  kill -TERM $pid
-  waited=0
-  while kill -0 $pid 2> /dev/null; do
-    waited=$((waited + 1))
-    [ $waited -gt 50 ] && fail "the game did not end within 5 s of the close request"
-    sleep 0.1
-  done
-  code=0
-  wait $pid || code=$?
-  [ $code -eq 0 ] || fail "the game ended with code $code"
-  kill $wm 2> /dev/null || true
+  vd_close_game
   cat "$log"
   echo "the game showed a picture and closed cleanly"
-' game_under_xvfb "$game"
+' "$1"

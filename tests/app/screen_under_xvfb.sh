@@ -13,43 +13,15 @@
 # the way back to a window are requests to the window manager.
 # Usage: screen_under_xvfb.sh <game executable> <xwd_probe executable>
 set -eu
-game=$1
-probe=$2
-for tool in xvfb-run xdotool xwd xprop openbox; do
-  if ! command -v "$tool" > /dev/null; then
-    echo "$tool is missing: run tools/bootstrap.sh"
-    exit 1
-  fi
-done
+. "$(dirname "$0")/virtual_display.sh"
+vd_setup xdotool xwd xprop openbox
+export TESSALINE_TEST_PATTERN=1 PROBE="$2"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-chmod 700 "$work"
-export XDG_RUNTIME_DIR="$work" PLATFORM_BACKEND=sdl SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-export TESSALINE_TEST_PATTERN=1 PROBE="$probe"
-
-xvfb-run -a -s "-screen 0 1024x768x24" -e "$work/xvfb.log" sh -c '
-  game=$1
-  log=$XDG_RUNTIME_DIR/game.log
+vd_run 1024x768 screen_under_xvfb '
+  . "$VD_LIB"
   shot=$XDG_RUNTIME_DIR/shot.xwd
-  openbox --sm-disable > "$XDG_RUNTIME_DIR/wm.log" 2>&1 &
-  wm=$!
-  # The window manager owns the display once it has set its supporting window.
-  tries=0
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; do
-    tries=$((tries + 1))
-    [ $tries -gt 50 ] && { echo "openbox did not start"; exit 1; }
-    sleep 0.1
-  done
-  "$game" > "$log" 2>&1 &
-  pid=$!
-  fail() {
-    echo "$1"
-    kill -KILL $pid 2> /dev/null || true
-    kill $wm 2> /dev/null || true
-    cat "$log"
-    exit 1
-  }
+  vd_start_wm
+  vd_start_game "$1"
   # expect NAME XWD-ARGS SIZE POINT=COLOUR...: waits up to 8 s (a loaded
   # machine is slow to switch) for the dump to show the size and colours.
   expect() {
@@ -62,7 +34,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" -e "$work/xvfb.log" sh -c '
     tries=0
     while :; do
       got=""
-      if xwd -silent $what > "$shot" 2> "$shot.err"; then
+      # The window is looked up on every try: the one found at start may
+      # be replaced while the mode switches.
+      [ "$what" = "-window" ] && args="-id $(current_window)" || args=$what
+      if xwd -silent $args > "$shot" 2> "$shot.err"; then
         got=$("$PROBE" "$shot" $points 2>&1 | tr "\n" " " | sed "s/ *$//")
       else
         got="xwd: $(cat "$shot.err")"
@@ -76,8 +51,11 @@ xvfb-run -a -s "-screen 0 1024x768x24" -e "$work/xvfb.log" sh -c '
   # Alt held over the whole press and release of Return: the switch is the
   # key-up of Return with Alt down.
   alt_enter() {
-    xdotool windowfocus "$window" 2> /dev/null || true
+    xdotool windowfocus "$(current_window)" 2> /dev/null || xdotool windowfocus "$window" 2> /dev/null || true
     xdotool keydown Alt_L keydown Return keyup Return keyup Alt_L
+  }
+  current_window() {
+    xdotool search --onlyvisible --name "Tessaline" 2> /dev/null | head -n 1
   }
   window=$(timeout 5 xdotool search --sync --name "Tessaline" | head -n 1) || fail "no game window appeared within 5 s"
 
@@ -85,21 +63,11 @@ xvfb-run -a -s "-screen 0 1024x768x24" -e "$work/xvfb.log" sh -c '
   expect "full screen" "-root" 1024x768 256,192=red 768,192=green 256,576=blue 768,576=white \
     2,2=red 1021,765=white 511,383=red 512,384=white
   alt_enter
-  expect "window" "-id $window" 800x600 200,150=red 600,150=green 200,450=blue 600,450=white \
+  expect "window" "-window" 800x600 200,150=red 600,150=green 200,450=blue 600,450=white \
     0,0=red 399,299=red 400,299=green 399,300=blue 799,599=white
   alt_enter
   expect "full screen again" "-root" 1024x768 256,192=red 768,192=green 256,576=blue 768,576=white
 
-  kill -TERM $pid
-  waited=0
-  while kill -0 $pid 2> /dev/null; do
-    waited=$((waited + 1))
-    [ $waited -gt 50 ] && fail "the game did not end within 5 s of the close request"
-    sleep 0.1
-  done
-  code=0
-  wait $pid || code=$?
-  [ $code -eq 0 ] || fail "the game ended with code $code"
-  kill $wm 2> /dev/null || true
+  vd_close_game
   echo "the screen showed its pattern in both modes and the game closed cleanly"
-' screen_under_xvfb "$game"
+' "$1"

@@ -150,8 +150,9 @@ TEST_F(GlimmerboxTest, BlinkCycleIsShownFadingAndDark) {
   // The next draw starts the next cycle.
   display->Draw(frame);
   EXPECT_NEAR(display->GetBlinkPhase(), 1.0f / 60.0f, 1e-4f);
-  for (BlitType* type : {GetBlitTypeList().GetValue(kBlitTypeNormal), GetBlitTypeList().GetValue(kBlitTypeTransparentMask),
-                         GetBlitTypeList().GetValue(kBlitTypeBlendBlackBias)}) {
+  for (BlitType* type :
+       {GetBlitTypeList().GetValue(kBlitTypeNormal), GetBlitTypeList().GetValue(kBlitTypeTransparentMask),
+        GetBlitTypeList().GetValue(kBlitTypeBlendBlackBias)}) {
     EXPECT_EQ(type->GetOpacity(), 1.0f);
   }
 }
@@ -257,7 +258,9 @@ std::string FrameAsText(const CFrame& frame) {
   return out.str();
 }
 
-std::string GoldenPath() { return std::string(CASKWEL_SOURCE_DIR) + "/tests/game/messages/golden/glimmerbox_display.txt"; }
+std::string GoldenPath() {
+  return std::string(CASKWEL_SOURCE_DIR) + "/tests/game/messages/golden/glimmerbox_display.txt";
+}
 
 TEST_F(GlimmerboxTest, DrawnFramesMatchTheStoredPicture) {
   // Eight moments side by side, each in a 44 x 52 cell of its own.

@@ -41,8 +41,8 @@ class ParticleBurstTest : public spritetest::SpriteTest {
   // Types with the weights; type i plays sequence i + 1 unless `sequences`
   // says otherwise.
   void SetTypes(std::vector<int32_t> weights, std::vector<int32_t> sequences = {}) {
-    auto* types = static_cast<CObjectArrayProperty*>(
-        CParticleGeneratorInfo::SGetClassInfo()->FindProperty("Particle Types"));
+    auto* types =
+        static_cast<CObjectArrayProperty*>(CParticleGeneratorInfo::SGetClassInfo()->FindProperty("Particle Types"));
     types->SetCount(&m_Generator, 0);
     types->SetCount(&m_Generator, static_cast<uint32_t>(weights.size()));
     for (size_t i = 0; i < weights.size(); ++i) {
@@ -76,11 +76,11 @@ TEST_F(ParticleBurstTest, TypesAreDealtInOrderByWeight) {
       {{10, 10}, 4, {0, 0, 1, 1}},
       {{1, 1, 1, 1}, 3, {1, 2, 3}},  // the first type's share never reaches a whole particle
       {{1, 2}, 3, {0, 1, 1}},
-      {{1, 1, 1}, 3, {0, 1, 2}},   // exact thirds do not tip over
-      {{0, 5}, 2, {1, 1}},         // a zero weight takes no particle
-      {{-5, 5}, 2, {1, 1}},        // nor does a negative one
+      {{1, 1, 1}, 3, {0, 1, 2}},  // exact thirds do not tip over
+      {{0, 5}, 2, {1, 1}},        // a zero weight takes no particle
+      {{-5, 5}, 2, {1, 1}},       // nor does a negative one
       {{10}, 0, {}},
-      {{0, 0}, 4, {}},             // no weight at all: nothing
+      {{0, 0}, 4, {}},  // no weight at all: nothing
       {{}, 4, {}},
   };
   for (const Case& c : cases) {
@@ -95,9 +95,9 @@ TEST_F(ParticleBurstTest, BurstsShrinkWhileTheScreenIsCrowded) {
     int32_t particles, live, size;
   };
   const Case cases[] = {
-      {10, 0, 10}, {10, 500, 10}, {10, 750, 5}, {10, 999, 0}, {10, 1000, 0}, {10, 1500, -10},
-      {4, 600, 3},  // 3.2 rounds to 3
-      {0, 0, 0},    {2000000000, 0, 10000},  // a damaged file's count is held
+      {10, 0, 10},   {10, 500, 10},          {10, 750, 5}, {10, 999, 0},
+      {10, 1000, 0}, {10, 1500, -10},        {4, 600, 3},  // 3.2 rounds to 3
+      {0, 0, 0},     {2000000000, 0, 10000},               // a damaged file's count is held
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GetParticleBurstSize(c.particles, c.live), c.size) << c.particles << " at " << c.live;
@@ -124,8 +124,8 @@ TEST_F(ParticleBurstTest, TypesWithoutAFramedSequenceMakeNothing) {
   // The brick's own types replace the generator's.
   SetTypes({10});
   CParticleGeneratorInfo brick;
-  auto* types = static_cast<CObjectArrayProperty*>(
-      CParticleGeneratorInfo::SGetClassInfo()->FindProperty("Particle Types"));
+  auto* types =
+      static_cast<CObjectArrayProperty*>(CParticleGeneratorInfo::SGetClassInfo()->FindProperty("Particle Types"));
   types->SetCount(&brick, 1);
   brick.m_ParticleTypes[0].m_Weight = 1;
   brick.m_ParticleTypes[0].m_Sequence = 3;
@@ -249,7 +249,7 @@ TEST_F(ParticleBurstTest, OddValuesFromADamagedFileStayHarmless) {
     float velocity, cone, spread;
   };
   const Case cases[] = {
-      {8, nan, 1.0f, 5.0f}, {8, 60.0f, nan, 5.0f}, {8, inf, 1.0f, 5.0f}, {8, 60.0f, inf, 5.0f},
+      {8, nan, 1.0f, 5.0f},     {8, 60.0f, nan, 5.0f},   {8, inf, 1.0f, 5.0f},   {8, 60.0f, inf, 5.0f},
       {8, -60.0f, 1.0f, -5.0f}, {-8, 60.0f, 1.0f, 5.0f}, {8, 60.0f, -1.0f, nan},
   };
   SetTypes({10, 10});

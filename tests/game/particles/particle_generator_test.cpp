@@ -160,8 +160,8 @@ TEST_F(ParticleGeneratorTest, AGeneratorFileLoadsAndSavesThroughTheCatalog) {
 }
 
 TEST_F(ParticleGeneratorTest, TotalWeightSumsTheTypesWithoutOverflow) {
-  auto* types = static_cast<CObjectArrayProperty*>(
-      CParticleGeneratorInfo::SGetClassInfo()->FindProperty("Particle Types"));
+  auto* types =
+      static_cast<CObjectArrayProperty*>(CParticleGeneratorInfo::SGetClassInfo()->FindProperty("Particle Types"));
   ASSERT_NE(types, nullptr);
   CParticleGeneratorInfo generator;
   generator.ResetToDefaults();

@@ -1,0 +1,96 @@
+# Shared by the tests that run the game on a virtual X display (sourced, not
+# run). Two halves:
+#
+# Outside the display (the test script itself):
+#   vd_setup TOOL...        fails unless every tool is installed; makes the
+#                           run's private folder ($XDG_RUNTIME_DIR, which also
+#                           holds the game's single-instance lock, its log and
+#                           screenshots) and selects SDL's X11 video and dummy
+#                           audio drivers.
+#   vd_run SIZE NAME SCRIPT ARG...
+#                           runs SCRIPT with sh on a fresh Xvfb display of
+#                           SIZE (WIDTHxHEIGHT, 24 bits); SCRIPT starts by
+#                           sourcing "$VD_LIB" for the functions below.
+#
+# On the display (inside SCRIPT):
+#   vd_start_wm             starts openbox (full screen and the way back to
+#                           a window are requests to a window manager) and
+#                           waits until it owns the display.
+#   vd_start_game GAME      starts the game in the background ($pid, $log).
+#   vd_wait_window          waits up to 5 s for the game's window.
+#   fail TEXT               prints TEXT and the game's log, kills the game
+#                           and the window manager, ends with code 1.
+#   vd_close_game           asks the game to close (SIGTERM, which SDL turns
+#                           into its quit event, as a window manager's close
+#                           does) and expects code 0 within 5 s.
+
+vd_setup() {
+  for tool in xvfb-run "$@"; do
+    if ! command -v "$tool" > /dev/null; then
+      echo "$tool is missing: run tools/bootstrap.sh"
+      exit 1
+    fi
+  done
+  vd_work=$(mktemp -d)
+  trap 'rm -rf "$vd_work"' EXIT
+  chmod 700 "$vd_work"
+  VD_LIB=$(cd "$(dirname "$0")" && pwd)/virtual_display.sh
+  export VD_LIB XDG_RUNTIME_DIR="$vd_work" PLATFORM_BACKEND=sdl SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+}
+
+vd_run() {
+  size=$1 name=$2 script=$3
+  shift 3
+  # xvfb-run -a takes the first free display number from the one given, so
+  # runs started together (parallel test runs, other checkouts) would race
+  # for the same number: each run starts its search at a random number.
+  display=$((100 + $(od -An -N2 -tu2 /dev/urandom) % 800))
+  xvfb-run -a -n "$display" -s "-screen 0 ${size}x24" -e "$vd_work/xvfb.log" sh -c "$script" "$name" "$@"
+}
+
+pid=""
+wm=""
+log=${XDG_RUNTIME_DIR:-}/game.log
+
+fail() {
+  echo "$1"
+  [ -n "$pid" ] && kill -KILL "$pid" 2> /dev/null || true
+  [ -n "$wm" ] && kill "$wm" 2> /dev/null || true
+  [ -f "$log" ] && cat "$log"
+  exit 1
+}
+
+vd_start_wm() {
+  openbox --sm-disable > "$XDG_RUNTIME_DIR/wm.log" 2>&1 &
+  wm=$!
+  # The window manager owns the display once it has set its supporting window.
+  tries=0
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; do
+    tries=$((tries + 1))
+    [ $tries -gt 50 ] && fail "openbox did not start"
+    sleep 0.1
+  done
+}
+
+vd_start_game() {
+  "$1" > "$log" 2>&1 &
+  pid=$!
+}
+
+vd_wait_window() {
+  timeout 5 xdotool search --sync --name "Tessaline" > /dev/null || fail "no game window appeared within 5 s"
+}
+
+vd_close_game() {
+  kill -TERM "$pid"
+  waited=0
+  while kill -0 "$pid" 2> /dev/null; do
+    waited=$((waited + 1))
+    [ $waited -gt 50 ] && fail "the game did not end within 5 s of the close request"
+    sleep 0.1
+  done
+  code=0
+  wait "$pid" || code=$?
+  [ $code -eq 0 ] || fail "the game ended with code $code"
+  [ -n "$wm" ] && kill "$wm" 2> /dev/null || true
+}
