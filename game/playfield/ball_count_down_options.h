@@ -20,12 +20,12 @@
 class CBallCountDownDisplayOptions : public CObject {
   DECLARE_CLASS_INFO(CBallCountDownDisplayOptions)
  public:
-  int32_t m_Font = 0;     // "Font To Use": fonts catalog index
-  int32_t m_FontX = 0;    // "Font X": from the ball centre
-  int32_t m_FontY = -30;  // "Font Y"
-  int32_t m_Frame = 0;    // "Frame To Use": frames catalog index
-  int32_t m_FrameX = 0;   // "Frame X": top-left corner from the ball centre
-  int32_t m_FrameY = -30; // "Frame Y"
+  int32_t m_Font = 0;      // "Font To Use": fonts catalog index
+  int32_t m_FontX = 0;     // "Font X": from the ball centre
+  int32_t m_FontY = -30;   // "Font Y"
+  int32_t m_Frame = 0;     // "Frame To Use": frames catalog index
+  int32_t m_FrameX = 0;    // "Frame X": top-left corner from the ball centre
+  int32_t m_FrameY = -30;  // "Frame Y"
 };
 
 // The generic object "Ball Count Down Display Options" (its index looked

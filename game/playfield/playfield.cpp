@@ -66,16 +66,26 @@ void CPlayfield::DeleteAllSprites() {
 
 CSpriteList* CPlayfield::GetList(uint32_t code) {
   switch (code) {
-    case kBackgroundSpriteList: return &m_BackgroundSpriteList;
-    case kEffectList: return &m_EffectList;
-    case kForegroundList: return &m_ForegroundList;
-    case kPowerUpList: return &m_PowerUpList;
-    case kShotList: return &m_ShotList;
-    case kBrickList: return &m_BrickList;
-    case kFreeBallList: return &m_FreeBallList;
-    case kShipList: return &m_ShipList;
-    case kBallList: return &m_BallList;
-    default: return nullptr;
+    case kBackgroundSpriteList:
+      return &m_BackgroundSpriteList;
+    case kEffectList:
+      return &m_EffectList;
+    case kForegroundList:
+      return &m_ForegroundList;
+    case kPowerUpList:
+      return &m_PowerUpList;
+    case kShotList:
+      return &m_ShotList;
+    case kBrickList:
+      return &m_BrickList;
+    case kFreeBallList:
+      return &m_FreeBallList;
+    case kShipList:
+      return &m_ShipList;
+    case kBallList:
+      return &m_BallList;
+    default:
+      return nullptr;
   }
 }
 

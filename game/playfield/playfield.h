@@ -285,8 +285,8 @@ class CPlayfield {
   // other than 1, the position, then the velocity and acceleration (two
   // floats each) and the factor (a float) where present.
   static void RecordSpawnAnimatedEffectSprite(CMessageStream& stream, int32_t sequenceIndex, uint32_t effectListCode,
-                                              Vector2F position, const Vector2F* velocity,
-                                              const Vector2F* acceleration, float lifetimeFactor);
+                                              Vector2F position, const Vector2F* velocity, const Vector2F* acceleration,
+                                              float lifetimeFactor);
   // The small form "!CPlayfield::SpawnSparksFromStreamSmallFormat" for a
   // ring burst without half-height or break types: the generator's catalog
   // index, a bit for a spread, the spread (0..30) or else the angle byte,
@@ -309,20 +309,20 @@ class CPlayfield {
   CSpriteList m_EffectList;
   CSpriteList m_ForegroundList;
 
-  CFrame* m_ForegroundImage = nullptr;           // not owned
-  CSequence* m_MidgroundSequence = nullptr;      // not owned
-  CFrame* m_BackgroundImage = nullptr;           // not owned
+  CFrame* m_ForegroundImage = nullptr;       // not owned
+  CSequence* m_MidgroundSequence = nullptr;  // not owned
+  CFrame* m_BackgroundImage = nullptr;       // not owned
   uint8_t m_ShowScoreboard = 1;
   CBackgroundDefinition* m_Background = nullptr;  // not owned
-  int32_t m_RoundSetIndex = 0;                   // -1 while a single layout plays
-  int32_t m_SingleLayoutIndex = -1;              // -1 while the round set plays
+  int32_t m_RoundSetIndex = 0;                    // -1 while a single layout plays
+  int32_t m_SingleLayoutIndex = -1;               // -1 while the round set plays
   uint32_t m_Lives = 0;
   uint8_t m_GameOver = 0;
-  float m_GameOverDelay = 0.0f;                  // seconds
-  float m_RoundTime = 0.0f;                      // seconds
+  float m_GameOverDelay = 0.0f;  // seconds
+  float m_RoundTime = 0.0f;      // seconds
   uint32_t m_RingsThisRound = 0;
-  uint32_t m_RoundWonCountdown = 0;              // ticks
-  uint32_t m_BonusCountdown = 0;                 // ticks
+  uint32_t m_RoundWonCountdown = 0;  // ticks
+  uint32_t m_BonusCountdown = 0;     // ticks
   uint8_t m_ShowBonusText = 0;
   uint8_t m_RoundWon = 0;
   uint8_t m_FirstCompletion = 0;
@@ -330,7 +330,7 @@ class CPlayfield {
   float m_SpeedSum = 0.0f;
   float m_LastSpeed = 0.0f;
   Rect m_PlayRect = kScoreboardPlayRect;
-  float m_ResumeHold = 0.0f;                     // seconds
+  float m_ResumeHold = 0.0f;  // seconds
   uint8_t m_ReturnToEditor = 0;
   uint8_t m_EditorTestOption = 0;
   uint8_t m_ThumbnailRequest = 0;

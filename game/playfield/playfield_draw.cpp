@@ -170,7 +170,7 @@ void CPlayfield::Draw(CDirtyRectFrame& frame) {
     m_ShotList.DrawShadows(frame);
   }
 
-  static constexpr uint32_t kOrder[] = {kEffectList, kShipList,    kBrickList, kBallList,
+  static constexpr uint32_t kOrder[] = {kEffectList,   kShipList,    kBrickList, kBallList,
                                         kFreeBallList, kPowerUpList, kShotList,  kForegroundList};
   for (uint32_t code : kOrder) DrawListRecorded(frame, code);
 

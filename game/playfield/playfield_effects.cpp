@@ -72,10 +72,9 @@ void RegisterEffectStreamHandlers() {
   RegisterSparkStreamHandlers();
 }
 
-void CPlayfield::RecordSpawnAnimatedEffectSprite(CMessageStream& stream, int32_t sequenceIndex,
-                                                 uint32_t effectListCode, Vector2F position,
-                                                 const Vector2F* velocity, const Vector2F* acceleration,
-                                                 float lifetimeFactor) {
+void CPlayfield::RecordSpawnAnimatedEffectSprite(CMessageStream& stream, int32_t sequenceIndex, uint32_t effectListCode,
+                                                 Vector2F position, const Vector2F* velocity,
+                                                 const Vector2F* acceleration, float lifetimeFactor) {
   if (!stream.BeginMessage(&SpawnAnimatedEffectSpriteHandler(), 2)) return;
   stream.WriteItemIndex(sequenceIndex, GetSequenceList());
   stream.WriteTruncatedBinary(effectListCode, kEffectListCodeMax);

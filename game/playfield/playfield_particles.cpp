@@ -2,6 +2,7 @@
 // of bursts.
 #include <cmath>
 
+#include "app/sound/sound_list.h"
 #include "foundation/messages/message_stream.h"
 #include "foundation/system/random.h"
 #include "game/effects/effect_record_fields.h"
@@ -11,7 +12,6 @@
 #include "game/playfield/playfield.h"
 #include "game/sprites/sprite.h"
 #include "game/sprites/sprite_draw_stream.h"
-#include "app/sound/sound_list.h"
 #include "graphics/graphics_catalogs.h"
 
 namespace {
@@ -172,8 +172,8 @@ void CPlayfield::SpawnSparksAtAngle(CSprite& sprite, float distance, bool atSurf
 
 void CPlayfield::SpawnParticlesAtSprite(CSprite& sprite, const CParticleGeneratorInfo& generator,
                                         const CObjectArray<CParticleType>* breakTypes) {
-  EmitParticles(sprite.m_Position, EEmissionMode::kArea, kBreakHalfWidth, kBreakHalfHeight, 0.0f, generator,
-                breakTypes, &m_ForegroundList);
+  EmitParticles(sprite.m_Position, EEmissionMode::kArea, kBreakHalfWidth, kBreakHalfHeight, 0.0f, generator, breakTypes,
+                &m_ForegroundList);
 }
 
 void CPlayfield::SpawnSparks(Vector2F position, float halfWidth, float halfHeight, float angle,

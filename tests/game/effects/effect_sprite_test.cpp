@@ -30,8 +30,8 @@ TEST(EffectRecordFields, SpreadsAndHalfHeightsAreTruncatedAndClamped) {
     float value;
     uint32_t maximum;
     uint32_t field;
-  } cases[] = {{45.7f, 30, 30}, {29.9f, 30, 29}, {0.9f, 30, 0}, {-3.0f, 15, 0}, {15.0f, 15, 15}, {1e30f, 15, 15},
-               {NAN, 30, 0}};
+  } cases[] = {{45.7f, 30, 30}, {29.9f, 30, 29}, {0.9f, 30, 0}, {-3.0f, 15, 0},
+               {15.0f, 15, 15}, {1e30f, 15, 15}, {NAN, 30, 0}};
   for (const auto& c : cases) EXPECT_EQ(SparkRangeValue(c.value, c.maximum), c.field) << c.value;
   // Effect records name three lists: background sprites, effects, and the
   // foreground for everything else.

@@ -130,9 +130,9 @@ TEST_F(ParticleEmissionTest, ManyLiveEffectsShrinkABurstLinearlyToNothingAtOneTh
     while (CEffectSpriteAI::GetLiveCount() < c.live) alive.push_back(std::make_unique<CEffectSpriteAI>(1.0f));
     ASSERT_EQ(CEffectSpriteAI::GetLiveCount(), c.live);
     m_Playfield.m_ForegroundList.DeleteAll();
-    EXPECT_EQ(m_Playfield.EmitParticles({0.0f, 0.0f}, EEmissionMode::kRing, 5.0f, 0.0f, 0.0f, m_Generator, nullptr,
-                                        nullptr),
-              c.emitted)
+    EXPECT_EQ(
+        m_Playfield.EmitParticles({0.0f, 0.0f}, EEmissionMode::kRing, 5.0f, 0.0f, 0.0f, m_Generator, nullptr, nullptr),
+        c.emitted)
         << c.live;
     EXPECT_EQ(m_Playfield.m_ForegroundList.Count(), static_cast<uint32_t>(c.emitted));
     m_Playfield.m_ForegroundList.DeleteAll();
@@ -159,7 +159,7 @@ TEST_F(ParticleEmissionTest, SparksOffTheLeftWallStartAtTheBallsEdgeAndFlyRight)
   for (CSprite* spark = m_Playfield.m_ForegroundList.GetHead(); spark; spark = spark->m_Next) {
     EXPECT_EQ(spark->m_Position.x, 26.0f);
     EXPECT_EQ(spark->m_Position.y, 200.0f);
-    EXPECT_GT(spark->m_Velocity.x, 0.7f);                        // about one pixel per tick, rightwards
+    EXPECT_GT(spark->m_Velocity.x, 0.7f);                                    // about one pixel per tick, rightwards
     EXPECT_LE(std::fabs(spark->m_Velocity.y), spark->m_Velocity.x * 0.26f);  // within the cone of 0.5
   }
   // Away from a surface the distance is the radius of the spread.

@@ -18,8 +18,8 @@
 
 #include "foundation/messages/message_stream.h"
 #include "game/effects/effect_sprite_ai.h"
-#include "graphics/screen/dirty_rect_frame.h"
 #include "game/playfield/ball_count_down_options.h"
+#include "graphics/screen/dirty_rect_frame.h"
 #include "objects/catalogs/general_objects.h"
 #include "objects/files/new_asset_file_info.h"
 #include "playfield_fixtures.h"
@@ -45,8 +45,8 @@ std::string FirstDifference(const std::vector<uint16_t>& a, const std::vector<ui
   if (a.size() != b.size()) return "sizes differ";
   for (size_t i = 0; i < a.size(); ++i)
     if (a[i] != b[i])
-      return "pixel (" + std::to_string(i % kWidth) + ", " + std::to_string(i / kWidth) + "): " +
-             std::to_string(a[i]) + " against " + std::to_string(b[i]);
+      return "pixel (" + std::to_string(i % kWidth) + ", " + std::to_string(i / kWidth) + "): " + std::to_string(a[i]) +
+             " against " + std::to_string(b[i]);
   return "";
 }
 
@@ -158,12 +158,19 @@ TEST_F(PlayfieldDrawTest, TheLayersAreRecordedInDrawOrderBetweenTheClippingRecor
     }
     records.push_back(name);
   }
-  const std::vector<std::string> expected = {
-      "AdjustClippingRectFromStream", "DrawSpriteListFromStream 0", "DrawMidLayerFromStream",
-      "DrawSpriteListFromStream 1",   "DrawSpriteListFromStream 7", "DrawSpriteListFromStream 5",
-      "DrawFromStream 5",             "DrawSpriteListFromStream 8", "DrawSpriteListFromStream 6",
-      "DrawSpriteListFromStream 3",   "DrawSpriteListFromStream 4", "DrawSpriteListFromStream 2",
-      "AdjustClippingRectFromStream"};
+  const std::vector<std::string> expected = {"AdjustClippingRectFromStream",
+                                             "DrawSpriteListFromStream 0",
+                                             "DrawMidLayerFromStream",
+                                             "DrawSpriteListFromStream 1",
+                                             "DrawSpriteListFromStream 7",
+                                             "DrawSpriteListFromStream 5",
+                                             "DrawFromStream 5",
+                                             "DrawSpriteListFromStream 8",
+                                             "DrawSpriteListFromStream 6",
+                                             "DrawSpriteListFromStream 3",
+                                             "DrawSpriteListFromStream 4",
+                                             "DrawSpriteListFromStream 2",
+                                             "AdjustClippingRectFromStream"};
   EXPECT_EQ(records, expected);
 }
 
@@ -302,7 +309,8 @@ TEST_F(PlayfieldDrawTest, TheCountDownFrameShowsAboveEveryBallWhileTheResumeHold
   CNewAssetFileInfo info;
   info.m_Path.AssignText("Ball Count Down Display Options");
   info.m_ChosenClass = CBallCountDownDisplayOptions::SGetClassInfo();
-  if (GetObjectList().VirtualArray_Find("Ball Count Down Display Options") < 0) GetObjectList().AddItemForNewFile(&info);
+  if (GetObjectList().VirtualArray_Find("Ball Count Down Display Options") < 0)
+    GetObjectList().AddItemForNewFile(&info);
   CBallCountDownDisplayOptions* options = GetBallCountDownDisplayOptions();
   ASSERT_NE(options, nullptr);
   options->m_Frame = GetFrameList().VirtualArray_Find("PF Count Down");

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "blit/blit_types.h"
-#include "graphics/blit_types/blend_tables.h"
 #include "foundation/system/random.h"
 #include "game/game_catalogs.h"
 #include "game/game_classes.h"
@@ -24,6 +23,7 @@
 #include "game/sprites/layered_sprite.h"
 #include "game/sprites/sprite.h"
 #include "game/sprites/sprite_draw_stream.h"
+#include "graphics/blit_types/blend_tables.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
@@ -162,8 +162,8 @@ class CStandInActors : public CPlayfieldActors {
 // A 16-bit frame filled with one 5-6-5 colour and a one-pixel border of
 // another; with `roundCorners` the four corner pixels stay transparent (0).
 // The hot spot is the centre, or the top-left corner when not `centred`.
-inline CFrame* MakeColourFrame(int32_t width, int32_t height, uint16_t fill, uint16_t border,
-                               bool roundCorners = false, bool centred = true) {
+inline CFrame* MakeColourFrame(int32_t width, int32_t height, uint16_t fill, uint16_t border, bool roundCorners = false,
+                               bool centred = true) {
   auto* frame = new CFrame;
   frame->Create(width, height, 16);
   if (centred) frame->SetOffset(-width / 2, -height / 2);
@@ -193,12 +193,12 @@ struct SequenceRecipe {
 // shifts the fill colour so that frames differ.
 inline const std::vector<SequenceRecipe>& Recipes() {
   static const std::vector<SequenceRecipe> s_Recipes = {
-      {"PF None", 0, 1, 1, 0, 0, false, 30.0f},  // index 0 where the catalog was empty: "none"
-      {"PF Brick", 1, 32, 16, 0xF800, 0x7BEF, false, 30.0f},       // red, grey border
-      {"PF Ball", 1, 8, 8, 0xFFFF, 0x8410, true, 30.0f},          // white, rounded
-      {"PF Ship", 1, 64, 12, 0x07E0, 0x0400, true, 30.0f},        // green
-      {"PF Spark", 4, 4, 4, 0xFFE0, 0xFD20, false, 60.0f},        // yellow / orange
-      {"PF Puff", 6, 6, 6, 0x801F, 0x4010, true, 30.0f},          // violet
+      {"PF None", 0, 1, 1, 0, 0, false, 30.0f},               // index 0 where the catalog was empty: "none"
+      {"PF Brick", 1, 32, 16, 0xF800, 0x7BEF, false, 30.0f},  // red, grey border
+      {"PF Ball", 1, 8, 8, 0xFFFF, 0x8410, true, 30.0f},      // white, rounded
+      {"PF Ship", 1, 64, 12, 0x07E0, 0x0400, true, 30.0f},    // green
+      {"PF Spark", 4, 4, 4, 0xFFE0, 0xFD20, false, 60.0f},    // yellow / orange
+      {"PF Puff", 6, 6, 6, 0x801F, 0x4010, true, 30.0f},      // violet
       {"PF Midground", 1, 800, 600, 0x0011, 0x0011, false, 30.0f, false},  // dark blue
       {"PF Animated", 4, 100, 100, 0xFFE0, 0x0000, false, 60.0f, false},
       {"UnderwaterBlueSmall", 2, 3, 3, 0x041F, 0x041F, false, 30.0f},

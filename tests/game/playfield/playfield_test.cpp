@@ -128,8 +128,8 @@ TEST_F(PlayfieldTest, ScoreTextsShowFromOneHundredPointsAndForLossesButNotBelow)
     int32_t multiplier;
     const char* text;  // null: no text
   } cases[] = {
-      {99, 1, nullptr},           {0, 1, nullptr},        {100, 1, "100 Points"},
-      {-50, 1, "-50 Points"},     {1500, 1, "1,500 Points"}, {1234567, 1, "1,234,567 Points"},
+      {99, 1, nullptr},          {0, 1, nullptr},           {100, 1, "100 Points"},
+      {-50, 1, "-50 Points"},    {1500, 1, "1,500 Points"}, {1234567, 1, "1,234,567 Points"},
       {250, 10, "2,500 Points"},  // the cheat multiplier changes the text, not the score
   };
   int32_t expectedScore = 0;
@@ -356,8 +356,9 @@ TEST_F(PowerUpTest, ConditionalExtraBallIsRefusedWithThreeLivesOrOneFalling) {
     bool falling;
     bool drops;
   } cases[] = {
-      {0.0f, 5, true, true},    // no conditional extra lives: always allowed
-      {0.5f, 2, false, true},   {0.5f, 3, false, false},
+      {0.0f, 5, true, true},  // no conditional extra lives: always allowed
+      {0.5f, 2, false, true},
+      {0.5f, 3, false, false},
       {0.5f, 0, true, false},
   };
   for (const auto& c : cases) {
