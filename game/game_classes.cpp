@@ -1,6 +1,8 @@
 #include "game/game_classes.h"
 
 #include "game/game_catalogs.h"
+#include "game/playfield/ball_count_down_options.h"
+#include "game/playfield/playfield.h"
 #include "game/sounds/game_sound.h"
 #include "game/sprites/hitter_of_bricks.h"
 #include "game/sprites/sprite_draw_stream.h"
@@ -51,4 +53,7 @@ void RegisterGameClasses() {
   RegisterClassInfo(&CParticleType::SGetClassInfo);
   GetSpriteDrawStreamHandler();
   GetPlaySoundStreamHandler();
+  RegisterClassInfo(&CBallCountDownDisplayOptions::SGetClassInfo);
+  RegisterPlayfieldStreamHandlers();
+  RegisterEffectStreamHandlers();
 }

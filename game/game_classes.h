@@ -14,6 +14,7 @@
 #include "game/particles/particle_generator.h"
 #include "game/sprites/sprite_ai.h"
 #include "objects/classes/object.h"
+#include "objects/properties/point_properties.h"
 #include "objects/properties/text_properties.h"
 
 // The item class of "PowerUp"; power-up files name it or a subclass.
@@ -59,6 +60,16 @@ class CBackgroundDefinition : public CObject {
   // The file name part of the item name. Not saved.
   CString m_ThemeName;
   CBackgroundGeneratorArray m_SpriteGenerators;
+
+  // The layer and shadow settings the playfield draws with. Not saved: no
+  // property descriptors are declared for them yet, so a loaded definition
+  // keeps these defaults. Image references are catalog indexes, 0 = none.
+  uint8_t m_DrawShadows = 0;           // "Draw Shadows"
+  SIntPoint m_ShadowOffset{10, 10};    // "Shadow Offset"
+  int32_t m_ForegroundImage = 0;       // "Layers/Foreground Image" (frames)
+  int32_t m_MidgroundImage = 0;        // "Layers/Midground Image" (sequences)
+  int32_t m_BackgroundImage = 0;       // "Layers/Background Image" (frames)
+  uint8_t m_ShowScoreboard = 1;        // "Layers/Show Scoreboard"
 
   // Fills the names while the brick-folder name is empty and the background
   // catalog holds this definition.
