@@ -457,10 +457,15 @@ class CMessageStream {
   // the compiler knows cannot change the stream's own fields (a byte store
   // might), so a run of inlined writes keeps them in registers. Readers of
   // the buffer go through bytes and memcpy, which see every such store.
-  using UnalignedWord = uint64_t __attribute__((aligned(1)));
+  // A packed one-member struct is the form of an unaligned word both GCC and
+  // Clang honour (an alignment attribute on an alias is ignored by Clang,
+  // whose alignment checks then flag the store).
+  struct __attribute__((packed)) UnalignedWord {
+    uint64_t value;
+  };
   static void StoreWord(uint8_t* p, uint64_t v) {
     if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
-    *reinterpret_cast<UnalignedWord*>(p) = v;
+    reinterpret_cast<UnalignedWord*>(p)->value = v;
   }
   void AlignWrite() {
     m_FreeBits = 0;
