@@ -1,6 +1,7 @@
 // Effect sprites on the playfield, and the draw-stream record of their
 // spawns.
 #include <bit>
+#include <cmath>
 
 #include "foundation/messages/message_stream.h"
 #include "game/effects/effect_record_fields.h"
@@ -45,9 +46,9 @@ void ReadSpawnAnimatedEffectSprite(CMessageStream& stream) {
   const bool hasVelocity = stream.ReadBool();
   const bool hasAcceleration = stream.ReadBool();
   const bool hasFactor = stream.ReadBool();
-  Vector2F position;
+  Vector2F position{0.0f, 0.0f};
   stream.ReadPackedPoint(position.x, position.y, kEffectPositionMin, kEffectPositionMax, 0, 0);
-  Vector2F velocity, acceleration;
+  Vector2F velocity{0.0f, 0.0f}, acceleration{0.0f, 0.0f};
   if (hasVelocity) velocity = ReadFloatPair(stream);
   if (hasAcceleration) acceleration = ReadFloatPair(stream);
   float factor = 1.0f;
@@ -57,9 +58,13 @@ void ReadSpawnAnimatedEffectSprite(CMessageStream& stream) {
     factor = std::bit_cast<float>(bits);
   }
 
+  // A damaged demo may carry any bits: an effect that could never move or
+  // end sensibly is dropped.
+  const bool finite = std::isfinite(velocity.x) && std::isfinite(velocity.y) && std::isfinite(acceleration.x) &&
+                      std::isfinite(acceleration.y) && std::isfinite(factor);
   CPlayfield* playfield = CPlayfield::GetInstance();
   CSequence* sequence = index >= 0 ? sequences.GetItem(index) : nullptr;
-  if (!playfield || !sequence) return;
+  if (!playfield || !sequence || !finite) return;
   playfield->SpawnAnimatedEffectSprite(false, sequence, position, EffectList(*playfield, code),
                                        hasVelocity ? &velocity : nullptr, hasAcceleration ? &acceleration : nullptr,
                                        factor);

@@ -42,7 +42,7 @@ CSpriteList* EffectList(CPlayfield& playfield, uint32_t code) {
 }
 
 Vector2F ReadPosition(CMessageStream& stream) {
-  Vector2F position;
+  Vector2F position{0.0f, 0.0f};
   stream.ReadPackedPoint(position.x, position.y, kEffectPositionMin, kEffectPositionMax, 0, 0);
   return position;
 }

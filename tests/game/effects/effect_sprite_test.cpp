@@ -159,5 +159,17 @@ TEST_F(EffectSpriteTest, ReplayedSpawnsLandInTheirListsAndAreRecordedAgain) {
   EXPECT_EQ(again.GetLength(), m_Out.GetLength());
 }
 
+TEST_F(EffectSpriteTest, ADamagedSpawnRecordWithoutFiniteMotionSpawnsNothing) {
+  const int32_t spark = GetSequenceList().IndexOfObject(TestSequence("PF Spark"));
+  const Vector2F bad{NAN, 1.0f};
+  const Vector2F good{1.0f, 1.0f};
+  CPlayfield::RecordSpawnAnimatedEffectSprite(m_Out, spark, 2, {10.0f, 10.0f}, &bad, nullptr, 1.0f);
+  CPlayfield::RecordSpawnAnimatedEffectSprite(m_Out, spark, 2, {10.0f, 10.0f}, nullptr, &good, INFINITY);
+  CPlayfield::RecordSpawnAnimatedEffectSprite(m_Out, spark, 2, {10.0f, 10.0f}, &good, &good, 1.0f);
+  m_In.AppendBytes(m_Out.GetData(), m_Out.GetLength());
+  while (m_In.GetReadPosition() < m_In.GetLength()) ASSERT_TRUE(m_In.DispatchNext());
+  EXPECT_EQ(m_Playfield.m_ForegroundList.Count(), 1u);  // the third alone
+}
+
 }  // namespace
 }  // namespace playfieldtest

@@ -417,7 +417,14 @@ TEST_F(SpriteTest, DeletingALayeredSpriteDeletesItsBehaviours) {
 // ---------------------------------------------------------------------------
 // Recording
 
+// "Ball" has one frame, "Spark" five, "Gap" a frame and an image that did
+// not load.
 bool BuildSequence(CSequence* sequence, const char*, const char* fileName) {
+  if (std::string(fileName) == "Gap") {
+    sequence->AddFrame(MakeBlock(2, 2));
+    sequence->AddFrame(nullptr);
+    return true;
+  }
   const int32_t count = std::string(fileName) == "Spark" ? 5 : 1;
   for (int32_t i = 0; i < count; ++i) sequence->AddFrame(MakeBlock(2, 2));
   return true;
@@ -430,10 +437,13 @@ TEST_F(SpriteTest, EachVisibleLayerLeavesOneDrawRecordThatReplays) {
     catalogue.AddEntry("Ball");
     catalogue.AddEntry("Spark");
   }
+  if (catalogue.VirtualArray_Find("Gap") < 0) catalogue.AddEntry("Gap");
   CSequence* ball = catalogue.GetItem(0);
   CSequence* spark = catalogue.GetItem(1);
+  CSequence* gap = catalogue.GetItem(static_cast<uint32_t>(catalogue.VirtualArray_Find("Gap")));
   ASSERT_NE(ball, nullptr);
   ASSERT_NE(spark, nullptr);
+  ASSERT_NE(gap, nullptr);
   std::unique_ptr<CSequence> loose(MakeSequence(1));
 
   CMessageStream out;
@@ -445,8 +455,9 @@ TEST_F(SpriteTest, EachVisibleLayerLeavesOneDrawRecordThatReplays) {
   SpriteLayer* sparkLayer = sprite.AddLayer(spark);
   sparkLayer->cursor.SetPosition(0.5f);  // frame 2
   sparkLayer->intOffset = {5, -5};
-  sprite.AddLayer(spark)->flags = 0;  // hidden: no record
-  sprite.AddLayer(loose.get());       // not a catalogue item: drawn, not recorded
+  sprite.AddLayer(spark)->flags = 0;               // hidden: no record
+  sprite.AddLayer(loose.get());                    // not a catalogue item: drawn, not recorded
+  sprite.AddLayer(gap)->cursor.SetPosition(0.5f);  // no frame there: recorded, not drawn
   CBlitLog target;
   sprite.Draw(target);
   EXPECT_EQ(target.calls.size(), 3u);
@@ -469,7 +480,7 @@ TEST_F(SpriteTest, EachVisibleLayerLeavesOneDrawRecordThatReplays) {
   }
   SetDrawStreamPlaybackFrame(nullptr);
   SetSequenceLoadRoute(nullptr);
-  EXPECT_EQ(records, 2);
+  EXPECT_EQ(records, 3);
   EXPECT_EQ(playback.calls, (std::vector<std::string>{"Normal (50,60,52,62)", "Normal (55,55,57,57)"}));
 }
 
