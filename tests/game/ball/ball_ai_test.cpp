@@ -497,7 +497,7 @@ TEST_F(BallTest, ASplitSpreadsNewBallsEvenlyWithCopiesOfThePlugInsAndTheTrail) {
   EXPECT_NEAR(m_Playfield.m_BallList.GetHead()->m_Next->m_Velocity.y, 5.4166665f, 1e-4f);
 }
 
-TEST_F(BallTest, SplitsNeverTakeTheBallListPast100) {
+TEST_F(BallTest, NeitherSplitsNorAddedBallsTakeTheBallListPast100) {
   struct Case {
     uint32_t before;
     int32_t count;
@@ -520,6 +520,12 @@ TEST_F(BallTest, SplitsNeverTakeTheBallListPast100) {
   m_Playfield.m_RoundWon = 1;
   AddBall({300.0f, 300.0f}, {0.0f, -5.0f})->Split(3, 0, 0);
   EXPECT_EQ(m_Playfield.m_BallList.Count(), 1u);
+
+  // Balls the playfield adds for bricks stop at the cap too.
+  while (m_Playfield.m_BallList.Count() < 99) AddBall({300.0f, 300.0f}, {0.0f, -5.0f});
+  EXPECT_NE(m_Playfield.AddBall(), nullptr);
+  EXPECT_EQ(m_Playfield.AddBall(), nullptr);
+  EXPECT_EQ(m_Playfield.m_BallList.Count(), 100u);
 }
 
 // ---------------------------------------------------------------------------
