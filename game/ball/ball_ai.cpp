@@ -115,7 +115,7 @@ CBallAI::~CBallAI() {
 void CBallAI::Init(CLayeredSprite* sprite, const CPointerArray* plugInsToCopy, bool makeSmall) {
   m_Free = 0;
   m_StallStart = 0;
-  m_Clock = 0;
+  m_Clock = 1;
   m_Sprite = sprite;
   sprite->AttachAI(this);
   m_BaseSpeed = kBaseSpeeds[DifficultyRow()];
@@ -274,7 +274,7 @@ void CBallAI::OnBounce(bool turn) {
     const bool nearHorizontal =
         angle < kStallWindow || angle > kTwoPi - kStallWindow || std::fabs(angle - kPi) < kStallWindow;
     if (nearHorizontal) {
-      if (m_StallStart == 0) m_StallStart = m_Clock > 0 ? m_Clock : 1;
+      if (m_StallStart == 0) m_StallStart = m_Clock;
       const bool low = m_Sprite->m_Position.y > kStallLowY;
       const float correction = (low ? 2.0f : 8.0f) * kDegree;
       const uint32_t wait = low ? kStallLowWaitTicks : kStallWaitTicks;

@@ -201,5 +201,5 @@ class CBallAI : public CHitterOfBricks {
   static bool BallListHasRoom(CPlayfield& playfield);
 
   CPointerArray m_PlugIns;  // CBallPlugIn*, owned
-  uint32_t m_Clock = 0;     // updates since Init, counted from 1
+  uint32_t m_Clock = 1;     // updates since Init, counted from 1
 };

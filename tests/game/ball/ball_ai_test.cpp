@@ -360,12 +360,17 @@ TEST_F(BallTest, ANearHorizontalPathIsTurnedOnlyAfterItsWait) {
     EXPECT_NEAR(Speed(sprite->m_Velocity), Speed(c.velocity) + 0.01f, 1e-4f) << c.name;
   }
 
-  // A steep path clears the stall: the wait starts again.
+  // A steep path clears the stall: the wait starts again. A bounce before
+  // the ball's first update waits like any other.
   CBallAI* ball = AddBall({300.0f, 300.0f}, {5.0f, 0.0f});
   CSprite* sprite = ball->GetSprite();
   NoRandomTurnNext();
   ball->OnBounce(true);
   EXPECT_NE(ball->m_StallStart, 0u);
+  EXPECT_EQ(sprite->m_Velocity.y, 0.0f);
+  NoRandomTurnNext();
+  ball->OnBounce(true);
+  EXPECT_EQ(sprite->m_Velocity.y, 0.0f);
   sprite->m_Velocity = {3.0f, 4.0f};
   NoRandomTurnNext();
   ball->OnBounce(true);
