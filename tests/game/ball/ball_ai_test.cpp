@@ -377,6 +377,30 @@ TEST_F(BallTest, ANearHorizontalPathIsTurnedOnlyAfterItsWait) {
   EXPECT_EQ(ball->m_StallStart, 0u);
 }
 
+TEST_F(BallTest, ATrailRunsItsTicksUnlessFrozenAndAWonRoundSlowsTheBall) {
+  SparkGenerator("Ball Trail");
+  const int32_t trail = GetParticleGeneratorList().VirtualArray_Find("Ball Trail");
+  CBallAI* ball = AddBall({300.0f, 300.0f}, {0.0f, -5.0f});
+  CSprite* sprite = ball->GetSprite();
+  ball->SetTrailParticles(trail, 2);
+  ball->m_Frozen = 1;
+  ball->Update(sprite, 0);
+  EXPECT_EQ(ball->m_TrailTicks, 2) << "a frozen ball keeps its trail for later";
+  EXPECT_EQ(m_Playfield.m_ForegroundList.Count(), 0u);
+  ball->m_Frozen = 0;
+  for (int i = 0; i < 3; ++i) ball->Update(sprite, 0);
+  EXPECT_EQ(ball->m_TrailTicks, 0);
+  EXPECT_EQ(m_Playfield.m_ForegroundList.Count(), 2u);
+  for (CSprite* spark = m_Playfield.m_ForegroundList.GetHead(); spark; spark = spark->m_Next)
+    EXPECT_LE(std::hypot(spark->m_Position.x - 300.0f, spark->m_Position.y - 300.0f), 8.0f);
+
+  m_Playfield.m_RoundWon = 1;
+  const float rateA = ball->m_SpinRateA;
+  ball->Update(sprite, 0);
+  EXPECT_NEAR(sprite->m_Velocity.y, -4.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(ball->m_SpinRateA, rateA * 0.985f);
+}
+
 // ---------------------------------------------------------------------------
 // The ship
 
