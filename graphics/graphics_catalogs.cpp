@@ -1,7 +1,10 @@
 #include "graphics/graphics_catalogs.h"
 
 #include "graphics/cache/frame_cache.h"
+#include "graphics/filters/frame_filter.h"
 #include "graphics/previews/catalog_previews.h"
+#include "graphics/sequences/sequence_build.h"
+#include "graphics/sequences/sequence_player.h"
 
 namespace {
 
@@ -9,6 +12,7 @@ int32_t g_CacheDepth = 0;
 bool g_CacheModeByte = false;
 FrameLoadRoute g_FrameLoadRoute = nullptr;
 SequenceLoadRoute g_SequenceLoadRoute = nullptr;
+SequenceBuildRoute g_SequenceBuildRoute = nullptr;
 
 }  // namespace
 
@@ -49,6 +53,7 @@ const char* GetCompiledSequenceKind() {
 
 void SetFrameLoadRoute(FrameLoadRoute route) { g_FrameLoadRoute = route; }
 void SetSequenceLoadRoute(SequenceLoadRoute route) { g_SequenceLoadRoute = route; }
+void SetSequenceBuildRoute(SequenceBuildRoute route) { g_SequenceBuildRoute = route; }
 
 CFrameCatalog::CFrameCatalog(CClassInfo* loadClass)
     : CVirtualArrayOf<CFrame>("TGA,RLA"), m_LoadClass(loadClass) {}
@@ -58,20 +63,40 @@ CObject* CFrameCatalog::LoadItemFromFile(const char* folder, const char* fileNam
   return g_FrameLoadRoute(folder, fileName, m_LoadClass);
 }
 
+CSequenceCatalog::CSequenceCatalog() : CVirtualArrayOf<CSequence>("") {}
+CSequenceCatalog::~CSequenceCatalog() = default;
+
+FrameFilter* CSequenceCatalog::GetLoadingChain() {
+  // The bit-depth node holds the screen depth of its making: a chain made
+  // for another depth is made again.
+  if (!m_ChainInitialised || m_ChainDepth != GetScreenBitDepth()) {
+    m_Chain = std::make_unique<FrameFilter>(kFilterHead);
+    CopyFrameFilters(GetDefaultSequenceFilters(), m_Chain.get());
+    m_ChainInitialised = true;
+    m_ChainDepth = GetScreenBitDepth();
+  }
+  return m_Chain.get();
+}
+
 CObject* CSequenceCatalog::LoadItemFromFile(const char* folder, const char* fileName, CObject** out) {
-  if (!g_SequenceLoadRoute) return nullptr;
+  if (!g_SequenceLoadRoute && !g_SequenceBuildRoute) return nullptr;
   auto* sequence = new CSequence;
   // The entry holds the sequence while it is built, so a self-reference is
   // caught as for object files.
   if (out) *out = sequence;
-  if (!g_SequenceLoadRoute(sequence, folder, fileName)) {
-    if (out) *out = nullptr;
-    delete sequence;
-    return nullptr;
+  // A sequence that neither loads nor builds stays, empty: callers draw
+  // nothing for it, and it is not built again on every use.
+  if (g_SequenceLoadRoute) {
+    g_SequenceLoadRoute(sequence, folder, fileName);
+  } else {
+    FrameFilter chain(kFilterHead);
+    CopyFrameFilters(GetLoadingChain(), &chain);
+    g_SequenceBuildRoute(sequence, folder, fileName, &chain);
   }
   return sequence;
 }
 
+PreviewFactory CSequenceCatalog::GetPreviewFactory() const { return &MakeSequencePreview; }
 PreviewFactory CFontCatalog::GetPreviewFactory() const { return &MakeFontPreview; }
 PreviewFactory CFrameOverlayCatalog::GetPreviewFactory() const { return &MakeFrameOverlayPreview; }
 

@@ -8,9 +8,9 @@
 // - "Frames" and "Sequences" do not read object files: their items come
 //   from image files and sequence source folders through load routes that
 //   the frame and sequence loaders install (SetFrameLoadRoute,
-//   SetSequenceLoadRoute; RegisterGraphicsClasses installs the frame's,
-//   LoadFrameObject). Until a route is installed their items fail to load
-//   (GetItem answers null).
+//   SetSequenceBuildRoute; RegisterGraphicsClasses installs both,
+//   LoadFrameObject and CSequence_LoadOrBuild). Until a route is installed
+//   their items fail to load (GetItem answers null).
 // - "Frames": file kinds "TGA,RLA"; the option side file "<name>.txt" is an
 //   item's file; the fallback kind is the frame cache kind of the screen
 //   depth. Frames without an option file are made of the load class
@@ -21,12 +21,18 @@
 //   CFontPreview and CFrameOverlayPreview (graphics/previews/).
 // - "Sequences": the items are the sub-folders whose names start with "-";
 //   an item's file is its folder's "Properties.txt"; the fallback kind is
-//   the compiled sequence kind.
+//   the compiled sequence kind. The catalog owns the loading chain its
+//   items start from (the default sequence chain, copied on the first
+//   item) and hands each item a fresh copy, so one sequence's options never
+//   reach the next. A new item is in its entry while it loads; an item that
+//   neither loads nor builds stays, without frames (it is not retried on
+//   every use). Its previews are SequencePlayer (graphics/sequences/).
 //
 // Threads: main thread only.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "graphics/graphics_classes.h"
 #include "objects/catalogs/catalog.h"
@@ -53,10 +59,17 @@ const char* GetCompiledSequenceKind();
 // Makes the frame of folder/file name, of loadClass when the image has no
 // option file; null when it cannot be read.
 using FrameLoadRoute = CFrame* (*)(const char* folder, const char* fileName, CClassInfo* loadClass);
-// Fills a new sequence from the source folder folder/file name; false when
-// it cannot be built.
+// Fills a new sequence from the source folder folder/file name through the
+// chain (the item's own copy, which the route may change); false when it
+// cannot be built. The sequence loader installs it.
+using SequenceBuildRoute = bool (*)(CSequence* sequence, const char* folder, const char* fileName,
+                                    FrameFilter* chain);
+// The same without a chain: when set, it fills the items in place of the
+// build route (for callers that make sequences themselves); null gives the
+// build route back.
 using SequenceLoadRoute = bool (*)(CSequence* sequence, const char* folder, const char* fileName);
 void SetFrameLoadRoute(FrameLoadRoute route);
+void SetSequenceBuildRoute(SequenceBuildRoute route);
 void SetSequenceLoadRoute(SequenceLoadRoute route);
 
 // ---- Catalogs ----
@@ -76,10 +89,22 @@ class CFrameCatalog : public CVirtualArrayOf<CFrame> {
 
 class CSequenceCatalog : public CVirtualArrayOf<CSequence> {
  public:
-  CSequenceCatalog() : CVirtualArrayOf<CSequence>("") {}
+  CSequenceCatalog();
+  ~CSequenceCatalog() override;
   bool HasFolderItems() const override { return true; }
   const char* GetFallbackKind() const override { return GetCompiledSequenceKind(); }
+  // Creates the item: a new sequence stored in `out` at once, filled by the
+  // route with a fresh copy of the loading chain. Null without a route.
   CObject* LoadItemFromFile(const char* folder, const char* fileName, CObject** out) override;
+  PreviewFactory GetPreviewFactory() const override;  // SequencePlayer
+  // The chain every item starts from: made from the default sequence chain
+  // on the first call, and again when the screen depth has changed since.
+  FrameFilter* GetLoadingChain();
+
+ private:
+  std::unique_ptr<FrameFilter> m_Chain;
+  bool m_ChainInitialised = false;
+  int32_t m_ChainDepth = 0;
 };
 
 class CFontCatalog : public CVirtualArrayOf<CFont> {

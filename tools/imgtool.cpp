@@ -6,7 +6,9 @@
 // PNG (a small writer over zlib). `imgtool dump` instead codes the picture
 // as run-length streams and prints every stream's codes row by row, so a
 // person can read what the coder made; `imgtool text` draws a line of text
-// in a TrueType font. Run with --help for the options.
+// in a TrueType font; `imgtool smoke` loads every picture, sequence, font
+// and frame overlay of a game folder through the game's loaders and draws
+// them all on one contact sheet. Run with --help for the options.
 #include <zlib.h>
 
 #include <algorithm>
@@ -14,7 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "blit/blit_types.h"
@@ -23,11 +27,22 @@
 #include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/filters/bit_depth_filter.h"
+#include "foundation/system/loading_messages.h"
 #include "graphics/fonts/font.h"
 #include "graphics/fonts/font_files.h"
 #include "graphics/frame/frame.h"
+#include "graphics/graphics_catalogs.h"
+#include "graphics/overlays/frame_overlay_options.h"
+#include "graphics/overlays/string_pair_array.h"
 #include "graphics/rle/rle_coder.h"
+#include "graphics/sequences/sequence.h"
+#include "graphics/standalone/standalone_frame.h"
+#include "objects/catalogs/virtual_array_registry.h"
+#include "objects/classes/class_registry.h"
 #include "platform/platform.h"
+#include "platform/process.h"
+#include "shell/shell_catalogs.h"
+#include "tools/tool_support.h"
 
 namespace {
 
@@ -35,6 +50,7 @@ const char kHelp[] =
     "usage: imgtool [options] OUTPUT.png\n"
     "       imgtool dump [source options] [coding options]\n"
     "       imgtool text --font FILE.ttf [text options] OUTPUT.png\n"
+    "       imgtool smoke GAMEFOLDER OUTPUT.png\n"
     "\n"
     "Draws a source picture through a blit type onto a canvas and writes the\n"
     "canvas as a PNG.\n"
@@ -87,7 +103,19 @@ const char kHelp[] =
     "  --size PT            point size, 3 to 72 (default 24)\n"
     "  --depth D            screen and canvas depth: 16, 24 or 32 (default 16)\n"
     "  --text TEXT          the line (default \"The quick brown fox\")\n"
-    "  --color R,G,B        the text colour (default 255,255,255)\n";
+    "  --color R,G,B        the text colour (default 255,255,255)\n"
+    "\n"
+    "smoke: enters the game folder, mounts it as the game does and loads every\n"
+    "item of \"Frames\", \"Sequences\", \"Fonts\" and \"Frame Overlay Options\"\n"
+    "through the game's loaders for a 16-bit screen (building the caches that\n"
+    "are missing or stale), then draws them all on a 16-bit contact sheet: the\n"
+    "frames with their blit types (the large ones at a quarter), the frames of\n"
+    "each sequence, a line of text in each font and each overlay on its frame\n"
+    "(at half size, with sample texts for its placeholders). The loaders'\n"
+    "messages (\"Building ...\") go to stdout. An item that does not load (a\n"
+    "frame or font that answers nothing, a sequence without frames, a font\n"
+    "without glyphs) is named on stderr and the exit code is 1; a fatal report\n"
+    "while an item loads names the item too.\n";
 
 [[noreturn]] void Fail(const std::string& text) {
   std::fprintf(stderr, "imgtool: %s\n", text.c_str());
@@ -479,12 +507,304 @@ int RunText(int argc, char** argv) {
   return 0;
 }
 
+
+// ---- smoke ----
+
+// The catalog and item being loaded, named when a fatal report ends the
+// tool.
+std::string g_loading;
+
+void NameTheItemOnExit(int) {
+  if (!g_loading.empty()) std::fprintf(stderr, "imgtool: smoke: %s: a fatal report while it loaded\n", g_loading.c_str());
+}
+
+int32_t PrintLoadingMessage(const char* text, bool lineEnd, int32_t) {
+  std::fputs(text ? text : "", stdout);
+  if (lineEnd) std::fputc('\n', stdout);
+  return 0;
+}
+
+// A flow of cells on the sheet: left to right, a new row when the width is
+// used up, a new section under a heading.
+struct SheetLayout {
+  int32_t width = 1600;
+  int32_t x = 0, y = 0, rowHeight = 0;
+  static constexpr int32_t kGap = 10;
+
+  // Top-left of a cell of w x h.
+  void Place(int32_t w, int32_t h, int32_t* outX, int32_t* outY) {
+    if (x > 0 && x + w > width) NewRow();
+    *outX = x + kGap, *outY = y + kGap;
+    x += w + kGap;
+    rowHeight = std::max(rowHeight, h + kGap);
+  }
+  void NewRow() {
+    y += rowHeight;
+    x = 0, rowHeight = 0;
+  }
+};
+
+// One cell: a picture of the item (a 16-bit frame) and its label.
+struct Cell {
+  std::string label;
+  std::unique_ptr<CFrame> picture;
+};
+
+struct Section {
+  std::string heading;
+  std::vector<Cell> cells;
+};
+
+void Checker(CFrame& frame) {
+  for (int32_t y = 0; y < frame.GetHeight(); ++y)
+    for (int32_t x = 0; x < frame.GetWidth(); ++x) {
+      const uint8_t v = ((x / 8) + (y / 8)) % 2 ? 58 : 44;
+      Store(frame, x, y, {v, v, static_cast<uint8_t>(v + 10), 255});
+    }
+}
+
+// A 16-bit picture of w x h on the checkerboard.
+std::unique_ptr<CFrame> NewPicture(int32_t w, int32_t h) {
+  auto frame = std::make_unique<CFrame>();
+  frame->Create(std::max(1, w), std::max(1, h), 16);
+  Checker(*frame);
+  return frame;
+}
+
+// The picture scaled down by `factor` (box filter).
+std::unique_ptr<CFrame> Shrunk(CFrame& big, int32_t factor) {
+  auto small = NewPicture(big.GetWidth() / factor, big.GetHeight() / factor);
+  for (int32_t y = 0; y < small->GetHeight(); ++y)
+    for (int32_t x = 0; x < small->GetWidth(); ++x) {
+      int32_t r = 0, g = 0, b = 0;
+      for (int32_t j = 0; j < factor; ++j)
+        for (int32_t i = 0; i < factor; ++i) {
+          const Rgba c = Load(big, x * factor + i, y * factor + j);
+          r += c.r, g += c.g, b += c.b;
+        }
+      const int32_t n = factor * factor;
+      Store(*small, x, y, {static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n), 255});
+    }
+  return small;
+}
+
+// Draws a frame with its hot spot placed so its bounds start at (x, y).
+void DrawAt(CFrameInterface& target, CFrameInterface& frame, int32_t x, int32_t y, BlitType* type) {
+  Rect bounds;
+  frame.GetBounds(&bounds);
+  target.BlitAt(frame, x - bounds.left, y - bounds.top, type);
+}
+
+std::unique_ptr<CFrame> FramePicture(CFrame& frame) {
+  Rect bounds;
+  frame.GetBounds(&bounds);
+  BlitType* type = GetBlitTypeList().GetValue(kBlitTypeTransparentMask);
+  if (frame.IsKindOf(CStandAloneFrame::SGetClassInfo())) type = static_cast<CStandAloneFrame&>(frame).GetBlitType();
+  // Screen-sized pictures at a quarter; strips wider than the sheet in two
+  // halves, one under the other.
+  if (bounds.Width() > 1400) {
+    const int32_t half = (bounds.Width() + 1) / 2;
+    auto picture = NewPicture(half, 2 * bounds.Height() + 4);
+    DrawAt(*picture, frame, 0, 0, type);
+    DrawAt(*picture, frame, -half, bounds.Height() + 4, type);
+    return picture;
+  }
+  auto picture = NewPicture(bounds.Width(), bounds.Height());
+  DrawAt(*picture, frame, 0, 0, type);
+  if (bounds.Height() > 300) return Shrunk(*picture, 4);
+  return picture;
+}
+
+std::unique_ptr<CFrame> SequencePicture(CSequence& sequence) {
+  constexpr uint32_t kShown = 9;
+  const uint32_t count = sequence.GetFrameCount();
+  const uint32_t step = count > kShown ? (count + kShown - 1) / kShown : 1;
+  int32_t width = 0, height = 0;
+  for (uint32_t i = 0; i < count; i += step)
+    if (CFrameInterface* frame = sequence.GetFrame(i)) {
+      Rect bounds;
+      frame->GetBounds(&bounds);
+      width += std::max(bounds.Width(), 1) + 4;
+      height = std::max(height, bounds.Height());
+    }
+  auto picture = NewPicture(width, height);
+  int32_t x = 0;
+  for (uint32_t i = 0; i < count; i += step)
+    if (CFrameInterface* frame = sequence.GetFrame(i)) {
+      Rect bounds;
+      frame->GetBounds(&bounds);
+      DrawAt(*picture, *frame, x, (height - bounds.Height()) / 2, sequence.GetBlitType());
+      x += std::max(bounds.Width(), 1) + 4;
+    }
+  return picture;
+}
+
+std::unique_ptr<CFrame> FontPicture(CFont& font) {
+  const CString sample("Caskwel 0123456789 Az!?");
+  // Glyph frames hang from the line by their offsets: the line's top goes
+  // where the top of "A" lands.
+  CFrame* a = font.GetGlyph('A');
+  const int32_t width = std::max(1, font.GetTextWidth(sample, -1)) + 8;
+  const int32_t height = (a ? a->GetHeight() : font.GetLineAdvance()) + 8;
+  auto picture = NewPicture(width, height);
+  font.DrawText(*picture, 4, 4 - (a ? a->GetYOffset() : 0), sample, kJustifyLeft, 0);
+  return picture;
+}
+
+// The overlays drawn on their frame (the frame of the same name, else
+// "Splash", which the game uses for the generic ones), with sample texts.
+std::unique_ptr<CFrame> OverlayPicture(CFrameOverlayOptions& overlays, const char* name) {
+  CFrameCatalog& frames = GetFrameList();
+  int32_t index = frames.FindIndex(CString(name));
+  if (index < 0) index = frames.FindIndex(CString("Splash"));
+  CFrame* frame = index >= 0 ? frames.GetItem(index) : nullptr;
+  Rect bounds{0, 0, 800, 600};
+  if (frame) frame->GetBounds(&bounds);
+  auto picture = NewPicture(bounds.Width(), bounds.Height());
+  if (frame) DrawAt(*picture, *frame, 0, 0, GetBlitTypeList().GetValue(kBlitTypeNormal));
+  CStringPairArray arguments;
+  const char* samples[][2] = {{"%s[roundPack]", "Caskwel Tessaline Standard"}, {"%s[difficulty]", "Normal"},
+                              {"%s[score]", "123,450"},          {"%s[playerName]", "Player One"},
+                              {"%s[Rings]", "37"},               {"%s[TotalRings]", "40"},
+                              {"%s[careerScore]", "1,234,560"},  {"%s[bricksDestroyed]", "5,678"},
+                              {"%s[ballsLost]", "42"},           {"%s[longestGame]", "1:02:03"},
+                              {"%s[totalGames]", "7"},           {"%s[totalTimePlayed]", "5:43:21"},
+                              {"%s[currentDate]", "Saturday, December 12, 2026"}};
+  for (const auto& pair : samples) arguments.Add(pair[0], pair[1]);
+  overlays.DrawOverlays(*picture, &arguments);
+  return bounds.Width() > 400 ? Shrunk(*picture, 2) : std::move(picture);
+}
+
+int RunSmoke(int argc, char** argv) {
+  if (argc != 4) Fail("smoke: expected GAMEFOLDER OUTPUT.png (see --help)");
+  const std::string output = platform::ResolvePath(argv[3]);
+  if (!tools::EnterGameFolder("imgtool", argv[2])) return 1;
+  platform::SetExitInterceptor(&NameTheItemOnExit);
+  RegisterAllClasses();
+  CClassRegistry::GetInstance().Sort();
+  SetUpBlitTypes();
+  CLoadingMessages::SetPrinter(&PrintLoadingMessage);
+  tools::MountGameArchives("imgtool");
+  InitColorTables("Palettes", "GamePalette");
+  SetScreenBitDepth(16);
+  SetFrameCacheMode(16, false);
+
+  // The catalogs, set up as the game sets them up.
+  GetFrameList().Setup("Frames", "Resources", 0);
+  GetFrameOverlayList().Setup("Frame Overlay Options", "Resources", 0);
+  EnumerateFontFiles();
+  GetFontList().Setup("Fonts", "Resources|Fonts", 0);
+  GetSequenceList().Setup("Sequences", "Resources", 0);
+  CVirtualArrayRegistry::GetInstance().EnumerateAll();
+
+  std::vector<Section> sections;
+  std::vector<std::string> failures;
+  auto loadAll = [&](CVirtualArray& catalog, const char* listName, auto load) {
+    Section section;
+    section.heading = listName;
+    for (uint32_t i = 0; i < catalog.GetCount(); ++i) {
+      const std::string name = catalog.GetItemName(i);
+      g_loading = std::string(listName) + " \"" + name + "\"";
+      std::string why;
+      std::unique_ptr<CFrame> picture = load(static_cast<int32_t>(i), name, &why);
+      if (!picture) {
+        failures.push_back(g_loading + ": " + why);
+        continue;
+      }
+      section.cells.push_back({name, std::move(picture)});
+    }
+    g_loading.clear();
+    std::printf("imgtool smoke: %s: %u items\n", listName, catalog.GetCount());
+    sections.push_back(std::move(section));
+  };
+
+  loadAll(GetFrameList(), "Frames", [](int32_t i, const std::string&, std::string* why) -> std::unique_ptr<CFrame> {
+    CFrame* frame = GetFrameList().GetItem(i);
+    if (!frame) return *why = "does not load", nullptr;
+    return FramePicture(*frame);
+  });
+  loadAll(GetSequenceList(), "Sequences", [](int32_t i, const std::string&, std::string* why) -> std::unique_ptr<CFrame> {
+    CSequence* sequence = GetSequenceList().GetItem(i);
+    if (!sequence || sequence->GetFrameCount() == 0) return *why = "has no frames", nullptr;
+    return SequencePicture(*sequence);
+  });
+  loadAll(GetFontList(), "Fonts", [](int32_t i, const std::string&, std::string* why) -> std::unique_ptr<CFrame> {
+    CFont* font = GetFontList().GetItem(i);
+    if (!font) return *why = "does not load", nullptr;
+    if (!font->GetGlyph('A') || !font->GetGlyph('0')) return *why = "makes no glyphs", nullptr;
+    return FontPicture(*font);
+  });
+  loadAll(GetFrameOverlayList(), "Frame Overlay Options",
+          [](int32_t i, const std::string& name, std::string* why) -> std::unique_ptr<CFrame> {
+            CFrameOverlayOptions* overlays = GetFrameOverlayList().GetItem(i);
+            if (!overlays) return *why = "does not load", nullptr;
+            return OverlayPicture(*overlays, name.c_str());
+          });
+
+  // The labels and headings: the fallback face of the data set, light grey.
+  const int32_t family = GetFontFileCatalog().FindIndex(CString("!default.ttf"));
+  Color grey;
+  grey.SetRGBA(220, 220, 228, 255);
+  CFont label, heading;
+  label.SetFontFamily(family < 0 ? 0 : family);
+  label.SetPointSizeValue(11.0f);
+  label.SetGeneratedColor(&grey);
+  heading.SetFontFamily(family < 0 ? 0 : family);
+  heading.SetPointSizeValue(16.0f);
+  heading.SetGeneratedColor(&grey);
+  const bool labels = GetFontFileCatalog().GetCount() > 0;
+  CFrame* labelA = labels ? label.GetGlyph('A') : nullptr;
+  CFrame* headingA = labels ? heading.GetGlyph('A') : nullptr;
+  const int32_t labelHeight = labelA ? labelA->GetHeight() + 2 : 0;
+  const int32_t headingHeight = headingA ? headingA->GetHeight() + 6 : 0;
+  const int32_t labelDrop = labelA ? -labelA->GetYOffset() : 0;
+  const int32_t headingDrop = headingA ? -headingA->GetYOffset() : 0;
+
+  // Lay the sheet out, then draw it.
+  SheetLayout layout;
+  struct Placed {
+    const Cell* cell;
+    int32_t x, y;
+  };
+  std::vector<Placed> placed;
+  std::vector<std::pair<std::string, int32_t>> headings;
+  for (const Section& section : sections) {
+    layout.NewRow();
+    headings.emplace_back(section.heading, layout.y + SheetLayout::kGap);
+    layout.y += headingHeight;
+    for (const Cell& cell : section.cells) {
+      const int32_t w = std::max(cell.picture->GetWidth(), labels ? label.GetTextWidth(CString(cell.label.c_str()), -1) : 0);
+      int32_t x, y;
+      layout.Place(w, cell.picture->GetHeight() + labelHeight, &x, &y);
+      placed.push_back({&cell, x, y});
+    }
+  }
+  layout.NewRow();
+  CFrame sheet;
+  sheet.Create(layout.width + SheetLayout::kGap, layout.y + SheetLayout::kGap, 16);
+  for (int32_t y = 0; y < sheet.GetHeight(); ++y)
+    for (int32_t x = 0; x < sheet.GetWidth(); ++x) Store(sheet, x, y, {24, 24, 30, 255});
+  BlitType* normal = GetBlitTypeList().GetValue(kBlitTypeNormal);
+  for (const Placed& p : placed) {
+    sheet.BlitAt(*p.cell->picture, p.x, p.y + labelHeight, normal);
+    if (labelA) label.DrawText(sheet, p.x, p.y + labelDrop, CString(p.cell->label.c_str()), kJustifyLeft, 0);
+  }
+  if (headingA)
+    for (const auto& [text, y] : headings)
+      heading.DrawText(sheet, SheetLayout::kGap, y + headingDrop, CString(text.c_str()), kJustifyLeft, 0);
+  if (!WritePng(output.c_str(), sheet.GetWidth(), sheet.GetHeight(), CanvasRgb(sheet))) Fail(output + ": cannot write");
+
+  for (const std::string& failure : failures) std::fprintf(stderr, "imgtool: smoke: %s\n", failure.c_str());
+  std::printf("imgtool smoke: %zu items on the contact sheet %s\n", placed.size(), output.c_str());
+  return failures.empty() ? 0 : 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::InstallNullBackend();
   if (argc > 1 && std::string(argv[1]) == "dump") return RunDump(argc, argv);
   if (argc > 1 && std::string(argv[1]) == "text") return RunText(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "smoke") return RunSmoke(argc, argv);
   SourceOptions sourceOptions;
   std::string blitName = "Normal", output;
   int32_t canvasDepth = 16;

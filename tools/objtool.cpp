@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "blit/blit_types.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/file_stream.h"
 #include "foundation/lists/virtual_array.h"
@@ -35,10 +36,11 @@ constexpr const char kUsage[] =
     "Exit code 0 on success, 1 for a missing or damaged file, 2 for a wrong command line.\n";
 
 // Every class the program can load from files, registered and sorted as at
-// start-up.
+// start-up, and the blit types that "Blit Type" values name.
 void RegisterEngineClasses() {
   RegisterAllClasses();
   CClassRegistry::GetInstance().Sort();
+  SetUpBlitTypes();
 }
 
 // The number of the line that holds the byte before `end` (1 for the first

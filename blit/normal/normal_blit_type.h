@@ -29,8 +29,8 @@
 //                t + trunc((s - t) x a / 255); blending: a <= 5 skips,
 //                w = CurrentOpacityRow[a], w > 250 copies, else the same
 //                with w
-//     32 -> 32   as 32 -> 24 on blue, green and red; the target's alpha
-//                byte is kept
+//     32 -> 32   the row copied, all four bytes (alpha too), at every
+//                opacity
 // - Run-length sources (rle_decoders.h): 8-bit bands onto 8 and 16 bits by
 //   the opacity level; 16-bit layers onto 16 (MMX by the processor record),
 //   24 and 32 bits. No 24- or 32-bit run-length source has an entry.
@@ -84,3 +84,9 @@ void BlitNormal32To24(CFrameInterface& source, const Rect* sourceRect, CFrameInt
                       const Rect* targetRect, BlitType* blitType);
 void BlitNormal32To32(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
                       const Rect* targetRect, BlitType* blitType);
+// The sprite types' 32 -> 32 ("Transparent Mask", "Blend Black Bias",
+// "Blend Amplify Light"): blue, green and red as 32 -> 24 blends them by the
+// source alpha; the target's alpha byte is kept, so clear pixels leave the
+// target as it was.
+void BlitAlpha32To32(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
+                     const Rect* targetRect, BlitType* blitType);

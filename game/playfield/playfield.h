@@ -25,6 +25,9 @@
 //   generator, RandomGeneratorB; nothing here reads a clock: the
 //   midground's animation follows the shell's clock, which a replay and a
 //   test control.
+// - Texts for the player (round titles, points, the cheat notice) go to
+//   the scoreboard's message display (GetGlimmerboxDisplay); nothing is
+//   shown while none is installed.
 //
 // Drawing (Draw), in this order, each list step recorded while the demo
 // recorder records (GetDrawStreamRecording):
@@ -51,9 +54,11 @@
 //   "!CPlayfield::DrawMidLayerFromStream"        nothing
 //   "!CPlayfield::SpawnAnimatedEffectSpriteFromStream", "!CPlayfield::
 //   SpawnSparksFromStream", "!CPlayfield::SpawnSparksFromStreamSmallFormat":
-//   see effect_records.h.
+//   see the record writers below and effect_record_fields.h.
 // A replayed record draws into the playback frame (SetDrawStreamPlaybackFrame)
-// and is written again when a recording runs at that moment.
+// and is written again when a recording runs at that moment. A replayed
+// burst draws its random values from the game's generator: it repeats the
+// recorded one when the generator is in the same state.
 //
 // Threads: main thread only (gameplay).
 #pragma once

@@ -4,7 +4,8 @@
 //
 // Model
 // - A preview belongs to one entry (catalog, index) and lives as long as the
-//   browser shows it. The browser updates it with the seconds elapsed since
+//   browser shows it; a preview made for an object directly has no catalog
+//   (null) and index 0. The browser updates it with the seconds elapsed since
 //   the last update and draws it at a point of its own frame; GetBounds
 //   tells the browser how large it is (relative to the point).
 // - The catalog makes its previews through its preview factory
@@ -22,7 +23,8 @@ class CVirtualArrayOfBase;
 
 class CAssetPreview {
  public:
-  CAssetPreview(CVirtualArrayOfBase& catalog, int32_t index) : m_Catalog(catalog), m_Index(index) {}
+  CAssetPreview(CVirtualArrayOfBase& catalog, int32_t index) : m_Catalog(&catalog), m_Index(index) {}
+  CAssetPreview() = default;
   virtual ~CAssetPreview() = default;
   CAssetPreview(const CAssetPreview&) = delete;
   CAssetPreview& operator=(const CAssetPreview&) = delete;
@@ -36,10 +38,11 @@ class CAssetPreview {
   // when the preview has nothing to show.
   virtual void GetBounds(Rect* out) = 0;
 
-  CVirtualArrayOfBase& GetCatalog() const { return m_Catalog; }
+  // Null for a preview without a catalog.
+  CVirtualArrayOfBase* GetCatalog() const { return m_Catalog; }
   int32_t GetIndex() const { return m_Index; }
 
  protected:
-  CVirtualArrayOfBase& m_Catalog;
-  int32_t m_Index;
+  CVirtualArrayOfBase* m_Catalog = nullptr;
+  int32_t m_Index = 0;
 };

@@ -44,7 +44,7 @@ void CFrameOverlayPreview::Rebuild() {
 
   CFrameCatalog& frames = GetFrameList();
   CString name;
-  m_Catalog.GetItemNameString(name, static_cast<uint32_t>(m_Index));
+  m_Catalog->GetItemNameString(name, static_cast<uint32_t>(m_Index));
   int32_t frameIndex = frames.FindIndex(name);
   if (frameIndex < 0) frameIndex = 0;
   CFrame* picture = frames.GetItem(frameIndex);
@@ -56,7 +56,7 @@ void CFrameOverlayPreview::Rebuild() {
   picture->GetBounds(&bounds);
   m_Preview->BlitAt(*picture, -bounds.left, -bounds.top, normal);
 
-  CObject* item = m_Catalog.GetItem(m_Index);
+  CObject* item = m_Catalog->GetItem(m_Index);
   if (item && item->IsKindOf(CFrameOverlayOptions::SGetClassInfo()))
     static_cast<CFrameOverlayOptions*>(item)->DrawOverlays(*m_Preview, nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/files/file_flags.h"
 #include "foundation/lists/virtual_array_observer.h"
 #include "foundation/messages/engine_messages.h"
 #include "foundation/system/profiler.h"
@@ -186,6 +187,8 @@ int32_t CSequence::GetInstanceSize() const {
   }
   return size;
 }
+
+uint32_t CSequence::GetSaveFlags() const { return FILE_CREATE_FOLDERS; }
 
 void CSequence::WriteCompiled(CObjectFile& file) {
   m_Count = m_FrameSlots;

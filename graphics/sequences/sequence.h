@@ -87,6 +87,9 @@ class CSequence : public CObject {
   void ResetToDefaults() override;
   // The record's size, each frame's own size and 4 bytes per entry.
   int32_t GetInstanceSize() const override;
+  // Saving makes the sequence's folder when it is missing (a new catalog
+  // item has none yet).
+  uint32_t GetSaveFlags() const override;
   // The binary form with the count of the frames held (the compiled cache).
   void WriteCompiled(CObjectFile& file);
 

@@ -83,8 +83,8 @@ bool IsBlitType(int32_t index, int32_t registered) {
   return index >= 0 && index == GetBlitTypeList().VirtualArray_Find(kRegisteredBlitTypeNames[registered]);
 }
 
-bool LoadSequenceForCatalog(CSequence* sequence, const char* folder, const char* fileName) {
-  return CSequence_LoadOrBuild(sequence, folder, fileName, nullptr);
+bool LoadSequenceForCatalog(CSequence* sequence, const char* folder, const char* fileName, FrameFilter* chain) {
+  return CSequence_LoadOrBuild(sequence, folder, fileName, chain);
 }
 
 }  // namespace
@@ -365,6 +365,6 @@ void RebuildSequence(CSequence* sequence) {
   g_Rebuilding = false;
 }
 
-void InstallSequenceLoadRoute() { SetSequenceLoadRoute(&LoadSequenceForCatalog); }
+void InstallSequenceLoadRoute() { SetSequenceBuildRoute(&LoadSequenceForCatalog); }
 
 void SetSequenceBuildPump(SequenceBuildPump pump) { g_BuildPump = pump; }

@@ -92,7 +92,8 @@ bool CSequence_BuildFromImages(CSequence* sequence, const char* folder, const ch
 // clears and loads it again (which builds, the properties being newer).
 // Nothing while the sequence is loading or a rebuild runs.
 void RebuildSequence(CSequence* sequence);
-// Installs CSequence_LoadOrBuild (no chain) as the "Sequences" load route.
+// Installs CSequence_LoadOrBuild as the "Sequences" build route (with the
+// catalog's copy of its chain).
 void InstallSequenceLoadRoute();
 
 // Called once after every build so the window stays responsive; the

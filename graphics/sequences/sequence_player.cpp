@@ -5,6 +5,7 @@
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
 #include "graphics/frame/frame_interface.h"
+#include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
@@ -67,6 +68,9 @@ void RegisterSequencePlayerClasses() {
 // SequencePlayer
 
 SequencePlayer::SequencePlayer(CSequence* sequence) : m_Sequence(sequence) {}
+
+SequencePlayer::SequencePlayer(CVirtualArrayOfBase& catalog, int32_t index, CSequence* sequence)
+    : CAssetPreview(catalog, index), m_Sequence(sequence) {}
 
 int32_t SequencePlayer::GetFrameIndex() const {
   return m_Time >= 0.0f && m_Time < 2147483648.0f ? static_cast<int32_t>(m_Time) : -1;
@@ -141,3 +145,29 @@ Rect& SequencePlayer::GetCurrentBounds(Rect& out) const {
   }
   return m_Sequence->GetBounds(out);
 }
+
+void SequencePlayer::GetBounds(Rect* out) {
+  if (m_Sequence && out) GetCurrentBounds(*out);
+}
+
+// ---------------------------------------------------------------------------
+// Making players
+
+std::unique_ptr<SequencePlayer> CreateSequencePlayer(CSequence* sequence) {
+  return std::make_unique<SequencePlayer>(sequence);
+}
+
+SequencePlayer* CreateSequencePreview(CVirtualArrayOfBase& catalog, int32_t index) {
+  catalog.EnsureEnumerated();
+  const uint32_t count = catalog.GetCount();
+  if (count == 0) return new SequencePlayer(catalog, index, nullptr);
+  if (index < 0 || static_cast<uint32_t>(index) >= count) index = 0;
+  // GetItem ends the program with the "infinite loop" report when the entry
+  // is loading right now, loads it when it is not loaded and stamps its use.
+  CObject* item = catalog.GetItem(index);
+  CSequence* sequence =
+      item && item->IsKindOf(CSequence::SGetClassInfo()) ? static_cast<CSequence*>(item) : nullptr;
+  return new SequencePlayer(catalog, index, sequence);
+}
+
+CAssetPreview* MakeSequencePreview(CListModel*, int32_t index) { return CreateSequencePreview(GetSequenceList(), index); }

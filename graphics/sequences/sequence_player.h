@@ -10,22 +10,29 @@
 //   time counts frames at the sequence's rate and wraps at the frame count;
 //   the current frame is the time truncated. An empty sequence never
 //   advances. The marks are a white pixel in a ring of eight black ones.
-//   The editor's image page (with the editor) drives it.
+//   It is the asset preview of the "Sequences" catalog (CreateSequencePreview
+//   makes it over an entry, which it loads first); the editor's image page
+//   makes one for a sequence directly (CreateSequencePlayer, no catalog) and
+//   drives it from its buttons. A click on the preview is SetCoordinate.
 //
 // Threads: main thread only.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "graphics/frame/rect.h"
+#include "graphics/previews/asset_preview.h"
 #include "objects/classes/object.h"
 #include "objects/properties/array_properties.h"
 #include "objects/properties/point_properties.h"
 
 class CFrame;
 class CFrameInterface;
+class CListModel;
 class CObjectPointerProperty;
 class CSequence;
+class CVirtualArrayOfBase;
 
 // Class record "CSequenceOfCoordinates", version 0.0, base CObject.
 class CSequenceOfCoordinates : public CObject {
@@ -52,10 +59,12 @@ CSequenceOfCoordinates* GetSequenceCoordinates(CSequence* sequence);
 // Registers CSequenceOfCoordinates and the dynamic property.
 void RegisterSequencePlayerClasses();
 
-class SequencePlayer {
+class SequencePlayer : public CAssetPreview {
  public:
-  // Playing, marks off, time 0. The sequence may be null.
+  // Playing, marks off, time 0, no catalog. The sequence may be null.
   explicit SequencePlayer(CSequence* sequence);
+  // The same over the catalog's entry `index` (the sequence is its item).
+  SequencePlayer(CVirtualArrayOfBase& catalog, int32_t index, CSequence* sequence);
 
   void Play() { m_Playing = true; }
   void Pause() { m_Playing = false; }
@@ -69,7 +78,7 @@ class SequencePlayer {
   int32_t GetFrameIndex() const;
 
   // While playing: the time moves by the sequence's rate and wraps.
-  void Update(float seconds);
+  void Update(float seconds) override;
   // The frame before (the last from the first) and after (the first from
   // the last); playing is left as it is.
   void Previous();
@@ -84,6 +93,13 @@ class SequencePlayer {
   // The sequence's bounds.
   Rect& GetCurrentBounds(Rect& out) const;
 
+  // ---- CAssetPreview ----
+  void Draw(CFrameInterface& frame, int32_t x, int32_t y) override { Draw(frame, SIntPoint{x, y}); }
+  // SetCoordinate at the point; any flag refuses it.
+  bool Click(uint32_t flags, int32_t x, int32_t y) override { return SetCoordinate(flags != 0, SIntPoint{x, y}); }
+  // The sequence's bounds; `out` stays as it was without a sequence.
+  void GetBounds(Rect* out) override;
+
   static void DrawMark(CFrameInterface& target, int32_t x, int32_t y);
 
  private:
@@ -95,3 +111,13 @@ class SequencePlayer {
   CSequence* m_Sequence;
   float m_Time = 0.0f;
 };
+
+// A player for the sequence, without a catalog (the editor's image page).
+std::unique_ptr<SequencePlayer> CreateSequencePlayer(CSequence* sequence);
+// The preview of the catalog's entry `index`: enumerates a pending catalog,
+// takes the first entry for an index out of range, loads the entry (an
+// entry that is loading right now is the fatal "infinite loop" report) and
+// stamps its use. An empty catalog gives a player without a sequence.
+SequencePlayer* CreateSequencePreview(CVirtualArrayOfBase& catalog, int32_t index);
+// The "Sequences" catalog's preview factory.
+CAssetPreview* MakeSequencePreview(CListModel* model, int32_t index);

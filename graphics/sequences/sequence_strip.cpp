@@ -169,8 +169,12 @@ bool CSequence_LoadStrip(CSequence& sequence, CFile& file) {
         sequence.AddFrame(nullptr);
         continue;
       }
+      // A damaged list may name any rectangle: only the part inside the
+      // picture is cut out.
+      Rect rect{std::clamp(info->m_Left, 0, strip.GetWidth()), std::clamp(info->m_Top, 0, strip.GetHeight()), 0, 0};
+      rect.right = std::clamp(info->m_Right, rect.left, strip.GetWidth());
+      rect.bottom = std::clamp(info->m_Bottom, rect.top, strip.GetHeight());
       auto* frame = new CFrame;
-      const Rect rect{info->m_Left, info->m_Top, info->m_Right, info->m_Bottom};
       frame->CopyRectFrom(strip, &rect);
       ApplyFrameFilters(&chain, *frame);
       frame->SetOffset(info->m_UpperLeftXOffset, info->m_UpperLeftYOffset);

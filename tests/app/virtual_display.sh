@@ -22,7 +22,8 @@
 #                           and the window manager, ends with code 1.
 #   vd_close_game           asks the game to close (SIGTERM, which SDL turns
 #                           into its quit event, as a window manager's close
-#                           does) and expects code 0 within 5 s.
+#                           does) and expects code 0 within 15 s (a sanitizer
+#                           build on a loaded machine is slow to tear down).
 
 vd_setup() {
   for tool in xvfb-run "$@"; do
@@ -86,11 +87,12 @@ vd_close_game() {
   waited=0
   while kill -0 "$pid" 2> /dev/null; do
     waited=$((waited + 1))
-    [ $waited -gt 50 ] && fail "the game did not end within 5 s of the close request"
+    [ $waited -gt 150 ] && fail "the game did not end within 15 s of the close request"
     sleep 0.1
   done
   code=0
   wait "$pid" || code=$?
   [ $code -eq 0 ] || fail "the game ended with code $code"
+  echo "the game ended $((waited / 10)).$((waited % 10)) s after the close request"
   [ -n "$wm" ] && kill "$wm" 2> /dev/null || true
 }

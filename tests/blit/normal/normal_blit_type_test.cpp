@@ -121,7 +121,7 @@ std::vector<PairCase> Pairs(bool mmx) {
          t[3] = 255;
        }},
       {"32 to 24", 32, 24, Rule32ByAlpha},
-      {"32 to 32", 32, 32, Rule32ByAlpha},
+      {"32 to 32", 32, 32, [](uint8_t* t, const uint8_t* s, int32_t, bool) { std::memcpy(t, s, 4); }},
   };
   if (mmx)
     pairs.push_back({"32 to 16 truncating", 32, 16, [](uint8_t* t, const uint8_t* s, int32_t, bool) {
@@ -258,17 +258,17 @@ TEST_P(NormalBlit, HandWorkedPixels) {
   // 32 -> 24 at 1.0: alpha 0 leaves the target, 253 copies, 128 blends.
   type.SetOpacity(1.0f);
   uint8_t clear[4] = {200, 200, 200, 0}, nearly[4] = {7, 8, 9, 253}, half[4] = {255, 0, 0, 128};
-  uint8_t t32[4] = {100, 100, 100, 77};
-  blitOne(32, clear, 32, t32);
-  EXPECT_EQ(t32[0], 100);
-  blitOne(32, half, 32, t32);
-  EXPECT_EQ(t32[0], 100 + 155 * 128 / 255);
-  EXPECT_EQ(t32[1], 100 - 100 * 128 / 255);
-  EXPECT_EQ(t32[3], 77) << "the target keeps its alpha";
-  blitOne(32, nearly, 32, t32);
-  EXPECT_EQ(t32[0], 7);
-  EXPECT_EQ(t32[2], 9);
-  EXPECT_EQ(t32[3], 77);
+  // 32 -> 32 copies all four bytes, so a clear or half-clear source pixel
+  // keeps its alpha in the target, at every opacity.
+  for (float opacity : {1.0f, 0.5f}) {
+    type.SetOpacity(opacity);
+    for (const uint8_t* source : {clear, half, nearly}) {
+      uint8_t t32[4] = {100, 100, 100, 77};
+      blitOne(32, source, 32, t32);
+      EXPECT_EQ(std::memcmp(t32, source, 4), 0) << "opacity " << opacity << " alpha " << int{source[3]};
+    }
+  }
+  type.SetOpacity(1.0f);
   // 32 -> 16 draws the same at every opacity.
   const uint8_t source32[4] = {0x40, 0x80, 0xC0, 0x90};
   uint16_t results[3];

@@ -104,7 +104,10 @@ TEST_F(DrawStreamTest, PositionsTakeNineBitsAndAnExtraBitOutsideFiveHundredNineT
     CMessageStream in;
     in.SelectHandlers(3);
     in.AppendBytes(m_Out.GetData(), m_Out.GetLength());
-    ASSERT_EQ(in.ReadItemIndex(in.GetHandlerCatalogue()), 0) << c.value;
+    // Handlers are numbered in the order of their names, among all the
+    // game's handlers.
+    const int32_t handler = in.ReadItemIndex(in.GetHandlerCatalogue());
+    ASSERT_EQ(in.GetHandler(static_cast<uint32_t>(handler)), &GetSpriteDrawStreamHandler()) << c.value;
     ASSERT_EQ(in.ReadItemIndex(GetSequenceList()), 1) << c.value;
     for (int axis = 0; axis < 2; ++axis) {
       EXPECT_EQ(in.ReadBits(9), c.field.low9) << c.value;

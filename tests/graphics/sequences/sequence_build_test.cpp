@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "graphics/images/tga_file_io.h"
 #include "graphics/sequences/sequence.h"
 #include "graphics/sequences/sequence_build.h"
+#include "objects/files/new_asset_file_info.h"
 #include "objects/files/save_hooks.h"
 #include "tests/graphics/support/test_blit_types.h"
 #include "tests/support/temp_dir.h"
@@ -494,6 +496,57 @@ TEST_F(SequenceBuildTest, CatalogNamesNestedFoldersWithoutTheirHyphen) {
   EXPECT_EQ(sequence->GetFrameCount(), 1u);
   EXPECT_TRUE(FileExists("Resources/Explosions/-Big/Properties.txt", 0));
   EXPECT_TRUE(FileExists("Cache/Resources/Explosions/Big.seq16", 0));
+  // The item's file, which saving and the export go by.
+  CString fileName;
+  ASSERT_TRUE(FindObjectFileName(const_cast<CSequence*>(sequence), fileName));
+  EXPECT_STREQ(fileName.GetText(), "Resources/Explosions/-Big/Properties.txt");
+}
+
+TEST_F(SequenceBuildTest, CatalogNewItemIsSavedInItsOwnFolder) {
+  WriteImages("Spin", 1);
+  CSequenceCatalog& catalog = GetSequenceList();
+  catalog.Setup("Sequences", "Resources", 0);
+  const int32_t index = catalog.AddNewItem(CString("Sparks/Fizz"));
+  ASSERT_GE(index, 0);
+  const std::string text = ReadAll("Resources/Sparks/-Fizz/Properties.txt");
+  EXPECT_EQ(text.rfind("CSequence", 0), 0u) << text;
+  EXPECT_NE(text.find("Use Every=1"), std::string::npos) << text;
+  std::unique_ptr<CNewAssetFileInfo> info(catalog.MakeNewAssetFileInfo());
+  EXPECT_EQ(info, nullptr) << "no new-file entry for the editor's menus";
+}
+
+TEST_F(SequenceBuildTest, CatalogKeepsAnItemThatCannotBuildWithoutFrames) {
+  CreateFolder("Resources/-Empty", 0);
+  CSequenceCatalog& catalog = GetSequenceList();
+  catalog.Setup("Sequences", "Resources", 0);
+  ASSERT_EQ(catalog.GetCount(), 1u);
+  const CSequence* sequence = catalog.GetItem(0);
+  ASSERT_NE(sequence, nullptr);
+  EXPECT_EQ(sequence->GetFrameCount(), 0u);
+  EXPECT_EQ(catalog.GetItem(0), sequence);
+  EXPECT_EQ(Builds(), 1) << "not built again on the next use";
+}
+
+TEST_F(SequenceBuildTest, CatalogChainIsTheDefaultSequenceChainForTheScreenDepth) {
+  WriteImages("Spin", 1);
+  WriteText("Resources/-Spin/Properties.txt",
+            "CSequence\r\n{\r\n\tCrop Clor 0=0\r\n}\r\n");
+  CSequenceCatalog& catalog = GetSequenceList();
+  catalog.Setup("Sequences", "Resources", 0);
+  ASSERT_NE(catalog.GetItem(0), nullptr);
+  // The item's options (dither, centre, no crop) edited its own copy only.
+  const FrameFilter* chain = catalog.GetLoadingChain();
+  EXPECT_EQ(Codes(chain), (std::vector<int32_t>{3, 6, 7, 8, 11}));
+  const auto* depth = dynamic_cast<const BitDepthFrameFilter*>(FindFrameFilter(chain, kFilterBitDepth));
+  ASSERT_NE(depth, nullptr);
+  EXPECT_EQ(depth->GetDepth(), 16);
+  EXPECT_FALSE(depth->IsDithered());
+  EXPECT_EQ(catalog.GetLoadingChain(), chain) << "kept while the depth stays";
+
+  SetScreenBitDepth(24);
+  depth = dynamic_cast<const BitDepthFrameFilter*>(FindFrameFilter(catalog.GetLoadingChain(), kFilterBitDepth));
+  ASSERT_NE(depth, nullptr);
+  EXPECT_EQ(depth->GetDepth(), 24);
 }
 
 TEST_F(SequenceBuildTest, OneItemsOptionsDoNotReachTheNextItemsChain) {

@@ -2,6 +2,7 @@
 // converter only when it is there.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -126,6 +127,42 @@ TEST_F(SequenceExportTest, WritesNumberedBitmapsAndAScriptAndStartsNothingWithou
   EXPECT_EQ(requests[0].program, "/bin/sh");
   EXPECT_EQ(requests[0].arguments.value_or(""), folder + "MakeAVI.sh");
   EXPECT_EQ(requests[0].workingFolder + "/", folder);
+}
+
+TEST_F(SequenceExportTest, BitmapsReadInAnotherTool) {
+  std::string python;
+  for (const char* candidate : {"/usr/bin/python3", "python3"})
+    if (std::system((std::string(candidate) + " -c 'import PIL' >/dev/null 2>&1").c_str()) == 0) {
+      python = candidate;
+      break;
+    }
+  if (python.empty()) GTEST_SKIP() << "Python Pillow (python3-pil) is not installed";
+  CSequence sequence;
+  sequence.ResetToDefaults();
+  sequence.AddFrame(Solid(4, 2, 10, 20, 30, 0, 0));
+  sequence.AddFrame(Solid(2, 3, 40, 50, 60, 1, 1));
+  g_Known = &sequence;
+  ASSERT_TRUE(CSequence_SaveAsAVI(sequence, dir.path().c_str()));
+
+  // Pillow prints each picture's mode, size and the colours (red, green,
+  // blue) of its corners and of a covered pixel.
+  const std::string folder = dir.path() + "/AVIs/Resources/Explosions/-Big";
+  const std::string script = dir.path() + "/read.py";
+  std::ofstream(script) << "import sys\n"
+                           "from PIL import Image\n"
+                           "out = open(sys.argv[2], 'w')\n"
+                           "for name in ('0000.BMP', '0001.BMP'):\n"
+                           "  im = Image.open(sys.argv[1] + '/' + name)\n"
+                           "  im.load()\n"
+                           "  out.write('%s %dx%d %s %s %s\\n' % (im.mode, im.width, im.height,\n"
+                           "            im.getpixel((0, 0)), im.getpixel((4, 2)), im.getpixel((1, 1))))\n";
+  const std::string result = dir.path() + "/read.txt";
+  ASSERT_EQ(std::system((python + " " + script + " '" + folder + "' '" + result + "'").c_str()), 0);
+  // Bounds (-1, -1, 4, 2): frame 0 covers x 1..4 of rows 1..2, frame 1
+  // x 0..1 of rows 0..2.
+  EXPECT_EQ(ReadFile(result),
+            "RGB 5x3 (0, 0, 0) (30, 20, 10) (30, 20, 10)\n"
+            "RGB 5x3 (60, 50, 40) (0, 0, 0) (60, 50, 40)\n");
 }
 
 TEST_F(SequenceExportTest, NothingToExportWritesNothing) {

@@ -2,17 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string>
 
+#include "foundation/files/disk.h"
+#include "foundation/files/file.h"
+#include "foundation/files/file_flags.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"
+#include "graphics/graphics_catalogs.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/sequences/sequence.h"
 #include "graphics/sequences/sequence_player.h"
 #include "objects/files/object_file.h"
 #include "objects/properties/object_pointer_property.h"
+#include "tests/support/fatal_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -40,7 +47,122 @@ uint32_t PixelAt(CFrame& frame, int32_t x, int32_t y) {
   return pixel;
 }
 
+// The "Sequences" catalog over "Resources/-<name>" folders, filled by a route
+// that gives item "<name>" one frame as wide as the name is long.
+bool g_LoadsItself = false;
+int g_Loads = 0;
+bool NameWideFrame(CSequence* sequence, const char*, const char* name) {
+  ++g_Loads;
+  if (g_LoadsItself) delete CreateSequencePreview(GetSequenceList(), 0);
+  auto* frame = new CFrame;
+  frame->Create(static_cast<int32_t>(std::strlen(name)), 2, 32);
+  sequence->AddFrame(frame);
+  return true;
+}
+
+class SequencePreviewTest : public SequencePlayerTest {
+ protected:
+  void SetUp() override {
+    SequencePlayerTest::SetUp();
+    SetBaseFolder(m_Dir.path().c_str());
+    SetSequenceLoadRoute(&NameWideFrame);
+    g_LoadsItself = false;
+    g_Loads = 0;
+  }
+  void TearDown() override { SetSequenceLoadRoute(nullptr); }
+  void SetUpCatalog(std::initializer_list<const char*> names) {
+    CreateFolder("Resources", 0);
+    for (const char* name : names) {
+      CString folder;
+      folder.Format("Resources/-%s", name);
+      CreateFolder(folder.GetText(), 0);
+    }
+    GetSequenceList().Setup("Sequences", "Resources", 0);
+  }
+
+  testsupport::TempDir m_Dir;
+};
+
 }  // namespace
+
+TEST_F(SequencePreviewTest, PreviewLoadsItsEntryAndTakesTheFirstForAnIndexOutOfRange) {
+  SetUpCatalog({"Ab", "Wide"});
+  CSequenceCatalog& catalog = GetSequenceList();
+  ASSERT_EQ(catalog.GetCount(), 2u);
+  PreviewFactory factory = catalog.GetPreviewFactory();
+  ASSERT_NE(factory, nullptr);
+
+  std::unique_ptr<CAssetPreview> preview(factory(nullptr, 1));
+  auto* player = dynamic_cast<SequencePlayer*>(preview.get());
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->GetCatalog(), &catalog);
+  EXPECT_EQ(player->GetIndex(), 1);
+  EXPECT_TRUE(catalog.IsItemLoaded(1));
+  EXPECT_FALSE(catalog.IsItemLoaded(0));
+  EXPECT_EQ(catalog.GetItemUsage(1).m_TotalUses, 1u);
+  ASSERT_NE(player->GetSequence(), nullptr);
+  EXPECT_EQ(player->GetSequence(), catalog.GetItem(1));
+  EXPECT_TRUE(player->IsPlaying());
+  EXPECT_EQ(player->GetTime(), 0.0f);
+  // Through the preview interface: the bounds are the sequence's.
+  Rect bounds{};
+  preview->GetBounds(&bounds);
+  EXPECT_EQ(bounds.Width(), 4);
+  EXPECT_EQ(bounds.Height(), 2);
+
+  for (int32_t index : {2, 7, -3}) {
+    std::unique_ptr<SequencePlayer> first(CreateSequencePreview(catalog, index));
+    EXPECT_EQ(first->GetIndex(), 0) << index;
+    EXPECT_EQ(first->GetSequence(), catalog.GetItem(0)) << index;
+  }
+  EXPECT_EQ(g_Loads, 2) << "each entry loads once";
+}
+
+TEST_F(SequencePreviewTest, PreviewOfAnEmptyCatalogOrWithoutCatalogHasNoSequenceOrNoCatalog) {
+  SetUpCatalog({});
+  ASSERT_EQ(GetSequenceList().GetCount(), 0u);
+  std::unique_ptr<SequencePlayer> player(CreateSequencePreview(GetSequenceList(), 0));
+  EXPECT_EQ(player->GetSequence(), nullptr);
+  Rect bounds{1, 2, 3, 4};
+  player->GetBounds(&bounds);
+  EXPECT_EQ(bounds.left, 1) << "nothing to show: the bounds stay";
+  EXPECT_EQ(bounds.bottom, 4);
+  player->Update(1.0f);
+  CFrame target;
+  target.Create(4, 4, 32);
+  player->Draw(target, 1, 1);
+
+  // The editor's player: no catalog; a click is a coordinate.
+  Fill(3, 10.0f);
+  WithCoordinates();
+  std::unique_ptr<SequencePlayer> direct = CreateSequencePlayer(&m_Sequence);
+  EXPECT_EQ(direct->GetCatalog(), nullptr);
+  EXPECT_EQ(direct->GetIndex(), 0);
+  EXPECT_EQ(direct->GetSequence(), &m_Sequence);
+  CAssetPreview& preview = *direct;
+  direct->Pause();
+  direct->SetShowCoordinates(true);
+  direct->SetTime(1.0f);
+  EXPECT_FALSE(preview.Click(1, 5, 6)) << "a flag refuses the point";
+  ASSERT_TRUE(preview.Click(0, 5, 6));
+  EXPECT_EQ(GetSequenceCoordinates(&m_Sequence)->GetAt(1).x, 5);
+  EXPECT_EQ(GetSequenceCoordinates(&m_Sequence)->GetAt(1).y, 6);
+}
+
+TEST_F(SequencePreviewTest, PreviewOfAnEntryThatIsLoadingIsTheInfiniteLoopReport) {
+  SetUpCatalog({"Loop"});
+  g_LoadsItself = true;
+  testsupport::FatalReport report = testsupport::CaptureFatal([] { GetSequenceList().GetItem(0); });
+  g_LoadsItself = false;
+  EXPECT_TRUE(report.exited);
+  EXPECT_EQ(report.code, -1);
+  EXPECT_EQ(report.text,
+            "Got stuck in an infinite loop while trying to load \"Loop\".  This is usually caused by that file refering "
+            "to itself.  The actions in this file need to be re-scripted to go through a canned object or relay or "
+            "some other indirect method");
+  // The next use enumerates afresh: no stuck entry is left behind.
+  GetSequenceList().Setup("Sequences", "Resources", 0);
+}
 
 TEST_F(SequencePlayerTest, UpdateAdvancesAtTheRateAndWraps) {
   Fill(4, 10.0f);

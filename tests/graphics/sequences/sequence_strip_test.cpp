@@ -288,3 +288,48 @@ TEST_F(SequenceStripTest, CutOrChangedStripsReadCleanly) {
     EXPECT_LE(again.GetFrameCount(), 3u) << at;
   }
 }
+
+TEST_F(SequenceStripTest, RectanglesOutsideThePictureAreCutToIt) {
+  CSequence sequence;
+  Defaults(sequence);
+  sequence.AddFrame(MakeFrame(4, 3, 0, 0));
+  sequence.AddFrame(MakeFrame(2, 2, 0, 0));
+  CSequenceFrameInfoList list;
+  CFrame image;
+  bool hasImage = false;
+  Parse(Strip(sequence, false), list, image, &hasImage);
+  ASSERT_TRUE(hasImage);
+  ASSERT_EQ(list.GetCount(), 2u);
+  // A damaged list: one rectangle far past the 6 x 3 picture, one upside
+  // down and left of it.
+  list.GetAt(0)->m_Left = 3;
+  list.GetAt(0)->m_Right = 60000;
+  list.GetAt(0)->m_Bottom = 60000;
+  list.GetAt(1)->m_Left = -50;
+  list.GetAt(1)->m_Right = -60;
+  list.GetAt(1)->m_Top = 2;
+  list.GetAt(1)->m_Bottom = 1;
+
+  CFile file;
+  file.Attach(std::make_unique<CMemoryStream>(), FILE_READ | FILE_WRITE);
+  CObjectFile text;
+  text.OpenMemory(std::make_unique<CMemoryStream>(), FILE_READ | FILE_WRITE);
+  sequence.WriteText(text, true);
+  list.WriteText(text, true);
+  const auto* stream = static_cast<const CMemoryStream*>(text.GetStream());
+  WriteCompressedBlock(file, stream->GetData(), static_cast<uint32_t>(text.GetSize()), 9);
+  WritePackedImage(image, file, 80, true);
+  std::string bytes(static_cast<size_t>(file.GetSize()), '\0');
+  file.Seek(0);
+  file.Read(bytes.data(), bytes.size());
+
+  CSequence again;
+  ASSERT_TRUE(Load(again, bytes));
+  ASSERT_EQ(again.GetFrameCount(), 2u);
+  ASSERT_NE(again.GetFrame(0), nullptr);
+  EXPECT_EQ(again.GetFrame(0)->GetWidth(), 3);
+  EXPECT_EQ(again.GetFrame(0)->GetHeight(), 3);
+  ASSERT_NE(again.GetFrame(1), nullptr);
+  EXPECT_EQ(again.GetFrame(1)->GetWidth(), 0);
+  EXPECT_EQ(again.GetFrame(1)->GetHeight(), 0);
+}
