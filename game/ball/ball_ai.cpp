@@ -222,8 +222,11 @@ void CBallAI::Update(CSprite* sprite, int32_t) {
 
   if (!m_Frozen && m_TrailTicks > 0) {
     --m_TrailTicks;
-    CParticleGeneratorInfo* generator =
-        m_TrailGenerator >= 0 ? GetParticleGeneratorList().GetItem(m_TrailGenerator) : nullptr;
+    // An index outside the catalog (a damaged brick setting) emits nothing
+    // rather than the catalog's first generator.
+    auto& generators = GetParticleGeneratorList();
+    const bool known = m_TrailGenerator >= 0 && static_cast<uint32_t>(m_TrailGenerator) < generators.GetCount();
+    CParticleGeneratorInfo* generator = known ? generators.GetItem(m_TrailGenerator) : nullptr;
     if (playfield && generator) playfield->SpawnSparksAtAngle(*sprite, m_Small ? 3.0f : 8.0f, false, 0.0f, *generator);
   }
 }

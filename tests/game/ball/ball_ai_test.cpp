@@ -393,6 +393,10 @@ TEST_F(BallTest, ATrailRunsItsTicksUnlessFrozenAndAWonRoundSlowsTheBall) {
   EXPECT_EQ(m_Playfield.m_ForegroundList.Count(), 2u);
   for (CSprite* spark = m_Playfield.m_ForegroundList.GetHead(); spark; spark = spark->m_Next)
     EXPECT_LE(std::hypot(spark->m_Position.x - 300.0f, spark->m_Position.y - 300.0f), 8.0f);
+  // An index past the catalog emits nothing.
+  ball->SetTrailParticles(static_cast<int32_t>(GetParticleGeneratorList().GetCount()), 1);
+  ball->Update(sprite, 0);
+  EXPECT_EQ(m_Playfield.m_ForegroundList.Count(), 2u);
 
   m_Playfield.m_RoundWon = 1;
   const float rateA = ball->m_SpinRateA;
