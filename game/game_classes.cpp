@@ -1,5 +1,7 @@
 #include "game/game_classes.h"
 
+#include "game/ball/ball_ai.h"
+#include "game/ball/ball_plug_in.h"
 #include "game/game_catalogs.h"
 #include "game/playfield/ball_count_down_options.h"
 #include "game/playfield/playfield.h"
@@ -46,6 +48,8 @@ void CBackgroundDefinition::OnLoaded(CObjectResultSlot*) {
 void RegisterGameClasses() {
   RegisterClassInfo(&CSpriteAI::SGetClassInfo);
   RegisterClassInfo(&CHitterOfBricks::SGetClassInfo);
+  RegisterClassInfo(&CBallAI::SGetClassInfo);
+  RegisterClassInfo(&CBallPlugIn::SGetClassInfo);
   RegisterClassInfo(&CPowerUpBase::SGetClassInfo);
   RegisterClassInfo(&CBackgroundSpriteGenerator::SGetClassInfo);
   RegisterClassInfo(&CBackgroundDefinition::SGetClassInfo);

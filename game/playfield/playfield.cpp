@@ -4,6 +4,7 @@
 #include "foundation/system/random.h"
 #include "foundation/text/localization.h"
 #include "foundation/text/string.h"
+#include "game/ball/ball_ai.h"
 #include "game/game_catalogs.h"
 #include "game/game_classes.h"
 #include "game/messages/glimmerbox_display.h"
@@ -223,6 +224,8 @@ bool CPlayfield::OnKeyTyped(uint32_t character) {
 // Balls, score, lives
 
 CLayeredSprite* CPlayfield::AddBall() {
+  // A brick that keeps releasing balls stops at the cap like a split.
+  if (m_BallList.Count() >= CBallAI::kMaxBalls) return nullptr;
   auto* ball = new CLayeredSprite();
   if (m_Actors) m_Actors->MakeBall(*ball, GetDifficulty() == 3);
   m_BallList.Add(ball);

@@ -184,7 +184,8 @@ class CPlayfield {
 
   // ---- Balls, score, lives ----
   // A new layered sprite with a ball behaviour (small on difficulty 3),
-  // appended to the ball list; the caller places it.
+  // appended to the ball list; the caller places it. Null, with nothing
+  // made, when the ball list already holds CBallAI::kMaxBalls (100) balls.
   CLayeredSprite* AddBall();
   // With countLoss: "Balls Lost" + 1 and one life less (never below 0).
   // The ball list is emptied, a new ball made, the ship shown, reset and

@@ -1,0 +1,69 @@
+// CBallPlugIn: the base of the small objects a ball carries that give it a
+// special power (fire, rail, acid, laser, converter, bomb, laser sight).
+//
+// Model
+// - A plug-in belongs to one ball behaviour (CBallAI, ball_ai.h), which
+//   owns it, calls it at fixed points of its life and deletes it. The owner
+//   is set once by CBallAI::AddPlugIn through SetOwner; the plug-in reaches
+//   its ball sprite through the owner's GetSprite.
+// - Plug-ins are data objects: power-ups hold saved prototypes and every
+//   ball gets a clone (CObject::Clone). A class that cannot be created by
+//   name cannot be cloned, so a ball never receives a copy of it.
+// - Every operation below has the base behaviour stated, except OnAdded,
+//   which each concrete class defines.
+// - The class record "CBallPlugIn" (version 1.0, abstract, no saved
+//   properties) is registered with the other gameplay classes.
+//
+// Threads: main thread only (gameplay).
+#pragma once
+
+#include "objects/classes/object.h"
+
+class CBallAI;
+class CFrameInterface;
+class CMessage;
+class CSprite;
+class CSpriteAI;
+struct CollisionMotion;
+
+class CBallPlugIn : public CObject {
+  DECLARE_CLASS_INFO(CBallPlugIn)
+ public:
+  CBallPlugIn() = default;
+
+  // ---- Calls from the ball ----
+  // A message handed on by the ball (it sends "BallOutOfPlay" when it
+  // falls out). Nothing here.
+  virtual void OnMessage(CMessage& message);
+  // Stores the ball that holds the plug-in.
+  virtual void SetOwner(CBallAI* owner);
+  // Whether this plug-in may stay on a ball the other is added to. True
+  // here.
+  virtual bool IsCompatibleWith(CBallPlugIn* other);
+  // Whether a small ball carrying this plug-in keeps full damage. False
+  // here.
+  virtual bool KeepsFullDamageWhenSmall();
+  // A plug-in of exactly this class was added to the same ball (and
+  // deleted). Nothing here.
+  virtual void Refresh();
+  // Whether the ball passes through the other sprite on this motion. False
+  // here.
+  virtual bool PassesThrough(CSprite* other, const CollisionMotion& motion);
+  // Once per tick, first in the ball's update. Nothing here.
+  virtual void Update();
+  // After the ball's image is drawn. Nothing here.
+  virtual void DrawOverlay(CFrameInterface& target);
+  // Once, right after SetOwner, when the plug-in joins a ball.
+  virtual void OnAdded() = 0;
+  // After the ball has reset its image to "Ball" or "Small Ball", so a
+  // plug-in can replace it. Nothing here.
+  virtual void ApplyAppearance();
+  // The ball's hit destroyed the brick (the brick's behaviour) or attached
+  // acid to it. Nothing here.
+  virtual void OnBrickDestroyed(CSpriteAI* brick);
+
+  CBallAI* GetOwner() const { return m_Owner; }
+
+ private:
+  CBallAI* m_Owner = nullptr;  // not owned
+};
