@@ -31,7 +31,9 @@
 #include "graphics/rle/rle_coder.h"
 #include "graphics/sequences/sequence.h"
 #include "objects/classes/class_registry.h"
+#include "platform/fs.h"
 #include "tests/game/messages/block_font.h"
+#include "tests/support/temp_dir.h"
 
 namespace playfieldtest {
 
@@ -251,6 +253,10 @@ class PlayfieldTest : public testing::Test {
       return true;
     }();
     (void)s_Ready;
+    // The catalog saves the test sequences it adds: into a folder of the
+    // test's own, not wherever the test was started.
+    m_SavedFolder = platform::GetCurrentFolder();
+    ASSERT_TRUE(platform::SetCurrentFolder(m_Folder.path()));
     SetSequenceLoadRoute(&BuildRecipeSequence);
     TestSequence("PF None");
     SetGameShell(&m_Shell);
@@ -269,6 +275,7 @@ class PlayfieldTest : public testing::Test {
     SetGlimmerboxDisplay(nullptr);
     SetGameShell(nullptr);
     SetSequenceLoadRoute(nullptr);
+    platform::SetCurrentFolder(m_SavedFolder);
   }
 
   // A layered sprite showing the sequence at the position, appended to the
@@ -288,6 +295,8 @@ class PlayfieldTest : public testing::Test {
     return lines;
   }
 
+  testsupport::TempDir m_Folder;
+  std::string m_SavedFolder;
   CStandInShell m_Shell;
   // The scoreboard's message display, wide enough for any test text on
   // one line.
