@@ -157,6 +157,9 @@ void CBallAI::ApplyAppearance() {
 
 void CBallAI::Update(CSprite* sprite, int32_t) {
   ++m_Clock;
+  // The near test of every sprite boxes balls by the radius of the ball
+  // updated last: 3 for a small ball, 8 otherwise.
+  SetSpriteBallRadius(GetOverlapRadius());
   for (uint32_t i = 0; i < m_PlugIns.GetCount(); ++i) static_cast<CBallPlugIn*>(m_PlugIns[i])->Update();
   RegulateSpeed();
 

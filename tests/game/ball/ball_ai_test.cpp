@@ -405,6 +405,18 @@ TEST_F(BallTest, ATrailRunsItsTicksUnlessFrozenAndAWonRoundSlowsTheBall) {
   EXPECT_FLOAT_EQ(ball->m_SpinRateA, rateA * 0.985f);
 }
 
+TEST_F(BallTest, EachUpdateSetsTheNearTestsBallRadiusBySize) {
+  CBallAI* small = AddBall({300.0f, 300.0f}, {0.0f, -5.0f}, true);
+  CBallAI* normal = AddBall({200.0f, 300.0f}, {0.0f, -5.0f});
+  small->Update(small->GetSprite(), 0);
+  EXPECT_FLOAT_EQ(GetSpriteBallRadius(), 3.0f);
+  normal->Update(normal->GetSprite(), 0);
+  EXPECT_FLOAT_EQ(GetSpriteBallRadius(), 8.0f);
+  small->Update(small->GetSprite(), 0);
+  EXPECT_FLOAT_EQ(GetSpriteBallRadius(), 3.0f);
+  SetSpriteBallRadius(8.0f);
+}
+
 // ---------------------------------------------------------------------------
 // The ship
 
