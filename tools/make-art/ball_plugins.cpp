@@ -170,27 +170,29 @@ void AddBallPlugIns(ArtSet& set) {
 
   // The acid's dissolve: a mask whose opaque part shrinks from a ragged
   // hole, and bubbles that play over what is left.
+  // The mask is placed centred where the ball struck and must cover the
+  // whole brick from any point of it: 96 x 64.
   set.AddSequence("Balls/Acid Dissolve Mask", 16, "white with a ragged hole that grows from the middle until nothing is left",
                   [](int i, int n) {
                     const float t = Frac(i, n - 1);
-                    Image image(64, 64);
+                    Image image(96, 64);
                     image.Paint([&](float x, float y) -> Colour {
-                      const float dx = x - 32.0f, dy = y - 32.0f;
-                      const float hole = (3.0f + 44.0f * t) * (0.75f + 0.5f * Noise(dx * 0.15f, dy * 0.15f, 41u));
+                      const float dx = x - 48.0f, dy = y - 32.0f;
+                      const float hole = (3.0f + 60.0f * t) * (0.75f + 0.5f * Noise(dx * 0.15f, dy * 0.15f, 41u));
                       return WithAlpha(Colour{1, 1, 1, 1}, Soft(hole - std::sqrt(dx * dx + dy * dy), 5.0f));
                     });
                     return image;
                   });
   set.AddSequence("Balls/Acid Dissolve Overlay", 16, "green acid bubbling and fizzing round the hole", [](int i, int n) {
     const float t = Frac(i, n - 1);
-    Image image(64, 64);
+    Image image(96, 64);
     image.Paint([&](float x, float y) -> Colour {
-      const float dx = x - 32.0f, dy = y - 32.0f, r = std::sqrt(dx * dx + dy * dy);
-      const float front = 3.0f + 44.0f * t;
+      const float dx = x - 48.0f, dy = y - 32.0f, r = std::sqrt(dx * dx + dy * dy);
+      const float front = 3.0f + 60.0f * t;
       Colour c = WithAlpha(Rgb(120, 230, 60), 0.55f * Soft(std::fabs(r - front) - 3.0f, 4.0f));
       for (int k = 0; k < 9; ++k) {
         const float a = Hash(k, i / 2, 43u) * 2.0f * kPi, rr = front + (Hash(k, i / 2, 44u) - 0.5f) * 8.0f;
-        const float bx = 32.0f + std::cos(a) * rr, by = 32.0f + std::sin(a) * rr, br = 1.2f + 2.0f * Hash(k, 1, 45u);
+        const float bx = 48.0f + std::cos(a) * rr, by = 32.0f + std::sin(a) * rr, br = 1.2f + 2.0f * Hash(k, 1, 45u);
         c = Layer(c, WithAlpha(Rgb(200, 255, 140), Cover(Ring(x, y, bx, by, br, 0.6f))));
       }
       return c;

@@ -35,7 +35,7 @@ Image IconBrick(const Colour& base, const Colour& ink, Icon icon) {
 
 // Breaking: the face splits into four shards that fly apart, turn and fade.
 Image Shatter(const Colour& base, int i, int n) {
-  const float t = Frac(i + 1, n + 1);
+  const float t = Frac(i, n);
   Image image(64, 44);
   image.Paint([&](float x, float y) -> Colour {
     Colour out{0, 0, 0, 0};

@@ -19,13 +19,18 @@ Colour FishAt(float u, float v, float length, float beat, const Colour& body, co
   const float dBody = (std::sqrt(bu * bu + bv * bv) - 1.0f) * length * 0.22f;
   // Tail: a fork behind the body that swings.
   const float tu = u + half * 0.95f, tv = v - beat * length * 0.12f * Clamp01(-tu / (length * 0.3f) + 0.5f);
-  const float dTail = Polygon(tu, tv, {0.0f, 0.0f, -length * 0.3f, -length * 0.2f, -length * 0.22f, 0.0f, -length * 0.3f, length * 0.2f});
+  static const std::vector<float> kTail = {0.0f, 0.0f, -0.3f, -0.2f, -0.22f, 0.0f, -0.3f, 0.2f};
+  const float dTail = Polygon(tu / length, tv / length, kTail) * length;
   const float d = std::min(dBody, dTail);
   const float fill = Cover(d);
   if (fill <= 0.0f) return {0, 0, 0, 0};
   Colour c = Mix(body, belly, Clamp01(0.5f + v / (length * 0.3f)));
-  // Stripes and an eye.
-  c = Mix(c, Scaled(body, 0.6f), 0.5f * Cover(std::fabs(std::fmod(u + length, length * 0.22f) - length * 0.11f) - 1.0f) * Clamp01(-dBody));
+  // Two white bands edged in dark, and an eye.
+  for (const float at : {half * 0.3f, -half * 0.3f}) {
+    const float band = std::fabs(u - at) - length * 0.045f;
+    c = Mix(c, Rgb(30, 24, 30), Cover(std::fabs(band) - 0.6f) * Clamp01(-dBody));
+    c = Mix(c, Rgb(250, 250, 245), Cover(band + 0.6f) * Clamp01(-dBody));
+  }
   c = Mix(c, Rgb(15, 15, 25), Cover(Disc(u, v, half * 0.6f, -length * 0.05f, std::max(1.0f, length * 0.05f))));
   c = Mix(c, Rgb(20, 20, 30), Clamp01((d + 1.2f) / 1.0f) * 0.7f);
   return WithAlpha(c, fill);
@@ -64,7 +69,8 @@ void AddCreatures(ArtSet& set) {
     image.Paint([&](float x, float y) -> Colour {
       float u, v;
       Unturn(x, y, 10.0f, 10.0f, Frac(i, n) * 2.0f * kPi, &u, &v);
-      const float d = Polygon(u, v, {-7, -3, -2, -7, 5, -5, 8, 1, 3, 7, -4, 6, -8, 2});
+      static const std::vector<float> kRock = {-7, -3, -2, -7, 5, -5, 8, 1, 3, 7, -4, 6, -8, 2};
+      const float d = Polygon(u, v, kRock);
       if (Cover(d) <= 0.0f) return {0, 0, 0, 0};
       Colour c = Mix(Rgb(170, 164, 156), Rgb(70, 66, 64), Clamp01((y - 3.0f) / 14.0f));
       c = Scaled(c, 0.8f + 0.4f * Noise(u * 0.5f + 9.0f, v * 0.5f, 71u));

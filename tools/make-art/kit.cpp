@@ -93,22 +93,30 @@ Colour GlowAt(float x, float y, float cx, float cy, float radius, const Colour& 
 }
 
 float Star(float x, float y, float cx, float cy, float r1, float r2, int points, float turn) {
-  std::vector<float> p;
-  for (int i = 0; i < 2 * points; ++i) {
-    const float a = turn - kPi / 2.0f + kPi * static_cast<float>(i) / static_cast<float>(points);
-    const float r = i % 2 ? r2 : r1;
-    p.push_back(cx + std::cos(a) * r);
-    p.push_back(cy + std::sin(a) * r);
-  }
-  return Polygon(x, y, p);
+  // Folded into one half point: the angle from the nearest outer tip, then
+  // the distance from the edge between that tip and the next inner corner.
+  const float sector = kPi / static_cast<float>(points);
+  const float dx = x - cx, dy = y - cy, r = std::sqrt(dx * dx + dy * dy);
+  float a = std::atan2(dy, dx) - (turn - kPi / 2.0f);
+  a = std::fmod(a, 2.0f * sector);
+  if (a < 0.0f) a += 2.0f * sector;
+  if (a > sector) a = 2.0f * sector - a;
+  const float px = r * std::cos(a), py = r * std::sin(a);
+  const float ox = r1, oy = 0.0f, ix = r2 * std::cos(sector), iy = r2 * std::sin(sector);
+  const float ex = ix - ox, ey = iy - oy;
+  const float t = Clamp01(((px - ox) * ex + (py - oy) * ey) / (ex * ex + ey * ey));
+  const float qx = px - ox - ex * t, qy = py - oy - ey * t;
+  const float d = std::sqrt(qx * qx + qy * qy);
+  // Inside: on the centre's side of the edge.
+  const float side = ex * (py - oy) - ey * (px - ox);
+  return side > 0.0f ? -d : d;
 }
 
 float Arrow(float x, float y, float cx, float cy, float dx, float dy, float s) {
   // In the arrow's frame: u along the direction, v across.
+  static const std::vector<float> kShape = {1, 0, 0, -0.8f, 0, -0.35f, -1, -0.35f, -1, 0.35f, 0, 0.35f, 0, 0.8f};
   const float u = (x - cx) * dx + (y - cy) * dy, v = -(x - cx) * dy + (y - cy) * dx;
-  const std::vector<float> shape = {s, 0, 0, -s * 0.8f, 0, -s * 0.35f, -s, -s * 0.35f,
-                                    -s, s * 0.35f, 0, s * 0.35f, 0, s * 0.8f};
-  return Polygon(u, v, shape);
+  return Polygon(u / s, v / s, kShape) * s;
 }
 
 Colour BrickColour(int index) {

@@ -76,7 +76,8 @@ void AddParticles(ArtSet& set) {
     image.Paint([&](float x, float y) {
       float u, v;
       Unturn(x, y, 5.0f, 5.0f, Frac(i, n) * 2.0f * kPi, &u, &v);
-      const float d = Polygon(u, v, {-3.5f, -2.0f, 2.5f, -3.0f, 3.5f, 2.0f, -1.0f, 3.0f});
+      static const std::vector<float> kChip = {-3.5f, -2.0f, 2.5f, -3.0f, 3.5f, 2.0f, -1.0f, 3.0f};
+      const float d = Polygon(u, v, kChip);
       return WithAlpha(Mix(Rgb(240, 230, 220), Rgb(120, 110, 110), Clamp01((v + 3.0f) / 6.0f)), Cover(d));
     });
     return image;

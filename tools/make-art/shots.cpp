@@ -43,7 +43,8 @@ Image Missile(float angle, float flicker) {
     Colour out{0, 0, 0, 0};
     const float flame = Capsule(u, v, -7.0f, 0.0f, -10.0f - 3.0f * flicker, 0.0f, 1.8f);
     out = Layer(out, WithAlpha(Mix(Rgb(255, 120, 30), Rgb(255, 240, 160), Clamp01(-(u + 7.0f) / -5.0f)), Soft(flame, 2.0f) * 0.9f));
-    const float fins = Polygon(u, v, {-7.0f, -5.0f, -3.0f, -1.5f, -3.0f, 1.5f, -7.0f, 5.0f});
+    static const std::vector<float> kFins = {-7.0f, -5.0f, -3.0f, -1.5f, -3.0f, 1.5f, -7.0f, 5.0f};
+    const float fins = Polygon(u, v, kFins);
     out = Layer(out, WithAlpha(Rgb(210, 50, 50), Cover(fins)));
     const float body = Capsule(u, v, -6.0f, 0.0f, 6.0f, 0.0f, 2.0f);
     Colour metal = Mix(Rgb(245, 245, 250), Rgb(140, 145, 160), Clamp01((v + 2.0f) / 4.0f));
