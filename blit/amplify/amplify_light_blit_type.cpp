@@ -91,7 +91,7 @@ AmplifyLightBlitType::AmplifyLightBlitType(bool mmxUsable) {
   AddRoutine(16, 0, 16, 0, mmxUsable ? &BlackBiasBlitType::Blit16MMX : &BlitNormal16To16);
   AddRoutine(24, 0, 24, 0, &BlitNormal24To24);
   AddRoutine(32, 0, 24, 0, &BlitNormal32To24);
-  AddRoutine(32, 0, 32, 0, &BlitNormal32To32);
+  AddRoutine(32, 0, 32, 0, &BlitAlpha32To32);
   AddRoutine(8, 2, 8, 0, &BlitRle8);
   AddRoutine(16, 4, 16, 0, mmxUsable ? &BlitRle16MMX : &BlitRle16);
   AddRoutine(24, 4, 24, 0, &BlitRleLayers24);

@@ -16,8 +16,8 @@
 //   with its alpha plane in stream 3) becomes white, 0xFFFF, at any
 //   opacity.
 // - Entries, in order: 8 -> 8 BlackBiasBlitType::Blit8; 16 -> 16 Blit16MMX
-//   with the MMX switch, else BlitNormal16To16; 24 -> 24, 32 -> 24 and 32
-//   -> 32 the "Normal" routines; 8 rle -> 8 BlitRle8 (the layered blend of
+//   with the MMX switch, else BlitNormal16To16; 24 -> 24 and 32 -> 24 the
+//   "Normal" routines, 32 -> 32 BlitAlpha32To32 (by the source alpha); 8 rle -> 8 BlitRle8 (the layered blend of
 //   "Blend Black Bias" through this type's own blend table: nothing while
 //   it has none); 16 rle -> 16 BlitRle16 (MMX or plain form); 24 rle -> 24
 //   BlitRleLayers24. No entry for 32 -> 16.

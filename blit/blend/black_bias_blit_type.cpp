@@ -92,7 +92,7 @@ BlackBiasBlitType::BlackBiasBlitType(bool mmxUsable) {
   AddRoutine(32, 0, 16, 0, &BlitNormal32To16Blending);
   AddRoutine(24, 0, 24, 0, &BlitNormal24To24);
   AddRoutine(32, 0, 24, 0, &BlitNormal32To24);
-  AddRoutine(32, 0, 32, 0, &BlitNormal32To32);
+  AddRoutine(32, 0, 32, 0, &BlitAlpha32To32);
   AddRoutine(8, 2, 8, 0, &BlitRle8);
   AddRoutine(16, 4, 16, 0, mmxUsable ? &BlitRleLayers16MMX : &BlitRleLayers16);
   AddRoutine(24, 4, 24, 0, &BlitRleLayers24);

@@ -7,7 +7,8 @@
 //     8 -> 8          Blit8 (below)
 //     16 -> 16        Blit16MMX with the MMX switch, else BlitNormal16To16
 //     32 -> 16        BlitNormal32To16Blending, on every processor
-//     24 -> 24, 32 -> 24, 32 -> 32   the "Normal" routines
+//     24 -> 24, 32 -> 24   the "Normal" routines
+//     32 -> 32        BlitAlpha32To32 (by the source alpha)
 //     8 rle -> 8      BlitRle8 (below)
 //     16 rle -> 16    BlitRleLayers16MMX with the MMX switch, else
 //                     BlitRleLayers16

@@ -141,7 +141,7 @@ TransparentMaskBlitType::TransparentMaskBlitType(bool mmxUsable) {
   AddRoutine(24, 0, 24, 0, BlitNormal24To24);
   AddRoutine(24, 0, 32, 0, BlitNormal24To32);
   AddRoutine(32, 0, 24, 0, BlitNormal32To24);
-  AddRoutine(32, 0, 32, 0, BlitNormal32To32);
+  AddRoutine(32, 0, 32, 0, BlitAlpha32To32);
   AddRoutine(8, 2, 8, 0, BlitRleNormal8);
   AddRoutine(8, 2, 16, 0, BlitRleNormal8To16);
   AddRoutine(16, 4, 16, 0, mmxUsable ? BlitRleLayers16MMX : BlitRleLayers16);

@@ -325,6 +325,11 @@ void BlitNormal32To24(CFrameInterface& source, const Rect* sourceRect, CFrameInt
   Blit32ByAlpha<3>(source, sourceRect, target, targetRect, blitType);
 }
 
+void BlitAlpha32To32(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
+                     const Rect* targetRect, BlitType* blitType) {
+  Blit32ByAlpha<4>(source, sourceRect, target, targetRect, blitType);
+}
+
 // A copy of all four bytes, at every opacity: a 32-bit target keeps the
 // source's alpha (glyph strips, packed images and screenshots rely on it).
 void BlitNormal32To32(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,

@@ -84,3 +84,9 @@ void BlitNormal32To24(CFrameInterface& source, const Rect* sourceRect, CFrameInt
                       const Rect* targetRect, BlitType* blitType);
 void BlitNormal32To32(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
                       const Rect* targetRect, BlitType* blitType);
+// The sprite types' 32 -> 32 ("Transparent Mask", "Blend Black Bias",
+// "Blend Amplify Light"): blue, green and red as 32 -> 24 blends them by the
+// source alpha; the target's alpha byte is kept, so clear pixels leave the
+// target as it was.
+void BlitAlpha32To32(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
+                     const Rect* targetRect, BlitType* blitType);

@@ -146,7 +146,7 @@ TEST_P(AmplifyLight, EntriesAndTheEmptyBlendTable) {
                   {16, 0, 16, mmx ? &BlackBiasBlitType::Blit16MMX : &BlitNormal16To16},
                   {24, 0, 24, &BlitNormal24To24},
                   {32, 0, 24, &BlitNormal32To24},
-                  {32, 0, 32, &BlitNormal32To32},
+                  {32, 0, 32, &BlitAlpha32To32},
                   {8, 2, 8, &AmplifyLightBlitType::BlitRle8},
                   {16, 4, 16, mmx ? &AmplifyLightBlitType::BlitRle16MMX : &AmplifyLightBlitType::BlitRle16},
                   {24, 4, 24, &BlitRleLayers24}};

@@ -207,7 +207,7 @@ TEST_P(BlackBias, EntriesAndMissingPairs) {
                   {32, 0, 16, &BlitNormal32To16Blending},
                   {24, 0, 24, &BlitNormal24To24},
                   {32, 0, 24, &BlitNormal32To24},
-                  {32, 0, 32, &BlitNormal32To32},
+                  {32, 0, 32, &BlitAlpha32To32},
                   {8, 2, 8, &BlackBiasBlitType::BlitRle8},
                   {16, 4, 16, mmx ? &BlitRleLayers16MMX : &BlitRleLayers16},
                   {24, 4, 24, &BlitRleLayers24}};

@@ -158,7 +158,7 @@ TEST_P(TransparentMask, EntriesAndTheirOrder) {
       {24, 0, 24, BlitNormal24To24},
       {24, 0, 32, BlitNormal24To32},
       {32, 0, 24, BlitNormal32To24},
-      {32, 0, 32, BlitNormal32To32},
+      {32, 0, 32, BlitAlpha32To32},
       {8, 2, 8, BlitRleNormal8},
       {8, 2, 16, BlitRleNormal8To16},
       {16, 4, 16, GetParam() ? BlitRleLayers16MMX : BlitRleLayers16},
