@@ -11,8 +11,9 @@ namespace art {
 namespace {
 
 // A fish in its own frame (u forward, v across), tail beating by `beat`
-// (-1..1); answers the colour with coverage in alpha.
-Colour FishAt(float u, float v, float length, float beat, const Colour& body, const Colour& belly) {
+// (-1..1), with or without two white bands; answers the colour with
+// coverage in alpha.
+Colour FishAt(float u, float v, float length, float beat, const Colour& body, const Colour& belly, bool bands) {
   const float half = length * 0.5f;
   // Body: an ellipse, a bit fuller at the front.
   const float bu = u / half, bv = v / (length * 0.24f * (1.0f + 0.15f * bu));
@@ -27,6 +28,7 @@ Colour FishAt(float u, float v, float length, float beat, const Colour& body, co
   Colour c = Mix(body, belly, Clamp01(0.5f + v / (length * 0.3f)));
   // Two white bands edged in dark, and an eye.
   for (const float at : {half * 0.3f, -half * 0.3f}) {
+    if (!bands) break;
     const float band = std::fabs(u - at) - length * 0.045f;
     c = Mix(c, Rgb(30, 24, 30), Cover(std::fabs(band) - 0.6f) * Clamp01(-dBody));
     c = Mix(c, Rgb(250, 250, 245), Cover(band + 0.6f) * Clamp01(-dBody));
@@ -40,7 +42,7 @@ Image Fish(bool right, float beat) {
   Image image(44, 22);
   image.Paint([&](float x, float y) {
     const float u = (right ? 1.0f : -1.0f) * (x - 22.0f);
-    return FishAt(u, y - 11.0f, 38.0f, beat, Rgb(250, 170, 50), Rgb(255, 240, 200));
+    return FishAt(u, y - 11.0f, 38.0f, beat, Rgb(250, 150, 40), Rgb(255, 230, 190), true);
   });
   return image;
 }
@@ -86,7 +88,7 @@ void AddCreatures(ArtSet& set) {
                     image.Paint([&](float x, float y) {
                       float u, v;
                       Unturn(x, y, 11.0f, 11.0f, a, &u, &v);
-                      return FishAt(u, v, 18.0f, 0.0f, Rgb(150, 180, 210), Rgb(235, 245, 255));
+                      return FishAt(u, v, 18.0f, 0.0f, Rgb(150, 180, 210), Rgb(235, 245, 255), false);
                     });
                     return image;
                   });

@@ -71,7 +71,7 @@ std::vector<Rgb8> Pixels(CFrame& frame) {
   std::vector<Rgb8> out;
   out.reserve(static_cast<size_t>(kWidth) * kHeight);
   for (int32_t y = 0; y < kHeight; ++y) {
-    const auto* row = reinterpret_cast<const uint16_t*>(frame.GetRow(y));
+    const uint16_t* row = reinterpret_cast<const uint16_t*>(frame.GetPixels()) + static_cast<size_t>(y) * frame.GetPitch();
     for (int32_t x = 0; x < kWidth; ++x) {
       const uint16_t p = row[x];
       const int r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
