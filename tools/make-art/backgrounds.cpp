@@ -6,7 +6,7 @@
 // play area and the scoreboard at x 626).
 //   "Yellow"      under water: blue-green depths, light shafts, sand, kelp
 //   "Red"         embers: a dark red cave, glowing cracks, rising heat
-//   "Chrome Blue" space: a navy starfield with a nebula, twinkling stars
+//   "Chrome Blue" space: a navy starfield with a nebula, a ringed planet
 #include <cmath>
 #include <string>
 
@@ -124,13 +124,29 @@ Image Middle(int theme, int i, int n) {
       return out;
     });
   } else {
-    image.Paint([&](float x, float y) -> Colour {
-      const auto cx = static_cast<int32_t>(x) / 40, cy = static_cast<int32_t>(y) / 40;
-      if (Hash(cx, cy, 131u) < 0.8f) return {0, 0, 0, 0};
-      const float sx = static_cast<float>(cx * 40) + 8.0f + 24.0f * Hash(cx, cy, 132u), sy = static_cast<float>(cy * 40) + 8.0f + 24.0f * Hash(cx, cy, 133u);
-      const float tw = 0.5f + 0.5f * std::sin(phase + 6.0f * Hash(cx, cy, 134u));
-      const Colour glow = GlowAt(x, y, sx, sy, 3.0f + 3.0f * tw, Rgb(200, 220, 255), 0.9f);
-      return Layer(glow, WithAlpha(Colour{1, 1, 1, 1}, tw * Cover(Star(x, y, sx, sy, 2.0f + 3.0f * tw, 0.6f, 4, 0.0f))));
+    // A ringed planet turning slowly in the upper right of the field, dim
+    // so that bricks stand out in front of it.
+    const float px = 500.0f, py = 150.0f, r = 64.0f, tilt = -0.35f;
+    image.Paint(380, 60, 620, 240, [&](float x, float y) -> Colour {
+      float u, v;
+      Unturn(x, y, px, py, tilt, &u, &v);
+      // The ring: an ellipse band; its far half hides behind the planet.
+      const float ring = std::fabs(std::sqrt(u * u + (v * 4.2f) * (v * 4.2f)) - r * 1.55f) - r * 0.22f;
+      const float inPlanet = Disc(x, y, px, py, r);
+      Colour out{0, 0, 0, 0};
+      const Colour ringColour = WithAlpha(Mix(Rgb(150, 160, 200), Rgb(90, 100, 150), std::fabs(std::sin(u * 0.15f))), 0.7f * Soft(ring, 1.5f));
+      if (v < 0.0f) out = ringColour;
+      if (Cover(inPlanet) > 0.0f) {
+        const float nx = (x - px) / r, ny = (y - py) / r;
+        const float nz = std::sqrt(std::max(0.0f, 1.0f - nx * nx - ny * ny));
+        const float lat = v / r, lon = std::atan2(u / r, nz + 1e-3f) + phase * 0.25f;
+        const float bands = 0.5f + 0.5f * std::sin(lat * 11.0f + 1.5f * Noise(lon * 2.0f, lat * 6.0f, 141u));
+        Colour c = Mix(Rgb(70, 80, 150), Rgb(150, 130, 190), bands);
+        c = Scaled(c, 0.25f + 0.75f * Clamp01(-0.5f * nx - 0.6f * ny + 0.6f * nz));
+        out = Layer(out, WithAlpha(c, Cover(inPlanet)));
+      }
+      if (v >= 0.0f) out = Layer(out, ringColour);
+      return out;
     });
   }
   return image;
@@ -167,7 +183,7 @@ void AddBackgrounds(ArtSet& set) {
                          "embers: a dark red cave wall with glowing cracks toward the floor",
                          "space: a navy starfield with a violet and blue nebula"};
   const char* middles[] = {"kelp swaying on the sea floor and light shimmering on the sand",
-                           "heat haze and embers rising from the floor", "nearer stars twinkling"};
+                           "heat haze and embers rising from the floor", "a dim ringed planet turning"};
   for (int k = 0; k < 3; ++k) {
     const std::string folder = std::string("Backgrounds/") + kThemes[k].name + "/";
     const Theme theme = kThemes[k];
