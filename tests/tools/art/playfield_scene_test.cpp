@@ -25,6 +25,7 @@
 #include "foundation/files/disk.h"
 #include "game/sprites/sprite.h"
 #include "graphics/blit_types/blit_type_list.h"
+#include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/graphics_catalogs.h"
@@ -135,6 +136,9 @@ class PlayfieldScene : public testing::Test {
     CClassRegistry::GetInstance().Sort();
     SetUpBlitTypes();
     MountZipArchives("Data");
+    // The colour and blending tables, as the game builds them at start-up
+    // (the shadows blend through them).
+    InitColorTables("Palettes", "GamePalette");
     SetScreenBitDepth(16);
     SetFrameCacheMode(16, false);
     GetFrameList().Setup("Frames", "Resources", 0);
