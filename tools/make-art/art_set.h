@@ -61,11 +61,22 @@ void AddCursors(ArtSet& set);       // "MouseCursor" and the window cursors
 void AddSlides(ArtSet& set);        // logo, splash, win screens, "Game Over", folders
 void AddFontStrips(ArtSet& set);    // the bitmap fonts' glyph strips
 void AddTestTextures(ArtSet& set);  // textures for the wrap and tile blits
+void AddBricks(ArtSet& set);        // every brick type and its states
+void AddBallPlugIns(ArtSet& set);   // plug-in balls, overlays, acid dissolve, starfish
+void AddShots(ArtSet& set);         // lasers, missiles, guns and launcher
+void AddPowerUps(ArtSet& set);      // the power-ups' icons
+void AddParticles(ArtSet& set);     // particles, bursts, smoke, "Small Gore"
+void AddCreatures(ArtSet& set);     // fish, plankton, debris, boids, seaweed
+void AddBackgrounds(ArtSet& set);   // back, midground and foreground per theme
+void AddBrickLayer(ArtSet& set);    // carriage, gears, bar, arm
 
 inline constexpr Family kFamilies[] = {
     {"placeholders", AddPlaceholders}, {"balls", AddBalls},   {"ship", AddShip},
     {"cursors", AddCursors},           {"slides", AddSlides}, {"font strips", AddFontStrips},
     {"test textures", AddTestTextures},
+    {"bricks", AddBricks},             {"ball plug-ins", AddBallPlugIns}, {"shots", AddShots},
+    {"power-ups", AddPowerUps},        {"particles", AddParticles},       {"creatures", AddCreatures},
+    {"backgrounds", AddBackgrounds},   {"brick layer", AddBrickLayer},
 };
 
 // ---- Drawings the families share ----
@@ -74,6 +85,11 @@ Image DrawShip(float lean);
 // A steel ball of `radius` pixels turned by `turn` (0..1), with `margin`
 // clear pixels around it.
 Image DrawBall(float radius, float margin, float turn);
+
+// Where the brick layer's arm holds a brick in pose `index` of `count`,
+// relative to the centre of the arm's picture (the per-image coordinates
+// of "Brick Layer/Arm").
+void ArmTip(int index, int count, int32_t* x, int32_t* y);
 
 // Every picture of every family, in family order.
 ArtSet MakeArtSet();

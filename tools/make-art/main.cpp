@@ -3,7 +3,9 @@
 //
 // Draws the game's pictures (balls, the ship and its parts, cursors, the
 // slides and the logo, "Game Over", folder icons, the bitmap fonts' strips,
-// test textures and the "!None" placeholders) into the data folder of a
+// test textures, the "!None" placeholders, and the gameplay art: bricks,
+// plug-in balls, shots, power-ups, particles, creatures, backgrounds and
+// the brick layer) into the data folder of a
 // game folder, as 32-bit run-length TGA files written by the engine's own
 // TGA writer. The text sources beside them (side files, Properties.txt,
 // fonts, overlays) come from data/. The same program makes the same bytes
