@@ -29,6 +29,7 @@
 #include "platform/fs.h"
 #include "platform/platform.h"
 #include "tools/make-art/art_set.h"
+#include "tools/tool_files.h"
 
 namespace art {
 
@@ -60,22 +61,8 @@ ArtSet MakeArtSet() {
 
 namespace {
 
-std::string ReadWhole(const std::string& path) {
-  platform::File f = platform::OpenFile(path, platform::OpenMode::Read);
-  if (!f.IsOpen()) return {};
-  std::string bytes(static_cast<size_t>(f.Size()), '\0');
-  if (f.Read(bytes.data(), bytes.size()) != bytes.size()) return {};
-  return bytes;
-}
-
-// Makes every folder on the way to the file.
-bool MakeFoldersFor(const std::string& file) {
-  for (size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1)) {
-    const std::string folder = file.substr(0, slash);
-    if (!platform::IsFolder(folder) && !platform::MakeFolder(folder)) return false;
-  }
-  return true;
-}
+using tools::MakeFoldersFor;
+using tools::ReadWholeFile;
 
 // Writes the picture with the engine's TGA writer beside the target, then
 // puts it in place unless the target already holds those bytes. Answers
@@ -87,7 +74,7 @@ bool Store(const std::string& path, CFrame& frame, std::string* error) {
     *error = path + ": cannot be written";
     return false;
   }
-  if (platform::PathExists(path) && ReadWhole(path) == ReadWhole(temp)) {
+  if (platform::PathExists(path) && ReadWholeFile(path) == ReadWholeFile(temp)) {
     platform::RemoveFile(temp);
     return false;
   }

@@ -23,29 +23,16 @@
 
 #include "platform/fs.h"
 #include "tools/make-sounds/catalogue.h"
+#include "tools/tool_files.h"
 
 namespace {
 
-std::string ReadWhole(const std::string& path) {
-  platform::File f = platform::OpenFile(path, platform::OpenMode::Read);
-  if (!f.IsOpen()) return {};
-  std::string bytes(static_cast<size_t>(f.Size()), '\0');
-  if (f.Read(bytes.data(), bytes.size()) != bytes.size()) return {};
-  return bytes;
-}
-
-// Makes every folder on the way to the file.
-bool MakeFoldersFor(const std::string& file) {
-  for (size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1)) {
-    const std::string folder = file.substr(0, slash);
-    if (!platform::IsFolder(folder) && !platform::MakeFolder(folder)) return false;
-  }
-  return true;
-}
+using tools::MakeFoldersFor;
+using tools::ReadWholeFile;
 
 // Writes the bytes unless the file already holds them; true when written.
 bool Store(const std::string& path, const std::string& bytes, std::string* error) {
-  if (platform::PathExists(path) && ReadWhole(path) == bytes) return false;
+  if (platform::PathExists(path) && ReadWholeFile(path) == bytes) return false;
   const std::string temp = path + ".new";
   platform::File f = platform::OpenFile(temp, platform::OpenMode::Create);
   if (!f.IsOpen() || f.Write(bytes.data(), bytes.size()) != bytes.size() || !f.Close() ||
