@@ -15,7 +15,8 @@
 # On the display (inside SCRIPT):
 #   vd_start_wm             starts openbox (full screen and the way back to
 #                           a window are requests to a window manager) and
-#                           waits until it owns the display.
+#                           waits up to 20 s until it owns the display,
+#                           starting it again if it ends first.
 #   vd_start_game GAME      starts the game in the background ($pid, $log).
 #   vd_wait_window          waits up to 20 s for the game's window (the game
 #                           loads its data set first; a sanitizer build on a
@@ -64,13 +65,28 @@ fail() {
 }
 
 vd_start_wm() {
-  openbox --sm-disable > "$XDG_RUNTIME_DIR/wm.log" 2>&1 &
-  wm=$!
   # The window manager owns the display once it has set its supporting window.
+  # On a loaded machine openbox can take seconds to get there, and now and
+  # then it gives up on a display that is still settling: it gets up to 20 s,
+  # and is started again (three tries) when it has ended without owning it.
+  starts=0
   tries=0
+  wm=""
   until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; do
+    if [ -z "$wm" ] || ! kill -0 "$wm" 2> /dev/null; then
+      starts=$((starts + 1))
+      if [ $starts -gt 3 ]; then
+        cat "$XDG_RUNTIME_DIR/wm.log" 2> /dev/null
+        fail "openbox ended three times without owning the display"
+      fi
+      openbox --sm-disable >> "$XDG_RUNTIME_DIR/wm.log" 2>&1 &
+      wm=$!
+    fi
     tries=$((tries + 1))
-    [ $tries -gt 50 ] && fail "openbox did not start"
+    if [ $tries -gt 200 ]; then
+      cat "$XDG_RUNTIME_DIR/wm.log" 2> /dev/null
+      fail "openbox did not own the display within 20 s"
+    fi
     sleep 0.1
   done
 }
