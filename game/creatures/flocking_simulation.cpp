@@ -21,6 +21,8 @@ namespace {
 
 // An angle brought into -pi..pi.
 float ToHalfTurn(float angle) {
+  // Turning by whole turns never ends for an infinite angle.
+  if (!std::isfinite(angle)) return 0.0f;
   while (angle > kPi) angle -= kTwoPi;
   while (angle < -kPi) angle += kTwoPi;
   return angle;

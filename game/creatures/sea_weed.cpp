@@ -1,6 +1,7 @@
 #include "game/creatures/sea_weed.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/base/game_base.h"
 #include "foundation/math/fast_math.h"
@@ -26,6 +27,7 @@ CSequence* SequenceAt(int32_t index) {
 }
 
 float WrapToTurn(float angle) {
+  if (!std::isfinite(angle)) return 0.0f;
   while (angle < 0.0f) angle += kTwoPi;
   while (angle >= kTwoPi) angle -= kTwoPi;
   return angle;
