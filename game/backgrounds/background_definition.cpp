@@ -108,7 +108,10 @@ void CBackgroundDefinition::GenerateSprites(CPlayfield& playfield) {
     CSpriteList* list = playfield.GetList(generator.m_Layer == CBackgroundSpriteGenerator::kBackgroundSprites
                                               ? CPlayfield::kBackgroundSpriteList
                                               : CPlayfield::kForegroundList);
-    for (int32_t n = 0; n < generator.m_Count; ++n) {
+    const int32_t count = generator.m_Count < CBackgroundSpriteGenerator::kMaxCount
+                              ? generator.m_Count
+                              : CBackgroundSpriteGenerator::kMaxCount;
+    for (int32_t n = 0; n < count; ++n) {
       CObject* clone = type->Clone();
       auto* behaviour = dynamic_cast<CSpriteAIBackground*>(clone);
       if (!behaviour) {

@@ -30,7 +30,8 @@
 //   "Background Sprites").
 // - GenerateSprites runs the generators when a round starts: only at
 //   background detail level 2; each generator with a template makes Count
-//   new layered sprites, flagged not recorded (so demos never hold them),
+//   (at most kMaxCount, so one data value cannot ask for millions) new
+//   layered sprites, flagged not recorded (so demos never hold them),
 //   each carrying a clone of the template; layer 0 joins the foreground
 //   list, layer 1 the background-sprite list.
 //
@@ -60,6 +61,8 @@ class CBackgroundSpriteGenerator : public CObject {
   // The values of "Layer".
   static constexpr int32_t kForegroundSprites = 0;
   static constexpr int32_t kBackgroundSprites = 1;
+  // A generator makes at most this many sprites, whatever its "Count".
+  static constexpr int32_t kMaxCount = 1000;
 
   COwnedObject<CSpriteAIBackground> m_Type;  // "Type": the template, never attached
   int32_t m_Count = 0;                       // "Count"

@@ -168,6 +168,13 @@ TEST_F(BackgroundTest, GeneratorsMakeUnrecordedClonesOnlyAtTheHighestDetailLevel
   }
   EXPECT_NE(dynamic_cast<CFishAI*>(back->GetHead()->GetAI()), nullptr);
   EXPECT_NE(dynamic_cast<CPlanktonAI*>(front->GetHead()->GetAI()), nullptr);
+
+  // A count no theme needs is held to the generator's limit.
+  m_Playfield.DeleteAllSprites();
+  CBackgroundDefinition crowded;
+  AddGenerator(crowded, new CPlanktonAI(), 50000000, CBackgroundSpriteGenerator::kBackgroundSprites);
+  crowded.GenerateSprites(m_Playfield);
+  EXPECT_EQ(back->Count(), static_cast<uint32_t>(CBackgroundSpriteGenerator::kMaxCount));
 }
 
 TEST_F(BackgroundTest, ThePreviewDrawsTheTemplatesOfOneLayer) {
