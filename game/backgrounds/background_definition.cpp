@@ -43,8 +43,8 @@ void CBackgroundSpriteGenerator::DeclareProperties(CClassInfo& info) {
 
 IMPLEMENT_CLASS_INFO(CBackgroundDefinition, CObject, 1.0f)
 void CBackgroundDefinition::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CByteProperty("Draw Shadows", PROPERTY_FIELD(CBackgroundDefinition, m_DrawShadows),
-                                     EDIT_EDITABLE, 0));
+  info.AddProperty(
+      new CByteProperty("Draw Shadows", PROPERTY_FIELD(CBackgroundDefinition, m_DrawShadows), EDIT_EDITABLE, 0));
   info.AddProperty(new CPointProperty("Shadow Offset", PROPERTY_FIELD(CBackgroundDefinition, m_ShadowOffset),
                                       EDIT_EDITABLE, 10, 10));
   info.AddProperty(new CItemReferenceProperty("Layers/Foreground Image",
@@ -76,12 +76,12 @@ void CBackgroundDefinition::DeclareProperties(CClassInfo& info) {
       "Sprites/Sprite Generators", PROPERTY_ARRAY_FIELDS(CBackgroundDefinition, m_SpriteGenerators),
       PROPERTY_FIELD(CBackgroundDefinition, m_SpriteGenerators), "m_SpriteGenerators",
       CBackgroundSpriteGenerator::SGetClassInfo(), EDIT_EDITABLE));
-  info.AddProperty(new CArrayProperty(
-      "Bricks/Every Level Brick", PROPERTY_ARRAY_FIELDS(CBackgroundDefinition, m_EveryLevelBricks),
-      PROPERTY_FIELD(CBackgroundDefinition, m_EveryLevelBricks), "m_EveryLevelBricks", false,
-      new CObjectPointerProperty("Every Level Brick", 0, sizeof(COwnedObjectBase), CObject::SGetClassInfo(),
-                                 EDIT_EDITABLE),
-      EDIT_EDITABLE));
+  info.AddProperty(
+      new CArrayProperty("Bricks/Every Level Brick", PROPERTY_ARRAY_FIELDS(CBackgroundDefinition, m_EveryLevelBricks),
+                         PROPERTY_FIELD(CBackgroundDefinition, m_EveryLevelBricks), "m_EveryLevelBricks", false,
+                         new CObjectPointerProperty("Every Level Brick", 0, sizeof(COwnedObjectBase),
+                                                    CObject::SGetClassInfo(), EDIT_EDITABLE),
+                         EDIT_EDITABLE));
 }
 
 void CBackgroundDefinition::OnLoaded(CObjectResultSlot*) {

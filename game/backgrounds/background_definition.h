@@ -103,18 +103,18 @@ class CBackgroundDefinition : public CObject {
   void RunSpriteGenerators(CFrameInterface& target, int32_t layer);
 
   // ---- Saved properties ----
-  uint8_t m_DrawShadows = 0;         // "Draw Shadows"
-  SIntPoint m_ShadowOffset{10, 10};  // "Shadow Offset"
-  int32_t m_ForegroundImage = 0;     // "Layers/Foreground Image" (frames)
-  uint8_t m_PlayfieldMarker = 0;     // "Layers/Playfield"
-  uint8_t m_ForegroundSpritesMarker = 0;  // "Layers/Foreground Sprites"
-  int32_t m_MidgroundImage = 0;      // "Layers/Midground Image" (sequences)
-  uint8_t m_BackgroundSpritesMarker = 0;  // "Layers/Background Sprites"
-  int32_t m_BackgroundImage = 0;     // "Layers/Background Image" (frames)
-  uint8_t m_ShowScoreboard = 1;      // "Layers/Show Scoreboard"
+  uint8_t m_DrawShadows = 0;                                           // "Draw Shadows"
+  SIntPoint m_ShadowOffset{10, 10};                                    // "Shadow Offset"
+  int32_t m_ForegroundImage = 0;                                       // "Layers/Foreground Image" (frames)
+  uint8_t m_PlayfieldMarker = 0;                                       // "Layers/Playfield"
+  uint8_t m_ForegroundSpritesMarker = 0;                               // "Layers/Foreground Sprites"
+  int32_t m_MidgroundImage = 0;                                        // "Layers/Midground Image" (sequences)
+  uint8_t m_BackgroundSpritesMarker = 0;                               // "Layers/Background Sprites"
+  int32_t m_BackgroundImage = 0;                                       // "Layers/Background Image" (frames)
+  uint8_t m_ShowScoreboard = 1;                                        // "Layers/Show Scoreboard"
   COwnedObject<CMusicMixerData> m_MusicTracks{new CMusicMixerData()};  // "Music Tracks"
-  CObjectArray<CBackgroundSpriteGenerator> m_SpriteGenerators;       // "Sprites/Sprite Generators"
-  CPropertyArray<COwnedObject<CObject>> m_EveryLevelBricks;          // "Bricks/Every Level Brick"
+  CObjectArray<CBackgroundSpriteGenerator> m_SpriteGenerators;         // "Sprites/Sprite Generators"
+  CPropertyArray<COwnedObject<CObject>> m_EveryLevelBricks;            // "Bricks/Every Level Brick"
 };
 
 // ---------------------------------------------------------------------------

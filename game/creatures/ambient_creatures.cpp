@@ -86,7 +86,8 @@ void CFishAI::Respawn(CSprite* sprite, bool firstTime) {
   const float direction = right ? 1.0f : -1.0f;
   const float base = right ? 0.0f : 626.0f;
   CLayeredSprite* layered = Layered(sprite);
-  if (SpriteLayer* layer = layered ? layered->GetLayer(0) : nullptr) layer->cursor.SetSequence(right ? m_Right : m_Left);
+  if (SpriteLayer* layer = layered ? layered->GetLayer(0) : nullptr)
+    layer->cursor.SetSequence(right ? m_Right : m_Left);
   const float x = firstTime ? random.GetFloatInRange(-100.0f, 726.0f) : direction * b + base;
   const float speed = random.GetFloatInRange(m_MinimumSpeed, m_MaximumSpeed);
   sprite->m_Velocity = Vector2F{direction * speed / 60.0f, 0.0f};
@@ -97,8 +98,8 @@ void CFishAI::Respawn(CSprite* sprite, bool firstTime) {
 
 IMPLEMENT_CLASS_INFO(CPlanktonAI, CSpriteAIBackground, 1.0f)
 void CPlanktonAI::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(
-      new CItemReferenceProperty("Sequence", PROPERTY_FIELD(CPlanktonAI, m_Sequence), GetSequenceList(), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Sequence", PROPERTY_FIELD(CPlanktonAI, m_Sequence), GetSequenceList(),
+                                              EDIT_EDITABLE));
   AddFloatProperty(info, "Min Speed", "Pixels Per Second", PROPERTY_FIELD(CPlanktonAI, m_MinSpeed), 0.0f);
   AddFloatProperty(info, "Max Speed", "Pixels Per Second", PROPERTY_FIELD(CPlanktonAI, m_MaxSpeed), 5.0f);
 }
@@ -221,8 +222,7 @@ IMPLEMENT_CLASS_INFO(CAnimateAtInterval, CSpriteAIBackground, 1.0f)
 void CAnimateAtInterval::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Sequence", PROPERTY_FIELD(CAnimateAtInterval, m_Sequence),
                                               GetSequenceList(), EDIT_EDITABLE));
-  info.AddProperty(
-      new CPointProperty("Position", PROPERTY_FIELD(CAnimateAtInterval, m_Position), EDIT_EDITABLE, 0, 0));
+  info.AddProperty(new CPointProperty("Position", PROPERTY_FIELD(CAnimateAtInterval, m_Position), EDIT_EDITABLE, 0, 0));
   info.AddProperty(new CFloatProperty("Time Between Animations", "Second",
                                       PROPERTY_FIELD(CAnimateAtInterval, m_TimeBetweenAnimations), EDIT_EDITABLE, 5.0f,
                                       nullptr, 0.0f, 100000000.0f, 0.5f));

@@ -56,14 +56,14 @@ class CFishAI : public CSpriteAIBackground {
   // Direction, height, start x and speed anew (see the header comment).
   virtual void Respawn(CSprite* sprite, bool firstTime);
 
-  int32_t m_LeftSequence = 0;             // "Left Sequence"
-  int32_t m_RightSequence = 0;            // "Right Sequence"
-  float m_MinimumSpeed = 30.0f;           // "Minimum Speed", pixels per second
-  float m_MaximumSpeed = 50.0f;           // "Maximum Speed"
+  int32_t m_LeftSequence = 0;              // "Left Sequence"
+  int32_t m_RightSequence = 0;             // "Right Sequence"
+  float m_MinimumSpeed = 30.0f;            // "Minimum Speed", pixels per second
+  float m_MaximumSpeed = 50.0f;            // "Maximum Speed"
   float m_MinDistanceFromBottom = 100.0f;  // "Min Distance From Bottom"
 
  private:
-  CSequence* m_Left = nullptr;   // resolved on attach, not owned
+  CSequence* m_Left = nullptr;  // resolved on attach, not owned
   CSequence* m_Right = nullptr;
 };
 
@@ -76,9 +76,9 @@ class CPlanktonAI : public CSpriteAIBackground {
   void OnAttach(CSprite* sprite) override;
   void Update(CSprite* sprite, int32_t reserved) override;
 
-  int32_t m_Sequence = 0;     // "Sequence"
-  float m_MinSpeed = 0.0f;    // "Min Speed", pixels per second
-  float m_MaxSpeed = 5.0f;    // "Max Speed"
+  int32_t m_Sequence = 0;   // "Sequence"
+  float m_MinSpeed = 0.0f;  // "Min Speed", pixels per second
+  float m_MaxSpeed = 5.0f;  // "Max Speed"
 };
 
 // ---------------------------------------------------------------------------
@@ -94,11 +94,11 @@ class CRandomDebrisAI : public CSpriteAIBackground {
   // Angle].
   void NewVelocity(CSprite* sprite);
 
-  int32_t m_Sequence = 0;          // "Sequence"
-  float m_MinSpeed = 0.0f;         // "Min Speed"
-  float m_MaxSpeed = 5.0f;         // "Max Speed"
-  float m_MinAngle = 0.0f;         // "Min Angle", radians
-  float m_MaxAngle = 6.2831855f;   // "Max Angle"
+  int32_t m_Sequence = 0;         // "Sequence"
+  float m_MinSpeed = 0.0f;        // "Min Speed"
+  float m_MaxSpeed = 5.0f;        // "Max Speed"
+  float m_MinAngle = 0.0f;        // "Min Angle", radians
+  float m_MaxAngle = 6.2831855f;  // "Max Angle"
 };
 
 // The area a debris behaviour's first placement is confined to: the round
@@ -122,9 +122,9 @@ class CAnimateAtInterval : public CSpriteAIBackground {
   void OnAttach(CSprite* sprite) override;
   void Update(CSprite* sprite, int32_t reserved) override;
 
-  int32_t m_Sequence = 0;                    // "Sequence"
-  SIntPoint m_Position{0, 0};                // "Position"
-  float m_TimeBetweenAnimations = 5.0f;      // "Time Between Animations", seconds
-  float m_TimeVariation = 0.0f;              // "Time Variation", seconds
-  float m_TimeUntilNextAnimation = 0.0f;     // "Time Until Next Animation", not saved
+  int32_t m_Sequence = 0;                 // "Sequence"
+  SIntPoint m_Position{0, 0};             // "Position"
+  float m_TimeBetweenAnimations = 5.0f;   // "Time Between Animations", seconds
+  float m_TimeVariation = 0.0f;           // "Time Variation", seconds
+  float m_TimeUntilNextAnimation = 0.0f;  // "Time Until Next Animation", not saved
 };

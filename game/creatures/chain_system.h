@@ -103,7 +103,8 @@ class CChainDamping : public CChainForce {
 // Every point from the first on: position += push.
 class CChainCurrent : public CChainForce {
  public:
-  CChainCurrent(float pushX, float pushY, int32_t firstPoint) : m_PushX(pushX), m_PushY(pushY), m_FirstPoint(firstPoint) {}
+  CChainCurrent(float pushX, float pushY, int32_t firstPoint)
+      : m_PushX(pushX), m_PushY(pushY), m_FirstPoint(firstPoint) {}
   void Apply(CChainSystem& system) override;
   void SetPush(float x, float y) {
     m_PushX = x;

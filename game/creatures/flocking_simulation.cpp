@@ -46,13 +46,14 @@ void CFlockingSimulation::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CIntProperty("Min Distance From Bottom", "Pixels",
                                     PROPERTY_FIELD(CFlockingSimulation, m_MinDistanceFromBottom), EDIT_EDITABLE, 100));
   info.AddProperty(new CFloatProperty("Velocity", "Pixels/Sec", PROPERTY_FIELD(CFlockingSimulation, m_Velocity),
-                                      EDIT_EDITABLE, 125.0f, SetterOf<&CFlockingSimulation::SetVelocity>, 0.0f,
-                                      1000.0f, 1.0f));
+                                      EDIT_EDITABLE, 125.0f, SetterOf<&CFlockingSimulation::SetVelocity>, 0.0f, 1000.0f,
+                                      1.0f));
   info.AddProperty(new CFloatProperty("Boid Perception Distance", "Pixels",
                                       PROPERTY_FIELD(CFlockingSimulation, m_BoidPerceptionDistance), EDIT_EDITABLE,
                                       20.0f, nullptr, 0.0f, 100.0f, 0.5f));
-  info.AddProperty(new CFloatProperty("Too Close Ratio", "Percent", PROPERTY_FIELD(CFlockingSimulation, m_TooCloseRatio),
-                                      EDIT_EDITABLE, 0.5f, nullptr, 0.0f, 0.8f));
+  info.AddProperty(new CFloatProperty("Too Close Ratio", "Percent",
+                                      PROPERTY_FIELD(CFlockingSimulation, m_TooCloseRatio), EDIT_EDITABLE, 0.5f,
+                                      nullptr, 0.0f, 0.8f));
   static_cast<CFloatProperty*>(info.GetLastProperty())->SetConverter(PercentConverter());
   info.AddProperty(new CFloatProperty("Turning Rate", "Degrees", PROPERTY_FIELD(CFlockingSimulation, m_TurningRate),
                                       EDIT_EDITABLE, kTwoPi, nullptr, 0.0f, 31.415928f));
@@ -208,8 +209,8 @@ void CFlockingSimulationAI::DeclareProperties(CClassInfo& info) {
                                                PROPERTY_FIELD(CFlockingSimulationAI, m_Flock),
                                                CFlockingSimulation::SGetClassInfo(), EDIT_EDITABLE));
   info.AddProperty(new CFloatProperty("Is Active Probability",
-                                      PROPERTY_FIELD(CFlockingSimulationAI, m_IsActiveProbability), EDIT_EDITABLE,
-                                      1.0f, nullptr, 0.0f, 1.0f, 0.01f));
+                                      PROPERTY_FIELD(CFlockingSimulationAI, m_IsActiveProbability), EDIT_EDITABLE, 1.0f,
+                                      nullptr, 0.0f, 1.0f, 0.01f));
 }
 
 void CFlockingSimulationAI::OnAttach(CSprite* sprite) {

@@ -83,15 +83,15 @@ class CFlockingSimulation : public CObject {
 
   std::vector<Boid>& GetBoids() { return m_Boids; }
 
-  int32_t m_Sequence = 0;                // "Sequence"
-  int32_t m_NumBoids = 20;               // "Num Boids"
-  SIntPoint m_CenterPosition{400, 300};  // "Center Position"
-  float m_MaxDistFromCenter = 300.0f;    // "Max Dist From Center"
-  int32_t m_MinDistanceFromBottom = 100;  // "Min Distance From Bottom"
-  float m_Velocity = 125.0f;             // "Velocity"
+  int32_t m_Sequence = 0;                  // "Sequence"
+  int32_t m_NumBoids = 20;                 // "Num Boids"
+  SIntPoint m_CenterPosition{400, 300};    // "Center Position"
+  float m_MaxDistFromCenter = 300.0f;      // "Max Dist From Center"
+  int32_t m_MinDistanceFromBottom = 100;   // "Min Distance From Bottom"
+  float m_Velocity = 125.0f;               // "Velocity"
   float m_BoidPerceptionDistance = 20.0f;  // "Boid Perception Distance"
-  float m_TooCloseRatio = 0.5f;          // "Too Close Ratio"
-  float m_TurningRate = 6.2831855f;      // "Turning Rate"
+  float m_TooCloseRatio = 0.5f;            // "Too Close Ratio"
+  float m_TurningRate = 6.2831855f;        // "Turning Rate"
 
  private:
   void StepBoid(size_t index, float seconds, float bottomLine);

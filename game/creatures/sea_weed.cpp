@@ -149,8 +149,8 @@ void CSeaWeed::Draw(CFrameInterface& target, bool editorMarks) {
     const int32_t y = m_Position.y;
     target.DrawLine(x, y, x + RoundToInt(30.0f * FastCos(m_StartingAngle)),
                     y + RoundToInt(30.0f * FastSin(m_StartingAngle)), &start);
-    target.DrawLine(x, y, x + RoundToInt(30.0f * FastCos(m_EndingAngle)), y + RoundToInt(30.0f * FastSin(m_EndingAngle)),
-                    &end);
+    target.DrawLine(x, y, x + RoundToInt(30.0f * FastCos(m_EndingAngle)),
+                    y + RoundToInt(30.0f * FastSin(m_EndingAngle)), &end);
   }
 }
 

@@ -78,16 +78,16 @@ class CSeaWeed : public CObject {
   CChainSystem& GetChain() { return m_Chain; }
   CChainCurrent* GetCurrent() const { return m_Current; }
 
-  int32_t m_Sequence = 0;              // "Sequence"
-  float m_StartingAngle = 0.0f;        // "Sequence Starting Angle"
-  float m_EndingAngle = 6.2831855f;    // "Sequence Ending Angle"
-  SIntPoint m_Position{0, 0};          // "Position"
-  float m_Buoyancy = 0.2f;             // "Buoyancy"
-  float m_TideFrequency = 10.0f;       // "Tide Frequency", seconds
-  float m_TideStrength = 0.02f;        // "Tide Strength"
+  int32_t m_Sequence = 0;                 // "Sequence"
+  float m_StartingAngle = 0.0f;           // "Sequence Starting Angle"
+  float m_EndingAngle = 6.2831855f;       // "Sequence Ending Angle"
+  SIntPoint m_Position{0, 0};             // "Position"
+  float m_Buoyancy = 0.2f;                // "Buoyancy"
+  float m_TideFrequency = 10.0f;          // "Tide Frequency", seconds
+  float m_TideStrength = 0.02f;           // "Tide Strength"
   float m_RandomCurrentStrength = 0.04f;  // "Random Current Strength"
-  float m_Length = 10.0f;              // "Length"
-  int32_t m_NumPieces = 6;             // "Num Pieces"
+  float m_Length = 10.0f;                 // "Length"
+  int32_t m_NumPieces = 6;                // "Num Pieces"
 
  private:
   CChainSystem m_Chain;
@@ -109,7 +109,7 @@ class CSeaWeedAI : public CSpriteAIBackground {
 
   bool IsActive() const { return m_Active != 0; }
 
-  CSeaWeed m_SeaWeed;                 // "Sea Weed"
+  CSeaWeed m_SeaWeed;                  // "Sea Weed"
   float m_IsActiveProbability = 1.0f;  // "Is Active Probability"
   uint8_t m_Active = 0;
 };

@@ -107,8 +107,8 @@ void CSmokeGenerator::Draw(CFrameInterface& target) {
 
 IMPLEMENT_CLASS_INFO(CSmokeGeneratorCollection, CObject, 1.0f)
 void CSmokeGeneratorCollection::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CPointProperty("Position", PROPERTY_FIELD(CSmokeGeneratorCollection, m_Position),
-                                      EDIT_EDITABLE, 0, 0));
+  info.AddProperty(
+      new CPointProperty("Position", PROPERTY_FIELD(CSmokeGeneratorCollection, m_Position), EDIT_EDITABLE, 0, 0));
   info.AddProperty(new CArrayProperty(
       "Smoke Generator", PROPERTY_ARRAY_FIELDS(CSmokeGeneratorCollection, m_SmokeGenerators),
       PROPERTY_FIELD(CSmokeGeneratorCollection, m_SmokeGenerators), "m_SmokeGenerators", false,
@@ -135,9 +135,8 @@ IMPLEMENT_CLASS_INFO(CSmokeGeneratorAI, CSpriteAIBackground, 1.0f)
 void CSmokeGeneratorAI::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CEmbeddedObjectProperty("Smoke Generator", PROPERTY_FIELD(CSmokeGeneratorAI, m_Collection),
                                                CSmokeGeneratorCollection::SGetClassInfo(), EDIT_EDITABLE));
-  info.AddProperty(new CFloatProperty("Is Active Probability",
-                                      PROPERTY_FIELD(CSmokeGeneratorAI, m_IsActiveProbability), EDIT_EDITABLE, 1.0f,
-                                      nullptr, 0.0f, 1.0f, 0.01f));
+  info.AddProperty(new CFloatProperty("Is Active Probability", PROPERTY_FIELD(CSmokeGeneratorAI, m_IsActiveProbability),
+                                      EDIT_EDITABLE, 1.0f, nullptr, 0.0f, 1.0f, 0.01f));
 }
 
 CSmokeGeneratorAI::~CSmokeGeneratorAI() {

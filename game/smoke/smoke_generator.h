@@ -82,12 +82,12 @@ class CSmokeGenerator : public CObject {
   float GetSpawnTimer() const { return m_SpawnTimer; }
 
   std::vector<Puff> m_Puffs;
-  int32_t m_Sequence = 0;                  // "Sequence"
-  SFloatPoint m_StartingVelocity{0, 0};    // "Starting Velocity", pixels per second
-  SFloatPoint m_VelocityVariance{0, 0};    // "Velocity Variance", pixels per second per second
-  float m_SpawnRate = 10.0f;               // "SpawnRate", per second
-  float m_SpawnRateVariance = 0.0f;        // "SpawnRate Variance", per second
-  float m_SpawnTimer = 0.0f;               // seconds until the next puff
+  int32_t m_Sequence = 0;                // "Sequence"
+  SFloatPoint m_StartingVelocity{0, 0};  // "Starting Velocity", pixels per second
+  SFloatPoint m_VelocityVariance{0, 0};  // "Velocity Variance", pixels per second per second
+  float m_SpawnRate = 10.0f;             // "SpawnRate", per second
+  float m_SpawnRateVariance = 0.0f;      // "SpawnRate Variance", per second
+  float m_SpawnTimer = 0.0f;             // seconds until the next puff
 };
 
 // ---------------------------------------------------------------------------
@@ -102,7 +102,7 @@ class CSmokeGeneratorCollection : public CObject {
   // Each generator's Draw.
   virtual void Draw(CFrameInterface& target);
 
-  SIntPoint m_Position{0, 0};                                // "Position"
+  SIntPoint m_Position{0, 0};                                       // "Position"
   CPropertyArray<COwnedObject<CSmokeGenerator>> m_SmokeGenerators;  // "Smoke Generator"
 };
 
@@ -130,7 +130,7 @@ class CSmokeGeneratorAI : public CSpriteAIBackground {
 
   CSmokeGeneratorCollection m_Collection;  // "Smoke Generator"
   uint8_t m_Active = 0;
-  float m_IsActiveProbability = 1.0f;      // "Is Active Probability"
+  float m_IsActiveProbability = 1.0f;  // "Is Active Probability"
 };
 
 // The number of active smoke behaviours (0..kMaxActiveSmoke).

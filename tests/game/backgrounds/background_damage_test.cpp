@@ -177,7 +177,7 @@ TEST_F(BackgroundDamageTest, DamagedDefinitionsReadCleanlyAndTheirCreaturesRun) 
     m_Playfield.DeleteAllSprites();
   }
   EXPECT_GT(read, 60) << "read after value, byte and length damage: " << byKind[0] << ", " << byKind[1] << ", "
-                       << byKind[2];
+                      << byKind[2];
 }
 
 }  // namespace

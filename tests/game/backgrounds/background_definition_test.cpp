@@ -25,12 +25,17 @@ TEST(BackgroundThemeName, TheLastFolderThroughTheRenameTable) {
     const char* theme;
   };
   const Case cases[] = {
-      {"Water/Reef", "Yellow"},            {"water/Reef", "Yellow"},  // the former word, any case
-      {"Ember/Lava", "Red"},               {"SPACE/Stars", "Chrome Blue"},
-      {"Tech/Grid", "Purple Bricks"},      {"Purple Bricks/Night", "Purple Bricks"},
-      {"Deep/Sea/Water/Reef", "Yellow"},   {"Water/Deep/Reef", "Deep"},  // only the last folder counts
-      {"Backgrounds\\Red\\Lava", "Red"},   {"Top", ""},                   // no folder: no theme
-      {"Waterfall/One", "Waterfall"},                                      // whole words only
+      {"Water/Reef", "Yellow"},
+      {"water/Reef", "Yellow"},  // the former word, any case
+      {"Ember/Lava", "Red"},
+      {"SPACE/Stars", "Chrome Blue"},
+      {"Tech/Grid", "Purple Bricks"},
+      {"Purple Bricks/Night", "Purple Bricks"},
+      {"Deep/Sea/Water/Reef", "Yellow"},
+      {"Water/Deep/Reef", "Deep"},  // only the last folder counts
+      {"Backgrounds\\Red\\Lava", "Red"},
+      {"Top", ""},                     // no folder: no theme
+      {"Waterfall/One", "Waterfall"},  // whole words only
   };
   for (const Case& c : cases) EXPECT_STREQ(ThemeNameFromItemName(CString(c.item)).GetText(), c.theme) << c.item;
 }
@@ -53,8 +58,7 @@ class BackgroundTest : public PlayfieldTest {
   }
 
   // A generator of `count` copies of the behaviour on the layer.
-  static void AddGenerator(CBackgroundDefinition& definition, CSpriteAIBackground* type, int32_t count,
-                           int32_t layer) {
+  static void AddGenerator(CBackgroundDefinition& definition, CSpriteAIBackground* type, int32_t count, int32_t layer) {
     CClassInfo* info = CBackgroundDefinition::SGetClassInfo();
     auto* array = static_cast<CObjectArrayProperty*>(info->FindProperty("Sprite Generators"));
     ASSERT_NE(array, nullptr);

@@ -136,11 +136,8 @@ TEST_F(CreaturesTest, DebrisReentersAtTheOppositeEdgeWithANewVelocity) {
   };
   const float any = std::nanf("");
   const Case cases[] = {
-      {{727.0f, 50.0f}, -100.0f, any},
-      {{-101.0f, 50.0f}, 726.0f, any},
-      {{200.0f, 581.0f}, any, -100.0f},
-      {{200.0f, -101.0f}, any, 580.0f},
-      {{300.0f, 300.0f}, 300.0f, 300.0f},
+      {{727.0f, 50.0f}, -100.0f, any},  {{-101.0f, 50.0f}, 726.0f, any},    {{200.0f, 581.0f}, any, -100.0f},
+      {{200.0f, -101.0f}, any, 580.0f}, {{300.0f, 300.0f}, 300.0f, 300.0f},
   };
   for (const Case& c : cases) {
     sprite->SetPosition(c.from);

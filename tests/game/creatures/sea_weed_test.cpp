@@ -140,15 +140,15 @@ TEST_F(SeaWeedTest, TheFrameFollowsTheLinkAngleWithinTheRange) {
     int32_t frames, frame;
   };
   const Case cases[] = {
-      {0.0f, kTwoPi, kHalfPi, 3, 0},         // straight down
-      {0.0f, kTwoPi, kPi, 3, 1},             // left
-      {0.0f, kTwoPi, 3.0f * kHalfPi, 3, 2},  // straight up
-      {0.0f, kTwoPi, -kHalfPi, 3, 2},        // the same angle as an arc tangent gives it
-      {kHalfPi, 3.0f * kHalfPi, kPi, 2, 1},  // a half-circle range
-      {kHalfPi, 3.0f * kHalfPi, 0.1f, 2, 0},   // below the range: the first frame
-      {kHalfPi, 3.0f * kHalfPi, 6.0f, 2, 0},   // past it: n subtracted
-      {1.0f, 1.0f, 2.0f, 4, 0},              // an empty range divides by nothing
-      {0.0f, kTwoPi, 1.0f, 0, 0},            // no frames
+      {0.0f, kTwoPi, kHalfPi, 3, 0},          // straight down
+      {0.0f, kTwoPi, kPi, 3, 1},              // left
+      {0.0f, kTwoPi, 3.0f * kHalfPi, 3, 2},   // straight up
+      {0.0f, kTwoPi, -kHalfPi, 3, 2},         // the same angle as an arc tangent gives it
+      {kHalfPi, 3.0f * kHalfPi, kPi, 2, 1},   // a half-circle range
+      {kHalfPi, 3.0f * kHalfPi, 0.1f, 2, 0},  // below the range: the first frame
+      {kHalfPi, 3.0f * kHalfPi, 6.0f, 2, 0},  // past it: n subtracted
+      {1.0f, 1.0f, 2.0f, 4, 0},               // an empty range divides by nothing
+      {0.0f, kTwoPi, 1.0f, 0, 0},             // no frames
   };
   for (const Case& c : cases) {
     weed.m_StartingAngle = c.start;
