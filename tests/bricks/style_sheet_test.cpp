@@ -15,6 +15,7 @@ class CTestStyleSheet : public CBrickStyleSheet {
   DECLARE_CLASS_INFO(CTestStyleSheet)
  public:
   CClassInfo* GetBrickClass() const override { return nullptr; }
+  int32_t GetPrimarySequence() const override { return 0; }
 };
 
 IMPLEMENT_CLASS_INFO(CTestStyleSheet, CBrickStyleSheet, 1.0f)
@@ -130,6 +131,8 @@ TEST_F(StyleSheetTest, EditorButtonFrameComesFromTheNamedSequence) {
 }
 
 TEST_F(StyleSheetTest, ImportCopiesTheCommonPartAndResetsTheGrid) {
+  Mount();
+  LoadSounds();
   CBrickInfo info;
   info.ResetToDefaults();
   info.m_PrimarySequence = 5;
@@ -149,7 +152,7 @@ TEST_F(StyleSheetTest, ImportCopiesTheCommonPartAndResetsTheGrid) {
       CTestStyleSheet::SGetClassInfo()->FindProperty("Break Particle Types"));
   own->SetCount(&sheet, 7);
 
-  EXPECT_FALSE(sheet.ImportBrickInfo(info));
+  EXPECT_FALSE(sheet.InitFromBrickInfo(info));
   EXPECT_EQ(sheet.m_EditorButtonSequence, 5);
   EXPECT_EQ(sheet.m_BreakParticleTypes.GetCount(), 2u);
   ASSERT_EQ(sheet.m_CollisionPoly.GetCount(), 4u);  // closing repeats the first point
