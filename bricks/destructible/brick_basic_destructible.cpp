@@ -63,8 +63,7 @@ void CBrickBasicDestructible::InitAppearance() {
   CBrickStyleSheetBasicDestructible* sheet = GetDestructibleStyleSheet();
   auto* sprite = dynamic_cast<CLayeredSprite*>(GetSprite());
   if (!sheet || !sprite) return;
-  CSequence* sequence = sheet->m_PrimarySequence > 0 ? GetSequenceList().GetItem(sheet->m_PrimarySequence) : nullptr;
-  SpriteLayer* layer = sprite->AddLayer(sequence);
+  SpriteLayer* layer = sprite->AddLayer(GetSequenceList().GetItem(sheet->m_PrimarySequence));
   // Bricks of one style would otherwise blink in step.
   layer->cursor.SetRandomPosition();
 }

@@ -41,9 +41,10 @@ class GameFolderTest : public testing::Test {
   void Mount() { MountZipArchives("Data"); }
   void Data(const std::string& name, const std::string& text) { m_Game.WriteFile("Data/" + name, text); }
   // The sound list over "Data/Sounds" holding the named files (not decoded
-  // unless played); "Pop Brick.wav", the default of destroyed sounds, is
-  // always among them. Call after Mount.
+  // unless played); "!None.wav" (index 0, silence) and "Pop Brick.wav", the
+  // default of destroyed sounds, are always among them. Call after Mount.
   void LoadSounds(std::initializer_list<const char*> names = {}) {
+    Data("Sounds/!None.wav", "not decoded unless played");
     Data("Sounds/Pop Brick.wav", "not decoded unless played");
     for (const char* name : names) Data(std::string("Sounds/") + name, "not decoded unless played");
     GetSoundList().Load("Sounds", "Sounds", ".wav", ".ogg");
