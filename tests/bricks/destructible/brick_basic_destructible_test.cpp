@@ -4,11 +4,13 @@
 // style by the style-sheet library and its preview.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "bricks/base/brick_style_sheet_preview.h"
 #include "bricks/simple/brick_normal.h"
 #include "graphics/standalone/standalone_frame.h"
+#include "objects/files/object_file.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
 namespace bricktest {
@@ -221,6 +223,34 @@ TEST_F(DestructibleTest, APreviewPlaysTheStyleWhereItIsDrawn) {
   EXPECT_EQ(bounds.right - bounds.left, 0) << "a style without an image shows no frame";
   preview->Update(0.5f);  // one tick; nothing to play
   delete preview;
+}
+
+TEST_F(DestructibleTest, ABrickKeepsItsValuesThroughItsTextForm) {
+  CBrickNormal brick;
+  brick.ResetToDefaults();
+  brick.m_BrickName.AssignText("Gate");
+  brick.m_Position = Vector2F{12.5f, 40.0f};
+  brick.m_StyleSheetIndex = 2;
+  uint32_t size = 0;
+  std::unique_ptr<uint8_t[]> text = brick.WriteTextToMemory(&size);
+  const std::string written(reinterpret_cast<const char*>(text.get()), size);
+  EXPECT_EQ(written.find("Spawned by Brick Layer"), std::string::npos) << "left out at its default";
+  EXPECT_EQ(written.find("PlugIns"), std::string::npos) << "an empty root is left out";
+  EXPECT_EQ(written.find("Should Be Destroyed If Hit By Player Ship"), std::string::npos);
+
+  brick.m_SpawnedByBrickLayer = 0;
+  brick.m_DestroyedByShip = 0;
+  brick.m_PlugIns.AddPlugIn(new CBrickPlugInSimultaneous());
+  text = brick.WriteTextToMemory(&size);
+  std::unique_ptr<CObject> read(CreateObjectFromText(text.get(), size));
+  auto* copy = dynamic_cast<CBrickNormal*>(read.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_STREQ(copy->m_BrickName.GetText(), "Gate");
+  EXPECT_EQ(copy->m_Position, (Vector2F{12.5f, 40.0f}));
+  EXPECT_EQ(copy->m_StyleSheetIndex, 2);
+  EXPECT_EQ(copy->m_SpawnedByBrickLayer, 0);
+  EXPECT_EQ(copy->m_DestroyedByShip, 0);
+  EXPECT_EQ(copy->m_PlugIns.GetChildCount(), 1u);
 }
 
 }  // namespace
