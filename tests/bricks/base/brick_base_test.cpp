@@ -11,6 +11,7 @@
 #include "bricks/base/named_object_table.h"
 #include "bricks/plugins/brick_plug_in.h"
 #include "foundation/archives/zip.h"
+#include "game/ball/ball_ai.h"
 #include "game/collision/polygon2d.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
@@ -117,6 +118,19 @@ TEST_F(BrickBaseTest, ANonScoringRoundCountsNothingAndShowsNoTutorial) {
   EXPECT_EQ(m_Shell.game.bricksDestroyed, 1u);
   EXPECT_EQ(TutorialPages().size(), 2u);
   EXPECT_EQ(Journal().back(), "B destroyed") << "the plug-ins hear of it all the same";
+}
+
+TEST_F(BrickBaseTest, ABallReachesTheBrickItStrikes) {
+  CBaseTestBrick* sturdy = NamedBrick("sturdy", {100, 100});
+  sturdy->hitResponse = kHitNothing;
+  CBaseTestBrick* plain = NamedBrick("plain", {200, 100});
+  CBallAI ball;  // passing through, so it needs no sprite of its own
+  EXPECT_FALSE(ball.OnHitBrick(nullptr, sturdy->GetSprite(), true, Vector2F{0, -1}));
+  EXPECT_FALSE(sturdy->IsDestroyed());
+  EXPECT_TRUE(ball.OnHitBrick(nullptr, plain->GetSprite(), true, Vector2F{0, -1}));
+  EXPECT_TRUE(plain->IsDestroyed());
+  EXPECT_EQ(static_cast<CJournalPlugIn*>(plain->m_PlugIns.GetChild(0))->lastHitter, &ball);
+  EXPECT_EQ(Score(), 50);
 }
 
 TEST(BrickDelay, SecondsBecomeTicksWithinOneToNinetyNine) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "bricks/plugins/brick_plug_in_simultaneous.h"
+#include "graphics/colour/color.h"
+#include "graphics/frame/frame.h"
 #include "graphics/standalone/standalone_frame.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
@@ -115,6 +117,46 @@ TEST_F(BrickPlugInTest, TheBrickHandsOnMessagesAndDrawing) {
   CStandAloneFrame target;
   brick->DrawAfter(brick->GetSprite(), target);
   EXPECT_EQ(Journal(), (Strings{"A message", "A draw"}));
+}
+
+// A plug-in that notes its owner at the moment the editor draws it.
+class COwnerNotingPlugIn : public CBrickPlugIn {
+ public:
+  void DrawInEditor(BrickEditorDrawContext&) override { ownerWhenDrawn = GetOwner(); }
+  CBrickBase* ownerWhenDrawn = nullptr;
+};
+
+TEST_F(BrickPlugInTest, TheEditorOverlayDrawsPlugInsThenTheOutlines) {
+  auto* brick = new CBaseTestBrick();
+  auto* noting = new COwnerNotingPlugIn();
+  brick->m_PlugIns.AddPlugIn(noting);
+  AddToPlayfield(brick, Vector2F{20, 20}, 0);  // sprite at (54, 43)
+  brick->m_PlugIns.SetOwner(nullptr);
+
+  CFrame frame;
+  frame.Create(120, 90, 16);
+  BrickEditorDrawContext context;
+  context.target = &frame;
+  context.sprite = brick->GetSprite();
+  brick->DrawInEditor(context);
+  EXPECT_EQ(noting->ownerWhenDrawn, brick) << "the owner is set again before drawing";
+
+  // The grid polygon's top edge runs along y = 43 - 12; its left part is
+  // dark green, then bright green once the brick is highlighted, and the
+  // collision outline (y = 43 - 11) appears in dark red.
+  Color pixel;
+  ASSERT_TRUE(frame.GetPixel(54, 31, &pixel));
+  EXPECT_NEAR(pixel.green, 128, 8) << "5-6-5 pixels keep about 6 bits of green";
+  EXPECT_EQ(pixel.red, 0);
+  ASSERT_TRUE(frame.GetPixel(54, 32, &pixel));
+  EXPECT_EQ(pixel.red, 0) << "no collision outline unless highlighted";
+
+  context.highlighted = true;
+  brick->DrawInEditor(context);
+  ASSERT_TRUE(frame.GetPixel(54, 31, &pixel));
+  EXPECT_NEAR(pixel.green, 255, 8);
+  ASSERT_TRUE(frame.GetPixel(54, 32, &pixel));
+  EXPECT_NEAR(pixel.red, 155, 8);
 }
 
 }  // namespace
