@@ -30,8 +30,14 @@ void CBrickInfo::DeclareProperties(CClassInfo& info) {
       "Particles/Break Particle Types", PROPERTY_ARRAY_FIELDS(CBrickInfo, m_BreakParticleTypes),
       PROPERTY_FIELD(CBrickInfo, m_BreakParticleTypes), "m_BreakParticleTypes", CParticleType::SGetClassInfo(),
       EDIT_EDITABLE));
-  info.AddProperty(
-      new CPolygon2DProperty("Collision Polygon", PROPERTY_FIELD(CBrickInfo, m_CollisionPolygon), EDIT_EDITABLE));
+  Polygon2D outline;
+  outline.InsertPoint(-15.75f, -8.75f);
+  outline.InsertPoint(15.75f, -8.75f);
+  outline.InsertPoint(15.75f, 8.75f);
+  outline.InsertPoint(-15.75f, 8.75f);
+  outline.Close();
+  info.AddProperty(new CPolygon2DProperty("Collision Polygon", PROPERTY_FIELD(CBrickInfo, m_CollisionPolygon),
+                                          EDIT_EDITABLE, &outline));
 }
 
 IMPLEMENT_CLASS_INFO(CBrickLayout, CObject, 1.0f)

@@ -47,8 +47,8 @@ CBrickBase* LiveBrick(CSprite* sprite) {
 IMPLEMENT_ABSTRACT_CLASS_INFO(CBrickBase, CSpriteAI, 0.0f)
 void CBrickBase::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CStringProperty("Name", PROPERTY_FIELD(CBrickBase, m_BrickName), EDIT_EDITABLE));
-  auto* spawned = new CByteProperty("Spawned by Brick Layer", PROPERTY_FIELD(CBrickBase, m_SpawnedByBrickLayer),
-                                    EDIT_EDITABLE, 1);
+  auto* spawned =
+      new CByteProperty("Spawned by Brick Layer", PROPERTY_FIELD(CBrickBase, m_SpawnedByBrickLayer), EDIT_EDITABLE, 1);
   spawned->SetOmitDefault(true);
   info.AddProperty(spawned);
   info.AddProperty(
@@ -332,8 +332,7 @@ void CBrickBase::MoveWithCollision(Vector2F motion, bool hard, bool check, bool*
   if (Polygon2D* polygon = GetCollisionPolygon(sprite)) {
     Rect bounds;
     polygon->GetBoundsAt(sprite->m_Position, &bounds);
-    if (bounds.right > kAreaRight || bounds.left < kAreaLeft || bounds.top < kAreaTop ||
-        bounds.bottom > kAreaBottom) {
+    if (bounds.right > kAreaRight || bounds.left < kAreaLeft || bounds.top < kAreaTop || bounds.bottom > kAreaBottom) {
       if (OnOutOfBounds(hard)) result = Vector2F{0.0f, 0.0f};
       // The brick may have been destroyed by its own out-of-bounds rule;
       // the dead sprite stays where it is until its list deletes it.

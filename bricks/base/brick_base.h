@@ -255,13 +255,13 @@ class CBrickBase : public CSpriteAI, public CBallBrickLink {
   bool OnHit(CHitterOfBricks& hitter, Vector2F contactNormal) override { return OnHit(&hitter, contactNormal); }
 
   // ---- State ----
-  CSprite* m_Sprite = nullptr;         // not owned; refreshed by every update
-  Vector2F m_Position{0.0f, 0.0f};     // "Debug/Brick Position"
-  int32_t m_StyleSheetIndex = 0;       // "Debug/Style Sheet"
-  uint8_t m_SpawnedByBrickLayer = 1;   // "Spawned by Brick Layer"
-  CString m_BrickName;                 // "Name"
+  CSprite* m_Sprite = nullptr;        // not owned; refreshed by every update
+  Vector2F m_Position{0.0f, 0.0f};    // "Debug/Brick Position"
+  int32_t m_StyleSheetIndex = 0;      // "Debug/Style Sheet"
+  uint8_t m_SpawnedByBrickLayer = 1;  // "Spawned by Brick Layer"
+  CString m_BrickName;                // "Name"
   Vector2F m_PushVelocity{0.0f, 0.0f};
-  uint32_t m_DestroyCountdown = 0;     // ticks; 0 = none
+  uint32_t m_DestroyCountdown = 0;  // ticks; 0 = none
   uint8_t m_MoveGuard = 0;
   CBrickPlugInSimultaneous m_PlugIns;  // "PlugIns"
   uint8_t m_PlugInsStarted = 0;

@@ -74,17 +74,15 @@ void CBrickStyleSheet::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Editor Button Sequence",
                                               PROPERTY_FIELD(CBrickStyleSheet, m_EditorButtonSequence),
                                               GetSequenceList(), EDIT_EDITABLE));
-  info.AddProperty(
-      new CIntProperty("Score", "Points", PROPERTY_FIELD(CBrickStyleSheet, m_Score), EDIT_EDITABLE, 1));
+  info.AddProperty(new CIntProperty("Score", "Points", PROPERTY_FIELD(CBrickStyleSheet, m_Score), EDIT_EDITABLE, 1));
   info.AddProperty(
       new CTutorialReferenceProperty("Hit Tutorial", PROPERTY_FIELD(CBrickStyleSheet, m_HitTutorial), EDIT_EDITABLE));
-  info.AddProperty(new CTutorialReferenceProperty("Destroyed Tutorial",
-                                                  PROPERTY_FIELD(CBrickStyleSheet, m_DestroyedTutorial),
-                                                  EDIT_EDITABLE));
-  info.AddProperty(new CObjectArrayProperty(
-      "Particles/Break Particle Types", PROPERTY_ARRAY_FIELDS(CBrickStyleSheet, m_BreakParticleTypes),
-      PROPERTY_FIELD(CBrickStyleSheet, m_BreakParticleTypes), "m_BreakParticleTypes",
-      CParticleType::SGetClassInfo(), EDIT_EDITABLE));
+  info.AddProperty(new CTutorialReferenceProperty(
+      "Destroyed Tutorial", PROPERTY_FIELD(CBrickStyleSheet, m_DestroyedTutorial), EDIT_EDITABLE));
+  info.AddProperty(new CObjectArrayProperty("Particles/Break Particle Types",
+                                            PROPERTY_ARRAY_FIELDS(CBrickStyleSheet, m_BreakParticleTypes),
+                                            PROPERTY_FIELD(CBrickStyleSheet, m_BreakParticleTypes),
+                                            "m_BreakParticleTypes", CParticleType::SGetClassInfo(), EDIT_EDITABLE));
   const Polygon2D collision = CenteredRectangle(19.75f, 11.0f);
   info.AddProperty(new CPolygon2DProperty("Collision Poly", PROPERTY_FIELD(CBrickStyleSheet, m_CollisionPoly),
                                           EDIT_EDITABLE, &collision));

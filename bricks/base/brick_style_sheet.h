@@ -40,15 +40,15 @@ class CVirtualArray;
 class CBrickStyleSheet : public CObject {
   DECLARE_CLASS_INFO(CBrickStyleSheet)
  public:
-  CStringPair m_Name;                  // "Name"; the display name when not empty
-  CStringPair m_Description;           // "Description"
-  int32_t m_BackgroundThemeIndex = 0;  // not saved; see AssignBackgroundFromFolder
-  int32_t m_EditorButtonSequence = 0;  // "Editor Button Sequence": sequence index, 0 = none
-  Polygon2D m_CollisionPoly;           // "Collision Poly": around the sprite position
-  Polygon2D m_GridPolygon;             // "Grid Polygon": the outline the editor aligns
-  int32_t m_Score = 1;                 // "Score": points for destroying a brick of this style
-  int32_t m_HitTutorial = 0;           // "Hit Tutorial"
-  int32_t m_DestroyedTutorial = 0;     // "Destroyed Tutorial"
+  CStringPair m_Name;                                // "Name"; the display name when not empty
+  CStringPair m_Description;                         // "Description"
+  int32_t m_BackgroundThemeIndex = 0;                // not saved; see AssignBackgroundFromFolder
+  int32_t m_EditorButtonSequence = 0;                // "Editor Button Sequence": sequence index, 0 = none
+  Polygon2D m_CollisionPoly;                         // "Collision Poly": around the sprite position
+  Polygon2D m_GridPolygon;                           // "Grid Polygon": the outline the editor aligns
+  int32_t m_Score = 1;                               // "Score": points for destroying a brick of this style
+  int32_t m_HitTutorial = 0;                         // "Hit Tutorial"
+  int32_t m_DestroyedTutorial = 0;                   // "Destroyed Tutorial"
   CObjectArray<CParticleType> m_BreakParticleTypes;  // "Particles/Break Particle Types"
 
   // ---- Operations of every style ----

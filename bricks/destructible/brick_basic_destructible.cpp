@@ -51,9 +51,7 @@ void CBrickBasicDestructible::DeclareProperties(CClassInfo& info) {
   info.AddProperty(byShip);
 }
 
-CClassInfo* CBrickBasicDestructible::GetStyleSheetClass() {
-  return CBrickStyleSheetBasicDestructible::SGetClassInfo();
-}
+CClassInfo* CBrickBasicDestructible::GetStyleSheetClass() { return CBrickStyleSheetBasicDestructible::SGetClassInfo(); }
 
 CBrickStyleSheetBasicDestructible* CBrickBasicDestructible::GetDestructibleStyleSheet() const {
   return dynamic_cast<CBrickStyleSheetBasicDestructible*>(GetStyleSheet());

@@ -30,9 +30,9 @@
 class CBrickStyleSheetBasicDestructible : public CBrickStyleSheet {
   DECLARE_CLASS_INFO(CBrickStyleSheetBasicDestructible)
  public:
-  int32_t m_PrimarySequence = 0;       // "Primary Sequence"
-  int32_t m_DestroyedSequence = 0;     // "Destroyed Seq"
-  int32_t m_DestroyedSound = 0;        // "Destroyed Sound"
+  int32_t m_PrimarySequence = 0;         // "Primary Sequence"
+  int32_t m_DestroyedSequence = 0;       // "Destroyed Seq"
+  int32_t m_DestroyedSound = 0;          // "Destroyed Sound"
   int32_t m_BreakParticleGenerator = 0;  // "Particles/Break Particle Gen"
 
   // The base's conversion, then the four references from the record's

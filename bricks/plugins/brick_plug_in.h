@@ -44,10 +44,10 @@ struct BrickEditorDrawContext;
 
 // ---- Brick messages ----
 
-int32_t GetBrickDestroyedMessageType();                // "BrickDestroyed"
-int32_t GetBrickHitByBallOrShotMessageType();          // "CBrickHitByBallOrShotMessage"
-int32_t GetTriggeredMessageType();                     // "Triggered"
-int32_t GetAdvanceToNextItemInSequenceMessageType();   // "AdvanceToNextItemInSequence"
+int32_t GetBrickDestroyedMessageType();               // "BrickDestroyed"
+int32_t GetBrickHitByBallOrShotMessageType();         // "CBrickHitByBallOrShotMessage"
+int32_t GetTriggeredMessageType();                    // "Triggered"
+int32_t GetAdvanceToNextItemInSequenceMessageType();  // "AdvanceToNextItemInSequence"
 
 // A ball or shot hit the brick; sent before the brick decides what the hit
 // does to it.

@@ -69,12 +69,12 @@ CArrayProperty* PlugInsProperty() {
 
 IMPLEMENT_CLASS_INFO(CBrickPlugInSimultaneous, CBrickPlugInProxy, 1.0f)
 void CBrickPlugInSimultaneous::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CArrayProperty(
-      "Simultaneous PlugIns", PROPERTY_ARRAY_FIELDS(CBrickPlugInSimultaneous, m_PlugIns),
-      PROPERTY_FIELD(CBrickPlugInSimultaneous, m_PlugIns), "m_PlugIns", true,
-      new CObjectPointerProperty("Simultaneous PlugIn", 0, sizeof(COwnedObjectBase), CBrickPlugIn::SGetClassInfo(),
-                                 EDIT_EDITABLE),
-      EDIT_EDITABLE));
+  info.AddProperty(new CArrayProperty("Simultaneous PlugIns",
+                                      PROPERTY_ARRAY_FIELDS(CBrickPlugInSimultaneous, m_PlugIns),
+                                      PROPERTY_FIELD(CBrickPlugInSimultaneous, m_PlugIns), "m_PlugIns", true,
+                                      new CObjectPointerProperty("Simultaneous PlugIn", 0, sizeof(COwnedObjectBase),
+                                                                 CBrickPlugIn::SGetClassInfo(), EDIT_EDITABLE),
+                                      EDIT_EDITABLE));
 }
 
 CBrickPlugIn* CBrickPlugInSimultaneous::GetChild(uint32_t index) {

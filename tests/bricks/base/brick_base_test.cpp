@@ -133,13 +133,37 @@ TEST_F(BrickBaseTest, ABallReachesTheBrickItStrikes) {
   EXPECT_EQ(Score(), 50);
 }
 
+TEST_F(BrickBaseTest, AnEditedOutlineChangesEveryBrickOfTheStyle) {
+  CBaseTestBrick* first = NamedBrick("A", {100, 100});
+  CBaseTestBrick* second = NamedBrick("B", {200, 100});
+  Polygon2D outline;
+  outline.InsertPoint(-10, -5);
+  outline.InsertPoint(10, -5);
+  outline.InsertPoint(10, 5);
+  outline.InsertPoint(-10, 5);
+  outline.Close();
+  first->SetCollisionPolygon(outline);
+
+  Polygon2D* collision = second->GetCollisionPolygon(nullptr);
+  Polygon2D* grid = second->GetGridPolygon();
+  ASSERT_EQ(collision->GetCount(), 5u);
+  for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(collision->GetPoint(i), outline.GetPoint(i)) << i;
+  // The grid is the outline with every edge moved half a pixel along its
+  // normal.
+  Polygon2D inset(outline);
+  inset.Inset(0.5f);
+  ASSERT_EQ(grid->GetCount(), 5u);
+  for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(grid->GetPoint(i), inset.GetPoint(i)) << i;
+  EXPECT_NE(grid->GetPoint(0), outline.GetPoint(0));
+}
+
 TEST(BrickDelay, SecondsBecomeTicksWithinOneToNinetyNine) {
   struct Case {
     float seconds;
     uint32_t ticks;
   };
-  const Case cases[] = {{0.01f, 1},  {0.0f, 1},    {0.5f, 30},  {1.0f, 60},
-                        {1.65f, 99}, {5.0f, 99},   {-0.5f, 99}, {1.0e9f, 99}};
+  const Case cases[] = {{0.01f, 1},  {0.0f, 1},  {0.5f, 30},  {1.0f, 60},
+                        {1.65f, 99}, {5.0f, 99}, {-0.5f, 99}, {1.0e9f, 99}};
   for (const Case& c : cases) EXPECT_EQ(DestroyDelayTicks(c.seconds), c.ticks) << c.seconds;
 }
 
@@ -185,8 +209,8 @@ TEST_F(BrickBaseTest, TheBlastReachesBricksInsideItsEllipse) {
     bool inside;
   };
   const Case cases[] = {
-      {"right edge", {40, 0}, true}, {"past right", {41, 0}, false}, {"left edge", {-40, 0}, true},
-      {"bottom edge", {0, 24}, true}, {"past bottom", {0, 25}, false}, {"top edge", {0, -24}, true},
+      {"right edge", {40, 0}, true},   {"past right", {41, 0}, false},    {"left edge", {-40, 0}, true},
+      {"bottom edge", {0, 24}, true},  {"past bottom", {0, 25}, false},   {"top edge", {0, -24}, true},
       {"diagonal in", {28, 16}, true}, {"diagonal out", {30, 18}, false},
   };
   std::vector<CBaseTestBrick*> bricks;
@@ -307,8 +331,8 @@ TEST(BrickImpulse, TheStrongerPushWinsAndAnOpposingPushSlows) {
     Vector2F start, impulse, result;
   };
   const Case cases[] = {
-      {{3, 0}, {3, 0}, {3, 0}},     {{3, 0}, {-1, 0}, {2, 0}},  {{0, 0}, {-2, 0}, {-2, 0}},
-      {{-3, 1}, {-5, 2}, {-5, 2}},  {{2, 0}, {5, 0}, {5, 0}},   {{0, 4}, {0, -4}, {0, 0}},
+      {{3, 0}, {3, 0}, {3, 0}},    {{3, 0}, {-1, 0}, {2, 0}}, {{0, 0}, {-2, 0}, {-2, 0}},
+      {{-3, 1}, {-5, 2}, {-5, 2}}, {{2, 0}, {5, 0}, {5, 0}},  {{0, 4}, {0, -4}, {0, 0}},
   };
   for (const Case& c : cases) {
     CBaseTestBrick brick;

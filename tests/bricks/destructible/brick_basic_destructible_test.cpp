@@ -28,7 +28,8 @@ class DestructibleTest : public BrickTest {
   void SetUp() override {
     BrickTest::SetUp();
     SetSequenceLoadRoute(&OneFrameSequence);
-    for (const char* name : {"!None", "Glow", "Pop", "Spark"}) m_Game.WriteFile(std::string("Data/Resources/-") + name + "/Properties.txt", "");
+    for (const char* name : {"!None", "Glow", "Pop", "Spark"})
+      m_Game.WriteFile(std::string("Data/Resources/-") + name + "/Properties.txt", "");
     // Item 0 of each catalog is "!None", the reference to nothing.
     Data("Resources/!None.PGen", "CParticleGeneratorInfo\r\n{\r\n}\r\n");
     Data("Resources/Spark.PGen", "CParticleGeneratorInfo\r\n{\r\n\tParticles=3\r\n}\r\n");
@@ -93,7 +94,8 @@ TEST_F(DestructibleTest, TheImageLoopsFromItsOwnStart) {
   CBrickNormal* brick = Add<CBrickNormal>(0);
   auto* sprite = static_cast<CLayeredSprite*>(brick->GetSprite());
   ASSERT_EQ(sprite->GetLayerCount(), 1u);
-  EXPECT_EQ(sprite->GetLayer(0)->cursor.GetSequence(), GetSequenceList().GetItem(GetSequenceList().VirtualArray_Find("Glow")));
+  EXPECT_EQ(sprite->GetLayer(0)->cursor.GetSequence(),
+            GetSequenceList().GetItem(GetSequenceList().VirtualArray_Find("Glow")));
   const float start = sprite->GetLayer(0)->cursor.GetPosition();
   brick->Update(sprite, 0);
   EXPECT_NE(sprite->GetLayer(0)->cursor.GetPosition(), start);
@@ -106,8 +108,8 @@ TEST_F(DestructibleTest, TheShipDestroysNormalBricksUnlessToldNotToAndNeverOptio
   kept->m_DestroyedByShip = 0;
   CBrickOptional* optional = Add<CBrickOptional>(1, {300, 100});
   optional->m_DestroyedByShip = 1;
-  for (CBrickBase* brick : {static_cast<CBrickBase*>(normal), static_cast<CBrickBase*>(kept),
-                            static_cast<CBrickBase*>(optional)}) {
+  for (CBrickBase* brick :
+       {static_cast<CBrickBase*>(normal), static_cast<CBrickBase*>(kept), static_cast<CBrickBase*>(optional)}) {
     brick->OnTouchedByShip(nullptr);
     brick->Update(brick->GetSprite(), 0);
   }
@@ -205,8 +207,7 @@ TEST_F(DestructibleTest, TheLibraryMakesABrickOfTheStylesClass) {
 }
 
 TEST_F(DestructibleTest, APreviewPlaysTheStyleWhereItIsDrawn) {
-  CBrickStyleSheetPreview* preview =
-      static_cast<CBrickStyleSheetPreview*>(MakeBrickStyleSheetPreview(nullptr, 2));
+  CBrickStyleSheetPreview* preview = static_cast<CBrickStyleSheetPreview*>(MakeBrickStyleSheetPreview(nullptr, 2));
   ASSERT_NE(preview, nullptr);
   CLayeredSprite* sprite = preview->GetSprite();
   ASSERT_NE(dynamic_cast<CBrickNormal*>(sprite->GetAI()), nullptr);
