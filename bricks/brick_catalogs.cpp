@@ -1,5 +1,6 @@
 #include "bricks/brick_catalogs.h"
 
+#include "bricks/base/brick_style_sheet_preview.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/folder_tree.h"
 
@@ -12,6 +13,8 @@ CString& CBrickStyleSheetLibrary::GetItemDisplayName(CString& out, uint32_t inde
   }
   return GetItemNameString(out, index);
 }
+
+PreviewFactory CBrickStyleSheetLibrary::GetPreviewFactory() const { return &MakeBrickStyleSheetPreview; }
 
 int32_t CRoundSetCatalog::GetOpenFlags() const { return static_cast<int32_t>(FILE_COMPRESSED); }
 

@@ -15,6 +15,7 @@
 //   before it is saved.
 #pragma once
 
+#include "bricks/base/brick_style_sheet.h"
 #include "bricks/brick_classes.h"
 #include "objects/catalogs/catalog.h"
 
@@ -24,6 +25,9 @@ class CBrickStyleSheetLibrary : public CVirtualArrayOf<CBrickStyleSheet> {
  public:
   CBrickStyleSheetLibrary() : CVirtualArrayOf<CBrickStyleSheet>("BrickStyleSheet") {}
   CString& GetItemDisplayName(CString& out, uint32_t index) const override;
+  // MakeBrickStyleSheetPreview (brick_style_sheet_preview.h): the editor's
+  // browser shows each style as a brick.
+  PreviewFactory GetPreviewFactory() const override;
 };
 
 class CRoundSetCatalog : public CVirtualArrayOf<CRoundSet> {

@@ -1,90 +1,15 @@
 #include "bricks/brick_classes.h"
 
 #include "bricks/brick_catalogs.h"
+#include "bricks/simple/brick_normal.h"
+#include "app/sound/sound_list.h"
+#include "game/collision/polygon2d_property.h"
 #include "foundation/files/file_flags.h"
 #include "game/game_catalogs.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_registry.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
-
-namespace {
-
-// The break-particle descriptor of a class ("Particles/Break Particle
-// Types").
-CObjectArrayProperty* BreakParticles(const CObject& object) {
-  return static_cast<CObjectArrayProperty*>(object.GetClassInfo()->FindProperty("Break Particle Types"));
-}
-
-}  // namespace
-
-// ---------------------------------------------------------------------------
-// CBrickStyleSheet
-
-IMPLEMENT_ABSTRACT_CLASS_INFO(CBrickStyleSheet, CObject, 1.0f)
-void CBrickStyleSheet::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CLocalizableStringProperty("Name", PROPERTY_FIELD(CBrickStyleSheet, m_Name), EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Editor Button Sequence",
-                                              PROPERTY_FIELD(CBrickStyleSheet, m_EditorButtonSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
-  info.AddProperty(new CObjectArrayProperty(
-      "Particles/Break Particle Types", PROPERTY_ARRAY_FIELDS(CBrickStyleSheet, m_BreakParticleTypes),
-      PROPERTY_FIELD(CBrickStyleSheet, m_BreakParticleTypes), "m_BreakParticleTypes",
-      CParticleType::SGetClassInfo(), EDIT_EDITABLE));
-}
-
-bool CBrickStyleSheet::ImportBrickInfo(const CBrickInfo& info) {
-  m_EditorButtonSequence = info.m_PrimarySequence;
-
-  CObjectArrayProperty* mine = BreakParticles(*this);
-  CObjectArrayProperty* theirs = BreakParticles(info);
-  if (mine && theirs) {
-    const uint32_t count = theirs->GetCount(&info);
-    mine->SetCount(this, 0);
-    mine->SetCount(this, count);
-    for (uint32_t i = 0; i < count; ++i) mine->GetElement(this, i)->CopyFrom(*theirs->GetElement(&info, i));
-  }
-
-  m_CollisionPoly.CopyPoints(info.m_CollisionPolygon);
-
-  m_GridPolygon.Clear();
-  m_GridPolygon.InsertPoint(-16, -9);
-  m_GridPolygon.InsertPoint(16, -9);
-  m_GridPolygon.InsertPoint(16, 9);
-  m_GridPolygon.InsertPoint(-16, 9);
-  m_GridPolygon.Close();
-  return false;
-}
-
-void CBrickStyleSheet::AssignBackgroundFromFolder() {
-  if (m_BackgroundThemeIndex != 0) return;
-  CBrickStyleSheetLibrary& library = GetBrickStyleSheetList();
-  if (!library.IsEnumerated()) return;
-  const int32_t index = library.IndexOfObject(this);
-  if (index < 0) return;
-
-  CString name, folder, file, parent, word;
-  library.GetItemNameString(name, static_cast<uint32_t>(index));
-  CString::SplitPath(name, &folder, &file);
-  CString::SplitPath(folder, &parent, &word);
-  if (word.IsEmpty()) return;
-
-  auto& backgrounds = GetBackgroundList();
-  for (uint32_t j = 0; j < backgrounds.GetCount(); ++j) {
-    const CBackgroundDefinition* definition = backgrounds.GetItem(static_cast<int32_t>(j));
-    if (!definition) continue;
-    if (word.CompareNoCase(definition->m_BrickFolderName) == 0 || word.CompareNoCase(definition->m_ThemeName) == 0) {
-      m_BackgroundThemeIndex = static_cast<int32_t>(j);
-      return;
-    }
-  }
-}
-
-CFrame* CBrickStyleSheet::GetEditorButtonFrame() const {
-  if (m_EditorButtonSequence == 0) return nullptr;
-  const CSequence* sequence = GetSequenceList().GetItem(m_EditorButtonSequence);
-  return sequence ? sequence->GetFrame(0) : nullptr;
-}
 
 // ---------------------------------------------------------------------------
 // CBrickInfo, CBrickLayout
@@ -94,10 +19,25 @@ void CBrickInfo::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CIntProperty("Brick Type", PROPERTY_FIELD(CBrickInfo, m_BrickType), EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Primary Sequence", PROPERTY_FIELD(CBrickInfo, m_PrimarySequence),
                                               GetSequenceList(), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Destroyed Seq", PROPERTY_FIELD(CBrickInfo, m_DestroyedSequence),
+                                              GetSequenceList(), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Destroyed Sound", PROPERTY_FIELD(CBrickInfo, m_DestroyedSound),
+                                              GetSoundList(), EDIT_EDITABLE, "Pop Brick.wav"));
+  info.AddProperty(new CItemReferenceProperty("Particles/Break Particle Gen",
+                                              PROPERTY_FIELD(CBrickInfo, m_BreakParticleGenerator),
+                                              GetParticleGeneratorList(), EDIT_EDITABLE));
   info.AddProperty(new CObjectArrayProperty(
       "Particles/Break Particle Types", PROPERTY_ARRAY_FIELDS(CBrickInfo, m_BreakParticleTypes),
       PROPERTY_FIELD(CBrickInfo, m_BreakParticleTypes), "m_BreakParticleTypes", CParticleType::SGetClassInfo(),
       EDIT_EDITABLE));
+  Polygon2D outline;
+  outline.InsertPoint(-15.75f, -8.75f);
+  outline.InsertPoint(15.75f, -8.75f);
+  outline.InsertPoint(15.75f, 8.75f);
+  outline.InsertPoint(-15.75f, 8.75f);
+  outline.Close();
+  info.AddProperty(new CPolygon2DProperty("Collision Polygon", PROPERTY_FIELD(CBrickInfo, m_CollisionPolygon),
+                                          EDIT_EDITABLE, &outline));
 }
 
 IMPLEMENT_CLASS_INFO(CBrickLayout, CObject, 1.0f)
@@ -137,6 +77,16 @@ uint32_t CRoundSetUserMade::GetSaveFlags() const { return FILE_COMPRESSED; }
 
 void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickStyleSheet::SGetClassInfo);
+  RegisterClassInfo(&CBrickBase::SGetClassInfo);
+  RegisterClassInfo(&CBrickPlugIn::SGetClassInfo);
+  RegisterClassInfo(&CBrickPlugInProxy::SGetClassInfo);
+  RegisterClassInfo(&CBrickPlugInSimultaneous::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetBasicDestructible::SGetClassInfo);
+  RegisterClassInfo(&CBrickBasicDestructible::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetNormal::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetOptional::SGetClassInfo);
+  RegisterClassInfo(&CBrickNormal::SGetClassInfo);
+  RegisterClassInfo(&CBrickOptional::SGetClassInfo);
   RegisterClassInfo(&CBrickInfo::SGetClassInfo);
   RegisterClassInfo(&CBrickLayout::SGetClassInfo);
   RegisterClassInfo(&CRoundSet::SGetClassInfo);

@@ -1,12 +1,12 @@
 // Brick and round classes that the catalogs use, as far as they use them:
-// brick style sheets (name, editor button, outlines, break particles, the
-// background theme they belong to), the older brick-info record they can be
-// made from, round layouts and round sets. Brick behaviour, round play and
-// the round editor live with the brick and round code.
+// the older brick-info record style sheets can be made from, round layouts
+// and round sets; and the registration of every brick class. The style
+// sheets and bricks themselves live in base/, destructible/ and simple/.
 #pragma once
 
 #include <cstdint>
 
+#include "bricks/base/brick_style_sheet.h"
 #include "foundation/text/string.h"
 #include "game/game_classes.h"
 #include "graphics/graphics_classes.h"
@@ -14,49 +14,15 @@
 #include "objects/classes/object.h"
 #include "objects/properties/text_properties.h"
 
-class CBrickInfo;
-
-// A brick style: the item class of "BrickStyleSheet". Abstract: every file
-// names a subclass.
-class CBrickStyleSheet : public CObject {
-  DECLARE_CLASS_INFO(CBrickStyleSheet)
- public:
-  CStringPair m_Name;                    // "Name"; the display name when not empty
-  int32_t m_EditorButtonSequence = 0;    // "Editor Button Sequence": sequence index, 0 = none
-  Polygon2D m_CollisionPoly;             // "Collision Poly"
-  Polygon2D m_GridPolygon;               // "Grid Polygon"
-  CObjectArray<CParticleType> m_BreakParticleTypes;  // "Particles/Break Particle Types"
-  // The index in the background catalog of the theme this style belongs
-  // to. Not saved; 0 after construction.
-  int32_t m_BackgroundThemeIndex = 0;
-
-  // The common part of making a style from a brick info: the editor button
-  // from its primary sequence, its break particles and collision outline,
-  // and the 32 x 18 grid rectangle centred on the origin. Answers false;
-  // subclasses copy their own fields and answer true for the brick type
-  // they accept.
-  virtual bool ImportBrickInfo(const CBrickInfo& info);
-  // The class record of the brick behaviour that uses this style.
-  virtual CClassInfo* GetBrickClass() const = 0;
-
-  // When the index is still 0 and the style-sheet library holds this sheet:
-  // the last folder component of its item name (the theme word) is compared,
-  // letter case ignored, with each background definition's brick-folder
-  // name and then its theme name, in catalog order; the first match gives
-  // the index. A sheet at the top of the library folder keeps 0.
-  void AssignBackgroundFromFolder();
-  // Frame 0 of the editor button sequence; null without one.
-  CFrame* GetEditorButtonFrame() const;
-
-  void OnLoaded(CObjectResultSlot* slot) override { AssignBackgroundFromFolder(); }
-};
-
 // The older per-brick record: the item class of "Brick Info".
 class CBrickInfo : public CObject {
   DECLARE_CLASS_INFO(CBrickInfo)
  public:
   int32_t m_BrickType = 0;          // "Brick Type"
   int32_t m_PrimarySequence = 0;    // "Primary Sequence": sequence index
+  int32_t m_DestroyedSequence = 0;  // "Destroyed Seq": sequence index
+  int32_t m_DestroyedSound = 0;     // "Destroyed Sound": sound index
+  int32_t m_BreakParticleGenerator = 0;  // "Particles/Break Particle Gen"
   CObjectArray<CParticleType> m_BreakParticleTypes;  // "Particles/Break Particle Types"
   Polygon2D m_CollisionPolygon;     // "Collision Polygon"
 };

@@ -30,6 +30,7 @@ struct GameInProgressStats {
   uint32_t levelOfDifficulty = 0;   // "Level Of Difficulty": 0..3
   int32_t startingRoundNumber = 0;  // "Starting Round Number"
   uint32_t ballsLost = 0;           // "Balls Lost"
+  uint32_t bricksDestroyed = 0;     // "Bricks Destroyed"
   float secondsPlayed = 0.0f;       // "Seconds Played"
   int64_t startTime = 0;            // "Start Time", as the shell's clock gives it
   bool usedCheat = false;           // "Used Cheat"

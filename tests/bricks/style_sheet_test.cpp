@@ -15,6 +15,7 @@ class CTestStyleSheet : public CBrickStyleSheet {
   DECLARE_CLASS_INFO(CTestStyleSheet)
  public:
   CClassInfo* GetBrickClass() const override { return nullptr; }
+  int32_t GetPrimarySequence() const override { return 0; }
 };
 
 IMPLEMENT_CLASS_INFO(CTestStyleSheet, CBrickStyleSheet, 1.0f)
@@ -130,9 +131,12 @@ TEST_F(StyleSheetTest, EditorButtonFrameComesFromTheNamedSequence) {
 }
 
 TEST_F(StyleSheetTest, ImportCopiesTheCommonPartAndResetsTheGrid) {
+  Mount();
+  LoadSounds();
   CBrickInfo info;
   info.ResetToDefaults();
   info.m_PrimarySequence = 5;
+  info.m_CollisionPolygon.Clear();  // the default outline is not wanted here
   info.m_CollisionPolygon.InsertPoint(1, 2);
   info.m_CollisionPolygon.InsertPoint(3, 4);
   info.m_CollisionPolygon.InsertPoint(5, 0);
@@ -149,7 +153,7 @@ TEST_F(StyleSheetTest, ImportCopiesTheCommonPartAndResetsTheGrid) {
       CTestStyleSheet::SGetClassInfo()->FindProperty("Break Particle Types"));
   own->SetCount(&sheet, 7);
 
-  EXPECT_FALSE(sheet.ImportBrickInfo(info));
+  EXPECT_FALSE(sheet.InitFromBrickInfo(info));
   EXPECT_EQ(sheet.m_EditorButtonSequence, 5);
   EXPECT_EQ(sheet.m_BreakParticleTypes.GetCount(), 2u);
   ASSERT_EQ(sheet.m_CollisionPoly.GetCount(), 4u);  // closing repeats the first point
@@ -160,6 +164,27 @@ TEST_F(StyleSheetTest, ImportCopiesTheCommonPartAndResetsTheGrid) {
   ASSERT_EQ(sheet.m_GridPolygon.GetCount(), 5u);
   for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(sheet.m_GridPolygon.GetPoint(i), grid[i]) << i;
   EXPECT_TRUE(sheet.m_GridPolygon.IsClosed());
+}
+
+TEST_F(StyleSheetTest, TutorialReferencesNameTheCatalogRegisteredAsTutorial) {
+  // The shell's tutorial catalog is above this layer; any catalog entered
+  // as "Tutorial" serves.
+  static CVirtualArrayOf<CParticleType> s_Tutorials("Tut");
+  Data("Resources/Tutorials/Bounce.Tut", "CParticleType\r\n{\r\n}\r\n");
+  Data("Resources/Tutorials/Intro.Tut", "CParticleType\r\n{\r\n}\r\n");
+  Data("Resources/Brick Style Sheets/A.BrickStyleSheet",
+       Sheet("\tHit Tutorial=Intro\r\n\tDestroyed Tutorial=Bounce\r\n"));
+  Data("Resources/Brick Style Sheets/B.BrickStyleSheet", Sheet());
+  SetUpLists();
+  EXPECT_EQ(GetBrickTutorialList().GetCount(), 0u) << "no tutorial catalog yet";
+  s_Tutorials.Setup("Tutorial", "Resources/Tutorials", 0);
+  EXPECT_EQ(&GetBrickTutorialList(), &s_Tutorials);
+
+  const CBrickStyleSheet* a = SheetNamed("A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->m_HitTutorial, 1);
+  EXPECT_EQ(a->m_DestroyedTutorial, 0);
+  EXPECT_EQ(SheetNamed("B")->m_HitTutorial, 0);
 }
 
 }  // namespace
