@@ -41,6 +41,8 @@ void DrawBolt(CFrameInterface& frame, Vector2F from, Vector2F to, Vector2F perpe
 void DrawLightningUnrecorded(CFrameInterface& frame, Vector2F from, Vector2F to, const Color& colour, int32_t count) {
   if (count <= 0) return;
   count = std::min(count, kMaxLightningCount);
+  from = {static_cast<float>(RoundToInt(from.x)), static_cast<float>(RoundToInt(from.y))};
+  to = {static_cast<float>(RoundToInt(to.x)), static_cast<float>(RoundToInt(to.y))};
   const float dx = to.x - from.x, dy = to.y - from.y;
   float angle = FastAtan2(dy, dx);
   if (angle < 0.0f) angle += kTwoPi;
@@ -79,7 +81,11 @@ bool WriteLightningRecord(CMessageStream& stream, Vector2F from, Vector2F to, co
 
 void ReadLightningRecord(CMessageStream& stream) {
   Color colour;
-  colour.SetFrom565(static_cast<uint16_t>(stream.ReadBits(16)));
+  const auto packed = static_cast<uint16_t>(stream.ReadBits(16));
+  colour.SetFrom565(packed);
+  // Expanding and packing again can move a channel by one step: a 16-bit
+  // frame draws the recorded value itself.
+  colour.packed = packed;
   uint32_t n = stream.ReadBits(2);
   if (n == 0 && stream.ReadBool()) n = 4;
   Vector2F from{0.0f, 0.0f}, to{0.0f, 0.0f};

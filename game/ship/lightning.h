@@ -22,8 +22,11 @@
 //        0, one bit that is 1 for n = 4;
 //     4. the two points, each WritePackedPoint over -110..910 on both axes.
 //   Playback reads the same fields and draws onto the playback frame
-//   (SetDrawStreamPlaybackFrame; null: read and dropped); a replayed arc is
-//   not recorded again.
+//   (SetDrawStreamPlaybackFrame; null: read and dropped) with the recorded
+//   5-6-5 value itself; a replayed arc is not recorded again.
+// - The end points are rounded to whole pixels (halves to even) before
+//   drawing, as the record rounds them, so a replay inside the record's
+//   range draws the live arc pixel for pixel.
 // - The recursion stops splitting after kMaxBoltDepth halvings (a part of
 //   more than half a million pixels), so points far outside the field
 //   cannot make it run away.
