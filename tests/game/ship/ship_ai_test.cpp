@@ -21,6 +21,7 @@
 #include "game/ball/ball_ai.h"
 #include "game/ball/ball_plug_in.h"
 #include "game/controls/player_controller.h"
+#include "game/game_catalogs.h"
 #include "game/ship/ship_accessory.h"
 #include "game/ship/ship_links.h"
 #include "platform/joystick.h"
@@ -125,6 +126,31 @@ class CShipTestGun : public CShipAccessory {
 };
 IMPLEMENT_CLASS_INFO(CShipTestGun, CShipAccessory, 0.0f)
 void CShipTestGun::DeclareProperties(CClassInfo&) {}
+
+// The bomb-ball power-up's charger: a red line, an overlay, a count of
+// recharges.
+class CShipTestCharger : public CPowerUpBase, public CShipChargerLink {
+  DECLARE_CLASS_INFO(CShipTestCharger)
+ public:
+  void RechargeBall(CBallAI& ball) override {
+    ++recharges;
+    for (uint32_t i = 0; i < ball.GetPlugInCount(); ++i)
+      if (auto* bomb = dynamic_cast<CShipTestBomb*>(ball.GetPlugIn(i))) bomb->charged = true;
+  }
+  ShipChargerLook GetChargerLook() override { return look; }
+  ShipChargerLook look;
+  int recharges = 0;
+};
+IMPLEMENT_CLASS_INFO(CShipTestCharger, CPowerUpBase, 0.0f)
+void CShipTestCharger::DeclareProperties(CClassInfo&) {}
+
+// Adds a catalog item of a given class (what loading a power-up file of
+// that class does).
+struct CatalogItemOfClass : CVirtualArrayOfBase {
+  static int32_t Add(CVirtualArrayOfBase& catalog, const char* name, CClassInfo* info) {
+    return (catalog.*&CatalogItemOfClass::AddItemOfClass)(CString(name), info);
+  }
+};
 
 int g_StarfishOffers = 0;
 bool g_StarfishTaken = false;
@@ -540,6 +566,66 @@ TEST_F(ShipTest, ShootDetonatesABombBallInsteadOfFiringTheAccessory) {
   // The accessory follows the body: it is updated with 1 - lean every tick.
   ASSERT_FALSE(gun->leans.empty());
   EXPECT_FLOAT_EQ(gun->leans.back(), 1.0f - m_Ship->GetLean());
+}
+
+TEST_F(ShipTest, TheChargerDrawsItsOverlayAndLinesToUnchargedBombsAndRechargesBallsThatTouch) {
+  CPowerUpCatalog& powerUps = GetPowerUpList();
+  const int32_t index = CatalogItemOfClass::Add(powerUps, "Bomb Ball", CShipTestCharger::SGetClassInfo());
+  ASSERT_GE(index, 0);
+  auto* charger = dynamic_cast<CShipTestCharger*>(powerUps.GetItem(index));
+  ASSERT_NE(charger, nullptr);
+  charger->look.overlay = GetSequenceList().GetItem(SequenceIndex("SH Ball"));
+  charger->look.overlayPosition = {0.0f, -40.0f};
+  charger->look.colour = Color(255, 0, 0, 255);
+  charger->look.lines = 2;
+  charger->look.length = 100.0f;
+
+  MakeShip();
+  MouseTo(400);
+  Tick();
+  m_Ship->SetBombCharger(index);
+  CBallAI* near = AddBall({319.0f, 480.0f}, {0.0f, 3.0f});  // 80 pixels above
+  auto* bomb = new CShipTestBomb();
+  near->AddPlugIn(bomb);
+  const uint16_t red = PackColor565(255, 0, 0);
+  const auto redPixels = [&](CFrame& frame) {
+    int count = 0;
+    for (int32_t y = 0; y < 600; ++y)
+      for (int32_t x = 0; x < 800; ++x) count += frame.GetPixelValue(x, y) == red;
+    return count;
+  };
+
+  // Charged: the overlay (a white square 40 pixels above the ship), no
+  // lines.
+  CFrame charged;
+  charged.Create(800, 600, 16);
+  m_Sprite->Draw(charged);
+  EXPECT_EQ(charged.GetPixelValue(319, 520), 0xFFFFu);
+  EXPECT_EQ(charged.GetPixelValue(319, 510), 0u);
+  EXPECT_EQ(redPixels(charged), 0);
+
+  // Spent: red lines toward it; out of range again when it is farther
+  // than the charging length.
+  bomb->charged = false;
+  CFrame spent;
+  spent.Create(800, 600, 16);
+  m_Sprite->Draw(spent);
+  EXPECT_GT(redPixels(spent), 0);
+  near->GetSprite()->SetPosition({319.0f, 420.0f});  // 140 pixels
+  CFrame far;
+  far.Create(800, 600, 16);
+  m_Sprite->Draw(far);
+  EXPECT_EQ(redPixels(far), 0);
+
+  // A ball touching the ship is recharged, caught or not.
+  EXPECT_FALSE(m_Ship->TryCatch(m_Sprite, near->GetSprite()));
+  EXPECT_EQ(charger->recharges, 1);
+  EXPECT_TRUE(bomb->charged);
+
+  // An index that names no charger draws and recharges nothing.
+  m_Ship->SetBombCharger(static_cast<int32_t>(powerUps.GetCount()) + 5);
+  EXPECT_FALSE(m_Ship->TryCatch(m_Sprite, near->GetSprite()));
+  EXPECT_EQ(charger->recharges, 1);
 }
 
 // ---------------------------------------------------------------------------
