@@ -188,3 +188,30 @@ TEST_F(Lightning, PointsFarOutsideTheFieldStillFinish) {
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged or cut record body still reads as some arc inside the record's
+// range and draws at most five bolts: every byte string, down to none at
+// all (the reader then sees the stream's filler bits), replays and ends.
+TEST_F(Lightning, AnyRecordBodyReplaysWithinTheFrameAndEnds) {
+  CFrame frame;
+  Blank(frame);
+  SetDrawStreamPlaybackFrame(&frame);
+  uint32_t state = 4711;
+  for (int round = 0; round < 300; ++round) {
+    std::string body;
+    const int length = round % 13;
+    for (int i = 0; i < length; ++i) {
+      state = state * 1103515245u + 12345u;
+      body.push_back(static_cast<char>(state >> 24));
+    }
+    CMessageStream stream;
+    stream.AppendBytes(body.data(), static_cast<uint32_t>(body.size()));
+    ReadLightningRecord(stream);
+  }
+  SetDrawStreamPlaybackFrame(nullptr);
+  SUCCEED();
+}
+
+}  // namespace

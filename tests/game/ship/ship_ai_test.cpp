@@ -787,3 +787,24 @@ TEST_F(ShipTest, ANewGameMakesTheShipAndAResetBallRestsOnItsPaddle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShipClasses, TheShipAndTheAccessoryBaseAreAbstractClassRecords) {
+  RegisterObjectsClasses();
+  RegisterGameClasses();
+  const struct {
+    const char* name;
+    CClassInfo* info;
+    CClassInfo* base;
+  } cases[] = {{"CShipAI", CShipAI::SGetClassInfo(), CSpriteAI::SGetClassInfo()},
+               {"CShipAccessory", CShipAccessory::SGetClassInfo(), CObject::SGetClassInfo()}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CClassRegistry::GetInstance().FindClass(c.name), c.info) << c.name;
+    EXPECT_EQ(c.info->GetBase(), c.base) << c.name;
+    EXPECT_TRUE(c.info->IsAbstract()) << c.name;
+    EXPECT_FALSE(c.info->CanCreate()) << c.name;
+  }
+}
+
+}  // namespace
