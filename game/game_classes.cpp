@@ -6,6 +6,7 @@
 #include "game/game_catalogs.h"
 #include "game/playfield/ball_count_down_options.h"
 #include "game/playfield/playfield.h"
+#include "game/ship/ship_ai.h"
 #include "game/sounds/game_sound.h"
 #include "game/sprites/hitter_of_bricks.h"
 #include "game/sprites/sprite_draw_stream.h"
@@ -30,4 +31,5 @@ void RegisterGameClasses() {
   RegisterClassInfo(&CBallCountDownDisplayOptions::SGetClassInfo);
   RegisterPlayfieldStreamHandlers();
   RegisterEffectStreamHandlers();
+  RegisterShipClasses();
 }
