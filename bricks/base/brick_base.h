@@ -139,13 +139,13 @@ class CBrickBase : public CSpriteAI, public CBallBrickLink {
   virtual Polygon2D* GetGridPolygon();
   // True: delayed blasts, DestroyAfterDelay and the ship leave the brick;
   // immediate blasts and Destroy still destroy it. False here.
-  virtual bool IsIndestructible();
+  virtual bool IsIndestructible() override;
   // True: visible from the start, not laid by the brick layer. False here.
   virtual bool IsPlacedAtOnce();
   // Whether a change effect may give the brick a change plug-in. False.
   virtual bool CanBeChanged();
-  // Balls pass through. False here.
-  bool CanBallPassThrough(CBallAI& ball) override;
+  // Balls and shots pass through. False here.
+  bool CanBallPassThrough(CHitterOfBricks& hitter) override;
   // True here.
   virtual bool CanBeMovedByPlugIns();
   // The round is not complete while a live brick answers true.
@@ -252,6 +252,7 @@ class CBrickBase : public CSpriteAI, public CBallBrickLink {
 
   // ---- CBallBrickLink ----
   bool DestroyByHitter(CHitterOfBricks& hitter) override;
+  CSprite* GetBrickSprite() override { return m_Sprite; }
   bool OnHit(CHitterOfBricks& hitter, Vector2F contactNormal) override { return OnHit(&hitter, contactNormal); }
 
   // ---- State ----
