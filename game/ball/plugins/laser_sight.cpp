@@ -39,28 +39,39 @@ void CPowerUpLaserSight::DrawOverlay(CFrameInterface& target) {
   }
 }
 
-bool CPowerUpLaserSight::DrawSegment(CFrameInterface& target, Vector2F start, Vector2F direction, Vector2F* end) {
+bool CPowerUpLaserSight::DrawSegment(CFrameInterface& target, Vector2F start, Vector2F direction, Vector2F* end,
+                                     bool* cut) {
   const Rect play = GetOwner()->GetPlayRect();
   const FloatRect window{static_cast<float>(play.left), static_cast<float>(play.top), static_cast<float>(play.right),
                          static_cast<float>(play.bottom)};
   Vector2F from = start;
-  Vector2F to = start + direction * kSegmentLength;
+  const Vector2F full = start + direction * kSegmentLength;
+  Vector2F to = full;
   if (!ClipLineFloat(&window, &from.x, &from.y, &to.x, &to.y)) return false;
   target.DrawLineF(from.x, from.y, to.x, to.y, &m_LaserColor);
   *end = to;
+  *cut = to.x != full.x || to.y != full.y;
   return true;
+}
+
+Vector2F CPowerUpLaserSight::NextDirection(Vector2F direction, bool cut) {
+  // A segment that ran out of length inside the field met no wall: the path
+  // goes on straight.
+  return cut ? Vector2F{-direction.x, direction.y} : direction;
 }
 
 void CPowerUpLaserSight::TraceDown(CFrameInterface& target, Vector2F start, Vector2F direction, int32_t bouncesLeft) {
   Vector2F end;
-  if (!DrawSegment(target, start, direction, &end)) return;
+  bool cut = false;
+  if (!DrawSegment(target, start, direction, &end, &cut)) return;
   const float bottom = static_cast<float>(GetOwner()->GetPlayRect().bottom);
-  if (end.y < bottom - 1.0f && bouncesLeft > 0) TraceDown(target, end, {-direction.x, direction.y}, bouncesLeft - 1);
+  if (end.y < bottom - 1.0f && bouncesLeft > 0) TraceDown(target, end, NextDirection(direction, cut), bouncesLeft - 1);
 }
 
 void CPowerUpLaserSight::TraceUp(CFrameInterface& target, Vector2F start, Vector2F direction, int32_t bouncesLeft) {
   Vector2F end;
-  if (!DrawSegment(target, start, direction, &end)) return;
+  bool cut = false;
+  if (!DrawSegment(target, start, direction, &end, &cut)) return;
   const float top = static_cast<float>(GetOwner()->GetPlayRect().top);
-  if (end.y > top + 1.0f && bouncesLeft > 0) TraceUp(target, end, {-direction.x, direction.y}, bouncesLeft - 1);
+  if (end.y > top + 1.0f && bouncesLeft > 0) TraceUp(target, end, NextDirection(direction, cut), bouncesLeft - 1);
 }

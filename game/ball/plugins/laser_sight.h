@@ -10,11 +10,14 @@
 //   (held by the ship) traces up along the direction the ship would launch
 //   it.
 // - A trace draws the segment of 600 pixels from its start, clipped to the
-//   ball's play rectangle (CBallAI::GetPlayRect, far edges one pixel in),
-//   and continues from the clipped end with the horizontal direction
-//   mirrored while it stopped at a side wall and bounces are left. Traces
-//   start with 5 bounces: at most six segments. A segment that misses the
-//   rectangle draws nothing and ends the trace.
+//   ball's play rectangle (CBallAI::GetPlayRect, far edges one pixel in).
+//   Until it reaches the bottom (down) or the top (up), and while bounces
+//   are left, it continues from the segment's end: mirrored (horizontal
+//   direction negated) where the segment stopped at a side wall, straight
+//   on where the segment's 600 pixels ended inside the field, so the line
+//   never bends in mid-air. Traces start with 5 bounces: at most six
+//   segments. A segment that misses the rectangle draws nothing and ends
+//   the trace.
 // - The play rectangle's right edge is the scoreboard layout's (626 - r)
 //   in every layout.
 // - Class record "CPowerUpLaserSight" (version 0, creatable).
@@ -56,6 +59,8 @@ class CPowerUpLaserSight : public CBallPlugIn {
 
  private:
   // One segment drawn; whether it reached the rectangle, with its clipped
-  // end.
-  bool DrawSegment(CFrameInterface& target, Vector2F start, Vector2F direction, Vector2F* end);
+  // end and whether the clip cut it short.
+  bool DrawSegment(CFrameInterface& target, Vector2F start, Vector2F direction, Vector2F* end, bool* cut);
+  // The direction the trace goes on in after a segment.
+  static Vector2F NextDirection(Vector2F direction, bool cut);
 };
