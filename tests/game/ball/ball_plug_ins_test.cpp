@@ -426,6 +426,39 @@ TEST_F(PlugInTest, ABombDetonatesOncePerChargeAndIsChargedAgainByRechargeOrASeco
 }
 
 // ---------------------------------------------------------------------------
+// Overlays
+
+TEST_F(PlugInTest, OverlaysAreDrawnAtTheBallWhenSetAndTheBombsFollowsItsCharge) {
+  const int32_t big = SequenceIndex("PF Ball");    // 8 x 8, centred
+  const int32_t small = SequenceIndex("PF Puff");  // 6 x 6, centred
+  CBallAI* ball = AddBall({300.4f, 199.6f}, {0.0f, 4.0f});
+  auto* fire = new CBallPlugInFireBall();
+  auto* bomb = new CBallPlugInBombBall();
+  auto* converter = new CBallConverterBall();
+  ball->AddPlugIn(fire);
+  ball->AddPlugIn(bomb);
+  ball->AddPlugIn(converter);
+  const auto blits = [&] {
+    CCallLogFrame frame;
+    ball->DrawAfter(ball->GetSprite(), frame);
+    return frame.calls;
+  };
+  EXPECT_TRUE(blits().empty()) << "index 0 is no overlay";
+
+  fire->m_OverlaySequence = big;
+  bomb->m_ChargedOverlay = big;
+  bomb->m_IdleOverlay = small;
+  converter->m_OverlaySequence = small;
+  const std::vector<std::string> charged = {"Blit (-4,-4,4,4) (296,196,304,204)", "Blit (-4,-4,4,4) (296,196,304,204)",
+                                            "Blit (-3,-3,3,3) (297,197,303,203)"};
+  EXPECT_EQ(blits(), charged);
+  bomb->Detonate();
+  const std::vector<std::string> idle = {"Blit (-4,-4,4,4) (296,196,304,204)", "Blit (-3,-3,3,3) (297,197,303,203)",
+                                         "Blit (-3,-3,3,3) (297,197,303,203)"};
+  EXPECT_EQ(blits(), idle);
+}
+
+// ---------------------------------------------------------------------------
 // Laser sight
 
 class LaserSightTest : public PlugInTest {
