@@ -11,8 +11,10 @@
 //   left out while default), "Debug/Brick Position", "Debug/Style Sheet"
 //   (reference into the style-sheet catalog), "PlugIns" (embedded, left
 //   out while default). The sprite stands at position + (34, 23).
-// - The brick is the ball's CBallBrickLink: balls reach it through their
-//   contact with its sprite.
+// - The brick is the ball's CBallBrickLink: balls, their plug-ins and the
+//   shots reach it through their contact with its sprite. The brick
+//   classes' registration installs ExplodeBricksInArea as the gameplay
+//   layer's area blast (bomb balls).
 // - Hit responses (GetHitResponse): 0 nothing happens, 1 damaged and
 //   survives, 2 destroy. Destroyed results (OnDestroyed): 0 destroyed, 1
 //   destroyed and the type makes any blast itself, 2 refused.
