@@ -6,7 +6,8 @@
 // Model
 // - Kept so that files holding such records still load and save; nothing
 //   in the game builds, moves or reads bricks by it.
-// - Saved, in this order: "Position X", "Position Y" (0), "Force
+// - Saved, in this order: "Position X", "Position Y" (0, always
+//   written), then, each left out of files while at its default: "Force
 //   Power-up" (a power-up of the "PowerUp" catalog, 0 = none),
 //   "Movement/Speed" (20, within 0..999999), "Movement/Range 1",
 //   "Movement/Range 2" (0), "Movement/Direction" (0; stored in radians,
