@@ -71,27 +71,26 @@ void CBrickInfo::DeclareProperties(CClassInfo& info) {
                                               GetBrickInfoTypeList(), EDIT_EDITABLE, "Normal"));
   info.AddProperty(new CItemReferenceProperty("Primary Sequence", PROPERTY_FIELD(CBrickInfo, m_PrimarySequence),
                                               GetSequenceList(), EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Sequence 2", PROPERTY_FIELD(CBrickInfo, m_Sequence2),
-                                              GetSequenceList(), EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Sequence 3", PROPERTY_FIELD(CBrickInfo, m_Sequence3),
-                                              GetSequenceList(), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Sequence 2", PROPERTY_FIELD(CBrickInfo, m_Sequence2), GetSequenceList(),
+                                              EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Sequence 3", PROPERTY_FIELD(CBrickInfo, m_Sequence3), GetSequenceList(),
+                                              EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Destroyed Seq", PROPERTY_FIELD(CBrickInfo, m_DestroyedSequence),
                                               GetSequenceList(), EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Destroyed Sound", PROPERTY_FIELD(CBrickInfo, m_DestroyedSound),
                                               GetSoundList(), EDIT_EDITABLE, "Pop Brick.wav"));
-  info.AddProperty(new CItemReferenceProperty("Indestructible Sound",
-                                              PROPERTY_FIELD(CBrickInfo, m_IndestructibleSound), GetSoundList(),
-                                              EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Indestructible Sound", PROPERTY_FIELD(CBrickInfo, m_IndestructibleSound),
+                                              GetSoundList(), EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Damaged Sound", PROPERTY_FIELD(CBrickInfo, m_DamagedSound),
                                               GetSoundList(), EDIT_EDITABLE));
   info.AddProperty(new CIntProperty("Score Value", PROPERTY_FIELD(CBrickInfo, m_ScoreValue), EDIT_EDITABLE, 3));
   info.AddProperty(new CItemReferenceProperty("Particles/Break Particle Gen",
                                               PROPERTY_FIELD(CBrickInfo, m_BreakParticleGenerator),
                                               GetParticleGeneratorList(), EDIT_EDITABLE));
-  info.AddProperty(new CObjectArrayProperty(
-      "Particles/Break Particle Types", PROPERTY_ARRAY_FIELDS(CBrickInfo, m_BreakParticleTypes),
-      PROPERTY_FIELD(CBrickInfo, m_BreakParticleTypes), "m_BreakParticleTypes", CParticleType::SGetClassInfo(),
-      EDIT_EDITABLE));
+  info.AddProperty(new CObjectArrayProperty("Particles/Break Particle Types",
+                                            PROPERTY_ARRAY_FIELDS(CBrickInfo, m_BreakParticleTypes),
+                                            PROPERTY_FIELD(CBrickInfo, m_BreakParticleTypes), "m_BreakParticleTypes",
+                                            CParticleType::SGetClassInfo(), EDIT_EDITABLE));
   Polygon2D outline;
   outline.InsertPoint(-15.75f, -8.75f);
   outline.InsertPoint(15.75f, -8.75f);

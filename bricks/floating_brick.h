@@ -27,16 +27,16 @@
 class CFloatingBrick : public CObject {
   DECLARE_CLASS_INFO(CFloatingBrick)
  public:
-  float m_PositionX = 0.0f;                // "Position X"
-  float m_PositionY = 0.0f;                // "Position Y"
-  int32_t m_ForcePowerUp = 0;              // "Force Power-up"
-  float m_Speed = 20.0f;                   // "Movement/Speed"
-  float m_Range1 = 0.0f;                   // "Movement/Range 1"
-  float m_Range2 = 0.0f;                   // "Movement/Range 2"
-  float m_Direction = 0.0f;                // "Movement/Direction"
-  uint8_t m_CanMoveThroughOtherBricks = 1; // "Movement/Can Move Through Other Bricks"
-  int32_t m_PaletteIndex = 0;              // "Palette Index"
-  int32_t m_BrickToChangeFrom = 0;         // "Changing/Brick To Change From"
-  int32_t m_BrickToChangeTo = 0;           // "Changing/Brick To Change To"
-  int32_t m_BrickToLookLike = 0;           // "Changing/Brick To Look Like"
+  float m_PositionX = 0.0f;                 // "Position X"
+  float m_PositionY = 0.0f;                 // "Position Y"
+  int32_t m_ForcePowerUp = 0;               // "Force Power-up"
+  float m_Speed = 20.0f;                    // "Movement/Speed"
+  float m_Range1 = 0.0f;                    // "Movement/Range 1"
+  float m_Range2 = 0.0f;                    // "Movement/Range 2"
+  float m_Direction = 0.0f;                 // "Movement/Direction"
+  uint8_t m_CanMoveThroughOtherBricks = 1;  // "Movement/Can Move Through Other Bricks"
+  int32_t m_PaletteIndex = 0;               // "Palette Index"
+  int32_t m_BrickToChangeFrom = 0;          // "Changing/Brick To Change From"
+  int32_t m_BrickToChangeTo = 0;            // "Changing/Brick To Change To"
+  int32_t m_BrickToLookLike = 0;            // "Changing/Brick To Look Like"
 };

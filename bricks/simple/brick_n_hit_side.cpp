@@ -1,5 +1,7 @@
 #include "bricks/simple/brick_n_hit_side.h"
 
+#include <cstdint>
+
 #include "app/sound/sound_list.h"
 #include "bricks/brick_info.h"
 #include "foundation/lists/virtual_array.h"
@@ -13,6 +15,14 @@
 #include "objects/properties/numeric_properties.h"
 
 namespace {
+
+// A count read from a round file may be anything: a negative one counts
+// from 0, and none wraps past the top.
+int32_t CountUp(int32_t& count) {
+  if (count < 0) count = 0;
+  if (count < INT32_MAX) ++count;
+  return count;
+}
 
 CLocalizedString s_TypeName("N Hit Side", "Brick type shown in the level editor");
 
@@ -51,12 +61,12 @@ void CBrickStyleSheetNHitSide::DeclareProperties(CClassInfo& info) {
       PROPERTY_FIELD(Sheet, m_HitSequenceVariationBIndexes), "m_HitSequenceVariationBIndexes", false,
       new CItemReferenceProperty("Hit Image Variation B", 0, sizeof(int32_t), GetSequenceList(), EDIT_EDITABLE),
       EDIT_EDITABLE));
-  info.AddProperty(
-      new CItemReferenceProperty("Top", PROPERTY_FIELD(Sheet, m_Top), GetBrickEdgeList(), EDIT_EDITABLE, "Normal Edge"));
+  info.AddProperty(new CItemReferenceProperty("Top", PROPERTY_FIELD(Sheet, m_Top), GetBrickEdgeList(), EDIT_EDITABLE,
+                                              "Normal Edge"));
   info.AddProperty(new CItemReferenceProperty("Bottom", PROPERTY_FIELD(Sheet, m_Bottom), GetBrickEdgeList(),
                                               EDIT_EDITABLE, "Normal Edge"));
-  info.AddProperty(
-      new CItemReferenceProperty("Damaged Sound", PROPERTY_FIELD(Sheet, m_DamagedSound), GetSoundList(), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Damaged Sound", PROPERTY_FIELD(Sheet, m_DamagedSound), GetSoundList(),
+                                              EDIT_EDITABLE));
   info.GetLastProperty()->SetHelpText("Played when a 3 hit brick is hit the first or second time");
   info.AddProperty(new CItemReferenceProperty("Indestructible Sound", PROPERTY_FIELD(Sheet, m_IndestructibleSound),
                                               GetSoundList(), EDIT_EDITABLE));
@@ -69,15 +79,14 @@ void CBrickStyleSheetNHitSide::DeclareProperties(CClassInfo& info) {
 bool CBrickStyleSheetNHitSide::InitFromBrickInfo(const CBrickInfo& info) {
   const int32_t type = info.m_BrickType;
   const bool accepted = type == kBrickInfoIndestructibleTop || type == kBrickInfoIndestructibleBottom ||
-                        type == kBrickInfoThreeHit || type == kBrickInfoThreeHitBottom ||
-                        type == kBrickInfoThreeHitTop;
+                        type == kBrickInfoThreeHit || type == kBrickInfoThreeHitBottom || type == kBrickInfoThreeHitTop;
   if (accepted) {
     // An "Indestructible Top" and a "3 Hit Bottom" are both broken from
     // below only; their top edge is the hard one.
     m_Top = type == kBrickInfoIndestructibleTop || type == kBrickInfoThreeHitBottom ? kNearlyIndestructibleEdge
-                                                                                      : kNormalEdge;
+                                                                                    : kNormalEdge;
     m_Bottom = type == kBrickInfoIndestructibleBottom || type == kBrickInfoThreeHitTop ? kNearlyIndestructibleEdge
-                                                                                         : kNormalEdge;
+                                                                                       : kNormalEdge;
   }
   CBrickStyleSheetBasicDestructible::InitFromBrickInfo(info);
   if (!accepted) return false;
@@ -131,7 +140,7 @@ int32_t CBrickNHitSide::GetHitResponse(CHitterOfBricks* hitter, Vector2F contact
   // A normal pointing straight sideways counts as a hit on the bottom.
   const int32_t edge = !sheet ? kNormalEdge : contactNormal.y < 0.0f ? sheet->m_Top : sheet->m_Bottom;
   if (edge == kNearlyIndestructibleEdge) {
-    if (++m_IndestructibleHitCount >= kBreakingEdgeHit) return kHitDestroy;
+    if (CountUp(m_IndestructibleHitCount) >= kBreakingEdgeHit) return kHitDestroy;
     if (canPlay) PlayGameSound(sheet->m_IndestructibleSound);
     return kHitNothing;
   }
@@ -145,10 +154,9 @@ int32_t CBrickNHitSide::GetHitResponse(CHitterOfBricks* hitter, Vector2F contact
     }
   }
 
-  ++m_HitCount;
+  CountUp(m_HitCount);
   m_PartialHitAccumulation = 0.0f;
-  // A count below 1 can only come from a damaged round file.
-  if (m_HitCount < 1 || static_cast<uint32_t>(m_HitCount) >= images + 1) return kHitDestroy;
+  if (static_cast<uint32_t>(m_HitCount) >= images + 1) return kHitDestroy;
 
   if (canPlay) PlayGameSound(sheet->m_DamagedSound);
   const uint32_t i = static_cast<uint32_t>(m_HitCount - 1);

@@ -89,9 +89,9 @@ class CBrickNHitSide : public CBrickBasicDestructible {
   // See the model; the point is the shot's position.
   bool CanBeTargeted(Vector2F point) override;
 
-  int32_t m_HitCount = 0;                // "Debug/Hit Count"
+  int32_t m_HitCount = 0;                 // "Debug/Hit Count"
   float m_PartialHitAccumulation = 0.0f;  // "Debug/Partial Hit Accumulation"
-  int32_t m_IndestructibleHitCount = 0;  // "Debug/Indestructible Hit Count"
+  int32_t m_IndestructibleHitCount = 0;   // "Debug/Indestructible Hit Count"
 
  private:
   CBrickStyleSheetNHitSide* GetNHitSideStyleSheet() const;

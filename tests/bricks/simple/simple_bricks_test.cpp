@@ -46,13 +46,13 @@ std::string NHitSide(const std::string& lines) {
 
 // The styles, sorted by item name.
 enum Style : int32_t {
-  kTwoImages,    // "Hit Image" Dent1, Dent2; both edges normal
-  kNoImages,     // no damage image
-  kTopHard,      // "Top" nearly indestructible; one image
-  kBottomHard,   // "Bottom" nearly indestructible; no image
-  kBothHard,     // both edges nearly indestructible
-  kVariants,     // two images with full variations A and B
-  kShortA,       // two images, variation A with one entry
+  kTwoImages,   // "Hit Image" Dent1, Dent2; both edges normal
+  kNoImages,    // no damage image
+  kTopHard,     // "Top" nearly indestructible; one image
+  kBottomHard,  // "Bottom" nearly indestructible; no image
+  kBothHard,    // both edges nearly indestructible
+  kVariants,    // two images with full variations A and B
+  kShortA,      // two images, variation A with one entry
   kIndestructible,
   kDeflector,
   kNormal,
@@ -121,7 +121,10 @@ TEST_F(SimpleBricksTest, NHitSideCountsHitsByTheHittersDamage) {
     std::vector<Hit> hits;
   };
   const Case cases[] = {
-      {"normal ball, two images", kTwoImages, 1.0f, {{1, "Dent.wav", "Dent1"}, {1, "Dent.wav", "Dent2"}, {2, nullptr, "Dent2"}}},
+      {"normal ball, two images",
+       kTwoImages,
+       1.0f,
+       {{1, "Dent.wav", "Dent1"}, {1, "Dent.wav", "Dent2"}, {2, nullptr, "Dent2"}}},
       {"small ball, two images",
        kTwoImages,
        0.5f,
@@ -131,9 +134,14 @@ TEST_F(SimpleBricksTest, NHitSideCountsHitsByTheHittersDamage) {
         {1, "Dent.wav", "Dent2"},
         {0, "Chip.wav", "Dent2"},
         {2, nullptr, "Dent2"}}},
-      {"no hitter counts fully", kTwoImages, 0.0f, {{1, "Dent.wav", "Dent1"}, {1, "Dent.wav", "Dent2"}, {2, nullptr, "Dent2"}}},
+      {"no hitter counts fully",
+       kTwoImages,
+       0.0f,
+       {{1, "Dent.wav", "Dent1"}, {1, "Dent.wav", "Dent2"}, {2, nullptr, "Dent2"}}},
       {"no image: the first hit breaks, whatever the damage", kNoImages, 0.5f, {{2, nullptr, "Glow"}}},
-      {"a weak hitter gathers damage", kTwoImages, 0.25f,
+      {"a weak hitter gathers damage",
+       kTwoImages,
+       0.25f,
        {{0, "Chip.wav", "Glow"}, {0, "Chip.wav", "Glow"}, {0, "Chip.wav", "Glow"}, {1, "Dent.wav", "Dent1"}}},
   };
   for (const Case& c : cases) {
@@ -229,10 +237,9 @@ TEST_F(SimpleBricksTest, HomingShotsAimOnlyFromTheBreakableSide) {
     bool targeted;
   };
   const Case cases[] = {
-      {kTwoImages, 223, true},  {kTwoImages, 100, true},   {kTwoImages, 400, true},
-      {kBottomHard, 193, true}, {kBottomHard, 194, false}, {kBottomHard, 400, false},
-      {kTopHard, 253, true},    {kTopHard, 252, false},    {kTopHard, 100, false},
-      {kBothHard, 100, false},  {kBothHard, 400, false},
+      {kTwoImages, 223, true},   {kTwoImages, 100, true},   {kTwoImages, 400, true}, {kBottomHard, 193, true},
+      {kBottomHard, 194, false}, {kBottomHard, 400, false}, {kTopHard, 253, true},   {kTopHard, 252, false},
+      {kTopHard, 100, false},    {kBothHard, 100, false},   {kBothHard, 400, false},
   };
   for (const Case& c : cases) {
     auto* brick = Add<CBrickNHitSide>(c.style);
