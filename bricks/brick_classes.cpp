@@ -1,6 +1,8 @@
 #include "bricks/brick_classes.h"
 
 #include "bricks/brick_catalogs.h"
+#include "bricks/paths/brick_path_polygon.h"
+#include "bricks/plugins/script_plug_in_classes.h"
 #include "bricks/simple/brick_normal.h"
 #include "app/sound/sound_list.h"
 #include "game/collision/polygon2d_property.h"
@@ -81,12 +83,15 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickPlugIn::SGetClassInfo);
   RegisterClassInfo(&CBrickPlugInProxy::SGetClassInfo);
   RegisterClassInfo(&CBrickPlugInSimultaneous::SGetClassInfo);
+  RegisterScriptPlugInClasses();
   RegisterClassInfo(&CBrickStyleSheetBasicDestructible::SGetClassInfo);
   RegisterClassInfo(&CBrickBasicDestructible::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetNormal::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetOptional::SGetClassInfo);
   RegisterClassInfo(&CBrickNormal::SGetClassInfo);
   RegisterClassInfo(&CBrickOptional::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetPathPolygon::SGetClassInfo);
+  RegisterClassInfo(&CBrickPathPolygon::SGetClassInfo);
   RegisterClassInfo(&CBrickInfo::SGetClassInfo);
   RegisterClassInfo(&CBrickLayout::SGetClassInfo);
   RegisterClassInfo(&CRoundSet::SGetClassInfo);
