@@ -98,7 +98,7 @@ class CActionMultipleActions : public CAction {
 
  protected:
   friend class CActionShuffledSequence;
-  CPropertyArray<COwnedObject<CAction>> m_Actions;  // "Action"
+  CPropertyArray<COwnedObject<CAction>, EArrayStorage::SmallBlock> m_Actions;  // "Action"
 };
 
 class CActionSimultaneousActions : public CActionMultipleActions {
