@@ -66,11 +66,11 @@ void CActionPlaySound::DoExecute(bool*) { GetSoundList().PlayByIndex(m_Sound); }
 IMPLEMENT_ABSTRACT_CLASS_INFO(CActionMultipleActions, CAction, 1.0f)
 void CActionMultipleActions::DeclareProperties(CClassInfo& info) {
   info.SetCategory("Script");
-  info.AddProperty(new CArrayProperty("Action", PROPERTY_ARRAY_FIELDS(CActionMultipleActions, m_Actions),
-                                      PROPERTY_FIELD(CActionMultipleActions, m_Actions), "m_pActions", true,
-                                      new CObjectPointerProperty("Action", 0, sizeof(COwnedObjectBase),
-                                                                 CAction::SGetClassInfo(), EDIT_EDITABLE),
-                                      EDIT_EDITABLE));
+  info.AddProperty(new CArrayProperty(
+      "Action", PROPERTY_ARRAY_FIELDS(CActionMultipleActions, m_Actions),
+      PROPERTY_FIELD(CActionMultipleActions, m_Actions), "m_pActions", true,
+      new CObjectPointerProperty("Action", 0, sizeof(COwnedObjectBase), CAction::SGetClassInfo(), EDIT_EDITABLE),
+      EDIT_EDITABLE));
 }
 
 CAction* CActionMultipleActions::GetAction(uint32_t index) const {

@@ -128,8 +128,8 @@ class CActionSequence : public CActionMultipleActions {
   // The sequence starts over from its first entry; nothing here.
   virtual void OnRestart();
 
-  int32_t m_NextActionIndex = 0;  // "Debug/Next Action Index"
-  uint8_t m_Reserved = 0;         // not saved
+  int32_t m_NextActionIndex = 0;         // "Debug/Next Action Index"
+  uint8_t m_Reserved = 0;                // not saved
   int32_t m_WhenDone = kRepeatSequence;  // "When Done"
 };
 

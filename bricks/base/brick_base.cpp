@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "bricks/base/brick_style_sheet.h"
-#include "game/scripts/named_object_table.h"
 #include "bricks/brick_catalogs.h"
 #include "foundation/archives/zip.h"
 #include "foundation/math/fast_math.h"
@@ -12,6 +11,7 @@
 #include "game/collision/polygon2d_property.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
+#include "game/scripts/named_object_table.h"
 #include "game/sprites/hitter_of_bricks.h"
 #include "game/sprites/sprite.h"
 #include "graphics/colour/color.h"

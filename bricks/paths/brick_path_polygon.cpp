@@ -103,10 +103,9 @@ void CBrickPathPolygon::GetPathPoint(float t, bool open, Vector2F* out, float le
       const int32_t i2 = i < m ? i + 1 : 0;
       // A zero-length edge has no fraction to cover: its curve starts there.
       const float u = e > 0.0f ? r / e : 0.0f;
-      point = EvaluateCubicBSpline(m_Polygon.GetPoint(static_cast<uint32_t>(i == 0 ? m : i - 1)),
-                                   m_Polygon.GetPoint(static_cast<uint32_t>(i)),
-                                   m_Polygon.GetPoint(static_cast<uint32_t>(i2)),
-                                   m_Polygon.GetPoint(static_cast<uint32_t>(i2 + 1)), u);
+      point = EvaluateCubicBSpline(
+          m_Polygon.GetPoint(static_cast<uint32_t>(i == 0 ? m : i - 1)), m_Polygon.GetPoint(static_cast<uint32_t>(i)),
+          m_Polygon.GetPoint(static_cast<uint32_t>(i2)), m_Polygon.GetPoint(static_cast<uint32_t>(i2 + 1)), u);
     } else {
       m_Polygon.PointAlongEdge(static_cast<uint32_t>(i), r, &point);
     }

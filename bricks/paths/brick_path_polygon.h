@@ -91,8 +91,8 @@ class CBrickPathPolygon : public CBrickBase {
   // The plug-ins' overlay; when selected, the closed path in (200, 255, 255).
   void DrawInEditor(BrickEditorDrawContext& context) override;
 
-  Polygon2D m_Polygon;        // "m_Polygon"
-  uint8_t m_CurvedPath = 0;   // "Curved Path"
+  Polygon2D m_Polygon;       // "m_Polygon"
+  uint8_t m_CurvedPath = 0;  // "Curved Path"
 
  private:
   // Where the path's origin stands: the sprite's position, or the brick's

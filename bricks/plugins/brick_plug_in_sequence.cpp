@@ -36,13 +36,13 @@ CStaticTableArray& GetPlugInSequenceWhenDoneList() {
 
 IMPLEMENT_CLASS_INFO(CBrickPlugInSequence, CBrickPlugInProxy, 1.0f)
 void CBrickPlugInSequence::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CArrayProperty("Steps", PROPERTY_ARRAY_FIELDS(CBrickPlugInSequence, m_PlugIns),
-                                      PROPERTY_FIELD(CBrickPlugInSequence, m_PlugIns), "m_PlugIns", true,
-                                      new CObjectPointerProperty("Step", 0, sizeof(COwnedObjectBase),
-                                                                 CBrickPlugIn::SGetClassInfo(), EDIT_EDITABLE),
-                                      EDIT_EDITABLE));
-  auto* current = new CIntProperty("Current Step Index", "0 based",
-                                   PROPERTY_FIELD(CBrickPlugInSequence, m_CurrentStep), EDIT_EDITABLE, 0);
+  info.AddProperty(new CArrayProperty(
+      "Steps", PROPERTY_ARRAY_FIELDS(CBrickPlugInSequence, m_PlugIns), PROPERTY_FIELD(CBrickPlugInSequence, m_PlugIns),
+      "m_PlugIns", true,
+      new CObjectPointerProperty("Step", 0, sizeof(COwnedObjectBase), CBrickPlugIn::SGetClassInfo(), EDIT_EDITABLE),
+      EDIT_EDITABLE));
+  auto* current = new CIntProperty("Current Step Index", "0 based", PROPERTY_FIELD(CBrickPlugInSequence, m_CurrentStep),
+                                   EDIT_EDITABLE, 0);
   current->SetOmitDefault(true);
   info.AddProperty(current);
   auto* whenDone = new CItemReferenceProperty("When Done", PROPERTY_FIELD(CBrickPlugInSequence, m_WhenDone),

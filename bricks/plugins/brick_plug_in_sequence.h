@@ -69,8 +69,8 @@ class CBrickPlugInSequence : public CBrickPlugInProxy {
   void Advance();
 
   CPropertyArray<COwnedObject<CBrickPlugIn>, EArrayStorage::SmallBlock> m_PlugIns;  // "Steps"
-  int32_t m_CurrentStep = 0;                   // "Current Step Index"
-  int32_t m_WhenDone = kRepeatSequence;        // "When Done"
+  int32_t m_CurrentStep = 0;                                                        // "Current Step Index"
+  int32_t m_WhenDone = kRepeatSequence;                                             // "When Done"
 
  private:
   void* m_StartArgument = nullptr;  // what Start was given, handed to the steps it starts

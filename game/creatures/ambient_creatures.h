@@ -98,10 +98,10 @@ class CRandomDebrisAI : public CSpriteAIBackground {
   // Angle].
   void NewVelocity(CSprite* sprite);
 
-  int32_t m_Sequence = 0;                       // "Sequence"
+  int32_t m_Sequence = 0;                      // "Sequence"
   CScriptReferenceToTarget m_PathToConfineTo;  // "Path To Confine To"
-  float m_MinSpeed = 0.0f;                      // "Min Speed"
-  float m_MaxSpeed = 5.0f;                      // "Max Speed"
+  float m_MinSpeed = 0.0f;                     // "Min Speed"
+  float m_MaxSpeed = 5.0f;                     // "Max Speed"
   float m_MinAngle = 0.0f;        // "Min Angle", radians
   float m_MaxAngle = 6.2831855f;  // "Max Angle"
 };

@@ -1,6 +1,5 @@
 #include "game/scripts/named_object_table.h"
 
-
 void CNamedObjectTable::Add(const CString& name, CScriptTarget* brick) {
   m_Names.push_back(name);
   m_Bricks.push_back(brick);

@@ -74,8 +74,8 @@ class CScriptPositionNamedObject : public CScriptPosition {
   // "Position Name" sets the reference's name; the rest as CObject.
   void ReadCustomProperties(const CString& key, const CString& value, CObjectFile* file) override;
 
-  CScriptReferenceToTarget m_Target;           // "Position"
-  Vector2F m_LastPosition{-1.0f, -1.0f};       // not saved
+  CScriptReferenceToTarget m_Target;      // "Position"
+  Vector2F m_LastPosition{-1.0f, -1.0f};  // not saved
 };
 
 // ---- Registration ----

@@ -97,9 +97,9 @@ TEST_F(ActionTest, SequenceModesDecideWhatFollowsTheLastAction) {
 }
 
 TEST_F(ActionTest, EmptyListsAndNullEntriesDoNothingButASequenceStillMovesOn) {
-  for (CActionMultipleActions* empty :
-       {static_cast<CActionMultipleActions*>(new CActionSequence()), static_cast<CActionMultipleActions*>(new CActionRandomAction()),
-        static_cast<CActionMultipleActions*>(new CActionSimultaneousActions())}) {
+  for (CActionMultipleActions* empty : {static_cast<CActionMultipleActions*>(new CActionSequence()),
+                                        static_cast<CActionMultipleActions*>(new CActionRandomAction()),
+                                        static_cast<CActionMultipleActions*>(new CActionSimultaneousActions())}) {
     std::unique_ptr<CActionMultipleActions> owner(empty);
     EXPECT_TRUE(RunTimes(*empty, 3).empty());
   }

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "game/scripts/named_object_table.h"
 #include "bricks/plugins/brick_plug_in.h"
 #include "foundation/archives/zip.h"
 #include "game/ball/ball_ai.h"
 #include "game/collision/polygon2d.h"
+#include "game/scripts/named_object_table.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
 namespace bricktest {

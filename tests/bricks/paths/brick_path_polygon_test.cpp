@@ -18,8 +18,8 @@
 namespace bricktest {
 namespace {
 
-constexpr Vector2F kAt{100.0f, 50.0f};        // the brick's position
-constexpr Vector2F kCentre{134.0f, 73.0f};    // its sprite: position + (34, 23)
+constexpr Vector2F kAt{100.0f, 50.0f};      // the brick's position
+constexpr Vector2F kCentre{134.0f, 73.0f};  // its sprite: position + (34, 23)
 
 void ExpectNear(Vector2F actual, Vector2F expected, const char* what) {
   EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;

@@ -32,9 +32,7 @@ class CreaturesTest : public PlayfieldTest {
     PlayfieldTest::SetUp();
     RandomGeneratorA = CRandom(321);
   }
-  void TearDown() override {
-    PlayfieldTest::TearDown();
-  }
+  void TearDown() override { PlayfieldTest::TearDown(); }
   // A layered sprite carrying the behaviour (owned by the sprite).
   std::unique_ptr<CLayeredSprite> Carry(CSpriteAI* behaviour) {
     auto sprite = std::make_unique<CLayeredSprite>();
