@@ -1,5 +1,6 @@
 #include "bricks/brick_classes.h"
 
+#include "bricks/base/brick_base.h"
 #include "bricks/brick_catalogs.h"
 #include "bricks/floating_brick.h"
 #include "bricks/simple/brick_ball_deflector.h"
@@ -9,6 +10,7 @@
 #include "bricks/plugins/script_plug_in_classes.h"
 #include "bricks/simple/brick_normal.h"
 #include "app/sound/sound_list.h"
+#include "game/ball/ball_links.h"
 #include "game/collision/polygon2d_property.h"
 #include "foundation/files/file_flags.h"
 #include "game/game_catalogs.h"
@@ -82,4 +84,6 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CRoundSet::SGetClassInfo);
   RegisterClassInfo(&CRoundSetSeparateFiles::SGetClassInfo);
   RegisterClassInfo(&CRoundSetUserMade::SGetClassInfo);
+  // Bomb balls explode bricks through the gameplay layer's hook.
+  SetBrickAreaBlast(&ExplodeBricksInArea);
 }

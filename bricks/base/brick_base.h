@@ -11,8 +11,10 @@
 //   left out while default), "Debug/Brick Position", "Debug/Style Sheet"
 //   (reference into the style-sheet catalog), "PlugIns" (embedded, left
 //   out while default). The sprite stands at position + (34, 23).
-// - The brick is the ball's CBallBrickLink: balls reach it through their
-//   contact with its sprite.
+// - The brick is the ball's CBallBrickLink: balls, their plug-ins and the
+//   shots reach it through their contact with its sprite. The brick
+//   classes' registration installs ExplodeBricksInArea as the gameplay
+//   layer's area blast (bomb balls).
 // - Hit responses (GetHitResponse): 0 nothing happens, 1 damaged and
 //   survives, 2 destroy. Destroyed results (OnDestroyed): 0 destroyed, 1
 //   destroyed and the type makes any blast itself, 2 refused.
@@ -142,13 +144,13 @@ class CBrickBase : public CSpriteAI, public CBallBrickLink, public CScriptTarget
   virtual Polygon2D* GetGridPolygon();
   // True: delayed blasts, DestroyAfterDelay and the ship leave the brick;
   // immediate blasts and Destroy still destroy it. False here.
-  virtual bool IsIndestructible();
+  virtual bool IsIndestructible() override;
   // True: visible from the start, not laid by the brick layer. False here.
   virtual bool IsPlacedAtOnce();
   // Whether a change effect may give the brick a change plug-in. False.
   virtual bool CanBeChanged();
-  // Balls pass through. False here.
-  bool CanBallPassThrough(CBallAI& ball) override;
+  // Balls and shots pass through. False here.
+  bool CanBallPassThrough(CHitterOfBricks& hitter) override;
   // True here.
   virtual bool CanBeMovedByPlugIns();
   // The round is not complete while a live brick answers true.
@@ -255,6 +257,7 @@ class CBrickBase : public CSpriteAI, public CBallBrickLink, public CScriptTarget
 
   // ---- CBallBrickLink ----
   bool DestroyByHitter(CHitterOfBricks& hitter) override;
+  CSprite* GetBrickSprite() override { return m_Sprite; }
   bool OnHit(CHitterOfBricks& hitter, Vector2F contactNormal) override { return OnHit(&hitter, contactNormal); }
 
   // ---- CScriptTarget ----
