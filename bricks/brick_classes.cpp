@@ -7,6 +7,7 @@
 #include "bricks/simple/brick_n_hit_side.h"
 #include "bricks/simple/brick_nearly_indestructible.h"
 #include "bricks/paths/brick_path_polygon.h"
+#include "bricks/plugins/brick_plug_acid.h"
 #include "bricks/plugins/script_plug_in_classes.h"
 #include "bricks/simple/brick_normal.h"
 #include "app/sound/sound_list.h"
@@ -64,6 +65,7 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickPlugInProxy::SGetClassInfo);
   RegisterClassInfo(&CBrickPlugInSimultaneous::SGetClassInfo);
   RegisterScriptPlugInClasses();
+  RegisterClassInfo(&CBrickPlugAcid::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetBasicDestructible::SGetClassInfo);
   RegisterClassInfo(&CBrickBasicDestructible::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetNormal::SGetClassInfo);
@@ -86,4 +88,6 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CRoundSetUserMade::SGetClassInfo);
   // Bomb balls explode bricks through the gameplay layer's hook.
   SetBrickAreaBlast(&ExplodeBricksInArea);
+  // Acid balls leave their dissolve on bricks through the same layer's hook.
+  SetAcidDissolveAttacher(&AttachAcidDissolve);
 }

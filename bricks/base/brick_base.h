@@ -14,7 +14,8 @@
 // - The brick is the ball's CBallBrickLink: balls, their plug-ins and the
 //   shots reach it through their contact with its sprite. The brick
 //   classes' registration installs ExplodeBricksInArea as the gameplay
-//   layer's area blast (bomb balls).
+//   layer's area blast (bomb balls) and AttachAcidDissolve
+//   (brick_plug_acid.h) as its acid attacher.
 // - Hit responses (GetHitResponse): 0 nothing happens, 1 damaged and
 //   survives, 2 destroy. Destroyed results (OnDestroyed): 0 destroyed, 1
 //   destroyed and the type makes any blast itself, 2 refused.
