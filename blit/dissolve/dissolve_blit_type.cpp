@@ -57,12 +57,12 @@ void WorkCopy16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface
   WalkRleStream<2, 2>(source, RleStreamOf(source, 4), {}, Span16Copy, Span16Fill, target, sourceRect, targetRect);
 }
 
-void WorkCoverage16To8(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
-                       const Rect* targetRect, BlitType*) {
+void WorkCoverage16To8(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
+                       BlitType*) {
   WalkRleStream<2, 1>(source, RleStreamOf(source, 0), {}, kCoverFullCopy, kCoverFullFill, target, sourceRect,
                       targetRect);
-  WalkRleStream<2, 1>(source, RleStreamOf(source, 4), RleStreamOf(source, 3), kCoverAlphaCopy, kCoverAlphaFill,
-                      target, sourceRect, targetRect);
+  WalkRleStream<2, 1>(source, RleStreamOf(source, 4), RleStreamOf(source, 3), kCoverAlphaCopy, kCoverAlphaFill, target,
+                      sourceRect, targetRect);
 }
 
 void WorkMinimum8(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
@@ -225,8 +225,8 @@ void BlendAtDepth(const CFrame& colour, const CFrame& coverage, const Rect& sour
   }
 }
 
-void DissolveRoutine(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
-                     const Rect* targetRect, BlitType* blitType) {
+void DissolveRoutine(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
+                     BlitType* blitType) {
   static_cast<DissolveBlitType*>(blitType)->Compose(source, sourceRect, target, targetRect);
 }
 
@@ -268,7 +268,7 @@ CFrame* DissolveFrameAt(const CSequence* sequence, float elapsed, bool* ranPast)
 
 DissolveBlitType::DissolveBlitType(int32_t maskSequence, int32_t overlaySequence, int32_t offsetX, int32_t offsetY)
     : m_MaskSequence(maskSequence), m_OverlaySequence(overlaySequence), m_OffsetX(offsetX), m_OffsetY(offsetY) {
-  static constexpr int32_t kSources[][2] = {{8, 0},  {8, kFrameKindRle8}, {16, 0}, {16, kFrameKindRle16},
+  static constexpr int32_t kSources[][2] = {{8, 0},  {8, kFrameKindRle8},   {16, 0}, {16, kFrameKindRle16},
                                             {24, 0}, {24, kFrameKindRle16}, {32, 0}};
   for (const auto& source : kSources)
     for (int32_t targetDepth : {8, 16, 24, 32}) AddRoutine(source[0], source[1], targetDepth, 0, DissolveRoutine);

@@ -88,6 +88,8 @@ class DissolveBlitType : public BlitType {
   // The routine's work: source and target rectangles in pixel coordinates,
   // already clipped (blit_type.h).
   void Compose(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect);
+  // The colour work frame of the last draw (kept for the next one).
+  const CFrame& GetColourWorkFrame() const { return m_Colour; }
 
  private:
   // The 16-bit run-length path into m_Colour, m_Coverage, m_MaskCoverage.
