@@ -47,6 +47,9 @@ class CPlayfieldRounds {
   virtual bool IsPlacingBricks() = 0;
   // Places the rest at once.
   virtual void FinishPlacing() = 0;
+  // One tick of the brick layer (the playfield's Update calls it after the
+  // lists moved); nothing for a layer that places everything at once.
+  virtual void UpdateBrickLayer() {}
   // The brick layer's drawing over the scoreboard.
   virtual void DrawBrickLayer(CFrameInterface& target) = 0;
 
