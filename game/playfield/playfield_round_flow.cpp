@@ -30,7 +30,7 @@ CLocalizedString s_BonusPoints("Bonus Points", nullptr);
 CLocalizedString s_GameOver("Game Over", nullptr);
 CLocalizedString s_OutOfBounds("Out of bounds penalty", nullptr);
 CLocalizedString s_NotHighEnough("Your score of %s is not high enough to qualify you for the high scores list.",
-                                  nullptr);
+                                 nullptr);
 CLocalizedString s_Cheated("Your score of %s does not qualify you for the high scores list because you cheated.",
                            nullptr);
 CLocalizedString s_Ranks("Your score of %s ranks number %d in the high scores list", nullptr);
@@ -327,7 +327,7 @@ void CPlayfield::FillGameSummaryTexts(CStringPairArray& texts) {
                   static_cast<int32_t>(summary.careerBricksDestroyed + game.bricksDestroyed));
   texts.AddNumber(CString("%s[ballsLost]"), static_cast<int32_t>(summary.careerBallsLost + game.ballsLost));
   number.FormatHoursMinutesSeconds(summary.bestSecondsPlayed > game.secondsPlayed ? summary.bestSecondsPlayed
-                                                                                   : game.secondsPlayed);
+                                                                                  : game.secondsPlayed);
   texts.Add(CString("%s[longestGame]"), number);
   texts.AddNumber(CString("%s[totalGames]"), static_cast<int32_t>(summary.careerGames + 1));
   number.FormatHoursMinutesSeconds(summary.careerSecondsPlayed + game.secondsPlayed);
