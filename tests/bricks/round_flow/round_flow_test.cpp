@@ -124,6 +124,23 @@ TEST_F(RoundFlowTest, TheLastCountingBrickEndsTheRoundAndItsBonusStepsFollowAtTh
   EXPECT_EQ(m_Playfield.m_Lives, 2u) << "no life used";
 }
 
+TEST_F(RoundFlowTest, AnOptionalBrickBrokenJustBeforeABonusStepIsNotPaidAgain) {
+  StartGame({{{false, kAside}, {true, {100.0f, 100.0f}}, {true, {200.0f, 100.0f}}}, {{false, kAside}}});
+  DestroyCountingBricks();
+  Run(1 + 45 + 118);  // one tick before the first bonus step
+  // Broken in this tick's collision passes, the brick is still in the list
+  // (dead) when the bonus step comes.
+  CSprite* first = m_Playfield.m_BrickList.GetHead();
+  ASSERT_TRUE(dynamic_cast<CBrickOptional*>(first->GetAI()));
+  dynamic_cast<CBrickBase*>(first->GetAI())->Destroy(CBrickDestroyInfo());
+  const int32_t before = Score();
+  Tick();
+  EXPECT_EQ(Score(), before + 500) << "the other optional brick";
+  EXPECT_EQ(LiveBricks(false), 0u);
+  Run(19);
+  EXPECT_EQ(Score(), before + 1000) << "then the ball";
+}
+
 TEST_F(RoundFlowTest, WithoutAShipTheRoundCompleteMomentPaysTheNoShipBonus) {
   StartGame({{{false, kAside}}, {{false, kAside}}});
   m_Playfield.m_ShipList.GetHead()->SetVisible(false);
