@@ -128,7 +128,7 @@ class CGameShell {
   // A test game from the level editor returns to it: the editor opens.
   virtual void OpenLevelEditor() {}
   // The tutorial page of the name, the first time for the current player.
-  virtual void ShowTutorialPage(const char* name) { (void)name; }
+  virtual void ShowTutorialPageByName(const char* name) { (void)name; }
   // The player's "Last Selected Difficulty".
   virtual uint32_t GetLastSelectedDifficulty() { return 0; }
   // The round set's records: whether the round (round-set index) counts as

@@ -170,7 +170,7 @@ void CPlayfield::Update(float elapsedSeconds) {
         }
         const int32_t roundsPlayed = m_RoundSetIndex - game.startingRoundNumber;
         if (shell.GetLastSelectedDifficulty() <= 1 && (roundsPlayed >= 31 || (roundsPlayed >= 22 && m_Lives >= 3)))
-          shell.ShowTutorialPage("Suggest Harder Setting");
+          shell.ShowTutorialPageByName("Suggest Harder Setting");
         m_RoundWon = 1;
         m_RoundWonCountdown = kRoundWonTicks;
         if (m_ReturnToEditor) shell.OpenLevelEditor();
@@ -237,7 +237,7 @@ void CPlayfield::CheckBallLoss() {
     const int32_t checkPoint = shell.GetLastSelectedCheckPoint();
     if (m_RoundSetIndex / 10 == checkPoint && shell.GetHighestRoundCompleted() < checkPoint * 10 + 9 &&
         shell.AddConsecutiveGameOverOnCheckPoint() > 3)
-      shell.ShowTutorialPage("Suggest Easier Setting");
+      shell.ShowTutorialPageByName("Suggest Easier Setting");
   }
 }
 

@@ -85,7 +85,7 @@ class CRecordingShell : public CGameShell {
   }
   void OnBackgroundRoundCleared() override { Note("background round cleared"); }
   void OpenLevelEditor() override { Note("level editor"); }
-  void ShowTutorialPage(const char* name) override { Note(std::string("tutorial ") + name); }
+  void ShowTutorialPageByName(const char* name) override { Note(std::string("tutorial ") + name); }
   uint32_t GetLastSelectedDifficulty() override { return lastSelectedDifficulty; }
   bool HasCompletedRound(int32_t round) override { return completed.count(round) != 0; }
   void RaiseHighestRoundCompleted(int32_t round) override {
