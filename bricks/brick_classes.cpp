@@ -1,6 +1,10 @@
 #include "bricks/brick_classes.h"
 
 #include "bricks/brick_catalogs.h"
+#include "bricks/layers/brick_layer.h"
+#include "bricks/layers/brick_layer_arms.h"
+#include "bricks/rounds/brick_layout.h"
+#include "bricks/rounds/round_set.h"
 #include "bricks/simple/brick_normal.h"
 #include "app/sound/sound_list.h"
 #include "game/collision/polygon2d_property.h"
@@ -12,7 +16,7 @@
 #include "objects/properties/numeric_properties.h"
 
 // ---------------------------------------------------------------------------
-// CBrickInfo, CBrickLayout
+// CBrickInfo
 
 IMPLEMENT_CLASS_INFO(CBrickInfo, CObject, 1.0f)
 void CBrickInfo::DeclareProperties(CClassInfo& info) {
@@ -40,41 +44,6 @@ void CBrickInfo::DeclareProperties(CClassInfo& info) {
                                           EDIT_EDITABLE, &outline));
 }
 
-IMPLEMENT_CLASS_INFO(CBrickLayout, CObject, 1.0f)
-void CBrickLayout::DeclareProperties(CClassInfo&) {}
-
-// ---------------------------------------------------------------------------
-// Round sets
-
-IMPLEMENT_ABSTRACT_CLASS_INFO(CRoundSet, CObject, 1.0f)
-void CRoundSet::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CStringProperty("Display Name", PROPERTY_FIELD(CRoundSet, m_DisplayName), EDIT_EDITABLE));
-  info.AddProperty(new CStringProperty("Author", PROPERTY_FIELD(CRoundSet, m_Author), EDIT_EDITABLE));
-}
-
-CString& CRoundSet::GetDisplayName(CString& out) const {
-  out = m_DisplayName;
-  if (out.IsEmpty()) {
-    CRoundSetCatalog& list = GetRoundSetList();
-    const int32_t index = list.IndexOfObject(this);
-    if (index >= 0) {
-      CString name, folder;
-      list.GetItemNameString(name, static_cast<uint32_t>(index));
-      CString::SplitPath(name, &folder, &out);
-    }
-  }
-  out.ReplaceAll("Vantorel", CString("Caskwel"));
-  return out;
-}
-
-IMPLEMENT_CLASS_INFO(CRoundSetSeparateFiles, CRoundSet, 1.0f)
-void CRoundSetSeparateFiles::DeclareProperties(CClassInfo&) {}
-
-IMPLEMENT_CLASS_INFO(CRoundSetUserMade, CRoundSet, 1.0f)
-void CRoundSetUserMade::DeclareProperties(CClassInfo&) {}
-
-uint32_t CRoundSetUserMade::GetSaveFlags() const { return FILE_COMPRESSED; }
-
 void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickStyleSheet::SGetClassInfo);
   RegisterClassInfo(&CBrickBase::SGetClassInfo);
@@ -92,4 +61,9 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CRoundSet::SGetClassInfo);
   RegisterClassInfo(&CRoundSetSeparateFiles::SGetClassInfo);
   RegisterClassInfo(&CRoundSetUserMade::SGetClassInfo);
+  RegisterClassInfo(&CBrickLayer::SGetClassInfo);
+  RegisterClassInfo(&CBrickLayerKelvorPloter::SGetClassInfo);
+  RegisterClassInfo(&CBrickLayerArm::SGetClassInfo);
+  RegisterClassInfo(&CBrickLayerArms::SGetClassInfo);
+  GetApplyBackgroundThemeStreamHandler();
 }
