@@ -4,6 +4,7 @@
 
 #include "bricks/brick_catalogs.h"
 #include "bricks/rounds/brick_layout.h"
+#include "foundation/files/disk.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/system/system.h"
 #include "foundation/text/localization.h"
@@ -24,13 +25,13 @@ constexpr uint32_t kEveryRoundOpen = 999;
 
 CArrayProperty* RoundIndexProperty() {
   static CArrayProperty* const s_Property =
-      static_cast<CArrayProperty*>(CRoundSetSeparateFiles::SGetClassInfo()->FindProperty("Rounds/Round List"));
+      static_cast<CArrayProperty*>(CRoundSetSeparateFiles::SGetClassInfo()->FindProperty("Round List"));
   return s_Property;
 }
 
 CArrayProperty* RoundArrayProperty() {
   static CArrayProperty* const s_Property =
-      static_cast<CArrayProperty*>(CRoundSetUserMade::SGetClassInfo()->FindProperty("Rounds/Round List"));
+      static_cast<CArrayProperty*>(CRoundSetUserMade::SGetClassInfo()->FindProperty("Round List"));
   return s_Property;
 }
 
@@ -241,6 +242,9 @@ bool CreateUserRoundSetFile(const CString& path) {
   CRoundSetCatalog& list = GetRoundSetList();
   const CString entryName = path.Left(length - suffixLength);
   const int32_t index = list.AddLoadedItem(set, entryName.GetText());
+  // The players' folder is made with their first set; when it cannot be
+  // made the save below fails and says so.
+  CreateFolder(kUserRoundSetFolder, 0);
   if (!SaveObject(set)) {
     CString text = s_SaveFailedText.GetText();
     text.ReplaceAll("%s", path);

@@ -18,7 +18,7 @@
 //   Without one the selection is the standard set "Vantorel Tessaline
 //   Standard", and a new set changes no statistics.
 // - A new player's set is made, added to the catalog and saved compressed
-//   as "./Rounds/<name>.VantorelKV". Only a name of 1..kMaxRoundSetNameLength
+//   as "./Rounds/<name>.VantorelKV" (the folder is made when missing). Only a name of 1..kMaxRoundSetNameLength
 //   characters without folder separators, control characters or the
 //   characters Windows refuses in file names (: ; * ? " < > |), and not "."
 //   or "..", is taken. A failed save is shown to the player and drops the
