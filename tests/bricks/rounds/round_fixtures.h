@@ -7,13 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "blit/blit_types.h"
 #include "bricks/brick_catalogs.h"
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_content.h"
 #include "bricks/rounds/round_set.h"
+#include "graphics/fonts/font_files.h"
 #include "graphics/graphics_catalogs.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
@@ -38,9 +42,21 @@ class RoundTest : public BrickTest {
  protected:
   void SetUp() override {
     BrickTest::SetUp();
+    static const bool s_BlitTypes = [] {
+      SetUpBlitTypes();
+      return true;
+    }();
+    (void)s_BlitTypes;
     // Index 0 of a catalog reference means no theme: "0 Plain" takes it.
     Data("Resources/Themes/0 Plain.Background", "CBackgroundDefinition\r\n{\r\n}\r\n");
     Data("Resources/Themes/Open.Background", "CBackgroundDefinition\r\n{\r\n\tShow Scoreboard=0\r\n}\r\n");
+    // The screen message at the end of laying takes "Big White", a
+    // TrueType face over the host's DejaVu Sans.
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_FALSE(bytes.str().empty()) << "fonts-dejavu-core is not installed";
+    Data("Resources/!default.ttf", bytes.str());
     Data("Resources/Fonts/Big White.FONT.TXT", "CFont\r\n{\r\n}\r\n");
   }
   // Writes the rounds ("Rounds/<name>.Vantorel") and power-ups, then sets
@@ -52,6 +68,7 @@ class RoundTest : public BrickTest {
     SetUpStyles({{"A Zero", "CBaseTestStyleSheet\r\n{\r\n}\r\n"},
                  {"B Test", "CBaseTestStyleSheet\r\n{\r\n}\r\n"},
                  {"C Normal", "CBrickStyleSheetNormal\r\n{\r\n}\r\n"}});
+    EnumerateFontFiles();
     GetFontList().Setup("Fonts", "Resources|Fonts", 0);
     GetPowerUpList().Setup("PowerUp", "Resources", 0);
     GetBrickLayoutList().Setup("Rounds", "Resources", 0);
