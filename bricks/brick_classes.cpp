@@ -9,6 +9,8 @@
 #include "bricks/simple/brick_ball_deflector.h"
 #include "bricks/simple/brick_n_hit_side.h"
 #include "bricks/simple/brick_nearly_indestructible.h"
+#include "bricks/paths/brick_path_polygon.h"
+#include "bricks/plugins/script_plug_in_classes.h"
 #include "bricks/simple/brick_normal.h"
 #include "objects/classes/class_registry.h"
 
@@ -18,6 +20,7 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickPlugIn::SGetClassInfo);
   RegisterClassInfo(&CBrickPlugInProxy::SGetClassInfo);
   RegisterClassInfo(&CBrickPlugInSimultaneous::SGetClassInfo);
+  RegisterScriptPlugInClasses();
   RegisterClassInfo(&CBrickStyleSheetBasicDestructible::SGetClassInfo);
   RegisterClassInfo(&CBrickBasicDestructible::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetNormal::SGetClassInfo);
@@ -30,6 +33,8 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickNHitSide::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetBallDeflector::SGetClassInfo);
   RegisterClassInfo(&CBrickBallDeflector::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetPathPolygon::SGetClassInfo);
+  RegisterClassInfo(&CBrickPathPolygon::SGetClassInfo);
   RegisterClassInfo(&CBrickInfo::SGetClassInfo);
   RegisterClassInfo(&CFloatingBrick::SGetClassInfo);
   RegisterClassInfo(&CBrickLayout::SGetClassInfo);

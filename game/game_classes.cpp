@@ -6,6 +6,8 @@
 #include "game/game_catalogs.h"
 #include "game/playfield/ball_count_down_options.h"
 #include "game/playfield/playfield.h"
+#include "game/ship/ship_ai.h"
+#include "game/scripts/script_position.h"
 #include "game/sounds/game_sound.h"
 #include "game/sprites/hitter_of_bricks.h"
 #include "game/sprites/sprite_draw_stream.h"
@@ -52,6 +54,7 @@ void RegisterGameClasses() {
   RegisterClassInfo(&CBallPlugIn::SGetClassInfo);
   RegisterClassInfo(&CPowerUpBase::SGetClassInfo);
   RegisterCreatureClasses();
+  RegisterScriptClasses();
   RegisterClassInfo(&CParticleGeneratorInfo::SGetClassInfo);
   RegisterClassInfo(&CParticleType::SGetClassInfo);
   GetSpriteDrawStreamHandler();
@@ -59,4 +62,5 @@ void RegisterGameClasses() {
   RegisterClassInfo(&CBallCountDownDisplayOptions::SGetClassInfo);
   RegisterPlayfieldStreamHandlers();
   RegisterEffectStreamHandlers();
+  RegisterShipClasses();
 }
