@@ -43,13 +43,12 @@ class CPlayfieldRounds {
   virtual void CaptureThumbnail() = 0;
 
   // ---- The brick layer ----
+  // One tick of the brick layer (the playfield's update).
+  virtual void UpdateBrickLayer() = 0;
   // Still placing the round's bricks.
   virtual bool IsPlacingBricks() = 0;
   // Places the rest at once.
   virtual void FinishPlacing() = 0;
-  // One tick of the brick layer (the playfield's Update calls it after the
-  // lists moved); nothing for a layer that places everything at once.
-  virtual void UpdateBrickLayer() {}
   // The brick layer's drawing over the scoreboard.
   virtual void DrawBrickLayer(CFrameInterface& target) = 0;
 
