@@ -251,9 +251,11 @@ TEST_F(RoundFlowTest, LostBallsUseTheLivesAndTheLastEndsTheGameWithItsReport) {
                       "record finished game", "count better 10 1", "high score", "between",
                       "report 1 recorded: Your score of 10 ranks number 1 in the high scores list and is your personal "
                       "best."}));
-  // The application left the game: the report is made once.
+  // The report is made once, even for a shell that goes on calling Update.
+  m_Shell.state = CRecordingShell::kPlaying;
   Run(10);
   EXPECT_EQ(m_Shell.finished.size(), 1u);
+  EXPECT_EQ(m_Shell.Requests().back(), tail.back());
 }
 
 TEST_F(RoundFlowTest, TheFourthGameOverOnTheSameCheckPointSuggestsAnEasierSetting) {
