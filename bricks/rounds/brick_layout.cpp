@@ -1,6 +1,9 @@
 #include "bricks/rounds/brick_layout.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "bricks/base/brick_base.h"
@@ -55,6 +58,9 @@ void PutBrickOnSprite(CPlayfield& playfield, CBrickBase* brick, bool hide) {
 }
 
 void ReadApplyBackgroundTheme(CMessageStream& stream);
+
+// Brick positions are kept within this distance of the origin.
+constexpr float kFarAway = 100000.0f;
 
 }  // namespace
 
@@ -162,7 +168,8 @@ void CBrickLayout::RepairBricks() {
   uint32_t i = 0;
   while (i < m_Bricks.GetCount()) {
     CBrickBase* brick = m_Bricks[i].Get();
-    if (!brick || brick->m_StyleSheetIndex == 0) {
+    // A reference below 0 (a name a binary file lacked) stands for style 0.
+    if (!brick || brick->m_StyleSheetIndex <= 0) {
       RemoveBrick(i);
       continue;
     }
@@ -183,6 +190,13 @@ void CBrickLayout::RepairBricks() {
   const Rect area = GetPlayArea();
   for (i = 0; i < m_Bricks.GetCount(); ++i) {
     CBrickBase* brick = m_Bricks[i].Get();
+    // A damaged position (not a number, or beyond any screen) would
+    // overflow the box arithmetic: it is brought into range first, and the
+    // rule below then pulls the brick back to the area's edge.
+    for (float* v : {&brick->m_Position.x, &brick->m_Position.y}) {
+      if (!std::isfinite(*v)) *v = 0.0f;
+      *v = std::clamp(*v, -kFarAway, kFarAway);
+    }
     CBrickStyleSheet* sheet = brick->GetStyleSheet();
     if (!sheet) continue;
     Rect box;
@@ -208,6 +222,9 @@ CString CBrickLayout::MakeUniqueBrickName(const CString& base) {
   CString stem = base.IsEmpty() ? CString("Brick") : base;
   stem.Append("#");
   for (;;) {
+    // A damaged counter at the top of its range starts again from the
+    // default; the name check below still keeps the names unique.
+    if (m_LastBrickIdAssigned == INT32_MAX) m_LastBrickIdAssigned = 100;
     ++m_LastBrickIdAssigned;
     CString name;
     name.Format("%s%d", stem.GetText(), m_LastBrickIdAssigned);
@@ -362,30 +379,33 @@ void DetachBrickAIsFromSprites(CPlayfield& playfield) {
 // Thumbnail
 
 Rect CBrickLayout::GetCaptureRect() const {
-  const int32_t w = m_CaptureWidth;
-  const int32_t h = w * kThumbnailHeight / kThumbnailWidth;
-  Rect r;
-  r.left = m_CaptureCenter.x - w / 2;
-  r.top = m_CaptureCenter.y - w * 80 / 210;
-  r.right = r.left + w;
-  r.bottom = r.top + h;
-  if (r.left <= 10) {
-    r.left = 11;
-    r.right = 11 + w;
+  // The width is kept in its range and the arithmetic done in 64 bits, so
+  // a damaged file cannot overflow it; the rules below then keep the
+  // rectangle on the play area.
+  const int64_t w = std::clamp<int64_t>(m_CaptureWidth, 105, 615);
+  const int64_t h = w * kThumbnailHeight / kThumbnailWidth;
+  int64_t left = m_CaptureCenter.x - w / 2;
+  int64_t top = m_CaptureCenter.y - w * 80 / 210;
+  int64_t right = left + w;
+  int64_t bottom = top + h;
+  if (left <= 10) {
+    left = 11;
+    right = 11 + w;
   }
-  if (r.right > 626) {
-    r.left -= r.right - 626;
-    r.right = 626;
+  if (right > 626) {
+    left -= right - 626;
+    right = 626;
   }
-  if (r.top < 10) {
-    r.top = 10;
-    r.bottom = 10 + h;
+  if (top < 10) {
+    top = 10;
+    bottom = 10 + h;
   }
-  if (r.bottom > 600) {
-    r.top -= r.bottom - 600;
-    r.bottom = 600;
+  if (bottom > 600) {
+    top -= bottom - 600;
+    bottom = 600;
   }
-  return r;
+  return Rect{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+              static_cast<int32_t>(bottom)};
 }
 
 void CBrickLayout::DrawCaptureRect(CFrameInterface& frame) {

@@ -16,8 +16,10 @@
 // - After every read the bricks are repaired: empty entries and bricks of
 //   style 0 go, a brick whose class is not its style's brick class is
 //   replaced by one of the right class that copies its values, a brick
-//   lying wholly outside the play area is pulled back to its edge; "Show
-//   Capture Rect" is cleared. Nothing of a damaged layout ends the program.
+//   lying wholly outside the play area is pulled back to its edge (a
+//   position that is not a number counts as 0, one beyond 100000 pixels
+//   as 100000); "Show Capture Rect" is cleared. Nothing of a damaged layout
+//   ends the program.
 // - Power-up weights: one per power-up catalog index, recomputed after a
 //   reset and whenever the playfield is built; a disallowed power-up's
 //   weight goes to the allowed ones of its karma type, so each karma type
