@@ -5,12 +5,25 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "bricks/base/brick_base.h"
 #include "bricks/base/brick_style_sheet.h"
 #include "bricks/brick_catalogs.h"
 #include "foundation/archives/zip.h"
+#include "bricks/rounds/round_set.h"
+#include "foundation/files/file.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/files/file_stream.h"
 #include "foundation/messages/message_stream.h"
+#include "foundation/text/localization.h"
+#include "game/messages/glimmerbox_display.h"
+#include "graphics/blit_types/blit_type_list.h"
+#include "graphics/filters/frame_filter.h"
+#include "graphics/frame/frame.h"
+#include "graphics/images/jpeg_io.h"
+#include "objects/files/save_hooks.h"
 #include "game/game_catalogs.h"
 #include "game/game_classes.h"
 #include "game/playfield/game_shell.h"
@@ -18,6 +31,7 @@
 #include "game/sprites/layered_sprite.h"
 #include "game/sprites/sprite_draw_stream.h"
 #include "graphics/colour/color.h"
+#include "graphics/graphics_catalogs.h"
 #include "graphics/frame/frame_interface.h"
 #include "objects/classes/class_info.h"
 #include "objects/properties/blob_property.h"
@@ -58,6 +72,8 @@ void PutBrickOnSprite(CPlayfield& playfield, CBrickBase* brick, bool hide) {
 }
 
 void ReadApplyBackgroundTheme(CMessageStream& stream);
+
+CLocalizedString s_ThumbnailUpdated("Thumbnail Updated", nullptr);
 
 // Brick positions are kept within this distance of the origin.
 constexpr float kFarAway = 100000.0f;
@@ -124,6 +140,7 @@ void CBrickLayout::DeclareProperties(CClassInfo& info) {
 CBrickLayout::CBrickLayout() = default;
 
 CBrickLayout::~CBrickLayout() {
+  delete m_Thumbnail;
   std::free(m_ThumbnailBytes);
   m_ThumbnailBytes = nullptr;
 }
@@ -426,6 +443,95 @@ uint32_t CBrickLayout::ComputeLayoutCrc() const {
   for (uint32_t i = 0; i < count; ++i)
     if (const CBrickBase* brick = m_Bricks[i].Get()) crc = brick->AddToCrc(crc);
   return ~crc;
+}
+
+bool CBrickLayout::CanBeSaved() {
+  CPlayfield* playfield = CPlayfield::GetInstance();
+  CRoundSet* set = GetCurrentRoundSet();
+  if (!playfield || !set || playfield->m_RoundSetIndex < 0) return false;
+  const auto index = static_cast<uint32_t>(playfield->m_RoundSetIndex);
+  if (set->GetRound(index) != this) return false;
+  CObject* owner = set->GetRoundOwner(index);
+  return owner && CanSaveObject(owner);
+}
+
+bool CBrickLayout::CaptureThumbnail(bool forced, CFrameInterface& screen) {
+  if (!CanBeSaved()) return false;
+  const uint32_t crc = ComputeLayoutCrc();
+  if (forced) {
+    m_AutomaticThumbnail = 0;
+  } else if (!m_AutomaticThumbnail || static_cast<uint32_t>(m_CrcAtLastCapture) == crc) {
+    return false;
+  }
+  m_CrcAtLastCapture = static_cast<int32_t>(crc);
+
+  CFrame picture;
+  picture.Create(kThumbnailWidth, kThumbnailHeight, GetScreenBitDepth());
+  Rect source = GetCaptureRect();
+  Rect target{0, 0, kThumbnailWidth, kThumbnailHeight};
+  picture.Blit(screen, &source, &target, GetBlitTypeList().GetValue(kBlitTypeNormalScale));
+  if (!EncodeThumbnail(picture)) return false;
+
+  CRoundSet* set = GetCurrentRoundSet();
+  CPlayfield* playfield = CPlayfield::GetInstance();
+  if (set && playfield) SaveObject(set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex)));
+
+  DecodeThumbnail();
+  if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay()) {
+    display->ShowImage(m_Thumbnail, 10.0f, false);
+    display->AddText(s_ThumbnailUpdated, 0);
+    CString size;
+    size.Format("%d%s", m_ThumbnailByteCount, " bytes");
+    display->AddText(size, 0);
+  }
+  return true;
+}
+
+bool CBrickLayout::EncodeThumbnail(CFrame& frame) {
+  CFile file;
+  if (!file.Attach(std::make_unique<CMemoryStream>(), FILE_READ | FILE_WRITE)) return false;
+  const int32_t quality = std::clamp(m_ThumbnailQuality, 1, 100);
+  if (!EncodeFrameAsJPEG(frame, file, quality, true)) return false;
+  auto* stream = static_cast<CMemoryStream*>(file.GetStream());
+  const int32_t size = stream->GetSize();
+  if (size <= 0) return false;
+  auto* bytes = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
+  if (!bytes) return false;
+  std::memcpy(bytes, stream->GetData(), static_cast<size_t>(size));
+  std::free(m_ThumbnailBytes);
+  m_ThumbnailBytes = bytes;
+  m_ThumbnailByteCount = size;
+  return true;
+}
+
+bool CBrickLayout::DecodeThumbnail() {
+  if (!m_ThumbnailBytes || m_ThumbnailByteCount <= 0) return false;
+  CFile file;
+  if (!file.Attach(std::make_unique<CMemoryStream>(m_ThumbnailBytes, static_cast<uint32_t>(m_ThumbnailByteCount),
+                                                   false),
+                   FILE_READ))
+    return false;
+  auto frame = std::make_unique<CFrame>();
+  if (!LoadJPEGFromFile(*frame, file)) return false;
+  FrameFilter chain(kFilterHead);
+  AddFrameFilter(&chain, kFilterBitDepth);
+  AddFrameFilter(&chain, kFilterRunLength);
+  ApplyFrameFilters(&chain, *frame);
+  delete m_Thumbnail;
+  m_Thumbnail = frame.release();
+  return true;
+}
+
+CFrame* CBrickLayout::GetThumbnail() {
+  if (m_Thumbnail) return m_Thumbnail;
+  if (DecodeThumbnail()) return m_Thumbnail;
+  CFrameCatalog& frames = GetFrameList();
+  CFrame* folder = frames.GetItem(frames.FindIndexOrFail(CString("Large Folder")));
+  auto* frame = new CFrame();
+  frame->Create(kThumbnailWidth, kThumbnailHeight, GetScreenBitDepth());
+  if (folder) frame->BlitAt(*folder, 0, 0, GetBlitTypeList().GetValue(kBlitTypeNormal));
+  m_Thumbnail = frame;
+  return m_Thumbnail;
 }
 
 // ---------------------------------------------------------------------------

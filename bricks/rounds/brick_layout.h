@@ -30,9 +30,10 @@
 // - ApplyBackgroundTheme writes "!CBrickLayout::ApplyBackgroundThemeFromStream"
 //   (the background's catalog item index) while the demo recorder records;
 //   its replay empties the playfield's lists and applies the theme again.
-// - The thumbnail is kept as JPEG bytes ("Thumbnail/Compressed Thumbnail");
-//   the capture rectangle and the layout's checksum decide what and when
-//   a capture takes.
+// - The thumbnail is kept as JPEG bytes ("Thumbnail/Compressed Thumbnail")
+//   and decoded on demand into an owned 105 x 80 frame; the capture
+//   rectangle and the layout's checksum decide what and when a capture
+//   takes. A capture saves the file that holds the round.
 //
 // Threads: main thread only (gameplay and the editor).
 #pragma once
@@ -50,6 +51,7 @@
 #include "objects/properties/text_properties.h"
 
 class CBrickBase;
+class CFrame;
 class CFrameInterface;
 class CPlayfield;
 class CSprite;
@@ -127,6 +129,28 @@ class CBrickLayout : public CObject {
   void DrawCaptureRect(CFrameInterface& frame);
   // CRC-32 of the capture settings and the bricks' positions and styles.
   uint32_t ComputeLayoutCrc() const;
+  // True only for the current round set's round at the playfield's
+  // round-set index when the object whose file holds it can be saved.
+  bool CanBeSaved();
+  // Captures the thumbnail from the screen picture (only when CanBeSaved):
+  // forced clears "Automatic Thumbnail" and captures; otherwise nothing
+  // unless "Automatic Thumbnail" is set and the checksum changed. The
+  // checksum is stored, the capture rectangle scaled into a 105 x 80
+  // frame, encoded, the round's file saved, the thumbnail decoded and shown
+  // on the scoreboard display for 10 s with "Thumbnail Updated" and its
+  // size. False when nothing was captured.
+  bool CaptureThumbnail(bool forced, CFrameInterface& screen);
+  // Encodes the frame as JPEG at "Thumbnail Quality" into "Compressed
+  // Thumbnail"; false, nothing changed, when the encoder fails.
+  bool EncodeThumbnail(CFrame& frame);
+  // Rebuilds the thumbnail frame from the stored bytes (converted to the
+  // screen's depth and run-length coded); false when there are none or
+  // they do not decode.
+  bool DecodeThumbnail();
+  // The decoded thumbnail, decoded on demand; without bytes a 105 x 80
+  // frame showing the frame "Large Folder" (missing: the catalog's fatal
+  // report).
+  CFrame* GetThumbnail();
 
   // ---- Saved properties ----
   CStringPair m_DisplayName;              // "Display Name"
@@ -154,6 +178,7 @@ class CBrickLayout : public CObject {
   void AddBricksToPlayfield(CPlayfield& playfield, bool clone, bool hideBricks);
 
   std::vector<int32_t> m_Weights;  // run-time, one per power-up index
+  CFrame* m_Thumbnail = nullptr;   // owned
 };
 
 // Every brick sprite of the playfield loses its brick behaviour without it
