@@ -11,29 +11,29 @@
 #include "bricks/base/brick_base.h"
 #include "bricks/base/brick_style_sheet.h"
 #include "bricks/brick_catalogs.h"
-#include "foundation/archives/zip.h"
 #include "bricks/rounds/round_set.h"
+#include "foundation/archives/zip.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/file_stream.h"
 #include "foundation/messages/message_stream.h"
 #include "foundation/text/localization.h"
-#include "game/messages/glimmerbox_display.h"
-#include "graphics/blit_types/blit_type_list.h"
-#include "graphics/filters/frame_filter.h"
-#include "graphics/frame/frame.h"
-#include "graphics/images/jpeg_io.h"
-#include "objects/files/save_hooks.h"
 #include "game/game_catalogs.h"
 #include "game/game_classes.h"
+#include "game/messages/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/layered_sprite.h"
 #include "game/sprites/sprite_draw_stream.h"
+#include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/color.h"
-#include "graphics/graphics_catalogs.h"
+#include "graphics/filters/frame_filter.h"
+#include "graphics/frame/frame.h"
 #include "graphics/frame/frame_interface.h"
+#include "graphics/graphics_catalogs.h"
+#include "graphics/images/jpeg_io.h"
 #include "objects/classes/class_info.h"
+#include "objects/files/save_hooks.h"
 #include "objects/properties/blob_property.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
@@ -97,9 +97,9 @@ void CBrickLayout::DeclareProperties(CClassInfo& info) {
                                               GetBackgroundList(), EDIT_EDITABLE));
   info.AddProperty(new CIntProperty("Last Brick ID Assigned", PROPERTY_FIELD(CBrickLayout, m_LastBrickIdAssigned),
                                     EDIT_EDITABLE, 100));
-  info.AddProperty(PowerUpArray("Power-Ups/Automatic Power Ups", PROPERTY_ARRAY_FIELDS(CBrickLayout, m_AutomaticPowerUps),
-                                PROPERTY_FIELD(CBrickLayout, m_AutomaticPowerUps), "m_AutomaticPowerUps",
-                                "Power-Ups/Automatic"));
+  info.AddProperty(
+      PowerUpArray("Power-Ups/Automatic Power Ups", PROPERTY_ARRAY_FIELDS(CBrickLayout, m_AutomaticPowerUps),
+                   PROPERTY_FIELD(CBrickLayout, m_AutomaticPowerUps), "m_AutomaticPowerUps", "Power-Ups/Automatic"));
   info.AddProperty(new CByteProperty("Power-Ups/Disallow Automatic Power-Ups",
                                      PROPERTY_FIELD(CBrickLayout, m_DisallowAutomaticPowerUps), EDIT_EDITABLE, 1));
   info.AddProperty(new CByteProperty("Power-Ups/Disallow All Level Breakers",
@@ -108,16 +108,16 @@ void CBrickLayout::DeclareProperties(CClassInfo& info) {
       "Level Breakers are power-ups suck as Big Missiles, Fire Ball, Rail Ball, Bomb Ball, or anything that can "
       "destroy otherwise indestructible bricks. Or it could be anything else what has a high chance of running a "
       "carefully planned level.");
-  info.AddProperty(PowerUpArray("Power-Ups/Disallowed Power-Ups", PROPERTY_ARRAY_FIELDS(CBrickLayout, m_PowerUpBlackList),
-                                PROPERTY_FIELD(CBrickLayout, m_PowerUpBlackList), "m_PowerUpBlackList",
-                                "Power-Ups/Disallowed"));
+  info.AddProperty(
+      PowerUpArray("Power-Ups/Disallowed Power-Ups", PROPERTY_ARRAY_FIELDS(CBrickLayout, m_PowerUpBlackList),
+                   PROPERTY_FIELD(CBrickLayout, m_PowerUpBlackList), "m_PowerUpBlackList", "Power-Ups/Disallowed"));
   info.AddProperty(new CIntProperty("Power-Ups/Additional Chance Of Getting Conditional Extra Life",
                                     PROPERTY_FIELD(CBrickLayout, m_ConditionalExtraLifeChance), EDIT_EDITABLE, 0));
-  info.AddProperty(new CArrayProperty("Bricks", PROPERTY_ARRAY_FIELDS(CBrickLayout, m_Bricks),
-                                      PROPERTY_FIELD(CBrickLayout, m_Bricks), "m_InitialBrickLayout", false,
-                                      new CObjectPointerProperty("Brick", 0, sizeof(COwnedObjectBase),
-                                                                 CBrickBase::SGetClassInfo(), EDIT_EDITABLE),
-                                      EDIT_EDITABLE));
+  info.AddProperty(new CArrayProperty(
+      "Bricks", PROPERTY_ARRAY_FIELDS(CBrickLayout, m_Bricks), PROPERTY_FIELD(CBrickLayout, m_Bricks),
+      "m_InitialBrickLayout", false,
+      new CObjectPointerProperty("Brick", 0, sizeof(COwnedObjectBase), CBrickBase::SGetClassInfo(), EDIT_EDITABLE),
+      EDIT_EDITABLE));
   info.AddProperty(new CPointProperty("Thumbnail/Capture Center", PROPERTY_FIELD(CBrickLayout, m_CaptureCenter),
                                       EDIT_EDITABLE, 318, 240));
   info.AddProperty(new CIntProperty("Thumbnail/Capture Width", PROPERTY_FIELD(CBrickLayout, m_CaptureWidth),
@@ -297,7 +297,8 @@ void CBrickLayout::ComputePowerUpWeights() {
   }
   if (m_ConditionalExtraLifeChance != 0) {
     const int32_t extraBall = catalog.VirtualArray_Find("Extra Ball");
-    if (extraBall >= 0 && static_cast<uint32_t>(extraBall) < count) m_Weights[extraBall] += m_ConditionalExtraLifeChance;
+    if (extraBall >= 0 && static_cast<uint32_t>(extraBall) < count)
+      m_Weights[extraBall] += m_ConditionalExtraLifeChance;
   }
 }
 
@@ -507,9 +508,9 @@ bool CBrickLayout::EncodeThumbnail(CFrame& frame) {
 bool CBrickLayout::DecodeThumbnail() {
   if (!m_ThumbnailBytes || m_ThumbnailByteCount <= 0) return false;
   CFile file;
-  if (!file.Attach(std::make_unique<CMemoryStream>(m_ThumbnailBytes, static_cast<uint32_t>(m_ThumbnailByteCount),
-                                                   false),
-                   FILE_READ))
+  if (!file.Attach(
+          std::make_unique<CMemoryStream>(m_ThumbnailBytes, static_cast<uint32_t>(m_ThumbnailByteCount), false),
+          FILE_READ))
     return false;
   auto frame = std::make_unique<CFrame>();
   if (!LoadJPEGFromFile(*frame, file)) return false;

@@ -153,16 +153,16 @@ class CBrickLayout : public CObject {
   CFrame* GetThumbnail();
 
   // ---- Saved properties ----
-  CStringPair m_DisplayName;              // "Display Name"
-  CString m_Author;                       // "Author"
-  CString m_Notes[5];                     // "Note 1" .. "Note 5"
-  int32_t m_BackgroundType = 0;           // "Background Type"
-  int32_t m_LastBrickIdAssigned = 100;    // "Last Brick ID Assigned"
-  CPropertyArray<int32_t> m_AutomaticPowerUps;  // "Power-Ups/Automatic Power Ups"
-  uint8_t m_DisallowAutomaticPowerUps = 1;      // "Power-Ups/Disallow Automatic Power-Ups"
-  uint8_t m_DisallowAllLevelBreakers = 0;       // "Power-Ups/Disallow All Level Breakers"
-  CPropertyArray<int32_t> m_PowerUpBlackList;   // "Power-Ups/Disallowed Power-Ups"
-  int32_t m_ConditionalExtraLifeChance = 0;     // "Power-Ups/Additional Chance Of Getting Conditional Extra Life"
+  CStringPair m_DisplayName;                          // "Display Name"
+  CString m_Author;                                   // "Author"
+  CString m_Notes[5];                                 // "Note 1" .. "Note 5"
+  int32_t m_BackgroundType = 0;                       // "Background Type"
+  int32_t m_LastBrickIdAssigned = 100;                // "Last Brick ID Assigned"
+  CPropertyArray<int32_t> m_AutomaticPowerUps;        // "Power-Ups/Automatic Power Ups"
+  uint8_t m_DisallowAutomaticPowerUps = 1;            // "Power-Ups/Disallow Automatic Power-Ups"
+  uint8_t m_DisallowAllLevelBreakers = 0;             // "Power-Ups/Disallow All Level Breakers"
+  CPropertyArray<int32_t> m_PowerUpBlackList;         // "Power-Ups/Disallowed Power-Ups"
+  int32_t m_ConditionalExtraLifeChance = 0;           // "Power-Ups/Additional Chance Of Getting Conditional Extra Life"
   CPropertyArray<COwnedObject<CBrickBase>> m_Bricks;  // "Bricks"
   SIntPoint m_CaptureCenter{318, 240};                // "Thumbnail/Capture Center"
   int32_t m_CaptureWidth = 615;                       // "Thumbnail/Capture Width"
@@ -170,7 +170,7 @@ class CBrickLayout : public CObject {
   uint8_t m_AutomaticThumbnail = 1;                   // "Thumbnail/Automatic Thumbnail"
   int32_t m_ThumbnailQuality = 80;                    // "Thumbnail/Thumbnail Quality"
   int32_t m_CrcAtLastCapture = 0;                     // "Thumbnail/CRCOfLayoutAtTimeOfLastCatupre"
-  uint8_t* m_ThumbnailBytes = nullptr;  // "Thumbnail/Compressed Thumbnail" (C heap)
+  uint8_t* m_ThumbnailBytes = nullptr;                // "Thumbnail/Compressed Thumbnail" (C heap)
   int32_t m_ThumbnailByteCount = 0;
 
  private:

@@ -146,11 +146,11 @@ void CRoundSetSeparateFiles::AddRoundIndex(int32_t roundIndex) {
 
 IMPLEMENT_CLASS_INFO(CRoundSetUserMade, CRoundSet, 1.0f)
 void CRoundSetUserMade::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CArrayProperty("Rounds/Round List", PROPERTY_ARRAY_FIELDS(CRoundSetUserMade, m_RoundArray),
-                                      PROPERTY_FIELD(CRoundSetUserMade, m_RoundArray), "m_RoundArray", false,
-                                      new CObjectPointerProperty("Round", 0, sizeof(COwnedObjectBase),
-                                                                 CBrickLayout::SGetClassInfo(), EDIT_EDITABLE),
-                                      EDIT_EDITABLE));
+  info.AddProperty(new CArrayProperty(
+      "Rounds/Round List", PROPERTY_ARRAY_FIELDS(CRoundSetUserMade, m_RoundArray),
+      PROPERTY_FIELD(CRoundSetUserMade, m_RoundArray), "m_RoundArray", false,
+      new CObjectPointerProperty("Round", 0, sizeof(COwnedObjectBase), CBrickLayout::SGetClassInfo(), EDIT_EDITABLE),
+      EDIT_EDITABLE));
 }
 
 uint32_t CRoundSetUserMade::GetSaveFlags() const { return FILE_COMPRESSED; }

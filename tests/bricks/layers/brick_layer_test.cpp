@@ -110,8 +110,7 @@ TEST_F(BrickLayerTest, TheCarriageLaysTheNearestBrickNextWeighingHeightAndTaking
   m_Content.SetBrickLayer(&layer);
   m_Playfield->StartGame(0, 1, false, false, false, false);
   ASSERT_TRUE(layer.IsPlacingBricks());
-  for (CSprite* s = m_Playfield->m_BrickList.GetHead(); s; s = s->m_Next)
-    EXPECT_FALSE(s->HasFlags(CSprite::kVisible));
+  for (CSprite* s = m_Playfield->m_BrickList.GetHead(); s; s = s->m_Next) EXPECT_FALSE(s->HasFlags(CSprite::kVisible));
   EXPECT_TRUE(m_Playfield->m_BallList.IsEmpty()) << "the ball waits for the layer";
 
   EXPECT_EQ(RunToTheEnd(layer), (std::vector<std::string>{"b3", "b2", "b1", "b0", "b4", "b5"}));

@@ -35,8 +35,8 @@ class CTestStatistics : public CRoundSetStatistics {
 };
 
 std::string SeparateSet(const char* displayName, const std::vector<const char*>& rounds) {
-  std::string text = std::string("CRoundSetSeparateFiles\r\n{\r\n\tDisplay Name=") + displayName +
-                     "\r\n\tRound List=Array\r\n\t{\r\n";
+  std::string text =
+      std::string("CRoundSetSeparateFiles\r\n{\r\n\tDisplay Name=") + displayName + "\r\n\tRound List=Array\r\n\t{\r\n";
   for (const char* round : rounds) text += std::string("\t\tRound=") + round + "\r\n";
   return text + "\t}\r\n}\r\n";
 }
@@ -63,8 +63,8 @@ class RoundSetRoundsTest : public RoundTest {
       std::snprintf(name, sizeof(name), "R%02d", i);
       rounds.push_back({name, RoundText(i == 0 ? std::string("\tNote 1=") + firstNote + "\r\n" : "", {})});
     }
-    rounds.push_back({"Template", RoundText("\tNote 1=template\r\n",
-                                            {BrickEntry("CBaseTestBrick", "t", 100, 100, "B Test")})});
+    rounds.push_back(
+        {"Template", RoundText("\tNote 1=template\r\n", {BrickEntry("CBaseTestBrick", "t", 100, 100, "B Test")})});
     SetUpRounds(rounds);
   }
 
@@ -185,9 +185,8 @@ TEST_F(RoundSetRoundsTest, AFailedSaveIsShownAndLeavesNoSetBehind) {
 
 TEST_F(RoundSetRoundsTest, NamesThatAreNotPlainFileNamesAreRefused) {
   SetUpSets({}, "");
-  const char* refused[] = {"",       ".",       "..",     "a/b",    "a\\b",  "..\\..\\evil", "tab\there",
-                           "new\nline", "c:x",  "a;b",    "star*",  "what?", "\"q\"",        "<a>",
-                           "pi|pe"};
+  const char* refused[] = {"",    ".",   "..",    "a/b",   "a\\b",  "..\\..\\evil", "tab\there", "new\nline",
+                           "c:x", "a;b", "star*", "what?", "\"q\"", "<a>",          "pi|pe"};
   for (const char* name : refused) {
     EXPECT_FALSE(IsValidRoundSetName(CString(name))) << name;
     const std::string path = std::string("./Rounds/") + name + ".VantorelKV";

@@ -38,7 +38,7 @@ class ThumbnailTest : public RoundTest {
 
   std::string SetFile() { return "Data/Resources/" + std::string(kStandardRoundSetName) + ".VantorelKV"; }
 
-  CBrickLayout* m_Layout = nullptr;  // owned by the set
+  CBrickLayout* m_Layout = nullptr;    // owned by the set
   CRoundSetUserMade* m_Set = nullptr;  // owned by the catalog
   CFrame m_Screen;
 };
