@@ -234,6 +234,9 @@ bool CreateUserRoundSetFile(const CString& path) {
   if (path.Mid(length - suffixLength, suffixLength).CompareNoCaseText(kRoundSetSuffix) != 0) return false;
   const CString name = path.Mid(folderLength, length - folderLength - suffixLength);
   if (!IsValidRoundSetName(name)) return false;
+  // A set of that name is the player's work: it is never replaced by a new
+  // one (the dialog says so before it asks).
+  if (FolderExists(path.GetText(), FILE_DISK_ONLY)) return false;
 
   auto* set = static_cast<CRoundSetUserMade*>(CRoundSetUserMade::SGetClassInfo()->Create());
   set->ResetToDefaults();

@@ -169,8 +169,8 @@ TEST_F(RoundSetRoundsTest, ANewPlayersSetHoldsTenTemplateCopiesSavedCompressedAn
 
 TEST_F(RoundSetRoundsTest, AFailedSaveIsShownAndLeavesNoSetBehind) {
   SetUpSets({}, "");
-  // A folder where the file should go: the save cannot replace it.
-  std::filesystem::create_directories(m_Game / "Rounds/Blocked.VantorelKV");
+  // A file where the players' folder should be: the set cannot be saved.
+  m_Game.WriteFile("Rounds", "not a folder");
   const uint32_t before = GetRoundSetList().GetCount();
 
   EXPECT_FALSE(CreateUserRoundSetFile(CString("./Rounds/Blocked.VantorelKV")));
@@ -200,6 +200,14 @@ TEST_F(RoundSetRoundsTest, NamesThatAreNotPlainFileNamesAreRefused) {
   EXPECT_FALSE(CreateUserRoundSetFile(CString("./Rounds/Mine.txt")));
   EXPECT_FALSE(m_Game.Exists("Rounds/Mine.txt"));
   EXPECT_TRUE(platform::TakeCapturedBoxes().empty());
+  EXPECT_EQ(m_Stats.saves, 0);
+}
+
+TEST_F(RoundSetRoundsTest, AnExistingSetIsNeverReplacedByANewOne) {
+  SetUpSets({}, "");
+  m_Game.WriteFile("Rounds/Mine.VantorelKV", "the player's own rounds");
+  EXPECT_FALSE(CreateUserRoundSetFile(CString("./Rounds/Mine.VantorelKV")));
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV"), "the player's own rounds");
   EXPECT_EQ(m_Stats.saves, 0);
 }
 
