@@ -1,5 +1,6 @@
 #include "game/game_classes.h"
 
+#include "foundation/lists/virtual_array.h"
 #include "game/ball/ball_ai.h"
 #include "game/ball/ball_plug_in.h"
 #include "game/creatures/sprite_ai_background.h"
@@ -12,7 +13,6 @@
 #include "game/sounds/game_sound.h"
 #include "game/sprites/hitter_of_bricks.h"
 #include "game/sprites/sprite_draw_stream.h"
-#include "foundation/lists/virtual_array.h"
 #include "objects/classes/class_registry.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
