@@ -27,6 +27,8 @@
 #include "graphics/filters/bit_depth_filter.h"
 #include "graphics/rle/rle_coder.h"
 #include "graphics/sequences/sequence.h"
+#include "objects/classes/class_info.h"
+#include "objects/classes/class_registry.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
 namespace bricktest {
@@ -225,6 +227,10 @@ class AcidTest : public BrickTest {
 
 TEST_F(AcidTest, TheAcidMakesTheBrickGhostlyUnrecordedAndShadowless) {
   EXPECT_EQ(GetAcidDissolveAttacher(), &AttachAcidDissolve) << "the brick classes install the attacher";
+  CClassInfo* info = CClassRegistry::GetInstance().FindClass("CBrickPlugAcid");
+  ASSERT_EQ(info, CBrickPlugAcid::SGetClassInfo());
+  EXPECT_TRUE(info->IsAbstract()) << "made by the acid ball, never loaded";
+  EXPECT_EQ(info->GetBase(), CBrickPlugIn::SGetClassInfo());
   CAcidTestBrick* brick = AddAcidBrick();
   CSprite* sprite = brick->GetSprite();
   BlitType* before = sprite->m_BlitType;
