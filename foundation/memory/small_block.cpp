@@ -18,6 +18,10 @@ void* LoadLink(const void* at) {
 
 void StoreLink(void* at, void* next) { std::memcpy(at, &next, sizeof next); }
 
+// The chunks of pools destroyed with blocks still in use, chained by their
+// links.
+void* g_KeptChunks = nullptr;
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -25,7 +29,18 @@ void StoreLink(void* at, void* next) { std::memcpy(at, &next, sizeof next); }
 
 CFixedSizePool::~CFixedSizePool() {
   // Blocks still in use keep their chunks alive: the owner may yet touch them.
-  if (m_BlocksInUse != 0) return;
+  // The chunks go onto the process-wide kept list, so even a chunk whose
+  // blocks are all free stays owned (and leak checkers see it so) once the
+  // pool itself is gone.
+  if (m_BlocksInUse != 0) {
+    if (m_Chunks) {
+      void* tail = m_Chunks;
+      while (void* next = LoadLink(tail)) tail = next;
+      StoreLink(tail, g_KeptChunks);
+      g_KeptChunks = m_Chunks;
+    }
+    return;
+  }
   void* chunk = m_Chunks;
   while (chunk) {
     void* previous = LoadLink(chunk);
