@@ -6,7 +6,9 @@
 #include "game/game_catalogs.h"
 #include "game/playfield/ball_count_down_options.h"
 #include "game/playfield/playfield.h"
+#include "game/ship/accessories/gun_accessories.h"
 #include "game/ship/ship_ai.h"
+#include "game/shots/shot_base.h"
 #include "game/sounds/game_sound.h"
 #include "game/sprites/hitter_of_bricks.h"
 #include "game/sprites/sprite_draw_stream.h"
@@ -32,4 +34,6 @@ void RegisterGameClasses() {
   RegisterPlayfieldStreamHandlers();
   RegisterEffectStreamHandlers();
   RegisterShipClasses();
+  RegisterShotClasses();
+  RegisterAccessoryClasses();
 }

@@ -32,7 +32,8 @@ class CPowerUpBase : public CSpriteAI {
 };
 
 // Registers the classes above, CSpriteAI and CHitterOfBricks, the
-// backgrounds, ambient creatures and smoke, and the
+// backgrounds, ambient creatures and smoke, the ship with its guns, the
+// shots, and the
 // stream handlers of the sprite draw record and the game sound record. Safe
 // to call more than once.
 void RegisterGameClasses();

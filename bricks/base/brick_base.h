@@ -11,8 +11,9 @@
 //   left out while default), "Debug/Brick Position", "Debug/Style Sheet"
 //   (reference into the style-sheet catalog), "PlugIns" (embedded, left
 //   out while default). The sprite stands at position + (34, 23).
-// - The brick is the ball's CBallBrickLink: balls reach it through their
-//   contact with its sprite.
+// - The brick is the ball's CBallBrickLink and the shots' CShotBrickLink:
+//   balls and shots reach it through their contact with its sprite, homing
+//   shots through the brick list.
 // - Hit responses (GetHitResponse): 0 nothing happens, 1 damaged and
 //   survives, 2 destroy. Destroyed results (OnDestroyed): 0 destroyed, 1
 //   destroyed and the type makes any blast itself, 2 refused.
@@ -40,6 +41,7 @@
 #include "foundation/math/vector2.h"
 #include "foundation/text/string.h"
 #include "game/ball/ball_links.h"
+#include "game/shots/shot_links.h"
 #include "game/sprites/sprite_ai.h"
 
 class CBallAI;
@@ -85,7 +87,7 @@ enum : int32_t {
 // ---------------------------------------------------------------------------
 // CBrickBase
 
-class CBrickBase : public CSpriteAI, public CBallBrickLink {
+class CBrickBase : public CSpriteAI, public CShotBrickLink {
   DECLARE_CLASS_INFO(CBrickBase)
  public:
   // The offset from the brick's position to its sprite's position.
@@ -144,16 +146,17 @@ class CBrickBase : public CSpriteAI, public CBallBrickLink {
   virtual bool IsPlacedAtOnce();
   // Whether a change effect may give the brick a change plug-in. False.
   virtual bool CanBeChanged();
-  // Balls pass through. False here.
-  bool CanBallPassThrough(CBallAI& ball) override;
+  // Balls (and shots, which ask with themselves as the hitter) pass
+  // through. False here.
+  bool CanBallPassThrough(CHitterOfBricks& hitter) override;
   // True here.
   virtual bool CanBeMovedByPlugIns();
   // The round is not complete while a live brick answers true.
-  virtual bool CountsForCompletion() = 0;
+  bool CountsForCompletion() override = 0;
   // False here.
   virtual bool IsDestroyedByShip();
   // Whether a homing shot at the point may aim at the brick. True here.
-  virtual bool CanBeTargeted(Vector2F point);
+  bool CanBeTargeted(Vector2F point) override;
   // The style-sheet class this brick type accepts.
   virtual CClassInfo* GetStyleSheetClass() = 0;
   // Gives the sprite its image layers (from AttachToSprite); nothing here.
@@ -188,7 +191,7 @@ class CBrickBase : public CSpriteAI, public CBallBrickLink {
   // InitAppearance, and gives the plug-in root its owner. A sheet the brick
   // does not accept is attached all the same.
   void AttachToSprite(CSprite* sprite);
-  CSprite* GetSprite() const { return m_Sprite; }
+  CSprite* GetSprite() const override { return m_Sprite; }
   // position + (34, 23).
   Vector2F GetCenter() const;
   // The catalog item at the style-sheet index (see the model); null for an
@@ -235,7 +238,7 @@ class CBrickBase : public CSpriteAI, public CBallBrickLink {
   void MoveCenterTo(Vector2F point, bool hard, bool check, bool* movedInFull);
   // Per axis: same sign (0 counts as its own) keeps the larger magnitude;
   // opposite signs add.
-  void ApplyImpulse(Vector2F impulse);
+  void ApplyImpulse(Vector2F impulse) override;
 
   // ---- Plug-ins ----
   // The root's SetOwner (this), then its DrawInEditor.

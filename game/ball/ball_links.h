@@ -31,8 +31,10 @@ class CBallBrickLink {
   virtual ~CBallBrickLink() = default;
 
   // ---- Questions ----
-  // Balls pass through this brick (asked when no plug-in decides).
-  virtual bool CanBallPassThrough(CBallAI& ball) = 0;
+  // Balls pass through this brick (asked when no plug-in decides). Shots
+  // ask the same question with themselves as the hitter: what a ball flies
+  // through, a shot flies through.
+  virtual bool CanBallPassThrough(CHitterOfBricks& hitter) = 0;
   // The brick has no sprite or its sprite is flagged dead.
   virtual bool IsDestroyed() = 0;
 

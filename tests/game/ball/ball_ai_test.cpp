@@ -93,7 +93,7 @@ class CFakeBrick : public CSpriteAI, public CBallBrickLink {
  public:
   void Update(CSprite*, int32_t) override {}
   void CheckDeterminism() override {}
-  bool CanBallPassThrough(CBallAI&) override { return ballsPass; }
+  bool CanBallPassThrough(CHitterOfBricks&) override { return ballsPass; }
   bool IsDestroyed() override { return m_Sprite->IsDead(); }
   void OnAcidTouch(AcidTouchRecord& record) override {
     Journal().push_back("acid touch");
