@@ -1,8 +1,10 @@
 #include "bricks/brick_classes.h"
 
+#include "bricks/base/brick_base.h"
 #include "bricks/brick_catalogs.h"
 #include "bricks/simple/brick_normal.h"
 #include "app/sound/sound_list.h"
+#include "game/ball/ball_links.h"
 #include "game/collision/polygon2d_property.h"
 #include "foundation/files/file_flags.h"
 #include "game/game_catalogs.h"
@@ -95,4 +97,6 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CRoundSet::SGetClassInfo);
   RegisterClassInfo(&CRoundSetSeparateFiles::SGetClassInfo);
   RegisterClassInfo(&CRoundSetUserMade::SGetClassInfo);
+  // Bomb balls explode bricks through the gameplay layer's hook.
+  SetBrickAreaBlast(&ExplodeBricksInArea);
 }

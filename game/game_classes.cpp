@@ -8,7 +8,7 @@
 #include "game/playfield/playfield.h"
 #include "game/ship/accessories/gun_accessories.h"
 #include "game/ship/ship_ai.h"
-#include "game/shots/shot_base.h"
+#include "game/shots/shot_ai.h"
 #include "game/sounds/game_sound.h"
 #include "game/sprites/hitter_of_bricks.h"
 #include "game/sprites/sprite_draw_stream.h"
@@ -23,7 +23,8 @@ void RegisterGameClasses() {
   RegisterClassInfo(&CSpriteAI::SGetClassInfo);
   RegisterClassInfo(&CHitterOfBricks::SGetClassInfo);
   RegisterClassInfo(&CBallAI::SGetClassInfo);
-  RegisterClassInfo(&CBallPlugIn::SGetClassInfo);
+  RegisterBallPlugInClasses();
+  RegisterShotClasses();
   RegisterClassInfo(&CPowerUpBase::SGetClassInfo);
   RegisterCreatureClasses();
   RegisterClassInfo(&CParticleGeneratorInfo::SGetClassInfo);
@@ -34,6 +35,5 @@ void RegisterGameClasses() {
   RegisterPlayfieldStreamHandlers();
   RegisterEffectStreamHandlers();
   RegisterShipClasses();
-  RegisterShotClasses();
   RegisterAccessoryClasses();
 }

@@ -31,9 +31,9 @@ class CPowerUpBase : public CSpriteAI {
   void CheckDeterminism() override {}
 };
 
-// Registers the classes above, CSpriteAI and CHitterOfBricks, the
-// backgrounds, ambient creatures and smoke, the ship with its guns, the
-// shots, and the
+// Registers the classes above, CSpriteAI and CHitterOfBricks, the ball and
+// its plug-ins, the shots, the ship with its guns, the backgrounds, ambient
+// creatures and smoke, and the
 // stream handlers of the sprite draw record and the game sound record. Safe
 // to call more than once.
 void RegisterGameClasses();

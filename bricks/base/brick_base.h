@@ -141,13 +141,12 @@ class CBrickBase : public CSpriteAI, public CShotBrickLink {
   virtual Polygon2D* GetGridPolygon();
   // True: delayed blasts, DestroyAfterDelay and the ship leave the brick;
   // immediate blasts and Destroy still destroy it. False here.
-  virtual bool IsIndestructible();
+  virtual bool IsIndestructible() override;
   // True: visible from the start, not laid by the brick layer. False here.
   virtual bool IsPlacedAtOnce();
   // Whether a change effect may give the brick a change plug-in. False.
   virtual bool CanBeChanged();
-  // Balls (and shots, which ask with themselves as the hitter) pass
-  // through. False here.
+  // Balls and shots pass through. False here.
   bool CanBallPassThrough(CHitterOfBricks& hitter) override;
   // True here.
   virtual bool CanBeMovedByPlugIns();
@@ -191,7 +190,7 @@ class CBrickBase : public CSpriteAI, public CShotBrickLink {
   // InitAppearance, and gives the plug-in root its owner. A sheet the brick
   // does not accept is attached all the same.
   void AttachToSprite(CSprite* sprite);
-  CSprite* GetSprite() const override { return m_Sprite; }
+  CSprite* GetSprite() const { return m_Sprite; }
   // position + (34, 23).
   Vector2F GetCenter() const;
   // The catalog item at the style-sheet index (see the model); null for an
@@ -255,6 +254,7 @@ class CBrickBase : public CSpriteAI, public CShotBrickLink {
 
   // ---- CBallBrickLink ----
   bool DestroyByHitter(CHitterOfBricks& hitter) override;
+  CSprite* GetBrickSprite() override { return m_Sprite; }
   bool OnHit(CHitterOfBricks& hitter, Vector2F contactNormal) override { return OnHit(&hitter, contactNormal); }
 
   // ---- State ----

@@ -27,16 +27,16 @@ void CShotGunLaser::Update(CSprite* sprite, int32_t reserved) {
 }
 
 void CShotGunLaser::HitBrick(CSpriteAI* brick) {
-  CShotBrickLink* link = StoppingBrick(brick);
+  CShotBrickLink* link = StoppingBrick(brick, *this);
   if (!link) return;
   link->OnHit(*this, Vector2F{0.0f, 1.0f});
-  Die();
+  KillShot(*this);
 }
 
 void CShotGunLaser::HitBall(CBallAI* ball) {
   if (!m_ShotsHitBall || !ball || !m_Sprite) return;
   ball->OnPushed(m_Sprite);
-  Die();
+  KillShot(*this);
 }
 
 // ---- CShotBigGunMissile ----
@@ -50,10 +50,10 @@ void CShotBigGunMissile::Update(CSprite* sprite, int32_t reserved) {
 }
 
 void CShotBigGunMissile::HitBrick(CSpriteAI* brick) {
-  CShotBrickLink* link = StoppingBrick(brick);
+  CShotBrickLink* link = StoppingBrick(brick, *this);
   if (!link) return;
   link->DestroyWithBlast(kBlastPower, kBlastDelaySeconds);
-  Die();
+  KillShot(*this);
 }
 
 void CShotBigGunMissile::HitBall(CBallAI*) {}
@@ -69,13 +69,13 @@ void CShotGunBallSplitter::Update(CSprite* sprite, int32_t reserved) {
 }
 
 void CShotGunBallSplitter::HitBrick(CSpriteAI* brick) {
-  CShotBrickLink* link = StoppingBrick(brick);
+  CShotBrickLink* link = StoppingBrick(brick, *this);
   if (!link) return;
   // Two separate draws, x first, so a replay nudges the brick the same way.
   const float x = RandomGeneratorB.GetFloatInRange(-kMaxBrickImpulse, kMaxBrickImpulse);
   const float y = RandomGeneratorB.GetFloatInRange(-kMaxBrickImpulse, kMaxBrickImpulse);
   link->ApplyImpulse(Vector2F{x, y});
-  Die();
+  KillShot(*this);
 }
 
 void CShotGunBallSplitter::HitBall(CBallAI* ball) {
@@ -96,5 +96,5 @@ void CShotGunBallSplitter::HitBall(CBallAI* ball) {
   } else {
     ball->Split(count, m_TrailGenerator, m_TrailTicks);
   }
-  Die();
+  KillShot(*this);
 }

@@ -26,7 +26,7 @@
 
 #include <cstdint>
 
-#include "game/shots/shot_base.h"
+#include "game/shots/shot_basic.h"
 
 class CShotGunLaser : public CShotBasic {
   DECLARE_CLASS_INFO(CShotGunLaser)

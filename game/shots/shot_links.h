@@ -15,8 +15,6 @@
 #include "foundation/math/vector2.h"
 #include "game/ball/ball_links.h"
 
-class CSprite;
-
 class CShotBrickLink : public CBallBrickLink {
  public:
   // ---- Questions ----
@@ -25,8 +23,6 @@ class CShotBrickLink : public CBallBrickLink {
   virtual bool CountsForCompletion() = 0;
   // Whether a homing shot at the point may aim at the brick.
   virtual bool CanBeTargeted(Vector2F point) = 0;
-  // The brick's sprite; null before it is attached to one.
-  virtual CSprite* GetSprite() const = 0;
 
   // ---- Pushes ----
   // Adds a push (pixels per tick) to the brick's push velocity; bricks that

@@ -148,9 +148,9 @@ void CShotStingerMissile::Update(CSprite* sprite, int32_t reserved) {
 }
 
 void CShotStingerMissile::HitBrick(CSpriteAI* brick) {
-  CShotBrickLink* link = StoppingBrick(brick);
+  CShotBrickLink* link = StoppingBrick(brick, *this);
   if (!link || !m_Sprite) return;
-  CSprite* brickSprite = link->GetSprite();
+  CSprite* brickSprite = link->GetBrickSprite();
   Vector2F direction{0.0f, 0.0f};
   if (brickSprite) {
     direction = m_Sprite->m_Position - brickSprite->m_Position;
@@ -158,7 +158,7 @@ void CShotStingerMissile::HitBrick(CSpriteAI* brick) {
     direction = length > 0.0f ? direction * (1.0f / length) : Vector2F{0.0f, 0.0f};
   }
   link->OnHit(*this, direction);
-  Die();
+  KillShot(*this);
 }
 
 void CShotStingerMissile::HitBall(CBallAI*) {}

@@ -46,7 +46,7 @@
 #include <cstdint>
 
 #include "foundation/math/vector2.h"
-#include "game/shots/shot_base.h"
+#include "game/shots/shot_basic.h"
 
 class CClassInfo;
 class CIntProperty;

@@ -5,7 +5,7 @@
 #include "game/game_catalogs.h"
 #include "game/playfield/playfield.h"
 #include "game/shots/gun_shots.h"
-#include "game/shots/shot_base.h"
+#include "game/shots/shot_basic.h"
 #include "game/sounds/game_sound.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"

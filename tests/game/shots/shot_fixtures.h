@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/collision/polygon2d.h"
-#include "game/shots/shot_base.h"
+#include "game/shots/shot_basic.h"
 #include "game/shots/shot_links.h"
 #include "game/sprites/layered_sprite.h"
 #include "game/sprites/sprite.h"
@@ -49,7 +49,8 @@ class CStandInBrick : public CSpriteAI, public CShotBrickLink {
   }
   bool CountsForCompletion() override { return counts; }
   bool CanBeTargeted(Vector2F) override { return targetable; }
-  CSprite* GetSprite() const override { return m_Sprite; }
+  CSprite* GetBrickSprite() override { return m_Sprite; }
+  bool IsIndestructible() override { return false; }
   void ApplyImpulse(Vector2F impulse) override { impulses.push_back(impulse); }
 
   CSprite* m_Sprite;
