@@ -4,14 +4,16 @@
 // of this or less).
 //
 // BM_StingerSearchTick runs CShotStingerMissile::FindTarget for each of
-// the 50 missiles: the play-area and brick tests, the turn from the fast
-// arc tangent, and the line-of-sight sweep of the missile's square against
-// the whole brick list for every candidate that beats the best turn so
-// far. The bricks stand in a 20 x 15 grid at the top of the field, the
-// missiles spread along the bottom heading up. The compass goal is well
-// under 1 ms per tick (the Time column, in microseconds). The peer,
+// the 50 missiles: the play-area and brick tests and the turn from the
+// fast arc tangent for every brick, then the line-of-sight sweeps of the
+// missile's square against the whole brick list, from the smallest turn
+// upward until a brick is in sight. The bricks stand in a dense 20 x 15
+// grid at the top of the field and the missiles along the bottom heading
+// up, so the bricks straight ahead are hidden behind the rows below them
+// and each search sweeps a column of them first (the hard case). The Time
+// column is microseconds per tick of 50 searches. The peer,
 // BM_TurnOnlyPeer, picks each missile's brick by the smallest turn alone,
-// the same walk without the sweeps: the ratio is what line of sight costs.
+// the same walk without any sweep: the ratio is what line of sight costs.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

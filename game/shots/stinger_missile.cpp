@@ -1,6 +1,8 @@
 #include "game/shots/stinger_missile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/math/fast_math.h"
 #include "game/collision/polygon2d.h"
@@ -86,8 +88,10 @@ void CShotStingerMissile::Fire(CSprite* sprite) {
   sprite->m_FramePosition = 0.0f;
   sprite->m_FrameIndex = 0;
   m_Heading = kUpHeading;
-  // A fresh missile has no target to release: the field is only cleared.
-  m_Target = nullptr;
+  // A missile starts without a target. A fresh clone has none to release;
+  // one fired again lets go of its old brick properly, so no brick keeps
+  // the address of this field registered.
+  SetTarget(nullptr);
 }
 
 void CShotStingerMissile::Update(CSprite* sprite, int32_t reserved) {
@@ -205,9 +209,22 @@ CSprite* CShotStingerMissile::FindTarget() {
   if (!playfield || !m_Sprite) return nullptr;
   CSpriteList& bricks = playfield->m_BrickList;
   const Vector2F from = m_Sprite->m_Position;
-  CSprite* best = nullptr;
-  float bestTurn = kNoTurn;
-  for (CSprite* candidate = bricks.GetHead(); candidate; candidate = candidate->m_Next) {
+
+  // The answer is the brick in sight that needs the smallest turn, the
+  // earliest in the list among equal turns: the same brick a walk in list
+  // order finds when it sweeps every candidate that beats the best turn so
+  // far. Testing sight from the smallest turn upward and stopping at the
+  // first brick in sight gives that answer with a few sweeps instead of one
+  // per hidden brick. The buffer is kept between searches.
+  struct Candidate {
+    float turn;
+    uint32_t order;
+    CSprite* sprite;
+  };
+  static std::vector<Candidate> s_Candidates;
+  s_Candidates.clear();
+  uint32_t order = 0;
+  for (CSprite* candidate = bricks.GetHead(); candidate; candidate = candidate->m_Next, ++order) {
     Polygon2D* polygon = candidate->GetCollisionPolygon();
     if (!polygon) continue;
     Rect bounds;
@@ -219,20 +236,25 @@ CSprite* CShotStingerMissile::FindTarget() {
     if (candidate != m_Target && TargetedByCountProperty()->GetDynamicValue(behaviour) >= 1) continue;
     const Vector2F to = candidate->m_Position - from;
     const float turn = std::fabs(TurnBetween(WrapHeading(FastAtan2(to.y, to.x)), m_Heading));
-    if (!(turn < bestTurn)) continue;
+    if (!(turn < kNoTurn)) continue;
+    s_Candidates.push_back({turn, order, candidate});
+  }
+  std::sort(s_Candidates.begin(), s_Candidates.end(), [](const Candidate& a, const Candidate& b) {
+    return a.turn < b.turn || (a.turn == b.turn && a.order < b.order);
+  });
 
+  for (const Candidate& c : s_Candidates) {
     // Line of sight: the sweep must not stop on any brick but the candidate.
+    CSprite* candidate = c.sprite;
     const uint32_t solid = candidate->m_Flags & CSprite::kSolid;
     candidate->m_Flags &= ~CSprite::kSolid;
     CollisionMotion motion;
-    motion.SetMotion(to);
+    motion.SetMotion(candidate->m_Position - from);
     const bool blocked = PolygonCheckCollide(bricks, nullptr, from, motion, nullptr, nullptr, m_Sprite);
     candidate->m_Flags |= solid;
-    if (blocked) continue;
-    best = candidate;
-    bestTurn = turn;
+    if (!blocked) return candidate;
   }
-  return best;
+  return nullptr;
 }
 
 // ---- The brick counter ----

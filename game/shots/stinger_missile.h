@@ -15,16 +15,19 @@
 //   registered with the brick behaviour as a pointer to be nulled, so it
 //   becomes null when the brick dies; the counter dies with the brick.
 //   Deleting the missile releases its target (count - 1, unregistered).
-// - Search (FindTarget) walks the playfield's brick list in list order: a
-//   candidate has a collision polygon whose bounds at the sprite's position
-//   overlap the play rectangle, a brick behaviour that counts for
-//   completion and may be targeted from the missile's position, is the
-//   current target or chased by no missile, needs a smaller turn than the
-//   best so far (FastAtan2), and is in line of sight: the missile's square
+// - Search (FindTarget) over the playfield's brick list: a candidate has a
+//   collision polygon whose bounds at the sprite's position overlap the
+//   play rectangle, a brick behaviour that counts for completion and may be
+//   targeted from the missile's position, is the current target or chased
+//   by no missile; its turn is the heading change toward it (FastAtan2);
+//   it is taken only in line of sight: the missile's square
 //   swept from its position to the candidate's hits no other solid brick
-//   (the candidate's own solid bit is cleared for the sweep). Without a
-//   target the search runs every fourth update (a countdown of 3 after
-//   each search).
+//   (the candidate's own solid bit is cleared for the sweep). The answer is
+//   the candidate in sight with the smallest turn, the earliest in the list
+//   among equal turns; sight is tested from the smallest turn upward, so a
+//   search sweeps a few candidates, not every hidden one. Without a target
+//   the search runs every fourth update (a countdown of 3 after each
+//   search).
 // - Turning uses the exact arc tangent and at most "Turn Speed" / 60
 //   radians per tick. Acceleration: "Acceleration" / 60 along the heading
 //   with a target, 60 % of that without; the sprite's damping is
@@ -70,7 +73,7 @@ class CShotStingerMissile : public CShotBasic {
 
   // ---- CShotAI ----
   // CShotBasic::Fire, then damping "Friction", frame 0, heading straight up,
-  // no target (no counter changes).
+  // no target (a target of an earlier flight is released).
   void Fire(CSprite* sprite) override;
   // Life, search, turn, thrust, acceleration and image (see the model);
   // then the rest of the chain.

@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/math/fast_math.h"
+#include "foundation/system/random.h"
+#include "game/collision/polygon2d.h"
+#include "game/sprites/sprite_list.h"
 #include "graphics/sequences/sequence.h"
 #include "objects/properties/numeric_properties.h"
 #include "tests/game/shots/shot_fixtures.h"
@@ -117,6 +122,74 @@ TEST_F(StingerTest, OnlyBricksThatCountCanBeTargetedAndLieInThePlayAreaAreChased
     EXPECT_EQ(missile->FindTarget() == brick->m_Sprite, c.chased) << c.what;
     m_Playfield.DeleteAllSprites();
   }
+}
+
+// The search as a plain walk in list order: every candidate that beats the
+// best turn so far is swept, and taken when in sight.
+CSprite* WalkInListOrder(CShotStingerMissile& missile, CPlayfield& playfield) {
+  CSprite* best = nullptr;
+  float bestTurn = CShotStingerMissile::kNoTurn;
+  const Vector2F from = missile.GetSprite()->m_Position;
+  for (CSprite* s = playfield.m_BrickList.GetHead(); s; s = s->m_Next) {
+    Rect bounds;
+    s->GetCollisionPolygon()->GetBoundsAt(s->m_Position, &bounds);
+    const Rect& play = playfield.m_PlayRect;
+    if (std::min(bounds.right, play.right) - std::max(bounds.left, play.left) <= 0) continue;
+    if (std::min(bounds.bottom, play.bottom) - std::max(bounds.top, play.top) <= 0) continue;
+    auto* brick = static_cast<CStandInBrick*>(s->GetAI());
+    if (!brick->counts || !brick->targetable) continue;
+    if (s != missile.GetTarget() && GetTargetedByCount(brick) >= 1) continue;
+    const Vector2F to = s->m_Position - from;
+    float turn = WrapAngle(FastAtan2(to.y, to.x));
+    if (turn >= kTwoPi) turn -= kTwoPi;
+    turn -= missile.GetHeading();
+    if (turn > kPi) turn -= kTwoPi;
+    if (turn <= -kPi) turn += kTwoPi;
+    turn = std::fabs(turn);
+    if (!(turn < bestTurn)) continue;
+    const uint32_t solid = s->m_Flags & CSprite::kSolid;
+    s->m_Flags &= ~CSprite::kSolid;
+    CollisionMotion motion;
+    motion.SetMotion(to);
+    const bool blocked =
+        PolygonCheckCollide(playfield.m_BrickList, nullptr, from, motion, nullptr, nullptr, missile.GetSprite());
+    s->m_Flags |= solid;
+    if (blocked) continue;
+    best = s;
+    bestTurn = turn;
+  }
+  return best;
+}
+
+TEST_F(StingerTest, TheSearchPicksTheBrickAWalkInListOrderPicks) {
+  int found = 0;
+  for (int32_t seed = 1; seed <= 60; ++seed) {
+    CRandom random(seed);
+    std::vector<CStandInBrick*> bricks;
+    for (int i = 0; i < 30; ++i) {
+      // Now and then a brick on the spot of an earlier one: an equal turn.
+      const bool twin = !bricks.empty() && random.GetInt(8) == 0;
+      const Vector2F at = twin ? bricks[random.GetInt(static_cast<uint32_t>(bricks.size()))]->m_Sprite->m_Position
+                               : Vector2F{random.GetFloatInRange(0.0f, 650.0f), random.GetFloatInRange(0.0f, 420.0f)};
+      CStandInBrick* brick = AddBrick(at);
+      brick->counts = random.GetInt(6) != 0;
+      brick->targetable = random.GetInt(10) != 0;
+      if (random.GetInt(10) == 0) brick->m_Sprite->m_Flags &= ~CSprite::kSolid;
+      if (random.GetInt(8) == 0) TargetedByCountProperty()->SetDynamicValue(brick, 1);
+      bricks.push_back(brick);
+    }
+    CShotStingerMissile* missile =
+        Launch({random.GetFloatInRange(20.0f, 620.0f), random.GetFloatInRange(300.0f, 590.0f)});
+    missile->SetHeading(random.GetFloatInRange(0.0f, 6.28f));
+    if (random.GetInt(3) == 0)
+      missile->SetTarget(bricks[random.GetInt(static_cast<uint32_t>(bricks.size()))]->m_Sprite);
+    CSprite* expected = WalkInListOrder(*missile, m_Playfield);
+    EXPECT_EQ(missile->FindTarget(), expected) << "seed " << seed;
+    found += expected != nullptr;
+    missile->SetTarget(nullptr);
+    m_Playfield.DeleteAllSprites();
+  }
+  EXPECT_GT(found, 30);  // most fields have a brick in sight
 }
 
 TEST_F(StingerTest, TheCurrentTargetStaysACandidateDespiteItsCount) {
