@@ -6,6 +6,7 @@
 #include "game/game_catalogs.h"
 #include "game/playfield/ball_count_down_options.h"
 #include "game/playfield/playfield.h"
+#include "game/scripts/script_position.h"
 #include "game/ship/accessories/gun_accessories.h"
 #include "game/ship/ship_ai.h"
 #include "game/shots/shot_ai.h"
@@ -27,6 +28,7 @@ void RegisterGameClasses() {
   RegisterShotClasses();
   RegisterClassInfo(&CPowerUpBase::SGetClassInfo);
   RegisterCreatureClasses();
+  RegisterScriptClasses();
   RegisterClassInfo(&CParticleGeneratorInfo::SGetClassInfo);
   RegisterClassInfo(&CParticleType::SGetClassInfo);
   GetSpriteDrawStreamHandler();
