@@ -47,5 +47,7 @@ class CRoundSetUserMade : public CRoundSet {
   uint32_t GetSaveFlags() const override;
 };
 
-// Registers the classes above. Safe to call more than once.
+// Registers the classes above and the brick base, style sheets and brick
+// types, and installs the area blast the gameplay layer's bomb balls use
+// (SetBrickAreaBlast). Safe to call more than once.
 void RegisterBricksClasses();

@@ -12,8 +12,10 @@
 //   (reference into the style-sheet catalog), "PlugIns" (embedded, left
 //   out while default). The sprite stands at position + (34, 23).
 // - The brick is the ball's CBallBrickLink and the shots' CShotBrickLink:
-//   balls and shots reach it through their contact with its sprite, homing
-//   shots through the brick list.
+//   balls, their plug-ins and the shots reach it through their contact with
+//   its sprite, homing shots through the brick list. The brick classes'
+//   registration installs ExplodeBricksInArea as the gameplay layer's area
+//   blast (bomb balls).
 // - Hit responses (GetHitResponse): 0 nothing happens, 1 damaged and
 //   survives, 2 destroy. Destroyed results (OnDestroyed): 0 destroyed, 1
 //   destroyed and the type makes any blast itself, 2 refused.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@
 #include "game/ball/plugins/starfish_ball.h"
 #include "game/particles/particle_generator.h"
 #include "game/ship/ship_ai.h"
+#include "objects/classes/class_registry.h"
+#include "objects/files/object_file.h"
 #include "objects/properties/array_properties.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 #include "tests/graphics/support/call_log_frame.h"
@@ -151,6 +155,104 @@ class PlugInTest : public PlayfieldTest {
 
   static float Speed(Vector2F v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 };
+
+// ---------------------------------------------------------------------------
+// Class records and data
+
+TEST_F(PlugInTest, EachPlugInClassIsRegisteredWithItsPropertiesInSavedOrder) {
+  const std::vector<std::string> element = {"Bounce Sound",
+                                            "Small Bounce Sound",
+                                            "Overlay Sequence",
+                                            "Primary Sequence",
+                                            "Small Primary Sequence",
+                                            "Particle Generator",
+                                            "Additional Particle Generator",
+                                            "Small Particle Generator"};
+  const auto with = [&](std::vector<std::string> own) {
+    std::vector<std::string> all = element;
+    all.insert(all.end(), own.begin(), own.end());
+    return all;
+  };
+  const struct {
+    const char* name;
+    CClassInfo* info;
+    CClassInfo* base;
+    std::vector<std::string> properties;
+  } cases[] = {
+      {"CBallPlugInType1", CBallPlugInType1::SGetClassInfo(), CBallPlugIn::SGetClassInfo(), element},
+      {"CBallPlugInFireBall", CBallPlugInFireBall::SGetClassInfo(), CBallPlugInType1::SGetClassInfo(), element},
+      {"CBallPlugInRailBall", CBallPlugInRailBall::SGetClassInfo(), CBallPlugInType1::SGetClassInfo(), element},
+      {"CBallPlugInAcidBall", CBallPlugInAcidBall::SGetClassInfo(), CBallPlugInType1::SGetClassInfo(),
+       with({"Dissolve Effect Mask", "Dissolve Effect Overlay", "Dissolve Sound"})},
+      {"CBallPlugInBallLaser", CBallPlugInBallLaser::SGetClassInfo(), CBallPlugInType1::SGetClassInfo(),
+       with({"Laser Shot Sequence", "Average Shot Delay", "Shot Sound", "Shot Speed", "Cone Center Off Ball Dir",
+             "Shot Cone Range (+|-)"})},
+      {"CBallConverterBall",
+       CBallConverterBall::SGetClassInfo(),
+       CBallPlugIn::SGetClassInfo(),
+       {"Overlay Sequence", "Starting Angle", "Starting Speed"}},
+      {"CBallPlugInBombBall",
+       CBallPlugInBombBall::SGetClassInfo(),
+       CBallPlugIn::SGetClassInfo(),
+       {"Charged Overlay Sequence", "Idle Overlay Sequence", "Detonate Sequence", "Detonate Sound",
+        "Radius Of Explosion X", "Radius Of Explosion Y", "Explosion Delay"}},
+      {"CPowerUpLaserSight",
+       CPowerUpLaserSight::SGetClassInfo(),
+       CBallPlugIn::SGetClassInfo(),
+       {"OnRange", "Laser Color"}},
+      {"CBallPlugInStarFish",
+       CBallPlugInStarFish::SGetClassInfo(),
+       CBallPlugIn::SGetClassInfo(),
+       {"Image", "Small Image"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CClassRegistry::GetInstance().FindClass(c.name), c.info) << c.name;
+    EXPECT_EQ(c.info->GetBase(), c.base) << c.name;
+    EXPECT_TRUE(c.info->CanCreate()) << c.name;
+    std::vector<std::string> names;
+    // After the object base's own.
+    for (uint32_t i = CObject::SGetClassInfo()->GetCount(); i < c.info->GetCount(); ++i)
+      names.push_back(c.info->GetProperty(i)->GetName());
+    EXPECT_EQ(names, c.properties) << c.name;
+  }
+  EXPECT_STREQ(CBallPlugInStarFish::SGetClassInfo()->GetCategory().GetText(), "Underwater");
+  EXPECT_TRUE(CBallPlugIn::SGetClassInfo()->IsAbstract());
+  EXPECT_EQ(CClassRegistry::GetInstance().FindClass("CBallPlugIn"), CBallPlugIn::SGetClassInfo());
+}
+
+TEST_F(PlugInTest, APlugInReadFromDataKeepsItsValuesWithinTheirRangesAndItsCloneCarriesThem) {
+  if (GetSequenceList().VirtualArray_Find("Small Ball") < 0) GetSequenceList().AddEntry("Small Ball");
+  SequenceIndex("PF Ball");
+  const std::string text =
+      "CBallPlugInBallLaser\r\n{\r\n\tPrimary Sequence=PF Ball\r\n\tAverage Shot Delay=0.01\r\n"
+      "\tShot Speed=9000\r\n\tCone Center Off Ball Dir=-90\r\n\tShot Cone Range (+|-)=200\r\n}\r\n";
+  std::unique_ptr<CObject> object(CreateObjectFromText(text.data(), static_cast<uint32_t>(text.size())));
+  auto* laser = dynamic_cast<CBallPlugInBallLaser*>(object.get());
+  ASSERT_NE(laser, nullptr);
+  EXPECT_EQ(laser->m_PrimarySequence, GetSequenceList().VirtualArray_Find("PF Ball"));
+  EXPECT_EQ(laser->m_SmallPrimarySequence, GetSequenceList().VirtualArray_Find("Small Ball")) << "the default";
+  EXPECT_FLOAT_EQ(laser->m_AverageDelay, 0.1f);
+  EXPECT_FLOAT_EQ(laser->m_ShotSpeed, 6000.0f);
+  EXPECT_FLOAT_EQ(laser->m_ConeCentre, -90.0f);
+  EXPECT_FLOAT_EQ(laser->m_ConeRange, 180.0f);
+
+  // Every ball gets a clone of the power-up's prototype, never the
+  // prototype itself.
+  CBallAI* ball = AddBall({300.0f, 300.0f}, {0.0f, 4.0f});
+  CPointerArray prototypes;
+  prototypes.Add(laser);
+  auto* sprite = new CLayeredSprite();
+  m_Playfield.m_BallList.Add(sprite);
+  auto* copyHolder = new CBallAI();
+  copyHolder->Init(sprite, &prototypes, false);
+  ASSERT_EQ(copyHolder->GetPlugInCount(), 1u);
+  auto* copy = static_cast<CBallPlugInBallLaser*>(copyHolder->GetPlugIn(0));
+  EXPECT_NE(copy, laser);
+  EXPECT_FLOAT_EQ(copy->m_ShotSpeed, 6000.0f);
+  EXPECT_FLOAT_EQ(copy->m_FireChance, 1.0f / 6.0f) << "derived when it joined the ball";
+  EXPECT_FLOAT_EQ(laser->m_FireChance, 0.0f) << "the prototype never joined a ball";
+  EXPECT_EQ(ball->GetPlugInCount(), 0u);
+}
 
 // ---------------------------------------------------------------------------
 // Compatibility and damage
@@ -423,6 +525,39 @@ TEST_F(PlugInTest, ABombDetonatesOncePerChargeAndIsChargedAgainByRechargeOrASeco
   CBallAI* plain = AddBall({100.0f, 300.0f}, {0.0f, 4.0f});
   CBallPlugInBombBall::Recharge(*plain);
   EXPECT_EQ(plain->GetPlugInCount(), 0u);
+}
+
+// ---------------------------------------------------------------------------
+// Overlays
+
+TEST_F(PlugInTest, OverlaysAreDrawnAtTheBallWhenSetAndTheBombsFollowsItsCharge) {
+  const int32_t big = SequenceIndex("PF Ball");    // 8 x 8, centred
+  const int32_t small = SequenceIndex("PF Puff");  // 6 x 6, centred
+  CBallAI* ball = AddBall({300.4f, 199.6f}, {0.0f, 4.0f});
+  auto* fire = new CBallPlugInFireBall();
+  auto* bomb = new CBallPlugInBombBall();
+  auto* converter = new CBallConverterBall();
+  ball->AddPlugIn(fire);
+  ball->AddPlugIn(bomb);
+  ball->AddPlugIn(converter);
+  const auto blits = [&] {
+    CCallLogFrame frame;
+    ball->DrawAfter(ball->GetSprite(), frame);
+    return frame.calls;
+  };
+  EXPECT_TRUE(blits().empty()) << "index 0 is no overlay";
+
+  fire->m_OverlaySequence = big;
+  bomb->m_ChargedOverlay = big;
+  bomb->m_IdleOverlay = small;
+  converter->m_OverlaySequence = small;
+  const std::vector<std::string> charged = {"Blit (-4,-4,4,4) (296,196,304,204)", "Blit (-4,-4,4,4) (296,196,304,204)",
+                                            "Blit (-3,-3,3,3) (297,197,303,203)"};
+  EXPECT_EQ(blits(), charged);
+  bomb->Detonate();
+  const std::vector<std::string> idle = {"Blit (-4,-4,4,4) (296,196,304,204)", "Blit (-3,-3,3,3) (297,197,303,203)",
+                                         "Blit (-3,-3,3,3) (297,197,303,203)"};
+  EXPECT_EQ(blits(), idle);
 }
 
 // ---------------------------------------------------------------------------
