@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,18 @@ TEST_F(AccessoryTest, EveryShotIsAFiredCloneOfThePrototypeAtTheMuzzle) {
   EXPECT_FLOAT_EQ(sprite->m_Position.y, 552.0f);
   EXPECT_FLOAT_EQ(sprite->m_Velocity.y, -500.0f / 60.0f);
   EXPECT_EQ(sprite->m_Sequence, TestSequence("PF Spark"));
+
+  // The gun a power-up hands out is itself a clone: it owns a copy of the
+  // prototype shot.
+  std::unique_ptr<CObject> copy(gun->Clone());
+  auto* copied = dynamic_cast<CAccessoryGunLaser*>(copy.get());
+  ASSERT_NE(copied, nullptr);
+  ASSERT_NE(copied->m_ShotType.Get(), nullptr);
+  EXPECT_NE(copied->m_ShotType.Get(), gun->m_ShotType.Get());
+  auto* copiedShot = dynamic_cast<CShotGunLaser*>(copied->m_ShotType.Get());
+  ASSERT_NE(copiedShot, nullptr);
+  EXPECT_EQ(copiedShot->m_ShotsHitBall, 1);
+  EXPECT_EQ(copiedShot->m_ShotSequence, SequenceIndex("PF Spark"));
 }
 
 TEST_F(AccessoryTest, WhileTheCooldownRunsTriggersDoNothingNotEvenTheSound) {
