@@ -195,6 +195,16 @@ TEST_F(AccessoryTest, WhileTheCooldownRunsTriggersDoNothingNotEvenTheSound) {
   EXPECT_EQ(SoundsPlayed(), 2u);
 }
 
+TEST_F(AccessoryTest, ANegativeTimeBetweenShotsGivesNoCooldownInsteadOfAnEndlessOne) {
+  // Binary reads do not clamp the time; -1 s must not wrap into billions
+  // of ticks of a silent gun.
+  auto* gun = Attach<CAccessoryGunLaser>(true, -1.0f);
+  gun->Trigger();
+  EXPECT_EQ(gun->GetCooldown(), 0u);
+  gun->Trigger();
+  EXPECT_EQ(TakeShots(), (Shots{kRightX, kLeftX}));
+}
+
 TEST_F(AccessoryTest, TheFirstTickAfterAttachingIsCooledDown) {
   auto* gun = new CAccessoryBigGun;
   m_Gun = gun;
