@@ -18,12 +18,15 @@
 #include "game/collision/polygon2d_property.h"
 #include "foundation/files/file_flags.h"
 #include "game/game_catalogs.h"
+#include "game/shots/stinger_missile.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_registry.h"
 
 void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickStyleSheet::SGetClassInfo);
   RegisterClassInfo(&CBrickBase::SGetClassInfo);
+  // Every brick keeps count of the homing missiles chasing it.
+  AddTargetedByCountProperty(CBrickBase::SGetClassInfo());
   RegisterClassInfo(&CBrickPlugIn::SGetClassInfo);
   RegisterClassInfo(&CBrickPlugInProxy::SGetClassInfo);
   RegisterClassInfo(&CBrickPlugInSimultaneous::SGetClassInfo);

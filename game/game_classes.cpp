@@ -8,6 +8,7 @@
 #include "game/playfield/ball_count_down_options.h"
 #include "game/playfield/playfield.h"
 #include "game/scripts/script_position.h"
+#include "game/ship/accessories/gun_accessories.h"
 #include "game/ship/ship_ai.h"
 #include "game/shots/shot_ai.h"
 #include "game/sounds/game_sound.h"
@@ -65,4 +66,5 @@ void RegisterGameClasses() {
   RegisterPlayfieldStreamHandlers();
   RegisterEffectStreamHandlers();
   RegisterShipClasses();
+  RegisterAccessoryClasses();
 }

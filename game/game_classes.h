@@ -48,8 +48,8 @@ class CStaticTableArray;
 CStaticTableArray& GetPowerUpKarmaList();
 
 // Registers the classes above, CSpriteAI and CHitterOfBricks, the ball and
-// its plug-ins, the shots, the ship, the backgrounds, ambient creatures and
-// smoke, and the
+// its plug-ins, the shots, the ship with its guns, the backgrounds, ambient
+// creatures and smoke, and the
 // stream handlers of the sprite draw record and the game sound record. Safe
 // to call more than once.
 void RegisterGameClasses();
