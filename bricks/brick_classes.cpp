@@ -1,5 +1,6 @@
 #include "bricks/brick_classes.h"
 
+#include "bricks/base/brick_style_sheet_preview.h"
 #include "bricks/brick_catalogs.h"
 #include "bricks/simple/brick_normal.h"
 #include "app/sound/sound_list.h"
@@ -92,4 +93,5 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CRoundSet::SGetClassInfo);
   RegisterClassInfo(&CRoundSetSeparateFiles::SGetClassInfo);
   RegisterClassInfo(&CRoundSetUserMade::SGetClassInfo);
+  InstallPowerUpBrickMaker();
 }

@@ -70,15 +70,14 @@ void CPowerUpBase::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CLocalizableStringProperty("Name", PROPERTY_FIELD(CPowerUpBase, m_Name), EDIT_EDITABLE));
   info.AddProperty(
       new CLocalizableStringProperty("Description", PROPERTY_FIELD(CPowerUpBase, m_Description), EDIT_EDITABLE));
-  info.AddProperty(new CByteProperty("Is A Level Breaker", PROPERTY_FIELD(CPowerUpBase, m_IsALevelBreaker),
-                                     EDIT_EDITABLE, 0));
+  info.AddProperty(
+      new CByteProperty("Is A Level Breaker", PROPERTY_FIELD(CPowerUpBase, m_IsALevelBreaker), EDIT_EDITABLE, 0));
   info.GetLastProperty()->SetHelpText(
       "Level Breakers are power-ups suck as Big Missiles, Fire Ball, Rail Ball, Bomb Ball, or anything that can "
       "destroy otherwise indestructible bricks. Or it could be anything else what has a high chance of running a "
       "carefully planned level.");
-  info.AddProperty(new CStringProperty("Force Feedback Effect Name",
-                                       PROPERTY_FIELD(CPowerUpBase, m_ForceFeedbackEffectName), EDIT_EDITABLE,
-                                       "PowerUp"));
+  info.AddProperty(new CStringProperty(
+      "Force Feedback Effect Name", PROPERTY_FIELD(CPowerUpBase, m_ForceFeedbackEffectName), EDIT_EDITABLE, "PowerUp"));
   info.AddProperty(new CItemReferenceProperty("Primary Sequence", PROPERTY_FIELD(CPowerUpBase, m_PrimarySequence),
                                               GetSequenceList(), EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Activation Sound", PROPERTY_FIELD(CPowerUpBase, m_ActivationSound),
@@ -91,8 +90,8 @@ void CPowerUpBase::DeclareProperties(CClassInfo& info) {
                                               GetPowerUpKarmaList(), EDIT_EDITABLE, "Neutral Effect"));
   info.AddProperty(
       new CIntProperty("Collection Score", PROPERTY_FIELD(CPowerUpBase, m_CollectionScore), EDIT_EDITABLE, 100));
-  info.AddProperty(new CFloatProperty("Drop Speed", "Pixels/Sec", PROPERTY_FIELD(CPowerUpBase, m_DropSpeed),
-                                      EDIT_EDITABLE, 100.0f));
+  info.AddProperty(
+      new CFloatProperty("Drop Speed", "Pixels/Sec", PROPERTY_FIELD(CPowerUpBase, m_DropSpeed), EDIT_EDITABLE, 100.0f));
   info.AddProperty(new CIntProperty("Occurrence Frequency Weighting",
                                     PROPERTY_FIELD(CPowerUpBase, m_OccurrenceWeighting), EDIT_EDITABLE, 10));
 }

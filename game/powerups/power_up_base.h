@@ -111,18 +111,18 @@ class CPowerUpBase : public CSpriteAI {
   CSprite* GetSprite() const { return m_Sprite; }
 
   // ---- Saved properties ----
-  CStringPair m_Name;                   // "Name"
-  CStringPair m_Description;            // "Description"
-  uint8_t m_IsALevelBreaker = 0;        // "Is A Level Breaker"
-  CString m_ForceFeedbackEffectName;    // "Force Feedback Effect Name"
-  int32_t m_PrimarySequence = 0;        // "Primary Sequence": "Sequences" index
-  int32_t m_ActivationSound = 0;        // "Activation Sound": sound list index
-  uint8_t m_CallInHud = 1;              // "Call a Power-up in HUD"
-  int32_t m_Tutorial = 0;               // "Tutorial": tutorial catalog index
+  CStringPair m_Name;                    // "Name"
+  CStringPair m_Description;             // "Description"
+  uint8_t m_IsALevelBreaker = 0;         // "Is A Level Breaker"
+  CString m_ForceFeedbackEffectName;     // "Force Feedback Effect Name"
+  int32_t m_PrimarySequence = 0;         // "Primary Sequence": "Sequences" index
+  int32_t m_ActivationSound = 0;         // "Activation Sound": sound list index
+  uint8_t m_CallInHud = 1;               // "Call a Power-up in HUD"
+  int32_t m_Tutorial = 0;                // "Tutorial": tutorial catalog index
   int32_t m_KarmaType = kNeutralEffect;  // "Karma Type": karma row
-  int32_t m_CollectionScore = 100;      // "Collection Score"
-  float m_DropSpeed = 100.0f;           // "Drop Speed": pixels per second
-  int32_t m_OccurrenceWeighting = 10;   // "Occurrence Frequency Weighting"
+  int32_t m_CollectionScore = 100;       // "Collection Score"
+  float m_DropSpeed = 100.0f;            // "Drop Speed": pixels per second
+  int32_t m_OccurrenceWeighting = 10;    // "Occurrence Frequency Weighting"
 
  protected:
   CSprite* m_Sprite = nullptr;  // the sprite it falls on; not owned

@@ -56,13 +56,13 @@ class CPowerUpBomb : public CPowerUpBase {
   CSound* GetDroppedSoundCopy() const { return m_DroppedSound.get(); }
 
   // ---- Saved properties ----
-  int32_t m_DroppedSoundIndex = 0;         // "Dropped Sound": sound list index
-  int32_t m_DestroyedParticles = 0;        // "Destroyed By Ball Particle Gen"
-  int32_t m_DestroyedSound = 0;            // "Destroyed By Ball Sound"
-  int32_t m_DestroyedScore = 1000;         // "Destroyed By Ball score"
-  CStringPair m_DestroyedText;             // "Destroyed By Ball String"
-  int32_t m_ShipExplodeParticles = 0;      // "Ship Explode Particle Gen"
-  int32_t m_ShipExplodeSequence = 0;       // "Ship Explode Sequence"
+  int32_t m_DroppedSoundIndex = 0;     // "Dropped Sound": sound list index
+  int32_t m_DestroyedParticles = 0;    // "Destroyed By Ball Particle Gen"
+  int32_t m_DestroyedSound = 0;        // "Destroyed By Ball Sound"
+  int32_t m_DestroyedScore = 1000;     // "Destroyed By Ball score"
+  CStringPair m_DestroyedText;         // "Destroyed By Ball String"
+  int32_t m_ShipExplodeParticles = 0;  // "Ship Explode Particle Gen"
+  int32_t m_ShipExplodeSequence = 0;   // "Ship Explode Sequence"
 
  private:
   // Stops and gives back the sound copy, when there is one.

@@ -93,12 +93,12 @@ class CPowerUpBombBall : public CPowerUpBase, public CShipChargerLink {
   void RechargeBall(CBallAI& ball) override;
   ShipChargerLook GetChargerLook() override;
 
-  COwnedObject<CBallPlugIn> m_PlugIn;   // "Ball Plug-In"
-  int32_t m_ChargerOverlay = 0;         // "Charger Overlay For Ship": "Sequences" index
-  SIntPoint m_OverlayPosition{0, 0};    // "Ship Overlay Position"
-  Color m_ChargingColour;               // "Charging Effect Color"
-  int32_t m_ChargingLines = 4;          // "Charging Effect Lines"
-  float m_ChargingLength = 100.0f;      // "Charging Effect Length": pixels
+  COwnedObject<CBallPlugIn> m_PlugIn;  // "Ball Plug-In"
+  int32_t m_ChargerOverlay = 0;        // "Charger Overlay For Ship": "Sequences" index
+  SIntPoint m_OverlayPosition{0, 0};   // "Ship Overlay Position"
+  Color m_ChargingColour;              // "Charging Effect Color"
+  int32_t m_ChargingLines = 4;         // "Charging Effect Lines"
+  float m_ChargingLength = 100.0f;     // "Charging Effect Length": pixels
 };
 
 // Unless won: a brick at the bottom of the field, below the ship.

@@ -28,20 +28,19 @@ BlitType* TransparentMask() { return GetBlitTypeList().GetValue(kBlitTypeTranspa
 
 IMPLEMENT_CLASS_INFO(CPowerUpTextDisplayOptions, CObject, 0.0f)
 void CPowerUpTextDisplayOptions::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CItemReferenceProperty("Font To Print With",
-                                              PROPERTY_FIELD(CPowerUpTextDisplayOptions, m_Font), GetFontList(),
-                                              EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Font To Print With", PROPERTY_FIELD(CPowerUpTextDisplayOptions, m_Font),
+                                              GetFontList(), EDIT_EDITABLE));
   info.AddProperty(new CFloatProperty("Display Time", "Seconds",
-                                      PROPERTY_FIELD(CPowerUpTextDisplayOptions, m_DisplayTime), EDIT_EDITABLE,
-                                      2.0f, nullptr, 0.0f, 50.0f, 0.1f));
+                                      PROPERTY_FIELD(CPowerUpTextDisplayOptions, m_DisplayTime), EDIT_EDITABLE, 2.0f,
+                                      nullptr, 0.0f, 50.0f, 0.1f));
   info.AddProperty(new CFloatProperty("Remain Opaque", "Percent",
-                                      PROPERTY_FIELD(CPowerUpTextDisplayOptions, m_RemainOpaque), EDIT_EDITABLE,
-                                      75.0f, nullptr, 0.0f, 100.0f, 0.1f));
+                                      PROPERTY_FIELD(CPowerUpTextDisplayOptions, m_RemainOpaque), EDIT_EDITABLE, 75.0f,
+                                      nullptr, 0.0f, 100.0f, 0.1f));
   info.AddProperty(new CFloatProperty("Speed", "Pixels Per Second", PROPERTY_FIELD(CPowerUpTextDisplayOptions, m_Speed),
                                       EDIT_EDITABLE, 10.0f, nullptr, 0.0f, 1000.0f, 1.0f));
   info.AddProperty(new CFloatProperty("Speed Increase Per Multiple Items",
-                                      PROPERTY_FIELD(CPowerUpTextDisplayOptions, m_SpeedIncreasePerItem),
-                                      EDIT_EDITABLE, 1.0f, nullptr, 0.0f, 100.0f, 0.1f));
+                                      PROPERTY_FIELD(CPowerUpTextDisplayOptions, m_SpeedIncreasePerItem), EDIT_EDITABLE,
+                                      1.0f, nullptr, 0.0f, 100.0f, 0.1f));
   info.AddProperty(new CIntProperty("Max Height To Draw At", PROPERTY_FIELD(CPowerUpTextDisplayOptions, m_MaxHeight),
                                     EDIT_EDITABLE, 600));
 }
@@ -84,28 +83,32 @@ void CPrintPowerUpTextAI::DrawAfter(CSprite* sprite, CFrameInterface& target) {
   const CPowerUpTextDisplayOptions& options = GetPowerUpTextDisplayOptions();
   CFont* font = GetFontList().GetItem(options.m_Font);
   if (!font) return;
+  Rect play = CPlayfield::kScoreboardPlayRect;
+  if (CPlayfield* playfield = CPlayfield::GetInstance()) play = playfield->m_PlayRect;
+  const PowerUpTextPlacement place = PlacePowerUpText(options, m_TimeLeft, sprite->m_IntPosition,
+                                                      font->GetTextWidth(m_Text), font->GetPointSize(), play);
+  BlitType* mask = TransparentMask();
+  if (mask) mask->SetOpacity(place.opacity);
+  font->DrawText(target, place.x, place.y, m_Text, kJustifyCenter, 0);
+  if (mask) mask->SetOpacity(1.0f);
+}
+
+PowerUpTextPlacement PlacePowerUpText(const CPowerUpTextDisplayOptions& options, float timeLeft, SIntPoint at,
+                                      int32_t textWidth, int32_t pointSize, const Rect& playRect) {
+  PowerUpTextPlacement place;
   const float display = options.m_DisplayTime;
   const float fading = (1.0f - options.m_RemainOpaque / 100.0f) * display;
   // With nothing left to fade in (everything opaque, or no display time)
   // the text stays opaque; t / 0 would give no number at t = 0.
-  float opacity = fading > 0.0f ? m_TimeLeft / fading : 1.0f;
-  opacity = std::clamp(opacity, 0.0f, 1.0f);
+  place.opacity = fading > 0.0f ? std::clamp(timeLeft / fading, 0.0f, 1.0f) : 1.0f;
 
-  BlitType* mask = TransparentMask();
-  if (mask) mask->SetOpacity(opacity);
+  const int32_t rise = static_cast<int32_t>((display - timeLeft) * options.m_Speed);
+  place.y = std::min(options.m_MaxHeight, at.y) - rise - pointSize;
 
-  const int32_t width = font->GetTextWidth(m_Text);
-  const int32_t rise = static_cast<int32_t>((display - m_TimeLeft) * options.m_Speed);
-  const int32_t y = std::min(options.m_MaxHeight, sprite->m_IntPosition.y) - rise - font->GetPointSize();
-
-  Rect play = CPlayfield::kScoreboardPlayRect;
-  if (CPlayfield* playfield = CPlayfield::GetInstance()) play = playfield->m_PlayRect;
-  int32_t x = sprite->m_IntPosition.x;
-  x = std::max(x, play.left + width / 2 + 4);
-  x = std::min(x, play.right - width / 2 - 4);
-
-  font->DrawText(target, x, y, m_Text, kJustifyCenter, 0);
-  if (mask) mask->SetOpacity(1.0f);
+  // The left limit first, so that the right one wins where both apply.
+  place.x = std::max(at.x, playRect.left + textWidth / 2 + 4);
+  place.x = std::min(place.x, playRect.right - textWidth / 2 - 4);
+  return place;
 }
 
 CSprite* SpawnPowerUpText(Vector2F point, const CString& text) {

@@ -35,7 +35,9 @@
 #include "foundation/math/vector2.h"
 #include "foundation/text/string.h"
 #include "game/creatures/sprite_ai_background.h"
+#include "graphics/frame/rect.h"
 #include "objects/classes/object.h"
+#include "objects/properties/point_properties.h"
 
 class CFrameInterface;
 class CSprite;
@@ -43,12 +45,12 @@ class CSprite;
 class CPowerUpTextDisplayOptions : public CObject {
   DECLARE_CLASS_INFO(CPowerUpTextDisplayOptions)
  public:
-  int32_t m_Font = 0;                  // "Font To Print With": fonts catalog index
-  float m_DisplayTime = 2.0f;          // "Display Time": seconds
-  float m_RemainOpaque = 75.0f;        // "Remain Opaque": per cent of the display time
-  float m_Speed = 10.0f;               // "Speed": pixels per second
+  int32_t m_Font = 0;                   // "Font To Print With": fonts catalog index
+  float m_DisplayTime = 2.0f;           // "Display Time": seconds
+  float m_RemainOpaque = 75.0f;         // "Remain Opaque": per cent of the display time
+  float m_Speed = 10.0f;                // "Speed": pixels per second
   float m_SpeedIncreasePerItem = 1.0f;  // "Speed Increase Per Multiple Items"
-  int32_t m_MaxHeight = 600;           // "Max Height To Draw At"
+  int32_t m_MaxHeight = 600;            // "Max Height To Draw At"
 };
 
 // The generic object "Power Up Text Display Options"; a shared object with
@@ -76,6 +78,18 @@ class CPrintPowerUpTextAI : public CSpriteAIBackground {
   // The number of texts made so far.
   static int32_t GetTextCount();
 };
+
+// Where and how opaque a text is drawn (see the model): the centre x, the
+// top y and the opacity 0..1, for the options, the seconds left, the
+// sprite's integer position, the text's width, the font's point size and
+// the play rectangle.
+struct PowerUpTextPlacement {
+  int32_t x = 0;
+  int32_t y = 0;
+  float opacity = 1.0f;
+};
+PowerUpTextPlacement PlacePowerUpText(const CPowerUpTextDisplayOptions& options, float timeLeft, SIntPoint at,
+                                      int32_t textWidth, int32_t pointSize, const Rect& playRect);
 
 // A new plain sprite with a text behaviour numbered by the counter (raised
 // by one first) at the point (integer position
