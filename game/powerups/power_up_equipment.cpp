@@ -165,9 +165,8 @@ void CPowerUpSaftyBumper::ApplyEffect(const PowerUpApplyContext& context) {
   if (IsRoundWon()) return;
   CPlayfield* playfield = CPlayfield::GetInstance();
   CPowerUpBrickMaker* maker = GetPowerUpBrickMaker();
-  // 0 is the catalog's "none"; -1 a name a binary file held that the
-  // catalog no longer has.
-  if (!playfield || !maker || m_BrickToSpawn <= 0) return;
+  // -1: a binary file named a style the library no longer has.
+  if (!playfield || !maker || m_BrickToSpawn < 0) return;
   CLayeredSprite* brick = maker->MakeBrick(m_BrickToSpawn);
   if (!brick) return;
   brick->SetPosition(kPlace);

@@ -22,9 +22,9 @@
 //   of a ball that touches the ship, which refreshes the ball's first
 //   plug-in that is a bomb (CShipBombLink): a bomb's refresh charges it.
 // - The safety bumper (unless won) makes a brick of "Brick to Spawn" (an
-//   index of "BrickStyleSheet", 0 for none) through the installed brick
-//   maker, places it at (318, 605), appends it to the brick list and moves
-//   it by (0, -10) so that it settles below the ship.
+//   index of "BrickStyleSheet"; nothing for -1, a style a binary file named
+//   that the library lacks) through the installed brick maker, places it at (318, 605), appends it to the brick list
+//   and moves it by (0, -10) so that it settles below the ship.
 // - Class records: version 0, base CPowerUpBase, creatable. Saved after the
 //   base properties: "Plug-In to add to balls" (CPowerUpAddPlugInToBall),
 //   "Ship Accessory" (CPowerUpAddAccessoryToShip), "Ball Splitter Gun"

@@ -1,7 +1,8 @@
 // Power-ups: the effect of every member class on the ship, the balls, the
 // lives and the bricks, in a round in play and in a won round; the common
 // part (name, call, score, sound, floating name, tutorial) and its silent
-// form; falling and loss below the field; the bomb.
+// form; falling and loss below the field; the icon; the class records and
+// prototypes read from data; the bomb.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "game/powerups/power_up_equipment.h"
 #include "game/powerups/power_up_text.h"
 #include "game/powerups/power_ups.h"
+#include "graphics/frame/frame.h"
 #include "objects/classes/class_registry.h"
 #include "objects/files/object_file.h"
 #include "tests/game/powerups/power_up_fixtures.h"
@@ -185,7 +187,13 @@ TEST_F(PowerUpEffectTest, EveryMemberClassChangesItsPartOfTheWorldAndTheWonRound
          return p;
        },
        [](World& w) { w.bricks = 1; }, false},
-      {"safety bumper without a brick", [] { return new CPowerUpSaftyBumper(); }, [](World&) {}, true},
+      {"safety bumper with a style that is gone",
+       [] {
+         auto* p = new CPowerUpSaftyBumper();
+         p->m_BrickToSpawn = -1;
+         return p;
+       },
+       [](World&) {}, true},
       // The bomb is suffered, not collected: the ship hides and lets go.
       {"bomb", [] { return new CPowerUpBomb(); },
        [](World& w) {
@@ -485,6 +493,24 @@ TEST_F(PowerUpBehaviourTest, APowerUpFallsAtItsDropSpeedLoopsItsImageAndIsLostBe
   CLayeredSprite* other = Drop(slow, {100.0f, 100.0f});
   other->Move();
   EXPECT_FLOAT_EQ(other->m_Position.y, 100.5f);
+}
+
+TEST_F(PowerUpBehaviourTest, TheIconIsTheImageOfThePrimarySequence) {
+  CFrame target;
+  target.Create(40, 40, 16);
+  target.FillBytes(0);
+  CPowerUpBase powerUp;
+  powerUp.m_PrimarySequence = 0;  // "PF None": no frame, nothing drawn
+  powerUp.DrawIcon(20, 20, target);
+  const auto pixel = [&](int32_t x, int32_t y) {
+    return reinterpret_cast<const uint16_t*>(target.GetPixels() + target.GetRowOffsets()[y] * 2)[x];
+  };
+  EXPECT_EQ(pixel(20, 20), 0);
+  playfieldtest::TestSequence("PF Ball");
+  powerUp.m_PrimarySequence = GetSequenceList().VirtualArray_Find("PF Ball");
+  powerUp.DrawIcon(20, 20, target);
+  EXPECT_EQ(pixel(20, 20), 0xFFFF);  // the white ball centred on the point
+  EXPECT_EQ(pixel(30, 30), 0);
 }
 
 TEST_F(PowerUpBehaviourTest, SavedPropertiesInOrderWithTheirDefaults) {

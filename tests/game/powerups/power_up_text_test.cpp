@@ -1,19 +1,55 @@
 // Floating power-up texts: their sprite, aging (faster while newer texts
-// follow), the options object, and where and how opaque they are drawn.
+// follow), the options object, where and how opaque they are drawn, and
+// the drawing with the options' font.
 #include "game/powerups/power_up_text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "game/powerups/power_up_base.h"
+#include "graphics/blit_types/blit_type.h"
+#include "graphics/blit_types/blit_type_list.h"
+#include "graphics/frame/frame.h"
+#include "graphics/graphics_catalogs.h"
 #include "objects/catalogs/general_objects.h"
+#include "objects/classes/class_registry.h"
+#include "tests/game/messages/block_font.h"
 #include "tests/game/powerups/power_up_fixtures.h"
 
 namespace poweruptest {
 namespace {
 
 using PowerUpTextTest = PowerUpFixture;
+
+// A block font (tests/game/messages/block_font.h) that the fonts catalog
+// can hold: white glyphs, point size 12.
+class CPowerUpTestFont : public messagetest::CBlockFont {
+  DECLARE_CLASS_INFO(CPowerUpTestFont)
+ public:
+  CPowerUpTestFont() : CBlockFont(255, 255, 255, 12.0f) {}
+  // Its glyphs need no font file, so there are no defaults to look up.
+  void ResetToDefaults() override {}
+};
+IMPLEMENT_CLASS_INFO(CPowerUpTestFont, CFont, 0.0f)
+void CPowerUpTestFont::DeclareProperties(CClassInfo&) {}
+
+// The drawn pixels' bounds in a 16-bit frame; empty when none is drawn.
+Rect DrawnBounds(CFrame& frame) {
+  Rect bounds{frame.GetWidth(), frame.GetHeight(), 0, 0};
+  for (int32_t y = 0; y < frame.GetHeight(); ++y) {
+    const auto* row = reinterpret_cast<const uint16_t*>(frame.GetPixels() + frame.GetRowOffsets()[y] * 2);
+    for (int32_t x = 0; x < frame.GetWidth(); ++x) {
+      if (!row[x]) continue;
+      bounds.left = std::min(bounds.left, x);
+      bounds.top = std::min(bounds.top, y);
+      bounds.right = std::max(bounds.right, x + 1);
+      bounds.bottom = std::max(bounds.bottom, y + 1);
+    }
+  }
+  return bounds;
+}
 
 CPrintPowerUpTextAI* TextOf(CSprite* sprite) { return dynamic_cast<CPrintPowerUpTextAI*>(sprite->GetAI()); }
 
@@ -86,6 +122,41 @@ TEST_F(PowerUpTextTest, TheOptionsComeFromTheGenericObjectWhenThereIsOne) {
   const int ticks = TicksToLive(first);
   EXPECT_GE(ticks, 30);
   EXPECT_LE(ticks, 31);
+}
+
+TEST_F(PowerUpTextTest, TheTextIsDrawnCentredAboveItsPlaceWithTheOptionsFont) {
+  CSprite* sprite = SpawnPowerUpText({300.0f, 300.0f}, CString("ABCD"));
+  CFrame target;
+  target.Create(640, 480, 16);
+  target.FillBytes(0);
+  // No font in the options: nothing drawn.
+  sprite->Draw(target);
+  EXPECT_TRUE(DrawnBounds(target).IsEmpty());
+
+  RegisterClassInfo(&CPowerUpTestFont::SGetClassInfo);
+  // Glyphs are made at the display depth and drawn as the game's fonts are.
+  SetScreenBitDepth(16);
+  const int32_t font = CatalogItemOfClass::Add(GetFontList(), "PowerUp Test Font", CPowerUpTestFont::SGetClassInfo());
+  ASSERT_GE(font, 0);
+  GetFontList().GetItem(font)->SetBlitTypeIndex(kBlitTypeTransparentMask);
+  const int32_t index = CatalogItemOfClass::Add(GetObjectList(), "Power Up Text Display Options",
+                                                CPowerUpTextDisplayOptions::SGetClassInfo());
+  static_cast<CPowerUpTextDisplayOptions*>(GetObjectList().GetItem(index))->m_Font = font;
+  BlitType* mask = GetBlitTypeList().GetValue(kBlitTypeTransparentMask);
+
+  sprite->Draw(target);
+  const Rect drawn = DrawnBounds(target);
+  ASSERT_FALSE(drawn.IsEmpty());
+  EXPECT_EQ(drawn.top, 300 - 12);  // the text's top one point size above its place
+  EXPECT_NEAR((drawn.left + drawn.right) / 2.0, 300.0, 3.0);
+  EXPECT_FLOAT_EQ(mask->GetOpacity(), 1.0f);
+
+  // Fully faded at the end: drawn at opacity 0, so nothing shows.
+  target.FillBytes(0);
+  TextOf(sprite)->m_TimeLeft = 0.0f;
+  sprite->Draw(target);
+  EXPECT_TRUE(DrawnBounds(target).IsEmpty());
+  EXPECT_FLOAT_EQ(mask->GetOpacity(), 1.0f);
 }
 
 TEST(PowerUpTextPlacementTest, RiseFadeHeightLimitAndThePlayRectangle) {
