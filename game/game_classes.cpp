@@ -8,6 +8,7 @@
 #include "game/playfield/playfield.h"
 #include "game/powerups/power_ups.h"
 #include "game/ship/ship_ai.h"
+#include "game/scripts/script_position.h"
 #include "game/sounds/game_sound.h"
 #include "game/sprites/hitter_of_bricks.h"
 #include "game/sprites/sprite_draw_stream.h"
@@ -20,6 +21,7 @@ void RegisterGameClasses() {
   RegisterClassInfo(&CBallPlugIn::SGetClassInfo);
   RegisterPowerUpClasses();
   RegisterCreatureClasses();
+  RegisterScriptClasses();
   RegisterClassInfo(&CParticleGeneratorInfo::SGetClassInfo);
   RegisterClassInfo(&CParticleType::SGetClassInfo);
   GetSpriteDrawStreamHandler();
