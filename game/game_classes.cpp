@@ -7,8 +7,9 @@
 #include "game/playfield/ball_count_down_options.h"
 #include "game/playfield/playfield.h"
 #include "game/powerups/power_ups.h"
-#include "game/ship/ship_ai.h"
 #include "game/scripts/script_position.h"
+#include "game/ship/ship_ai.h"
+#include "game/shots/shot_ai.h"
 #include "game/sounds/game_sound.h"
 #include "game/sprites/hitter_of_bricks.h"
 #include "game/sprites/sprite_draw_stream.h"
@@ -18,7 +19,8 @@ void RegisterGameClasses() {
   RegisterClassInfo(&CSpriteAI::SGetClassInfo);
   RegisterClassInfo(&CHitterOfBricks::SGetClassInfo);
   RegisterClassInfo(&CBallAI::SGetClassInfo);
-  RegisterClassInfo(&CBallPlugIn::SGetClassInfo);
+  RegisterBallPlugInClasses();
+  RegisterShotClasses();
   RegisterPowerUpClasses();
   RegisterCreatureClasses();
   RegisterScriptClasses();

@@ -20,8 +20,9 @@
 #include "objects/properties/point_properties.h"
 #include "objects/properties/text_properties.h"
 
-// Registers CSpriteAI and CHitterOfBricks, the ball, the power-ups, the
-// backgrounds, ambient creatures and smoke, and the
+// Registers CSpriteAI and CHitterOfBricks, the ball and its plug-ins, the
+// shots, the power-ups, the ship, the backgrounds, ambient creatures and
+// smoke, and the
 // stream handlers of the sprite draw record and the game sound record. Safe
 // to call more than once.
 void RegisterGameClasses();

@@ -43,6 +43,8 @@ class CPlayfieldRounds {
   virtual void CaptureThumbnail() = 0;
 
   // ---- The brick layer ----
+  // One tick of the brick layer (the playfield's update).
+  virtual void UpdateBrickLayer() = 0;
   // Still placing the round's bricks.
   virtual bool IsPlacingBricks() = 0;
   // Places the rest at once.

@@ -55,6 +55,7 @@ class CStandInRounds : public CPlayfieldRounds {
   void BeginRound(CPlayfield&) override {}
   CString GetRoundDisplayName() override { return CString("Test"); }
   void CaptureThumbnail() override {}
+  void UpdateBrickLayer() override {}
   bool IsPlacingBricks() override { return placing; }
   void FinishPlacing() override { placing = false; }
   void DrawBrickLayer(CFrameInterface&) override {}

@@ -107,6 +107,7 @@ class CStandInRounds : public CPlayfieldRounds {
   }
   CString GetRoundDisplayName() override { return CString("Test Round"); }
   void CaptureThumbnail() override { ++thumbnails; }
+  void UpdateBrickLayer() override {}
   bool IsPlacingBricks() override { return placing; }
   void FinishPlacing() override {
     placing = false;

@@ -1,0 +1,428 @@
+#include "bricks/rounds/brick_layout.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "bricks/base/brick_base.h"
+#include "bricks/base/brick_style_sheet.h"
+#include "bricks/brick_catalogs.h"
+#include "foundation/archives/zip.h"
+#include "foundation/messages/message_stream.h"
+#include "game/game_catalogs.h"
+#include "game/game_classes.h"
+#include "game/playfield/game_shell.h"
+#include "game/playfield/playfield.h"
+#include "game/sprites/layered_sprite.h"
+#include "game/sprites/sprite_draw_stream.h"
+#include "graphics/colour/color.h"
+#include "graphics/frame/frame_interface.h"
+#include "objects/classes/class_info.h"
+#include "objects/properties/blob_property.h"
+#include "objects/properties/item_reference_property.h"
+#include "objects/properties/numeric_properties.h"
+
+namespace {
+
+CArrayProperty* BricksProperty() {
+  static CArrayProperty* const s_Property =
+      static_cast<CArrayProperty*>(CBrickLayout::SGetClassInfo()->FindProperty("Bricks"));
+  return s_Property;
+}
+
+// An array property of power-up references.
+CArrayProperty* PowerUpArray(const char* path, int32_t countOffset, int32_t countSize, int32_t capacityOffset,
+                             int32_t capacitySize, int32_t dataOffset, int32_t dataSize, int32_t memberOffset,
+                             int32_t memberSize, const char* memberName, const char* element) {
+  return new CArrayProperty(path, countOffset, countSize, capacityOffset, capacitySize, dataOffset, dataSize,
+                            memberOffset, memberSize, memberName, false,
+                            new CItemReferenceProperty(element, 0, sizeof(int32_t), GetPowerUpList(), EDIT_EDITABLE),
+                            EDIT_EDITABLE);
+}
+
+bool Holds(const CPropertyArray<int32_t>& list, int32_t value) {
+  for (uint32_t i = 0; i < list.GetCount(); ++i)
+    if (list[i] == value) return true;
+  return false;
+}
+
+// A new sprite of the brick list carrying the brick, hidden unless the
+// brick is placed at once.
+void PutBrickOnSprite(CPlayfield& playfield, CBrickBase* brick, bool hide) {
+  auto* sprite = new CLayeredSprite();
+  brick->AttachToSprite(sprite);
+  if (hide && !brick->IsPlacedAtOnce()) sprite->SetVisible(false);
+  playfield.m_BrickList.Add(sprite);
+}
+
+void ReadApplyBackgroundTheme(CMessageStream& stream);
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Class record
+
+IMPLEMENT_CLASS_INFO(CBrickLayout, CObject, 1.0f)
+void CBrickLayout::DeclareProperties(CClassInfo& info) {
+  info.AddProperty(
+      new CLocalizableStringProperty("Display Name", PROPERTY_FIELD(CBrickLayout, m_DisplayName), EDIT_EDITABLE));
+  info.AddProperty(new CStringProperty("Author", PROPERTY_FIELD(CBrickLayout, m_Author), EDIT_EDITABLE));
+  static const char* const kNoteNames[] = {"Note 1", "Note 2", "Note 3", "Note 4", "Note 5"};
+  for (int32_t i = 0; i < 5; ++i)
+    info.AddProperty(new CStringProperty(kNoteNames[i],
+                                         PROPERTY_FIELD_OFFSET(CBrickLayout, m_Notes) + i * int32_t(sizeof(CString)),
+                                         sizeof(CString), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Background Type", PROPERTY_FIELD(CBrickLayout, m_BackgroundType),
+                                              GetBackgroundList(), EDIT_EDITABLE));
+  info.AddProperty(new CIntProperty("Last Brick ID Assigned", PROPERTY_FIELD(CBrickLayout, m_LastBrickIdAssigned),
+                                    EDIT_EDITABLE, 100));
+  info.AddProperty(PowerUpArray("Power-Ups/Automatic Power Ups", PROPERTY_ARRAY_FIELDS(CBrickLayout, m_AutomaticPowerUps),
+                                PROPERTY_FIELD(CBrickLayout, m_AutomaticPowerUps), "m_AutomaticPowerUps",
+                                "Power-Ups/Automatic"));
+  info.AddProperty(new CByteProperty("Power-Ups/Disallow Automatic Power-Ups",
+                                     PROPERTY_FIELD(CBrickLayout, m_DisallowAutomaticPowerUps), EDIT_EDITABLE, 1));
+  info.AddProperty(new CByteProperty("Power-Ups/Disallow All Level Breakers",
+                                     PROPERTY_FIELD(CBrickLayout, m_DisallowAllLevelBreakers), EDIT_EDITABLE, 0));
+  info.GetLastProperty()->SetHelpText(
+      "Level Breakers are power-ups suck as Big Missiles, Fire Ball, Rail Ball, Bomb Ball, or anything that can "
+      "destroy otherwise indestructible bricks. Or it could be anything else what has a high chance of running a "
+      "carefully planned level.");
+  info.AddProperty(PowerUpArray("Power-Ups/Disallowed Power-Ups", PROPERTY_ARRAY_FIELDS(CBrickLayout, m_PowerUpBlackList),
+                                PROPERTY_FIELD(CBrickLayout, m_PowerUpBlackList), "m_PowerUpBlackList",
+                                "Power-Ups/Disallowed"));
+  info.AddProperty(new CIntProperty("Power-Ups/Additional Chance Of Getting Conditional Extra Life",
+                                    PROPERTY_FIELD(CBrickLayout, m_ConditionalExtraLifeChance), EDIT_EDITABLE, 0));
+  info.AddProperty(new CArrayProperty("Bricks", PROPERTY_ARRAY_FIELDS(CBrickLayout, m_Bricks),
+                                      PROPERTY_FIELD(CBrickLayout, m_Bricks), "m_InitialBrickLayout", false,
+                                      new CObjectPointerProperty("Brick", 0, sizeof(COwnedObjectBase),
+                                                                 CBrickBase::SGetClassInfo(), EDIT_EDITABLE),
+                                      EDIT_EDITABLE));
+  info.AddProperty(new CPointProperty("Thumbnail/Capture Center", PROPERTY_FIELD(CBrickLayout, m_CaptureCenter),
+                                      EDIT_EDITABLE, 318, 240));
+  info.AddProperty(new CIntProperty("Thumbnail/Capture Width", PROPERTY_FIELD(CBrickLayout, m_CaptureWidth),
+                                    EDIT_EDITABLE, 615, nullptr, 105, 615));
+  info.AddProperty(new CByteProperty("Thumbnail/Show Capture Rect", PROPERTY_FIELD(CBrickLayout, m_ShowCaptureRect),
+                                     EDIT_EDITABLE, 0));
+  info.AddProperty(new CByteProperty("Thumbnail/Automatic Thumbnail",
+                                     PROPERTY_FIELD(CBrickLayout, m_AutomaticThumbnail), EDIT_EDITABLE, 1));
+  info.GetLastProperty()->SetHelpText(
+      "Press F9 during game play to manually force the thumbnail to be captured at a specific time.");
+  info.AddProperty(new CIntProperty("Thumbnail/Thumbnail Quality", PROPERTY_FIELD(CBrickLayout, m_ThumbnailQuality),
+                                    EDIT_EDITABLE, 80, nullptr, 1, 100));
+  info.AddProperty(new CIntProperty("Thumbnail/CRCOfLayoutAtTimeOfLastCatupre",
+                                    PROPERTY_FIELD(CBrickLayout, m_CrcAtLastCapture), EDIT_EDITABLE, 0));
+  info.AddProperty(new CBinaryBlobProperty("Thumbnail/Compressed Thumbnail",
+                                           PROPERTY_FIELD(CBrickLayout, m_ThumbnailBytes),
+                                           PROPERTY_FIELD(CBrickLayout, m_ThumbnailByteCount), EDIT_EDITABLE));
+}
+
+CBrickLayout::CBrickLayout() = default;
+
+CBrickLayout::~CBrickLayout() {
+  std::free(m_ThumbnailBytes);
+  m_ThumbnailBytes = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Object hooks
+
+void CBrickLayout::OnLoaded(CObjectResultSlot*) { RepairBricks(); }
+
+void CBrickLayout::ResetToDefaults() {
+  CObject::ResetToDefaults();
+  ComputePowerUpWeights();
+}
+
+// ---------------------------------------------------------------------------
+// Bricks
+
+CBrickBase* CBrickLayout::GetBrick(uint32_t index) const {
+  return index < m_Bricks.GetCount() ? m_Bricks[index].Get() : nullptr;
+}
+
+void CBrickLayout::AddBrick(CBrickBase* brick) {
+  auto* slot = static_cast<COwnedObjectBase*>(BricksProperty()->Append(this));
+  slot->Reset(brick);
+}
+
+void CBrickLayout::RemoveBrick(uint32_t index) {
+  if (index >= m_Bricks.GetCount()) return;
+  m_Bricks[index].Reset();
+  BricksProperty()->SetCount(this, m_Bricks.GetCount() - 1, static_cast<int32_t>(index));
+}
+
+Rect CBrickLayout::GetPlayArea() const {
+  CBackgroundDefinition* background = nullptr;
+  auto& list = GetBackgroundList();
+  if (m_BackgroundType > 0 && static_cast<uint32_t>(m_BackgroundType) < list.GetCount())
+    background = list.GetItem(m_BackgroundType);
+  return background && !background->m_ShowScoreboard ? kFullScreenArea : kScoreboardArea;
+}
+
+void CBrickLayout::RepairBricks() {
+  uint32_t i = 0;
+  while (i < m_Bricks.GetCount()) {
+    CBrickBase* brick = m_Bricks[i].Get();
+    if (!brick || brick->m_StyleSheetIndex == 0) {
+      RemoveBrick(i);
+      continue;
+    }
+    CBrickStyleSheet* sheet = brick->GetStyleSheet();
+    CClassInfo* wanted = sheet ? sheet->GetBrickClass() : nullptr;
+    if (wanted && brick->GetClassInfo() != wanted) {
+      // A style sheet whose brick class makes no brick behaviour leaves the
+      // old brick in place: it is still a brick, only of the wrong type.
+      auto* replacement = dynamic_cast<CBrickBase*>(wanted->Create());
+      if (replacement) {
+        replacement->CopyFrom(*brick);
+        m_Bricks[i].Reset(replacement);
+      }
+    }
+    ++i;
+  }
+
+  const Rect area = GetPlayArea();
+  for (i = 0; i < m_Bricks.GetCount(); ++i) {
+    CBrickBase* brick = m_Bricks[i].Get();
+    CBrickStyleSheet* sheet = brick->GetStyleSheet();
+    if (!sheet) continue;
+    Rect box;
+    sheet->m_CollisionPoly.GetBoundsAt(brick->GetCenter(), &box);
+    float dx = 0.0f, dy = 0.0f;
+    if (box.left > area.right) {
+      dx = static_cast<float>(area.right - box.right);
+    } else if (box.right < area.left) {
+      dx = static_cast<float>(area.left - box.left);
+    }
+    if (box.top > area.bottom) {
+      dy = static_cast<float>(area.bottom - box.bottom);
+    } else if (box.bottom < area.top) {
+      dy = static_cast<float>(area.top - box.top);
+    }
+    brick->m_Position.x += dx;
+    brick->m_Position.y += dy;
+  }
+  m_ShowCaptureRect = 0;
+}
+
+CString CBrickLayout::MakeUniqueBrickName(const CString& base) {
+  CString stem = base.IsEmpty() ? CString("Brick") : base;
+  stem.Append("#");
+  for (;;) {
+    ++m_LastBrickIdAssigned;
+    CString name;
+    name.Format("%s%d", stem.GetText(), m_LastBrickIdAssigned);
+    bool taken = false;
+    for (uint32_t i = 0; i < m_Bricks.GetCount() && !taken; ++i) {
+      const CBrickBase* brick = m_Bricks[i].Get();
+      taken = brick && brick->m_BrickName.CompareNoCase(name) == 0;
+    }
+    if (!taken) return name;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Power-ups
+
+void CBrickLayout::ComputePowerUpWeights() {
+  CPowerUpCatalog& catalog = GetPowerUpList();
+  const uint32_t count = catalog.GetCount();
+  m_Weights.assign(count, 0);
+  std::vector<uint8_t> allowed(count, 0);
+  float total = 0.0f;
+  float kindTotal[3] = {0.0f, 0.0f, 0.0f};
+  float kindAllowed[3] = {0.0f, 0.0f, 0.0f};
+  auto kindOf = [](const CPowerUpBase* p) {
+    const int32_t k = p->GetKarmaType();
+    return k >= 0 && k < 3 ? k : 0;
+  };
+  for (uint32_t i = 0; i < count; ++i) {
+    const CPowerUpBase* powerUp = catalog.GetItem(static_cast<int32_t>(i));
+    if (!powerUp) continue;
+    const int32_t k = kindOf(powerUp);
+    const float w = static_cast<float>(powerUp->m_OccurrenceWeighting);
+    total += w;
+    kindTotal[k] += w;
+    const int32_t index = static_cast<int32_t>(i);
+    const bool forbidden = (m_DisallowAllLevelBreakers && powerUp->m_IsALevelBreaker) ||
+                           (m_DisallowAutomaticPowerUps && Holds(m_AutomaticPowerUps, index)) ||
+                           Holds(m_PowerUpBlackList, index);
+    if (forbidden) continue;
+    allowed[i] = 1;
+    kindAllowed[k] += w;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!allowed[i]) continue;
+    const CPowerUpBase* powerUp = catalog.GetItem(static_cast<int32_t>(i));
+    const int32_t k = kindOf(powerUp);
+    const float w = static_cast<float>(powerUp->m_OccurrenceWeighting);
+    // A type whose allowed weights add up to nothing, or a catalog without
+    // weight, gives no drops of it rather than a division by zero.
+    if (kindAllowed[k] == 0.0f || total == 0.0f) continue;
+    const float weight = total * (w / kindAllowed[k]) * (kindTotal[k] / total);
+    m_Weights[i] = static_cast<int32_t>(std::lround(weight));
+  }
+  if (m_ConditionalExtraLifeChance != 0) {
+    const int32_t extraBall = catalog.VirtualArray_Find("Extra Ball");
+    if (extraBall >= 0 && static_cast<uint32_t>(extraBall) < count) m_Weights[extraBall] += m_ConditionalExtraLifeChance;
+  }
+}
+
+int32_t CBrickLayout::GetPowerUpWeight(int32_t index) const {
+  return index >= 0 && static_cast<size_t>(index) < m_Weights.size() ? m_Weights[index] : 0;
+}
+
+int32_t CBrickLayout::GetPowerUpWeightTotal() const {
+  int32_t total = 0;
+  for (size_t i = 1; i < m_Weights.size(); ++i) total += m_Weights[i];
+  return total;
+}
+
+int32_t CBrickLayout::PickPowerUpByWeight(int32_t r) const {
+  int32_t sum = 0;
+  for (size_t i = 1; i < m_Weights.size(); ++i) {
+    sum += m_Weights[i];
+    if (sum > r) return static_cast<int32_t>(i);
+  }
+  return 0;
+}
+
+void CBrickLayout::ApplyAutomaticPowerUps(CSprite&) {
+  // The power-up effects are not part of the game yet: the list is read and
+  // checked, and nothing is applied.
+}
+
+// ---------------------------------------------------------------------------
+// The playfield
+
+void CBrickLayout::AddBricksToPlayfield(CPlayfield& playfield, bool clone, bool hideBricks) {
+  for (uint32_t i = 0; i < m_Bricks.GetCount(); ++i) {
+    CBrickBase* brick = m_Bricks[i].Get();
+    if (!brick) continue;
+    if (clone) {
+      brick = dynamic_cast<CBrickBase*>(brick->Clone());
+      if (!brick) continue;
+    }
+    PutBrickOnSprite(playfield, brick, hideBricks);
+  }
+}
+
+void CBrickLayout::BuildPlayfieldForPlay(bool hideBricks) {
+  CPlayfield* playfield = CPlayfield::GetInstance();
+  if (!playfield) return;
+  ComputePowerUpWeights();
+  playfield->m_BackgroundSpriteList.DeleteAll();
+  playfield->m_ForegroundList.DeleteAll();
+  playfield->m_BrickList.DeleteAll();
+  AddBricksToPlayfield(*playfield, true, hideBricks);
+  ApplyBackgroundTheme(m_BackgroundType, false);
+}
+
+void CBrickLayout::BuildPlayfield(bool hideBricks) {
+  CPlayfield* playfield = CPlayfield::GetInstance();
+  if (!playfield) return;
+  ComputePowerUpWeights();
+  playfield->m_BackgroundSpriteList.DeleteAll();
+  playfield->m_ForegroundList.DeleteAll();
+  DetachBrickAIsFromSprites(*playfield);
+  playfield->m_BrickList.DeleteAll();
+  AddBricksToPlayfield(*playfield, false, hideBricks);
+  ApplyBackgroundTheme(m_BackgroundType, true);
+}
+
+void CBrickLayout::ApplyBackgroundTheme(int32_t backgroundIndex, bool editorView) {
+  auto& list = GetBackgroundList();
+  if (CMessageStream* recording = GetDrawStreamRecording()) {
+    if (recording->BeginMessage(&GetApplyBackgroundThemeStreamHandler(), 2))
+      recording->WriteItemIndex(backgroundIndex, list);
+  }
+  CPlayfield* playfield = CPlayfield::GetInstance();
+  if (!playfield) return;
+  CBackgroundDefinition* background = nullptr;
+  if (backgroundIndex > 0 && static_cast<uint32_t>(backgroundIndex) < list.GetCount())
+    background = list.GetItem(backgroundIndex);
+  playfield->SetBackground(background);
+  if (editorView || !background) return;
+
+  for (uint32_t i = 0; i < background->m_EveryLevelBricks.GetCount(); ++i) {
+    CObject* prototype = background->m_EveryLevelBricks[i].Get();
+    // The definition accepts any object here; only bricks join the round.
+    if (!dynamic_cast<CBrickBase*>(prototype)) continue;
+    auto* brick = static_cast<CBrickBase*>(prototype->Clone());
+    PutBrickOnSprite(*playfield, brick, true);
+  }
+  background->GenerateSprites(*playfield);
+}
+
+void DetachBrickAIsFromSprites(CPlayfield& playfield) {
+  for (CSprite* sprite = playfield.m_BrickList.GetHead(); sprite; sprite = sprite->m_Next)
+    sprite->DetachAIOfClass(CBrickBase::SGetClassInfo());
+}
+
+// ---------------------------------------------------------------------------
+// Thumbnail
+
+Rect CBrickLayout::GetCaptureRect() const {
+  const int32_t w = m_CaptureWidth;
+  const int32_t h = w * kThumbnailHeight / kThumbnailWidth;
+  Rect r;
+  r.left = m_CaptureCenter.x - w / 2;
+  r.top = m_CaptureCenter.y - w * 80 / 210;
+  r.right = r.left + w;
+  r.bottom = r.top + h;
+  if (r.left <= 10) {
+    r.left = 11;
+    r.right = 11 + w;
+  }
+  if (r.right > 626) {
+    r.left -= r.right - 626;
+    r.right = 626;
+  }
+  if (r.top < 10) {
+    r.top = 10;
+    r.bottom = 10 + h;
+  }
+  if (r.bottom > 600) {
+    r.top -= r.bottom - 600;
+    r.bottom = 600;
+  }
+  return r;
+}
+
+void CBrickLayout::DrawCaptureRect(CFrameInterface& frame) {
+  if (!m_ShowCaptureRect) return;
+  const Rect r = GetCaptureRect();
+  const Color color(100, 255, 100, 255);
+  frame.DrawRectOutline(&r, &color);
+}
+
+uint32_t CBrickLayout::ComputeLayoutCrc() const {
+  uint32_t crc = 0xFFFFFFFFu;
+  const int32_t center[2] = {m_CaptureCenter.x, m_CaptureCenter.y};
+  crc = Crc32Update(crc, center, sizeof(center));
+  crc = Crc32Update(crc, &m_CaptureWidth, sizeof(int32_t));
+  crc = Crc32Update(crc, &m_ThumbnailQuality, sizeof(int32_t));
+  const uint32_t count = m_Bricks.GetCount();
+  crc = Crc32Update(crc, &count, sizeof(uint32_t));
+  for (uint32_t i = 0; i < count; ++i)
+    if (const CBrickBase* brick = m_Bricks[i].Get()) crc = brick->AddToCrc(crc);
+  return ~crc;
+}
+
+// ---------------------------------------------------------------------------
+// The draw-stream record
+
+namespace {
+
+void ReadApplyBackgroundTheme(CMessageStream& stream) {
+  const int32_t index = stream.ReadItemIndex(GetBackgroundList());
+  if (CPlayfield* playfield = CPlayfield::GetInstance()) playfield->DeleteAllSprites();
+  CBrickLayout::ApplyBackgroundTheme(index, false);
+}
+
+}  // namespace
+
+CStreamHandler& GetApplyBackgroundThemeStreamHandler() {
+  static CFunctionStreamHandler s_Handler("!CBrickLayout::ApplyBackgroundThemeFromStream", 3,
+                                          &ReadApplyBackgroundTheme);
+  return s_Handler;
+}
