@@ -11,8 +11,8 @@
 #include "foundation/text/string.h"
 #include "game/game_classes.h"
 #include "graphics/graphics_classes.h"
-#include "objects/properties/array_properties.h"
 #include "objects/classes/object.h"
+#include "objects/properties/array_properties.h"
 #include "objects/properties/text_properties.h"
 
 // Registers every class of the bricks layer and its draw-stream handler.

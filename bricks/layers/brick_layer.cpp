@@ -36,8 +36,7 @@ BlitType* TransparentMask() { return GetBlitTypeList().GetValue(kBlitTypeTranspa
 
 void DrawSequenceFrame(CFrameInterface& target, CFrame* frame, float x, float y) {
   if (!frame) return;
-  target.BlitAt(*frame, static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y)),
-                TransparentMask());
+  target.BlitAt(*frame, static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y)), TransparentMask());
 }
 
 }  // namespace
@@ -108,8 +107,8 @@ CBrickLayerKelvorPloter::CBrickLayerKelvorPloter() {
   m_Bar = FindLayerSequence("Brick Layer/Bar");
   m_CarriageSequence = FindLayerSequence("Brick Layer/Carriage");
   if (m_CarriageSequence && m_CarriageSequence->GetFrameCount() > 0) {
-    const float step = m_CarriageSequence->GetFrameRate() /
-                       (static_cast<float>(m_CarriageSequence->GetFrameCount()) * 60.0f);
+    const float step =
+        m_CarriageSequence->GetFrameRate() / (static_cast<float>(m_CarriageSequence->GetFrameCount()) * 60.0f);
     // A carriage whose animation never advances would lay its first brick
     // forever; such art lays one brick per tick instead.
     if (step > 0.0f && std::isfinite(step)) m_AnimationStep = step;

@@ -223,11 +223,10 @@ void CBrickLayerArm::Draw(CFrameInterface& target) {
 
 IMPLEMENT_CLASS_INFO(CBrickLayerArms, CBrickLayer, 1.0f)
 void CBrickLayerArms::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CArrayProperty("Arms", PROPERTY_ARRAY_FIELDS(CBrickLayerArms, m_Arms),
-                                      PROPERTY_FIELD(CBrickLayerArms, m_Arms), "m_Arms", false,
-                                      new CObjectPointerProperty("Arm", 0, sizeof(COwnedObjectBase),
-                                                                 CBrickLayerArm::SGetClassInfo(), EDIT_EDITABLE),
-                                      EDIT_EDITABLE));
+  info.AddProperty(new CArrayProperty(
+      "Arms", PROPERTY_ARRAY_FIELDS(CBrickLayerArms, m_Arms), PROPERTY_FIELD(CBrickLayerArms, m_Arms), "m_Arms", false,
+      new CObjectPointerProperty("Arm", 0, sizeof(COwnedObjectBase), CBrickLayerArm::SGetClassInfo(), EDIT_EDITABLE),
+      EDIT_EDITABLE));
 }
 
 void CBrickLayerArms::AddArm(CBrickLayerArm* arm) {

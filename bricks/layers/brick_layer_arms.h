@@ -63,13 +63,13 @@ class CBrickLayerArm : public CObject {
   CSprite* GetTargetBrick() const { return m_Target; }
 
   // ---- Saved properties ----
-  int32_t m_Gear = 0;                     // "Gear"
-  int32_t m_Arm = 0;                      // "Arm"
-  int32_t m_LeftBounds = 0;               // "Left Bounds"
-  int32_t m_RightBounds = 0;              // "Right Bounds"
-  int32_t m_YWhenOffScreen = 720;         // "Y Position When Off Screen"
-  float m_InitialPosition = 0.0f;         // "Initial Position In Arm Sequence", percent
-  int32_t m_PlacedParticle = 0;           // "Placed Particle"
+  int32_t m_Gear = 0;              // "Gear"
+  int32_t m_Arm = 0;               // "Arm"
+  int32_t m_LeftBounds = 0;        // "Left Bounds"
+  int32_t m_RightBounds = 0;       // "Right Bounds"
+  int32_t m_YWhenOffScreen = 720;  // "Y Position When Off Screen"
+  float m_InitialPosition = 0.0f;  // "Initial Position In Arm Sequence", percent
+  int32_t m_PlacedParticle = 0;    // "Placed Particle"
 
  private:
   void ChooseNextBrick();

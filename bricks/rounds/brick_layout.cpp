@@ -1,22 +1,40 @@
 #include "bricks/rounds/brick_layout.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "bricks/base/brick_base.h"
 #include "bricks/base/brick_style_sheet.h"
 #include "bricks/brick_catalogs.h"
+#include "bricks/rounds/round_set.h"
 #include "foundation/archives/zip.h"
+#include "foundation/files/file.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/files/file_stream.h"
 #include "foundation/messages/message_stream.h"
+#include "foundation/text/localization.h"
 #include "game/game_catalogs.h"
 #include "game/game_classes.h"
+#include "game/messages/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
+#include "game/powerups/power_up_base.h"
 #include "game/sprites/layered_sprite.h"
 #include "game/sprites/sprite_draw_stream.h"
+#include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/color.h"
+#include "graphics/filters/frame_filter.h"
+#include "graphics/frame/frame.h"
 #include "graphics/frame/frame_interface.h"
+#include "graphics/graphics_catalogs.h"
+#include "graphics/images/jpeg_io.h"
 #include "objects/classes/class_info.h"
+#include "objects/files/save_hooks.h"
 #include "objects/properties/blob_property.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
@@ -56,6 +74,11 @@ void PutBrickOnSprite(CPlayfield& playfield, CBrickBase* brick, bool hide) {
 
 void ReadApplyBackgroundTheme(CMessageStream& stream);
 
+CLocalizedString s_ThumbnailUpdated("Thumbnail Updated", nullptr);
+
+// Brick positions are kept within this distance of the origin.
+constexpr float kFarAway = 100000.0f;
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -75,9 +98,9 @@ void CBrickLayout::DeclareProperties(CClassInfo& info) {
                                               GetBackgroundList(), EDIT_EDITABLE));
   info.AddProperty(new CIntProperty("Last Brick ID Assigned", PROPERTY_FIELD(CBrickLayout, m_LastBrickIdAssigned),
                                     EDIT_EDITABLE, 100));
-  info.AddProperty(PowerUpArray("Power-Ups/Automatic Power Ups", PROPERTY_ARRAY_FIELDS(CBrickLayout, m_AutomaticPowerUps),
-                                PROPERTY_FIELD(CBrickLayout, m_AutomaticPowerUps), "m_AutomaticPowerUps",
-                                "Power-Ups/Automatic"));
+  info.AddProperty(
+      PowerUpArray("Power-Ups/Automatic Power Ups", PROPERTY_ARRAY_FIELDS(CBrickLayout, m_AutomaticPowerUps),
+                   PROPERTY_FIELD(CBrickLayout, m_AutomaticPowerUps), "m_AutomaticPowerUps", "Power-Ups/Automatic"));
   info.AddProperty(new CByteProperty("Power-Ups/Disallow Automatic Power-Ups",
                                      PROPERTY_FIELD(CBrickLayout, m_DisallowAutomaticPowerUps), EDIT_EDITABLE, 1));
   info.AddProperty(new CByteProperty("Power-Ups/Disallow All Level Breakers",
@@ -86,16 +109,16 @@ void CBrickLayout::DeclareProperties(CClassInfo& info) {
       "Level Breakers are power-ups suck as Big Missiles, Fire Ball, Rail Ball, Bomb Ball, or anything that can "
       "destroy otherwise indestructible bricks. Or it could be anything else what has a high chance of running a "
       "carefully planned level.");
-  info.AddProperty(PowerUpArray("Power-Ups/Disallowed Power-Ups", PROPERTY_ARRAY_FIELDS(CBrickLayout, m_PowerUpBlackList),
-                                PROPERTY_FIELD(CBrickLayout, m_PowerUpBlackList), "m_PowerUpBlackList",
-                                "Power-Ups/Disallowed"));
+  info.AddProperty(
+      PowerUpArray("Power-Ups/Disallowed Power-Ups", PROPERTY_ARRAY_FIELDS(CBrickLayout, m_PowerUpBlackList),
+                   PROPERTY_FIELD(CBrickLayout, m_PowerUpBlackList), "m_PowerUpBlackList", "Power-Ups/Disallowed"));
   info.AddProperty(new CIntProperty("Power-Ups/Additional Chance Of Getting Conditional Extra Life",
                                     PROPERTY_FIELD(CBrickLayout, m_ConditionalExtraLifeChance), EDIT_EDITABLE, 0));
-  info.AddProperty(new CArrayProperty("Bricks", PROPERTY_ARRAY_FIELDS(CBrickLayout, m_Bricks),
-                                      PROPERTY_FIELD(CBrickLayout, m_Bricks), "m_InitialBrickLayout", false,
-                                      new CObjectPointerProperty("Brick", 0, sizeof(COwnedObjectBase),
-                                                                 CBrickBase::SGetClassInfo(), EDIT_EDITABLE),
-                                      EDIT_EDITABLE));
+  info.AddProperty(new CArrayProperty(
+      "Bricks", PROPERTY_ARRAY_FIELDS(CBrickLayout, m_Bricks), PROPERTY_FIELD(CBrickLayout, m_Bricks),
+      "m_InitialBrickLayout", false,
+      new CObjectPointerProperty("Brick", 0, sizeof(COwnedObjectBase), CBrickBase::SGetClassInfo(), EDIT_EDITABLE),
+      EDIT_EDITABLE));
   info.AddProperty(new CPointProperty("Thumbnail/Capture Center", PROPERTY_FIELD(CBrickLayout, m_CaptureCenter),
                                       EDIT_EDITABLE, 318, 240));
   info.AddProperty(new CIntProperty("Thumbnail/Capture Width", PROPERTY_FIELD(CBrickLayout, m_CaptureWidth),
@@ -118,6 +141,7 @@ void CBrickLayout::DeclareProperties(CClassInfo& info) {
 CBrickLayout::CBrickLayout() = default;
 
 CBrickLayout::~CBrickLayout() {
+  delete m_Thumbnail;
   std::free(m_ThumbnailBytes);
   m_ThumbnailBytes = nullptr;
 }
@@ -162,7 +186,8 @@ void CBrickLayout::RepairBricks() {
   uint32_t i = 0;
   while (i < m_Bricks.GetCount()) {
     CBrickBase* brick = m_Bricks[i].Get();
-    if (!brick || brick->m_StyleSheetIndex == 0) {
+    // A reference below 0 (a name a binary file lacked) stands for style 0.
+    if (!brick || brick->m_StyleSheetIndex <= 0) {
       RemoveBrick(i);
       continue;
     }
@@ -183,6 +208,13 @@ void CBrickLayout::RepairBricks() {
   const Rect area = GetPlayArea();
   for (i = 0; i < m_Bricks.GetCount(); ++i) {
     CBrickBase* brick = m_Bricks[i].Get();
+    // A damaged position (not a number, or beyond any screen) would
+    // overflow the box arithmetic: it is brought into range first, and the
+    // rule below then pulls the brick back to the area's edge.
+    for (float* v : {&brick->m_Position.x, &brick->m_Position.y}) {
+      if (!std::isfinite(*v)) *v = 0.0f;
+      *v = std::clamp(*v, -kFarAway, kFarAway);
+    }
     CBrickStyleSheet* sheet = brick->GetStyleSheet();
     if (!sheet) continue;
     Rect box;
@@ -208,6 +240,9 @@ CString CBrickLayout::MakeUniqueBrickName(const CString& base) {
   CString stem = base.IsEmpty() ? CString("Brick") : base;
   stem.Append("#");
   for (;;) {
+    // A damaged counter at the top of its range starts again from the
+    // default; the name check below still keeps the names unique.
+    if (m_LastBrickIdAssigned == INT32_MAX) m_LastBrickIdAssigned = 100;
     ++m_LastBrickIdAssigned;
     CString name;
     name.Format("%s%d", stem.GetText(), m_LastBrickIdAssigned);
@@ -263,7 +298,8 @@ void CBrickLayout::ComputePowerUpWeights() {
   }
   if (m_ConditionalExtraLifeChance != 0) {
     const int32_t extraBall = catalog.VirtualArray_Find("Extra Ball");
-    if (extraBall >= 0 && static_cast<uint32_t>(extraBall) < count) m_Weights[extraBall] += m_ConditionalExtraLifeChance;
+    if (extraBall >= 0 && static_cast<uint32_t>(extraBall) < count)
+      m_Weights[extraBall] += m_ConditionalExtraLifeChance;
   }
 }
 
@@ -286,9 +322,18 @@ int32_t CBrickLayout::PickPowerUpByWeight(int32_t r) const {
   return 0;
 }
 
-void CBrickLayout::ApplyAutomaticPowerUps(CSprite&) {
-  // The power-up effects are not part of the game yet: the list is read and
-  // checked, and nothing is applied.
+void CBrickLayout::ApplyAutomaticPowerUps(CSprite& ship) {
+  CPowerUpCatalog& catalog = GetPowerUpList();
+  PowerUpApplyContext context;
+  context.target = &ship;
+  context.silent = true;
+  for (uint32_t i = 0; i < m_AutomaticPowerUps.GetCount(); ++i) {
+    const int32_t index = m_AutomaticPowerUps[i];
+    // 0 is "none"; an index the catalog no longer has (a binary file's -1)
+    // applies nothing rather than the catalog's first item.
+    if (index <= 0 || static_cast<uint32_t>(index) >= catalog.GetCount()) continue;
+    if (CPowerUpBase* powerUp = catalog.GetItem(index)) powerUp->ApplyEffect(context);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -362,30 +407,33 @@ void DetachBrickAIsFromSprites(CPlayfield& playfield) {
 // Thumbnail
 
 Rect CBrickLayout::GetCaptureRect() const {
-  const int32_t w = m_CaptureWidth;
-  const int32_t h = w * kThumbnailHeight / kThumbnailWidth;
-  Rect r;
-  r.left = m_CaptureCenter.x - w / 2;
-  r.top = m_CaptureCenter.y - w * 80 / 210;
-  r.right = r.left + w;
-  r.bottom = r.top + h;
-  if (r.left <= 10) {
-    r.left = 11;
-    r.right = 11 + w;
+  // The width is kept in its range and the arithmetic done in 64 bits, so
+  // a damaged file cannot overflow it; the rules below then keep the
+  // rectangle on the play area.
+  const int64_t w = std::clamp<int64_t>(m_CaptureWidth, 105, 615);
+  const int64_t h = w * kThumbnailHeight / kThumbnailWidth;
+  int64_t left = m_CaptureCenter.x - w / 2;
+  int64_t top = m_CaptureCenter.y - w * 80 / 210;
+  int64_t right = left + w;
+  int64_t bottom = top + h;
+  if (left <= 10) {
+    left = 11;
+    right = 11 + w;
   }
-  if (r.right > 626) {
-    r.left -= r.right - 626;
-    r.right = 626;
+  if (right > 626) {
+    left -= right - 626;
+    right = 626;
   }
-  if (r.top < 10) {
-    r.top = 10;
-    r.bottom = 10 + h;
+  if (top < 10) {
+    top = 10;
+    bottom = 10 + h;
   }
-  if (r.bottom > 600) {
-    r.top -= r.bottom - 600;
-    r.bottom = 600;
+  if (bottom > 600) {
+    top -= bottom - 600;
+    bottom = 600;
   }
-  return r;
+  return Rect{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+              static_cast<int32_t>(bottom)};
 }
 
 void CBrickLayout::DrawCaptureRect(CFrameInterface& frame) {
@@ -406,6 +454,95 @@ uint32_t CBrickLayout::ComputeLayoutCrc() const {
   for (uint32_t i = 0; i < count; ++i)
     if (const CBrickBase* brick = m_Bricks[i].Get()) crc = brick->AddToCrc(crc);
   return ~crc;
+}
+
+bool CBrickLayout::CanBeSaved() {
+  CPlayfield* playfield = CPlayfield::GetInstance();
+  CRoundSet* set = GetCurrentRoundSet();
+  if (!playfield || !set || playfield->m_RoundSetIndex < 0) return false;
+  const auto index = static_cast<uint32_t>(playfield->m_RoundSetIndex);
+  if (set->GetRound(index) != this) return false;
+  CObject* owner = set->GetRoundOwner(index);
+  return owner && CanSaveObject(owner);
+}
+
+bool CBrickLayout::CaptureThumbnail(bool forced, CFrameInterface& screen) {
+  if (!CanBeSaved()) return false;
+  const uint32_t crc = ComputeLayoutCrc();
+  if (forced) {
+    m_AutomaticThumbnail = 0;
+  } else if (!m_AutomaticThumbnail || static_cast<uint32_t>(m_CrcAtLastCapture) == crc) {
+    return false;
+  }
+  m_CrcAtLastCapture = static_cast<int32_t>(crc);
+
+  CFrame picture;
+  picture.Create(kThumbnailWidth, kThumbnailHeight, GetScreenBitDepth());
+  Rect source = GetCaptureRect();
+  Rect target{0, 0, kThumbnailWidth, kThumbnailHeight};
+  picture.Blit(screen, &source, &target, GetBlitTypeList().GetValue(kBlitTypeNormalScale));
+  if (!EncodeThumbnail(picture)) return false;
+
+  CRoundSet* set = GetCurrentRoundSet();
+  CPlayfield* playfield = CPlayfield::GetInstance();
+  if (set && playfield) SaveObject(set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex)));
+
+  DecodeThumbnail();
+  if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay()) {
+    display->ShowImage(m_Thumbnail, 10.0f, false);
+    display->AddText(s_ThumbnailUpdated, 0);
+    CString size;
+    size.Format("%d%s", m_ThumbnailByteCount, " bytes");
+    display->AddText(size, 0);
+  }
+  return true;
+}
+
+bool CBrickLayout::EncodeThumbnail(CFrame& frame) {
+  CFile file;
+  if (!file.Attach(std::make_unique<CMemoryStream>(), FILE_READ | FILE_WRITE)) return false;
+  const int32_t quality = std::clamp(m_ThumbnailQuality, 1, 100);
+  if (!EncodeFrameAsJPEG(frame, file, quality, true)) return false;
+  auto* stream = static_cast<CMemoryStream*>(file.GetStream());
+  const int32_t size = stream->GetSize();
+  if (size <= 0) return false;
+  auto* bytes = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
+  if (!bytes) return false;
+  std::memcpy(bytes, stream->GetData(), static_cast<size_t>(size));
+  std::free(m_ThumbnailBytes);
+  m_ThumbnailBytes = bytes;
+  m_ThumbnailByteCount = size;
+  return true;
+}
+
+bool CBrickLayout::DecodeThumbnail() {
+  if (!m_ThumbnailBytes || m_ThumbnailByteCount <= 0) return false;
+  CFile file;
+  if (!file.Attach(
+          std::make_unique<CMemoryStream>(m_ThumbnailBytes, static_cast<uint32_t>(m_ThumbnailByteCount), false),
+          FILE_READ))
+    return false;
+  auto frame = std::make_unique<CFrame>();
+  if (!LoadJPEGFromFile(*frame, file)) return false;
+  FrameFilter chain(kFilterHead);
+  AddFrameFilter(&chain, kFilterBitDepth);
+  AddFrameFilter(&chain, kFilterRunLength);
+  ApplyFrameFilters(&chain, *frame);
+  delete m_Thumbnail;
+  m_Thumbnail = frame.release();
+  return true;
+}
+
+CFrame* CBrickLayout::GetThumbnail() {
+  if (m_Thumbnail) return m_Thumbnail;
+  if (DecodeThumbnail()) return m_Thumbnail;
+  CFrameCatalog& frames = GetFrameList();
+  CFrame* folder = frames.GetItem(frames.FindIndexOrFail(CString("Large Folder")));
+  auto* frame = new CFrame();
+  frame->Create(kThumbnailWidth, kThumbnailHeight, GetScreenBitDepth());
+  if (folder) frame->BlitAt(*folder, 0, 0, GetBlitTypeList().GetValue(kBlitTypeNormal));
+  m_Thumbnail = frame;
+  return m_Thumbnail;
 }
 
 // ---------------------------------------------------------------------------

@@ -16,8 +16,10 @@
 // - After every read the bricks are repaired: empty entries and bricks of
 //   style 0 go, a brick whose class is not its style's brick class is
 //   replaced by one of the right class that copies its values, a brick
-//   lying wholly outside the play area is pulled back to its edge; "Show
-//   Capture Rect" is cleared. Nothing of a damaged layout ends the program.
+//   lying wholly outside the play area is pulled back to its edge (a
+//   position that is not a number counts as 0, one beyond 100000 pixels
+//   as 100000); "Show Capture Rect" is cleared. Nothing of a damaged layout
+//   ends the program.
 // - Power-up weights: one per power-up catalog index, recomputed after a
 //   reset and whenever the playfield is built; a disallowed power-up's
 //   weight goes to the allowed ones of its karma type, so each karma type
@@ -28,9 +30,10 @@
 // - ApplyBackgroundTheme writes "!CBrickLayout::ApplyBackgroundThemeFromStream"
 //   (the background's catalog item index) while the demo recorder records;
 //   its replay empties the playfield's lists and applies the theme again.
-// - The thumbnail is kept as JPEG bytes ("Thumbnail/Compressed Thumbnail");
-//   the capture rectangle and the layout's checksum decide what and when
-//   a capture takes.
+// - The thumbnail is kept as JPEG bytes ("Thumbnail/Compressed Thumbnail")
+//   and decoded on demand into an owned 105 x 80 frame; the capture
+//   rectangle and the layout's checksum decide what and when a capture
+//   takes. A capture saves the file that holds the round.
 //
 // Threads: main thread only (gameplay and the editor).
 #pragma once
@@ -48,6 +51,7 @@
 #include "objects/properties/text_properties.h"
 
 class CBrickBase;
+class CFrame;
 class CFrameInterface;
 class CPlayfield;
 class CSprite;
@@ -101,8 +105,8 @@ class CBrickLayout : public CObject {
   // does.
   int32_t PickPowerUpByWeight(int32_t r) const;
   // Every non-zero automatic power-up applies its effect to the ship, the
-  // catalog item itself. The effects come with the power-ups; until they
-  // exist nothing changes.
+  // catalog item itself, silently (no name, call, score, sound or floating
+  // text).
   void ApplyAutomaticPowerUps(CSprite& ship);
 
   // ---- The playfield ----
@@ -125,18 +129,40 @@ class CBrickLayout : public CObject {
   void DrawCaptureRect(CFrameInterface& frame);
   // CRC-32 of the capture settings and the bricks' positions and styles.
   uint32_t ComputeLayoutCrc() const;
+  // True only for the current round set's round at the playfield's
+  // round-set index when the object whose file holds it can be saved.
+  bool CanBeSaved();
+  // Captures the thumbnail from the screen picture (only when CanBeSaved):
+  // forced clears "Automatic Thumbnail" and captures; otherwise nothing
+  // unless "Automatic Thumbnail" is set and the checksum changed. The
+  // checksum is stored, the capture rectangle scaled into a 105 x 80
+  // frame, encoded, the round's file saved, the thumbnail decoded and shown
+  // on the scoreboard display for 10 s with "Thumbnail Updated" and its
+  // size. False when nothing was captured.
+  bool CaptureThumbnail(bool forced, CFrameInterface& screen);
+  // Encodes the frame as JPEG at "Thumbnail Quality" into "Compressed
+  // Thumbnail"; false, nothing changed, when the encoder fails.
+  bool EncodeThumbnail(CFrame& frame);
+  // Rebuilds the thumbnail frame from the stored bytes (converted to the
+  // screen's depth and run-length coded); false when there are none or
+  // they do not decode.
+  bool DecodeThumbnail();
+  // The decoded thumbnail, decoded on demand; without bytes a 105 x 80
+  // frame showing the frame "Large Folder" (missing: the catalog's fatal
+  // report).
+  CFrame* GetThumbnail();
 
   // ---- Saved properties ----
-  CStringPair m_DisplayName;              // "Display Name"
-  CString m_Author;                       // "Author"
-  CString m_Notes[5];                     // "Note 1" .. "Note 5"
-  int32_t m_BackgroundType = 0;           // "Background Type"
-  int32_t m_LastBrickIdAssigned = 100;    // "Last Brick ID Assigned"
-  CPropertyArray<int32_t> m_AutomaticPowerUps;  // "Power-Ups/Automatic Power Ups"
-  uint8_t m_DisallowAutomaticPowerUps = 1;      // "Power-Ups/Disallow Automatic Power-Ups"
-  uint8_t m_DisallowAllLevelBreakers = 0;       // "Power-Ups/Disallow All Level Breakers"
-  CPropertyArray<int32_t> m_PowerUpBlackList;   // "Power-Ups/Disallowed Power-Ups"
-  int32_t m_ConditionalExtraLifeChance = 0;     // "Power-Ups/Additional Chance Of Getting Conditional Extra Life"
+  CStringPair m_DisplayName;                          // "Display Name"
+  CString m_Author;                                   // "Author"
+  CString m_Notes[5];                                 // "Note 1" .. "Note 5"
+  int32_t m_BackgroundType = 0;                       // "Background Type"
+  int32_t m_LastBrickIdAssigned = 100;                // "Last Brick ID Assigned"
+  CPropertyArray<int32_t> m_AutomaticPowerUps;        // "Power-Ups/Automatic Power Ups"
+  uint8_t m_DisallowAutomaticPowerUps = 1;            // "Power-Ups/Disallow Automatic Power-Ups"
+  uint8_t m_DisallowAllLevelBreakers = 0;             // "Power-Ups/Disallow All Level Breakers"
+  CPropertyArray<int32_t> m_PowerUpBlackList;         // "Power-Ups/Disallowed Power-Ups"
+  int32_t m_ConditionalExtraLifeChance = 0;           // "Power-Ups/Additional Chance Of Getting Conditional Extra Life"
   CPropertyArray<COwnedObject<CBrickBase>> m_Bricks;  // "Bricks"
   SIntPoint m_CaptureCenter{318, 240};                // "Thumbnail/Capture Center"
   int32_t m_CaptureWidth = 615;                       // "Thumbnail/Capture Width"
@@ -144,7 +170,7 @@ class CBrickLayout : public CObject {
   uint8_t m_AutomaticThumbnail = 1;                   // "Thumbnail/Automatic Thumbnail"
   int32_t m_ThumbnailQuality = 80;                    // "Thumbnail/Thumbnail Quality"
   int32_t m_CrcAtLastCapture = 0;                     // "Thumbnail/CRCOfLayoutAtTimeOfLastCatupre"
-  uint8_t* m_ThumbnailBytes = nullptr;  // "Thumbnail/Compressed Thumbnail" (C heap)
+  uint8_t* m_ThumbnailBytes = nullptr;                // "Thumbnail/Compressed Thumbnail" (C heap)
   int32_t m_ThumbnailByteCount = 0;
 
  private:
@@ -152,6 +178,7 @@ class CBrickLayout : public CObject {
   void AddBricksToPlayfield(CPlayfield& playfield, bool clone, bool hideBricks);
 
   std::vector<int32_t> m_Weights;  // run-time, one per power-up index
+  CFrame* m_Thumbnail = nullptr;   // owned
 };
 
 // Every brick sprite of the playfield loses its brick behaviour without it

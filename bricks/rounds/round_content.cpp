@@ -46,6 +46,10 @@ CString CRoundContent::GetRoundDisplayName() {
   return layout ? layout->m_DisplayName.translation : CString();
 }
 
+void CRoundContent::CaptureThumbnail(CFrameInterface& screen) {
+  if (CBrickLayout* layout = CurrentLayout()) layout->CaptureThumbnail(false, screen);
+}
+
 void CRoundContent::UpdateBrickLayer() {
   if (m_Layer) m_Layer->Update();
 }

@@ -12,8 +12,8 @@
 //   bricks are still built, all shown at once, and laying ends at once.
 // - Power-up answers come from the current round's layout; without one
 //   nothing drops.
-// - The round thumbnail is not captured: the capture needs the game's
-//   screen picture, which the game shell does not give yet.
+// - The thumbnail request of the playfield captures the current round's
+//   thumbnail from the screen picture the playfield draws its overlays on.
 //
 // Threads: main thread only (gameplay).
 #pragma once
@@ -35,7 +35,8 @@ class CRoundContent : public CPlayfieldRounds {
   uint32_t GetRoundCount() override;
   void BeginRound(CPlayfield& playfield) override;
   CString GetRoundDisplayName() override;
-  void CaptureThumbnail() override {}
+  // The current round captures its thumbnail (not forced).
+  void CaptureThumbnail(CFrameInterface& screen) override;
   void UpdateBrickLayer() override;
   bool IsPlacingBricks() override;
   void FinishPlacing() override;

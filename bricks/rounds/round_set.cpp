@@ -146,11 +146,11 @@ void CRoundSetSeparateFiles::AddRoundIndex(int32_t roundIndex) {
 
 IMPLEMENT_CLASS_INFO(CRoundSetUserMade, CRoundSet, 1.0f)
 void CRoundSetUserMade::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CArrayProperty("Rounds/Round List", PROPERTY_ARRAY_FIELDS(CRoundSetUserMade, m_RoundArray),
-                                      PROPERTY_FIELD(CRoundSetUserMade, m_RoundArray), "m_RoundArray", false,
-                                      new CObjectPointerProperty("Round", 0, sizeof(COwnedObjectBase),
-                                                                 CBrickLayout::SGetClassInfo(), EDIT_EDITABLE),
-                                      EDIT_EDITABLE));
+  info.AddProperty(new CArrayProperty(
+      "Rounds/Round List", PROPERTY_ARRAY_FIELDS(CRoundSetUserMade, m_RoundArray),
+      PROPERTY_FIELD(CRoundSetUserMade, m_RoundArray), "m_RoundArray", false,
+      new CObjectPointerProperty("Round", 0, sizeof(COwnedObjectBase), CBrickLayout::SGetClassInfo(), EDIT_EDITABLE),
+      EDIT_EDITABLE));
 }
 
 uint32_t CRoundSetUserMade::GetSaveFlags() const { return FILE_COMPRESSED; }
@@ -234,6 +234,9 @@ bool CreateUserRoundSetFile(const CString& path) {
   if (path.Mid(length - suffixLength, suffixLength).CompareNoCaseText(kRoundSetSuffix) != 0) return false;
   const CString name = path.Mid(folderLength, length - folderLength - suffixLength);
   if (!IsValidRoundSetName(name)) return false;
+  // A set of that name is the player's work: it is never replaced by a new
+  // one (the dialog says so before it asks).
+  if (FolderExists(path.GetText(), FILE_DISK_ONLY)) return false;
 
   auto* set = static_cast<CRoundSetUserMade*>(CRoundSetUserMade::SGetClassInfo()->Create());
   set->ResetToDefaults();

@@ -21,7 +21,7 @@
 //   as "./Rounds/<name>.VantorelKV" (the folder is made when missing). Only a name of 1..kMaxRoundSetNameLength
 //   characters without folder separators, control characters or the
 //   characters Windows refuses in file names (: ; * ? " < > |), and not "."
-//   or "..", is taken. A failed save is shown to the player and drops the
+//   or "..", is taken, and never over an existing file. A failed save is shown to the player and drops the
 //   new entry, so nothing counts a set that exists only in memory.
 //
 // Threads: main thread only.
@@ -160,6 +160,6 @@ bool IsValidRoundSetName(const CString& name);
 // The path must be "./Rounds/" + a valid name + ".VantorelKV". On success
 // the current player's "Highest Round Completed" of the set is raised to
 // 999 and the statistics are saved: true. A refused name is false with
-// nothing made; a failed save shows its error, drops the entry and is
-// false.
+// nothing made, as is a path where a file or folder exists already; a
+// failed save shows its error, drops the entry and is false.
 bool CreateUserRoundSetFile(const CString& path);

@@ -9,6 +9,10 @@
 
 #include "bricks/layers/brick_layer.h"
 #include "bricks/layers/brick_layer_arms.h"
+#include "graphics/frame/frame.h"
+#include "graphics/sequences/sequence.h"
+#include "graphics/sequences/sequence_player.h"
+#include "graphics/standalone/standalone_frame.h"
 #include "objects/properties/numeric_properties.h"
 #include "tests/bricks/rounds/round_fixtures.h"
 
@@ -110,8 +114,7 @@ TEST_F(BrickLayerTest, TheCarriageLaysTheNearestBrickNextWeighingHeightAndTaking
   m_Content.SetBrickLayer(&layer);
   m_Playfield->StartGame(0, 1, false, false, false, false);
   ASSERT_TRUE(layer.IsPlacingBricks());
-  for (CSprite* s = m_Playfield->m_BrickList.GetHead(); s; s = s->m_Next)
-    EXPECT_FALSE(s->HasFlags(CSprite::kVisible));
+  for (CSprite* s = m_Playfield->m_BrickList.GetHead(); s; s = s->m_Next) EXPECT_FALSE(s->HasFlags(CSprite::kVisible));
   EXPECT_TRUE(m_Playfield->m_BallList.IsEmpty()) << "the ball waits for the layer";
 
   EXPECT_EQ(RunToTheEnd(layer), (std::vector<std::string>{"b3", "b2", "b1", "b0", "b4", "b5"}));
@@ -238,6 +241,84 @@ TEST_F(BrickLayerTest, ArmsLayTheBricksOfTheirStripsAndAnArmWithoutAStripGoesHom
   for (CBrickLayerArm* arm : {left, right, none}) EXPECT_FLOAT_EQ(arm->GetArmY(), 720.0f) << "back at rest";
   EXPECT_EQ(g_RoundLaid, 4) << "laying ended once";
   EXPECT_EQ(m_Playfield->m_BallList.Count(), 1u);
+}
+
+// An arm of four poses: the first two reach (100, 50) and (300, 50) below
+// the arm's height, the last two (100, 300) and (300, 300).
+bool FourPoses(CSequence* sequence, const char*, const char* name) {
+  if (std::string(name) != "Arm") return true;
+  for (int i = 0; i < 4; ++i) sequence->AddFrame(new CStandAloneFrame);
+  sequence->GetOrCreateDynamicValue(SequenceOfCoordinatesProperty());
+  CSequenceOfCoordinates* coordinates = GetSequenceCoordinates(sequence);
+  coordinates->EnsureCount(4);
+  const SIntPoint points[] = {{100, 50}, {300, 50}, {100, 300}, {300, 300}};
+  for (uint32_t i = 0; i < 4; ++i) coordinates->SetAt(i, points[i]);
+  return true;
+}
+
+class ArmPoseTest : public BrickLayerTest {
+ protected:
+  void SetUp() override {
+    BrickLayerTest::SetUp();
+    SetSequenceLoadRoute(&FourPoses);
+    for (const char* name : {"!None", "Arm"}) Data(std::string("Resources/-") + name + "/Properties.txt", "");
+    GetSequenceList().Setup("Sequences", "Resources", 0);
+    m_Arm.ResetToDefaults();
+    m_Arm.m_Arm = GetSequenceList().VirtualArray_Find("Arm");
+    m_Arm.m_RightBounds = 640;
+  }
+  void TearDown() override {
+    SetSequenceLoadRoute(nullptr);
+    BrickLayerTest::TearDown();
+  }
+  // The arm at rest at the height, with nothing to lay.
+  void RestAt(int32_t y) {
+    m_Arm.m_YWhenOffScreen = y;
+    m_Arm.Start(nullptr);
+  }
+
+  CBrickLayerArm m_Arm;
+};
+
+TEST_F(ArmPoseTest, APointIsReachedByTheNearestPoseOfTheHalfThatServesItsHeight) {
+  ASSERT_GT(m_Arm.m_Arm, 0);
+  RestAt(720);
+  EXPECT_FLOAT_EQ(m_Arm.PoseForPoint({300, 100}), 1.0f) << "high points: the first half only";
+  EXPECT_FLOAT_EQ(m_Arm.PoseForPoint({300, 500}), 3.0f) << "low points: the second half only";
+  EXPECT_FLOAT_EQ(m_Arm.PoseForPoint({100, 400}), 0.0f) << "the first half's tip misses by less";
+  RestAt(0);
+  EXPECT_FLOAT_EQ(m_Arm.PoseForPoint({100, 400}), 2.0f) << "now the second half's tip misses by less";
+  EXPECT_FLOAT_EQ(m_Arm.TipHeight(3.0f), 300.0f);
+  EXPECT_FLOAT_EQ(m_Arm.TipHeight(10.0f), 300.0f) << "poses are clamped to the frames";
+  EXPECT_FLOAT_EQ(m_Arm.TipHeight(-1.0f), 50.0f);
+}
+
+TEST_F(ArmPoseTest, AnArmMovesItsTipOntoTheBrickBeforeLayingIt) {
+  MakeRound({{300, 500}});
+  CBrickLayerArms layer;
+  auto* arm = static_cast<CBrickLayerArm*>(m_Arm.Clone());
+  layer.AddArm(arm);
+  m_Content.SetBrickLayer(&layer);
+  m_Playfield->StartGame(0, 1, false, false, false, false);
+  // The brick at (300, 500) is low: pose 3 (tip 300 below the arm), arm
+  // height 200.
+  CFrame screen;
+  screen.Create(640, 480, 16);
+  bool laid = false;
+  for (int t = 0; t < 5000 && layer.IsPlacingBricks() && !laid; ++t) {
+    m_Content.UpdateBrickLayer();
+    m_Content.DrawBrickLayer(screen);
+    laid = arm->GetBricksLaid() == 1;
+    if (laid) {
+      EXPECT_NEAR(arm->GetPose(), 3.0f, 0.1f);
+      EXPECT_NEAR(arm->GetArmY(), 200.0f, 0.1f);
+    }
+  }
+  EXPECT_TRUE(laid);
+  RunToTheEnd(layer);
+  EXPECT_FALSE(layer.IsPlacingBricks());
+  EXPECT_FLOAT_EQ(arm->GetArmY(), 720.0f);
+  EXPECT_FLOAT_EQ(arm->GetPose(), 3.0f) << "beyond half the frames it rests at the last pose";
 }
 
 }  // namespace

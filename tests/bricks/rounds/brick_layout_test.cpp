@@ -8,6 +8,9 @@
 
 #include "bricks/simple/brick_normal.h"
 #include "foundation/messages/message_stream.h"
+#include "game/playfield/game_shell.h"
+#include "game/playfield/playfield.h"
+#include "game/sprites/layered_sprite.h"
 #include "game/sprites/sprite_draw_stream.h"
 #include "tests/bricks/rounds/round_fixtures.h"
 
@@ -15,15 +18,16 @@ namespace bricktest {
 namespace {
 
 std::string PowerUp(const char* karma, int weight, bool levelBreaker) {
-  return std::string("CPowerUpBase\r\n{\r\n\tKarma Type=") + karma + "\r\n\tOccurrence Frequency Weighting=" +
-         std::to_string(weight) + "\r\n\tIs A Level Breaker=" + (levelBreaker ? "1" : "0") + "\r\n}\r\n";
+  return std::string("CPowerUpBase\r\n{\r\n\tKarma Type=") + karma +
+         "\r\n\tOccurrence Frequency Weighting=" + std::to_string(weight) +
+         "\r\n\tIs A Level Breaker=" + (levelBreaker ? "1" : "0") + "\r\n}\r\n";
 }
 
 // Sorted by name: 0 "0 Zero", 1 "Big Missile", 2 "Bomb", 3 "Extra Ball",
 // 4 "Slow". Good 40, neutral 30, bad 30: total 100.
 const std::vector<std::pair<std::string, std::string>> kPowerUps = {
-    {"0 Zero", PowerUp("Good Effect", 10, false)},      {"Big Missile", PowerUp("Good Effect", 10, true)},
-    {"Bomb", PowerUp("Bad Effect", 30, false)},          {"Extra Ball", PowerUp("Good Effect", 20, false)},
+    {"0 Zero", PowerUp("Good Effect", 10, false)},  {"Big Missile", PowerUp("Good Effect", 10, true)},
+    {"Bomb", PowerUp("Bad Effect", 30, false)},     {"Extra Ball", PowerUp("Good Effect", 20, false)},
     {"Slow", PowerUp("Neutral Effect", 30, false)},
 };
 
@@ -36,12 +40,12 @@ std::vector<int32_t> Weights(const CBrickLayout& layout) {
 using RoundLayoutTest = RoundTest;
 
 TEST_F(RoundLayoutTest, AfterReadBricksOfStyleZeroGoAndWrongClassesAreReplacedKeepingTheirValues) {
-  SetUpRounds({{"Mixed", RoundText("\tShow Capture Rect=1\r\n",
-                                   {BrickEntry("CBaseTestBrick", "zero", 100, 100, "A Zero"),
-                                    BrickEntry("CBaseTestBrick", "wrong", 120, 110, "C Normal",
-                                               "\t\t\tSpawned by Brick Layer=0\r\n"),
-                                    BrickEntry("CBrickNormal", "also wrong", 200, 100, "B Test"),
-                                    BrickEntry("CBaseTestBrick", "right", 300, 100, "B Test")})}});
+  SetUpRounds(
+      {{"Mixed", RoundText("\tShow Capture Rect=1\r\n", {BrickEntry("CBaseTestBrick", "zero", 100, 100, "A Zero"),
+                                                         BrickEntry("CBaseTestBrick", "wrong", 120, 110, "C Normal",
+                                                                    "\t\t\tSpawned by Brick Layer=0\r\n"),
+                                                         BrickEntry("CBrickNormal", "also wrong", 200, 100, "B Test"),
+                                                         BrickEntry("CBaseTestBrick", "right", 300, 100, "B Test")})}});
   CBrickLayout* layout = Round("Rounds/Mixed");
   ASSERT_NE(layout, nullptr);
   ASSERT_EQ(layout->GetBrickCount(), 3u);
@@ -71,9 +75,9 @@ TEST_F(RoundLayoutTest, AfterReadBricksWhollyOutsideThePlayAreaArePulledBackToIt
   const float midX = 300.0f - 34.0f;
   struct Case {
     const char* what;
-    float x, y;        // brick position
-    float dx, dy;      // expected move
-    bool fullScreen;   // the round's theme hides the scoreboard
+    float x, y;       // brick position
+    float dx, dy;     // expected move
+    bool fullScreen;  // the round's theme hides the scoreboard
   };
   const Case cases[] = {
       {"box from 630: moves left until its right edge is 626", 630.0f - b.left - 34, midY,
@@ -81,8 +85,8 @@ TEST_F(RoundLayoutTest, AfterReadBricksWhollyOutsideThePlayAreaArePulledBackToIt
       {"box from 600 sticks out only partly: stays", 600.0f - b.left - 34, midY, 0, 0, false},
       {"box ending at 5: moves right to 11", 5.0f - b.right - 34, midY, static_cast<float>(11 - (5 - b.right + b.left)),
        0, false},
-      {"box from 605 down: moves up to end at 600", midX, 605.0f - b.top - 23,
-       0, static_cast<float>(600 - (605 + b.bottom - b.top)), false},
+      {"box from 605 down: moves up to end at 600", midX, 605.0f - b.top - 23, 0,
+       static_cast<float>(600 - (605 + b.bottom - b.top)), false},
       {"box ending at 3 up: moves down to 10", midX, 3.0f - b.bottom - 23, 0,
        static_cast<float>(10 - (3 - b.bottom + b.top)), false},
       {"box from 630 on a full-screen theme: inside, stays", 630.0f - b.left - 34, midY, 0, 0, true},
@@ -90,9 +94,8 @@ TEST_F(RoundLayoutTest, AfterReadBricksWhollyOutsideThePlayAreaArePulledBackToIt
   int n = 0;
   for (const Case& c : cases) {
     const std::string name = "Case" + std::to_string(n++);
-    Data("Resources/Rounds/" + name + ".Vantorel",
-         RoundText(c.fullScreen ? "\tBackground Type=Themes/Open\r\n" : "",
-                   {BrickEntry("CBaseTestBrick", "b", c.x, c.y, "B Test")}));
+    Data("Resources/Rounds/" + name + ".Vantorel", RoundText(c.fullScreen ? "\tBackground Type=Themes/Open\r\n" : "",
+                                                             {BrickEntry("CBaseTestBrick", "b", c.x, c.y, "B Test")}));
   }
   GetBrickLayoutList().Setup("Rounds", "Resources", 0);
   n = 0;
@@ -132,6 +135,24 @@ TEST_F(RoundLayoutTest, WeightsKeepEachKarmaShareWhenLevelBreakersAreDisallowed)
   CBrickLayout* blacklist = Round("Rounds/Blacklist");
   blacklist->ComputePowerUpWeights();
   EXPECT_EQ(Weights(*blacklist), (std::vector<int32_t>{10, 10, 30, 20, 0}));
+}
+
+TEST_F(RoundLayoutTest, AutomaticPowerUpsApplyTheirEffectsSilently) {
+  SetUpRounds(
+      {{"Auto", RoundText("\tAutomatic Power Ups=Array\r\n\t{\r\n\t\tAutomatic=Extra Ball\r\n"
+                          "\t\tAutomatic=Extra Ball\r\n\t}\r\n",
+                          {})}},
+      {{"0 Zero", "CPowerUpBase\r\n{\r\n}\r\n"}, {"Extra Ball", "CPowerUpExtraBall\r\n{\r\n\tName=Extra\r\n}\r\n"}});
+  CBrickLayout* layout = Round("Rounds/Auto");
+  ASSERT_NE(layout, nullptr);
+  ASSERT_EQ(layout->m_AutomaticPowerUps.GetCount(), 2u);
+  const uint32_t lives = m_Playfield->m_Lives;
+  const int32_t score = GetGameShell().GetCurrentGame().pointsScored;
+  CLayeredSprite ship;
+  layout->ApplyAutomaticPowerUps(ship);
+  EXPECT_EQ(m_Playfield->m_Lives, lives + 2);
+  EXPECT_EQ(GetGameShell().GetCurrentGame().pointsScored, score) << "silent: no score";
+  EXPECT_EQ(m_Playfield->m_ForegroundList.Count(), 0u) << "silent: no floating name";
 }
 
 TEST_F(RoundLayoutTest, PicksFollowTheRunningSumsAndNeverGiveIndexZero) {

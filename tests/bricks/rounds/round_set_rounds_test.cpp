@@ -35,8 +35,8 @@ class CTestStatistics : public CRoundSetStatistics {
 };
 
 std::string SeparateSet(const char* displayName, const std::vector<const char*>& rounds) {
-  std::string text = std::string("CRoundSetSeparateFiles\r\n{\r\n\tDisplay Name=") + displayName +
-                     "\r\n\tRound List=Array\r\n\t{\r\n";
+  std::string text =
+      std::string("CRoundSetSeparateFiles\r\n{\r\n\tDisplay Name=") + displayName + "\r\n\tRound List=Array\r\n\t{\r\n";
   for (const char* round : rounds) text += std::string("\t\tRound=") + round + "\r\n";
   return text + "\t}\r\n}\r\n";
 }
@@ -63,8 +63,8 @@ class RoundSetRoundsTest : public RoundTest {
       std::snprintf(name, sizeof(name), "R%02d", i);
       rounds.push_back({name, RoundText(i == 0 ? std::string("\tNote 1=") + firstNote + "\r\n" : "", {})});
     }
-    rounds.push_back({"Template", RoundText("\tNote 1=template\r\n",
-                                            {BrickEntry("CBaseTestBrick", "t", 100, 100, "B Test")})});
+    rounds.push_back(
+        {"Template", RoundText("\tNote 1=template\r\n", {BrickEntry("CBaseTestBrick", "t", 100, 100, "B Test")})});
     SetUpRounds(rounds);
   }
 
@@ -169,8 +169,8 @@ TEST_F(RoundSetRoundsTest, ANewPlayersSetHoldsTenTemplateCopiesSavedCompressedAn
 
 TEST_F(RoundSetRoundsTest, AFailedSaveIsShownAndLeavesNoSetBehind) {
   SetUpSets({}, "");
-  // A folder where the file should go: the save cannot replace it.
-  std::filesystem::create_directories(m_Game / "Rounds/Blocked.VantorelKV");
+  // A file where the players' folder should be: the set cannot be saved.
+  m_Game.WriteFile("Rounds", "not a folder");
   const uint32_t before = GetRoundSetList().GetCount();
 
   EXPECT_FALSE(CreateUserRoundSetFile(CString("./Rounds/Blocked.VantorelKV")));
@@ -185,9 +185,8 @@ TEST_F(RoundSetRoundsTest, AFailedSaveIsShownAndLeavesNoSetBehind) {
 
 TEST_F(RoundSetRoundsTest, NamesThatAreNotPlainFileNamesAreRefused) {
   SetUpSets({}, "");
-  const char* refused[] = {"",       ".",       "..",     "a/b",    "a\\b",  "..\\..\\evil", "tab\there",
-                           "new\nline", "c:x",  "a;b",    "star*",  "what?", "\"q\"",        "<a>",
-                           "pi|pe"};
+  const char* refused[] = {"",    ".",   "..",    "a/b",   "a\\b",  "..\\..\\evil", "tab\there", "new\nline",
+                           "c:x", "a;b", "star*", "what?", "\"q\"", "<a>",          "pi|pe"};
   for (const char* name : refused) {
     EXPECT_FALSE(IsValidRoundSetName(CString(name))) << name;
     const std::string path = std::string("./Rounds/") + name + ".VantorelKV";
@@ -201,6 +200,14 @@ TEST_F(RoundSetRoundsTest, NamesThatAreNotPlainFileNamesAreRefused) {
   EXPECT_FALSE(CreateUserRoundSetFile(CString("./Rounds/Mine.txt")));
   EXPECT_FALSE(m_Game.Exists("Rounds/Mine.txt"));
   EXPECT_TRUE(platform::TakeCapturedBoxes().empty());
+  EXPECT_EQ(m_Stats.saves, 0);
+}
+
+TEST_F(RoundSetRoundsTest, AnExistingSetIsNeverReplacedByANewOne) {
+  SetUpSets({}, "");
+  m_Game.WriteFile("Rounds/Mine.VantorelKV", "the player's own rounds");
+  EXPECT_FALSE(CreateUserRoundSetFile(CString("./Rounds/Mine.VantorelKV")));
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV"), "the player's own rounds");
   EXPECT_EQ(m_Stats.saves, 0);
 }
 
