@@ -1,5 +1,6 @@
 #include "bricks/brick_classes.h"
 
+#include "bricks/base/brick_style_sheet_preview.h"
 #include "bricks/base/brick_base.h"
 #include "bricks/brick_catalogs.h"
 #include "bricks/floating_brick.h"
@@ -58,4 +59,5 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickLayerArm::SGetClassInfo);
   RegisterClassInfo(&CBrickLayerArms::SGetClassInfo);
   GetApplyBackgroundThemeStreamHandler();
+  InstallPowerUpBrickMaker();
 }
