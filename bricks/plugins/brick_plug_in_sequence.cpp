@@ -75,7 +75,7 @@ void CBrickPlugInSequence::Advance() {
   // through the top of its range.
   if (m_CurrentStep < INT32_MAX) ++m_CurrentStep;
   if (m_CurrentStep >= count && m_WhenDone == kRepeatSequence) m_CurrentStep = 0;
-  if (CBrickPlugIn* step = GetActiveChild(0)) step->Start(m_StartArgument);
+  if (CBrickPlugIn* step = GetActiveChild(0)) step->Start(nullptr);
 }
 
 void CBrickPlugInSequence::OnMessage(CMessage& message) {
@@ -98,7 +98,6 @@ void CBrickPlugInSequence::Update(CBrickPlugInUpdateInfo& info) {
 }
 
 void CBrickPlugInSequence::Start(void* argument) {
-  m_StartArgument = argument;
   m_CurrentStep = 0;
   if (CBrickPlugIn* step = GetActiveChild(0)) step->Start(argument);
 }

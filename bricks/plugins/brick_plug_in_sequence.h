@@ -11,8 +11,9 @@
 //   alone gets messages, ticks, starts and drawing; every step gets the
 //   owner and the editor overlay.
 // - Advancing: i + 1; past the last step "Repeat Sequence" wraps to 0;
-//   then the new step (when there is one and it is not null) is started.
-//   Start itself sets i = 0 and starts step 0. A step started in a tick
+//   then the new step (when there is one and it is not null) is started,
+//   with no argument: what the brick gave Start lived on its stack. Start
+//   itself sets i = 0 and starts step 0 with its own argument. A step started in a tick
 //   gets its first update in the next one.
 // - Update gives step i a done mark of its own; when the step reports done
 //   the sequence advances. Then, once i >= n, the sequence reports done to
@@ -71,9 +72,6 @@ class CBrickPlugInSequence : public CBrickPlugInProxy {
   CPropertyArray<COwnedObject<CBrickPlugIn>, EArrayStorage::SmallBlock> m_PlugIns;  // "Steps"
   int32_t m_CurrentStep = 0;                                                        // "Current Step Index"
   int32_t m_WhenDone = kRepeatSequence;                                             // "When Done"
-
- private:
-  void* m_StartArgument = nullptr;  // what Start was given, handed to the steps it starts
 };
 
 // The fixed "When Done" list of the sequence.
