@@ -6,6 +6,7 @@
 #include "game/game_catalogs.h"
 #include "game/playfield/ball_count_down_options.h"
 #include "game/playfield/playfield.h"
+#include "game/ship/ship_ai.h"
 #include "game/scripts/script_position.h"
 #include "game/sounds/game_sound.h"
 #include "game/sprites/hitter_of_bricks.h"
@@ -32,4 +33,5 @@ void RegisterGameClasses() {
   RegisterClassInfo(&CBallCountDownDisplayOptions::SGetClassInfo);
   RegisterPlayfieldStreamHandlers();
   RegisterEffectStreamHandlers();
+  RegisterShipClasses();
 }

@@ -237,6 +237,8 @@ void CPlayerController::Update(bool ignoreMouse) {
 
 bool CPlayerController::IsButtonDown(int index) const { return IsValidIndex(index) && m_Current[index]; }
 
+bool CPlayerController::WasButtonRawDown(int index) const { return IsValidIndex(index) && m_PreviousRaw[index]; }
+
 // ---- Settings -------------------------------------------------------------------------
 
 CString CPlayerController::GetJoystickIdKey() const {

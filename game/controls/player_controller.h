@@ -137,6 +137,9 @@ class CPlayerController {
   // takes no part.
   void Update(bool ignoreMouse);
   bool IsButtonDown(int index) const;
+  // Whether the button's inputs were active in the last update (raw, before
+  // the trigger filter).
+  bool WasButtonRawDown(int index) const;
 
   // ---- Settings ----
   // Null section: the one named after the player and the joystick.
@@ -153,6 +156,8 @@ class CPlayerController {
   void SelectJoystick(int id);
   // The device number, -1 without a joystick.
   int GetJoystickId() const;
+  // The controller's joystick; null when none is chosen.
+  CJoystick* GetJoystick() const { return m_Joystick.get(); }
   const CString& GetJoystickName() const { return m_JoystickName; }
   // Opens the joystick's number again; when another device (by name) now
   // answers, the bindings move to that device's section. True then.

@@ -218,7 +218,7 @@ TEST_F(PlayfieldScene, MatchesTheGoldenPicture) {
                   {"Starfish1", 186, 276, 3}};
   for (const auto& s : featured) field.push_back(&Add(s.name, s.x, s.y, s.frame));
   field.push_back(&Add("Default Player Ship", 320.0f, 560.0f, 3));
-  field.push_back(&Add("RS Normal Shield", 320.0f, 545.0f, 2));
+  field.push_back(&Add("RS Normal Shield", 320.0f, 560.0f, 2));
   field.push_back(&Add("Player Parts/Left Gun", 320.0f, 560.0f, 3));
   field.push_back(&Add("Player Parts/Right Gun", 320.0f, 560.0f, 3));
   field.push_back(&Add("Ball", 250.0f, 420.0f, 2));
