@@ -108,8 +108,8 @@ void DrawTwoPoints(CFrameInterface& target, Vector2F p1, Vector2F p2, bool highl
 }
 
 CFloatProperty* StopProperty(const char* units, int32_t offset, int32_t size, bool withAtEnd) {
-  auto* stop = new CFloatProperty("Stop", units, offset, size, EDIT_EDITABLE, kMoveStopNever, nullptr, 0.0f,
-                                  999999.0f, 0.25f);
+  auto* stop =
+      new CFloatProperty("Stop", units, offset, size, EDIT_EDITABLE, kMoveStopNever, nullptr, 0.0f, 999999.0f, 0.25f);
   if (withAtEnd) stop->AddNamedValue(kMoveStopAtEnd, "At End");
   stop->AddNamedValue(kMoveStopNever, "Never");
   stop->SetOmitDefault(true);
@@ -207,17 +207,16 @@ void CBrickPlugInMoveBetweenPoints::DeclareProperties(CClassInfo& info) {
   info.SetCategory("Move");
   info.AddProperty(PointProperty("Point 1", PROPERTY_FIELD(CBrickPlugInMoveBetweenPoints, m_Point1)));
   info.AddProperty(PointProperty("Point 2", PROPERTY_FIELD(CBrickPlugInMoveBetweenPoints, m_Point2)));
-  auto* time = new CFloatProperty("Time To Complete One Leg", "Seconds",
-                                  PROPERTY_FIELD(CBrickPlugInMoveBetweenPoints, m_TimeToCompleteOneLeg), EDIT_EDITABLE,
-                                  2.0f);
+  auto* time =
+      new CFloatProperty("Time To Complete One Leg", "Seconds",
+                         PROPERTY_FIELD(CBrickPlugInMoveBetweenPoints, m_TimeToCompleteOneLeg), EDIT_EDITABLE, 2.0f);
   time->SetOldName("Time To Compleat One Leg");
   info.AddProperty(time);
   info.AddProperty(StopProperty("After Leg", PROPERTY_FIELD(CBrickPlugInMoveBetweenPoints, m_Stop), true));
   info.AddProperty(EaseProperty(PROPERTY_FIELD(CBrickPlugInMoveBetweenPoints, m_EaseInOut), true, kEaseHelp));
-  auto* startType =
-      new CItemReferenceProperty("Start Type", PROPERTY_FIELD(CBrickPlugInMoveBetweenPoints, m_StartType),
-                                 GetMoveBetweenPointsStartTypeList(), EDIT_EDITABLE,
-                                 "Start From Relative Position Along Line");
+  auto* startType = new CItemReferenceProperty("Start Type", PROPERTY_FIELD(CBrickPlugInMoveBetweenPoints, m_StartType),
+                                               GetMoveBetweenPointsStartTypeList(), EDIT_EDITABLE,
+                                               "Start From Relative Position Along Line");
   startType->SetOmitDefault(true);
   info.AddProperty(startType);
 }
@@ -416,7 +415,8 @@ void CBrickPlugInOrbit::DeclareProperties(CClassInfo& info) {
   info.AddProperty(StopProperty("After Rotation", PROPERTY_FIELD(CBrickPlugInOrbit, m_Stop), false));
 }
 
-CBrickPlugInOrbit::CBrickPlugInOrbit() : m_Center(new CScriptPositionPointRelativeToBrickStartingPosition(50.0f, 0.0f)) {}
+CBrickPlugInOrbit::CBrickPlugInOrbit()
+    : m_Center(new CScriptPositionPointRelativeToBrickStartingPosition(50.0f, 0.0f)) {}
 
 void CBrickPlugInOrbit::ResetToDefaults() {
   CBrickPlugIn::ResetToDefaults();

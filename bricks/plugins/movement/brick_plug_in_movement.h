@@ -109,11 +109,11 @@ class CBrickPlugInMoveBetweenPoints : public CBrickPlugIn {
   // Red at "Point 1", blue at "Point 2", green between.
   void DrawInEditor(BrickEditorDrawContext& context) override;
 
-  COwnedObject<CScriptPosition> m_Point1;  // "Point 1"
-  COwnedObject<CScriptPosition> m_Point2;  // "Point 2"
-  float m_TimeToCompleteOneLeg = 2.0f;     // "Time To Complete One Leg"
-  float m_Stop = kMoveStopNever;           // "Stop"
-  float m_EaseInOut = 20.0f;               // "Ease InOut"
+  COwnedObject<CScriptPosition> m_Point1;            // "Point 1"
+  COwnedObject<CScriptPosition> m_Point2;            // "Point 2"
+  float m_TimeToCompleteOneLeg = 2.0f;               // "Time To Complete One Leg"
+  float m_Stop = kMoveStopNever;                     // "Stop"
+  float m_EaseInOut = 20.0f;                         // "Ease InOut"
   int32_t m_StartType = kStartFromRelativePosition;  // "Start Type"
 
   // Working state, not saved.
@@ -129,10 +129,10 @@ class CBrickPlugInMoveAlongPath : public CBrickPlugIn {
   DECLARE_CLASS_INFO(CBrickPlugInMoveAlongPath)
  public:
   enum : int32_t {
-    kLoopForward = 0,     // "Loop Forward"
-    kLoopBackwards = 1,   // "Loop Backwards"
-    kBackAndForth = 2,    // "Back And Forth"
-    kForthAndBack = 3,    // "Forth And Back"
+    kLoopForward = 0,    // "Loop Forward"
+    kLoopBackwards = 1,  // "Loop Backwards"
+    kBackAndForth = 2,   // "Back And Forth"
+    kForthAndBack = 3,   // "Forth And Back"
   };
 
   // Starts at the path's start (or end, backwards) and then at the point of
@@ -151,11 +151,11 @@ class CBrickPlugInMoveAlongPath : public CBrickPlugIn {
   // Types 2 and 3 travel the open path.
   bool IsOpenPath() const { return m_LoopType == kBackAndForth || m_LoopType == kForthAndBack; }
 
-  CScriptReferenceToTarget m_Path;          // "Path"
-  float m_TimeToCompleteOneLoop = 5.0f;     // "Time To Complete One Loop"
-  float m_Stop = kMoveStopNever;            // "Stop"
-  int32_t m_LoopType = kLoopForward;        // "Loop Type"
-  float m_EaseInOut = 20.0f;                // "Ease InOut"
+  CScriptReferenceToTarget m_Path;       // "Path"
+  float m_TimeToCompleteOneLoop = 5.0f;  // "Time To Complete One Loop"
+  float m_Stop = kMoveStopNever;         // "Stop"
+  int32_t m_LoopType = kLoopForward;     // "Loop Type"
+  float m_EaseInOut = 20.0f;             // "Ease InOut"
 
   // Working state, not saved.
   float m_Fraction = 0.0f;

@@ -61,8 +61,8 @@ class CBrickPlugInChangeSelfAfterDelay : public CBrickPlugIn {
   // At 0: replaces the brick and deletes this plug-in (see the model).
   void AfterUpdate(bool* stop) override;
 
-  int32_t m_UpdatesUntilChange = 10;     // "Updates Until Change"
-  int32_t m_ChangeToBrickStyle = -1;     // "Change To Brick Style"
+  int32_t m_UpdatesUntilChange = 10;  // "Updates Until Change"
+  int32_t m_ChangeToBrickStyle = -1;  // "Change To Brick Style"
 };
 
 class CBrickPlugInDestroySelf : public CBrickPlugIn {

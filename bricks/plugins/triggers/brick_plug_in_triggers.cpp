@@ -95,8 +95,9 @@ void CBrickPlugInTriggerActionEveryXSeconds::DeclareProperties(CClassInfo& info)
                                       PROPERTY_FIELD(CBrickPlugInTriggerActionEveryXSeconds, m_TimeToWait),
                                       EDIT_EDITABLE, 2.0f, nullptr, 0.0f, 9999999.0f, 0.1f));
   info.AddProperty(ActionProperty(PROPERTY_FIELD(CBrickPlugInTriggerActionEveryXSeconds, m_Action)));
-  auto* limit = new CNamedIntProperty("Repeat Limit", PROPERTY_FIELD(CBrickPlugInTriggerActionEveryXSeconds, m_RepeatLimit),
-                                      EDIT_EDITABLE, 1, nullptr, 1, 9999999);
+  auto* limit =
+      new CNamedIntProperty("Repeat Limit", PROPERTY_FIELD(CBrickPlugInTriggerActionEveryXSeconds, m_RepeatLimit),
+                            EDIT_EDITABLE, 1, nullptr, 1, 9999999);
   limit->AddNamedValue(0, "Unlimited");
   limit->SetHelpText(
       "This is how many times to trigger the action before signaling done (to a sequence/simultaneous block)This "

@@ -51,9 +51,9 @@ class CBrickPlugInTriggerActionWhenHit : public CBrickPlugIn {
   void Update(CBrickPlugInUpdateInfo& info) override;
   void DrawInEditor(BrickEditorDrawContext& context) override;
 
-  COwnedObject<CAction> m_Action;           // "Action"
-  float m_RetriggerDisallowTime = 0.5f;     // "Retrigger Disallow Time"
-  int32_t m_RetriggerCountdown = 0;         // ticks; not saved
+  COwnedObject<CAction> m_Action;        // "Action"
+  float m_RetriggerDisallowTime = 0.5f;  // "Retrigger Disallow Time"
+  int32_t m_RetriggerCountdown = 0;      // ticks; not saved
 };
 
 // ---- CBrickPlugInTriggerActionEveryXSeconds ----

@@ -14,6 +14,8 @@
 
 #include "bricks/paths/brick_path_polygon.h"
 #include "game/sprites/layered_sprite.h"
+#include "graphics/colour/color.h"
+#include "graphics/frame/frame.h"
 #include "objects/files/object_file.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
@@ -42,7 +44,8 @@ class MovementTest : public BrickTest {
  protected:
   void SetUp() override {
     BrickTest::SetUp();
-    SetUpStyles({{"Plain", "CBaseTestStyleSheet\r\n{\r\n}\r\n"}, {"Track", "CBrickStyleSheetPathPolygon\r\n{\r\n}\r\n"}});
+    SetUpStyles(
+        {{"Plain", "CBaseTestStyleSheet\r\n{\r\n}\r\n"}, {"Track", "CBrickStyleSheetPathPolygon\r\n{\r\n}\r\n"}});
     m_Plain = GetBrickStyleSheetList().FindIndex(CString("Plain"));
     m_Track = GetBrickStyleSheetList().FindIndex(CString("Track"));
     ASSERT_GE(m_Plain, 0);
@@ -143,7 +146,8 @@ TEST_F(MovementTest, ATimeOfZeroIsReplacedInsteadOfDividedBy) {
 
   auto* path = new CBrickPathPolygon();
   path->m_BrickName = CString("Loop");
-  for (Vector2F p : {Vector2F{0, 0}, Vector2F{60, 0}, Vector2F{60, 60}, Vector2F{0, 60}}) path->m_Polygon.InsertPoint(p.x, p.y);
+  for (Vector2F p : {Vector2F{0, 0}, Vector2F{60, 0}, Vector2F{60, 60}, Vector2F{0, 60}})
+    path->m_Polygon.InsertPoint(p.x, p.y);
   path->m_Polygon.Close();
   AddToPlayfield(path, Vector2F{300, 300} - CBrickBase::kCenterOffset, m_Track);
   auto* along = new CBrickPlugInMoveAlongPath();
@@ -330,15 +334,45 @@ TEST_F(MovementTest, ThePathMoverStartsWhereTheBrickIsAndFollowsItsLoopType) {
     bool done;
     const char* what;
   } cases[] = {
-      {CBrickPlugInMoveAlongPath::kLoopForward, kMoveStopNever, {400, 350}, 0.375f, 30, {300, 350}, false,
+      {CBrickPlugInMoveAlongPath::kLoopForward,
+       kMoveStopNever,
+       {400, 350},
+       0.375f,
+       30,
+       {300, 350},
+       false,
        "from the middle of the right edge, half a loop (200 pixels) on"},
-      {CBrickPlugInMoveAlongPath::kLoopForward, 1.0f, {310, 290}, 0.025f, 60, {310, 300}, true,
+      {CBrickPlugInMoveAlongPath::kLoopForward,
+       1.0f,
+       {310, 290},
+       0.025f,
+       60,
+       {310, 300},
+       true,
        "onto the path, then one loop brings it back and reports done"},
-      {CBrickPlugInMoveAlongPath::kLoopBackwards, kMoveStopNever, {300, 300}, 0.0f, 15, {300, 400}, false,
+      {CBrickPlugInMoveAlongPath::kLoopBackwards,
+       kMoveStopNever,
+       {300, 300},
+       0.0f,
+       15,
+       {300, 400},
+       false,
        "backwards: a quarter loop the other way round"},
-      {CBrickPlugInMoveAlongPath::kBackAndForth, kMoveStopAtEnd, {300, 300}, 0.0f, 60, {300, 400}, true,
+      {CBrickPlugInMoveAlongPath::kBackAndForth,
+       kMoveStopAtEnd,
+       {300, 300},
+       0.0f,
+       60,
+       {300, 400},
+       true,
        "the open path (300 pixels) ends at its last point"},
-      {CBrickPlugInMoveAlongPath::kForthAndBack, kMoveStopNever, {302, 400}, 298.0f / 300.0f, 30, {400, 348}, false,
+      {CBrickPlugInMoveAlongPath::kForthAndBack,
+       kMoveStopNever,
+       {302, 400},
+       298.0f / 300.0f,
+       30,
+       {400, 348},
+       false,
        "from near the end of the open path half-way back"},
   };
   for (const Case& c : cases) {
@@ -396,6 +430,55 @@ TEST_F(MovementTest, TheBrickRunsItsMoverFromItsOwnUpdate) {
   CHeldBrick* brick = BrickAt(Vector2F{100, 100}, mover);
   for (int i = 0; i < 30; ++i) m_Playfield->m_BrickList.UpdateAll();
   ExpectAt(Centre(brick), Vector2F{160, 100}, "half-way to a point relative to the starting place");
+}
+
+// ---------------------------------------------------------------------------
+// Editor overlays
+
+TEST_F(MovementTest, OverlaysAreColouredForTheSelectedBrickAndBlackOtherwise) {
+  auto* toPoint = new CBrickPlugInMoveToPoint();
+  toPoint->m_EndPoint.Reset(Absolute(150, 50));
+  CHeldBrick* brick = BrickAt(Vector2F{50, 50}, toPoint);
+  auto* blend = new CBrickPlugInBlendPositions();
+  blend->m_Point1.Reset(Absolute(20, 90));
+  blend->m_Point2.Reset(Absolute(180, 90));
+  brick->m_PlugIns.AddPlugIn(blend);
+
+  const Color white(255, 255, 255, 255);
+  for (bool highlighted : {false, true}) {
+    CFrame frame;
+    frame.Create(200, 100, 16);
+    frame.Fill(&white);
+    BrickEditorDrawContext context;
+    context.target = &frame;
+    context.sprite = brick->GetSprite();
+    context.highlighted = highlighted;
+    brick->DrawPlugInsInEditor(context);
+    struct Probe {
+      int x, y;
+      int red, green, blue;  // when highlighted
+      const char* what;
+    } probes[] = {
+        {100, 50, 100, 255, 100, "the line to the end point"},
+        {48, 50, 255, 100, 100, "the circle at the brick"},
+        {150, 48, 100, 100, 255, "the circle at the end point"},
+        {100, 90, 100, 255, 100, "the blend's line, drawn only for the selected brick"},
+    };
+    for (const Probe& p : probes) {
+      Color pixel;
+      ASSERT_TRUE(frame.GetPixel(p.x, p.y, &pixel));
+      const bool blendProbe = p.y == 90;
+      if (!highlighted) {
+        const int expected = blendProbe ? 255 : 0;
+        EXPECT_EQ(pixel.red, expected) << p.what;
+        EXPECT_EQ(pixel.green, expected) << p.what;
+        continue;
+      }
+      EXPECT_NEAR(pixel.red, p.red, 8) << p.what;
+      EXPECT_NEAR(pixel.green, p.green, 8) << p.what;
+      EXPECT_NEAR(pixel.blue, p.blue, 8) << p.what;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -26,6 +26,11 @@ class CCountingTestAction : public CAction {
   DECLARE_CLASS_INFO(CCountingTestAction)
  public:
   void DoExecute(bool*) override { ++Runs(); }
+  void DrawInEditor(BrickEditorDrawContext&) override { ++Draws(); }
+  static int& Draws() {
+    static int s_Draws = 0;
+    return s_Draws;
+  }
   static int& Runs() {
     static int s_Runs = 0;
     return s_Runs;
@@ -203,14 +208,10 @@ TEST_F(TriggerTest, OffScreenDestroysOnlyABrickWhollyOutsideThePlayArea) {
     bool destroyed;
     const char* what;
   } cases[] = {
-      {{300, 300}, false, "inside"},
-      {{-9, 300}, false, "right edge on the area's left edge"},
-      {{-10, 300}, true, "left of the area"},
-      {{646, 300}, false, "left edge on the area's right edge"},
-      {{647, 300}, true, "right of the area"},
-      {{300, 0}, false, "bottom on the area's top"},
-      {{300, -1}, true, "above the area"},
-      {{300, 610}, false, "top on the area's bottom"},
+      {{300, 300}, false, "inside"},           {{-9, 300}, false, "right edge on the area's left edge"},
+      {{-10, 300}, true, "left of the area"},  {{646, 300}, false, "left edge on the area's right edge"},
+      {{647, 300}, true, "right of the area"}, {{300, 0}, false, "bottom on the area's top"},
+      {{300, -1}, true, "above the area"},     {{300, 610}, false, "top on the area's bottom"},
       {{300, 611}, true, "below the area"},
   };
   for (const Case& c : cases) {
@@ -352,6 +353,22 @@ TEST_F(TriggerTest, DescriptionsAndRecords) {
     EXPECT_STREQ(r.info->GetCategory().GetText(), r.category) << r.info->GetName();
     EXPECT_TRUE(r.info->CanCreate()) << r.info->GetName();
   }
+
+  // The triggers' overlay is their action's.
+  CCountingTestAction::Draws() = 0;
+  CBrickPlugInTriggerActionWhenDestroyed destroyed;
+  CBrickPlugInTriggerActionWhenHit hit;
+  CBrickPlugInTriggerActionEveryXSeconds every;
+  BrickEditorDrawContext context;
+  for (CBrickPlugIn* trigger : std::initializer_list<CBrickPlugIn*>{&destroyed, &hit, &every}) {
+    trigger->DrawInEditor(context);  // without an action: nothing
+  }
+  destroyed.m_Action.Reset(new CCountingTestAction());
+  hit.m_Action.Reset(new CCountingTestAction());
+  every.m_Action.Reset(new CCountingTestAction());
+  for (CBrickPlugIn* trigger : std::initializer_list<CBrickPlugIn*>{&destroyed, &hit, &every})
+    trigger->DrawInEditor(context);
+  EXPECT_EQ(CCountingTestAction::Draws(), 3);
 
   // "Unlimited" names the repeat limit 0 in files.
   CBrickPlugInTriggerActionEveryXSeconds unlimited;
