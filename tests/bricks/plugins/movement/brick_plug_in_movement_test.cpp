@@ -58,8 +58,7 @@ class MovementTest : public BrickTest {
     if (plugIn) brick->m_PlugIns.AddPlugIn(plugIn);
     return brick;
   }
-  // One brick update; answers whether the root reported done... through the
-  // plug-in's own record instead (the root is not asked).
+  // One update of the plug-in alone; whether it reported done.
   static bool Tick(CBrickPlugIn* plugIn) {
     CBrickPlugInUpdateInfo info;
     info.step = 1.0f;  // movers count the fixed tick, not the record's step
