@@ -153,9 +153,10 @@ Polygon2D* CBrickBase::GetGridPolygon() {
 bool CBrickBase::IsIndestructible() { return false; }
 bool CBrickBase::IsPlacedAtOnce() { return false; }
 bool CBrickBase::CanBeChanged() { return false; }
-bool CBrickBase::CanBallPassThrough(CBallAI&) { return false; }
+bool CBrickBase::CanBallPassThrough(CHitterOfBricks&) { return false; }
 bool CBrickBase::CanBeMovedByPlugIns() { return true; }
 bool CBrickBase::IsDestroyedByShip() { return false; }
+bool CBrickBase::IsOptional() { return false; }
 bool CBrickBase::CanBeTargeted(Vector2F) { return true; }
 void CBrickBase::InitAppearance() {}
 void CBrickBase::Animate() {}

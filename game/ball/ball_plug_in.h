@@ -12,7 +12,8 @@
 // - Every operation below has the base behaviour stated, except OnAdded,
 //   which each concrete class defines.
 // - The class record "CBallPlugIn" (version 1.0, abstract, no saved
-//   properties) is registered with the other gameplay classes.
+//   properties) is registered with the plug-in classes of plugins/
+//   (RegisterBallPlugInClasses).
 //
 // Threads: main thread only (gameplay).
 #pragma once
@@ -67,3 +68,8 @@ class CBallPlugIn : public CObject {
  private:
   CBallAI* m_Owner = nullptr;  // not owned
 };
+
+// Registers CBallPlugIn and the plug-ins of plugins/ (element, ball laser,
+// converter, bomb, laser sight, starfish) and installs the starfish
+// hand-out as the ship's giver. Safe to call more than once.
+void RegisterBallPlugInClasses();

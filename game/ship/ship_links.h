@@ -10,8 +10,10 @@
 //   "PowerUp" catalog index of the item and asks the item, so a catalog
 //   item that does not implement the link draws nothing and recharges
 //   nothing.
-// - Starfish are handed out by code of the bricks layer; it installs its
-//   giver (SetStarfishGiver). Without one, pending starfish stay pending.
+// - Starfish are handed out by the starfish ball plug-in
+//   (game/ball/plugins/starfish_ball.h), installed as the giver when the
+//   plug-in classes register (SetStarfishGiver). Without a giver, pending
+//   starfish stay pending.
 //
 // Threads: main thread only (gameplay).
 #pragma once

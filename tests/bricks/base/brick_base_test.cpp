@@ -11,8 +11,11 @@
 #include "bricks/plugins/brick_plug_in.h"
 #include "foundation/archives/zip.h"
 #include "game/ball/ball_ai.h"
+#include "game/ball/plugins/bomb_ball.h"
+#include "game/ball/plugins/element_plug_ins.h"
 #include "game/collision/polygon2d.h"
 #include "game/scripts/named_object_table.h"
+#include "game/shots/shot_ball_laser.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
 namespace bricktest {
@@ -451,6 +454,78 @@ TEST(BrickCrc, TheChecksumCoversThePositionAndTheStyleIndex) {
   swapped.m_Position = brick.m_Position;
   swapped.m_StyleSheetIndex = 8;
   EXPECT_NE(swapped.AddToCrc(0), brick.AddToCrc(0));
+}
+
+}  // namespace
+}  // namespace bricktest
+
+namespace bricktest {
+namespace {
+
+// The ball plug-ins and the ball laser's shot against bricks of this layer.
+class BrickPlugInReachTest : public BrickTest {
+ protected:
+  void SetUp() override {
+    BrickTest::SetUp();
+    SetUpStyles({{"Scored", kScoredSheet}});
+  }
+  CBaseTestBrick* Brick(const char* name, Vector2F position) {
+    CBaseTestBrick* brick = AddBrick(position);
+    brick->m_BrickName.AssignText(name);
+    brick->m_PlugIns.AddPlugIn(new CJournalPlugIn(name));
+    return brick;
+  }
+  int32_t Score() const { return m_Shell.game.pointsScored; }
+  CBallAI* Ball(Vector2F position) {
+    auto* sprite = new CLayeredSprite();
+    sprite->SetPosition(position);
+    auto* ball = new CBallAI();
+    ball->Init(sprite, nullptr, false);
+    m_Playfield->m_BallList.Add(sprite);
+    return ball;
+  }
+};
+
+TEST_F(BrickPlugInReachTest, ARailBallPassesEveryBrickButAnIndestructibleOne) {
+  CBaseTestBrick* plain = Brick("plain", {100, 100});
+  CBaseTestBrick* fixture = Brick("fixture", {200, 100});
+  fixture->indestructible = true;
+  CBallAI* ball = Ball({100, 300});
+  ball->AddPlugIn(new CBallPlugInRailBall());
+  CollisionMotion motion{};
+  EXPECT_TRUE(ball->CanPassThrough(ball->GetSprite(), plain->GetSprite(), motion));
+  EXPECT_FALSE(ball->CanPassThrough(ball->GetSprite(), fixture->GetSprite(), motion));
+}
+
+TEST_F(BrickPlugInReachTest, ABombExplodesTheBricksAroundItsBallThroughTheInstalledBlast) {
+  // The brick classes' registration installed the area blast.
+  CBaseTestBrick* near = Brick("near", {100, 100});
+  CBaseTestBrick* far = Brick("far", {100, 300});
+  CBallAI* ball = Ball(near->GetSprite()->m_Position + Vector2F{0, 40});
+  auto* bomb = new CBallPlugInBombBall();
+  bomb->m_RadiusX = 60.0f;
+  bomb->m_RadiusY = 60.0f;
+  bomb->m_ExplosionDelay = 0.0f;
+  ball->AddPlugIn(bomb);
+  EXPECT_TRUE(bomb->Detonate());
+  EXPECT_TRUE(near->IsDestroyed());
+  EXPECT_FALSE(far->IsDestroyed());
+  EXPECT_EQ(Score(), 50);
+}
+
+TEST_F(BrickPlugInReachTest, ABallLaserShotHitsABrickAsItsHitter) {
+  CBaseTestBrick* brick = Brick("target", {100, 100});
+  auto* sprite = new CLayeredSprite();
+  sprite->SetPosition(brick->GetSprite()->m_Position + Vector2F{0, 20});
+  auto* shot = new CShotBallLaser();
+  shot->Fire(sprite);
+  sprite->m_Velocity = {0.0f, -8.0f};
+  ASSERT_EQ(m_Playfield->m_ShotList.GetHead(), sprite);
+  shot->HitBrick(brick);
+  EXPECT_TRUE(brick->IsDestroyed());
+  EXPECT_EQ(static_cast<CJournalPlugIn*>(brick->m_PlugIns.GetChild(0))->lastHitter, shot);
+  EXPECT_TRUE(sprite->IsDead());
+  EXPECT_EQ(Score(), 50);
 }
 
 }  // namespace

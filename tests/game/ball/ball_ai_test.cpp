@@ -93,8 +93,10 @@ class CFakeBrick : public CSpriteAI, public CBallBrickLink {
  public:
   void Update(CSprite*, int32_t) override {}
   void CheckDeterminism() override {}
-  bool CanBallPassThrough(CBallAI&) override { return ballsPass; }
+  bool CanBallPassThrough(CHitterOfBricks&) override { return ballsPass; }
   bool IsDestroyed() override { return m_Sprite->IsDead(); }
+  bool IsIndestructible() override { return indestructible; }
+  CSprite* GetBrickSprite() override { return m_Sprite; }
   void OnAcidTouch(AcidTouchRecord& record) override {
     Journal().push_back("acid touch");
     record.refused = refusesAcid;
@@ -118,7 +120,7 @@ class CFakeBrick : public CSpriteAI, public CBallBrickLink {
   void OnAttach(CSprite* sprite) override { m_Sprite = sprite; }
 
   CSprite* m_Sprite = nullptr;
-  bool ballsPass = false, refusesAcid = false, breaksOnHit = false, damaged = true;
+  bool ballsPass = false, refusesAcid = false, breaksOnHit = false, damaged = true, indestructible = false;
   Vector2F lastNormal{0.0f, 0.0f};
 };
 

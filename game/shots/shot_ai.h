@@ -1,0 +1,61 @@
+// CShotAI: the behaviour base of every shot: a sprite in the playfield's
+// shot list that the overlap pass tells when its image touches a brick or
+// a ball, and that decides what the touch does.
+//
+// Model
+// - A shot flies on a sprite it does not own: Fire attaches the behaviour
+//   to the sprite (which then owns it), gives the sprite a lifetime of
+//   kLifetimeTicks (30 s) and appends it to the playfield's shot list. The
+//   list deletes the sprite, and with it the shot, once it is flagged dead.
+//   Without a playfield instance the sprite joins no list and stays the
+//   caller's.
+// - Shot prototypes are data objects (an accessory's "Shot Type"); every
+//   shot fired is a clone, or a new object of a class that is never loaded.
+// - Bricks are reached through CBallBrickLink (game/ball/ball_links.h) on
+//   the brick sprite's behaviour; a behaviour without it is no brick.
+// - The base does nothing per tick of its own (Update hands the tick to
+//   the next behaviour), damages bricks by 1.0 and has no state to check.
+// - The class record "CShotAI" (version 0, base "CHitterOfBricks",
+//   abstract, no saved properties) is registered with the shot classes.
+//
+// Threads: main thread only (gameplay).
+#pragma once
+
+#include <cstdint>
+
+#include "game/sprites/hitter_of_bricks.h"
+
+class CBallAI;
+class CSprite;
+class CSpriteAI;
+
+class CShotAI : public CHitterOfBricks {
+  DECLARE_CLASS_INFO(CShotAI)
+ public:
+  // Ticks a fired shot lives at most.
+  static constexpr uint32_t kLifetimeTicks = 1800;
+
+  CShotAI() = default;
+
+  // ---- Shot operations ----
+  // Starts the shot on the sprite: stored, the behaviour attached, the
+  // lifetime set and the sprite appended to the playfield's shot list.
+  virtual void Fire(CSprite* sprite);
+  // The shot's image touches a brick (its behaviour).
+  virtual void HitBrick(CSpriteAI* brick) = 0;
+  // The shot's image touches a ball (its behaviour).
+  virtual void HitBall(CBallAI* ball) = 0;
+
+  // ---- CHitterOfBricks and the chain ----
+  // The sprite the shot flies on; null until fired.
+  CSprite* GetSprite() override { return m_Sprite; }
+  // Nothing of its own: the next behaviour of the chain, when there is one.
+  void Update(CSprite* sprite, int32_t reserved) override;
+  void CheckDeterminism() override {}
+
+ protected:
+  CSprite* m_Sprite = nullptr;  // not owned
+};
+
+// Registers the shot classes. Safe to call more than once.
+void RegisterShotClasses();
