@@ -1,5 +1,6 @@
 #include "bricks/brick_classes.h"
 
+#include "bricks/base/brick_style_sheet_preview.h"
 #include "bricks/base/brick_base.h"
 #include "bricks/brick_catalogs.h"
 #include "bricks/floating_brick.h"
@@ -19,12 +20,15 @@
 #include "game/collision/polygon2d_property.h"
 #include "foundation/files/file_flags.h"
 #include "game/game_catalogs.h"
+#include "game/shots/stinger_missile.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_registry.h"
 
 void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickStyleSheet::SGetClassInfo);
   RegisterClassInfo(&CBrickBase::SGetClassInfo);
+  // Every brick keeps count of the homing missiles chasing it.
+  AddTargetedByCountProperty(CBrickBase::SGetClassInfo());
   RegisterClassInfo(&CBrickPlugIn::SGetClassInfo);
   RegisterClassInfo(&CBrickPlugInProxy::SGetClassInfo);
   RegisterClassInfo(&CBrickPlugInSimultaneous::SGetClassInfo);
@@ -59,4 +63,5 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickLayerArm::SGetClassInfo);
   RegisterClassInfo(&CBrickLayerArms::SGetClassInfo);
   GetApplyBackgroundThemeStreamHandler();
+  InstallPowerUpBrickMaker();
 }

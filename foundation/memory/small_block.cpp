@@ -18,9 +18,11 @@ void* LoadLink(const void* at) {
 
 void StoreLink(void* at, void* next) { std::memcpy(at, &next, sizeof next); }
 
-// The chunks of pools destroyed with blocks still in use, chained by their
-// links.
-void* g_KeptChunks = nullptr;
+// Chunks of destroyed pools that still had blocks in use. Their owners may
+// free or touch those blocks later (static objects destroyed after the
+// program's allocator), so the memory stays; linking it here keeps it
+// reachable, which also tells the leak checker it is kept on purpose.
+std::atomic<void*> g_KeptChunks{nullptr};
 
 }  // namespace
 
@@ -29,16 +31,14 @@ void* g_KeptChunks = nullptr;
 
 CFixedSizePool::~CFixedSizePool() {
   // Blocks still in use keep their chunks alive: the owner may yet touch them.
-  // The chunks go onto the process-wide kept list, so even a chunk whose
-  // blocks are all free stays owned (and leak checkers see it so) once the
-  // pool itself is gone.
   if (m_BlocksInUse != 0) {
-    if (m_Chunks) {
-      void* tail = m_Chunks;
-      while (void* next = LoadLink(tail)) tail = next;
-      StoreLink(tail, g_KeptChunks);
-      g_KeptChunks = m_Chunks;
-    }
+    if (!m_Chunks) return;
+    void* last = m_Chunks;
+    while (void* previous = LoadLink(last)) last = previous;
+    void* kept = g_KeptChunks.load(std::memory_order_relaxed);
+    do {
+      StoreLink(last, kept);
+    } while (!g_KeptChunks.compare_exchange_weak(kept, m_Chunks, std::memory_order_acq_rel));
     return;
   }
   void* chunk = m_Chunks;
