@@ -7,6 +7,7 @@
 #include "bricks/layers/brick_layer.h"
 #include "bricks/layers/brick_layer_arms.h"
 #include "bricks/paths/brick_path_polygon.h"
+#include "bricks/plugins/brick_plug_acid.h"
 #include "bricks/plugins/script_plug_in_classes.h"
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_set.h"
@@ -32,6 +33,7 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickPlugInProxy::SGetClassInfo);
   RegisterClassInfo(&CBrickPlugInSimultaneous::SGetClassInfo);
   RegisterScriptPlugInClasses();
+  RegisterClassInfo(&CBrickPlugAcid::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetBasicDestructible::SGetClassInfo);
   RegisterClassInfo(&CBrickBasicDestructible::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetNormal::SGetClassInfo);
@@ -54,6 +56,8 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CRoundSetUserMade::SGetClassInfo);
   // Bomb balls explode bricks through the gameplay layer's hook.
   SetBrickAreaBlast(&ExplodeBricksInArea);
+  // Acid balls leave their dissolve on bricks through the same layer's hook.
+  SetAcidDissolveAttacher(&AttachAcidDissolve);
   RegisterClassInfo(&CBrickLayer::SGetClassInfo);
   RegisterClassInfo(&CBrickLayerKelvorPloter::SGetClassInfo);
   RegisterClassInfo(&CBrickLayerArm::SGetClassInfo);
