@@ -2,6 +2,12 @@
 
 #include "bricks/base/brick_base.h"
 #include "bricks/brick_catalogs.h"
+#include "bricks/floating_brick.h"
+#include "bricks/simple/brick_ball_deflector.h"
+#include "bricks/simple/brick_n_hit_side.h"
+#include "bricks/simple/brick_nearly_indestructible.h"
+#include "bricks/paths/brick_path_polygon.h"
+#include "bricks/plugins/script_plug_in_classes.h"
 #include "bricks/simple/brick_normal.h"
 #include "app/sound/sound_list.h"
 #include "game/ball/ball_links.h"
@@ -14,33 +20,7 @@
 #include "objects/properties/numeric_properties.h"
 
 // ---------------------------------------------------------------------------
-// CBrickInfo, CBrickLayout
-
-IMPLEMENT_CLASS_INFO(CBrickInfo, CObject, 1.0f)
-void CBrickInfo::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CIntProperty("Brick Type", PROPERTY_FIELD(CBrickInfo, m_BrickType), EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Primary Sequence", PROPERTY_FIELD(CBrickInfo, m_PrimarySequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Destroyed Seq", PROPERTY_FIELD(CBrickInfo, m_DestroyedSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Destroyed Sound", PROPERTY_FIELD(CBrickInfo, m_DestroyedSound),
-                                              GetSoundList(), EDIT_EDITABLE, "Pop Brick.wav"));
-  info.AddProperty(new CItemReferenceProperty("Particles/Break Particle Gen",
-                                              PROPERTY_FIELD(CBrickInfo, m_BreakParticleGenerator),
-                                              GetParticleGeneratorList(), EDIT_EDITABLE));
-  info.AddProperty(new CObjectArrayProperty(
-      "Particles/Break Particle Types", PROPERTY_ARRAY_FIELDS(CBrickInfo, m_BreakParticleTypes),
-      PROPERTY_FIELD(CBrickInfo, m_BreakParticleTypes), "m_BreakParticleTypes", CParticleType::SGetClassInfo(),
-      EDIT_EDITABLE));
-  Polygon2D outline;
-  outline.InsertPoint(-15.75f, -8.75f);
-  outline.InsertPoint(15.75f, -8.75f);
-  outline.InsertPoint(15.75f, 8.75f);
-  outline.InsertPoint(-15.75f, 8.75f);
-  outline.Close();
-  info.AddProperty(new CPolygon2DProperty("Collision Polygon", PROPERTY_FIELD(CBrickInfo, m_CollisionPolygon),
-                                          EDIT_EDITABLE, &outline));
-}
+// CBrickLayout
 
 IMPLEMENT_CLASS_INFO(CBrickLayout, CObject, 1.0f)
 void CBrickLayout::DeclareProperties(CClassInfo&) {}
@@ -83,13 +63,23 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickPlugIn::SGetClassInfo);
   RegisterClassInfo(&CBrickPlugInProxy::SGetClassInfo);
   RegisterClassInfo(&CBrickPlugInSimultaneous::SGetClassInfo);
+  RegisterScriptPlugInClasses();
   RegisterClassInfo(&CBrickStyleSheetBasicDestructible::SGetClassInfo);
   RegisterClassInfo(&CBrickBasicDestructible::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetNormal::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetOptional::SGetClassInfo);
   RegisterClassInfo(&CBrickNormal::SGetClassInfo);
   RegisterClassInfo(&CBrickOptional::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetNearlyIndestructible::SGetClassInfo);
+  RegisterClassInfo(&CBrickNearlyIndestructible::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetNHitSide::SGetClassInfo);
+  RegisterClassInfo(&CBrickNHitSide::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetBallDeflector::SGetClassInfo);
+  RegisterClassInfo(&CBrickBallDeflector::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetPathPolygon::SGetClassInfo);
+  RegisterClassInfo(&CBrickPathPolygon::SGetClassInfo);
   RegisterClassInfo(&CBrickInfo::SGetClassInfo);
+  RegisterClassInfo(&CFloatingBrick::SGetClassInfo);
   RegisterClassInfo(&CBrickLayout::SGetClassInfo);
   RegisterClassInfo(&CRoundSet::SGetClassInfo);
   RegisterClassInfo(&CRoundSetSeparateFiles::SGetClassInfo);

@@ -1,31 +1,19 @@
 // Brick and round classes that the catalogs use, as far as they use them:
-// the older brick-info record style sheets can be made from, round layouts
-// and round sets; and the registration of every brick class. The style
+// round layouts and round sets (the older brick-info record is in
+// brick_info.h); and the registration of every brick class. The style
 // sheets and bricks themselves live in base/, destructible/ and simple/.
 #pragma once
 
 #include <cstdint>
 
 #include "bricks/base/brick_style_sheet.h"
+#include "bricks/brick_info.h"
 #include "foundation/text/string.h"
 #include "game/game_classes.h"
 #include "graphics/graphics_classes.h"
 #include "objects/properties/array_properties.h"
 #include "objects/classes/object.h"
 #include "objects/properties/text_properties.h"
-
-// The older per-brick record: the item class of "Brick Info".
-class CBrickInfo : public CObject {
-  DECLARE_CLASS_INFO(CBrickInfo)
- public:
-  int32_t m_BrickType = 0;          // "Brick Type"
-  int32_t m_PrimarySequence = 0;    // "Primary Sequence": sequence index
-  int32_t m_DestroyedSequence = 0;  // "Destroyed Seq": sequence index
-  int32_t m_DestroyedSound = 0;     // "Destroyed Sound": sound index
-  int32_t m_BreakParticleGenerator = 0;  // "Particles/Break Particle Gen"
-  CObjectArray<CParticleType> m_BreakParticleTypes;  // "Particles/Break Particle Types"
-  Polygon2D m_CollisionPolygon;     // "Collision Polygon"
-};
 
 // A round: the item class of "Rounds".
 class CBrickLayout : public CObject {

@@ -7,6 +7,7 @@
 #include "game/playfield/ball_count_down_options.h"
 #include "game/playfield/playfield.h"
 #include "game/ship/ship_ai.h"
+#include "game/scripts/script_position.h"
 #include "game/shots/shot_ai.h"
 #include "game/sounds/game_sound.h"
 #include "game/sprites/hitter_of_bricks.h"
@@ -26,6 +27,7 @@ void RegisterGameClasses() {
   RegisterShotClasses();
   RegisterClassInfo(&CPowerUpBase::SGetClassInfo);
   RegisterCreatureClasses();
+  RegisterScriptClasses();
   RegisterClassInfo(&CParticleGeneratorInfo::SGetClassInfo);
   RegisterClassInfo(&CParticleType::SGetClassInfo);
   GetSpriteDrawStreamHandler();

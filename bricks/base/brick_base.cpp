@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "bricks/base/brick_style_sheet.h"
-#include "bricks/base/named_object_table.h"
 #include "bricks/brick_catalogs.h"
 #include "foundation/archives/zip.h"
 #include "foundation/math/fast_math.h"
@@ -12,6 +11,7 @@
 #include "game/collision/polygon2d_property.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
+#include "game/scripts/named_object_table.h"
 #include "game/sprites/hitter_of_bricks.h"
 #include "game/sprites/sprite.h"
 #include "graphics/colour/color.h"
@@ -424,6 +424,8 @@ uint32_t CBrickBase::AddToCrc(uint32_t crc) const {
 // Brick services
 
 CBrickBase* GetBrickOfSprite(CSprite* sprite) { return sprite ? dynamic_cast<CBrickBase*>(sprite->GetAI()) : nullptr; }
+
+CBrickBase* GetBrickOfTarget(CScriptTarget* target) { return dynamic_cast<CBrickBase*>(target); }
 
 uint32_t DestroyDelayTicks(float seconds) {
   const float ticks = seconds * 60.0f;

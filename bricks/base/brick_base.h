@@ -29,7 +29,9 @@
 // - A style-sheet index past the catalog's end gives item 0; one below 0
 //   (a binary read's missing name) is treated as 0; an empty catalog gives
 //   no sheet, which every user checks.
-// - Constructing or destroying any brick empties the named-object table
+// - The brick is the scripts' CScriptTarget (game/scripts/script_target.h):
+//   the playfield finds bricks by name through it. Constructing or
+//   destroying any brick empties the named-object table
 //   (named_object_table.h), so it never holds a stale brick.
 // - Class record "CBrickBase" (version 0, abstract).
 //
@@ -42,6 +44,7 @@
 #include "foundation/math/vector2.h"
 #include "foundation/text/string.h"
 #include "game/ball/ball_links.h"
+#include "game/scripts/script_target.h"
 #include "game/sprites/sprite_ai.h"
 
 class CBallAI;
@@ -87,7 +90,7 @@ enum : int32_t {
 // ---------------------------------------------------------------------------
 // CBrickBase
 
-class CBrickBase : public CSpriteAI, public CBallBrickLink {
+class CBrickBase : public CSpriteAI, public CBallBrickLink, public CScriptTarget {
   DECLARE_CLASS_INFO(CBrickBase)
  public:
   // The offset from the brick's position to its sprite's position.
@@ -257,6 +260,13 @@ class CBrickBase : public CSpriteAI, public CBallBrickLink {
   CSprite* GetBrickSprite() override { return m_Sprite; }
   bool OnHit(CHitterOfBricks& hitter, Vector2F contactNormal) override { return OnHit(&hitter, contactNormal); }
 
+  // ---- CScriptTarget ----
+  const CString& GetScriptName() const override { return m_BrickName; }
+  Vector2F GetScriptStartCenter() const override { return GetCenter(); }
+  CSprite* GetScriptSprite() const override { return m_Sprite; }
+  // GetCollisionPolygon of the brick's sprite.
+  Polygon2D* GetScriptPolygon() override { return GetCollisionPolygon(m_Sprite); }
+
   // ---- State ----
   CSprite* m_Sprite = nullptr;        // not owned; refreshed by every update
   Vector2F m_Position{0.0f, 0.0f};    // "Debug/Brick Position"
@@ -278,6 +288,8 @@ class CBrickBase : public CSpriteAI, public CBallBrickLink {
 
 // The brick behaviour of a sprite (its first behaviour), or null.
 CBrickBase* GetBrickOfSprite(CSprite* sprite);
+// The brick behind a script target the playfield found, or null.
+CBrickBase* GetBrickOfTarget(CScriptTarget* target);
 
 // The area blast: every live brick of the playfield's brick list inside the
 // ellipse of half-axes rx across and ry down around the centre sprite is

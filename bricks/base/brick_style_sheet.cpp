@@ -2,6 +2,7 @@
 
 #include "bricks/brick_catalogs.h"
 #include "bricks/brick_classes.h"
+#include "game/backgrounds/background_definition.h"
 #include "game/collision/polygon2d_property.h"
 #include "game/game_catalogs.h"
 #include "graphics/graphics_catalogs.h"
@@ -115,21 +116,13 @@ void CBrickStyleSheet::AssignBackgroundFromFolder() {
   const int32_t index = library.IndexOfObject(this);
   if (index < 0) return;
 
-  CString name, folder, file, parent, word;
+  CString name;
   library.GetItemNameString(name, static_cast<uint32_t>(index));
-  CString::SplitPath(name, &folder, &file);
-  CString::SplitPath(folder, &parent, &word);
-  if (word.IsEmpty()) return;
-
-  auto& backgrounds = GetBackgroundList();
-  for (uint32_t j = 0; j < backgrounds.GetCount(); ++j) {
-    const CBackgroundDefinition* definition = backgrounds.GetItem(static_cast<int32_t>(j));
-    if (!definition) continue;
-    if (word.CompareNoCase(definition->m_BrickFolderName) == 0 || word.CompareNoCase(definition->m_ThemeName) == 0) {
-      m_BackgroundThemeIndex = static_cast<int32_t>(j);
-      return;
-    }
-  }
+  // The sheet's folder word goes through the same rename table as the
+  // backgrounds' folders, so styles still filed under a former theme word
+  // find the renamed theme.
+  const int32_t background = FindBackgroundForTheme(ThemeNameFromItemName(name));
+  if (background >= 0) m_BackgroundThemeIndex = background;
 }
 
 CFrame* CBrickStyleSheet::GetEditorButtonFrame() const {

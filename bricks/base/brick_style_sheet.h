@@ -66,10 +66,11 @@ class CBrickStyleSheet : public CObject {
 
   // ---- Catalog services ----
   // When the index is still 0 and the style-sheet library holds this sheet:
-  // the last folder component of its item name (the theme word) is compared,
-  // letter case ignored, with each background definition's brick-folder
-  // name and then its theme name, in catalog order; the first match gives
-  // the index. A sheet at the top of the library folder keeps 0.
+  // the last folder component of its item name (the theme word, through
+  // the rename table of theme names) is looked up among the background
+  // definitions' theme names, letter case ignored (FindBackgroundForTheme);
+  // the first match gives the index. A sheet at the top of the library
+  // folder, or one whose word names no theme, keeps 0.
   void AssignBackgroundFromFolder();
   // Frame 0 of the editor button sequence; null without one.
   CFrame* GetEditorButtonFrame() const;

@@ -61,8 +61,8 @@ class CBrickHitByBallOrShotMessage : public CMessage {
 
 // ---- Update record ----
 
-// What a plug-in gets each tick. A container hands the same record to each
-// child in turn and never clears the done mark between them.
+// What a plug-in gets each tick. A container gives each child a record of
+// its own and reports done to its parent by its own rule.
 struct CBrickPlugInUpdateInfo {
   float step = 1.0f / 60.0f;  // the tick in seconds; the brick always passes 1/60
   bool done = false;          // set by a plug-in that has finished its work

@@ -24,9 +24,20 @@ void CBrickPlugInProxy::SetOwner(CBrickBase* owner) {
     if (CBrickPlugIn* child = GetChild(i)) child->SetOwner(owner);
 }
 
+// Every child gets a done mark of its own: a mark one child set must not
+// reach a sibling (a sequence would take it for its own step's and race
+// through its steps). The block reports done when any child did.
 void CBrickPlugInProxy::Update(CBrickPlugInUpdateInfo& info) {
-  for (uint32_t i = 0; i < GetActiveChildCount(); ++i)
-    if (CBrickPlugIn* child = GetActiveChild(i)) child->Update(info);
+  bool anyDone = false;
+  for (uint32_t i = 0; i < GetActiveChildCount(); ++i) {
+    CBrickPlugIn* child = GetActiveChild(i);
+    if (!child) continue;
+    CBrickPlugInUpdateInfo childInfo;
+    childInfo.step = info.step;
+    child->Update(childInfo);
+    anyDone = anyDone || childInfo.done;
+  }
+  if (anyDone) info.done = true;
 }
 
 void CBrickPlugInProxy::Start(void* argument) {

@@ -3,9 +3,11 @@
 // its children at once: the root of every brick's plug-in tree.
 //
 // Model
-// - A proxy forwards OnMessage, Update, Start and Draw to each active child
-//   with the same argument; AfterUpdate to each active child until one sets
-//   the stop byte; SetOwner (stored first) and DrawInEditor to every child.
+// - A proxy forwards OnMessage, Start and Draw to each active child with
+//   the same argument; Update to each active child with a record of its
+//   own (the same step, done clear), so no child sees a mark a sibling set;
+//   AfterUpdate to each active child until one sets the stop byte; SetOwner
+//   (stored first) and DrawInEditor to every child.
 //   The child count is read again after each child, so a child that changes
 //   the list is respected. Null children are skipped everywhere.
 // - The active children are all children unless a container says
@@ -13,7 +15,7 @@
 // - A simultaneous block owns its children ("Simultaneous PlugIns", member
 //   name "m_PlugIns", element "Simultaneous PlugIn": owned object pointers
 //   of class CBrickPlugIn, null allowed, small-block storage). It reports
-//   done in a tick whenever any child marked the shared record.
+//   done in a tick whenever any of its children reported done in it.
 // - Class records: "CBrickPlugInProxy" (version 1.0, abstract, category
 //   "Script") and "CBrickPlugInSimultaneous" (version 1.0, creatable).
 //

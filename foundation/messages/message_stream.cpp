@@ -71,6 +71,7 @@ CString& CStreamHandlerCatalogue::GetItemNameString(CString& out, uint32_t index
 
 CCatalogIndexTable* CCatalogIndexMap::Forget(int32_t id) {
   m_Tables[static_cast<size_t>(id)].reset();
+  ++m_Generation;
   return nullptr;
 }
 
@@ -82,11 +83,13 @@ CCatalogIndexTable& CCatalogIndexMap::Make(const CVirtualArray& catalogue, uint3
   table->entries.Reserve(count);
   for (uint32_t i = 0; i < count; ++i) table->entries.Add(-1);
   m_Tables[id] = std::move(table);
+  ++m_Generation;
   return *m_Tables[id];
 }
 
 void CCatalogIndexMap::ForgetAll() {
   for (auto& table : m_Tables) table.reset();
+  ++m_Generation;
 }
 
 bool CCatalogIndexMap::OnItemAdded(const CVirtualArray*, int32_t) {
@@ -106,10 +109,10 @@ bool CCatalogIndexMap::ReceiveMessage(CMessage& message) {
 // ---- Buffer control --------------------------------------------------------
 
 void CMessageStream::Clear() {
-  m_Length = 0;
+  m_WriteBit = 0;
+  m_LastByte = 0;
   m_ReadPos = 0;
   m_UnreadBits = 0;
-  AlignWrite();
   m_Stopped = false;
   m_StopReason.Empty();
 }
@@ -128,6 +131,7 @@ void CMessageStream::Free() {
   Clear();
   m_Handlers.Free();
   m_CurrentHandler = nullptr;
+  m_LastBegun = {};
 }
 
 // ---- Handlers and messages -------------------------------------------------
@@ -140,10 +144,12 @@ void CMessageStream::SelectHandlers(uint32_t mask) {
   });
   m_Handlers.Free();
   m_CurrentHandler = nullptr;
+  m_LastBegun = {};
   for (uint32_t i = 0; i < all.GetCount(); ++i) {
     auto* handler = static_cast<CStreamHandler*>(all[i]);
     if ((handler->GetMask() & mask) != mask) continue;
     m_Handlers.Add(handler);
+    m_LastBegun = {};  // numbers are counted anew
     handler->OnSelected(*this);
   }
 }
@@ -155,9 +161,14 @@ CStreamHandler* CMessageStream::GetHandler(uint32_t index) const {
 bool CMessageStream::BeginMessageSearch(const CStreamHandler* handler, int /*kind*/) {
   for (uint32_t i = 0; i < m_Handlers.GetCount(); ++i) {
     if (m_Handlers[i] != handler) continue;
-    m_LastBegun = i;
     AlignWrite();
     WriteItemIndex(static_cast<int32_t>(i), m_HandlerCatalogue);
+    // The number goes out the same way while the tables stay.
+    const uint32_t count = m_Handlers.GetCount();
+    m_LastBegun.handler = static_cast<const CStreamHandler*>(m_Handlers[i]);
+    m_LastBegun.generation = m_WriteMap->GetGeneration();
+    m_LastBegun.bits = 0;
+    m_LastBegun.code = count > 1 ? TruncatedCode(i, count - 1, &m_LastBegun.bits) : 0;
     return true;
   }
   return false;
@@ -183,9 +194,9 @@ void CMessageStream::Stop() {
   m_StopReason.Format(
       "Stopped reading the message stream at byte %u of %u: a message of type \"%s\" read no data, so the same "
       "message would be read for ever.  The recording is damaged or ends early; the rest of it is not played.",
-      m_ReadPos, m_Length, CurrentHandlerName());
+      m_ReadPos, GetLength(), CurrentHandlerName());
   m_Stopped = true;
-  m_ReadPos = m_Length;
+  m_ReadPos = GetLength();
   m_UnreadBits = 0;
   ShowMessageBox("Message stream stopped", m_StopReason.GetText());
 }
@@ -342,7 +353,8 @@ void CMessageStream::FailItemName(CVirtualArray& catalogue, const char* name) {
 }
 
 void CMessageStream::Reserve(uint32_t extra) {
-  const uint64_t needed = static_cast<uint64_t>(m_Length) + extra;
+  const uint32_t length = GetLength();
+  const uint64_t needed = static_cast<uint64_t>(length) + extra;
   if (needed <= m_Capacity) return;
   if (needed > UINT32_MAX)
     ReportFatalDataErrorAndExit("Fatal Error",
@@ -350,7 +362,7 @@ void CMessageStream::Reserve(uint32_t extra) {
   uint64_t capacity = std::max<uint64_t>(2ull * m_Capacity, static_cast<uint64_t>(m_Capacity) + extra);
   if (capacity > UINT32_MAX) capacity = UINT32_MAX;
   auto* buffer = new uint8_t[capacity];
-  if (m_Length) std::memcpy(buffer, m_Buffer, m_Length);
+  if (length) std::memcpy(buffer, m_Buffer, length);
   delete[] m_Buffer;
   m_Buffer = buffer;
   m_Capacity = static_cast<uint32_t>(capacity);
@@ -359,8 +371,8 @@ void CMessageStream::Reserve(uint32_t extra) {
 void CMessageStream::PutBytes(const void* data, uint32_t n) {
   AlignWrite();
   Reserve(n);
-  std::memcpy(m_Buffer + m_Length, data, n);
-  m_Length += n;
+  std::memcpy(m_Buffer + GetLength(), data, n);
+  m_WriteBit += uint64_t{n} * 8;
 }
 
 bool CMessageStream::GetBytes(void* out, uint32_t n) {
@@ -375,7 +387,8 @@ bool CMessageStream::GetBytes(void* out, uint32_t n) {
 }
 
 uint32_t CMessageStream::FindTerminator(uint32_t start, uint32_t unit) const {
-  for (uint64_t i = start; i + unit <= m_Length; i += unit) {
+  const uint32_t length = GetLength();
+  for (uint64_t i = start; i + unit <= length; i += unit) {
     bool zero = true;
     for (uint32_t k = 0; k < unit; ++k) zero = zero && m_Buffer[i + k] == 0;
     if (zero) return static_cast<uint32_t>(i + unit);
@@ -396,14 +409,14 @@ uint32_t CMessageStream::ReadBitsNearTheEnd(uint32_t n) {
     m_UnreadBits -= take;
   }
   while (n - got >= 8) {
-    const uint64_t byte = m_ReadPos < m_Length ? m_Buffer[m_ReadPos++] : kFillerByte;
+    const uint64_t byte = m_ReadPos < GetLength() ? m_Buffer[m_ReadPos++] : kFillerByte;
     result |= byte << got;
     got += 8;
   }
   if (n > got) {
     const uint32_t need = n - got;
     uint32_t byte = kFillerByte;
-    if (m_ReadPos < m_Length) {
+    if (m_ReadPos < GetLength()) {
       byte = m_Buffer[m_ReadPos++];
       m_UnreadBits = 8 - need;
     }
@@ -479,7 +492,7 @@ void CMessageStream::WriteString(const CString& text) {
   if (bytes > UINT32_MAX) ReportFatalDataErrorAndExit("Fatal Error", "A text is too long for the message stream.");
   AlignWrite();
   Reserve(static_cast<uint32_t>(bytes));
-  uint8_t* p = m_Buffer + m_Length;
+  uint8_t* p = m_Buffer + GetLength();
   *p++ = 0xFF;
   *p++ = 0xFE;
   const char16_t* chars = text.GetWideText();
@@ -489,7 +502,7 @@ void CMessageStream::WriteString(const CString& text) {
   }
   *p++ = 0;
   *p++ = 0;
-  m_Length += static_cast<uint32_t>(bytes);
+  m_WriteBit += bytes * 8;
 }
 
 bool CMessageStream::ReadString(CString& text) {

@@ -153,6 +153,10 @@ class CCatalogIndexMap : public CVirtualArrayObserver {
   }
   // A fresh table of `count` entries of -1 for the catalogue.
   CCatalogIndexTable& Make(const CVirtualArray& catalogue, uint32_t count);
+  // A number that changes whenever a table is made or forgotten (an entry
+  // once set stays as long as its table), so a writer may remember what it
+  // found in a table while the number stays the same.
+  uint32_t GetGeneration() const { return m_Generation; }
   void ForgetAll();
   // An item was added to some catalogue: every table is forgotten so that
   // counts and names are sent again. Answers true (the message is taken).
@@ -166,6 +170,7 @@ class CCatalogIndexMap : public CVirtualArrayObserver {
   // Drops a table left behind by a catalogue that no longer exists; null.
   CCatalogIndexTable* Forget(int32_t id);
   std::vector<std::unique_ptr<CCatalogIndexTable>> m_Tables;
+  uint32_t m_Generation = 0;
 };
 
 // ---- Stream --------------------------------------------------------------------
@@ -192,10 +197,12 @@ class CMessageStream {
   // kind (2 drawing, 4 control) does not change what is written. False, and
   // nothing written, for a handler this stream did not select.
   bool BeginMessage(const CStreamHandler* handler, int kind) {
-    // The handler of the last message first: recorders write runs of one kind.
-    if (m_LastBegun < m_Handlers.GetCount() && m_Handlers[m_LastBegun] == handler) {
+    // Recorders write runs of one kind: the number of the last message's
+    // handler, as WriteItemIndex wrote it then, while the dictionary holds
+    // the same tables.
+    if (handler == m_LastBegun.handler && m_WriteMap && m_WriteMap->GetGeneration() == m_LastBegun.generation) {
       AlignWrite();
-      WriteItemIndex(static_cast<int32_t>(m_LastBegun), m_HandlerCatalogue);
+      WriteCode(m_LastBegun.code, m_LastBegun.bits);
       return true;
     }
     return BeginMessageSearch(handler, kind);
@@ -249,12 +256,12 @@ class CMessageStream {
   // the replay side loads a demo file this way.
   void AppendBytes(const void* data, uint32_t n);
   // True when at least n more bytes lie at the read position.
-  bool HasBytes(uint32_t n) const { return static_cast<uint64_t>(m_ReadPos) + n <= m_Length; }
+  bool HasBytes(uint32_t n) const { return static_cast<uint64_t>(m_ReadPos) + n <= GetLength(); }
   // Releases the buffer, the dictionaries and the handler selection.
   void Free();
 
   const uint8_t* GetData() const { return m_Buffer; }
-  uint32_t GetLength() const { return m_Length; }
+  uint32_t GetLength() const { return static_cast<uint32_t>((m_WriteBit + 7) >> 3); }
   uint32_t GetReadPosition() const { return m_ReadPos; }
 
   // ---- Bits ----
@@ -270,7 +277,7 @@ class CMessageStream {
     // Inside the data: one eight-byte load from the byte that holds the
     // next bit (at most 7 + 32 bits are needed).
     const uint64_t bit = uint64_t{m_ReadPos} * 8 - m_UnreadBits;
-    if ((bit >> 3) + 8 > m_Length) return ReadBitsNearTheEnd(n);
+    if ((bit >> 3) + 8 > GetLength()) return ReadBitsNearTheEnd(n);
     const uint64_t word = Load64(m_Buffer + (bit >> 3)) >> (bit & 7);
     const uint64_t end = bit + n;
     m_ReadPos = static_cast<uint32_t>((end + 7) >> 3);
@@ -282,15 +289,9 @@ class CMessageStream {
   // c in 0..M (M >= 1; c is clamped to M) in the truncated binary code.
   void WriteTruncatedBinary(uint32_t c, uint32_t maxValue) {
     if (maxValue == 0) return;
-    if (c > maxValue) c = maxValue;
-    const uint32_t d = BitLength(maxValue);
-    if (maxValue == LowMask(d)) return WriteBits(c, d);
-    const uint32_t h = 1u << (d - 1);
-    // The low d - 1 bits of c; values below maxValue - (h - 1) and from h
-    // upward share them and are told apart by one more bit above them.
-    // (Without branches: the values come in no order a predictor learns.)
-    const uint32_t extra = (c < maxValue - (h - 1)) | (c > h - 1);
-    WriteCode((c & (h - 1)) | (c & h), d - 1 + extra);  // d >= 2 here, the code fits its width
+    uint32_t bits = 0;
+    const uint32_t code = TruncatedCode(c, maxValue, &bits);
+    WriteCode(code, bits);
   }
   uint32_t ReadTruncatedBinary(uint32_t maxValue) {
     if (maxValue == 0) return 0;
@@ -298,7 +299,7 @@ class CMessageStream {
     if (maxValue == LowMask(d)) return ReadBits(d);
     const uint32_t h = 1u << (d - 1);
     const uint64_t bit = uint64_t{m_ReadPos} * 8 - m_UnreadBits;
-    if ((bit >> 3) + 8 > m_Length) {
+    if ((bit >> 3) + 8 > GetLength()) {
       uint32_t v = ReadBits(d - 1);
       if (v < maxValue - (h - 1) && ReadBits(1)) v += h;  // v + h <= maxValue
       return v;
@@ -321,30 +322,34 @@ class CMessageStream {
   static uint32_t TruncatedCode(uint32_t c, uint32_t maxValue, uint32_t* bits) {
     if (c > maxValue) c = maxValue;
     const uint32_t d = BitLength(maxValue);
-    if (maxValue == LowMask(d)) {
-      *bits = d;
-      return c;
-    }
     const uint32_t h = 1u << (d - 1);
-    const uint32_t extra = (c < maxValue - (h - 1)) | (c > h - 1);
-    *bits = d - 1 + extra;
-    return (c & (h - 1)) | (c & h);
+    // The code is c itself in d - 1 or d bits. Values below
+    // maxValue - (h - 1) and from h upward share their low d - 1 bits and
+    // are told apart by bit d - 1 (0 for the first, which lie below h); the
+    // values between leave that bit out. When maxValue is 2^d - 1 there are
+    // none between and every value takes d bits. (Without branches: the
+    // values come in no order a predictor learns.)
+    *bits = d - 1 + ((c < maxValue - (h - 1)) | (c >= h));
+    return c;
   }
   // The offset from min of a coordinate rounded half to even and clamped to
   // min..max (NaN counts as min).
   static uint32_t PackedOffset(float value, int32_t min, int32_t max) {
     // Clamped first (both bounds are whole numbers, so rounding then stays
     // inside them), then rounded in the current rounding mode, as nearbyint
-    // does: adding and taking away 1.5 * 2^23 leaves no fraction bits.
-    // Bounds within 2^22 are exact as floats, so the common (playfield)
-    // case needs no doubles.
+    // does: adding 1.5 * 2^23 leaves no fraction bits. Bounds within 2^22
+    // are exact as floats, so the common (playfield) case needs no doubles.
     constexpr int32_t kFloatExact = 1 << 22;
     if (min > -kFloatExact && max < kFloatExact) {
-      float f = value;
-      if (!(f >= static_cast<float>(min))) f = static_cast<float>(min);
-      if (f > static_cast<float>(max)) f = static_cast<float>(max);
-      f = (f + 0x1.8p23f) - 0x1.8p23f;
-      return static_cast<uint32_t>(static_cast<int32_t>(f) - min);
+      // (As conditional moves: NaN fails the first test and becomes min.)
+      const auto low = static_cast<float>(min), high = static_cast<float>(max);
+      float f = value > low ? value : low;
+      f = f < high ? f : high;
+      // The sum lies in [2^23, 2^24), where floats are the whole numbers:
+      // its bits less those of 1.5 * 2^23 are the rounded value.
+      constexpr float kRound = 0x1.8p23f;
+      const int32_t rounded = std::bit_cast<int32_t>(f + kRound) - std::bit_cast<int32_t>(kRound);
+      return static_cast<uint32_t>(rounded - min);
     }
     return WidePackedOffset(value, min, max);
   }
@@ -358,16 +363,17 @@ class CMessageStream {
     // As a word store (the bytes after the end are scratch): a byte store
     // would make the compiler reload the writer's fields after it.
     AlignWrite();
-    if (m_Capacity - m_Length < 8) Reserve(8);
-    StoreWord(m_Buffer + m_Length, value);
-    ++m_Length;
+    const auto at = static_cast<uint32_t>(m_WriteBit >> 3);
+    if (m_Capacity - at < 8) Reserve(8);
+    StoreWord(m_Buffer + at, value);
+    m_WriteBit += 8;
   }
   void WriteInt32(int32_t value);
   void Write64(int64_t value);
   void WritePair(int32_t a, int32_t b);  // a then b; read back with two ReadInt32
   bool ReadByte(uint8_t& value) {
     m_UnreadBits = 0;
-    if (m_ReadPos >= m_Length) {
+    if (m_ReadPos >= GetLength()) {
       value = 0;
       return false;
     }
@@ -419,25 +425,25 @@ class CMessageStream {
 
  private:
   void Reserve(uint32_t extra);       // room for `extra` more bytes
-  // WriteBits of a value that fits its width n, 1 <= n <= 32.
+  // WriteBits of a value that fits its width n, n <= 32 (0 writes nothing).
   void WriteCode(uint32_t value, uint32_t n) {
-    // One eight-byte store from the last byte that has free bits (whose
-    // free bits are 0) on: the bits go in above the used ones; the bytes
-    // after the new end are only scratch. The buffer keeps eight bytes of
-    // slack for it.
-    if (m_Capacity - m_Length < 8) Reserve(8);
-    const uint32_t used = (8 - m_FreeBits) & 7;
-    const uint32_t start = m_Length - (used != 0);
-    // The partial last byte comes from m_LastByte (0 on a byte boundary),
-    // not from memory just stored, so one write does not wait for the one
-    // before; the state is settled before the store, which cannot touch it.
+    // One eight-byte store at the first byte that is not whole yet: the
+    // bits already in that byte (its free bits 0) with the new bits above
+    // them. The bytes after the new end are only scratch; the buffer keeps
+    // eight bytes of slack for them.
+    // The state is the count of bits written and the bits of that byte, so
+    // a write waits for the one before only through an add (the count) and
+    // an or and a shift (the bits), which come from the state, not from
+    // memory just stored. The state is settled before the store, which
+    // cannot touch it. (The value fits its width, so the word holds no bits
+    // above the new end and the byte's bits need no mask.)
+    const auto at = static_cast<uint32_t>(m_WriteBit >> 3);
+    const auto used = static_cast<uint32_t>(m_WriteBit & 7);
+    if (m_Capacity - at < 8) Reserve(8);
     const uint64_t word = m_LastByte | (static_cast<uint64_t>(value) << used);
-    const uint32_t total = used + n;
-    uint8_t* const at = m_Buffer + start;
-    m_Length = start + (total + 7) / 8;
-    m_FreeBits = (0u - total) & 7;
-    m_LastByte = static_cast<uint32_t>(word >> (total & ~7u)) & 0xFFu;
-    StoreWord(at, word);
+    m_WriteBit += n;
+    m_LastByte = static_cast<uint32_t>(word >> ((used + n) & ~7u));
+    StoreWord(m_Buffer + at, word);
   }
   void WriteItemIndexFirstTime(int32_t index, const CVirtualArray& catalogue);  // count and name as needed
   bool BeginMessageSearch(const CStreamHandler* handler, int kind);
@@ -467,8 +473,9 @@ class CMessageStream {
     if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
     reinterpret_cast<UnalignedWord*>(p)->value = v;
   }
+  // A partial last byte becomes whole (its free bits stay 0).
   void AlignWrite() {
-    m_FreeBits = 0;
+    m_WriteBit = (m_WriteBit + 7) & ~uint64_t{7};
     m_LastByte = 0;
   }
   void AlignRead() { m_UnreadBits = 0; }
@@ -492,15 +499,24 @@ class CMessageStream {
   uint32_t m_Capacity = 0;
   uint32_t m_ReadPos = 0;     // next byte to read
   uint32_t m_UnreadBits = 0;  // 0..7 bits of the byte before m_ReadPos
-  uint32_t m_Length = 0;      // bytes written
-  uint32_t m_FreeBits = 0;    // 0..7 unused high bits of the last byte
-  // The last byte while it has free bits, else 0. (Not a byte: StoreWord's
-  // store may not alias it, so the compiler keeps it in a register.)
+  // The writer: the count of bits written (the length is that in whole
+  // bytes, rounded up), and the last byte while it is partial, else 0.
+  // (Not a byte: StoreWord's store may not alias it, nor the count, so the
+  // compiler keeps them in registers.)
+  uint64_t m_WriteBit = 0;
   uint32_t m_LastByte = 0;
   std::unique_ptr<CCatalogIndexMap> m_ReadMap;
   std::unique_ptr<CCatalogIndexMap> m_WriteMap;
   CStreamHandler* m_CurrentHandler = nullptr;
-  uint32_t m_LastBegun = UINT32_MAX;  // the handler number of the last BeginMessage
+  // The handler of the last BeginMessage and the code of its number, valid
+  // while the write dictionary's generation is the one noted (null: none).
+  struct LastBegun {
+    const CStreamHandler* handler = nullptr;
+    uint32_t generation = 0;
+    uint32_t code = 0;
+    uint32_t bits = 0;
+  };
+  LastBegun m_LastBegun;
   bool m_Stopped = false;
   CString m_StopReason;
 };

@@ -85,7 +85,7 @@ void CBackgroundDefinition::DeclareProperties(CClassInfo& info) {
 }
 
 void CBackgroundDefinition::OnLoaded(CObjectResultSlot*) {
-  if (!m_BrickFolderName.IsEmpty()) return;
+  if (!m_ThemeName.IsEmpty()) return;
   auto& list = GetBackgroundList();
   if (!list.IsEnumerated()) return;
   const int32_t index = list.IndexOfObject(this);
@@ -95,8 +95,8 @@ void CBackgroundDefinition::OnLoaded(CObjectResultSlot*) {
   CString folder, file;
   CString::SplitPath(name, &folder, &file);
   const CString theme = ThemeNameFromItemName(name);
-  if (!theme.IsEmpty()) m_BrickFolderName = theme;
-  if (!file.IsEmpty()) m_ThemeName = file;
+  if (!theme.IsEmpty()) m_ThemeName = theme;
+  if (!file.IsEmpty()) m_FileName = file;
 }
 
 void CBackgroundDefinition::GenerateSprites(CPlayfield& playfield) {

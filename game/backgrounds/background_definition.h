@@ -82,12 +82,12 @@ class CBackgroundDefinition : public CObject {
   // The theme name: the last folder component of the item name, renamed
   // ("Purple Bricks" for "Purple Bricks/Level", "Yellow" for
   // "Water/Reef"). Empty for an item outside any folder. Not saved.
-  CString m_BrickFolderName;
-  // The file name: the item name's last component ("Level"). Not saved.
   CString m_ThemeName;
+  // The file name: the item name's last component ("Level"). Not saved.
+  CString m_FileName;
 
-  const CString& GetThemeName() const { return m_BrickFolderName; }
-  const CString& GetFileName() const { return m_ThemeName; }
+  const CString& GetThemeName() const { return m_ThemeName; }
+  const CString& GetFileName() const { return m_FileName; }
 
   // Fills the names while the theme name is empty and the background
   // catalog has finished enumerating and holds this definition.

@@ -3,19 +3,20 @@
 #include "foundation/math/fast_math.h"
 #include "foundation/system/random.h"
 #include "game/collision/polygon2d.h"
+#include "game/playfield/playfield.h"
+#include "game/scripts/script_target.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence.h"
 #include "objects/classes/class_info.h"
 #include "objects/properties/converters.h"
+#include "objects/properties/embedded_object_property.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 
 namespace {
 
 constexpr float kPerTick = 0.016666668f;  // pixels per second to pixels per tick
-
-DebrisConfineHook g_DebrisConfineHook = nullptr;
 
 CSequence* SequenceAt(int32_t index) {
   if (index <= 0) return nullptr;
@@ -46,8 +47,6 @@ void AddFloatProperty(CClassInfo& info, const char* name, const char* units, int
 }
 
 }  // namespace
-
-void SetDebrisConfineHook(DebrisConfineHook hook) { g_DebrisConfineHook = hook; }
 
 // ---- CFishAI ----
 
@@ -141,6 +140,8 @@ IMPLEMENT_CLASS_INFO(CRandomDebrisAI, CSpriteAIBackground, 1.0f)
 void CRandomDebrisAI::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Sequence", PROPERTY_FIELD(CRandomDebrisAI, m_Sequence),
                                               GetSequenceList(), EDIT_EDITABLE));
+  info.AddProperty(new CEmbeddedObjectProperty("Path To Confine To", PROPERTY_FIELD(CRandomDebrisAI, m_PathToConfineTo),
+                                               CScriptReferenceToTarget::SGetClassInfo(), EDIT_EDITABLE));
   AddFloatProperty(info, "Min Speed", "Pixels Per Second", PROPERTY_FIELD(CRandomDebrisAI, m_MinSpeed), 0.0f);
   AddFloatProperty(info, "Max Speed", "Pixels Per Second", PROPERTY_FIELD(CRandomDebrisAI, m_MaxSpeed), 5.0f);
   AddFloatProperty(info, "Min Angle", "Deg", PROPERTY_FIELD(CRandomDebrisAI, m_MinAngle), 0.0f);
@@ -175,10 +176,11 @@ void CRandomDebrisAI::OnAttach(CSprite* sprite) {
   sprite->m_Damping = 1.0f;
   NewVelocity(sprite);
   CRandom& random = RandomGeneratorB;
-  const Polygon2D* polygon = nullptr;
-  Vector2F centre{0.0f, 0.0f};
-  if (g_DebrisConfineHook && g_DebrisConfineHook(*this, &polygon, &centre) && polygon) {
-    sprite->SetPosition(PickPointInPolygon(*polygon, centre, random));
+  CPlayfield* playfield = CPlayfield::GetInstance();
+  CScriptTarget* brick = playfield ? playfield->FindReferencedBrick(m_PathToConfineTo) : nullptr;
+  const Polygon2D* polygon = brick ? brick->GetScriptPolygon() : nullptr;
+  if (polygon) {
+    sprite->SetPosition(PickPointInPolygon(*polygon, brick->GetScriptStartCenter(), random));
   } else {
     const int32_t y = random.GetIntInRange(0, 480);
     const int32_t x = random.GetIntInRange(0, 626);

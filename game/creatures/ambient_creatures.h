@@ -16,9 +16,12 @@
 // - CPlanktonAI ("CPlanktonAI", 1.0): "Sequence", "Min Speed" (0), "Max
 //   Speed" (5). Drifts right and down at a constant velocity and wraps
 //   around the 626 x 480 field (RandomGeneratorB).
-// - CRandomDebrisAI ("CRandomDebrisAI", 1.0): "Sequence", "Min Speed" (0),
-//   "Max Speed" (5), "Min Angle" (0), "Max Angle" (2 pi). Starts anywhere
-//   in 626 x 480, or inside the confining area the hook gives (below);
+// - CRandomDebrisAI ("CRandomDebrisAI", 1.0): "Sequence", "Path To Confine
+//   To" (a reference to a brick by name), "Min Speed" (0), "Max Speed" (5),
+//   "Min Angle" (0), "Max Angle" (2 pi). Starts inside the collision
+//   polygon of the brick the path names (the playfield's referenced-brick
+//   look-up; the polygon placed at the brick's starting centre), or
+//   anywhere in 626 x 480 when no such brick or polygon exists;
 //   past an edge (x 726 or -100, y 580 or -100) it re-enters at the
 //   opposite one with a new velocity (RandomGeneratorB).
 // - CAnimateAtInterval ("CAnimateAtInterval", 1.0): "Sequence", "Position",
@@ -35,6 +38,7 @@
 
 #include "foundation/math/vector2.h"
 #include "game/creatures/sprite_ai_background.h"
+#include "game/scripts/script_reference.h"
 #include "objects/properties/point_properties.h"
 
 class CLayeredSprite;
@@ -94,19 +98,13 @@ class CRandomDebrisAI : public CSpriteAIBackground {
   // Angle].
   void NewVelocity(CSprite* sprite);
 
-  int32_t m_Sequence = 0;         // "Sequence"
-  float m_MinSpeed = 0.0f;        // "Min Speed"
-  float m_MaxSpeed = 5.0f;        // "Max Speed"
+  int32_t m_Sequence = 0;                      // "Sequence"
+  CScriptReferenceToTarget m_PathToConfineTo;  // "Path To Confine To"
+  float m_MinSpeed = 0.0f;                     // "Min Speed"
+  float m_MaxSpeed = 5.0f;                     // "Max Speed"
   float m_MinAngle = 0.0f;        // "Min Angle", radians
   float m_MaxAngle = 6.2831855f;  // "Max Angle"
 };
-
-// The area a debris behaviour's first placement is confined to: the round
-// content above this layer answers the collision polygon of the brick the
-// debris names and that brick's centre, or false when there is none. No
-// hook (the default) places debris anywhere in 626 x 480.
-using DebrisConfineHook = bool (*)(CRandomDebrisAI& debris, const Polygon2D** polygon, Vector2F* centre);
-void SetDebrisConfineHook(DebrisConfineHook hook);
 
 // A point inside the polygon placed at the centre: up to 100 tries of y
 // then x as random integers in its bounding box (bounds included), the

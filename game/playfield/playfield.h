@@ -64,6 +64,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/math/vector2.h"
 #include "foundation/memory/arrays.h"
@@ -81,6 +82,8 @@ class CParticleGeneratorInfo;
 class CParticleType;
 class CPlayfieldActors;
 class CPlayfieldRounds;
+class CScriptReferenceToTarget;
+class CScriptTarget;
 class CSequence;
 class CSprite;
 class CStreamHandler;
@@ -226,6 +229,19 @@ class CPlayfield {
   // nothing drops and the answer is null. Otherwise a clone of the item
   // starts falling on a new sprite of the power-up list, which is answered.
   CLayeredSprite* SpawnPowerUp(CSprite& at, int32_t index, bool noLevelBreakers, const IntArray* denyList);
+
+  // ---- Look-ups for scripts ----
+  // Bricks are the sprites of the brick list whose behaviour is a script
+  // target (script_target.h), taken in list order.
+  // When the name is not empty, appends every brick whose "Name" equals it,
+  // letter case ignored. Answers whether the name was empty.
+  bool FindBricksByName(const CString& name, std::vector<CScriptTarget*>& out);
+  // When the reference's name is not empty, appends every brick it matches.
+  void FindBricksMatchingReference(const CScriptReferenceToTarget& reference, std::vector<CScriptTarget*>& out);
+  // Null for an empty name. Otherwise the named-object cache answers; on a
+  // miss the first matching brick of the list (or none) is found and the
+  // answer, hit or miss, is cached.
+  CScriptTarget* FindReferencedBrick(const CScriptReferenceToTarget& reference);
 
   // ---- Effect sprites and sparks ----
   // A new plain sprite showing the sequence with the sequence's blit type,

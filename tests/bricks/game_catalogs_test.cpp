@@ -41,8 +41,8 @@ TEST_F(GameCatalogsTest, ABackgroundDefinitionIsNamedByItsFolderAndFile) {
 
   struct Case {
     const char* item;
-    const char* brickFolder;
     const char* theme;
+    const char* file;
   };
   const Case cases[] = {
       {"Ember/Lava", "Red", "Lava"},            // a former word replaced
@@ -56,8 +56,8 @@ TEST_F(GameCatalogsTest, ABackgroundDefinitionIsNamedByItsFolderAndFile) {
     ASSERT_GE(index, 0);
     const CBackgroundDefinition* definition = list.GetItem(index);
     ASSERT_NE(definition, nullptr);
-    EXPECT_STREQ(definition->m_BrickFolderName.GetText(), c.brickFolder);
     EXPECT_STREQ(definition->m_ThemeName.GetText(), c.theme);
+    EXPECT_STREQ(definition->m_FileName.GetText(), c.file);
   }
   list.DeleteAllItems();
 }

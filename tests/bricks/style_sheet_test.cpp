@@ -45,22 +45,25 @@ class StyleSheetTest : public GameFolderTest {
   }
 };
 
-TEST_F(StyleSheetTest, TheFolderWordPicksTheFirstMatchingBackground) {
-  // Sorted: 0 "Ember/One" (brick folder "Red"), 1 "Purple Bricks/Two",
-  // 2 "Zed/purple bricks" (theme name "purple bricks").
-  Data("Resources/Ember/One.Background", "CBackgroundDefinition\r\n{\r\n}\r\n");
-  Data("Resources/Purple Bricks/Two.Background", "CBackgroundDefinition\r\n{\r\n}\r\n");
-  Data("Resources/Zed/purple bricks.Background", "CBackgroundDefinition\r\n{\r\n}\r\n");
+TEST_F(StyleSheetTest, TheFolderWordPicksTheFirstBackgroundOfThatTheme) {
+  // Sorted: 0 "!None", 1 "Ember/One" (theme "Red"), 2 "Purple Bricks/Two",
+  // 3 "Water/Reef" and 4 "Yellow/Sun" (both theme "Yellow"), 5 "Zed/purple
+  // bricks" (theme "Zed").
+  for (const char* item : {"!None", "Ember/One", "Purple Bricks/Two", "Water/Reef", "Yellow/Sun", "Zed/purple bricks"})
+    Data(std::string("Resources/") + item + ".Background", "CBackgroundDefinition\r\n{\r\n}\r\n");
   struct Case {
     const char* item;
     int32_t index;
   };
   const Case cases[] = {
-      {"purple bricks/Lower", 1},  // brick folder, case ignored; index 2 matches too
-      {"RED/Renamed", 0},          // the former word "Ember" became "Red"
-      {"Ember/Old", 0},            // ... so the old word itself matches nothing
-      {"two/ByTheme", 1},          // the theme (file) name
+      {"purple bricks/Lower", 2},  // letter case ignored
+      {"RED/Renamed", 1},          // the background's folder "Ember" is the theme "Red"
+      {"Ember/Old", 1},            // ... and so is a sheet's
+      {"Water/Coral", 3},          // "Water" is "Yellow": the first of that theme
+      {"yellow/Sand", 3},
+      {"Sun/ByFile", 0},           // a background's file name is no theme
       {"Zed/Deep/Nested", 0},      // only the last folder component counts
+      {"Blue/Nothing", 0},         // no such theme
       {"Top", 0},                  // no folder: nothing to compare
   };
   for (const Case& c : cases) Data(std::string("Resources/Brick Style Sheets/") + c.item + ".BrickStyleSheet", Sheet());
@@ -71,9 +74,6 @@ TEST_F(StyleSheetTest, TheFolderWordPicksTheFirstMatchingBackground) {
     ASSERT_NE(sheet, nullptr) << c.item;
     EXPECT_EQ(sheet->m_BackgroundThemeIndex, c.index) << c.item;
   }
-  const CBackgroundDefinition* ember = GetBackgroundList().GetItem(0);
-  EXPECT_STREQ(ember->m_BrickFolderName.GetText(), "Red");
-  EXPECT_STREQ(ember->m_ThemeName.GetText(), "One");
 
   // An index already given is kept; an unloaded sheet is assigned again.
   CBrickStyleSheetLibrary& library = GetBrickStyleSheetList();
@@ -82,7 +82,7 @@ TEST_F(StyleSheetTest, TheFolderWordPicksTheFirstMatchingBackground) {
   library.GetItem(lower)->AssignBackgroundFromFolder();
   EXPECT_EQ(library.GetItem(lower)->m_BackgroundThemeIndex, 3);
   library.UnloadItem(static_cast<uint32_t>(lower));
-  EXPECT_EQ(library.GetItem(lower)->m_BackgroundThemeIndex, 1);
+  EXPECT_EQ(library.GetItem(lower)->m_BackgroundThemeIndex, 2);
 }
 
 TEST_F(StyleSheetTest, ASheetOutsideTheLibraryKeepsItsIndex) {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "bricks/base/named_object_table.h"
 #include "bricks/plugins/brick_plug_in.h"
 #include "foundation/archives/zip.h"
 #include "game/ball/ball_ai.h"
 #include "game/ball/plugins/bomb_ball.h"
 #include "game/ball/plugins/element_plug_ins.h"
 #include "game/collision/polygon2d.h"
+#include "game/scripts/named_object_table.h"
 #include "game/shots/shot_ball_laser.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
@@ -420,11 +420,11 @@ TEST_F(BrickBaseTest, ConstructingOrDestroyingABrickEmptiesTheNameCache) {
   table.Add(CString("Gate"), brick);
   table.Add(CString("Ghost"), nullptr);  // a lookup that found nothing
 
-  CBrickBase* found = brick;
+  CScriptTarget* found = brick;
   EXPECT_TRUE(table.Find(CString("GHOST"), &found)) << "a cached miss is found, case ignored";
   EXPECT_EQ(found, nullptr);
   EXPECT_TRUE(table.Find(CString("gate"), &found));
-  EXPECT_EQ(found, brick);
+  EXPECT_EQ(found, static_cast<CScriptTarget*>(brick));
   EXPECT_FALSE(table.Find(CString("Other"), &found));
 
   delete new CBaseTestBrick();

@@ -1,5 +1,5 @@
-// The plug-in root of a brick: owners, the order children run in, the
-// shared done mark, the stop byte, replacing the tree, and messages and
+// The plug-in root of a brick: owners, the order children run in, their
+// done marks, the stop byte, replacing the tree, and messages and
 // drawing handed on by the brick.
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST_F(BrickPlugInTest, ChildrenGetTheOwnerWhenAddedAndWhenTheBrickIsAttached) {
   EXPECT_EQ(late->GetOwner(), brick);
 }
 
-TEST_F(BrickPlugInTest, ChildrenRunInOrderAndShareTheDoneMark) {
+TEST_F(BrickPlugInTest, ChildrenRunInOrderEachWithADoneMarkOfItsOwn) {
   CBaseTestBrick* brick = AddBrick(Vector2F{100, 100});
   auto* first = new CJournalPlugIn("A");
   first->markDone = true;
@@ -51,7 +51,17 @@ TEST_F(BrickPlugInTest, ChildrenRunInOrderAndShareTheDoneMark) {
   brick->m_PlugIns.AddPlugIn(nullptr);  // null children are skipped
   brick->m_PlugIns.AddPlugIn(new CJournalPlugIn("B"));
   brick->Update(brick->GetSprite(), 0);
-  EXPECT_EQ(Journal(), (Strings{"A start", "B start", "A update", "B update (done seen)", "A after", "B after"}));
+  EXPECT_EQ(Journal(), (Strings{"A start", "B start", "A update", "B update", "A after", "B after"}))
+      << "B must not see the mark A set";
+
+  // The block itself reports done when any child did.
+  CBrickPlugInUpdateInfo info;
+  brick->m_PlugIns.Update(info);
+  EXPECT_TRUE(info.done);
+  first->markDone = false;
+  CBrickPlugInUpdateInfo quiet;
+  brick->m_PlugIns.Update(quiet);
+  EXPECT_FALSE(quiet.done);
 }
 
 TEST_F(BrickPlugInTest, AStopEndsTheAfterUpdatePassAtThatChild) {

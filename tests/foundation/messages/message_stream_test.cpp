@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -263,6 +264,130 @@ TEST(MessageStreamPackedPoint, RoundClampAndRanges) {
   }
 }
 
+// ---- The writer against a plain one ------------------------------------------
+
+// A bit writer that puts one bit at a time, built from the layout alone:
+// bits least significant first from each byte's lowest free bit, raw fields
+// from the next byte boundary.
+struct PlainBitWriter {
+  std::vector<uint8_t> bytes;
+  uint64_t bits = 0;
+
+  void Put(uint64_t value, uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i, ++bits) {
+      if (bits % 8 == 0) bytes.push_back(0);
+      bytes.back() |= static_cast<uint8_t>(((value >> i) & 1) << (bits % 8));
+    }
+  }
+  void Raw(const void* data, size_t n) {
+    bits = 8 * bytes.size();
+    const auto* p = static_cast<const uint8_t*>(data);
+    bytes.insert(bytes.end(), p, p + n);
+    bits += 8 * n;
+  }
+  // 0..max: the low d - 1 bits of c, then bit d - 1 unless c lies between
+  // max - (h - 1) and h - 1.
+  void Truncated(uint32_t c, uint32_t max) {
+    if (max == 0) return;
+    c = std::min(c, max);
+    const uint32_t d = BitLength(max);
+    const uint64_t h = uint64_t{1} << (d - 1);
+    Put(c & (h - 1), d - 1);
+    if (c < max - (h - 1) || c >= h) Put(c >= h ? 1 : 0, 1);
+  }
+  // Rounded half to even, clamped, NaN as min.
+  static uint32_t Offset(float value, int32_t min, int32_t max) {
+    double v = value;
+    if (!(v >= min)) v = min;
+    if (v > max) v = max;
+    return static_cast<uint32_t>(static_cast<int64_t>(std::nearbyint(v)) - min);
+  }
+  void Point(float x, float y, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax) {
+    if (yMin == 0 && yMax == 0) {
+      yMin = xMin;
+      yMax = xMax;
+    }
+    const auto span = [](int32_t lo, int32_t hi) { return hi > lo ? static_cast<uint32_t>(int64_t{hi} - lo) : 0u; };
+    if (span(xMin, xMax)) Truncated(Offset(x, xMin, xMax), span(xMin, xMax));
+    if (span(yMin, yMax)) Truncated(Offset(y, yMin, yMax), span(yMin, yMax));
+  }
+};
+
+// Long runs of random writes of every kind and width give the plain writer's
+// bytes, and the same length after every write: in a fresh stream, in one
+// that grows from nothing, and in a cleared one whose buffer still holds the
+// bytes of the run before.
+TEST(MessageStreamBits, RandomWritesMatchAPlainWriter) {
+  std::mt19937 random(2024);
+  const auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+  const uint32_t maxima[] = {0, 1, 2, 3, 4, 5, 7, 8, 199, 255, 256, 599, 799, 65535, 65536, 0x7FFFFFFF,
+                             0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
+  struct Range {
+    int32_t xMin, xMax, yMin, yMax;
+  };
+  const Range ranges[] = {{0, 799, 0, 599}, {-50, 50, 0, 0},  {5, 5, -3, 3},
+                          {7, 7, 0, 0},     {0, 1, 2, 2},     {-(1 << 23), 1 << 23, -4194303, 4194303}};
+  const auto coordinate = [&](int32_t lo, int32_t hi) {
+    switch (below(8)) {
+      case 0: return std::nanf("");
+      case 1: return static_cast<float>(lo) - 0.5f - static_cast<float>(below(100));
+      case 2: return static_cast<float>(hi) + 0.5f + static_cast<float>(below(100));
+      case 3: return static_cast<float>(int64_t{lo} + below(static_cast<uint32_t>(int64_t{hi} - lo) + 1)) + 0.5f;
+      default:
+        return static_cast<float>(lo + (static_cast<double>(hi) - lo) * (random() / 4294967296.0));
+    }
+  };
+
+  CMessageStream reused;
+  for (int run = 0; run < 6; ++run) {
+    CMessageStream fresh;
+    CMessageStream& s = run % 2 ? reused : fresh;
+    s.Clear();
+    PlainBitWriter plain;
+    for (int step = 0; step < 3000; ++step) {
+      const uint32_t kind = below(10);
+      if (kind <= 2) {
+        const uint32_t value = static_cast<uint32_t>(random()), n = below(35);  // widths past 32 write 32
+        s.WriteBits(value, n);
+        plain.Put(value, std::min(n, 32u));
+      } else if (kind == 3) {
+        const bool value = below(2);
+        s.WriteBool(value);
+        plain.Put(value, 1);
+      } else if (kind <= 5) {
+        const uint32_t max = below(3) ? maxima[below(std::size(maxima))] : static_cast<uint32_t>(random());
+        const uint32_t c = below(8) ? (max ? static_cast<uint32_t>(random()) % max + below(2) : 0)
+                                    : static_cast<uint32_t>(random());
+        s.WriteTruncatedBinary(c, max);
+        plain.Truncated(c, max);
+      } else if (kind == 6) {
+        const Range& r = ranges[below(std::size(ranges))];
+        const bool sameY = r.yMin == 0 && r.yMax == 0;
+        const float x = coordinate(r.xMin, r.xMax);
+        const float y = sameY ? coordinate(r.xMin, r.xMax) : coordinate(r.yMin, r.yMax);
+        s.WritePackedPoint(x, y, r.xMin, r.xMax, r.yMin, r.yMax);
+        plain.Point(x, y, r.xMin, r.xMax, r.yMin, r.yMax);
+      } else if (kind == 7) {
+        const auto value = static_cast<uint8_t>(random());
+        s.WriteByte(value);
+        plain.Raw(&value, 1);
+      } else if (kind == 8) {
+        const auto value = static_cast<int32_t>(random());
+        s.WriteInt32(value);
+        const uint8_t le[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                               static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+        plain.Raw(le, 4);
+      } else {
+        const char* text = below(2) ? "" : "Frames/Sprite";
+        s.WriteText(text);
+        plain.Raw(text, std::strlen(text) + 1);
+      }
+      ASSERT_EQ(s.GetLength(), plain.bytes.size()) << "run " << run << " step " << step << " kind " << kind;
+    }
+    ASSERT_EQ(Bytes(s), plain.bytes) << "run " << run;
+  }
+}
+
 }  // namespace
 
 // ---- Catalogue items, handlers and dispatch ----------------------------------
@@ -503,6 +628,65 @@ TEST(MessageStreamHandlers, MessagesReplayByHandlerName) {
   while (play.HasBytes(1)) play.DispatchNext();
   EXPECT_EQ(Log(), (std::vector<std::string>{"beta 5", "alpha -9", "beta 6"}));
   EXPECT_EQ(play.GetCurrentHandler(), &beta);
+}
+
+// A run of messages of one handler repeats its number; a reset of the
+// dictionaries, an item added to any catalogue and a new selection of
+// handlers each change what that number is written as.
+TEST(MessageStreamHandlers, RepeatedMessagesFollowResetsAndSelections) {
+  CFunctionStreamHandler alpha("!Alpha", 3, ReadAlpha);
+  CFunctionStreamHandler beta("!Beta", 3, ReadBeta);
+  CFunctionStreamHandler gamma("!Gamma", 1, ReadGamma);
+  CFunctionStreamHandler delta("!Delta", 1, ReadGamma);
+  const std::vector<uint8_t> countTwo = {2, 0, 0, 0}, countFour = {4, 0, 0, 0};
+  const std::vector<uint8_t> betaName = {'!', 'B', 'e', 't', 'a', 0};
+  CMessageStream rec;
+  rec.SelectHandlers(2);  // alpha, beta: one bit each
+  rec.ResetDictionaries();
+  std::vector<uint8_t> expected;
+  const auto append = [&](std::vector<uint8_t> bytes) { expected.insert(expected.end(), bytes.begin(), bytes.end()); };
+
+  rec.BeginMessage(&beta, 2);  // count, 1, name
+  rec.WriteBits(5, 3);
+  append(countTwo);
+  append({0x01});
+  append(betaName);
+  append({0x05});
+  rec.BeginMessage(&beta, 2);  // 1 on a new byte
+  rec.WriteBits(5, 3);
+  rec.BeginMessage(&beta, 2);
+  append({0x01 | 5 << 1, 0x01});
+  rec.GetWriteMap()->OnItemAdded(nullptr, 0);
+  rec.BeginMessage(&beta, 2);  // count and name again
+  append(countTwo);
+  append({0x01});
+  append(betaName);
+  rec.ResetDictionaries();
+  rec.BeginMessage(&beta, 2);
+  rec.BeginMessage(&beta, 2);
+  append(countTwo);
+  append({0x01});
+  append(betaName);
+  append({0x01});
+  // Four handlers now (alpha, beta, delta, gamma): beta is 1 of 0..3, two
+  // bits. The table keeps its entries, so no count or name goes out.
+  // (A marker bit follows each number, to show its width.)
+  rec.SelectHandlers(1);
+  ASSERT_EQ(rec.GetHandlerCount(), 4u);
+  rec.BeginMessage(&beta, 2);
+  rec.WriteBool(true);
+  rec.BeginMessage(&beta, 2);
+  rec.WriteBool(true);
+  append({0x01 | 1 << 2, 0x01 | 1 << 2});
+  rec.ResetDictionaries();
+  rec.BeginMessage(&beta, 2);
+  rec.BeginMessage(&beta, 2);
+  rec.WriteBool(true);
+  append(countFour);
+  append({0x01});
+  append(betaName);
+  append({0x01 | 1 << 2});
+  EXPECT_EQ(Bytes(rec), expected);
 }
 
 // One selected handler sends no index bits once its name is known, and a

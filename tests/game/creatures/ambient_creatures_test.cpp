@@ -6,12 +6,15 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/system/random.h"
 #include "game/collision/polygon2d.h"
 #include "game/sprites/layered_sprite.h"
+#include "objects/files/object_file.h"
 #include "tests/game/playfield/playfield_fixtures.h"
+#include "tests/game/scripts/script_fixtures.h"
 
 namespace {
 
@@ -29,10 +32,7 @@ class CreaturesTest : public PlayfieldTest {
     PlayfieldTest::SetUp();
     RandomGeneratorA = CRandom(321);
   }
-  void TearDown() override {
-    SetDebrisConfineHook(nullptr);
-    PlayfieldTest::TearDown();
-  }
+  void TearDown() override { PlayfieldTest::TearDown(); }
   // A layered sprite carrying the behaviour (owned by the sprite).
   std::unique_ptr<CLayeredSprite> Carry(CSpriteAI* behaviour) {
     auto sprite = std::make_unique<CLayeredSprite>();
@@ -159,29 +159,49 @@ TEST_F(CreaturesTest, DebrisReentersAtTheOppositeEdgeWithANewVelocity) {
   }
 }
 
-TEST_F(CreaturesTest, DebrisStartsInsideTheConfiningOutlineWhenThereIsOne) {
-  static Polygon2D s_Triangle;
-  s_Triangle.Clear();
-  s_Triangle.InsertPoint(0.0f, -20.0f);
-  s_Triangle.InsertPoint(20.0f, 20.0f);
-  s_Triangle.InsertPoint(-20.0f, 20.0f);
-  s_Triangle.Close();
-  SetDebrisConfineHook([](CRandomDebrisAI&, const Polygon2D** polygon, Vector2F* centre) {
-    *polygon = &s_Triangle;
-    *centre = Vector2F{300.0f, 200.0f};
-    return true;
-  });
+TEST_F(CreaturesTest, DebrisStartsInsideTheOutlineOfTheBrickItsPathNames) {
+  scripttest::CTargetAI* path = scripttest::AddTarget(m_Playfield, "Pond", Vector2F{300.0f, 200.0f});
+  path->polygon.InsertPoint(0.0f, -20.0f);
+  path->polygon.InsertPoint(20.0f, 20.0f);
+  path->polygon.InsertPoint(-20.0f, 20.0f);
+  path->polygon.Close();
+  path->hasPolygon = true;
+  path->sprite->SetPosition(Vector2F{500.0f, 500.0f});  // the starting centre counts, not the sprite
   for (int i = 0; i < 50; ++i) {
-    auto sprite = Carry(new CRandomDebrisAI());
+    auto* debris = new CRandomDebrisAI();
+    debris->m_PathToConfineTo.m_Name = CString("pond");
+    auto sprite = Carry(debris);
     const Vector2F p = sprite->m_Position;
-    EXPECT_TRUE(s_Triangle.ContainsPoint(p.x - 300.0f, p.y - 200.0f)) << p.x << "," << p.y;
+    EXPECT_TRUE(path->polygon.ContainsPoint(p.x - 300.0f, p.y - 200.0f)) << p.x << "," << p.y;
   }
 
-  // A hook that finds no brick: anywhere in 626 x 480.
-  SetDebrisConfineHook([](CRandomDebrisAI&, const Polygon2D**, Vector2F*) { return false; });
-  auto sprite = Carry(new CRandomDebrisAI());
-  EXPECT_LE(sprite->m_Position.x, 626.0f);
+  // A name no brick carries, or a brick without an outline: anywhere in
+  // 626 x 480.
+  for (const char* name : {"Nowhere", ""}) {
+    auto* debris = new CRandomDebrisAI();
+    debris->m_PathToConfineTo.m_Name = CString(name);
+    auto sprite = Carry(debris);
+    EXPECT_LE(sprite->m_Position.x, 626.0f);
+    EXPECT_LE(sprite->m_Position.y, 480.0f);
+  }
+  path->hasPolygon = false;
+  auto* debris = new CRandomDebrisAI();
+  debris->m_PathToConfineTo.m_Name = CString("Pond");
+  auto sprite = Carry(debris);
   EXPECT_LE(sprite->m_Position.y, 480.0f);
+}
+
+TEST_F(CreaturesTest, DebrisSavesThePathItIsConfinedToAsANestedReference) {
+  CRandomDebrisAI debris;
+  debris.m_PathToConfineTo.m_Name = CString("Pond");
+  uint32_t size = 0;
+  auto bytes = debris.WriteTextToMemory(&size);
+  const std::string text(reinterpret_cast<const char*>(bytes.get()), size);
+  EXPECT_NE(text.find("Path To Confine To=CScriptReferenceToTarget"), std::string::npos) << text;
+  std::unique_ptr<CObject> loaded(CreateObjectFromText(bytes.get(), size));
+  auto* copy = dynamic_cast<CRandomDebrisAI*>(loaded.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_STREQ(copy->m_PathToConfineTo.m_Name.GetText(), "Pond");
 }
 
 TEST_F(CreaturesTest, AnAnimationReplaysEveryIntervalAfterItEnds) {

@@ -1,13 +1,13 @@
-// CNamedObjectTable: the global cache from a brick's "Name" to its
-// behaviour that script references use.
+// CNamedObjectTable: the global cache from a brick's "Name" to the brick
+// that script references use.
 //
 // Model
-// - Two parallel lists, names and bricks, searched from the first entry.
-//   An entry may hold a null brick: a cached miss, which Find answers as
-//   found.
+// - Two parallel lists, names and bricks (script targets), searched from
+//   the first entry. An entry may hold a null brick: a cached miss, which
+//   Find answers as found.
 // - Emptied whenever any brick is constructed or destroyed, so it never
-//   holds a stale brick. The playfield's referenced-brick lookup caches
-//   every lookup it makes, hit or miss.
+//   holds a stale brick. The playfield's referenced-brick look-up caches
+//   every look-up it makes, hit or miss.
 // - One instance (GetNamedObjectTable), built on first use.
 //
 // Threads: main thread only.
@@ -18,21 +18,21 @@
 
 #include "foundation/text/string.h"
 
-class CBrickBase;
+class CScriptTarget;
 
 class CNamedObjectTable {
  public:
   // Appends the pair (the brick may be null).
-  void Add(const CString& name, CBrickBase* brick);
+  void Add(const CString& name, CScriptTarget* brick);
   // The first entry whose name equals the given one, letter case ignored:
   // true with its brick (null for a cached miss); false when none.
-  bool Find(const CString& name, CBrickBase** brick) const;
+  bool Find(const CString& name, CScriptTarget** brick) const;
   void Clear();
   uint32_t GetCount() const { return static_cast<uint32_t>(m_Names.size()); }
 
  private:
   std::vector<CString> m_Names;
-  std::vector<CBrickBase*> m_Bricks;  // not owned
+  std::vector<CScriptTarget*> m_Bricks;  // not owned
 };
 
 CNamedObjectTable& GetNamedObjectTable();

@@ -1,0 +1,94 @@
+// The editor's "Convert to..." entries for actions: wrap an action in a
+// simultaneous block, unwrap a block of at most one entry, and turn one
+// combined kind into another.
+#include <string>
+
+#include "bricks/actions/action.h"
+#include "objects/classes/class_info.h"
+#include "objects/properties/converters.h"
+
+namespace {
+
+// The texts of all action converters share one buffer, as the converter
+// contract allows.
+const char* Label(const std::string& text) {
+  static std::string s_Label;
+  s_Label = text;
+  return s_Label.c_str();
+}
+
+std::string DisplayName(const CClassInfo* info, const char* word) {
+  CString name;
+  return info->GetDisplayName(name, word).GetText();
+}
+
+class CWrapInSimultaneousConverter : public CClassConverter {
+ public:
+  const char* Describe(CObject* object, CClassInfo** target) override {
+    auto* action = dynamic_cast<CAction*>(object);
+    if (!action || action->GetClassInfo() == CActionSimultaneousActions::SGetClassInfo()) return nullptr;
+    if (target) *target = CActionSimultaneousActions::SGetClassInfo();
+    return Label(std::string("Simultaneous Actions(") + action->GetClassInfo()->GetShortName() + ", ...)");
+  }
+  CObject* Convert(CObject* object) override {
+    auto* block = new CActionSimultaneousActions();
+    block->ResetToDefaults();
+    block->AddAction(static_cast<CAction*>(object));
+    return block;
+  }
+};
+
+class CUnwrapConverter : public CClassConverter {
+ public:
+  const char* Describe(CObject* object, CClassInfo** target) override {
+    auto* block = dynamic_cast<CActionMultipleActions*>(object);
+    if (!block || block->GetActionCount() > 1) return nullptr;
+    CAction* entry = block->GetAction(0);
+    if (target) *target = entry ? entry->GetClassInfo() : nullptr;
+    if (!entry) return Label("Single Action");
+    return Label("Single " + DisplayName(entry->GetClassInfo(), "Action") + " action");
+  }
+  CObject* Convert(CObject* object) override {
+    auto* block = static_cast<CActionMultipleActions*>(object);
+    CAction* entry = block->TakeAction(0);
+    delete block;
+    return entry;
+  }
+};
+
+// Turns any other combined action into one of the target class, which
+// takes over the old one's properties (the list of actions with them).
+class CChangeKindConverter : public CClassConverter {
+ public:
+  CChangeKindConverter(CClassInfo* (*target)(), const char* label) : m_Target(target), m_Label(label) {}
+
+  const char* Describe(CObject* object, CClassInfo** target) override {
+    auto* block = dynamic_cast<CActionMultipleActions*>(object);
+    CClassInfo* info = m_Target();
+    if (!block || block->GetClassInfo() == info) return nullptr;
+    if (target) *target = info;
+    return Label(m_Label ? m_Label : info->GetShortName());
+  }
+  CObject* Convert(CObject* object) override {
+    CObject* converted = m_Target()->Create();
+    converted->ResetToDefaults();
+    converted->CopyFrom(*object);
+    delete object;
+    return converted;
+  }
+
+ private:
+  CClassInfo* (*m_Target)();
+  const char* m_Label;  // null: the target class's short name
+};
+
+}  // namespace
+
+void RegisterActionConverters() {
+  static CWrapInSimultaneousConverter s_Wrap;
+  static CUnwrapConverter s_Unwrap;
+  static CChangeKindConverter s_ToSimultaneous(&CActionSimultaneousActions::SGetClassInfo, "Simultaneous Actions");
+  static CChangeKindConverter s_ToSequence(&CActionSequence::SGetClassInfo, nullptr);
+  static CChangeKindConverter s_ToShuffled(&CActionShuffledSequence::SGetClassInfo, nullptr);
+  static CChangeKindConverter s_ToRandom(&CActionRandomAction::SGetClassInfo, nullptr);
+}
