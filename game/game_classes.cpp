@@ -6,6 +6,7 @@
 #include "game/game_catalogs.h"
 #include "game/playfield/ball_count_down_options.h"
 #include "game/playfield/playfield.h"
+#include "game/powerups/power_ups.h"
 #include "game/ship/ship_ai.h"
 #include "game/scripts/script_position.h"
 #include "game/shots/shot_ai.h"
@@ -14,18 +15,13 @@
 #include "game/sprites/sprite_draw_stream.h"
 #include "objects/classes/class_registry.h"
 
-IMPLEMENT_CLASS_INFO(CPowerUpBase, CSpriteAI, 0.0f)
-void CPowerUpBase::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CLocalizableStringProperty("Name", PROPERTY_FIELD(CPowerUpBase, m_Name), EDIT_EDITABLE));
-}
-
 void RegisterGameClasses() {
   RegisterClassInfo(&CSpriteAI::SGetClassInfo);
   RegisterClassInfo(&CHitterOfBricks::SGetClassInfo);
   RegisterClassInfo(&CBallAI::SGetClassInfo);
   RegisterBallPlugInClasses();
   RegisterShotClasses();
-  RegisterClassInfo(&CPowerUpBase::SGetClassInfo);
+  RegisterPowerUpClasses();
   RegisterCreatureClasses();
   RegisterScriptClasses();
   RegisterClassInfo(&CParticleGeneratorInfo::SGetClassInfo);

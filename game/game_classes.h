@@ -1,5 +1,6 @@
-// Gameplay classes that the catalogs and the brick style sheets use, as far
-// as they use them: the power-up base and its "Name". Background
+// The registration of the gameplay classes, and the headers of the classes
+// the catalogs and the brick style sheets use. The power-up base, the item
+// class of "PowerUp", is in game/powerups/power_up_base.h. Background
 // definitions are in game/backgrounds/background_definition.h. Particle
 // generators and particle types are in game/particles/particle_generator.h,
 // the behaviour base CSpriteAI in game/sprites/sprite_ai.h, the collision
@@ -13,26 +14,14 @@
 #include "game/backgrounds/background_definition.h"
 #include "game/collision/polygon2d.h"
 #include "game/particles/particle_generator.h"
+#include "game/powerups/power_up_base.h"
 #include "game/sprites/sprite_ai.h"
 #include "objects/classes/object.h"
 #include "objects/properties/point_properties.h"
 #include "objects/properties/text_properties.h"
 
-// The item class of "PowerUp"; power-up files name it or a subclass.
-class CPowerUpBase : public CSpriteAI {
-  DECLARE_CLASS_INFO(CPowerUpBase)
- public:
-  CStringPair m_Name;  // "Name": the source text and its translation
-
-  // The power-up's fall and pick-up come with the power-up sprites; until
-  // then a power-up behaviour does nothing per tick and has no state to
-  // check.
-  void Update(CSprite* sprite, int32_t reserved) override {}
-  void CheckDeterminism() override {}
-};
-
-// Registers the classes above, CSpriteAI and CHitterOfBricks, the ball and
-// its plug-ins, the shots, the ship, the backgrounds, ambient creatures and
+// Registers CSpriteAI and CHitterOfBricks, the ball and its plug-ins, the
+// shots, the power-ups, the ship, the backgrounds, ambient creatures and
 // smoke, and the
 // stream handlers of the sprite draw record and the game sound record. Safe
 // to call more than once.

@@ -66,6 +66,15 @@ class CGameShell {
   virtual int32_t GetPointsDisplayMultiplier() = 0;
   // The extra-life animation of the lives counter.
   virtual void StartExtraLifeAnimation() = 0;
+  // The change animation of the speed counter restarts (the slow and fast
+  // power-ups). Nothing here, as for a shell without a scoreboard.
+  virtual void StartSpeedChangeAnimation() {}
+
+  // ---- Tutorials ----
+  // Shows the page of the "Tutorial" catalog at the index the first time
+  // for the current player, again when forced, and records that it was
+  // shown. Nothing here, as for a shell without tutorials.
+  virtual void ShowTutorialPage(int32_t tutorialIndex, bool forced) {}
 
   // ---- Statistics ----
   virtual GameInProgressStats& GetCurrentGame() = 0;

@@ -1,7 +1,7 @@
 // Destructible bricks and the normal and optional types: the looping image,
 // the destroyed sound, effect and particles (none for a quiet destruction),
 // the ship rule, acid, completion, brick-info import, and bricks made for a
-// style by the style-sheet library and its preview.
+// style by the style-sheet library, its preview and the safety bumper.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 
 #include "bricks/base/brick_style_sheet_preview.h"
 #include "bricks/simple/brick_normal.h"
+#include "game/powerups/power_up_equipment.h"
 #include "graphics/standalone/standalone_frame.h"
 #include "objects/files/object_file.h"
 #include "tests/bricks/base/brick_fixtures.h"
@@ -204,6 +205,20 @@ TEST_F(DestructibleTest, TheLibraryMakesABrickOfTheStylesClass) {
   sprite = CreateBrickFromStyleSheet(GetBrickStyleSheetList(), 40);
   EXPECT_NE(dynamic_cast<CBrickNormal*>(sprite->GetAI()), nullptr);
   delete sprite;
+}
+
+TEST_F(DestructibleTest, TheSafetyBumperPowerUpPlacesABrickOfItsStyleBelowTheShip) {
+  ASSERT_NE(GetPowerUpBrickMaker(), nullptr);
+  CPowerUpSaftyBumper bumper;
+  bumper.m_BrickToSpawn = 2;
+  bumper.ApplyEffect({nullptr, true});
+  CSprite* sprite = m_Playfield->m_BrickList.GetHead();
+  ASSERT_NE(sprite, nullptr);
+  auto* brick = dynamic_cast<CBrickNormal*>(sprite->GetAI());
+  ASSERT_NE(brick, nullptr);
+  EXPECT_EQ(brick->m_StyleSheetIndex, 2);
+  EXPECT_FLOAT_EQ(sprite->m_Position.x, 318.0f);
+  EXPECT_LT(sprite->m_Position.y, 605.0f);  // moved up from where it was placed
 }
 
 TEST_F(DestructibleTest, APreviewPlaysTheStyleWhereItIsDrawn) {

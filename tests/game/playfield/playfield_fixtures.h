@@ -53,6 +53,8 @@ class CStandInShell : public CGameShell {
   int64_t GetTimeNow() override { return now; }
   int32_t GetPointsDisplayMultiplier() override { return multiplier; }
   void StartExtraLifeAnimation() override { ++extraLifeAnimations; }
+  void StartSpeedChangeAnimation() override { ++speedAnimations; }
+  void ShowTutorialPage(int32_t index, bool forced) override { tutorials.push_back({index, forced}); }
   GameInProgressStats& GetCurrentGame() override { return game; }
   void ResetCurrentGame() override {
     game = GameInProgressStats();
@@ -81,6 +83,8 @@ class CStandInShell : public CGameShell {
   uint32_t clockMilliseconds = 0;
   int64_t now = 1234;
   int invalidations = 0, roundsStarted = 0, channelLogos = 0, musicChanges = 0, extraLifeAnimations = 0, resets = 0;
+  int speedAnimations = 0;
+  std::vector<std::pair<int32_t, bool>> tutorials;  // (index, forced)
   GameInProgressStats game;
   uint32_t suspendedBallsLeft = 0xFFFFFFFFu;  // of the working record
   // The round set's stored suspended game.
