@@ -1,10 +1,7 @@
 #include "bricks/brick_classes.h"
 
-<<<<<<< HEAD
 #include "bricks/base/brick_base.h"
-=======
 #include "bricks/base/brick_style_sheet_preview.h"
->>>>>>> issue-59
 #include "bricks/brick_catalogs.h"
 #include "bricks/floating_brick.h"
 #include "bricks/simple/brick_ball_deflector.h"
@@ -88,10 +85,7 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CRoundSet::SGetClassInfo);
   RegisterClassInfo(&CRoundSetSeparateFiles::SGetClassInfo);
   RegisterClassInfo(&CRoundSetUserMade::SGetClassInfo);
-<<<<<<< HEAD
   // Bomb balls explode bricks through the gameplay layer's hook.
   SetBrickAreaBlast(&ExplodeBricksInArea);
-=======
   InstallPowerUpBrickMaker();
->>>>>>> issue-59
 }
