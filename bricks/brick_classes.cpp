@@ -10,6 +10,7 @@
 #include "bricks/paths/brick_path_polygon.h"
 #include "bricks/plugins/script_plug_in_classes.h"
 #include "bricks/simple/brick_normal.h"
+#include "bricks/special/special_brick_classes.h"
 #include "app/sound/sound_list.h"
 #include "game/ball/ball_links.h"
 #include "game/collision/polygon2d_property.h"
@@ -79,6 +80,7 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickBallDeflector::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetPathPolygon::SGetClassInfo);
   RegisterClassInfo(&CBrickPathPolygon::SGetClassInfo);
+  RegisterSpecialBrickClasses();
   RegisterClassInfo(&CBrickInfo::SGetClassInfo);
   RegisterClassInfo(&CFloatingBrick::SGetClassInfo);
   RegisterClassInfo(&CBrickLayout::SGetClassInfo);

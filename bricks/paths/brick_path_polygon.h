@@ -73,7 +73,7 @@ class CBrickPathPolygon : public CBrickBase {
   CString GetTypeDisplayName() override;  // "Path Polygon"
   CString GetDefaultNameStem() override;  // "Path"
   bool IsPlacedAtOnce() override { return true; }
-  bool CanBallPassThrough(CBallAI&) override { return true; }
+  bool CanBallPassThrough(CHitterOfBricks&) override { return true; }
   bool TakesPartInPushing() override { return false; }
   bool CountsForCompletion() override { return false; }
   void OnAcidTouch(AcidTouchRecord& record) override { record.refused = true; }

@@ -45,7 +45,7 @@ class CBrickBallDeflector : public CBrickBase {
   void OnAcidTouch(AcidTouchRecord& record) override { record.refused = true; }
   bool IsIndestructible() override { return true; }
   bool IsPlacedAtOnce() override { return true; }
-  bool CanBallPassThrough(CBallAI&) override { return false; }
+  bool CanBallPassThrough(CHitterOfBricks&) override { return false; }
   bool TakesPartInPushing() override { return true; }
   // One layer playing "Primary Sequence" from a random position (with a
   // sheet and a sprite).
