@@ -12,8 +12,8 @@
 //   the former key "Experimental Curved Path" is still read). A closed
 //   outline repeats its first point as its last, so n points make n - 1
 //   edges.
-// - Fixed answers: placed at once, balls pass through, takes no part in
-//   pushing, does not count for completion, refuses acid, is never
+// - Fixed answers: placed at once, balls and shots pass through, takes no
+//   part in pushing, does not count for completion, refuses acid, is never
 //   destroyed (hit response 2, destroyed result 2: refused), has no
 //   animation. New ones are named from the stem "Path".
 // - The sprite is never solid. It shows "Primary Sequence" only while the

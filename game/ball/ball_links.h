@@ -91,8 +91,8 @@ void ExplodeBricksAroundSprite(CSprite* centre, float radiusX, float radiusY, fl
 // Attaches the dissolve effect to a brick (its behaviour) struck by an
 // acid ball: the mask and overlay are "Sequences" indexes, the offset is
 // where the ball struck, from the brick sprite's position in whole pixels.
-using AcidDissolveAttacher = void (*)(CSpriteAI& brick, int32_t maskSequence, int32_t overlaySequence,
-                                      int32_t offsetX, int32_t offsetY);
+using AcidDissolveAttacher = void (*)(CSpriteAI& brick, int32_t maskSequence, int32_t overlaySequence, int32_t offsetX,
+                                      int32_t offsetY);
 // Installs the attacher; null removes it.
 void SetAcidDissolveAttacher(AcidDissolveAttacher attacher);
 AcidDissolveAttacher GetAcidDissolveAttacher();
