@@ -1,16 +1,15 @@
 #include "bricks/special/brick_position_marker.h"
 
 #include "foundation/text/localization.h"
+#include "game/collision/polygon2d_property.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/properties/item_reference_property.h"
-#include "game/collision/polygon2d_property.h"
 
 namespace {
 
 CLocalizedString s_TypeName("Position Marker", "Brick type shown in the level editor");
-
 
 }  // namespace
 

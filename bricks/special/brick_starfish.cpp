@@ -27,8 +27,8 @@ CLocalizedString s_GoalName("Starfish Goal", "Brick type shown in the level edit
 IMPLEMENT_CLASS_INFO(CBrickPlugInStarFish, CBrickPlugIn, 1.0f)
 void CBrickPlugInStarFish::DeclareProperties(CClassInfo& info) {
   info.SetCategory("Underwater");
-  info.AddProperty(new CItemReferenceProperty("Image", PROPERTY_FIELD(CBrickPlugInStarFish, m_Image),
-                                              GetSequenceList(), EDIT_EDITABLE, "Starfish1"));
+  info.AddProperty(new CItemReferenceProperty("Image", PROPERTY_FIELD(CBrickPlugInStarFish, m_Image), GetSequenceList(),
+                                              EDIT_EDITABLE, "Starfish1"));
 }
 
 void CBrickPlugInStarFish::OnMessage(CMessage& message) {
@@ -64,9 +64,9 @@ void CBrickPlugInStarFish::Draw(CFrameInterface& target) {
 
 IMPLEMENT_CLASS_INFO(CBrickStyleSheetStarfishGoal, CBrickStyleSheetBasicDestructible, 0.0f)
 void CBrickStyleSheetStarfishGoal::DeclareProperties(CClassInfo& info) {
-  auto* sound = new CItemReferenceProperty(
-      "Indestructible Sound", PROPERTY_FIELD(CBrickStyleSheetStarfishGoal, m_IndestructibleSound), GetSoundList(),
-      EDIT_EDITABLE);
+  auto* sound = new CItemReferenceProperty("Indestructible Sound",
+                                           PROPERTY_FIELD(CBrickStyleSheetStarfishGoal, m_IndestructibleSound),
+                                           GetSoundList(), EDIT_EDITABLE);
   // Older style files called it "Damaged Sound".
   sound->SetOldName("Damaged Sound");
   info.AddProperty(sound);

@@ -72,8 +72,8 @@ std::vector<CBrickTeleporter*> ExitTeleporters(const CString* group) {
 IMPLEMENT_CLASS_INFO(CBrickStyleSheetSwitch, CBrickStyleSheet, 0.0f)
 void CBrickStyleSheetSwitch::DeclareProperties(CClassInfo& info) {
   using Sheet = CBrickStyleSheetSwitch;
-  info.AddProperty(new CItemReferenceProperty("Idle Sequence", PROPERTY_FIELD(Sheet, m_IdleSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Idle Sequence", PROPERTY_FIELD(Sheet, m_IdleSequence), GetSequenceList(),
+                                              EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Switching Sequence", PROPERTY_FIELD(Sheet, m_SwitchingSequence),
                                               GetSequenceList(), EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Switching Sound", PROPERTY_FIELD(Sheet, m_SwitchingSound),
@@ -163,8 +163,8 @@ void CBrickStyleSheetTeleporter::DeclareProperties(CClassInfo& info) {
                                               GetSequenceList(), EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Activated Sequence", PROPERTY_FIELD(Sheet, m_ActivatedSequence),
                                               GetSequenceList(), EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Teleport Sound", PROPERTY_FIELD(Sheet, m_TeleportSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Teleport Sound", PROPERTY_FIELD(Sheet, m_TeleportSound), GetSoundList(),
+                                              EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Teleport Particle Gen",
                                               PROPERTY_FIELD(Sheet, m_TeleportParticleGenerator),
                                               GetParticleGeneratorList(), EDIT_EDITABLE));

@@ -94,11 +94,11 @@ CStaticTableArray& GetTeleporterTypeList();
 class CBrickStyleSheetTeleporter : public CBrickStyleSheet {
   DECLARE_CLASS_INFO(CBrickStyleSheetTeleporter)
  public:
-  int32_t m_Type = kTeleporterEntrance;  // "Type"
-  CString m_GroupName;                   // "Teleporter Group Name"
-  int32_t m_PrimarySequence = 0;         // "Primary Sequence"
-  int32_t m_ActivatedSequence = 0;       // "Activated Sequence"
-  int32_t m_TeleportSound = 0;           // "Teleport Sound"
+  int32_t m_Type = kTeleporterEntrance;     // "Type"
+  CString m_GroupName;                      // "Teleporter Group Name"
+  int32_t m_PrimarySequence = 0;            // "Primary Sequence"
+  int32_t m_ActivatedSequence = 0;          // "Activated Sequence"
+  int32_t m_TeleportSound = 0;              // "Teleport Sound"
   int32_t m_TeleportParticleGenerator = 0;  // "Teleport Particle Gen"
 
   CClassInfo* GetBrickClass() const override;

@@ -56,6 +56,6 @@ class CBrickTrappedBall : public CBrickBase {
   // The ball's starting velocity in pixels per tick.
   Vector2F GetStartingVelocity() const;
 
-  float m_StartingAngle = 45.0f;   // "Starting Angle", degrees
-  int32_t m_StartingSpeed = 200;   // "Starting Speed", pixels per second
+  float m_StartingAngle = 45.0f;  // "Starting Angle", degrees
+  int32_t m_StartingSpeed = 200;  // "Starting Speed", pixels per second
 };

@@ -183,7 +183,8 @@ TEST_F(SwitchTeleporterTest, ABallKeepsItsOffsetAndPassesTeleporters) {
   entrance->OnHit(ball, {0.0f, 1.0f});
   EXPECT_EQ(sprite->m_Position, (exit->GetSprite()->m_Position + Vector2F{0.0f, 6.0f}));
   // Its speed is the ball's own, apart from the bounce rule's small changes.
-  const float speed = std::sqrt(sprite->m_Velocity.x * sprite->m_Velocity.x + sprite->m_Velocity.y * sprite->m_Velocity.y);
+  const float speed =
+      std::sqrt(sprite->m_Velocity.x * sprite->m_Velocity.x + sprite->m_Velocity.y * sprite->m_Velocity.y);
   EXPECT_NEAR(speed, 4.0f, 0.1f);
   EXPECT_LT(sprite->m_Velocity.y, 0.0f) << "still moving up";
 }
