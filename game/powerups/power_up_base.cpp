@@ -111,7 +111,9 @@ void CPowerUpBase::Update(CSprite* sprite, int32_t) {
   // layer to advance.
   if (auto* layered = dynamic_cast<CLayeredSprite*>(sprite))
     if (SpriteLayer* layer = layered->GetLayer(0)) layer->cursor.AdvanceLooping();
-  if (sprite->m_Position.y > kLostBelowY) sprite->Kill();
+  // Written so that a position that is no number (a damaged drop speed)
+  // counts as lost too instead of falling forever.
+  if (!(sprite->m_Position.y <= kLostBelowY)) sprite->Kill();
 }
 
 void CPowerUpBase::CheckDeterminism() {}

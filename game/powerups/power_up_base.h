@@ -10,7 +10,8 @@
 //   automatic power-ups apply an item without a sprite.
 // - Falling: velocity (0, "Drop Speed" / 60) pixels per tick, damping 1;
 //   the image layer loops "Primary Sequence"; a power-up whose sprite is
-//   below y 600 at its update is lost (the sprite is flagged dead).
+//   below y 600 at its update is lost (the sprite is flagged dead), and so
+//   is one whose y is no number (a damaged "Drop Speed").
 // - Applying (ApplyEffect) always starts with the common part (ApplyCommon):
 //   the name on the scoreboard display (font 1, 4 s), the call "Power Up"
 //   (font 0), "Collection Score", the sound and the floating name. A

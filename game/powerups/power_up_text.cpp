@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "game/playfield/playfield.h"
 #include "game/sprites/sprite.h"
@@ -75,7 +76,8 @@ void CPrintPowerUpTextAI::Update(CSprite* sprite, int32_t) {
   const CPowerUpTextDisplayOptions& options = GetPowerUpTextDisplayOptions();
   const float newer = static_cast<float>(g_TextCount - m_Serial);
   m_TimeLeft -= (newer * options.m_SpeedIncreasePerItem + 1.0f) / 60.0f;
-  if (m_TimeLeft < 0.0f && sprite) sprite->Kill();
+  // A time that is no number (damaged options) ends the text as well.
+  if (!(m_TimeLeft >= 0.0f) && sprite) sprite->Kill();
 }
 
 void CPrintPowerUpTextAI::DrawAfter(CSprite* sprite, CFrameInterface& target) {
@@ -100,10 +102,18 @@ PowerUpTextPlacement PlacePowerUpText(const CPowerUpTextDisplayOptions& options,
   const float fading = (1.0f - options.m_RemainOpaque / 100.0f) * display;
   // With nothing left to fade in (everything opaque, or no display time)
   // the text stays opaque; t / 0 would give no number at t = 0.
-  place.opacity = fading > 0.0f ? std::clamp(timeLeft / fading, 0.0f, 1.0f) : 1.0f;
+  const float opacity = fading > 0.0f ? timeLeft / fading : 1.0f;
+  // Written so that a value that is no number gives 0.
+  place.opacity = opacity >= 1.0f ? 1.0f : (opacity > 0.0f ? opacity : 0.0f);
 
-  const int32_t rise = static_cast<int32_t>((display - timeLeft) * options.m_Speed);
-  place.y = std::min(options.m_MaxHeight, at.y) - rise - pointSize;
+  // In 64 bits with the rise kept to what a 32-bit position can take:
+  // options read from a binary file or a stream are not bounded, and a
+  // rise of no number counts as none.
+  double rise = std::trunc((static_cast<double>(display) - timeLeft) * options.m_Speed);
+  if (std::isnan(rise)) rise = 0.0;
+  rise = std::clamp(rise, -2147483648.0, 2147483647.0);
+  const int64_t y = static_cast<int64_t>(std::min(options.m_MaxHeight, at.y)) - static_cast<int64_t>(rise) - pointSize;
+  place.y = static_cast<int32_t>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX));
 
   // The left limit first, so that the right one wins where both apply.
   place.x = std::max(at.x, playRect.left + textWidth / 2 + 4);

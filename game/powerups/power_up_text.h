@@ -18,7 +18,8 @@
 //   counter of the texts made so far (never reset) numbers them from 1.
 // - Aging per tick: ((counter - serial) x "Speed Increase Per Multiple
 //   Items" + 1) / 60 seconds, so each later text adds to the pace; the
-//   sprite is flagged dead once the time left is below 0.
+//   sprite is flagged dead once the time left is below 0 (or no number,
+//   from damaged options).
 // - Drawing: opacity t / ((1 - "Remain Opaque" / 100) x D), at most 1 (1
 //   when nothing of D is left to fade in); the font is centred at the
 //   sprite's x kept 4 pixels plus half the text's width inside the

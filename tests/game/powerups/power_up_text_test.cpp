@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "game/powerups/power_up_base.h"
@@ -196,6 +198,16 @@ TEST(PowerUpTextPlacementTest, RiseFadeHeightLimitAndThePlayRectangle) {
     EXPECT_EQ(place.y, c.y) << c.what;
     EXPECT_FLOAT_EQ(place.opacity, c.opacity) << c.what;
   }
+  // Options read from a binary file are not bounded: a rise too large for
+  // a position stops at the end of the 32-bit range, and a time that is no
+  // number draws nothing, where it appeared.
+  CPowerUpTextDisplayOptions racing;
+  racing.m_Speed = 1e30f;
+  EXPECT_EQ(PlacePowerUpText(racing, 0.0f, {300, 300}, 40, 12, play).y, 300 - INT32_MAX - 12);
+  const PowerUpTextPlacement lost = PlacePowerUpText(defaults, std::nanf(""), {300, 300}, 40, 12, play);
+  EXPECT_EQ(lost.opacity, 0.0f);
+  EXPECT_EQ(lost.y, 288);
+
   // The text that started 4 px inside the left wall.
   const PowerUpTextPlacement left = PlacePowerUpText(defaults, 2.0f, {20, 300}, 100, 12, play);
   EXPECT_EQ(left.x - 50, play.left + 4);
