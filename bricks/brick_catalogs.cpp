@@ -26,6 +26,12 @@ int32_t CRoundSetCatalog::AddLoadedItem(CRoundSet* object, const char* name) {
   return index;
 }
 
+void CRoundSetCatalog::RemoveLoadedItem(int32_t index) {
+  if (index < 0 || static_cast<uint32_t>(index) >= GetCount()) return;
+  DeleteEntry(static_cast<uint32_t>(index));
+  if (CVirtualArrayFolderTree* tree = GetFolderTree()) tree->Rebuild(this);
+}
+
 CBrickStyleSheetLibrary& GetBrickStyleSheetList() {
   static CBrickStyleSheetLibrary s_List;
   return s_List;

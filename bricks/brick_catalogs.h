@@ -17,6 +17,8 @@
 
 #include "bricks/base/brick_style_sheet.h"
 #include "bricks/brick_classes.h"
+#include "bricks/rounds/brick_layout.h"
+#include "bricks/rounds/round_set.h"
 #include "objects/catalogs/catalog.h"
 
 // The style-sheet library: an item's display name is its sheet's "Name"
@@ -42,6 +44,9 @@ class CRoundSetCatalog : public CVirtualArrayOf<CRoundSet> {
   // rebuilt. Nothing is saved or broadcast, and no other entry of the name
   // is looked for. The new index.
   int32_t AddLoadedItem(CRoundSet* object, const char* name);
+  // Deletes an entry with its set (a new set whose save failed); the
+  // folder tree is rebuilt. Nothing for an index past the end.
+  void RemoveLoadedItem(int32_t index);
 };
 
 CBrickStyleSheetLibrary& GetBrickStyleSheetList();   // "BrickStyleSheet"

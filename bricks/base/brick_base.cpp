@@ -156,6 +156,7 @@ bool CBrickBase::CanBeChanged() { return false; }
 bool CBrickBase::CanBallPassThrough(CHitterOfBricks&) { return false; }
 bool CBrickBase::CanBeMovedByPlugIns() { return true; }
 bool CBrickBase::IsDestroyedByShip() { return false; }
+bool CBrickBase::IsOptional() { return false; }
 bool CBrickBase::CanBeTargeted(Vector2F) { return true; }
 void CBrickBase::InitAppearance() {}
 void CBrickBase::Animate() {}

@@ -11,10 +11,13 @@
 //   left out while default), "Debug/Brick Position", "Debug/Style Sheet"
 //   (reference into the style-sheet catalog), "PlugIns" (embedded, left
 //   out while default). The sprite stands at position + (34, 23).
-// - The brick is the ball's CBallBrickLink: balls, their plug-ins and the
-//   shots reach it through their contact with its sprite. The brick
-//   classes' registration installs ExplodeBricksInArea as the gameplay
-//   layer's area blast (bomb balls).
+// - The brick is the ball's CBallBrickLink and the playfield's
+//   CPlayfieldBrickLink: balls, their plug-ins and the shots reach it through
+//   their contact with its sprite; the round flow asks it whether it holds
+//   the round open, whether it is turned into bonus points at the round's
+//   end, and tells it the ship touched it. The brick classes' registration
+//   installs ExplodeBricksInArea as the gameplay layer's area blast (bomb
+//   balls).
 // - Hit responses (GetHitResponse): 0 nothing happens, 1 damaged and
 //   survives, 2 destroy. Destroyed results (OnDestroyed): 0 destroyed, 1
 //   destroyed and the type makes any blast itself, 2 refused.
@@ -44,6 +47,7 @@
 #include "foundation/math/vector2.h"
 #include "foundation/text/string.h"
 #include "game/ball/ball_links.h"
+#include "game/playfield/playfield_links.h"
 #include "game/scripts/script_target.h"
 #include "game/sprites/sprite_ai.h"
 
@@ -90,7 +94,7 @@ enum : int32_t {
 // ---------------------------------------------------------------------------
 // CBrickBase
 
-class CBrickBase : public CSpriteAI, public CBallBrickLink, public CScriptTarget {
+class CBrickBase : public CSpriteAI, public CBallBrickLink, public CPlayfieldBrickLink, public CScriptTarget {
   DECLARE_CLASS_INFO(CBrickBase)
  public:
   // The offset from the brick's position to its sprite's position.
@@ -123,7 +127,7 @@ class CBrickBase : public CSpriteAI, public CBallBrickLink, public CScriptTarget
   virtual void OnAcidTouch(AcidTouchRecord& record) override;
   // The ship touched the brick: unless indestructible, a brick destroyed by
   // the ship is destroyed at its next update.
-  virtual void OnTouchedByShip(CSprite* ship);
+  void OnTouchedByShip(CSprite* ship) override;
   // Reserved; nothing here.
   virtual void Reserved1(void* argument);
   // Hands the message to the plug-in root.
@@ -154,7 +158,10 @@ class CBrickBase : public CSpriteAI, public CBallBrickLink, public CScriptTarget
   // True here.
   virtual bool CanBeMovedByPlugIns();
   // The round is not complete while a live brick answers true.
-  virtual bool CountsForCompletion() = 0;
+  bool CountsForCompletion() override = 0;
+  // Left at the round's end, the brick is turned into bonus points. False
+  // here.
+  bool IsOptional() override;
   // False here.
   virtual bool IsDestroyedByShip();
   // Whether a homing shot at the point may aim at the brick. True here.

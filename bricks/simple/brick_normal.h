@@ -41,6 +41,8 @@ class CBrickOptional : public CBrickBasicDestructible {
  public:
   CString GetTypeDisplayName() override;  // "Optional"
   bool CountsForCompletion() override { return false; }
+  // The round's end turns what is left of optional bricks into points.
+  bool IsOptional() override { return true; }
   bool IsDestroyedByShip() override { return false; }
   // Sets the refusal: acid cannot dissolve an optional brick.
   void OnAcidTouch(AcidTouchRecord& record) override { record.refused = true; }

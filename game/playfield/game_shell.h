@@ -11,6 +11,11 @@
 // - The statistics of the game in progress are a plain record the shell
 //   owns; the playfield reads and writes its fields directly, the shell
 //   maps them onto its saved statistics.
+// - The services of the round flow and the game's end (tutorial pages, the
+//   round set's completion records, the high-score lists, the report
+//   window, the main menu, the completed-game picture) have idle defaults
+//   of their own: a shell that does not offer them shows nothing, records
+//   nothing and ranks every game first.
 // - The scoreboard's message screen is not part of this interface: the
 //   shell installs the display it owns (SetGlimmerboxDisplay,
 //   glimmerbox_display.h), and gameplay writes to it directly.
@@ -20,9 +25,13 @@
 
 #include <cstdint>
 
+#include "foundation/text/string.h"
+
 class CBackgroundDefinition;
 class CFrameInterface;
+class CGameStats;
 class CPlayerController;
+class CStringPairArray;
 
 // The fields of the current game's statistics the playfield uses.
 struct GameInProgressStats {
@@ -34,6 +43,26 @@ struct GameInProgressStats {
   float secondsPlayed = 0.0f;       // "Seconds Played"
   int64_t startTime = 0;            // "Start Time", as the shell's clock gives it
   bool usedCheat = false;           // "Used Cheat"
+  int32_t endingRoundNumber = 0;    // "Ending Round Number"
+  int64_t endTime = 0;              // "End Time"
+};
+
+// What the completed-game picture says besides the game in progress: the
+// round set's and the player's records as the statistics hold them.
+struct CompletedGameSummary {
+  CString roundSetName;    // the round set's display name
+  CString difficultyName;  // the localized name of the game's difficulty
+  CString playerName;      // the player's "Name"
+  int32_t ringsFound = 0;  // the round set's total of rings found
+  int32_t totalRings = 0;  // the rings the round set holds
+  // The round set's "Career Totals" and "Career Best".
+  int32_t careerPoints = 0;
+  uint32_t careerBricksDestroyed = 0;
+  uint32_t careerBallsLost = 0;
+  uint32_t careerGames = 0;
+  float careerSecondsPlayed = 0.0f;
+  float bestSecondsPlayed = 0.0f;
+  CString currentDate;  // today's date, written long
 };
 
 class CGameShell {
@@ -94,6 +123,78 @@ class CGameShell {
   virtual bool TakeUpSuspendedGame(int32_t* endingRoundNumber, uint32_t* difficulty, uint32_t* ballsLeft) = 0;
   // The round set's "Suspended Game" is deleted and the statistics saved.
   virtual void DeleteSuspendedGame() = 0;
+
+  // ---- The player ----
+  // The current player's "Ship Art" (a "Sequences" index; 0 for none).
+  virtual int32_t GetPlayerShipArt() { return 0; }
+
+  // ---- Round flow and game end ----
+  // The game application leaves the game for the main menu (forced).
+  virtual void GoToMainMenu() {}
+  // A round that does not score was cleared: in the main menu the next
+  // background round starts.
+  virtual void OnBackgroundRoundCleared() {}
+  // A test game from the level editor returns to it: the editor opens.
+  virtual void OpenLevelEditor() {}
+  // The tutorial page of the name, the first time for the current player.
+  virtual void ShowTutorialPageByName(const char* name) { (void)name; }
+  // The player's "Last Selected Difficulty".
+  virtual uint32_t GetLastSelectedDifficulty() { return 0; }
+  // The round set's records: whether the round (round-set index) counts as
+  // completed, and recording it as completed ("Highest Round Completed" is
+  // raised, never lowered).
+  virtual bool HasCompletedRound(int32_t round) {
+    (void)round;
+    return false;
+  }
+  virtual void RaiseHighestRoundCompleted(int32_t round) { (void)round; }
+  // "Highest Round Completed" and "Last Selected Check Point".
+  virtual int32_t GetHighestRoundCompleted() { return 0; }
+  virtual int32_t GetLastSelectedCheckPoint() { return 0; }
+  // "Consecutive Game Overs On Same Check Point" grows by one; the new
+  // count.
+  virtual uint32_t AddConsecutiveGameOverOnCheckPoint() { return 0; }
+  // The finished game is added to the player's and the overall totals and
+  // the statistics are saved.
+  virtual void RecordFinishedGame() {}
+  // Recorded games of the round set with more points at the difficulty:
+  // of all players, and of the current player.
+  virtual uint32_t CountBetterGames(int32_t points, uint32_t difficulty) {
+    (void)points;
+    (void)difficulty;
+    return 0;
+  }
+  virtual uint32_t CountPlayerBetterGames(int32_t points, uint32_t difficulty) {
+    (void)points;
+    (void)difficulty;
+    return 0;
+  }
+  // The current game enters the player's high-score list; the recorded
+  // copy (null when none is kept).
+  virtual CGameStats* AddCurrentGameToHighScores() { return nullptr; }
+  // Application state 2 (between games).
+  virtual void EnterBetweenState() {}
+  // The game-over statistics window opens over the screen window with the
+  // difficulty, the recorded game (may be null) and the report text.
+  virtual void OpenGameOverStatsWindow(uint32_t difficulty, CGameStats* recordedGame, const CString& text) {
+    (void)difficulty;
+    (void)recordedGame;
+    (void)text;
+  }
+  // The round set played is the standard one ("Vantorel Tessaline
+  // Standard").
+  virtual bool IsStandardRoundSet() { return false; }
+  // The records the completed-game picture fills its texts from.
+  virtual CompletedGameSummary GetCompletedGameSummary() { return CompletedGameSummary(); }
+  // The completed-game picture: the "Frames" item with the "Frame Overlay
+  // Options" item, the texts substituted, shown until a key or a mouse
+  // button ends it; the screen is kept as a numbered JPEG screenshot
+  // ("Vantorel Win Screen %02d.jpg").
+  virtual void ShowCompletedGamePicture(const char* frameName, const char* overlayName, CStringPairArray& texts) {
+    (void)frameName;
+    (void)overlayName;
+    (void)texts;
+  }
 };
 
 // Installs the shell (not owned); null removes it.

@@ -106,6 +106,8 @@ void CPlayfield::StartGame(int32_t roundIndex, uint32_t difficulty, bool resumin
   m_EditorTestOption = editorTestOption ? 1 : 0;
   m_Lives = difficulty == 0 ? 4 : 2;
   m_GameOver = 0;
+  m_GameOverDelay = 0.0f;
+  m_ReportShown = 0;
 
   if (!resuming) {
     shell.ResetCurrentGame();

@@ -47,6 +47,37 @@
 //   9. "Game Over" centred on the play area between x 11 and 626 once the
 //      game is over.
 //
+// Round flow (Update, once per fixed step of 1/60 s while a game plays;
+// UpdateWhilePaused instead while a window is open or the game paused):
+//   1. the shell's clock is remembered for the pause rule;
+//   2. during demo playback only the lists move (step 8);
+//   3. after game over: the delay runs down, then the report (once); nothing
+//      moves;
+//   4. during a resume hold only the ship moves;
+//   5. the round-won countdown (45 ticks) ends in the round-complete moment:
+//      balls stopped and frozen, "Round Complete", 1000 points, the tune,
+//      3000 points more without a ship, then the bonus countdown of 120;
+//   6. the bonus countdown steps the end-of-round bonus (CompleteRoundStep):
+//      each optional brick 500 points, each ball 500 (1000 with a plug-in or
+//      small), 19 ticks apart and 60 after the last ball, then the next
+//      round or the end of the set;
+//   7. playing time, unless won or placing bricks;
+//   8. every list moves (ball, free ball, ship, power-up, shot, brick,
+//      background sprite, effect, foreground), the dead are deleted;
+//   9. the brick layer's tick;
+//  10. the collision passes with their callbacks (bricks against balls and
+//      free balls swept; balls, free balls, bricks and power-ups against the
+//      ship, power-ups against balls, shots against bricks and balls by
+//      overlap);
+//  11. a round whose live bricks no longer count for completion is won (a
+//      round that does not score tells the shell instead);
+//  12. while bricks are placed, player 0's first button (or a background
+//      without scoreboard) finishes the placing;
+//  13. the ball-loss rule: a life used, or game over with the report 2 s
+//      later (held back while deferred calls are pending).
+// Bricks, power-ups and shots are reached through playfield_links.h, the
+// ball and the ship through their behaviours (CBallAI, CShipAI).
+//
 // Draw-stream records (bit-packed; a value in 0..n is written in the
 // stream's truncated binary code):
 //   "!CPlayfield::DrawSpriteListFromStream"      list code 0..8
@@ -68,6 +99,7 @@
 
 #include "foundation/math/vector2.h"
 #include "foundation/memory/arrays.h"
+#include "game/collision/collision_records.h"
 #include "game/sprites/sprite_list.h"
 #include "graphics/frame/rect.h"
 
@@ -87,6 +119,7 @@ class CScriptTarget;
 class CSequence;
 class CSprite;
 class CStreamHandler;
+class CStringPairArray;
 template <typename T>
 class CObjectArray;
 
@@ -174,6 +207,50 @@ class CPlayfield {
   // Enter (13) or Space (32) while bricks are placed finishes the placing
   // at once, clears the keyboard and answers true; anything else false.
   bool OnKeyTyped(uint32_t character);
+
+  // ---- Round flow (see the model) ----
+  static constexpr uint32_t kRoundWonTicks = 45;
+  static constexpr uint32_t kBonusStartTicks = 120;
+  static constexpr uint32_t kBonusStepTicks = 19;
+  static constexpr uint32_t kLastBallBonusTicks = 60;
+  static constexpr float kGameOverDelaySeconds = 2.0f;
+  // A pause longer than this slows the balls down when play resumes, and
+  // only the ship moves for the hold.
+  static constexpr uint32_t kLongPauseMilliseconds = 2100;
+  static constexpr float kResumeHoldSeconds = 2.5f;
+  static constexpr int32_t kResumeRampTicks = 75;
+
+  // One fixed step of the running game.
+  void Update(float elapsedSeconds);
+  // Instead of Update while paused: after more than 2.1 s of the shell's
+  // clock since the last Update, every moving ball is slowed to 1 % (its
+  // speed returns over 75 ticks once the hold is over) and a hold of 2.5 s
+  // starts in which only the ship moves.
+  void UpdateWhilePaused();
+  // Game over; the report follows 2 s later when delayed, at the next
+  // Update otherwise. A test game from the editor returns to the editor.
+  void BeginGameOver(bool delayed);
+  // The ball-loss rule (step 13).
+  void CheckBallLoss();
+  // One step of the end-of-round bonus.
+  void CompleteRoundStep();
+  // The completed-game picture of a round set finished for the first time.
+  void ShowCompletedGame();
+  // The picture's texts: "Vantorel" becomes "Caskwel", then the "%s[...]"
+  // placeholders of the round set, the game and the career.
+  void FillGameSummaryTexts(CStringPairArray& texts);
+  // The end of a game: the main menu for a game without points, else the
+  // statistics recorded, the rank found and the report window opened.
+  void ShowGameOverReport();
+
+  // ---- Collision callbacks ----
+  static uint8_t OnBallHitBrick(CSprite* ball, CSprite* brick, int32_t passThrough, CollisionResult* result);
+  static void OnBallTouchShip(CSprite* ball, CSprite* ship, void* user);
+  static void OnBrickTouchShip(CSprite* brick, CSprite* ship, void* user);
+  static void OnPowerUpTouchShip(CSprite* powerUp, CSprite* ship, void* user);
+  static void OnPowerUpTouchBall(CSprite* powerUp, CSprite* ball, void* user);
+  static void OnShotTouchBrick(CSprite* shot, CSprite* brick, void* user);
+  static void OnShotTouchBall(CSprite* shot, CSprite* ball, void* user);
 
   // ---- Suspended games ----
   // The game is kept in the statistics to be resumed: ending round = the
@@ -356,6 +433,11 @@ class CPlayfield {
   uint8_t m_ReturnToEditor = 0;
   uint8_t m_EditorTestOption = 0;
   uint8_t m_ThumbnailRequest = 0;
+  // The shell's clock at the last Update, for the pause rule.
+  uint32_t m_LastUpdateMilliseconds = 0;
+  // The report of this game over was made: a shell that keeps calling
+  // Update after it gets no second record of the same game.
+  uint8_t m_ReportShown = 0;
 
  private:
   // Draws the list of the code, recording it first while a recording runs.

@@ -197,7 +197,7 @@ void CPlayfield::DrawOverlays(CFrameInterface& frame) {
   if (!m_ShowScoreboard) return;
   if (m_Rounds) m_Rounds->DrawBrickLayer(frame);
   if (m_ThumbnailRequest) {
-    if (m_Rounds) m_Rounds->CaptureThumbnail();
+    if (m_Rounds) m_Rounds->CaptureThumbnail(frame);
     m_ThumbnailRequest = 0;
   }
   if (m_ResumeHold <= 0.0f) return;

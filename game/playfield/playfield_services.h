@@ -39,10 +39,13 @@ class CPlayfieldRounds {
   virtual void BeginRound(CPlayfield& playfield) = 0;
   // The display name of the round being played.
   virtual CString GetRoundDisplayName() = 0;
-  // The round layout captures its thumbnail (not forced).
-  virtual void CaptureThumbnail() = 0;
+  // The round layout captures its thumbnail (not forced) from the screen
+  // picture drawn so far.
+  virtual void CaptureThumbnail(CFrameInterface& screen) = 0;
 
   // ---- The brick layer ----
+  // One tick of the brick layer (the playfield's update).
+  virtual void UpdateBrickLayer() = 0;
   // Still placing the round's bricks.
   virtual bool IsPlacingBricks() = 0;
   // Places the rest at once.

@@ -166,12 +166,13 @@ class CVirtualArrayOfBase : public CVirtualArrayList {
   CString GetItemExtension() const;
   // AddNewItem with the given class; -1 when it cannot be created.
   int32_t AddItemOfClass(const CString& name, CClassInfo* info);
+  // Deletes the entry and its item; the later entries move down one.
+  void DeleteEntry(uint32_t index);
 
  private:
   class Receiver;
   // Enumerates the kinds below the search path into new entries.
   void EnumerateKinds(const CString& searchPath, const CStringArray& kinds, uint32_t flags);
-  void DeleteEntry(uint32_t index);
   void SortAndMerge();
 
   CPointerArray m_Entries;  // Entry*, owned

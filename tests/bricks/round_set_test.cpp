@@ -13,7 +13,8 @@
 namespace {
 
 std::string Set(const char* cls, const char* displayName) {
-  return std::string(cls) + "\r\n{\r\n\tDisplay Name=" + displayName + "\r\n\tAuthor=\r\n}\r\n";
+  return std::string(cls) + "\r\n{\r\n\tDisplay Name=" + displayName +
+         "\r\n\tAuthor=\r\n\tRound List=Array\r\n\t{\r\n\t}\r\n}\r\n";
 }
 
 std::vector<std::string> Names(CVirtualArray& list) {

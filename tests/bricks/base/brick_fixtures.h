@@ -54,7 +54,8 @@ class CStandInRounds : public CPlayfieldRounds {
   uint32_t GetRoundCount() override { return 1; }
   void BeginRound(CPlayfield&) override {}
   CString GetRoundDisplayName() override { return CString("Test"); }
-  void CaptureThumbnail() override {}
+  void CaptureThumbnail(CFrameInterface&) override {}
+  void UpdateBrickLayer() override {}
   bool IsPlacingBricks() override { return placing; }
   void FinishPlacing() override { placing = false; }
   void DrawBrickLayer(CFrameInterface&) override {}

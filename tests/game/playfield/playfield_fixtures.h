@@ -106,7 +106,8 @@ class CStandInRounds : public CPlayfieldRounds {
     lastRoundSetIndex = playfield.m_RoundSetIndex;
   }
   CString GetRoundDisplayName() override { return CString("Test Round"); }
-  void CaptureThumbnail() override { ++thumbnails; }
+  void CaptureThumbnail(CFrameInterface&) override { ++thumbnails; }
+  void UpdateBrickLayer() override {}
   bool IsPlacingBricks() override { return placing; }
   void FinishPlacing() override {
     placing = false;

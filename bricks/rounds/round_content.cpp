@@ -1,0 +1,84 @@
+#include "bricks/rounds/round_content.h"
+
+#include "bricks/brick_catalogs.h"
+#include "bricks/layers/brick_layer.h"
+#include "bricks/rounds/brick_layout.h"
+#include "bricks/rounds/round_set.h"
+#include "game/playfield/playfield.h"
+#include "objects/catalogs/general_objects.h"
+
+CBrickLayout* GetCurrentRoundLayout(CPlayfield& playfield) {
+  if (playfield.m_SingleLayoutIndex >= 0) return GetBrickLayoutList().GetItem(playfield.m_SingleLayoutIndex);
+  CRoundSet* set = GetCurrentRoundSet();
+  if (!set || playfield.m_RoundSetIndex < 0) return nullptr;
+  return set->GetRound(static_cast<uint32_t>(playfield.m_RoundSetIndex));
+}
+
+CBrickLayout* CRoundContent::CurrentLayout() {
+  CPlayfield* playfield = CPlayfield::GetInstance();
+  return playfield ? GetCurrentRoundLayout(*playfield) : nullptr;
+}
+
+uint32_t CRoundContent::GetRoundCount() {
+  CRoundSet* set = GetCurrentRoundSet();
+  return set ? set->GetRoundCount() : 0;
+}
+
+void CRoundContent::BeginRound(CPlayfield& playfield) {
+  if (!m_Layer) {
+    auto& objects = GetObjectList();
+    const int32_t index = objects.VirtualArray_Find("Brick Layer");
+    if (index >= 0) m_Layer = dynamic_cast<CBrickLayer*>(objects.GetItem(index));
+  }
+  CBrickLayout* layout = GetCurrentRoundLayout(playfield);
+  if (m_Layer) {
+    m_Layer->Start(layout);
+    return;
+  }
+  // No layer: the round is built with every brick shown and laying is over
+  // at once.
+  if (layout) layout->BuildPlayfieldForPlay(false);
+  EndLaying(playfield);
+}
+
+CString CRoundContent::GetRoundDisplayName() {
+  CBrickLayout* layout = CurrentLayout();
+  return layout ? layout->m_DisplayName.translation : CString();
+}
+
+void CRoundContent::CaptureThumbnail(CFrameInterface& screen) {
+  if (CBrickLayout* layout = CurrentLayout()) layout->CaptureThumbnail(false, screen);
+}
+
+void CRoundContent::UpdateBrickLayer() {
+  if (m_Layer) m_Layer->Update();
+}
+
+bool CRoundContent::IsPlacingBricks() { return m_Layer && m_Layer->IsPlacingBricks(); }
+
+void CRoundContent::FinishPlacing() {
+  if (m_Layer) m_Layer->FinishNow();
+}
+
+void CRoundContent::DrawBrickLayer(CFrameInterface& target) {
+  if (m_Layer) m_Layer->Draw(target);
+}
+
+int32_t CRoundContent::GetPowerUpWeightTotal() {
+  CBrickLayout* layout = CurrentLayout();
+  return layout ? layout->GetPowerUpWeightTotal() : 0;
+}
+
+int32_t CRoundContent::PickPowerUpByWeight(int32_t value) {
+  CBrickLayout* layout = CurrentLayout();
+  return layout ? layout->PickPowerUpByWeight(value) : 0;
+}
+
+float CRoundContent::GetConditionalExtraLifeChance() {
+  CBrickLayout* layout = CurrentLayout();
+  return layout ? static_cast<float>(layout->m_ConditionalExtraLifeChance) : 0.0f;
+}
+
+void CRoundContent::ApplyAutomaticPowerUps(CSprite& ship) {
+  if (CBrickLayout* layout = CurrentLayout()) layout->ApplyAutomaticPowerUps(ship);
+}

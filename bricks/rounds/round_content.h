@@ -1,0 +1,58 @@
+// The round content the playfield plays: CRoundContent answers the
+// playfield's CPlayfieldRounds (playfield_services.h) from the round-set
+// and round-layout catalogs and the brick layer.
+//
+// Model
+// - The round is the current round set's round at the playfield's
+//   round-set index in set play, else the "Rounds" item at its
+//   single-layout index (GetCurrentRoundLayout).
+// - The brick layer is the generic object "Brick Layer" of the "General
+//   Objects" catalog, fetched at the first round start and kept (not
+//   owned); SetBrickLayer puts another in its place. Without one a round's
+//   bricks are still built, all shown at once, and laying ends at once.
+// - Power-up answers come from the current round's layout; without one
+//   nothing drops.
+// - The thumbnail request of the playfield captures the current round's
+//   thumbnail from the screen picture the playfield draws its overlays on.
+//
+// Threads: main thread only (gameplay).
+#pragma once
+
+#include <cstdint>
+
+#include "game/playfield/playfield_services.h"
+
+class CBrickLayer;
+class CBrickLayout;
+
+// The layout the playfield plays (see the model); null when the catalogs
+// hold none.
+CBrickLayout* GetCurrentRoundLayout(CPlayfield& playfield);
+
+class CRoundContent : public CPlayfieldRounds {
+ public:
+  // ---- CPlayfieldRounds ----
+  uint32_t GetRoundCount() override;
+  void BeginRound(CPlayfield& playfield) override;
+  CString GetRoundDisplayName() override;
+  // The current round captures its thumbnail (not forced).
+  void CaptureThumbnail(CFrameInterface& screen) override;
+  void UpdateBrickLayer() override;
+  bool IsPlacingBricks() override;
+  void FinishPlacing() override;
+  void DrawBrickLayer(CFrameInterface& target) override;
+  int32_t GetPowerUpWeightTotal() override;
+  int32_t PickPowerUpByWeight(int32_t value) override;
+  float GetConditionalExtraLifeChance() override;
+  void ApplyAutomaticPowerUps(CSprite& ship) override;
+
+  // ---- The brick layer ----
+  // Not owned; null fetches "Brick Layer" again at the next round.
+  void SetBrickLayer(CBrickLayer* layer) { m_Layer = layer; }
+  CBrickLayer* GetBrickLayer() const { return m_Layer; }
+
+ private:
+  CBrickLayout* CurrentLayout();
+
+  CBrickLayer* m_Layer = nullptr;  // not owned
+};

@@ -1,0 +1,265 @@
+#include "bricks/rounds/round_set.h"
+
+#include <utility>
+
+#include "bricks/brick_catalogs.h"
+#include "bricks/rounds/brick_layout.h"
+#include "foundation/files/disk.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/system/system.h"
+#include "foundation/text/localization.h"
+#include "objects/classes/class_info.h"
+#include "objects/files/save_hooks.h"
+#include "objects/properties/item_reference_property.h"
+
+namespace {
+
+CRoundSetStatistics* g_Statistics = nullptr;
+
+CLocalizedString s_SaveFailedCaption("Error", nullptr);
+CLocalizedString s_SaveFailedText("The round set \"%s\" could not be saved.", nullptr);
+
+// A new set's entry starts at 999 completed rounds, so every round of it
+// can be started.
+constexpr uint32_t kEveryRoundOpen = 999;
+
+CArrayProperty* RoundIndexProperty() {
+  static CArrayProperty* const s_Property =
+      static_cast<CArrayProperty*>(CRoundSetSeparateFiles::SGetClassInfo()->FindProperty("Round List"));
+  return s_Property;
+}
+
+CArrayProperty* RoundArrayProperty() {
+  static CArrayProperty* const s_Property =
+      static_cast<CArrayProperty*>(CRoundSetUserMade::SGetClassInfo()->FindProperty("Round List"));
+  return s_Property;
+}
+
+// A copy of the round "Template"; null when the catalog has none.
+CBrickLayout* CloneTemplate() {
+  auto& rounds = GetBrickLayoutList();
+  const int32_t index = rounds.VirtualArray_Find("Template");
+  if (index < 0) return nullptr;
+  CBrickLayout* prototype = rounds.GetItem(index);
+  return prototype ? static_cast<CBrickLayout*>(prototype->Clone()) : nullptr;
+}
+
+bool IsRefusedCharacter(uint32_t c) {
+  if (c < 32 || c == 127) return true;
+  switch (c) {
+    case '/':
+    case '\\':
+    case ':':
+    case ';':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CRoundSet
+
+IMPLEMENT_ABSTRACT_CLASS_INFO(CRoundSet, CObject, 1.0f)
+void CRoundSet::DeclareProperties(CClassInfo& info) {
+  info.AddProperty(new CStringProperty("Display Name", PROPERTY_FIELD(CRoundSet, m_DisplayName), EDIT_EDITABLE));
+  info.AddProperty(new CStringProperty("Author", PROPERTY_FIELD(CRoundSet, m_Author), EDIT_EDITABLE));
+}
+
+CString& CRoundSet::GetDisplayName(CString& out) const {
+  out = m_DisplayName;
+  if (out.IsEmpty()) {
+    CRoundSetCatalog& list = GetRoundSetList();
+    const int32_t index = list.IndexOfObject(this);
+    if (index >= 0) {
+      CString name, folder;
+      list.GetItemNameString(name, static_cast<uint32_t>(index));
+      CString::SplitPath(name, &folder, &out);
+    }
+  }
+  out.ReplaceAll("Vantorel", CString("Caskwel"));
+  return out;
+}
+
+uint32_t CRoundSet::GetMaxRings() {
+  const uint32_t count = GetRoundCount();
+  uint32_t rings = 5 * count;
+  if (count == 0) return 0;
+  CBrickLayout* first = GetRound(0);
+  if (first && first->m_Notes[0].CompareNoCaseNText("No Rings", 8) == 0 && first->m_Notes[0].GetLength() >= 8)
+    rings -= 5;
+  return rings;
+}
+
+// ---------------------------------------------------------------------------
+// CRoundSetSeparateFiles
+
+IMPLEMENT_CLASS_INFO(CRoundSetSeparateFiles, CRoundSet, 1.0f)
+void CRoundSetSeparateFiles::DeclareProperties(CClassInfo& info) {
+  info.AddProperty(new CArrayProperty(
+      "Rounds/Round List", PROPERTY_ARRAY_FIELDS(CRoundSetSeparateFiles, m_RoundIndexArray),
+      PROPERTY_FIELD(CRoundSetSeparateFiles, m_RoundIndexArray), "m_RoundIndexArray", false,
+      new CItemReferenceProperty("Round", 0, sizeof(int32_t), GetBrickLayoutList(), EDIT_EDITABLE), EDIT_EDITABLE));
+}
+
+CBrickLayout* CRoundSetSeparateFiles::GetRound(uint32_t index) {
+  if (index >= m_RoundIndexArray.GetCount()) return nullptr;
+  return GetBrickLayoutList().GetItem(m_RoundIndexArray[index]);
+}
+
+CObject* CRoundSetSeparateFiles::GetRoundOwner(uint32_t index) { return GetRound(index); }
+
+void CRoundSetSeparateFiles::SwapRounds(uint32_t i, uint32_t j) {
+  const uint32_t count = m_RoundIndexArray.GetCount();
+  if (i >= count || j >= count) return;
+  std::swap(m_RoundIndexArray[i], m_RoundIndexArray[j]);
+}
+
+void CRoundSetSeparateFiles::InsertRound(uint32_t index) {
+  const uint32_t count = m_RoundIndexArray.GetCount();
+  const int32_t round = count > 0 ? m_RoundIndexArray[0] : 0;
+  const uint32_t at = index < count ? index : count;
+  RoundIndexProperty()->SetCount(this, count + 1, static_cast<int32_t>(at));
+  m_RoundIndexArray[at] = round;
+}
+
+void CRoundSetSeparateFiles::RemoveRound(uint32_t index) {
+  const uint32_t count = m_RoundIndexArray.GetCount();
+  if (index >= count) return;
+  RoundIndexProperty()->SetCount(this, count - 1, static_cast<int32_t>(index));
+}
+
+void CRoundSetSeparateFiles::AddRoundIndex(int32_t roundIndex) {
+  *static_cast<int32_t*>(RoundIndexProperty()->Append(this)) = roundIndex;
+}
+
+// ---------------------------------------------------------------------------
+// CRoundSetUserMade
+
+IMPLEMENT_CLASS_INFO(CRoundSetUserMade, CRoundSet, 1.0f)
+void CRoundSetUserMade::DeclareProperties(CClassInfo& info) {
+  info.AddProperty(new CArrayProperty(
+      "Rounds/Round List", PROPERTY_ARRAY_FIELDS(CRoundSetUserMade, m_RoundArray),
+      PROPERTY_FIELD(CRoundSetUserMade, m_RoundArray), "m_RoundArray", false,
+      new CObjectPointerProperty("Round", 0, sizeof(COwnedObjectBase), CBrickLayout::SGetClassInfo(), EDIT_EDITABLE),
+      EDIT_EDITABLE));
+}
+
+uint32_t CRoundSetUserMade::GetSaveFlags() const { return FILE_COMPRESSED; }
+
+CBrickLayout* CRoundSetUserMade::GetRound(uint32_t index) {
+  return index < m_RoundArray.GetCount() ? m_RoundArray[index].Get() : nullptr;
+}
+
+void CRoundSetUserMade::SwapRounds(uint32_t i, uint32_t j) {
+  const uint32_t count = m_RoundArray.GetCount();
+  if (i >= count || j >= count || i == j) return;
+  CBrickLayout* a = m_RoundArray[i].Release();
+  CBrickLayout* b = m_RoundArray[j].Release();
+  m_RoundArray[i].Reset(b);
+  m_RoundArray[j].Reset(a);
+}
+
+void CRoundSetUserMade::AddRound(CBrickLayout* round, int32_t position) {
+  const uint32_t count = m_RoundArray.GetCount();
+  const uint32_t at = position < 0 || static_cast<uint32_t>(position) > count ? count : uint32_t(position);
+  RoundArrayProperty()->SetCount(this, count + 1, static_cast<int32_t>(at));
+  m_RoundArray[at].Reset(round);
+}
+
+void CRoundSetUserMade::InsertRound(uint32_t index) {
+  const uint32_t count = m_RoundArray.GetCount();
+  AddRound(CloneTemplate(), static_cast<int32_t>(index < count ? index : count));
+}
+
+void CRoundSetUserMade::RemoveRound(uint32_t index) {
+  const uint32_t count = m_RoundArray.GetCount();
+  if (index >= count) return;
+  m_RoundArray[index].Reset();
+  RoundArrayProperty()->SetCount(this, count - 1, static_cast<int32_t>(index));
+}
+
+void CRoundSetUserMade::AddTemplateRounds() {
+  for (uint32_t i = 0; i < kTemplateRounds; ++i) AddRound(CloneTemplate());
+}
+
+// ---------------------------------------------------------------------------
+// The player's selection
+
+void SetRoundSetStatistics(CRoundSetStatistics* statistics) { g_Statistics = statistics; }
+CRoundSetStatistics* GetRoundSetStatistics() { return g_Statistics; }
+
+int32_t GetStandardRoundSetIndex() {
+  // Remembered once found: the standard set keeps its place while the game
+  // runs (player's sets sort before it only at the next enumeration).
+  static int32_t s_Index = -1;
+  if (s_Index < 0) s_Index = GetRoundSetList().VirtualArray_Find(kStandardRoundSetName);
+  return s_Index;
+}
+
+int32_t GetSelectedRoundSetIndex() {
+  return g_Statistics ? g_Statistics->GetSelectedRoundSet() : GetStandardRoundSetIndex();
+}
+
+CRoundSet* GetCurrentRoundSet() { return GetRoundSetList().GetItem(GetSelectedRoundSetIndex()); }
+
+bool IsStandardRoundSet() { return GetSelectedRoundSetIndex() == GetStandardRoundSetIndex(); }
+
+// ---------------------------------------------------------------------------
+// New player's sets
+
+bool IsValidRoundSetName(const CString& name) {
+  const int32_t length = name.GetLength();
+  if (length < 1 || length > kMaxRoundSetNameLength) return false;
+  if (name.CompareText(".") == 0 || name.CompareText("..") == 0) return false;
+  for (int32_t i = 0; i < length; ++i)
+    if (IsRefusedCharacter(name.GetAt(i))) return false;
+  return true;
+}
+
+bool CreateUserRoundSetFile(const CString& path) {
+  const int32_t folderLength = static_cast<int32_t>(std::char_traits<char>::length(kUserRoundSetFolder));
+  const int32_t suffixLength = static_cast<int32_t>(std::char_traits<char>::length(kRoundSetSuffix));
+  const int32_t length = path.GetLength();
+  if (length < folderLength + suffixLength) return false;
+  if (path.CompareNoCaseNText(kUserRoundSetFolder, folderLength) != 0) return false;
+  if (path.Mid(length - suffixLength, suffixLength).CompareNoCaseText(kRoundSetSuffix) != 0) return false;
+  const CString name = path.Mid(folderLength, length - folderLength - suffixLength);
+  if (!IsValidRoundSetName(name)) return false;
+  // A set of that name is the player's work: it is never replaced by a new
+  // one (the dialog says so before it asks).
+  if (FolderExists(path.GetText(), FILE_DISK_ONLY)) return false;
+
+  auto* set = static_cast<CRoundSetUserMade*>(CRoundSetUserMade::SGetClassInfo()->Create());
+  set->ResetToDefaults();
+  set->AddTemplateRounds();
+
+  CRoundSetCatalog& list = GetRoundSetList();
+  const CString entryName = path.Left(length - suffixLength);
+  const int32_t index = list.AddLoadedItem(set, entryName.GetText());
+  // The players' folder is made with their first set; when it cannot be
+  // made the save below fails and says so.
+  CreateFolder(kUserRoundSetFolder, 0);
+  if (!SaveObject(set)) {
+    CString text = s_SaveFailedText.GetText();
+    text.ReplaceAll("%s", path);
+    ShowMessageBox(s_SaveFailedCaption.GetText(), text.GetText());
+    list.RemoveLoadedItem(index);
+    return false;
+  }
+
+  if (g_Statistics) {
+    if (g_Statistics->GetHighestRoundCompleted(index) < kEveryRoundOpen)
+      g_Statistics->SetHighestRoundCompleted(index, kEveryRoundOpen);
+    g_Statistics->SaveStats();
+  }
+  return true;
+}

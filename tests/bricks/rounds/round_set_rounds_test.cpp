@@ -1,0 +1,215 @@
+// Round sets: their rounds (get, insert, remove, swap), ring limits, the
+// display name, and new player's sets: made from "Template", saved
+// compressed below "Rounds/", names checked, a failed save reported and
+// dropped.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "tests/bricks/rounds/round_fixtures.h"
+
+namespace bricktest {
+namespace {
+
+// Statistics that remember what a new set asks of them.
+class CTestStatistics : public CRoundSetStatistics {
+ public:
+  int32_t GetSelectedRoundSet() override { return selected; }
+  uint32_t GetHighestRoundCompleted(int32_t index) override { return index == set ? highest : 0; }
+  void SetHighestRoundCompleted(int32_t index, uint32_t round) override {
+    set = index;
+    highest = round;
+  }
+  bool SaveStats() override {
+    ++saves;
+    return true;
+  }
+
+  int32_t selected = 0;
+  int32_t set = -1;
+  uint32_t highest = 0;
+  int saves = 0;
+};
+
+std::string SeparateSet(const char* displayName, const std::vector<const char*>& rounds) {
+  std::string text =
+      std::string("CRoundSetSeparateFiles\r\n{\r\n\tDisplay Name=") + displayName + "\r\n\tRound List=Array\r\n\t{\r\n";
+  for (const char* round : rounds) text += std::string("\t\tRound=") + round + "\r\n";
+  return text + "\t}\r\n}\r\n";
+}
+
+class RoundSetRoundsTest : public RoundTest {
+ protected:
+  void SetUp() override {
+    RoundTest::SetUp();
+    SetRoundSetStatistics(&m_Stats);
+    platform::TakeCapturedBoxes();
+  }
+  void TearDown() override {
+    SetRoundSetStatistics(nullptr);
+    RoundTest::TearDown();
+  }
+
+  // Rounds "Rounds/R00" .. "Rounds/R11" and "Template" (a note and one
+  // brick), and the sets named.
+  void SetUpSets(const std::vector<std::pair<std::string, std::string>>& sets, const char* firstNote) {
+    for (const auto& set : sets) Data("Resources/" + set.first + ".VantorelKV", set.second);
+    std::vector<std::pair<std::string, std::string>> rounds;
+    for (int i = 0; i < 12; ++i) {
+      char name[8];
+      std::snprintf(name, sizeof(name), "R%02d", i);
+      rounds.push_back({name, RoundText(i == 0 ? std::string("\tNote 1=") + firstNote + "\r\n" : "", {})});
+    }
+    rounds.push_back(
+        {"Template", RoundText("\tNote 1=template\r\n", {BrickEntry("CBaseTestBrick", "t", 100, 100, "B Test")})});
+    SetUpRounds(rounds);
+  }
+
+  CRoundSet* Set(const char* name) {
+    const int32_t index = GetRoundSetList().VirtualArray_Find(name);
+    EXPECT_GE(index, 0) << name;
+    return index >= 0 ? GetRoundSetList().GetItem(index) : nullptr;
+  }
+
+  static std::vector<const char*> Twelve() {
+    return {"Rounds/R00", "Rounds/R01", "Rounds/R02", "Rounds/R03", "Rounds/R04", "Rounds/R05",
+            "Rounds/R06", "Rounds/R07", "Rounds/R08", "Rounds/R09", "Rounds/R10", "Rounds/R11"};
+  }
+
+  CTestStatistics m_Stats;
+};
+
+TEST_F(RoundSetRoundsTest, RingLimitsFollowTheFirstRoundsNote) {
+  const std::pair<const char*, uint32_t> cases[] = {
+      {"no RINGS in this set", 55}, {"No Rings", 55}, {"No Ring", 60}, {"Rings: none", 60}, {"", 60}};
+  for (const auto& [note, rings] : cases) {
+    SetUpSets({{"Twelve", SeparateSet("Twelve", Twelve())}}, note);
+    CRoundSet* set = Set("Twelve");
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->GetRoundCount(), 12u);
+    EXPECT_EQ(set->GetMaxRings(), rings) << note;
+    GetRoundSetList().DeleteAllItems();
+    GetBrickLayoutList().DeleteAllItems();
+  }
+}
+
+TEST_F(RoundSetRoundsTest, SeparateFileSetsInsertClampedAndIgnoreRemovesPastTheEnd) {
+  SetUpSets({{"Twelve", SeparateSet("", Twelve())}}, "");
+  auto* set = static_cast<CRoundSetSeparateFiles*>(Set("Twelve"));
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->GetRound(3), GetBrickLayoutList().GetItem(GetBrickLayoutList().VirtualArray_Find("Rounds/R03")));
+  EXPECT_EQ(set->GetRoundOwner(3), set->GetRound(3)) << "a round file saves itself";
+
+  set->InsertRound(50);
+  ASSERT_EQ(set->GetRoundCount(), 13u);
+  EXPECT_EQ(set->m_RoundIndexArray[12], set->m_RoundIndexArray[0]) << "appended, naming the first round";
+  set->RemoveRound(13);
+  EXPECT_EQ(set->GetRoundCount(), 13u);
+  set->RemoveRound(12);
+  set->SwapRounds(0, 11);
+  EXPECT_EQ(set->GetRound(0), Round("Rounds/R11"));
+  EXPECT_EQ(set->GetRound(11), Round("Rounds/R00"));
+  set->SwapRounds(0, 12);
+  EXPECT_EQ(set->GetRound(0), Round("Rounds/R11")) << "an index past the end swaps nothing";
+}
+
+TEST_F(RoundSetRoundsTest, DisplayNamesFallBackToTheFileNameAndSayCaskwel) {
+  SetUpSets({{"Sets/Vantorel Vantorel", SeparateSet("", {})}, {"Named", SeparateSet("Best of Vantorel", {})}}, "");
+  CString name;
+  EXPECT_STREQ(Set("Sets/Vantorel Vantorel")->GetDisplayName(name).GetText(), "Caskwel Caskwel");
+  EXPECT_STREQ(Set("Named")->GetDisplayName(name).GetText(), "Best of Caskwel");
+}
+
+TEST_F(RoundSetRoundsTest, ANewPlayersSetHoldsTenTemplateCopiesSavedCompressedAndOpensEveryRound) {
+  SetUpSets({}, "");
+  ASSERT_TRUE(CreateUserRoundSetFile(CString("./Rounds/Mine.VantorelKV")));
+  EXPECT_TRUE(platform::TakeCapturedBoxes().empty());
+
+  const std::string stored = m_Game.ReadFile("Rounds/Mine.VantorelKV");
+  ASSERT_FALSE(stored.empty());
+  EXPECT_EQ(stored[0], '\x01') << "one compressed block";
+
+  const int32_t index = GetRoundSetList().VirtualArray_Find("./Rounds/Mine");
+  ASSERT_GE(index, 0);
+  auto* set = dynamic_cast<CRoundSetUserMade*>(GetRoundSetList().GetItem(index));
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(set->GetRoundCount(), 10u);
+  CBrickLayout* templateRound = Round("Template");
+  for (uint32_t i = 0; i < 10; ++i) {
+    CBrickLayout* round = set->GetRound(i);
+    ASSERT_NE(round, nullptr);
+    EXPECT_NE(round, templateRound);
+    EXPECT_STREQ(round->m_Notes[0].GetText(), "template");
+    EXPECT_EQ(round->GetBrickCount(), 1u);
+    EXPECT_EQ(set->GetRoundOwner(i), set) << "the set's file holds its rounds";
+  }
+  EXPECT_NE(set->GetRound(0), set->GetRound(1)) << "separate copies";
+
+  EXPECT_EQ(m_Stats.set, index);
+  EXPECT_EQ(m_Stats.highest, 999u);
+  EXPECT_EQ(m_Stats.saves, 1);
+
+  // The file loads back with its ten rounds.
+  GetRoundSetList().Setup(nullptr, "Resources", 0);
+  auto* loaded = dynamic_cast<CRoundSetUserMade*>(Set("./Rounds/Mine"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetRoundCount(), 10u);
+
+  // The editor's inserts copy "Template" too, clamped to the count; removes
+  // past the end do nothing.
+  loaded->InsertRound(50);
+  EXPECT_EQ(loaded->GetRoundCount(), 11u);
+  EXPECT_STREQ(loaded->GetRound(10)->m_Notes[0].GetText(), "template");
+  loaded->RemoveRound(11);
+  EXPECT_EQ(loaded->GetRoundCount(), 11u);
+}
+
+TEST_F(RoundSetRoundsTest, AFailedSaveIsShownAndLeavesNoSetBehind) {
+  SetUpSets({}, "");
+  // A file where the players' folder should be: the set cannot be saved.
+  m_Game.WriteFile("Rounds", "not a folder");
+  const uint32_t before = GetRoundSetList().GetCount();
+
+  EXPECT_FALSE(CreateUserRoundSetFile(CString("./Rounds/Blocked.VantorelKV")));
+  const auto boxes = platform::TakeCapturedBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("./Rounds/Blocked.VantorelKV"), std::string::npos) << boxes[0].text;
+  EXPECT_EQ(GetRoundSetList().GetCount(), before);
+  EXPECT_LT(GetRoundSetList().VirtualArray_Find("./Rounds/Blocked"), 0);
+  EXPECT_EQ(m_Stats.set, -1) << "no statistics for a set that is not on disk";
+  EXPECT_EQ(m_Stats.saves, 0);
+}
+
+TEST_F(RoundSetRoundsTest, NamesThatAreNotPlainFileNamesAreRefused) {
+  SetUpSets({}, "");
+  const char* refused[] = {"",    ".",   "..",    "a/b",   "a\\b",  "..\\..\\evil", "tab\there", "new\nline",
+                           "c:x", "a;b", "star*", "what?", "\"q\"", "<a>",          "pi|pe"};
+  for (const char* name : refused) {
+    EXPECT_FALSE(IsValidRoundSetName(CString(name))) << name;
+    const std::string path = std::string("./Rounds/") + name + ".VantorelKV";
+    EXPECT_FALSE(CreateUserRoundSetFile(CString(path.c_str()))) << name;
+  }
+  EXPECT_FALSE(IsValidRoundSetName(CString(std::string(kMaxRoundSetNameLength + 1, 'x').c_str())));
+  EXPECT_TRUE(IsValidRoundSetName(CString(std::string(kMaxRoundSetNameLength, 'x').c_str())));
+  EXPECT_TRUE(IsValidRoundSetName(CString("My Set 2 (hard)")));
+  // Only the players' folder and the set kind are taken.
+  EXPECT_FALSE(CreateUserRoundSetFile(CString("./Elsewhere/Mine.VantorelKV")));
+  EXPECT_FALSE(CreateUserRoundSetFile(CString("./Rounds/Mine.txt")));
+  EXPECT_FALSE(m_Game.Exists("Rounds/Mine.txt"));
+  EXPECT_TRUE(platform::TakeCapturedBoxes().empty());
+  EXPECT_EQ(m_Stats.saves, 0);
+}
+
+TEST_F(RoundSetRoundsTest, AnExistingSetIsNeverReplacedByANewOne) {
+  SetUpSets({}, "");
+  m_Game.WriteFile("Rounds/Mine.VantorelKV", "the player's own rounds");
+  EXPECT_FALSE(CreateUserRoundSetFile(CString("./Rounds/Mine.VantorelKV")));
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV"), "the player's own rounds");
+  EXPECT_EQ(m_Stats.saves, 0);
+}
+
+}  // namespace
+}  // namespace bricktest
