@@ -1,7 +1,7 @@
 #include "bricks/brick_classes.h"
 
-#include "bricks/base/brick_base.h"
 #include "bricks/base/brick_style_sheet_preview.h"
+#include "bricks/base/brick_base.h"
 #include "bricks/brick_catalogs.h"
 #include "bricks/floating_brick.h"
 #include "bricks/layers/brick_layer.h"
@@ -20,12 +20,15 @@
 #include "game/collision/polygon2d_property.h"
 #include "foundation/files/file_flags.h"
 #include "game/game_catalogs.h"
+#include "game/shots/stinger_missile.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_registry.h"
 
 void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickStyleSheet::SGetClassInfo);
   RegisterClassInfo(&CBrickBase::SGetClassInfo);
+  // Every brick keeps count of the homing missiles chasing it.
+  AddTargetedByCountProperty(CBrickBase::SGetClassInfo());
   RegisterClassInfo(&CBrickPlugIn::SGetClassInfo);
   RegisterClassInfo(&CBrickPlugInProxy::SGetClassInfo);
   RegisterClassInfo(&CBrickPlugInSimultaneous::SGetClassInfo);
@@ -45,6 +48,7 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickStyleSheetPathPolygon::SGetClassInfo);
   RegisterClassInfo(&CBrickPathPolygon::SGetClassInfo);
   RegisterSpecialBrickClasses();
+  RegisterSpecialBrickClasses();
   RegisterClassInfo(&CBrickInfo::SGetClassInfo);
   RegisterClassInfo(&CFloatingBrick::SGetClassInfo);
   RegisterClassInfo(&CBrickLayout::SGetClassInfo);
@@ -53,10 +57,10 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CRoundSetUserMade::SGetClassInfo);
   // Bomb balls explode bricks through the gameplay layer's hook.
   SetBrickAreaBlast(&ExplodeBricksInArea);
-  InstallPowerUpBrickMaker();
   RegisterClassInfo(&CBrickLayer::SGetClassInfo);
   RegisterClassInfo(&CBrickLayerKelvorPloter::SGetClassInfo);
   RegisterClassInfo(&CBrickLayerArm::SGetClassInfo);
   RegisterClassInfo(&CBrickLayerArms::SGetClassInfo);
   GetApplyBackgroundThemeStreamHandler();
+  InstallPowerUpBrickMaker();
 }

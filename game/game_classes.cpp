@@ -8,6 +8,7 @@
 #include "game/playfield/playfield.h"
 #include "game/powerups/power_ups.h"
 #include "game/scripts/script_position.h"
+#include "game/ship/accessories/gun_accessories.h"
 #include "game/ship/ship_ai.h"
 #include "game/shots/shot_ai.h"
 #include "game/sounds/game_sound.h"
@@ -32,4 +33,5 @@ void RegisterGameClasses() {
   RegisterPlayfieldStreamHandlers();
   RegisterEffectStreamHandlers();
   RegisterShipClasses();
+  RegisterAccessoryClasses();
 }

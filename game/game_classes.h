@@ -21,8 +21,8 @@
 #include "objects/properties/text_properties.h"
 
 // Registers CSpriteAI and CHitterOfBricks, the ball and its plug-ins, the
-// shots, the power-ups, the ship, the backgrounds, ambient creatures and
-// smoke, and the
+// shots, the power-ups, the ship with its guns, the backgrounds, ambient
+// creatures and smoke, and the
 // stream handlers of the sprite draw record and the game sound record. Safe
 // to call more than once.
 void RegisterGameClasses();

@@ -315,6 +315,16 @@ bool LockAudioStream(AudioStream stream, uint32_t offset, uint32_t count, AudioS
       lock->second = s.ring.get();
       lock->second_count = count - lock->first_count;
     }
+    // The mixer must never read bytes the producer is writing. A writer that
+    // locks bytes the mixer has not played yet (it wrote ahead of a play
+    // cursor that fell behind, or asks for a region around the cursor) takes
+    // them back from the published window: they play as silence until the
+    // Unlock publishes the new bytes.
+    const uint64_t played = s.played.load(std::memory_order_relaxed);
+    const uint64_t published = s.published.load(std::memory_order_relaxed);
+    const uint64_t ahead = (offset + s.size - played % s.size) % s.size;
+    const uint64_t first_taken = ahead + count > s.size ? played : played + ahead;
+    if (first_taken < published) s.published.store(first_taken, std::memory_order_release);
     return true;
   });
 }

@@ -33,7 +33,8 @@
 //   mixer's lock, which the mix holds while it runs. A stream's ring bytes
 //   are written by one producer thread (the music timer) between
 //   LockAudioStream and UnlockAudioStream without the lock; the counters keep
-//   the mixer and that writer on different bytes.
+//   the mixer and that writer on different bytes (a Lock takes locked bytes
+//   the mixer has not played yet back from the published window).
 //
 // Failures are results (false, 0); nothing is shown. No exception leaves
 // these functions.

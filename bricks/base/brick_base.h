@@ -11,13 +11,14 @@
 //   left out while default), "Debug/Brick Position", "Debug/Style Sheet"
 //   (reference into the style-sheet catalog), "PlugIns" (embedded, left
 //   out while default). The sprite stands at position + (34, 23).
-// - The brick is the ball's CBallBrickLink and the playfield's
-//   CPlayfieldBrickLink: balls, their plug-ins and the shots reach it through
-//   their contact with its sprite; the round flow asks it whether it holds
-//   the round open, whether it is turned into bonus points at the round's
-//   end, and tells it the ship touched it. The brick classes' registration
-//   installs ExplodeBricksInArea as the gameplay layer's area blast (bomb
-//   balls).
+// - The brick is the ball's CBallBrickLink (through the shots'
+//   CShotBrickLink, which extends it) and the playfield's CPlayfieldBrickLink:
+//   balls, their plug-ins and the shots reach it through their contact with
+//   its sprite, homing shots through the brick list; the round flow asks it
+//   whether it holds the round open, whether it is turned into bonus points
+//   at the round's end, and tells it the ship touched it. The brick classes'
+//   registration installs ExplodeBricksInArea as the gameplay layer's area
+//   blast (bomb balls).
 // - Hit responses (GetHitResponse): 0 nothing happens, 1 damaged and
 //   survives, 2 destroy. Destroyed results (OnDestroyed): 0 destroyed, 1
 //   destroyed and the type makes any blast itself, 2 refused.
@@ -49,6 +50,7 @@
 #include "game/ball/ball_links.h"
 #include "game/playfield/playfield_links.h"
 #include "game/scripts/script_target.h"
+#include "game/shots/shot_links.h"
 #include "game/sprites/sprite_ai.h"
 
 class CBallAI;
@@ -94,7 +96,7 @@ enum : int32_t {
 // ---------------------------------------------------------------------------
 // CBrickBase
 
-class CBrickBase : public CSpriteAI, public CBallBrickLink, public CPlayfieldBrickLink, public CScriptTarget {
+class CBrickBase : public CSpriteAI, public CShotBrickLink, public CPlayfieldBrickLink, public CScriptTarget {
   DECLARE_CLASS_INFO(CBrickBase)
  public:
   // The offset from the brick's position to its sprite's position.
@@ -165,7 +167,7 @@ class CBrickBase : public CSpriteAI, public CBallBrickLink, public CPlayfieldBri
   // False here.
   virtual bool IsDestroyedByShip();
   // Whether a homing shot at the point may aim at the brick. True here.
-  virtual bool CanBeTargeted(Vector2F point);
+  bool CanBeTargeted(Vector2F point) override;
   // The style-sheet class this brick type accepts.
   virtual CClassInfo* GetStyleSheetClass() = 0;
   // Gives the sprite its image layers (from AttachToSprite); nothing here.
@@ -247,7 +249,7 @@ class CBrickBase : public CSpriteAI, public CBallBrickLink, public CPlayfieldBri
   void MoveCenterTo(Vector2F point, bool hard, bool check, bool* movedInFull);
   // Per axis: same sign (0 counts as its own) keeps the larger magnitude;
   // opposite signs add.
-  void ApplyImpulse(Vector2F impulse);
+  void ApplyImpulse(Vector2F impulse) override;
 
   // ---- Plug-ins ----
   // The root's SetOwner (this), then its DrawInEditor.

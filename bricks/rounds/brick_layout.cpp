@@ -23,6 +23,7 @@
 #include "game/messages/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
+#include "game/powerups/power_up_base.h"
 #include "game/sprites/layered_sprite.h"
 #include "game/sprites/sprite_draw_stream.h"
 #include "graphics/blit_types/blit_type_list.h"
@@ -321,9 +322,18 @@ int32_t CBrickLayout::PickPowerUpByWeight(int32_t r) const {
   return 0;
 }
 
-void CBrickLayout::ApplyAutomaticPowerUps(CSprite&) {
-  // The power-up effects are not part of the game yet: the list is read and
-  // checked, and nothing is applied.
+void CBrickLayout::ApplyAutomaticPowerUps(CSprite& ship) {
+  CPowerUpCatalog& catalog = GetPowerUpList();
+  PowerUpApplyContext context;
+  context.target = &ship;
+  context.silent = true;
+  for (uint32_t i = 0; i < m_AutomaticPowerUps.GetCount(); ++i) {
+    const int32_t index = m_AutomaticPowerUps[i];
+    // 0 is "none"; an index the catalog no longer has (a binary file's -1)
+    // applies nothing rather than the catalog's first item.
+    if (index <= 0 || static_cast<uint32_t>(index) >= catalog.GetCount()) continue;
+    if (CPowerUpBase* powerUp = catalog.GetItem(index)) powerUp->ApplyEffect(context);
+  }
 }
 
 // ---------------------------------------------------------------------------

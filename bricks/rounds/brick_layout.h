@@ -105,8 +105,8 @@ class CBrickLayout : public CObject {
   // does.
   int32_t PickPowerUpByWeight(int32_t r) const;
   // Every non-zero automatic power-up applies its effect to the ship, the
-  // catalog item itself. The effects come with the power-ups; until they
-  // exist nothing changes.
+  // catalog item itself, silently (no name, call, score, sound or floating
+  // text).
   void ApplyAutomaticPowerUps(CSprite& ship);
 
   // ---- The playfield ----

@@ -39,6 +39,7 @@
 #include "foundation/lists/virtual_array.h"
 #include "foundation/math/vector2.h"
 #include "foundation/text/string.h"
+#include "game/playfield/playfield_links.h"
 #include "game/sprites/sprite_ai.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/text_properties.h"
@@ -62,13 +63,13 @@ enum class EPowerUpSound : int32_t {
   kScore = 1,       // "Score.wav"
 };
 
-class CPowerUpBase : public CSpriteAI {
+class CPowerUpBase : public CSpriteAI, public CPlayfieldPowerUpLink {
   DECLARE_CLASS_INFO(CPowerUpBase)
  public:
   // Karma rows.
-  static constexpr int32_t kNeutralEffect = 0;
-  static constexpr int32_t kGoodEffect = 1;
-  static constexpr int32_t kBadEffect = 2;
+  static constexpr int32_t kNeutralKarma = 0;
+  static constexpr int32_t kGoodKarma = 1;
+  static constexpr int32_t kBadKarma = 2;
   // Below this y a falling power-up is lost.
   static constexpr float kLostBelowY = 600.0f;
 
@@ -85,13 +86,13 @@ class CPowerUpBase : public CSpriteAI {
   // Nothing: the sprite's own state covers a falling power-up.
   void CheckDeterminism() override;
 
-  // ---- Collection ----
+  // ---- Collection (the playfield's overlap passes) ----
   // The ship caught the power-up: the tutorial page (not in a non-scoring
   // round), ApplyEffect for the ship (not silent), the sprite flagged dead.
-  virtual void OnCollectedByShip(CSprite* ship);
+  void OnCollectedByShip(CSprite* ship) override;
   // A ball touched the falling power-up (the ball's behaviour; may be
   // null). Nothing here.
-  virtual void OnHitByBall(CBallAI* ball);
+  void OnHitByBall(CBallAI* ball) override;
   // The common part with "Activation Sound", then the effect of the class.
   virtual void ApplyEffect(const PowerUpApplyContext& context);
 
@@ -112,18 +113,18 @@ class CPowerUpBase : public CSpriteAI {
   CSprite* GetSprite() const { return m_Sprite; }
 
   // ---- Saved properties ----
-  CStringPair m_Name;                    // "Name"
-  CStringPair m_Description;             // "Description"
-  uint8_t m_IsALevelBreaker = 0;         // "Is A Level Breaker"
-  CString m_ForceFeedbackEffectName;     // "Force Feedback Effect Name"
-  int32_t m_PrimarySequence = 0;         // "Primary Sequence": "Sequences" index
-  int32_t m_ActivationSound = 0;         // "Activation Sound": sound list index
-  uint8_t m_CallInHud = 1;               // "Call a Power-up in HUD"
-  int32_t m_Tutorial = 0;                // "Tutorial": tutorial catalog index
-  int32_t m_KarmaType = kNeutralEffect;  // "Karma Type": karma row
-  int32_t m_CollectionScore = 100;       // "Collection Score"
-  float m_DropSpeed = 100.0f;            // "Drop Speed": pixels per second
-  int32_t m_OccurrenceWeighting = 10;    // "Occurrence Frequency Weighting"
+  CStringPair m_Name;                   // "Name"
+  CStringPair m_Description;            // "Description"
+  uint8_t m_IsALevelBreaker = 0;        // "Is A Level Breaker"
+  CString m_ForceFeedbackEffectName;    // "Force Feedback Effect Name"
+  int32_t m_PrimarySequence = 0;        // "Primary Sequence": "Sequences" index
+  int32_t m_ActivationSound = 0;        // "Activation Sound": sound list index
+  uint8_t m_CallInHud = 1;              // "Call a Power-up in HUD"
+  int32_t m_Tutorial = 0;               // "Tutorial": tutorial catalog index
+  int32_t m_KarmaType = kNeutralKarma;  // "Karma Type": karma row
+  int32_t m_CollectionScore = 100;      // "Collection Score"
+  float m_DropSpeed = 100.0f;           // "Drop Speed": pixels per second
+  int32_t m_OccurrenceWeighting = 10;   // "Occurrence Frequency Weighting"
 
  protected:
   CSprite* m_Sprite = nullptr;  // the sprite it falls on; not owned

@@ -3,6 +3,7 @@
 #include "app/sound/sound_list.h"
 #include "game/ball/ball_ai.h"
 #include "game/ball/ball_plug_in.h"
+#include "game/ball/plugins/bomb_ball.h"
 #include "game/game_catalogs.h"
 #include "game/playfield/playfield.h"
 #include "game/powerups/power_ups.h"
@@ -109,8 +110,8 @@ bool CPowerUpGunBallSplitter::ShouldRearm(const CShipAccessory& current, const C
 
 IMPLEMENT_CLASS_INFO(CPowerUpBombBall, CPowerUpBase, 0.0f)
 void CPowerUpBombBall::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(
-      PrototypeProperty("Ball Plug-In", PROPERTY_FIELD(CPowerUpBombBall, m_PlugIn), CBallPlugIn::SGetClassInfo()));
+  info.AddProperty(PrototypeProperty("Ball Plug-In", PROPERTY_FIELD(CPowerUpBombBall, m_PlugIn),
+                                     CBallPlugInBombBall::SGetClassInfo()));
   info.AddProperty(new CItemReferenceProperty("Charger Overlay For Ship",
                                               PROPERTY_FIELD(CPowerUpBombBall, m_ChargerOverlay), GetSequenceList(),
                                               EDIT_EDITABLE));
@@ -131,15 +132,7 @@ void CPowerUpBombBall::ApplyEffect(const PowerUpApplyContext& context) {
   if (CShipAI* ship = GetTargetShip(context)) ship->SetBombCharger(GetPowerUpList().VirtualArray_Find("Bomb Ball"));
 }
 
-void CPowerUpBombBall::RechargeBall(CBallAI& ball) {
-  for (uint32_t i = 0; i < ball.GetPlugInCount(); ++i) {
-    CBallPlugIn* plugIn = ball.GetPlugIn(i);
-    if (dynamic_cast<CShipBombLink*>(plugIn)) {
-      plugIn->Refresh();
-      return;
-    }
-  }
-}
+void CPowerUpBombBall::RechargeBall(CBallAI& ball) { CBallPlugInBombBall::Recharge(ball); }
 
 ShipChargerLook CPowerUpBombBall::GetChargerLook() {
   ShipChargerLook look;

@@ -15,12 +15,12 @@
 //   (exactly), and "CAccessoryGunBallSplitter" or any class derived from it
 //   for CPowerUpGunBallSplitter (the prototype's class while that class is
 //   not registered). Both also work in a won round.
-// - The bomb ball (unless won) gives every ball a clone of its plug-in and
-//   makes the ship carry the charger of the catalog item named "Bomb Ball"
-//   (-1 when the catalog has none). The item answers the ship's charger
-//   questions (CShipChargerLink): how the charger looks, and the recharge
-//   of a ball that touches the ship, which refreshes the ball's first
-//   plug-in that is a bomb (CShipBombLink): a bomb's refresh charges it.
+// - The bomb ball (unless won) gives every ball a clone of its bomb plug-in
+//   (a CBallPlugInBombBall) and makes the ship carry the charger of the
+//   catalog item named "Bomb Ball" (-1 when the catalog has none). The item
+//   answers the ship's charger questions (CShipChargerLink): how the
+//   charger looks, and the recharge of a ball that touches the ship, which
+//   charges the ball's first bomb plug-in.
 // - The safety bumper (unless won) makes a brick of "Brick to Spawn" (an
 //   index of "BrickStyleSheet"; nothing for -1, a style a binary file named
 //   that the library lacks) through the installed brick maker, places it at (318, 605), appends it to the brick list
@@ -32,7 +32,8 @@
 //   "Ship Overlay Position" ((0, 0)), "Charging Effect Color", "Charging
 //   Effect Lines" (4, "lines"), "Charging Effect Length" (100, "pixels")
 //   (CPowerUpBombBall), "Brick to Spawn" (CPowerUpSaftyBumper). The owned
-//   objects accept any class derived from CBallPlugIn or CShipAccessory.
+//   objects accept any class derived from CBallPlugIn (CBallPlugInBombBall
+//   for the bomb ball) or CShipAccessory.
 //
 // Threads: main thread only (gameplay).
 #pragma once
@@ -46,6 +47,7 @@
 #include "objects/properties/point_properties.h"
 
 class CBallPlugIn;
+class CBallPlugInBombBall;
 class CClassInfo;
 class CShipAccessory;
 

@@ -16,8 +16,8 @@
 
 #include "objects/classes/object.h"
 
-class CSequenceCursor;
 class CSprite;
+struct SpriteLayer;
 
 class CShipAccessory : public CObject {
   DECLARE_CLASS_INFO(CShipAccessory)
@@ -38,7 +38,7 @@ class CShipAccessory : public CObject {
  protected:
   // Set by AttachToShip; not owned.
   CSprite* m_Ship = nullptr;
-  CSequenceCursor* m_LeftGun = nullptr;   // layer 4
-  CSequenceCursor* m_RightGun = nullptr;  // layer 5
-  CSequenceCursor* m_TopGun = nullptr;    // layer 6
+  SpriteLayer* m_LeftGun = nullptr;   // layer 4
+  SpriteLayer* m_RightGun = nullptr;  // layer 5
+  SpriteLayer* m_TopGun = nullptr;    // layer 6
 };

@@ -142,3 +142,50 @@ TEST(AudioOutput, ScriptedNullDevicesRefuseARateOrEveryOpen) {
   std::vector<int16_t> silence = Pull(3);
   EXPECT_EQ(silence, std::vector<int16_t>(6, 0));
 }
+
+// A stream's producer writes between Lock and Unlock without the mixer's
+// lock, so the mixer must never play bytes that are locked: locked bytes it
+// has not played yet go silent until they are published again.
+TEST_F(AudioMixer, LockedStreamBytesAreNeverPlayedWhileTheProducerWritesThem) {
+  AudioPcm format;
+  format.channels = 2;
+  format.bits = 16;
+  format.rate = 44100;
+  constexpr uint32_t kRing = 4096;  // 1024 frames
+  platform::AudioStream stream = platform::CreateAudioStream(format, kRing);
+  ASSERT_NE(stream, platform::kNoAudioStream);
+  auto fill = [](const platform::AudioStreamLock& lock, int16_t value) {
+    for (uint32_t i = 0; i < lock.first_count / 2; ++i) std::memcpy(lock.first + 2 * i, &value, 2);
+    for (uint32_t i = 0; i < lock.second_count / 2; ++i) std::memcpy(lock.second + 2 * i, &value, 2);
+  };
+  auto expect_frames = [](const std::vector<int16_t>& out, int16_t value, const char* what) {
+    for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], value) << what << ", sample " << i;
+  };
+
+  platform::AudioStreamLock lock;
+  ASSERT_TRUE(platform::LockAudioStream(stream, 0, kRing, &lock));
+  fill(lock, 1000);
+  ASSERT_TRUE(platform::UnlockAudioStream(stream, lock, kRing));
+  ASSERT_TRUE(platform::PlayAudioStream(stream));
+  expect_frames(Pull(256), 1000, "published bytes");  // plays bytes 0..1023
+
+  // Lock bytes 2048..3071, ahead of the play cursor inside the published
+  // window, and leave them half written.
+  ASSERT_TRUE(platform::LockAudioStream(stream, 2048, 1024, &lock));
+  fill(lock, 7777);
+  expect_frames(Pull(256), 1000, "bytes before the locked ones");  // 1024..2047
+  expect_frames(Pull(256), 0, "locked bytes");                     // 2048..3071
+
+  // Published now, they play the next time the cursor reaches them.
+  ASSERT_TRUE(platform::UnlockAudioStream(stream, lock, 1024));
+  expect_frames(Pull(768), 0, "the rest of the ring");  // 3072..6143
+  expect_frames(Pull(256), 7777, "the new bytes");      // 6144..7167
+
+  // A lock around the play cursor takes back everything not yet played.
+  ASSERT_TRUE(platform::LockAudioStream(stream, 0, kRing, &lock));
+  fill(lock, 1000);
+  ASSERT_TRUE(platform::UnlockAudioStream(stream, lock, kRing));
+  ASSERT_TRUE(platform::LockAudioStream(stream, 3072 + 512, 1024, &lock));  // wraps past the cursor at 3072
+  expect_frames(Pull(128), 0, "bytes inside a lock that spans the cursor");
+  platform::DestroyAudioStream(stream);
+}

@@ -197,7 +197,7 @@ class CFixtureRounds : public CPlayfieldRounds {
     }
   }
   CString GetRoundDisplayName() override { return CString("Fixture"); }
-  void CaptureThumbnail() override {}
+  void CaptureThumbnail(CFrameInterface&) override {}
   bool IsPlacingBricks() override { return placing; }
   void FinishPlacing() override {
     if (!placing) return;

@@ -8,6 +8,9 @@
 
 #include "bricks/simple/brick_normal.h"
 #include "foundation/messages/message_stream.h"
+#include "game/playfield/game_shell.h"
+#include "game/playfield/playfield.h"
+#include "game/sprites/layered_sprite.h"
 #include "game/sprites/sprite_draw_stream.h"
 #include "tests/bricks/rounds/round_fixtures.h"
 
@@ -132,6 +135,24 @@ TEST_F(RoundLayoutTest, WeightsKeepEachKarmaShareWhenLevelBreakersAreDisallowed)
   CBrickLayout* blacklist = Round("Rounds/Blacklist");
   blacklist->ComputePowerUpWeights();
   EXPECT_EQ(Weights(*blacklist), (std::vector<int32_t>{10, 10, 30, 20, 0}));
+}
+
+TEST_F(RoundLayoutTest, AutomaticPowerUpsApplyTheirEffectsSilently) {
+  SetUpRounds(
+      {{"Auto", RoundText("\tAutomatic Power Ups=Array\r\n\t{\r\n\t\tAutomatic=Extra Ball\r\n"
+                          "\t\tAutomatic=Extra Ball\r\n\t}\r\n",
+                          {})}},
+      {{"0 Zero", "CPowerUpBase\r\n{\r\n}\r\n"}, {"Extra Ball", "CPowerUpExtraBall\r\n{\r\n\tName=Extra\r\n}\r\n"}});
+  CBrickLayout* layout = Round("Rounds/Auto");
+  ASSERT_NE(layout, nullptr);
+  ASSERT_EQ(layout->m_AutomaticPowerUps.GetCount(), 2u);
+  const uint32_t lives = m_Playfield->m_Lives;
+  const int32_t score = GetGameShell().GetCurrentGame().pointsScored;
+  CLayeredSprite ship;
+  layout->ApplyAutomaticPowerUps(ship);
+  EXPECT_EQ(m_Playfield->m_Lives, lives + 2);
+  EXPECT_EQ(GetGameShell().GetCurrentGame().pointsScored, score) << "silent: no score";
+  EXPECT_EQ(m_Playfield->m_ForegroundList.Count(), 0u) << "silent: no floating name";
 }
 
 TEST_F(RoundLayoutTest, PicksFollowTheRunningSumsAndNeverGiveIndexZero) {

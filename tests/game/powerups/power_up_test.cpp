@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "game/ball/plugins/bomb_ball.h"
 #include "game/game_catalogs.h"
+#include "game/powerups/power_up_actors.h"
 #include "game/powerups/power_up_bomb.h"
 #include "game/powerups/power_up_equipment.h"
 #include "game/powerups/power_up_text.h"
@@ -172,11 +174,11 @@ TEST_F(PowerUpEffectTest, EveryMemberClassChangesItsPartOfTheWorldAndTheWonRound
       {"bomb ball",
        [] {
          auto* p = new CPowerUpBombBall();
-         p->m_PlugIn.Reset(new CPowerUpTestBomb());
+         p->m_PlugIn.Reset(new CBallPlugInBombBall());
          return p;
        },
        [&](World& w) {
-         w.plugIns = "CPowerUpTestBomb;|CPowerUpTestSpike;CPowerUpTestBomb;|";
+         w.plugIns = "CBallPlugInBombBall;|CPowerUpTestSpike;CBallPlugInBombBall;|";
          w.bombCharger = bombBallItem;
        },
        false},
@@ -304,7 +306,7 @@ TEST_F(PowerUpEffectTest, TheSameAccessoryRearmsAndAnotherReplaces) {
 TEST_F(PowerUpEffectTest, TheBombBallChargerRechargesTouchingBallsAndDescribesItsLook) {
   BuildWorld();
   CPowerUpBombBall powerUp;
-  powerUp.m_PlugIn.Reset(new CPowerUpTestBomb());
+  powerUp.m_PlugIn.Reset(new CBallPlugInBombBall());
   powerUp.m_OverlayPosition = {3, -7};
   powerUp.m_ChargingLines = 6;
   powerUp.m_ChargingLength = 80.0f;
@@ -313,12 +315,11 @@ TEST_F(PowerUpEffectTest, TheBombBallChargerRechargesTouchingBallsAndDescribesIt
   EXPECT_EQ(m_Ship->GetBombCharger(), -1);
 
   auto* ball = dynamic_cast<CBallAI*>(m_Playfield.m_BallList.GetHead()->GetAI());
-  auto* bomb = static_cast<CPowerUpTestBomb*>(ball->FindPlugIn(CPowerUpTestBomb::SGetClassInfo()));
-  ASSERT_TRUE(bomb->Detonate());
-  EXPECT_FALSE(bomb->IsCharged());
+  auto* bomb = static_cast<CBallPlugInBombBall*>(ball->FindPlugIn(CBallPlugInBombBall::SGetClassInfo()));
+  ASSERT_NE(bomb, nullptr);
+  bomb->m_Charged = 0;  // as after a detonation
   powerUp.RechargeBall(*ball);
   EXPECT_TRUE(bomb->IsCharged());
-  EXPECT_EQ(bomb->refreshes, 1);
   // A ball without a bomb is left alone.
   CBallAI plain;
   powerUp.RechargeBall(plain);
@@ -540,7 +541,7 @@ TEST_F(PowerUpBehaviourTest, SavedPropertiesInOrderWithTheirDefaults) {
   powerUp.ResetToDefaults();
   EXPECT_STREQ(powerUp.m_ForceFeedbackEffectName.GetText(), "PowerUp");
   EXPECT_EQ(powerUp.m_CallInHud, 1);
-  EXPECT_EQ(powerUp.GetKarmaType(), CPowerUpBase::kNeutralEffect);
+  EXPECT_EQ(powerUp.GetKarmaType(), CPowerUpBase::kNeutralKarma);
   EXPECT_EQ(powerUp.m_CollectionScore, 100);
   EXPECT_FLOAT_EQ(powerUp.m_DropSpeed, 100.0f);
   EXPECT_EQ(powerUp.m_OccurrenceWeighting, 10);
@@ -558,7 +559,7 @@ TEST_F(PowerUpBehaviourTest, ThePlugInAndAccessoryAreReadAsWhateverClassTheDataN
   std::unique_ptr<CObject> object(CreateObjectFromText(text, static_cast<uint32_t>(std::strlen(text))));
   auto* powerUp = dynamic_cast<CPowerUpAddPlugInToBall*>(object.get());
   ASSERT_NE(powerUp, nullptr);
-  EXPECT_EQ(powerUp->GetKarmaType(), CPowerUpBase::kGoodEffect);
+  EXPECT_EQ(powerUp->GetKarmaType(), CPowerUpBase::kGoodKarma);
   auto* plugIn = dynamic_cast<CPowerUpTestBomb*>(powerUp->m_PlugIn.Get());
   ASSERT_NE(plugIn, nullptr);
   EXPECT_EQ(plugIn->m_Strength, 9);
@@ -569,6 +570,40 @@ TEST_F(PowerUpBehaviourTest, ThePlugInAndAccessoryAreReadAsWhateverClassTheDataN
   ASSERT_NE(copy->m_PlugIn.Get(), nullptr);
   EXPECT_NE(copy->m_PlugIn.Get(), plugIn);
   EXPECT_EQ(static_cast<CPowerUpTestBomb*>(copy->m_PlugIn.Get())->m_Strength, 9);
+}
+
+TEST_F(PowerUpBehaviourTest, TheActorsPartAnswersLevelBreakersFallingItemsAndStartsTheFall) {
+  CPowerUpActors& actors = GetPowerUpActors();
+  // Item 0 never drops: the catalog's "none".
+  ASSERT_EQ(CatalogItemOfClass::Add(GetPowerUpList(), "!None", CPowerUpBase::SGetClassInfo()), 0);
+  const int32_t extra = CatalogItemOfClass::Add(GetPowerUpList(), "Extra Ball", CPowerUpExtraBall::SGetClassInfo());
+  const int32_t other = CatalogItemOfClass::Add(GetPowerUpList(), "Other Ball", CPowerUpExtraBall::SGetClassInfo());
+  ASSERT_GE(extra, 0);
+  ASSERT_GE(other, 0);
+  GetPowerUpList().GetItem(other)->m_CollectionScore = 5;
+  GetPowerUpList().GetItem(other)->m_IsALevelBreaker = 1;
+  EXPECT_FALSE(actors.IsLevelBreaker(*GetPowerUpList().GetItem(extra)));
+  EXPECT_TRUE(actors.IsLevelBreaker(*GetPowerUpList().GetItem(other)));
+
+  EXPECT_FALSE(actors.IsPowerUpFalling(m_Playfield, extra));
+  // Through the playfield's own drop, with these actors behind it.
+  CGameActors gameActors;
+  gameActors.SetPowerUps(&actors);
+  m_Playfield.SetActors(&gameActors);
+  CLayeredSprite at;
+  at.SetPosition({100.0f, 50.0f});
+  CLayeredSprite* sprite = m_Playfield.SpawnPowerUp(at, extra, false, nullptr);
+  ASSERT_NE(sprite, nullptr);
+  auto* falling = dynamic_cast<CPowerUpExtraBall*>(sprite->GetAI());
+  ASSERT_NE(falling, nullptr);
+  EXPECT_EQ(falling->GetSprite(), sprite);
+  EXPECT_FLOAT_EQ(sprite->m_Velocity.y, 100.0f / 60.0f);
+  EXPECT_TRUE(actors.IsPowerUpFalling(m_Playfield, extra));
+  EXPECT_FALSE(actors.IsPowerUpFalling(m_Playfield, other));  // same class, other values
+  sprite->Kill();
+  EXPECT_FALSE(actors.IsPowerUpFalling(m_Playfield, extra));
+  EXPECT_FALSE(actors.IsPowerUpFalling(m_Playfield, 999));
+  m_Playfield.SetActors(&m_Actors);
 }
 
 // ---------------------------------------------------------------------------

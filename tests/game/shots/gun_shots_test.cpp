@@ -1,0 +1,277 @@
+// The guns' shots: firing, leaving the field, hitting, passing, blasting
+// and nudging bricks, pushing, splitting and shrinking balls, and a laser
+// shot flying into a brick through the overlap pass.
+#include "game/shots/gun_shots.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/ball/ball_ai.h"
+#include "tests/game/shots/shot_fixtures.h"
+
+namespace {
+
+using playfieldtest::TestSequence;
+using shottest::CStandInBrick;
+using shottest::ShotTest;
+
+int32_t SequenceIndex(const char* name) {
+  TestSequence(name);
+  return GetSequenceList().VirtualArray_Find(name);
+}
+
+class GunShotTest : public ShotTest {
+ protected:
+  CBallAI* AddBall(Vector2F position, Vector2F velocity, bool small) {
+    auto* sprite = new CLayeredSprite();
+    sprite->SetPosition(position);
+    sprite->RememberPosition();
+    sprite->m_Velocity = velocity;
+    auto* ball = new CBallAI();
+    ball->Init(sprite, nullptr, small);
+    m_Playfield.m_BallList.Add(sprite);
+    return ball;
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Firing and the top of the field
+
+TEST_F(GunShotTest, AFiredShotJoinsTheShotListFlyingUpWithItsLifetime) {
+  auto* laser = new CShotGunLaser;
+  laser->m_ShotSequence = SequenceIndex("PF Spark");
+  laser->m_ShotSpeed = 600.0f;
+  FireAt(laser, {100.0f, 300.0f});
+  CSprite* sprite = laser->GetSprite();
+  ASSERT_EQ(m_Playfield.m_ShotList.GetHead(), sprite);
+  EXPECT_EQ(sprite->GetAI(), laser);
+  EXPECT_EQ(sprite->m_Lifetime, CShotAI::kLifetimeTicks);
+  EXPECT_EQ(sprite->m_Sequence, TestSequence("PF Spark"));
+  EXPECT_FLOAT_EQ(sprite->m_Velocity.x, 0.0f);
+  EXPECT_FLOAT_EQ(sprite->m_Velocity.y, -10.0f);
+  EXPECT_FLOAT_EQ(sprite->m_Damping, 1.0f);
+
+  // Ten pixels a tick, straight on.
+  m_Playfield.m_ShotList.UpdateAll();
+  EXPECT_FLOAT_EQ(sprite->m_Position.y, 290.0f);
+}
+
+TEST_F(GunShotTest, EveryGunShotDiesOnceAboveYTen) {
+  struct Case {
+    float y;
+    bool dies;
+  };
+  for (const Case& c : {Case{10.0f, false}, Case{9.99f, true}, Case{-50.0f, true}, Case{400.0f, false}}) {
+    CShotAI* shots[] = {new CShotGunLaser, new CShotBigGunMissile, new CShotGunBallSplitter};
+    for (CShotAI* shot : shots) {
+      FireAt(shot, {100.0f, c.y});
+      shot->GetSprite()->m_Velocity = {0.0f, 0.0f};
+      shot->Update(shot->GetSprite(), 0);
+      EXPECT_EQ(shot->GetSprite()->IsDead(), c.dies) << shot->GetClassInfo()->GetName() << " at y " << c.y;
+    }
+    m_Playfield.m_ShotList.DeleteAll();
+  }
+}
+
+TEST_F(GunShotTest, AShotLivesAtMostEighteenHundredTicks) {
+  auto* laser = FireAt(new CShotGunLaser, {100.0f, 300.0f});
+  CSprite* sprite = laser->GetSprite();
+  sprite->m_Velocity = {0.0f, 0.0f};
+  for (uint32_t tick = 1; tick <= CShotAI::kLifetimeTicks; ++tick) sprite->Move();
+  EXPECT_FALSE(sprite->IsDead());
+  sprite->Move();
+  EXPECT_TRUE(sprite->IsDead());
+}
+
+// ---------------------------------------------------------------------------
+// Bricks
+
+TEST_F(GunShotTest, ALaserShotHitsTheBrickDownwardAndDies) {
+  CStandInBrick* brick = AddBrick({100.0f, 100.0f});
+  auto* laser = FireAt(new CShotGunLaser, {100.0f, 110.0f});
+  laser->HitBrick(brick);
+  ASSERT_EQ(brick->hits.size(), 1u);
+  EXPECT_FLOAT_EQ(brick->hits[0].x, 0.0f);
+  EXPECT_FLOAT_EQ(brick->hits[0].y, 1.0f);
+  EXPECT_EQ(brick->lastHitter, laser);
+  EXPECT_TRUE(laser->GetSprite()->IsDead());
+}
+
+TEST_F(GunShotTest, ABrickThatLetsShotsPassIsLeftAloneByEveryGunShot) {
+  CStandInBrick* brick = AddBrick({100.0f, 100.0f});
+  brick->passes = true;
+  CShotAI* shots[] = {new CShotGunLaser, new CShotBigGunMissile, new CShotGunBallSplitter};
+  for (CShotAI* shot : shots) {
+    FireAt(shot, {100.0f, 110.0f});
+    shot->HitBrick(brick);
+    EXPECT_FALSE(shot->GetSprite()->IsDead()) << shot->GetClassInfo()->GetName();
+  }
+  EXPECT_TRUE(brick->hits.empty());
+  EXPECT_TRUE(brick->blasts.empty());
+  EXPECT_TRUE(brick->impulses.empty());
+}
+
+TEST_F(GunShotTest, ABehaviourThatIsNoBrickIsNeverHit) {
+  auto* laser = FireAt(new CShotGunLaser, {100.0f, 110.0f});
+  CAnimateOnceAI other(1.0f);
+  laser->HitBrick(&other);
+  laser->HitBrick(nullptr);
+  EXPECT_FALSE(laser->GetSprite()->IsDead());
+}
+
+TEST_F(GunShotTest, ABigGunMissileBlowsTheBrickUpWithPowerOnePointOne) {
+  CStandInBrick* brick = AddBrick({100.0f, 100.0f});
+  auto* missile = FireAt(new CShotBigGunMissile, {100.0f, 110.0f});
+  missile->HitBrick(brick);
+  ASSERT_EQ(brick->blasts.size(), 1u);
+  EXPECT_FLOAT_EQ(brick->blasts[0].first, 1.1f);
+  EXPECT_FLOAT_EQ(brick->blasts[0].second, 0.01f);
+  EXPECT_TRUE(brick->hits.empty());
+  EXPECT_TRUE(missile->GetSprite()->IsDead());
+}
+
+TEST_F(GunShotTest, ASplitterShotOnlyNudgesABrickWithinTwoPixelsATick) {
+  CStandInBrick* brick = AddBrick({100.0f, 100.0f});
+  float smallestX = 9.0f, largestX = -9.0f;
+  for (int i = 0; i < 200; ++i) {
+    auto* splitter = FireAt(new CShotGunBallSplitter, {100.0f, 110.0f});
+    splitter->HitBrick(brick);
+    EXPECT_TRUE(splitter->GetSprite()->IsDead());
+  }
+  ASSERT_EQ(brick->impulses.size(), 200u);
+  for (const Vector2F& impulse : brick->impulses) {
+    EXPECT_GE(impulse.x, -2.0f);
+    EXPECT_LT(impulse.x, 2.0f);
+    EXPECT_GE(impulse.y, -2.0f);
+    EXPECT_LT(impulse.y, 2.0f);
+    smallestX = std::fmin(smallestX, impulse.x);
+    largestX = std::fmax(largestX, impulse.x);
+  }
+  // Both directions occur: the range is [-2, 2], not [0, 2].
+  EXPECT_LT(smallestX, -1.0f);
+  EXPECT_GT(largestX, 1.0f);
+  EXPECT_TRUE(brick->hits.empty());
+  EXPECT_TRUE(brick->blasts.empty());
+
+  // The same generator state nudges the same way (x drawn before y).
+  RandomGeneratorB = CRandom(99);
+  const float x = RandomGeneratorB.GetFloatInRange(-2.0f, 2.0f);
+  const float y = RandomGeneratorB.GetFloatInRange(-2.0f, 2.0f);
+  RandomGeneratorB = CRandom(99);
+  FireAt(new CShotGunBallSplitter, {100.0f, 110.0f})->HitBrick(brick);
+  EXPECT_EQ(brick->impulses.back().x, x);
+  EXPECT_EQ(brick->impulses.back().y, y);
+}
+
+// ---------------------------------------------------------------------------
+// Balls
+
+TEST_F(GunShotTest, ALaserShotPushesABallOnlyWhenItsShotsHitBalls) {
+  for (uint8_t hitsBall : {0, 1}) {
+    CBallAI* ball = AddBall({100.0f, 200.0f}, {3.0f, 0.0f}, false);
+    auto* laser = new CShotGunLaser;
+    laser->m_ShotsHitBall = hitsBall;
+    FireAt(laser, {100.0f, 210.0f});
+    laser->HitBall(ball);
+    const Vector2F v = ball->GetSprite()->m_Velocity;
+    EXPECT_EQ(laser->GetSprite()->IsDead(), hitsBall == 1);
+    if (hitsBall) {
+      // 0.6 of the shot's upward velocity joins the direction; the speed
+      // stays.
+      EXPECT_LT(v.y, 0.0f);
+      EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y), 3.0f, 1e-3f);
+    } else {
+      EXPECT_FLOAT_EQ(v.x, 3.0f);
+      EXPECT_FLOAT_EQ(v.y, 0.0f);
+    }
+    m_Playfield.DeleteAllSprites();
+  }
+}
+
+TEST_F(GunShotTest, TheBigGunMissileIgnoresBalls) {
+  CBallAI* ball = AddBall({100.0f, 200.0f}, {3.0f, 0.0f}, false);
+  auto* missile = FireAt(new CShotBigGunMissile, {100.0f, 210.0f});
+  missile->HitBall(ball);
+  EXPECT_FALSE(missile->GetSprite()->IsDead());
+  EXPECT_FLOAT_EQ(ball->GetSprite()->m_Velocity.x, 3.0f);
+}
+
+TEST_F(GunShotTest, ALargeBallBecomesSmallAndSplitsIntoThree) {
+  CBallAI* ball = AddBall({300.0f, 200.0f}, {0.0f, -4.0f}, false);
+  auto* splitter = FireAt(new CShotGunBallSplitter, {300.0f, 210.0f});
+  splitter->m_TrailTicks = 20;
+  splitter->HitBall(ball);
+  EXPECT_TRUE(ball->m_Small);
+  EXPECT_EQ(m_Playfield.m_BallList.Count(), 3u);
+  for (CSprite* s = m_Playfield.m_BallList.GetHead(); s; s = s->m_Next) {
+    auto* each = dynamic_cast<CBallAI*>(s->GetAI());
+    ASSERT_NE(each, nullptr);
+    EXPECT_TRUE(each->m_Small);
+  }
+  EXPECT_TRUE(splitter->GetSprite()->IsDead());
+}
+
+TEST_F(GunShotTest, ASmallBallIsOnlyPushed) {
+  CBallAI* ball = AddBall({300.0f, 200.0f}, {4.0f, 0.0f}, true);
+  auto* splitter = FireAt(new CShotGunBallSplitter, {300.0f, 210.0f});
+  splitter->GetSprite()->m_Velocity = {0.0f, -400.0f / 60.0f};
+  splitter->HitBall(ball);
+  EXPECT_EQ(m_Playfield.m_BallList.Count(), 1u);
+  EXPECT_TRUE(ball->m_Small);
+  EXPECT_LT(ball->GetSprite()->m_Velocity.y, 0.0f);  // pushed up by the shot
+  EXPECT_TRUE(splitter->GetSprite()->IsDead());
+}
+
+TEST_F(GunShotTest, TheLargeBallKeepsItsSizeWithoutTheLargeToSmallFlag) {
+  CBallAI* ball = AddBall({300.0f, 200.0f}, {0.0f, -4.0f}, false);
+  auto* splitter = FireAt(new CShotGunBallSplitter, {300.0f, 210.0f});
+  splitter->m_LargeBecomesSmall = 0;
+  splitter->m_LargeSplitCount = 2;
+  splitter->HitBall(ball);
+  EXPECT_FALSE(ball->m_Small);
+  EXPECT_EQ(m_Playfield.m_BallList.Count(), 2u);
+}
+
+TEST_F(GunShotTest, WithAHundredBallsASplitterShotSplitsNothingButStillSpeedsUpAndDies) {
+  CBallAI* ball = AddBall({300.0f, 200.0f}, {0.0f, -4.0f}, false);
+  for (uint32_t i = 1; i < CBallAI::kMaxBalls; ++i) AddBall({50.0f + i, 300.0f}, {0.0f, -4.0f}, false);
+  ball->m_BaseSpeed = 4.0f;
+  auto* splitter = FireAt(new CShotGunBallSplitter, {300.0f, 210.0f});
+  splitter->m_LargeSpeedFactor = 1.5f;
+  splitter->HitBall(ball);
+  EXPECT_EQ(m_Playfield.m_BallList.Count(), CBallAI::kMaxBalls);
+  EXPECT_NEAR(ball->GetSprite()->m_Velocity.y, -6.0f, 1e-4f);
+  EXPECT_TRUE(splitter->GetSprite()->IsDead());
+}
+
+// ---------------------------------------------------------------------------
+// Through the overlap pass
+
+void ShotTouchesBrick(CSprite* shot, CSprite* brick, void*) {
+  if (auto* ai = dynamic_cast<CShotAI*>(shot->GetAI())) ai->HitBrick(brick->GetAI());
+}
+
+TEST_F(GunShotTest, ALaserShotFliesThroughAPassableBrickAndHitsTheOneBehind) {
+  CStandInBrick* front = AddBrick({100.0f, 200.0f});
+  front->passes = true;
+  CStandInBrick* back = AddBrick({100.0f, 100.0f});
+  auto* laser = new CShotGunLaser;
+  laser->m_ShotSequence = SequenceIndex("PF Spark");
+  FireAt(laser, {100.0f, 260.0f});
+  CSprite* sprite = laser->GetSprite();
+  int ticks = 0;
+  while (!sprite->IsDead() && ticks < 60) {
+    m_Playfield.m_ShotList.UpdateAll();
+    m_Playfield.m_ShotList.CollideOverlapping(&ShotTouchesBrick, nullptr, m_Playfield.m_BrickList, nullptr, nullptr);
+    ++ticks;
+  }
+  EXPECT_TRUE(front->hits.empty());
+  ASSERT_EQ(back->hits.size(), 1u);
+  // 500 px/s: about 8.3 px a tick from y 260 to the back brick's bottom
+  // edge at 109 (the spark is 4 pixels high).
+  EXPECT_GE(ticks, 17);
+  EXPECT_LE(ticks, 19);
+}
+
+}  // namespace
