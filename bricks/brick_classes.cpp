@@ -48,7 +48,6 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickStyleSheetPathPolygon::SGetClassInfo);
   RegisterClassInfo(&CBrickPathPolygon::SGetClassInfo);
   RegisterSpecialBrickClasses();
-  RegisterSpecialBrickClasses();
   RegisterClassInfo(&CBrickInfo::SGetClassInfo);
   RegisterClassInfo(&CFloatingBrick::SGetClassInfo);
   RegisterClassInfo(&CBrickLayout::SGetClassInfo);
