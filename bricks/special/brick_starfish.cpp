@@ -2,10 +2,10 @@
 
 #include "app/sound/sound_list.h"
 #include "bricks/base/brick_base.h"
-#include "bricks/base/brick_style_sheet.h"
 #include "foundation/text/localization.h"
 #include "game/ball/ball_ai.h"
 #include "game/ball/plugins/starfish_ball.h"
+#include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "game/ship/ship_ai.h"
 #include "game/sounds/game_sound.h"
@@ -35,10 +35,7 @@ void CBrickPlugInStarFish::OnMessage(CMessage& message) {
   if (m_Released || message.m_Type != GetBrickDestroyedMessageType()) return;
   m_Released = 1;
   CPlayfield* playfield = CPlayfield::GetInstance();
-  if (playfield && !playfield->IsNonScoringRound()) {
-    const int32_t page = GetBrickTutorialList().VirtualArray_Find("Starfish");
-    if (page >= 0) ShowBrickTutorialPage(page, false);
-  }
+  if (playfield && !playfield->IsNonScoringRound()) GetGameShell().ShowTutorialPageByName("Starfish");
   const Vector2F centre = m_Owner ? m_Owner->GetCenter() : Vector2F{0.0f, 0.0f};
   if (GiveStarfishToNearestBall(&centre)) return;
   if (CShipAI* ship = GetShipAI()) ship->AddPendingStarfish();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "bricks/special/brick_starfish.h"
 #include "foundation/messages/message.h"
@@ -23,10 +24,18 @@ bool OneFrameSequence(CSequence* sequence, const char*, const char*) {
 
 enum Style : int32_t { kGoalStyle, kPlainStyle };
 
+// A shell that records the tutorial pages asked for by name.
+class CTutorialShell : public CStandInShell {
+ public:
+  void ShowTutorialPageByName(const char* name) override { pages.push_back(name); }
+  std::vector<std::string> pages;
+};
+
 class StarfishBricksTest : public BrickTest {
  protected:
   void SetUp() override {
     BrickTest::SetUp();
+    SetGameShell(&m_TutorialShell);
     SetSequenceLoadRoute(&OneFrameSequence);
     for (const char* name : {"!None", "Glow", "Starfish1", "Starfish Ball Overlay", "Starfish overlay small"})
       m_Game.WriteFile(std::string("Data/Resources/-") + name + "/Properties.txt", "");
@@ -70,6 +79,7 @@ class StarfishBricksTest : public BrickTest {
   static bool HasStarfish(CBallAI* ball) { return ball->FindPlugIn(CBallPlugInStarFish::SGetClassInfo()) != nullptr; }
 
   CShipAI* m_Ship = nullptr;
+  CTutorialShell m_TutorialShell;
 };
 
 TEST_F(StarfishBricksTest, ADestroyedStarfishBrickGivesItsStarfishToTheNearestBallElseToTheShip) {
@@ -83,6 +93,7 @@ TEST_F(StarfishBricksTest, ADestroyedStarfishBrickGivesItsStarfishToTheNearestBa
   EXPECT_FALSE(HasStarfish(far));
   EXPECT_TRUE(starfish->HasReleased());
   EXPECT_EQ(m_Ship->GetPendingStarfish(), 0u);
+  EXPECT_EQ(m_TutorialShell.pages, std::vector<std::string>{"Starfish"});
 
   // A second message does not release a second starfish.
   CMessage again(GetBrickDestroyedMessageType());
@@ -93,6 +104,12 @@ TEST_F(StarfishBricksTest, ADestroyedStarfishBrickGivesItsStarfishToTheNearestBa
   ASSERT_TRUE(GiveStarfishToNearestBall(&far->GetSprite()->m_Position));
   ASSERT_TRUE(AddStarfishBrick({300.0f, 250.0f})->Destroy(CBrickDestroyInfo{}));
   EXPECT_EQ(m_Ship->GetPendingStarfish(), 1u);
+
+  // A round that does not score shows no tutorial.
+  m_Playfield->m_SingleLayoutIndex = 0;
+  ASSERT_TRUE(AddStarfishBrick({400.0f, 250.0f})->Destroy(CBrickDestroyInfo{}));
+  EXPECT_EQ(m_Ship->GetPendingStarfish(), 2u);
+  EXPECT_EQ(m_TutorialShell.pages.size(), 2u);
 }
 
 TEST_F(StarfishBricksTest, AStarfishIsNotLostToABallThatLeftPlayThisTick) {
