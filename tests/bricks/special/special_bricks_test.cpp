@@ -16,6 +16,8 @@
 #include "foundation/system/random.h"
 #include "game/ball/ball_ai.h"
 #include "game/powerups/power_up_base.h"
+#include "graphics/colour/color.h"
+#include "graphics/frame/frame.h"
 #include "graphics/standalone/standalone_frame.h"
 #include "objects/files/object_file.h"
 #include "tests/bricks/base/brick_fixtures.h"
@@ -192,6 +194,27 @@ TEST_F(SpecialBricksTest, TheOlderWhichPowerUpKeyAddsAKnownPowerUpOnly) {
   for (uint32_t i = 0; i < copy->m_PowerUpWhiteList.GetCount(); ++i)
     EXPECT_EQ(copy->m_PowerUpWhiteList[i], brick->m_PowerUpWhiteList[i]);
   EXPECT_EQ(copy->m_NoLevelBreakers, 1);
+}
+
+TEST_F(SpecialBricksTest, TheEditorCrossesABrickThatDisallowsPowerUps) {
+  auto* brick = Add<CBrickPowerup>(kPowerUpStyle);  // sprite at (234, 223)
+  auto blackAt = [&](int32_t x, int32_t y) {
+    CFrame frame;
+    frame.Create(300, 300, 16);
+    const Color white(255, 255, 255, 255);
+    frame.Fill(&white);
+    BrickEditorDrawContext context;
+    context.target = &frame;
+    context.sprite = brick->GetSprite();
+    brick->DrawInEditor(context);
+    Color pixel;
+    return frame.GetPixel(x, y, &pixel) && pixel.red == 0 && pixel.green == 0 && pixel.blue == 0;
+  };
+  EXPECT_FALSE(blackAt(234, 223)) << "nothing disallowed: no cross";
+  brick->m_NoLevelBreakers = 1;
+  EXPECT_TRUE(blackAt(234, 223));
+  EXPECT_TRUE(blackAt(214, 213)) << "from (x - 20, y - 10)";
+  EXPECT_TRUE(blackAt(254, 213)) << "to (x + 20, y - 10)";
 }
 
 // ---------------------------------------------------------------------------
