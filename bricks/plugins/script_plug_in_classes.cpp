@@ -3,6 +3,8 @@
 #include "bricks/actions/action.h"
 #include "bricks/plugins/brick_plug_in_sequence.h"
 #include "bricks/plugins/brick_plug_in_waits.h"
+#include "bricks/plugins/movement/brick_plug_in_movement.h"
+#include "bricks/plugins/triggers/brick_plug_in_self.h"
 #include "objects/classes/class_registry.h"
 
 void RegisterScriptPlugInClasses() {
@@ -11,4 +13,6 @@ void RegisterScriptPlugInClasses() {
   RegisterClassInfo(&CBrickPlugInWaitXSeconds::SGetClassInfo);
   RegisterClassInfo(&CBrickPlugInWaitForBrickToBeDestroyed::SGetClassInfo);
   RegisterClassInfo(&CAdvanceToNextItemInSequence::SGetClassInfo);
+  RegisterMovementPlugInClasses();
+  RegisterSelfAndTriggerPlugInClasses();
 }

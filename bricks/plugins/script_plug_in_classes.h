@@ -1,6 +1,7 @@
 // The registration of the scripting classes of bricks: the actions and
-// their converters, the sequence container, the waits and the
-// sequence-advance action.
+// their converters, the sequence container, the waits, the
+// sequence-advance action, the movers, the self-changing and self-ending
+// plug-ins and the triggers.
 //
 // Threads: main thread only (start-up).
 #pragma once

@@ -18,6 +18,12 @@ void* LoadLink(const void* at) {
 
 void StoreLink(void* at, void* next) { std::memcpy(at, &next, sizeof next); }
 
+// Chunks of destroyed pools that still had blocks in use. Their owners may
+// free or touch those blocks later (static objects destroyed after the
+// program's allocator), so the memory stays; linking it here keeps it
+// reachable, which also tells the leak checker it is kept on purpose.
+std::atomic<void*> g_KeptChunks{nullptr};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -25,7 +31,16 @@ void StoreLink(void* at, void* next) { std::memcpy(at, &next, sizeof next); }
 
 CFixedSizePool::~CFixedSizePool() {
   // Blocks still in use keep their chunks alive: the owner may yet touch them.
-  if (m_BlocksInUse != 0) return;
+  if (m_BlocksInUse != 0) {
+    if (!m_Chunks) return;
+    void* last = m_Chunks;
+    while (void* previous = LoadLink(last)) last = previous;
+    void* kept = g_KeptChunks.load(std::memory_order_relaxed);
+    do {
+      StoreLink(last, kept);
+    } while (!g_KeptChunks.compare_exchange_weak(kept, m_Chunks, std::memory_order_acq_rel));
+    return;
+  }
   void* chunk = m_Chunks;
   while (chunk) {
     void* previous = LoadLink(chunk);

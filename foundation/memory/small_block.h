@@ -23,7 +23,9 @@
 // Guarantees
 // - One allocator serves the whole program (GetInstance), built on first use;
 //   an exit handler destroys it. At destruction a pool whose blocks are all
-//   returned frees its chunks; a pool with a block still in use keeps them.
+//   returned frees its chunks; a pool with a block still in use keeps them
+//   (on a program-wide list, so static objects destroyed later may still
+//   free their blocks).
 // - Thread safety: the main thread and the music timer thread both allocate,
 //   so every pool operation runs under the allocator's mutex. Requests above
 //   the limit go straight to the C heap, which is thread-safe itself.

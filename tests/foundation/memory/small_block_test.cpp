@@ -111,6 +111,29 @@ TEST(SmallBlockAllocator, TheProgramAllocatorIsBuiltOnceAndCanBeRebuilt) {
       testing::ExitedWithCode(0), "");
 }
 
+// A static object built before the program's allocator is destroyed after
+// it, still holding its block. The block's memory stays valid (the owner may
+// still write it), and the kept chunks are no leak when the process ends:
+// LeakSanitizer checks that at exit. The block's address is held masked, as
+// the leak checker would otherwise count it as the reference that keeps the
+// chunk.
+TEST(SmallBlockAllocator, ABlockStillInUseOutlivesItsAllocator) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        constexpr uintptr_t kMask = 0x5A5A5A5A5A5A5A5Au;
+        auto* a = new CSmallBlockAllocator(500);
+        volatile uintptr_t masked = reinterpret_cast<uintptr_t>(a->Allocate(40)) ^ kMask;
+        delete a;
+        auto* block = reinterpret_cast<unsigned char*>(masked ^ kMask);
+        std::memset(block, 0x5A, 40);
+        const bool ok = block[39] == 0x5A;
+        block = nullptr;
+        std::exit(ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 // The music timer thread allocates while the main thread does. Each thread
 // stamps its blocks with its own pattern and checks the stamp before freeing:
 // a block handed to both threads, or a free list torn by a race, shows up as a
