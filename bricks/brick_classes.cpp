@@ -15,6 +15,7 @@
 #include "bricks/simple/brick_n_hit_side.h"
 #include "bricks/simple/brick_nearly_indestructible.h"
 #include "bricks/simple/brick_normal.h"
+#include "bricks/special/special_brick_classes.h"
 #include "app/sound/sound_list.h"
 #include "game/ball/ball_links.h"
 #include "game/collision/polygon2d_property.h"
@@ -48,6 +49,7 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickBallDeflector::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetPathPolygon::SGetClassInfo);
   RegisterClassInfo(&CBrickPathPolygon::SGetClassInfo);
+  RegisterSpecialBrickClasses();
   RegisterClassInfo(&CBrickInfo::SGetClassInfo);
   RegisterClassInfo(&CFloatingBrick::SGetClassInfo);
   RegisterClassInfo(&CBrickLayout::SGetClassInfo);
