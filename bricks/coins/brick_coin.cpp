@@ -107,13 +107,12 @@ void CBrickStyleSheetCoin::DeclareProperties(CClassInfo& info) {
   SetPolygonDefault(info, "Collision Poly", CenteredRectangle(12.0f, 11.0f));
   SetPolygonDefault(info, "Grid Polygon", CenteredRectangle(21.0f, 20.0f));
 
-  info.AddProperty(new CItemReferenceProperty("Primary Sequence",
-                                              PROPERTY_FIELD(CBrickStyleSheetCoin, m_PrimarySequence),
+  info.AddProperty(new CItemReferenceProperty(
+      "Primary Sequence", PROPERTY_FIELD(CBrickStyleSheetCoin, m_PrimarySequence), GetSequenceList(), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Pickup Sound", PROPERTY_FIELD(CBrickStyleSheetCoin, m_PickupSound),
+                                              GetSoundList(), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Pickup Seq", PROPERTY_FIELD(CBrickStyleSheetCoin, m_PickupSequence),
                                               GetSequenceList(), EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty(
-      "Pickup Sound", PROPERTY_FIELD(CBrickStyleSheetCoin, m_PickupSound), GetSoundList(), EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty(
-      "Pickup Seq", PROPERTY_FIELD(CBrickStyleSheetCoin, m_PickupSequence), GetSequenceList(), EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Pickup Particle Gen",
                                               PROPERTY_FIELD(CBrickStyleSheetCoin, m_PickupParticleGenerator),
                                               GetParticleGeneratorList(), EDIT_EDITABLE));
@@ -126,16 +125,16 @@ void CBrickStyleSheetCoin::DeclareProperties(CClassInfo& info) {
                                       PROPERTY_FIELD(CBrickStyleSheetCoin, m_BonusCountUpSeconds), EDIT_EDITABLE,
                                       1.0f));
   info.AddProperty(new CItemReferenceProperty("Got All On Level/Bonus Count Up Sound",
-                                              PROPERTY_FIELD(CBrickStyleSheetCoin, m_BonusCountUpSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              PROPERTY_FIELD(CBrickStyleSheetCoin, m_BonusCountUpSound), GetSoundList(),
+                                              EDIT_EDITABLE));
   info.AddProperty(new CIntProperty("Got All On Level/Got All Coins Bonus Points", "Points",
                                     PROPERTY_FIELD(CBrickStyleSheetCoin, m_BonusPoints), EDIT_EDITABLE, 5000));
   info.AddProperty(new CLocalizableStringProperty("Got All On Level/Got All Coins On Level Message 1",
-                                                  PROPERTY_FIELD(CBrickStyleSheetCoin, m_GotAllMessage1),
-                                                  EDIT_EDITABLE, "All Rings Collected"));
+                                                  PROPERTY_FIELD(CBrickStyleSheetCoin, m_GotAllMessage1), EDIT_EDITABLE,
+                                                  "All Rings Collected"));
   info.AddProperty(new CLocalizableStringProperty("Got All On Level/Got All Coins On Level Message 2",
-                                                  PROPERTY_FIELD(CBrickStyleSheetCoin, m_GotAllMessage2),
-                                                  EDIT_EDITABLE, "%d[BonusAmount] bonus rings awarded"));
+                                                  PROPERTY_FIELD(CBrickStyleSheetCoin, m_GotAllMessage2), EDIT_EDITABLE,
+                                                  "%d[BonusAmount] bonus rings awarded"));
   info.AddProperty(new CItemReferenceProperty("Got All On Level/Got All Coins On Level Sound",
                                               PROPERTY_FIELD(CBrickStyleSheetCoin, m_GotAllSound), GetSoundList(),
                                               EDIT_EDITABLE));
@@ -148,10 +147,9 @@ void CBrickStyleSheetCoin::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CLocalizableStringProperty("Extra Life/Extra Life Message 1",
                                                   PROPERTY_FIELD(CBrickStyleSheetCoin, m_ExtraLifeMessage1),
                                                   EDIT_EDITABLE, "Ion Sphere"));
-  info.AddProperty(new CLocalizableStringProperty("Extra Life/Extra Life Message 2",
-                                                  PROPERTY_FIELD(CBrickStyleSheetCoin, m_ExtraLifeMessage2),
-                                                  EDIT_EDITABLE,
-                                                  "%d[Quantity] Rings Redeemed for Additional Ion Sphere"));
+  info.AddProperty(new CLocalizableStringProperty(
+      "Extra Life/Extra Life Message 2", PROPERTY_FIELD(CBrickStyleSheetCoin, m_ExtraLifeMessage2), EDIT_EDITABLE,
+      "%d[Quantity] Rings Redeemed for Additional Ion Sphere"));
   info.AddProperty(new CItemReferenceProperty("Extra Life/Extra Life Sound",
                                               PROPERTY_FIELD(CBrickStyleSheetCoin, m_ExtraLifeSound), GetSoundList(),
                                               EDIT_EDITABLE));

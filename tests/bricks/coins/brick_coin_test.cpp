@@ -33,7 +33,7 @@ constexpr Vector2F kAside{60.0f, 300.0f};
 // In the path of the ball leaving the paddle (see the round-flow tests).
 constexpr Vector2F kInThePath{426.0f, 200.0f};
 
-const char* const kSounds[] = {"Pickup.wav", "All Rings.wav", "Count Up.wav", "Ion.wav",
+const char* const kSounds[] = {"Pickup.wav", "All Rings.wav", "Count Up.wav",           "Ion.wav",
                                "Redeem.wav", "Life.wav",      "Completed Ring Game.wav"};
 
 std::string CoinSheet(const std::string& lines) {
@@ -409,8 +409,9 @@ class RingGameTest : public RingTest {
       Data("Resources/Rounds/R0" + std::to_string(i) + ".Vantorel",
            "CBrickLayout\r\n{\r\n" + note + "\tBricks=Array\r\n\t{\r\n\t}\r\n}\r\n");
     }
-    const std::string rounds = "\tRound List=Array\r\n\t{\r\n\t\tRound=Rounds/R00\r\n\t\tRound=Rounds/R01\r\n"
-                               "\t\tRound=Rounds/R02\r\n\t}\r\n";
+    const std::string rounds =
+        "\tRound List=Array\r\n\t{\r\n\t\tRound=Rounds/R00\r\n\t\tRound=Rounds/R01\r\n"
+        "\t\tRound=Rounds/R02\r\n\t}\r\n";
     Data("Resources/Other.VantorelKV", "CRoundSetSeparateFiles\r\n{\r\n" + rounds + "}\r\n");
     Data("Resources/Vantorel Tessaline Standard.VantorelKV", "CRoundSetSeparateFiles\r\n{\r\n" + rounds + "}\r\n");
     GetBrickLayoutList().Setup("Rounds", "Resources", 0);
