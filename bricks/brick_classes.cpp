@@ -3,6 +3,7 @@
 #include "bricks/base/brick_style_sheet_preview.h"
 #include "bricks/base/brick_base.h"
 #include "bricks/brick_catalogs.h"
+#include "bricks/coins/brick_coin.h"
 #include "bricks/floating_brick.h"
 #include "bricks/layers/brick_layer.h"
 #include "bricks/layers/brick_layer_arms.h"
@@ -47,6 +48,8 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickNHitSide::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetBallDeflector::SGetClassInfo);
   RegisterClassInfo(&CBrickBallDeflector::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetCoin::SGetClassInfo);
+  RegisterClassInfo(&CBrickCoin::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetPathPolygon::SGetClassInfo);
   RegisterClassInfo(&CBrickPathPolygon::SGetClassInfo);
   RegisterSpecialBrickClasses();
