@@ -35,12 +35,10 @@ IMPLEMENT_CLASS_INFO(CBrickStyleSheetChangeArea, CBrickStyleSheetBasicDestructib
 void CBrickStyleSheetChangeArea::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CFloatProperty("Delay", "Seconds", PROPERTY_FIELD(CBrickStyleSheetChangeArea, m_Delay),
                                       EDIT_EDITABLE, 0.25f));
-  info.AddProperty(new CFloatProperty("Change X Radius", "pixels",
-                                      PROPERTY_FIELD(CBrickStyleSheetChangeArea, m_ChangeRadiusX), EDIT_EDITABLE,
-                                      60.0f));
-  info.AddProperty(new CFloatProperty("Change Y Radius", "pixels",
-                                      PROPERTY_FIELD(CBrickStyleSheetChangeArea, m_ChangeRadiusY), EDIT_EDITABLE,
-                                      60.0f));
+  info.AddProperty(new CFloatProperty(
+      "Change X Radius", "pixels", PROPERTY_FIELD(CBrickStyleSheetChangeArea, m_ChangeRadiusX), EDIT_EDITABLE, 60.0f));
+  info.AddProperty(new CFloatProperty(
+      "Change Y Radius", "pixels", PROPERTY_FIELD(CBrickStyleSheetChangeArea, m_ChangeRadiusY), EDIT_EDITABLE, 60.0f));
   info.AddProperty(new CItemReferenceProperty("Idle Particle Generator",
                                               PROPERTY_FIELD(CBrickStyleSheetChangeArea, m_IdleParticleGenerator),
                                               GetParticleGeneratorList(), EDIT_EDITABLE));

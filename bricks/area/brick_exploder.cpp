@@ -39,8 +39,8 @@ bool IsInBrickArea(Vector2F center, Vector2F point, float radiusX, float radiusY
 
 void DrawAreaOctagon(CFrameInterface& target, Vector2F center, float a, float b, const Color& color) {
   const float d = 0.707f;
-  const Vector2F points[8] = {{a, 0.0f},          {d * a, d * b},   {0.0f, b},  {-d * a, d * b},
-                              {-a, 0.0f},         {-d * a, -d * b}, {0.0f, -b}, {d * a, -d * b}};
+  const Vector2F points[8] = {{a, 0.0f},  {d * a, d * b},   {0.0f, b},  {-d * a, d * b},
+                              {-a, 0.0f}, {-d * a, -d * b}, {0.0f, -b}, {d * a, -d * b}};
   for (int i = 0; i < 8; ++i) {
     const Vector2F from = center + points[i];
     const Vector2F to = center + points[(i + 1) % 8];

@@ -58,9 +58,8 @@ void CBrickStyleSheetOnOff::DeclareProperties(CClassInfo& info) {
                                         GetSoundList(), EDIT_EDITABLE);
   on->SetHelpText("Played when a Detonator is turned on");
   info.AddProperty(on);
-  auto* off = new CItemReferenceProperty("Deactivated Sound",
-                                         PROPERTY_FIELD(CBrickStyleSheetOnOff, m_DeactivatedSound), GetSoundList(),
-                                         EDIT_EDITABLE);
+  auto* off = new CItemReferenceProperty("Deactivated Sound", PROPERTY_FIELD(CBrickStyleSheetOnOff, m_DeactivatedSound),
+                                         GetSoundList(), EDIT_EDITABLE);
   off->SetHelpText("Played when a Detonator is turned off");
   info.AddProperty(off);
   info.AddProperty(new CFloatProperty("Explosion/X Radius", "pixels",

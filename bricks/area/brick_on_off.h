@@ -39,12 +39,12 @@ class CBrickStyleSheetOnOff : public CBrickStyleSheetBasicDestructible {
   bool InitFromBrickInfo(const CBrickInfo& info) override;
   CClassInfo* GetBrickClass() const override;
 
-  int32_t m_ActivatedSequence = 0;     // "Activated Sequence"
-  int32_t m_ActivatedSound = 0;        // "Activated Sound"
-  int32_t m_DeactivatedSound = 0;      // "Deactivated Sound"
-  float m_ExplosionRadiusX = 0.0f;     // "Explosion/X Radius"
-  float m_ExplosionRadiusY = 0.0f;     // "Explosion/Y Radius"
-  float m_ExplosionDelay = 0.1f;       // "Explosion/Delay", seconds
+  int32_t m_ActivatedSequence = 0;  // "Activated Sequence"
+  int32_t m_ActivatedSound = 0;     // "Activated Sound"
+  int32_t m_DeactivatedSound = 0;   // "Deactivated Sound"
+  float m_ExplosionRadiusX = 0.0f;  // "Explosion/X Radius"
+  float m_ExplosionRadiusY = 0.0f;  // "Explosion/Y Radius"
+  float m_ExplosionDelay = 0.1f;    // "Explosion/Delay", seconds
 };
 
 class CBrickOnOff : public CBrickBasicDestructible {

@@ -60,8 +60,8 @@ void CBrickStyleSheetFactory::DeclareProperties(CClassInfo& info) {
       new CFloatPointProperty("Direction", PROPERTY_FIELD(CBrickStyleSheetFactory, m_Direction), EDIT_EDITABLE);
   direction->SetOldName("Movement");
   info.AddProperty(direction);
-  info.AddProperty(new CItemReferenceProperty("Generate Seq", PROPERTY_FIELD(CBrickStyleSheetFactory, m_GenerateSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty(
+      "Generate Seq", PROPERTY_FIELD(CBrickStyleSheetFactory, m_GenerateSequence), GetSequenceList(), EDIT_EDITABLE));
 }
 
 CClassInfo* CBrickStyleSheetFactory::GetBrickClass() const { return CBrickFactory::SGetClassInfo(); }
@@ -71,10 +71,9 @@ CClassInfo* CBrickStyleSheetFactory::GetBrickClass() const { return CBrickFactor
 
 IMPLEMENT_CLASS_INFO(CBrickFactory, CBrickBasicDestructible, 0.0f)
 void CBrickFactory::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CItemReferenceProperty("Generate Brick Style",
-                                              PROPERTY_FIELD(CBrickFactory, m_GenerateBrickStyle),
-                                              GetBrickStyleSheetList(), EDIT_EDITABLE, nullptr,
-                                              SetterOf<&CBrickFactory::SetBrickToGenerate>));
+  info.AddProperty(new CItemReferenceProperty(
+      "Generate Brick Style", PROPERTY_FIELD(CBrickFactory, m_GenerateBrickStyle), GetBrickStyleSheetList(),
+      EDIT_EDITABLE, nullptr, SetterOf<&CBrickFactory::SetBrickToGenerate>));
   auto* details = new CObjectPointerProperty("Generate Brick Details", PROPERTY_FIELD(CBrickFactory, m_Template),
                                              CBrickBase::SGetClassInfo(), EDIT_EDITABLE);
   details->SetOldName("Brick To Generate");
@@ -120,7 +119,8 @@ void CBrickFactory::Update(CSprite* sprite, int32_t reserved) {
       // factory is neither pushed by it nor in the way of its pushes.
       const Vector2F center = sprite->m_Position;
       sprite->m_Position = kParkedPosition;
-      sprite->m_IntPosition = SIntPoint{static_cast<int32_t>(kParkedPosition.x), static_cast<int32_t>(kParkedPosition.y)};
+      sprite->m_IntPosition =
+          SIntPoint{static_cast<int32_t>(kParkedPosition.x), static_cast<int32_t>(kParkedPosition.y)};
       last->MoveWithCollision(step, true, true, nullptr);
       sprite->SetPosition(center);
       m_MovementLeftOver = m_MovementLeftOver - step;

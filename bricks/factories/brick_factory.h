@@ -44,9 +44,9 @@ class CBrickStyleSheetFactory : public CBrickStyleSheetBasicDestructible {
  public:
   CClassInfo* GetBrickClass() const override;
 
-  int32_t m_GenerateSound = 0;         // "Generate Sound"
-  Vector2F m_Direction{0.0f, 0.0f};    // "Direction"
-  int32_t m_GenerateSequence = 0;      // "Generate Seq"
+  int32_t m_GenerateSound = 0;       // "Generate Sound"
+  Vector2F m_Direction{0.0f, 0.0f};  // "Direction"
+  int32_t m_GenerateSequence = 0;    // "Generate Seq"
 };
 
 class CBrickFactory : public CBrickBasicDestructible {
@@ -88,10 +88,10 @@ class CBrickFactory : public CBrickBasicDestructible {
   CBrickBase* GetLastBrick() const { return m_LastBrick; }
   CBrickBase* GetTemplate() const { return m_Template.Get(); }
 
-  int32_t m_GenerateBrickStyle = 0;           // "Generate Brick Style"
-  COwnedObject<CBrickBase> m_Template;        // "Generate Brick Details"
-  Vector2F m_MovementLeftOver{0.0f, 0.0f};    // "Debug/Factory Movement Left Over"
-  int32_t m_BricksToGenerate = 20;            // "Number of bricks to generate"
+  int32_t m_GenerateBrickStyle = 0;         // "Generate Brick Style"
+  COwnedObject<CBrickBase> m_Template;      // "Generate Brick Details"
+  Vector2F m_MovementLeftOver{0.0f, 0.0f};  // "Debug/Factory Movement Left Over"
+  int32_t m_BricksToGenerate = 20;          // "Number of bricks to generate"
   uint8_t m_Making = 0;
 
  private:

@@ -55,7 +55,8 @@ class AreaBricksTest : public BrickTest {
         {"D OnOff",
          "CBrickStyleSheetOnOff\r\n{\r\n\tPrimary Sequence=Glow\r\n\tActivated Sequence=Lit\r\n"
          "\tActivated Sound=On.wav\r\n\tDeactivated Sound=Off.wav\r\n}\r\n"},
-        {"E ChangeArea", "CBrickStyleSheetChangeArea\r\n{\r\n\tPrimary Sequence=Glow\r\n\tOverlay Sequence=Ring\r\n}\r\n"},
+        {"E ChangeArea",
+         "CBrickStyleSheetChangeArea\r\n{\r\n\tPrimary Sequence=Glow\r\n\tOverlay Sequence=Ring\r\n}\r\n"},
         {"F Normal", "CBrickStyleSheetNormal\r\n{\r\n\tPrimary Sequence=Glow\r\n}\r\n"},
         {"G Deflector", "CBrickStyleSheetBallDeflector\r\n{\r\n}\r\n"},
         {"H Target", "CBrickStyleSheetNormal\r\n{\r\n\tPrimary Sequence=Other\r\n}\r\n"},
@@ -140,8 +141,8 @@ TEST_F(AreaBricksTest, TheExplosionAreaIsAnEllipseBetweenCentres) {
     Vector2F offset;
     bool reached;
   };
-  const Case cases[] = {{{60, 0}, true},   {{61, 0}, false}, {{0, 36}, true},
-                        {{0, 37}, false},  {{42, 25}, true}, {{45, 27}, false}};
+  const Case cases[] = {{{60, 0}, true},  {{61, 0}, false}, {{0, 36}, true},
+                        {{0, 37}, false}, {{42, 25}, true}, {{45, 27}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.offset.x) + ", " + std::to_string(c.offset.y));
     auto* exploder = Add<CBrickExploder>(kExploder, {200, 200});
@@ -319,8 +320,8 @@ TEST_F(AreaBricksTest, AChangeAreaHandsOutChangesDelayedByDistance) {
     int32_t ticks;  // -1: no change plug-in
   };
   const Case cases[] = {
-      {"centre", {0, 0}, 0},        {"48 across", {48, 0}, 12}, {"edge", {0, -60}, 15},
-      {"outside", {61, 0}, -1},     {"diagonal", {18, 24}, 8},
+      {"centre", {0, 0}, 0},    {"48 across", {48, 0}, 12}, {"edge", {0, -60}, 15},
+      {"outside", {61, 0}, -1}, {"diagonal", {18, 24}, 8},
   };
   std::vector<CBrickBase*> bricks;
   for (const Case& c : cases) bricks.push_back(Add<CBrickNormal>(kNormal, Vector2F{200, 200} + c.offset, c.name));

@@ -159,8 +159,14 @@ TEST_F(FactoryBricksTest, TheEjectMovementIsTheShortestMoveAlongTheDirectionThat
     Vector2F movement;
   };
   const Case cases[] = {
-      {{0, 1}, {0, 24}},     {{0, -1}, {0, -24}},  {{1, 0}, {40, 0}},  {{-1, 0}, {-40, 0}},
-      {{2, 0}, {40, 0}},     {{1, 1}, {24, 24}},   {{-3, 1}, {-40, 40.0f / 3.0f}}, {{0, 0}, {0, 0}},
+      {{0, 1}, {0, 24}},
+      {{0, -1}, {0, -24}},
+      {{1, 0}, {40, 0}},
+      {{-1, 0}, {-40, 0}},
+      {{2, 0}, {40, 0}},
+      {{1, 1}, {24, 24}},
+      {{-3, 1}, {-40, 40.0f / 3.0f}},
+      {{0, 0}, {0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.direction.x) + ", " + std::to_string(c.direction.y));
@@ -251,8 +257,8 @@ TEST_F(FactoryBricksTest, ChangingTheStyleToAnotherClassKeepsTheTemplatesNameAnd
 
 TEST_F(FactoryBricksTest, AFactoryReadFromAFileMakesBricksOfItsTemplatesStyle) {
   m_Game.WriteFile("Factory.txt",
-       "CBrickFactory\r\n{\r\n\tStyle Sheet=B Factory\r\n\tBrick To Generate=CBrickNormal\r\n\t{\r\n"
-       "\t\tName=Made\r\n\t\tStyle Sheet=G Normal\r\n\t}\r\n\tNumber of bricks to generate=2\r\n}\r\n");
+                   "CBrickFactory\r\n{\r\n\tStyle Sheet=B Factory\r\n\tBrick To Generate=CBrickNormal\r\n\t{\r\n"
+                   "\t\tName=Made\r\n\t\tStyle Sheet=G Normal\r\n\t}\r\n\tNumber of bricks to generate=2\r\n}\r\n");
   CBrickFactory factory;
   ASSERT_TRUE(factory.LoadFromFile("Factory.txt", 0));
   ASSERT_NE(factory.GetTemplate(), nullptr);
@@ -349,8 +355,8 @@ TEST_F(FactoryBricksTest, BallFactoryDirectionsByHitterAndBallsInPlay) {
   const float difficulty = DifficultySpeed();
   struct Case {
     const char* what;
-    bool ballHits;     // a ball is the hitter (else a shot)
-    bool ballInPlay;   // a ball is in play before the hit
+    bool ballHits;    // a ball is the hitter (else a shot)
+    bool ballInPlay;  // a ball is in play before the hit
     Vector2F normal;
     Vector2F velocity;  // of the new ball
   };
