@@ -16,6 +16,8 @@
 #include "bricks/simple/brick_ball_deflector.h"
 #include "bricks/simple/brick_normal.h"
 #include "game/sprites/layered_sprite.h"
+#include "graphics/colour/color.h"
+#include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/standalone/standalone_frame.h"
 #include "tests/bricks/base/brick_fixtures.h"
@@ -419,6 +421,42 @@ TEST_F(AreaBricksTest, TheAreaTypesCountForCompletionAndRefuseAcidButTheConcussi
     AcidTouchRecord acid;
     c.brick->OnAcidTouch(acid);
     EXPECT_EQ(acid.refused, c.refusesAcid);
+  }
+}
+
+TEST_F(AreaBricksTest, TheSelectedAreaIsDrawnInTheEditorInTheTypesColour) {
+  // Sprites at (134, 123); the frame is large enough for every outline.
+  auto* exploder = Add<CBrickExploder>(kExploder, {100, 100});
+  auto* concussion = Add<CBrickConcussion>(kConcussion, {100, 100});
+  auto* area = Add<CBrickChangeArea>(kChangeArea, {100, 100});
+  struct Case {
+    CBrickBase* brick;
+    int32_t x;  // a point of the full-size outline on the centre's row
+    Color colour;
+  };
+  const Case cases[] = {
+      {exploder, 134 + 60, Color(255, 0, 0, 255)},
+      {concussion, 134 + 100, Color(0, 0, 255, 255)},
+      {area, 134 + 60, Color(0, 255, 0, 255)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.brick->GetTypeDisplayName().GetText());
+    CFrame frame;
+    frame.Create(300, 260, 16);
+    BrickEditorDrawContext context;
+    context.target = &frame;
+    context.sprite = c.brick->GetSprite();
+    context.tickCounter = 65;  // the area at its full size
+    c.brick->DrawInEditor(context);
+    Color pixel;
+    ASSERT_TRUE(frame.GetPixel(c.x, 123, &pixel));
+    EXPECT_EQ(pixel.red + pixel.green + pixel.blue, 0) << "not selected: no area";
+    context.highlighted = true;
+    c.brick->DrawInEditor(context);
+    ASSERT_TRUE(frame.GetPixel(c.x, 123, &pixel));
+    EXPECT_NEAR(pixel.red, c.colour.red, 8);
+    EXPECT_NEAR(pixel.green, c.colour.green, 8);
+    EXPECT_NEAR(pixel.blue, c.colour.blue, 8);
   }
 }
 
