@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "bricks/brick_info.h"
+#include "bricks/area/brick_exploder.h"
+#include "bricks/area/brick_on_off.h"
 #include "bricks/simple/brick_ball_deflector.h"
 #include "bricks/simple/brick_n_hit_side.h"
 #include "bricks/simple/brick_nearly_indestructible.h"
@@ -68,6 +70,7 @@ TEST_F(BrickInfoTest, EveryTypeNumberBecomesTheStyleOfItsClassOrNone) {
   struct Case {
     int32_t type;
     CClassInfo* sheetClass;  // null: no class takes it (yet)
+    int accepting = 1;       // the classes of the table that take it
   };
   const Case cases[] = {
       {0, CBrickStyleSheetNormal::SGetClassInfo()},
@@ -76,14 +79,14 @@ TEST_F(BrickInfoTest, EveryTypeNumberBecomesTheStyleOfItsClassOrNone) {
       {3, CBrickStyleSheetNearlyIndestructible::SGetClassInfo()},
       {4, CBrickStyleSheetNHitSide::SGetClassInfo()},
       {5, CBrickStyleSheetNHitSide::SGetClassInfo()},
-      {6, nullptr},  // exploder, change area
+      {6, CBrickStyleSheetExploder::SGetClassInfo(), 2},  // the change area's too; the exploder is tried first
       {7, CBrickStyleSheetNHitSide::SGetClassInfo()},
       {8, CBrickStyleSheetNHitSide::SGetClassInfo()},
       {9, CBrickStyleSheetNHitSide::SGetClassInfo()},
-      {10, nullptr},  // on/off
-      {11, nullptr},
+      {10, CBrickStyleSheetOnOff::SGetClassInfo()},
+      {11, CBrickStyleSheetOnOff::SGetClassInfo()},
       {12, nullptr},  // "Detinator": no class ever
-      {13, nullptr},  // concussion
+      {13, CBrickStyleSheetConcussion::SGetClassInfo()},
       {14, nullptr},  // nudge
       {15, nullptr},
       {16, nullptr},
@@ -111,7 +114,7 @@ TEST_F(BrickInfoTest, EveryTypeNumberBecomesTheStyleOfItsClassOrNone) {
       std::unique_ptr<CObject> object(getter()->Create());
       accepting += static_cast<CBrickStyleSheet*>(object.get())->InitFromBrickInfo(*Info(c.type)) ? 1 : 0;
     }
-    EXPECT_EQ(accepting, 1);
+    EXPECT_EQ(accepting, c.accepting);
   }
 }
 
