@@ -4,6 +4,8 @@
 
 #include "app/sound/sound_list.h"
 #include "bricks/base/brick_style_sheet.h"
+#include "bricks/moving/brick_nudge.h"
+#include "bricks/moving/brick_shredder.h"
 #include "bricks/simple/brick_ball_deflector.h"
 #include "bricks/simple/brick_n_hit_side.h"
 #include "bricks/simple/brick_nearly_indestructible.h"
@@ -47,12 +49,14 @@ const StaticTableRow kBrickTypeRows[] = {
 // number both the exploder and the change-area sheets accept, the one
 // listed first wins. Numbers no listed class takes yet: 1 (power-up
 // brick), 6 (exploder, change area), 10 and 11 (on/off), 13 (concussion),
-// 14 to 17 (nudge), 18 (shredder), 19 (trapped ball); 12 is taken by none.
+// 19 (trapped ball); 12 is taken by none.
 CClassInfo* (*const kStyleSheetClasses[])() = {
     &CBrickStyleSheetNormal::SGetClassInfo,
     &CBrickStyleSheetBallDeflector::SGetClassInfo,
     &CBrickStyleSheetNearlyIndestructible::SGetClassInfo,
     &CBrickStyleSheetNHitSide::SGetClassInfo,
+    &CBrickStyleSheetNudge::SGetClassInfo,
+    &CBrickStyleSheetShredder::SGetClassInfo,
 };
 
 }  // namespace
