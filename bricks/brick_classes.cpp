@@ -1,8 +1,13 @@
 #include "bricks/brick_classes.h"
 
+#include "bricks/area/brick_change_area.h"
+#include "bricks/area/brick_exploder.h"
+#include "bricks/area/brick_on_off.h"
 #include "bricks/base/brick_style_sheet_preview.h"
 #include "bricks/base/brick_base.h"
 #include "bricks/brick_catalogs.h"
+#include "bricks/factories/brick_ball_factory.h"
+#include "bricks/factories/brick_factory.h"
 #include "bricks/floating_brick.h"
 #include "bricks/layers/brick_layer.h"
 #include "bricks/layers/brick_layer_arms.h"
@@ -63,6 +68,22 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickSplitNChild::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetSplitN::SGetClassInfo);
   RegisterClassInfo(&CBrickSplitN::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetFactory::SGetClassInfo);
+  RegisterClassInfo(&CBrickFactory::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetFactoryShutdown::SGetClassInfo);
+  RegisterClassInfo(&CBrickFactoryShutdown::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetBallFactory::SGetClassInfo);
+  RegisterClassInfo(&CBrickBallFactory::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetFloatingBall::SGetClassInfo);
+  RegisterClassInfo(&CBrickFloatingBall::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetExploder::SGetClassInfo);
+  RegisterClassInfo(&CBrickExploder::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetConcussion::SGetClassInfo);
+  RegisterClassInfo(&CBrickConcussion::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetOnOff::SGetClassInfo);
+  RegisterClassInfo(&CBrickOnOff::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetChangeArea::SGetClassInfo);
+  RegisterClassInfo(&CBrickChangeArea::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetPathPolygon::SGetClassInfo);
   RegisterClassInfo(&CBrickPathPolygon::SGetClassInfo);
   RegisterClassInfo(&CBrickInfo::SGetClassInfo);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "bricks/area/brick_exploder.h"
+#include "bricks/area/brick_on_off.h"
 #include "bricks/brick_info.h"
 #include "bricks/moving/brick_nudge.h"
 #include "bricks/moving/brick_shredder.h"
@@ -68,6 +70,7 @@ TEST_F(BrickInfoTest, EveryTypeNumberBecomesTheStyleOfItsClassOrNone) {
   struct Case {
     int32_t type;
     CClassInfo* sheetClass;  // null: no class takes it (yet)
+    int acceptors = 1;       // the classes of the table that take it
   };
   const Case cases[] = {
       {0, CBrickStyleSheetNormal::SGetClassInfo()},
@@ -76,14 +79,14 @@ TEST_F(BrickInfoTest, EveryTypeNumberBecomesTheStyleOfItsClassOrNone) {
       {3, CBrickStyleSheetNearlyIndestructible::SGetClassInfo()},
       {4, CBrickStyleSheetNHitSide::SGetClassInfo()},
       {5, CBrickStyleSheetNHitSide::SGetClassInfo()},
-      {6, nullptr},  // exploder, change area
+      {6, CBrickStyleSheetExploder::SGetClassInfo(), 2},  // the change area takes it too
       {7, CBrickStyleSheetNHitSide::SGetClassInfo()},
       {8, CBrickStyleSheetNHitSide::SGetClassInfo()},
       {9, CBrickStyleSheetNHitSide::SGetClassInfo()},
-      {10, nullptr},  // on/off
-      {11, nullptr},
+      {10, CBrickStyleSheetOnOff::SGetClassInfo()},
+      {11, CBrickStyleSheetOnOff::SGetClassInfo()},
       {12, nullptr},  // "Detinator": no class ever
-      {13, nullptr},  // concussion
+      {13, CBrickStyleSheetConcussion::SGetClassInfo()},
       {14, CBrickStyleSheetNudge::SGetClassInfo()},
       {15, CBrickStyleSheetNudge::SGetClassInfo()},
       {16, CBrickStyleSheetNudge::SGetClassInfo()},
@@ -105,13 +108,13 @@ TEST_F(BrickInfoTest, EveryTypeNumberBecomesTheStyleOfItsClassOrNone) {
     EXPECT_EQ(sheet->m_EditorButtonSequence, 11);
     EXPECT_EQ(sheet->GetPrimarySequence(), 11);
     EXPECT_EQ(sheet->m_Score, 1) << "the info's score value is not taken";
-    // Exactly one class of the table takes each of these numbers.
+    // Only the expected classes of the table take each of these numbers.
     int accepting = 0;
     for (CClassInfo* (*getter)() : GetBrickInfoStyleSheetClasses()) {
       std::unique_ptr<CObject> object(getter()->Create());
       accepting += static_cast<CBrickStyleSheet*>(object.get())->InitFromBrickInfo(*Info(c.type)) ? 1 : 0;
     }
-    EXPECT_EQ(accepting, 1);
+    EXPECT_EQ(accepting, c.acceptors);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bricks/area/brick_exploder.h"
 #include "bricks/moving/brick_magnetic.h"
 #include "bricks/moving/brick_nudge.h"
 #include "bricks/moving/brick_rail.h"
@@ -55,6 +56,7 @@ enum Style : int32_t {
   kRailShove,     // "Move Left", shoving
   kShredder,
   kNudgeRight,    // "Movement" 32,0
+  kExploder,
 };
 
 // Contact normals point from the brick towards the hitter.
@@ -87,6 +89,7 @@ class MovingBricksTest : public BrickTest {
         {"L Shredder",
          "CBrickStyleSheetShredder\r\n{\r\n\tPrimary Sequence=Glow\r\n\tDamaged Sound=Shred.wav\r\n}\r\n"},
         {"M Nudge Right", "CBrickStyleSheetNudge\r\n{\r\n\tPrimary Sequence=Glow\r\n\tMovement=32,0\r\n}\r\n"},
+        {"N Exploder", "CBrickStyleSheetExploder\r\n{\r\n\tPrimary Sequence=Glow\r\n}\r\n"},
     });
   }
   void TearDown() override {
@@ -173,6 +176,31 @@ TEST_F(MovingBricksTest, ANudgeShovesBricksAndIsDestroyedByADeflectorItIsShovedI
   other->GetHitResponse(nullptr, kFromAbove);
   EXPECT_GT(TicksUntilDestroyed(other, 7), 0);
   EXPECT_FALSE(deflector->IsDestroyed());
+}
+
+TEST_F(MovingBricksTest, ANudgeShovedIntoAnExploderSetsItOff) {
+  auto* nudge = At<CBrickNudge>(kNudgeRight, {200, 300});
+  auto* exploder = At<CBrickExploder>(kExploder, {245, 300});
+  nudge->GetHitResponse(nullptr, kFromAbove);
+  Tick();
+  EXPECT_FALSE(exploder->IsDestroyed());
+  Tick();
+  EXPECT_TRUE(exploder->IsDestroyed()) << "the hard push set it off";
+  EXPECT_GT(TicksUntilDestroyed(nudge, 10), 0) << "the nudge lies in its blast";
+}
+
+TEST_F(MovingBricksTest, AMovingMagnetSurvivesAnExplodersBlastCountdown) {
+  auto* left = MagnetAt(kSouth, {200, 200});
+  auto* right = MagnetAt(kNorth, {300, 200});
+  auto* exploder = At<CBrickExploder>(kExploder, {200, 225});
+  left->GetHitResponse(nullptr, kFromAbove);
+  right->GetHitResponse(nullptr, kFromAbove);
+  ASSERT_TRUE(left->IsMoving());
+  exploder->Destroy(CBrickDestroyInfo{});
+  ASSERT_GT(left->m_DestroyCountdown, 0u) << "inside the blast";
+  for (int i = 0; i < 10; ++i) Tick();
+  EXPECT_FALSE(left->IsDestroyed());
+  EXPECT_EQ(left->m_DestroyCountdown, 0u);
 }
 
 TEST_F(MovingBricksTest, ADamagedLeftOverEndsTheNudgeInsteadOfSlidingForEver) {
