@@ -29,7 +29,7 @@
 class CBrickStyleSheetNudge : public CBrickStyleSheetBasicDestructible {
   DECLARE_CLASS_INFO(CBrickStyleSheetNudge)
  public:
-  int32_t m_NudgeSound = 0;     // "Nudge Sound"
+  int32_t m_NudgeSound = 0;    // "Nudge Sound"
   SIntPoint m_Movement{0, 0};  // "Movement"
 
   // The destructible conversion; for types 14 to 17 "Movement" becomes

@@ -209,8 +209,7 @@ void CBrickRail::DrawInEditor(BrickEditorDrawContext& context) {
       float sine = 0.0f;
       float cosine = 0.0f;
       FastSinCos(static_cast<float>(context.tickCounter) * kArrowTurnPerFrame, &sine, &cosine);
-      DrawArrow(*context.target, centre, Vector2F{kArrowSteps * kStepX * cosine, kArrowSteps * kStepY * sine},
-                blue);
+      DrawArrow(*context.target, centre, Vector2F{kArrowSteps * kStepX * cosine, kArrowSteps * kStepY * sine}, blue);
       break;
     }
   }

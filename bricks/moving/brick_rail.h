@@ -40,13 +40,13 @@ class CStaticTableArray;
 
 // The fixed list of "Move Direction".
 enum RailMoveDirection : int32_t {
-  kRailMoveLeft = 0,              // "Move Left"
-  kRailMoveRight = 1,             // "Move Right"
-  kRailMoveUp = 2,                // "Move Up"
-  kRailMoveDown = 3,              // "Move Down"
-  kRailMoveBySideHit = 4,         // "Move By Side Hit"
+  kRailMoveLeft = 0,               // "Move Left"
+  kRailMoveRight = 1,              // "Move Right"
+  kRailMoveUp = 2,                 // "Move Up"
+  kRailMoveDown = 3,               // "Move Down"
+  kRailMoveBySideHit = 4,          // "Move By Side Hit"
   kRailMoveByCollisionNormal = 5,  // "Move By Collision Normal"
-  kRailMoveArtFacing = 6,         // "Move In Direction Art Is Facing"
+  kRailMoveArtFacing = 6,          // "Move In Direction Art Is Facing"
 };
 CStaticTableArray& GetRailMoveDirectionList();
 

@@ -63,8 +63,8 @@ CClassInfo* CBrickStyleSheetSpeedChange::GetBrickClass() const { return CBrickSp
 
 IMPLEMENT_CLASS_INFO(CBrickSpeedChange, CBrickBase, 0.0f)
 void CBrickSpeedChange::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CFloatProperty("Speed Boost Time", "seconds", PROPERTY_FIELD(CBrickSpeedChange, m_SpeedBoostTime),
-                                      EDIT_EDITABLE, 2.0f));
+  info.AddProperty(new CFloatProperty("Speed Boost Time", "seconds",
+                                      PROPERTY_FIELD(CBrickSpeedChange, m_SpeedBoostTime), EDIT_EDITABLE, 2.0f));
 }
 
 CString CBrickSpeedChange::GetTypeDisplayName() { return s_TypeName; }

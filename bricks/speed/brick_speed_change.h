@@ -30,11 +30,11 @@
 class CBrickStyleSheetSpeedChange : public CBrickStyleSheet {
   DECLARE_CLASS_INFO(CBrickStyleSheetSpeedChange)
  public:
-  int32_t m_PrimarySequence = 0;          // "Primary Sequence"
-  int32_t m_Sound = 0;                    // "Speed Change/Sound"
-  float m_Multiplier = 1.0f;              // "Speed Change/Multiplier"
-  int32_t m_BallParticleGen = 0;          // "Speed Change/Particle Gen To Give To Ball"
-  int32_t m_ActivationParticleGen = 0;    // "Particles/Activation Particle Gen"
+  int32_t m_PrimarySequence = 0;        // "Primary Sequence"
+  int32_t m_Sound = 0;                  // "Speed Change/Sound"
+  float m_Multiplier = 1.0f;            // "Speed Change/Multiplier"
+  int32_t m_BallParticleGen = 0;        // "Speed Change/Particle Gen To Give To Ball"
+  int32_t m_ActivationParticleGen = 0;  // "Particles/Activation Particle Gen"
 
   CClassInfo* GetBrickClass() const override;
   int32_t GetPrimarySequence() const override { return m_PrimarySequence; }

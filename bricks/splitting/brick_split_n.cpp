@@ -58,9 +58,8 @@ void CBrickStyleSheetSplitN::DeclareProperties(CClassInfo& info) {
                                               GetSequenceList(), EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Split Sound", PROPERTY_FIELD(Sheet, m_SplitSound), GetSoundList(),
                                               EDIT_EDITABLE, "Pop Brick.wav"));
-  info.AddProperty(new CItemReferenceProperty("Particles/Break Particle Gen",
-                                              PROPERTY_FIELD(Sheet, m_BreakParticleGen), GetParticleGeneratorList(),
-                                              EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Particles/Break Particle Gen", PROPERTY_FIELD(Sheet, m_BreakParticleGen),
+                                              GetParticleGeneratorList(), EDIT_EDITABLE));
   auto* children = new CArrayProperty(
       "Children", PROPERTY_ARRAY_FIELDS(Sheet, m_ChildSplitList), PROPERTY_FIELD(Sheet, m_ChildSplitList),
       "m_ChildSplitList", false,

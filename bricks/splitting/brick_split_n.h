@@ -44,10 +44,10 @@ class CBrickSplitNChild : public CObject {
 class CBrickStyleSheetSplitN : public CBrickStyleSheet {
   DECLARE_CLASS_INFO(CBrickStyleSheetSplitN)
  public:
-  int32_t m_PrimarySequence = 0;                                 // "Primary Sequence"
-  int32_t m_SplittingSequence = 0;                               // "Splitting Seq"
-  int32_t m_SplitSound = 0;                                      // "Split Sound"
-  int32_t m_BreakParticleGen = 0;                                // "Particles/Break Particle Gen"
+  int32_t m_PrimarySequence = 0;                                     // "Primary Sequence"
+  int32_t m_SplittingSequence = 0;                                   // "Splitting Seq"
+  int32_t m_SplitSound = 0;                                          // "Split Sound"
+  int32_t m_BreakParticleGen = 0;                                    // "Particles/Break Particle Gen"
   CPropertyArray<COwnedObject<CBrickSplitNChild>> m_ChildSplitList;  // "Children"
 
   CClassInfo* GetBrickClass() const override;

@@ -12,8 +12,12 @@
 #include "bricks/moving/brick_nudge.h"
 #include "bricks/moving/brick_rail.h"
 #include "bricks/moving/brick_shredder.h"
+#include "bricks/plugins/movement/brick_plug_in_movement.h"
 #include "bricks/simple/brick_ball_deflector.h"
 #include "bricks/simple/brick_normal.h"
+#include "game/scripts/script_position.h"
+#include "graphics/colour/color.h"
+#include "graphics/frame/frame.h"
 #include "graphics/standalone/standalone_frame.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
@@ -43,19 +47,19 @@ std::string Rail(const char* direction, const char* more = "") {
 
 // The styles, sorted by item name.
 enum Style : int32_t {
-  kNudge,         // "Movement" 0,-18
-  kNorth,         // magnet of group "North"
-  kNorthToo,      // magnet of group "nORTH"
-  kSouth,         // magnet of group "South"
+  kNudge,     // "Movement" 0,-18
+  kNorth,     // magnet of group "North"
+  kNorthToo,  // magnet of group "nORTH"
+  kSouth,     // magnet of group "South"
   kNormal,
   kDeflector,
   kRailLeft,
   kRailSide,
   kRailNormal,
   kRailArt,
-  kRailShove,     // "Move Left", shoving
+  kRailShove,  // "Move Left", shoving
   kShredder,
-  kNudgeRight,    // "Movement" 32,0
+  kNudgeRight,  // "Movement" 32,0
   kExploder,
 };
 
@@ -160,6 +164,28 @@ TEST_F(MovingBricksTest, ANudgeSlidesInStepsOfFivePixelsAndAHitDuringItDoesNotLe
   nudge->GetHitResponse(nullptr, kFromAbove);
   for (int i = 0; i < 4; ++i) Tick();
   EXPECT_FLOAT_EQ(Centre(nudge).y, 264.0f);
+}
+
+TEST_F(MovingBricksTest, AMovementPlugInPausesWhileItsBrickNudgesAndGoesOnAfterwards) {
+  auto* nudge = At<CBrickNudge>(kNudge, {300, 300});
+  auto* mover = new CBrickPlugInMoveToPoint();
+  auto* end = new CScriptPositionAbsolutePoint();
+  end->m_Position = Vector2F{420, 300};
+  mover->m_EndPoint.Reset(end);
+  mover->m_TimeToComplete = 1.0f;
+  mover->m_EaseInOut = 0.0f;
+  nudge->m_PlugIns.AddPlugIn(mover);
+  Tick();
+  EXPECT_FLOAT_EQ(Centre(nudge).x, 302.0f);
+  nudge->GetHitResponse(nullptr, kFromAbove);
+  for (int i = 0; i < 3; ++i) {
+    Tick();
+    EXPECT_FLOAT_EQ(Centre(nudge).x, 302.0f) << "paused while nudging, tick " << i + 1;
+  }
+  Tick();
+  EXPECT_FLOAT_EQ(Centre(nudge).x, 304.0f) << "the nudge ended in this tick's step";
+  Tick();
+  EXPECT_FLOAT_EQ(Centre(nudge).x, 306.0f);
 }
 
 TEST_F(MovingBricksTest, ANudgeShovesBricksAndIsDestroyedByADeflectorItIsShovedInto) {
@@ -394,6 +420,34 @@ TEST_F(MovingBricksTest, AcidSetsARailBrickSlidingDownAndStillAttaches) {
   EXPECT_FALSE(record.refused);
   EXPECT_NEAR(rail->m_Velocity.x, 0.0f, 1e-5f);
   EXPECT_NEAR(rail->m_Velocity.y, -0.35f * 22.0f, 1e-4f) << "the vector (0, 1) taken as a normal";
+}
+
+TEST_F(MovingBricksTest, TheSelectedRailBrickShowsItsDirectionsInTheEditor) {
+  // Which of the four points 50 pixels left, right, above and below the
+  // centre are drawn blue.
+  auto blueAt = [](CBrickRail* rail, bool highlighted) {
+    CFrame frame;
+    frame.Create(600, 400, 16);
+    BrickEditorDrawContext context;
+    context.target = &frame;
+    context.sprite = rail->GetSprite();
+    context.highlighted = highlighted;
+    rail->DrawInEditor(context);
+    std::string seen;
+    for (Vector2F at : {Vector2F{250, 300}, Vector2F{350, 300}, Vector2F{300, 250}, Vector2F{300, 350}}) {
+      Color pixel;
+      const bool blue = frame.GetPixel(static_cast<int>(at.x), static_cast<int>(at.y), &pixel) && pixel.blue > 200 &&
+                        pixel.red < 50 && pixel.green < 50;
+      seen += blue ? '1' : '0';
+    }
+    return seen;
+  };
+  auto* left = At<CBrickRail>(kRailLeft, {300, 300});
+  EXPECT_EQ(blueAt(left, true), "1000");
+  EXPECT_EQ(blueAt(left, false), "0000") << "only the selected brick";
+  left->m_MoveSpeed = 0.0f;
+  EXPECT_EQ(blueAt(left, true), "0000") << "a brick that cannot move";
+  EXPECT_EQ(blueAt(At<CBrickRail>(kRailSide, {300, 300}), true), "1111");
 }
 
 // ---------------------------------------------------------------------------

@@ -80,8 +80,7 @@ class SpeedAndSplitTest : public BrickTest {
   // its drift, and one entry without a brick.
   static void AddChildren(int32_t style, std::initializer_list<std::pair<Vector2F, Vector2F>> children) {
     auto* sheet = Sheet<CBrickStyleSheetSplitN>(style);
-    auto* property =
-        static_cast<CArrayProperty*>(CBrickStyleSheetSplitN::SGetClassInfo()->FindProperty("Children"));
+    auto* property = static_cast<CArrayProperty*>(CBrickStyleSheetSplitN::SGetClassInfo()->FindProperty("Children"));
     uint32_t index = 0;
     property->SetCount(sheet, static_cast<uint32_t>(children.size()) + 1);
     for (const auto& [offset, drift] : children) {
@@ -112,7 +111,7 @@ TEST_F(SpeedAndSplitTest, TheBoostLastsTheWholeSecondsOfItsTimeWithinOneTickAndO
     float seconds;
     int32_t ticks;
   } cases[] = {
-      {2.0f, 120}, {2.9f, 120}, {0.5f, 1},    {0.0f, 1},    {100.0f, 3600},
+      {2.0f, 120},   {2.9f, 120},   {0.5f, 1},  {0.0f, 1},     {100.0f, 3600},
       {60.0f, 3600}, {59.9f, 3540}, {-3.0f, 1}, {1e30f, 3600}, {std::numeric_limits<float>::quiet_NaN(), 1},
   };
   for (const auto& c : cases) EXPECT_EQ(CBrickSpeedChange::BoostTicks(c.seconds), c.ticks) << c.seconds;
@@ -178,7 +177,6 @@ TEST_F(SpeedAndSplitTest, ASpeedChangerIgnoresShotsAndNothingDestroysOrMovesIt) 
   normal->MoveWithCollision(Vector2F{40, 0}, true, true, nullptr);
   EXPECT_FLOAT_EQ(changer->GetSprite()->m_Position.x, 300.0f);
   EXPECT_FALSE(changer->IsDestroyed());
-
 }
 
 // ---------------------------------------------------------------------------
