@@ -70,7 +70,7 @@ TEST_F(BrickInfoTest, EveryTypeNumberBecomesTheStyleOfItsClassOrNone) {
   struct Case {
     int32_t type;
     CClassInfo* sheetClass;  // null: no class takes it (yet)
-    int acceptors = 1;       // the classes of the table that take it
+    int accepting = 1;       // the classes of the table that take it
   };
   const Case cases[] = {
       {0, CBrickStyleSheetNormal::SGetClassInfo()},
@@ -79,7 +79,7 @@ TEST_F(BrickInfoTest, EveryTypeNumberBecomesTheStyleOfItsClassOrNone) {
       {3, CBrickStyleSheetNearlyIndestructible::SGetClassInfo()},
       {4, CBrickStyleSheetNHitSide::SGetClassInfo()},
       {5, CBrickStyleSheetNHitSide::SGetClassInfo()},
-      {6, CBrickStyleSheetExploder::SGetClassInfo(), 2},  // the change area takes it too
+      {6, CBrickStyleSheetExploder::SGetClassInfo(), 2},  // the change area's too; the exploder is tried first
       {7, CBrickStyleSheetNHitSide::SGetClassInfo()},
       {8, CBrickStyleSheetNHitSide::SGetClassInfo()},
       {9, CBrickStyleSheetNHitSide::SGetClassInfo()},
@@ -114,7 +114,7 @@ TEST_F(BrickInfoTest, EveryTypeNumberBecomesTheStyleOfItsClassOrNone) {
       std::unique_ptr<CObject> object(getter()->Create());
       accepting += static_cast<CBrickStyleSheet*>(object.get())->InitFromBrickInfo(*Info(c.type)) ? 1 : 0;
     }
-    EXPECT_EQ(accepting, c.acceptors);
+    EXPECT_EQ(accepting, c.accepting);
   }
 }
 
