@@ -12,6 +12,10 @@
 #include "bricks/floating_brick.h"
 #include "bricks/layers/brick_layer.h"
 #include "bricks/layers/brick_layer_arms.h"
+#include "bricks/moving/brick_magnetic.h"
+#include "bricks/moving/brick_nudge.h"
+#include "bricks/moving/brick_rail.h"
+#include "bricks/moving/brick_shredder.h"
 #include "bricks/paths/brick_path_polygon.h"
 #include "bricks/plugins/brick_plug_acid.h"
 #include "bricks/plugins/script_plug_in_classes.h"
@@ -22,6 +26,8 @@
 #include "bricks/simple/brick_nearly_indestructible.h"
 #include "bricks/simple/brick_normal.h"
 #include "bricks/special/special_brick_classes.h"
+#include "bricks/speed/brick_speed_change.h"
+#include "bricks/splitting/brick_split_n.h"
 #include "app/sound/sound_list.h"
 #include "game/ball/ball_links.h"
 #include "game/collision/polygon2d_property.h"
@@ -55,6 +61,19 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickBallDeflector::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetCoin::SGetClassInfo);
   RegisterClassInfo(&CBrickCoin::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetNudge::SGetClassInfo);
+  RegisterClassInfo(&CBrickNudge::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetMagnetic::SGetClassInfo);
+  RegisterClassInfo(&CBrickMagnetic::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetRail::SGetClassInfo);
+  RegisterClassInfo(&CBrickRail::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetShredder::SGetClassInfo);
+  RegisterClassInfo(&CBrickShredder::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetSpeedChange::SGetClassInfo);
+  RegisterClassInfo(&CBrickSpeedChange::SGetClassInfo);
+  RegisterClassInfo(&CBrickSplitNChild::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetSplitN::SGetClassInfo);
+  RegisterClassInfo(&CBrickSplitN::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetFactory::SGetClassInfo);
   RegisterClassInfo(&CBrickFactory::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetFactoryShutdown::SGetClassInfo);

@@ -7,6 +7,8 @@
 #include "bricks/area/brick_exploder.h"
 #include "bricks/area/brick_on_off.h"
 #include "bricks/base/brick_style_sheet.h"
+#include "bricks/moving/brick_nudge.h"
+#include "bricks/moving/brick_shredder.h"
 #include "bricks/simple/brick_ball_deflector.h"
 #include "bricks/simple/brick_n_hit_side.h"
 #include "bricks/simple/brick_nearly_indestructible.h"
@@ -51,8 +53,7 @@ const StaticTableRow kBrickTypeRows[] = {
 // tried. A brick type built later adds its style sheet here; for the type
 // number both the exploder and the change-area sheets accept, the one
 // listed first wins (the exploder's, before the change area's). Numbers no
-// listed class takes yet: 14 to 17 (nudge), 18 (shredder); 12 is taken by
-// none.
+// listed class takes yet: 12 is taken by none.
 CClassInfo* (*const kStyleSheetClasses[])() = {
     &CBrickStyleSheetNormal::SGetClassInfo,
     &CBrickStyleSheetBallDeflector::SGetClassInfo,
@@ -60,6 +61,8 @@ CClassInfo* (*const kStyleSheetClasses[])() = {
     &CBrickStyleSheetNHitSide::SGetClassInfo,
     &CBrickStyleSheetPowerup::SGetClassInfo,
     &CBrickStyleSheetTrappedBall::SGetClassInfo,
+    &CBrickStyleSheetNudge::SGetClassInfo,
+    &CBrickStyleSheetShredder::SGetClassInfo,
     &CBrickStyleSheetExploder::SGetClassInfo,
     &CBrickStyleSheetChangeArea::SGetClassInfo,
     &CBrickStyleSheetOnOff::SGetClassInfo,
