@@ -52,8 +52,8 @@ const StaticTableRow kBrickTypeRows[] = {
 // The style-sheet classes that convert brick infos, in the order they are
 // tried. A brick type built later adds its style sheet here; for the type
 // number both the exploder and the change-area sheets accept, the one
-// listed first wins (the exploder's, before the change area's). Numbers no
-// listed class takes yet: 12 is taken by none.
+// listed first wins (the exploder's, before the change area's). Every type
+// number but 12 is taken by some class.
 CClassInfo* (*const kStyleSheetClasses[])() = {
     &CBrickStyleSheetNormal::SGetClassInfo,
     &CBrickStyleSheetBallDeflector::SGetClassInfo,
