@@ -116,6 +116,15 @@ TEST_F(PowerUpDamageTest, APrototypeOfAClassThatDoesNotFitIsRefused) {
     const bool fits = std::string(member) == "CPowerUpTestBomb";
     EXPECT_EQ(object != nullptr, fits) << member;
   }
+  // The splitter power-up takes ball-splitter guns only.
+  for (const char* member : {"CPowerUpTestGun", "CAccessoryGunLaser", "CAccessoryGunBallSplitter",
+                             "CPowerUpTestSplitterGun"}) {
+    const std::string text =
+        std::string("CPowerUpGunBallSplitter\r\n{\r\n\tBall Splitter Gun=") + member + "\r\n\t{\r\n\t}\r\n}\r\n";
+    std::unique_ptr<CObject> object(CreateObjectFromText(text.data(), static_cast<uint32_t>(text.size())));
+    const bool fits = std::string(member).find("Splitter") != std::string::npos;
+    EXPECT_EQ(object != nullptr, fits) << member;
+  }
 }
 
 }  // namespace
