@@ -17,6 +17,7 @@
 #include "blit/blit_types.h"
 #include "bricks/rounds/round_content.h"
 #include "foundation/messages/callback.h"
+#include "game/powerups/power_up_base.h"
 #include "graphics/fonts/font_files.h"
 #include "tests/bricks/round_flow/headless_game.h"
 
@@ -171,6 +172,22 @@ TEST_F(RoundFlowTest, APowerUpStillFallingHoldsTheNextRoundBackUntilItIsGone) {
   Run(2);
   EXPECT_EQ(m_Playfield.m_RoundSetIndex, 1);
   EXPECT_FALSE(m_Playfield.m_RoundWon);
+}
+
+TEST_F(RoundFlowTest, APowerUpThatWouldNeverFallStillComesDownAndTheNextRoundFollows) {
+  StartGame({{{false, kAside}}, {{false, kAside}}});
+  DestroyCountingBricks();
+  Run(1 + 45 + 119);  // the first bonus step: the ball
+  for (float dropSpeed : {0.0f, -40.0f}) {
+    auto* powerUp = new CPowerUpBase();
+    powerUp->m_DropSpeed = dropSpeed;
+    auto* sprite = new CLayeredSprite();
+    sprite->SetPosition(kAside);
+    m_Playfield.m_PowerUpList.Add(sprite);
+    powerUp->StartFalling(sprite);
+  }
+  EXPECT_TRUE(RunUntil([&] { return m_Playfield.m_RoundSetIndex == 1; }, 600));
+  EXPECT_TRUE(m_Playfield.m_PowerUpList.IsEmpty());
 }
 
 TEST_F(RoundFlowTest, ACheatedRoundIsNotRecordedAsCompleted) {

@@ -74,16 +74,15 @@ TEST_F(PowerUpDamageTest, DamagedFilesReadCleanlyAndWhatTheyMakeEnds) {
       falling->OnCollectedByShip(m_ShipSprite);
       m_ShipSprite->SetVisible(true);
       read->ApplyEffect({m_ShipSprite, false});
-      // A power-up that falls at all (a drop speed that is no number
-      // included) is lost below the field at last; one that does not fall
-      // stays until its list is emptied.
+      // Whatever the drop speed, the power-up falls and is lost below the
+      // field at last.
       CLayeredSprite* lost = Drop(static_cast<CPowerUpBase*>(read->Clone()), {300.0f, 100.0f});
       int ticks = 0;
       while (!lost->IsDead() && ticks < 100000) {
         lost->Move();
         ++ticks;
       }
-      if (!(read->m_DropSpeed <= 0.0f)) EXPECT_TRUE(lost->IsDead()) << read->m_DropSpeed;
+      EXPECT_TRUE(lost->IsDead()) << read->m_DropSpeed;
     } else if (auto* read = dynamic_cast<CPowerUpTextDisplayOptions*>(object.get())) {
       ++options;
       // The texts live by these options; each ends.

@@ -505,6 +505,31 @@ TEST_F(PowerUpBehaviourTest, APowerUpFallsAtItsDropSpeedLoopsItsImageAndIsLostBe
   EXPECT_FLOAT_EQ(other->m_Position.y, 100.5f);
 }
 
+TEST_F(PowerUpBehaviourTest, EveryPowerUpComesDownWhateverItsDropSpeed) {
+  // A speed that would leave the power-up hanging (or rising) for ever
+  // falls at the default; a crawl is held to the minimum.
+  const struct {
+    float dropSpeed;
+    float fallSpeed;
+  } cases[] = {{100.0f, 100.0f}, {30.0f, 30.0f}, {10.0f, 10.0f},      {2.5f, 10.0f},
+               {0.0f, 100.0f},   {-0.0f, 100.0f}, {-250.0f, 100.0f}, {std::nanf(""), 100.0f}};
+  for (const auto& c : cases) {
+    auto* powerUp = new CPowerUpBase();
+    powerUp->m_DropSpeed = c.dropSpeed;
+    CLayeredSprite* sprite = Drop(powerUp, {100.0f, 100.0f});
+    EXPECT_FLOAT_EQ(sprite->m_Velocity.y, c.fallSpeed / 60.0f) << c.dropSpeed;
+    if (!std::isnan(c.dropSpeed)) {
+      EXPECT_EQ(powerUp->m_DropSpeed, c.dropSpeed) << "the saved value is kept";
+    }
+    int ticks = 0;
+    while (!sprite->IsDead() && ticks < 4000) {
+      sprite->Move();
+      ++ticks;
+    }
+    EXPECT_TRUE(sprite->IsDead()) << c.dropSpeed;
+  }
+}
+
 TEST_F(PowerUpBehaviourTest, TheIconIsTheImageOfThePrimarySequence) {
   CFrame target;
   target.Create(40, 40, 16);
