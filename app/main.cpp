@@ -42,6 +42,7 @@
 #include "shell/shell_catalogs.h"
 #include "foundation/system/loading_messages.h"
 #include "foundation/system/system.h"
+#include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/color.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/graphics_classes.h"
@@ -186,7 +187,7 @@ class CStandInApplication : public CGameBase {
     m_Playfield.Draw(m_Frame);
     DrawScoreboard();
     m_Playfield.DrawOverlays(m_Frame);
-    m_Frame.CopyChangesTo(screen, nullptr);
+    m_Frame.CopyChangesTo(screen, GetBlitTypeList().GetValue(kBlitTypeNormal));
     screen.Unlock();
     const bool flipped = CGameBase::Draw();
     if (flipped) m_Frame.AdvanceBuffer();
@@ -199,7 +200,7 @@ class CStandInApplication : public CGameBase {
   void StartGame() {
     m_Shell.InvalidateScreen();
     if (m_Content.GetRounds().GetRoundCount() == 0) {
-      if (!m_ToldNoRounds) std::fprintf(stderr, "tessaline: the data set holds no round set to play\n");
+      std::fprintf(stderr, "tessaline: the data set holds no round set to play\n");
       m_ToldNoRounds = true;
       return;
     }
@@ -209,11 +210,11 @@ class CStandInApplication : public CGameBase {
   // The points and lives, and the message display, on the right of the
   // play area.
   void DrawScoreboard() {
-    if (!m_Font) return;
     const Rect board{626, 0, m_Frame.GetWidth(), m_Frame.GetHeight()};
     const Color dark(16, 24, 48, 255);
     Rect fill = board;
     m_Frame.FillRect(&fill, &dark);
+    if (!m_Font) return;
     const int32_t centre = (board.left + board.right) / 2;
     const int32_t line = m_Font->GetPointSize() + 4;
     CString points;
