@@ -74,7 +74,10 @@ void SetUpCatalogs() {
   GetFrameOverlayList().Setup("Frame Overlay Options", "Resources", 0);
   GetFontList().Setup("Fonts", "Resources|Fonts", 0);
   CVirtualArrayRegistry::GetInstance().EnumerateAll();
+  SetUpResourceCatalogs();
+}
 
+void SetUpResourceCatalogs() {
   // The resource loader.
   GetModuleInfoList().Setup("Module Info", "Resources", 0);
   GetPowerUpList().Setup("PowerUp", "Resources/Power Ups", 0);

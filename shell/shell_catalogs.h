@@ -59,3 +59,7 @@ void RegisterAllClasses();
 // enumerated; the lookups and aliases that follow some set-ups belong to
 // the resource loader.
 void SetUpCatalogs();
+// The part of SetUpCatalogs after the application base's catalogs: the
+// resource loader's catalogs and "Commercial", for an application whose
+// base has set up its own already.
+void SetUpResourceCatalogs();

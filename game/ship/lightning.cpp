@@ -19,14 +19,14 @@ constexpr uint32_t kSplitVariation = 5;
 void DrawBolt(CFrameInterface& frame, Vector2F from, Vector2F to, Vector2F perpendicular, float length,
               const Color& colour, int32_t depth) {
   const float shortest =
-      static_cast<float>(kShortestSplit + static_cast<int32_t>(RandomGeneratorA.GetInt(kSplitVariation)));
+      static_cast<float>(kShortestSplit + static_cast<int32_t>(GetLightningGenerator().GetInt(kSplitVariation)));
   // The comparison is written so that a length that is not a number ends
   // the branch as well.
   if (!(shortest <= length) || depth >= kMaxBoltDepth) {
     frame.DrawLine(RoundToInt(from.x), RoundToInt(from.y), RoundToInt(to.x), RoundToInt(to.y), &colour);
     return;
   }
-  const auto k = static_cast<float>(RandomGeneratorA.GetInt(static_cast<uint32_t>(RoundToInt(length))));
+  const auto k = static_cast<float>(GetLightningGenerator().GetInt(static_cast<uint32_t>(RoundToInt(length))));
   const float shift = length / 2.0f - k;
   const Vector2F middle{(from.x + to.x) / 2.0f + perpendicular.x * shift,
                         (from.y + to.y) / 2.0f + perpendicular.y * shift};
@@ -35,6 +35,15 @@ void DrawBolt(CFrameInterface& frame, Vector2F from, Vector2F to, Vector2F perpe
 }
 
 }  // namespace
+
+// ---- The arcs' generator ----
+
+CRandom& GetLightningGenerator() {
+  static CRandom s_Generator(kLightningSeed);
+  return s_Generator;
+}
+
+void ResetLightningGenerator() { GetLightningGenerator() = CRandom(kLightningSeed); }
 
 // ---- Drawing ----
 

@@ -11,9 +11,13 @@
 //   pixels always get one straight line.
 // - The count is limited to 1..5 for drawing and recording alike; a count
 //   of 0 or less draws nothing and records nothing.
-// - Randomness comes from the effects generator, RandomGeneratorA: drawing
-//   never moves the game's generator, and a replay draws the recorded arcs
-//   again when the effects generator is in the same state.
+// - Randomness comes from the arcs' own generator (GetLightningGenerator),
+//   which nothing but arc drawing draws from: drawing never moves the
+//   game's generator, and the updates of a running game (creatures, smoke)
+//   never move the arcs' one. So a replay that starts with the generator
+//   in the state the recording started from (the demo recorder resets it
+//   when a recording or a playback starts) draws the recorded arcs again
+//   pixel for pixel.
 // - Record, written before drawing while the demo recorder records
 //   (GetDrawStreamRecording) and the stream selected the handler:
 //     1. BeginMessage for the handler with kind 2;
@@ -40,6 +44,7 @@
 
 class CFrameInterface;
 class CMessageStream;
+class CRandom;
 class CStreamHandler;
 struct Color;
 
@@ -48,6 +53,13 @@ inline constexpr int32_t kMaxLightningCount = 5;
 inline constexpr int32_t kLightningRecordMin = -110;
 inline constexpr int32_t kLightningRecordMax = 910;
 inline constexpr int32_t kMaxBoltDepth = 16;
+
+// ---- The arcs' generator ----
+inline constexpr int32_t kLightningSeed = 1;
+// The generator arcs draw their bends from; tests may set its state.
+CRandom& GetLightningGenerator();
+// The generator back in its start state (seed kLightningSeed).
+void ResetLightningGenerator();
 
 // ---- Drawing ----
 // Records (see the model), then draws min(count, 5) bolts; nothing at all

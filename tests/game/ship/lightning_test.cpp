@@ -60,22 +60,22 @@ class Lightning : public testing::Test {
     frame.Fill(&black);
   }
 
-  // The pixels of a live draw from a fixed state of the effects generator.
+  // The pixels of a live draw from a fixed state of the arcs' generator.
   std::vector<uint16_t> Live(Vector2F from, Vector2F to, int32_t count) {
     CFrame frame;
     Blank(frame);
-    RandomGeneratorA = CRandom(kSeed);
+    GetLightningGenerator() = CRandom(kSeed);
     DrawLightning(frame, from, to, m_Colour, count);
     return Pixels(frame);
   }
 
-  // Replays everything recorded so far into a blank frame, the effects
+  // Replays everything recorded so far into a blank frame, the arcs'
   // generator in the state the live draw started from.
   std::vector<uint16_t> Replay() {
     CFrame frame;
     Blank(frame);
     SetDrawStreamPlaybackFrame(&frame);
-    RandomGeneratorA = CRandom(kSeed);
+    GetLightningGenerator() = CRandom(kSeed);
     m_In.AppendBytes(m_Out.GetData(), m_Out.GetLength());
     while (m_In.GetReadPosition() < m_In.GetLength()) EXPECT_TRUE(m_In.DispatchNext());
     EXPECT_FALSE(m_In.IsStopped());
@@ -105,7 +105,7 @@ TEST_F(Lightning, PointsCloserThanFivePixelsAreOneStraightLine) {
     for (int32_t seed = 1; seed <= 20; ++seed) {
       CFrame frame;
       Blank(frame);
-      RandomGeneratorA = CRandom(seed);
+      GetLightningGenerator() = CRandom(seed);
       DrawLightning(frame, c.from, c.to, m_Colour, 3);
       ASSERT_EQ(Pixels(frame), Pixels(line)) << c.from.x << "," << c.from.y << " seed " << seed;
     }
@@ -181,7 +181,7 @@ TEST_F(Lightning, TheRecordCarriesTheColourAndEndsWithinItsRange) {
 TEST_F(Lightning, PointsFarOutsideTheFieldStillFinish) {
   CFrame frame;
   Blank(frame);
-  RandomGeneratorA = CRandom(kSeed);
+  GetLightningGenerator() = CRandom(kSeed);
   DrawLightning(frame, {-1.0e30f, 5.0f}, {1.0e30f, 7.0f}, m_Colour, 5);
   DrawLightning(frame, {0.0f, 0.0f}, {1.0e6f, 1.0e6f}, m_Colour, 1);
   SUCCEED();

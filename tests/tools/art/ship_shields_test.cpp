@@ -21,6 +21,7 @@
 #include "foundation/system/random.h"
 #include "game/controls/player_controller.h"
 #include "game/game_classes.h"
+#include "game/ship/lightning.h"
 #include "game/ship/ship_ai.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/colour/color.h"
@@ -132,6 +133,7 @@ TEST_F(ShipShields, EachShieldSizeMatchesTheGoldenPicture) {
   // sways); it reads no device here.
   CPlayerController controller(false, 0, -1, kGameButtonCount);
   RandomGeneratorA = CRandom(2718);
+  GetLightningGenerator() = CRandom(2718);
   for (int32_t step = 0; step <= CShipAI::kMaxSizeStep; ++step) {
     CLayeredSprite ship;
     auto* ai = new CShipAI(&ship, &controller, art);

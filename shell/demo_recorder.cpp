@@ -1,0 +1,139 @@
+#include "shell/demo_recorder.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "foundation/files/file.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/messages/callback.h"
+#include "game/ship/lightning.h"
+#include "game/sprites/sprite_draw_stream.h"
+
+namespace {
+
+void ReadReInit(CMessageStream&) { CDemoRecorder::GetInstance().GetStream().ResetDictionaries(); }
+void ReadEndOfFrame(CMessageStream&) { CDemoRecorder::GetInstance().MarkEndOfFrame(); }
+
+// The recorder's own handlers, made (and so registered) with the recorder,
+// before its stream selects the handlers.
+CStreamHandler& ReInitHandler() {
+  static CFunctionStreamHandler s_Handler("!CDemoRecorder::ReInitFromStream", 3, &ReadReInit);
+  return s_Handler;
+}
+CStreamHandler& EndOfFrameHandler() {
+  static CFunctionStreamHandler s_Handler("!EndOfFrameBlockReader", 3, &ReadEndOfFrame);
+  return s_Handler;
+}
+
+// The whole file; false when it does not open.
+bool ReadWholeFile(const char* name, uint32_t flags, std::vector<uint8_t>& out) {
+  if (!name) return false;
+  CFile file;
+  if (!file.Open(name, flags | FILE_READ)) return false;
+  const int32_t size = file.GetSize();
+  out.assign(size > 0 ? static_cast<size_t>(size) : 0, 0);
+  if (!out.empty()) out.resize(file.Read(out.data(), out.size()));
+  file.Close();
+  return true;
+}
+
+}  // namespace
+
+CDemoRecorder& CDemoRecorder::GetInstance() {
+  static CDemoRecorder s_Recorder;
+  return s_Recorder;
+}
+
+CDemoRecorder::CDemoRecorder() {
+  ReInitHandler();
+  EndOfFrameHandler();
+  m_Stream.SelectHandlers(0);
+  // The dictionaries watch the catalogs through the program-wide observer
+  // list: made here, that list is built before the recorder is complete
+  // and so outlives it at exit.
+  m_Stream.ResetDictionaries();
+}
+
+CDemoRecorder::~CDemoRecorder() { ApplyState(kIdle); }
+
+void CDemoRecorder::ApplyState(State state) {
+  m_State = state;
+  SetDrawStreamRecording(state == kRecording ? &m_Stream : nullptr);
+  SetDrawStreamPlaybackFrame(state == kPlaying ? m_Target : nullptr);
+}
+
+void CDemoRecorder::RunEndCallback() {
+  if (m_EndCallback) m_EndCallback->Invoke();
+}
+
+// ---- Recording ----
+
+void CDemoRecorder::StartRecording() {
+  if (m_State != kIdle) return;
+  m_Stream.Clear();
+  m_Stream.ResetDictionaries();
+  m_Stream.BeginMessage(&ReInitHandler(), 4);
+  m_Stream.ResetDictionaries();
+  // Arcs are drawn with random bends: recording and playback both start
+  // the arcs' generator afresh, so a replay bends them the same way.
+  ResetLightningGenerator();
+  ApplyState(kRecording);
+}
+
+void CDemoRecorder::StopRecording() {
+  if (m_State == kRecording) ApplyState(kIdle);
+}
+
+bool CDemoRecorder::SaveRecording(const char* name, uint32_t flags) {
+  if (m_State != kIdle || !name) return false;
+  CFile file;
+  if (!file.Open(name, flags | FILE_CREATE | FILE_WRITE)) return false;
+  const size_t length = m_Stream.GetLength();
+  const bool written = file.Write(m_Stream.GetData(), length) == length;
+  return file.Close() && written;
+}
+
+void CDemoRecorder::EndFrame() {
+  if (m_State == kRecording) m_Stream.BeginMessage(&EndOfFrameHandler(), 4);
+}
+
+// ---- Playing ----
+
+bool CDemoRecorder::PlayFile(CFrameInterface* frame, const char* name, uint32_t flags) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(name, flags, bytes)) return false;
+  m_Stream.ResetDictionaries();
+  m_Stream.Clear();
+  m_Target = frame;
+  m_Stream.AppendBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ResetLightningGenerator();
+  ApplyState(kPlaying);
+  return true;
+}
+
+bool CDemoRecorder::AppendClip(const char* name, uint32_t flags) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(name, flags, bytes)) return false;
+  // A reader in the middle of a stream expects no second handler count.
+  const bool midStream = m_Stream.GetLength() != m_Stream.GetReadPosition();
+  const size_t skip = midStream ? std::min<size_t>(4, bytes.size()) : 0;
+  m_Stream.AppendBytes(bytes.data() + skip, static_cast<uint32_t>(bytes.size() - skip));
+  return true;
+}
+
+void CDemoRecorder::PlayFrame() {
+  if (m_State != kPlaying) return;
+  m_EndOfFrame = false;
+  while (m_Stream.HasBytes(1) && !m_EndOfFrame)
+    if (!m_Stream.DispatchNext()) break;
+  if (m_Stream.HasBytes(1) && !m_Stream.IsStopped()) return;
+  ApplyState(kIdle);
+  RunEndCallback();
+}
+
+void CDemoRecorder::StopPlaying() {
+  ApplyState(kIdle);
+  RunEndCallback();
+}
+
+void CDemoRecorder::SetEndCallback(CCallback* callback) { m_EndCallback.reset(callback); }

@@ -1,0 +1,96 @@
+// CDemoRecorder: records the game's drawing and sounds frame by frame into
+// the draw stream and plays a recording back into a frame without running
+// the game.
+//
+// Model
+// - One instance (GetInstance), built on first use; it owns the only
+//   draw stream, which selects every registered stream handler when the
+//   recorder is built (the gameplay and brick handlers register with their
+//   layers' classes, so those are registered first).
+// - States: recording (0), playing (1), idle (2, the start).
+// - While recording, the stream is the draw-stream recording of gameplay
+//   (SetDrawStreamRecording): sprite, list, effect, spark and sound writers
+//   append their messages, and EndFrame closes each drawn frame's block with
+//   "!EndOfFrameBlockReader". A recording begins with
+//   "!CDemoRecorder::ReInitFromStream", and both sides empty their
+//   dictionaries right after it.
+// - A saved recording ("Demo.Demo" for the key commands) is the stream's
+//   bytes from 0 to its length, no header of its own.
+// - While playing, the target frame is the draw-stream playback frame
+//   (SetDrawStreamPlaybackFrame); PlayFrame replays one frame block per
+//   call, so a replay draws exactly what was drawn, frame for frame. At the
+//   end of the data the recorder goes idle and calls the end callback.
+// - The ship's arcs are recorded by their end points only and bent at
+//   random when drawn: starting a recording and starting a playback both
+//   reset the arcs' own generator, so a replay draws them as recorded.
+// - A file that does not open changes nothing. A damaged stream ends in the
+//   message stream's fatal reports, never a crash.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/messages/message_stream.h"
+
+class CCallback;
+class CFrameInterface;
+
+class CDemoRecorder {
+ public:
+  enum State : int32_t { kRecording = 0, kPlaying = 1, kIdle = 2 };
+
+  // The recorder, built on first call.
+  static CDemoRecorder& GetInstance();
+
+  // ---- Recording ----
+  // From idle only: the stream is cleared, starts with the re-initialisation
+  // message, and gameplay's writers append to it from now on.
+  void StartRecording();
+  // From recording only: idle; nothing is written.
+  void StopRecording();
+  // Idle and a name given: the stream's bytes are written to the file (the
+  // flags with FILE_CREATE | FILE_WRITE added). False when nothing was
+  // written.
+  bool SaveRecording(const char* name, uint32_t flags);
+  // While recording: the frame's block ends ("!EndOfFrameBlockReader").
+  void EndFrame();
+
+  // ---- Playing ----
+  // Plays the file into the frame (not owned). False, changing nothing,
+  // when the file does not open; playing (even an empty file) otherwise.
+  bool PlayFile(CFrameInterface* frame, const char* name, uint32_t flags);
+  // Queues another file behind the data being played (without its handler
+  // count when unread data remains). False when it does not open.
+  bool AppendClip(const char* name, uint32_t flags);
+  // While playing: replays the next frame block; at the end of the data
+  // the recorder goes idle and the end callback runs.
+  void PlayFrame();
+  // Idle at once; the end callback runs.
+  void StopPlaying();
+  // The callback run when a playback ends (owned; replaces and deletes the
+  // one held before; null for none).
+  void SetEndCallback(CCallback* callback);
+
+  // ---- State ----
+  State GetState() const { return m_State; }
+  CMessageStream& GetStream() { return m_Stream; }
+  CFrameInterface* GetTargetFrame() const { return m_Target; }
+
+  // Called by the end-of-frame handler.
+  void MarkEndOfFrame() { m_EndOfFrame = true; }
+
+ private:
+  CDemoRecorder();
+  ~CDemoRecorder();
+  // The draw-stream hooks of gameplay follow the state.
+  void ApplyState(State state);
+  void RunEndCallback();
+
+  State m_State = kIdle;
+  CMessageStream m_Stream;
+  CFrameInterface* m_Target = nullptr;  // not owned
+  std::unique_ptr<CCallback> m_EndCallback;
+  bool m_EndOfFrame = false;
+};

@@ -1,0 +1,133 @@
+#!/bin/sh
+# A round laid and played by hand on a virtual X display (Xvfb, 1024x768):
+# the game starts in a game folder of its own over the assembled data set,
+# lays the first round of the standard set and lets the mouse play it.
+# Checked by pixel differences between screenshots (a grid of 64 x 48
+# points over the display, read by xwd_probe):
+#   - while the round is laid, the picture changes (the brick layer moves,
+#     bricks appear) and shows more than the black screen;
+#   - moving the mouse from the left to the right edge moves the ship;
+#   - after a click launches the ball, the picture keeps changing.
+# When the data set holds no round set yet, a small one (one round of
+# coloured bricks and the carriage brick layer) is added to the game
+# folder, so the test plays the stand-in's game either way.
+# The game's folder is the executable's own, so the executable is copied
+# into the test's game folder.
+# Usage: round_under_xvfb.sh <game executable> <xwd_probe executable> <data folder>
+set -eu
+. "$(dirname "$0")/virtual_display.sh"
+vd_setup xdotool xwd xprop openbox
+export PROBE="$2"
+unset TESSALINE_TEST_PATTERN
+
+game_folder=$XDG_RUNTIME_DIR/game
+mkdir -p "$game_folder"
+# The data set's files as links, its folders real, so the game can write
+# its cache and settings beside them.
+cp -rs "$(cd "$3" && pwd)" "$game_folder/Data"
+if [ -z "$(find "$game_folder/Data/Resources" -iname "*.VantorelKV" | head -n 1)" ]; then
+  res=$game_folder/Data/Resources
+  mkdir -p "$res/Rounds" "$res/Brick Style Sheets"
+  # Style 0 of the catalog stands for "no style": the round's style comes after it.
+  printf 'CBrickStyleSheetNormal\r\n{\r\n}\r\n' > "$res/Brick Style Sheets/!None.BrickStyleSheet"
+  printf 'CBrickStyleSheetNormal\r\n{\r\n\tScore=10\r\n\tPrimary Sequence=Bricks/Blue\r\n}\r\n' \
+    > "$res/Brick Style Sheets/Robot Blue.BrickStyleSheet"
+  {
+    printf 'CBrickLayout\r\n{\r\n\tDisplay Name=Under Xvfb\r\n\tBricks=Array\r\n\t{\r\n'
+    n=101
+    for y in 120 150 180; do
+      for x in 80 140 200 260 320 380 440 500 560; do
+        printf '\t\tBrick=CBrickNormal\r\n\t\t{\r\n\t\t\tName=Brick#%d\r\n\t\t\tBrick Position=%d,%d\r\n' $n $x $y
+        printf '\t\t\tStyle Sheet=Robot Blue\r\n\t\t}\r\n'
+        n=$((n + 1))
+      done
+    done
+    printf '\t}\r\n}\r\n'
+  } > "$res/Rounds/Under Xvfb.Vantorel"
+  printf 'CRoundSetSeparateFiles\r\n{\r\n\tDisplay Name=Standard\r\n\tRound List=Array\r\n\t{\r\n\t\tRound=Rounds/Under Xvfb\r\n\t}\r\n}\r\n' \
+    > "$res/Vantorel Tessaline Standard.VantorelKV"
+  if [ -z "$(find "$res" -maxdepth 1 -iname "Brick Layer.Object.txt" | head -n 1)" ]; then
+    printf 'CBrickLayerKelvorPloter\r\n{\r\n}\r\n' > "$res/Brick Layer.Object.txt"
+  fi
+  echo "the data set holds no round set: playing a round of the test's own"
+fi
+
+cp "$1" "$game_folder/tessaline"
+game=$game_folder/tessaline
+cd "$game_folder"
+
+vd_run 1024x768 round_under_xvfb '
+  . "$VD_LIB"
+  points=""
+  y=8
+  while [ $y -lt 768 ]; do
+    x=8
+    while [ $x -lt 1024 ]; do
+      points="$points $x,$y"
+      x=$((x + 16))
+    done
+    y=$((y + 16))
+  done
+  # shot NAME: the colours of the grid points, one a line.
+  shot() {
+    kill -0 $pid 2> /dev/null || fail "the game ended by itself"
+    xwd -silent -root > "$XDG_RUNTIME_DIR/$1.xwd" || fail "xwd could not read the display"
+    "$PROBE" "$XDG_RUNTIME_DIR/$1.xwd" $points | tail -n +2 > "$XDG_RUNTIME_DIR/$1.txt" ||
+      fail "xwd_probe could not read the dump"
+  }
+  # differ A B: how many grid points differ between two shots.
+  differ() {
+    paste -d " " "$XDG_RUNTIME_DIR/$1.txt" "$XDG_RUNTIME_DIR/$2.txt" | awk "\$1 != \$2" | wc -l
+  }
+  lit() {
+    grep -vc "^black$" "$XDG_RUNTIME_DIR/$1.txt" || true
+  }
+
+  vd_start_wm
+  vd_start_game "$1"
+  vd_wait_window
+  xdotool mousemove 512 384
+  # The laying: shots a second apart until the picture has changed twice
+  # (a loaded machine or a sanitizer build may still be loading).
+  shot first
+  changes=0
+  tries=0
+  last=first
+  while [ $changes -lt 2 ]; do
+    sleep 1
+    tries=$((tries + 1))
+    [ $tries -gt 30 ] && fail "the picture did not change while the round was laid ($changes changes)"
+    shot "laying$tries"
+    [ "$(differ $last laying$tries)" -gt 0 ] && changes=$((changes + 1))
+    last=laying$tries
+  done
+  [ "$(lit $last)" -gt 100 ] || fail "the round shows almost nothing: $(lit $last) points lit"
+  echo "laying: the picture changed $changes times, $(lit $last) of 3072 points lit"
+
+  # Laying may take a while: a click skips it, as a player would.
+  xdotool click 1
+  sleep 1
+  xdotool mousemove 10 384
+  sleep 1
+  shot left
+  xdotool mousemove 1010 384
+  sleep 1
+  shot right
+  moved=$(differ left right)
+  [ "$moved" -gt 0 ] || fail "the ship did not follow the mouse"
+  echo "the ship followed the mouse: $moved points differ"
+
+  # The ball leaves the ship and flies: the picture keeps changing.
+  xdotool mousemove 400 384 click 1
+  sleep 0.5
+  shot flying1
+  sleep 0.5
+  shot flying2
+  flying=$(differ flying1 flying2)
+  [ "$flying" -gt 0 ] || fail "nothing moved after the ball was launched"
+  echo "the ball is in play: $flying points differ half a second apart"
+
+  vd_close_game
+  cat "$log"
+  echo "a round was laid and played"
+' "$game"
