@@ -164,7 +164,8 @@ class Round:
         props = [('Display Name', self.name), ('Author', 'Caskwel Tessaline')]
         for i, note in enumerate(self.notes):
             props.append(('Note %d' % (i + 1), note))
-        props.append(('Background Type', self.background))
+        if self.background:
+            props.append(('Background Type', self.background))
         if self.automatic:
             props.append(('Automatic Power Ups', Arr('Automatic', self.automatic)))
         if self.no_breakers:
@@ -322,8 +323,10 @@ def standard_rounds():
     # 12: timed action, self-destroying and self-deleting bricks.
     bells = [brick('B', 7, 1, name='Bell', plugs=plug_ins(
         Obj('CBrickPlugInTriggerActionEveryXSeconds', ('Time To Wait', 3),
-            ('Action', Obj('CActionShuffledSequence', ('Action', Arr('Action', [sound('Bounce.wav'),
-                                                                                 sound('Brick Placed.WAV')])))),
+            ('Action', Obj('CActionShuffledSequence', ('Action', Arr('Action', [
+                sound('Bounce.wav'), sound('Brick Placed.WAV'),
+                Obj('CActionSequence', ('Action', Arr('Action', [sound('Brick Turned On.wav'),
+                                                                 sound('Brick Turned Off.wav')])))])))),
             ('Repeat Limit', 20))))]
     fuses = [brick('P', c, 6, plugs=plug_ins(sequence(Obj('CBrickPlugInWaitXSeconds', ('Time To Wait', 15 + c)),
                                                       Obj('CBrickPlugInDestroySelf'), stop=True)))
@@ -445,6 +448,8 @@ def standard_rounds():
 
 def menu_rounds():
     rounds = [
+        # Index 0 of the round catalog: a reference of 0 names no round.
+        Round('!None', '', '', []),
         Round('Template', 'New Round', RED, ['...............', '...............', '..RRRRRRRRRRR..'],
               notes=['The round new round sets start with']),
         Round('Main Menu Start', '', BLUE, ['...............', '.BBBBBBBBBBBBB.', '.PPPPPPPPPPPPP.',

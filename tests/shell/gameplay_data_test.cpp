@@ -1,0 +1,274 @@
+// The gameplay data set of data/Resources, loaded through the game's own
+// catalogs from a copy of the assembled game folder: every item loads
+// without a fatal report, every item is in the object writer's normal form
+// (so a first run rewrites no file), the names the game looks up exist,
+// the standard round set is whole, and every creatable class of the
+// gameplay and brick layers is used by at least one data file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_classes.h"
+#include "app/sound/sound_list.h"
+#include "blit/blit_types.h"
+#include "bricks/brick_catalogs.h"
+#include "bricks/brick_classes.h"
+#include "bricks/rounds/brick_layout.h"
+#include "bricks/rounds/round_set.h"
+#include "foundation/archives/archive_tree.h"
+#include "foundation/files/disk.h"
+#include "game/game_catalogs.h"
+#include "game/game_classes.h"
+#include "game/powerups/power_up_base.h"
+#include "graphics/graphics_classes.h"
+#include "objects/catalogs/catalog.h"
+#include "objects/catalogs/general_objects.h"
+#include "objects/classes/class_info.h"
+#include "objects/classes/class_registry.h"
+#include "objects/classes/object.h"
+#include "platform/process.h"
+#include "shell/shell_catalogs.h"
+#include "tests/support/fatal_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kGameFolder = CASKWEL_GAME_FOLDER;
+const std::string kSources = std::string(CASKWEL_SOURCE_DIR) + "/data/Resources";
+
+// Classes that no shipped data file holds, each for its reason: the
+// floating text of a collected power-up, and the shots of the ball laser
+// and of the ball-splitter gun, are made by the game at run time from the
+// sequences their owners name; the older brick record is kept only so that
+// old files still load; a user-made round set is what the round-set window
+// creates for a player; the big-gun power-up class adds nothing to the
+// common power-up part (the "Big Gun" item reaches the ship as an
+// accessory power-up carrying the big gun).
+const char* const kNotInData[] = {"CPrintPowerUpTextAI", "CShotBallLaser",    "CShotGunBallSplitter",
+                                  "CFloatingBrick",      "CRoundSetUserMade", "CPowerUpBigGun"};
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The class names an object text names: its class line and the value of
+// every key line that opens a block (an owned object).
+void CollectClasses(const std::string& text, std::set<std::string>& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line.erase(0, line.find_first_not_of('\t'));
+    lines.push_back(line);
+  }
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i + 1] != "{") continue;
+    const size_t equals = lines[i].find('=');
+    out.insert(equals == std::string::npos ? lines[i] : lines[i].substr(equals + 1));
+  }
+}
+
+class GameplayDataTest : public testing::Test {
+ protected:
+  // Class names of the gameplay and brick layers: those registered by
+  // those layers beyond what the layers below them register.
+  static std::set<std::string>& LayerClasses() {
+    static std::set<std::string> s_Classes;
+    return s_Classes;
+  }
+
+  static void SetUpTestSuite() {
+    RegisterObjectsClasses();
+    RegisterGraphicsClasses();
+    RegisterAppClasses();
+    CClassRegistry& registry = CClassRegistry::GetInstance();
+    std::set<std::string> below;
+    for (uint32_t i = 0; i < registry.GetCount(); ++i) below.insert(registry.GetItemName(i));
+    RegisterGameClasses();
+    RegisterBricksClasses();
+    for (uint32_t i = 0; i < registry.GetCount(); ++i) {
+      const CClassInfo* info = registry.GetAt(i);
+      if (!below.count(registry.GetItemName(i)) && !info->IsAbstract() && info->CanCreate())
+        LayerClasses().insert(registry.GetItemName(i));
+    }
+    RegisterAllClasses();
+    registry.Sort();
+    SetUpBlitTypes();
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(fs::is_directory(kGameFolder + "/Data/Resources"))
+        << kGameFolder << ": no assembled game folder (build the target game-folder)";
+    // A copy, so that whatever a load writes stays in the test's folder.
+    fs::create_directories(m_Game / "Data");
+    for (const char* folder : {"Resources", "Sounds", "Music"}) {
+      fs::copy(kGameFolder + "/Data/" + folder, m_Game / (std::string("Data/") + folder),
+               fs::copy_options::recursive);
+    }
+    fs::create_directories(m_Game / "Data/Cache");
+    m_SavedFolder = platform::CurrentFolder();
+    m_SavedBase.AssignText(GetBaseFolder());
+    ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
+    MountZipArchives("Data");
+    GetSoundList().Load("Sounds", "Sounds", ".wav", ".ogg");
+    SetUpCatalogs();
+  }
+
+  void TearDown() override {
+    for (CVirtualArrayList* list : Catalogs()) static_cast<CVirtualArrayOfBase*>(list)->DeleteAllItems();
+    UnmountZipArchives();
+    SetBaseFolder(m_SavedBase.GetText());
+    platform::SetCurrentFolder(m_SavedFolder);
+  }
+
+  // The catalogs whose items are gameplay data of this data set.
+  static std::vector<CVirtualArrayList*> Catalogs() {
+    return {&GetParticleGeneratorList(), &GetPowerUpList(),      &GetBrickStyleSheetList(), &GetBackgroundList(),
+            &GetObjectList(),            &GetBrickLayoutList(),  &GetRoundSetList(),        &GetBrickInfoList()};
+  }
+
+  testsupport::TempDir m_Game;
+  std::string m_SavedFolder;
+  CString m_SavedBase;
+  testsupport::FatalExitGuard m_Guard;  // a fatal report fails the test instead of ending it
+};
+
+// Every item loads, is written back exactly as its source file holds it
+// (the writer's normal form: a first run rewrites nothing) and names its
+// classes; then every source file is still byte for byte in the copy.
+TEST_F(GameplayDataTest, EveryItemLoadsInNormalFormAndEveryLayerClassIsUsed) {
+  std::set<std::string> used;
+  size_t items = 0;
+  for (CVirtualArrayList* list : Catalogs()) {
+    auto* catalog = static_cast<CVirtualArrayOfBase*>(list);
+    for (uint32_t i = 0; i < catalog->GetCount(); ++i) {
+      CString path;
+      catalog->GetItemFilePath(i, path);
+      std::string relative = path.GetText();
+      SCOPED_TRACE(relative);
+      const size_t at = relative.find("Resources/");
+      ASSERT_NE(at, std::string::npos) << "an item outside the data set's Resources folder";
+      relative = relative.substr(at + std::string("Resources/").size());
+      const std::string source = ReadBytes(kSources + "/" + relative);
+      ASSERT_FALSE(source.empty()) << "no source file in data/Resources for the item";
+
+      CObject* item = nullptr;
+      try {
+        item = catalog->GetItem(static_cast<int32_t>(i));
+      } catch (const testsupport::ExitCalled& exit) {
+        FAIL() << "the item ended the program with a fatal report (code " << exit.code << ")";
+      }
+      ASSERT_NE(item, nullptr) << "the item does not load";
+      uint32_t size = 0;
+      std::unique_ptr<uint8_t[]> text = item->WriteTextToMemory(&size);
+      const std::string written(reinterpret_cast<const char*>(text.get()), size);
+      EXPECT_EQ(written, source) << "not in the writer's normal form: the game would rewrite it "
+                                    "(tools/objtool normalize --game <build folder> shows the normal form)";
+      CollectClasses(written, used);
+      ++items;
+    }
+  }
+  EXPECT_GT(items, 60u);
+
+  // No load wrote to a source file's copy.
+  for (const auto& entry : fs::recursive_directory_iterator(kSources)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string relative = fs::relative(entry.path(), kSources).string();
+    EXPECT_EQ(ReadBytes(m_Game / ("Data/Resources/" + relative)), ReadBytes(entry.path().string()))
+        << relative << ": rewritten by the game";
+  }
+
+  std::vector<std::string> unused;
+  for (const std::string& name : LayerClasses()) {
+    const bool runTime = std::find_if(std::begin(kNotInData), std::end(kNotInData), [&](const char* c) {
+                           return name == c;
+                         }) != std::end(kNotInData);
+    if (!used.count(name) && !runTime) unused.push_back(name);
+  }
+  std::string list;
+  for (const std::string& name : unused) list += "\n  " + name;
+  EXPECT_TRUE(unused.empty()) << unused.size() << " creatable classes of the gameplay and brick layers are used by "
+                              << "no data file:" << list;
+  EXPECT_GT(LayerClasses().size(), 80u);
+}
+
+// The items the game looks up by name exist, each catalog starts with its
+// "!None" placeholder, and the power-ups spread over the three karma types
+// with at least one level breaker.
+TEST_F(GameplayDataTest, TheNamedItemsOfTheGameExist) {
+  for (CVirtualArrayList* list : Catalogs()) {
+    if (list == &GetObjectList() || list == &GetRoundSetList()) continue;
+    EXPECT_STREQ(list->GetItemName(0), "!None") << "a catalog without its placeholder first";
+  }
+  struct Need {
+    CVirtualArrayList* list;
+    const char* name;
+  };
+  const Need needs[] = {
+      {&GetParticleGeneratorList(), "Ball Hit Wall"},  {&GetParticleGeneratorList(), "Ball Hit Wall Small"},
+      {&GetParticleGeneratorList(), "Ball Hit Brick"}, {&GetParticleGeneratorList(), "Ball Hit Brick Small"},
+      {&GetParticleGeneratorList(), "Ball Hit Ship"},  {&GetParticleGeneratorList(), "Ball Hit Ship Small"},
+      {&GetParticleGeneratorList(), "Ship Thruster"},  {&GetParticleGeneratorList(), "brick layer"},
+      {&GetPowerUpList(), "Extra Ball"},               {&GetPowerUpList(), "Bomb Ball"},
+      {&GetObjectList(), "Brick Layer"},               {&GetObjectList(), "Ball Count Down Display Options"},
+      {&GetObjectList(), "Power Up Text Display Options"},
+      {&GetBrickLayoutList(), "Template"},             {&GetBrickLayoutList(), "Main Menu Start"},
+      {&GetRoundSetList(), "Vantorel Tessaline Standard"},
+  };
+  for (const Need& need : needs) EXPECT_GE(need.list->VirtualArray_Find(need.name), 0) << need.name;
+
+  bool patterns = false;
+  for (uint32_t i = 0; i < GetBrickLayoutList().GetCount(); ++i)
+    patterns |= std::string(GetBrickLayoutList().GetItemName(i)).rfind("Main Menu Brick Patterns/", 0) == 0;
+  EXPECT_TRUE(patterns) << "no round under \"Main Menu Brick Patterns/\"";
+
+  std::map<int32_t, int> karma;
+  int breakers = 0;
+  CPowerUpCatalog& powerUps = GetPowerUpList();
+  for (uint32_t i = 1; i < powerUps.GetCount(); ++i) {
+    const CPowerUpBase* powerUp = powerUps.GetItem(static_cast<int32_t>(i));
+    ASSERT_NE(powerUp, nullptr) << powerUps.GetItemName(i);
+    ++karma[powerUp->GetKarmaType()];
+    breakers += powerUp->m_IsALevelBreaker ? 1 : 0;
+  }
+  EXPECT_GE(karma[0], 3) << "neutral power-ups";
+  EXPECT_GE(karma[1], 3) << "good power-ups";
+  EXPECT_GE(karma[2], 3) << "bad power-ups";
+  EXPECT_GE(breakers, 1) << "no level breaker";
+}
+
+// The standard set: at least 30 rounds, each with bricks that count for
+// completion and a background, and a first round without rings.
+TEST_F(GameplayDataTest, TheStandardSetIsWhole) {
+  const int32_t index = GetRoundSetList().VirtualArray_Find("Vantorel Tessaline Standard");
+  ASSERT_GE(index, 0);
+  CRoundSet* set = GetRoundSetList().GetItem(index);
+  ASSERT_NE(set, nullptr);
+  ASSERT_GE(set->GetRoundCount(), 30u);
+  std::set<const CBrickLayout*> distinct;
+  for (uint32_t i = 0; i < set->GetRoundCount(); ++i) {
+    SCOPED_TRACE(i);
+    const CBrickLayout* round = set->GetRound(i);
+    ASSERT_NE(round, nullptr);
+    distinct.insert(round);
+    EXPECT_GT(round->GetBrickCount(), 0u);
+    EXPECT_FALSE(round->m_DisplayName.translation.IsEmpty());
+  }
+  EXPECT_EQ(distinct.size(), set->GetRoundCount()) << "a round listed twice";
+  EXPECT_EQ(set->GetMaxRings(), 5 * set->GetRoundCount() - 5) << "the first round's note starts \"No Rings\"";
+}
+
+}  // namespace
