@@ -328,10 +328,10 @@ def standard_rounds():
                 Obj('CActionSequence', ('Action', Arr('Action', [sound('Brick Turned On.wav'),
                                                                  sound('Brick Turned Off.wav')])))])))),
             ('Repeat Limit', 20))))]
-    fuses = [brick('P', c, 6, plugs=plug_ins(sequence(Obj('CBrickPlugInWaitXSeconds', ('Time To Wait', 15 + c)),
+    fuses = [brick('P', c, 6, plugs=plug_ins(sequence(Obj('CBrickPlugInWaitXSeconds', ('Time To Wait', 8 + c)),
                                                       Obj('CBrickPlugInDestroySelf'), stop=True)))
              for c in (2, 5, 9, 12)]
-    ghosts = [brick('s', c, 7, plugs=plug_ins(sequence(Obj('CBrickPlugInWaitXSeconds', ('Time To Wait', 20)),
+    ghosts = [brick('s', c, 7, plugs=plug_ins(sequence(Obj('CBrickPlugInWaitXSeconds', ('Time To Wait', 9)),
                                                        Obj('CBrickPlugInDeleteSelf'), stop=True)))
               for c in (3, 7, 11)]
     add('Fuses', BLUE, [
@@ -357,15 +357,7 @@ def standard_rounds():
         '.B.B.B.B.B.B.B.',
         'P.P.P.P.P.P.P.P',
     ], notes=['Armoured Three Hit bricks: only from below'], only=['Acid Ball', 'Expand Ship', 'Slow Ball'])
-    # 15: the open sky (no scoreboard; the round is played wide).
-    add('Open Sky', WIDE, [
-        '...............',
-        'BPBPBPBPBPBPBPB',
-        'PBPBPBPBPBPBPBP',
-        '...............',
-        'sssssssssssssss',
-    ], notes=['No scoreboard: the whole screen is the playfield'])
-    # 16: triggers that pass sequences on (actions).
+    # 15: triggers that pass sequences on (actions).
     relay = [brick('G', 7, 0, name='Relay', plugs=plug_ins(Obj('CBrickPlugInTriggerActionWhenDestroyed', ('Action', Obj(
         'CActionSimultaneousActions', ('Action', Arr('Action', [
             Obj('CAdvanceToNextItemInSequence', ('Brick With Sequence', target('Drop 1'))),
@@ -385,7 +377,7 @@ def standard_rounds():
         '....GGGGGGG....',
     ], notes=['Actions: one brick sets others moving'], extra=relay + drops,
         only=['Split Ball', 'Laser Ball', 'Fire Ball'])
-    # 17: blended positions between two named bricks.
+    # 16: blended positions between two named bricks.
     anchors = [brick('X', 0, 4, name='Anchor West'), brick('X', 14, 4, name='Anchor East')]
     blend = [brick('O', 7, 4, plugs=plug_ins(Obj('CBrickPlugInBlendPositions', ('Point 1', named_position('Anchor West')),
                                                  ('Point 2', named_position('Anchor East')))))]
@@ -443,6 +435,16 @@ def standard_rounds():
         '...............',
         'ooooooooooooooo',
     ], notes=['The last round of the set'], extra=spin, no_breakers=True)
+    # Last: the open sky. Its background hides the scoreboard, so the round
+    # is played over the whole screen and scores nothing; what follows its
+    # clearing is the game application's to decide, so it comes last.
+    add('Open Sky', WIDE, [
+        '...............',
+        'BPBPBPBPBPBPBPB',
+        'PBPBPBPBPBPBPBP',
+        '...............',
+        'sssssssssssssss',
+    ], notes=['No scoreboard: a lap of honour over the whole screen that scores nothing'])
     return rounds
 
 
@@ -479,6 +481,14 @@ def main():
     parser.add_argument('--out', default=RESOURCES, help='the Resources folder to write into')
     args = parser.parse_args()
     standard = standard_rounds()
+    # Round files of the set that the set no longer lists (renamed or moved)
+    # are removed.
+    folder = os.path.join(args.out, SET)
+    keep = {os.path.basename(r.file) + '.Vantorel' for r in standard}
+    if os.path.isdir(folder):
+        for name in os.listdir(folder):
+            if name.endswith('.Vantorel') and name not in keep:
+                os.remove(os.path.join(folder, name))
     files = [(r.file + '.Vantorel', text(r.object())) for r in standard + menu_rounds()]
     files.append((SET + '.VantorelKV', text(round_set(standard))))
     for name, body in files:

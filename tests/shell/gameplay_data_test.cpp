@@ -21,13 +21,20 @@
 #include "blit/blit_types.h"
 #include "bricks/brick_catalogs.h"
 #include "bricks/brick_classes.h"
+#include "bricks/base/brick_base.h"
 #include "bricks/rounds/brick_layout.h"
+#include "bricks/rounds/round_content.h"
 #include "bricks/rounds/round_set.h"
 #include "foundation/archives/archive_tree.h"
 #include "foundation/files/disk.h"
 #include "game/game_catalogs.h"
+#include "game/actors/game_actors.h"
 #include "game/game_classes.h"
+#include "game/playfield/game_shell.h"
+#include "game/playfield/playfield.h"
+#include "game/sprites/sprite.h"
 #include "game/powerups/power_up_base.h"
+#include "graphics/fonts/font_files.h"
 #include "graphics/graphics_classes.h"
 #include "objects/catalogs/catalog.h"
 #include "objects/catalogs/general_objects.h"
@@ -81,6 +88,42 @@ void CollectClasses(const std::string& text, std::set<std::string>& out) {
   }
 }
 
+// The game shell as far as a running game asks it: always playing, every
+// ambient creature made (detail level 2), nothing shown or saved.
+class CPlainShell : public CGameShell {
+ public:
+  bool IsPlaying() override { return true; }
+  CPlayerController* GetPlayerController(uint32_t) override { return nullptr; }
+  uint32_t GetBackgroundDetailLevel() override { return 2; }
+  void InvalidateScreen() override {}
+  void OnRoundStarted() override {}
+  void DrawChannelLogo(CFrameInterface&) override {}
+  void PlayBackgroundMusic(const CBackgroundDefinition&) override {}
+  uint32_t GetClockMilliseconds() override { return 0; }
+  int64_t GetTimeNow() override { return 0; }
+  int32_t GetPointsDisplayMultiplier() override { return 1; }
+  void StartExtraLifeAnimation() override {}
+  GameInProgressStats& GetCurrentGame() override { return game; }
+  void ResetCurrentGame() override { game = GameInProgressStats(); }
+  void UpdateWorkingSuspendedGame(uint32_t) override {}
+  void SuspendGame(int32_t, uint32_t) override {}
+  bool TakeUpSuspendedGame(int32_t*, uint32_t*, uint32_t*) override { return false; }
+  void DeleteSuspendedGame() override {}
+  void OnBackgroundRoundCleared() override { ++cleared; }
+
+  GameInProgressStats game;
+  int cleared = 0;
+};
+
+// The standard set selected, no round completed yet.
+class CStandardSetSelected : public CRoundSetStatistics {
+ public:
+  int32_t GetSelectedRoundSet() override { return GetRoundSetList().VirtualArray_Find("Vantorel Tessaline Standard"); }
+  uint32_t GetHighestRoundCompleted(int32_t) override { return 0; }
+  void SetHighestRoundCompleted(int32_t, uint32_t) override {}
+  bool SaveStats() override { return true; }
+};
+
 class GameplayDataTest : public testing::Test {
  protected:
   // Class names of the gameplay and brick layers: those registered by
@@ -124,6 +167,7 @@ class GameplayDataTest : public testing::Test {
     ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
     MountZipArchives("Data");
     GetSoundList().Load("Sounds", "Sounds", ".wav", ".ogg");
+    EnumerateFontFiles();
     SetUpCatalogs();
   }
 
@@ -269,6 +313,86 @@ TEST_F(GameplayDataTest, TheStandardSetIsWhole) {
   }
   EXPECT_EQ(distinct.size(), set->GetRoundCount()) << "a round listed twice";
   EXPECT_EQ(set->GetMaxRings(), 5 * set->GetRoundCount() - 5) << "the first round's note starts \"No Rings\"";
+}
+
+// Every round of the standard set, played in order through the real round
+// content, brick layer, ball, ship and background: each round lays its
+// bricks (skipped with Enter), runs its scripts and creatures for eleven
+// seconds with bricks left that count for completion, and once those are
+// destroyed the next round follows. The last round, whose background hides
+// the scoreboard, tells the game application when it is cleared.
+TEST_F(GameplayDataTest, EveryRoundOfTheStandardSetIsLaidRunsAndCanBeWon) {
+  CPlainShell shell;
+  CStandardSetSelected statistics;
+  CRoundContent content;
+  CGameActors actors;
+  SetGameShell(&shell);
+  SetRoundSetStatistics(&statistics);
+  auto* playfield = new CPlayfield();
+  CPlayfield::SetInstance(playfield);
+  playfield->SetRounds(&content);
+  playfield->SetActors(&actors);
+  auto run = [&](int ticks) {
+    for (int i = 0; i < ticks && !playfield->m_GameOver; ++i) playfield->Update(1.0f / 60.0f);
+  };
+  auto counting = [&] {
+    int count = 0;
+    for (CSprite* sprite = playfield->m_BrickList.GetHead(); sprite; sprite = sprite->m_Next)
+      if (CBrickBase* brick = GetBrickOfSprite(sprite); brick && !sprite->IsDead() && brick->CountsForCompletion())
+        ++count;
+    return count;
+  };
+
+  const uint32_t rounds = content.GetRoundCount();
+  ASSERT_GE(rounds, 30u);
+  try {
+    playfield->StartGame(0, 1, false, false, false, false);
+    for (uint32_t round = 0; round < rounds; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round + 1));
+      ASSERT_EQ(playfield->m_RoundSetIndex, static_cast<int32_t>(round));
+      run(3);
+      if (playfield->IsPlacingBricks()) playfield->OnKeyTyped(13);
+      ASSERT_FALSE(playfield->IsPlacingBricks());
+      run(660);
+      ASSERT_FALSE(playfield->m_GameOver);
+      EXPECT_GT(counting(), 0) << "the round is won before the player did anything";
+      if (playfield->IsNonScoringRound()) {
+        // A round without the scoreboard scores nothing and is never won
+        // in the set: clearing it tells the game application, which
+        // decides what follows, so it can only be the set's last round.
+        EXPECT_EQ(round + 1, rounds) << "a round without the scoreboard before the end of the set";
+        for (int pass = 0; pass < 20 && shell.cleared == 0; ++pass) {
+          for (CSprite* sprite = playfield->m_BrickList.GetHead(); sprite; sprite = sprite->m_Next)
+            if (CBrickBase* brick = GetBrickOfSprite(sprite); brick && !sprite->IsDead() && brick->CountsForCompletion())
+              brick->Destroy(CBrickDestroyInfo());
+          run(1);
+        }
+        EXPECT_GT(shell.cleared, 0) << "the game application is not told that the round was cleared";
+        EXPECT_FALSE(playfield->m_RoundWon);
+        break;
+      }
+      for (int pass = 0; pass < 20 && !playfield->m_RoundWon; ++pass) {
+        for (CSprite* sprite = playfield->m_BrickList.GetHead(); sprite; sprite = sprite->m_Next)
+          if (CBrickBase* brick = GetBrickOfSprite(sprite); brick && !sprite->IsDead() && brick->CountsForCompletion())
+            brick->Destroy(CBrickDestroyInfo());
+        run(1);
+      }
+      ASSERT_TRUE(playfield->m_RoundWon) << counting() << " bricks that count for completion are left";
+      // The round-complete moment, the bonus and the pause before the next.
+      for (int i = 0; i < 2000 && !playfield->m_GameOver &&
+                      playfield->m_RoundSetIndex == static_cast<int32_t>(round);
+           ++i)
+        run(1);
+    }
+    EXPECT_TRUE(playfield->m_GameOver || shell.cleared > 0) << "the game goes on after the last round";
+  } catch (const testsupport::ExitCalled& exit) {
+    ADD_FAILURE() << "a fatal report ended the game (code " << exit.code << ")";
+  }
+  playfield->DeleteAllSprites();
+  CPlayfield::SetInstance(nullptr);
+  delete playfield;
+  SetRoundSetStatistics(nullptr);
+  SetGameShell(nullptr);
 }
 
 }  // namespace
