@@ -41,6 +41,32 @@ STYLES = {
     '3': ('CBrickNHitSide', 'Yellow/Three Hit'),
     'A': ('CBrickNHitSide', 'Chrome Blue/Armoured Three Hit'),
     'D': ('CBrickBallDeflector', 'Yellow/Ball Deflector'),
+    'c': ('CBrickCoin', 'Yellow/Coin'),
+    'E': ('CBrickExploder', 'Red/Exploder'),
+    'C': ('CBrickConcussion', 'Red/Concussion'),
+    'T': ('CBrickOnOff', 'Red/Detonator'),
+    'H': ('CBrickChangeArea', 'Red/Change Area'),
+    'F': ('CBrickFactory', 'Red/Factory'),
+    'S': ('CBrickFactoryShutdown', 'Red/Factory Shutdown'),
+    'Z': ('CBrickShredder', 'Red/Shredder'),
+    'b': ('CBrickBallFactory', 'Yellow/Ball Factory'),
+    'f': ('CBrickFloatingBall', 'Yellow/Floating Ball'),
+    't': ('CBrickTrappedBall', 'Yellow/Trapped Ball'),
+    'g': ('CBrickStarfishGoal', 'Yellow/Starfish Goal'),
+    'u': ('CBrickPowerup', 'Yellow/Power-Up'),
+    'm': ('CBrickPositionMarker', 'Yellow/Position Marker'),
+    'e': ('CBrickTeleporter', 'Yellow/Teleporter Entrance'),
+    'x': ('CBrickTeleporter', 'Yellow/Teleporter Exit'),
+    '^': ('CBrickNudge', 'Chrome Blue/Nudge Up'),
+    'v': ('CBrickNudge', 'Chrome Blue/Nudge Down'),
+    '<': ('CBrickNudge', 'Chrome Blue/Nudge Left'),
+    '>': ('CBrickNudge', 'Chrome Blue/Nudge Right'),
+    'M': ('CBrickMagnetic', 'Chrome Blue/Magnet'),
+    'L': ('CBrickRail', 'Chrome Blue/Rail'),
+    'W': ('CBrickSplitN', 'Chrome Blue/Splitter'),
+    'w': ('CBrickSwitch', 'Chrome Blue/Switch'),
+    'a': ('CBrickSpeedChange', 'Ball Accelerator'),
+    'd': ('CBrickSpeedChange', 'Ball Decelerator'),
 }
 
 # Power-ups that may drop from bricks (the catalog's items, "!None" aside).
@@ -148,6 +174,25 @@ class Round:
         self.no_breakers = no_breakers
         self.extra_life = extra_life
 
+    def style_sheets(self):
+        names = set()
+        for row in self.pattern:
+            names.update(STYLES[ch][1] for ch in row if ch != '.')
+
+        def walk(obj):
+            for key, value in obj.props:
+                if key in ('Style Sheet', 'Generate Brick Style', 'Change To Brick Style') and value:
+                    names.add(value)
+                if isinstance(value, Obj):
+                    walk(value)
+                elif isinstance(value, Arr):
+                    for item in value.items:
+                        if isinstance(item, Obj):
+                            walk(item)
+        for extra in self.extra:
+            walk(extra)
+        return names
+
     def bricks(self):
         out = []
         for r, row in enumerate(self.pattern):
@@ -178,10 +223,10 @@ class Round:
         return Obj('CBrickLayout', *props)
 
 
-def brick(letter, c, r, name='', plugs=None, dx=0, dy=0):
+def brick(letter, c, r, name='', plugs=None, dx=0, dy=0, extras=()):
     cls, sheet = STYLES[letter]
     x, y = cell(c, r)
-    props = [('Name', name), ('Brick Position', '%g,%g' % (x + dx, y + dy)), ('Style Sheet', sheet)]
+    props = [('Name', name), ('Brick Position', '%g,%g' % (x + dx, y + dy)), ('Style Sheet', sheet)] + list(extras)
     if plugs is not None:
         props.append(('PlugIns', plugs))
     return Obj(cls, *props)
@@ -205,8 +250,7 @@ def standard_rounds():
     rounds = []
 
     def add(name, background, pattern, **kw):
-        n = len(rounds) + 1
-        rounds.append(Round('%s/%02d %s' % (SET, n, name), name, background, pattern, **kw))
+        rounds.append(Round(name, name, background, pattern, **kw))
 
     # 1: plain bricks, nothing else.
     add('First Light', RED, [
@@ -388,6 +432,134 @@ def standard_rounds():
         'RRRRRRRRRRRRRRR',
     ], notes=['A brick held between two others'], extra=anchors + blend, only=['Bomb Ball', 'Bomb', 'Expand Ship'])
 
+    # 17 on: the brick types of their own, one a round.
+    add('Rings', YELLOW, [
+        '...............',
+        '.YYYYY.c.YYYYY.',
+        '.G...G...G...G.',
+        '.c.YYYYYYYYY.c.',
+        '.G...G...G...G.',
+        '.YYYYY.c.YYYYY.',
+    ], notes=['Coins: find the five rings of every round'], only=['Split Ball', 'Expand Ship'])
+    add('Chain Reaction', RED, [
+        '...............',
+        'RRRRRRRRRRRRRRR',
+        'RRERRRRERRRRERR',
+        'OOOOOOOOOOOOOOO',
+        'OOEOOOOEOOOOEOO',
+    ], notes=['Exploders blow up the bricks around them'], only=['Expand Ship', 'Slow Ball'])
+    add('Shockwave', RED, [
+        '...............',
+        '.O.O.O.O.O.O.O.',
+        'O.O.O.OCO.O.O.O',
+        '.O.O.O.O.O.O.O.',
+        '...............',
+        'RRRRRTRRRTRRRRR',
+    ], notes=['Concussion waves and detonators: hit a detonator twice'], only=['Guns', 'Split Ball'])
+    add('Turncoat', RED, [
+        '...............',
+        '333333333333333',
+        '33333.3333.3333',
+        '333333333333333',
+        '...............',
+        '.RRRRRRRRRRRRR.',
+    ], notes=['Change areas turn the hard bricks around them soft'],
+        extra=[brick('H', c, 2, extras=[('Change To Brick Style', 'Red/Grey Optional')]) for c in (5, 10)],
+        only=['Split Ball', 'Fire Ball'])
+    factories = [brick('F', c, 1, extras=[('Generate Brick Style', 'Red/Red'), ('Number of bricks to generate', 12)])
+                 for c in (3, 11)]
+    add('Production Line', RED, [
+        '...............',
+        'XXX..XXXXX..XXX',
+        '...............',
+        '..RRRRRRRRRRR..',
+        '...............',
+        '.......S.......',
+    ], notes=['Factories push out bricks until the shutdown brick goes'], extra=factories,
+        only=['Guns', 'Expand Ship'])
+    add('Free Balls', YELLOW, [
+        '...............',
+        '.YYYYYYYYYYYYY.',
+        '.Y.f..b..b..f.Y',
+        '.YYYYYYYYYYYYY.',
+        '...............',
+        '...t...t...t...',
+    ], notes=['Ball factories, floating and trapped balls: catch the free balls'],
+        only=['Converter Ball', 'Ball Catcher', 'Split Ball'])
+    add('Push and Shove', BLUE, [
+        '...............',
+        'BBBBBBBBBBBBBBB',
+        '.>..<..^..v..>.',
+        'PPPPPPPPPPPPPPP',
+        '.<..>..v..^..<.',
+    ], notes=['Nudge bricks move a step when hit'], only=['Laser Ball', 'Expand Ship'])
+    add('Magnetism', BLUE, [
+        '...............',
+        'M.............M',
+        '.BBBBBBBBBBBBB.',
+        '.PPPPPPPPPPPPP.',
+        'M.............M',
+    ], notes=['Magnets: hit one and it flies to the others'], only=['Split Ball', 'Slow Ball'])
+    add('Rail Yard', BLUE, [
+        '...............',
+        'L.BBBBBBBBBBB.Z',
+        'L.PPPPPPPPPPP.Z',
+        'L.BBBBBBBBBBB.Z',
+    ], notes=['Rail bricks slide along their row, shredders grind them'], only=['Guns', 'Expand Ship'])
+    add('Speed Trap', BLUE, [
+        '...............',
+        'BBBBBBBBBBBBBBB',
+        'PPPPPPPPPPPPPPP',
+        '...............',
+        '..a...d...a....',
+        '......d...d....',
+    ], notes=['Accelerators and decelerators change the speed of balls passing through'],
+        only=['Slow Ball', 'Fast Ball', 'Expand Ship'])
+    add('Splinters', BLUE, [
+        '...............',
+        '.W.W.W.W.W.W.W.',
+        '...............',
+        'W.W.W.W.W.W.W.W',
+    ], notes=['Splitters break into smaller bricks'], only=['Split Ball', 'Guns'])
+    marked = [Obj('CBrickPositionMarker', ('Name', 'Bottom Left'), ('Brick Position', '%g,%g' % cell(1, 8)),
+                  ('Style Sheet', 'Yellow/Position Marker')),
+              Obj('CBrickPositionMarker', ('Name', 'Bottom Right'), ('Brick Position', '%g,%g' % cell(13, 8)),
+                  ('Style Sheet', 'Yellow/Position Marker'))]
+    travellers = [brick('u', 3, 1, plugs=plug_ins(Obj('CBrickPlugInMoveToPoint', ('End Point', named_position('Bottom Left')),
+                                                      ('Time To Complete', 6)))),
+                  brick('u', 11, 1, plugs=plug_ins(Obj('CBrickPlugInMoveToPoint', ('End Point', named_position('Bottom Right')),
+                                                       ('Time To Complete', 6))))]
+    add('Care Package', YELLOW, [
+        '...............',
+        'GGG.GGGGGGG.GGG',
+        'YYYYYYuYuYYYYYY',
+        'GGGGGGGGGGGGGGG',
+    ], notes=['Power-up bricks always drop one; two of them travel to markers'], extra=marked + travellers)
+    starfish = [brick('G', 7, 1, plugs=plug_ins(Obj('CBrickPlugInStarFish', ('Image', 'Starfish1'))))]
+    add('Starfish', YELLOW, [
+        '.......g.......',
+        '...............',
+        'YYYYYYY.YYYYYYY',
+        'GGGGGGGGGGGGGGG',
+    ], notes=['Free the starfish and carry it to its goal'], extra=starfish, only=['Ball Catcher', 'Slow Ball'])
+    wired = [brick('w', 1, 6, plugs=plug_ins(Obj('CBrickPlugInTriggerActionWhenHit', ('Action', Obj(
+        'CAdvanceToNextItemInSequence', ('Brick With Sequence', target('Door')))))))]
+    door = [brick('X', 7, 3, name='Door', plugs=plug_ins(sequence(
+        Obj('CBrickPlugInWaitXSeconds', ('Time To Wait', 9999)),
+        Obj('CBrickPlugInMoveToPoint', ('End Point', relative(0, -30)), ('Time To Complete', 1)),
+        Obj('CBrickPlugInDeleteSelf'), stop=True)))]
+    add('Switchboard', YELLOW, [
+        '.......G.......',
+        '......XGX......',
+        '......XGX......',
+        '......X.X......',
+        '...............',
+        '.e...........x.',
+        '...............',
+        'YYYY.......YYYY',
+    ], notes=['Switches set off scripts; teleporters move balls from entrance to exit'], extra=wired + door,
+        only=['Split Ball', 'Expand Ship'])
+
     # The rest: harder mixes.
     mixes = [
         ('Checkerboard', BLUE, ['...............', 'BPBPBPBPBPBPBPB', 'PBPBPBPBPBPBPBP', 'BPBPBPBPBPBPBPB',
@@ -480,7 +652,23 @@ def main():
     parser.add_argument('--objtool', help='objtool, to write every file in the normal form')
     parser.add_argument('--out', default=RESOURCES, help='the Resources folder to write into')
     args = parser.parse_args()
-    standard = standard_rounds()
+    # Rounds whose style sheets the data set does not hold yet are left out.
+    have = set()
+    sheets = os.path.join(args.out, 'Brick Style Sheets')
+    for folder, _, names in os.walk(sheets):
+        for name in names:
+            if name.endswith('.BrickStyleSheet'):
+                have.add(os.path.relpath(os.path.join(folder, name), sheets)[:-len('.BrickStyleSheet')])
+    standard = []
+    for r in standard_rounds():
+        missing = r.style_sheets() - have
+        if missing:
+            print('left out %s: no style sheet %s' % (r.file, ', '.join(sorted(missing))))
+        else:
+            standard.append(r)
+    # The set's round files are numbered in play order.
+    for n, r in enumerate(standard):
+        r.file = '%s/%02d %s' % (SET, n + 1, r.file)
     # Round files of the set that the set no longer lists (renamed or moved)
     # are removed.
     folder = os.path.join(args.out, SET)

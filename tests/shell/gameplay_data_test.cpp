@@ -332,8 +332,13 @@ TEST_F(GameplayDataTest, EveryRoundOfTheStandardSetIsLaidRunsAndCanBeWon) {
   CPlayfield::SetInstance(playfield);
   playfield->SetRounds(&content);
   playfield->SetActors(&actors);
+  // Falling power-ups are taken away before the ship can catch them: a bomb
+  // would cost lives, and no round may be lost on the way.
   auto run = [&](int ticks) {
-    for (int i = 0; i < ticks && !playfield->m_GameOver; ++i) playfield->Update(1.0f / 60.0f);
+    for (int i = 0; i < ticks && !playfield->m_GameOver; ++i) {
+      playfield->Update(1.0f / 60.0f);
+      playfield->m_PowerUpList.DeleteAll();
+    }
   };
   auto counting = [&] {
     int count = 0;
@@ -349,6 +354,7 @@ TEST_F(GameplayDataTest, EveryRoundOfTheStandardSetIsLaidRunsAndCanBeWon) {
     playfield->StartGame(0, 1, false, false, false, false);
     for (uint32_t round = 0; round < rounds; ++round) {
       SCOPED_TRACE("round " + std::to_string(round + 1));
+      ASSERT_FALSE(playfield->m_GameOver);
       ASSERT_EQ(playfield->m_RoundSetIndex, static_cast<int32_t>(round));
       run(3);
       if (playfield->IsPlacingBricks()) playfield->OnKeyTyped(13);
@@ -371,15 +377,29 @@ TEST_F(GameplayDataTest, EveryRoundOfTheStandardSetIsLaidRunsAndCanBeWon) {
         EXPECT_FALSE(playfield->m_RoundWon);
         break;
       }
-      for (int pass = 0; pass < 20 && !playfield->m_RoundWon; ++pass) {
+      for (int pass = 0; pass < 300 && !playfield->m_RoundWon; ++pass) {
         for (CSprite* sprite = playfield->m_BrickList.GetHead(); sprite; sprite = sprite->m_Next)
           if (CBrickBase* brick = GetBrickOfSprite(sprite); brick && !sprite->IsDead() && brick->CountsForCompletion())
             brick->Destroy(CBrickDestroyInfo());
         run(1);
       }
+      if (!playfield->m_RoundWon) {
+        // A starfish goal falls only to a ball that carries the starfish
+        // there; the play-through takes the goals away instead.
+        bool onlyGoals = true;
+        for (CSprite* sprite = playfield->m_BrickList.GetHead(); sprite; sprite = sprite->m_Next)
+          if (CBrickBase* brick = GetBrickOfSprite(sprite); brick && !sprite->IsDead() && brick->CountsForCompletion())
+            onlyGoals &= std::string(brick->GetClassInfo()->GetName()) == "CBrickStarfishGoal";
+        if (onlyGoals) {
+          for (CSprite* sprite = playfield->m_BrickList.GetHead(); sprite; sprite = sprite->m_Next)
+            if (CBrickBase* brick = GetBrickOfSprite(sprite); brick && brick->CountsForCompletion())
+              sprite->m_Flags |= CSprite::kDead;
+          run(2);
+        }
+      }
       ASSERT_TRUE(playfield->m_RoundWon) << counting() << " bricks that count for completion are left";
       // The round-complete moment, the bonus and the pause before the next.
-      for (int i = 0; i < 2000 && !playfield->m_GameOver &&
+      for (int i = 0; i < 3000 && !playfield->m_GameOver &&
                       playfield->m_RoundSetIndex == static_cast<int32_t>(round);
            ++i)
         run(1);
