@@ -3,10 +3,12 @@
 #include "bricks/base/brick_style_sheet_preview.h"
 #include "bricks/base/brick_base.h"
 #include "bricks/brick_catalogs.h"
+#include "bricks/coins/brick_coin.h"
 #include "bricks/floating_brick.h"
 #include "bricks/layers/brick_layer.h"
 #include "bricks/layers/brick_layer_arms.h"
 #include "bricks/paths/brick_path_polygon.h"
+#include "bricks/plugins/brick_plug_acid.h"
 #include "bricks/plugins/script_plug_in_classes.h"
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_set.h"
@@ -14,6 +16,7 @@
 #include "bricks/simple/brick_n_hit_side.h"
 #include "bricks/simple/brick_nearly_indestructible.h"
 #include "bricks/simple/brick_normal.h"
+#include "bricks/special/special_brick_classes.h"
 #include "app/sound/sound_list.h"
 #include "game/ball/ball_links.h"
 #include "game/collision/polygon2d_property.h"
@@ -32,6 +35,7 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickPlugInProxy::SGetClassInfo);
   RegisterClassInfo(&CBrickPlugInSimultaneous::SGetClassInfo);
   RegisterScriptPlugInClasses();
+  RegisterClassInfo(&CBrickPlugAcid::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetBasicDestructible::SGetClassInfo);
   RegisterClassInfo(&CBrickBasicDestructible::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetNormal::SGetClassInfo);
@@ -44,8 +48,11 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickNHitSide::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetBallDeflector::SGetClassInfo);
   RegisterClassInfo(&CBrickBallDeflector::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetCoin::SGetClassInfo);
+  RegisterClassInfo(&CBrickCoin::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetPathPolygon::SGetClassInfo);
   RegisterClassInfo(&CBrickPathPolygon::SGetClassInfo);
+  RegisterSpecialBrickClasses();
   RegisterClassInfo(&CBrickInfo::SGetClassInfo);
   RegisterClassInfo(&CFloatingBrick::SGetClassInfo);
   RegisterClassInfo(&CBrickLayout::SGetClassInfo);
@@ -54,6 +61,8 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CRoundSetUserMade::SGetClassInfo);
   // Bomb balls explode bricks through the gameplay layer's hook.
   SetBrickAreaBlast(&ExplodeBricksInArea);
+  // Acid balls leave their dissolve on bricks through the same layer's hook.
+  SetAcidDissolveAttacher(&AttachAcidDissolve);
   RegisterClassInfo(&CBrickLayer::SGetClassInfo);
   RegisterClassInfo(&CBrickLayerKelvorPloter::SGetClassInfo);
   RegisterClassInfo(&CBrickLayerArm::SGetClassInfo);

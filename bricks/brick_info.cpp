@@ -8,6 +8,8 @@
 #include "bricks/simple/brick_n_hit_side.h"
 #include "bricks/simple/brick_nearly_indestructible.h"
 #include "bricks/simple/brick_normal.h"
+#include "bricks/special/brick_power_up.h"
+#include "bricks/special/brick_trapped_ball.h"
 #include "foundation/lists/virtual_array.h"
 #include "game/collision/polygon2d_property.h"
 #include "game/game_catalogs.h"
@@ -45,14 +47,16 @@ const StaticTableRow kBrickTypeRows[] = {
 // The style-sheet classes that convert brick infos, in the order they are
 // tried. A brick type built later adds its style sheet here; for the type
 // number both the exploder and the change-area sheets accept, the one
-// listed first wins. Numbers no listed class takes yet: 1 (power-up
-// brick), 6 (exploder, change area), 10 and 11 (on/off), 13 (concussion),
-// 14 to 17 (nudge), 18 (shredder), 19 (trapped ball); 12 is taken by none.
+// listed first wins. Numbers no listed class takes yet: 6 (exploder,
+// change area), 10 and 11 (on/off), 13 (concussion), 14 to 17 (nudge), 18
+// (shredder); 12 is taken by none.
 CClassInfo* (*const kStyleSheetClasses[])() = {
     &CBrickStyleSheetNormal::SGetClassInfo,
     &CBrickStyleSheetBallDeflector::SGetClassInfo,
     &CBrickStyleSheetNearlyIndestructible::SGetClassInfo,
     &CBrickStyleSheetNHitSide::SGetClassInfo,
+    &CBrickStyleSheetPowerup::SGetClassInfo,
+    &CBrickStyleSheetTrappedBall::SGetClassInfo,
 };
 
 }  // namespace

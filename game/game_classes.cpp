@@ -1,6 +1,5 @@
 #include "game/game_classes.h"
 
-#include "foundation/lists/virtual_array.h"
 #include "game/ball/ball_ai.h"
 #include "game/ball/ball_plug_in.h"
 #include "game/creatures/sprite_ai_background.h"

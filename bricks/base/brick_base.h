@@ -18,7 +18,8 @@
 //   whether it holds the round open, whether it is turned into bonus points
 //   at the round's end, and tells it the ship touched it. The brick classes'
 //   registration installs ExplodeBricksInArea as the gameplay layer's area
-//   blast (bomb balls).
+//   blast (bomb balls) and AttachAcidDissolve (brick_plug_acid.h) as its
+//   acid attacher.
 // - Hit responses (GetHitResponse): 0 nothing happens, 1 damaged and
 //   survives, 2 destroy. Destroyed results (OnDestroyed): 0 destroyed, 1
 //   destroyed and the type makes any blast itself, 2 refused.

@@ -64,6 +64,11 @@ CVirtualArray& GetBrickTutorialList() {
   return s_Empty;
 }
 
+CProperty* NewBrickTutorialReferenceProperty(const char* path, int32_t fieldOffset, int32_t fieldSize,
+                                             int32_t editorMode) {
+  return new CTutorialReferenceProperty(path, fieldOffset, fieldSize, editorMode);
+}
+
 // ---------------------------------------------------------------------------
 // CBrickStyleSheet
 

@@ -81,3 +81,7 @@ class CBrickStyleSheet : public CObject {
 // The list the tutorial references of style sheets index: the catalog
 // registered as "Tutorial", or an empty list while there is none.
 CVirtualArray& GetBrickTutorialList();
+// A new descriptor of an item reference (int32 field) into that list, for
+// the tutorial pages a style sheet names.
+CProperty* NewBrickTutorialReferenceProperty(const char* path, int32_t fieldOffset, int32_t fieldSize,
+                                             int32_t editorMode);

@@ -93,10 +93,13 @@ uint32_t CRoundSet::GetMaxRings() {
   const uint32_t count = GetRoundCount();
   uint32_t rings = 5 * count;
   if (count == 0) return 0;
-  CBrickLayout* first = GetRound(0);
-  if (first && first->m_Notes[0].CompareNoCaseNText("No Rings", 8) == 0 && first->m_Notes[0].GetLength() >= 8)
-    rings -= 5;
+  if (FirstRoundHasNoRings()) rings -= 5;
   return rings;
+}
+
+bool CRoundSet::FirstRoundHasNoRings() {
+  CBrickLayout* first = GetRoundCount() != 0 ? GetRound(0) : nullptr;
+  return first && first->m_Notes[0].GetLength() >= 8 && first->m_Notes[0].CompareNoCaseNText("No Rings", 8) == 0;
 }
 
 // ---------------------------------------------------------------------------

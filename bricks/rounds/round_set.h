@@ -62,6 +62,9 @@ class CRoundSet : public CObject {
   // 5 per round, 5 fewer when the first round's "Note 1" begins with "No
   // Rings" (letter case ignored).
   uint32_t GetMaxRings();
+  // The first round's "Note 1" begins with "No Rings" (letter case
+  // ignored): that round holds no rings to find.
+  bool FirstRoundHasNoRings();
 
   CString m_DisplayName;  // "Display Name"
   CString m_Author;       // "Author"

@@ -28,6 +28,7 @@
 #include "foundation/text/string.h"
 
 class CBackgroundDefinition;
+class CFrame;
 class CFrameInterface;
 class CGameStats;
 class CPlayerController;
@@ -45,6 +46,7 @@ struct GameInProgressStats {
   bool usedCheat = false;           // "Used Cheat"
   int32_t endingRoundNumber = 0;    // "Ending Round Number"
   int64_t endTime = 0;              // "End Time"
+  uint32_t coinsCollected = 0;      // "Coins Collected": the rings held
 };
 
 // What the completed-game picture says besides the game in progress: the
@@ -98,6 +100,10 @@ class CGameShell {
   // The change animation of the speed counter restarts (the slow and fast
   // power-ups). Nothing here, as for a shell without a scoreboard.
   virtual void StartSpeedChangeAnimation() {}
+  // The change animations of the rings-held and the rings-this-round
+  // counters. Nothing here.
+  virtual void StartRingsAnimation() {}
+  virtual void StartRingsThisRoundAnimation() {}
 
   // ---- Tutorials ----
   // Shows the page of the "Tutorial" catalog at the index the first time
@@ -123,6 +129,34 @@ class CGameShell {
   virtual bool TakeUpSuspendedGame(int32_t* endingRoundNumber, uint32_t* difficulty, uint32_t* ballsLeft) = 0;
   // The round set's "Suspended Game" is deleted and the statistics saved.
   virtual void DeleteSuspendedGame() = 0;
+
+  // ---- Rings found ----
+  // The player's best rings of the round (round-set index) in the current
+  // round set; 0 when none is recorded.
+  virtual int32_t GetRingsFound(int32_t round) {
+    (void)round;
+    return 0;
+  }
+  // Raises the stored best of the round to the count (never lowers it).
+  virtual void RecordRingsFound(int32_t round, int32_t count) {
+    (void)round;
+    (void)count;
+  }
+  // Every ring of the round was found: a best of kRingsPerRound or more.
+  static constexpr int32_t kRingsPerRound = 5;
+  bool AllRingsFound(int32_t round) { return GetRingsFound(round) >= kRingsPerRound; }
+
+  // ---- Windows and the screen ----
+  // The in-game "Pause" window opens on the root window; the game stands
+  // still behind it until the player closes it. Nothing here.
+  virtual void OpenPauseWindow() {}
+  // The frame that collects the screen's picture; null here.
+  virtual CFrame* GetScreenUpdateFrame() { return nullptr; }
+  // Writes the frame (the screen-update frame when null) as a numbered
+  // file from the pattern (SaveScreenshotFile) and, when it was written,
+  // shows "Screenshot saved" (font 1, 4 s, not blinking) and the file name
+  // on the message screen. The file name; empty when nothing was written.
+  virtual CString SaveScreenshot(const char* pattern, CFrame* frame);
 
   // ---- The player ----
   // The current player's "Ship Art" (a "Sequences" index; 0 for none).

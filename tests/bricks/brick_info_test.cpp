@@ -11,6 +11,8 @@
 #include "bricks/simple/brick_n_hit_side.h"
 #include "bricks/simple/brick_nearly_indestructible.h"
 #include "bricks/simple/brick_normal.h"
+#include "bricks/special/brick_power_up.h"
+#include "bricks/special/brick_trapped_ball.h"
 #include "foundation/lists/virtual_array.h"
 #include "game_folder.h"
 #include "objects/files/object_file.h"
@@ -69,7 +71,7 @@ TEST_F(BrickInfoTest, EveryTypeNumberBecomesTheStyleOfItsClassOrNone) {
   };
   const Case cases[] = {
       {0, CBrickStyleSheetNormal::SGetClassInfo()},
-      {1, nullptr},  // power-up brick
+      {1, CBrickStyleSheetPowerup::SGetClassInfo()},
       {2, CBrickStyleSheetBallDeflector::SGetClassInfo()},
       {3, CBrickStyleSheetNearlyIndestructible::SGetClassInfo()},
       {4, CBrickStyleSheetNHitSide::SGetClassInfo()},
@@ -87,7 +89,7 @@ TEST_F(BrickInfoTest, EveryTypeNumberBecomesTheStyleOfItsClassOrNone) {
       {16, nullptr},
       {17, nullptr},
       {18, nullptr},  // shredder
-      {19, nullptr},  // trapped ball
+      {19, CBrickStyleSheetTrappedBall::SGetClassInfo()},
       {-1, nullptr},  // a binary file's unknown name
       {20, nullptr},
   };

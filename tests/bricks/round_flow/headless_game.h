@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -125,6 +126,29 @@ class CRecordingShell : public CGameShell {
       pictureTexts.emplace_back(texts.GetAt(i).key.GetText(), texts.GetAt(i).value.GetText());
   }
 
+  // ---- Rings and the screen ----
+  void StartRingsAnimation() override { ++ringsAnimations; }
+  void StartRingsThisRoundAnimation() override { ++ringsThisRoundAnimations; }
+  int32_t GetRingsFound(int32_t round) override {
+    const auto found = ringsFound.find(round);
+    return found == ringsFound.end() ? 0 : found->second;
+  }
+  void RecordRingsFound(int32_t round, int32_t count) override {
+    Note("rings found " + std::to_string(round) + " " + std::to_string(count));
+    ringsFound[round] = std::max(GetRingsFound(round), count);
+  }
+  void OpenPauseWindow() override { Note("pause window"); }
+  // An 800 x 600 16-bit frame, made on first use.
+  CFrame* GetScreenUpdateFrame() override {
+    if (!screenUpdateFrame.GetPixels()) screenUpdateFrame.Create(800, 600, 16);
+    return &screenUpdateFrame;
+  }
+  CString SaveScreenshot(const char* pattern, CFrame* frame) override {
+    const CString name = CGameShell::SaveScreenshot(pattern, frame);
+    Note(std::string("screenshot ") + (name.GetLength() != 0 ? name.GetText() : "not written"));
+    return name;
+  }
+
   // ---- The journal ----
   void Note(const std::string& request) { journal.push_back(std::to_string(tick) + ": " + request); }
   // The tick of the first request that starts with the text; -1 when none.
@@ -161,6 +185,10 @@ class CRecordingShell : public CGameShell {
   bool standardSet = true;
   CompletedGameSummary summary;
   std::vector<std::pair<std::string, std::string>> pictureTexts;
+  int ringsAnimations = 0;
+  int ringsThisRoundAnimations = 0;
+  std::map<int32_t, int32_t> ringsFound;
+  CFrame screenUpdateFrame;
   std::vector<std::string> journal;
 };
 

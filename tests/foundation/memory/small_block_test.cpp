@@ -92,6 +92,26 @@ TEST(SmallBlockAllocator, ChunksFillInAddressOrderAndBlocksComeBackLastInFirstOu
   // Destruction frees every chunk of every pool; LeakSanitizer checks it.
 }
 
+TEST(SmallBlockAllocator, APoolDestroyedWithABlockInUseKeepsEveryChunkOwned) {
+  // One block of the first chunk outlives its allocator (as the arrays of
+  // objects destroyed after the program allocator do); the second chunk's
+  // blocks are all free. Both chunks stay usable and owned: LeakSanitizer
+  // reports a chunk that nothing refers to any more.
+  void* survivor = nullptr;
+  {
+    CSmallBlockAllocator a(64);
+    const int32_t perChunk = a.GetPool(2).GetBlocksPerChunk();
+    std::vector<void*> blocks;
+    for (int32_t i = 0; i < perChunk + 1; ++i) blocks.push_back(a.Allocate(8));
+    EXPECT_EQ(a.GetPool(2).CountChunks(), 2);
+    survivor = blocks[0];
+    for (size_t i = 1; i < blocks.size(); ++i) a.Free(blocks[i], 8);
+    EXPECT_EQ(a.GetPool(2).GetBlocksInUse(), 1);
+  }
+  std::memset(survivor, 0x5A, 8);  // still the owner's memory
+  EXPECT_EQ(static_cast<unsigned char*>(survivor)[7], 0x5A);
+}
+
 TEST(SmallBlockAllocator, TheProgramAllocatorIsBuiltOnceAndCanBeRebuilt) {
   // Program-wide lists that other tests of this binary built (message type
   // names, list ids) hold blocks of the program's allocator until exit, so it
