@@ -477,14 +477,20 @@ def standard_rounds():
         '.......S.......',
     ], notes=['Factories push out bricks until the shutdown brick goes'], extra=factories,
         only=['Guns', 'Expand Ship'])
+    add('Caught Napping', YELLOW, [
+        '...............',
+        '.GGGGGGGGGGGGG.',
+        '.YYYYYYYYYYYYY.',
+        '...............',
+        '...t...t...t...',
+    ], notes=['Trapped balls: free them and catch them with the ship'],
+        only=['Converter Ball', 'Ball Catcher', 'Split Ball'])
     add('Free Balls', YELLOW, [
         '...............',
         '.YYYYYYYYYYYYY.',
         '.Y.f..b..b..f.Y',
         '.YYYYYYYYYYYYY.',
-        '...............',
-        '...t...t...t...',
-    ], notes=['Ball factories, floating and trapped balls: catch the free balls'],
+    ], notes=['Ball factories and floating balls set free balls loose'],
         only=['Converter Ball', 'Ball Catcher', 'Split Ball'])
     add('Push and Shove', BLUE, [
         '...............',

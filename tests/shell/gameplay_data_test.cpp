@@ -51,7 +51,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kGameFolder = CASKWEL_GAME_FOLDER;
-const std::string kSources = std::string(CASKWEL_SOURCE_DIR) + "/data/Resources";
+const fs::path kSources = fs::path(CASKWEL_SOURCE_DIR) / "data/Resources";
 
 // Classes that no shipped data file holds, each for its reason: the
 // floating text of a collected power-up, and the shots of the ball laser
@@ -69,6 +69,16 @@ std::string ReadBytes(const std::string& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+// Whether the file is gameplay data by its kind (as opposed to art).
+bool IsGameplayFile(const std::string& name) {
+  for (const char* kind : {".PGen", ".PowerUp", ".BrickStyleSheet", ".Background", ".Object.txt", ".Vantorel",
+                           ".VantorelKV", ".Brick"}) {
+    const std::string k = kind;
+    if (name.size() > k.size() && name.compare(name.size() - k.size(), k.size(), k) == 0) return true;
+  }
+  return false;
 }
 
 // The class names an object text names: its class line and the value of
@@ -161,6 +171,17 @@ class GameplayDataTest : public testing::Test {
       fs::copy(kGameFolder + "/Data/" + folder, m_Game / (std::string("Data/") + folder),
                fs::copy_options::recursive);
     }
+    // The copy holds the data set's sources as they are now: a gameplay
+    // file that an earlier build copied but the sources no longer hold (a
+    // renamed round, say) is left out.
+    const std::string resources = m_Game / "Data/Resources";
+    std::vector<fs::path> stale;
+    for (const auto& entry : fs::recursive_directory_iterator(resources)) {
+      if (!entry.is_regular_file() || !IsGameplayFile(entry.path().filename().string())) continue;
+      if (!fs::exists(kSources / fs::relative(entry.path(), resources))) stale.push_back(entry.path());
+    }
+    for (const fs::path& path : stale) fs::remove(path);
+    fs::copy(kSources, resources, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::create_directories(m_Game / "Data/Cache");
     m_SavedFolder = platform::CurrentFolder();
     m_SavedBase.AssignText(GetBaseFolder());
@@ -206,7 +227,7 @@ TEST_F(GameplayDataTest, EveryItemLoadsInNormalFormAndEveryLayerClassIsUsed) {
       const size_t at = relative.find("Resources/");
       ASSERT_NE(at, std::string::npos) << "an item outside the data set's Resources folder";
       relative = relative.substr(at + std::string("Resources/").size());
-      const std::string source = ReadBytes(kSources + "/" + relative);
+      const std::string source = ReadBytes((kSources / relative).string());
       ASSERT_FALSE(source.empty()) << "no source file in data/Resources for the item";
 
       CObject* item = nullptr;
