@@ -1,12 +1,21 @@
 #include "bricks/brick_classes.h"
 
+#include "bricks/area/brick_change_area.h"
+#include "bricks/area/brick_exploder.h"
+#include "bricks/area/brick_on_off.h"
 #include "bricks/base/brick_style_sheet_preview.h"
 #include "bricks/base/brick_base.h"
 #include "bricks/brick_catalogs.h"
 #include "bricks/coins/brick_coin.h"
+#include "bricks/factories/brick_ball_factory.h"
+#include "bricks/factories/brick_factory.h"
 #include "bricks/floating_brick.h"
 #include "bricks/layers/brick_layer.h"
 #include "bricks/layers/brick_layer_arms.h"
+#include "bricks/moving/brick_magnetic.h"
+#include "bricks/moving/brick_nudge.h"
+#include "bricks/moving/brick_rail.h"
+#include "bricks/moving/brick_shredder.h"
 #include "bricks/paths/brick_path_polygon.h"
 #include "bricks/plugins/brick_plug_acid.h"
 #include "bricks/plugins/script_plug_in_classes.h"
@@ -17,6 +26,8 @@
 #include "bricks/simple/brick_nearly_indestructible.h"
 #include "bricks/simple/brick_normal.h"
 #include "bricks/special/special_brick_classes.h"
+#include "bricks/speed/brick_speed_change.h"
+#include "bricks/splitting/brick_split_n.h"
 #include "app/sound/sound_list.h"
 #include "game/ball/ball_links.h"
 #include "game/collision/polygon2d_property.h"
@@ -50,6 +61,35 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CBrickBallDeflector::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetCoin::SGetClassInfo);
   RegisterClassInfo(&CBrickCoin::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetNudge::SGetClassInfo);
+  RegisterClassInfo(&CBrickNudge::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetMagnetic::SGetClassInfo);
+  RegisterClassInfo(&CBrickMagnetic::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetRail::SGetClassInfo);
+  RegisterClassInfo(&CBrickRail::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetShredder::SGetClassInfo);
+  RegisterClassInfo(&CBrickShredder::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetSpeedChange::SGetClassInfo);
+  RegisterClassInfo(&CBrickSpeedChange::SGetClassInfo);
+  RegisterClassInfo(&CBrickSplitNChild::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetSplitN::SGetClassInfo);
+  RegisterClassInfo(&CBrickSplitN::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetFactory::SGetClassInfo);
+  RegisterClassInfo(&CBrickFactory::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetFactoryShutdown::SGetClassInfo);
+  RegisterClassInfo(&CBrickFactoryShutdown::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetBallFactory::SGetClassInfo);
+  RegisterClassInfo(&CBrickBallFactory::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetFloatingBall::SGetClassInfo);
+  RegisterClassInfo(&CBrickFloatingBall::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetExploder::SGetClassInfo);
+  RegisterClassInfo(&CBrickExploder::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetConcussion::SGetClassInfo);
+  RegisterClassInfo(&CBrickConcussion::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetOnOff::SGetClassInfo);
+  RegisterClassInfo(&CBrickOnOff::SGetClassInfo);
+  RegisterClassInfo(&CBrickStyleSheetChangeArea::SGetClassInfo);
+  RegisterClassInfo(&CBrickChangeArea::SGetClassInfo);
   RegisterClassInfo(&CBrickStyleSheetPathPolygon::SGetClassInfo);
   RegisterClassInfo(&CBrickPathPolygon::SGetClassInfo);
   RegisterSpecialBrickClasses();

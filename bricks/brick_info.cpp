@@ -3,7 +3,12 @@
 #include <memory>
 
 #include "app/sound/sound_list.h"
+#include "bricks/area/brick_change_area.h"
+#include "bricks/area/brick_exploder.h"
+#include "bricks/area/brick_on_off.h"
 #include "bricks/base/brick_style_sheet.h"
+#include "bricks/moving/brick_nudge.h"
+#include "bricks/moving/brick_shredder.h"
 #include "bricks/simple/brick_ball_deflector.h"
 #include "bricks/simple/brick_n_hit_side.h"
 #include "bricks/simple/brick_nearly_indestructible.h"
@@ -47,9 +52,8 @@ const StaticTableRow kBrickTypeRows[] = {
 // The style-sheet classes that convert brick infos, in the order they are
 // tried. A brick type built later adds its style sheet here; for the type
 // number both the exploder and the change-area sheets accept, the one
-// listed first wins. Numbers no listed class takes yet: 6 (exploder,
-// change area), 10 and 11 (on/off), 13 (concussion), 14 to 17 (nudge), 18
-// (shredder); 12 is taken by none.
+// listed first wins (the exploder's, before the change area's). Every type
+// number but 12 is taken by some class.
 CClassInfo* (*const kStyleSheetClasses[])() = {
     &CBrickStyleSheetNormal::SGetClassInfo,
     &CBrickStyleSheetBallDeflector::SGetClassInfo,
@@ -57,6 +61,12 @@ CClassInfo* (*const kStyleSheetClasses[])() = {
     &CBrickStyleSheetNHitSide::SGetClassInfo,
     &CBrickStyleSheetPowerup::SGetClassInfo,
     &CBrickStyleSheetTrappedBall::SGetClassInfo,
+    &CBrickStyleSheetNudge::SGetClassInfo,
+    &CBrickStyleSheetShredder::SGetClassInfo,
+    &CBrickStyleSheetExploder::SGetClassInfo,
+    &CBrickStyleSheetChangeArea::SGetClassInfo,
+    &CBrickStyleSheetOnOff::SGetClassInfo,
+    &CBrickStyleSheetConcussion::SGetClassInfo,
 };
 
 }  // namespace

@@ -198,6 +198,13 @@ int32_t CBrickBase::OnDestroyed(CBrickDestroyInfo&) { return kDestroyedAccepted;
 // Attach and style
 
 void CBrickBase::AttachToSprite(CSprite* sprite) {
+  // Joining a chain the brick is already part of would link it to itself
+  // (the sprite would then never finish walking or deleting its chain), and
+  // a second appearance would stack its image layers twice.
+  if (sprite) {
+    for (CSpriteAI* behaviour = sprite->GetAI(); behaviour; behaviour = behaviour->GetNext())
+      if (behaviour == this) return;
+  }
   m_PushVelocity = Vector2F{0.0f, 0.0f};
   m_MoveGuard = 0;
   m_DestroyCountdown = 0;

@@ -201,7 +201,8 @@ class CBrickBase : public CSpriteAI, public CShotBrickLink, public CPlayfieldBri
   // Clears the push velocity, move guard and countdown; stores the sprite,
   // stops it, places it at position + (34, 23), joins its behaviour chain,
   // InitAppearance, and gives the plug-in root its owner. A sheet the brick
-  // does not accept is attached all the same.
+  // does not accept is attached all the same. Nothing at all when the brick
+  // is already in the sprite's behaviour chain.
   void AttachToSprite(CSprite* sprite);
   CSprite* GetSprite() const { return m_Sprite; }
   // position + (34, 23).

@@ -30,15 +30,16 @@ void CRoundContent::BeginRound(CPlayfield& playfield) {
     const int32_t index = objects.VirtualArray_Find("Brick Layer");
     if (index >= 0) m_Layer = dynamic_cast<CBrickLayer*>(objects.GetItem(index));
   }
+  m_PendingEnd = nullptr;
   CBrickLayout* layout = GetCurrentRoundLayout(playfield);
   if (m_Layer) {
     m_Layer->Start(layout);
     return;
   }
-  // No layer: the round is built with every brick shown and laying is over
-  // at once.
+  // No layer: the round is built with every brick shown; laying ends at the
+  // next update, once the round start has reset the ship.
   if (layout) layout->BuildPlayfieldForPlay(false);
-  EndLaying(playfield);
+  m_PendingEnd = &playfield;
 }
 
 CString CRoundContent::GetRoundDisplayName() {
@@ -51,12 +52,21 @@ void CRoundContent::CaptureThumbnail(CFrameInterface& screen) {
 }
 
 void CRoundContent::UpdateBrickLayer() {
+  if (m_PendingEnd) {
+    FinishPlacing();
+    return;
+  }
   if (m_Layer) m_Layer->Update();
 }
 
-bool CRoundContent::IsPlacingBricks() { return m_Layer && m_Layer->IsPlacingBricks(); }
+bool CRoundContent::IsPlacingBricks() { return m_PendingEnd || (m_Layer && m_Layer->IsPlacingBricks()); }
 
 void CRoundContent::FinishPlacing() {
+  if (CPlayfield* playfield = m_PendingEnd) {
+    m_PendingEnd = nullptr;
+    EndLaying(*playfield);
+    return;
+  }
   if (m_Layer) m_Layer->FinishNow();
 }
 

@@ -9,7 +9,10 @@
 // - The brick layer is the generic object "Brick Layer" of the "General
 //   Objects" catalog, fetched at the first round start and kept (not
 //   owned); SetBrickLayer puts another in its place. Without one a round's
-//   bricks are still built, all shown at once, and laying ends at once.
+//   bricks are still built, all shown at once, and laying ends at the first
+//   UpdateBrickLayer: the round start resets the ship after BeginRound, so
+//   a ball put on the paddle any earlier would be forgotten by the ship and
+//   never launched. Until then the bricks count as being placed.
 // - Power-up answers come from the current round's layout; without one
 //   nothing drops.
 // - The thumbnail request of the playfield captures the current round's
@@ -55,4 +58,6 @@ class CRoundContent : public CPlayfieldRounds {
   CBrickLayout* CurrentLayout();
 
   CBrickLayer* m_Layer = nullptr;  // not owned
+  // A round begun without a layer whose laying has not ended yet.
+  CPlayfield* m_PendingEnd = nullptr;  // not owned
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/messages/message_stream.h"
+#include "game/backgrounds/background_definition.h"
 #include "game/game_classes.h"
 #include "game/playfield/ball_count_down_options.h"
 #include "game/playfield/game_shell.h"
@@ -157,6 +158,12 @@ void CPlayfield::Draw(CDirtyRectFrame& frame) {
 
   DrawListRecorded(frame, kBackgroundSpriteList);
 
+  // The editor shows the background's creatures as still previews, since no
+  // generated sprites live while a layout is edited: the back layer here,
+  // under everything of the round, the front layer after the foreground list.
+  const bool editing = IsLevelEditorActive();
+  if (editing && m_Background) m_Background->RunSpriteGenerators(frame, CBackgroundSpriteGenerator::kBackgroundSprites);
+
   if (CMessageStream* recording = GetDrawStreamRecording()) RecordDrawMidLayer(*recording);
   DrawMidLayer(frame);
 
@@ -174,7 +181,10 @@ void CPlayfield::Draw(CDirtyRectFrame& frame) {
                                         kFreeBallList, kPowerUpList, kShotList,  kForegroundList};
   for (uint32_t code : kOrder) DrawListRecorded(frame, code);
 
-  if (IsLevelEditorActive()) m_BrickList.DrawOverlays(frame);
+  if (editing) {
+    if (m_Background) m_Background->RunSpriteGenerators(frame, CBackgroundSpriteGenerator::kForegroundSprites);
+    m_BrickList.DrawOverlays(frame);
+  }
 
   frame.SetMode(kModeRestoreOnly);
   if (m_ForegroundImage) frame.BlitAt(*m_ForegroundImage, 0, 0, Blit(kBlitTypeNormal));

@@ -90,8 +90,8 @@ void CPowerUpBase::DeclareProperties(CClassInfo& info) {
                                               GetPowerUpKarmaList(), EDIT_EDITABLE, "Neutral Effect"));
   info.AddProperty(
       new CIntProperty("Collection Score", PROPERTY_FIELD(CPowerUpBase, m_CollectionScore), EDIT_EDITABLE, 100));
-  info.AddProperty(
-      new CFloatProperty("Drop Speed", "Pixels/Sec", PROPERTY_FIELD(CPowerUpBase, m_DropSpeed), EDIT_EDITABLE, 100.0f));
+  info.AddProperty(new CFloatProperty("Drop Speed", "Pixels/Sec", PROPERTY_FIELD(CPowerUpBase, m_DropSpeed),
+                                      EDIT_EDITABLE, kDefaultDropSpeed));
   info.AddProperty(new CIntProperty("Occurrence Frequency Weighting",
                                     PROPERTY_FIELD(CPowerUpBase, m_OccurrenceWeighting), EDIT_EDITABLE, 10));
 }
@@ -100,9 +100,15 @@ void CPowerUpBase::StartFalling(CLayeredSprite* sprite) {
   if (!sprite) return;
   m_Sprite = sprite;
   sprite->AttachAI(this);
-  sprite->m_Velocity = {0.0f, m_DropSpeed / 60.0f};
+  sprite->m_Velocity = {0.0f, GetFallSpeed() / 60.0f};
   sprite->m_Damping = 1.0f;
   sprite->AddLayer(GetSequenceList().GetItem(m_PrimarySequence));
+}
+
+float CPowerUpBase::GetFallSpeed() const {
+  // Written so that a speed that is no number takes the default too.
+  if (!(m_DropSpeed > 0.0f)) return kDefaultDropSpeed;
+  return m_DropSpeed < kMinDropSpeed ? kMinDropSpeed : m_DropSpeed;
 }
 
 void CPowerUpBase::Update(CSprite* sprite, int32_t) {
@@ -111,8 +117,8 @@ void CPowerUpBase::Update(CSprite* sprite, int32_t) {
   // layer to advance.
   if (auto* layered = dynamic_cast<CLayeredSprite*>(sprite))
     if (SpriteLayer* layer = layered->GetLayer(0)) layer->cursor.AdvanceLooping();
-  // Written so that a position that is no number (a damaged drop speed)
-  // counts as lost too instead of falling forever.
+  // Written so that a position that is no number counts as lost too
+  // instead of staying forever.
   if (!(sprite->m_Position.y <= kLostBelowY)) sprite->Kill();
 }
 

@@ -11,7 +11,12 @@
 // - Falling: velocity (0, "Drop Speed" / 60) pixels per tick, damping 1;
 //   the image layer loops "Primary Sequence"; a power-up whose sprite is
 //   below y 600 at its update is lost (the sprite is flagged dead), and so
-//   is one whose y is no number (a damaged "Drop Speed").
+//   is one whose y is no number. Every power-up comes down to the ship: a
+//   "Drop Speed" that is not above 0 (or no number) falls at the default
+//   100, a positive one below kMinDropSpeed at that minimum. A power-up
+//   that never reached the bottom would never be caught nor lost, and the
+//   end of a won round waits for the falling ones. The saved value is kept
+//   as the data has it.
 // - Applying (ApplyEffect) always starts with the common part (ApplyCommon):
 //   the name on the scoreboard display (font 1, 4 s), the call "Power Up"
 //   (font 0), "Collection Score", the sound and the floating name. A
@@ -72,14 +77,22 @@ class CPowerUpBase : public CSpriteAI, public CPlayfieldPowerUpLink {
   static constexpr int32_t kBadKarma = 2;
   // Below this y a falling power-up is lost.
   static constexpr float kLostBelowY = 600.0f;
+  // The slowest fall in pixels per second: a minute from the top of the
+  // field to its bottom.
+  static constexpr float kMinDropSpeed = 10.0f;
+  // The fall speed of a "Drop Speed" that is not above 0 or no number.
+  static constexpr float kDefaultDropSpeed = 100.0f;
 
   CPowerUpBase() = default;
 
   // ---- Falling ----
   // Keeps the sprite (not owned), attaches this behaviour to it, sets the
-  // falling velocity and damping 1 and adds a layer playing "Primary
-  // Sequence".
+  // falling velocity (GetFallSpeed) and damping 1 and adds a layer playing
+  // "Primary Sequence".
   virtual void StartFalling(CLayeredSprite* sprite);
+  // The speed the power-up falls at, pixels per second: "Drop Speed" held
+  // to the rule of the model.
+  float GetFallSpeed() const;
   // Layer 0 advances one tick, looping; below y 600 the sprite is flagged
   // dead. The rest of the chain does not run.
   void Update(CSprite* sprite, int32_t reserved) override;
@@ -123,7 +136,7 @@ class CPowerUpBase : public CSpriteAI, public CPlayfieldPowerUpLink {
   int32_t m_Tutorial = 0;               // "Tutorial": tutorial catalog index
   int32_t m_KarmaType = kNeutralKarma;  // "Karma Type": karma row
   int32_t m_CollectionScore = 100;      // "Collection Score"
-  float m_DropSpeed = 100.0f;           // "Drop Speed": pixels per second
+  float m_DropSpeed = kDefaultDropSpeed;  // "Drop Speed": pixels per second
   int32_t m_OccurrenceWeighting = 10;   // "Occurrence Frequency Weighting"
 
  protected:

@@ -7,6 +7,7 @@
 #include "game/game_catalogs.h"
 #include "game/playfield/playfield.h"
 #include "game/powerups/power_ups.h"
+#include "game/ship/accessories/gun_accessories.h"
 #include "game/ship/ship_accessory.h"
 #include "game/ship/ship_ai.h"
 #include "game/sprites/layered_sprite.h"
@@ -91,7 +92,7 @@ bool CPowerUpAddAccessoryToShip::ShouldRearm(const CShipAccessory& current, cons
 IMPLEMENT_CLASS_INFO(CPowerUpGunBallSplitter, CPowerUpAddAccessoryToShip, 0.0f)
 void CPowerUpGunBallSplitter::DeclareProperties(CClassInfo& info) {
   info.AddProperty(PrototypeProperty("Ball Splitter Gun", PROPERTY_FIELD(CPowerUpGunBallSplitter, m_Gun),
-                                     CShipAccessory::SGetClassInfo()));
+                                     CAccessoryGunBallSplitter::SGetClassInfo()));
 }
 
 void CPowerUpGunBallSplitter::ApplyEffect(const PowerUpApplyContext& context) {
@@ -99,10 +100,8 @@ void CPowerUpGunBallSplitter::ApplyEffect(const PowerUpApplyContext& context) {
   EquipShip(context, m_Gun.Get());
 }
 
-bool CPowerUpGunBallSplitter::ShouldRearm(const CShipAccessory& current, const CShipAccessory& prototype) const {
-  // The gun's class is built beside this one; it is found by its name.
-  const CClassInfo* splitter = CClassRegistry::GetInstance().FindClass("CAccessoryGunBallSplitter");
-  return current.IsKindOf(splitter ? splitter : prototype.GetClassInfo());
+bool CPowerUpGunBallSplitter::ShouldRearm(const CShipAccessory& current, const CShipAccessory&) const {
+  return current.IsKindOf(CAccessoryGunBallSplitter::SGetClassInfo());
 }
 
 // ---------------------------------------------------------------------------

@@ -12,9 +12,8 @@
 //   rearm class is rearmed; otherwise a clone replaces it (the old one
 //   deleted, the gun layers hidden) and is attached to the ship sprite. The
 //   rearm class is the prototype's own class for CPowerUpAddAccessoryToShip
-//   (exactly), and "CAccessoryGunBallSplitter" or any class derived from it
-//   for CPowerUpGunBallSplitter (the prototype's class while that class is
-//   not registered). Both also work in a won round.
+//   (exactly), and CAccessoryGunBallSplitter or any class derived from it
+//   for CPowerUpGunBallSplitter. Both also work in a won round.
 // - The bomb ball (unless won) gives every ball a clone of its bomb plug-in
 //   (a CBallPlugInBombBall) and makes the ship carry the charger of the
 //   catalog item named "Bomb Ball" (-1 when the catalog has none). The item
@@ -33,7 +32,8 @@
 //   Effect Lines" (4, "lines"), "Charging Effect Length" (100, "pixels")
 //   (CPowerUpBombBall), "Brick to Spawn" (CPowerUpSaftyBumper). The owned
 //   objects accept any class derived from CBallPlugIn (CBallPlugInBombBall
-//   for the bomb ball) or CShipAccessory.
+//   for the bomb ball) or CShipAccessory (CAccessoryGunBallSplitter for
+//   "Ball Splitter Gun"); data naming any other class is refused.
 //
 // Threads: main thread only (gameplay).
 #pragma once
@@ -46,6 +46,7 @@
 #include "objects/properties/object_pointer_property.h"
 #include "objects/properties/point_properties.h"
 
+class CAccessoryGunBallSplitter;
 class CBallPlugIn;
 class CBallPlugInBombBall;
 class CClassInfo;
@@ -79,7 +80,7 @@ class CPowerUpGunBallSplitter : public CPowerUpAddAccessoryToShip {
   DECLARE_CLASS_INFO(CPowerUpGunBallSplitter)
  public:
   void ApplyEffect(const PowerUpApplyContext& context) override;
-  COwnedObject<CShipAccessory> m_Gun;  // "Ball Splitter Gun"
+  COwnedObject<CAccessoryGunBallSplitter> m_Gun;  // "Ball Splitter Gun"
 
  protected:
   bool ShouldRearm(const CShipAccessory& current, const CShipAccessory& prototype) const override;

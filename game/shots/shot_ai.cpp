@@ -16,3 +16,13 @@ void CShotAI::Fire(CSprite* sprite) {
 void CShotAI::Update(CSprite* sprite, int32_t reserved) {
   if (CSpriteAI* next = GetNext()) next->Update(sprite, reserved);
 }
+
+bool CShotAI::IsSpent() const { return m_Sprite && m_Sprite->IsDead(); }
+
+void CShotAI::OnHitBrick(CSpriteAI* brick) {
+  if (!IsSpent()) HitBrick(brick);
+}
+
+void CShotAI::OnHitBall(CBallAI* ball) {
+  if (!IsSpent()) HitBall(ball);
+}

@@ -15,6 +15,10 @@
 //   the brick sprite's behaviour; a behaviour without it is no brick.
 // - The base does nothing per tick of its own (Update hands the tick to
 //   the next behaviour), damages bricks by 1.0 and has no state to check.
+// - The playfield's overlap passes reach a shot through CPlayfieldShotLink:
+//   a touch becomes HitBrick or HitBall. A shot whose sprite is already
+//   flagged dead (it struck something earlier in the same pass) touches
+//   nothing more, so one shot never spends itself twice.
 // - The class record "CShotAI" (version 0, base "CHitterOfBricks",
 //   abstract, no saved properties) is registered with the shot classes.
 //
@@ -23,13 +27,14 @@
 
 #include <cstdint>
 
+#include "game/playfield/playfield_links.h"
 #include "game/sprites/hitter_of_bricks.h"
 
 class CBallAI;
 class CSprite;
 class CSpriteAI;
 
-class CShotAI : public CHitterOfBricks {
+class CShotAI : public CHitterOfBricks, public CPlayfieldShotLink {
   DECLARE_CLASS_INFO(CShotAI)
  public:
   // Ticks a fired shot lives at most.
@@ -46,6 +51,11 @@ class CShotAI : public CHitterOfBricks {
   // The shot's image touches a ball (its behaviour).
   virtual void HitBall(CBallAI* ball) = 0;
 
+  // ---- CPlayfieldShotLink ----
+  // HitBrick / HitBall, unless the shot's sprite is already flagged dead.
+  void OnHitBrick(CSpriteAI* brick) final;
+  void OnHitBall(CBallAI* ball) final;
+
   // ---- CHitterOfBricks and the chain ----
   // The sprite the shot flies on; null until fired.
   CSprite* GetSprite() override { return m_Sprite; }
@@ -54,6 +64,10 @@ class CShotAI : public CHitterOfBricks {
   void CheckDeterminism() override {}
 
  protected:
+  // Whether the shot's sprite is flagged dead: it has struck and is gone
+  // at the end of the list's next update.
+  bool IsSpent() const;
+
   CSprite* m_Sprite = nullptr;  // not owned
 };
 

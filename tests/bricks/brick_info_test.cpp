@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "bricks/area/brick_exploder.h"
+#include "bricks/area/brick_on_off.h"
 #include "bricks/brick_info.h"
+#include "bricks/moving/brick_nudge.h"
+#include "bricks/moving/brick_shredder.h"
 #include "bricks/simple/brick_ball_deflector.h"
 #include "bricks/simple/brick_n_hit_side.h"
 #include "bricks/simple/brick_nearly_indestructible.h"
@@ -68,6 +72,7 @@ TEST_F(BrickInfoTest, EveryTypeNumberBecomesTheStyleOfItsClassOrNone) {
   struct Case {
     int32_t type;
     CClassInfo* sheetClass;  // null: no class takes it (yet)
+    int accepting = 1;       // the classes of the table that take it
   };
   const Case cases[] = {
       {0, CBrickStyleSheetNormal::SGetClassInfo()},
@@ -76,19 +81,19 @@ TEST_F(BrickInfoTest, EveryTypeNumberBecomesTheStyleOfItsClassOrNone) {
       {3, CBrickStyleSheetNearlyIndestructible::SGetClassInfo()},
       {4, CBrickStyleSheetNHitSide::SGetClassInfo()},
       {5, CBrickStyleSheetNHitSide::SGetClassInfo()},
-      {6, nullptr},  // exploder, change area
+      {6, CBrickStyleSheetExploder::SGetClassInfo(), 2},  // the change area's too; the exploder is tried first
       {7, CBrickStyleSheetNHitSide::SGetClassInfo()},
       {8, CBrickStyleSheetNHitSide::SGetClassInfo()},
       {9, CBrickStyleSheetNHitSide::SGetClassInfo()},
-      {10, nullptr},  // on/off
-      {11, nullptr},
+      {10, CBrickStyleSheetOnOff::SGetClassInfo()},
+      {11, CBrickStyleSheetOnOff::SGetClassInfo()},
       {12, nullptr},  // "Detinator": no class ever
-      {13, nullptr},  // concussion
-      {14, nullptr},  // nudge
-      {15, nullptr},
-      {16, nullptr},
-      {17, nullptr},
-      {18, nullptr},  // shredder
+      {13, CBrickStyleSheetConcussion::SGetClassInfo()},
+      {14, CBrickStyleSheetNudge::SGetClassInfo()},
+      {15, CBrickStyleSheetNudge::SGetClassInfo()},
+      {16, CBrickStyleSheetNudge::SGetClassInfo()},
+      {17, CBrickStyleSheetNudge::SGetClassInfo()},
+      {18, CBrickStyleSheetShredder::SGetClassInfo()},
       {19, CBrickStyleSheetTrappedBall::SGetClassInfo()},
       {-1, nullptr},  // a binary file's unknown name
       {20, nullptr},
@@ -105,13 +110,13 @@ TEST_F(BrickInfoTest, EveryTypeNumberBecomesTheStyleOfItsClassOrNone) {
     EXPECT_EQ(sheet->m_EditorButtonSequence, 11);
     EXPECT_EQ(sheet->GetPrimarySequence(), 11);
     EXPECT_EQ(sheet->m_Score, 1) << "the info's score value is not taken";
-    // Exactly one class of the table takes each of these numbers.
+    // Only the expected classes of the table take each of these numbers.
     int accepting = 0;
     for (CClassInfo* (*getter)() : GetBrickInfoStyleSheetClasses()) {
       std::unique_ptr<CObject> object(getter()->Create());
       accepting += static_cast<CBrickStyleSheet*>(object.get())->InitFromBrickInfo(*Info(c.type)) ? 1 : 0;
     }
-    EXPECT_EQ(accepting, 1);
+    EXPECT_EQ(accepting, c.accepting);
   }
 }
 
@@ -161,6 +166,34 @@ TEST_F(BrickInfoTest, EachClassCopiesItsOwnFields) {
     EXPECT_EQ(side->m_PartialDamageSound, 16);
     EXPECT_EQ(side->m_DestroyedSequence, 14);
   }
+
+  // Nudges: the offset of one nudge by type number, the indestructible
+  // sound as the nudge sound.
+  struct Nudge {
+    int32_t type;
+    int32_t x;
+    int32_t y;
+  };
+  const Nudge nudges[] = {{kBrickInfoNudgeUp, 0, -18},
+                          {kBrickInfoNudgeDown, 0, 18},
+                          {kBrickInfoNudgeLeft, -32, 0},
+                          {kBrickInfoNudgeRight, 32, 0}};
+  for (const Nudge& n : nudges) {
+    SCOPED_TRACE(n.type);
+    made.reset(MakeStyleSheetFromBrickInfo(*Info(n.type)));
+    auto* nudge = dynamic_cast<CBrickStyleSheetNudge*>(made.get());
+    ASSERT_NE(nudge, nullptr);
+    EXPECT_EQ(nudge->m_Movement.x, n.x);
+    EXPECT_EQ(nudge->m_Movement.y, n.y);
+    EXPECT_EQ(nudge->m_NudgeSound, 16);
+    EXPECT_EQ(nudge->m_DestroyedSound, 15);
+  }
+
+  made.reset(MakeStyleSheetFromBrickInfo(*Info(kBrickInfoBrickShredder)));
+  auto* shredder = dynamic_cast<CBrickStyleSheetShredder*>(made.get());
+  ASSERT_NE(shredder, nullptr);
+  EXPECT_EQ(shredder->m_IndestructibleSound, 16);
+  EXPECT_EQ(shredder->m_PrimarySequence, 11);
 }
 
 TEST_F(BrickInfoTest, ANumberTwoClassesAcceptGoesToTheFirstTried) {

@@ -18,6 +18,11 @@ constexpr int kDirections = 16;
 // The heading of image i of n: image 0 points up, then clockwise.
 float Heading(int i, int n) { return -kPi / 2.0f + 2.0f * kPi * Frac(i, n); }
 
+// The heading of missile image i of n as the missile picks its image from
+// its heading: image 0 points along +x, then clockwise on screen (y grows
+// downwards), image n / 4 points down.
+float MissileHeading(int i, int n) { return 2.0f * kPi * Frac(i, n); }
+
 // A bolt of light along `angle`: a white core in a coloured glow.
 Image Bolt(float angle, float length, const Colour& colour) {
   const int32_t side = static_cast<int32_t>(std::ceil(length + 10.0f));
@@ -101,8 +106,9 @@ void AddShots(ArtSet& set) {
     });
     return image;
   });
-  set.AddSequence("Shots/Stinger Missile", kDirections, "a homing missile with red fins and a flame, one image per heading",
-                  [](int i, int n) { return Missile(Heading(i, n), static_cast<float>(i % 3) / 2.0f); });
+  set.AddSequence("Shots/Stinger Missile", kDirections,
+                  "a homing missile with red fins and a flame, one image per heading (right first, then clockwise)",
+                  [](int i, int n) { return Missile(MissileHeading(i, n), static_cast<float>(i % 3) / 2.0f); });
   auto lean = [](int i, int n) { return 1.0f - 2.0f * Frac(i, n - 1); };
   set.AddSequence("Player Parts/Left Gun", 9, "a gun on the ship's left wing, in the ship's nine lean poses",
                   [=](int i, int n) { return Gun(lean(i, n), -1, false); });

@@ -160,6 +160,36 @@ TEST_F(BrickBaseTest, AnEditedOutlineChangesEveryBrickOfTheStyle) {
   EXPECT_NE(grid->GetPoint(0), outline.GetPoint(0));
 }
 
+TEST_F(BrickBaseTest, AttachingTwiceToTheSameSpriteChangesNothing) {
+  // Alone on its sprite, and second in a chain behind another behaviour.
+  for (bool behindAnother : {false, true}) {
+    auto* sprite = new CLayeredSprite();
+    m_Playfield->m_BrickList.Add(sprite);
+    CSpriteAI* first = nullptr;
+    if (behindAnother) {
+      first = new CBaseTestBrick();
+      sprite->AttachAI(first);
+    }
+    auto* brick = new CBaseTestBrick();
+    brick->m_Position = {100.0f, 100.0f};
+    brick->AttachToSprite(sprite);
+    sprite->SetPosition({300.0f, 300.0f});
+    const uint32_t layers = sprite->GetLayerCount();
+    brick->AttachToSprite(sprite);
+
+    EXPECT_EQ(sprite->GetAI(), behindAnother ? first : brick);
+    if (behindAnother) {
+      EXPECT_EQ(first->GetNext(), brick);
+    }
+    EXPECT_EQ(brick->GetNext(), nullptr);
+    EXPECT_EQ(brick->GetSprite(), sprite);
+    EXPECT_EQ(sprite->GetLayerCount(), layers);
+    EXPECT_FLOAT_EQ(sprite->m_Position.x, 300.0f);
+    // Deleting the sprite deletes its chain once and ends.
+    m_Playfield->m_BrickList.DeleteAll();
+  }
+}
+
 TEST(BrickDelay, SecondsBecomeTicksWithinOneToNinetyNine) {
   struct Case {
     float seconds;

@@ -9,10 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "blit/blit_types.h"
+#include "bricks/rounds/round_content.h"
 #include "foundation/messages/callback.h"
+#include "game/powerups/power_up_base.h"
+#include "graphics/fonts/font_files.h"
 #include "tests/bricks/round_flow/headless_game.h"
 
 namespace headless {
@@ -166,6 +172,22 @@ TEST_F(RoundFlowTest, APowerUpStillFallingHoldsTheNextRoundBackUntilItIsGone) {
   Run(2);
   EXPECT_EQ(m_Playfield.m_RoundSetIndex, 1);
   EXPECT_FALSE(m_Playfield.m_RoundWon);
+}
+
+TEST_F(RoundFlowTest, APowerUpThatWouldNeverFallStillComesDownAndTheNextRoundFollows) {
+  StartGame({{{false, kAside}}, {{false, kAside}}});
+  DestroyCountingBricks();
+  Run(1 + 45 + 119);  // the first bonus step: the ball
+  for (float dropSpeed : {0.0f, -40.0f}) {
+    auto* powerUp = new CPowerUpBase();
+    powerUp->m_DropSpeed = dropSpeed;
+    auto* sprite = new CLayeredSprite();
+    sprite->SetPosition(kAside);
+    m_Playfield.m_PowerUpList.Add(sprite);
+    powerUp->StartFalling(sprite);
+  }
+  EXPECT_TRUE(RunUntil([&] { return m_Playfield.m_RoundSetIndex == 1; }, 600));
+  EXPECT_TRUE(m_Playfield.m_PowerUpList.IsEmpty());
 }
 
 TEST_F(RoundFlowTest, ACheatedRoundIsNotRecordedAsCompleted) {
@@ -468,6 +490,48 @@ TEST_F(RoundFlowTest, TheShootButtonFinishesThePlacingOfBricks) {
   EXPECT_FALSE(m_Rounds.placing);
   EXPECT_EQ(m_Rounds.finishes, 1);
   EXPECT_NE(FirstBall(), nullptr);
+}
+
+TEST_F(RoundFlowTest, WithoutABrickLayerTheBallWaitsOnThePaddleAndLaunches) {
+  // The real round content, with no "Brick Layer" among the general
+  // objects and no round set: laying has nothing to show and ends at once.
+  CRoundContent content;
+  m_Playfield.SetRounds(&content);
+  // The end of laying shows the round's name in "Big White", a TrueType
+  // face over the host's DejaVu Sans.
+  std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+  std::ostringstream face;
+  face << in.rdbuf();
+  ASSERT_FALSE(face.str().empty()) << "fonts-dejavu-core is not installed";
+  Data("Resources/!default.ttf", face.str());
+  Data("Resources/Fonts/Big White.FONT.TXT", "CFont\r\n{\r\n}\r\n");
+  EnumerateFontFiles();
+  GetFontList().Setup("Fonts", "Resources|Fonts", 0);
+  SetUpBlitTypes();
+  m_Playfield.StartGame(0, 1, false, false, false, false);
+  ASSERT_EQ(content.GetBrickLayer(), nullptr);
+  // One counting brick aside, so the round is not won at once.
+  auto* brick = new CBrickNormal();
+  brick->m_Position = kAside - CBrickBase::kCenterOffset;
+  auto* sprite = new CLayeredSprite();
+  m_Playfield.m_BrickList.Add(sprite);
+  brick->AttachToSprite(sprite);
+
+  Tick();
+  EXPECT_FALSE(m_Playfield.IsPlacingBricks());
+  ASSERT_NE(FirstBall(), nullptr);
+  ASSERT_NE(Ship(), nullptr);
+  EXPECT_EQ(Ship()->GetHeldBall(), FirstBall());
+  Run(30);
+  EXPECT_EQ(Ship()->GetHeldBall(), FirstBall()) << "the ball stays on the paddle until shot";
+
+  Shoot();
+  CSprite* ball = FirstBall();
+  ASSERT_NE(ball, nullptr);
+  EXPECT_EQ(Ship()->GetHeldBall(), nullptr);
+  EXPECT_LT(ball->m_Velocity.y, 0.0f) << "launched upward";
+  m_Playfield.DeleteAllSprites();
+  m_Playfield.SetRounds(&m_Rounds);
 }
 
 TEST_F(RoundFlowTest, ARoundThatDoesNotScoreTellsTheShellAndNeverLosesABall) {

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "foundation/messages/message_stream.h"
+#include "game/backgrounds/background_definition.h"
+#include "game/creatures/sprite_ai_background.h"
 #include "game/effects/effect_sprite_ai.h"
 #include "game/playfield/ball_count_down_options.h"
 #include "graphics/screen/dirty_rect_frame.h"
@@ -172,6 +174,62 @@ TEST_F(PlayfieldDrawTest, TheLayersAreRecordedInDrawOrderBetweenTheClippingRecor
                                              "DrawSpriteListFromStream 2",
                                              "AdjustClippingRectFromStream"};
   EXPECT_EQ(records, expected);
+}
+
+// A background template that, when the editor preview runs it, notes its
+// layer and which of two places already hold a drawn sprite.
+std::vector<std::string>* g_PreviewLog = nullptr;
+
+class CPreviewProbeAI : public CSpriteAIBackground {
+ public:
+  explicit CPreviewProbeAI(const char* label) : m_Label(label) {}
+  void Update(CSprite*, int32_t) override {}
+  void DrawOverlay(CSprite*, CFrameInterface& target) override {
+    auto drawn = [&target](int32_t x, int32_t y) { return target.GetPixelValue(x, y) != kBackdrop ? "1" : "0"; };
+    g_PreviewLog->push_back(m_Label + " background " + drawn(100, 100) + " brick " + drawn(200, 100) + " foreground " +
+                            drawn(300, 100));
+  }
+  std::string m_Label;
+};
+
+// A brick behaviour noting the editor's overlay pass over the bricks.
+class COverlayProbeAI : public CSpriteAI {
+ public:
+  void Update(CSprite*, int32_t) override {}
+  void CheckDeterminism() override {}
+  void DrawOverlay(CSprite*, CFrameInterface&) override { g_PreviewLog->push_back("brick overlay"); }
+};
+
+TEST_F(PlayfieldDrawTest, TheEditorPreviewsBackSpritesUnderTheRoundAndFrontSpritesOverIt) {
+  std::vector<std::string> log;
+  g_PreviewLog = &log;
+  Place(m_Playfield.m_BackgroundSpriteList, "PF Brick", {100.0f, 100.0f});
+  Place(m_Playfield.m_BrickList, "PF Brick", {200.0f, 100.0f})->AttachAI(new COverlayProbeAI());
+  Place(m_Playfield.m_ForegroundList, "PF Brick", {300.0f, 100.0f});
+  CClassInfo* info = CBackgroundDefinition::SGetClassInfo();
+  auto* array = static_cast<CObjectArrayProperty*>(info->FindProperty("Sprite Generators"));
+  ASSERT_NE(array, nullptr);
+  array->SetCount(&m_Background, 2);
+  m_Background.m_SpriteGenerators[0].m_Type.Reset(new CPreviewProbeAI("front"));
+  m_Background.m_SpriteGenerators[0].m_Layer = CBackgroundSpriteGenerator::kForegroundSprites;
+  m_Background.m_SpriteGenerators[1].m_Type.Reset(new CPreviewProbeAI("back"));
+  m_Background.m_SpriteGenerators[1].m_Layer = CBackgroundSpriteGenerator::kBackgroundSprites;
+  m_Playfield.SetBackground(&m_Background);
+
+  // Outside the editor nothing previews.
+  CDirtyRectFrame frame;
+  MakeFrame(frame);
+  m_Playfield.Draw(frame);
+  EXPECT_TRUE(log.empty());
+
+  SetLevelEditorSpriteOverlay([](CSprite*, CFrameInterface&) {});
+  MakeFrame(frame);
+  m_Playfield.Draw(frame);
+  SetLevelEditorSpriteOverlay(nullptr);
+  const std::vector<std::string> expected = {"back background 1 brick 0 foreground 0",
+                                             "front background 1 brick 1 foreground 1", "brick overlay"};
+  EXPECT_EQ(log, expected);
+  g_PreviewLog = nullptr;
 }
 
 TEST_F(PlayfieldDrawTest, ABusySceneMatchesTheGoldenImage) {

@@ -74,16 +74,15 @@ TEST_F(PowerUpDamageTest, DamagedFilesReadCleanlyAndWhatTheyMakeEnds) {
       falling->OnCollectedByShip(m_ShipSprite);
       m_ShipSprite->SetVisible(true);
       read->ApplyEffect({m_ShipSprite, false});
-      // A power-up that falls at all (a drop speed that is no number
-      // included) is lost below the field at last; one that does not fall
-      // stays until its list is emptied.
+      // Whatever the drop speed, the power-up falls and is lost below the
+      // field at last.
       CLayeredSprite* lost = Drop(static_cast<CPowerUpBase*>(read->Clone()), {300.0f, 100.0f});
       int ticks = 0;
       while (!lost->IsDead() && ticks < 100000) {
         lost->Move();
         ++ticks;
       }
-      if (!(read->m_DropSpeed <= 0.0f)) EXPECT_TRUE(lost->IsDead()) << read->m_DropSpeed;
+      EXPECT_TRUE(lost->IsDead()) << read->m_DropSpeed;
     } else if (auto* read = dynamic_cast<CPowerUpTextDisplayOptions*>(object.get())) {
       ++options;
       // The texts live by these options; each ends.
@@ -114,6 +113,15 @@ TEST_F(PowerUpDamageTest, APrototypeOfAClassThatDoesNotFitIsRefused) {
         std::string("CPowerUpAddPlugInToBall\r\n{\r\n\tPlug-In to add to balls=") + member + "\r\n\t{\r\n\t}\r\n}\r\n";
     std::unique_ptr<CObject> object(CreateObjectFromText(text.data(), static_cast<uint32_t>(text.size())));
     const bool fits = std::string(member) == "CPowerUpTestBomb";
+    EXPECT_EQ(object != nullptr, fits) << member;
+  }
+  // The splitter power-up takes ball-splitter guns only.
+  for (const char* member : {"CPowerUpTestGun", "CAccessoryGunLaser", "CAccessoryGunBallSplitter",
+                             "CPowerUpTestSplitterGun"}) {
+    const std::string text =
+        std::string("CPowerUpGunBallSplitter\r\n{\r\n\tBall Splitter Gun=") + member + "\r\n\t{\r\n\t}\r\n}\r\n";
+    std::unique_ptr<CObject> object(CreateObjectFromText(text.data(), static_cast<uint32_t>(text.size())));
+    const bool fits = std::string(member).find("Splitter") != std::string::npos;
     EXPECT_EQ(object != nullptr, fits) << member;
   }
 }

@@ -24,6 +24,9 @@ void CPowerUpTestGunMk2::DeclareProperties(CClassInfo&) {}
 IMPLEMENT_CLASS_INFO(CPowerUpTestLauncher, CPowerUpTestGun, 0.0f)
 void CPowerUpTestLauncher::DeclareProperties(CClassInfo&) {}
 
+IMPLEMENT_CLASS_INFO(CPowerUpTestSplitterGun, CAccessoryGunBallSplitter, 0.0f)
+void CPowerUpTestSplitterGun::DeclareProperties(CClassInfo&) {}
+
 CLayeredSprite* CTestBrickMaker::MakeBrick(int32_t styleSheetIndex) {
   made.push_back(styleSheetIndex);
   auto* brick = new CLayeredSprite();
@@ -53,7 +56,8 @@ void PowerUpFixture::SetUp() {
   PlayfieldTest::SetUp();
   for (auto* getter :
        {&CPowerUpTestBomb::SGetClassInfo, &CPowerUpTestSpike::SGetClassInfo, &CPowerUpTestGun::SGetClassInfo,
-        &CPowerUpTestGunMk2::SGetClassInfo, &CPowerUpTestLauncher::SGetClassInfo})
+        &CPowerUpTestGunMk2::SGetClassInfo, &CPowerUpTestLauncher::SGetClassInfo,
+        &CPowerUpTestSplitterGun::SGetClassInfo})
     RegisterClassInfo(getter);
   m_SavedBase = GetBaseFolder();
   SetBaseFolder("Data");

@@ -14,6 +14,7 @@
 #include "game/ball/ball_ai.h"
 #include "game/ball/ball_plug_in.h"
 #include "game/powerups/power_up_base.h"
+#include "game/ship/accessories/gun_accessories.h"
 #include "game/ship/ship_accessory.h"
 #include "game/ship/ship_ai.h"
 #include "game/ship/ship_links.h"
@@ -80,6 +81,16 @@ class CPowerUpTestGunMk2 : public CPowerUpTestGun {
 
 class CPowerUpTestLauncher : public CPowerUpTestGun {
   DECLARE_CLASS_INFO(CPowerUpTestLauncher)
+};
+
+// A ball-splitter gun that counts its attaches and rearms instead of
+// showing guns on the ship.
+class CPowerUpTestSplitterGun : public CAccessoryGunBallSplitter {
+  DECLARE_CLASS_INFO(CPowerUpTestSplitterGun)
+ public:
+  void AttachToShip(CSprite*) override { ++attaches; }
+  void Rearm() override { ++rearms; }
+  int attaches = 0, rearms = 0;
 };
 
 // Bricks of the safety bumper: a sprite showing "PF Brick"; a move shifts

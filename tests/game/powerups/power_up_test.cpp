@@ -5,6 +5,8 @@
 // prototypes read from data; the bomb.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -167,10 +169,10 @@ TEST_F(PowerUpEffectTest, EveryMemberClassChangesItsPartOfTheWorldAndTheWonRound
       {"splitter gun",
        [] {
          auto* p = new CPowerUpGunBallSplitter();
-         p->m_Gun.Reset(new CPowerUpTestGunMk2());
+         p->m_Gun.Reset(new CPowerUpTestSplitterGun());
          return p;
        },
-       [](World& w) { w.accessory = "CPowerUpTestGunMk2"; }, true},
+       [](World& w) { w.accessory = "CPowerUpTestSplitterGun"; }, true},
       {"bomb ball",
        [] {
          auto* p = new CPowerUpBombBall();
@@ -289,18 +291,25 @@ TEST_F(PowerUpEffectTest, TheSameAccessoryRearmsAndAnotherReplaces) {
   EXPECT_EQ(CPowerUpTestGun::s_Deleted, 1);
   EXPECT_EQ(prototype->attaches, 0);
 
-  // The splitter power-up rearms a gun of the ball-splitter kind,
-  // subclasses included; while that class is not registered, the kind of
-  // its own gun.
+  // The splitter power-up replaces any gun that is no ball-splitter gun,
+  // and rearms one of that kind, subclasses included.
   CPowerUpGunBallSplitter splitter;
-  splitter.m_Gun.Reset(new CPowerUpTestGun());
+  splitter.m_Gun.Reset(new CPowerUpTestSplitterGun());
   splitter.ApplyEffect({m_ShipSprite, false});
-  if (!CClassRegistry::GetInstance().FindClass("CAccessoryGunBallSplitter")) {
-    EXPECT_EQ(m_Ship->GetAccessory(), replaced);
-    EXPECT_EQ(replaced->rearms, 1);
-  } else {
-    EXPECT_EQ(m_Ship->GetAccessory()->GetClassInfo(), CPowerUpTestGun::SGetClassInfo());
-  }
+  auto* splitterGun = dynamic_cast<CPowerUpTestSplitterGun*>(m_Ship->GetAccessory());
+  ASSERT_NE(splitterGun, nullptr);
+  EXPECT_NE(splitterGun, splitter.m_Gun.Get());
+  EXPECT_EQ(splitterGun->attaches, 1);
+  EXPECT_EQ(CPowerUpTestGun::s_Deleted, 2);
+  splitter.ApplyEffect({m_ShipSprite, false});
+  EXPECT_EQ(m_Ship->GetAccessory(), splitterGun);
+  EXPECT_EQ(splitterGun->rearms, 1);
+
+  CPowerUpGunBallSplitter plain;
+  plain.m_Gun.Reset(new CAccessoryGunBallSplitter());
+  plain.ApplyEffect({m_ShipSprite, false});
+  EXPECT_EQ(m_Ship->GetAccessory(), splitterGun);
+  EXPECT_EQ(splitterGun->rearms, 2);
 }
 
 TEST_F(PowerUpEffectTest, TheBombBallChargerRechargesTouchingBallsAndDescribesItsLook) {
@@ -494,6 +503,31 @@ TEST_F(PowerUpBehaviourTest, APowerUpFallsAtItsDropSpeedLoopsItsImageAndIsLostBe
   CLayeredSprite* other = Drop(slow, {100.0f, 100.0f});
   other->Move();
   EXPECT_FLOAT_EQ(other->m_Position.y, 100.5f);
+}
+
+TEST_F(PowerUpBehaviourTest, EveryPowerUpComesDownWhateverItsDropSpeed) {
+  // A speed that would leave the power-up hanging (or rising) for ever
+  // falls at the default; a crawl is held to the minimum.
+  const struct {
+    float dropSpeed;
+    float fallSpeed;
+  } cases[] = {{100.0f, 100.0f}, {30.0f, 30.0f}, {10.0f, 10.0f},      {2.5f, 10.0f},
+               {0.0f, 100.0f},   {-0.0f, 100.0f}, {-250.0f, 100.0f}, {std::nanf(""), 100.0f}};
+  for (const auto& c : cases) {
+    auto* powerUp = new CPowerUpBase();
+    powerUp->m_DropSpeed = c.dropSpeed;
+    CLayeredSprite* sprite = Drop(powerUp, {100.0f, 100.0f});
+    EXPECT_FLOAT_EQ(sprite->m_Velocity.y, c.fallSpeed / 60.0f) << c.dropSpeed;
+    if (!std::isnan(c.dropSpeed)) {
+      EXPECT_EQ(powerUp->m_DropSpeed, c.dropSpeed) << "the saved value is kept";
+    }
+    int ticks = 0;
+    while (!sprite->IsDead() && ticks < 4000) {
+      sprite->Move();
+      ++ticks;
+    }
+    EXPECT_TRUE(sprite->IsDead()) << c.dropSpeed;
+  }
 }
 
 TEST_F(PowerUpBehaviourTest, TheIconIsTheImageOfThePrimarySequence) {

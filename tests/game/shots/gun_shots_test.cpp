@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "game/ball/ball_ai.h"
+#include "game/playfield/playfield_links.h"
 #include "tests/game/shots/shot_fixtures.h"
 
 namespace {
@@ -272,6 +273,63 @@ TEST_F(GunShotTest, ALaserShotFliesThroughAPassableBrickAndHitsTheOneBehind) {
   // edge at 109 (the spark is 4 pixels high).
   EXPECT_GE(ticks, 17);
   EXPECT_LE(ticks, 19);
+}
+
+// ---------------------------------------------------------------------------
+// In the playfield's own step
+
+// A brick far from the action that keeps the round open (a won round
+// splits no balls).
+class CRoundKeeper : public CSpriteAI, public CPlayfieldBrickLink {
+ public:
+  void Update(CSprite*, int32_t) override {}
+  void CheckDeterminism() override {}
+  bool CountsForCompletion() override { return true; }
+  bool IsOptional() override { return false; }
+  void OnTouchedByShip(CSprite*) override {}
+};
+
+TEST_F(GunShotTest, InThePlayfieldsStepALaserShotStrikesOneOfTwoStackedBricksOnce) {
+  // Two bricks on the same spot: the shot is spent by the first it strikes
+  // and leaves the second alone, though both overlap it in the same pass.
+  CStandInBrick* first = AddBrick({100.0f, 100.0f});
+  CStandInBrick* second = AddBrick({100.0f, 100.0f});
+  auto* laser = new CShotGunLaser;
+  laser->m_ShotSequence = SequenceIndex("PF Spark");
+  FireAt(laser, {100.0f, 160.0f});
+  CSprite* sprite = laser->GetSprite();
+  int ticks = 0;
+  while (!sprite->IsDead() && ticks < 60) {
+    m_Playfield.Update(1.0f / 60.0f);
+    ++ticks;
+  }
+  EXPECT_TRUE(sprite->IsDead());
+  EXPECT_EQ(first->hits.size() + second->hits.size(), 1u);
+  m_Playfield.Update(1.0f / 60.0f);
+  EXPECT_EQ(m_Playfield.m_ShotList.Count(), 0u);
+  EXPECT_EQ(first->hits.size() + second->hits.size(), 1u);
+}
+
+TEST_F(GunShotTest, InThePlayfieldsStepASplitterShotSplitsTheBallItMeets) {
+  Place(m_Playfield.m_BrickList, "PF Brick", {40.0f, 40.0f})->AttachAI(new CRoundKeeper());
+  CLayeredSprite* ballSprite = Place(m_Playfield.m_BallList, "PF Ball", {300.0f, 200.0f});
+  ballSprite->RememberPosition();
+  ballSprite->m_Velocity = {0.0f, -2.0f};
+  auto* ball = new CBallAI();
+  ball->Init(ballSprite, nullptr, false);
+  ballSprite->GetLayer(0)->cursor.SetSequence(TestSequence("PF Ball"));
+  auto* splitter = FireAt(new CShotGunBallSplitter, {300.0f, 230.0f});
+  CSprite* sprite = splitter->GetSprite();
+  sprite->m_Sequence = TestSequence("PF Spark");
+  sprite->m_Velocity = {0.0f, -8.0f};
+  int ticks = 0;
+  while (!sprite->IsDead() && ticks < 30) {
+    m_Playfield.Update(1.0f / 60.0f);
+    ++ticks;
+  }
+  EXPECT_TRUE(sprite->IsDead());
+  EXPECT_TRUE(ball->m_Small);
+  EXPECT_EQ(m_Playfield.m_BallList.Count(), 3u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 // looking at.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "foundation/files/disk.h"
 #include "game/sprites/sprite.h"
 #include "graphics/blit_types/blit_type_list.h"
+#include "graphics/colour/color.h"
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
@@ -177,6 +179,42 @@ class PlayfieldScene : public testing::Test {
   std::string m_SavedFolder;
   std::vector<std::unique_ptr<CSprite>> m_Sprites;
 };
+
+// Each missile image faces the heading the missile picks it for: image i of
+// n points at 2 pi i / n, from +x turning clockwise on screen. The flame sits
+// behind the body, so the way from the flame's centre to the centre of the
+// whole picture is the way the missile faces.
+TEST_F(PlayfieldScene, EachMissileImageFacesItsHeadingFromPlusXClockwise) {
+  if (HasFatalFailure()) return;
+  CSequence* missile = Sequence("Shots/Stinger Missile");
+  ASSERT_NE(missile, nullptr);
+  const uint32_t count = missile->GetFrameCount();
+  ASSERT_EQ(count, 16u);
+  for (uint32_t i = 0; i < count; ++i) {
+    CFrame canvas;
+    canvas.Create(48, 48, 16);
+    Color black(0, 0, 0, 255);
+    canvas.Fill(&black);
+    Add("Shots/Stinger Missile", 24.0f, 24.0f, static_cast<int32_t>(i)).Draw(canvas);
+    double lit[3] = {0, 0, 0}, flame[3] = {0, 0, 0};
+    for (int32_t y = 0; y < 48; ++y)
+      for (int32_t x = 0; x < 48; ++x) {
+        const uint32_t p = canvas.GetPixelValue(x, y);
+        if (p == 0) continue;
+        const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+        lit[0] += x, lit[1] += y, lit[2] += 1;
+        // Orange to pale yellow: the flame (the body is white or grey, the
+        // fins and nose red).
+        if (r >= 24 && g >= 24 && b < 20) flame[0] += x, flame[1] += y, flame[2] += 1;
+      }
+    ASSERT_GT(flame[2], 3.0) << "image " << i << " shows no flame";
+    const double fx = lit[0] / lit[2] - flame[0] / flame[2], fy = lit[1] / lit[2] - flame[1] / flame[2];
+    const double want = 2.0 * 3.14159265358979 * i / count;
+    double off = std::atan2(fy, fx) - want;
+    off = std::remainder(off, 2.0 * 3.14159265358979);
+    EXPECT_LT(std::fabs(off), 0.2) << "image " << i << " faces " << std::atan2(fy, fx);
+  }
+}
 
 TEST_F(PlayfieldScene, MatchesTheGoldenPicture) {
   if (HasFatalFailure()) return;
