@@ -288,6 +288,7 @@ TEST_F(GameplayDataTest, TheNamedItemsOfTheGameExist) {
       {&GetParticleGeneratorList(), "Ball Hit Ship"},  {&GetParticleGeneratorList(), "Ball Hit Ship Small"},
       {&GetParticleGeneratorList(), "Ship Thruster"},  {&GetParticleGeneratorList(), "brick layer"},
       {&GetPowerUpList(), "Extra Ball"},               {&GetPowerUpList(), "Bomb Ball"},
+      {&GetBrickStyleSheetList(), "Ball Accelerator"}, {&GetBrickStyleSheetList(), "Ball Decelerator"},
       {&GetObjectList(), "Brick Layer"},               {&GetObjectList(), "Ball Count Down Display Options"},
       {&GetObjectList(), "Power Up Text Display Options"},
       {&GetBrickLayoutList(), "Template"},             {&GetBrickLayoutList(), "Main Menu Start"},
