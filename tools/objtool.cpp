@@ -1,12 +1,19 @@
 // objtool: checks object text files for data authors.
 //
-//   objtool normalize FILE
+//   objtool normalize [--game GAMEFOLDER] FILE
 //
 // Loads FILE (a disk path) the way the game loads a catalog item, without
 // writing it back, and prints the text the object writes: the class line,
 // the keys in the class's order and spelling, unknown keys dropped. Compare
 // it with the file to see what the next load by the game would rewrite.
 // Every key the game drops is listed on stderr with its file and line.
+//
+// Gameplay objects name items of other catalogs (sequences, sounds, style
+// sheets, power-ups, rounds); such names resolve only against a game folder.
+// With --game the tool enters GAMEFOLDER, mounts its data as the game does
+// and sets up the sound list and every catalog of the game before it reads
+// FILE; a name that no catalog holds ends the tool with the engine's
+// not-found report (255).
 //
 // Exit code 0 on success (also when keys were dropped), 1 for a file that is
 // missing, a folder, empty or not a complete object block (with the line
@@ -17,22 +24,26 @@
 #include <memory>
 #include <string>
 
+#include "app/sound/sound_list.h"
 #include "blit/blit_types.h"
+#include "foundation/archives/archive_tree.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/file_stream.h"
 #include "foundation/lists/virtual_array.h"
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
 #include "objects/files/object_file.h"
+#include "platform/process.h"
 #include "shell/shell_catalogs.h"
 #include "tools/tool_support.h"
 
 namespace {
 
 constexpr const char kUsage[] =
-    "usage: objtool normalize FILE\n"
+    "usage: objtool normalize [--game GAMEFOLDER] FILE\n"
     "  Prints FILE (an object text file) as the game would write it back, and lists on stderr\n"
-    "  every key the game drops, with its line.\n"
+    "  every key the game drops, with its line. With --game, names of catalog items in FILE\n"
+    "  are resolved against the catalogs of GAMEFOLDER (the folder that holds \"Data\").\n"
     "Exit code 0 on success, 1 for a missing or damaged file, 2 for a wrong command line.\n";
 
 // Every class the program can load from files, registered and sorted as at
@@ -131,11 +142,22 @@ int Normalize(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const int code = tools::StartTool(argc, argv, 2, kUsage); code >= 0) return code;
+  const bool game = argc == 5 && std::strcmp(argv[2], "--game") == 0;
+  if (const int code = tools::StartTool(argc, argv, game ? 4 : 2, kUsage); code >= 0) return code;
   if (std::strcmp(argv[1], "normalize") != 0) {
     std::fputs(kUsage, stderr);
     return 2;
   }
   RegisterEngineClasses();
-  return Normalize(argv[2]);
+  if (!game) return Normalize(argv[2]);
+  // The file is named from the folder the tool was started in.
+  std::string file = platform::ResolvePath(argv[4]);
+  if (file.empty() || file[0] != '/') file = platform::CurrentFolder() + "/" + file;
+  if (!tools::EnterGameFolder("objtool", argv[3])) return 1;
+  tools::MountGameArchives("objtool");
+  GetSoundList().Load("Sounds", "Sounds", ".wav", ".ogg");
+  SetUpCatalogs();
+  const int code = Normalize(file.c_str());
+  UnmountZipArchives();
+  return code;
 }

@@ -7,8 +7,12 @@ include(${CMAKE_CURRENT_LIST_DIR}/tool_checks.cmake)
 file(MAKE_DIRECTORY "${WORK}")
 
 if(CASE STREQUAL "CommandLine")
-run_tool(NAME "objtool --help" CODE 0 COMMAND "${OBJTOOL}" --help OUT "^usage: objtool normalize FILE")
+run_tool(NAME "objtool --help" CODE 0 COMMAND "${OBJTOOL}" --help OUT "^usage: objtool normalize \\[--game GAMEFOLDER\\] FILE")
 run_tool(NAME "objtool with a wrong command" CODE 2 COMMAND "${OBJTOOL}" check "${WORK}/x.txt" ERR "^usage: objtool")
+run_tool(NAME "objtool with an option it does not know" CODE 2 COMMAND "${OBJTOOL}" normalize --games "${WORK}" "${WORK}/x.txt"
+         ERR "^usage: objtool")
+run_tool(NAME "objtool with a missing game folder" CODE 1 COMMAND "${OBJTOOL}" normalize --game "${WORK}/no-game" "${WORK}/x.txt"
+         ERR "^objtool: ${WORK}/no-game: no such folder\n$")
 
 endif()
 
