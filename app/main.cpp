@@ -63,28 +63,14 @@ int32_t PrintLoadingMessage(const char* text, bool lineEnd, int32_t) {
 // would: the game in progress is kept here, requests that would open a
 // window or a menu are logged, and a game that ends (the between state or
 // the main menu) is replaced by a new one on the next update.
-class CStandInShell : public CGameShell {
+class CStandInShell : public CIdleGameShell {
  public:
   // ---- Application ----
   bool IsPlaying() override { return !m_GameEnded; }
   CPlayerController* GetPlayerController(uint32_t index) override { return index == 0 ? m_Controller : nullptr; }
-  uint32_t GetBackgroundDetailLevel() override { return 2; }
   void InvalidateScreen() override { m_ScreenInvalid = true; }
-  void OnRoundStarted() override {}
-  void DrawChannelLogo(CFrameInterface&) override {}
-  void PlayBackgroundMusic(const CBackgroundDefinition&) override {}
   uint32_t GetClockMilliseconds() override { return m_ClockMilliseconds; }
   int64_t GetTimeNow() override { return m_ClockMilliseconds / 1000; }
-  int32_t GetPointsDisplayMultiplier() override { return 1; }
-  void StartExtraLifeAnimation() override {}
-
-  // ---- Statistics ----
-  GameInProgressStats& GetCurrentGame() override { return m_Game; }
-  void ResetCurrentGame() override { m_Game = GameInProgressStats(); }
-  void UpdateWorkingSuspendedGame(uint32_t) override {}
-  void SuspendGame(int32_t, uint32_t) override {}
-  bool TakeUpSuspendedGame(int32_t*, uint32_t*, uint32_t*) override { return false; }
-  void DeleteSuspendedGame() override {}
 
   // ---- Round flow and game end ----
   void GoToMainMenu() override { m_GameEnded = true; }
@@ -113,7 +99,6 @@ class CStandInShell : public CGameShell {
 
  private:
   CPlayerController* m_Controller = nullptr;
-  GameInProgressStats m_Game;
   uint32_t m_ClockMilliseconds = 0;
   bool m_GameEnded = false;
   bool m_ScreenInvalid = true;

@@ -117,30 +117,16 @@ std::string RoundFile() {
 
 // The shell of a game without menus: the game in progress, the
 // controller, and a flag for a game that ended.
-class CBenchShell : public CGameShell {
+class CBenchShell : public CIdleGameShell {
  public:
   bool IsPlaying() override { return !ended; }
   CPlayerController* GetPlayerController(uint32_t index) override { return index == 0 ? controller : nullptr; }
-  uint32_t GetBackgroundDetailLevel() override { return 2; }
-  void InvalidateScreen() override {}
-  void OnRoundStarted() override {}
-  void DrawChannelLogo(CFrameInterface&) override {}
-  void PlayBackgroundMusic(const CBackgroundDefinition&) override {}
   uint32_t GetClockMilliseconds() override { return clock; }
   int64_t GetTimeNow() override { return clock / 1000; }
-  int32_t GetPointsDisplayMultiplier() override { return 1; }
-  void StartExtraLifeAnimation() override {}
-  GameInProgressStats& GetCurrentGame() override { return game; }
-  void ResetCurrentGame() override { game = GameInProgressStats(); }
-  void UpdateWorkingSuspendedGame(uint32_t) override {}
-  void SuspendGame(int32_t, uint32_t) override {}
-  bool TakeUpSuspendedGame(int32_t*, uint32_t*, uint32_t*) override { return false; }
-  void DeleteSuspendedGame() override {}
   void GoToMainMenu() override { ended = true; }
   void EnterBetweenState() override { ended = true; }
 
   CPlayerController* controller = nullptr;
-  GameInProgressStats game;
   uint32_t clock = 0;
   bool ended = false;
 };
@@ -292,7 +278,7 @@ void BM_RobotPlayOnTheBusiestRound(benchmark::State& state) {
   state.counters["games"] = fixture.games;
   state.counters["bricks_left"] = fixture.playfield.m_BrickList.Count();
   state.counters["lives"] = fixture.playfield.m_Lives;
-  state.counters["points"] = fixture.shell.game.pointsScored;
+  state.counters["points"] = fixture.shell.GetCurrentGame().pointsScored;
 }
 BENCHMARK(BM_RobotPlayOnTheBusiestRound)->Iterations(1)->Unit(benchmark::kMillisecond);
 

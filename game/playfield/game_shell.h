@@ -231,6 +231,35 @@ class CGameShell {
   }
 };
 
+// The idle application of the model: not playing, detail level 2, clock 0,
+// a points multiplier of 1, no controllers, every notice dropped, no
+// suspended game; it keeps its own statistics record. GetGameShell answers
+// with one when no shell is installed; stand-ins (tools, benchmarks, tests)
+// derive from it and answer only what differs.
+class CIdleGameShell : public CGameShell {
+ public:
+  bool IsPlaying() override { return false; }
+  CPlayerController* GetPlayerController(uint32_t) override { return nullptr; }
+  uint32_t GetBackgroundDetailLevel() override { return 2; }
+  void InvalidateScreen() override {}
+  void OnRoundStarted() override {}
+  void DrawChannelLogo(CFrameInterface&) override {}
+  void PlayBackgroundMusic(const CBackgroundDefinition&) override {}
+  uint32_t GetClockMilliseconds() override { return 0; }
+  int64_t GetTimeNow() override { return 0; }
+  int32_t GetPointsDisplayMultiplier() override { return 1; }
+  void StartExtraLifeAnimation() override {}
+  GameInProgressStats& GetCurrentGame() override { return m_Game; }
+  void ResetCurrentGame() override { m_Game = GameInProgressStats(); }
+  void UpdateWorkingSuspendedGame(uint32_t) override {}
+  void SuspendGame(int32_t, uint32_t) override {}
+  bool TakeUpSuspendedGame(int32_t*, uint32_t*, uint32_t*) override { return false; }
+  void DeleteSuspendedGame() override {}
+
+ private:
+  GameInProgressStats m_Game;
+};
+
 // Installs the shell (not owned); null removes it.
 void SetGameShell(CGameShell* shell);
 // The installed shell, or the idle one of the model (which keeps its own

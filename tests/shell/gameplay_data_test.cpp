@@ -100,25 +100,11 @@ void CollectClasses(const std::string& text, std::set<std::string>& out) {
 
 // The game shell as far as a running game asks it: always playing, every
 // ambient creature made (detail level 2), nothing shown or saved.
-class CPlainShell : public CGameShell {
+class CPlainShell : public CIdleGameShell {
  public:
   bool IsPlaying() override { return true; }
-  CPlayerController* GetPlayerController(uint32_t) override { return nullptr; }
-  uint32_t GetBackgroundDetailLevel() override { return 2; }
-  void InvalidateScreen() override {}
-  void OnRoundStarted() override {}
-  void DrawChannelLogo(CFrameInterface&) override {}
-  void PlayBackgroundMusic(const CBackgroundDefinition&) override {}
-  uint32_t GetClockMilliseconds() override { return 0; }
-  int64_t GetTimeNow() override { return 0; }
-  int32_t GetPointsDisplayMultiplier() override { return 1; }
-  void StartExtraLifeAnimation() override {}
   GameInProgressStats& GetCurrentGame() override { return game; }
   void ResetCurrentGame() override { game = GameInProgressStats(); }
-  void UpdateWorkingSuspendedGame(uint32_t) override {}
-  void SuspendGame(int32_t, uint32_t) override {}
-  bool TakeUpSuspendedGame(int32_t*, uint32_t*, uint32_t*) override { return false; }
-  void DeleteSuspendedGame() override {}
   void OnBackgroundRoundCleared() override { ++cleared; }
 
   GameInProgressStats game;

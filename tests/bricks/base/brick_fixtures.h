@@ -26,25 +26,11 @@ namespace bricktest {
 // ---------------------------------------------------------------------------
 // Stand-ins
 
-class CStandInShell : public CGameShell {
+class CStandInShell : public CIdleGameShell {
  public:
   bool IsPlaying() override { return true; }
-  CPlayerController* GetPlayerController(uint32_t) override { return nullptr; }
-  uint32_t GetBackgroundDetailLevel() override { return 2; }
-  void InvalidateScreen() override {}
-  void OnRoundStarted() override {}
-  void DrawChannelLogo(CFrameInterface&) override {}
-  void PlayBackgroundMusic(const CBackgroundDefinition&) override {}
-  uint32_t GetClockMilliseconds() override { return 0; }
-  int64_t GetTimeNow() override { return 0; }
-  int32_t GetPointsDisplayMultiplier() override { return 1; }
-  void StartExtraLifeAnimation() override {}
   GameInProgressStats& GetCurrentGame() override { return game; }
   void ResetCurrentGame() override { game = GameInProgressStats(); }
-  void UpdateWorkingSuspendedGame(uint32_t) override {}
-  void SuspendGame(int32_t, uint32_t) override {}
-  bool TakeUpSuspendedGame(int32_t*, uint32_t*, uint32_t*) override { return false; }
-  void DeleteSuspendedGame() override {}
 
   GameInProgressStats game;
 };
