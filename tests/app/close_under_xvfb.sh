@@ -8,6 +8,8 @@ set -eu
 . "$(dirname "$0")/virtual_display.sh"
 vd_setup xdotool
 
+game=$(vd_copy_game "$1")
+
 vd_run 1024x768 close_under_xvfb '
   . "$VD_LIB"
   vd_start_game "$1"
@@ -15,4 +17,4 @@ vd_run 1024x768 close_under_xvfb '
   vd_close_game
   cat "$log"
   echo "the game closed cleanly"
-' "$1"
+' "$game"

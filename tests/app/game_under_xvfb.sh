@@ -13,6 +13,8 @@ vd_setup xdotool xwd xprop openbox
 export PROBE="$2"
 unset TESSALINE_TEST_PATTERN
 
+game=$(vd_copy_game "$1")
+
 vd_run 1024x768 game_under_xvfb '
   . "$VD_LIB"
   shot=$XDG_RUNTIME_DIR/shot.xwd
@@ -45,4 +47,4 @@ vd_run 1024x768 game_under_xvfb '
   vd_close_game
   cat "$log"
   echo "the game showed a picture and closed cleanly"
-' "$1"
+' "$game"

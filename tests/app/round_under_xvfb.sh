@@ -22,9 +22,9 @@ unset TESSALINE_TEST_PATTERN
 
 game_folder=$XDG_RUNTIME_DIR/game
 mkdir -p "$game_folder"
-# The data set's files as links, its folders real, so the game can write
-# its cache and settings beside them.
-cp -rs "$(cd "$3" && pwd)" "$game_folder/Data"
+# A copy of the data set: the game writes its cache, settings and round
+# thumbnails beside itself, and must not change the data other tests read.
+cp -r "$(cd "$3" && pwd)" "$game_folder/Data"
 if [ -z "$(find "$game_folder/Data/Resources" -iname "*.VantorelKV" | head -n 1)" ]; then
   res=$game_folder/Data/Resources
   mkdir -p "$res/Rounds" "$res/Brick Style Sheets"

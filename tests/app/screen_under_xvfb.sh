@@ -17,6 +17,8 @@ set -eu
 vd_setup xdotool xwd xprop openbox
 export TESSALINE_TEST_PATTERN=1 PROBE="$2"
 
+game=$(vd_copy_game "$1")
+
 vd_run 1024x768 screen_under_xvfb '
   . "$VD_LIB"
   shot=$XDG_RUNTIME_DIR/shot.xwd
@@ -71,4 +73,4 @@ vd_run 1024x768 screen_under_xvfb '
 
   vd_close_game
   echo "the screen showed its pattern in both modes and the game closed cleanly"
-' "$1"
+' "$game"

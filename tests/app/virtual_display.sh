@@ -7,6 +7,12 @@
 #                           holds the game's single-instance lock, its log and
 #                           screenshots) and selects SDL's X11 video and dummy
 #                           audio drivers.
+#   vd_copy_game GAME       copies the executable and the data set of its
+#                           folder (Data/) into the run's private folder and
+#                           prints the copy's path: the game writes its
+#                           caches, settings and round thumbnails beside
+#                           itself, and a test must never change the data
+#                           set other tests read.
 #   vd_run SIZE NAME SCRIPT ARG...
 #                           runs SCRIPT with sh on a fresh Xvfb display of
 #                           SIZE (WIDTHxHEIGHT, 24 bits); SCRIPT starts by
@@ -40,6 +46,15 @@ vd_setup() {
   chmod 700 "$vd_work"
   VD_LIB=$(cd "$(dirname "$0")" && pwd)/virtual_display.sh
   export VD_LIB XDG_RUNTIME_DIR="$vd_work" PLATFORM_BACKEND=sdl SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+}
+
+vd_copy_game() {
+  mkdir -p "$vd_work/game"
+  if [ -d "$(dirname "$1")/Data" ]; then
+    cp -r "$(dirname "$1")/Data" "$vd_work/game/Data"
+  fi
+  cp "$1" "$vd_work/game/"
+  echo "$vd_work/game/$(basename "$1")"
 }
 
 vd_run() {
