@@ -43,6 +43,7 @@
 #include "objects/classes/object.h"
 #include "platform/process.h"
 #include "shell/shell_catalogs.h"
+#include "tests/shell/game_data_copy.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -69,16 +70,6 @@ std::string ReadBytes(const std::string& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
-}
-
-// Whether the file is gameplay data by its kind (as opposed to art).
-bool IsGameplayFile(const std::string& name) {
-  for (const char* kind : {".PGen", ".PowerUp", ".BrickStyleSheet", ".Background", ".Object.txt", ".Vantorel",
-                           ".VantorelKV", ".Brick"}) {
-    const std::string k = kind;
-    if (name.size() > k.size() && name.compare(name.size() - k.size(), k.size(), k) == 0) return true;
-  }
-  return false;
 }
 
 // The class names an object text names: its class line and the value of
@@ -152,23 +143,7 @@ class GameplayDataTest : public testing::Test {
     ASSERT_TRUE(fs::is_directory(kGameFolder + "/Data/Resources"))
         << kGameFolder << ": no assembled game folder (build the target game-folder)";
     // A copy, so that whatever a load writes stays in the test's folder.
-    fs::create_directories(m_Game / "Data");
-    for (const char* folder : {"Resources", "Sounds", "Music"}) {
-      fs::copy(kGameFolder + "/Data/" + folder, m_Game / (std::string("Data/") + folder),
-               fs::copy_options::recursive);
-    }
-    // The copy holds the data set's sources as they are now: a gameplay
-    // file that an earlier build copied but the sources no longer hold (a
-    // renamed round, say) is left out.
-    const std::string resources = m_Game / "Data/Resources";
-    std::vector<fs::path> stale;
-    for (const auto& entry : fs::recursive_directory_iterator(resources)) {
-      if (!entry.is_regular_file() || !IsGameplayFile(entry.path().filename().string())) continue;
-      if (!fs::exists(kSources / fs::relative(entry.path(), resources))) stale.push_back(entry.path());
-    }
-    for (const fs::path& path : stale) fs::remove(path);
-    fs::copy(kSources, resources, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::create_directories(m_Game / "Data/Cache");
+    testsupport::CopyGameData(kGameFolder, kSources, m_Game.path(), {"Resources", "Sounds", "Music"});
     m_SavedFolder = platform::CurrentFolder();
     m_SavedBase.AssignText(GetBaseFolder());
     ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
