@@ -8,9 +8,6 @@
 #     bricks appear) and shows more than the black screen;
 #   - moving the mouse from the left to the right edge moves the ship;
 #   - after a click launches the ball, the picture keeps changing.
-# When the data set holds no round set yet, a small one (one round of
-# coloured bricks and the carriage brick layer) is added to the game
-# folder, so the test plays the stand-in's game either way.
 # The game's folder is the executable's own, so the executable is copied
 # into the test's game folder.
 # Usage: round_under_xvfb.sh <game executable> <xwd_probe executable> <data folder>
@@ -25,32 +22,10 @@ mkdir -p "$game_folder"
 # A copy of the data set: the game writes its cache, settings and round
 # thumbnails beside itself, and must not change the data other tests read.
 cp -r "$(cd "$3" && pwd)" "$game_folder/Data"
-if [ -z "$(find "$game_folder/Data/Resources" -iname "*.VantorelKV" | head -n 1)" ]; then
-  res=$game_folder/Data/Resources
-  mkdir -p "$res/Rounds" "$res/Brick Style Sheets"
-  # Style 0 of the catalog stands for "no style": the round's style comes after it.
-  printf 'CBrickStyleSheetNormal\r\n{\r\n}\r\n' > "$res/Brick Style Sheets/!None.BrickStyleSheet"
-  printf 'CBrickStyleSheetNormal\r\n{\r\n\tScore=10\r\n\tPrimary Sequence=Bricks/Blue\r\n}\r\n' \
-    > "$res/Brick Style Sheets/Robot Blue.BrickStyleSheet"
-  {
-    printf 'CBrickLayout\r\n{\r\n\tDisplay Name=Under Xvfb\r\n\tBricks=Array\r\n\t{\r\n'
-    n=101
-    for y in 120 150 180; do
-      for x in 80 140 200 260 320 380 440 500 560; do
-        printf '\t\tBrick=CBrickNormal\r\n\t\t{\r\n\t\t\tName=Brick#%d\r\n\t\t\tBrick Position=%d,%d\r\n' $n $x $y
-        printf '\t\t\tStyle Sheet=Robot Blue\r\n\t\t}\r\n'
-        n=$((n + 1))
-      done
-    done
-    printf '\t}\r\n}\r\n'
-  } > "$res/Rounds/Under Xvfb.Vantorel"
-  printf 'CRoundSetSeparateFiles\r\n{\r\n\tDisplay Name=Standard\r\n\tRound List=Array\r\n\t{\r\n\t\tRound=Rounds/Under Xvfb\r\n\t}\r\n}\r\n' \
-    > "$res/Vantorel Tessaline Standard.VantorelKV"
-  if [ -z "$(find "$res" -maxdepth 1 -iname "Brick Layer.Object.txt" | head -n 1)" ]; then
-    printf 'CBrickLayerKelvorPloter\r\n{\r\n}\r\n' > "$res/Brick Layer.Object.txt"
-  fi
-  echo "the data set holds no round set: playing a round of the test's own"
-fi
+[ -n "$(find "$game_folder/Data/Resources" -maxdepth 1 -iname "Vantorel Tessaline Standard.VantorelKV")" ] || {
+  echo "the data set holds no standard round set" >&2
+  exit 1
+}
 
 cp "$1" "$game_folder/tessaline"
 game=$game_folder/tessaline
