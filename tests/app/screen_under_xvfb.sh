@@ -60,7 +60,7 @@ vd_run 1024x768 screen_under_xvfb '
     xdotool search --onlyvisible --name "Tessaline" 2> /dev/null | head -n 1
   }
   vd_wait_window
-  window=$(xdotool search --name "Tessaline" | head -n 1)
+  window=$vd_window
 
   # Full screen: 800x600 scaled by 1.28 fills 1024x768 exactly.
   expect "full screen" "-root" 1024x768 256,192=red 768,192=green 256,576=blue 768,576=white \

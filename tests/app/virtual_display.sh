@@ -26,7 +26,8 @@
 #   vd_start_game GAME      starts the game in the background ($pid, $log).
 #   vd_wait_window          waits up to 20 s for the game's window (the game
 #                           loads its data set first; a sanitizer build on a
-#                           loaded machine takes a while).
+#                           loaded machine takes a while); its id is then in
+#                           $vd_window.
 #   fail TEXT               prints TEXT and the game's log, kills the game
 #                           and the window manager, ends with code 1.
 #   vd_close_game           asks the game to close (SIGTERM, which SDL turns
@@ -112,7 +113,18 @@ vd_start_game() {
 }
 
 vd_wait_window() {
-  timeout 20 xdotool search --sync --name "Tessaline" > /dev/null || fail "no game window appeared within 20 s"
+  # xdotool's search walks the window tree and stops with an X error
+  # (BadWindow) when a window goes away under it, which happens while the
+  # game and the window manager make and drop windows: search again until
+  # the window is there.
+  tries=0
+  while :; do
+    vd_window=$(xdotool search --name "Tessaline" 2> /dev/null | head -n 1)
+    [ -n "$vd_window" ] && break
+    tries=$((tries + 1))
+    [ $tries -gt 200 ] && fail "no game window appeared within 20 s"
+    sleep 0.1
+  done
 }
 
 vd_close_game() {
