@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/entry/entry.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
@@ -53,6 +54,7 @@
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "platform/time.h"
+#include "platform/window.h"
 #include "shell/shell_catalogs.h"
 #include "tests/bricks/round_flow/recording_shell.h"
 #include "tests/bricks/round_flow/robot_player.h"
@@ -98,6 +100,10 @@ class CStandardGame {
     EnumerateFontFiles();
     SetUpCatalogs();
 
+    // The window is active, as while a player plays: an inactive game waits
+    // a tenth of a second at every pump of the messages (the keyboard's
+    // reset pumps them when a round's laying is skipped).
+    MainWindowProc(platform::ActivateEvent(true, false));
     ResetScreenStateForTests();
     platform::ResetNullScreen();
     platform::SetNullDesktopColorBits(32);
@@ -128,6 +134,7 @@ class CStandardGame {
     SetGameShell(nullptr);
     GetDeferredCallQueue().FlushAll();
     GetMouse().ReleaseButtons(0xFF);
+    MainWindowProc(platform::ActivateEvent(false, false));
     ResetScreenStateForTests();
     platform::ResetNullScreen();
     UnmountZipArchives();
