@@ -175,8 +175,10 @@ inline U16x8 LanesBelow(int32_t limit) {
 }
 
 // ---- Runs ----
-// 2m bytes from p to t (m >= 1): fixed-size moves, the last one ending at
-// the run's end (overlapped bytes are written twice with the same value).
+// 2m bytes from p to t (m >= 1, at most 63 pixels): fixed-size moves, the
+// last one ending at the run's end (overlapped bytes are written twice with
+// the same value). Straight-line code per size class, no loop: a run is at
+// most 126 bytes, four 32-byte moves.
 inline void CopyRun(uint8_t* t, const uint8_t* p, uint32_t m) {
   const size_t n = 2 * static_cast<size_t>(m);
   if (n <= 16) {
@@ -194,14 +196,19 @@ inline void CopyRun(uint8_t* t, const uint8_t* p, uint32_t m) {
   } else if (n <= 32) {
     std::memcpy(t, p, 16);
     std::memcpy(t + n - 16, p + n - 16, 16);
+  } else if (n <= 64) {
+    std::memcpy(t, p, 32);
+    std::memcpy(t + n - 32, p + n - 32, 32);
   } else {
-    for (size_t i = 0; i + 32 < n; i += 32) std::memcpy(t + i, p + i, 32);
+    std::memcpy(t, p, 32);
+    std::memcpy(t + 32, p + 32, 32);
+    std::memcpy(t + n - 64, p + n - 64, 32);
     std::memcpy(t + n - 32, p + n - 32, 32);
   }
 }
 
-// m (>= 1) copies of one pixel at t: 32-byte stores (two 16-byte ones
-// without AVX2), the last one ending at the run's end.
+// m (1 to 63) copies of one pixel at t: 32-byte stores (two 16-byte ones
+// without AVX2), the last one ending at the run's end; no loop.
 inline void FillRun(uint8_t* t, uint32_t value, uint32_t m) {
   const size_t n = 2 * static_cast<size_t>(m);
   const U16x8 v = Splat16(value);
@@ -212,7 +219,11 @@ inline void FillRun(uint8_t* t, uint32_t value, uint32_t m) {
     StorePixels8(t + n - 16, v);
   } else {
     const U16x16 w = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
-    for (size_t i = 0; i + 32 < n; i += 32) std::memcpy(t + i, &w, 32);
+    std::memcpy(t, &w, 32);
+    if (n > 64) {
+      std::memcpy(t + 32, &w, 32);
+      std::memcpy(t + n - 64, &w, 32);
+    }
     std::memcpy(t + n - 32, &w, 32);
   }
 }
