@@ -15,6 +15,14 @@
 //   The glow has no goal of its own; it shows the blend's own speed.
 // Each engine benchmark checks its pixels once against the per-run
 // reference before it is timed.
+// Where the time goes at opacity 1.0 (row walks timed apart from the blit,
+// on the development machine): a call costs about 20 ns before its first
+// row (clip, routine look-up, asking the frames for streams and rows);
+// walking the codes alone, drawing nothing, costs about 1 ns per code. The
+// brick's 100 codes so take about 107 ns, which with the call is more than
+// the brick's goal allows (0.83 of SDL's 143 ns). The ball's translucent
+// layer (about 150 codes, 56 runs) takes about 330 ns: some 200 walking its
+// codes, some 90 blending (eight lanes a run, exact rules).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>

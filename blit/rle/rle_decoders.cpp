@@ -104,14 +104,13 @@ void DrawLayers(CFrameInterface& source, const Rect* sourceRect, CFrameInterface
 }
 
 // Every row of one layer of a 16-bit frame onto 16 bits at opacity 1.0
-// through the written-out rows (rle_rows16.h).
+// through the written-out rows (rle_rows16.h); `row` is the target row of
+// the source rectangle's top, `step` the target pitch in bytes.
 template <bool Alpha, bool Grouped, bool Clip>
-void DrawRows16(const StreamView& stream, const StreamView& plane, CFrameInterface& target, const Rect* sourceRect,
-                const Rect* targetRect) {
+void DrawRows16(const StreamView& stream, const StreamView& plane, uint8_t* row, ptrdiff_t step,
+                const Rect* sourceRect, const Rect* targetRect) {
   if (!stream) return;
   if (Alpha && !plane) return;
-  uint8_t* row = target.GetPixels() + static_cast<ptrdiff_t>(target.GetRowOffsets()[targetRect->top]) * 2;
-  const ptrdiff_t step = static_cast<ptrdiff_t>(target.GetPitch()) * 2;
   const int32_t x0 = targetRect->left - sourceRect->left;
   const rle_rows16::RowBounds bounds =
       rle_rows16::MakeRowBounds(stream.data, stream.end, plane.data, plane.end, targetRect->left, targetRect->right);
@@ -131,19 +130,22 @@ void DrawRows16(const StreamView& stream, const StreamView& plane, CFrameInterfa
 // layer as Span16Copy/Fill draw it (clipped rows are BlitRleRow16's), the
 // translucent one as the alpha tables of the processor path draw it.
 // Built for AVX2 too (wider moves for the long opaque runs), with the row
-// walks and runs inlined into each build.
+// walks and runs inlined into each build. The frames are asked for their
+// streams and the target for its rows once per blit.
 template <bool Grouped>
-[[gnu::flatten]] PLATFORM_VECTOR_CLONES void DrawLayers16Opaque(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
-                        const Rect* targetRect) {
+[[gnu::flatten]] PLATFORM_VECTOR_CLONES void DrawLayers16Opaque(CFrameInterface& source, const Rect* sourceRect,
+                                                                CFrameInterface& target, const Rect* targetRect) {
   const StreamView opaque = ViewOf(source.GetPixels(), source.GetRowOffsets());
   const StreamView translucent = ViewOf(source.GetStream4(), source.GetStream4RowOffsets());
-  const StreamView plane = ViewOf(source.GetStream3(), source.GetStream3RowOffsets());
+  const StreamView plane = translucent ? ViewOf(source.GetStream3(), source.GetStream3RowOffsets()) : StreamView{};
+  uint8_t* row = target.GetPixels() + static_cast<ptrdiff_t>(target.GetRowOffsets()[targetRect->top]) * 2;
+  const ptrdiff_t step = static_cast<ptrdiff_t>(target.GetPitch()) * 2;
   if (IsWholeWidth(source, sourceRect)) {
-    DrawRows16<false, false, false>(opaque, StreamView{}, target, sourceRect, targetRect);
-    DrawRows16<true, Grouped, false>(translucent, plane, target, sourceRect, targetRect);
+    DrawRows16<false, false, false>(opaque, StreamView{}, row, step, sourceRect, targetRect);
+    DrawRows16<true, Grouped, false>(translucent, plane, row, step, sourceRect, targetRect);
   } else {
-    DrawRows16<false, false, true>(opaque, StreamView{}, target, sourceRect, targetRect);
-    DrawRows16<true, Grouped, true>(translucent, plane, target, sourceRect, targetRect);
+    DrawRows16<false, false, true>(opaque, StreamView{}, row, step, sourceRect, targetRect);
+    DrawRows16<true, Grouped, true>(translucent, plane, row, step, sourceRect, targetRect);
   }
 }
 

@@ -175,8 +175,10 @@ inline U16x8 LanesBelow(int32_t limit) {
 }
 
 // ---- Runs ----
-// 2m bytes from p to t (m >= 1): fixed-size moves, the last one ending at
-// the run's end (overlapped bytes are written twice with the same value).
+// 2m bytes from p to t (m >= 1, at most 63 pixels): fixed-size moves, the
+// last one ending at the run's end (overlapped bytes are written twice with
+// the same value). Straight-line code per size class, no loop: a run is at
+// most 126 bytes, four 32-byte moves.
 inline void CopyRun(uint8_t* t, const uint8_t* p, uint32_t m) {
   const size_t n = 2 * static_cast<size_t>(m);
   if (n <= 16) {
@@ -194,14 +196,19 @@ inline void CopyRun(uint8_t* t, const uint8_t* p, uint32_t m) {
   } else if (n <= 32) {
     std::memcpy(t, p, 16);
     std::memcpy(t + n - 16, p + n - 16, 16);
+  } else if (n <= 64) {
+    std::memcpy(t, p, 32);
+    std::memcpy(t + n - 32, p + n - 32, 32);
   } else {
-    for (size_t i = 0; i + 32 < n; i += 32) std::memcpy(t + i, p + i, 32);
+    std::memcpy(t, p, 32);
+    std::memcpy(t + 32, p + 32, 32);
+    std::memcpy(t + n - 64, p + n - 64, 32);
     std::memcpy(t + n - 32, p + n - 32, 32);
   }
 }
 
-// m (>= 1) copies of one pixel at t: 32-byte stores (two 16-byte ones
-// without AVX2), the last one ending at the run's end.
+// m (1 to 63) copies of one pixel at t: 32-byte stores (two 16-byte ones
+// without AVX2), the last one ending at the run's end; no loop.
 inline void FillRun(uint8_t* t, uint32_t value, uint32_t m) {
   const size_t n = 2 * static_cast<size_t>(m);
   const U16x8 v = Splat16(value);
@@ -212,7 +219,11 @@ inline void FillRun(uint8_t* t, uint32_t value, uint32_t m) {
     StorePixels8(t + n - 16, v);
   } else {
     const U16x16 w = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
-    for (size_t i = 0; i + 32 < n; i += 32) std::memcpy(t + i, &w, 32);
+    std::memcpy(t, &w, 32);
+    if (n > 64) {
+      std::memcpy(t + 32, &w, 32);
+      std::memcpy(t + n - 64, &w, 32);
+    }
     std::memcpy(t + n - 32, &w, 32);
   }
 }
@@ -236,6 +247,10 @@ struct RowBounds {
   // groupAlphasHigh (addresses as integers): then up to seven pixels before
   // the run and eight from its start lie inside the buffers.
   uintptr_t groupCodesLow, groupCodesHigh, groupAlphasLow, groupAlphasHigh;
+  // A group placed at its run's start reads only from the run on: it may
+  // when p <= groupCodesEnd and a <= groupAlphasEnd (sixteen payload bytes
+  // and eight alpha bytes before the buffers' ends).
+  uintptr_t groupCodesEnd, groupAlphasEnd;
   int32_t left;
   int32_t right;
 };
@@ -244,8 +259,10 @@ inline RowBounds MakeRowBounds(const uint8_t* codesBegin, const uint8_t* codesEn
                                const uint8_t* alphasEnd, int32_t left, int32_t right) {
   // An empty range (low above high) admits no address.
   constexpr uintptr_t kNone = ~uintptr_t{0};
-  RowBounds bounds{codesEnd, alphasEnd, kNone, 0, kNone, 0, left, right};
+  RowBounds bounds{codesEnd, alphasEnd, kNone, 0, kNone, 0, 0, 0, left, right};
   const auto codesLength = static_cast<uintptr_t>(codesEnd - codesBegin);
+  if (codesLength >= 16) bounds.groupCodesEnd = reinterpret_cast<uintptr_t>(codesEnd) - 16;
+  if (alphasBegin && alphasEnd - alphasBegin >= 8) bounds.groupAlphasEnd = reinterpret_cast<uintptr_t>(alphasEnd) - 8;
   if (codesLength >= 30) {
     bounds.groupCodesLow = reinterpret_cast<uintptr_t>(codesBegin) + 14;
     bounds.groupCodesHigh = reinterpret_cast<uintptr_t>(codesEnd) - 16;
@@ -271,8 +288,8 @@ inline U16x8 BlendGroup(U16x8 s, U16x8 d, U16x8 e, int32_t first, int32_t groupe
 
 // Blends the m (>= 1) pixels of a run at target x of `row`.
 // A run of up to eight pixels takes one group of eight lanes placed at the
-// run's start, or, where that would pass the window's right edge, ending at
-// that edge; the lanes outside the run store the target's own pixels
+// run's start, or, where that would pass the window's right edge (or, near
+// a buffer's end, read past it), ending at that edge; the lanes outside the run store the target's own pixels
 // again, unchanged. The group needs a window of eight pixels and room for
 // it in the payload and alpha buffers (RowBounds); otherwise the run's
 // exact bytes are loaded and stored.
@@ -283,6 +300,19 @@ inline void BlendRunBy(uint8_t* row, int32_t x, uint32_t m, const BlendSource& s
   uint8_t* t = row + 2 * static_cast<ptrdiff_t>(x);
   const U16x8 colourLanes = Splat16(source.colour), alphaLanes = Splat16(source.alpha & 0xFF);
   if (m <= 8) {
+    // The common placement, at the run's start with the window's right edge
+    // eight pixels or more away: the loads start at the run's own bytes, so
+    // only the buffers' ends bound them, and no lane before the run is kept.
+    if (x + 8 <= bounds.right && x >= bounds.left &&
+        (!Literal || (reinterpret_cast<uintptr_t>(source.pixels) <= bounds.groupCodesEnd &&
+                      reinterpret_cast<uintptr_t>(source.alphas) <= bounds.groupAlphasEnd))) {
+      const U16x8 d = LoadPixels8(t);
+      const U16x8 s = Literal ? LoadPixels8(source.pixels) : colourLanes;
+      const U16x8 e = Literal ? LoadAlphas8(source.alphas) : alphaLanes;
+      const U16x8 keep = LanesBelow(n);
+      StorePixels8(t, (BlendGroup<Rule>(s, d, e, 0, grouped) & keep) | (d & ~keep));
+      return;
+    }
     const int32_t at = x + 8 <= bounds.right ? x : bounds.right - 8;
     const int32_t shift = x - at;
     if (at >= bounds.left &&

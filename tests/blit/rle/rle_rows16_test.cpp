@@ -158,6 +158,42 @@ TEST(Rows16, OpaqueRowsMatchTheCopyAndFillTables) { CompareRandomRows<false, fal
 TEST(Rows16, TranslucentRowsMatchThePlainAlphaTables) { CompareRandomRows<true, false>(1602); }
 TEST(Rows16, TranslucentRowsMatchTheGroupedAlphaTables) { CompareRandomRows<true, true>(1603); }
 
+// One run of every length (literal and repeat) behind a skip of 0 to 9
+// pixels, so each size class of the run moves and its boundaries (2, 4, 8,
+// 16, 32 and 64 bytes) meet every placement parity; drawn whole and cut by
+// windows that start and end inside the run.
+TEST(Rows16, EveryRunLengthAtEveryBoundaryMatches) {
+  std::mt19937 random(1605);
+  for (int32_t n = 1; n <= 63; ++n) {
+    for (const bool literal : {true, false}) {
+      for (const int32_t skip : {0, 1, 2, 9}) {
+        std::vector<uint8_t> codes{0, 0, 0, 0}, alphas{0, 0, 0, 0};
+        if (skip > 0) codes.push_back(static_cast<uint8_t>(0x80 | skip));
+        codes.push_back(static_cast<uint8_t>((literal ? 0x40 : 0) | n));
+        for (int32_t i = 0; i < (literal ? 2 * n : 2); ++i) codes.push_back(static_cast<uint8_t>(random()));
+        for (int32_t i = 0; i < (literal ? n : 1); ++i) alphas.push_back(static_cast<uint8_t>(random()));
+        codes.push_back(0x80 | 3);
+        const int32_t width = skip + n + 3;
+        CodedRow coded;
+        coded.codeBytes = codes.size();
+        coded.codes = std::make_unique<uint8_t[]>(codes.size());
+        std::memcpy(coded.codes.get(), codes.data(), codes.size());
+        coded.alphaBytes = alphas.size();
+        coded.alphas = std::make_unique<uint8_t[]>(alphas.size());
+        std::memcpy(coded.alphas.get(), alphas.data(), alphas.size());
+        const int32_t targetWidth = width + 5;
+        CompareRow<false, false, false>(coded, targetWidth, 1, 1, 1 + width, random);
+        CompareRow<true, false, false>(coded, targetWidth, 2, 2, 2 + width, random);
+        CompareRow<true, true, false>(coded, targetWidth, 0, 0, width, random);
+        const int32_t left = skip + static_cast<int32_t>(random() % n), right = left + 1 + static_cast<int32_t>(random() % (width - left));
+        CompareRow<false, false, true>(coded, targetWidth, 0, left, right, random);
+        CompareRow<true, true, true>(coded, targetWidth, 0, left, right, random);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
 // Damaged rows (codes of no pixels, payload or alpha bytes cut off by the
 // end of their buffers) stop where the plain decoder stops.
 TEST(Rows16, DamagedRowsStopWhereThePlainDecoderStops) {
