@@ -708,6 +708,18 @@ bool RenamePath(std::string_view from, std::string_view to) noexcept {
 
 namespace {
 
+constexpr size_t kReadBufferSize = 64 * 1024;
+constexpr size_t kSmallestReadBuffer = 4 * 1024;
+
+// A file smaller than the read buffer gets a buffer of its length and one
+// byte (its first read takes it whole and sees its end), so small files
+// cost no more memory to read than they hold. A file that grows after the
+// open still reads whole, a buffer at a time.
+size_t ReadBufferSizeFor(const struct stat& st) {
+  if (!S_ISREG(st.st_mode) || st.st_size < 0 || static_cast<uint64_t>(st.st_size) >= kReadBufferSize) return kReadBufferSize;
+  return std::max(kSmallestReadBuffer, static_cast<size_t>(st.st_size) + 1);
+}
+
 // Bytes the disk takes before it acts as full; negative: no limit.
 std::atomic<int64_t> g_bytes_until_full{-1};
 
@@ -760,6 +772,7 @@ File OpenFile(std::string_view path, OpenMode mode) noexcept {
     f.fd_ = fd;
     f.seekable_ = S_ISREG(st.st_mode) || S_ISBLK(st.st_mode);
     f.opened_write_time_ = FromTimespec(st.st_mtim);
+    f.read_capacity_ = ReadBufferSizeFor(st);
     return f;
   }
   std::string os = Resolve(path);
@@ -855,6 +868,7 @@ File::File(File&& other) noexcept
       buffer_start_(std::exchange(other.buffer_start_, 0)),
       buffer_end_(std::exchange(other.buffer_end_, 0)),
       buffer_pos_(std::exchange(other.buffer_pos_, 0)),
+      read_capacity_(other.read_capacity_),
       opened_write_time_(std::exchange(other.opened_write_time_, 0)),
       file_(std::exchange(other.file_, nullptr)),
       last_(other.last_),
@@ -874,6 +888,7 @@ File& File::operator=(File&& other) noexcept {
     buffer_start_ = std::exchange(other.buffer_start_, 0);
     buffer_end_ = std::exchange(other.buffer_end_, 0);
     buffer_pos_ = std::exchange(other.buffer_pos_, 0);
+    read_capacity_ = other.read_capacity_;
     opened_write_time_ = std::exchange(other.opened_write_time_, 0);
     file_ = std::exchange(other.file_, nullptr);
     last_ = other.last_;
@@ -895,8 +910,6 @@ bool File::PrepareFor(LastOp op) noexcept {
 }
 
 namespace {
-
-constexpr size_t kReadBufferSize = 64 * 1024;
 
 // One read at `offset` (a plain read where the file cannot seek); the count
 // moved, 0 at the end or on failure.
@@ -924,9 +937,9 @@ size_t File::ReadOnlyRead(void* data, size_t count) noexcept {
     // The buffer is used up: large reads go straight to the caller.
     const int64_t position = buffer_start_ + static_cast<int64_t>(buffer_pos_);
     const size_t wanted = count - done;
-    if (!read_buffer_ && wanted < kReadBufferSize)
-      read_buffer_.reset(new (std::nothrow) unsigned char[kReadBufferSize]);
-    if (wanted >= kReadBufferSize || !read_buffer_) {
+    if (!read_buffer_ && wanted < read_capacity_)
+      read_buffer_.reset(new (std::nothrow) unsigned char[read_capacity_]);
+    if (wanted >= read_capacity_ || !read_buffer_) {
       const size_t got = ReadAt(fd_, seekable_, out + done, wanted, position);
       buffer_start_ = position + static_cast<int64_t>(got);
       buffer_end_ = buffer_pos_ = 0;
@@ -934,7 +947,7 @@ size_t File::ReadOnlyRead(void* data, size_t count) noexcept {
       if (got == 0 || done == count) return done;
       continue;
     }
-    const size_t got = ReadAt(fd_, seekable_, read_buffer_.get(), kReadBufferSize, position);
+    const size_t got = ReadAt(fd_, seekable_, read_buffer_.get(), read_capacity_, position);
     buffer_start_ = position;
     buffer_end_ = got;
     buffer_pos_ = 0;

@@ -212,7 +212,8 @@ enum class SeekFrom { Begin, Current, End };
 
 // An open disk file, buffered. Closed when it dies. Reads and writes may be
 // mixed freely: the switch between them is handled inside. A file opened
-// for reading only keeps its own 64 KB read buffer and position: a small
+// for reading only keeps its own read buffer (64 KB, or the file's length
+// and a byte when it is smaller) and position: a small
 // file is read whole by its first read, seeks inside the buffer cost no
 // call to the system, and reads of a buffer's size or more go straight to
 // the caller's memory.
@@ -268,6 +269,7 @@ class File {
   int64_t buffer_start_ = 0;
   size_t buffer_end_ = 0;
   size_t buffer_pos_ = 0;
+  size_t read_capacity_ = 64 * 1024;  // the buffer's size, set at the open
   FileTime opened_write_time_ = 0;
 
   std::FILE* file_ = nullptr;

@@ -619,6 +619,42 @@ TEST(PlatformFsFile, ReadOnlyFilesReadSeekAndTellAcrossTheirBuffer) {
   writer.join();
 }
 
+// Files smaller than the read buffer get a buffer of their own length: every
+// size around the buffer's edges reads the same bytes in any piece size,
+// and a file that grows after the open still reads to its new end.
+TEST(PlatformFsFile, SmallFilesReadTheSameThroughTheirSmallerBuffer) {
+  testsupport::TempDir dir;
+  const size_t sizes[] = {0, 1, 36, 4095, 4096, 4097, 18852, 65534, 65535, 65536, 65537};
+  const size_t pieces[] = {1, 36, 4096, 5000, 70000};
+  for (size_t size : sizes) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7) ^ (i >> 8));
+    dir.WriteFile("f.bin", bytes);
+    for (size_t piece : pieces) {
+      platform::File f = platform::OpenFile(dir / "F.BIN", platform::OpenMode::Read);
+      ASSERT_TRUE(f.IsOpen());
+      std::string got;
+      std::string chunk(piece, '\0');
+      while (size_t n = f.Read(chunk.data(), piece)) got.append(chunk, 0, n);
+      EXPECT_EQ(got, bytes) << size << " in pieces of " << piece;
+      if (size > 10) {  // back into the buffer, then past the end
+        ASSERT_TRUE(f.Seek(static_cast<int64_t>(size) - 10));
+        EXPECT_EQ(f.Read(chunk.data(), std::min<size_t>(piece, 4)), std::min<size_t>(piece, 4));
+        EXPECT_EQ(chunk.substr(0, std::min<size_t>(piece, 4)), bytes.substr(size - 10, std::min<size_t>(piece, 4)));
+      }
+    }
+  }
+
+  dir.WriteFile("grows.bin", "start");
+  platform::File f = platform::OpenFile(dir / "grows.bin", platform::OpenMode::Read);
+  ASSERT_TRUE(f.IsOpen());
+  char first[3];
+  ASSERT_EQ(f.Read(first, 3), 3u);
+  const std::string more(10000, 'm');
+  { std::ofstream(dir / "grows.bin", std::ios::app) << more; }
+  EXPECT_EQ(ReadAll(f), "rt" + more);
+}
+
 // Probes and reads take the path as given when it names something, else its
 // case-blind resolution; a folder is never a readable file.
 TEST(PlatformFsNames, ProbesAndReadsFindCaseVariantsAndIgnoreFolders) {
