@@ -27,6 +27,11 @@ inline int64_t RealtimeNowNs() {
   return TimespecNs(ts);
 }
 
+// Counts the changes this process makes to the disk (files created,
+// written, renamed, removed, their times or modes set); lookup scopes drop
+// what they kept whenever it moves. Called after the change is made.
+void NoteDiskChange() noexcept;
+
 // True when a view taken at `taken_ns` lies far enough after the change
 // times for the times alone to reveal any later change.
 inline bool TakenWellAfterChange(int64_t taken_ns, int64_t mtime_ns, int64_t ctime_ns) {

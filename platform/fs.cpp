@@ -38,7 +38,9 @@ std::string FoldName(std::string_view name) {
 // crosses the boundary here: "\\" becomes "/" and the bytes become UTF-8
 // (plain ASCII is unchanged).
 std::string WithSlashes(std::string_view path) {
-  std::string out = Cp1252ToUtf8(path);
+  // Plain ASCII, the usual path, is the same in both encodings.
+  const bool ascii = std::all_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  std::string out = ascii ? std::string(path) : Cp1252ToUtf8(path);
   std::replace(out.begin(), out.end(), '\\', '/');
   return out;
 }
@@ -140,6 +142,68 @@ ListingCache& Cache() {
   return *cache;
 }
 
+// Changes made through this file (any thread); see NoteDiskChange.
+std::atomic<uint64_t> g_disk_changes{0};
+
+// What a lookup scope has read: each folder's checked listing by the folder
+// as asked, and each path's attributes (and, once asked, whether it opens
+// for reading) by OS path. Only successful reads are kept: a path that
+// names nothing goes through the miss records, which the kept listing
+// answers.
+struct Probe {
+  FileInfo info;
+  int readable = -1;  // -1: not asked yet
+};
+
+// A scope decides one thing from a handful of paths in a few folders, so
+// its answers are kept in short lists searched in order.
+struct ScopeState {
+  int depth = 0;
+  uint64_t changes = 0;  // g_disk_changes when the kept answers were read
+  std::vector<std::pair<std::string, std::shared_ptr<const Listing>>> listings;
+  std::vector<std::pair<std::string, Probe>> probes;
+
+  std::shared_ptr<const Listing>* FindListing(std::string_view folder) {
+    for (auto& entry : listings)
+      if (entry.first == folder) return &entry.second;
+    return nullptr;
+  }
+  Probe* FindProbe(std::string_view os_path) {
+    for (auto& entry : probes)
+      if (entry.first == os_path) return &entry.second;
+    return nullptr;
+  }
+};
+
+thread_local ScopeState t_scope;
+
+// This thread's open scope, its kept answers dropped when anything changed
+// since they were read; null outside a scope.
+ScopeState* ActiveScope() {
+  if (t_scope.depth == 0) return nullptr;
+  const uint64_t changes = g_disk_changes.load(std::memory_order_acquire);
+  if (changes != t_scope.changes) {
+    t_scope.listings.clear();
+    t_scope.probes.clear();
+    t_scope.changes = changes;
+  }
+  return &t_scope;
+}
+
+// Attributes of an OS path, kept for the rest of an open scope.
+bool StatPath(const std::string& os_path, FileInfo* info) {
+  ScopeState* scope = ActiveScope();
+  if (scope) {
+    if (const Probe* probe = scope->FindProbe(os_path)) {
+      *info = probe->info;
+      return true;
+    }
+  }
+  if (!StatOsPath(os_path, info)) return false;
+  if (scope) scope->probes.emplace_back(os_path, Probe{*info, -1});
+  return true;
+}
+
 bool NameLess(const std::string& a, const std::string& b) { return CompareNamesForListing(a, b) < 0; }
 
 std::shared_ptr<const Listing> ReadFolder(const std::string& folder, const struct stat& st) {
@@ -165,8 +229,9 @@ std::shared_ptr<const Listing> ReadFolder(const std::string& folder, const struc
   return listing;
 }
 
-// The current listing of a folder (an OS path); null when it cannot be read.
-std::shared_ptr<const Listing> GetListing(const std::string& folder) {
+// The current listing of a folder (an OS path) as the disk has it; null
+// when it cannot be read.
+std::shared_ptr<const Listing> GetListingFromDisk(const std::string& folder) {
   struct stat st{};
   if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
   FolderKey key{st.st_dev, st.st_ino};
@@ -190,8 +255,22 @@ std::shared_ptr<const Listing> GetListing(const std::string& folder) {
   return listing;
 }
 
+// The current listing of a folder (an OS path), checked against the disk
+// once per lookup scope; null when it cannot be read.
+std::shared_ptr<const Listing> GetListing(std::string_view folder) {
+  ScopeState* scope = ActiveScope();
+  if (scope) {
+    if (std::shared_ptr<const Listing>* kept = scope->FindListing(folder)) return *kept;
+  }
+  const std::string os_folder(folder);
+  std::shared_ptr<const Listing> listing = GetListingFromDisk(os_folder);
+  if (scope && listing) scope->listings.emplace_back(os_folder, listing);
+  return listing;
+}
+
 // Drops the cached listing of the folder that holds an OS path.
 void ForgetFolderOf(const std::string& os_path) {
+  detail::NoteDiskChange();
   std::string folder;
   size_t slash = os_path.find_last_of('/');
   if (slash == std::string::npos)
@@ -275,15 +354,23 @@ std::string ResolveMiss(const std::string& given) {
 // What an earlier miss of the path as given resolved to, while the folder's
 // listing is still the one that answered it; false when that is not known.
 bool RecallMiss(const std::string& given, std::string* resolved) {
-  Miss miss;
+  // The miss's folder is the given path up to its last "/" (or "." without
+  // one), so only the listing and, for a variant, its name are copied out.
+  std::shared_ptr<const Listing> listing;
+  bool nothing_there = false;
   {
     ListingCache& cache = Cache();
     std::lock_guard<std::mutex> lock(cache.mutex);
     auto it = cache.misses.find(given);
     if (it == cache.misses.end()) return false;
-    miss = it->second;
+    listing = it->second.listing;
+    nothing_there = it->second.resolved == given;
+    if (!nothing_there) *resolved = it->second.resolved;
   }
-  if (GetListing(FolderOrDot(miss.folder)) != miss.listing) {
+  const size_t slash = given.find_last_of('/');
+  const std::string_view folder =
+      slash == std::string::npos ? std::string_view(".") : std::string_view(given).substr(0, slash + 1);
+  if (GetListing(folder) != listing) {
     // The folder changed: the answer is looked up afresh (and noted again
     // if the path still misses).
     ListingCache& cache = Cache();
@@ -291,7 +378,7 @@ bool RecallMiss(const std::string& given, std::string* resolved) {
     cache.misses.erase(given);
     return false;
   }
-  *resolved = std::move(miss.resolved);
+  if (nothing_there) *resolved = given;
   return true;
 }
 
@@ -440,23 +527,28 @@ DosDateTime GetCurrentDosDateTime() noexcept { return FileTimeToDosDateTime(NowF
 
 bool GetFileInfo(std::string_view path, FileInfo* info) noexcept {
   FileInfo found;
-  if (!OnResolvedPath(path, [&](const std::string& os) { return StatOsPath(os, &found); })) return false;
+  if (!OnResolvedPath(path, [&](const std::string& os) { return StatPath(os, &found); })) return false;
   if (info) *info = found;
   return true;
 }
 
 bool IsReadableFile(std::string_view path) noexcept {
   std::string found;
-  struct stat st{};
+  FileInfo info;
   auto stat_path = [&](const std::string& os) {
-    if (stat(os.c_str(), &st) != 0) return false;
+    if (!StatPath(os, &info)) return false;
     found = os;
     return true;
   };
-  if (!OnResolvedPath(path, stat_path) || S_ISDIR(st.st_mode)) return false;
+  if (!OnResolvedPath(path, stat_path) || info.is_folder) return false;
+  ScopeState* scope = ActiveScope();
+  Probe* probe = scope ? scope->FindProbe(found) : nullptr;
+  if (probe && probe->readable >= 0) return probe->readable != 0;
   // The permission an open for reading needs, checked as open checks it
   // (effective ids), without opening: a pipe is not waited on.
-  return faccessat(AT_FDCWD, found.c_str(), R_OK, AT_EACCESS) == 0;
+  const bool readable = faccessat(AT_FDCWD, found.c_str(), R_OK, AT_EACCESS) == 0;
+  if (probe) probe->readable = readable ? 1 : 0;
+  return readable;
 }
 
 bool PathExists(std::string_view path) noexcept { return GetFileInfo(path, nullptr); }
@@ -473,7 +565,9 @@ bool SetFileTimes(std::string_view path, const FileTime* access_time, const File
   times[1] = times[0];
   if (access_time) times[0] = ToTimespec(*access_time);
   if (write_time) times[1] = ToTimespec(*write_time);
-  return utimensat(AT_FDCWD, Resolve(path).c_str(), times, 0) == 0;
+  const bool ok = utimensat(AT_FDCWD, Resolve(path).c_str(), times, 0) == 0;
+  detail::NoteDiskChange();
+  return ok;
 }
 
 bool IsReadOnly(std::string_view path) noexcept {
@@ -487,7 +581,9 @@ bool SetReadOnly(std::string_view path, bool read_only) noexcept {
   if (stat(os.c_str(), &st) != 0) return false;
   mode_t mode = st.st_mode & 07777;
   mode = read_only ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
-  return chmod(os.c_str(), mode) == 0;
+  const bool ok = chmod(os.c_str(), mode) == 0;
+  detail::NoteDiskChange();
+  return ok;
 }
 
 // ---------------------------------------------------------------------------
@@ -612,6 +708,18 @@ bool RenamePath(std::string_view from, std::string_view to) noexcept {
 
 namespace {
 
+constexpr size_t kReadBufferSize = 64 * 1024;
+constexpr size_t kSmallestReadBuffer = 4 * 1024;
+
+// A file smaller than the read buffer gets a buffer of its length and one
+// byte (its first read takes it whole and sees its end), so small files
+// cost no more memory to read than they hold. A file that grows after the
+// open still reads whole, a buffer at a time.
+size_t ReadBufferSizeFor(const struct stat& st) {
+  if (!S_ISREG(st.st_mode) || st.st_size < 0 || static_cast<uint64_t>(st.st_size) >= kReadBufferSize) return kReadBufferSize;
+  return std::max(kSmallestReadBuffer, static_cast<size_t>(st.st_size) + 1);
+}
+
 // Bytes the disk takes before it acts as full; negative: no limit.
 std::atomic<int64_t> g_bytes_until_full{-1};
 
@@ -663,6 +771,8 @@ File OpenFile(std::string_view path, OpenMode mode) noexcept {
     }
     f.fd_ = fd;
     f.seekable_ = S_ISREG(st.st_mode) || S_ISBLK(st.st_mode);
+    f.opened_write_time_ = FromTimespec(st.st_mtim);
+    f.read_capacity_ = ReadBufferSizeFor(st);
     return f;
   }
   std::string os = Resolve(path);
@@ -708,6 +818,7 @@ File OpenFile(std::string_view path, OpenMode mode) noexcept {
   bool existed = may_create && access(os.c_str(), F_OK) == 0;
   f.file_ = std::fopen(os.c_str(), how);
   if (!f.file_) return f;
+  detail::NoteDiskChange();  // a create or an emptied file
   struct stat st{};
   if (fstat(fileno(f.file_), &st) != 0 || S_ISDIR(st.st_mode)) {
     f.Close();  // a folder is not a file
@@ -727,6 +838,25 @@ bool ReplaceFileContents(std::string_view path, const void* data, size_t size) n
   return file.Close();
 }
 
+LookupScope::LookupScope() noexcept {
+  if (t_scope.depth++ == 0) {
+    t_scope.listings.clear();
+    t_scope.probes.clear();
+    t_scope.changes = g_disk_changes.load(std::memory_order_acquire);
+  }
+}
+
+LookupScope::~LookupScope() {
+  if (--t_scope.depth == 0) {
+    t_scope.listings.clear();
+    t_scope.probes.clear();
+  }
+}
+
+namespace detail {
+void NoteDiskChange() noexcept { g_disk_changes.fetch_add(1, std::memory_order_acq_rel); }
+}  // namespace detail
+
 void SimulateDiskFullAfter(int64_t bytes) noexcept { g_bytes_until_full.store(bytes < 0 ? -1 : bytes); }
 
 File::~File() { Close(); }
@@ -738,6 +868,8 @@ File::File(File&& other) noexcept
       buffer_start_(std::exchange(other.buffer_start_, 0)),
       buffer_end_(std::exchange(other.buffer_end_, 0)),
       buffer_pos_(std::exchange(other.buffer_pos_, 0)),
+      read_capacity_(other.read_capacity_),
+      opened_write_time_(std::exchange(other.opened_write_time_, 0)),
       file_(std::exchange(other.file_, nullptr)),
       last_(other.last_),
       write_failed_(other.write_failed_),
@@ -756,6 +888,8 @@ File& File::operator=(File&& other) noexcept {
     buffer_start_ = std::exchange(other.buffer_start_, 0);
     buffer_end_ = std::exchange(other.buffer_end_, 0);
     buffer_pos_ = std::exchange(other.buffer_pos_, 0);
+    read_capacity_ = other.read_capacity_;
+    opened_write_time_ = std::exchange(other.opened_write_time_, 0);
     file_ = std::exchange(other.file_, nullptr);
     last_ = other.last_;
     write_failed_ = other.write_failed_;
@@ -776,8 +910,6 @@ bool File::PrepareFor(LastOp op) noexcept {
 }
 
 namespace {
-
-constexpr size_t kReadBufferSize = 64 * 1024;
 
 // One read at `offset` (a plain read where the file cannot seek); the count
 // moved, 0 at the end or on failure.
@@ -805,9 +937,9 @@ size_t File::ReadOnlyRead(void* data, size_t count) noexcept {
     // The buffer is used up: large reads go straight to the caller.
     const int64_t position = buffer_start_ + static_cast<int64_t>(buffer_pos_);
     const size_t wanted = count - done;
-    if (!read_buffer_ && wanted < kReadBufferSize)
-      read_buffer_.reset(new (std::nothrow) unsigned char[kReadBufferSize]);
-    if (wanted >= kReadBufferSize || !read_buffer_) {
+    if (!read_buffer_ && wanted < read_capacity_)
+      read_buffer_.reset(new (std::nothrow) unsigned char[read_capacity_]);
+    if (wanted >= read_capacity_ || !read_buffer_) {
       const size_t got = ReadAt(fd_, seekable_, out + done, wanted, position);
       buffer_start_ = position + static_cast<int64_t>(got);
       buffer_end_ = buffer_pos_ = 0;
@@ -815,7 +947,7 @@ size_t File::ReadOnlyRead(void* data, size_t count) noexcept {
       if (got == 0 || done == count) return done;
       continue;
     }
-    const size_t got = ReadAt(fd_, seekable_, read_buffer_.get(), kReadBufferSize, position);
+    const size_t got = ReadAt(fd_, seekable_, read_buffer_.get(), read_capacity_, position);
     buffer_start_ = position;
     buffer_end_ = got;
     buffer_pos_ = 0;
@@ -842,6 +974,7 @@ size_t File::Write(const void* data, size_t count) noexcept {
     g_bytes_until_full.store(left - static_cast<int64_t>(allowed), std::memory_order_relaxed);
   }
   const size_t done = allowed == 0 ? 0 : std::fwrite(data, 1, allowed, file_);
+  detail::NoteDiskChange();
   if (done < count) write_failed_ = true;
   return done;
 }
@@ -896,18 +1029,23 @@ bool File::Truncate(int64_t size) noexcept {
   if (last_ == LastOp::Write && std::fflush(file_) != 0) return false;
   // Drop read-ahead so that later reads see the new length.
   int64_t pos = Tell();
-  if (pos < 0 || ftruncate(fileno(file_), static_cast<off_t>(size)) != 0) return false;
-  return Seek(pos);
+  const bool truncated = pos >= 0 && ftruncate(fileno(file_), static_cast<off_t>(size)) == 0;
+  detail::NoteDiskChange();
+  return truncated && Seek(pos);
 }
 
 bool File::Flush() noexcept {
   if (fd_ >= 0) return true;
   if (!file_) return false;
-  return last_ != LastOp::Write || std::fflush(file_) == 0;
+  if (last_ != LastOp::Write) return true;
+  const bool ok = std::fflush(file_) == 0;
+  detail::NoteDiskChange();
+  return ok;
 }
 
 bool File::CloseStream() noexcept {
-  bool ok = std::fclose(file_) == 0;
+  bool ok = std::fclose(file_) == 0;  // writes what was buffered
+  detail::NoteDiskChange();
   file_ = nullptr;
   last_ = LastOp::None;
   write_failed_ = false;
@@ -918,6 +1056,7 @@ bool File::Close() noexcept {
   if (fd_ >= 0) {
     const bool ok = close(fd_) == 0;
     fd_ = -1;
+    opened_write_time_ = 0;
     read_buffer_.reset();
     buffer_start_ = 0;
     buffer_end_ = buffer_pos_ = 0;

@@ -17,6 +17,14 @@
 //     modification time (a folder changed within the last two seconds is
 //     listed again on every use, so a change inside one timestamp tick is
 //     never missed).
+//   - A lookup scope (LookupScope) makes a run of lookups act as one: inside
+//     it each folder's listing is checked against the disk once, and a
+//     path's attributes are read once; later lookups in the scope answer
+//     from those. Every change this process makes through this header (a
+//     create, write, rename, removal, time or mode change, on any thread)
+//     ends that reuse at once, so the process always sees its own changes;
+//     a change by another program made while the scope is open shows at the
+//     next lookup after the scope ends, as if it had come just after it.
 //   - Wildcards follow the Windows rules with letter case ignored: "*" is any
 //     run, "?" one character; a pattern ending in ".*" also matches names
 //     without a dot ("*.*" matches everything); a pattern ending in a single
@@ -69,6 +77,20 @@ bool HasWildcards(std::string_view text) noexcept;
 
 // The listing order: negative, zero or positive as for strcmp.
 int CompareNamesForListing(std::string_view a, std::string_view b) noexcept;
+
+// While one is alive on a thread, that thread's lookups (GetFileInfo,
+// PathExists, IsFolder, IsReadableFile, IsReadOnly, opens for reading) reuse
+// what the scope has already read, as the model says. Scopes nest; the
+// outermost one's end drops what it kept. Meant for a short run of lookups
+// that decides one thing (which of several files to load), not for holding
+// open across work.
+class LookupScope {
+ public:
+  LookupScope() noexcept;
+  ~LookupScope();
+  LookupScope(const LookupScope&) = delete;
+  LookupScope& operator=(const LookupScope&) = delete;
+};
 
 // ---------------------------------------------------------------------------
 // Times
@@ -190,7 +212,8 @@ enum class SeekFrom { Begin, Current, End };
 
 // An open disk file, buffered. Closed when it dies. Reads and writes may be
 // mixed freely: the switch between them is handled inside. A file opened
-// for reading only keeps its own 64 KB read buffer and position: a small
+// for reading only keeps its own read buffer (64 KB, or the file's length
+// and a byte when it is smaller) and position: a small
 // file is read whole by its first read, seeks inside the buffer cost no
 // call to the system, and reads of a buffer's size or more go straight to
 // the caller's memory.
@@ -214,6 +237,10 @@ class File {
   int64_t Tell() noexcept;
   // The file's length; 0 when closed.
   int64_t Size() noexcept;
+  // For a file opened for reading: its last write time as it was when it
+  // was opened (read from the open file itself, so it is the time of the
+  // bytes this object reads); 0 for other files.
+  FileTime OpenedWriteTime() const noexcept { return opened_write_time_; }
   // Sets the length; the position stays where it was.
   bool Truncate(int64_t size) noexcept;
   bool Flush() noexcept;
@@ -242,6 +269,8 @@ class File {
   int64_t buffer_start_ = 0;
   size_t buffer_end_ = 0;
   size_t buffer_pos_ = 0;
+  size_t read_capacity_ = 64 * 1024;  // the buffer's size, set at the open
+  FileTime opened_write_time_ = 0;
 
   std::FILE* file_ = nullptr;
   LastOp last_ = LastOp::None;

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/change_stamp.h"
 #include "platform/fs.h"
 #include "platform/platform.h"
 #include "platform/text.h"
@@ -329,6 +330,7 @@ InstanceLock AcquireSingleInstanceLock(const std::string& title) {
   }
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return InstanceLock::Unavailable;
+  detail::NoteDiskChange();
   int rc;
   do {
     rc = flock(fd, LOCK_EX | LOCK_NB);

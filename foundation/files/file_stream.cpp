@@ -135,6 +135,14 @@ bool CFileStream::OpenDisk(const char* path, uint32_t flags) {
   if (!file.IsOpen()) return false;
   m_handle = new platform::File(std::move(file));
   m_ownsHandle = true;
+  m_diskPath.AssignText(path == nullptr ? "" : path);
+  return true;
+}
+
+bool CFileStream::GetOpenedDiskTime(CString* path, uint64_t* time) const {
+  if (m_handle == nullptr || !m_ownsHandle || m_handle->OpenedWriteTime() == 0) return false;
+  if (path) *path = m_diskPath;
+  if (time) *time = m_handle->OpenedWriteTime();
   return true;
 }
 
@@ -180,6 +188,7 @@ bool CFileStream::Close() {
   }
   m_handle = nullptr;
   m_ownsHandle = false;
+  m_diskPath.Empty();
   return ok;
 }
 

@@ -92,11 +92,18 @@ class CFileStream {
 
   bool HasHandle() const { return m_handle != nullptr; }
 
+  // A disk file that OpenDisk opened for reading: the path it was opened
+  // by and the file's last write time at that moment (read from the open
+  // file, no second look-up); false for any other stream.
+  bool GetOpenedDiskTime(CString* path, uint64_t* time) const;
+
  private:
   friend struct MemoryFileNameAccess;
 
   platform::File* m_handle = nullptr;
   bool m_ownsHandle = false;
+  // The path OpenDisk opened the handle by.
+  CString m_diskPath;
   // Nonzero while the stream is registered under a memory file name; the
   // destructor removes the entry.
   uint32_t m_memoryNameId = 0;

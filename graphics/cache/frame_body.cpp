@@ -1,5 +1,6 @@
 // Frame body files: the frame in its final form, written after a load and
 // read back on the next one.
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr int32_t kSlots = 5;
+// Bodies up to this many bytes are read without asking the file's length.
+constexpr int64_t kBodyBytesReadUnchecked = 1 << 20;
 
 uint32_t Load32(const uint8_t* p) {
   return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
@@ -63,13 +66,18 @@ bool IsOneDepthBit(uint32_t flags) {
   return depth == kFrame8Bit || depth == kFrame16Bit || depth == kFrame24Bit || depth == kFrame32Bit;
 }
 
-bool CheckHeader(const BodyHeader& h, int64_t bytesLeft) {
-  if (!IsOneDepthBit(h.flags) || h.width <= 0 || h.height <= 0 || h.sizes[0] == 0) return false;
-  const uint32_t kind = h.flags & kFrameKindMask;
+// The bytes the blocks and their row tables take after the header.
+int64_t NeededBytes(const BodyHeader& h) {
   int64_t needed = 0;
   for (uint32_t size : h.sizes)
     if (size != 0) needed += size + static_cast<int64_t>(h.height) * 4;
-  if (needed > bytesLeft) return false;
+  return needed;
+}
+
+bool CheckHeader(const BodyHeader& h, int64_t bytesLeft) {
+  if (!IsOneDepthBit(h.flags) || h.width <= 0 || h.height <= 0 || h.sizes[0] == 0) return false;
+  const uint32_t kind = h.flags & kFrameKindMask;
+  if (NeededBytes(h) > bytesLeft) return false;
   if (kind == 0) {
     for (int32_t slot = 1; slot < kSlots; ++slot)
       if (h.sizes[slot] != 0) return false;
@@ -155,7 +163,9 @@ bool ReadBlocks(CFrame& frame, CFile& file, const BodyHeader& h) {
     if (size == 0) continue;
     blocks[slot].reset(new uint8_t[size]);
     rows[slot].reset(new int32_t[entries]);
-    for (int32_t y = 0; y < entries; ++y) rows[slot][y] = y * h.width;
+    // The file fills the first height entries; a one-row frame's spare
+    // entry is the row after it.
+    for (int32_t y = h.height; y < entries; ++y) rows[slot][y] = y * h.width;
     const size_t rowBytes = static_cast<size_t>(h.height) * 4;
     if (file.Read(blocks[slot].get(), size) != size || file.Read(rows[slot].get(), rowBytes) != rowBytes ||
         !CheckBlock(h, slot, blocks[slot].get(), rows[slot].get()))
@@ -218,8 +228,14 @@ bool ReadFrameBody(CFrame& frame, CFile& file) {
       ReportFatalDataErrorAndExit(kFrameLoadErrorTitle,
                                   "The *.frm file is corrupt, change the FRAME_FILE_VERSION number.");
   }
-  const int64_t bytesLeft = static_cast<int64_t>(file.GetSize()) - file.Tell();
   const bool memory = file.GetStream() && file.GetStream()->IsMemory();
+  // The length is checked before anything is allocated. A disk file's
+  // length costs a call to the system; for a body of ordinary size a file
+  // that is too short fails on its short read instead, with the same
+  // answer, so only large claims are checked first.
+  int64_t bytesLeft = INT64_MAX;
+  if (memory || NeededBytes(h) > kBodyBytesReadUnchecked)
+    bytesLeft = static_cast<int64_t>(file.GetSize()) - file.Tell();
   if (!CheckHeader(h, bytesLeft) || !((memory && BorrowBlocks(frame, file, h)) || ReadBlocks(frame, file, h))) {
     frame.FreeStorage();
     return false;

@@ -1,12 +1,15 @@
 // Loading a frame: its body cache when current, else a rebuild from the
 // source image or from the ".Frame" copy; and the frame objects of the
 // "Frames" catalog.
+#include <cstring>
 #include <memory>
 
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_enumeration.h"
 #include "foundation/files/file_flags.h"
+#include "foundation/files/file_hook.h"
+#include "foundation/files/file_stream.h"
 #include "foundation/system/loading_messages.h"
 #include "foundation/system/system.h"
 #include "graphics/cache/frame_cache.h"
@@ -17,6 +20,7 @@
 #include "graphics/images/frame_image_io.h"
 #include "objects/classes/class_info.h"
 #include "objects/files/object_file.h"
+#include "platform/fs.h"
 
 namespace {
 
@@ -86,6 +90,27 @@ bool BuildFromSource(CFrame& frame, CFrameImageIO* source, const char* folder, c
   return true;
 }
 
+// The cache's last write time. With no archive mounted the cache is opened
+// for reading and the time taken from the open file, which `body` keeps for
+// the read that usually follows (the requested-file hook is told of that
+// open when the body is read); otherwise, or when the open found the file
+// by another path than the time is asked by, it is looked up by name.
+uint64_t GetCacheTime(CFile& body, const CString& cache, uint32_t flags, bool mounted) {
+  const char* text = cache.GetText();
+  if (!mounted && std::strncmp(text, kMemoryFileNamePrefix, sizeof(kMemoryFileNamePrefix) - 1) != 0) {
+    CFileHookPause pause("Frame cache time");
+    if (body.Open(text, flags | kCacheReadFlags)) {
+      CString opened;
+      uint64_t time = 0;
+      if (body.GetStream() && body.GetStream()->GetOpenedDiskTime(&opened, &time) &&
+          std::strcmp(opened.GetText(), GetDiskPath(text, flags).GetText()) == 0)
+        return time;
+      body.Close();
+    }
+  }
+  return GetFileTimeByName(text, flags, kFileTimeLastWrite);
+}
+
 CFrame* LoadFrameForCatalog(const char* folder, const char* fileName, FrameFilter* chain, CClassInfo* loadClass) {
   return LoadFrameObject(folder, fileName, chain, true, 0, loadClass);
 }
@@ -109,53 +134,67 @@ bool CFrame::Load(const char* folder, const char* name, FrameFilter* chain, bool
   CString cache;
   BuildFrameCachePath(cache, folder, name, chain, useCacheFolder);
   const bool inArchive = ExistsInZipArchives(cache.GetText(), flags);
+  const bool mounted = AreArchivesMounted();
 
   std::unique_ptr<CFrameImageIO> source;
+  CFile body;  // the cache, when opening it is how its time was read
   bool rebuild = false;
-  const uint64_t cacheTime = GetFileTimeByName(cache.GetText(), flags, kFileTimeLastWrite);
-  if (!inArchive) {
-    // Newer than the cache: with no archive mounted that is a plain time
-    // comparison, taken from one reading of the cache's time.
-    const bool mounted = AreArchivesMounted();
-    auto newer = [&](const char* file, uint32_t fileFlags) {
-      if (mounted) return IsNewer(file, fileFlags, cache.GetText(), flags);
-      return GetFileTimeByName(file, fileFlags, kFileTimeLastWrite) > cacheTime;
-    };
-    CString dashed("-");
-    dashed.AppendText(name);
-    source.reset(FindFrameImageFile(folder, dashed.GetText(), flags));
-    if (!source) source.reset(FindFrameImageFile(folder, name, flags));
-    if (source) rebuild = newer(source->GetFileName().GetText(), flags);
-    if (GetScreenBitDepth() == 8) rebuild = rebuild || newer(kGamePaletteStampFile, 0);
-    CString side;
-    side.SetPathWithExtension(folder, name, ".txt");
-    rebuild = rebuild || newer(side.GetText(), flags);
-    // Without a source image a rebuild falls to the cache and its ".Frame".
-    if (rebuild && source) return BuildFromSource(*this, source.get(), folder, name, chain, cache, flags);
+  bool stale = false;
+  {
+    // The look-ups that decide between cache, source and ".Frame" copy are
+    // one scope: the folders they share are checked against the disk once.
+    platform::LookupScope scope;
+    const uint64_t cacheTime = GetCacheTime(body, cache, flags, mounted);
+    if (!inArchive) {
+      // Newer than the cache: with no archive mounted that is a plain time
+      // comparison, taken from one reading of the cache's time.
+      auto newer = [&](const char* file, uint32_t fileFlags) {
+        if (mounted) return IsNewer(file, fileFlags, cache.GetText(), flags);
+        return GetFileTimeByName(file, fileFlags, kFileTimeLastWrite) > cacheTime;
+      };
+      CString dashed("-");
+      dashed.AppendText(name);
+      source.reset(FindFrameImageFile(folder, dashed.GetText(), flags));
+      if (!source) source.reset(FindFrameImageFile(folder, name, flags));
+      if (source) rebuild = newer(source->GetFileName().GetText(), flags);
+      if (GetScreenBitDepth() == 8) rebuild = rebuild || newer(kGamePaletteStampFile, 0);
+      CString side;
+      side.SetPathWithExtension(folder, name, ".txt");
+      rebuild = rebuild || newer(side.GetText(), flags);
+    }
+    if (!(rebuild && source) && IsFrameCompressionOn()) {
+      // A missing ".Frame" says nothing about the body: it stays current.
+      const CString compressed = GetFrameCompressedCachePath(folder, name);
+      const uint64_t compressedTime = GetFileTimeByName(compressed.GetText(), 0, kFileTimeLastWrite);
+      stale = compressedTime != 0 && compressedTime != cacheTime;
+    }
+  }
+  // Without a source image a rebuild falls to the cache and its ".Frame".
+  if (rebuild && source) {
+    body.Close();
+    return BuildFromSource(*this, source.get(), folder, name, chain, cache, flags);
   }
 
-  bool stale = false;
-  if (IsFrameCompressionOn()) {
-    // A missing ".Frame" says nothing about the body: it stays current.
-    const CString compressed = GetFrameCompressedCachePath(folder, name);
-    const uint64_t compressedTime = GetFileTimeByName(compressed.GetText(), 0, kFileTimeLastWrite);
-    stale = compressedTime != 0 && compressedTime != cacheTime;
-  }
   if (!stale) {
-    CFile file;
-    if (file.Open(cache.GetText(), flags | kCacheReadFlags)) {
-      if (ReadFrameBody(*this, file)) return true;
+    bool opened = body.IsOpen();
+    if (opened)
+      ReportRequestedFile(cache.GetText(), flags | kCacheReadFlags);  // as its open would have
+    else
+      opened = body.Open(cache.GetText(), flags | kCacheReadFlags);
+    if (opened) {
+      if (ReadFrameBody(*this, body)) return true;
       if (inArchive) {
         CString text;
         text.Format("Frame \"%s\" could not be re-built because it is storred in an achive", cache.GetText());
         ReportFatalDataErrorAndExit(kFrameLoadErrorTitle, text.GetText());
       }
-      file.Close();
+      body.Close();
       // A damaged body is rebuilt from what there is: the source, else the
       // ".Frame" copy.
       if (source) return BuildFromSource(*this, source.get(), folder, name, chain, cache, flags);
     }
   }
+  body.Close();
   return RebuildFromCompressedCache(*this, folder, name, chain, cache, flags);
 }
 

@@ -178,6 +178,153 @@ TEST(PlatformFsNames, WildcardsFollowWindowsRules) {
 }
 
 // ---------------------------------------------------------------------------
+// Lookup scopes
+
+FileTime WriteTimeOf(const std::string& path) {
+  platform::FileInfo info;
+  return platform::GetFileInfo(path, &info) ? info.write_time : 0;
+}
+
+// Inside a scope each change this process makes is seen by the very next
+// lookup, though the scope already read the old state of that name.
+TEST(PlatformFsLookupScope, OwnChangesShowAtOnceInsideAScope) {
+  testsupport::TempDir dir;
+  dir.WriteFile("Data/old.txt", "old");
+  dir.WriteFile("Data/gone.txt", "gone");
+  const std::string data = dir / "Data";
+  AgeFolder(data);
+  const FileTime hour_ago = WriteTimeOf(dir / "Data/old.txt") - FileTime{36000000000};
+
+  platform::LookupScope scope;
+  // The old state, read once into the scope: misses, a case variant, sizes
+  // and times.
+  EXPECT_FALSE(platform::PathExists(dir / "DATA/NEW.TXT"));
+  EXPECT_FALSE(platform::PathExists(dir / "data/Moved.txt"));
+  EXPECT_FALSE(platform::IsFolder(dir / "data/SUB"));
+  EXPECT_TRUE(platform::IsReadableFile(dir / "data/GONE.TXT"));
+  platform::FileInfo before;
+  ASSERT_TRUE(platform::GetFileInfo(dir / "DATA/OLD.TXT", &before));
+  EXPECT_EQ(before.size, 3u);
+
+  struct Step {
+    const char* what;
+    bool (*change)(const testsupport::TempDir&);
+    bool (*seen)(const testsupport::TempDir&);
+  };
+  static FileTime s_hour_ago;
+  s_hour_ago = hour_ago;
+  const Step steps[] = {
+      {"create", [](const testsupport::TempDir& d) { return platform::ReplaceFileContents(d / "Data/New.txt", "n", 1); },
+       [](const testsupport::TempDir& d) { return platform::PathExists(d / "DATA/NEW.TXT"); }},
+      {"write",
+       [](const testsupport::TempDir& d) {
+         platform::File f = platform::OpenFile(d / "data/old.TXT", platform::OpenMode::Update);
+         return f.IsOpen() && f.Seek(0, platform::SeekFrom::End) && f.Write("er", 2) == 2 && f.Close();
+       },
+       [](const testsupport::TempDir& d) {
+         platform::FileInfo info;
+         return platform::GetFileInfo(d / "DATA/OLD.TXT", &info) && info.size == 5;
+       }},
+      {"set time",
+       [](const testsupport::TempDir& d) {
+         return platform::SetFileTimes(d / "Data/old.txt", nullptr, &s_hour_ago);
+       },
+       [](const testsupport::TempDir& d) { return WriteTimeOf(d / "DATA/OLD.TXT") == s_hour_ago; }},
+      {"rename",
+       [](const testsupport::TempDir& d) { return platform::RenamePath(d / "Data/new.txt", d / "Data/moved.TXT"); },
+       [](const testsupport::TempDir& d) {
+         return platform::PathExists(d / "data/Moved.txt") && !platform::PathExists(d / "DATA/NEW.TXT");
+       }},
+      {"remove", [](const testsupport::TempDir& d) { return platform::RemoveFile(d / "Data/gone.txt"); },
+       [](const testsupport::TempDir& d) { return !platform::IsReadableFile(d / "data/GONE.TXT"); }},
+      {"new folder", [](const testsupport::TempDir& d) { return platform::MakeFolder(d / "Data/Sub"); },
+       [](const testsupport::TempDir& d) { return platform::IsFolder(d / "data/SUB"); }},
+      {"read-only", [](const testsupport::TempDir& d) { return platform::SetReadOnly(d / "Data/old.txt", true); },
+       [](const testsupport::TempDir& d) { return platform::IsReadOnly(d / "DATA/OLD.TXT"); }},
+  };
+  for (const Step& step : steps) {
+    ASSERT_TRUE(step.change(dir)) << step.what;
+    EXPECT_TRUE(step.seen(dir)) << step.what;
+  }
+}
+
+// Another program's changes are not looked for inside a scope, but the
+// first lookup after it ends sees them.
+TEST(PlatformFsLookupScope, OtherProgramsChangesShowOnceTheScopeEnds) {
+  testsupport::TempDir dir;
+  dir.WriteFile("Data/old.txt", "old");
+  const std::string data = dir / "Data";
+  AgeFolder(data);
+  const FileTime old_time = WriteTimeOf(dir / "Data/old.txt");
+  {
+    platform::LookupScope scope;
+    EXPECT_FALSE(platform::PathExists(dir / "DATA/NEW.TXT"));
+    EXPECT_EQ(WriteTimeOf(dir / "DATA/OLD.TXT"), old_time);
+    { std::ofstream(data + "/new.txt") << "outside"; }
+    fs::last_write_time(data + "/old.txt", fs::file_time_type::clock::now() - std::chrono::hours(2));
+    // Nested scopes share the outer one's answers.
+    platform::LookupScope inner;
+    EXPECT_FALSE(platform::PathExists(dir / "DATA/NEW.TXT"));
+    EXPECT_EQ(WriteTimeOf(dir / "DATA/OLD.TXT"), old_time);
+  }
+  EXPECT_TRUE(platform::PathExists(dir / "DATA/NEW.TXT"));
+  EXPECT_NE(WriteTimeOf(dir / "DATA/OLD.TXT"), old_time);
+
+  // A new scope starts from the disk as it is.
+  AgeFolder(data);
+  platform::LookupScope scope;
+  EXPECT_TRUE(platform::PathExists(dir / "data/new.txt"));
+  fs::remove(data + "/new.txt");
+  platform::LookupScope next;  // nested: still the outer scope's answer
+  EXPECT_TRUE(platform::PathExists(dir / "data/new.txt"));
+}
+
+// A change made through this layer on another thread ends the reuse in an
+// open scope too.
+TEST(PlatformFsLookupScope, ChangesOnOtherThreadsShowAtOnce) {
+  testsupport::TempDir dir;
+  dir.WriteFile("Data/keep.txt", "k");
+  AgeFolder(dir / "Data");
+  platform::LookupScope scope;
+  EXPECT_FALSE(platform::PathExists(dir / "data/FROM-THREAD.txt"));
+  EXPECT_TRUE(platform::PathExists(dir / "data/KEEP.TXT"));
+  std::thread writer([&] {
+    platform::ReplaceFileContents(dir / "Data/From-Thread.txt", "t", 1);
+    platform::RemoveFile(dir / "Data/keep.txt");
+  });
+  writer.join();
+  EXPECT_TRUE(platform::PathExists(dir / "data/FROM-THREAD.txt"));
+  EXPECT_FALSE(platform::PathExists(dir / "data/KEEP.TXT"));
+}
+
+// The write time an open file reports is the one its bytes had when it was
+// opened; files opened for writing report none.
+TEST(PlatformFsFiles, OpenedWriteTimeIsTheTimeAtTheOpen) {
+  testsupport::TempDir dir;
+  dir.WriteFile("Data/file.bin", "abc");
+  const FileTime time = WriteTimeOf(dir / "Data/file.bin");
+  ASSERT_NE(time, 0u);
+  platform::File file = platform::OpenFile(dir / "DATA/FILE.BIN", platform::OpenMode::Read);
+  ASSERT_TRUE(file.IsOpen());
+  EXPECT_EQ(file.OpenedWriteTime(), time);
+  const FileTime later = time + FileTime{10000000};
+  ASSERT_TRUE(platform::SetFileTimes(dir / "Data/file.bin", nullptr, &later));
+  EXPECT_EQ(file.OpenedWriteTime(), time);
+  platform::File moved = std::move(file);
+  EXPECT_EQ(moved.OpenedWriteTime(), time);
+  EXPECT_EQ(platform::OpenFile(dir / "Data/file.bin", platform::OpenMode::Read).OpenedWriteTime(), later);
+  moved.Close();
+  EXPECT_EQ(moved.OpenedWriteTime(), 0u);
+  for (platform::OpenMode mode : {platform::OpenMode::Update, platform::OpenMode::Append,
+                                  platform::OpenMode::Create, platform::OpenMode::Replace}) {
+    platform::File writable = platform::OpenFile(dir / "Data/file.bin", mode);
+    ASSERT_TRUE(writable.IsOpen());
+    EXPECT_EQ(writable.OpenedWriteTime(), 0u);
+    writable.Discard();
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Listings
 
 TEST(PlatformFsListing, SortedIgnoringCaseWithTiesByBytes) {
@@ -470,6 +617,42 @@ TEST(PlatformFsFile, ReadOnlyFilesReadSeekAndTellAcrossTheirBuffer) {
   EXPECT_EQ(ReadAll(p), "through the pipe");
   EXPECT_FALSE(p.Seek(0));
   writer.join();
+}
+
+// Files smaller than the read buffer get a buffer of their own length: every
+// size around the buffer's edges reads the same bytes in any piece size,
+// and a file that grows after the open still reads to its new end.
+TEST(PlatformFsFile, SmallFilesReadTheSameThroughTheirSmallerBuffer) {
+  testsupport::TempDir dir;
+  const size_t sizes[] = {0, 1, 36, 4095, 4096, 4097, 18852, 65534, 65535, 65536, 65537};
+  const size_t pieces[] = {1, 36, 4096, 5000, 70000};
+  for (size_t size : sizes) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7) ^ (i >> 8));
+    dir.WriteFile("f.bin", bytes);
+    for (size_t piece : pieces) {
+      platform::File f = platform::OpenFile(dir / "F.BIN", platform::OpenMode::Read);
+      ASSERT_TRUE(f.IsOpen());
+      std::string got;
+      std::string chunk(piece, '\0');
+      while (size_t n = f.Read(chunk.data(), piece)) got.append(chunk, 0, n);
+      EXPECT_EQ(got, bytes) << size << " in pieces of " << piece;
+      if (size > 10) {  // back into the buffer, then past the end
+        ASSERT_TRUE(f.Seek(static_cast<int64_t>(size) - 10));
+        EXPECT_EQ(f.Read(chunk.data(), std::min<size_t>(piece, 4)), std::min<size_t>(piece, 4));
+        EXPECT_EQ(chunk.substr(0, std::min<size_t>(piece, 4)), bytes.substr(size - 10, std::min<size_t>(piece, 4)));
+      }
+    }
+  }
+
+  dir.WriteFile("grows.bin", "start");
+  platform::File f = platform::OpenFile(dir / "grows.bin", platform::OpenMode::Read);
+  ASSERT_TRUE(f.IsOpen());
+  char first[3];
+  ASSERT_EQ(f.Read(first, 3), 3u);
+  const std::string more(10000, 'm');
+  { std::ofstream(dir / "grows.bin", std::ios::app) << more; }
+  EXPECT_EQ(ReadAll(f), "rt" + more);
 }
 
 // Probes and reads take the path as given when it names something, else its

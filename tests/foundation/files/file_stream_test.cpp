@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/files/disk.h"
 #include "foundation/files/file_flags.h"
 #include "tests/support/temp_dir.h"
 
@@ -309,3 +311,32 @@ TEST(DiskStream, PositionsSizeTruncateAndClosedAnswers) {
 }
 
 }  // namespace
+
+// A disk stream opened for reading tells the path it opened and the file's
+// write time at the open; streams opened for writing and memory streams tell
+// nothing.
+TEST(DiskStream, OpenedTimeAndPathOnlyForReading) {
+  testsupport::TempDir dir;
+  dir.WriteFile("Data/file.bin", "abc");
+  const std::string path = dir / "Data/file.bin";
+  const uint64_t time = GetDiskFileTime(path.c_str(), kFileTimeLastWrite);
+  ASSERT_NE(time, 0u);
+
+  CFileStream reader;
+  ASSERT_TRUE(reader.OpenDisk(path.c_str(), FILE_READ));
+  CString opened;
+  uint64_t told = 0;
+  ASSERT_TRUE(reader.GetOpenedDiskTime(&opened, &told));
+  EXPECT_STREQ(opened.GetText(), path.c_str());
+  EXPECT_EQ(told, time);
+  reader.Close();
+  EXPECT_FALSE(reader.GetOpenedDiskTime(&opened, &told));
+
+  for (uint32_t flags : {FILE_WRITE, FILE_WRITE | FILE_CREATE, FILE_WRITE | FILE_APPEND}) {
+    CFileStream writer;
+    ASSERT_TRUE(writer.OpenDisk(path.c_str(), flags)) << flags;
+    EXPECT_FALSE(writer.GetOpenedDiskTime(&opened, &told)) << flags;
+  }
+  std::unique_ptr<CMemoryStream> memory(NewMemoryStreamOf("abc"));
+  EXPECT_FALSE(memory->GetOpenedDiskTime(&opened, &told));
+}

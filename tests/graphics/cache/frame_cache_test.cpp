@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -10,6 +11,7 @@
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
+#include "foundation/files/file_hook.h"
 #include "foundation/files/file_stream.h"
 #include "foundation/system/loading_messages.h"
 #include "graphics/blit_types/blit_type_list.h"
@@ -609,6 +611,35 @@ TEST_F(FrameCacheTest, DamagedCachesRebuild) {
   CFrame frame;
   EXPECT_FALSE(Load(frame));
   EXPECT_FALSE(dir.Exists(kBody));
+}
+
+// The requested-file hook hears of the body's open only when the body is
+// read: a load that builds or rebuilds it tells the files it reads and
+// writes, never a read of the body.
+TEST_F(FrameCacheTest, TheFileHookHearsOfTheBodyOnlyWhenItIsRead) {
+  WriteSource("Ball");
+  static std::vector<std::string> s_Told;
+  s_Told.clear();
+  ASSERT_EQ(SetRequestedFileHook([](const char* name, uint32_t flags) {
+              s_Told.push_back(std::string(name) + "|" + std::to_string(flags));
+            }),
+            nullptr);
+  const std::string bodyRead = std::string(kBody) + "|" + std::to_string(FILE_READ);
+  const std::string bodyWrite =
+      std::string(kBody) + "|" + std::to_string(FILE_CREATE | FILE_WRITE | FILE_CREATE_FOLDERS);
+  const std::string frameRead = std::string(kCompressed) + "|" + std::to_string(FILE_READ);
+
+  CFrame frame;
+  ASSERT_TRUE(Load(frame));  // built from the source
+  EXPECT_EQ(std::count(s_Told.begin(), s_Told.end(), bodyRead), 0);
+  EXPECT_EQ(std::count(s_Told.begin(), s_Told.end(), bodyWrite), 1);
+  s_Told.clear();
+  ASSERT_TRUE(Load(frame));  // remade from the ".Frame"
+  EXPECT_EQ(s_Told, (std::vector<std::string>{frameRead, bodyWrite}));
+  s_Told.clear();
+  ASSERT_TRUE(Load(frame));  // read as it is
+  EXPECT_EQ(s_Told, std::vector<std::string>{bodyRead});
+  SetRequestedFileHook(nullptr);
 }
 
 TEST_F(FrameCacheTest, LoadFrameObjectAndTheCatalogRoute) {
