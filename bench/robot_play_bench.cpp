@@ -12,9 +12,10 @@
 // the update + draw time per frame ("worst_tick" says which), and
 // "worst_after_6s_ms" the worst once the round's start is over. Goals:
 // mean within 1 ms, worst within 4 ms. A first minute of play before the
-// timed one loads what the round uses; "first_minute_worst_ms" is its worst
-// tick (a first use that builds caches), for the record. "round", "bricks", "games",
-// "points", "bricks_left" and "lives" tell what was played and how.
+// timed one loads what the round uses; "first_minute_worst_ms" is its
+// worst tick (a first use that builds caches), for the record. "round",
+// "bricks", "games", "points", "bricks_left" and "lives" tell what was
+// played and how.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -37,9 +38,10 @@ constexpr int kTicks = 60 * 60;
 
 // The busiest round of the standard set: the most bricks.
 int32_t BusiestRound(uint32_t* bricks) {
-  CRoundSet* set = GetRoundSetList().GetItem(GetRoundSetList().VirtualArray_Find("Vantorel Tessaline Standard"));
   int32_t busiest = 0;
   *bricks = 0;
+  const int32_t index = GetRoundSetList().VirtualArray_Find("Vantorel Tessaline Standard");
+  CRoundSet* set = index >= 0 ? GetRoundSetList().GetItem(index) : nullptr;
   for (uint32_t i = 0; set && i < set->GetRoundCount(); ++i) {
     const CBrickLayout* round = set->GetRound(i);
     if (round && round->GetBrickCount() > *bricks) {
