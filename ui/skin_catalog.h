@@ -6,8 +6,18 @@
 #include "objects/catalogs/catalog.h"
 #include "objects/classes/object.h"
 
+class CFrame;
+class CJWindow;
+
 class CSkinTheme : public CObject {
   DECLARE_CLASS_INFO(CSkinTheme)
+ public:
+  // Gives a newly built window its starting font, colours and spacing; the
+  // parent may be none.
+  virtual void ApplyToWindow(CJWindow* window, CJWindow* parent) = 0;
+  // The background texture for the window; none by default, so windows use
+  // the toolkit's window textures.
+  virtual CFrame* GetWindowTexture(CJWindow* window) { return nullptr; }
 };
 
 class CSkinCatalogue : public CVirtualArrayOf<CSkinTheme> {
