@@ -196,6 +196,10 @@ class CJWindow {
   virtual bool Copy(bool doIt);
   virtual bool Paste(bool doIt);
   virtual bool Delete(bool doIt);
+  // Whether the level editor exists: only then does Tab move the focus
+  // between controls. Off until the editor says so.
+  static void SetLevelEditorOpen(bool open);
+  static bool IsLevelEditorOpen();
 
   // ---- Visibility and state ----
   // Nothing when unchanged. With notify and a parent, showing brings the
@@ -411,7 +415,7 @@ class CJWindow {
   bool FocusNextChild();
   bool FocusPreviousChild();
   // Puts the pointer back where the capture began and ends it
-  // (OnCaptureCancelled).
+  // (OnCaptureCancelled); nothing without a capture.
   void CancelCapture();
   int GetCapturedButtons() const { return m_CapturedButtons; }
   // Whether a drag has gone the threshold (a squared distance) from the
