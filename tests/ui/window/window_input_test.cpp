@@ -215,6 +215,12 @@ TEST_F(WindowInput, PressActivatesTheFirstChildReachedOnce) {
   EXPECT_EQ(TakeLog(), (Log{"a:down", "a:drag 260,50 d0,0 m1", "b:down", "b:drag 260,50 d0,0 m1", "c:down",
                             "c:drag 260,50 d0,0 m1", "root:drag 260,50 d0,0 m1"}));
   EXPECT_EQ(Order(), "b c d a");
+
+  // A double click activates nothing and captures nothing.
+  bool alsoPress = false;
+  EXPECT_FALSE(root_->OnDoubleClick(0, SPoint{450, 50}, &alsoPress));
+  EXPECT_EQ(TakeLog(), (Log{"d:double"}));
+  EXPECT_EQ(Order(), "b c d a");
 }
 
 TEST_F(WindowInput, DisabledAndHiddenChildrenGetNoPressButTheirRelease) {
