@@ -26,7 +26,15 @@ const char* PlacementFile() {
 // Codes placed against the reference window the caller gives.
 bool UsesReference(int code) {
   switch (code) {
-    case 7: case 9: case 11: case 13: case 15: case 17: case 20: case 24: case 26:
+    case 7:
+    case 9:
+    case 11:
+    case 13:
+    case 15:
+    case 17:
+    case 20:
+    case 24:
+    case 26:
       return true;
     default:
       return false;
@@ -36,7 +44,15 @@ bool UsesReference(int code) {
 // Codes placed against the sibling just in front of the placed window.
 bool UsesPreviousSibling(int code) {
   switch (code) {
-    case 8: case 10: case 12: case 14: case 16: case 18: case 21: case 25: case 27:
+    case 8:
+    case 10:
+    case 12:
+    case 14:
+    case 16:
+    case 18:
+    case 21:
+    case 25:
+    case 27:
       return true;
     default:
       return false;
@@ -47,10 +63,15 @@ bool UsesPreviousSibling(int code) {
 // none only for code 22, whose defaults do not depend on it.
 void DefaultOffsets(int code, CJWindow* parent, int* dx, int* dy) {
   switch (code) {
-    case 1: case 2: case 3: case 4: case 23:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 23:
       *dx = *dy = parent->GetMargin();
       return;
-    case 9: case 10:
+    case 9:
+    case 10:
       *dx = 0;
       *dy = parent->GetSpacing();
       return;
@@ -166,27 +187,33 @@ void CJWindow::Place(int code, CJWindow* reference, int dx, int dy, int flags) {
         // dialogs keep their buttons.
         if (y + h > vh) y = vh - h;
         break;
-      case 7: case 8:
+      case 7:
+      case 8:
         x = r.left;
         y = r.bottom + dy;
         break;
-      case 9: case 10:
+      case 9:
+      case 10:
         x = r.right - w + dx;
         y = r.bottom + dy;
         break;
-      case 11: case 12:
+      case 11:
+      case 12:
         x = (vw - w) / 2;
         y = r.bottom + dy;
         break;
-      case 13: case 14:
+      case 13:
+      case 14:
         x = r.right + dx;
         y = r.top;
         break;
-      case 15: case 16:
+      case 15:
+      case 16:
         x = r.right + dx;
         y = r.top - (h - r.Height()) / 2;
         break;
-      case 17: case 18:
+      case 17:
+      case 18:
         x = r.right + dx;
         y = r.bottom - h;
         break;
@@ -195,7 +222,8 @@ void CJWindow::Place(int code, CJWindow* reference, int dx, int dy, int flags) {
         y = 0;
         height = ph;
         break;
-      case 20: case 21:
+      case 20:
+      case 21:
         x = r.left - w - dx;
         y = r.top;
         break;
@@ -203,11 +231,13 @@ void CJWindow::Place(int code, CJWindow* reference, int dx, int dy, int flags) {
         x = dx;
         y = ph - h - dy;
         break;
-      case 24: case 25:
+      case 24:
+      case 25:
         x = r.left + (r.Width() - w) / 2;
         y = r.top - h - dy;
         break;
-      case 26: case 27:
+      case 26:
+      case 27:
         x = r.left + (r.Width() - w) / 2;
         y = r.top + (r.Height() - h) / 2;
         break;
@@ -311,8 +341,7 @@ void CJWindow::SavePlacement(const char* name, bool withSize) {
 
 // ---- Layout of rows ----
 
-CJWindow* CJWindow::ArrangeRow(CJWindow* first, CJWindow* last, int32_t x, bool toBottom, bool equalize,
-                               int spacing) {
+CJWindow* CJWindow::ArrangeRow(CJWindow* first, CJWindow* last, int32_t x, bool toBottom, bool equalize, int spacing) {
   if (first == nullptr) return last;
   if (spacing == -999) spacing = m_Spacing;
   if (equalize) EqualizeSizes(first, last, 0);
