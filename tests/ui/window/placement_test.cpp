@@ -387,9 +387,9 @@ TEST_F(PlacementFile, SavedAndRestoredWindowsComeBackAsTheyWere) {
   delete tools;
 
   CJWindow* again = Make(XYWH(0, 0, 10, 10), nullptr, "Something else");
+  Link(screen, again);
   CJWindow* part = Make(XYWH(0, 0, 5, 5), nullptr, "");
   Link(again, part);
-  Link(screen, again);
   again->RestorePlacement("Tools", true);
   EXPECT_EQ(again->GetRect(), XYWH(30, 40, 100, 50));
   EXPECT_FALSE(again->IsVisible());
