@@ -317,6 +317,7 @@ TEST_F(Placement, AtThePointerTheWindowOpensWhereThereIsRoomAndDragsThePointerIn
       {"a small parent pushes the window and the pointer", 120, 30, XYWH(0, 0, 150, 100), XYWH(50, 31, 100, 50), 50,
        30},
       {"both axes pushed", 140, 90, XYWH(0, 0, 150, 100), XYWH(50, 50, 100, 50), 50, 49},
+      {"a parent narrower than the window: its left edge", 30, 20, XYWH(0, 0, 80, 240), XYWH(0, 21, 100, 50), 0, 20},
       {"opened up and left, then pushed", 300, 230, XYWH(0, 0, 250, 200), XYWH(150, 150, 100, 50), 250, 199},
   };
   for (const Case& c : cases) {
