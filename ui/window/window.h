@@ -104,11 +104,6 @@ inline constexpr int kPlaceKeepInside = 8;    // code 5: keep the window inside 
 // dx or dy: the default offset of the place code.
 inline constexpr int kPlaceDefault = -1000;
 
-// Justification of DrawText.
-inline constexpr int kJustifyLeft = 0;
-inline constexpr int kJustifyCentre = 1;
-inline constexpr int kJustifyRight = 2;
-
 // Width and height of a scroll bar.
 inline constexpr int kScrollBarSize = 15;
 
@@ -156,7 +151,8 @@ class CJWindow {
   virtual void DrawFocusRect(CFrameInterface* frame, const Color* color);
   // The text at (x, y) in own coordinates: faded when disabled or dimmed,
   // the accelerator underlined, the glyph texts "/\", "\/" and "><" drawn
-  // as small arrows and a cross.
+  // as small arrows and a cross. Justification as the fonts' (0 left,
+  // 1 centre, 2 right).
   virtual void DrawText(CFrameInterface* frame, int32_t x, int32_t y, int justification);
   // The theme's texture for the window, else the toolkit's active or
   // inactive window texture; none when missing.
