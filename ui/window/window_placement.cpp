@@ -5,9 +5,9 @@
 #include "app/input/mouse.h"
 #include "foundation/system/settings.h"
 #include "foundation/text/string.h"
+#include "graphics/fonts/font.h"
 #include "ui/window/window.h"
 #include "ui/window/window_globals.h"
-#include "ui/window/window_text_width.h"
 
 namespace {
 
@@ -386,7 +386,7 @@ void CJWindow::EqualizeSizes(CJWindow* first, CJWindow* last, int align) {
 
 void CJWindow::ShrinkToText(const char* text) {
   if (m_Font == nullptr || text == nullptr) return;
-  const int32_t width = windowtext::TextWidth(m_Font, text);
+  const int32_t width = m_Font->GetCStringWidth(text);
   if (width < GetWidth()) SetWidth(width);
 }
 

@@ -1,8 +1,6 @@
 // A font for layout tests: every drawn character is a blank glyph of one
 // width, and the height is fixed, so text widths and the font unit
-// (height / 5) are known without a font file. Kept apart from the tests
-// because the font's header and the window base's header cannot be read in
-// one file.
+// (height / 5) are known without a font file.
 #pragma once
 
 #include <cstdint>
