@@ -48,6 +48,7 @@
 
 #include "foundation/text/string.h"
 #include "graphics/colour/color.h"
+#include "graphics/fonts/font.h"
 #include "graphics/frame/rect.h"
 
 class CFont;
@@ -104,10 +105,9 @@ inline constexpr int kPlaceKeepInside = 8;    // code 5: keep the window inside 
 // dx or dy: the default offset of the place code.
 inline constexpr int kPlaceDefault = -1000;
 
-// Justification of DrawText.
-inline constexpr int kJustifyLeft = 0;
-inline constexpr int kJustifyCentre = 1;
-inline constexpr int kJustifyRight = 2;
+// Justification of DrawText: the fonts' kJustifyLeft, kJustifyCenter and
+// kJustifyRight (font.h), with the toolkit's spelling of the centre.
+inline constexpr int kJustifyCentre = kJustifyCenter;
 
 // Width and height of a scroll bar.
 inline constexpr int kScrollBarSize = 15;
@@ -165,6 +165,10 @@ class CJWindow {
   // and left when raised; sides: bit 0 left, 1 top, 2 right, 3 bottom.
   static void DrawBevelBorder(CFont* font, CFrameInterface* frame, const Rect& rect, bool raised, int sides,
                               bool strong);
+  // The toolkit's window textures from the window-texture catalog: the
+  // window background or the title tile, active or inactive (an inactive
+  // one missing falls back to the active one); none when missing.
+  static CFrame* GetToolkitTexture(bool active, bool titleTile);
 
   // ---- Input (mouse points in screen coordinates; true = taken) ----
   virtual bool OnDoubleClick(int button, SPoint point, bool* alsoPress);
