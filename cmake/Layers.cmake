@@ -3,7 +3,9 @@
 # the layering test (tests/support/check_layering.cmake) fails when a source
 # file includes a header of a layer its library does not list here, or when a
 # library lists a layer that comes after it.
-set(CASKWEL_LAYERS platform foundation objects graphics blit app game bricks ui shell editor)
+# The window toolkit (ui) sits below gameplay: game windows such as the
+# sprite window are toolkit windows, and the toolkit knows nothing of play.
+set(CASKWEL_LAYERS platform foundation objects graphics blit app ui game bricks shell editor)
 
 set(CASKWEL_USES_platform   "")
 set(CASKWEL_USES_foundation platform)
@@ -11,7 +13,7 @@ set(CASKWEL_USES_objects    foundation platform)
 set(CASKWEL_USES_graphics   objects foundation platform)
 set(CASKWEL_USES_blit       graphics objects foundation platform)
 set(CASKWEL_USES_app        blit graphics objects foundation platform)
-set(CASKWEL_USES_game       app blit graphics objects foundation platform)
+set(CASKWEL_USES_game       ui app blit graphics objects foundation platform)
 set(CASKWEL_USES_bricks     game app blit graphics objects foundation platform)
 set(CASKWEL_USES_ui         app blit graphics objects foundation platform)
 set(CASKWEL_USES_shell      ui bricks game app blit graphics objects foundation platform)

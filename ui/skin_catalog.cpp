@@ -1,6 +1,7 @@
 #include "ui/skin_catalog.h"
 
 #include "objects/classes/class_registry.h"
+#include "ui/window/classic_theme.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CSkinTheme, CObject, 0.0f)
 void CSkinTheme::DeclareProperties(CClassInfo&) {}
@@ -10,4 +11,7 @@ CSkinCatalogue& CSkinCatalogue::GetInstance() {
   return s_List;
 }
 
-void RegisterUiClasses() { RegisterClassInfo(&CSkinTheme::SGetClassInfo); }
+void RegisterUiClasses() {
+  RegisterClassInfo(&CSkinTheme::SGetClassInfo);
+  RegisterClassInfo(&CJWindowClassicTheme::SGetClassInfo);
+}

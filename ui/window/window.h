@@ -48,7 +48,6 @@
 
 #include "foundation/text/string.h"
 #include "graphics/colour/color.h"
-#include "graphics/fonts/font.h"
 #include "graphics/frame/rect.h"
 
 class CFont;
@@ -105,10 +104,6 @@ inline constexpr int kPlaceKeepInside = 8;    // code 5: keep the window inside 
 // dx or dy: the default offset of the place code.
 inline constexpr int kPlaceDefault = -1000;
 
-// Justification of DrawText: the fonts' kJustifyLeft, kJustifyCenter and
-// kJustifyRight (font.h), with the toolkit's spelling of the centre.
-inline constexpr int kJustifyCentre = kJustifyCenter;
-
 // Width and height of a scroll bar.
 inline constexpr int kScrollBarSize = 15;
 
@@ -156,7 +151,8 @@ class CJWindow {
   virtual void DrawFocusRect(CFrameInterface* frame, const Color* color);
   // The text at (x, y) in own coordinates: faded when disabled or dimmed,
   // the accelerator underlined, the glyph texts "/\", "\/" and "><" drawn
-  // as small arrows and a cross.
+  // as small arrows and a cross. Justification as the fonts' (0 left,
+  // 1 centre, 2 right).
   virtual void DrawText(CFrameInterface* frame, int32_t x, int32_t y, int justification);
   // The theme's texture for the window, else the toolkit's active or
   // inactive window texture; none when missing.

@@ -139,7 +139,7 @@ void CJWindow::DrawText(CFrameInterface* frame, int32_t x, int32_t y, int justif
   if (DrawGlyphText(frame, text, x, y, &m_HighlightColor)) return;
   if (!m_Font) return;
 
-  if (justification == kJustifyCentre) {
+  if (justification == kJustifyCenter) {
     x -= m_Font->GetMultiLineTextWidth(text) / 2;
   } else if (justification == kJustifyRight) {
     x -= m_Font->GetCStringWidth(text);

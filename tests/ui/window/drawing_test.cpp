@@ -221,7 +221,7 @@ TEST_F(WindowDrawingTest, TextIsJustifiedAndItsAcceleratorUnderlinedBelowTheLine
        "........########........\n"
        "........................\n"
        "........................\n"},
-      {"centred on x", "&abcd", kJustifyCentre, 0, 20,
+      {"centred on x", "&abcd", kJustifyCenter, 0, 20,
        "........................\n"
        "..????????????????????..\n"
        "........................\n"
@@ -254,7 +254,7 @@ TEST_F(WindowDrawingTest, TextIsJustifiedAndItsAcceleratorUnderlinedBelowTheLine
     window.SetGeometry(Rect{0, 0, 24, c.windowHeight}, Rect{0, 0, 24, c.windowHeight},
                        Rect{0, 0, 24, c.windowHeight});
     Canvas canvas(24, 10);
-    const int32_t x = c.justification == kJustifyCentre ? 12 : 2;
+    const int32_t x = c.justification == kJustifyCenter ? 12 : 2;
     window.DrawText(&canvas.frame, x, 1, c.justification);
     EXPECT_EQ(canvas.Picture(kHighlight.packed), c.picture);
   }
@@ -349,7 +349,7 @@ TEST_F(WindowDrawingTest, AnEmptyTextDrawsNothingAndLeavesTheOpacities) {
   window.SetFont(&font);
   window.SetEnabled(false);
   Canvas canvas(8, 8);
-  window.DrawText(&canvas.frame, 2, 2, kJustifyCentre);
+  window.DrawText(&canvas.frame, 2, 2, kJustifyCenter);
   std::string blank;
   for (int row = 0; row < 8; ++row) blank += "........\n";
   EXPECT_EQ(canvas.Picture(0), blank);

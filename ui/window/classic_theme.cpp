@@ -1,0 +1,15 @@
+#include "ui/window/classic_theme.h"
+
+#include "ui/window/window.h"
+
+IMPLEMENT_CLASS_INFO(CJWindowClassicTheme, CSkinTheme, 0.0f)
+void CJWindowClassicTheme::DeclareProperties(CClassInfo&) {}
+
+CJWindowClassicTheme* CJWindowClassicTheme::GetDefault() {
+  static CJWindowClassicTheme s_Default;
+  return &s_Default;
+}
+
+void CJWindowClassicTheme::ApplyToWindow(CJWindow* window, CJWindow* parent) {
+  if (parent != nullptr) window->SetFont(parent->GetFont());
+}

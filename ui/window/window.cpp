@@ -1,0 +1,689 @@
+#include "ui/window/window.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/fonts/font.h"
+#include "graphics/proxies/proxy_frame.h"
+#include "ui/skin_catalog.h"
+#include "ui/window/classic_theme.h"
+#include "ui/window/window_globals.h"
+
+namespace {
+
+// The opened notification a window receives on its first draw.
+constexpr int kOpenedCode = 2;
+// The default bevel size before the first window computes it.
+constexpr int kBevelNotComputed = 255;
+// Margin and spacing before the font decides them.
+constexpr uint8_t kSpacingNotComputed = 255;
+// Accelerator position of a text without one.
+constexpr uint8_t kNoAccelerator = 255;
+
+CFont* g_DefaultFont = nullptr;
+CSkinTheme* g_DefaultTheme = nullptr;
+CFrameCatalog* g_ListIconCatalog = nullptr;
+CFrameCatalog* g_WindowTextureCatalog = nullptr;
+int g_DefaultBevelSize = kBevelNotComputed;
+bool g_DrawingResourcesMade = false;
+
+char UpperChar(char c) {
+  char text[2] = {c, 0};
+  UpperCaseText(text);
+  return text[0];
+}
+
+char LowerChar(char c) {
+  char text[2] = {c, 0};
+  LowerCaseText(text);
+  return text[0];
+}
+
+// The position of the key in the text, upper case first, then lower case;
+// -1 when absent or too far in to be stored.
+int FindKeyInText(const CString& text, char key) {
+  int index = text.FindChar(static_cast<unsigned char>(UpperChar(key)));
+  if (index < 0) index = text.FindChar(static_cast<unsigned char>(LowerChar(key)));
+  return index < kNoAccelerator ? index : -1;
+}
+
+// The name SetShortcutKey appends for a key without a letter in the text.
+CString ShortcutKeyName(int key) {
+  switch (key) {
+    case windowkeys::kHome: return CString("Home");
+    case windowkeys::kPageUp: return CString("Page Up");
+    case windowkeys::kEnter: return CString("Enter");
+    case windowkeys::kEnd: return CString("End");
+    case windowkeys::kPageDown: return CString("Page Down");
+    case windowkeys::kDelete: return CString("Delete");
+    case windowkeys::kF7: return CString("F7");
+    case windowkeys::kF6: return CString("F6");
+    default: {
+      CString name;
+      name.AppendChar(static_cast<char>(key));
+      return name;
+    }
+  }
+}
+
+}  // namespace
+
+// ---- Construction and destruction ----
+
+CJWindow::CJWindow(CJWindow* parent, const char* text) {
+  Construct(parent);
+  if (text != nullptr && text[0] != 0) SetText(CString(text));
+}
+
+CJWindow::CJWindow(CJWindow* parent, const CString& text) {
+  Construct(parent);
+  if (text.IsNotEmpty()) SetText(text);
+}
+
+void CJWindow::Construct(CJWindow* parent) {
+  ClearAccelerator();
+  m_CloseRequested = false;
+  m_Font = g_DefaultFont;
+  m_Theme = nullptr;
+  if (parent != nullptr) SetTheme(parent->GetTheme());
+  if (m_Theme == nullptr) {
+    if (g_DefaultTheme == nullptr) g_DefaultTheme = CJWindowClassicTheme::GetDefault();
+    SetTheme(g_DefaultTheme);
+  }
+  m_Margin = kSpacingNotComputed;
+  m_Spacing = kSpacingNotComputed;
+  // The theme may change the font, the colours, the margin and the spacing.
+  m_Theme->ApplyToWindow(this, parent);
+  m_TransparentBackground = parent != nullptr && parent->m_TransparentBackground;
+
+  const int32_t fifth = GetFontHeight() / 5;
+  if (m_Margin == kSpacingNotComputed) m_Margin = static_cast<uint8_t>(fifth * 4);
+  if (m_Spacing == kSpacingNotComputed) m_Spacing = static_cast<uint8_t>(fifth * 4);
+  if (g_DefaultBevelSize == kBevelNotComputed) g_DefaultBevelSize = fifth * 2;
+  m_BevelSize = static_cast<int8_t>(g_DefaultBevelSize);
+
+  if (!g_DrawingResourcesMade) {
+    g_DrawingResourcesMade = true;
+    EnsureDrawingResources();
+  }
+}
+
+CJWindow::~CJWindow() {
+  if (m_PlacementName.IsNotEmpty()) {
+    // The name is copied: saving may not hold on to the member.
+    const CString name = m_PlacementName;
+    SavePlacement(name.GetText(), (m_SavedPlacementFlags & 1) != 0);
+  }
+  while (m_FirstChild != nullptr) {
+    CJWindow* child = m_FirstChild;
+    child->Close();
+    // A child whose Close kept it alive would hold the loop forever.
+    if (m_FirstChild == child) {
+      RemoveChild(child);
+      delete child;
+    }
+  }
+  if (m_Parent != nullptr) m_Parent->RemoveChild(this);
+  delete m_Scroll;
+  m_Scroll = nullptr;
+}
+
+// ---- Update and closing ----
+
+void CJWindow::Update(float seconds) {
+  for (CJWindow* child = m_FirstChild; child != nullptr;) {
+    CJWindow* next = child->m_NextSibling;
+    child->Update(seconds);
+    child = next;
+  }
+  if (m_CloseRequested) {
+    // Cleared first: a window that refuses to close is asked once per
+    // request, not on every update after it.
+    m_CloseRequested = false;
+    TryClose();
+  }
+}
+
+bool CJWindow::TryClose() {
+  Close();
+  return true;
+}
+
+void CJWindow::Close() {
+  if (m_CapturedButtons != 0) CancelCapture();
+  delete this;
+}
+
+bool CJWindow::TryCloseChildren() {
+  while (m_LastChild != nullptr) {
+    CJWindow* child = m_LastChild;
+    if (!child->TryClose()) return false;
+    if (m_LastChild == child) return false;
+  }
+  return true;
+}
+
+// ---- Drawing ----
+
+void CJWindow::Draw(COffsetClippedProxyFrame* frame) {
+  for (uint8_t layer = 0; layer < 2; ++layer) {
+    for (CJWindow* child = m_LastChild; child != nullptr;) {
+      CJWindow* previous = child->m_PreviousSibling;
+      if (child->m_Layer != layer) {
+        child = previous;
+        continue;
+      }
+      if (!child->m_Opened) {
+        child->m_Opened = true;
+        child->OnEvent(nullptr, kOpenedCode);
+      }
+      const Rect& visible = child->m_VisibleRect;
+      if (visible.right <= 0 || visible.bottom <= 0 || !child->IsVisible()) {
+        child = previous;
+        continue;
+      }
+      int32_t savedX = 0;
+      int32_t savedY = 0;
+      Rect savedClip;
+      frame->GetOffset(&savedX, &savedY);
+      frame->GetClipRect(&savedClip);
+      CFrameInterface* savedTarget = frame->GetTarget();
+
+      // The opacity proxy goes in first: changing the target resets the
+      // clip, which is set after it.
+      COpacityProxyFrame opacity(savedTarget);
+      if (child->m_Opacity != 1.0f) {
+        opacity.SetOpacity(child->m_Opacity);
+        frame->SetTarget(&opacity);
+      }
+      frame->SetOffset(child->GetScrollX() - child->m_AbsoluteRect.left,
+                       child->GetScrollY() - child->m_AbsoluteRect.top);
+      frame->SetClipRect(&child->m_VisibleClientRect);
+      child->Draw(frame);
+      if (frame->GetTarget() != savedTarget) frame->SetTarget(savedTarget);
+
+      if (child->m_TabStop || child->m_Outlined) {
+        frame->SetOffset(GetScrollX() - m_AbsoluteRect.left, GetScrollY() - m_AbsoluteRect.top);
+        frame->SetClipRect(&m_VisibleClientRect);
+        if (child->m_Focused && GetKeyboardNavigation())
+          child->DrawFocusRect(frame, &m_FocusColor);
+        else if (child->m_Outlined)
+          child->DrawFocusRect(frame, &m_OutlineColor);
+      }
+      frame->SetOffset(savedX, savedY);
+      frame->SetClipRect(&savedClip);
+      child = previous;
+    }
+  }
+}
+
+void CJWindow::DrawFocusRect(CFrameInterface* frame, const Color* color) {
+  Rect outline = m_Rect;
+  outline.left -= 1;
+  outline.top -= 1;
+  outline.right += 1;
+  outline.bottom += 1;
+  frame->DrawRectOutline(&outline, color);
+}
+
+// ---- Events ----
+
+void CJWindow::SetFocus(bool focused) {
+  m_Focused = focused;
+  if (m_FirstChild != nullptr) m_FirstChild->SetFocus(focused);
+}
+
+void CJWindow::OnEvent(CJWindow* source, int code) {
+  if (code == kOpenedCode) return;
+  if (m_Parent != nullptr) m_Parent->OnEvent(source, code);
+}
+
+void CJWindow::Notify(int code) {
+  if (m_Parent != nullptr) m_Parent->OnEvent(this, code);
+}
+
+bool CJWindow::UpdateToolTip(SPoint point) { return m_Parent != nullptr && m_Parent->UpdateToolTip(point); }
+
+// ---- Visibility and state ----
+
+void CJWindow::SetVisible(bool visible, bool notify) {
+  if (m_Visible == visible) return;
+  m_Visible = visible;
+  OnShow(visible);
+  if (!notify || m_Parent == nullptr) return;
+  if (visible)
+    m_Parent->BringChildToFront(this);
+  else if (m_NextSibling != nullptr)
+    m_Parent->BringChildToFront(m_NextSibling);
+}
+
+bool CJWindow::IsShownOnScreen() {
+  for (CJWindow* window = this; window != nullptr; window = window->m_Parent)
+    if (!window->IsVisible()) return false;
+  return true;
+}
+
+void CJWindow::UpdateState() {
+  for (CJWindow* child = m_FirstChild; child != nullptr; child = child->m_NextSibling) child->UpdateState();
+}
+
+bool CJWindow::IsActive() { return m_Parent != nullptr && m_Parent->IsActive(); }
+
+bool CJWindow::IsEnabledInParent() const { return m_Enabled && (m_Parent == nullptr || m_Parent->m_Enabled); }
+
+void CJWindow::SetTransparent(bool transparent) {
+  m_TransparentBackground = transparent;
+  for (CJWindow* child = m_FirstChild; child != nullptr; child = child->m_NextSibling)
+    child->SetTransparent(transparent);
+}
+
+// ---- The tree ----
+
+void CJWindow::LinkChild(CJWindow* child, CJWindow* before) {
+  child->m_Parent = this;
+  if (before == nullptr) {
+    child->m_PreviousSibling = m_LastChild;
+    child->m_NextSibling = nullptr;
+    if (m_LastChild != nullptr)
+      m_LastChild->m_NextSibling = child;
+    else
+      m_FirstChild = child;
+    m_LastChild = child;
+    return;
+  }
+  child->m_NextSibling = before;
+  child->m_PreviousSibling = before->m_PreviousSibling;
+  if (before->m_PreviousSibling != nullptr)
+    before->m_PreviousSibling->m_NextSibling = child;
+  else
+    m_FirstChild = child;
+  before->m_PreviousSibling = child;
+}
+
+void CJWindow::UnlinkChild(CJWindow* child) {
+  if (child->m_PreviousSibling != nullptr)
+    child->m_PreviousSibling->m_NextSibling = child->m_NextSibling;
+  else if (m_FirstChild == child)
+    m_FirstChild = child->m_NextSibling;
+  if (child->m_NextSibling != nullptr)
+    child->m_NextSibling->m_PreviousSibling = child->m_PreviousSibling;
+  else if (m_LastChild == child)
+    m_LastChild = child->m_PreviousSibling;
+  child->m_Parent = nullptr;
+  child->m_NextSibling = nullptr;
+  child->m_PreviousSibling = nullptr;
+}
+
+void CJWindow::FocusFirstTabStopOf(CJWindow* child) {
+  CJWindow* front = child->m_FirstChild;
+  if (front == nullptr || (front->m_TabStop && front->IsVisible())) return;
+  CJWindow* tabStop = front->NextTabStop();
+  if (tabStop == nullptr) return;
+  const bool navigation = GetKeyboardNavigation();
+  SetKeyboardNavigation(true);
+  child->BringChildToFront(tabStop);
+  SetKeyboardNavigation(navigation);
+}
+
+void CJWindow::AddChild(CJWindow* child, int code, CJWindow* reference, int dx, int dy, int flags) {
+  flags |= m_PlacementFlags;
+  FocusFirstTabStopOf(child);
+  const bool hadChildren = m_FirstChild != nullptr;
+  LinkChild(child, nullptr);
+  if (code != 0)
+    child->Place(code, reference, dx, dy, flags);
+  else
+    child->SetRect(child->m_Rect);
+  if ((flags & kPlaceNoGrow) == 0) GrowToFit(child, (flags & kPlaceGrowNoMargin) != 0 ? 0 : kPlaceDefault);
+  if (!hadChildren && m_Focused) child->SetFocus(true);
+}
+
+void CJWindow::AddChildOnTop(CJWindow* child, int code, CJWindow* reference, int dx, int dy, int flags) {
+  flags |= m_PlacementFlags;
+  FocusFirstTabStopOf(child);
+  LinkChild(child, m_FirstChild);
+  if (code != 0)
+    child->Place(code, reference, dx, dy, flags);
+  else
+    child->SetRect(child->m_Rect);
+  if (m_Focused) {
+    if (child->m_NextSibling != nullptr) child->m_NextSibling->SetFocus(false);
+    child->SetFocus(true);
+  }
+}
+
+void CJWindow::RemoveChild(CJWindow* child) {
+  if (child == nullptr || child->m_Parent != this) return;
+  const bool wasFocused = child->m_Focused;
+  UnlinkChild(child);
+  if (wasFocused) {
+    if (m_FirstChild != nullptr) m_FirstChild->SetFocus(true);
+    child->SetFocus(false);
+  }
+}
+
+void CJWindow::BringChildToFront(CJWindow* child) {
+  if (child == nullptr || child->m_Parent != this || child->m_Focused) return;
+  // Activation climbs to the root: this window comes to its parent's front
+  // first, which may give it the focus.
+  if (!m_Focused && m_Parent != nullptr) m_Parent->BringChildToFront(this);
+  if (child == m_FirstChild) return;
+  if (m_Focused) m_FirstChild->SetFocus(false);
+  // Rotate: the children in front of the given one move, in their order,
+  // behind the former last child, so the cyclic (tab) order stays.
+  CJWindow* oldFirst = m_FirstChild;
+  CJWindow* oldLast = m_LastChild;
+  CJWindow* newLast = child->m_PreviousSibling;
+  oldLast->m_NextSibling = oldFirst;
+  oldFirst->m_PreviousSibling = oldLast;
+  newLast->m_NextSibling = nullptr;
+  child->m_PreviousSibling = nullptr;
+  m_FirstChild = child;
+  m_LastChild = newLast;
+  if (m_Focused) m_FirstChild->SetFocus(true);
+}
+
+void CJWindow::SendChildToBack(CJWindow* child) {
+  if (child == nullptr || child->m_Parent != this || child == m_LastChild) return;
+  RemoveChild(child);
+  AddChild(child, 0, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
+}
+
+CJWindow* CJWindow::GetRoot() {
+  CJWindow* window = this;
+  while (window->m_Parent != nullptr) window = window->m_Parent;
+  return window;
+}
+
+CJWindow* CJWindow::GetScreenWindow() {
+  CJWindow* root = GetRoot();
+  return root->IsScreenWindow() ? root : nullptr;
+}
+
+CJWindow* CJWindow::FindChildByText(const char* text) {
+  const CString wanted(text);
+  for (CJWindow* child = m_FirstChild; child != nullptr; child = child->m_NextSibling)
+    if (child->m_Text.Compare(wanted) == 0) return child;
+  return nullptr;
+}
+
+CJWindow* CJWindow::ChildAtPoint(SPoint point) {
+  for (CJWindow* child = m_FirstChild; child != nullptr; child = child->m_NextSibling) {
+    const Rect& r = child->m_Rect;
+    if (child->IsVisible() && point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
+      return child;
+  }
+  return nullptr;
+}
+
+void CJWindow::OpenPopup(CJWindow* window, int code) {
+  CJWindow* host = m_Parent != nullptr ? m_Parent : this;
+  host->AddChildOnTop(window, code, nullptr, kPlaceDefault, kPlaceDefault, 0);
+}
+
+void CJWindow::OpenModal(CJWindow* window, int code) {
+  window->SetModal(true);
+  OpenPopup(window, code);
+}
+
+// ---- Text and accelerator ----
+
+bool CJWindow::ClearAccelerator() {
+  m_AcceleratorPosition = kNoAccelerator;
+  m_AcceleratorLength = 0;
+  m_AcceleratorKey = 0;
+  return false;
+}
+
+void CJWindow::SetAcceleratorKey(char key) { m_AcceleratorKey = UpperChar(key); }
+
+int CJWindow::FindAccelerator(char key) {
+  if (m_AcceleratorPosition != kNoAccelerator) return m_AcceleratorPosition;
+  const int index = FindKeyInText(m_Text, key);
+  if (index < 0) return -1;
+  m_AcceleratorPosition = static_cast<uint8_t>(index);
+  m_AcceleratorLength = 1;
+  m_AcceleratorKey = UpperChar(key);
+  return index;
+}
+
+void CJWindow::SetShortcutKey(int key) {
+  const char upper = UpperChar(static_cast<char>(key));
+  if (m_AcceleratorPosition != kNoAccelerator) {
+    m_AcceleratorLength = 1;
+    m_AcceleratorKey = upper;
+    return;
+  }
+  const int index = FindKeyInText(m_Text, static_cast<char>(key));
+  if (index >= 0) {
+    m_AcceleratorPosition = static_cast<uint8_t>(index);
+    m_AcceleratorLength = 1;
+  } else {
+    const CString name = ShortcutKeyName(key);
+    CString text = m_Text;
+    text.AppendText(" (");
+    const int position = text.GetLength();
+    text.Append(name);
+    text.AppendText(")");
+    // Set without marks: the stored text has lost its "&" already, and the
+    // underline is placed by hand below.
+    const bool marks = m_AcceleratorMarks;
+    m_AcceleratorMarks = false;
+    SetText(text);
+    m_AcceleratorMarks = marks;
+    if (position < kNoAccelerator) {
+      m_AcceleratorPosition = static_cast<uint8_t>(position);
+      m_AcceleratorLength = static_cast<uint8_t>(std::min(name.GetLength(), 255));
+    }
+  }
+  m_AcceleratorKey = upper;
+}
+
+void CJWindow::SetText(const CString& text) {
+  m_Text.Empty();
+  ClearAccelerator();
+  if (text.IsEmpty()) return;
+  m_Text = text;
+  if (!m_AcceleratorMarks) return;
+  const int position = m_Text.FindChar('&');
+  if (position < 0) return;
+  m_Text.Delete(position, 1);
+  if (m_Text.GetAt(position) == 1) m_Text.Delete(position, 1);
+  const int end = m_Text.FindChar('&', position);
+  // A mark too far into the text for the stored position leaves no
+  // accelerator; the marks are still taken out.
+  if (end >= 0) m_Text.Delete(end, 1);
+  if (position >= kNoAccelerator) return;
+  m_AcceleratorPosition = static_cast<uint8_t>(position);
+  if (end >= 0) {
+    m_AcceleratorLength = static_cast<uint8_t>(std::min(end - position, 255));
+  } else {
+    m_AcceleratorLength = 1;
+    m_AcceleratorKey = UpperChar(static_cast<char>(m_Text.GetAt(position)));
+  }
+}
+
+int CJWindow::GetTextInt() { return m_Text.ToInt(); }
+
+float CJWindow::GetTextFloat() { return static_cast<float>(m_Text.ToFloat()); }
+
+void CJWindow::SetTextInt(int value) {
+  CString text;
+  text.AppendInt(value);
+  SetText(text);
+}
+
+void CJWindow::SetTextFloat(float value) {
+  CString text;
+  text.AppendFloat(value);
+  SetText(text);
+}
+
+void CJWindow::ClearText() { SetText(CString()); }
+
+void CJWindow::SetTextString(const char* text) { SetText(CString(text)); }
+
+void CJWindow::AssignAcceleratorKeys() {
+  auto keyInUse = [this](char key) {
+    for (CJWindow* child = m_FirstChild; child != nullptr; child = child->m_NextSibling)
+      if (child->m_AcceleratorKey == key) return true;
+    return false;
+  };
+  for (CJWindow* child = m_FirstChild; child != nullptr; child = child->m_NextSibling) {
+    if (child->m_AcceleratorKey != 0 || !child->WantsAutoAccelerator()) continue;
+    const CString& text = child->m_Text;
+    const int length = std::min(text.GetLength(), static_cast<int>(kNoAccelerator));
+    for (int i = 0; i < length; ++i) {
+      const char16_t c = text.CharAt(i);
+      if (c <= 32 || c > 255) continue;
+      const char upper = UpperChar(static_cast<char>(c));
+      if (keyInUse(upper)) continue;
+      child->SetAcceleratorKey(upper);
+      child->m_AcceleratorPosition = static_cast<uint8_t>(i);
+      child->m_AcceleratorLength = 1;
+      break;
+    }
+  }
+}
+
+// ---- Colours ----
+
+void CJWindow::SetBackgroundRGB(uint8_t red, uint8_t green, uint8_t blue) {
+  m_BackgroundColor = Color(red, green, blue, 255);
+}
+
+void CJWindow::SetLineRGB(uint8_t red, uint8_t green, uint8_t blue) { m_LineColor = Color(red, green, blue, 255); }
+
+void CJWindow::SetFocusRGB(uint8_t red, uint8_t green, uint8_t blue) { m_FocusColor = Color(red, green, blue, 255); }
+
+void CJWindow::SetSelectRGB(uint8_t red, uint8_t green, uint8_t blue) { m_SelectColor = Color(red, green, blue, 255); }
+
+void CJWindow::SetOutlineRGB(uint8_t red, uint8_t green, uint8_t blue) {
+  m_OutlineColor = Color(red, green, blue, 255);
+}
+
+// ---- Geometry ----
+
+void CJWindow::SetRect(const Rect& rect) {
+  m_Rect = rect;
+  m_ClientWidth = (m_Scroll != nullptr && m_Scroll->virtualWidth != 0) ? m_Scroll->virtualWidth : rect.Width();
+  m_ClientHeight = (m_Scroll != nullptr && m_Scroll->virtualHeight != 0) ? m_Scroll->virtualHeight : rect.Height();
+  if (m_Parent == nullptr) {
+    m_AbsoluteRect = rect;
+    m_VisibleRect = rect;
+  } else {
+    m_AbsoluteRect = rect;
+    m_AbsoluteRect.Offset(m_Parent->m_AbsoluteRect.left - m_Parent->GetScrollX(),
+                          m_Parent->m_AbsoluteRect.top - m_Parent->GetScrollY());
+    m_VisibleRect = m_AbsoluteRect;
+    if (!IntersectRect(&m_Parent->m_VisibleRect, &m_VisibleRect) || m_VisibleRect.IsEmpty()) m_VisibleRect = Rect{};
+  }
+  m_VisibleClientRect = m_VisibleRect;
+  m_VisibleClientRect.Offset(GetScrollX() - m_AbsoluteRect.left, GetScrollY() - m_AbsoluteRect.top);
+  for (CJWindow* child = m_FirstChild; child != nullptr; child = child->m_NextSibling) child->SetRect(child->m_Rect);
+}
+
+void CJWindow::SetSize(int32_t width, int32_t height) {
+  SetRect(Rect{m_Rect.left, m_Rect.top, m_Rect.left + width, m_Rect.top + height});
+}
+
+void CJWindow::MoveTo(int32_t x, int32_t y) { SetRect(Rect{x, y, x + m_Rect.Width(), y + m_Rect.Height()}); }
+
+void CJWindow::SetRectXYWH(int32_t x, int32_t y, int32_t width, int32_t height) {
+  SetRect(Rect{x, y, x + width, y + height});
+}
+
+int32_t CJWindow::GetClientWidth() { return VisibleClientWidth(); }
+
+int32_t CJWindow::GetClientHeight() { return VisibleClientHeight(); }
+
+int32_t CJWindow::VisibleClientWidth() {
+  const bool verticalBar = m_Scroll != nullptr && m_Scroll->verticalBar != nullptr;
+  return m_Rect.Width() - (verticalBar ? kScrollBarSize : 0) - GetLeftInset();
+}
+
+int32_t CJWindow::VisibleClientHeight() {
+  const bool horizontalBar = m_Scroll != nullptr && m_Scroll->horizontalBar != nullptr;
+  return m_Rect.Height() - (horizontalBar ? kScrollBarSize : 0) - GetTopInset();
+}
+
+int32_t CJWindow::GetFontHeight() const { return m_Font != nullptr ? m_Font->GetHeight() : 0; }
+
+void CJWindow::SetBevelSize(int n) {
+  const int size = n * (GetFontHeight() / 5);
+  m_BevelSize = static_cast<int8_t>(size);
+  g_DefaultBevelSize = size;
+}
+
+// ---- Scrolling ----
+
+CJWindow::ScrollRecord* CJWindow::GetScrollRecord() {
+  if (m_Scroll == nullptr) m_Scroll = new ScrollRecord();
+  return m_Scroll;
+}
+
+void CJWindow::DropEmptyScrollRecord() {
+  const ScrollRecord* r = m_Scroll;
+  if (r != nullptr && r->x == 0 && r->y == 0 && r->virtualWidth == 0 && r->virtualHeight == 0 && !r->automaticBars &&
+      r->verticalBar == nullptr && r->horizontalBar == nullptr) {
+    delete m_Scroll;
+    m_Scroll = nullptr;
+  }
+}
+
+void CJWindow::SetScrollExtent(int32_t width, int32_t height) {
+  if (m_Scroll == nullptr && width == 0 && height == 0) return;
+  ScrollRecord* record = GetScrollRecord();
+  const bool changed = record->virtualWidth != width || record->virtualHeight != height;
+  record->virtualWidth = width;
+  record->virtualHeight = height;
+  DropEmptyScrollRecord();
+  if (changed) SetRect(m_Rect);
+}
+
+void CJWindow::SetScrollPosition(int32_t x, int32_t y) {
+  ScrollRecord* record = GetScrollRecord();
+  if (record->virtualWidth != 0 && x + VisibleClientWidth() > record->virtualWidth)
+    x = record->virtualWidth - VisibleClientWidth();
+  if (record->virtualHeight != 0 && y + VisibleClientHeight() > record->virtualHeight)
+    y = record->virtualHeight - VisibleClientHeight();
+  record->x = std::max(x, 0);
+  record->y = std::max(y, 0);
+  DropEmptyScrollRecord();
+  SetRect(m_Rect);
+}
+
+void CJWindow::SetScrollX(int32_t x) {
+  if (x != GetScrollX()) SetScrollPosition(x, GetScrollY());
+}
+
+void CJWindow::SetScrollY(int32_t y) {
+  if (y != GetScrollY()) SetScrollPosition(GetScrollX(), y);
+}
+
+// ---- Toolkit globals ----
+
+void CJWindow::SetDefaultFont(CFont* font) { g_DefaultFont = font; }
+CFont* CJWindow::GetDefaultFont() { return g_DefaultFont; }
+void CJWindow::SetDefaultTheme(CSkinTheme* theme) { g_DefaultTheme = theme; }
+CSkinTheme* CJWindow::GetDefaultTheme() { return g_DefaultTheme; }
+
+void CJWindow::SetWindowCatalogs(CFrameCatalog* listIcons, CFrameCatalog* windowTextures) {
+  g_ListIconCatalog = listIcons;
+  g_WindowTextureCatalog = windowTextures;
+}
+
+CFrameCatalog* CJWindow::GetListIconCatalog() { return g_ListIconCatalog; }
+CFrameCatalog* CJWindow::GetWindowTextureCatalog() { return g_WindowTextureCatalog; }
+
+void CJWindow::ResetGlobals() {
+  g_DefaultFont = nullptr;
+  g_DefaultTheme = nullptr;
+  g_ListIconCatalog = nullptr;
+  g_WindowTextureCatalog = nullptr;
+  g_DefaultBevelSize = kBevelNotComputed;
+  g_DrawingResourcesMade = false;
+  windowglobals::ResetInput();
+  windowglobals::ResetDrawing();
+  windowglobals::ResetPlacement();
+}
