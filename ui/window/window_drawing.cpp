@@ -65,7 +65,8 @@ CFrame* FindTexture(CFrameCatalog* catalog, const char* name) {
 // (0 and 255 keep their colour).
 void MakeShades(DrawingGlobals& globals) {
   if (globals.shadesMade) return;
-  for (int i = 0; i < 4; ++i) globals.shades[i].BuildLightnessRemap(GetGamePalette(), kShadeLevels[i], 1, 255, 1, 255, nullptr);
+  for (int i = 0; i < 4; ++i)
+    globals.shades[i].BuildLightnessRemap(GetGamePalette(), kShadeLevels[i], 1, 255, 1, 255, nullptr);
   globals.shadesMade = true;
 }
 

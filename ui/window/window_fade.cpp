@@ -12,8 +12,7 @@ float MoveOpacity(CJWindow* window, float step) {
 
 }  // namespace
 
-CWindowFadeIn::CWindowFadeIn(float seconds)
-    : CJWindow(nullptr, ""), m_Rate(1.0f / seconds), m_Remaining(seconds) {}
+CWindowFadeIn::CWindowFadeIn(float seconds) : CJWindow(nullptr, ""), m_Rate(1.0f / seconds), m_Remaining(seconds) {}
 
 void CWindowFadeIn::Update(float seconds) {
   if (CJWindow* window = GetParent()) MoveOpacity(window, seconds * m_Rate);
@@ -23,8 +22,7 @@ void CWindowFadeIn::Update(float seconds) {
   CJWindow::Update(seconds);
 }
 
-CWindowFadeOut::CWindowFadeOut(float seconds)
-    : CJWindow(nullptr, ""), m_Rate(-1.0f / seconds), m_Remaining(seconds) {}
+CWindowFadeOut::CWindowFadeOut(float seconds) : CJWindow(nullptr, ""), m_Rate(-1.0f / seconds), m_Remaining(seconds) {}
 
 void CWindowFadeOut::Update(float seconds) {
   CJWindow* window = GetParent();

@@ -2,7 +2,8 @@
 // window they are added to as a child.
 //
 // Model
-// - An animator is an invisible window; its parent is the window it fades.
+// - An animator is an empty window without size; its parent is the window
+//   it fades (add it with kPlaceNoGrow so the window keeps its size).
 //   Each Update moves the parent's opacity by the elapsed time times the
 //   rate (1 / seconds, negative for a fade-out), kept within 0 to 1, and
 //   counts the remaining time down.

@@ -251,8 +251,7 @@ TEST_F(WindowDrawingTest, TextIsJustifiedAndItsAcceleratorUnderlinedBelowTheLine
     window.SetFont(&font);
     window.SetHighlightColor(kHighlight);
     window.SetBevel(c.bevel);
-    window.SetGeometry(Rect{0, 0, 24, c.windowHeight}, Rect{0, 0, 24, c.windowHeight},
-                       Rect{0, 0, 24, c.windowHeight});
+    window.SetGeometry(Rect{0, 0, 24, c.windowHeight}, Rect{0, 0, 24, c.windowHeight}, Rect{0, 0, 24, c.windowHeight});
     Canvas canvas(24, 10);
     const int32_t x = c.justification == kJustifyCenter ? 12 : 2;
     window.DrawText(&canvas.frame, x, 1, c.justification);
@@ -406,11 +405,15 @@ TEST_F(WindowDrawingTest, BevelRingsFollowTheFontHeightAndStopOnNarrowRectangles
     int32_t rings;
   };
   const Case cases[] = {
-      {9, Rect{2, 2, 18, 18}, 1},  {14, Rect{2, 2, 18, 18}, 2}, {15, Rect{2, 2, 18, 18}, 3},
-      {25, Rect{2, 2, 18, 18}, 5}, {4, Rect{2, 2, 18, 18}, 0},
+      {9, Rect{2, 2, 18, 18}, 1},
+      {14, Rect{2, 2, 18, 18}, 2},
+      {15, Rect{2, 2, 18, 18}, 3},
+      {25, Rect{2, 2, 18, 18}, 5},
+      {4, Rect{2, 2, 18, 18}, 0},
       // Two pixels wide or high: the first ring fills it and the drawing
       // stops, however many rings the font asks for.
-      {14, Rect{5, 2, 7, 18}, 1},  {25, Rect{2, 5, 18, 7}, 1},
+      {14, Rect{5, 2, 7, 18}, 1},
+      {25, Rect{2, 5, 18, 7}, 1},
   };
   const Shade light = Shaded(Color::Constant(255, 255, 255, 24));
   const Shade dark = Shaded(Color::Constant(0, 0, 0, 128));
@@ -491,7 +494,8 @@ TEST_F(WindowDrawingTest, OnAPalettedDisplayTheBevelRemapsThroughShadingTables) 
   // A palette of greys: entry i is (i, i, i).
   Palette& palette = GetGamePalette();
   palette.SetKind(1);
-  for (uint32_t i = 0; i < 256; ++i) palette.SetEntry(i, static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i));
+  for (uint32_t i = 0; i < 256; ++i)
+    palette.SetEntry(i, static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i));
   SetScreenBitDepth(8);
   auto shade = [&](int32_t level, uint8_t index) {
     Palette table;
@@ -505,8 +509,7 @@ TEST_F(WindowDrawingTest, OnAPalettedDisplayTheBevelRemapsThroughShadingTables) 
     int32_t topLeftLevel;
     int32_t bottomRightLevel;
   };
-  const Case cases[] = {
-      {true, false, 200, 80}, {true, true, 245, 40}, {false, false, 80, 200}, {false, true, 40, 245}};
+  const Case cases[] = {{true, false, 200, 80}, {true, true, 245, 40}, {false, false, 80, 200}, {false, true, 40, 245}};
   BarFont font(10, 4);  // two rings
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "raised " << c.raised << ", strong " << c.strong);
@@ -571,7 +574,10 @@ TEST_F(WindowDrawingTest, WindowTexturesComeFromTheCatalogByNameWithTheirFallbac
        "Inactive Window Texture",
        "Window Title Tile",
        "Inactive Window Title Tile"},
-      {{"Window Texture", "Window Title Tile"}, "Window Texture", "Window Texture", "Window Title Tile",
+      {{"Window Texture", "Window Title Tile"},
+       "Window Texture",
+       "Window Texture",
+       "Window Title Tile",
        "Window Title Tile"},
       {{"Inactive Window Texture"}, nullptr, "Inactive Window Texture", nullptr, nullptr},
       {{}, nullptr, nullptr, nullptr, nullptr},
@@ -689,19 +695,85 @@ TEST_F(WindowDrawingTest, TheClientDrawRectIsTheVisibleClientAreaInScrolledClien
   };
   const Case cases[] = {
       {"whole window", {10, 20, 110, 80}, {10, 20, 110, 80}, 0, 0, 0, 0, false, false, 0, 0, true, {0, 0, 100, 60}},
-      {"inset by the margins", {10, 20, 110, 80}, {10, 20, 110, 80}, 3, 5, 0, 0, false, false, 0, 0, true,
+      {"inset by the margins",
+       {10, 20, 110, 80},
+       {10, 20, 110, 80},
+       3,
+       5,
+       0,
+       0,
+       false,
+       false,
+       0,
+       0,
+       true,
        {3, 5, 97, 55}},
-      {"without the scroll bars", {10, 20, 110, 80}, {10, 20, 110, 80}, 0, 0, 0, 0, true, true, 0, 0, true,
+      {"without the scroll bars",
+       {10, 20, 110, 80},
+       {10, 20, 110, 80},
+       0,
+       0,
+       0,
+       0,
+       true,
+       true,
+       0,
+       0,
+       true,
        {0, 0, 85, 45}},
-      {"without the insets", {10, 20, 110, 80}, {10, 20, 110, 80}, 0, 0, 0, 0, false, false, 12, 4, true,
+      {"without the insets",
+       {10, 20, 110, 80},
+       {10, 20, 110, 80},
+       0,
+       0,
+       0,
+       0,
+       false,
+       false,
+       12,
+       4,
+       true,
        {0, 0, 96, 48}},
-      {"cut to the visible part", {10, 20, 110, 80}, {40, 20, 110, 50}, 2, 2, 0, 0, false, false, 0, 0, true,
+      {"cut to the visible part",
+       {10, 20, 110, 80},
+       {40, 20, 110, 50},
+       2,
+       2,
+       0,
+       0,
+       false,
+       false,
+       0,
+       0,
+       true,
        {30, 2, 98, 30}},
-      {"plus the scroll offset", {10, 20, 110, 80}, {10, 20, 110, 80}, 1, 1, 30, 200, true, false, 0, 0, true,
+      {"plus the scroll offset",
+       {10, 20, 110, 80},
+       {10, 20, 110, 80},
+       1,
+       1,
+       30,
+       200,
+       true,
+       false,
+       0,
+       0,
+       true,
        {31, 201, 114, 259}},
       {"nothing visible", {10, 20, 110, 80}, {0, 0, 0, 0}, 0, 0, 0, 0, false, false, 0, 0, false, {}},
-      {"margins larger than the window", {10, 20, 30, 40}, {10, 20, 30, 40}, 10, 0, 0, 0, false, false, 0, 0,
-       false, {}},
+      {"margins larger than the window",
+       {10, 20, 30, 40},
+       {10, 20, 30, 40},
+       10,
+       0,
+       0,
+       0,
+       false,
+       false,
+       0,
+       0,
+       false,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -750,7 +822,7 @@ TEST_F(WindowDrawingTest, AFadeOutClosesItsWindowWhenTheOpacityReachesZeroOrTheT
     float seconds;
     float startOpacity;
     float step;
-    int steps;  // the window closes at the last one
+    int steps;          // the window closes at the last one
     bool roundingRest;  // the last step leaves the opacity above 0
   };
   const Case cases[] = {
