@@ -161,6 +161,10 @@ class CJWindow {
   // and left when raised; sides: bit 0 left, 1 top, 2 right, 3 bottom.
   static void DrawBevelBorder(CFont* font, CFrameInterface* frame, const Rect& rect, bool raised, int sides,
                               bool strong);
+  // The toolkit's window textures from the window-texture catalog: the
+  // window background or the title tile, active or inactive (an inactive
+  // one missing falls back to the active one); none when missing.
+  static CFrame* GetToolkitTexture(bool active, bool titleTile);
 
   // ---- Input (mouse points in screen coordinates; true = taken) ----
   virtual bool OnDoubleClick(int button, SPoint point, bool* alsoPress);
