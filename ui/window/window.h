@@ -218,8 +218,9 @@ class CJWindow {
   // unless kPlaceNoGrow, grows this window to fit it. The first child of a
   // focused window takes the focus.
   virtual void AddChild(CJWindow* child, int code, CJWindow* reference, int dx, int dy, int flags);
-  // Links the child at the front, places it without growing, and moves the
-  // focus to it when this window is focused.
+  // Links the child at the front and places it (Place may still grow this
+  // window; the child itself asks for no growth), and moves the focus to it
+  // when this window is focused.
   virtual void AddChildOnTop(CJWindow* child, int code, CJWindow* reference, int dx, int dy, int flags);
   // Unlinks the child; the focus passes to the new front child.
   virtual void RemoveChild(CJWindow* child);
