@@ -309,6 +309,22 @@ class CJWindow {
   // False; buttons answer true (AssignAcceleratorKeys gives them letters).
   virtual bool WantsAutoAccelerator() { return false; }
 
+  // ---- Tooltips and held-button repeats (through the root window) ----
+  // These reach the root through the topmost ancestor and do nothing when
+  // that is not the screen window. Mode 1 is the controls' default; mode 0
+  // marks tooltips that may always go to the tooltip target. x = -1 puts
+  // the tooltip under the mouse pointer.
+  void ShowToolTip(int mode, const char* text, int32_t x, int32_t y);
+  // The same with `length` characters from `underlineStart` underlined
+  // (-1: none).
+  void ShowToolTipEx(int mode, int underlineStart, const char* text, int32_t x, int32_t y, int length);
+  // Asks the root to send OnMouseRepeat for the button being pressed, first
+  // after `delayMs`, then every `intervalMs` while it is held over this
+  // window; 0 takes the keyboard's repeat settings.
+  void RequestMouseRepeat(uint32_t delayMs, uint32_t intervalMs);
+  // Whether a repeat was sent for the current press.
+  bool IsMouseRepeating();
+
   // ---- Flags and simple state ----
   void SetEnabled(bool enabled) { m_Enabled = enabled; }
   bool IsEnabled() const { return m_Enabled; }
