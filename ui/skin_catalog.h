@@ -6,8 +6,12 @@
 #include "objects/catalogs/catalog.h"
 #include "objects/classes/object.h"
 
+class CButtonPainter;
 class CFrame;
+class CFrameWindowPainter;
+class CJButton;
 class CJWindow;
+class CLabelPainter;
 
 class CSkinTheme : public CObject {
   DECLARE_CLASS_INFO(CSkinTheme)
@@ -18,6 +22,13 @@ class CSkinTheme : public CObject {
   // The background texture for the window; none by default, so windows use
   // the toolkit's window textures.
   virtual CFrame* GetWindowTexture(CJWindow* window) { return nullptr; }
+  // ---- Painters (ui/themes/painters.h), each new and owned by its window ----
+  // The painter that draws and sizes the button.
+  virtual CButtonPainter* CreateButtonPainter(CJButton* button) = 0;
+  // The painter of a static text label.
+  virtual CLabelPainter* CreateLabelPainter(CJWindow* label) = 0;
+  // The painter of a frame window's background, border and title.
+  virtual CFrameWindowPainter* CreateFrameWindowPainter(CJWindow* frameWindow) = 0;
 };
 
 class CSkinCatalogue : public CVirtualArrayOf<CSkinTheme> {

@@ -1,5 +1,6 @@
 #include "ui/window/classic_theme.h"
 
+#include "ui/themes/painters.h"
 #include "ui/window/window.h"
 
 IMPLEMENT_CLASS_INFO(CJWindowClassicTheme, CSkinTheme, 0.0f)
@@ -12,4 +13,14 @@ CJWindowClassicTheme* CJWindowClassicTheme::GetDefault() {
 
 void CJWindowClassicTheme::ApplyToWindow(CJWindow* window, CJWindow* parent) {
   if (parent != nullptr) window->SetFont(parent->GetFont());
+}
+
+CButtonPainter* CJWindowClassicTheme::CreateButtonPainter(CJButton* button) {
+  return new CClassicButtonPainter(button, this);
+}
+
+CLabelPainter* CJWindowClassicTheme::CreateLabelPainter(CJWindow* label) { return new CClassicLabelPainter(label, this); }
+
+CFrameWindowPainter* CJWindowClassicTheme::CreateFrameWindowPainter(CJWindow* frameWindow) {
+  return new CClassicFrameWindowPainter(frameWindow, this);
 }

@@ -8,6 +8,8 @@
 //   itself to keep the classic look whatever skin the game uses.
 // - A window built with a parent takes the parent's font from it; nothing
 //   else changes, so the window keeps its default colours and spacing.
+// - It makes the classic painters: bevelled buttons, labels that draw
+//   themselves, frame windows with a title tile and an etched line.
 //
 // Class record "CJWindowClassicTheme" 0 on "CSkinTheme", creatable, no saved
 // properties.
@@ -25,4 +27,9 @@ class CJWindowClassicTheme : public CSkinTheme {
 
   // With a parent: the window takes the parent's font.
   void ApplyToWindow(CJWindow* window, CJWindow* parent) override;
+  // A new CClassicButtonPainter, CClassicLabelPainter or
+  // CClassicFrameWindowPainter (ui/themes/painters.h).
+  CButtonPainter* CreateButtonPainter(CJButton* button) override;
+  CLabelPainter* CreateLabelPainter(CJWindow* label) override;
+  CFrameWindowPainter* CreateFrameWindowPainter(CJWindow* frameWindow) override;
 };

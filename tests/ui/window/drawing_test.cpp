@@ -18,6 +18,7 @@
 #include "graphics/sequences/sequence.h"
 #include "tests/support/fatal_capture.h"
 #include "ui/skin_catalog.h"
+#include "ui/window/classic_theme.h"
 #include "ui/window/window.h"
 #include "ui/window/window_fade.h"
 
@@ -553,7 +554,7 @@ class MadeFrameCatalog : public CFrameCatalog {
   }
 };
 
-class TextureTheme : public CSkinTheme {
+class TextureTheme : public CJWindowClassicTheme {
  public:
   void ApplyToWindow(CJWindow*, CJWindow*) override {}
   CFrame* GetWindowTexture(CJWindow*) override { return texture; }
