@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "foundation/messages/callback.h"
 #include "foundation/messages/engine_messages.h"
 #include "graphics/fonts/font.h"
 #include "graphics/frame/frame.h"
 #include "graphics/frame/frame_interface.h"
 #include "graphics/proxies/proxy_frame.h"
+#include "ui/callbacks/callback.h"
 #include "ui/skin_catalog.h"
 #include "ui/themes/painters.h"
 

@@ -11,7 +11,6 @@
 
 #include "blit/blit_types.h"
 #include "foundation/lists/virtual_array_observer.h"
-#include "foundation/messages/callback.h"
 #include "foundation/messages/engine_messages.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/blit_types/blit_type.h"
@@ -20,6 +19,7 @@
 #include "graphics/proxies/proxy_frame.h"
 #include "tests/graphics/support/call_log_frame.h"
 #include "tests/ui/window/fixed_font.h"
+#include "ui/callbacks/callback.h"
 #include "ui/window/window.h"
 
 namespace controltest {
