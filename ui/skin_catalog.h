@@ -23,12 +23,15 @@ class CSkinTheme : public CObject {
   // the toolkit's window textures.
   virtual CFrame* GetWindowTexture(CJWindow* window) { return nullptr; }
   // ---- Painters (ui/themes/painters.h), each new and owned by its window ----
+  // None here: a theme that only lends fonts and textures leaves its
+  // windows without a painter, and they draw nothing of their own. Every
+  // theme that gives controls a look makes its painters.
   // The painter that draws and sizes the button.
-  virtual CButtonPainter* CreateButtonPainter(CJButton* button) = 0;
+  virtual CButtonPainter* CreateButtonPainter(CJButton* button) { return nullptr; }
   // The painter of a static text label.
-  virtual CLabelPainter* CreateLabelPainter(CJWindow* label) = 0;
+  virtual CLabelPainter* CreateLabelPainter(CJWindow* label) { return nullptr; }
   // The painter of a frame window's background, border and title.
-  virtual CFrameWindowPainter* CreateFrameWindowPainter(CJWindow* frameWindow) = 0;
+  virtual CFrameWindowPainter* CreateFrameWindowPainter(CJWindow* frameWindow) { return nullptr; }
 };
 
 class CSkinCatalogue : public CVirtualArrayOf<CSkinTheme> {

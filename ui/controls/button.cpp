@@ -333,8 +333,7 @@ void CJButton::ClickAndToggle() {
 
 // ---- CJRadioButton ----
 
-CJRadioButton::CJRadioButton(CJWindow* parent, const char* text, CJButton* partner)
-    : CJButton(parent, text, partner) {}
+CJRadioButton::CJRadioButton(CJWindow* parent, const char* text, CJButton* partner) : CJButton(parent, text, partner) {}
 
 CJRadioButton::CJRadioButton(CJWindow* parent, const CString& text, CJButton* partner)
     : CJButton(parent, text, partner) {}

@@ -153,11 +153,20 @@ bool CJSlider::OnDrag(SPoint point, SPoint delta, int buttonMask, const CSequenc
 bool CJSlider::StepByKey(int key) {
   int32_t position = m_Position;
   switch (key) {
-    case windowkeys::kHome: position = 0; break;
-    case windowkeys::kEnd: position = m_Range - 1; break;
-    case windowkeys::kLeft: position = m_Step >= m_Position ? 0 : m_Position - m_Step; break;
-    case windowkeys::kRight: position = m_Position + m_Step >= m_Range ? m_Range - 1 : m_Position + m_Step; break;
-    default: return false;
+    case windowkeys::kHome:
+      position = 0;
+      break;
+    case windowkeys::kEnd:
+      position = m_Range - 1;
+      break;
+    case windowkeys::kLeft:
+      position = m_Step >= m_Position ? 0 : m_Position - m_Step;
+      break;
+    case windowkeys::kRight:
+      position = m_Position + m_Step >= m_Range ? m_Range - 1 : m_Position + m_Step;
+      break;
+    default:
+      return false;
   }
   SetPosition(position, false);
   return true;
@@ -175,6 +184,7 @@ bool CJSlider::OnMouseWheel(int notches, SPoint point) {
 const CSequence* CJSlider::GetCursor(SPoint point) {
   if (point.x < 0 || point.y < 0 || point.x >= GetWidth() || point.y >= GetHeight()) return CJWindow::GetCursor(point);
   const Rect thumb = GetThumbRect();
-  const bool overThumb = point.x >= thumb.left && point.x < thumb.right && point.y >= thumb.top && point.y < thumb.bottom;
+  const bool overThumb =
+      point.x >= thumb.left && point.x < thumb.right && point.y >= thumb.top && point.y < thumb.bottom;
   return GetCursorFrame(overThumb ? kCanMoveXCursor : kSetXCursor);
 }

@@ -80,8 +80,8 @@ void CJStaticText::Layout() {
   if (m_WrapWidth != -1) {
     const int32_t width = font->GetLayoutWidth(&m_Text, LayoutWidth(), s, m_Justification, m_Insets[0], m_Insets[1],
                                                m_Insets[2], m_Insets[3], m_Insets[4]);
-    const int32_t height = font->GetLayoutHeight(&m_Text, LayoutWidth(), s, m_Justification, m_Insets[0],
-                                                 m_Insets[1], m_Insets[2], m_Insets[3], m_Insets[4]);
+    const int32_t height = font->GetLayoutHeight(&m_Text, LayoutWidth(), s, m_Justification, m_Insets[0], m_Insets[1],
+                                                 m_Insets[2], m_Insets[3], m_Insets[4]);
     SetSize(width + 2 * s + 2, height + 2 * s + 2);
   } else if (m_Text.IsNotEmpty() && m_Text.FindChar('\n') >= 0) {
     m_MultiLine = 1;

@@ -19,7 +19,9 @@ CButtonPainter* CJWindowClassicTheme::CreateButtonPainter(CJButton* button) {
   return new CClassicButtonPainter(button, this);
 }
 
-CLabelPainter* CJWindowClassicTheme::CreateLabelPainter(CJWindow* label) { return new CClassicLabelPainter(label, this); }
+CLabelPainter* CJWindowClassicTheme::CreateLabelPainter(CJWindow* label) {
+  return new CClassicLabelPainter(label, this);
+}
 
 CFrameWindowPainter* CJWindowClassicTheme::CreateFrameWindowPainter(CJWindow* frameWindow) {
   return new CClassicFrameWindowPainter(frameWindow, this);

@@ -334,4 +334,54 @@ TEST_F(ButtonTest, AShapedButtonIsHitOnlyOnTheSetPixelsOfItsPressedImage) {
   EXPECT_TRUE(button->OnMouseDown(0, SPoint{25, 35}));
 }
 
+// A button that accepts the drag it is offered and notes the offers.
+class DragButton : public CJButton {
+ public:
+  DragButton(CJWindow* parent) : CJButton(parent, "Drag", nullptr) {}
+  bool OnDrag(SPoint point, SPoint delta, int buttonMask, const CSequence** cursor) override {
+    offers.push_back(std::to_string(point.x) + "," + std::to_string(point.y) + " m" + std::to_string(buttonMask));
+    return accept;
+  }
+  Strings offers;
+  bool accept = true;
+};
+
+TEST_F(ButtonTest, ADragSourceOffersItsDragOncePastFourPixelsAndStopsBeingPressed) {
+  auto* button = Add(new DragButton(root), 10, 10);
+  const SPoint press = Centre(button);
+  // Not a drag source: moving never offers a drag.
+  button->OnMouseDown(0, press);
+  button->OnMouseMove(SPoint{press.x + 8, press.y}, SPoint{}, nullptr);
+  EXPECT_TRUE(button->offers.empty());
+  button->OnMouseUp(0, press);
+  EXPECT_TRUE(button->TakeClicked());
+
+  button->SetDragSource(true);
+  button->accept = false;
+  button->OnMouseDown(0, press);
+  // Exactly 4 pixels away (16 squared) is not yet a drag.
+  button->OnMouseMove(SPoint{press.x + 4, press.y}, SPoint{}, nullptr);
+  EXPECT_TRUE(button->offers.empty());
+  button->OnMouseMove(SPoint{press.x + 3, press.y + 3}, SPoint{}, nullptr);
+  EXPECT_EQ(button->offers, Strings{std::to_string(press.x + 3) + "," + std::to_string(press.y + 3) + " m1"});
+  // Refused: still pressed, and the release clicks.
+  EXPECT_TRUE(button->IsPressed());
+  button->OnMouseUp(0, press);
+  EXPECT_TRUE(button->TakeClicked());
+
+  button->accept = true;
+  button->offers.clear();
+  button->OnMouseDown(0, press);
+  button->OnMouseMove(SPoint{press.x, press.y - 6}, SPoint{}, nullptr);
+  EXPECT_FALSE(button->IsPressed());
+  EXPECT_EQ(button->GetCapturedButtons(), 1);
+  // Already dragging: no second offer from the move itself.
+  button->accept = false;
+  button->OnMouseMove(SPoint{press.x, press.y - 9}, SPoint{}, nullptr);
+  EXPECT_EQ(button->offers.size(), 2u);  // the first, then the capture's own drag step
+  button->OnMouseUp(0, press);
+  EXPECT_FALSE(button->TakeClicked());
+  EXPECT_EQ(button->GetCapturedButtons(), 0);
+}
+
 }  // namespace

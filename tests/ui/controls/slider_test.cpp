@@ -49,9 +49,18 @@ TEST_F(SliderTest, KeysAndWheelStepWithinTheRangeNotifyingOnlyChanges) {
     int32_t position;
   };
   const Step steps[] = {
-      {windowkeys::kRight, 3}, {windowkeys::kRight, 6}, {windowkeys::kRight, 9}, {windowkeys::kRight, 10},
-      {windowkeys::kRight, 10}, {windowkeys::kLeft, 7},  {-1, 4},                 {windowkeys::kLeft, 1},
-      {windowkeys::kLeft, 0},  {windowkeys::kLeft, 0},  {0, 3},                  {windowkeys::kEnd, 10},
+      {windowkeys::kRight, 3},
+      {windowkeys::kRight, 6},
+      {windowkeys::kRight, 9},
+      {windowkeys::kRight, 10},
+      {windowkeys::kRight, 10},
+      {windowkeys::kLeft, 7},
+      {-1, 4},
+      {windowkeys::kLeft, 1},
+      {windowkeys::kLeft, 0},
+      {windowkeys::kLeft, 0},
+      {0, 3},
+      {windowkeys::kEnd, 10},
       {windowkeys::kHome, 0},
   };
   int32_t previous = 0;

@@ -128,7 +128,6 @@ TEST_F(StaticTextTest, ALabelLendsItsAcceleratorToAFieldThatWantsNoneOfItsOwn) {
   EXPECT_TRUE(root->OnAltKey('s'));
   EXPECT_EQ(root->GetFirstChild(), slider);
 
-
   // A button wants a letter of its own, a window that is no tab stop takes
   // none, and a label with nothing behind it lends nothing.
   enum Next { kButton, kPlain, kNothing };

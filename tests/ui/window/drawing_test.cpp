@@ -18,7 +18,6 @@
 #include "graphics/sequences/sequence.h"
 #include "tests/support/fatal_capture.h"
 #include "ui/skin_catalog.h"
-#include "ui/window/classic_theme.h"
 #include "ui/window/window.h"
 #include "ui/window/window_fade.h"
 
@@ -554,7 +553,7 @@ class MadeFrameCatalog : public CFrameCatalog {
   }
 };
 
-class TextureTheme : public CJWindowClassicTheme {
+class TextureTheme : public CSkinTheme {
  public:
   void ApplyToWindow(CJWindow*, CJWindow*) override {}
   CFrame* GetWindowTexture(CJWindow*) override { return texture; }
