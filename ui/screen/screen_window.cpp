@@ -297,8 +297,8 @@ void CScreenWindow::ShowToolTipAt(int mode, CJWindow* window, const char* text, 
 
 void CScreenWindow::ClearToolTip() { ShowToolTipAt(1, this, "", 0, 0); }
 
-void CScreenWindow::ShowToolTip(int mode, CJWindow* window, int underlineStart, const char* text, int32_t x,
-                                int32_t y, int length) {
+void CScreenWindow::ShowToolTip(int mode, CJWindow* window, int underlineStart, const char* text, int32_t x, int32_t y,
+                                int length) {
   const CString wanted(text != nullptr ? text : "");
   if (window == nullptr) window = this;
 

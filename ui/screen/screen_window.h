@@ -111,8 +111,7 @@ class CScreenWindow : public CJWindow {
   // Shows the text as the window's tooltip at (x, y), or under the pointer
   // when x is -1; `length` characters from `underlineStart` underlined
   // (-1: none). The empty text hides the tooltip.
-  void ShowToolTip(int mode, CJWindow* window, int underlineStart, const char* text, int32_t x, int32_t y,
-                   int length);
+  void ShowToolTip(int mode, CJWindow* window, int underlineStart, const char* text, int32_t x, int32_t y, int length);
   void ShowToolTipAt(int mode, CJWindow* window, const char* text, int32_t x, int32_t y);
   void ClearToolTip();
   // Tooltips go into the window's text instead of a box (mode 0 always,

@@ -32,9 +32,7 @@ class CToolkitLink : public WindowToolkitLink {
     return true;
   }
 
-  void OpenPopup(CScreenWindow* root, CJWindow* window, int placement) override {
-    root->OpenPopup(window, placement);
-  }
+  void OpenPopup(CScreenWindow* root, CJWindow* window, int placement) override { root->OpenPopup(window, placement); }
 };
 
 }  // namespace

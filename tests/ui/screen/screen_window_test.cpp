@@ -313,13 +313,13 @@ TEST_F(ScreenWindowTest, HeldButtonRepeatsFollowTheKeyboardDelayAndKeepTimingOff
   const SPoint on{110, 110};
   const SPoint off{300, 300};
   const Wait waits[] = {
-      {500, on, {}},                  // t = 500: not yet
-      {1, on, {"arrow:repeat 0"}},    // 501; next at 601
-      {100, on, {}},                  // 601
-      {1, on, {"arrow:repeat 0"}},    // 602; next at 702
-      {101, off, {}},                 // 703 off the window; next at 803
-      {99, on, {}},                   // 802 back on: the timing ran on
-      {2, on, {"arrow:repeat 0"}},    // 804
+      {500, on, {}},                // t = 500: not yet
+      {1, on, {"arrow:repeat 0"}},  // 501; next at 601
+      {100, on, {}},                // 601
+      {1, on, {"arrow:repeat 0"}},  // 602; next at 702
+      {101, off, {}},               // 703 off the window; next at 803
+      {99, on, {}},                 // 802 back on: the timing ran on
+      {2, on, {"arrow:repeat 0"}},  // 804
   };
   int index = 0;
   for (const Wait& wait : waits) {
@@ -400,9 +400,9 @@ TEST_F(ScreenWindowTest, ClipboardKeysMapByShiftAndCtrl) {
     const char* call;  // none: not taken
   };
   const Case cases[] = {
-      {3, false, false, "copy"},   {4, false, false, "copy"},   {22, false, false, "paste"},
-      {24, false, false, "cut"},   {16, true, false, "paste"},  {16, true, true, "paste"},
-      {16, false, true, "copy"},   {16, false, false, nullptr}, {17, true, false, "cut"},
+      {3, false, false, "copy"},    {4, false, false, "copy"},   {22, false, false, "paste"},
+      {24, false, false, "cut"},    {16, true, false, "paste"},  {16, true, true, "paste"},
+      {16, false, true, "copy"},    {16, false, false, nullptr}, {17, true, false, "cut"},
       {17, false, false, "delete"}, {17, false, true, "delete"}, {'z', false, false, nullptr},
   };
   for (const Case& c : cases) {
@@ -522,11 +522,11 @@ TEST_F(ScreenWindowTest, TooltipBoxesStayOnScreen) {
     Rect box;
   };
   const Case cases[] = {
-      {{100, 100}, -1, 0, {100, 120, 130, 132}},
+      {{100, 100}, -1, 0, {100, 120, 130, 132}},  // 20 under the pointer
       {{630, 100}, -1, 0, {607, 120, 637, 132}},  // right edge 3 inside
       {{0, 0}, 0, 50, {2, 50, 32, 62}},           // left edge 2 inside
       {{0, 470}, -1, 0, {2, 465, 32, 477}},       // bottom edge 3 inside
-      {{0, 0}, 620, 475, {607, 465, 637, 477}},
+      {{0, 0}, 620, 475, {607, 465, 637, 477}},   // both at once
   };
   for (const Case& c : cases) {
     root_->ClearToolTip();
