@@ -14,6 +14,7 @@
 #include "foundation/messages/engine_messages.h"
 #include "foundation/system/settings.h"
 #include "graphics/proxies/proxy_frame.h"
+#include "graphics/sequences/sequence.h"
 #include "platform/time.h"
 #include "platform/window.h"
 #include "tests/graphics/support/call_log_frame.h"
@@ -43,6 +44,7 @@ class CProbe : public CJWindow {
   }
   bool OnMouseDown(int button, SPoint point) override {
     Record("down " + std::to_string(button));
+    if (cursorAfterPress != nullptr) cursor = cursorAfterPress;
     if (repeatDelay >= 0) RequestMouseRepeat(static_cast<uint32_t>(repeatDelay), repeatInterval);
     if (logRepeating) Record(IsMouseRepeating() ? "repeating" : "not repeating");
     return true;
@@ -74,6 +76,7 @@ class CProbe : public CJWindow {
     Record("accelerator");
     return true;
   }
+  const CSequence* GetCursor(SPoint point) override { return cursor != nullptr ? cursor : CJWindow::GetCursor(point); }
   bool Cut(bool doIt) override { return Clipboard("cut", doIt); }
   bool Copy(bool doIt) override { return Clipboard("copy", doIt); }
   bool Paste(bool doIt) override { return Clipboard("paste", doIt); }
@@ -88,6 +91,9 @@ class CProbe : public CJWindow {
     frame->FillRect(&own, &mark);
   }
 
+  const CSequence* cursor = nullptr;
+  // Set as the cursor by the next press.
+  const CSequence* cursorAfterPress = nullptr;
   bool takeDouble = false;
   bool alsoPressToo = false;
   bool acceptDrag = false;
@@ -281,6 +287,32 @@ TEST_F(ScreenWindowTest, ButtonsPressedInOneStepArriveInButtonOrder) {
   GetMouse().ReleaseButtons(CMouse::kRight);
   Step();
   EXPECT_EQ(TakeEvents(), (Log{"area:up 1"}));
+}
+
+// The pointer's cursor follows the window under it on every move, and
+// after a press without a move; over the bare root it stays.
+TEST_F(ScreenWindowTest, TheCursorFollowsTheWindowUnderThePointer) {
+  CSequence arrow, hand, grab;
+  CProbe* left = Child("left", Rect{0, 0, 100, 100});
+  CProbe* right = Child("right", Rect{200, 0, 300, 100});
+  left->cursor = &arrow;
+  right->cursor = &hand;
+  right->cursorAfterPress = &grab;
+
+  GetMouse().UpdatePosition(50, 50);
+  Step();
+  EXPECT_EQ(GetMouse().GetCursorSequence(), &arrow);
+  GetMouse().UpdatePosition(250, 50);
+  Step();
+  EXPECT_EQ(GetMouse().GetCursorSequence(), &hand);
+  GetMouse().PressButtons(CMouse::kLeft);
+  Step();
+  EXPECT_EQ(GetMouse().GetCursorSequence(), &grab);
+  GetMouse().ReleaseButtons(CMouse::kLeft);
+  GetMouse().UpdatePosition(150, 300);
+  Step();
+  EXPECT_EQ(GetMouse().GetCursorSequence(), &grab);
+  EXPECT_EQ(TakeEvents(), (Log{"right:down 0", "right:up 0"}));
 }
 
 // ---- Held-button repeats ----
