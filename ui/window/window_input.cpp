@@ -6,6 +6,7 @@
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "foundation/messages/engine_messages.h"
+#include "ui/screen/screen_window.h"
 #include "ui/window/window_globals.h"
 
 namespace {
@@ -277,6 +278,9 @@ void CJWindow::CancelCapture() {
   if (m_CapturedButtons == 0) return;
   // Moves the engine's mouse position and the system pointer together.
   GetMouse().SetPosition(m_CaptureStart.x, m_CaptureStart.y);
+  // The tree hears of the pointer's jump at once, while the capture still
+  // holds: the dragging window is moved back to where it began.
+  if (auto* root = dynamic_cast<CScreenWindow*>(GetScreenWindow())) root->RunMouseMoveStep();
   OnCaptureCancelled(m_CapturedButtons);
   m_CapturedButtons = 0;
 }
