@@ -7,11 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/input/keyboard.h"
+#include "blit/blit_types.h"
+#include "graphics/fonts/font.h"
+#include "graphics/frame/frame.h"
+#include "graphics/proxies/proxy_frame.h"
+#include "tests/graphics/support/call_log_frame.h"
 #include "tests/ui/window/fixed_font.h"
+#include "ui/skin_catalog.h"
 #include "ui/callbacks/callback.h"
 #include "ui/window/window.h"
 #include "ui/window/window_globals.h"
@@ -459,6 +466,135 @@ TEST_F(Menus, AContextMenuWithoutOwnerIsDeletedWhenItsCommandIsChosenOrWhenClick
   root->OnMouseDown(kLeft, SPoint{5, 400});
   EXPECT_TRUE(deleted);
   EXPECT_TRUE(host->HasFocus());
+}
+
+// ---- Drawing ----
+
+// A font with a glyph for every code, the pointer U+25BA included: a bar
+// one row high and kGlyphWidth wide.
+class CEveryGlyphFont : public CFont {
+ public:
+  CEveryGlyphFont() { SetHeightWithoutDescenders(kFontHeight); }
+  CFrame* GetGlyph(uint32_t code) override {
+    if (CFrame* cached = code <= 0xFF ? GetCachedGlyph(code) : nullptr) return cached;
+    auto* glyph = new CFrame;
+    glyph->Create(kGlyphWidth, 1, 16);
+    glyph->FillBytes(0xFF);
+    if (code <= 0xFF) {
+      SetGlyphEntry(code, glyph);
+    } else {
+      m_Wide.emplace_back(glyph);
+    }
+    return glyph;
+  }
+  void Unload() override {}
+
+ private:
+  std::vector<std::unique_ptr<CFrame>> m_Wide;
+};
+
+class CTextureTheme : public CSkinTheme {
+ public:
+  void ApplyToWindow(CJWindow*, CJWindow*) override {}
+  CFrame* GetWindowTexture(CJWindow*) override { return &texture; }
+  CFrame texture;
+};
+
+class MenuDrawing : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetUpBlitTypes();
+    CJWindow::ResetGlobals();
+    SetScreenBitDepth(16);
+    theme.texture.Create(2, 2, 16);
+    CJWindow::SetDefaultTheme(&theme);
+    CJWindow::SetDefaultFont(&font);
+    target.bounds = Rect{0, 0, 320, 240};
+    proxy.SetTarget(&target);
+    root = new CJWindow(nullptr, "root");
+    root->SetRect(Rect{0, 0, 320, 240});
+  }
+  void TearDown() override {
+    delete root;
+    CJWindow::ResetGlobals();
+  }
+  // Draws the tree; the fills and blits that arrived.
+  std::vector<std::string> Draw() {
+    target.calls.clear();
+    proxy.SetOffset(0, 0);
+    Rect all{0, 0, 320, 240};
+    proxy.SetClipRect(&all);
+    root->Draw(&proxy);
+    std::vector<std::string> calls;
+    for (const std::string& call : target.calls)
+      if (call.rfind("FillRect", 0) == 0 || call.rfind("Blit", 0) == 0) calls.push_back(call);
+    return calls;
+  }
+
+  CEveryGlyphFont font;
+  CTextureTheme theme;
+  CCallLogFrame target;
+  COffsetClippedProxyFrame proxy;
+  CJWindow* root = nullptr;
+};
+
+// A popup at (100, 50) with "Ab", a separator and "Cd" with a sub-menu
+// arrow; the pointer rests on "Ab". Entries are 20 x 18 (bevel 4), the
+// separator 20 x 4, the popup 24 x 44.
+TEST_F(MenuDrawing, TheMenuTheHighlightedEntryTheSeparatorAndTheArrow) {
+  auto* menu = new CJPopupMenu(nullptr);
+  auto* first = new CJMenuItem(menu, "Ab", nullptr, 0);
+  menu->AddItem(first);
+  menu->AddSeparator();
+  auto* second = new CJMenuItem(menu, "Cd", nullptr, 0);
+  menu->AddItem(second);
+  second->SetSubMenu(new CJPopupMenu(menu), true);
+  root->SetFocus(true);
+  root->AddChildOnTop(menu, 5, nullptr, 100, 50, kPlacePixels);
+  const CSequence* cursor = nullptr;
+  root->OnMouseMove(SPoint{105, 55}, SPoint{}, &cursor);
+  ASSERT_TRUE(first->IsHighlighted());
+
+  const std::vector<std::string> expected = {
+      // The texture over the whole menu, then a raised soft bevel of two
+      // rings.
+      "Blit (0,0,24,44) (100,50,124,94)",
+      "FillRect (100,50,124,51) rgba(255,255,255,24)",
+      "FillRect (100,50,101,94) rgba(255,255,255,24)",
+      "FillRect (123,51,124,93) rgba(0,0,0,128)",
+      "FillRect (101,93,124,94) rgba(0,0,0,128)",
+      "FillRect (101,51,123,52) rgba(255,255,255,24)",
+      "FillRect (101,51,102,93) rgba(255,255,255,24)",
+      "FillRect (122,52,123,92) rgba(0,0,0,128)",
+      "FillRect (102,92,123,93) rgba(0,0,0,128)",
+      // Back to front: "Cd" unshaded, its text at (s, s), the arrow ending
+      // s before its right edge.
+      "Blit (0,0,6,1) (106,78,112,79)",
+      "Blit (0,0,6,1) (112,78,118,79)",
+      "Blit (0,0,6,1) (112,78,118,79)",
+      // The separator: a sunken soft bevel over its whole rectangle.
+      "FillRect (102,70,122,71) rgba(0,0,0,128)",
+      "FillRect (102,70,103,74) rgba(0,0,0,128)",
+      "FillRect (121,71,122,73) rgba(255,255,255,24)",
+      "FillRect (103,73,122,74) rgba(255,255,255,24)",
+      "FillRect (103,71,121,72) rgba(0,0,0,128)",
+      "FillRect (103,71,104,73) rgba(0,0,0,128)",
+      "FillRect (120,72,121,72) rgba(255,255,255,24)",
+      "FillRect (104,72,121,73) rgba(255,255,255,24)",
+      // "Ab", focused and highlighted: shaded, then its text.
+      "FillRect (102,52,122,70) rgba(0,0,0,128)",
+      "Blit (0,0,6,1) (106,56,112,57)",
+      "Blit (0,0,6,1) (112,56,118,57)",
+  };
+  EXPECT_EQ(Draw(), expected);
+
+  // Pointing away clears the highlight; a transparent menu draws no
+  // texture.
+  root->OnMouseMove(SPoint{300, 200}, SPoint{}, &cursor);
+  menu->SetTransparent(true);
+  std::vector<std::string> plain(expected.begin() + 1, expected.end());
+  plain.erase(plain.end() - 3);
+  EXPECT_EQ(Draw(), plain);
 }
 
 }  // namespace
