@@ -3,13 +3,12 @@
 #include "ui/menus/menu.h"
 
 #include "blit/wrap/tile_blit_type.h"
-#include "ui/callbacks/callback.h"
 #include "graphics/colour/color.h"
-#include "graphics/colour/palette.h"
 #include "graphics/fonts/font.h"
 #include "graphics/frame/frame.h"
 #include "graphics/frame/frame_interface.h"
 #include "graphics/proxies/proxy_frame.h"
+#include "ui/callbacks/callback.h"
 
 namespace {
 
@@ -21,10 +20,10 @@ constexpr int kSubMenuPlaceCode = 5;
 constexpr int kSubMenuPlaceFlags = kPlacePixels | kPlaceKeepInside;
 // Bevel sides: left, top, right, bottom.
 constexpr int kAllSides = 15;
-// The shade of a highlighted entry: black at alpha 128, or the palette
-// colours darkened to lightness 80 of 128 on an 8-bit display.
+// The shade of a highlighted entry: black at alpha 128, or a solid palette
+// grey on an 8-bit display, which cannot blend.
 constexpr Color kHighlightShade = Color::Constant(0, 0, 0, 128);
-constexpr int32_t kHighlightShadeLevel = 80;
+constexpr Color kPalettedHighlightShade = Color::Constant(80, 80, 80, 255);
 
 bool IsUnder(const Rect& visible, SPoint point) {
   return point.x >= visible.left && point.x < visible.right && point.y >= visible.top && point.y < visible.bottom;
@@ -38,15 +37,8 @@ void ActivateFront(CJMenu* menu) {
 }
 
 void FillShade(CFrameInterface* frame, int32_t width, int32_t height) {
-  if (GetScreenBitDepth() == 8) {
-    // Built when drawn: highlighted entries are few, and the palette may
-    // have changed since the last one.
-    Palette shade;
-    shade.BuildLightnessRemap(GetGamePalette(), kHighlightShadeLevel, 1, 255, 1, 255, nullptr);
-    frame->RemapRectCoords(0, 0, width, height, shade.GetTable());
-    return;
-  }
-  frame->FillRectCoords(0, 0, width, height, &kHighlightShade);
+  const bool paletted = GetScreenBitDepth() == 8;
+  frame->FillRectCoords(0, 0, width, height, paletted ? &kPalettedHighlightShade : &kHighlightShade);
 }
 
 }  // namespace

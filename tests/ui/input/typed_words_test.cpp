@@ -67,12 +67,12 @@ TEST_F(TypedWords, AWrongLetterSendsTheWordBackToItsStart) {
     size_t fires;
   };
   const Case cases[] = {
-      {"chXeat", 0},        // wrong letter in the middle
-      {"chXcheat", 1},      // typed again from its start
-      {"chcheat", 0},       // the second 'c' breaks the first attempt and starts nothing
-      {"chccheat", 1},      // the next 'c' starts afresh
-      {"cheacheat", 0},     // likewise just before the end
-      {"cheat!cheat", 2},   // anything between whole words is harmless
+      {"chXeat", 0},       // wrong letter in the middle
+      {"chXcheat", 1},     // typed again from its start
+      {"chcheat", 0},      // the second 'c' breaks the first attempt and starts nothing
+      {"chccheat", 1},     // the next 'c' starts afresh
+      {"cheacheat", 0},    // likewise just before the end
+      {"cheat!cheat", 2},  // anything between whole words is harmless
   };
   RegisterTypedWord(GetTypedWordList(), "cheat", &FireCheat);
   for (const Case& c : cases) {

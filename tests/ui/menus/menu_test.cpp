@@ -18,8 +18,8 @@
 #include "graphics/proxies/proxy_frame.h"
 #include "tests/graphics/support/call_log_frame.h"
 #include "tests/ui/window/fixed_font.h"
-#include "ui/skin_catalog.h"
 #include "ui/callbacks/callback.h"
+#include "ui/skin_catalog.h"
 #include "ui/window/window.h"
 #include "ui/window/window_globals.h"
 
@@ -134,7 +134,10 @@ class Menus : public testing::Test {
     std::string order;
     for (CJWindow* w = root->GetFirstChild(); w != nullptr; w = w->GetNextSibling()) {
       if (!order.empty()) order += ' ';
-      order += w == fileMenu ? "file-menu" : w == recentMenu ? "recent-menu" : w == editMenu ? "edit-menu" : w->GetText();
+      order += w == fileMenu     ? "file-menu"
+               : w == recentMenu ? "recent-menu"
+               : w == editMenu   ? "edit-menu"
+                                 : w->GetText();
     }
     return order;
   }
@@ -336,8 +339,11 @@ TEST_F(Menus, ArrowKeysMoveThroughTheEntriesWrappingAndSkippingSeparators) {
   };
   Click(file);
   ASSERT_TRUE(open->HasFocus());
-  const Step popupSteps[] = {{windowkeys::kDown, save},   {windowkeys::kDown, recent}, {windowkeys::kDown, open},
-                             {windowkeys::kUp, recent},   {windowkeys::kUp, save}};
+  const Step popupSteps[] = {{windowkeys::kDown, save},
+                             {windowkeys::kDown, recent},
+                             {windowkeys::kDown, open},
+                             {windowkeys::kUp, recent},
+                             {windowkeys::kUp, save}};
   for (const Step& step : popupSteps) {
     EXPECT_TRUE(root->OnKey(step.key));
     EXPECT_TRUE(step.focused->HasFocus()) << step.focused->GetText();
@@ -587,6 +593,12 @@ TEST_F(MenuDrawing, TheMenuTheHighlightedEntryTheSeparatorAndTheArrow) {
       "Blit (0,0,6,1) (112,56,118,57)",
   };
   EXPECT_EQ(Draw(), expected);
+
+  // An 8-bit display cannot blend: the shade is a solid grey.
+  SetScreenBitDepth(8);
+  const std::vector<std::string> paletted = Draw();
+  SetScreenBitDepth(16);
+  EXPECT_NE(std::find(paletted.begin(), paletted.end(), "FillRect (102,52,122,70) rgba(80,80,80,255)"), paletted.end());
 
   // Pointing away clears the highlight; a transparent menu draws no
   // texture.
