@@ -62,7 +62,7 @@ SPoint Centre(CJWindow* window) {
 }
 
 // A 640 x 480 focused root holding a window with a menu bar:
-//   File: Open, &Save As, separator, Recent > (One, Two)
+//   &File: Open, &Save As, separator, Recent > (One, Two)
 //   Edit: Undo (enabled while `undoEnabled`)
 class Menus : public testing::Test {
  protected:
@@ -89,7 +89,7 @@ class Menus : public testing::Test {
     bar = new CJMenuBar(host);
     host->AddChild(bar, 0, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
 
-    file = new CJMenuItem(bar, "File", nullptr, 0);
+    file = new CJMenuItem(bar, "&File", nullptr, 0);
     bar->AddItem(file);
     fileMenu = new CJPopupMenu(bar);
     open = Item(fileMenu, "Open");
@@ -411,9 +411,12 @@ TEST_F(Menus, AnAcceleratorReachesAnEntryOfAClosedSubMenu) {
   EXPECT_EQ(Order(), "host");
   EXPECT_EQ(file->GetClosedSubMenu(), fileMenu);
 
-  Click(file);
+  // The bar entry's own letter opens its drop-down, shown again.
+  EXPECT_TRUE(root->OnAltKey('f'));
+  EXPECT_EQ(file->GetOpenSubMenu(), fileMenu);
   EXPECT_TRUE(fileMenu->IsVisible());
   EXPECT_EQ(Order(), "file-menu host");
+  EXPECT_TRUE(TakeLog().empty());
 }
 
 // ---- Ownership ----
