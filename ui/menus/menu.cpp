@@ -100,6 +100,8 @@ void CJMenu::SetFocus(bool focused) {
 
 void CJMenu::OpenSubMenu(CJMenuEntry* entry, CJMenu* menu) {
   if (m_Parent == nullptr) {
+    // A closed menu, reached by an accelerator, has nowhere to open it: the
+    // sub-menu goes straight back to its entry.
     menu->TryClose();
     return;
   }
