@@ -62,7 +62,7 @@ SPoint Centre(CJWindow* window) {
 }
 
 // A 640 x 480 focused root holding a window with a menu bar:
-//   &File: Open, &Save As, separator, Recent > (One, Two)
+//   &File: Open, &Save As, separator, &Recent > (One, Two)
 //   Edit: Undo (enabled while `undoEnabled`)
 class Menus : public testing::Test {
  protected:
@@ -95,7 +95,7 @@ class Menus : public testing::Test {
     open = Item(fileMenu, "Open");
     save = Item(fileMenu, "&Save As");
     fileMenu->AddSeparator();
-    recent = Item(fileMenu, "Recent");
+    recent = Item(fileMenu, "&Recent");
     recentMenu = new CJPopupMenu(fileMenu);
     one = Item(recentMenu, "One");
     two = Item(recentMenu, "Two");
@@ -410,6 +410,14 @@ TEST_F(Menus, AnAcceleratorReachesAnEntryOfAClosedSubMenu) {
   EXPECT_EQ(TakeLog(), Log{"&Save As"});
   EXPECT_EQ(Order(), "host");
   EXPECT_EQ(file->GetClosedSubMenu(), fileMenu);
+
+  // An entry with a sub-menu inside a closed menu has nowhere to open it:
+  // the sub-menu stays with its entry.
+  EXPECT_TRUE(root->OnAltKey('r'));
+  EXPECT_EQ(recent->GetClosedSubMenu(), recentMenu);
+  EXPECT_EQ(recent->GetOpenSubMenu(), nullptr);
+  EXPECT_EQ(recentMenu->GetOwnerEntry(), nullptr);
+  EXPECT_EQ(Order(), "host");
 
   // The bar entry's own letter opens its drop-down, shown again.
   EXPECT_TRUE(root->OnAltKey('f'));
