@@ -199,8 +199,7 @@ void CJHeader::Draw(COffsetClippedProxyFrame* frame) {
         CFrame& image = *column->image;
         const int32_t imageWidth = image.GetWidth();
         const int32_t imageHeight = image.GetHeight();
-        const int32_t x =
-            column->left + static_cast<int32_t>(static_cast<uint32_t>(column->width - imageWidth) / 2u);
+        const int32_t x = column->left + static_cast<int32_t>(static_cast<uint32_t>(column->width - imageWidth) / 2u);
         const int32_t top = static_cast<int32_t>(static_cast<uint32_t>(height - imageHeight) / 2u);
         Rect source{0, 0, imageWidth, imageHeight};
         Rect target{x, top, x + imageWidth, top + imageHeight};

@@ -148,6 +148,22 @@ void CJTabControl::SetRect(const Rect& rect) {
   for (CJWindow* page : m_Pages) page->SetSize(width, height);
 }
 
+void CJTabControl::RemoveChild(CJWindow* child) {
+  const int index = IndexOf(child);
+  CJWindow::RemoveChild(child);
+  if (index < 0) return;
+  m_Pages.erase(m_Pages.begin() + index);
+  if (index < m_Selected) {
+    --m_Selected;
+  } else if (index == m_Selected) {
+    // The shown page went: show its successor, or the new last page.
+    m_Selected = -1;
+    if (!m_Pages.empty()) SetSelection(std::min(index, GetPageCount() - 1), true);
+    if (m_Selected < 0) m_Selected = 0;
+  }
+  if (m_ShowTabs) LayoutTabs();
+}
+
 // ---- Drawing ----
 
 void CJTabControl::Draw(COffsetClippedProxyFrame* frame) {

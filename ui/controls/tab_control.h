@@ -22,6 +22,8 @@
 //   gives it the focus when the control has it.
 // - Adding a page hides only the page added just before it, so a page that
 //   was selected earlier stays shown as well.
+// - A page that closes itself or is removed leaves the page list, so the
+//   control never keeps a page it no longer holds.
 //
 // Threads: main thread only.
 #pragma once
@@ -89,6 +91,10 @@ class CJTabControl : public CJWindow {
   // The base SetRect; then the tabs are laid out again and every page gets
   // the client size less the tab row.
   void SetRect(const Rect& rect) override;
+  // A page that leaves (closed or taken away) leaves the page list too; when
+  // it was the selected one, the page now at its index (or the last one) is
+  // selected quietly.
+  void RemoveChild(CJWindow* child) override;
 
  private:
   // The tab rectangles and the overlap from the pages' text widths.

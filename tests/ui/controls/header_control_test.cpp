@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "blit/blit_types.h"
-#include "graphics/blit_types/blit_type_list.h"
 #include "foundation/system/settings.h"
 #include "graphics/blit_types/blend_tables.h"
+#include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/proxies/proxy_frame.h"
@@ -402,11 +402,19 @@ TEST_F(HeaderDrawTest, TitlesAreJustifiedInsideTheirColumnsWithLinesAtTheEdges) 
   using Spans = std::vector<std::pair<int, int>>;
   const int32_t y = kTop + 2;
   const int32_t x = kLeft;
-  EXPECT_EQ(GlyphSpans(calls, y),
-            (Spans{{x + 3, x + 9}, {x + 9, x + 15}, {x + 15, x + 21}, {x + 21, x + 27},  // "Name" from 3
-                   {x + 127, x + 133}, {x + 133, x + 139}, {x + 139, x + 145}, {x + 145, x + 151},
-                   {x + 151, x + 157},  // "Score" ends at 160 - 3
-                   {x + 188, x + 194}, {x + 194, x + 200}, {x + 200, x + 206}, {x + 206, x + 212}}));  // "Date" round 200
+  EXPECT_EQ(GlyphSpans(calls, y), (Spans{{x + 3, x + 9},
+                                         {x + 9, x + 15},
+                                         {x + 15, x + 21},
+                                         {x + 21, x + 27},  // "Name" from 3
+                                         {x + 127, x + 133},
+                                         {x + 133, x + 139},
+                                         {x + 139, x + 145},
+                                         {x + 145, x + 151},
+                                         {x + 151, x + 157},  // "Score" ends at 160 - 3
+                                         {x + 188, x + 194},
+                                         {x + 194, x + 200},
+                                         {x + 200, x + 206},
+                                         {x + 206, x + 212}}));  // "Date" round 200
   std::vector<std::string> lines;
   for (const std::string& call : calls)
     if (call.rfind("DrawLine", 0) == 0) lines.push_back(call);
@@ -425,12 +433,9 @@ TEST_F(HeaderDrawTest, ATitleWiderThanItsColumnIsCutToTheColumn) {
   // cut at its column's edges, 0..20 and 20..40.
   using Spans = std::vector<std::pair<int, int>>;
   const int32_t x = kLeft;
-  EXPECT_EQ(GlyphSpans(calls, kTop + 2), (Spans{{x + 3, x + 9},
-                                                {x + 9, x + 15},
-                                                {x + 15, x + 20},
-                                                {x + 20, x + 25},
-                                                {x + 25, x + 31},
-                                                {x + 31, x + 37}}));
+  EXPECT_EQ(
+      GlyphSpans(calls, kTop + 2),
+      (Spans{{x + 3, x + 9}, {x + 9, x + 15}, {x + 15, x + 20}, {x + 20, x + 25}, {x + 25, x + 31}, {x + 31, x + 37}}));
 }
 
 TEST_F(HeaderDrawTest, AnImageIsDrawnCentredInItsCellInsteadOfTheTitle) {

@@ -279,8 +279,8 @@ TEST_F(TabControlTest, CtrlTabCyclesThePagesBothWaysAndWraps) {
     int selected;
   };
   const Step steps[] = {
-      {kLeftCtrl, 0, 0},           {kRightCtrl, 0, 1},           {kLeftCtrl, kLeftShift, 0},
-      {kLeftCtrl, kRightShift, 2},  // from the first page back to the last
+      {kLeftCtrl, 0, 0},           {kRightCtrl, 0, 1},
+      {kLeftCtrl, kLeftShift, 0},  {kLeftCtrl, kRightShift, 2},  // from the first page back to the last
       {kRightCtrl, kLeftShift, 1},
   };
   std::string trail;
@@ -315,6 +315,29 @@ TEST_F(TabControlTest, SelectingByIndexOrWindowIsQuietAndIgnoresStrangers) {
   tabs->SetSelection(1, false);
   EXPECT_EQ(Shown(), "010");
   EXPECT_EQ(listener.sounds.size(), 1u);
+}
+
+// A page that closes itself leaves the control's pages; when it was shown,
+// the page that takes its place is shown.
+TEST_F(TabControlTest, AClosedPageLeavesThePagesAndItsSuccessorIsShown) {
+  AddThreePages();
+  tabs->SelectPage(1);
+  two->RequestClose();
+  root->Update(0.0f);
+  ASSERT_EQ(tabs->GetPageCount(), 2);
+  EXPECT_EQ(tabs->GetPage(1), three);
+  EXPECT_EQ(tabs->GetSelection(), 1);
+  EXPECT_EQ(Shown(), "01");
+  EXPECT_EQ(Text(tabs->GetTabRect(1)), "(28,0,68,20)");
+
+  one->RequestClose();  // before the shown page: the selection follows it
+  root->Update(0.0f);
+  EXPECT_EQ(tabs->GetSelection(), 0);
+  EXPECT_EQ(tabs->GetPage(0), three);
+  three->RequestClose();
+  root->Update(0.0f);
+  EXPECT_EQ(tabs->GetPageCount(), 0);
+  EXPECT_TRUE(root->OnMouseDown(0, At(5, 5)));  // no tabs left to hit
 }
 
 // Without tabs the pages fill the control from its top, and neither a
