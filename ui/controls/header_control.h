@@ -115,8 +115,8 @@ class CJHeader : public CJWindow {
   // The resizable flag.
   void SetColumnFlag(int column, bool resizable);
   void SetFixedDigits(int column, bool fixed);
-  // The image drawn instead of the title (owned from now on; none removes
-  // it).
+  // The image drawn instead of the title (owned from now on, and deleted
+  // at once past the last column; none removes it).
   void SetColumnImage(int column, CFrame* image);
 
   // ---- Settings ----
