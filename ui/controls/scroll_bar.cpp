@@ -273,22 +273,25 @@ void CJScrollBar::SetSize(int32_t width, int32_t height) {
 
 void CJScrollBar::DockInParent() {
   CJWindow* parent = m_Parent;
-  const int32_t sx = parent->GetScrollX();
-  const int32_t sy = parent->GetScrollY();
+  // The client area starts after the parent's insets (a title), where its
+  // own bar upkeep puts the bars too; without insets these are the plain
+  // scroll offsets.
+  const int32_t left = parent->GetScrollX() + parent->GetLeftInset();
+  const int32_t top = parent->GetScrollY() + parent->GetTopInset();
   const int32_t cw = parent->GetClientWidth();
   const int32_t ch = parent->GetClientHeight();
   // Each move sets the rectangle again, which docks again, so the bar
   // settles before the next check reads its rectangle.
   if (IsVertical()) {
-    if (m_Rect.top != sy) SetY(sy);
-    if (sx + cw != m_Rect.right && sx + cw != m_Rect.left) SetX(sx + cw - GetWidth());
+    if (m_Rect.top != top) SetY(top);
+    if (left + cw != m_Rect.right && left + cw != m_Rect.left) SetX(left + cw - GetWidth());
     if (GetHeight() != ch) {
       SetHeight(ch);
       SyncWithTarget(parent);
     }
   } else {
-    if (m_Rect.left != sx) SetX(sx);
-    if (sy + ch != m_Rect.bottom && sy + ch != m_Rect.top) SetY(sy + ch - GetHeight());
+    if (m_Rect.left != left) SetX(left);
+    if (top + ch != m_Rect.bottom && top + ch != m_Rect.top) SetY(top + ch - GetHeight());
     if (GetWidth() != cw) {
       SetWidth(cw);
       SyncWithTarget(parent);

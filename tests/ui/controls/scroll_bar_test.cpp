@@ -39,6 +39,10 @@ class EventLog : public CJWindow {
 class Scrolled : public CJWindow {
  public:
   Scrolled() : CJWindow(nullptr, "scrolled") {}
+  int32_t GetTopInset() override { return topInset; }
+  int32_t GetLeftInset() override { return leftInset; }
+  int32_t topInset = 0;
+  int32_t leftInset = 0;
   CJScrollBar* Vertical() const { return static_cast<CJScrollBar*>(GetVerticalScrollBar()); }
   CJScrollBar* Horizontal() const { return static_cast<CJScrollBar*>(GetHorizontalScrollBar()); }
   int VisibleBars() const {
@@ -559,6 +563,31 @@ TEST_F(ScrollBarTest, AWindowShowsTheBarsItsContentNeedsAndItsSizeAllows) {
     }
     delete window;
   }
+}
+
+TEST_F(ScrollBarTest, BarsStartAfterTheWindowsInsetsAndStayThereThroughUpdates) {
+  auto* window = new Scrolled();
+  window->topInset = 20;
+  window->leftInset = 10;
+  window->SetRectXYWH(0, 0, 100, 100);
+  window->EnableScrollBars(true);
+  window->SetScrollExtent(200, 300);
+  ASSERT_NE(window->Vertical(), nullptr);
+  ASSERT_NE(window->Horizontal(), nullptr);
+  for (int update = 0; update < 3; ++update) {
+    SCOPED_TRACE(update);
+    EXPECT_EQ(window->Vertical()->GetRect(), (Rect{85, 20, 100, 85}));
+    EXPECT_EQ(window->Horizontal()->GetRect(), (Rect{10, 85, 85, 100}));
+    window->Update(0.0f);
+  }
+  EXPECT_EQ(window->Vertical()->GetMaximum(), 300 + 20 + 15 - 100);
+  EXPECT_EQ(window->Horizontal()->GetMaximum(), 200 + 10 + 15 - 100);
+  EXPECT_EQ(window->Vertical()->GetPageStep(), 65);
+  window->SetScrollPosition(30, 40);
+  window->Update(0.0f);
+  EXPECT_EQ(window->Vertical()->GetRect(), (Rect{115, 60, 130, 125}));
+  EXPECT_EQ(window->Horizontal()->GetRect(), (Rect{40, 125, 115, 140}));
+  delete window;
 }
 
 TEST_F(ScrollBarTest, BarsComeAndGoWithTheSizeAndAGoneBarsAxisScrollsBack) {
