@@ -26,7 +26,9 @@
 //   target keeps the offset within its content. The target is not owned.
 // - A bar whose target is its parent docks itself along the parent's right
 //   (vertical) or bottom (horizontal) client edge whenever its rectangle is
-//   set, and follows the parent's client size and content.
+//   set: it starts where the client area starts (the scroll offset plus the
+//   parent's inset), spans the client height or width, and takes the
+//   parent's content again whenever that length changes.
 // - With auto-hide on, the bar hides itself while the range is below 1.
 // - Nothing is reported; a bar without a target only notifies its parent.
 //
