@@ -521,6 +521,40 @@ TEST_F(ScrollBarTest, PartsAreTexturedAndBevelledTheTrackDarkenedAndAPressedArro
   EXPECT_EQ(pixels[407 * 15 + 7], 0);
 }
 
+TEST_F(ScrollBarTest, OnAPalettedDisplayTheTrackIsRemappedThroughTheCurrentPalettesShade) {
+  SetScreenBitDepth(8);
+  Palette& game = GetGamePalette();
+  game.SetKind(1);
+  for (uint32_t i = 0; i < 256; ++i) game.SetEntry(i, static_cast<uint8_t>(i), static_cast<uint8_t>(i), 0);
+  CFrame canvas;
+  canvas.Create(15, 415, 8);
+  COffsetClippedProxyFrame proxy(&canvas);
+  CJScrollBar* bar = AddBar(CJScrollBar::kVertical);
+  bar->SetTransparent(true);
+  auto drawnTrack = [&] {
+    std::fill_n(canvas.GetPixels(), 15 * 415, uint8_t{200});
+    proxy.SetOffset(0, 0);
+    Rect all{0, 0, 15, 415};
+    proxy.SetClipRect(&all);
+    bar->Draw(&proxy);
+    return canvas.GetPixels()[300 * 15 + 7];
+  };
+  auto expected = [&] {
+    Palette shade;
+    shade.BuildLightnessRemap(game, 80, 1, 255, 1, 255, nullptr);
+    return shade.GetTable()[200];
+  };
+  const uint8_t first = expected();
+  ASSERT_NE(first, 200);
+  EXPECT_EQ(drawnTrack(), first);
+  // Another palette: the shade follows it rather than keeping the old table.
+  for (uint32_t i = 0; i < 256; ++i)
+    game.SetEntry(i, 0, static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i * 7) & 255));
+  const uint8_t second = expected();
+  ASSERT_NE(second, first);
+  EXPECT_EQ(drawnTrack(), second);
+}
+
 // ---- Automatic scroll bars of windows ----
 
 TEST_F(ScrollBarTest, AWindowShowsTheBarsItsContentNeedsAndItsSizeAllows) {
