@@ -103,10 +103,12 @@ void CJScrollBar::SetRange(float minimum, float maximum) {
 }
 
 void CJScrollBar::SetValue(float value, bool quiet) {
-  const float before = m_Value;
+  // Compared before clamping: a value past the range still notifies and
+  // scrolls the target, which is how a window whose offset lies past its
+  // content is scrolled back when its bar is given that offset.
+  if (value == m_Value) return;
   m_Value = value;
   ClampValue();
-  if (m_Value == before) return;
   UpdateThumb();
   if (quiet) return;
   Notify(kScrollBarChangedCode);

@@ -68,9 +68,9 @@ class CJScrollBar : public CJWindow {
   // ---- Value and range ----
   // Stores the range, lays the thumb out and clamps the value into it.
   void SetRange(float minimum, float maximum);
-  // Nothing when the clamped value equals the current one; else stores it,
+  // Nothing when the value equals the current one; else stores it clamped,
   // lays the thumb out and, unless quiet, notifies the parent and scrolls
-  // the target.
+  // the target (also when clamping gave back the current value).
   void SetValue(float value, bool quiet);
   // value = min(value, maximum), then max(value, minimum).
   void ClampValue();

@@ -88,16 +88,17 @@ void CJWindow::UpdateScrollBars() {
   }
 
   // The range is the part of the content that does not fit beside the
-  // other bar; the value is the offset the window already has, so nothing
-  // is notified.
+  // other bar; the value is the window's offset. An offset past the new
+  // range (the window grew, the content shrank) is clamped by the bar,
+  // which then scrolls the window back within its content.
   if (auto* bar = static_cast<CJScrollBar*>(m_Scroll->verticalBar)) {
     const int32_t hidden = vh + GetTopInset() + (m_Scroll->horizontalBar ? kScrollBarSize : 0) - h;
     bar->SetRange(bar->GetMinimum(), static_cast<float>(hidden));
-    bar->SetValue(static_cast<float>(m_Scroll->y), true);
+    bar->SetValue(static_cast<float>(m_Scroll->y), false);
   }
   if (auto* bar = static_cast<CJScrollBar*>(m_Scroll->horizontalBar)) {
     const int32_t hidden = vw + GetLeftInset() + (m_Scroll->verticalBar ? kScrollBarSize : 0) - w;
     bar->SetRange(bar->GetMinimum(), static_cast<float>(hidden));
-    bar->SetValue(static_cast<float>(m_Scroll->x), true);
+    bar->SetValue(static_cast<float>(m_Scroll->x), false);
   }
 }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -180,7 +182,7 @@ TEST_F(ScrollBarTest, ThumbLengthAndAutoHideFollowTheRange) {
   EXPECT_TRUE(log.events.empty()) << "range changes notify nobody";
 }
 
-TEST_F(ScrollBarTest, SetValueClampsNotifiesUnlessQuietAndIgnoresNoChange) {
+TEST_F(ScrollBarTest, SetValueClampsNotifiesUnlessQuietAndIgnoresTheCurrentValue) {
   CJScrollBar* bar = AddBar(CJScrollBar::kVertical);
   bar->SetRange(0, 100);
   bar->SetValue(40, false);
@@ -193,8 +195,11 @@ TEST_F(ScrollBarTest, SetValueClampsNotifiesUnlessQuietAndIgnoresNoChange) {
   EXPECT_EQ(bar->GetValue(), 60);
   bar->SetValue(500, false);
   EXPECT_EQ(bar->GetValue(), 100);
+  bar->SetValue(100, false);
+  EXPECT_EQ(log.events.size(), 2u) << "the current value: nothing";
   bar->SetValue(120, false);
-  EXPECT_EQ(log.events.size(), 2u) << "already at the maximum: no change, no event";
+  EXPECT_EQ(bar->GetValue(), 100);
+  EXPECT_EQ(log.events.size(), 3u) << "another value, even one clamped back to the current one, notifies";
   bar->SetValue(-3, true);
   EXPECT_EQ(bar->GetValue(), 0);
 
@@ -599,6 +604,58 @@ TEST_F(ScrollBarTest, AWindowShowsTheBarsItsContentNeedsAndItsSizeAllows) {
   }
 }
 
+TEST_F(ScrollBarTest, AnySequenceOfResizesExtentsAndScrollsLeavesTheBarsAsTheRuleSays) {
+  for (const unsigned seed : {11u, 12u, 13u, 14u}) {
+    std::mt19937 random(seed);
+    auto pick = [&](int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random); };
+    Scrolled* window = MakeScrolled(100, 100, 0, 0);
+    for (int step = 0; step < 400; ++step) {
+      switch (pick(0, 4)) {
+        case 0:
+          window->SetSize(pick(10, 260), pick(10, 260));
+          break;
+        case 1:
+          window->SetScrollExtent(pick(0, 1) ? pick(0, 400) : 0, pick(0, 400));
+          break;
+        case 2:
+          window->SetScrollPosition(pick(-20, 400), pick(-20, 400));
+          break;
+        case 3:
+          window->OnMouseWheel(pick(-2, 2), SPoint{5, 5});
+          break;
+        default:
+          window->Update(0.0f);
+          break;
+      }
+      const int32_t w = window->GetWidth(), h = window->GetHeight();
+      const int32_t vw = window->GetScrollExtentWidth(), vh = window->GetScrollExtentHeight();
+      const int32_t sx = window->GetScrollX(), sy = window->GetScrollY();
+      const bool needV = h < vh || (h < vh + 15 && w < vw);
+      const bool needH = w < vw + (needV ? 15 : 0);
+      const bool showV = needV && w > (needH ? 30 : 15) && h > (needH ? 60 : 45);
+      const bool showH = needH && h > (needV ? 30 : 15) && w > (needV ? 60 : 45);
+      SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step << ": " << w << "x" << h << " over " << vw
+                                      << "x" << vh << " at " << sx << "," << sy);
+      ASSERT_EQ(window->Vertical() != nullptr, showV);
+      ASSERT_EQ(window->Horizontal() != nullptr, showH);
+      ASSERT_EQ(window->VisibleBars(), (showV ? 1 : 0) + (showH ? 1 : 0));
+      ASSERT_GE(sx, 0);
+      ASSERT_GE(sy, 0);
+      if (showV) {
+        ASSERT_EQ(window->Vertical()->GetRect(), (Rect{sx + w - 15, sy, sx + w, sy + h - (showH ? 15 : 0)}));
+        ASSERT_EQ(window->Vertical()->GetMaximum(), vh + (showH ? 15 : 0) - h);
+        ASSERT_EQ(window->Vertical()->GetValue(), sy);
+      }
+      if (showH) {
+        ASSERT_EQ(window->Horizontal()->GetRect(), (Rect{sx, sy + h - 15, sx + w - (showV ? 15 : 0), sy + h}));
+        ASSERT_EQ(window->Horizontal()->GetMaximum(), vw + (showV ? 15 : 0) - w);
+        ASSERT_EQ(window->Horizontal()->GetValue(), std::max(0, std::min(sx, vw + (showV ? 15 : 0) - w)));
+      }
+    }
+    delete window;
+  }
+}
+
 TEST_F(ScrollBarTest, BarsStartAfterTheWindowsInsetsAndStayThereThroughUpdates) {
   auto* window = new Scrolled();
   window->topInset = 20;
@@ -660,6 +717,20 @@ TEST_F(ScrollBarTest, BarsComeAndGoWithTheSizeAndAGoneBarsAxisScrollsBack) {
   EXPECT_EQ(window->GetScrollY(), 50);
   window->SetSize(100, 100);
   EXPECT_EQ(window->VisibleBars(), 0) << "no bars come back while they are off";
+  delete window;
+}
+
+TEST_F(ScrollBarTest, AWindowScrolledToTheEndThatGrowsIsScrolledBackWithinItsContent) {
+  Scrolled* window = MakeScrolled(100, 100, 200, 300);
+  window->SetScrollPosition(1000, 1000);
+  EXPECT_EQ(window->GetScrollX(), 115);
+  EXPECT_EQ(window->GetScrollY(), 215);
+  window->SetSize(150, 200);
+  EXPECT_EQ(window->GetScrollY(), 115) << "300 of content in 185 visible";
+  EXPECT_EQ(window->GetScrollX(), 65) << "200 of content in 135 visible";
+  EXPECT_EQ(window->Vertical()->GetValue(), 115);
+  EXPECT_EQ(window->Horizontal()->GetValue(), 65);
+  EXPECT_EQ(window->Vertical()->GetRect(), (Rect{65 + 135, 115, 65 + 150, 115 + 185}));
   delete window;
 }
 
