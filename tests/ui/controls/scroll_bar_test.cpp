@@ -604,11 +604,15 @@ TEST_F(ScrollBarTest, AWindowShowsTheBarsItsContentNeedsAndItsSizeAllows) {
   }
 }
 
-TEST_F(ScrollBarTest, AnySequenceOfResizesExtentsAndScrollsLeavesTheBarsAsTheRuleSays) {
+TEST_F(ScrollBarTest, AnySequenceOfResizesExtentsAndScrollsLeavesTheBarsAsTheRuleSaysWithOrWithoutInsets) {
   for (const unsigned seed : {11u, 12u, 13u, 14u}) {
     std::mt19937 random(seed);
     auto pick = [&](int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random); };
     Scrolled* window = MakeScrolled(100, 100, 0, 0);
+    // Every other window has insets (a title, a left border).
+    window->topInset = seed % 2 != 0 ? pick(1, 20) : 0;
+    window->leftInset = seed % 2 != 0 ? pick(1, 20) : 0;
+    const int32_t T = window->topInset, L = window->leftInset;
     for (int step = 0; step < 400; ++step) {
       switch (pick(0, 4)) {
         case 0:
@@ -642,14 +646,14 @@ TEST_F(ScrollBarTest, AnySequenceOfResizesExtentsAndScrollsLeavesTheBarsAsTheRul
       ASSERT_GE(sx, 0);
       ASSERT_GE(sy, 0);
       if (showV) {
-        ASSERT_EQ(window->Vertical()->GetRect(), (Rect{sx + w - 15, sy, sx + w, sy + h - (showH ? 15 : 0)}));
-        ASSERT_EQ(window->Vertical()->GetMaximum(), vh + (showH ? 15 : 0) - h);
+        ASSERT_EQ(window->Vertical()->GetRect(), (Rect{sx + w - 15, sy + T, sx + w, sy + h - (showH ? 15 : 0)}));
+        ASSERT_EQ(window->Vertical()->GetMaximum(), vh + T + (showH ? 15 : 0) - h);
         ASSERT_EQ(window->Vertical()->GetValue(), sy);
       }
       if (showH) {
-        ASSERT_EQ(window->Horizontal()->GetRect(), (Rect{sx, sy + h - 15, sx + w - (showV ? 15 : 0), sy + h}));
-        ASSERT_EQ(window->Horizontal()->GetMaximum(), vw + (showV ? 15 : 0) - w);
-        ASSERT_EQ(window->Horizontal()->GetValue(), std::max(0, std::min(sx, vw + (showV ? 15 : 0) - w)));
+        ASSERT_EQ(window->Horizontal()->GetRect(), (Rect{sx + L, sy + h - 15, sx + w - (showV ? 15 : 0), sy + h}));
+        ASSERT_EQ(window->Horizontal()->GetMaximum(), vw + L + (showV ? 15 : 0) - w);
+        ASSERT_EQ(window->Horizontal()->GetValue(), std::max(0, std::min(sx, vw + L + (showV ? 15 : 0) - w)));
       }
     }
     delete window;
