@@ -47,7 +47,7 @@ class Scrolled : public CJWindow {
   int32_t leftInset = 0;
   CJScrollBar* Vertical() const { return static_cast<CJScrollBar*>(GetVerticalScrollBar()); }
   CJScrollBar* Horizontal() const { return static_cast<CJScrollBar*>(GetHorizontalScrollBar()); }
-  int VisibleBars() const {
+  int ChildCount() const {
     int count = 0;
     for (CJWindow* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling()) ++count;
     return count;
@@ -585,7 +585,7 @@ TEST_F(ScrollBarTest, AWindowShowsTheBarsItsContentNeedsAndItsSizeAllows) {
     Scrolled* window = MakeScrolled(c.w, c.h, c.vw, c.vh);
     EXPECT_EQ(window->Vertical() != nullptr, c.vertical);
     EXPECT_EQ(window->Horizontal() != nullptr, c.horizontal);
-    EXPECT_EQ(window->VisibleBars(), (c.vertical ? 1 : 0) + (c.horizontal ? 1 : 0));
+    EXPECT_EQ(window->ChildCount(), (c.vertical ? 1 : 0) + (c.horizontal ? 1 : 0));
     EXPECT_EQ(window->GetClientWidth(), c.w - (c.vertical ? 15 : 0));
     EXPECT_EQ(window->GetClientHeight(), c.h - (c.horizontal ? 15 : 0));
     if (CJScrollBar* bar = window->Vertical()) {
@@ -642,7 +642,7 @@ TEST_F(ScrollBarTest, AnySequenceOfResizesExtentsAndScrollsLeavesTheBarsAsTheRul
                                       << "x" << vh << " at " << sx << "," << sy);
       ASSERT_EQ(window->Vertical() != nullptr, showV);
       ASSERT_EQ(window->Horizontal() != nullptr, showH);
-      ASSERT_EQ(window->VisibleBars(), (showV ? 1 : 0) + (showH ? 1 : 0));
+      ASSERT_EQ(window->ChildCount(), (showV ? 1 : 0) + (showH ? 1 : 0));
       ASSERT_GE(sx, 0);
       ASSERT_GE(sy, 0);
       if (showV) {
@@ -698,14 +698,14 @@ TEST_F(ScrollBarTest, BarsComeAndGoWithTheSizeAndAGoneBarsAxisScrollsBack) {
   EXPECT_EQ(window->Horizontal(), nullptr);
   EXPECT_EQ(window->GetScrollX(), 0);
   EXPECT_EQ(window->GetScrollY(), 120);
-  EXPECT_EQ(window->VisibleBars(), 1);
+  EXPECT_EQ(window->ChildCount(), 1);
   EXPECT_EQ(window->Vertical()->GetRect(), (Rect{215, 120, 230, 220})) << "docked, moved by the offset";
 
   // The content shrinks: the vertical bar goes too.
   window->SetScrollExtent(200, 90);
   EXPECT_EQ(window->Vertical(), nullptr);
   EXPECT_EQ(window->GetScrollY(), 0);
-  EXPECT_EQ(window->VisibleBars(), 0);
+  EXPECT_EQ(window->ChildCount(), 0);
 
   // And back: a new bar starts from the offset the window has.
   window->SetScrollExtent(200, 400);
@@ -716,11 +716,11 @@ TEST_F(ScrollBarTest, BarsComeAndGoWithTheSizeAndAGoneBarsAxisScrollsBack) {
   window->SetScrollY(50);
   window->EnableScrollBars(false);
   EXPECT_EQ(window->Vertical(), nullptr);
-  EXPECT_EQ(window->VisibleBars(), 0);
+  EXPECT_EQ(window->ChildCount(), 0);
   EXPECT_FALSE(window->HasAutomaticScrollBars());
   EXPECT_EQ(window->GetScrollY(), 50);
   window->SetSize(100, 100);
-  EXPECT_EQ(window->VisibleBars(), 0) << "no bars come back while they are off";
+  EXPECT_EQ(window->ChildCount(), 0) << "no bars come back while they are off";
   delete window;
 }
 
@@ -853,8 +853,8 @@ TEST_F(ScrollBarTest, TheCornerBetweenTwoBarsIsTiledWithTheWindowTexture) {
       ASSERT_EQ(pixels[y * 130 + x], texels[(ownY & 3) * 4 + (ownX & 3)]) << x << "," << y;
     }
   }
-  // Outside the corner nothing carries the texture's pixels unchanged where
-  // the bars and the background are.
+  // Outside the corner the texture shows nowhere: not beside the window,
+  // not on the bars.
   EXPECT_EQ(pixels[5 * 130 + 5], kBackground);
   EXPECT_NE(pixels[50 * 130 + 100], texels[((50 - 10 + 9) & 3) * 4 + ((100 - 10 + 7) & 3)]);
 
