@@ -167,8 +167,18 @@ bool CJWindow::OnMouseWheel(int notches, SPoint point) {
     if (modal) break;
     child = next;
   }
-  // Windows with automatic scroll bars offer the wheel to their bars next;
-  // the bars do that themselves once they exist.
+  // A wheel turned over the content scrolls it: the automatic bars are
+  // offered the notches, the vertical bar first.
+  if (m_Scroll != nullptr && m_Scroll->automaticBars) {
+    CJWindow* vertical = m_Scroll->verticalBar;
+    if (vertical != nullptr && vertical->IsVisible() && vertical->IsEnabled() && vertical->OnMouseWheel(notches, point))
+      return true;
+    // Read again: scrolling lays the window out, which may change its bars.
+    CJWindow* horizontal = m_Scroll != nullptr ? m_Scroll->horizontalBar : nullptr;
+    if (horizontal != nullptr && horizontal->IsVisible() && horizontal->IsEnabled() &&
+        horizontal->OnMouseWheel(notches, point))
+      return true;
+  }
   return false;
 }
 
