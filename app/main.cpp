@@ -12,7 +12,10 @@
 //   - when the game ends (game over, or the last round won) the report
 //     goes to the log and a new game starts from the first round;
 //   - Alt+Enter switches between full screen and a window; closing the
-//     window ends the game.
+//     window ends the game;
+//   - the window toolkit's root window lies over the drawing, updated and
+//     drawn every step, with no windows on it yet; typed keys reach the
+//     game through it.
 // With TESSALINE_TEST_PATTERN=1 it shows the display test's pattern
 // instead.
 #include <cstdio>
@@ -49,6 +52,7 @@
 #include "objects/classes/class_registry.h"
 #include "platform/platform.h"
 #include "platform/process.h"
+#include "ui/screen/toolkit_link.h"
 
 namespace {
 
@@ -133,6 +137,9 @@ class CStandInApplication : public CGameBase {
 
   bool IsMainMenuUp() override { return false; }
   CPlayerController* GetPlayerController(int32_t index) override { return index == 0 ? &m_Controller : nullptr; }
+  // The frame every pass draws into; the root window draws there too. It
+  // takes the screen's size on the first pass.
+  CFrameInterface* GetDrawingFrame() { return &m_Frame; }
 
   // A typed Enter or space skips the laying of the bricks.
   bool OnCharacterTyped(int character) override {
@@ -172,6 +179,7 @@ class CStandInApplication : public CGameBase {
     m_Playfield.Draw(m_Frame);
     DrawScoreboard();
     m_Playfield.DrawOverlays(m_Frame);
+    DrawJWindows();
     m_Frame.CopyChangesTo(screen, GetBlitTypeList().GetValue(kBlitTypeNormal));
     screen.Unlock();
     const bool flipped = CGameBase::Draw();
@@ -276,7 +284,10 @@ CGameBase* StartApplication() {
   SetUpResourceCatalogs();
   CFontCatalog& fonts = GetFontList();
   CFont* font = fonts.GetCount() > 0 ? fonts.GetItem(0) : nullptr;
-  application->InitWindowSystem(nullptr, &GetFrameList(), nullptr, font, nullptr);
+  // The toolkit's root window lies over the drawing frame; no window is
+  // open on it yet.
+  InstallWindowToolkit();
+  application->InitWindowSystem(application->GetDrawingFrame(), &GetFrameList(), nullptr, font, nullptr);
   application->StartPlaying(font);
   return application;
 }

@@ -1,6 +1,7 @@
-// CCallback: what a button, a menu item or a message-box button does when
-// it is pressed, and whether it can be done now. The control never knows
-// which kind it holds.
+// The kinds of CCallback (foundation/messages/callback.h) that the window
+// toolkit binds to its controls: what a button, a menu item or a
+// message-box button does when it is pressed, and whether it can be done
+// now. The control never knows which kind it holds.
 //
 // Model
 // - Invoke performs the action. IsEnabled answers whether the action is
@@ -8,8 +9,9 @@
 //   controls ask it before drawing (their UpdateState) only then.
 // - Kinds: a method of an owner object (optionally with a bound argument),
 //   a method of some other target object (the same thing, named for the
-//   code that makes it), a free function; each with an optional query of
-//   the same form. Without a query IsEnabled answers true.
+//   code that makes it); free functions are CFunctionCallback of the
+//   foundation. Each takes an optional query of the same form; without
+//   one IsEnabled answers true.
 // - CCallbackList runs several callbacks in order: all are invoked first to
 //   last; it is enabled only when every member is, and has a query when any
 //   member has one. An empty list does nothing, answers enabled and has no
@@ -23,17 +25,7 @@
 #include <cstdint>
 
 #include "foundation/memory/arrays.h"
-
-class CCallback {
- public:
-  virtual ~CCallback() = default;
-  // Performs the action.
-  virtual void Invoke() = 0;
-  // True: the action is possible now.
-  virtual bool IsEnabled() { return true; }
-  // False: IsEnabled means nothing.
-  virtual bool HasEnabledQuery() { return false; }
-};
+#include "foundation/messages/callback.h"
 
 // A method of the owner, with an optional query method of the owner.
 template <class Owner>
@@ -76,21 +68,6 @@ class CMethodArgumentCallback : public CCallback {
 // A method of a target object that is not the window building the control.
 template <class Target>
 using CObjectCallback = CMethodCallback<Target>;
-
-// Free functions.
-class CFunctionCallback : public CCallback {
- public:
-  using Action = void (*)();
-  using Query = bool (*)();
-  explicit CFunctionCallback(Action action, Query query = nullptr) : m_Action(action), m_Query(query) {}
-  void Invoke() override { m_Action(); }
-  bool IsEnabled() override { return m_Query == nullptr || m_Query(); }
-  bool HasEnabledQuery() override { return m_Query != nullptr; }
-
- private:
-  Action m_Action;
-  Query m_Query;
-};
 
 // Makes a method callback without naming the owner's class.
 template <class Owner>

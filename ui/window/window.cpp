@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "blit/wrap/wrap_blit_types.h"
 #include "graphics/fonts/font.h"
+#include "graphics/frame/frame.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "ui/skin_catalog.h"
 #include "ui/window/classic_theme.h"
@@ -136,6 +138,7 @@ void CJWindow::Update(float seconds) {
     child->Update(seconds);
     child = next;
   }
+  if (m_Scroll != nullptr && m_Scroll->automaticBars) UpdateScrollBars();
   if (m_CloseRequested) {
     // Cleared first: a window that refuses to close is asked once per
     // request, not on every update after it.
@@ -213,6 +216,17 @@ void CJWindow::Draw(COffsetClippedProxyFrame* frame) {
       frame->SetOffset(savedX, savedY);
       frame->SetClipRect(&savedClip);
       child = previous;
+    }
+  }
+
+  // The square between two scroll bars belongs to neither: it is filled
+  // with the window's texture, in the phase of the window's own surface.
+  if (m_Scroll != nullptr && m_Scroll->verticalBar != nullptr && m_Scroll->horizontalBar != nullptr) {
+    if (CFrame* texture = GetWindowTexture()) {
+      Rect corner{GetWidth() - kScrollBarSize, GetHeight() - kScrollBarSize, GetWidth(), GetHeight()};
+      corner.Offset(m_Scroll->x, m_Scroll->y);
+      Rect source = corner;
+      frame->Blit(*texture, &source, &corner, GetWrapBlitType());
     }
   }
 }
@@ -580,6 +594,8 @@ void CJWindow::SetRect(const Rect& rect) {
   }
   m_VisibleClientRect = m_VisibleRect;
   m_VisibleClientRect.Offset(GetScrollX() - m_AbsoluteRect.left, GetScrollY() - m_AbsoluteRect.top);
+  // The bars are placed before the children follow, so they follow too.
+  if (m_Scroll != nullptr && m_Scroll->automaticBars) UpdateScrollBars();
   for (CJWindow* child = m_FirstChild; child != nullptr; child = child->m_NextSibling) child->SetRect(child->m_Rect);
 }
 
@@ -651,6 +667,20 @@ void CJWindow::SetScrollPosition(int32_t x, int32_t y) {
   record->y = std::max(y, 0);
   DropEmptyScrollRecord();
   SetRect(m_Rect);
+}
+
+void CJWindow::EnableScrollBars(bool on) {
+  if (m_Scroll == nullptr && !on) return;
+  GetScrollRecord()->automaticBars = on;
+  if (!on) {
+    // A bar leaves the record as it is deleted (DetachScrollBar); the
+    // record itself stays until both are gone.
+    delete m_Scroll->verticalBar;
+    delete m_Scroll->horizontalBar;
+    m_Scroll->verticalBar = nullptr;
+    m_Scroll->horizontalBar = nullptr;
+  }
+  DropEmptyScrollRecord();
 }
 
 void CJWindow::SetScrollX(int32_t x) {

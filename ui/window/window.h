@@ -426,6 +426,26 @@ class CJWindow {
   // nothing is left.
   bool GetClientDrawRect(int32_t mx, int32_t my, Rect* out);
 
+  // ---- Automatic scroll bars ----
+  // The content size as set by SetScrollExtent (0 = not set).
+  int32_t GetScrollExtentWidth() const { return m_Scroll ? m_Scroll->virtualWidth : 0; }
+  int32_t GetScrollExtentHeight() const { return m_Scroll ? m_Scroll->virtualHeight : 0; }
+  // Turns the automatic bars on or off; off deletes both bars. While on,
+  // Update and SetRect keep them in step (UpdateScrollBars).
+  void EnableScrollBars(bool on);
+  bool HasAutomaticScrollBars() const { return m_Scroll && m_Scroll->automaticBars; }
+  // The automatic bars, none when not shown.
+  CJWindow* GetVerticalScrollBar() const { return m_Scroll ? m_Scroll->verticalBar : nullptr; }
+  CJWindow* GetHorizontalScrollBar() const { return m_Scroll ? m_Scroll->horizontalBar : nullptr; }
+  // Shows the bars the content needs and the size allows, deletes the
+  // others (their axis scrolls back to 0), places them along the right and
+  // bottom edges and gives them the hidden part of the content as range and
+  // the scroll offset as value.
+  virtual void UpdateScrollBars();
+  // Forgets the bar when it is one of this window's automatic bars; a bar
+  // calls it as it is deleted, so no stale bar is ever kept.
+  void DetachScrollBar(CJWindow* bar);
+
   // ---- Focus and capture ----
   // The front child's next (previous) tab stop brought to the front, with
   // keyboard navigation on; false without children or without a tab stop.

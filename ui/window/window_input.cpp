@@ -6,6 +6,7 @@
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "foundation/messages/engine_messages.h"
+#include "ui/screen/screen_window.h"
 #include "ui/window/window_globals.h"
 
 namespace {
@@ -166,8 +167,18 @@ bool CJWindow::OnMouseWheel(int notches, SPoint point) {
     if (modal) break;
     child = next;
   }
-  // Windows with automatic scroll bars offer the wheel to their bars next;
-  // the bars do that themselves once they exist.
+  // A wheel turned over the content scrolls it: the automatic bars are
+  // offered the notches, the vertical bar first.
+  if (m_Scroll != nullptr && m_Scroll->automaticBars) {
+    CJWindow* vertical = m_Scroll->verticalBar;
+    if (vertical != nullptr && vertical->IsVisible() && vertical->IsEnabled() && vertical->OnMouseWheel(notches, point))
+      return true;
+    // Read again: scrolling lays the window out, which may change its bars.
+    CJWindow* horizontal = m_Scroll != nullptr ? m_Scroll->horizontalBar : nullptr;
+    if (horizontal != nullptr && horizontal->IsVisible() && horizontal->IsEnabled() &&
+        horizontal->OnMouseWheel(notches, point))
+      return true;
+  }
   return false;
 }
 
@@ -277,6 +288,9 @@ void CJWindow::CancelCapture() {
   if (m_CapturedButtons == 0) return;
   // Moves the engine's mouse position and the system pointer together.
   GetMouse().SetPosition(m_CaptureStart.x, m_CaptureStart.y);
+  // The tree hears of the pointer's jump at once, while the capture still
+  // holds: the dragging window is moved back to where it began.
+  if (auto* root = dynamic_cast<CScreenWindow*>(GetScreenWindow())) root->RunMouseMoveStep();
   OnCaptureCancelled(m_CapturedButtons);
   m_CapturedButtons = 0;
 }
