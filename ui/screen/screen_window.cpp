@@ -81,7 +81,12 @@ CScreenWindow::CScreenWindow(CFrameInterface* target, CFont* font)
   m_SavedEngineCursorMode = !mouse.IsInSystemCursorMode();
   mouse.LeaveSystemCursorMode();
 
-  if (font != nullptr) SetDefaultFont(font);
+  // The root draws with the font too: windows built on it take their
+  // parent's font.
+  if (font != nullptr) {
+    SetDefaultFont(font);
+    SetFont(font);
+  }
   SetFocus(true);
   GetKeyboard().Reset(true);
 

@@ -178,6 +178,12 @@ TEST_F(ScreenWindowTest, TheFirstRootBecomesCurrentAndCoversItsTarget) {
   EXPECT_EQ(root_->GetRect(), (Rect{0, 0, 640, 480}));
   EXPECT_STREQ(root_->GetText(), "~CScreenWindow");
   EXPECT_EQ(CJWindow::GetDefaultFont(), font_.get());
+  // The root takes the font itself, so windows built on it inherit it.
+  EXPECT_EQ(root_->GetFont(), font_.get());
+  {
+    CJWindow built(root_, "built");
+    EXPECT_EQ(built.GetFont(), font_.get());
+  }
   EXPECT_TRUE(root_->HasFocus());
   EXPECT_TRUE(root_->IsScreenWindow());
 
