@@ -440,8 +440,9 @@ void CJListBox::UpdateScrollBar() {
     CJScrollBar* bar = m_ScrollBar;
     m_ScrollBar = nullptr;
     delete bar;
-    m_Scroll = 0;
-    m_TargetScroll = 0;
+    // A one-row list still scrolls without a bar; the others are back in
+    // range at 0.
+    ClampScroll();
   }
   if (m_ScrollBar != nullptr) {
     const int32_t r = GetRowHeight();

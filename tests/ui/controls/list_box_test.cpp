@@ -679,12 +679,67 @@ TEST_F(ListBoxDrawTest, AOneRowListDrawsNoSelectionBarUnlessItHasOneRow) {
   EXPECT_EQ(Matching(Draw(), "FillRect", "rgba(101,91,85,255)").size(), 1u);
 }
 
+TEST_F(ListBoxDrawTest, TheTypedMatchIsHighlightedUntilTheSearchRunsOut) {
+  NameList names({"Banana", "Cherry"});
+  CJListBox* list = MakeFlat(&names, 2);
+  list->OnKey('a');
+  list->OnKey('n');
+  ASSERT_EQ(Selected(list), "Banana");
+  // "an" from after "B": x 3 + 6 to 3 + 6 + 12 of row 0.
+  const std::string highlight = "rgba(63,154,255,255)";
+  EXPECT_EQ(Matching(Draw(), "FillRect", highlight),
+            (std::vector<std::string>{"FillRect (19,23,31,37) rgba(63,154,255,255)"}));
+  platform::AdvanceFakeClock(2500);
+  EXPECT_TRUE(Matching(Draw(), "FillRect", highlight).empty());
+  EXPECT_TRUE(list->GetSearchText().IsEmpty());
+}
+
+TEST_F(ListBoxDrawTest, AnEditDisplayShowsABlinkingCaretAfterTheMatch) {
+  NameList names({"Banana", "Cherry"});
+  CJListBox* list = MakeFlat(&names, 1);
+  list->SetEditDisplay(true);
+  list->SetFocus(true);
+  while ((platform::GetTickCount() & 256) == 0) platform::AdvanceFakeClock(16);
+  list->OnKey('c');
+  list->OnKey('h');
+  ASSERT_EQ(list->GetScroll(), kRowHeight);
+  const std::string highlight = "rgba(63,154,255,255)";
+  std::vector<std::string> calls = Draw();
+  // No selection bar in a one-row list of two rows; the match and the caret.
+  EXPECT_TRUE(Matching(calls, "FillRect", "rgba(101,91,85,255)").empty());
+  EXPECT_EQ(Matching(calls, "FillRect", highlight),
+            (std::vector<std::string>{"FillRect (13,23,25,37) rgba(63,154,255,255)"}));
+  EXPECT_EQ(Matching(calls, "DrawLine", highlight),
+            (std::vector<std::string>{"DrawLine 25,21-25,38 rgba(63,154,255,255)"}));
+  while ((platform::GetTickCount() & 256) != 0) platform::AdvanceFakeClock(16);
+  EXPECT_TRUE(Matching(Draw(), "DrawLine", highlight).empty());
+}
+
+TEST_F(ListBoxDrawTest, AListShrunkToOneRowKeepsItsScrollWhenTheBarGoes) {
+  NameList names({"r0", "r1", "r2", "r3", "r4", "r5"});
+  CJListBox* list = MakeFlat(&names, 3);
+  ASSERT_NE(list->GetScrollBar(), nullptr);
+  list->SelectRow(4, true);
+  for (int i = 0; i < 5; ++i) Draw();
+  ASSERT_EQ(list->GetScroll(), 2 * kRowHeight);
+  // A one-row list needs no bar but still scrolls: row 2 stays on show.
+  list->SetVisibleRows(1);
+  EXPECT_EQ(list->GetScrollBar(), nullptr);
+  EXPECT_EQ(list->GetScroll(), 2 * kRowHeight);
+  EXPECT_EQ(list->GetTargetScroll(), 2 * kRowHeight);
+  list->OnKey(windowkeys::kDown);
+  EXPECT_EQ(list->GetScroll(), 5 * kRowHeight);
+}
+
 // ---- Tooltips ----
 
 class ListBoxToolTipTest : public ListBoxTest {
  protected:
   void SetUp() override {
     ListBoxTest::SetUp();
+    // Earlier tests may leave the mouse with a cursor of a catalog that is
+    // gone; the tooltip measures the cursor.
+    GetMouse().SetCursorSequence(nullptr, true, false);
     target.bounds = Rect{0, 0, 640, 480};
     screen = new CScreenWindow(&target, font.get());
     screen->AddChild(dialog, 0, nullptr, 0, 0, kPlaceNoGrow);
