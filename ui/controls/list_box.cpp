@@ -682,9 +682,8 @@ void CJListBox::DrawList(COffsetClippedProxyFrame* frame, bool raised) {
         } else if (CFont* font = GetFont()) {
           CString text;
           GetRowText(text, m_SelectedRow);
-          const int32_t textX =
-              u + 1 + iconWidth + indent * (m_Rows[m_SelectedRow].depth + m_DepthOffset) +
-              font->GetTextWidth(text, m_MatchPosition);
+          const int32_t textX = u + 1 + iconWidth + indent * (m_Rows[m_SelectedRow].depth + m_DepthOffset) +
+                                font->GetTextWidth(text, m_MatchPosition);
           const int32_t matchWidth = font->GetTextWidth(text.MidFrom(m_MatchPosition), m_SearchText.GetLength());
           Rect match{textX, y, textX + matchWidth, y + r};
           frame->FillRect(&match, &m_HighlightColor);
@@ -832,7 +831,8 @@ bool CJListBox::OnKey(int key) {
       if (selected >= 0) {
         CString text;
         GetRowText(text, selected);
-        const int slash = text.GetLength() > m_SearchText.GetLength() ? text.FindChar('/', m_SearchText.GetLength()) : -1;
+        const int slash =
+            text.GetLength() > m_SearchText.GetLength() ? text.FindChar('/', m_SearchText.GetLength()) : -1;
         if (slash >= 0) {
           m_SearchText = text.Left(slash);
           m_SearchTime = platform::GetTickCount();

@@ -236,8 +236,7 @@ TEST_F(ListBoxTest, ALargeTreeOpensOnlyRunsOfOneOrTwoRows) {
   CVirtualArrayFolderTree tree(&names);
   CJListBox* list = MakeTree(&tree, 8);
   // Two top-level rows: the last one opens, and so on down its chain.
-  EXPECT_EQ(Rows(list),
-            (std::vector<std::string>{"0 -Big 0", "0 +Chain 1", "1 Other 1", "1 +Sub 3", "2 Leaf 7"}));
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{"0 -Big 0", "0 +Chain 1", "1 Other 1", "1 +Sub 3", "2 Leaf 7"}));
 
   list->Expand(0);
   EXPECT_EQ(list->GetRowCount(), 18);
@@ -492,8 +491,8 @@ class ListBoxDrawTest : public ListBoxTest {
                                            const std::string& end = "") {
     std::vector<std::string> found;
     for (const std::string& call : calls)
-      if (call.rfind(start, 0) == 0 && (end.empty() || (call.size() >= end.size() &&
-                                                        call.compare(call.size() - end.size(), end.size(), end) == 0)))
+      if (call.rfind(start, 0) == 0 &&
+          (end.empty() || (call.size() >= end.size() && call.compare(call.size() - end.size(), end.size(), end) == 0)))
         found.push_back(call);
     return found;
   }
@@ -642,13 +641,32 @@ TEST_F(ListBoxDrawTest, TreeRowsDrawIconsIndentedTextAndConnectors) {
 
   // "x" is a middle child, "y" the last one; the top level has no lines.
   EXPECT_EQ(Matching(calls, "DrawLine", "rgba(186,186,186,255)"),
-            (std::vector<std::string>{"DrawLine 17,37-17,50 rgba(186,186,186,255)",
-                                      "DrawLine 17,44-20,44 rgba(186,186,186,255)",
-                                      "DrawLine 17,51-17,58 rgba(186,186,186,255)",
-                                      "DrawLine 17,58-20,58 rgba(186,186,186,255)"}));
+            (std::vector<std::string>{
+                "DrawLine 17,37-17,50 rgba(186,186,186,255)", "DrawLine 17,44-20,44 rgba(186,186,186,255)",
+                "DrawLine 17,51-17,58 rgba(186,186,186,255)", "DrawLine 17,58-20,58 rgba(186,186,186,255)"}));
   // The selection bar spans the row inside the bevel.
   EXPECT_EQ(Matching(calls, "FillRect", "rgba(101,91,85,255)"),
             (std::vector<std::string>{"FillRect (13,51,207,65) rgba(101,91,85,255)"}));
+}
+
+TEST_F(ListBoxDrawTest, ADepthOffsetDrawsTheTopLevelsLinesAndFirstChildrenCanHaveTheirOwn) {
+  NameList names({"A/x", "A/y", "B"});
+  CVirtualArrayFolderTree tree(&names);
+  CJListBox* list = MakeTree(&tree, 4);
+  list->SetDepthOffset(1);
+  list->SetFirstChildConnectors(true);
+  // Columns at 3 + 8 x level: A and B on level 0, x and y on level 1 with
+  // the continuation of level 0 beside them; x follows a shallower row.
+  const std::string line = "rgba(186,186,186,255)";
+  EXPECT_EQ(Matching(Draw(), "DrawLine", line),
+            (std::vector<std::string>{
+                "DrawLine 17,23-17,36 " + line, "DrawLine 17,30-20,30 " + line,  // A: middle
+                "DrawLine 17,37-17,51 " + line,                                  // x: level 0 goes on
+                "DrawLine 25,44-25,50 " + line, "DrawLine 25,44-28,44 " + line,  // x: first child
+                "DrawLine 17,51-17,65 " + line,                                  // y: level 0 goes on
+                "DrawLine 25,51-25,58 " + line, "DrawLine 25,58-28,58 " + line,  // y: last child
+                "DrawLine 17,65-17,72 " + line, "DrawLine 17,72-20,72 " + line,  // B: last
+            }));
 }
 
 TEST_F(ListBoxDrawTest, UnselectableRowsAreDrawnAtHalfOpacityAndDisabledListsFaded) {
