@@ -31,7 +31,9 @@
 // - Sorting: by the header's sort column (text cut to that column) or the
 //   whole text; numerically when the column's sort kind is numeric;
 //   reversed when the column is descending; through the comparison function
-//   when one is set. Equal rows keep their order.
+//   when one is set. Equal rows keep their order. Rows are sorted run by
+//   run as they are made; a click on the header sorts all rows as one run,
+//   which suits flat lists (a tree's rows would leave their folders).
 // - Type-ahead: typed characters within 2000 ms of each other build a
 //   search text; the first leaf row starting with it, else the first leaf
 //   row containing it, else any row containing it, else an item of the

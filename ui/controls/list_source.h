@@ -45,5 +45,9 @@ struct ListRow {
 using ListCompareFunction = int (*)(int column, const CString& first, const CString& second, CListTreeSource* source,
                                     ListElement firstId, ListElement secondId);
 
+// The part of a tab-separated row text after the column-th tab, up to the
+// next tab or the end; empty when the text has fewer columns.
+CString ListColumnText(const CString& text, int column);
+
 // The mask bit of a depth; none from 32 on.
 inline uint32_t ListLineBit(int32_t depth) { return depth >= 0 && depth < 32 ? 1u << depth : 0u; }
