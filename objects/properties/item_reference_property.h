@@ -57,6 +57,9 @@ class CItemFilter {
  public:
   virtual ~CItemFilter() = default;
   virtual bool Accepts(CVirtualArray& list, uint32_t index) const = 0;
+  // Whether an element that is no item of the list (a folder of a list's
+  // folder tree, named by its path) is offered; every one by default.
+  virtual bool AcceptsName(const CString& path) const { return true; }
 };
 
 // ---------------------------------------------------------------------------
