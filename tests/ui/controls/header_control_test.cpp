@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/input/mouse.h"
 #include "blit/blit_types.h"
 #include "foundation/system/settings.h"
 #include "graphics/blit_types/blend_tables.h"
@@ -89,6 +90,8 @@ class HeaderTest : public ::testing::Test {
   }
   void TearDown() override {
     delete root;
+    // The cursors die with the fixture; the mouse must not keep one.
+    GetMouse().SetCursorSequence(nullptr, true, false);
     CJWindow::ResetGlobals();
   }
 
