@@ -16,6 +16,7 @@
 #include "platform/clipboard.h"
 #include "platform/time.h"
 #include "tests/ui/controls/control_fixture.h"
+#include "ui/screen/screen_window.h"
 
 namespace {
 
@@ -547,6 +548,124 @@ TEST_F(EditBoxDrawTest, ADisabledBoxDrawsFadedAndPutsTheOpacitiesBack) {
   const size_t withBorder = DrawCalls().size();
   box->SetBorder(false);
   EXPECT_LT(DrawCalls().size(), withBorder);
+}
+
+}  // namespace
+
+// ---- Under the root window ----
+
+namespace {
+
+// Hears the typed keys no window took.
+class TypedKeyListener : public CVirtualArrayObserver {
+ public:
+  bool ReceiveMessage(CMessage& message) override {
+    if (message.m_Type != CCharacterTypedMessage::TypeId()) return false;
+    heard.push_back(static_cast<CCharacterTypedMessage&>(message).m_Character);
+    return false;
+  }
+  std::vector<int> heard;
+};
+
+class EditBoxScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CJWindow::ResetGlobals();
+    GetKeyboard().Reset(true);
+    CJEditBox::SetInsertMode(true);
+    platform::SetNullDesktopClipboardText("");
+    CJWindow::SetDefaultFont(font.get());
+    target.bounds = Rect{0, 0, 640, 480};
+    root = new CScreenWindow(&target, font.get());
+    first = AddBox("one", 20);
+    second = AddBox("two", 60);
+  }
+  void TearDown() override {
+    delete root;
+    GetKeyboard().Reset(true);
+    CJWindow::SetLevelEditorOpen(false);
+    CJWindow::ResetGlobals();
+  }
+  CJEditBox* AddBox(const char* text, int32_t y) {
+    auto* box = new CJEditBox(root, text);
+    root->AddChild(box, 0, nullptr, 0, 0, kPlaceNoGrow);
+    box->MoveTo(10, y);
+    return box;
+  }
+  void Press(int key, int modifier = 0) {
+    GetKeyboard().Reset(true);
+    if (modifier != 0) GetKeyboard().OnKeyDown(modifier);
+    root->OnKey(key);
+    GetKeyboard().Reset(true);
+  }
+
+  windowtest::FontPtr font = windowtest::MakeFixedFont(10, 6);
+  CCallLogFrame target;
+  CScreenWindow* root = nullptr;
+  CJEditBox* first = nullptr;
+  CJEditBox* second = nullptr;
+};
+
+TEST_F(EditBoxScreenTest, KeysReachTheFocusedBoxAndTheRootMapsTheClipboardKeys) {
+  ASSERT_TRUE(first->HasFocus());
+  TypedKeyListener application;
+  Press(windowkeys::kEnd);
+  Press('s');
+  EXPECT_STREQ(first->GetText(), "ones");
+  EXPECT_STREQ(second->GetText(), "two");
+
+  // Ctrl+A selects, Ctrl+C copies, Shift+Insert pastes at the end.
+  Press(1);
+  Press(3);
+  EXPECT_EQ(platform::NullDesktopClipboardText(), "ones");
+  Press(windowkeys::kEnd);
+  Press(windowkeys::kInsert, kLeftShift);
+  EXPECT_STREQ(first->GetText(), "onesones");
+  // Ctrl+X cuts the selection made with Shift and Home.
+  Press(windowkeys::kHome, kLeftShift);
+  Press(24);
+  EXPECT_STREQ(first->GetText(), "");
+  EXPECT_EQ(platform::NullDesktopClipboardText(), "onesones");
+  // Ctrl+V pastes.
+  Press(22);
+  EXPECT_STREQ(first->GetText(), "onesones");
+  EXPECT_TRUE(CJEditBox::IsInsertMode());
+
+  // Enter and Escape are not the box's either: with the clipboard keys
+  // they went on to the application; Ctrl+A stayed with the box.
+  Press(windowkeys::kEnter);
+  Press(windowkeys::kEscape);
+  EXPECT_EQ(application.heard,
+            (std::vector<int>{3, windowkeys::kInsert, 24, 22, windowkeys::kEnter, windowkeys::kEscape}));
+}
+
+TEST_F(EditBoxScreenTest, TabMovesTheFocusSelectingTheNewBoxAndTheOldOneStopsDrawingItsCaret) {
+  CJWindow::SetLevelEditorOpen(true);
+  first->SetHighlightColor(Color(4, 5, 6, 255));
+  second->SetHighlightColor(Color(4, 5, 6, 255));
+  while ((platform::GetTickCount() & 0x100) == 0) platform::AdvanceFakeClock(64);
+  auto caretFills = [&] {
+    target.calls.clear();
+    root->DrawAll();
+    std::vector<std::string> fills;
+    for (const std::string& call : target.calls)
+      if (call.rfind("FillRect", 0) == 0 && call.find("rgba(4,5,6,255)") != std::string::npos) fills.push_back(call);
+    return fills;
+  };
+  Press(windowkeys::kEnd);
+  // The caret after "one" in the box at (10, 20): x 10 + 1 + 18.
+  EXPECT_EQ(caretFills(), (std::vector<std::string>{"FillRect (29,21,30,39) rgba(4,5,6,255)"}));
+
+  Press(windowkeys::kTab);
+  EXPECT_FALSE(first->HasFocus());
+  EXPECT_TRUE(second->HasFocus());
+  EXPECT_EQ(second->GetAnchor(), 0);
+  EXPECT_EQ(second->GetCaret(), 3);
+  // Only the focused box draws its caret: after "two" at (10, 60).
+  EXPECT_EQ(caretFills(), (std::vector<std::string>{"FillRect (29,61,30,79) rgba(4,5,6,255)"}));
+  Press('x');
+  EXPECT_STREQ(second->GetText(), "x");
+  EXPECT_STREQ(first->GetText(), "one");
 }
 
 }  // namespace
