@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/input/keyboard.h"
 #include "app/input/mouse.h"
+#include "platform/time.h"
 #include "tests/ui/controls/control_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/controls/edit_box.h"
@@ -219,6 +221,72 @@ TEST_F(NumberEditTest, TheFieldOwnsItsCallbackAndShowsItsTooltipThroughTheRoot) 
   EXPECT_FALSE(field->UpdateToolTip(Centre(field)));
   field->SetToolTip("Speed", 1);
   EXPECT_TRUE(field->UpdateToolTip(Centre(field)));
+}
+
+}  // namespace
+
+// ---- Under the root window ----
+
+namespace {
+
+class NumberEditScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CJWindow::ResetGlobals();
+    ResetDevices();
+    CJWindow::SetDefaultFont(font.get());
+    target.bounds = Rect{0, 0, 640, 480};
+    root = new CScreenWindow(&target, font.get());
+    field = new CJNumberEdit(root, "field");
+    root->AddChild(field, 0, nullptr, 0, 0, kPlaceNoGrow);
+    field->MoveTo(100, 100);
+  }
+  void TearDown() override {
+    delete root;
+    ResetDevices();
+    CJWindow::ResetGlobals();
+  }
+  static void ResetDevices() {
+    CMouse& mouse = GetMouse();
+    mouse.ReleaseButtons(0xFF);
+    mouse.WasDoubleClicked(0xFF);
+    mouse.TakeWheelClicks();
+    mouse.UpdatePosition(0, 0);
+    mouse.SetCursorSequence(nullptr, true, false);
+    mouse.LeaveSystemCursorMode();
+    GetKeyboard().Reset(true);
+  }
+  void Step(uint32_t milliseconds = 0) {
+    platform::AdvanceFakeClock(milliseconds);
+    root->Update(1.0f / 60.0f);
+  }
+
+  windowtest::FontPtr font = windowtest::MakeFixedFont(10, 6);
+  CCallLogFrame target;
+  CScreenWindow* root = nullptr;
+  CJNumberEdit* field = nullptr;
+};
+
+TEST_F(NumberEditScreenTest, AHeldArrowRepeatsItsStepAndTheTooltipReachesTheRoot) {
+  CMouse& mouse = GetMouse();
+  const Rect& arrow = field->GetUpButton()->GetAbsoluteRect();
+  const SPoint over{(arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2};
+  mouse.UpdatePosition(over.x, over.y);
+  Step();
+  mouse.PressButtons(CMouse::kLeft);
+  Step();
+  for (int step = 0; step < 5; ++step) Step(1000);
+  const int repeated = static_cast<int>(field->GetTextFloat());
+  EXPECT_GE(repeated, 3);
+  mouse.ReleaseButtons(CMouse::kLeft);
+  Step();
+  // The release after repeats adds no step.
+  EXPECT_EQ(static_cast<int>(field->GetTextFloat()), repeated);
+  EXPECT_TRUE(field->GetEditBox()->HasFocus());
+
+  field->SetToolTip("Count", 1);
+  EXPECT_TRUE(field->UpdateToolTip(over));
+  EXPECT_STREQ(root->GetToolTipText().GetText(), "Count");
 }
 
 }  // namespace
