@@ -274,6 +274,13 @@ TEST_F(EditBoxTest, InsertTogglesOverwriteForEveryBoxAndShiftOrCtrlInsertAreLeft
   EXPECT_EQ(box->GetCaret(), 4);
   Type(&other, "q");
   EXPECT_STREQ(other.GetText(), "q");
+  // An overwritten character that makes the value invalid comes back.
+  other.SetText(CString("12"));
+  other.SetRange(1.0f, 50.0f);
+  other.SetSelection(0, 0);
+  EXPECT_TRUE(other.OnKey('9'));
+  EXPECT_STREQ(other.GetText(), "12");
+  EXPECT_EQ(sounds.sounds, Strings{"Player Error.wav"});
 
   GetKeyboard().OnKeyDown(kLeftShift);
   EXPECT_FALSE(box->OnKey(windowkeys::kInsert));
