@@ -22,6 +22,7 @@
 #include "tests/ui/window/fixed_font.h"
 #include "ui/controls/button.h"
 #include "ui/controls/resize_grip.h"
+#include "ui/menus/menu.h"
 #include "ui/screen/screen_window.h"
 #include "ui/skin_catalog.h"
 #include "ui/themes/painters.h"
@@ -613,6 +614,54 @@ TEST_F(FrameWindowTest, DoubleClicksInsideAreTakenAndStartADragLikeAPress) {
   EXPECT_TRUE(frame->OnDoubleClick(0, SPoint{150, 150}, &alsoPress));
   EXPECT_FALSE(alsoPress);
   EXPECT_EQ(frame->GetCapturedButtons(), 0);
+}
+
+TEST_F(FrameWindowTest, UnderTheRootTheClassicFrameIsDrawnInTheWindowsPlaceUnderItsChildren) {
+  // A child that marks where it drew.
+  struct Marker : CJWindow {
+    explicit Marker(CJWindow* parent) : CJWindow(parent, "marker") {}
+    void Draw(COffsetClippedProxyFrame* frame) override {
+      const Color white = Color::Constant(255, 255, 255, 255);
+      frame->FillRectCoords(0, 0, 5, 5, &white);
+    }
+  };
+  const int32_t depth = GetScreenBitDepth();
+  SetScreenBitDepth(16);  // the etched line is filled, not remapped
+  auto* frame = Open(new CJFrameWindow(root, "Rounds"), 100, 50, 100, 80);
+  auto* marker = new Marker(frame);
+  frame->AddChild(marker, 5, nullptr, 0, 0, kPlaceNoGrow | kPlacePixels);
+  marker->SetSize(5, 5);
+  target.calls.clear();
+  root->DrawAll();
+
+  // The etched line under the 18-pixel title bar, in screen coordinates,
+  // then the child below the title area (top inset 20).
+  const std::vector<std::string> expected{"FillRect (101,69,200,70) rgba(0,0,0,128)",
+                                          "FillRect (101,70,200,71) rgba(255,255,255,24)",
+                                          "FillRect (100,70,105,75) rgba(255,255,255,255)"};
+  std::vector<std::string> found;
+  for (const std::string& call : target.calls)
+    for (const std::string& wanted : expected)
+      if (call == wanted) found.push_back(call);
+  EXPECT_EQ(found, expected);
+  SetScreenBitDepth(depth);
+}
+
+TEST_F(FrameWindowTest, MenusAreContainersForClipboardCommandsAndTooltips) {
+  std::vector<std::string> log;
+  auto* bar = new CJMenuBar(root);
+  root->AddChild(bar, 0, nullptr, 0, 0, kPlaceNoGrow);
+  bar->SetRectXYWH(0, 0, 200, 20);
+  auto* back = new LoggingChild(bar, "back", &log, true);
+  auto* front = new LoggingChild(bar, "front", &log, false);
+  bar->AddChild(back, 0, nullptr, 0, 0, kPlaceNoGrow);
+  bar->AddChildOnTop(front, 0, nullptr, 0, 0, kPlaceNoGrow);
+  EXPECT_FALSE(bar->Paste(true));
+  EXPECT_EQ(log, (std::vector<std::string>{"paste front"}));
+
+  root->ShowToolTipAt(1, root, "Earlier tip", 10, 10);
+  EXPECT_TRUE(bar->UpdateToolTip(SPoint{150, 10}));
+  EXPECT_TRUE(root->GetToolTipText().IsEmpty());
 }
 
 }  // namespace
