@@ -297,3 +297,10 @@ const CSequence* CJFrameWindow::GetCursor(SPoint point) {
   }
   return CJWindow::GetCursor(point);
 }
+
+void CJFrameWindow::RemoveChild(CJWindow* child) {
+  if (child == m_CloseButton) m_CloseButton = nullptr;
+  if (child == m_TransparencyToggle) m_TransparencyToggle = nullptr;
+  if (child == m_ResizeGrip) m_ResizeGrip = nullptr;
+  CJWindow::RemoveChild(child);
+}

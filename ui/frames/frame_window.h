@@ -118,6 +118,9 @@ class CJFrameWindow : public CJContainerWindow {
   int32_t GetTopInset() override;
   // With a grip, the resize cursor of the edges under the point.
   const CSequence* GetCursor(SPoint point) override;
+  // A control leaving the window is forgotten, so a window whose close
+  // button, toggle or grip was closed goes on without it.
+  void RemoveChild(CJWindow* child) override;
 
  private:
   void SetUp();

@@ -428,6 +428,26 @@ TEST_F(FrameWindowTest, TheGripResizesByTheBottomRightAndKeepsThePointerOnIt) {
   delete frame;
 }
 
+TEST_F(FrameWindowTest, ControlsClosedByOthersAreForgottenAndCanBeAddedAgain) {
+  auto* frame = Open(new CJFrameWindow(root, "Title"), 100, 100, 200, 150);
+  frame->AddCloseButton();
+  frame->AddTransparencyToggle();
+  frame->AddResizeControl();
+  frame->SetMinimumSize(80, 60);
+  EXPECT_TRUE(frame->TryCloseChildren());
+  EXPECT_EQ(frame->GetCloseButton(), nullptr);
+  EXPECT_EQ(frame->GetTransparencyToggle(), nullptr);
+  EXPECT_EQ(frame->GetResizeGrip(), nullptr);
+  // Without the grip the minimum no longer holds.
+  frame->SetRectXYWH(0, 0, 30, 20);
+  EXPECT_EQ(frame->GetRect(), (Rect{0, 0, 30, 20}));
+  frame->AddResizeControl();
+  frame->SetRectXYWH(0, 0, 30, 20);
+  EXPECT_EQ(frame->GetRect(), (Rect{0, 0, 80, 60}));
+  frame->AddCloseButton();
+  EXPECT_EQ(frame->GetCloseButton()->GetRect().left, 80 - 13 - 4);
+}
+
 TEST_F(FrameWindowTest, TheFocusedFrameIsActiveAndAPressBringsTheOtherToTheFront) {
   auto* back = Open(new CJFrameWindow(root, "Back"), 50, 50, 200, 150);
   auto* front = Open(new CJFrameWindow(root, "Front"), 300, 50, 200, 150);
