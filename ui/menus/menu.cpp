@@ -45,7 +45,7 @@ void FillShade(CFrameInterface* frame, int32_t width, int32_t height) {
 
 // ---- CJMenu ----
 
-CJMenu::CJMenu(CJWindow* parent) : CJWindow(parent, "Menu") {
+CJMenu::CJMenu(CJWindow* parent) : CJContainerWindow(parent, "Menu") {
   SetMargin(kMenuMargin);
   SetSpacing(0);
   // Set on the menu only: SetBevelSize would also become every later

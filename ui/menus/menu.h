@@ -8,6 +8,8 @@
 //   entries; the front (focused) entry is the one the keys act on. The
 //   bar's and the popup's text is "Menu" and is never drawn; both have
 //   margin 2, spacing 0 and bevel size 0.
+// - Menus are container windows: clipboard commands go to the front entry
+//   only, and no tooltip of a window behind shows through a menu.
 // - A popup is modal: while it is the front window every press reaches it,
 //   and a press outside it closes the chain of open menus.
 // - A sub-menu belongs to its entry. Closed, the entry owns it and it is in
@@ -34,6 +36,7 @@
 #include <cstdint>
 
 #include "foundation/text/string.h"
+#include "ui/frames/container_window.h"
 #include "ui/window/window.h"
 
 class CCallback;
@@ -43,7 +46,7 @@ class CJPopupMenu;
 // ---- Menus ----
 
 // The base of the bar and the popup.
-class CJMenu : public CJWindow {
+class CJMenu : public CJContainerWindow {
  public:
   // Text "Menu", margin 2, spacing 0, bevel size 0, no owner entry.
   explicit CJMenu(CJWindow* parent);
