@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,11 +17,15 @@
 #include "foundation/files/folder_tree.h"
 #include "foundation/lists/virtual_array.h"
 #include "graphics/blit_types/blend_tables.h"
+#include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
+#include "graphics/proxies/proxy_frame.h"
 #include "objects/properties/item_reference_property.h"
+#include "tests/graphics/support/call_log_frame.h"
 #include "tests/ui/window/fixed_font.h"
 #include "ui/controls/button.h"
 #include "ui/controls/scroll_bar.h"
+#include "ui/skin_catalog.h"
 #include "ui/window/window.h"
 
 namespace {
@@ -87,6 +93,8 @@ class ComboBoxTest : public ::testing::Test {
     }();
     (void)s_Ready;
     CJWindow::ResetGlobals();
+    // Bevels as colour fills, not palette remaps.
+    SetScreenBitDepth(16);
     CJWindow::SetDefaultFont(font.get());
     root = new CJWindow(nullptr, "root");
     root->SetRectXYWH(0, 0, 320, 240);
@@ -486,6 +494,54 @@ TEST_F(ComboBoxTest, InATreeAReleaseOnAFolderOpensItAndTheListWidensToIt) {
   EXPECT_EQ(combo->GetDropDown(), nullptr);
   EXPECT_EQ(Shown(combo), "a very long item name");
   EXPECT_EQ(TakeEvents(), (Events{"combo:1", "combo:0"}));
+}
+
+// ---- Drawing ----
+
+class TextureTheme : public CSkinTheme {
+ public:
+  void ApplyToWindow(CJWindow*, CJWindow*) override {}
+  CFrame* GetWindowTexture(CJWindow*) override { return &texture; }
+  CFrame texture;
+};
+
+TEST_F(ComboBoxTest, TheDropDownTilesTheTextureWithItsRowsAndDrawsARaisedBevel) {
+  TextureTheme theme;
+  theme.texture.Create(2, 2, 16);
+  NameList names(Numbered(100));
+  // A see-through dialog lends its flag; the drop-down has a background
+  // all the same.
+  dialog->SetTransparent(true);
+  // Room for all 20 rows under the box.
+  root->SetRectXYWH(0, 0, 640, 480);
+  CJComboBox* combo = Make(&names, 10, 5);
+  combo->SelectItem(50, true);
+  combo->OpenDropDown();
+  CJComboDropList* drop = combo->GetDropDown();
+  ASSERT_NE(drop, nullptr);
+  EXPECT_FALSE(drop->IsTransparent());
+  drop->SetTheme(&theme);
+
+  CCallLogFrame target;
+  target.bounds = Rect{0, 0, 640, 480};
+  COffsetClippedProxyFrame proxy;
+  proxy.SetTarget(&target);
+  Rect all{0, 0, 640, 480};
+  proxy.SetClipRect(&all);
+  root->Draw(&proxy);
+
+  // Row 40 is the first shown: the texture is read 40 rows down.
+  const Rect& r = drop->GetAbsoluteRect();
+  const int32_t scroll = 40 * kRowHeight;
+  char expected[96];
+  std::snprintf(expected, sizeof expected, "Blit (0,%d,%d,%d) (%d,%d,%d,%d)", scroll, r.Width(), r.Height() + scroll,
+                r.left, r.top, r.right, r.bottom);
+  const auto texture = std::find(target.calls.begin(), target.calls.end(), expected);
+  ASSERT_NE(texture, target.calls.end());
+  // Then the bevel, light along the top: raised.
+  ASSERT_NE(texture + 1, target.calls.end());
+  EXPECT_EQ((texture + 1)->rfind("FillRect", 0), 0u);
+  EXPECT_NE((texture + 1)->find("rgba(255,255,255"), std::string::npos) << *(texture + 1);
 }
 
 // ---- The drop-down's life ----
