@@ -448,14 +448,19 @@ TEST_F(ComboBoxTest, AnItemTheFilterHidesOpensWithNoRowAndEscapeKeepsNone) {
 
 TEST_F(ComboBoxTest, AReleaseOnTheScrollBarPicksNothing) {
   NameList names(Numbered(40));
+  root->SetRectXYWH(0, 0, 640, 480);
   CJComboBox* combo = Make(&names, 10, 5);
-  combo->SelectItem(5, true);
+  combo->SelectItem(0, true);
   combo->OpenDropDown();
   CJComboDropList* drop = combo->GetDropDown();
   ASSERT_NE(drop, nullptr);
-  ASSERT_NE(drop->GetScrollBar(), nullptr);
-  Click(Centre(drop->GetScrollBar()));
-  EXPECT_EQ(combo->GetDropDown(), drop);
+  CJScrollBar* bar = drop->GetScrollBar();
+  ASSERT_NE(bar, nullptr);
+  // The bar's up arrow, level with the selected first row; the list is at
+  // the top already, so the arrow changes nothing.
+  Click(SPoint{Centre(bar).x, RowPoint(drop, 0).y});
+  ASSERT_EQ(combo->GetDropDown(), drop);
+  EXPECT_EQ(drop->GetSelectedRow(), 0);
   EXPECT_EQ(TakeEvents(), Events{});
 }
 
