@@ -21,6 +21,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "objects/properties/item_reference_property.h"
+#include "platform/time.h"
 #include "tests/graphics/support/call_log_frame.h"
 #include "tests/ui/window/fixed_font.h"
 #include "ui/controls/button.h"
@@ -547,6 +548,37 @@ TEST_F(ComboBoxTest, TheDropDownTilesTheTextureWithItsRowsAndDrawsARaisedBevel) 
   ASSERT_NE(texture + 1, target.calls.end());
   EXPECT_EQ((texture + 1)->rfind("FillRect", 0), 0u);
   EXPECT_NE((texture + 1)->find("rgba(255,255,255"), std::string::npos) << *(texture + 1);
+}
+
+TEST_F(ComboBoxTest, TypingIntoTheClosedBoxShowsACaretAfterTheMatchUnlessItOpensOnClick) {
+  NameList names({"Banana", "Cherry"});
+  const std::string highlight = "rgba(63,154,255,255)";
+  for (bool openOnClick : {false, true}) {
+    SCOPED_TRACE(openOnClick);
+    CJComboBox* combo = Make(&names, 10, 20, nullptr, openOnClick);
+    while ((platform::GetTickCount() & 256) == 0) platform::AdvanceFakeClock(16);
+    root->OnKey('c');
+    root->OnKey('h');
+    EXPECT_EQ(Shown(combo), "Cherry");
+    EXPECT_EQ(combo->GetDropDown(), nullptr);
+
+    CCallLogFrame target;
+    target.bounds = Rect{0, 0, 320, 240};
+    COffsetClippedProxyFrame proxy;
+    proxy.SetTarget(&target);
+    Rect all{0, 0, 320, 240};
+    proxy.SetClipRect(&all);
+    root->Draw(&proxy);
+    // The caret follows "Ch": 3 + 2 glyphs into the list, over its height
+    // less one pixel at each end.
+    const Rect& r = combo->GetDisplayList()->GetAbsoluteRect();
+    const std::string caret = "DrawLine " + std::to_string(r.left + 3 + 2 * kGlyph) + "," + std::to_string(r.top + 1) +
+                              "-" + std::to_string(r.left + 3 + 2 * kGlyph) + "," + std::to_string(r.bottom - 2) + " " +
+                              highlight;
+    const bool drawn = std::find(target.calls.begin(), target.calls.end(), caret) != target.calls.end();
+    EXPECT_EQ(drawn, !openOnClick);
+    delete combo;
+  }
 }
 
 // ---- The drop-down's life ----
