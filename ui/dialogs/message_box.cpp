@@ -41,6 +41,10 @@ void CJMessageBox::SetUp(const CString& text, CJWindow* openOn, const char* butt
     shown = m_Font->WrapText(text, kMessageBoxWrapWidth);
 
   m_Label = new CJStaticText(this, shown);
+  // A message is shown as it is written: an "&" in it (a file name, say)
+  // marks no accelerator.
+  m_Label->SetAcceleratorMarks(false);
+  m_Label->SetText(shown);
   AddChild(m_Label, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   m_OkButton = new CJButton(this, buttonText != nullptr ? buttonText : s_Ok.GetText());

@@ -5,7 +5,8 @@
 // - The title is the window's text. The text is a label at the top left of
 //   the client area, wrapped to 500 pixels when it is wider; the OK button
 //   stands below it, centred. The box grows to fit both, so its size
-//   follows from the text and the button.
+//   follows from the text and the button. The text is shown as written:
+//   "&" marks no accelerator in it.
 // - The OK button has the text given ("OK" when none) and answers Enter as
 //   its accelerator key. Without a callback it closes the box; with one, the
 //   callback is all it does.

@@ -102,7 +102,9 @@ TEST_F(DialogKeysTest, EnterEscapeAndKey250ReachTheDefaultAndCancelButtons) {
   for (const Case& c : cases) {
     CJDialog* dialog = MakeOptions(c.withDefault, c.withCancel);
     ASSERT_TRUE(dialog->HasFocus());
-    CJWindow* focus = c.focus == kEdit ? static_cast<CJWindow*>(edit) : c.focus == kTaker ? static_cast<CJWindow*>(taker) : cancel;
+    CJWindow* focus = c.focus == kEdit    ? static_cast<CJWindow*>(edit)
+                      : c.focus == kTaker ? static_cast<CJWindow*>(taker)
+                                          : cancel;
     dialog->BringChildToFront(focus);
     ASSERT_TRUE(focus->HasFocus());
     log.clear();

@@ -20,9 +20,9 @@ namespace {
 using dialogtest::Log;
 using dialogtest::LogCallback;
 
-constexpr int32_t kMargin = 8;    // font height / 5 x 4
-constexpr int32_t kSpacing = 8;   // the same
-constexpr int32_t kTitle = 20;    // the title area: 10 + 8 + 2
+constexpr int32_t kMargin = 8;   // font height / 5 x 4
+constexpr int32_t kSpacing = 8;  // the same
+constexpr int32_t kTitle = 20;   // the title area: 10 + 8 + 2
 constexpr int32_t kGlyph = 6;
 
 // A box that notes its close request and its deletion.
@@ -94,6 +94,13 @@ TEST_F(MessageBoxTest, TheBoxIsSizedAndLaidOutFromItsText) {
   EXPECT_STREQ(wide->GetOkButton()->GetText(), "Cancel");
   EXPECT_EQ(wide->GetWidth() - box->GetWidth(), 49 * kGlyph - 16 * kGlyph);
   delete wide;
+
+  // An ampersand in the message is text, not an accelerator mark.
+  auto* named = new CJMessageBox(root, CString("Note"), CString("Saved Tom & Jerry."));
+  EXPECT_STREQ(named->GetLabel()->GetText(), "Saved Tom & Jerry.");
+  EXPECT_EQ(named->GetLabel()->GetAcceleratorKey(), 0);
+  EXPECT_EQ(named->GetWidth() - box->GetWidth(), 2 * kGlyph);
+  delete named;
   delete box;
 }
 
@@ -102,8 +109,8 @@ TEST_F(MessageBoxTest, TextsWiderThan500PixelsAreWrappedTo500) {
     int words;
     std::string shown;
   } cases[] = {
-      {16, Words(16)},                                  // 474 pixels: one line
-      {17, Words(16) + "\nabcd"},                       // 504 pixels: wrapped
+      {16, Words(16)},                                       // 474 pixels: one line
+      {17, Words(16) + "\nabcd"},                            // 504 pixels: wrapped
       {34, Words(16) + "\n" + Words(16) + "\n" + Words(2)},  // about 1000 pixels
   };
   for (const Case& c : cases) {
