@@ -20,7 +20,7 @@
 #include "ui/screen/screen_window.h"
 #include "ui/window/window.h"
 
-[[maybe_unused]] static void PrintTo(const Rect& r, std::ostream* os) {
+inline void PrintTo(const Rect& r, std::ostream* os) {
   *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
 

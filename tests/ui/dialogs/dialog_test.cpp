@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
+#include "graphics/proxies/proxy_frame.h"
 #include "tests/ui/dialogs/dialog_fixture.h"
 #include "ui/callbacks/callback.h"
 #include "ui/controls/button.h"
@@ -147,11 +150,13 @@ TEST_F(DialogKeysTest, ArrowsWalkTheTabStopsAndARemovedButtonIsForgotten) {
   EXPECT_EQ(log, Log{});
 }
 
-TEST_F(DialogKeysTest, TheDefaultButtonMayCloseTheDialog) {
+TEST_F(DialogKeysTest, TheDefaultButtonMayCloseTheDialogFromATypedEnter) {
   CJDialog* dialog = MakeOptions(true, true);
   ok->SetCallback(new CMethodCallback<CJWindow>(dialog, &CJWindow::Close));
   dialog->BringChildToFront(edit);
-  EXPECT_TRUE(root->OnKey(windowkeys::kEnter));
+  // Typed on the keyboard, through the root's update.
+  GetKeyboard().PutCharacter(windowkeys::kEnter);
+  Step();
   EXPECT_EQ(root->GetFirstChild(), nullptr);
 }
 
@@ -316,13 +321,25 @@ TEST_F(DialogChainTest, ThePictureWindowTakesItsFramesSizeAndDrawsItUnderItsChil
   EXPECT_FALSE(window->OnDrag(SPoint{0, 0}, SPoint{5, 5}, 1, nullptr));
   root->AddChildOnTop(window, 0, nullptr, kPlaceDefault, kPlaceDefault, 0);
   window->SetRectXYWH(100, 50, 60, 50);  // room round the picture, so nothing is clipped
+  // A child that marks where it drew.
+  struct Marker : CJWindow {
+    explicit Marker(CJWindow* parent) : CJWindow(parent, "marker") {}
+    void Draw(COffsetClippedProxyFrame* frame) override {
+      const Color white = Color::Constant(255, 255, 255, 255);
+      frame->FillRectCoords(0, 0, 5, 5, &white);
+    }
+  };
+  auto* marker = new Marker(window);
+  window->AddChild(marker, 0, nullptr, 0, 0, kPlaceNoGrow);
+  marker->SetRectXYWH(10, 10, 5, 5);
 
   target.calls.clear();
   root->DrawAll();
-  const std::string blit = "Blit (0,0,40,30) (103,54,143,84)";
-  int blits = 0;
-  for (const std::string& call : target.calls) blits += call == blit ? 1 : 0;
-  EXPECT_EQ(blits, 1);
+  std::vector<std::string> found;
+  for (const std::string& call : target.calls)
+    if (call.rfind("Blit", 0) == 0 || call.rfind("FillRect (110,60", 0) == 0) found.push_back(call);
+  EXPECT_EQ(found, (std::vector<std::string>{"Blit (0,0,40,30) (103,54,143,84)",
+                                             "FillRect (110,60,115,65) rgba(255,255,255,255)"}));
 
   // Without a frame nothing is blitted and the size stays.
   auto* empty = new CJPictureWindow(root, nullptr, 0, 0);
