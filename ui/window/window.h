@@ -374,6 +374,11 @@ class CJWindow {
   // The same with the window made modal.
   void OpenModal(CJWindow* window, int code);
 
+  // ---- Message boxes (ui/dialogs/message_box.cpp) ----
+  // A modal message box with this window as theme parent, centred on the
+  // parent, or on this window without one.
+  void ShowMessageBox(const char* title, const char* text);
+
   // ---- Text helpers ----
   void ClearText();
   void SetTextString(const char* text);
