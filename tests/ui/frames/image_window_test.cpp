@@ -306,6 +306,14 @@ TEST_F(ImageWindowTest, PressesGoToChildrenThenThePreviewThenTheParent) {
   log.clear();
   image->OnMouseDown(0, SPoint{140, 80});
   EXPECT_EQ(log.front(), "p click 0 0,0");
+  // Scrolled content: the press lands that much further into it.
+  image->SetScrollExtent(200, 200);
+  image->SetScrollPosition(10, 5);
+  log.clear();
+  image->OnMouseDown(0, SPoint{140, 80});
+  EXPECT_EQ(log.front(), "p click 0 10,5");
+  image->SetScrollPosition(0, 0);
+  image->SetScrollExtent(0, 0);
 
   // Children are asked first; one that takes the press ends it.
   auto* child = new LoggingChild(image, &log);
