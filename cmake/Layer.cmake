@@ -40,6 +40,10 @@ function(caskwel_test_suite NAME)
   if(CASKWEL_TEST_PCH)
     target_precompile_headers(${NAME}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory>)
   endif()
+  # A test program starts once per suite. Linked at a fixed address it needs
+  # no start-up relocation of its sanitizer data (a position-independent one
+  # has over half a million relative relocations, most of its start-up).
+  target_link_options(${NAME}_tests PRIVATE -no-pie)
   # One CTest test per GoogleTest test suite, run in one process: the
   # program's start-up is paid once per suite, not once per case. CTest reads
   # the case list from the program when it starts (cmake/TestSuites.cmake,
