@@ -42,6 +42,8 @@ class FontTest : public ::testing::Test {
     m_Game.WriteFile("Resources/Broken.ttf", "not a font at all");
     m_SavedFolder = platform::GetCurrentFolder();
     ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
+    // The catalog lists this case's folder, whatever an earlier case listed.
+    ResetFontFilesForTests();
     EnumerateFontFiles();
     BlitTypeList& list = GetBlitTypeList();
     if (list.GetCount() == 0) {
