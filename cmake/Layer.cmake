@@ -21,10 +21,13 @@ function(caskwel_layer NAME)
   endif()
 endfunction()
 
-# caskwel_test_suite(NAME DEPS lib...)
+# caskwel_test_suite(NAME DEPS lib... [LONG_SUITES suite...])
 # One test executable from every .cpp in the current folder, run by CTest.
+# LONG_SUITES names the GoogleTest suites that take many seconds (played
+# games): CTest starts them first, so that they do not end a parallel run
+# alone on one core.
 function(caskwel_test_suite NAME)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DEPS;LONG_SUITES" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _src)
     return()
@@ -37,14 +40,25 @@ function(caskwel_test_suite NAME)
   if(CASKWEL_TEST_PCH)
     target_precompile_headers(${NAME}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory>)
   endif()
-  # Every test case is its own CTest test, run in its own process: a case
-  # cannot lean on state another case left behind, and the summary counts
-  # cases, not binaries.
-  include(GoogleTest)
-  gtest_discover_tests(${NAME}_tests
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-      "PLATFORM_BACKEND=null;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TZ=America/New_York")
+  # A test program starts once per suite. Linked at a fixed address it needs
+  # no start-up relocation of its sanitizer data (a position-independent one
+  # has over half a million relative relocations, most of its start-up).
+  target_link_options(${NAME}_tests PRIVATE -no-pie)
+  # One CTest test per GoogleTest test suite, run in one process: the
+  # program's start-up is paid once per suite, not once per case. CTest reads
+  # the case list from the program when it starts (cmake/TestSuites.cmake,
+  # which also says how to run every case in a process of its own).
+  set(_env "PLATFORM_BACKEND=null;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TZ=America/New_York")
+  set(_include ${CMAKE_CURRENT_BINARY_DIR}/${NAME}_tests_include.cmake)
+  file(GENERATE OUTPUT ${_include} CONTENT
+"set(TEST_EXE [==[$<TARGET_FILE:${NAME}_tests>]==])
+set(TEST_PREFIX [==[${NAME}]==])
+set(TEST_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(TEST_ENV [==[${_env}]==])
+set(TEST_LONG [==[${T_LONG_SUITES}]==])
+set(LIST_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${NAME}_tests_list.txt]==])
+set(CMAKE_PROGRAM [==[${CMAKE_COMMAND}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()

@@ -18,3 +18,5 @@ void EnumerateFontFiles() {
   spec.Set("Resources/", "ttf");
   GetFontFileCatalog().Fill(spec, 0);
 }
+
+void ResetFontFilesForTests() { g_FontFilesEnumerated = false; }

@@ -20,3 +20,6 @@ CFontFileCatalog& GetFontFileCatalog();
 // Fills the catalog, once per run. The application base calls it before the
 // "Fonts" catalog is set up.
 void EnumerateFontFiles();
+// Tests only: the next EnumerateFontFiles lists the folder again, as in a
+// new run (a test program runs many games' start-ups in one process).
+void ResetFontFilesForTests();

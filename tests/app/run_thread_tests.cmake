@@ -2,8 +2,10 @@
 # program; any race report fails the test.
 # Run as: cmake -DSOURCE=<source dir> -DBINARY=<tree> -P run_thread_tests.cmake
 if(NOT EXISTS ${BINARY}/build.ninja)
+  # Line tables are all ThreadSanitizer's reports need, as in the test tree.
   execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G Ninja -DCMAKE_BUILD_TYPE=Debug
                           -DCASKWEL_SANITIZE_THREAD=ON -DCASKWEL_BENCH=OFF
+                          -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
                   RESULT_VARIABLE rc)
   if(rc)
     message(FATAL_ERROR "configuring the ThreadSanitizer tree failed")

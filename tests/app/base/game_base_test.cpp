@@ -22,6 +22,7 @@
 #include "foundation/system/settings.h"
 #include "foundation/system/system.h"
 #include "graphics/fonts/font.h"
+#include "graphics/fonts/font_files.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
 #include "platform/cpu.h"
@@ -81,6 +82,8 @@ class GameBaseTest : public testing::Test {
     platform::ResetNullScreen();
     platform::ClearNullEvents();
     ResetShuttingDownForTests();
+    // Each case's start-up lists the fonts of its own folder.
+    ResetFontFilesForTests();
   }
   void TearDown() override {
     SetWindowToolkitLink(nullptr);

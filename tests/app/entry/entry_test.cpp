@@ -46,6 +46,9 @@ class Entry : public testing::Test {
   void TearDown() override {
     delete GetApplication();
     ResetEntryStateForTests();
+    // WinMain leaves its window to the process's end; the next case (or a
+    // death test's child forked from this process) must not find it.
+    platform::DestroyGameWindow();
     platform::ClearNullEvents();
     platform::SetCurrentFolder(oldFolder_);
   }

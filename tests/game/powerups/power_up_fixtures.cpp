@@ -1,5 +1,6 @@
 #include "tests/game/powerups/power_up_fixtures.h"
 
+#include "game/game_catalogs.h"
 #include "objects/classes/class_registry.h"
 #include "objects/properties/numeric_properties.h"
 
@@ -74,6 +75,9 @@ void PowerUpFixture::SetUp() {
 void PowerUpFixture::TearDown() {
   SetPowerUpBrickMaker(nullptr);
   PlayfieldTest::TearDown();  // deletes the sprites while the sound list still holds its entries
+  // Items a case adds ("Bomb Ball") would make the next case's ship carry a
+  // charger; the catalog is empty again, as at a program's start.
+  GetPowerUpList().Clear();
   GetSoundDevice()->Shutdown();
   SetBaseFolder(m_SavedBase.GetText());
 }

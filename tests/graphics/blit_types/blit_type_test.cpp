@@ -10,6 +10,7 @@
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/pixel_packing.h"
 #include "tests/graphics/support/recording_frame.h"
+#include "tests/graphics/support/test_blit_types.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ TEST(BlitType, RoutineTableAndTheOnePairCache) {
 }
 
 TEST(BlitType, RegistryListsTypesByPosition) {
+  ScopedBlitTypeEntries registered;
   PlainBlitType first, second;
   BlitTypeList& list = GetBlitTypeList();
   EXPECT_EQ(&list, &GetBlitTypeList());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/colour/color.h"
@@ -11,10 +13,53 @@ namespace {
 
 uint32_t Round(uint32_t numerator, uint32_t denominator) { return (2 * numerator + denominator) / (2 * denominator); }
 
+// The tables as the program finds them before start-up: every case starts
+// with them empty (static storage holds zeros), whatever ran before it in the
+// same process, and gives back the tables it found.
+class PixelPacking : public ::testing::Test {
+ protected:
+  struct Tables {
+    uint32_t level5[256], green555[256], red555[256], red565[256], green565[256];
+    uint32_t palette565[256], palette555[256];
+    int32_t opacity[256];
+    int32_t product[256][256];
+  };
+
+  // save: the program's tables into kept; otherwise kept into the program's.
+  static void Copy(Tables& kept, bool save) {
+    auto move = [&](void* mine, void* program, size_t size) {
+      if (save)
+        std::memcpy(mine, program, size);
+      else
+        std::memcpy(program, mine, size);
+    };
+    move(kept.level5, Level5Table, sizeof Level5Table);
+    move(kept.green555, Green555Table, sizeof Green555Table);
+    move(kept.red555, Red555Table, sizeof Red555Table);
+    move(kept.red565, Red565Table, sizeof Red565Table);
+    move(kept.green565, Green565Table, sizeof Green565Table);
+    move(kept.palette565, PaletteTo565Table, sizeof PaletteTo565Table);
+    move(kept.palette555, PaletteTo555Table, sizeof PaletteTo555Table);
+    move(kept.opacity, OpacityLevelTable, sizeof OpacityLevelTable);
+    move(kept.product, ScaledProductTable, sizeof ScaledProductTable);
+  }
+
+  void SetUp() override {
+    m_Found = std::make_unique<Tables>();
+    Copy(*m_Found, true);
+    const auto empty = std::make_unique<Tables>();
+    std::memset(empty.get(), 0, sizeof(Tables));
+    Copy(*empty, false);
+  }
+  void TearDown() override { Copy(*m_Found, false); }
+
+  std::unique_ptr<Tables> m_Found;
+};
+
 }  // namespace
 
-TEST(PixelPacking, ShiftFormulasBeforeTheTablesThenTheTables) {
-  // Each case runs in its own process, so the tables are not built yet.
+TEST_F(PixelPacking, ShiftFormulasBeforeTheTablesThenTheTables) {
+  // The fixture empties the tables, as before start-up.
   ASSERT_FALSE(ArePackTablesBuilt());
   EXPECT_EQ(PackColor565(4, 2, 4), 0x0821);
   EXPECT_EQ(PackColor565(3, 1, 3), 0);
@@ -38,7 +83,7 @@ TEST(PixelPacking, ShiftFormulasBeforeTheTablesThenTheTables) {
   EXPECT_EQ(Color(8, 4, 8, 255).packed, 0x0821);
 }
 
-TEST(PixelPacking, TablesRoundEveryLevelToTheNearest) {
+TEST_F(PixelPacking, TablesRoundEveryLevelToTheNearest) {
   InitColorTables(nullptr, nullptr);
   for (uint32_t v = 0; v < 256; ++v) {
     SCOPED_TRACE(v);
@@ -52,7 +97,7 @@ TEST(PixelPacking, TablesRoundEveryLevelToTheNearest) {
   }
 }
 
-TEST(PixelPacking, ExpandTables) {
+TEST_F(PixelPacking, ExpandTables) {
   for (int32_t v = 0; v < 32; ++v) {
     const int32_t rounded = static_cast<int32_t>(Round(v * 255, 31));
     EXPECT_EQ(Expand5Table[v], v == 11 ? 91 : rounded) << v;
@@ -63,7 +108,7 @@ TEST(PixelPacking, ExpandTables) {
   EXPECT_EQ(SquareTable[255], 65025u);
 }
 
-TEST(PixelPacking, SetFrom565PacksTheExpandedChannels) {
+TEST_F(PixelPacking, SetFrom565PacksTheExpandedChannels) {
   // The packed value is recomputed from the expanded channels: before the
   // tables the shift formula moves the upper half of the levels up by one,
   Color color(0, 0, 0, 0);
@@ -88,7 +133,7 @@ TEST(PixelPacking, SetFrom565PacksTheExpandedChannels) {
   EXPECT_EQ(color.green, 0);
 }
 
-TEST(PixelPacking, PaletteColorTablesKeepBlackEntriesVisible) {
+TEST_F(PixelPacking, PaletteColorTablesKeepBlackEntriesVisible) {
   InitColorTables(nullptr, nullptr);
   Palette palette;
   palette.SetKind(1);
@@ -112,7 +157,7 @@ TEST(PixelPacking, PaletteColorTablesKeepBlackEntriesVisible) {
   EXPECT_EQ(PaletteTo565Table[2], 0xF800u);
 }
 
-TEST(PixelPacking, BlendTables) {
+TEST_F(PixelPacking, BlendTables) {
   OpacityLevelTable[0] = 0;
   InitColorTables(nullptr, nullptr);
   const struct {

@@ -132,11 +132,13 @@ TEST_F(FontTest, CharacterSizeIsPointsTimes64Truncated) {
 
 TEST_F(FontTest, LibraryLivesWhileAFaceIsOpen) {
   EXPECT_FALSE(IsFontLibraryStarted());
+  // The count is the process's: earlier cases started the library too.
+  const int32_t starts = GetFontLibraryStartCount();
   CFontFace* first = CFontFace::Open("Resources/!default.ttf", 12.0f);
   CFontFace* second = CFontFace::Open("Resources/Fonts/Mono.ttf", 12.0f);
   EXPECT_TRUE(IsFontLibraryStarted());
   EXPECT_EQ(GetOpenFontFaceCount(), 2);
-  EXPECT_EQ(GetFontLibraryStartCount(), 1);
+  EXPECT_EQ(GetFontLibraryStartCount(), starts + 1);
   delete first;
   EXPECT_TRUE(IsFontLibraryStarted());
   // The remaining face still renders on the shared library.
@@ -147,7 +149,7 @@ TEST_F(FontTest, LibraryLivesWhileAFaceIsOpen) {
   EXPECT_EQ(GetOpenFontFaceCount(), 0);
   std::unique_ptr<CFontFace> third(CFontFace::Open("Resources/!default.ttf", 12.0f));
   EXPECT_TRUE(IsFontLibraryStarted());
-  EXPECT_EQ(GetFontLibraryStartCount(), 2);
+  EXPECT_EQ(GetFontLibraryStartCount(), starts + 2);
 }
 
 TEST_F(FontTest, FilesThatAreNoFontEndTheProcessWithCodeOne) {

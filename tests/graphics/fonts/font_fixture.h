@@ -42,15 +42,22 @@ class FontTest : public ::testing::Test {
     m_Game.WriteFile("Resources/Broken.ttf", "not a font at all");
     m_SavedFolder = platform::GetCurrentFolder();
     ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
+    // The catalog lists this case's folder, whatever an earlier case listed.
+    ResetFontFilesForTests();
     EnumerateFontFiles();
     BlitTypeList& list = GetBlitTypeList();
     if (list.GetCount() == 0) {
       list.Add("Normal", &m_Normal);
       list.Add("Transparent Mask", &m_Mask);
+      m_RegisteredTypes = true;
     }
     SetScreenBitDepth(32);
   }
-  void TearDown() override { platform::SetCurrentFolder(m_SavedFolder); }
+  void TearDown() override {
+    // The registry does not own its types: ours die with the fixture.
+    if (m_RegisteredTypes) GetBlitTypeList().Clear();
+    platform::SetCurrentFolder(m_SavedFolder);
+  }
 
   // The catalog index of a font file by its last path component.
   static int32_t FamilyOf(const char* file) { return GetFontFileCatalog().FindIndex(CString(file)); }
@@ -60,4 +67,5 @@ class FontTest : public ::testing::Test {
   testsupport::FatalExitGuard m_Guard;
   CopyBlitType m_Normal;
   CopyBlitType m_Mask;
+  bool m_RegisteredTypes = false;
 };

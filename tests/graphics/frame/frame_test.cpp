@@ -337,6 +337,7 @@ TEST_F(FrameTest, WrappingACompressedSourceIsReported) {
 }
 
 TEST_F(FrameTest, CopyRectFrom) {
+  ScopedBlitTypeEntries registered;
   CopyBlitType normal;
   ASSERT_EQ(GetBlitTypeList().Add("Normal", &normal), kBlitTypeNormal);
 

@@ -87,7 +87,11 @@ class DirtyRectFrameTest : public ::testing::Test {
     RoutineCalls().clear();
     ASSERT_EQ(GetBlitTypeList().Add("Normal", &normal), kBlitTypeNormal);
   }
-  void TearDown() override { SetScreenBrightnessQuery(nullptr); }
+  void TearDown() override {
+    SetScreenBrightnessQuery(nullptr);
+    // The registry does not own its types: ours dies with the fixture.
+    GetBlitTypeList().Clear();
+  }
 
   // A frame whose grids are all clean.
   void MakeClean(CDirtyRectFrame& frame, int32_t width, int32_t height, uint32_t buffers) {
