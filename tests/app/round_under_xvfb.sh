@@ -63,15 +63,19 @@ vd_run 1024x768 round_under_xvfb '
   vd_wait_window
   xdotool mousemove 512 384
   # The laying: shots a second apart until the picture has changed twice
-  # (a loaded machine or a sanitizer build may still be loading).
+  # and shows the round (a loaded machine or a sanitizer build may still be
+  # loading, and the first changes may be the screen fading in or out).
   shot first
   changes=0
   tries=0
   last=first
-  while [ $changes -lt 2 ]; do
+  while [ $changes -lt 2 ] || [ "$(lit $last)" -le 100 ]; do
     sleep 1
     tries=$((tries + 1))
-    [ $tries -gt 30 ] && fail "the picture did not change while the round was laid ($changes changes)"
+    if [ $tries -gt 30 ]; then
+      [ $changes -lt 2 ] && fail "the picture did not change while the round was laid ($changes changes)"
+      break
+    fi
     shot "laying$tries"
     [ "$(differ $last laying$tries)" -gt 0 ] && changes=$((changes + 1))
     last=laying$tries
