@@ -1,6 +1,9 @@
 #include "ui/skin_catalog.h"
 
 #include "objects/classes/class_registry.h"
+#include "ui/themes/skin_border.h"
+#include "ui/themes/skin_data.h"
+#include "ui/themes/skin_theme.h"
 #include "ui/window/classic_theme.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CSkinTheme, CObject, 0.0f)
@@ -14,4 +17,9 @@ CSkinCatalogue& CSkinCatalogue::GetInstance() {
 void RegisterUiClasses() {
   RegisterClassInfo(&CSkinTheme::SGetClassInfo);
   RegisterClassInfo(&CJWindowClassicTheme::SGetClassInfo);
+  RegisterClassInfo(&CJWindowAlphaTheme::SGetClassInfo);
+  RegisterClassInfo(&CSkinBorder::SGetClassInfo);
+  RegisterClassInfo(&CClassicSkinBorder::SGetClassInfo);
+  RegisterClassInfo(&CAlphaSkinBorder::SGetClassInfo);
+  RegisterClassInfo(&CAlphaSkinData::SGetClassInfo);
 }
