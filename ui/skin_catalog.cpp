@@ -3,6 +3,7 @@
 #include "objects/classes/class_registry.h"
 #include "ui/themes/skin_border.h"
 #include "ui/themes/skin_data.h"
+#include "ui/themes/skin_preview.h"
 #include "ui/themes/skin_theme.h"
 #include "ui/window/classic_theme.h"
 
@@ -13,6 +14,8 @@ CSkinCatalogue& CSkinCatalogue::GetInstance() {
   static CSkinCatalogue s_List;
   return s_List;
 }
+
+PreviewFactory CSkinCatalogue::GetPreviewFactory() const { return &CSkinPreview::Create; }
 
 void RegisterUiClasses() {
   RegisterClassInfo(&CSkinTheme::SGetClassInfo);

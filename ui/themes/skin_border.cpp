@@ -111,9 +111,8 @@ CFrame* GetSkinFrame(int32_t index) {
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CSkinBorder, CObject, 0.0f)
 void CSkinBorder::DeclareProperties(CClassInfo& info) {
-  auto* texture = new CItemReferenceProperty("Texture/Background Texture",
-                                             PROPERTY_FIELD(CSkinBorder, m_BackgroundTexture), GetFrameList(),
-                                             EDIT_EDITABLE);
+  auto* texture = new CItemReferenceProperty(
+      "Texture/Background Texture", PROPERTY_FIELD(CSkinBorder, m_BackgroundTexture), GetFrameList(), EDIT_EDITABLE);
   texture->SetFilter(&g_TextureFilter);
   info.AddProperty(texture);
   AddColour(info, "Background Color", PROPERTY_FIELD(CSkinBorder, m_BackgroundColor),
@@ -180,8 +179,7 @@ void CAlphaSkinBorder::DeclareProperties(CClassInfo& info) {
   AddFrameReference(info, "Frame/Center Left Highlight", PROPERTY_FIELD(CAlphaSkinBorder, m_CenterLeftHighlight));
   AddFrameReference(info, "Frame/Center Right Highlight", PROPERTY_FIELD(CAlphaSkinBorder, m_CenterRightHighlight));
   AddFrameReference(info, "Frame/Bottom Left Highlight", PROPERTY_FIELD(CAlphaSkinBorder, m_BottomLeftHighlight));
-  AddFrameReference(info, "Frame/Bottom Center Highlight",
-                    PROPERTY_FIELD(CAlphaSkinBorder, m_BottomCenterHighlight));
+  AddFrameReference(info, "Frame/Bottom Center Highlight", PROPERTY_FIELD(CAlphaSkinBorder, m_BottomCenterHighlight));
   AddFrameReference(info, "Frame/Bottom Right Highlight", PROPERTY_FIELD(CAlphaSkinBorder, m_BottomRightHighlight));
   info.AddProperty(
       new CByteProperty("Frame/Overlap Corners", PROPERTY_FIELD(CAlphaSkinBorder, m_OverlapCorners), EDIT_EDITABLE, 0));
@@ -189,8 +187,8 @@ void CAlphaSkinBorder::DeclareProperties(CClassInfo& info) {
                                     EDIT_EDITABLE, 0));
   AddFrameReference(info, "Frame/Special Top Right Highlight",
                     PROPERTY_FIELD(CAlphaSkinBorder, m_SpecialTopRightHighlight));
-  auto* plate = new CItemReferenceProperty("Decals/Top Center Decal", PROPERTY_FIELD(CAlphaSkinBorder, m_TopCenterDecal),
-                                           GetFrameList(), EDIT_EDITABLE);
+  auto* plate = new CItemReferenceProperty(
+      "Decals/Top Center Decal", PROPERTY_FIELD(CAlphaSkinBorder, m_TopCenterDecal), GetFrameList(), EDIT_EDITABLE);
   plate->SetOldName("Title Plate");
   info.AddProperty(plate);
   AddFrameReference(info, "Decals/Bottom Center Decal", PROPERTY_FIELD(CAlphaSkinBorder, m_BottomCenterDecal));

@@ -59,8 +59,8 @@ class CSkinBorder : public CObject {
   // piece where a border has one.
   virtual void DrawFrame(CJWindow* window, CFrameInterface* frame, const Rect& rect, bool special) = 0;
 
-  int32_t m_BackgroundTexture = 0;                                     // "Texture/Background Texture"
-  Color m_BackgroundColor = Color::Constant(255, 255, 255, 24);        // "Background Color"
+  int32_t m_BackgroundTexture = 0;                               // "Texture/Background Texture"
+  Color m_BackgroundColor = Color::Constant(255, 255, 255, 24);  // "Background Color"
 };
 
 class CClassicSkinBorder : public CSkinBorder {
@@ -71,11 +71,11 @@ class CClassicSkinBorder : public CSkinBorder {
   // The two rings.
   void DrawFrame(CJWindow* window, CFrameInterface* frame, const Rect& rect, bool special) override;
 
-  int32_t m_TextureMargin = 0;                                          // "Texture Margin"
-  Color m_TopOuterColor = Color::Constant(255, 255, 255, 24);           // "Top Outer Color"
-  Color m_TopInnerColor = Color::Constant(255, 255, 255, 24);           // "Top Inner Color"
-  Color m_BottomInnerColor = Color::Constant(0, 0, 0, 128);             // "Bottom Inner Color"
-  Color m_BottomOuterColor = Color::Constant(0, 0, 0, 128);             // "Bottom Outer Color"
+  int32_t m_TextureMargin = 0;                                 // "Texture Margin"
+  Color m_TopOuterColor = Color::Constant(255, 255, 255, 24);  // "Top Outer Color"
+  Color m_TopInnerColor = Color::Constant(255, 255, 255, 24);  // "Top Inner Color"
+  Color m_BottomInnerColor = Color::Constant(0, 0, 0, 128);    // "Bottom Inner Color"
+  Color m_BottomOuterColor = Color::Constant(0, 0, 0, 128);    // "Bottom Outer Color"
 };
 
 class CAlphaSkinBorder : public CSkinBorder {
@@ -87,27 +87,27 @@ class CAlphaSkinBorder : public CSkinBorder {
   // Edge runs, corner pieces and decals.
   void DrawFrame(CJWindow* window, CFrameInterface* frame, const Rect& rect, bool special) override;
 
-  int32_t m_TopLeftAlpha = 0;          // "Texture/Top Left Alpha"
-  int32_t m_TopRightAlpha = 0;         // "Texture/Top Right Alpha"
-  int32_t m_BottomLeftAlpha = 0;       // "Texture/Bottom Left Alpha"
-  int32_t m_BottomRightAlpha = 0;      // "Texture/Bottom Right Alpha"
-  int32_t m_LeftSideOffset = 0;        // "Texture/Left Side Offset"
-  int32_t m_TopSideOffset = 0;         // "Texture/Top Side Offset"
-  int32_t m_RightSideOffset = 0;       // "Texture/Right Side Offset"
-  int32_t m_BottomSideOffset = 0;      // "Texture/Bottom Side Offset"
-  int32_t m_TopLeftHighlight = 0;      // "Frame/Top Left Highlight"
-  int32_t m_TopCenterHighlight = 0;    // "Frame/Top Center Highlight"
-  int32_t m_TopRightHighlight = 0;     // "Frame/Top Right Highlight"
-  int32_t m_CenterLeftHighlight = 0;   // "Frame/Center Left Highlight"
-  int32_t m_CenterRightHighlight = 0;  // "Frame/Center Right Highlight"
-  int32_t m_BottomLeftHighlight = 0;   // "Frame/Bottom Left Highlight"
-  int32_t m_BottomCenterHighlight = 0; // "Frame/Bottom Center Highlight"
-  int32_t m_BottomRightHighlight = 0;  // "Frame/Bottom Right Highlight"
-  uint8_t m_OverlapCorners = 0;        // "Frame/Overlap Corners"
-  int32_t m_TopOverlapAmount = 0;      // "Frame/Top Overlap Ammount"
+  int32_t m_TopLeftAlpha = 0;              // "Texture/Top Left Alpha"
+  int32_t m_TopRightAlpha = 0;             // "Texture/Top Right Alpha"
+  int32_t m_BottomLeftAlpha = 0;           // "Texture/Bottom Left Alpha"
+  int32_t m_BottomRightAlpha = 0;          // "Texture/Bottom Right Alpha"
+  int32_t m_LeftSideOffset = 0;            // "Texture/Left Side Offset"
+  int32_t m_TopSideOffset = 0;             // "Texture/Top Side Offset"
+  int32_t m_RightSideOffset = 0;           // "Texture/Right Side Offset"
+  int32_t m_BottomSideOffset = 0;          // "Texture/Bottom Side Offset"
+  int32_t m_TopLeftHighlight = 0;          // "Frame/Top Left Highlight"
+  int32_t m_TopCenterHighlight = 0;        // "Frame/Top Center Highlight"
+  int32_t m_TopRightHighlight = 0;         // "Frame/Top Right Highlight"
+  int32_t m_CenterLeftHighlight = 0;       // "Frame/Center Left Highlight"
+  int32_t m_CenterRightHighlight = 0;      // "Frame/Center Right Highlight"
+  int32_t m_BottomLeftHighlight = 0;       // "Frame/Bottom Left Highlight"
+  int32_t m_BottomCenterHighlight = 0;     // "Frame/Bottom Center Highlight"
+  int32_t m_BottomRightHighlight = 0;      // "Frame/Bottom Right Highlight"
+  uint8_t m_OverlapCorners = 0;            // "Frame/Overlap Corners"
+  int32_t m_TopOverlapAmount = 0;          // "Frame/Top Overlap Ammount"
   int32_t m_SpecialTopRightHighlight = 0;  // "Frame/Special Top Right Highlight"
-  int32_t m_TopCenterDecal = 0;        // "Decals/Top Center Decal"
-  int32_t m_BottomCenterDecal = 0;     // "Decals/Bottom Center Decal"
-  int32_t m_LeftCenterDecal = 0;       // "Decals/Left Center Decal"
-  int32_t m_RightCenterDecal = 0;      // "Decals/Right Center Decal"
+  int32_t m_TopCenterDecal = 0;            // "Decals/Top Center Decal"
+  int32_t m_BottomCenterDecal = 0;         // "Decals/Bottom Center Decal"
+  int32_t m_LeftCenterDecal = 0;           // "Decals/Left Center Decal"
+  int32_t m_RightCenterDecal = 0;          // "Decals/Right Center Decal"
 };

@@ -34,8 +34,8 @@ CFont* GetSkinFont(int32_t index) {
 IMPLEMENT_CLASS_INFO(CAlphaSkinData, CObject, 0.0f)
 void CAlphaSkinData::DeclareProperties(CClassInfo& info) {
   AddFont(info, "General Font", PROPERTY_FIELD(CAlphaSkinData, m_GeneralFont));
-  AddColour(info, "Shortcut Key Highlight Color", PROPERTY_FIELD(CAlphaSkinData, m_ShortcutKeyHighlightColor), 63,
-            154, 255);
+  AddColour(info, "Shortcut Key Highlight Color", PROPERTY_FIELD(CAlphaSkinData, m_ShortcutKeyHighlightColor), 63, 154,
+            255);
   AddColour(info, "Background Color", PROPERTY_FIELD(CAlphaSkinData, m_BackgroundColor), 0, 0, 0);
   AddColour(info, "Select Color", PROPERTY_FIELD(CAlphaSkinData, m_SelectColor), 101, 91, 85);
   AddFont(info, "Static Text Control", PROPERTY_FIELD(CAlphaSkinData, m_StaticTextFont));

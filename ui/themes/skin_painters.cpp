@@ -149,8 +149,7 @@ void CAlphaFrameWindowPainter::Draw(CFrameInterface* frame) {
   const int32_t h = window->GetHeight();
   auto* frameWindow = dynamic_cast<CJFrameWindow*>(window);
   const bool closeButton = frameWindow != nullptr && frameWindow->GetCloseButton() != nullptr;
-  m_Theme->DrawBorder(window, frame, Rect{0, 0, w, h}, skin->GetWindowBorder(), !window->IsTransparent(),
-                      closeButton);
+  m_Theme->DrawBorder(window, frame, Rect{0, 0, w, h}, skin->GetWindowBorder(), !window->IsTransparent(), closeButton);
 
   const char* title = window->GetText();
   CFont* font = GetTitleFont();

@@ -9,9 +9,9 @@
 
 IMPLEMENT_CLASS_INFO(CJWindowAlphaTheme, CSkinTheme, 0.0f)
 void CJWindowAlphaTheme::DeclareProperties(CClassInfo& info) {
-  auto* options = new CObjectPointerProperty("Options", PROPERTY_FIELD(CJWindowAlphaTheme, m_Options),
-                                             CAlphaSkinData::SGetClassInfo(), EDIT_EDITABLE,
-                                             CAlphaSkinData::SGetClassInfo());
+  auto* options =
+      new CObjectPointerProperty("Options", PROPERTY_FIELD(CJWindowAlphaTheme, m_Options),
+                                 CAlphaSkinData::SGetClassInfo(), EDIT_EDITABLE, CAlphaSkinData::SGetClassInfo());
   options->SetAllowNone(false);
   info.AddProperty(options);
 }

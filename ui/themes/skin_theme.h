@@ -57,8 +57,8 @@ class CJWindowAlphaTheme : public CSkinTheme {
   // The border over `rect` (the window's own area in the frame's
   // coordinates): its face when `drawBackground`, then its frame; `special`
   // picks the special top-right highlight. Nothing for no border.
-  void DrawBorder(CJWindow* window, CFrameInterface* frame, const Rect& rect, CSkinBorder* border,
-                  bool drawBackground, bool special);
+  void DrawBorder(CJWindow* window, CFrameInterface* frame, const Rect& rect, CSkinBorder* border, bool drawBackground,
+                  bool special);
 
  private:
   COwnedObject<CAlphaSkinData> m_Options;
