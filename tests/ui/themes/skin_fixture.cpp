@@ -41,7 +41,11 @@ void SkinTest::SetUp() {
   m_SavedFolder = platform::GetCurrentFolder();
   ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
   SetBaseFolder(m_Game.path().c_str());
+  // The font file list is filled once per run; an earlier test of the same
+  // run may have filled it from a folder without fonts.
   EnumerateFontFiles();
+  if (GetFontFileCatalog().FindIndex(CString("!default.ttf")) < 0)
+    GetFontFileCatalog().Add("!default.ttf", FileNameInfo{});
   SetFrameCompression(false);
   WriteFrame("!None", 2, 2, false, false);
   WriteFont("!None");
