@@ -58,7 +58,8 @@ void SkinTest::TearDown() {
   platform::SetCurrentFolder(m_SavedFolder);
 }
 
-void SkinTest::WriteFrame(const std::string& name, int32_t width, int32_t height, bool runLength, bool centred) {
+void SkinTest::WriteFrame(const std::string& name, int32_t width, int32_t height, bool runLength, bool centred,
+                          uint8_t red, uint8_t green, uint8_t blue) {
   std::string options = "CStandAloneFrame\r\n{\r\n";
   options += std::string("\tRun Length Encode=") + (runLength ? "1" : "0") + "\r\n";
   if (runLength) options += "\tRLE All Copy=1\r\n";
@@ -69,9 +70,9 @@ void SkinTest::WriteFrame(const std::string& name, int32_t width, int32_t height
   image.Create(width, height, 32);
   for (int32_t i = 0; i < width * height; ++i) {
     uint8_t* pixel = image.GetPixels() + 4 * i;
-    pixel[0] = 40;
-    pixel[1] = 80;
-    pixel[2] = 120;
+    pixel[0] = blue;
+    pixel[1] = green;
+    pixel[2] = red;
     pixel[3] = 255;
   }
   ASSERT_TRUE(WriteTGAFile(image, (m_Game.path() + "/Resources/" + name + ".tga").c_str(), 0x20 | 3));

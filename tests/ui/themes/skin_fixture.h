@@ -47,7 +47,8 @@ class SkinTest : public controltest::ControlTest {
 
   // Resources/<name>.tga, width x height of one opaque colour, with an
   // option file: run-length coded or not, hot spot centred or not.
-  void WriteFrame(const std::string& name, int32_t width, int32_t height, bool runLength, bool centred);
+  void WriteFrame(const std::string& name, int32_t width, int32_t height, bool runLength, bool centred,
+                  uint8_t red = 120, uint8_t green = 80, uint8_t blue = 40);
   // Resources/Fonts/<name>.FONT.TXT of the test font class.
   void WriteFont(const std::string& name);
   // Resources/<name>.JWindowSkin with the text.

@@ -58,6 +58,10 @@ const char kPlainSkin[] =
     "\t\t{\n"
     "\t\t\tTop Outer Color=5,5,5,55\n"
     "\t\t}\n"
+    "\t\tHover Button Border=CClassicSkinBorder\n"
+    "\t\t{\n"
+    "\t\t\tTop Outer Color=6,6,6,66\n"
+    "\t\t}\n"
     "\t\tSpace Around Text=3\n"
     "\t\tApply Button Text Offset When Pressed=0\n"
     "\t}\n"
@@ -113,18 +117,19 @@ class SkinThemeTest : public SkinTest {
     SkinTest::SetUp();
     for (const char* name : {"General", "Label", "Heading"}) WriteFont(name);
     WriteFrame("Art/Texture", 16, 16, false, false);
-    WriteFrame("Art/MaskTL", 8, 8, true, true);        // bounds (-4, -4, 4, 4)
-    WriteFrame("Art/MaskBR", 6, 6, true, true);        // (-3, -3, 3, 3)
-    WriteFrame("Art/HiTL", 10, 10, false, true);       // (-5, -5, 5, 5)
-    WriteFrame("Art/HiTC", 4, 6, false, true);         // (-2, -3, 2, 3)
-    WriteFrame("Art/HiTR", 8, 8, false, true);         // (-4, -4, 4, 4)
-    WriteFrame("Art/HiCL", 6, 4, false, true);         // (-3, -2, 3, 2)
-    WriteFrame("Art/HiCR", 4, 4, false, true);         // (-2, -2, 2, 2)
-    WriteFrame("Art/HiBL", 8, 8, false, true);         // (-4, -4, 4, 4)
-    WriteFrame("Art/HiBC", 4, 2, false, true);         // (-2, -1, 2, 1)
-    WriteFrame("Art/HiBR", 10, 10, false, true);       // (-5, -5, 5, 5)
-    WriteFrame("Art/HiSpecial", 12, 12, false, true);  // (-6, -6, 6, 6)
-    WriteFrame("Art/Plate", 20, 10, false, true);      // (-10, -5, 10, 5)
+    // White masks over a brown texture.
+    WriteFrame("Art/MaskTL", 8, 8, true, true, 255, 255, 255);  // bounds (-4, -4, 4, 4)
+    WriteFrame("Art/MaskBR", 6, 6, true, true, 255, 255, 255);  // (-3, -3, 3, 3)
+    WriteFrame("Art/HiTL", 10, 10, false, true);                // (-5, -5, 5, 5)
+    WriteFrame("Art/HiTC", 4, 6, false, true);                  // (-2, -3, 2, 3)
+    WriteFrame("Art/HiTR", 8, 8, false, true);                  // (-4, -4, 4, 4)
+    WriteFrame("Art/HiCL", 6, 4, false, true);                  // (-3, -2, 3, 2)
+    WriteFrame("Art/HiCR", 4, 4, false, true);                  // (-2, -2, 2, 2)
+    WriteFrame("Art/HiBL", 8, 8, false, true);                  // (-4, -4, 4, 4)
+    WriteFrame("Art/HiBC", 4, 2, false, true);                  // (-2, -1, 2, 1)
+    WriteFrame("Art/HiBR", 10, 10, false, true);                // (-5, -5, 5, 5)
+    WriteFrame("Art/HiSpecial", 12, 12, false, true);           // (-6, -6, 6, 6)
+    WriteFrame("Art/Plate", 20, 10, false, true);               // (-10, -5, 10, 5)
     WriteSkin("Skins/Plain", kPlainSkin);
     WriteSkin("Skins/Bare", "CJWindowAlphaTheme\n{\n}\n");
     WriteSkin("Skins/Masked", kMaskedSkin);
@@ -163,7 +168,7 @@ TEST_F(SkinThemeTest, SkinFileGivesNewWindowsItsFontsColoursAndSpacing) {
   EXPECT_EQ(GetSkinFrame(windowBorder->m_TopCenterDecal), Frame("Art/Plate"));
   EXPECT_NE(dynamic_cast<CClassicSkinBorder*>(skin->GetButtonBorder()), nullptr);
   EXPECT_NE(skin->GetPressedButtonBorder(), nullptr);
-  EXPECT_EQ(skin->GetHoverButtonBorder(), nullptr);
+  EXPECT_NE(skin->GetHoverButtonBorder(), nullptr);
 
   CJWindow::SetDefaultTheme(theme);
   CJWindow window(nullptr, "plain");
@@ -263,6 +268,20 @@ TEST_F(SkinThemeTest, ButtonDrawsTheBorderOfItsStateAndLosesItOnRequest) {
   EXPECT_EQ(Only(pressed, "Blit"), glyphs);
   button->SetChecked(false);
 
+  // Under the mouse, enabled and not dimmed, it shows the hover border.
+  const CSequence* cursor = nullptr;
+  button->OnMouseMove(Centre(button), SPoint{0, 0}, &cursor);
+  ASSERT_TRUE(button->IsMouseInside());
+  EXPECT_EQ(Only(DrawCalls(), "FillRect")[1], "FillRect (10,20,50,21) rgba(6,6,6,66)");
+  button->SetDimmed(true);
+  EXPECT_EQ(Only(DrawCalls(), "FillRect")[1], normal[1]);
+  button->SetDimmed(false);
+  button->SetEnabled(false);
+  EXPECT_EQ(Only(DrawCalls(), "FillRect")[1], normal[1]);
+  button->SetEnabled(true);
+  button->OnMouseMove(SPoint{300, 200}, SPoint{0, 0}, &cursor);
+  ASSERT_FALSE(button->IsMouseInside());
+
   // Transparent: the rings only.
   button->SetTransparent(true);
   EXPECT_EQ(Only(DrawCalls(), "FillRect"), Strings(normal.begin() + 1, normal.end()));
@@ -306,6 +325,80 @@ TEST_F(SkinThemeTest, MaskedCornersThenThreeBandsReachingPastTheSides) {
   const Strings blits = Only(DrawCalls(), "Blit");
   ASSERT_GE(blits.size(), expected.size());
   EXPECT_EQ(Strings(blits.begin(), blits.begin() + 5), expected);
+}
+
+TEST_F(SkinThemeTest, ImageMovesWhenPressedWhileTheTextStaysAndDisabledImagesFade) {
+  CJWindowAlphaTheme* theme = Skin("Skins/Plain");
+  ASSERT_NE(theme, nullptr);
+  root->SetTheme(theme);
+  auto* button = Add(new CJToggleButton(root, "OK", nullptr), 10, 20);
+  button->SetImage(Frame("Art/HiTL"), false, true);  // bounds (-5, -5, 5, 5), centred by them
+  button->SetTextWithImage(true);
+  button->SetSize(40, 30);
+  const std::string image = "Blit (-5,-5,5,5) (25,30,35,40)";  // centre (30, 35)
+  const std::string pressedImage = "Blit (-5,-5,5,5) (26,31,36,41)";
+
+  Strings blits = Only(DrawCalls(), "Blit");
+  ASSERT_FALSE(blits.empty());
+  EXPECT_EQ(blits.front(), image);
+  const Strings text(blits.begin() + 1, blits.end());
+  ASSERT_FALSE(text.empty());
+
+  button->SetChecked(true);
+  blits = Only(DrawCalls(), "Blit");
+  ASSERT_FALSE(blits.empty());
+  EXPECT_EQ(blits.front(), pressedImage);
+  EXPECT_EQ(Strings(blits.begin() + 1, blits.end()), text);
+  button->SetChecked(false);
+
+  // Disabled: the disabled image at the bevel, then the normal image at
+  // 40 %; "Normal" is back at full opacity afterwards.
+  button->SetDisabledImage(Frame("Art/HiCR"));  // (-2, -2, 2, 2)
+  button->SetEnabled(false);
+  blits = Only(DrawCalls(), "Blit");
+  ASSERT_GE(blits.size(), 2u);
+  EXPECT_EQ(blits[0], "Blit (-2,-2,2,2) (14,24,18,28)");  // at (bevel 6, bevel 6)
+  EXPECT_EQ(blits[1], image);
+  ASSERT_GE(target.blitOpacities.size(), 2u);
+  EXPECT_FLOAT_EQ(target.blitOpacities[1], 0.4f);
+  EXPECT_FLOAT_EQ(Normal()->GetOpacity(), 1.0f);
+}
+
+TEST_F(SkinThemeTest, MaskedCornerShowsTheTextureInTheMasksShape) {
+  CJWindowAlphaTheme* theme = Skin("Skins/Masked");
+  ASSERT_NE(theme, nullptr);
+  FrameWindow(root, theme, 50, 40, 60, 40);
+  CFrame screen;
+  screen.Create(320, 240, 16);
+  screen.FillBytes(0);
+  proxy.SetTarget(&screen);
+  Rect all{0, 0, 320, 240};
+  proxy.SetOffset(0, 0);
+  proxy.SetClipRect(&all);
+  root->Draw(&proxy);
+  proxy.SetTarget(&target);
+  const uint32_t face = screen.GetPixelValue(80, 60);
+  EXPECT_NE(face, 0u);
+  // Inside the top-left mask (46 .. 54, 36 .. 44), outside the window too,
+  // and inside the bottom-right one (107 .. 113, 77 .. 83): the texture's
+  // colour (within the rounding of the masks' blending), not the white of
+  // the masks.
+  auto nearFace = [face](uint32_t pixel) {
+    for (int shift : {0, 5, 11}) {
+      const int a = static_cast<int>((pixel >> shift) & 63u) & (shift == 5 ? 63 : 31);
+      const int b = static_cast<int>((face >> shift) & 63u) & (shift == 5 ? 63 : 31);
+      if (a - b > 2 || b - a > 2) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(nearFace(screen.GetPixelValue(47, 37))) << screen.GetPixelValue(47, 37);
+  EXPECT_TRUE(nearFace(screen.GetPixelValue(52, 42))) << screen.GetPixelValue(52, 42);
+  EXPECT_TRUE(nearFace(screen.GetPixelValue(112, 82))) << screen.GetPixelValue(112, 82);
+  // The bands reach past the sides by their offsets: 2 left, 3 up.
+  EXPECT_EQ(screen.GetPixelValue(48, 60), face);
+  EXPECT_EQ(screen.GetPixelValue(47, 60), 0u);
+  EXPECT_EQ(screen.GetPixelValue(80, 37), face);
+  EXPECT_EQ(screen.GetPixelValue(80, 36), 0u);
 }
 
 TEST_F(SkinThemeTest, HighlightsRunAlongTheEdgesBetweenOrOverTheCorners) {
