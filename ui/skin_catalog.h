@@ -38,6 +38,8 @@ class CSkinCatalogue : public CVirtualArrayOf<CSkinTheme> {
  public:
   // Built on the first call, destroyed at exit.
   static CSkinCatalogue& GetInstance();
+  // CSkinPreview (ui/themes/skin_preview.h): a live sample window in the skin.
+  PreviewFactory GetPreviewFactory() const override;
 
  private:
   CSkinCatalogue() : CVirtualArrayOf<CSkinTheme>("JWindowSkin") {}
