@@ -1,5 +1,6 @@
 #include "ui/controls/colour_picker.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -41,7 +42,9 @@ uint8_t ChannelByte(float value) { return static_cast<uint8_t>(static_cast<int32
 // m1 exactly.
 struct ChannelColumns {
   std::vector<float> ramp;
-  std::vector<uint8_t> plateau;
+  // All ones on the plateau, else 0: a bit mask of the ramp's width, so the
+  // choice between m2 and the ramp is a blend rather than a branch.
+  std::vector<uint32_t> plateau;
 };
 
 void PrepareChannel(float hueShift, int32_t width, ChannelColumns* columns) {
@@ -56,7 +59,7 @@ void PrepareChannel(float hueShift, int32_t width, ChannelColumns* columns) {
     if (hue < 60.0f) {
       columns->ramp[x] = hue;
     } else if (hue < 180.0f) {
-      columns->plateau[x] = 1;
+      columns->plateau[x] = ~0u;
     } else if (hue < 240.0f) {
       columns->ramp[x] = 240.0f - hue;
     }
@@ -69,10 +72,11 @@ void ChannelRow(const ChannelColumns& columns, float m1, float m2, int32_t width
   constexpr float kSixtieth = 0.016666668f;
   const float rise = m2 - m1;
   const float* ramp = columns.ramp.data();
-  const uint8_t* plateau = columns.plateau.data();
+  const uint32_t* plateau = columns.plateau.data();
+  const uint32_t m2Bits = std::bit_cast<uint32_t>(m2);
   for (int32_t x = 0; x < width; ++x) {
     const float sloped = m1 + rise * ramp[x] * kSixtieth;
-    const float value = plateau[x] != 0 ? m2 : sloped;
+    const float value = std::bit_cast<float>((m2Bits & plateau[x]) | (std::bit_cast<uint32_t>(sloped) & ~plateau[x]));
     out[x] = static_cast<uint8_t>(static_cast<int32_t>(value * 255.0f));
   }
 }
