@@ -241,8 +241,7 @@ ColorPickerWindow::ColorPickerWindow(CJWindow* parent) : CJFrameWindow(parent, "
   m_Swatch->SetColour(m_Gradient->GetColour());
   AddChild(m_Swatch, kPlaceRightTopAligned, m_Gradient, kPlaceDefault, kPlaceDefault, 0);
 
-  AddChild(new CJStaticText(this, "Drag "), kPlaceBelowLeftAligned, m_LightnessSlider, kPlaceDefault, kPlaceDefault,
-           0);
+  AddChild(new CJStaticText(this, "Drag "), kPlaceBelowLeftAligned, m_LightnessSlider, kPlaceDefault, kPlaceDefault, 0);
   m_HueLabel->SetTextJustification(0);
 
   MoveTo(kScreenWidth - GetWidth(), 0);

@@ -12,9 +12,10 @@
 
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
-#include "graphics/colour/hsl.h"
+#include "foundation/system/settings.h"
 #include "graphics/frame/frame.h"
 #include "platform/time.h"
+#include "tests/support/temp_dir.h"
 #include "tests/ui/controls/control_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/controls/slider.h"
@@ -55,8 +56,8 @@ struct GuardedFrame {
     const int32_t width = frame.GetWidth();
     for (size_t i = 0; i < size; ++i) {
       const size_t pixel = i / bytesPerPixel;
-      const bool inside = static_cast<int32_t>(pixel % pitch) < width &&
-                          static_cast<int32_t>(pixel / pitch) < frame.GetHeight();
+      const bool inside =
+          static_cast<int32_t>(pixel % pitch) < width && static_cast<int32_t>(pixel / pitch) < frame.GetHeight();
       if (!inside && Bytes()[i] != kGuard) return false;
     }
     return true;
@@ -100,13 +101,13 @@ TEST(HueGradientFillTest, HueRunsAcrossAndSaturationDownFromGrey) {
     const char* rgba;
   };
   const Case cases[] = {
-      {0, 0, "127,127,127,255"},     // saturation 0: grey of the lightness, whatever the hue
-      {200, 0, "127,127,127,255"},   //
-      {0, 127, "255,0,0,255"},       // hue 0, full saturation: red
-      {255, 127, "255,0,0,255"},     // hue 360 comes round to red
-      {85, 127, "0,255,0,255"},      // hue 120: green
-      {170, 127, "0,0,255,255"},     // hue 240: blue
-      {0, 64, "191,63,63,255"},      // half saturation
+      {0, 0, "127,127,127,255"},    // saturation 0: grey of the lightness, whatever the hue
+      {200, 0, "127,127,127,255"},  //
+      {0, 127, "255,0,0,255"},      // hue 0, full saturation: red
+      {255, 127, "255,0,0,255"},    // hue 360 comes round to red
+      {85, 127, "0,255,0,255"},     // hue 120: green
+      {170, 127, "0,0,255,255"},    // hue 240: blue
+      {0, 64, "191,63,63,255"},     // half saturation
   };
   for (const Case& c : cases) {
     Color pixel;
@@ -195,6 +196,21 @@ TEST_F(ColourPickerTest, BuildsItsControlsInRowsAtTheRightEdgeOfTheScreen) {
   EXPECT_STREQ(picker->GetPlacementName(), "ColorPickerWindow");
 }
 
+TEST_F(ColourPickerTest, ASavedPlacementWinsOverTheRightEdgeAndIsKeptOnClosing) {
+  testsupport::TempDir dir;
+  const std::string file = dir / "Editor.ini";
+  CJWindow::SetPlacementFileName(file.c_str());
+  WriteIniInt(file.c_str(), "ColorPickerWindow", "Position X", 12);
+  WriteIniInt(file.c_str(), "ColorPickerWindow", "Position Y", 34);
+  ColorPickerWindow* picker = Open();
+  EXPECT_EQ(picker->GetRect().left, 12);
+  EXPECT_EQ(picker->GetRect().top, 34);
+  picker->MoveTo(50, 60);
+  picker->Close();
+  EXPECT_EQ(ReadIniInt(file.c_str(), "ColorPickerWindow", "Position X", -1), 50);
+  EXPECT_EQ(ReadIniInt(file.c_str(), "ColorPickerWindow", "Position Y", -1), 60);
+}
+
 TEST_F(ColourPickerTest, PickingInTheGradientSetsNumbersSwatchAndTarget) {
   ColorPickerWindow* picker = Open();
   Color target(1, 2, 3, 4);
@@ -209,10 +225,10 @@ TEST_F(ColourPickerTest, PickingInTheGradientSetsNumbersSwatchAndTarget) {
     const char* rgba;
   };
   const Pick picks[] = {
-      {0, 127, {"0", "253", "0"}, "254,0,0,255"},            // bottom left: nearly full red
-      {128, 64, {"180", "127", "0"}, "63,191,191,255"},      // centre: half-saturated cyan
-      {200, 0, {"281", "0", "0"}, "127,127,127,255"},        // top edge: grey whatever the hue
-      {255, 127, {"358", "253", "0"}, "254,0,6,255"},        // bottom right: just short of 360 and 1
+      {0, 127, {"0", "253", "0"}, "254,0,0,255"},        // bottom left: nearly full red
+      {128, 64, {"180", "127", "0"}, "63,191,191,255"},  // centre: half-saturated cyan
+      {200, 0, {"281", "0", "0"}, "127,127,127,255"},    // top edge: grey whatever the hue
+      {255, 127, {"358", "253", "0"}, "254,0,6,255"},    // bottom right: just short of 360 and 1
   };
   for (const Pick& pick : picks) {
     SCOPED_TRACE(std::to_string(pick.dx) + "," + std::to_string(pick.dy));
@@ -303,16 +319,11 @@ TEST_F(ColourPickerTest, ColourAreasDrawTheirColoursWithAFocusColourOutline) {
   const Strings calls = DrawCalls();
   // The swatch, added last, is the back child and drawn first.
   const Strings expected = {
-      "FillRect (300,30,320,50) rgba(9,8,7,255)",
-      "DrawLine 300,30-319,30 rgba(96,86,79,255)",
-      "DrawLine 300,49-319,49 rgba(96,86,79,255)",
-      "DrawLine 300,30-300,49 rgba(96,86,79,255)",
-      "DrawLine 319,30-319,49 rgba(96,86,79,255)",
-      "Blit (0,0,256,128) (10,20,266,148)",
-      "DrawLine 10,20-265,20 rgba(96,86,79,255)",
-      "DrawLine 10,147-265,147 rgba(96,86,79,255)",
-      "DrawLine 10,20-10,147 rgba(96,86,79,255)",
-      "DrawLine 265,20-265,147 rgba(96,86,79,255)",
+      "FillRect (300,30,320,50) rgba(9,8,7,255)",  "DrawLine 300,30-319,30 rgba(96,86,79,255)",
+      "DrawLine 300,49-319,49 rgba(96,86,79,255)", "DrawLine 300,30-300,49 rgba(96,86,79,255)",
+      "DrawLine 319,30-319,49 rgba(96,86,79,255)", "Blit (0,0,256,128) (10,20,266,148)",
+      "DrawLine 10,20-265,20 rgba(96,86,79,255)",  "DrawLine 10,147-265,147 rgba(96,86,79,255)",
+      "DrawLine 10,20-10,147 rgba(96,86,79,255)",  "DrawLine 265,20-265,147 rgba(96,86,79,255)",
   };
   EXPECT_EQ(calls, expected);
 
@@ -337,13 +348,13 @@ TEST_F(ColourPickerTest, GradientDrawnIntoAFrameShowsItsPixelsInsideTheOutline) 
     const char* rgba;
   };
   const Case cases[] = {
-      {9, 19, "0,0,0,0"},            // outside: untouched
-      {10, 20, "96,86,79,255"},      // the outline's corner
-      {265, 147, "96,86,79,255"},    //
-      {11, 21, nullptr},             // inside: the gradient's own pixels
-      {200, 100, nullptr},           //
-      {264, 146, nullptr},           //
-      {266, 148, "0,0,0,0"},         //
+      {9, 19, "0,0,0,0"},          // outside: untouched
+      {10, 20, "96,86,79,255"},    // the outline's corner
+      {265, 147, "96,86,79,255"},  //
+      {11, 21, nullptr},           // inside: the gradient's own pixels
+      {200, 100, nullptr},         //
+      {264, 146, nullptr},         //
+      {266, 148, "0,0,0,0"},       //
   };
   for (const Case& c : cases) {
     Color drawn;
