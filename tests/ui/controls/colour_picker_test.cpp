@@ -14,6 +14,8 @@
 #include "app/input/mouse.h"
 #include "foundation/system/settings.h"
 #include "graphics/frame/frame.h"
+#include "graphics/graphics_catalogs.h"
+#include "graphics/sequences/sequence.h"
 #include "platform/time.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/controls/control_fixture.h"
@@ -258,6 +260,34 @@ TEST_F(ColourPickerTest, DragsOutsideTheGradientOrWithOtherButtonsAreRefused) {
   // Left together with another button still picks.
   EXPECT_TRUE(DragAt(gradient, 10, 10, 3));
   EXPECT_EQ(Rgb(target), Rgb(HueColour(10.0f / 256.0f * 360.0f, 10.0f / 128.0f, 0.5f)));
+}
+
+// A sequence catalog whose items are empty sequences made on demand.
+class MadeSequenceCatalog : public CSequenceCatalog {
+ public:
+  CObject* LoadItemFromFile(const char*, const char*, CObject** out) override {
+    auto* sequence = new CSequence;
+    *out = sequence;
+    return sequence;
+  }
+  const CSequence* Item(const char* name) { return GetItem(VirtualArray_Find(name)); }
+};
+
+TEST_F(ColourPickerTest, GradientShowsTheSetCursorAndTheMovingCursorWhilePicking) {
+  MadeSequenceCatalog cursors;
+  const char* names[] = {"MouseCursor", "Set XY Cursor", "Moving Cursor"};
+  const int indexes[] = {0, 4, 6};
+  for (const char* name : names) cursors.AddEntry(name);
+  for (int i = 0; i < 3; ++i) CJWindow::RegisterCursor(indexes[i], names[i], &cursors);
+  CHueGradientControl* gradient = Add(new CHueGradientControl(root), 10, 20);
+  EXPECT_EQ(gradient->GetCursor(SPoint{5, 5}), cursors.Item("Set XY Cursor"));
+
+  const CSequence* cursor = nullptr;
+  EXPECT_TRUE(gradient->OnDrag(SPoint{15, 25}, SPoint{}, 1, &cursor));
+  EXPECT_EQ(cursor, cursors.Item("Moving Cursor"));
+  cursor = nullptr;
+  EXPECT_FALSE(gradient->OnDrag(SPoint{5, 25}, SPoint{}, 1, &cursor));
+  EXPECT_EQ(cursor, nullptr);
 }
 
 TEST_F(ColourPickerTest, SliderChangesLightnessGradientAndNumberButNotTheSwatch) {
