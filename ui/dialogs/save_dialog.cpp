@@ -50,11 +50,11 @@ CString Trimmed(CString text) {
   return text;
 }
 
-// base + "/" + relative.
-CString UnderBase(const CString& base, const CString& relative) {
-  CString path = base;
-  path.AppendText("/");
-  path.Append(relative);
+// The parts joined by "/", without a separator after an empty part or one
+// that ends with "/" already.
+CString JoinPath(const CString& folder, const CString& part) {
+  CString path = folder;
+  path.AppendPath(part);
   return path;
 }
 
@@ -122,20 +122,20 @@ void CSaveFileDialog::ReadFields() {
 void CSaveFileDialog::Accept() {
   ReadFields();
   CNewAssetFileInfo* record = m_Record;
-  record->m_Path = record->m_Location;
-  record->m_Path.AppendText("/");
-  record->m_Path.Append(record->m_Name);
+  // An empty location means the base folder itself: the path then starts
+  // with the name, so the catalog's item name has no leading "/".
+  record->m_Path = JoinPath(record->m_Location, record->m_Name);
   record->m_Path.Append(record->m_Extension);
 
   if (record->m_Name.IsEmpty()) {
     ShowError(s_NoName.GetText());
     return;
   }
-  if (FileExists(UnderBase(record->m_BaseFolder, record->m_Path).GetText(), 0)) {
+  if (FileExists(JoinPath(record->m_BaseFolder, record->m_Path).GetText(), 0)) {
     ShowError(s_FileExists.GetText());
     return;
   }
-  if (!FolderExists(UnderBase(record->m_BaseFolder, record->m_Location).GetText(), 0)) {
+  if (!FolderExists(JoinPath(record->m_BaseFolder, record->m_Location).GetText(), 0)) {
     AskToCreateFolder(record->m_Location);
     return;
   }
@@ -144,7 +144,7 @@ void CSaveFileDialog::Accept() {
 }
 
 void CSaveFileDialog::CreateFolderAndAccept() {
-  const CString folder = UnderBase(m_Record->m_BaseFolder, m_Record->m_Location);
+  const CString folder = JoinPath(m_Record->m_BaseFolder, m_Record->m_Location);
   if (!CreateFolder(folder.GetText(), 0)) {
     ShowError(s_FolderFailed.GetText());
     return;

@@ -14,11 +14,13 @@
 // - The location box refuses \ : ; * ? " > < | (the forward slash separates
 //   folders); the name box refuses those and the forward slash.
 // - Accept (Save or Enter) reads the boxes, blanks trimmed, and sets the
-//   record's path to location + "/" + name + extension. It refuses an
-//   empty name and a file that exists already (on disk or in a mounted
-//   archive); a location that is not a folder on disk brings a question
-//   whose "Create Folder" button makes it with every missing level and
-//   accepts again. Otherwise the callback runs and the dialog closes.
+//   record's path to location + "/" + name + extension (name + extension
+//   when the location is empty, so the path never starts with "/"; paths
+//   below the base folder are joined the same way). It refuses an empty
+//   name and a file that exists already (on disk or in a mounted archive);
+//   a location that is not a folder on disk brings a question whose
+//   "Create Folder" button makes it with every missing level and accepts
+//   again. Otherwise the callback runs and the dialog closes.
 // - Every refusal is a modal message box beside the dialog; the dialog
 //   stays open with what the user typed.
 // - The callback (owned by the dialog) writes the file. It lives here and

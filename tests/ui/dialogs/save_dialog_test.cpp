@@ -269,6 +269,12 @@ TEST_F(SaveDialogTest, AcceptedInputIsTrimmedAndTheFileIsWrittenBeforeTheDialogC
   EXPECT_STREQ(record.m_Path.GetText(), "sub/Fresh.thing");
   EXPECT_TRUE(m_Game.Exists("Things/sub/Fresh.thing"));
 
+  // An empty location is the base folder itself.
+  OpenAndSave("  ", "Top");
+  EXPECT_STREQ(record.m_Path.GetText(), "Top.thing");
+  EXPECT_TRUE(m_Game.Exists("Things/Top.thing"));
+  log.pop_back();
+
   // The same name again is now refused.
   CSaveFileDialog* again = OpenAndSave("sub", "Fresh");
   EXPECT_TRUE(DialogOpen(again));
