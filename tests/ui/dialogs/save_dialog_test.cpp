@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/files/disk.h"
+#include "objects/catalogs/catalog.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
@@ -430,6 +432,55 @@ TEST_F(NewObjectDialogTest, OneOrNoCreatableClassShowsNoClassRow) {
   EXPECT_EQ(dialog->GetClassCombo(), nullptr);
   EXPECT_EQ(record.m_ChosenClass, CSaveTestThing::SGetClassInfo());
   delete dialog;
+}
+
+// Files the catalog's own way: a record from a catalog of things, the
+// callback adding the item for the accepted record.
+class AddToCatalogCallback : public CCallback {
+ public:
+  AddToCatalogCallback(CVirtualArrayOfBase* catalog, CNewAssetFileInfo* record, int32_t* index)
+      : m_Catalog(catalog), m_Record(record), m_Index(index) {}
+  void Invoke() override { *m_Index = m_Catalog->AddItemForNewFile(m_Record); }
+
+ private:
+  CVirtualArrayOfBase* m_Catalog;
+  CNewAssetFileInfo* m_Record;
+  int32_t* m_Index;
+};
+
+// Registered once, so that saving finds the file of its items.
+CVirtualArrayOf<CSaveTestThing>& Things() {
+  static CVirtualArrayOf<CSaveTestThing>* s_Things = [] {
+    static CVirtualArrayOf<CSaveTestThing> things("thing");
+    things.Register("Save Test Things", "Things");
+    return &things;
+  }();
+  return *s_Things;
+}
+
+TEST_F(NewObjectDialogTest, ACatalogRecordMakesTheChosenClassInTheTypedPlace) {
+  CVirtualArrayOf<CSaveTestThing>& things = Things();
+  things.Setup(nullptr, "Things", 0);
+  std::unique_ptr<CNewAssetFileInfo> made(things.MakeNewAssetFileInfo());
+  ASSERT_NE(made, nullptr);
+  made->m_Title.AssignText("New Thing");
+  int32_t index = -1;
+  CSaveFileDialog* dialog = MakeNewAssetFileDialog(root, made.get(), new AddToCatalogCallback(&things, made.get(), &index));
+  root->OpenModal(dialog, 6);
+  auto* objectDialog = dynamic_cast<CNewObjectDialog*>(dialog);
+  ASSERT_NE(objectDialog, nullptr);
+  ASSERT_NE(objectDialog->GetClassCombo(), nullptr);
+  objectDialog->GetClassCombo()->SelectItem(1, false);
+
+  dialog->GetLocationBox()->SetText(CString("sub"));
+  dialog->GetNameBox()->SetText(CString("Boxy"));
+  Click(dialog->GetSaveButton());
+  EXPECT_EQ(root->GetFirstChild(), nullptr);
+  ASSERT_GE(index, 0);
+  EXPECT_STREQ(things.GetItemName(static_cast<uint32_t>(index)), "sub/Boxy");
+  EXPECT_EQ(things.GetObjectClass(static_cast<uint32_t>(index)), CSaveTestSquare::SGetClassInfo());
+  EXPECT_TRUE(m_Game.Exists("Things/sub/Boxy.thing"));
+  things.DeleteAllItems();
 }
 
 // ---- The class list ------------------------------------------------------------
