@@ -465,7 +465,8 @@ TEST_F(NewObjectDialogTest, ACatalogRecordMakesTheChosenClassInTheTypedPlace) {
   ASSERT_NE(made, nullptr);
   made->m_Title.AssignText("New Thing");
   int32_t index = -1;
-  CSaveFileDialog* dialog = MakeNewAssetFileDialog(root, made.get(), new AddToCatalogCallback(&things, made.get(), &index));
+  CSaveFileDialog* dialog =
+      MakeNewAssetFileDialog(root, made.get(), new AddToCatalogCallback(&things, made.get(), &index));
   root->OpenModal(dialog, 6);
   auto* objectDialog = dynamic_cast<CNewObjectDialog*>(dialog);
   ASSERT_NE(objectDialog, nullptr);
