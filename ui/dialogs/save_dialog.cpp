@@ -1,0 +1,197 @@
+// The save-file dialog: its rows, the checks of the typed location and
+// name, the offer to create a missing folder, and the callback that writes
+// the file.
+#include "ui/dialogs/save_dialog.h"
+
+#include "foundation/files/disk.h"
+#include "foundation/messages/callback.h"
+#include "foundation/text/localization.h"
+#include "objects/files/new_asset_file_info.h"
+#include "ui/callbacks/callback.h"
+#include "ui/controls/button.h"
+#include "ui/controls/edit_box.h"
+#include "ui/controls/static_text.h"
+#include "ui/dialogs/message_box.h"
+
+namespace {
+
+CLocalizedString s_Location("Location:", nullptr);
+CLocalizedString s_Name("Name:", nullptr);
+CLocalizedString s_Extension("Extension:", nullptr);
+CLocalizedString s_Save("Save", nullptr);
+CLocalizedString s_Cancel("Cancel", nullptr);
+CLocalizedString s_Error("Error", nullptr);
+CLocalizedString s_FileExists("Can not create file.  File with same name already exists.", nullptr);
+CLocalizedString s_NoName("You must specify a file name.", nullptr);
+CLocalizedString s_NoFolder("Folder does not exist.  Would you like to create a new folder named", nullptr);
+CLocalizedString s_FolderFailed("Could not create folder", nullptr);
+CLocalizedString s_CreateFolder("Create Folder", nullptr);
+
+// Characters no file or folder name may hold; the name box also refuses
+// the folder separator.
+constexpr char kRefusedInLocation[] = "\\:;*?\"><|";
+constexpr char kRefusedInName[] = "/\\:;*?\"><|";
+
+constexpr char kWideSample[] = "123456789012345678901234567890";
+constexpr char kNarrowSample[] = "1234567890";
+
+constexpr int kPlaceTopLeft = 1;
+constexpr int kPlaceCentred = 6;
+constexpr int kPlaceBelowLeftAligned = 8;
+constexpr int kPlaceBelowRightAligned = 9;
+constexpr int kPlaceRightOfTopAligned = 13;
+constexpr int kPlaceRightOfPrevious = 14;
+
+// The text with tabs, blanks, carriage returns and line feeds cut from
+// both ends.
+CString Trimmed(CString text) {
+  text.TrimLeft();
+  text.TrimRight();
+  return text;
+}
+
+// The parts joined by "/", without a separator after an empty part or one
+// that ends with "/" already.
+CString JoinPath(const CString& folder, const CString& part) {
+  CString path = folder;
+  path.AppendPath(part);
+  return path;
+}
+
+}  // namespace
+
+// ---- Construction ----
+
+CSaveFileDialog::CSaveFileDialog(CJWindow* parent, CNewAssetFileInfo* record, CCallback* callback)
+    : CJFrameWindow(parent, record->m_Title), m_Record(record), m_Callback(callback) {
+  AddCloseButton();
+
+  m_LocationLabel = new CJStaticText(this, s_Location.GetText());
+  AddChild(m_LocationLabel, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  m_LocationBox = new CJEditBox(this, kWideSample);
+  m_LocationBox->SetText(record->m_Location);
+  m_LocationBox->SetRefusedCharacters(kRefusedInLocation);
+  AddChild(m_LocationBox, kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+
+  m_NameLabel = new CJStaticText(this, s_Name.GetText());
+  AddChild(m_NameLabel, kPlaceBelowRightAligned, m_LocationLabel, kPlaceDefault, kPlaceDefault, 0);
+  m_NameBox = new CJEditBox(this, kWideSample);
+  m_NameBox->SetText(record->m_Name);
+  m_NameBox->SetRefusedCharacters(kRefusedInName);
+  AddChild(m_NameBox, kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+
+  m_ExtensionLabel = new CJStaticText(this, s_Extension.GetText());
+  AddChild(m_ExtensionLabel, kPlaceBelowRightAligned, m_NameLabel, kPlaceDefault, kPlaceDefault, 0);
+  m_ExtensionBox = new CJEditBox(this, kNarrowSample);
+  m_ExtensionBox->SetText(record->m_Extension);
+  m_ExtensionBox->SetEnabled(false);
+  AddChild(m_ExtensionBox, kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  m_LastLabel = m_ExtensionLabel;
+
+  m_SaveButton = new CJButton(this, s_Save.GetText());
+  AddChild(m_SaveButton, kPlaceRightOfTopAligned, m_NameBox, kPlaceDefault, kPlaceDefault, 0);
+  m_CancelButton = new CJButton(this, s_Cancel.GetText());
+  AddChild(m_CancelButton, kPlaceBelowLeftAligned, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  EqualizeSizes(m_SaveButton, m_CancelButton, 0);
+
+  // The location box reaches across to the right margin, over the column
+  // of the buttons.
+  const Rect box = m_LocationBox->GetRect();
+  const int32_t right = GetWidth() - GetMargin();
+  if (right > box.right) m_LocationBox->SetWidth(right - box.left);
+
+  BringChildToFront(m_NameBox);
+}
+
+CSaveFileDialog::~CSaveFileDialog() { delete m_Callback; }
+
+void CSaveFileDialog::SetCallback(CCallback* callback) {
+  if (callback == m_Callback) return;
+  delete m_Callback;
+  m_Callback = callback;
+}
+
+// ---- Operations ----
+
+void CSaveFileDialog::ReadFields() {
+  m_Record->m_Location = Trimmed(m_LocationBox->GetTextString());
+  m_Record->m_Name = Trimmed(m_NameBox->GetTextString());
+  m_Record->m_Extension = m_ExtensionBox->GetTextString();
+}
+
+void CSaveFileDialog::Accept() {
+  ReadFields();
+  CNewAssetFileInfo* record = m_Record;
+  // An empty location means the base folder itself: the path then starts
+  // with the name, so the catalog's item name has no leading "/".
+  record->m_Path = JoinPath(record->m_Location, record->m_Name);
+  record->m_Path.Append(record->m_Extension);
+
+  if (record->m_Name.IsEmpty()) {
+    ShowError(s_NoName.GetText());
+    return;
+  }
+  if (FileExists(JoinPath(record->m_BaseFolder, record->m_Path).GetText(), 0)) {
+    ShowError(s_FileExists.GetText());
+    return;
+  }
+  if (!FolderExists(JoinPath(record->m_BaseFolder, record->m_Location).GetText(), 0)) {
+    AskToCreateFolder(record->m_Location);
+    return;
+  }
+  if (m_Callback != nullptr) m_Callback->Invoke();
+  TryClose();
+}
+
+void CSaveFileDialog::CreateFolderAndAccept() {
+  const CString folder = JoinPath(m_Record->m_BaseFolder, m_Record->m_Location);
+  if (!CreateFolder(folder.GetText(), 0)) {
+    ShowError(s_FolderFailed.GetText());
+    return;
+  }
+  Accept();
+}
+
+void CSaveFileDialog::ShowError(const char* text) { ShowMessageBox(s_Error.GetText(), text); }
+
+void CSaveFileDialog::AskToCreateFolder(const CString& location) {
+  CString text = s_NoFolder;
+  text.AppendText(" \"");
+  text.Append(location);
+  text.AppendText("\"");
+  // The box's own button only closes it; "Create Folder" makes the folder
+  // and accepts again.
+  auto* box = new CJMessageBox(this, s_Error, text, nullptr, s_Cancel.GetText(), nullptr);
+  box->AddButton(s_CreateFolder.GetText(), MakeCallback(this, &CSaveFileDialog::CreateFolderAndAccept));
+  OpenModal(box, kPlaceCentred);
+}
+
+// ---- Overrides ----
+
+bool CSaveFileDialog::OnKey(int key) {
+  if (CJFrameWindow::OnKey(key)) return true;
+  switch (key) {
+    case windowkeys::kEnter:
+      Accept();
+      return true;
+    case windowkeys::kEscape:
+      TryClose();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CSaveFileDialog::OnEvent(CJWindow* source, int code) {
+  if (code == 0 && source != nullptr) {
+    if (source == m_CancelButton) {
+      TryClose();
+      return;
+    }
+    if (source == m_SaveButton) {
+      Accept();
+      return;
+    }
+  }
+  CJFrameWindow::OnEvent(source, code);
+}
