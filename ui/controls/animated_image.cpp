@@ -61,7 +61,10 @@ bool CJAnimatedImage::UpdateToolTip(SPoint point) {
 
 CJSkinnedWindow::CJSkinnedWindow(int32_t skin) : CJWindow(nullptr, nullptr) {
   CSkinCatalogue& skins = CSkinCatalogue::GetInstance();
-  if (skin < 0 || static_cast<uint32_t>(skin) >= skins.GetCount()) return;
+  if (skins.GetCount() == 0) return;
+  // A number past the end (a stale setting, a removed skin file) takes the
+  // first skin rather than none.
+  if (skin < 0 || static_cast<uint32_t>(skin) >= skins.GetCount()) skin = 0;
   CSkinTheme* theme = skins.GetItem(skin);
   if (theme == nullptr) return;
   SetTheme(theme);

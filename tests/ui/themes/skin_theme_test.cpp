@@ -10,6 +10,7 @@
 
 #include "foundation/messages/message.h"
 #include "tests/ui/themes/skin_fixture.h"
+#include "ui/controls/animated_image.h"
 #include "ui/controls/button.h"
 #include "ui/controls/static_text.h"
 #include "ui/frames/frame_window.h"
@@ -232,6 +233,20 @@ TEST_F(SkinThemeTest, SkinWithoutFontsOrSettingsKeepsTheDefaults) {
   EXPECT_EQ(window.GetMargin(), 8);
   // No texture on the window border: the toolkit's window textures apply.
   EXPECT_EQ(theme->GetWindowTexture(&window), nullptr);
+}
+
+TEST_F(SkinThemeTest, ASkinnedWindowPastTheLastSkinTakesTheFirst) {
+  CSkinCatalogue& skins = CSkinCatalogue::GetInstance();
+  ASSERT_GT(skins.GetCount(), 1u);
+  CJSkinnedWindow second(1);
+  EXPECT_EQ(second.GetTheme(), skins.GetItem(1));
+  for (int32_t number : {static_cast<int32_t>(skins.GetCount()), 1000, -1}) {
+    CJSkinnedWindow window(number);
+    EXPECT_EQ(window.GetTheme(), skins.GetItem(0)) << number;
+    // Windows built on it take the skin.
+    CJWindow built(&window, "built");
+    EXPECT_EQ(built.GetTheme(), skins.GetItem(0)) << number;
+  }
 }
 
 TEST_F(SkinThemeTest, ButtonDrawsTheBorderOfItsStateAndLosesItOnRequest) {
