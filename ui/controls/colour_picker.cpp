@@ -11,8 +11,8 @@
 #include "graphics/frame/frame.h"
 #include "graphics/frame/frame_interface.h"
 #include "graphics/proxies/proxy_frame.h"
-#include "ui/controls/slider.h"
-#include "ui/controls/static_text.h"
+#include "ui/controls/scrolling/slider.h"
+#include "ui/controls/text/static_text.h"
 
 namespace {
 

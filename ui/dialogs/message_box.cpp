@@ -10,7 +10,7 @@
 #include "graphics/fonts/font.h"
 #include "ui/callbacks/callback.h"
 #include "ui/controls/button.h"
-#include "ui/controls/static_text.h"
+#include "ui/controls/text/static_text.h"
 
 namespace {
 

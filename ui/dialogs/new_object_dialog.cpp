@@ -9,8 +9,8 @@
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
 #include "objects/files/new_asset_file_info.h"
-#include "ui/controls/combo_box.h"
-#include "ui/controls/static_text.h"
+#include "ui/controls/lists/combo_box.h"
+#include "ui/controls/text/static_text.h"
 
 namespace {
 

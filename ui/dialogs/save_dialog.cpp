@@ -9,8 +9,8 @@
 #include "objects/files/new_asset_file_info.h"
 #include "ui/callbacks/callback.h"
 #include "ui/controls/button.h"
-#include "ui/controls/edit_box.h"
-#include "ui/controls/static_text.h"
+#include "ui/controls/text/edit_box.h"
+#include "ui/controls/text/static_text.h"
 #include "ui/dialogs/message_box.h"
 
 namespace {

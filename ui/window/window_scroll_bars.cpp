@@ -2,7 +2,7 @@
 // and content call for, where they sit and what range they show.
 #include <cstdint>
 
-#include "ui/controls/scroll_bar.h"
+#include "ui/controls/scrolling/scroll_bar.h"
 #include "ui/window/window.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "tests/support/temp_dir.h"
 #include "tests/ui/controls/control_fixture.h"
 #include "ui/controls/button.h"
-#include "ui/controls/slider.h"
-#include "ui/controls/static_text.h"
+#include "ui/controls/scrolling/slider.h"
+#include "ui/controls/text/static_text.h"
 #include "ui/screen/screen_window.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "tests/ui/window/fixed_font.h"
 #include "ui/callbacks/callback.h"
 #include "ui/controls/button.h"
-#include "ui/controls/static_text.h"
+#include "ui/controls/text/static_text.h"
 #include "ui/screen/screen_window.h"
 
 namespace {

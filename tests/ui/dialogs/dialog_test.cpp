@@ -14,7 +14,7 @@
 #include "tests/ui/dialogs/dialog_fixture.h"
 #include "ui/callbacks/callback.h"
 #include "ui/controls/button.h"
-#include "ui/controls/edit_box.h"
+#include "ui/controls/text/edit_box.h"
 
 namespace {
 

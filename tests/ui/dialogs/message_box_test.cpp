@@ -12,7 +12,7 @@
 #include "tests/ui/dialogs/dialog_fixture.h"
 #include "ui/callbacks/callback.h"
 #include "ui/controls/button.h"
-#include "ui/controls/static_text.h"
+#include "ui/controls/text/static_text.h"
 #include "ui/dialogs/dialog.h"
 
 namespace {

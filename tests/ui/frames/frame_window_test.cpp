@@ -21,7 +21,7 @@
 #include "tests/graphics/support/call_log_frame.h"
 #include "tests/ui/window/fixed_font.h"
 #include "ui/controls/button.h"
-#include "ui/controls/resize_grip.h"
+#include "ui/controls/scrolling/resize_grip.h"
 #include "ui/menus/menu.h"
 #include "ui/screen/screen_window.h"
 #include "ui/skin_catalog.h"

@@ -11,8 +11,8 @@
 
 #include "tests/ui/themes/skin_fixture.h"
 #include "ui/controls/button.h"
-#include "ui/controls/edit_box.h"
-#include "ui/controls/static_text.h"
+#include "ui/controls/text/edit_box.h"
+#include "ui/controls/text/static_text.h"
 #include "ui/frames/frame_window.h"
 #include "ui/screen/screen_window.h"
 

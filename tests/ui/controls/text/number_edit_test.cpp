@@ -1,7 +1,7 @@
 // The number edit: its parts and their layout, stepping by the arrows,
 // keys, wheel and right-button drag within the range, the change callback
 // and notifications, typed values and the tooltip.
-#include "ui/controls/number_edit.h"
+#include "ui/controls/text/number_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "platform/time.h"
 #include "tests/ui/controls/control_fixture.h"
 #include "ui/controls/button.h"
-#include "ui/controls/edit_box.h"
+#include "ui/controls/text/edit_box.h"
 #include "ui/screen/screen_window.h"
 
 namespace {

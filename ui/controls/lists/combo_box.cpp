@@ -1,4 +1,4 @@
-#include "ui/controls/combo_box.h"
+#include "ui/controls/lists/combo_box.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "ui/controls/button.h"
-#include "ui/controls/scroll_bar.h"
+#include "ui/controls/scrolling/scroll_bar.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // total width, resizing by dragging an edge with its cursors, sorting by
 // clicking titles, the locked header, saved and restored widths, and the
 // drawing of titles, images and lines.
-#include "ui/controls/header_control.h"
+#include "ui/controls/lists/header_control.h"
 
 #include <gtest/gtest.h>
 

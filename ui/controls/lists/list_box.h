@@ -52,7 +52,7 @@
 #include <vector>
 
 #include "foundation/text/string.h"
-#include "ui/controls/list_source.h"
+#include "ui/controls/lists/list_source.h"
 #include "ui/window/window.h"
 
 class CFrame;

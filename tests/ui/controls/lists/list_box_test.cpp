@@ -4,7 +4,7 @@
 // selection in view with the list's own scroll bar, header columns and
 // header sorting, the events sent to the parent, tooltips, and the drawing
 // of rows, icons, connector lines and the selection bar.
-#include "ui/controls/list_box.h"
+#include "ui/controls/lists/list_box.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,8 @@
 #include "platform/time.h"
 #include "tests/graphics/support/call_log_frame.h"
 #include "tests/ui/window/fixed_font.h"
-#include "ui/controls/header_control.h"
-#include "ui/controls/scroll_bar.h"
+#include "ui/controls/lists/header_control.h"
+#include "ui/controls/scrolling/scroll_bar.h"
 #include "ui/screen/screen_window.h"
 #include "ui/window/window.h"
 

@@ -1,6 +1,6 @@
 // Input of the list box: moving keys, tree keys and type-ahead search,
 // presses, drags, double clicks and the wheel, and tooltips.
-#include "ui/controls/list_box.h"
+#include "ui/controls/lists/list_box.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "foundation/messages/engine_messages.h"
 #include "graphics/fonts/font.h"
 #include "platform/time.h"
-#include "ui/controls/header_control.h"
+#include "ui/controls/lists/header_control.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/controls/list_box.h"
+#include "ui/controls/lists/list_box.h"
 
 #include <algorithm>
 #include <numeric>
@@ -7,8 +7,8 @@
 #include "graphics/fonts/font.h"
 #include "objects/properties/item_reference_property.h"
 #include "ui/callbacks/callback.h"
-#include "ui/controls/header_control.h"
-#include "ui/controls/scroll_bar.h"
+#include "ui/controls/lists/header_control.h"
+#include "ui/controls/scrolling/scroll_bar.h"
 
 namespace {
 

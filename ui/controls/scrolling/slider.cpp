@@ -1,4 +1,4 @@
-#include "ui/controls/slider.h"
+#include "ui/controls/scrolling/slider.h"
 
 #include <algorithm>
 #include <cstdint>

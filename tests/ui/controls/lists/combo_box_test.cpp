@@ -3,7 +3,7 @@
 // rows with the selection centred, picking with the mouse and the keys,
 // cancelling with Escape and a press outside, folders opening inside it,
 // and the drop-down's life (focus loss, a new model, the combo deleted).
-#include "ui/controls/combo_box.h"
+#include "ui/controls/lists/combo_box.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@
 #include "tests/graphics/support/call_log_frame.h"
 #include "tests/ui/window/fixed_font.h"
 #include "ui/controls/button.h"
-#include "ui/controls/scroll_bar.h"
+#include "ui/controls/scrolling/scroll_bar.h"
 #include "ui/skin_catalog.h"
 #include "ui/window/window.h"
 

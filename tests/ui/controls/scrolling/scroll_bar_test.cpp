@@ -1,7 +1,7 @@
 // The scroll bar: value, range and thumb, presses on its parts, thumb
 // drags, the wheel, cursors, cutting rectangles off it, drawing, and the
 // windows' automatic scroll bars built from it.
-#include "ui/controls/scroll_bar.h"
+#include "ui/controls/scrolling/scroll_bar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Drawing of the list box: the bevel, the selection bar and the typed
 // match, the rows with their texts (in the header's columns when it has
 // them), icons and connector lines, then smooth scrolling.
-#include "ui/controls/list_box.h"
+#include "ui/controls/lists/list_box.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,8 +13,8 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "platform/time.h"
-#include "ui/controls/header_control.h"
-#include "ui/controls/scroll_bar.h"
+#include "ui/controls/lists/header_control.h"
+#include "ui/controls/scrolling/scroll_bar.h"
 
 namespace {
 

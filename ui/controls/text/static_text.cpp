@@ -1,4 +1,4 @@
-#include "ui/controls/static_text.h"
+#include "ui/controls/text/static_text.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ui/controls/edit_box.h"
+#include "ui/controls/text/edit_box.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // caret keys with and without Shift, the mouse, the clipboard through the
 // null back-end's desktop clipboard, and the drawing of the text, the
 // selection and the caret.
-#include "ui/controls/edit_box.h"
+#include "ui/controls/text/edit_box.h"
 
 #include <gtest/gtest.h>
 

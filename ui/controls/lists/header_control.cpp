@@ -1,4 +1,4 @@
-#include "ui/controls/header_control.h"
+#include "ui/controls/lists/header_control.h"
 
 #include <algorithm>
 #include <cstdlib>

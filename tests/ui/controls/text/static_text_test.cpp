@@ -1,7 +1,7 @@
 // Labels: their layout for one line, several lines and wrapped text, their
 // justified drawing and the accelerator they lend to the next field;
 // separators and the rectangle overlap test.
-#include "ui/controls/static_text.h"
+#include "ui/controls/text/static_text.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "tests/ui/controls/control_fixture.h"
 #include "ui/controls/button.h"
-#include "ui/controls/slider.h"
+#include "ui/controls/scrolling/slider.h"
 
 namespace {
 

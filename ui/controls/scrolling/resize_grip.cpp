@@ -1,5 +1,5 @@
 // The resize grip of frame windows.
-#include "ui/controls/resize_grip.h"
+#include "ui/controls/scrolling/resize_grip.h"
 
 #include "foundation/text/string.h"
 #include "graphics/fonts/font.h"

@@ -1,4 +1,4 @@
-#include "ui/controls/scroll_bar.h"
+#include "ui/controls/scrolling/scroll_bar.h"
 
 #include <algorithm>
 #include <cstring>

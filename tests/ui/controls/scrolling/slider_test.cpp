@@ -1,6 +1,6 @@
 // The slider: its default step and size, keys, wheel and drag with their
 // notifications, the thumb's place and its faded drawing.
-#include "ui/controls/slider.h"
+#include "ui/controls/scrolling/slider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "ui/controls/number_edit.h"
+#include "ui/controls/text/number_edit.h"
 
 #include "foundation/messages/callback.h"
 #include "foundation/messages/engine_messages.h"
 #include "graphics/fonts/font.h"
 #include "ui/controls/button.h"
-#include "ui/controls/edit_box.h"
+#include "ui/controls/text/edit_box.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include <cstdint>
 
 #include "foundation/text/string.h"
-#include "ui/controls/list_box.h"
+#include "ui/controls/lists/list_box.h"
 #include "ui/window/window.h"
 
 class CItemFilter;
