@@ -181,9 +181,14 @@ TEST_F(CreditsTest, LinesAreBuiltByTheirPrefixAndCommentsAreDropped) {
     int32_t height;
   };
   const Expected expected[] = {
-      {"Plain", false, kPointSize},   {"", false, kPointSize},       {"Logo", true, kLogoHeight},
-      {"Missing", false, kPointSize}, {"  // not a comment", false, kPointSize},
-      {"_Heading", false, kPointSize}, {"Name~Role", false, kPointSize}, {"Last", false, kPointSize},
+      {"Plain", false, kPointSize},
+      {"", false, kPointSize},
+      {"Logo", true, kLogoHeight},
+      {"Missing", false, kPointSize},
+      {"  // not a comment", false, kPointSize},
+      {"_Heading", false, kPointSize},
+      {"Name~Role", false, kPointSize},
+      {"Last", false, kPointSize},
   };
   ASSERT_EQ(text.GetLineCount(), std::size(expected));
   for (uint32_t i = 0; i < text.GetLineCount(); ++i) {
@@ -218,7 +223,7 @@ TEST_F(CreditsTest, TheFirstLineStartsOnTheBottomEdgeAndRisesTwentyPixelsASecond
   platform::AdvanceFakeClock(1500);  // 30 pixels: the second line is in
   const int32_t top = firstTop - 30;
   EXPECT_EQ(DrawRuns(text), (std::vector<GlyphRun>{{kCentre - 6, kCentre + 6, GlyphTop(top)},
-                                              {kCentre - 12, kCentre + 12, GlyphTop(top + kPointSize + 2)}}));
+                                                   {kCentre - 12, kCentre + 12, GlyphTop(top + kPointSize + 2)}}));
 
   // Half-pixel steps round to the nearest pixel.
   platform::AdvanceFakeClock(75);  // 1.5 pixels
@@ -345,8 +350,8 @@ TEST_F(CreditsTest, FramesAreBlitCentredWithTheMaskAndUnknownNamesShowAsText) {
   const int32_t third = second + kPointSize + 2;
   const int32_t fourth = third + kLogoHeight + 2;
   EXPECT_EQ(runs, (std::vector<GlyphRun>{{kCentre - 21, kCentre + 21, GlyphTop(second)},
-                                    {kCentre - 12, kCentre + 12, GlyphTop(third)},
-                                    {kCentre - 3, kCentre + 3, GlyphTop(fourth)}}));
+                                         {kCentre - 12, kCentre + 12, GlyphTop(third)},
+                                         {kCentre - 3, kCentre + 3, GlyphTop(fourth)}}));
   EXPECT_EQ(Only(target.calls, "FillRect").size(), 1u);
 }
 
@@ -360,13 +365,13 @@ TEST_F(CreditsTest, LinesFadeInOverTheBottomEighthAndOutOverTheTopEighth) {
     float opacity;
   };
   const Case cases[] = {
-      {0, 0.0f},     // bottom 160: 20 into the last eighth
-      {10, 0.5f},    // bottom 150
-      {20, 1.0f},    // bottom 140, on the edge of the eighth
-      {80, 1.0f},    // middle
-      {136, 0.5f},   // top 10
-      {146, 0.0f},   // top 0
-      {150, 0.0f},   // top -4: clamped
+      {0, 0.0f},    // bottom 160: 20 into the last eighth
+      {10, 0.5f},   // bottom 150
+      {20, 1.0f},   // bottom 140, on the edge of the eighth
+      {80, 1.0f},   // middle
+      {136, 0.5f},  // top 10
+      {146, 0.0f},  // top 0
+      {150, 0.0f},  // top -4: clamped
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pixelsUp);
@@ -416,8 +421,7 @@ TEST_F(CreditsTest, TheControlClipsTheTextToItsInnerArea) {
   root.SetRectXYWH(0, 0, 800, 600);
   auto* control = new CJCreditsControl(&root, false, file.c_str(), &logos);
   root.AddChild(control, 0, nullptr, 0, 0, kPlaceNoGrow);
-  control->SetSize(100, 30);  // inner area 96 x 26: the line is half out at the bottom
-  platform::AdvanceFakeClock(0);
+  control->SetSize(100, 30);  // inner area 96 x 26
 
   target.bounds = Rect{0, 0, 800, 600};
   COffsetClippedProxyFrame proxy(&target);
