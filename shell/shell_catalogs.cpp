@@ -9,13 +9,15 @@
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/text_properties.h"
 #include "objects/catalogs/virtual_array_registry.h"
+#include "shell/modules/module_records.h"
 #include "ui/skin_catalog.h"
 
 IMPLEMENT_CLASS_INFO(CModuleInfo, CObject, 0.0f)
 void CModuleInfo::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CStringProperty("Module Display Name", PROPERTY_FIELD(CModuleInfo, m_DisplayName),
                                        EDIT_EDITABLE, "The Game"));
-  info.AddProperty(new CIntProperty("Build Number", PROPERTY_FIELD(CModuleInfo, m_BuildNumber), EDIT_EDITABLE));
+  info.AddProperty(
+      new CNamedIntProperty("Build Number", PROPERTY_FIELD(CModuleInfo, m_BuildNumber), EDIT_EDITABLE, 1));
   info.AddProperty(new CStringProperty("Display Version Number", PROPERTY_FIELD(CModuleInfo, m_DisplayVersion),
                                        EDIT_EDITABLE, "1.0"));
 }
@@ -51,6 +53,7 @@ void RegisterShellClasses() {
   RegisterClassInfo(&CModuleInfo::SGetClassInfo);
   RegisterClassInfo(&CTutorial::SGetClassInfo);
   RegisterClassInfo(&CCommercial::SGetClassInfo);
+  RegisterModuleClasses();  // module records: CModuleVersionInfo, CDownloadableModuleList
 }
 
 void RegisterAllClasses() {

@@ -14,7 +14,7 @@ class CModuleInfo : public CObject {
   DECLARE_CLASS_INFO(CModuleInfo)
  public:
   CString m_DisplayName;          // "Module Display Name", default "The Game"
-  int32_t m_BuildNumber = 0;      // "Build Number"
+  int32_t m_BuildNumber = 1;      // "Build Number", default 1
   CString m_DisplayVersion;       // "Display Version Number", default "1.0"
 };
 

@@ -1,0 +1,75 @@
+#include "shell/settings/registry_values.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/profile.h"
+
+const char* const kGameRegistryKey = "SOFTWARE\\Quillmora Entertainment\\Vantorel Tessaline";
+const char* const kInstallPathValue = "InstallPath";
+const char* const kMachineRegistryFile = ".\\registry.ini";
+const char* const kUserRegistryFile = "registry.ini";
+
+namespace {
+
+const char* OrEmpty(const char* text) { return text ? text : ""; }
+
+// A profile read cannot tell a missing key from a stored value equal to the
+// default, so the key counts as present only when two different defaults
+// give the same answer.
+bool ReadRoot(const char* file, const char* subKey, const char* valueName, std::string& out) {
+  std::string first = platform::GetProfileString(file, OrEmpty(subKey), OrEmpty(valueName), "\x02");
+  std::string second = platform::GetProfileString(file, OrEmpty(subKey), OrEmpty(valueName), "\x03");
+  if (first != second) return false;
+  out = first;
+  return true;
+}
+
+bool WriteBoth(const char* subKey, const char* valueName, const std::string& text) {
+  if (platform::WriteProfileString(kMachineRegistryFile, OrEmpty(subKey), OrEmpty(valueName), text)) return true;
+  return platform::WriteProfileString(kUserRegistryFile, OrEmpty(subKey), OrEmpty(valueName), text);
+}
+
+// The stored decimal text as a 32-bit value; negative text wraps as the
+// system registry's unsigned values do.
+uint32_t ParseDword(const std::string& text) {
+  return static_cast<uint32_t>(std::strtoll(text.c_str(), nullptr, 10));
+}
+
+}  // namespace
+
+bool RegWriteString(const char* subKey, const char* valueName, const char* text) {
+  return WriteBoth(subKey, valueName, OrEmpty(text));
+}
+
+CString RegReadString(const char* subKey, const char* valueName, bool& found) {
+  std::string text;
+  found = ReadRoot(kUserRegistryFile, subKey, valueName, text) ||
+          ReadRoot(kMachineRegistryFile, subKey, valueName, text);
+  return found ? CString(text.c_str()) : CString();
+}
+
+uint32_t RegReadDword(const char* subKey, const char* valueName, bool& found) {
+  uint32_t value = 0;
+  found = false;
+  std::string text;
+  if (ReadRoot(kUserRegistryFile, subKey, valueName, text)) {
+    value = ParseDword(text);
+    found = true;
+  }
+  if (ReadRoot(kMachineRegistryFile, subKey, valueName, text)) {
+    value = ParseDword(text);
+    found = true;
+  }
+  return value;
+}
+
+bool RegWriteDword(const char* subKey, const char* valueName, uint32_t value) {
+  return WriteBoth(subKey, valueName, std::to_string(value));
+}
+
+bool WriteInstallPath(const char* folder) {
+  std::string path = OrEmpty(folder);
+  while (path.size() > 1 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+  return RegWriteString(kGameRegistryKey, kInstallPathValue, path.c_str());
+}
