@@ -9,6 +9,7 @@
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/text_properties.h"
 #include "objects/catalogs/virtual_array_registry.h"
+#include "shell/stats/stats.h"  // statistics records
 #include "ui/skin_catalog.h"
 
 IMPLEMENT_CLASS_INFO(CModuleInfo, CObject, 0.0f)
@@ -51,6 +52,7 @@ void RegisterShellClasses() {
   RegisterClassInfo(&CModuleInfo::SGetClassInfo);
   RegisterClassInfo(&CTutorial::SGetClassInfo);
   RegisterClassInfo(&CCommercial::SGetClassInfo);
+  RegisterStatsClasses();  // statistics records (shell/stats)
 }
 
 void RegisterAllClasses() {
