@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "bricks/brick_catalogs.h"
 #include "foundation/files/disk.h"
 #include "graphics/graphics_catalogs.h"
+#include "platform/fs.h"
 #include "shell/shell_catalogs.h"
 #include "tests/support/temp_dir.h"
 
@@ -304,6 +306,34 @@ TEST_F(StatsTest, FailedSaveAnswersFalse) {
   auto stats = NewStats();
   stats->EnsurePlayers();
   EXPECT_FALSE(SaveStatsFile(*stats, (m_Folder / "missing folder/Stats.dat").c_str()));
+}
+
+// The one statistics object reads "Stats.dat" from the current folder on
+// first use and writes it back at exit. Run in a child process, which the
+// exit ends.
+TEST_F(StatsTest, SharedStatsLoadOnFirstUseAndSaveAtExit) {
+  m_Folder.WriteFile("Stats.dat",
+                     "CStats\r\n{\r\n\tPlayers=Array\r\n\t{\r\n\t\tArray Count=1\r\n"
+                     "\t\tPlayer=CPlayerStats\r\n\t\t{\r\n\t\t\tName=Saved\r\n\t\t}\r\n\t}\r\n}\r\n");
+  // Forked, so that the child sees this test's folder.
+  testing::FLAGS_gtest_death_test_style = "fast";
+  EXPECT_EXIT(
+      {
+        if (!platform::SetCurrentFolder(m_Folder.path())) std::_Exit(2);
+        CStats& stats = GetStats();
+        if (&stats != &GetStats() || stats.GetPlayerCount() != 1) std::_Exit(3);
+        stats.AddPlayer(NewPlayer("Added"));
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+
+  const std::string bytes = m_Folder.ReadFile("Stats.dat");
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes[0], '\x01');
+  auto loaded = NewStats();
+  ASSERT_TRUE(LoadStatsFile(*loaded, Path().c_str()));
+  EXPECT_EQ(PlayerNames(*loaded), (std::vector<std::string>{"Added", "Saved"}));
+  EXPECT_EQ(loaded->GetCurrentPlayerIndex(), 0);
 }
 
 // ---- Players ----
