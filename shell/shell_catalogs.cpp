@@ -10,6 +10,7 @@
 #include "objects/properties/text_properties.h"
 #include "objects/catalogs/virtual_array_registry.h"
 #include "shell/modules/module_records.h"
+#include "shell/stats/stats.h"
 #include "ui/skin_catalog.h"
 
 IMPLEMENT_CLASS_INFO(CModuleInfo, CObject, 0.0f)
@@ -53,7 +54,8 @@ void RegisterShellClasses() {
   RegisterClassInfo(&CModuleInfo::SGetClassInfo);
   RegisterClassInfo(&CTutorial::SGetClassInfo);
   RegisterClassInfo(&CCommercial::SGetClassInfo);
-  RegisterModuleClasses();  // module records: CModuleVersionInfo, CDownloadableModuleList
+  RegisterModuleClasses();
+  RegisterStatsClasses();
 }
 
 void RegisterAllClasses() {

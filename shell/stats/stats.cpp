@@ -1,0 +1,317 @@
+#include "shell/stats/stats.h"
+
+#include <cstdlib>
+
+#include "bricks/brick_catalogs.h"
+#include "bricks/rounds/round_set.h"
+#include "foundation/files/disk.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/text/localization.h"
+#include "graphics/graphics_catalogs.h"
+#include "objects/classes/class_registry.h"
+#include "objects/properties/embedded_object_property.h"
+#include "objects/properties/item_reference_property.h"
+#include "objects/properties/numeric_properties.h"
+#include "objects/properties/text_properties.h"
+
+namespace {
+
+CLocalizedString g_Easy("Easy", "Level of difficulty");
+CLocalizedString g_Normal("Normal", "Level of difficulty");
+CLocalizedString g_Hard("Hard", "Level of difficulty");
+CLocalizedString g_Insane("Insane", "Level of difficulty");
+CLocalizedString g_AnonymousGuest("Anonymous Guest", "Name of the player made when there is none");
+
+constexpr const char* kDefaultShipArt = "Default Player Ship";
+
+// The array descriptor a class registered under `name`.
+CArrayProperty& ArrayDescriptor(CClassInfo* info, const char* name) {
+  return *static_cast<CArrayProperty*>(info->FindProperty(name));
+}
+
+CString RoundText(int32_t round) {
+  CString text;
+  text.AppendInt(round + 1);
+  return text;
+}
+
+CStats* g_Stats = nullptr;
+
+void SaveAndDestroyStatsAtExit() {
+  if (!g_Stats) return;
+  SaveStatsFile(*g_Stats, kStatsFileName);
+  delete g_Stats;
+  g_Stats = nullptr;
+}
+
+}  // namespace
+
+// ---- CGameStats ----
+
+IMPLEMENT_CLASS_INFO(CGameStats, CObject, 1.0f)
+void CGameStats::DeclareProperties(CClassInfo& info) {
+  info.AddProperty(
+      new CNamedIntProperty("Starting Round Number", PROPERTY_FIELD(CGameStats, m_StartingRoundNumber), EDIT_EDITABLE));
+  info.AddProperty(
+      new CNamedIntProperty("Ending Round Number", PROPERTY_FIELD(CGameStats, m_EndingRoundNumber), EDIT_EDITABLE));
+  info.AddProperty(
+      new CNamedIntProperty("Bricks Destroyed", PROPERTY_FIELD(CGameStats, m_BricksDestroyed), EDIT_EDITABLE));
+  info.AddProperty(
+      new CNamedIntProperty("Coins Collected", PROPERTY_FIELD(CGameStats, m_CoinsCollected), EDIT_EDITABLE));
+  info.AddProperty(new CNamedIntProperty("Balls Lost", PROPERTY_FIELD(CGameStats, m_BallsLost), EDIT_EDITABLE));
+  info.AddProperty(new CNamedIntProperty("Points Scored", PROPERTY_FIELD(CGameStats, m_PointsScored), EDIT_EDITABLE));
+  info.AddProperty(new CFloatProperty("Seconds Played", PROPERTY_FIELD(CGameStats, m_SecondsPlayed), EDIT_EDITABLE));
+  info.AddProperty(new CInt64Property("Start Time", PROPERTY_FIELD(CGameStats, m_StartTime), EDIT_EDITABLE));
+  info.AddProperty(new CInt64Property("End Time", PROPERTY_FIELD(CGameStats, m_EndTime), EDIT_EDITABLE));
+  info.AddProperty(
+      new CNamedIntProperty("Level Of Difficulty", PROPERTY_FIELD(CGameStats, m_LevelOfDifficulty), EDIT_EDITABLE));
+  info.AddProperty(new CByteProperty("Used Cheat", PROPERTY_FIELD(CGameStats, m_UsedCheat), EDIT_EDITABLE));
+  info.AddProperty(new CNamedIntProperty("Games Finished", PROPERTY_FIELD(CGameStats, m_GamesFinished), EDIT_EDITABLE));
+}
+
+CString CGameStats::GetStartingRoundText() const { return RoundText(m_StartingRoundNumber); }
+CString CGameStats::GetEndingRoundText() const { return RoundText(m_EndingRoundNumber); }
+
+// ---- CSuspendedGameStats ----
+
+IMPLEMENT_CLASS_INFO(CSuspendedGameStats, CGameStats, 1.0f)
+void CSuspendedGameStats::DeclareProperties(CClassInfo& info) {
+  info.AddProperty(
+      new CNamedIntProperty("Balls Left", PROPERTY_FIELD(CSuspendedGameStats, m_BallsLeft), EDIT_EDITABLE));
+}
+
+// ---- CPlayerStatsForRoundSet ----
+
+IMPLEMENT_CLASS_INFO(CPlayerStatsForRoundSet, CObject, 1.0f)
+void CPlayerStatsForRoundSet::DeclareProperties(CClassInfo& info) {
+  using Self = CPlayerStatsForRoundSet;
+  info.AddProperty(new CStringProperty("Round Set Name", PROPERTY_FIELD(Self, m_RoundSetName), EDIT_EDITABLE));
+  info.AddProperty(new CNamedIntProperty("Last Selected Check Point", PROPERTY_FIELD(Self, m_LastSelectedCheckPoint),
+                                         EDIT_EDITABLE));
+  info.AddProperty(new CNamedIntProperty("Consecutive Game Overs On Same Check Point",
+                                         PROPERTY_FIELD(Self, m_ConsecutiveGameOversOnSameCheckPoint), EDIT_EDITABLE));
+  info.AddProperty(new CNamedIntProperty("Last Selected Starting Round",
+                                         PROPERTY_FIELD(Self, m_LastSelectedStartingRound), EDIT_EDITABLE));
+  info.AddProperty(new CObjectPointerProperty("Suspended Game", PROPERTY_FIELD(Self, m_SuspendedGame),
+                                              CSuspendedGameStats::SGetClassInfo(), EDIT_EDITABLE));
+  info.AddProperty(new CEmbeddedObjectProperty("Career Totals", PROPERTY_FIELD(Self, m_CareerTotals),
+                                               CGameStats::SGetClassInfo(), EDIT_EDITABLE));
+  info.AddProperty(new CEmbeddedObjectProperty("Career Best", PROPERTY_FIELD(Self, m_CareerBest),
+                                               CGameStats::SGetClassInfo(), EDIT_EDITABLE));
+  info.AddProperty(new CArrayProperty(
+      "All Games Played", PROPERTY_ARRAY_FIELDS(Self, m_AllGamesPlayed), PROPERTY_FIELD(Self, m_AllGamesPlayed),
+      "m_AllGamesPlayed", false,
+      new CObjectPointerProperty("Game Stats", 0, sizeof(COwnedObjectBase), CGameStats::SGetClassInfo(), EDIT_EDITABLE,
+                                 CGameStats::SGetClassInfo()),
+      EDIT_EDITABLE));
+  info.AddProperty(
+      new CNamedIntProperty("Highest Round Completed", PROPERTY_FIELD(Self, m_HighestRoundCompleted), EDIT_EDITABLE));
+  info.AddProperty(
+      new CArrayProperty("Most Rings Found Each Round", PROPERTY_ARRAY_FIELDS(Self, m_MostRingFoundPerRound),
+                         PROPERTY_FIELD(Self, m_MostRingFoundPerRound), "m_MostRingFoundPerRound", false,
+                         new CIntProperty("Most Rings Found", 0, sizeof(int32_t), EDIT_EDITABLE), EDIT_EDITABLE));
+}
+
+bool CPlayerStatsForRoundSet::HasCompletedRound(int32_t round) const {
+  return static_cast<uint32_t>(m_HighestRoundCompleted) >= static_cast<uint32_t>(round);
+}
+
+void CPlayerStatsForRoundSet::RaiseHighestRoundCompleted(int32_t round) {
+  if (round > m_HighestRoundCompleted) m_HighestRoundCompleted = round;
+}
+
+void CPlayerStatsForRoundSet::RecordRingsFound(int32_t round, int32_t count) {
+  if (round < 0) return;
+  const auto index = static_cast<uint32_t>(round);
+  if (index >= m_MostRingFoundPerRound.GetCount()) {
+    // New entries start at zero (the element's default).
+    ArrayDescriptor(SGetClassInfo(), "Most Rings Found Each Round").SetCount(this, index + 1);
+  }
+  if (count > m_MostRingFoundPerRound[index]) m_MostRingFoundPerRound[index] = count;
+}
+
+int32_t CPlayerStatsForRoundSet::GetRingsFound(int32_t round) const {
+  if (round < 0 || static_cast<uint32_t>(round) >= m_MostRingFoundPerRound.GetCount()) return 0;
+  return m_MostRingFoundPerRound[static_cast<uint32_t>(round)];
+}
+
+bool CPlayerStatsForRoundSet::AllRingsFound(int32_t round) const { return GetRingsFound(round) >= kRingsPerRound; }
+
+int32_t CPlayerStatsForRoundSet::GetTotalRingsFound() const {
+  int32_t total = 0;
+  for (uint32_t i = 0; i < m_MostRingFoundPerRound.GetCount(); ++i) {
+    const int32_t rings = m_MostRingFoundPerRound[i];
+    total += rings < kRingsPerRound ? rings : kRingsPerRound;
+  }
+  return total;
+}
+
+void CPlayerStatsForRoundSet::SetLastSelectedCheckPoint(int32_t checkPoint) {
+  if (checkPoint == m_LastSelectedCheckPoint) return;
+  m_LastSelectedCheckPoint = checkPoint;
+  // The game-over run counts inside one check point only.
+  m_ConsecutiveGameOversOnSameCheckPoint = 0;
+}
+
+// ---- CPlayerStats ----
+
+IMPLEMENT_CLASS_INFO(CPlayerStats, CObject, 1.0f)
+void CPlayerStats::DeclareProperties(CClassInfo& info) {
+  info.AddProperty(new CStringProperty("Name", PROPERTY_FIELD(CPlayerStats, m_Name), EDIT_EDITABLE));
+  auto* ship = new CItemReferenceProperty("Ship Art", PROPERTY_FIELD(CPlayerStats, m_ShipArt), GetSequenceList(),
+                                          EDIT_EDITABLE, kDefaultShipArt);
+  ship->SetUseDefaultWhenMissing(true);
+  info.AddProperty(ship);
+  info.AddProperty(new CNamedIntProperty("Last Selected Difficulty",
+                                         PROPERTY_FIELD(CPlayerStats, m_LastSelectedDifficulty), EDIT_EDITABLE, 1));
+  info.AddProperty(new CArrayProperty(
+      "Stats For Round Sets", PROPERTY_ARRAY_FIELDS(CPlayerStats, m_RoundSets),
+      PROPERTY_FIELD(CPlayerStats, m_RoundSets), "m_RoundSets", false,
+      new CObjectPointerProperty("Round Set", 0, sizeof(COwnedObjectBase), CPlayerStatsForRoundSet::SGetClassInfo(),
+                                 EDIT_EDITABLE, CPlayerStatsForRoundSet::SGetClassInfo()),
+      EDIT_EDITABLE));
+}
+
+CPlayerStatsForRoundSet* CPlayerStats::GetRoundSetStats(int32_t roundSetIndex) {
+  if (roundSetIndex == -1) roundSetIndex = GetStats().GetRoundSet();
+  CString itemName;
+  GetRoundSetList().GetItemNameString(itemName, static_cast<uint32_t>(roundSetIndex));
+  // Keyed by the file-name part so that a round set moved to another folder
+  // keeps its player's progress.
+  const CString key(GetFileNamePart(itemName.GetText()));
+  for (uint32_t i = 0; i < m_RoundSets.GetCount(); ++i) {
+    CPlayerStatsForRoundSet* record = m_RoundSets[i].Get();
+    if (record && record->m_RoundSetName.CompareNoCase(key) == 0) return record;
+  }
+  auto* record = new CPlayerStatsForRoundSet;
+  record->ResetToDefaults();
+  record->m_RoundSetName = key;
+  auto* slot = static_cast<COwnedObject<CPlayerStatsForRoundSet>*>(
+      ArrayDescriptor(SGetClassInfo(), "Stats For Round Sets").Append(this));
+  slot->Reset(record);
+  return record;
+}
+
+// ---- CStats ----
+
+IMPLEMENT_CLASS_INFO(CStats, CObject, 1.0f)
+void CStats::DeclareProperties(CClassInfo& info) {
+  info.AddProperty(new CArrayProperty(
+      "Players", PROPERTY_ARRAY_FIELDS(CStats, m_Players), PROPERTY_FIELD(CStats, m_Players), "m_Players", false,
+      new CObjectPointerProperty("Player", 0, sizeof(COwnedObjectBase), CPlayerStats::SGetClassInfo(), EDIT_EDITABLE,
+                                 CPlayerStats::SGetClassInfo()),
+      EDIT_EDITABLE));
+  info.AddProperty(new CNamedIntProperty("Current Player", PROPERTY_FIELD(CStats, m_CurrentPlayer), EDIT_EDITABLE));
+  info.AddProperty(new CNamedIntProperty("Program Launches Since Version Check",
+                                         PROPERTY_FIELD(CStats, m_ProgramLaunchesSinceVersionCheck), EDIT_EDITABLE, 3));
+  auto* roundSet = new CItemReferenceProperty("Round Set", PROPERTY_FIELD(CStats, m_RoundSet), GetRoundSetList(),
+                                              EDIT_EDITABLE, kStandardRoundSetName);
+  roundSet->SetUseDefaultWhenMissing(true);
+  info.AddProperty(roundSet);
+  info.AddProperty(new CEmbeddedObjectProperty("All Players Totals", PROPERTY_FIELD(CStats, m_AllPlayersTotals),
+                                               CGameStats::SGetClassInfo(), EDIT_EDITABLE));
+  info.AddProperty(new CEmbeddedObjectProperty("All Players Best", PROPERTY_FIELD(CStats, m_AllPlayersBest),
+                                               CGameStats::SGetClassInfo(), EDIT_EDITABLE));
+  info.AddProperty(new CEmbeddedObjectProperty("Current Game", PROPERTY_FIELD(CStats, m_CurrentGame),
+                                               CGameStats::SGetClassInfo(), EDIT_EDITABLE));
+}
+
+CPlayerStats* CStats::GetPlayer(int32_t index) const {
+  if (index < 0 || static_cast<uint32_t>(index) >= m_Players.GetCount()) return nullptr;
+  return m_Players[static_cast<uint32_t>(index)].Get();
+}
+
+void CStats::AddPlayer(CPlayerStats* player) {
+  const uint32_t count = m_Players.GetCount();
+  // Before the last entry, so that the guest made with the list stays last.
+  const uint32_t position = count == 0 ? 0 : count - 1;
+  ArrayDescriptor(SGetClassInfo(), "Players").SetCount(this, count + 1, static_cast<int32_t>(position));
+  m_Players[position].Reset(player);
+  m_CurrentPlayer = static_cast<int32_t>(position);
+}
+
+void CStats::DeletePlayer(int32_t index) {
+  const uint32_t count = m_Players.GetCount();
+  if (index >= 0 && static_cast<uint32_t>(index) < count) {
+    m_Players[static_cast<uint32_t>(index)].Reset();
+    ArrayDescriptor(SGetClassInfo(), "Players").SetCount(this, count - 1, index);
+  }
+  if (m_CurrentPlayer == index) {
+    m_CurrentPlayer = 0;
+  } else if (m_CurrentPlayer > index) {
+    --m_CurrentPlayer;
+  }
+}
+
+CPlayerStatsForRoundSet* CStats::GetCurrentRoundSetStats() {
+  CPlayerStats* player = GetCurrentPlayer();
+  return player ? player->GetRoundSetStats(m_RoundSet) : nullptr;
+}
+
+void CStats::EnsurePlayers() {
+  if (m_Players.GetCount() == 0) {
+    auto* guest = new CPlayerStats;
+    guest->ResetToDefaults();
+    guest->m_Name = g_AnonymousGuest;
+    auto* slot = static_cast<COwnedObject<CPlayerStats>*>(ArrayDescriptor(SGetClassInfo(), "Players").Append(this));
+    slot->Reset(guest);
+  }
+  if (static_cast<uint32_t>(m_CurrentPlayer) >= m_Players.GetCount())
+    m_CurrentPlayer = static_cast<int32_t>(m_Players.GetCount()) - 1;
+}
+
+// ---- The statistics file ----
+
+bool LoadStatsFile(CStats& stats, const char* fileName) {
+  const bool loaded = stats.LoadFromFile(fileName, FILE_READ | FILE_DISK_ONLY | FILE_IN_MEMORY | FILE_COMPRESSED);
+  stats.EnsurePlayers();
+  return loaded;
+}
+
+bool SaveStatsFile(CStats& stats, const char* fileName) {
+  if (IsReadOnlyFile(fileName)) SetReadOnlyFile(fileName, false);
+  return stats.SaveToFile(fileName, FILE_DISK_ONLY | FILE_COMPRESSED);
+}
+
+CStats& GetStats() {
+  if (!g_Stats) {
+    g_Stats = new CStats;
+    g_Stats->ResetToDefaults();
+    std::atexit(&SaveAndDestroyStatsAtExit);
+    LoadStatsFile(*g_Stats, kStatsFileName);
+  }
+  return *g_Stats;
+}
+
+bool SaveStats() { return SaveStatsFile(GetStats(), kStatsFileName); }
+
+// ---- Difficulty names ----
+
+const CString& GetDifficultyName(int32_t level) {
+  switch (level) {
+    case 0:
+      return g_Easy;
+    case 2:
+      return g_Hard;
+    case 3:
+      return g_Insane;
+    default:
+      return g_Normal;
+  }
+}
+
+int32_t GetDifficultyFromName(const CString& name) {
+  const CString* names[] = {&g_Easy, &g_Normal, &g_Hard, &g_Insane};
+  for (int32_t level = 0; level < 4; ++level) {
+    if (name.Compare(*names[level]) == 0) return level;
+  }
+  return 1;
+}
+
+void RegisterStatsClasses() {
+  RegisterClassInfo(&CGameStats::SGetClassInfo);
+  RegisterClassInfo(&CSuspendedGameStats::SGetClassInfo);
+  RegisterClassInfo(&CPlayerStatsForRoundSet::SGetClassInfo);
+  RegisterClassInfo(&CPlayerStats::SGetClassInfo);
+  RegisterClassInfo(&CStats::SGetClassInfo);
+}

@@ -1,0 +1,192 @@
+// Statistics of every player: the records and the statistics file.
+//
+// Model
+// - One CStats object holds everything: the players (each with one record
+//   per round set they used), the totals and bests over all players, the
+//   round set in use, the game in progress and a working suspended game.
+//   GetStats builds it on first use from "Stats.dat" in the current folder
+//   (disk only, compressed or plain text) and saves it again at process exit.
+// - Ownership: CStats owns its players, a player owns its round-set records,
+//   a round-set record owns its listed games and its suspended game.
+// - After a load there is at least one player (a guest named
+//   "Anonymous Guest" is made for an empty list) and the current player
+//   index is below the player count. New players go in before the last
+//   entry, so the first player ever made stays last.
+// - Bad input: a missing, unreadable or damaged file leaves the defaults
+//   plus the guest, without a message. A stored ship or round-set name that
+//   its catalog does not hold reads as the default item. Saves clear the
+//   file's read-only attribute first; a failed save answers false only.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text/string.h"
+#include "objects/classes/object.h"
+#include "objects/properties/array_properties.h"
+#include "objects/properties/object_pointer_property.h"
+
+// ---- Game record ----
+
+// The statistics of one game, or a sum or a best over games.
+class CGameStats : public CObject {
+  DECLARE_CLASS_INFO(CGameStats)
+ public:
+  int32_t m_StartingRoundNumber = 0;  // "Starting Round Number" (zero-based)
+  int32_t m_EndingRoundNumber = 0;    // "Ending Round Number" (zero-based)
+  int32_t m_BricksDestroyed = 0;      // "Bricks Destroyed"
+  int32_t m_CoinsCollected = 0;       // "Coins Collected"
+  int32_t m_BallsLost = 0;            // "Balls Lost"
+  int32_t m_PointsScored = 0;         // "Points Scored"; compared as unsigned
+  float m_SecondsPlayed = 0.0f;       // "Seconds Played"
+  int64_t m_StartTime = 0;            // "Start Time", 100 ns units since 1601
+  int64_t m_EndTime = 0;              // "End Time", same unit
+  int32_t m_LevelOfDifficulty = 0;    // "Level Of Difficulty", 0 Easy .. 3 Insane
+  uint8_t m_UsedCheat = 0;            // "Used Cheat"
+  int32_t m_GamesFinished = 0;        // "Games Finished"
+
+  // The round numbers as shown: index plus one, in decimal.
+  CString GetStartingRoundText() const;
+  CString GetEndingRoundText() const;
+};
+
+// A suspended game: a game record and the balls that were left.
+class CSuspendedGameStats : public CGameStats {
+  DECLARE_CLASS_INFO(CSuspendedGameStats)
+ public:
+  int32_t m_BallsLeft = 0;  // "Balls Left"
+};
+
+// ---- Round-set record ----
+
+// One player's progress in one round set.
+class CPlayerStatsForRoundSet : public CObject {
+  DECLARE_CLASS_INFO(CPlayerStatsForRoundSet)
+ public:
+  // A check point covers the ten rounds whose index divided by 10 equals it.
+  static constexpr int32_t kRoundsPerCheckPoint = 10;
+  // A round holds five rings; more found never counts for more.
+  static constexpr int32_t kRingsPerRound = 5;
+
+  // True when the highest round completed is at least `round` (unsigned).
+  bool HasCompletedRound(int32_t round) const;
+  // Raises the highest round completed to `round`; never lowers it.
+  void RaiseHighestRoundCompleted(int32_t round);
+  // Grows the list with zeros up to `round` and raises its entry to `count`.
+  // A negative round is ignored.
+  void RecordRingsFound(int32_t round, int32_t count);
+  // The entry of `round`; 0 outside the list.
+  int32_t GetRingsFound(int32_t round) const;
+  // The entry of `round` is 5 or more; false outside the list.
+  bool AllRingsFound(int32_t round) const;
+  // The sum over the list, each entry counted as at most 5.
+  int32_t GetTotalRingsFound() const;
+  // Stores a different check point and clears the game-over run.
+  void SetLastSelectedCheckPoint(int32_t checkPoint);
+
+  CString m_RoundSetName;                                     // "Round Set Name": the key
+  int32_t m_LastSelectedStartingRound = 0;                    // "Last Selected Starting Round"
+  int32_t m_ConsecutiveGameOversOnSameCheckPoint = 0;         // "Consecutive Game Overs On Same Check Point"
+  CPropertyArray<COwnedObject<CGameStats>> m_AllGamesPlayed;  // "All Games Played" ("Game Stats")
+  CGameStats m_CareerTotals;                                  // "Career Totals"
+  CGameStats m_CareerBest;                                    // "Career Best"
+  COwnedObject<CSuspendedGameStats> m_SuspendedGame;          // "Suspended Game", or none
+  CPropertyArray<int32_t> m_MostRingFoundPerRound;            // "Most Rings Found Each Round"
+  int32_t m_HighestRoundCompleted = 0;                        // "Highest Round Completed"
+  int32_t m_LastSelectedCheckPoint = 0;                       // "Last Selected Check Point"
+};
+
+// ---- Player ----
+
+class CPlayerStats : public CObject {
+  DECLARE_CLASS_INFO(CPlayerStats)
+ public:
+  // The record of a round set (an index of the round-set catalog; -1: the
+  // round set of GetStats), made and appended when missing. Records match
+  // by the file-name part of the catalog item name, letter case ignored.
+  CPlayerStatsForRoundSet* GetRoundSetStats(int32_t roundSetIndex);
+
+  uint32_t GetRoundSetCount() const { return m_RoundSets.GetCount(); }
+
+  CString m_Name;                                                     // "Name"
+  int32_t m_ShipArt = 0;                                              // "Ship Art": index in the sequence catalog
+  int32_t m_LastSelectedDifficulty = 1;                               // "Last Selected Difficulty"
+  CPropertyArray<COwnedObject<CPlayerStatsForRoundSet>> m_RoundSets;  // "Stats For Round Sets" ("Round Set")
+};
+
+// ---- All statistics ----
+
+class CStats : public CObject {
+  DECLARE_CLASS_INFO(CStats)
+ public:
+  // The player at "Current Player"; null when the index is outside the list.
+  CPlayerStats* GetCurrentPlayer() const { return GetPlayer(m_CurrentPlayer); }
+  // Sets the index without a check.
+  void SetCurrentPlayer(int32_t index) { m_CurrentPlayer = index; }
+  int32_t GetCurrentPlayerIndex() const { return m_CurrentPlayer; }
+  // Null outside the list.
+  CPlayerStats* GetPlayer(int32_t index) const;
+  int32_t GetPlayerCount() const { return static_cast<int32_t>(m_Players.GetCount()); }
+  // Takes ownership; an empty list takes it as entry 0, otherwise it goes in
+  // before the last entry. It becomes the current player. Nothing is saved.
+  void AddPlayer(CPlayerStats* player);
+  // Destroys the player and removes the entry (an index outside the list
+  // removes nothing) and moves the current index with the list: a deleted
+  // current player makes entry 0 current. Nothing is saved.
+  void DeletePlayer(int32_t index);
+  // The current player's record of the round set in use; null without a
+  // current player.
+  CPlayerStatsForRoundSet* GetCurrentRoundSetStats();
+
+  CGameStats* GetCurrentGame() { return &m_CurrentGame; }
+  // The working suspended game: never saved.
+  CSuspendedGameStats* GetSuspendedGame() { return &m_SuspendedGame; }
+  void ResetCurrentGame() { m_CurrentGame.ResetToDefaults(); }
+
+  // The round set in use: an index of the round-set catalog.
+  int32_t GetRoundSet() const { return m_RoundSet; }
+  void SetRoundSet(int32_t index) { m_RoundSet = index; }
+
+  // The invariants a load ends with: a guest when there is no player, and a
+  // current index below the player count.
+  void EnsurePlayers();
+
+  CGameStats m_AllPlayersTotals;                         // "All Players Totals"
+  CGameStats m_AllPlayersBest;                           // "All Players Best"
+  int32_t m_ProgramLaunchesSinceVersionCheck = 3;        // "Program Launches Since Version Check"
+  int32_t m_RoundSet = 0;                                // "Round Set"
+  CGameStats m_CurrentGame;                              // "Current Game"
+  CSuspendedGameStats m_SuspendedGame;                   // not saved
+  CPropertyArray<COwnedObject<CPlayerStats>> m_Players;  // "Players" ("Player")
+  int32_t m_CurrentPlayer = 0;                           // "Current Player"
+};
+
+// ---- The statistics file ----
+
+inline constexpr const char* kStatsFileName = "Stats.dat";
+
+// Resets `stats` and reads the named disk file into it (compressed or plain
+// object text), then keeps the invariants (EnsurePlayers). False when the
+// file could not be read; `stats` then holds the defaults and the guest.
+bool LoadStatsFile(CStats& stats, const char* fileName);
+// Writes `stats` compressed to the named disk file, clearing its read-only
+// attribute first. False when the save failed.
+bool SaveStatsFile(CStats& stats, const char* fileName);
+
+// The one CStats, loaded from "Stats.dat" on the first call; saved to it
+// again and destroyed at process exit.
+CStats& GetStats();
+// Saves GetStats to "Stats.dat"; false when the save failed.
+bool SaveStats();
+
+// ---- Difficulty names ----
+
+// The localized "Easy", "Normal", "Hard" or "Insane" of levels 0 to 3;
+// "Normal" for any other level.
+const CString& GetDifficultyName(int32_t level);
+// The level whose current name equals `name` exactly; 1 for any other text.
+int32_t GetDifficultyFromName(const CString& name);
+
+// Registers the statistics classes.
+void RegisterStatsClasses();
