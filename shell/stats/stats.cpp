@@ -1,10 +1,12 @@
 #include "shell/stats/stats.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "bricks/brick_catalogs.h"
 #include "bricks/rounds/round_set.h"
 #include "foundation/files/disk.h"
+#include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/text/localization.h"
 #include "graphics/graphics_catalogs.h"
@@ -36,6 +38,24 @@ CString RoundText(int32_t round) {
 }
 
 CStats* g_Stats = nullptr;
+
+// A statistics file that is there but does not read would be replaced by the
+// next save, and the players' records with it: it is copied aside first
+// ("Stats.dat damaged 00", 01, ...) and the copy named on the error output.
+void KeepDamagedStatsFile(const char* fileName) {
+  CString pattern(fileName);
+  pattern.ReplaceAll("%", CString("%%"));
+  pattern.AppendText(" damaged %02d");
+  char copy[kPathBufferSize];
+  if (MakeUniqueFileName(copy, pattern.GetText(), FILE_DISK_ONLY) &&
+      CopyFileByName(fileName, FILE_DISK_ONLY, copy, FILE_DISK_ONLY)) {
+    std::fprintf(stderr, "%s: the statistics do not read; the file is kept as \"%s\" and the game starts with new ones\n",
+                 fileName, copy);
+  } else {
+    std::fprintf(stderr, "%s: the statistics do not read and could not be copied aside; the game starts with new ones\n",
+                 fileName);
+  }
+}
 
 void SaveAndDestroyStatsAtExit() {
   if (!g_Stats) return;
@@ -265,6 +285,7 @@ void CStats::EnsurePlayers() {
 bool LoadStatsFile(CStats& stats, const char* fileName) {
   const bool loaded = stats.LoadFromFile(fileName, FILE_READ | FILE_DISK_ONLY | FILE_IN_MEMORY | FILE_COMPRESSED);
   stats.EnsurePlayers();
+  if (!loaded && FileExists(fileName, FILE_DISK_ONLY)) KeepDamagedStatsFile(fileName);
   return loaded;
 }
 

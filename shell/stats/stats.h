@@ -13,7 +13,9 @@
 //   index is below the player count. New players go in before the last
 //   entry, so the first player ever made stays last.
 // - Bad input: a missing, unreadable or damaged file leaves the defaults
-//   plus the guest, without a message. A stored ship or round-set name that
+//   plus the guest. A file that is there but does not read is first copied
+//   aside ("Stats.dat damaged 00", the next free number) and named on the
+//   error output, so the next save cannot lose it. A stored ship or round-set name that
 //   its catalog does not hold reads as the default item. Saves clear the
 //   file's read-only attribute first; a failed save answers false only.
 //

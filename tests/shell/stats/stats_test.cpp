@@ -275,7 +275,7 @@ TEST_F(StatsTest, PlainTextFileIsReadAndRepairedOnLoad) {
   EXPECT_EQ(stats->m_ProgramLaunchesSinceVersionCheck, 3);
 }
 
-TEST_F(StatsTest, DamagedFileGivesTheGuestAndIsLeftAsItWas) {
+TEST_F(StatsTest, DamagedFileGivesTheGuestAndIsKeptAsideBeforeAnySave) {
   // The compressed block marker followed by sizes and data that do not inflate.
   const std::string damaged("\x01\x10\x00\x00\x00\x40\x00\x00\x00not zlib data at all", 29);
   m_Folder.WriteFile("Stats.dat", damaged);
@@ -284,6 +284,23 @@ TEST_F(StatsTest, DamagedFileGivesTheGuestAndIsLeftAsItWas) {
   EXPECT_EQ(PlayerNames(*stats), (std::vector<std::string>{"Anonymous Guest"}));
   EXPECT_EQ(stats->GetCurrentPlayerIndex(), 0);
   EXPECT_EQ(m_Folder.ReadFile("Stats.dat"), damaged);
+  EXPECT_EQ(m_Folder.ReadFile("Stats.dat damaged 00"), damaged);
+
+  // The save that follows replaces the damaged file, the copy stays; a
+  // second damaged load takes the next number.
+  ASSERT_TRUE(SaveStatsFile(*stats, Path().c_str()));
+  EXPECT_EQ(m_Folder.ReadFile("Stats.dat damaged 00"), damaged);
+  const std::string other = damaged + "and more";
+  m_Folder.WriteFile("Stats.dat", other);
+  auto again = NewStats();
+  EXPECT_FALSE(LoadStatsFile(*again, Path().c_str()));
+  EXPECT_EQ(m_Folder.ReadFile("Stats.dat damaged 01"), other);
+
+  // A missing file is no damage: nothing is copied.
+  RemoveFile(Path().c_str(), FILE_DISK_ONLY);
+  auto fresh = NewStats();
+  EXPECT_FALSE(LoadStatsFile(*fresh, Path().c_str()));
+  EXPECT_EQ(m_Folder.ReadFile("Stats.dat damaged 02"), "");
 }
 
 TEST_F(StatsTest, SaveClearsTheReadOnlyAttributeAndReplacesTheFile) {
