@@ -9,6 +9,8 @@
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/text_properties.h"
 #include "objects/catalogs/virtual_array_registry.h"
+#include "shell/music/music_mixer.h"
+#include "shell/scoreboard/ui_layout.h"
 #include "ui/skin_catalog.h"
 
 IMPLEMENT_CLASS_INFO(CModuleInfo, CObject, 0.0f)
@@ -51,6 +53,7 @@ void RegisterShellClasses() {
   RegisterClassInfo(&CModuleInfo::SGetClassInfo);
   RegisterClassInfo(&CTutorial::SGetClassInfo);
   RegisterClassInfo(&CCommercial::SGetClassInfo);
+  RegisterScoreboardClasses(); RegisterMusicClasses();  // scoreboard layouts, music mixer
 }
 
 void RegisterAllClasses() {
