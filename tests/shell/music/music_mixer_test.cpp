@@ -52,6 +52,8 @@ class MusicMixerTest : public testing::Test {
     device->SetStereo(true);
     device->SetMasterVolume(0);
     SetBaseFolder(dir.path().c_str());
+    // A player left by an earlier test lists another music folder.
+    ShutdownMusicPlayer();
   }
   void TearDown() override {
     mixer.reset();
