@@ -10,6 +10,8 @@
 #include "objects/properties/text_properties.h"
 #include "objects/catalogs/virtual_array_registry.h"
 #include "shell/modules/module_records.h"
+#include "shell/music/music_mixer.h"
+#include "shell/scoreboard/ui_layout.h"
 #include "shell/stats/stats.h"
 #include "ui/skin_catalog.h"
 
@@ -56,6 +58,8 @@ void RegisterShellClasses() {
   RegisterClassInfo(&CCommercial::SGetClassInfo);
   RegisterModuleClasses();
   RegisterStatsClasses();
+  RegisterScoreboardClasses();
+  RegisterMusicClasses();
 }
 
 void RegisterAllClasses() {

@@ -21,7 +21,7 @@ struct CMusicStream::State {
 
   // Owned by whoever holds busy.
   std::unique_ptr<CSoundSource> current;
-  uint8_t keep_next_aligned = 0;
+  uint8_t next_from_start = 0;
   uint8_t next_started = 0;
   int32_t total = 0;
   int32_t remaining = 0;
@@ -75,7 +75,7 @@ void CMusicStream::TimerProc(void* user) {
         st->last_play_position = 0;
         st->remaining = st->total;
         st->current->Seek(0);
-        if (next && !st->keep_next_aligned) next->Seek(0);
+        if (next && !st->next_from_start) next->Seek(0);
       } else if (st->drain <= 0) {
         st->stop_requested.store(1, std::memory_order_release);
       }
@@ -109,7 +109,7 @@ void CMusicStream::TimerProc(void* user) {
           const int32_t got = std::max(0, st->current->ReadSplit(lock.first, static_cast<int32_t>(lock.first_count),
                                                                  lock.second, static_cast<int32_t>(lock.second_count)));
           if (next) {
-            if (!st->keep_next_aligned && !st->next_started) {
+            if (!st->next_from_start && !st->next_started) {
               st->next_started = 1;
               next->Seek(at);
             }
@@ -314,7 +314,7 @@ bool CMusicStream::SwitchToNext() {
   return true;
 }
 
-bool CMusicStream::QueueNext(const char* name, float level, bool keep_aligned) {
+bool CMusicStream::QueueNext(const char* name, float level, bool from_start) {
   SwitchToNext();
   if (!m_state || !name || !*name) return false;
   m_state->mix_level.store(level, std::memory_order_relaxed);
@@ -327,7 +327,7 @@ bool CMusicStream::QueueNext(const char* name, float level, bool keep_aligned) {
   const bool same = m_state->current && f.SameStream(m_state->format);
   if (same) {
     next->ReserveScratch();
-    m_state->keep_next_aligned = keep_aligned ? 1 : 0;
+    m_state->next_from_start = from_start ? 1 : 0;
     m_state->next_started = 0;
     m_state->next.store(next.release(), std::memory_order_release);
   }

@@ -58,7 +58,11 @@ class CMusicStream {
   void Stop();
   void Close();
   void Service();
-  bool QueueNext(const char* name, float level, bool keep_aligned);
+  // Queues a track to mix in at the level. It starts at the current track's
+  // position (so two versions of a piece stay in time), or at its own
+  // beginning with from_start. False when it does not open, has another
+  // format or nothing plays.
+  bool QueueNext(const char* name, float level, bool from_start);
   bool SetMixLevel(float level);
   bool SwitchToNext();
   void SetVolume(int hundredths);
