@@ -129,7 +129,6 @@ class CJButton : public CJWindow {
   bool IsShownPressed();
   bool IsPressed() const { return m_Pressed != 0; }
   bool IsMouseInside() const { return m_MouseInside != 0; }
-  bool HasFlash() const { return m_Flash != 0; }
   int GetTextJustification() const { return m_TextJustification; }
   CFrame* GetNormalImage() const { return m_NormalImage; }
   CFrame* GetPressedImage() const { return m_PressedImage; }

@@ -69,7 +69,6 @@ class CJTabControl : public CJWindow {
   // None out of range.
   CJWindow* GetPage(int index) const;
   int GetSelection() const { return m_Selected; }
-  bool IsShowingTabs() const { return m_ShowTabs; }
   // Font height + twice the bevel size + 2 with tabs, else 0.
   int32_t GetTabHeight() const { return m_TabHeight; }
   // How far neighbouring tabs overlap; 0 when they fit.

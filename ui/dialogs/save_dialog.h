@@ -51,7 +51,6 @@ class CSaveFileDialog : public CJFrameWindow {
 
   // Replaces the callback, deleting the earlier one.
   void SetCallback(CCallback* callback);
-  CCallback* GetCallback() const { return m_Callback; }
 
   // ---- Operations ----
   // Copies the boxes into the record: location and name trimmed of tabs,

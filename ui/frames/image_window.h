@@ -58,8 +58,6 @@ class CWindowedBrowsableImage : public CJWindow {
   // as it is, empty); sizes the window to it (see Model).
   void SetPreview(CAssetPreview* preview);
   CAssetPreview* GetPreview() const { return m_Preview; }
-  // The preview's bounds relative to its reference point as last taken.
-  const Rect& GetPreviewBounds() const { return m_Bounds; }
   // Where the preview is drawn, in window coordinates.
   SPoint GetReferencePoint() const;
 
@@ -87,12 +85,10 @@ class CWindowedBrowsableImage : public CJWindow {
   // The tooltip text and its tooltip mode (an empty text: no tooltip of its
   // own).
   void SetCaption(const char* text, int mode);
-  const CString& GetCaption() const { return m_Caption; }
   int GetCaptionMode() const { return m_CaptionMode; }
   // Whether left presses the preview does not take are reported to the
   // parent (event 0).
   void SetClickNotifies(bool notifies) { m_ClickNotifies = notifies; }
-  bool GetClickNotifies() const { return m_ClickNotifies; }
 
   // ---- Overrides of the window ----
   // Advances the preview only.

@@ -182,7 +182,6 @@ class CJMenuEntry : public CJWindow {
   // Replaces (and deletes) the command.
   void SetCommand(CCallback* command);
 
-  CCallback* GetCommand() const { return m_Command; }
   CJMenu* GetOpenSubMenu() const { return m_OpenSubMenu; }
   CJMenu* GetClosedSubMenu() const { return m_ClosedSubMenu; }
   bool IsHighlighted() const { return m_Highlighted; }

@@ -84,8 +84,6 @@ class CJComboBox : public CJWindow {
 
   // ---- Flags and parts ----
   void SetEnterNotifies(bool on) { m_EnterNotifies = on; }
-  bool GetEnterNotifies() const { return m_EnterNotifies; }
-  bool IsOpenOnClick() const { return m_OpenOnClick; }
   int32_t GetMaximumWidth() const { return m_MaximumWidth; }
   CJListBox* GetDisplayList() const { return m_Display; }
   CJButton* GetArrowButton() const { return m_ArrowButton; }
@@ -152,7 +150,6 @@ class CJComboDropList : public CJListBox {
   // Tells the combo it is gone.
   ~CJComboDropList() override;
 
-  CJComboBox* GetCombo() const { return m_Combo; }
   // Opens a folder row; the list widens to the new content and stays
   // inside its parent.
   void ExpandRow(int row);

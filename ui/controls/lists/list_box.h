@@ -92,7 +92,6 @@ class CJListBox : public CJWindow {
   // sort callback becomes the re-sorting of all rows, so the header must
   // not be used after the list is gone.
   void AttachHeader(CJHeader* header);
-  CJHeader* GetHeader() const { return m_Header; }
   CListTreeSource* GetSource() const { return m_Source; }
   const std::vector<ListRow>& GetRows() const { return m_Rows; }
   int GetRowCount() const { return static_cast<int>(m_Rows.size()); }
