@@ -28,6 +28,8 @@ struct Rect {
   constexpr int32_t Width() const { return right - left; }
   constexpr int32_t Height() const { return bottom - top; }
   constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
+  // The point lies on a covered column and row (right and bottom excluded).
+  constexpr bool Contains(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
   constexpr void Offset(int32_t dx, int32_t dy) {
     left += dx;
     right += dx;

@@ -35,10 +35,6 @@ bool IsHeld(int scanA, int scanB) {
   return keyboard.IsKeyDown(scanA) || keyboard.IsKeyDown(scanB);
 }
 
-bool Contains(const Rect& rect, int32_t x, int32_t y) {
-  return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
 Rect Intersection(const Rect& a, const Rect& b) {
   return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
               std::min(a.bottom, b.bottom)};
@@ -225,7 +221,7 @@ bool CJTabControl::OnMouseDown(int button, SPoint point) {
     // From the last tab back, so that where two overlap the later one,
     // which is drawn on top, wins.
     for (int i = static_cast<int>(m_TabRects.size()) - 1; i >= 0; --i) {
-      if (Contains(m_TabRects[i], x, y)) {
+      if (m_TabRects[i].Contains(x, y)) {
         SetSelection(i, false);
         break;
       }

@@ -62,10 +62,6 @@ int EdgeCursor(int mask, bool moving) {
   }
 }
 
-bool Inside(const Rect& rect, SPoint point) {
-  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 }  // namespace
 
 // ---- Construction ----
@@ -225,7 +221,7 @@ void CJFrameWindow::Draw(COffsetClippedProxyFrame* frame) {
 
 bool CJFrameWindow::OnDoubleClick(int button, SPoint point, bool* alsoPress) {
   if (CJWindow::OnDoubleClick(button, point, alsoPress)) return true;
-  if (!Inside(m_AbsoluteRect, point)) return false;
+  if (!m_AbsoluteRect.Contains(point.x, point.y)) return false;
   if (CJWindow::OnMouseDown(button, point) && alsoPress != nullptr) *alsoPress = true;
   return true;
 }
@@ -234,7 +230,7 @@ bool CJFrameWindow::OnMouseDown(int button, SPoint point) {
   if (CJWindow::OnMouseDown(button, point)) return true;
   // A press on the bare body is still the frame window's: it must not fall
   // through to whatever lies behind.
-  return Inside(m_AbsoluteRect, point);
+  return m_AbsoluteRect.Contains(point.x, point.y);
 }
 
 bool CJFrameWindow::OnMouseUp(int button, SPoint point) { return CJWindow::OnMouseUp(button, point); }
@@ -243,7 +239,7 @@ bool CJFrameWindow::OnDrag(SPoint point, SPoint delta, int buttonMask, const CSe
   if ((buttonMask & kLeftButtonMask) == 0) return false;
   const bool starting = (m_CapturedButtons & kLeftButtonMask) == 0;
   if (starting) {
-    if (!Inside(m_AbsoluteRect, point)) return false;
+    if (!m_AbsoluteRect.Contains(point.x, point.y)) return false;
     if (m_ResizeGrip != nullptr) {
       const SPoint own{point.x - m_AbsoluteRect.left + GetScrollX(), point.y - m_AbsoluteRect.top + GetScrollY()};
       m_ResizeGrip->SetEdgeMask(EdgeMask(own));

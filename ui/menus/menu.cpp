@@ -25,10 +25,6 @@ constexpr int kAllSides = 15;
 constexpr Color kHighlightShade = Color::Constant(0, 0, 0, 128);
 constexpr Color kPalettedHighlightShade = Color::Constant(80, 80, 80, 255);
 
-bool IsUnder(const Rect& visible, SPoint point) {
-  return point.x >= visible.left && point.x < visible.right && point.y >= visible.top && point.y < visible.bottom;
-}
-
 CJMenuEntry* AsEntry(CJWindow* window) { return dynamic_cast<CJMenuEntry*>(window); }
 
 void ActivateFront(CJMenu* menu) {
@@ -177,7 +173,7 @@ CJPopupMenu::CJPopupMenu(CJWindow* parent) : CJMenu(parent) { SetModal(true); }
 bool CJPopupMenu::OnMouseDown(int button, SPoint point) {
   // An entry that takes the press may have closed and deleted this popup.
   if (CJMenu::OnMouseDown(button, point)) return true;
-  if (!IsUnder(m_VisibleRect, point)) CloseChain();
+  if (!m_VisibleRect.Contains(point.x, point.y)) CloseChain();
   return true;
 }
 
@@ -220,7 +216,7 @@ CJMenu* CJMenuEntry::GetParentMenu() const { return dynamic_cast<CJMenu*>(m_Pare
 bool CJMenuEntry::OnMouseDown(int button, SPoint point) {
   if (CJWindow::OnMouseDown(button, point)) return true;
   if (button != kLeftButton && button != kRightButton) return false;
-  if (m_ClosedSubMenu == nullptr || !m_Focused || !m_TabStop || !m_Enabled || !IsUnder(m_VisibleRect, point))
+  if (m_ClosedSubMenu == nullptr || !m_Focused || !m_TabStop || !m_Enabled || !m_VisibleRect.Contains(point.x, point.y))
     return false;
   Activate();
   return true;
@@ -229,14 +225,14 @@ bool CJMenuEntry::OnMouseDown(int button, SPoint point) {
 bool CJMenuEntry::OnMouseUp(int button, SPoint point) {
   if (CJWindow::OnMouseUp(button, point)) return true;
   if (button != kLeftButton && button != kRightButton) return false;
-  if (!m_Focused || !m_TabStop || !m_Enabled || !IsUnder(m_VisibleRect, point)) return false;
+  if (!m_Focused || !m_TabStop || !m_Enabled || !m_VisibleRect.Contains(point.x, point.y)) return false;
   // The command may delete this entry and its menus: nothing follows.
   Activate();
   return true;
 }
 
 bool CJMenuEntry::OnMouseMove(SPoint point, SPoint delta, const CSequence** cursor) {
-  if (m_TabStop && IsUnder(m_VisibleRect, point)) {
+  if (m_TabStop && m_VisibleRect.Contains(point.x, point.y)) {
     m_Highlighted = true;
     if (m_Parent != nullptr) m_Parent->BringChildToFront(this);
     return true;

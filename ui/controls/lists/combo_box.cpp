@@ -20,10 +20,6 @@ constexpr uint32_t kSmallCollection = 15;
 // its content.
 constexpr int32_t kUnlimitedWidth = 999999;
 
-bool IsUnder(const Rect& visible, SPoint point) {
-  return point.x >= visible.left && point.x < visible.right && point.y >= visible.top && point.y < visible.bottom;
-}
-
 }  // namespace
 
 // ---- CJComboBox ----
@@ -192,7 +188,8 @@ void CJComboBox::SetRect(const Rect& rect) {
 }
 
 bool CJComboBox::OnMouseDown(int button, SPoint point) {
-  if (m_OpenOnClick && button == 0 && m_Display->IsVisible() && IsUnder(m_Display->GetVisibleRect(), point)) {
+  if (m_OpenOnClick && button == 0 && m_Display->IsVisible() &&
+      m_Display->GetVisibleRect().Contains(point.x, point.y)) {
     OpenDropDown();
     return true;
   }
@@ -351,7 +348,7 @@ void CJComboDropList::Draw(COffsetClippedProxyFrame* frame) {
 }
 
 bool CJComboDropList::OnMouseDown(int button, SPoint point) {
-  if (m_Combo != nullptr && button == 0 && !IsUnder(GetVisibleRect(), point)) {
+  if (m_Combo != nullptr && button == 0 && !GetVisibleRect().Contains(point.x, point.y)) {
     m_Combo->CancelDropDown();
     return true;
   }
@@ -363,7 +360,7 @@ bool CJComboDropList::OnMouseUp(int button, SPoint point) {
   // scroll bar does not.
   const bool pressedOnRows = button == 0 && (GetCapturedButtons() & 1) != 0;
   const bool taken = CJListBox::OnMouseUp(button, point);
-  if (m_Combo == nullptr || !pressedOnRows || !IsUnder(GetVisibleRect(), point)) return taken;
+  if (m_Combo == nullptr || !pressedOnRows || !GetVisibleRect().Contains(point.x, point.y)) return taken;
 
   const int row = GetSelectedRow();
   if (row < 0) return taken;

@@ -46,10 +46,6 @@ constexpr int kPageRightCursor = 22;
 const Color kTrackShade = Color::Constant(0, 0, 0, 128);
 constexpr int32_t kTrackShadeLevel = 80;
 
-bool Contains(const Rect& rect, SPoint point) {
-  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 bool Overlap(const Rect& a, const Rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -183,10 +179,10 @@ void CJScrollBar::SyncWithTarget(CJWindow* window) {
 // ---- Hit tests ----
 
 int CJScrollBar::HitTestPart(SPoint point) {
-  if (Contains(m_FirstArrow, point)) return kScrollPartFirstArrow;
-  if (Contains(m_SecondArrow, point)) return kScrollPartSecondArrow;
-  if (Contains(m_Thumb, point)) return kScrollPartThumb;
-  if (!Contains(m_Track, point)) return kScrollPartNone;
+  if (m_FirstArrow.Contains(point.x, point.y)) return kScrollPartFirstArrow;
+  if (m_SecondArrow.Contains(point.x, point.y)) return kScrollPartSecondArrow;
+  if (m_Thumb.Contains(point.x, point.y)) return kScrollPartThumb;
+  if (!m_Track.Contains(point.x, point.y)) return kScrollPartNone;
   if (IsVertical()) return point.y > m_Thumb.top ? kScrollPartTrackAfter : kScrollPartTrackBefore;
   return point.x > m_Thumb.left ? kScrollPartTrackAfter : kScrollPartTrackBefore;
 }
