@@ -19,6 +19,7 @@
 #include "platform/time.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/controls/control_fixture.h"
+#include "tests/ui/support/screen_root_test.h"
 #include "ui/controls/button.h"
 #include "ui/controls/scrolling/slider.h"
 #include "ui/controls/text/static_text.h"
@@ -401,30 +402,8 @@ TEST_F(ColourPickerTest, GradientDrawnIntoAFrameShowsItsPixelsInsideTheOutline) 
 
 // ---- Under the root window, driven by the mouse ----
 
-class ColourPickerScreenTest : public testing::Test {
+class ColourPickerScreenTest : public windowtest::ScreenRootTest {
  protected:
-  void SetUp() override {
-    CJWindow::ResetGlobals();
-    ResetDevices();
-    target.bounds = Rect{0, 0, 640, 480};
-    CJWindow::SetDefaultFont(font.get());
-    root = new CScreenWindow(&target, font.get());
-  }
-  void TearDown() override {
-    delete root;
-    ResetDevices();
-    CJWindow::ResetGlobals();
-  }
-  static void ResetDevices() {
-    CMouse& mouse = GetMouse();
-    mouse.ReleaseButtons(0xFF);
-    mouse.WasDoubleClicked(0xFF);
-    mouse.TakeWheelClicks();
-    mouse.UpdatePosition(0, 0);
-    mouse.SetCursorSequence(nullptr, true, false);
-    mouse.LeaveSystemCursorMode();
-    GetKeyboard().Reset(true);
-  }
   void Step() {
     platform::AdvanceFakeClock(16);
     root->Update(1.0f / 60.0f);
@@ -434,9 +413,6 @@ class ColourPickerScreenTest : public testing::Test {
     Step();
   }
 
-  windowtest::FontPtr font = windowtest::MakeFixedFont(10, 6);
-  CCallLogFrame target;
-  CScreenWindow* root = nullptr;
 };
 
 TEST_F(ColourPickerScreenTest, PressingAndDraggingInTheGradientPicksUnderThePointer) {

@@ -9,6 +9,7 @@
 #include "graphics/frame/frame.h"
 #include "platform/time.h"
 #include "tests/graphics/support/call_log_frame.h"
+#include "tests/ui/support/screen_root_test.h"
 #include "tests/ui/window/fixed_font.h"
 #include "ui/callbacks/callback.h"
 #include "ui/controls/button.h"
@@ -25,31 +26,11 @@ void CountRun() { ++g_Runs; }
 
 // A 640 x 480 root over a logging frame with a font of height 10 and
 // glyphs 6 wide; the mouse and keyboard start from rest.
-class ControlScreenTest : public testing::Test {
+class ControlScreenTest : public windowtest::ScreenRootTest {
  protected:
   void SetUp() override {
-    CJWindow::ResetGlobals();
-    ResetDevices();
+    ScreenRootTest::SetUp();
     g_Runs = 0;
-    target.bounds = Rect{0, 0, 640, 480};
-    // Set first, so the root itself has the font its children copy.
-    CJWindow::SetDefaultFont(font.get());
-    root = new CScreenWindow(&target, font.get());
-  }
-  void TearDown() override {
-    delete root;
-    ResetDevices();
-    CJWindow::ResetGlobals();
-  }
-  static void ResetDevices() {
-    CMouse& mouse = GetMouse();
-    mouse.ReleaseButtons(0xFF);
-    mouse.WasDoubleClicked(0xFF);
-    mouse.TakeWheelClicks();
-    mouse.UpdatePosition(0, 0);
-    mouse.SetCursorSequence(nullptr, true, false);
-    mouse.LeaveSystemCursorMode();
-    GetKeyboard().Reset(true);
   }
   void Step(uint32_t milliseconds = 0) {
     platform::AdvanceFakeClock(milliseconds);
@@ -61,10 +42,6 @@ class ControlScreenTest : public testing::Test {
     child->MoveTo(x, y);
     return child;
   }
-
-  windowtest::FontPtr font = windowtest::MakeFixedFont(10, 6);
-  CCallLogFrame target;
-  CScreenWindow* root = nullptr;
 };
 
 TEST_F(ControlScreenTest, AHeldAutoRepeatButtonClicksOncePerRepeatAndNotAgainAtTheRelease) {

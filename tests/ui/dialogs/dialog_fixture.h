@@ -6,23 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "foundation/messages/callback.h"
-#include "graphics/frame/rect.h"
 #include "platform/time.h"
-#include "tests/graphics/support/call_log_frame.h"
-#include "tests/ui/window/fixed_font.h"
-#include "ui/screen/screen_window.h"
+#include "tests/ui/support/screen_root_test.h"
 #include "ui/window/window.h"
-
-inline void PrintTo(const Rect& r, std::ostream* os) {
-  *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
 
 namespace dialogtest {
 
@@ -39,28 +30,8 @@ class LogCallback : public CCallback {
   std::string m_Word;
 };
 
-class DialogTest : public testing::Test {
+class DialogTest : public windowtest::ScreenRootTest {
  protected:
-  void SetUp() override {
-    CJWindow::ResetGlobals();
-    ResetDevices();
-    target.bounds = Rect{0, 0, 640, 480};
-    CJWindow::SetDefaultFont(font.get());
-    root = new CScreenWindow(&target, font.get());
-  }
-  void TearDown() override {
-    delete root;
-    ResetDevices();
-    CJWindow::ResetGlobals();
-  }
-  static void ResetDevices() {
-    CMouse& mouse = GetMouse();
-    mouse.ReleaseButtons(0xFF);
-    mouse.WasDoubleClicked(0xFF);
-    mouse.TakeWheelClicks();
-    mouse.UpdatePosition(0, 0);
-    GetKeyboard().Reset(true);
-  }
   void Step() {
     platform::AdvanceFakeClock(16);
     root->Update(1.0f / 60.0f);
@@ -83,9 +54,6 @@ class DialogTest : public testing::Test {
     return texts;
   }
 
-  windowtest::FontPtr font = windowtest::MakeFixedFont(10, 6);
-  CCallLogFrame target;
-  CScreenWindow* root = nullptr;
   Log log;
 };
 

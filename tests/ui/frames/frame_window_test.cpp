@@ -19,6 +19,7 @@
 #include "graphics/sequences/sequence.h"
 #include "platform/time.h"
 #include "tests/graphics/support/call_log_frame.h"
+#include "tests/ui/support/screen_root_test.h"
 #include "tests/ui/window/fixed_font.h"
 #include "ui/controls/button.h"
 #include "ui/controls/scrolling/resize_grip.h"
@@ -27,11 +28,6 @@
 #include "ui/skin_catalog.h"
 #include "ui/themes/painters.h"
 #include "ui/window/classic_theme.h"
-
-static void PrintTo(const Rect& r, std::ostream* os) {
-  *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
-static void PrintTo(const SPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 
 namespace {
 
@@ -129,31 +125,12 @@ class CountedFrame : public CJFrameWindow {
 // A 640 x 480 root over a logging frame with a font of height 10 and
 // glyphs 6 wide: the edge band is 4 pixels, the corner band 12, the title
 // area 20. The cursor table holds the resize cursors.
-class FrameWindowTest : public testing::Test {
+class FrameWindowTest : public windowtest::ScreenRootTest {
  protected:
   void SetUp() override {
-    CJWindow::ResetGlobals();
-    ResetDevices();
-    target.bounds = Rect{0, 0, 640, 480};
-    CJWindow::SetDefaultFont(font.get());
-    root = new CScreenWindow(&target, font.get());
+    ScreenRootTest::SetUp();
     for (const char* name : kCursorNames) cursors.AddEntry(name);
     for (int i = 0; i < 9; ++i) CJWindow::RegisterCursor(kCursorIndexes[i], kCursorNames[i], &cursors);
-  }
-  void TearDown() override {
-    delete root;
-    ResetDevices();
-    CJWindow::ResetGlobals();
-  }
-  static void ResetDevices() {
-    CMouse& mouse = GetMouse();
-    mouse.ReleaseButtons(0xFF);
-    mouse.WasDoubleClicked(0xFF);
-    mouse.TakeWheelClicks();
-    mouse.UpdatePosition(0, 0);
-    mouse.SetCursorSequence(nullptr, true, false);
-    mouse.LeaveSystemCursorMode();
-    GetKeyboard().Reset(true);
   }
   void Step() {
     platform::AdvanceFakeClock(16);
@@ -192,9 +169,6 @@ class FrameWindowTest : public testing::Test {
       "Can Resize Cursor", "Resizing Cursor",   "Can Resize Other Cursor", "Resizing Other Cursor"};
   static constexpr int kCursorIndexes[9] = {0, 7, 8, 9, 10, 11, 12, 13, 14};
 
-  windowtest::FontPtr font = windowtest::MakeFixedFont(10, 6);
-  CCallLogFrame target;
-  CScreenWindow* root = nullptr;
   MadeSequenceCatalog cursors;
 };
 

@@ -19,9 +19,8 @@
 #include "objects/catalogs/virtual_array_registry.h"
 #include "platform/time.h"
 #include "tests/ui/controls/control_fixture.h"
+#include "tests/ui/support/screen_root_test.h"
 #include "ui/screen/screen_window.h"
-
-static void PrintTo(const SPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 
 namespace {
 
@@ -338,39 +337,13 @@ TEST_F(ImageWindowTest, PressesGoToChildrenThenThePreviewThenTheParent) {
 // ---- Under a real root window ----
 
 // A 640 x 480 root; the mouse starts from rest.
-class ImageWindowScreenTest : public testing::Test {
+class ImageWindowScreenTest : public windowtest::ScreenRootTest {
  protected:
-  void SetUp() override {
-    CJWindow::ResetGlobals();
-    ResetDevices();
-    target.bounds = Rect{0, 0, 640, 480};
-    CJWindow::SetDefaultFont(font.get());
-    root = new CScreenWindow(&target, font.get());
-  }
-  void TearDown() override {
-    delete root;
-    ResetDevices();
-    CJWindow::ResetGlobals();
-  }
-  static void ResetDevices() {
-    CMouse& mouse = GetMouse();
-    mouse.ReleaseButtons(0xFF);
-    mouse.WasDoubleClicked(0xFF);
-    mouse.TakeWheelClicks();
-    mouse.UpdatePosition(0, 0);
-    mouse.SetCursorSequence(nullptr, true, false);
-    mouse.LeaveSystemCursorMode();
-    GetKeyboard().Reset(true);
-  }
   void MoveMouse(int32_t x, int32_t y) {
     GetMouse().UpdatePosition(x, y);
     platform::AdvanceFakeClock(16);
     root->Update(1.0f / 60.0f);
   }
-
-  windowtest::FontPtr font = windowtest::MakeFixedFont(10, 6);
-  CCallLogFrame target;
-  CScreenWindow* root = nullptr;
 };
 
 // A parent that shows its own tooltip and notes the events it hears.

@@ -19,6 +19,7 @@
 #include "platform/window.h"
 #include "tests/graphics/support/call_log_frame.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/support/screen_root_test.h"
 #include "tests/ui/window/fixed_font.h"
 #include "ui/screen/screen_window.h"
 #include "ui/window/window.h"
@@ -123,25 +124,14 @@ class ScreenWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     CJWindow::ResetGlobals();
-    ResetDevices();
+    windowtest::ResetInputDevices();
     target_.bounds = Rect{0, 0, 640, 480};
     root_ = new CScreenWindow(&target_, font_.get());
   }
   void TearDown() override {
     delete root_;
-    ResetDevices();
+    windowtest::ResetInputDevices();
     CJWindow::ResetGlobals();
-  }
-
-  static void ResetDevices() {
-    CMouse& mouse = GetMouse();
-    mouse.ReleaseButtons(0xFF);
-    mouse.WasDoubleClicked(0xFF);
-    mouse.TakeWheelClicks();
-    mouse.UpdatePosition(0, 0);
-    mouse.SetCursorSequence(nullptr, true, false);
-    mouse.LeaveSystemCursorMode();
-    GetKeyboard().Reset(true);
   }
 
   CProbe* Child(const char* name, Rect rect) {

@@ -12,6 +12,7 @@
 #include "app/input/mouse.h"
 #include "platform/time.h"
 #include "tests/ui/controls/control_fixture.h"
+#include "tests/ui/support/screen_root_test.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text/edit_box.h"
 #include "ui/screen/screen_window.h"
@@ -229,41 +230,19 @@ TEST_F(NumberEditTest, TheFieldOwnsItsCallbackAndShowsItsTooltipThroughTheRoot) 
 
 namespace {
 
-class NumberEditScreenTest : public ::testing::Test {
+class NumberEditScreenTest : public windowtest::ScreenRootTest {
  protected:
   void SetUp() override {
-    CJWindow::ResetGlobals();
-    ResetDevices();
-    CJWindow::SetDefaultFont(font.get());
-    target.bounds = Rect{0, 0, 640, 480};
-    root = new CScreenWindow(&target, font.get());
+    ScreenRootTest::SetUp();
     field = new CJNumberEdit(root, "field");
     root->AddChild(field, 0, nullptr, 0, 0, kPlaceNoGrow);
     field->MoveTo(100, 100);
-  }
-  void TearDown() override {
-    delete root;
-    ResetDevices();
-    CJWindow::ResetGlobals();
-  }
-  static void ResetDevices() {
-    CMouse& mouse = GetMouse();
-    mouse.ReleaseButtons(0xFF);
-    mouse.WasDoubleClicked(0xFF);
-    mouse.TakeWheelClicks();
-    mouse.UpdatePosition(0, 0);
-    mouse.SetCursorSequence(nullptr, true, false);
-    mouse.LeaveSystemCursorMode();
-    GetKeyboard().Reset(true);
   }
   void Step(uint32_t milliseconds = 0) {
     platform::AdvanceFakeClock(milliseconds);
     root->Update(1.0f / 60.0f);
   }
 
-  windowtest::FontPtr font = windowtest::MakeFixedFont(10, 6);
-  CCallLogFrame target;
-  CScreenWindow* root = nullptr;
   CJNumberEdit* field = nullptr;
 };
 
