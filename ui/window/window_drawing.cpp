@@ -129,10 +129,9 @@ bool DrawGlyphText(CFrameInterface* frame, const char* text, int32_t x, int32_t 
 }  // namespace
 
 void CJWindow::DrawText(CFrameInterface* frame, int32_t x, int32_t y, int justification) {
-  // A window counts as disabled when it is, or when its parent is (one
-  // level only); otherwise the window itself may ask for faded text.
-  const bool disabled = !m_Enabled || (m_Parent && !m_Parent->IsEnabled());
-  const bool faded = disabled || IsDimmed();
+  // Disabled text (the window or its parent, one level) is faded; the
+  // window itself may also ask for faded text.
+  const bool faded = !IsEnabledInParent() || IsDimmed();
   const FadedGlyphTypes fade(faded);
 
   const char* text = m_Text.GetText();
