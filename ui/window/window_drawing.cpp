@@ -253,11 +253,7 @@ bool CJWindow::GetClientDrawRect(int32_t mx, int32_t my, Rect* out) {
                     m_AbsoluteRect.right - (verticalBar ? kScrollBarSize : 0),
                     m_AbsoluteRect.bottom - (horizontalBar ? kScrollBarSize : 0)};
   Rect area{client.left + mx, client.top + my, client.right - mx, client.bottom - my};
-  if (area.left < m_VisibleRect.left) area.left = m_VisibleRect.left;
-  if (area.top < m_VisibleRect.top) area.top = m_VisibleRect.top;
-  if (area.right > m_VisibleRect.right) area.right = m_VisibleRect.right;
-  if (area.bottom > m_VisibleRect.bottom) area.bottom = m_VisibleRect.bottom;
-  if (area.IsEmpty()) return false;
+  if (!IntersectRect(&m_VisibleRect, &area) || area.IsEmpty()) return false;
   area.Offset(GetScrollX() - client.left, GetScrollY() - client.top);
   *out = area;
   return true;
