@@ -409,7 +409,8 @@ class CJWindow {
   void SetX(int32_t x) { MoveTo(x, m_Rect.top); }
   void SetY(int32_t y) { MoveTo(m_Rect.left, y); }
   void SetRectXYWH(int32_t x, int32_t y, int32_t width, int32_t height);
-  // The width without the vertical scroll bar and the left inset.
+  // The visible client width and height: the rectangle's size without the
+  // scroll bars and the insets.
   int32_t GetClientWidth();
   int32_t GetClientHeight();
   // The font's height; 0 without a font.
@@ -511,10 +512,6 @@ class CJWindow {
     CJWindow* horizontalBar = nullptr;
   };
 
-  // The visible client width and height: the rectangle's size without the
-  // scroll bars and the insets.
-  int32_t VisibleClientWidth();
-  int32_t VisibleClientHeight();
   ScrollRecord* GetScrollRecord();
   // Deletes the record when every field is zero or none.
   void DropEmptyScrollRecord();
