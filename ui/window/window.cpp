@@ -423,9 +423,7 @@ CJWindow* CJWindow::FindChildByText(const char* text) {
 
 CJWindow* CJWindow::ChildAtPoint(SPoint point) {
   for (CJWindow* child = m_FirstChild; child != nullptr; child = child->m_NextSibling) {
-    const Rect& r = child->m_Rect;
-    if (child->IsVisible() && point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
-      return child;
+    if (child->IsVisible() && IsPointInRect(child->m_Rect, point)) return child;
   }
   return nullptr;
 }
