@@ -90,7 +90,6 @@ CScreenWindow::CScreenWindow(CFrameInterface* target, CFont* font)
   Rect bounds;
   if (target != nullptr) target->GetBounds(&bounds);
   SetRect(Rect{0, 0, bounds.Width(), bounds.Height()});
-  m_DrawFrame->SetTarget(target);
   m_LastInputTime = platform::GetTickCount();
 }
 
