@@ -38,10 +38,6 @@ constexpr int32_t kToolTipRightGap = 3;
 constexpr int32_t kToolTipBottomGap = 3;
 constexpr int32_t kToolTipLeftGap = 2;
 
-bool IsUnder(const Rect& visible, SPoint point) {
-  return point.x >= visible.left && point.x < visible.right && point.y >= visible.top && point.y < visible.bottom;
-}
-
 bool EitherKeyDown(int left, int right) {
   const CKeyboard& keyboard = GetKeyboard();
   return keyboard.IsKeyDown(left) || keyboard.IsKeyDown(right);
@@ -94,7 +90,6 @@ CScreenWindow::CScreenWindow(CFrameInterface* target, CFont* font)
   Rect bounds;
   if (target != nullptr) target->GetBounds(&bounds);
   SetRect(Rect{0, 0, bounds.Width(), bounds.Height()});
-  m_DrawFrame->SetTarget(target);
   m_LastInputTime = platform::GetTickCount();
 }
 
@@ -163,7 +158,7 @@ void CScreenWindow::Update(float seconds) {
       }
       // The timing runs on while the pointer is off the window; only the
       // delivery waits for it to come back.
-      if (IsUnder(record.window->GetVisibleRect(), position)) {
+      if (IsPointInRect(record.window->GetVisibleRect(), position)) {
         m_CurrentButton = button;
         record.window->OnMouseRepeat(button, position);
       }

@@ -423,9 +423,7 @@ CJWindow* CJWindow::FindChildByText(const char* text) {
 
 CJWindow* CJWindow::ChildAtPoint(SPoint point) {
   for (CJWindow* child = m_FirstChild; child != nullptr; child = child->m_NextSibling) {
-    const Rect& r = child->m_Rect;
-    if (child->IsVisible() && point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
-      return child;
+    if (child->IsVisible() && IsPointInRect(child->m_Rect, point)) return child;
   }
   return nullptr;
 }
@@ -609,16 +607,12 @@ void CJWindow::SetRectXYWH(int32_t x, int32_t y, int32_t width, int32_t height) 
   SetRect(Rect{x, y, x + width, y + height});
 }
 
-int32_t CJWindow::GetClientWidth() { return VisibleClientWidth(); }
-
-int32_t CJWindow::GetClientHeight() { return VisibleClientHeight(); }
-
-int32_t CJWindow::VisibleClientWidth() {
+int32_t CJWindow::GetClientWidth() {
   const bool verticalBar = m_Scroll != nullptr && m_Scroll->verticalBar != nullptr;
   return m_Rect.Width() - (verticalBar ? kScrollBarSize : 0) - GetLeftInset();
 }
 
-int32_t CJWindow::VisibleClientHeight() {
+int32_t CJWindow::GetClientHeight() {
   const bool horizontalBar = m_Scroll != nullptr && m_Scroll->horizontalBar != nullptr;
   return m_Rect.Height() - (horizontalBar ? kScrollBarSize : 0) - GetTopInset();
 }
@@ -659,10 +653,10 @@ void CJWindow::SetScrollExtent(int32_t width, int32_t height) {
 
 void CJWindow::SetScrollPosition(int32_t x, int32_t y) {
   ScrollRecord* record = GetScrollRecord();
-  if (record->virtualWidth != 0 && x + VisibleClientWidth() > record->virtualWidth)
-    x = record->virtualWidth - VisibleClientWidth();
-  if (record->virtualHeight != 0 && y + VisibleClientHeight() > record->virtualHeight)
-    y = record->virtualHeight - VisibleClientHeight();
+  if (record->virtualWidth != 0 && x + GetClientWidth() > record->virtualWidth)
+    x = record->virtualWidth - GetClientWidth();
+  if (record->virtualHeight != 0 && y + GetClientHeight() > record->virtualHeight)
+    y = record->virtualHeight - GetClientHeight();
   record->x = std::max(x, 0);
   record->y = std::max(y, 0);
   DropEmptyScrollRecord();

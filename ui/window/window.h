@@ -66,6 +66,12 @@ struct SPoint {
   constexpr bool operator==(const SPoint&) const = default;
 };
 
+// Whether the point lies in the rectangle, its right and bottom edges
+// excluded.
+constexpr bool IsPointInRect(const Rect& rect, SPoint point) {
+  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}
+
 // Key codes of the keys without a character, as windows receive them.
 // Printable and control characters arrive as their character codes.
 namespace windowkeys {
@@ -409,7 +415,8 @@ class CJWindow {
   void SetX(int32_t x) { MoveTo(x, m_Rect.top); }
   void SetY(int32_t y) { MoveTo(m_Rect.left, y); }
   void SetRectXYWH(int32_t x, int32_t y, int32_t width, int32_t height);
-  // The width without the vertical scroll bar and the left inset.
+  // The visible client width and height: the rectangle's size without the
+  // scroll bars and the insets.
   int32_t GetClientWidth();
   int32_t GetClientHeight();
   // The font's height; 0 without a font.
@@ -511,10 +518,6 @@ class CJWindow {
     CJWindow* horizontalBar = nullptr;
   };
 
-  // The visible client width and height: the rectangle's size without the
-  // scroll bars and the insets.
-  int32_t VisibleClientWidth();
-  int32_t VisibleClientHeight();
   ScrollRecord* GetScrollRecord();
   // Deletes the record when every field is zero or none.
   void DropEmptyScrollRecord();

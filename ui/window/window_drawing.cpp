@@ -15,14 +15,11 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence.h"
 #include "ui/skin_catalog.h"
+#include "ui/themes/painters.h"
 #include "ui/window/window.h"
 #include "ui/window/window_globals.h"
 
 namespace {
-
-// Opacities of the two glyph blit types while faded text is drawn.
-constexpr float kFadedMaskOpacity = 0.4f;
-constexpr float kFadedBlackBiasOpacity = 0.6f;
 
 // Entries of the cursor table; entry 0 is the default cursor.
 constexpr int kCursorCount = 24;
@@ -72,37 +69,6 @@ void MakeShades(DrawingGlobals& globals) {
 
 BlitType* GlyphBlitType(int32_t index) { return GetBlitTypeList().GetValue(index); }
 
-// Sets the opacities of the two glyph blit types for faded text and puts
-// the saved ones back when it goes.
-class FadedGlyphTypes {
- public:
-  explicit FadedGlyphTypes(bool faded) {
-    if (!faded) return;
-    m_Mask = GlyphBlitType(kBlitTypeTransparentMask);
-    m_BlackBias = GlyphBlitType(kBlitTypeBlendBlackBias);
-    if (m_Mask) {
-      m_MaskOpacity = m_Mask->GetOpacity();
-      m_Mask->SetOpacity(kFadedMaskOpacity);
-    }
-    if (m_BlackBias) {
-      m_BlackBiasOpacity = m_BlackBias->GetOpacity();
-      m_BlackBias->SetOpacity(kFadedBlackBiasOpacity);
-    }
-  }
-  ~FadedGlyphTypes() {
-    if (m_Mask) m_Mask->SetOpacity(m_MaskOpacity);
-    if (m_BlackBias) m_BlackBias->SetOpacity(m_BlackBiasOpacity);
-  }
-  FadedGlyphTypes(const FadedGlyphTypes&) = delete;
-  FadedGlyphTypes& operator=(const FadedGlyphTypes&) = delete;
-
- private:
-  BlitType* m_Mask = nullptr;
-  BlitType* m_BlackBias = nullptr;
-  float m_MaskOpacity = 1.0f;
-  float m_BlackBiasOpacity = 1.0f;
-};
-
 // The small glyphs some buttons carry instead of a label; false for any
 // other text.
 bool DrawGlyphText(CFrameInterface* frame, const char* text, int32_t x, int32_t y, const Color* colour) {
@@ -129,11 +95,10 @@ bool DrawGlyphText(CFrameInterface* frame, const char* text, int32_t x, int32_t 
 }  // namespace
 
 void CJWindow::DrawText(CFrameInterface* frame, int32_t x, int32_t y, int justification) {
-  // A window counts as disabled when it is, or when its parent is (one
-  // level only); otherwise the window itself may ask for faded text.
-  const bool disabled = !m_Enabled || (m_Parent && !m_Parent->IsEnabled());
-  const bool faded = disabled || IsDimmed();
-  const FadedGlyphTypes fade(faded);
+  // Disabled text (the window or its parent, one level) is faded; the
+  // window itself may also ask for faded text.
+  const bool faded = !IsEnabledInParent() || IsDimmed();
+  const CFadedGlyphLook fade(faded);
 
   const char* text = m_Text.GetText();
   if (!text || !*text) return;
@@ -254,11 +219,7 @@ bool CJWindow::GetClientDrawRect(int32_t mx, int32_t my, Rect* out) {
                     m_AbsoluteRect.right - (verticalBar ? kScrollBarSize : 0),
                     m_AbsoluteRect.bottom - (horizontalBar ? kScrollBarSize : 0)};
   Rect area{client.left + mx, client.top + my, client.right - mx, client.bottom - my};
-  if (area.left < m_VisibleRect.left) area.left = m_VisibleRect.left;
-  if (area.top < m_VisibleRect.top) area.top = m_VisibleRect.top;
-  if (area.right > m_VisibleRect.right) area.right = m_VisibleRect.right;
-  if (area.bottom > m_VisibleRect.bottom) area.bottom = m_VisibleRect.bottom;
-  if (area.IsEmpty()) return false;
+  if (!IntersectRect(&m_VisibleRect, &area) || area.IsEmpty()) return false;
   area.Offset(GetScrollX() - client.left, GetScrollY() - client.top);
   *out = area;
   return true;

@@ -19,10 +19,6 @@ bool g_LevelEditorOpen = false;
 constexpr int kLeftShiftScanCode = 42;
 constexpr int kRightShiftScanCode = 54;
 
-bool IsUnder(const Rect& visible, SPoint point) {
-  return point.x >= visible.left && point.x < visible.right && point.y >= visible.top && point.y < visible.bottom;
-}
-
 // Buttons beyond the eight bits of the captured mask have no bit.
 int ButtonMask(int button) { return button >= 0 && button < 8 ? 1 << button : 0; }
 
@@ -58,7 +54,7 @@ bool CJWindow::OnDoubleClick(int button, SPoint point, bool* alsoPress) {
     const bool modal = child->m_Modal;
     if (child->m_Visible && child->m_Enabled) {
       // A modal front child takes the click wherever it is.
-      const bool reaches = IsUnder(child->m_VisibleRect, point) || (child == m_FirstChild && modal);
+      const bool reaches = IsPointInRect(child->m_VisibleRect, point) || (child == m_FirstChild && modal);
       if (reaches && child->OnDoubleClick(button, point, alsoPress)) return true;
     }
     if (modal) break;
@@ -78,7 +74,7 @@ bool CJWindow::OnMouseDown(int button, SPoint point) {
     const bool modal = child->m_Modal;
     if (child->m_Visible && child->m_Enabled) {
       const bool front = child == m_FirstChild;
-      if (IsUnder(child->m_VisibleRect, point) || (front && modal)) {
+      if (IsPointInRect(child->m_VisibleRect, point) || (front && modal)) {
         if (!front && stop == nullptr) {
           BringChildToFront(child);
           stop = firstAsked;
@@ -130,7 +126,7 @@ bool CJWindow::OnMouseMove(SPoint point, SPoint delta, const CSequence** cursor)
     const bool modal = child->m_Modal;
     if (child->m_Visible && (child->m_Enabled || child->m_HoverWhenDisabled)) {
       bool skip = false;
-      if (IsUnder(child->m_VisibleRect, point)) {
+      if (IsPointInRect(child->m_VisibleRect, point)) {
         if (hovered != nullptr) {
           // Covered by the hovered child: it sees nothing of the pointer.
           skip = true;
@@ -150,7 +146,7 @@ bool CJWindow::OnMouseMove(SPoint point, SPoint delta, const CSequence** cursor)
     child = next;
   }
 
-  if (m_FirstChild != nullptr && hovered == nullptr && m_Visible && m_Enabled && IsUnder(m_VisibleRect, point))
+  if (m_FirstChild != nullptr && hovered == nullptr && m_Visible && m_Enabled && IsPointInRect(m_VisibleRect, point))
     UpdateToolTip(point);
   return false;
 }
@@ -161,7 +157,7 @@ bool CJWindow::OnMouseWheel(int notches, SPoint point) {
   for (CJWindow* child = m_FirstChild; child != nullptr;) {
     CJWindow* next = child->m_NextSibling;
     const bool modal = child->m_Modal;
-    if (child->m_Visible && child->m_Enabled && (child->m_Focused || IsUnder(child->m_VisibleRect, point)) &&
+    if (child->m_Visible && child->m_Enabled && (child->m_Focused || IsPointInRect(child->m_VisibleRect, point)) &&
         child->OnMouseWheel(notches, point))
       return true;
     if (modal) break;
