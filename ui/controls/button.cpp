@@ -178,9 +178,7 @@ bool CJButton::OnMouseDown(int button, SPoint point) {
   // captures the press for a drag.
   for (CJWindow* child = m_FirstChild; child != nullptr;) {
     CJWindow* next = child->GetNextSibling();
-    const Rect& visible = child->GetVisibleRect();
-    const bool under =
-        point.x >= visible.left && point.x < visible.right && point.y >= visible.top && point.y < visible.bottom;
+    const bool under = child->GetVisibleRect().Contains(point.x, point.y);
     if (child->IsVisible() && child->IsEnabled() && under && child->OnMouseDown(button, point)) return true;
     child = next;
   }

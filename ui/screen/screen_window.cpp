@@ -158,7 +158,7 @@ void CScreenWindow::Update(float seconds) {
       }
       // The timing runs on while the pointer is off the window; only the
       // delivery waits for it to come back.
-      if (IsPointInRect(record.window->GetVisibleRect(), position)) {
+      if (record.window->GetVisibleRect().Contains(position.x, position.y)) {
         m_CurrentButton = button;
         record.window->OnMouseRepeat(button, position);
       }

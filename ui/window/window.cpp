@@ -52,14 +52,22 @@ int FindKeyInText(const CString& text, char key) {
 // The name SetShortcutKey appends for a key without a letter in the text.
 CString ShortcutKeyName(int key) {
   switch (key) {
-    case windowkeys::kHome: return CString("Home");
-    case windowkeys::kPageUp: return CString("Page Up");
-    case windowkeys::kEnter: return CString("Enter");
-    case windowkeys::kEnd: return CString("End");
-    case windowkeys::kPageDown: return CString("Page Down");
-    case windowkeys::kDelete: return CString("Delete");
-    case windowkeys::kF7: return CString("F7");
-    case windowkeys::kF6: return CString("F6");
+    case windowkeys::kHome:
+      return CString("Home");
+    case windowkeys::kPageUp:
+      return CString("Page Up");
+    case windowkeys::kEnter:
+      return CString("Enter");
+    case windowkeys::kEnd:
+      return CString("End");
+    case windowkeys::kPageDown:
+      return CString("Page Down");
+    case windowkeys::kDelete:
+      return CString("Delete");
+    case windowkeys::kF7:
+      return CString("F7");
+    case windowkeys::kF6:
+      return CString("F6");
     default: {
       CString name;
       name.AppendChar(static_cast<char>(key));
@@ -423,7 +431,7 @@ CJWindow* CJWindow::FindChildByText(const char* text) {
 
 CJWindow* CJWindow::ChildAtPoint(SPoint point) {
   for (CJWindow* child = m_FirstChild; child != nullptr; child = child->m_NextSibling) {
-    if (child->IsVisible() && IsPointInRect(child->m_Rect, point)) return child;
+    if (child->IsVisible() && child->m_Rect.Contains(point.x, point.y)) return child;
   }
   return nullptr;
 }

@@ -66,12 +66,6 @@ struct SPoint {
   constexpr bool operator==(const SPoint&) const = default;
 };
 
-// Whether the point lies in the rectangle, its right and bottom edges
-// excluded.
-constexpr bool IsPointInRect(const Rect& rect, SPoint point) {
-  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 // Key codes of the keys without a character, as windows receive them.
 // Printable and control characters arrive as their character codes.
 namespace windowkeys {

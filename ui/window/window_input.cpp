@@ -54,7 +54,7 @@ bool CJWindow::OnDoubleClick(int button, SPoint point, bool* alsoPress) {
     const bool modal = child->m_Modal;
     if (child->m_Visible && child->m_Enabled) {
       // A modal front child takes the click wherever it is.
-      const bool reaches = IsPointInRect(child->m_VisibleRect, point) || (child == m_FirstChild && modal);
+      const bool reaches = child->m_VisibleRect.Contains(point.x, point.y) || (child == m_FirstChild && modal);
       if (reaches && child->OnDoubleClick(button, point, alsoPress)) return true;
     }
     if (modal) break;
@@ -74,7 +74,7 @@ bool CJWindow::OnMouseDown(int button, SPoint point) {
     const bool modal = child->m_Modal;
     if (child->m_Visible && child->m_Enabled) {
       const bool front = child == m_FirstChild;
-      if (IsPointInRect(child->m_VisibleRect, point) || (front && modal)) {
+      if (child->m_VisibleRect.Contains(point.x, point.y) || (front && modal)) {
         if (!front && stop == nullptr) {
           BringChildToFront(child);
           stop = firstAsked;
@@ -126,7 +126,7 @@ bool CJWindow::OnMouseMove(SPoint point, SPoint delta, const CSequence** cursor)
     const bool modal = child->m_Modal;
     if (child->m_Visible && (child->m_Enabled || child->m_HoverWhenDisabled)) {
       bool skip = false;
-      if (IsPointInRect(child->m_VisibleRect, point)) {
+      if (child->m_VisibleRect.Contains(point.x, point.y)) {
         if (hovered != nullptr) {
           // Covered by the hovered child: it sees nothing of the pointer.
           skip = true;
@@ -146,7 +146,8 @@ bool CJWindow::OnMouseMove(SPoint point, SPoint delta, const CSequence** cursor)
     child = next;
   }
 
-  if (m_FirstChild != nullptr && hovered == nullptr && m_Visible && m_Enabled && IsPointInRect(m_VisibleRect, point))
+  if (m_FirstChild != nullptr && hovered == nullptr && m_Visible && m_Enabled &&
+      m_VisibleRect.Contains(point.x, point.y))
     UpdateToolTip(point);
   return false;
 }
@@ -157,7 +158,7 @@ bool CJWindow::OnMouseWheel(int notches, SPoint point) {
   for (CJWindow* child = m_FirstChild; child != nullptr;) {
     CJWindow* next = child->m_NextSibling;
     const bool modal = child->m_Modal;
-    if (child->m_Visible && child->m_Enabled && (child->m_Focused || IsPointInRect(child->m_VisibleRect, point)) &&
+    if (child->m_Visible && child->m_Enabled && (child->m_Focused || child->m_VisibleRect.Contains(point.x, point.y)) &&
         child->OnMouseWheel(notches, point))
       return true;
     if (modal) break;

@@ -184,7 +184,6 @@ bool CJSlider::OnMouseWheel(int notches, SPoint point) {
 const CSequence* CJSlider::GetCursor(SPoint point) {
   if (point.x < 0 || point.y < 0 || point.x >= GetWidth() || point.y >= GetHeight()) return CJWindow::GetCursor(point);
   const Rect thumb = GetThumbRect();
-  const bool overThumb =
-      point.x >= thumb.left && point.x < thumb.right && point.y >= thumb.top && point.y < thumb.bottom;
+  const bool overThumb = thumb.Contains(point.x, point.y);
   return GetCursorFrame(overThumb ? kCanMoveXCursor : kSetXCursor);
 }
