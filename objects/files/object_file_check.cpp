@@ -84,6 +84,13 @@ CString DescribeObjectFileProblem(const char* name, uint32_t flags) {
     text.AppendText(": cannot be read");
     return text;
   }
+  // A file opened for a compressed read that holds plain text is read as it
+  // is, from the disk: it is read again as plain text, into memory, where
+  // its lines are counted.
+  if (!file.GetStream()->IsMemory() && (flags & FILE_COMPRESSED)) {
+    file.Close();
+    return DescribeObjectFileProblem(name, flags & ~FILE_COMPRESSED);
+  }
   const CString saved = CurrentReferrerName();
   CurrentReferrerName().AssignText(name);
   const ObjectFileReading reading = ReadObjectFileWithReason(file);
