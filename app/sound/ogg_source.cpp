@@ -95,11 +95,20 @@ void MakeDownMixWeights(int channels, std::vector<int32_t>& left, std::vector<in
       // ones surrounds at -3 dB.
       const bool front = c < (channels == 4 ? 2 : 3);
       switch (layout[c]) {
-        case L: l[c] = front ? 1.0 : kHalfPower; break;
-        case R: r[c] = front ? 1.0 : kHalfPower; break;
-        case C: l[c] = r[c] = kHalfPower; break;
-        case M: l[c] = r[c] = 0.5; break;
-        default: break;
+        case L:
+          l[c] = front ? 1.0 : kHalfPower;
+          break;
+        case R:
+          r[c] = front ? 1.0 : kHalfPower;
+          break;
+        case C:
+          l[c] = r[c] = kHalfPower;
+          break;
+        case M:
+          l[c] = r[c] = 0.5;
+          break;
+        default:
+          break;
       }
     }
   } else {

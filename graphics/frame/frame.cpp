@@ -245,8 +245,7 @@ void CFrame::CopyRectFrom(CFrameInterface& source, const Rect* rect) {
     // The parts of the rectangle outside the source stay clear.
     const Rect sourceBounds{0, 0, source.GetWidth(), source.GetHeight()};
     BlitType* normal = GetBlitTypeList().GetValue(kBlitTypeNormal);
-    if (ClipRectPair(&sourceBounds, &targetRect, &sourceRect))
-      CopyUnclipped(source, &sourceRect, &targetRect, normal);
+    if (ClipRectPair(&sourceBounds, &targetRect, &sourceRect)) CopyUnclipped(source, &sourceRect, &targetRect, normal);
 
     const uint8_t* plane = source.GetStream4();
     const int32_t* rows = source.GetRowOffsets();
@@ -307,8 +306,8 @@ void CFrame::CopyUnclipped(CFrameInterface& source, Rect* sourceRect, Rect* targ
     return;
   }
   const size_t rowBytes = static_cast<size_t>(targetRect->Width()) * 4;
-  const uint8_t* from = source.GetPixels() +
-                        (static_cast<ptrdiff_t>(source.GetRowOffsets()[sourceRect->top]) + sourceRect->left) * 4;
+  const uint8_t* from =
+      source.GetPixels() + (static_cast<ptrdiff_t>(source.GetRowOffsets()[sourceRect->top]) + sourceRect->left) * 4;
   uint8_t* to = m_Pixels + (static_cast<ptrdiff_t>(m_RowOffsets[targetRect->top]) + targetRect->left) * 4;
   const ptrdiff_t fromStep = static_cast<ptrdiff_t>(source.GetPitch()) * 4;
   const ptrdiff_t toStep = static_cast<ptrdiff_t>(GetPitch()) * 4;

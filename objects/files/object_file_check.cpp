@@ -57,8 +57,8 @@ ObjectFileReading ReadObjectFileWithReason(CObjectFile& file) {
   const int32_t afterClass = file.Tell();
   CString line;
   if (!file.ReadNonBlankLine(line) || FirstCharacter(line) != '{') {
-    result.problem.Format("line %d: the class line \"%s\" is not followed by a line \"{\"", ObjectFileLineAt(file, file.Tell()),
-                          className.GetText());
+    result.problem.Format("line %d: the class line \"%s\" is not followed by a line \"{\"",
+                          ObjectFileLineAt(file, file.Tell()), className.GetText());
     return result;
   }
   file.Seek(afterClass);
@@ -68,8 +68,8 @@ ObjectFileReading ReadObjectFileWithReason(CObjectFile& file) {
       result.problem.Format("line %d: the file ends inside the block of %s: a closing \"}\" is missing",
                             ObjectFileLineAt(file, file.GetSize()), className.GetText());
     } else {
-      result.problem.Format("line %d: the block of %s does not end with a line \"}\"", ObjectFileLineAt(file, file.Tell()),
-                            className.GetText());
+      result.problem.Format("line %d: the block of %s does not end with a line \"}\"",
+                            ObjectFileLineAt(file, file.Tell()), className.GetText());
     }
     return result;
   }

@@ -106,15 +106,15 @@ TEST_F(RoundSetTest, APlayerSetThatDoesNotReadIsReportedAndKept) {
        {Case{"text cut short", text.substr(0, text.rfind("}")),
              "./Rounds/Mine.VantorelKV: line 7: the file ends inside the block of CRoundSetUserMade: a closing \"}\" "
              "is missing"},
-        Case{"compressed block cut short", compressed.substr(0, compressed.size() / 2), "./Rounds/Mine.VantorelKV: "}}) {
+        Case{"compressed block cut short", compressed.substr(0, compressed.size() / 2),
+             "./Rounds/Mine.VantorelKV: "}}) {
     List().UnloadItem(0);
     m_Game.WriteFile("Rounds/Mine.VantorelKV", c.bytes);
     CRoundSet* set = nullptr;
     const auto report = testsupport::CaptureFatal([&] { set = List().GetItem(0); });
     EXPECT_TRUE(report.exited) << c.what;
     EXPECT_EQ(set, nullptr) << c.what;
-    EXPECT_EQ(report.text.rfind("\"./Rounds/Mine\" of the \"Round Sets\" list cannot be used: ", 0), 0u)
-        << report.text;
+    EXPECT_EQ(report.text.rfind("\"./Rounds/Mine\" of the \"Round Sets\" list cannot be used: ", 0), 0u) << report.text;
     EXPECT_NE(report.text.find(c.problem), std::string::npos) << report.text;
     EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV"), c.bytes) << c.what;
   }

@@ -63,7 +63,8 @@ class SoundHeadroomTest : public testing::Test {
 
 TEST_F(SoundHeadroomTest, NoSampleOfTheRobotsGameReachesFullScale) {
   CStandardGame game(CASKWEL_GAME_FOLDER, fs::path(CASKWEL_SOURCE_DIR) / "data/Resources", m_Folder.path());
-  fs::copy(fs::path(CASKWEL_GAME_FOLDER) / "Data/Music", fs::path(m_Folder / "Data/Music"), fs::copy_options::recursive);
+  fs::copy(fs::path(CASKWEL_GAME_FOLDER) / "Data/Music", fs::path(m_Folder / "Data/Music"),
+           fs::copy_options::recursive);
 
   // The default options, with the music stream refilled by the main thread
   // at every update, so that the mix is the same on every run.

@@ -673,8 +673,7 @@ TEST_F(FrameCacheTest, DamagedStreamsAndAnEmptiedFrameCopyAreBuiltAgain) {
   // Every row is one literal run of nine 16-bit pixels: 19 bytes.
   ASSERT_EQ(mainSize, 4u + 4 * 19);
   ASSERT_EQ(static_cast<uint8_t>(body[36 + 4]), 0x49);
-  for (const Case& c : {Case{"a run past the width", 36 + 4, 0x4A},
-                        Case{"a run short of the width", 36 + 4 + 19, 0x48},
+  for (const Case& c : {Case{"a run past the width", 36 + 4, 0x4A}, Case{"a run short of the width", 36 + 4 + 19, 0x48},
                         Case{"a row table entry", mainRows + 4, static_cast<uint8_t>(body[mainRows + 4] + 1)}}) {
     std::string damaged = body;
     damaged[c.at] = static_cast<char>(c.value);

@@ -157,11 +157,11 @@ TEST_F(StandAloneFrameTest, BlackBiasAndTheBlitType) {
     bool bit;
     int32_t blitType;
   };
-  for (const Case& c : {Case{"\tBlit Type=Normal\r\n\tLoad Black Biased=1\r\n", true, kBlitTypeBlendBlackBias},
-                        Case{"\tLoad Black Biased=1\r\n\tBlit Type=Normal\r\n", true, kBlitTypeBlendBlackBias},
-                        Case{"\tBlit Type=Blend Black Bias\r\n", true, kBlitTypeBlendBlackBias},
-                        Case{"\tLoad Black Biased=0\r\n\tBlit Type=Blit As Shadow\r\n", false,
-                             kBlitTypeBlitAsShadow}}) {
+  for (const Case& c :
+       {Case{"\tBlit Type=Normal\r\n\tLoad Black Biased=1\r\n", true, kBlitTypeBlendBlackBias},
+        Case{"\tLoad Black Biased=1\r\n\tBlit Type=Normal\r\n", true, kBlitTypeBlendBlackBias},
+        Case{"\tBlit Type=Blend Black Bias\r\n", true, kBlitTypeBlendBlackBias},
+        Case{"\tLoad Black Biased=0\r\n\tBlit Type=Blit As Shadow\r\n", false, kBlitTypeBlitAsShadow}}) {
     dir.WriteFile("Resources/Odd.txt", std::string("CStandAloneFrame\r\n{\r\n") + c.lines + "\tDither=1\r\n}\r\n");
     CObject* object = LoadObjectFromFile("Resources/Odd.txt", 0, true);
     ASSERT_NE(object, nullptr) << c.lines;
