@@ -15,9 +15,9 @@
 #include <string>
 
 #include "app/input/mouse.h"
+#include "shell/stats/stats.h"
 #include "shell/tutorials/tutorial_pages.h"
 #include "shell/tutorials/tutorial_records.h"
-#include "shell/stats/stats.h"
 #include "tests/shell/tutorials/tutorial_fixture.h"
 #include "ui/controls/text/static_text.h"
 #include "ui/frames/image_window.h"
@@ -43,8 +43,8 @@ class TutorialPageWindowTest : public TutorialTest {
     ShowTutorialPageFor(m_Player, Tutorial(name), true);
     return Page();
   }
-  // A press of the left button (released in the same step's aftermath)
-  // at a point far outside the page: the modal page takes it anyway.
+  // A click (pressed for one step, released the next) far outside the
+  // page: the modal page takes it anyway.
   void PressOutside() { Click(2, 2); }
 
   CPlayerStats m_Player;
@@ -58,9 +58,8 @@ TEST_F(TutorialPageWindowTest, ThePageLaysOutArtTextAndTheHiddenContinueLine) {
     const char* tutorial;
     const char* continueText;
     bool widens;  // the continue line is wider than the page the text made
-  } cases[] = {{"Coins", "OK", false},
-               {"Brick Hit", "Press a key", false},
-               {"Coins", "Click mouse or press any key", true}};
+  } cases[] = {
+      {"Coins", "OK", false}, {"Brick Hit", "Press a key", false}, {"Coins", "Click mouse or press any key", true}};
   int32_t oneLine = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.tutorial << ", " << c.continueText);

@@ -98,9 +98,8 @@ TEST_F(TutorialRecordsTest, DisplayOptionsDefaultsAndFileOrder) {
   EXPECT_EQ(options.m_CloseSound, 0);
 
   const std::vector<std::string> order = {
-      "JWindow Skin Theme",         "Continue Text",           "Continue Delay", "Maximum Text Width",
-      "Horizontal Center Position", "Vertical Center Position", "Fade In Time",   "Open Sound",
-      "Fade Out Time",              "Close Sound"};
+      "JWindow Skin Theme",       "Continue Text", "Continue Delay", "Maximum Text Width", "Horizontal Center Position",
+      "Vertical Center Position", "Fade In Time",  "Open Sound",     "Fade Out Time",      "Close Sound"};
   CClassInfo* info = CTutorialDisplayOptions::SGetClassInfo();
   std::vector<std::string> names;
   for (uint32_t i = info->GetInheritedCount(); i < info->GetCount(); ++i) names.emplace_back(info->GetItemName(i));
