@@ -8,6 +8,7 @@
 #include "foundation/text/string.h"
 #include "objects/catalogs/catalog.h"
 #include "objects/classes/object.h"
+#include "shell/commercials/commercial.h"
 
 // The record of the game module: the item class of "Module Info".
 class CModuleInfo : public CObject {
@@ -23,11 +24,6 @@ class CTutorial : public CObject {
   DECLARE_CLASS_INFO(CTutorial)
  public:
   CString m_Text;  // "Text"
-};
-
-// A recorded demo shown between menus: the item class of "Commercial".
-class CCommercial : public CObject {
-  DECLARE_CLASS_INFO(CCommercial)
 };
 
 // The tutorial catalog enters itself in the registry of lists when it is
@@ -55,7 +51,8 @@ void RegisterAllClasses();
 // registry's EnumerateAll (which sets up "Tutorial"), then the resource loader's
 // "Module Info", "PowerUp", "BrickStyleSheet", "Sequences", "Brick Info",
 // "Background Definition", "General Objects", "Rounds", "Skin Themes",
-// "Round Sets" and "Particle Generators"; then "Commercial". Nothing is
+// "Round Sets" and "Particle Generators"; then the demo clip list and
+// "Commercial" (LoadCommercials). Nothing is
 // enumerated; the lookups and aliases that follow some set-ups belong to
 // the resource loader.
 void SetUpCatalogs();
