@@ -89,7 +89,10 @@ void DrawFlashingNumber(CNumberFlash& flash, CFrameInterface& target, const Scor
       if (CFrame* frame = effect->GetFrame(index))
         target.BlitAt(*frame, position.x + layout.m_ChangedEffectOffset.x, position.y + layout.m_ChangedEffectOffset.y,
                       effect->GetBlitType());
-      flash.m_EffectFrame += effect->GetFramesPerSecond() / 60.0f;
+      const float advance = effect->GetFramesPerSecond() / 60.0f;
+      // A sequence without a positive frame rate would stand on its frame
+      // for ever: it is shown once.
+      flash.m_EffectFrame = advance > 0.0f ? flash.m_EffectFrame + advance : -1.0f;
     }
   }
 

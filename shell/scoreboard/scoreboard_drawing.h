@@ -27,7 +27,8 @@
 //   step is set and no effect runs, so it lights on draws 16-31, 48-63 and
 //   so on; after round(duration x 60) + 1 draws it is back to normal. A
 //   negative duration counts as 0. Without an effect sequence (index 0 or
-//   none) the effect is skipped and the fonts still alternate.
+//   none) the effect is skipped and the fonts still alternate; an effect
+//   without a positive frame rate shows its first frame once.
 // - Texts: thousands take "," (1,234,567); the round time is minutes,
 //   whole seconds and hundredths ("%d:%02d:%02d", 75.5 s: 1:15:50); the
 //   speed is the reported speed x 0.24509804 cut toward zero. The score is

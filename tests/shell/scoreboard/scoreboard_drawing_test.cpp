@@ -233,6 +233,23 @@ TEST_F(ScoreBoardDrawingTest, AChangeDuringTheEffectPlaysItAgainAndRestartsTheCo
   EXPECT_EQ(lit, want);
 }
 
+TEST_F(ScoreBoardDrawingTest, AnEffectWithoutAFrameRateShowsItsFirstFrameOnce) {
+  MakeEffect(2, 0.0f);
+  m_Layout.m_ChangedEffectOffset = {-30, 8};
+  CFrame frame;
+  frame.Create(64, 16, 16);
+  CNumberFlash flash;
+  flash.Start();
+  std::vector<int32_t> effect;
+  for (int draw = 0; draw < 3; ++draw) {
+    frame.FillBytes(0);
+    DrawFlashingInteger(flash, frame, m_Look, {40, 2}, 5);
+    effect.push_back(EffectIn(frame, 10, 10));
+  }
+  EXPECT_EQ(effect, (std::vector<int32_t>{0, -1, -1}));
+  EXPECT_TRUE(flash.IsFlashing());
+}
+
 TEST_F(ScoreBoardDrawingTest, TheFourFlashesStartFromTheirNotices) {
   CScoreBoardFlashes flashes;
   for (CNumberFlash* f :
