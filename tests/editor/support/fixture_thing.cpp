@@ -1,9 +1,11 @@
 #include "tests/editor/support/fixture_thing.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "bricks/brick_classes.h"
 #include "editor/editor_setup.h"
+#include "foundation/text/localization.h"
 #include "graphics/colour/color_property.h"
 #include "graphics/graphics_classes.h"
 #include "objects/classes/class_registry.h"
@@ -25,8 +27,23 @@ IMPLEMENT_CLASS_INFO(CEditTestThing, CObject, 1.0f)
 
 CEditTestThing::~CEditTestThing() { std::free(m_Note); }
 
+void CEditTestThing::SetNote(const char* text) {
+  m_TokenCheckAtSetNote = CLocalizationTable::IsTokenCheckEnabled();
+  std::free(m_Note);
+  m_Note = nullptr;
+  if (text != nullptr) {
+    m_Note = static_cast<char*>(std::malloc(std::strlen(text) + 1));
+    std::strcpy(m_Note, text);
+  }
+}
+
+void CEditTestThing::SetLocked(bool locked) {
+  if (!locked) m_Locked = 0;
+}
+
 void CEditTestThing::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CCharPtrProperty("Note", PROPERTY_FIELD(CEditTestThing, m_Note), EDIT_EDITABLE));
+  info.AddProperty(new CCharPtrProperty("Note", PROPERTY_FIELD(CEditTestThing, m_Note), EDIT_EDITABLE, nullptr,
+                                        SetterOf<&CEditTestThing::SetNote>));
   info.GetLastProperty()->SetHelpText("A note of the designer's.");
   info.AddProperty(new CStringProperty("general/Title", PROPERTY_FIELD(CEditTestThing, m_Title), EDIT_EDITABLE,
                                        "Thing"));
@@ -61,6 +78,8 @@ void CEditTestThing::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CByteProperty("Flags/Visible", PROPERTY_FIELD(CEditTestThing, m_Visible), EDIT_EDITABLE));
   info.AddProperty(new CBitFlagProperty("Flags/Red", PROPERTY_FIELD(CEditTestThing, m_Bits), 1, EDIT_EDITABLE));
   info.AddProperty(new CBitFlagProperty("Flags/Blue", PROPERTY_FIELD(CEditTestThing, m_Bits), 4, EDIT_EDITABLE));
+  info.AddProperty(new CByteProperty("Flags/Locked", PROPERTY_FIELD(CEditTestThing, m_Locked), EDIT_EDITABLE, 0,
+                                     SetterOf<&CEditTestThing::SetLocked>));
   info.AddProperty(new CBitFlagProperty("Flags/A flag whose name is far too long for any label",
                                         PROPERTY_FIELD(CEditTestThing, m_Bits), 8, EDIT_EDITABLE));
 
@@ -110,6 +129,8 @@ void RegisterEditTestClasses() {
     SetUpEditor();
     RegisterClassInfo(&CEditTestPart::SGetClassInfo);
     RegisterClassInfo(&CEditTestThing::SGetClassInfo);
+    AddDynamicProperty(CEditTestThing::SGetClassInfo(),
+                       new CIntProperty("Script/Cue", 0, sizeof(int32_t), EDIT_EDITABLE, 0), 0, nullptr);
     return true;
   }();
   (void)s_Registered;

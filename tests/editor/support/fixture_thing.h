@@ -31,8 +31,13 @@ class CEditTestThing : public CObject {
   CEditTestThing() = default;
   ~CEditTestThing() override;
 
+  // Setters of "Note" and "Flags/Locked".
+  void SetNote(const char* text);
+  void SetLocked(bool locked);
+
   // ---- General (no category, and "general") ----
-  char* m_Note = nullptr;  // "Note" (C text, null)
+  char* m_Note = nullptr;  // "Note" (C text, null), through SetNote
+  bool m_TokenCheckAtSetNote = true;  // the token check's state SetNote saw
   CString m_Title;         // "general/Title", default "Thing"
   SIntPoint m_Where{};     // "Where" (3, -7)
   SFloatPoint m_Aim{};     // "Aim" (0.5, 0)
@@ -51,6 +56,7 @@ class CEditTestThing : public CObject {
   // ---- Flags ----
   uint8_t m_Visible = 0;  // "Flags/Visible", byte
   int32_t m_Bits = 0;     // "Flags/Red" mask 1, "Flags/Blue" mask 4, a long name mask 8
+  uint8_t m_Locked = 0;   // "Flags/Locked", byte through SetLocked, which refuses 1
 
   // ---- Members ----
   CEditTestPart m_Inner;                  // "Members/Inner" embedded
@@ -97,5 +103,6 @@ class CEditTestItems : public CVirtualArray {
 
 CEditTestItems& EditTestItems();
 
-// Registers the fixture classes once.
+// Registers the fixture classes once, with the dynamic property
+// "Script/Cue" (an int) of CEditTestThing.
 void RegisterEditTestClasses();
