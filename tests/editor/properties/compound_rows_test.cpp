@@ -350,6 +350,29 @@ TEST_F(CompoundRowsTest, TheItemListChoosesOnlyNewItemsAndEnterReopens) {
   Step();
 }
 
+// Accepts the items whose name does not start with "F".
+class CNoFruit : public CItemFilter {
+ public:
+  bool Accepts(CVirtualArray& list, uint32_t index) const override { return list.GetItemName(index)[0] != 'F'; }
+};
+
+TEST_F(CompoundRowsTest, TheItemListIsFilteredAndTakesTheDescriptorsWidth) {
+  auto& thing = Make<CEditTestThing>();
+  auto* kind = static_cast<CItemReferencePropertyBase*>(thing.GetClassInfo()->FindProperty("Item"));
+  CNoFruit filter;
+  kind->SetFilter(&filter);
+  kind->SetEditorWidth(123);
+  Open(&thing);
+  kind->SetFilter(nullptr);
+  kind->SetEditorWidth(-1);
+  CJComboBox* list = RowAs<CItemReferenceEditor>("Item:")->GetItemList();
+  EXPECT_EQ(list->GetWidth(), 123);
+  EXPECT_EQ(list->GetModel()->GetList(), &EditTestItems());
+  // Only "Apple" passes the filter.
+  EXPECT_EQ(list->GetDisplayList()->GetRowCount(), 1);
+  Step();
+}
+
 TEST_F(CompoundRowsTest, ItemButtonsEditRunTheActionAndMakeItems) {
   CEditTestItems& items = EditTestItems();
   items.MakeObjects();
@@ -429,6 +452,8 @@ TEST_F(CompoundRowsTest, NewMakesTheFileInTheFolderOfTheCurrentEntryAndReference
   holder.m_Part = PartCatalog().VirtualArray_Find("Wheels/Front");
   Open(&holder);
   auto* part = RowAs<CItemReferenceEditor>("Part:");
+  // A catalog with folders shows its items as a tree.
+  EXPECT_EQ(part->GetItemList()->GetModel(), PartCatalog().GetFolderTree());
   ASSERT_NE(part->GetInfoNewButton(), nullptr);
   EXPECT_EQ(part->GetListNewButton(), nullptr);
   part->GetInfoNewButton()->Click();

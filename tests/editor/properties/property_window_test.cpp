@@ -13,6 +13,7 @@
 #include "editor/properties/value_rows/text_editors.h"
 #include "foundation/system/clipboard.h"
 #include "graphics/fonts/font.h"
+#include "objects/classes/class_registry.h"
 #include "objects/files/save_hooks.h"
 #include "objects/properties/array_properties.h"
 #include "platform/fs.h"
@@ -23,6 +24,47 @@
 #include "ui/controls/text/edit_box.h"
 #include "ui/controls/text/number_edit.h"
 #include "ui/controls/text/static_text.h"
+
+// A custom editor that notes what it was given and every event offered;
+// it takes the events of one source.
+class CRecordingExtra : public CPropertyWindowExtra {
+ public:
+  explicit CRecordingExtra(const char* category) : CPropertyWindowExtra(category) {}
+  void Create(CJWindow* page, CJWindow* lastLabel, CObject* object, CObject* owner) override {
+    createdPage = page;
+    createdLastLabel = lastLabel;
+    createdObject = object;
+    createdOwner = owner;
+  }
+  bool OnEvent(CJWindow* source, int code) override {
+    events.push_back(code);
+    return source != nullptr && source == taken;
+  }
+  CJWindow* createdPage = nullptr;
+  CJWindow* createdLastLabel = nullptr;
+  CObject* createdObject = nullptr;
+  CObject* createdOwner = nullptr;
+  CJWindow* taken = nullptr;
+  std::vector<int> events;
+};
+
+// A part whose window gets two custom editors: one with no category, one
+// on a page of its own.
+class CPartWithExtras : public CEditTestPart {
+  DECLARE_CLASS_INFO(CPartWithExtras)
+ public:
+  void AddEditorExtras(CPropertyWindow* window) override {
+    general = new CRecordingExtra(nullptr);
+    window->AddCustomEditor(general);
+    preview = new CRecordingExtra("Preview");
+    window->AddCustomEditor(preview);
+  }
+  CRecordingExtra* general = nullptr;
+  CRecordingExtra* preview = nullptr;
+};
+
+IMPLEMENT_CLASS_INFO(CPartWithExtras, CEditTestPart, 1.0f)
+void CPartWithExtras::DeclareProperties(CClassInfo&) {}
 
 namespace {
 
@@ -45,6 +87,7 @@ class PropertyWindowTest : public EditorTest {
     EditorTest::SetUp();
     static const bool s_Finder = [] {
       RegisterObjectFileFinder(&FindTestFile);
+      RegisterClassInfo(&CPartWithExtras::SGetClassInfo);
       return true;
     }();
     (void)s_Finder;
@@ -222,6 +265,33 @@ TEST_F(PropertyWindowTest, ClipboardCommandsGoToTheFocusedControlThenToTheFocuse
   EXPECT_TRUE(window->Copy(true)) << "the box's selected text";
   ASSERT_TRUE(GetClipboard().GetText(text));
   EXPECT_STREQ(text.GetText(), "Thing");
+}
+
+TEST_F(PropertyWindowTest, CustomEditorsGoOnTheirPageAndAreOfferedEveryEventBeforeTheRows) {
+  auto& part = Make<CPartWithExtras>();
+  CPropertyWindow* window = Open(&part);
+  ASSERT_NE(part.general, nullptr);
+  // No category is "General", where the part's rows are; the last label
+  // there is the last row's.
+  EXPECT_EQ(part.general->createdPage, window->GetPage(CString("General")).page);
+  EXPECT_EQ(part.general->createdLastLabel, Row("Tag:")->GetLabel());
+  EXPECT_EQ(part.general->createdObject, &part);
+  EXPECT_EQ(part.general->createdOwner, &part);
+  EXPECT_EQ(part.preview->createdPage, window->GetPage(CString("Preview")).page);
+  EXPECT_EQ(part.preview->createdLastLabel, nullptr);
+  EXPECT_EQ(window->GetPageCount(), 2);
+
+  // The focus-change notice reaches them too.
+  Step();
+  EXPECT_EQ(part.general->events, std::vector<int>{1});
+  // An event a custom editor takes never reaches the row.
+  auto* depth = RowAs<CIntPropertyEditor>("Depth:");
+  part.general->taken = depth->GetNumberEdit();
+  Type(depth->GetNumberEdit(), "8");
+  EXPECT_EQ(part.m_Depth, 4);
+  part.general->taken = nullptr;
+  Type(depth->GetNumberEdit(), "9");
+  EXPECT_EQ(part.m_Depth, 9);
 }
 
 TEST_F(PropertyWindowTest, EventsOfControlsReachTheirRowThroughTheWindow) {
