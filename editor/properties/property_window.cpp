@@ -83,6 +83,7 @@ CPropertyWindow::CPropertyWindow(CJWindow* parent, CObject* object, CObject* own
   object->AddEditorExtras(this);
 
   for (const auto& record : m_Pages) m_TabControl->AddPage(record->page);
+  m_Built = true;
   if (!m_Pages.empty()) m_TabControl->SelectPage(0);
   AddChild(m_TabControl, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   FitTabControl();
@@ -186,6 +187,13 @@ CPropertyPageRecord& CPropertyWindow::GetPage(const CString& category) {
   auto record = std::make_unique<CPropertyPageRecord>();
   record->category = name;
   record->page = new CPropertyPage(m_TabControl, name);
+  // Once the window stands, a new page joins the tab control at once,
+  // behind the page shown.
+  if (m_Built) {
+    const int shown = m_TabControl->GetSelection();
+    m_TabControl->AddPage(record->page);
+    m_TabControl->SelectPage(shown);
+  }
   m_Pages.push_back(std::move(record));
   return *m_Pages.back();
 }

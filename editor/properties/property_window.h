@@ -153,6 +153,7 @@ class CPropertyWindow : public CJFrameWindow {
   CObject* m_Owner;
   bool m_Editable = false;
   bool m_Reopening = false;
+  bool m_Built = false;  // the pages are in the tab control
   std::vector<std::unique_ptr<CPropertyEditor>> m_Rows;
   std::vector<std::unique_ptr<CPropertyWindowExtra>> m_CustomEditors;
   std::vector<std::unique_ptr<CPropertyPageRecord>> m_Pages;

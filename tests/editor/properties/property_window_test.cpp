@@ -280,6 +280,11 @@ TEST_F(PropertyWindowTest, CustomEditorsGoOnTheirPageAndAreOfferedEveryEventBefo
   EXPECT_EQ(part.preview->createdPage, window->GetPage(CString("Preview")).page);
   EXPECT_EQ(part.preview->createdLastLabel, nullptr);
   EXPECT_EQ(window->GetPageCount(), 2);
+  // A page asked for once the window stands joins the tab control behind
+  // the page shown.
+  CPropertyPage* later = window->GetPage(CString("Later")).page;
+  EXPECT_EQ(window->GetTabControl()->GetPage(2), later);
+  EXPECT_EQ(window->GetTabControl()->GetSelection(), 0);
 
   // The focus-change notice reaches them too.
   Step();
