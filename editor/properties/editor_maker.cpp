@@ -55,8 +55,8 @@ class CEditorLayerMaker : public CPropertyEditorMaker {
                        const CString& label) override {
     Add(window, new CPointPropertyEditor(property, page, window, record), label);
   }
-  void MakeFloatPointEditor(CPropertyWindow* window, void* record, CFloatPointProperty& property,
-                            const CProperty* page, const CString& label) override {
+  void MakeFloatPointEditor(CPropertyWindow* window, void* record, CFloatPointProperty& property, const CProperty* page,
+                            const CString& label) override {
     Add(window, new CFloatPointPropertyEditor(property, page, window, record), label);
   }
   void MakeColorEditor(CPropertyWindow* window, void* record, CColorProperty& property, const CProperty* page,

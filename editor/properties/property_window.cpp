@@ -62,14 +62,13 @@ CPropertyWindow::CPropertyWindow(CJWindow* parent, CObject* object, CObject* own
 
   // The labels of a page are all its children so far: one width for all.
   for (const auto& record : m_Pages) {
-    if (record->firstLabel != nullptr)
-      record->page->EqualizeSizes(record->firstLabel, record->lastLabel, 0);
+    if (record->firstLabel != nullptr) record->page->EqualizeSizes(record->firstLabel, record->lastLabel, 0);
     record->page->AssignAcceleratorKeys();
   }
 
   for (const auto& row : m_Rows) {
-    const bool rowEnabled = m_Editable && !row->GetRowDescriptor()->IsReadOnlyInEditor() &&
-                            !row->GetDescriptor()->IsReadOnlyInEditor();
+    const bool rowEnabled =
+        m_Editable && !row->GetRowDescriptor()->IsReadOnlyInEditor() && !row->GetDescriptor()->IsReadOnlyInEditor();
     // The label goes to the end of its page's children, so the row's
     // controls, each placed right of the last child, follow it.
     if (CJWindow* label = row->GetLabel()) {

@@ -60,8 +60,8 @@ class CPropertyEditorMaker {
   // ---- Texts and points ----
   virtual void MakeTextEditor(CPropertyWindow* window, void* record, CCharPtrProperty& property, const CProperty* page,
                               const CString& label) = 0;
-  virtual void MakeStringEditor(CPropertyWindow* window, void* record, CStringProperty& property,
-                                const CProperty* page, const CString& label) = 0;
+  virtual void MakeStringEditor(CPropertyWindow* window, void* record, CStringProperty& property, const CProperty* page,
+                                const CString& label) = 0;
   virtual void MakePointEditor(CPropertyWindow* window, void* record, CPointProperty& property, const CProperty* page,
                                const CString& label) = 0;
   virtual void MakeFloatPointEditor(CPropertyWindow* window, void* record, CFloatPointProperty& property,
@@ -75,8 +75,8 @@ class CPropertyEditorMaker {
   virtual void MakeObjectPointerEditor(CPropertyWindow* window, void* record, CObjectPointerProperty& property,
                                        const CProperty* page, const CString& label) = 0;
   // The count row, one row per element and the add row.
-  virtual void MakeArrayEditors(CPropertyWindow* window, void* record, CArrayProperty& property,
-                                const CProperty* page, const CString& label) = 0;
+  virtual void MakeArrayEditors(CPropertyWindow* window, void* record, CArrayProperty& property, const CProperty* page,
+                                const CString& label) = 0;
   virtual void MakeObjectArrayEditors(CPropertyWindow* window, void* record, CObjectArrayProperty& property,
                                       const CProperty* page, const CString& label) = 0;
 };

@@ -57,8 +57,7 @@ void Serve(const std::string& stop) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!Exists(stop) && std::chrono::steady_clock::now() < end) {
     platform::Event event;
-    while (platform::PollEvent(event)) {
-    }
+    while (platform::PollEvent(event)) {}
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }

@@ -45,8 +45,7 @@ int32_t ElementIndexOf(Kind& kind, void* record, const void* objectData) {
 // `index` (the descriptor's, else the element's first), the last element
 // when the index is past the end, the add row when the array is empty.
 template <class Kind>
-void FocusElementRow(CPropertyWindow* window, Kind& kind, void* record, uint32_t index,
-                     const CProperty* descriptor) {
+void FocusElementRow(CPropertyWindow* window, Kind& kind, void* record, uint32_t index, const CProperty* descriptor) {
   if (window == nullptr) return;
   const uint32_t count = Count(kind, record);
   if (count == 0) {

@@ -73,8 +73,7 @@ class CArrayCountPropertyEditor : public CPropertyEditor {
 template <class Kind>
 class CArrayAddPropertyEditor : public CPropertyEditor {
  public:
-  CArrayAddPropertyEditor(Kind& descriptor, const CProperty* rowDescriptor, CPropertyWindow* window,
-                          void* objectData);
+  CArrayAddPropertyEditor(Kind& descriptor, const CProperty* rowDescriptor, CPropertyWindow* window, void* objectData);
 
   void CreateControls(bool enabled) override;
   // The button appends an element.

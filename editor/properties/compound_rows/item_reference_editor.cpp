@@ -123,7 +123,8 @@ bool CItemReferenceEditor::OnEvent(CJWindow* source, int code) {
   const int32_t index = FieldIndex();
   const bool valid = index >= 0 && static_cast<uint32_t>(index) < list.GetCount();
   if (source == m_EditButton) {
-    if (valid) m_Window->OpenFor(list.GetObject(static_cast<uint32_t>(index)), list.GetItemOwner(static_cast<uint32_t>(index)));
+    if (valid)
+      m_Window->OpenFor(list.GetObject(static_cast<uint32_t>(index)), list.GetItemOwner(static_cast<uint32_t>(index)));
     return true;
   }
   if (source == m_ActionButton) {

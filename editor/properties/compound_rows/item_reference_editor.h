@@ -46,8 +46,8 @@ class CItemReferenceEditor : public CPropertyEditor {
   // The widest the item list shows itself, in fifths of the font height.
   static constexpr int32_t kListWidth = 75;
 
-  CItemReferenceEditor(CItemReferencePropertyBase& descriptor, const CProperty* rowDescriptor,
-                       CPropertyWindow* window, void* objectData);
+  CItemReferenceEditor(CItemReferencePropertyBase& descriptor, const CProperty* rowDescriptor, CPropertyWindow* window,
+                       void* objectData);
   ~CItemReferenceEditor() override;
 
   // ---- CPropertyEditor ----

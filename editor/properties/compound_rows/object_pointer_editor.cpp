@@ -1,5 +1,7 @@
 #include "editor/properties/compound_rows/object_pointer_editor.h"
 
+#include <initializer_list>
+
 #include "editor/clipboard/object_clipboard.h"
 #include "editor/properties/property_window.h"
 #include "foundation/files/folder_tree.h"
@@ -79,7 +81,7 @@ void CObjectPointerPropertyEditor::CreateControls(bool enabled) {
 
 void CObjectPointerPropertyEditor::Rebuild(bool focus) {
   for (CJWindow* control : std::initializer_list<CJWindow*>{m_ClassCombo, m_DescriptionButton, m_DeleteButton,
-                                                             m_CommentText, m_ConverterCombo})
+                                                            m_CommentText, m_ConverterCombo})
     propertyrows::Retire(control);
   m_ClassCombo = nullptr;
   m_DescriptionButton = nullptr;

@@ -64,8 +64,8 @@ void CColorEditor::CreateControls(bool enabled) {
   const Channel channels[] = {{"R:", &m_Red}, {"G:", &m_Green}, {"B:", &m_Blue}, {"A:", &m_Alpha}};
   for (const Channel& channel : channels) {
     if (channel.box == &m_Alpha && !m_Kind.HasAlpha()) break;
-    page->AddChild(new CJStaticText(page, channel.label), propertyrows::kPlaceRight, nullptr, kLabelGap,
-                   kPlaceDefault, 0);
+    page->AddChild(new CJStaticText(page, channel.label), propertyrows::kPlaceRight, nullptr, kLabelGap, kPlaceDefault,
+                   0);
     auto* box = new CJNumberEdit(page, "", "255");
     box->SetRange(0.0f, 255.0f);
     box->SetStep(1.0f);

@@ -54,8 +54,7 @@ class CColorSpot : public CJWindow {
 
 class CColorEditor : public CPropertyEditor {
  public:
-  CColorEditor(CColorProperty& descriptor, const CProperty* rowDescriptor, CPropertyWindow* window,
-               void* objectData);
+  CColorEditor(CColorProperty& descriptor, const CProperty* rowDescriptor, CPropertyWindow* window, void* objectData);
 
   void CreateControls(bool enabled) override;
   bool OnEvent(CJWindow* source, int code) override;

@@ -166,8 +166,7 @@ CCheckBoxPropertyEditor::CCheckBoxPropertyEditor(CProperty& descriptor, const CP
     : CPropertyEditor(&descriptor, rowDescriptor, window, objectData) {}
 
 bool CCheckBoxPropertyEditor::FieldIsOn() const {
-  if (const int32_t mask = m_Descriptor->GetBitMask())
-    return (m_Descriptor->Field<int32_t>(m_ObjectData) & mask) != 0;
+  if (const int32_t mask = m_Descriptor->GetBitMask()) return (m_Descriptor->Field<int32_t>(m_ObjectData) & mask) != 0;
   return m_Descriptor->Field<uint8_t>(m_ObjectData) != 0;
 }
 

@@ -13,8 +13,7 @@ class CJNumberEdit;
 template <class Kind>
 class CPointPropertyEditorOf : public CPropertyEditor {
  public:
-  CPointPropertyEditorOf(Kind& descriptor, const CProperty* rowDescriptor, CPropertyWindow* window,
-                         void* objectData);
+  CPointPropertyEditorOf(Kind& descriptor, const CProperty* rowDescriptor, CPropertyWindow* window, void* objectData);
 
   void CreateControls(bool enabled) override;
   bool OnEvent(CJWindow* source, int code) override;

@@ -4,8 +4,8 @@
 #include "objects/properties/property.h"
 #include "ui/controls/text/edit_box.h"
 
-CTextPropertyEditor::CTextPropertyEditor(CProperty& descriptor, const CProperty* rowDescriptor,
-                                         CPropertyWindow* window, void* objectData)
+CTextPropertyEditor::CTextPropertyEditor(CProperty& descriptor, const CProperty* rowDescriptor, CPropertyWindow* window,
+                                         void* objectData)
     : CPropertyEditor(&descriptor, rowDescriptor, window, objectData) {}
 
 void CTextPropertyEditor::CreateControls(bool enabled) {

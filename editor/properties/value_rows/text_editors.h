@@ -24,8 +24,7 @@ class CTextPropertyEditor : public CPropertyEditor {
   static constexpr const char* kWidthSample = "Max Edit Field Width Example Text WWW";
   static constexpr const char* kEmptyWidthSample = "Let's give them some room";
 
-  CTextPropertyEditor(CProperty& descriptor, const CProperty* rowDescriptor, CPropertyWindow* window,
-                      void* objectData);
+  CTextPropertyEditor(CProperty& descriptor, const CProperty* rowDescriptor, CPropertyWindow* window, void* objectData);
 
   void CreateControls(bool enabled) override;
   bool OnEvent(CJWindow* source, int code) override;

@@ -127,15 +127,15 @@ TEST_F(ObjectClipboardTest, TheWrapperIsASavedClassWithOneStringProperty) {
 
 TEST_F(ObjectClipboardTest, ObjectTextThatDoesNotReadGivesNullAndTheProgramGoesOn) {
   const std::string cases[] = {
-      "CNoSuchClass\n{\n}\n",                                   // unknown class
-      "CAction\n{\n}\n",                                        // abstract class
-      "CEditTestThing\n{\n\t{\n}\n",                            // stray brace where a key belongs
-      "CEditTestThing\n{\n\tCount=4\n",                         // block cut off
+      "CNoSuchClass\n{\n}\n",                                      // unknown class
+      "CAction\n{\n}\n",                                           // abstract class
+      "CEditTestThing\n{\n\t{\n}\n",                               // stray brace where a key belongs
+      "CEditTestThing\n{\n\tCount=4\n",                            // block cut off
       "CEditTestThing\n{\n\tAction=CNoSuchAction\n\t{\n\t}\n}\n",  // unknown nested class
-      "CEditTestThing\n{\n\tItem=No Such Item\n}\n",            // missing item
-      "CEditTestThing\n",                                       // no block at all
-      "",                                                       // nothing
-      std::string("CEditTestThing\n{\n\tNote=\0\xff\n}\n", 24),  // bytes of no text
+      "CEditTestThing\n{\n\tItem=No Such Item\n}\n",               // missing item
+      "CEditTestThing\n",                                          // no block at all
+      "",                                                          // nothing
+      std::string("CEditTestThing\n{\n\tNote=\0\xff\n}\n", 24),    // bytes of no text
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text);

@@ -64,7 +64,8 @@ class PropertyWindowPictureTest : public EditorTest {
     root->DrawAll();
     std::vector<uint16_t> pixels;
     for (int32_t y = rect.top; y < rect.bottom; ++y)
-      for (int32_t x = rect.left; x < rect.right; ++x) pixels.push_back(static_cast<uint16_t>(frame.GetPixelValue(x, y)));
+      for (int32_t x = rect.left; x < rect.right; ++x)
+        pixels.push_back(static_cast<uint16_t>(frame.GetPixelValue(x, y)));
     return pixels;
   }
 

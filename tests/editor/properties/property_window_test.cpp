@@ -126,8 +126,8 @@ TEST_F(PropertyWindowTest, RowsGoToOnePagePerCategoryInOrderOfFirstUse) {
   EXPECT_EQ(Labels(1), (std::vector<std::string>{"Count:", "Limit:", "Mode:", "Big:", "Angle:"}));
   // An embedded member's rows carry the outer label; an array's count,
   // element and add rows follow each other; nothing of the null pointer.
-  EXPECT_EQ(Labels(3), (std::vector<std::string>{"Inner Depth:", "Inner Tag:", "Steps Count:", " ", "Parts Count:",
-                                                 " ", "Action:"}));
+  EXPECT_EQ(Labels(3), (std::vector<std::string>{"Inner Depth:", "Inner Tag:", "Steps Count:", " ", "Parts Count:", " ",
+                                                 "Action:"}));
 }
 
 TEST_F(PropertyWindowTest, LabelsAreRightAlignedSharedWidthCutAndCarryTheHelpText) {
@@ -136,7 +136,8 @@ TEST_F(PropertyWindowTest, LabelsAreRightAlignedSharedWidthCutAndCarryTheHelpTex
   auto* note = static_cast<CJStaticText*>(Row("Note:")->GetLabel());
   EXPECT_EQ(note->GetTextJustification(), 2);
   // Every label of the page as wide as the widest.
-  for (const char* label : {"Title:", "Tint:", "Secret:"}) EXPECT_EQ(Row(label)->GetLabel()->GetWidth(), note->GetWidth());
+  for (const char* label : {"Title:", "Tint:", "Secret:"})
+    EXPECT_EQ(Row(label)->GetLabel()->GetWidth(), note->GetWidth());
 
   // The long name is cut to the sample's width, and the page's labels
   // share that width.

@@ -45,11 +45,10 @@ void CEditTestThing::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CCharPtrProperty("Note", PROPERTY_FIELD(CEditTestThing, m_Note), EDIT_EDITABLE, nullptr,
                                         SetterOf<&CEditTestThing::SetNote>));
   info.GetLastProperty()->SetHelpText("A note of the designer's.");
-  info.AddProperty(new CStringProperty("general/Title", PROPERTY_FIELD(CEditTestThing, m_Title), EDIT_EDITABLE,
-                                       "Thing"));
-  info.AddProperty(new CPointProperty("Where", PROPERTY_FIELD(CEditTestThing, m_Where), EDIT_EDITABLE, 3, -7));
   info.AddProperty(
-      new CFloatPointProperty("Aim", PROPERTY_FIELD(CEditTestThing, m_Aim), EDIT_EDITABLE, 0.5f, 0.0f));
+      new CStringProperty("general/Title", PROPERTY_FIELD(CEditTestThing, m_Title), EDIT_EDITABLE, "Thing"));
+  info.AddProperty(new CPointProperty("Where", PROPERTY_FIELD(CEditTestThing, m_Where), EDIT_EDITABLE, 3, -7));
+  info.AddProperty(new CFloatPointProperty("Aim", PROPERTY_FIELD(CEditTestThing, m_Aim), EDIT_EDITABLE, 0.5f, 0.0f));
   auto* tint = new CColorProperty("Tint", PROPERTY_FIELD(CEditTestThing, m_Tint), EDIT_EDITABLE, 10, 20, 30, 255);
   tint->SetFlag(1);
   info.AddProperty(tint);
@@ -58,8 +57,8 @@ void CEditTestThing::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CIntProperty("Secret", PROPERTY_FIELD(CEditTestThing, m_Secret), EDIT_READ_ONLY, 9));
   info.AddProperty(new CIntProperty("Hidden", PROPERTY_FIELD(CEditTestThing, m_Hidden), EDIT_HIDDEN, 1));
 
-  info.AddProperty(new CIntProperty("Numbers/Count", "Pixels", PROPERTY_FIELD(CEditTestThing, m_Count),
-                                    EDIT_EDITABLE, 3, nullptr, 0, 200));
+  info.AddProperty(new CIntProperty("Numbers/Count", "Pixels", PROPERTY_FIELD(CEditTestThing, m_Count), EDIT_EDITABLE,
+                                    3, nullptr, 0, 200));
   auto* limit = new CNamedIntProperty("Numbers/Limit", "Seconds", PROPERTY_FIELD(CEditTestThing, m_Limit),
                                       EDIT_EDITABLE, 0, nullptr, 5, 50);
   limit->AddNamedValue(0, "Unlimited");
@@ -69,8 +68,8 @@ void CEditTestThing::DeclareProperties(CClassInfo& info) {
   mode->AddNamedValue(7, "Auto");
   info.AddProperty(mode);
   info.AddProperty(new CInt64Property("numbers/Big", PROPERTY_FIELD(CEditTestThing, m_Big), EDIT_EDITABLE, 1));
-  auto* angle = new CFloatProperty("Numbers/Angle", "Radians", PROPERTY_FIELD(CEditTestThing, m_Angle),
-                                   EDIT_EDITABLE, 0.0f);
+  auto* angle =
+      new CFloatProperty("Numbers/Angle", "Radians", PROPERTY_FIELD(CEditTestThing, m_Angle), EDIT_EDITABLE, 0.0f);
   angle->SetConverter(DegreesConverter());
   angle->SetUnits("Degrees");
   info.AddProperty(angle);

@@ -36,22 +36,22 @@ class CEditTestThing : public CObject {
   void SetLocked(bool locked);
 
   // ---- General (no category, and "general") ----
-  char* m_Note = nullptr;  // "Note" (C text, null), through SetNote
+  char* m_Note = nullptr;             // "Note" (C text, null), through SetNote
   bool m_TokenCheckAtSetNote = true;  // the token check's state SetNote saw
-  CString m_Title;         // "general/Title", default "Thing"
-  SIntPoint m_Where{};     // "Where" (3, -7)
-  SFloatPoint m_Aim{};     // "Aim" (0.5, 0)
-  Color m_Tint;            // "Tint" (10, 20, 30), with alpha
-  int32_t m_Item = 0;      // "Item", reference into EditTestItems()
-  int32_t m_Secret = 0;    // "Secret", editor mode 3
-  int32_t m_Hidden = 0;    // "Hidden", editor mode 0
+  CString m_Title;                    // "general/Title", default "Thing"
+  SIntPoint m_Where{};                // "Where" (3, -7)
+  SFloatPoint m_Aim{};                // "Aim" (0.5, 0)
+  Color m_Tint;                       // "Tint" (10, 20, 30), with alpha
+  int32_t m_Item = 0;                 // "Item", reference into EditTestItems()
+  int32_t m_Secret = 0;               // "Secret", editor mode 3
+  int32_t m_Hidden = 0;               // "Hidden", editor mode 0
 
   // ---- Numbers ----
-  int32_t m_Count = 0;    // "Numbers/Count", 0 to 200, "Pixels", default 3
-  int32_t m_Limit = 0;    // "Numbers/Limit", 5 to 50, "Unlimited" = 0 (the default)
-  int32_t m_Mode = 0;     // "Numbers/Mode", named without units: "Off" = -1, "Auto" = 7; default 2
-  int64_t m_Big = 0;      // "numbers/Big", default 1
-  float m_Angle = 0.0f;   // "Numbers/Angle", "Degrees" (radians stored)
+  int32_t m_Count = 0;   // "Numbers/Count", 0 to 200, "Pixels", default 3
+  int32_t m_Limit = 0;   // "Numbers/Limit", 5 to 50, "Unlimited" = 0 (the default)
+  int32_t m_Mode = 0;    // "Numbers/Mode", named without units: "Off" = -1, "Auto" = 7; default 2
+  int64_t m_Big = 0;     // "numbers/Big", default 1
+  float m_Angle = 0.0f;  // "Numbers/Angle", "Degrees" (radians stored)
 
   // ---- Flags ----
   uint8_t m_Visible = 0;  // "Flags/Visible", byte
@@ -59,10 +59,10 @@ class CEditTestThing : public CObject {
   uint8_t m_Locked = 0;   // "Flags/Locked", byte through SetLocked, which refuses 1
 
   // ---- Members ----
-  CEditTestPart m_Inner;                  // "Members/Inner" embedded
-  CPropertyArray<int32_t> m_Steps;        // "Members/Steps" of "Step" ints
-  CObjectArray<CEditTestPart> m_Parts;    // "Members/Parts"
-  COwnedObject<CAction> m_Action;         // "Members/Action" (base CAction)
+  CEditTestPart m_Inner;                // "Members/Inner" embedded
+  CPropertyArray<int32_t> m_Steps;      // "Members/Steps" of "Step" ints
+  CObjectArray<CEditTestPart> m_Parts;  // "Members/Parts"
+  COwnedObject<CAction> m_Action;       // "Members/Action" (base CAction)
 };
 
 // A list for the item reference: named items, optionally with objects, an
