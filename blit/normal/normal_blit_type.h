@@ -32,7 +32,7 @@
 //     32 -> 32   blue, green and red as 32 -> 24 (by the source alpha and
 //                the opacity); the target's fourth byte is kept, so a clear
 //                source pixel leaves the target as it was. A copy of all
-//                four bytes is CopyPixels32 (frame_copy.h), not a blit.
+//                four bytes is CFrame::CopyPixelsAt, not a blit.
 // - Run-length sources (rle_decoders.h): 8-bit bands onto 8 and 16 bits by
 //   the opacity level; 16-bit layers onto 16 (MMX by the processor record),
 //   24 and 32 bits. No 24- or 32-bit run-length source has an entry.
