@@ -51,7 +51,8 @@ struct Rgb8 {
   int Luma() const { return (r * 3 + g * 6 + b) / 10; }
 };
 Rgb8 Channels(uint32_t pixel) {
-  const int r = static_cast<int>(pixel >> 11) & 31, g = static_cast<int>(pixel >> 5) & 63, b = static_cast<int>(pixel) & 31;
+  const int r = static_cast<int>(pixel >> 11) & 31, g = static_cast<int>(pixel >> 5) & 63,
+            b = static_cast<int>(pixel) & 31;
   return {r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2};
 }
 
@@ -139,8 +140,10 @@ TEST_F(ShellDataTest, TheGameSkinHasItsFontsBordersAndArt) {
     const char* name;
     CSkinBorder* border;
   };
-  const Named borders[] = {{"window", data->GetWindowBorder()},         {"list", data->GetListBoxBorder()},
-                           {"button", data->GetButtonBorder()},         {"pressed", data->GetPressedButtonBorder()},
+  const Named borders[] = {{"window", data->GetWindowBorder()},
+                           {"list", data->GetListBoxBorder()},
+                           {"button", data->GetButtonBorder()},
+                           {"pressed", data->GetPressedButtonBorder()},
                            {"hover", data->GetHoverButtonBorder()}};
   for (const Named& named : borders) {
     SCOPED_TRACE(named.name);
@@ -235,8 +238,8 @@ TEST_F(ShellDataTest, TheScoreboardsLayoutFrameAndAdvertisementsFitTogether) {
     FAIL() << "\"UI Layout\" ended the program (code " << exit.code << ")";
   }
   ASSERT_NE(layout, nullptr);
-  for (int32_t index : {layout->m_LabelFont, layout->m_NumbersFont, layout->m_HighlightedNumbersFont,
-                        layout->m_RoundNameFont}) {
+  for (int32_t index :
+       {layout->m_LabelFont, layout->m_NumbersFont, layout->m_HighlightedNumbersFont, layout->m_RoundNameFont}) {
     ASSERT_GT(index, 0) << "a font of the layout is not set";
     CFont* font = GetFontList().GetItem(index);
     ASSERT_NE(font, nullptr);
@@ -249,11 +252,11 @@ TEST_F(ShellDataTest, TheScoreboardsLayoutFrameAndAdvertisementsFitTogether) {
 
   const SIntPoint ad = GetAdvertisementLayout()->m_Position;
   const Rect adRect{ad.x, ad.y, ad.x + 144, ad.y + 146};
-  for (const SIntPoint& p : {layout->m_TimeLabelPosition, layout->m_TimePosition, layout->m_ScoreLabelPosition,
-                             layout->m_ScorePosition, layout->m_SpeedLabelPosition, layout->m_SpeedPosition,
-                             layout->m_BallsLabelPosition, layout->m_BallsPosition, layout->m_CoinsLabelPosition,
-                             layout->m_CoinsPosition, layout->m_CoinsOnLevelLabelPosition,
-                             layout->m_CoinsOnLevelPosition, layout->m_RoundNameBoxPosition}) {
+  for (const SIntPoint& p :
+       {layout->m_TimeLabelPosition, layout->m_TimePosition, layout->m_ScoreLabelPosition, layout->m_ScorePosition,
+        layout->m_SpeedLabelPosition, layout->m_SpeedPosition, layout->m_BallsLabelPosition, layout->m_BallsPosition,
+        layout->m_CoinsLabelPosition, layout->m_CoinsPosition, layout->m_CoinsOnLevelLabelPosition,
+        layout->m_CoinsOnLevelPosition, layout->m_RoundNameBoxPosition}) {
     EXPECT_TRUE(p.x > 640 && p.x < 800 && p.y >= 0 && p.y < 600) << p.x << ", " << p.y;
     EXPECT_FALSE(p.y >= adRect.top && p.y < adRect.bottom) << p.x << ", " << p.y;
   }
@@ -301,11 +304,17 @@ TEST_F(ShellDataTest, TheNamedFontsCursorsShipsAndSignsLoad) {
   // The window cursor table's nineteen sequences (slots 15, 17, 19 and 21
   // stay empty), the loading indicator and the padlock of a locked check
   // point.
-  for (const char* name :
-       {"MouseCursor", "Text Cursor", "Set X Cursor", "Set Y Cursor", "Set XY Cursor", "Can Move Cursor",
-        "Moving Cursor", "Can Move X Cursor", "Moving X Cursor", "Can Move Y Cursor", "Moving Y Cursor",
-        "Can Resize Cursor", "Resizing Cursor", "Can Resize Other Cursor", "Resizing Other Cursor", "Page Up Cursor",
-        "Page Down Cursor", "Page Left Cursor", "Page Right Cursor", "Loading Feedback", "Locked Checkpoint"}) {
+  for (const char* name : {"MouseCursor",           "Text Cursor",
+                           "Set X Cursor",          "Set Y Cursor",
+                           "Set XY Cursor",         "Can Move Cursor",
+                           "Moving Cursor",         "Can Move X Cursor",
+                           "Moving X Cursor",       "Can Move Y Cursor",
+                           "Moving Y Cursor",       "Can Resize Cursor",
+                           "Resizing Cursor",       "Can Resize Other Cursor",
+                           "Resizing Other Cursor", "Page Up Cursor",
+                           "Page Down Cursor",      "Page Left Cursor",
+                           "Page Right Cursor",     "Loading Feedback",
+                           "Locked Checkpoint"}) {
     CSequence* sequence = Load(GetSequenceList(), name);
     if (sequence) EXPECT_GT(sequence->GetFrameCount(), 0u) << name;
   }
@@ -332,8 +341,8 @@ TEST_F(ShellDataTest, TutorialPagesCoverEveryStyleSheetPowerUpAndRingBonus) {
   CTutorialCatalog& tutorials = GetTutorialList();
   ASSERT_GT(tutorials.GetCount(), 0u);
   EXPECT_STREQ(tutorials.GetItemName(0), "!None");
-  for (const char* name : {"Starfish", "Suggest Harder Setting", "Suggest Easier Setting", "Editor",
-                           "Editor Cannot Modify"}) {
+  for (const char* name :
+       {"Starfish", "Suggest Harder Setting", "Suggest Easier Setting", "Editor", "Editor Cannot Modify"}) {
     const int32_t index = tutorials.FindIndex(CString(name));
     EXPECT_GE(index, 0) << name << ": not a page of that exact name";
   }
@@ -370,8 +379,8 @@ TEST_F(ShellDataTest, TutorialPagesCoverEveryStyleSheetPowerUpAndRingBonus) {
 
   CSoundList& sounds = GetSoundList();
   EXPECT_STREQ(sounds.GetItemName(0), "!None.wav");
-  for (const char* name : {"UI/Tutorial Open.wav", "UI/Tutorial Close.wav", "UI/Button Switch.wav",
-                           "Button Switch.wav"})
+  for (const char* name :
+       {"UI/Tutorial Open.wav", "UI/Tutorial Close.wav", "UI/Button Switch.wav", "Button Switch.wav"})
     EXPECT_GE(sounds.VirtualArray_Find(name), 0) << name;
 }
 
@@ -408,8 +417,8 @@ TEST_F(ShellDataTest, TheGameRecordAndTheCreditsText) {
       kinds.insert(line.empty() ? "gap" : "text");
     }
   }
-  EXPECT_EQ(kinds, (std::set<std::string>{"comment", "picture", "aligned", "red heading", "green heading", "gap",
-                                          "text"}));
+  EXPECT_EQ(kinds,
+            (std::set<std::string>{"comment", "picture", "aligned", "red heading", "green heading", "gap", "text"}));
   CFont* font = Load(GetFontList(), "Character Dialog");
   ASSERT_NE(font, nullptr);
   CCreditsText credits("Credits.txt", font);

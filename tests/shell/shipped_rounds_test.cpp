@@ -18,6 +18,9 @@
 #include "bricks/special/brick_switch_teleporter.h"
 #include "game/backgrounds/background_definition.h"
 #include "game/game_catalogs.h"
+#include "graphics/blit_types/blit_type_list.h"
+#include "graphics/frame/frame.h"
+#include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence.h"
 #include "tests/shell/shell_data_fixture.h"
 
@@ -32,7 +35,8 @@ constexpr Rect kWholeScreen{0, 0, 800, 600};
 
 bool ContainsNoCase(std::string text, std::string word) {
   for (std::string* s : {&text, &word})
-    std::transform(s->begin(), s->end(), s->begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s->begin(), s->end(), s->begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text.find(word) != std::string::npos;
 }
 
@@ -119,8 +123,9 @@ TEST_F(ShippedRoundsTest, BricksLieInsideThePlayAreaAndFullRowsAreCentred) {
 }
 
 // Behind the main menu: "Main Menu Start" and the pattern rounds hide the
-// scoreboard and each has an exit teleporter for the balls a click on the
-// background launches, and each button's word finds a pattern by the menu's
+// scoreboard, show the maker's logo under the menu's logo hot spot (76 x 26
+// at (37, 544)) and each has an exit teleporter for the balls a click on the
+// background launches; each button's word finds a pattern by the menu's
 // rule (the name holds "/Main Menu Brick Patterns/" and the word).
 TEST_F(ShippedRoundsTest, MenuRoundsHaveExitsAndEveryHoverWordFindsAPattern) {
   CVirtualArrayOf<CBrickLayout>& rounds = GetBrickLayoutList();
@@ -135,6 +140,24 @@ TEST_F(ShippedRoundsTest, MenuRoundsHaveExitsAndEveryHoverWordFindsAPattern) {
     CBrickLayout* round = rounds.GetItem(static_cast<int32_t>(r));
     ASSERT_NE(round, nullptr);
     EXPECT_TRUE(HidesScoreboard(*round));
+    const CBackgroundDefinition* background = GetBackgroundList().GetItem(round->m_BackgroundType);
+    CFrame* picture = background ? GetFrameList().GetItem(background->m_BackgroundImage) : nullptr;
+    ASSERT_NE(picture, nullptr) << "a background without a picture";
+    CFrame screen;
+    screen.Create(800, 600, 16);
+    screen.BlitAt(*picture, 0, 0, GetBlitTypeList().GetValue(kBlitTypeNormal));
+    // The logo's light strokes stand out of the dark water round them.
+    auto lit = [&](int32_t left, int32_t top) {
+      int count = 0;
+      for (int32_t y = top; y < top + 26; ++y)
+        for (int32_t x = left; x < left + 76; ++x) {
+          const uint32_t p = screen.GetPixelValue(x, y);
+          count += ((p >> 5) & 63) > 40 ? 1 : 0;  // green above 160 of 255
+        }
+      return count;
+    };
+    EXPECT_GT(lit(37, 544), 60) << "no logo under the hot spot";
+    EXPECT_LT(lit(37, 500), 10) << "the water above the logo";
     int exits = 0;
     for (uint32_t i = 0; i < round->GetBrickCount(); ++i) {
       const CBrickBase* brick = round->GetBrick(i);

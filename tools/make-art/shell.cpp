@@ -52,8 +52,8 @@ void Letters(Image& image, const Lettering& face, const std::string& text, float
 // A recessed slot: dark glass with a shadow along its top and a light line
 // along its bottom edge.
 Colour Slot(float x, float y, float left, float top, float right, float bottom) {
-  const float d = RoundBox(x, y, (left + right) * 0.5f, (top + bottom) * 0.5f, (right - left) * 0.5f,
-                           (bottom - top) * 0.5f, 4.0f);
+  const float d =
+      RoundBox(x, y, (left + right) * 0.5f, (top + bottom) * 0.5f, (right - left) * 0.5f, (bottom - top) * 0.5f, 4.0f);
   if (Cover(d + 0.0f) <= 0.0f && d > 1.5f) return {0, 0, 0, 0};
   if (d > 0.0f) {
     // The lip round the slot: light below, dark above.
@@ -81,9 +81,11 @@ Image ScoreBoardFrame() {
     if (x > kScreenW - 3.0f) c = Mix(c, Rgb(6, 12, 18), (x - (kScreenW - 3.0f)) / 3.0f);
     // Rivets in the corners of the panel and between the slots.
     for (const float ry : {6.0f, 394.0f, 594.0f})
-      for (const float rx : {646.0f, 794.0f}) c = Layer(c, WithAlpha(Rgb(150, 190, 205), 0.8f * Cover(Disc(x, y, rx, ry, 1.8f))));
+      for (const float rx : {646.0f, 794.0f})
+        c = Layer(c, WithAlpha(Rgb(150, 190, 205), 0.8f * Cover(Disc(x, y, rx, ry, 1.8f))));
     // The bezel round the advertisement: a lit ring outside the hole.
-    const float bezel = RoundBox(x, y, (adL + adR) * 0.5f, (adT + adB) * 0.5f, kAdW * 0.5f + 3.0f, kAdH * 0.5f + 3.0f, 5.0f);
+    const float bezel =
+        RoundBox(x, y, (adL + adR) * 0.5f, (adT + adB) * 0.5f, kAdW * 0.5f + 3.0f, kAdH * 0.5f + 3.0f, 5.0f);
     if (bezel < 0.0f) {
       const float ring = Clamp01(1.0f + bezel / 3.0f);
       c = Mix(Rgb(10, 20, 28), Mix(Rgb(30, 80, 100), Rgb(170, 236, 255), 1.0f - Clamp01((y - adT) / kAdH)), ring);
@@ -125,7 +127,8 @@ Image AdBackdrop(const Colour& top, const Colour& bottom, uint32_t seed) {
   return image;
 }
 
-void AdLine(Image& image, const std::string& text, float top, const Colour& upper, const Colour& lower, float dot = 2.0f) {
+void AdLine(Image& image, const std::string& text, float top, const Colour& upper, const Colour& lower,
+            float dot = 2.0f) {
   Lettering face;
   face.dot = dot;
   face.weight = 0.2f;
@@ -180,8 +183,9 @@ Image LevelEditorAd() {
                   [&](float x, float y) { return BrickFace(x, y, cx, cy, 9.5f, 5.5f, base, 2.0f); });
     }
   image.Paint(96, 90, 124, 122, [](float x, float y) -> Colour {
-    const float arrow = Polygon(x, y, {102.0f, 94.0f, 102.0f, 116.0f, 107.0f, 111.0f, 111.0f, 120.0f, 114.0f, 118.0f,
-                                       110.0f, 110.0f, 117.0f, 110.0f});
+    const float arrow = Polygon(x, y,
+                                {102.0f, 94.0f, 102.0f, 116.0f, 107.0f, 111.0f, 111.0f, 120.0f, 114.0f, 118.0f, 110.0f,
+                                 110.0f, 117.0f, 110.0f});
     return WithAlpha(Mix(Colour{1, 1, 1, 1}, Rgb(10, 10, 20), Clamp01((arrow + 1.2f) / 1.0f)), Cover(arrow - 0.5f));
   });
   AdLine(image, "PRESS F6", 126.0f, Rgb(255, 240, 160), Rgb(255, 170, 60), 1.6f);
@@ -221,8 +225,7 @@ Image NumberFlash(int i, int n) {
   image.Paint([&](float x, float y) -> Colour {
     const float ringRadius = 4.0f + 12.0f * t;
     const float ring = Soft(std::fabs(Disc(x, y, cx, cy, ringRadius)) - 0.8f, 2.0f) * (1.0f - t);
-    const float star = Soft(Star(x, y, cx, cy, 6.0f + 8.0f * std::sin(kPi * t), 1.2f, 4, 0.0f), 1.5f) *
-                       (1.0f - t * t);
+    const float star = Soft(Star(x, y, cx, cy, 6.0f + 8.0f * std::sin(kPi * t), 1.2f, 4, 0.0f), 1.5f) * (1.0f - t * t);
     const float a = std::max(ring * 0.8f, star);
     return WithAlpha(Mix(Rgb(255, 210, 90), Rgb(255, 255, 230), star), a);
   });
@@ -257,7 +260,8 @@ Image Padlock() {
     Colour out{0, 0, 0, 0};
     // The shackle: a thick arc over the body.
     const float shackle = std::max(std::fabs(Disc(x, y, 15.0f, 14.0f, 8.5f)) - 2.4f, y - 18.0f);
-    const float legs = std::min(Capsule(x, y, 6.5f, 14.0f, 6.5f, 20.0f, 2.4f), Capsule(x, y, 23.5f, 14.0f, 23.5f, 20.0f, 2.4f));
+    const float legs =
+        std::min(Capsule(x, y, 6.5f, 14.0f, 6.5f, 20.0f, 2.4f), Capsule(x, y, 23.5f, 14.0f, 23.5f, 20.0f, 2.4f));
     const float arc = std::min(shackle, legs);
     if (Cover(arc) > 0.0f) {
       Colour c = Mix(Rgb(220, 230, 240), Rgb(90, 100, 120), Clamp01((x - 8.0f) / 16.0f));
@@ -285,7 +289,8 @@ void MakerBadge(Image& image) {
   constexpr float kLeft = 37.0f, kTop = 544.0f, kW = 76.0f, kH = 26.0f;
   image.Paint(static_cast<int32_t>(kLeft) - 2, static_cast<int32_t>(kTop) - 2, static_cast<int32_t>(kLeft + kW) + 2,
               static_cast<int32_t>(kTop + kH) + 2, [&](float x, float y) -> Colour {
-                const float plate = RoundBox(x, y, kLeft + kW * 0.5f, kTop + kH * 0.5f, kW * 0.5f - 0.5f, kH * 0.5f - 0.5f, 6.0f);
+                const float plate =
+                    RoundBox(x, y, kLeft + kW * 0.5f, kTop + kH * 0.5f, kW * 0.5f - 0.5f, kH * 0.5f - 0.5f, 6.0f);
                 if (Cover(plate) <= 0.0f) return {0, 0, 0, 0};
                 Colour c = Mix(Rgb(6, 30, 40), Rgb(2, 12, 18), (y - kTop) / kH);
                 c = Mix(Rgb(90, 200, 210), c, Cover(plate + 1.2f));
@@ -314,7 +319,8 @@ Image MenuBack() {
     // slow light shafts and a glow behind the menu column on the right.
     const float depth = y / kScreenH;
     Colour c = Mix(Rgb(6, 12, 34), Rgb(6, 44, 60), SmoothStep(0.1f, 0.9f, depth));
-    const float shaft = std::pow(0.5f + 0.5f * std::sin((x - y * 0.45f) * 0.012f + 2.0f * Noise(x * 0.003f, 0.0f, 501u)), 8.0f);
+    const float shaft =
+        std::pow(0.5f + 0.5f * std::sin((x - y * 0.45f) * 0.012f + 2.0f * Noise(x * 0.003f, 0.0f, 501u)), 8.0f);
     c = Mix(c, Rgb(90, 190, 210), 0.16f * shaft * (1.0f - depth));
     c = Layer(c, GlowAt(x, y, 700.0f, 260.0f, 260.0f, Rgb(30, 90, 130), 0.5f));
     // Drifting motes of light.
@@ -345,7 +351,8 @@ Image CreditsTitle() {
     const float cx = 66.0f + 24.0f * static_cast<float>(i), cy = 50.0f;
     const Colour base = BrickColour(i % kBrickColours);
     image.Paint(static_cast<int32_t>(cx) - 12, static_cast<int32_t>(cy) - 6, static_cast<int32_t>(cx) + 12,
-                static_cast<int32_t>(cy) + 6, [&](float x, float y) { return BrickFace(x, y, cx, cy, 10.5f, 4.5f, base, 2.0f); });
+                static_cast<int32_t>(cy) + 6,
+                [&](float x, float y) { return BrickFace(x, y, cx, cy, 10.5f, 4.5f, base, 2.0f); });
   }
   Lettering small;
   small.dot = 2.6f;

@@ -81,7 +81,8 @@ Image ShipPose(float lean, const ShipLook& look = kDefaultLook) {
     // Wing stripes.
     for (float side : {-1.0f, 1.0f}) {
       const float stripe = Capsule(sx, py, side * 16.0f, 4.0f, side * 27.0f, 8.0f, 0.9f);
-      if (Polygon(sx, py, side < 0 ? look.leftWing : look.rightWing) < -1.0f) layer(WithAlpha(look.stripe, Cover(stripe)));
+      if (Polygon(sx, py, side < 0 ? look.leftWing : look.rightWing) < -1.0f)
+        layer(WithAlpha(look.stripe, Cover(stripe)));
     }
     layer(Metal(Polygon(sx, py, look.hull), py, look.hullLight, look.hullDark));
     // Engine ports under the hull.

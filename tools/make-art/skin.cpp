@@ -40,7 +40,9 @@ float TiledNoise(float x, float y, int32_t cell, int32_t period, uint32_t seed) 
   const auto ix = static_cast<int32_t>(std::floor(fx)), iy = static_cast<int32_t>(std::floor(fy));
   const float tx = SmoothStep(0.0f, 1.0f, fx - static_cast<float>(ix));
   const float ty = SmoothStep(0.0f, 1.0f, fy - static_cast<float>(iy));
-  auto at = [&](int32_t i, int32_t j) { return Hash(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed); };
+  auto at = [&](int32_t i, int32_t j) {
+    return Hash(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed);
+  };
   return Lerp(Lerp(at(ix, iy), at(ix + 1, iy), tx), Lerp(at(ix, iy + 1), at(ix + 1, iy + 1), tx), ty);
 }
 
@@ -178,10 +180,14 @@ Image EdgeRim(Edge edge, int32_t length, int32_t depth, const RimLook& look) {
   const int32_t w = across ? depth : length, h = across ? length : depth;
   return Centred(w, h, [&](float x, float y) -> Colour {
     switch (edge) {
-      case kTop: return RimAt(look, -y, Lit(0.0f, -1.0f));
-      case kBottom: return RimAt(look, y, Lit(0.0f, 1.0f));
-      case kLeft: return RimAt(look, -x, Lit(-1.0f, 0.0f));
-      case kRight: return RimAt(look, x - 1.0f, Lit(1.0f, 0.0f));
+      case kTop:
+        return RimAt(look, -y, Lit(0.0f, -1.0f));
+      case kBottom:
+        return RimAt(look, y, Lit(0.0f, 1.0f));
+      case kLeft:
+        return RimAt(look, -x, Lit(-1.0f, 0.0f));
+      case kRight:
+        return RimAt(look, x - 1.0f, Lit(1.0f, 0.0f));
     }
     return {0, 0, 0, 0};
   });
@@ -225,8 +231,8 @@ void AddSkin(ArtSet& set) {
     const char* name;
     Corner corner;
   };
-  const Piece corners[] = {{"Top Left", kTopLeft}, {"Top Right", kTopRight}, {"Bottom Left", kBottomLeft},
-                           {"Bottom Right", kBottomRight}};
+  const Piece corners[] = {
+      {"Top Left", kTopLeft}, {"Top Right", kTopRight}, {"Bottom Left", kBottomLeft}, {"Bottom Right", kBottomRight}};
   for (const Piece& p : corners) {
     const Corner corner = p.corner;
     set.AddFrame(kFolder + "Window Corner " + p.name,
@@ -239,8 +245,7 @@ void AddSkin(ArtSet& set) {
     set.AddFrame(kFolder + "Button Corner " + p.name,
                  std::string("the mask that rounds a button's or list's ") + p.name + " corner (radius 6), 12 x 12",
                  [corner] { return CornerMask(corner, 6.0f); });
-    set.AddFrame(kFolder + "Button Rim " + p.name,
-                 std::string("the thin button rim round the ") + p.name + " corner",
+    set.AddFrame(kFolder + "Button Rim " + p.name, std::string("the thin button rim round the ") + p.name + " corner",
                  [corner] { return CornerRim(corner, 6.0f, kButtonRim); });
   }
   struct Strip {
