@@ -299,7 +299,9 @@ TEST_F(ShellDataTest, TheNamedFontsCursorsShipsAndSignsLoad) {
   for (const char* name : {"Med Gold", "Small Gold", "Character Dialog", "Small Blue", "Big White",
                            "OCR Monospaced Numbers", "Glimmerbox"}) {
     CFont* font = Load(GetFontList(), name);
-    if (font) EXPECT_NE(font->GetGlyph('0'), nullptr) << name;
+    if (font) {
+      EXPECT_NE(font->GetGlyph('0'), nullptr) << name;
+    }
   }
   // The window cursor table's nineteen sequences (slots 15, 17, 19 and 21
   // stay empty), the loading indicator and the padlock of a locked check
@@ -316,7 +318,9 @@ TEST_F(ShellDataTest, TheNamedFontsCursorsShipsAndSignsLoad) {
                            "Page Right Cursor",     "Loading Feedback",
                            "Locked Checkpoint"}) {
     CSequence* sequence = Load(GetSequenceList(), name);
-    if (sequence) EXPECT_GT(sequence->GetFrameCount(), 0u) << name;
+    if (sequence) {
+      EXPECT_GT(sequence->GetFrameCount(), 0u) << name;
+    }
   }
   CVirtualArrayOf<CSequence>& sequences = GetSequenceList();
   const int32_t standard = sequences.VirtualArray_Find("Default Player Ship");
