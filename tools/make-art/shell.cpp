@@ -54,7 +54,7 @@ void Letters(Image& image, const Lettering& face, const std::string& text, float
 Colour Slot(float x, float y, float left, float top, float right, float bottom) {
   const float d =
       RoundBox(x, y, (left + right) * 0.5f, (top + bottom) * 0.5f, (right - left) * 0.5f, (bottom - top) * 0.5f, 4.0f);
-  if (Cover(d + 0.0f) <= 0.0f && d > 1.5f) return {0, 0, 0, 0};
+  if (d > 1.5f) return {0, 0, 0, 0};
   if (d > 0.0f) {
     // The lip round the slot: light below, dark above.
     const float below = Clamp01((y - (top + bottom) * 0.5f) / ((bottom - top) * 0.5f));
