@@ -6,6 +6,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_registry.h"
 #include "objects/catalogs/general_objects.h"
+#include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/text_properties.h"
 #include "objects/catalogs/virtual_array_registry.h"
@@ -13,6 +14,7 @@
 #include "shell/music/music_mixer.h"
 #include "shell/scoreboard/ui_layout.h"
 #include "shell/stats/stats.h"
+#include "shell/tutorials/tutorial_pages.h"
 #include "ui/skin_catalog.h"
 
 IMPLEMENT_CLASS_INFO(CModuleInfo, CObject, 0.0f)
@@ -27,7 +29,9 @@ void CModuleInfo::DeclareProperties(CClassInfo& info) {
 
 IMPLEMENT_CLASS_INFO(CTutorial, CObject, 1.0f)
 void CTutorial::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CStringProperty("Text", PROPERTY_FIELD(CTutorial, m_Text), EDIT_EDITABLE));
+  info.AddProperty(
+      new CItemReferenceProperty("Art", PROPERTY_FIELD(CTutorial, m_Art), GetSequenceList(), EDIT_EDITABLE));
+  info.AddProperty(new CLocalizableStringProperty("Text", PROPERTY_FIELD(CTutorial, m_Text), EDIT_EDITABLE));
 }
 
 IMPLEMENT_CLASS_INFO(CCommercial, CObject, 1.0f)
@@ -60,6 +64,7 @@ void RegisterShellClasses() {
   RegisterStatsClasses();
   RegisterScoreboardClasses();
   RegisterMusicClasses();
+  RegisterTutorialClasses();
 }
 
 void RegisterAllClasses() {

@@ -8,6 +8,7 @@
 #include "foundation/text/string.h"
 #include "objects/catalogs/catalog.h"
 #include "objects/classes/object.h"
+#include "objects/properties/text_properties.h"
 
 // The record of the game module: the item class of "Module Info".
 class CModuleInfo : public CObject {
@@ -18,11 +19,13 @@ class CModuleInfo : public CObject {
   CString m_DisplayVersion;       // "Display Version Number", default "1.0"
 };
 
-// One tutorial page: the item class of "Tutorial".
+// One tutorial page: the item class of "Tutorial" (shown by
+// shell/tutorials/tutorial_pages.h).
 class CTutorial : public CObject {
   DECLARE_CLASS_INFO(CTutorial)
  public:
-  CString m_Text;  // "Text"
+  int32_t m_Art = 0;   // "Art": the "Sequences" item shown above the text; 0 for none
+  CStringPair m_Text;  // "Text": the lesson, localizable
 };
 
 // A recorded demo shown between menus: the item class of "Commercial".
