@@ -357,7 +357,7 @@ TEST_F(ShellDataTest, TutorialPagesCoverEveryStyleSheetPowerUpAndRingBonus) {
     ASSERT_GT(index, 0) << "no page";
     CTutorial* tutorial = tutorials.GetItem(index);
     ASSERT_NE(tutorial, nullptr);
-    EXPECT_GT(tutorial->m_Text.GetLength(), 40) << "a page without a lesson";
+    EXPECT_GT(tutorial->m_Text.translation.GetLength(), 40) << "a page without a lesson";
     used.insert(index);
   };
   CBrickStyleSheetLibrary& sheets = GetBrickStyleSheetList();
