@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/entry/entry.h"
+#include "app/entry.h"
 #include "foundation/system/settings.h"
 #include "foundation/system/system.h"
 #include "blit/brightness/brightness_blit_types.h"

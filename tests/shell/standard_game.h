@@ -30,7 +30,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/entry/entry.h"
+#include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"

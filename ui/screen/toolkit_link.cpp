@@ -1,6 +1,6 @@
 #include "ui/screen/toolkit_link.h"
 
-#include "app/base/window_toolkit.h"
+#include "app/application/window_toolkit.h"
 #include "ui/screen/screen_window.h"
 #include "ui/window/window.h"
 

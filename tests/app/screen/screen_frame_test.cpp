@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/app_classes.h"
-#include "app/entry/entry.h"
+#include "app/entry.h"
 #include "app/screen/screen_modes.h"
 #include "foundation/system/settings.h"
 #include "graphics/colour/palette.h"

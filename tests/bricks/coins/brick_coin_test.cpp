@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/entry/entry.h"
+#include "app/entry.h"
 #include "app/screen/slide_show.h"
 #include "blit/blit_types.h"
 #include "bricks/coins/brick_coin.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/entry/entry.h"
+#include "app/entry.h"
 #include "app/input/joystick.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"

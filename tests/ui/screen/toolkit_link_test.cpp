@@ -3,14 +3,14 @@
 // windows opened on it and deletes them all at shut-down.
 #include <gtest/gtest.h>
 
-#include "app/base/window_toolkit.h"
-#include "app/entry/entry.h"
+#include "app/application/window_toolkit.h"
+#include "app/entry.h"
 #include "app/screen/screen_frame.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "platform/screen.h"
 #include "platform/window.h"
-#include "tests/app/base/test_application.h"
+#include "tests/app/application/test_application.h"
 #include "tests/graphics/support/call_log_frame.h"
 #include "tests/ui/window/fixed_font.h"
 #include "ui/screen/screen_window.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/base/game_base.h"
+#include "app/application/game_base.h"
 #include "platform/process.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "app/entry/entry.h"
+#include "app/entry.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/game_base.h"
+#include "app/application/game_base.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "foundation/system/system.h"

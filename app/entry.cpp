@@ -1,10 +1,10 @@
-#include "app/entry/entry.h"
+#include "app/entry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "app/base/game_base.h"
+#include "app/application/game_base.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/sound/sound_device.h"

@@ -54,7 +54,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/timing/rate_meter.h"
+#include "app/rate_meter.h"
 #include "foundation/lists/virtual_array_observer.h"
 #include "foundation/memory/arrays.h"
 #include "foundation/text/string.h"

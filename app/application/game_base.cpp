@@ -1,12 +1,12 @@
-#include "app/base/game_base.h"
+#include "app/application/game_base.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "app/base/message_listener.h"
-#include "app/base/window_toolkit.h"
-#include "app/entry/entry.h"
+#include "app/application/message_listener.h"
+#include "app/application/window_toolkit.h"
+#include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"

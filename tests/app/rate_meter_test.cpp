@@ -1,4 +1,4 @@
-#include "app/timing/rate_meter.h"
+#include "app/rate_meter.h"
 
 #include <gtest/gtest.h>
 

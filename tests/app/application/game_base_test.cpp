@@ -1,4 +1,4 @@
-#include "app/base/game_base.h"
+#include "app/application/game_base.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/window_toolkit.h"
+#include "app/application/window_toolkit.h"
 #include "blit/blit_types.h"
-#include "app/entry/entry.h"
+#include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
@@ -30,7 +30,7 @@
 #include "platform/screen.h"
 #include "platform/time.h"
 #include "platform/window.h"
-#include "tests/app/base/test_application.h"
+#include "tests/app/application/test_application.h"
 #include "tests/app/sound/sound_fixtures.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/zip_fixture.h"
