@@ -20,7 +20,7 @@
 #include "foundation/text/localization.h"
 #include "game/game_catalogs.h"
 #include "game/game_classes.h"
-#include "game/messages/glimmerbox_display.h"
+#include "game/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "game/powerups/power_up_base.h"

@@ -28,10 +28,10 @@
 #include "foundation/system/random.h"
 #include "game/actors/game_actors.h"
 #include "game/ball/ball_ai.h"
-#include "game/calls/deferred_call_queue.h"
-#include "game/controls/player_controller.h"
+#include "game/deferred_call_queue.h"
 #include "game/game_catalogs.h"
-#include "game/messages/glimmerbox_display.h"
+#include "game/glimmerbox_display.h"
+#include "game/player_controller.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "game/playfield/playfield_services.h"
@@ -47,7 +47,7 @@
 #include "platform/time.h"
 #include "tests/bricks/game_folder.h"
 #include "tests/bricks/round_flow/recording_shell.h"
-#include "tests/game/messages/block_font.h"
+#include "tests/game/block_font.h"
 
 namespace headless {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ball/plugins/bomb_ball.h"
+#include "game/ball_plugins/bomb_ball.h"
 #include "game/game_catalogs.h"
 #include "game/powerups/power_up_actors.h"
 #include "game/powerups/power_up_bomb.h"

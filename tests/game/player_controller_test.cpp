@@ -1,4 +1,4 @@
-#include "game/controls/player_controller.h"
+#include "game/player_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/calls/deferred_call_queue.h"
+#include "game/deferred_call_queue.h"
 
 #include "foundation/messages/callback.h"
 

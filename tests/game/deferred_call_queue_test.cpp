@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/messages/callback.h"
-#include "game/calls/deferred_call_queue.h"
+#include "game/deferred_call_queue.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/messages/glimmerbox_display.h"
+#include "game/glimmerbox_display.h"
 
 #include "foundation/text/localization.h"
 #include "graphics/blit_types/blit_type.h"

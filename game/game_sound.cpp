@@ -1,4 +1,4 @@
-#include "game/sounds/game_sound.h"
+#include "game/game_sound.h"
 
 #include "app/sound/sound_list.h"
 #include "foundation/messages/message_stream.h"

@@ -10,7 +10,7 @@
 #include "foundation/files/disk.h"
 #include "foundation/messages/message_stream.h"
 #include "game/game_classes.h"
-#include "game/sounds/game_sound.h"
+#include "game/game_sound.h"
 #include "game/sprites/sprite_draw_stream.h"
 #include "objects/classes/class_registry.h"
 #include "platform/fs.h"

@@ -1,4 +1,4 @@
-#include "game/smoke/smoke_generator.h"
+#include "game/particles/smoke_generator.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "game/ball/plugins/starfish_ball.h"
+#include "game/ball_plugins/starfish_ball.h"
 
 #include "foundation/messages/message.h"
 #include "game/ball/ball_ai.h"
-#include "game/ball/plugins/plug_in_support.h"
+#include "game/ball_plugins/plug_in_support.h"
 #include "game/playfield/playfield.h"
 #include "game/ship/ship_ai.h"
 #include "game/sprites/sprite.h"

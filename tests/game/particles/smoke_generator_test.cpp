@@ -1,6 +1,6 @@
 // Smoke generators: the spawn rate and its timer, puff lifetime, the
 // sequence requirement and the cap on active smoke behaviours.
-#include "game/smoke/smoke_generator.h"
+#include "game/particles/smoke_generator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "game/ball/plugins/element_plug_ins.h"
+#include "game/ball_plugins/element_plug_ins.h"
 
 #include <cmath>
 
 #include "app/sound/sound_list.h"
 #include "foundation/math/fast_math.h"
 #include "game/ball/ball_ai.h"
-#include "game/ball/plugins/plug_in_support.h"
+#include "game/ball_plugins/plug_in_support.h"
 #include "game/game_catalogs.h"
+#include "game/game_sound.h"
 #include "game/playfield/playfield.h"
-#include "game/sounds/game_sound.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_info.h"

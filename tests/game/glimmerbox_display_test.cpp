@@ -1,7 +1,7 @@
 // The scoreboard's message display: wrapping and its caps, timing, fading
 // and blinking, and the drawn picture compared with a stored one.
 //
-// The stored picture is tests/game/messages/golden/glimmerbox_display.txt.
+// The stored picture is tests/game/golden/glimmerbox_display.txt.
 // After an intended change of the drawing, run the test once with
 // CASKWEL_UPDATE_GOLDEN=1 in the environment: it writes the file anew
 // (and passes); review the change with `git diff` before committing it.
@@ -16,12 +16,12 @@
 #include <sstream>
 #include <string>
 
-#include "game/messages/glimmerbox_display.h"
+#include "game/glimmerbox_display.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"
-#include "tests/game/messages/block_font.h"
+#include "tests/game/block_font.h"
 #include "tests/game/sprites/sprite_fixtures.h"
 
 namespace {
@@ -259,7 +259,7 @@ std::string FrameAsText(const CFrame& frame) {
 }
 
 std::string GoldenPath() {
-  return std::string(CASKWEL_SOURCE_DIR) + "/tests/game/messages/golden/glimmerbox_display.txt";
+  return std::string(CASKWEL_SOURCE_DIR) + "/tests/game/golden/glimmerbox_display.txt";
 }
 
 TEST_F(GlimmerboxTest, DrawnFramesMatchTheStoredPicture) {

@@ -1,9 +1,9 @@
-#include "game/ball/plugins/converter_ball.h"
+#include "game/ball_plugins/converter_ball.h"
 
 #include "foundation/system/random.h"
 #include "game/ball/ball_ai.h"
 #include "game/ball/ball_links.h"
-#include "game/ball/plugins/plug_in_support.h"
+#include "game/ball_plugins/plug_in_support.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"

@@ -1,4 +1,4 @@
-#include "game/ball/plugins/plug_in_support.h"
+#include "game/ball_plugins/plug_in_support.h"
 
 #include "game/game_catalogs.h"
 #include "game/particles/particle_generator.h"

@@ -1,4 +1,4 @@
-#include "game/ball/plugins/ball_laser.h"
+#include "game/ball_plugins/ball_laser.h"
 
 #include <cmath>
 
@@ -6,10 +6,10 @@
 #include "foundation/math/fast_math.h"
 #include "foundation/system/random.h"
 #include "game/ball/ball_ai.h"
-#include "game/ball/plugins/plug_in_support.h"
+#include "game/ball_plugins/plug_in_support.h"
+#include "game/game_sound.h"
 #include "game/playfield/playfield.h"
 #include "game/shots/shot_ball_laser.h"
-#include "game/sounds/game_sound.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_info.h"

@@ -2,7 +2,7 @@
 // the cooldown (which also silences the gun), recoil and its recovery,
 // guns without a shot type, the ball-splitter gun's own shots, the stinger
 // launcher's growing salvo and the saved properties.
-#include "game/ship/accessories/gun_accessories.h"
+#include "game/ship/gun_accessories.h"
 
 #include <gtest/gtest.h>
 
