@@ -3,7 +3,7 @@
 // radius, the blend's fixed place against moving points, the path mover's
 // start on the path and its loop types, a brick that may not move, and the
 // former key names.
-#include "bricks/plugins/movement/brick_plug_in_movement.h"
+#include "bricks/moving/brick_plug_in_movement.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bricks/paths/brick_path_polygon.h"
+#include "bricks/moving/brick_path_polygon.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"

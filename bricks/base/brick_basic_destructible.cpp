@@ -1,4 +1,4 @@
-#include "bricks/destructible/brick_basic_destructible.h"
+#include "bricks/base/brick_basic_destructible.h"
 
 #include "app/sound/sound_list.h"
 #include "bricks/brick_classes.h"

@@ -1,4 +1,4 @@
-#include "bricks/coins/brick_coin.h"
+#include "bricks/simple/brick_coin.h"
 
 #include <cstdio>
 

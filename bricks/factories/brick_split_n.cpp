@@ -1,4 +1,4 @@
-#include "bricks/splitting/brick_split_n.h"
+#include "bricks/factories/brick_split_n.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "bricks/paths/brick_path_polygon.h"
+#include "bricks/moving/brick_path_polygon.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "bricks/plugins/movement/brick_plug_in_movement.h"
+#include "bricks/moving/brick_plug_in_movement.h"
 
 #include <cmath>
 
 #include "bricks/base/brick_base.h"
-#include "bricks/paths/brick_path_polygon.h"
+#include "bricks/moving/brick_path_polygon.h"
 #include "foundation/lists/virtual_array.h"
 #include "foundation/math/fast_math.h"
 #include "game/collision/polygon2d.h"

@@ -1,7 +1,7 @@
 // The Path Polygon: points along straight and curved paths, the ends of
 // open and closed paths, the curve's minimum point count, and a brick that
 // nothing can touch or destroy and that shows itself only to the editor.
-#include "bricks/paths/brick_path_polygon.h"
+#include "bricks/moving/brick_path_polygon.h"
 
 #include <gtest/gtest.h>
 

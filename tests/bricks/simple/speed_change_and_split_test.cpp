@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "bricks/factories/brick_split_n.h"
 #include "bricks/simple/brick_normal.h"
-#include "bricks/speed/brick_speed_change.h"
-#include "bricks/splitting/brick_split_n.h"
+#include "bricks/simple/brick_speed_change.h"
 #include "game/ball/ball_ai.h"
 #include "graphics/sequences/sequence.h"
 #include "graphics/standalone/standalone_frame.h"

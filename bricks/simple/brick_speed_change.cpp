@@ -1,4 +1,4 @@
-#include "bricks/speed/brick_speed_change.h"
+#include "bricks/simple/brick_speed_change.h"
 
 #include <cmath>
 
