@@ -41,7 +41,7 @@
 #include "game/playfield/playfield.h"
 #include "graphics/fonts/font.h"
 #include "graphics/frame/frame.h"
-#include "graphics/screen/dirty_rect_frame.h"
+#include "graphics/screen_update/dirty_rect_frame.h"
 #include "shell/shell_catalogs.h"
 #include "foundation/system/loading_messages.h"
 #include "foundation/system/system.h"

@@ -49,7 +49,7 @@
 #include "graphics/colour/color.h"
 #include "graphics/fonts/font_files.h"
 #include "graphics/frame/frame.h"
-#include "graphics/screen/dirty_rect_frame.h"
+#include "graphics/screen_update/dirty_rect_frame.h"
 #include "objects/classes/class_registry.h"
 #include "platform/process.h"
 #include "platform/screen.h"

@@ -10,7 +10,7 @@
 #include "bricks/base/brick_style_sheet_preview.h"
 #include "bricks/simple/brick_normal.h"
 #include "game/powerups/power_up_equipment.h"
-#include "graphics/standalone/standalone_frame.h"
+#include "graphics/standalone_frame.h"
 #include "objects/files/object_file.h"
 #include "tests/bricks/base/brick_fixtures.h"
 

@@ -18,7 +18,7 @@
 #include "game/scripts/script_position.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
-#include "graphics/standalone/standalone_frame.h"
+#include "graphics/standalone_frame.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
 namespace bricktest {

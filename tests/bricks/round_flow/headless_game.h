@@ -41,7 +41,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/overlays/string_pair_array.h"
 #include "graphics/sequences/sequence.h"
-#include "graphics/standalone/standalone_frame.h"
+#include "graphics/standalone_frame.h"
 #include "platform/joystick.h"
 #include "platform/screen.h"
 #include "platform/time.h"

@@ -14,7 +14,7 @@
 #include "bricks/simple/brick_nearly_indestructible.h"
 #include "bricks/simple/brick_normal.h"
 #include "foundation/system/random.h"
-#include "graphics/standalone/standalone_frame.h"
+#include "graphics/standalone_frame.h"
 #include "objects/files/object_file.h"
 #include "tests/bricks/base/brick_fixtures.h"
 

@@ -14,7 +14,7 @@
 #include "bricks/simple/brick_speed_change.h"
 #include "game/ball/ball_ai.h"
 #include "graphics/sequences/sequence.h"
-#include "graphics/standalone/standalone_frame.h"
+#include "graphics/standalone_frame.h"
 #include "objects/files/object_file.h"
 #include "objects/properties/array_properties.h"
 #include "tests/bricks/base/brick_fixtures.h"

@@ -53,7 +53,7 @@
 #include <memory>
 
 #include "graphics/frame/frame.h"
-#include "graphics/screen/dirty_tile_grid.h"
+#include "graphics/screen_update/dirty_tile_grid.h"
 
 class CDirtyRectFrame : public CFrame {
   DECLARE_CLASS_INFO(CDirtyRectFrame)

@@ -12,7 +12,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/images/tga_file_io.h"
-#include "graphics/standalone/standalone_frame.h"
+#include "graphics/standalone_frame.h"
 #include "objects/files/object_file.h"
 #include "objects/files/save_hooks.h"
 #include "tests/support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "graphics/screen/dirty_tile_grid.h"
+#include "graphics/screen_update/dirty_tile_grid.h"
 
 #include <gtest/gtest.h>
 

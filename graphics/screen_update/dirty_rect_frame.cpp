@@ -1,4 +1,4 @@
-#include "graphics/screen/dirty_rect_frame.h"
+#include "graphics/screen_update/dirty_rect_frame.h"
 
 #include <algorithm>
 #include <cmath>

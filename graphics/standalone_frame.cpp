@@ -1,4 +1,4 @@
-#include "graphics/standalone/standalone_frame.h"
+#include "graphics/standalone_frame.h"
 
 #include <cstring>
 
