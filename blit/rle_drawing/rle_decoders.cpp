@@ -1,10 +1,10 @@
-#include "blit/rle/rle_decoders.h"
+#include "blit/rle_drawing/rle_decoders.h"
 
 #include <cstddef>
 #include <cstring>
 
-#include "blit/rle/rle_row_decoder.h"
-#include "blit/rle/rle_rows16.h"
+#include "blit/rle_drawing/rle_row_decoder.h"
+#include "blit/rle_drawing/rle_rows16.h"
 #include "blit/spans/span16.h"
 #include "blit/spans/span16_mmx.h"
 #include "blit/spans/span24.h"

@@ -1,9 +1,9 @@
-#include "blit/shadow/shadow_blit_type.h"
+#include "blit/blends/shadow_blit_type.h"
 
 #include <cstddef>
 #include <utility>
 
-#include "blit/rle/rle_stream_walk.h"
+#include "blit/rle_drawing/rle_stream_walk.h"
 #include "blit/spans/pixel_access.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/colour/blend565.h"

@@ -2,7 +2,7 @@
 // definition and the worked examples, light and white fill on 16-bit
 // targets at opacity 1.0 and 0.5, the white fill's stores, the entries and
 // the empty blend table; with the MMX switch on and off.
-#include "blit/amplify/amplify_light_blit_type.h"
+#include "blit/blends/amplify_light_blit_type.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +12,16 @@
 #include <random>
 #include <vector>
 
-#include "blit/blend/black_bias_blit_type.h"
-#include "blit/normal/normal_blit_type.h"
-#include "blit/rle/rle_decoders.h"
+#include "blit/blends/black_bias_blit_type.h"
+#include "blit/normal_blit_type.h"
+#include "blit/rle_drawing/rle_decoders.h"
 #include "blit/spans/span16.h"
 #include "blit/spans/span16_mmx.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/frame/format_flags.h"
 #include "graphics/frame/frame.h"
 #include "platform/cpu.h"
-#include "tests/blit/rle/coded_frames.h"
+#include "tests/blit/rle_drawing/coded_frames.h"
 
 namespace {
 

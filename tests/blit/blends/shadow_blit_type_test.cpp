@@ -2,7 +2,7 @@
 // weights), the opacity-scaled weight with the type's opacity kept, and the
 // clipped walkers against the whole-width ones on coded sprites; with the
 // MMX switch on and off.
-#include "blit/shadow/shadow_blit_type.h"
+#include "blit/blends/shadow_blit_type.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "graphics/frame/format_flags.h"
 #include "graphics/frame/frame.h"
 #include "platform/cpu.h"
-#include "tests/blit/rle/coded_frames.h"
+#include "tests/blit/rle_drawing/coded_frames.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // (plain and by layers, with and without a table), the grouped and plain
 // split of the 16-bit blend, the entries and the registry's indexes; with
 // the MMX switch on and off.
-#include "blit/blend/black_bias_blit_type.h"
+#include "blit/blends/black_bias_blit_type.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +10,18 @@
 #include <random>
 #include <vector>
 
-#include "blit/amplify/amplify_light_blit_type.h"
+#include "blit/blends/amplify_light_blit_type.h"
+#include "blit/blends/shadow_blit_type.h"
 #include "blit/blit_types.h"
-#include "blit/normal/normal_blit_type.h"
-#include "blit/rle/rle_decoders.h"
-#include "blit/shadow/shadow_blit_type.h"
+#include "blit/normal_blit_type.h"
+#include "blit/rle_drawing/rle_decoders.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/blend565.h"
 #include "graphics/frame/format_flags.h"
 #include "graphics/frame/frame.h"
 #include "platform/cpu.h"
-#include "tests/blit/rle/coded_frames.h"
+#include "tests/blit/rle_drawing/coded_frames.h"
 
 namespace {
 

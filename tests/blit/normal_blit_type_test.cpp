@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "blit/blit_types.h"
-#include "blit/normal/normal_blit_type.h"
-#include "blit/rle/rle_decoders.h"
+#include "blit/normal_blit_type.h"
+#include "blit/rle_drawing/rle_decoders.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/palette.h"

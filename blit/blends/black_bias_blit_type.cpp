@@ -1,12 +1,12 @@
-#include "blit/blend/black_bias_blit_type.h"
+#include "blit/blends/black_bias_blit_type.h"
 
 #include <cstddef>
 #include <cstring>
 #include <utility>
 
-#include "blit/normal/normal_blit_type.h"
-#include "blit/rle/rle_decoders.h"
-#include "blit/rle/rle_stream_walk.h"
+#include "blit/normal_blit_type.h"
+#include "blit/rle_drawing/rle_decoders.h"
+#include "blit/rle_drawing/rle_stream_walk.h"
 #include "blit/spans/pixel_access.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/colour/blend565.h"

@@ -1,9 +1,9 @@
-#include "blit/normal/normal_blit_type.h"
+#include "blit/normal_blit_type.h"
 
 #include <cstddef>
 #include <cstring>
 
-#include "blit/rle/rle_decoders.h"
+#include "blit/rle_drawing/rle_decoders.h"
 #include "blit/spans/pixel_access.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/colour/blend565.h"

@@ -1,10 +1,10 @@
-#include "blit/dissolve/dissolve_blit_type.h"
+#include "blit/dissolve_blit_type.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 
-#include "blit/rle/rle_stream_walk.h"
+#include "blit/rle_drawing/rle_stream_walk.h"
 #include "blit/spans/span16.h"
 #include "blit/spans/span_table.h"
 #include "graphics/blit_types/blit_type_list.h"

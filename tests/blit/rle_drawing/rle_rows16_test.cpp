@@ -3,7 +3,7 @@
 // and placements, both blend rules, clipped and whole-width; the target row
 // sits between guard bytes and every stream buffer is allocated to its
 // exact length, so a stray read or write shows.
-#include "blit/rle/rle_rows16.h"
+#include "blit/rle_drawing/rle_rows16.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "blit/rle/rle_row_decoder.h"
+#include "blit/rle_drawing/rle_row_decoder.h"
 #include "blit/spans/span16.h"
 #include "blit/spans/span16_mmx.h"
 #include "graphics/colour/blend565.h"

@@ -1,9 +1,9 @@
-#include "blit/mask/transparent_mask_blit_type.h"
+#include "blit/transparent_mask_blit_type.h"
 
 #include <cstddef>
 
-#include "blit/normal/normal_blit_type.h"
-#include "blit/rle/rle_decoders.h"
+#include "blit/normal_blit_type.h"
+#include "blit/rle_drawing/rle_decoders.h"
 #include "blit/spans/pixel_access.h"
 #include "blit/spans/span_convert.h"
 #include "graphics/blit_types/blend_tables.h"

@@ -1,7 +1,7 @@
 // "Transparent Mask": the colour-key routines against their per-pixel rule
 // (key 0 never drawn, at any opacity), the entries shared with "Normal",
 // its entry table, and the conversion span tables it stands for.
-#include "blit/mask/transparent_mask_blit_type.h"
+#include "blit/transparent_mask_blit_type.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "blit/blit_types.h"
-#include "blit/normal/normal_blit_type.h"
-#include "blit/rle/rle_decoders.h"
+#include "blit/normal_blit_type.h"
+#include "blit/rle_drawing/rle_decoders.h"
 #include "blit/spans/span16.h"
 #include "blit/spans/span16_mmx.h"
 #include "blit/spans/span24.h"

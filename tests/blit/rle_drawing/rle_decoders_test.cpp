@@ -2,7 +2,7 @@
 // coded frames and clip rectangles (both processor paths), the clipped and
 // whole-width paths against each other, the hand-worked runs, the band
 // levels, the conversion targets, and damaged streams.
-#include "blit/rle/rle_decoders.h"
+#include "blit/rle_drawing/rle_decoders.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +13,19 @@
 #include <random>
 #include <vector>
 
-#include "blit/mask/transparent_mask_blit_type.h"
-#include "blit/normal/normal_blit_type.h"
+#include "blit/normal_blit_type.h"
 #include "blit/spans/span16.h"
 #include "blit/spans/span16_mmx.h"
 #include "blit/spans/span24.h"
 #include "blit/spans/span8.h"
 #include "blit/spans/span_convert.h"
+#include "blit/transparent_mask_blit_type.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/colour/blend565.h"
 #include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
 #include "platform/cpu.h"
-#include "tests/blit/rle/coded_frames.h"
+#include "tests/blit/rle_drawing/coded_frames.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "blit/rle/rle_row_decoder.h"
+#include "blit/rle_drawing/rle_row_decoder.h"
 #include "graphics/frame/frame_interface.h"
 #include "graphics/frame/rect.h"
 

@@ -1,12 +1,12 @@
-#include "blit/amplify/amplify_light_blit_type.h"
+#include "blit/blends/amplify_light_blit_type.h"
 
 #include <cstddef>
 #include <utility>
 
-#include "blit/blend/black_bias_blit_type.h"
-#include "blit/normal/normal_blit_type.h"
-#include "blit/rle/rle_decoders.h"
-#include "blit/rle/rle_stream_walk.h"
+#include "blit/blends/black_bias_blit_type.h"
+#include "blit/normal_blit_type.h"
+#include "blit/rle_drawing/rle_decoders.h"
+#include "blit/rle_drawing/rle_stream_walk.h"
 #include "blit/spans/pixel_access.h"
 #include "blit/spans/span16.h"
 #include "blit/spans/span16_mmx.h"
