@@ -9,7 +9,7 @@
 #include "graphics/filters/frame_filter.h"
 #include "graphics/rle/rle_coder.h"
 #include "objects/classes/class_info.h"
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/save_hooks.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/property_setter.h"

@@ -34,7 +34,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/images/jpeg_io.h"
 #include "objects/classes/class_info.h"
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/save_hooks.h"
 #include "objects/properties/blob_property.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"

@@ -22,8 +22,8 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/images/frame_image_io.h"
 #include "graphics/sequences/sequence.h"
-#include "objects/files/object_file.h"
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/object_file.h"
+#include "objects/object_files/save_hooks.h"
 
 namespace {
 

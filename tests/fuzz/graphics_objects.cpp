@@ -17,7 +17,7 @@
 #include "graphics/sequences/sequence.h"
 #include "graphics/standalone_frame.h"
 #include "objects/classes/object.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "platform/fs.h"
 #include "tests/fuzz/support/fuzz_target.h"
 

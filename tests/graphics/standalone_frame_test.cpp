@@ -13,8 +13,8 @@
 #include "graphics/graphics_classes.h"
 #include "graphics/images/tga_file_io.h"
 #include "graphics/standalone_frame.h"
-#include "objects/files/object_file.h"
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/object_file.h"
+#include "objects/object_files/save_hooks.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

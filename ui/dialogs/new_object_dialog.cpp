@@ -8,7 +8,7 @@
 #include "foundation/text/localization.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
-#include "objects/files/new_asset_file_info.h"
+#include "objects/object_files/new_asset_file_info.h"
 #include "ui/controls/lists/combo_box.h"
 #include "ui/controls/text/static_text.h"
 

@@ -6,7 +6,7 @@
 #include "foundation/files/disk.h"
 #include "foundation/messages/callback.h"
 #include "foundation/text/localization.h"
-#include "objects/files/new_asset_file_info.h"
+#include "objects/object_files/new_asset_file_info.h"
 #include "ui/callbacks/callback.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text/edit_box.h"

@@ -11,7 +11,7 @@
 #include "bricks/simple/brick_normal.h"
 #include "game/powerups/power_up_equipment.h"
 #include "graphics/standalone_frame.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
 namespace bricktest {

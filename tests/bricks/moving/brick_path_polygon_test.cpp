@@ -12,7 +12,7 @@
 #include "game/sprites/layered_sprite.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
 namespace bricktest {

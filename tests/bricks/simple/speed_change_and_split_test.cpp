@@ -15,7 +15,7 @@
 #include "game/ball/ball_ai.h"
 #include "graphics/sequences/sequence.h"
 #include "graphics/standalone_frame.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/array_properties.h"
 #include "tests/bricks/base/brick_fixtures.h"
 

@@ -19,7 +19,7 @@
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
 #include "graphics/standalone_frame.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
 namespace bricktest {

@@ -22,7 +22,7 @@
 #include "game/particles/particle_generator.h"
 #include "game/ship/ship_ai.h"
 #include "objects/classes/class_registry.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/array_properties.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 #include "tests/graphics/support/call_log_frame.h"

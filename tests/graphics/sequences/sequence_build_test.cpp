@@ -26,8 +26,8 @@
 #include "graphics/images/tga_file_io.h"
 #include "graphics/sequences/sequence.h"
 #include "graphics/sequences/sequence_build.h"
-#include "objects/files/new_asset_file_info.h"
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/new_asset_file_info.h"
+#include "objects/object_files/save_hooks.h"
 #include "tests/graphics/support/test_blit_types.h"
 #include "tests/support/temp_dir.h"
 

@@ -17,7 +17,7 @@
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
-#include "objects/files/new_asset_file_info.h"
+#include "objects/object_files/new_asset_file_info.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/controls/control_fixture.h"
 #include "tests/ui/dialogs/dialog_fixture.h"

@@ -1,4 +1,4 @@
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/save_hooks.h"
 
 #include "foundation/files/disk.h"
 #include "objects/classes/object.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/system/profiler.h"
 #include "objects/classes/object.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Object files: loading, saving and the memory forms of objects.
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 
 #include <cstring>
 

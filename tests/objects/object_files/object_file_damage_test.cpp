@@ -19,7 +19,7 @@
 #include "objects/properties/embedded_object_property.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/object_pointer_property.h"
 #include "objects/properties/point_properties.h"
 #include "objects/properties/text_properties.h"
