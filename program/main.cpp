@@ -52,7 +52,7 @@
 #include "objects/classes/class_registry.h"
 #include "platform/platform.h"
 #include "platform/process.h"
-#include "ui/screen/toolkit_link.h"
+#include "ui/root_window/toolkit_link.h"
 
 namespace {
 

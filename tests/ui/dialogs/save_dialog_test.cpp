@@ -22,9 +22,9 @@
 #include "tests/ui/controls/control_fixture.h"
 #include "tests/ui/dialogs/dialog_fixture.h"
 #include "ui/controls/button.h"
-#include "ui/controls/lists/combo_box.h"
-#include "ui/controls/text/edit_box.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/list_boxes/combo_box.h"
+#include "ui/controls/text_controls/edit_box.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/new_object_dialog.h"
 
