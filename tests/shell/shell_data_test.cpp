@@ -15,7 +15,7 @@
 
 #include "bricks/base/brick_style_sheet.h"
 #include "bricks/brick_catalogs.h"
-#include "bricks/coins/brick_coin.h"
+#include "bricks/simple/brick_coin.h"
 #include "game/game_catalogs.h"
 #include "game/powerups/power_up_base.h"
 #include "graphics/blit_types/blit_type_list.h"
@@ -23,7 +23,7 @@
 #include "graphics/frame/format_flags.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "graphics/sequences/sequence.h"
-#include "graphics/standalone/standalone_frame.h"
+#include "graphics/standalone_frame.h"
 #include "objects/catalogs/general_objects.h"
 #include "shell/credits/credits_text.h"
 #include "shell/scoreboard/ui_layout.h"

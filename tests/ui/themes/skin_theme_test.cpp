@@ -12,7 +12,7 @@
 #include "tests/ui/themes/skin_fixture.h"
 #include "ui/controls/animated_image.h"
 #include "ui/controls/button.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/frames/frame_window.h"
 #include "ui/themes/skin_painters.h"
 
