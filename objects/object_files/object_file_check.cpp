@@ -1,7 +1,7 @@
 // Reading an object file with the reason it does not read: the data-error
 // reports of the loaders that must not go on without their file, and the
 // data authors' objtool, say the same thing.
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 
 #include <memory>
 
