@@ -34,7 +34,7 @@
 // - A style-sheet index past the catalog's end gives item 0; one below 0
 //   (a binary read's missing name) is treated as 0; an empty catalog gives
 //   no sheet, which every user checks.
-// - The brick is the scripts' CScriptTarget (game/scripts/script_target.h):
+// - The brick is the scripts' CScriptTarget (bricks/scripts/script_target.h):
 //   the playfield finds bricks by name through it. Constructing or
 //   destroying any brick empties the named-object table
 //   (named_object_table.h), so it never holds a stale brick.
@@ -46,11 +46,11 @@
 #include <cstdint>
 
 #include "bricks/plugins/brick_plug_in_simultaneous.h"
+#include "bricks/scripts/script_target.h"
 #include "foundation/math/vector2.h"
 #include "foundation/text/string.h"
 #include "game/ball/ball_links.h"
 #include "game/playfield/playfield_links.h"
-#include "game/scripts/script_target.h"
 #include "game/shots/shot_links.h"
 #include "game/sprites/sprite_ai.h"
 

@@ -1,10 +1,10 @@
 #include "game/creatures/ambient_creatures.h"
 
+#include "bricks/scripts/script_target.h"
 #include "foundation/math/fast_math.h"
 #include "foundation/system/random.h"
 #include "game/collision/polygon2d.h"
 #include "game/playfield/playfield.h"
-#include "game/scripts/script_target.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence.h"

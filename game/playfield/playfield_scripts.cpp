@@ -1,8 +1,8 @@
 // The playfield's brick look-ups for scripts.
+#include "bricks/scripts/named_object_table.h"
+#include "bricks/scripts/script_reference.h"
+#include "bricks/scripts/script_target.h"
 #include "game/playfield/playfield.h"
-#include "game/scripts/named_object_table.h"
-#include "game/scripts/script_reference.h"
-#include "game/scripts/script_target.h"
 #include "game/sprites/sprite.h"
 
 bool CPlayfield::FindBricksByName(const CString& name, std::vector<CScriptTarget*>& out) {

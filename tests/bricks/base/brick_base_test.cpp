@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "bricks/plugins/brick_plug_in.h"
+#include "bricks/scripts/named_object_table.h"
 #include "foundation/archives/zip.h"
 #include "game/ball/ball_ai.h"
 #include "game/ball_plugins/bomb_ball.h"
 #include "game/ball_plugins/element_plug_ins.h"
 #include "game/collision/polygon2d.h"
-#include "game/scripts/named_object_table.h"
 #include "game/shots/shot_ball_laser.h"
 #include "tests/bricks/base/brick_fixtures.h"
 

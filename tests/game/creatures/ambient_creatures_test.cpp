@@ -13,8 +13,8 @@
 #include "game/collision/polygon2d.h"
 #include "game/sprites/layered_sprite.h"
 #include "objects/object_files/object_file.h"
+#include "tests/bricks/scripts/script_fixtures.h"
 #include "tests/game/playfield/playfield_fixtures.h"
-#include "tests/game/scripts/script_fixtures.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "game/scripts/script_reference.h"
+#include "bricks/scripts/script_reference.h"
 
-#include "game/scripts/script_target.h"
+#include "bricks/scripts/script_target.h"
 #include "game/sprites/sprite.h"
 #include "game/sprites/sprite_ai.h"
 #include "objects/classes/class_info.h"

@@ -2,7 +2,7 @@
 // named point waits for its brick, how names match, the playfield's brick
 // look-ups and their cache, and files written with former class and key
 // names.
-#include "game/scripts/script_position.h"
+#include "bricks/scripts/script_position.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "game/scripts/named_object_table.h"
+#include "bricks/scripts/named_object_table.h"
 #include "objects/object_files/object_file.h"
+#include "tests/bricks/scripts/script_fixtures.h"
 #include "tests/game/playfield/playfield_fixtures.h"
-#include "tests/game/scripts/script_fixtures.h"
 
 namespace {
 

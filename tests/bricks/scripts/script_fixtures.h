@@ -3,10 +3,10 @@
 // on a sprite of the playfield's brick list.
 #pragma once
 
+#include "bricks/scripts/named_object_table.h"
+#include "bricks/scripts/script_target.h"
 #include "game/collision/polygon2d.h"
 #include "game/playfield/playfield.h"
-#include "game/scripts/named_object_table.h"
-#include "game/scripts/script_target.h"
 #include "game/sprites/sprite.h"
 #include "game/sprites/sprite_ai.h"
 

@@ -1,4 +1,4 @@
-#include "game/scripts/named_object_table.h"
+#include "bricks/scripts/named_object_table.h"
 
 void CNamedObjectTable::Add(const CString& name, CScriptTarget* brick) {
   m_Names.push_back(name);

@@ -1,7 +1,7 @@
-#include "game/scripts/script_position.h"
+#include "bricks/scripts/script_position.h"
 
+#include "bricks/scripts/script_target.h"
 #include "game/playfield/playfield.h"
-#include "game/scripts/script_target.h"
 #include "game/sprites/sprite.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"

@@ -24,8 +24,8 @@
 // Threads: main thread only (gameplay and the editor).
 #pragma once
 
+#include "bricks/scripts/script_reference.h"
 #include "foundation/math/vector2.h"
-#include "game/scripts/script_reference.h"
 #include "objects/classes/object.h"
 
 class CScriptTarget;
