@@ -1,10 +1,8 @@
 #include "bricks/rounds/game_content.h"
 
 #include "game/playfield/playfield.h"
-#include "game/powerups/power_up_actors.h"
 
 void CGameContent::Install(CPlayfield& playfield) {
-  m_Actors.SetPowerUps(&GetPowerUpActors());
   playfield.SetRounds(&m_Rounds);
   playfield.SetActors(&m_Actors);
 }

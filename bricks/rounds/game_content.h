@@ -1,12 +1,10 @@
 // CGameContent: what a real game installs on the playfield besides the
 // shell: the round content (rounds of the current round set, laid by the
-// brick layer) and the actors of a real game with the power-up classes'
-// part plugged in.
+// brick layer) and the actors of a real game.
 //
 // Model
 // - Install puts both on the playfield (neither is owned by it); Remove
-//   takes them off again when the playfield outlives the object. The
-//   power-up part is the shared GetPowerUpActors.
+//   takes them off again when the playfield outlives the object.
 // - The object holds no state of the game: the playfield, its lists and
 //   the catalogs hold it. One object may serve one playfield at a time.
 //

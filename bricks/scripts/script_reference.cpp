@@ -1,8 +1,6 @@
 #include "bricks/scripts/script_reference.h"
 
-#include "bricks/scripts/script_target.h"
-#include "game/sprites/sprite.h"
-#include "game/sprites/sprite_ai.h"
+#include "bricks/base/brick_base.h"
 #include "objects/classes/class_info.h"
 
 IMPLEMENT_CLASS_INFO(CScriptReferenceToTarget, CObject, 1.0f)
@@ -10,10 +8,6 @@ void CScriptReferenceToTarget::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CBrickNameProperty("Name", PROPERTY_FIELD(CScriptReferenceToTarget, m_Name), EDIT_EDITABLE));
 }
 
-bool CScriptReferenceToTarget::Matches(const CScriptTarget* brick) const {
-  return brick && brick->GetScriptName().CompareNoCase(m_Name) == 0;
-}
-
-CScriptTarget* GetScriptTargetOfSprite(CSprite* sprite) {
-  return sprite ? dynamic_cast<CScriptTarget*>(sprite->GetAI()) : nullptr;
+bool CScriptReferenceToTarget::Matches(const CBrickBase* brick) const {
+  return brick && brick->m_BrickName.CompareNoCase(m_Name) == 0;
 }

@@ -1,13 +1,14 @@
-// What the playfield asks of the code that places rounds and of the game
-// objects it creates, which are built apart from it:
+// What the playfield asks of the rounds it plays and of the game objects it
+// creates, which its owner chooses:
 // - CPlayfieldRounds: the round content (round layouts and sets, the brick
-//   layer that places a round's bricks), in the bricks layer above this one;
+//   layer that places a round's bricks: CRoundContent in a real game);
 // - CPlayfieldActors: the ball, ship and power-up behaviours the playfield
-//   attaches to the sprites it makes.
+//   attaches to the sprites it makes (CGameActors in a real game).
 //
 // Model
 // - The owner of each installs one object (CPlayfield::SetRounds,
-//   CPlayfield::SetActors). Without rounds a round has no bricks, no name
+//   CPlayfield::SetActors): a real game its round content and actors
+//   (CGameContent), a test its stand-ins. Without rounds a round has no bricks, no name
 //   and no power-up weights, and the brick layer is idle. Without actors
 //   balls, the ship and power-ups are bare layered sprites without a
 //   behaviour; nothing is level breaker and no power-up is falling.

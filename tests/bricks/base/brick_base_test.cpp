@@ -450,11 +450,11 @@ TEST_F(BrickBaseTest, ConstructingOrDestroyingABrickEmptiesTheNameCache) {
   table.Add(CString("Gate"), brick);
   table.Add(CString("Ghost"), nullptr);  // a lookup that found nothing
 
-  CScriptTarget* found = brick;
+  CBrickBase* found = brick;
   EXPECT_TRUE(table.Find(CString("GHOST"), &found)) << "a cached miss is found, case ignored";
   EXPECT_EQ(found, nullptr);
   EXPECT_TRUE(table.Find(CString("gate"), &found));
-  EXPECT_EQ(found, static_cast<CScriptTarget*>(brick));
+  EXPECT_EQ(found, static_cast<CBrickBase*>(brick));
   EXPECT_FALSE(table.Find(CString("Other"), &found));
 
   delete new CBaseTestBrick();
