@@ -76,8 +76,16 @@
 //  13. the ball-loss rule: a life used, or game over with the report 2 s
 //      later (held back while deferred calls are pending).
 // Bricks are reached as CBrickBase, power-ups and shots through
-// playfield_links.h, the ball and the ship through their behaviours
+// playfield_services.h, the ball and the ship through their behaviours
 // (CBallAI, CShipAI).
+//
+// Files, one job each: playfield.cpp the instance, construction and the
+// lists; playfield_game.cpp the game in progress (games and rounds, the
+// background, suspended games, balls, score, lives, power-up drops);
+// playfield_round_flow.cpp one fixed step and its rules with the collision
+// callbacks; playfield_scripts.cpp the brick look-ups for scripts;
+// playfield_effects.cpp effect sprites, sparks and particle bursts with
+// their records; playfield_draw.cpp the drawing with its records.
 //
 // Draw-stream records (bit-packed; a value in 0..n is written in the
 // stream's truncated binary code):

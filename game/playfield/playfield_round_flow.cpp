@@ -13,7 +13,6 @@
 #include "game/player_controller.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
-#include "game/playfield/playfield_links.h"
 #include "game/playfield/playfield_services.h"
 #include "game/ship/ship_ai.h"
 #include "game/sprites/sprite.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bricks/simple/brick_normal.h"
-#include "game/actors/game_actors.h"
+#include "bricks/rounds/game_content.h"
 #include "game/ball_plugins/bomb_ball.h"
 #include "game/game_catalogs.h"
 #include "game/powerups/power_up_bomb.h"
