@@ -16,7 +16,7 @@
 //   element plug-ins: fire, rail, acid); when none does, the brick's own
 //   hit rule answers. A ball carries at most one element.
 // - The class record "CBallPlugIn" (version 1.0, abstract, no saved
-//   properties) is registered with the plug-in classes of plugins/
+//   properties) is registered with the plug-in classes of ball_plugins/
 //   (RegisterBallPlugInClasses).
 //
 // Threads: main thread only (gameplay).
