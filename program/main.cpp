@@ -33,6 +33,7 @@
 #include "app/sound/sound_list.h"
 #include "blit/blit_types.h"
 #include "bricks/rounds/game_content.h"
+#include "editor/editor_setup.h"
 #include "foundation/text/string.h"
 #include "game/deferred_call_queue.h"
 #include "game/player_controller.h"
@@ -271,6 +272,7 @@ class CTestPatternApplication : public CGameBase {
 
 CGameBase* StartApplication() {
   RegisterAllClasses();
+  SetUpEditor();
   SetUpBlitTypes();
   CLoadingMessages::SetPrinter(&PrintLoadingMessage);
 

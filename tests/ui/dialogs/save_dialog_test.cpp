@@ -261,6 +261,43 @@ TEST_F(SaveDialogTest, RefusalsOpenAnErrorBoxAndKeepTheDialogWithItsInput) {
   }
 }
 
+TEST_F(SaveDialogTest, PathsLeavingTheBaseFolderAreRefusedWithTheErrorSoundAndNothingIsMade) {
+  struct Case {
+    const char* location;
+    const char* name;
+  };
+  // The location box lets "/" and "." through, and a record may come with
+  // a location of its own.
+  const Case cases[] = {
+      {"../x", "Fresh"}, {"..", "Fresh"},    {"/abs/x", "Fresh"}, {"a//b", "Fresh"}, {"a/", "Fresh"},
+      {"sub/./x", "Fresh"}, {"sub", "."}, {"sub", ".."},       {".", "Fresh"},    {"a\\..\\..", "Fresh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.location) + " | " + c.name);
+    controltest::SoundListener sounds;
+    CSaveFileDialog* dialog = OpenAndSave(c.location, c.name);
+    EXPECT_TRUE(DialogOpen(dialog));
+    EXPECT_EQ(FrontBox(), nullptr) << "no folder question, no message";
+    // The button's own click, then the refusal.
+    EXPECT_EQ(sounds.sounds, (std::vector<std::string>{"UI/Button Action.wav", "Player Error.wav"}));
+    EXPECT_EQ(log, Log{});
+    delete dialog;
+  }
+  // Nothing was made anywhere: the game folder holds what it held.
+  EXPECT_FALSE(m_Game.Exists("x"));
+  EXPECT_FALSE(m_Game.Exists("Things/a"));
+  EXPECT_FALSE(m_Game.Exists("Fresh.thing"));
+  EXPECT_FALSE(m_Game.Exists("Things/sub/Fresh.thing"));
+  // A location that was fine when asked about cannot be swapped for a bad
+  // one before "Create Folder".
+  CSaveFileDialog* dialog = OpenAndSave("new", "Fresh");
+  ASSERT_NE(FrontBox(), nullptr);
+  record.m_Location.AssignText("../escape");
+  dialog->CreateFolderAndAccept();
+  EXPECT_FALSE(m_Game.Exists("escape"));
+  EXPECT_EQ(log, Log{});
+}
+
 TEST_F(SaveDialogTest, AcceptedInputIsTrimmedAndTheFileIsWrittenBeforeTheDialogCloses) {
   CSaveFileDialog* dialog = OpenAndSave("\r sub\t", " Fresh\n");
   EXPECT_FALSE(DialogOpen(dialog));
