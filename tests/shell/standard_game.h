@@ -51,6 +51,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/screen/dirty_rect_frame.h"
 #include "objects/classes/class_registry.h"
+#include "platform/null/null_backend.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "platform/time.h"

@@ -1,6 +1,11 @@
 # Checks the include rules of docs/architecture.md over the source tree:
 #  - only platform/ includes SDL, POSIX or other system headers (and SIMD
-#    intrinsics come only through platform/simd.h);
+#    intrinsics come only through platform/simd.h); within it, SDL only in
+#    the SDL back-end (platform/sdl/) and the WAVE decoder, which loads SDL
+#    itself;
+#  - no file outside platform/ includes the back-end table or a back-end
+#    (platform/backend.h, platform/sdl/, platform/null/): the engine calls
+#    the area headers only;
 #  - a layer includes headers of its own folder and of the layers the layer
 #    table (cmake/Layers.cmake) says it uses, and no others; the game
 #    executable's app/main.cpp is no part of the app library (it is linked
@@ -28,6 +33,13 @@ foreach(layer ${CASKWEL_LAYERS})
     foreach(line ${includes})
       if(NOT layer STREQUAL "platform" AND line MATCHES "<(${system_headers})")
         string(APPEND failures "${f}: system header outside platform/: ${line}\n")
+      endif()
+      if(layer STREQUAL "platform" AND line MATCHES "<(SDL|SDL2/)" AND
+         NOT f MATCHES "/platform/sdl/" AND NOT f STREQUAL "${ROOT}/platform/audio_decode.cpp")
+        string(APPEND failures "${f}: SDL outside the SDL back-end: ${line}\n")
+      endif()
+      if(NOT layer STREQUAL "platform" AND line MATCHES "\"platform/(backend\\.h|audio_mixer\\.h|sdl/|null/)")
+        string(APPEND failures "${f}: the engine includes a back-end or its table: ${line}\n")
       endif()
       if(line MATCHES "\"([a-z]+)/" AND NOT f STREQUAL "${ROOT}/app/main.cpp")
         set(target "${CMAKE_MATCH_1}")

@@ -11,6 +11,7 @@
 #include "app/input/mouse.h"
 #include "foundation/system/system.h"
 #include "platform/dialog.h"
+#include "platform/null/null_backend.h"
 #include "platform/process.h"
 #include "platform/time.h"
 #include "platform/window.h"

@@ -7,6 +7,7 @@
 
 #include "app/entry/entry.h"
 #include "foundation/system/settings.h"
+#include "platform/null/null_backend.h"
 #include "platform/window.h"
 #include "tests/support/temp_dir.h"
 

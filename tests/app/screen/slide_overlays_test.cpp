@@ -18,6 +18,7 @@
 #include "graphics/graphics_classes.h"
 #include "graphics/overlays/string_pair_array.h"
 #include "platform/fs.h"
+#include "platform/null/null_backend.h"
 #include "platform/window.h"
 #include "tests/app/screen/screen_fixture.h"
 

@@ -16,6 +16,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/images/tga_file_io.h"
 #include "graphics/graphics_classes.h"
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "platform/window.h"
 #include "tests/app/base/test_application.h"

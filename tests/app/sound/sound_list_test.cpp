@@ -12,6 +12,7 @@
 #include "foundation/system/settings.h"
 #include "platform/audio.h"
 #include "platform/fs.h"
+#include "platform/null/null_backend.h"
 #include "tests/app/sound/sound_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_fixture.h"

@@ -22,6 +22,7 @@
 #include "graphics/images/jpeg_io.h"
 #include "graphics/images/tga_file_io.h"
 #include "graphics/overlays/frame_overlay_options.h"
+#include "platform/null/null_backend.h"
 #include "platform/window.h"
 #include "tests/bricks/round_flow/headless_game.h"
 

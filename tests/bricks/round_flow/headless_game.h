@@ -43,6 +43,7 @@
 #include "graphics/sequences/sequence.h"
 #include "graphics/standalone/standalone_frame.h"
 #include "platform/joystick.h"
+#include "platform/null/null_backend.h"
 #include "platform/screen.h"
 #include "platform/time.h"
 #include "tests/bricks/game_folder.h"

@@ -13,6 +13,7 @@
 #include "foundation/messages/engine_messages.h"
 #include "foundation/system/settings.h"
 #include "platform/joystick.h"
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "platform/window.h"
 #include "tests/support/temp_dir.h"

@@ -18,6 +18,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/proxies/proxy_frame.h"
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "shell/credits/credits_text.h"
 #include "shell/credits/credits_window.h"

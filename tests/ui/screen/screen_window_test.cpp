@@ -15,6 +15,7 @@
 #include "foundation/system/settings.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "graphics/sequences/sequence.h"
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "platform/window.h"
 #include "tests/graphics/support/call_log_frame.h"

@@ -14,6 +14,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence.h"
 #include "platform/clipboard.h"
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "tests/ui/controls/control_fixture.h"
 #include "ui/screen/screen_window.h"
