@@ -1,5 +1,6 @@
 #include "game/playfield/playfield.h"
 
+#include "app/entry/entry.h"
 #include "app/input/keyboard.h"
 #include "foundation/system/random.h"
 #include "foundation/text/localization.h"
@@ -218,7 +219,7 @@ bool CPlayfield::ResumeSuspendedGame() {
 bool CPlayfield::OnKeyTyped(uint32_t character) {
   if ((character != 13 && character != 32) || !IsPlacingBricks()) return false;
   m_Rounds->FinishPlacing();
-  GetKeyboard().Reset(false);
+  ResetKeyboardAfterPump();
   return true;
 }
 

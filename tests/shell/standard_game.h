@@ -111,7 +111,7 @@ class CStandardGame {
     int32_t width = 800, height = 600;
     GetScreenFrame()->SetScreenMode(&width, &height, 16, 16);
     SetScreenBitDepth(16);
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     GetMouse().ReleaseButtons(0xFF);
     GetMouse().UpdatePosition(400, 300);
     SetUpGameButtons(m_Controller);

@@ -42,7 +42,7 @@ class SlideOverlaysTest : public screentest::ScreenTest {
     ResetEntryStateForTests();
     platform::ClearNullEvents();
     MainWindowProc(platform::ActivateEvent(true, false));
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     GetMouse().ReleaseButtons(~0);
     OpenScreen(800, 600, 16);
 

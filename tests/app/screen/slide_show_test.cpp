@@ -36,7 +36,7 @@ class SlideShowTest : public screentest::ScreenTest {
     platform::ClearNullEvents();
     // The window is active, so the pump does not pause.
     MainWindowProc(platform::ActivateEvent(true, false));
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     GetMouse().ReleaseButtons(~0);
     screentest::NormalCopy();
     OpenScreen(800, 600, 16);

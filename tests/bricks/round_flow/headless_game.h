@@ -153,7 +153,7 @@ class HeadlessGameTest : public GameFolderTest {
     ASSERT_TRUE(GetScreenFrame()->SetScreenMode(&width, &height, 16, 16));
     SetScreenBitDepth(16);
     platform::ResetNullJoysticks();
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     GetMouse().ReleaseButtons(0xFF);
     GetMouse().UpdatePosition(400, 300);
     SetUpGameButtons(m_Controller);

@@ -48,7 +48,7 @@ class PlayerController : public testing::Test {
     platform::ClearNullEvents();
     platform::ResetNullJoysticks();
     Pump({platform::ActivateEvent(true, false)});  // an inactive window's pump sleeps
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     CMouse& mouse = GetMouse();
     mouse.ReleaseButtons(0x1F);
     mouse.AddWheel(-mouse.GetWheel());

@@ -204,7 +204,7 @@ class ShipTest : public PlayfieldTest {
     SetScreenBitDepth(16);
 
     platform::ResetNullJoysticks();
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     GetMouse().UpdatePosition(400, 300);
     SetUpGameButtons(m_Controller);
     g_StarfishOffers = 0;

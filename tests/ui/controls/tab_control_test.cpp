@@ -85,7 +85,7 @@ class TabControlTest : public ::testing::Test {
     CJWindow::SetDefaultFont(font.get());
     // The font may predate the blit types; its glyphs go through the mask.
     font->SetBlitTypeIndex(kBlitTypeTransparentMask);
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     root = new Root;
     root->SetRect(Rect{0, 0, 400, 300});
     root->SetFocus(true);
@@ -95,7 +95,7 @@ class TabControlTest : public ::testing::Test {
   }
   void TearDown() override {
     delete root;
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     CJWindow::ResetGlobals();
   }
 
@@ -118,11 +118,11 @@ class TabControlTest : public ::testing::Test {
     return shown;
   }
   bool CtrlTab(int ctrl, int shift) {
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     GetKeyboard().OnKeyDown(ctrl);
     if (shift != 0) GetKeyboard().OnKeyDown(shift);
     const bool taken = root->OnKey(windowkeys::kTab);
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     return taken;
   }
 
