@@ -2,7 +2,7 @@
 // screen-update frame in front, and the order of one draw.
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
-#include "game/messages/glimmerbox_display.h"
+#include "game/glimmerbox_display.h"
 #include "game/playfield/playfield.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/color.h"

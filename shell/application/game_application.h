@@ -63,12 +63,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/base/game_base.h"
+#include "app/application/game_base.h"
 #include "bricks/rounds/game_content.h"
 #include "foundation/text/string.h"
 #include "graphics/frame/frame.h"
 #include "graphics/frame/rect.h"
-#include "graphics/screen/dirty_rect_frame.h"
+#include "graphics/screen_update/dirty_rect_frame.h"
 #include "shell/scoreboard/scoreboard_drawing.h"
 
 class CAdvertisementChannel;

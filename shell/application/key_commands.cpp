@@ -5,14 +5,14 @@
 #include "bricks/rounds/round_content.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/text/localization.h"
-#include "game/messages/glimmerbox_display.h"
+#include "game/glimmerbox_display.h"
 #include "game/playfield/playfield.h"
 #include "shell/application/application_shell.h"
 #include "shell/application/game_application.h"
 #include "shell/commercials/commercial.h"
 #include "shell/demo_recorder.h"
 #include "shell/shell_catalogs.h"
-#include "ui/callbacks/callback.h"
+#include "ui/callback.h"
 
 namespace {
 

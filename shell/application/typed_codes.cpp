@@ -4,14 +4,14 @@
 
 #include "app/sound/sound_list.h"
 #include "foundation/text/localization.h"
-#include "game/messages/glimmerbox_display.h"
+#include "game/glimmerbox_display.h"
 #include "game/playfield/playfield.h"
 #include "game/ship/ship_ai.h"
 #include "game/sprites/sprite.h"
 #include "shell/application/game_application.h"
 #include "shell/scoreboard/advertisement_channel.h"
 #include "shell/stats/stats.h"
-#include "ui/input/typed_words.h"
+#include "ui/typed_words.h"
 
 namespace {
 

@@ -1,0 +1,95 @@
+// The game executable: brings up the platform layer and runs program entry
+// with the game application of the shell (shell/application/): the loading
+// slides, resource loading, then the main menu with its background round.
+// With TESSALINE_TEST_PATTERN=1 it shows the display test's pattern
+// instead.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/application/game_base.h"
+#include "app/entry.h"
+#include "app/screen/screen_frame.h"
+#include "blit/blit_types.h"
+#include "editor/editor_setup.h"
+#include "foundation/system/loading_messages.h"
+#include "foundation/system/system.h"
+#include "graphics/colour/color.h"
+#include "graphics/frame/frame.h"
+#include "platform/platform.h"
+#include "platform/process.h"
+#include "shell/application/resource_loading.h"
+#include "shell/shell_catalogs.h"
+
+namespace {
+
+// Loading messages go to the log; each character counts 8 pixels, so a
+// counter that moves back over itself still measures right.
+int32_t PrintLoadingMessage(const char* text, bool lineEnd, int32_t) {
+  std::fprintf(stderr, lineEnd ? "%s\n" : "%s", text ? text : "");
+  return text ? static_cast<int32_t>(std::strlen(text)) * 8 : 0;
+}
+
+// The display test's application (TESSALINE_TEST_PATTERN=1, see
+// tests/app/screen_under_xvfb.sh): an 800 by 600 16-bit screen showing four
+// quadrants, red, green, blue and white from the top left, drawn again
+// whenever the window procedure reports the activation (which it also does
+// after Alt+Enter re-creates the screen).
+class CTestPatternApplication : public CGameBase {
+ public:
+  CTestPatternApplication() : CGameBase(kGameMinimumStep, kGameStep, kGameLargestElapsed, nullptr, nullptr) {
+    SetScreenBitDepth(16);
+    int32_t width = 800;
+    int32_t height = 600;
+    if (!GetScreenFrame()->SetScreenMode(&width, &height, 16, 16))
+      ReportFatalDataErrorAndExit("FATAL ERROR", "Couldn't set resolution");
+    DrawPattern();
+  }
+  bool IsMainMenuUp() override { return false; }
+  bool SetActive(bool active) override {
+    const bool changed = CGameBase::SetActive(active);
+    DrawPattern();
+    return changed;
+  }
+  // The pattern stays as drawn: no pass draws over it.
+  bool Draw() override { return false; }
+
+ private:
+  static void DrawPattern() {
+    CScreenFrame& screen = *GetScreenFrame();
+    const int32_t w = screen.GetWidth() / 2;
+    const int32_t h = screen.GetHeight() / 2;
+    const Color colours[4] = {Color(255, 0, 0, 255), Color(0, 255, 0, 255), Color(0, 0, 255, 255),
+                              Color(255, 255, 255, 255)};
+    for (int i = 0; i < 4; ++i) {
+      Rect rect{(i % 2) * w, (i / 2) * h, (i % 2 + 1) * w, (i / 2 + 1) * h};
+      screen.FillRect(&rect, &colours[i]);
+    }
+    screen.Flip();
+  }
+};
+
+CGameBase* StartGame() {
+  RegisterAllClasses();
+  SetUpEditor();
+  SetUpBlitTypes();
+  CLoadingMessages::SetPrinter(&PrintLoadingMessage);
+
+  const char* pattern = std::getenv("TESSALINE_TEST_PATTERN");
+  if (pattern && std::strcmp(pattern, "1") == 0) return new CTestPatternApplication();
+
+  // The tutorial list registers itself before the application's catalogs.
+  GetTutorialList();
+  return StartApplication();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::SetCommandLine(argc, argv);
+  if (!platform::Startup()) {
+    std::fprintf(stderr, "tessaline: the platform layer could not start\n");
+    return 1;
+  }
+  return WinMain(platform::CommandLine().c_str(), &StartGame);
+}
