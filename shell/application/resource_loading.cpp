@@ -259,8 +259,12 @@ void ShowLoadingFeedback() {
   g_FeedbackDrawing = true;
 
   if (IsScreenCreated()) {
+    // Without its options the indicator draws nothing: it is decoration,
+    // and loading goes on.
     CVirtualArrayOf<CObject>& objects = GetObjectList();
-    auto* options = dynamic_cast<CLoadingFeedbackDisplayOptions*>(FindItemOrFail(objects, kFeedbackOptions));
+    const int32_t optionsIndex = objects.VirtualArray_Find(kFeedbackOptions);
+    auto* options =
+        optionsIndex >= 0 ? dynamic_cast<CLoadingFeedbackDisplayOptions*>(objects.GetItem(optionsIndex)) : nullptr;
     CSequenceCatalog& sequences = GetSequenceList();
     CSequence* sequence =
         options && options->m_Sequence > 0 ? sequences.GetItem(options->m_Sequence) : nullptr;

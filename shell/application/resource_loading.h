@@ -42,7 +42,7 @@
 //   "Sequence To Use" of "Loading Feedback Display Options" at its position
 //   straight onto the screen at full brightness and flips, at most once in
 //   51 ms (the tick difference taken wrap-safe), one frame further per
-//   pass. Without the sequence it draws nothing; a call from inside its own
+//   pass. Without the options object or its sequence it draws nothing; a call from inside its own
 //   drawing does nothing.
 // - The default player bindings (CreatePlayerController): two actions,
 //   "General" "Shoot" and "Timeout" (press kind, 250 ms); player 0 Space,
