@@ -132,21 +132,35 @@ bool CGameApplication::Draw() {
 
 bool CGameApplication::RunDrawStep(DrawStep step) {
   switch (step) {
-    case DrawStep::kInvalidateForFade: m_ScreenUpdateFrame.InvalidateAll(); break;
+    case DrawStep::kInvalidateForFade:
+      m_ScreenUpdateFrame.InvalidateAll();
+      break;
     case DrawStep::kInvalidateForBuffers:
       m_LastBufferCount = GetScreenFrame()->GetBackBufferCount() + 1;
       m_ScreenUpdateFrame.SetBufferCount(m_LastBufferCount);
       m_ScreenUpdateFrame.InvalidateAll();
       break;
-    case DrawStep::kPresentScreen: PresentScreen(); break;
-    case DrawStep::kRestoreTiles: m_ScreenUpdateFrame.Clear(); break;
-    case DrawStep::kCursorVisibility: GetMouse().SetCursorVisible(IsWindowOpen(0)); break;
-    case DrawStep::kBeginTiming: BeginDrawTiming(); break;
-    case DrawStep::kPlayDemoFrame: CDemoRecorder::GetInstance().PlayFrame(); break;
+    case DrawStep::kPresentScreen:
+      PresentScreen();
+      break;
+    case DrawStep::kRestoreTiles:
+      m_ScreenUpdateFrame.Clear();
+      break;
+    case DrawStep::kCursorVisibility:
+      GetMouse().SetCursorVisible(IsWindowOpen(0));
+      break;
+    case DrawStep::kBeginTiming:
+      BeginDrawTiming();
+      break;
+    case DrawStep::kPlayDemoFrame:
+      CDemoRecorder::GetInstance().PlayFrame();
+      break;
     case DrawStep::kPlaybackDisplay:
       if (m_Display) m_Display->Draw(m_ScreenUpdateFrame);
       break;
-    case DrawStep::kPlayfield: m_Playfield->Draw(m_ScreenUpdateFrame); break;
+    case DrawStep::kPlayfield:
+      m_Playfield->Draw(m_ScreenUpdateFrame);
+      break;
     case DrawStep::kScoreboard: {
       CScoreBoardLayout* layout = GetScoreBoardLayout();
       if (!layout) break;
@@ -158,11 +172,21 @@ bool CGameApplication::RunDrawStep(DrawStep step) {
       DrawScoreBoard(m_ScreenUpdateFrame, ScoreBoardLook::FromLayout(*layout), readings, m_Flashes, m_Display.get());
       break;
     }
-    case DrawStep::kPlayfieldOverlays: m_Playfield->DrawOverlays(m_ScreenUpdateFrame); break;
-    case DrawStep::kScreenMessage: GetScreenMessage().Draw(m_ScreenUpdateFrame); break;
-    case DrawStep::kEndDemoFrame: CDemoRecorder::GetInstance().EndFrame(); break;
-    case DrawStep::kWindows: DrawJWindows(); break;
-    case DrawStep::kCursor: GetMouse().DrawCursor(m_ScreenUpdateFrame); break;
+    case DrawStep::kPlayfieldOverlays:
+      m_Playfield->DrawOverlays(m_ScreenUpdateFrame);
+      break;
+    case DrawStep::kScreenMessage:
+      GetScreenMessage().Draw(m_ScreenUpdateFrame);
+      break;
+    case DrawStep::kEndDemoFrame:
+      CDemoRecorder::GetInstance().EndFrame();
+      break;
+    case DrawStep::kWindows:
+      DrawJWindows();
+      break;
+    case DrawStep::kCursor:
+      GetMouse().DrawCursor(m_ScreenUpdateFrame);
+      break;
     case DrawStep::kCopyToScreen: {
       CScreenFrame& screen = *GetScreenFrame();
       screen.Lock();
@@ -170,8 +194,11 @@ bool CGameApplication::RunDrawStep(DrawStep step) {
       screen.Unlock();
       break;
     }
-    case DrawStep::kBaseDraw: return CGameBase::Draw();
-    case DrawStep::kNextBuffer: m_ScreenUpdateFrame.AdvanceBuffer(); break;
+    case DrawStep::kBaseDraw:
+      return CGameBase::Draw();
+    case DrawStep::kNextBuffer:
+      m_ScreenUpdateFrame.AdvanceBuffer();
+      break;
   }
   return false;
 }

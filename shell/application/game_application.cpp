@@ -13,8 +13,8 @@
 #include "foundation/system/settings.h"
 #include "foundation/text/localization.h"
 #include "game/deferred_call_queue.h"
-#include "game/player_controller.h"
 #include "game/glimmerbox_display.h"
+#include "game/player_controller.h"
 #include "game/playfield/playfield.h"
 #include "game/ship/ship_ai.h"
 #include "graphics/fonts/font.h"
@@ -27,6 +27,7 @@
 #include "shell/music/music_mixer.h"
 #include "shell/scoreboard/advertisement_channel.h"
 #include "shell/scoreboard/ui_layout.h"
+#include "ui/window/window.h"
 
 namespace {
 
@@ -55,48 +56,84 @@ CGameApplication* GetGameApplication() { return g_GameApplication; }
 
 const char* CGameApplication::GetStepName(UpdateStep step) {
   switch (step) {
-    case UpdateStep::kBeginTiming: return "begin update timing";
-    case UpdateStep::kDeferredCalls: return "deferred calls";
-    case UpdateStep::kCursorAnimation: return "cursor animation";
-    case UpdateStep::kCommercialCaptions: return "commercial captions";
-    case UpdateStep::kControllers: return "controllers";
-    case UpdateStep::kAdvertisement: return "advertisement channel";
-    case UpdateStep::kScreenMessage: return "screen message";
-    case UpdateStep::kScoreboardDisplay: return "scoreboard display";
-    case UpdateStep::kMusicMix: return "music mix";
-    case UpdateStep::kRoundTitleScroll: return "round title scroll";
-    case UpdateStep::kPlayfieldPaused: return "playfield paused";
-    case UpdateStep::kPlayfield: return "playfield";
-    case UpdateStep::kStopPlayback: return "stop playback";
-    case UpdateStep::kPause: return "pause";
-    case UpdateStep::kMenuMusic: return "menu music";
-    case UpdateStep::kMenuRound: return "menu round";
-    case UpdateStep::kMusicMixer: return "music mixer";
-    case UpdateStep::kBaseUpdate: return "base update";
+    case UpdateStep::kBeginTiming:
+      return "begin update timing";
+    case UpdateStep::kDeferredCalls:
+      return "deferred calls";
+    case UpdateStep::kCursorAnimation:
+      return "cursor animation";
+    case UpdateStep::kCommercialCaptions:
+      return "commercial captions";
+    case UpdateStep::kControllers:
+      return "controllers";
+    case UpdateStep::kAdvertisement:
+      return "advertisement channel";
+    case UpdateStep::kScreenMessage:
+      return "screen message";
+    case UpdateStep::kScoreboardDisplay:
+      return "scoreboard display";
+    case UpdateStep::kMusicMix:
+      return "music mix";
+    case UpdateStep::kRoundTitleScroll:
+      return "round title scroll";
+    case UpdateStep::kPlayfieldPaused:
+      return "playfield paused";
+    case UpdateStep::kPlayfield:
+      return "playfield";
+    case UpdateStep::kStopPlayback:
+      return "stop playback";
+    case UpdateStep::kPause:
+      return "pause";
+    case UpdateStep::kMenuMusic:
+      return "menu music";
+    case UpdateStep::kMenuRound:
+      return "menu round";
+    case UpdateStep::kMusicMixer:
+      return "music mixer";
+    case UpdateStep::kBaseUpdate:
+      return "base update";
   }
   return "?";
 }
 
 const char* CGameApplication::GetStepName(DrawStep step) {
   switch (step) {
-    case DrawStep::kInvalidateForFade: return "invalidate for fade";
-    case DrawStep::kInvalidateForBuffers: return "invalidate for buffers";
-    case DrawStep::kPresentScreen: return "present screen";
-    case DrawStep::kRestoreTiles: return "restore tiles";
-    case DrawStep::kCursorVisibility: return "cursor visibility";
-    case DrawStep::kBeginTiming: return "begin draw timing";
-    case DrawStep::kPlayDemoFrame: return "play demo frame";
-    case DrawStep::kPlaybackDisplay: return "playback display";
-    case DrawStep::kPlayfield: return "playfield";
-    case DrawStep::kScoreboard: return "scoreboard";
-    case DrawStep::kPlayfieldOverlays: return "playfield overlays";
-    case DrawStep::kScreenMessage: return "screen message";
-    case DrawStep::kEndDemoFrame: return "end demo frame";
-    case DrawStep::kWindows: return "windows";
-    case DrawStep::kCursor: return "cursor";
-    case DrawStep::kCopyToScreen: return "copy to screen";
-    case DrawStep::kBaseDraw: return "base draw";
-    case DrawStep::kNextBuffer: return "next buffer";
+    case DrawStep::kInvalidateForFade:
+      return "invalidate for fade";
+    case DrawStep::kInvalidateForBuffers:
+      return "invalidate for buffers";
+    case DrawStep::kPresentScreen:
+      return "present screen";
+    case DrawStep::kRestoreTiles:
+      return "restore tiles";
+    case DrawStep::kCursorVisibility:
+      return "cursor visibility";
+    case DrawStep::kBeginTiming:
+      return "begin draw timing";
+    case DrawStep::kPlayDemoFrame:
+      return "play demo frame";
+    case DrawStep::kPlaybackDisplay:
+      return "playback display";
+    case DrawStep::kPlayfield:
+      return "playfield";
+    case DrawStep::kScoreboard:
+      return "scoreboard";
+    case DrawStep::kPlayfieldOverlays:
+      return "playfield overlays";
+    case DrawStep::kScreenMessage:
+      return "screen message";
+    case DrawStep::kEndDemoFrame:
+      return "end demo frame";
+    case DrawStep::kWindows:
+      return "windows";
+    case DrawStep::kCursor:
+      return "cursor";
+    case DrawStep::kCopyToScreen:
+      return "copy to screen";
+    case DrawStep::kBaseDraw:
+      return "base draw";
+    case DrawStep::kNextBuffer:
+      return "next buffer";
   }
   return "?";
 }
@@ -106,8 +143,8 @@ const char* CGameApplication::GetStepName(DrawStep step) {
 CGameApplication::CGameApplication(CSlideShow* slideShow)
     : CGameBase(kGameMinimumStep, kGameStep, kGameLargestElapsed, slideShow, "Intro.wav") {
   g_GameApplication = this;
-  m_BackgroundDetailLevel = ReadIniInt(GetSettingsFile().GetText(), GetSettingsSection().GetText(), kDetailLevelKey,
-                                       DefaultDetailLevel());
+  m_BackgroundDetailLevel =
+      ReadIniInt(GetSettingsFile().GetText(), GetSettingsSection().GetText(), kDetailLevelKey, DefaultDetailLevel());
   m_State = kBetween;
   m_ScreenUpdateFrame.SetBackgroundFrame(&m_StaticBackground);
 
@@ -133,6 +170,9 @@ CGameApplication::~CGameApplication() {
   SetGameShell(nullptr);
   m_Shell.reset();
   for (auto& controller : m_Controllers) controller.reset();
+  // The skin made the default theme goes with the catalogs the base
+  // disposes: windows made later get the classic theme.
+  CJWindow::SetDefaultTheme(nullptr);
   if (g_GameApplication == this) g_GameApplication = nullptr;
 }
 
@@ -219,7 +259,8 @@ void CGameApplication::Update(float seconds) {
       RunUpdateStep(UpdateStep::kMenuMusic, seconds);
       RunUpdateStep(UpdateStep::kMenuRound, seconds);
       break;
-    default: break;
+    default:
+      break;
   }
   RunUpdateStep(UpdateStep::kMusicMixer, seconds);
   RunUpdateStep(UpdateStep::kBaseUpdate, seconds);
@@ -227,9 +268,15 @@ void CGameApplication::Update(float seconds) {
 
 void CGameApplication::RunUpdateStep(UpdateStep step, float seconds) {
   switch (step) {
-    case UpdateStep::kBeginTiming: BeginUpdateTiming(); break;
-    case UpdateStep::kDeferredCalls: GetDeferredCallQueue().Tick(seconds); break;
-    case UpdateStep::kCursorAnimation: GetMouse().AnimateCursor(seconds); break;
+    case UpdateStep::kBeginTiming:
+      BeginUpdateTiming();
+      break;
+    case UpdateStep::kDeferredCalls:
+      GetDeferredCallQueue().Tick(seconds);
+      break;
+    case UpdateStep::kCursorAnimation:
+      GetMouse().AnimateCursor(seconds);
+      break;
     case UpdateStep::kCommercialCaptions:
       if (m_CurrentCommercial) m_CurrentCommercial->Tick(seconds);
       break;
@@ -243,15 +290,25 @@ void CGameApplication::RunUpdateStep(UpdateStep step, float seconds) {
     case UpdateStep::kAdvertisement:
       if (m_AdvertisementChannel) m_AdvertisementChannel->Update(seconds);
       break;
-    case UpdateStep::kScreenMessage: GetScreenMessage().Update(seconds); break;
+    case UpdateStep::kScreenMessage:
+      GetScreenMessage().Update(seconds);
+      break;
     case UpdateStep::kScoreboardDisplay:
       if (m_Display) m_Display->Update(seconds);
       break;
-    case UpdateStep::kMusicMix: UpdateMusicMix(); break;
-    case UpdateStep::kRoundTitleScroll: ScrollRoundTitle(); break;
-    case UpdateStep::kPlayfieldPaused: m_Playfield->UpdateWhilePaused(); break;
+    case UpdateStep::kMusicMix:
+      UpdateMusicMix();
+      break;
+    case UpdateStep::kRoundTitleScroll:
+      ScrollRoundTitle();
+      break;
+    case UpdateStep::kPlayfieldPaused:
+      m_Playfield->UpdateWhilePaused();
+      break;
     case UpdateStep::kPlayfield:
-    case UpdateStep::kMenuRound: m_Playfield->Update(seconds); break;
+    case UpdateStep::kMenuRound:
+      m_Playfield->Update(seconds);
+      break;
     case UpdateStep::kStopPlayback:
       // The key must not act a second time (as the pause, or in the menu).
       GetKeyboard().Reset(false);
@@ -261,9 +318,15 @@ void CGameApplication::RunUpdateStep(UpdateStep step, float seconds) {
       GetSoundList().PlayByName("Timeout.wav");
       OpenPauseWindow();
       break;
-    case UpdateStep::kMenuMusic: SelectMenuMusic(); break;
-    case UpdateStep::kMusicMixer: CMusicMixer::GetInstance()->Update(seconds); break;
-    case UpdateStep::kBaseUpdate: CGameBase::Update(seconds); break;
+    case UpdateStep::kMenuMusic:
+      SelectMenuMusic();
+      break;
+    case UpdateStep::kMusicMixer:
+      CMusicMixer::GetInstance()->Update(seconds);
+      break;
+    case UpdateStep::kBaseUpdate:
+      CGameBase::Update(seconds);
+      break;
   }
 }
 
@@ -281,8 +344,8 @@ void CGameApplication::UpdateMusicMix() {
   // A playback empties the lists and leaves no ship: the mix stays.
   CShipAI* ship = GetShipAI();
   if (!ship) return;
-  const int32_t mix = ChooseMusicMix(IsWindowOpen(0), ship->GetAccessory() != nullptr,
-                                     m_Playfield->m_BallList.Count(), ScoreBoardSpeed(m_Playfield->m_LastSpeed));
+  const int32_t mix = ChooseMusicMix(IsWindowOpen(0), ship->GetAccessory() != nullptr, m_Playfield->m_BallList.Count(),
+                                     ScoreBoardSpeed(m_Playfield->m_LastSpeed));
   CMusicMixer::GetInstance()->ChangeMix(mix);
 }
 

@@ -59,7 +59,9 @@ bool CGameApplication::OnCharacterTyped(int character) {
       SetBackgroundDetailLevel(m_BackgroundDetailLevel == 0 ? 2 : m_BackgroundDetailLevel - 1);
       PlaySound("Button Switch.wav");
       break;
-    case kKeyF1: OpenControlsWindow(); break;
+    case kKeyF1:
+      OpenControlsWindow();
+      break;
     case kKeyF6:
     case kKeyF7:
       // The level editor takes them once it exists.
@@ -82,11 +84,20 @@ bool CGameApplication::OnCharacterTyped(int character) {
         PlaySound("Score.wav");
       }
       break;
-    case '!': ToggleRecording(); break;
-    case '#': PlayCommercial(); break;
-    case '@': PlayDemoFile(); break;
-    case '~': ResetFrameRates(); break;
-    default: break;
+    case '!':
+      ToggleRecording();
+      break;
+    case '#':
+      PlayCommercial();
+      break;
+    case '@':
+      PlayDemoFile();
+      break;
+    case '~':
+      ResetFrameRates();
+      break;
+    default:
+      break;
   }
   return false;
 }

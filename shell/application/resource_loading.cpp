@@ -11,9 +11,9 @@
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/system/system.h"
-#include "game/player_controller.h"
 #include "game/game_catalogs.h"
 #include "game/glimmerbox_display.h"
+#include "game/player_controller.h"
 #include "game/playfield/playfield.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/palette.h"
@@ -37,10 +37,10 @@
 #include "shell/settings/registry_values.h"
 #include "shell/shell_catalogs.h"
 #include "shell/stats/stats.h"
-#include "ui/typed_words.h"
 #include "ui/root_window/toolkit_link.h"
 #include "ui/skin_catalog.h"
 #include "ui/themes/skin_theme.h"
+#include "ui/typed_words.h"
 #include "ui/window/window.h"
 
 IMPLEMENT_CLASS_INFO(CLoadingFeedbackDisplayOptions, CObject, 0.0f)
@@ -75,12 +75,24 @@ struct CursorEntry {
   const char* name;
 };
 constexpr CursorEntry kCursors[] = {
-    {0, "MouseCursor"},         {1, "Text Cursor"},          {2, "Set X Cursor"},
-    {3, "Set Y Cursor"},        {4, "Set XY Cursor"},        {5, "Can Move Cursor"},
-    {6, "Moving Cursor"},       {7, "Can Move X Cursor"},    {8, "Moving X Cursor"},
-    {9, "Can Move Y Cursor"},   {10, "Moving Y Cursor"},     {11, "Can Resize Cursor"},
-    {12, "Resizing Cursor"},    {13, "Can Resize Other Cursor"}, {14, "Resizing Other Cursor"},
-    {16, "Page Up Cursor"},     {18, "Page Down Cursor"},    {20, "Page Left Cursor"},
+    {0, "MouseCursor"},
+    {1, "Text Cursor"},
+    {2, "Set X Cursor"},
+    {3, "Set Y Cursor"},
+    {4, "Set XY Cursor"},
+    {5, "Can Move Cursor"},
+    {6, "Moving Cursor"},
+    {7, "Can Move X Cursor"},
+    {8, "Moving X Cursor"},
+    {9, "Can Move Y Cursor"},
+    {10, "Moving Y Cursor"},
+    {11, "Can Resize Cursor"},
+    {12, "Resizing Cursor"},
+    {13, "Can Resize Other Cursor"},
+    {14, "Resizing Other Cursor"},
+    {16, "Page Up Cursor"},
+    {18, "Page Down Cursor"},
+    {20, "Page Left Cursor"},
     {22, "Page Right Cursor"},
 };
 
@@ -138,9 +150,9 @@ void RecordInstallPath() {
 
 // ---- Start-up -----------------------------------------------------------------------
 
-CGameBase* StartApplication() {
+CGameBase* StartApplication(ApplicationFactory make) {
   g_SlideShow = new CSlideShow();
-  auto* application = new CGameApplication(g_SlideShow);
+  CGameApplication* application = make ? make(g_SlideShow) : new CGameApplication(g_SlideShow);
   application->LoadResources(g_SlideShow);
   if (HasCommandLineSwitch("/exit")) {
     delete application;
@@ -151,71 +163,71 @@ CGameBase* StartApplication() {
 }
 
 void CGameApplication::LoadResources(CSlideShow* slideShow) {
-  CGameBase::LoadResources(slideShow);                                                   // 1
-  GetObjectList().Setup("General Objects", "Resources", 0);                              // 2
-  CFrameCatalog& textures = GetUserInterfaceTextureList();                               // 3
+  CGameBase::LoadResources(slideShow);                       // 1
+  GetObjectList().Setup("General Objects", "Resources", 0);  // 2
+  CFrameCatalog& textures = GetUserInterfaceTextureList();   // 3
   const int32_t depth = GetScreenBitDepth();
   FrameFilter head(kFilterHead);
   head.SetNext(new BitDepthFrameFilter(depth, depth != 8));
   textures.SetLoadFilters(&head);
   ClearFrameFilters(&head);
   textures.Setup("User Interface Textures", "Interface/Textures", 0);
-  LoadCommercials(GetCommercialList());                                                  // 4
-  GetModuleInfoList().Setup("Module Info", "Resources", 0);                              // 5
+  LoadCommercials(GetCommercialList());                      // 4
+  GetModuleInfoList().Setup("Module Info", "Resources", 0);  // 5
   StampRunningModuleInfo();
-  GetSoundList().LoadAll();                                                              // 6
+  GetSoundList().LoadAll();  // 6
   // The channel picture must live while it is the slide shown.
-  std::unique_ptr<CFrame> channelSlide = LoadChannelSlide();                             // 7
+  std::unique_ptr<CFrame> channelSlide = LoadChannelSlide();  // 7
   if (channelSlide && slideShow) slideShow->ShowFrame(channelSlide.get(), nullptr, nullptr);
-  if (slideShow) {                                                                       // 8
+  if (slideShow) {  // 8
     CFrame* splash = FindItemOrFail(GetFrameList(), "Splash");
     CFrameOverlayOptions* overlay = FindItemOrFail(GetFrameOverlayList(), "Splash");
     if (splash) slideShow->ShowFrame(splash, overlay, nullptr);
   }
-  GetPowerUpList().Setup("PowerUp", "Resources/Power Ups", 0);                           // 9
+  GetPowerUpList().Setup("PowerUp", "Resources/Power Ups", 0);  // 9
   GetPowerUpList().AddAlias("No Power-Up", "!None");
-  CBrickStyleSheetLibrary& styleSheets = GetBrickStyleSheetList();                      // 10
+  CBrickStyleSheetLibrary& styleSheets = GetBrickStyleSheetList();  // 10
   styleSheets.Setup("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
   styleSheets.AddAlias("Programmer/AcceleratorExample", "Ball Accelerator");
   styleSheets.AddAlias("Programmer/DeceleratorExample", "Ball Decelerator");
-  GetSequenceList().Setup("Sequences", "Resources", 0);                                 // 11
-  for (int pass = 0; pass < 3; ++pass) ShowLoadingFeedback();                            // 12
+  GetSequenceList().Setup("Sequences", "Resources", 0);        // 11
+  for (int pass = 0; pass < 3; ++pass) ShowLoadingFeedback();  // 12
   SetLoadProgressCallback(&ShowLoadingFeedback);
-  GetBrickInfoList().Setup("Brick Info", "Resources", 0);                                // 13
+  GetBrickInfoList().Setup("Brick Info", "Resources", 0);  // 13
   GetBackgroundList().Setup("Background Definition", "Resources", 0);
   GetBrickLayoutList().Setup("Rounds", "Resources", 0);
   CSkinCatalogue::GetInstance().Setup("Skin Themes", "Resources", 0);
   GetRoundSetList().Setup("Round Sets", "Resources", 0);
   GetParticleGeneratorList().Setup("Particle Generators", "Resources", 0);
-  if (ExistsInZipArchives("Credits.txt", 0)) LoadEverything();                           // 14
+  if (ExistsInZipArchives("Credits.txt", 0)) LoadEverything();                                  // 14
   GetMouse().SetCursorSequence(FindItemOrFail(GetSequenceList(), "MouseCursor"), true, false);  // 15
-  RegisterWindowCursors();                                                               // 16
-  RegisterTypedCodes(GetTypedWordList());                                                // 17
-  CStats& stats = GetStats();                                                            // 18
+  RegisterWindowCursors();                                                                      // 16
+  RegisterTypedCodes(GetTypedWordList());                                                       // 17
+  CStats& stats = GetStats();                                                                   // 18
   if (stats.m_ProgramLaunchesSinceVersionCheck != 0) --stats.m_ProgramLaunchesSinceVersionCheck;
-  SetLoadProgressCallback(nullptr);                                                      // 19
-  if (slideShow) {                                                                       // 20
+  SetLoadProgressCallback(nullptr);  // 19
+  if (slideShow) {                   // 20
     slideShow->EndSlide();
     if (slideShow == g_SlideShow) g_SlideShow = nullptr;
     delete slideShow;
   }
   channelSlide.reset();
-  if (depth == 8) m_ScreenUpdateFrame.SetPalette(&GetGamePalette());                     // 21
-  CreateDisplay();                                                                       // 22
-  CreateFrames();                                                                        // 23, 24
-  InstallWindowToolkit();                                                                // 25
+  if (depth == 8) m_ScreenUpdateFrame.SetPalette(&GetGamePalette());  // 21
+  CreateDisplay();                                                    // 22
+  CreateFrames();                                                     // 23, 24
+  InstallWindowToolkit();                                             // 25
   InitWindowSystem(&m_ScreenUpdateFrame, &GetFrameList(), &textures, FontOrFail("OCR Monospaced Numbers"),
                    FontOrFail("Small Blue"));
-  CJWindow::SetPlacementFileName(kPlacementFile);                                        // 26
-  CreateControllers();                                                                   // 27
-  RecordInstallPath();                                                                   // 28
-  CreateAdvertisementChannel();                                                          // 29
-  GetScreenMessage().SetArea(m_Playfield->m_PlayRect);                                   // 30
-  UseSkinAsDefault(kGameSkinName);                                                       // 31
-  CScreenFrame* screen = GetScreenFrame();                                               // 32
+  CJWindow::SetPlacementFileName(kPlacementFile);       // 26
+  CreateControllers();                                  // 27
+  RecordInstallPath();                                  // 28
+  CreateAdvertisementChannel();                         // 29
+  GetScreenMessage().SetArea(m_Playfield->m_PlayRect);  // 30
+  UseSkinAsDefault(kGameSkinName);                      // 31
+  CScreenFrame* screen = GetScreenFrame();              // 32
   screen->ClearAllBuffers();
   screen->FadeIn(kFadeInSeconds, false);
-  GetKeyboard().Reset(false);                                                            // 33
+  GetKeyboard().Reset(false);  // 33
 }
 
 void CGameApplication::CreateDisplay() {
@@ -245,8 +257,8 @@ void CGameApplication::CreateControllers() {
 
 void CGameApplication::CreateAdvertisementChannel() {
   CScoreBoardAdvertisementLayout* layout = GetAdvertisementLayout();
-  m_AdvertisementChannel = std::make_unique<CAdvertisementChannel>(
-      layout->m_Position, GetScreenFrame()->GetBitDepth(), [this](const Rect& rect) { InvalidateRect(rect); });
+  m_AdvertisementChannel = std::make_unique<CAdvertisementChannel>(layout->m_Position, GetScreenFrame()->GetBitDepth(),
+                                                                   [this](const Rect& rect) { InvalidateRect(rect); });
 }
 
 // ---- The loading indicator ----------------------------------------------------------
@@ -266,8 +278,7 @@ void ShowLoadingFeedback() {
     auto* options =
         optionsIndex >= 0 ? dynamic_cast<CLoadingFeedbackDisplayOptions*>(objects.GetItem(optionsIndex)) : nullptr;
     CSequenceCatalog& sequences = GetSequenceList();
-    CSequence* sequence =
-        options && options->m_Sequence > 0 ? sequences.GetItem(options->m_Sequence) : nullptr;
+    CSequence* sequence = options && options->m_Sequence > 0 ? sequences.GetItem(options->m_Sequence) : nullptr;
     const uint32_t count = sequence ? sequence->GetFrameCount() : 0;
     if (count > 0) {
       const double position = static_cast<double>(sequence->GetFramesPerSecond()) * now * 0.001;

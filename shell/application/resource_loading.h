@@ -59,8 +59,10 @@
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/object.h"
 
+class CGameApplication;
 class CGameBase;
 class CPlayerController;
+class CSlideShow;
 
 // Where and how the loading indicator is drawn: the generic object "Loading
 // Feedback Display Options".
@@ -73,8 +75,12 @@ class CLoadingFeedbackDisplayOptions : public CObject {
 };
 
 // ---- Start-up ----
-// Builds and loads the application and opens the main menu (see the model).
-CGameBase* StartApplication();
+// Makes the application over the loading slide show; tests hand in one that
+// records what it does.
+using ApplicationFactory = CGameApplication* (*)(CSlideShow* slideShow);
+// Builds and loads the application (a CGameApplication unless `make` is
+// given) and opens the main menu (see the model).
+CGameBase* StartApplication(ApplicationFactory make = nullptr);
 
 // ---- The loading indicator ----
 void ShowLoadingFeedback();

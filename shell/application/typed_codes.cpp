@@ -51,7 +51,7 @@ CSprite* FirstBall() {
 // speed it had.
 void SendBall(float direction) {
   CSprite* ball = FirstBall();
-  if (!ball) return;
+  if (!GameShip() || !ball) return;
   CPlayfield::GetInstance()->FlagCheating(true);
   const float speed = std::sqrt(ball->m_Velocity.x * ball->m_Velocity.x + ball->m_Velocity.y * ball->m_Velocity.y);
   ball->m_Velocity.x = direction * speed;
@@ -136,8 +136,8 @@ void SkipToNextRound() {
   CGameApplication* application = GetGameApplication();
   // Only a game of the round set in progress moves on: not the menu's
   // round, not a playback, not a game without its ship.
-  const bool inGame = playfield && application && application->IsPlaying() && playfield->m_RoundSetIndex >= 0 &&
-                      GameShip() != nullptr;
+  const bool inGame =
+      playfield && application && application->IsPlaying() && playfield->m_RoundSetIndex >= 0 && GameShip() != nullptr;
   if (inGame && static_cast<uint32_t>(playfield->m_RoundSetIndex + 1) < playfield->GetCurrentRoundSetRoundCount()) {
     playfield->FlagCheating(true);
     playfield->AdvanceToNextRound();
