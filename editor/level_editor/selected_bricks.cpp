@@ -47,7 +47,8 @@ void CSelectedBricks::RemoveAt(uint32_t index) {
   if (m_OwnsBricks)
     m_pSelectedBrickArray[index].Reset();
   else
-    m_pSelectedBrickArray[index].Release();
+    // The base's release: the brick may be gone already, so no downcast.
+    m_pSelectedBrickArray[index].COwnedObjectBase::Release();
   BricksProperty()->SetCount(this, GetCount() - 1, static_cast<int32_t>(index));
 }
 
@@ -56,7 +57,7 @@ void CSelectedBricks::Clear() {
     if (m_OwnsBricks)
       m_pSelectedBrickArray[i].Reset();
     else
-      m_pSelectedBrickArray[i].Release();
+      m_pSelectedBrickArray[i].COwnedObjectBase::Release();
   }
   BricksProperty()->SetCount(this, 0, -1);
 }
