@@ -10,6 +10,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "platform/time.h"
 #include "shell/application/game_application.h"
+#include "shell/application/level_editor_link.h"
 #include "shell/application/typed_codes.h"
 #include "shell/music/music_mixer.h"
 
@@ -66,6 +67,8 @@ CString CApplicationShell::SaveScreenshot(const char* pattern, CFrame* frame) {
 }
 
 void CApplicationShell::GoToMainMenu() { m_Application.GoToMainMenu(); }
+
+void CApplicationShell::OpenLevelEditor() { OpenLevelEditorThroughLink(); }
 
 void CApplicationShell::EnterBetweenState() { m_Application.EnterBetweenState(); }
 

@@ -62,6 +62,8 @@ class CApplicationShell : public CAnswersTutorialPages<CIdleGameShell> {
   // ---- Round flow and game end ----
   void GoToMainMenu() override;
   void EnterBetweenState() override;
+  // The editor's test game ended: the editor opens again (level_editor_link.h).
+  void OpenLevelEditor() override;
   void ShowCompletedGamePicture(const char* frameName, const char* overlayName, CStringPairArray& texts) override;
 
  private:

@@ -1,4 +1,5 @@
 #include "shell/application/game_application.h"
+#include "shell/application/level_editor_link.h"
 
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
@@ -159,6 +160,9 @@ CGameApplication::CGameApplication(CSlideShow* slideShow)
 }
 
 CGameApplication::~CGameApplication() {
+  // The editor saves its round and gives the layout's bricks back while the
+  // playfield still holds them.
+  CloseLevelEditorThroughLink();
   m_AdvertisementChannel.reset();
   SetGlimmerboxDisplay(nullptr);
   m_Display.reset();

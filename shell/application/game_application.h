@@ -75,6 +75,7 @@ class CAdvertisementChannel;
 class CApplicationShell;
 class CCommercial;
 class CGlimmerboxDisplay;
+class CJWindow;
 class CPlayfield;
 class CPlayerController;
 
@@ -169,6 +170,13 @@ class CGameApplication : public CGameBase {
   // A game of the current round set from the round index (zero-based).
   void StartNewGame(uint32_t difficulty, int32_t roundIndex);
   void ResumeSuspendedGame();
+  // Opens the level editor from any state: nothing (false) while a window
+  // other than the main menu is in front; in a game that scored (not the
+  // editor's test play) the box "End Game Confirmation" asks first
+  // ("&Edit" opens the editor); in a game without points at once; outside
+  // a game the menu closes, round 0 of the current round set starts at the
+  // player's "Last Selected Difficulty" and the editor opens (false).
+  bool EnterEditMode();
 
   // ---- The screen ----
   // Adds the static background's bounds to the dirty rectangle.
@@ -246,6 +254,8 @@ class CGameApplication : public CGameBase {
   virtual void CloseMainMenuWindow() {}
   virtual void OpenControlsWindow() {}
   virtual void OpenPauseWindow() {}
+  // The main menu's window while it is open (the menus fill it); null here.
+  virtual CJWindow* GetMainMenuWindow() { return nullptr; }
 
  protected:
   // One step each; tests override them to watch the order.

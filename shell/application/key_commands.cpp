@@ -64,8 +64,8 @@ bool CGameApplication::OnCharacterTyped(int character) {
       break;
     case kKeyF6:
     case kKeyF7:
-      // The level editor takes them once it exists.
-      break;
+      // Inside the editor the editor's own keys take them first.
+      return EnterEditMode();
     case kKeyF10:
     case kKeyF11:
       PlaySound(SaveScreenshot(character == kKeyF10 ? kScreenshotTGA : kScreenshotJPEG, nullptr).IsEmpty()

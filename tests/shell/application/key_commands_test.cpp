@@ -110,9 +110,10 @@ TEST_F(KeyCommandTest, WindowKeysOpenTheirWindowsWhereTheyShould) {
   Key(kEscape);
   EXPECT_EQ(m_App->pauseOpens, 1);
   EXPECT_EQ(Plays("Timeout.wav"), timeouts + 1);
-  // The level editor's keys are not taken.
-  EXPECT_FALSE(Key(kF6));
-  EXPECT_FALSE(Key(kF7));
+  // In a game without points the level editor's keys enter edit mode at
+  // once (the editor layer, absent here, would open) and are taken.
+  EXPECT_TRUE(Key(kF6));
+  EXPECT_TRUE(Key(kF7));
   EXPECT_EQ(m_App->GetState(), CGameApplication::kPlaying);
 }
 
