@@ -1,6 +1,7 @@
 #include "shell/application/game_application.h"
 #include "shell/application/level_editor_link.h"
 
+#include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
@@ -315,7 +316,7 @@ void CGameApplication::RunUpdateStep(UpdateStep step, float seconds) {
       break;
     case UpdateStep::kStopPlayback:
       // The key must not act a second time (as the pause, or in the menu).
-      GetKeyboard().Reset(false);
+      ResetKeyboardAfterPump();
       CDemoRecorder::GetInstance().StopPlaying();
       break;
     case UpdateStep::kPause:
