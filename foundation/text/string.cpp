@@ -155,27 +155,71 @@ inline bool MatchesAt(View text, size_t pos, View pattern, size_t plen, bool noC
   return true;
 }
 
-int FindInView(View text, int len, View pattern, int start, bool noCase) {
+// The search of Find and FindNoCase over characters of either width. The
+// text is scanned a block at a time for the pattern's first character (a
+// loop without an exit, which the compiler vectorises); only the blocks that
+// hold one are looked at position by position. NoCase takes ASCII letters
+// as one another's case; a pattern character of 256 or more never equals a
+// character of 8-bit text.
+template <bool NoCase, typename T, typename P>
+int SearchChars(const T* text, size_t len, const P* pattern, size_t plen, size_t start) {
+  if (plen > len || start > len - plen) return -1;
+  const size_t lastStart = len - plen;
+  const unsigned first = pattern[0];
+  // A position is a candidate when (its character | orMask) == key: with
+  // orMask 0x20 an ASCII letter's two cases become its lower case.
+  const unsigned orMask = NoCase && (first | 0x20u) - 'a' < 26u ? 0x20u : 0u;
+  const unsigned key = first | orMask;
+  auto restMatches = [&](size_t pos) {
+    if constexpr (!NoCase && sizeof(T) == 1 && sizeof(P) == 1) {
+      return std::memcmp(text + pos + 1, pattern + 1, plen - 1) == 0;
+    } else {
+      for (size_t k = 1; k < plen; ++k) {
+        unsigned a = text[pos + k], b = pattern[k];
+        if constexpr (NoCase) {
+          a = FoldUpper(a);
+          b = FoldUpper(b);
+        }
+        if (a != b) return false;
+      }
+      return true;
+    }
+  };
+  constexpr size_t kBlock = 32 / sizeof(T);
+  size_t pos = start;
+  for (; pos + kBlock <= lastStart + 1; pos += kBlock) {
+    unsigned any = 0;
+    for (size_t k = 0; k < kBlock; ++k) any |= (static_cast<unsigned>(text[pos + k]) | orMask) == key;
+    if (!any) continue;
+    for (size_t k = 0; k < kBlock; ++k)
+      if ((static_cast<unsigned>(text[pos + k]) | orMask) == key && restMatches(pos + k))
+        return static_cast<int>(pos + k);
+  }
+  for (; pos <= lastStart; ++pos)
+    if ((static_cast<unsigned>(text[pos]) | orMask) == key && restMatches(pos)) return static_cast<int>(pos);
+  return -1;
+}
+
+template <bool NoCase>
+int SearchView(View text, size_t len, View pattern, size_t plen, size_t start) {
+  const auto* narrowText = static_cast<const unsigned char*>(text.p);
+  const auto* narrowPattern = static_cast<const unsigned char*>(pattern.p);
+  const auto* wideText = static_cast<const char16_t*>(text.p);
+  const auto* widePattern = static_cast<const char16_t*>(pattern.p);
+  if (!text.wide)
+    return pattern.wide ? SearchChars<NoCase>(narrowText, len, widePattern, plen, start)
+                        : SearchChars<NoCase>(narrowText, len, narrowPattern, plen, start);
+  return pattern.wide ? SearchChars<NoCase>(wideText, len, widePattern, plen, start)
+                      : SearchChars<NoCase>(wideText, len, narrowPattern, plen, start);
+}
+
+// text of len characters, pattern of plen.
+int FindInView(View text, int len, View pattern, size_t plen, int start, bool noCase) {
   if (start < 0) start = 0;
   if (start >= len) return -1;
-  if (pattern.Empty()) return start;
-  if (!text.wide && !pattern.wide) {
-    const char* base = text.Narrow();
-    if (!noCase) {
-      const char* hit = std::strstr(base + start, pattern.Narrow());
-      return hit ? static_cast<int>(hit - base) : -1;
-    }
-    size_t plen = std::strlen(pattern.Narrow());
-    unsigned first = FoldUpper(pattern[0]);
-    for (int pos = start; pos < len; ++pos)
-      if (FoldUpper(text[pos]) == first && CompareTextNoCaseN(base + pos, pattern.Narrow(), plen) == 0) return pos;
-    return -1;
-  }
-  size_t plen = 0;
-  while (pattern[plen]) ++plen;
-  for (int pos = start; pos < len; ++pos)
-    if (MatchesAt(text, static_cast<size_t>(pos), pattern, plen, noCase)) return pos;
-  return -1;
+  if (plen == 0) return start;
+  const auto at = static_cast<size_t>(start), n = static_cast<size_t>(len);
+  return noCase ? SearchView<true>(text, n, pattern, plen, at) : SearchView<false>(text, n, pattern, plen, at);
 }
 
 inline size_t ViewLength(View v) {
@@ -565,19 +609,21 @@ int CString::FindChar(char16_t ch, int start, bool forward) const {
 }
 
 int CString::Find(const CString& pattern, int start) const {
-  return FindInView(ViewOf(m_block), GetLength(), ViewOf(pattern.m_block), start, false);
+  return FindInView(ViewOf(m_block), GetLength(), ViewOf(pattern.m_block), pattern.m_block->length, start, false);
 }
 
 int CString::FindText(const char* pattern, int start) const {
-  return FindInView(ViewOf(m_block), GetLength(), ViewOfText(pattern), start, false);
+  return FindInView(ViewOf(m_block), GetLength(), ViewOfText(pattern), pattern ? std::strlen(pattern) : 0, start,
+                    false);
 }
 
 int CString::FindNoCase(const CString& pattern, int start) const {
-  return FindInView(ViewOf(m_block), GetLength(), ViewOf(pattern.m_block), start, true);
+  return FindInView(ViewOf(m_block), GetLength(), ViewOf(pattern.m_block), pattern.m_block->length, start, true);
 }
 
 int CString::FindNoCaseText(const char* pattern, int start) const {
-  return FindInView(ViewOf(m_block), GetLength(), ViewOfText(pattern), start, true);
+  return FindInView(ViewOf(m_block), GetLength(), ViewOfText(pattern), pattern ? std::strlen(pattern) : 0, start,
+                    true);
 }
 
 int CString::CountLines(int start) const {
