@@ -1,6 +1,7 @@
 #include "foundation/text/string.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstddef>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "platform/simd.h"
 
 namespace {
 
@@ -155,48 +158,130 @@ inline bool MatchesAt(View text, size_t pos, View pattern, size_t plen, bool noC
   return true;
 }
 
-// The search of Find and FindNoCase over characters of either width. The
-// text is scanned a block at a time for the pattern's first character (a
-// loop without an exit, which the compiler vectorises); only the blocks that
-// hold one are looked at position by position. NoCase takes ASCII letters
-// as one another's case; a pattern character of 256 or more never equals a
-// character of 8-bit text.
-template <bool NoCase, typename T, typename P>
-int SearchChars(const T* text, size_t len, const P* pattern, size_t plen, size_t start) {
-  if (plen > len || start > len - plen) return -1;
-  const size_t lastStart = len - plen;
-  const unsigned first = pattern[0];
-  // A position is a candidate when (its character | orMask) == key: with
-  // orMask 0x20 an ASCII letter's two cases become its lower case.
-  const unsigned orMask = NoCase && (first | 0x20u) - 'a' < 26u ? 0x20u : 0u;
-  const unsigned key = first | orMask;
-  auto restMatches = [&](size_t pos) {
-    if constexpr (!NoCase && sizeof(T) == 1 && sizeof(P) == 1) {
-      return std::memcmp(text + pos + 1, pattern + 1, plen - 1) == 0;
+// Sixteen bytes as lanes of 8-bit or 16-bit characters.
+template <size_t Bytes>
+struct SixteenBytesOf;
+template <>
+struct SixteenBytesOf<1> {
+  using Lane = uint8_t;
+  using Lanes = uint8_t __attribute__((vector_size(16)));
+};
+template <>
+struct SixteenBytesOf<2> {
+  using Lane = uint16_t;
+  using Lanes = uint16_t __attribute__((vector_size(16)));
+};
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+using Words16 = uint64_t __attribute__((vector_size(16)));
+
+// Bit i set when byte i of a lane compare's result is 0xFF (every byte is
+// 0 or 0xFF).
+inline uint32_t ByteMask(Bytes16 v) {
+#if PLATFORM_HAS_SSE2
+  return static_cast<uint32_t>(_mm_movemask_epi8(std::bit_cast<__m128i>(v)));
+#else
+  // Each byte's low bit gathered into the top byte by one multiply.
+  const auto w = std::bit_cast<Words16>(v);
+  constexpr uint64_t kLowBits = 0x0101010101010101ull, kGather = 0x0102040810204080ull;
+  return static_cast<uint32_t>(((w[0] & kLowBits) * kGather) >> 56 | (((w[1] & kLowBits) * kGather) >> 56) << 8);
+#endif
+}
+
+// One character of the pattern as the block scan looks for it: a lane
+// matches when (lane | orMask) == key. With orMask 0x20 (NoCase, an ASCII
+// letter) the letter's two cases both become its lower case.
+template <typename T>
+struct LaneTest {
+  using Lanes = typename SixteenBytesOf<sizeof(T)>::Lanes;
+  using Lane = typename SixteenBytesOf<sizeof(T)>::Lane;
+  static constexpr size_t kLanes = 32 / sizeof(T);  // per block of two vectors
+  Lanes orMask, key;
+  LaneTest(unsigned orBits, unsigned keyValue)
+      : orMask(Lanes{} + static_cast<Lane>(orBits)), key(Lanes{} + static_cast<Lane>(keyValue)) {}
+  // Bit i set when character i of the 32 bytes at p matches.
+  uint32_t Match(const T* p) const {
+    Lanes low, high;
+    std::memcpy(&low, p, 16);
+    std::memcpy(&high, p + kLanes / 2, 16);
+    const auto a = std::bit_cast<Bytes16>((low | orMask) == key);
+    const auto b = std::bit_cast<Bytes16>((high | orMask) == key);
+    if constexpr (sizeof(T) == 1) {
+      return ByteMask(a) | ByteMask(b) << 16;
     } else {
-      for (size_t k = 1; k < plen; ++k) {
-        unsigned a = text[pos + k], b = pattern[k];
-        if constexpr (NoCase) {
-          a = FoldUpper(a);
-          b = FoldUpper(b);
-        }
-        if (a != b) return false;
-      }
-      return true;
+#if PLATFORM_HAS_SSE2
+      // Each 16-bit lane (0 or all ones) narrowed to one byte, one mask.
+      return ByteMask(std::bit_cast<Bytes16>(_mm_packs_epi16(std::bit_cast<__m128i>(a), std::bit_cast<__m128i>(b))));
+#else
+      uint32_t mask = 0;
+      const uint32_t bytes = ByteMask(a) | ByteMask(b) << 16;
+      for (uint32_t lane = 0; lane < 16; ++lane) mask |= (bytes >> (2 * lane) & 1u) << lane;
+      return mask;
+#endif
     }
-  };
-  constexpr size_t kBlock = 32 / sizeof(T);
-  size_t pos = start;
-  for (; pos + kBlock <= lastStart + 1; pos += kBlock) {
-    unsigned any = 0;
-    for (size_t k = 0; k < kBlock; ++k) any |= (static_cast<unsigned>(text[pos + k]) | orMask) == key;
-    if (!any) continue;
-    for (size_t k = 0; k < kBlock; ++k)
-      if ((static_cast<unsigned>(text[pos + k]) | orMask) == key && restMatches(pos + k))
-        return static_cast<int>(pos + k);
   }
-  for (; pos <= lastStart; ++pos)
-    if ((static_cast<unsigned>(text[pos]) | orMask) == key && restMatches(pos)) return static_cast<int>(pos);
+};
+
+// The candidate test of one pattern character: (c | orMask) == key.
+template <bool NoCase>
+void TestOf(unsigned c, unsigned* orMask, unsigned* key) {
+  *orMask = NoCase && (c | 0x20u) - 'a' < 26u ? 0x20u : 0u;
+  *key = c | *orMask;
+}
+
+// The search of Find and FindNoCase over characters of either width. The
+// text is scanned 32 bytes at a time for positions whose first two
+// characters are the pattern's (GCC/Clang vector types: four compares per
+// block), and only those positions are compared further. (Two 8-bit texts
+// searched with case take the C library's byte search instead.) NoCase
+// takes ASCII letters as one another's case; a pattern character of 256 or
+// more never equals a character of 8-bit text. Nothing before the text or
+// past its terminator is read: the last block is placed to end at the
+// terminator.
+template <bool NoCase, typename T, typename P>
+[[gnu::noinline]] int SearchChars(const T* text, size_t len, const P* pattern, size_t plen, size_t start) {
+  const size_t lastStart = len - plen;  // the caller checked plen <= len - start
+  unsigned orFirst, keyFirst, orSecond = 0, keySecond = 0;
+  TestOf<NoCase>(pattern[0], &orFirst, &keyFirst);
+  if (plen > 1) TestOf<NoCase>(pattern[1], &orSecond, &keySecond);
+  if (sizeof(T) == 1 && (keyFirst > 0xFF || keySecond > 0xFF)) return -1;
+  auto restMatches = [&](size_t pos, size_t from) {
+    for (size_t k = from; k < plen; ++k) {
+      unsigned a = text[pos + k], b = pattern[k];
+      if constexpr (NoCase) {
+        a = FoldUpper(a);
+        b = FoldUpper(b);
+      }
+      if (a != b) return false;
+    }
+    return true;
+  };
+
+  using Test = LaneTest<T>;
+  constexpr size_t kLanes = Test::kLanes;
+  // The second character's lanes start one character on, so a block at
+  // `at` reads characters at .. at + kLanes: len + 1 are readable (the text
+  // and its terminator).
+  const size_t span = plen > 1 ? kLanes + 1 : kLanes;
+  if (len + 1 < span) {
+    for (size_t pos = start; pos <= lastStart; ++pos)
+      if (restMatches(pos, 0)) return static_cast<int>(pos);
+    return -1;
+  }
+  const Test first(orFirst, keyFirst), second(orSecond, keySecond);
+  for (size_t pos = start; pos <= lastStart;) {
+    const size_t at = pos + span <= len + 1 ? pos : len + 1 - span;
+    uint64_t hits = first.Match(text + at);
+    if (plen > 1) hits &= second.Match(text + at + 1);
+    // Lanes before pos were looked at already; lanes past lastStart cannot
+    // start the pattern.
+    hits &= ~0ull << (pos - at);
+    if (lastStart - at < kLanes) hits &= (2ull << (lastStart - at)) - 1;
+    for (; hits; hits &= hits - 1) {
+      const size_t lane = static_cast<size_t>(__builtin_ctzll(hits));
+      if (restMatches(at + lane, 2)) return static_cast<int>(at + lane);
+    }
+    pos = at + kLanes;
+  }
   return -1;
 }
 
@@ -219,6 +304,21 @@ int FindInView(View text, int len, View pattern, size_t plen, int start, bool no
   if (start >= len) return -1;
   if (plen == 0) return start;
   const auto at = static_cast<size_t>(start), n = static_cast<size_t>(len);
+  if (plen > n || at > n - plen) return -1;
+  if (!noCase && !text.wide && !pattern.wide) {
+    // Two 8-bit texts: the C library's byte search finds the first
+    // character, a compare the rest.
+    const char* base = text.Narrow();
+    const char* from = base + at;
+    const char* last = base + (n - plen);
+    const char first = pattern.Narrow()[0];
+    while (const char* hit = static_cast<const char*>(std::memchr(from, first, static_cast<size_t>(last - from) + 1))) {
+      if (std::memcmp(hit + 1, pattern.Narrow() + 1, plen - 1) == 0) return static_cast<int>(hit - base);
+      if (hit == last) break;
+      from = hit + 1;
+    }
+    return -1;
+  }
   return noCase ? SearchView<true>(text, n, pattern, plen, at) : SearchView<false>(text, n, pattern, plen, at);
 }
 
