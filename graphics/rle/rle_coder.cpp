@@ -80,7 +80,8 @@ inline int32_t ZeroRun(const uint8_t* p, int32_t n) { return OneRun(p, n, false)
 
 // Marks the row's visible pixels (1, else 0); answers whether there is one.
 // Plain loops without exits, which the compiler vectorises.
-PLATFORM_VECTOR_CLONES bool MarkVisible(StreamTest test, const uint8_t* row, int32_t width, int32_t lo, int32_t hi, uint8_t* visible) {
+PLATFORM_VECTOR_CLONES bool MarkVisible(StreamTest test, const uint8_t* row, int32_t width, int32_t lo, int32_t hi,
+                                        uint8_t* visible) {
   uint8_t any = 0;  // a byte, so the loops stay in byte lanes
   if (test == StreamTest::Index8) {
     for (int32_t x = 0; x < width; ++x) {
@@ -109,9 +110,7 @@ PLATFORM_VECTOR_CLONES bool MarkVisible(StreamTest test, const uint8_t* row, int
 
 // The nearest palette index, or the colour bytes while the lookup has no
 // table (then every colour would answer 0 and distinct colours would merge).
-uint32_t PaletteKey(const uint8_t* pixel) {
-  return PaletteLookup555.FindNearest(pixel[2], pixel[1], pixel[0], 1, 255);
-}
+uint32_t PaletteKey(const uint8_t* pixel) { return PaletteLookup555.FindNearest(pixel[2], pixel[1], pixel[0], 1, 255); }
 
 // The keys of the pixels [x, end) of a row.
 PLATFORM_VECTOR_CLONES void KeySpan(StreamTest test, const uint8_t* row, int32_t x, int32_t end, uint32_t* keys) {
@@ -145,13 +144,14 @@ PLATFORM_VECTOR_CLONES void KeySpan(StreamTest test, const uint8_t* row, int32_t
       } else {
         for (int32_t i = x; i < end; ++i) {
           const uint8_t* p = row + 4 * i;
-          keys[i] = PackColor565BeforeTables(p[2], p[1], p[0]) |
-                    (withAlpha ? static_cast<uint32_t>(p[3] >> 3) << 16 : 0u);
+          keys[i] =
+              PackColor565BeforeTables(p[2], p[1], p[0]) | (withAlpha ? static_cast<uint32_t>(p[3] >> 3) << 16 : 0u);
         }
       }
       break;
     }
-    case StreamTest::NeverEqual: break;
+    case StreamTest::NeverEqual:
+      break;
   }
 }
 
@@ -169,7 +169,8 @@ uint8_t* CodeRow(uint8_t* out, StreamTest test, const uint8_t* row, int32_t byte
   while (x < width) {
     int32_t hidden = ZeroRun(visible + x, width - x);
     x += hidden;
-    for (; hidden > 0; hidden -= kRleMaxSkip) *out++ = static_cast<uint8_t>(kRleSkipBit | std::min(hidden, kRleMaxSkip));
+    for (; hidden > 0; hidden -= kRleMaxSkip)
+      *out++ = static_cast<uint8_t>(kRleSkipBit | std::min(hidden, kRleMaxSkip));
     if (x >= width) break;
     const int32_t end = x + OneRun(visible + x, width - x, true);
     if (literalOnly) {
@@ -275,8 +276,7 @@ bool CodeStream(const PixelRows& pixels, int32_t width, int32_t height, StreamTe
       continue;
     }
     seen = true;
-    used = static_cast<size_t>(CodeRow(out.data() + used, test, row, bytes, visible, keys, change, width,
-                                       threshold) -
+    used = static_cast<size_t>(CodeRow(out.data() + used, test, row, bytes, visible, keys, change, width, threshold) -
                                out.data());
   }
   if (out.size() < 4) out.resize(4);
@@ -414,8 +414,8 @@ bool CodeBands(CFrame& frame, bool dither) {
   bool coded = CodeStream(main, width, height, StreamTest::PaletteColour, 229, 255, &slots[0]);
   for (int32_t band = 1; coded && band < 5; ++band) {
     bool visible = false;
-    coded = CodeStream(source, width, height, StreamTest::PaletteColour, kBands[band][0], kBands[band][1],
-                       &slots[band], &visible);
+    coded = CodeStream(source, width, height, StreamTest::PaletteColour, kBands[band][0], kBands[band][1], &slots[band],
+                       &visible);
     if (coded && !visible) Release(slots[band]);  // a band without pixels stays null
   }
   if (!coded) {

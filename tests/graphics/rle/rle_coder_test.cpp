@@ -448,7 +448,8 @@ Bytes PlainRow(const uint8_t* row, int32_t width, const PlainRule& rule, uint32_
         if (q >= end || length == 63) break;
         if (rule.literalOnly) continue;
         uint32_t equal = 0;
-        while (equal < threshold && q + static_cast<int32_t>(equal) < end && key(q + static_cast<int32_t>(equal)) == key(q))
+        while (equal < threshold && q + static_cast<int32_t>(equal) < end &&
+               key(q + static_cast<int32_t>(equal)) == key(q))
           ++equal;
         if (equal == threshold) break;
       }
@@ -484,7 +485,9 @@ uint32_t KeyByte(const uint8_t* p) { return p[0]; }
 uint32_t KeyValue16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8); }
 uint32_t KeyColour(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16); }
 uint32_t Key565(const uint8_t* p) { return PackColor565(p[2], p[1], p[0]); }
-uint32_t Key565Alpha(const uint8_t* p) { return PackColor565(p[2], p[1], p[0]) | static_cast<uint32_t>(p[3] >> 3) << 16; }
+uint32_t Key565Alpha(const uint8_t* p) {
+  return PackColor565(p[2], p[1], p[0]) | static_cast<uint32_t>(p[3] >> 3) << 16;
+}
 
 // Pixels in runs of equal colours of every length, among gaps of every
 // length (past one skip code's 127 too) and alphas of every band, so rows
@@ -532,8 +535,11 @@ Bytes PatternedPixels(int32_t width, int32_t height, int32_t bytes, uint32_t see
 TEST_F(RleCoder, StreamsAreThoseOfAPlainRowByRowCoder) {
   struct Case {
     int32_t depth, mode, target;
-  } cases[] = {{8, kRleBandCoding, 8}, {16, kRleAlphaCoding, 16}, {32, kRleBandCoding, 8},
-               {32, kRleAlphaCoding, 16}, {32, kRleAlphaCoding, 8}};
+  } cases[] = {{8, kRleBandCoding, 8},
+               {16, kRleAlphaCoding, 16},
+               {32, kRleBandCoding, 8},
+               {32, kRleAlphaCoding, 16},
+               {32, kRleAlphaCoding, 8}};
   const int32_t widths[] = {1, 9, 64, 127, 128, 301};
   for (const Case& c : cases)
     for (uint32_t threshold : {0u, 1u, 8u, 62u, 63u, 64u})
@@ -558,12 +564,12 @@ TEST_F(RleCoder, StreamsAreThoseOfAPlainRowByRowCoder) {
           const int32_t bands[5][2] = {{229, 255}, {25, 76}, {76, 127}, {127, 178}, {178, 229}};
           const uint8_t* streams[5] = {frame.GetPixels(), frame.GetStream1(), frame.GetStream2(), frame.GetStream3(),
                                        frame.GetStream4()};
-          const int32_t* rows[5] = {frame.GetRowOffsets(), frame.GetStream1RowOffsets(),
-                                    frame.GetStream2RowOffsets(), frame.GetStream3RowOffsets(),
-                                    frame.GetStream4RowOffsets()};
+          const int32_t* rows[5] = {frame.GetRowOffsets(), frame.GetStream1RowOffsets(), frame.GetStream2RowOffsets(),
+                                    frame.GetStream3RowOffsets(), frame.GetStream4RowOffsets()};
           for (int32_t slot = 0; slot < 5; ++slot) {
             bool any = slot == 0;
-            for (size_t i = 3; i < pixels.size(); i += 4) any = any || (pixels[i] > bands[slot][0] && pixels[i] <= bands[slot][1]);
+            for (size_t i = 3; i < pixels.size(); i += 4)
+              any = any || (pixels[i] > bands[slot][0] && pixels[i] <= bands[slot][1]);
             if (!any) {
               EXPECT_EQ(streams[slot], nullptr) << "slot " << slot;
               continue;
