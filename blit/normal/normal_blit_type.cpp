@@ -228,7 +228,8 @@ PLATFORM_VECTOR_CLONES void CopyRows(CFrameInterface& source, const Rect* source
   const auto bytes = static_cast<size_t>(targetRect->Width()) * Bytes;
   const uint8_t* s = from.first;
   uint8_t* t = to.first;
-  for (int32_t y = targetRect->top; y < targetRect->bottom; ++y, s += from.step, t += to.step) CopyRowBytes(t, s, bytes);
+  for (int32_t y = targetRect->top; y < targetRect->bottom; ++y, s += from.step, t += to.step)
+    CopyRowBytes(t, s, bytes);
 }
 
 }  // namespace

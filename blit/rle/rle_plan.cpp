@@ -207,8 +207,14 @@ bool MakeTranslucentLayer(const uint8_t* stream, const int32_t* rows, const uint
   for (int32_t y = 0; y < height; ++y) {
     if (!ReadRow(stream, length, rows, plane, planeLength, planeRows, width, y, runs)) return false;
     for (const Run& run : runs) {
-      TranslucentRun t{static_cast<uint16_t>(y), static_cast<uint16_t>(run.x), static_cast<uint8_t>(run.n),
-                       static_cast<uint8_t>(run.fill ? kFill : 0), 0, 0, run.value, run.alpha};
+      TranslucentRun t{static_cast<uint16_t>(y),
+                       static_cast<uint16_t>(run.x),
+                       static_cast<uint8_t>(run.n),
+                       static_cast<uint8_t>(run.fill ? kFill : 0),
+                       0,
+                       0,
+                       run.value,
+                       run.alpha};
       if (run.n <= 8 && width >= 8) {
         t.shift = static_cast<uint8_t>(run.x + 8 <= width ? 0 : run.x + 8 - width);
         // Sixteen payload bytes and eight alpha bytes from `shift` pixels
@@ -296,9 +302,8 @@ inline bool CutRun(int32_t x, int32_t n, int32_t left, int32_t right, int32_t* a
 // Both layers from the plan. `row` is the target row of the source
 // rectangle's top, `step` the target pitch in bytes.
 template <bool Grouped, bool Clip>
-[[gnu::flatten]] PLATFORM_VECTOR_CLONES void DrawPlan(const RlePlan16& plan, const Fingerprint& streams,
-                                                      uint8_t* row, ptrdiff_t step, const Rect* sourceRect,
-                                                      const Rect* targetRect) {
+[[gnu::flatten]] PLATFORM_VECTOR_CLONES void DrawPlan(const RlePlan16& plan, const Fingerprint& streams, uint8_t* row,
+                                                      ptrdiff_t step, const Rect* sourceRect, const Rect* targetRect) {
   using namespace rle_rows16;
   const int32_t x0 = targetRect->left - sourceRect->left;
   const int32_t left = targetRect->left, right = targetRect->right;
@@ -389,8 +394,8 @@ template <bool Grouped, bool Clip>
       BlendRun<Grouped, false>(r, at, static_cast<uint32_t>(m), {nullptr, nullptr, run.value, plane[run.alpha]},
                                bounds);
     else
-      BlendRun<Grouped, true>(r, at, static_cast<uint32_t>(m), {pixels + run.value + 2 * k, plane + run.alpha + k, 0, 0},
-                              bounds);
+      BlendRun<Grouped, true>(r, at, static_cast<uint32_t>(m),
+                              {pixels + run.value + 2 * k, plane + run.alpha + k, 0, 0}, bounds);
   }
   if (waiting) blendOne(*waiting);
 }
@@ -423,11 +428,15 @@ bool DrawRlePlan16(CFrameInterface& source, const Rect* sourceRect, CFrameInterf
   const ptrdiff_t step = static_cast<ptrdiff_t>(target.GetPitch()) * 2;
   const bool whole = sourceRect->left == 0 && sourceRect->right == now.width;
   if (grouped) {
-    if (whole) DrawPlan<true, false>(*plan, now, row, step, sourceRect, targetRect);
-    else DrawPlan<true, true>(*plan, now, row, step, sourceRect, targetRect);
+    if (whole)
+      DrawPlan<true, false>(*plan, now, row, step, sourceRect, targetRect);
+    else
+      DrawPlan<true, true>(*plan, now, row, step, sourceRect, targetRect);
   } else {
-    if (whole) DrawPlan<false, false>(*plan, now, row, step, sourceRect, targetRect);
-    else DrawPlan<false, true>(*plan, now, row, step, sourceRect, targetRect);
+    if (whole)
+      DrawPlan<false, false>(*plan, now, row, step, sourceRect, targetRect);
+    else
+      DrawPlan<false, true>(*plan, now, row, step, sourceRect, targetRect);
   }
   return true;
 }

@@ -179,7 +179,9 @@ inline U16x8 BlendLanes(U16x8 s, U16x8 d, U16x8 e, U16x8 grouped) {
   return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
 }
 [[gnu::always_inline]] inline U16x8 LowHalf(U16x16 v) { return __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7); }
-[[gnu::always_inline]] inline U16x8 HighHalf(U16x16 v) { return __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15); }
+[[gnu::always_inline]] inline U16x8 HighHalf(U16x16 v) {
+  return __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+}
 #pragma GCC diagnostic pop
 
 // Blend565 alone, as the rule states it (d + ((s - d) a >> k), signed

@@ -116,4 +116,3 @@ unsigned long FontStreamRead(FT_StreamRec_* stream, unsigned long offset, unsign
                              unsigned long count);
 // Closes the descriptor file.
 void FontStreamClose(FT_StreamRec_* stream);
-

@@ -111,8 +111,10 @@ TEST_P(RlePlan, DrawsWhatTheReferenceDrawsInEveryPlacement) {
   for (int trial = 0; trial < 60; ++trial) {
     const int32_t width = 1 + static_cast<int32_t>(random() % 90), height = 1 + static_cast<int32_t>(random() % 40);
     CFrame source;
-    if (trial % 4 == 3) MakeBall(source, 8 + static_cast<int32_t>(random() % 40));
-    else MakeBandedSprite(source, width, height, static_cast<uint32_t>(trial));
+    if (trial % 4 == 3)
+      MakeBall(source, 8 + static_cast<int32_t>(random() % 40));
+    else
+      MakeBandedSprite(source, width, height, static_cast<uint32_t>(trial));
     const int32_t w = source.GetWidth(), h = source.GetHeight();
     CFrame target;
     target.Create(w + 24, h + 10, 16);
@@ -205,8 +207,9 @@ TEST_P(RlePlan, FramesWithoutAPlanDrawAsTheRowDecodersDo) {
       {"a code of no pixels", {{0x80, 0x88}, {0x88}}},
       {"a payload past the stream", {{0x88}, {0x48, 1, 2}}},
       // Single-pixel runs: the plan would outgrow twice the streams.
-      {"tiny runs", {{0x41, 1, 2, 0x81, 0x41, 3, 4, 0x81, 0x41, 5, 6, 0x81, 0x41, 7, 8, 0x81},
-                     {0x81, 0x41, 9, 9, 0x81, 0x41, 8, 8, 0x81, 0x41, 7, 7, 0x81, 0x41, 6, 6}}},
+      {"tiny runs",
+       {{0x41, 1, 2, 0x81, 0x41, 3, 4, 0x81, 0x41, 5, 6, 0x81, 0x41, 7, 8, 0x81},
+        {0x81, 0x41, 9, 9, 0x81, 0x41, 8, 8, 0x81, 0x41, 7, 7, 0x81, 0x41, 6, 6}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
