@@ -79,8 +79,8 @@ class CFrame : public CFrameInterface {
   void Fill(const Color* color) override;
   void FillBytes(uint8_t value) override;
   void FillRect(Rect* rect, const Color* color) override;
-  int32_t GetBitDepth() const override { return BitDepthOfFlags(m_FormatFlags); }
-  int32_t GetBytesPerPixel() const override { return BytesPerPixelOfFlags(m_FormatFlags); }
+  int32_t GetBitDepth() const final { return BitDepthOfFlags(m_FormatFlags); }
+  int32_t GetBytesPerPixel() const final { return BytesPerPixelOfFlags(m_FormatFlags); }
   uint8_t* GetPixels() const final { return m_Pixels; }
   uint8_t* GetPixelsForRect(Rect*) override { return m_Pixels; }
   uint8_t* GetStream1() const final { return m_Streams[0]; }
@@ -95,8 +95,8 @@ class CFrame : public CFrameInterface {
   int32_t GetPitch() const final;
   int32_t GetWidthShift() const override { return m_WidthShift; }
   int32_t GetHeightShift() const override { return m_HeightShift; }
-  int32_t GetXOffset() const override { return m_XOffset; }
-  int32_t GetYOffset() const override { return m_YOffset; }
+  int32_t GetXOffset() const final { return m_XOffset; }
+  int32_t GetYOffset() const final { return m_YOffset; }
   int32_t GetWidth() const final { return m_Width; }
   int32_t* GetRowOffsets() const final { return m_RowOffsets; }
   int32_t* GetStream1RowOffsets() const final { return m_StreamRows[0]; }
