@@ -46,7 +46,7 @@
 #include "shell/shell_catalogs.h"
 #include "tests/shell/game_data_copy.h"
 #include "tests/support/fatal_capture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
@@ -145,10 +145,7 @@ class GameplayDataTest : public testing::Test {
         << kGameFolder << ": no assembled game folder (build the target game-folder)";
     // A copy, so that whatever a load writes stays in the test's folder.
     testsupport::CopyGameData(kGameFolder, kSources, m_Game.path(), {"Resources", "Sounds", "Music"});
-    m_SavedFolder = platform::CurrentFolder();
-    m_SavedBase.AssignText(GetBaseFolder());
-    ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
-    MountZipArchives("Data");
+    m_Game.Mount();
     GetSoundList().Load("Sounds", "Sounds", ".wav", ".ogg");
     EnumerateFontFiles();
     SetUpCatalogs();
@@ -156,9 +153,6 @@ class GameplayDataTest : public testing::Test {
 
   void TearDown() override {
     for (CVirtualArrayList* list : Catalogs()) static_cast<CVirtualArrayOfBase*>(list)->DeleteAllItems();
-    UnmountZipArchives();
-    SetBaseFolder(m_SavedBase.GetText());
-    platform::SetCurrentFolder(m_SavedFolder);
   }
 
   // The catalogs whose items are gameplay data of this data set.
@@ -167,9 +161,7 @@ class GameplayDataTest : public testing::Test {
             &GetObjectList(),            &GetBrickLayoutList(),  &GetRoundSetList(),        &GetBrickInfoList()};
   }
 
-  testsupport::TempDir m_Game;
-  std::string m_SavedFolder;
-  CString m_SavedBase;
+  testsupport::GameFolder m_Game;
   testsupport::FatalExitGuard m_Guard;  // a fatal report fails the test instead of ending it
 };
 

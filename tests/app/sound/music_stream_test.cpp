@@ -13,6 +13,7 @@
 #include "foundation/files/file_flags.h"
 #include "foundation/files/file_hook.h"
 #include "platform/audio.h"
+#include "platform/null/null_backend.h"
 #include "platform/timer.h"
 #include "tests/app/sound/sound_fixtures.h"
 #include "tests/support/temp_dir.h"

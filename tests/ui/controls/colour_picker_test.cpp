@@ -16,6 +16,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence.h"
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/controls/control_fixture.h"
