@@ -149,6 +149,8 @@ void BareApplication::Update(float seconds) {
 bool BareApplication::HandleMessage(CMessage& message) {
   if (message.m_Type == CChangedGammaMessage::TypeId())
     gammaChanges.push_back(static_cast<CChangedGammaMessage&>(message).m_Brightness);
+  if (message.m_Type == CCharacterTypedMessage::TypeId())
+    typedCharacters.push_back(static_cast<CCharacterTypedMessage&>(message).m_Character);
   return CGameBase::HandleMessage(message);
 }
 

@@ -57,8 +57,8 @@ inline constexpr int32_t kFontHeight = 10;
 inline constexpr float kStep = 1.0f / 60.0f;
 
 // The game application's part the windows see: the base, player 0's
-// controller, the capture stepped first in every update, and the named
-// events it was handed.
+// controller, the capture stepped first in every update, the named events
+// it was handed and the typed characters no window took.
 class BareApplication : public CGameBase {
  public:
   BareApplication() : CGameBase(kGameMinimumStep, kGameStep, kGameLargestElapsed, nullptr, nullptr) {}
@@ -69,6 +69,7 @@ class BareApplication : public CGameBase {
 
   CPlayerController* controller = nullptr;
   std::vector<float> gammaChanges;
+  std::vector<int> typedCharacters;
 };
 
 // The game shell: records what the windows ask and answers the ring
