@@ -1,5 +1,7 @@
 #include "shell/options/sound_options_dialog.h"
 
+#include <algorithm>
+
 #include "app/sound/music_player.h"
 #include "app/sound/sound_device.h"
 #include "foundation/system/settings.h"
@@ -74,7 +76,8 @@ CSoundOptionsDialog::CSoundOptionsDialog(CJWindow* parent) : CJDialog(parent, s_
     m_MuteBoxes[row]->SetChecked(ReadIniInt(File(), Section(), kMuteKeys[row], 0) != 0);
     m_Sliders[row] = new CJSlider(this, kSliderRange, 0);
     AddChild(m_Sliders[row], kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
-    m_Sliders[row]->SetPosition(positions[row], true);
+    // A hand-edited setting may lie outside the track.
+    m_Sliders[row]->SetPosition(std::clamp(positions[row], 0, kSliderRange - 1), true);
   }
   m_Sliders[kMaster]->SetWidth(kSliderWidth);
   GrowToFit(m_Sliders[kMaster], kPlaceDefault);

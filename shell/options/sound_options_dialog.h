@@ -8,7 +8,8 @@
 //   volume = slider - 3333) and "Master Mute"; "SFx Voume" (sic; slider =
 //   (factor - 0.5) x 6666, factor = slider / 6666 + 0.5, so 0.5 at 0 and
 //   1.0 at 3333) and "SFx Mute"; "Music Volume" (slider = volume + 3333)
-//   and "Music Mute".
+//   and "Music Mute". A value outside the slider's range (a hand-edited
+//   file) shows at the nearer end.
 // - Every change is applied and written at once; closing asks nothing.
 //   Checking a box silences its row (master -10000, effects factor 0,
 //   music -3333), unchecking it gives the slider's value back. Moving a
