@@ -225,7 +225,7 @@ void MenuTest::SetUp() {
   GetBrickStyleSheetList().Setup("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
   CSkinCatalogue::GetInstance().Setup("Skin Themes", "Resources", 0);
 
-  m_Controller = std::make_unique<CPlayerController>(false, 0, -1, kGameButtonCount);
+  m_Controller = std::make_unique<CPlayerController>(true, 0, -1, kGameButtonCount);
   SetUpGameButtons(*m_Controller);
   m_Controller->SaveDefaults();
   m_App->controller = m_Controller.get();
