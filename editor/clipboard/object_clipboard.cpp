@@ -5,7 +5,7 @@
 #include "foundation/lists/virtual_array.h"
 #include "foundation/system/clipboard.h"
 #include "objects/classes/class_info.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/text_properties.h"
 
 namespace {

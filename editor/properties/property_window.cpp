@@ -7,10 +7,10 @@
 #include "graphics/fonts/font.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/object.h"
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/save_hooks.h"
 #include "objects/properties/property.h"
 #include "ui/controls/tab_control.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 
 namespace {
 

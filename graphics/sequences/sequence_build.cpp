@@ -22,9 +22,9 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/images/frame_image_io.h"
 #include "graphics/sequences/sequence.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/dynamic_properties.h"
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/save_hooks.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "foundation/system/system.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/object.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/property_editor_maker.h"
 
 CEmbeddedObjectProperty::CEmbeddedObjectProperty(const char* path, int32_t fieldOffset, int32_t fieldSize,

@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "foundation/messages/message_stream.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/property_editor_maker.h"
 
 namespace {

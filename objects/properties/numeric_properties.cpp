@@ -7,7 +7,7 @@
 #include "foundation/messages/message_stream.h"
 #include "foundation/system/system.h"
 #include "objects/classes/object.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/property_editor_maker.h"
 
 namespace {

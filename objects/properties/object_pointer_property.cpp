@@ -7,7 +7,7 @@
 #include "foundation/system/system.h"
 #include "foundation/lists/virtual_array.h"
 #include "objects/classes/class_registry.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/property_editor_maker.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "foundation/messages/message_stream.h"
 #include "foundation/text/text.h"
 #include "objects/classes/object.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/property_editor_maker.h"
 
 namespace {

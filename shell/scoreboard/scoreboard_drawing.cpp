@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/math/fast_math.h"
-#include "game/messages/glimmerbox_display.h"
+#include "game/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "graphics/fonts/font.h"

@@ -7,11 +7,11 @@
 #include "foundation/messages/engine_messages.h"
 #include "foundation/messages/callback.h"
 #include "foundation/text/localization.h"
-#include "objects/files/new_asset_file_info.h"
-#include "ui/callbacks/callback.h"
+#include "objects/object_files/new_asset_file_info.h"
+#include "ui/callback.h"
 #include "ui/controls/button.h"
-#include "ui/controls/text/edit_box.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/edit_box.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/message_box.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "objects/classes/object.h"
 #include "objects/properties/array_properties.h"
 #include "ui/controls/button.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 
 namespace {
 

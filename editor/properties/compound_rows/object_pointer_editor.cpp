@@ -13,8 +13,8 @@
 #include "objects/properties/object_pointer_property.h"
 #include "objects/properties/text_properties.h"
 #include "ui/controls/button.h"
-#include "ui/controls/lists/combo_box.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/list_boxes/combo_box.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/new_object_dialog.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include "graphics/colour/color.h"
 #include "graphics/colour/color_property.h"
 #include "graphics/proxies/proxy_frame.h"
-#include "ui/callbacks/callback.h"
+#include "ui/callback.h"
 #include "ui/controls/colour_picker.h"
-#include "ui/controls/text/edit_box.h"
-#include "ui/controls/text/number_edit.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/edit_box.h"
+#include "ui/controls/text_controls/number_edit.h"
+#include "ui/controls/text_controls/static_text.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "editor/properties/property_window.h"
 #include "ui/controls/button.h"
-#include "ui/controls/text/number_edit.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/number_edit.h"
+#include "ui/controls/text_controls/static_text.h"
 
 namespace {
 

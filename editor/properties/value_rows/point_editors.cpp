@@ -1,8 +1,8 @@
 #include "editor/properties/value_rows/point_editors.h"
 
-#include "ui/controls/text/edit_box.h"
-#include "ui/controls/text/number_edit.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/edit_box.h"
+#include "ui/controls/text_controls/number_edit.h"
+#include "ui/controls/text_controls/static_text.h"
 
 namespace {
 

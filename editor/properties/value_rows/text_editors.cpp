@@ -2,7 +2,7 @@
 
 #include "foundation/text/localization.h"
 #include "objects/properties/property.h"
-#include "ui/controls/text/edit_box.h"
+#include "ui/controls/text_controls/edit_box.h"
 
 CTextPropertyEditor::CTextPropertyEditor(CProperty& descriptor, const CProperty* rowDescriptor, CPropertyWindow* window,
                                          void* objectData)

@@ -13,7 +13,7 @@
 #include "foundation/system/clipboard.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "platform/clipboard.h"
 #include "tests/editor/support/fixture_thing.h"
 

@@ -14,16 +14,16 @@
 #include "foundation/system/clipboard.h"
 #include "graphics/fonts/font.h"
 #include "objects/classes/class_registry.h"
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/save_hooks.h"
 #include "objects/properties/array_properties.h"
 #include "platform/fs.h"
 #include "tests/editor/support/editor_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "ui/controls/button.h"
 #include "ui/controls/tab_control.h"
-#include "ui/controls/text/edit_box.h"
-#include "ui/controls/text/number_edit.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/edit_box.h"
+#include "ui/controls/text_controls/number_edit.h"
+#include "ui/controls/text_controls/static_text.h"
 
 // A custom editor that notes what it was given and every event offered;
 // it takes the events of one source.

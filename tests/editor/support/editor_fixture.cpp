@@ -8,8 +8,8 @@
 #include "platform/clipboard.h"
 #include "tests/ui/support/screen_root_test.h"
 #include "ui/controls/tab_control.h"
-#include "ui/controls/text/edit_box.h"
-#include "ui/controls/text/number_edit.h"
+#include "ui/controls/text_controls/edit_box.h"
+#include "ui/controls/text_controls/number_edit.h"
 
 namespace editortest {
 

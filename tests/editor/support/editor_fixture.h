@@ -19,7 +19,7 @@
 #include "graphics/frame/frame.h"
 #include "tests/editor/support/fixture_thing.h"
 #include "tests/editor/support/pattern_font.h"
-#include "ui/screen/screen_window.h"
+#include "ui/root_window/screen_window.h"
 
 class CJEditBox;
 class CJNumberEdit;

@@ -27,8 +27,8 @@
 #include "graphics/sequences/sequence.h"
 #include "graphics/sequences/sequence_build.h"
 #include "graphics/sequences/sequence_player.h"
-#include "objects/files/new_asset_file_info.h"
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/new_asset_file_info.h"
+#include "objects/object_files/save_hooks.h"
 #include "tests/graphics/support/test_blit_types.h"
 #include "tests/support/temp_dir.h"
 

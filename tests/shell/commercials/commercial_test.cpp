@@ -22,7 +22,7 @@
 #include "shell/commercials/commercial.h"
 #include "shell/demo_recorder.h"
 #include "shell/shell_catalogs.h"
-#include "tests/game/messages/block_font.h"
+#include "tests/game/block_font.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
 

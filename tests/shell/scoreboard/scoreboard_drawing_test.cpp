@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "blit/blit_types.h"
-#include "game/messages/glimmerbox_display.h"
+#include "game/glimmerbox_display.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"
@@ -29,7 +29,7 @@
 #include "shell/scoreboard/scoreboard_drawing.h"
 #include "shell/scoreboard/ui_layout.h"
 #include "shell/shell_catalogs.h"
-#include "tests/game/messages/block_font.h"
+#include "tests/game/block_font.h"
 
 namespace {
 
