@@ -16,9 +16,9 @@
 #include "shell/menu/main_menu_options.h"
 #include "shell/menu/menu_host.h"
 #include "shell/options/options_dialog.h"
-#include "ui/callbacks/callback.h"
+#include "ui/callback.h"
 #include "ui/controls/animated_image.h"
-#include "ui/screen/screen_window.h"
+#include "ui/root_window/screen_window.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include "app/input/joystick.h"
 #include "foundation/text/localization.h"
-#include "game/controls/player_controller.h"
+#include "game/player_controller.h"
 #include "platform/joystick.h"
 #include "platform/time.h"
-#include "ui/controls/lists/combo_box.h"
+#include "ui/controls/list_boxes/combo_box.h"
 #include "ui/controls/tab_control.h"
-#include "ui/controls/text/static_text.h"
-#include "ui/screen/screen_window.h"
+#include "ui/controls/text_controls/static_text.h"
+#include "ui/root_window/screen_window.h"
 
 namespace {
 

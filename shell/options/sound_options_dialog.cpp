@@ -8,7 +8,7 @@
 #include "foundation/text/localization.h"
 #include "ui/controls/button.h"
 #include "ui/controls/scrolling/slider.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "shell/options/video_settings_window.h"
 
-#include "app/base/game_base.h"
+#include "app/application/game_base.h"
 #include "app/screen/screen_frame.h"
 #include "foundation/messages/engine_messages.h"
 #include "foundation/system/settings.h"
@@ -8,10 +8,10 @@
 #include "game/playfield/game_shell.h"
 #include "shell/menu/menu_host.h"
 #include "ui/controls/button.h"
-#include "ui/controls/lists/combo_box.h"
+#include "ui/controls/list_boxes/combo_box.h"
 #include "ui/controls/scrolling/slider.h"
 #include "ui/controls/tab_control.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/base/window_toolkit.h"
-#include "app/entry/entry.h"
+#include "app/application/window_toolkit.h"
+#include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
@@ -22,7 +22,7 @@
 #include "graphics/fonts/font_files.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/images/tga_file_io.h"
-#include "graphics/standalone/standalone_frame.h"
+#include "graphics/standalone_frame.h"
 #include "objects/catalogs/general_objects.h"
 #include "platform/process.h"
 #include "platform/profile.h"
@@ -32,9 +32,9 @@
 #include "shell/menu/main_menu_window.h"
 #include "shell/options/controls_config_window.h"
 #include "shell/shell_catalogs.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/screen/toolkit_link.h"
+#include "ui/root_window/toolkit_link.h"
 #include "ui/skin_catalog.h"
 #include "ui/window/window.h"
 

@@ -30,11 +30,11 @@
 #include <string>
 #include <vector>
 
-#include "app/base/game_base.h"
+#include "app/application/game_base.h"
 #include "foundation/text/string.h"
 #include "game/actors/game_actors.h"
-#include "game/controls/player_controller.h"
-#include "game/messages/glimmerbox_display.h"
+#include "game/player_controller.h"
+#include "game/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "graphics/fonts/font.h"
@@ -43,7 +43,7 @@
 #include "shell/menu/menu_patterns.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
-#include "ui/screen/screen_window.h"
+#include "ui/root_window/screen_window.h"
 
 class CBrickTeleporter;
 class CJMessageBox;

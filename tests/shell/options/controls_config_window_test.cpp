@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/entry/entry.h"
+#include "app/entry.h"
 #include "foundation/system/settings.h"
 #include "platform/joystick.h"
 #include "platform/time.h"
 #include "platform/window.h"
 #include "tests/shell/menu/menu_fixture.h"
-#include "ui/controls/lists/combo_box.h"
+#include "ui/controls/list_boxes/combo_box.h"
 #include "ui/controls/tab_control.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/message_box.h"
 
 namespace menutest {

@@ -17,10 +17,10 @@
 #include "shell/options/video_settings_window.h"
 #include "tests/shell/menu/menu_fixture.h"
 #include "ui/controls/button.h"
-#include "ui/controls/lists/combo_box.h"
+#include "ui/controls/list_boxes/combo_box.h"
 #include "ui/controls/scrolling/slider.h"
 #include "ui/controls/tab_control.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 
 namespace menutest {
 namespace {
