@@ -79,7 +79,9 @@ TEST_F(MainMenu, ButtonsStandCentredOnTheFirstButtonPositionOneUnitApart) {
       top = r.bottom + kFontHeight / 5;
     }
     EXPECT_EQ(widths.size() == 1, c.stretch);
-    if (!c.stretch) EXPECT_TRUE(anyOdd) << "the case should give an odd width";
+    if (!c.stretch) {
+      EXPECT_TRUE(anyOdd) << "the case should give an odd width";
+    }
 
     EXPECT_STREQ(buttons[0]->GetText(), c.shown) << "a key missing from the label is added to it";
     EXPECT_STREQ(buttons[1]->GetText(), "High Scores");

@@ -76,7 +76,9 @@ TEST_F(PauseWindow, ShowsTimeoutItsButtonsAndFadesInCentred) {
     EXPECT_STREQ(column[i]->GetText(), labels[i]);
     EXPECT_EQ(column[i]->GetRect().left, column[0]->GetRect().left);
     EXPECT_EQ(column[i]->GetWidth(), column[0]->GetWidth()) << labels[i];
-    if (i > 0) EXPECT_GT(column[i]->GetRect().top, column[i - 1]->GetRect().top);
+    if (i > 0) {
+      EXPECT_GT(column[i]->GetRect().top, column[i - 1]->GetRect().top);
+    }
   }
   // "&Suspend Game" is the widest label and was widened by 20 pixels.
   CJButton natural(Root(), "&Suspend Game");

@@ -41,7 +41,9 @@ TEST_F(OptionsDialog, SixEqualButtonsInAColumnAndDoneBelow) {
     EXPECT_EQ(toupper(column[i]->GetAcceleratorKey()), keys[i]);
     EXPECT_EQ(column[i]->GetRect().left, column[0]->GetRect().left);
     EXPECT_EQ(column[i]->GetWidth(), column[0]->GetWidth());
-    if (i > 0) EXPECT_GT(column[i]->GetRect().top, column[i - 1]->GetRect().bottom - 1);
+    if (i > 0) {
+      EXPECT_GT(column[i]->GetRect().top, column[i - 1]->GetRect().bottom - 1);
+    }
   }
   EXPECT_FALSE(options->GetEditRoundButton()->IsEnabled()) << "there is no level editor";
 
