@@ -70,6 +70,8 @@ void COptionsDialog::OnEvent(CJWindow* source, int code) {
         PlayErrorSound();
         return;
       }
+      // Editable, like the one of F1: from the options too the player rebinds
+      // the controls, not only reads them.
       OpenSubDialog(new CControlsConfigWindow(this, controller, true), true);
       return;
     }
