@@ -10,6 +10,7 @@
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/text_properties.h"
 #include "objects/catalogs/virtual_array_registry.h"
+#include "shell/application/resource_loading.h"
 #include "shell/menu/main_menu_options.h"
 #include "shell/modules/module_records.h"
 #include "shell/music/music_mixer.h"
@@ -64,6 +65,7 @@ void RegisterShellClasses() {
   RegisterMusicClasses();
   RegisterTutorialClasses();
   RegisterMenuClasses();
+  RegisterApplicationClasses();
 }
 
 void RegisterAllClasses() {
