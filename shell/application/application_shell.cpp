@@ -11,6 +11,7 @@
 #include "platform/time.h"
 #include "shell/application/game_application.h"
 #include "shell/application/typed_codes.h"
+#include "shell/menu/main_menu_options.h"
 #include "shell/music/music_mixer.h"
 
 namespace {
@@ -37,6 +38,10 @@ void CApplicationShell::OnRoundStarted() { m_Application.UpdateRoundTitle(); }
 
 void CApplicationShell::PlayBackgroundMusic(const CBackgroundDefinition& background) {
   if (const CMusicMixerData* tracks = background.m_MusicTracks.Get()) CMusicMixer::GetInstance()->SetMixerData(*tracks);
+}
+
+void CApplicationShell::DrawChannelLogo(CFrameInterface& target) {
+  CMainMenuOptions::GetInstance().DrawChannelLogo(target);
 }
 
 uint32_t CApplicationShell::GetClockMilliseconds() { return platform::GetTickCount(); }
@@ -68,6 +73,8 @@ CString CApplicationShell::SaveScreenshot(const char* pattern, CFrame* frame) {
 void CApplicationShell::GoToMainMenu() { m_Application.GoToMainMenu(); }
 
 void CApplicationShell::EnterBetweenState() { m_Application.EnterBetweenState(); }
+
+void CApplicationShell::OnBackgroundRoundCleared() { m_Application.StartMenuPattern(nullptr); }
 
 void CApplicationShell::ShowCompletedGamePicture(const char* frameName, const char* overlayName,
                                                  CStringPairArray& texts) {

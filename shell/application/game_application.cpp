@@ -153,12 +153,14 @@ CGameApplication::CGameApplication(CSlideShow* slideShow)
   m_Content.Install(*m_Playfield);
   m_Shell = std::make_unique<CApplicationShell>(*this);
   SetGameShell(m_Shell.get());
+  SetMenuHost(this);
 
   SelectMenuMusic();
   CMusicMixer::GetInstance()->Update(0.0f);
 }
 
 CGameApplication::~CGameApplication() {
+  SetMenuHost(nullptr);
   m_AdvertisementChannel.reset();
   SetGlimmerboxDisplay(nullptr);
   m_Display.reset();

@@ -49,6 +49,9 @@ constexpr int kTimeoutFont = 1;
 constexpr int kRingLineFont = 0;
 constexpr int kRingLineGap = 4;  // blank lines
 
+// The pause window that exists.
+CPauseWindow* g_PauseWindow = nullptr;
+
 bool IsGameOver() {
   CPlayfield* playfield = CPlayfield::GetInstance();
   return playfield != nullptr && playfield->m_GameOver != 0;
@@ -57,6 +60,7 @@ bool IsGameOver() {
 }  // namespace
 
 CPauseWindow::CPauseWindow(CJWindow* parent) : CJDialog(parent, s_Pause) {
+  g_PauseWindow = this;
   AddCloseButton();
 
   if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay()) {
@@ -108,6 +112,7 @@ CPauseWindow::CPauseWindow(CJWindow* parent) : CJDialog(parent, s_Pause) {
 }
 
 CPauseWindow::~CPauseWindow() {
+  if (g_PauseWindow == this) g_PauseWindow = nullptr;
   if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay()) display->Clear();
 }
 
@@ -165,3 +170,5 @@ void CPauseWindow::EndGame() {
   CPlayfield* playfield = CPlayfield::GetInstance();
   if (playfield != nullptr && !IsGameOver()) playfield->BeginGameOver(false);
 }
+
+CPauseWindow* GetPauseWindow() { return g_PauseWindow; }

@@ -19,6 +19,8 @@
 //   in a message box over it.
 // - The window fades in over 0.1 s, centred on the screen; "&Continue"
 //   fades it out over 0.1 s and then it closes.
+// - One pause window exists at a time (GetPauseWindow): the opener opens
+//   no second one while it lives, hidden behind the options or not.
 //
 // Threads: main thread only.
 #pragma once
@@ -34,7 +36,8 @@ class CPauseWindow : public CJDialog {
   // `parent` is the root window; the opener opens the window without
   // centring (it centres itself).
   explicit CPauseWindow(CJWindow* parent);
-  // Clears the scoreboard's message display.
+  // Clears the scoreboard's message display and forgets itself as the
+  // pause window.
   ~CPauseWindow() override;
 
   CJButton* GetOptionsButton() const { return m_Options; }
@@ -61,3 +64,7 @@ class CPauseWindow : public CJDialog {
   CJButton* m_Suspend = nullptr;
   CJButton* m_Continue = nullptr;
 };
+
+// The pause window that exists (open, or hidden behind a dialog it opened);
+// none when there is none.
+CPauseWindow* GetPauseWindow();
