@@ -31,8 +31,8 @@
 #include <vector>
 
 #include "app/application/game_base.h"
+#include "bricks/rounds/game_content.h"
 #include "foundation/text/string.h"
-#include "game/actors/game_actors.h"
 #include "game/player_controller.h"
 #include "game/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
