@@ -143,7 +143,7 @@ int WinMain(const char* commandLine, StartApplicationFunction startApplication) 
     ReportFatalDataErrorAndExit("FATAL ERROR", "Can't allocate my window");
 
   SetCurrentDirectoryToProgramFolder();
-  if (!ProbeWritableFolder()) return 0;
+  if (!ProbeWritableFolder()) return kNotWritableExitCode;
 
   if (startApplication) {
     g_startingApplication = true;
@@ -212,6 +212,21 @@ void ProcessSystemEvents() {
 
 bool IsPumpBusy() { return g_pumpBusy; }
 
+void ClearPressedKeysAfterPump() {
+  ProcessSystemEvents();
+  GetKeyboard().ClearPressed();
+}
+
+void ResetKeyboardAfterPump() {
+  CKeyboard& keyboard = GetKeyboard();
+  ProcessSystemEvents();
+  keyboard.ClearPressed();
+  ProcessSystemEvents();
+  keyboard.ClearHeld();
+  ProcessSystemEvents();
+  keyboard.ClearTypedCharacters();
+}
+
 void MainWindowProc(const platform::Event& e) {
   using platform::EventType;
   switch (e.type) {
@@ -225,9 +240,9 @@ void MainWindowProc(const platform::Event& e) {
       g_windowMinimised = e.minimised;
       if (CGameBase* app = GetApplication()) {
         app->SetActive(ActiveAndShown());
-        GetKeyboard().Reset(true);
-        GetKeyboard().ClearPressed(true);
-        GetKeyboard().ClearHeld(true);
+        GetKeyboard().Reset();
+        GetKeyboard().ClearPressed();
+        GetKeyboard().ClearHeld();
         app->ResetFrameRates();
       }
       break;

@@ -31,6 +31,10 @@
 //     0 become 0; buttons set and clear bits 1 left, 2 right, 4 middle,
 //     8 and 16 the extra buttons, a double click also setting its
 //     double-click bit; the wheel adds its notches.
+//   - Keyboard clears through the pump: the pump takes every waiting event,
+//     then the keyboard clears (ResetKeyboardAfterPump pumps before each of
+//     the reset's three clears), so a key or character already on its way
+//     is cleared too. The keyboard itself never pumps.
 //   - MainWindowProc: Activate stores the active and minimised flags, tells
 //     the application, resets the keyboard without pumping and resets the
 //     frame rates; Size refreshes the minimised flag and tells the
@@ -55,8 +59,13 @@ class CGameBase;
 // Builds the application object (which sets the application pointer).
 using StartApplicationFunction = CGameBase* (*)();
 
-// The start-up above. Answers -1 when another instance runs and 0 when the
-// folder is not writable; otherwise it never returns.
+// The exit code of a start in a folder the game cannot write: a failure,
+// so that scripts and launchers see the game did not run.
+inline constexpr int kNotWritableExitCode = 1;
+
+// The start-up above. Answers -1 when another instance runs and
+// kNotWritableExitCode when the folder is not writable; otherwise it never
+// returns.
 int WinMain(const char* commandLine, StartApplicationFunction startApplication);
 
 // One pass of the main loop, with its wait.
@@ -74,6 +83,12 @@ const char* GetRawCommandLine();
 
 void ProcessSystemEvents();
 bool IsPumpBusy();
+
+// Pumps, then clears the keyboard's pressed bits.
+void ClearPressedKeysAfterPump();
+// Pumps, clears the pressed bits, pumps, clears the held bits, pumps, empties
+// the typed-character ring.
+void ResetKeyboardAfterPump();
 
 void MainWindowProc(const platform::Event& event);
 

@@ -1,5 +1,17 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
+# caskwel_precompile_std_headers(TARGET)
+# With CASKWEL_LIBRARY_PCH, the standard headers most engine files include
+# are parsed once per target instead of once per file. Every file still
+# includes what it uses (a build with a compiler cache has no precompiled
+# headers and catches a missing include).
+function(caskwel_precompile_std_headers TARGET)
+  if(CASKWEL_LIBRARY_PCH)
+    target_precompile_headers(${TARGET} PRIVATE <algorithm> <cmath> <cstddef> <cstdint> <cstring> <memory> <string>
+                                                <utility> <vector>)
+  endif()
+endfunction()
+
 # caskwel_layer(NAME [PUBLIC_LIBS lib...])
 # Makes one library from every .cpp in the layer's folders (sub-folders
 # included): the folders the layer table (cmake/Layers.cmake) lists for it,
@@ -22,6 +34,7 @@ function(caskwel_layer NAME)
     add_library(${NAME} STATIC ${_src})
     target_include_directories(${NAME} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${NAME} PUBLIC ${L_DEPS} ${L_PUBLIC_LIBS})
+    caskwel_precompile_std_headers(${NAME})
   else()
     add_library(${NAME} INTERFACE)
     target_include_directories(${NAME} INTERFACE ${PROJECT_SOURCE_DIR})

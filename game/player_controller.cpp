@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "app/entry.h"
 #include "app/input/joystick.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
@@ -205,7 +206,7 @@ void CPlayerController::Update(bool ignoreMouse) {
       active = true;
     m_Raw[i] = active;
   }
-  keyboard.ClearPressed(true);
+  keyboard.ClearPressed();
   m_Current = m_Raw;
 
   for (size_t i = 0; i < m_Bindings.size(); ++i) {
@@ -439,7 +440,7 @@ bool CPlayerController::CaptureBinding(int index, bool& cancelled) {
   if (!m_Capturing) {
     m_Capturing = true;
     m_CaptureBackup = b;
-    keyboard.ClearPressed(false);
+    ClearPressedKeysAfterPump();
     b.key = 0;
     b.modifier = 0;
     b.joystickInputs = 0;

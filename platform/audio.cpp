@@ -1,12 +1,10 @@
 #include "platform/audio.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "platform/audio_mixer.h"
-#include "platform/platform.h"
+#include "platform/backend.h"
 
 namespace platform {
 namespace {
@@ -16,63 +14,29 @@ using detail::Mixer;
 using detail::MixStream;
 using detail::MixVoice;
 
-SDL_AudioDeviceID g_device = 0;
-bool g_null_open_fails = false;
-uint32_t g_null_refused_rate = 0;
-
-void SdlCallback(void* user, Uint8* stream, int len) {
-  static_cast<Mixer*>(user)->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(len) / 4u);
-}
-
-bool RateAccepted(uint32_t rate) {
-  if (rate == 0) return false;
-  if (IsNullBackend()) return rate != g_null_refused_rate;
-  return rate == kAudioOutputRate;  // SDL converts from 44100 to the hardware
-}
-
-bool OpenSdlDevice() {
-  if (g_device != 0) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  SDL_AudioSpec want{};
-  want.freq = static_cast<int>(kAudioOutputRate);
-  want.format = AUDIO_S16SYS;
-  want.channels = 2;
-  want.samples = 1024;
-  want.callback = &SdlCallback;
-  want.userdata = &GetMixer();
-  SDL_AudioSpec have{};
-  g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (g_device == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
-  std::lock_guard<std::mutex> lock(GetMixer().mutex);
-  GetMixer().period_frames = have.samples ? have.samples : 1024;
-  return true;
-}
-
 }  // namespace
 
 // ---- The output --------------------------------------------------------------
 
 bool OpenAudioOutput(uint32_t rate, bool stereo) {
-  if (IsNullBackend() && g_null_open_fails) return false;
-  if (!RateAccepted(rate)) return false;
-  if (!IsNullBackend() && !OpenSdlDevice()) return false;
+  if (rate == 0 || !Ops().accepts_audio_rate(rate)) return false;
+  uint32_t period = 0;
+  if (!Ops().open_audio_device(&period)) return false;
   Mixer& m = GetMixer();
   {
     std::lock_guard<std::mutex> lock(m.mutex);
     m.output_rate = rate;
     m.stereo = stereo;
-    if (IsNullBackend()) m.period_frames = 1024;
+    m.period_frames = period;
     m.RestepAll();
   }
-  if (!IsNullBackend()) SDL_PauseAudioDevice(g_device, 0);
+  // The device opened paused: it pulls only once the mixer has its format.
+  Ops().resume_audio_device();
   return true;
 }
 
 bool SetAudioOutputFormat(uint32_t rate, bool stereo) {
-  if (!IsAudioOutputOpen() || !RateAccepted(rate)) return false;
+  if (!IsAudioOutputOpen() || rate == 0 || !Ops().accepts_audio_rate(rate)) return false;
   Mixer& m = GetMixer();
   std::lock_guard<std::mutex> lock(m.mutex);
   m.output_rate = rate;
@@ -82,11 +46,7 @@ bool SetAudioOutputFormat(uint32_t rate, bool stereo) {
 }
 
 void CloseAudioOutput() {
-  if (g_device != 0) {
-    SDL_CloseAudioDevice(g_device);
-    g_device = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  Ops().close_audio_device();
   Mixer& m = GetMixer();
   std::lock_guard<std::mutex> lock(m.mutex);
   m.output_rate = 0;
@@ -115,16 +75,6 @@ uint32_t GetAudioPeriodFrames() {
   Mixer& m = GetMixer();
   std::lock_guard<std::mutex> lock(m.mutex);
   return m.period_frames;
-}
-
-void ScriptNullAudio(bool open_fails, uint32_t refused_rate) {
-  g_null_open_fails = open_fails;
-  g_null_refused_rate = refused_rate;
-}
-
-void PullAudio(int16_t* out, uint32_t frames) {
-  if (!out || frames == 0) return;
-  GetMixer().Mix(out, frames);
 }
 
 // ---- Voices ------------------------------------------------------------------

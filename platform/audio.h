@@ -5,7 +5,8 @@
 //     forces), 16-bit signed, stereo or mono. The SDL back-end opens the
 //     default device for 44100 Hz 16-bit stereo and lets SDL convert; its
 //     callback thread runs the mixer. The null back-end has no device and no
-//     thread: a test pulls frames with PullAudio and gets exactly the mix.
+//     thread: a test pulls frames (PullAudio in platform/null/null_backend.h)
+//     and gets exactly the mix.
 //   - A voice plays one block of immutable sample data (AudioPcm, shared by
 //     reference): 8-bit unsigned centred on 0x80 or 16-bit signed,
 //     little-endian, mono or stereo, any rate. A duplicate is a new voice on
@@ -81,12 +82,6 @@ bool IsAudioOutputStereo();
 // Output frames per device period (the SDL callback's size; 1024 under the
 // null back-end).
 uint32_t GetAudioPeriodFrames();
-
-// Null back-end: the next opens fail, or refuse one rate (0: refuse none).
-void ScriptNullAudio(bool open_fails, uint32_t refused_rate);
-// Null back-end: mixes `frames` interleaved stereo frames into `out` and
-// moves every voice and stream on by that much. Silence while closed.
-void PullAudio(int16_t* out, uint32_t frames);
 
 // ---- Voices ------------------------------------------------------------------
 

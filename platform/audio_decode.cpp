@@ -2,15 +2,52 @@
 // manager. The engine has already walked the file's chunks; here a clean
 // file is rebuilt from its format chunk and sample data, so SDL sees exactly
 // the bytes the engine chose.
+//
+// Both back-ends decode, but only programs with the SDL back-end link SDL:
+// the SDL library is loaded here on the first decode (a program that already
+// has it gets the same copy), so a program that never meets a compressed
+// sound never loads SDL and the libraries SDL needs.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "platform/audio.h"
 
 namespace platform {
 namespace {
+
+// The SDL calls the decoder makes, found in the loaded library.
+struct SdlCodec {
+  decltype(&SDL_RWFromConstMem) RWFromConstMem = nullptr;
+  decltype(&SDL_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&SDL_FreeWAV) FreeWAV = nullptr;
+  decltype(&SDL_BuildAudioCVT) BuildAudioCVT = nullptr;
+  decltype(&SDL_ConvertAudio) ConvertAudio = nullptr;
+  decltype(&SDL_GetError) GetError = nullptr;
+};
+
+// Null when the library cannot be loaded. It stays loaded to process end.
+const SdlCodec* Codec() {
+  static const SdlCodec* codec = []() -> const SdlCodec* {
+    // The name SDL2 keeps for its whole 2.x interface.
+    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return nullptr;
+    static SdlCodec found;
+    auto find = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(library, name));
+      return fn != nullptr;
+    };
+    if (find(found.RWFromConstMem, "SDL_RWFromConstMem") && find(found.LoadWAV_RW, "SDL_LoadWAV_RW") &&
+        find(found.FreeWAV, "SDL_FreeWAV") && find(found.BuildAudioCVT, "SDL_BuildAudioCVT") &&
+        find(found.ConvertAudio, "SDL_ConvertAudio") && find(found.GetError, "SDL_GetError"))
+      return &found;
+    return nullptr;
+  }();
+  return codec;
+}
 
 void Put32(std::vector<uint8_t>& v, uint32_t x) {
   for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
@@ -43,12 +80,14 @@ bool DecodeWav(const uint8_t* fmt, size_t fmt_size, const uint8_t* data, size_t 
   uint32_t riff = static_cast<uint32_t>(file.size() - 8);
   std::memcpy(file.data() + 4, &riff, 4);
 
-  SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-  if (!rw) return fail(SDL_GetError());
+  const SdlCodec* sdl = Codec();
+  if (!sdl) return fail("cannot decode: the SDL library cannot be loaded");
+  SDL_RWops* rw = sdl->RWFromConstMem(file.data(), static_cast<int>(file.size()));
+  if (!rw) return fail(sdl->GetError());
   SDL_AudioSpec spec{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return fail(std::string("cannot decode: ") + SDL_GetError());
+  if (!sdl->LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return fail(std::string("cannot decode: ") + sdl->GetError());
 
   bool ok = true;
   std::string why;
@@ -61,18 +100,18 @@ bool DecodeWav(const uint8_t* fmt, size_t fmt_size, const uint8_t* data, size_t 
     why = "unsupported channel count";
   } else {
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16LSB, spec.channels, spec.freq);
+    int built = sdl->BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16LSB, spec.channels, spec.freq);
     if (built < 0) {
       ok = false;
-      why = std::string("cannot convert: ") + SDL_GetError();
+      why = std::string("cannot convert: ") + sdl->GetError();
     } else {
       std::vector<uint8_t> work(static_cast<size_t>(length) * (cvt.len_mult > 0 ? cvt.len_mult : 1));
       if (length) std::memcpy(work.data(), buffer, length);
       cvt.buf = work.data();
       cvt.len = static_cast<int>(length);
-      if (built > 0 && SDL_ConvertAudio(&cvt) != 0) {
+      if (built > 0 && sdl->ConvertAudio(&cvt) != 0) {
         ok = false;
-        why = std::string("cannot convert: ") + SDL_GetError();
+        why = std::string("cannot convert: ") + sdl->GetError();
       } else {
         size_t produced = built > 0 ? static_cast<size_t>(cvt.len_cvt) : length;
         produced -= produced % pcm.FrameBytes();
@@ -81,7 +120,7 @@ bool DecodeWav(const uint8_t* fmt, size_t fmt_size, const uint8_t* data, size_t 
       }
     }
   }
-  SDL_FreeWAV(buffer);
+  sdl->FreeWAV(buffer);
   if (!ok) return fail(why);
   *out = std::move(pcm);
   return true;

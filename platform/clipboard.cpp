@@ -1,11 +1,9 @@
 #include "platform/clipboard.h"
 
-#include <SDL.h>
-
 #include <map>
 #include <mutex>
 
-#include "platform/platform.h"
+#include "platform/backend.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -16,7 +14,6 @@ constexpr std::string_view kObjectMarker = "CObject-Clipboard 1\n";
 std::mutex g_mutex;
 std::map<std::string, std::string> g_store;  // lower-case format name -> bytes
 std::optional<std::string> g_published;      // set while the desktop text is ours
-std::string g_null_desktop_text;
 
 std::string FormatKey(std::string_view name) {
   std::string key(name);
@@ -41,21 +38,9 @@ std::u16string UnitsUpToZero(std::string_view bytes) {
   return units;
 }
 
-bool DesktopAvailable() { return IsNullBackend() || SDL_WasInit(SDL_INIT_VIDEO) != 0; }
-
-std::string ReadDesktop() {
-  if (IsNullBackend()) return g_null_desktop_text;
-  char* text = SDL_GetClipboardText();
-  std::string out = text ? text : "";
-  SDL_free(text);
-  return out;
-}
-
-bool WriteDesktop(const std::string& utf8) {
-  if (!IsNullBackend()) return SDL_SetClipboardText(utf8.c_str()) == 0;
-  g_null_desktop_text = utf8;
-  return true;
-}
+bool DesktopAvailable() { return Ops().desktop_clipboard_available(); }
+std::string ReadDesktop() { return Ops().read_desktop_clipboard(); }
+bool WriteDesktop(const std::string& utf8) { return Ops().write_desktop_clipboard(utf8); }
 
 // Another program copied when the desktop no longer holds what we published.
 void CheckOwnership() {
@@ -133,16 +118,6 @@ std::optional<std::u16string> ClipboardGetUnicodeText() {
   std::optional<std::string> bytes = ClipboardGet("UnicodeText");
   if (!bytes) return std::nullopt;
   return UnitsUpToZero(*bytes);
-}
-
-std::string NullDesktopClipboardText() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  return g_null_desktop_text;
-}
-
-void SetNullDesktopClipboardText(std::string_view utf8) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_null_desktop_text = std::string(utf8);
 }
 
 }  // namespace platform

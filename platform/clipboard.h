@@ -27,7 +27,8 @@
 // something else, another program has copied and the store is emptied.
 // Until the SDL video subsystem runs, the store alone serves. Under the null
 // back-end the desktop clipboard is a text kept in memory, which tests read
-// and overwrite (another program copying). Main thread only.
+// and overwrite as another program's copy would
+// (platform/null/null_backend.h). Main thread only.
 #pragma once
 
 #include <optional>
@@ -48,10 +49,5 @@ void ClipboardPutText(std::string_view text);
 void ClipboardPutUnicodeText(std::u16string_view text);
 std::optional<std::string> ClipboardGetText();
 std::optional<std::u16string> ClipboardGetUnicodeText();
-
-// Null back-end: the desktop clipboard's UTF-8 text, and a way to replace it
-// as another program's copy would.
-std::string NullDesktopClipboardText();
-void SetNullDesktopClipboardText(std::string_view utf8);
 
 }  // namespace platform

@@ -21,7 +21,8 @@
 // Readings work without window focus, as the polled joystick did.
 //
 // Null back-end: scripted devices. A test plugs devices in, sets their
-// readings and unplugs them; nothing else changes them.
+// readings and unplugs them (platform/null/null_backend.h); nothing else
+// changes them.
 //
 // Main thread only. No function throws.
 #pragma once
@@ -72,40 +73,5 @@ bool ReadJoystick(int id, JoystickReading* reading);
 // The name device `id` reports, needing no handle. False (name emptied)
 // when there is no such device or it reports no name.
 bool GetJoystickName(int id, std::string* name);
-
-// ---- Null back-end: scripted devices ----
-
-struct NullJoystick {
-  std::string name;  // as the device reports it; may be blank
-  JoystickCaps caps;
-  JoystickReading reading;
-};
-
-// Plugs a device in at the end of the list; answers its number. A range
-// with max <= min is replaced by 0..65535.
-int PlugNullJoystick(const NullJoystick& device);
-// Sets the reading of the device with number `index`; false when none.
-bool SetNullJoystickReading(int index, const JoystickReading& reading);
-// Unplugs the device with number `index`; false when none.
-bool UnplugNullJoystick(int index);
-// Unplugs every device and drops every handle.
-void ResetNullJoysticks();
-
-// ---- Tests of the SDL back-end ----
-namespace detail {
-// While on, the functions above use SDL even under the null back-end, so
-// that tests can drive SDL's virtual devices. Turning it off shuts SDL
-// down. False when SDL's joystick subsystem cannot start.
-bool UseSdlJoysticksForTest(bool on);
-// Attaches an SDL virtual device with two axes, `buttons` buttons and one
-// hat; answers its number, or -1.
-int AttachSdlVirtualJoystick(const char* name, int buttons);
-// Sets its axes (SDL values), held buttons and hat (SDL hat bits: 1 up,
-// 2 right, 4 down, 8 left); readings change at the next update.
-bool SetSdlVirtualJoystick(int index, int16_t x, int16_t y, uint32_t buttons, uint8_t hat_bits);
-bool DetachSdlVirtualJoystick(int index);
-// What the event pump does for the joysticks on each pass.
-void UpdateSdlJoysticks();
-}  // namespace detail
 
 }  // namespace platform

@@ -3,25 +3,23 @@
 // The engine never includes SDL or system headers; it calls the free
 // functions of the headers in this folder instead. Two back-ends exist:
 //
-//   - SDL: a real window, audio device, joystick and clipboard (SDL2), with
-//     POSIX for files, time and processes.
-//   - Null: no window and no audio; the clock is fake, input is scripted,
-//     message boxes and shell requests are captured. Every test uses it.
+//   - SDL (platform/sdl/): a real window, audio device, joystick and
+//     clipboard (SDL2), with POSIX for files, time and processes.
+//   - Null (platform/null/): no window and no audio; the clock is fake,
+//     input is scripted, message boxes and shell requests are captured. Every
+//     test uses it; its test API is platform/null/null_backend.h.
 //
-// The back-end is chosen once, on first use, from the environment variable
-// PLATFORM_BACKEND ("sdl" by default, or "null"); a test program may install
-// the null back-end explicitly before anything else runs. Files, paths,
-// profiles and the CPU record are the same POSIX code in both back-ends.
-// No exception leaves this layer.
+// The back-end is chosen once, on first use: the null one when
+// InstallNullBackend ran first, when PLATFORM_BACKEND is "null", or when the
+// program is not linked with the SDL back-end (tests and tools are not);
+// otherwise SDL. Files, paths, profiles and the CPU record are the same
+// POSIX code under both. No exception leaves this layer.
 #pragma once
 
 namespace platform {
 
-enum class Backend { Sdl, Null };
-
-// The back-end in use; chosen on first call.
-Backend ActiveBackend();
-bool IsNullBackend();
+// The back-end in use: "sdl" or "null". Chosen on first call.
+const char* BackendName();
 
 // Forces the null back-end. Call before any other platform function.
 void InstallNullBackend();

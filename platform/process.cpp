@@ -1,6 +1,5 @@
 #include "platform/process.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <spawn.h>
@@ -17,7 +16,7 @@
 
 #include "platform/change_stamp.h"
 #include "platform/fs.h"
-#include "platform/platform.h"
+#include "platform/backend.h"
 #include "platform/text.h"
 
 extern char** environ;
@@ -40,18 +39,6 @@ std::string WithForwardSlashes(std::string s) {
 // reuses an id takes it off the list.
 std::mutex g_reaped_mutex;
 std::set<ProcessId> g_reaped;
-
-// Null back-end state.
-std::mutex g_null_mutex;
-std::vector<SpawnRequest> g_spawn_requests;
-// Fake ids start above the kernel's largest possible pid (PID_MAX_LIMIT), so
-// they never shadow a real child a test started.
-std::set<ProcessId> g_null_issued;
-std::set<ProcessId> g_null_running;
-ProcessId g_next_null_pid = 1 << 23;
-bool g_null_spawn_fails = false;
-std::vector<std::string> g_shell_requests;
-bool g_null_shell_fails = false;
 
 ExitInterceptor g_exit_interceptor = nullptr;
 
@@ -229,42 +216,10 @@ bool IsProcessRunning(ProcessId pid) {
 
 ProcessId SpawnProcess(const std::string& program, const std::optional<std::string>& arguments, bool raw,
                        const std::string& workingFolder) {
-  if (!IsNullBackend()) return posix::SpawnProcess(program, arguments, raw, workingFolder);
-  std::lock_guard<std::mutex> lock(g_null_mutex);
-  g_spawn_requests.push_back({program, arguments, raw, workingFolder});
-  if (g_null_spawn_fails) return 0;
-  ProcessId pid = g_next_null_pid++;
-  g_null_issued.insert(pid);
-  g_null_running.insert(pid);
-  return pid;
+  return Ops().spawn_process(program, arguments, raw, workingFolder);
 }
 
-bool IsProcessRunning(ProcessId pid) {
-  if (!IsNullBackend()) return posix::IsProcessRunning(pid);
-  {
-    std::lock_guard<std::mutex> lock(g_null_mutex);
-    if (g_null_issued.count(pid)) return g_null_running.count(pid) != 0;
-  }
-  // Real children a test started through posix::SpawnProcess.
-  return posix::IsProcessRunning(pid);
-}
-
-std::vector<SpawnRequest> TakeSpawnRequests() {
-  std::lock_guard<std::mutex> lock(g_null_mutex);
-  std::vector<SpawnRequest> out;
-  out.swap(g_spawn_requests);
-  return out;
-}
-
-void SetNullSpawnFails(bool fail) {
-  std::lock_guard<std::mutex> lock(g_null_mutex);
-  g_null_spawn_fails = fail;
-}
-
-void EndNullProcess(ProcessId pid) {
-  std::lock_guard<std::mutex> lock(g_null_mutex);
-  g_null_running.erase(pid);
-}
+bool IsProcessRunning(ProcessId pid) { return Ops().is_process_running(pid); }
 
 // --- Shell open --------------------------------------------------------------
 
@@ -290,29 +245,12 @@ std::string ShellTargetToUrl(const std::string& target) {
 }
 
 bool OpenWithShell(const std::string& target) {
-  std::string url = ShellTargetToUrl(target);
-  if (url.empty()) return false;
-  if (IsNullBackend()) {
-    std::lock_guard<std::mutex> lock(g_null_mutex);
-    g_shell_requests.push_back(target);
-    return !g_null_shell_fails;
-  }
-  // The desktop handler would start and fail later; a missing local file is
-  // known now, as the system's own open reported it.
-  if (!HasUrlScheme(target) && !PathExists(AbsoluteLocalPath(target))) return false;
-  return SDL_OpenURL(url.c_str()) == 0;
-}
-
-std::vector<std::string> TakeShellRequests() {
-  std::lock_guard<std::mutex> lock(g_null_mutex);
-  std::vector<std::string> out;
-  out.swap(g_shell_requests);
-  return out;
-}
-
-void SetNullShellFails(bool fail) {
-  std::lock_guard<std::mutex> lock(g_null_mutex);
-  g_null_shell_fails = fail;
+  ShellTarget request;
+  request.url = ShellTargetToUrl(target);
+  if (request.url.empty()) return false;
+  request.target = target;
+  if (!HasUrlScheme(target)) request.local_path = AbsoluteLocalPath(target);
+  return Ops().open_with_shell(request);
 }
 
 // --- Single instance ---------------------------------------------------------

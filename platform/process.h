@@ -28,9 +28,9 @@
 //     run. Tests may intercept it (see SetExitInterceptor).
 //
 // Under the null back-end spawns and shell requests are recorded instead of
-// run, and their results are scripted by the test API at the end of this
-// header. The posix namespace gives the real spawning code under either
-// back-end. Paths, the lock and exit are the same code in both back-ends.
+// run, and their results are scripted (platform/null/null_backend.h). The
+// posix namespace gives the real spawning code under either back-end.
+// Paths, the lock and exit are the same code in both back-ends.
 // No exception leaves this layer (an interceptor installed by a test is the
 // test's own business).
 #pragma once
@@ -142,27 +142,5 @@ InstanceLock AcquireSingleInstanceLock(const std::string& title);
 // death test (EXPECT_EXIT). Null removes it.
 using ExitInterceptor = void (*)(int code);
 void SetExitInterceptor(ExitInterceptor fn);
-
-// --- Null back-end test API -------------------------------------------------
-
-struct SpawnRequest {
-  std::string program;
-  std::optional<std::string> arguments;
-  bool raw = false;
-  std::string workingFolder;
-};
-
-// The spawn requests made since the last call, oldest first.
-std::vector<SpawnRequest> TakeSpawnRequests();
-// While set, spawns answer 0; otherwise each answers a new fake id that runs
-// until EndNullProcess.
-void SetNullSpawnFails(bool fail);
-void EndNullProcess(ProcessId pid);
-
-// The shell targets asked for since the last call, oldest first (refused
-// ones are not recorded). While SetNullShellFails(true), OpenWithShell
-// answers false.
-std::vector<std::string> TakeShellRequests();
-void SetNullShellFails(bool fail);
 
 }  // namespace platform

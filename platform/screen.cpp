@@ -1,105 +1,14 @@
 #include "platform/screen.h"
 
-#include <SDL.h>
+#include <iterator>
 
-#include <array>
-#include <atomic>
-#include <cstring>
-
-#include "platform/platform.h"
-#include "platform/window.h"
+#include "platform/backend.h"
 
 namespace platform {
 namespace {
 
-constexpr int kDefaultBits = 32;
-std::atomic<int> g_null_bits{kDefaultBits};
-
 constexpr DisplaySize kStandardSizes[] = {{640, 480},  {800, 600},  {1024, 768}, {1152, 864},
                                           {1280, 960}, {1280, 1024}, {1600, 1200}};
-
-// --- SDL state ---
-SDL_Renderer* g_renderer = nullptr;
-SDL_Texture* g_texture = nullptr;
-int g_width = 0, g_height = 0;
-ScreenFormat g_format = ScreenFormat::Rgb565;
-// 8-bit screens: the lookup to 0xAARRGGBB and the converted picture.
-std::array<uint32_t, 256> g_lookup{};
-std::vector<uint32_t> g_converted;
-
-// --- Null state ---
-NullScreenRecord g_null;
-bool g_null_fails = false;
-std::vector<DisplaySize> g_null_sizes;
-
-Uint32 TextureFormatOf(ScreenFormat format) {
-  switch (format) {
-    case ScreenFormat::Rgb565: return SDL_PIXELFORMAT_RGB565;
-    case ScreenFormat::Rgb555: return SDL_PIXELFORMAT_RGB555;
-    case ScreenFormat::Bgr24: return SDL_PIXELFORMAT_BGR24;  // bytes B, G, R in memory
-    case ScreenFormat::Bgra32: return SDL_PIXELFORMAT_ARGB8888;
-    case ScreenFormat::Indexed8: return SDL_PIXELFORMAT_ARGB8888;
-  }
-  return SDL_PIXELFORMAT_ARGB8888;
-}
-
-void ReleaseSdl() {
-  if (g_texture) SDL_DestroyTexture(g_texture);
-  if (g_renderer) SDL_DestroyRenderer(g_renderer);
-  g_texture = nullptr;
-  g_renderer = nullptr;
-  g_width = g_height = 0;
-}
-
-bool OpenSdl(int width, int height, ScreenFormat format, bool fullScreen) {
-  auto* window = static_cast<SDL_Window*>(detail::NativeWindow());
-  if (!window) return false;
-  ReleaseSdl();
-  if (fullScreen) {
-    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
-  } else {
-    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window, 0);
-    ApplyWindowedStyle(width, height);
-  }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  g_renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!g_renderer) g_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!g_renderer) return false;
-  SDL_RenderSetLogicalSize(g_renderer, width, height);
-  g_texture = SDL_CreateTexture(g_renderer, TextureFormatOf(format), SDL_TEXTUREACCESS_STREAMING, width, height);
-  if (!g_texture) {
-    ReleaseSdl();
-    return false;
-  }
-  SDL_SetTextureBlendMode(g_texture, SDL_BLENDMODE_NONE);
-  g_width = width;
-  g_height = height;
-  g_format = format;
-  ShowGameWindow();
-  return true;
-}
-
-bool PresentSdl(const uint8_t* pixels, int pitchBytes) {
-  if (!g_texture) return false;
-  const void* upload = pixels;
-  int uploadPitch = pitchBytes;
-  if (g_format == ScreenFormat::Indexed8) {
-    g_converted.resize(static_cast<size_t>(g_width) * g_height);
-    for (int y = 0; y < g_height; ++y) {
-      const uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitchBytes;
-      uint32_t* out = g_converted.data() + static_cast<size_t>(y) * g_width;
-      for (int x = 0; x < g_width; ++x) out[x] = g_lookup[row[x]];
-    }
-    upload = g_converted.data();
-    uploadPitch = g_width * 4;
-  }
-  if (SDL_UpdateTexture(g_texture, nullptr, upload, uploadPitch) != 0) return false;
-  SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
-  SDL_RenderClear(g_renderer);
-  SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
-  SDL_RenderPresent(g_renderer);
-  return true;
-}
 
 }  // namespace
 
@@ -114,117 +23,26 @@ int BytesPerScreenPixel(ScreenFormat format) {
   return 4;
 }
 
+void AddStandardDisplaySizes(std::vector<DisplaySize>& sizes) {
+  sizes.insert(sizes.end(), std::begin(kStandardSizes), std::end(kStandardSizes));
+}
+
 bool OpenScreen(int width, int height, ScreenFormat format, bool fullScreen) {
   if (width <= 0 || height <= 0) return false;
-  if (IsNullBackend()) {
-    if (g_null_fails) return false;
-    ++g_null.opens;
-    g_null.open = true;
-    g_null.width = width;
-    g_null.height = height;
-    g_null.format = format;
-    g_null.fullScreen = fullScreen;
-    return true;
-  }
-  return OpenSdl(width, height, format, fullScreen);
+  return Ops().open_screen(width, height, format, fullScreen);
 }
 
-void CloseScreen() {
-  if (IsNullBackend()) {
-    g_null.open = false;
-    return;
-  }
-  ReleaseSdl();
-}
-
-bool IsScreenOpen() { return IsNullBackend() ? g_null.open : g_texture != nullptr; }
-
-bool IsScreenAccelerated() {
-  if (IsNullBackend() || !g_renderer) return false;
-  SDL_RendererInfo info{};
-  return SDL_GetRendererInfo(g_renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-}
-
-void SetScreenPalette(const uint8_t* bgr) {
-  if (IsNullBackend()) {
-    g_null.palette.assign(bgr, bgr + 768);
-    return;
-  }
-  for (int i = 0; i < 256; ++i)
-    g_lookup[i] = 0xFF000000u | static_cast<uint32_t>(bgr[i * 3 + 2]) << 16 |
-                  static_cast<uint32_t>(bgr[i * 3 + 1]) << 8 | bgr[i * 3];
-}
+void CloseScreen() { Ops().close_screen(); }
+bool IsScreenOpen() { return Ops().is_screen_open(); }
+bool IsScreenAccelerated() { return Ops().is_screen_accelerated(); }
+void SetScreenPalette(const uint8_t* bgrEntries) { Ops().set_screen_palette(bgrEntries); }
 
 bool PresentScreen(const uint8_t* pixels, int pitchBytes) {
   if (!pixels) return false;
-  if (IsNullBackend()) {
-    if (!g_null.open) return false;
-    const size_t rowBytes = static_cast<size_t>(g_null.width) * BytesPerScreenPixel(g_null.format);
-    g_null.lastPicture.resize(rowBytes * g_null.height);
-    for (int y = 0; y < g_null.height; ++y)
-      std::memcpy(g_null.lastPicture.data() + rowBytes * y, pixels + static_cast<ptrdiff_t>(y) * pitchBytes, rowBytes);
-    ++g_null.presents;
-    return true;
-  }
-  return PresentSdl(pixels, pitchBytes);
+  return Ops().present_screen(pixels, pitchBytes);
 }
 
-std::vector<uint32_t> ReadBackScreen(int& width, int& height) {
-  width = height = 0;
-  std::vector<uint32_t> pixels;
-  if (IsNullBackend() || !g_renderer || SDL_GetRendererOutputSize(g_renderer, &width, &height) != 0) return pixels;
-  pixels.resize(static_cast<size_t>(width) * height);
-  // The whole output, not the logical viewport.
-  SDL_RenderSetLogicalSize(g_renderer, 0, 0);
-  SDL_RenderSetViewport(g_renderer, nullptr);
-  const bool read = SDL_RenderReadPixels(g_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
-  SDL_RenderSetLogicalSize(g_renderer, g_width, g_height);
-  if (!read) {
-    pixels.clear();
-    width = height = 0;
-  }
-  return pixels;
-}
-
-std::vector<DisplaySize> ListDisplaySizes() {
-  std::vector<DisplaySize> sizes;
-  if (IsNullBackend()) {
-    if (!g_null_sizes.empty()) return g_null_sizes;
-  } else if (SDL_WasInit(SDL_INIT_VIDEO)) {
-    const int count = SDL_GetNumDisplayModes(0);
-    for (int i = 0; i < count; ++i) {
-      SDL_DisplayMode mode{};
-      if (SDL_GetDisplayMode(0, i, &mode) == 0) sizes.push_back({mode.w, mode.h});
-    }
-  }
-  sizes.insert(sizes.end(), std::begin(kStandardSizes), std::end(kStandardSizes));
-  return sizes;
-}
-
-int GetDesktopColorBits() {
-  if (IsNullBackend()) return g_null_bits;
-  bool started_here = false;
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return kDefaultBits;
-    started_here = true;
-  }
-  SDL_DisplayMode mode{};
-  int bits = kDefaultBits;
-  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && SDL_BYTESPERPIXEL(mode.format) > 0)
-    bits = SDL_BYTESPERPIXEL(mode.format) * 8;
-  if (started_here) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return bits;
-}
-
-void SetNullDesktopColorBits(int bits) { g_null_bits = bits; }
-void SetNullScreenFailure(bool fails) { g_null_fails = fails; }
-void SetNullDisplaySizes(const std::vector<DisplaySize>& sizes) { g_null_sizes = sizes; }
-const NullScreenRecord& GetNullScreenRecord() { return g_null; }
-
-void ResetNullScreen() {
-  g_null = NullScreenRecord{};
-  g_null_fails = false;
-  g_null_sizes.clear();
-}
+std::vector<DisplaySize> ListDisplaySizes() { return Ops().list_display_sizes(); }
+int GetDesktopColorBits() { return Ops().desktop_color_bits(); }
 
 }  // namespace platform

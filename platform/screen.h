@@ -25,7 +25,7 @@
 //     read. Null back-end: 32 unless a test sets another depth.
 //   - Null back-end: no window. Opens are recorded, presents are counted and
 //     the last presented picture is kept (bytes, size, format, pitch), so tests
-//     can read what would have been shown.
+//     can read what would have been shown (platform/null/null_backend.h).
 //
 // Threads: main thread only.
 #pragma once
@@ -67,33 +67,5 @@ bool PresentScreen(const uint8_t* pixels, int pitchBytes);
 
 std::vector<DisplaySize> ListDisplaySizes();
 int GetDesktopColorBits();
-
-// SDL back-end, for tests: what the renderer shows now, read back as
-// 0xAARRGGBB pixels of the window's drawing size (set in width and height);
-// empty without an open screen.
-std::vector<uint32_t> ReadBackScreen(int& width, int& height);
-
-// --- Null back-end test API ---------------------------------------------------
-
-// The depth GetDesktopColorBits answers.
-void SetNullDesktopColorBits(int bits);
-// While set, OpenScreen fails.
-void SetNullScreenFailure(bool fails);
-// The sizes ListDisplaySizes answers instead of the built-in ones; an empty
-// list restores the built-in sizes.
-void SetNullDisplaySizes(const std::vector<DisplaySize>& sizes);
-
-struct NullScreenRecord {
-  int opens = 0;              // successful OpenScreen calls
-  int presents = 0;           // successful PresentScreen calls
-  int width = 0, height = 0;  // of the open screen
-  ScreenFormat format = ScreenFormat::Rgb565;
-  bool fullScreen = false;
-  bool open = false;
-  std::vector<uint8_t> lastPicture;  // rows packed, width x bytes per pixel each
-  std::vector<uint8_t> palette;      // 768 bytes after SetScreenPalette
-};
-const NullScreenRecord& GetNullScreenRecord();
-void ResetNullScreen();
 
 }  // namespace platform

@@ -4,8 +4,9 @@
 // to 32 bits, so two runs seed the random generators differently. The
 // performance counter runs at 10 MHz so that its low 32-bit word wraps only
 // every 429 s. Under the null back-end both are a fake clock that starts at a
-// fixed value and moves only when the program sleeps or a test advances it.
-// Every function works in static initialisers.
+// fixed value and moves only when the program sleeps or a test advances it
+// (platform/null/null_backend.h). Every function works in static
+// initialisers.
 #pragma once
 
 #include <cstdint>
@@ -29,11 +30,5 @@ inline bool TickAfter(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - 
 inline bool Tick24After(uint32_t a, uint32_t b) {
   return ((a - b) & 0xFFFFFF) != 0 && ((a - b) & 0x800000) == 0;
 }
-
-// Null back-end only: the fake clock's value and a way to move it.
-constexpr uint32_t kFakeClockStart = 1000000;
-void AdvanceFakeClock(uint32_t milliseconds);
-// In performance-counter units (100 ns).
-void AdvanceFakeClockUnits(uint64_t units);
 
 }  // namespace platform

@@ -1,13 +1,13 @@
 // Periodic timers: a callback run every period on a thread of its own.
 //
 // Model
-//   - SDL back-end: Start makes a std::thread that waits until each next
-//     period (steady clock, sleep_until) and runs the callback; Kill asks it
-//     to stop and joins it, so no callback runs after Kill returns.
-//   - Null back-end: no thread. FireNullTimers runs the callback of every
-//     running timer once on the calling thread (a test's stand-in for the
-//     timer thread, which may be a thread of the test's own). Kill waits for
-//     a firing in progress.
+//   - SDL back-end: Start makes a thread that waits until each next period
+//     (steady clock) and runs the callback; Kill asks it to stop and joins
+//     it, so no callback runs after Kill returns.
+//   - Null back-end: no thread. A test runs the callback of every running
+//     timer once, on a thread of its choosing (FireNullTimers in
+//     platform/null/null_backend.h), as the timer thread would. Kill waits
+//     for a firing in progress.
 //   - A timer that cannot start (the thread is refused, or the null
 //     back-end is scripted to refuse) answers false and runs nothing.
 //
@@ -16,10 +16,7 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 namespace platform {
 
@@ -38,23 +35,14 @@ class PeriodicTimer {
   void Kill();
   bool IsRunning() const { return m_running.load(std::memory_order_acquire); }
 
- private:
-  friend void FireNullTimers();
-  void Run();
+  // One period's callback; the back-end's timer thread calls it.
+  void Fire() { m_callback(m_user); }
 
+ private:
   Callback m_callback = nullptr;
   void* m_user = nullptr;
-  uint32_t m_period = 0;
+  void* m_handle = nullptr;  // the back-end's, while running
   std::atomic<bool> m_running{false};
-  std::thread m_thread;
-  std::mutex m_lock;
-  std::condition_variable m_wake;
-  bool m_stop = false;
 };
-
-// Null back-end: one round of every running timer's callback.
-void FireNullTimers();
-// Null back-end: the next starts fail (true) or work again (false).
-void ScriptTimerStartFailure(bool fail);
 
 }  // namespace platform

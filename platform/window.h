@@ -19,7 +19,8 @@
 //     Close. The first ShowGameWindow queues one Activate(active), as a
 //     window that is shown and focused is told.
 //   - The null back-end's queue is scripted: tests queue Events and set the
-//     minimised state; PostCloseMessage queues a Close.
+//     minimised state (platform/null/null_backend.h); PostCloseMessage
+//     queues a Close.
 //   - Main thread only, except PostCloseMessage.
 #pragma once
 
@@ -159,22 +160,5 @@ KeyIdentity IdentifyKey(int usage, int layoutKey, bool numLock);
 // text input SDL sends for the key is dropped (TextInputDropped).
 std::vector<Event> EventsForKeyDown(const KeyPress& press);
 bool TextInputDropped(bool ctrl, bool leftAlt, bool rightAlt);
-
-// --- Null back-end test API ---------------------------------------------------
-
-void QueueNullEvent(const Event& event);
-void QueueNullEvents(const std::vector<Event>& events);
-size_t NullEventsWaiting();
-void ClearNullEvents();
-void SetNullWindowMinimised(bool minimised);
-// While set, InitVideo (and so CreateGameWindow) or CreateGameWindow fails.
-void SetNullWindowFailures(bool videoFails, bool windowFails);
-// The last point WarpMouse was given since the last call; false when none.
-bool TakeNullMouseWarp(int& x, int& y);
-
-namespace detail {
-// The SDL window for other platform files; null when there is none.
-void* NativeWindow();
-}  // namespace detail
 
 }  // namespace platform

@@ -201,7 +201,7 @@ void CGameBase::DoIdleProcessing() { GetMusicPlayer()->Service(); }
 
 bool CGameBase::SetActive(bool active) {
   if (active == m_Active) return false;
-  GetKeyboard().Reset(true);
+  GetKeyboard().Reset();
   if (active) {
     GetMouse().LeaveSystemCursorMode();
   } else {

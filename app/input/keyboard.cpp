@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/entry.h"
 #include "foundation/system/settings.h"
 #include "foundation/text/localization.h"
 #include "platform/window.h"
@@ -134,27 +133,20 @@ void CKeyboard::ClearBit(int bit) {
   for (int code = 1; code < kKeyCount; ++code) m_Keys[code] &= ~bit;
 }
 
-void CKeyboard::ClearPressed(bool noPump) {
-  if (!noPump) ProcessSystemEvents();
-  ClearBit(kPressed);
-}
+void CKeyboard::ClearPressed() { ClearBit(kPressed); }
 
-void CKeyboard::ClearHeld(bool noPump) {
-  if (!noPump) ProcessSystemEvents();
-  ClearBit(kHeld);
-}
+void CKeyboard::ClearHeld() { ClearBit(kHeld); }
 
-void CKeyboard::ClearTypedCharacters(bool noPump) {
-  if (!noPump) ProcessSystemEvents();
+void CKeyboard::ClearTypedCharacters() {
   m_TypedCount = 0;
   m_WritePos = 0;
   m_ReadPos = 0;
 }
 
-void CKeyboard::Reset(bool noPump) {
-  ClearPressed(noPump);
-  ClearHeld(noPump);
-  ClearTypedCharacters(noPump);
+void CKeyboard::Reset() {
+  ClearPressed();
+  ClearHeld();
+  ClearTypedCharacters();
 }
 
 CKeyboard& GetKeyboard() {

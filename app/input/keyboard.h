@@ -15,9 +15,11 @@
 //   - Key names come from an English table of our own per key code, so they
 //     do not depend on the desktop; a code without a name reads as the
 //     localizable "No Key Mapping".
-//   - The clearing operations first run the message pump, so that waiting
-//     messages are consumed before the clear, unless their flag says not to
-//     pump (the window procedure clears without pumping).
+//   - The clearing operations only clear. A caller that wants the events
+//     still waiting to be consumed first (so a key already on its way is
+//     cleared too) clears through the pump (app/entry.h:
+//     ClearPressedKeysAfterPump, ResetKeyboardAfterPump); the keyboard never
+//     calls the pump that writes it.
 //   - One keyboard (GetKeyboard), built on first use, lives to process end.
 //
 // Threads: main thread only.
@@ -64,13 +66,12 @@ class CKeyboard {
   int GetCharacter();
   void AddCharacterHandler(CharacterHandler handler, void* object);
 
-  // ---- Clearing (each pumps first unless noPump is true) ----
-  void ClearPressed(bool noPump);
-  void ClearHeld(bool noPump);
-  void ClearTypedCharacters(bool noPump);
-  // Pressed bits, then held bits, then the ring; pumps before each clear
-  // unless noPump.
-  void Reset(bool noPump);
+  // ---- Clearing ----
+  void ClearPressed();
+  void ClearHeld();
+  void ClearTypedCharacters();
+  // Pressed bits, then held bits, then the ring.
+  void Reset();
 
  private:
   static constexpr int kHeld = 1;

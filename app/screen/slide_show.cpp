@@ -156,7 +156,7 @@ void CSlideShow::EndSlide() {
 
 void CSlideShow::WaitForSlideTime() {
   CKeyboard& keyboard = GetKeyboard();
-  keyboard.Reset(true);
+  keyboard.Reset();
   uint32_t now = platform::GetTickCount();
   int held = GetMouse().GetButtons();
   // The slide time in whole milliseconds; a time past what the clock can
@@ -168,7 +168,7 @@ void CSlideShow::WaitForSlideTime() {
       ProcessSystemEvents();
       now = platform::GetTickCount();
       if (keyboard.GetPressedKey() != 0) {
-        keyboard.Reset(true);
+        keyboard.Reset();
         break;
       }
       const int buttons = GetMouse().GetButtons();
@@ -178,7 +178,7 @@ void CSlideShow::WaitForSlideTime() {
       now = platform::GetTickCount();
     } while (now - m_SlideStart < slideMs);
   }
-  keyboard.Reset(true);
+  keyboard.Reset();
   m_SlideStart = now;
 }
 

@@ -28,6 +28,7 @@
 // Threads: every function may be called from any thread.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 inline constexpr float kPi = 3.1415927f;
@@ -104,9 +105,9 @@ int32_t RoundToInt(float x);  // nearest integer, halves to even
 float FloorToFloat(float x);
 float CeilToFloat(float x);
 
-// 0 for 0, else the number of bits of n (1 for 1, 10 for 1020). Defined with
-// the message stream, whose truncated binary code is built on it.
-uint32_t BitLength(uint32_t n);
+// 0 for 0, else the number of bits of n (1 for 1, 10 for 1020): the width
+// of the truncated binary codes the message stream and the properties write.
+inline uint32_t BitLength(uint32_t n) { return static_cast<uint32_t>(std::bit_width(n)); }
 
 // ---------------------------------------------------------------------------
 // Curves, interpolation, clamping

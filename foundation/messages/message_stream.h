@@ -64,6 +64,7 @@
 #include "foundation/text/string.h"
 #include "foundation/lists/virtual_array.h"
 #include "foundation/lists/virtual_array_observer.h"
+#include "foundation/math/fast_math.h"
 
 class CMessageStream;
 
@@ -174,9 +175,6 @@ class CCatalogIndexMap : public CVirtualArrayObserver {
 };
 
 // ---- Stream --------------------------------------------------------------------
-
-// The number of bits needed to write `value` (0 for 0).
-inline uint32_t BitLength(uint32_t value) { return static_cast<uint32_t>(std::bit_width(value)); }
 
 class CMessageStream {
  public:

@@ -4,7 +4,7 @@
 // is playfield_round_flow.cpp.
 #include "game/playfield/playfield.h"
 
-#include "app/input/keyboard.h"
+#include "app/entry.h"
 #include "foundation/system/random.h"
 #include "foundation/text/localization.h"
 #include "foundation/text/string.h"
@@ -172,7 +172,7 @@ bool CPlayfield::ResumeSuspendedGame() {
 bool CPlayfield::OnKeyTyped(uint32_t character) {
   if ((character != 13 && character != 32) || !IsPlacingBricks()) return false;
   m_Rounds->FinishPlacing();
-  GetKeyboard().Reset(false);
+  ResetKeyboardAfterPump();
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The running game of the playfield: one fixed step, the pause rule, the
 // end of a round with its bonus, lost balls and the end of the game.
 
+#include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "bricks/base/brick_base.h"
 #include "foundation/text/localization.h"
@@ -182,7 +183,7 @@ void CPlayfield::Update(float elapsedSeconds) {
     CPlayerController* controller = shell.GetPlayerController(0);
     const bool hidesScoreboard = m_Background && !m_Background->m_ShowScoreboard;
     if ((controller && controller->IsButtonDown(0)) || hidesScoreboard) {
-      GetKeyboard().Reset(false);
+      ResetKeyboardAfterPump();
       m_Rounds->FinishPlacing();
     }
   }

@@ -11,6 +11,7 @@
 #include "app/input/mouse.h"
 #include "foundation/system/system.h"
 #include "platform/dialog.h"
+#include "platform/null/null_backend.h"
 #include "platform/process.h"
 #include "platform/time.h"
 #include "platform/window.h"
@@ -36,7 +37,7 @@ class Entry : public testing::Test {
     platform::ClearNullEvents();
     platform::SetNullWindowMinimised(false);
     platform::SetNullWindowFailures(false, false);
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
     // The application object's start-up writes its settings and probes into
     // the current folder: one of the test's own.
@@ -104,7 +105,7 @@ TEST_F(Entry, SpecialKeysTranslateToControlCharacters) {
       {vk::Numpad0 + 9, 0, 0},    {vk::Return, 0, 0},         {vk::Escape, 0, 0},
   };
   for (const Row& row : rows) {
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     if (row.ctrlSlot) GetKeyboard().OnKeyDown(row.ctrlSlot);
     EXPECT_EQ(TranslateKeyToCharacter(row.virtualKey), row.expected)
         << "virtual key " << row.virtualKey << " ctrl slot " << row.ctrlSlot;

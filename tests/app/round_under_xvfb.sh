@@ -1,7 +1,9 @@
 #!/bin/sh
 # A round laid and played by hand on a virtual X display (Xvfb, 1024x768):
 # the game starts in a game folder of its own over the assembled data set,
-# lays the first round of the standard set and lets the mouse play it.
+# lays a round and lets the mouse play it. (The game starts in the main
+# menu; until the menu's window can start a game, the round laid is the
+# menu's own, "Main Menu Start".)
 # Checked by pixel differences between screenshots (a grid of 64 x 48
 # points over the display, read by xwd_probe):
 #   - while the round is laid, the picture changes (the brick layer moves,

@@ -13,6 +13,7 @@
 #include "foundation/messages/engine_messages.h"
 #include "foundation/system/settings.h"
 #include "platform/joystick.h"
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "platform/window.h"
 #include "tests/support/temp_dir.h"
@@ -47,7 +48,7 @@ class PlayerController : public testing::Test {
     platform::ClearNullEvents();
     platform::ResetNullJoysticks();
     Pump({platform::ActivateEvent(true, false)});  // an inactive window's pump sleeps
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     CMouse& mouse = GetMouse();
     mouse.ReleaseButtons(0x1F);
     mouse.AddWheel(-mouse.GetWheel());

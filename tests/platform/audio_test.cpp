@@ -1,4 +1,5 @@
 #include "platform/audio.h"
+#include "platform/null/null_backend.h"
 
 #include <gtest/gtest.h>
 

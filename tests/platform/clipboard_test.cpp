@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/clipboard.h"
+#include "platform/null/null_backend.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/cpu.h"
+#include "platform/null/null_backend.h"
 #include "platform/screen.h"
 #include "platform/simd.h"
 

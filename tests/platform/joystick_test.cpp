@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/null/null_backend.h"
+
 namespace {
 
 class PlatformJoystick : public testing::Test {
@@ -110,89 +112,6 @@ TEST_F(PlatformJoystick, NullCapsAreKeptSane) {
   EXPECT_EQ(caps.x_max, 3);
   EXPECT_EQ(caps.y_max, 1);
   EXPECT_EQ(caps.buttons, 0);
-}
-
-// The SDL code, over SDL's virtual devices. Each test case runs in its own
-// process, so switching the joysticks to SDL here touches no other case.
-class PlatformSdlJoystick : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!platform::detail::UseSdlJoysticksForTest(true)) GTEST_SKIP() << "SDL's joystick subsystem does not start";
-  }
-  void TearDown() override { platform::detail::UseSdlJoysticksForTest(false); }
-
-  static platform::JoystickReading Read(int id) {
-    platform::detail::UpdateSdlJoysticks();
-    platform::JoystickReading r;
-    EXPECT_TRUE(platform::ReadJoystick(id, &r));
-    return r;
-  }
-};
-
-TEST_F(PlatformSdlJoystick, VirtualDeviceReadsInTheDeviceForm) {
-  int first = platform::JoystickCount();  // real devices, if any, come first
-  int id = platform::detail::AttachSdlVirtualJoystick("Virtual Pad \xC3\xA9", 30);
-  ASSERT_GE(id, 0);
-  EXPECT_EQ(id, first);
-  EXPECT_EQ(platform::JoystickCount(), first + 1);
-
-  std::string name;
-  EXPECT_TRUE(platform::GetJoystickName(id, &name));
-  EXPECT_EQ(name, "Virtual Pad \xE9");  // 8-bit engine text
-
-  platform::JoystickCaps caps;
-  ASSERT_TRUE(platform::OpenJoystick(id, &caps));
-  EXPECT_EQ(caps.x_min, 0);
-  EXPECT_EQ(caps.x_max, 65535);
-  EXPECT_EQ(caps.y_min, 0);
-  EXPECT_EQ(caps.y_max, 65535);
-  EXPECT_EQ(caps.buttons, platform::kJoystickMaxButtons);
-
-  // Axes: SDL's value + 32768, y down as SDL gives it. Buttons beyond 24 are
-  // not read.
-  ASSERT_TRUE(platform::detail::SetSdlVirtualJoystick(id, -32768, 32767, 0x3F000005u, 0));
-  platform::JoystickReading r = Read(id);
-  EXPECT_EQ(r.x, 0);
-  EXPECT_EQ(r.y, 65535);
-  EXPECT_EQ(r.buttons, 0x00000005u);
-  EXPECT_EQ(r.hat, platform::kJoystickHatCentred);
-
-  struct Case {
-    uint8_t bits;
-    uint32_t hundredths;
-  };
-  const Case hats[] = {{1, 0}, {3, 4500}, {2, 9000}, {6, 13500}, {4, 18000}, {12, 22500}, {8, 27000}, {9, 31500}};
-  for (const Case& c : hats) {
-    SCOPED_TRACE(static_cast<int>(c.bits));
-    ASSERT_TRUE(platform::detail::SetSdlVirtualJoystick(id, 0, 0, 0, c.bits));
-    r = Read(id);
-    EXPECT_EQ(r.hat, c.hundredths);
-    EXPECT_EQ(r.x, 32768);
-    EXPECT_EQ(r.y, 32768);
-  }
-}
-
-TEST_F(PlatformSdlJoystick, UnpluggedVirtualDeviceFailsUntilReopened) {
-  int id = platform::detail::AttachSdlVirtualJoystick("Pad", 4);
-  ASSERT_GE(id, 0);
-  platform::JoystickCaps caps;
-  ASSERT_TRUE(platform::OpenJoystick(id, &caps));
-  EXPECT_TRUE(platform::IsJoystickAvailable(id));
-  ASSERT_TRUE(platform::detail::SetSdlVirtualJoystick(id, 0, 0, 0x2, 0));
-  EXPECT_EQ(Read(id).buttons, 0x2u);
-
-  ASSERT_TRUE(platform::detail::DetachSdlVirtualJoystick(id));
-  platform::detail::UpdateSdlJoysticks();
-  platform::JoystickReading r;
-  EXPECT_FALSE(platform::ReadJoystick(id, &r));
-  EXPECT_FALSE(platform::IsJoystickAvailable(id));
-  EXPECT_FALSE(platform::OpenJoystick(id, &caps));
-
-  ASSERT_EQ(platform::detail::AttachSdlVirtualJoystick("Pad", 4), id);
-  EXPECT_FALSE(platform::ReadJoystick(id, &r));  // no handle: the open failed
-  ASSERT_TRUE(platform::OpenJoystick(id, &caps));
-  ASSERT_TRUE(platform::detail::SetSdlVirtualJoystick(id, 0, 0, 0x1, 0));
-  EXPECT_EQ(Read(id).buttons, 0x1u);
 }
 
 }  // namespace

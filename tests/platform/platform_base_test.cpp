@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dialog.h"
+#include "platform/null/null_backend.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/text.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-TEST(PlatformBackend, TestsRunOnTheNullBackend) { EXPECT_TRUE(platform::IsNullBackend()); }
+TEST(PlatformBackend, TestsRunOnTheNullBackend) { EXPECT_STREQ(platform::BackendName(), "null"); }
 
 TEST(PlatformTime, FakeClockMovesOnlyWhenSleeping) {
   uint32_t t0 = platform::GetTickCount();

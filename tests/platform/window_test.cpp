@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/null/null_backend.h"
+
 namespace {
 
 using platform::Event;

@@ -1,6 +1,11 @@
 # Checks the include rules of docs/architecture.md over the source tree:
 #  - only platform/ includes SDL, POSIX or other system headers (and SIMD
-#    intrinsics come only through platform/simd.h);
+#    intrinsics come only through platform/simd.h); within it, SDL only in
+#    the SDL back-end (platform/sdl/) and the WAVE decoder, which loads SDL
+#    itself;
+#  - no file outside platform/ includes the back-end table or a back-end
+#    (platform/backend.h, platform/sdl/, platform/null/): the engine calls
+#    the area headers only;
 #  - a layer includes headers of its own folders and of the layers the layer
 #    table (cmake/Layers.cmake) says it uses, and no others; the game
 #    executable's program/ stands above every layer and may include any of
@@ -47,6 +52,13 @@ foreach(layer ${CASKWEL_LAYERS})
       if(NOT layer STREQUAL "platform" AND line MATCHES "<(${system_headers})")
         string(APPEND failures "${f}: system header outside platform/: ${line}\n")
       endif()
+      if(layer STREQUAL "platform" AND line MATCHES "<(SDL|SDL2/)" AND
+         NOT f MATCHES "/platform/sdl/" AND NOT f STREQUAL "${ROOT}/platform/audio_decode.cpp")
+        string(APPEND failures "${f}: SDL outside the SDL back-end: ${line}\n")
+      endif()
+      if(NOT layer STREQUAL "platform" AND line MATCHES "\"platform/(backend\\.h|audio_mixer\\.h|sdl/|null/)")
+        string(APPEND failures "${f}: the engine includes a back-end or its table: ${line}\n")
+      endif()
       if(line MATCHES "\"([a-z_]+)/" AND CMAKE_MATCH_1 IN_LIST layer_folders)
         set(target "${layer_of_${CMAKE_MATCH_1}}")
         if(NOT target IN_LIST allowed)
@@ -59,9 +71,14 @@ endforeach()
 
 file(GLOB_RECURSE sources "${ROOT}/program/*.h" "${ROOT}/program/*.cpp")
 foreach(f ${sources})
-  file(STRINGS "${f}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*<(${system_headers})")
+  file(STRINGS "${f}" includes REGEX "^[ \t]*#[ \t]*include")
   foreach(line ${includes})
-    string(APPEND failures "${f}: system header outside platform/: ${line}\n")
+    if(line MATCHES "<(${system_headers})")
+      string(APPEND failures "${f}: system header outside platform/: ${line}\n")
+    endif()
+    if(line MATCHES "\"platform/(backend\\.h|audio_mixer\\.h|sdl/|null/)")
+      string(APPEND failures "${f}: the program includes a back-end or its table: ${line}\n")
+    endif()
   endforeach()
 endforeach()
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/null/null_backend.h"
 #include "platform/process.h"
 
 namespace testsupport {

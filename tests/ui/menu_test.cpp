@@ -69,7 +69,7 @@ class Menus : public testing::Test {
   void SetUp() override {
     CJWindow::ResetGlobals();
     windowglobals::ResetInput();
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     CJWindow::SetDefaultFont(font.get());
     root = new CJWindow(nullptr, "root");
     root->SetRect(Rect{0, 0, 640, 480});

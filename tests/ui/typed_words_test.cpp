@@ -22,7 +22,7 @@ void FireLevel() { g_Fired.push_back("level"); }
 class TypedWords : public testing::Test {
  protected:
   void SetUp() override {
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     GetTypedWordList().Clear();
     GetTypedWordList().Enable();
     g_Fired.clear();
@@ -30,7 +30,7 @@ class TypedWords : public testing::Test {
   void TearDown() override {
     GetTypedWordList().Clear();
     GetTypedWordList().Disable();
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
   }
 
   // Types through the keyboard, as the message pump does.

@@ -60,6 +60,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/screen_update/dirty_rect_frame.h"
 #include "objects/classes/class_registry.h"
+#include "platform/null/null_backend.h"
 #include "platform/screen.h"
 #include "platform/time.h"
 #include "platform/window.h"
@@ -191,7 +192,7 @@ class CHeadlessGame {
     GetSoundList().Load("Sounds", "Sounds", ".wav", ".ogg");
     EnumerateFontFiles();
     SetUpCatalogs();
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     GetMouse().ReleaseButtons(0xFF);
     GetMouse().UpdatePosition(400, 300);
     SetUpGameButtons(m_Controller);

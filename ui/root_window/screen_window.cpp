@@ -84,7 +84,7 @@ CScreenWindow::CScreenWindow(CFrameInterface* target, CFont* font)
     SetFont(font);
   }
   SetFocus(true);
-  GetKeyboard().Reset(true);
+  GetKeyboard().Reset();
 
   m_DrawFrame = new COffsetClippedProxyFrame(target);
   Rect bounds;
@@ -99,7 +99,7 @@ CScreenWindow::~CScreenWindow() {
     mouse.LeaveSystemCursorMode();
   else
     mouse.EnterSystemCursorMode();
-  GetKeyboard().Reset(true);
+  GetKeyboard().Reset();
   delete m_DrawFrame;
   m_DrawFrame = nullptr;
   if (g_CurrentScreenWindow == this) g_CurrentScreenWindow = nullptr;
@@ -226,7 +226,7 @@ void CScreenWindow::SetInputEnabled(bool enabled) {
   if (enabled) {
     GetMouse().LeaveSystemCursorMode();
     // Keys typed while input was off belong to whoever switched it off.
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
   } else {
     GetMouse().EnterSystemCursorMode();
   }

@@ -26,6 +26,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
 #include "platform/cpu.h"
+#include "platform/null/null_backend.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "platform/time.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/joystick.h"
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 
 namespace {

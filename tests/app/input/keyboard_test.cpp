@@ -7,6 +7,7 @@
 
 #include "app/entry.h"
 #include "foundation/system/settings.h"
+#include "platform/null/null_backend.h"
 #include "platform/window.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,7 +18,7 @@ class Keyboard : public testing::Test {
   void SetUp() override {
     ResetEntryStateForTests();
     platform::ClearNullEvents();
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
   }
   void TearDown() override { platform::ClearNullEvents(); }
 };
@@ -61,7 +62,7 @@ TEST_F(Keyboard, PressedKeyQueriesScanUpwardAndClearWhatTheyRead) {
   k.OnKeyUp(10);
   EXPECT_EQ(k.GetActiveKey(), 300);
 
-  k.Reset(true);
+  k.Reset();
   k.OnKeyDown(42);
   EXPECT_EQ(k.GetPressedKeyExcept(42), 0);
   EXPECT_EQ(k.GetPressedKey(), 0);
@@ -115,19 +116,21 @@ TEST_F(Keyboard, FirstHandlerThatTakesACharacterKeepsItFromTheRest) {
   EXPECT_EQ(GetKeyboard().GetCharacter(), 0);
 }
 
-TEST_F(Keyboard, ClearsPumpFirstUnlessToldNotTo) {
+TEST_F(Keyboard, ClearsLeaveWaitingEventsAndTheClearsThroughThePumpTakeThemFirst) {
   CKeyboard& k = GetKeyboard();
   MainWindowProc(platform::ActivateEvent(true, false));
-  platform::QueueNullEvent(platform::KeyDownEvent(5, '4'));
-  k.ClearHeld(true);  // no pump: the key-down still waits
-  EXPECT_EQ(platform::NullEventsWaiting(), 1u);
-  k.ClearHeld(false);  // pumps the key-down, then clears held
+  platform::QueueNullEvents({platform::KeyDownEvent(5, '4'), platform::CharacterEvent('y')});
+  k.Reset();
+  EXPECT_EQ(platform::NullEventsWaiting(), 2u) << "the keyboard never pumps";
+
+  ClearPressedKeysAfterPump();  // the key-down arrives, then pressed bits go
   EXPECT_EQ(platform::NullEventsWaiting(), 0u);
-  EXPECT_FALSE(k.IsKeyDown(5));
-  EXPECT_EQ(k.GetPressedKey(), 5);
+  EXPECT_TRUE(k.IsKeyDown(5));
+  EXPECT_EQ(k.GetPressedKey(), 0);
+  EXPECT_EQ(k.GetCharacter(), 'y') << "only the pressed bits were cleared";
 
   platform::QueueNullEvents({platform::KeyDownEvent(6, '5'), platform::CharacterEvent('z')});
-  k.Reset(false);
+  ResetKeyboardAfterPump();
   EXPECT_EQ(platform::NullEventsWaiting(), 0u);
   EXPECT_EQ(k.GetActiveKey(), 0);
   EXPECT_EQ(k.GetCharacter(), 0);

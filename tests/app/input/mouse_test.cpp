@@ -10,6 +10,7 @@
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"
 #include "graphics/sequences/sequence.h"
+#include "platform/null/null_backend.h"
 #include "platform/window.h"
 
 namespace {

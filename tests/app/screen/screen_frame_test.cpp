@@ -14,6 +14,7 @@
 #include "graphics/graphics_classes.h"
 #include "graphics/screen_update/dirty_rect_frame.h"
 #include "objects/classes/class_registry.h"
+#include "platform/null/null_backend.h"
 #include "platform/screen.h"
 #include "platform/time.h"
 #include "platform/window.h"

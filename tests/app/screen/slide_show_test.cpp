@@ -16,6 +16,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/images/tga_file_io.h"
 #include "graphics/graphics_classes.h"
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "platform/window.h"
 #include "tests/app/application/test_application.h"
@@ -35,7 +36,7 @@ class SlideShowTest : public screentest::ScreenTest {
     platform::ClearNullEvents();
     // The window is active, so the pump does not pause.
     MainWindowProc(platform::ActivateEvent(true, false));
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     GetMouse().ReleaseButtons(~0);
     screentest::NormalCopy();
     OpenScreen(800, 600, 16);

@@ -17,6 +17,7 @@
 #include "app/sound/music_stream.h"
 #include "app/sound/sound_device.h"
 #include "platform/audio.h"
+#include "platform/null/null_backend.h"
 #include "platform/platform.h"
 #include "platform/timer.h"
 #include "tests/app/sound/sound_fixtures.h"

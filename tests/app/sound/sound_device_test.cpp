@@ -6,6 +6,7 @@
 #include "app/sound/mixer_sound.h"
 #include "app/sound/sound_device.h"
 #include "platform/audio.h"
+#include "platform/null/null_backend.h"
 #include "tests/app/sound/sound_fixtures.h"
 #include "tests/support/temp_dir.h"
 

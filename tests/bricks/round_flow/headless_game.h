@@ -43,6 +43,7 @@
 #include "graphics/sequences/sequence.h"
 #include "graphics/standalone_frame.h"
 #include "platform/joystick.h"
+#include "platform/null/null_backend.h"
 #include "platform/screen.h"
 #include "platform/time.h"
 #include "tests/bricks/game_folder.h"
@@ -152,7 +153,7 @@ class HeadlessGameTest : public GameFolderTest {
     ASSERT_TRUE(GetScreenFrame()->SetScreenMode(&width, &height, 16, 16));
     SetScreenBitDepth(16);
     platform::ResetNullJoysticks();
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     GetMouse().ReleaseButtons(0xFF);
     GetMouse().UpdatePosition(400, 300);
     SetUpGameButtons(m_Controller);

@@ -44,12 +44,16 @@ class RoundFlowTest : public HeadlessGameTest {
     ASSERT_NE(Ship(), nullptr);
     ASSERT_EQ(Ship()->GetHeldBall(), FirstBall());
   }
-  // Launches the ball on the paddle and runs until the ball list is empty
-  // again (the ball was lost and a new one made, or the game ended).
+  // Launches the ball on the paddle and runs until that ball is gone: the
+  // ball list is empty, or holds the new ball resting on the paddle (or the
+  // game ended).
   void LoseTheBall() {
     Shoot();
-    CSprite* launched = FirstBall();
-    ASSERT_TRUE(RunUntil([&] { return FirstBall() != launched || m_Playfield.m_GameOver; }));
+    ASSERT_NE(FirstBall(), nullptr);
+    ASSERT_EQ(Ship()->GetHeldBall(), nullptr) << "the ball is in play";
+    ASSERT_TRUE(RunUntil([&] {
+      return !FirstBall() || (Ship() && Ship()->GetHeldBall() == FirstBall()) || m_Playfield.m_GameOver;
+    }));
   }
   // Every counting brick destroyed by the script (as a hit would).
   void DestroyCountingBricks() {

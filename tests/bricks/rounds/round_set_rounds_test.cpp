@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/null/null_backend.h"
 #include "tests/bricks/rounds/round_fixtures.h"
 
 namespace bricktest {

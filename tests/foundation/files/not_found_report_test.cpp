@@ -8,6 +8,7 @@
 #include "foundation/system/system.h"
 #include "foundation/lists/virtual_array.h"
 #include "platform/dialog.h"
+#include "platform/null/null_backend.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/name_list.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/null/null_backend.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/name_list.h"
 

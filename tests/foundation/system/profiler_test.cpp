@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 
 namespace {

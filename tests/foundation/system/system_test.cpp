@@ -9,6 +9,7 @@
 
 #include "platform/dialog.h"
 #include "platform/fs.h"
+#include "platform/null/null_backend.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "platform/time.h"

@@ -10,6 +10,7 @@
 #include "foundation/system/system.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
+#include "platform/null/null_backend.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
 

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/creatures/ambient_creatures.h"
 #include "game/creatures/flocking_simulation.h"
@@ -142,8 +144,7 @@ TEST_F(BackgroundTest, ANewDefinitionHasItsDefaultsAndTheSavedFormKeepsEverythin
 
 TEST_F(BackgroundTest, GeneratorsMakeUnrecordedClonesOnlyAtTheHighestDetailLevel) {
   CBackgroundDefinition definition;
-  auto* fish = new CFishAI();
-  AddGenerator(definition, fish, 3, CBackgroundSpriteGenerator::kBackgroundSprites);
+  AddGenerator(definition, new CFishAI(), 3, CBackgroundSpriteGenerator::kBackgroundSprites);
   AddGenerator(definition, new CPlanktonAI(), 2, CBackgroundSpriteGenerator::kForegroundSprites);
   AddGenerator(definition, nullptr, 5, CBackgroundSpriteGenerator::kForegroundSprites);  // no behaviour
   AddGenerator(definition, new CPlanktonAI(), 0, CBackgroundSpriteGenerator::kForegroundSprites);
@@ -162,11 +163,16 @@ TEST_F(BackgroundTest, GeneratorsMakeUnrecordedClonesOnlyAtTheHighestDetailLevel
   CSpriteList* front = m_Playfield.GetList(CPlayfield::kForegroundList);
   ASSERT_EQ(back->Count(), 3u);
   ASSERT_EQ(front->Count(), 2u);
+  // The templates as the definition holds them now (growing the generator
+  // array may have replaced the ones added first).
+  std::vector<CSpriteAI*> templates;
+  for (uint32_t i = 0; i < definition.m_SpriteGenerators.GetCount(); ++i)
+    templates.push_back(definition.m_SpriteGenerators[i].m_Type.Get());
   for (CSpriteList* list : {back, front}) {
     for (CSprite* sprite = list->GetHead(); sprite; sprite = sprite->m_Next) {
       EXPECT_TRUE(sprite->HasFlags(CSprite::kNotRecorded));
       ASSERT_NE(sprite->GetAI(), nullptr);
-      EXPECT_NE(sprite->GetAI(), fish) << "a clone, never the template";
+      EXPECT_EQ(std::count(templates.begin(), templates.end(), sprite->GetAI()), 0) << "a clone, never the template";
       EXPECT_FLOAT_EQ(sprite->m_Damping, 1.0f) << "attached: OnAttach ran";
     }
   }

@@ -25,6 +25,7 @@
 #include "game/ship/ship_accessory.h"
 #include "game/ship/ship_links.h"
 #include "platform/joystick.h"
+#include "platform/null/null_backend.h"
 #include "platform/screen.h"
 #include "platform/time.h"
 #include "tests/game/playfield/playfield_fixtures.h"
@@ -203,7 +204,7 @@ class ShipTest : public PlayfieldTest {
     SetScreenBitDepth(16);
 
     platform::ResetNullJoysticks();
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     GetMouse().UpdatePosition(400, 300);
     SetUpGameButtons(m_Controller);
     g_StarfishOffers = 0;

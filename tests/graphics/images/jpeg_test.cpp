@@ -16,6 +16,7 @@
 #include "graphics/graphics_classes.h"
 #include "graphics/images/jpeg_io.h"
 #include "platform/dialog.h"
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "tests/support/temp_dir.h"
 

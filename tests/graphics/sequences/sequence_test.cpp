@@ -20,6 +20,7 @@
 #include "graphics/sequences/sequence.h"
 #include "objects/object_files/object_file.h"
 #include "objects/object_files/save_hooks.h"
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "tests/support/fatal_capture.h"
 

@@ -8,6 +8,7 @@
 #include "foundation/system/system.h"
 #include "foundation/lists/virtual_array.h"
 #include "platform/dialog.h"
+#include "platform/null/null_backend.h"
 #include "platform/process.h"
 #include "tests/objects/support/test_classes.h"
 

@@ -17,6 +17,7 @@
 #include "objects/properties/text_properties.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
+#include "platform/null/null_backend.h"
 #include "platform/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/objects/support/test_classes.h"

@@ -8,6 +8,7 @@
 #include "foundation/files/file_stream.h"
 #include "foundation/messages/message_stream.h"
 #include "platform/dialog.h"
+#include "platform/null/null_backend.h"
 #include "platform/process.h"
 
 namespace {

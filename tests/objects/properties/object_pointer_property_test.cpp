@@ -9,6 +9,7 @@
 #include "foundation/system/system.h"
 #include "foundation/lists/virtual_array.h"
 #include "platform/dialog.h"
+#include "platform/null/null_backend.h"
 #include "platform/process.h"
 
 namespace {

@@ -24,6 +24,7 @@
 #include "shell/settings/registry_values.h"
 #include "shell/shell_catalogs.h"
 #include "tests/shell/application/application_fixture.h"
+#include "ui/skin_catalog.h"
 #include "ui/typed_words.h"
 #include "ui/window/window.h"
 
@@ -82,7 +83,8 @@ TEST_F(StartUpOrderTest, LoadsTheCatalogsInOrderAndOpensTheMenu) {
   EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
   EXPECT_EQ(m_App->menuOpens, 1);
   EXPECT_TRUE(GetTypedWordList().IsEnabled());
-  EXPECT_NE(CJWindow::GetDefaultTheme(), nullptr);
+  CSkinCatalogue& skins = CSkinCatalogue::GetInstance();
+  EXPECT_EQ(CJWindow::GetDefaultTheme(), skins.GetItem(skins.FindOrFail("Vantorel")));
   EXPECT_NE(m_App->GetAdvertisementChannel(), nullptr);
   // "No Power-Up" names "!None"; the programmer names name the two style sheets.
   EXPECT_EQ(GetPowerUpList().VirtualArray_Find("No Power-Up"), GetPowerUpList().VirtualArray_Find("!None"));

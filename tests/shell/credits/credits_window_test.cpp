@@ -18,11 +18,13 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/proxies/proxy_frame.h"
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "shell/credits/credits_text.h"
 #include "shell/credits/credits_window.h"
 #include "tests/graphics/support/call_log_frame.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/toolkit_engine.h"
 #include "ui/controls/button.h"
 #include "ui/window/window.h"
 
@@ -93,13 +95,7 @@ void PrintTo(const GlyphRun& r, std::ostream* os) { *os << "[" << r.left << ".."
 class CreditsTest : public testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Ready = [] {
-      RegisterGraphicsClasses();
-      SetUpBlitTypes();
-      BuildBlendTables();
-      return true;
-    }();
-    (void)s_Ready;
+    testsupport::SetUpToolkitEngine();
     CJWindow::ResetGlobals();
     CJWindow::SetDefaultFont(&font);
     logos.AddEntry("Logo");

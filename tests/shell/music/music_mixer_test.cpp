@@ -9,6 +9,7 @@
 #include "app/sound/sound_device.h"
 #include "foundation/files/disk.h"
 #include "platform/audio.h"
+#include "platform/null/null_backend.h"
 #include "platform/timer.h"
 #include "shell/music/music_mixer.h"
 #include "tests/support/temp_dir.h"

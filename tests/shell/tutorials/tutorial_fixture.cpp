@@ -31,6 +31,7 @@
 #include "ui/root_window/toolkit_link.h"
 #include "ui/skin_catalog.h"
 #include "ui/window/window.h"
+#include "tests/shell/shell_engine.h"
 
 namespace tutorialtest {
 
@@ -72,7 +73,7 @@ void ResetInputDevices() {
   mouse.SetCursorSequence(nullptr, true, false);
   mouse.LeaveSystemCursorMode();
   mouse.SetCursorVisible(true);
-  GetKeyboard().Reset(true);
+  GetKeyboard().Reset();
   for (int code : {kLeftShift, kRightShift}) GetKeyboard().OnKeyUp(code);
 }
 
@@ -103,13 +104,7 @@ const char kVantorelSkin[] =
 }  // namespace
 
 void TutorialTest::SetUp() {
-  static const bool s_Ready = [] {
-    RegisterAllClasses();
-    SetUpBlitTypes();
-    BuildBlendTables();
-    return true;
-  }();
-  (void)s_Ready;
+  testsupport::SetUpShellEngine();
   ResetEntryStateForTests();
   ResetScreenStateForTests();
   platform::ResetNullScreen();

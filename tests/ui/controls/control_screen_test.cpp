@@ -7,6 +7,7 @@
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "graphics/frame/frame.h"
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "tests/graphics/support/call_log_frame.h"
 #include "tests/ui/support/screen_root_test.h"

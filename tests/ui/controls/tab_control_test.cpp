@@ -21,6 +21,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "tests/graphics/support/call_log_frame.h"
+#include "tests/ui/toolkit_engine.h"
 #include "tests/ui/window/fixed_font.h"
 #include "ui/window/window.h"
 
@@ -73,19 +74,13 @@ class Root : public CJWindow {
 class TabControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Ready = [] {
-      RegisterGraphicsClasses();
-      SetUpBlitTypes();
-      BuildBlendTables();
-      return true;
-    }();
-    (void)s_Ready;
+    testsupport::SetUpToolkitEngine();
     CJWindow::ResetGlobals();
     SetScreenBitDepth(16);
     CJWindow::SetDefaultFont(font.get());
     // The font may predate the blit types; its glyphs go through the mask.
     font->SetBlitTypeIndex(kBlitTypeTransparentMask);
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     root = new Root;
     root->SetRect(Rect{0, 0, 400, 300});
     root->SetFocus(true);
@@ -95,7 +90,7 @@ class TabControlTest : public ::testing::Test {
   }
   void TearDown() override {
     delete root;
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     CJWindow::ResetGlobals();
   }
 
@@ -118,11 +113,11 @@ class TabControlTest : public ::testing::Test {
     return shown;
   }
   bool CtrlTab(int ctrl, int shift) {
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     GetKeyboard().OnKeyDown(ctrl);
     if (shift != 0) GetKeyboard().OnKeyDown(shift);
     const bool taken = root->OnKey(windowkeys::kTab);
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     return taken;
   }
 

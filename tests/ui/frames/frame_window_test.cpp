@@ -17,6 +17,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "graphics/sequences/sequence.h"
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "tests/graphics/support/call_log_frame.h"
 #include "tests/ui/support/screen_root_test.h"

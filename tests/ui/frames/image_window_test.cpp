@@ -17,6 +17,7 @@
 #include "graphics/previews/asset_preview.h"
 #include "objects/catalogs/virtual_array_list.h"
 #include "objects/catalogs/virtual_array_registry.h"
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "tests/ui/controls/control_fixture.h"
 #include "tests/ui/support/screen_root_test.h"

@@ -15,6 +15,7 @@
 #include "foundation/system/settings.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "graphics/sequences/sequence.h"
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "platform/window.h"
 #include "tests/graphics/support/call_log_frame.h"
@@ -434,7 +435,7 @@ TEST_F(ScreenWindowTest, ClipboardKeysMapByShiftAndCtrl) {
       {17, false, false, "delete"}, {17, false, true, "delete"}, {'z', false, false, nullptr},
   };
   for (const Case& c : cases) {
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     if (c.shift) GetKeyboard().OnKeyDown(kLeftShift);
     if (c.ctrl) GetKeyboard().OnKeyDown(kLeftCtrl);
     application.heard.clear();
@@ -442,7 +443,7 @@ TEST_F(ScreenWindowTest, ClipboardKeysMapByShiftAndCtrl) {
     EXPECT_EQ(TakeEvents(), c.call ? Log{std::string("editor:") + c.call} : Log{}) << c.key << c.shift << c.ctrl;
     EXPECT_EQ(application.heard, std::vector<int>{c.key});
   }
-  GetKeyboard().Reset(true);
+  GetKeyboard().Reset();
 
   // The application comes first: a key it takes is no clipboard key.
   application.take = 22;

@@ -8,6 +8,7 @@
 #include "app/screen/screen_frame.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/proxies/proxy_frame.h"
+#include "platform/null/null_backend.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "tests/app/application/test_application.h"

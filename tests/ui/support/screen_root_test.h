@@ -33,7 +33,7 @@ inline void ResetInputDevices() {
   mouse.UpdatePosition(0, 0);
   mouse.SetCursorSequence(nullptr, true, false);
   mouse.LeaveSystemCursorMode();
-  GetKeyboard().Reset(true);
+  GetKeyboard().Reset();
 }
 
 class ScreenRootTest : public testing::Test {

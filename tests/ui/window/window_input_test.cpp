@@ -9,6 +9,7 @@
 #include "foundation/lists/virtual_array_observer.h"
 #include "foundation/messages/engine_messages.h"
 #include "graphics/sequences/sequence.h"
+#include "platform/null/null_backend.h"
 #include "platform/window.h"
 #include "ui/window/window.h"
 #include "ui/window/window_globals.h"
@@ -115,14 +116,14 @@ class WindowInput : public testing::Test {
  protected:
   void SetUp() override {
     windowglobals::ResetInput();
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     root_ = new CProbe(&log_, "root");
     root_->quiet = true;
     root_->SetRect(Rect{0, 0, 640, 480});
   }
   void TearDown() override {
     delete root_;
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     windowglobals::ResetInput();
   }
 
@@ -489,7 +490,7 @@ TEST_F(WindowInput, TabMovesTheFocusOnlyInTheLevelEditor) {
                            {0, "one label two three"},           {kLeftShift, "three one label two"},
                            {kRightShift, "two three one label"}, {kLeftShift, "one label two three"}};
   for (const Press& press : presses) {
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     if (press.shiftKey != 0) GetKeyboard().OnKeyDown(press.shiftKey);
     EXPECT_TRUE(root_->OnKey(windowkeys::kTab));
     EXPECT_EQ(Order(), press.order);

@@ -139,8 +139,11 @@ TEST_F(TriggerTest, TheChangeComesInTheTickTheCountReachesZero) {
     Passes(c.passes - 1);
     EXPECT_EQ(m_Playfield->m_BrickList.GetTail(), sprite) << c.updates;
     Passes(1);
-    EXPECT_NE(m_Playfield->m_BrickList.GetTail(), sprite) << c.updates;
-    EXPECT_NE(dynamic_cast<CBrickPathPolygon*>(GetBrickOfSprite(m_Playfield->m_BrickList.GetTail())), nullptr);
+    // The old brick and its sprite are gone: the tail is the other style's
+    // brick.
+    CBrickBase* now = GetBrickOfSprite(m_Playfield->m_BrickList.GetTail());
+    EXPECT_EQ(dynamic_cast<CBaseTestBrick*>(now), nullptr) << c.updates;
+    EXPECT_NE(dynamic_cast<CBrickPathPolygon*>(now), nullptr) << c.updates;
   }
   std::unique_ptr<CBrickPlugInChangeSelfAfterDelay> made(CBrickPlugInChangeSelfAfterDelay::Create(1.01f, 3));
   EXPECT_EQ(made->m_UpdatesUntilChange, 61) << "60.6 rounded";

@@ -28,8 +28,10 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "objects/properties/item_reference_property.h"
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "tests/graphics/support/call_log_frame.h"
+#include "tests/ui/toolkit_engine.h"
 #include "tests/ui/window/fixed_font.h"
 #include "ui/controls/list_boxes/header_control.h"
 #include "ui/controls/scrolling/scroll_bar.h"
@@ -122,13 +124,7 @@ class IconCatalog : public CFrameCatalog {
 class ListBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Ready = [] {
-      RegisterGraphicsClasses();
-      SetUpBlitTypes();
-      BuildBlendTables();
-      return true;
-    }();
-    (void)s_Ready;
+    testsupport::SetUpToolkitEngine();
     CJWindow::ResetGlobals();
     CJWindow::SetDefaultFont(font.get());
     font->SetBlitTypeIndex(kBlitTypeTransparentMask);

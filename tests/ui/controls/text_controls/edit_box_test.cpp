@@ -14,6 +14,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence.h"
 #include "platform/clipboard.h"
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "tests/ui/controls/control_fixture.h"
 #include "ui/root_window/screen_window.h"
@@ -43,12 +44,12 @@ class EditBoxTest : public controltest::ControlTest {
  protected:
   void SetUp() override {
     ControlTest::SetUp();
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     CJEditBox::SetInsertMode(true);
     platform::SetNullDesktopClipboardText("");
   }
   void TearDown() override {
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     CJEditBox::SetInsertMode(true);
     ControlTest::TearDown();
   }
@@ -220,7 +221,7 @@ TEST_F(EditBoxTest, CaretKeysMoveWithinTheTextAndShiftExtendsTheSelection) {
     SCOPED_TRACE(std::to_string(step.key) + (step.shift ? " shift" : ""));
     if (step.shift) GetKeyboard().OnKeyDown(kLeftShift);
     EXPECT_TRUE(box->OnKey(step.key));
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     EXPECT_EQ(box->GetCaret(), step.caret);
     EXPECT_EQ(box->GetAnchor(), step.anchor);
   }
@@ -287,10 +288,10 @@ TEST_F(EditBoxTest, InsertTogglesOverwriteForEveryBoxAndShiftOrCtrlInsertAreLeft
   box->SetEditable(false);
   // Read-only: Shift+Insert is swallowed so nothing else pastes.
   EXPECT_TRUE(box->OnKey(windowkeys::kInsert));
-  GetKeyboard().Reset(true);
+  GetKeyboard().Reset();
   GetKeyboard().OnKeyDown(kLeftCtrl);
   EXPECT_FALSE(box->OnKey(windowkeys::kInsert));
-  GetKeyboard().Reset(true);
+  GetKeyboard().Reset();
   EXPECT_FALSE(CJEditBox::IsInsertMode());
   EXPECT_TRUE(box->OnKey(windowkeys::kInsert));
   EXPECT_TRUE(CJEditBox::IsInsertMode());
@@ -327,7 +328,7 @@ TEST_F(EditBoxTest, ClickingPlacesTheCaretDraggingSelectsAndTabFocusSelectsAll) 
   GetKeyboard().OnKeyDown(kLeftShift);
   root->OnMouseDown(0, After(box, 1));
   root->OnMouseUp(0, After(box, 1));
-  GetKeyboard().Reset(true);
+  GetKeyboard().Reset();
   EXPECT_EQ(Selected(box), "b");
 
   // Right presses are not the box's.
@@ -578,7 +579,7 @@ class EditBoxScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CJWindow::ResetGlobals();
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     CJEditBox::SetInsertMode(true);
     platform::SetNullDesktopClipboardText("");
     CJWindow::SetDefaultFont(font.get());
@@ -589,7 +590,7 @@ class EditBoxScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     delete root;
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     CJWindow::SetLevelEditorOpen(false);
     CJWindow::ResetGlobals();
   }
@@ -600,10 +601,10 @@ class EditBoxScreenTest : public ::testing::Test {
     return box;
   }
   void Press(int key, int modifier = 0) {
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
     if (modifier != 0) GetKeyboard().OnKeyDown(modifier);
     root->OnKey(key);
-    GetKeyboard().Reset(true);
+    GetKeyboard().Reset();
   }
 
   windowtest::FontPtr font = windowtest::MakeFixedFont(10, 6);

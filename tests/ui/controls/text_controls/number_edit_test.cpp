@@ -10,6 +10,7 @@
 
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
+#include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "tests/ui/controls/control_fixture.h"
 #include "tests/ui/support/screen_root_test.h"

@@ -3,8 +3,8 @@
 // format's bytes reach the display (24-bit pixels are bytes blue, green, red;
 // 32-bit ones blue, green, red, alpha; 8-bit ones go through the palette).
 //
-// Its own program (not the platform suite): the suite runs on the null
-// back-end, this one on SDL.
+// In the SDL back-end's program (not the platform suite, which runs on the
+// null back-end).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "platform/screen.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/window.h"
 
 namespace {
@@ -30,7 +31,7 @@ struct Case {
 
 TEST(SdlDummyScreen, EachFormatShowsItsBytesAsTheRightColours) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  ASSERT_FALSE(platform::IsNullBackend());
+  ASSERT_STREQ(platform::BackendName(), "sdl");
   ASSERT_TRUE(platform::Startup());
   ASSERT_TRUE(platform::CreateGameWindow("screen test"));
 

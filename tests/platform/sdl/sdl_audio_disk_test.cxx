@@ -2,8 +2,8 @@
 // through the mixer must come out in the written file, bit for bit, after
 // whatever silence the device played before it started.
 //
-// Its own program (not the platform suite): the suite runs on the null
-// back-end, this one on SDL with SDL_AUDIODRIVER=disk.
+// In the SDL back-end's program (not the platform suite, which runs on the
+// null back-end), with SDL_AUDIODRIVER=disk.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,7 +25,7 @@ TEST(SdlDiskAudio, APlayedToneIsFoundInTheWrittenFile) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "5", 1);
-  ASSERT_FALSE(platform::IsNullBackend());
+  ASSERT_STREQ(platform::BackendName(), "sdl");
   ASSERT_TRUE(platform::Startup());
   ASSERT_TRUE(platform::OpenAudioOutput(44100, true));
 

@@ -1,0 +1,48 @@
+// The SDL back-end's desktop services: the text clipboard, message boxes,
+// real processes and the desktop's handler for documents and addresses.
+#include "platform/fs.h"
+#include "platform/sdl/sdl_parts.h"
+#include "platform/text.h"
+
+namespace platform {
+namespace sdl_backend {
+namespace {
+
+std::string ReadClipboard() {
+  char* text = SDL_GetClipboardText();
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
+}
+
+bool ShowBox(BoxKind kind, const std::string& caption, const std::string& text) {
+  Uint32 flags = kind == BoxKind::Error     ? SDL_MESSAGEBOX_ERROR
+                 : kind == BoxKind::Warning ? SDL_MESSAGEBOX_WARNING
+                                            : SDL_MESSAGEBOX_INFORMATION;
+  return SDL_ShowSimpleMessageBox(flags, Cp1252ToUtf8(caption).c_str(), Cp1252ToUtf8(text).c_str(), GameWindow()) ==
+         0;
+}
+
+bool OpenWithShell(const ShellTarget& request) {
+  // The desktop handler would start and fail later; a missing local file is
+  // known now, as the system's own open reported it.
+  if (!request.local_path.empty() && !PathExists(request.local_path)) return false;
+  return SDL_OpenURL(request.url.c_str()) == 0;
+}
+
+}  // namespace
+
+void FillSystemOps(BackendOps& ops) {
+  // SDL's clipboard needs its video subsystem; until then the store alone
+  // serves.
+  ops.desktop_clipboard_available = [] { return SDL_WasInit(SDL_INIT_VIDEO) != 0; };
+  ops.read_desktop_clipboard = &ReadClipboard;
+  ops.write_desktop_clipboard = [](const std::string& utf8) { return SDL_SetClipboardText(utf8.c_str()) == 0; };
+  ops.show_box = &ShowBox;
+  ops.spawn_process = &posix::SpawnProcess;
+  ops.is_process_running = &posix::IsProcessRunning;
+  ops.open_with_shell = &OpenWithShell;
+}
+
+}  // namespace sdl_backend
+}  // namespace platform

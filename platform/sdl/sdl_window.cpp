@@ -1,0 +1,202 @@
+// The SDL back-end's window and the translation of SDL events into Events.
+#include "platform/sdl/sdl_parts.h"
+#include "platform/text.h"
+
+namespace platform {
+namespace sdl_backend {
+namespace {
+
+SDL_Window* g_window = nullptr;
+
+MouseButton ButtonOf(Uint8 sdlButton, bool& known) {
+  known = true;
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    case SDL_BUTTON_X1: return MouseButton::Extra1;
+    case SDL_BUTTON_X2: return MouseButton::Extra2;
+    default: known = false; return MouseButton::Left;
+  }
+}
+
+// Typed text, UTF-8, as 8-bit characters; a character without an 8-bit form
+// is dropped.
+void QueueText(const char* utf8, bool system) {
+  std::u16string units = Utf8ToUtf16(utf8);
+  for (char16_t u : units) {
+    std::string one = Utf8ToCp1252(Utf16ToUtf8(std::u16string(1, u)), '\0');
+    if (one.size() == 1 && one[0] != '\0') QueueEvent(CharacterEvent(static_cast<unsigned char>(one[0]), system));
+  }
+}
+
+bool IsMinimised() { return g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_MINIMIZED) != 0; }
+
+// Turns one SDL event into queued Events (none for most kinds).
+void Translate(const SDL_Event& ev) {
+  switch (ev.type) {
+    case SDL_QUIT: QueueEvent(SimpleEvent(EventType::Close)); break;
+    case SDL_KEYDOWN: {
+      KeyPress press;
+      press.usage = ev.key.keysym.scancode;
+      press.layoutKey = ev.key.keysym.sym;
+      Uint16 mod = ev.key.keysym.mod;
+      press.shift = (mod & KMOD_SHIFT) != 0;
+      press.ctrl = (mod & KMOD_CTRL) != 0;
+      press.leftAlt = (mod & KMOD_LALT) != 0;
+      press.rightAlt = (mod & KMOD_RALT) != 0;
+      press.numLock = (mod & KMOD_NUM) != 0;
+      press.repeat = ev.key.repeat != 0;
+      for (const Event& e : EventsForKeyDown(press)) QueueEvent(e);
+      break;
+    }
+    case SDL_KEYUP: {
+      Uint16 mod = ev.key.keysym.mod;
+      KeyIdentity id = IdentifyKey(ev.key.keysym.scancode, ev.key.keysym.sym, (mod & KMOD_NUM) != 0);
+      if (id.key != 0) QueueEvent(KeyUpEvent(id.key, id.virtualKey, (mod & KMOD_ALT) != 0));
+      if (ev.key.keysym.scancode == SDL_SCANCODE_APPLICATION) QueueEvent(SimpleEvent(EventType::ContextMenu));
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      Uint16 mod = SDL_GetModState();
+      if (TextInputDropped((mod & KMOD_CTRL) != 0, (mod & KMOD_LALT) != 0, (mod & KMOD_RALT) != 0)) break;
+      QueueText(ev.text.text, (mod & KMOD_ALT) != 0);
+      break;
+    }
+    case SDL_MOUSEMOTION: QueueEvent(MouseMoveEvent(ev.motion.x, ev.motion.y)); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      bool known = false;
+      MouseButton b = ButtonOf(ev.button.button, known);
+      if (!known) break;
+      bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+      // An even click count is a double click; a third click starts anew.
+      bool dbl = down && ev.button.clicks >= 2 && ev.button.clicks % 2 == 0;
+      QueueEvent(MouseButtonEvent(b, down, dbl));
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      float notches = ev.wheel.preciseY;
+      if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches != 0.0f) QueueEvent(MouseWheelEvent(notches));
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: QueueEvent(ActivateEvent(true, IsMinimised())); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: QueueEvent(ActivateEvent(false, IsMinimised())); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: QueueEvent(SimpleEvent(EventType::Size)); break;
+        case SDL_WINDOWEVENT_EXPOSED: QueueEvent(SimpleEvent(EventType::Expose)); break;
+        case SDL_WINDOWEVENT_CLOSE: QueueEvent(SimpleEvent(EventType::Close)); break;
+        default: break;
+      }
+      break;
+    default: break;
+  }
+}
+
+bool InitVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
+bool CreateWindow(const std::string& title) {
+  if (g_window) return true;
+  g_window = SDL_CreateWindow(Cp1252ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600,
+                              SDL_WINDOW_HIDDEN);
+  if (g_window) SDL_StartTextInput();
+  return g_window != nullptr;
+}
+
+void DestroyWindow() {
+  if (!g_window) return;
+  SDL_DestroyWindow(g_window);
+  g_window = nullptr;
+}
+
+void ApplyWindowedStyle(int clientWidth, int clientHeight) {
+  if (!g_window) return;
+  SDL_SetWindowBordered(g_window, SDL_TRUE);
+  SDL_SetWindowSize(g_window, clientWidth, clientHeight);
+  SDL_SetWindowAlwaysOnTop(g_window, SDL_FALSE);
+  int display = SDL_GetWindowDisplayIndex(g_window);
+  SDL_Rect area{};
+  if (display >= 0 && SDL_GetDisplayUsableBounds(display, &area) == 0) {
+    int x = 0, y = 0, top = 0, left = 0;
+    SDL_GetWindowPosition(g_window, &x, &y);
+    // The frame's top and left edges count, as a window rectangle would.
+    SDL_GetWindowBordersSize(g_window, &top, &left, nullptr, nullptr);
+    int nx = x - left < area.x ? area.x + left : x;
+    int ny = y - top < area.y ? area.y + top : y;
+    if (nx != x || ny != y) SDL_SetWindowPosition(g_window, nx, ny);
+  }
+}
+
+void ShowSystemCursor(bool visible) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (visible) {
+    static SDL_Cursor* arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (arrow) SDL_SetCursor(arrow);
+  }
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void WarpMouse(int x, int y) {
+  if (!g_window) return;
+  int wx = x, wy = y;
+  // With a logical size set on the renderer, game coordinates differ from
+  // window coordinates.
+  if (SDL_Renderer* renderer = SDL_GetRenderer(g_window)) {
+    SDL_RenderLogicalToWindow(renderer, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+  }
+  SDL_WarpMouseInWindow(g_window, wx, wy);
+}
+
+void PostClose() {
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+  SDL_Event ev{};
+  ev.type = SDL_QUIT;
+  SDL_PushEvent(&ev);
+}
+
+bool PumpNativeEvent() {
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+  SDL_Event ev;
+  if (!SDL_PollEvent(&ev)) return false;
+  Translate(ev);
+  return true;
+}
+
+}  // namespace
+
+SDL_Window* GameWindow() { return g_window; }
+
+void FillWindowOps(BackendOps& ops) {
+  ops.init_video = &InitVideo;
+  ops.create_window = &CreateWindow;
+  ops.destroy_window = &DestroyWindow;
+  ops.has_window = [] { return g_window != nullptr; };
+  ops.show_window = [] {
+    SDL_ShowWindow(g_window);
+    SDL_RaiseWindow(g_window);
+  };
+  ops.is_window_minimised = &IsMinimised;
+  ops.apply_windowed_style = &ApplyWindowedStyle;
+  ops.apply_full_screen_style = [] {
+    if (g_window) SDL_SetWindowBordered(g_window, SDL_FALSE);
+  };
+  ops.show_system_cursor = &ShowSystemCursor;
+  ops.leave_full_screen = [] {
+    if (g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowFullscreen(g_window, 0);
+  };
+  ops.warp_mouse = &WarpMouse;
+  ops.post_close = &PostClose;
+  ops.pump_native_event = &PumpNativeEvent;
+}
+
+}  // namespace sdl_backend
+}  // namespace platform
