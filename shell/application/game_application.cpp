@@ -1,5 +1,6 @@
 #include "shell/application/game_application.h"
 
+#include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
@@ -313,7 +314,7 @@ void CGameApplication::RunUpdateStep(UpdateStep step, float seconds) {
       break;
     case UpdateStep::kStopPlayback:
       // The key must not act a second time (as the pause, or in the menu).
-      GetKeyboard().Reset(false);
+      ResetKeyboardAfterPump();
       CDemoRecorder::GetInstance().StopPlaying();
       break;
     case UpdateStep::kPause:

@@ -1,4 +1,5 @@
 // The application's key commands: the characters no window took.
+#include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "app/sound/sound_list.h"
 #include "bricks/rounds/brick_layout.h"
@@ -50,7 +51,7 @@ bool CGameApplication::OnCharacterTyped(int character) {
   // Any character that reaches the application ends a demo or commercial.
   if (Recorder().GetState() == CDemoRecorder::kPlaying) {
     Recorder().StopPlaying();
-    GetKeyboard().Reset(false);
+    ResetKeyboardAfterPump();
     return true;
   }
 

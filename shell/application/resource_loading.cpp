@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
@@ -227,7 +228,7 @@ void CGameApplication::LoadResources(CSlideShow* slideShow) {
   CScreenFrame* screen = GetScreenFrame();              // 32
   screen->ClearAllBuffers();
   screen->FadeIn(kFadeInSeconds, false);
-  GetKeyboard().Reset(false);  // 33
+  ResetKeyboardAfterPump();  // 33
 }
 
 void CGameApplication::CreateDisplay() {

@@ -58,7 +58,7 @@ void ResetInputDevices() {
   mouse.WasDoubleClicked(0xFF);
   mouse.TakeWheelClicks();
   mouse.UpdatePosition(100, 100);
-  GetKeyboard().Reset(true);
+  GetKeyboard().Reset();
 }
 
 void ResetProcessState() {
