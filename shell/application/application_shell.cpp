@@ -12,6 +12,7 @@
 #include "shell/application/game_application.h"
 #include "shell/application/level_editor_link.h"
 #include "shell/application/typed_codes.h"
+#include "shell/menu/main_menu_options.h"
 #include "shell/music/music_mixer.h"
 
 namespace {
@@ -38,6 +39,10 @@ void CApplicationShell::OnRoundStarted() { m_Application.UpdateRoundTitle(); }
 
 void CApplicationShell::PlayBackgroundMusic(const CBackgroundDefinition& background) {
   if (const CMusicMixerData* tracks = background.m_MusicTracks.Get()) CMusicMixer::GetInstance()->SetMixerData(*tracks);
+}
+
+void CApplicationShell::DrawChannelLogo(CFrameInterface& target) {
+  CMainMenuOptions::GetInstance().DrawChannelLogo(target);
 }
 
 uint32_t CApplicationShell::GetClockMilliseconds() { return platform::GetTickCount(); }
@@ -71,6 +76,8 @@ void CApplicationShell::GoToMainMenu() { m_Application.GoToMainMenu(); }
 void CApplicationShell::OpenLevelEditor() { OpenLevelEditorThroughLink(); }
 
 void CApplicationShell::EnterBetweenState() { m_Application.EnterBetweenState(); }
+
+void CApplicationShell::OnBackgroundRoundCleared() { m_Application.StartMenuPattern(nullptr); }
 
 void CApplicationShell::ShowCompletedGamePicture(const char* frameName, const char* overlayName,
                                                  CStringPairArray& texts) {

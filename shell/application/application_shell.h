@@ -5,7 +5,9 @@
 // - One object, owned by the application and installed (SetGameShell) for
 //   its lifetime. It answers from the application: the state, the
 //   controllers, the detail level, the screen-update frame, the round title,
-//   the screenshots, the main menu and the between state.
+//   the screenshots, the main menu (its channel logo, and the next
+//   background pattern when a menu round is cleared) and the between
+//   state.
 // - Music: a background's "Music Tracks" go to the music mixer.
 // - The scoreboard's number flashes are the application's
 //   CScoreBoardFlashes; the points-display multiplier is the typed codes'.
@@ -41,6 +43,8 @@ class CApplicationShell : public CAnswersTutorialPages<CIdleGameShell> {
   void InvalidateScreen() override;
   void OnRoundStarted() override;
   void PlayBackgroundMusic(const CBackgroundDefinition& background) override;
+  // The main menu's channel logo ("Main Menu Options").
+  void DrawChannelLogo(CFrameInterface& target) override;
   uint32_t GetClockMilliseconds() override;
   int64_t GetTimeNow() override;
 
@@ -64,6 +68,8 @@ class CApplicationShell : public CAnswersTutorialPages<CIdleGameShell> {
   void EnterBetweenState() override;
   // The editor's test game ended: the editor opens again (level_editor_link.h).
   void OpenLevelEditor() override;
+  // In the main menu the next background pattern starts.
+  void OnBackgroundRoundCleared() override;
   void ShowCompletedGamePicture(const char* frameName, const char* overlayName, CStringPairArray& texts) override;
 
  private:

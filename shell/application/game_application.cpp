@@ -155,6 +155,7 @@ CGameApplication::CGameApplication(CSlideShow* slideShow)
   m_Content.Install(*m_Playfield);
   m_Shell = std::make_unique<CApplicationShell>(*this);
   SetGameShell(m_Shell.get());
+  SetMenuHost(this);
 
   SelectMenuMusic();
   CMusicMixer::GetInstance()->Update(0.0f);
@@ -164,6 +165,7 @@ CGameApplication::~CGameApplication() {
   // The editor saves its round and gives the layout's bricks back while the
   // playfield still holds them.
   CloseLevelEditorThroughLink();
+  SetMenuHost(nullptr);
   m_AdvertisementChannel.reset();
   SetGlimmerboxDisplay(nullptr);
   m_Display.reset();

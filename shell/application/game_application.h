@@ -55,7 +55,14 @@
 //   lacks it); a game's background hands its song set to the mixer, and
 //   UpdateMusicMix picks the mix from the play (ChooseMusicMix).
 // - The application is also the game shell of the playfield (its
-//   CApplicationShell), installed while it lives.
+//   CApplicationShell) and the menus' host (CMenuHost: the menu's state,
+//   its background patterns, the detail level), both installed while it
+//   lives.
+// - The shell's windows (application_menus.cpp): procedure M opens the
+//   main menu centred, procedure P closes it; F1 opens the controls window
+//   of player 0 centred; Escape and "Timeout" open the pause window, one
+//   at a time. Resting on a menu button and a cleared menu round ask for
+//   the next background pattern (CMenuPatterns).
 //
 // Threads: main thread only.
 #pragma once
@@ -69,6 +76,8 @@
 #include "graphics/frame/frame.h"
 #include "graphics/frame/rect.h"
 #include "graphics/screen_update/dirty_rect_frame.h"
+#include "shell/menu/menu_host.h"
+#include "shell/menu/menu_patterns.h"
 #include "shell/scoreboard/scoreboard_drawing.h"
 
 class CAdvertisementChannel;
@@ -79,7 +88,7 @@ class CJWindow;
 class CPlayfield;
 class CPlayerController;
 
-class CGameApplication : public CGameBase {
+class CGameApplication : public CGameBase, public CMenuHost {
  public:
   enum State : int32_t { kPlaying = 0, kMainMenu = 1, kBetween = 2 };
 
@@ -161,7 +170,7 @@ class CGameApplication : public CGameBase {
   // ---- State ----
   int32_t GetState() const { return m_State; }
   virtual bool IsPlaying() { return m_State == kPlaying; }
-  virtual bool IsInMainMenu() { return m_State == kMainMenu; }
+  bool IsInMainMenu() override { return m_State == kMainMenu; }
 
   // ---- Transitions (see the model) ----
   void GoToMainMenu();
@@ -200,7 +209,13 @@ class CGameApplication : public CGameBase {
   // Stores and saves the level; with a current round the background and
   // foreground sprites go, the round's background theme is applied again
   // in full and the screen is invalidated.
-  void SetBackgroundDetailLevel(int32_t level);
+  void SetBackgroundDetailLevel(int32_t level) override;
+
+  // ---- The main menu's background patterns (CMenuPatterns) ----
+  void StartMenuPattern(const char* word) override { m_MenuPatterns.StartMenuPattern(word); }
+  void StartMenuRound(int32_t roundIndex) { m_MenuPatterns.StartMenuRound(roundIndex); }
+  void ShuffleMenuPatterns() { m_MenuPatterns.ShuffleMenuPatterns(); }
+  const CMenuPatterns& GetMenuPatterns() const { return m_MenuPatterns; }
 
   // ---- The round title ----
   // "Round <n>: <name>   " (the localized word, the one-based round, the
@@ -247,15 +262,18 @@ class CGameApplication : public CGameBase {
   CAdvertisementChannel* GetAdvertisementChannel() const { return m_AdvertisementChannel.get(); }
   CScoreBoardFlashes& GetScoreBoardFlashes() { return m_Flashes; }
 
-  // ---- Windows of the shell ----
-  // The places where the main menu, its closing, the controls window and
-  // the pause window are opened: the menus of the shell fill them.
-  virtual void OpenMainMenuWindow() {}
-  virtual void CloseMainMenuWindow() {}
-  virtual void OpenControlsWindow() {}
-  virtual void OpenPauseWindow() {}
-  // The main menu's window while it is open (the menus fill it); null here.
-  virtual CJWindow* GetMainMenuWindow() { return nullptr; }
+  // ---- Windows of the shell (application_menus.cpp) ----
+  // The main menu opens centred (procedure M); it closes (procedure P).
+  virtual void OpenMainMenuWindow();
+  virtual void CloseMainMenuWindow();
+  // Player 0's controls window, editable, centred; nothing without the
+  // controller.
+  virtual void OpenControlsWindow();
+  // A pause window on the root window (it centres itself); nothing while
+  // one is open already.
+  virtual void OpenPauseWindow();
+  // The main menu's window while it is open; null otherwise.
+  virtual CJWindow* GetMainMenuWindow();
 
  protected:
   // One step each; tests override them to watch the order.
@@ -299,6 +317,7 @@ class CGameApplication : public CGameBase {
   CGameContent m_Content;
   std::unique_ptr<CApplicationShell> m_Shell;
   CScoreBoardFlashes m_Flashes;
+  CMenuPatterns m_MenuPatterns{*this};
   bool m_FramesCreated = false;
   // The back-buffer count plus one the screen-update frame was last set to.
   uint32_t m_LastBufferCount = 1;

@@ -26,6 +26,7 @@
 #include "shell/application/resource_loading.h"
 #include "shell/application/typed_codes.h"
 #include "shell/demo_recorder.h"
+#include "shell/menu/main_menu_options.h"
 #include "shell/scoreboard/ui_layout.h"
 #include "shell/shell_catalogs.h"
 #include "shell/tutorials/tutorial_records.h"
@@ -43,6 +44,12 @@ const fs::path kGameFolder = CASKWEL_GAME_FOLDER;
 const fs::path kSources = fs::path(CASKWEL_SOURCE_DIR) / "data";
 
 CGameApplication* MakeTraced(CSlideShow* slideShow) { return new CTracedApplication(slideShow); }
+
+CGameApplication* MakeTracedWithWindows(CSlideShow* slideShow) {
+  auto* application = new CTracedApplication(slideShow);
+  application->realWindows = true;
+  return application;
+}
 
 // Buttons up, nothing typed or clicked waiting, no key held.
 void ResetInputDevices() {
@@ -66,6 +73,7 @@ void ResetProcessState() {
   ResetTypedCodeState();
   ResetLoadingFeedback();
   ResetUILayoutIndex();
+  ResetMainMenuOptionsIndex();
   ResetTutorialDisplayOptionsIndex();
   GetTypedWordList().Clear();
   GetTypedWordList().Disable();
@@ -102,6 +110,12 @@ void GameApplicationTest::Start() {
   // As the executable: the tutorial list registers itself first.
   GetTutorialList();
   m_App = static_cast<CTracedApplication*>(StartApplication(&MakeTraced));
+  ASSERT_NE(m_App, nullptr);
+}
+
+void GameApplicationTest::StartWithWindows() {
+  GetTutorialList();
+  m_App = static_cast<CTracedApplication*>(StartApplication(&MakeTracedWithWindows));
   ASSERT_NE(m_App, nullptr);
 }
 

@@ -5,8 +5,8 @@
 //     loading, then the main menu), so a test begins in state 1 with the
 //     round "Main Menu Start" behind the menu;
 //   - the traced application records the steps of Update and Draw while
-//     `tracing` is set, and counts the windows it would open (the menus of
-//     the shell fill those places);
+//     `tracing` is set, and counts the windows it would open; with
+//     `realWindows` set (StartWithWindows) it opens them too;
 //   - a fatal report fails the test instead of ending the program.
 // Everything the start-up registers or loads is taken down again when a
 // test ends (typed codes, catalog items, the demo recorder, the input
@@ -32,13 +32,26 @@ class CTracedApplication : public CGameApplication {
   explicit CTracedApplication(CSlideShow* slideShow)
       : CGameApplication(slideShow), catalogsBeforeLoading(CVirtualArrayRegistry::GetInstance().GetCount()) {}
 
-  void OpenMainMenuWindow() override { ++menuOpens; }
-  void CloseMainMenuWindow() override { ++menuCloses; }
-  void OpenControlsWindow() override { ++controlsOpens; }
-  void OpenPauseWindow() override { ++pauseOpens; }
+  void OpenMainMenuWindow() override {
+    ++menuOpens;
+    if (realWindows) CGameApplication::OpenMainMenuWindow();
+  }
+  void CloseMainMenuWindow() override {
+    ++menuCloses;
+    if (realWindows) CGameApplication::CloseMainMenuWindow();
+  }
+  void OpenControlsWindow() override {
+    ++controlsOpens;
+    if (realWindows) CGameApplication::OpenControlsWindow();
+  }
+  void OpenPauseWindow() override {
+    ++pauseOpens;
+    if (realWindows) CGameApplication::OpenPauseWindow();
+  }
 
   const uint32_t catalogsBeforeLoading;
   bool tracing = false;
+  bool realWindows = false;
   std::vector<std::string> updates;
   std::vector<std::string> draws;
   int menuOpens = 0;
@@ -71,6 +84,8 @@ class GameApplicationTest : public testing::Test {
   // does both unless a test suite delays the start (m_DelayStart).
   void PrepareFolder();
   void Start();
+  // Start, with the shell's real windows in the application's places.
+  void StartWithWindows();
   // StartApplication as Start runs it, through the fatal report's capture.
   testsupport::FatalReport StartCapturingFatal();
 
