@@ -1,5 +1,5 @@
 #!/bin/sh
-# A round laid and played by hand on a virtual X display (Xvfb, 1024x768):
+# A round laid on a virtual X display (Xvfb, 1024x768):
 # the game starts in a game folder of its own over the assembled data set,
 # and lays the round of the main menu (the game starts in the main
 # menu, whose window opens over "Main Menu Start").
