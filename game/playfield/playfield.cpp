@@ -1,5 +1,7 @@
 #include "game/playfield/playfield.h"
 
+#include <cstdint>
+
 #include "app/input/keyboard.h"
 #include "foundation/system/random.h"
 #include "foundation/text/localization.h"
@@ -255,7 +257,11 @@ void CPlayfield::ResetBall(bool countLoss) {
 
 void CPlayfield::AddScore(int32_t amount) {
   CGameShell& shell = GetGameShell();
-  shell.GetCurrentGame().pointsScored += amount;
+  // Scores are ranked and summed as unsigned counts: a penalty larger than
+  // the score leaves 0, never a negative total.
+  int32_t& points = shell.GetCurrentGame().pointsScored;
+  const int64_t total = static_cast<int64_t>(points) + amount;
+  points = total < 0 ? 0 : total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
   if (amount < 100 && amount >= 0) return;
   CString number;
   number.FormatWithCommas(amount * shell.GetPointsDisplayMultiplier());
