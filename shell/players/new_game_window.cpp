@@ -46,6 +46,7 @@ CLocalizedString s_ResumePlay("&Resume Play", "Button of the resume prompt");
 
 constexpr int kPlaceTopLeft = 1;
 constexpr int kPlaceBelowGivenLeft = 7;
+constexpr int kPlaceBelowLeft = 8;
 constexpr int kPlaceBelowCentred = 12;
 constexpr int kPlaceRightOfPreviousTop = 14;
 constexpr int kPlaceRightOfPreviousCentred = 16;
@@ -129,14 +130,18 @@ CJWindow* NewHolder(CJWindow* parent) {
   return holder;
 }
 
-// The sunken frame round the holder, added below the previous child and
-// centred.
+// The sunken frame round the holder (a separator keeps the size it is made
+// with), added below the previous child and centred.
 void AddFramed(CJDialog* dialog, CJWindow* holder) {
-  auto* frame = new CJSeparator(dialog, 1, 1);
+  auto* frame =
+      new CJSeparator(dialog, holder->GetWidth() + 2 * kHolderMargin, holder->GetHeight() + 2 * kHolderMargin);
   frame->SetMargin(kHolderMargin);
   frame->SetTabStop(true);
-  frame->AddChild(holder, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
-  dialog->AddChild(frame, kPlaceBelowCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  frame->AddChild(holder, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
+  // Centred once the dialog has grown round it: a dialog that is not on the
+  // screen yet has no visible width to centre in.
+  dialog->AddChild(frame, kPlaceBelowLeft, nullptr, 0, kPlaceDefault, 0);
+  frame->CentreHorizontally();
 }
 
 // The button becomes the dialog's default button and takes the focus.
