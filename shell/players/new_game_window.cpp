@@ -110,7 +110,8 @@ CString RoundNumber(int32_t round) {
 }
 
 // Places button n of a grid `perRow` wide in its holder.
-void PlaceInGrid(CJWindow* holder, CJWindow* button, size_t n, size_t perRow, const std::vector<CRoundButton*>& placed) {
+void PlaceInGrid(CJWindow* holder, CJWindow* button, size_t n, size_t perRow,
+                 const std::vector<CRoundButton*>& placed) {
   if (n == 0) {
     holder->AddChild(button, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   } else if (n % perRow == 0) {
@@ -335,8 +336,8 @@ CStartingRoundWindow::CStartingRoundWindow(CJWindow* owner, int32_t first, int32
     auto* button = new CRoundButton(holder, RoundNumber(round), Thumbnail(*set, round));
     if (CBrickLayout* layout = set->GetRound(static_cast<uint32_t>(round)))
       button->SetToolTip(layout->m_DisplayName.translation.GetText(), kToolTipMode);
-    button->SetCallback(new CMethodArgumentCallback<CStartingRoundWindow, int32_t>(
-        this, round, &CStartingRoundWindow::StartFromRound));
+    button->SetCallback(
+        new CMethodArgumentCallback<CStartingRoundWindow, int32_t>(this, round, &CStartingRoundWindow::StartFromRound));
     PlaceInGrid(holder, button, m_Rounds.size(), kRoundsPerRow, m_Rounds);
     m_Rounds.push_back(button);
     AddRingPicture(button, record->AllRingsFound(round), record->GetRingsFound(round), s_AllRingsInRound);

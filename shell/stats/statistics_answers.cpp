@@ -197,7 +197,8 @@ uint32_t CStatisticsAnswers::GetHighestRoundCompleted(int32_t roundSetIndex) {
 }
 
 void CStatisticsAnswers::SetHighestRoundCompleted(int32_t roundSetIndex, uint32_t round) {
-  if (CPlayerStatsForRoundSet* record = RecordOf(roundSetIndex)) record->m_HighestRoundCompleted = static_cast<int32_t>(round);
+  if (CPlayerStatsForRoundSet* record = RecordOf(roundSetIndex))
+    record->m_HighestRoundCompleted = static_cast<int32_t>(round);
 }
 
 bool CStatisticsAnswers::SaveStats() { return ::SaveStats(); }

@@ -38,9 +38,7 @@ CArrayProperty& ArrayDescriptor(CClassInfo* info, const char* name) {
 
 // The one of two values that is larger compared unsigned: points and round
 // numbers are kept as unsigned counts.
-int32_t LargerUnsigned(int32_t a, int32_t b) {
-  return static_cast<uint32_t>(a) >= static_cast<uint32_t>(b) ? a : b;
-}
+int32_t LargerUnsigned(int32_t a, int32_t b) { return static_cast<uint32_t>(a) >= static_cast<uint32_t>(b) ? a : b; }
 
 CString RoundText(int32_t round) {
   CString text;

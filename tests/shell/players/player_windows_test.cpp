@@ -34,12 +34,14 @@ class PlayerWindowsTest : public ScreensTest {
 
   static std::vector<std::string> PlayerNames() {
     std::vector<std::string> names;
-    for (int32_t i = 0; i < GetStats().GetPlayerCount(); ++i) names.emplace_back(GetStats().GetPlayer(i)->m_Name.GetText());
+    for (int32_t i = 0; i < GetStats().GetPlayerCount(); ++i)
+      names.emplace_back(GetStats().GetPlayer(i)->m_Name.GetText());
     return names;
   }
   static std::vector<std::string> ButtonTexts(CSelectPlayerWindow* window) {
     std::vector<std::string> texts;
-    for (int32_t i = 0; i < window->GetPlayerButtonCount(); ++i) texts.emplace_back(window->GetPlayerButton(i)->GetText());
+    for (int32_t i = 0; i < window->GetPlayerButtonCount(); ++i)
+      texts.emplace_back(window->GetPlayerButton(i)->GetText());
     return texts;
   }
   // The art the ship in the dialog's view shows.

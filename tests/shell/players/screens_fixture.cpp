@@ -25,8 +25,8 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "shell/shell_catalogs.h"
-#include "ui/dialogs/message_box.h"
 #include "ui/controls/text/static_text.h"
+#include "ui/dialogs/message_box.h"
 #include "ui/screen/toolkit_link.h"
 #include "ui/window/window.h"
 
@@ -88,8 +88,8 @@ void WritePicture(const std::string& path, int32_t width, int32_t height, uint8_
 }
 
 std::string PowerUp(const char* karma, int weight) {
-  return std::string("CPowerUpBase\r\n{\r\n\tKarma Type=") + karma + "\r\n\tOccurrence Frequency Weighting=" +
-         std::to_string(weight) + "\r\n}\r\n";
+  return std::string("CPowerUpBase\r\n{\r\n\tKarma Type=") + karma +
+         "\r\n\tOccurrence Frequency Weighting=" + std::to_string(weight) + "\r\n}\r\n";
 }
 
 }  // namespace

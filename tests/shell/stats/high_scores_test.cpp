@@ -88,8 +88,8 @@ TEST_F(HighScoresTest, RankingDecidesTheMessageAndWhetherTheGameIsListed) {
        true},
       {"within the best 50 of all", 30, 10, false, "Your score of 5,000 ranks number 41 in the high scores list.",
        true},
-      {"cheated", 0, 0, true,
-       "Your score of 5,000 does not qualify you for the high scores list because you cheated.", false},
+      {"cheated", 0, 0, true, "Your score of 5,000 does not qualify you for the high scores list because you cheated.",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

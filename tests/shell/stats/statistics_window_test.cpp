@@ -66,7 +66,8 @@ class StatisticsWindowTest : public ScreensTest {
   // The first column of every row, top to bottom.
   static std::vector<std::string> Column(CStatisticsListPage* page, int column) {
     std::vector<std::string> cells;
-    for (const std::string& row : RowTexts(page)) cells.emplace_back(ListColumnText(CString(row.c_str()), column).GetText());
+    for (const std::string& row : RowTexts(page))
+      cells.emplace_back(ListColumnText(CString(row.c_str()), column).GetText());
     return cells;
   }
   // A click on the row's middle.
@@ -118,14 +119,13 @@ TEST_F(StatisticsWindowTest, FromTheMenuThePlayersPageShowsEveryPlayerWithNothin
   EXPECT_EQ(window->GetCancelButton(), window->GetCloseButtonOfWindow());
 
   CPlayersPage* players = window->GetPlayersPage();
-  EXPECT_EQ(RowTexts(players), (std::vector<std::string>{"Ann\t12\t01:02:05\t15\t8\t1,234,567",
-                                                          "Anonymous Guest\t0\t00:00:00\t1\t0\t0",
-                                                          "Bob\t0\t00:00:00\t1\t0\t0"}))
+  EXPECT_EQ(RowTexts(players),
+            (std::vector<std::string>{"Ann\t12\t01:02:05\t15\t8\t1,234,567", "Anonymous Guest\t0\t00:00:00\t1\t0\t0",
+                                      "Bob\t0\t00:00:00\t1\t0\t0"}))
       << "sorted by name; ring totals count at most 5 a round";
   EXPECT_EQ(players->GetHeader()->GetColumnWidth(5), 690 - 581) << "the last column ends at the list's edge";
   EXPECT_EQ(Column(window->GetHighScoresPage(1), 1), std::vector<std::string>{"500"});
-  EXPECT_EQ(RowTexts(window->GetHighScoresPage(3)),
-            std::vector<std::string>{"Ann\t500\tNormal\t00:00:00\t3\t10"});
+  EXPECT_EQ(RowTexts(window->GetHighScoresPage(3)), std::vector<std::string>{"Ann\t500\tNormal\t00:00:00\t3\t10"});
   EXPECT_TRUE(RowTexts(window->GetHighScoresPage(4)).empty());
 }
 
@@ -275,7 +275,7 @@ TEST_F(StatisticsWindowTest, ClosingTellsTheApplicationBeforeAndAfter) {
   Step();
   EXPECT_EQ(OpenWindows(), 0);
   EXPECT_EQ(m_App->notices, (std::vector<std::string>{"Full Screen Window Open", "Stats Window Closing",
-                                                        "Full Screen Window Not Open"}));
+                                                      "Full Screen Window Not Open"}));
 
   // Escape is the same "Close".
   m_App->notices.clear();
@@ -284,7 +284,7 @@ TEST_F(StatisticsWindowTest, ClosingTellsTheApplicationBeforeAndAfter) {
   Step();
   EXPECT_EQ(OpenWindows(), 0);
   EXPECT_EQ(m_App->notices, (std::vector<std::string>{"Full Screen Window Open", "Stats Window Closing",
-                                                        "Full Screen Window Not Open"}));
+                                                      "Full Screen Window Not Open"}));
 }
 
 }  // namespace
