@@ -165,6 +165,28 @@ TEST_F(HighScoresTest, FinishedGamesAddUpAndKeepTheirBests) {
   EXPECT_EQ(saved->GetCurrentRoundSetStats()->m_CareerBest.m_BallsLost, 3);
 }
 
+TEST_F(HighScoresTest, TheCompletedGameSummaryReadsTheRoundSetsRecords) {
+  AddPlayer("Ann");
+  Record().RecordRingsFound(3, 5);
+  Record().RecordRingsFound(4, 2);
+  PlayAndEnd(2, 1500, 2);
+  CloseWindows();
+  Record().m_CareerBest.m_SecondsPlayed = 75.0f;
+  m_Playfield->StartGame(0, 3, false, false, false, false);
+
+  const CompletedGameSummary summary = GetGameShell().GetCompletedGameSummary();
+  EXPECT_STREQ(summary.roundSetName.GetText(), "Caskwel Tessaline Standard");
+  EXPECT_STREQ(summary.difficultyName.GetText(), "Insane") << "the game being played";
+  EXPECT_STREQ(summary.playerName.GetText(), "Ann");
+  EXPECT_EQ(summary.ringsFound, 7);
+  EXPECT_EQ(summary.totalRings, 35 * 5);
+  EXPECT_EQ(summary.careerPoints, 1500);
+  EXPECT_EQ(summary.careerBallsLost, 2u);
+  EXPECT_EQ(summary.careerGames, 1u);
+  EXPECT_EQ(summary.bestSecondsPlayed, 75.0f);
+  EXPECT_FALSE(summary.currentDate.IsEmpty());
+}
+
 TEST_F(HighScoresTest, BestsCompareUnsignedAndKeepTheLongerGame) {
   CGameStats best;
   best.ResetToDefaults();
