@@ -34,9 +34,6 @@ void CTutorial::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CLocalizableStringProperty("Text", PROPERTY_FIELD(CTutorial, m_Text), EDIT_EDITABLE));
 }
 
-IMPLEMENT_CLASS_INFO(CCommercial, CObject, 1.0f)
-void CCommercial::DeclareProperties(CClassInfo&) {}
-
 CTutorialCatalog::CTutorialCatalog() : CVirtualArrayOf<CTutorial>("Tutorial.txt") {
   Register("Tutorial", "Resources");
 }
@@ -59,7 +56,7 @@ CVirtualArrayOf<CCommercial>& GetCommercialList() {
 void RegisterShellClasses() {
   RegisterClassInfo(&CModuleInfo::SGetClassInfo);
   RegisterClassInfo(&CTutorial::SGetClassInfo);
-  RegisterClassInfo(&CCommercial::SGetClassInfo);
+  RegisterCommercialClasses();
   RegisterModuleClasses();
   RegisterStatsClasses();
   RegisterScoreboardClasses();
@@ -105,6 +102,7 @@ void SetUpResourceCatalogs() {
   GetRoundSetList().Setup("Round Sets", "Resources", 0);
   GetParticleGeneratorList().Setup("Particle Generators", "Resources", 0);
 
-  // The commercial player's initialisation.
-  GetCommercialList().Setup("Commercial", "Resources", 0);
+  // The commercial player's initialisation: the clip list, then the
+  // catalog whose items name the clips.
+  LoadCommercials(GetCommercialList());
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/entry/entry.h"
+#include "app/entry.h"
 #include "foundation/system/settings.h"
 #include "foundation/text/localization.h"
 #include "platform/window.h"

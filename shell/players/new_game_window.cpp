@@ -12,10 +12,10 @@
 #include "shell/players/game_starter.h"
 #include "shell/rounds/round_set_window.h"
 #include "shell/stats/stats.h"
-#include "ui/callbacks/callback.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/callback.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/frames/image_window.h"
-#include "ui/screen/screen_window.h"
+#include "ui/root_window/screen_window.h"
 
 namespace {
 

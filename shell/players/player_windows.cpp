@@ -11,8 +11,8 @@
 #include "shell/stats/stats.h"
 #include "shell/tutorials/tutorial_records.h"
 #include "ui/controls/button.h"
-#include "ui/controls/text/edit_box.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/edit_box.h"
+#include "ui/controls/text_controls/static_text.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "game/game_catalogs.h"
 #include "game/powerups/power_up_base.h"
 #include "ui/controls/button.h"
-#include "ui/controls/text/number_edit.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/number_edit.h"
+#include "ui/controls/text_controls/static_text.h"
 
 namespace {
 

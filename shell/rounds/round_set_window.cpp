@@ -8,12 +8,12 @@
 #include "foundation/text/localization.h"
 #include "shell/settings/ini_section.h"
 #include "shell/stats/stats.h"
-#include "ui/callbacks/callback.h"
+#include "ui/callback.h"
 #include "ui/controls/button.h"
-#include "ui/controls/lists/header_control.h"
-#include "ui/controls/lists/list_box.h"
-#include "ui/controls/text/edit_box.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/list_boxes/header_control.h"
+#include "ui/controls/list_boxes/list_box.h"
+#include "ui/controls/text_controls/edit_box.h"
+#include "ui/controls/text_controls/static_text.h"
 
 namespace {
 

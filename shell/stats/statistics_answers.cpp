@@ -2,12 +2,12 @@
 
 #include <ctime>
 
-#include "app/base/game_base.h"
+#include "app/application/game_base.h"
 #include "bricks/brick_catalogs.h"
 #include "platform/fs.h"
 #include "shell/stats/statistics_window.h"
 #include "shell/stats/stats.h"
-#include "ui/screen/screen_window.h"
+#include "ui/root_window/screen_window.h"
 
 namespace {
 

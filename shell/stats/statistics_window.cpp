@@ -1,18 +1,18 @@
 #include "shell/stats/statistics_window.h"
 
-#include "app/base/game_base.h"
+#include "app/application/game_base.h"
 #include "foundation/messages/engine_messages.h"
 #include "foundation/messages/message.h"
 #include "foundation/text/localization.h"
 #include "game/playfield/game_shell.h"
 #include "shell/players/player_windows.h"
 #include "shell/stats/stats.h"
-#include "ui/callbacks/callback.h"
+#include "ui/callback.h"
 #include "ui/controls/button.h"
-#include "ui/controls/lists/header_control.h"
-#include "ui/controls/lists/list_box.h"
+#include "ui/controls/list_boxes/header_control.h"
+#include "ui/controls/list_boxes/list_box.h"
 #include "ui/controls/tab_control.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/message_box.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/text/localization.h"
-#include "game/messages/glimmerbox_display.h"
+#include "game/glimmerbox_display.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_registry.h"
 #include "objects/properties/embedded_object_property.h"

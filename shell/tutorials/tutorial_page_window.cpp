@@ -5,7 +5,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "shell/shell_catalogs.h"
 #include "shell/tutorials/tutorial_records.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/frames/image_window.h"
 
 namespace {

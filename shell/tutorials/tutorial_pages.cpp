@@ -1,6 +1,6 @@
 #include "shell/tutorials/tutorial_pages.h"
 
-#include "app/base/game_base.h"
+#include "app/application/game_base.h"
 #include "app/input/keyboard.h"
 #include "objects/classes/class_registry.h"
 #include "objects/properties/item_reference_property.h"

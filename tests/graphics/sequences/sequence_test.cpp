@@ -18,8 +18,8 @@
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/sequences/sequence.h"
-#include "objects/files/object_file.h"
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/object_file.h"
+#include "objects/object_files/save_hooks.h"
 #include "platform/time.h"
 #include "tests/support/fatal_capture.h"
 

@@ -16,7 +16,7 @@
 #include "shell/players/player_windows.h"
 #include "shell/rounds/round_set_window.h"
 #include "tests/shell/players/screens_fixture.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/frames/image_window.h"
 

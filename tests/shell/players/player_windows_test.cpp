@@ -17,7 +17,7 @@
 #include "shell/tutorials/tutorial_records.h"
 #include "tests/shell/players/screens_fixture.h"
 #include "ui/controls/button.h"
-#include "ui/controls/text/edit_box.h"
+#include "ui/controls/text_controls/edit_box.h"
 #include "ui/dialogs/message_box.h"
 
 namespace screentest {

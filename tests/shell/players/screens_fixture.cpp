@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/base/window_toolkit.h"
-#include "app/entry/entry.h"
+#include "app/application/window_toolkit.h"
+#include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
@@ -25,9 +25,9 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "shell/shell_catalogs.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/screen/toolkit_link.h"
+#include "ui/root_window/toolkit_link.h"
 #include "ui/window/window.h"
 
 namespace screentest {

@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/game_base.h"
+#include "app/application/game_base.h"
 #include "foundation/text/string.h"
-#include "game/messages/glimmerbox_display.h"
+#include "game/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "graphics/fonts/font.h"
@@ -39,7 +39,7 @@
 #include "shell/stats/stats.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
-#include "ui/screen/screen_window.h"
+#include "ui/root_window/screen_window.h"
 
 class CJMessageBox;
 class CRoundSetUserMade;

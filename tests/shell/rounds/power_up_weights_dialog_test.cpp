@@ -12,9 +12,9 @@
 #include "bricks/rounds/brick_layout.h"
 #include "tests/shell/players/screens_fixture.h"
 #include "ui/controls/button.h"
-#include "ui/controls/text/edit_box.h"
-#include "ui/controls/text/number_edit.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/edit_box.h"
+#include "ui/controls/text_controls/number_edit.h"
+#include "ui/controls/text_controls/static_text.h"
 
 namespace screentest {
 namespace {

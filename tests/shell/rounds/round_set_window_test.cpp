@@ -11,10 +11,10 @@
 #include "bricks/brick_catalogs.h"
 #include "platform/process.h"
 #include "tests/shell/players/screens_fixture.h"
-#include "ui/callbacks/callback.h"
+#include "ui/callback.h"
 #include "ui/controls/button.h"
-#include "ui/controls/lists/list_box.h"
-#include "ui/controls/text/edit_box.h"
+#include "ui/controls/list_boxes/list_box.h"
+#include "ui/controls/text_controls/edit_box.h"
 #include "ui/dialogs/message_box.h"
 
 namespace screentest {

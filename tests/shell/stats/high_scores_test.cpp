@@ -13,9 +13,9 @@
 #include "shell/stats/statistics_window.h"
 #include "shell/stats/stats.h"
 #include "tests/shell/players/screens_fixture.h"
-#include "ui/controls/lists/list_box.h"
+#include "ui/controls/list_boxes/list_box.h"
 #include "ui/controls/tab_control.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 
 namespace screentest {
 namespace {

@@ -11,11 +11,11 @@
 #include "shell/players/player_windows.h"
 #include "tests/shell/players/screens_fixture.h"
 #include "ui/controls/button.h"
-#include "ui/controls/lists/header_control.h"
-#include "ui/controls/lists/list_box.h"
+#include "ui/controls/list_boxes/header_control.h"
+#include "ui/controls/list_boxes/list_box.h"
 #include "ui/controls/tab_control.h"
-#include "ui/controls/text/edit_box.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/edit_box.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/message_box.h"
 
 namespace screentest {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/base/game_base.h"
-#include "app/base/window_toolkit.h"
-#include "app/entry/entry.h"
+#include "app/application/game_base.h"
+#include "app/application/window_toolkit.h"
+#include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
@@ -27,8 +27,8 @@
 #include "shell/shell_catalogs.h"
 #include "shell/tutorials/tutorial_page_window.h"
 #include "shell/tutorials/tutorial_records.h"
-#include "ui/screen/screen_window.h"
-#include "ui/screen/toolkit_link.h"
+#include "ui/root_window/screen_window.h"
+#include "ui/root_window/toolkit_link.h"
 #include "ui/skin_catalog.h"
 #include "ui/window/window.h"
 

@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "app/base/game_base.h"
+#include "app/application/game_base.h"
 #include "foundation/text/string.h"
 #include "graphics/fonts/font.h"
 #include "graphics/frame/frame.h"

@@ -19,9 +19,9 @@
 #include "shell/tutorials/tutorial_pages.h"
 #include "shell/tutorials/tutorial_records.h"
 #include "tests/shell/tutorials/tutorial_fixture.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/frames/image_window.h"
-#include "ui/screen/screen_window.h"
+#include "ui/root_window/screen_window.h"
 
 namespace tutorialtest {
 namespace {

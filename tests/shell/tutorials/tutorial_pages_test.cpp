@@ -13,14 +13,14 @@
 
 #include "app/input/keyboard.h"
 #include "game/playfield/game_shell.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "shell/shell_catalogs.h"
 #include "shell/stats/stats.h"
 #include "shell/tutorials/tutorial_page_window.h"
 #include "shell/tutorials/tutorial_records.h"
 #include "tests/shell/tutorials/tutorial_fixture.h"
-#include "ui/controls/text/static_text.h"
-#include "ui/screen/screen_window.h"
+#include "ui/controls/text_controls/static_text.h"
+#include "ui/root_window/screen_window.h"
 #include "ui/skin_catalog.h"
 
 namespace tutorialtest {

@@ -12,7 +12,7 @@
 #include "foundation/files/disk.h"
 #include "objects/catalogs/general_objects.h"
 #include "objects/classes/class_info.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "shell/shell_catalogs.h"
 #include "shell/stats/stats.h"
 #include "tests/shell/tutorials/tutorial_fixture.h"
