@@ -10,6 +10,7 @@
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/text_properties.h"
 #include "objects/catalogs/virtual_array_registry.h"
+#include "shell/application/resource_loading.h"
 #include "shell/modules/module_records.h"
 #include "shell/music/music_mixer.h"
 #include "shell/scoreboard/ui_layout.h"
@@ -62,6 +63,7 @@ void RegisterShellClasses() {
   RegisterScoreboardClasses();
   RegisterMusicClasses();
   RegisterTutorialClasses();
+  RegisterApplicationClasses();
 }
 
 void RegisterAllClasses() {
