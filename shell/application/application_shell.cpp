@@ -20,6 +20,14 @@ constexpr float kCompletedGameSlideSeconds = 3.0f;
 
 }  // namespace
 
+CApplicationShell::CApplicationShell(CGameApplication& application) : m_Application(application) {
+  SetGameStarter(this);
+}
+
+CApplicationShell::~CApplicationShell() {
+  if (GetGameStarter() == this) SetGameStarter(nullptr);
+}
+
 bool CApplicationShell::IsPlaying() { return m_Application.IsPlaying(); }
 
 CPlayerController* CApplicationShell::GetPlayerController(uint32_t index) {
@@ -68,6 +76,12 @@ CString CApplicationShell::SaveScreenshot(const char* pattern, CFrame* frame) {
 void CApplicationShell::GoToMainMenu() { m_Application.GoToMainMenu(); }
 
 void CApplicationShell::EnterBetweenState() { m_Application.EnterBetweenState(); }
+
+void CApplicationShell::StartNewGame(uint32_t difficulty, int32_t roundIndex) {
+  m_Application.StartNewGame(difficulty, roundIndex);
+}
+
+void CApplicationShell::ResumeSuspendedGame() { m_Application.ResumeSuspendedGame(); }
 
 void CApplicationShell::ShowCompletedGamePicture(const char* frameName, const char* overlayName,
                                                  CStringPairArray& texts) {

@@ -113,7 +113,9 @@ TEST_F(StatisticsWindowTest, FromTheMenuThePlayersPageShowsEveryPlayerWithNothin
     auto* page = static_cast<CStatisticsListPage*>(window->GetTabs()->GetPage(i));
     EXPECT_STREQ(page->GetText(), titles[static_cast<size_t>(i)].c_str());
     EXPECT_EQ(page->GetList()->GetSelectedRow(), -1) << titles[static_cast<size_t>(i)];
-    if (i > 0) EXPECT_EQ(window->GetHighScoresPage(i)->GetMessage(), nullptr);
+    if (i > 0) {
+      EXPECT_EQ(window->GetHighScoresPage(i)->GetMessage(), nullptr);
+    }
   }
   EXPECT_EQ(window->GetDefaultButton(), window->GetCloseButtonOfWindow());
   EXPECT_EQ(window->GetCancelButton(), window->GetCloseButtonOfWindow());
