@@ -28,7 +28,7 @@
 #include "foundation/archives/archive_tree.h"
 #include "foundation/files/disk.h"
 #include "game/game_catalogs.h"
-#include "game/actors/game_actors.h"
+#include "bricks/rounds/game_content.h"
 #include "game/game_classes.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
