@@ -143,7 +143,7 @@ int WinMain(const char* commandLine, StartApplicationFunction startApplication) 
     ReportFatalDataErrorAndExit("FATAL ERROR", "Can't allocate my window");
 
   SetCurrentDirectoryToProgramFolder();
-  if (!ProbeWritableFolder()) return 0;
+  if (!ProbeWritableFolder()) return kNotWritableExitCode;
 
   if (startApplication) {
     g_startingApplication = true;

@@ -55,8 +55,13 @@ class CGameBase;
 // Builds the application object (which sets the application pointer).
 using StartApplicationFunction = CGameBase* (*)();
 
-// The start-up above. Answers -1 when another instance runs and 0 when the
-// folder is not writable; otherwise it never returns.
+// The exit code of a start in a folder the game cannot write: a failure,
+// so that scripts and launchers see the game did not run.
+inline constexpr int kNotWritableExitCode = 1;
+
+// The start-up above. Answers -1 when another instance runs and
+// kNotWritableExitCode when the folder is not writable; otherwise it never
+// returns.
 int WinMain(const char* commandLine, StartApplicationFunction startApplication);
 
 // One pass of the main loop, with its wait.
