@@ -70,7 +70,7 @@ void ResetInputDevices() {
   mouse.SetCursorSequence(nullptr, true, false);
   mouse.LeaveSystemCursorMode();
   mouse.SetCursorVisible(true);
-  GetKeyboard().Reset(true);
+  GetKeyboard().Reset();
 }
 
 // A one-colour picture as a TGA file.
