@@ -253,6 +253,8 @@ void CLevelEditor::Update(float seconds) {
     m_RefusedEdit = 0;
     ShowTutorialPageNamed("Editor Cannot Modify", true);
   }
+  // Last: the command may close the editor.
+  RunPendingCommand();
 }
 
 void CLevelEditor::Draw(COffsetClippedProxyFrame* frame) {
@@ -321,22 +323,26 @@ bool CLevelEditor::OnKey(int key) {
 
 bool CLevelEditor::Cut(bool doIt) {
   if (m_ActiveTool && m_ActiveTool->HandlesClipboardCommands()) return m_ActiveTool->Cut(doIt);
-  return CJWindow::Cut(doIt);
+  // A focused text field of a child window takes the command first.
+  return CJWindow::Cut(doIt) || CutSelection(doIt);
 }
 
 bool CLevelEditor::Copy(bool doIt) {
   if (m_ActiveTool && m_ActiveTool->HandlesClipboardCommands()) return m_ActiveTool->Copy(doIt);
-  return CJWindow::Copy(doIt);
+  // A focused text field of a child window takes the command first.
+  return CJWindow::Copy(doIt) || CopySelection(doIt);
 }
 
 bool CLevelEditor::Paste(bool doIt) {
   if (m_ActiveTool && m_ActiveTool->HandlesClipboardCommands()) return m_ActiveTool->Paste(doIt);
-  return CJWindow::Paste(doIt);
+  // A focused text field of a child window takes the command first.
+  return CJWindow::Paste(doIt) || PasteBricks(doIt);
 }
 
 bool CLevelEditor::Delete(bool doIt) {
   if (m_ActiveTool && m_ActiveTool->HandlesClipboardCommands()) return m_ActiveTool->Delete(doIt);
-  return CJWindow::Delete(doIt);
+  // A focused text field of a child window takes the command first.
+  return CJWindow::Delete(doIt) || DeleteSelection(doIt);
 }
 
 const CSequence* CLevelEditor::GetCursor(SPoint point) {

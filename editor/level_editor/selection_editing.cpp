@@ -230,6 +230,7 @@ void CLevelEditor::DeleteSelectedFromRound() {
     CBrickBase* brick = m_Selection.Get(i);
     for (uint32_t j = 0; j < round->GetBrickCount(); ++j) {
       if (round->GetBrick(j) != brick) continue;
+      ForgetObject(brick);
       round->RemoveBrick(j);
       break;
     }
