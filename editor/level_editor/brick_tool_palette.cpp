@@ -112,3 +112,19 @@ void CBrickToolPalette::PasteCommand() {
 void CBrickToolPalette::DeleteCommand() {
   if (CScreenWindow* root = CScreenWindow::GetInstance()) root->Delete(true);
 }
+
+bool CBrickToolPalette::OnKey(int key) {
+  if (m_MenuBar && m_MenuBar->HasFocus()) {
+    switch (key) {
+      case windowkeys::kLeft:
+      case windowkeys::kRight:
+      case windowkeys::kUp:
+      case windowkeys::kDown:
+      case windowkeys::kEnter:
+        return false;
+      default:
+        break;
+    }
+  }
+  return CJToolPaletteWindow::OnKey(key);
+}

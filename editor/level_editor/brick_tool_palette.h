@@ -18,6 +18,9 @@
 // - The label "Qty Selected:" and the count beside it.
 // - On the level editor, the editor's menu bar (editor_menu.h) across the
 //   top, as wide as the palette inside its margins; the label below it.
+//   The bar holds the palette's focus but does not take the editor's keys:
+//   the arrows and Enter pass it (its menus, once open, take their own
+//   keys), so they move the selected bricks and open their properties.
 //
 // Threads: main thread only.
 #pragma once
@@ -67,6 +70,10 @@ class CBrickToolPalette : public CJToolPaletteWindow {
   void CopyCommand();
   void PasteCommand();
   void DeleteCommand();
+
+  // ---- Overrides of the tool window ----
+  // The arrows and Enter pass the menu bar (see the model).
+  bool OnKey(int key) override;
 
  private:
   CJMenuBar* m_MenuBar = nullptr;

@@ -180,11 +180,15 @@ TEST_F(EditingCommandsTest, PasteReplacementPlugInTakesThePlugInsOfEachSourceKin
   for (const Source& source : sources) {
     Select({donor, other});
     source.copy();
-    target->ReplacePlugIns(MoverToBrick("Old"));
+    CBrickPlugIn* old = MoverToBrick("Old");
+    target->ReplacePlugIns(old);
     other->ReplacePlugIns(nullptr);
     Select({target, other});
+    // A property window on a plug-in that goes is closed first.
+    editor->OpenPropertyWindow(old, Round());
     ASSERT_TRUE(editor->CanPastePlugIn()) << source.what;
     editor->PasteReplacementPlugIn();
+    EXPECT_EQ(CPropertyWindow::GetCurrent(), nullptr) << source.what;
     for (CBrickBase* brick : {target, other}) {
       EXPECT_EQ(brick->GetPlugIns().GetChildCount(), source.plugIns) << source.what;
       if (source.plugIns == 2) EXPECT_TRUE(brick->GetPlugIns().IsEqual(donor->GetPlugIns())) << source.what;
