@@ -126,6 +126,21 @@ TEST_F(EditorMenuTest, EntriesAreEnabledByTheirCommandsTests) {
   std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
 
+TEST_F(EditorMenuTest, TheFocusedBarLeavesTheArrowsAndEnterToTheEditor) {
+  CLevelEditor* editor = Open();
+  CJMenuBar* bar = editor->GetPalette()->GetMenuBar();
+  editor->BringChildToFront(editor->GetPalette());
+  ASSERT_TRUE(bar->HasFocus());
+  CBrickBase* brick = Bricks()[0];
+  Select({brick});
+  const float x = brick->m_Position.x;
+  EXPECT_TRUE(editor->OnKey(windowkeys::kRight));
+  EXPECT_EQ(brick->m_Position.x, x + 1.0f);
+  EXPECT_TRUE(editor->OnKey(windowkeys::kEnter));
+  ASSERT_NE(CPropertyWindow::GetCurrent(), nullptr);
+  EXPECT_EQ(CPropertyWindow::GetCurrent()->GetObject(), brick);
+}
+
 TEST_F(EditorMenuTest, AltKeysRunTheEntriesWhileTheMenusAreClosed) {
   CLevelEditor* editor = Open();
   CloseTutorialPages();
