@@ -12,6 +12,7 @@
 #include "foundation/system/settings.h"
 #include "game/game_catalogs.h"
 #include "objects/classes/class_info.h"
+#include "shell/rounds/power_up_weights_dialog.h"
 #include "ui/controls/text_controls/static_text.h"
 #include "ui/menu.h"
 #include "ui/root_window/screen_window.h"
@@ -23,9 +24,10 @@ constexpr const char kSection[] = "Editor";
 constexpr const char kSnapKey[] = "Snap";
 
 // Place codes: the top left of the client area; below a sibling, left
-// edges aligned.
+// edges aligned; centred in the parent's visible area.
 constexpr int kPlaceTopLeft = 1;
 constexpr int kPlaceBelow = 7;
+constexpr int kPlaceCentred = 6;
 
 }  // namespace
 
@@ -111,6 +113,14 @@ void CBrickToolPalette::PasteCommand() {
 
 void CBrickToolPalette::DeleteCommand() {
   if (CScreenWindow* root = CScreenWindow::GetInstance()) root->Delete(true);
+}
+
+void CBrickToolPalette::DisplayPowerUpWeight() {
+  auto* editor = dynamic_cast<CLevelEditor*>(GetParent());
+  CBrickLayout* round = editor ? editor->GetRound() : nullptr;
+  if (!round) return;
+  editor->AddChildOnTop(new CPowerUpWeightsDialog(editor, round), kPlaceCentred, nullptr, kPlaceDefault, kPlaceDefault,
+                        0);
 }
 
 bool CBrickToolPalette::OnKey(int key) {

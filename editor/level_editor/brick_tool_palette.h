@@ -70,6 +70,9 @@ class CBrickToolPalette : public CJToolPaletteWindow {
   void CopyCommand();
   void PasteCommand();
   void DeleteCommand();
+  // The "Power Up Weights" dialog for the editor's round, centred over the
+  // editor.
+  void DisplayPowerUpWeight();
 
   // ---- Overrides of the tool window ----
   // The arrows and Enter pass the menu bar (see the model).

@@ -14,6 +14,7 @@
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "objects/object_files/save_hooks.h"
+#include "shell/rounds/round_set_window.h"
 #include "shell/settings/ini_section.h"
 #include "shell/shell_catalogs.h"
 #include "shell/tutorials/tutorial_pages.h"
@@ -23,7 +24,14 @@
 namespace {
 
 // Pending commands of the editor (m_PendingCommand).
-enum PendingCommand { kNoCommand, kTestPlayCommand, kTestPlayWithMarkersCommand, kExitCommand, kRoundSwitchCommand };
+enum PendingCommand {
+  kNoCommand,
+  kTestPlayCommand,
+  kTestPlayWithMarkersCommand,
+  kExitCommand,
+  kRoundSwitchCommand,
+  kRoundSetSwitchCommand
+};
 
 // Place code: centred in the parent's visible area.
 constexpr int kPlaceCentred = 6;
@@ -59,6 +67,23 @@ class COpenDocumentCommand : public CCallback {
   CString m_Target;
   bool m_CheckAddress;
 };
+
+// Runs the function with its value (the round-set window's change).
+class CFunctionValueCommand : public CCallback {
+ public:
+  CFunctionValueCommand(void (*function)(int32_t), int32_t value) : m_Function(function), m_Value(value) {}
+  void Invoke() override { m_Function(m_Value); }
+
+ private:
+  void (*m_Function)(int32_t);
+  int32_t m_Value;
+};
+
+// Another round set was chosen: the editor opens on its round at its next
+// update (the round-set window that asks is the editor's child).
+void SwitchEditorToRoundOfNewSet(int32_t roundIndex) {
+  if (CLevelEditor::IsEditorActive()) CLevelEditor::GetInstance()->RequestRoundSetSwitch(roundIndex);
+}
 
 using EditorCommand = CMethodCallback<CLevelEditor>;
 using EditorQuery = bool (CLevelEditor::*)();
@@ -113,7 +138,7 @@ CJMenuBar* CreateEditorMenuBar(CBrickToolPalette* palette, CLevelEditor* editor)
   };
 
   MenuBuilder(bar, "File")
-      .Add("Select/Create Round Set", 0, new CUnavailableCommand())
+      .Add("Select/Create Round Set", 0, command(&CLevelEditor::SelectRoundSet))
       .Separator()
       .Add("Test Play Round (&F6&)", 0,
            new CMethodArgumentCallback<CLevelEditor, bool>(editor, false, &CLevelEditor::RequestTestPlay))
@@ -142,7 +167,7 @@ CJMenuBar* CreateEditorMenuBar(CBrickToolPalette* palette, CLevelEditor* editor)
       .Add("Edit Round Set", kGraveAccent, command(&CLevelEditor::EditRoundSet))
       .Separator()
       .Add("Edit Level Properties", 'M', command(&CLevelEditor::EditLevelProperties))
-      .Add("Display Power-Up Weight", 'W', new CUnavailableCommand())
+      .Add("Display Power-Up Weight", 'W', paletteCommand(&CBrickToolPalette::DisplayPowerUpWeight))
       .Separator()
       .Add("Asset Dependency Browser", 'A', new CUnavailableCommand())
       .Add("List Browser", 'L', new CUnavailableCommand())
@@ -225,6 +250,18 @@ void CLevelEditor::EditRoundSet() {
   AddChildOnTop(window, kPlaceCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
 }
 
+void CLevelEditor::SelectRoundSet() {
+  SaveRound();
+  auto* window = new CSelectRoundSetWindow(this, new CFunctionValueCommand(&SwitchEditorToRoundOfNewSet, 0));
+  window->SetModal(true);
+  AddChildOnTop(window, kPlaceCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+}
+
+void CLevelEditor::RequestRoundSetSwitch(int32_t roundIndex) {
+  m_PendingCommand = kRoundSetSwitchCommand;
+  m_PendingRound = roundIndex;
+}
+
 void CLevelEditor::RequestTestPlay(bool markers) {
   m_PendingCommand = markers ? kTestPlayWithMarkersCommand : kTestPlayCommand;
 }
@@ -248,6 +285,13 @@ bool CLevelEditor::RunPendingCommand() {
       Exit();
       return true;
     case kRoundSwitchCommand:
+      SwitchToRound(m_PendingRound);
+      return true;
+    case kRoundSetSwitchCommand:
+      // The round was saved when the window opened; the set in use is
+      // another one now, whose round at this index is not the one shown,
+      // so closing must not write it.
+      m_Editable = 0;
       SwitchToRound(m_PendingRound);
       return true;
     default:

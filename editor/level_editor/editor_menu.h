@@ -12,9 +12,11 @@
 //   key whose character is not in the label is appended to it: "Edit
 //   Brick Properties (Enter)", "Edit Level Properties (M)", "Align Left
 //   (4)".
-// - Entries whose windows are not part of this build ("Select/Create Round
-//   Set", "Display Power-Up Weight" and the three browsers) are listed and
-//   always disabled.
+// - The three browser entries are listed and always disabled: their
+//   windows are not part of this build.
+// - "Select/Create Round Set" saves the round and opens the "Select Round
+//   Set" window; choosing another set opens the editor on that set's first
+//   round at the editor's next update.
 // - "Editor Documentation" is listed only when the channel setting "Level
 //   Editor Documentation URL" (its default included) is not empty, read
 //   once when the bar is built. The address comes from an editable file:

@@ -37,6 +37,9 @@
 //   be asked for from inside a window the editor owns (a menu entry, the
 //   round list's "Edit"): they are kept as the pending command and run at
 //   the end of the editor's next update, when no child is on the stack.
+// - While a modal child is open (the "Rounds" or the round-set window) the
+//   editor's own keys, clipboard commands and mouse editing do nothing: the
+//   round stays as the window sees it.
 // - Deleting bricks or plug-ins first closes a property window that shows
 //   one of them or anything inside them (ForgetObject), so no window is
 //   left over a deleted object.
@@ -227,6 +230,10 @@ class CLevelEditor : public CJWindow {
   void EditLevelProperties();
   // Saves the round and opens the "Rounds" window, modal and centred.
   void EditRoundSet();
+  // Saves the round and opens the "Select Round Set" window, modal and
+  // centred; a new choice switches to its round 0 (pending).
+  void SelectRoundSet();
+  void RequestRoundSetSwitch(int32_t roundIndex);
   // Pending commands, run at the end of the next update (see the model).
   void RequestTestPlay(bool markers);
   void RequestExit();
@@ -281,6 +288,8 @@ class CLevelEditor : public CJWindow {
   void SelectMatching(Match matches);
   // Runs and clears the pending command; false when there was none.
   bool RunPendingCommand();
+  // A visible modal child (see the model).
+  bool HasModalChild() const;
 
   CBrickToolPalette* m_Palette = nullptr;
   CBrickBase* m_PrimaryBrick = nullptr;

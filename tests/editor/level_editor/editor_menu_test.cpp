@@ -19,6 +19,11 @@
 #include "editor/properties/property_window.h"
 #include "game/playfield/playfield.h"
 #include "platform/null/null_backend.h"
+#include "shell/rounds/power_up_weights_dialog.h"
+#include "shell/rounds/round_set_window.h"
+#include "bricks/brick_catalogs.h"
+#include "bricks/rounds/round_set.h"
+#include "ui/controls/list_boxes/list_box.h"
 #include "shell/application/game_application.h"
 #include "shell/settings/ini_section.h"
 #include "shell/tutorials/tutorial_page_window.h"
@@ -35,18 +40,6 @@ class EditorMenuTest : public LevelEditorFixture {
  protected:
   void Select(std::vector<CBrickBase*> bricks) {
     CLevelEditor::GetInstance()->SetSelection(bricks.data(), static_cast<uint32_t>(bricks.size()));
-  }
-  bool TutorialPageOpen() {
-    for (CJWindow* w = m_App->GetScreenWindow()->GetFirstChild(); w; w = w->GetNextSibling())
-      if (dynamic_cast<CJTutorialPageWindow*>(w)) return true;
-    return false;
-  }
-  void CloseTutorialPages() {
-    for (CJWindow* w = m_App->GetScreenWindow()->GetFirstChild(); w;) {
-      CJWindow* next = w->GetNextSibling();
-      if (dynamic_cast<CJTutorialPageWindow*>(w)) w->Close();
-      w = next;
-    }
   }
   // The channel setting, written before the editor (and its bar) is made.
   static void SetDocumentationAddress(const char* address) {
@@ -99,19 +92,20 @@ TEST_F(EditorMenuTest, EntriesAreEnabledByTheirCommandsTests) {
       {"Align", "Space Evenly"},                   {"Align", "Bring To Front (Home)"},
       {"Edit", "Edit Round Set (`)"},              {"File", "Exit"},
       {"Edit", "Display Power-Up Weight"},         {"File", "Select/Create Round Set"},
+      {"Edit", "List Browser"},
   };
   auto states = [&] {
     std::string row;
     for (const auto& entry : kEntries) row += Enabled(entry[0], entry[1]) ? '1' : '0';
     return row;
   };
-  //                           props select plugins paste spawn align space order roundset exit weight set
+  // props select plug-ins paste spawning align space order rounds exit weights sets browser
   Select({});
-  EXPECT_EQ(states(), "000000001100") << "nothing selected";
+  EXPECT_EQ(states(), "0000000011110") << "nothing selected";
   Select({b[0]});
-  EXPECT_EQ(states(), "111110011100") << "one brick";
+  EXPECT_EQ(states(), "1111100111110") << "one brick";
   Select({b[0], b[1]});
-  EXPECT_EQ(states(), "111111111100") << "several bricks";
+  EXPECT_EQ(states(), "1111111111110") << "several bricks";
 
   // The same round from a file that cannot be written.
   const std::string file = RoundFile();
@@ -121,7 +115,7 @@ TEST_F(EditorMenuTest, EntriesAreEnabledByTheirCommandsTests) {
   Open();
   b = Bricks();
   Select({b[0], b[1]});
-  EXPECT_EQ(states(), "110000001100") << "read-only round";
+  EXPECT_EQ(states(), "1100000011110") << "read-only round";
   CLevelEditor::Destroy();
   std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
@@ -203,6 +197,37 @@ TEST_F(EditorMenuTest, EntriesOpenPropertyWindowsTheRoundListAndTheQuickStart) {
 
   Choose("Help", "Quick Start - Editor Basics");
   EXPECT_TRUE(TutorialPageOpen()) << "shown again though seen before";
+}
+
+TEST_F(EditorMenuTest, PowerUpWeightsAndTheRoundSetWindowOpenOverTheEditor) {
+  CLevelEditor* editor = Open();
+  Choose("Edit", "Display Power-Up Weight");
+  auto* weights = dynamic_cast<CPowerUpWeightsDialog*>(editor->GetFirstChild());
+  ASSERT_NE(weights, nullptr);
+  EXPECT_GT(weights->GetRowCount(), 0);
+  weights->Close();
+
+  // A set of the player's own, chosen in the window: the editor opens on
+  // its first round at its next update.
+  ASSERT_TRUE(CreateUserRoundSetFile(CString("./Rounds/Mine.VantorelKV")));
+  Choose("File", "Select/Create Round Set");
+  auto* sets = dynamic_cast<CSelectRoundSetWindow*>(editor->GetFirstChild());
+  ASSERT_NE(sets, nullptr);
+  EXPECT_TRUE(sets->IsModal());
+  // The made set is the catalog's last item.
+  const int32_t mine = static_cast<int32_t>(GetRoundSetList().GetCount()) - 1;
+  ASSERT_NE(mine, GetSelectedRoundSetIndex());
+  const int row = sets->GetList()->FindRow(sets->GetRows().FindValue(mine));
+  ASSERT_GE(row, 0);
+  sets->GetList()->SelectRow(row, true);
+  sets->Select();
+  EXPECT_TRUE(CLevelEditor::IsEditorActive());
+  Step();
+  ASSERT_TRUE(CLevelEditor::IsEditorActive());
+  EXPECT_EQ(GetSelectedRoundSetIndex(), mine);
+  EXPECT_EQ(m_App->GetPlayfield().m_RoundSetIndex, 0);
+  EXPECT_EQ(Round(), GetCurrentRoundSet()->GetRound(0));
+  EXPECT_EQ(dynamic_cast<CSelectRoundSetWindow*>(CLevelEditor::GetInstance()->GetFirstChild()), nullptr);
 }
 
 TEST_F(EditorMenuTest, TestPlayAndExitLeaveTheEditorAtItsNextUpdate) {

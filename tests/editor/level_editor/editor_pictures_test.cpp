@@ -5,7 +5,6 @@
 
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/round_list_window.h"
-#include "shell/tutorials/tutorial_page_window.h"
 #include "tests/editor/support/golden_picture.h"
 #include "tests/editor/support/level_editor_fixture.h"
 #include "ui/menu.h"
@@ -17,15 +16,9 @@ using editortest::LevelEditorFixture;
 
 class EditorPicturesTest : public LevelEditorFixture {
  protected:
-  // The editor with the mouse in the bottom left corner, out of the way,
-  // and without the tutorial page of its first opening.
+  // The editor with the mouse in the bottom left corner, out of the way.
   CLevelEditor* OpenQuietly() {
     CLevelEditor* editor = Open();
-    for (CJWindow* w = m_App->GetScreenWindow()->GetFirstChild(); w;) {
-      CJWindow* next = w->GetNextSibling();
-      if (dynamic_cast<CJTutorialPageWindow*>(w)) w->Close();
-      w = next;
-    }
     SetMouse(SPoint{0, 470});
     return editor;
   }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bricks/base/brick_base.h"
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_set.h"
 #include "foundation/lists/list_model.h"
@@ -219,6 +220,25 @@ TEST_F(RoundListTest, EditOpensRoundsUpToOnePastThePlayersProgressAtTheNextUpdat
   EXPECT_EQ(Current(), 4);
   EXPECT_EQ(Round(), rounds[4]);
   EXPECT_EQ(dynamic_cast<CRoundListWindow*>(CLevelEditor::GetInstance()->GetFirstChild()), nullptr);
+}
+
+TEST_F(RoundListTest, WhileTheWindowIsOpenTheEditorLeavesTheRoundAlone) {
+  CRoundListWindow* window = OpenList();
+  CBrickBase* brick = Round()->GetBrick(0);
+  CBrickBase* selection[] = {brick};
+  editor->SetSelection(selection, 1);
+  const Vector2F at = brick->m_Position;
+  const uint32_t count = Round()->GetBrickCount();
+  EXPECT_FALSE(editor->OnKey(windowkeys::kRight));
+  EXPECT_FALSE(editor->Delete(true));
+  EXPECT_FALSE(editor->Cut(true));
+  const CSequence* cursor = nullptr;
+  EXPECT_FALSE(editor->OnDrag(SPoint{420, 420}, SPoint{0, 0}, 2, &cursor));
+  EXPECT_EQ(brick->m_Position, at);
+  EXPECT_EQ(Round()->GetBrickCount(), count);
+  window->Close();
+  EXPECT_TRUE(editor->OnKey(windowkeys::kRight));
+  EXPECT_EQ(brick->m_Position.x, at.x + 1.0f);
 }
 
 TEST_F(RoundListTest, TheSetIsSavedOnClosingAndASetThatCannotBeSavedStaysAsItIs) {

@@ -10,6 +10,8 @@
 #include "editor/editor_setup.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "objects/object_files/save_hooks.h"
+#include "shell/tutorials/tutorial_page_window.h"
+#include "ui/root_window/screen_window.h"
 #include "ui/menu.h"
 
 namespace editortest {
@@ -27,7 +29,25 @@ void LevelEditorFixture::TearDown() {
 CLevelEditor* LevelEditorFixture::Open() {
   EXPECT_FALSE(m_App->EnterEditMode());
   EXPECT_TRUE(CLevelEditor::IsEditorActive());
+  CloseTutorialPages();
   return CLevelEditor::GetInstance();
+}
+
+bool LevelEditorFixture::TutorialPageOpen() {
+  for (CJWindow* w = m_App->GetScreenWindow()->GetFirstChild(); w; w = w->GetNextSibling())
+    if (dynamic_cast<CJTutorialPageWindow*>(w)) return true;
+  return false;
+}
+
+void LevelEditorFixture::CloseTutorialPages() {
+  for (int i = 0; i < 10 && TutorialPageOpen(); ++i) {
+    for (CJWindow* w = m_App->GetScreenWindow()->GetFirstChild(); w; w = w->GetNextSibling())
+      if (dynamic_cast<CJTutorialPageWindow*>(w)) {
+        w->Close();
+        break;
+      }
+    Step();
+  }
 }
 
 CBrickLayout* LevelEditorFixture::Round() { return GetCurrentRoundLayout(m_App->GetPlayfield()); }

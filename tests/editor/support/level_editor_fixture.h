@@ -29,8 +29,11 @@ class LevelEditorFixture : public gameapp::GameApplicationTest {
   void SetUp() override;
   void TearDown() override;
 
-  // The editor from the main menu on the current round.
+  // The editor from the main menu on the current round, without the
+  // tutorial page that greets a player who has not seen it.
   CLevelEditor* Open();
+  bool TutorialPageOpen();
+  void CloseTutorialPages();
   CBrickLayout* Round();
   // The path of the current round's file in the game folder.
   std::string RoundFile();
