@@ -191,7 +191,9 @@ TEST_F(EditingCommandsTest, PasteReplacementPlugInTakesThePlugInsOfEachSourceKin
     EXPECT_EQ(CPropertyWindow::GetCurrent(), nullptr) << source.what;
     for (CBrickBase* brick : {target, other}) {
       EXPECT_EQ(brick->GetPlugIns().GetChildCount(), source.plugIns) << source.what;
-      if (source.plugIns == 2) EXPECT_TRUE(brick->GetPlugIns().IsEqual(donor->GetPlugIns())) << source.what;
+      if (source.plugIns == 2) {
+        EXPECT_TRUE(brick->GetPlugIns().IsEqual(donor->GetPlugIns())) << source.what;
+      }
     }
   }
 
