@@ -230,6 +230,7 @@ void CLevelEditor::DeleteSelectedFromRound() {
     CBrickBase* brick = m_Selection.Get(i);
     for (uint32_t j = 0; j < round->GetBrickCount(); ++j) {
       if (round->GetBrick(j) != brick) continue;
+      ForgetObject(brick);
       round->RemoveBrick(j);
       break;
     }
@@ -370,6 +371,7 @@ Rect CLevelEditor::GetRubberBandRect() const {
 
 bool CLevelEditor::OnDrag(SPoint point, SPoint delta, int buttonMask, const CSequence** cursor) {
   if (m_ActiveTool) return m_ActiveTool->OnDrag(point, delta, buttonMask, cursor);
+  if (!m_DragInProgress && HasModalChild()) return false;
   const bool press = delta.x == 0 && delta.y == 0 && !m_DragInProgress;
   if (buttonMask & kLeftButton) {
     if (press) {
@@ -427,7 +429,7 @@ int32_t CLevelEditor::NextStyle(const CBrickBase* brick, int32_t direction) cons
 
 bool CLevelEditor::OnMouseWheel(int notches, SPoint point) {
   if (CJWindow::OnMouseWheel(notches, point)) return true;
-  if (m_Picker || !m_Editable || m_Selection.IsEmpty()) return false;
+  if (m_Picker || !m_Editable || m_Selection.IsEmpty() || HasModalChild()) return false;
   const CClassInfo* kind = m_Selection.Get(0) ? m_Selection.Get(0)->GetClassInfo() : nullptr;
   for (uint32_t i = 1; i < m_Selection.GetCount(); ++i)
     if (!m_Selection.Get(i) || m_Selection.Get(i)->GetClassInfo() != kind) return false;
@@ -442,6 +444,7 @@ bool CLevelEditor::OnMouseWheel(int notches, SPoint point) {
 
 bool CLevelEditor::OnDoubleClick(int button, SPoint point, bool* alsoPress) {
   if (CJWindow::OnDoubleClick(button, point, alsoPress)) return true;
+  if (HasModalChild()) return false;
   if (m_ActiveTool && m_ActiveTool->OnDoubleClick(button, point, alsoPress)) return true;
   CBrickBase* first = m_Selection.Get(0);
   m_Selection.Clear();

@@ -266,6 +266,20 @@ TEST_F(WindowDrawingTest, RightJustificationEndsTheTextAtX) {
             "........................\n");
 }
 
+TEST_F(WindowDrawingTest, SixteenBitTextIsMeasuredAndDrawnByItsCharactersNotItsBytes) {
+  BarFont font(6, 5);
+  TestWindow window;
+  window.SetFont(&font);
+  window.SetText(CString(u"abc"));
+  ASSERT_TRUE(window.GetTextString().IsWide());
+  Canvas canvas(24, 3);
+  window.DrawText(&canvas.frame, 20, 1, kJustifyRight);
+  EXPECT_EQ(canvas.Picture(0),
+            "........................\n"
+            ".....???????????????....\n"
+            "........................\n");
+}
+
 TEST_F(WindowDrawingTest, TheUnderlineTakesTheMaskTypesCurrentOpacityAsItsAlpha) {
   BarFont font(6, 5);
   TestWindow window("&ab");
