@@ -47,4 +47,29 @@ inline void CopyGameData(const std::filesystem::path& gameFolder, const std::fil
   fs::create_directories(to / "Data/Cache");
 }
 
+// Copies a folder tree, each file and folder keeping its write time: the
+// caches' validity is a matter of file times.
+inline void CopyKeepingTimes(const std::filesystem::path& from, const std::filesystem::path& to) {
+  namespace fs = std::filesystem;
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  std::vector<fs::path> folders;
+  for (const auto& entry : fs::recursive_directory_iterator(from)) {
+    if (entry.is_directory()) folders.push_back(entry.path());
+    else fs::last_write_time(to / fs::relative(entry.path(), from), fs::last_write_time(entry.path()));
+  }
+  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+    fs::last_write_time(to / fs::relative(*folder, from), fs::last_write_time(*folder));
+}
+
+// The game folder as a player's first start finds it after the data build:
+// the named folders of gameFolder/Data and its Cache copied into to/Data,
+// times kept (the caches stay current), nothing put over them.
+inline void CopyAssembledGameData(const std::filesystem::path& gameFolder, const std::filesystem::path& to,
+                                  std::initializer_list<const char*> folders) {
+  namespace fs = std::filesystem;
+  fs::create_directories(to / "Data");
+  for (const char* folder : folders) CopyKeepingTimes(gameFolder / "Data" / folder, to / "Data" / folder);
+  CopyKeepingTimes(gameFolder / "Data" / "Cache", to / "Data" / "Cache");
+}
+
 }  // namespace testsupport
