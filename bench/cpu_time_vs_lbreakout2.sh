@@ -2,8 +2,10 @@
 # Processor time of the game against a benchmark peer, LBreakout2 (Debian's
 # package, installed with apt when missing), on one virtual X display of
 # 1280x800 (Xvfb, 24 bits, openbox, SDL's dummy audio driver): the peer sits
-# on its menu, the game plays (Enter on the main menu starts a game, the
-# mouse sweeps the ship to and fro and clicks launch the ball). Each run
+# on its menu, the game plays its main menu's round (the round behind the
+# menu, with its background, creatures and music; a click on the background
+# launches a ball from an exit teleporter toward the click, so the script
+# keeps up to eight balls breaking bricks). Each run
 # lasts 20 s; the processor time of the process (user + system, all its
 # threads, from /proc) is taken over those 20 s. For each SDL renderer
 # (OpenGL, software) the peer runs once and the game twice, full screen (as
@@ -69,15 +71,20 @@ xvfb-run -a -n "$display" -s "-screen 0 1280x800x24" -e "$work/xvfb.log" sh -c '
     echo "$before $after $ticks" | awk "{ printf \"%.2f\", (\$2 - \$1) / \$3 }"
   }
   idle() { sleep "$SECONDS_PER_RUN"; }
-  # The ship swept across the screen, the ball launched now and then.
+  # Balls launched into the menu'"'"'s round: a click every second on the
+  # background below the bricks, at points that move across the field
+  # (picture coordinates, 800x600, mapped onto the window as it is scaled).
   play() {
+    window=$(xdotool search --onlyvisible --name "Tessaline" | head -n 1)
+    eval "$(xdotool getwindowgeometry --shell "$window")"
     end=$(( $(date +%s) + SECONDS_PER_RUN ))
-    x=200; step=40
+    x=150
     while [ "$(date +%s)" -lt "$end" ]; do
-      x=$((x + step)); [ $x -gt 1000 ] && step=-40; [ $x -lt 200 ] && step=40
-      xdotool mousemove "$x" 600
-      [ $((x % 400)) -eq 0 ] && xdotool click 1
-      sleep 0.1
+      at=$(echo "$WIDTH $HEIGHT $x 480" | awk "{ s = \$1 / 800 < \$2 / 600 ? \$1 / 800 : \$2 / 600
+        printf \"%d %d\", (\$1 - 800 * s) / 2 + \$3 * s, (\$2 - 600 * s) / 2 + \$4 * s }")
+      xdotool mousemove --window "$window" $at click 1
+      x=$(( x >= 550 ? 150 : x + 100 ))
+      sleep 1
     done
   }
   for renderer in opengl software; do
@@ -100,9 +107,6 @@ xvfb-run -a -n "$display" -s "-screen 0 1280x800x24" -e "$work/xvfb.log" sh -c '
         xdotool keydown Alt_L keydown Return keyup Return keyup Alt_L
         sleep 2
       fi
-      xdotool key Return
-      sleep 2
-      xdotool click 1
       game_seconds=$(measure $game play)
       kill $game 2> /dev/null || true
       wait $game 2> /dev/null || true

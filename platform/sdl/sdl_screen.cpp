@@ -45,6 +45,10 @@ ScreenFormat g_format = ScreenFormat::Rgb565;
 // present sends everything.
 std::vector<uint8_t> g_previous;
 bool g_sendAll = true;
+// The window surface road: the next present sends the whole surface, the
+// black bars around a scaled picture included (a new surface, an exposed
+// window).
+bool g_sendSurface = true;
 // Pixels of the picture's format as 0xAARRGGBB: the 8-bit palette lookup and
 // the 16-bit formats' table.
 std::array<uint32_t, 256> g_lookup{};
@@ -203,6 +207,7 @@ SDL_Surface* CurrentSurface() {
   for (int x = 0; x < g_area.w; ++x) g_sourceX[x] = static_cast<int>(static_cast<int64_t>(x) * g_width / g_area.w);
   for (int y = 0; y < g_area.h; ++y) g_sourceY[y] = static_cast<int>(static_cast<int64_t>(y) * g_height / g_area.h);
   g_sendAll = true;
+  g_sendSurface = true;
   return surface;
 }
 
@@ -249,6 +254,10 @@ bool PresentOnSurface(const uint8_t* pixels, int pitchBytes) {
     sent.push_back({g_area.x + x0, g_area.y + y0, count, y1 - y0});
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (g_sendSurface) {
+    g_sendSurface = false;
+    return SDL_UpdateWindowSurface(GameWindow()) == 0;
+  }
   if (sent.empty()) return true;
   return SDL_UpdateWindowSurfaceRects(GameWindow(), sent.data(), static_cast<int>(sent.size())) == 0;
 }
@@ -320,6 +329,7 @@ void Release() {
   g_width = g_height = 0;
   g_previous.clear();
   g_sendAll = true;
+  g_sendSurface = true;
 }
 
 bool Open(int width, int height, ScreenFormat format, bool fullScreen) {
@@ -412,7 +422,10 @@ int DesktopColorBits() {
 
 }  // namespace
 
-void MarkScreenExposed() { g_sendAll = true; }
+void MarkScreenExposed() {
+  g_sendAll = true;
+  g_sendSurface = true;
+}
 
 void FillScreenOps(BackendOps& ops) {
   ops.open_screen = &Open;
