@@ -204,8 +204,12 @@ SDL_Surface* CurrentSurface() {
   }
   g_sourceX.resize(static_cast<size_t>(g_area.w));
   g_sourceY.resize(static_cast<size_t>(g_area.h));
-  for (int x = 0; x < g_area.w; ++x) g_sourceX[x] = static_cast<int>(static_cast<int64_t>(x) * g_width / g_area.w);
-  for (int y = 0; y < g_area.h; ++y) g_sourceY[y] = static_cast<int>(static_cast<int64_t>(y) * g_height / g_area.h);
+  // Each surface pixel shows the picture pixel under its centre, as a
+  // renderer's nearest-pixel scaling does.
+  for (int x = 0; x < g_area.w; ++x)
+    g_sourceX[x] = static_cast<int>((2 * static_cast<int64_t>(x) + 1) * g_width / (2 * static_cast<int64_t>(g_area.w)));
+  for (int y = 0; y < g_area.h; ++y)
+    g_sourceY[y] = static_cast<int>((2 * static_cast<int64_t>(y) + 1) * g_height / (2 * static_cast<int64_t>(g_area.h)));
   g_sendAll = true;
   g_sendSurface = true;
   return surface;
