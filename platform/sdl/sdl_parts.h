@@ -17,5 +17,8 @@ void FillSystemOps(BackendOps& ops);
 
 // The game window; null when there is none.
 SDL_Window* GameWindow();
+// The window was uncovered or changed its size: the next present sends the
+// whole picture (sdl_screen.cpp).
+void MarkScreenExposed();
 
 }  // namespace platform::sdl_backend

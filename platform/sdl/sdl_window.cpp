@@ -89,8 +89,14 @@ void Translate(const SDL_Event& ev) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_MOVED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: QueueEvent(SimpleEvent(EventType::Size)); break;
-        case SDL_WINDOWEVENT_EXPOSED: QueueEvent(SimpleEvent(EventType::Expose)); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          MarkScreenExposed();
+          QueueEvent(SimpleEvent(EventType::Size));
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          MarkScreenExposed();
+          QueueEvent(SimpleEvent(EventType::Expose));
+          break;
         case SDL_WINDOWEVENT_CLOSE: QueueEvent(SimpleEvent(EventType::Close)); break;
         default: break;
       }
