@@ -145,6 +145,20 @@ TEST_F(PropertyWindowPictureTest, ATwoPageWindowWithBackLooksAsStored) {
   Step();
   ASSERT_NE(window->GetBackButton(), nullptr);
   Compare("pair_with_back", window->GetAbsoluteRect());
+
+  // The focused row's band is shaded while its page has the focus: over a
+  // grey screen the band left of the label is darker than unfocused.
+  CPropertyPage* page = window->GetPage(CString("General")).page;
+  const Rect label = Row("Depth:")->GetLabel()->GetAbsoluteRect();
+  const int32_t x = page->GetAbsoluteRect().left + 3;
+  frame.FillBytes(0x7B);
+  root->DrawAll();
+  const uint32_t focused = frame.GetPixelValue(x, label.top + 1);
+  root->SetFocus(false);
+  frame.FillBytes(0x7B);
+  root->DrawAll();
+  const uint32_t unfocused = frame.GetPixelValue(x, label.top + 1);
+  EXPECT_LT(focused & 0x1F, unfocused & 0x1F) << "darker blue";
 }
 
 }  // namespace
