@@ -28,10 +28,11 @@ namespace {
 
 CPropertyWindow* g_Current = nullptr;
 // Every property window not yet deleted, the current one and those on
-// their way out.
+// their way out. Never destroyed: objects deleted by static destructors at
+// exit still ask it through ForgetObject.
 std::vector<CPropertyWindow*>& LiveWindows() {
-  static std::vector<CPropertyWindow*> s_Windows;
-  return s_Windows;
+  static auto* s_Windows = new std::vector<CPropertyWindow*>();
+  return *s_Windows;
 }
 
 constexpr int kLeftShiftScanCode = 42;
