@@ -25,6 +25,7 @@
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
 #include "objects/properties/numeric_properties.h"
+#include "shell/shell_catalogs.h"
 #include "tests/editor/support/pattern_font.h"
 #include "ui/controls/tab_control.h"
 #include "ui/root_window/screen_window.h"

@@ -18,6 +18,7 @@
 #include "editor/level_editor/level_editor.h"
 #include "editor/properties/property_window.h"
 #include "shell/application/game_application.h"
+#include "shell/tutorials/tutorial_page_window.h"
 #include "tests/shell/application/application_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text_controls/edit_box.h"
@@ -35,6 +36,7 @@ class BrickNamePickerTest : public gameapp::GameApplicationTest {
     GameApplicationTest::SetUp();
     EXPECT_FALSE(m_App->EnterEditMode());
     m_Editor = CLevelEditor::GetInstance();
+    CloseTutorialPages();
     ASSERT_GE(Round()->GetBrickCount(), 4u);
     for (uint32_t i = 0; i < 4; ++i) Brick(i)->m_BrickName = CString();
   }
@@ -43,6 +45,19 @@ class BrickNamePickerTest : public gameapp::GameApplicationTest {
     GameApplicationTest::TearDown();
   }
 
+  // The editor greets a player who has not seen it with its tutorial page;
+  // the cases start from an editor with nothing in front of it.
+  void CloseTutorialPages() {
+    for (int i = 0; i < 10; ++i) {
+      CJWindow* page = nullptr;
+      for (CJWindow* w = m_App->GetScreenWindow()->GetFirstChild(); w && !page; w = w->GetNextSibling())
+        if (dynamic_cast<CJTutorialPageWindow*>(w)) page = w;
+      if (page == nullptr) return;
+      page->Close();
+      Step();
+    }
+    ADD_FAILURE() << "a tutorial page stays open";
+  }
   CBrickLayout* Round() { return GetCurrentRoundLayout(m_App->GetPlayfield()); }
   CBrickBase* Brick(uint32_t index) { return Round()->GetBrick(index); }
   // A property window for the reference, as the level editor opens one.
