@@ -98,6 +98,9 @@ int32_t RoundToInt(double value) { return static_cast<int32_t>(std::lround(value
 // ---- Forgetting deleted objects ----
 
 void CLevelEditor::ForgetObject(CObject* object) {
+  // The history and every window showing it let go first; a window that
+  // still shows something inside it then closes the ordinary way.
+  CPropertyWindow::ForgetObject(object);
   CPropertyWindow* window = CPropertyWindow::GetCurrent();
   if (!object || !window) return;
   CHoldsObject holds(window->GetObject());

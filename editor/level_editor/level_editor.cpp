@@ -151,6 +151,9 @@ CLevelEditor::~CLevelEditor() {
   if (playfield) DetachBrickAIsFromSprites(*playfield);
 
   m_Selection.Clear();
+  // The property windows were the editor's children: what their history
+  // names is not watched once the editor is gone.
+  CPropertyWindow::GetHistory().Clear();
   g_Instance = nullptr;
   CJWindow::SetLevelEditorOpen(false);
   SetLevelEditorSpriteOverlay(nullptr);
@@ -169,10 +172,10 @@ void CLevelEditor::ClearSelectionForClosing() {
 
 // ---- Property windows ----
 
-void CLevelEditor::OpenPropertyWindow(CObject* object, CObject* owner) {
+void CLevelEditor::OpenPropertyWindow(CObject* object, CObject* owner, bool continueHistory) {
   ClosePropertyWindow();
   ClosePropertyWindow();
-  CPropertyWindow::Open(this, object, owner);
+  CPropertyWindow::Open(this, object, owner, continueHistory);
 }
 
 void CLevelEditor::ClosePropertyWindow() {
@@ -292,7 +295,7 @@ bool CLevelEditor::OnKey(int key) {
       CObject* owner = set && playfield && playfield->m_RoundSetIndex >= 0
                            ? set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex))
                            : nullptr;
-      OpenPropertyWindow(m_PrimaryBrick, owner);
+      OpenPropertyWindow(m_PrimaryBrick, owner, false);
       return true;
     }
     case windowkeys::kInsert:

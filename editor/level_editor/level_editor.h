@@ -103,8 +103,9 @@ class CLevelEditor : public CJWindow {
 
   // ---- Property windows ----
   // Replaces the current property window by one for the object (its file
-  // is the owner's), on top of the editor.
-  void OpenPropertyWindow(CObject* object, CObject* owner);
+  // is the owner's), on top of the editor; the history continues unless
+  // asked not to (a brick picked on the playfield starts a new one).
+  void OpenPropertyWindow(CObject* object, CObject* owner, bool continueHistory = true);
   void ClosePropertyWindow();
 
   // ---- Overlays ----

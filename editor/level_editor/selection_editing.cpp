@@ -26,9 +26,12 @@
 
 namespace {
 
+// Button masks of drags.
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 constexpr int kMiddleButton = 4;
+// The left button's index, as presses and double clicks name it.
+constexpr int kLeftButtonIndex = 0;
 
 bool EitherKeyDown(int left, int right) {
   const CKeyboard& keyboard = GetKeyboard();
@@ -88,7 +91,7 @@ void CLevelEditor::NotifySelectionChanged() {
     m_Picker->OnEvent(this, 1);
   } else if (CPropertyWindow::GetCurrent()) {
     ClosePropertyWindow();
-    if (CBrickBase* single = GetSingleSelected()) OpenPropertyWindow(single, GetRound());
+    if (CBrickBase* single = GetSingleSelected()) OpenPropertyWindow(single, GetRound(), false);
   }
   if (m_ActiveTool) m_ActiveTool->OnSelectionChanged();
 }
@@ -450,7 +453,7 @@ bool CLevelEditor::OnDoubleClick(int button, SPoint point, bool* alsoPress) {
   m_Selection.Clear();
   if (first) m_Selection.Append(first);
   NotifySelectionChanged();
-  if (button != kLeftButton || !m_PrimaryBrick) return false;
+  if (button != kLeftButtonIndex || !m_PrimaryBrick) return false;
   if (m_Picker) {
     m_Picker->OnEvent(this, 0);
   } else {
@@ -459,7 +462,7 @@ bool CLevelEditor::OnDoubleClick(int button, SPoint point, bool* alsoPress) {
     CObject* owner = set && playfield && playfield->m_RoundSetIndex >= 0
                          ? set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex))
                          : nullptr;
-    OpenPropertyWindow(m_PrimaryBrick, owner);
+    OpenPropertyWindow(m_PrimaryBrick, owner, false);
   }
   return true;
 }
