@@ -24,10 +24,12 @@
 #include "bricks/scripts/script_position.h"
 #include "editor/editor_setup.h"
 #include "editor/level_editor/brick_tool_palette.h"
+#include "game/collision/polygon2d.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/layered_sprite.h"
 #include "game/sprites/sprite.h"
+#include "graphics/frame/frame.h"
 #include "objects/object_files/save_hooks.h"
 #include "shell/application/application_shell.h"
 #include "shell/application/game_application.h"
@@ -568,6 +570,76 @@ TEST_F(LevelEditorTest, ASelectedBrickIsOutlinedOtherwiseAndTheCaptureRectangleS
   const int dim = edgeGreen(Round()->GetBrick(1));
   EXPECT_GE(dim, 24);  // (0, 128, 0)
   EXPECT_LE(dim, 36);
+}
+
+TEST_F(LevelEditorTest, TheSelectedBrickIsOutlinedInTheSelectionColoursOnItsOwnRectangle) {
+  CLevelEditor* editor = Open();
+  CBrickBase* selected = Round()->GetBrick(0);
+  CBrickBase* neighbour = Round()->GetBrick(1);
+  ASSERT_EQ(neighbour->m_StyleSheetIndex, selected->m_StyleSheetIndex);
+  editor->SelectBrick(selected, false);
+  CFrame& screen = m_App->GetScreenUpdateFrame();
+  // An outline colour as the screen's line drawing lays it on the 16-bit
+  // screen (a line through pixel centres covers them fully).
+  auto lineColour = [](uint8_t r, uint8_t g, uint8_t b) {
+    CFrame probe;
+    probe.Create(8, 3, 16);
+    const Color colour(r, g, b, 255);
+    probe.DrawLineF(0.0f, 1.0f, 7.0f, 1.0f, &colour);
+    return probe.GetPixelValue(3, 1);
+  };
+  const uint32_t bright = lineColour(0, 255, 0), dim = lineColour(0, 128, 0), red = lineColour(155, 0, 0);
+  ASSERT_NE(bright, dim);
+  // How many pixels of the colour lie on the top edge of a rectangle around
+  // the brick's sprite, `inset` pixels inside its grid polygon's bounds (the
+  // corners left out: the next brick's outline may cover them).
+  auto onTopEdge = [&screen](CBrickBase* brick, int32_t inset, uint32_t colour) {
+    const Vector2F at = brick->GetSprite()->m_Position;
+    const Rect& bounds = brick->GetGridPolygon()->GetBounds();
+    const int32_t y = static_cast<int32_t>(at.y) + bounds.top + inset;
+    int count = 0;
+    for (int32_t x = static_cast<int32_t>(at.x) + bounds.left + inset + 1;
+         x < static_cast<int32_t>(at.x) + bounds.right - inset - 1; ++x)
+      if (screen.GetPixelValue(x, y) == colour) ++count;
+    return count;
+  };
+  auto draw = [this] {
+    m_App->InvalidateScreen();
+    Step();
+    DrawFrame();
+  };
+
+  // The shipped styles' grid polygon is their collision polygon: the
+  // selected brick's collision outline (drawn last) covers its grid outline.
+  ASSERT_EQ(selected->GetGridPolygon()->GetBounds(), Rect(-20, -12, 20, 12));
+  draw();
+  const int edge = 40 - 2;
+  EXPECT_EQ(onTopEdge(selected, 0, red), edge);
+  EXPECT_EQ(onTopEdge(neighbour, 0, dim), edge);
+  EXPECT_EQ(onTopEdge(neighbour, 0, red), 0);
+
+  // A grid polygon inside the collision polygon shows both outlines: the
+  // selected brick's grid in bright green, the other's in dim green.
+  CBrickStyleSheet* sheet = GetBrickStyleSheetList().GetItem(selected->m_StyleSheetIndex);
+  Polygon2D shipped;
+  shipped.CopyPoints(sheet->m_GridPolygon);
+  sheet->m_GridPolygon.CopyPoints(Polygon2D::CenteredRectangle(16.0f, 8.0f));
+  editor->RebuildPlayfield();
+  draw();
+  EXPECT_EQ(onTopEdge(selected, 0, bright), 32 - 2);
+  EXPECT_EQ(onTopEdge(neighbour, 0, dim), 32 - 2);
+  EXPECT_EQ(onTopEdge(neighbour, 0, bright), 0);
+  // The collision outline stays where it was, 4 pixels further out.
+  EXPECT_EQ(onTopEdge(selected, -4, red), edge);
+  EXPECT_EQ(onTopEdge(neighbour, -4, red), 0);
+
+  // Unselected, the brick is outlined like its neighbour.
+  editor->SelectBrick(nullptr, false);
+  draw();
+  EXPECT_EQ(onTopEdge(selected, 0, bright), 0);
+  EXPECT_EQ(onTopEdge(selected, 0, dim), 32 - 2);
+  EXPECT_EQ(onTopEdge(selected, -4, red), 0);
+  sheet->m_GridPolygon.CopyPoints(shipped);
 }
 
 }  // namespace
