@@ -29,9 +29,12 @@
 
 namespace {
 
+// Button bits of a drag's captured buttons.
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 constexpr int kMiddleButton = 4;
+// A click or double click names its button by number.
+constexpr int kLeftButtonNumber = 0;
 
 bool EitherKeyDown(int left, int right) {
   const CKeyboard& keyboard = GetKeyboard();
@@ -499,7 +502,7 @@ bool CLevelEditor::OnDoubleClick(int button, SPoint point, bool* alsoPress) {
   m_Selection.Clear();
   if (first) m_Selection.Append(first);
   NotifySelectionChanged();
-  if (button != kLeftButton || !m_PrimaryBrick) return false;
+  if (button != kLeftButtonNumber || !m_PrimaryBrick) return false;
   if (m_Picker) {
     m_Picker->OnEvent(this, 0);
   } else {
