@@ -11,6 +11,7 @@
 #include "shell/menu/main_menu_window.h"
 #include "shell/menu/pause_window.h"
 #include "shell/options/options_dialog.h"
+#include "shell/tutorials/tutorial_page_window.h"
 #include "tests/shell/application/application_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/dialogs/message_box.h"
@@ -62,9 +63,16 @@ class EditorEntryTest : public gameapp::GameApplicationTest {
     EXPECT_EQ(m_App->GetState(), CGameApplication::kPlaying);
     EXPECT_EQ(m_App->GetPlayfield().m_RoundSetIndex, 0);
   }
-  // Escape leaves the editor for the main menu.
+  // Escape leaves the editor for the main menu, once the tutorial page the
+  // editor greets a new player with is closed, as the player closes it.
   void LeaveEditor() {
     ASSERT_TRUE(CLevelEditor::IsEditorActive());
+    for (CJWindow* w = Root()->GetFirstChild(); w != nullptr;) {
+      CJWindow* next = w->GetNextSibling();
+      if (dynamic_cast<CJTutorialPageWindow*>(w) != nullptr) w->Close();
+      w = next;
+    }
+    EXPECT_EQ(Count<CJTutorialPageWindow>(), 0);
     CLevelEditor::GetInstance()->OnKey(windowkeys::kEscape);
     Step(10);
     EXPECT_FALSE(CLevelEditor::IsEditorActive());
