@@ -101,6 +101,13 @@ void CJWindow::DrawText(CFrameInterface* frame, int32_t x, int32_t y, int justif
   const bool faded = !IsEnabledInParent() || IsDimmed();
   const CFadedGlyphLook fade(faded);
 
+  // A text of wide characters (the triangle of an arrow button) is drawn
+  // by character code, on one line and without an accelerator: read as
+  // bytes it would show the two halves of each code.
+  if (m_Text.IsWide()) {
+    if (m_Font && !m_Text.IsEmpty()) m_Font->DrawText(*frame, x, y, m_Text, justification, 0);
+    return;
+  }
   const char* text = m_Text.GetText();
   if (!text || !*text) return;
   if (DrawGlyphText(frame, text, x, y, &m_HighlightColor)) return;
