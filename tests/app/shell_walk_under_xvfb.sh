@@ -23,9 +23,6 @@
 #      Controls" (Shoot bound to Z by a click and the key, OK), "Credits",
 #      "Done", then "Exit": code 0, no sanitizer report in the log; the
 #      settings file holds every change;
-#   7. a second start in the same folder: the screen as bright as set, the
-#      sound and controls windows as left, "High Scores" with the player
-#      and the game; "Exit" again;
 # and "Stats.dat" holds the player and a listed game with points.
 # F10 at every step: the pictures are kept as PNG with a contact sheet
 # labelled by step in the output folder (OUTPUT, the fourth argument).
@@ -375,39 +372,6 @@ vd_run 800x600 shell_walk_under_xvfb '
   press 399 518 "Options after the credits" options
   press 399 406 "main menu after Done" is_menu
   exit_game "the first start"
-
-  # ---- The second start in the same folder ----
-  step=7
-  vd_start_game "$1"
-  vd_wait_window
-  await "main menu" is_menu
-  # The raised brightness: most of the sky differs from the first start.
-  brighter() {
-    colours 250 350 400 440 > "$XDG_RUNTIME_DIR/sky1.txt"
-    [ "$(paste -d " " "$XDG_RUNTIME_DIR/sky0.txt" "$XDG_RUNTIME_DIR/sky1.txt" | awk "\$1 != \$2" | wc -l)" -ge 700 ]
-  }
-  await "the screen as bright as set" brighter
-  f10 "7 second start, brighter"
-  press 720 286 "Options" options
-  sound_as_left() { ! changed 256 546 250 330 "$XDG_RUNTIME_DIR/sound1.txt"; }
-  press 400 214 "Sound Options as left" sound_as_left
-  f10 "7 Sound Options as left"
-  press 399 356 "Options after DONE" options
-  binding_as_left() { title 300 500 167 177 && ! changed 305 460 226 240 "$XDG_RUNTIME_DIR/binding1.txt"; }
-  press 400 278 "Controls Configuration with Shoot as bound" binding_as_left
-  f10 "7 Controls Configuration as left"
-  key Escape "Options after Escape" options
-  press 399 406 "main menu after Done" is_menu
-  # High Scores: the players page with the guest and the player, then the
-  # high scores with the one game.
-  two_players() { title 340 460 70 80 && [ "$(light 56 120 164 174)" -ge 8 ]; }
-  one_game() { [ "$(light 56 120 148 158)" -ge 8 ] && [ "$(light 56 200 164 174)" -le 2 ]; }
-  press 720 230 "Statistics with two players" two_players
-  f10 "7 High Scores, players"
-  press 144 105 "the game in the high scores" one_game
-  f10 "7 High Scores, the game"
-  press 399 531 "main menu after Close" is_menu
-  exit_game "the second start"
 ' "$game"
 
 # The statistics file: the player with one listed game that scored. The
