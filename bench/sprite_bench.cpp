@@ -5,10 +5,13 @@
 // overlap (so every pair reaches the pixel stage): 16 by 16 discs, and 40 by
 // 24 rings with a transparent middle, at offsets spread over every overlap
 // of their boxes; some pairs touch in opaque pixels, some only in
-// transparent ones. The frames are plain 16-bit pixels at a 16-bit
-// display, which the test reads in place; BM_SpriteOverlapScratch times the
-// same pairs drawn into the scratch frames with "Transparent Mask" first,
-// the road of run-length and other frames. BM_MaskAnd/16 and /40 answer the same pairs from precomputed 1-bit row
+// transparent ones. Each iteration's 512 pairs are one overlap pass, as the
+// sprite lists test them: the frame's opacity mask is made once per
+// iteration. The frames are plain 16-bit pixels at a 16-bit display;
+// BM_SpriteOverlapInPlace tests the same pairs one by one outside a pass,
+// reading the pixels in place, and BM_SpriteOverlapScratch draws them into
+// the scratch frames with "Transparent Mask" first (the road of run-length
+// and other frames outside a pass). BM_MaskAnd/16 and /40 answer the same pairs from precomputed 1-bit row
 // masks: a shift and an AND per shared row. items_per_second is pairs per
 // second; hit_share must agree between the two.
 //
@@ -27,6 +30,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bench/support/ratios.h"
@@ -112,9 +116,11 @@ void SetUpEngine() {
   (void)s_Ready;
 }
 
-void OverlapPairs(benchmark::State& state, bool inPlace) {
+enum class Road { kPass, kInPlace, kScratch };
+
+void OverlapPairs(benchmark::State& state, Road road) {
   SetUpEngine();
-  SetOverlapReadsInPlace(inPlace);
+  SetOverlapReadsInPlace(road != Road::kScratch);
   const int shape = static_cast<int>(state.range(0));
   CSequence sequence;
   sequence.AddFrame(MakeShapeFrame(shape));
@@ -125,6 +131,8 @@ void OverlapPairs(benchmark::State& state, bool inPlace) {
   const std::vector<SIntPoint> offsets = Offsets(shape);
   int64_t hits = 0;
   for (auto _ : state) {
+    std::optional<COverlapPass> pass;
+    if (road == Road::kPass) pass.emplace();
     for (const SIntPoint& o : offsets) {
       b.m_IntPosition = o;
       hits += a.OverlapsPixels(b);
@@ -136,8 +144,9 @@ void OverlapPairs(benchmark::State& state, bool inPlace) {
   SetOverlapReadsInPlace(true);
 }
 
-void BM_SpriteOverlap(benchmark::State& state) { OverlapPairs(state, true); }
-void BM_SpriteOverlapScratch(benchmark::State& state) { OverlapPairs(state, false); }
+void BM_SpriteOverlap(benchmark::State& state) { OverlapPairs(state, Road::kPass); }
+void BM_SpriteOverlapInPlace(benchmark::State& state) { OverlapPairs(state, Road::kInPlace); }
+void BM_SpriteOverlapScratch(benchmark::State& state) { OverlapPairs(state, Road::kScratch); }
 
 void BM_MaskAnd(benchmark::State& state) {
   const int shape = static_cast<int>(state.range(0));
@@ -337,8 +346,10 @@ void BM_RawSweepTick(benchmark::State& state) {
 
 BENCHMARK(BM_SpriteOverlap)->Arg(16)->Arg(40);
 BENCHMARK(BM_MaskAnd)->Arg(16)->Arg(40);
+BENCHMARK(BM_SpriteOverlapInPlace)->Arg(16)->Arg(40);
 BENCHMARK(BM_SpriteOverlapScratch)->Arg(16)->Arg(40);
 BENCH_RATIO(BM_SpriteOverlap, BM_MaskAnd);
+BENCH_RATIO(BM_SpriteOverlapInPlace, BM_MaskAnd);
 BENCH_RATIO(BM_SpriteOverlapScratch, BM_MaskAnd);
 BENCHMARK(BM_CollisionTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSweepTick)->Unit(benchmark::kMicrosecond);

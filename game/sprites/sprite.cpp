@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <typeinfo>
 
 #include "foundation/math/fast_math.h"
 #include "game/sprites/sprite_ai.h"
@@ -181,6 +182,165 @@ bool FramesShareOpaque(const CFrame& a, SIntPoint atA, const CFrame& b, SIntPoin
                                    : FramesShareOpaqueOf<uint16_t>(a, atA, b, atB, area);
 }
 
+// ---- Opacity masks ----
+// Inside an overlap pass (COverlapPass) each frame that reaches the pixel
+// stage is turned once into a 1-bit mask: bit x of a row is set where the
+// frame's pixel is opaque as the display-depth scratch comparison sees it.
+// Plain frames that may be read in place are masked from their pixels, all
+// others from their drawing into a scratch frame with "Transparent Mask".
+// Every row carries one extra zero word, so 64 bits may be read from any
+// bit of the row. The masks of a pass are kept until it ends or forgets
+// them (after a callback, which might have changed pixels).
+
+struct OpacityMask {
+  // What the mask was made from.
+  const CFrame* frame = nullptr;
+  const uint8_t* pixels = nullptr;
+  const int32_t* rows = nullptr;
+  const uint8_t* streams[4] = {};
+  uint32_t flags = 0;
+  int32_t width = 0, height = 0, depth = 0;
+  uint64_t pass = 0;  // the pass it belongs to; 0 never matches
+  int32_t words = 0;  // per row, the padding word included
+  std::vector<uint64_t> bits;
+  bool Matches(const CFrame& f, int32_t d) const {
+    return frame == &f && pixels == f.GetPixels() && rows == f.GetRowOffsets() && streams[0] == f.GetStream1() &&
+           streams[1] == f.GetStream2() && streams[2] == f.GetStream3() && streams[3] == f.GetStream4() &&
+           flags == f.GetFormatFlags() && width == f.GetWidth() && height == f.GetHeight() && depth == d;
+  }
+};
+
+int32_t g_PassDepth = 0;      // open COverlapPass scopes
+uint64_t g_PassNumber = 1;    // masks of other numbers are stale
+std::vector<OpacityMask> g_Masks;
+size_t g_LastMask = 0;
+
+// Sets bit x of `bits` for every opaque pixel of the row (n pixels).
+template <class Pixel>
+void MaskRow(const uint8_t* row, int32_t n, uint64_t* bits) {
+  const auto* p = reinterpret_cast<const Pixel*>(row);
+  for (int32_t x0 = 0; x0 < n; x0 += 64) {
+    const int32_t end = std::min(n - x0, 64);
+    uint64_t word = 0;
+    for (int32_t i = 0; i < end; ++i) word |= static_cast<uint64_t>(p[x0 + i] != 0) << i;
+    bits[x0 >> 6] = word;
+  }
+}
+
+void MaskRow24(const uint8_t* row, int32_t n, uint64_t* bits) {
+  for (int32_t x = 0; x < n; ++x)
+    if (row[3 * x] | row[3 * x + 1] | row[3 * x + 2]) bits[x >> 6] |= uint64_t{1} << (x & 63);
+}
+
+void FillMask(OpacityMask& mask, const uint8_t* pixels, const int32_t* rowStarts, int32_t pitchBytes, int32_t bytes) {
+  for (int32_t y = 0; y < mask.height; ++y) {
+    const uint8_t* row = pixels + (rowStarts ? static_cast<ptrdiff_t>(rowStarts[y]) * bytes
+                                             : static_cast<ptrdiff_t>(y) * pitchBytes);
+    uint64_t* bits = mask.bits.data() + static_cast<size_t>(y) * static_cast<size_t>(mask.words);
+    switch (bytes) {
+      case 1: MaskRow<uint8_t>(row, mask.width, bits); break;
+      case 2: MaskRow<uint16_t>(row, mask.width, bits); break;
+      case 3: MaskRow24(row, mask.width, bits); break;
+      case 4: MaskRow<uint32_t>(row, mask.width, bits); break;
+      default: break;
+    }
+  }
+}
+
+// The index in g_Masks of the pass's mask of the frame, made on first use.
+[[gnu::noinline]] size_t FindOrMakeMask(CFrame& frame, int32_t depth) {
+  size_t free = g_Masks.size();
+  for (size_t i = 0; i < g_Masks.size(); ++i) {
+    if (g_Masks[i].pass != g_PassNumber) {
+      if (free == g_Masks.size()) free = i;
+      continue;
+    }
+    if (g_Masks[i].Matches(frame, depth)) return g_LastMask = i;
+  }
+  if (free == g_Masks.size()) g_Masks.emplace_back();
+  OpacityMask& mask = g_Masks[free];
+  g_LastMask = free;
+  mask.frame = &frame;
+  mask.pixels = frame.GetPixels();
+  mask.rows = frame.GetRowOffsets();
+  mask.streams[0] = frame.GetStream1();
+  mask.streams[1] = frame.GetStream2();
+  mask.streams[2] = frame.GetStream3();
+  mask.streams[3] = frame.GetStream4();
+  mask.flags = frame.GetFormatFlags();
+  mask.width = frame.GetWidth();
+  mask.height = frame.GetHeight();
+  mask.depth = depth;
+  mask.pass = g_PassNumber;
+  mask.words = (std::max(mask.width, 0) + 63) / 64 + 1;
+  mask.bits.assign(static_cast<size_t>(mask.words) * static_cast<size_t>(std::max(mask.height, 0)), 0);
+  if (mask.width <= 0 || mask.height <= 0) return free;
+  if (ReadableInPlace(frame, depth)) {
+    FillMask(mask, frame.GetPixels(), frame.GetRowOffsets(), 0, frame.GetBytesPerPixel());
+  } else {
+    CFrame& scratch = ScratchFrame(0);
+    PrepareScratch(scratch, mask.width, mask.height, depth);
+    Rect whole;
+    frame.GetBounds(&whole);
+    DrawIntoScratch(scratch, frame, SIntPoint{0, 0}, whole);
+    FillMask(mask, scratch.GetPixels(), nullptr, scratch.GetPitch() * scratch.GetBytesPerPixel(),
+             scratch.GetBytesPerPixel());
+  }
+  return free;
+}
+
+inline size_t MaskOf(CFrame& frame, int32_t depth) {
+  if (g_LastMask < g_Masks.size()) {
+    const OpacityMask& last = g_Masks[g_LastMask];
+    if (last.frame == &frame && last.pass == g_PassNumber && last.Matches(frame, depth)) return g_LastMask;
+  }
+  return FindOrMakeMask(frame, depth);
+}
+
+// 64 bits of the mask row from bit `at` on (bits past the row's end are 0).
+inline uint64_t BitsAt(const uint64_t* row, int32_t at) {
+  const int32_t word = at >> 6, shift = at & 63;
+  const unsigned __int128 pair = static_cast<unsigned __int128>(row[word + 1]) << 64 | row[word];
+  return static_cast<uint64_t>(pair >> shift);
+}
+
+// The scratch comparison on two masks: the frames placed at atA and atB,
+// the area in playfield pixels and inside both frames' bounds. Bits past
+// the area's right edge need no cutting: there one of the two frames has
+// ended, and its bits read as 0.
+bool MasksShareOpaque(const OpacityMask& a, const CFrame& fa, SIntPoint atA, const OpacityMask& b, const CFrame& fb,
+                      SIntPoint atB, const Rect& area) {
+  const int32_t xa = area.left - atA.x - fa.GetXOffset(), ya = area.top - atA.y - fa.GetYOffset();
+  const int32_t xb = area.left - atB.x - fb.GetXOffset(), yb = area.top - atB.y - fb.GetYOffset();
+  const uint64_t* rowA = a.bits.data() + static_cast<size_t>(ya) * static_cast<size_t>(a.words);
+  const uint64_t* rowB = b.bits.data() + static_cast<size_t>(yb) * static_cast<size_t>(b.words);
+  const int32_t height = area.Height();
+  if (a.words == 2 && b.words == 2) {
+    // Frames up to 64 pixels wide: one word a row.
+    for (int32_t y = 0; y < height; ++y)
+      if ((rowA[2 * y] >> xa) & (rowB[2 * y] >> xb)) return true;
+    return false;
+  }
+  const int32_t width = area.Width();
+  for (int32_t y = 0; y < height; ++y, rowA += a.words, rowB += b.words)
+    for (int32_t x = 0; x < width; x += 64)
+      if (BitsAt(rowA, xa + x) & BitsAt(rowB, xb + x)) return true;
+  return false;
+}
+
+// The frame's bounds; a plain CFrame's without the virtual call (the
+// overlap test asks for them twice a pair).
+inline Rect BoundsOf(const CFrame& frame) {
+  Rect bounds;
+  if (typeid(frame) == typeid(CFrame)) {
+    bounds = Rect{frame.GetXOffset(), frame.GetYOffset(), frame.GetXOffset() + frame.GetWidth(),
+                  frame.GetYOffset() + frame.GetHeight()};
+  } else {
+    frame.GetBounds(&bounds);
+  }
+  return bounds;
+}
+
 bool LivingVisibleSolid(const CSprite& sprite) {
   return (sprite.m_Flags & (CSprite::kVisible | CSprite::kSolid | CSprite::kDead)) ==
          (CSprite::kVisible | CSprite::kSolid);
@@ -301,7 +461,7 @@ bool CSprite::IsNear(const CSprite& other) const {
 
 bool CSprite::OverlapsPixels(CSprite& other) {
   if (!LivingVisibleSolid(*this) || !LivingVisibleSolid(other)) return false;
-  const int32_t depth = GetScreenBitDepth();
+  int32_t depth = 0;  // asked for at the first pixel stage
   const uint32_t otherLayers = other.GetLayerCount();
   const uint32_t ownLayers = GetLayerCount();
   for (uint32_t j = 0; j < otherLayers; ++j) {
@@ -309,22 +469,28 @@ bool CSprite::OverlapsPixels(CSprite& other) {
     if (!otherFrame || !other.LayerHasFlags(j, kLayerCollides)) continue;
     const SIntPoint otherOffset = other.GetLayerOffset(j);
     const SIntPoint otherAt{other.m_IntPosition.x + otherOffset.x, other.m_IntPosition.y + otherOffset.y};
-    Rect otherBounds;
-    otherFrame->GetBounds(&otherBounds);
+    Rect otherBounds = BoundsOf(*otherFrame);
     otherBounds.Offset(otherAt.x, otherAt.y);
     for (uint32_t i = 0; i < ownLayers; ++i) {
       CFrame* frame = GetLayerFrame(i);
       if (!frame || !LayerHasFlags(i, kLayerCollides)) continue;
       const SIntPoint offset = GetLayerOffset(i);
       const SIntPoint at{m_IntPosition.x + offset.x, m_IntPosition.y + offset.y};
-      Rect area;
-      frame->GetBounds(&area);
+      Rect area = BoundsOf(*frame);
       area.Offset(at.x, at.y);
       area.left = std::max(area.left, otherBounds.left);
       area.top = std::max(area.top, otherBounds.top);
       area.right = std::min(area.right, otherBounds.right);
       area.bottom = std::min(area.bottom, otherBounds.bottom);
       if (area.IsEmpty()) continue;
+      if (depth == 0) depth = GetScreenBitDepth();
+      if (g_PassDepth > 0 && g_DirectReads) {
+        // Both indices first: making the second mask may move the first.
+        const size_t own = MaskOf(*frame, depth);
+        const size_t others = MaskOf(*otherFrame, depth);
+        if (MasksShareOpaque(g_Masks[own], *frame, at, g_Masks[others], *otherFrame, otherAt, area)) return true;
+        continue;
+      }
       if (ReadableInPlace(*frame, depth) && ReadableInPlace(*otherFrame, depth)) {
         if (FramesShareOpaque(*frame, at, *otherFrame, otherAt, area)) return true;
         continue;
@@ -476,6 +642,16 @@ bool CSprite::OverlapsRect(const Rect& rect) {
 
 void SetShadowOffset(SIntPoint offset) { g_ShadowOffset = offset; }
 SIntPoint GetShadowOffset() { return g_ShadowOffset; }
+
+COverlapPass::COverlapPass() {
+  if (g_PassDepth++ == 0) ++g_PassNumber;
+}
+
+COverlapPass::~COverlapPass() {
+  if (--g_PassDepth == 0) ++g_PassNumber;
+}
+
+void COverlapPass::Forget() { ++g_PassNumber; }
 
 void SetOverlapReadsInPlace(bool on) { g_DirectReads = on; }
 bool GetOverlapReadsInPlace() { return g_DirectReads; }

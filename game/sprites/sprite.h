@@ -30,6 +30,12 @@
 //   never shrink. Plain 8- and 16-bit frames of the display depth, which
 //   that blit would copy unchanged, are read where they lie instead (same
 //   answers; SetOverlapReadsInPlace(false) forces the scratch frames).
+// - While an overlap pass is open (COverlapPass; the lists' overlap pass
+//   opens one) each frame that reaches the pixel stage is turned once into
+//   a 1-bit opacity mask of what the scratch frames would hold, and the
+//   tests of the pass compare masks (same answers). A pass's masks are
+//   forgotten when it ends and by Forget; the list's pass forgets them
+//   after each callback, which may change a frame's pixels.
 //
 // Module-wide state: the shadow offset (10, 10), the ball radius of IsNear
 // (8), the scratch frames, the determinism check (none).
@@ -231,6 +237,20 @@ SIntPoint GetShadowOffset();
 // place (on at start) or always draws into the scratch frames.
 void SetOverlapReadsInPlace(bool on);
 bool GetOverlapReadsInPlace();
+
+// An overlap pass: while one is open, OverlapsPixels works from opacity
+// masks made once per frame (see the model). Passes nest; the masks live
+// until the outermost one ends. Pixels of a frame must not change while
+// its mask is in use: call Forget after changing them.
+class COverlapPass {
+ public:
+  COverlapPass();
+  ~COverlapPass();
+  COverlapPass(const COverlapPass&) = delete;
+  COverlapPass& operator=(const COverlapPass&) = delete;
+  // Drops the masks made so far; the pass stays open.
+  static void Forget();
+};
 
 // The half-size of IsNear's box around this sprite; 8 at start (the ball
 // behaviour sets 3 for a small ball, 8 otherwise).

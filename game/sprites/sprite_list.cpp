@@ -144,12 +144,14 @@ void CSpriteList::DrawOverlays(CFrameInterface& target) {
 bool CSpriteList::CollideOverlapping(OverlapCallback callback, void* user, CSpriteList& other,
                                      OverlapCallback secondCallback, void* secondUser) {
   bool touched = false;
+  COverlapPass pass;
   for (CSprite* p = m_Head; p; p = p->m_Next) {
     if (!(p->m_Flags & CSprite::kVisible)) continue;
     for (CSprite* q = (&other == this) ? p->m_Next : other.m_Head; q; q = q->m_Next) {
       if (q == p || !p->OverlapsPixels(*q)) continue;
       if (callback) callback(p, q, user);
       if (secondCallback) secondCallback(q, p, secondUser);
+      if (callback || secondCallback) COverlapPass::Forget();
       touched = true;
     }
   }

@@ -17,8 +17,9 @@
 // Overlap pass (CollideOverlapping): every visible sprite of this list
 // against every sprite of the other list (against the later sprites when
 // the other list is this one, so each pair is tested once) with
-// CSprite::OverlapsPixels; the callbacks may flag sprites dead but must not
-// unlink them.
+// CSprite::OverlapsPixels inside one COverlapPass (the frames' opacity
+// masks made once, forgotten after each callback); the callbacks may flag
+// sprites dead but must not unlink them.
 //
 // Polygon pass (CollidePolygons, called on the list of obstacles): each
 // visible, live mover is swept from its previous position along this

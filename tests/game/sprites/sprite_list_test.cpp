@@ -196,6 +196,30 @@ TEST_F(SpriteTest, TheOverlapPassReportsEachTouchingPairOnce) {
   EXPECT_EQ(others.Count(), 0u);
 }
 
+// The pass works from masks of the frames, but a callback may change
+// pixels: what it draws counts for the pairs tested after it.
+TEST_F(SpriteTest, TheOverlapPassSeesPixelsACallbackChanged) {
+  std::unique_ptr<CSequence> dot(spritetest::MakeSequence(1, 1, 1));
+  CSequence bar;
+  bar.AddFrame(spritetest::MakeFrame({"#..."}));
+  CSpriteList bars;
+  CSprite* b = bars.Add(new CMover({0.0f, 0.0f}));
+  b->SetSequence(&bar);
+  CSpriteList dots;
+  CSprite* first = dots.Add(new CMover({0.0f, 0.0f}));
+  CSprite* second = dots.Add(new CMover({2.0f, 0.0f}));  // over the bar's clear third pixel
+  first->SetSequence(dot.get());
+  second->SetSequence(dot.get());
+  // The first touch fills the bar's third pixel.
+  auto fill = [](CSprite* sprite, CSprite* other, void*) {
+    Touches().push_back({sprite, other, nullptr});
+    reinterpret_cast<uint16_t*>(sprite->GetCurrentFrame()->GetPixels())[2] = 0x41;
+  };
+  Touches().clear();
+  EXPECT_TRUE(bars.CollideOverlapping(fill, nullptr, dots, nullptr, nullptr));
+  EXPECT_EQ(Touches(), (std::vector<Touch>{{b, first, nullptr}, {b, second, nullptr}}));
+}
+
 // ---------------------------------------------------------------------------
 // Collision response
 

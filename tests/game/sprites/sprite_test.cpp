@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "game/sprites/sprite.h"
+#include "graphics/filters/bit_depth_filter.h"
+#include "graphics/rle/rle_coder.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "sprite_fixtures.h"
 #include "tests/graphics/support/recording_frame.h"
@@ -444,6 +446,119 @@ TEST_F(SpriteTest, ReadInPlaceEveryLoneOpaquePixelIsFound) {
               << "width " << width << " pixels at " << a << " and " << b << " shifted " << shift;
         }
       }
+}
+
+// Inside an overlap pass the frames' opacity masks answer what the scratch
+// frames answer: random shapes and places, frames up to 150 pixels wide
+// (masks of several words a row), plain frames of the display depth and
+// frames the masks are drawn for (32-bit with alpha, and run-length coded
+// 16-bit with opaque, soft and clear pixels). Each pass tests every pair of
+// its sprites at several places, so masks are used again within it.
+TEST_F(SpriteTest, MasksOfAPassAgreeWithTheScratchFrames) {
+  uint32_t state = 777;
+  auto next = [&](uint32_t n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % n;
+  };
+  enum class Kind { kDisplay, kAlpha32, kCoded16 };
+  struct Setting {
+    int32_t display;
+    Kind kind;
+  };
+  const Setting settings[] = {{8, Kind::kDisplay},  {16, Kind::kDisplay}, {16, Kind::kAlpha32},
+                              {32, Kind::kAlpha32}, {16, Kind::kCoded16}, {24, Kind::kAlpha32}};
+  int hits = 0, pairs = 0;
+  for (const Setting& setting : settings) {
+    SetScreenBitDepth(setting.display);
+    for (int round = 0; round < 12; ++round) {
+      CSequence images[3];
+      CSprite sprites[3];
+      for (int k = 0; k < 3; ++k) {
+        const int32_t w = 1 + static_cast<int32_t>(next(k == 0 ? 150 : 70));
+        const int32_t h = 1 + static_cast<int32_t>(next(14));
+        const int32_t depth = setting.kind == Kind::kDisplay ? setting.display : 32;
+        auto* frame = new CFrame;
+        frame->Create(w, h, depth);
+        for (int32_t y = 0; y < h; ++y)
+          for (int32_t x = 0; x < w; ++x) {
+            if (next(3) == 0) continue;
+            uint8_t* p = frame->GetPixels() + (y * w + x) * (depth / 8);
+            if (depth == 32) {
+              p[0] = p[1] = p[2] = static_cast<uint8_t>(40 + next(200));
+              p[3] = next(2) ? 255 : static_cast<uint8_t>(next(256));  // opaque, soft or clear
+            } else {
+              p[0] = 0x41;
+            }
+          }
+        if (setting.kind == Kind::kCoded16) {
+          ASSERT_TRUE(EncodeRunLengthFrame(*frame, kRleAlphaCoding, 16, false));
+          ConvertFrameTo16Bit(*frame, false);
+        }
+        frame->SetOffset(-static_cast<int32_t>(next(static_cast<uint32_t>(w))),
+                         -static_cast<int32_t>(next(static_cast<uint32_t>(h))));
+        images[k].AddFrame(frame);
+        sprites[k].SetSequence(&images[k]);
+      }
+      std::vector<bool> drawn;
+      auto place = [&](int turn) {
+        for (int k = 0; k < 3; ++k)
+          sprites[k].SetPosition({static_cast<float>((k * 37 + turn * 11) % 60), static_cast<float>((k + turn) % 9)});
+      };
+      SetOverlapReadsInPlace(false);
+      for (int turn = 0; turn < 4; ++turn) {
+        place(turn);
+        for (int a = 0; a < 3; ++a)
+          for (int b = 0; b < 3; ++b)
+            if (a != b) drawn.push_back(sprites[a].OverlapsPixels(sprites[b]));
+      }
+      SetOverlapReadsInPlace(true);
+      COverlapPass pass;
+      size_t i = 0;
+      for (int turn = 0; turn < 4; ++turn) {
+        place(turn);
+        for (int a = 0; a < 3; ++a)
+          for (int b = 0; b < 3; ++b) {
+            if (a == b) continue;
+            EXPECT_EQ(sprites[a].OverlapsPixels(sprites[b]), drawn[i])
+                << setting.display << " bits, kind " << static_cast<int>(setting.kind) << ", round " << round
+                << ", turn " << turn << ", pair " << a << b;
+            hits += drawn[i++];
+            ++pairs;
+          }
+      }
+    }
+  }
+  SetScreenBitDepth(16);
+  EXPECT_GT(hits, pairs / 10);  // both answers occur
+  EXPECT_LT(hits, pairs * 9 / 10);
+}
+
+// A pass keeps its masks until it ends or forgets them: pixels changed
+// inside a pass count after Forget, and always in the next pass.
+TEST_F(SpriteTest, APassSeesChangedPixelsAfterForgetAndInTheNextPass) {
+  CSequence left;
+  left.AddFrame(MakeFrame({"#...", "#..."}));
+  CSequence right;
+  right.AddFrame(MakeFrame({"####", "####"}));
+  CSprite a;
+  a.SetSequence(&left);
+  CSprite b;
+  b.SetSequence(&right);
+  b.SetPosition({2, 0});  // covers columns 2..5 of the left frame's 0..3
+  auto* pixels = reinterpret_cast<uint16_t*>(left.GetFrame(0)->GetPixels());
+  {
+    COverlapPass pass;
+    EXPECT_FALSE(a.OverlapsPixels(b));
+    pixels[3] = 0x41;
+    EXPECT_FALSE(a.OverlapsPixels(b));  // the pass's mask still holds the old pixels
+    COverlapPass::Forget();
+    EXPECT_TRUE(a.OverlapsPixels(b));
+    pixels[3] = 0;
+  }
+  EXPECT_FALSE(a.OverlapsPixels(b));
+  pixels[4 + 2] = 0x41;
+  COverlapPass pass;
+  EXPECT_TRUE(a.OverlapsPixels(b));
 }
 
 TEST_F(SpriteTest, TheScratchFramesGrowForALargerPairAndStillAnswerSmallOnes) {
