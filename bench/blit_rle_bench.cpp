@@ -45,7 +45,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/rle/rle_coder.h"
 #include "platform/cpu.h"
-#include "tests/blit/rle/coded_frames.h"
+#include "tests/blit/rle_drawing/coded_frames.h"
 
 namespace {
 

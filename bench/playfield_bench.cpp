@@ -31,7 +31,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/graphics_classes.h"
-#include "graphics/screen/dirty_rect_frame.h"
+#include "graphics/screen_update/dirty_rect_frame.h"
 #include "graphics/sequences/sequence.h"
 #include "objects/classes/class_registry.h"
 

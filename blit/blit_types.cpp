@@ -1,11 +1,11 @@
 #include "blit/blit_types.h"
 
-#include "blit/amplify/amplify_light_blit_type.h"
-#include "blit/blend/black_bias_blit_type.h"
-#include "blit/mask/transparent_mask_blit_type.h"
-#include "blit/normal/normal_blit_type.h"
+#include "blit/blends/amplify_light_blit_type.h"
+#include "blit/blends/black_bias_blit_type.h"
+#include "blit/blends/shadow_blit_type.h"
+#include "blit/normal_blit_type.h"
 #include "blit/scale/normal_scale_blit_type.h"
-#include "blit/shadow/shadow_blit_type.h"
+#include "blit/transparent_mask_blit_type.h"
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
 

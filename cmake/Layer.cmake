@@ -2,14 +2,13 @@ include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
 # caskwel_layer(NAME [PUBLIC_LIBS lib...])
 # Makes one library from every .cpp in the current folder (sub-folders
-# included, main.cpp excluded), linked to the layers the layer table
+# included), linked to the layers the layer table
 # (cmake/Layers.cmake) says it uses. A folder with no sources yet becomes an
 # INTERFACE library so the layer order can be declared from the start.
 function(caskwel_layer NAME)
   cmake_parse_arguments(L "" "" "PUBLIC_LIBS" ${ARGN})
   set(L_DEPS ${CASKWEL_USES_${NAME}})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
   if(_src)
     add_library(${NAME} STATIC ${_src})
     target_include_directories(${NAME} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -5,7 +5,7 @@
 #include "graphics/fonts/font_bitmap.h"
 #include "graphics/images/frame_image_io.h"
 #include "graphics/proxies/batched_proxy_frame.h"
-#include "graphics/screen/dirty_rect_frame.h"
+#include "graphics/screen_update/dirty_rect_frame.h"
 #include "graphics/sequences/sequence_build.h"
 #include "graphics/sequences/sequence_player.h"
 #include "graphics/sequences/sequence_strip.h"

@@ -15,7 +15,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/overlays/frame_overlay_options.h"
 #include "graphics/sequences/sequence.h"
-#include "graphics/standalone/standalone_frame.h"
+#include "graphics/standalone_frame.h"
 #include "objects/classes/object.h"
 
 // Registers the classes of this folder (the frame interface, CFrame, the

@@ -6,6 +6,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_registry.h"
 #include "objects/catalogs/general_objects.h"
+#include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/text_properties.h"
 #include "objects/catalogs/virtual_array_registry.h"
@@ -13,6 +14,7 @@
 #include "shell/music/music_mixer.h"
 #include "shell/scoreboard/ui_layout.h"
 #include "shell/stats/stats.h"
+#include "shell/tutorials/tutorial_pages.h"
 #include "ui/skin_catalog.h"
 
 IMPLEMENT_CLASS_INFO(CModuleInfo, CObject, 0.0f)
@@ -27,11 +29,10 @@ void CModuleInfo::DeclareProperties(CClassInfo& info) {
 
 IMPLEMENT_CLASS_INFO(CTutorial, CObject, 1.0f)
 void CTutorial::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CStringProperty("Text", PROPERTY_FIELD(CTutorial, m_Text), EDIT_EDITABLE));
+  info.AddProperty(
+      new CItemReferenceProperty("Art", PROPERTY_FIELD(CTutorial, m_Art), GetSequenceList(), EDIT_EDITABLE));
+  info.AddProperty(new CLocalizableStringProperty("Text", PROPERTY_FIELD(CTutorial, m_Text), EDIT_EDITABLE));
 }
-
-IMPLEMENT_CLASS_INFO(CCommercial, CObject, 1.0f)
-void CCommercial::DeclareProperties(CClassInfo&) {}
 
 CTutorialCatalog::CTutorialCatalog() : CVirtualArrayOf<CTutorial>("Tutorial.txt") {
   Register("Tutorial", "Resources");
@@ -55,11 +56,12 @@ CVirtualArrayOf<CCommercial>& GetCommercialList() {
 void RegisterShellClasses() {
   RegisterClassInfo(&CModuleInfo::SGetClassInfo);
   RegisterClassInfo(&CTutorial::SGetClassInfo);
-  RegisterClassInfo(&CCommercial::SGetClassInfo);
+  RegisterCommercialClasses();
   RegisterModuleClasses();
   RegisterStatsClasses();
   RegisterScoreboardClasses();
   RegisterMusicClasses();
+  RegisterTutorialClasses();
 }
 
 void RegisterAllClasses() {
@@ -100,6 +102,7 @@ void SetUpResourceCatalogs() {
   GetRoundSetList().Setup("Round Sets", "Resources", 0);
   GetParticleGeneratorList().Setup("Particle Generators", "Resources", 0);
 
-  // The commercial player's initialisation.
-  GetCommercialList().Setup("Commercial", "Resources", 0);
+  // The commercial player's initialisation: the clip list, then the
+  // catalog whose items name the clips.
+  LoadCommercials(GetCommercialList());
 }

@@ -8,6 +8,8 @@
 #include "foundation/text/string.h"
 #include "objects/catalogs/catalog.h"
 #include "objects/classes/object.h"
+#include "objects/properties/text_properties.h"
+#include "shell/commercials/commercial.h"
 
 // The record of the game module: the item class of "Module Info".
 class CModuleInfo : public CObject {
@@ -18,16 +20,13 @@ class CModuleInfo : public CObject {
   CString m_DisplayVersion;       // "Display Version Number", default "1.0"
 };
 
-// One tutorial page: the item class of "Tutorial".
+// One tutorial page: the item class of "Tutorial" (shown by
+// shell/tutorials/tutorial_pages.h).
 class CTutorial : public CObject {
   DECLARE_CLASS_INFO(CTutorial)
  public:
-  CString m_Text;  // "Text"
-};
-
-// A recorded demo shown between menus: the item class of "Commercial".
-class CCommercial : public CObject {
-  DECLARE_CLASS_INFO(CCommercial)
+  int32_t m_Art = 0;   // "Art": the "Sequences" item shown above the text; 0 for none
+  CStringPair m_Text;  // "Text": the lesson, localizable
 };
 
 // The tutorial catalog enters itself in the registry of lists when it is
@@ -55,7 +54,8 @@ void RegisterAllClasses();
 // registry's EnumerateAll (which sets up "Tutorial"), then the resource loader's
 // "Module Info", "PowerUp", "BrickStyleSheet", "Sequences", "Brick Info",
 // "Background Definition", "General Objects", "Rounds", "Skin Themes",
-// "Round Sets" and "Particle Generators"; then "Commercial". Nothing is
+// "Round Sets" and "Particle Generators"; then the demo clip list and
+// "Commercial" (LoadCommercials). Nothing is
 // enumerated; the lookups and aliases that follow some set-ups belong to
 // the resource loader.
 void SetUpCatalogs();

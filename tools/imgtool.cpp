@@ -36,7 +36,7 @@
 #include "graphics/overlays/string_pair_array.h"
 #include "graphics/rle/rle_coder.h"
 #include "graphics/sequences/sequence.h"
-#include "graphics/standalone/standalone_frame.h"
+#include "graphics/standalone_frame.h"
 #include "objects/catalogs/virtual_array_registry.h"
 #include "objects/classes/class_registry.h"
 #include "platform/platform.h"

@@ -32,7 +32,7 @@
 #include "foundation/lists/virtual_array.h"
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "platform/process.h"
 #include "shell/shell_catalogs.h"
 #include "tools/tool_support.h"

@@ -7,9 +7,13 @@
 #
 # A pattern is a list of rows of 15 cells over the play area; each cell is
 # "." (empty) or a letter of STYLES (a brick style sheet). Cell (column c,
-# row r) puts the brick's top left corner at (18 + 40c, 40 + 24r), so a full
-# row of 40 by 24 bricks spans x 18 to 618 of the area 11 to 626. Bricks that
-# need a name or plug-ins are given as extra entries.
+# row r) is the 40 by 24 square whose top left corner is (18 + 40c, 40 + 24r),
+# so a full row spans x 18 to 618 of the area 11 to 626, 7 pixels from the
+# left wall and 8 from the right one. A brick's art is centred on its sprite,
+# which sits at the brick's position plus (34, 23): a cell's brick gets the
+# position that puts that centre on the centre of its square. Offsets given
+# to extra bricks move them from there; absolute script positions are screen
+# points. Bricks that need a name or plug-ins are given as extra entries.
 #
 # The files written here are the sources: they are edited by hand (or in
 # the level editor) afterwards like any other data file, and this tool is
@@ -150,8 +154,15 @@ def sound(name):
     return Obj('CActionPlaySound', ('Sound', name))
 
 
+# The grid, and where a brick's sprite sits relative to its position.
+GRID_LEFT, GRID_TOP, CELL_W, CELL_H = 18, 40, 40, 24
+SPRITE_OFFSET = (34, 23)
+
+
 def cell(c, r):
-    return 18 + 40 * c, 40 + 24 * r
+    """The brick position whose art is centred on the square of (c, r)."""
+    return (GRID_LEFT + CELL_W * c + CELL_W // 2 - SPRITE_OFFSET[0],
+            GRID_TOP + CELL_H * r + CELL_H // 2 - SPRITE_OFFSET[1])
 
 
 # ---- Rounds ----
@@ -243,6 +254,7 @@ def path(name, c, r, points, curved=False):
 
 RED, YELLOW, BLUE, WIDE = ('Backgrounds/Red/Red', 'Backgrounds/Yellow/Yellow', 'Backgrounds/Chrome Blue/Chrome Blue',
                            'Backgrounds/Chrome Blue/Chrome Blue Wide')
+MENU = 'Backgrounds/Main Menu/Main Menu'
 SET = 'Vantorel Tessaline Standard'
 
 
@@ -599,9 +611,10 @@ def standard_rounds():
     ]
     for name, background, pattern, kw in mixes:
         add(name, background, pattern, notes=['A mix of everything met so far'], **kw)
-    # The finale: moving rings round an armoured core.
+    # The finale: moving rings round an armoured core. The pivot lies below
+    # the core, so the swinging ring stays clear of the top wall.
     spin = [brick('O' if i % 2 else 'R', 7, 3, dx=dx, dy=dy, plugs=plug_ins(Obj(
-        'CBrickPlugInOrbit', ('Center', absolute(338, 172)), ('Seconds Per Rotation', 6))))
+        'CBrickPlugInOrbit', ('Center', absolute(318, 190)), ('Seconds Per Rotation', 6))))
         for i, (dx, dy) in enumerate(((0, -96), (140, 0), (0, 96), (-140, 0), (100, -68), (100, 68), (-100, 68),
                                       (-100, -68)))]
     add('Finale', RED, [
@@ -626,24 +639,51 @@ def standard_rounds():
     return rounds
 
 
+# The rounds behind the main menu: their background hides the scoreboard and
+# carries the maker's logo, and each has exit teleporters, from which a click
+# on the menu's background launches a ball. The menu picks a pattern whose
+# name holds the word of the button the pointer rests on; the patterns lie one
+# folder deeper than the menu's substring test, "/Main Menu Brick Patterns/".
+PATTERN_FOLDER = 'Main Menu/Main Menu Brick Patterns'
+MENU_EXITS = (11, '..x.........x..')
+
+
+def with_exits(pattern):
+    row, exits = MENU_EXITS
+    rows = list(pattern) + ['...............'] * max(0, row - len(pattern))
+    assert len(rows) == row, pattern
+    return rows + [exits]
+
+
 def menu_rounds():
     rounds = [
         # Index 0 of the round catalog: a reference of 0 names no round.
         Round('!None', '', '', []),
         Round('Template', 'New Round', RED, ['...............', '...............', '..RRRRRRRRRRR..'],
               notes=['The round new round sets start with']),
-        Round('Main Menu Start', '', BLUE, ['...............', '.BBBBBBBBBBBBB.', '.PPPPPPPPPPPPP.',
-                                           '.BBBBBBBBBBBBB.'], notes=['Played behind the main menu']),
+        Round('Main Menu Start', '', MENU, with_exits(['...............', '.BBBBBBBBBBBBB.', '.PPPPPPPPPPPPP.',
+                                                      '.BBBBBBBBBBBBB.']),
+              notes=['Played behind the main menu', 'Click the background to launch a ball from an exit']),
     ]
-    patterns = {
-        'Arch': (RED, ['...RRRRRRRRR...', '..RO.......OR..', '.RO.........OR.', '.R...........R.']),
-        'Waves': (YELLOW, ['Y...Y...Y...Y..', '.G.G.G.G.G.G.G.', '..Y...Y...Y...Y']),
-        'Grid': (BLUE, ['B.B.B.B.B.B.B.B', '...............', 'P.P.P.P.P.P.P.P', '...............',
-                        'B.B.B.B.B.B.B.B']),
-    }
-    for name, (background, pattern) in patterns.items():
-        rounds.append(Round('Main Menu Brick Patterns/' + name, '', background, pattern,
-                            notes=['A pattern shown behind the menus']))
+    # (word of the menu button, pattern name, pattern)
+    patterns = [
+        ('Start', 'Arch', ['...RRRRRRRRR...', '..RO.......OR..', '.RO.........OR.', '.R...........R.',
+                           '.R...........R.']),
+        ('Score', 'Waves', ['Y...Y...Y...Y..', '.G.G.G.G.G.G.G.', '..Y...Y...Y...Y', '...............',
+                            'Y...Y...Y...Y..', '.G.G.G.G.G.G.G.']),
+        ('Other Games', 'Grid', ['B.B.B.B.B.B.B.B', '...............', 'P.P.P.P.P.P.P.P', '...............',
+                                 'B.B.B.B.B.B.B.B']),
+        ('Options', 'Diamond', ['.......B.......', '......BPB......', '.....BPsPB.....', '....BPsAsPB....',
+                                '.....BPsPB.....', '......BPB......', '.......B.......']),
+        ('Exit', 'Stairs', ['R..............', 'RO.............', 'ROY............', 'ROYG...........',
+                            'ROYGB..........', 'ROYGBP.........']),
+        ('Quillmora', 'Crest', ['....XXXXXXX....', '...X3YYYYY3X...', '...XY3GGG3YX...', '....XY3G3YX....',
+                                '.....XY3YX.....', '......XYX......', '.......X.......']),
+    ]
+    for word, name, pattern in patterns:
+        rounds.append(Round('%s/%s %s' % (PATTERN_FOLDER, word, name), '', MENU, with_exits(pattern),
+                            notes=['A pattern shown behind the main menu',
+                                   'Shown when the pointer rests on the button of "%s"' % word]))
     return rounds
 
 
@@ -675,15 +715,17 @@ def main():
     # The set's round files are numbered in play order.
     for n, r in enumerate(standard):
         r.file = '%s/%02d %s' % (SET, n + 1, r.file)
-    # Round files of the set that the set no longer lists (renamed or moved)
-    # are removed.
-    folder = os.path.join(args.out, SET)
-    keep = {os.path.basename(r.file) + '.Vantorel' for r in standard}
-    if os.path.isdir(folder):
-        for name in os.listdir(folder):
-            if name.endswith('.Vantorel') and name not in keep:
-                os.remove(os.path.join(folder, name))
-    files = [(r.file + '.Vantorel', text(r.object())) for r in standard + menu_rounds()]
+    # Round files of the set, and menu patterns, that the tool no longer
+    # writes (renamed or moved) are removed.
+    menu = menu_rounds()
+    for owned, rounds in ((SET, standard), (PATTERN_FOLDER, menu)):
+        folder = os.path.join(args.out, owned)
+        keep = {os.path.basename(r.file) + '.Vantorel' for r in rounds if os.path.dirname(r.file) == owned}
+        if os.path.isdir(folder):
+            for name in os.listdir(folder):
+                if name.endswith('.Vantorel') and name not in keep:
+                    os.remove(os.path.join(folder, name))
+    files = [(r.file + '.Vantorel', text(r.object())) for r in standard + menu]
     files.append((SET + '.VantorelKV', text(round_set(standard))))
     for name, body in files:
         path = os.path.join(args.out, name)

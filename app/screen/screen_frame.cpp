@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/entry/entry.h"
+#include "app/entry.h"
 #include "foundation/system/settings.h"
 #include "foundation/system/system.h"
 #include "blit/brightness/brightness_blit_types.h"
@@ -13,7 +13,7 @@
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
-#include "graphics/screen/dirty_rect_frame.h"
+#include "graphics/screen_update/dirty_rect_frame.h"
 #include "platform/screen.h"
 #include "platform/time.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/base/game_base.h"
-#include "app/entry/entry.h"
+#include "app/application/game_base.h"
+#include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "blit/normal/normal_blit_type.h"
-#include "blit/rle/rle_row_decoder.h"
+#include "blit/normal_blit_type.h"
+#include "blit/rle_drawing/rle_row_decoder.h"
 #include "blit/spans/pixel_access.h"
 #include "blit/spans/span_table.h"
 #include "graphics/blit_types/blend_tables.h"

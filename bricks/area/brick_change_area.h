@@ -30,7 +30,7 @@
 
 #include <cstdint>
 
-#include "bricks/destructible/brick_basic_destructible.h"
+#include "bricks/base/brick_basic_destructible.h"
 
 class CBrickStyleSheetChangeArea : public CBrickStyleSheetBasicDestructible {
   DECLARE_CLASS_INFO(CBrickStyleSheetChangeArea)

@@ -31,7 +31,7 @@
 
 #include <cstdint>
 
-#include "bricks/destructible/brick_basic_destructible.h"
+#include "bricks/base/brick_basic_destructible.h"
 #include "objects/properties/object_pointer_property.h"
 
 class CLayeredSprite;

@@ -4,8 +4,8 @@
 
 #include "bricks/rounds/brick_layout.h"
 #include "game/game_catalogs.h"
+#include "game/game_sound.h"
 #include "game/playfield/playfield.h"
-#include "game/sounds/game_sound.h"
 #include "game/sprites/sprite.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"

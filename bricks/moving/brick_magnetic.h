@@ -33,7 +33,7 @@
 
 #include <cstdint>
 
-#include "bricks/destructible/brick_basic_destructible.h"
+#include "bricks/base/brick_basic_destructible.h"
 
 class CBrickStyleSheetMagnetic : public CBrickStyleSheetBasicDestructible {
   DECLARE_CLASS_INFO(CBrickStyleSheetMagnetic)

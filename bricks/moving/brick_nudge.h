@@ -23,7 +23,7 @@
 
 #include <cstdint>
 
-#include "bricks/destructible/brick_basic_destructible.h"
+#include "bricks/base/brick_basic_destructible.h"
 #include "objects/properties/point_properties.h"
 
 class CBrickStyleSheetNudge : public CBrickStyleSheetBasicDestructible {

@@ -34,7 +34,7 @@
 
 #include <cstdint>
 
-#include "bricks/destructible/brick_basic_destructible.h"
+#include "bricks/base/brick_basic_destructible.h"
 
 class CStaticTableArray;
 

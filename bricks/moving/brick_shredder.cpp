@@ -3,7 +3,7 @@
 #include "app/sound/sound_list.h"
 #include "bricks/brick_info.h"
 #include "foundation/text/localization.h"
-#include "game/sounds/game_sound.h"
+#include "game/game_sound.h"
 #include "objects/properties/item_reference_property.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "bricks/destructible/brick_basic_destructible.h"
+#include "bricks/base/brick_basic_destructible.h"
 
 class CBrickStyleSheetShredder : public CBrickStyleSheetBasicDestructible {
   DECLARE_CLASS_INFO(CBrickStyleSheetShredder)

@@ -23,7 +23,7 @@
 
 #include <cstdint>
 
-#include "blit/dissolve/dissolve_blit_type.h"
+#include "blit/dissolve_blit_type.h"
 #include "bricks/plugins/brick_plug_in.h"
 
 class CSpriteAI;

@@ -9,7 +9,7 @@
 #include "foundation/system/system.h"
 #include "foundation/text/localization.h"
 #include "objects/classes/class_info.h"
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/save_hooks.h"
 #include "objects/properties/item_reference_property.h"
 
 namespace {

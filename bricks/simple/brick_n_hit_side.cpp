@@ -7,7 +7,7 @@
 #include "foundation/lists/virtual_array.h"
 #include "foundation/system/random.h"
 #include "foundation/text/localization.h"
-#include "game/sounds/game_sound.h"
+#include "game/game_sound.h"
 #include "game/sprites/hitter_of_bricks.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "bricks/destructible/brick_basic_destructible.h"
+#include "bricks/base/brick_basic_destructible.h"
 
 class CBrickStyleSheetNearlyIndestructible : public CBrickStyleSheetBasicDestructible {
   DECLARE_CLASS_INFO(CBrickStyleSheetNearlyIndestructible)

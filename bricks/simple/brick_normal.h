@@ -12,7 +12,7 @@
 // Threads: main thread only.
 #pragma once
 
-#include "bricks/destructible/brick_basic_destructible.h"
+#include "bricks/base/brick_basic_destructible.h"
 
 class CBrickStyleSheetNormal : public CBrickStyleSheetBasicDestructible {
   DECLARE_CLASS_INFO(CBrickStyleSheetNormal)

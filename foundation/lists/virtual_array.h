@@ -108,6 +108,19 @@ class CVirtualArray {
   virtual void RunItemCommand(uint32_t index);     // nothing
   virtual void RunItemCommandAlt(uint32_t index);  // nothing
 
+  // ---- Items chosen and made in the editor's item chooser ----
+  // Told the index the chooser has just stored; nothing by default.
+  virtual void OnItemChosen(int32_t index) {}
+  // Whether the list makes new items by itself (the chooser's "New"), and
+  // whether it may make one now.
+  virtual bool CanCreateItems() const { return false; }
+  virtual bool IsItemCreationAllowed() const { return true; }
+  // Makes a new item: its index, -1 when none was made.
+  virtual int32_t CreateItem() { return -1; }
+  // The object whose file holds item i, saved when a property window on
+  // the item closes: the item's own object by default.
+  virtual CObject* GetItemOwner(uint32_t index) { return GetObject(index); }
+
   // ---- Editing (defaults: nothing, -1) ----
   virtual void Clear();
   virtual int32_t AddNewItem(const CString& name);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/property_setter.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/game_base.h"
+#include "app/application/game_base.h"
 #include "foundation/math/fast_math.h"
 #include "foundation/system/random.h"
 #include "game/sprites/sprite.h"

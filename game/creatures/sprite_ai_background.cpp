@@ -5,7 +5,7 @@
 #include "game/creatures/ambient_creatures.h"
 #include "game/creatures/flocking_simulation.h"
 #include "game/creatures/sea_weed.h"
-#include "game/smoke/smoke_generator.h"
+#include "game/particles/smoke_generator.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
 

@@ -1,7 +1,7 @@
 #include "game/playfield/game_shell.h"
 
 #include "foundation/text/localization.h"
-#include "game/messages/glimmerbox_display.h"
+#include "game/glimmerbox_display.h"
 #include "graphics/images/screenshot_file.h"
 
 namespace {

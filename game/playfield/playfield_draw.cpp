@@ -16,7 +16,7 @@
 #include "graphics/fonts/font.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
-#include "graphics/screen/dirty_rect_frame.h"
+#include "graphics/screen_update/dirty_rect_frame.h"
 #include "graphics/sequences/sequence.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include "app/sound/sound_list.h"
 #include "foundation/text/localization.h"
-#include "game/messages/glimmerbox_display.h"
+#include "game/game_sound.h"
+#include "game/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "game/powerups/power_up_text.h"
-#include "game/sounds/game_sound.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"

@@ -19,7 +19,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/images/frame_image_io.h"
 #include "objects/classes/class_info.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "platform/fs.h"
 
 namespace {

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/property_setter.h"
+#include "objects/properties/property_editor_maker.h"
 
 CColorProperty::CColorProperty(const char* path, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode,
                                uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha, Setter setter)
@@ -13,13 +14,16 @@ CColorProperty::CColorProperty(const char* path, int32_t fieldOffset, int32_t fi
   m_Default.paletteIndex = 0;
 }
 
-void CColorProperty::CopyValue(void* destination, const void* source, const CProperty* sourceProperty) {
-  const Color& value = sourceProperty->Field<Color>(source);
+void CColorProperty::Store(void* record, const Color& value) const {
   if (m_Setter) {
-    m_Setter(SetterObject(destination), &value);
+    m_Setter(SetterObject(record), &value);
   } else {
-    Field<Color>(destination) = value;
+    Field<Color>(record) = value;
   }
+}
+
+void CColorProperty::CopyValue(void* destination, const void* source, const CProperty* sourceProperty) {
+  Store(destination, sourceProperty->Field<Color>(source));
 }
 
 bool CColorProperty::IsEqual(const void* record, const void* other, const CProperty* otherProperty) {
@@ -78,4 +82,11 @@ bool CColorProperty::ReadBin(void* record, CObjectFile& file) {
   if (file.Read(bytes, count) != count) return false;
   Field<Color>(record).SetRGBA(bytes[2], bytes[1], bytes[0], bytes[3]);
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// Property window
+
+void CColorProperty::CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) {
+  if (CPropertyEditorMaker* maker = GetPropertyEditorMaker()) maker->MakeColorEditor(window, record, *this, page, label);
 }

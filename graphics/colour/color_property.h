@@ -16,8 +16,8 @@
 //   compared.
 // - The default colour is built from its four components without the
 //   true-colour mark.
-// - The property-window row belongs to the editor; CreateEditor keeps the
-//   base's default until it exists.
+// - The property-window row (number boxes and a swatch) is made by the
+//   editor layer's maker (objects/properties/property_editor_maker.h).
 //
 // Threads: main thread only.
 #pragma once
@@ -38,9 +38,13 @@ class CColorProperty : public CProperty {
   void SetFlag(int32_t value) { m_HasAlpha = value ? 1 : 0; }
   bool HasAlpha() const { return m_HasAlpha != 0; }
   const Color& GetDefault() const { return m_Default; }
+  // The colour through the setter when there is one, else into the field
+  // (copies and the editor's road).
+  void Store(void* record, const Color& value) const;
 
   CProperty* Clone() const override { return new CColorProperty(*this); }
   bool IsSimpleValue() const override { return true; }
+  void CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) override;
 
   void CopyValue(void* destination, const void* source, const CProperty* sourceProperty) override;
   bool IsEqual(const void* record, const void* other, const CProperty* otherProperty) override;

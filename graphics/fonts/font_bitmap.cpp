@@ -4,7 +4,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_info.h"
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/save_hooks.h"
 #include "objects/properties/numeric_properties.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/palette_holder.h"
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/save_hooks.h"
 #include "objects/properties/object_pointer_property.h"
 
 IMPLEMENT_CLASS_INFO(CFrame, CFrameInterface, 2.0f)

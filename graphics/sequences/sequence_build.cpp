@@ -22,8 +22,9 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/images/frame_image_io.h"
 #include "graphics/sequences/sequence.h"
-#include "objects/files/object_file.h"
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/object_file.h"
+#include "objects/properties/dynamic_properties.h"
+#include "objects/object_files/save_hooks.h"
 
 namespace {
 
@@ -197,6 +198,32 @@ FrameFilter* CSequence::GetFilterChain(FrameFilter* chain) const {
 // ---------------------------------------------------------------------------
 // Loading
 
+namespace {
+
+// The compiled form holds no dynamic values (the record names no base, so
+// the table is no part of it): the ones the sequence carries, such as the
+// points marked on its frames ("Sequence of Coordinates", where the brick
+// layer's arm has its tip), come from Properties.txt, as after a build. A
+// sequence without one keeps none.
+void TakeDynamicValuesFromProperties(CSequence& sequence, const char* folder, const char* name) {
+  const CString fileName = GetSequencePropertiesName(folder, name);
+  CObjectFile file;
+  if (!file.Open(fileName.GetText(), kPropertiesReadFlags)) return;
+  CurrentSource source(fileName);
+  // Read into a sequence of its own: the options must not move the frames.
+  CSequence options;
+  options.SetLoading(true);
+  options.ReadText(file);
+  const CDynamicPropertyTable* table = options.GetDynamicPropertyTable();
+  if (!table) return;
+  for (uint32_t i = 0; i < table->GetCount(); ++i) {
+    CProperty* descriptor = table->GetDescriptor(i);
+    descriptor->CopyValue(sequence.GetOrCreateDynamicValue(descriptor), table->GetValue(i), descriptor);
+  }
+}
+
+}  // namespace
+
 bool CSequence::LoadCompiled(const char* folder, const char* name) {
   CString cache;
   GetSequenceCacheName(cache, folder, name, nullptr);
@@ -211,8 +238,12 @@ bool CSequence::LoadCompiled(const char* folder, const char* name) {
     CurrentSource source(cache);
     ok = CObject_ReadBin(this, file);
   }
-  if (!ok) Clear();
-  return ok;
+  if (!ok) {
+    Clear();
+    return false;
+  }
+  TakeDynamicValuesFromProperties(*this, folder, name);
+  return true;
 }
 
 void CSequence::ReadProperties(const char* folder, const char* name) {

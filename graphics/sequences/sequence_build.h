@@ -27,6 +27,9 @@
 //   copied); the sequence keeps the file's block while its frames use it.
 //
 // Load or build (CSequence_LoadOrBuild)
+// - The compiled form holds no dynamic values: a sequence read from its
+//   cache takes them (the "Sequence of Coordinates" marked on its frames)
+//   from its Properties.txt when there is one, as a build does.
 // - The cache is used when it lies in a mounted archive, or when no image
 //   of the folder, nor "Properties.txt" (nor, on 8-bit screens,
 //   "Cache/Palettes/GamePalette.pal") is newer than it, and it reads (a

@@ -11,7 +11,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/images/frame_image_io.h"
 #include "graphics/sequences/sequence.h"
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/save_hooks.h"
 #include "platform/fs.h"
 #include "platform/process.h"
 

@@ -17,7 +17,7 @@
 #include "graphics/sequences/sequence_build.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/numeric_properties.h"
 
 // Both records name no base, like the sequence's.

@@ -10,10 +10,10 @@
 #include "foundation/memory/small_block.h"
 #include "foundation/system/system.h"
 #include "objects/classes/class_info.h"
-#include "objects/files/new_asset_file_info.h"
+#include "objects/object_files/new_asset_file_info.h"
 #include "objects/classes/object.h"
-#include "objects/files/object_file.h"
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/object_file.h"
+#include "objects/object_files/save_hooks.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "objects/catalogs/virtual_array_registry.h"
 
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/save_hooks.h"
 #include "objects/catalogs/virtual_array_list.h"
 
 namespace {

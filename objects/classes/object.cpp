@@ -5,7 +5,7 @@
 #include "foundation/messages/message_stream.h"
 #include "foundation/text/text.h"
 #include "objects/properties/dynamic_properties.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 
 // ---------------------------------------------------------------------------
 // Class records of the root and of the placeholder

@@ -8,8 +8,9 @@
 #include "foundation/system/system.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/object.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/property_setter.h"
+#include "objects/properties/property_editor_maker.h"
 
 namespace {
 
@@ -635,3 +636,19 @@ void CObjectArrayProperty::VisitObjectsWith(void* record, CObjectVisitor& visito
 void* CObjectArrayProperty::AllocateArray(uint32_t) { ReportNestedArray(GetName()); }
 
 void CObjectArrayProperty::FreeArray(void*) { ReportNestedArray(GetName()); }
+
+// ---------------------------------------------------------------------------
+// Property window
+
+void CArrayProperty::CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) {
+  if (CPropertyEditorMaker* maker = GetPropertyEditorMaker()) maker->MakeArrayEditors(window, record, *this, page, label);
+}
+
+void CObjectArrayProperty::CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) {
+  if (CPropertyEditorMaker* maker = GetPropertyEditorMaker()) maker->MakeObjectArrayEditors(window, record, *this, page, label);
+}
+
+void CObjectArrayProperty::AfterEditorsCreated(CPropertyWindow* window, void* record) {
+  const uint32_t count = GetCount(record);
+  for (uint32_t i = 0; i < count; ++i) NotifyMemberEditorsCreated(window, GetElement(record, i));
+}

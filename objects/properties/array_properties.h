@@ -66,8 +66,9 @@
 // against the reference's; elements beyond it are written against nothing.
 // CObjectArrayProperty carries nothing in the stream.
 //
-// Editors: CreateEditor keeps the base's default until the window toolkit
-// provides the property window.
+// Editors: CreateEditor hands the whole array to the editor layer's maker
+// (property_editor_maker.h): a count row, one row per element and an add
+// row.
 //
 // Threads: main thread only.
 #pragma once
@@ -205,6 +206,7 @@ class CArrayProperty : public CProperty {
 
   CProperty* Clone() const override { return new CArrayProperty(*this); }
   bool IsSimpleValue() const override { return false; }
+  void CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) override;
 
   void ConstructField(void* record) override;  // count, data, capacity 0
   void DestructField(void* record) override;   // elements destroyed, storage freed
@@ -286,6 +288,10 @@ class CObjectArrayProperty : public CProperty {
 
   CProperty* Clone() const override { return new CObjectArrayProperty(*this); }
   bool IsSimpleValue() const override { return false; }
+  void CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) override;
+  // Each element's hook that follows its editor-extras hook, then
+  // AfterEditorsCreated of the element class's shown descriptors.
+  void AfterEditorsCreated(CPropertyWindow* window, void* record) override;
 
   void ConstructField(void* record) override;  // count, data, capacity 0
   void DestructField(void* record) override;   // block destroyed

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/property_setter.h"
 
 namespace {

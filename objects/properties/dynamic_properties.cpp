@@ -8,7 +8,7 @@
 #include "foundation/memory/small_block.h"
 #include "foundation/text/text.h"
 #include "objects/classes/object.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/text_properties.h"
 
 // ---------------------------------------------------------------------------

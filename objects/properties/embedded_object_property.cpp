@@ -3,7 +3,8 @@
 #include "foundation/system/system.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/object.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
+#include "objects/properties/property_editor_maker.h"
 
 CEmbeddedObjectProperty::CEmbeddedObjectProperty(const char* path, int32_t fieldOffset, int32_t fieldSize,
                                                  int32_t editorMode)
@@ -100,4 +101,16 @@ void CEmbeddedObjectProperty::FreeArray(void* storage) {
   // knows their count).
   auto* first = static_cast<CObject*>(storage);
   first->GetClassInfo()->DeleteArray(first);
+}
+
+// ---------------------------------------------------------------------------
+// Property window
+
+void CEmbeddedObjectProperty::CreateEditor(CPropertyWindow* window, void* record, const CProperty* page,
+                                           const CString& label) {
+  CreateMemberEditors(window, Member(record), page, label);
+}
+
+void CEmbeddedObjectProperty::AfterEditorsCreated(CPropertyWindow* window, void* record) {
+  NotifyMemberEditorsCreated(window, Member(record));
 }

@@ -23,8 +23,9 @@
 // - Arrays: AllocateArray and FreeArray make and free members through the
 //   class record given at construction; without one they end the program
 //   with a report (no descriptor should use them so).
-// - Editors: CreateEditor keeps the base's default until the window toolkit
-//   provides the property window.
+// - Editors: no row of its own. The member's shown descriptors make their
+//   rows on the outer property's page, labelled with the outer label, a
+//   blank and their own name.
 //
 // Threads: main thread only.
 #pragma once
@@ -48,6 +49,9 @@ class CEmbeddedObjectProperty : public CProperty {
 
   CProperty* Clone() const override { return new CEmbeddedObjectProperty(*this); }
   bool IsSimpleValue() const override { return false; }
+  // The member's rows (see the header comment), then its hooks.
+  void CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) override;
+  void AfterEditorsCreated(CPropertyWindow* window, void* record) override;
 
   void CopyValue(void* destination, const void* source, const CProperty* sourceProperty) override;
   bool IsEqual(const void* record, const void* other, const CProperty* otherProperty) override;

@@ -3,7 +3,8 @@
 #include <cerrno>
 
 #include "foundation/messages/message_stream.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
+#include "objects/properties/property_editor_maker.h"
 
 namespace {
 
@@ -179,4 +180,11 @@ void CItemReferencePropertyBase::VisitObjects(void* record) {
 
 void CItemReferencePropertyBase::VisitObjectsWith(void* record, CObjectVisitor& visitor) {
   visitor.VisitItemReference(Index(record), this, record);
+}
+
+// ---------------------------------------------------------------------------
+// Property window
+
+void CItemReferencePropertyBase::CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) {
+  if (CPropertyEditorMaker* maker = GetPropertyEditorMaker()) maker->MakeItemReferenceEditor(window, record, *this, page, label);
 }

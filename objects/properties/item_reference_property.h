@@ -33,9 +33,10 @@
 // - Visits: VisitObjects locks the referenced item in its list
 //   (CVirtualArray::LockItem; -1 is ignored); VisitObjectsWith hands the
 //   index to the visitor's VisitItemReference.
-// - Editors: CreateEditor keeps the base's default until the window toolkit
-//   provides the property window; the descriptor keeps what the chooser
-//   needs (filter, chooser option, button flags).
+// - Editors: CreateEditor makes the item chooser row through the editor
+//   layer's maker (property_editor_maker.h); the descriptor keeps what the
+//   chooser needs (filter, reopen-after-change option, button flags,
+//   width).
 //
 // Threads: main thread only.
 #pragma once
@@ -90,6 +91,10 @@ class CItemReferencePropertyBase : public CProperty {
     m_CreateButton = create ? 1 : 0;
   }
   bool HasEditButton() const { return m_EditButton != 0; }
+  // The width of the editor's item list in pixels; -1 (the default) lets
+  // the list take its own width.
+  int32_t GetEditorWidth() const { return m_EditorWidth; }
+  void SetEditorWidth(int32_t width) { m_EditorWidth = width; }
   bool HasCreateButton() const { return m_CreateButton != 0; }
   int32_t& Index(void* record) const { return Field<int32_t>(record); }
   int32_t Index(const void* record) const { return Field<int32_t>(record); }
@@ -97,8 +102,12 @@ class CItemReferencePropertyBase : public CProperty {
   // Resolves the name (see the header comment) and stores the index through
   // the setter or into the field.
   void SetFromName(void* record, const CString& name);
+  // The index through the setter when there is one, else into the field
+  // (copies and the editor's road).
+  void Store(void* record, int32_t index) const;
 
   bool IsSimpleValue() const override { return true; }
+  void CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) override;
 
   void CopyValue(void* destination, const void* source, const CProperty* sourceProperty) override;
   bool IsEqual(const void* record, const void* other, const CProperty* otherProperty) override;
@@ -127,7 +136,6 @@ class CItemReferencePropertyBase : public CProperty {
   // The index for a name: 0 when blank; a missing name falls back or is
   // fatal. Never -1.
   int32_t ResolveName(const void* record, const CString& name) const;
-  void Store(void* record, int32_t index) const;
 
   const char* m_DefaultItemName;
   uint8_t m_ChooserOption;
@@ -136,6 +144,7 @@ class CItemReferencePropertyBase : public CProperty {
   uint8_t m_CreateButton = 1;
   Setter m_Setter;
   CItemFilter* m_Filter = nullptr;
+  int32_t m_EditorWidth = -1;
 };
 
 // ---------------------------------------------------------------------------

@@ -7,7 +7,8 @@
 #include "foundation/messages/message_stream.h"
 #include "foundation/system/system.h"
 #include "objects/classes/object.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
+#include "objects/properties/property_editor_maker.h"
 
 namespace {
 
@@ -502,4 +503,31 @@ void CFloatProperty::ReadFromMessageStream(void* record, CMessageStream& stream)
   int32_t bits = 0;
   stream.ReadInt32(bits);
   Field<float>(record) = std::bit_cast<float>(bits);
+}
+
+// ---------------------------------------------------------------------------
+// Property window
+
+void CIntProperty::CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) {
+  if (CPropertyEditorMaker* maker = GetPropertyEditorMaker()) maker->MakeIntEditor(window, record, *this, page, label);
+}
+
+void CNamedIntProperty::CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) {
+  if (CPropertyEditorMaker* maker = GetPropertyEditorMaker()) maker->MakeNamedIntEditor(window, record, *this, page, label);
+}
+
+void CInt64Property::CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) {
+  if (CPropertyEditorMaker* maker = GetPropertyEditorMaker()) maker->MakeInt64Editor(window, record, *this, page, label);
+}
+
+void CByteProperty::CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) {
+  if (CPropertyEditorMaker* maker = GetPropertyEditorMaker()) maker->MakeByteEditor(window, record, *this, page, label);
+}
+
+void CBitFlagProperty::CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) {
+  if (CPropertyEditorMaker* maker = GetPropertyEditorMaker()) maker->MakeBitFlagEditor(window, record, *this, page, label);
+}
+
+void CFloatProperty::CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) {
+  if (CPropertyEditorMaker* maker = GetPropertyEditorMaker()) maker->MakeFloatEditor(window, record, *this, page, label);
 }

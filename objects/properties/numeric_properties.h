@@ -32,8 +32,8 @@
 //   converter (converters.h) in SetFromDisplayText, the editor's road in;
 //   the properties function attaches another converter with SetConverter and
 //   changes the units text to match.
-// - Editors: CreateEditor keeps the base's default until the window toolkit
-//   provides the property window.
+// - Editors: each kind's CreateEditor makes its row through the editor
+//   layer's maker (property_editor_maker.h).
 //
 // Threads: main thread only.
 #pragma once
@@ -78,6 +78,11 @@ class CNumericKind : public CProperty {
   const Converter& GetConverter() const { return *m_Converter; }
   void SetConverter(const Converter& converter) { m_Converter = &converter; }
 
+  // The value through the setter when there is one, else into the field
+  // (the editor's road for a named value).
+  void Store(void* record, T value) const;
+  T GetValue(const void* record) const { return Field<T>(record); }
+
   bool IsSimpleValue() const override { return true; }
 
   void CopyValue(void* destination, const void* source, const CProperty* sourceProperty) override;  // setter
@@ -90,8 +95,6 @@ class CNumericKind : public CProperty {
                T defaultValue, Setter setter, T minimum, T maximum, Step step, const Converter& converter);
   CNumericKind(const CNumericKind& other);
 
-  // Setter or store.
-  void Store(void* record, T value) const;
 
   // Appends (name, value); the list is made on first use. Named values keep
   // the order of adding; the first one of a value names it. The kinds with
@@ -135,6 +138,7 @@ class CIntProperty : public CNumericKind<int32_t, float, CNameValueList> {
   void SetDynamicValue(CObject* object, int32_t value);
 
   CProperty* Clone() const override { return new CIntProperty(*this); }
+  void CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) override;
 
   void ToString(const void* record, CString& out) override;          // "%d"
   void FromString(void* record, const CString& text, CObjectFile* file) override;  // clamped (signed)
@@ -164,6 +168,7 @@ class CNamedIntProperty : public CIntProperty {
   using CIntProperty::GetNamedValues;
 
   CProperty* Clone() const override { return new CNamedIntProperty(*this); }
+  void CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) override;
 
   // The name of the first named value equal to the field, else "%u".
   void ToString(const void* record, CString& out) override;
@@ -192,6 +197,7 @@ class CInt64Property : public CNumericKind<int64_t, int64_t, CInt64NameValueList
   using CNumericKind::GetNamedValues;
 
   CProperty* Clone() const override { return new CInt64Property(*this); }
+  void CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) override;
 
   // The named value's name, else the signed decimal.
   void ToString(const void* record, CString& out) override;
@@ -222,6 +228,7 @@ class CByteProperty : public CProperty {
 
   CProperty* Clone() const override { return new CByteProperty(*this); }
   bool IsSimpleValue() const override { return true; }
+  void CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) override;
 
   void CopyValue(void* destination, const void* source, const CProperty* sourceProperty) override;
   bool IsEqual(const void* record, const void* other, const CProperty* otherProperty) override;
@@ -261,6 +268,7 @@ class CBitFlagProperty : public CProperty {
 
   CProperty* Clone() const override { return new CBitFlagProperty(*this); }
   bool IsSimpleValue() const override { return true; }
+  void CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) override;
   int32_t GetBitMask() const override { return m_Mask; }
 
   void CopyValue(void* destination, const void* source, const CProperty* sourceProperty) override;
@@ -302,6 +310,7 @@ class CFloatProperty : public CNumericKind<float, float, CFloatNameValueList> {
   using CNumericKind::GetNamedValues;
 
   CProperty* Clone() const override { return new CFloatProperty(*this); }
+  void CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) override;
 
   // Without a setter the field's 4 bytes are copied, so every bit pattern
   // (NaNs included) survives.

@@ -7,7 +7,8 @@
 #include "foundation/system/system.h"
 #include "foundation/lists/virtual_array.h"
 #include "objects/classes/class_registry.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
+#include "objects/properties/property_editor_maker.h"
 
 namespace {
 
@@ -321,4 +322,11 @@ void* CObjectPointerProperty::AllocateArray(uint32_t count) {
   const size_t size = static_cast<size_t>(GetFieldSize());
   for (uint32_t i = 0; i < count; ++i) new (static_cast<char*>(storage) + i * size) COwnedObjectBase();
   return storage;
+}
+
+// ---------------------------------------------------------------------------
+// Property window
+
+void CObjectPointerProperty::CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) {
+  if (CPropertyEditorMaker* maker = GetPropertyEditorMaker()) maker->MakeObjectPointerEditor(window, record, *this, page, label);
 }

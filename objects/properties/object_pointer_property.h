@@ -38,8 +38,8 @@
 //   class's index in the class registry (WriteItemIndex). The pointee then
 //   writes itself against the reference's pointee when the classes matched,
 //   against nothing otherwise.
-// - Editor: CreateEditor keeps the base's default until the window toolkit
-//   provides the property window.
+// - Editor: CreateEditor makes the class-choice row through the editor
+//   layer's maker (property_editor_maker.h).
 //
 // Threads: main thread only.
 #pragma once
@@ -130,6 +130,7 @@ class CObjectPointerProperty : public CProperty {
 
   CProperty* Clone() const override { return new CObjectPointerProperty(*this); }
   bool IsSimpleValue() const override { return true; }
+  void CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) override;
 
   void ConstructField(void* record) override;  // null, nothing deleted
   void DestructField(void* record) override;   // pointee deleted, null

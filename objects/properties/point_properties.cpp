@@ -3,7 +3,8 @@
 #include <bit>
 
 #include "foundation/messages/message_stream.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
+#include "objects/properties/property_editor_maker.h"
 
 namespace {
 
@@ -38,13 +39,17 @@ CPointKind<Point>::CPointKind(const char* path, int32_t fieldOffset, int32_t fie
     : CProperty(path, nullptr, fieldOffset, fieldSize, editorMode), m_Default(defaultPoint), m_Setter(setter) {}
 
 template <class Point>
-void CPointKind<Point>::CopyValue(void* destination, const void* source, const CProperty* sourceProperty) {
-  const Point& point = sourceProperty->Field<Point>(source);
+void CPointKind<Point>::Store(void* record, const Point& point) const {
   if (m_Setter) {
-    m_Setter(SetterObject(destination), &point);
+    m_Setter(SetterObject(record), &point);
   } else {
-    Field<Point>(destination) = point;
+    Field<Point>(record) = point;
   }
+}
+
+template <class Point>
+void CPointKind<Point>::CopyValue(void* destination, const void* source, const CProperty* sourceProperty) {
+  Store(destination, sourceProperty->Field<Point>(source));
 }
 
 template <class Point>
@@ -160,4 +165,15 @@ void CFloatPointProperty::ReadFromMessageStream(void* record, CMessageStream& st
   stream.ReadInt32(x);
   stream.ReadInt32(y);
   Field<SFloatPoint>(record) = SFloatPoint{std::bit_cast<float>(x), std::bit_cast<float>(y)};
+}
+
+// ---------------------------------------------------------------------------
+// Property window
+
+void CPointProperty::CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) {
+  if (CPropertyEditorMaker* maker = GetPropertyEditorMaker()) maker->MakePointEditor(window, record, *this, page, label);
+}
+
+void CFloatPointProperty::CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) {
+  if (CPropertyEditorMaker* maker = GetPropertyEditorMaker()) maker->MakeFloatPointEditor(window, record, *this, page, label);
 }

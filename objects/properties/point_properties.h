@@ -16,8 +16,8 @@
 // - Comparison: both coordinates (float equality for the float kind).
 // - The setter (property_setter.h) gets a pointer to the new pair; CopyValue
 //   uses it.
-// - Editors: CreateEditor keeps the base's default until the window toolkit
-//   provides the property window.
+// - Editors: "X:" and "Y:" number fields, made through the editor layer's
+//   maker (property_editor_maker.h).
 //
 // Threads: main thread only.
 #pragma once
@@ -48,6 +48,9 @@ class CPointKind : public CProperty {
   using Setter = PropertySetter<const Point*>;
 
   Point GetDefault() const { return m_Default; }
+  // The pair through the setter when there is one, else into the field
+  // (the editor's road).
+  void Store(void* record, const Point& point) const;
 
   bool IsSimpleValue() const override { return true; }
 
@@ -80,6 +83,7 @@ class CPointProperty : public CPointKind<SIntPoint> {
                  const SIntPoint* defaultPoint, Setter setter = nullptr);
 
   CProperty* Clone() const override { return new CPointProperty(*this); }
+  void CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) override;
 
   void ToString(const void* record, CString& out) override;
   void FromString(void* record, const CString& text, CObjectFile* file) override;
@@ -99,6 +103,7 @@ class CFloatPointProperty : public CPointKind<SFloatPoint> {
                       float defaultX = 0.0f, float defaultY = 0.0f, Setter setter = nullptr);
 
   CProperty* Clone() const override { return new CFloatPointProperty(*this); }
+  void CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) override;
 
   void ToString(const void* record, CString& out) override;
   void FromString(void* record, const CString& text, CObjectFile* file) override;

@@ -10,7 +10,8 @@
 #include "foundation/messages/message_stream.h"
 #include "foundation/text/text.h"
 #include "objects/classes/object.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
+#include "objects/properties/property_editor_maker.h"
 
 namespace {
 
@@ -318,4 +319,15 @@ void CStringProperty::FreeArray(void* storage) {
   const size_t size = static_cast<size_t>(GetFieldSize());
   for (uint32_t i = 0; i < count; ++i) DestroyValue(first + i * size);
   ::operator delete(block);
+}
+
+// ---------------------------------------------------------------------------
+// Property window
+
+void CCharPtrProperty::CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) {
+  if (CPropertyEditorMaker* maker = GetPropertyEditorMaker()) maker->MakeTextEditor(window, record, *this, page, label);
+}
+
+void CStringProperty::CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) {
+  if (CPropertyEditorMaker* maker = GetPropertyEditorMaker()) maker->MakeStringEditor(window, record, *this, page, label);
 }

@@ -34,8 +34,8 @@
 //   length, or one beyond the bytes left in the file, fails the read.
 // - Setters (property_setter.h): the C-text kind uses its setter for reset,
 //   copy, text and stream reads; the string kind only for copies.
-// - Editors: CreateEditor keeps the base's default until the window toolkit
-//   provides the property window.
+// - Editors: an edit box, made through the editor layer's maker
+//   (property_editor_maker.h).
 //
 // Threads: main thread only.
 #pragma once
@@ -72,6 +72,7 @@ class CCharPtrProperty : public CProperty {
 
   CProperty* Clone() const override { return new CCharPtrProperty(*this); }
   bool IsSimpleValue() const override { return true; }
+  void CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) override;
 
   void ConstructField(void* record) override;  // null
   void DestructField(void* record) override;   // freed, null
@@ -128,6 +129,7 @@ class CStringProperty : public CProperty {
 
   CProperty* Clone() const override { return new CStringProperty(*this); }
   bool IsSimpleValue() const override { return true; }
+  void CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) override;
 
   void ConstructField(void* record) override;
   void DestructField(void* record) override;

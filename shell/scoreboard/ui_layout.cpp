@@ -6,6 +6,7 @@
 #include "objects/classes/class_registry.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
+#include "shell/scoreboard/scoreboard_drawing.h"
 
 namespace {
 
@@ -71,9 +72,15 @@ void CScoreBoardLayout::DeclareProperties(CClassInfo& info) {
   AddPoint(info, "Changed Effect Offset", PROPERTY_FIELD(L, m_ChangedEffectOffset), -15, 8);
 }
 
-CString CScoreBoardLayout::FormatCoinsOnLevel(int32_t count) const {
+CString CScoreBoardLayout::FormatCoinsOnLevel(uint32_t count) const {
+  static const char kPlaceholder[] = "%d[PickedUpCount]";
+  const CString number = FormatScoreBoardCount(count);
   CString text = m_CoinsOnLevelFormat.translation;
-  text.ReplaceAllWithInt("%d[PickedUpCount]", count);
+  // The placeholder is matched without regard to letter case.
+  for (int at = text.FindNoCaseText(kPlaceholder); at >= 0;
+       at = text.FindNoCaseText(kPlaceholder, at + number.GetLength())) {
+    text.ReplaceRange(at, static_cast<int>(sizeof kPlaceholder - 1), number);
+  }
   return text;
 }
 

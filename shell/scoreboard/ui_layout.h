@@ -63,8 +63,8 @@ class CScoreBoardLayout : public CObject {
   int32_t m_NumberChangedEffect = 0;        // "Number Changed Effect"
 
   // The rings-of-round text: the format's translation with every
-  // "%d[PickedUpCount]" replaced by the count.
-  CString FormatCoinsOnLevel(int32_t count) const;
+  // "%d[PickedUpCount]" replaced by the count, thousands separated by ",".
+  CString FormatCoinsOnLevel(uint32_t count) const;
 };
 
 class CScoreBoardAdvertisementLayout : public CObject {

@@ -19,7 +19,7 @@
 #include "bricks/special/brick_trapped_ball.h"
 #include "foundation/lists/virtual_array.h"
 #include "game_folder.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 
 // Two stand-in style sheets that accept one type number each, as the
 // exploder and change-area sheets both accept "Exploding".

@@ -7,7 +7,7 @@
 
 #include "bricks/floating_brick.h"
 #include "game_folder.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 
 namespace {
 

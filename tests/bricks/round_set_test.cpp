@@ -8,7 +8,7 @@
 
 #include "bricks/brick_catalogs.h"
 #include "game_folder.h"
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/save_hooks.h"
 
 namespace {
 

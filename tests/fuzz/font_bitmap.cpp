@@ -18,7 +18,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/images/tga_file_io.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "platform/fs.h"
 #include "tests/fuzz/support/fuzz_target.h"
 

@@ -15,9 +15,9 @@
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/sequences/sequence.h"
-#include "graphics/standalone/standalone_frame.h"
+#include "graphics/standalone_frame.h"
 #include "objects/classes/object.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "platform/fs.h"
 #include "tests/fuzz/support/fuzz_target.h"
 

@@ -10,7 +10,7 @@
 
 #include "foundation/files/file_stream.h"
 #include "objects/classes/class_info.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "tests/fuzz/support/fuzz_classes.h"
 #include "tests/fuzz/support/fuzz_target.h"
 

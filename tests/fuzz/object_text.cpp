@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/files/file_stream.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "tests/fuzz/support/fuzz_classes.h"
 #include "tests/fuzz/support/fuzz_target.h"
 

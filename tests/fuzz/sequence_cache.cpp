@@ -12,7 +12,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/sequences/sequence.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {

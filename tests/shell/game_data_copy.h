@@ -16,10 +16,11 @@
 
 namespace testsupport {
 
-// Whether the file is gameplay data by its kind (as opposed to art).
+// Whether the file is gameplay or shell data by its kind (as opposed to
+// art).
 inline bool IsGameplayDataFile(const std::string& name) {
   for (const char* kind : {".PGen", ".PowerUp", ".BrickStyleSheet", ".Background", ".Object.txt", ".Vantorel",
-                           ".VantorelKV", ".Brick"}) {
+                           ".VantorelKV", ".Brick", ".JWindowSkin", ".Tutorial.txt", ".modinfo"}) {
     const std::string k = kind;
     if (name.size() > k.size() && name.compare(name.size() - k.size(), k.size(), k) == 0) return true;
   }

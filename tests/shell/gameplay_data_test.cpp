@@ -259,8 +259,8 @@ TEST_F(GameplayDataTest, TheNamedItemsOfTheGameExist) {
 
   bool patterns = false;
   for (uint32_t i = 0; i < GetBrickLayoutList().GetCount(); ++i)
-    patterns |= std::string(GetBrickLayoutList().GetItemName(i)).rfind("Main Menu Brick Patterns/", 0) == 0;
-  EXPECT_TRUE(patterns) << "no round under \"Main Menu Brick Patterns/\"";
+    patterns |= std::string(GetBrickLayoutList().GetItemName(i)).find("/Main Menu Brick Patterns/") != std::string::npos;
+  EXPECT_TRUE(patterns) << "no round under \"/Main Menu Brick Patterns/\"";
 
   std::map<int32_t, int> karma;
   int breakers = 0;

@@ -30,7 +30,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/entry/entry.h"
+#include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
@@ -40,8 +40,8 @@
 #include "foundation/archives/archive_tree.h"
 #include "foundation/files/disk.h"
 #include "foundation/system/random.h"
-#include "game/calls/deferred_call_queue.h"
-#include "game/controls/player_controller.h"
+#include "game/deferred_call_queue.h"
+#include "game/player_controller.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "game/ship/lightning.h"
@@ -49,7 +49,7 @@
 #include "graphics/colour/color.h"
 #include "graphics/fonts/font_files.h"
 #include "graphics/frame/frame.h"
-#include "graphics/screen/dirty_rect_frame.h"
+#include "graphics/screen_update/dirty_rect_frame.h"
 #include "objects/classes/class_registry.h"
 #include "platform/null/null_backend.h"
 #include "platform/process.h"

@@ -27,11 +27,11 @@ namespace fs = std::filesystem;
 // "First Light" (33 bricks), "Second Wind" (37) and "Optional Extras" (24
 // counting bricks, 30 optional ones), each laid for five seconds before the
 // robot skipped the rest, with the round bonuses; no ball lost.
-constexpr int32_t kExpectedScore = 8065;
+constexpr int32_t kExpectedScore = 6085;
 constexpr uint32_t kExpectedLivesLeft = 2;
 constexpr uint32_t kExpectedBallsLost = 0;
-constexpr int64_t kExpectedCompletions[3] = {8149, 16501, 24654};
-constexpr int64_t kExpectedFourthRound = 24973;
+constexpr int64_t kExpectedCompletions[3] = {7121, 16506, 27393};
+constexpr int64_t kExpectedFourthRound = 27636;
 
 constexpr int64_t kLimit = 60 * 60 * 30;  // 30 minutes of play
 

@@ -8,8 +8,8 @@
 #    the area headers only;
 #  - a layer includes headers of its own folder and of the layers the layer
 #    table (cmake/Layers.cmake) says it uses, and no others; the game
-#    executable's app/main.cpp is no part of the app library (it is linked
-#    with every layer and assembles the game) and may include any layer;
+#    executable's program/ stands above every layer and may include any of
+#    them, but no system header either;
 #  - the table itself only lets a layer use layers that come before it.
 # Run as: cmake -DROOT=<source dir> -P check_layering.cmake
 cmake_minimum_required(VERSION 3.22)
@@ -41,13 +41,21 @@ foreach(layer ${CASKWEL_LAYERS})
       if(NOT layer STREQUAL "platform" AND line MATCHES "\"platform/(backend\\.h|audio_mixer\\.h|sdl/|null/)")
         string(APPEND failures "${f}: the engine includes a back-end or its table: ${line}\n")
       endif()
-      if(line MATCHES "\"([a-z]+)/" AND NOT f STREQUAL "${ROOT}/app/main.cpp")
+      if(line MATCHES "\"([a-z]+)/")
         set(target "${CMAKE_MATCH_1}")
         if(target IN_LIST CASKWEL_LAYERS AND NOT target IN_LIST allowed)
           string(APPEND failures "${f}: ${layer}/ includes ${target}/, which cmake/Layers.cmake does not list among the layers ${layer} uses: ${line}\n")
         endif()
       endif()
     endforeach()
+  endforeach()
+endforeach()
+
+file(GLOB_RECURSE sources "${ROOT}/program/*.h" "${ROOT}/program/*.cpp")
+foreach(f ${sources})
+  file(STRINGS "${f}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*<(${system_headers})")
+  foreach(line ${includes})
+    string(APPEND failures "${f}: system header outside platform/: ${line}\n")
   endforeach()
 endforeach()
 

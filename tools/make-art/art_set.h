@@ -69,6 +69,8 @@ void AddParticles(ArtSet& set);     // particles, bursts, smoke, "Small Gore"
 void AddCreatures(ArtSet& set);     // fish, plankton, debris, boids, seaweed
 void AddBackgrounds(ArtSet& set);   // back, midground and foreground per theme
 void AddBrickLayer(ArtSet& set);    // carriage, gears, bar, arm
+void AddSkin(ArtSet& set);          // the window skin "Vantorel": faces, corner masks, rims, title gem
+void AddShellArt(ArtSet& set);      // scoreboard frame, advertisements, number flash, loading, padlock, menu back
 
 inline constexpr Family kFamilies[] = {
     {"placeholders", AddPlaceholders}, {"balls", AddBalls},   {"ship", AddShip},
@@ -77,6 +79,7 @@ inline constexpr Family kFamilies[] = {
     {"bricks", AddBricks},             {"ball plug-ins", AddBallPlugIns}, {"shots", AddShots},
     {"power-ups", AddPowerUps},        {"particles", AddParticles},       {"creatures", AddCreatures},
     {"backgrounds", AddBackgrounds},   {"brick layer", AddBrickLayer},
+    {"skin", AddSkin},                 {"shell", AddShellArt},
 };
 
 // ---- Drawings the families share ----

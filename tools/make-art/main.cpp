@@ -5,7 +5,8 @@
 // slides and the logo, "Game Over", folder icons, the bitmap fonts' strips,
 // test textures, the "!None" placeholders, and the gameplay art: bricks,
 // plug-in balls, shots, power-ups, particles, creatures, backgrounds and
-// the brick layer) into the data folder of a
+// the brick layer; the shell's window skin, scoreboard frame and
+// advertisements, menu background and small signs) into the data folder of a
 // game folder, as 32-bit run-length TGA files written by the engine's own
 // TGA writer. The text sources beside them (side files, Properties.txt,
 // fonts, overlays) come from data/. The same program makes the same bytes

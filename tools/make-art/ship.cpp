@@ -10,10 +10,35 @@ namespace art {
 namespace {
 
 // The body in ship space (centre 0, 0; y down): a hull with a glass dome
-// and two swept wings.
-const std::vector<float> kHull = {-10, -7, 10, -7, 16, 3, 11, 10, -11, 10, -16, 3};
-const std::vector<float> kLeftWing = {-13, -1, -31, 6, -31, 9, -28, 11, -11, 9};
-const std::vector<float> kRightWing = {13, -1, 31, 6, 31, 9, 28, 11, 11, 9};
+// and two swept wings, in the colours of a look. Every ship the player can
+// fly has the same size and lean poses; the looks differ in outline and
+// paint.
+struct ShipLook {
+  std::vector<float> hull, leftWing, rightWing;
+  Colour wing, wingDark, stripe, hullLight, hullDark, port, glassDeep, glassLight;
+};
+
+const ShipLook kDefaultLook = {
+    {-10, -7, 10, -7, 16, 3, 11, 10, -11, 10, -16, 3},
+    {-13, -1, -31, 6, -31, 9, -28, 11, -11, 9},
+    {13, -1, 31, 6, 31, 9, 28, 11, 11, 9},
+    Rgb(210, 60, 52), Rgb(90, 20, 24), Rgb(250, 220, 120), Rgb(200, 206, 220), Rgb(70, 76, 96), Rgb(255, 170, 60),
+    Rgb(40, 120, 190), Rgb(150, 230, 255)};
+
+// The selectable ships: a broad manta in teal, and a long-winged lancer in
+// gold and violet.
+const ShipLook kMantaLook = {
+    {-12, -6, 12, -6, 17, 4, 10, 10, -10, 10, -17, 4},
+    {-14, -3, -26, -1, -34, 8, -30, 11, -12, 9},
+    {14, -3, 26, -1, 34, 8, 30, 11, 12, 9},
+    Rgb(40, 170, 170), Rgb(10, 60, 70), Rgb(200, 255, 240), Rgb(190, 214, 210), Rgb(50, 80, 86), Rgb(120, 240, 255),
+    Rgb(20, 90, 70), Rgb(150, 255, 210)};
+const ShipLook kLancerLook = {
+    {-8, -9, 8, -9, 14, 2, 10, 10, -10, 10, -14, 2},
+    {-11, 0, -34, 2, -36, 6, -30, 10, -10, 9},
+    {11, 0, 34, 2, 36, 6, 30, 10, 10, 9},
+    Rgb(150, 90, 210), Rgb(50, 20, 80), Rgb(255, 210, 90), Rgb(230, 210, 160), Rgb(100, 80, 50), Rgb(255, 120, 200),
+    Rgb(90, 40, 150), Rgb(230, 190, 255)};
 
 // A body shape with a dark outline and a metal shading from top to bottom.
 Colour Metal(float d, float y, const Colour& light, const Colour& dark) {
@@ -26,7 +51,7 @@ Colour Metal(float d, float y, const Colour& light, const Colour& dark) {
 }
 
 // The ship banked by `lean` (-1 full left .. 1 full right).
-Image ShipPose(float lean) {
+Image ShipPose(float lean, const ShipLook& look = kDefaultLook) {
   Image image(76, 44);
   const float cx = 38.0f, cy = 22.0f;
   const float angle = lean * 0.30f;  // radians of bank
@@ -51,18 +76,19 @@ Image ShipPose(float lean) {
     };
     // Wings: the one on the lowered side is lit less.
     const float leftLight = 1.0f - 0.35f * Clamp01(-lean), rightLight = 1.0f - 0.35f * Clamp01(lean);
-    layer(Metal(Polygon(sx, py, kLeftWing), py, Scaled(Rgb(210, 60, 52), leftLight), Rgb(90, 20, 24)));
-    layer(Metal(Polygon(sx, py, kRightWing), py, Scaled(Rgb(210, 60, 52), rightLight), Rgb(90, 20, 24)));
+    layer(Metal(Polygon(sx, py, look.leftWing), py, Scaled(look.wing, leftLight), look.wingDark));
+    layer(Metal(Polygon(sx, py, look.rightWing), py, Scaled(look.wing, rightLight), look.wingDark));
     // Wing stripes.
     for (float side : {-1.0f, 1.0f}) {
       const float stripe = Capsule(sx, py, side * 16.0f, 4.0f, side * 27.0f, 8.0f, 0.9f);
-      if (Polygon(sx, py, side < 0 ? kLeftWing : kRightWing) < -1.0f) layer(WithAlpha(Rgb(250, 220, 120), Cover(stripe)));
+      if (Polygon(sx, py, side < 0 ? look.leftWing : look.rightWing) < -1.0f)
+        layer(WithAlpha(look.stripe, Cover(stripe)));
     }
-    layer(Metal(Polygon(sx, py, kHull), py, Rgb(200, 206, 220), Rgb(70, 76, 96)));
+    layer(Metal(Polygon(sx, py, look.hull), py, look.hullLight, look.hullDark));
     // Engine ports under the hull.
     for (float side : {-1.0f, 1.0f}) {
       const float port = Disc(sx, py, side * 6.5f, 9.5f, 2.6f);
-      layer(WithAlpha(Rgb(255, 170, 60), Cover(port)));
+      layer(WithAlpha(look.port, Cover(port)));
       layer(WithAlpha(Rgb(255, 240, 200), Cover(Disc(sx, py, side * 6.5f, 9.2f, 1.1f))));
     }
     // The dome: an ellipse of glass with a highlight that slides with the
@@ -71,7 +97,7 @@ Image ShipPose(float lean) {
     const float dome = (std::sqrt(dx * dx + dy * dy) - 1.0f) * 6.0f;
     if (Cover(dome) > 0.0f) {
       const float shine = std::exp(-((dx + 0.35f + 0.3f * lean) * (dx + 0.35f + 0.3f * lean) + (dy + 0.4f) * (dy + 0.4f)) * 5.0f);
-      Colour glass = Mix(Rgb(40, 120, 190), Rgb(150, 230, 255), Clamp01(0.6f - dy * 0.5f));
+      Colour glass = Mix(look.glassDeep, look.glassLight, Clamp01(0.6f - dy * 0.5f));
       glass = Mix(glass, Colour{1, 1, 1, 1}, Clamp01(shine));
       glass = Mix(glass, Rgb(15, 30, 50), Clamp01((dome + 1.4f) / 1.0f));
       layer(WithAlpha(glass, Cover(dome)));
@@ -171,6 +197,18 @@ void AddShip(ArtSet& set) {
                   "the ship banked from full right (first image) through upright to full left, "
                   "a red-winged hull with a glass dome",
                   [](int i, int n) { return ShipPose(1.0f - 2.0f * static_cast<float>(i) / static_cast<float>(n - 1)); });
+  // The ships a player may choose in the player dialog, which offers every
+  // sequence under "/Selectable Player Ships/".
+  set.AddSequence("Player Parts/Selectable Player Ships/Manta", 9,
+                  "a broad teal manta ship with swept-back wings and a green dome, banked from full right to full left",
+                  [](int i, int n) {
+                    return ShipPose(1.0f - 2.0f * static_cast<float>(i) / static_cast<float>(n - 1), kMantaLook);
+                  });
+  set.AddSequence("Player Parts/Selectable Player Ships/Lancer", 9,
+                  "a narrow violet lancer with long straight wings and a gold hull, banked from full right to full left",
+                  [](int i, int n) {
+                    return ShipPose(1.0f - 2.0f * static_cast<float>(i) / static_cast<float>(n - 1), kLancerLook);
+                  });
   struct ShieldSize {
     const char* name;
     float width;

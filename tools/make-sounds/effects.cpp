@@ -611,6 +611,25 @@ std::string MakeTimeout() {
   return Wave16(b);
 }
 
+// A tutorial page opening: a soft bell pair rising a fifth over a breathy
+// swell, or closing: the pair falling back with the swell fading out.
+std::string MakeTutorialPage(bool open) {
+  Buffer b(kRate, 1, 0.55);
+  Noise noise(open ? 124 : 125);
+  Voice air = Burst(Filter::BandPass, open ? 1200 : 1600, 0.12, 0.25);
+  air.cutoff_end = open ? 2600 : 700;
+  air.glide = 0.3;
+  air.attack = open ? 0.08 : 0.01;
+  air.gate = 0.15;
+  air.release = 0.2;
+  b.Play(0, air, noise);
+  const double notes[2] = {open ? 76.0 : 83.0, open ? 83.0 : 76.0};
+  for (int i = 0; i < 2; ++i) b.Play(0.06 + 0.11 * i, Bell(notes[i], 0.32, 0.5, 0), noise);
+  b.FadeEdges(0.002, 0.05);
+  b.Normalize(0.6);
+  return Wave16(b);
+}
+
 }  // namespace
 
 void AddEffects(std::vector<Asset>& a) {
@@ -672,6 +691,12 @@ void AddEffects(std::vector<Asset>& a) {
                MakeButtonSwitch});
   a.push_back({"Sounds/Button Switch.wav", "the same toggle ticks as UI/Button Switch.wav (the F5 key's name)",
                MakeButtonSwitch});
+  a.push_back({"Sounds/UI/Tutorial Open.wav",
+               "tutorial page opening: two soft FM bells rising E5-B5 over a brightening breath, 0.55 s, 16-bit mono",
+               [] { return MakeTutorialPage(true); }});
+  a.push_back({"Sounds/UI/Tutorial Close.wav",
+               "tutorial page closing: the bells falling B5-E5 over a darkening breath, 0.55 s, 16-bit mono",
+               [] { return MakeTutorialPage(false); }});
   a.push_back({"Sounds/Brick Turned On.wav",
                "rising 440->880 Hz triangle with a fifth above, 0.3 s, 16-bit mono", [] { return MakeTurned(true); }});
   a.push_back({"Sounds/Brick Turned Off.wav",

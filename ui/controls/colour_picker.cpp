@@ -12,7 +12,7 @@
 #include "graphics/frame/frame_interface.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "ui/controls/scrolling/slider.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "foundation/text/localization.h"
 #include "graphics/fonts/font.h"
-#include "ui/callbacks/callback.h"
+#include "ui/callback.h"
 #include "ui/controls/button.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 
 namespace {
 

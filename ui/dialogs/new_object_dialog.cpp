@@ -8,9 +8,9 @@
 #include "foundation/text/localization.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
-#include "objects/files/new_asset_file_info.h"
-#include "ui/controls/lists/combo_box.h"
-#include "ui/controls/text/static_text.h"
+#include "objects/object_files/new_asset_file_info.h"
+#include "ui/controls/list_boxes/combo_box.h"
+#include "ui/controls/text_controls/static_text.h"
 
 namespace {
 

@@ -4,13 +4,14 @@
 #include "ui/dialogs/save_dialog.h"
 
 #include "foundation/files/disk.h"
+#include "foundation/messages/engine_messages.h"
 #include "foundation/messages/callback.h"
 #include "foundation/text/localization.h"
-#include "objects/files/new_asset_file_info.h"
-#include "ui/callbacks/callback.h"
+#include "objects/object_files/new_asset_file_info.h"
+#include "ui/callback.h"
 #include "ui/controls/button.h"
-#include "ui/controls/text/edit_box.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/edit_box.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/message_box.h"
 
 namespace {
@@ -48,6 +49,34 @@ CString Trimmed(CString text) {
   text.TrimLeft();
   text.TrimRight();
   return text;
+}
+
+// Whether the text names a file or folder of its own: not empty, not "."
+// or "..", and without a folder separator.
+bool IsPlainPart(const CString& part) {
+  if (part.IsEmpty() || part.CompareNoCaseText(".") == 0 || part.CompareNoCaseText("..") == 0) return false;
+  return part.FindChar('/') < 0 && part.FindChar('\\') < 0;
+}
+
+// Whether the location stays below the base folder: empty (the base folder
+// itself), or plain parts joined by "/" (no leading "/", no empty part as
+// in "a//b" or "a/", no "." or "..").
+bool IsRelativeLocation(const CString& location) {
+  if (location.IsEmpty()) return true;
+  int start = 0;
+  const int length = location.GetLength();
+  while (start <= length) {
+    int end = location.FindChar('/', start);
+    if (end < 0) end = length;
+    if (!IsPlainPart(location.Mid(start, end - start))) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+void PlayErrorSound() {
+  CPlaySoundMessage sound(CString("Player Error.wav"));
+  BroadcastMessage(sound);
 }
 
 // The parts joined by "/", without a separator after an empty part or one
@@ -131,6 +160,12 @@ void CSaveFileDialog::Accept() {
     ShowError(s_NoName.GetText());
     return;
   }
+  // A name or location that would leave the base folder (or name no file)
+  // is refused before anything is looked at or made.
+  if (!IsPlainPart(record->m_Name) || !IsRelativeLocation(record->m_Location)) {
+    PlayErrorSound();
+    return;
+  }
   if (FileExists(JoinPath(record->m_BaseFolder, record->m_Path).GetText(), 0)) {
     ShowError(s_FileExists.GetText());
     return;
@@ -144,6 +179,10 @@ void CSaveFileDialog::Accept() {
 }
 
 void CSaveFileDialog::CreateFolderAndAccept() {
+  if (!IsRelativeLocation(m_Record->m_Location)) {
+    PlayErrorSound();
+    return;
+  }
   const CString folder = JoinPath(m_Record->m_BaseFolder, m_Record->m_Location);
   if (!CreateFolder(folder.GetText(), 0)) {
     ShowError(s_FolderFailed.GetText());

@@ -21,6 +21,10 @@
 //   a location that is not a folder on disk brings a question whose
 //   "Create Folder" button makes it with every missing level and accepts
 //   again. Otherwise the callback runs and the dialog closes.
+// - The file stays below the base folder: a name "." or "..", a location
+//   that starts with "/" or has an empty, "." or ".." part ("../x",
+//   "/abs/x", "a//b", "a/") plays "Player Error.wav" and nothing is looked
+//   at or made; the dialog stays open.
 // - Every refusal is a modal message box beside the dialog; the dialog
 //   stays open with what the user typed.
 // - The callback (owned by the dialog) writes the file. It lives here and

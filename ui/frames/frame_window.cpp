@@ -8,7 +8,7 @@
 #include "graphics/proxies/proxy_frame.h"
 #include "ui/controls/button.h"
 #include "ui/controls/scrolling/resize_grip.h"
-#include "ui/screen/screen_window.h"
+#include "ui/root_window/screen_window.h"
 #include "ui/skin_catalog.h"
 #include "ui/themes/painters.h"
 

@@ -54,10 +54,14 @@ void TileTexture(CFrameInterface* frame, CFrame& texture, const Rect& area) {
 }
 
 // Whole copies of the piece laid side by side over the run, the first at the
-// run's top-left corner; nothing for a run without area.
+// run's top-left corner; nothing for a run without area. Source rectangles
+// are in the piece's own coordinates, which start at its bounds' corner (not
+// at its hot spot), so that is where the first copy's phase starts.
 void RepeatPiece(CFrameInterface* frame, CFrame* piece, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (piece == nullptr || right - left <= 0 || bottom - top <= 0) return;
-  Rect source{0, 0, right - left, bottom - top};
+  Rect bounds;
+  piece->GetBounds(&bounds);
+  Rect source{bounds.left, bounds.top, bounds.left + right - left, bounds.top + bottom - top};
   Rect target{left, top, right, bottom};
   frame->Blit(*piece, &source, &target, GetTileBlitType());
 }

@@ -8,7 +8,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "ui/controls/button.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/frames/frame_window.h"
 #include "ui/themes/skin_theme.h"
 #include "ui/window/window.h"

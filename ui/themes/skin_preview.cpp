@@ -3,10 +3,10 @@
 #include "graphics/proxies/proxy_frame.h"
 #include "ui/controls/animated_image.h"
 #include "ui/controls/button.h"
-#include "ui/controls/text/edit_box.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/edit_box.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/frames/frame_window.h"
-#include "ui/screen/screen_window.h"
+#include "ui/root_window/screen_window.h"
 #include "ui/skin_catalog.h"
 
 namespace {

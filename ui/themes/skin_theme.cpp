@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "foundation/text/string.h"
-#include "ui/screen/screen_window.h"
+#include "ui/root_window/screen_window.h"
 #include "ui/themes/skin_painters.h"
 #include "ui/window/window.h"
 

@@ -6,7 +6,7 @@
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "foundation/messages/engine_messages.h"
-#include "ui/screen/screen_window.h"
+#include "ui/root_window/screen_window.h"
 #include "ui/window/window_globals.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/entry/entry.h"
+#include "app/entry.h"
 #include "foundation/system/settings.h"
 #include "platform/null/null_backend.h"
 #include "platform/window.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/entry/entry.h"
+#include "app/entry.h"
 #include "blit/blit_types.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/app_classes.h"
-#include "app/entry/entry.h"
+#include "app/entry.h"
 #include "app/screen/screen_modes.h"
 #include "foundation/system/settings.h"
 #include "graphics/colour/palette.h"
 #include "graphics/graphics_classes.h"
-#include "graphics/screen/dirty_rect_frame.h"
+#include "graphics/screen_update/dirty_rect_frame.h"
 #include "objects/classes/class_registry.h"
 #include "platform/null/null_backend.h"
 #include "platform/screen.h"

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/base/game_base.h"
-#include "app/entry/entry.h"
+#include "app/application/game_base.h"
+#include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/screen/slide_show.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/game_base.h"
-#include "app/entry/entry.h"
+#include "app/application/game_base.h"
+#include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
@@ -19,7 +19,7 @@
 #include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "platform/window.h"
-#include "tests/app/base/test_application.h"
+#include "tests/app/application/test_application.h"
 #include "tests/app/screen/screen_fixture.h"
 #include "tests/support/fatal_capture.h"
 

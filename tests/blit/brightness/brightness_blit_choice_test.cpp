@@ -5,7 +5,7 @@
 
 #include "blit/brightness/brightness_blit_types.h"
 #include "blit/brightness/brightness_blit_choice.h"
-#include "blit/normal/normal_blit_type.h"
+#include "blit/normal_blit_type.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "blit/brightness/brightness_blit_types.h"
-#include "blit/normal/normal_blit_type.h"
+#include "blit/normal_blit_type.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/colour/blend565.h"
 #include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/frame.h"
 #include "platform/cpu.h"
-#include "tests/blit/rle/coded_frames.h"
+#include "tests/blit/rle_drawing/coded_frames.h"
 
 namespace {
 

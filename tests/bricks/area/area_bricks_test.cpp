@@ -19,7 +19,7 @@
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
-#include "graphics/standalone/standalone_frame.h"
+#include "graphics/standalone_frame.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
 namespace bricktest {

@@ -12,7 +12,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/sequences/sequence.h"
 #include "graphics/sequences/sequence_player.h"
-#include "graphics/standalone/standalone_frame.h"
+#include "graphics/standalone_frame.h"
 #include "objects/properties/numeric_properties.h"
 #include "tests/bricks/rounds/round_fixtures.h"
 

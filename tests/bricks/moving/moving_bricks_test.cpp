@@ -10,15 +10,15 @@
 #include "bricks/area/brick_exploder.h"
 #include "bricks/moving/brick_magnetic.h"
 #include "bricks/moving/brick_nudge.h"
+#include "bricks/moving/brick_plug_in_movement.h"
 #include "bricks/moving/brick_rail.h"
 #include "bricks/moving/brick_shredder.h"
-#include "bricks/plugins/movement/brick_plug_in_movement.h"
 #include "bricks/simple/brick_ball_deflector.h"
 #include "bricks/simple/brick_normal.h"
 #include "game/scripts/script_position.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
-#include "graphics/standalone/standalone_frame.h"
+#include "graphics/standalone_frame.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
 namespace bricktest {

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "blit/blit_types.h"
-#include "blit/dissolve/dissolve_blit_type.h"
+#include "blit/dissolve_blit_type.h"
 #include "bricks/plugins/brick_plug_acid.h"
 #include "foundation/messages/message_stream.h"
 #include "game/sprites/sprite_draw_stream.h"

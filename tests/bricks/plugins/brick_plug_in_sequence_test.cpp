@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bricks/plugins/brick_plug_in_waits.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
 namespace bricktest {

@@ -9,7 +9,7 @@
 #include "bricks/plugins/brick_plug_in_simultaneous.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
-#include "graphics/standalone/standalone_frame.h"
+#include "graphics/standalone_frame.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
 namespace bricktest {

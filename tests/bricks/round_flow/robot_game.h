@@ -16,7 +16,7 @@
 #include "blit/blit_types.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/rle/rle_coder.h"
-#include "graphics/screen/dirty_rect_frame.h"
+#include "graphics/screen_update/dirty_rect_frame.h"
 #include "tests/bricks/round_flow/headless_game.h"
 #include "tests/bricks/round_flow/robot_player.h"
 #include "tests/game/playfield/playfield_fixtures.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bricks/layers/brick_layer.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "tests/bricks/rounds/round_fixtures.h"
 #include "tests/support/fatal_capture.h"
 

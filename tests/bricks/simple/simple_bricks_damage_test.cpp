@@ -12,8 +12,8 @@
 #include "bricks/brick_info.h"
 #include "bricks/floating_brick.h"
 #include "bricks/simple/brick_n_hit_side.h"
-#include "graphics/standalone/standalone_frame.h"
-#include "objects/files/object_file.h"
+#include "graphics/standalone_frame.h"
+#include "objects/object_files/object_file.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
 namespace bricktest {

@@ -14,8 +14,8 @@
 #include "bricks/simple/brick_nearly_indestructible.h"
 #include "bricks/simple/brick_normal.h"
 #include "foundation/system/random.h"
-#include "graphics/standalone/standalone_frame.h"
-#include "objects/files/object_file.h"
+#include "graphics/standalone_frame.h"
+#include "objects/object_files/object_file.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
 namespace bricktest {

@@ -18,8 +18,8 @@
 #include "game/powerups/power_up_base.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
-#include "graphics/standalone/standalone_frame.h"
-#include "objects/files/object_file.h"
+#include "graphics/standalone_frame.h"
+#include "objects/object_files/object_file.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
 namespace bricktest {

@@ -12,7 +12,7 @@
 #include "foundation/messages/message.h"
 #include "foundation/system/random.h"
 #include "game/ball/ball_ai.h"
-#include "graphics/standalone/standalone_frame.h"
+#include "graphics/standalone_frame.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
 namespace bricktest {

@@ -6,7 +6,7 @@
 
 #include "foundation/files/file_stream.h"
 #include "objects/classes/class_registry.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/blob_property.h"
 #include "objects/properties/dynamic_properties.h"
 #include "objects/properties/embedded_object_property.h"

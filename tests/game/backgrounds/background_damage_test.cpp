@@ -12,7 +12,7 @@
 #include "foundation/system/random.h"
 #include "game/backgrounds/background_definition.h"
 #include "graphics/frame/frame.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/creatures/sea_weed.h"
 #include "game/game_catalogs.h"
 #include "graphics/frame/frame.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 
 namespace {

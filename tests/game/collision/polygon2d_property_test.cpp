@@ -16,7 +16,7 @@
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 
 // Two polygon fields: "Outline" without a default, "Shape" with a triangle.
 class CPolygonSample : public CObject {

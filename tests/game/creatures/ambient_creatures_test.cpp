@@ -12,7 +12,7 @@
 #include "foundation/system/random.h"
 #include "game/collision/polygon2d.h"
 #include "game/sprites/layered_sprite.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 #include "tests/game/scripts/script_fixtures.h"
 

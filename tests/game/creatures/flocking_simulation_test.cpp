@@ -11,7 +11,7 @@
 #include "foundation/system/random.h"
 #include "graphics/frame/frame.h"
 #include "objects/classes/class_info.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/property.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 

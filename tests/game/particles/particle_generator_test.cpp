@@ -13,7 +13,7 @@
 #include "game/particles/particle_generator.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/graphics_classes.h"
-#include "graphics/standalone/standalone_frame.h"
+#include "graphics/standalone_frame.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
 #include "objects/properties/numeric_properties.h"

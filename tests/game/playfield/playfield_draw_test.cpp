@@ -21,9 +21,9 @@
 #include "game/creatures/sprite_ai_background.h"
 #include "game/effects/effect_sprite_ai.h"
 #include "game/playfield/ball_count_down_options.h"
-#include "graphics/screen/dirty_rect_frame.h"
+#include "graphics/screen_update/dirty_rect_frame.h"
 #include "objects/catalogs/general_objects.h"
-#include "objects/files/new_asset_file_info.h"
+#include "objects/object_files/new_asset_file_info.h"
 #include "playfield_fixtures.h"
 #include "tests/graphics/support/recording_frame.h"
 

@@ -16,7 +16,7 @@
 #include "foundation/system/random.h"
 #include "game/game_catalogs.h"
 #include "game/game_classes.h"
-#include "game/messages/glimmerbox_display.h"
+#include "game/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "game/playfield/playfield_services.h"
@@ -32,7 +32,7 @@
 #include "graphics/sequences/sequence.h"
 #include "objects/classes/class_registry.h"
 #include "platform/fs.h"
-#include "tests/game/messages/block_font.h"
+#include "tests/game/block_font.h"
 #include "tests/support/temp_dir.h"
 
 namespace playfieldtest {

@@ -12,7 +12,7 @@
 #include "game/powerups/power_up_equipment.h"
 #include "game/powerups/power_up_text.h"
 #include "game/powerups/power_ups.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "tests/game/powerups/power_up_fixtures.h"
 
 namespace poweruptest {

@@ -14,7 +14,7 @@
 #include "game/ball/ball_ai.h"
 #include "game/ball/ball_plug_in.h"
 #include "game/powerups/power_up_base.h"
-#include "game/ship/accessories/gun_accessories.h"
+#include "game/ship/gun_accessories.h"
 #include "game/ship/ship_accessory.h"
 #include "game/ship/ship_ai.h"
 #include "game/ship/ship_links.h"

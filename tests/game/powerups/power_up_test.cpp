@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ball/plugins/bomb_ball.h"
+#include "game/ball_plugins/bomb_ball.h"
 #include "game/game_catalogs.h"
 #include "game/powerups/power_up_actors.h"
 #include "game/powerups/power_up_bomb.h"
@@ -23,7 +23,7 @@
 #include "game/powerups/power_ups.h"
 #include "graphics/frame/frame.h"
 #include "objects/classes/class_registry.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "tests/game/powerups/power_up_fixtures.h"
 
 namespace poweruptest {

@@ -17,7 +17,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "objects/catalogs/general_objects.h"
 #include "objects/classes/class_registry.h"
-#include "tests/game/messages/block_font.h"
+#include "tests/game/block_font.h"
 #include "tests/game/powerups/power_up_fixtures.h"
 
 namespace poweruptest {
@@ -25,7 +25,7 @@ namespace {
 
 using PowerUpTextTest = PowerUpFixture;
 
-// A block font (tests/game/messages/block_font.h) that the fonts catalog
+// A block font (tests/game/block_font.h) that the fonts catalog
 // can hold: white glyphs, point size 12.
 class CPowerUpTestFont : public messagetest::CBlockFont {
   DECLARE_CLASS_INFO(CPowerUpTestFont)

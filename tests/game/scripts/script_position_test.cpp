@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/scripts/named_object_table.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 #include "tests/game/scripts/script_fixtures.h"
 

@@ -9,7 +9,7 @@
 #include "graphics/colour/palette_holder.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/save_hooks.h"
 #include "objects/properties/object_pointer_property.h"
 #include "tests/graphics/support/test_blit_types.h"
 #include "tests/support/fatal_capture.h"

@@ -26,8 +26,9 @@
 #include "graphics/images/tga_file_io.h"
 #include "graphics/sequences/sequence.h"
 #include "graphics/sequences/sequence_build.h"
-#include "objects/files/new_asset_file_info.h"
-#include "objects/files/save_hooks.h"
+#include "graphics/sequences/sequence_player.h"
+#include "objects/object_files/new_asset_file_info.h"
+#include "objects/object_files/save_hooks.h"
 #include "tests/graphics/support/test_blit_types.h"
 #include "tests/support/temp_dir.h"
 
@@ -282,6 +283,42 @@ TEST_F(SequenceBuildTest, BuildWritesPropertiesAndTheCompiledCacheWhichTheNextLo
   }
   Rect a, b;
   EXPECT_EQ(again.GetBounds(a), sequence.GetBounds(b));
+}
+
+TEST_F(SequenceBuildTest, TheMarksOnTheFramesComeBackWhenTheCacheIsRead) {
+  // The compiled form has no room for them: without Properties.txt a load
+  // from the cache would lose the points (the brick layer's arms aim with
+  // them), and a game would play differently once its caches exist.
+  WriteImages("Arm", 2);
+  WriteText("Resources/-Arm/Properties.txt",
+            "CSequence\r\n{\r\n\tSequence of Coordinates=CSequenceOfCoordinates\r\n\t{\r\n"
+            "\t\tCoordinates=Array\r\n\t\t{\r\n\t\t\tItem Count=2\r\n\t\t\tCoordinate=11,-56\r\n"
+            "\t\t\tCoordinate=17,-39\r\n\t\t}\r\n\t}\r\n}\r\n");
+  auto points = [](CSequence& sequence) {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    if (CSequenceOfCoordinates* marks = GetSequenceCoordinates(&sequence))
+      for (uint32_t i = 0; i < marks->GetCount(); ++i) out.emplace_back(marks->GetAt(i).x, marks->GetAt(i).y);
+    return out;
+  };
+  const std::vector<std::pair<int32_t, int32_t>> expected{{11, -56}, {17, -39}};
+  CSequence built;
+  ASSERT_TRUE(CSequence_LoadOrBuild(&built, "Resources", "Arm", nullptr));
+  ASSERT_EQ(Builds(), 1);
+  EXPECT_EQ(points(built), expected);
+  CSequence cached;
+  ASSERT_TRUE(CSequence_LoadOrBuild(&cached, "Resources", "Arm", nullptr));
+  EXPECT_EQ(Builds(), 1) << "read from the cache";
+  EXPECT_EQ(points(cached), expected);
+  EXPECT_EQ(Widths(cached), Widths(built));
+
+  // A sequence whose Properties.txt marks nothing has no marks from the
+  // cache either.
+  WriteImages("Plain", 1);
+  CSequence plainBuilt, plainCached;
+  ASSERT_TRUE(CSequence_LoadOrBuild(&plainBuilt, "Resources", "Plain", nullptr));
+  ASSERT_TRUE(CSequence_LoadOrBuild(&plainCached, "Resources", "Plain", nullptr));
+  EXPECT_EQ(Builds(), 2);
+  EXPECT_EQ(GetSequenceCoordinates(&plainCached), nullptr);
 }
 
 TEST_F(SequenceBuildTest, NewerImageOrPropertiesMakeTheCacheStale) {

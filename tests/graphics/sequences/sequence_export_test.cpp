@@ -14,7 +14,7 @@
 #include "graphics/images/frame_image_io.h"
 #include "graphics/sequences/sequence.h"
 #include "graphics/sequences/sequence_export.h"
-#include "objects/files/save_hooks.h"
+#include "objects/object_files/save_hooks.h"
 #include "platform/null/null_backend.h"
 #include "platform/process.h"
 #include "tests/graphics/support/test_blit_types.h"

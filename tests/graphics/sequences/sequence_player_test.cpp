@@ -16,7 +16,7 @@
 #include "graphics/graphics_classes.h"
 #include "graphics/sequences/sequence.h"
 #include "graphics/sequences/sequence_player.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/object_pointer_property.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"

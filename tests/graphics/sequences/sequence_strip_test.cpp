@@ -20,7 +20,7 @@
 #include "graphics/sequences/sequence.h"
 #include "graphics/sequences/sequence_build.h"
 #include "graphics/sequences/sequence_strip.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "tests/graphics/support/test_blit_types.h"
 #include "tests/support/temp_dir.h"
 

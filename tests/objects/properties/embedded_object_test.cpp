@@ -9,7 +9,7 @@
 #include "foundation/files/file_stream.h"
 #include "objects/properties/dynamic_properties.h"
 #include "objects/properties/embedded_object_property.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/text_properties.h"
 #include "tests/objects/support/test_classes.h"
 

@@ -10,7 +10,7 @@
 #include "foundation/messages/message_stream.h"
 #include "foundation/lists/virtual_array.h"
 #include "objects/properties/item_reference_property.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/objects/support/test_classes.h"

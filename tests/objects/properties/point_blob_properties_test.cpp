@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/files/file_stream.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "tests/objects/support/kind_samples.h"
 #include "tests/support/fatal_capture.h"
 

@@ -10,7 +10,7 @@
 #include "objects/classes/class_info.h"
 #include "objects/properties/numeric_properties.h"
 #include "objects/classes/object.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/point_properties.h"
 #include "objects/properties/text_properties.h"
 

@@ -12,7 +12,7 @@
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 
 // A 32-bit integer field with a default.
 class CTestIntProperty : public CProperty {

@@ -12,7 +12,7 @@
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
 #include "objects/properties/array_properties.h"
-#include "objects/files/object_file.h"
+#include "objects/object_files/object_file.h"
 #include "platform/fs.h"
 #include "shell/shell_catalogs.h"
 #include "tests/support/fatal_capture.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "blit/blit_types.h"
-#include "blit/dissolve/dissolve_blit_type.h"
+#include "blit/dissolve_blit_type.h"
 #include "foundation/archives/archive_tree.h"
 #include "game/game_classes.h"
 #include "graphics/colour/color.h"

@@ -2,7 +2,8 @@ cmake_minimum_required(VERSION 3.20)
 # imgtool smoke over a copy of the assembled art data set (the build
 # folder's Data/Resources), in steps that share the copy:
 #   FirstRun     a fresh copy; every item loads, the caches are built (the
-#                loaders say "Building"), no fatal report, a contact sheet.
+#                loaders say "Building", the shell's art among them), no
+#                fatal report, a contact sheet.
 #   SecondRun    the same copy again: every item comes from the caches, no
 #                "Building" message.
 #   TextSources  after the first run every text source (side files,
@@ -32,6 +33,18 @@ if(CASE STREQUAL "FirstRun")
   if(NOT out MATCHES "Building Frame \"Splash\" from Source File" OR NOT out MATCHES "Building sequence \"Resources/Ball\"")
     message(FATAL_ERROR "the first run built no caches:\n${out}")
   endif()
+  # The shell's art is on the sheet: the skin's pieces, the scoreboard's
+  # frame and advertisements, the small signs and the ships a player picks.
+  foreach(item "Frame \"Window Face\"" "Frame \"Window Corner Top Left\"" "Frame \"Button Rim Top\""
+               "Frame \"Score Board Frame\"" "Frame \"Ring Hunt Advertisement\""
+               "sequence \"Resources/Locked Checkpoint\"" "sequence \"Resources/Loading Feedback\""
+               "sequence \"Resources/Number Changed Effect\""
+               "sequence \"Resources/Player Parts/Selectable Player Ships/")
+    string(FIND "${out}" "Building ${item}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "the contact sheet lacks ${item}:\n${out}")
+    endif()
+  endforeach()
   foreach(catalog Frames Sequences Fonts "Frame Overlay Options")
     if(NOT out MATCHES "imgtool smoke: ${catalog}: [1-9][0-9]* items")
       message(FATAL_ERROR "no items of ${catalog}:\n${out}")

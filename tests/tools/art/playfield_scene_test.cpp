@@ -32,7 +32,7 @@
 #include "graphics/graphics_classes.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence.h"
-#include "graphics/standalone/standalone_frame.h"
+#include "graphics/standalone_frame.h"
 #include "objects/catalogs/virtual_array_registry.h"
 #include "objects/classes/class_registry.h"
 #include "platform/fs.h"

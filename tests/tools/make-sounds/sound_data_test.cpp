@@ -61,6 +61,8 @@ constexpr Expected kEffects[] = {
     {"Sounds/UI/Button Action.wav", 1, 16, 22050, 0.06, false},
     {"Sounds/UI/Button Switch.wav", 1, 16, 22050, 0.09, false},
     {"Sounds/Button Switch.wav", 1, 16, 22050, 0.09, false},
+    {"Sounds/UI/Tutorial Open.wav", 1, 16, 22050, 0.55, false},
+    {"Sounds/UI/Tutorial Close.wav", 1, 16, 22050, 0.55, false},
     {"Sounds/Brick Turned On.wav", 1, 16, 22050, 0.3, false},
     {"Sounds/Brick Turned Off.wav", 1, 16, 22050, 0.3, false},
     {"Sounds/Timeout.wav", 2, 16, 44100, 0.8, false},

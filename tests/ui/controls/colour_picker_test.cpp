@@ -23,8 +23,8 @@
 #include "tests/ui/support/screen_root_test.h"
 #include "ui/controls/button.h"
 #include "ui/controls/scrolling/slider.h"
-#include "ui/controls/text/static_text.h"
-#include "ui/screen/screen_window.h"
+#include "ui/controls/text_controls/static_text.h"
+#include "ui/root_window/screen_window.h"
 
 namespace {
 

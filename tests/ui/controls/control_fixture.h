@@ -19,7 +19,7 @@
 #include "graphics/proxies/proxy_frame.h"
 #include "tests/graphics/support/call_log_frame.h"
 #include "tests/ui/window/fixed_font.h"
-#include "ui/callbacks/callback.h"
+#include "ui/callback.h"
 #include "ui/window/window.h"
 
 namespace controltest {

@@ -12,9 +12,9 @@
 #include "graphics/frame/frame.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "tests/ui/dialogs/dialog_fixture.h"
-#include "ui/callbacks/callback.h"
+#include "ui/callback.h"
 #include "ui/controls/button.h"
-#include "ui/controls/text/edit_box.h"
+#include "ui/controls/text_controls/edit_box.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "tests/ui/dialogs/dialog_fixture.h"
-#include "ui/callbacks/callback.h"
+#include "ui/callback.h"
 #include "ui/controls/button.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/dialog.h"
 
 namespace {

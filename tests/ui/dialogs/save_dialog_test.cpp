@@ -17,14 +17,14 @@
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
-#include "objects/files/new_asset_file_info.h"
+#include "objects/object_files/new_asset_file_info.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/controls/control_fixture.h"
 #include "tests/ui/dialogs/dialog_fixture.h"
 #include "ui/controls/button.h"
-#include "ui/controls/lists/combo_box.h"
-#include "ui/controls/text/edit_box.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/list_boxes/combo_box.h"
+#include "ui/controls/text_controls/edit_box.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/new_object_dialog.h"
 
@@ -259,6 +259,43 @@ TEST_F(SaveDialogTest, RefusalsOpenAnErrorBoxAndKeepTheDialogWithItsInput) {
     EXPECT_FALSE(m_Game.Exists("Things/new"));
     delete dialog;
   }
+}
+
+TEST_F(SaveDialogTest, PathsLeavingTheBaseFolderAreRefusedWithTheErrorSoundAndNothingIsMade) {
+  struct Case {
+    const char* location;
+    const char* name;
+  };
+  // The location box lets "/" and "." through, and a record may come with
+  // a location of its own.
+  const Case cases[] = {
+      {"../x", "Fresh"}, {"..", "Fresh"},    {"/abs/x", "Fresh"}, {"a//b", "Fresh"}, {"a/", "Fresh"},
+      {"sub/./x", "Fresh"}, {"sub", "."}, {"sub", ".."},       {".", "Fresh"},    {"a\\..\\..", "Fresh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.location) + " | " + c.name);
+    controltest::SoundListener sounds;
+    CSaveFileDialog* dialog = OpenAndSave(c.location, c.name);
+    EXPECT_TRUE(DialogOpen(dialog));
+    EXPECT_EQ(FrontBox(), nullptr) << "no folder question, no message";
+    // The button's own click, then the refusal.
+    EXPECT_EQ(sounds.sounds, (std::vector<std::string>{"UI/Button Action.wav", "Player Error.wav"}));
+    EXPECT_EQ(log, Log{});
+    delete dialog;
+  }
+  // Nothing was made anywhere: the game folder holds what it held.
+  EXPECT_FALSE(m_Game.Exists("x"));
+  EXPECT_FALSE(m_Game.Exists("Things/a"));
+  EXPECT_FALSE(m_Game.Exists("Fresh.thing"));
+  EXPECT_FALSE(m_Game.Exists("Things/sub/Fresh.thing"));
+  // A location that was fine when asked about cannot be swapped for a bad
+  // one before "Create Folder".
+  CSaveFileDialog* dialog = OpenAndSave("new", "Fresh");
+  ASSERT_NE(FrontBox(), nullptr);
+  record.m_Location.AssignText("../escape");
+  dialog->CreateFolderAndAccept();
+  EXPECT_FALSE(m_Game.Exists("escape"));
+  EXPECT_EQ(log, Log{});
 }
 
 TEST_F(SaveDialogTest, AcceptedInputIsTrimmedAndTheFileIsWrittenBeforeTheDialogCloses) {

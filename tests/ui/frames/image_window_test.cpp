@@ -21,7 +21,7 @@
 #include "platform/time.h"
 #include "tests/ui/controls/control_fixture.h"
 #include "tests/ui/support/screen_root_test.h"
-#include "ui/screen/screen_window.h"
+#include "ui/root_window/screen_window.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "graphics/frame/rect.h"
 #include "tests/graphics/support/call_log_frame.h"
 #include "tests/ui/window/fixed_font.h"
-#include "ui/screen/screen_window.h"
+#include "ui/root_window/screen_window.h"
 #include "ui/window/window.h"
 
 inline void PrintTo(const Rect& r, std::ostream* os) {

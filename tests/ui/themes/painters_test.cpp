@@ -12,7 +12,7 @@
 #include "graphics/frame/frame.h"
 #include "tests/ui/controls/control_fixture.h"
 #include "ui/controls/button.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/window/classic_theme.h"
 
 namespace {

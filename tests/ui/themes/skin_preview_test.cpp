@@ -11,10 +11,10 @@
 
 #include "tests/ui/themes/skin_fixture.h"
 #include "ui/controls/button.h"
-#include "ui/controls/text/edit_box.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/edit_box.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/frames/frame_window.h"
-#include "ui/screen/screen_window.h"
+#include "ui/root_window/screen_window.h"
 
 namespace skintest {
 namespace {

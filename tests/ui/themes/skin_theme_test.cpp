@@ -12,7 +12,7 @@
 #include "tests/ui/themes/skin_fixture.h"
 #include "ui/controls/animated_image.h"
 #include "ui/controls/button.h"
-#include "ui/controls/text/static_text.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/frames/frame_window.h"
 #include "ui/themes/skin_painters.h"
 
@@ -420,14 +420,15 @@ TEST_F(SkinThemeTest, HighlightsRunAlongTheEdgesBetweenOrOverTheCorners) {
   CJWindowAlphaTheme* theme = Skin("Skins/Framed");
   ASSERT_NE(theme, nullptr);
   CJFrameWindow* window = FrameWindow(root, theme, 50, 40, 60, 40);
-  // Flat face, then edge runs (whole copies from the run's start), corner
+  // Flat face, then edge runs (whole copies from the run's start: the
+  // source starts at the piece's bounds' corner, not at its hot spot), corner
   // pieces and the top decal; (50, 40) added to every target.
   const Strings separate = {
       "FillRect (50,40,110,80) rgba(7,7,7,77)",
-      BlitCall(Rect{0, 0, 56, 6}, Rect{52, 37, 108, 43}),   // top: 4 - 1 - 2 .. -4 + 60 + 2
-      BlitCall(Rect{0, 0, 52, 2}, Rect{53, 79, 105, 81}),   // bottom: 4 - 1 .. -5 + 60
-      BlitCall(Rect{0, 0, 6, 32}, Rect{47, 44, 53, 76}),    // left: 5 - 1 .. -4 + 40
-      BlitCall(Rect{0, 0, 5, 32}, Rect{107, 43, 112, 75}),  // right: 60 - 2 - 1 .. 62
+      BlitCall(Rect{-2, -3, 54, 3}, Rect{52, 37, 108, 43}),  // top: 4 - 1 - 2 .. -4 + 60 + 2
+      BlitCall(Rect{-2, -1, 50, 1}, Rect{53, 79, 105, 81}),  // bottom: 4 - 1 .. -5 + 60
+      BlitCall(Rect{-3, -2, 3, 30}, Rect{47, 44, 53, 76}),   // left: 5 - 1 .. -4 + 40
+      BlitCall(Rect{-2, -2, 3, 30}, Rect{107, 43, 112, 75}), // right: 60 - 2 - 1 .. 62
       BlitCall(Rect{-5, -5, 5, 5}, Rect{45, 35, 55, 45}),
       BlitCall(Rect{-4, -4, 4, 4}, Rect{106, 36, 114, 44}),
       BlitCall(Rect{-4, -4, 4, 4}, Rect{46, 76, 54, 84}),
@@ -443,17 +444,17 @@ TEST_F(SkinThemeTest, HighlightsRunAlongTheEdgesBetweenOrOverTheCorners) {
   border->m_OverlapCorners = 1;
   drawn = DrawCalls();
   ASSERT_EQ(drawn.size(), separate.size());
-  EXPECT_EQ(drawn[1], BlitCall(Rect{0, 0, 64, 6}, Rect{48, 37, 112, 43}));
-  EXPECT_EQ(drawn[2], BlitCall(Rect{0, 0, 60, 2}, Rect{50, 79, 110, 81}));
-  EXPECT_EQ(drawn[3], BlitCall(Rect{0, 0, 6, 40}, Rect{47, 40, 53, 80}));
-  EXPECT_EQ(drawn[4], BlitCall(Rect{0, 0, 5, 40}, Rect{107, 40, 112, 80}));
+  EXPECT_EQ(drawn[1], BlitCall(Rect{-2, -3, 62, 3}, Rect{48, 37, 112, 43}));
+  EXPECT_EQ(drawn[2], BlitCall(Rect{-2, -1, 58, 1}, Rect{50, 79, 110, 81}));
+  EXPECT_EQ(drawn[3], BlitCall(Rect{-3, -2, 3, 38}, Rect{47, 40, 53, 80}));
+  EXPECT_EQ(drawn[4], BlitCall(Rect{-2, -2, 3, 38}, Rect{107, 40, 112, 80}));
   border->m_OverlapCorners = 0;
 
   // With a close button the special piece takes the top-right corner.
   window->AddCloseButton();
   drawn = DrawCalls();
   EXPECT_TRUE(Has(drawn, BlitCall(Rect{-6, -6, 6, 6}, Rect{104, 34, 116, 46})));
-  EXPECT_TRUE(Has(drawn, BlitCall(Rect{0, 0, 54, 6}, Rect{52, 37, 106, 43})));  // top: .. -6 + 60 + 2
+  EXPECT_TRUE(Has(drawn, BlitCall(Rect{-2, -3, 52, 3}, Rect{52, 37, 106, 43})));  // top: .. -6 + 60 + 2
   EXPECT_FALSE(Has(drawn, BlitCall(Rect{-4, -4, 4, 4}, Rect{106, 36, 114, 44})));
 }
 
@@ -470,7 +471,7 @@ TEST_F(SkinThemeTest, HighlightsStandOutOfTheWindowButNotOutOfItsParent) {
   EXPECT_TRUE(Has(drawn, BlitCall(Rect{-5, -5, 5, 5}, Rect{125, 125, 135, 135})));
   // The top run is cut at the parent's right edge; the top-right corner
   // (x 166 .. 174) is not drawn at all.
-  EXPECT_TRUE(Has(drawn, BlitCall(Rect{0, 0, 28, 6}, Rect{132, 127, 160, 133})));
+  EXPECT_TRUE(Has(drawn, BlitCall(Rect{-2, -3, 26, 3}, Rect{132, 127, 160, 133})));
   for (const std::string& call : Only(drawn, "Blit")) {
     int sl, st, sr, sb, tl, tt, tr, tb;
     ASSERT_EQ(std::sscanf(call.c_str(), "Blit (%d,%d,%d,%d) (%d,%d,%d,%d)", &sl, &st, &sr, &sb, &tl, &tt, &tr, &tb), 8);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bricks/paths/brick_path_polygon.h"
+#include "bricks/moving/brick_path_polygon.h"
 #include "bricks/plugins/brick_plug_in_sequence.h"
 #include "bricks/plugins/brick_plug_in_waits.h"
 #include "bricks/plugins/triggers/brick_plug_in_self.h"

@@ -1,0 +1,311 @@
+#include "app/entry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/application/game_base.h"
+#include "app/input/keyboard.h"
+#include "app/input/mouse.h"
+#include "app/sound/sound_device.h"
+#include "foundation/files/disk.h"
+#include "foundation/files/file.h"
+#include "foundation/messages/engine_messages.h"
+#include "foundation/system/profiler.h"
+#include "foundation/system/system.h"
+#include "foundation/text/localization.h"
+#include "platform/process.h"
+#include "platform/time.h"
+
+namespace {
+
+constexpr const char* kInstanceLockName = "QorCurrentlyRunningMutex";
+constexpr const char* kAlreadyRunningCaption = "Program Already Running";
+constexpr const char* kAlreadyRunningText =
+    "This program is already running.  Click on the button on the Windows task bar to activate it.";
+constexpr const char* kProbeFileName = "TestDestinationReadibility.txt";
+constexpr const char* kNotWritableCaption = "Error";
+constexpr const char* kNotWritableText =
+    "Executable path is not writable.  If you launched the application directly from the CD, please run the "
+    "installer to install the application.";
+constexpr int kGameWidth = 800;
+constexpr int kGameHeight = 600;
+constexpr uint32_t kInactiveSleepMs = 100;
+// The main loop never waits longer than this between passes.
+constexpr float kLongestWaitSeconds = 0.1f;
+
+bool g_windowActive = false;
+bool g_windowMinimised = false;
+bool g_pumpBusy = false;
+std::string g_rawCommandLine;
+ScreenLink* g_screen = nullptr;
+bool g_startingApplication = false;
+
+ProfileSection g_pumpSection("ProcessSystemEvents");
+
+// The pump's busy flag for one call; cleared however the call ends.
+class PumpBusyScope {
+ public:
+  PumpBusyScope() { g_pumpBusy = true; }
+  ~PumpBusyScope() { g_pumpBusy = false; }
+  PumpBusyScope(const PumpBusyScope&) = delete;
+  PumpBusyScope& operator=(const PumpBusyScope&) = delete;
+};
+
+int ButtonBit(platform::MouseButton button) {
+  switch (button) {
+    case platform::MouseButton::Left: return CMouse::kLeft;
+    case platform::MouseButton::Right: return CMouse::kRight;
+    case platform::MouseButton::Middle: return CMouse::kMiddle;
+    case platform::MouseButton::Extra1: return CMouse::kExtra1;
+    case platform::MouseButton::Extra2: return CMouse::kExtra2;
+  }
+  return 0;
+}
+
+// Feeds the keyboard and the mouse before the window procedure sees the
+// event.
+void RouteToInput(const platform::Event& e) {
+  using platform::EventType;
+  CKeyboard& keyboard = GetKeyboard();
+  switch (e.type) {
+    case EventType::KeyDown:
+      keyboard.PutCharacter(TranslateKeyToCharacter(e.virtualKey));
+      keyboard.OnKeyDown(e.key);
+      break;
+    case EventType::KeyUp: keyboard.OnKeyUp(e.key); break;
+    case EventType::Character: keyboard.PutCharacter(e.character & 0xFF); break;
+    case EventType::ContextMenu: keyboard.PutCharacter(18); break;
+    case EventType::MouseMove: GetMouse().UpdatePosition(e.x < 0 ? 0 : e.x, e.y < 0 ? 0 : e.y); break;
+    case EventType::MouseButtonDown: {
+      int bit = ButtonBit(e.button);
+      if (e.doubleClick) GetMouse().AddDoubleClicks(bit);
+      GetMouse().PressButtons(bit);
+      break;
+    }
+    case EventType::MouseButtonUp: GetMouse().ReleaseButtons(ButtonBit(e.button)); break;
+    case EventType::MouseWheel: GetMouse().AddWheel(e.wheel); break;
+    default: break;
+  }
+}
+
+bool ActiveAndShown() { return g_windowActive && !g_windowMinimised; }
+
+void TellApplicationActive() {
+  if (CGameBase* app = GetApplication()) app->SetActive(ActiveAndShown());
+}
+
+// Alt+Enter: full screen to a window and back.
+void SwitchScreenMode() {
+  if (g_screen->IsFullScreen()) {
+    ApplyWindowedWindowStyle();
+    g_screen->SetFullScreen(false);
+  } else {
+    ApplyFullScreenWindowStyle();
+    g_screen->SetFullScreen(true);
+  }
+  TellApplicationActive();
+}
+
+[[noreturn]] void ShutDown() {
+  Sound_StopAllSounds();
+  SetShuttingDown();
+  // An application object still being built (its start-up pumps the events
+  // once) cannot be deleted: the process ends without its tear-down.
+  if (CGameBase* app = GetApplication(); app && !g_startingApplication) delete app;
+  ClearApplicationPointer();
+  // The music refill timer and the audio callback run on threads of their
+  // own: they are stopped before exit destroys the mixer they write into
+  // (the application's tear-down does this too, but one still starting is
+  // not torn down). A second shut-down of the device does nothing.
+  GetSoundDevice()->Shutdown();
+  platform::ExitProcess(0);
+}
+
+}  // namespace
+
+// ---- Entry -------------------------------------------------------------------
+
+int WinMain(const char* commandLine, StartApplicationFunction startApplication) {
+  if (platform::AcquireSingleInstanceLock(kInstanceLockName) == platform::InstanceLock::AlreadyRunning) {
+    ShowMessageBox(kAlreadyRunningCaption, kAlreadyRunningText);
+    return -1;
+  }
+
+  g_rawCommandLine = commandLine ? commandLine : "";
+  SetCommandLineString(g_rawCommandLine.c_str());
+  InternEngineMessageTypes();
+
+  if (!platform::InitVideo()) ReportFatalDataErrorAndExit("FATAL ERROR", "Can't register my game class");
+  CString title;
+  GetProductTitle(title);
+  if (!platform::CreateGameWindow(title.GetText()))
+    ReportFatalDataErrorAndExit("FATAL ERROR", "Can't allocate my window");
+
+  SetCurrentDirectoryToProgramFolder();
+  if (!ProbeWritableFolder()) return 0;
+
+  if (startApplication) {
+    g_startingApplication = true;
+    startApplication();
+    g_startingApplication = false;
+  }
+
+  if (g_screen && !g_screen->IsFullScreen()) ApplyWindowedWindowStyle();
+
+  for (;;) RunMainLoopPass();
+}
+
+void RunMainLoopPass() {
+  Profiler_BeginFrame();
+  ProcessSystemEvents();
+  bool active = ActiveAndShown();
+  CGameBase* app = GetApplication();
+  if (app) app->SetWindowActive(active);
+  float wait = 0.0f;
+  if (active && app) wait = app->Tick();
+  Profiler_EndFrame();
+  // Until the next update is due nothing would run: wait for it (at most
+  // one pass of the longest wait) instead of polling again at once.
+  if (wait > 0.0f) {
+    const float microseconds = std::min(wait, kLongestWaitSeconds) * 1.0e6f;
+    platform::SleepMicroseconds(static_cast<uint32_t>(std::ceil(microseconds)));
+  }
+}
+
+bool ProbeWritableFolder() {
+  {
+    CFile probe;
+    if (!probe.Open(kProbeFileName, FILE_CREATE | FILE_WRITE | FILE_DISK_ONLY)) {
+      ShowMessageBox(kNotWritableCaption, kNotWritableText);
+      return false;
+    }
+    probe.Close();
+  }
+  RemoveFile(kProbeFileName, FILE_DISK_ONLY);
+  return true;
+}
+
+const char* GetRawCommandLine() { return g_rawCommandLine.c_str(); }
+
+// ---- Pump and window procedure -------------------------------------------------
+
+void ProcessSystemEvents() {
+  if (g_pumpBusy) return;
+  PumpBusyScope busy;
+  ProfileScope profile(g_pumpSection);
+  for (;;) {
+    platform::Event e;
+    bool got;
+    if (ActiveAndShown()) {
+      got = platform::PollEvent(e);
+    } else {
+      platform::Sleep(kInactiveSleepMs);
+      got = platform::PollEvent(e);
+      g_windowMinimised = platform::IsGameWindowMinimised();
+    }
+    if (!got) break;
+    RouteToInput(e);
+    MainWindowProc(e);
+  }
+}
+
+bool IsPumpBusy() { return g_pumpBusy; }
+
+void ClearPressedKeysAfterPump() {
+  ProcessSystemEvents();
+  GetKeyboard().ClearPressed();
+}
+
+void ResetKeyboardAfterPump() {
+  CKeyboard& keyboard = GetKeyboard();
+  ProcessSystemEvents();
+  keyboard.ClearPressed();
+  ProcessSystemEvents();
+  keyboard.ClearHeld();
+  ProcessSystemEvents();
+  keyboard.ClearTypedCharacters();
+}
+
+void MainWindowProc(const platform::Event& e) {
+  using platform::EventType;
+  switch (e.type) {
+    case EventType::Close: ShutDown();
+    case EventType::Size:
+      g_windowMinimised = platform::IsGameWindowMinimised();
+      TellApplicationActive();
+      break;
+    case EventType::Activate:
+      g_windowActive = e.active;
+      g_windowMinimised = e.minimised;
+      if (CGameBase* app = GetApplication()) {
+        app->SetActive(ActiveAndShown());
+        GetKeyboard().Reset();
+        GetKeyboard().ClearPressed();
+        GetKeyboard().ClearHeld();
+        app->ResetFrameRates();
+      }
+      break;
+    case EventType::Expose:
+      if (g_screen && !g_screen->IsFullScreen()) g_screen->Flip();
+      break;
+    case EventType::KeyUp:
+      if (e.system && e.virtualKey == platform::vk::Return && g_screen) SwitchScreenMode();
+      break;
+    default: break;
+  }
+}
+
+int TranslateKeyToCharacter(int virtualKey) {
+  namespace vk = platform::vk;
+  const CKeyboard& keyboard = GetKeyboard();
+  bool control = keyboard.IsKeyDown(29) || keyboard.IsKeyDown(285);
+  switch (virtualKey) {
+    case vk::Tab: return control ? 9 : 0;
+    case vk::Prior: return 7;
+    case vk::Next: return 15;
+    case vk::End: return 14;
+    case vk::Home: return 5;
+    case vk::Left: return 11;
+    case vk::Up: return 6;
+    case vk::Right: return 12;
+    case vk::Down: return 10;
+    case vk::Insert: return 16;
+    case vk::Delete: return 17;
+    case vk::F1: return 19;
+    case vk::F1 + 1: return 30;
+    case vk::F1 + 3: return 20;
+    case vk::F1 + 4: return 2;
+    case vk::F1 + 5: return 28;
+    case vk::F1 + 6: return 21;
+    case vk::F1 + 7: return 23;
+    case vk::F1 + 8: return 29;
+    case vk::F1 + 9: return 25;
+    case vk::F1 + 10: return 26;
+    default: break;
+  }
+  if (control && virtualKey >= vk::Digit0 && virtualKey <= vk::Digit0 + 9) return virtualKey;
+  return 0;
+}
+
+void ApplyFullScreenWindowStyle() { platform::ApplyFullScreenStyle(); }
+
+void ApplyWindowedWindowStyle() {
+  int width = g_screen ? g_screen->GetWidth() : kGameWidth;
+  int height = g_screen ? g_screen->GetHeight() : kGameHeight;
+  platform::ApplyWindowedStyle(width, height);
+}
+
+bool IsWindowActive() { return g_windowActive; }
+bool IsWindowMinimised() { return g_windowMinimised; }
+
+void SetScreenLink(ScreenLink* screen) { g_screen = screen; }
+ScreenLink* GetScreenLink() { return g_screen; }
+
+void ResetEntryStateForTests() {
+  g_windowActive = false;
+  g_windowMinimised = false;
+  g_pumpBusy = false;
+  g_screen = nullptr;
+  g_startingApplication = false;
+}

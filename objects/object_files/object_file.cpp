@@ -1,0 +1,220 @@
+// Object files: loading, saving and the memory forms of objects.
+#include "objects/object_files/object_file.h"
+
+#include <cstring>
+
+#include "foundation/files/disk.h"
+#include "foundation/files/file_stream.h"
+#include "foundation/lists/virtual_array.h"
+#include "foundation/system/system.h"
+#include "objects/classes/class_registry.h"
+#include "objects/classes/object.h"
+
+namespace {
+
+// Names the file being loaded in CurrentReferrerName for the length of one
+// load, then puts the earlier text back.
+class ReferrerScope {
+ public:
+  explicit ReferrerScope(const char* name) : m_Saved(CurrentReferrerName()) {
+    CurrentReferrerName().AssignText(name);
+  }
+  ~ReferrerScope() { CurrentReferrerName() = m_Saved; }
+  ReferrerScope(const ReferrerScope&) = delete;
+  ReferrerScope& operator=(const ReferrerScope&) = delete;
+
+ private:
+  CString m_Saved;
+};
+
+// OnLoaded gets a slot that accepts nothing: no loader hands objects on.
+void NotifyLoaded(CObject* object) {
+  CObject* unused = nullptr;
+  CObjectResultSlot slot(&unused, CClassThatCanNotBeConstructedOrDerivedFrom::SGetClassInfo());
+  object->OnLoaded(&slot);
+}
+
+// BeginLoad, reset, the text read, OnLoaded on success.
+bool ReadResetObject(CObject* object, CObjectFile& file) {
+  object->BeginLoad();
+  object->ResetToDefaults();
+  const bool ok = Object_ReadAsciiNoReset(object, file, false);
+  if (ok) NotifyLoaded(object);
+  return ok;
+}
+
+// The first non-blank line, unchanged (8-bit).
+CString ReadClassLine(CObjectFile& file) {
+  CString line;
+  if (!file.ReadNonBlankLine(line)) line.Empty();
+  if (line.IsWide()) line.MakeNarrow();
+  return line;
+}
+
+// Copies the whole memory file into `target`, which is closed; false when a
+// byte did not arrive (a short write, a failed compression at close).
+bool CopyAndClose(CObjectFile& memory, CFile& target) {
+  const bool copied = memory.CopyTo(target);
+  const bool closed = target.Close();
+  return copied && closed;
+}
+
+// Whether the write search order of CFile would take the name to an archive
+// (an existing member or a member to append) rather than to the disk.
+bool WritesIntoArchive(const char* name, uint32_t flags) {
+  if (std::strchr(name, ';')) return true;
+  if ((flags & FILE_DISK_ONLY) || IsAbsoluteFileName(name)) return false;
+  return ExistsInZipArchives(name, flags);
+}
+
+// Saves the memory file's bytes as the disk file at `name`. The file
+// object's save (FILE_CREATE on disk) writes a new file beside the target
+// and renames it over the target only when every byte arrived, so a failed
+// save (full disk, failed compression, missing folder) leaves the old file.
+bool ReplaceDiskFile(const char* name, uint32_t flags, CObjectFile& memory) {
+  uint32_t diskFlags = flags;
+  if (IsAbsoluteFileName(name)) diskFlags |= FILE_DISK_ONLY;
+  const CString path = GetDiskPath(name, diskFlags);
+
+  // Renaming would replace a read-only file that opening refuses.
+  if (!(flags & FILE_CLEAR_READ_ONLY) && IsReadOnlyFile(path.GetText())) return false;
+
+  CFile target;
+  const uint32_t open = FILE_DISK_ONLY | FILE_CREATE | FILE_WRITE | (flags & (FILE_COMPRESSED | FILE_CREATE_FOLDERS));
+  if (!target.Open(path.GetText(), open)) return false;
+  return CopyAndClose(memory, target);
+}
+
+// Writes the memory file's bytes to the named file.
+bool WriteFileFromMemory(const char* name, uint32_t flags, CObjectFile& memory) {
+  if (WritesIntoArchive(name, flags)) {
+    CFile target;
+    if (!target.Open(name, flags | FILE_CREATE | FILE_WRITE)) return false;
+    return CopyAndClose(memory, target);
+  }
+  return ReplaceDiskFile(name, flags, memory);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CObjectFile and CObjectResultSlot
+
+void CObjectFile::NoteUnknownKey(const CObject& object, const CString& key) {
+  if (key.CompareNoCaseText("Object ID") == 0 || key.CompareNoCaseText("Referenced Object List Location") == 0) {
+    return;
+  }
+  if (object.GetClassInfo()->IsIgnoredPropertyName(key.GetText())) return;
+  if (m_UnknownKeys++ == 0) m_FirstUnknownKey = key;
+  m_UnknownKeyList.push_back(UnknownKey{key, CString(object.GetClassInfo()->GetName()), Tell()});
+}
+
+void CObjectResultSlot::Set(CObject* object) {
+  if (m_Target) *m_Target = object && object->IsKindOf(m_Class) ? object : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+CObject* LoadObjectFromFile(const char* name, uint32_t flags, bool saveBack, CObject** out) {
+  CObjectFile file;
+  if (!file.Open(name, flags | FILE_READ | FILE_IN_MEMORY)) return nullptr;
+  ReferrerScope referrer(name);
+
+  // The line names the class as it stands: leading blanks make it unknown.
+  const CString className = ReadClassLine(file);
+  CObject* object = CClassRegistry::GetInstance().CreateObject(className.GetText());
+  if (out) *out = object;
+  if (!object) return nullptr;
+
+  const bool ok = ReadResetObject(object, file);
+  const bool metUnknownKeys = file.GetUnknownKeyCount() != 0;
+  file.Close();
+  if (!ok) {
+    delete object;
+    if (out) *out = nullptr;
+    return nullptr;
+  }
+  // Writing back would drop the keys nothing read.
+  if (saveBack && !metUnknownKeys) object->SaveToFile(name, 0);
+  return object;
+}
+
+bool CObject::LoadFromFile(const char* name, uint32_t flags) {
+  CObjectFile file;
+  if (!file.Open(name, flags | FILE_READ)) {
+    ResetToDefaults();
+    return false;
+  }
+  ReferrerScope referrer(name);
+  return ReadResetObject(this, file);
+}
+
+bool CObject::ReadText(CObjectFile& file) { return ReadResetObject(this, file); }
+
+CObject* CreateObjectFromText(const void* buffer, uint32_t size) {
+  if (!buffer && size) return nullptr;
+  auto stream = std::make_unique<CMemoryStream>();
+  if (size && stream->Write(buffer, size) != size) return nullptr;
+  stream->Seek(0);
+  CObjectFile file;
+  if (!file.OpenMemory(std::move(stream), FILE_READ)) return nullptr;
+
+  // Text from outside the program: a class it does not know, or anything
+  // in the text that would end the program from a data file (a stray
+  // brace, an unknown nested class, a missing item, too deep a nesting), is
+  // an answer, not a reason to stop.
+  const CString className = ReadClassLine(file);
+  CClassInfo* info = CClassRegistry::GetInstance().FindClass(className.GetText());
+  if (!info || info->IsAbstract()) return nullptr;
+  const CRefuseFatalDataErrors refuse;
+  try {
+    // Held until the read succeeds, so a refused read does not leak it.
+    std::unique_ptr<CObject> object(info->Create());
+    if (!object) return nullptr;
+    if (!ReadResetObject(object.get(), file)) return nullptr;
+    return object.release();
+  } catch (const CRefusedData&) {
+    return nullptr;
+  }
+}
+
+CClassInfo* GetClassOfObjectText(const void* buffer, uint32_t size) {
+  CObject* object = CreateObjectFromText(buffer, size);
+  if (!object) return nullptr;
+  CClassInfo* info = object->GetClassInfo();
+  delete object;
+  return info;
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+bool CObject::SaveToFile(const char* name, uint32_t flags) {
+  if (!name || !*name) return false;
+  flags |= GetSaveFlags();
+  if (!(flags & FILE_CREATE_FOLDERS) && !CanWriteFile(name, flags)) return false;
+
+  CObjectFile memory;
+  if (!memory.OpenMemory(std::make_unique<CMemoryStream>(), FILE_WRITE)) return false;
+  const bool compressed = (flags & FILE_COMPRESSED) != 0;
+  if (compressed && !WantsIndentedText()) memory.DisableIndent();
+  WriteText(memory, true);
+
+  if (!compressed) {
+    // An unchanged file keeps its bytes and its time.
+    CObjectFile existing;
+    if (existing.Open(name, flags | FILE_READ) && existing.HasSameContents(memory)) return true;
+    existing.Close();
+  }
+  return WriteFileFromMemory(name, flags, memory);
+}
+
+std::unique_ptr<uint8_t[]> CObject::WriteTextToMemory(uint32_t* size) {
+  CObjectFile file;
+  file.OpenMemory(std::make_unique<CMemoryStream>(), FILE_WRITE);
+  WriteText(file, true);
+  const int32_t end = file.Tell();
+  if (size) *size = end > 0 ? static_cast<uint32_t>(end) : 0;
+  return file.DetachBuffer();
+}

@@ -1,0 +1,186 @@
+// The text form of objects: the writer and the reader of key and value lines.
+#include <cstdint>
+
+#include "foundation/system/system.h"
+#include "foundation/lists/virtual_array.h"
+#include "objects/classes/class_registry.h"
+#include "objects/classes/object.h"
+#include "objects/object_files/object_file.h"
+
+namespace {
+
+ObjectLoadHookFunction g_ObjectLoadHook = nullptr;
+
+bool IsBlankCharacter(char16_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Index of the first character that is not a blank, tab or line end.
+int SkipLeadingBlanks(const CString& line) {
+  int i = 0;
+  const int length = line.GetLength();
+  while (i < length && IsBlankCharacter(line.CharAt(i))) ++i;
+  return i;
+}
+
+// The text from `start` to the end is exactly `text` (ASCII).
+bool RestEquals(const CString& line, int start, const char* text) {
+  const int length = line.GetLength();
+  int i = start;
+  for (; *text; ++text, ++i) {
+    if (i >= length || line.CharAt(i) != static_cast<unsigned char>(*text)) return false;
+  }
+  return i == length;
+}
+
+bool RestStartsWith(const CString& line, int start, const char* text) {
+  const int length = line.GetLength();
+  for (int i = start; *text; ++text, ++i) {
+    if (i >= length || line.CharAt(i) != static_cast<unsigned char>(*text)) return false;
+  }
+  return true;
+}
+
+CString NarrowPart(const CString& line, int start, int count) {
+  CString part = line.Mid(start, count);
+  if (part.IsWide()) part.MakeNarrow();
+  return part;
+}
+
+[[noreturn]] void ReportStrayBrace(const CObject* object) {
+  CString text;
+  text.Format(
+      "Found unexpected '{' while parsing class \"%s\" in file \"%s\".  ReadCustomProperties was likely overridden "
+      "without calling through to the base class for unhandled properties.",
+      object->GetClassInfo()->GetName(), CurrentReferrerName().GetText());
+  ReportFatalDataErrorAndExit("Fatal Error", text.GetText());
+}
+
+// Reads the optional class line and the "{" of a block.
+bool ReadBlockHeader(CObject* object, CObjectFile& file) {
+  CString line;
+  if (!file.ReadNonBlankLine(line)) return false;
+  int start = SkipLeadingBlanks(line);
+  if (RestEquals(line, start, "{")) return true;
+
+  CString name = NarrowPart(line, start, line.GetLength() - start);
+  CClassInfo* named = CClassRegistry::GetInstance().FindClass(name.GetText());
+  if (!named || !object->GetClassInfo()->IsDerivedFrom(named)) return false;
+
+  if (!file.ReadNonBlankLine(line)) return false;
+  return RestEquals(line, SkipLeadingBlanks(line), "{");
+}
+
+int g_ObjectNesting = 0;
+
+}  // namespace
+
+CObjectNestingScope::CObjectNestingScope(const CObject* object) {
+  if (++g_ObjectNesting <= kMaxObjectNesting) return;
+  // A constructor that leaves through the report's exception (a refused
+  // paste) runs no destructor: the level is given back here.
+  --g_ObjectNesting;
+  CString text;
+  text.Format("Objects nest more than %d deep in file \"%s\" (at a \"%s\").  The file is damaged.",
+              kMaxObjectNesting, CurrentReferrerName().GetText(), object->GetClassInfo()->GetName());
+  ReportFatalDataErrorAndExit("Fatal Error", text.GetText());
+}
+
+CObjectNestingScope::~CObjectNestingScope() { --g_ObjectNesting; }
+
+void SetObjectLoadHook(ObjectLoadHookFunction hook) { g_ObjectLoadHook = hook; }
+
+ObjectLoadHookFunction GetObjectLoadHook() { return g_ObjectLoadHook; }
+
+// ---------------------------------------------------------------------------
+// Writing
+
+void CObject::WriteText(CObjectFile& file, bool withClassLine) {
+  CClassInfo* info = GetClassInfo();
+  if (withClassLine) {
+    file.WriteTextLine(info->GetName());
+    file.WriteTextLine("{");
+    file.Indent();
+  }
+  for (uint32_t i = 0; i < info->GetCount(); ++i) {
+    CProperty* property = info->GetProperty(i);
+    if (!property->ShouldWriteText(this)) continue;
+    property->WriteName(this, file);
+    property->WriteTextValue(this, file);
+  }
+  WriteCustomPropertiesText(file);
+  if (withClassLine) {
+    file.Unindent();
+    file.WriteTextLine("}");
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode) {
+  const CObjectNestingScope nesting(object);
+  if (g_ObjectLoadHook) g_ObjectLoadHook();
+  if (!inlineMode && !ReadBlockHeader(object, file)) return false;
+
+  CClassInfo* info = object->GetClassInfo();
+  const CProperty* firstInline = nullptr;
+  bool keyHandled = false;
+  CString line;
+  for (;;) {
+    const int32_t lineStart = file.Tell();
+    if (!file.ReadNonBlankLine(line)) return inlineMode;  // the end of the file: no closing brace
+    const int start = SkipLeadingBlanks(line);
+    if (start >= line.GetLength() || RestStartsWith(line, start, "----------")) continue;
+
+    const char16_t first = line.CharAt(start);
+    if (first == '}') {
+      if (inlineMode) {
+        file.Seek(lineStart);
+        return true;
+      }
+      return RestEquals(line, start, "}");
+    }
+    if (first == '{') ReportStrayBrace(object);
+
+    const int equals = line.FindChar('=', start);
+    if (equals < 0) continue;
+    CString key = NarrowPart(line, start, equals - start);
+    CString value = line.MidFrom(equals + 1);
+
+    const bool firstKey = !keyHandled;
+    keyHandled = true;
+    if (firstKey && key.CompareNoCaseText("Object ID") == 0) continue;
+
+    CProperty* property = info->FindProperty(key.GetText());
+    if (!property) property = info->FindPropertyAccepting(key.GetText());
+    if (property) {
+      if (inlineMode) {
+        if (property == firstInline) {
+          file.Seek(lineStart);
+          return true;
+        }
+        if (!firstInline) firstInline = property;
+      }
+      const int32_t lineEnd = file.Tell();
+      property->ReadText(object, key, value, &file, lineStart);
+      // A kind that read inline from the line and gave it back unread would
+      // have it read again for ever: the loop moves on past it.
+      if (file.Tell() <= lineStart) file.Seek(lineEnd);
+      continue;
+    }
+
+    const int scope = key.FindText("::");
+    if (scope >= 0) {
+      key = key.MidFrom(scope + 2);
+      if (CProperty* scoped = info->FindProperty(key.GetText())) {
+        scoped->FromString(object, value, &file);
+        continue;
+      }
+    }
+    if (key.CompareNoCaseText("Referenced Object List Location") == 0) continue;
+    if (inlineMode) {
+      file.Seek(lineStart);
+      return true;
+    }
+    object->ReadCustomProperties(key, value, &file);
+  }
+}

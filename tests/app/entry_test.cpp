@@ -1,0 +1,438 @@
+#include "app/entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/application/game_base.h"
+#include "app/input/keyboard.h"
+#include "app/input/mouse.h"
+#include "foundation/system/system.h"
+#include "platform/dialog.h"
+#include "platform/null/null_backend.h"
+#include "platform/process.h"
+#include "platform/time.h"
+#include "platform/window.h"
+#include "tests/support/fatal_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using platform::Event;
+using platform::EventType;
+using platform::MouseButton;
+namespace vk = platform::vk;
+
+constexpr int kLeftCtrl = 29;
+constexpr int kRightCtrl = 285;
+
+// Every test starts with the window inactive, the pump idle, no screen and
+// an empty event queue; the lock file lives in a folder of the test's own.
+class Entry : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetEntryStateForTests();
+    platform::ClearNullEvents();
+    platform::SetNullWindowMinimised(false);
+    platform::SetNullWindowFailures(false, false);
+    GetKeyboard().Reset();
+    setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+    // The application object's start-up writes its settings and probes into
+    // the current folder: one of the test's own.
+    oldFolder_ = platform::CurrentFolder();
+    platform::SetCurrentFolder(runtime_.path());
+  }
+  void TearDown() override {
+    delete GetApplication();
+    ResetEntryStateForTests();
+    // WinMain leaves its window to the process's end; the next case (or a
+    // death test's child forked from this process) must not find it.
+    platform::DestroyGameWindow();
+    platform::ClearNullEvents();
+    platform::SetCurrentFolder(oldFolder_);
+  }
+
+  // Pumps with the window active.
+  void PumpActive(const std::vector<Event>& events) {
+    MainWindowProc(platform::ActivateEvent(true, false));
+    platform::QueueNullEvents(events);
+    ProcessSystemEvents();
+  }
+
+  testsupport::TempDir runtime_;
+  std::string oldFolder_;
+};
+
+// An application object that records what the entry tells it.
+class RecordingApp : public CGameBase {
+ public:
+  RecordingApp() : CGameBase(kGameMinimumStep, kGameStep, kGameLargestElapsed, nullptr, nullptr) {}
+  ~RecordingApp() override { ++destroyed; }
+  bool IsMainMenuUp() override { return false; }
+  bool SetActive(bool active) override {
+    activeCalls.push_back(active);
+    if (onSetActive) onSetActive();
+    return CGameBase::SetActive(active);
+  }
+
+  static inline int destroyed = 0;
+  std::vector<bool> activeCalls;
+  void (*onSetActive)() = nullptr;
+};
+
+// ---- Typed characters of special keys ----------------------------------------
+
+TEST_F(Entry, SpecialKeysTranslateToControlCharacters) {
+  struct Row {
+    int virtualKey;
+    int ctrlSlot;  // 0: no Control key held
+    int expected;
+  };
+  const Row rows[] = {
+      {vk::Space, 0, 0},          {vk::Delete, 0, 17},        {vk::Prior, 0, 7},
+      {vk::Next, 0, 15},          {vk::End, 0, 14},           {vk::Home, 0, 5},
+      {vk::Left, 0, 11},          {vk::Up, 0, 6},             {vk::Right, 0, 12},
+      {vk::Down, 0, 10},          {vk::Insert, 0, 16},        {vk::F1, 0, 19},
+      {vk::F1 + 1, 0, 30},        {vk::F1 + 2, 0, 0},         {vk::F1 + 3, 0, 20},
+      {vk::F1 + 4, 0, 2},         {vk::F1 + 5, 0, 28},        {vk::F1 + 6, 0, 21},
+      {vk::F1 + 7, 0, 23},        {vk::F1 + 8, 0, 29},        {vk::F1 + 9, 0, 25},
+      {vk::F1 + 10, 0, 26},       {vk::F1 + 11, 0, 0},        {vk::Tab, 0, 0},
+      {vk::Tab, kLeftCtrl, 9},    {'5', 0, 0},                {'5', kLeftCtrl, '5'},
+      {'0', kRightCtrl, '0'},     {'9', kRightCtrl, '9'},     {'A', kLeftCtrl, 0},
+      {vk::Numpad0 + 5, kLeftCtrl, 0},  // keypad digits are not digit keys
+      {vk::Numpad0 + 9, 0, 0},    {vk::Return, 0, 0},         {vk::Escape, 0, 0},
+  };
+  for (const Row& row : rows) {
+    GetKeyboard().Reset();
+    if (row.ctrlSlot) GetKeyboard().OnKeyDown(row.ctrlSlot);
+    EXPECT_EQ(TranslateKeyToCharacter(row.virtualKey), row.expected)
+        << "virtual key " << row.virtualKey << " ctrl slot " << row.ctrlSlot;
+  }
+}
+
+TEST_F(Entry, KeypadKeysWithoutNumLockTypeLikeTheCursorKeys) {
+  // Keypad 9 and keypad point, as the platform names them with Num Lock off
+  // and on (USB usages 97 and 99).
+  platform::KeyIdentity pageUp = platform::IdentifyKey(97, 0, false);
+  platform::KeyIdentity nine = platform::IdentifyKey(97, 0, true);
+  platform::KeyIdentity del = platform::IdentifyKey(99, 0, false);
+  EXPECT_EQ(pageUp.key, 73);
+  EXPECT_EQ(nine.key, 73);
+  PumpActive({platform::KeyDownEvent(pageUp.key, pageUp.virtualKey), platform::KeyUpEvent(pageUp.key, pageUp.virtualKey),
+              platform::KeyDownEvent(nine.key, nine.virtualKey), platform::KeyDownEvent(del.key, del.virtualKey)});
+  EXPECT_EQ(GetKeyboard().GetCharacter(), 7);
+  EXPECT_EQ(GetKeyboard().GetCharacter(), 17);
+  EXPECT_EQ(GetKeyboard().GetCharacter(), 0);
+}
+
+TEST_F(Entry, PumpQueuesTheSpecialCharacterBeforeTheKeyAndTypedText) {
+  PumpActive({
+      platform::KeyDownEvent(0x1E, 'A'),  // a letter's key-down types nothing itself
+      platform::CharacterEvent('a'),
+      platform::KeyDownEvent(329, vk::Prior),
+      platform::KeyUpEvent(329, vk::Prior),  // the key-up adds nothing
+      platform::KeyDownEvent(kLeftCtrl, vk::Control),
+      platform::KeyDownEvent(0x06, '5'),  // Ctrl+5, with the Control key held
+      platform::CharacterEvent(0x1E9),    // only the low byte is queued
+      platform::SimpleEvent(EventType::ContextMenu),
+  });
+  std::vector<int> typed;
+  while (int c = GetKeyboard().GetCharacter()) typed.push_back(c);
+  EXPECT_EQ(typed, (std::vector<int>{'a', 7, '5', 0xE9, 18}));
+  EXPECT_TRUE(GetKeyboard().IsKeyDown(0x1E));
+  EXPECT_FALSE(GetKeyboard().IsKeyDown(329));
+  EXPECT_TRUE(GetKeyboard().IsKeyDown(kLeftCtrl));
+}
+
+// ---- Mouse routing -------------------------------------------------------------
+
+TEST_F(Entry, MouseMotionBelowZeroIsClampedPerAxis) {
+  struct Row {
+    int x, y, wantX, wantY;
+  };
+  for (const Row& r : {Row{-5, 10, 0, 10}, Row{3, -1, 3, 0}, Row{-32768, -2, 0, 0}, Row{799, 599, 799, 599}}) {
+    PumpActive({platform::MouseMoveEvent(r.x, r.y)});
+    int x = -1, y = -1;
+    GetMouse().GetPositionXY(x, y);
+    EXPECT_EQ(x, r.wantX) << r.x << "," << r.y;
+    EXPECT_EQ(y, r.wantY) << r.x << "," << r.y;
+  }
+}
+
+TEST_F(Entry, EachButtonHasItsOwnBit) {
+  struct Row {
+    MouseButton button;
+    int bit;
+  };
+  const Row rows[] = {{MouseButton::Left, 1},
+                      {MouseButton::Right, 2},
+                      {MouseButton::Middle, 4},
+                      {MouseButton::Extra1, 8},
+                      {MouseButton::Extra2, 16}};
+  int all = 0;
+  for (const Row& r : rows) {
+    PumpActive({platform::MouseButtonEvent(r.button, true)});
+    all |= r.bit;
+    EXPECT_EQ(GetMouse().GetButtons(), all) << "after pressing bit " << r.bit;
+  }
+  EXPECT_EQ(GetMouse().GetDoubleClicks(), 0);
+  // Releasing the second extra button leaves the left button held.
+  PumpActive({platform::MouseButtonEvent(MouseButton::Extra2, false)});
+  EXPECT_EQ(GetMouse().GetButtons(), 1 | 2 | 4 | 8);
+  for (const Row& r : rows) PumpActive({platform::MouseButtonEvent(r.button, false)});
+  EXPECT_EQ(GetMouse().GetButtons(), 0);
+}
+
+TEST_F(Entry, DoubleClickSetsItsBitAndTheHeldBit) {
+  PumpActive({platform::MouseButtonEvent(MouseButton::Left, true), platform::MouseButtonEvent(MouseButton::Left, false),
+              platform::MouseButtonEvent(MouseButton::Left, true, true)});
+  EXPECT_EQ(GetMouse().GetDoubleClicks(), 1);
+  EXPECT_EQ(GetMouse().GetButtons(), 1);
+  PumpActive({platform::MouseButtonEvent(MouseButton::Extra2, true, true)});
+  EXPECT_EQ(GetMouse().GetDoubleClicks(), 1 | 16);
+  EXPECT_EQ(GetMouse().GetButtons(), 1 | 16);
+}
+
+TEST_F(Entry, WheelNotchesAccumulate) {
+  PumpActive({platform::MouseWheelEvent(1.0f), platform::MouseWheelEvent(1.0f), platform::MouseWheelEvent(0.5f)});
+  EXPECT_EQ(GetMouse().TakeWheelClicks(), 2);
+  EXPECT_FLOAT_EQ(GetMouse().GetWheel(), 0.5f);
+  PumpActive({platform::MouseWheelEvent(-1.0f), platform::MouseWheelEvent(-1.0f)});
+  EXPECT_EQ(GetMouse().TakeWheelClicks(), -1);
+  EXPECT_FLOAT_EQ(GetMouse().GetWheel(), -0.5f);
+}
+
+// ---- The pump ------------------------------------------------------------------
+
+TEST_F(Entry, NestedPumpReturnsAtOnceAndLeavesTheRestToTheOuterCall) {
+  auto* app = new RecordingApp;
+  static size_t waitingInside;
+  static bool busyInside;
+  waitingInside = 99;
+  app->onSetActive = [] {
+    ProcessSystemEvents();
+    waitingInside = platform::NullEventsWaiting();
+    busyInside = IsPumpBusy();
+  };
+  platform::QueueNullEvents({platform::ActivateEvent(true, false), platform::CharacterEvent('x'),
+                             platform::CharacterEvent('y')});
+  ProcessSystemEvents();
+  EXPECT_EQ(waitingInside, 2u);  // the nested call took nothing
+  EXPECT_TRUE(busyInside);
+  EXPECT_FALSE(IsPumpBusy());
+  EXPECT_EQ(platform::NullEventsWaiting(), 0u);
+  EXPECT_EQ(GetKeyboard().GetCharacter(), 'x');
+  EXPECT_EQ(GetKeyboard().GetCharacter(), 'y');
+}
+
+TEST_F(Entry, InactivePumpSleepsBeforeEveryPoll) {
+  // Inactive: three events and the empty poll after them cost four sleeps.
+  platform::QueueNullEvents(
+      {platform::CharacterEvent('a'), platform::CharacterEvent('b'), platform::MouseMoveEvent(1, 1)});
+  uint32_t before = platform::GetTickCount();
+  ProcessSystemEvents();
+  EXPECT_EQ(platform::GetTickCount() - before, 400u);
+
+  // Active: no sleep at all.
+  MainWindowProc(platform::ActivateEvent(true, false));
+  platform::QueueNullEvents({platform::CharacterEvent('c')});
+  before = platform::GetTickCount();
+  ProcessSystemEvents();
+  EXPECT_EQ(platform::GetTickCount() - before, 0u);
+
+  // Minimised while sleeping: the pump notices and keeps sleeping.
+  platform::SetNullWindowMinimised(true);
+  platform::QueueNullEvents({platform::SimpleEvent(EventType::Size), platform::CharacterEvent('d')});
+  before = platform::GetTickCount();
+  ProcessSystemEvents();
+  EXPECT_TRUE(IsWindowMinimised());
+  EXPECT_EQ(platform::GetTickCount() - before, 200u);  // Size was taken at once; 'd' and the empty poll slept
+}
+
+// ---- Window procedure ------------------------------------------------------------
+
+TEST_F(Entry, ActivationTellsTheApplicationAndResetsTheKeyboard) {
+  auto* app = new RecordingApp;
+  GetKeyboard().OnKeyDown(57);
+  GetKeyboard().PutCharacter('q');
+  MainWindowProc(platform::ActivateEvent(true, false));
+  EXPECT_TRUE(IsWindowActive());
+  EXPECT_FALSE(GetKeyboard().IsKeyDown(57));
+  EXPECT_EQ(GetKeyboard().GetCharacter(), 0);
+
+  MainWindowProc(platform::ActivateEvent(true, true));  // active but minimised
+  platform::SetNullWindowMinimised(false);
+  MainWindowProc(platform::SimpleEvent(EventType::Size));  // restored
+  MainWindowProc(platform::ActivateEvent(false, false));
+  EXPECT_EQ(app->activeCalls, (std::vector<bool>{true, false, true, false}));
+  EXPECT_FALSE(IsWindowActive());
+}
+
+class FakeScreen : public ScreenLink {
+ public:
+  bool IsFullScreen() const override { return fullScreen; }
+  void SetFullScreen(bool on) override {
+    fullScreen = on;
+    ++switches;
+  }
+  void Flip() override { ++flips; }
+  int GetWidth() const override { return 640; }
+  int GetHeight() const override { return 480; }
+
+  bool fullScreen = true;
+  int switches = 0;
+  int flips = 0;
+};
+
+TEST_F(Entry, AltEnterSwitchesTheScreenModeAndExposeRepaintsAWindow) {
+  FakeScreen screen;
+  const Event altEnterUp = platform::KeyUpEvent(28, vk::Return, true);
+  MainWindowProc(altEnterUp);  // no screen yet: nothing happens
+
+  SetScreenLink(&screen);
+  MainWindowProc(platform::SimpleEvent(EventType::Expose));
+  EXPECT_EQ(screen.flips, 0);  // full screen only validates
+  MainWindowProc(altEnterUp);
+  EXPECT_FALSE(screen.fullScreen);
+  MainWindowProc(platform::SimpleEvent(EventType::Expose));
+  EXPECT_EQ(screen.flips, 1);
+  MainWindowProc(platform::KeyUpEvent(28, vk::Return, false));  // Enter without Alt
+  MainWindowProc(platform::KeyDownEvent(28, vk::Return, false, true));  // the key-down switches nothing
+  EXPECT_EQ(screen.switches, 1);
+  MainWindowProc(altEnterUp);
+  EXPECT_TRUE(screen.fullScreen);
+  EXPECT_EQ(screen.switches, 2);
+}
+
+TEST_F(Entry, CloseDeletesTheApplicationAndExitsWithZero) {
+  RecordingApp::destroyed = 0;
+  new RecordingApp;
+  testsupport::FatalReport report = testsupport::CaptureFatal([] {
+    platform::QueueNullEvent(platform::SimpleEvent(EventType::Close));
+    ProcessSystemEvents();
+  });
+  EXPECT_TRUE(report.exited);
+  EXPECT_EQ(report.code, 0);
+  EXPECT_EQ(RecordingApp::destroyed, 1);
+  EXPECT_EQ(GetApplication(), nullptr);
+  EXPECT_TRUE(IsShuttingDown());
+  EXPECT_FALSE(IsPumpBusy());
+}
+
+// An application whose start-up pumps the events once, as the intro music's
+// start does.
+class PumpingApp : public RecordingApp {
+ public:
+  PumpingApp() { ProcessSystemEvents(); }
+};
+
+TEST_F(Entry, CloseDuringStartUpEndsWithoutDeletingTheHalfBuiltApplication) {
+  RecordingApp::destroyed = 0;
+  testsupport::FatalReport report = testsupport::CaptureFatal([] {
+    WinMain("", [] () -> CGameBase* {
+      platform::QueueNullEvent(platform::SimpleEvent(EventType::Close));
+      return new PumpingApp;
+    });
+  });
+  // Deleting the object from inside its own construction would destroy it
+  // twice once the construction unwinds (here, through the captured exit):
+  // AddressSanitizer would stop the test.
+  EXPECT_TRUE(report.exited);
+  EXPECT_EQ(report.code, 0);
+  EXPECT_LE(RecordingApp::destroyed, 1);
+  EXPECT_EQ(GetApplication(), nullptr);
+  EXPECT_TRUE(IsShuttingDown());
+}
+
+// ---- WinMain ---------------------------------------------------------------------
+
+std::vector<bool> g_activeCalls;
+
+TEST_F(Entry, WinMainRunsTheLoopUntilTheWindowCloses) {
+  RecordingApp::destroyed = 0;
+  g_activeCalls.clear();
+  // The application closes the window when it is first made active, as the
+  // main menu's exit would.
+  platform::QueueNullEvents({platform::CharacterEvent('x'), platform::ActivateEvent(true, false)});
+  testsupport::FatalReport report = testsupport::CaptureFatal([] {
+    WinMain("/ScreenWidth 1024", [] () -> CGameBase* {
+      auto* app = new RecordingApp;
+      app->onSetActive = [] {
+        g_activeCalls.push_back(IsWindowActive());
+        platform::PostCloseMessage();
+      };
+      return app;
+    });
+  });
+  EXPECT_TRUE(report.exited);
+  EXPECT_EQ(report.code, 0);
+  EXPECT_TRUE(report.boxes.empty());
+  EXPECT_EQ(RecordingApp::destroyed, 1);
+  EXPECT_EQ(g_activeCalls, std::vector<bool>{true});
+  EXPECT_STREQ(GetCommandLineString(), "/ScreenWidth 1024");
+  EXPECT_STREQ(GetRawCommandLine(), "/ScreenWidth 1024");
+  EXPECT_EQ(GetCommandLineInt("/ScreenWidth", 0), 1024);
+  EXPECT_TRUE(platform::HasGameWindow());
+  // The program's folder became the current one.
+  EXPECT_EQ(platform::CurrentFolder() + "/", platform::ExecutableFolder());
+}
+
+TEST_F(Entry, WindowFailuresAreFatalWithANonZeroCode) {
+  struct Row {
+    bool videoFails, windowFails;
+    const char* text;
+  };
+  for (const Row& r : {Row{true, false, "Can't register my game class"}, Row{false, true, "Can't allocate my window"}}) {
+    platform::SetNullWindowFailures(r.videoFails, r.windowFails);
+    testsupport::FatalReport report = testsupport::CaptureFatal([] { WinMain("", nullptr); });
+    EXPECT_TRUE(report.exited) << r.text;
+    EXPECT_EQ(report.code, -1) << r.text;
+    EXPECT_EQ(report.text, r.text);
+    EXPECT_EQ(report.caption, FatalReportCaption("FATAL ERROR").GetText());
+    // The lock of this run is still held; a fresh folder gives the next run
+    // its own.
+    testsupport::TempDir next;
+    setenv("XDG_RUNTIME_DIR", next.path().c_str(), 1);
+  }
+}
+
+TEST_F(Entry, SecondProcessEndsWhileTheFirstHoldsTheLock) {
+  ASSERT_EQ(platform::AcquireSingleInstanceLock("QorCurrentlyRunningMutex"), platform::InstanceLock::Acquired);
+  // The death test's child is a second process: it finds the lock taken,
+  // shows the box and answers -1 without opening a window.
+  EXPECT_EXIT(
+      {
+        int code = WinMain("", nullptr);
+        std::exit(platform::HasGameWindow() ? 1 : code);
+      },
+      testing::ExitedWithCode(255),
+      "Program Already Running: This program is already running.  Click on the button on the Windows task bar to "
+      "activate it\\.");
+}
+
+TEST_F(Entry, UnwritableFolderShowsItsMessageAndAnswersFalse) {
+  testsupport::TempDir dir;
+  std::string old = platform::CurrentFolder();
+  ASSERT_TRUE(platform::SetCurrentFolder(dir.path()));
+
+  platform::TakeCapturedBoxes();
+  EXPECT_TRUE(ProbeWritableFolder());
+  EXPECT_FALSE(dir.Exists("TestDestinationReadibility.txt"));
+  EXPECT_TRUE(platform::TakeCapturedBoxes().empty());
+
+  // A folder in the file's place cannot be created as a file, not even by
+  // root.
+  dir.WriteFile("TestDestinationReadibility.txt/keep", "");
+  EXPECT_FALSE(ProbeWritableFolder());
+  std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Error");
+  EXPECT_EQ(boxes[0].text,
+            "Executable path is not writable.  If you launched the application directly from the CD, please run the "
+            "installer to install the application.");
+  platform::SetCurrentFolder(old);
+}
+
+}  // namespace
