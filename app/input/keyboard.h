@@ -17,7 +17,7 @@
 //     localizable "No Key Mapping".
 //   - The clearing operations only clear. A caller that wants the events
 //     still waiting to be consumed first (so a key already on its way is
-//     cleared too) clears through the pump (app/entry/entry.h:
+//     cleared too) clears through the pump (app/entry.h:
 //     ClearPressedKeysAfterPump, ResetKeyboardAfterPump); the keyboard never
 //     calls the pump that writes it.
 //   - One keyboard (GetKeyboard), built on first use, lives to process end.

@@ -15,6 +15,7 @@
 #include "objects/classes/class_registry.h"
 #include "objects/object_files/object_file.h"
 #include "platform/clipboard.h"
+#include "platform/null/null_backend.h"
 #include "tests/editor/support/fixture_thing.h"
 
 // Notes the reader's file name each time one of its keys is read.
