@@ -18,4 +18,13 @@ void FillSystemOps(BackendOps& ops);
 // The game window; null when there is none.
 SDL_Window* GameWindow();
 
+// The picture's size in game coordinates (the screen's logical size);
+// false while no screen is open.
+bool PictureSize(int* width, int* height);
+// In full screen the pointer is kept to the picture (the black bars beside
+// it are out of reach) while the window has the input focus; in a window,
+// or with no screen, it is free. Called again whenever the window's size or
+// focus changes.
+void UpdatePointerConfinement();
+
 }  // namespace platform::sdl_backend

@@ -1,4 +1,5 @@
 // The SDL back-end's screen: one streaming texture, scaled onto the window.
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -31,6 +32,7 @@ Uint32 TextureFormatOf(ScreenFormat format) {
 }
 
 void Release() {
+  if (SDL_Window* window = GameWindow()) SDL_SetWindowMouseRect(window, nullptr);
   if (g_texture) SDL_DestroyTexture(g_texture);
   if (g_renderer) SDL_DestroyRenderer(g_renderer);
   g_texture = nullptr;
@@ -63,6 +65,7 @@ bool Open(int width, int height, ScreenFormat format, bool fullScreen) {
   g_height = height;
   g_format = format;
   ShowGameWindow();
+  UpdatePointerConfinement();
   return true;
 }
 
@@ -128,6 +131,30 @@ int DesktopColorBits() {
 }
 
 }  // namespace
+
+bool PictureSize(int* width, int* height) {
+  if (!g_texture) return false;
+  *width = g_width;
+  *height = g_height;
+  return true;
+}
+
+void UpdatePointerConfinement() {
+  SDL_Window* window = GameWindow();
+  if (!window) return;
+  const bool fullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!g_renderer || !fullScreen) {
+    SDL_SetWindowMouseRect(window, nullptr);
+    return;
+  }
+  // The picture's corners in window coordinates (the renderer letterboxes
+  // the logical size into the window).
+  int left = 0, top = 0, right = 0, bottom = 0;
+  SDL_RenderLogicalToWindow(g_renderer, 0.0f, 0.0f, &left, &top);
+  SDL_RenderLogicalToWindow(g_renderer, static_cast<float>(g_width), static_cast<float>(g_height), &right, &bottom);
+  const SDL_Rect picture{left, top, std::max(1, right - left), std::max(1, bottom - top)};
+  SDL_SetWindowMouseRect(window, &picture);
+}
 
 void FillScreenOps(BackendOps& ops) {
   ops.open_screen = &Open;
