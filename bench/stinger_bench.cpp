@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "bench/support/ratios.h"
+#include "bricks/base/brick_base.h"
 #include "foundation/math/fast_math.h"
 #include "game/collision/polygon2d.h"
 #include "game/playfield/playfield.h"
-#include "game/shots/shot_links.h"
 #include "game/shots/stinger_missile.h"
 #include "game/sprites/layered_sprite.h"
 
@@ -35,11 +35,10 @@ constexpr int kRows = 15;
 constexpr int kMissiles = 50;
 
 // A brick that every missile may chase, with a 28 x 14 outline.
-class CBenchBrick : public CSpriteAI, public CShotBrickLink {
+class CBenchBrick : public CBrickBase {
  public:
-  explicit CBenchBrick(CSprite* sprite) : m_Sprite(sprite) {}
-  void Update(CSprite*, int32_t) override {}
-  void CheckDeterminism() override {}
+  CString GetTypeDisplayName() override { return CString("Bench"); }
+  CClassInfo* GetStyleSheetClass() override { return nullptr; }
   Polygon2D* GetCollisionPolygon(CSprite*) override {
     static Polygon2D* const s_Box = [] {
       auto* box = new Polygon2D;
@@ -49,20 +48,7 @@ class CBenchBrick : public CSpriteAI, public CShotBrickLink {
     }();
     return s_Box;
   }
-  bool CanBallPassThrough(CHitterOfBricks&) override { return false; }
-  bool IsDestroyed() override { return false; }
-  bool IsIndestructible() override { return false; }
-  CSprite* GetBrickSprite() override { return m_Sprite; }
-  void OnAcidTouch(AcidTouchRecord&) override {}
-  bool DestroyByHitter(CHitterOfBricks&) override { return false; }
-  bool DestroyWithBlast(float, float) override { return false; }
-  bool OnHit(CHitterOfBricks&, Vector2F) override { return false; }
   bool CountsForCompletion() override { return true; }
-  bool CanBeTargeted(Vector2F) override { return true; }
-  void ApplyImpulse(Vector2F) override {}
-
- private:
-  CSprite* m_Sprite;
 };
 
 struct Field {
@@ -74,9 +60,10 @@ struct Field {
     for (int row = 0; row < kRows; ++row) {
       for (int column = 0; column < kColumns; ++column) {
         auto* sprite = new CLayeredSprite();
-        sprite->SetPosition({40.0f + 29.0f * column, 40.0f + 16.0f * row});
+        auto* brick = new CBenchBrick();
+        brick->m_Position = Vector2F{40.0f + 29.0f * column, 40.0f + 16.0f * row} - CBrickBase::kCenterOffset;
+        brick->AttachToSprite(sprite);
         sprite->RememberPosition();
-        sprite->AttachAI(new CBenchBrick(sprite));
         playfield.m_BrickList.Add(sprite);
       }
     }

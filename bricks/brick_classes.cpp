@@ -3,7 +3,6 @@
 #include "bricks/area/brick_change_area.h"
 #include "bricks/area/brick_exploder.h"
 #include "bricks/area/brick_on_off.h"
-#include "bricks/base/brick_style_sheet_preview.h"
 #include "bricks/base/brick_base.h"
 #include "bricks/brick_catalogs.h"
 #include "bricks/simple/brick_coin.h"
@@ -29,7 +28,6 @@
 #include "bricks/simple/brick_speed_change.h"
 #include "bricks/factories/brick_split_n.h"
 #include "app/sound/sound_list.h"
-#include "game/ball/ball_links.h"
 #include "game/collision/polygon2d_property.h"
 #include "foundation/files/file_flags.h"
 #include "game/game_catalogs.h"
@@ -99,14 +97,9 @@ void RegisterBricksClasses() {
   RegisterClassInfo(&CRoundSet::SGetClassInfo);
   RegisterClassInfo(&CRoundSetSeparateFiles::SGetClassInfo);
   RegisterClassInfo(&CRoundSetUserMade::SGetClassInfo);
-  // Bomb balls explode bricks through the gameplay layer's hook.
-  SetBrickAreaBlast(&ExplodeBricksInArea);
-  // Acid balls leave their dissolve on bricks through the same layer's hook.
-  SetAcidDissolveAttacher(&AttachAcidDissolve);
   RegisterClassInfo(&CBrickLayer::SGetClassInfo);
   RegisterClassInfo(&CBrickLayerKelvorPloter::SGetClassInfo);
   RegisterClassInfo(&CBrickLayerArm::SGetClassInfo);
   RegisterClassInfo(&CBrickLayerArms::SGetClassInfo);
   GetApplyBackgroundThemeStreamHandler();
-  InstallPowerUpBrickMaker();
 }

@@ -15,6 +15,6 @@
 #include "objects/properties/array_properties.h"
 #include "objects/properties/text_properties.h"
 
-// Registers every class of the bricks layer and its draw-stream handler.
+// Registers every class of bricks/ and its draw-stream handler.
 // Safe to call more than once.
 void RegisterBricksClasses();

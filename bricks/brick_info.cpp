@@ -105,12 +105,7 @@ void CBrickInfo::DeclareProperties(CClassInfo& info) {
                                             PROPERTY_ARRAY_FIELDS(CBrickInfo, m_BreakParticleTypes),
                                             PROPERTY_FIELD(CBrickInfo, m_BreakParticleTypes), "m_BreakParticleTypes",
                                             CParticleType::SGetClassInfo(), EDIT_EDITABLE));
-  Polygon2D outline;
-  outline.InsertPoint(-15.75f, -8.75f);
-  outline.InsertPoint(15.75f, -8.75f);
-  outline.InsertPoint(15.75f, 8.75f);
-  outline.InsertPoint(-15.75f, 8.75f);
-  outline.Close();
+  const Polygon2D outline = Polygon2D::CenteredRectangle(15.75f, 8.75f);
   info.AddProperty(new CPolygon2DProperty("Collision Polygon", PROPERTY_FIELD(CBrickInfo, m_CollisionPolygon),
                                           EDIT_EDITABLE, &outline));
 }

@@ -1,5 +1,6 @@
 #include "game/game_classes.h"
 
+#include "bricks/scripts/script_position.h"
 #include "game/ball/ball_ai.h"
 #include "game/ball/ball_plug_in.h"
 #include "game/creatures/sprite_ai_background.h"
@@ -8,7 +9,6 @@
 #include "game/playfield/ball_count_down_options.h"
 #include "game/playfield/playfield.h"
 #include "game/powerups/power_ups.h"
-#include "game/scripts/script_position.h"
 #include "game/ship/gun_accessories.h"
 #include "game/ship/ship_ai.h"
 #include "game/shots/shot_ai.h"

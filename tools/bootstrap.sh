@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
+  lld  # the linker of the large test programs
   libsdl2-dev zlib1g-dev libjpeg62-turbo-dev libfreetype-dev
   libvorbis-dev libogg-dev
   clang libclang-rt-dev llvm  # the fuzz targets (tools/fuzz.sh)

@@ -5,13 +5,13 @@
 
 #include "bricks/base/brick_style_sheet.h"
 #include "bricks/brick_catalogs.h"
+#include "bricks/scripts/named_object_table.h"
 #include "foundation/archives/zip.h"
 #include "foundation/math/fast_math.h"
 #include "game/collision/polygon2d.h"
 #include "game/collision/polygon2d_property.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
-#include "game/scripts/named_object_table.h"
 #include "game/sprites/hitter_of_bricks.h"
 #include "game/sprites/sprite.h"
 #include "graphics/colour/color.h"
@@ -300,12 +300,6 @@ bool CBrickBase::DestroyWithBlast(float power, float delaySeconds) {
   return true;
 }
 
-bool CBrickBase::DestroyByHitter(CHitterOfBricks& hitter) {
-  CBrickDestroyInfo info;
-  info.cause = &hitter;
-  return Destroy(info);
-}
-
 void CBrickBase::DestroyAfterDelay(float seconds) {
   if (IsIndestructible()) return;
   m_DestroyCountdown = DestroyDelayTicks(seconds);
@@ -432,8 +426,6 @@ uint32_t CBrickBase::AddToCrc(uint32_t crc) const {
 // Brick services
 
 CBrickBase* GetBrickOfSprite(CSprite* sprite) { return sprite ? dynamic_cast<CBrickBase*>(sprite->GetAI()) : nullptr; }
-
-CBrickBase* GetBrickOfTarget(CScriptTarget* target) { return dynamic_cast<CBrickBase*>(target); }
 
 uint32_t DestroyDelayTicks(float seconds) {
   const float ticks = seconds * 60.0f;

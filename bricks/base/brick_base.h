@@ -11,15 +11,13 @@
 //   left out while default), "Debug/Brick Position", "Debug/Style Sheet"
 //   (reference into the style-sheet catalog), "PlugIns" (embedded, left
 //   out while default). The sprite stands at position + (34, 23).
-// - The brick is the ball's CBallBrickLink (through the shots'
-//   CShotBrickLink, which extends it) and the playfield's CPlayfieldBrickLink:
-//   balls, their plug-ins and the shots reach it through their contact with
-//   its sprite, homing shots through the brick list; the round flow asks it
-//   whether it holds the round open, whether it is turned into bonus points
-//   at the round's end, and tells it the ship touched it. The brick classes'
-//   registration installs ExplodeBricksInArea as the gameplay layer's area
-//   blast (bomb balls) and AttachAcidDissolve (brick_plug_acid.h) as its
-//   acid attacher.
+// - Balls, their plug-ins and the shots reach a brick through their contact
+//   with its sprite (GetBrickOfSprite), homing shots through the brick
+//   list; the round flow asks it whether it holds the round open, whether
+//   it is turned into bonus points at the round's end, and tells it the
+//   ship touched it. Bomb balls blow up the bricks around them with
+//   ExplodeBricksInArea, acid balls leave a CBrickPlugAcid on a brick
+//   (brick_plug_acid.h).
 // - Hit responses (GetHitResponse): 0 nothing happens, 1 damaged and
 //   survives, 2 destroy. Destroyed results (OnDestroyed): 0 destroyed, 1
 //   destroyed and the type makes any blast itself, 2 refused.
@@ -34,10 +32,10 @@
 // - A style-sheet index past the catalog's end gives item 0; one below 0
 //   (a binary read's missing name) is treated as 0; an empty catalog gives
 //   no sheet, which every user checks.
-// - The brick is the scripts' CScriptTarget (game/scripts/script_target.h):
-//   the playfield finds bricks by name through it. Constructing or
-//   destroying any brick empties the named-object table
-//   (named_object_table.h), so it never holds a stale brick.
+// - Scripts name bricks by their "Name" (bricks/scripts/): the playfield
+//   finds them in its brick list. Constructing or destroying any brick
+//   empties the named-object table (named_object_table.h), so it never
+//   holds a stale brick.
 // - Class record "CBrickBase" (version 0, abstract).
 //
 // Threads: main thread only (gameplay and the editor).
@@ -48,10 +46,6 @@
 #include "bricks/plugins/brick_plug_in_simultaneous.h"
 #include "foundation/math/vector2.h"
 #include "foundation/text/string.h"
-#include "game/ball/ball_links.h"
-#include "game/playfield/playfield_links.h"
-#include "game/scripts/script_target.h"
-#include "game/shots/shot_links.h"
 #include "game/sprites/sprite_ai.h"
 
 class CBallAI;
@@ -65,6 +59,12 @@ struct Color;
 
 // ---------------------------------------------------------------------------
 // Records
+
+// An acid ball touches a brick; the brick may refuse the acid.
+struct AcidTouchRecord {
+  CBallAI* ball = nullptr;
+  bool refused = false;
+};
 
 // What a brick is destroyed by.
 struct CBrickDestroyInfo {
@@ -97,7 +97,7 @@ enum : int32_t {
 // ---------------------------------------------------------------------------
 // CBrickBase
 
-class CBrickBase : public CSpriteAI, public CShotBrickLink, public CPlayfieldBrickLink, public CScriptTarget {
+class CBrickBase : public CSpriteAI {
   DECLARE_CLASS_INFO(CBrickBase)
  public:
   // The offset from the brick's position to its sprite's position.
@@ -126,11 +126,12 @@ class CBrickBase : public CSpriteAI, public CShotBrickLink, public CPlayfieldBri
   void CheckDeterminism() override {}
 
   // ---- Brick operations (overridden by the brick types) ----
-  // An acid ball touches the brick; nothing here (the acid attaches).
-  virtual void OnAcidTouch(AcidTouchRecord& record) override;
+  // An acid ball touches the brick; it may set the record's refusal.
+  // Nothing here (the acid attaches).
+  virtual void OnAcidTouch(AcidTouchRecord& record);
   // The ship touched the brick: unless indestructible, a brick destroyed by
   // the ship is destroyed at its next update.
-  void OnTouchedByShip(CSprite* ship) override;
+  void OnTouchedByShip(CSprite* ship);
   // Reserved; nothing here.
   virtual void Reserved1(void* argument);
   // Hands the message to the plug-in root.
@@ -149,26 +150,30 @@ class CBrickBase : public CSpriteAI, public CShotBrickLink, public CPlayfieldBri
   virtual void SetCollisionPolygon(const Polygon2D& polygon);
   // The sheet's "Grid Polygon"; null without a sheet.
   virtual Polygon2D* GetGridPolygon();
-  // True: delayed blasts, DestroyAfterDelay and the ship leave the brick;
-  // immediate blasts and Destroy still destroy it. False here.
-  virtual bool IsIndestructible() override;
+  // True: a fixture of the round (ball deflectors, switches): delayed
+  // blasts, DestroyAfterDelay and the ship leave the brick, and even a rail
+  // ball bounces off it; immediate blasts and Destroy still destroy it.
+  // False here.
+  virtual bool IsIndestructible();
   // True: visible from the start, not laid by the brick layer. False here.
   virtual bool IsPlacedAtOnce();
   // Whether a change effect may give the brick a change plug-in. False.
   virtual bool CanBeChanged();
-  // Balls and shots pass through. False here.
-  bool CanBallPassThrough(CHitterOfBricks& hitter) override;
+  // Balls and shots pass through: asked by a ball whose plug-ins do not
+  // decide, and by every shot that touches the brick. False here.
+  virtual bool CanBallPassThrough(CHitterOfBricks& hitter);
   // True here.
   virtual bool CanBeMovedByPlugIns();
-  // The round is not complete while a live brick answers true.
-  bool CountsForCompletion() override = 0;
+  // The round is not complete while a live brick answers true; homing
+  // shots chase only such bricks.
+  virtual bool CountsForCompletion() = 0;
   // Left at the round's end, the brick is turned into bonus points. False
   // here.
-  bool IsOptional() override;
+  virtual bool IsOptional();
   // False here.
   virtual bool IsDestroyedByShip();
   // Whether a homing shot at the point may aim at the brick. True here.
-  bool CanBeTargeted(Vector2F point) override;
+  virtual bool CanBeTargeted(Vector2F point);
   // The style-sheet class this brick type accepts.
   virtual CClassInfo* GetStyleSheetClass() = 0;
   // Gives the sprite its image layers (from AttachToSprite); nothing here.
@@ -228,15 +233,15 @@ class CBrickBase : public CSpriteAI, public CShotBrickLink, public CPlayfieldBri
   // OnDestroyed with no cause (refused: false), the dead flag, and unless
   // the type makes its own blast, a blast of power x 40 by power x 24 with
   // the delay. No message, score or tutorial of its own. True when the
-  // brick is gone.
-  bool DestroyWithBlast(float power, float delaySeconds) override;
+  // brick is gone (fire balls, big-gun missiles).
+  bool DestroyWithBlast(float power, float delaySeconds);
   // Unless indestructible: the countdown becomes the seconds x 60,
   // truncated, kept within 1..99 (anything else, negative too, is 99).
   void DestroyAfterDelay(float seconds);
   // The area blast around the brick's own sprite.
   void ExplodeBricksAround(float radiusX, float radiusY, float delaySeconds);
   // No sprite, or its sprite is flagged dead.
-  bool IsDestroyed() override;
+  bool IsDestroyed();
   // A destruction of this brick is running (its OnDestroyed has not
   // returned yet).
   bool IsBeingDestroyed() const { return m_DestroyInProgress != 0; }
@@ -249,9 +254,9 @@ class CBrickBase : public CSpriteAI, public CShotBrickLink, public CPlayfieldBri
   void MoveWithCollision(Vector2F motion, bool hard, bool check, bool* movedInFull);
   // MoveWithCollision by the point minus the sprite position.
   void MoveCenterTo(Vector2F point, bool hard, bool check, bool* movedInFull);
-  // Per axis: same sign (0 counts as its own) keeps the larger magnitude;
-  // opposite signs add.
-  void ApplyImpulse(Vector2F impulse) override;
+  // Adds a push (pixels per tick) to the push velocity, per axis: same sign
+  // (0 counts as its own) keeps the larger magnitude; opposite signs add.
+  void ApplyImpulse(Vector2F impulse);
 
   // ---- Plug-ins ----
   // The root's SetOwner (this), then its DrawInEditor.
@@ -265,18 +270,6 @@ class CBrickBase : public CSpriteAI, public CShotBrickLink, public CPlayfieldBri
   // Continues a CRC-32 over the position (x, y as stored floats) and the
   // style-sheet index (4 bytes).
   uint32_t AddToCrc(uint32_t crc) const;
-
-  // ---- CBallBrickLink ----
-  bool DestroyByHitter(CHitterOfBricks& hitter) override;
-  CSprite* GetBrickSprite() override { return m_Sprite; }
-  bool OnHit(CHitterOfBricks& hitter, Vector2F contactNormal) override { return OnHit(&hitter, contactNormal); }
-
-  // ---- CScriptTarget ----
-  const CString& GetScriptName() const override { return m_BrickName; }
-  Vector2F GetScriptStartCenter() const override { return GetCenter(); }
-  CSprite* GetScriptSprite() const override { return m_Sprite; }
-  // GetCollisionPolygon of the brick's sprite.
-  Polygon2D* GetScriptPolygon() override { return GetCollisionPolygon(m_Sprite); }
 
   // ---- State ----
   CSprite* m_Sprite = nullptr;        // not owned; refreshed by every update
@@ -297,10 +290,10 @@ class CBrickBase : public CSpriteAI, public CShotBrickLink, public CPlayfieldBri
 // ---------------------------------------------------------------------------
 // Brick services
 
-// The brick behaviour of a sprite (its first behaviour), or null.
+// The brick behaviour of a sprite (its first behaviour), or null: a sprite
+// whose first behaviour is no brick is never hit, blown up, pushed or
+// chased as a brick.
 CBrickBase* GetBrickOfSprite(CSprite* sprite);
-// The brick behind a script target the playfield found, or null.
-CBrickBase* GetBrickOfTarget(CScriptTarget* target);
 
 // The area blast: every live brick of the playfield's brick list inside the
 // ellipse of half-axes rx across and ry down around the centre sprite is

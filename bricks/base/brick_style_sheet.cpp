@@ -19,17 +19,6 @@ CObjectArrayProperty* BreakParticles(const CObject& object) {
   return static_cast<CObjectArrayProperty*>(object.GetClassInfo()->FindProperty("Break Particle Types"));
 }
 
-// A closed rectangle centred on the origin.
-Polygon2D CenteredRectangle(float halfWidth, float halfHeight) {
-  Polygon2D polygon;
-  polygon.InsertPoint(-halfWidth, -halfHeight);
-  polygon.InsertPoint(halfWidth, -halfHeight);
-  polygon.InsertPoint(halfWidth, halfHeight);
-  polygon.InsertPoint(-halfWidth, halfHeight);
-  polygon.Close();
-  return polygon;
-}
-
 // A list with no items: what the tutorial references see while the shell
 // has registered no tutorial catalog.
 class CEmptyList : public CVirtualArray {
@@ -89,10 +78,10 @@ void CBrickStyleSheet::DeclareProperties(CClassInfo& info) {
                                             PROPERTY_ARRAY_FIELDS(CBrickStyleSheet, m_BreakParticleTypes),
                                             PROPERTY_FIELD(CBrickStyleSheet, m_BreakParticleTypes),
                                             "m_BreakParticleTypes", CParticleType::SGetClassInfo(), EDIT_EDITABLE));
-  const Polygon2D collision = CenteredRectangle(19.75f, 11.0f);
+  const Polygon2D collision = Polygon2D::CenteredRectangle(19.75f, 11.0f);
   info.AddProperty(new CPolygon2DProperty("Collision Poly", PROPERTY_FIELD(CBrickStyleSheet, m_CollisionPoly),
                                           EDIT_EDITABLE, &collision));
-  const Polygon2D grid = CenteredRectangle(20.0f, 12.0f);
+  const Polygon2D grid = Polygon2D::CenteredRectangle(20.0f, 12.0f);
   info.AddProperty(
       new CPolygon2DProperty("Grid Polygon", PROPERTY_FIELD(CBrickStyleSheet, m_GridPolygon), EDIT_EDITABLE, &grid));
 }
@@ -110,7 +99,7 @@ bool CBrickStyleSheet::InitFromBrickInfo(const CBrickInfo& info) {
   }
 
   m_CollisionPoly.CopyPoints(info.m_CollisionPolygon);
-  m_GridPolygon.CopyPoints(CenteredRectangle(16.0f, 9.0f));
+  m_GridPolygon.CopyPoints(Polygon2D::CenteredRectangle(16.0f, 9.0f));
   return false;
 }
 
@@ -134,4 +123,10 @@ CFrame* CBrickStyleSheet::GetEditorButtonFrame() const {
   if (m_EditorButtonSequence == 0) return nullptr;
   const CSequence* sequence = GetSequenceList().GetItem(m_EditorButtonSequence);
   return sequence ? sequence->GetFrame(0) : nullptr;
+}
+
+void SetOutlineDefaults(CClassInfo& info, const Polygon2D& collision, const Polygon2D& grid) {
+  if (auto* polygon = dynamic_cast<CPolygon2DProperty*>(info.FindProperty("Collision Poly")))
+    polygon->SetDefault(&collision);
+  if (auto* polygon = dynamic_cast<CPolygon2DProperty*>(info.FindProperty("Grid Polygon"))) polygon->SetDefault(&grid);
 }

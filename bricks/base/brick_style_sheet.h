@@ -78,6 +78,12 @@ class CBrickStyleSheet : public CObject {
   void OnLoaded(CObjectResultSlot* slot) override { AssignBackgroundFromFolder(); }
 };
 
+// A style-sheet class's own defaults of the two outlines, "Collision Poly"
+// and "Grid Polygon": the descriptors it inherited are its class record's
+// own copies, so the base and the other classes keep theirs. Called from the
+// class's DeclareProperties.
+void SetOutlineDefaults(CClassInfo& info, const Polygon2D& collision, const Polygon2D& grid);
+
 // The list the tutorial references of style sheets index: the catalog
 // registered as "Tutorial", or an empty list while there is none.
 CVirtualArray& GetBrickTutorialList();

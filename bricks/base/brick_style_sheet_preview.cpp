@@ -3,7 +3,6 @@
 #include "bricks/base/brick_base.h"
 #include "bricks/base/brick_style_sheet.h"
 #include "bricks/brick_catalogs.h"
-#include "game/powerups/power_up_base.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/frame/rect.h"
 
@@ -61,27 +60,4 @@ void CBrickStyleSheetPreview::GetBounds(Rect* out) {
 
 CAssetPreview* MakeBrickStyleSheetPreview(CListModel*, int32_t index) {
   return new CBrickStyleSheetPreview(GetBrickStyleSheetList(), index);
-}
-
-// ---------------------------------------------------------------------------
-// The power-ups' brick maker
-
-namespace {
-
-class CStyleSheetBrickMaker : public CPowerUpBrickMaker {
- public:
-  CLayeredSprite* MakeBrick(int32_t styleSheetIndex) override {
-    return CreateBrickFromStyleSheet(GetBrickStyleSheetList(), styleSheetIndex);
-  }
-  void MoveBrick(CSprite& brick, Vector2F motion) override {
-    if (auto* behaviour = dynamic_cast<CBrickBase*>(brick.GetAI()))
-      behaviour->MoveWithCollision(motion, true, true, nullptr);
-  }
-};
-
-}  // namespace
-
-void InstallPowerUpBrickMaker() {
-  static CStyleSheetBrickMaker s_Maker;
-  SetPowerUpBrickMaker(&s_Maker);
 }

@@ -49,10 +49,5 @@ class CBrickStyleSheetPreview : public CAssetPreview {
 CAssetPreview* MakeBrickStyleSheetPreview(CListModel* model, int32_t index);
 
 // A new sprite carrying a new brick of the style at the index (see the
-// model); owned by the caller.
+// model); owned by the caller. The safety bumper makes its brick so.
 CLayeredSprite* CreateBrickFromStyleSheet(CBrickStyleSheetLibrary& library, int32_t index);
-
-// Installs the power-ups' brick maker (the safety bumper's brick): bricks
-// of the style-sheet library, moved with both movement options. The brick
-// classes' registration calls it.
-void InstallPowerUpBrickMaker();

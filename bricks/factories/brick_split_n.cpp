@@ -17,17 +17,6 @@ namespace {
 
 CLocalizedString s_TypeName("Splitter", "Brick type shown in the level editor");
 
-// A closed rectangle from the top-left to the bottom-right corner.
-Polygon2D Box(float halfWidth, float halfHeight) {
-  Polygon2D box;
-  box.InsertPoint(-halfWidth, -halfHeight);
-  box.InsertPoint(halfWidth, -halfHeight);
-  box.InsertPoint(halfWidth, halfHeight);
-  box.InsertPoint(-halfWidth, halfHeight);
-  box.Close();
-  return box;
-}
-
 SpriteLayer* FirstLayer(CSprite* sprite) {
   auto* layered = dynamic_cast<CLayeredSprite*>(sprite);
   return layered ? layered->GetLayer(0) : nullptr;
@@ -68,11 +57,7 @@ void CBrickStyleSheetSplitN::DeclareProperties(CClassInfo& info) {
       EDIT_EDITABLE);
   children->SetCategory("Split Into");
   info.AddProperty(children);
-  const Polygon2D collision = Box(39.5f, 22.0f);
-  const Polygon2D grid = Box(40.0f, 40.0f);
-  if (auto* polygon = dynamic_cast<CPolygon2DProperty*>(info.FindProperty("Collision Poly")))
-    polygon->SetDefault(&collision);
-  if (auto* polygon = dynamic_cast<CPolygon2DProperty*>(info.FindProperty("Grid Polygon"))) polygon->SetDefault(&grid);
+  SetOutlineDefaults(info, Polygon2D::CenteredRectangle(39.5f, 22.0f), Polygon2D::CenteredRectangle(40.0f, 40.0f));
 }
 
 CClassInfo* CBrickStyleSheetSplitN::GetBrickClass() const { return CBrickSplitN::SGetClassInfo(); }

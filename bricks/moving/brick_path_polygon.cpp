@@ -49,9 +49,7 @@ void CBrickStyleSheetPathPolygon::DeclareProperties(CClassInfo& info) {
                                               PROPERTY_FIELD(CBrickStyleSheetPathPolygon, m_PrimarySequence),
                                               GetSequenceList(), EDIT_EDITABLE));
   // A path has no outline of its own to collide with or align.
-  const Polygon2D empty;
-  for (const char* name : {"Collision Poly", "Grid Polygon"})
-    if (auto* polygon = dynamic_cast<CPolygon2DProperty*>(info.FindProperty(name))) polygon->SetDefault(&empty);
+  SetOutlineDefaults(info, Polygon2D(), Polygon2D());
 }
 
 CClassInfo* CBrickStyleSheetPathPolygon::GetBrickClass() const { return CBrickPathPolygon::SGetClassInfo(); }

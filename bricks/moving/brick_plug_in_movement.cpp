@@ -308,7 +308,7 @@ void CBrickPlugInMoveAlongPath::DeclareProperties(CClassInfo& info) {
 CBrickPathPolygon* CBrickPlugInMoveAlongPath::FindPath() const {
   CPlayfield* playfield = CPlayfield::GetInstance();
   if (!playfield) return nullptr;
-  CBrickBase* brick = GetBrickOfTarget(playfield->FindReferencedBrick(m_Path));
+  CBrickBase* brick = playfield->FindReferencedBrick(m_Path);
   if (!brick || !brick->IsKindOf(CBrickPathPolygon::SGetClassInfo())) return nullptr;
   return static_cast<CBrickPathPolygon*>(brick);
 }
@@ -320,7 +320,7 @@ void CBrickPlugInMoveAlongPath::Start(void*) {
   m_Direction = backwards ? -1.0f : 1.0f;
 
   CPlayfield* playfield = CPlayfield::GetInstance();
-  CBrickBase* pathBrick = playfield ? GetBrickOfTarget(playfield->FindReferencedBrick(m_Path)) : nullptr;
+  CBrickBase* pathBrick = playfield ? playfield->FindReferencedBrick(m_Path) : nullptr;
   if (!pathBrick) return;
   const Polygon2D* polygon = pathBrick->GetCollisionPolygon(pathBrick->GetSprite());
   if (!polygon) return;

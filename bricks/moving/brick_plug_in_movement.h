@@ -9,7 +9,7 @@
 //   still. Moves go through CBrickBase::MoveCenterTo with the collision test
 //   off: movers never push, stop at or destroy other bricks and are not held
 //   inside the play area.
-// - Points come from script positions (game/scripts/script_position.h),
+// - Points come from script positions (bricks/scripts/script_position.h),
 //   read again every tick, so a point that follows another brick keeps the
 //   mover moving. "Where the brick stands" is its sprite's position (its
 //   starting centre before it has a sprite), so a mover started again in a
@@ -43,9 +43,9 @@
 #include <cstdint>
 
 #include "bricks/plugins/brick_plug_in.h"
+#include "bricks/scripts/script_position.h"
+#include "bricks/scripts/script_reference.h"
 #include "foundation/math/vector2.h"
-#include "game/scripts/script_position.h"
-#include "game/scripts/script_reference.h"
 #include "objects/properties/object_pointer_property.h"
 
 class CBrickPathPolygon;

@@ -36,9 +36,7 @@ void CBrickPlugAcid::Update(CBrickPlugInUpdateInfo& info) {
   m_Owner->Destroy(destroy);
 }
 
-void AttachAcidDissolve(CSpriteAI& brick, int32_t maskSequence, int32_t overlaySequence, int32_t offsetX,
+void AttachAcidDissolve(CBrickBase& brick, int32_t maskSequence, int32_t overlaySequence, int32_t offsetX,
                         int32_t offsetY) {
-  auto* base = dynamic_cast<CBrickBase*>(&brick);
-  if (!base) return;
-  base->GetPlugIns().AddPlugIn(new CBrickPlugAcid(maskSequence, overlaySequence, offsetX, offsetY));
+  brick.GetPlugIns().AddPlugIn(new CBrickPlugAcid(maskSequence, overlaySequence, offsetX, offsetY));
 }

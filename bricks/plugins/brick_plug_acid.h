@@ -4,7 +4,7 @@
 // destroyed sound, animation or particles).
 //
 // Model
-// - Made by the acid ball's attacher (InstallAcidDissolve), never loaded:
+// - Made by AttachAcidDissolve when an acid ball strikes, never loaded:
 //   class record "CBrickPlugAcid" (version 0, abstract, no saved
 //   properties). It owns its DissolveBlitType (mask, overlay, hit offset,
 //   elapsed time).
@@ -26,8 +26,6 @@
 #include "blit/dissolve_blit_type.h"
 #include "bricks/plugins/brick_plug_in.h"
 
-class CSpriteAI;
-
 class CBrickPlugAcid : public CBrickPlugIn {
   DECLARE_CLASS_INFO(CBrickPlugAcid)
  public:
@@ -45,8 +43,8 @@ class CBrickPlugAcid : public CBrickPlugIn {
   BlitType* m_PreviousBlitType = nullptr;  // the sprite's blit type before the acid
 };
 
-// The acid ball's attacher: appends a CBrickPlugAcid to the brick (a brick
-// behaviour; anything else is left alone). Installed by the brick classes'
-// registration.
-void AttachAcidDissolve(CSpriteAI& brick, int32_t maskSequence, int32_t overlaySequence, int32_t offsetX,
+// Appends a CBrickPlugAcid to the brick: the mask and overlay are
+// "Sequences" indexes, the offset is where the acid ball struck, from the
+// brick sprite's position in whole pixels.
+void AttachAcidDissolve(CBrickBase& brick, int32_t maskSequence, int32_t overlaySequence, int32_t offsetX,
                         int32_t offsetY);

@@ -115,11 +115,9 @@ void CAdvanceToNextItemInSequence::DeclareProperties(CClassInfo& info) {
 void CAdvanceToNextItemInSequence::DoExecute(bool* result) {
   CPlayfield* playfield = CPlayfield::GetInstance();
   if (m_BrickWithSequence.IsEmpty() || !playfield) return;
-  std::vector<CScriptTarget*> targets;
-  playfield->FindBricksMatchingReference(m_BrickWithSequence, targets);
-  for (CScriptTarget* target : targets) {
-    CBrickBase* brick = GetBrickOfTarget(target);
-    if (!brick) continue;
+  std::vector<CBrickBase*> bricks;
+  playfield->FindBricksMatchingReference(m_BrickWithSequence, bricks);
+  for (CBrickBase* brick : bricks) {
     CMessage message(GetAdvanceToNextItemInSequenceMessageType());
     brick->SendMessageToPlugIns(message);
     if (message.m_Handled && result) *result = true;

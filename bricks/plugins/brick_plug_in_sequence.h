@@ -36,7 +36,7 @@
 
 #include "bricks/actions/action.h"
 #include "bricks/plugins/brick_plug_in_simultaneous.h"
-#include "game/scripts/script_reference.h"
+#include "bricks/scripts/script_reference.h"
 
 class CStaticTableArray;
 

@@ -16,7 +16,7 @@
 #pragma once
 
 #include "bricks/plugins/brick_plug_in.h"
-#include "game/scripts/script_reference.h"
+#include "bricks/scripts/script_reference.h"
 
 class CBrickPlugInWaitXSeconds : public CBrickPlugIn {
   DECLARE_CLASS_INFO(CBrickPlugInWaitXSeconds)

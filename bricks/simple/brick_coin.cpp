@@ -30,23 +30,6 @@ namespace {
 
 CLocalizedString s_CoinName("Coin", "Brick type shown in the level editor");
 
-// A closed rectangle centred on the origin.
-Polygon2D CenteredRectangle(float halfWidth, float halfHeight) {
-  Polygon2D polygon;
-  polygon.InsertPoint(-halfWidth, -halfHeight);
-  polygon.InsertPoint(halfWidth, -halfHeight);
-  polygon.InsertPoint(halfWidth, halfHeight);
-  polygon.InsertPoint(-halfWidth, halfHeight);
-  polygon.Close();
-  return polygon;
-}
-
-// The inherited outline's default, replaced for this class only (the
-// descriptor is the class record's own copy of the base's).
-void SetPolygonDefault(CClassInfo& info, const char* name, const Polygon2D& polygon) {
-  if (auto* property = dynamic_cast<CPolygon2DProperty*>(info.FindProperty(name))) property->SetDefault(&polygon);
-}
-
 bool IsNonScoring(CPlayfield* playfield) { return !playfield || playfield->IsNonScoringRound(); }
 
 // The localized template with every placeholder replaced by the number.
@@ -104,8 +87,7 @@ class CAwardExtraLifeCall : public CCallback {
 
 IMPLEMENT_CLASS_INFO(CBrickStyleSheetCoin, CBrickStyleSheet, 0.0f)
 void CBrickStyleSheetCoin::DeclareProperties(CClassInfo& info) {
-  SetPolygonDefault(info, "Collision Poly", CenteredRectangle(12.0f, 11.0f));
-  SetPolygonDefault(info, "Grid Polygon", CenteredRectangle(21.0f, 20.0f));
+  SetOutlineDefaults(info, Polygon2D::CenteredRectangle(12.0f, 11.0f), Polygon2D::CenteredRectangle(21.0f, 20.0f));
 
   info.AddProperty(new CItemReferenceProperty(
       "Primary Sequence", PROPERTY_FIELD(CBrickStyleSheetCoin, m_PrimarySequence), GetSequenceList(), EDIT_EDITABLE));

@@ -18,17 +18,6 @@ namespace {
 
 CLocalizedString s_TypeName("Speed Changer", "Brick type shown in the level editor");
 
-// A closed rectangle of the half sizes around the origin.
-Polygon2D Box(float halfWidth, float halfHeight) {
-  Polygon2D box;
-  box.InsertPoint(-halfWidth, -halfHeight);
-  box.InsertPoint(halfWidth, -halfHeight);
-  box.InsertPoint(halfWidth, halfHeight);
-  box.InsertPoint(-halfWidth, halfHeight);
-  box.Close();
-  return box;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -49,11 +38,7 @@ void CBrickStyleSheetSpeedChange::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Particles/Activation Particle Gen",
                                               PROPERTY_FIELD(Sheet, m_ActivationParticleGen),
                                               GetParticleGeneratorList(), EDIT_EDITABLE));
-  const Polygon2D collision = Box(10.875f, 11.0f);
-  const Polygon2D grid = Box(11.0f, 20.0f);
-  if (auto* polygon = dynamic_cast<CPolygon2DProperty*>(info.FindProperty("Collision Poly")))
-    polygon->SetDefault(&collision);
-  if (auto* polygon = dynamic_cast<CPolygon2DProperty*>(info.FindProperty("Grid Polygon"))) polygon->SetDefault(&grid);
+  SetOutlineDefaults(info, Polygon2D::CenteredRectangle(10.875f, 11.0f), Polygon2D::CenteredRectangle(11.0f, 20.0f));
 }
 
 CClassInfo* CBrickStyleSheetSpeedChange::GetBrickClass() const { return CBrickSpeedChange::SGetClassInfo(); }

@@ -21,9 +21,7 @@ void CBrickStyleSheetPositionMarker::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Primary Sequence",
                                               PROPERTY_FIELD(CBrickStyleSheetPositionMarker, m_PrimarySequence),
                                               GetSequenceList(), EDIT_EDITABLE));
-  const Polygon2D empty;
-  for (const char* name : {"Collision Poly", "Grid Polygon"})
-    if (auto* polygon = dynamic_cast<CPolygon2DProperty*>(info.FindProperty(name))) polygon->SetDefault(&empty);
+  SetOutlineDefaults(info, Polygon2D(), Polygon2D());
 }
 
 CClassInfo* CBrickStyleSheetPositionMarker::GetBrickClass() const { return CBrickPositionMarker::SGetClassInfo(); }

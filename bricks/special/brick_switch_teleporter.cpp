@@ -27,17 +27,6 @@ const StaticTableRow kTeleporterTypeRows[] = {
     {0, nullptr, nullptr},
 };
 
-// A closed rectangle from its corner points.
-Polygon2D Rectangle(float left, float top, float right, float bottom) {
-  Polygon2D polygon;
-  polygon.InsertPoint(left, top);
-  polygon.InsertPoint(right, top);
-  polygon.InsertPoint(right, bottom);
-  polygon.InsertPoint(left, bottom);
-  polygon.Close();
-  return polygon;
-}
-
 CLayeredSprite* LayeredSpriteOf(const CBrickBase& brick) { return dynamic_cast<CLayeredSprite*>(brick.GetSprite()); }
 
 // Plays the sequence from its start on the sprite's first layer.
@@ -168,11 +157,7 @@ void CBrickStyleSheetTeleporter::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Teleport Particle Gen",
                                               PROPERTY_FIELD(Sheet, m_TeleportParticleGenerator),
                                               GetParticleGeneratorList(), EDIT_EDITABLE));
-  const Polygon2D collision = Rectangle(-10.875f, -11.0f, 10.875f, 11.0f);
-  const Polygon2D grid = Rectangle(-11.0f, -20.0f, 11.0f, 20.0f);
-  if (auto* polygon = dynamic_cast<CPolygon2DProperty*>(info.FindProperty("Collision Poly")))
-    polygon->SetDefault(&collision);
-  if (auto* polygon = dynamic_cast<CPolygon2DProperty*>(info.FindProperty("Grid Polygon"))) polygon->SetDefault(&grid);
+  SetOutlineDefaults(info, Polygon2D::CenteredRectangle(10.875f, 11.0f), Polygon2D::CenteredRectangle(11.0f, 20.0f));
 }
 
 CClassInfo* CBrickStyleSheetTeleporter::GetBrickClass() const { return CBrickTeleporter::SGetClassInfo(); }

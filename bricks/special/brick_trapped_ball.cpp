@@ -16,16 +16,6 @@ CLocalizedString s_TypeName("Trapped Ball", "Brick type shown in the level edito
 
 constexpr float kDegreesToRadians = 0.017453292f;
 
-Polygon2D Square(float half) {
-  Polygon2D polygon;
-  polygon.InsertPoint(-half, -half);
-  polygon.InsertPoint(half, -half);
-  polygon.InsertPoint(half, half);
-  polygon.InsertPoint(-half, half);
-  polygon.Close();
-  return polygon;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -36,11 +26,7 @@ void CBrickStyleSheetTrappedBall::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Editor Sequence",
                                               PROPERTY_FIELD(CBrickStyleSheetTrappedBall, m_EditorSequence),
                                               GetSequenceList(), EDIT_EDITABLE));
-  const Polygon2D collision = Square(11.0f);
-  const Polygon2D grid = Square(12.0f);
-  if (auto* polygon = dynamic_cast<CPolygon2DProperty*>(info.FindProperty("Collision Poly")))
-    polygon->SetDefault(&collision);
-  if (auto* polygon = dynamic_cast<CPolygon2DProperty*>(info.FindProperty("Grid Polygon"))) polygon->SetDefault(&grid);
+  SetOutlineDefaults(info, Polygon2D::CenteredRectangle(11.0f, 11.0f), Polygon2D::CenteredRectangle(12.0f, 12.0f));
 }
 
 bool CBrickStyleSheetTrappedBall::InitFromBrickInfo(const CBrickInfo& info) {

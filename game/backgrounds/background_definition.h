@@ -14,9 +14,9 @@
 //   (byte, 1), "Music Tracks" (an owned CMusicMixerData, a new one by
 //   default), "Sprites/Sprite Generators" (CBackgroundSpriteGenerator
 //   objects by value, member "m_SpriteGenerators") and "Bricks/Every Level
-//   Brick" (owned brick objects, member "m_EveryLevelBricks"; the brick
-//   classes live in the layer above, so the descriptor accepts any object
-//   and the round content checks the class).
+//   Brick" (owned brick objects, member "m_EveryLevelBricks"; the
+//   descriptor accepts any object, and the round content takes only the
+//   bricks among them).
 // - Names (not saved), filled once after the definition loads while the
 //   catalog has finished enumerating: the theme name is the last folder
 //   component of the definition's item name through the rename table

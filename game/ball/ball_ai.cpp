@@ -1,8 +1,8 @@
 #include "game/ball/ball_ai.h"
 
 #include <cmath>
-#include <cstring>
 
+#include "bricks/base/brick_base.h"
 #include "foundation/math/fast_math.h"
 #include "foundation/messages/message.h"
 #include "foundation/system/random.h"
@@ -74,15 +74,6 @@ CParticleGeneratorInfo* GeneratorNamed(const char* name) {
   auto& generators = GetParticleGeneratorList();
   const int32_t index = generators.VirtualArray_Find(name);
   return index >= 0 ? generators.GetItem(index) : nullptr;
-}
-
-// Whether the object's class, or one of its bases, has this name. The
-// plug-in kinds the ball treats specially are known by name, so the ball
-// does not depend on their code.
-bool IsOfClassNamed(const CObject& object, const char* name) {
-  for (const CClassInfo* info = object.GetClassInfo(); info; info = info->GetBase())
-    if (std::strcmp(info->GetName(), name) == 0) return true;
-  return false;
 }
 
 Polygon2D* BuildCircle(uint32_t points, float radius) {
@@ -309,49 +300,20 @@ bool CBallAI::OnHitBrick(CSprite* ballSprite, CSprite* brickSprite, bool passesT
   }
   if (m_Free) return true;
 
-  CBallPlugIn* fire = nullptr;
-  CBallPlugIn* rail = nullptr;
-  CBallPlugIn* acid = nullptr;
-  for (uint32_t i = 0; i < m_PlugIns.GetCount(); ++i) {
-    auto* plugIn = static_cast<CBallPlugIn*>(m_PlugIns[i]);
-    if (!fire && IsOfClassNamed(*plugIn, "CBallPlugInFireBall")) fire = plugIn;
-    if (!rail && IsOfClassNamed(*plugIn, "CBallPlugInRailBall")) rail = plugIn;
-    if (IsOfClassNamed(*plugIn, "CBallPlugInAcidBall")) acid = plugIn;
-  }
-
-  CSpriteAI* brickAI = brickSprite ? brickSprite->GetAI() : nullptr;
-  auto* brick = dynamic_cast<CBallBrickLink*>(brickAI);
+  CBrickBase* brick = GetBrickOfSprite(brickSprite);
   if (!brick) return false;
 
-  bool result = false;
-  bool acidAttached = false;
-  bool handled = false;
-  if (acid) {
-    AcidTouchRecord record;
-    record.ball = this;
-    brick->OnAcidTouch(record);
-    if (brick->IsDestroyed()) {
-      result = true;
-      handled = true;
-    } else if (!record.refused) {
-      if (auto* attacher = dynamic_cast<CBallAcidLink*>(acid)) attacher->AttachToBrick(*brickAI);
-      result = acidAttached = handled = true;
-    }
-  }
-  if (!handled) {
-    // A rail ball's brick is gone after Destroy; a normal hit on it would
-    // count a second time.
-    if (rail)
-      result = brick->DestroyByHitter(*this);
-    else if (fire)
-      result = brick->DestroyWithBlast(m_Small ? 0.75f : 1.1f, 0.0f);
-    else
-      result = brick->OnHit(*this, contactNormal);
-  }
+  // The plug-in that rules the hit deals it; a hit dealt that way is never
+  // dealt a second time by the brick's own rule.
+  EBrickStrike strike = EBrickStrike::kNotRuled;
+  for (uint32_t i = 0; i < m_PlugIns.GetCount() && strike == EBrickStrike::kNotRuled; ++i)
+    strike = static_cast<CBallPlugIn*>(m_PlugIns[i])->StrikeBrick(*brick, contactNormal);
+  const bool result =
+      strike == EBrickStrike::kNotRuled ? brick->OnHit(this, contactNormal) : strike != EBrickStrike::kNoEffect;
 
-  if (brick->IsDestroyed() || acidAttached) {
+  if (brick->IsDestroyed() || strike == EBrickStrike::kAcid) {
     for (uint32_t i = 0; i < m_PlugIns.GetCount(); ++i)
-      static_cast<CBallPlugIn*>(m_PlugIns[i])->OnBrickDestroyed(brickAI);
+      static_cast<CBallPlugIn*>(m_PlugIns[i])->OnBrickDestroyed(brick);
   } else {
     SparkAtSurface(m_Small ? "Ball Hit Brick Small" : "Ball Hit Brick",
                    WrapAngle(FastAtan2(contactNormal.y, contactNormal.x)));
@@ -559,8 +521,7 @@ float CBallAI::GetDamage() {
 bool CBallAI::CanPassThrough(CSprite* sprite, CSprite* other, const CollisionMotion& motion) {
   for (uint32_t i = 0; i < m_PlugIns.GetCount(); ++i)
     if (static_cast<CBallPlugIn*>(m_PlugIns[i])->PassesThrough(other, motion)) return true;
-  if (auto* brick = dynamic_cast<CBallBrickLink*>(other ? other->GetAI() : nullptr))
-    return brick->CanBallPassThrough(*this);
+  if (CBrickBase* brick = GetBrickOfSprite(other)) return brick->CanBallPassThrough(*this);
   return CSpriteAI::CanPassThrough(sprite, other, motion);
 }
 

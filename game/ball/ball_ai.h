@@ -102,8 +102,10 @@ class CBallAI : public CHitterOfBricks {
   void OnBounce(bool turn);
 
   // ---- Collisions ----
-  // The playfield's ball-against-brick callback. Whether the hit took
-  // effect (always true for a free ball).
+  // The playfield's ball-against-brick callback: the plug-in that rules
+  // the hit deals it, else the brick's own OnHit (ball_plug_in.h); plug-ins
+  // hear of a brick destroyed or left with acid, a surviving brick sparks.
+  // Whether the hit took effect (always true for a free ball).
   bool OnHitBrick(CSprite* ballSprite, CSprite* brickSprite, bool passesThrough, Vector2F contactNormal);
   // The playfield's ball-against-ship callback: claims a free ball, else
   // turns a ball moving down by where it met the ship.

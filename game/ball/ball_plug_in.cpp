@@ -9,7 +9,8 @@ bool CBallPlugIn::IsCompatibleWith(CBallPlugIn*) { return true; }
 bool CBallPlugIn::KeepsFullDamageWhenSmall() { return false; }
 void CBallPlugIn::Refresh() {}
 bool CBallPlugIn::PassesThrough(CSprite*, const CollisionMotion&) { return false; }
+EBrickStrike CBallPlugIn::StrikeBrick(CBrickBase&, Vector2F) { return EBrickStrike::kNotRuled; }
 void CBallPlugIn::Update() {}
 void CBallPlugIn::DrawOverlay(CFrameInterface&) {}
 void CBallPlugIn::ApplyAppearance() {}
-void CBallPlugIn::OnBrickDestroyed(CSpriteAI*) {}
+void CBallPlugIn::OnBrickDestroyed(CBrickBase*) {}

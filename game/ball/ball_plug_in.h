@@ -11,21 +11,34 @@
 //   name cannot be cloned, so a ball never receives a copy of it.
 // - Every operation below has the base behaviour stated, except OnAdded,
 //   which each concrete class defines.
+// - The ball's hit on a brick goes to its plug-ins first (StrikeBrick), in
+//   list order: the first that rules the hit deals it its own way (the
+//   element plug-ins: fire, rail, acid); when none does, the brick's own
+//   hit rule answers. A ball carries at most one element.
 // - The class record "CBallPlugIn" (version 1.0, abstract, no saved
-//   properties) is registered with the plug-in classes of plugins/
+//   properties) is registered with the plug-in classes of ball_plugins/
 //   (RegisterBallPlugInClasses).
 //
 // Threads: main thread only (gameplay).
 #pragma once
 
+#include "foundation/math/vector2.h"
 #include "objects/classes/object.h"
 
 class CBallAI;
+class CBrickBase;
 class CFrameInterface;
 class CMessage;
 class CSprite;
-class CSpriteAI;
 struct CollisionMotion;
+
+// What a plug-in made of the ball's hit on a brick.
+enum class EBrickStrike {
+  kNotRuled,  // left to the next plug-in or to the brick's own hit rule
+  kNoEffect,  // dealt by the plug-in; the hit took no effect
+  kEffect,    // dealt by the plug-in; the hit took effect
+  kAcid,      // the plug-in left its acid on the brick
+};
 
 class CBallPlugIn : public CObject {
   DECLARE_CLASS_INFO(CBallPlugIn)
@@ -50,6 +63,9 @@ class CBallPlugIn : public CObject {
   // Whether the ball passes through the other sprite on this motion. False
   // here.
   virtual bool PassesThrough(CSprite* other, const CollisionMotion& motion);
+  // The ball struck the live brick along the contact normal: see the model.
+  // kNotRuled here.
+  virtual EBrickStrike StrikeBrick(CBrickBase& brick, Vector2F contactNormal);
   // Once per tick, first in the ball's update. Nothing here.
   virtual void Update();
   // After the ball's image is drawn. Nothing here.
@@ -59,9 +75,8 @@ class CBallPlugIn : public CObject {
   // After the ball has reset its image to "Ball" or "Small Ball", so a
   // plug-in can replace it. Nothing here.
   virtual void ApplyAppearance();
-  // The ball's hit destroyed the brick (the brick's behaviour) or attached
-  // acid to it. Nothing here.
-  virtual void OnBrickDestroyed(CSpriteAI* brick);
+  // The ball's hit destroyed the brick or left acid on it. Nothing here.
+  virtual void OnBrickDestroyed(CBrickBase* brick);
 
   CBallAI* GetOwner() const { return m_Owner; }
 

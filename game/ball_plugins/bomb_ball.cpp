@@ -1,8 +1,8 @@
 #include "game/ball_plugins/bomb_ball.h"
 
 #include "app/sound/sound_list.h"
+#include "bricks/base/brick_base.h"
 #include "game/ball/ball_ai.h"
-#include "game/ball/ball_links.h"
 #include "game/ball_plugins/plug_in_support.h"
 #include "game/game_sound.h"
 #include "game/playfield/playfield.h"
@@ -49,7 +49,7 @@ bool CBallPlugInBombBall::Detonate() {
   if (sprite && playfield)
     if (CSequence* effect = ballplugins::SetSequenceAt(m_DetonateSequence))
       playfield->SpawnEffectAtSprite(*sprite, effect);
-  ExplodeBricksAroundSprite(sprite, m_RadiusX, m_RadiusY, m_ExplosionDelay);
+  ExplodeBricksInArea(sprite, m_RadiusX, m_RadiusY, m_ExplosionDelay);
   m_Charged = 0;
   return true;
 }

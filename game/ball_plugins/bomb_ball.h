@@ -11,8 +11,8 @@
 //   charger); uncharged after a detonation. The charge is working state,
 //   not saved: every clone starts charged.
 // - Detonate, when charged: "Detonate Sound", "Detonate Sequence" played at
-//   the ball in the foreground list, and the bricks layer's area blast of
-//   the two radii and the delay around the ball (ball_links.h).
+//   the ball in the foreground list, and the area blast of the two radii
+//   and the delay around the ball (ExplodeBricksInArea, brick_base.h).
 // - Overlay: the charged or the idle sequence, when set, over the ball.
 // - Compatible with every plug-in, so a bomb ball can be an element ball
 //   too; a small bomb ball deals half damage.

@@ -1,8 +1,8 @@
 #include "game/ball_plugins/converter_ball.h"
 
+#include "bricks/base/brick_base.h"
 #include "foundation/system/random.h"
 #include "game/ball/ball_ai.h"
-#include "game/ball/ball_links.h"
 #include "game/ball_plugins/plug_in_support.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/layered_sprite.h"
@@ -35,10 +35,9 @@ void CBallConverterBall::DrawOverlay(CFrameInterface& target) {
                                 ball ? ball->GetSprite() : nullptr);
 }
 
-void CBallConverterBall::OnBrickDestroyed(CSpriteAI* brick) {
+void CBallConverterBall::OnBrickDestroyed(CBrickBase* brick) {
   CPlayfield* playfield = CPlayfield::GetInstance();
-  auto* link = dynamic_cast<CBallBrickLink*>(brick);
-  CSprite* brickSprite = link ? link->GetBrickSprite() : nullptr;
+  CSprite* brickSprite = brick ? brick->GetSprite() : nullptr;
   if (!playfield || !brickSprite) return;
 
   auto* sprite = new CLayeredSprite();

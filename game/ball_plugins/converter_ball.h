@@ -32,7 +32,7 @@ class CBallConverterBall : public CBallPlugIn {
   // "Overlay Sequence" over the ball, when set.
   void DrawOverlay(CFrameInterface& target) override;
   // Releases a free ball at the brick (see the model).
-  void OnBrickDestroyed(CSpriteAI* brick) override;
+  void OnBrickDestroyed(CBrickBase* brick) override;
 
   // ---- Saved fields ----
   int32_t m_OverlaySequence = 0;

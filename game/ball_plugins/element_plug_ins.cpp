@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "app/sound/sound_list.h"
+#include "bricks/base/brick_base.h"
+#include "bricks/plugins/brick_plug_acid.h"
 #include "foundation/math/fast_math.h"
 #include "game/ball/ball_ai.h"
 #include "game/ball_plugins/plug_in_support.h"
@@ -86,12 +88,24 @@ void CBallPlugInType1::DrawOverlay(CFrameInterface& target) {
 IMPLEMENT_CLASS_INFO(CBallPlugInFireBall, CBallPlugInType1, 0.0f)
 void CBallPlugInFireBall::DeclareProperties(CClassInfo&) {}
 
+EBrickStrike CBallPlugInFireBall::StrikeBrick(CBrickBase& brick, Vector2F) {
+  CBallAI* ball = GetOwner();
+  const bool small = ball && ball->m_Small;
+  return brick.DestroyWithBlast(small ? 0.75f : 1.1f, 0.0f) ? EBrickStrike::kEffect : EBrickStrike::kNoEffect;
+}
+
 IMPLEMENT_CLASS_INFO(CBallPlugInRailBall, CBallPlugInType1, 0.0f)
 void CBallPlugInRailBall::DeclareProperties(CClassInfo&) {}
 
 bool CBallPlugInRailBall::PassesThrough(CSprite* other, const CollisionMotion&) {
-  auto* brick = dynamic_cast<CBallBrickLink*>(other ? other->GetAI() : nullptr);
+  CBrickBase* brick = GetBrickOfSprite(other);
   return brick && !brick->IsIndestructible();
+}
+
+EBrickStrike CBallPlugInRailBall::StrikeBrick(CBrickBase& brick, Vector2F) {
+  CBrickDestroyInfo info;
+  info.cause = GetOwner();
+  return brick.Destroy(info) ? EBrickStrike::kEffect : EBrickStrike::kNoEffect;
 }
 
 // ---------------------------------------------------------------------------
@@ -108,14 +122,22 @@ void CBallPlugInAcidBall::DeclareProperties(CClassInfo& info) {
                                               GetSoundList(), EDIT_EDITABLE));
 }
 
-void CBallPlugInAcidBall::AttachToBrick(CSpriteAI& brick) {
+EBrickStrike CBallPlugInAcidBall::StrikeBrick(CBrickBase& brick, Vector2F) {
+  AcidTouchRecord record;
+  record.ball = GetOwner();
+  brick.OnAcidTouch(record);
+  if (brick.IsDestroyed()) return EBrickStrike::kEffect;
+  if (record.refused) return EBrickStrike::kNotRuled;
+  AttachToBrick(brick);
+  return EBrickStrike::kAcid;
+}
+
+void CBallPlugInAcidBall::AttachToBrick(CBrickBase& brick) {
   PlayGameSound(m_DissolveSound);
-  AcidDissolveAttacher attach = GetAcidDissolveAttacher();
   CBallAI* ball = GetOwner();
   CSprite* ballSprite = ball ? ball->GetSprite() : nullptr;
-  auto* link = dynamic_cast<CBallBrickLink*>(&brick);
-  CSprite* brickSprite = link ? link->GetBrickSprite() : nullptr;
-  if (!attach || !ballSprite || !brickSprite) return;
+  CSprite* brickSprite = brick.GetSprite();
+  if (!ballSprite || !brickSprite) return;
   const Vector2F offset = ballSprite->m_Position - brickSprite->m_Position;
-  attach(brick, m_DissolveMask, m_DissolveOverlay, RoundToInt(offset.x), RoundToInt(offset.y));
+  AttachAcidDissolve(brick, m_DissolveMask, m_DissolveOverlay, RoundToInt(offset.x), RoundToInt(offset.y));
 }

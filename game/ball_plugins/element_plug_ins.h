@@ -19,11 +19,14 @@
 //   generator and then the additional one emit within the ball's overlap
 //   radius (3 or 8), heading opposite to the ball's motion, without the
 //   spark sound.
-// - Fire, rail and acid keep a small ball's full damage. What a fire or
-//   rail ball does to a brick it hits is the ball's own hit rule (it knows
-//   these classes by name); a rail ball passes through every brick except
-//   the fixtures (CBallBrickLink::IsIndestructible). An acid ball hands
-//   the brick to the dissolve attacher of the bricks layer.
+// - Fire, rail and acid keep a small ball's full damage, and each rules the
+//   ball's hits on bricks (CBallPlugIn::StrikeBrick): a rail ball destroys
+//   the brick outright with the ball as the cause, a fire ball blasts it
+//   (power 0.75 small, 1.1 otherwise, no delay); an acid ball offers the
+//   brick its acid (CBrickBase::OnAcidTouch) and, unless the brick refuses
+//   or is gone, leaves a CBrickPlugAcid on it (a refused touch leaves the
+//   hit to the brick). A rail ball passes through every brick except the
+//   fixtures (CBrickBase::IsIndestructible).
 // - Class records (version 0, creatable): "CBallPlugInType1",
 //   "CBallPlugInFireBall", "CBallPlugInRailBall", "CBallPlugInAcidBall".
 //
@@ -32,7 +35,6 @@
 
 #include <cstdint>
 
-#include "game/ball/ball_links.h"
 #include "game/ball/ball_plug_in.h"
 
 class CBallPlugInType1 : public CBallPlugIn {
@@ -67,6 +69,8 @@ class CBallPlugInFireBall : public CBallPlugInType1 {
   DECLARE_CLASS_INFO(CBallPlugInFireBall)
  public:
   bool KeepsFullDamageWhenSmall() override { return true; }
+  // The brick's DestroyWithBlast.
+  EBrickStrike StrikeBrick(CBrickBase& brick, Vector2F contactNormal) override;
 };
 
 class CBallPlugInRailBall : public CBallPlugInType1 {
@@ -76,17 +80,21 @@ class CBallPlugInRailBall : public CBallPlugInType1 {
   // True when the other sprite's first behaviour is a brick that is no
   // fixture.
   bool PassesThrough(CSprite* other, const CollisionMotion& motion) override;
+  // The brick's Destroy with the ball as the cause.
+  EBrickStrike StrikeBrick(CBrickBase& brick, Vector2F contactNormal) override;
 };
 
-class CBallPlugInAcidBall : public CBallPlugInType1, public CBallAcidLink {
+class CBallPlugInAcidBall : public CBallPlugInType1 {
   DECLARE_CLASS_INFO(CBallPlugInAcidBall)
  public:
   bool KeepsFullDamageWhenSmall() override { return true; }
-  // "Dissolve Sound", then the bricks layer's dissolve attacher with the
-  // mask, the overlay and where the ball struck (the ball's position minus
-  // the brick sprite's, each rounded); only the sound without an attacher
-  // or a brick sprite.
-  void AttachToBrick(CSpriteAI& brick) override;
+  // The acid touch, then AttachToBrick unless the brick refused or is gone
+  // (see the model).
+  EBrickStrike StrikeBrick(CBrickBase& brick, Vector2F contactNormal) override;
+  // "Dissolve Sound", then a CBrickPlugAcid on the brick with the mask, the
+  // overlay and where the ball struck (the ball's position minus the brick
+  // sprite's, each rounded); only the sound without a ball or brick sprite.
+  void AttachToBrick(CBrickBase& brick);
 
   // ---- Saved fields ----
   int32_t m_DissolveMask = 0;     // "Dissolve Effect Mask"

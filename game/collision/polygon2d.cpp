@@ -155,6 +155,16 @@ void Polygon2D::Assign(const Polygon2D& other) {
   m_Centre = other.m_Centre;
 }
 
+Polygon2D Polygon2D::CenteredRectangle(float halfWidth, float halfHeight) {
+  Polygon2D polygon;
+  polygon.InsertPoint(-halfWidth, -halfHeight);
+  polygon.InsertPoint(halfWidth, -halfHeight);
+  polygon.InsertPoint(halfWidth, halfHeight);
+  polygon.InsertPoint(-halfWidth, halfHeight);
+  polygon.Close();
+  return polygon;
+}
+
 // ---------------------------------------------------------------------------
 // Edits
 

@@ -82,6 +82,9 @@ class Polygon2D {
   ~Polygon2D();
   // Deep copy of points, edges, count, bounds, flags and centre.
   void Assign(const Polygon2D& other);
+  // A closed rectangle of the half sizes centred on the origin, its corners
+  // from the top left clockwise on the screen (y down).
+  static Polygon2D CenteredRectangle(float halfWidth, float halfHeight);
 
   // ---- Edits (each recomputes the derived data) ----
   // Frees the arrays and zeroes count, bounds, flags and centre.

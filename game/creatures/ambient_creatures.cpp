@@ -1,10 +1,10 @@
 #include "game/creatures/ambient_creatures.h"
 
+#include "bricks/base/brick_base.h"
 #include "foundation/math/fast_math.h"
 #include "foundation/system/random.h"
 #include "game/collision/polygon2d.h"
 #include "game/playfield/playfield.h"
-#include "game/scripts/script_target.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence.h"
@@ -177,10 +177,10 @@ void CRandomDebrisAI::OnAttach(CSprite* sprite) {
   NewVelocity(sprite);
   CRandom& random = RandomGeneratorB;
   CPlayfield* playfield = CPlayfield::GetInstance();
-  CScriptTarget* brick = playfield ? playfield->FindReferencedBrick(m_PathToConfineTo) : nullptr;
-  const Polygon2D* polygon = brick ? brick->GetScriptPolygon() : nullptr;
+  CBrickBase* brick = playfield ? playfield->FindReferencedBrick(m_PathToConfineTo) : nullptr;
+  const Polygon2D* polygon = brick ? brick->GetCollisionPolygon(brick->GetSprite()) : nullptr;
   if (polygon) {
-    sprite->SetPosition(PickPointInPolygon(*polygon, brick->GetScriptStartCenter(), random));
+    sprite->SetPosition(PickPointInPolygon(*polygon, brick->GetCenter(), random));
   } else {
     const int32_t y = random.GetIntInRange(0, 480);
     const int32_t x = random.GetIntInRange(0, 626);

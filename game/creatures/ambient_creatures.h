@@ -36,9 +36,9 @@
 
 #include <cstdint>
 
+#include "bricks/scripts/script_reference.h"
 #include "foundation/math/vector2.h"
 #include "game/creatures/sprite_ai_background.h"
-#include "game/scripts/script_reference.h"
 #include "objects/properties/point_properties.h"
 
 class CLayeredSprite;

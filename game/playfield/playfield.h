@@ -75,8 +75,17 @@
 //      without scoreboard) finishes the placing;
 //  13. the ball-loss rule: a life used, or game over with the report 2 s
 //      later (held back while deferred calls are pending).
-// Bricks, power-ups and shots are reached through playfield_links.h, the
-// ball and the ship through their behaviours (CBallAI, CShipAI).
+// Bricks are reached as CBrickBase, power-ups and shots through
+// playfield_services.h, the ball and the ship through their behaviours
+// (CBallAI, CShipAI).
+//
+// Files, one job each: playfield.cpp the instance, construction and the
+// lists; playfield_game.cpp the game in progress (games and rounds, the
+// background, suspended games, balls, score, lives, power-up drops);
+// playfield_round_flow.cpp one fixed step and its rules with the collision
+// callbacks; playfield_scripts.cpp the brick look-ups for scripts;
+// playfield_effects.cpp effect sprites, sparks and particle bursts with
+// their records; playfield_draw.cpp the drawing with its records.
 //
 // Draw-stream records (bit-packed; a value in 0..n is written in the
 // stream's truncated binary code):
@@ -114,8 +123,8 @@ class CParticleGeneratorInfo;
 class CParticleType;
 class CPlayfieldActors;
 class CPlayfieldRounds;
+class CBrickBase;
 class CScriptReferenceToTarget;
-class CScriptTarget;
 class CSequence;
 class CSprite;
 class CStreamHandler;
@@ -308,17 +317,17 @@ class CPlayfield {
   CLayeredSprite* SpawnPowerUp(CSprite& at, int32_t index, bool noLevelBreakers, const IntArray* denyList);
 
   // ---- Look-ups for scripts ----
-  // Bricks are the sprites of the brick list whose behaviour is a script
-  // target (script_target.h), taken in list order.
+  // Bricks are the sprites of the brick list whose first behaviour is a
+  // brick (GetBrickOfSprite), taken in list order.
   // When the name is not empty, appends every brick whose "Name" equals it,
   // letter case ignored. Answers whether the name was empty.
-  bool FindBricksByName(const CString& name, std::vector<CScriptTarget*>& out);
+  bool FindBricksByName(const CString& name, std::vector<CBrickBase*>& out);
   // When the reference's name is not empty, appends every brick it matches.
-  void FindBricksMatchingReference(const CScriptReferenceToTarget& reference, std::vector<CScriptTarget*>& out);
+  void FindBricksMatchingReference(const CScriptReferenceToTarget& reference, std::vector<CBrickBase*>& out);
   // Null for an empty name. Otherwise the named-object cache answers; on a
   // miss the first matching brick of the list (or none) is found and the
   // answer, hit or miss, is cached.
-  CScriptTarget* FindReferencedBrick(const CScriptReferenceToTarget& reference);
+  CBrickBase* FindReferencedBrick(const CScriptReferenceToTarget& reference);
 
   // ---- Effect sprites and sparks ----
   // A new plain sprite showing the sequence with the sequence's blit type,

@@ -3,6 +3,7 @@
 
 #include "app/entry.h"
 #include "app/input/keyboard.h"
+#include "bricks/base/brick_base.h"
 #include "foundation/text/localization.h"
 #include "foundation/text/string.h"
 #include "game/backgrounds/background_definition.h"
@@ -13,7 +14,6 @@
 #include "game/player_controller.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
-#include "game/playfield/playfield_links.h"
 #include "game/playfield/playfield_services.h"
 #include "game/ship/ship_ai.h"
 #include "game/sprites/sprite.h"
@@ -157,8 +157,8 @@ void CPlayfield::Update(float elapsedSeconds) {
     bool counting = false;
     for (CSprite* brick = m_BrickList.GetHead(); brick && !counting; brick = brick->m_Next) {
       if (brick->IsDead()) continue;
-      CPlayfieldBrickLink* link = LinkOf<CPlayfieldBrickLink>(brick);
-      counting = link && link->CountsForCompletion();
+      CBrickBase* behaviour = GetBrickOfSprite(brick);
+      counting = behaviour && behaviour->CountsForCompletion();
     }
     if (!counting) {
       if (IsNonScoringRound()) {
@@ -252,9 +252,9 @@ void CPlayfield::CompleteRoundStep() {
   }
 
   for (CSprite* brick = m_BrickList.GetHead(); brick; brick = brick->m_Next) {
-    CPlayfieldBrickLink* link = LinkOf<CPlayfieldBrickLink>(brick);
+    CBrickBase* behaviour = GetBrickOfSprite(brick);
     // A brick already gone (dead, not yet deleted) pays nothing twice.
-    if (!link || !link->IsOptional() || brick->IsDead()) continue;
+    if (!behaviour || !behaviour->IsOptional() || brick->IsDead()) continue;
     AddScore(kOptionalBrickPoints);
     SpawnGore(*this, *brick);
     PlayGameSoundByName("Score.WAV");
@@ -400,7 +400,7 @@ void CPlayfield::OnBallTouchShip(CSprite* ball, CSprite* ship, void*) {
 }
 
 void CPlayfield::OnBrickTouchShip(CSprite* brick, CSprite* ship, void*) {
-  if (CPlayfieldBrickLink* link = LinkOf<CPlayfieldBrickLink>(brick)) link->OnTouchedByShip(ship);
+  if (CBrickBase* behaviour = GetBrickOfSprite(brick)) behaviour->OnTouchedByShip(ship);
 }
 
 void CPlayfield::OnPowerUpTouchShip(CSprite* powerUp, CSprite* ship, void*) {
@@ -412,7 +412,7 @@ void CPlayfield::OnPowerUpTouchBall(CSprite* powerUp, CSprite* ball, void*) {
 }
 
 void CPlayfield::OnShotTouchBrick(CSprite* shot, CSprite* brick, void*) {
-  if (CPlayfieldShotLink* link = LinkOf<CPlayfieldShotLink>(shot)) link->OnHitBrick(brick ? brick->GetAI() : nullptr);
+  if (CPlayfieldShotLink* link = LinkOf<CPlayfieldShotLink>(shot)) link->OnHitBrick(GetBrickOfSprite(brick));
 }
 
 void CPlayfield::OnShotTouchBall(CSprite* shot, CSprite* ball, void*) {

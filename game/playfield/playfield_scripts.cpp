@@ -1,35 +1,35 @@
 // The playfield's brick look-ups for scripts.
+#include "bricks/base/brick_base.h"
+#include "bricks/scripts/named_object_table.h"
+#include "bricks/scripts/script_reference.h"
 #include "game/playfield/playfield.h"
-#include "game/scripts/named_object_table.h"
-#include "game/scripts/script_reference.h"
-#include "game/scripts/script_target.h"
 #include "game/sprites/sprite.h"
 
-bool CPlayfield::FindBricksByName(const CString& name, std::vector<CScriptTarget*>& out) {
+bool CPlayfield::FindBricksByName(const CString& name, std::vector<CBrickBase*>& out) {
   if (name.GetLength() == 0) return true;
   for (CSprite* sprite = m_BrickList.GetHead(); sprite; sprite = sprite->m_Next) {
-    CScriptTarget* brick = GetScriptTargetOfSprite(sprite);
-    if (brick && brick->GetScriptName().CompareNoCase(name) == 0) out.push_back(brick);
+    CBrickBase* brick = GetBrickOfSprite(sprite);
+    if (brick && brick->m_BrickName.CompareNoCase(name) == 0) out.push_back(brick);
   }
   return false;
 }
 
 void CPlayfield::FindBricksMatchingReference(const CScriptReferenceToTarget& reference,
-                                             std::vector<CScriptTarget*>& out) {
+                                             std::vector<CBrickBase*>& out) {
   if (reference.IsEmpty()) return;
   for (CSprite* sprite = m_BrickList.GetHead(); sprite; sprite = sprite->m_Next) {
-    CScriptTarget* brick = GetScriptTargetOfSprite(sprite);
+    CBrickBase* brick = GetBrickOfSprite(sprite);
     if (reference.Matches(brick)) out.push_back(brick);
   }
 }
 
-CScriptTarget* CPlayfield::FindReferencedBrick(const CScriptReferenceToTarget& reference) {
+CBrickBase* CPlayfield::FindReferencedBrick(const CScriptReferenceToTarget& reference) {
   if (reference.IsEmpty()) return nullptr;
   CNamedObjectTable& table = GetNamedObjectTable();
-  CScriptTarget* found = nullptr;
+  CBrickBase* found = nullptr;
   if (table.Find(reference.m_Name, &found)) return found;
   for (CSprite* sprite = m_BrickList.GetHead(); sprite && !found; sprite = sprite->m_Next) {
-    CScriptTarget* brick = GetScriptTargetOfSprite(sprite);
+    CBrickBase* brick = GetBrickOfSprite(sprite);
     if (reference.Matches(brick)) found = brick;
   }
   // A miss is cached too: scripts ask every tick, and the table is emptied

@@ -1,13 +1,21 @@
-// What the playfield asks of the code that places rounds and of the game
-// objects it creates, which are built apart from it:
+// What the playfield asks of the rounds it plays and of the game objects it
+// creates, which its owner chooses, and of the behaviours its collision
+// passes meet:
 // - CPlayfieldRounds: the round content (round layouts and sets, the brick
-//   layer that places a round's bricks), in the bricks layer above this one;
+//   layer that places a round's bricks: CRoundContent in a real game);
 // - CPlayfieldActors: the ball, ship and power-up behaviours the playfield
-//   attaches to the sprites it makes.
+//   attaches to the sprites it makes (CGameActors in a real game);
+// - CPlayfieldPowerUpLink and CPlayfieldShotLink: what a falling power-up
+//   and a shot do when they touch something. The power-up base and the
+//   shots implement them; the playfield finds them on the sprite's first
+//   behaviour, and a power-up or a shot without the link touches nothing.
+//   Bricks are reached directly (CBrickBase), balls and the ship through
+//   their behaviours (CBallAI, CShipAI).
 //
 // Model
 // - The owner of each installs one object (CPlayfield::SetRounds,
-//   CPlayfield::SetActors). Without rounds a round has no bricks, no name
+//   CPlayfield::SetActors): a real game its round content and actors
+//   (CGameContent), a test its stand-ins. Without rounds a round has no bricks, no name
 //   and no power-up weights, and the brick layer is idle. Without actors
 //   balls, the ship and power-ups are bare layered sprites without a
 //   behaviour; nothing is level breaker and no power-up is falling.
@@ -20,6 +28,8 @@
 #include "foundation/text/string.h"
 
 class CBackgroundDefinition;
+class CBallAI;
+class CBrickBase;
 class CFrameInterface;
 class CLayeredSprite;
 class CPlayerController;
@@ -92,4 +102,26 @@ class CPlayfieldActors {
   virtual bool IsPowerUpFalling(CPlayfield& playfield, int32_t catalogIndex) = 0;
   // The clone (owned from then on) starts falling on the sprite.
   virtual void StartFalling(CLayeredSprite& sprite, CPowerUpBase* powerUp) = 0;
+};
+
+// ---- The behaviours the collision passes meet ----
+
+class CPlayfieldPowerUpLink {
+ public:
+  virtual ~CPlayfieldPowerUpLink() = default;
+  // The ship caught the power-up.
+  virtual void OnCollectedByShip(CSprite* ship) = 0;
+  // A ball touched the power-up; ball is null when the ball sprite carries
+  // no ball behaviour.
+  virtual void OnHitByBall(CBallAI* ball) = 0;
+};
+
+class CPlayfieldShotLink {
+ public:
+  virtual ~CPlayfieldShotLink() = default;
+  // The shot touched a brick's sprite (its brick; null when the sprite
+  // carries none).
+  virtual void OnHitBrick(CBrickBase* brick) = 0;
+  // The shot touched a ball (its behaviour; may be null).
+  virtual void OnHitBall(CBallAI* ball) = 0;
 };

@@ -37,8 +37,6 @@ class CNoItemsList : public CVirtualArray {
   uint32_t GetCount() const override { return 0; }
 };
 
-CPowerUpBrickMaker* g_BrickMaker = nullptr;
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -58,9 +56,6 @@ CVirtualArray& FindRegisteredList(const char* listName) {
   }
   return s_Empty;
 }
-
-void SetPowerUpBrickMaker(CPowerUpBrickMaker* maker) { g_BrickMaker = maker; }
-CPowerUpBrickMaker* GetPowerUpBrickMaker() { return g_BrickMaker; }
 
 // ---------------------------------------------------------------------------
 // CPowerUpBase

@@ -44,7 +44,7 @@
 #include "foundation/lists/virtual_array.h"
 #include "foundation/math/vector2.h"
 #include "foundation/text/string.h"
-#include "game/playfield/playfield_links.h"
+#include "game/playfield/playfield_services.h"
 #include "game/sprites/sprite_ai.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/text_properties.h"
@@ -152,8 +152,7 @@ CStaticTableArray& GetPowerUpKarmaList();
 CVirtualArray& FindRegisteredList(const char* listName);
 
 // An item reference into the list registered under a name, looked up on
-// every use: for catalogs that layers above this one own ("Tutorial",
-// "BrickStyleSheet").
+// every use: for catalogs that the game shell above owns ("Tutorial").
 class CRegisteredListReferenceProperty : public CItemReferencePropertyBase {
  public:
   CRegisteredListReferenceProperty(const char* path, int32_t fieldOffset, int32_t fieldSize, const char* listName,
@@ -165,21 +164,3 @@ class CRegisteredListReferenceProperty : public CItemReferencePropertyBase {
  private:
   const char* m_ListName;  // static text
 };
-
-// ---- Bricks ----
-// What the safety bumper needs of the bricks layer, which installs it.
-class CPowerUpBrickMaker {
- public:
-  virtual ~CPowerUpBrickMaker() = default;
-  // A new sprite carrying a new brick of the style at the index of
-  // "BrickStyleSheet", owned by the caller; null when none can be made.
-  virtual CLayeredSprite* MakeBrick(int32_t styleSheetIndex) = 0;
-  // The brick on the sprite moves by the motion with both of its movement
-  // options (pushing what it meets, kept inside the play area).
-  virtual void MoveBrick(CSprite& brick, Vector2F motion) = 0;
-};
-
-// Installs the maker (not owned); null removes it. Without one a safety
-// bumper makes no brick.
-void SetPowerUpBrickMaker(CPowerUpBrickMaker* maker);
-CPowerUpBrickMaker* GetPowerUpBrickMaker();

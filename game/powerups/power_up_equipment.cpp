@@ -1,6 +1,9 @@
 #include "game/powerups/power_up_equipment.h"
 
 #include "app/sound/sound_list.h"
+#include "bricks/base/brick_base.h"
+#include "bricks/base/brick_style_sheet_preview.h"
+#include "bricks/brick_catalogs.h"
 #include "game/ball/ball_ai.h"
 #include "game/ball/ball_plug_in.h"
 #include "game/ball_plugins/bomb_ball.h"
@@ -148,20 +151,21 @@ ShipChargerLook CPowerUpBombBall::GetChargerLook() {
 
 IMPLEMENT_CLASS_INFO(CPowerUpSaftyBumper, CPowerUpBase, 0.0f)
 void CPowerUpSaftyBumper::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CRegisteredListReferenceProperty(
-      "Brick to Spawn", PROPERTY_FIELD(CPowerUpSaftyBumper, m_BrickToSpawn), "BrickStyleSheet", EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Brick to Spawn", PROPERTY_FIELD(CPowerUpSaftyBumper, m_BrickToSpawn),
+                                              GetBrickStyleSheetList(), EDIT_EDITABLE));
 }
 
 void CPowerUpSaftyBumper::ApplyEffect(const PowerUpApplyContext& context) {
   ApplyCommon(context, EPowerUpSound::kActivation);
   if (IsRoundWon()) return;
   CPlayfield* playfield = CPlayfield::GetInstance();
-  CPowerUpBrickMaker* maker = GetPowerUpBrickMaker();
   // -1: a binary file named a style the library no longer has.
-  if (!playfield || !maker || m_BrickToSpawn < 0) return;
-  CLayeredSprite* brick = maker->MakeBrick(m_BrickToSpawn);
+  if (!playfield || m_BrickToSpawn < 0) return;
+  CLayeredSprite* brick = CreateBrickFromStyleSheet(GetBrickStyleSheetList(), m_BrickToSpawn);
   if (!brick) return;
   brick->SetPosition(kPlace);
   playfield->m_BrickList.Add(brick);
-  maker->MoveBrick(*brick, kSettle);
+  // Settled with both movement options: it pushes what it meets and stays
+  // inside the play area.
+  if (CBrickBase* behaviour = GetBrickOfSprite(brick)) behaviour->MoveWithCollision(kSettle, true, true, nullptr);
 }

@@ -22,8 +22,9 @@
 //   charges the ball's first bomb plug-in.
 // - The safety bumper (unless won) makes a brick of "Brick to Spawn" (an
 //   index of "BrickStyleSheet"; nothing for -1, a style a binary file named
-//   that the library lacks) through the installed brick maker, places it at (318, 605), appends it to the brick list
-//   and moves it by (0, -10) so that it settles below the ship.
+//   that the library lacks; CreateBrickFromStyleSheet), places it at
+//   (318, 605), appends it to the brick list and moves it by (0, -10) with
+//   both movement options so that it settles below the ship.
 // - Class records: version 0, base CPowerUpBase, creatable. Saved after the
 //   base properties: "Plug-In to add to balls" (CPowerUpAddPlugInToBall),
 //   "Ship Accessory" (CPowerUpAddAccessoryToShip), "Ball Splitter Gun"

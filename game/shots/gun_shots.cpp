@@ -1,8 +1,8 @@
 #include "game/shots/gun_shots.h"
 
+#include "bricks/base/brick_base.h"
 #include "foundation/system/random.h"
 #include "game/ball/ball_ai.h"
-#include "game/shots/shot_links.h"
 #include "game/sprites/sprite.h"
 #include "objects/properties/numeric_properties.h"
 
@@ -26,10 +26,10 @@ void CShotGunLaser::Update(CSprite* sprite, int32_t reserved) {
   CShotAI::Update(sprite, reserved);
 }
 
-void CShotGunLaser::HitBrick(CSpriteAI* brick) {
-  CShotBrickLink* link = StoppingBrick(brick, *this);
-  if (!link) return;
-  link->OnHit(*this, Vector2F{0.0f, 1.0f});
+void CShotGunLaser::HitBrick(CBrickBase* brick) {
+  CBrickBase* stopping = StoppingBrick(brick, *this);
+  if (!stopping) return;
+  stopping->OnHit(this, Vector2F{0.0f, 1.0f});
   KillShot(*this);
 }
 
@@ -49,10 +49,10 @@ void CShotBigGunMissile::Update(CSprite* sprite, int32_t reserved) {
   CShotAI::Update(sprite, reserved);
 }
 
-void CShotBigGunMissile::HitBrick(CSpriteAI* brick) {
-  CShotBrickLink* link = StoppingBrick(brick, *this);
-  if (!link) return;
-  link->DestroyWithBlast(kBlastPower, kBlastDelaySeconds);
+void CShotBigGunMissile::HitBrick(CBrickBase* brick) {
+  CBrickBase* stopping = StoppingBrick(brick, *this);
+  if (!stopping) return;
+  stopping->DestroyWithBlast(kBlastPower, kBlastDelaySeconds);
   KillShot(*this);
 }
 
@@ -68,13 +68,13 @@ void CShotGunBallSplitter::Update(CSprite* sprite, int32_t reserved) {
   CShotAI::Update(sprite, reserved);
 }
 
-void CShotGunBallSplitter::HitBrick(CSpriteAI* brick) {
-  CShotBrickLink* link = StoppingBrick(brick, *this);
-  if (!link) return;
+void CShotGunBallSplitter::HitBrick(CBrickBase* brick) {
+  CBrickBase* stopping = StoppingBrick(brick, *this);
+  if (!stopping) return;
   // Two separate draws, x first, so a replay nudges the brick the same way.
   const float x = RandomGeneratorB.GetFloatInRange(-kMaxBrickImpulse, kMaxBrickImpulse);
   const float y = RandomGeneratorB.GetFloatInRange(-kMaxBrickImpulse, kMaxBrickImpulse);
-  link->ApplyImpulse(Vector2F{x, y});
+  stopping->ApplyImpulse(Vector2F{x, y});
   KillShot(*this);
 }
 

@@ -38,7 +38,7 @@ class CShotGunLaser : public CShotBasic {
   void Update(CSprite* sprite, int32_t reserved) override;
   // Unless the brick lets it pass: CBrickBase::OnHit along (0, 1), and the
   // shot dies.
-  void HitBrick(CSpriteAI* brick) override;
+  void HitBrick(CBrickBase* brick) override;
   // With "Shots Hit Ball": the ball is pushed by the shot's sprite and the
   // shot dies. Otherwise nothing.
   void HitBall(CBallAI* ball) override;
@@ -56,7 +56,7 @@ class CShotBigGunMissile : public CShotBasic {
   void Update(CSprite* sprite, int32_t reserved) override;
   // Unless the brick lets it pass: the brick is destroyed with a blast of
   // power 1.1 and delay 0.01 s, and the shot dies.
-  void HitBrick(CSpriteAI* brick) override;
+  void HitBrick(CBrickBase* brick) override;
   // Nothing.
   void HitBall(CBallAI* ball) override;
 };
@@ -71,7 +71,7 @@ class CShotGunBallSplitter : public CShotAI {
   void Update(CSprite* sprite, int32_t reserved) override;
   // Unless the brick lets it pass: the brick gets a random impulse within
   // +-2 pixels per tick on each axis, and the shot dies.
-  void HitBrick(CSpriteAI* brick) override;
+  void HitBrick(CBrickBase* brick) override;
   // A small ball takes the small-ball count and factor; any other ball is
   // made small first when the large-to-small flag is set, and takes the
   // large-ball count and factor. A factor other than 1 speeds the ball up

@@ -19,7 +19,7 @@ void CShotAI::Update(CSprite* sprite, int32_t reserved) {
 
 bool CShotAI::IsSpent() const { return m_Sprite && m_Sprite->IsDead(); }
 
-void CShotAI::OnHitBrick(CSpriteAI* brick) {
+void CShotAI::OnHitBrick(CBrickBase* brick) {
   if (!IsSpent()) HitBrick(brick);
 }
 

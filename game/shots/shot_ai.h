@@ -11,12 +11,13 @@
 //   caller's.
 // - Shot prototypes are data objects (an accessory's "Shot Type"); every
 //   shot fired is a clone, or a new object of a class that is never loaded.
-// - Bricks are reached through CBallBrickLink (game/ball/ball_links.h) on
-//   the brick sprite's behaviour; a behaviour without it is no brick.
+// - A shot touches a brick's sprite; the brick is the sprite's first
+//   behaviour (GetBrickOfSprite), and a sprite without one is no brick.
 // - The base does nothing per tick of its own (Update hands the tick to
 //   the next behaviour), damages bricks by 1.0 and has no state to check.
 // - The playfield's overlap passes reach a shot through CPlayfieldShotLink:
-//   a touch becomes HitBrick or HitBall. A shot whose sprite is already
+//   a touch becomes HitBrick (null for a sprite that carries no brick) or
+//   HitBall. A shot whose sprite is already
 //   flagged dead (it struck something earlier in the same pass) touches
 //   nothing more, so one shot never spends itself twice.
 // - The class record "CShotAI" (version 0, base "CHitterOfBricks",
@@ -27,12 +28,12 @@
 
 #include <cstdint>
 
-#include "game/playfield/playfield_links.h"
+#include "game/playfield/playfield_services.h"
 #include "game/sprites/hitter_of_bricks.h"
 
 class CBallAI;
+class CBrickBase;
 class CSprite;
-class CSpriteAI;
 
 class CShotAI : public CHitterOfBricks, public CPlayfieldShotLink {
   DECLARE_CLASS_INFO(CShotAI)
@@ -46,14 +47,14 @@ class CShotAI : public CHitterOfBricks, public CPlayfieldShotLink {
   // Starts the shot on the sprite: stored, the behaviour attached, the
   // lifetime set and the sprite appended to the playfield's shot list.
   virtual void Fire(CSprite* sprite);
-  // The shot's image touches a brick (its behaviour).
-  virtual void HitBrick(CSpriteAI* brick) = 0;
+  // The shot's image touches a brick (null: a sprite that is no brick).
+  virtual void HitBrick(CBrickBase* brick) = 0;
   // The shot's image touches a ball (its behaviour).
   virtual void HitBall(CBallAI* ball) = 0;
 
   // ---- CPlayfieldShotLink ----
   // HitBrick / HitBall, unless the shot's sprite is already flagged dead.
-  void OnHitBrick(CSpriteAI* brick) final;
+  void OnHitBrick(CBrickBase* brick) final;
   void OnHitBall(CBallAI* ball) final;
 
   // ---- CHitterOfBricks and the chain ----

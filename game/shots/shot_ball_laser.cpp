@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/ball/ball_links.h"
+#include "bricks/base/brick_base.h"
 #include "game/sprites/sprite.h"
 
 IMPLEMENT_CLASS_INFO(CShotBallLaser, CShotAI, 0.0f)
@@ -14,13 +14,12 @@ void CShotBallLaser::Update(CSprite* sprite, int32_t reserved) {
   CShotAI::Update(sprite, reserved);
 }
 
-void CShotBallLaser::HitBrick(CSpriteAI* brick) {
-  auto* link = dynamic_cast<CBallBrickLink*>(brick);
-  if (!link || !m_Sprite || link->CanBallPassThrough(*this)) return;
+void CShotBallLaser::HitBrick(CBrickBase* brick) {
+  if (!brick || !m_Sprite || brick->CanBallPassThrough(*this)) return;
   const Vector2F v = m_Sprite->m_Velocity;
   const float length = std::sqrt(v.x * v.x + v.y * v.y);
   const Vector2F back = length > 0.0f ? v * (-1.0f / length) : Vector2F{0.0f, 0.0f};
-  link->OnHit(*this, back);
+  brick->OnHit(this, back);
   m_Sprite->Kill();
 }
 

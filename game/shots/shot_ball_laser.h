@@ -1,4 +1,4 @@
-// CShotBallLaser: the shot a ball laser fires (game/ball/plugins/
+// CShotBallLaser: the shot a ball laser fires (game/ball_plugins/
 // ball_laser.h). It flies straight at the velocity the plug-in gave it,
 // hits bricks as a ball hit does, ignores balls and vanishes at the edges
 // of the play area.
@@ -7,7 +7,7 @@
 // - The play area is the scoreboard layout's in every layout: the sprite
 //   is flagged dead once its y is below 10 or above 600, or its x below 11
 //   or above 626.
-// - A brick that lets balls and shots pass (CBallBrickLink::
+// - A brick that lets balls and shots pass (CBrickBase::
 //   CanBallPassThrough) leaves the shot flying on; any other brick takes a
 //   hit from the direction the shot came from (minus its velocity made
 //   unit; a shot at rest gives (0, 0)), and the shot dies.
@@ -34,7 +34,7 @@ class CShotBallLaser : public CShotAI {
   // The sprite dies outside the play area; then the rest of the chain.
   void Update(CSprite* sprite, int32_t reserved) override;
   // See the model; nothing for a behaviour that is no brick.
-  void HitBrick(CSpriteAI* brick) override;
+  void HitBrick(CBrickBase* brick) override;
   // Nothing: laser shots never touch balls.
   void HitBall(CBallAI* ball) override;
 };

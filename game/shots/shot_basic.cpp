@@ -1,6 +1,6 @@
 #include "game/shots/shot_basic.h"
 
-#include "game/shots/shot_links.h"
+#include "bricks/base/brick_base.h"
 #include "game/sprites/sprite.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence.h"
@@ -23,10 +23,9 @@ void CShotBasic::Fire(CSprite* sprite) {
   sprite->m_Damping = 1.0f;
 }
 
-CShotBrickLink* StoppingBrick(CSpriteAI* brick, CShotAI& shot) {
-  auto* link = dynamic_cast<CShotBrickLink*>(brick);
-  if (!link || link->CanBallPassThrough(shot)) return nullptr;
-  return link;
+CBrickBase* StoppingBrick(CBrickBase* brick, CShotAI& shot) {
+  if (!brick || brick->CanBallPassThrough(shot)) return nullptr;
+  return brick;
 }
 
 void KillShot(CShotAI& shot) {

@@ -6,10 +6,8 @@
 // - Fire is the shot base's (attached, 1800-tick lifetime, the playfield's
 //   shot list); the sprite then shows "Shot Sequence" and flies straight up
 //   at "Shot Speed" / 60 pixels per tick without damping.
-// - A shot reaches a brick through CShotBrickLink (shot_links.h) on the
-//   brick sprite's behaviour; a behaviour without it is no brick and is
-//   left alone, and so is a brick that lets the shot pass (its
-//   pass-through answer for this hitter).
+// - A brick that lets the shot pass (its pass-through answer for this
+//   hitter) is left alone.
 // - The class record "CShotBasic" (version 0, base "CShotAI", abstract;
 //   "Shot Sequence", "Shot Speed") is registered with the shot classes.
 //
@@ -20,8 +18,8 @@
 
 #include "game/shots/shot_ai.h"
 
+class CBrickBase;
 class CSequence;
-class CShotBrickLink;
 
 class CShotBasic : public CShotAI {
   DECLARE_CLASS_INFO(CShotBasic)
@@ -38,9 +36,9 @@ class CShotBasic : public CShotAI {
 
 // ---- Shared by the shots ----
 
-// The brick's link when the behaviour is a brick that stops the shot; null
-// for no brick (or null) and for a brick that lets the shot pass.
-CShotBrickLink* StoppingBrick(CSpriteAI* brick, CShotAI& shot);
+// The brick when it stops the shot; null for no brick and for a brick that
+// lets the shot pass.
+CBrickBase* StoppingBrick(CBrickBase* brick, CShotAI& shot);
 // Flags the shot's sprite dead (nothing before it is fired).
 void KillShot(CShotAI& shot);
 // The sequence of a "Sequences" index; null for an index outside the

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include "bricks/base/brick_base.h"
 #include "foundation/math/fast_math.h"
 #include "game/collision/polygon2d.h"
 #include "game/game_catalogs.h"
 #include "game/playfield/playfield.h"
-#include "game/shots/shot_links.h"
 #include "game/sprites/sprite.h"
 #include "game/sprites/sprite_list.h"
 #include "graphics/sequences/sequence.h"
@@ -35,12 +35,6 @@ float TurnBetween(float to, float from) {
     delta += kTwoPi;
   }
   return delta;
-}
-
-// The brick behaviour at the head of a sprite's chain, or null.
-CSpriteAI* BrickBehaviourOf(CSprite* sprite) {
-  CSpriteAI* behaviour = sprite ? sprite->GetAI() : nullptr;
-  return dynamic_cast<CShotBrickLink*>(behaviour) ? behaviour : nullptr;
 }
 
 void AdjustTargetedByCount(CSpriteAI* brick, int32_t change) {
@@ -151,17 +145,17 @@ void CShotStingerMissile::Update(CSprite* sprite, int32_t reserved) {
   CShotAI::Update(sprite, reserved);
 }
 
-void CShotStingerMissile::HitBrick(CSpriteAI* brick) {
-  CShotBrickLink* link = StoppingBrick(brick, *this);
-  if (!link || !m_Sprite) return;
-  CSprite* brickSprite = link->GetBrickSprite();
+void CShotStingerMissile::HitBrick(CBrickBase* brick) {
+  CBrickBase* stopping = StoppingBrick(brick, *this);
+  if (!stopping || !m_Sprite) return;
+  CSprite* brickSprite = stopping->GetSprite();
   Vector2F direction{0.0f, 0.0f};
   if (brickSprite) {
     direction = m_Sprite->m_Position - brickSprite->m_Position;
     const float length = std::sqrt(Dot(direction, direction));
     direction = length > 0.0f ? direction * (1.0f / length) : Vector2F{0.0f, 0.0f};
   }
-  link->OnHit(*this, direction);
+  stopping->OnHit(this, direction);
   KillShot(*this);
 }
 
@@ -190,14 +184,14 @@ void CShotStingerMissile::CheckDeterminism() {
 
 void CShotStingerMissile::SetTarget(CSprite* brick) {
   if (m_Target) {
-    if (CSpriteAI* old = BrickBehaviourOf(m_Target)) {
+    if (CBrickBase* old = GetBrickOfSprite(m_Target)) {
       AdjustTargetedByCount(old, -1);
       UnregisterPointerToBeNulled(old, &m_Target);
     }
   }
   m_Target = brick;
   if (brick) {
-    if (CSpriteAI* chased = BrickBehaviourOf(brick)) {
+    if (CBrickBase* chased = GetBrickOfSprite(brick)) {
       AdjustTargetedByCount(chased, 1);
       RegisterPointerToBeNulled(chased, &m_Target);
     }
@@ -230,10 +224,9 @@ CSprite* CShotStingerMissile::FindTarget() {
     Rect bounds;
     polygon->GetBoundsAt(candidate->m_Position, &bounds);
     if (!Overlap(bounds, playfield->m_PlayRect)) continue;
-    CSpriteAI* behaviour = candidate->GetAI();
-    auto* link = dynamic_cast<CShotBrickLink*>(behaviour);
-    if (!link || !link->CountsForCompletion() || !link->CanBeTargeted(from)) continue;
-    if (candidate != m_Target && TargetedByCountProperty()->GetDynamicValue(behaviour) >= 1) continue;
+    CBrickBase* brick = GetBrickOfSprite(candidate);
+    if (!brick || !brick->CountsForCompletion() || !brick->CanBeTargeted(from)) continue;
+    if (candidate != m_Target && TargetedByCountProperty()->GetDynamicValue(brick) >= 1) continue;
     const Vector2F to = candidate->m_Position - from;
     const float turn = std::fabs(TurnBetween(WrapHeading(FastAtan2(to.y, to.x)), m_Heading));
     if (!(turn < kNoTurn)) continue;

@@ -81,7 +81,7 @@ class CShotStingerMissile : public CShotBasic {
   // Unless the brick lets it pass: CBrickBase::OnHit along the unit vector
   // from the brick's sprite to the missile ((0, 0) when they coincide), and
   // the missile dies. Any brick, not only the target.
-  void HitBrick(CSpriteAI* brick) override;
+  void HitBrick(CBrickBase* brick) override;
   // Nothing.
   void HitBall(CBallAI* ball) override;
   // The shared square (-1, -1)..(1, 1).
@@ -117,8 +117,8 @@ class CShotStingerMissile : public CShotBasic {
 };
 
 // "Targeted By Count": the dynamic integer (default 0) a brick behaviour
-// keeps of the missiles chasing it. Built on the first call; the bricks
-// layer enters it on its brick base's record at start-up
+// keeps of the missiles chasing it. Built on the first call; the brick
+// classes' registration enters it on CBrickBase's record at start-up
 // (AddTargetedByCountProperty).
 CIntProperty* TargetedByCountProperty();
 // Enters the property on the class record and every record derived from it;

@@ -1,6 +1,7 @@
 #include "objects/properties/array_properties.h"
 
 #include <cstring>
+#include <optional>
 
 #include "foundation/messages/message_stream.h"
 #include "foundation/system/profiler.h"
@@ -16,6 +17,46 @@ namespace {
 
 ProfileSection g_SetCountSection("ArrayProperty_SetCount");
 ProfileSection g_SetCountReallocSection("ArrayProperty_SetCount_Realloc");
+
+// A change of an array's count: the run [at, at + run) goes from the old
+// elements or comes into the new ones; a position outside the kept ones
+// means the end.
+struct CountChange {
+  uint32_t old;
+  uint32_t count;
+  bool removing;
+  uint32_t run;
+  uint32_t at;
+};
+
+CountChange PlanCountChange(uint32_t old, uint32_t count, int32_t position) {
+  CountChange change{old, count, count < old, 0, 0};
+  change.run = change.removing ? old - count : count - old;
+  const uint32_t limit = change.removing ? count : old;
+  change.at = position < 0 || static_cast<uint32_t>(position) > limit ? limit : static_cast<uint32_t>(position);
+  return change;
+}
+
+// Brings the kept elements to their places for the change, each with
+// copy(to, from), then makes the run of new elements with add(index). In
+// place (the same block) the elements move in the order that never
+// overwrites one before it has moved; otherwise they go from the old block
+// into a new one, whose first `at` elements are copied as well.
+template <class Copy, class Add>
+void MoveForCountChange(const CountChange& change, bool inPlace, Copy copy, Add add) {
+  if (!inPlace)
+    for (uint32_t i = 0; i < change.at; ++i) copy(i, i);
+  if (change.removing) {
+    for (uint32_t i = change.at + change.run; i < change.old; ++i) copy(i - change.run, i);
+    return;
+  }
+  if (inPlace) {
+    for (uint32_t i = change.old; i-- > change.at;) copy(i + change.run, i);
+  } else {
+    for (uint32_t i = change.at; i < change.old; ++i) copy(i + change.run, i);
+  }
+  for (uint32_t i = change.at; i < change.at + change.run; ++i) add(i);
+}
 
 // Index of the first character that is not a blank or tab.
 int LeadingBlanks(const CString& line) {
@@ -143,13 +184,7 @@ void CArrayProperty::SetCount(void* record, uint32_t count, int32_t position, bo
   if (count == old) return;
   ProfileScope scope(g_SetCountSection);
   const uint32_t oldCapacity = GetCapacity(record);
-
-  // The run [at, at + run) is removed from the old elements or added to the
-  // new ones.
-  const bool removing = count < old;
-  const uint32_t run = removing ? old - count : count - old;
-  const uint32_t limit = removing ? count : old;
-  const uint32_t at = position < 0 || static_cast<uint32_t>(position) > limit ? limit : static_cast<uint32_t>(position);
+  const CountChange change = PlanCountChange(old, count, position);
 
   uint32_t capacity = count;
   if (HasCapacityField() && !exact) {
@@ -159,35 +194,25 @@ void CArrayProperty::SetCount(void* record, uint32_t count, int32_t position, bo
   }
 
   char* data = Data(record);
+  const bool inPlace = capacity == oldCapacity;
+  std::optional<ProfileScope> reallocScope;
+  if (!inPlace) reallocScope.emplace(g_SetCountReallocSection);
+  char* target = inPlace ? data : AllocateStorage(capacity);
   auto element = [this](char* base, uint32_t index) { return base + static_cast<size_t>(index) * m_Stride; };
-  auto add = [&](char* base) {
-    for (uint32_t i = at; i < at + run; ++i) {
-      m_Element->ConstructField(element(base, i));
-      m_Element->ResetToDefault(element(base, i));
-    }
-  };
-
-  if (capacity == oldCapacity) {
-    if (removing) {
-      for (uint32_t i = at; i < at + run; ++i) m_Element->DestructField(element(data, i));
-      for (uint32_t i = at + run; i < old; ++i) m_Element->CopyBytes(element(data, i - run), element(data, i));
-    } else {
-      for (uint32_t i = old; i-- > at;) m_Element->CopyBytes(element(data, i + run), element(data, i));
-      add(data);
-    }
-  } else {
-    ProfileScope reallocScope(g_SetCountReallocSection);
-    char* fresh = AllocateStorage(capacity);
-    for (uint32_t i = 0; i < at; ++i) m_Element->CopyBytes(element(fresh, i), element(data, i));
-    if (removing) {
-      for (uint32_t i = at + run; i < old; ++i) m_Element->CopyBytes(element(fresh, i - run), element(data, i));
-      for (uint32_t i = at; i < at + run; ++i) m_Element->DestructField(element(data, i));
-    } else {
-      for (uint32_t i = at; i < old; ++i) m_Element->CopyBytes(element(fresh, i + run), element(data, i));
-      add(fresh);
-    }
+  // The elements that go end before any other moves over them; the kept
+  // ones move by their bytes, so the old block holds nothing to end after.
+  if (change.removing)
+    for (uint32_t i = change.at; i < change.at + change.run; ++i) m_Element->DestructField(element(data, i));
+  MoveForCountChange(
+      change, inPlace,
+      [&](uint32_t to, uint32_t from) { m_Element->CopyBytes(element(target, to), element(data, from)); },
+      [&](uint32_t index) {
+        m_Element->ConstructField(element(target, index));
+        m_Element->ResetToDefault(element(target, index));
+      });
+  if (!inPlace) {
     FreeStorage(data, oldCapacity);
-    Data(record) = fresh;
+    Data(record) = target;
   }
   Count(record) = count;
   if (HasCapacityField()) Capacity(record) = capacity;
@@ -466,36 +491,28 @@ void CObjectArrayProperty::SetCount(void* record, uint32_t count, int32_t positi
   if (count == old) return;
   ProfileScope scope(g_SetCountSection);
   const uint32_t oldCapacity = GetCapacity(record);
-
-  const bool removing = count < old;
-  const uint32_t run = removing ? old - count : count - old;
-  const uint32_t limit = removing ? count : old;
-  const uint32_t at = position < 0 || static_cast<uint32_t>(position) > limit ? limit : static_cast<uint32_t>(position);
+  const CountChange change = PlanCountChange(old, count, position);
 
   uint32_t capacity = count;
   if (HasCapacityField()) capacity = count > oldCapacity ? 2 * count : oldCapacity;
 
   CObject* data = Data(record);
-  if (capacity == oldCapacity) {
-    if (removing) {
-      for (uint32_t i = at + run; i < old; ++i) At(data, i - run)->CopyFrom(*At(data, i));
-    } else {
-      for (uint32_t i = old; i-- > at;) At(data, i + run)->CopyFrom(*At(data, i));
-      for (uint32_t i = at; i < at + run; ++i) At(data, i)->ResetToDefaults();
-    }
-  } else {
-    ProfileScope reallocScope(g_SetCountReallocSection);
-    CObject* fresh = capacity ? m_ElementClass->CreateArray(capacity) : nullptr;
-    if (capacity && !fresh) return;  // the class makes no objects
-    for (uint32_t i = 0; i < at; ++i) At(fresh, i)->CopyFrom(*At(data, i));
-    if (removing) {
-      for (uint32_t i = at + run; i < old; ++i) At(fresh, i - run)->CopyFrom(*At(data, i));
-    } else {
-      for (uint32_t i = at; i < old; ++i) At(fresh, i + run)->CopyFrom(*At(data, i));
-      for (uint32_t i = at; i < at + run; ++i) At(fresh, i)->ResetToDefaults();
-    }
+  const bool inPlace = capacity == oldCapacity;
+  std::optional<ProfileScope> reallocScope;
+  if (!inPlace) reallocScope.emplace(g_SetCountReallocSection);
+  CObject* target = data;
+  if (!inPlace) {
+    target = capacity ? m_ElementClass->CreateArray(capacity) : nullptr;
+    if (capacity && !target) return;  // the class makes no objects
+  }
+  // Objects are copied by value; the old block, removed elements and all,
+  // goes as one array once they are.
+  MoveForCountChange(
+      change, inPlace, [&](uint32_t to, uint32_t from) { At(target, to)->CopyFrom(*At(data, from)); },
+      [&](uint32_t index) { At(target, index)->ResetToDefaults(); });
+  if (!inPlace) {
     if (data) m_ElementClass->DeleteArray(data);
-    Data(record) = fresh;
+    Data(record) = target;
   }
   Count(record) = count;
   if (HasCapacityField()) Capacity(record) = capacity;

@@ -1,6 +1,6 @@
 // A temporary game folder as the current folder, with its data folder
-// "Data" mounted as the game mounts it; the classes of the layers up to the
-// bricks are registered once per test process.
+// "Data" mounted as the game mounts it; the engine up to the bricks is set
+// up once per test process.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,37 +9,14 @@
 #include <string>
 
 #include "app/sound/sound_list.h"
-#include "foundation/archives/archive_tree.h"
-#include "foundation/files/disk.h"
-#include "platform/process.h"
-#include "bricks/brick_classes.h"
-#include "game/game_classes.h"
-#include "graphics/graphics_classes.h"
-#include "objects/classes/class_registry.h"
-#include "tests/support/temp_dir.h"
+#include "tests/bricks/bricks_engine.h"
+#include "tests/support/game_folder.h"
 
 class GameFolderTest : public testing::Test {
  protected:
-  void SetUp() override {
-    static const bool s_Registered = [] {
-      RegisterObjectsClasses();
-      RegisterGraphicsClasses();
-      RegisterGameClasses();
-      RegisterBricksClasses();
-      return true;
-    }();
-    (void)s_Registered;
-    m_SavedFolder = platform::CurrentFolder();
-    m_SavedBase.AssignText(GetBaseFolder());
-    ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
-  }
-  void TearDown() override {
-    UnmountZipArchives();
-    SetBaseFolder(m_SavedBase.GetText());
-    platform::SetCurrentFolder(m_SavedFolder);
-  }
-  void Mount() { MountZipArchives("Data"); }
-  void Data(const std::string& name, const std::string& text) { m_Game.WriteFile("Data/" + name, text); }
+  void SetUp() override { testsupport::SetUpBricksEngine(); }
+  void Mount() { m_Game.Mount(); }
+  void Data(const std::string& name, const std::string& text) { m_Game.Data(name, text); }
   // The sound list over "Data/Sounds" holding the named files (not decoded
   // unless played); "!None.wav" (index 0, silence) and "Pop Brick.wav", the
   // default of destroyed sounds, are always among them. Call after Mount.
@@ -55,7 +32,5 @@ class GameFolderTest : public testing::Test {
     return index < 0 ? 0 : GetSoundList().GetItemUsage(static_cast<uint32_t>(index)).m_TotalUses;
   }
 
-  testsupport::TempDir m_Game;
-  std::string m_SavedFolder;
-  CString m_SavedBase;
+  testsupport::GameFolder m_Game;
 };

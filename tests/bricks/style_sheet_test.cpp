@@ -1,10 +1,21 @@
 // The style-sheet library: background themes from the sheet's folder,
-// display names, the editor button frame and the common brick-info import.
+// display names, the editor button frame, the common brick-info import, and
+// the outlines each style class starts with.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bricks/brick_catalogs.h"
+#include "bricks/factories/brick_split_n.h"
+#include "bricks/moving/brick_path_polygon.h"
+#include "bricks/simple/brick_coin.h"
+#include "bricks/simple/brick_normal.h"
+#include "bricks/simple/brick_speed_change.h"
+#include "bricks/special/brick_position_marker.h"
+#include "bricks/special/brick_switch_teleporter.h"
+#include "bricks/special/brick_trapped_ball.h"
 #include "game/game_catalogs.h"
 #include "game_folder.h"
 #include "graphics/graphics_catalogs.h"
@@ -185,6 +196,46 @@ TEST_F(StyleSheetTest, TutorialReferencesNameTheCatalogRegisteredAsTutorial) {
   EXPECT_EQ(a->m_HitTutorial, 1);
   EXPECT_EQ(a->m_DestroyedTutorial, 0);
   EXPECT_EQ(SheetNamed("B")->m_HitTutorial, 0);
+}
+
+// The points of a polygon, in order.
+std::vector<std::pair<float, float>> Points(const Polygon2D& polygon) {
+  std::vector<std::pair<float, float>> points;
+  for (uint32_t i = 0; i < polygon.GetCount(); ++i) points.push_back({polygon.GetPoint(i).x, polygon.GetPoint(i).y});
+  return points;
+}
+
+// A closed rectangle of the half sizes around the sprite, from the top
+// left clockwise; none for 0 x 0.
+std::vector<std::pair<float, float>> Box(float w, float h) {
+  if (w == 0.0f && h == 0.0f) return {};
+  return {{-w, -h}, {w, -h}, {w, h}, {-w, h}, {-w, -h}};
+}
+
+TEST_F(StyleSheetTest, EachStyleClassStartsWithItsOwnCollisionAndGridOutlines) {
+  struct Case {
+    CClassInfo* (*sheet)();
+    float collisionW, collisionH, gridW, gridH;  // half sizes
+  };
+  const Case cases[] = {
+      {&CBrickStyleSheetNormal::SGetClassInfo, 19.75f, 11.0f, 20.0f, 12.0f},  // the base's
+      {&CBrickStyleSheetCoin::SGetClassInfo, 12.0f, 11.0f, 21.0f, 20.0f},
+      {&CBrickStyleSheetSpeedChange::SGetClassInfo, 10.875f, 11.0f, 11.0f, 20.0f},
+      {&CBrickStyleSheetTeleporter::SGetClassInfo, 10.875f, 11.0f, 11.0f, 20.0f},
+      {&CBrickStyleSheetSplitN::SGetClassInfo, 39.5f, 22.0f, 40.0f, 40.0f},
+      {&CBrickStyleSheetTrappedBall::SGetClassInfo, 11.0f, 11.0f, 12.0f, 12.0f},
+      {&CBrickStyleSheetPathPolygon::SGetClassInfo, 0.0f, 0.0f, 0.0f, 0.0f},
+      {&CBrickStyleSheetPositionMarker::SGetClassInfo, 0.0f, 0.0f, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    CClassInfo* info = c.sheet();
+    SCOPED_TRACE(info->GetName());
+    std::unique_ptr<CObject> object(info->Create());
+    auto* sheet = static_cast<CBrickStyleSheet*>(object.get());
+    for (const char* name : {"Collision Poly", "Grid Polygon"}) info->FindProperty(name)->ResetToDefault(sheet);
+    EXPECT_EQ(Points(sheet->m_CollisionPoly), Box(c.collisionW, c.collisionH));
+    EXPECT_EQ(Points(sheet->m_GridPolygon), Box(c.gridW, c.gridH));
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "foundation/system/clipboard.h"
 #include "objects/classes/object.h"
 #include "platform/clipboard.h"
+#include "platform/null/null_backend.h"
 #include "shell/shell_catalogs.h"
 #include "tests/fuzz/support/fuzz_classes.h"
 #include "tests/fuzz/support/fuzz_target.h"

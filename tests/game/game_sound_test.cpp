@@ -14,7 +14,8 @@
 #include "game/sprites/sprite_draw_stream.h"
 #include "objects/classes/class_registry.h"
 #include "platform/fs.h"
-#include "tests/support/temp_dir.h"
+#include "tests/game/game_engine.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
@@ -37,15 +38,7 @@ std::string Wave() {
 class GameSound : public testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Ready = [] {
-      RegisterObjectsClasses();
-      RegisterGameClasses();
-      return true;
-    }();
-    (void)s_Ready;
-    m_SavedFolder = platform::GetCurrentFolder();
-    m_SavedBase = GetBaseFolder();
-    ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
+    testsupport::SetUpGameEngine();
     SetBaseFolder("Data");
     ASSERT_TRUE(GetSoundDevice()->Init());
     for (const char* name : {"Bounce.wav", "Hit.wav", "Zap.wav"})
@@ -56,8 +49,6 @@ class GameSound : public testing::Test {
   void TearDown() override {
     SetDrawStreamRecording(nullptr);
     GetSoundDevice()->Shutdown();
-    SetBaseFolder(m_SavedBase.GetText());
-    platform::SetCurrentFolder(m_SavedFolder);
   }
   void Reload(int expected) { ASSERT_EQ(GetSoundList().Load("Sounds", "Sounds", ".wav", ".ogg"), expected); }
   uint32_t Uses(const char* name) {
@@ -65,9 +56,7 @@ class GameSound : public testing::Test {
     return index < 0 ? 0 : GetSoundList().GetItemUsage(static_cast<uint32_t>(index)).m_TotalUses;
   }
 
-  testsupport::TempDir m_Game;
-  std::string m_SavedFolder;
-  CString m_SavedBase;
+  testsupport::GameFolder m_Game;
 };
 
 }  // namespace

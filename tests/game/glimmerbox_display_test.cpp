@@ -37,11 +37,6 @@ constexpr int32_t kHeight = 52;
 
 class GlimmerboxTest : public spritetest::SpriteTest {
  protected:
-  void SetUp() override {
-    SpriteTest::SetUp();
-    // The opacity tables, which the game builds while it loads.
-    BuildBlendTables();
-  }
   CGlimmerboxDisplay* Make(int32_t left = 0, int32_t top = 0, int32_t width = kWidth, int32_t height = kHeight) {
     // The fonts were made before the blit types were registered.
     for (CBlockFont* font : {&m_Font0, &m_Font1, &m_Font2}) font->SetBlitTypeIndex(kBlitTypeTransparentMask);

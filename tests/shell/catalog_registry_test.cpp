@@ -11,7 +11,7 @@
 #include "objects/catalogs/virtual_array_registry.h"
 #include "platform/process.h"
 #include "shell/shell_catalogs.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
@@ -55,9 +55,7 @@ const Row kRows[] = {
 std::string Text(const char* text) { return text ? text : "(null)"; }
 
 TEST(CatalogRegistry, EveryCatalogIsRegisteredWithItsNameFolderAndKinds) {
-  testsupport::TempDir game;
-  const std::string saved = platform::CurrentFolder();
-  ASSERT_TRUE(platform::SetCurrentFolder(game.path()));
+  testsupport::GameFolder game;
 
   RegisterAllClasses();
   SetUpCatalogs();
@@ -90,15 +88,12 @@ TEST(CatalogRegistry, EveryCatalogIsRegisteredWithItsNameFolderAndKinds) {
     EXPECT_STREQ(catalog->GetFolder(), row.folder);
     EXPECT_STREQ(catalog->GetSearchFolder().GetText(), row.searchFolder);
   }
-  platform::SetCurrentFolder(saved);
 }
 
 // The frame catalog names its option side files; abstract item classes
 // make no new items.
 TEST(CatalogRegistry, ItemFilesAndNewItemsFollowTheCatalogsParameters) {
-  testsupport::TempDir game;
-  const std::string saved = platform::CurrentFolder();
-  ASSERT_TRUE(platform::SetCurrentFolder(game.path()));
+  testsupport::GameFolder game;
   game.WriteFile("Resources/Art/Logo.TGA", "");
   game.WriteFile("Resources/-Spin/Properties.txt", "");
 
@@ -125,7 +120,6 @@ TEST(CatalogRegistry, ItemFilesAndNewItemsFollowTheCatalogsParameters) {
     EXPECT_FALSE(catalog->GetItemClass()->CanCreate()) << catalog->GetItemClass()->GetName();
     EXPECT_EQ(catalog->AddNewItem(CString("New")), -1);
   }
-  platform::SetCurrentFolder(saved);
 }
 
 }  // namespace

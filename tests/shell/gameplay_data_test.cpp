@@ -28,7 +28,7 @@
 #include "foundation/archives/archive_tree.h"
 #include "foundation/files/disk.h"
 #include "game/game_catalogs.h"
-#include "game/actors/game_actors.h"
+#include "bricks/rounds/game_content.h"
 #include "game/game_classes.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
@@ -45,7 +45,7 @@
 #include "shell/shell_catalogs.h"
 #include "tests/shell/game_data_copy.h"
 #include "tests/support/fatal_capture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
@@ -144,10 +144,7 @@ class GameplayDataTest : public testing::Test {
         << kGameFolder << ": no assembled game folder (build the target game-folder)";
     // A copy, so that whatever a load writes stays in the test's folder.
     testsupport::CopyGameData(kGameFolder, kSources, m_Game.path(), {"Resources", "Sounds", "Music"});
-    m_SavedFolder = platform::CurrentFolder();
-    m_SavedBase.AssignText(GetBaseFolder());
-    ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
-    MountZipArchives("Data");
+    m_Game.Mount();
     GetSoundList().Load("Sounds", "Sounds", ".wav", ".ogg");
     EnumerateFontFiles();
     SetUpCatalogs();
@@ -155,9 +152,6 @@ class GameplayDataTest : public testing::Test {
 
   void TearDown() override {
     for (CVirtualArrayList* list : Catalogs()) static_cast<CVirtualArrayOfBase*>(list)->DeleteAllItems();
-    UnmountZipArchives();
-    SetBaseFolder(m_SavedBase.GetText());
-    platform::SetCurrentFolder(m_SavedFolder);
   }
 
   // The catalogs whose items are gameplay data of this data set.
@@ -166,9 +160,7 @@ class GameplayDataTest : public testing::Test {
             &GetObjectList(),            &GetBrickLayoutList(),  &GetRoundSetList(),        &GetBrickInfoList()};
   }
 
-  testsupport::TempDir m_Game;
-  std::string m_SavedFolder;
-  CString m_SavedBase;
+  testsupport::GameFolder m_Game;
   testsupport::FatalExitGuard m_Guard;  // a fatal report fails the test instead of ending it
 };
 

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/entry.h"
@@ -60,6 +61,8 @@
 #include "tests/bricks/round_flow/recording_shell.h"
 #include "tests/bricks/round_flow/robot_player.h"
 #include "tests/shell/game_data_copy.h"
+#include "tests/shell/shell_engine.h"
+#include "tests/support/game_folder.h"
 
 namespace standardgame {
 
@@ -85,17 +88,8 @@ class CStandardGame {
   CStandardGame(const std::filesystem::path& gameFolder, const std::filesystem::path& sources,
                 const std::filesystem::path& folder) {
     testsupport::CopyGameData(gameFolder, sources, folder, {"Resources", "Sounds"});
-    static const bool s_Ready = [] {
-      RegisterAllClasses();
-      CClassRegistry::GetInstance().Sort();
-      SetUpBlitTypes();
-      BuildBlendTables();
-      return true;
-    }();
-    (void)s_Ready;
-    m_SavedFolder = platform::CurrentFolder();
-    m_SavedBase.AssignText(GetBaseFolder());
-    platform::SetCurrentFolder(folder.string());
+    testsupport::SetUpShellEngine();
+    m_Entered.emplace(folder.string());
     MountZipArchives("Data");
     GetSoundList().Load("Sounds", "Sounds", ".wav", ".ogg");
     EnumerateFontFiles();
@@ -138,9 +132,6 @@ class CStandardGame {
     MainWindowProc(platform::ActivateEvent(false, false));
     ResetScreenStateForTests();
     platform::ResetNullScreen();
-    UnmountZipArchives();
-    SetBaseFolder(m_SavedBase.GetText());
-    platform::SetCurrentFolder(m_SavedFolder);
   }
   CStandardGame(const CStandardGame&) = delete;
   CStandardGame& operator=(const CStandardGame&) = delete;
@@ -202,8 +193,9 @@ class CStandardGame {
   int64_t m_LayingWatched = 0;
   CDirtyRectFrame m_Frame;
   CFrame m_Static;
-  std::string m_SavedFolder;
-  CString m_SavedBase;
+  // Last, so the folder is left (archives unmounted) before the game's
+  // members go.
+  std::optional<testsupport::EnteredFolder> m_Entered;
 };
 
 }  // namespace standardgame

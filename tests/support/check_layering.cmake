@@ -6,7 +6,7 @@
 #  - no file outside platform/ includes the back-end table or a back-end
 #    (platform/backend.h, platform/sdl/, platform/null/): the engine calls
 #    the area headers only;
-#  - a layer includes headers of its own folder and of the layers the layer
+#  - a layer includes headers of its own folders and of the layers the layer
 #    table (cmake/Layers.cmake) says it uses, and no others; the game
 #    executable's program/ stands above every layer and may include any of
 #    them, but no system header either;
@@ -16,6 +16,20 @@ cmake_minimum_required(VERSION 3.22)
 include(${ROOT}/cmake/Layers.cmake)
 set(system_headers "SDL|SDL2/|unistd\\.h|sys/|dirent\\.h|fcntl\\.h|spawn\\.h|cpuid\\.h|pwd\\.h|strings\\.h|[a-z]*mmintrin\\.h|windows\\.h")
 set(failures "")
+
+# The folders of each layer, and the layer of each folder.
+set(layer_folders "")
+foreach(layer ${CASKWEL_LAYERS})
+  if(DEFINED CASKWEL_FOLDERS_${layer})
+    set(folders_${layer} ${CASKWEL_FOLDERS_${layer}})
+  else()
+    set(folders_${layer} ${layer})
+  endif()
+  foreach(folder ${folders_${layer}})
+    set(layer_of_${folder} ${layer})
+    list(APPEND layer_folders ${folder})
+  endforeach()
+endforeach()
 
 set(earlier "")
 foreach(layer ${CASKWEL_LAYERS})
@@ -27,7 +41,11 @@ foreach(layer ${CASKWEL_LAYERS})
   list(APPEND earlier ${layer})
 
   set(allowed ${layer} ${CASKWEL_USES_${layer}})
-  file(GLOB_RECURSE sources "${ROOT}/${layer}/*.h" "${ROOT}/${layer}/*.cpp")
+  set(sources "")
+  foreach(folder ${folders_${layer}})
+    file(GLOB_RECURSE more "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+    list(APPEND sources ${more})
+  endforeach()
   foreach(f ${sources})
     file(STRINGS "${f}" includes REGEX "^[ \t]*#[ \t]*include")
     foreach(line ${includes})
@@ -41,10 +59,10 @@ foreach(layer ${CASKWEL_LAYERS})
       if(NOT layer STREQUAL "platform" AND line MATCHES "\"platform/(backend\\.h|audio_mixer\\.h|sdl/|null/)")
         string(APPEND failures "${f}: the engine includes a back-end or its table: ${line}\n")
       endif()
-      if(line MATCHES "\"([a-z]+)/")
-        set(target "${CMAKE_MATCH_1}")
-        if(target IN_LIST CASKWEL_LAYERS AND NOT target IN_LIST allowed)
-          string(APPEND failures "${f}: ${layer}/ includes ${target}/, which cmake/Layers.cmake does not list among the layers ${layer} uses: ${line}\n")
+      if(line MATCHES "\"([a-z_]+)/" AND CMAKE_MATCH_1 IN_LIST layer_folders)
+        set(target "${layer_of_${CMAKE_MATCH_1}}")
+        if(NOT target IN_LIST allowed)
+          string(APPEND failures "${f}: layer ${layer} includes ${CMAKE_MATCH_1}/ of layer ${target}, which cmake/Layers.cmake does not list among the layers ${layer} uses: ${line}\n")
         endif()
       endif()
     endforeach()
@@ -53,9 +71,14 @@ endforeach()
 
 file(GLOB_RECURSE sources "${ROOT}/program/*.h" "${ROOT}/program/*.cpp")
 foreach(f ${sources})
-  file(STRINGS "${f}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*<(${system_headers})")
+  file(STRINGS "${f}" includes REGEX "^[ \t]*#[ \t]*include")
   foreach(line ${includes})
-    string(APPEND failures "${f}: system header outside platform/: ${line}\n")
+    if(line MATCHES "<(${system_headers})")
+      string(APPEND failures "${f}: system header outside platform/: ${line}\n")
+    endif()
+    if(line MATCHES "\"platform/(backend\\.h|audio_mixer\\.h|sdl/|null/)")
+      string(APPEND failures "${f}: the program includes a back-end or its table: ${line}\n")
+    endif()
   endforeach()
 endforeach()
 

@@ -1,3 +1,9 @@
+// The window base as a node of the window tree (window.h): construction
+// with the toolkit's defaults and destruction, update and closing, the walk
+// that draws the children, events passed up to the parent, visibility, the
+// children and their order, and the toolkit's global defaults. Its text,
+// geometry and scrolling, drawing, input, placement and automatic scroll
+// bars have files of their own (window_*.cpp).
 #include "ui/window/window.h"
 
 #include <algorithm>
@@ -19,8 +25,6 @@ constexpr int kOpenedCode = 2;
 constexpr int kBevelNotComputed = 255;
 // Margin and spacing before the font decides them.
 constexpr uint8_t kSpacingNotComputed = 255;
-// Accelerator position of a text without one.
-constexpr uint8_t kNoAccelerator = 255;
 
 CFont* g_DefaultFont = nullptr;
 CSkinTheme* g_DefaultTheme = nullptr;
@@ -28,53 +32,6 @@ CFrameCatalog* g_ListIconCatalog = nullptr;
 CFrameCatalog* g_WindowTextureCatalog = nullptr;
 int g_DefaultBevelSize = kBevelNotComputed;
 bool g_DrawingResourcesMade = false;
-
-char UpperChar(char c) {
-  char text[2] = {c, 0};
-  UpperCaseText(text);
-  return text[0];
-}
-
-char LowerChar(char c) {
-  char text[2] = {c, 0};
-  LowerCaseText(text);
-  return text[0];
-}
-
-// The position of the key in the text, upper case first, then lower case;
-// -1 when absent or too far in to be stored.
-int FindKeyInText(const CString& text, char key) {
-  int index = text.FindChar(static_cast<unsigned char>(UpperChar(key)));
-  if (index < 0) index = text.FindChar(static_cast<unsigned char>(LowerChar(key)));
-  return index < kNoAccelerator ? index : -1;
-}
-
-// The name SetShortcutKey appends for a key without a letter in the text.
-CString ShortcutKeyName(int key) {
-  switch (key) {
-    case windowkeys::kHome:
-      return CString("Home");
-    case windowkeys::kPageUp:
-      return CString("Page Up");
-    case windowkeys::kEnter:
-      return CString("Enter");
-    case windowkeys::kEnd:
-      return CString("End");
-    case windowkeys::kPageDown:
-      return CString("Page Down");
-    case windowkeys::kDelete:
-      return CString("Delete");
-    case windowkeys::kF7:
-      return CString("F7");
-    case windowkeys::kF6:
-      return CString("F6");
-    default: {
-      CString name;
-      name.AppendChar(static_cast<char>(key));
-      return name;
-    }
-  }
-}
 
 }  // namespace
 
@@ -237,15 +194,6 @@ void CJWindow::Draw(COffsetClippedProxyFrame* frame) {
       frame->Blit(*texture, &source, &corner, GetWrapBlitType());
     }
   }
-}
-
-void CJWindow::DrawFocusRect(CFrameInterface* frame, const Color* color) {
-  Rect outline = m_Rect;
-  outline.left -= 1;
-  outline.top -= 1;
-  outline.right += 1;
-  outline.bottom += 1;
-  frame->DrawRectOutline(&outline, color);
 }
 
 // ---- Events ----
@@ -446,251 +394,12 @@ void CJWindow::OpenModal(CJWindow* window, int code) {
   OpenPopup(window, code);
 }
 
-// ---- Text and accelerator ----
-
-bool CJWindow::ClearAccelerator() {
-  m_AcceleratorPosition = kNoAccelerator;
-  m_AcceleratorLength = 0;
-  m_AcceleratorKey = 0;
-  return false;
-}
-
-void CJWindow::SetAcceleratorKey(char key) { m_AcceleratorKey = UpperChar(key); }
-
-int CJWindow::FindAccelerator(char key) {
-  if (m_AcceleratorPosition != kNoAccelerator) return m_AcceleratorPosition;
-  const int index = FindKeyInText(m_Text, key);
-  if (index < 0) return -1;
-  m_AcceleratorPosition = static_cast<uint8_t>(index);
-  m_AcceleratorLength = 1;
-  m_AcceleratorKey = UpperChar(key);
-  return index;
-}
-
-void CJWindow::SetShortcutKey(int key) {
-  const char upper = UpperChar(static_cast<char>(key));
-  if (m_AcceleratorPosition != kNoAccelerator) {
-    m_AcceleratorLength = 1;
-    m_AcceleratorKey = upper;
-    return;
-  }
-  const int index = FindKeyInText(m_Text, static_cast<char>(key));
-  if (index >= 0) {
-    m_AcceleratorPosition = static_cast<uint8_t>(index);
-    m_AcceleratorLength = 1;
-  } else {
-    const CString name = ShortcutKeyName(key);
-    CString text = m_Text;
-    text.AppendText(" (");
-    const int position = text.GetLength();
-    text.Append(name);
-    text.AppendText(")");
-    // Set without marks: the stored text has lost its "&" already, and the
-    // underline is placed by hand below.
-    const bool marks = m_AcceleratorMarks;
-    m_AcceleratorMarks = false;
-    SetText(text);
-    m_AcceleratorMarks = marks;
-    if (position < kNoAccelerator) {
-      m_AcceleratorPosition = static_cast<uint8_t>(position);
-      m_AcceleratorLength = static_cast<uint8_t>(std::min(name.GetLength(), 255));
-    }
-  }
-  m_AcceleratorKey = upper;
-}
-
-void CJWindow::SetText(const CString& text) {
-  m_Text.Empty();
-  ClearAccelerator();
-  if (text.IsEmpty()) return;
-  m_Text = text;
-  if (!m_AcceleratorMarks) return;
-  const int position = m_Text.FindChar('&');
-  if (position < 0) return;
-  m_Text.Delete(position, 1);
-  if (m_Text.GetAt(position) == 1) m_Text.Delete(position, 1);
-  const int end = m_Text.FindChar('&', position);
-  // A mark too far into the text for the stored position leaves no
-  // accelerator; the marks are still taken out.
-  if (end >= 0) m_Text.Delete(end, 1);
-  if (position >= kNoAccelerator) return;
-  m_AcceleratorPosition = static_cast<uint8_t>(position);
-  if (end >= 0) {
-    m_AcceleratorLength = static_cast<uint8_t>(std::min(end - position, 255));
-  } else {
-    m_AcceleratorLength = 1;
-    m_AcceleratorKey = UpperChar(static_cast<char>(m_Text.GetAt(position)));
-  }
-}
-
-int CJWindow::GetTextInt() { return m_Text.ToInt(); }
-
-float CJWindow::GetTextFloat() { return static_cast<float>(m_Text.ToFloat()); }
-
-void CJWindow::SetTextInt(int value) {
-  CString text;
-  text.AppendInt(value);
-  SetText(text);
-}
-
-void CJWindow::SetTextFloat(float value) {
-  CString text;
-  text.AppendFloat(value);
-  SetText(text);
-}
-
-void CJWindow::ClearText() { SetText(CString()); }
-
-void CJWindow::SetTextString(const char* text) { SetText(CString(text)); }
-
-void CJWindow::AssignAcceleratorKeys() {
-  auto keyInUse = [this](char key) {
-    for (CJWindow* child = m_FirstChild; child != nullptr; child = child->m_NextSibling)
-      if (child->m_AcceleratorKey == key) return true;
-    return false;
-  };
-  for (CJWindow* child = m_FirstChild; child != nullptr; child = child->m_NextSibling) {
-    if (child->m_AcceleratorKey != 0 || !child->WantsAutoAccelerator()) continue;
-    const CString& text = child->m_Text;
-    const int length = std::min(text.GetLength(), static_cast<int>(kNoAccelerator));
-    for (int i = 0; i < length; ++i) {
-      const char16_t c = text.CharAt(i);
-      if (c <= 32 || c > 255) continue;
-      const char upper = UpperChar(static_cast<char>(c));
-      if (keyInUse(upper)) continue;
-      child->SetAcceleratorKey(upper);
-      child->m_AcceleratorPosition = static_cast<uint8_t>(i);
-      child->m_AcceleratorLength = 1;
-      break;
-    }
-  }
-}
-
-// ---- Colours ----
-
-void CJWindow::SetBackgroundRGB(uint8_t red, uint8_t green, uint8_t blue) {
-  m_BackgroundColor = Color(red, green, blue, 255);
-}
-
-void CJWindow::SetLineRGB(uint8_t red, uint8_t green, uint8_t blue) { m_LineColor = Color(red, green, blue, 255); }
-
-void CJWindow::SetFocusRGB(uint8_t red, uint8_t green, uint8_t blue) { m_FocusColor = Color(red, green, blue, 255); }
-
-void CJWindow::SetSelectRGB(uint8_t red, uint8_t green, uint8_t blue) { m_SelectColor = Color(red, green, blue, 255); }
-
-void CJWindow::SetOutlineRGB(uint8_t red, uint8_t green, uint8_t blue) {
-  m_OutlineColor = Color(red, green, blue, 255);
-}
-
-// ---- Geometry ----
-
-void CJWindow::SetRect(const Rect& rect) {
-  m_Rect = rect;
-  m_ClientWidth = (m_Scroll != nullptr && m_Scroll->virtualWidth != 0) ? m_Scroll->virtualWidth : rect.Width();
-  m_ClientHeight = (m_Scroll != nullptr && m_Scroll->virtualHeight != 0) ? m_Scroll->virtualHeight : rect.Height();
-  if (m_Parent == nullptr) {
-    m_AbsoluteRect = rect;
-    m_VisibleRect = rect;
-  } else {
-    m_AbsoluteRect = rect;
-    m_AbsoluteRect.Offset(m_Parent->m_AbsoluteRect.left - m_Parent->GetScrollX(),
-                          m_Parent->m_AbsoluteRect.top - m_Parent->GetScrollY());
-    m_VisibleRect = m_AbsoluteRect;
-    if (!IntersectRect(&m_Parent->m_VisibleRect, &m_VisibleRect) || m_VisibleRect.IsEmpty()) m_VisibleRect = Rect{};
-  }
-  m_VisibleClientRect = m_VisibleRect;
-  m_VisibleClientRect.Offset(GetScrollX() - m_AbsoluteRect.left, GetScrollY() - m_AbsoluteRect.top);
-  // The bars are placed before the children follow, so they follow too.
-  if (m_Scroll != nullptr && m_Scroll->automaticBars) UpdateScrollBars();
-  for (CJWindow* child = m_FirstChild; child != nullptr; child = child->m_NextSibling) child->SetRect(child->m_Rect);
-}
-
-void CJWindow::SetSize(int32_t width, int32_t height) {
-  SetRect(Rect{m_Rect.left, m_Rect.top, m_Rect.left + width, m_Rect.top + height});
-}
-
-void CJWindow::MoveTo(int32_t x, int32_t y) { SetRect(Rect{x, y, x + m_Rect.Width(), y + m_Rect.Height()}); }
-
-void CJWindow::SetRectXYWH(int32_t x, int32_t y, int32_t width, int32_t height) {
-  SetRect(Rect{x, y, x + width, y + height});
-}
-
-int32_t CJWindow::GetClientWidth() {
-  const bool verticalBar = m_Scroll != nullptr && m_Scroll->verticalBar != nullptr;
-  return m_Rect.Width() - (verticalBar ? kScrollBarSize : 0) - GetLeftInset();
-}
-
-int32_t CJWindow::GetClientHeight() {
-  const bool horizontalBar = m_Scroll != nullptr && m_Scroll->horizontalBar != nullptr;
-  return m_Rect.Height() - (horizontalBar ? kScrollBarSize : 0) - GetTopInset();
-}
-
-int32_t CJWindow::GetFontHeight() const { return m_Font != nullptr ? m_Font->GetHeight() : 0; }
+// ---- Toolkit defaults ----
 
 void CJWindow::SetBevelSize(int n) {
   const int size = n * (GetFontHeight() / 5);
   m_BevelSize = static_cast<int8_t>(size);
   g_DefaultBevelSize = size;
-}
-
-// ---- Scrolling ----
-
-CJWindow::ScrollRecord* CJWindow::GetScrollRecord() {
-  if (m_Scroll == nullptr) m_Scroll = new ScrollRecord();
-  return m_Scroll;
-}
-
-void CJWindow::DropEmptyScrollRecord() {
-  const ScrollRecord* r = m_Scroll;
-  if (r != nullptr && r->x == 0 && r->y == 0 && r->virtualWidth == 0 && r->virtualHeight == 0 && !r->automaticBars &&
-      r->verticalBar == nullptr && r->horizontalBar == nullptr) {
-    delete m_Scroll;
-    m_Scroll = nullptr;
-  }
-}
-
-void CJWindow::SetScrollExtent(int32_t width, int32_t height) {
-  if (m_Scroll == nullptr && width == 0 && height == 0) return;
-  ScrollRecord* record = GetScrollRecord();
-  const bool changed = record->virtualWidth != width || record->virtualHeight != height;
-  record->virtualWidth = width;
-  record->virtualHeight = height;
-  DropEmptyScrollRecord();
-  if (changed) SetRect(m_Rect);
-}
-
-void CJWindow::SetScrollPosition(int32_t x, int32_t y) {
-  ScrollRecord* record = GetScrollRecord();
-  if (record->virtualWidth != 0 && x + GetClientWidth() > record->virtualWidth)
-    x = record->virtualWidth - GetClientWidth();
-  if (record->virtualHeight != 0 && y + GetClientHeight() > record->virtualHeight)
-    y = record->virtualHeight - GetClientHeight();
-  record->x = std::max(x, 0);
-  record->y = std::max(y, 0);
-  DropEmptyScrollRecord();
-  SetRect(m_Rect);
-}
-
-void CJWindow::EnableScrollBars(bool on) {
-  if (m_Scroll == nullptr && !on) return;
-  GetScrollRecord()->automaticBars = on;
-  if (!on) {
-    // A bar leaves the record as it is deleted (DetachScrollBar); the
-    // record itself stays until both are gone.
-    delete m_Scroll->verticalBar;
-    delete m_Scroll->horizontalBar;
-    m_Scroll->verticalBar = nullptr;
-    m_Scroll->horizontalBar = nullptr;
-  }
-  DropEmptyScrollRecord();
-}
-
-void CJWindow::SetScrollX(int32_t x) {
-  if (x != GetScrollX()) SetScrollPosition(x, GetScrollY());
-}
-
-void CJWindow::SetScrollY(int32_t y) {
-  if (y != GetScrollY()) SetScrollPosition(GetScrollX(), y);
 }
 
 // ---- Toolkit globals ----

@@ -41,6 +41,15 @@
 // - Nothing is reported: operations that need a parent or a root window do
 //   nothing or answer false without one.
 //
+// Files, one job each: window.cpp the window as a node of the tree
+// (construction, update and closing, the drawing walk over the children,
+// events, visibility, the children and their order) and the toolkit's
+// defaults and globals; window_text.cpp text and accelerator;
+// window_geometry.cpp geometry and scrolling; window_drawing.cpp the
+// window's own drawing and colours; window_input.cpp input routing and
+// focus; window_placement.cpp place codes, growing, rows and the placement
+// file; window_scroll_bars.cpp the automatic scroll bars.
+//
 // Threads: main thread only.
 #pragma once
 

@@ -1,6 +1,7 @@
-// The window base's text drawing, bevel border, window textures, cursor
-// table and client drawing rectangle (window.h), and the drawing globals'
-// reset (window_globals.h).
+// The window base's own drawing (window.h): its focus rectangle, colours,
+// text, bevel border, window textures, cursor table and client drawing
+// rectangle, and the drawing globals' reset (window_globals.h). Drawing
+// the children is the tree's walk (window.cpp).
 #include <cstdint>
 #include <cstring>
 
@@ -240,3 +241,28 @@ void ResetDrawing() {
 }
 
 }  // namespace windowglobals
+
+// ---- Focus rectangle and colours ----
+
+void CJWindow::DrawFocusRect(CFrameInterface* frame, const Color* color) {
+  Rect outline = m_Rect;
+  outline.left -= 1;
+  outline.top -= 1;
+  outline.right += 1;
+  outline.bottom += 1;
+  frame->DrawRectOutline(&outline, color);
+}
+
+void CJWindow::SetBackgroundRGB(uint8_t red, uint8_t green, uint8_t blue) {
+  m_BackgroundColor = Color(red, green, blue, 255);
+}
+
+void CJWindow::SetLineRGB(uint8_t red, uint8_t green, uint8_t blue) { m_LineColor = Color(red, green, blue, 255); }
+
+void CJWindow::SetFocusRGB(uint8_t red, uint8_t green, uint8_t blue) { m_FocusColor = Color(red, green, blue, 255); }
+
+void CJWindow::SetSelectRGB(uint8_t red, uint8_t green, uint8_t blue) { m_SelectColor = Color(red, green, blue, 255); }
+
+void CJWindow::SetOutlineRGB(uint8_t red, uint8_t green, uint8_t blue) {
+  m_OutlineColor = Color(red, green, blue, 255);
+}

@@ -21,6 +21,7 @@
 #include "platform/null/null_backend.h"
 #include "platform/window.h"
 #include "tests/app/screen/screen_fixture.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
@@ -50,18 +51,10 @@ class SlideOverlaysTest : public screentest::ScreenTest {
     ASSERT_FALSE(sans.empty()) << "fonts-dejavu-core is not installed";
     m_Game.WriteFile("Resources/!default.ttf", sans);
     m_Game.WriteFile("Resources/Fonts/Plain.FONT.TXT", "CFont\n{\n\tPoint Size=20\n}\n");
-    m_SavedFolder = platform::GetCurrentFolder();
-    ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
     SetBaseFolder(m_Game.path().c_str());
     EnumerateFontFiles();
     GetFontList().Setup("Fonts", "Resources|Fonts", 0);
   }
-  void TearDown() override {
-    SetBaseFolder(nullptr);
-    platform::SetCurrentFolder(m_SavedFolder);
-    ScreenTest::TearDown();
-  }
-
   // Options with one overlay of the text at (10, 10), 200 wide.
   static void MakeOverlays(CFrameOverlayOptions& options, const char* text) {
     options.ResetToDefaults();
@@ -73,8 +66,7 @@ class SlideOverlaysTest : public screentest::ScreenTest {
     options.AddOverlay(overlay);
   }
 
-  testsupport::TempDir m_Game;
-  std::string m_SavedFolder;
+  testsupport::GameFolder m_Game;
 };
 
 TEST_F(SlideOverlaysTest, TheSlideCopyCarriesTheOverlaysWithTheirArguments) {

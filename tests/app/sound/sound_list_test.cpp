@@ -14,6 +14,7 @@
 #include "platform/fs.h"
 #include "platform/null/null_backend.h"
 #include "tests/app/sound/sound_fixtures.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_fixture.h"
 
@@ -40,9 +41,6 @@ bool Silent(const std::vector<int16_t>& v) {
 class SoundList : public testing::Test {
  protected:
   void SetUp() override {
-    saved_folder = platform::GetCurrentFolder();
-    saved_base = GetBaseFolder();
-    ASSERT_TRUE(platform::SetCurrentFolder(game.path()));
     device = GetSoundDevice();
     ASSERT_TRUE(device->Init());
     device->SetStereo(true);
@@ -53,9 +51,6 @@ class SoundList : public testing::Test {
   void TearDown() override {
     list.reset();
     device->Shutdown();
-    UnmountZipArchives();
-    SetBaseFolder(saved_base.GetText());
-    platform::SetCurrentFolder(saved_folder);
   }
   void MakeGame() {
     game.WriteFile("Data/Sounds/Bounce.wav", Tone16(2000));
@@ -74,9 +69,7 @@ class SoundList : public testing::Test {
     return names;
   }
 
-  testsupport::TempDir game;
-  std::string saved_folder;
-  CString saved_base;
+  testsupport::GameFolder game;
   CSoundDevice* device = nullptr;
   std::unique_ptr<CSoundList> list;
 };

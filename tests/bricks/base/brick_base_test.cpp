@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "bricks/plugins/brick_plug_in.h"
+#include "bricks/scripts/named_object_table.h"
 #include "foundation/archives/zip.h"
 #include "game/ball/ball_ai.h"
 #include "game/ball_plugins/bomb_ball.h"
 #include "game/ball_plugins/element_plug_ins.h"
 #include "game/collision/polygon2d.h"
-#include "game/scripts/named_object_table.h"
 #include "game/shots/shot_ball_laser.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
@@ -450,11 +450,11 @@ TEST_F(BrickBaseTest, ConstructingOrDestroyingABrickEmptiesTheNameCache) {
   table.Add(CString("Gate"), brick);
   table.Add(CString("Ghost"), nullptr);  // a lookup that found nothing
 
-  CScriptTarget* found = brick;
+  CBrickBase* found = brick;
   EXPECT_TRUE(table.Find(CString("GHOST"), &found)) << "a cached miss is found, case ignored";
   EXPECT_EQ(found, nullptr);
   EXPECT_TRUE(table.Find(CString("gate"), &found));
-  EXPECT_EQ(found, static_cast<CScriptTarget*>(brick));
+  EXPECT_EQ(found, static_cast<CBrickBase*>(brick));
   EXPECT_FALSE(table.Find(CString("Other"), &found));
 
   delete new CBaseTestBrick();

@@ -208,7 +208,6 @@ TEST_F(DestructibleTest, TheLibraryMakesABrickOfTheStylesClass) {
 }
 
 TEST_F(DestructibleTest, TheSafetyBumperPowerUpPlacesABrickOfItsStyleBelowTheShip) {
-  ASSERT_NE(GetPowerUpBrickMaker(), nullptr);
   CPowerUpSaftyBumper bumper;
   bumper.m_BrickToSpawn = 2;
   bumper.ApplyEffect({nullptr, true});

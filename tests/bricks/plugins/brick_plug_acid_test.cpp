@@ -226,7 +226,6 @@ class AcidTest : public BrickTest {
 // The brick under acid
 
 TEST_F(AcidTest, TheAcidMakesTheBrickGhostlyUnrecordedAndShadowless) {
-  EXPECT_EQ(GetAcidDissolveAttacher(), &AttachAcidDissolve) << "the brick classes install the attacher";
   CClassInfo* info = CClassRegistry::GetInstance().FindClass("CBrickPlugAcid");
   ASSERT_EQ(info, CBrickPlugAcid::SGetClassInfo());
   EXPECT_TRUE(info->IsAbstract()) << "made by the acid ball, never loaded";

@@ -26,7 +26,7 @@
 #include "bricks/brick_catalogs.h"
 #include "bricks/simple/brick_normal.h"
 #include "foundation/system/random.h"
-#include "game/actors/game_actors.h"
+#include "bricks/rounds/game_content.h"
 #include "game/ball/ball_ai.h"
 #include "game/deferred_call_queue.h"
 #include "game/game_catalogs.h"

@@ -80,12 +80,6 @@ class RobotGameTest : public HeadlessGameTest {
   static constexpr uint16_t kBackdrop = 0x0008;  // dark blue
 
   void SetUp() override {
-    static const bool s_Ready = [] {
-      SetUpBlitTypes();
-      BuildBlendTables();
-      return true;
-    }();
-    (void)s_Ready;
     m_Game.WriteFile("Data/Resources/-RS Normal Shield/Properties.txt", "");
     HeadlessGameTest::SetUp();
     PaintRobotArt();
@@ -126,7 +120,7 @@ class RobotGameTest : public HeadlessGameTest {
   // tree) + "/test-output/<test name>", kept after the test.
   std::string OutputFolder() const {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string folder = m_SavedFolder + "/test-output/" + info->test_suite_name() + "." + info->name();
+    const std::string folder = m_Game.saved_folder() + "/test-output/" + info->test_suite_name() + "." + info->name();
     std::filesystem::create_directories(folder);
     return folder;
   }

@@ -12,7 +12,7 @@
 #include "bricks/rounds/round_content.h"
 #include "bricks/rounds/round_set.h"
 #include "bricks/simple/brick_normal.h"
-#include "game/actors/game_actors.h"
+#include "bricks/rounds/game_content.h"
 #include "game/ship/ship_ai.h"
 #include "tests/bricks/rounds/round_fixtures.h"
 

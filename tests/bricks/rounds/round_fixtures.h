@@ -42,11 +42,6 @@ class RoundTest : public BrickTest {
  protected:
   void SetUp() override {
     BrickTest::SetUp();
-    static const bool s_BlitTypes = [] {
-      SetUpBlitTypes();
-      return true;
-    }();
-    (void)s_BlitTypes;
     // Index 0 of a catalog reference means no theme: "0 Plain" takes it.
     Data("Resources/Themes/0 Plain.Background", "CBackgroundDefinition\r\n{\r\n}\r\n");
     Data("Resources/Themes/Open.Background", "CBackgroundDefinition\r\n{\r\n\tShow Scoreboard=0\r\n}\r\n");

@@ -80,11 +80,6 @@ class RingTest : public HeadlessGameTest {
                    "\tExtra Life Message 2=%d[Quantity]/%d[Quantity] rings\r\n"));
     for (const char* sound : kSounds) Data(std::string("Sounds/") + sound, "not decoded unless played");
     HeadlessGameTest::SetUp();
-    static const bool s_BlitTypes = [] {
-      SetUpBlitTypes();
-      return true;
-    }();
-    (void)s_BlitTypes;
     m_Coin = GetBrickStyleSheetList().VirtualArray_Find("Ring Coin");
     m_Custom = GetBrickStyleSheetList().VirtualArray_Find("Ring Custom");
     ASSERT_GT(m_Coin, 1);

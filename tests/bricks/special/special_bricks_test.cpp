@@ -234,10 +234,10 @@ TEST_F(SpecialBricksTest, AMarkerIsHiddenInPlayAndShownInTheEditorOrItsTestGames
 
   // Scripts find it by name; nothing else touches it.
   hidden->m_BrickName.AssignText("Landing");
-  std::vector<CScriptTarget*> found;
+  std::vector<CBrickBase*> found;
   m_Playfield->FindBricksByName(CString("Landing"), found);
   ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(GetBrickOfTarget(found[0]), hidden);
+  EXPECT_EQ(found[0], hidden);
   EXPECT_STREQ(hidden->GetDefaultNameStem().GetText(), "Marker");
   CTestHitter ball;
   EXPECT_TRUE(hidden->CanBallPassThrough(ball));

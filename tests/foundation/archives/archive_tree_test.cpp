@@ -15,6 +15,7 @@
 #include "foundation/archives/zip.h"
 #include "platform/process.h"
 #include "tests/support/fatal_capture.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_fixture.h"
 
@@ -49,20 +50,7 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
 // A game folder as the current folder; everything is unmounted afterwards.
 class GameFolder : public testing::Test {
  protected:
-  void SetUp() override {
-    m_SavedFolder = platform::CurrentFolder();
-    m_SavedBase = GetBaseFolder();
-    ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
-  }
-  void TearDown() override {
-    UnmountZipArchives();
-    SetBaseFolder(m_SavedBase.GetText());
-    platform::SetCurrentFolder(m_SavedFolder);
-  }
-
-  testsupport::TempDir m_Game;
-  std::string m_SavedFolder;
-  CString m_SavedBase;
+  testsupport::GameFolder m_Game;
 };
 
 TEST_F(GameFolder, AddOnsOverrideTheMainArchiveAndLooseFilesOverrideBoth) {

@@ -1,7 +1,8 @@
 // The ball: leaving play, the walls of both layouts, speed and stall
 // correction, the ship's angle and side rule, splits against the ball cap,
 // free-ball claims, the plug-in list and the brick hit with stand-in
-// plug-ins and bricks, and the direction of the sparks of a push.
+// plug-ins and bricks, and the direction of the sparks of a push. The
+// element plug-ins' own hit rules are tested with the plug-ins.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "game/ball/ball_plug_in.h"
 #include "game/particles/particle_generator.h"
 #include "objects/properties/array_properties.h"
+#include "tests/bricks/base/stand_in_brick.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 
 namespace balltest {
@@ -39,7 +41,7 @@ class CFakePlugIn : public CBallPlugIn {
   void Refresh() override { Journal().push_back(Tag() + " refreshed"); }
   void OnAdded() override { Journal().push_back(Tag() + " added"); }
   void ApplyAppearance() override { ++appearances; }
-  void OnBrickDestroyed(CSpriteAI*) override { Journal().push_back(Tag() + " saw brick destroyed"); }
+  void OnBrickDestroyed(CBrickBase*) override { Journal().push_back(Tag() + " saw brick destroyed"); }
 
   int outOfPlay = 0;
   int appearances = 0;
@@ -59,70 +61,70 @@ class CFakeElement : public CFakePlugIn {
 IMPLEMENT_CLASS_INFO(CFakeElement, CFakePlugIn, 0.0f)
 void CFakeElement::DeclareProperties(CClassInfo&) {}
 
-// The plug-in kinds the ball knows by name.
-class CBallPlugInFireBall : public CFakeElement {
-  DECLARE_CLASS_INFO(CBallPlugInFireBall)
+// Element stand-ins: each refuses to stay beside another element. The
+// ruling one deals the ball's brick hits with the answer the test sets,
+// destroying the brick first when asked.
+class CFakeFire : public CFakeElement {
+  DECLARE_CLASS_INFO(CFakeFire)
  public:
-  CBallPlugInFireBall() { m_Tag = "CBallPlugInFireBall"; }
+  CFakeFire() { m_Tag = "fire"; }
   bool KeepsFullDamageWhenSmall() override { return true; }
 };
-IMPLEMENT_CLASS_INFO(CBallPlugInFireBall, CFakeElement, 0.0f)
-void CBallPlugInFireBall::DeclareProperties(CClassInfo&) {}
+IMPLEMENT_CLASS_INFO(CFakeFire, CFakeElement, 0.0f)
+void CFakeFire::DeclareProperties(CClassInfo&) {}
 
-class CBallPlugInRailBall : public CFakeElement {
-  DECLARE_CLASS_INFO(CBallPlugInRailBall)
+class CFakeRail : public CFakeElement {
+  DECLARE_CLASS_INFO(CFakeRail)
  public:
-  CBallPlugInRailBall() { m_Tag = "CBallPlugInRailBall"; }
+  CFakeRail() { m_Tag = "rail"; }
 };
-IMPLEMENT_CLASS_INFO(CBallPlugInRailBall, CFakeElement, 0.0f)
-void CBallPlugInRailBall::DeclareProperties(CClassInfo&) {}
+IMPLEMENT_CLASS_INFO(CFakeRail, CFakeElement, 0.0f)
+void CFakeRail::DeclareProperties(CClassInfo&) {}
 
-class CBallPlugInAcidBall : public CFakeElement, public CBallAcidLink {
-  DECLARE_CLASS_INFO(CBallPlugInAcidBall)
+class CRulingPlugIn : public CFakeElement {
+  DECLARE_CLASS_INFO(CRulingPlugIn)
  public:
-  CBallPlugInAcidBall() { m_Tag = "CBallPlugInAcidBall"; }
-  void AttachToBrick(CSpriteAI&) override { Journal().push_back("acid attached"); }
+  CRulingPlugIn() { m_Tag = "ruler"; }
+  CRulingPlugIn(EBrickStrike strike, bool destroys, std::string tag) : answer(strike), destroys(destroys) {
+    m_Tag = std::move(tag);
+  }
+  EBrickStrike StrikeBrick(CBrickBase& brick, Vector2F) override {
+    Journal().push_back(m_Tag + " strikes");
+    if (destroys) brick.Destroy(CBrickDestroyInfo{});
+    return answer;
+  }
+  EBrickStrike answer = EBrickStrike::kNotRuled;
+  bool destroys = false;
 };
-IMPLEMENT_CLASS_INFO(CBallPlugInAcidBall, CFakeElement, 0.0f)
-void CBallPlugInAcidBall::DeclareProperties(CClassInfo&) {}
+IMPLEMENT_CLASS_INFO(CRulingPlugIn, CFakeElement, 0.0f)
+void CRulingPlugIn::DeclareProperties(CClassInfo&) {}
 
 // ---------------------------------------------------------------------------
 // Stand-in brick and ship behaviours.
 
-class CFakeBrick : public CSpriteAI, public CBallBrickLink {
+// The stand-in brick, writing its own hit rule and destruction into the
+// journal.
+class CJournalBrick : public bricktest::CStandInBrick {
  public:
-  void Update(CSprite*, int32_t) override {}
-  void CheckDeterminism() override {}
-  bool CanBallPassThrough(CHitterOfBricks&) override { return ballsPass; }
-  bool IsDestroyed() override { return m_Sprite->IsDead(); }
-  bool IsIndestructible() override { return indestructible; }
-  CSprite* GetBrickSprite() override { return m_Sprite; }
-  void OnAcidTouch(AcidTouchRecord& record) override {
-    Journal().push_back("acid touch");
-    record.refused = refusesAcid;
+  int32_t GetHitResponse(CHitterOfBricks* hitter, Vector2F normal) override {
+    Journal().push_back("brick hit");
+    return CStandInBrick::GetHitResponse(hitter, normal);
   }
-  bool DestroyByHitter(CHitterOfBricks&) override {
-    Journal().push_back("destroyed");
-    m_Sprite->Kill();
-    return true;
+  int32_t OnDestroyed(CBrickDestroyInfo& info) override {
+    Journal().push_back("brick destroyed");
+    return CStandInBrick::OnDestroyed(info);
   }
-  bool DestroyWithBlast(float power, float delay) override {
-    Journal().push_back("blast " + std::to_string(power).substr(0, 4) + " " + std::to_string(delay).substr(0, 4));
-    m_Sprite->Kill();
-    return true;
-  }
-  bool OnHit(CHitterOfBricks&, Vector2F normal) override {
-    Journal().push_back("hit");
-    lastNormal = normal;
-    if (breaksOnHit) m_Sprite->Kill();
-    return damaged;
-  }
-  void OnAttach(CSprite* sprite) override { m_Sprite = sprite; }
-
-  CSprite* m_Sprite = nullptr;
-  bool ballsPass = false, refusesAcid = false, breaksOnHit = false, damaged = true, indestructible = false;
-  Vector2F lastNormal{0.0f, 0.0f};
 };
+
+CJournalBrick* AddJournalBrick(CSpriteList& list) {
+  auto* sprite = new CLayeredSprite();
+  sprite->SetPosition({300.0f, 280.0f});
+  list.Add(sprite);
+  auto* brick = new CJournalBrick();
+  brick->m_Position = sprite->m_Position - CBrickBase::kCenterOffset;
+  brick->AttachToSprite(sprite);
+  return brick;
+}
 
 class CFakeShip : public CSpriteAI, public CBallShipLink {
  public:
@@ -509,7 +511,7 @@ TEST_F(BallTest, AFreeBallTouchingTheShipBecomesANormalBallAtTheSpeedOfTheFirstB
 
 TEST_F(BallTest, ASplitSpreadsNewBallsEvenlyWithCopiesOfThePlugInsAndTheTrail) {
   CBallAI* ball = AddBall({300.0f, 300.0f}, {0.0f, -5.0f}, true);
-  ball->AddPlugIn(new CBallPlugInFireBall());
+  ball->AddPlugIn(new CFakeFire());
 
   ball->Split(1, 7, 30);
   EXPECT_EQ(m_Playfield.m_BallList.Count(), 1u) << "count 1 makes no ball";
@@ -531,7 +533,7 @@ TEST_F(BallTest, ASplitSpreadsNewBallsEvenlyWithCopiesOfThePlugInsAndTheTrail) {
     EXPECT_TRUE(copy->m_Small);
     ASSERT_EQ(copy->GetPlugInCount(), 1u);
     EXPECT_NE(copy->GetPlugIn(0), ball->GetPlugIn(0)) << "a copy, not the same plug-in";
-    EXPECT_TRUE(copy->GetPlugIn(0)->IsKindOf(CBallPlugInFireBall::SGetClassInfo()));
+    EXPECT_TRUE(copy->GetPlugIn(0)->IsKindOf(CFakeFire::SGetClassInfo()));
     EXPECT_EQ(copy->GetPlugIn(0)->GetOwner(), copy);
     EXPECT_EQ(copy->m_TrailTicks, 0);
   }
@@ -581,113 +583,109 @@ TEST_F(BallTest, NeitherSplitsNorAddedBallsTakeTheBallListPast100) {
 TEST_F(BallTest, PlugInsOfTheSameClassRefreshAndIncompatibleOnesGo) {
   CBallAI* ball = AddBall({300.0f, 300.0f}, {0.0f, -5.0f});
   auto* plain = new CFakePlugIn();
-  auto* fire = new CBallPlugInFireBall();
+  auto* fire = new CFakeFire();
   ball->AddPlugIn(plain);
   ball->AddPlugIn(fire);
   EXPECT_EQ(fire->GetOwner(), ball);
   EXPECT_EQ(plain->appearances, 2) << "the appearance is applied after each addition";
 
-  ball->AddPlugIn(new CBallPlugInFireBall());  // the same class again
-  ball->AddPlugIn(new CBallPlugInRailBall());  // another element: fire goes
-  ball->AddPlugIn(new CFakePlugIn());          // the same class as the plain one
-  EXPECT_EQ(Journal(),
-            (std::vector<std::string>{"fake added", "CBallPlugInFireBall added", "CBallPlugInFireBall refreshed",
-                                      "CBallPlugInFireBall deleted", "CBallPlugInFireBall deleted",
-                                      "CBallPlugInRailBall added", "fake refreshed", "fake deleted"}));
+  ball->AddPlugIn(new CFakeFire());    // the same class again
+  ball->AddPlugIn(new CFakeRail());    // another element: fire goes
+  ball->AddPlugIn(new CFakePlugIn());  // the same class as the plain one
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"fake added", "fire added", "fire refreshed", "fire deleted",
+                                                  "fire deleted", "rail added", "fake refreshed", "fake deleted"}));
   ASSERT_EQ(ball->GetPlugInCount(), 2u);
   EXPECT_EQ(ball->GetPlugIn(0), plain);
-  EXPECT_TRUE(ball->GetPlugIn(1)->IsKindOf(CBallPlugInRailBall::SGetClassInfo()));
+  EXPECT_TRUE(ball->GetPlugIn(1)->IsKindOf(CFakeRail::SGetClassInfo()));
   EXPECT_EQ(ball->FindPlugIn(CFakeElement::SGetClassInfo()), ball->GetPlugIn(1)) << "a subclass is found";
-  EXPECT_EQ(ball->FindPlugIn(CBallPlugInFireBall::SGetClassInfo()), nullptr);
+  EXPECT_EQ(ball->FindPlugIn(CFakeFire::SGetClassInfo()), nullptr);
 
   // Size and damage: a small ball deals half unless a plug-in keeps it full.
   EXPECT_FLOAT_EQ(ball->GetDamage(), 1.0f);
   ball->MakeSmall();
   EXPECT_FLOAT_EQ(ball->GetDamage(), 0.5f);
-  ball->AddPlugIn(new CBallPlugInFireBall());
+  ball->AddPlugIn(new CFakeFire());
   EXPECT_FLOAT_EQ(ball->GetDamage(), 1.0f);
   EXPECT_TRUE(ball->HasPlugInsOrIsSmall());
 
   Journal().clear();
   ball->MakeNormal();
-  EXPECT_EQ(Journal(), (std::vector<std::string>{"CBallPlugInFireBall deleted", "fake deleted"}));
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"fire deleted", "fake deleted"}));
   EXPECT_FALSE(ball->HasPlugInsOrIsSmall());
 
   // Deleting the ball deletes its plug-ins, last first.
   ball->AddPlugIn(new CFakePlugIn());
-  ball->AddPlugIn(new CBallPlugInAcidBall());
+  ball->AddPlugIn(new CFakeRail());
   Journal().clear();
   m_Playfield.m_BallList.DeleteAll();
-  EXPECT_EQ(Journal(), (std::vector<std::string>{"CBallPlugInAcidBall deleted", "fake deleted"}));
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"rail deleted", "fake deleted"}));
 }
 
 // ---------------------------------------------------------------------------
 // Bricks
 
-TEST_F(BallTest, ABrickHitGoesByThePlugInsTheBallCarries) {
+TEST_F(BallTest, ABrickHitGoesToThePlugInThatRulesItElseToTheBrickItself) {
+  using S = EBrickStrike;
   struct Case {
     const char* name;
     std::vector<CBallPlugIn* (*)()> plugIns;
-    bool small, refusesAcid, breaksOnHit, damaged;
+    int32_t response;  // the brick's own hit rule
     bool result;
     std::vector<std::string> journal;
   };
-  auto fire = []() -> CBallPlugIn* { return new CBallPlugInFireBall(); };
-  auto rail = []() -> CBallPlugIn* { return new CBallPlugInRailBall(); };
-  auto acid = []() -> CBallPlugIn* { return new CBallPlugInAcidBall(); };
   auto plain = []() -> CBallPlugIn* { return new CFakePlugIn(); };
+  auto passing = []() -> CBallPlugIn* { return new CRulingPlugIn(S::kNotRuled, false, "passer"); };
+  auto destroying = []() -> CBallPlugIn* { return new CRulingPlugIn(S::kEffect, true, "ruler"); };
+  auto harmless = []() -> CBallPlugIn* { return new CRulingPlugIn(S::kNoEffect, false, "ruler"); };
+  auto acid = []() -> CBallPlugIn* { return new CRulingPlugIn(S::kAcid, false, "ruler"); };
   const Case cases[] = {
-      {"normal, survives", {plain}, false, false, false, true, true, {"hit"}},
-      {"normal, breaks", {plain}, false, false, true, true, true, {"hit", "fake saw brick destroyed"}},
-      {"normal, no damage", {}, false, false, false, false, false, {"hit"}},
-      {"fire", {fire}, false, false, false, true, true, {"blast 1.10 0.00", "CBallPlugInFireBall saw brick destroyed"}},
-      {"small fire",
-       {fire},
+      {"no plug-ins, damaged", {}, kHitDamaged, true, {"brick hit"}},
+      {"no plug-ins, no damage", {}, kHitNothing, false, {"brick hit"}},
+      {"plain plug-in, destroyed", {plain}, kHitDestroy, true, {"brick hit", "brick destroyed", "fake saw brick destroyed"}},
+      {"ruled and destroyed",
+       {plain, destroying},
+       kHitDamaged,
        true,
-       false,
-       false,
-       true,
-       true,
-       {"blast 0.75 0.00", "CBallPlugInFireBall saw brick destroyed"}},
-      {"rail", {rail}, false, false, false, true, true, {"destroyed", "CBallPlugInRailBall saw brick destroyed"}},
-      {"acid",
+       {"ruler strikes", "brick destroyed", "fake saw brick destroyed", "ruler saw brick destroyed"}},
+      {"ruled without effect", {harmless}, kHitDestroy, false, {"ruler strikes"}},
+      {"acid left on the brick",
        {plain, acid},
-       false,
-       false,
-       false,
+       kHitDestroy,
        true,
-       true,
-       {"acid touch", "acid attached", "fake saw brick destroyed", "CBallPlugInAcidBall saw brick destroyed"}},
-      {"acid refused", {acid}, false, true, false, true, true, {"acid touch", "hit"}},
+       {"ruler strikes", "fake saw brick destroyed", "ruler saw brick destroyed"}},
+      {"a plug-in that does not rule leaves the hit to the brick", {passing}, kHitDamaged, true,
+       {"passer strikes", "brick hit"}},
   };
   for (const Case& c : cases) {
     m_Playfield.m_BallList.DeleteAll();
     m_Playfield.m_BrickList.DeleteAll();
-    CBallAI* ball = AddBall({300.0f, 300.0f}, {0.0f, -5.0f}, c.small);
+    CBallAI* ball = AddBall({300.0f, 300.0f}, {0.0f, -5.0f});
     for (auto make : c.plugIns) ball->AddPlugIn(make());
-    auto* brickSprite = new CLayeredSprite();
-    auto* brick = new CFakeBrick();
-    brickSprite->AttachAI(brick);
-    brick->refusesAcid = c.refusesAcid;
-    brick->breaksOnHit = c.breaksOnHit;
-    brick->damaged = c.damaged;
-    m_Playfield.m_BrickList.Add(brickSprite);
+    CJournalBrick* brick = AddJournalBrick(m_Playfield.m_BrickList);
+    brick->hitResponse = c.response;
     Journal().clear();
-    EXPECT_EQ(ball->OnHitBrick(ball->GetSprite(), brickSprite, false, {0.0f, 1.0f}), c.result) << c.name;
+    EXPECT_EQ(ball->OnHitBrick(ball->GetSprite(), brick->GetSprite(), false, {0.0f, 1.0f}), c.result) << c.name;
     EXPECT_EQ(Journal(), c.journal) << c.name;
     EXPECT_TRUE(ball->m_HasBounced) << c.name;
+    if (!brick->hits.empty()) {
+      EXPECT_EQ(brick->hits[0].hitter, ball) << c.name;
+      EXPECT_EQ(brick->hits[0].normal, (Vector2F{0.0f, 1.0f})) << c.name;
+    }
   }
 
   // A free ball bounces and harms nothing; passing through does not bounce.
   CBallAI* free = AddBall({300.0f, 300.0f}, {0.0f, -5.0f});
   free->m_Free = 1;
-  auto* brickSprite = new CLayeredSprite();
-  brickSprite->AttachAI(new CFakeBrick());
-  m_Playfield.m_BrickList.Add(brickSprite);
+  CJournalBrick* brick = AddJournalBrick(m_Playfield.m_BrickList);
   Journal().clear();
-  EXPECT_TRUE(free->OnHitBrick(free->GetSprite(), brickSprite, true, {0.0f, 1.0f}));
+  EXPECT_TRUE(free->OnHitBrick(free->GetSprite(), brick->GetSprite(), true, {0.0f, 1.0f}));
   EXPECT_TRUE(Journal().empty());
   EXPECT_FALSE(free->m_HasBounced);
+
+  // A sprite that carries no brick takes no hit.
+  CBallAI* other = AddBall({300.0f, 300.0f}, {0.0f, -5.0f});
+  CLayeredSprite bare;
+  EXPECT_FALSE(other->OnHitBrick(other->GetSprite(), &bare, false, {0.0f, 1.0f}));
 }
 
 TEST_F(BallTest, PassingThroughIsDecidedByThePlugInsFirstThenByTheBrick) {
@@ -696,15 +694,13 @@ TEST_F(BallTest, PassingThroughIsDecidedByThePlugInsFirstThenByTheBrick) {
     bool PassesThrough(CSprite*, const CollisionMotion&) override { return true; }
   };
   CBallAI* ball = AddBall({300.0f, 300.0f}, {0.0f, -5.0f});
-  auto* brickSprite = new CLayeredSprite();
-  auto* brick = new CFakeBrick();
-  brickSprite->AttachAI(brick);
-  m_Playfield.m_BrickList.Add(brickSprite);
+  CJournalBrick* brick = AddJournalBrick(m_Playfield.m_BrickList);
+  CSprite* brickSprite = brick->GetSprite();
   CollisionMotion motion{};
   EXPECT_FALSE(ball->CanPassThrough(ball->GetSprite(), brickSprite, motion));
-  brick->ballsPass = true;
+  brick->passes = true;
   EXPECT_TRUE(ball->CanPassThrough(ball->GetSprite(), brickSprite, motion));
-  brick->ballsPass = false;
+  brick->passes = false;
   ball->AddPlugIn(new CPassing());
   EXPECT_TRUE(ball->CanPassThrough(ball->GetSprite(), brickSprite, motion));
 }
@@ -743,10 +739,8 @@ TEST_F(BallTest, SparksOfAPushPointFromTheBallTowardsWhatStruckIt) {
 TEST_F(BallTest, ABrickThatSurvivesSparksAlongTheContactNormal) {
   SparkGenerator("Ball Hit Brick");
   CBallAI* ball = AddBall({300.0f, 300.0f}, {0.0f, -5.0f});
-  auto* brickSprite = new CLayeredSprite();
-  brickSprite->AttachAI(new CFakeBrick());
-  m_Playfield.m_BrickList.Add(brickSprite);
-  ball->OnHitBrick(ball->GetSprite(), brickSprite, false, {0.0f, 1.0f});
+  CJournalBrick* brick = AddJournalBrick(m_Playfield.m_BrickList);
+  ball->OnHitBrick(ball->GetSprite(), brick->GetSprite(), false, {0.0f, 1.0f});
   CSprite* spark = m_Playfield.m_ForegroundList.GetHead();
   ASSERT_NE(spark, nullptr);
   EXPECT_NEAR(spark->m_Position.x, 300.0f, 1e-3f);

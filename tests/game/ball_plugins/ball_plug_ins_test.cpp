@@ -1,7 +1,8 @@
 // The ball plug-ins on real balls: which may stay together, a small ball's
-// damage, the element image and trail, the rail ball's way through bricks,
-// the acid hand-over to the dissolve, the converter's free balls, the bomb's
-// charge, the laser sight's line and the starfish hand-out.
+// damage, the element image and trail, the elements' hits on bricks (fire
+// blasts, rail destroys, acid leaves its dissolve), the rail ball's way
+// through bricks, the converter's free balls, the bomb's charge and blast,
+// the laser sight's line and the starfish hand-out.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "bricks/plugins/brick_plug_acid.h"
 #include "foundation/messages/message.h"
 #include "game/ball/ball_ai.h"
-#include "game/ball/ball_links.h"
 #include "game/ball_plugins/ball_laser.h"
 #include "game/ball_plugins/bomb_ball.h"
 #include "game/ball_plugins/converter_ball.h"
@@ -24,85 +25,28 @@
 #include "objects/classes/class_registry.h"
 #include "objects/object_files/object_file.h"
 #include "objects/properties/array_properties.h"
+#include "tests/bricks/base/stand_in_brick.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 #include "tests/graphics/support/call_log_frame.h"
 
 namespace plugintest {
 
+using bricktest::CStandInBrick;
 using playfieldtest::PlayfieldTest;
 using playfieldtest::TestSequence;
 
 constexpr float kDegree = 0.017453292f;
 
-// A brick that records what balls and shots do to it.
-class CRecordingBrick : public CSpriteAI, public CBallBrickLink {
- public:
-  void Update(CSprite*, int32_t) override {}
-  void CheckDeterminism() override {}
-  void OnAttach(CSprite* sprite) override { m_Sprite = sprite; }
-  bool CanBallPassThrough(CHitterOfBricks&) override { return passes; }
-  bool IsDestroyed() override { return !m_Sprite || m_Sprite->IsDead(); }
-  bool IsIndestructible() override { return fixture; }
-  CSprite* GetBrickSprite() override { return m_Sprite; }
-  void OnAcidTouch(AcidTouchRecord&) override {}
-  bool DestroyByHitter(CHitterOfBricks&) override {
-    m_Sprite->Kill();
-    return true;
-  }
-  bool DestroyWithBlast(float, float) override {
-    m_Sprite->Kill();
-    return true;
-  }
-  bool OnHit(CHitterOfBricks&, Vector2F normal) override {
-    ++hits;
-    lastNormal = normal;
-    if (!survives) m_Sprite->Kill();
-    return true;
-  }
-
-  CSprite* m_Sprite = nullptr;
-  bool passes = false, fixture = false, survives = false;
-  int hits = 0;
-  Vector2F lastNormal{0.0f, 0.0f};
-};
-
-// What the installed services were asked.
-struct Blast {
-  CSprite* centre;
-  float rx, ry, delay;
-};
-std::vector<Blast>& Blasts() {
-  static std::vector<Blast> s_Blasts;
-  return s_Blasts;
-}
-void RecordBlast(CSprite* centre, float rx, float ry, float delay) { Blasts().push_back({centre, rx, ry, delay}); }
-
-struct Dissolve {
-  CSpriteAI* brick;
-  int32_t mask, overlay, x, y;
-};
-std::vector<Dissolve>& Dissolves() {
-  static std::vector<Dissolve> s_Dissolves;
-  return s_Dissolves;
-}
-void RecordDissolve(CSpriteAI& brick, int32_t mask, int32_t overlay, int32_t x, int32_t y) {
-  Dissolves().push_back({&brick, mask, overlay, x, y});
+// The acid a brick carries, or null.
+CBrickPlugAcid* AcidOf(CBrickBase& brick) {
+  CBrickPlugInSimultaneous& plugIns = brick.GetPlugIns();
+  for (uint32_t i = 0; i < plugIns.GetChildCount(); ++i)
+    if (auto* acid = dynamic_cast<CBrickPlugAcid*>(plugIns.GetChild(i))) return acid;
+  return nullptr;
 }
 
 class PlugInTest : public PlayfieldTest {
  protected:
-  void SetUp() override {
-    PlayfieldTest::SetUp();
-    Blasts().clear();
-    Dissolves().clear();
-    SetBrickAreaBlast(&RecordBlast);
-    SetAcidDissolveAttacher(&RecordDissolve);
-  }
-  void TearDown() override {
-    SetBrickAreaBlast(nullptr);
-    SetAcidDissolveAttacher(nullptr);
-    PlayfieldTest::TearDown();
-  }
 
   CBallAI* AddBall(Vector2F position, Vector2F velocity, bool small = false) {
     auto* sprite = new CLayeredSprite();
@@ -115,10 +59,12 @@ class PlugInTest : public PlayfieldTest {
     return ball;
   }
 
-  CRecordingBrick* AddBrick(Vector2F position) {
+  // A stand-in brick showing "PF Brick" at the position that a normal hit
+  // destroys unless told otherwise.
+  CStandInBrick* AddBrick(Vector2F position, int32_t hitResponse = kHitDestroy) {
     CLayeredSprite* sprite = Place(m_Playfield.m_BrickList, "PF Brick", position);
-    auto* brick = new CRecordingBrick();
-    sprite->AttachAI(brick);
+    CStandInBrick* brick = bricktest::AttachStandInBrick(sprite);
+    brick->hitResponse = hitResponse;
     return brick;
   }
 
@@ -387,44 +333,90 @@ TEST_F(PlugInTest, AnElementTrailStreamsBehindTheBallUnlessItIsFrozen) {
 TEST_F(PlugInTest, ARailBallPassesThroughEveryBrickButAFixture) {
   CBallAI* ball = AddBall({300.0f, 300.0f}, {0.0f, 4.0f});
   ball->AddPlugIn(new CBallPlugInRailBall());
-  CRecordingBrick* brick = AddBrick({300.0f, 320.0f});
-  CRecordingBrick* deflector = AddBrick({340.0f, 320.0f});
-  deflector->fixture = true;
+  CStandInBrick* brick = AddBrick({300.0f, 320.0f});
+  CStandInBrick* deflector = AddBrick({340.0f, 320.0f});
+  deflector->indestructible = true;
   CSprite* other = Place(m_Playfield.m_EffectList, "PF Puff", {300.0f, 320.0f});  // no brick
   CollisionMotion motion{};
   CSprite* sprite = ball->GetSprite();
-  EXPECT_TRUE(ball->CanPassThrough(sprite, brick->m_Sprite, motion));
-  EXPECT_FALSE(ball->CanPassThrough(sprite, deflector->m_Sprite, motion));
+  EXPECT_TRUE(ball->CanPassThrough(sprite, brick->GetSprite(), motion));
+  EXPECT_FALSE(ball->CanPassThrough(sprite, deflector->GetSprite(), motion));
   EXPECT_FALSE(ball->CanPassThrough(sprite, other, motion));
 
   // The fire ball has no such rule: the brick's own answer decides.
   CBallAI* fireBall = AddBall({300.0f, 300.0f}, {0.0f, 4.0f});
   fireBall->AddPlugIn(new CBallPlugInFireBall());
-  EXPECT_FALSE(fireBall->CanPassThrough(fireBall->GetSprite(), brick->m_Sprite, motion));
+  EXPECT_FALSE(fireBall->CanPassThrough(fireBall->GetSprite(), brick->GetSprite(), motion));
   brick->passes = true;
-  EXPECT_TRUE(fireBall->CanPassThrough(fireBall->GetSprite(), brick->m_Sprite, motion));
+  EXPECT_TRUE(fireBall->CanPassThrough(fireBall->GetSprite(), brick->GetSprite(), motion));
 }
 
-TEST_F(PlugInTest, AnAcidBallHandsTheBrickToTheDissolveWithWhereItStruck) {
+TEST_F(PlugInTest, EachElementDealsTheBallsBrickHitsItsOwnWay) {
+  // A neighbour 40 pixels to the side: inside a normal fire ball's blast
+  // (1.1 x 40 across), outside a small one's (0.75 x 40).
+  struct Case {
+    const char* name;
+    CBallPlugIn* (*make)();
+    bool small;
+    bool neighbourGoes;
+  };
+  const Case cases[] = {
+      {"fire", [] { return static_cast<CBallPlugIn*>(new CBallPlugInFireBall()); }, false, true},
+      {"small fire", [] { return static_cast<CBallPlugIn*>(new CBallPlugInFireBall()); }, true, false},
+      {"rail", [] { return static_cast<CBallPlugIn*>(new CBallPlugInRailBall()); }, false, false},
+  };
+  for (const Case& c : cases) {
+    m_Playfield.m_BallList.DeleteAll();
+    m_Playfield.m_BrickList.DeleteAll();
+    CBallAI* ball = AddBall({300.0f, 300.0f}, {0.0f, 4.0f}, c.small);
+    ball->AddPlugIn(c.make());
+    CStandInBrick* brick = AddBrick({300.0f, 320.0f}, kHitDamaged);
+    CStandInBrick* neighbour = AddBrick({340.0f, 320.0f}, kHitDamaged);
+    EXPECT_TRUE(ball->OnHitBrick(ball->GetSprite(), brick->GetSprite(), false, {0.0f, -1.0f})) << c.name;
+    EXPECT_TRUE(brick->IsDestroyed()) << c.name << ": destroyed however tough";
+    EXPECT_TRUE(brick->hits.empty()) << c.name << ": the brick's own hit rule is not asked";
+    ASSERT_EQ(brick->destroys.size(), 1u) << c.name;
+    const bool rail = std::string(c.name) == "rail";
+    EXPECT_EQ(brick->destroys[0].cause, rail ? static_cast<CHitterOfBricks*>(ball) : nullptr)
+        << c.name << ": a rail ball is the cause, a blast has none";
+    EXPECT_EQ(neighbour->IsDestroyed(), c.neighbourGoes) << c.name;
+  }
+
+  // A ball without an element hits the brick by the brick's own rule.
+  CBallAI* plain = AddBall({300.0f, 300.0f}, {0.0f, 4.0f});
+  CStandInBrick* brick = AddBrick({200.0f, 320.0f}, kHitDamaged);
+  EXPECT_TRUE(plain->OnHitBrick(plain->GetSprite(), brick->GetSprite(), false, {0.0f, -1.0f}));
+  ASSERT_EQ(brick->hits.size(), 1u);
+  EXPECT_EQ(brick->hits[0].normal, (Vector2F{0.0f, -1.0f}));
+  EXPECT_FALSE(brick->IsDestroyed());
+}
+
+TEST_F(PlugInTest, AnAcidBallLeavesItsDissolveWhereItStruckUnlessTheBrickRefuses) {
   CBallAI* ball = AddBall({300.4f, 312.6f}, {0.0f, 4.0f});
   auto* acid = new CBallPlugInAcidBall();
   acid->m_DissolveMask = 3;
   acid->m_DissolveOverlay = 4;
   ball->AddPlugIn(acid);
-  CRecordingBrick* brick = AddBrick({290.0f, 320.0f});
-  EXPECT_TRUE(ball->OnHitBrick(ball->GetSprite(), brick->m_Sprite, false, {0.0f, -1.0f}));
-  ASSERT_EQ(Dissolves().size(), 1u);
-  EXPECT_EQ(Dissolves()[0].brick, brick);
-  EXPECT_EQ(Dissolves()[0].mask, 3);
-  EXPECT_EQ(Dissolves()[0].overlay, 4);
-  EXPECT_EQ(Dissolves()[0].x, 10);
-  EXPECT_EQ(Dissolves()[0].y, -7);
+  CStandInBrick* brick = AddBrick({290.0f, 320.0f});
+  EXPECT_TRUE(ball->OnHitBrick(ball->GetSprite(), brick->GetSprite(), false, {0.0f, -1.0f}));
+  EXPECT_EQ(brick->acidTouches, (std::vector<CBallAI*>{ball}));
+  CBrickPlugAcid* dissolve = AcidOf(*brick);
+  ASSERT_NE(dissolve, nullptr);
+  EXPECT_EQ(dissolve->GetDissolve().GetMaskSequence(), 3);
+  EXPECT_EQ(dissolve->GetDissolve().GetOverlaySequence(), 4);
+  EXPECT_EQ(dissolve->GetDissolve().GetOffsetX(), 10);
+  EXPECT_EQ(dissolve->GetDissolve().GetOffsetY(), -7);
+  EXPECT_EQ(brick->GetSprite()->m_BlitType, &dissolve->GetDissolve()) << "the brick draws through the dissolve";
   EXPECT_FALSE(brick->IsDestroyed()) << "acid does no damage of its own";
+  EXPECT_TRUE(brick->hits.empty());
 
-  // Without the bricks layer's attacher the brick is left as it is.
-  SetAcidDissolveAttacher(nullptr);
-  acid->AttachToBrick(*brick);
-  EXPECT_EQ(Dissolves().size(), 1u);
+  // A brick that refuses the acid takes the ball's normal hit instead.
+  CStandInBrick* refusing = AddBrick({400.0f, 320.0f});
+  refusing->refusesAcid = true;
+  EXPECT_TRUE(ball->OnHitBrick(ball->GetSprite(), refusing->GetSprite(), false, {0.0f, -1.0f}));
+  EXPECT_EQ(AcidOf(*refusing), nullptr);
+  EXPECT_EQ(refusing->hits.size(), 1u);
+  EXPECT_TRUE(refusing->IsDestroyed());
 }
 
 // ---------------------------------------------------------------------------
@@ -435,8 +427,8 @@ TEST_F(PlugInTest, EachBrickAConverterBallDestroysReleasesASmallFreeBall) {
   ball->AddPlugIn(new CBallConverterBall());
   const Vector2F places[] = {{100.5f, 80.25f}, {200.0f, 90.0f}, {300.0f, 100.0f}};
   for (const Vector2F& at : places) {
-    CRecordingBrick* brick = AddBrick(at);
-    ball->OnHitBrick(ball->GetSprite(), brick->m_Sprite, false, {0.0f, -1.0f});
+    CStandInBrick* brick = AddBrick(at);
+    ball->OnHitBrick(ball->GetSprite(), brick->GetSprite(), false, {0.0f, -1.0f});
   }
   ASSERT_EQ(m_Playfield.m_FreeBallList.Count(), 3u);
   std::vector<float> angles;
@@ -472,9 +464,8 @@ TEST_F(PlugInTest, EachBrickAConverterBallDestroysReleasesASmallFreeBall) {
 
   // A brick that survives the hit releases nothing.
   m_Playfield.m_FreeBallList.DeleteAll();
-  CRecordingBrick* tough = AddBrick({400.0f, 100.0f});
-  tough->survives = true;
-  straight->OnHitBrick(straight->GetSprite(), tough->m_Sprite, false, {0.0f, -1.0f});
+  CStandInBrick* tough = AddBrick({400.0f, 100.0f}, kHitDamaged);
+  straight->OnHitBrick(straight->GetSprite(), tough->GetSprite(), false, {0.0f, -1.0f});
   converter->OnBrickDestroyed(nullptr);
   EXPECT_EQ(m_Playfield.m_FreeBallList.Count(), 0u);
 }
@@ -494,23 +485,30 @@ TEST_F(PlugInTest, ABombDetonatesOncePerChargeAndIsChargedAgainByRechargeOrASeco
   ASSERT_EQ(link, bomb) << "the ship reaches the bomb through its link";
   EXPECT_TRUE(link->IsCharged());
 
+  // The blast is an ellipse of 80 across and 40 down around the ball: the
+  // bricks inside get the delay's countdown (0.25 s, 15 ticks).
+  CStandInBrick* beside = AddBrick({375.0f, 300.0f});
+  CStandInBrick* below = AddBrick({300.0f, 338.0f});
+  CStandInBrick* farBelow = AddBrick({300.0f, 342.0f});
+  auto countdowns = [&] {
+    return std::vector<uint32_t>{beside->m_DestroyCountdown, below->m_DestroyCountdown, farBelow->m_DestroyCountdown};
+  };
+  auto clearCountdowns = [&] { beside->m_DestroyCountdown = below->m_DestroyCountdown = 0; };
+
   EXPECT_TRUE(link->Detonate());
-  ASSERT_EQ(Blasts().size(), 1u);
-  EXPECT_EQ(Blasts()[0].centre, ball->GetSprite());
-  EXPECT_FLOAT_EQ(Blasts()[0].rx, 80.0f);
-  EXPECT_FLOAT_EQ(Blasts()[0].ry, 40.0f);
-  EXPECT_FLOAT_EQ(Blasts()[0].delay, 0.25f);
+  EXPECT_EQ(countdowns(), (std::vector<uint32_t>{15, 15, 0}));
   EXPECT_EQ(m_Playfield.m_ForegroundList.Count(), 1u) << "the detonation plays at the ball";
   EXPECT_EQ(m_Playfield.m_ForegroundList.GetHead()->m_Sequence, GetSequenceList().GetItem(bomb->m_DetonateSequence));
   EXPECT_FALSE(link->IsCharged());
 
+  clearCountdowns();
   EXPECT_FALSE(link->Detonate()) << "uncharged: nothing, so the ship fires its guns instead";
-  EXPECT_EQ(Blasts().size(), 1u);
+  EXPECT_EQ(countdowns(), (std::vector<uint32_t>{0, 0, 0}));
 
   CBallPlugInBombBall::Recharge(*ball);
   EXPECT_TRUE(link->IsCharged());
   EXPECT_TRUE(link->Detonate());
-  EXPECT_EQ(Blasts().size(), 2u);
+  EXPECT_EQ(countdowns(), (std::vector<uint32_t>{15, 15, 0}));
 
   ball->AddPlugIn(new CBallPlugInBombBall());
   EXPECT_EQ(ball->GetPlugInCount(), 1u);

@@ -13,8 +13,8 @@
 #include "game/collision/polygon2d.h"
 #include "game/sprites/layered_sprite.h"
 #include "objects/object_files/object_file.h"
+#include "tests/bricks/scripts/script_fixtures.h"
 #include "tests/game/playfield/playfield_fixtures.h"
-#include "tests/game/scripts/script_fixtures.h"
 
 namespace {
 
@@ -160,13 +160,13 @@ TEST_F(CreaturesTest, DebrisReentersAtTheOppositeEdgeWithANewVelocity) {
 }
 
 TEST_F(CreaturesTest, DebrisStartsInsideTheOutlineOfTheBrickItsPathNames) {
-  scripttest::CTargetAI* path = scripttest::AddTarget(m_Playfield, "Pond", Vector2F{300.0f, 200.0f});
+  scripttest::CNamedBrick* path = scripttest::AddNamedBrick(m_Playfield, "Pond", Vector2F{300.0f, 200.0f});
   path->polygon.InsertPoint(0.0f, -20.0f);
   path->polygon.InsertPoint(20.0f, 20.0f);
   path->polygon.InsertPoint(-20.0f, 20.0f);
   path->polygon.Close();
   path->hasPolygon = true;
-  path->sprite->SetPosition(Vector2F{500.0f, 500.0f});  // the starting centre counts, not the sprite
+  path->GetSprite()->SetPosition(Vector2F{500.0f, 500.0f});  // the starting centre counts, not the sprite
   for (int i = 0; i < 50; ++i) {
     auto* debris = new CRandomDebrisAI();
     debris->m_PathToConfineTo.m_Name = CString("pond");

@@ -19,30 +19,19 @@
 #include "objects/properties/numeric_properties.h"
 #include "platform/process.h"
 #include "tests/support/fatal_capture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/game/game_engine.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
 class ParticleGeneratorTest : public testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Registered = [] {
-      RegisterObjectsClasses();
-      RegisterGraphicsClasses();
-      RegisterGameClasses();
-      return true;
-    }();
-    (void)s_Registered;
-    m_SavedFolder = platform::CurrentFolder();
-    ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
+    testsupport::SetUpGameEngine();
   }
-  void TearDown() override {
-    SetSequenceLoadRoute(nullptr);
-    platform::SetCurrentFolder(m_SavedFolder);
-  }
+  void TearDown() override { SetSequenceLoadRoute(nullptr); }
 
-  testsupport::TempDir m_Game;
-  std::string m_SavedFolder;
+  testsupport::GameFolder m_Game;
   testsupport::FatalExitGuard m_Guard;
 };
 

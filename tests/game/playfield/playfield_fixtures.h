@@ -33,7 +33,8 @@
 #include "objects/classes/class_registry.h"
 #include "platform/fs.h"
 #include "tests/game/block_font.h"
-#include "tests/support/temp_dir.h"
+#include "tests/game/game_engine.h"
+#include "tests/support/game_folder.h"
 
 namespace playfieldtest {
 
@@ -249,19 +250,7 @@ inline CSequence* TestSequence(const char* name) {
 class PlayfieldTest : public testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Ready = [] {
-      RegisterObjectsClasses();
-      RegisterGraphicsClasses();
-      RegisterGameClasses();
-      SetUpBlitTypes();
-      BuildBlendTables();
-      return true;
-    }();
-    (void)s_Ready;
-    // The catalog saves the test sequences it adds: into a folder of the
-    // test's own, not wherever the test was started.
-    m_SavedFolder = platform::GetCurrentFolder();
-    ASSERT_TRUE(platform::SetCurrentFolder(m_Folder.path()));
+    testsupport::SetUpGameEngine();
     SetSequenceLoadRoute(&BuildRecipeSequence);
     TestSequence("PF None");
     SetGameShell(&m_Shell);
@@ -280,7 +269,6 @@ class PlayfieldTest : public testing::Test {
     SetGlimmerboxDisplay(nullptr);
     SetGameShell(nullptr);
     SetSequenceLoadRoute(nullptr);
-    platform::SetCurrentFolder(m_SavedFolder);
   }
 
   // A layered sprite showing the sequence at the position, appended to the
@@ -300,8 +288,9 @@ class PlayfieldTest : public testing::Test {
     return lines;
   }
 
-  testsupport::TempDir m_Folder;
-  std::string m_SavedFolder;
+  // The catalog saves the test sequences it adds: into a folder of the
+  // test's own, not wherever the test was started.
+  testsupport::GameFolder m_Folder;
   CStandInShell m_Shell;
   // The scoreboard's message display, wide enough for any test text on
   // one line.

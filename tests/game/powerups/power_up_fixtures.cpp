@@ -1,5 +1,7 @@
 #include "tests/game/powerups/power_up_fixtures.h"
 
+#include "bricks/brick_catalogs.h"
+#include "bricks/simple/brick_normal.h"
 #include "game/game_catalogs.h"
 #include "objects/classes/class_registry.h"
 #include "objects/properties/numeric_properties.h"
@@ -27,13 +29,6 @@ void CPowerUpTestLauncher::DeclareProperties(CClassInfo&) {}
 
 IMPLEMENT_CLASS_INFO(CPowerUpTestSplitterGun, CAccessoryGunBallSplitter, 0.0f)
 void CPowerUpTestSplitterGun::DeclareProperties(CClassInfo&) {}
-
-CLayeredSprite* CTestBrickMaker::MakeBrick(int32_t styleSheetIndex) {
-  made.push_back(styleSheetIndex);
-  auto* brick = new CLayeredSprite();
-  brick->AddLayer(playfieldtest::TestSequence("PF Brick"));
-  return brick;
-}
 
 namespace {
 
@@ -64,17 +59,19 @@ void PowerUpFixture::SetUp() {
   SetBaseFolder("Data");
   ASSERT_TRUE(GetSoundDevice()->Init());
   // "!None.wav" takes index 0, which the game's data keeps for no sound.
-  const char* names[] = {"!None.wav", "Activation.wav", "Score.wav", "Multiply 8.wav", "Dropped.wav", "Defused.wav"};
+  // "Pop Brick.wav" is the brick style's default destroyed sound.
+  const char* names[] = {"!None.wav",   "Activation.wav", "Score.wav",    "Multiply 8.wav",
+                         "Dropped.wav", "Defused.wav",    "Pop Brick.wav"};
   for (const char* name : names) m_Folder.WriteFile(std::string("Data/Sounds/") + name, Wave());
-  ASSERT_EQ(GetSoundList().Load("Sounds", "Sounds", ".wav", ".ogg"), 6);
+  ASSERT_EQ(GetSoundList().Load("Sounds", "Sounds", ".wav", ".ogg"), 7);
   ASSERT_EQ(SoundIndex("!None.wav"), 0);
-  SetPowerUpBrickMaker(&m_BrickMaker);
+  ASSERT_EQ(CatalogItemOfClass::Add(GetBrickStyleSheetList(), "Plain", CBrickStyleSheetNormal::SGetClassInfo()), 0);
   CPowerUpTestGun::s_Deleted = 0;
 }
 
 void PowerUpFixture::TearDown() {
-  SetPowerUpBrickMaker(nullptr);
   PlayfieldTest::TearDown();  // deletes the sprites while the sound list still holds its entries
+  GetBrickStyleSheetList().Clear();
   // Items a case adds ("Bomb Ball") would make the next case's ship carry a
   // charger; the catalog is empty again, as at a program's start.
   GetPowerUpList().Clear();

@@ -93,19 +93,6 @@ class CPowerUpTestSplitterGun : public CAccessoryGunBallSplitter {
   int attaches = 0, rearms = 0;
 };
 
-// Bricks of the safety bumper: a sprite showing "PF Brick"; a move shifts
-// it and is recorded.
-class CTestBrickMaker : public CPowerUpBrickMaker {
- public:
-  CLayeredSprite* MakeBrick(int32_t styleSheetIndex) override;
-  void MoveBrick(CSprite& brick, Vector2F motion) override {
-    moves.push_back(motion);
-    brick.SetPosition(brick.m_Position + motion);
-  }
-  std::vector<int32_t> made;
-  std::vector<Vector2F> moves;
-};
-
 // Adds a catalog item of a given class (what loading a file of that class
 // does); its index.
 struct CatalogItemOfClass : CVirtualArrayOfBase {
@@ -119,8 +106,10 @@ std::string Wave();
 
 // ---------------------------------------------------------------------------
 // The test base: the playfield test base with the power-up classes, a
-// sound list ("Activation.wav", "Score.wav", "Multiply 8.wav",
-// "Dropped.wav", "Defused.wav") and helpers that make the ship and balls.
+// sound list ("Activation.wav", "Score.wav", "Multiply 8.wav", "Pop Brick.wav",
+// "Dropped.wav", "Defused.wav"), one brick style ("Plain", a normal brick
+// without an image, for the safety bumper) and helpers that make the ship
+// and balls.
 
 class PowerUpFixture : public PlayfieldTest {
  protected:
@@ -142,7 +131,6 @@ class PowerUpFixture : public PlayfieldTest {
 
   CLayeredSprite* m_ShipSprite = nullptr;
   CShipAI* m_Ship = nullptr;
-  CTestBrickMaker m_BrickMaker;
   CString m_SavedBase;
 };
 

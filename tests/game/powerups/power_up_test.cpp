@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "bricks/simple/brick_normal.h"
+#include "bricks/rounds/game_content.h"
 #include "game/ball_plugins/bomb_ball.h"
 #include "game/game_catalogs.h"
-#include "game/powerups/power_up_actors.h"
 #include "game/powerups/power_up_bomb.h"
 #include "game/powerups/power_up_equipment.h"
 #include "game/powerups/power_up_text.h"
@@ -344,18 +345,16 @@ TEST_F(PowerUpEffectTest, TheBombBallChargerRechargesTouchingBallsAndDescribesIt
 TEST_F(PowerUpEffectTest, TheSafetyBumperSettlesBelowTheShip) {
   BuildWorld();
   CPowerUpSaftyBumper bumper;
-  bumper.m_BrickToSpawn = 4;
+  bumper.m_BrickToSpawn = 0;
   bumper.ApplyEffect({m_ShipSprite, true});
-  ASSERT_EQ(m_BrickMaker.made, std::vector<int32_t>{4});
-  ASSERT_EQ(m_BrickMaker.moves.size(), 1u);
-  EXPECT_FLOAT_EQ(m_BrickMaker.moves[0].y, -10.0f);
   CSprite* brick = m_Playfield.m_BrickList.GetHead();
   ASSERT_NE(brick, nullptr);
+  EXPECT_NE(dynamic_cast<CBrickNormal*>(brick->GetAI()), nullptr) << "a brick of the style's class";
   EXPECT_FLOAT_EQ(brick->m_Position.x, 318.0f);
-  EXPECT_FLOAT_EQ(brick->m_Position.y, 595.0f);
+  EXPECT_FLOAT_EQ(brick->m_Position.y, 595.0f) << "placed at 605 and settled 10 up";
 
-  // No maker installed: nothing, and nothing fails.
-  SetPowerUpBrickMaker(nullptr);
+  // A won round gets no brick.
+  m_Playfield.m_RoundWon = 1;
   bumper.ApplyEffect({m_ShipSprite, true});
   EXPECT_EQ(m_Playfield.m_BrickList.Count(), 1u);
 }
@@ -606,8 +605,8 @@ TEST_F(PowerUpBehaviourTest, ThePlugInAndAccessoryAreReadAsWhateverClassTheDataN
   EXPECT_EQ(static_cast<CPowerUpTestBomb*>(copy->m_PlugIn.Get())->m_Strength, 9);
 }
 
-TEST_F(PowerUpBehaviourTest, TheActorsPartAnswersLevelBreakersFallingItemsAndStartsTheFall) {
-  CPowerUpActors& actors = GetPowerUpActors();
+TEST_F(PowerUpBehaviourTest, TheGamesActorsAnswerLevelBreakersFallingItemsAndStartTheFall) {
+  CGameActors actors;
   // Item 0 never drops: the catalog's "none".
   ASSERT_EQ(CatalogItemOfClass::Add(GetPowerUpList(), "!None", CPowerUpBase::SGetClassInfo()), 0);
   const int32_t extra = CatalogItemOfClass::Add(GetPowerUpList(), "Extra Ball", CPowerUpExtraBall::SGetClassInfo());
@@ -621,9 +620,7 @@ TEST_F(PowerUpBehaviourTest, TheActorsPartAnswersLevelBreakersFallingItemsAndSta
 
   EXPECT_FALSE(actors.IsPowerUpFalling(m_Playfield, extra));
   // Through the playfield's own drop, with these actors behind it.
-  CGameActors gameActors;
-  gameActors.SetPowerUps(&actors);
-  m_Playfield.SetActors(&gameActors);
+  m_Playfield.SetActors(&actors);
   CLayeredSprite at;
   at.SetPosition({100.0f, 50.0f});
   CLayeredSprite* sprite = m_Playfield.SpawnPowerUp(at, extra, false, nullptr);

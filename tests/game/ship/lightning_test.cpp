@@ -18,6 +18,7 @@
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/frame.h"
 #include "objects/classes/class_registry.h"
+#include "tests/game/game_engine.h"
 
 namespace {
 
@@ -40,12 +41,7 @@ size_t LitCount(const std::vector<uint16_t>& pixels) {
 class Lightning : public testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Ready = [] {
-      RegisterObjectsClasses();
-      RegisterGameClasses();
-      return true;
-    }();
-    (void)s_Ready;
+    testsupport::SetUpGameEngine();
     m_Out.SelectHandlers(3);
     m_In.SelectHandlers(3);
   }

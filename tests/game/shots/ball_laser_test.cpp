@@ -9,9 +9,9 @@
 
 #include "foundation/math/fast_math.h"
 #include "game/ball/ball_ai.h"
-#include "game/ball/ball_links.h"
 #include "game/ball_plugins/ball_laser.h"
 #include "game/shots/shot_ball_laser.h"
+#include "tests/bricks/base/stand_in_brick.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 
 namespace balllasertest {
@@ -20,32 +20,6 @@ using playfieldtest::PlayfieldTest;
 using playfieldtest::TestSequence;
 
 constexpr float kDegree = 0.017453292f;
-
-class CTargetBrick : public CSpriteAI, public CBallBrickLink {
- public:
-  void Update(CSprite*, int32_t) override {}
-  void CheckDeterminism() override {}
-  void OnAttach(CSprite* sprite) override { m_Sprite = sprite; }
-  bool CanBallPassThrough(CHitterOfBricks&) override { return passes; }
-  bool IsDestroyed() override { return !m_Sprite || m_Sprite->IsDead(); }
-  bool IsIndestructible() override { return false; }
-  CSprite* GetBrickSprite() override { return m_Sprite; }
-  void OnAcidTouch(AcidTouchRecord&) override {}
-  bool DestroyByHitter(CHitterOfBricks&) override { return false; }
-  bool DestroyWithBlast(float, float) override { return false; }
-  bool OnHit(CHitterOfBricks& hitter, Vector2F normal) override {
-    ++hits;
-    lastHitter = &hitter;
-    lastNormal = normal;
-    return true;
-  }
-
-  CSprite* m_Sprite = nullptr;
-  bool passes = false;
-  int hits = 0;
-  CHitterOfBricks* lastHitter = nullptr;
-  Vector2F lastNormal{0.0f, 0.0f};
-};
 
 class BallLaserTest : public PlayfieldTest {
  protected:
@@ -282,10 +256,7 @@ TEST_F(BallLaserTest, AShotDiesBeyondThePlayAreaOfTheScoreboardLayoutInEveryLayo
 }
 
 TEST_F(BallLaserTest, AShotHitsABrickFromWhereItCameAndFliesOnThroughOneThatLetsItPass) {
-  auto* brickSprite = new CLayeredSprite();
-  auto* brick = new CTargetBrick();
-  brickSprite->AttachAI(brick);
-  m_Playfield.m_BrickList.Add(brickSprite);
+  bricktest::CStandInBrick* brick = bricktest::AddStandInBrick(m_Playfield.m_BrickList, {320.0f, 200.0f});
 
   auto* sprite = new CLayeredSprite();
   sprite->SetPosition({300.0f, 300.0f});
@@ -297,25 +268,25 @@ TEST_F(BallLaserTest, AShotHitsABrickFromWhereItCameAndFliesOnThroughOneThatLets
 
   brick->passes = true;
   shot->HitBrick(brick);
-  EXPECT_EQ(brick->hits, 0);
+  EXPECT_TRUE(brick->hits.empty());
   EXPECT_FALSE(sprite->IsDead()) << "flies on";
 
   brick->passes = false;
   shot->HitBrick(brick);
-  EXPECT_EQ(brick->hits, 1);
-  EXPECT_EQ(brick->lastHitter, shot);
-  EXPECT_NEAR(brick->lastNormal.x, -0.6f, 1e-6f);
-  EXPECT_NEAR(brick->lastNormal.y, 0.8f, 1e-6f);
+  ASSERT_EQ(brick->hits.size(), 1u);
+  EXPECT_EQ(brick->hits[0].hitter, shot);
+  EXPECT_NEAR(brick->hits[0].normal.x, -0.6f, 1e-6f);
+  EXPECT_NEAR(brick->hits[0].normal.y, 0.8f, 1e-6f);
   EXPECT_TRUE(sprite->IsDead());
 
-  // Balls and behaviours that are no bricks are left alone.
+  // Balls and sprites that carry no brick are left alone.
   auto* other = new CLayeredSprite();
   other->SetPosition({100.0f, 300.0f});
   auto* second = new CShotBallLaser();
   second->Fire(other);
   CBallAI* ball = AddBall({100.0f, 300.0f}, {0.0f, 5.0f});
   second->HitBall(ball);
-  second->HitBrick(ball);
+  CPlayfield::OnShotTouchBrick(other, ball->GetSprite(), nullptr);
   second->HitBrick(nullptr);
   EXPECT_FALSE(other->IsDead());
   EXPECT_EQ(ball->GetSprite()->m_Velocity, (Vector2F{0.0f, 5.0f}));

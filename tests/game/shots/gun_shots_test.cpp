@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "game/ball/ball_ai.h"
-#include "game/playfield/playfield_links.h"
 #include "tests/game/shots/shot_fixtures.h"
 
 namespace {
@@ -93,9 +92,9 @@ TEST_F(GunShotTest, ALaserShotHitsTheBrickDownwardAndDies) {
   auto* laser = FireAt(new CShotGunLaser, {100.0f, 110.0f});
   laser->HitBrick(brick);
   ASSERT_EQ(brick->hits.size(), 1u);
-  EXPECT_FLOAT_EQ(brick->hits[0].x, 0.0f);
-  EXPECT_FLOAT_EQ(brick->hits[0].y, 1.0f);
-  EXPECT_EQ(brick->lastHitter, laser);
+  EXPECT_FLOAT_EQ(brick->hits[0].normal.x, 0.0f);
+  EXPECT_FLOAT_EQ(brick->hits[0].normal.y, 1.0f);
+  EXPECT_EQ(brick->hits[0].hitter, laser);
   EXPECT_TRUE(laser->GetSprite()->IsDead());
 }
 
@@ -109,39 +108,49 @@ TEST_F(GunShotTest, ABrickThatLetsShotsPassIsLeftAloneByEveryGunShot) {
     EXPECT_FALSE(shot->GetSprite()->IsDead()) << shot->GetClassInfo()->GetName();
   }
   EXPECT_TRUE(brick->hits.empty());
-  EXPECT_TRUE(brick->blasts.empty());
-  EXPECT_TRUE(brick->impulses.empty());
+  EXPECT_TRUE(brick->destroys.empty());
+  EXPECT_EQ(brick->m_PushVelocity, (Vector2F{0.0f, 0.0f}));
 }
 
-TEST_F(GunShotTest, ABehaviourThatIsNoBrickIsNeverHit) {
+TEST_F(GunShotTest, ASpriteThatCarriesNoBrickIsNeverHit) {
   auto* laser = FireAt(new CShotGunLaser, {100.0f, 110.0f});
-  CAnimateOnceAI other(1.0f);
-  laser->HitBrick(&other);
+  CLayeredSprite* other = Place(m_Playfield.m_EffectList, "PF Puff", {100.0f, 100.0f});
+  other->AttachAI(new CAnimateOnceAI(1.0f));
+  CPlayfield::OnShotTouchBrick(laser->GetSprite(), other, nullptr);
   laser->HitBrick(nullptr);
   EXPECT_FALSE(laser->GetSprite()->IsDead());
 }
 
 TEST_F(GunShotTest, ABigGunMissileBlowsTheBrickUpWithPowerOnePointOne) {
+  // Power 1.1 blasts 44 pixels across with a delay of 0.01 s: a neighbour
+  // 40 pixels away is to go at the next tick, one 48 pixels away is left.
   CStandInBrick* brick = AddBrick({100.0f, 100.0f});
+  CStandInBrick* near = AddBrick({140.0f, 100.0f});
+  CStandInBrick* far = AddBrick({52.0f, 100.0f});
   auto* missile = FireAt(new CShotBigGunMissile, {100.0f, 110.0f});
   missile->HitBrick(brick);
-  ASSERT_EQ(brick->blasts.size(), 1u);
-  EXPECT_FLOAT_EQ(brick->blasts[0].first, 1.1f);
-  EXPECT_FLOAT_EQ(brick->blasts[0].second, 0.01f);
+  EXPECT_TRUE(brick->IsDestroyed());
+  ASSERT_EQ(brick->destroys.size(), 1u);
+  EXPECT_EQ(brick->destroys[0].cause, nullptr) << "a blast has no cause";
   EXPECT_TRUE(brick->hits.empty());
+  EXPECT_EQ(near->m_DestroyCountdown, 1u);
+  EXPECT_EQ(far->m_DestroyCountdown, 0u);
   EXPECT_TRUE(missile->GetSprite()->IsDead());
 }
 
 TEST_F(GunShotTest, ASplitterShotOnlyNudgesABrickWithinTwoPixelsATick) {
   CStandInBrick* brick = AddBrick({100.0f, 100.0f});
   float smallestX = 9.0f, largestX = -9.0f;
+  // Each nudge is read from the brick's push velocity, at rest before it.
+  std::vector<Vector2F> impulses;
   for (int i = 0; i < 200; ++i) {
     auto* splitter = FireAt(new CShotGunBallSplitter, {100.0f, 110.0f});
+    brick->m_PushVelocity = {0.0f, 0.0f};
     splitter->HitBrick(brick);
+    impulses.push_back(brick->m_PushVelocity);
     EXPECT_TRUE(splitter->GetSprite()->IsDead());
   }
-  ASSERT_EQ(brick->impulses.size(), 200u);
-  for (const Vector2F& impulse : brick->impulses) {
+  for (const Vector2F& impulse : impulses) {
     EXPECT_GE(impulse.x, -2.0f);
     EXPECT_LT(impulse.x, 2.0f);
     EXPECT_GE(impulse.y, -2.0f);
@@ -153,16 +162,17 @@ TEST_F(GunShotTest, ASplitterShotOnlyNudgesABrickWithinTwoPixelsATick) {
   EXPECT_LT(smallestX, -1.0f);
   EXPECT_GT(largestX, 1.0f);
   EXPECT_TRUE(brick->hits.empty());
-  EXPECT_TRUE(brick->blasts.empty());
+  EXPECT_TRUE(brick->destroys.empty());
 
   // The same generator state nudges the same way (x drawn before y).
   RandomGeneratorB = CRandom(99);
   const float x = RandomGeneratorB.GetFloatInRange(-2.0f, 2.0f);
   const float y = RandomGeneratorB.GetFloatInRange(-2.0f, 2.0f);
   RandomGeneratorB = CRandom(99);
+  brick->m_PushVelocity = {0.0f, 0.0f};
   FireAt(new CShotGunBallSplitter, {100.0f, 110.0f})->HitBrick(brick);
-  EXPECT_EQ(brick->impulses.back().x, x);
-  EXPECT_EQ(brick->impulses.back().y, y);
+  EXPECT_EQ(brick->m_PushVelocity.x, x);
+  EXPECT_EQ(brick->m_PushVelocity.y, y);
 }
 
 // ---------------------------------------------------------------------------
@@ -250,7 +260,7 @@ TEST_F(GunShotTest, WithAHundredBallsASplitterShotSplitsNothingButStillSpeedsUpA
 // Through the overlap pass
 
 void ShotTouchesBrick(CSprite* shot, CSprite* brick, void*) {
-  if (auto* ai = dynamic_cast<CShotAI*>(shot->GetAI())) ai->HitBrick(brick->GetAI());
+  if (auto* ai = dynamic_cast<CShotAI*>(shot->GetAI())) ai->HitBrick(GetBrickOfSprite(brick));
 }
 
 TEST_F(GunShotTest, ALaserShotFliesThroughAPassableBrickAndHitsTheOneBehind) {
@@ -278,22 +288,14 @@ TEST_F(GunShotTest, ALaserShotFliesThroughAPassableBrickAndHitsTheOneBehind) {
 // ---------------------------------------------------------------------------
 // In the playfield's own step
 
-// A brick far from the action that keeps the round open (a won round
-// splits no balls).
-class CRoundKeeper : public CSpriteAI, public CPlayfieldBrickLink {
- public:
-  void Update(CSprite*, int32_t) override {}
-  void CheckDeterminism() override {}
-  bool CountsForCompletion() override { return true; }
-  bool IsOptional() override { return false; }
-  void OnTouchedByShip(CSprite*) override {}
-};
-
 TEST_F(GunShotTest, InThePlayfieldsStepALaserShotStrikesOneOfTwoStackedBricksOnce) {
   // Two bricks on the same spot: the shot is spent by the first it strikes
   // and leaves the second alone, though both overlap it in the same pass.
+  // Neither holds the round open, so no lost ball ends the game (there is
+  // none in play).
   CStandInBrick* first = AddBrick({100.0f, 100.0f});
   CStandInBrick* second = AddBrick({100.0f, 100.0f});
+  first->counts = second->counts = false;
   auto* laser = new CShotGunLaser;
   laser->m_ShotSequence = SequenceIndex("PF Spark");
   FireAt(laser, {100.0f, 160.0f});
@@ -311,7 +313,9 @@ TEST_F(GunShotTest, InThePlayfieldsStepALaserShotStrikesOneOfTwoStackedBricksOnc
 }
 
 TEST_F(GunShotTest, InThePlayfieldsStepASplitterShotSplitsTheBallItMeets) {
-  Place(m_Playfield.m_BrickList, "PF Brick", {40.0f, 40.0f})->AttachAI(new CRoundKeeper());
+  // A brick far from the action keeps the round open (a won round splits
+  // no balls).
+  AddBrick({40.0f, 40.0f});
   CLayeredSprite* ballSprite = Place(m_Playfield.m_BallList, "PF Ball", {300.0f, 200.0f});
   ballSprite->RememberPosition();
   ballSprite->m_Velocity = {0.0f, -2.0f};

@@ -364,8 +364,8 @@ TEST_F(StingerTest, AMissileExplodesOnAnyBrickItTouchesAlongTheLineFromTheBrick)
   missile->SetTarget(target->m_Sprite);
   missile->HitBrick(coin);
   ASSERT_EQ(coin->hits.size(), 1u);
-  EXPECT_NEAR(coin->hits[0].x, 0.6f, 1e-6f);
-  EXPECT_NEAR(coin->hits[0].y, 0.8f, 1e-6f);
+  EXPECT_NEAR(coin->hits[0].normal.x, 0.6f, 1e-6f);
+  EXPECT_NEAR(coin->hits[0].normal.y, 0.8f, 1e-6f);
   EXPECT_TRUE(missile->GetSprite()->IsDead());
 
   // On the brick's own spot the direction is (0, 0); a brick that lets the
@@ -377,8 +377,8 @@ TEST_F(StingerTest, AMissileExplodesOnAnyBrickItTouchesAlongTheLineFromTheBrick)
   target->passes = false;
   centred->HitBrick(target);
   ASSERT_EQ(target->hits.size(), 1u);
-  EXPECT_EQ(target->hits[0].x, 0.0f);
-  EXPECT_EQ(target->hits[0].y, 0.0f);
+  EXPECT_EQ(target->hits[0].normal.x, 0.0f);
+  EXPECT_EQ(target->hits[0].normal.y, 0.0f);
 }
 
 // ---------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
 #include "objects/classes/class_registry.h"
+#include "tests/game/game_engine.h"
 
 namespace spritetest {
 
@@ -66,18 +67,11 @@ inline CSequence* MakeSequence(int32_t count, int32_t width = 4, int32_t height 
   return sequence;
 }
 
-// The blit types registered once per test process; the default depth 16.
+// The gameplay engine set up once per test process; the default depth 16.
 class SpriteTest : public testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Ready = [] {
-      RegisterObjectsClasses();
-      RegisterGraphicsClasses();
-      RegisterGameClasses();
-      SetUpBlitTypes();
-      return true;
-    }();
-    (void)s_Ready;
+    testsupport::SetUpGameEngine();
     SetScreenBitDepth(16);
   }
 };

@@ -18,7 +18,7 @@
 #include "platform/fs.h"
 #include "tests/graphics/support/test_blit_types.h"
 #include "tests/support/fatal_capture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/game_folder.h"
 
 inline constexpr char kDejaVuFolder[] = "/usr/share/fonts/truetype/dejavu/";
 
@@ -40,8 +40,6 @@ class FontTest : public ::testing::Test {
     m_Game.WriteFile("Resources/!default.ttf", sans);
     m_Game.WriteFile("Resources/Fonts/Mono.ttf", mono);
     m_Game.WriteFile("Resources/Broken.ttf", "not a font at all");
-    m_SavedFolder = platform::GetCurrentFolder();
-    ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
     // The catalog lists this case's folder, whatever an earlier case listed.
     ResetFontFilesForTests();
     EnumerateFontFiles();
@@ -56,14 +54,12 @@ class FontTest : public ::testing::Test {
   void TearDown() override {
     // The registry does not own its types: ours die with the fixture.
     if (m_RegisteredTypes) GetBlitTypeList().Clear();
-    platform::SetCurrentFolder(m_SavedFolder);
   }
 
   // The catalog index of a font file by its last path component.
   static int32_t FamilyOf(const char* file) { return GetFontFileCatalog().FindIndex(CString(file)); }
 
-  testsupport::TempDir m_Game;
-  std::string m_SavedFolder;
+  testsupport::GameFolder m_Game;
   testsupport::FatalExitGuard m_Guard;
   CopyBlitType m_Normal;
   CopyBlitType m_Mask;

@@ -23,6 +23,7 @@
 #include "objects/catalogs/virtual_array_registry.h"
 #include "platform/process.h"
 #include "tests/objects/support/test_classes.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_fixture.h"
 
@@ -106,25 +107,17 @@ class CatalogTest : public testing::Test {
       return true;
     }();
     (void)s_Registered;
-    m_SavedFolder = platform::CurrentFolder();
-    m_SavedBase = GetBaseFolder();
-    ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
     g_VisitCount = 0;
   }
   void TearDown() override {
     // Nothing of this folder may stay loaded in the shared catalog.
     Things().Setup(nullptr, "Resources", 0);
     Things().DeleteAllItems();
-    UnmountZipArchives();
-    SetBaseFolder(m_SavedBase.GetText());
-    platform::SetCurrentFolder(m_SavedFolder);
   }
-  void Mount() { MountZipArchives("Data"); }
-  void Data(const std::string& name, const std::string& text) { m_Game.WriteFile("Data/" + name, text); }
+  void Mount() { m_Game.Mount(); }
+  void Data(const std::string& name, const std::string& text) { m_Game.Data(name, text); }
 
-  testsupport::TempDir m_Game;
-  std::string m_SavedFolder;
-  CString m_SavedBase;
+  testsupport::GameFolder m_Game;
 };
 
 // ---- Enumeration ---------------------------------------------------------------

@@ -12,7 +12,7 @@
 #include "objects/properties/item_reference_property.h"
 #include "platform/fs.h"
 #include "tests/objects/support/test_classes.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/game_folder.h"
 
 class CChainLink : public CObject {
   DECLARE_CLASS_INFO(CChainLink)
@@ -41,24 +41,16 @@ class ItemReferenceCatalog : public testing::Test {
   void SetUp() override {
     RegisterTestClasses();
     RegisterClassInfo(&CChainLink::SGetClassInfo);
-    m_SavedFolder = platform::CurrentFolder();
-    m_SavedBase = GetBaseFolder();
-    ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
   }
   void TearDown() override {
     Links().Setup(nullptr, "Resources", 0);
     Links().DeleteAllItems();
-    UnmountZipArchives();
-    SetBaseFolder(m_SavedBase.GetText());
-    platform::SetCurrentFolder(m_SavedFolder);
   }
   void Link(const std::string& name, const std::string& next) {
     m_Game.WriteFile("Data/Resources/" + name + ".Link", "CChainLink\r\n{\r\n\tNext=" + next + "\r\n}\r\n");
   }
 
-  testsupport::TempDir m_Game;
-  std::string m_SavedFolder;
-  CString m_SavedBase;
+  testsupport::GameFolder m_Game;
 };
 
 TEST_F(ItemReferenceCatalog, LockingAnItemLocksTheItemsItRefersTo) {

@@ -23,6 +23,7 @@
 #include "shell/demo_recorder.h"
 #include "shell/shell_catalogs.h"
 #include "tests/game/block_font.h"
+#include "tests/shell/shell_engine.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -49,12 +50,7 @@ std::vector<std::string> ClipNames() {
 class CommercialTest : public testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Ready = [] {
-      RegisterAllClasses();
-      SetUpBlitTypes();
-      return true;
-    }();
-    (void)s_Ready;
+    testsupport::SetUpShellEngine();
     m_SavedFolder = platform::CurrentFolder();
     m_SavedBase = GetBaseFolder();
     ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));

@@ -24,6 +24,7 @@
 #include "shell/credits/credits_window.h"
 #include "tests/graphics/support/call_log_frame.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/toolkit_engine.h"
 #include "ui/controls/button.h"
 #include "ui/window/window.h"
 
@@ -94,13 +95,7 @@ void PrintTo(const GlyphRun& r, std::ostream* os) { *os << "[" << r.left << ".."
 class CreditsTest : public testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Ready = [] {
-      RegisterGraphicsClasses();
-      SetUpBlitTypes();
-      BuildBlendTables();
-      return true;
-    }();
-    (void)s_Ready;
+    testsupport::SetUpToolkitEngine();
     CJWindow::ResetGlobals();
     CJWindow::SetDefaultFont(&font);
     logos.AddEntry("Logo");

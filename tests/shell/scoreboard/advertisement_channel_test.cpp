@@ -22,6 +22,7 @@
 #include "platform/process.h"
 #include "shell/scoreboard/advertisement_channel.h"
 #include "shell/shell_catalogs.h"
+#include "tests/shell/shell_engine.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -47,13 +48,7 @@ bool IsCyan(const Rgb& c) { return c.green > 200 && c.blue > 200 && c.red < 60; 
 class AdvertisementChannelTest : public testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Ready = [] {
-      RegisterAllClasses();
-      SetUpBlitTypes();
-      BuildBlendTables();
-      return true;
-    }();
-    (void)s_Ready;
+    testsupport::SetUpShellEngine();
     SetScreenBitDepth(16);
     SetFrameCompression(false);
     m_SavedFolder = platform::CurrentFolder();

@@ -30,6 +30,7 @@
 #include "shell/scoreboard/ui_layout.h"
 #include "shell/shell_catalogs.h"
 #include "tests/game/block_font.h"
+#include "tests/shell/shell_engine.h"
 
 namespace {
 
@@ -38,13 +39,7 @@ using messagetest::CBlockFont;
 class ScoreBoardDrawingTest : public testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Ready = [] {
-      RegisterAllClasses();
-      SetUpBlitTypes();
-      BuildBlendTables();
-      return true;
-    }();
-    (void)s_Ready;
+    testsupport::SetUpShellEngine();
     SetScreenBitDepth(16);
     for (CBlockFont* font : {&m_Numbers, &m_Lit, &m_Name}) font->SetBlitTypeIndex(kBlitTypeTransparentMask);
     m_Layout.ResetToDefaults();

@@ -13,8 +13,9 @@
 #include "platform/process.h"
 #include "shell/scoreboard/ui_layout.h"
 #include "shell/shell_catalogs.h"
+#include "tests/shell/shell_engine.h"
 #include "tests/support/fatal_capture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
@@ -27,31 +28,23 @@ std::string Text(const CString& s) { return s.GetText(); }
 class UILayoutTest : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterAllClasses();
-    m_SavedFolder = platform::CurrentFolder();
-    m_SavedBase = GetBaseFolder();
-    ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
+    testsupport::SetUpShellEngine();
     ResetUILayoutIndex();
   }
   void TearDown() override {
     ResetUILayoutIndex();
     GetObjectList().Setup(nullptr, "Resources", 0);
     GetObjectList().DeleteAllItems();
-    UnmountZipArchives();
-    SetBaseFolder(m_SavedBase.GetText());
-    platform::SetCurrentFolder(m_SavedFolder);
   }
   void Object(const std::string& name, const std::string& text) {
     m_Game.WriteFile("Data/Resources/" + name + ".Object.txt", text);
   }
   void Load() {
-    MountZipArchives("Data");
+    m_Game.Mount();
     GetObjectList().Setup(nullptr, "Resources", 0);
   }
 
-  testsupport::TempDir m_Game;
-  std::string m_SavedFolder;
-  CString m_SavedBase;
+  testsupport::GameFolder m_Game;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "platform/fs.h"
 #include "shell/shell_catalogs.h"
+#include "tests/shell/shell_engine.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -35,11 +36,7 @@ std::string TextOf(CObject& object) {
 class StatsTest : public testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Registered = [] {
-      RegisterAllClasses();
-      return true;
-    }();
-    (void)s_Registered;
+    testsupport::SetUpShellEngine();
     // The defaults of the item references must be in their catalogs.
     m_DefaultShip = CatalogEntry(GetSequenceList(), "Default Player Ship");
     m_OtherShip = CatalogEntry(GetSequenceList(), "Stats Test Ship");

@@ -32,6 +32,7 @@
 #include "ui/root_window/toolkit_link.h"
 #include "ui/skin_catalog.h"
 #include "ui/window/window.h"
+#include "tests/shell/shell_engine.h"
 
 namespace tutorialtest {
 
@@ -104,13 +105,7 @@ const char kVantorelSkin[] =
 }  // namespace
 
 void TutorialTest::SetUp() {
-  static const bool s_Ready = [] {
-    RegisterAllClasses();
-    SetUpBlitTypes();
-    BuildBlendTables();
-    return true;
-  }();
-  (void)s_Ready;
+  testsupport::SetUpShellEngine();
   ResetEntryStateForTests();
   ResetScreenStateForTests();
   platform::ResetNullScreen();

@@ -36,6 +36,7 @@
 #include "objects/catalogs/virtual_array_registry.h"
 #include "objects/classes/class_registry.h"
 #include "platform/fs.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/temp_dir.h"
 
 
@@ -131,13 +132,11 @@ class PlayfieldScene : public testing::Test {
         CopyFile(data + frame + ext, m_Game, std::string("Data/Resources/") + frame + ext);
     if (HasFatalFailure()) return;
 
-    m_SavedFolder = platform::GetCurrentFolder();
-    ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
     RegisterObjectsClasses();
     RegisterGraphicsClasses();
     CClassRegistry::GetInstance().Sort();
     SetUpBlitTypes();
-    MountZipArchives("Data");
+    m_Game.Mount();
     // The colour and blending tables, as the game builds them at start-up
     // (the shadows blend through them).
     InitColorTables("Palettes", "GamePalette");
@@ -149,8 +148,6 @@ class PlayfieldScene : public testing::Test {
   }
   void TearDown() override {
     m_Sprites.clear();
-    UnmountZipArchives();
-    if (!m_SavedFolder.empty()) platform::SetCurrentFolder(m_SavedFolder);
   }
 
   CSequence* Sequence(const char* name) {
@@ -175,8 +172,7 @@ class PlayfieldScene : public testing::Test {
     return *m_Sprites.back();
   }
 
-  testsupport::TempDir m_Game;
-  std::string m_SavedFolder;
+  testsupport::GameFolder m_Game;
   std::vector<std::unique_ptr<CSprite>> m_Sprites;
 };
 
@@ -281,7 +277,7 @@ TEST_F(PlayfieldScene, MatchesTheGoldenPicture) {
   screen.BlitAt(*front, 0, 0, static_cast<CStandAloneFrame*>(front)->GetBlitType());
 
   const std::vector<Rgb8> pixels = Pixels(screen);
-  platform::ReplaceFileContents(m_SavedFolder + "/playfield_scene.ppm", Ppm(pixels, kWidth, kHeight).data(),
+  platform::ReplaceFileContents(m_Game.saved_folder() + "/playfield_scene.ppm", Ppm(pixels, kWidth, kHeight).data(),
                                 Ppm(pixels, kWidth, kHeight).size());
   const std::string shrunk = Ppm(Shrunk(pixels), kWidth / kShrink, kHeight / kShrink);
   const std::string golden = std::string(CASKWEL_SOURCE_DIR) + "/tests/tools/art/playfield_scene.ppm";
@@ -296,7 +292,7 @@ TEST_F(PlayfieldScene, MatchesTheGoldenPicture) {
   for (size_t i = 0; i < want.size(); ++i)
     if (want[i] != shrunk[i] && differing++ == 0) first = i;
   if (differing) {
-    platform::ReplaceFileContents(m_SavedFolder + "/playfield_scene.shrunk.ppm", shrunk.data(), shrunk.size());
+    platform::ReplaceFileContents(m_Game.saved_folder() + "/playfield_scene.shrunk.ppm", shrunk.data(), shrunk.size());
     ADD_FAILURE() << differing << " bytes differ from " << golden << ", the first at byte " << first
                   << "; the scene is in playfield_scene.ppm and playfield_scene.shrunk.ppm of the test's folder";
   }

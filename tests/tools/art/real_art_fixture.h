@@ -29,7 +29,7 @@
 #include "objects/catalogs/virtual_array_registry.h"
 #include "objects/classes/class_registry.h"
 #include "platform/fs.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/game_folder.h"
 
 namespace realart {
 
@@ -44,8 +44,8 @@ inline std::string ReadWhole(const std::string& path) {
 class RealArtTest : public testing::Test {
  protected:
   // Copies the built sequence folders (relative to "Data/Resources/") into
-  // the test's game folder, makes it the current folder and sets up the
-  // classes, blit types, colour tables and the "Sequences" catalog.
+  // the test's game folder (the current folder) and sets up the classes,
+  // blit types, colour tables and the "Sequences" catalog.
   void SetUpArt(const std::vector<const char*>& folders) {
     const std::string data = std::string(CASKWEL_GAME_FOLDER) + "/Data/Resources/";
     for (const char* folder : folders) {
@@ -58,25 +58,18 @@ class RealArtTest : public testing::Test {
         m_Game.WriteFile(std::string("Data/Resources/") + folder + "/" + file.name, bytes);
       }
     }
-    m_SavedFolder = platform::GetCurrentFolder();
-    ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
     RegisterObjectsClasses();
     RegisterGraphicsClasses();
     RegisterGameClasses();
     CClassRegistry::GetInstance().Sort();
     SetUpBlitTypes();
-    MountZipArchives("Data");
+    m_Game.Mount();
     InitColorTables("Palettes", "GamePalette");
     SetScreenBitDepth(16);
     SetFrameCacheMode(16, false);
     GetSequenceList().Setup("Sequences", "Resources", 0);
     CVirtualArrayRegistry::GetInstance().EnumerateAll();
   }
-  void TearDown() override {
-    UnmountZipArchives();
-    if (!m_SavedFolder.empty()) platform::SetCurrentFolder(m_SavedFolder);
-  }
-
   // Compares the whole 16-bit frame with tests/tools/art/golden/<name>.rle
   // (or rewrites it, see the top) and leaves <name>.ppm in the working
   // folder; a difference names its first pixel.
@@ -92,7 +85,7 @@ class RealArtTest : public testing::Test {
       picture.append({static_cast<char>(r << 3 | r >> 2), static_cast<char>(g << 2 | g >> 4),
                       static_cast<char>(b << 3 | b >> 2)});
     }
-    platform::ReplaceFileContents(m_SavedFolder + "/" + name + ".ppm", picture.data(), picture.size());
+    platform::ReplaceFileContents(m_Game.saved_folder() + "/" + name + ".ppm", picture.data(), picture.size());
 
     std::string drawn = "PFRLE1";
     const int32_t size[2] = {width, height};
@@ -126,8 +119,7 @@ class RealArtTest : public testing::Test {
                   << "); see " << name << ".ppm";
   }
 
-  testsupport::TempDir m_Game;
-  std::string m_SavedFolder;
+  testsupport::GameFolder m_Game;
 };
 
 }  // namespace realart

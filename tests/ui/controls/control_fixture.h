@@ -18,6 +18,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "tests/graphics/support/call_log_frame.h"
+#include "tests/ui/toolkit_engine.h"
 #include "tests/ui/window/fixed_font.h"
 #include "ui/callback.h"
 #include "ui/window/window.h"
@@ -67,13 +68,7 @@ class CountingCallback : public CCallback {
 class ControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Ready = [] {
-      RegisterGraphicsClasses();
-      SetUpBlitTypes();
-      BuildBlendTables();
-      return true;
-    }();
-    (void)s_Ready;
+    testsupport::SetUpToolkitEngine();
     CJWindow::ResetGlobals();
     SetScreenBitDepth(16);
     CJWindow::SetDefaultFont(font.get());

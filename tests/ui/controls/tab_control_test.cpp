@@ -21,6 +21,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "tests/graphics/support/call_log_frame.h"
+#include "tests/ui/toolkit_engine.h"
 #include "tests/ui/window/fixed_font.h"
 #include "ui/window/window.h"
 
@@ -73,13 +74,7 @@ class Root : public CJWindow {
 class TabControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Ready = [] {
-      RegisterGraphicsClasses();
-      SetUpBlitTypes();
-      BuildBlendTables();
-      return true;
-    }();
-    (void)s_Ready;
+    testsupport::SetUpToolkitEngine();
     CJWindow::ResetGlobals();
     SetScreenBitDepth(16);
     CJWindow::SetDefaultFont(font.get());

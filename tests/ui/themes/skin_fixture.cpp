@@ -38,8 +38,6 @@ void SkinTest::SetUp() {
   const std::string sans = ReadHostFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
   ASSERT_FALSE(sans.empty()) << "fonts-dejavu-core is not installed";
   m_Game.WriteFile("Resources/!default.ttf", sans);
-  m_SavedFolder = platform::GetCurrentFolder();
-  ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
   SetBaseFolder(m_Game.path().c_str());
   // The font file list is filled once per run; an earlier test of the same
   // run may have filled it from a folder without fonts.
@@ -54,8 +52,6 @@ void SkinTest::SetUp() {
 void SkinTest::TearDown() {
   ControlTest::TearDown();
   SetFrameCompression(true);
-  SetBaseFolder(nullptr);
-  platform::SetCurrentFolder(m_SavedFolder);
 }
 
 void SkinTest::WriteFrame(const std::string& name, int32_t width, int32_t height, bool runLength, bool centred,

@@ -19,7 +19,7 @@
 #include "graphics/images/tga_file_io.h"
 #include "platform/fs.h"
 #include "tests/support/fatal_capture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/game_folder.h"
 #include "tests/ui/controls/control_fixture.h"
 #include "ui/skin_catalog.h"
 #include "ui/themes/skin_theme.h"
@@ -61,9 +61,8 @@ class SkinTest : public controltest::ControlTest {
   static CFont* Font(const char* name);
   static CFrame* Frame(const char* name);
 
-  testsupport::TempDir m_Game;
+  testsupport::GameFolder m_Game;
   testsupport::FatalExitGuard m_Guard;
-  std::string m_SavedFolder;
 };
 
 }  // namespace skintest

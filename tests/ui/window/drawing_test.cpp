@@ -17,6 +17,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence.h"
 #include "tests/support/fatal_capture.h"
+#include "tests/ui/toolkit_engine.h"
 #include "ui/skin_catalog.h"
 #include "ui/window/window.h"
 #include "ui/window/window_fade.h"
@@ -120,13 +121,7 @@ class Canvas {
 class WindowDrawingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Ready = [] {
-      RegisterGraphicsClasses();
-      SetUpBlitTypes();
-      BuildBlendTables();
-      return true;
-    }();
-    (void)s_Ready;
+    testsupport::SetUpToolkitEngine();
     CJWindow::ResetGlobals();
     SetScreenBitDepth(16);
   }

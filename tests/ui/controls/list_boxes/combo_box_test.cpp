@@ -24,6 +24,7 @@
 #include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "tests/graphics/support/call_log_frame.h"
+#include "tests/ui/toolkit_engine.h"
 #include "tests/ui/window/fixed_font.h"
 #include "ui/controls/button.h"
 #include "ui/controls/scrolling/scroll_bar.h"
@@ -87,13 +88,7 @@ class Dialog : public CJWindow {
 class ComboBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Ready = [] {
-      RegisterGraphicsClasses();
-      SetUpBlitTypes();
-      BuildBlendTables();
-      return true;
-    }();
-    (void)s_Ready;
+    testsupport::SetUpToolkitEngine();
     CJWindow::ResetGlobals();
     // Bevels as colour fills, not palette remaps.
     SetScreenBitDepth(16);

@@ -21,6 +21,7 @@
 #include "graphics/sequences/sequence.h"
 #include "tests/graphics/support/call_log_frame.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/toolkit_engine.h"
 #include "tests/ui/window/fixed_font.h"
 #include "ui/callback.h"
 #include "ui/window/window.h"
@@ -65,13 +66,7 @@ class MadeSequenceCatalog : public CSequenceCatalog {
 class HeaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Ready = [] {
-      RegisterGraphicsClasses();
-      SetUpBlitTypes();
-      BuildBlendTables();
-      return true;
-    }();
-    (void)s_Ready;
+    testsupport::SetUpToolkitEngine();
     CJWindow::ResetGlobals();
     CJWindow::SetDefaultFont(font.get());
     font->SetBlitTypeIndex(kBlitTypeTransparentMask);

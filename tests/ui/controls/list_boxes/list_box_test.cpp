@@ -31,6 +31,7 @@
 #include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "tests/graphics/support/call_log_frame.h"
+#include "tests/ui/toolkit_engine.h"
 #include "tests/ui/window/fixed_font.h"
 #include "ui/controls/list_boxes/header_control.h"
 #include "ui/controls/scrolling/scroll_bar.h"
@@ -123,13 +124,7 @@ class IconCatalog : public CFrameCatalog {
 class ListBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Ready = [] {
-      RegisterGraphicsClasses();
-      SetUpBlitTypes();
-      BuildBlendTables();
-      return true;
-    }();
-    (void)s_Ready;
+    testsupport::SetUpToolkitEngine();
     CJWindow::ResetGlobals();
     CJWindow::SetDefaultFont(font.get());
     font->SetBlitTypeIndex(kBlitTypeTransparentMask);

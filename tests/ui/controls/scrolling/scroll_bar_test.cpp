@@ -19,6 +19,7 @@
 #include "graphics/proxies/proxy_frame.h"
 #include "graphics/sequences/sequence.h"
 #include "tests/support/fatal_capture.h"
+#include "tests/ui/toolkit_engine.h"
 #include "tests/ui/window/fixed_font.h"
 #include "ui/skin_catalog.h"
 #include "ui/window/window.h"
@@ -76,13 +77,7 @@ class MadeSequenceCatalog : public CSequenceCatalog {
 class ScrollBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Ready = [] {
-      RegisterGraphicsClasses();
-      SetUpBlitTypes();
-      BuildBlendTables();
-      return true;
-    }();
-    (void)s_Ready;
+    testsupport::SetUpToolkitEngine();
     CJWindow::ResetGlobals();
     SetScreenBitDepth(16);
   }

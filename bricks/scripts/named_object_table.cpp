@@ -1,11 +1,11 @@
-#include "game/scripts/named_object_table.h"
+#include "bricks/scripts/named_object_table.h"
 
-void CNamedObjectTable::Add(const CString& name, CScriptTarget* brick) {
+void CNamedObjectTable::Add(const CString& name, CBrickBase* brick) {
   m_Names.push_back(name);
   m_Bricks.push_back(brick);
 }
 
-bool CNamedObjectTable::Find(const CString& name, CScriptTarget** brick) const {
+bool CNamedObjectTable::Find(const CString& name, CBrickBase** brick) const {
   for (size_t i = 0; i < m_Names.size(); ++i) {
     if (m_Names[i].CompareNoCase(name) != 0) continue;
     if (brick) *brick = m_Bricks[i];

@@ -1,7 +1,7 @@
-#include "game/scripts/script_position.h"
+#include "bricks/scripts/script_position.h"
 
+#include "bricks/base/brick_base.h"
 #include "game/playfield/playfield.h"
-#include "game/scripts/script_target.h"
 #include "game/sprites/sprite.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
@@ -30,9 +30,9 @@ void CScriptPositionPointRelativeToBrickStartingPosition::Offset(float dx, float
   m_Position.y += dy;
 }
 
-Vector2F CScriptPositionPointRelativeToBrickStartingPosition::GetPosition(CScriptTarget* brick) {
+Vector2F CScriptPositionPointRelativeToBrickStartingPosition::GetPosition(CBrickBase* brick) {
   if (!brick) return m_Position;
-  const Vector2F centre = brick->GetScriptStartCenter();
+  const Vector2F centre = brick->GetCenter();
   return Vector2F{centre.x + m_Position.x, centre.y + m_Position.y};
 }
 
@@ -44,7 +44,7 @@ void CScriptPositionAbsolutePoint::DeclareProperties(CClassInfo& info) {
       new CFloatPointProperty("Position", PROPERTY_FIELD(CScriptPositionAbsolutePoint, m_Position), EDIT_EDITABLE));
 }
 
-Vector2F CScriptPositionAbsolutePoint::GetPosition(CScriptTarget*) { return m_Position; }
+Vector2F CScriptPositionAbsolutePoint::GetPosition(CBrickBase*) { return m_Position; }
 
 // ---- CScriptPositionNamedObject ----
 
@@ -55,11 +55,11 @@ void CScriptPositionNamedObject::DeclareProperties(CClassInfo& info) {
                                                CScriptReferenceToTarget::SGetClassInfo(), EDIT_EDITABLE));
 }
 
-Vector2F CScriptPositionNamedObject::GetPosition(CScriptTarget*) {
+Vector2F CScriptPositionNamedObject::GetPosition(CBrickBase*) {
   CPlayfield* playfield = CPlayfield::GetInstance();
-  CScriptTarget* target = playfield ? playfield->FindReferencedBrick(m_Target) : nullptr;
+  CBrickBase* target = playfield ? playfield->FindReferencedBrick(m_Target) : nullptr;
   if (target) {
-    if (CSprite* sprite = target->GetScriptSprite()) m_LastPosition = sprite->m_Position;
+    if (CSprite* sprite = target->GetSprite()) m_LastPosition = sprite->m_Position;
   }
   return m_LastPosition;
 }

@@ -1,7 +1,6 @@
-// The actors of a real game: a ball behaviour on every ball, the ship's
-// behaviour on the ship, and the power-up part handed on to what the
-// power-up classes install.
-#include "game/actors/game_actors.h"
+// The actors of a real game: a ball behaviour on every ball and the ship's
+// behaviour on the ship (their power-up part is tested with the power-ups).
+#include "bricks/rounds/game_content.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +12,6 @@
 
 namespace playfieldtest {
 namespace {
-
-class CRecordingPowerUps : public CPowerUpActors {
- public:
-  bool IsLevelBreaker(const CPowerUpBase&) override { return true; }
-  bool IsPowerUpFalling(CPlayfield&, int32_t catalogIndex) override { return catalogIndex == 7; }
-  void StartFalling(CLayeredSprite& sprite, CPowerUpBase* powerUp) override {
-    started.push_back(powerUp);
-    sprite.AttachAI(powerUp);
-  }
-  std::vector<CPowerUpBase*> started;
-};
 
 class GameActorsTest : public PlayfieldTest {
  protected:
@@ -63,27 +51,6 @@ TEST_F(GameActorsTest, ShipOperationsOnASpriteWithoutAShipDoNothing) {
   m_GameActors.ClearPendingStarfish(bare);
   m_GameActors.TakeBallOnPaddle(bare, ball);
   EXPECT_EQ(bare.GetAI(), nullptr);
-}
-
-TEST_F(GameActorsTest, ThePowerUpPartGoesToTheInstalledPowerUpsAndIsIdleWithoutThem) {
-  CPowerUpBase item;
-  auto* first = new CPowerUpBase();
-  CLayeredSprite sprite;
-  EXPECT_FALSE(m_GameActors.IsLevelBreaker(item));
-  EXPECT_FALSE(m_GameActors.IsPowerUpFalling(m_Playfield, 7));
-  m_GameActors.StartFalling(sprite, first);
-  EXPECT_EQ(sprite.GetAI(), first) << "attached, nothing more";
-
-  CRecordingPowerUps powerUps;
-  m_GameActors.SetPowerUps(&powerUps);
-  CLayeredSprite other;
-  auto* second = new CPowerUpBase();
-  EXPECT_TRUE(m_GameActors.IsLevelBreaker(item));
-  EXPECT_TRUE(m_GameActors.IsPowerUpFalling(m_Playfield, 7));
-  EXPECT_FALSE(m_GameActors.IsPowerUpFalling(m_Playfield, 8));
-  m_GameActors.StartFalling(other, second);
-  EXPECT_EQ(powerUps.started, (std::vector<CPowerUpBase*>{second}));
-  m_GameActors.SetPowerUps(nullptr);
 }
 
 }  // namespace

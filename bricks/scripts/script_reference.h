@@ -19,7 +19,7 @@
 #include "objects/classes/object.h"
 #include "objects/properties/text_properties.h"
 
-class CScriptTarget;
+class CBrickBase;
 
 // The "Name" descriptor of a reference: a plain string for files, the
 // message stream and copies.
@@ -38,7 +38,7 @@ class CScriptReferenceToTarget : public CObject {
 
   // The brick's name equals the reference's, letter case ignored; false for
   // no brick.
-  bool Matches(const CScriptTarget* brick) const;
+  bool Matches(const CBrickBase* brick) const;
   bool IsEmpty() const { return m_Name.GetLength() == 0; }
 
   CString m_Name;  // "Name"

@@ -24,11 +24,11 @@
 // Threads: main thread only (gameplay and the editor).
 #pragma once
 
+#include "bricks/scripts/script_reference.h"
 #include "foundation/math/vector2.h"
-#include "game/scripts/script_reference.h"
 #include "objects/classes/object.h"
 
-class CScriptTarget;
+class CBrickBase;
 
 // ---- CScriptPosition ----
 
@@ -38,7 +38,7 @@ class CScriptPosition : public CObject {
   // Moves the point by (dx, dy); nothing here.
   virtual void Offset(float dx, float dy);
   // The point for the given brick (may be null).
-  virtual Vector2F GetPosition(CScriptTarget* brick) = 0;
+  virtual Vector2F GetPosition(CBrickBase* brick) = 0;
 };
 
 // ---- The kinds ----
@@ -50,9 +50,9 @@ class CScriptPositionPointRelativeToBrickStartingPosition : public CScriptPositi
   CScriptPositionPointRelativeToBrickStartingPosition(float x, float y) : m_Position{x, y} {}
 
   void Offset(float dx, float dy) override;
-  // The brick's starting centre plus "Position"; "Position" alone without
-  // a brick.
-  Vector2F GetPosition(CScriptTarget* brick) override;
+  // The centre of the place the brick started at (its position + (34,
+  // 23)) plus "Position"; "Position" alone without a brick.
+  Vector2F GetPosition(CBrickBase* brick) override;
 
   Vector2F m_Position{0.0f, 0.0f};  // "Position"
 };
@@ -60,7 +60,7 @@ class CScriptPositionPointRelativeToBrickStartingPosition : public CScriptPositi
 class CScriptPositionAbsolutePoint : public CScriptPosition {
   DECLARE_CLASS_INFO(CScriptPositionAbsolutePoint)
  public:
-  Vector2F GetPosition(CScriptTarget* brick) override;
+  Vector2F GetPosition(CBrickBase* brick) override;
 
   Vector2F m_Position{0.0f, 0.0f};  // "Position"
 };
@@ -70,7 +70,7 @@ class CScriptPositionNamedObject : public CScriptPosition {
  public:
   // Resolves the reference on the playfield; a found brick's sprite
   // position becomes the last point, which is answered.
-  Vector2F GetPosition(CScriptTarget* brick) override;
+  Vector2F GetPosition(CBrickBase* brick) override;
   // "Position Name" sets the reference's name; the rest as CObject.
   void ReadCustomProperties(const CString& key, const CString& value, CObjectFile* file) override;
 

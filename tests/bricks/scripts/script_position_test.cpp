@@ -2,7 +2,7 @@
 // named point waits for its brick, how names match, the playfield's brick
 // look-ups and their cache, and files written with former class and key
 // names.
-#include "game/scripts/script_position.h"
+#include "bricks/scripts/script_position.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "game/scripts/named_object_table.h"
+#include "bricks/scripts/named_object_table.h"
 #include "objects/object_files/object_file.h"
+#include "tests/bricks/scripts/script_fixtures.h"
 #include "tests/game/playfield/playfield_fixtures.h"
-#include "tests/game/scripts/script_fixtures.h"
 
 namespace {
 
 using playfieldtest::PlayfieldTest;
-using scripttest::AddTarget;
-using scripttest::CTargetAI;
+using scripttest::AddNamedBrick;
+using scripttest::CNamedBrick;
 
 class ScriptPositionTest : public PlayfieldTest {};
 
@@ -28,13 +28,13 @@ std::unique_ptr<CObject> Load(const std::string& text) {
 }
 
 TEST_F(ScriptPositionTest, EachKindAnswersItsPointAndOnlyARelativePointMoves) {
-  CTargetAI* brick = AddTarget(m_Playfield, "Mover", Vector2F{134.0f, 123.0f});
+  CNamedBrick* brick = AddNamedBrick(m_Playfield, "Mover", Vector2F{134.0f, 123.0f});
 
   CScriptPositionPointRelativeToBrickStartingPosition relative(10.0f, -5.0f);
   EXPECT_EQ(relative.GetPosition(brick), (Vector2F{144.0f, 118.0f}));
   relative.Offset(1.0f, 2.0f);
   EXPECT_EQ(relative.GetPosition(brick), (Vector2F{145.0f, 120.0f}));
-  brick->sprite->SetPosition(Vector2F{400.0f, 400.0f});
+  brick->GetSprite()->SetPosition(Vector2F{400.0f, 400.0f});
   EXPECT_EQ(relative.GetPosition(brick), (Vector2F{145.0f, 120.0f})) << "relative to the start, not the sprite";
 
   CScriptPositionAbsolutePoint absolute;
@@ -55,9 +55,9 @@ TEST_F(ScriptPositionTest, ANamedPositionIsUnknownUntilItsBrickExistsAndKeepsIts
   EXPECT_EQ(named.GetPosition(nullptr), (Vector2F{-1.0f, -1.0f}));
   EXPECT_EQ(named.GetPosition(nullptr), (Vector2F{-1.0f, -1.0f})) << "the cached miss stays a miss";
 
-  CTargetAI* gate = AddTarget(m_Playfield, "Gate", Vector2F{200.0f, 150.0f});
+  CNamedBrick* gate = AddNamedBrick(m_Playfield, "Gate", Vector2F{200.0f, 150.0f});
   EXPECT_EQ(named.GetPosition(nullptr), (Vector2F{200.0f, 150.0f})) << "a new brick empties the cache";
-  gate->sprite->SetPosition(Vector2F{210.0f, 160.0f});
+  gate->GetSprite()->SetPosition(Vector2F{210.0f, 160.0f});
   EXPECT_EQ(named.GetPosition(nullptr), (Vector2F{210.0f, 160.0f})) << "follows the sprite";
 
   m_Playfield.m_BrickList.DeleteAll();
@@ -65,15 +65,15 @@ TEST_F(ScriptPositionTest, ANamedPositionIsUnknownUntilItsBrickExistsAndKeepsIts
 }
 
 TEST_F(ScriptPositionTest, TheLookUpsMatchNamesWithoutLetterCaseInListOrder) {
-  CTargetAI* first = AddTarget(m_Playfield, "Gate", Vector2F{10.0f, 10.0f});
-  AddTarget(m_Playfield, "Wall", Vector2F{20.0f, 20.0f});
-  CTargetAI* third = AddTarget(m_Playfield, "GATE", Vector2F{30.0f, 30.0f});
-  auto* plain = new CSprite();  // a sprite whose behaviour is no brick
+  CNamedBrick* first = AddNamedBrick(m_Playfield, "Gate", Vector2F{10.0f, 10.0f});
+  AddNamedBrick(m_Playfield, "Wall", Vector2F{20.0f, 20.0f});
+  CNamedBrick* third = AddNamedBrick(m_Playfield, "GATE", Vector2F{30.0f, 30.0f});
+  auto* plain = new CSprite();  // a sprite that carries no brick
   m_Playfield.m_BrickList.Add(plain);
 
-  std::vector<CScriptTarget*> found;
+  std::vector<CBrickBase*> found;
   EXPECT_FALSE(m_Playfield.FindBricksByName(CString("gate"), found));
-  EXPECT_EQ(found, (std::vector<CScriptTarget*>{first, third}));
+  EXPECT_EQ(found, (std::vector<CBrickBase*>{first, third}));
   found.clear();
   EXPECT_TRUE(m_Playfield.FindBricksByName(CString(""), found)) << "an empty name reports itself";
   EXPECT_TRUE(found.empty());
@@ -82,7 +82,7 @@ TEST_F(ScriptPositionTest, TheLookUpsMatchNamesWithoutLetterCaseInListOrder) {
   EXPECT_TRUE(reference.Matches(first));
   EXPECT_FALSE(reference.Matches(nullptr));
   m_Playfield.FindBricksMatchingReference(reference, found);
-  EXPECT_EQ(found, (std::vector<CScriptTarget*>{first, third}));
+  EXPECT_EQ(found, (std::vector<CBrickBase*>{first, third}));
   found.clear();
   m_Playfield.FindBricksMatchingReference(CScriptReferenceToTarget(), found);
   EXPECT_TRUE(found.empty());

@@ -2,7 +2,7 @@
 // that script references use.
 //
 // Model
-// - Two parallel lists, names and bricks (script targets), searched from
+// - Two parallel lists, names and bricks, searched from
 //   the first entry. An entry may hold a null brick: a cached miss, which
 //   Find answers as found.
 // - Emptied whenever any brick is constructed or destroyed, so it never
@@ -18,21 +18,21 @@
 
 #include "foundation/text/string.h"
 
-class CScriptTarget;
+class CBrickBase;
 
 class CNamedObjectTable {
  public:
   // Appends the pair (the brick may be null).
-  void Add(const CString& name, CScriptTarget* brick);
+  void Add(const CString& name, CBrickBase* brick);
   // The first entry whose name equals the given one, letter case ignored:
   // true with its brick (null for a cached miss); false when none.
-  bool Find(const CString& name, CScriptTarget** brick) const;
+  bool Find(const CString& name, CBrickBase** brick) const;
   void Clear();
   uint32_t GetCount() const { return static_cast<uint32_t>(m_Names.size()); }
 
  private:
   std::vector<CString> m_Names;
-  std::vector<CScriptTarget*> m_Bricks;  // not owned
+  std::vector<CBrickBase*> m_Bricks;  // not owned
 };
 
 CNamedObjectTable& GetNamedObjectTable();

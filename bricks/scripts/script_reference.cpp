@@ -1,0 +1,13 @@
+#include "bricks/scripts/script_reference.h"
+
+#include "bricks/base/brick_base.h"
+#include "objects/classes/class_info.h"
+
+IMPLEMENT_CLASS_INFO(CScriptReferenceToTarget, CObject, 1.0f)
+void CScriptReferenceToTarget::DeclareProperties(CClassInfo& info) {
+  info.AddProperty(new CBrickNameProperty("Name", PROPERTY_FIELD(CScriptReferenceToTarget, m_Name), EDIT_EDITABLE));
+}
+
+bool CScriptReferenceToTarget::Matches(const CBrickBase* brick) const {
+  return brick && brick->m_BrickName.CompareNoCase(m_Name) == 0;
+}
