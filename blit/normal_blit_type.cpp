@@ -330,15 +330,6 @@ void BlitAlpha32To32(CFrameInterface& source, const Rect* sourceRect, CFrameInte
   Blit32ByAlpha<4>(source, sourceRect, target, targetRect, blitType);
 }
 
-// A copy of all four bytes, at every opacity: a 32-bit target keeps the
-// source's alpha (glyph strips, packed images and screenshots rely on it).
-void BlitNormal32To32(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
-                      const Rect* targetRect, BlitType* blitType) {
-  TakeOpaquePath(blitType);
-  ForEachRow<4, 4>(source, sourceRect, target, targetRect,
-                   [](uint8_t* t, const uint8_t* s, uint32_t width) { CopyRow(t, s, 4 * width); });
-}
-
 // ---- The type ----
 
 NormalBlitType::NormalBlitType() : NormalBlitType(platform::GetCPUInfo().IsMMXUsable()) {}
@@ -358,7 +349,7 @@ NormalBlitType::NormalBlitType(bool mmxUsable) {
   AddRoutine(24, 0, 32, 0, BlitNormal24To32);
   AddRoutine(32, 0, 16, 0, mmxUsable ? BlitNormal32To16Truncating : BlitNormal32To16Blending);
   AddRoutine(32, 0, 24, 0, BlitNormal32To24);
-  AddRoutine(32, 0, 32, 0, BlitNormal32To32);
+  AddRoutine(32, 0, 32, 0, BlitAlpha32To32);
   AddRoutine(8, 2, 8, 0, BlitRleNormal8);
   AddRoutine(8, 2, 16, 0, BlitRleNormal8To16);
   AddRoutine(16, 4, 16, 0, mmxUsable ? BlitRleLayers16MMX : BlitRleLayers16);

@@ -29,8 +29,10 @@
 //                t + trunc((s - t) x a / 255); blending: a <= 5 skips,
 //                w = CurrentOpacityRow[a], w > 250 copies, else the same
 //                with w
-//     32 -> 32   the row copied, all four bytes (alpha too), at every
-//                opacity
+//     32 -> 32   blue, green and red as 32 -> 24 (by the source alpha and
+//                the opacity); the target's fourth byte is kept, so a clear
+//                source pixel leaves the target as it was. A copy of all
+//                four bytes is CFrame::CopyPixelsAt, not a blit.
 // - Run-length sources (rle_decoders.h): 8-bit bands onto 8 and 16 bits by
 //   the opacity level; 16-bit layers onto 16 (MMX by the processor record),
 //   24 and 32 bits. No 24- or 32-bit run-length source has an entry.
@@ -82,10 +84,8 @@ void BlitNormal32To16Blending(CFrameInterface& source, const Rect* sourceRect, C
                               const Rect* targetRect, BlitType* blitType);
 void BlitNormal32To24(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
                       const Rect* targetRect, BlitType* blitType);
-void BlitNormal32To32(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
-                      const Rect* targetRect, BlitType* blitType);
-// The sprite types' 32 -> 32 ("Transparent Mask", "Blend Black Bias",
-// "Blend Amplify Light"): blue, green and red as 32 -> 24 blends them by the
+// The 32 -> 32 of "Normal", "Transparent Mask", "Blend Black Bias" and
+// "Blend Amplify Light": blue, green and red as 32 -> 24 blends them by the
 // source alpha; the target's alpha byte is kept, so clear pixels leave the
 // target as it was.
 void BlitAlpha32To32(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,

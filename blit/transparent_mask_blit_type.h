@@ -16,10 +16,9 @@
 //   Opacity does not change what they draw (CurrentOpacityRow is set when
 //   it is not exactly 1.0).
 // - Every other format pair it knows is drawn as "Normal" draws it: 16 ->
-//   32, 24 -> 24, 24 -> 32, 32 -> 24; 32 -> 32 blends by the source alpha
-//   and keeps the target's alpha (BlitAlpha32To32: "Normal" copies all four
-//   bytes, which would paint the clear pixels of a sprite or glyph); and the
-//   run-length decoders (rle_decoders.h): 8-bit
+//   32, 24 -> 24, 24 -> 32, 32 -> 24, 32 -> 32 (by the source alpha,
+//   keeping the target's alpha: BlitAlpha32To32); and the run-length
+//   decoders (rle_decoders.h): 8-bit
 //   bands onto 8 and 16, 16-bit layers onto 16 (MMX by the processor
 //   record) and 32, 24-bit layers onto 24 and 32. No entry for 16-bit
 //   run-length frames onto 24 bits, nor for plain sources onto 16 bits

@@ -43,7 +43,7 @@ CVirtualArrayOf<CBrickInfo>& GetBrickInfoList() {
 }
 
 CVirtualArrayOf<CBrickLayout>& GetBrickLayoutList() {
-  static CVirtualArrayOf<CBrickLayout> s_List("Vantorel");
+  static CRoundCatalog s_List;
   return s_List;
 }
 

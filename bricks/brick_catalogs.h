@@ -13,6 +13,8 @@
 //   (CRoundSetUserMade) is written back compressed after each load.
 // - AddLoadedItem lets a set the program has just made join the catalog
 //   before it is saved.
+// - A round or round set whose file does not read ends the game with the
+//   fatal report naming the file and the line where it goes wrong.
 #pragma once
 
 #include "bricks/base/brick_style_sheet.h"
@@ -32,11 +34,23 @@ class CBrickStyleSheetLibrary : public CVirtualArrayOf<CBrickStyleSheet> {
   PreviewFactory GetPreviewFactory() const override;
 };
 
+// The rounds: a round whose file does not read is never played as an
+// empty round (which would count as won); it is the fatal report naming
+// the file and the line, and the file is left as it is.
+class CRoundCatalog : public CVirtualArrayOf<CBrickLayout> {
+ public:
+  CRoundCatalog() : CVirtualArrayOf<CBrickLayout>("Vantorel") {}
+  bool RefusesItemsThatDoNotRead() const override { return true; }
+};
+
 class CRoundSetCatalog : public CVirtualArrayOf<CRoundSet> {
  public:
   CRoundSetCatalog() : CVirtualArrayOf<CRoundSet>("VantorelKV") {}
   const char* GetExtraFolder() const override { return "./Rounds/"; }
   int32_t GetOpenFlags() const override;
+  // As for rounds: a set (a player's own, with its rounds) that does not
+  // read is reported, never played as something else.
+  bool RefusesItemsThatDoNotRead() const override { return true; }
 
   // Runs a pending enumeration, then appends an entry of the name holding
   // the object, which the catalog now owns. The sorted flag is cleared (finds

@@ -78,11 +78,21 @@ BlitType* CStandAloneFrame::GetBlitType() const {
   return m_BlitType >= 0 ? GetBlitTypeList().GetValue(static_cast<uint32_t>(m_BlitType)) : nullptr;
 }
 
+void CStandAloneFrame::BeginLoad() {
+  CFrame::BeginLoad();
+  m_ReadingOptions = true;
+}
+
 void CStandAloneFrame::OnLoaded(CObjectResultSlot* slot) {
   CFrame::OnLoaded(slot);
+  m_ReadingOptions = false;
+  // The setters stored each value as read; the pair is made to agree here,
+  // whatever order the file gave them in: the bit wins over the blit type.
+  const int32_t blackBias = BlitTypeIndex(kRegisteredBlitTypeNames[kBlitTypeBlendBlackBias]);
   if (HasLoadOption(kFrameOptionBlackBiased)) {
-    const int32_t index = BlitTypeIndex(kRegisteredBlitTypeNames[kBlitTypeBlendBlackBias]);
-    if (index >= 0) m_BlitType = index;
+    if (blackBias >= 0) m_BlitType = blackBias;
+  } else if (blackBias >= 0 && m_BlitType == blackBias) {
+    m_LoadOptions |= kFrameOptionBlackBiased;
   }
 }
 
@@ -141,6 +151,7 @@ void CStandAloneFrame::SetLoadOption(int32_t bit, bool on) {
 void CStandAloneFrame::SetLoadBlackBiased(bool on) {
   if (HasLoadOption(kFrameOptionBlackBiased) == on) return;
   m_LoadOptions = on ? (m_LoadOptions | kFrameOptionBlackBiased) : (m_LoadOptions & ~kFrameOptionBlackBiased);
+  if (m_ReadingOptions) return;
   const int32_t index =
       BlitTypeIndex(kRegisteredBlitTypeNames[on ? kBlitTypeBlendBlackBias : kBlitTypeTransparentMask]);
   if (index >= 0) m_BlitType = index;
@@ -150,6 +161,7 @@ void CStandAloneFrame::SetLoadBlackBiased(bool on) {
 void CStandAloneFrame::SetBlitType(int32_t index) {
   if (index == m_BlitType) return;
   m_BlitType = index;
+  if (m_ReadingOptions) return;
   const int32_t blackBias = BlitTypeIndex(kRegisteredBlitTypeNames[kBlitTypeBlendBlackBias]);
   if (blackBias >= 0 && index == blackBias) {
     m_LoadOptions |= kFrameOptionBlackBiased;
@@ -166,7 +178,7 @@ void CStandAloneFrame::SetJPEGQuality(int32_t quality) {
 }
 
 void CStandAloneFrame::OnLoadOptionChanged() {
-  if (!g_EditorOpen || !g_EditorOpen() || g_Reloading) return;
+  if (m_ReadingOptions || !g_EditorOpen || !g_EditorOpen() || g_Reloading) return;
   CString fileName;
   if (!FindObjectFileName(this, fileName)) return;
   g_Reloading = true;

@@ -16,7 +16,9 @@
 //   lossless and quality switches, which it puts back (0 and 65) after the
 //   load; the run-length repeat threshold is put back as well.
 // - "Load Black Biased" and the blit type follow each other: the bit set
-//   means "Blend Black Bias"; clearing it picks "Transparent Mask".
+//   means "Blend Black Bias"; clearing it picks "Transparent Mask". A file
+//   read sets both as written, then the bit decides: a side file with the
+//   bit and "Blit Type" "Normal" loads black-biased.
 // - The setters reload the frame only inside the level editor: the object
 //   is saved, its 16-bit body cache "Cache/<folder>/-<name>.frm16" removed
 //   and the frame loaded again; a process-wide guard stops a reload from
@@ -59,7 +61,11 @@ class CStandAloneFrame : public CFrame {
   // The options as edits of a copy of `chain` (the default load chain when
   // null) into `local`, an empty chain head.
   void MakeLoadFilters(const FrameFilter* chain, FrameFilter& local) const;
-  // "Load Black Biased" forces "Blend Black Bias" whatever the file said.
+  // While a file is read the setters only store their own value (the file
+  // says both options, in any order) and nothing reloads.
+  void BeginLoad() override;
+  // "Load Black Biased" forces "Blend Black Bias" whatever the file said;
+  // a file that names "Blend Black Bias" without the bit gets the bit.
   void OnLoaded(CObjectResultSlot* slot) override;
 
   // ---- Options ----
@@ -91,6 +97,8 @@ class CStandAloneFrame : public CFrame {
   int32_t m_LoadOptions = kDefaultFrameLoadOptions;
   int32_t m_JPEGQuality = kDefaultFrameJPEGQuality;
   int32_t m_BlitType = 0;
+  // From BeginLoad to OnLoaded: a file is being read.
+  bool m_ReadingOptions = false;
 };
 
 // Whether the level editor is open; the editor installs the query (none:

@@ -59,16 +59,6 @@ void RegisterEngineClasses() {
   SetUpBlitTypes();
 }
 
-// The number of the line that holds the byte before `end` (1 for the first
-// line); "\r\n", "\n" and "\r" each end a line.
-int LineAt(const uint8_t* bytes, int32_t end) {
-  int line = 1;
-  for (int32_t i = 0; i + 1 < end; ++i) {
-    if (bytes[i] == '\n' || (bytes[i] == '\r' && bytes[i + 1] != '\n')) ++line;
-  }
-  return line;
-}
-
 // A fatal data error the engine refused instead of ending the tool: its
 // title and text on one line.
 int ReportRefused(const char* name, const CRefusedData& refused) {
@@ -77,15 +67,6 @@ int ReportRefused(const char* name, const CRefusedData& refused) {
     if (c == '\r' || c == '\n') c = ' ';
   std::fprintf(stderr, "objtool: %s: %s: %s\n", name, refused.title.GetText(), text.c_str());
   return 1;
-}
-
-// The first non-blank character of the line, or 0.
-char16_t FirstCharacter(const CString& line) {
-  for (int i = 0; i < line.GetLength(); ++i) {
-    const char16_t c = line.CharAt(i);
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return c;
-  }
-  return 0;
 }
 
 // The game folder that holds `file` (an absolute path): the nearest folder
@@ -117,64 +98,25 @@ int Normalize(const char* name) {
     std::fprintf(stderr, "objtool: %s: cannot be read\n", name);
     return 1;
   }
-  auto* memory = static_cast<CMemoryStream*>(file.GetStream());
-  const uint8_t* bytes = memory->GetData();
   CurrentReferrerName().AssignText(name);
 
-  // The class line, as the game reads it: the first non-blank line as it
-  // stands.
-  CString className;
-  if (!file.ReadNonBlankLine(className)) {
-    std::fprintf(stderr, "objtool: %s: empty: an object file starts with its class line\n", name);
-    return 1;
-  }
-  if (className.IsWide()) className.MakeNarrow();
-  const int classLine = LineAt(bytes, file.Tell());
-  std::unique_ptr<CObject> object;
-  try {
-    CRefuseFatalDataErrors refuse;
-    object.reset(CClassRegistry::GetInstance().CreateObject(className.GetText()));
-  } catch (const CRefusedData& refused) {
-    return ReportRefused(name, refused);
-  }
-  if (!object) {
-    std::fprintf(stderr, "objtool: %s: line %d: \"%s\" is no class the game can load\n", name, classLine,
-                 className.GetText());
-    return 1;
-  }
-
-  // The block must open on the next non-blank line.
-  const int32_t afterClass = file.Tell();
-  CString line;
-  if (!file.ReadNonBlankLine(line) || FirstCharacter(line) != '{') {
-    std::fprintf(stderr, "objtool: %s: line %d: the class line \"%s\" is not followed by a line \"{\"\n", name,
-                 LineAt(bytes, file.Tell()), className.GetText());
-    return 1;
-  }
-  file.Seek(afterClass);
-
   // Data the game would stop on stops the tool with one line and code 1.
-  bool read = false;
+  ObjectFileReading reading;
   try {
     CRefuseFatalDataErrors refuse;
-    read = object->ReadText(file);
+    reading = ReadObjectFileWithReason(file);
   } catch (const CRefusedData& refused) {
     return ReportRefused(name, refused);
   }
   for (const CObjectFile::UnknownKey& unknown : file.GetUnknownKeys()) {
     std::fprintf(stderr, "objtool: %s: line %d: key \"%s\" is not a property of %s; the game drops it\n", name,
-                 LineAt(bytes, unknown.lineEnd), unknown.key.GetText(), unknown.className.GetText());
+                 ObjectFileLineAt(file, unknown.lineEnd), unknown.key.GetText(), unknown.className.GetText());
   }
-  if (!read) {
-    if (file.Tell() >= file.GetSize()) {
-      std::fprintf(stderr, "objtool: %s: line %d: the file ends inside the block of %s: a closing \"}\" is missing\n",
-                   name, LineAt(bytes, file.GetSize()), className.GetText());
-    } else {
-      std::fprintf(stderr, "objtool: %s: line %d: the block of %s does not end with a line \"}\"\n", name,
-                   LineAt(bytes, file.Tell()), className.GetText());
-    }
+  if (!reading.object) {
+    std::fprintf(stderr, "objtool: %s: %s\n", name, reading.problem.GetText());
     return 1;
   }
+  CObject* object = reading.object.get();
 
   uint32_t size = 0;
   std::unique_ptr<uint8_t[]> text = object->WriteTextToMemory(&size);

@@ -26,7 +26,9 @@ CString OtherSoundExtension(const char* name) {
 
 int CMusicList::FillFromMusicFolder() {
   CFileSpec spec;
-  spec.Set("Music", "wav");
+  // The separator makes "Music" the folder walked; without it the walk
+  // would start at the data folder and take every sub-folder's sounds.
+  spec.Set("Music/", "wav");
   spec.AddExtension("ogg");
   return Fill(spec, kShuffled, nullptr, 0);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -73,6 +74,62 @@ bool IsPlainOggChain(CFile& file) {
   ogg_sync_clear(&sync);
   file.Seek(0);
   return plain;
+}
+
+// The weights of the down-mix of `channels` (3 or more) in Vorbis's
+// channel order to stereo, in 1/32768: front channels go to their side,
+// the centre and the surrounds to their side (or both) at -3 dB, a rear
+// centre at -6 dB to both, the low-frequency channel nowhere. Each side's
+// weights are then scaled to sum to 32768, so a mix never clips. Orders
+// beyond eight channels are the encoder's own: every channel goes to both
+// sides alike.
+void MakeDownMixWeights(int channels, std::vector<int32_t>& left, std::vector<int32_t>& right) {
+  constexpr double kHalfPower = 0.70710678;
+  enum : char { L = 'l', R = 'r', C = 'c', M = 'm', X = 'x' };  // left, right, centre, rear centre, dropped
+  static const char* const kLayouts[] = {"lcr", "lrlr", "lcrlr", "lcrlrx", "lcrlrmx", "lcrlrlrx"};
+  std::vector<double> l(static_cast<size_t>(channels)), r(static_cast<size_t>(channels));
+  if (channels <= 8) {
+    const char* layout = kLayouts[channels - 3];
+    for (int c = 0; c < channels; ++c) {
+      // The first two of a side are front channels at full level, later
+      // ones surrounds at -3 dB.
+      const bool front = c < (channels == 4 ? 2 : 3);
+      switch (layout[c]) {
+        case L:
+          l[c] = front ? 1.0 : kHalfPower;
+          break;
+        case R:
+          r[c] = front ? 1.0 : kHalfPower;
+          break;
+        case C:
+          l[c] = r[c] = kHalfPower;
+          break;
+        case M:
+          l[c] = r[c] = 0.5;
+          break;
+        default:
+          break;
+      }
+    }
+  } else {
+    std::fill(l.begin(), l.end(), 1.0);
+    std::fill(r.begin(), r.end(), 1.0);
+  }
+  auto scale = [](const std::vector<double>& from, std::vector<int32_t>& to) {
+    double sum = 0;
+    for (double w : from) sum += w;
+    to.assign(from.size(), 0);
+    for (size_t c = 0; c < from.size(); ++c) to[c] = static_cast<int32_t>(from[c] / sum * 32768.0);
+  };
+  scale(l, left);
+  scale(r, right);
+}
+
+int16_t MixSide(const int16_t* frame, const std::vector<int32_t>& weights) {
+  int64_t sum = 0;
+  for (size_t c = 0; c < weights.size(); ++c) sum += int64_t{weights[c]} * frame[c];
+  // Weights sum to at most 32768: the result stays in range.
+  return static_cast<int16_t>(std::clamp<int64_t>(sum / 32768, -32768, 32767));
 }
 
 }  // namespace
@@ -145,7 +202,7 @@ bool COggSoundSource::Open(std::unique_ptr<CFile> file) {
   if (!info) return Fail("no Vorbis stream information");
   const int channels = info->channels;
   const long rate = info->rate;
-  if (channels != 1 && channels != 2) return Fail("Ogg Vorbis stream not of 1 or 2 channels");
+  if (channels < 1 || channels > 255) return Fail("Ogg Vorbis stream without a usable channel count");
   if (rate <= 0 || rate > 1000000) return Fail("Ogg Vorbis stream rate out of range");
   const long links = ov_streams(vf);
   for (long i = 0; i < links; ++i) {
@@ -155,13 +212,21 @@ bool COggSoundSource::Open(std::unique_ptr<CFile> file) {
   }
   const ogg_int64_t samples = ov_pcm_total(vf, -1);
   if (samples < 0) return Fail("Ogg Vorbis length unknown");
-  const int64_t decoded = int64_t{samples} * channels * 2;
+  // More than two channels are mixed down to stereo as they are read.
+  const int delivered = std::min(channels, 2);
+  m_streamChannels = channels;
+  m_carryCount = 0;
+  if (channels > 2) {
+    MakeDownMixWeights(channels, m_leftWeights, m_rightWeights);
+    m_mixBuffer.resize(static_cast<size_t>(kMixFrames) * static_cast<size_t>(channels));
+  }
+  const int64_t decoded = int64_t{samples} * delivered * 2;
   if (decoded > 0x7FFFFFFF) return Fail("decoded data larger than 2 GiB");
   SoundFormat f;
-  f.channels = static_cast<uint16_t>(channels);
+  f.channels = static_cast<uint16_t>(delivered);
   f.samples_per_second = static_cast<uint32_t>(rate);
   f.bits_per_sample = 16;
-  f.block_align = static_cast<uint16_t>(16 * channels / 8);
+  f.block_align = static_cast<uint16_t>(16 * delivered / 8);
   f.bytes_per_second = f.block_align * f.samples_per_second;
   SetFormat(f);
   m_decodedSize = static_cast<int32_t>(decoded);
@@ -171,6 +236,7 @@ bool COggSoundSource::Open(std::unique_ptr<CFile> file) {
 
 int32_t COggSoundSource::Read(void* destination, int32_t count) {
   if (!m_opened || m_reading || !destination || count <= 0) return 0;
+  if (m_streamChannels > 2) return ReadDownMixed(static_cast<uint8_t*>(destination), count);
   m_reading = true;
   char* out = static_cast<char*>(destination);
   int32_t delivered = 0;
@@ -190,15 +256,56 @@ int32_t COggSoundSource::Read(void* destination, int32_t count) {
   return delivered;
 }
 
+int32_t COggSoundSource::ReadDownMixed(uint8_t* out, int32_t count) {
+  m_reading = true;
+  int32_t delivered = 0;
+  // The bytes of a frame a read before this one ended inside.
+  for (; m_carryCount > 0 && delivered < count; --m_carryCount)
+    out[delivered++] = m_carry[sizeof m_carry - static_cast<size_t>(m_carryCount)];
+  const int channels = m_streamChannels;
+  int retries = 0;
+  while (delivered < count) {
+    const int32_t wanted = std::clamp((count - delivered) / 4, 1, kMixFrames);
+    int bitstream = 0;
+    long got = ov_read(State(m_state), reinterpret_cast<char*>(m_mixBuffer.data()), wanted * channels * 2, 0, 2, 1,
+                       &bitstream);
+    if (got == 0) break;
+    if (got == OV_HOLE || got == OV_EBADLINK) {
+      if (++retries > kMaxRetriesPerRead) break;
+      continue;
+    }
+    if (got < 0) break;
+    const long frames = got / (channels * 2);
+    for (long i = 0; i < frames; ++i) {
+      const int16_t* frame = m_mixBuffer.data() + static_cast<size_t>(i) * static_cast<size_t>(channels);
+      const int16_t left = MixSide(frame, m_leftWeights);
+      const int16_t right = MixSide(frame, m_rightWeights);
+      uint8_t bytes[4] = {static_cast<uint8_t>(left), static_cast<uint8_t>(static_cast<uint16_t>(left) >> 8),
+                          static_cast<uint8_t>(right), static_cast<uint8_t>(static_cast<uint16_t>(right) >> 8)};
+      const int32_t room = std::min<int32_t>(count - delivered, 4);
+      std::memcpy(out + delivered, bytes, static_cast<size_t>(room));
+      delivered += room;
+      if (room < 4) {
+        // The read ends inside this frame: the rest starts the next read.
+        m_carryCount = 4 - room;
+        std::memcpy(m_carry + room, bytes + room, static_cast<size_t>(m_carryCount));
+      }
+    }
+  }
+  m_reading = false;
+  return delivered;
+}
+
 int32_t COggSoundSource::Tell() {
   if (!m_opened) return 0;
   const ogg_int64_t frame = ov_pcm_tell(State(m_state));
   if (frame < 0) return 0;
-  return static_cast<int32_t>(std::min<int64_t>(frame * m_format.block_align, m_decodedSize));
+  return static_cast<int32_t>(std::min<int64_t>(frame * m_format.block_align - m_carryCount, m_decodedSize));
 }
 
 bool COggSoundSource::Seek(int32_t position) {
   if (!m_opened || m_format.block_align == 0) return false;
+  m_carryCount = 0;
   const int32_t p = std::clamp(position, 0, m_decodedSize);
   if (!m_plainChain) return SeekByDecoding(p - p % m_format.block_align);
   return ov_pcm_seek(State(m_state), p / m_format.block_align) == 0;

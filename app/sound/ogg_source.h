@@ -8,8 +8,12 @@
 //     seek 0 on success and -1 on failure (origins 0, 1 and 2 as fseek),
 //     close closes the file, tell answers the position.
 //   - Open takes the whole stream (every link): the links must share one
-//     channel count (1 or 2) and one rate; the decoded size is the total
-//     sample count x channels x 2; the format is 16-bit PCM.
+//     channel count and one rate; the decoded size is the total sample
+//     count x channels x 2; the format is 16-bit PCM. A stream of more than
+//     two channels is delivered as stereo: each frame is mixed down as it
+//     is read (Vorbis's channel order: fronts to their side, the centre and
+//     surrounds at -3 dB, the low-frequency channel left out), with each
+//     side's weights scaled to a sum of one so the mix cannot clip.
 //   - Read decodes little-endian signed 16-bit samples straight into the
 //     caller's memory. A hole in the data or a bad link is skipped, at most
 //     kMaxRetriesPerRead times per read; any other error ends the read.
@@ -29,11 +33,16 @@
 //     answers false).
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "app/sound/sound_source.h"
 
 class COggSoundSource : public CSoundSource {
  public:
   static constexpr int kMaxRetriesPerRead = 32;
+  // Frames decoded at a time for a down-mix.
+  static constexpr int32_t kMixFrames = 1024;
   // The size of vorbisfile's per-file state, the Ogg pool's block size.
   static size_t StateBytes();
 
@@ -54,11 +63,19 @@ class COggSoundSource : public CSoundSource {
 
  private:
   bool SeekByDecoding(int32_t position);
+  int32_t ReadDownMixed(uint8_t* out, int32_t count);
 
   uint8_t* m_state = nullptr;  // an OggVorbis_File
   bool m_opened = false;
   bool m_reading = false;
   bool m_plainChain = false;
+  // The stream's own channel count; above 2 it is mixed down.
+  int m_streamChannels = 0;
+  std::vector<int32_t> m_leftWeights, m_rightWeights;
+  std::vector<int16_t> m_mixBuffer;  // kMixFrames frames of the stream
+  // The last bytes of a mixed frame that a read ended inside.
+  uint8_t m_carry[4] = {};
+  int32_t m_carryCount = 0;
 };
 
 // vorbisfile's callbacks over a CFile (the data source), as the decoder

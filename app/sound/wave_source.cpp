@@ -82,11 +82,13 @@ bool CWaveSoundSource::Open(std::unique_ptr<CFile> file) {
   m_dataStart = static_cast<int32_t>(data_start);
   m_inputSize = static_cast<int32_t>(data_size);
 
-  if (tag != 1) {
+  // 24- and 32-bit PCM, in the plain form as in the extensible one, is
+  // converted to 16 bits like a compressed format.
+  if (tag != 1 || bits == 24 || bits == 32) {
     if (!m_file->Seek(m_dataStart)) return Fail("cannot seek to the data");
     return OpenCompressed(fmt, fmt_size);
   }
-  if (bits != 8 && bits != 16) return Fail("\"fmt \" chunk: PCM that is not 8 or 16 bits");
+  if (bits != 8 && bits != 16) return Fail("\"fmt \" chunk: PCM that is not 8, 16, 24 or 32 bits");
   SoundFormat f;
   f.channels = channels;
   f.samples_per_second = rate;

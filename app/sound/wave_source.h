@@ -5,11 +5,12 @@
 //     body and a pad byte after an odd size, within the RIFF size + 8 and the
 //     file's size, until "fmt " and "data" have both been seen. "fmt " must
 //     hold at least 16 bytes, 1 or 2 channels, a rate and a block alignment
-//     above 0, and 8 or 16 bits when it is plain PCM. A data chunk that
-//     claims more bytes than the file holds is cut to what is there.
-//   - Plain PCM (tag 1) is read straight from the file, never past the data
-//     chunk; the decoded size is the data chunk's size.
-//   - Any other tag goes whole through the platform's decoder
+//     above 0, and 8, 16, 24 or 32 bits when it is plain PCM. A data chunk
+//     that claims more bytes than the file holds is cut to what is there.
+//   - 8- and 16-bit PCM (tag 1) is read straight from the file, never past
+//     the data chunk; the decoded size is the data chunk's size.
+//   - 24- and 32-bit PCM (tag 1) and any other tag go whole through the
+//     platform's decoder
 //     (platform::DecodeWav) at Open, into 16-bit PCM held in memory. With a
 //     "fact" chunk the decoded size is channels x 2 x its sample count: the
 //     decoder's output is cut to it or padded with silence, but a count that

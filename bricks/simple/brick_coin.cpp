@@ -19,7 +19,6 @@
 #include "game/playfield/playfield.h"
 #include "game/powerups/power_up_text.h"
 #include "game/sprites/layered_sprite.h"
-#include "graphics/blit_types/blit_type_list.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/overlays/string_pair_array.h"
 #include "objects/properties/item_reference_property.h"
@@ -254,10 +253,9 @@ void CBrickStyleSheetCoin::ShowRingGameCompleted() {
   // The screenshot is taken of the picture on the screen.
   CScreenFrame* screen = GetScreenFrame();
   CFrame* update = shell.GetScreenUpdateFrame();
-  BlitType* normal = GetBlitTypeList().GetValue(kBlitTypeNormal);
-  if (screen && update && normal) {
+  if (screen && update) {
     screen->Lock();
-    update->BlitAt(*screen, 0, 0, normal);
+    update->CopyPixelsAt(*screen, 0, 0);
     screen->Unlock();
   }
   shell.SaveScreenshot(kWinScreenPattern, nullptr);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "foundation/files/file.h"
 #include "foundation/system/system.h"
@@ -90,6 +91,83 @@ bool CheckHeader(const BodyHeader& h, int64_t bytesLeft) {
   return true;
 }
 
+// Walks the codes of one row of a coded stream from `at`: they must cover
+// exactly `width` pixels, each code of at least one pixel, with every
+// payload inside the stream's `length` bytes. Answers where the row ends,
+// or -1. `planeBytes` (may be null) receives the bytes of the row's alpha
+// plane: one per literal pixel and one per repeat run.
+int64_t WalkCodedRow(const uint8_t* stream, int64_t length, int64_t at, int32_t width, uint32_t payloadBytes,
+                     int64_t* planeBytes) {
+  int64_t covered = 0;
+  int64_t marks = 0;
+  while (covered < width) {
+    if (at >= length) return -1;
+    const uint8_t code = stream[at++];
+    int64_t pixels;
+    if (code & 0x80) {
+      pixels = code & 0x7F;
+    } else {
+      pixels = code & 0x3F;
+      const int64_t payloads = (code & 0x40) ? pixels : 1;
+      if (length - at < payloads * payloadBytes) return -1;
+      at += payloads * payloadBytes;
+      marks += payloads;
+    }
+    if (pixels == 0) return -1;
+    covered += pixels;
+  }
+  if (covered != width) return -1;
+  if (planeBytes) *planeBytes = marks;
+  return at;
+}
+
+// The row table of a stream whose rows follow each other from byte 4 with
+// nothing between or after them: row y starts where row y - 1 ended, and
+// the last row ends at the stream's length. `rowEnd(y, start)` answers the
+// end of row y, or -1.
+template <class RowEnd>
+bool CheckRowChain(const int32_t* rows, int32_t height, int64_t length, RowEnd rowEnd) {
+  int64_t expected = 4;
+  for (int32_t y = 0; y < height; ++y) {
+    int32_t row;
+    std::memcpy(&row, rows + y, sizeof row);
+    if (row != expected) return false;
+    expected = rowEnd(y, expected);
+    if (expected < 0) return false;
+  }
+  return expected == length;
+}
+
+// The streams of a run-length frame as the coder and the bit-depth
+// conversion write them (rle_coder.h): the main stream and streams 1, 2
+// and 4 hold codes with payloads of the frame's pixel size; stream 3 holds
+// codes too in a band frame (kind 2) or a 32-bit layer frame, and is the
+// alpha plane of stream 4 otherwise (one byte per literal pixel and per
+// repeat run of stream 4's row, no codes), which needs stream 4.
+bool CheckStreams(const BodyHeader& h, const uint8_t* const* blocks, const int32_t* const* rows) {
+  const auto payloadBytes = static_cast<uint32_t>(BytesPerPixelOfFlags(h.flags));
+  const bool plane = (h.flags & kFrameKindMask) == kFrameKindRle16 && payloadBytes != 4;
+  std::vector<int64_t> planeRows(plane ? static_cast<size_t>(h.height) : 0);
+  for (int32_t slot : {0, 1, 2, 4, 3}) {
+    if (!blocks[slot]) continue;
+    const uint8_t* stream = blocks[slot];
+    const int64_t length = h.sizes[slot];
+    if (slot == 3 && plane) {
+      if (!blocks[4]) return false;
+      if (!CheckRowChain(rows[3], h.height, length,
+                         [&](int32_t y, int64_t start) { return start + planeRows[static_cast<size_t>(y)]; }))
+        return false;
+      continue;
+    }
+    int64_t* marks = slot == 4 && plane ? planeRows.data() : nullptr;
+    if (!CheckRowChain(rows[slot], h.height, length, [&](int32_t y, int64_t start) {
+          return WalkCodedRow(stream, length, start, h.width, payloadBytes, marks ? marks + y : nullptr);
+        }))
+      return false;
+  }
+  return true;
+}
+
 // A block and its row table, wherever they are held.
 bool CheckBlock(const BodyHeader& h, int32_t slot, const uint8_t* block, const int32_t* rows) {
   const uint32_t size = h.sizes[slot];
@@ -142,11 +220,13 @@ bool BorrowBlocks(CFrame& frame, CFile& file, const BodyHeader& h) {
     }
     rows[slot] = reinterpret_cast<const int32_t*>(table);
   }
+  bool good = true;
   for (int32_t slot = 0; slot < kSlots; ++slot)
-    if (blocks[slot] && !CheckBlock(h, slot, blocks[slot], rows[slot])) {
-      file.Seek(start);
-      return false;
-    }
+    if (blocks[slot] && !CheckBlock(h, slot, blocks[slot], rows[slot])) good = false;
+  if (!good || (IsRunLengthKind(h.flags) && !CheckStreams(h, blocks, rows))) {
+    file.Seek(start);
+    return false;
+  }
   SetGeometry(frame, h, kFrameBorrowed);
   for (int32_t slot = 0; slot < kSlots; ++slot)
     if (blocks[slot])
@@ -170,6 +250,15 @@ bool ReadBlocks(CFrame& frame, CFile& file, const BodyHeader& h) {
     if (file.Read(blocks[slot].get(), size) != size || file.Read(rows[slot].get(), rowBytes) != rowBytes ||
         !CheckBlock(h, slot, blocks[slot].get(), rows[slot].get()))
       return false;
+  }
+  if (IsRunLengthKind(h.flags)) {
+    const uint8_t* held[kSlots];
+    const int32_t* heldRows[kSlots];
+    for (int32_t slot = 0; slot < kSlots; ++slot) {
+      held[slot] = blocks[slot].get();
+      heldRows[slot] = rows[slot].get();
+    }
+    if (!CheckStreams(h, held, heldRows)) return false;
   }
   SetGeometry(frame, h, 0);
   for (int32_t slot = 0; slot < kSlots; ++slot)

@@ -26,8 +26,12 @@
 //   size against width x height x bytes per pixel, every stream's length
 //   word against its size, every stream row offset against its block and
 //   a plain frame's row table against y x pitch (the writer sizes the
-//   plain block from the table); any failed check answers false and leaves
-//   the frame empty. A size above 16,000,000 is the fatal report "The *.frm
+//   plain block from the table), and the codes of every stream as the
+//   coder writes them (rle_coder.h): each row covers exactly the width
+//   with its payloads inside the stream, rows follow each other from byte
+//   4 to the length word with nothing between, and an alpha plane holds
+//   one byte per literal pixel and repeat run of its stream's row. Any
+//   failed check answers false and leaves the frame empty. A size above 16,000,000 is the fatal report "The *.frm
 //   file is corrupt, ...".
 // - ReadPackedImage requires the colour block to hold exactly width x
 //   height x 4 bytes and the alpha plane width x height bytes.
@@ -42,8 +46,11 @@
 //   frame from it, so the body holds what a player's machine will build.
 // - A cache that fails its checks is rebuilt: from the source when there is
 //   one, else from the ".Frame"; inside an archive it is the fatal report
-//   "Frame "<cache>" could not be re-built ...". No cache is ever written
-//   after a failed read; the load answers false instead.
+//   "Frame "<cache>" could not be re-built ...". A ".Frame" that does not
+//   read is made again from the source (with the body), so a damaged copy
+//   is repaired by the next load and said once, by the build's message. No
+//   cache is ever written after a failed read; without a source the load
+//   answers false instead.
 // - Loads read the body with their own buffers; ReadFrameBody borrows the
 //   bytes in place only for callers that hand it an in-memory file which
 //   outlives the frame (and only when every row table is 4-byte aligned).

@@ -195,7 +195,11 @@ bool CFrame::Load(const char* folder, const char* name, FrameFilter* chain, bool
     }
   }
   body.Close();
-  return RebuildFromCompressedCache(*this, folder, name, chain, cache, flags);
+  if (RebuildFromCompressedCache(*this, folder, name, chain, cache, flags)) return true;
+  // A ".Frame" that does not read (emptied, cut, changed) is made again
+  // from the source, as a damaged body is; without a source the frame
+  // does not load.
+  return source && BuildFromSource(*this, source.get(), folder, name, chain, cache, flags);
 }
 
 CFrame* LoadFrameObject(const char* folder, const char* name, FrameFilter* chain, bool useCacheFolder,

@@ -1,6 +1,5 @@
 #include "graphics/fonts/font_bitmap.h"
 
-#include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_info.h"
@@ -57,6 +56,10 @@ CFrame* CFontBitmap::GetGlyph(uint32_t code) {
 bool CFontBitmap::CutGlyphs(CFrameInterface& strip) {
   const int32_t stripWidth = strip.GetWidth();
   const int32_t stripHeight = strip.GetHeight();
+  // A strip cut by hand counts as the font's own: later requests find its
+  // glyphs in the table and do not look for the strip by file name.
+  m_GlyphsCut = 1;
+  m_HasStrip = 1;
   const int32_t first = m_FirstCode < 0 ? 0 : m_FirstCode;
   const int32_t last = m_LastCode > 0xFFFF ? 0xFFFF : m_LastCode;
   if (stripHeight < 1 || first > last) return true;
@@ -85,7 +88,6 @@ bool CFontBitmap::CutGlyphs(CFrameInterface& strip) {
     m_HeightWithoutDescenders = scan;
   }
 
-  BlitType* normal = GetBlitTypeList().GetValue(kBlitTypeNormal);
   for (int32_t code = first; code <= last; ++code) {
     auto* glyph = new CFrame;
     if (start >= stripWidth - 1) {
@@ -99,7 +101,7 @@ bool CFontBitmap::CutGlyphs(CFrameInterface& strip) {
         end = x;
       }
       glyph->Create(end - start, rows, 32);
-      glyph->BlitAt(strip, -start, 0, normal);
+      glyph->CopyPixelsAt(strip, -start, 0);
       ApplyGlyphFilters(*glyph);
     }
     SetGlyphEntry(static_cast<uint32_t>(code), glyph);

@@ -46,7 +46,9 @@ class CFontBitmap : public CFont {
   // Nothing: the cut glyphs and the settings stay.
   void Unload() override {}
 
-  // Cuts the strip into the glyph table (see the model). True.
+  // Cuts the strip into the glyph table (see the model); from then on the
+  // font's glyph requests are answered from it, with or without a file
+  // name. True.
   bool CutGlyphs(CFrameInterface& strip);
 
   int32_t GetFirstCode() const { return m_FirstCode; }

@@ -1,6 +1,7 @@
 #include "graphics/frame/frame.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -244,8 +245,7 @@ void CFrame::CopyRectFrom(CFrameInterface& source, const Rect* rect) {
     // The parts of the rectangle outside the source stay clear.
     const Rect sourceBounds{0, 0, source.GetWidth(), source.GetHeight()};
     BlitType* normal = GetBlitTypeList().GetValue(kBlitTypeNormal);
-    if (normal && ClipRectPair(&sourceBounds, &targetRect, &sourceRect))
-      BlitUnclipped(source, &sourceRect, &targetRect, normal);
+    if (ClipRectPair(&sourceBounds, &targetRect, &sourceRect)) CopyUnclipped(source, &sourceRect, &targetRect, normal);
 
     const uint8_t* plane = source.GetStream4();
     const int32_t* rows = source.GetRowOffsets();
@@ -272,6 +272,48 @@ void CFrame::CopyRectFrom(CFrameInterface& source, const Rect* rect) {
 }
 
 // ---- Blit ----
+
+namespace {
+
+bool IsPlain32(const CFrameInterface& frame) {
+  return !IsRunLengthKind(frame.GetFormatFlags()) && frame.GetBitDepth() == 32 && frame.GetPixels() &&
+         frame.GetRowOffsets();
+}
+
+}  // namespace
+
+bool CFrame::CopyPixelsAt(CFrameInterface& source, int32_t x, int32_t y) {
+  Rect sourceRect;
+  source.GetBounds(&sourceRect);
+  Rect targetRect = sourceRect;
+  targetRect.Offset(x, y);
+  if (!m_Pixels || sourceRect.IsEmpty()) return false;
+  // The clipping of Blit for an unscaled type.
+  Rect bounds;
+  GetBounds(&bounds);
+  sourceRect.Offset(-source.GetXOffset(), -source.GetYOffset());
+  if (!ClipRectPair(&bounds, &sourceRect, &targetRect)) return false;
+  const Rect sourceBounds{0, 0, source.GetWidth(), source.GetHeight()};
+  if (!ClipRectPair(&sourceBounds, &targetRect, &sourceRect)) return false;
+  targetRect.Offset(-m_XOffset, -m_YOffset);
+  CopyUnclipped(source, &sourceRect, &targetRect, GetBlitTypeList().GetValue(kBlitTypeNormal));
+  return true;
+}
+
+void CFrame::CopyUnclipped(CFrameInterface& source, Rect* sourceRect, Rect* targetRect, BlitType* normal) {
+  if (!IsPlain32(source) || !IsPlain32(*this)) {
+    if (normal) BlitUnclipped(source, sourceRect, targetRect, normal);
+    return;
+  }
+  const size_t rowBytes = static_cast<size_t>(targetRect->Width()) * 4;
+  const uint8_t* from =
+      source.GetPixels() + (static_cast<ptrdiff_t>(source.GetRowOffsets()[sourceRect->top]) + sourceRect->left) * 4;
+  uint8_t* to = m_Pixels + (static_cast<ptrdiff_t>(m_RowOffsets[targetRect->top]) + targetRect->left) * 4;
+  const ptrdiff_t fromStep = static_cast<ptrdiff_t>(source.GetPitch()) * 4;
+  const ptrdiff_t toStep = static_cast<ptrdiff_t>(GetPitch()) * 4;
+  for (int32_t y = targetRect->top; y < targetRect->bottom; ++y, from += fromStep, to += toStep)
+    std::memmove(to, from, rowBytes);
+}
 
 bool CFrame::Blit(CFrameInterface& source, Rect* sourceRect, Rect* targetRect, BlitType* blitType) {
   // An empty rectangle draws nothing; the clip below only turns down what

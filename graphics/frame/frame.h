@@ -165,10 +165,17 @@ class CFrame : public CFrameInterface {
   void CopyFrom(CFrameInterface& source);
   // This frame becomes a plain copy, at the source's depth and offset
   // (0, 0), of the rectangle (in the source's frame coordinates): cleared,
-  // then drawn with the registered "Normal" type (parts outside the source
-  // stay clear); a 16-bit plain source's alpha plane is copied too. A
+  // then drawn as CopyPixelsAt draws (parts outside the source stay clear);
+  // a 16-bit plain source's alpha plane is copied too. A
   // source CFrame's palette comes along.
   void CopyRectFrom(CFrameInterface& source, const Rect* rect);
+  // Puts the source at (x, y) as BlitAt with the registered "Normal" type
+  // does (offsets, clipping), except that a plain 32-bit source onto this
+  // plain 32-bit frame is copied as it is, all four bytes of each pixel:
+  // "Normal" blends 32-bit pixels by their alpha into the target and keeps
+  // the target's alpha, which would lose the alpha of a glyph strip, a
+  // packed image or a screenshot. False when nothing was drawn.
+  bool CopyPixelsAt(CFrameInterface& source, int32_t x, int32_t y);
 
   // ---- Palette ----
   // EnsurePaletteHolder, then a copy of the palette into the holder's.
@@ -183,6 +190,10 @@ class CFrame : public CFrameInterface {
   void SetShiftsFromSize();
   // Takes another frame's buffers, size and format (this frame's freed).
   void TakeStorage(CFrame& other);
+  // The copy of CopyPixelsAt after offsets and clipping (the routine
+  // contract of blit_type.h met): rows of four-byte pixels copied when both
+  // frames are plain 32-bit, else the blit with `normal`.
+  void CopyUnclipped(CFrameInterface& source, Rect* sourceRect, Rect* targetRect, BlitType* normal);
   bool IsBorrowed() const { return (m_FormatFlags & kFrameBorrowed) != 0; }
 
   uint8_t* m_Pixels = nullptr;

@@ -229,25 +229,28 @@ int32_t CTGAFileIO::Decode(CFrame& frame, const uint8_t* bytes, size_t size, con
   const int32_t height = header.height;
   const int32_t fileBytes = header.pixelDepth / 8;
   const size_t start = kTGAHeaderSize + header.idLength;
-  if (width == 0 || height == 0 || start > size) return 0;
+  if (width == 0 || height == 0) return 0;
   auto frameRow = [&](int32_t fileRow) { return (header.descriptor & 0x20) ? fileRow : height - 1 - fileRow; };
+  // A file row that cannot be filled from the bytes: the data is damaged,
+  // whether a packet runs past its row end or the file ends first, and
+  // the same report names the file and the frame row.
+  auto corrupt = [&](int32_t fileRow) {
+    CString text;
+    text.Format("The TGA you loaded '%s' is corrupt (line %d).", fileName ? fileName : "", frameRow(fileRow));
+    ReportFatalDataErrorAndExit("FATAL ERROR", text.GetText());
+  };
+  if (start > size) corrupt(0);
 
-  // The data must fill every row before the frame is touched: a short file
-  // fails here, and a packet past its row end is fatal.
+  // The data must fill every row before the frame is touched.
   const size_t rowBytes = static_cast<size_t>(width) * fileBytes;
   if (header.imageType == 10) {
     size_t position = start;
     for (int32_t i = 0; i < height; ++i) {
       const int32_t produced = DecodeTGARunLengthRow(bytes, size, &position, nullptr, width, fileBytes);
-      if (produced < 0) return 0;
-      if (produced > width) {
-        CString text;
-        text.Format("The TGA you loaded '%s' is corrupt (line %d).", fileName ? fileName : "", frameRow(i));
-        ReportFatalDataErrorAndExit("FATAL ERROR", text.GetText());
-      }
+      if (produced != width) corrupt(i);
     }
-  } else if ((size - start) / rowBytes < static_cast<size_t>(height)) {
-    return 0;
+  } else if (const size_t rows = (size - start) / rowBytes; rows < static_cast<size_t>(height)) {
+    corrupt(static_cast<int32_t>(rows));
   }
 
   const bool reuse = frame.GetPixels() && !IsRunLengthKind(frame.GetFormatFlags()) &&

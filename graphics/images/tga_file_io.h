@@ -7,12 +7,15 @@
 //   descriptor bits and the origin are ignored.
 // - Every read is bounded by the file bytes: the header, the ID field and
 //   every packet and pixel are checked against the bytes left, and the
-//   size the header claims must be one the data could fill, so a short or
-//   damaged file fails the decode (before the frame is touched) instead of
-//   reading past the buffer or allocating for pixels it cannot hold. A
-//   run-length packet that runs past its row end is a fatal data error
-//   ("FATAL ERROR", "The TGA you loaded '...' is corrupt (line n).", n the
-//   frame row), as the file is damaged beyond a clean refusal.
+//   size the header claims must be one the data could fill, before the
+//   frame is touched and before anything is allocated for the pixels.
+// - A header the reader does not accept (a short one, colour maps, other
+//   depths) is refused: the decode answers 0. Data that cannot fill the
+//   rows the header promises is damage, and damage is one fatal data error
+//   whatever its form ("FATAL ERROR", "The TGA you loaded '...' is corrupt
+//   (line n).", n the first frame row that cannot be filled): a run-length
+//   packet that runs past its row end, a file that ends early, an ID field
+//   past the end. A picture that does not exist is no error of the reader.
 // - Writing: 8-bit frames as type 9 with a grey-ramp colour map (whatever
 //   palette the frame holds), others as type 10 at 24 or 32 bits; 16-bit
 //   frames are written as 24-bit, run-length frames are first drawn plain

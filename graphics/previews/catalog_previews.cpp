@@ -50,11 +50,10 @@ void CFrameOverlayPreview::Rebuild() {
   CFrame* picture = frames.GetItem(frameIndex);
   if (!picture) return;
 
-  BlitType* normal = GetBlitTypeList().GetValue(kBlitTypeNormal);
   m_Preview->Create(picture->GetWidth(), picture->GetHeight(), GetScreenBitDepth());
   Rect bounds;
   picture->GetBounds(&bounds);
-  m_Preview->BlitAt(*picture, -bounds.left, -bounds.top, normal);
+  m_Preview->CopyPixelsAt(*picture, -bounds.left, -bounds.top);
 
   CObject* item = m_Catalog->GetItem(m_Index);
   if (item && item->IsKindOf(CFrameOverlayOptions::SGetClassInfo()))

@@ -95,7 +95,8 @@ void SequencePlayer::Update(float seconds) {
 void SequencePlayer::Previous() {
   const uint32_t count = m_Sequence ? m_Sequence->GetFrameCount() : 0;
   m_Time = std::trunc(m_Time) - 1.0f;
-  if (m_Time < 0.0f) m_Time = static_cast<float>(count) - 1.0f;
+  // An empty sequence has no last frame to wrap to.
+  if (m_Time < 0.0f) m_Time = count > 0 ? static_cast<float>(count) - 1.0f : 0.0f;
 }
 
 void SequencePlayer::Next() {

@@ -80,7 +80,7 @@ class SequencePlayer : public CAssetPreview {
   // While playing: the time moves by the sequence's rate and wraps.
   void Update(float seconds) override;
   // The frame before (the last from the first) and after (the first from
-  // the last); playing is left as it is.
+  // the last); playing is left as it is. An empty sequence stays at time 0.
   void Previous();
   void Next();
   // The current frame with its hot spot at `point`, with the sequence's

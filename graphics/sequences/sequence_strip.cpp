@@ -9,7 +9,6 @@
 #include "foundation/files/file_flags.h"
 #include "foundation/files/file_stream.h"
 #include "foundation/lists/virtual_array.h"
-#include "graphics/blit_types/blit_type_list.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/filters/frame_filter.h"
 #include "graphics/frame/frame.h"
@@ -73,11 +72,6 @@ constexpr int32_t kStripCompressionLevel = 9;
 constexpr uint32_t kStripWriteFlags = FILE_CREATE | FILE_WRITE | FILE_CREATE_FOLDERS;
 constexpr uint32_t kStripReadFlags = FILE_READ | FILE_IN_MEMORY;
 
-BlitType* NormalBlitType() {
-  const int32_t index = GetBlitTypeList().VirtualArray_Find(kRegisteredBlitTypeNames[kBlitTypeNormal]);
-  return index >= 0 ? GetBlitTypeList().GetValue(static_cast<uint32_t>(index)) : nullptr;
-}
-
 }  // namespace
 
 bool CSequence_SaveStrip(CSequence& sequence, CFile& file, int32_t quality, bool lossless, bool wasRunLength) {
@@ -119,10 +113,9 @@ bool CSequence_SaveStrip(CSequence& sequence, CFile& file, int32_t quality, bool
     CFrame strip;
     strip.Create(width, height, 32);
     std::fill_n(strip.GetPixels(), static_cast<size_t>(width) * height * 4, uint8_t{0});
-    BlitType* normal = NormalBlitType();
     for (uint32_t i = 0; i < sequence.GetFrameCount(); ++i) {
       CFrame* frame = sequence.GetFrame(i);
-      if (frame) strip.BlitAt(*frame, list.GetAt(i)->m_Left - frame->GetXOffset(), -frame->GetYOffset(), normal);
+      if (frame) strip.CopyPixelsAt(*frame, list.GetAt(i)->m_Left - frame->GetXOffset(), -frame->GetYOffset());
     }
     WritePackedImage(strip, file, quality, lossless);
   }

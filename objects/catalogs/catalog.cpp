@@ -166,6 +166,19 @@ void CVirtualArrayOfBase::LoadItem(uint32_t index) {
   entry->loading = 0;
   entry->usage.OnLoaded();
 
+  // The file stays as it was (a failed read saves nothing back); the player
+  // is told which file to mend instead of getting a silently empty item.
+  if (!object && RefusesItemsThatDoNotRead()) {
+    CString file;
+    GetItemFilePath(index, file);
+    CString problem = DescribeObjectFileProblem(file.GetText(), static_cast<uint32_t>(GetOpenFlags()));
+    if (problem.IsEmpty()) problem.Format("%s: does not read", file.GetText());
+    CString text;
+    text.Format("\"%s\" of the \"%s\" list cannot be used: %s", entry->name.GetText(), m_ListName ? m_ListName : "",
+                problem.GetText());
+    ReportFatalDataErrorAndExit("Fatal Error", text.GetText());
+  }
+
   // A T* must point to a T: a file that names another class cannot be used.
   CClassInfo* itemClass = GetItemClass();
   if (object && itemClass && !object->IsKindOf(itemClass)) {

@@ -123,6 +123,11 @@ class CVirtualArrayOfBase : public CVirtualArrayList {
   virtual void GetItemFilePath(uint32_t index, CString& out);
   virtual const char* GetExtraFolder() const { return nullptr; }
   virtual int32_t GetOpenFlags() const { return 0; }
+  // True for catalogs whose items the game cannot do without once asked
+  // for (rounds, round sets): an item file that does not read is then the
+  // fatal report, naming the item, the file and the line where the reading
+  // went wrong (DescribeObjectFileProblem), instead of a null item.
+  virtual bool RefusesItemsThatDoNotRead() const { return false; }
   // Deletes every entry and loaded item, last first. The sorted flag and
   // the folder tree stay.
   virtual void DeleteAllItems();

@@ -59,8 +59,8 @@
 
 #include "foundation/files/file.h"
 #include "foundation/text/string.h"
+#include "objects/classes/object.h"
 
-class CObject;
 class CClassInfo;
 
 // ---------------------------------------------------------------------------
@@ -194,6 +194,31 @@ inline constexpr float kObjectBinaryFormat = 27.0f;
 // the load met unknown keys). Null when the file does not open or the read
 // fails.
 CObject* LoadObjectFromFile(const char* name, uint32_t flags, bool saveBack, CObject** out = nullptr);
+
+// ---------------------------------------------------------------------------
+// Why a file does not read (object_file_check.cpp)
+
+// The object an object file holds, read as LoadObjectFromFile reads it (a
+// class line naming no class is the fatal report), and when it does not
+// read, why: "line <n>: ..." with the line of the class line without its
+// "{", or of the block's end where the "}" is missing, or "empty: ...".
+// The file must be open with FILE_IN_MEMORY (lines are counted in its
+// bytes); the keys the read dropped stay in its list, and setting
+// CurrentReferrerName is the caller's business.
+struct ObjectFileReading {
+  std::unique_ptr<CObject> object;  // null when the file does not read
+  CString problem;                  // empty when it reads
+};
+ObjectFileReading ReadObjectFileWithReason(CObjectFile& file);
+// The number of the line (1 for the first) that holds the byte before the
+// position of an in-memory file; "\r\n", "\n" and "\r" each end a line. 0
+// for a file that is not in memory.
+int ObjectFileLineAt(const CObjectFile& file, int32_t position);
+
+// "<name>: <problem>" for a file that does not open ("cannot be read") or
+// read (above) as an object file; empty when it reads. Opened with the
+// flags plus FILE_READ and FILE_IN_MEMORY; nothing is written.
+CString DescribeObjectFileProblem(const char* name, uint32_t flags);
 
 // A new object read from object text (a class line and its block); null
 // when the class is unknown or abstract, the read fails or the text holds

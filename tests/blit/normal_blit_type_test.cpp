@@ -121,7 +121,8 @@ std::vector<PairCase> Pairs(bool mmx) {
          t[3] = 255;
        }},
       {"32 to 24", 32, 24, Rule32ByAlpha},
-      {"32 to 32", 32, 32, [](uint8_t* t, const uint8_t* s, int32_t, bool) { std::memcpy(t, s, 4); }},
+      // Blue, green and red as 32 -> 24; the target's alpha byte stays.
+      {"32 to 32", 32, 32, Rule32ByAlpha},
   };
   if (mmx)
     pairs.push_back({"32 to 16 truncating", 32, 16, [](uint8_t* t, const uint8_t* s, int32_t, bool) {
@@ -258,15 +259,23 @@ TEST_P(NormalBlit, HandWorkedPixels) {
   // 32 -> 24 at 1.0: alpha 0 leaves the target, 253 copies, 128 blends.
   type.SetOpacity(1.0f);
   uint8_t clear[4] = {200, 200, 200, 0}, nearly[4] = {7, 8, 9, 253}, half[4] = {255, 0, 0, 128};
-  // 32 -> 32 copies all four bytes, so a clear or half-clear source pixel
-  // keeps its alpha in the target, at every opacity.
-  for (float opacity : {1.0f, 0.5f}) {
-    type.SetOpacity(opacity);
-    for (const uint8_t* source : {clear, half, nearly}) {
-      uint8_t t32[4] = {100, 100, 100, 77};
-      blitOne(32, source, 32, t32);
-      EXPECT_EQ(std::memcmp(t32, source, 4), 0) << "opacity " << opacity << " alpha " << int{source[3]};
-    }
+  // 32 -> 32 as 32 -> 24, keeping the target's alpha byte: a clear source
+  // pixel leaves the target pixel as it was, at every opacity.
+  struct Pixel32 {
+    float opacity;
+    const uint8_t* source;
+    uint8_t expected[4];
+  };
+  for (const Pixel32& p : {Pixel32{1.0f, clear, {100, 100, 100, 77}}, Pixel32{1.0f, nearly, {7, 8, 9, 77}},
+                           Pixel32{1.0f, half, {100 + 155 * 128 / 255, 100 - 100 * 128 / 255, 50, 77}},
+                           Pixel32{0.5f, clear, {100, 100, 100, 77}}, Pixel32{0.5f, faint, {100, 100, 100, 77}},
+                           Pixel32{0.5f, full, {100 + 155 * 128 / 255, 50, 100, 77}}}) {
+    type.SetOpacity(p.opacity);
+    uint8_t t32[4] = {100, 100, 100, 77};
+    blitOne(32, p.source, 32, t32);
+    EXPECT_EQ(std::memcmp(t32, p.expected, 4), 0)
+        << "opacity " << p.opacity << " alpha " << int{p.source[3]} << ": " << int{t32[0]} << "," << int{t32[1]}
+        << "," << int{t32[2]} << "," << int{t32[3]};
   }
   type.SetOpacity(1.0f);
   // 32 -> 16 draws the same at every opacity.

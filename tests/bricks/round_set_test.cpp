@@ -9,6 +9,7 @@
 #include "bricks/brick_catalogs.h"
 #include "game_folder.h"
 #include "objects/object_files/save_hooks.h"
+#include "tests/support/fatal_capture.h"
 
 namespace {
 
@@ -86,6 +87,37 @@ TEST_F(RoundSetTest, APlayerSetIsRewrittenCompressedAndStillLoads) {
   // A standard set in its normal form is left as it was.
   ASSERT_NE(List().GetItem(2), nullptr);
   EXPECT_EQ(m_Game.ReadFile("Data/Resources/Sets/Alpha.VantorelKV"), alphaBefore);
+}
+
+// A player's set that does not read (its text cut short, or its compressed
+// block) is the fatal report naming the set and its file, never a missing
+// set; the file is left as it was, for the player to mend or send.
+TEST_F(RoundSetTest, APlayerSetThatDoesNotReadIsReportedAndKept) {
+  List().Setup("Round Sets", "Resources", 0);
+  const std::string text = Set("CRoundSetUserMade", "Mine");
+  ASSERT_NE(List().GetItem(0), nullptr);
+  const std::string compressed = m_Game.ReadFile("Rounds/Mine.VantorelKV");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* problem;
+  };
+  for (const Case& c :
+       {Case{"text cut short", text.substr(0, text.rfind("}")),
+             "./Rounds/Mine.VantorelKV: line 7: the file ends inside the block of CRoundSetUserMade: a closing \"}\" "
+             "is missing"},
+        Case{"compressed block cut short", compressed.substr(0, compressed.size() / 2),
+             "./Rounds/Mine.VantorelKV: "}}) {
+    List().UnloadItem(0);
+    m_Game.WriteFile("Rounds/Mine.VantorelKV", c.bytes);
+    CRoundSet* set = nullptr;
+    const auto report = testsupport::CaptureFatal([&] { set = List().GetItem(0); });
+    EXPECT_TRUE(report.exited) << c.what;
+    EXPECT_EQ(set, nullptr) << c.what;
+    EXPECT_EQ(report.text.rfind("\"./Rounds/Mine\" of the \"Round Sets\" list cannot be used: ", 0), 0u) << report.text;
+    EXPECT_NE(report.text.find(c.problem), std::string::npos) << report.text;
+    EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV"), c.bytes) << c.what;
+  }
 }
 
 TEST_F(RoundSetTest, AddLoadedItemEnumeratesFirstAndTheSetSavesToItsOwnPath) {

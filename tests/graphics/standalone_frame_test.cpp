@@ -148,14 +148,31 @@ TEST_F(StandAloneFrameTest, BlackBiasAndTheBlitType) {
   frame.SetBlitType(kBlitTypeBlitAsShadow);
   EXPECT_FALSE(frame.HasLoadOption(kFrameOptionBlackBiased));
 
-  // A file that names "Normal" but sets the bit loads with "Blend Black Bias".
-  dir.WriteFile("Resources/Odd.txt",
-                "CStandAloneFrame\r\n{\r\n\tBlit Type=Normal\r\n\tLoad Black Biased=1\r\n\tDither=1\r\n}\r\n");
-  CObject* object = LoadObjectFromFile("Resources/Odd.txt", 0, false);
-  ASSERT_NE(object, nullptr);
-  ASSERT_TRUE(object->IsKindOf(CStandAloneFrame::SGetClassInfo()));
-  EXPECT_EQ(static_cast<CStandAloneFrame*>(object)->GetBlitTypeIndex(), kBlitTypeBlendBlackBias);
-  delete object;
+  // A file that names "Normal" but sets the bit loads with "Blend Black
+  // Bias", in either order of the two lines (the writer's order puts the
+  // bit first), and the file written back keeps the bit. A file that names
+  // "Blend Black Bias" alone gets the bit.
+  struct Case {
+    const char* lines;
+    bool bit;
+    int32_t blitType;
+  };
+  for (const Case& c :
+       {Case{"\tBlit Type=Normal\r\n\tLoad Black Biased=1\r\n", true, kBlitTypeBlendBlackBias},
+        Case{"\tLoad Black Biased=1\r\n\tBlit Type=Normal\r\n", true, kBlitTypeBlendBlackBias},
+        Case{"\tBlit Type=Blend Black Bias\r\n", true, kBlitTypeBlendBlackBias},
+        Case{"\tLoad Black Biased=0\r\n\tBlit Type=Blit As Shadow\r\n", false, kBlitTypeBlitAsShadow}}) {
+    dir.WriteFile("Resources/Odd.txt", std::string("CStandAloneFrame\r\n{\r\n") + c.lines + "\tDither=1\r\n}\r\n");
+    CObject* object = LoadObjectFromFile("Resources/Odd.txt", 0, true);
+    ASSERT_NE(object, nullptr) << c.lines;
+    ASSERT_TRUE(object->IsKindOf(CStandAloneFrame::SGetClassInfo()));
+    auto* read = static_cast<CStandAloneFrame*>(object);
+    EXPECT_EQ(read->GetBlitTypeIndex(), c.blitType) << c.lines;
+    EXPECT_EQ(read->HasLoadOption(kFrameOptionBlackBiased), c.bit) << c.lines;
+    delete object;
+    const std::string written = dir.ReadFile("Resources/Odd.txt");
+    EXPECT_NE(written.find(c.bit ? "Load Black Biased=1" : "Load Black Biased=0"), std::string::npos) << written;
+  }
 }
 
 TEST_F(StandAloneFrameTest, EditorReloadsOnlyOnAChange) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/app_classes.h"
+#include "app/sound/music_player.h"
 #include "app/sound/sound_list.h"
 #include "blit/blit_types.h"
 #include "bricks/brick_catalogs.h"
@@ -267,6 +268,31 @@ TEST_F(GameplayDataTest, TheNamedItemsOfTheGameExist) {
   EXPECT_GE(karma[1], 3) << "good power-ups";
   EXPECT_GE(karma[2], 3) << "bad power-ups";
   EXPECT_GE(breakers, 1) << "no level breaker";
+}
+
+// Every song a shipped background names is in the music list of the data
+// folder, spelt as the list spells it (so a load writes the name back
+// unchanged): a name the list does not hold falls back to the list's first
+// song without a word.
+TEST_F(GameplayDataTest, EveryBackgroundsSongsAreInTheMusicList) {
+  CMusicList music;
+  ASSERT_GT(music.FillFromMusicFolder(), 0);
+  size_t songs = 0;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kSources)) {
+    if (entry.path().extension() != ".Background") continue;
+    std::istringstream in(ReadBytes(entry.path().string()));
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const size_t key = line.find("Song=");
+      if (key == std::string::npos) continue;
+      const std::string song = line.substr(key + 5);
+      ++songs;
+      const int32_t index = music.Find(song.c_str());
+      EXPECT_TRUE(index >= 0 && song == music.GetName(static_cast<uint32_t>(index)))
+          << entry.path().filename() << ": \"" << song << "\"";
+    }
+  }
+  EXPECT_GT(songs, 0u);
 }
 
 // The standard set: at least 30 rounds, each with bricks that count for

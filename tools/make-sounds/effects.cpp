@@ -158,9 +158,11 @@ void Drum(Buffer& b, Noise& noise, double at, double hz, double gain) {
 }
 
 // A one-shot sound ends with a few milliseconds of fade, so a tail cut by
-// the sound's length never ends in a click.
+// the sound's length never ends in a click; every effect leaves the mix its
+// headroom.
 std::string Finish(Buffer& b, int bits) {
   if (!b.Loops()) b.FadeEdges(0, 0.008);
+  b.Scale(kEffectsLevel);
   return WaveFile(b, bits);
 }
 std::string Wave16(Buffer& b) { return Finish(b, 16); }

@@ -229,7 +229,7 @@ std::string MakeTheme() {
   arp.Echo(3 * g.beat / 2, 0.35, 0.4, true);
   mix.AddFrom(arp, 1.0);
   mix.Echo(g.beat, 0.25, 0.15, true);
-  mix.Normalize(0.85);
+  mix.Normalize(0.85 * kMusicLevel);
   return OggVorbisFile(mix, kOggQuality, "Theme");
 }
 
@@ -305,7 +305,7 @@ std::string MakeCopperRun(Mix m) {
   arp.Echo(3 * g.beat / 4, 0.3, 0.35, true);
   mix.AddFrom(arp, 1.0);
   mix.Echo(g.beat, 0.2, 0.12, true);
-  mix.Scale(kCopperGain);
+  mix.Scale(kCopperGain * kMusicLevel);
   static const char* const kTitles[] = {"Copper Run (full mix)", "Copper Run (medium mix)", "Copper Run (ambient mix)"};
   return OggVorbisFile(mix, kOggQuality, kTitles[static_cast<int>(m)]);
 }
@@ -332,7 +332,7 @@ std::string MakeIntro() {
   Snare(b, noise, g.At(2, 3.75), 0.25);
   b.Echo(g.beat * 0.75, 0.35, 0.3, true);
   b.FadeEdges(0.02, 2.0);
-  b.Normalize(0.85);
+  b.Normalize(0.85 * kMusicLevel);
   return WaveFile(b, 16);
 }
 

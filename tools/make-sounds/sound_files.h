@@ -9,6 +9,16 @@
 
 namespace sounds {
 
+// Headroom. In play several effects sound at once over the music, and the
+// mixer adds them and cuts what passes full scale. Every design sets its
+// loudness against the others of its kind (effects normalised to peaks of
+// 0.6 to 0.88, tracks to 0.85); these levels then scale every effect and
+// every track, so that the busiest moments of a game stay below full
+// scale: an effect peaks at about a third of it, a track at about half
+// before the player's music volume.
+inline constexpr double kEffectsLevel = 0.4;
+inline constexpr double kMusicLevel = 0.6;
+
 // "RIFF" size "WAVE", a 16-byte "fmt " chunk (tag 1) and the "data" chunk,
 // in 8- or 16-bit PCM.
 std::string WaveFile(const synth::Buffer& b, int bits);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -297,6 +298,21 @@ TEST_F(MusicStream, TheMusicListFindsTheNameThenTheOtherExtensionThenAnAlias) {
   EXPECT_EQ(list.Find("Calm.ogg"), index("Calm.wav"));
   EXPECT_EQ(list.Find("Nothing.wav"), -1);
   EXPECT_EQ(list.Find(""), -1);
+}
+
+TEST_F(MusicStream, TheMusicListHoldsOnlyTheFilesOfTheMusicFolder) {
+  // Sound effects and other sounds beside the music are not music; a
+  // sub-folder of "Music/" is.
+  for (const char* name : {"Sounds/Bounce.wav", "Sounds/Music/Hit.ogg", "Rounds/Jingle.ogg", "Musical/Not.wav",
+                           "Music/Theme.ogg", "Music/Calm/Drift.wav"})
+    dir.WriteFile(name, "x");
+  CMusicList list;
+  ASSERT_EQ(list.FillFromMusicFolder(), 2);
+  std::vector<std::string> names{list.GetName(0), list.GetName(1)};
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Calm/Drift.wav", "Theme.ogg"}));
+  const std::string path = list.GetNextPath("Theme.ogg").GetText();
+  EXPECT_EQ(path, "Music/Theme.ogg");
 }
 
 namespace {

@@ -6,6 +6,12 @@
 #include <cmath>
 #include <cstring>
 
+// libvorbisenc 1.3.7 never frees one block its set-up makes for an encoder
+// of more than two channels (vorbis_info_clear misses it): a leak of the
+// library, which the encoder of the fixtures runs inside the test program,
+// so the leak checker is told to pass it over.
+extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_encode_setup_init\n"; }
+
 namespace soundfix {
 
 Samples Tone(uint32_t frames, uint16_t channels, uint32_t rate, double hz, double amplitude) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -97,6 +98,34 @@ TEST(WaveSource, PcmOfEveryWidthAndChannelCountReadsBackExactly) {
   }
 }
 
+// 24- and 32-bit PCM plays in the plain format chunk (tag 1) as in the
+// extensible one, as 16-bit samples: the upper 16 bits of each sample.
+TEST(WaveSource, WidePcmPlaysInThePlainAndTheExtensibleForm) {
+  testsupport::TempDir dir;
+  const uint16_t channels = 2;
+  const Samples tone = Tone(700, channels, 22050, 440);
+  const std::string pcm16 = Bytes16(tone);
+  for (uint16_t bits : {uint16_t{24}, uint16_t{32}}) {
+    std::string data;
+    for (size_t i = 0; i < pcm16.size(); i += 2) data += std::string(bits / 8 - 2, '\0') + pcm16.substr(i, 2);
+    const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
+    const std::string pcmGuid("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 16);
+    const std::string extensible = Le16(22) + Le16(bits) + Le32(3) + pcmGuid;
+    for (const std::string& fmt : {FmtBody(1, channels, 22050, align, bits),
+                                   FmtBody(0xFFFE, channels, 22050, align, bits, extensible)}) {
+      SCOPED_TRACE(testing::Message() << bits << " bits, tag " << (fmt[0] == 1 ? "1" : "0xFFFE"));
+      Opened o = OpenBytes(dir, "wide.wav", Riff({{"fmt ", fmt}, {"data", data}}));
+      ASSERT_TRUE(o.source) << o.error.GetText();
+      SoundFormat f = FormatOf(*o.source);
+      EXPECT_EQ(f.channels, channels);
+      EXPECT_EQ(f.bits_per_sample, 16);
+      EXPECT_EQ(f.samples_per_second, 22050u);
+      EXPECT_EQ(o.source->GetDecodedSize(), static_cast<int32_t>(pcm16.size()));
+      EXPECT_EQ(ReadAll(*o.source, 333), pcm16);
+    }
+  }
+}
+
 TEST(WaveSource, ChunksBeforeAndAfterTheSamplesAreWalkedOver) {
   testsupport::TempDir dir;
   std::string data = Bytes16(Tone(500, 2, 22050, 300));
@@ -147,7 +176,7 @@ TEST(WaveSource, BadHeadersFailWithTheReason) {
       {"0 channels", Riff({{"fmt ", FmtBody(1, 0, 22050, 2, 16)}, {"data", data}}), "not 1 or 2 channels"},
       {"rate 0", Riff({{"fmt ", FmtBody(1, 1, 0, 2, 16)}, {"data", data}}), "sample rate 0"},
       {"align 0", Riff({{"fmt ", FmtBody(1, 1, 22050, 0, 16)}, {"data", data}}), "block alignment 0"},
-      {"24-bit PCM", Riff({{"fmt ", FmtBody(1, 1, 22050, 3, 24)}, {"data", data}}), "not 8 or 16 bits"},
+      {"12-bit PCM", Riff({{"fmt ", FmtBody(1, 1, 22050, 2, 12)}, {"data", data}}), "not 8, 16, 24 or 32 bits"},
       {"no data", Riff({{"fmt ", PcmFmt(1, 22050, 16)}}), "no \"data\""},
       {"no fmt", Riff({{"data", data}}), "no \"fmt \""},
       // The RIFF size ends the walk before "data".
@@ -271,6 +300,54 @@ TEST(OggSource, TheKindComesFromTheBytesNotTheName) {
     err += std::abs(got - tone[i]);
   }
   EXPECT_LT(err / 4000, 600);
+}
+
+// A stream of more than two channels plays as stereo: fronts to their side,
+// the centre to both, the low-frequency channel to neither, each side's
+// weights summing to one.
+TEST(OggSource, SixChannelsAreMixedDownToStereo) {
+  testsupport::TempDir dir;
+  const uint32_t frames = 20000;
+  // Front left, centre, front right, rear left, rear right, low frequency:
+  // one tone in the front left and one in the low-frequency channel.
+  Samples six(static_cast<size_t>(frames) * 6, 0);
+  const Samples left = Tone(frames, 1, 44100, 440, 16000);
+  const Samples low = Tone(frames, 1, 44100, 60, 16000);
+  for (uint32_t i = 0; i < frames; ++i) {
+    six[6 * i] = left[i];
+    six[6 * i + 5] = low[i];
+  }
+  const std::string file = OggVorbis(six, 6, 44100);
+  Opened o = OpenBytes(dir, "six.ogg", file);
+  ASSERT_TRUE(o.source) << o.error.GetText();
+  SoundFormat f = FormatOf(*o.source);
+  EXPECT_EQ(f.channels, 2);
+  EXPECT_EQ(f.block_align, 4);
+  EXPECT_EQ(f.bytes_per_second, 176400u);
+  EXPECT_EQ(o.source->GetDecodedSize(), static_cast<int32_t>(frames * 4));
+  // Reads of any length, frames split between them, give the whole stream.
+  const std::string pcm = ReadAll(*o.source, 4095);
+  ASSERT_EQ(pcm.size(), frames * 4u);
+  EXPECT_EQ(o.source->Tell(), static_cast<int32_t>(frames * 4));
+  // Left: the front-left tone at 1 / (1 + 2 x 0.7071) of its level; right:
+  // next to silence (the low-frequency tone is dropped).
+  double leftError = 0, rightLevel = 0;
+  for (uint32_t i = 2000; i < 18000; ++i) {
+    int16_t l, r;
+    std::memcpy(&l, pcm.data() + 4 * i, 2);
+    std::memcpy(&r, pcm.data() + 4 * i + 2, 2);
+    leftError += std::abs(l - left[i] * 0.41421356);
+    rightLevel += std::abs(r);
+  }
+  EXPECT_LT(leftError / 16000, 300);
+  EXPECT_LT(rightLevel / 16000, 100);
+
+  // Seeks land on the same samples as the whole read.
+  ASSERT_TRUE(o.source->Seek(4 * 9000 + 2));
+  EXPECT_EQ(o.source->Tell(), 4 * 9000);
+  std::string part(400, '\0');
+  ASSERT_EQ(o.source->Read(part.data(), 400), 400);
+  EXPECT_EQ(part, pcm.substr(4 * 9000, 400));
 }
 
 TEST(OggSource, TwoLinksReportAndDeliverTheTotalOfBoth) {

@@ -104,5 +104,41 @@ TEST_F(RoundDamageTest, DamagedRoundsReadCleanlyAndCanBeLaid) {
   EXPECT_GT(read, 30) << "most damaged rounds still read";
 }
 
+// A round file that does not read is never played as an empty round (which
+// the game would score as won): asking the round catalog for it is the
+// fatal report naming the round, the file and the line, and the file stays
+// as it was.
+TEST_F(RoundDamageTest, ARoundFileThatDoesNotReadIsRefusedWithItsFileAndLine) {
+  std::string whole;
+  for (const std::string& line : kRound) whole += line + "\r\n";
+  // Cut after "Style Sheet=B Test" of the first brick, line 15.
+  const std::string cut = whole.substr(0, whole.find("\t\t}"));
+  const std::string noBrace = "CBrickLayout\r\n\tDisplay Name=Open\r\n}\r\n";
+  SetUpRounds({{"Cut", cut}, {"No Brace", noBrace}, {"Whole", whole}});
+  ASSERT_NE(Round("Whole"), nullptr);
+
+  struct Case {
+    const char* round;
+    const char* problem;
+  };
+  for (const Case& c : {Case{"Cut",
+                             "Resources/Rounds/Cut.Vantorel: line 15: the file ends inside the block of "
+                             "CBrickLayout: a closing \"}\" is missing"},
+                        Case{"No Brace",
+                             "Resources/Rounds/No Brace.Vantorel: line 2: the class line \"CBrickLayout\" "
+                             "is not followed by a line \"{\""}}) {
+    const int32_t index = GetBrickLayoutList().VirtualArray_Find(c.round);
+    ASSERT_GE(index, 0) << c.round;
+    CBrickLayout* layout = nullptr;
+    const auto report = testsupport::CaptureFatal([&] { layout = GetBrickLayoutList().GetItem(index); });
+    EXPECT_TRUE(report.exited) << c.round;
+    EXPECT_EQ(report.code, -1);
+    EXPECT_EQ(report.text,
+              std::string("\"Rounds/") + c.round + "\" of the \"Rounds\" list cannot be used: " + c.problem);
+    EXPECT_EQ(layout, nullptr);
+  }
+  EXPECT_EQ(m_Game.ReadFile(std::string("Data/Resources/Rounds/Cut.Vantorel")), cut) << "the file is left alone";
+}
+
 }  // namespace
 }  // namespace bricktest

@@ -91,20 +91,29 @@ void Put32(Bytes& bytes, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-// A run-length frame of width 3, height 2 with a main stream and stream 4
-// (the payloads are not decoded by the body code; only lengths and rows).
+// A run-length 16-bit frame of width 3, height 2 with a main stream, stream
+// 4 and its alpha plane in stream 3, laid out as the coder lays them out.
+// Main: row 0 a literal run of three, row 1 a skip of three. Stream 4:
+// row 0 a literal run of two and a repeat run of one (three plane bytes),
+// row 1 a literal pixel and a skip of two (one plane byte). Every block's
+// length is a multiple of 4, so an in-memory body lends all of them.
 void MakeStreamFrame(CFrame& frame) {
   frame.FreeStorage();
   frame.SetSize(3, 2);
   frame.SetFormatFlags(kFrame16Bit | kFrameKindRle16);
-  auto* main = new uint8_t[16]{16, 0, 0, 0, 0x43, 1, 0, 2, 0, 3, 0, 0x83, 0, 0, 0, 0};
+  auto* main = new uint8_t[12]{12, 0, 0, 0, 0x43, 1, 0, 2, 0, 3, 0, 0x83};
   auto* rows = new int32_t[2]{4, 11};
   frame.SetBuffers(0, main, rows);
-  auto* alpha = new uint8_t[12]{12, 0, 0, 0, 0x42, 7, 8, 0x83, 0, 0, 0, 0};
-  auto* alphaRows = new int32_t[2]{4, 7};
-  frame.SetBuffers(4, alpha, alphaRows);
+  auto* soft = new uint8_t[16]{16, 0, 0, 0, 0x42, 7, 0, 8, 0, 0x01, 9, 0, 0x41, 5, 0, 0x82};
+  auto* softRows = new int32_t[2]{4, 12};
+  frame.SetBuffers(4, soft, softRows);
+  auto* plane = new uint8_t[8]{8, 0, 0, 0, 100, 110, 120, 130};
+  auto* planeRows = new int32_t[2]{4, 7};
+  frame.SetBuffers(3, plane, planeRows);
   frame.SetOffset(-5, 7);
 }
+// Where the blocks of MakeStreamFrame's body start: main, stream 3, 4.
+constexpr size_t kMainAt = 36, kPlaneAt = kMainAt + 12 + 8, kSoftAt = kPlaneAt + 8 + 8;
 
 class FrameCacheTest : public ::testing::Test {
  protected:
@@ -206,15 +215,22 @@ TEST_F(FrameCacheTest, FrameBodiesRoundTrip) {
   CFrame coded;
   MakeStreamFrame(coded);
   const Bytes bytes = MemoryBytes([&](CFile& file) { WriteFrameBody(coded, file); });
-  ASSERT_EQ(bytes.size(), 36u + 16 + 8 + 12 + 8);
+  ASSERT_EQ(bytes.size(), kSoftAt + 16 + 8);
+  for (bool inMemory : {false, true}) {
+    CFile file;
+    inMemory ? OpenBytes(file, bytes) : OpenPlainBytes(file, bytes);
+    CFrame back;
+    ASSERT_TRUE(ReadFrameBody(back, file));
+    EXPECT_EQ(back.GetStream4()[5], 7);
+    EXPECT_EQ(back.GetStream4RowOffsets()[1], 12);
+    EXPECT_EQ(back.GetStream3()[6], 120);
+  }
   CFile file;
   OpenBytes(file, bytes);
   CFrame back;
   ASSERT_TRUE(ReadFrameBody(back, file));
   EXPECT_EQ(back.GetFormatFlags(), kFrame16Bit | kFrameKindRle16 | kFrameBorrowed);
   EXPECT_EQ(back.GetPixels()[4], 0x43);
-  EXPECT_EQ(back.GetStream4()[5], 7);
-  EXPECT_EQ(back.GetStream4RowOffsets()[1], 7);
   EXPECT_EQ(back.GetXOffset(), -5);
   back.FreeStorage();  // before the file's bytes go
 }
@@ -251,14 +267,26 @@ TEST_F(FrameCacheTest, DamagedFrameBodiesAreRefused) {
       {"row past the pixels", &good, 36 + 24 + 8, 9, all},
       {"negative row", &good, 36 + 24 + 4, 0xFFFFFFFFu, all},
       {"no pixels", &good, 16, 0, all},
-      {"stream length word", &goodCoded, 36, 15, all},
-      {"stream row past its end", &goodCoded, 36 + 16 + 4, 17, all},
-      {"stream row in its length word", &goodCoded, 36 + 16, 2, all},
+      {"stream length word", &goodCoded, kMainAt, 15, all},
+      {"stream row past its end", &goodCoded, kMainAt + 12 + 4, 17, all},
+      {"stream row in its length word", &goodCoded, kMainAt + 12, 2, all},
       {"stream size beyond the file", &goodCoded, 32, 9000, all},
+      // The streams' codes: each row covers the width exactly and starts
+      // where the row before it ended.
+      {"stream row inside the row before", &goodCoded, kMainAt + 12 + 4, 9, all},
+      {"stream row one byte late", &goodCoded, kSoftAt + 16 + 4, 13, all},
+      {"literal run past the width", &goodCoded, all, 0x44, all},
+      {"skip short of the width", &goodCoded, all, 0x82, all},
+      {"code of no pixels", &goodCoded, all, 0x80, all},
+      {"plane row of the wrong length", &goodCoded, kPlaneAt + 8 + 4, 6, all},
+      {"plane without its stream", &goodCoded, 32, 0, all},
   };
   for (const Case& c : cases) {
     Bytes bytes = *c.base;
     if (c.at != all) Put32(bytes, c.at, c.value);
+    // A changed code: the first of the main stream's rows, or its last.
+    if (c.at == all && c.value == 0x44) bytes[kMainAt + 4] = 0x44;
+    if (c.at == all && (c.value == 0x82 || c.value == 0x80)) bytes[kMainAt + 11] = static_cast<uint8_t>(c.value);
     if (std::strcmp(c.what, "version") == 0) bytes[0] = '4';
     if (c.keep != all) bytes.resize(c.keep);
     for (bool inMemory : {false, true}) {
@@ -611,6 +639,54 @@ TEST_F(FrameCacheTest, DamagedCachesRebuild) {
   CFrame frame;
   EXPECT_FALSE(Load(frame));
   EXPECT_FALSE(dir.Exists(kBody));
+}
+
+// A run-length body with changed codes but its size and time, or an
+// emptied ".Frame", is found when the frame loads and built again from the
+// source, once; the loads after it are quiet.
+TEST_F(FrameCacheTest, DamagedStreamsAndAnEmptiedFrameCopyAreBuiltAgain) {
+  AddFrameFilter(&chain, kFilterRunLength);
+  WriteSource("Ball", 9, 4);
+  CFrame good;
+  ASSERT_TRUE(Load(good));
+  ASSERT_TRUE(Load(good));
+  ASSERT_TRUE(IsRunLengthKind(good.GetFormatFlags()));
+  const std::string body = dir.ReadFile(kBody);
+  const size_t mainSize = static_cast<uint8_t>(body[16]) | static_cast<uint8_t>(body[17]) << 8;
+  const size_t mainRows = 36 + mainSize;
+
+  auto expectBuiltOnce = [&](const char* what) {
+    const int builds = Builds();
+    CFrame frame;
+    ASSERT_TRUE(Load(frame)) << what;
+    EXPECT_EQ(Builds(), builds + 1) << what;
+    EXPECT_EQ(dir.ReadFile(kBody), body) << what;
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(Load(frame)) << what;  // remade from the ".Frame", then read
+    EXPECT_EQ(Builds(), builds + 1) << what;
+  };
+
+  struct Case {
+    const char* what;
+    size_t at;
+    uint8_t value;
+  };
+  // Every row is one literal run of nine 16-bit pixels: 19 bytes.
+  ASSERT_EQ(mainSize, 4u + 4 * 19);
+  ASSERT_EQ(static_cast<uint8_t>(body[36 + 4]), 0x49);
+  for (const Case& c : {Case{"a run past the width", 36 + 4, 0x4A}, Case{"a run short of the width", 36 + 4 + 19, 0x48},
+                        Case{"a row table entry", mainRows + 4, static_cast<uint8_t>(body[mainRows + 4] + 1)}}) {
+    std::string damaged = body;
+    damaged[c.at] = static_cast<char>(c.value);
+    ASSERT_NE(damaged, body) << c.what;
+    dir.WriteFile(kBody, damaged);
+    SetTime(kBody, Time(kCompressed));  // current by its time
+    expectBuiltOnce(c.what);
+  }
+
+  dir.WriteFile(kCompressed, "");
+  SetTime(kCompressed, Time(kBody) + 50000000);
+  expectBuiltOnce("emptied .Frame");
+  EXPECT_GT(dir.ReadFile(kCompressed).size(), 8u);
 }
 
 // The requested-file hook hears of the body's open only when the body is

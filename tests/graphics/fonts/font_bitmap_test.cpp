@@ -53,6 +53,10 @@ TEST_F(FontBitmapTest, FixedWidthStripGivesEqualCellsOfFullHeight) {
     EXPECT_EQ(glyph->GetYOffset(), 0);
   }
   ExpectCutFrom(*font.GetCachedGlyph(33), 10);
+  // The font has no file name; the glyphs cut by hand are what it draws.
+  EXPECT_EQ(font.GetGlyph(33), font.GetCachedGlyph(33));
+  EXPECT_EQ(font.GetGlyph(126), font.GetCachedGlyph(126));
+  EXPECT_EQ(font.GetTextWidth(CString("!!")), 20);
   EXPECT_EQ(font.GetCachedGlyph(31), nullptr);
   EXPECT_EQ(font.GetCachedGlyph(127), nullptr);
 }

@@ -397,6 +397,57 @@ TEST_F(FrameTest, CopyRectFrom) {
   EXPECT_EQ(copy.GetStream4(), nullptr);
 }
 
+// CopyPixelsAt places and clips the source as BlitAt does; a plain 32-bit
+// source lands on a plain 32-bit frame byte for byte, its alpha included
+// (where "Normal" would blend it and keep the target's alpha), and every
+// other pair is drawn by the registered "Normal".
+TEST_F(FrameTest, CopyPixelsAtCopiesEveryByteOf32BitPixels) {
+  ScopedBlitTypeEntries registered;
+  CopyBlitType normal;
+  ASSERT_EQ(GetBlitTypeList().Add("Normal", &normal), kBlitTypeNormal);
+
+  // Source pixel (x, y): blue x, green y, red 7, alpha 0 in column 0 and
+  // 40 * x elsewhere; its hot spot is (1, 1).
+  CFrame source;
+  source.Create(4, 3, 32);
+  for (int32_t y = 0; y < 3; ++y)
+    for (int32_t x = 0; x < 4; ++x) {
+      uint8_t* p = source.GetPixels() + 4 * (y * 4 + x);
+      p[0] = static_cast<uint8_t>(x);
+      p[1] = static_cast<uint8_t>(y);
+      p[2] = 7;
+      p[3] = static_cast<uint8_t>(40 * x);
+    }
+  source.SetOffset(-1, -1);
+  CFrame target;
+  target.Create(5, 5, 32);
+  std::memset(target.GetPixels(), 0xEE, 5 * 5 * 4);
+
+  // The hot spot at (3, 3): source column 0 lands on x 2, the last column
+  // falls past the right edge.
+  EXPECT_TRUE(target.CopyPixelsAt(source, 3, 3));
+  EXPECT_TRUE(RoutineCalls().empty()) << "no blit routine draws a 32-bit copy";
+  for (int32_t y = 0; y < 5; ++y)
+    for (int32_t x = 0; x < 5; ++x) {
+      const uint8_t* p = target.GetPixels() + 4 * (y * 5 + x);
+      const bool inside = x >= 2 && y >= 2;
+      const uint8_t expected[4] = {static_cast<uint8_t>(inside ? x - 2 : 0xEE),
+                                   static_cast<uint8_t>(inside ? y - 2 : 0xEE), static_cast<uint8_t>(inside ? 7 : 0xEE),
+                                   static_cast<uint8_t>(inside ? 40 * (x - 2) : 0xEE)};
+      ASSERT_EQ(std::memcmp(p, expected, 4), 0) << x << "," << y;
+    }
+  EXPECT_FALSE(target.CopyPixelsAt(source, 40, 0)) << "wholly outside";
+
+  // A 16-bit pair is drawn by "Normal".
+  CFrame narrow, wide;
+  MakeNumbered(narrow, 3, 2);
+  wide.Create(4, 4, 16);
+  EXPECT_TRUE(wide.CopyPixelsAt(narrow, 1, 1));
+  ASSERT_EQ(RoutineCalls().size(), 1u);
+  EXPECT_EQ(RoutineCalls()[0].target, (Rect{1, 1, 4, 3}));
+  EXPECT_EQ(Pixel16(wide, 3, 2), Numbered(2, 1));
+}
+
 TEST_F(FrameTest, PaletteHolder) {
   CFrame frame;
   EXPECT_EQ(frame.GetPalette(), nullptr);

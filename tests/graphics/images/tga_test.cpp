@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -223,21 +225,44 @@ TEST_F(TGATest, TwentyFourBitsIntoThirtyTwoMakeBlackClear) {
   EXPECT_EQ(frame.GetXOffset(), 0);
 }
 
-TEST_F(TGATest, PacketPastTheRowEndIsFatalWithTheFrameRow) {
-  // Three rows of width 2, bottom-up; file row 1 (frame row 1) holds a run
-  // of three.
-  Bytes file = Header(10, 2, 3, 24);
-  file.insert(file.end(), {0x81, 1, 1, 1, 0x82, 2, 2, 2, 0x81, 3, 3, 3});
-  CFrame frame;
-  const auto report = CaptureFatal([&] {
-    CTGAFileIO reader;
-    reader.Decode(frame, file.data(), file.size(), "Art/x.tga", 32);
-  });
-  EXPECT_TRUE(report.exited);
-  EXPECT_EQ(report.code, -1);
-  EXPECT_NE(report.caption.find("FATAL ERROR"), std::string::npos);
-  EXPECT_EQ(report.text, "The TGA you loaded 'Art/x.tga' is corrupt (line 1).");
-  EXPECT_EQ(frame.GetPixels(), nullptr);
+TEST_F(TGATest, DamagedDataIsOneFatalReportWithTheFrameRow) {
+  // Four rows of width 2, bottom-up: file row i is frame row 3 - i. Each
+  // damage is met in file row 2 (frame row 1): a run of three past the row
+  // end, the file cut inside the row (run-length and raw), the raw file
+  // one pixel short.
+  auto rle = [](Bytes packets, size_t keep = SIZE_MAX) {
+    Bytes file = Header(10, 2, 4, 24);
+    file.insert(file.end(), packets.begin(), packets.begin() + std::min(keep, packets.size()));
+    return file;
+  };
+  const Bytes good{0x81, 1, 1, 1, 0x81, 2, 2, 2, 0x81, 3, 3, 3, 0x81, 4, 4, 4};
+  Bytes raw = Header(2, 2, 4, 24);
+  raw.resize(raw.size() + 2 * 4 * 3, 9);
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  } cases[] = {
+      {"packet past the row end", rle({0x81, 1, 1, 1, 0x81, 2, 2, 2, 0x82, 3, 3, 3, 0x81, 4, 4, 4})},
+      {"run-length file cut in the row", rle(good, 10)},
+      {"raw file cut in the row", Bytes(raw.begin(), raw.end() - 9)},
+      {"raw file cut at the row start", Bytes(raw.begin(), raw.end() - 12)},
+  };
+  for (const Case& c : cases) {
+    CFrame frame;
+    const auto report = CaptureFatal([&] {
+      CTGAFileIO reader;
+      reader.Decode(frame, c.bytes.data(), c.bytes.size(), "Art/x.tga", 32);
+    });
+    EXPECT_TRUE(report.exited) << c.what;
+    EXPECT_EQ(report.code, -1) << c.what;
+    EXPECT_NE(report.caption.find("FATAL ERROR"), std::string::npos) << c.what;
+    EXPECT_EQ(report.text, "The TGA you loaded 'Art/x.tga' is corrupt (line 1).") << c.what;
+    EXPECT_EQ(frame.GetPixels(), nullptr) << c.what;
+  }
+  // The whole files read.
+  CFrame whole;
+  EXPECT_EQ(DecodeOrFatal(rle(good), whole), 2);
+  EXPECT_EQ(DecodeOrFatal(raw, whole), 2);
 }
 
 TEST_F(TGATest, DamagedFilesFailCleanly) {
@@ -249,32 +274,35 @@ TEST_F(TGATest, DamagedFilesFailCleanly) {
   Bytes raw = Header(2, 9, 4, 32);
   raw.insert(raw.end(), source.GetPixels(), source.GetPixels() + 9 * 4 * 4);
 
-  // Every truncation of both forms is refused before the frame changes.
+  // Every truncation of both forms changes nothing in the frame: a short
+  // header is refused, short data is the damage report.
   for (const Bytes* whole : {&good, static_cast<const Bytes*>(&raw)}) {
     for (size_t n = 0; n < whole->size(); ++n) {
       const Bytes cut(whole->begin(), whole->begin() + static_cast<std::ptrdiff_t>(n));
       CFrame frame;
       frame.Create(2, 2, 24);
-      EXPECT_EQ(DecodeOrFatal(cut, frame), 0) << n;
+      EXPECT_EQ(DecodeOrFatal(cut, frame), n < kTGAHeaderSize ? 0 : -2) << n;
       EXPECT_EQ(frame.GetWidth(), 2) << n;
     }
   }
 
-  // Headers that claim more than the data holds, odd depths and types.
+  // Headers that claim more than the data holds (damage), odd depths and
+  // types (refused).
   struct Case {
     const char* what;
     Bytes bytes;
+    int32_t answer;
   } cases[] = {
-      {"huge run-length image", Header(10, 65535, 65535, 32)},
-      {"huge raw image", [] { Bytes b = Header(2, 65535, 65535, 24); b.resize(4096); return b; }()},
-      {"16-bit pixels", [] { Bytes b = Header(2, 1, 1, 16); b.resize(20); return b; }()},
-      {"colour-mapped", [] { Bytes b = Header(1, 1, 1, 24); b.resize(21); return b; }()},
-      {"zero width", [] { Bytes b = Header(2, 0, 5, 24); b.resize(40); return b; }()},
-      {"ID past the end", [] { Bytes b = Header(2, 1, 1, 24, 0, 200); b.resize(30); return b; }()},
+      {"huge run-length image", Header(10, 65535, 65535, 32), -2},
+      {"huge raw image", [] { Bytes b = Header(2, 65535, 65535, 24); b.resize(4096); return b; }(), -2},
+      {"ID past the end", [] { Bytes b = Header(2, 1, 1, 24, 0, 200); b.resize(30); return b; }(), -2},
+      {"16-bit pixels", [] { Bytes b = Header(2, 1, 1, 16); b.resize(20); return b; }(), 0},
+      {"colour-mapped", [] { Bytes b = Header(1, 1, 1, 24); b.resize(21); return b; }(), 0},
+      {"zero width", [] { Bytes b = Header(2, 0, 5, 24); b.resize(40); return b; }(), 0},
   };
   for (const Case& c : cases) {
     CFrame frame;
-    EXPECT_EQ(DecodeOrFatal(c.bytes, frame), 0) << c.what;
+    EXPECT_EQ(DecodeOrFatal(c.bytes, frame), c.answer) << c.what;
     EXPECT_EQ(frame.GetPixels(), nullptr) << c.what;
   }
 

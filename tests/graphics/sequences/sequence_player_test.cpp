@@ -208,6 +208,16 @@ TEST_F(SequencePlayerTest, PreviousAndNextStepAndWrap) {
   player.Next();
   EXPECT_EQ(player.GetTime(), 2.0f);
   EXPECT_TRUE(player.IsPlaying()) << "stepping leaves playing alone";
+
+  // An empty sequence has no frame to step to: the time stays at 0.
+  CSequence empty;
+  empty.ResetToDefaults();
+  SequencePlayer still(&empty);
+  still.Previous();
+  EXPECT_EQ(still.GetTime(), 0.0f);
+  EXPECT_EQ(still.GetFrameIndex(), 0);
+  still.Next();
+  EXPECT_EQ(still.GetTime(), 0.0f);
 }
 
 TEST_F(SequencePlayerTest, SetCoordinateFillsTheArrayToTheFrameCount) {

@@ -4,8 +4,8 @@ cmake_minimum_required(VERSION 3.20)
 #   FirstRun     a fresh copy; every item loads, the caches are built (the
 #                loaders say "Building", the shell's art among them), no
 #                fatal report, a contact sheet.
-#   SecondRun    the same copy again: every item comes from the caches, no
-#                "Building" message.
+#   SecondRun    the same copy again, twice: every item comes from the
+#                caches, no "Building" message.
 #   TextSources  after the first run every text source (side files,
 #                Properties.txt, fonts, overlays) is byte for byte what
 #                data/Resources holds, and no text file was added: the game
@@ -55,10 +55,15 @@ if(CASE STREQUAL "FirstRun")
     message(FATAL_ERROR "no contact sheet was written")
   endif()
 elseif(CASE STREQUAL "SecondRun")
-  run_smoke(out)
-  if(out MATCHES "Building")
-    message(FATAL_ERROR "the second run built again:\n${out}")
-  endif()
+  # Twice: the first pass may remake frame bodies from their ".Frame" copies
+  # (which says nothing); the second reads every body as it was written, so
+  # a body the reader's checks refused would be built again.
+  foreach(pass 1 2)
+    run_smoke(out)
+    if(out MATCHES "Building")
+      message(FATAL_ERROR "the second run (pass ${pass}) built again:\n${out}")
+    endif()
+  endforeach()
 elseif(CASE STREQUAL "TextSources")
   file(GLOB_RECURSE sources RELATIVE "${SOURCES}" "${SOURCES}/*")
   # Compared by their hashes, in this process (a process per file is slow).

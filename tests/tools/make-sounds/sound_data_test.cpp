@@ -165,8 +165,11 @@ class SoundData : public testing::Test {
       EXPECT_EQ(peak, 0) << "the placeholder is silent";
       return;
     }
-    EXPECT_GT(peak, 8000) << "clearly audible";
-    EXPECT_LT(peak, 32512) << "no clipping";
+    // Clearly audible, and within the set's headroom: an effect peaks at
+    // about a third of full scale, a track at about half.
+    const bool effect = path.rfind("Sounds/", 0) == 0;
+    EXPECT_GT(peak, effect ? 6000 : 5000) << "clearly audible";
+    EXPECT_LT(peak, effect ? 12500 : 19700) << "within the headroom";
 
     const size_t ch = e.channels;
     const size_t n = d.samples.size() / ch;

@@ -393,7 +393,10 @@ TEST_F(ColourPickerTest, GradientDrawnIntoAFrameShowsItsPixelsInsideTheOutline) 
     ASSERT_TRUE(screen.GetPixel(c.x, c.y, &drawn));
     Color own;
     if (c.rgba == nullptr) {
+      // The gradient's colours; "Normal" keeps the alpha byte of the
+      // (cleared) 32-bit target.
       ASSERT_TRUE(gradient->GetGradientFrame()->GetPixel(c.x - 10, c.y - 20, &own));
+      own.alpha = 0;
       EXPECT_EQ(Rgb(drawn), Rgb(own)) << c.x << "," << c.y;
     } else {
       EXPECT_EQ(Rgb(drawn), c.rgba) << c.x << "," << c.y;

@@ -1,0 +1,102 @@
+// Reading an object file with the reason it does not read: the data-error
+// reports of the loaders that must not go on without their file, and the
+// data authors' objtool, say the same thing.
+#include "objects/object_files/object_file.h"
+
+#include <memory>
+
+#include "foundation/files/file_flags.h"
+#include "foundation/files/file_stream.h"
+#include "foundation/lists/virtual_array.h"
+#include "objects/classes/class_registry.h"
+#include "objects/classes/object.h"
+
+namespace {
+
+// The first non-blank character of the line, or 0.
+char16_t FirstCharacter(const CString& line) {
+  for (int i = 0; i < line.GetLength(); ++i) {
+    const char16_t c = line.CharAt(i);
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return c;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int ObjectFileLineAt(const CObjectFile& file, int32_t position) {
+  const CFileStream* stream = file.GetStream();
+  if (!stream || !stream->IsMemory()) return 0;
+  const uint8_t* bytes = static_cast<const CMemoryStream*>(stream)->GetData();
+  int line = 1;
+  for (int32_t i = 0; i + 1 < position; ++i) {
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && bytes[i + 1] != '\n')) ++line;
+  }
+  return line;
+}
+
+ObjectFileReading ReadObjectFileWithReason(CObjectFile& file) {
+  ObjectFileReading result;
+  const CFileStream* stream = file.GetStream();
+  if (!stream || !stream->IsMemory()) {
+    result.problem = "cannot be read";
+    return result;
+  }
+
+  // The class line, as the loaders read it: the first non-blank line as it
+  // stands.
+  CString className;
+  if (!file.ReadNonBlankLine(className)) {
+    result.problem = "empty: an object file starts with its class line";
+    return result;
+  }
+  if (className.IsWide()) className.MakeNarrow();
+  std::unique_ptr<CObject> object(CClassRegistry::GetInstance().CreateObject(className.GetText()));
+
+  // The block must open on the next non-blank line.
+  const int32_t afterClass = file.Tell();
+  CString line;
+  if (!file.ReadNonBlankLine(line) || FirstCharacter(line) != '{') {
+    result.problem.Format("line %d: the class line \"%s\" is not followed by a line \"{\"",
+                          ObjectFileLineAt(file, file.Tell()), className.GetText());
+    return result;
+  }
+  file.Seek(afterClass);
+
+  if (!object->ReadText(file)) {
+    if (file.Tell() >= file.GetSize()) {
+      result.problem.Format("line %d: the file ends inside the block of %s: a closing \"}\" is missing",
+                            ObjectFileLineAt(file, file.GetSize()), className.GetText());
+    } else {
+      result.problem.Format("line %d: the block of %s does not end with a line \"}\"",
+                            ObjectFileLineAt(file, file.Tell()), className.GetText());
+    }
+    return result;
+  }
+  result.object = std::move(object);
+  return result;
+}
+
+CString DescribeObjectFileProblem(const char* name, uint32_t flags) {
+  CString text(name);
+  CObjectFile file;
+  if (!file.Open(name, flags | FILE_READ | FILE_IN_MEMORY)) {
+    text.AppendText(": cannot be read");
+    return text;
+  }
+  // A file opened for a compressed read that holds plain text is read as it
+  // is, from the disk: it is read again as plain text, into memory, where
+  // its lines are counted.
+  if (!file.GetStream()->IsMemory() && (flags & FILE_COMPRESSED)) {
+    file.Close();
+    return DescribeObjectFileProblem(name, flags & ~FILE_COMPRESSED);
+  }
+  const CString saved = CurrentReferrerName();
+  CurrentReferrerName().AssignText(name);
+  const ObjectFileReading reading = ReadObjectFileWithReason(file);
+  CurrentReferrerName() = saved;
+  if (reading.object) return CString();
+  text.AppendText(": ");
+  text.Append(reading.problem);
+  return text;
+}
