@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "blit/rle_drawing/rle_decoders.h"
 #include "blit/spans/pixel_access.h"
@@ -9,7 +10,7 @@
 #include "graphics/colour/blend565.h"
 #include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
-#include "graphics/frame/frame_interface.h"
+#include "graphics/frame/frame.h"
 #include "platform/cpu.h"
 #include "platform/simd.h"
 
@@ -167,6 +168,70 @@ PLATFORM_VECTOR_CLONES void Row32ByAlpha(uint8_t* t, const uint8_t* s, uint32_t 
 
 void CopyRow(uint8_t* t, const uint8_t* s, uint32_t bytes) { std::memcpy(t, s, bytes); }
 
+// n bytes (n >= 1) from s to t: rows of up to 256 bytes (a sprite's) by a
+// few fixed-size moves inline, the last one ending at the row's end
+// (overlapped bytes are written twice with the same value), longer rows by
+// memcpy, the fastest for them.
+inline void CopyRowBytes(uint8_t* t, const uint8_t* s, size_t n) {
+  auto move = [](uint8_t* to, const uint8_t* from, auto size) { std::memcpy(to, from, decltype(size)::value); };
+  using C32 = std::integral_constant<size_t, 32>;
+  using C16 = std::integral_constant<size_t, 16>;
+  using C8 = std::integral_constant<size_t, 8>;
+  using C4 = std::integral_constant<size_t, 4>;
+  using C2 = std::integral_constant<size_t, 2>;
+  if (n > 256) {
+    std::memcpy(t, s, n);
+  } else if (n > 64) {
+    // Whole 32-byte moves from the start, then the last 32 bytes.
+    size_t i = 0;
+    for (; i + 32 < n; i += 32) move(t + i, s + i, C32{});
+    move(t + n - 32, s + n - 32, C32{});
+  } else if (n > 32) {
+    move(t, s, C32{});
+    move(t + n - 32, s + n - 32, C32{});
+  } else if (n > 16) {
+    move(t, s, C16{});
+    move(t + n - 16, s + n - 16, C16{});
+  } else if (n > 8) {
+    move(t, s, C8{});
+    move(t + n - 8, s + n - 8, C8{});
+  } else if (n >= 4) {
+    move(t, s, C4{});
+    move(t + n - 4, s + n - 4, C4{});
+  } else if (n >= 2) {
+    move(t, s, C2{});
+    move(t + n - 2, s + n - 2, C2{});
+  } else {
+    *t = *s;
+  }
+}
+
+// The first byte of a rectangle's top row in a frame and the frame's pitch
+// in bytes (an in-memory frame is read directly, without asking).
+struct RowWalk {
+  uint8_t* first;
+  ptrdiff_t step;
+};
+inline RowWalk WalkOf(CFrameInterface& frame, const Rect* rect, int32_t bytes) {
+  if (const CFrame* memory = frame.GetPlanKeeper())
+    return {memory->GetPixels() + static_cast<ptrdiff_t>(memory->GetRowOffsets()[rect->top] + rect->left) * bytes,
+            static_cast<ptrdiff_t>(memory->GetPitch()) * bytes};
+  return {frame.GetPixels() + static_cast<ptrdiff_t>(frame.GetRowOffsets()[rect->top] + rect->left) * bytes,
+          static_cast<ptrdiff_t>(frame.GetPitch()) * bytes};
+}
+
+// The plain copy of every row of the rectangle (pixels of `Bytes` bytes).
+template <int32_t Bytes>
+PLATFORM_VECTOR_CLONES void CopyRows(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
+                                     const Rect* targetRect) {
+  const RowWalk from = WalkOf(source, sourceRect, Bytes), to = WalkOf(target, targetRect, Bytes);
+  const auto bytes = static_cast<size_t>(targetRect->Width()) * Bytes;
+  const uint8_t* s = from.first;
+  uint8_t* t = to.first;
+  for (int32_t y = targetRect->top; y < targetRect->bottom; ++y, s += from.step, t += to.step)
+    CopyRowBytes(t, s, bytes);
+}
+
 }  // namespace
 
 // ---- Routines ----
@@ -230,8 +295,7 @@ void BlitNormal16To8(CFrameInterface& source, const Rect* sourceRect, CFrameInte
 void BlitNormal16To16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target,
                       const Rect* targetRect, BlitType* blitType) {
   if (TakeOpaquePath(blitType)) {
-    ForEachRow<2, 2>(source, sourceRect, target, targetRect,
-                     [](uint8_t* t, const uint8_t* s, uint32_t width) { CopyRow(t, s, 2 * width); });
+    CopyRows<2>(source, sourceRect, target, targetRect);
     return;
   }
   const auto weight = static_cast<uint32_t>(CurrentOpacityRow[255]);

@@ -1,9 +1,10 @@
 # make install (cmake --install BUILD [--prefix PREFIX]): the game as a
 # desktop installs it, below the prefix:
 #   lib/caskwel-tessaline/        the game folder: the executable
-#                                 "tessaline" and its data folder "Data"
-#                                 (the caches of Data/Cache are left out: the
-#                                 game builds them)
+#                                 "tessaline", the player's manual
+#                                 "readme.htm" beside it and the data folder
+#                                 "Data" (the caches of Data/Cache are left
+#                                 out: the game builds them)
 #   bin/caskwel-tessaline         a symbolic link to the executable; the game
 #                                 finds its folder through the link
 #   share/applications/caskwel-tessaline.desktop
@@ -25,6 +26,7 @@ install(TARGETS tessaline RUNTIME DESTINATION ${CASKWEL_INSTALL_GAME_DIR})
 # scope only.
 set(_data_folder ${CMAKE_BINARY_DIR}/Data)
 install(DIRECTORY ${_data_folder}/ DESTINATION ${CASKWEL_INSTALL_GAME_DIR}/Data REGEX "/Cache/.+" EXCLUDE)
+install(FILES ${CMAKE_BINARY_DIR}/readme.htm DESTINATION ${CASKWEL_INSTALL_GAME_DIR})
 
 set(_icons "")
 foreach(_size 32 64 128)

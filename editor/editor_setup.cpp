@@ -1,11 +1,15 @@
 #include "editor/editor_setup.h"
 
 #include "editor/clipboard/object_clipboard.h"
+#include "editor/level_editor/level_editor.h"
+#include "editor/level_editor/selected_bricks.h"
 #include "editor/properties/editor_maker.h"
 #include "objects/classes/class_registry.h"
 #include "objects/properties/property_editor_maker.h"
 
 void SetUpEditor() {
   RegisterClassInfo(&CStringWrappedInAnObject::SGetClassInfo);
+  RegisterClassInfo(&CSelectedBricks::SGetClassInfo);
+  CLevelEditor::InstallHooks();
   SetPropertyEditorMaker(&GetEditorLayerMaker());
 }

@@ -2,7 +2,9 @@
 // call once the classes of the layers below are registered.
 #pragma once
 
-// Registers the editor's classes (CStringWrappedInAnObject) and installs
-// the row editors of every property kind (the editor maker). Safe to call
+// Registers the editor's classes (CStringWrappedInAnObject,
+// CSelectedBricks), installs the row editors of every property kind (the
+// editor maker) and the level editor's answers to the layers below (its
+// link for the game shell, the active and open queries). Safe to call
 // more than once.
 void SetUpEditor();

@@ -10,6 +10,8 @@
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/text_properties.h"
 #include "objects/catalogs/virtual_array_registry.h"
+#include "shell/application/resource_loading.h"
+#include "shell/menu/main_menu_options.h"
 #include "shell/modules/module_records.h"
 #include "shell/music/music_mixer.h"
 #include "shell/scoreboard/ui_layout.h"
@@ -62,6 +64,8 @@ void RegisterShellClasses() {
   RegisterScoreboardClasses();
   RegisterMusicClasses();
   RegisterTutorialClasses();
+  RegisterMenuClasses();
+  RegisterApplicationClasses();
 }
 
 void RegisterAllClasses() {

@@ -114,6 +114,10 @@ class CScreenFrame : public CFrame {
   void FadeIn(float duration, bool wait);
   void UpdateFade(float seconds);
   float GetFadeLevel() const { return m_FadeLevel; }
+  // Sets the level directly, the fade's timing untouched: a drawing that
+  // must show at full brightness in the middle of a fade sets 1.0 and puts
+  // the old level back afterwards.
+  void SetFadeLevel(float level) { m_FadeLevel = level; }
   int32_t GetFadeMode() const { return m_FadeMode; }
   float GetHold() const { return m_Hold; }
   // The flag the slide show sets when the whole screen must be drawn again.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "blit/rle_drawing/rle_plan.h"
 #include "blit/rle_drawing/rle_row_decoder.h"
 #include "blit/rle_drawing/rle_rows16.h"
 #include "blit/spans/span16.h"
@@ -160,7 +161,8 @@ template <bool Mmx>
 void Layers16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
               BlitType* blitType) {
   if (TakeOpaquePath(blitType)) {
-    DrawLayers16Opaque<Mmx>(source, sourceRect, target, targetRect);
+    if (!DrawRlePlan16(source, sourceRect, target, targetRect, Mmx))
+      DrawLayers16Opaque<Mmx>(source, sourceRect, target, targetRect);
     return;
   }
   const LayerTables tables{Mmx ? &Span16OpacityCopyMMX : &Span16OpacityCopy,

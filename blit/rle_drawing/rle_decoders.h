@@ -21,8 +21,9 @@
 //     16 -> 16   Span16Copy/Fill + Span16AlphaCopy/Fill, or
 //                Span16OpacityCopy/Fill + Span16AlphaOpacityCopy/Fill;
 //                the MMX routine takes the MMX tables of the blends
-//                (at opacity 1.0 drawn by the written-out rows of
-//                rle_rows16.h, which give those tables' pixels exactly)
+//                (at opacity 1.0 drawn from the frame's drawing plan,
+//                rle_plan.h, or without one by the written-out rows of
+//                rle_rows16.h; both give those tables' pixels exactly)
 //     16 -> 24   Span16To24Copy/Fill + Span16To24AlphaCopy/Fill (alpha
 //                not read: translucent pixels land opaque), any opacity
 //     16 -> 32   Span16To32Copy/Fill (alpha 255) + Span16To32AlphaCopy/

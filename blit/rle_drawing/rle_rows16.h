@@ -152,6 +152,38 @@ inline U16x8 BlendLanes(U16x8 s, U16x8 d, U16x8 e, U16x8 grouped) {
   return (r << 11) | (g << 5) | b;
 }
 
+// BlendLanes over sixteen lanes (two groups of eight: two runs blended at
+// once), the same arithmetic lane by lane. These helpers of sixteen lanes
+// are always inlined: a 32-byte vector passed between functions built for
+// different processors (the AVX2 clones and the baseline) would cross two
+// calling conventions (which GCC's -Wpsabi notes for each of them).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+[[gnu::always_inline]] inline U16x16 BlendLanes16(U16x16 s, U16x16 d, U16x16 e, U16x16 grouped) {
+  constexpr U16x16 k5 = U16x16{} + 31, k6 = U16x16{} + 63, k16x = U16x16{} + 16, k32x = U16x16{} + 32,
+                   k64x = U16x16{} + 64;
+  const U16x16 a5 = e >> 3, a6 = e >> 2;
+  const U16x16 b5 = (k32x - a5) + grouped, b6 = (k64x - a6) + grouped;
+  const U16x16 c5 = grouped & k16x, c6 = grouped & k32x;
+  const U16x16 red = (s >> 11) * a5 + (d >> 11) * b5 + c5;
+  const U16x16 green = ((s >> 5) & k6) * a6 + ((d >> 5) & k6) * b6 + c6;
+  const U16x16 blue = (s & k5) * a5 + (d & k5) * b5 + c5;
+  const U16x16 r = (red + ((red >> 5) & grouped)) >> 5;
+  const U16x16 g = (green + ((green >> 6) & grouped)) >> 6;
+  const U16x16 b = (blue + ((blue >> 5) & grouped)) >> 5;
+  return (r << 11) | (g << 5) | b;
+}
+
+// Two groups of eight lanes as one of sixteen, and its halves.
+[[gnu::always_inline]] inline U16x16 Join(U16x8 low, U16x8 high) {
+  return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+[[gnu::always_inline]] inline U16x8 LowHalf(U16x16 v) { return __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7); }
+[[gnu::always_inline]] inline U16x8 HighHalf(U16x16 v) {
+  return __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+#pragma GCC diagnostic pop
+
 // Blend565 alone, as the rule states it (d + ((s - d) a >> k), signed
 // lanes, arithmetic shifts), with the channels taken out by shifts: no
 // constants to load.

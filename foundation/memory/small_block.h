@@ -26,9 +26,21 @@
 //   returned frees its chunks; a pool with a block still in use keeps them
 //   (on a program-wide list, so static objects destroyed later may still
 //   free their blocks).
-// - Thread safety: the main thread and the music timer thread both allocate,
-//   so every pool operation runs under the allocator's mutex. Requests above
-//   the limit go straight to the C heap, which is thread-safe itself.
+// - Thread safety: the main thread and the music timer thread both allocate.
+//   Each thread keeps a small cache per pool (a free list of at most a few
+//   blocks, under 4 KB a pool): it allocates from and frees into its own
+//   cache without a lock, and takes the allocator's mutex only to refill an
+//   empty cache from the pool (a batch of blocks in the pool's list order)
+//   or to hand back the older half of a full one. So on one thread the
+//   rules above hold as stated (address order of a new chunk, last freed
+//   first reused, a chunk added only when the pool's list is empty). A
+//   block may be freed on another thread than the one that allocated it.
+//   A thread's caches go back to their pools when the thread ends, and every
+//   cache goes back when its allocator is destroyed. Requests above the
+//   limit go straight to the C heap, which is thread-safe itself.
+// - Blocks in use count the blocks handed to callers: blocks resting in a
+//   thread's cache are free. The statistics read every thread's caches, so
+//   read them only while no other thread uses the allocator.
 // - When the C heap cannot supply a chunk or a large block, Allocate throws
 //   std::bad_alloc; it never returns null.
 #pragma once
@@ -36,6 +48,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <vector>
+
+class CSmallBlockAllocator;
 
 // One pool of equal-sized blocks.
 class CFixedSizePool {
@@ -57,15 +72,27 @@ class CFixedSizePool {
 
   uint32_t GetBlockSize() const { return m_BlockSize; }
   int32_t GetBlocksPerChunk() const { return m_BlocksPerChunk; }
-  int32_t GetBlocksInUse() const { return m_BlocksInUse; }
+  // Blocks handed out and not yet returned (blocks resting in the threads'
+  // caches of the allocator that owns the pool count as returned).
+  int32_t GetBlocksInUse() const;
   int32_t CountChunks() const;  // walks the chunk list
 
  private:
+  friend class CSmallBlockAllocator;
+  // Takes up to n blocks off the front of the free list (growing first when
+  // it is empty) as one list in the same order; *count receives how many.
+  void* TakeBlocks(int32_t n, int32_t* count);
+  // Puts a list of `count` blocks ending at `last` in front of the free list.
+  void ReturnBlocks(void* first, void* last, int32_t count);
+
   uint32_t m_BlockSize = 0;
   void* m_Chunks = nullptr;     // newest chunk; each chunk's first word links to the one before
   void* m_FreeList = nullptr;   // first free block; each free block's first word links on
   int32_t m_BlocksPerChunk = 64;
+  // Blocks off the free list: with the callers or in the threads' caches.
   int32_t m_BlocksInUse = 0;
+  const CSmallBlockAllocator* m_Owner = nullptr;  // whose thread caches hold blocks of this pool
+  int32_t m_Index = 0;
 };
 
 class CSmallBlockAllocator {
@@ -97,9 +124,28 @@ class CSmallBlockAllocator {
   // Pool statistics; read them only while no other thread uses the allocator.
   const CFixedSizePool& GetPool(int32_t index) const { return m_Pools[index]; }
 
+  // (Internal: one thread's free lists for one allocator, and the hook that
+  // hands a thread's caches back when it ends.)
+  struct ThreadCache;
+  struct CacheReaper;
+
  private:
+  friend class CFixedSizePool;
+  // This thread's cache for this allocator, made on first use; null when
+  // the thread can keep no cache (it is ending, or holds caches of too many
+  // allocators), and the locked pools serve it directly.
+  ThreadCache* CacheOfThisThread();
+  ThreadCache* FindOrMakeCache();
+  void* Refill(ThreadCache& cache, size_t pool);     // the bin is empty
+  void Spill(ThreadCache& cache, size_t pool);       // the bin is over its limit
+  // Hands every block of the cache back to the pools (lock held).
+  void DrainLocked(ThreadCache& cache);
+  int32_t CountCachedBlocks(int32_t pool) const;
+
   uint32_t m_Limit;
   int32_t m_PoolCount;
   CFixedSizePool* m_Pools;
-  std::mutex m_Lock;
+  const uint64_t m_Serial;                // never reused, unlike the address
+  std::vector<ThreadCache*> m_Caches;     // every thread's cache (under m_Lock)
+  mutable std::mutex m_Lock;
 };

@@ -69,6 +69,12 @@ CString& CStreamHandlerCatalogue::GetItemNameString(CString& out, uint32_t index
 
 // ---- Dictionaries ------------------------------------------------------------
 
+namespace {
+// Read-side table entries: the local index of the item, or one of these.
+constexpr int32_t kNameNotYetRead = -1;
+constexpr int32_t kNameNamesNothing = -2;
+}  // namespace
+
 CCatalogIndexTable* CCatalogIndexMap::Forget(int32_t id) {
   m_Tables[static_cast<size_t>(id)].reset();
   ++m_Generation;
@@ -111,8 +117,7 @@ bool CCatalogIndexMap::ReceiveMessage(CMessage& message) {
 void CMessageStream::Clear() {
   m_WriteBit = 0;
   m_LastByte = 0;
-  m_ReadPos = 0;
-  m_UnreadBits = 0;
+  m_ReadBit = 0;
   m_Stopped = false;
   m_StopReason.Empty();
 }
@@ -125,6 +130,7 @@ void CMessageStream::AppendBytes(const void* data, uint32_t n) {
 void CMessageStream::Free() {
   m_ReadMap.reset();
   m_WriteMap.reset();
+  m_LastWritten = {};
   delete[] m_Buffer;
   m_Buffer = nullptr;
   m_Capacity = 0;
@@ -177,7 +183,7 @@ bool CMessageStream::BeginMessageSearch(const CStreamHandler* handler, int /*kin
 bool CMessageStream::DispatchNext() {
   if (m_Stopped) return false;
   AlignRead();
-  const uint64_t start = uint64_t{m_ReadPos} * 8;
+  const uint64_t start = m_ReadBit;
   const int32_t index = ReadItemIndex(m_HandlerCatalogue);
   CStreamHandler* handler = GetHandler(static_cast<uint32_t>(index));
   // No handler: the stream named none (an empty name, which the catalogue
@@ -185,7 +191,7 @@ bool CMessageStream::DispatchNext() {
   if (!handler) FailHandlerName("");
   m_CurrentHandler = handler;
   handler->Read(*this);
-  if (uint64_t{m_ReadPos} * 8 - m_UnreadBits > start) return true;
+  if (m_ReadBit > start) return true;
   Stop();
   return false;
 }
@@ -194,10 +200,9 @@ void CMessageStream::Stop() {
   m_StopReason.Format(
       "Stopped reading the message stream at byte %u of %u: a message of type \"%s\" read no data, so the same "
       "message would be read for ever.  The recording is damaged or ends early; the rest of it is not played.",
-      m_ReadPos, GetLength(), CurrentHandlerName());
+      GetReadPosition(), GetLength(), CurrentHandlerName());
   m_Stopped = true;
-  m_ReadPos = GetLength();
-  m_UnreadBits = 0;
+  m_ReadBit = uint64_t{GetLength()} * 8;
   ShowMessageBox("Message stream stopped", m_StopReason.GetText());
 }
 
@@ -208,6 +213,7 @@ const char* CMessageStream::CurrentHandlerName() const {
 // ---- Catalogue items ---------------------------------------------------------
 
 void CMessageStream::ResetDictionaries() {
+  m_LastWritten = {};
   for (auto* map : {&m_ReadMap, &m_WriteMap}) {
     if (*map)
       (*map)->ForgetAll();
@@ -217,7 +223,10 @@ void CMessageStream::ResetDictionaries() {
 }
 
 void CMessageStream::WriteItemIndexFirstTime(int32_t index, const CVirtualArray& catalogue) {
-  if (!m_WriteMap) m_WriteMap = std::make_unique<CCatalogIndexMap>();
+  if (!m_WriteMap) {
+    m_WriteMap = std::make_unique<CCatalogIndexMap>();
+    m_LastWritten = {};
+  }
   const uint32_t count = catalogue.GetCount();
   CCatalogIndexTable* table = m_WriteMap->Find(catalogue);
   if (!table) {
@@ -249,13 +258,7 @@ int32_t CMessageStream::ReadItemReference(CVirtualArray& catalogue) {
   return ReadItemIndex(catalogue);
 }
 
-namespace {
-// Read-side table entries: the local index of the item, or one of these.
-constexpr int32_t kNameNotYetRead = -1;
-constexpr int32_t kNameNamesNothing = -2;
-}  // namespace
-
-int32_t CMessageStream::ReadItemIndex(CVirtualArray& catalogue) {
+int32_t CMessageStream::ReadItemIndexFirstTime(CVirtualArray& catalogue) {
   if (!m_ReadMap) m_ReadMap = std::make_unique<CCatalogIndexMap>();
   CCatalogIndexTable* table = m_ReadMap->Find(catalogue);
   if (!table) {
@@ -265,12 +268,15 @@ int32_t CMessageStream::ReadItemIndex(CVirtualArray& catalogue) {
     if (count > kMaxCatalogCount) FailItemName(catalogue, nullptr);
     table = &m_ReadMap->Make(catalogue, count);
   }
-  IntArray& entries = table->entries;
-  const uint32_t count = entries.GetCount();
+  const uint32_t count = table->entries.GetCount();
   const uint32_t item = count >= 2 ? ReadTruncatedBinary(count - 1) : 0;  // always below count, or 0
-  if (item < entries.GetCount() && entries[item] != kNameNotYetRead)
-    return entries[item] == kNameNamesNothing ? -1 : entries[item];
+  if (item < count && table->entries[item] >= 0) return table->entries[item];
+  return ReadItemName(*table, item, catalogue);
+}
 
+int32_t CMessageStream::ReadItemName(CCatalogIndexTable& table, uint32_t item, CVirtualArray& catalogue) {
+  IntArray& entries = table.entries;
+  if (item < entries.GetCount() && entries[item] == kNameNamesNothing) return -1;
   const char* name = ReadText();
   int32_t found = catalogue.VirtualArray_Find(name, -1);
   if (found < 0 || static_cast<uint32_t>(found) >= catalogue.GetCount()) {
@@ -381,8 +387,8 @@ bool CMessageStream::GetBytes(void* out, uint32_t n) {
     std::memset(out, 0, n);
     return false;
   }
-  std::memcpy(out, m_Buffer + m_ReadPos, n);
-  m_ReadPos += n;
+  std::memcpy(out, m_Buffer + GetReadPosition(), n);
+  m_ReadBit += uint64_t{n} * 8;
   return true;
 }
 
@@ -399,29 +405,32 @@ uint32_t CMessageStream::FindTerminator(uint32_t start, uint32_t unit) const {
 // ---- Bits ------------------------------------------------------------------
 
 uint32_t CMessageStream::ReadBitsNearTheEnd(uint32_t n) {
+  uint32_t pos = GetReadPosition();
+  auto unread = static_cast<uint32_t>(uint64_t{pos} * 8 - m_ReadBit);
   uint64_t result = 0;
   uint32_t got = 0;
-  if (m_UnreadBits && n) {
-    const uint32_t take = std::min(m_UnreadBits, n);
-    const uint32_t byte = m_Buffer[m_ReadPos - 1];
-    result = (byte >> (8 - m_UnreadBits)) & LowMask(take);
+  if (unread && n) {
+    const uint32_t take = std::min(unread, n);
+    const uint32_t byte = m_Buffer[pos - 1];
+    result = (byte >> (8 - unread)) & LowMask(take);
     got = take;
-    m_UnreadBits -= take;
+    unread -= take;
   }
   while (n - got >= 8) {
-    const uint64_t byte = m_ReadPos < GetLength() ? m_Buffer[m_ReadPos++] : kFillerByte;
+    const uint64_t byte = pos < GetLength() ? m_Buffer[pos++] : kFillerByte;
     result |= byte << got;
     got += 8;
   }
   if (n > got) {
     const uint32_t need = n - got;
     uint32_t byte = kFillerByte;
-    if (m_ReadPos < GetLength()) {
-      byte = m_Buffer[m_ReadPos++];
-      m_UnreadBits = 8 - need;
+    if (pos < GetLength()) {
+      byte = m_Buffer[pos++];
+      unread = 8 - need;
     }
     result |= static_cast<uint64_t>(byte & LowMask(need)) << got;
   }
+  m_ReadBit = uint64_t{pos} * 8 - unread;
   return static_cast<uint32_t>(result);
 }
 
@@ -473,12 +482,12 @@ void CMessageStream::WriteText(const char* text) {
 
 const char* CMessageStream::ReadText() {
   AlignRead();
-  if (HasBytes(2) && StartsWithWideMark(m_Buffer + m_ReadPos))
-    ReportFatalDataErrorAndExit(kUnicodeTitle, kUnicodeText);
-  const uint32_t end = FindTerminator(m_ReadPos, 1);
+  const uint32_t pos = GetReadPosition();
+  if (HasBytes(2) && StartsWithWideMark(m_Buffer + pos)) ReportFatalDataErrorAndExit(kUnicodeTitle, kUnicodeText);
+  const uint32_t end = FindTerminator(pos, 1);
   if (!end) return "";
-  const char* text = reinterpret_cast<const char*>(m_Buffer + m_ReadPos);
-  m_ReadPos = end;
+  const char* text = reinterpret_cast<const char*>(m_Buffer + pos);
+  m_ReadBit = uint64_t{end} * 8;
   return text;
 }
 
@@ -507,28 +516,30 @@ void CMessageStream::WriteString(const CString& text) {
 
 bool CMessageStream::ReadString(CString& text) {
   AlignRead();
-  if (HasBytes(2) && StartsWithWideMark(m_Buffer + m_ReadPos)) {
-    m_ReadPos += 2;
-    const uint32_t end = FindTerminator(m_ReadPos, 2);
+  uint32_t pos = GetReadPosition();
+  if (HasBytes(2) && StartsWithWideMark(m_Buffer + pos)) {
+    pos += 2;
+    m_ReadBit = uint64_t{pos} * 8;
+    const uint32_t end = FindTerminator(pos, 2);
     if (!end) {
       text.Empty();
       return false;
     }
     std::u16string chars;
-    chars.reserve((end - m_ReadPos) / 2);
-    for (uint32_t i = m_ReadPos; i + 2 < end; i += 2)
+    chars.reserve((end - pos) / 2);
+    for (uint32_t i = pos; i + 2 < end; i += 2)
       chars.push_back(static_cast<char16_t>(m_Buffer[i] | (m_Buffer[i + 1] << 8)));
     text.AssignWideChars(chars.c_str(), static_cast<int>(chars.size()));
-    m_ReadPos = end;
+    m_ReadBit = uint64_t{end} * 8;
     return true;
   }
-  const uint32_t end = FindTerminator(m_ReadPos, 1);
+  const uint32_t end = FindTerminator(pos, 1);
   if (!end) {
     text.Empty();
     return true;
   }
-  text.AssignChars(reinterpret_cast<const char*>(m_Buffer + m_ReadPos), static_cast<int>(end - m_ReadPos - 1));
-  m_ReadPos = end;
+  text.AssignChars(reinterpret_cast<const char*>(m_Buffer + pos), static_cast<int>(end - pos - 1));
+  m_ReadBit = uint64_t{end} * 8;
   return true;
 }
 
@@ -542,11 +553,3 @@ uint32_t CMessageStream::WidePackedOffset(float value, int32_t min, int32_t max)
   return static_cast<uint32_t>(static_cast<int64_t>(v) - min);
 }
 
-void CMessageStream::ReadPackedPoint(float& x, float& y, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax) {
-  if (yMin == 0 && yMax == 0) {
-    yMin = xMin;
-    yMax = xMax;
-  }
-  x = static_cast<float>(static_cast<int64_t>(xMin) + ReadTruncatedBinary(RangeSpan(xMin, xMax)));
-  y = static_cast<float>(static_cast<int64_t>(yMin) + ReadTruncatedBinary(RangeSpan(yMin, yMax)));
-}

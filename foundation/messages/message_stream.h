@@ -224,8 +224,16 @@ class CMessageStream {
   // model above.
   void WriteItemIndex(int32_t index, const CVirtualArray& catalogue) {
     // The steady state inline: the catalogue's table exists and the item's
-    // name went out before, so only its code is written.
-    if (CCatalogIndexTable* table = m_WriteMap ? m_WriteMap->Find(catalogue) : nullptr) {
+    // name went out before, so only its code is written. Recorders write
+    // one catalogue after another: the last one's table is kept while the
+    // dictionary's generation stays.
+    CCatalogIndexTable* table = nullptr;
+    if (&catalogue == m_LastWritten.catalogue && m_WriteMap->GetGeneration() == m_LastWritten.generation) {
+      table = m_LastWritten.table;
+    } else if (m_WriteMap && (table = m_WriteMap->Find(catalogue))) {
+      m_LastWritten = {&catalogue, table, m_WriteMap->GetGeneration()};
+    }
+    if (table) {
       const uint32_t count = catalogue.GetCount();
       const uint32_t last = count > 0 ? count - 1 : 0;
       const uint32_t item = index < 0 ? 0u : std::min(static_cast<uint32_t>(index), last);
@@ -237,7 +245,18 @@ class CMessageStream {
     WriteItemIndexFirstTime(index, catalogue);
   }
   // The reader's own index of the item that was written.
-  int32_t ReadItemIndex(CVirtualArray& catalogue);
+  int32_t ReadItemIndex(CVirtualArray& catalogue) {
+    // The steady state inline: the catalogue's table exists and the item's
+    // name came before, so only its code is read.
+    if (CCatalogIndexTable* table = m_ReadMap ? m_ReadMap->Find(catalogue) : nullptr) {
+      IntArray& entries = table->entries;
+      const uint32_t count = entries.GetCount();
+      const uint32_t item = count >= 2 ? ReadTruncatedBinary(count - 1) : 0;
+      if (item < count && entries[item] >= 0) return entries[item];
+      return ReadItemName(*table, item, catalogue);
+    }
+    return ReadItemIndexFirstTime(catalogue);
+  }
   // A reference that may be none: a bit (1: none, for any index below 0),
   // then, for an item, WriteItemIndex. The reader answers -1 for none.
   void WriteItemReference(int32_t index, const CVirtualArray& catalogue);
@@ -254,13 +273,14 @@ class CMessageStream {
   // the replay side loads a demo file this way.
   void AppendBytes(const void* data, uint32_t n);
   // True when at least n more bytes lie at the read position.
-  bool HasBytes(uint32_t n) const { return static_cast<uint64_t>(m_ReadPos) + n <= GetLength(); }
+  bool HasBytes(uint32_t n) const { return static_cast<uint64_t>(GetReadPosition()) + n <= GetLength(); }
   // Releases the buffer, the dictionaries and the handler selection.
   void Free();
 
   const uint8_t* GetData() const { return m_Buffer; }
   uint32_t GetLength() const { return static_cast<uint32_t>((m_WriteBit + 7) >> 3); }
-  uint32_t GetReadPosition() const { return m_ReadPos; }
+  // The next whole byte to read (a byte partly read counts as read).
+  uint32_t GetReadPosition() const { return static_cast<uint32_t>((m_ReadBit + 7) >> 3); }
 
   // ---- Bits ----
   // (Inline: the recorder and the player call them for every field.)
@@ -274,12 +294,10 @@ class CMessageStream {
     if (n > 32) n = 32;
     // Inside the data: one eight-byte load from the byte that holds the
     // next bit (at most 7 + 32 bits are needed).
-    const uint64_t bit = uint64_t{m_ReadPos} * 8 - m_UnreadBits;
+    const uint64_t bit = m_ReadBit;
     if ((bit >> 3) + 8 > GetLength()) return ReadBitsNearTheEnd(n);
     const uint64_t word = Load64(m_Buffer + (bit >> 3)) >> (bit & 7);
-    const uint64_t end = bit + n;
-    m_ReadPos = static_cast<uint32_t>((end + 7) >> 3);
-    m_UnreadBits = static_cast<uint32_t>(uint64_t{m_ReadPos} * 8 - end);
+    m_ReadBit = bit + n;
     return static_cast<uint32_t>(word) & LowMask(n);
   }
   void WriteBool(bool value) { WriteBits(value ? 1u : 0u, 1); }
@@ -296,7 +314,7 @@ class CMessageStream {
     const uint32_t d = BitLength(maxValue);
     if (maxValue == LowMask(d)) return ReadBits(d);
     const uint32_t h = 1u << (d - 1);
-    const uint64_t bit = uint64_t{m_ReadPos} * 8 - m_UnreadBits;
+    const uint64_t bit = m_ReadBit;
     if ((bit >> 3) + 8 > GetLength()) {
       uint32_t v = ReadBits(d - 1);
       if (v < maxValue - (h - 1) && ReadBits(1)) v += h;  // v + h <= maxValue
@@ -307,9 +325,7 @@ class CMessageStream {
     const auto word = static_cast<uint32_t>(Load64(m_Buffer + (bit >> 3)) >> (bit & 7));
     const uint32_t low = word & (h - 1);
     const uint32_t extra = low < maxValue - (h - 1);
-    const uint64_t end = bit + d - 1 + extra;
-    m_ReadPos = static_cast<uint32_t>((end + 7) >> 3);
-    m_UnreadBits = static_cast<uint32_t>(uint64_t{m_ReadPos} * 8 - end);
+    m_ReadBit = bit + d - 1 + extra;
     return low | (word & h & (0u - extra));
   }
 
@@ -370,12 +386,14 @@ class CMessageStream {
   void Write64(int64_t value);
   void WritePair(int32_t a, int32_t b);  // a then b; read back with two ReadInt32
   bool ReadByte(uint8_t& value) {
-    m_UnreadBits = 0;
-    if (m_ReadPos >= GetLength()) {
+    AlignRead();
+    const auto at = static_cast<uint32_t>(m_ReadBit >> 3);
+    if (at >= GetLength()) {
       value = 0;
       return false;
     }
-    value = m_Buffer[m_ReadPos++];
+    value = m_Buffer[at];
+    m_ReadBit += 8;
     return true;
   }
   bool ReadInt32(int32_t& value);
@@ -419,7 +437,14 @@ class CMessageStream {
       WriteCode(yCode, yBits);
     }
   }
-  void ReadPackedPoint(float& x, float& y, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax);
+  void ReadPackedPoint(float& x, float& y, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax) {
+    if (yMin == 0 && yMax == 0) {
+      yMin = xMin;
+      yMax = xMax;
+    }
+    x = static_cast<float>(static_cast<int64_t>(xMin) + ReadTruncatedBinary(RangeSpan(xMin, xMax)));
+    y = static_cast<float>(static_cast<int64_t>(yMin) + ReadTruncatedBinary(RangeSpan(yMin, yMax)));
+  }
 
  private:
   void Reserve(uint32_t extra);       // room for `extra` more bytes
@@ -444,6 +469,12 @@ class CMessageStream {
     StoreWord(m_Buffer + at, word);
   }
   void WriteItemIndexFirstTime(int32_t index, const CVirtualArray& catalogue);  // count and name as needed
+  // ReadItemIndex when the catalogue has no table yet: the count, then the
+  // code and, the first time, the name.
+  int32_t ReadItemIndexFirstTime(CVirtualArray& catalogue);
+  // The item's code was read but its local index is not known yet (or the
+  // item named nothing): the name follows, or the answer is noted.
+  int32_t ReadItemName(CCatalogIndexTable& table, uint32_t item, CVirtualArray& catalogue);
   bool BeginMessageSearch(const CStreamHandler* handler, int kind);
   uint32_t ReadBitsNearTheEnd(uint32_t n);  // ReadBits within the last eight bytes or past the end
   // Eight bytes as a little-endian number, and back.
@@ -476,7 +507,7 @@ class CMessageStream {
     m_WriteBit = (m_WriteBit + 7) & ~uint64_t{7};
     m_LastByte = 0;
   }
-  void AlignRead() { m_UnreadBits = 0; }
+  void AlignRead() { m_ReadBit = (m_ReadBit + 7) & ~uint64_t{7}; }
   void PutBytes(const void* data, uint32_t n);  // aligned append
   bool GetBytes(void* out, uint32_t n);         // aligned read; false past the end
   // The position just past the 0 terminator of the text at the read
@@ -495,8 +526,9 @@ class CMessageStream {
   CStreamHandlerCatalogue m_HandlerCatalogue;
   uint8_t* m_Buffer = nullptr;
   uint32_t m_Capacity = 0;
-  uint32_t m_ReadPos = 0;     // next byte to read
-  uint32_t m_UnreadBits = 0;  // 0..7 bits of the byte before m_ReadPos
+  // The reader: the count of bits read. The next whole byte is that in
+  // bytes, rounded up; the bits of a byte partly read are its unread bits.
+  uint64_t m_ReadBit = 0;
   // The writer: the count of bits written (the length is that in whole
   // bytes, rounded up), and the last byte while it is partial, else 0.
   // (Not a byte: StoreWord's store may not alias it, nor the count, so the
@@ -515,6 +547,15 @@ class CMessageStream {
     uint32_t bits = 0;
   };
   LastBegun m_LastBegun;
+  // The catalogue of the last WriteItemIndex and its table, valid while the
+  // write dictionary's generation is the one noted (cleared whenever the
+  // dictionary is made anew).
+  struct LastWritten {
+    const CVirtualArray* catalogue = nullptr;
+    CCatalogIndexTable* table = nullptr;
+    uint32_t generation = 0;
+  };
+  LastWritten m_LastWritten;
   bool m_Stopped = false;
   CString m_StopReason;
 };

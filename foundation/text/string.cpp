@@ -1,6 +1,7 @@
 #include "foundation/text/string.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstddef>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "platform/simd.h"
 
 namespace {
 
@@ -155,27 +158,168 @@ inline bool MatchesAt(View text, size_t pos, View pattern, size_t plen, bool noC
   return true;
 }
 
-int FindInView(View text, int len, View pattern, int start, bool noCase) {
-  if (start < 0) start = 0;
-  if (start >= len) return -1;
-  if (pattern.Empty()) return start;
-  if (!text.wide && !pattern.wide) {
-    const char* base = text.Narrow();
-    if (!noCase) {
-      const char* hit = std::strstr(base + start, pattern.Narrow());
-      return hit ? static_cast<int>(hit - base) : -1;
+// Sixteen bytes as lanes of 8-bit or 16-bit characters.
+template <size_t Bytes>
+struct SixteenBytesOf;
+template <>
+struct SixteenBytesOf<1> {
+  using Lane = uint8_t;
+  using Lanes = uint8_t __attribute__((vector_size(16)));
+};
+template <>
+struct SixteenBytesOf<2> {
+  using Lane = uint16_t;
+  using Lanes = uint16_t __attribute__((vector_size(16)));
+};
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+using Words16 = uint64_t __attribute__((vector_size(16)));
+
+// Bit i set when byte i of a lane compare's result is 0xFF (every byte is
+// 0 or 0xFF).
+inline uint32_t ByteMask(Bytes16 v) {
+#if PLATFORM_HAS_SSE2
+  return static_cast<uint32_t>(_mm_movemask_epi8(std::bit_cast<__m128i>(v)));
+#else
+  // Each byte's low bit gathered into the top byte by one multiply.
+  const auto w = std::bit_cast<Words16>(v);
+  constexpr uint64_t kLowBits = 0x0101010101010101ull, kGather = 0x0102040810204080ull;
+  return static_cast<uint32_t>(((w[0] & kLowBits) * kGather) >> 56 | (((w[1] & kLowBits) * kGather) >> 56) << 8);
+#endif
+}
+
+// One character of the pattern as the block scan looks for it: a lane
+// matches when (lane | orMask) == key. With orMask 0x20 (NoCase, an ASCII
+// letter) the letter's two cases both become its lower case.
+template <typename T>
+struct LaneTest {
+  using Lanes = typename SixteenBytesOf<sizeof(T)>::Lanes;
+  using Lane = typename SixteenBytesOf<sizeof(T)>::Lane;
+  static constexpr size_t kLanes = 32 / sizeof(T);  // per block of two vectors
+  Lanes orMask, key;
+  LaneTest(unsigned orBits, unsigned keyValue)
+      : orMask(Lanes{} + static_cast<Lane>(orBits)), key(Lanes{} + static_cast<Lane>(keyValue)) {}
+  // Bit i set when character i of the 32 bytes at p matches.
+  uint32_t Match(const T* p) const {
+    Lanes low, high;
+    std::memcpy(&low, p, 16);
+    std::memcpy(&high, p + kLanes / 2, 16);
+    const auto a = std::bit_cast<Bytes16>((low | orMask) == key);
+    const auto b = std::bit_cast<Bytes16>((high | orMask) == key);
+    if constexpr (sizeof(T) == 1) {
+      return ByteMask(a) | ByteMask(b) << 16;
+    } else {
+#if PLATFORM_HAS_SSE2
+      // Each 16-bit lane (0 or all ones) narrowed to one byte, one mask.
+      return ByteMask(std::bit_cast<Bytes16>(_mm_packs_epi16(std::bit_cast<__m128i>(a), std::bit_cast<__m128i>(b))));
+#else
+      uint32_t mask = 0;
+      const uint32_t bytes = ByteMask(a) | ByteMask(b) << 16;
+      for (uint32_t lane = 0; lane < 16; ++lane) mask |= (bytes >> (2 * lane) & 1u) << lane;
+      return mask;
+#endif
     }
-    size_t plen = std::strlen(pattern.Narrow());
-    unsigned first = FoldUpper(pattern[0]);
-    for (int pos = start; pos < len; ++pos)
-      if (FoldUpper(text[pos]) == first && CompareTextNoCaseN(base + pos, pattern.Narrow(), plen) == 0) return pos;
+  }
+};
+
+// The candidate test of one pattern character: (c | orMask) == key.
+template <bool NoCase>
+void TestOf(unsigned c, unsigned* orMask, unsigned* key) {
+  *orMask = NoCase && (c | 0x20u) - 'a' < 26u ? 0x20u : 0u;
+  *key = c | *orMask;
+}
+
+// The search of Find and FindNoCase over characters of either width. The
+// text is scanned 32 bytes at a time for positions whose first two
+// characters are the pattern's (GCC/Clang vector types: four compares per
+// block), and only those positions are compared further. (Two 8-bit texts
+// searched with case take the C library's byte search instead.) NoCase
+// takes ASCII letters as one another's case; a pattern character of 256 or
+// more never equals a character of 8-bit text. Nothing before the text or
+// past its terminator is read: the last block is placed to end at the
+// terminator.
+template <bool NoCase, typename T, typename P>
+[[gnu::noinline]] int SearchChars(const T* text, size_t len, const P* pattern, size_t plen, size_t start) {
+  const size_t lastStart = len - plen;  // the caller checked plen <= len - start
+  unsigned orFirst, keyFirst, orSecond = 0, keySecond = 0;
+  TestOf<NoCase>(pattern[0], &orFirst, &keyFirst);
+  if (plen > 1) TestOf<NoCase>(pattern[1], &orSecond, &keySecond);
+  if (sizeof(T) == 1 && (keyFirst > 0xFF || keySecond > 0xFF)) return -1;
+  auto restMatches = [&](size_t pos, size_t from) {
+    for (size_t k = from; k < plen; ++k) {
+      unsigned a = text[pos + k], b = pattern[k];
+      if constexpr (NoCase) {
+        a = FoldUpper(a);
+        b = FoldUpper(b);
+      }
+      if (a != b) return false;
+    }
+    return true;
+  };
+
+  using Test = LaneTest<T>;
+  constexpr size_t kLanes = Test::kLanes;
+  // The second character's lanes start one character on, so a block at
+  // `at` reads characters at .. at + kLanes: len + 1 are readable (the text
+  // and its terminator).
+  const size_t span = plen > 1 ? kLanes + 1 : kLanes;
+  if (len + 1 < span) {
+    for (size_t pos = start; pos <= lastStart; ++pos)
+      if (restMatches(pos, 0)) return static_cast<int>(pos);
     return -1;
   }
-  size_t plen = 0;
-  while (pattern[plen]) ++plen;
-  for (int pos = start; pos < len; ++pos)
-    if (MatchesAt(text, static_cast<size_t>(pos), pattern, plen, noCase)) return pos;
+  const Test first(orFirst, keyFirst), second(orSecond, keySecond);
+  for (size_t pos = start; pos <= lastStart;) {
+    const size_t at = pos + span <= len + 1 ? pos : len + 1 - span;
+    uint64_t hits = first.Match(text + at);
+    if (plen > 1) hits &= second.Match(text + at + 1);
+    // Lanes before pos were looked at already; lanes past lastStart cannot
+    // start the pattern.
+    hits &= ~0ull << (pos - at);
+    if (lastStart - at < kLanes) hits &= (2ull << (lastStart - at)) - 1;
+    for (; hits; hits &= hits - 1) {
+      const size_t lane = static_cast<size_t>(__builtin_ctzll(hits));
+      if (restMatches(at + lane, 2)) return static_cast<int>(at + lane);
+    }
+    pos = at + kLanes;
+  }
   return -1;
+}
+
+template <bool NoCase>
+int SearchView(View text, size_t len, View pattern, size_t plen, size_t start) {
+  const auto* narrowText = static_cast<const unsigned char*>(text.p);
+  const auto* narrowPattern = static_cast<const unsigned char*>(pattern.p);
+  const auto* wideText = static_cast<const char16_t*>(text.p);
+  const auto* widePattern = static_cast<const char16_t*>(pattern.p);
+  if (!text.wide)
+    return pattern.wide ? SearchChars<NoCase>(narrowText, len, widePattern, plen, start)
+                        : SearchChars<NoCase>(narrowText, len, narrowPattern, plen, start);
+  return pattern.wide ? SearchChars<NoCase>(wideText, len, widePattern, plen, start)
+                      : SearchChars<NoCase>(wideText, len, narrowPattern, plen, start);
+}
+
+// text of len characters, pattern of plen.
+int FindInView(View text, int len, View pattern, size_t plen, int start, bool noCase) {
+  if (start < 0) start = 0;
+  if (start >= len) return -1;
+  if (plen == 0) return start;
+  const auto at = static_cast<size_t>(start), n = static_cast<size_t>(len);
+  if (plen > n || at > n - plen) return -1;
+  if (!noCase && !text.wide && !pattern.wide) {
+    // Two 8-bit texts: the C library's byte search finds the first
+    // character, a compare the rest.
+    const char* base = text.Narrow();
+    const char* from = base + at;
+    const char* last = base + (n - plen);
+    const char first = pattern.Narrow()[0];
+    while (const char* hit = static_cast<const char*>(std::memchr(from, first, static_cast<size_t>(last - from) + 1))) {
+      if (std::memcmp(hit + 1, pattern.Narrow() + 1, plen - 1) == 0) return static_cast<int>(hit - base);
+      if (hit == last) break;
+      from = hit + 1;
+    }
+    return -1;
+  }
+  return noCase ? SearchView<true>(text, n, pattern, plen, at) : SearchView<false>(text, n, pattern, plen, at);
 }
 
 inline size_t ViewLength(View v) {
@@ -565,19 +709,21 @@ int CString::FindChar(char16_t ch, int start, bool forward) const {
 }
 
 int CString::Find(const CString& pattern, int start) const {
-  return FindInView(ViewOf(m_block), GetLength(), ViewOf(pattern.m_block), start, false);
+  return FindInView(ViewOf(m_block), GetLength(), ViewOf(pattern.m_block), pattern.m_block->length, start, false);
 }
 
 int CString::FindText(const char* pattern, int start) const {
-  return FindInView(ViewOf(m_block), GetLength(), ViewOfText(pattern), start, false);
+  return FindInView(ViewOf(m_block), GetLength(), ViewOfText(pattern), pattern ? std::strlen(pattern) : 0, start,
+                    false);
 }
 
 int CString::FindNoCase(const CString& pattern, int start) const {
-  return FindInView(ViewOf(m_block), GetLength(), ViewOf(pattern.m_block), start, true);
+  return FindInView(ViewOf(m_block), GetLength(), ViewOf(pattern.m_block), pattern.m_block->length, start, true);
 }
 
 int CString::FindNoCaseText(const char* pattern, int start) const {
-  return FindInView(ViewOf(m_block), GetLength(), ViewOfText(pattern), start, true);
+  return FindInView(ViewOf(m_block), GetLength(), ViewOfText(pattern), pattern ? std::strlen(pattern) : 0, start,
+                    true);
 }
 
 int CString::CountLines(int start) const {

@@ -11,6 +11,7 @@
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
+#include "platform/simd.h"
 
 namespace {
 
@@ -99,26 +100,85 @@ bool ReadableInPlace(const CFrame& frame, int32_t depth) {
          frame.GetBitDepth() == depth && (depth == 8 || depth == 16);
 }
 
-// The first pixel of the area's row y (playfield pixels) in the frame
-// placed at `at`.
-const uint8_t* PixelInPlace(const CFrame& frame, SIntPoint at, const Rect& area, int32_t y) {
-  const int32_t px = area.left - at.x - frame.GetXOffset();
-  const int32_t py = area.top + y - at.y - frame.GetYOffset();
-  return frame.GetPixels() + (static_cast<int64_t>(frame.GetRowOffsets()[py]) + px) * frame.GetBytesPerPixel();
+// Whether some pixel of the two rows of n pixels is opaque in both.
+// 16-bit rows are tested sixteen pixels at a time (GCC/Clang vector types;
+// the last group ends at the row's end and may test pixels again, which
+// changes no answer); shorter rows eight, four or two at a time from both
+// ends, the same way.
+template <class Pixel>
+inline bool RowPairHits(const Pixel* a, const Pixel* b, int32_t n) {
+  uint32_t any = 0;
+  for (int32_t i = 0; i < n; ++i) any |= static_cast<uint32_t>((a[i] != 0) & (b[i] != 0));
+  return any != 0;
+}
+
+template <>
+inline bool RowPairHits<uint16_t>(const uint16_t* a, const uint16_t* b, int32_t n) {
+  using U16x16 = uint16_t __attribute__((vector_size(32)));
+  using U16x8 = uint16_t __attribute__((vector_size(16)));
+  using U64x4 = uint64_t __attribute__((vector_size(32)));
+  using U64x2 = uint64_t __attribute__((vector_size(16)));
+  if (n >= 16) {
+    for (int32_t i = 0;; i += 16) {
+      const int32_t at = i + 16 <= n ? i : n - 16;
+      U16x16 va, vb;
+      std::memcpy(&va, a + at, 32);
+      std::memcpy(&vb, b + at, 32);
+      const auto words = std::bit_cast<U64x4>((va != 0) & (vb != 0));
+      if ((words[0] | words[1] | words[2] | words[3]) != 0) return true;
+      if (at + 16 >= n) return false;
+    }
+  }
+  if (n >= 8) {
+    U16x8 va, vb, wa, wb;
+    std::memcpy(&va, a, 16);
+    std::memcpy(&vb, b, 16);
+    std::memcpy(&wa, a + n - 8, 16);
+    std::memcpy(&wb, b + n - 8, 16);
+    const auto words = std::bit_cast<U64x2>(((va != 0) & (vb != 0)) | ((wa != 0) & (wb != 0)));
+    return (words[0] | words[1]) != 0;
+  }
+  if (n >= 2) {
+    // Two or four pixels from each end (overlapping in the middle).
+    const size_t bytes = n >= 4 ? 8 : 4;
+    uint64_t a0 = 0, b0 = 0, a1 = 0, b1 = 0;
+    std::memcpy(&a0, a, bytes);
+    std::memcpy(&b0, b, bytes);
+    std::memcpy(&a1, a + n - bytes / 2, bytes);
+    std::memcpy(&b1, b + n - bytes / 2, bytes);
+    // A lane is not 0 exactly when its low 15 bits plus 0x7FFF carry into
+    // bit 15, or bit 15 is set.
+    auto nonZero = [](uint64_t v) {
+      constexpr uint64_t kLow = 0x7FFF7FFF7FFF7FFFull, kTop = 0x8000800080008000ull;
+      return (((v & kLow) + kLow) | v) & kTop;
+    };
+    return ((nonZero(a0) & nonZero(b0)) | (nonZero(a1) & nonZero(b1))) != 0;
+  }
+  return n == 1 && a[0] != 0 && b[0] != 0;
 }
 
 // The scratch comparison without the scratch frames: both frames' rows of
-// the area read where they lie.
-bool FramesShareOpaque(const CFrame& a, SIntPoint atA, const CFrame& b, SIntPoint atB, const Rect& area) {
+// the area read where they lie (a frame placed at `at`; the area in
+// playfield pixels). The frames' layout is read once, and each row pair is
+// tested whole (RowsShareOpaque) until one hits.
+template <class Pixel>
+PLATFORM_VECTOR_CLONES bool FramesShareOpaqueOf(const CFrame& a, SIntPoint atA, const CFrame& b, SIntPoint atB,
+                                                const Rect& area) {
   const int32_t width = area.Width();
-  for (int32_t y = 0; y < area.Height(); ++y) {
-    const uint8_t* rowA = PixelInPlace(a, atA, area, y);
-    const uint8_t* rowB = PixelInPlace(b, atB, area, y);
-    const bool hit = a.GetBytesPerPixel() == 1 ? RowsShareOpaque<uint8_t>(rowA, rowB, width)
-                                               : RowsShareOpaque<uint16_t>(rowA, rowB, width);
-    if (hit) return true;
-  }
+  const int32_t xa = area.left - atA.x - a.GetXOffset(), ya = area.top - atA.y - a.GetYOffset();
+  const int32_t xb = area.left - atB.x - b.GetXOffset(), yb = area.top - atB.y - b.GetYOffset();
+  const auto* pixelsA = reinterpret_cast<const Pixel*>(a.GetPixels()) + xa;
+  const auto* pixelsB = reinterpret_cast<const Pixel*>(b.GetPixels()) + xb;
+  const int32_t* rowsA = a.GetRowOffsets() + ya;
+  const int32_t* rowsB = b.GetRowOffsets() + yb;
+  for (int32_t y = 0; y < area.Height(); ++y)
+    if (RowPairHits(pixelsA + rowsA[y], pixelsB + rowsB[y], width)) return true;
   return false;
+}
+
+bool FramesShareOpaque(const CFrame& a, SIntPoint atA, const CFrame& b, SIntPoint atB, const Rect& area) {
+  return a.GetBytesPerPixel() == 1 ? FramesShareOpaqueOf<uint8_t>(a, atA, b, atB, area)
+                                   : FramesShareOpaqueOf<uint16_t>(a, atA, b, atB, area);
 }
 
 bool LivingVisibleSolid(const CSprite& sprite) {
@@ -242,8 +302,6 @@ bool CSprite::IsNear(const CSprite& other) const {
 bool CSprite::OverlapsPixels(CSprite& other) {
   if (!LivingVisibleSolid(*this) || !LivingVisibleSolid(other)) return false;
   const int32_t depth = GetScreenBitDepth();
-  CFrame& scratchA = ScratchFrame(0);
-  CFrame& scratchB = ScratchFrame(1);
   const uint32_t otherLayers = other.GetLayerCount();
   const uint32_t ownLayers = GetLayerCount();
   for (uint32_t j = 0; j < otherLayers; ++j) {
@@ -271,6 +329,8 @@ bool CSprite::OverlapsPixels(CSprite& other) {
         if (FramesShareOpaque(*frame, at, *otherFrame, otherAt, area)) return true;
         continue;
       }
+      CFrame& scratchA = ScratchFrame(0);
+      CFrame& scratchB = ScratchFrame(1);
       PrepareScratch(scratchA, area.Width(), area.Height(), depth);
       PrepareScratch(scratchB, area.Width(), area.Height(), depth);
       DrawIntoScratch(scratchA, *frame, at, area);

@@ -17,22 +17,6 @@ FT_Library g_Library = nullptr;
 int32_t g_OpenFaces = 0;
 int32_t g_LibraryStarts = 0;
 
-// Copies the 32-bit coverage frame into the 32-bit glyph frame with its
-// top-left pixel at (x, y), clipped to the glyph frame.
-void CopyCoverage(const CFrame& coverage, CFrame& glyph, int32_t x, int32_t y) {
-  const int32_t left = x < 0 ? -x : 0;
-  const int32_t top = y < 0 ? -y : 0;
-  const int32_t right = coverage.GetWidth() < glyph.GetWidth() - x ? coverage.GetWidth() : glyph.GetWidth() - x;
-  const int32_t bottom =
-      coverage.GetHeight() < glyph.GetHeight() - y ? coverage.GetHeight() : glyph.GetHeight() - y;
-  if (right <= left || bottom <= top) return;
-  for (int32_t row = top; row < bottom; ++row) {
-    const uint8_t* from = coverage.GetPixels() + (static_cast<size_t>(coverage.GetRowOffsets()[row]) + left) * 4;
-    uint8_t* to = glyph.GetPixels() + (static_cast<size_t>(glyph.GetRowOffsets()[row + y]) + left + x) * 4;
-    std::memcpy(to, from, static_cast<size_t>(right - left) * 4);
-  }
-}
-
 // The font failures end the process with exit code 1, not the -1 of the
 // other fatal data errors.
 [[noreturn]] void FontFatal(const char* what, int32_t error) {
@@ -56,8 +40,34 @@ unsigned long FontStreamRead(FT_StreamRec_* stream, unsigned long offset, unsign
   if (count == 0) return 0;
   auto* file = static_cast<CFile*>(stream->descriptor.pointer);
   if (!file || offset > 0x7FFFFFFFul) return 0;
-  if (!file->Seek(static_cast<int32_t>(offset))) return 0;
-  return static_cast<unsigned long>(file->Read(buffer, count));
+  auto* windows = static_cast<FontReadWindows*>(stream->pathname.pointer);
+  if (!windows || count >= FontReadWindows::kBytes) {
+    if (!file->Seek(static_cast<int32_t>(offset))) return 0;
+    return static_cast<unsigned long>(file->Read(buffer, count));
+  }
+  FontReadWindows::Window* window = nullptr;
+  for (FontReadWindows::Window& w : windows->windows)
+    if (w.length && offset >= w.start && offset + count <= w.start + w.length) window = &w;
+  if (!window) {
+    // A read outside every window starts a new one at its offset, in place
+    // of the window used longest ago.
+    window = &windows->windows[0];
+    for (FontReadWindows::Window& w : windows->windows)
+      if (w.used < window->used) window = &w;
+    if (!window->bytes) window->bytes = std::make_unique<uint8_t[]>(FontReadWindows::kBytes);
+    window->start = offset;
+    window->length = 0;
+    if (!file->Seek(static_cast<int32_t>(offset))) return 0;
+    const int32_t got = file->Read(window->bytes.get(), FontReadWindows::kBytes);
+    window->length = got > 0 ? static_cast<unsigned long>(got) : 0;
+  }
+  window->used = ++windows->clock;
+  // Near the end of the file a window holds fewer bytes: the read is short,
+  // as the file's own would be.
+  const unsigned long inside = offset - window->start < window->length ? window->length - (offset - window->start) : 0;
+  const unsigned long n = count < inside ? count : inside;
+  if (n) std::memcpy(buffer, window->bytes.get() + (offset - window->start), n);
+  return n;
 }
 
 void FontStreamClose(FT_StreamRec_* stream) {
@@ -83,6 +93,7 @@ CFontFace* CFontFace::Open(const char* path, float pointSize) {
     const int32_t size = face->m_File.GetSize();
     stream->size = static_cast<unsigned long>(size > 0 ? size : 0);
     stream->descriptor.pointer = &face->m_File;
+    stream->pathname.pointer = &face->m_Windows;
     stream->read = &FontStreamRead;
     stream->close = &FontStreamClose;
     FT_Open_Args args{};
@@ -158,33 +169,30 @@ bool CFontFace::CopyBitmapToFrame(CFrame& frame, const void* bitmapData, int32_t
 
   const int32_t width = static_cast<int32_t>(bitmap.width);
   const int32_t rows = static_cast<int32_t>(bitmap.rows);
-  const bool hasPixels = width > 0 && rows > 0;
-  CFrame coverage;
-  if (hasPixels) {
-    coverage.Create(width, rows, 32);
-    uint8_t* pixels = coverage.GetPixels();
-    if (!pixels) return false;
-    for (int32_t y = 0; y < rows; ++y) {
-      const uint8_t* from = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
-      uint8_t* to = pixels + static_cast<size_t>(y) * width * 4;
-      for (int32_t x = 0; x < width; ++x) {
-        to[x * 4 + 0] = color.blue;
-        to[x * 4 + 1] = color.green;
-        to[x * 4 + 2] = color.red;
-        to[x * 4 + 3] = from[x];
-      }
-    }
-  }
-
   int32_t frameWidth = width > advance ? width : advance;
   int32_t frameHeight = ascender + descender > rows ? ascender + descender : rows;
   if (frameWidth < 1) frameWidth = 1;
   if (frameHeight < 1) frameHeight = 1;
   frame.Create(frameWidth, frameHeight, 32);
-  // The coverage goes in as it is, alpha included: a copy of all four
-  // bytes of each pixel, clipped to the frame (a blending blit would leave
-  // the zero alpha of the empty frame and lose the coverage).
-  if (hasPixels) CopyCoverage(coverage, frame, left, ascender - top);
+  // The coverage goes in as it is, the colour with the coverage as alpha,
+  // its top-left pixel at (left, A - top) and clipped to the frame (a
+  // blending blit would leave the zero alpha of the empty frame and lose
+  // the coverage). Each pixel is written straight into the frame.
+  if (width > 0 && rows > 0 && frame.GetPixels()) {
+    const int32_t x = left, y = ascender - top;
+    const int32_t first = x < 0 ? -x : 0, last = width < frameWidth - x ? width : frameWidth - x;
+    const int32_t top0 = y < 0 ? -y : 0, bottom = rows < frameHeight - y ? rows : frameHeight - y;
+    for (int32_t row = top0; row < bottom; ++row) {
+      const uint8_t* from = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+      uint8_t* to = frame.GetPixels() + (static_cast<size_t>(frame.GetRowOffsets()[row + y]) + x) * 4;
+      for (int32_t column = first; column < last; ++column) {
+        to[column * 4 + 0] = color.blue;
+        to[column * 4 + 1] = color.green;
+        to[column * 4 + 2] = color.red;
+        to[column * 4 + 3] = from[column];
+      }
+    }
+  }
   frame.SetOffset(0, 1 - descender);
   return true;
 }

@@ -4,7 +4,11 @@
 // Model
 // - FreeType reads the font through a stream over a CFile (FontStreamRead,
 //   FontStreamClose), so a font inside a mounted archive is never
-//   extracted. The file stays open as long as the face.
+//   extracted. The file stays open as long as the face. FreeType asks for
+//   a few bytes at a time, hundreds of times per face and a few times per
+//   glyph, so the stream answers small reads from the few windows of the
+//   file it read last (16 KB each), reading the file again only for bytes
+//   outside them: what each read answers is what the file holds there.
 // - One FreeType library handle serves the whole program: the first face
 //   opened starts it, closing the last face stops it (the next open starts
 //   a new one). GetOpenFontFaceCount and IsFontLibraryStarted tell the state.
@@ -38,6 +42,23 @@ struct Color;
 class CFrame;
 struct FT_StreamRec_;
 struct FT_FaceRec_;
+
+// The windows of a font file that its stream read last: FreeType reads
+// from two places of the file by turns (a glyph's location, then its
+// outline), so a few windows are kept and the one used longest ago is read
+// anew.
+struct FontReadWindows {
+  static constexpr int32_t kCount = 4;
+  static constexpr uint32_t kBytes = 16384;
+  struct Window {
+    std::unique_ptr<uint8_t[]> bytes;
+    unsigned long start = 0;
+    unsigned long length = 0;  // 0: nothing read yet
+    uint32_t used = 0;         // when it was read from last
+  };
+  Window windows[kCount];
+  uint32_t clock = 0;
+};
 
 class CFontFace {
  public:
@@ -74,6 +95,7 @@ class CFontFace {
   float m_PointSize = 0.0f;
   int32_t m_RecordedAscender = 0;
   CFile m_File;
+  FontReadWindows m_Windows;
   std::unique_ptr<FT_StreamRec_> m_Stream;
   bool m_Counted = false;
 };
@@ -86,8 +108,10 @@ bool IsFontLibraryStarted();
 int32_t GetFontLibraryStartCount();
 
 // ---- Stream callbacks ----
-// Bytes read: 0 when count is 0 (no seek made); otherwise Seek to the
-// offset and Read of count bytes.
+// Bytes read: 0 when count is 0 (no seek made); otherwise the count bytes
+// at the offset as Seek and Read of the descriptor file give them (fewer at
+// the end of the file). A stream whose pathname field points at
+// FontReadWindows (CFontFace's do) answers from them what lies inside one.
 unsigned long FontStreamRead(FT_StreamRec_* stream, unsigned long offset, unsigned char* buffer,
                              unsigned long count);
 // Closes the descriptor file.

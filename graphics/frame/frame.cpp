@@ -104,6 +104,7 @@ void CFrame::SetShiftsFromSize() {
 }
 
 void CFrame::SetSize(int32_t width, int32_t height) {
+  m_DrawPlan.reset();
   m_Width = HoldToSize(width);
   m_Height = HoldToSize(height);
   SetShiftsFromSize();
@@ -117,6 +118,7 @@ void CFrame::SetOffset(int32_t x, int32_t y) {
 void CFrame::MoveOffset(int32_t dx, int32_t dy) { SetOffset(m_XOffset + dx, m_YOffset + dy); }
 
 void CFrame::SetBitDepthFlags(int32_t depth) {
+  m_DrawPlan.reset();
   m_FormatFlags = (m_FormatFlags & ~kFrameDepthMask) | DepthFlagOf(depth);
 }
 
@@ -130,6 +132,7 @@ void CFrame::BuildRowTable(int32_t pitch) {
 }
 
 void CFrame::FreeStorage() {
+  m_DrawPlan.reset();
   if (IsBorrowed()) {
     m_Pixels = nullptr;
     m_RowOffsets = nullptr;
@@ -187,6 +190,7 @@ void CFrame::InitGeometry(int32_t pitch, int32_t buildRows) {
 
 void CFrame::SetBuffers(int32_t slot, uint8_t* buffer, int32_t* rowOffsets) {
   if (slot < 0 || slot > 4) return;
+  m_DrawPlan.reset();
   uint8_t*& bufferSlot = slot == 0 ? m_Pixels : m_Streams[slot - 1];
   int32_t*& rowSlot = slot == 0 ? m_RowOffsets : m_StreamRows[slot - 1];
   if (!IsBorrowed()) {

@@ -20,6 +20,11 @@
 //   buffer survives a change of format; AllocatePixels keeps a matching
 //   plain buffer it owns instead of reallocating, so frames re-created at
 //   the same size every pass cost no allocation.
+// - A drawing plan of the streams (frame_interface.h) lives beside them and
+//   is dropped by every call that changes the buffers, the size or the
+//   format flags (FreeStorage, AllocatePixels, SetBuffers, SetSize,
+//   SetFormatFlags, SetBitDepthFlags); the routine that made it checks it against the
+//   streams before each use as well.
 // - The palette lives in the dynamic-property table as a CPaletteHolder
 //   under FramePaletteProperty ("Palette"), so frames save and load it by
 //   that name.
@@ -74,30 +79,30 @@ class CFrame : public CFrameInterface {
   void Fill(const Color* color) override;
   void FillBytes(uint8_t value) override;
   void FillRect(Rect* rect, const Color* color) override;
-  int32_t GetBitDepth() const override { return BitDepthOfFlags(m_FormatFlags); }
-  int32_t GetBytesPerPixel() const override { return BytesPerPixelOfFlags(m_FormatFlags); }
-  uint8_t* GetPixels() const override { return m_Pixels; }
+  int32_t GetBitDepth() const final { return BitDepthOfFlags(m_FormatFlags); }
+  int32_t GetBytesPerPixel() const final { return BytesPerPixelOfFlags(m_FormatFlags); }
+  uint8_t* GetPixels() const final { return m_Pixels; }
   uint8_t* GetPixelsForRect(Rect*) override { return m_Pixels; }
-  uint8_t* GetStream1() const override { return m_Streams[0]; }
-  uint8_t* GetStream2() const override { return m_Streams[1]; }
-  uint8_t* GetStream3() const override { return m_Streams[2]; }
-  uint8_t* GetStream4() const override { return m_Streams[3]; }
+  uint8_t* GetStream1() const final { return m_Streams[0]; }
+  uint8_t* GetStream2() const final { return m_Streams[1]; }
+  uint8_t* GetStream3() const final { return m_Streams[2]; }
+  uint8_t* GetStream4() const final { return m_Streams[3]; }
   void GetBounds(Rect* bounds) const override;
-  uint32_t GetFormatFlags() const override { return m_FormatFlags; }
-  int32_t GetHeight() const override { return m_Height; }
+  uint32_t GetFormatFlags() const final { return m_FormatFlags; }
+  int32_t GetHeight() const final { return m_Height; }
   // Entry 1 of the row table; 0 without one. A borrowed table of a single
   // row has no entry 1: the width is answered.
-  int32_t GetPitch() const override;
+  int32_t GetPitch() const final;
   int32_t GetWidthShift() const override { return m_WidthShift; }
   int32_t GetHeightShift() const override { return m_HeightShift; }
-  int32_t GetXOffset() const override { return m_XOffset; }
-  int32_t GetYOffset() const override { return m_YOffset; }
-  int32_t GetWidth() const override { return m_Width; }
-  int32_t* GetRowOffsets() const override { return m_RowOffsets; }
-  int32_t* GetStream1RowOffsets() const override { return m_StreamRows[0]; }
-  int32_t* GetStream2RowOffsets() const override { return m_StreamRows[1]; }
-  int32_t* GetStream3RowOffsets() const override { return m_StreamRows[2]; }
-  int32_t* GetStream4RowOffsets() const override { return m_StreamRows[3]; }
+  int32_t GetXOffset() const final { return m_XOffset; }
+  int32_t GetYOffset() const final { return m_YOffset; }
+  int32_t GetWidth() const final { return m_Width; }
+  int32_t* GetRowOffsets() const final { return m_RowOffsets; }
+  int32_t* GetStream1RowOffsets() const final { return m_StreamRows[0]; }
+  int32_t* GetStream2RowOffsets() const final { return m_StreamRows[1]; }
+  int32_t* GetStream3RowOffsets() const final { return m_StreamRows[2]; }
+  int32_t* GetStream4RowOffsets() const final { return m_StreamRows[3]; }
   void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const Color* color) override;
   void DrawLineF(float x1, float y1, float x2, float y2, const Color* color) override;
   bool GetPixel(int32_t x, int32_t y, Color* color) const override;
@@ -107,6 +112,7 @@ class CFrame : public CFrameInterface {
   void RemapRect(Rect* rect, const uint8_t* table) override;
   // The holder's palette, or null.
   Palette* GetPalette() const override;
+  CFrame* GetPlanKeeper() final { return this; }
 
   // ---- Scans of visible pixels (plain frames) ----
   // The tight box of the pixels that are not transparent (alpha 0 at 32
@@ -129,6 +135,10 @@ class CFrame : public CFrameInterface {
   bool LoadJPEG(const char* name, uint32_t openFlags);
 
   // ---- Storage ----
+  // The drawing plan of the streams (frame_interface.h): empty until a blit
+  // routine makes one. Subclasses answer the stream getters as this class
+  // does (they are final), so a plan's maker may read them directly.
+  std::unique_ptr<CFrameDrawPlan>& DrawPlanSlot() { return m_DrawPlan; }
   // Releases what the frame holds (borrowed buffers are only forgotten, and
   // kFrameBorrowed is cleared): no pixels, no streams, size 0 x 0, no depth
   // or kind bits; the offset and the shifts stay.
@@ -154,7 +164,10 @@ class CFrame : public CFrameInterface {
   void SetSize(int32_t width, int32_t height);
   // The whole flags word. kFrameBorrowed states that every buffer the frame
   // is given is borrowed; set it on an empty frame only.
-  void SetFormatFlags(uint32_t flags) { m_FormatFlags = flags; }
+  void SetFormatFlags(uint32_t flags) {
+    m_FormatFlags = flags;
+    m_DrawPlan.reset();
+  }
   // Slot 0: the pixels (or main stream) and the row table; slots 1 to 4:
   // the streams and their row tables. The slot's previous buffers are
   // freed unless borrowed; the frame takes the new ones on the same terms.
@@ -207,6 +220,7 @@ class CFrame : public CFrameInterface {
   int16_t m_YOffset = 0;
   uint8_t m_WidthShift = 0;
   uint8_t m_HeightShift = 0;
+  std::unique_ptr<CFrameDrawPlan> m_DrawPlan;
 };
 
 // The "Palette" dynamic property of frames (a CObjectPointerProperty whose

@@ -21,6 +21,10 @@
 // - The non-virtual helpers at the end are fixed sequences of virtual
 //   calls, so every frame and proxy has them without writing them again.
 // - Colours are read, never changed, by the drawing operations.
+// - A frame may keep a drawing plan beside its run-length streams: a form
+//   of the streams a blit routine works out once and draws faster from
+//   (blit/rle/rle_plan.h). Only CFrame keeps one; it owns it and drops it
+//   whenever its buffers, size or format change.
 //
 // Class record "CFrameInterface", version 2.0, abstract, no properties.
 //
@@ -28,6 +32,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "graphics/colour/color.h"
 #include "graphics/frame/format_flags.h"
@@ -36,7 +41,20 @@
 #include "objects/properties/point_properties.h"
 
 class BlitType;
+class CFrame;
 class Palette;
+
+// What a blit routine keeps in a frame's plan slot; only its maker knows
+// what it holds, and knows its own plans by the tag it gave them.
+class CFrameDrawPlan {
+ public:
+  explicit CFrameDrawPlan(const void* maker) : m_Maker(maker) {}
+  virtual ~CFrameDrawPlan() = default;
+  const void* GetMaker() const { return m_Maker; }
+
+ private:
+  const void* m_Maker;
+};
 
 class CFrameInterface : public CObject {
   DECLARE_CLASS_INFO(CFrameInterface)
@@ -120,6 +138,9 @@ class CFrameInterface : public CObject {
   virtual void RemapRect(Rect* rect, const uint8_t* table) = 0;
   // 37. The palette attached to the frame; none here.
   virtual Palette* GetPalette() const { return nullptr; }
+  // 38. The in-memory frame that is this frame and keeps drawing plans of
+  //     its streams (a CFrame), or null (here).
+  virtual CFrame* GetPlanKeeper() { return nullptr; }
 
   // ---- Helpers built on the operations above ----
   // Blit of the source's bounds onto those bounds moved by (x, y): the

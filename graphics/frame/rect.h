@@ -15,6 +15,9 @@
 //   offset.
 // - Clipping only moves edges inward and stops at the first edge that
 //   leaves the rectangle empty (the edges already moved stay moved).
+// - UnionRect treats the all-zero rectangle as "nothing" (a dirty area not
+//   yet marked); any other rectangle, even one of zero width or height,
+//   takes part with its edges.
 #pragma once
 
 #include <cstdint>
@@ -94,4 +97,25 @@ constexpr bool ClipRectPair(const Rect* bounds, Rect* source, Rect* target) {
     if (target->left >= target->right) return false;
   }
   return true;
+}
+
+// The all-zero rectangle: nothing marked.
+constexpr bool IsZeroRect(const Rect& rect) {
+  return rect.left == 0 && rect.top == 0 && rect.right == 0 && rect.bottom == 0;
+}
+
+// Grows `into` to cover `rect`: the smaller left and top, the larger right
+// and bottom. An all-zero side counts as nothing: added to an all-zero
+// `into` the rectangle is taken as it is, and an all-zero `rect` changes
+// nothing.
+constexpr void UnionRect(Rect* into, const Rect& rect) {
+  if (IsZeroRect(rect)) return;
+  if (IsZeroRect(*into)) {
+    *into = rect;
+    return;
+  }
+  if (rect.left < into->left) into->left = rect.left;
+  if (rect.top < into->top) into->top = rect.top;
+  if (rect.right > into->right) into->right = rect.right;
+  if (rect.bottom > into->bottom) into->bottom = rect.bottom;
 }

@@ -1,6 +1,7 @@
 #include "graphics/rle/rle_coder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/frame.h"
 #include "graphics/rle/rle_dither.h"
+#include "platform/simd.h"
 
 namespace {
 
@@ -26,16 +28,17 @@ void Release(CodedStream& stream) {
   stream = {};
 }
 
-// The coder's process-wide work space: the frame's pixels, tightly packed,
-// and the per-row tables of the row coder. Reused from frame to frame.
+// The coder's process-wide work space: per-row tables of the row coder,
+// the stream being written and, when a frame's rows are not packed or its
+// colours are dithered first, a packed copy of its pixels. Reused from
+// frame to frame.
 struct Scratch {
-  std::vector<uint8_t> source;  // the frame as read (32-bit after widening)
-  std::vector<uint8_t> main;    // the main stream's pixels (band-masked, dithered)
-  std::vector<uint8_t> rowBands;  // per row: a bit for each band it has pixels of
+  std::vector<uint8_t> source;  // a packed copy of the frame (32-bit after widening)
+  std::vector<uint8_t> main;    // the main stream's pixels, band-masked and dithered
   std::vector<uint8_t> out;     // the stream being written
   std::vector<uint8_t> visible;
   std::vector<uint32_t> keys;
-  std::vector<uint32_t> equalRun;  // pixels from x on whose key equals x's
+  std::vector<uint8_t> change;  // 1 where a pixel's key differs from the next one's
 };
 
 Scratch& GetScratch() {
@@ -44,60 +47,6 @@ Scratch& GetScratch() {
 }
 
 // ---- The row coder ----
-
-// Appends one row of `width` pixels (payload `bytes` each). visible[x] says
-// whether pixel x is drawn, keys[x] what it must share with another to
-// count as equal. equalRun is scratch of `width` entries: per visible span,
-// equalRun[x] is the count of pixels from x to the span's end whose key
-// equals x's (pixel x included). With literalOnly no repeat run is written
-// and literal runs end only at 63 pixels or the span's end.
-// Writes at `out`, which has room for width x (bytes + 1) bytes; answers
-// the end of what was written.
-uint8_t* CodeRow(uint8_t* out, const uint8_t* row, int32_t bytes, const uint8_t* visible, const uint32_t* keys,
-                 uint32_t* equalRun, int32_t width, uint32_t threshold, bool literalOnly) {
-  int32_t x = 0;
-  while (x < width) {
-    int32_t k = 0;
-    while (k < kRleMaxSkip && x + k < width && !visible[x + k]) ++k;
-    if (k > 0) {
-      *out++ = static_cast<uint8_t>(kRleSkipBit | k);
-      x += k;
-    }
-    int32_t end = x;
-    while (end < width && visible[end]) ++end;
-    if (end > x && !literalOnly) {
-      equalRun[end - 1] = 1;
-      for (int32_t i = end - 2; i >= x; --i) equalRun[i] = keys[i] == keys[i + 1] ? equalRun[i + 1] + 1 : 1;
-    }
-    while (x < end) {
-      const uint32_t repeat =
-          literalOnly ? 1 : std::min<uint32_t>({equalRun[x], static_cast<uint32_t>(kRleMaxRun),
-                                                static_cast<uint32_t>(end - x)});
-      if (!literalOnly && repeat > threshold) {
-        *out++ = static_cast<uint8_t>(repeat);
-        std::memcpy(out, row + static_cast<size_t>(x) * bytes, static_cast<size_t>(bytes));
-        out += bytes;
-        x += static_cast<int32_t>(repeat);
-        continue;
-      }
-      int32_t length = 0;
-      int32_t q = x;
-      for (;;) {
-        ++length;
-        ++q;
-        if (q >= end || length == kRleMaxRun) break;
-        if (literalOnly) continue;
-        const uint32_t equal = std::min<uint32_t>({equalRun[q], threshold, static_cast<uint32_t>(end - q)});
-        if (equal == threshold) break;
-      }
-      *out++ = static_cast<uint8_t>(kRleLiteralBit | length);
-      std::memcpy(out, row + static_cast<size_t>(x) * bytes, static_cast<size_t>(length) * bytes);
-      out += static_cast<size_t>(length) * bytes;
-      x = q;
-    }
-  }
-  return out;
-}
 
 // How a stream is cut from a pixel array: which pixels are drawn, and the
 // key two pixels must share to count as equal.
@@ -110,77 +59,205 @@ enum class StreamTest {
   NeverEqual,      // 32-bit: alpha in the band; literal runs only
 };
 
+// The count of bytes from p (at most n) that are not `value`... as the
+// marks are exactly 0 or 1: ZeroRun counts the 0s before the first 1,
+// OneRun(.., true) the 1s before the first 0 and OneRun(.., false) the 0s
+// before the first 1 as well. Eight bytes at a time.
+inline int32_t OneRun(const uint8_t* p, int32_t n, bool ones) {
+  const uint64_t flip = ones ? 0x0101010101010101ull : 0;
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    word ^= flip;
+    if (word) return i + std::countr_zero(word) / 8;
+  }
+  const uint8_t stop = ones ? 0 : 1;
+  while (i < n && p[i] != stop) ++i;
+  return i;
+}
+inline int32_t ZeroRun(const uint8_t* p, int32_t n) { return OneRun(p, n, false); }
+
+// Marks the row's visible pixels (1, else 0); answers whether there is one.
+// Plain loops without exits, which the compiler vectorises.
+PLATFORM_VECTOR_CLONES bool MarkVisible(StreamTest test, const uint8_t* row, int32_t width, int32_t lo, int32_t hi,
+                                        uint8_t* visible) {
+  uint8_t any = 0;  // a byte, so the loops stay in byte lanes
+  if (test == StreamTest::Index8) {
+    for (int32_t x = 0; x < width; ++x) {
+      const uint8_t v = row[x] != 0;
+      visible[x] = v;
+      any |= v;
+    }
+  } else if (test == StreamTest::Value16) {
+    for (int32_t x = 0; x < width; ++x) {
+      const uint8_t v = (row[2 * x] | row[2 * x + 1]) != 0;
+      visible[x] = v;
+      any |= v;
+    }
+  } else {
+    // lo < alpha <= hi, as one unsigned compare.
+    const auto first = static_cast<uint8_t>(lo + 1);
+    const auto range = static_cast<uint8_t>(hi - lo);
+    for (int32_t x = 0; x < width; ++x) {
+      const uint8_t v = static_cast<uint8_t>(row[4 * x + 3] - first) < range;
+      visible[x] = v;
+      any |= v;
+    }
+  }
+  return any != 0;
+}
+
 // The nearest palette index, or the colour bytes while the lookup has no
 // table (then every colour would answer 0 and distinct colours would merge).
-uint32_t PaletteKey(const uint8_t* pixel) {
-  if (!PaletteLookup555.GetTable()) return static_cast<uint32_t>(pixel[0] | pixel[1] << 8 | pixel[2] << 16);
-  return PaletteLookup555.FindNearest(pixel[2], pixel[1], pixel[0], 1, 255);
-}
+uint32_t PaletteKey(const uint8_t* pixel) { return PaletteLookup555.FindNearest(pixel[2], pixel[1], pixel[0], 1, 255); }
 
-// Fills visible[] and keys[] for one row. Keys matter only inside visible
-// spans (runs never cross them), so hidden 32-bit pixels get none.
-template <typename KeyOf>
-void ClassifyBand(const uint8_t* row, int32_t width, int32_t lo, int32_t hi, uint8_t* visible, uint32_t* keys,
-                  KeyOf keyOf) {
-  for (int32_t x = 0; x < width; ++x) {
-    const uint8_t* pixel = row + 4 * static_cast<size_t>(x);
-    const bool shown = pixel[3] > lo && pixel[3] <= hi;
-    visible[x] = shown;
-    if (shown) keys[x] = keyOf(pixel);
-  }
-}
-
-void Classify(StreamTest test, const uint8_t* row, int32_t width, int32_t lo, int32_t hi, uint8_t* visible,
-              uint32_t* keys) {
-  const bool tables = ArePackTablesBuilt();
-  auto pack565 = [tables](const uint8_t* p) -> uint32_t {
-    return tables ? Red565Table[p[2]] + Green565Table[p[1]] + Level5Table[p[0]]
-                  : PackColor565BeforeTables(p[2], p[1], p[0]);
-  };
+// The keys of the pixels [x, end) of a row.
+PLATFORM_VECTOR_CLONES void KeySpan(StreamTest test, const uint8_t* row, int32_t x, int32_t end, uint32_t* keys) {
   switch (test) {
     case StreamTest::Index8:
-      for (int32_t x = 0; x < width; ++x) {
-        visible[x] = row[x] != 0;
-        keys[x] = row[x];
-      }
+      for (int32_t i = x; i < end; ++i) keys[i] = row[i];
       break;
     case StreamTest::Value16:
-      for (int32_t x = 0; x < width; ++x) {
-        const uint32_t value = static_cast<uint32_t>(row[2 * x] | row[2 * x + 1] << 8);
-        visible[x] = value != 0;
-        keys[x] = value;
+      for (int32_t i = x; i < end; ++i) keys[i] = static_cast<uint32_t>(row[2 * i] | row[2 * i + 1] << 8);
+      break;
+    case StreamTest::PaletteColour:
+      if (PaletteLookup555.GetTable()) {
+        for (int32_t i = x; i < end; ++i) keys[i] = PaletteKey(row + 4 * i);
+      } else {
+        for (int32_t i = x; i < end; ++i) {
+          uint32_t pixel;
+          std::memcpy(&pixel, row + 4 * i, 4);
+          keys[i] = pixel & 0xFFFFFF;
+        }
       }
       break;
-    case StreamTest::PaletteColour: ClassifyBand(row, width, lo, hi, visible, keys, PaletteKey); break;
-    case StreamTest::Colour565: ClassifyBand(row, width, lo, hi, visible, keys, pack565); break;
-    case StreamTest::Colour565Alpha:
-      ClassifyBand(row, width, lo, hi, visible, keys,
-                   [&](const uint8_t* p) { return pack565(p) | static_cast<uint32_t>(p[3] >> 3) << 16; });
+    case StreamTest::Colour565:
+    case StreamTest::Colour565Alpha: {
+      const bool withAlpha = test == StreamTest::Colour565Alpha;
+      if (ArePackTablesBuilt()) {
+        for (int32_t i = x; i < end; ++i) {
+          const uint8_t* p = row + 4 * i;
+          keys[i] = (Red565Table[p[2]] + Green565Table[p[1]] + Level5Table[p[0]]) |
+                    (withAlpha ? static_cast<uint32_t>(p[3] >> 3) << 16 : 0u);
+        }
+      } else {
+        for (int32_t i = x; i < end; ++i) {
+          const uint8_t* p = row + 4 * i;
+          keys[i] =
+              PackColor565BeforeTables(p[2], p[1], p[0]) | (withAlpha ? static_cast<uint32_t>(p[3] >> 3) << 16 : 0u);
+        }
+      }
       break;
+    }
     case StreamTest::NeverEqual:
-      ClassifyBand(row, width, lo, hi, visible, keys, [](const uint8_t*) { return 0u; });
       break;
   }
 }
 
-// Codes `height` rows of `width` pixels (`bytes` each, rows packed) into a
-// stream of its exact length. Band (lo, hi] applies to 32-bit tests only.
-// With rowBands, a row whose entry lacks `bandBit` has no visible pixel and
-// is written as skips without being read.
-// False when the stream would not fit its 32-bit offsets (nothing made).
-bool CodeStream(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytes, StreamTest test, int32_t lo,
-                int32_t hi, const uint8_t* rowBands, uint8_t bandBit, CodedStream* coded) {
+// Appends one row of `width` pixels (payload `bytes` each) at `out`, which
+// has room for width x (bytes + 1) bytes; answers the end of what was
+// written. visible[] holds the row's marks (MarkVisible); keys and change
+// are scratch of `width` entries. NeverEqual streams hold no repeat run,
+// and their literal runs end only at 63 pixels or the span's end.
+// Transparent pixels are found eight at a time, and keys are worked out
+// only for visible spans.
+uint8_t* CodeRow(uint8_t* out, StreamTest test, const uint8_t* row, int32_t bytes, const uint8_t* visible,
+                 uint32_t* keys, uint8_t* change, int32_t width, uint32_t threshold) {
+  const bool literalOnly = test == StreamTest::NeverEqual;
+  int32_t x = 0;
+  while (x < width) {
+    int32_t hidden = ZeroRun(visible + x, width - x);
+    x += hidden;
+    for (; hidden > 0; hidden -= kRleMaxSkip)
+      *out++ = static_cast<uint8_t>(kRleSkipBit | std::min(hidden, kRleMaxSkip));
+    if (x >= width) break;
+    const int32_t end = x + OneRun(visible + x, width - x, true);
+    if (literalOnly) {
+      for (; x < end;) {
+        const int32_t length = std::min(end - x, kRleMaxRun);
+        *out++ = static_cast<uint8_t>(kRleLiteralBit | length);
+        std::memcpy(out, row + static_cast<size_t>(x) * bytes, static_cast<size_t>(length) * bytes);
+        out += static_cast<size_t>(length) * bytes;
+        x += length;
+      }
+      continue;
+    }
+    KeySpan(test, row, x, end, keys);
+    // Group ends: change[i] is 1 where pixel i is the last of a group of
+    // equal keys (the span's last pixel always is). A group's pixels from
+    // q on number its end - q + 1 (what a count of equal pixels from q
+    // finds), so runs are worked out a group at a time.
+    for (int32_t i = x; i + 1 < end; ++i) change[i] = keys[i] != keys[i + 1];
+    change[end - 1] = 1;
+    auto groupEnd = [&](int32_t q) { return q + OneRun(change + q, end - q, false); };
+    int32_t lastOfGroup = groupEnd(x);
+    while (x < end) {
+      if (x > lastOfGroup) lastOfGroup = groupEnd(x);
+      const uint32_t repeat = std::min<uint32_t>(static_cast<uint32_t>(lastOfGroup - x + 1), kRleMaxRun);
+      if (repeat > threshold) {
+        *out++ = static_cast<uint8_t>(repeat);
+        std::memcpy(out, row + static_cast<size_t>(x) * bytes, static_cast<size_t>(bytes));
+        out += bytes;
+        x += static_cast<int32_t>(repeat);
+        continue;
+      }
+      // A literal ends after 63 pixels, at the span's end, or before the
+      // first pixel q that begins threshold-many equal pixels: in a group
+      // that is its first pixel past x, or none.
+      const int32_t last = std::min(end, x + kRleMaxRun);
+      int32_t q = x + 1;
+      int32_t qLast = lastOfGroup;
+      while (q < last) {
+        if (q > qLast) qLast = groupEnd(q);
+        if (static_cast<uint32_t>(qLast - q + 1) >= threshold) break;
+        q = qLast + 1;
+      }
+      if (q > last) q = last;
+      const int32_t length = q - x;
+      *out++ = static_cast<uint8_t>(kRleLiteralBit | length);
+      std::memcpy(out, row + static_cast<size_t>(x) * bytes, static_cast<size_t>(length) * bytes);
+      out += static_cast<size_t>(length) * bytes;
+      x = q;
+    }
+  }
+  return out;
+}
+
+// The first byte of row y of a frame's pixels (rows `rowBytes` apart when
+// the frame has no row table).
+struct PixelRows {
+  const uint8_t* pixels;
+  const int32_t* rowOffsets;  // in pixels; null: packed rows
+  int32_t bytes;
+  size_t rowBytes;
+  const uint8_t* Row(int32_t y) const {
+    return pixels + (rowOffsets ? static_cast<size_t>(rowOffsets[y]) * bytes : rowBytes * y);
+  }
+};
+
+PixelRows PackedRows(const uint8_t* pixels, int32_t width, int32_t bytes) {
+  return {pixels, nullptr, bytes, static_cast<size_t>(width) * bytes};
+}
+
+// Codes `height` rows of `width` pixels into a stream of its exact length.
+// Band (lo, hi] applies to 32-bit tests only. *anyVisible (when given)
+// tells whether some pixel was drawn. False when the stream would not fit
+// its 32-bit offsets (nothing made).
+bool CodeStream(const PixelRows& pixels, int32_t width, int32_t height, StreamTest test, int32_t lo, int32_t hi,
+                CodedStream* coded, bool* anyVisible = nullptr) {
   Scratch& scratch = GetScratch();
   std::vector<uint8_t>& out = scratch.out;
   scratch.visible.resize(static_cast<size_t>(width) + 1);
   scratch.keys.resize(static_cast<size_t>(width) + 1);
-  scratch.equalRun.resize(static_cast<size_t>(width) + 1);
+  scratch.change.resize(static_cast<size_t>(width) + 1);
   uint8_t* visible = scratch.visible.data();
   uint32_t* keys = scratch.keys.data();
-  uint32_t* equalRun = scratch.equalRun.data();
+  uint8_t* change = scratch.change.data();
   const uint32_t threshold = RepeatThreshold;
-  const bool literalOnly = test == StreamTest::NeverEqual;
+  const int32_t bytes = pixels.bytes;
   auto* rows = new int32_t[std::max(height, 2)];
+  bool seen = false;
 
   size_t used = 4;
   const size_t rowBound = static_cast<size_t>(width) * (bytes + 1);
@@ -192,15 +269,15 @@ bool CodeStream(const uint8_t* pixels, int32_t width, int32_t height, int32_t by
     }
     if (out.size() < used + rowBound) out.resize(std::max(out.size() * 2, used + rowBound));
     rows[y] = static_cast<int32_t>(used);
-    if (rowBands && !(rowBands[y] & bandBit)) {
+    const uint8_t* row = pixels.Row(y);
+    if (!MarkVisible(test, row, width, lo, hi, visible)) {
       for (int32_t left = width; left > 0; left -= kRleMaxSkip)
         out[used++] = static_cast<uint8_t>(kRleSkipBit | std::min(left, kRleMaxSkip));
       continue;
     }
-    const uint8_t* row = pixels + static_cast<size_t>(y) * width * bytes;
-    Classify(test, row, width, lo, hi, visible, keys);
-    used = static_cast<size_t>(
-        CodeRow(out.data() + used, row, bytes, visible, keys, equalRun, width, threshold, literalOnly) - out.data());
+    seen = true;
+    used = static_cast<size_t>(CodeRow(out.data() + used, test, row, bytes, visible, keys, change, width, threshold) -
+                               out.data());
   }
   if (out.size() < 4) out.resize(4);
   const auto length = static_cast<uint32_t>(used);
@@ -212,6 +289,7 @@ bool CodeStream(const uint8_t* pixels, int32_t width, int32_t height, int32_t by
   coded->buffer = new uint8_t[length];
   std::memcpy(coded->buffer, out.data(), length);
   coded->rows = rows;
+  if (anyVisible) *anyVisible = seen;
   return true;
 }
 
@@ -301,56 +379,44 @@ void CopyBand(const std::vector<uint8_t>& from, std::vector<uint8_t>& to, int32_
   }
 }
 
-// One pass over the 32-bit pixels: rowBands[y] gets bit b when row y holds
-// a pixel whose alpha is in bands[b]. Answers the bits of the whole frame.
-uint8_t MarkRowBands(const std::vector<uint8_t>& pixels, int32_t width, int32_t height, const int32_t (*bands)[2],
-                     int32_t count, std::vector<uint8_t>& rowBands) {
-  uint8_t bitOf[256] = {};
-  for (int32_t b = 0; b < count; ++b)
-    for (int32_t alpha = bands[b][0] + 1; alpha <= bands[b][1]; ++alpha) bitOf[alpha] |= static_cast<uint8_t>(1 << b);
-  rowBands.assign(static_cast<size_t>(height), 0);
-  uint8_t all = 0;
-  for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* alpha = pixels.data() + static_cast<size_t>(y) * width * 4 + 3;
-    uint8_t bits = 0;
-    for (int32_t x = 0; x < width; ++x) bits |= bitOf[alpha[4 * x]];
-    rowBands[y] = bits;
-    all |= bits;
-  }
-  return all;
-}
-
 // ---- The coders by format ----
 
+// The frame's plain pixel rows as they lie.
+PixelRows RowsOf(const CFrame& frame) {
+  return {frame.GetPixels(), frame.GetRowOffsets(), frame.GetBytesPerPixel(),
+          static_cast<size_t>(frame.GetWidth()) * frame.GetBytesPerPixel()};
+}
+
 bool CodeSingleStream(CFrame& frame, int32_t depth, uint32_t kind, StreamTest test) {
-  Scratch& scratch = GetScratch();
-  ReadPixels(frame, scratch.source);
   CodedStream slots[5];
-  if (!CodeStream(scratch.source.data(), frame.GetWidth(), frame.GetHeight(), depth / 8, test, 0, 0, nullptr, 0,
-                  &slots[0]))
-    return false;
+  if (!CodeStream(RowsOf(frame), frame.GetWidth(), frame.GetHeight(), test, 0, 0, &slots[0])) return false;
   ReplaceStorage(frame, frame.GetWidth(), frame.GetHeight(), depth, kind, slots);
   return true;
 }
 
-// Band coding of the 32-bit pixels in scratch.source.
+// Band coding of the frame's 32-bit pixels.
 bool CodeBands(CFrame& frame, bool dither) {
   Scratch& scratch = GetScratch();
   const int32_t width = frame.GetWidth();
   const int32_t height = frame.GetHeight();
-  // Bit 0 the main band, bits 1 to 4 streams 1 to 4.
+  const PixelRows source = RowsOf(frame);
+  // The main band, then streams 1 to 4.
   constexpr int32_t kBands[5][2] = {{229, 255}, {25, 76}, {76, 127}, {127, 178}, {178, 229}};
-  const uint8_t present = MarkRowBands(scratch.source, width, height, kBands, 5, scratch.rowBands);
-  CopyBand(scratch.source, scratch.main, 229, 255);
-  if (dither) SnapToGamePaletteDithered(scratch.main.data(), width, height);
+  // Dithering changes the main band's colours: it codes from a copy.
+  PixelRows main = source;
+  if (dither) {
+    ReadPixels(frame, scratch.source);
+    CopyBand(scratch.source, scratch.main, 229, 255);
+    SnapToGamePaletteDithered(scratch.main.data(), width, height);
+    main = PackedRows(scratch.main.data(), width, 4);
+  }
   CodedStream slots[5];
-  bool coded = CodeStream(scratch.main.data(), width, height, 4, StreamTest::PaletteColour, 229, 255,
-                          scratch.rowBands.data(), 1, &slots[0]);
+  bool coded = CodeStream(main, width, height, StreamTest::PaletteColour, 229, 255, &slots[0]);
   for (int32_t band = 1; coded && band < 5; ++band) {
-    const auto bit = static_cast<uint8_t>(1 << band);
-    if (present & bit)
-      coded = CodeStream(scratch.source.data(), width, height, 4, StreamTest::PaletteColour, kBands[band][0],
-                         kBands[band][1], scratch.rowBands.data(), bit, &slots[band]);
+    bool visible = false;
+    coded = CodeStream(source, width, height, StreamTest::PaletteColour, kBands[band][0], kBands[band][1], &slots[band],
+                       &visible);
+    if (coded && !visible) Release(slots[band]);  // a band without pixels stays null
   }
   if (!coded) {
     for (CodedStream& slot : slots) Release(slot);
@@ -360,31 +426,32 @@ bool CodeBands(CFrame& frame, bool dither) {
   return true;
 }
 
-// Alpha coding of the 32-bit pixels in scratch.source, for target 8 or 16.
+// Alpha coding of the frame's 32-bit pixels, for target 8 or 16.
 bool CodeAlpha(CFrame& frame, int32_t targetDepth, bool dither) {
   Scratch& scratch = GetScratch();
   const int32_t width = frame.GetWidth();
   const int32_t height = frame.GetHeight();
-  // Bit 0 the main stream, bit 1 the soft stream.
-  constexpr int32_t kBands[2][2] = {{250, 255}, {5, 250}};
-  const uint8_t present = MarkRowBands(scratch.source, width, height, kBands, 2, scratch.rowBands);
-  CopyBand(scratch.source, scratch.main, 250, 255);
+  const PixelRows source = RowsOf(frame);
   const bool to16 = targetDepth == 16;
+  PixelRows main = source;
   if (dither) {
+    ReadPixels(frame, scratch.source);
+    CopyBand(scratch.source, scratch.main, 250, 255);
     if (to16)
       ReduceTo565LevelsDithered(scratch.main.data(), width, height);
     else
       SnapToGamePaletteDithered(scratch.main.data(), width, height);
+    main = PackedRows(scratch.main.data(), width, 4);
   }
   CodedStream slots[5];
-  bool coded = CodeStream(scratch.main.data(), width, height, 4,
-                          to16 ? StreamTest::Colour565 : StreamTest::PaletteColour, 250, 255,
-                          scratch.rowBands.data(), 1, &slots[0]);
-  if (coded && (present & 2)) {
-    coded = CodeStream(scratch.source.data(), width, height, 4,
-                       to16 ? StreamTest::Colour565Alpha : StreamTest::NeverEqual, 5, 250, scratch.rowBands.data(), 2,
-                       &slots[4]);
-    if (coded) slots[3] = CopyStream(slots[4], height);
+  bool coded =
+      CodeStream(main, width, height, to16 ? StreamTest::Colour565 : StreamTest::PaletteColour, 250, 255, &slots[0]);
+  if (coded) {
+    bool visible = false;
+    coded = CodeStream(source, width, height, to16 ? StreamTest::Colour565Alpha : StreamTest::NeverEqual, 5, 250,
+                       &slots[4], &visible);
+    if (coded && visible) slots[3] = CopyStream(slots[4], height);
+    if (coded && !visible) Release(slots[4]);
   }
   if (!coded) {
     for (CodedStream& slot : slots) Release(slot);
@@ -418,12 +485,8 @@ bool EncodeRunLengthFrame(CFrame& frame, int32_t mode, int32_t targetDepth, bool
       return false;
     }
     case 32:
-      if (!alphaCoding) {
-        ReadPixels(frame, GetScratch().source);
-        return CodeBands(frame, dither);
-      }
+      if (!alphaCoding) return CodeBands(frame, dither);
       if (targetDepth != 8 && targetDepth != 16) return false;
-      ReadPixels(frame, GetScratch().source);
       return CodeAlpha(frame, targetDepth, dither);
     default: return false;
   }

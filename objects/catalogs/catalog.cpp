@@ -17,6 +17,8 @@
 
 namespace {
 
+LoadProgressCallback g_LoadProgress = nullptr;
+
 // Appends "/" unless the text is empty or already ends with one.
 CString WithSlash(const CString& folder) {
   CString out = folder;
@@ -149,6 +151,12 @@ CObject* CVirtualArrayOfBase::GetItem(int32_t index) {
 void CVirtualArrayOfBase::LoadItem(uint32_t index) {
   Entry* entry = GetEntry(index);
   if (!entry || entry->item || entry->loading) return;
+  if (g_LoadProgress) {
+    // The callback may have loaded this very item (or changed the entries).
+    g_LoadProgress();
+    entry = GetEntry(index);
+    if (!entry || entry->item || entry->loading) return;
+  }
   entry->loading = 1;
 
   CString path;
@@ -498,3 +506,7 @@ void CVirtualArrayOfBase::SortAndMerge() {
   for (uint32_t i = count - 1; i >= 1; --i)
     if (GetEntry(i)->name.CompareNoCase(GetEntry(i - 1)->name) == 0) DeleteEntry(i);
 }
+
+void SetLoadProgressCallback(LoadProgressCallback callback) { g_LoadProgress = callback; }
+
+LoadProgressCallback GetLoadProgressCallback() { return g_LoadProgress; }

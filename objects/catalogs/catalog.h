@@ -20,6 +20,9 @@
 //   a changed file back), are stamped with their use (CItemUsage), and stay
 //   owned by the catalog until they are unloaded, the catalog enumerates
 //   again, or it is destroyed. Objects handed out are invalid after that.
+// - The load-progress callback, when one is installed, runs before every
+//   item a catalog loads (the start-up's loading indicator draws from it).
+//   It must not load catalog items itself while an item is loading.
 // - An item whose load asks for itself ends the program with the
 //   "infinite loop" report; a file naming a class that is not T (or derived
 //   from it) ends it with a report naming the file and both classes.
@@ -203,3 +206,9 @@ class CVirtualArrayOf : public CVirtualArrayOfBase {
   CClassInfo* GetItemClass() const override { return T::SGetClassInfo(); }
   T* GetItem(int32_t index) { return static_cast<T*>(CVirtualArrayOfBase::GetItem(index)); }
 };
+
+// ---- Load progress ----
+// Run before each item a catalog loads; null (the start) runs nothing.
+using LoadProgressCallback = void (*)();
+void SetLoadProgressCallback(LoadProgressCallback callback);
+LoadProgressCallback GetLoadProgressCallback();

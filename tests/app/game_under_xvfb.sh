@@ -1,9 +1,9 @@
 #!/bin/sh
 # The game as a player starts it, on a virtual X display (Xvfb, 1024x768)
 # with the dummy audio driver: it must open its window, show a picture that
-# is not all black two seconds later (the data set's company logo when the
-# game folder has it; the stand-in application's update bar and mouse
-# marker in any case), and end with code 0 on a close request. A small
+# is not all black two seconds later (the loading slides, then the main
+# menu's round; the executable needs the assembled data set beside it), and
+# end with code 0 on a close request. A small
 # window manager (openbox) runs on the display, as full screen is a request
 # to the window manager.
 # Usage: game_under_xvfb.sh <game executable> <xwd_probe executable>
@@ -22,7 +22,7 @@ vd_run 1024x768 game_under_xvfb '
   vd_start_game "$1"
   vd_wait_window
   sleep 2
-  # A grid over the whole display, the bottom rows (the update bar) included.
+  # A grid over the whole display, the bottom rows included.
   points=""
   for y in 8 96 192 288 384 480 576 672 760 765; do
     for x in 4 64 128 256 384 512 640 768 896 1020; do

@@ -2,13 +2,16 @@
 # The game where a player cannot write it, on a virtual X display (Xvfb,
 # 1024x768), in two forms:
 #   1. a game folder (executable and data set) on a read-only mount: it
-#      starts, a round is played with the mouse, it ends with code 0 on a
-#      close request, and its settings are in $XDG_CONFIG_HOME and what else
-#      it wrote in $XDG_DATA_HOME, while the game folder is as it was;
+#      starts and shows the main menu over its round, F10 writes
+#      "Caskwel Screen Shot 00.TGA" into $XDG_DATA_HOME/Caskwel Tessaline,
+#      it ends with code 0 on a close request, and its settings are then in
+#      $XDG_CONFIG_HOME and its statistics ("Stats.dat") in $XDG_DATA_HOME,
+#      while the game folder is as it was;
 #   2. `cmake --install` into a fresh prefix, which is then made read-only:
 #      the menu entry and its icons are there, and the command the entry
-#      starts runs the game from the installed game folder, and a round is
-#      played.
+#      starts runs the game from the installed game folder: the main menu
+#      shows, and F10 writes "Caskwel Screen Shot 01.TGA" (the first run's
+#      picture is seen through the same user folder) beside the first.
 # Read-only: as root, a read-only bind mount in a mount namespace of the
 # test's own (unshare); as another user, the folders lose their write bits.
 # Usage: installed_under_xvfb.sh <game executable> <xwd_probe executable> <data folder> <build tree>
@@ -89,48 +92,72 @@ vd_run 1024x768 installed_under_xvfb '
   lit() {
     grep -vc "^black$" "$XDG_RUNTIME_DIR/$1.txt" || true
   }
-  # play: waits until the round shows (the picture changed twice and lights
-  # more than 100 points; a sanitizer build loads slowly), skips the laying
-  # with a click, launches the ball and sees the picture change.
-  play() {
-    shot first
-    changes=0
-    tries=0
-    last=first
-    while [ $changes -lt 2 ] || [ "$(lit $last)" -le 100 ]; do
-      sleep 1
-      tries=$((tries + 1))
-      [ $tries -gt 40 ] && fail "the round did not show within 40 s"
-      shot "laying$tries"
-      [ "$(differ $last laying$tries)" -gt 0 ] && changes=$((changes + 1))
-      last=laying$tries
+  # menu: waits until the main menu shows over its round (the version line
+  # lit at the bottom right where the same band further left is not; a
+  # sanitizer build loads slowly), sees the round move under it, and takes
+  # a screenshot with F10 that must land as "$1" in the user'"'"'s data folder.
+  band() {
+    for y in 757 759 761 763 765 767; do
+      x=$1
+      while [ $x -lt $2 ]; do printf " %s,%s" $x $y; x=$((x + 2)); done
     done
-    xdotool mousemove 512 384 click 1
-    sleep 1
-    xdotool mousemove 400 384 click 1
+  }
+  version_band=$(band 772 1016)
+  left_band=$(band 300 544)
+  light() {
+    xwd -silent -root > "$XDG_RUNTIME_DIR/band.xwd" || fail "xwd could not read the display"
+    "$PROBE" "$XDG_RUNTIME_DIR/band.xwd" $1 | tail -n +2 | grep -cE "^(white|[9A-Fa-f].[9A-Fa-f].[9A-Fa-f].)$" || true
+  }
+  menu() {
+    deadline=$(($(date +%s) + 100))
+    until [ "$(light "$version_band")" -ge 40 ] && [ "$(light "$left_band")" -le 4 ]; do
+      kill -0 $pid 2> /dev/null || fail "the game ended by itself"
+      [ "$(date +%s)" -gt $deadline ] && fail "no main menu with its version line within 100 s"
+      sleep 0.25
+    done
+    shot menu1
+    tries=0
+    until shot menu2 && [ "$(differ menu1 menu2)" -gt 0 ]; do
+      tries=$((tries + 1))
+      [ $tries -gt 40 ] && fail "nothing moved under the main menu within 10 s"
+      sleep 0.25
+    done
+    [ "$(lit menu2)" -gt 100 ] || fail "the menu shows almost nothing: $(lit menu2) points lit"
+    echo "the main menu shows over its round, which moves"
+    xdotool key F10
+    file="$XDG_DATA_HOME/Caskwel Tessaline/$1"
+    tries=0
+    until [ -s "$file" ]; do
+      tries=$((tries + 1))
+      [ $tries -gt 80 ] && { ls -la "$XDG_DATA_HOME/Caskwel Tessaline" 2> /dev/null; fail "F10 wrote no \"$file\""; }
+      sleep 0.25
+    done
     sleep 0.5
-    shot flying1
-    sleep 0.5
-    shot flying2
-    [ "$(differ flying1 flying2)" -gt 0 ] || fail "nothing moved after the ball was launched"
+    header=$(od -An -tu1 -j12 -N5 "$file" | tr -s " " | sed "s/^ //")
+    [ "$header" = "32 3 88 2 32" ] || fail "$1 is no 800x600 32-bit picture ($header)"
+    echo "F10 wrote $file"
   }
 
   vd_start_wm
-  # 1. The read-only game folder, played.
+  # 1. The read-only game folder.
   cd "$GAME_FOLDER"
   vd_start_game "$GAME_FOLDER/tessaline"
   vd_wait_window
-  play
+  menu "Caskwel Screen Shot 00.TGA"
   vd_close_game
+  # The statistics are saved when the game ends.
+  [ -s "$XDG_DATA_HOME/Caskwel Tessaline/Stats.dat" ] || fail "no Stats.dat in $XDG_DATA_HOME/Caskwel Tessaline"
   grep -q "cannot be written: the game keeps what it writes in $XDG_DATA_HOME/Caskwel Tessaline" "$log" ||
     fail "the game did not say where it writes"
   cp "$log" "$XDG_RUNTIME_DIR/read-only-game.log"
 
-  # 2. The installed game, started as the menu entry starts it.
+  # 2. The installed game, started as the menu entry starts it (full screen
+  # again needs a window manager: the first went with the first game).
   cd /
+  vd_start_wm
   vd_start_game "$PREFIX/bin/caskwel-tessaline"
   vd_wait_window
-  play
+  menu "Caskwel Screen Shot 01.TGA"
   vd_close_game
   grep -q "$PREFIX/lib/caskwel-tessaline cannot be written" "$log" ||
     fail "the installed game did not run from its own folder"

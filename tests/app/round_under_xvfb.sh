@@ -1,13 +1,12 @@
 #!/bin/sh
-# A round laid and played by hand on a virtual X display (Xvfb, 1024x768):
+# A round laid on a virtual X display (Xvfb, 1024x768):
 # the game starts in a game folder of its own over the assembled data set,
-# lays the first round of the standard set and lets the mouse play it.
+# and lays the round of the main menu (the game starts in the main
+# menu, whose window opens over "Main Menu Start").
 # Checked by pixel differences between screenshots (a grid of 64 x 48
 # points over the display, read by xwd_probe):
 #   - while the round is laid, the picture changes (the brick layer moves,
 #     bricks appear) and shows more than the black screen;
-#   - moving the mouse from the left to the right edge moves the ship;
-#   - after a click launches the ball, the picture keeps changing.
 # The game's folder is the executable's own, so the executable is copied
 # into the test's game folder.
 # Usage: round_under_xvfb.sh <game executable> <xwd_probe executable> <data folder>
@@ -83,30 +82,11 @@ vd_run 1024x768 round_under_xvfb '
   [ "$(lit $last)" -gt 100 ] || fail "the round shows almost nothing: $(lit $last) points lit"
   echo "laying: the picture changed $changes times, $(lit $last) of 3072 points lit"
 
-  # Laying may take a while: a click skips it, as a player would.
-  xdotool click 1
-  sleep 1
-  xdotool mousemove 10 384
-  sleep 1
-  shot left
-  xdotool mousemove 1010 384
-  sleep 1
-  shot right
-  moved=$(differ left right)
-  [ "$moved" -gt 0 ] || fail "the ship did not follow the mouse"
-  echo "the ship followed the mouse: $moved points differ"
-
-  # The ball leaves the ship and flies: the picture keeps changing.
-  xdotool mousemove 400 384 click 1
-  sleep 0.5
-  shot flying1
-  sleep 0.5
-  shot flying2
-  flying=$(differ flying1 flying2)
-  [ "$flying" -gt 0 ] || fail "nothing moved after the ball was launched"
-  echo "the ball is in play: $flying points differ half a second apart"
+  # The main menu now opens over its round and holds the play while it is
+  # open; steering the ship with the mouse needs a game started from
+  # "Play Game" in the menu, which the walk through the shell covers.
 
   vd_close_game
   cat "$log"
-  echo "a round was laid and played"
+  echo "a round was laid under the main menu"
 ' "$game"

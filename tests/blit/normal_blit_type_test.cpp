@@ -305,6 +305,35 @@ TEST_P(NormalBlit, OneColumnOf24BitsCopiesThreeBytesPerRow) {
   for (int32_t i = 0; i < 36; ++i) EXPECT_EQ(target.GetPixels()[i], i % 12 >= 6 && i % 12 < 9 ? 0x5A : 0) << i;
 }
 
+// The opaque 16-bit copy moves a row in a few fixed-size pieces chosen by its
+// length: every width up to past the longest such row, at odd and even
+// starts, against a byte-by-byte copy, with guard pixels left and right of
+// the rectangle and a guard row above and below it.
+TEST_P(NormalBlit, OpaqueSixteenBitRowsOfEveryWidthCopyExactlyTheirBytes) {
+  NormalBlitType type(GetParam());
+  constexpr int32_t kGuard = 3, kRows = 3;
+  std::mt19937 random(7);
+  for (int32_t width = 1; width <= 300; ++width) {
+    for (int32_t start : {0, 1}) {
+      CFrame source, target;
+      source.Create(width + 2 * kGuard, kRows + 2, 16);
+      target.Create(width + 2 * kGuard, kRows + 2, 16);
+      Randomise(source, random);
+      Randomise(target, random);
+      const size_t bytes = static_cast<size_t>(target.GetPitch()) * target.GetHeight() * 2;
+      std::vector<uint8_t> expected(target.GetPixels(), target.GetPixels() + bytes);
+      const int32_t left = kGuard - 1 + start;
+      for (int32_t y = 1; y <= kRows; ++y)
+        for (int32_t i = 0; i < 2 * width; ++i)
+          expected[static_cast<size_t>((target.GetRowOffsets()[y] + left) * 2 + i)] =
+              PixelAt(source, kGuard - start, y)[i];
+      Rect s{kGuard - start, 1, kGuard - start + width, 1 + kRows}, t{left, 1, left + width, 1 + kRows};
+      ASSERT_TRUE(target.Blit(source, &s, &t, &type));
+      ASSERT_EQ(std::memcmp(target.GetPixels(), expected.data(), bytes), 0) << "width " << width << " start " << start;
+    }
+  }
+}
+
 TEST_P(NormalBlit, MissingTablesAndPairsDrawNothing) {
   NormalBlitType type(GetParam());
   BlendTableA.Free();

@@ -25,6 +25,9 @@
 #include "graphics/sequences/sequence.h"
 #include "graphics/standalone_frame.h"
 #include "objects/catalogs/general_objects.h"
+#include "foundation/system/settings.h"
+#include "foundation/text/localization.h"
+#include "shell/commercials/commercial.h"
 #include "shell/credits/credits_text.h"
 #include "shell/scoreboard/ui_layout.h"
 #include "tests/shell/shell_data_fixture.h"
@@ -83,7 +86,8 @@ TEST_F(ShellDataTest, EveryShellItemLoadsAndIsInTheWritersNormalForm) {
     CVirtualArrayOfBase* catalog;
     size_t atLeast;
   };
-  const List lists[] = {{&CSkinCatalogue::GetInstance(), 1}, {&GetTutorialList(), 60}, {&GetModuleInfoList(), 1}};
+  const List lists[] = {{&CSkinCatalogue::GetInstance(), 1}, {&GetTutorialList(), 60}, {&GetModuleInfoList(), 1},
+                        {&GetCommercialList(), 1}};
   auto check = [&](CVirtualArrayOfBase& catalog, uint32_t i) {
     CString path;
     catalog.GetItemFilePath(i, path);
@@ -381,11 +385,48 @@ TEST_F(ShellDataTest, TutorialPagesCoverEveryStyleSheetPowerUpAndRingBonus) {
   }
   EXPECT_EQ(used.size(), sheets.GetCount() - 1 + powerUps.GetCount() - 1 + 2) << "a page shared by two owners";
 
+  // Pages with a picture name a sequence that loads; the starfish page has one.
+  int withArt = 0;
+  for (uint32_t i = 1; i < tutorials.GetCount(); ++i) {
+    CTutorial* tutorial = tutorials.GetItem(static_cast<int32_t>(i));
+    ASSERT_NE(tutorial, nullptr);
+    if (tutorial->m_Art == 0) continue;
+    ++withArt;
+    EXPECT_NE(GetSequenceList().GetItem(tutorial->m_Art), nullptr) << tutorials.GetItemName(i) << ": art does not load";
+  }
+  CTutorial* starfish = tutorials.GetItem(tutorials.FindIndex(CString("Starfish")));
+  ASSERT_NE(starfish, nullptr);
+  EXPECT_NE(starfish->m_Art, 0);
+  EXPECT_GE(withArt, 2);
+
   CSoundList& sounds = GetSoundList();
   EXPECT_STREQ(sounds.GetItemName(0), "!None.wav");
   for (const char* name :
        {"UI/Tutorial Open.wav", "UI/Tutorial Close.wav", "UI/Button Switch.wav", "Button Switch.wav"})
     EXPECT_GE(sounds.VirtualArray_Find(name), 0) << name;
+}
+
+// The commercial plays two or more clips that the clip recorder made under
+// "Resources/Clips/", with three or more caption lines over them.
+TEST_F(ShellDataTest, TheCommercialPlaysRecordedClipsWithCaptions) {
+  CVirtualArrayOf<CCommercial>& commercials = GetCommercialList();
+  ASSERT_GT(commercials.GetCount(), 0u);
+  CCommercial* show = Load(commercials, commercials.GetItemName(commercials.GetCount() - 1));
+  ASSERT_NE(show, nullptr);
+  ASSERT_GE(show->m_DemoClipArray.GetCount(), 2u);
+  std::set<int32_t> clips;
+  for (uint32_t i = 0; i < show->m_DemoClipArray.GetCount(); ++i) {
+    const int32_t clip = show->m_DemoClipArray[i];
+    const std::string path = GetDemoClipList().GetPath(clip).GetText();
+    SCOPED_TRACE(path);
+    EXPECT_EQ(path.rfind("Resources/Clips/", 0), 0u);
+    EXPECT_GT(ReadBytes(m_Game / ("Data/" + path)).size(), 10000u) << "not a recorded clip";
+    clips.insert(clip);
+  }
+  EXPECT_EQ(clips.size(), show->m_DemoClipArray.GetCount()) << "a clip plays twice";
+  ASSERT_GE(show->m_LineArray.GetCount(), 3u);
+  for (uint32_t i = 0; i < show->m_LineArray.GetCount(); ++i)
+    EXPECT_FALSE(show->m_LineArray[i]->m_Text.translation.IsEmpty()) << "caption " << i;
 }
 
 // "TheGame" is a module record; "Credits.txt" uses every kind of line, and
@@ -430,6 +471,31 @@ TEST_F(ShellDataTest, TheGameRecordAndTheCreditsText) {
   int shown = 0;
   for (uint32_t i = 0; i < credits.GetLineCount(); ++i) shown += credits.GetLine(i).frame != nullptr ? 1 : 0;
   EXPECT_EQ(shown, static_cast<int>(frames.size())) << "a picture line names no frame";
+}
+
+// The player's manual sits beside the program, where the options' "User
+// Manual" button opens it; its links lead to its own sections, and it names
+// the settings files as the game names them.
+TEST(PlayersManualTest, SitsInTheGameFolderAndNamesTheSettingsFiles) {
+  const std::string manual = ReadBytes(kSourceData / "readme.htm");
+  ASSERT_FALSE(manual.empty());
+  EXPECT_EQ(ReadBytes(fs::path(kGameFolder) / "readme.htm"), manual)
+      << kGameFolder << "/readme.htm: missing or stale (build the target game-folder)";
+
+  for (size_t at = manual.find("href=\"#"); at != std::string::npos; at = manual.find("href=\"#", at + 1)) {
+    const size_t begin = at + 7;
+    const std::string id = manual.substr(begin, manual.find('"', begin) - begin);
+    EXPECT_NE(manual.find("id=\"" + id + "\""), std::string::npos) << "link to a missing section: #" << id;
+  }
+
+  CString title;
+  GetProductTitle(title);
+  std::string beside(GetSettingsFileName(title.GetText(), true).GetText());
+  beside.erase(0, beside.find_first_not_of(".\\/"));
+  const std::string perUser(GetSettingsFileName(title.GetText(), false).GetText());
+  for (const std::string& name : {beside, perUser, std::string(title.GetText()), std::string("Stats.dat")}) {
+    EXPECT_NE(manual.find(name), std::string::npos) << "readme.htm does not name " << name;
+  }
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -191,6 +194,79 @@ TEST(SmallBlockAllocator, TwoThreadsShareThePoolsSafely) {
   other.join();
   EXPECT_EQ(errors.load(), 0);
   for (int32_t p = 0; p < a.GetPoolCount(); ++p) EXPECT_EQ(a.GetPool(p).GetBlocksInUse(), 0) << "pool " << p;
+}
+
+// Each thread allocates from a cache of its own. Blocks may change threads
+// (allocated on one, freed on another), a thread's cached blocks go back to
+// the pools when it ends, so the pools reuse them instead of growing, and
+// the statistics never count resting blocks as in use.
+TEST(SmallBlockAllocator, BlocksCrossThreadsAndComeHomeWhenAThreadEnds) {
+  CSmallBlockAllocator a(500);
+  const CFixedSizePool& pool = a.GetPool(10);  // 40-byte blocks, 100 a chunk
+  std::vector<void*> mine;
+  for (int i = 0; i < 60; ++i) mine.push_back(a.Allocate(40));
+  std::thread([&] {
+    for (void* block : mine) a.Free(block, 40);  // freed where they were not made
+    std::vector<void*> theirs;
+    for (int i = 0; i < 90; ++i) theirs.push_back(a.Allocate(40));
+    for (void* block : theirs) a.Free(block, 40);
+  }).join();
+  EXPECT_EQ(pool.GetBlocksInUse(), 0);
+  const int32_t chunks = pool.CountChunks();
+  std::vector<void*> again;
+  for (int i = 0; i < 90; ++i) again.push_back(a.Allocate(40));
+  EXPECT_EQ(pool.CountChunks(), chunks) << "the ended thread's blocks were not reused";
+  EXPECT_EQ(pool.GetBlocksInUse(), 90);
+  for (void* block : again) a.Free(block, 40);
+  EXPECT_EQ(pool.GetBlocksInUse(), 0);
+}
+
+// A thread keeps caches of a few allocators; past that it uses the locked
+// pools, and an allocator destroyed while a thread still holds a cache of
+// it leaves that thread working (LeakSanitizer checks that nothing is lost).
+TEST(SmallBlockAllocator, ManyAllocatorsAndOnesThatDieBeforeTheirThreads) {
+  std::vector<std::unique_ptr<CSmallBlockAllocator>> allocators;
+  for (int i = 0; i < 7; ++i) allocators.push_back(std::make_unique<CSmallBlockAllocator>(64));
+  for (int round = 0; round < 3; ++round)
+    for (auto& a : allocators) {
+      void* b = a->Allocate(24);
+      void* c = a->Allocate(24);
+      EXPECT_EQ(a->GetPool(6).GetBlocksInUse(), 2);
+      a->Free(c, 24);
+      a->Free(b, 24);
+      EXPECT_EQ(a->Allocate(24), b) << "last freed, first reused";
+      a->Free(b, 24);
+      EXPECT_EQ(a->GetPool(6).GetBlocksInUse(), 0);
+    }
+
+  std::mutex lock;
+  std::condition_variable changed;
+  int stage = 0;
+  auto waitFor = [&](int wanted) {
+    std::unique_lock<std::mutex> hold(lock);
+    changed.wait(hold, [&] { return stage >= wanted; });
+  };
+  auto advance = [&] {
+    std::lock_guard<std::mutex> hold(lock);
+    ++stage;
+    changed.notify_all();
+  };
+  auto doomed = std::make_unique<CSmallBlockAllocator>(64);
+  std::thread worker([&] {
+    doomed->Free(doomed->Allocate(16), 16);  // the thread now caches a block of it
+    advance();
+    waitFor(2);
+    CSmallBlockAllocator fresh(64);  // may take the dead allocator's place
+    void* block = fresh.Allocate(16);
+    std::memset(block, 0x33, 16);
+    fresh.Free(block, 16);
+    EXPECT_EQ(fresh.GetPool(4).GetBlocksInUse(), 0);
+  });
+  waitFor(1);
+  EXPECT_EQ(doomed->GetPool(4).GetBlocksInUse(), 0);
+  doomed.reset();
+  advance();
+  worker.join();
 }
 
 }  // namespace

@@ -524,6 +524,49 @@ TEST(CStringFind, PatternsOfEitherWidthAndCase) {
   EXPECT_EQ(CString("").CountLines(), 1);
 }
 
+// Long texts are scanned a block at a time: a pattern planted at every
+// place (before, across and after block edges, at the very end), in either
+// case and width, among near misses, is found where a plain scan finds it.
+TEST(CStringFind, LongTextsAgreeWithAPlainScan) {
+  auto fold = [](char16_t c) { return c >= 'a' && c <= 'z' ? static_cast<char16_t>(c - 32) : c; };
+  auto plain = [&](const std::u16string& text, const std::u16string& pattern, size_t start, bool noCase) {
+    if (start >= text.size()) return -1;
+    if (pattern.empty()) return static_cast<int>(start);
+    for (size_t pos = start; pos + pattern.size() <= text.size(); ++pos) {
+      size_t k = 0;
+      while (k < pattern.size() && (noCase ? fold(text[pos + k]) == fold(pattern[k]) : text[pos + k] == pattern[k]))
+        ++k;
+      if (k == pattern.size()) return static_cast<int>(pos);
+    }
+    return -1;
+  };
+  auto make = [](const std::u16string& chars, bool wide) {
+    if (wide) return Wide(chars.c_str());
+    std::string narrow(chars.begin(), chars.end());
+    return CString(narrow.c_str());
+  };
+  const std::u16string patterns[] = {u"Shiny", u"sHINY", u"s", u"-9", u"\u00E9t\u00E9"};
+  for (const std::u16string& pattern : patterns)
+    for (size_t length : {4u, 31u, 32u, 33u, 47u, 70u})
+      for (size_t at = 0; at + pattern.size() <= length; at += 3) {
+        // Near misses everywhere: the first letter in both cases, cut short.
+        std::u16string text;
+        for (size_t i = 0; i < length; ++i) text.push_back(i % 7 == 0 ? u's' : i % 7 == 3 ? u'S' : u'a' + i % 5);
+        text.replace(at, pattern.size(), pattern);
+        for (bool wideText : {false, true})
+          for (bool widePattern : {false, true})
+            for (size_t start : {size_t{0}, at, at + 1}) {
+              const CString t = make(text, wideText), p = make(pattern, widePattern);
+              EXPECT_EQ(t.Find(p, static_cast<int>(start)), plain(text, pattern, start, false))
+                  << "length " << length << " at " << at << " start " << start << " wide " << wideText
+                  << widePattern;
+              EXPECT_EQ(t.FindNoCase(p, static_cast<int>(start)), plain(text, pattern, start, true))
+                  << "length " << length << " at " << at << " start " << start << " wide " << wideText
+                  << widePattern;
+            }
+      }
+}
+
 TEST(CStringReplace, FirstAndAll) {
   CString s("%d-%d");
   EXPECT_EQ(s.ReplaceAll("%d", CString("%d%d")), 2);

@@ -418,6 +418,34 @@ TEST_F(SpriteTest, ReadingFramesInPlaceAgreesWithTheScratchFrames) {
   EXPECT_LT(hits, 270);
 }
 
+// Rows read in place are tested many pixels at a time: one opaque pixel in
+// each of two one-row frames, at every place of rows of every width up to
+// 40, with a value whose only set bit is the lowest, the ninth or the top
+// one, overlaps exactly when the two pixels meet.
+TEST_F(SpriteTest, ReadInPlaceEveryLoneOpaquePixelIsFound) {
+  SetScreenBitDepth(16);
+  const uint16_t values[] = {0x0001, 0x0100, 0x8000};
+  for (int32_t width = 1; width <= 40; ++width)
+    for (int32_t a = 0; a < width; a += (width > 20 ? 3 : 1))
+      for (int32_t b = 0; b < width; b += (width > 20 ? 5 : 1)) {
+        CSequence images[2];
+        CSprite sprites[2];
+        const int32_t at[2] = {a, b};
+        for (int k = 0; k < 2; ++k) {
+          auto* frame = new CFrame;
+          frame->Create(width, 1, 16);
+          reinterpret_cast<uint16_t*>(frame->GetPixels())[at[k]] = values[(a + b + k) % 3];
+          images[k].AddFrame(frame);
+          sprites[k].SetSequence(&images[k]);
+        }
+        for (int32_t shift = -3; shift <= 3; ++shift) {
+          sprites[1].SetPosition({static_cast<float>(shift), 0.0f});
+          EXPECT_EQ(sprites[0].OverlapsPixels(sprites[1]), a == b + shift)
+              << "width " << width << " pixels at " << a << " and " << b << " shifted " << shift;
+        }
+      }
+}
+
 TEST_F(SpriteTest, TheScratchFramesGrowForALargerPairAndStillAnswerSmallOnes) {
   CSequence large;
   large.AddFrame(spritetest::MakeBlock(40, 24));

@@ -188,3 +188,41 @@ TEST_F(FontTest, FaceWithoutUnicodeMapEndsTheProcessWithCodeOne) {
   EXPECT_EQ(report.caption, std::string(FatalReportCaption("FATAL ERROR").GetText()));
   EXPECT_EQ(report.text.rfind("Invalid charmap.\n\n  error = 0x", 0), 0u) << report.text;
 }
+
+// The font stream answers every read with the file's own bytes, whether
+// from a window or from the file: reads that take turns between two places
+// (as FreeType's do), reads longer than a window, reads across and past the
+// end of the file, and reads after the windows have all been replaced.
+TEST_F(FontTest, StreamReadsAnswerTheFilesBytes) {
+  std::string bytes(100000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131 + (i >> 9)) & 0xFF);
+  m_Game.WriteFile("Resources/Bytes.bin", bytes);
+  CFile file;
+  ASSERT_TRUE(file.Open("Resources/Bytes.bin", 0x414));
+  FontReadWindows windows;
+  FT_StreamRec stream{};
+  stream.size = static_cast<unsigned long>(bytes.size());
+  stream.descriptor.pointer = &file;
+  stream.pathname.pointer = &windows;
+  struct Read {
+    unsigned long offset, count;
+  };
+  std::vector<Read> reads;
+  for (unsigned long i = 0; i < 40; ++i) {
+    reads.push_back({60000 + 2 * i, 2});     // a location table
+    reads.push_back({1000 + 150 * i, 140});  // the outlines it points at
+  }
+  const Read edges[] = {{0, 4},        {99990, 10},  {99990, 20}, {99999, 1}, {100000, 4},
+                        {150000, 8},   {5, 20000},   {20000, 16384}, {81000, 2}, {33000, 7},
+                        {98000, 3000}, {45000, 100}, {1000, 140}};
+  reads.insert(reads.end(), std::begin(edges), std::end(edges));
+  for (const Read& r : reads) {
+    std::string got(r.count, '\x5A');
+    const unsigned long n =
+        FontStreamRead(&stream, r.offset, reinterpret_cast<unsigned char*>(got.data()), r.count);
+    const unsigned long expected = r.offset >= bytes.size() ? 0 : std::min(r.count, bytes.size() - r.offset);
+    ASSERT_EQ(n, expected) << r.offset << " +" << r.count;
+    if (n) EXPECT_EQ(got.substr(0, n), bytes.substr(r.offset, n)) << r.offset << " +" << r.count;
+  }
+  EXPECT_EQ(FontStreamRead(&stream, 10, nullptr, 0), 0u);
+}

@@ -406,6 +406,193 @@ TEST_F(RleCoder, PaletteEqualityMergesColoursOfOneIndexOnceTheLookupIsFilled) {
   EXPECT_EQ(RowBytes(frame.GetPixels(), frame.GetRowOffsets(), 1, 0), (Bytes{0x0A, 0, 0, 100, 255}));
 }
 
+// ---- The coder against a plain one ----
+
+// A plain coder written from the row rules, pixel by pixel: which pixels
+// are shown and the key two pixels share when equal come from the stream's
+// test; literalOnly streams hold no repeat runs.
+struct PlainRule {
+  int32_t bytes;  // payload per pixel
+  bool (*shown)(const uint8_t* pixel, int32_t lo, int32_t hi);
+  uint32_t (*key)(const uint8_t* pixel);
+  bool literalOnly;
+  int32_t lo, hi;  // the alpha band of 32-bit streams
+};
+
+Bytes PlainRow(const uint8_t* row, int32_t width, const PlainRule& rule, uint32_t threshold) {
+  Bytes out;
+  auto shown = [&](int32_t x) { return rule.shown(row + x * rule.bytes, rule.lo, rule.hi); };
+  auto key = [&](int32_t x) { return rule.key(row + x * rule.bytes); };
+  auto put = [&](int32_t x, int32_t n) { out.insert(out.end(), row + x * rule.bytes, row + (x + n) * rule.bytes); };
+  int32_t x = 0;
+  while (x < width) {
+    int32_t k = 0;
+    while (k < 127 && x + k < width && !shown(x + k)) ++k;
+    if (k) out.push_back(static_cast<uint8_t>(0x80 | k));
+    x += k;
+    int32_t end = x;
+    while (end < width && shown(end)) ++end;
+    while (x < end) {
+      int32_t r = 1;
+      while (!rule.literalOnly && r < 63 && x + r < end && key(x + r) == key(x)) ++r;
+      if (!rule.literalOnly && static_cast<uint32_t>(r) > threshold) {
+        out.push_back(static_cast<uint8_t>(r));
+        put(x, 1);
+        x += r;
+        continue;
+      }
+      int32_t length = 0;
+      for (int32_t q = x;;) {
+        ++length;
+        ++q;
+        if (q >= end || length == 63) break;
+        if (rule.literalOnly) continue;
+        uint32_t equal = 0;
+        while (equal < threshold && q + static_cast<int32_t>(equal) < end &&
+               key(q + static_cast<int32_t>(equal)) == key(q))
+          ++equal;
+        if (equal == threshold) break;
+      }
+      out.push_back(static_cast<uint8_t>(0x40 | length));
+      put(x, length);
+      x += length;
+    }
+  }
+  return out;
+}
+
+// Compares one coded slot with the plain coder's stream of the same rows.
+void ExpectPlainStream(const uint8_t* stream, const int32_t* rows, const Bytes& pixels, int32_t width, int32_t height,
+                       const PlainRule& rule, uint32_t threshold) {
+  ASSERT_NE(stream, nullptr);
+  Bytes expected(4, 0);
+  for (int32_t y = 0; y < height; ++y) {
+    ASSERT_EQ(rows[y], static_cast<int32_t>(expected.size())) << "row " << y;
+    const Bytes row = PlainRow(pixels.data() + static_cast<size_t>(y) * width * rule.bytes, width, rule, threshold);
+    expected.insert(expected.end(), row.begin(), row.end());
+  }
+  const auto length = static_cast<uint32_t>(expected.size());
+  for (int i = 0; i < 4; ++i) expected[i] = static_cast<uint8_t>(length >> (8 * i));
+  ASSERT_EQ(LengthWord(stream), length);
+  EXPECT_EQ(Bytes(stream, stream + length), expected);
+  for (int32_t y = height; y < 2; ++y) EXPECT_EQ(rows[y], static_cast<int32_t>(length));
+}
+
+bool ShownByValue(const uint8_t* p, int32_t, int32_t) { return p[0] != 0; }
+bool ShownByValue16(const uint8_t* p, int32_t, int32_t) { return (p[0] | p[1]) != 0; }
+bool ShownInBand(const uint8_t* p, int32_t lo, int32_t hi) { return p[3] > lo && p[3] <= hi; }
+uint32_t KeyByte(const uint8_t* p) { return p[0]; }
+uint32_t KeyValue16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8); }
+uint32_t KeyColour(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16); }
+uint32_t Key565(const uint8_t* p) { return PackColor565(p[2], p[1], p[0]); }
+uint32_t Key565Alpha(const uint8_t* p) {
+  return PackColor565(p[2], p[1], p[0]) | static_cast<uint32_t>(p[3] >> 3) << 16;
+}
+
+// Pixels in runs of equal colours of every length, among gaps of every
+// length (past one skip code's 127 too) and alphas of every band, so rows
+// cross every limit of the row rules.
+Bytes PatternedPixels(int32_t width, int32_t height, int32_t bytes, uint32_t seed) {
+  Bytes pixels(static_cast<size_t>(width) * height * bytes);
+  uint32_t x = seed;
+  auto next = [&] {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return x;
+  };
+  const int32_t alphas[] = {0, 5, 6, 25, 26, 76, 77, 127, 128, 178, 179, 229, 230, 250, 251, 255, 255, 255};
+  size_t i = 0;
+  const size_t count = static_cast<size_t>(width) * height;
+  while (i < count) {
+    const uint32_t pick = next();
+    const int32_t lengths[] = {1, 2, 7, 8, 9, 62, 63, 64, 70, 130, 300};
+    const size_t n = std::min<size_t>(static_cast<size_t>(lengths[pick % 11]), count - i);
+    const bool gap = (pick >> 4) % 4 == 0;
+    const int32_t alpha = alphas[(pick >> 8) % 18];
+    const uint32_t colour = (pick >> 12) % 3 == 0 ? 0x123456 : next();
+    const bool vary = (pick >> 16) % 3 == 0;  // colours differing in low bits only
+    for (size_t k = 0; k < n; ++k, ++i) {
+      uint8_t* p = pixels.data() + i * bytes;
+      const uint32_t c = colour ^ (vary ? k & 3 : 0);
+      if (bytes == 1) p[0] = gap ? 0 : static_cast<uint8_t>(c | 1);
+      if (bytes == 2) {
+        const uint32_t v = gap ? 0 : (c & 0xFFFF) | 1;
+        p[0] = static_cast<uint8_t>(v);
+        p[1] = static_cast<uint8_t>(v >> 8);
+      }
+      if (bytes == 4) {
+        p[0] = static_cast<uint8_t>(c);
+        p[1] = static_cast<uint8_t>(c >> 8);
+        p[2] = static_cast<uint8_t>(c >> 16);
+        p[3] = static_cast<uint8_t>(gap ? 0 : alpha);
+      }
+    }
+  }
+  return pixels;
+}
+
+TEST_F(RleCoder, StreamsAreThoseOfAPlainRowByRowCoder) {
+  struct Case {
+    int32_t depth, mode, target;
+  } cases[] = {{8, kRleBandCoding, 8},
+               {16, kRleAlphaCoding, 16},
+               {32, kRleBandCoding, 8},
+               {32, kRleAlphaCoding, 16},
+               {32, kRleAlphaCoding, 8}};
+  const int32_t widths[] = {1, 9, 64, 127, 128, 301};
+  for (const Case& c : cases)
+    for (uint32_t threshold : {0u, 1u, 8u, 62u, 63u, 64u})
+      for (int32_t width : widths) {
+        SCOPED_TRACE(testing::Message() << "depth " << c.depth << " mode " << c.mode << " target " << c.target
+                                        << " threshold " << threshold << " width " << width);
+        SetRunLengthRepeatThreshold(threshold);
+        const int32_t height = width == 1 ? 1 : 5;
+        const int32_t bytes = c.depth / 8;
+        const Bytes pixels = PatternedPixels(width, height, bytes, 77u + static_cast<uint32_t>(width) + threshold);
+        CFrame frame;
+        frame.Create(width, height, c.depth);
+        std::memcpy(frame.GetPixels(), pixels.data(), pixels.size());
+        ASSERT_TRUE(EncodeRunLengthFrame(frame, c.mode, c.target, false));
+        if (c.depth == 8) {
+          ExpectPlainStream(frame.GetPixels(), frame.GetRowOffsets(), pixels, width, height,
+                            {1, ShownByValue, KeyByte, false, 0, 0}, threshold);
+        } else if (c.depth == 16) {
+          ExpectPlainStream(frame.GetPixels(), frame.GetRowOffsets(), pixels, width, height,
+                            {2, ShownByValue16, KeyValue16, false, 0, 0}, threshold);
+        } else if (c.mode == kRleBandCoding) {
+          const int32_t bands[5][2] = {{229, 255}, {25, 76}, {76, 127}, {127, 178}, {178, 229}};
+          const uint8_t* streams[5] = {frame.GetPixels(), frame.GetStream1(), frame.GetStream2(), frame.GetStream3(),
+                                       frame.GetStream4()};
+          const int32_t* rows[5] = {frame.GetRowOffsets(), frame.GetStream1RowOffsets(), frame.GetStream2RowOffsets(),
+                                    frame.GetStream3RowOffsets(), frame.GetStream4RowOffsets()};
+          for (int32_t slot = 0; slot < 5; ++slot) {
+            bool any = slot == 0;
+            for (size_t i = 3; i < pixels.size(); i += 4)
+              any = any || (pixels[i] > bands[slot][0] && pixels[i] <= bands[slot][1]);
+            if (!any) {
+              EXPECT_EQ(streams[slot], nullptr) << "slot " << slot;
+              continue;
+            }
+            ExpectPlainStream(streams[slot], rows[slot], pixels, width, height,
+                              {4, ShownInBand, KeyColour, false, bands[slot][0], bands[slot][1]}, threshold);
+          }
+        } else {
+          const bool to16 = c.target == 16;
+          ExpectPlainStream(frame.GetPixels(), frame.GetRowOffsets(), pixels, width, height,
+                            {4, ShownInBand, to16 ? Key565 : KeyColour, false, 250, 255}, threshold);
+          bool soft = false;
+          for (size_t i = 3; i < pixels.size(); i += 4) soft = soft || (pixels[i] > 5 && pixels[i] <= 250);
+          if (!soft) {
+            EXPECT_EQ(frame.GetStream4(), nullptr);
+            continue;
+          }
+          ExpectPlainStream(frame.GetStream4(), frame.GetStream4RowOffsets(), pixels, width, height,
+                            {4, ShownInBand, Key565Alpha, !to16, 5, 250}, threshold);
+        }
+      }
+}
+
 // ---- Refusals and ownership ----
 
 TEST_F(RleCoder, AlreadyCodedFrameIsRefusedAndLeftAlone) {

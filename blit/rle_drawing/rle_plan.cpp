@@ -1,0 +1,451 @@
+#include "blit/rle_drawing/rle_plan.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "blit/rle_drawing/rle_rows16.h"
+#include "graphics/frame/frame.h"
+#include "platform/simd.h"
+
+// The sixteen-lane helpers of rle_rows16.h are always inlined, so no 32-byte
+// vector crosses a call between the processor clones (GCC's -Wpsabi notes
+// each use of one).
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace {
+
+// The address that marks this file's plans in a frame's slot.
+const char kPlanTag = 0;
+bool g_Enabled = true;
+
+// One run of the opaque layer on consecutive rows (see the header).
+struct Strip {
+  uint16_t x;
+  uint8_t n;     // 1 to 63
+  uint8_t fill;  // 1: a repeat run
+  uint16_t firstRow;
+  uint16_t rows;
+  uint32_t data;  // index of the strip's first row's entry in `data`
+};
+
+// The opaque layer: per strip row one entry, the payload's byte offset in
+// the stream (a literal run) or the repeated pixel.
+struct OpaqueLayer {
+  std::vector<Strip> strips;
+  std::vector<uint32_t> data;
+  size_t Bytes() const { return strips.size() * sizeof(Strip) + data.size() * sizeof(uint32_t); }
+};
+
+// One run of the translucent layer. Its runs rarely line up from row to
+// row, and blending costs more than finding a run, so they are kept one by
+// one, in an order that alternates between even and odd rows where it can:
+// two runs next to each other in the list then share no target pixel and
+// are blended at once, in sixteen lanes.
+struct TranslucentRun {
+  uint16_t row;
+  uint16_t x;
+  uint8_t n;      // 1 to 63
+  uint8_t flags;  // kFill, kOneGroup
+  // A run of up to eight pixels is blended as one group of eight lanes that
+  // starts `shift` pixels before it, so that the group ends inside the
+  // frame's width. kOneGroup: the group's payload and alpha bytes lie
+  // inside their buffers, so where the window holds the whole group it is
+  // blended without further tests.
+  uint8_t shift;
+  uint8_t unused;
+  uint32_t value;  // the payload's byte offset in stream 4, or the repeated pixel
+  uint32_t alpha;  // the byte offset of the run's alpha bytes in the plane
+};
+constexpr uint8_t kFill = 1;
+constexpr uint8_t kOneGroup = 2;
+
+// What a plan was made from.
+struct Fingerprint {
+  uint32_t flags = 0;
+  int32_t width = 0, height = 0;
+  const uint8_t* streams[3] = {};  // main, stream 4, stream 3 (the plane)
+  const int32_t* rows[3] = {};
+  uint32_t lengths[3] = {};
+  bool operator==(const Fingerprint&) const = default;
+};
+
+uint32_t LengthWord(const uint8_t* stream) {
+  uint32_t length = 0;
+  if (stream) std::memcpy(&length, stream, 4);
+  return length;
+}
+
+Fingerprint FingerprintOf(const CFrame& frame) {
+  Fingerprint f;
+  f.flags = frame.GetFormatFlags();
+  f.width = frame.GetWidth();
+  f.height = frame.GetHeight();
+  f.streams[0] = frame.GetPixels();
+  f.streams[1] = frame.GetStream4();
+  f.streams[2] = frame.GetStream3();
+  f.rows[0] = frame.GetRowOffsets();
+  f.rows[1] = frame.GetStream4RowOffsets();
+  f.rows[2] = frame.GetStream3RowOffsets();
+  for (int i = 0; i < 3; ++i) f.lengths[i] = LengthWord(f.streams[i]);
+  return f;
+}
+
+class RlePlan16 final : public CFrameDrawPlan {
+ public:
+  explicit RlePlan16(const Fingerprint& made) : CFrameDrawPlan(&kPlanTag), m_Made(made) {}
+  const Fingerprint& Made() const { return m_Made; }
+  size_t Bytes() const { return opaque.Bytes() + translucent.size() * sizeof(TranslucentRun); }
+
+  bool usable = false;
+  OpaqueLayer opaque;
+  std::vector<TranslucentRun> translucent;
+
+ private:
+  Fingerprint m_Made;
+};
+
+// A stream that the decoders would draw: present, with a row table and a
+// length word that holds itself (rle_row_decoder.h's ViewOf).
+bool Drawable(const uint8_t* stream, const int32_t* rows) { return stream && rows && LengthWord(stream) >= 4; }
+
+// ---- Making a plan ----
+
+// One run of a row while a plan is made.
+struct Run {
+  int32_t x, n;
+  bool fill;
+  uint32_t value;  // payload offset or pixel
+  uint32_t alpha;  // alpha offset (translucent layer)
+};
+
+// Reads the runs of row y of a stream (with its plane for the translucent
+// layer). False when the row is not sound: its codes leave the buffer or do
+// not end exactly at the width, a code covers no pixel, or a run's alpha
+// bytes leave the plane.
+bool ReadRow(const uint8_t* stream, uint32_t length, const int32_t* rows, const uint8_t* plane, uint32_t planeLength,
+             const int32_t* planeRows, int32_t width, int32_t y, std::vector<Run>& runs) {
+  const bool alpha = plane != nullptr;
+  runs.clear();
+  uint32_t p = static_cast<uint32_t>(rows[y]);
+  uint32_t a = alpha ? static_cast<uint32_t>(planeRows[y]) : 0;
+  // (A row without translucent runs may start its alpha bytes at the
+  // plane's end: only the bytes runs read are checked.)
+  if (p < 4 || p >= length || (alpha && a > planeLength)) return false;
+  int32_t x = 0;
+  while (x < width) {
+    if (p >= length) return false;
+    const uint32_t c = stream[p++];
+    const auto n = static_cast<int32_t>(c & 0x3F);
+    if (c & 0x80) {
+      if ((c & 0x7F) == 0) return false;
+      x += static_cast<int32_t>(c & 0x7F);
+      continue;
+    }
+    if (n == 0 || x + n > width) return false;
+    if (c & 0x40) {
+      if (length - p < 2u * static_cast<uint32_t>(n) || (alpha && planeLength - a < static_cast<uint32_t>(n)))
+        return false;
+      runs.push_back({x, n, false, p, a});
+      p += 2 * static_cast<uint32_t>(n);
+      if (alpha) a += static_cast<uint32_t>(n);
+    } else {
+      if (length - p < 2 || (alpha && a >= planeLength)) return false;
+      runs.push_back({x, n, true, static_cast<uint32_t>(stream[p] | stream[p + 1] << 8), a});
+      p += 2;
+      if (alpha) ++a;
+    }
+    x += n;
+  }
+  return x == width;
+}
+
+// The opaque layer's strips: a run continues the strip that ended on the
+// row before at its x with the same length and kind.
+bool MakeOpaqueLayer(const uint8_t* stream, const int32_t* rows, int32_t width, int32_t height, OpaqueLayer& layer) {
+  const uint32_t length = LengthWord(stream);
+  std::vector<size_t> open, nextOpen;  // strips ending on the row before, by x
+  std::vector<std::vector<uint32_t>> entries;
+  std::vector<Run> runs;
+  for (int32_t y = 0; y < height; ++y) {
+    if (!ReadRow(stream, length, rows, nullptr, 0, nullptr, width, y, runs)) return false;
+    nextOpen.clear();
+    size_t o = 0;
+    for (const Run& run : runs) {
+      while (o < open.size() && layer.strips[open[o]].x < run.x) ++o;
+      size_t index;
+      if (o < open.size() && layer.strips[open[o]].x == run.x && layer.strips[open[o]].n == run.n &&
+          layer.strips[open[o]].fill == run.fill) {
+        index = open[o];
+        ++layer.strips[index].rows;
+      } else {
+        index = layer.strips.size();
+        layer.strips.push_back({static_cast<uint16_t>(run.x), static_cast<uint8_t>(run.n),
+                                static_cast<uint8_t>(run.fill), static_cast<uint16_t>(y), 1, 0});
+        entries.emplace_back();
+      }
+      entries[index].push_back(run.value);
+      nextOpen.push_back(index);
+    }
+    open.swap(nextOpen);
+  }
+  for (size_t i = 0; i < layer.strips.size(); ++i) {
+    layer.strips[i].data = static_cast<uint32_t>(layer.data.size());
+    layer.data.insert(layer.data.end(), entries[i].begin(), entries[i].end());
+  }
+  return true;
+}
+
+// The translucent layer's runs, even rows and odd rows interleaved.
+bool MakeTranslucentLayer(const uint8_t* stream, const int32_t* rows, const uint8_t* plane, const int32_t* planeRows,
+                          int32_t width, int32_t height, std::vector<TranslucentRun>& layer) {
+  const uint32_t length = LengthWord(stream), planeLength = LengthWord(plane);
+  std::vector<TranslucentRun> byParity[2];
+  std::vector<Run> runs;
+  for (int32_t y = 0; y < height; ++y) {
+    if (!ReadRow(stream, length, rows, plane, planeLength, planeRows, width, y, runs)) return false;
+    for (const Run& run : runs) {
+      TranslucentRun t{static_cast<uint16_t>(y),
+                       static_cast<uint16_t>(run.x),
+                       static_cast<uint8_t>(run.n),
+                       static_cast<uint8_t>(run.fill ? kFill : 0),
+                       0,
+                       0,
+                       run.value,
+                       run.alpha};
+      if (run.n <= 8 && width >= 8) {
+        t.shift = static_cast<uint8_t>(run.x + 8 <= width ? 0 : run.x + 8 - width);
+        // Sixteen payload bytes and eight alpha bytes from `shift` pixels
+        // before the run (a repeat run reads its one pixel and alpha).
+        const int64_t pixelsAt = static_cast<int64_t>(run.value) - 2 * t.shift;
+        const int64_t alphasAt = static_cast<int64_t>(run.alpha) - t.shift;
+        if (run.fill || (pixelsAt >= 0 && pixelsAt + 16 <= length && alphasAt >= 0 && alphasAt + 8 <= planeLength))
+          t.flags |= kOneGroup;
+      }
+      byParity[y & 1].push_back(t);
+    }
+  }
+  for (size_t i = 0; i < byParity[0].size() || i < byParity[1].size(); ++i)
+    for (const auto& list : byParity)
+      if (i < list.size()) layer.push_back(list[i]);
+  return true;
+}
+
+std::unique_ptr<RlePlan16> MakePlan(const Fingerprint& made) {
+  auto plan = std::make_unique<RlePlan16>(made);
+  const int32_t width = made.width, height = made.height;
+  if (width <= 0 || height <= 0) return plan;
+  if (Drawable(made.streams[0], made.rows[0]) &&
+      !MakeOpaqueLayer(made.streams[0], made.rows[0], width, height, plan->opaque))
+    return plan;
+  if (Drawable(made.streams[1], made.rows[1]) && Drawable(made.streams[2], made.rows[2]) &&
+      !MakeTranslucentLayer(made.streams[1], made.rows[1], made.streams[2], made.rows[2], width, height,
+                            plan->translucent))
+    return plan;
+  // The streams' bytes: their buffers and row tables.
+  size_t coded = 0;
+  for (int i = 0; i < 3; ++i)
+    if (made.streams[i]) coded += made.lengths[i] + sizeof(int32_t) * static_cast<size_t>(std::max(height, 2));
+  if (plan->Bytes() > 2 * coded) {
+    plan->opaque = {};
+    plan->translucent = {};
+    return plan;
+  }
+  plan->usable = true;
+  return plan;
+}
+
+// ---- Drawing from a plan ----
+
+// The lanes of a one-group run in its group of eight, by shift (0 to 7) and
+// length (1 to 8): all of them, and those the grouped rule blends (its
+// first n & ~3 pixels).
+struct GroupLanes {
+  alignas(16) uint16_t keep[8][9][8];
+  alignas(16) uint16_t grouped[8][9][8];
+};
+
+constexpr GroupLanes MakeGroupLanes() {
+  GroupLanes lanes{};
+  for (int shift = 0; shift < 8; ++shift)
+    for (int n = 1; n <= 8; ++n)
+      for (int lane = 0; lane < 8; ++lane) {
+        const bool inRun = lane >= shift && lane < shift + n;
+        lanes.keep[shift][n][lane] = inRun ? 0xFFFF : 0;
+        lanes.grouped[shift][n][lane] = inRun && lane < shift + (n & ~3) ? 0xFFFF : 0;
+      }
+  return lanes;
+}
+
+constexpr GroupLanes kGroupLanes = MakeGroupLanes();
+
+// The part of a run inside the window: from target x `at` on, m pixels, the
+// first k of the run cut off. False when none of it is inside.
+template <bool Clip>
+inline bool CutRun(int32_t x, int32_t n, int32_t left, int32_t right, int32_t* at, int32_t* k, int32_t* m) {
+  *k = 0;
+  *at = x;
+  *m = n;
+  if constexpr (Clip) {
+    if (x < left) {
+      *k = std::min(left - x, n);
+      *at = left;
+    }
+    *m = std::min(x + n, right) - *at;
+    if (*k >= n || *m <= 0) return false;
+  }
+  return true;
+}
+
+// Both layers from the plan. `row` is the target row of the source
+// rectangle's top, `step` the target pitch in bytes.
+template <bool Grouped, bool Clip>
+[[gnu::flatten]] PLATFORM_VECTOR_CLONES void DrawPlan(const RlePlan16& plan, const Fingerprint& streams, uint8_t* row,
+                                                      ptrdiff_t step, const Rect* sourceRect, const Rect* targetRect) {
+  using namespace rle_rows16;
+  const int32_t x0 = targetRect->left - sourceRect->left;
+  const int32_t left = targetRect->left, right = targetRect->right;
+  const int32_t top = sourceRect->top, bottom = sourceRect->bottom;
+  const uint8_t* main = streams.streams[0];
+  for (const Strip& strip : plan.opaque.strips) {
+    const int32_t first = std::max<int32_t>(strip.firstRow, top);
+    const int32_t last = std::min<int32_t>(strip.firstRow + strip.rows, bottom);
+    int32_t at, k, m;
+    if (first >= last || !CutRun<Clip>(x0 + strip.x, strip.n, left, right, &at, &k, &m)) continue;
+    uint8_t* t = row + (first - top) * step + 2 * static_cast<ptrdiff_t>(at);
+    const uint32_t* d = plan.opaque.data.data() + strip.data + (first - strip.firstRow);
+    const auto count = static_cast<uint32_t>(m);
+    if (strip.fill) {
+      for (int32_t y = first; y < last; ++y, t += step) FillRun(t, *d++, count);
+    } else {
+      for (int32_t y = first; y < last; ++y, t += step) CopyRun(t, main + *d++ + 2 * k, count);
+    }
+  }
+
+  if (plan.translucent.empty()) return;
+  const uint8_t* pixels = streams.streams[1];
+  const uint8_t* plane = streams.streams[2];
+  const RowBounds bounds =
+      MakeRowBounds(pixels, pixels + streams.lengths[1], plane, plane + streams.lengths[2], left, right);
+  // A one-group run: the lanes it keeps and those it blends by the grouped
+  // rule (its first n & ~3 pixels), in the group of eight lanes starting
+  // `shift` pixels before it; its target, source and alpha lanes.
+  auto keepOf = [](const TranslucentRun& run) {
+    U16x8 lanes;
+    std::memcpy(&lanes, kGroupLanes.keep[run.shift][run.n], 16);
+    return lanes;
+  };
+  auto groupedOf = [](const TranslucentRun& run) {
+    U16x8 lanes{};
+    if (Grouped) std::memcpy(&lanes, kGroupLanes.grouped[run.shift][run.n], 16);
+    return lanes;
+  };
+  auto targetOf = [&](const TranslucentRun& run) {
+    return row + (run.row - top) * step + 2 * static_cast<ptrdiff_t>(x0 + run.x - run.shift);
+  };
+  auto sourceOf = [&](const TranslucentRun& run) {
+    return run.flags & kFill ? Splat16(run.value) : LoadPixels8(pixels + run.value - 2 * run.shift);
+  };
+  auto alphasOf = [&](const TranslucentRun& run) {
+    return run.flags & kFill ? Splat16(plane[run.alpha]) : LoadAlphas8(plane + run.alpha - run.shift);
+  };
+  auto blendOne = [&](const TranslucentRun& run) {
+    uint8_t* t = targetOf(run);
+    const U16x8 target = LoadPixels8(t), keep = keepOf(run);
+    const U16x8 blended = BlendLanes(sourceOf(run), target, alphasOf(run), groupedOf(run));
+    StorePixels8(t, (blended & keep) | (target & ~keep));
+  };
+  // A one-group run inside the window waits for a second one from another
+  // row, and the two are blended together.
+  const TranslucentRun* waiting = nullptr;
+  for (const TranslucentRun& run : plan.translucent) {
+    if (run.row < top || run.row >= bottom) continue;
+    const int32_t group = x0 + run.x - run.shift;
+    if ((run.flags & kOneGroup) && group >= left && group + 8 <= right) {
+      if (!waiting) {
+        waiting = &run;
+      } else if (waiting->row == run.row) {
+        blendOne(*waiting);
+        waiting = &run;
+      } else {
+        // Two rows share no pixel, so both groups are read before either is
+        // stored.
+        uint8_t* t0 = targetOf(*waiting);
+        uint8_t* t1 = targetOf(run);
+        const U16x16 target = Join(LoadPixels8(t0), LoadPixels8(t1));
+        const U16x16 keep = Join(keepOf(*waiting), keepOf(run));
+        const U16x16 blended =
+            BlendLanes16(Join(sourceOf(*waiting), sourceOf(run)), target, Join(alphasOf(*waiting), alphasOf(run)),
+                         Join(groupedOf(*waiting), groupedOf(run)));
+        const U16x16 result = (blended & keep) | (target & ~keep);
+        StorePixels8(t0, LowHalf(result));
+        StorePixels8(t1, HighHalf(result));
+        waiting = nullptr;
+      }
+      continue;
+    }
+    // Longer runs, and runs the window cuts: the row decoders' run code.
+    int32_t at, k, m;
+    if (!CutRun<Clip>(x0 + run.x, run.n, left, right, &at, &k, &m)) continue;
+    uint8_t* r = row + (run.row - top) * step;
+    if (run.flags & kFill)
+      BlendRun<Grouped, false>(r, at, static_cast<uint32_t>(m), {nullptr, nullptr, run.value, plane[run.alpha]},
+                               bounds);
+    else
+      BlendRun<Grouped, true>(r, at, static_cast<uint32_t>(m),
+                              {pixels + run.value + 2 * k, plane + run.alpha + k, 0, 0}, bounds);
+  }
+  if (waiting) blendOne(*waiting);
+}
+
+// The frame's plan, made now when it has none or one that no longer fits;
+// null when the frame keeps no plans.
+RlePlan16* PlanOf(CFrameInterface& source, Fingerprint* now) {
+  CFrame* frame = source.GetPlanKeeper();
+  if (!frame) return nullptr;
+  *now = FingerprintOf(*frame);
+  std::unique_ptr<CFrameDrawPlan>& slot = frame->DrawPlanSlot();
+  auto* plan = slot && slot->GetMaker() == &kPlanTag ? static_cast<RlePlan16*>(slot.get()) : nullptr;
+  if (!plan || !(plan->Made() == *now)) {
+    std::unique_ptr<RlePlan16> fresh = MakePlan(*now);
+    plan = fresh.get();
+    slot = std::move(fresh);
+  }
+  return plan;
+}
+
+}  // namespace
+
+bool DrawRlePlan16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
+                   bool grouped) {
+  if (!g_Enabled) return false;
+  Fingerprint now;
+  const RlePlan16* plan = PlanOf(source, &now);
+  if (!plan || !plan->usable) return false;
+  uint8_t* row = target.GetPixels() + static_cast<ptrdiff_t>(target.GetRowOffsets()[targetRect->top]) * 2;
+  const ptrdiff_t step = static_cast<ptrdiff_t>(target.GetPitch()) * 2;
+  const bool whole = sourceRect->left == 0 && sourceRect->right == now.width;
+  if (grouped) {
+    if (whole)
+      DrawPlan<true, false>(*plan, now, row, step, sourceRect, targetRect);
+    else
+      DrawPlan<true, true>(*plan, now, row, step, sourceRect, targetRect);
+  } else {
+    if (whole)
+      DrawPlan<false, false>(*plan, now, row, step, sourceRect, targetRect);
+    else
+      DrawPlan<false, true>(*plan, now, row, step, sourceRect, targetRect);
+  }
+  return true;
+}
+
+bool HasUsableRlePlan16(CFrameInterface& source) {
+  CFrame* frame = source.GetPlanKeeper();
+  if (!frame || !frame->DrawPlanSlot() || frame->DrawPlanSlot()->GetMaker() != &kPlanTag) return false;
+  const auto* plan = static_cast<const RlePlan16*>(frame->DrawPlanSlot().get());
+  return plan->usable && plan->Made() == FingerprintOf(*frame);
+}
+
+void SetRlePlansEnabled(bool enabled) { g_Enabled = enabled; }

@@ -1,0 +1,381 @@
+#include "editor/level_editor/level_editor.h"
+
+#include "app/application/game_base.h"
+#include "app/input/keyboard.h"
+#include "app/input/mouse.h"
+#include "app/sound/sound_list.h"
+#include "bricks/base/brick_base.h"
+#include "bricks/rounds/brick_layout.h"
+#include "bricks/rounds/round_content.h"
+#include "bricks/rounds/round_set.h"
+#include "editor/level_editor/brick_tool_palette.h"
+#include "editor/properties/property_window.h"
+#include "game/backgrounds/background_definition.h"
+#include "game/collision/polygon2d.h"
+#include "game/playfield/game_shell.h"
+#include "game/playfield/playfield.h"
+#include "game/sprites/layered_sprite.h"
+#include "game/sprites/sprite.h"
+#include "graphics/frame/frame_interface.h"
+#include "graphics/graphics_catalogs.h"
+#include "graphics/overlays/frame_overlay_options.h"
+#include "graphics/proxies/proxy_frame.h"
+#include "graphics/standalone_frame.h"
+#include "objects/object_files/save_hooks.h"
+#include "shell/application/level_editor_link.h"
+#include "shell/shell_catalogs.h"
+#include "shell/tutorials/tutorial_pages.h"
+#include "ui/frames/tool_window.h"
+#include "ui/root_window/screen_window.h"
+#include "ui/typed_words.h"
+
+uint8_t EditorViewFlag = 0;
+int32_t EditorTick = 0;
+
+namespace {
+
+CLevelEditor* g_Instance = nullptr;
+
+CPlayfield* Playfield() { return CPlayfield::GetInstance(); }
+
+// The current round index, or 0 when it is past the round count.
+int32_t RoundIndexToOpen() {
+  CPlayfield* playfield = Playfield();
+  if (!playfield) return 0;
+  const int32_t index = playfield->m_RoundSetIndex;
+  return index >= 0 && static_cast<uint32_t>(index) < playfield->GetCurrentRoundSetRoundCount() ? index : 0;
+}
+
+void PlayfieldOverlay(CSprite* sprite, CFrameInterface& target) { CLevelEditor::DrawSpriteOverlay(target, sprite); }
+
+void ShowTutorialPageNamed(const char* name, bool forced) {
+  const int32_t index = GetTutorialList().FindIndex(CString(name));
+  if (index > 0) ShowTutorialPage(index, forced);
+}
+
+void OpenThroughLink() { CLevelEditor::GetInstance(); }
+void CloseThroughLink() { CLevelEditor::Destroy(); }
+
+const LevelEditorLink kLink{&OpenThroughLink, &CloseThroughLink, &CLevelEditor::IsEditorActive};
+
+}  // namespace
+
+// ---- The one editor ----
+
+void CLevelEditor::InstallHooks() {
+  SetLevelEditorLink(&kLink);
+  SetLevelEditorActiveQuery(&CLevelEditor::IsEditorActive);
+  SetLevelEditorOpenQuery(&CLevelEditor::IsEditorActive);
+}
+
+CLevelEditor* CLevelEditor::GetInstance() {
+  if (g_Instance) return g_Instance;
+  CGameBase* application = GetApplication();
+  CScreenWindow* root = application ? application->GetScreenWindow() : nullptr;
+  auto* editor = new CLevelEditor();
+  if (root) root->AddChild(editor, 0, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
+  return editor;
+}
+
+bool CLevelEditor::IsEditorActive() { return g_Instance != nullptr; }
+
+void CLevelEditor::Destroy() {
+  if (!g_Instance) return;
+  g_Instance->ClearSelectionForClosing();
+  g_Instance->Close();
+}
+
+void CLevelEditor::SwitchToRound(int32_t roundIndex) {
+  CPlayfield* playfield = Playfield();
+  if (!playfield || roundIndex < 0 || static_cast<uint32_t>(roundIndex) >= playfield->GetCurrentRoundSetRoundCount())
+    return;
+  Destroy();
+  playfield->SelectRound(roundIndex, false);
+  GetInstance();
+}
+
+CLevelEditor::CLevelEditor() : CJWindow(nullptr, "Editor") {
+  g_Instance = this;
+  m_Editable = 0;
+  GetTypedWordList().Disable();
+  CJWindow::SetLevelEditorOpen(true);
+  SetLevelEditorSpriteOverlay(&PlayfieldOverlay);
+
+  m_ActiveTool = nullptr;
+  m_Palette = nullptr;
+  m_RefusedEdit = 0;
+  SetTheme(CJWindow::GetDefaultTheme());
+  CFontCatalog& fonts = GetFontList();
+  const int32_t font = fonts.FindIndex(CString("Med Gold"));
+  if (font >= 0) SetFont(fonts.GetItem(font));
+  SetSize(9999, 9999);
+  SetRect(Rect{0, 0, 9999, 9999});
+  m_Selection.Clear();
+  m_PrimaryBrick = nullptr;
+  NotifySelectionChanged();
+
+  CPlayfield* playfield = Playfield();
+  if (playfield)
+    playfield->StartGame(RoundIndexToOpen(), GetGameShell().GetLastSelectedDifficulty(), false, false, false, false);
+
+  m_Palette = new CBrickToolPalette(this, GetRound());
+  AddChild(m_Palette, 0, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
+  BringChildToFront(m_Palette);
+
+  CBrickLayout* round = GetRound();
+  m_Editable = round && round->CanBeSaved() ? 1 : 0;
+
+  ShowTutorialPageNamed("Editor", false);
+
+  if (playfield) playfield->GetList(CPlayfield::kBrickList)->DeleteAll();
+  m_Selection.Clear();
+  NotifySelectionChanged();
+  RebuildPlayfield();
+}
+
+CLevelEditor::~CLevelEditor() {
+  GetTypedWordList().Enable();
+  if (CLevelEditorTool* tool = m_ActiveTool) {
+    m_ActiveTool = nullptr;
+    tool->SetFocus(false);
+  }
+
+  // Only a round that can be saved is written: a round shown from
+  // elsewhere stays as its file has it.
+  CPlayfield* playfield = Playfield();
+  CRoundSet* set = GetCurrentRoundSet();
+  if (m_Editable && playfield && set && playfield->m_RoundSetIndex >= 0 &&
+      static_cast<uint32_t>(playfield->m_RoundSetIndex) < playfield->GetCurrentRoundSetRoundCount()) {
+    SaveObject(set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex)));
+  }
+  if (playfield) DetachBrickAIsFromSprites(*playfield);
+
+  m_Selection.Clear();
+  g_Instance = nullptr;
+  CJWindow::SetLevelEditorOpen(false);
+  SetLevelEditorSpriteOverlay(nullptr);
+}
+
+void CLevelEditor::ClearSelectionForClosing() {
+  m_Selection.Clear();
+  m_PrimaryBrick = nullptr;
+  if (m_Palette) m_Palette->SetQuantity(0);
+  if (m_Picker)
+    m_Picker->OnEvent(this, 1);
+  else
+    ClosePropertyWindow();
+  if (m_ActiveTool) m_ActiveTool->OnSelectionChanged();
+}
+
+// ---- Property windows ----
+
+void CLevelEditor::OpenPropertyWindow(CObject* object, CObject* owner) {
+  ClosePropertyWindow();
+  ClosePropertyWindow();
+  CPropertyWindow::Open(this, object, owner);
+}
+
+void CLevelEditor::ClosePropertyWindow() {
+  if (CPropertyWindow* window = CPropertyWindow::GetCurrent()) window->Close();
+}
+
+// ---- Overlays ----
+
+void CLevelEditor::DrawSpriteOverlay(CFrameInterface& frame, CSprite* sprite) {
+  if (!sprite) return;
+  if (CBrickBase* brick = GetBrickOfSprite(sprite)) {
+    const bool selected = g_Instance && g_Instance->m_Selection.Contains(brick);
+    BrickEditorDrawContext context;
+    context.target = &frame;
+    context.sprite = sprite;
+    context.tickCounter = static_cast<uint32_t>(EditorTick);
+    context.highlighted = selected;
+    context.showDetails = true;
+    context.alpha = selected ? 255 : 0;
+    brick->DrawInEditor(context);
+    return;
+  }
+  Polygon2D* polygon = sprite->GetCollisionPolygon();
+  if (!polygon || polygon->GetCount() < 2) return;
+  const Color color(0, 128, 0, 255);
+  const Vector2F at = sprite->m_Position;
+  for (uint32_t i = 0; i + 1 < polygon->GetCount(); ++i) {
+    const auto& a = polygon->GetPoint(i);
+    const auto& b = polygon->GetPoint(i + 1);
+    frame.DrawLineF(at.x + a.x, at.y + a.y, at.x + b.x, at.y + b.y, &color);
+  }
+}
+
+void CLevelEditor::DrawBackgroundGenerators(CFrameInterface& frame, int32_t layer) {
+  CPlayfield* playfield = Playfield();
+  if (playfield && playfield->m_Background) playfield->m_Background->RunSpriteGenerators(frame, layer);
+}
+
+// ---- Round ----
+
+CBrickLayout* CLevelEditor::GetRound() const {
+  CPlayfield* playfield = Playfield();
+  return playfield ? GetCurrentRoundLayout(*playfield) : nullptr;
+}
+
+void CLevelEditor::RebuildPlayfield() {
+  CBrickLayout* round = GetRound();
+  if (!round) return;
+  const uint8_t saved = EditorViewFlag;
+  EditorViewFlag = 1;
+  SetLevelEditorRebuilding(true);
+  round->BuildPlayfield(false);
+  SetLevelEditorRebuilding(saved != 0);
+  EditorViewFlag = saved;
+}
+
+// ---- Test play ----
+
+void CLevelEditor::TestPlay(bool markers) {
+  m_Selection.Clear();
+  m_PrimaryBrick = nullptr;
+  NotifySelectionChanged();
+  ClosePropertyWindow();
+  Destroy();
+  // `this` is gone from here on.
+  CPlayfield* playfield = Playfield();
+  if (!playfield) return;
+  playfield->StartGame(RoundIndexToOpen(), GetGameShell().GetLastSelectedDifficulty(), false, true, markers, false);
+  playfield->FlagCheating(false);
+}
+
+// ---- Window operations ----
+
+void CLevelEditor::Update(float seconds) {
+  ++EditorTick;
+  CJWindow::Update(seconds);
+  if (m_RefusedEdit && GetMouse().GetButtons() == 0) {
+    m_RefusedEdit = 0;
+    ShowTutorialPageNamed("Editor Cannot Modify", true);
+  }
+}
+
+void CLevelEditor::Draw(COffsetClippedProxyFrame* frame) {
+  CJWindow::Draw(frame);
+  if (!frame) return;
+  if (m_ActiveTool) m_ActiveTool->Draw(frame);
+  if (HasRubberBand()) {
+    const Color white(255, 255, 255, 255);
+    frame->DrawRectOutlineCoords(m_BandStart.x, m_BandStart.y, m_BandCurrent.x, m_BandCurrent.y, &white);
+  }
+  if (CBrickLayout* round = GetRound()) round->DrawCaptureRect(*frame);
+}
+
+bool CLevelEditor::OnKey(int key) {
+  if (m_ActiveTool && m_ActiveTool->OnKey(key)) return true;
+  if (CJWindow::OnKey(key)) return true;
+
+  switch (key) {
+    case windowkeys::kUp:
+    case windowkeys::kDown:
+    case windowkeys::kLeft:
+    case windowkeys::kRight: {
+      if (!GetFirstSelected()) return false;
+      const int32_t dx = key == windowkeys::kLeft ? -1 : key == windowkeys::kRight ? 1 : 0;
+      const int32_t dy = key == windowkeys::kUp ? -1 : key == windowkeys::kDown ? 1 : 0;
+      MoveSelection(dx, dy);
+      RebuildPlayfield();
+      return true;
+    }
+    case windowkeys::kEnter: {
+      if (!GetFirstSelected() || !m_PrimaryBrick) return false;
+      CRoundSet* set = GetCurrentRoundSet();
+      CPlayfield* playfield = Playfield();
+      CObject* owner = set && playfield && playfield->m_RoundSetIndex >= 0
+                           ? set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex))
+                           : nullptr;
+      OpenPropertyWindow(m_PrimaryBrick, owner);
+      return true;
+    }
+    case windowkeys::kInsert:
+      AddNewBrick();
+      return false;
+    case windowkeys::kDelete:
+      DeleteSelectedFromRound();
+      m_Selection.Clear();
+      m_PrimaryBrick = nullptr;
+      NotifySelectionChanged();
+      RebuildPlayfield();
+      return false;
+    case windowkeys::kF6:
+    case windowkeys::kF7:
+      TestPlay(key == windowkeys::kF7);
+      return true;
+    case windowkeys::kEscape:
+      m_Selection.Clear();
+      m_PrimaryBrick = nullptr;
+      NotifySelectionChanged();
+      ClosePropertyWindow();
+      Destroy();
+      GetGameShell().GoToMainMenu();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CLevelEditor::Cut(bool doIt) {
+  if (m_ActiveTool && m_ActiveTool->HandlesClipboardCommands()) return m_ActiveTool->Cut(doIt);
+  return CJWindow::Cut(doIt);
+}
+
+bool CLevelEditor::Copy(bool doIt) {
+  if (m_ActiveTool && m_ActiveTool->HandlesClipboardCommands()) return m_ActiveTool->Copy(doIt);
+  return CJWindow::Copy(doIt);
+}
+
+bool CLevelEditor::Paste(bool doIt) {
+  if (m_ActiveTool && m_ActiveTool->HandlesClipboardCommands()) return m_ActiveTool->Paste(doIt);
+  return CJWindow::Paste(doIt);
+}
+
+bool CLevelEditor::Delete(bool doIt) {
+  if (m_ActiveTool && m_ActiveTool->HandlesClipboardCommands()) return m_ActiveTool->Delete(doIt);
+  return CJWindow::Delete(doIt);
+}
+
+const CSequence* CLevelEditor::GetCursor(SPoint point) {
+  if (m_ActiveTool) {
+    if (const CSequence* cursor = m_ActiveTool->GetCursor(point)) return cursor;
+  }
+  return CJWindow::GetCursor(point);
+}
+
+bool CLevelEditor::UpdateToolTip(SPoint point) {
+  if (m_ActiveTool && m_ActiveTool->UpdateToolTip(point)) return true;
+  return CJWindow::UpdateToolTip(point);
+}
+
+bool CLevelEditor::OnMouseDown(int button, SPoint point) {
+  if (CJWindow::OnMouseDown(button, point)) return true;
+  return m_ActiveTool && m_ActiveTool->OnMouseDown(button, point);
+}
+
+bool CLevelEditor::OnMouseUp(int button, SPoint point) {
+  if (CJWindow::OnMouseUp(button, point)) return true;
+  return m_ActiveTool && m_ActiveTool->OnMouseUp(button, point);
+}
+
+bool CLevelEditor::OnMouseMove(SPoint point, SPoint delta, const CSequence** cursor) {
+  if (CJWindow::OnMouseMove(point, delta, cursor)) return true;
+  return m_ActiveTool && m_ActiveTool->OnMouseMove(point, delta, cursor);
+}
+
+// ---- Tools ----
+
+void CLevelEditor::ActivateTool(CLevelEditorTool* tool) {
+  DeactivateTool();
+  m_ActiveTool = tool;
+  if (tool) tool->SetFocus(true);
+}
+
+void CLevelEditor::DeactivateTool() {
+  CLevelEditorTool* old = m_ActiveTool;
+  m_ActiveTool = nullptr;
+  if (old) old->SetFocus(false);
+}

@@ -1,0 +1,202 @@
+// CLevelEditor: the level editor, one full-screen transparent window laid
+// over the playfield, editing the rounds of the current round set in place.
+//
+// Model
+// - At most one editor exists (GetInstance makes it, on the root window).
+//   The bricks it edits are the round layout's own bricks, standing on the
+//   playfield's brick sprites; every change is followed by a rebuild of the
+//   playfield from the layout with EditorViewFlag set, which lets bricks
+//   that are invisible in play show their editor image.
+// - Opening: the typed words go off, the selection is emptied, a game
+//   starts on the current round (round 0 when the index is past the round
+//   count), the palette is made, the round's editability is read, the
+//   tutorial page "Editor" shows (once per player), the brick sprites are
+//   emptied and the playfield rebuilt from the layout.
+// - Closing (the destructor): the typed words come back, an active tool
+//   loses the focus, the round is saved when it is editable, the layout's
+//   bricks are taken back from the sprites.
+// - Editable: the round shown is the current round set's round at the
+//   current index and its file can be saved. Elsewhere moving bricks, the
+//   right button and Insert are refused (they change nothing and set the
+//   refused-edit byte, which shows "Editor Cannot Modify" once the mouse
+//   buttons are up); the wheel and Delete do nothing.
+// - The active tool (a CLevelEditorTool) sees the mouse, key, clipboard
+//   and drawing calls first: OnDrag goes to it alone; Cut, Copy, Paste and
+//   Delete go to it alone when it takes clipboard commands; OnKey,
+//   GetCursor and UpdateToolTip are offered to it first; the mouse down,
+//   up, move and double click run the window behaviour first and are then
+//   offered to it.
+// - Mouse coordinates of the window are playfield coordinates.
+// - While the editor exists the toolkit's editing keys are on
+//   (CJWindow::SetLevelEditorOpen), the playfield draws the brick overlays
+//   (SetLevelEditorSpriteOverlay), frame reloads and overlay options see it
+//   active, and the game shell reaches it through its link
+//   (level_editor_link.h); SetUpEditor installs the link and the queries.
+//
+// Files, one job each: level_editor.cpp the window, its opening and
+// closing, keys, test play, update and drawing; selection_editing.cpp the
+// selection and everything the mouse does on the playfield.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "editor/level_editor/selected_bricks.h"
+#include "ui/window/window.h"
+
+class CBrickBase;
+class CBrickLayout;
+class CBrickToolPalette;
+class CFrameInterface;
+class CLevelEditorTool;
+class CSprite;
+
+// Set to 1 around every rebuild of the playfield by the editor.
+extern uint8_t EditorViewFlag;
+// The overlay's animation counter, one more every update.
+extern int32_t EditorTick;
+
+class CLevelEditor : public CJWindow {
+ public:
+  // Starting value of the nearest-brick search; squared distances above
+  // it never win.
+  static constexpr float kFarAway = 9999999.0f;
+  // A drag moves bricks once the mouse was this far from the press.
+  static constexpr int32_t kDragThreshold = 5;
+  // The right button's snapping distance, and how near a new brick may
+  // lie to another before it is dropped again.
+  static constexpr int32_t kAddSnapDistance = 20;
+  static constexpr float kAddMinimumDistance = 5.0f;
+
+  // ---- The one editor ----
+  // The editor; made (and added to the root window) when there is none.
+  static CLevelEditor* GetInstance();
+  // Whether an editor exists (the window's own IsActive is the toolkit's
+  // focus query).
+  static bool IsEditorActive();
+  // Empties the selection (with its notices) and closes the editor; nothing
+  // without one.
+  static void Destroy();
+  // Closes the editor, selects the round of the current round set and opens
+  // a new editor on it; nothing for an index at or past the round count.
+  static void SwitchToRound(int32_t roundIndex);
+  // Installs the editor's answers to the layers below (see the model).
+  static void InstallHooks();
+
+  // ---- Property windows ----
+  // Replaces the current property window by one for the object (its file
+  // is the owner's), on top of the editor.
+  void OpenPropertyWindow(CObject* object, CObject* owner);
+  void ClosePropertyWindow();
+
+  // ---- Overlays ----
+  // The editor overlay of one sprite: a brick's own (outlines, bright when
+  // selected), else the sprite's collision polygon in (0, 128, 0).
+  static void DrawSpriteOverlay(CFrameInterface& frame, CSprite* sprite);
+  // The current background's sprite generators of the layer draw their
+  // editor view.
+  static void DrawBackgroundGenerators(CFrameInterface& frame, int32_t layer);
+
+  // ---- Selection ----
+  void SetSelection(CBrickBase* const* bricks, uint32_t count);
+  void SelectBrick(CBrickBase* brick, bool add);
+  CBrickBase* GetFirstSelected() const { return m_Selection.Get(0); }
+  CBrickBase* GetSingleSelected() const { return m_Selection.GetCount() == 1 ? m_Selection.Get(0) : nullptr; }
+  const CSelectedBricks& GetSelection() const { return m_Selection; }
+  CBrickBase* GetPrimaryBrick() const { return m_PrimaryBrick; }
+  // The palette's count, then the picker (code 1), or the property window
+  // for a single selected brick, then the active tool.
+  void NotifySelectionChanged();
+  void AttachPicker(CJWindow* picker);
+  void DetachPicker();
+  CJWindow* GetPicker() const { return m_Picker; }
+  // The brick whose sprite has an opaque pixel at the point and stands
+  // nearest to it; null when none.
+  CBrickBase* BrickAt(SPoint point);
+
+  // ---- Tools ----
+  // The tool gets the focus notices; null deactivates.
+  void ActivateTool(CLevelEditorTool* tool);
+  void DeactivateTool();
+  CLevelEditorTool* GetActiveTool() const { return m_ActiveTool; }
+
+  // ---- Editing ----
+  bool IsEditable() const { return m_Editable != 0; }
+  bool IsEditRefused() const { return m_RefusedEdit != 0; }
+  CBrickToolPalette* GetPalette() const { return m_Palette; }
+  // A brick of the palette's current style centred on the mouse, appended
+  // to the round; the selection empties. Null, with "Player Error.wav", on
+  // a round that cannot be changed (refused) or without a current style.
+  CBrickBase* AddNewBrick();
+  // Adds (dx, dy) to every selected brick's position; with Alt held their
+  // script positions keep their place on the playfield. Refused on a round
+  // that cannot be changed.
+  void MoveSelection(int32_t dx, int32_t dy);
+  // Moves the selection so that a grid point of a selected brick lands on
+  // one of another brick when it comes within the distance (negative: the
+  // palette's), carrying what snapping has not applied in the remainder.
+  void SnapMoveSelection(int32_t dx, int32_t dy, SPoint& remainder, int32_t distance);
+  // Removes the selected bricks from the round and deletes them (editable
+  // rounds only).
+  void DeleteSelectedFromRound();
+  // Rebuilds the playfield from the round with EditorViewFlag set.
+  void RebuildPlayfield();
+  // The round being edited; null without one.
+  CBrickLayout* GetRound() const;
+  // Test play: the editor closes (saving) and a test game starts on the
+  // round, scoring nothing; with markers the hidden bricks show.
+  void TestPlay(bool markers);
+
+  // ---- Window operations ----
+  void Update(float seconds) override;
+  void Draw(COffsetClippedProxyFrame* frame) override;
+  bool OnDoubleClick(int button, SPoint point, bool* alsoPress) override;
+  bool OnMouseDown(int button, SPoint point) override;
+  bool OnMouseUp(int button, SPoint point) override;
+  bool OnMouseMove(SPoint point, SPoint delta, const CSequence** cursor) override;
+  bool OnDrag(SPoint point, SPoint delta, int buttonMask, const CSequence** cursor) override;
+  void OnDragEnd(SPoint point, int buttonMask) override;
+  bool OnMouseWheel(int notches, SPoint point) override;
+  bool OnKey(int key) override;
+  bool Cut(bool doIt) override;
+  bool Copy(bool doIt) override;
+  bool Paste(bool doIt) override;
+  bool Delete(bool doIt) override;
+  const CSequence* GetCursor(SPoint point) override;
+  bool UpdateToolTip(SPoint point) override;
+
+  // ---- Rubber band (for drawing and tests) ----
+  bool HasRubberBand() const { return m_BandStart.x != -1 || m_BandStart.y != -1; }
+  Rect GetRubberBandRect() const;
+
+ private:
+  CLevelEditor();
+  ~CLevelEditor() override;
+
+  // Empty selection, no primary brick, the notices as Destroy gives them.
+  void ClearSelectionForClosing();
+  void LeftPress(SPoint point);
+  void LeftMotion(SPoint point, SPoint delta);
+  void RightPress(SPoint point);
+  void EndRubberBand();
+  // The next style for the wheel (see selection_editing.cpp).
+  int32_t NextStyle(const CBrickBase* brick, int32_t direction) const;
+
+  CBrickToolPalette* m_Palette = nullptr;
+  CBrickBase* m_PrimaryBrick = nullptr;
+  CSelectedBricks m_Selection{false};
+  SPoint m_BandStart{-1, -1};
+  SPoint m_BandCurrent{-1, -1};
+  SPoint m_SnapRemainder{0, 0};
+  CJWindow* m_Picker = nullptr;
+  CLevelEditorTool* m_ActiveTool = nullptr;
+  uint8_t m_Editable = 0;
+  uint8_t m_RefusedEdit = 0;
+  // The left drag: where it was pressed and whether it has passed the
+  // threshold.
+  SPoint m_PressPoint{0, 0};
+  bool m_DragStarted = false;
+  // A captured button is down (the next OnDrag is a motion, not a press).
+  bool m_DragInProgress = false;
+};

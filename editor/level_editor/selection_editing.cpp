@@ -1,0 +1,462 @@
+// The level editor's selection and everything the mouse does on the
+// playfield: picking, the rubber band, dragging with and without snapping,
+// adding and restyling bricks, the wheel's styles, the double click.
+#include <cmath>
+#include <vector>
+
+#include "app/input/keyboard.h"
+#include "app/input/mouse.h"
+#include "app/sound/sound_list.h"
+#include "bricks/base/brick_base.h"
+#include "bricks/base/brick_style_sheet.h"
+#include "bricks/brick_catalogs.h"
+#include "bricks/rounds/brick_layout.h"
+#include "bricks/rounds/round_set.h"
+#include "bricks/scripts/script_position.h"
+#include "editor/level_editor/brick_tool_palette.h"
+#include "editor/level_editor/level_editor.h"
+#include "editor/properties/property_window.h"
+#include "game/collision/polygon2d.h"
+#include "game/game_catalogs.h"
+#include "game/playfield/playfield.h"
+#include "game/sprites/sprite.h"
+#include "objects/classes/class_info.h"
+#include "objects/properties/property.h"
+#include "ui/frames/tool_window.h"
+
+namespace {
+
+constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
+constexpr int kMiddleButton = 4;
+
+bool EitherKeyDown(int left, int right) {
+  const CKeyboard& keyboard = GetKeyboard();
+  return keyboard.IsKeyDown(left) || keyboard.IsKeyDown(right);
+}
+bool ShiftHeld() { return EitherKeyDown(42, 54); }
+bool CtrlHeld() { return EitherKeyDown(29, 285); }
+bool AltHeld() { return EitherKeyDown(56, 312); }
+
+CPlayfield* Playfield() { return CPlayfield::GetInstance(); }
+
+CSpriteList* BrickSprites() {
+  CPlayfield* playfield = Playfield();
+  return playfield ? playfield->GetList(CPlayfield::kBrickList) : nullptr;
+}
+
+void PlayError() { GetSoundList().PlayByName("Player Error.wav"); }
+
+// Shifts every script position a brick holds, so the points its scripts
+// address keep their place when the brick moves.
+class CScriptPositionShifter : public CObjectVisitor {
+ public:
+  CScriptPositionShifter(float dx, float dy) : m_Dx(dx), m_Dy(dy) {}
+  void VisitObject(CObject* object) override {
+    if (object && object->IsKindOf(CScriptPosition::SGetClassInfo()))
+      static_cast<CScriptPosition*>(object)->Offset(m_Dx, m_Dy);
+  }
+
+ private:
+  float m_Dx;
+  float m_Dy;
+};
+
+int32_t RoundToInt(float value) { return static_cast<int32_t>(std::lround(value)); }
+
+}  // namespace
+
+// ---- Selection ----
+
+void CLevelEditor::SetSelection(CBrickBase* const* bricks, uint32_t count) {
+  m_Selection.Clear();
+  for (uint32_t i = 0; i < count; ++i) m_Selection.Append(bricks[i]);
+  m_PrimaryBrick = m_Selection.Get(0);
+  NotifySelectionChanged();
+}
+
+void CLevelEditor::SelectBrick(CBrickBase* brick, bool add) {
+  if (!brick || !add) m_Selection.Clear();
+  if (brick && !m_Selection.Contains(brick)) m_Selection.Append(brick);
+  m_PrimaryBrick = brick;
+  NotifySelectionChanged();
+}
+
+void CLevelEditor::NotifySelectionChanged() {
+  if (m_Palette) m_Palette->SetQuantity(m_Selection.GetCount());
+  if (m_Picker) {
+    m_Picker->OnEvent(this, 1);
+  } else if (CPropertyWindow::GetCurrent()) {
+    ClosePropertyWindow();
+    if (CBrickBase* single = GetSingleSelected()) OpenPropertyWindow(single, GetRound());
+  }
+  if (m_ActiveTool) m_ActiveTool->OnSelectionChanged();
+}
+
+void CLevelEditor::AttachPicker(CJWindow* picker) {
+  if (m_Palette) m_Palette->SetVisible(false, false);
+  DeactivateTool();
+  m_Picker = picker;
+}
+
+void CLevelEditor::DetachPicker() {
+  if (m_Palette) m_Palette->SetVisible(true, false);
+  m_Picker = nullptr;
+}
+
+CBrickBase* CLevelEditor::BrickAt(SPoint point) {
+  CSpriteList* list = BrickSprites();
+  if (!list) return nullptr;
+  CSprite* nearest = nullptr;
+  float best = kFarAway;
+  for (CSprite* sprite = list->GetHead(); sprite; sprite = sprite->m_Next) {
+    if (!sprite->HitTestPoint(point.x, point.y)) continue;
+    const float dx = sprite->m_Position.x - static_cast<float>(point.x);
+    const float dy = sprite->m_Position.y - static_cast<float>(point.y);
+    const float distance = dx * dx + dy * dy;
+    if (distance < best) {
+      best = distance;
+      nearest = sprite;
+    }
+  }
+  return nearest ? GetBrickOfSprite(nearest) : nullptr;
+}
+
+// ---- Moving ----
+
+void CLevelEditor::MoveSelection(int32_t dx, int32_t dy) {
+  if (!m_Editable) {
+    m_RefusedEdit = 1;
+    return;
+  }
+  const bool keepScriptPoints = AltHeld();
+  for (uint32_t i = 0; i < m_Selection.GetCount(); ++i) {
+    CBrickBase* brick = m_Selection.Get(i);
+    if (!brick) continue;
+    brick->m_Position.x += static_cast<float>(dx);
+    brick->m_Position.y += static_cast<float>(dy);
+    if (keepScriptPoints) {
+      CScriptPositionShifter shifter(static_cast<float>(-dx), static_cast<float>(-dy));
+      brick->VisitObjectsWith(shifter);
+    }
+  }
+}
+
+void CLevelEditor::SnapMoveSelection(int32_t dx, int32_t dy, SPoint& remainder, int32_t distance) {
+  if (distance < 0) distance = m_Palette ? m_Palette->GetSnapDistance() : CBrickToolPalette::kSnapDistance;
+  const int64_t limit = static_cast<int64_t>(distance) * distance;
+  CSpriteList* list = BrickSprites();
+
+  for (uint32_t i = 0; list && i < m_Selection.GetCount(); ++i) {
+    CBrickBase* selected = m_Selection.Get(i);
+    if (!selected || !selected->GetSprite()) continue;
+    const Polygon2D* grid = selected->GetGridPolygon();
+    if (!grid) continue;
+    const Vector2F at = selected->GetSprite()->m_Position;
+    for (CSprite* sprite = list->GetHead(); sprite; sprite = sprite->m_Next) {
+      CBrickBase* other = GetBrickOfSprite(sprite);
+      if (!other || m_Selection.Contains(other)) continue;
+      const Polygon2D* otherGrid = other->GetGridPolygon();
+      if (!otherGrid) continue;
+      for (uint32_t p = 0; p < grid->GetCount(); ++p) {
+        const int32_t d = RoundToInt(at.x + grid->GetPoint(p).x);
+        const int32_t h = RoundToInt(at.y + grid->GetPoint(p).y);
+        for (uint32_t q = 0; q < otherGrid->GetCount(); ++q) {
+          const int32_t g = RoundToInt(sprite->m_Position.x + otherGrid->GetPoint(q).x);
+          const int32_t k = RoundToInt(sprite->m_Position.y + otherGrid->GetPoint(q).y);
+          const int64_t ex = static_cast<int64_t>(remainder.x) + d - g;
+          const int64_t ey = static_cast<int64_t>(remainder.y) + h - k;
+          if (ex * ex + ey * ey > limit) continue;
+          MoveSelection(g - d, k - h);
+          remainder.x += dx - (g - d);
+          remainder.y += dy - (k - h);
+          return;
+        }
+      }
+    }
+  }
+  MoveSelection(remainder.x + dx, remainder.y + dy);
+  remainder = SPoint{0, 0};
+}
+
+// ---- Adding and deleting ----
+
+CBrickBase* CLevelEditor::AddNewBrick() {
+  CBrickLayout* round = GetRound();
+  const int32_t style = m_Palette ? m_Palette->GetCurrentStyle() : -1;
+  auto& styles = GetBrickStyleSheetList();
+  CBrickStyleSheet* sheet = style > 0 && static_cast<uint32_t>(style) < styles.GetCount() ? styles.GetItem(style)
+                                                                                           : nullptr;
+  // A round that cannot be saved takes no new brick, like every other
+  // change; without a style there is nothing to add.
+  if (!m_Editable) m_RefusedEdit = 1;
+  if (!round || !sheet || !m_Editable) {
+    PlayError();
+    return nullptr;
+  }
+  CObject* made = sheet->GetBrickClass() ? sheet->GetBrickClass()->Create() : nullptr;
+  if (!made || !made->IsKindOf(CBrickBase::SGetClassInfo())) {
+    delete made;
+    PlayError();
+    return nullptr;
+  }
+  auto* brick = static_cast<CBrickBase*>(made);
+  brick->ResetToDefaults();
+  brick->m_StyleSheetIndex = style;
+  int mouseX = 0;
+  int mouseY = 0;
+  GetMouse().GetPositionXY(mouseX, mouseY);
+  brick->m_Position = Vector2F{static_cast<float>(mouseX) - CBrickBase::kCenterOffset.x,
+                               static_cast<float>(mouseY) - CBrickBase::kCenterOffset.y};
+  round->AddBrick(brick);
+
+  const uint8_t saved = EditorViewFlag;
+  EditorViewFlag = 1;
+  m_Selection.Clear();
+  m_PrimaryBrick = nullptr;
+  NotifySelectionChanged();
+  RebuildPlayfield();
+  EditorViewFlag = saved;
+  return brick;
+}
+
+void CLevelEditor::DeleteSelectedFromRound() {
+  if (!m_Editable) return;
+  CBrickLayout* round = GetRound();
+  CPlayfield* playfield = Playfield();
+  if (!round || !playfield) return;
+  DetachBrickAIsFromSprites(*playfield);
+  for (uint32_t i = 0; i < m_Selection.GetCount(); ++i) {
+    CBrickBase* brick = m_Selection.Get(i);
+    for (uint32_t j = 0; j < round->GetBrickCount(); ++j) {
+      if (round->GetBrick(j) != brick) continue;
+      round->RemoveBrick(j);
+      break;
+    }
+  }
+  // The entries point at deleted bricks now.
+  m_Selection.Clear();
+  m_PrimaryBrick = nullptr;
+}
+
+// ---- Mouse ----
+
+void CLevelEditor::LeftPress(SPoint point) {
+  m_SnapRemainder = SPoint{0, 0};
+  m_PressPoint = point;
+  m_DragStarted = false;
+  if (CBrickBase* brick = BrickAt(point)) {
+    m_BandStart = SPoint{-1, -1};
+    if (CtrlHeld()) {
+      ClosePropertyWindow();
+      m_BandStart = m_BandCurrent = point;
+      return;
+    }
+    if (!m_Selection.Contains(brick)) {
+      m_Selection.Clear();
+      m_Selection.Append(brick);
+      m_PrimaryBrick = brick;
+      NotifySelectionChanged();
+    }
+    return;
+  }
+  m_BandStart = m_BandCurrent = point;
+  if (!CtrlHeld()) {
+    m_Selection.Clear();
+    m_PrimaryBrick = nullptr;
+    NotifySelectionChanged();
+  }
+}
+
+void CLevelEditor::LeftMotion(SPoint point, SPoint delta) {
+  if (HasRubberBand()) {
+    m_BandCurrent = point;
+    return;
+  }
+  SPoint move = delta;
+  if (!m_DragStarted) {
+    const int32_t ox = point.x - m_PressPoint.x;
+    const int32_t oy = point.y - m_PressPoint.y;
+    if (ox * ox + oy * oy < kDragThreshold * kDragThreshold) return;
+    m_DragStarted = true;
+    move = SPoint{ox, oy};
+  }
+  if (m_Palette && m_Palette->IsSnapOn() && !ShiftHeld())
+    SnapMoveSelection(move.x, move.y, m_SnapRemainder, m_Palette->GetSnapDistance());
+  else
+    MoveSelection(move.x, move.y);
+  RebuildPlayfield();
+}
+
+void CLevelEditor::RightPress(SPoint point) {
+  if (!m_Editable) {
+    m_RefusedEdit = 1;
+    return;
+  }
+  const int32_t style = m_Palette ? m_Palette->GetCurrentStyle() : -1;
+  if (CBrickBase* old = BrickAt(point)) {
+    if (old->m_StyleSheetIndex == style) return;
+    CBrickBase* brick = AddNewBrick();
+    if (!brick) return;
+    brick->CopyFrom(*old);
+    brick->m_StyleSheetIndex = style;
+    SelectBrick(old, false);
+    DeleteSelectedFromRound();
+    const uint8_t saved = EditorViewFlag;
+    EditorViewFlag = 1;
+    m_Selection.Clear();
+    RebuildPlayfield();
+    EditorViewFlag = saved;
+    SelectBrick(brick, false);
+    return;
+  }
+
+  CBrickBase* brick = AddNewBrick();
+  if (!brick) return;
+  SelectBrick(brick, false);
+  if (!m_Palette || !m_Palette->IsSnapOn() || ShiftHeld()) return;
+  SPoint remainder{0, 0};
+  SnapMoveSelection(0, 0, remainder, kAddSnapDistance);
+  CBrickLayout* round = GetRound();
+  bool crowded = false;
+  for (uint32_t i = 0; round && i < round->GetBrickCount() && !crowded; ++i) {
+    CBrickBase* other = round->GetBrick(i);
+    if (!other || other == brick) continue;
+    const float dx = other->m_Position.x - brick->m_Position.x;
+    const float dy = other->m_Position.y - brick->m_Position.y;
+    crowded = std::sqrt(dx * dx + dy * dy) < kAddMinimumDistance;
+  }
+  if (crowded) {
+    DeleteSelectedFromRound();
+    NotifySelectionChanged();
+  }
+  RebuildPlayfield();
+}
+
+void CLevelEditor::EndRubberBand() {
+  if (!CtrlHeld()) {
+    m_Selection.Clear();
+    m_PrimaryBrick = nullptr;
+  }
+  const Rect band = GetRubberBandRect();
+  if (CSpriteList* list = BrickSprites()) {
+    for (CSprite* sprite = list->GetHead(); sprite; sprite = sprite->m_Next) {
+      CBrickBase* brick = GetBrickOfSprite(sprite);
+      if (!brick || !sprite->OverlapsRect(band)) continue;
+      const int32_t at = m_Selection.IndexOf(brick);
+      if (at >= 0) {
+        m_Selection.RemoveAt(static_cast<uint32_t>(at));
+        m_PrimaryBrick = m_Selection.Get(0);
+      } else {
+        m_Selection.Append(brick);
+        m_PrimaryBrick = brick;
+      }
+    }
+  }
+  m_BandStart = m_BandCurrent = SPoint{-1, -1};
+  NotifySelectionChanged();
+}
+
+Rect CLevelEditor::GetRubberBandRect() const {
+  auto limit = [](int32_t v) { return v > 9999 ? 9999 : v < -9999 ? -9999 : v; };
+  const int32_t sx = limit(m_BandStart.x);
+  const int32_t sy = limit(m_BandStart.y);
+  Rect rect{sx < m_BandCurrent.x ? sx : m_BandCurrent.x, sy < m_BandCurrent.y ? sy : m_BandCurrent.y,
+            sx < m_BandCurrent.x ? m_BandCurrent.x : sx, sy < m_BandCurrent.y ? m_BandCurrent.y : sy};
+  if (rect.right - rect.left < 2) rect.right = rect.left + (rect.right - rect.left) + 1;
+  if (rect.bottom - rect.top < 2) rect.bottom = rect.top + (rect.bottom - rect.top) + 1;
+  return rect;
+}
+
+bool CLevelEditor::OnDrag(SPoint point, SPoint delta, int buttonMask, const CSequence** cursor) {
+  if (m_ActiveTool) return m_ActiveTool->OnDrag(point, delta, buttonMask, cursor);
+  const bool press = delta.x == 0 && delta.y == 0 && !m_DragInProgress;
+  if (buttonMask & kLeftButton) {
+    if (press) {
+      m_DragInProgress = true;
+      LeftPress(point);
+    } else {
+      LeftMotion(point, delta);
+    }
+    return true;
+  }
+  if (buttonMask == kRightButton) {
+    m_DragInProgress = true;
+    RightPress(point);
+    return true;
+  }
+  if (buttonMask & kMiddleButton) {
+    CBrickBase* brick = BrickAt(point);
+    if (!brick) return false;
+    m_DragInProgress = true;
+    if (m_Palette) m_Palette->SelectStyleOf(brick);
+    return true;
+  }
+  return false;
+}
+
+void CLevelEditor::OnDragEnd(SPoint point, int buttonMask) {
+  m_DragInProgress = false;
+  if (m_ActiveTool) {
+    m_ActiveTool->OnDragEnd(point, buttonMask);
+    return;
+  }
+  if (HasRubberBand()) EndRubberBand();
+}
+
+int32_t CLevelEditor::NextStyle(const CBrickBase* brick, int32_t direction) const {
+  auto& styles = GetBrickStyleSheetList();
+  const int32_t count = static_cast<int32_t>(styles.GetCount());
+  const int32_t start = brick->m_StyleSheetIndex;
+  CBrickLayout* round = GetRound();
+  const int32_t background = round ? round->m_BackgroundType : 0;
+  const int32_t common = GetBackgroundList().FindIndex(CString("Common"));
+  if (count < 2) return start;
+  int32_t n = start;
+  for (int32_t guard = 0; guard <= count; ++guard) {
+    n += direction;
+    if (n <= 0) n = count - 1;
+    if (n >= count) n = 1;
+    if (n == start) return start;
+    CBrickStyleSheet* sheet = styles.GetItem(n);
+    if (!sheet || sheet->GetBrickClass() != brick->GetClassInfo()) continue;
+    if (sheet->m_BackgroundThemeIndex == background || sheet->m_BackgroundThemeIndex == common) return n;
+  }
+  return start;
+}
+
+bool CLevelEditor::OnMouseWheel(int notches, SPoint point) {
+  if (CJWindow::OnMouseWheel(notches, point)) return true;
+  if (m_Picker || !m_Editable || m_Selection.IsEmpty()) return false;
+  const CClassInfo* kind = m_Selection.Get(0) ? m_Selection.Get(0)->GetClassInfo() : nullptr;
+  for (uint32_t i = 1; i < m_Selection.GetCount(); ++i)
+    if (!m_Selection.Get(i) || m_Selection.Get(i)->GetClassInfo() != kind) return false;
+  const int32_t direction = notches > 0 ? 1 : -1;
+  for (uint32_t i = 0; i < m_Selection.GetCount(); ++i) {
+    CBrickBase* brick = m_Selection.Get(i);
+    brick->m_StyleSheetIndex = NextStyle(brick, direction);
+  }
+  RebuildPlayfield();
+  return true;
+}
+
+bool CLevelEditor::OnDoubleClick(int button, SPoint point, bool* alsoPress) {
+  if (CJWindow::OnDoubleClick(button, point, alsoPress)) return true;
+  if (m_ActiveTool && m_ActiveTool->OnDoubleClick(button, point, alsoPress)) return true;
+  CBrickBase* first = m_Selection.Get(0);
+  m_Selection.Clear();
+  if (first) m_Selection.Append(first);
+  NotifySelectionChanged();
+  if (button != kLeftButton || !m_PrimaryBrick) return false;
+  if (m_Picker) {
+    m_Picker->OnEvent(this, 0);
+  } else {
+    CRoundSet* set = GetCurrentRoundSet();
+    CPlayfield* playfield = Playfield();
+    CObject* owner = set && playfield && playfield->m_RoundSetIndex >= 0
+                         ? set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex))
+                         : nullptr;
+    OpenPropertyWindow(m_PrimaryBrick, owner);
+  }
+  return true;
+}

@@ -1,0 +1,92 @@
+#include "shell/options/options_dialog.h"
+
+#include "foundation/messages/engine_messages.h"
+#include "foundation/messages/message.h"
+#include "foundation/system/system.h"
+#include "foundation/text/localization.h"
+#include "game/playfield/game_shell.h"
+#include "shell/credits/credits_window.h"
+#include "shell/options/controls_config_window.h"
+#include "shell/options/sound_options_dialog.h"
+#include "shell/options/video_settings_window.h"
+#include "ui/controls/button.h"
+
+namespace {
+
+CLocalizedString s_Title("Options", nullptr);
+CLocalizedString s_Sound("Configure &Sound", nullptr);
+CLocalizedString s_Video("Configure &Video", nullptr);
+CLocalizedString s_Controls("Configure &Controls", nullptr);
+CLocalizedString s_Manual("&User Manual", nullptr);
+CLocalizedString s_EditRound("Edit Round (&F6&)", nullptr);
+CLocalizedString s_Credits("&Credits", nullptr);
+CLocalizedString s_Done("&Done", nullptr);
+
+constexpr const char* kManual = "readme.htm";
+constexpr const char* kCreditsFile = "Credits.txt";
+
+constexpr int kPlaceBelowLeft = 8;
+constexpr int kPlaceBelowCentred = 12;
+
+void PlayErrorSound() {
+  CPlaySoundMessage sound(CString("Player Error.wav"));
+  BroadcastMessage(sound);
+}
+
+}  // namespace
+
+COptionsDialog::COptionsDialog(CJWindow* parent) : CJDialog(parent, s_Title) {
+  CJButton** const column[] = {&m_Sound, &m_Video, &m_Controls, &m_Manual, &m_EditRound, &m_Credits};
+  const CLocalizedString* const labels[] = {&s_Sound, &s_Video, &s_Controls, &s_Manual, &s_EditRound, &s_Credits};
+  for (int i = 0; i < 6; ++i) {
+    *column[i] = new CJButton(this, *labels[i]);
+    // The first has no sibling before it and so starts at the top left.
+    AddChild(*column[i], kPlaceBelowLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  }
+  // The level editor does not exist yet.
+  m_EditRound->SetEnabled(false);
+  EqualizeSizes(m_Sound, m_Credits, 0);
+
+  m_Done = new CJButton(this, s_Done);
+  AddChild(m_Done, kPlaceBelowCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  BringChildToFront(m_Done);
+  SetDefaultButton(m_Done);
+  SetCancelButton(m_Done);
+}
+
+void COptionsDialog::OnEvent(CJWindow* source, int code) {
+  if (code == 0 && source != nullptr) {
+    if (source == m_Sound) {
+      OpenSubDialog(new CSoundOptionsDialog(this), true);
+      return;
+    }
+    if (source == m_Video) {
+      OpenSubDialog(new CVideoSettingsWindow(this), true);
+      return;
+    }
+    if (source == m_Controls) {
+      CPlayerController* controller = GetGameShell().GetPlayerController(0);
+      if (controller == nullptr) {
+        PlayErrorSound();
+        return;
+      }
+      // Editable, like the one of F1: from the options too the player rebinds
+      // the controls, not only reads them.
+      OpenSubDialog(new CControlsConfigWindow(this, controller, true), true);
+      return;
+    }
+    if (source == m_Manual) {
+      if (!OpenWithShell(kManual)) PlayErrorSound();
+      return;
+    }
+    if (source == m_Credits) {
+      OpenSubDialog(new CJCreditsDialog(this, kCreditsFile), true);
+      return;
+    }
+    if (source == m_Done) {
+      RequestClose();
+      return;
+    }
+  }
+  CJDialog::OnEvent(source, code);
+}

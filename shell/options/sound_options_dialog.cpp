@@ -1,0 +1,148 @@
+#include "shell/options/sound_options_dialog.h"
+
+#include <algorithm>
+
+#include "app/sound/music_player.h"
+#include "app/sound/sound_device.h"
+#include "foundation/system/settings.h"
+#include "foundation/text/localization.h"
+#include "ui/controls/button.h"
+#include "ui/controls/scrolling/slider.h"
+#include "ui/controls/text_controls/static_text.h"
+
+namespace {
+
+CLocalizedString s_Title("Sound Options", nullptr);
+CLocalizedString s_MasterVolume("Master Volume", nullptr);
+CLocalizedString s_Mute("Mute", nullptr);
+CLocalizedString s_SfxVolume("Sfx Volume", "sound effects volume");
+CLocalizedString s_MusicVolume("Music Volume", nullptr);
+CLocalizedString s_Done("DONE", nullptr);
+// Registered with the others for the translators; no window shows them.
+CLocalizedString s_Voiceovers("Voiceovers", "should the voiceovers play during gameplay");
+CLocalizedString s_On("On", nullptr);
+CLocalizedString s_Off("Off", nullptr);
+CLocalizedString s_StereoSelection("Stereo", "stereo/monophonic selection");
+CLocalizedString s_Stereo("Stereo", "Stereophonic");
+CLocalizedString s_Mono("Mono", "monophonic");
+CLocalizedString s_SoundMixing("Sound Mixing", "Sound mixing quality selection");
+CLocalizedString s_Best("Best", "more accurate, but more sluggish");
+CLocalizedString s_Faster("Faster", "less accurate, but less sluggish");
+
+constexpr int kPlaceTopLeft = 1;
+constexpr int kPlaceBelowRightOf = 9;
+constexpr int kPlaceBelowCentred = 12;
+constexpr int kPlaceRightOfPrevious = 14;
+constexpr int kDoneGap = 8;  // fifths of the font height
+
+constexpr int kVolumeOffset = 3333;
+constexpr int kMasterSilent = -10000;
+constexpr int kMusicSilent = -3333;
+constexpr float kEffectsSteps = 6666.0f;
+
+const char* const kMuteKeys[] = {"Master Mute", "SFx Mute", "Music Mute"};
+
+const char* File() { return GetSettingsFile().GetText(); }
+const char* Section() { return GetSettingsSection().GetText(); }
+
+float EffectsFactor(int32_t position) { return static_cast<float>(position) / kEffectsSteps + 0.5f; }
+
+// The music player takes the volume and its stream hears of it now, not
+// at the next track.
+void SetMusicVolume(int volume) {
+  CMusicPlayer* player = GetMusicPlayer();
+  player->m_volume = volume;
+  player->GetStream().SetVolume(volume);
+  player->Service();
+}
+
+}  // namespace
+
+CSoundOptionsDialog::CSoundOptionsDialog(CJWindow* parent) : CJDialog(parent, s_Title) {
+  const CLocalizedString* const labels[kRowCount] = {&s_MasterVolume, &s_SfxVolume, &s_MusicVolume};
+  const int32_t positions[kRowCount] = {
+      ReadIniInt(File(), Section(), "Master Volume", 3333),
+      static_cast<int32_t>((ReadIniFloat(File(), Section(), "SFx Voume", 1.0f) - 0.5f) * kEffectsSteps),
+      ReadIniInt(File(), Section(), "Music Volume", -1112) + kVolumeOffset};
+  for (int row = 0; row < kRowCount; ++row) {
+    m_Labels[row] = new CJStaticText(this, *labels[row]);
+    if (row == 0) {
+      AddChild(m_Labels[row], kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    } else {
+      AddChild(m_Labels[row], kPlaceBelowRightOf, m_Labels[row - 1], kPlaceDefault, kPlaceDefault, 0);
+    }
+    m_MuteBoxes[row] = new CJCheckBox(this, s_Mute.GetText());
+    AddChild(m_MuteBoxes[row], kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    m_MuteBoxes[row]->SetChecked(ReadIniInt(File(), Section(), kMuteKeys[row], 0) != 0);
+    m_Sliders[row] = new CJSlider(this, kSliderRange, 0);
+    AddChild(m_Sliders[row], kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    // A hand-edited setting may lie outside the track.
+    m_Sliders[row]->SetPosition(std::clamp(positions[row], 0, kSliderRange - 1), true);
+  }
+  m_Sliders[kMaster]->SetWidth(kSliderWidth);
+  GrowToFit(m_Sliders[kMaster], kPlaceDefault);
+  m_Sliders[kEffects]->SetWidth(kSliderWidth);
+  m_Sliders[kMusic]->SetWidth(kSliderWidth);
+
+  m_Done = new CJButton(this, s_Done);
+  AddChild(m_Done, kPlaceBelowCentred, nullptr, kPlaceDefault, kDoneGap, 0);
+  SetDefaultButton(m_Done);
+  SetCancelButton(m_Done);
+  AssignAcceleratorKeys();
+  UpdateDimming();
+}
+
+void CSoundOptionsDialog::ApplyRow(Row row, bool muted) {
+  const int32_t position = m_Sliders[row]->GetPosition();
+  switch (row) {
+    case kMaster:
+      GetSoundDevice()->SetMasterVolume(muted ? kMasterSilent : position - kVolumeOffset);
+      break;
+    case kEffects:
+      GetSoundDevice()->SetEffectsFactor(muted ? 0.0f : EffectsFactor(position));
+      break;
+    case kMusic:
+      SetMusicVolume(muted ? kMusicSilent : position - kVolumeOffset);
+      break;
+    default:
+      break;
+  }
+}
+
+void CSoundOptionsDialog::UpdateDimming() {
+  for (int row = 0; row < kRowCount; ++row) m_Sliders[row]->SetDimmed(m_MuteBoxes[row]->IsChecked());
+}
+
+void CSoundOptionsDialog::OnEvent(CJWindow* source, int code) {
+  if (source != nullptr && code == 0 && source == m_Done) {
+    RequestClose();
+  } else if (source != nullptr) {
+    for (int index = 0; index < kRowCount; ++index) {
+      const Row row = static_cast<Row>(index);
+      if (code == 0 && source == m_MuteBoxes[row]) {
+        const bool muted = m_MuteBoxes[row]->IsChecked();
+        WriteIniInt(File(), Section(), kMuteKeys[row], muted ? 1 : 0);
+        // The music row plays through the stream at once, the others from
+        // the next sound on.
+        ApplyRow(row, muted);
+      } else if (code == 1 && source == m_Sliders[row]) {
+        const int32_t position = m_Sliders[row]->GetPosition();
+        if (row == kMaster) {
+          WriteIniInt(File(), Section(), "Master Volume", position);
+        } else if (row == kEffects) {
+          WriteIniFloat(File(), Section(), "SFx Voume", EffectsFactor(position));
+        } else {
+          WriteIniInt(File(), Section(), "Music Volume", position - kVolumeOffset);
+        }
+        WriteIniInt(File(), Section(), kMuteKeys[row], 0);
+        m_MuteBoxes[row]->SetChecked(false);
+        ApplyRow(row, false);
+      } else {
+        continue;
+      }
+      UpdateDimming();
+      break;
+    }
+  }
+  CJDialog::OnEvent(source, code);
+}

@@ -1,0 +1,130 @@
+#!/bin/sh
+# The game's start as a player sees it, on a virtual X display (Xvfb,
+# 1024x768) over a copy of the assembled data set, with SDL's disk audio
+# driver writing what the game plays to a file:
+#   - the loading slides (a picture on black: the company logo, the splash)
+#     come first, then the main menu: its round's background over the whole
+#     screen and the version line at the bottom right, light text where the
+#     same band further left has none;
+#   - the menu has sound: the audio file holds samples that are not silence;
+#   - F10 twice writes "Caskwel Screen Shot 00.TGA" and "01", each a 32-bit
+#     800x600 picture; a close request then ends the game with code 0;
+#   - "/exit" ends the game with code 0 once loading is done;
+#   - without "UI Layout" the game shows the catalog's not-found report and
+#     ends with code 255 (on the null back-end, see below).
+# Usage: start_under_xvfb.sh <game executable> <xwd_probe executable>
+set -eu
+. "$(dirname "$0")/virtual_display.sh"
+vd_setup xdotool xwd xprop openbox
+export PROBE="$2"
+unset TESSALINE_TEST_PATTERN
+
+game=$(vd_copy_game "$1")
+[ -f "$(dirname "$game")/Data/Resources/UI Layout.Object.txt" ] || {
+  echo "no assembled data set beside $1 (build the target game-folder)"
+  exit 1
+}
+
+vd_run 1024x768 start_under_xvfb '
+  . "$VD_LIB"
+  folder=$(dirname "$1")
+  shot=$XDG_RUNTIME_DIR/shot.xwd
+  audio=$XDG_RUNTIME_DIR/audio.raw
+
+  # Points of one band at the bottom of the screen: the version line'"'"'s
+  # (its text ends 6 pixels from the right edge of the 800-pixel screen)
+  # and a band as wide further left, over the same background.
+  band() {
+    for y in 757 759 761 763 765 767; do
+      x=$1
+      while [ $x -lt $2 ]; do
+        printf " %s,%s" $x $y
+        x=$((x + 2))
+      done
+    done
+  }
+  version_band=$(band 772 1016)
+  left_band=$(band 300 544)
+  # How many of the points are light (every channel 0x90 or more).
+  light() {
+    "$PROBE" "$shot" $1 | tail -n +2 | grep -cE "^(white|[9A-Fa-f].[9A-Fa-f].[9A-Fa-f].)$" || true
+  }
+  centre="412,334 512,300 612,334 512,384 412,434 512,468 612,434"
+  corners="4,4 1019,4 4,763 1019,763"
+
+  # ---- The start: slides, then the menu with its version line and sound ----
+  vd_start_wm
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$audio vd_start_game "$1"
+  vd_wait_window
+  slide=0
+  tries=0
+  while :; do
+    kill -0 $pid 2> /dev/null || fail "the game ended by itself"
+    xwd -silent -root > "$shot" || fail "xwd could not read the display"
+    dark=$("$PROBE" "$shot" $corners | tail -n +2 | grep -c "^black$" || true)
+    lit=$("$PROBE" "$shot" $centre | tail -n +2 | grep -vc "^black$" || true)
+    if [ "$dark" -eq 4 ] && [ "$lit" -gt 0 ]; then
+      slide=1
+    elif [ "$dark" -lt 4 ] && [ "$(light "$version_band")" -ge 40 ] && [ "$(light "$left_band")" -le 4 ]; then
+      break
+    fi
+    tries=$((tries + 1))
+    [ $tries -gt 400 ] && fail "no main menu with its version line within 100 s (slide seen: $slide)"
+    sleep 0.25
+  done
+  [ $slide -eq 1 ] || fail "the main menu came without a loading slide before it"
+  echo "a loading slide, then the main menu with its version line"
+
+  # The menu song reaches the audio device.
+  tries=0
+  until [ -s "$audio" ] && [ "$(head -c 4000000 "$audio" | tr -d "\000" | head -c 1 | wc -c)" -eq 1 ]; do
+    tries=$((tries + 1))
+    [ $tries -gt 60 ] && fail "the menu played nothing but silence"
+    sleep 0.25
+  done
+  echo "the menu has sound"
+
+  # F10: numbered pictures of the screen.
+  for n in 00 01; do
+    xdotool key F10
+    file="$folder/Caskwel Screen Shot $n.TGA"
+    tries=0
+    until [ -s "$file" ]; do
+      tries=$((tries + 1))
+      [ $tries -gt 80 ] && fail "F10 wrote no \"Caskwel Screen Shot $n.TGA\""
+      sleep 0.25
+    done
+    sleep 0.5
+    header=$(od -An -tu1 -j12 -N5 "$file" | tr -s " " | sed "s/^ //")
+    [ "$header" = "32 3 88 2 32" ] || fail "Caskwel Screen Shot $n.TGA is no 800x600 32-bit picture ($header)"
+  done
+  echo "F10 twice wrote screenshots 00 and 01"
+  vd_close_game
+
+  # ---- /exit ----
+  "$1" /exit > "$log" 2>&1 &
+  pid=$!
+  waited=0
+  while kill -0 $pid 2> /dev/null; do
+    waited=$((waited + 1))
+    [ $waited -gt 600 ] && fail "/exit: the game was still running after 60 s"
+    sleep 0.1
+  done
+  code=0
+  wait $pid || code=$?
+  [ $code -eq 0 ] || fail "/exit: the game ended with code $code"
+  echo "/exit ended the game with code 0 after loading"
+
+  # ---- No "UI Layout" ----
+  # The report'"'"'s message box cannot be answered on this display (SDL shows
+  # it from a child process that maps no window here), so this run uses the
+  # null back-end, whose boxes go to the log. A fatal exit leaves its
+  # objects to the system: no leak check.
+  rm "$folder/Data/Resources/UI Layout.Object.txt"
+  code=0
+  PLATFORM_BACKEND=null ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 timeout 120 "$1" > "$log" 2>&1 || code=$?
+  [ $code -eq 255 ] || fail "no UI Layout: the game ended with code $code"
+  grep -q "Fatal Not Found Error.*\"UI Layout\"" "$log" || fail "no UI Layout: no not-found report naming it"
+  [ -n "$wm" ] && kill "$wm" 2> /dev/null || true
+  echo "without UI Layout the game showed the not-found report and ended with code 255"
+' "$game"

@@ -1,0 +1,573 @@
+// The level editor over the running game application: a copy of the
+// assembled game folder (the standard round set's rounds are files of their
+// own there), opened from the main menu on the set's first round.
+#include "editor/level_editor/level_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/input/keyboard.h"
+#include "app/input/mouse.h"
+#include "bricks/base/brick_base.h"
+#include "bricks/base/brick_style_sheet.h"
+#include "bricks/brick_catalogs.h"
+#include "bricks/rounds/brick_layout.h"
+#include "bricks/rounds/round_content.h"
+#include "bricks/moving/brick_plug_in_movement.h"
+#include "bricks/scripts/script_position.h"
+#include "editor/editor_setup.h"
+#include "editor/level_editor/brick_tool_palette.h"
+#include "game/playfield/game_shell.h"
+#include "game/playfield/playfield.h"
+#include "game/sprites/layered_sprite.h"
+#include "game/sprites/sprite.h"
+#include "objects/object_files/save_hooks.h"
+#include "shell/application/application_shell.h"
+#include "shell/application/game_application.h"
+#include "shell/tutorials/tutorial_page_window.h"
+#include "tests/shell/application/application_fixture.h"
+#include "ui/controls/button.h"
+#include "ui/controls/text_controls/static_text.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/root_window/screen_window.h"
+#include "ui/typed_words.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLeft = 1;
+constexpr int kRight = 2;
+constexpr int kMiddle = 4;
+constexpr int kCtrlScanCode = 29;
+constexpr int kShiftScanCode = 42;
+constexpr int kAltScanCode = 56;
+// Nothing of the first round stands here.
+constexpr SPoint kEmptySpot{420, 420};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class LevelEditorTest : public gameapp::GameApplicationTest {
+ protected:
+  void SetUp() override {
+    SetUpEditor();
+    GameApplicationTest::SetUp();
+  }
+  void TearDown() override {
+    for (int code : {kCtrlScanCode, kShiftScanCode, kAltScanCode}) GetKeyboard().OnKeyUp(code);
+    GameApplicationTest::TearDown();
+  }
+
+  CLevelEditor* Open() {
+    EXPECT_FALSE(m_App->EnterEditMode());
+    EXPECT_TRUE(CLevelEditor::IsEditorActive());
+    return CLevelEditor::GetInstance();
+  }
+  CBrickLayout* Round() { return GetCurrentRoundLayout(m_App->GetPlayfield()); }
+  fs::path RoundFile() {
+    CString name;
+    EXPECT_TRUE(FindObjectFileName(Round(), name));
+    std::string path = name.GetText();
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    return fs::path(m_Game.path()) / "Data" / path;
+  }
+  // The sprite centre of a brick: where the mouse picks it.
+  static SPoint CentreOf(const CBrickBase* brick) {
+    return SPoint{static_cast<int32_t>(brick->m_Position.x + 34.0f), static_cast<int32_t>(brick->m_Position.y + 23.0f)};
+  }
+  void Press(CLevelEditor* editor, int button, SPoint at) {
+    const CSequence* cursor = nullptr;
+    m_Last = at;
+    SetMouse(at);
+    EXPECT_TRUE(editor->OnDrag(at, SPoint{0, 0}, button, &cursor));
+  }
+  void MoveTo(CLevelEditor* editor, int button, SPoint at) {
+    const CSequence* cursor = nullptr;
+    SetMouse(at);
+    editor->OnDrag(at, SPoint{at.x - m_Last.x, at.y - m_Last.y}, button, &cursor);
+    m_Last = at;
+  }
+  void Release(CLevelEditor* editor, int button) { editor->OnDragEnd(m_Last, button); }
+  void SetMouse(SPoint at) { GetMouse().UpdatePosition(at.x, at.y); }
+  bool TutorialPageOpen() {
+    for (CJWindow* w = m_App->GetScreenWindow()->GetFirstChild(); w; w = w->GetNextSibling())
+      if (dynamic_cast<CJTutorialPageWindow*>(w)) return true;
+    return false;
+  }
+
+  SPoint m_Last{0, 0};
+};
+
+TEST_F(LevelEditorTest, OpensOnceOverTheFirstRoundAndEscapeReturnsToTheMenu) {
+  ASSERT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
+  CLevelEditor* editor = Open();
+  EXPECT_EQ(CLevelEditor::GetInstance(), editor);
+  EXPECT_EQ(m_App->GetState(), CGameApplication::kPlaying);
+  EXPECT_EQ(m_App->GetPlayfield().m_RoundSetIndex, 0);
+  EXPECT_TRUE(editor->IsEditable());
+  EXPECT_FALSE(GetTypedWordList().IsEnabled());
+  EXPECT_TRUE(CJWindow::IsLevelEditorOpen());
+  EXPECT_TRUE(IsLevelEditorActive());
+  // The playfield's bricks are the layout's own.
+  ASSERT_GT(Round()->GetBrickCount(), 0u);
+  EXPECT_NE(Round()->GetBrick(0)->GetSprite(), nullptr);
+  EXPECT_STREQ(editor->GetPalette()->GetQuantityText(), "0");
+
+  EXPECT_TRUE(editor->OnKey(windowkeys::kEscape));
+  EXPECT_FALSE(CLevelEditor::IsEditorActive());
+  EXPECT_FALSE(CJWindow::IsLevelEditorOpen());
+  EXPECT_FALSE(IsLevelEditorActive());
+  EXPECT_TRUE(GetTypedWordList().IsEnabled());
+  EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
+}
+
+TEST_F(LevelEditorTest, ArrowsMoveTheSelectionAPixelAndInsertCentresANewBrickOnTheMouse) {
+  CLevelEditor* editor = Open();
+  CBrickBase* brick = Round()->GetBrick(0);
+  const Vector2F start = brick->m_Position;
+  // Nothing selected: the arrows pass.
+  EXPECT_FALSE(editor->OnKey(windowkeys::kRight));
+  EXPECT_EQ(brick->m_Position, start);
+
+  editor->SelectBrick(brick, false);
+  EXPECT_STREQ(editor->GetPalette()->GetQuantityText(), "1");
+  const struct {
+    int key;
+    Vector2F step;
+  } kArrows[] = {{windowkeys::kRight, {1, 0}}, {windowkeys::kDown, {0, 1}}, {windowkeys::kLeft, {-1, 0}},
+                 {windowkeys::kUp, {0, -1}}};
+  for (const auto& arrow : kArrows) {
+    const Vector2F before = brick->m_Position;
+    EXPECT_TRUE(editor->OnKey(arrow.key));
+    EXPECT_EQ(brick->m_Position.x, before.x + arrow.step.x);
+    EXPECT_EQ(brick->m_Position.y, before.y + arrow.step.y);
+    // The sprite follows through the rebuild.
+    EXPECT_EQ(brick->GetSprite()->m_Position.x, brick->m_Position.x + 34.0f);
+  }
+
+  const uint32_t count = Round()->GetBrickCount();
+  SetMouse(kEmptySpot);
+  EXPECT_FALSE(editor->OnKey(windowkeys::kInsert));
+  ASSERT_EQ(Round()->GetBrickCount(), count + 1);
+  CBrickBase* added = Round()->GetBrick(count);
+  EXPECT_EQ(added->m_Position.x, kEmptySpot.x - 34.0f);
+  EXPECT_EQ(added->m_Position.y, kEmptySpot.y - 23.0f);
+  EXPECT_EQ(added->m_StyleSheetIndex, editor->GetPalette()->GetCurrentStyle());
+  EXPECT_TRUE(editor->GetSelection().IsEmpty());
+  EXPECT_EQ(editor->BrickAt(kEmptySpot), added);
+
+  // Delete takes the selected bricks out of the round.
+  editor->SelectBrick(added, false);
+  editor->OnKey(windowkeys::kDelete);
+  EXPECT_EQ(Round()->GetBrickCount(), count);
+  EXPECT_TRUE(editor->GetSelection().IsEmpty());
+}
+
+TEST_F(LevelEditorTest, ADragMovesNothingUntilFivePixelsThenJumpsTheWholeOffset) {
+  CLevelEditor* editor = Open();
+  editor->GetPalette()->SetSnap(false);
+  CBrickBase* first = Round()->GetBrick(0);
+  CBrickBase* second = Round()->GetBrick(1);
+  editor->SelectBrick(first, false);
+  editor->SelectBrick(second, true);
+  const Vector2F a = first->m_Position;
+  const Vector2F b = second->m_Position;
+
+  // A press on a selected brick keeps the whole selection.
+  const SPoint press = CentreOf(first);
+  Press(editor, kLeft, press);
+  EXPECT_EQ(editor->GetSelection().GetCount(), 2u);
+  MoveTo(editor, kLeft, SPoint{press.x + 3, press.y});
+  MoveTo(editor, kLeft, SPoint{press.x + 3, press.y + 3});
+  EXPECT_EQ(first->m_Position, a);
+  MoveTo(editor, kLeft, SPoint{press.x + 4, press.y + 3});
+  EXPECT_EQ(first->m_Position.x, a.x + 4);
+  EXPECT_EQ(first->m_Position.y, a.y + 3);
+  MoveTo(editor, kLeft, SPoint{press.x + 6, press.y + 3});
+  Release(editor, kLeft);
+  EXPECT_EQ(first->m_Position.x, a.x + 6);
+  EXPECT_EQ(second->m_Position.x, b.x + 6);
+  EXPECT_EQ(second->m_Position.y, b.y + 3);
+}
+
+TEST_F(LevelEditorTest, SnapsToANeighboursGridPointUnlessShiftIsHeld) {
+  CLevelEditor* editor = Open();
+  editor->GetPalette()->SetSnap(true);
+  CBrickBase* brick = Round()->GetBrick(0);
+  CBrickBase* neighbour = Round()->GetBrick(1);
+  ASSERT_EQ(neighbour->m_Position.x - brick->m_Position.x, 40.0f);
+  // Take the brick away from the row, then drag it back near its place.
+  brick->m_Position = Vector2F{300.0f, 300.0f};
+  editor->RebuildPlayfield();
+  editor->SelectBrick(brick, false);
+  const SPoint press = CentreOf(brick);
+  const Vector2F target{neighbour->m_Position.x - 40.0f, neighbour->m_Position.y};
+  const SPoint near{press.x + static_cast<int32_t>(target.x - 300.0f) + 3,
+                    press.y + static_cast<int32_t>(target.y - 300.0f) - 2};
+  // The first motion tests where the brick stood; the next one finds the
+  // neighbour's grid point within 6 pixels.
+  Press(editor, kLeft, press);
+  MoveTo(editor, kLeft, near);
+  EXPECT_EQ(brick->m_Position.x, target.x + 3);
+  MoveTo(editor, kLeft, SPoint{near.x + 1, near.y});
+  Release(editor, kLeft);
+  EXPECT_EQ(brick->m_Position, target);
+
+  brick->m_Position = Vector2F{300.0f, 300.0f};
+  editor->RebuildPlayfield();
+  GetKeyboard().OnKeyDown(kShiftScanCode);
+  Press(editor, kLeft, press);
+  MoveTo(editor, kLeft, near);
+  MoveTo(editor, kLeft, SPoint{near.x + 1, near.y});
+  Release(editor, kLeft);
+  EXPECT_EQ(brick->m_Position.x, target.x + 4);
+  EXPECT_EQ(brick->m_Position.y, target.y - 2);
+}
+
+TEST_F(LevelEditorTest, AltKeepsTheScriptPointsOfAMovedBrickInPlace) {
+  CLevelEditor* editor = Open();
+  CBrickBase* brick = Round()->GetBrick(0);
+  auto* mover = new CBrickPlugInMoveToPoint();
+  auto* end = new CScriptPositionPointRelativeToBrickStartingPosition(10.0f, 5.0f);
+  mover->m_EndPoint.Reset(end);
+  brick->GetPlugIns().AddPlugIn(mover);
+  editor->SelectBrick(brick, false);
+  const Vector2F before = end->GetPosition(brick);
+
+  editor->OnKey(windowkeys::kRight);
+  EXPECT_EQ(end->GetPosition(brick).x, before.x + 1.0f);
+
+  GetKeyboard().OnKeyDown(kAltScanCode);
+  editor->OnKey(windowkeys::kDown);
+  EXPECT_EQ(end->GetPosition(brick).x, before.x + 1.0f);
+  EXPECT_EQ(end->GetPosition(brick).y, before.y);
+  EXPECT_EQ(brick->m_Position.y, before.y - 23.0f - 5.0f + 1.0f);
+}
+
+TEST_F(LevelEditorTest, TheRubberBandSelectsWhatItTouchesAndCtrlToggles) {
+  CLevelEditor* editor = Open();
+  CBrickBase* first = Round()->GetBrick(0);
+  CBrickBase* second = Round()->GetBrick(1);
+  CBrickBase* third = Round()->GetBrick(2);
+  const SPoint from{CentreOf(first).x, CentreOf(first).y - 30};
+  Press(editor, kLeft, from);
+  EXPECT_TRUE(editor->HasRubberBand());
+  MoveTo(editor, kLeft, SPoint{CentreOf(second).x, CentreOf(second).y});
+  Release(editor, kLeft);
+  EXPECT_FALSE(editor->HasRubberBand());
+  ASSERT_EQ(editor->GetSelection().GetCount(), 2u);
+  EXPECT_TRUE(editor->GetSelection().Contains(first));
+  EXPECT_TRUE(editor->GetSelection().Contains(second));
+  EXPECT_STREQ(editor->GetPalette()->GetQuantityText(), "2");
+
+  // Ctrl: a band over the second and third toggles both.
+  GetKeyboard().OnKeyDown(kCtrlScanCode);
+  Press(editor, kLeft, SPoint{CentreOf(second).x, CentreOf(second).y - 30});
+  MoveTo(editor, kLeft, CentreOf(third));
+  Release(editor, kLeft);
+  GetKeyboard().OnKeyUp(kCtrlScanCode);
+  EXPECT_EQ(editor->GetSelection().GetCount(), 2u);
+  EXPECT_TRUE(editor->GetSelection().Contains(first));
+  EXPECT_TRUE(editor->GetSelection().Contains(third));
+  EXPECT_EQ(editor->GetPrimaryBrick(), third);
+
+  // A band over empty space without Ctrl empties the selection.
+  Press(editor, kLeft, kEmptySpot);
+  MoveTo(editor, kLeft, SPoint{kEmptySpot.x + 10, kEmptySpot.y + 10});
+  Release(editor, kLeft);
+  EXPECT_TRUE(editor->GetSelection().IsEmpty());
+  EXPECT_EQ(editor->GetPrimaryBrick(), nullptr);
+}
+
+TEST_F(LevelEditorTest, TheRightButtonAddsRestylesAndPaintsARowOfTouchingBricks) {
+  CLevelEditor* editor = Open();
+  editor->GetPalette()->SetSnap(true);
+  CBrickBase* red = Round()->GetBrick(0);
+  editor->GetPalette()->SelectStyleOf(red);
+  ASSERT_EQ(editor->GetPalette()->GetCurrentStyle(), red->m_StyleSheetIndex);
+  const uint32_t count = Round()->GetBrickCount();
+
+  // Over a brick of the current style nothing happens.
+  Press(editor, kRight, CentreOf(red));
+  Release(editor, kRight);
+  EXPECT_EQ(Round()->GetBrickCount(), count);
+  EXPECT_EQ(Round()->GetBrick(0), red);
+
+  // Right on an existing brick's position the new brick snaps onto it and
+  // is dropped again; a drag to the right lays touching bricks.
+  SetMouse(kEmptySpot);
+  CBrickBase* seed = editor->AddNewBrick();
+  ASSERT_NE(seed, nullptr);
+  const SPoint seedCentre = CentreOf(seed);
+  const SPoint justBelow{seedCentre.x, seedCentre.y + 14};
+  ASSERT_EQ(editor->BrickAt(justBelow), nullptr);
+  Press(editor, kRight, justBelow);
+  Release(editor, kRight);
+  EXPECT_EQ(Round()->GetBrickCount(), count + 1);
+
+  const SPoint rowStart{seedCentre.x + 42, seedCentre.y + 1};
+  ASSERT_EQ(editor->BrickAt(rowStart), nullptr);
+  Press(editor, kRight, rowStart);
+  for (int x = 4; x <= 80; x += 4) MoveTo(editor, kRight, SPoint{rowStart.x + x, rowStart.y});
+  Release(editor, kRight);
+  ASSERT_EQ(Round()->GetBrickCount(), count + 1 + 3);
+  for (uint32_t i = 0; i < 3; ++i) {
+    const CBrickBase* laid = Round()->GetBrick(count + 1 + i);
+    EXPECT_EQ(laid->m_Position.y, seed->m_Position.y) << i;
+    EXPECT_EQ(laid->m_Position.x, seed->m_Position.x + 40.0f * static_cast<float>(i + 1)) << i;
+  }
+
+  // With Shift held a brick is added even on another.
+  GetKeyboard().OnKeyDown(kShiftScanCode);
+  Press(editor, kRight, justBelow);
+  Release(editor, kRight);
+  GetKeyboard().OnKeyUp(kShiftScanCode);
+  EXPECT_EQ(Round()->GetBrickCount(), count + 1 + 3 + 1);
+
+  // Restyling keeps the name, the position and the plug-ins.
+  CBrickBase* target = Round()->GetBrick(1);
+  const int32_t redStyle = target->m_StyleSheetIndex;
+  int32_t other = -1;
+  for (int32_t style : editor->GetPalette()->GetStyleList()) {
+    CBrickStyleSheet* sheet = GetBrickStyleSheetList().GetItem(style);
+    if (style != redStyle && sheet->GetBrickClass() == target->GetClassInfo()) other = style;
+  }
+  ASSERT_GT(other, 0);
+  target->m_StyleSheetIndex = other;
+  editor->GetPalette()->SelectStyleOf(target);
+  target->m_StyleSheetIndex = redStyle;
+  ASSERT_EQ(editor->GetPalette()->GetCurrentStyle(), other);
+  target->m_BrickName = "Keeper";
+  target->GetPlugIns().AddPlugIn(new CBrickPlugInMoveToPoint());
+  const Vector2F at = target->m_Position;
+  const uint32_t before = Round()->GetBrickCount();
+  Press(editor, kRight, CentreOf(target));
+  Release(editor, kRight);
+  ASSERT_EQ(Round()->GetBrickCount(), before);
+  CBrickBase* restyled = Round()->GetBrick(before - 1);
+  EXPECT_EQ(restyled->m_StyleSheetIndex, other);
+  EXPECT_STREQ(restyled->m_BrickName.GetText(), "Keeper");
+  EXPECT_EQ(restyled->m_Position, at);
+  EXPECT_EQ(restyled->GetPlugIns().GetChildCount(), 1u);
+  EXPECT_EQ(editor->GetSingleSelected(), restyled);
+  EXPECT_EQ(editor->GetPrimaryBrick(), restyled);
+}
+
+TEST_F(LevelEditorTest, TheWheelStepsThroughTheRoundsStylesOfOneBrickClass) {
+  CLevelEditor* editor = Open();
+  CBrickBase* brick = Round()->GetBrick(0);
+  const int32_t start = brick->m_StyleSheetIndex;
+  auto& styles = GetBrickStyleSheetList();
+  const int32_t group = styles.GetItem(start)->m_BackgroundThemeIndex;
+  editor->SelectBrick(brick, false);
+  std::vector<int32_t> seen;
+  for (uint32_t i = 0; i < styles.GetCount() + 1; ++i) {
+    EXPECT_TRUE(editor->OnMouseWheel(1, CentreOf(brick)));
+    seen.push_back(brick->m_StyleSheetIndex);
+  }
+  EXPECT_NE(std::find(seen.begin(), seen.end(), start), seen.end());
+  for (int32_t style : seen) {
+    EXPECT_NE(style, 0);
+    EXPECT_EQ(styles.GetItem(style)->m_BackgroundThemeIndex, group) << style;
+    EXPECT_EQ(styles.GetItem(style)->GetBrickClass(), brick->GetClassInfo()) << style;
+  }
+  // Backwards undoes a step forwards.
+  const int32_t now = brick->m_StyleSheetIndex;
+  editor->OnMouseWheel(1, CentreOf(brick));
+  editor->OnMouseWheel(-1, CentreOf(brick));
+  EXPECT_EQ(brick->m_StyleSheetIndex, now);
+
+  // A selection of two brick classes leaves the wheel alone.
+  CBrickBase* foreign = nullptr;
+  for (uint32_t i = 0; i < Round()->GetBrickCount() && !foreign; ++i)
+    if (Round()->GetBrick(i)->GetClassInfo() != brick->GetClassInfo()) foreign = Round()->GetBrick(i);
+  if (!foreign) {
+    SetMouse(kEmptySpot);
+    editor->GetPalette()->SelectStyleOf(brick);
+    for (int32_t style : editor->GetPalette()->GetStyleList())
+      if (styles.GetItem(style)->GetBrickClass() != brick->GetClassInfo()) {
+        const int32_t saved = brick->m_StyleSheetIndex;
+        brick->m_StyleSheetIndex = style;
+        editor->GetPalette()->SelectStyleOf(brick);
+        brick->m_StyleSheetIndex = saved;
+        break;
+      }
+    foreign = editor->AddNewBrick();
+  }
+  ASSERT_NE(foreign, nullptr);
+  ASSERT_NE(foreign->GetClassInfo(), brick->GetClassInfo());
+  editor->SelectBrick(brick, false);
+  editor->SelectBrick(foreign, true);
+  const int32_t mine = brick->m_StyleSheetIndex;
+  const int32_t theirs = foreign->m_StyleSheetIndex;
+  EXPECT_FALSE(editor->OnMouseWheel(1, CentreOf(brick)));
+  EXPECT_EQ(brick->m_StyleSheetIndex, mine);
+  EXPECT_EQ(foreign->m_StyleSheetIndex, theirs);
+}
+
+TEST_F(LevelEditorTest, ARoundThatCannotBeSavedIsShownButNeverChanged) {
+  // The round's file is made read-only before the editor opens on it.
+  m_App->EnterEditMode();
+  const fs::path file = RoundFile();
+  CLevelEditor::Destroy();
+  const std::string original = ReadFile(file);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  m_App->GoToMainMenu();
+
+  CLevelEditor* editor = Open();
+  ASSERT_FALSE(editor->IsEditable());
+  CBrickBase* brick = Round()->GetBrick(0);
+  const Vector2F at = brick->m_Position;
+  const int32_t style = brick->m_StyleSheetIndex;
+  const uint32_t count = Round()->GetBrickCount();
+  editor->SelectBrick(brick, false);
+
+  editor->OnKey(windowkeys::kRight);
+  SetMouse(kEmptySpot);
+  editor->OnKey(windowkeys::kInsert);
+  GetMouse().PressButtons(kRight);
+  Press(editor, kRight, kEmptySpot);
+  EXPECT_TRUE(editor->IsEditRefused());
+  // Nothing shows while the button is held.
+  Step();
+  EXPECT_FALSE(TutorialPageOpen());
+  Release(editor, kRight);
+  GetMouse().ReleaseButtons(kRight);
+  EXPECT_FALSE(editor->OnMouseWheel(1, CentreOf(brick)));
+  Press(editor, kLeft, CentreOf(brick));
+  MoveTo(editor, kLeft, SPoint{CentreOf(brick).x + 20, CentreOf(brick).y});
+  Release(editor, kLeft);
+  editor->OnKey(windowkeys::kDelete);
+
+  EXPECT_EQ(Round()->GetBrickCount(), count);
+  EXPECT_EQ(brick->m_Position, at);
+  EXPECT_EQ(brick->m_StyleSheetIndex, style);
+  Step();
+  EXPECT_FALSE(editor->IsEditRefused());
+  EXPECT_TRUE(TutorialPageOpen());
+
+  CLevelEditor::Destroy();
+  EXPECT_EQ(ReadFile(file), original);
+  fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(LevelEditorTest, TestPlayEmptiesTheSelectionSavesAndReturnsToTheEditorAfterTheGame) {
+  CLevelEditor* editor = Open();
+  const fs::path file = RoundFile();
+  const std::string before = ReadFile(file);
+  CBrickBase* brick = Round()->GetBrick(0);
+  editor->SelectBrick(brick, false);
+  editor->OnKey(windowkeys::kRight);
+  EXPECT_TRUE(editor->OnKey(windowkeys::kF6));
+  EXPECT_FALSE(CLevelEditor::IsEditorActive());
+  EXPECT_NE(ReadFile(file), before);
+  CPlayfield& playfield = m_App->GetPlayfield();
+  EXPECT_EQ(playfield.m_RoundSetIndex, 0);
+  EXPECT_EQ(playfield.m_ReturnToEditor, 1);
+  EXPECT_EQ(playfield.m_EditorTestOption, 0);
+  EXPECT_TRUE(m_App->GetShell().GetCurrentGame().usedCheat);
+  // The layout's bricks are back in the layout, the game plays clones.
+  EXPECT_EQ(playfield.GetCurrentGameScore(), 0);
+
+  playfield.BeginGameOver(false);
+  for (int i = 0; i < 10 && !CLevelEditor::IsEditorActive(); ++i) Step();
+  ASSERT_TRUE(CLevelEditor::IsEditorActive());
+  EXPECT_EQ(playfield.m_RoundSetIndex, 0);
+  EXPECT_TRUE(CLevelEditor::GetInstance()->GetSelection().IsEmpty());
+}
+
+TEST_F(LevelEditorTest, EnterEditModeAsksOnlyWhenAGameHasScored) {
+  // A window in front of everything: nothing.
+  auto* box = new CJMessageBox("Front", "A window in front", m_App->GetScreenWindow());
+  EXPECT_FALSE(m_App->EnterEditMode());
+  EXPECT_FALSE(CLevelEditor::IsEditorActive());
+  box->Close();
+
+  // A game without points: at once.
+  m_App->StartNewGame(0, 0);
+  EXPECT_TRUE(m_App->EnterEditMode());
+  EXPECT_TRUE(CLevelEditor::IsEditorActive());
+  CLevelEditor::Destroy();
+
+  // A game with points: the box first; "&Edit" opens the editor.
+  m_App->StartNewGame(0, 0);
+  m_App->GetPlayfield().AddScore(100);
+  ASSERT_NE(m_App->GetShell().GetCurrentGame().pointsScored, 0);
+  EXPECT_TRUE(m_App->EnterEditMode());
+  EXPECT_FALSE(CLevelEditor::IsEditorActive());
+  auto* ask = dynamic_cast<CJMessageBox*>(m_App->GetScreenWindow()->GetFirstChild());
+  ASSERT_NE(ask, nullptr);
+  EXPECT_STREQ(ask->GetText(), "End Game Confirmation");
+  EXPECT_STREQ(ask->GetLabel()->GetText(),
+               "Do you really want to swith to edit mode? This will end the game in progress.");
+  CJButton* edit = nullptr;
+  for (CJWindow* child = ask->GetFirstChild(); child; child = child->GetNextSibling()) {
+    auto* button = dynamic_cast<CJButton*>(child);
+    if (button && std::string(child->GetText()).find("Edit") != std::string::npos) edit = button;
+  }
+  ASSERT_NE(edit, nullptr);
+  edit->Click();
+  Step(2);
+  EXPECT_TRUE(CLevelEditor::IsEditorActive());
+}
+
+TEST_F(LevelEditorTest, ASelectedBrickIsOutlinedOtherwiseAndTheCaptureRectangleShowsWhenAsked) {
+  CLevelEditor* editor = Open();
+  CBrickBase* brick = Round()->GetBrick(0);
+  editor->SelectBrick(brick, false);
+  Round()->m_ShowCaptureRect = 1;
+  Step();
+  DrawFrame();
+  CFrame& screen = m_App->GetScreenUpdateFrame();
+  const Rect capture = Round()->GetCaptureRect();
+  EXPECT_EQ(screen.GetPixelValue(capture.left + 5, capture.top), Color(100, 255, 100, 255).packed);
+  Round()->m_ShowCaptureRect = 0;
+  m_App->InvalidateScreen();
+  Step();
+  DrawFrame();
+  EXPECT_NE(screen.GetPixelValue(capture.left + 5, capture.top), Color(100, 255, 100, 255).packed);
+
+  // The grid outline's top edge, drawn anti-aliased (the selected brick's
+  // collision outline runs a pixel inside it): the greenest pixel around
+  // the edge, as a 5-6-5 green level (0..63).
+  auto edgeGreen = [&screen](CBrickBase* of) {
+    const Vector2F at = of->GetSprite()->m_Position;
+    const Rect& bounds = of->GetGridPolygon()->GetBounds();
+    int best = 0;
+    for (int32_t y = static_cast<int32_t>(at.y) + bounds.top - 1; y <= static_cast<int32_t>(at.y) + bounds.top + 1; ++y) {
+      const uint32_t v = screen.GetPixelValue(static_cast<int32_t>(at.x) + 3, y);
+      best = std::max(best, static_cast<int>((v >> 5) & 63));
+    }
+    return best;
+  };
+  // The selected brick (same style and image as its neighbour) is outlined
+  // otherwise: its edge pixels differ from the neighbour's.
+  auto edgePixels = [&screen](CBrickBase* of) {
+    std::vector<uint32_t> pixels;
+    const Vector2F at = of->GetSprite()->m_Position;
+    for (int32_t y = static_cast<int32_t>(at.y) - 13; y <= static_cast<int32_t>(at.y) - 10; ++y)
+      for (int32_t x = static_cast<int32_t>(at.x) - 18; x <= static_cast<int32_t>(at.x) + 18; ++x)
+        pixels.push_back(screen.GetPixelValue(x, y));
+    return pixels;
+  };
+  ASSERT_EQ(Round()->GetBrick(1)->m_StyleSheetIndex, brick->m_StyleSheetIndex);
+  EXPECT_NE(edgePixels(brick), edgePixels(Round()->GetBrick(1)));
+  const int dim = edgeGreen(Round()->GetBrick(1));
+  EXPECT_GE(dim, 24);  // (0, 128, 0)
+  EXPECT_LE(dim, 36);
+}
+
+}  // namespace
