@@ -55,6 +55,7 @@ done
 [ -x "$prefix/bin/caskwel-tessaline" ] || { echo "no command in $prefix/bin"; exit 1; }
 [ -f "$prefix/lib/caskwel-tessaline/Data/Resources/Vantorel Tessaline Standard.VantorelKV" ] ||
   { echo "the installed game folder holds no data set"; exit 1; }
+[ -f "$prefix/lib/caskwel-tessaline/readme.htm" ] || { echo "the installed game folder holds no manual"; exit 1; }
 
 # The run's folder goes at the end, read-only parts and all.
 trap 'umount -l "$game_folder" 2> /dev/null; umount -l "$prefix" 2> /dev/null; chmod -R u+w "$vd_work"; rm -rf "$vd_work"' EXIT
