@@ -281,7 +281,8 @@ class CPlayfield {
   // given the ball on its paddle, and the round's automatic power-ups
   // applied to it.
   void ResetBall(bool countLoss);
-  // "Points Scored" += amount; an amount of 100 or more, or below 0, is
+  // "Points Scored" += amount, never below 0 (scores are ranked and summed
+  // unsigned); an amount of 100 or more, or below 0, is
   // also shown on the message screen as "<amount> Points" (amount times the
   // shell's display multiplier, with thousands commas; font 0), and the
   // screen's time left is raised to 4 s.

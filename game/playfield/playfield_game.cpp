@@ -4,7 +4,10 @@
 // is playfield_round_flow.cpp.
 #include "game/playfield/playfield.h"
 
+#include <cstdint>
+
 #include "app/entry.h"
+#include "app/input/keyboard.h"
 #include "foundation/system/random.h"
 #include "foundation/text/localization.h"
 #include "foundation/text/string.h"
@@ -209,7 +212,11 @@ void CPlayfield::ResetBall(bool countLoss) {
 
 void CPlayfield::AddScore(int32_t amount) {
   CGameShell& shell = GetGameShell();
-  shell.GetCurrentGame().pointsScored += amount;
+  // Scores are ranked and summed as unsigned counts: a penalty larger than
+  // the score leaves 0, never a negative total.
+  int32_t& points = shell.GetCurrentGame().pointsScored;
+  const int64_t total = static_cast<int64_t>(points) + amount;
+  points = total < 0 ? 0 : total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
   if (amount < 100 && amount >= 0) return;
   CString number;
   number.FormatWithCommas(amount * shell.GetPointsDisplayMultiplier());

@@ -22,6 +22,14 @@ constexpr float kCompletedGameSlideSeconds = 3.0f;
 
 }  // namespace
 
+CApplicationShell::CApplicationShell(CGameApplication& application) : m_Application(application) {
+  SetGameStarter(this);
+}
+
+CApplicationShell::~CApplicationShell() {
+  if (GetGameStarter() == this) SetGameStarter(nullptr);
+}
+
 bool CApplicationShell::IsPlaying() { return m_Application.IsPlaying(); }
 
 CPlayerController* CApplicationShell::GetPlayerController(uint32_t index) {
@@ -78,6 +86,12 @@ void CApplicationShell::OpenLevelEditor() { OpenLevelEditorThroughLink(); }
 void CApplicationShell::EnterBetweenState() { m_Application.EnterBetweenState(); }
 
 void CApplicationShell::OnBackgroundRoundCleared() { m_Application.StartMenuPattern(nullptr); }
+
+void CApplicationShell::StartNewGame(uint32_t difficulty, int32_t roundIndex) {
+  m_Application.StartNewGame(difficulty, roundIndex);
+}
+
+void CApplicationShell::ResumeSuspendedGame() { m_Application.ResumeSuspendedGame(); }
 
 void CApplicationShell::ShowCompletedGamePicture(const char* frameName, const char* overlayName,
                                                  CStringPairArray& texts) {

@@ -11,9 +11,13 @@
 // - Music: a background's "Music Tracks" go to the music mixer.
 // - The scoreboard's number flashes are the application's
 //   CScoreBoardFlashes; the points-display multiplier is the typed codes'.
-// - Tutorial pages are shown (CAnswersTutorialPages). The statistics of the
-//   game in progress are the shell's own record until the statistics
-//   answers take over.
+// - Tutorial pages are shown (CAnswersTutorialPages). The statistics
+//   requests (the game in progress, the suspended game, the round set's
+//   records, the game's end with its ranking and the statistics window) are
+//   answered from "Stats.dat"'s records (CAnswersStatistics).
+// - It is also the player screens' game starter (CGameStarter), installed
+//   while it lives: a check point, a starting round or "Resume Play" starts
+//   or resumes the game through the application.
 // - The completed-game picture: "Completed Game.wav" is played by the
 //   playfield; here the frame with its overlay and texts is shown as a
 //   slide (3 s), the screen's picture copied into the screen-update frame
@@ -28,13 +32,16 @@
 #include <cstdint>
 
 #include "game/playfield/game_shell.h"
+#include "shell/players/game_starter.h"
+#include "shell/stats/statistics_answers.h"
 #include "shell/tutorials/tutorial_pages.h"
 
 class CGameApplication;
 
-class CApplicationShell : public CAnswersTutorialPages<CIdleGameShell> {
+class CApplicationShell : public CAnswersStatistics<CAnswersTutorialPages<CIdleGameShell>>, public CGameStarter {
  public:
-  explicit CApplicationShell(CGameApplication& application) : m_Application(application) {}
+  explicit CApplicationShell(CGameApplication& application);
+  ~CApplicationShell() override;
 
   // ---- Application ----
   bool IsPlaying() override;
@@ -71,6 +78,10 @@ class CApplicationShell : public CAnswersTutorialPages<CIdleGameShell> {
   // In the main menu the next background pattern starts.
   void OnBackgroundRoundCleared() override;
   void ShowCompletedGamePicture(const char* frameName, const char* overlayName, CStringPairArray& texts) override;
+
+  // ---- CGameStarter ----
+  void StartNewGame(uint32_t difficulty, int32_t roundIndex) override;
+  void ResumeSuspendedGame() override;
 
  private:
   CGameApplication& m_Application;

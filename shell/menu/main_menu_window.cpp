@@ -16,6 +16,8 @@
 #include "shell/menu/main_menu_options.h"
 #include "shell/menu/menu_host.h"
 #include "shell/options/options_dialog.h"
+#include "shell/players/player_windows.h"
+#include "shell/stats/statistics_window.h"
 #include "ui/callback.h"
 #include "ui/controls/animated_image.h"
 #include "ui/root_window/screen_window.h"
@@ -202,6 +204,15 @@ void CMainMenuWindow::PowerupButtonClicked(CMainMenuPowerupButton* element) {
 
 void CMainMenuWindow::OnEvent(CJWindow* source, int code) {
   if (code == 0 && source != nullptr) {
+    if (source == m_PlayGame) {
+      OpenSubDialog(new CSelectPlayerWindow(this), true);
+      return;
+    }
+    if (source == m_HighScores) {
+      // The menus' form: no parent, the players page, no game, no message;
+      // the frame's own handling follows.
+      OpenSubDialog(new CStatisticsWindow(nullptr, -1, nullptr, CString()), true);
+    }
     if (source == m_Options) {
       OpenSubDialog(new COptionsDialog(this), true);
       return;

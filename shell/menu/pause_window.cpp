@@ -6,6 +6,7 @@
 #include "game/playfield/playfield.h"
 #include "shell/menu/main_menu_options.h"
 #include "shell/options/options_dialog.h"
+#include "shell/stats/statistics_window.h"
 #include "ui/callback.h"
 #include "ui/controls/button.h"
 #include "ui/dialogs/message_box.h"
@@ -121,6 +122,9 @@ void CPauseWindow::OnEvent(CJWindow* source, int code) {
     if (source == m_Options) {
       OpenSubDialog(new COptionsDialog(GetParent()), true);
       return;
+    }
+    if (source == m_HighScores) {
+      OpenSubDialog(new CStatisticsWindow(this, -1, nullptr, CString()), true);
     }
     if (source == m_Abort) {
       if (GetGameShell().GetCurrentGame().pointsScored != 0 && !IsGameOver()) {

@@ -9,6 +9,7 @@
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/text/localization.h"
+#include "game/glimmerbox_display.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_registry.h"
 #include "objects/properties/embedded_object_property.h"
@@ -23,6 +24,10 @@ CLocalizedString g_Normal("Normal", "Level of difficulty");
 CLocalizedString g_Hard("Hard", "Level of difficulty");
 CLocalizedString g_Insane("Insane", "Level of difficulty");
 CLocalizedString g_AnonymousGuest("Anonymous Guest", "Name of the player made when there is none");
+CLocalizedString g_NotSaved("Statistics not saved", "Scoreboard message when Stats.dat could not be written");
+
+// How long the scoreboard shows that the statistics were not saved.
+constexpr float kNotSavedSeconds = 4.0f;
 
 constexpr const char* kDefaultShipArt = "Default Player Ship";
 
@@ -30,6 +35,10 @@ constexpr const char* kDefaultShipArt = "Default Player Ship";
 CArrayProperty& ArrayDescriptor(CClassInfo* info, const char* name) {
   return *static_cast<CArrayProperty*>(info->FindProperty(name));
 }
+
+// The one of two values that is larger compared unsigned: points and round
+// numbers are kept as unsigned counts.
+int32_t LargerUnsigned(int32_t a, int32_t b) { return static_cast<uint32_t>(a) >= static_cast<uint32_t>(b) ? a : b; }
 
 CString RoundText(int32_t round) {
   CString text;
@@ -57,9 +66,21 @@ void KeepDamagedStatsFile(const char* fileName) {
   }
 }
 
+// Saves the one CStats; a failure is named on the error output and, while
+// the game runs, shown on the scoreboard's message display.
+bool SaveSharedStats(bool showOnDisplay) {
+  if (SaveStatsFile(*g_Stats, kStatsFileName)) return true;
+  std::fprintf(stderr, "%s: the statistics could not be saved; the file keeps what it held\n", kStatsFileName);
+  if (CGlimmerboxDisplay* display = showOnDisplay ? GetGlimmerboxDisplay() : nullptr)
+    display->ShowText(g_NotSaved, 1, kNotSavedSeconds, false);
+  return false;
+}
+
 void SaveAndDestroyStatsAtExit() {
   if (!g_Stats) return;
-  SaveStatsFile(*g_Stats, kStatsFileName);
+  g_Stats->StoreGameInProgress();
+  // The application and its display are gone by now.
+  SaveSharedStats(false);
   delete g_Stats;
   g_Stats = nullptr;
 }
@@ -91,6 +112,32 @@ void CGameStats::DeclareProperties(CClassInfo& info) {
 
 CString CGameStats::GetStartingRoundText() const { return RoundText(m_StartingRoundNumber); }
 CString CGameStats::GetEndingRoundText() const { return RoundText(m_EndingRoundNumber); }
+
+void CGameStats::AddToTotals(const CGameStats& game) {
+  m_StartingRoundNumber = 0;
+  m_EndingRoundNumber = LargerUnsigned(m_EndingRoundNumber, game.m_EndingRoundNumber);
+  m_BricksDestroyed += game.m_BricksDestroyed;
+  m_CoinsCollected += game.m_CoinsCollected;
+  m_BallsLost += game.m_BallsLost;
+  m_PointsScored += game.m_PointsScored;
+  m_GamesFinished += game.m_GamesFinished;
+  m_SecondsPlayed += game.m_SecondsPlayed;
+  m_LevelOfDifficulty = 0;
+  m_UsedCheat = (m_UsedCheat || game.m_UsedCheat) ? 1 : 0;
+}
+
+void CGameStats::TakeBestOf(const CGameStats& other) {
+  m_StartingRoundNumber = 0;
+  m_EndingRoundNumber = LargerUnsigned(m_EndingRoundNumber, other.m_EndingRoundNumber);
+  m_BricksDestroyed = LargerUnsigned(m_BricksDestroyed, other.m_BricksDestroyed);
+  m_CoinsCollected = LargerUnsigned(m_CoinsCollected, other.m_CoinsCollected);
+  m_BallsLost = LargerUnsigned(m_BallsLost, other.m_BallsLost);
+  m_PointsScored = LargerUnsigned(m_PointsScored, other.m_PointsScored);
+  m_LevelOfDifficulty = LargerUnsigned(m_LevelOfDifficulty, other.m_LevelOfDifficulty);
+  if (other.m_SecondsPlayed > m_SecondsPlayed) m_SecondsPlayed = other.m_SecondsPlayed;
+  m_UsedCheat = (m_UsedCheat || other.m_UsedCheat) ? 1 : 0;
+  m_GamesFinished += other.m_GamesFinished;
+}
 
 // ---- CSuspendedGameStats ----
 
@@ -171,6 +218,17 @@ void CPlayerStatsForRoundSet::SetLastSelectedCheckPoint(int32_t checkPoint) {
   m_LastSelectedCheckPoint = checkPoint;
   // The game-over run counts inside one check point only.
   m_ConsecutiveGameOversOnSameCheckPoint = 0;
+}
+
+uint32_t CPlayerStatsForRoundSet::CountBetterGames(int32_t points, int32_t difficulty) const {
+  uint32_t count = 0;
+  for (uint32_t i = 0; i < m_AllGamesPlayed.GetCount(); ++i) {
+    const CGameStats* game = m_AllGamesPlayed[i].Get();
+    if (game && static_cast<uint32_t>(game->m_PointsScored) > static_cast<uint32_t>(points) &&
+        game->m_LevelOfDifficulty == difficulty)
+      ++count;
+  }
+  return count;
 }
 
 // ---- CPlayerStats ----
@@ -280,6 +338,72 @@ void CStats::EnsurePlayers() {
     m_CurrentPlayer = static_cast<int32_t>(m_Players.GetCount()) - 1;
 }
 
+void CStats::ResetCurrentGame() {
+  m_CurrentGame.ResetToDefaults();
+  m_GameInProgress = GameInProgressStats();
+}
+
+void CStats::StoreGameInProgress() {
+  const GameInProgressStats& play = m_GameInProgress;
+  CGameStats& game = m_CurrentGame;
+  game.m_StartingRoundNumber = play.startingRoundNumber;
+  game.m_EndingRoundNumber = play.endingRoundNumber;
+  game.m_BricksDestroyed = static_cast<int32_t>(play.bricksDestroyed);
+  game.m_CoinsCollected = static_cast<int32_t>(play.coinsCollected);
+  game.m_BallsLost = static_cast<int32_t>(play.ballsLost);
+  game.m_PointsScored = play.pointsScored < 0 ? 0 : play.pointsScored;
+  game.m_SecondsPlayed = play.secondsPlayed;
+  game.m_StartTime = play.startTime;
+  game.m_EndTime = play.endTime;
+  game.m_LevelOfDifficulty = static_cast<int32_t>(play.levelOfDifficulty);
+  game.m_UsedCheat = play.usedCheat ? 1 : 0;
+}
+
+void CStats::TakeUpGameInProgress() {
+  GameInProgressStats& play = m_GameInProgress;
+  const CGameStats& game = m_CurrentGame;
+  play.startingRoundNumber = game.m_StartingRoundNumber;
+  play.endingRoundNumber = game.m_EndingRoundNumber;
+  play.bricksDestroyed = static_cast<uint32_t>(game.m_BricksDestroyed);
+  play.coinsCollected = static_cast<uint32_t>(game.m_CoinsCollected);
+  play.ballsLost = static_cast<uint32_t>(game.m_BallsLost);
+  play.pointsScored = game.m_PointsScored < 0 ? 0 : game.m_PointsScored;
+  play.secondsPlayed = game.m_SecondsPlayed;
+  play.startTime = game.m_StartTime;
+  play.endTime = game.m_EndTime;
+  play.levelOfDifficulty = static_cast<uint32_t>(game.m_LevelOfDifficulty);
+  play.usedCheat = game.m_UsedCheat != 0;
+}
+
+void CStats::FoldInFinishedGame() {
+  m_CurrentGame.m_GamesFinished = 1;
+  if (CPlayerStatsForRoundSet* record = GetCurrentRoundSetStats()) {
+    record->m_CareerTotals.AddToTotals(m_CurrentGame);
+    record->m_CareerBest.TakeBestOf(m_CurrentGame);
+  }
+  m_AllPlayersTotals.AddToTotals(m_CurrentGame);
+  m_AllPlayersBest.TakeBestOf(m_CurrentGame);
+}
+
+uint32_t CStats::CountBetterGamesOfAllPlayers(int32_t points, int32_t difficulty) {
+  uint32_t count = 0;
+  for (uint32_t i = 0; i < m_Players.GetCount(); ++i) {
+    if (CPlayerStats* player = m_Players[i].Get())
+      count += player->GetRoundSetStats(m_RoundSet)->CountBetterGames(points, difficulty);
+  }
+  return count;
+}
+
+CGameStats* CStats::AddCurrentGameToHistory() {
+  CPlayerStatsForRoundSet* record = GetCurrentRoundSetStats();
+  if (!record) return nullptr;
+  auto* copy = static_cast<CGameStats*>(m_CurrentGame.Clone());
+  auto* slot = static_cast<COwnedObject<CGameStats>*>(
+      ArrayDescriptor(CPlayerStatsForRoundSet::SGetClassInfo(), "All Games Played").Append(record));
+  slot->Reset(copy);
+  return copy;
+}
+
 // ---- The statistics file ----
 
 bool LoadStatsFile(CStats& stats, const char* fileName) {
@@ -298,13 +422,27 @@ CStats& GetStats() {
   if (!g_Stats) {
     g_Stats = new CStats;
     g_Stats->ResetToDefaults();
-    std::atexit(&SaveAndDestroyStatsAtExit);
+    static const bool s_ExitHandler = std::atexit(&SaveAndDestroyStatsAtExit) == 0;
+    (void)s_ExitHandler;
     LoadStatsFile(*g_Stats, kStatsFileName);
   }
   return *g_Stats;
 }
 
-bool SaveStats() { return SaveStatsFile(GetStats(), kStatsFileName); }
+bool SaveStats() {
+  GetStats().StoreGameInProgress();
+  return SaveSharedStats(true);
+}
+
+bool RecordFinishedGame() {
+  GetStats().FoldInFinishedGame();
+  return SaveStats();
+}
+
+void DiscardStatsForTests() {
+  delete g_Stats;
+  g_Stats = nullptr;
+}
 
 // ---- Difficulty names ----
 

@@ -4,6 +4,13 @@
 // - One CStats object holds everything: the players (each with one record
 //   per round set they used), the totals and bests over all players, the
 //   round set in use, the game in progress and a working suspended game.
+// - The game in progress is counted by gameplay into a plain record of play
+//   (GameInProgressStats) that CStats holds beside its saved "Current
+//   Game". The saved record is brought up to date from it
+//   (StoreGameInProgress, points kept at 0 or more) before the shared
+//   statistics are saved and wherever the game shell folds, lists or
+//   copies the current game; taking up a suspended game goes the other way
+//   (TakeUpGameInProgress).
 //   GetStats builds it on first use from "Stats.dat" in the current folder
 //   (disk only, compressed or plain text) and saves it again at process exit.
 // - Ownership: CStats owns its players, a player owns its round-set records,
@@ -12,12 +19,20 @@
 //   "Anonymous Guest" is made for an empty list) and the current player
 //   index is below the player count. New players go in before the last
 //   entry, so the first player ever made stays last.
+// - High scores exist per round set: the listed games of every player's
+//   record for the round set in use are the lists. A finished game is
+//   folded into the totals and bests (RecordFinishedGame) and listed when
+//   it qualifies (AddCurrentGameToHistory); "Points Scored" is compared
+//   unsigned, so gameplay keeps it at 0 or more.
 // - Bad input: a missing, unreadable or damaged file leaves the defaults
 //   plus the guest. A file that is there but does not read is first copied
 //   aside ("Stats.dat damaged 00", the next free number) and named on the
 //   error output, so the next save cannot lose it. A stored ship or round-set name that
 //   its catalog does not hold reads as the default item. Saves clear the
-//   file's read-only attribute first; a failed save answers false only.
+//   file's read-only attribute first and write a new file beside the old
+//   one, renamed over it only when every byte arrived: a failed save leaves
+//   the old file as it was. SaveStats says so on the scoreboard's message
+//   display ("Statistics not saved") and on the error output.
 //
 // Threads: main thread only.
 #pragma once
@@ -25,6 +40,7 @@
 #include <cstdint>
 
 #include "foundation/text/string.h"
+#include "game/playfield/game_shell.h"
 #include "objects/classes/object.h"
 #include "objects/properties/array_properties.h"
 #include "objects/properties/object_pointer_property.h"
@@ -51,6 +67,18 @@ class CGameStats : public CObject {
   // The round numbers as shown: index plus one, in decimal.
   CString GetStartingRoundText() const;
   CString GetEndingRoundText() const;
+
+  // ---- Totals and bests ----
+  // Adds a finished game to this sum: the round numbers become 0 and the
+  // larger ending round (unsigned), bricks, rings, balls, points, games and
+  // seconds are added, the difficulty becomes 0, the cheat flags are or-ed;
+  // the times stay.
+  void AddToTotals(const CGameStats& game);
+  // The per-field best: starting round 0; ending round, bricks, rings,
+  // balls lost, points and difficulty the larger (unsigned; the best of
+  // "Balls Lost" is the most); seconds the larger; the cheat flags or-ed;
+  // games added; the times stay.
+  void TakeBestOf(const CGameStats& other);
 };
 
 // A suspended game: a game record and the balls that were left.
@@ -86,6 +114,8 @@ class CPlayerStatsForRoundSet : public CObject {
   int32_t GetTotalRingsFound() const;
   // Stores a different check point and clears the game-over run.
   void SetLastSelectedCheckPoint(int32_t checkPoint);
+  // The listed games with more points (unsigned) at that difficulty.
+  uint32_t CountBetterGames(int32_t points, int32_t difficulty) const;
 
   CString m_RoundSetName;                                     // "Round Set Name": the key
   int32_t m_LastSelectedStartingRound = 0;                    // "Last Selected Starting Round"
@@ -144,7 +174,15 @@ class CStats : public CObject {
   CGameStats* GetCurrentGame() { return &m_CurrentGame; }
   // The working suspended game: never saved.
   CSuspendedGameStats* GetSuspendedGame() { return &m_SuspendedGame; }
-  void ResetCurrentGame() { m_CurrentGame.ResetToDefaults(); }
+  // Both records of the current game return to their defaults.
+  void ResetCurrentGame();
+  // The record of play gameplay counts into (never saved itself).
+  GameInProgressStats& GetGameInProgress() { return m_GameInProgress; }
+  // "Current Game" takes the record of play's fields ("Games Finished"
+  // stays); points below 0 are stored as 0.
+  void StoreGameInProgress();
+  // The record of play takes "Current Game"'s fields.
+  void TakeUpGameInProgress();
 
   // The round set in use: an index of the round-set catalog.
   int32_t GetRoundSet() const { return m_RoundSet; }
@@ -154,12 +192,26 @@ class CStats : public CObject {
   // current index below the player count.
   void EnsurePlayers();
 
+  // ---- Finished games and high scores ----
+  // The current game becomes a finished game ("Games Finished" 1) and is
+  // added to the totals and bests of the current player's record for the
+  // round set in use and of all players. Nothing is saved.
+  void FoldInFinishedGame();
+  // CountBetterGames over every player's record for the round set in use
+  // (records are made on the way when missing).
+  uint32_t CountBetterGamesOfAllPlayers(int32_t points, int32_t difficulty);
+  // Appends a copy of the current game to the current player's listed
+  // games for the round set in use; the copy, or null without a current
+  // player.
+  CGameStats* AddCurrentGameToHistory();
+
   CGameStats m_AllPlayersTotals;                         // "All Players Totals"
   CGameStats m_AllPlayersBest;                           // "All Players Best"
   int32_t m_ProgramLaunchesSinceVersionCheck = 3;        // "Program Launches Since Version Check"
   int32_t m_RoundSet = 0;                                // "Round Set"
   CGameStats m_CurrentGame;                              // "Current Game"
   CSuspendedGameStats m_SuspendedGame;                   // not saved
+  GameInProgressStats m_GameInProgress;                  // not saved
   CPropertyArray<COwnedObject<CPlayerStats>> m_Players;  // "Players" ("Player")
   int32_t m_CurrentPlayer = 0;                           // "Current Player"
 };
@@ -179,8 +231,17 @@ bool SaveStatsFile(CStats& stats, const char* fileName);
 // The one CStats, loaded from "Stats.dat" on the first call; saved to it
 // again and destroyed at process exit.
 CStats& GetStats();
-// Saves GetStats to "Stats.dat"; false when the save failed.
+// Saves GetStats to "Stats.dat", the record of play stored first
+// (StoreGameInProgress). False when the save failed: the old file
+// stays, "Statistics not saved" is shown on the scoreboard's message
+// display (when one is installed) and the file is named on the error
+// output.
 bool SaveStats();
+// FoldInFinishedGame on GetStats, then SaveStats; whether the save worked.
+bool RecordFinishedGame();
+// Tests: the one CStats is destroyed without saving; the next GetStats
+// loads "Stats.dat" again from the current folder.
+void DiscardStatsForTests();
 
 // ---- Difficulty names ----
 

@@ -73,7 +73,20 @@ class LevelEditorTest : public gameapp::GameApplicationTest {
   CLevelEditor* Open() {
     EXPECT_FALSE(m_App->EnterEditMode());
     EXPECT_TRUE(CLevelEditor::IsEditorActive());
+    CloseTutorialPages();
     return CLevelEditor::GetInstance();
+  }
+  // The editor greets a player who has not seen it with its tutorial page;
+  // the cases here start from an editor with nothing in front of it.
+  void CloseTutorialPages() {
+    for (int i = 0; i < 10 && TutorialPageOpen(); ++i) {
+      CJWindow* page = nullptr;
+      for (CJWindow* w = m_App->GetScreenWindow()->GetFirstChild(); w && !page; w = w->GetNextSibling())
+        if (dynamic_cast<CJTutorialPageWindow*>(w)) page = w;
+      if (page) page->Close();
+      Step();
+    }
+    EXPECT_FALSE(TutorialPageOpen());
   }
   CBrickLayout* Round() { return GetCurrentRoundLayout(m_App->GetPlayfield()); }
   fs::path RoundFile() {
@@ -421,6 +434,7 @@ TEST_F(LevelEditorTest, TheWheelStepsThroughTheRoundsStylesOfOneBrickClass) {
 TEST_F(LevelEditorTest, ARoundThatCannotBeSavedIsShownButNeverChanged) {
   // The round's file is made read-only before the editor opens on it.
   m_App->EnterEditMode();
+  CloseTutorialPages();
   const fs::path file = RoundFile();
   CLevelEditor::Destroy();
   const std::string original = ReadFile(file);
@@ -500,6 +514,7 @@ TEST_F(LevelEditorTest, EnterEditModeAsksOnlyWhenAGameHasScored) {
   m_App->StartNewGame(0, 0);
   EXPECT_TRUE(m_App->EnterEditMode());
   EXPECT_TRUE(CLevelEditor::IsEditorActive());
+  CloseTutorialPages();
   CLevelEditor::Destroy();
 
   // A game with points: the box first; "&Edit" opens the editor.

@@ -156,6 +156,17 @@ TEST_F(PlayfieldTest, ScoreTextsShowFromOneHundredPointsAndForLossesButNotBelow)
   EXPECT_EQ(m_Display.GetTimeLeft(), 9.0f);
 }
 
+TEST_F(PlayfieldTest, APenaltyLargerThanTheScoreLeavesZero) {
+  m_Playfield.AddScore(300);
+  m_Playfield.AddScore(-500);
+  EXPECT_EQ(m_Playfield.GetCurrentGameScore(), 0);
+  m_Playfield.AddScore(-1);
+  EXPECT_EQ(m_Playfield.GetCurrentGameScore(), 0);
+  m_Playfield.AddScore(200);
+  m_Playfield.AddScore(-200);
+  EXPECT_EQ(m_Playfield.GetCurrentGameScore(), 0);
+}
+
 TEST_F(PlayfieldTest, CheatingZeroesTheScoreOnlyWhileAGameIsPlayedAndNotOver) {
   const struct {
     bool playing;

@@ -29,6 +29,7 @@
 #include "shell/menu/main_menu_options.h"
 #include "shell/scoreboard/ui_layout.h"
 #include "shell/shell_catalogs.h"
+#include "shell/stats/stats.h"
 #include "shell/tutorials/tutorial_records.h"
 #include "tests/shell/game_data_copy.h"
 #include "ui/typed_words.h"
@@ -142,6 +143,9 @@ void GameApplicationTest::TearDown() {
   if (!m_App) m_App = static_cast<CTracedApplication*>(GetGameApplication());
   delete m_App;
   m_App = nullptr;
+  // The statistics were read from this test's folder: the next test reads
+  // its own, and nothing is written at exit.
+  DiscardStatsForTests();
   CVirtualArrayRegistry::GetInstance().DisposeAll();
   UnmountZipArchives();
   ResetProcessState();

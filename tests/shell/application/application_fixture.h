@@ -10,7 +10,7 @@
 //   - a fatal report fails the test instead of ending the program.
 // Everything the start-up registers or loads is taken down again when a
 // test ends (typed codes, catalog items, the demo recorder, the input
-// devices), so the tests do not see each other.
+// devices, the statistics), so the tests do not see each other.
 #pragma once
 
 #include <gtest/gtest.h>

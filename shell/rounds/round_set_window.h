@@ -1,0 +1,120 @@
+// Choosing the round set to play: the "Select Round Set" window, which
+// lists every set of the round-set catalog with its rounds and how far the
+// current player got, and the "New Round Set" dialog that makes a set of
+// the player's own.
+//
+// Model
+// - One row per set, in catalog order: the display name, the round count
+//   and the rounds open to the player ("Highest Round Completed" + 1, at
+//   least 1 and at most the count). The row's value is the set's catalog
+//   index, so the choice follows the row whatever the list's sort.
+// - Select (the button, Enter, or a double click) closes the window; a set
+//   other than the one in use becomes the statistics' "Round Set" and the
+//   change callback runs. Choosing the set in use runs nothing.
+// - The additional-levels button shows the channel settings' "Additional
+//   Levels Button Name" (built-in "Download"); "Additional Levels URL"
+//   (built-in: none) is opened through the desktop's opener, as one
+//   address, only when it starts with "http:", "https:" or "file:" (letter
+//   case ignored); otherwise, and without an address, a message box titled
+//   with the button's name shows the tooltip text ("Additional Levels
+//   Button Tool Tip"; built-in: where user round sets go).
+// - "New" opens the "New Round Set" dialog, modal over the window's parent.
+//   Its name is trimmed of blanks, tabs and line ends; an existing file, an
+//   empty name and a name no file may have (folder separators, control
+//   characters, Windows' reserved characters, "." and "..") are refused
+//   with an "Error" box and the dialog stays open. A made set is saved as
+//   "./Rounds/<name>.VantorelKV" (CreateUserRoundSetFile), the selection's
+//   list is filled again and the dialog closes.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/lists/name_value_list.h"
+#include "foundation/text/string.h"
+#include "ui/dialogs/dialog.h"
+#include "ui/frames/frame_window.h"
+
+class CCallback;
+class CJButton;
+class CJEditBox;
+class CJHeader;
+class CJListBox;
+class CJStaticText;
+
+// ---- Selecting a set ----
+
+class CSelectRoundSetWindow : public CJDialog {
+ public:
+  static constexpr int32_t kListWidth = 500;
+  static constexpr int32_t kListHeight = 200;
+
+  // The owner lends its theme; the caller opens the window. The callback
+  // (owned, may be none) runs after the selection changed.
+  explicit CSelectRoundSetWindow(CJWindow* owner, CCallback* changeCallback = nullptr);
+  // Deletes the change callback; the list goes before its rows.
+  ~CSelectRoundSetWindow() override;
+
+  // The window owns the callback; an earlier one is deleted.
+  void SetChangeCallback(CCallback* callback);
+  // The rows made again from the catalog; the set in use is selected.
+  void FillList();
+  // See the model.
+  void Select();
+  void OpenNewSetDialog();
+  void OpenAdditionalLevels();
+
+  // Whether the address may be opened: "http:", "https:" or "file:".
+  static bool IsOpenableAddress(const CString& address);
+
+  CJListBox* GetList() const { return m_List; }
+  const CNameValueList& GetRows() const { return m_Rows; }
+  CJButton* GetSelectButton() const { return m_Select; }
+  CJButton* GetNewButton() const { return m_New; }
+  CJButton* GetAdditionalLevelsButton() const { return m_Additional; }
+  const CString& GetAdditionalLevelsAddress() const { return m_Address; }
+  const CString& GetAdditionalLevelsToolTip() const { return m_ToolTip; }
+
+  // A double click on a row selects.
+  void OnEvent(CJWindow* source, int code) override;
+
+ private:
+  CNameValueList m_Rows;
+  CJHeader* m_Header = nullptr;
+  CJListBox* m_List = nullptr;
+  CString m_Name;
+  CString m_ToolTip;
+  CString m_Address;
+  CJButton* m_Select = nullptr;
+  CJButton* m_New = nullptr;
+  CJButton* m_Additional = nullptr;
+  CCallback* m_ChangeCallback = nullptr;
+};
+
+// ---- A new set ----
+
+class CNewRoundSetDialog : public CJFrameWindow {
+ public:
+  // The callback (owned, may be none) runs after a set was made.
+  CNewRoundSetDialog(CJWindow* parent, CCallback* createdCallback);
+  ~CNewRoundSetDialog() override;
+
+  // See the model; whether a set was made.
+  bool Save();
+
+  CJEditBox* GetNameBox() const { return m_NameBox; }
+  CJButton* GetSaveButton() const { return m_Save; }
+  CJButton* GetCancelButtonOfDialog() const { return m_Cancel; }
+
+  // The window's own keys first; then Enter saves and Escape closes.
+  bool OnKey(int key) override;
+  void OnEvent(CJWindow* source, int code) override;
+
+ private:
+  CJStaticText* m_Label = nullptr;
+  CJEditBox* m_NameBox = nullptr;
+  CJButton* m_Save = nullptr;
+  CJButton* m_Cancel = nullptr;
+  CCallback* m_Created = nullptr;
+};

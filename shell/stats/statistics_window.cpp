@@ -1,0 +1,345 @@
+#include "shell/stats/statistics_window.h"
+
+#include "app/application/game_base.h"
+#include "foundation/messages/engine_messages.h"
+#include "foundation/messages/message.h"
+#include "foundation/text/localization.h"
+#include "game/playfield/game_shell.h"
+#include "shell/players/player_windows.h"
+#include "shell/stats/stats.h"
+#include "ui/callback.h"
+#include "ui/controls/button.h"
+#include "ui/controls/list_boxes/header_control.h"
+#include "ui/controls/list_boxes/list_box.h"
+#include "ui/controls/tab_control.h"
+#include "ui/controls/text_controls/static_text.h"
+#include "ui/dialogs/message_box.h"
+
+namespace {
+
+CLocalizedString s_Statistics("Statistics", "Title of the statistics window");
+CLocalizedString s_Players("Players", "Statistics page of the players");
+CLocalizedString s_HighScores("High Scores", "Statistics page of every difficulty's high scores");
+CLocalizedString s_Close("Close", "Button of the statistics window");
+CLocalizedString s_EditPlayer("Edit Player", "Button, and title of the player dialog opened by it");
+CLocalizedString s_DeletePlayer("Delete Player", "Button, and the confirming button of the delete question");
+CLocalizedString s_DeleteConfirmation("Delete Confirmation", "Title of the delete question");
+CLocalizedString s_DeleteQuestion("Are you sure you want to permanently delete \"%s\" and all associated scores?",
+                                  "%s is the player's name");
+CLocalizedString s_Cancel("Cancel", "Button of the delete question");
+CLocalizedString s_ColumnPlayer("Player", "Statistics column");
+CLocalizedString s_ColumnGames("Games", "Statistics column");
+CLocalizedString s_ColumnTotalTime("Total Time", "Statistics column");
+CLocalizedString s_ColumnRounds("Rounds", "Statistics column");
+CLocalizedString s_ColumnRings("Rings", "Statistics column");
+CLocalizedString s_ColumnBestScore("Best Score", "Statistics column");
+CLocalizedString s_ColumnScore("Score", "Statistics column");
+CLocalizedString s_ColumnDifficulty("Difficulty", "Statistics column");
+CLocalizedString s_ColumnTime("Time", "Statistics column");
+CLocalizedString s_ColumnStart("Start", "Statistics column: starting round");
+CLocalizedString s_ColumnEnd("End", "Statistics column: ending round");
+
+constexpr int kPlaceTopLeft = 1;
+constexpr int kPlaceCentred = 6;
+constexpr int kPlaceBelowLeft = 8;
+constexpr int kPlaceBelowCentred = 12;
+constexpr int kPlaceRightOfPrevious = 14;
+constexpr int kOpenedCode = 2;
+constexpr int32_t kWindowTop = 60;
+
+// Header columns: justification, sort kind (0 numeric) and descending.
+constexpr int kLeft = 0;
+constexpr int kCentre = 1;
+constexpr int kRight = 2;
+constexpr int kNumeric = 0;
+constexpr int kText = 1;
+
+constexpr int kPlayerPageSortColumn = 0;
+constexpr int kHighScoreSortColumn = 1;
+constexpr int kDifficultyColumn = 2;
+constexpr int kPlayerColumn = 0;
+
+// The first page of a difficulty's high scores: pages 2 to 5.
+constexpr int kFirstDifficultyPage = 2;
+constexpr int32_t kDifficultyCount = 4;
+
+// Sends a named message to the application's message handler.
+void NotifyApplication(const char* name) {
+  CGameBase* application = GetApplication();
+  if (!application) return;
+  CMessage message(name);
+  application->HandleMessage(message);
+}
+
+void PlayErrorSound() {
+  CPlaySoundMessage sound{CString("Player Error.wav")};
+  BroadcastMessage(sound);
+}
+
+CString HoursMinutesSeconds(float seconds) {
+  CString text;
+  text.FormatHoursMinutesSeconds(seconds);
+  return text;
+}
+
+CString WithCommas(int32_t value) {
+  CString text;
+  text.FormatWithCommas(value);
+  return text;
+}
+
+int CompareListCells(int column, const CString& first, const CString& second, CListTreeSource*, ListElement,
+                     ListElement) {
+  return CompareHighScoreCells(column, first, second);
+}
+
+}  // namespace
+
+// ---- CStatisticsListPage ----
+
+CStatisticsListPage::CStatisticsListPage(CJWindow* parent, const CString& title) : CJContainerWindow(parent, title) {}
+
+CStatisticsListPage::~CStatisticsListPage() {
+  if (m_List) {
+    m_List->Close();
+    m_List = nullptr;
+  }
+}
+
+int32_t CStatisticsListPage::GetSelectedPlayer() const {
+  if (!m_List) return -1;
+  const ListElement id = m_List->GetSelectedId();
+  if (id == kNoListElement || id >= m_Rows.GetCount()) return -1;
+  return m_Rows.GetValue(static_cast<uint32_t>(id));
+}
+
+void CStatisticsListPage::Build() {
+  m_Header = new CJHeader(this);
+  m_Header->SetWidth(kListWidth);
+  AddChild(m_Header, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  SetupColumns();
+  FillRows();
+
+  // The header is attached before the rows are made, so they come sorted
+  // by its sort column.
+  m_List = new CJListBox(this, static_cast<CVirtualArray*>(nullptr), nullptr, 0, 1);
+  m_List->AttachHeader(m_Header);
+  m_List->SetModel(&m_Rows, nullptr);
+  m_List->SetSize(kListWidth, kListHeight);
+  AddChild(m_List, kPlaceBelowLeft, nullptr, 0, 1, 0);
+}
+
+void CStatisticsListPage::Refill() {
+  m_Rows.Clear();
+  FillRows();
+  m_List->SetModel(&m_Rows, nullptr);
+}
+
+// ---- CPlayersPage ----
+
+CPlayersPage::CPlayersPage(CJWindow* parent) : CStatisticsListPage(parent, s_Players) {
+  Build();
+  m_EditButton = new CJButton(this, s_EditPlayer.GetText());
+  m_DeleteButton = new CJButton(this, s_DeletePlayer.GetText());
+  m_List->SetHeight(m_List->GetHeight() - m_EditButton->GetHeight() - GetMargin());
+  AddChild(m_EditButton, kPlaceBelowLeft, nullptr, 0, kPlaceDefault, 0);
+  AddChild(m_DeleteButton, kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+}
+
+void CPlayersPage::SetupColumns() {
+  m_Header->AddColumn(s_ColumnPlayer.GetText(), 212, nullptr, kLeft, kText, 0);
+  m_Header->AddColumn(s_ColumnGames.GetText(), 83, nullptr, kRight, kNumeric, 1);
+  m_Header->AddColumn(s_ColumnTotalTime.GetText(), 122, nullptr, kRight, kNumeric, 1);
+  m_Header->AddColumn(s_ColumnRounds.GetText(), 87, nullptr, kRight, kNumeric, 1);
+  m_Header->AddColumn(s_ColumnRings.GetText(), 77, nullptr, kRight, kNumeric, 1);
+  m_Header->AddColumn(s_ColumnBestScore.GetText(), 138, nullptr, kRight, kNumeric, 1);
+  // The last column is cut to end at the list's edge.
+  m_Header->SetTotalWidth(kListWidth);
+  m_Header->LayoutColumns();
+  m_Header->SetSortColumn(kPlayerPageSortColumn);
+}
+
+void CPlayersPage::FillRows() {
+  CStats& stats = GetStats();
+  for (int32_t i = 0; i < stats.GetPlayerCount(); ++i) {
+    CPlayerStats* player = stats.GetPlayer(i);
+    if (!player) continue;
+    const CPlayerStatsForRoundSet* record = player->GetRoundSetStats(stats.GetRoundSet());
+    CString row;
+    row.Format("%s\t%d\t%s\t%s\t%d\t%s", player->m_Name.GetText(), record->m_CareerTotals.m_GamesFinished,
+               HoursMinutesSeconds(record->m_CareerTotals.m_SecondsPlayed).GetText(),
+               record->m_CareerBest.GetEndingRoundText().GetText(), record->GetTotalRingsFound(),
+               WithCommas(record->m_CareerBest.m_PointsScored).GetText());
+    m_Rows.AddString(row, i);
+  }
+}
+
+int32_t CPlayersPage::EditablePlayer() const {
+  const int32_t player = GetSelectedPlayer();
+  // The last entry is the guest every statistics file keeps.
+  if (player < 0 || player >= GetStats().GetPlayerCount() - 1) return -1;
+  return player;
+}
+
+void CPlayersPage::EditSelectedPlayer() {
+  const int32_t index = EditablePlayer();
+  CJWindow* screen = GetScreenWindow();
+  if (index < 0 || !screen) return;
+  screen->OpenModal(new CPlayerDialog(screen, s_EditPlayer, GetStats().GetPlayer(index)), kPlaceCentred);
+  m_Changed = true;
+}
+
+void CPlayersPage::ConfirmDelete() {
+  const int32_t index = EditablePlayer();
+  CJWindow* screen = GetScreenWindow();
+  if (index < 0 || !screen) return;
+  if (index == GetStats().GetCurrentPlayerIndex() && GetGameShell().IsPlaying()) {
+    PlayErrorSound();
+    return;
+  }
+  CString question = s_DeleteQuestion;
+  question.SubstituteString(GetStats().GetPlayer(index)->m_Name);
+  auto* box = new CJMessageBox(this, s_DeleteConfirmation, question, nullptr, s_Cancel.GetText());
+  box->AddButton(s_DeletePlayer.GetText(), MakeCallback(this, &CPlayersPage::DeleteSelectedPlayer));
+  screen->OpenModal(box, kPlaceCentred);
+  m_Changed = true;
+}
+
+void CPlayersPage::DeleteSelectedPlayer() {
+  const int32_t index = EditablePlayer();
+  if (index < 0) return;
+  CStats& stats = GetStats();
+  // The game being played counts into the current player's records.
+  if (index == stats.GetCurrentPlayerIndex() && GetGameShell().IsPlaying()) {
+    PlayErrorSound();
+    return;
+  }
+  stats.DeletePlayer(index);
+  m_Changed = true;
+}
+
+void CPlayersPage::OnEvent(CJWindow* source, int code) {
+  if (code == 0 && source != nullptr) {
+    if (source == m_EditButton || source == m_List) {
+      EditSelectedPlayer();
+      return;
+    }
+    if (source == m_DeleteButton) {
+      ConfirmDelete();
+      return;
+    }
+  }
+  CStatisticsListPage::OnEvent(source, code);
+}
+
+void CPlayersPage::SetFocus(bool focused) {
+  CStatisticsListPage::SetFocus(focused);
+  if (!focused || !m_Changed) return;
+  m_Changed = false;
+  Refill();
+}
+
+// ---- CHighScoresPage ----
+
+CHighScoresPage::CHighScoresPage(CJWindow* parent, const CString& title, int32_t filter, const CGameStats* gameToSelect,
+                                 const CString& message)
+    : CStatisticsListPage(parent, title), m_Filter(filter), m_GameToSelect(gameToSelect) {
+  Build();
+  m_List->SetCompareFunction(&CompareListCells);
+  m_List->SortAllRows();
+  if (m_SelectedGameRow >= 0) m_List->SelectItem(static_cast<ListElement>(m_SelectedGameRow), true);
+  if (message.IsNotEmpty()) {
+    m_Message = new CJStaticText(this, message);
+    m_Message->SetWrapSize(m_List->GetWidth(), -1);
+    m_List->SetHeight(m_List->GetHeight() - m_Message->GetHeight() - GetMargin());
+    AddChild(m_Message, kPlaceBelowLeft, nullptr, 0, kPlaceDefault, 0);
+  }
+}
+
+void CHighScoresPage::SetupColumns() {
+  m_Header->AddColumn(s_ColumnPlayer.GetText(), 199, nullptr, kLeft, kText, 0);
+  m_Header->AddColumn(s_ColumnScore.GetText(), 112, nullptr, kRight, kNumeric, 1);
+  m_Header->AddColumn(s_ColumnDifficulty.GetText(), 103, nullptr, kCentre, kText, 0);
+  m_Header->AddColumn(s_ColumnTime.GetText(), 106, nullptr, kRight, kNumeric, 1);
+  m_Header->AddColumn(s_ColumnStart.GetText(), 62, nullptr, kRight, kNumeric, 1);
+  m_Header->AddColumn(s_ColumnEnd.GetText(), 62, nullptr, kRight, kNumeric, 1);
+  m_Header->SetSortColumn(kHighScoreSortColumn);
+}
+
+void CHighScoresPage::FillRows() {
+  CStats& stats = GetStats();
+  for (int32_t i = 0; i < stats.GetPlayerCount(); ++i) {
+    CPlayerStats* player = stats.GetPlayer(i);
+    if (!player) continue;
+    const CPlayerStatsForRoundSet* record = player->GetRoundSetStats(stats.GetRoundSet());
+    for (uint32_t g = 0; g < record->m_AllGamesPlayed.GetCount(); ++g) {
+      const CGameStats* game = record->m_AllGamesPlayed[g].Get();
+      if (!game || (m_Filter != -1 && game->m_LevelOfDifficulty != m_Filter)) continue;
+      CString row;
+      row.Format("%s\t%s\t%s\t%s\t%s\t%s", player->m_Name.GetText(), WithCommas(game->m_PointsScored).GetText(),
+                 GetDifficultyName(game->m_LevelOfDifficulty).GetText(),
+                 HoursMinutesSeconds(game->m_SecondsPlayed).GetText(), game->GetStartingRoundText().GetText(),
+                 game->GetEndingRoundText().GetText());
+      const int32_t index = m_Rows.AddString(row, i);
+      if (game == m_GameToSelect) m_SelectedGameRow = index;
+    }
+  }
+}
+
+int CompareHighScoreCells(int column, const CString& first, const CString& second) {
+  if (column == kDifficultyColumn) return GetDifficultyFromName(first) - GetDifficultyFromName(second);
+  if (column == kPlayerColumn) return first.CompareNoCase(second);
+  const int64_t a = first.ToInt();
+  const int64_t b = second.ToInt();
+  return a < b ? -1 : a > b ? 1 : 0;
+}
+
+// ---- CStatisticsWindow ----
+
+CStatisticsWindow::CStatisticsWindow(CJWindow* parent, int32_t difficulty, const CGameStats* gameToSelect,
+                                     const CString& message)
+    : CJDialog(parent, s_Statistics) {
+  AddCloseButton();
+  NotifyApplication("Full Screen Window Open");
+
+  m_Tabs = new CJTabControl(this);
+  m_Tabs->AddPage(new CPlayersPage(m_Tabs));
+  const CString none;
+  m_Tabs->AddPage(new CHighScoresPage(m_Tabs, s_HighScores, -1, difficulty == -1 ? gameToSelect : nullptr,
+                                      difficulty == -1 ? message : none));
+  for (int32_t level = 0; level < kDifficultyCount; ++level) {
+    const bool shown = level == difficulty;
+    m_Tabs->AddPage(new CHighScoresPage(m_Tabs, GetDifficultyName(level), level, shown ? gameToSelect : nullptr,
+                                        shown ? message : none));
+  }
+  m_Tabs->SelectPage(difficulty >= 0 && difficulty < kDifficultyCount ? difficulty + kFirstDifficultyPage : 0);
+
+  AddChild(m_Tabs, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  m_Close = new CJButton(this, s_Close.GetText());
+  AddChild(m_Close, kPlaceBelowCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  SetDefaultButton(m_Close);
+  SetCancelButton(m_Close);
+}
+
+CStatisticsWindow::~CStatisticsWindow() { NotifyApplication("Full Screen Window Not Open"); }
+
+CPlayersPage* CStatisticsWindow::GetPlayersPage() const { return static_cast<CPlayersPage*>(m_Tabs->GetPage(0)); }
+
+CHighScoresPage* CStatisticsWindow::GetHighScoresPage(int index) const {
+  if (index < 1 || index > kDifficultyCount + 1) return nullptr;
+  return static_cast<CHighScoresPage*>(m_Tabs->GetPage(index));
+}
+
+bool CStatisticsWindow::TryClose() {
+  NotifyApplication("Stats Window Closing");
+  return CJDialog::TryClose();
+}
+
+void CStatisticsWindow::OnEvent(CJWindow* source, int code) {
+  if (source != nullptr && source == m_Close && code == 0) {
+    RequestClose();
+    return;
+  }
+  if (source == nullptr && code == kOpenedCode) SetY(kWindowTop);
+  CJDialog::OnEvent(source, code);
+}

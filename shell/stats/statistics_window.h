@@ -1,0 +1,174 @@
+// The "Statistics" window: every player with the career figures of the
+// round set in use, and the round set's high-score lists (all difficulties,
+// then one per difficulty), with the players' edit and delete buttons.
+//
+// Model
+// - CStatisticsWindow is a dialog holding a tab control of six pages:
+//   [0] "Players", [1] "High Scores" (all difficulties), [2]..[5] one per
+//   difficulty titled with its name. It opens on the players page (from the
+//   menus: difficulty -1) or on the page of the game's difficulty (at the
+//   end of a game), where the listed game's row is selected and the result
+//   message shown under the list. "Close" is the default and the cancel
+//   button.
+// - Notices to the application (named messages to its HandleMessage):
+//   "Full Screen Window Open" when the window is built, "Full Screen Window
+//   Not Open" when it is destroyed, "Stats Window Closing" each time it is
+//   asked to close, before it closes. Before its first drawing the window's
+//   top edge moves to y 60.
+// - A page (CStatisticsListPage) is a 690-pixel header over a 690 x 360
+//   list of a row model: one tab-separated text per row and one value, the
+//   index of the row's player in GetStats. The rows are made once; the
+//   players page makes them again when it gains the focus after an edit or
+//   a delete.
+// - The last player of the list (the guest made at the first start) is
+//   neither edited nor deleted. The current player is not deleted while a
+//   game is played (the error sound plays instead). Deleting saves nothing:
+//   "Stats.dat" is written at the next save.
+// - High-score rows sort by score (descending) at first; the difficulty
+//   column sorts by level (Easy, Normal, Hard, Insane), the player column by
+//   name without letter case, the others by their numbers.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/lists/name_value_list.h"
+#include "foundation/text/string.h"
+#include "ui/dialogs/dialog.h"
+#include "ui/frames/container_window.h"
+
+class CGameStats;
+class CJButton;
+class CJHeader;
+class CJListBox;
+class CJStaticText;
+class CJTabControl;
+
+// ---- Pages ----
+
+class CStatisticsListPage : public CJContainerWindow {
+ public:
+  static constexpr int32_t kListWidth = 690;
+  static constexpr int32_t kListHeight = 360;
+
+  CStatisticsListPage(CJWindow* parent, const CString& title);
+  // The list goes before the row model it shows.
+  ~CStatisticsListPage() override;
+
+  // Adds the header's columns.
+  virtual void SetupColumns() = 0;
+  // Adds the rows to the row model.
+  virtual void FillRows() = 0;
+
+  CJHeader* GetHeader() const { return m_Header; }
+  CJListBox* GetList() const { return m_List; }
+  const CNameValueList& GetRows() const { return m_Rows; }
+  // The player index of the selected row; -1 without a selection.
+  int32_t GetSelectedPlayer() const;
+
+ protected:
+  // The header at the top left, its columns, the rows, and the list below
+  // the header showing them. Derived constructors call it.
+  void Build();
+  // Empties the row model, fills it again and gives it to the list.
+  void Refill();
+
+  CJHeader* m_Header = nullptr;
+  CJListBox* m_List = nullptr;
+  CNameValueList m_Rows;
+};
+
+class CPlayersPage : public CStatisticsListPage {
+ public:
+  explicit CPlayersPage(CJWindow* parent);
+
+  void SetupColumns() override;
+  // For each player in list order, with its record of the round set in use:
+  // name, games, total time, best ending round + 1, rings found, best score.
+  void FillRows() override;
+
+  // "Edit Player", or a double click on a row: the player dialog of the
+  // selected player, modal and centred on the screen.
+  void EditSelectedPlayer();
+  // "Delete Player": the confirmation box, modal and centred on the screen.
+  void ConfirmDelete();
+  // The confirmation's "Delete Player": the selected player goes.
+  void DeleteSelectedPlayer();
+
+  CJButton* GetEditButton() const { return m_EditButton; }
+  CJButton* GetDeleteButton() const { return m_DeleteButton; }
+  bool IsChanged() const { return m_Changed; }
+
+  // Button clicks and the list's double click.
+  void OnEvent(CJWindow* source, int code) override;
+  // Gaining the focus after a change makes the rows again.
+  void SetFocus(bool focused) override;
+
+ private:
+  // The selected player when it may be edited or deleted (not the last
+  // entry); -1 otherwise.
+  int32_t EditablePlayer() const;
+
+  CJButton* m_EditButton = nullptr;
+  CJButton* m_DeleteButton = nullptr;
+  bool m_Changed = false;
+};
+
+class CHighScoresPage : public CStatisticsListPage {
+ public:
+  // filter -1 lists every difficulty. The game to select and the message
+  // are given to the page of the window's difficulty only (none, empty).
+  CHighScoresPage(CJWindow* parent, const CString& title, int32_t filter, const CGameStats* gameToSelect,
+                  const CString& message);
+
+  void SetupColumns() override;
+  // For each player in list order, each listed game of the round set in use
+  // at the page's difficulty: name, score, difficulty, time, start, end.
+  void FillRows() override;
+
+  int32_t GetFilter() const { return m_Filter; }
+  // The row model index of the game to select; -1 when it is not listed.
+  int32_t GetSelectedGameRow() const { return m_SelectedGameRow; }
+  // The message under the list; none without one.
+  CJStaticText* GetMessage() const { return m_Message; }
+
+ private:
+  int32_t m_Filter = -1;
+  const CGameStats* m_GameToSelect = nullptr;
+  int32_t m_SelectedGameRow = -1;
+  CJStaticText* m_Message = nullptr;
+};
+
+// The high-score lists' order of two cells of a column (texts as the list
+// reduced them): the difficulty column by level, the player column by name
+// without letter case, the others by their decimal values.
+int CompareHighScoreCells(int column, const CString& first, const CString& second);
+
+// ---- The window ----
+
+class CStatisticsWindow : public CJDialog {
+ public:
+  // The pages, the page of `difficulty` shown (-1: the players page), the
+  // game to select (may be none) and the message on that page; sends "Full
+  // Screen Window Open".
+  CStatisticsWindow(CJWindow* parent, int32_t difficulty, const CGameStats* gameToSelect, const CString& message);
+  // Sends "Full Screen Window Not Open".
+  ~CStatisticsWindow() override;
+
+  CJTabControl* GetTabs() const { return m_Tabs; }
+  CJButton* GetCloseButtonOfWindow() const { return m_Close; }
+  CPlayersPage* GetPlayersPage() const;
+  // Page 1 ("High Scores") to 5 (Insane); none out of range.
+  CHighScoresPage* GetHighScoresPage(int index) const;
+
+  // "Stats Window Closing", then the close.
+  bool TryClose() override;
+  // "Close" asks the window to close; before the first drawing the top
+  // edge moves to y 60.
+  void OnEvent(CJWindow* source, int code) override;
+
+ private:
+  CJTabControl* m_Tabs = nullptr;
+  CJButton* m_Close = nullptr;
+};

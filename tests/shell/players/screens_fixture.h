@@ -1,0 +1,165 @@
+// The shell's screens before and after a game, headless: a temporary game
+// folder as the current folder (no "Stats.dat" until a test writes one), a
+// bare application over the application base with the window toolkit's
+// root window over an 800 x 600 16-bit frame, the real statistics answers in
+// a game shell that records what the screens ask of the application, a
+// game starter that records the starts, a playfield, and the scoreboard's
+// message display. In "Data":
+//   - sequences "!None", "Default Player Ship", the selectable ships
+//     "Ships/Selectable Player Ships/Arrow" and ".../Bolt", a ship that is
+//     not selectable ("Ships/Retired/Old"), "Locked Checkpoint" and "Coin";
+//   - the frame "Large Folder" (the thumbnail of a round without one);
+//   - the round "Template" (a new player's set copies it);
+//   - power-ups "!None" (weight 10, neutral), "Big Ball" (30, good),
+//     "Fast Ball" (20, bad), "Multi Ball" (10, good) and "Shrink" (30,
+//     bad);
+//   - the sounds "!None.wav", "Player Error.wav" and "UI/Button
+//     Action.wav".
+// The standard round set is made by the test (MakeStandardSet), always as
+// the first set of the catalog. Windows draw with a font of height 10
+// whose glyphs are 6-pixel cells. The mouse and keyboard are at rest before
+// and after every test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application/game_base.h"
+#include "foundation/text/string.h"
+#include "game/glimmerbox_display.h"
+#include "game/playfield/game_shell.h"
+#include "game/playfield/playfield.h"
+#include "graphics/fonts/font.h"
+#include "graphics/frame/frame.h"
+#include "shell/players/game_starter.h"
+#include "shell/stats/statistics_answers.h"
+#include "shell/stats/stats.h"
+#include "tests/support/fatal_capture.h"
+#include "tests/support/temp_dir.h"
+#include "ui/root_window/screen_window.h"
+
+class CJMessageBox;
+class CRoundSetUserMade;
+
+namespace screentest {
+
+inline constexpr int32_t kScreenWidth = 800;
+inline constexpr int32_t kScreenHeight = 600;
+inline constexpr int32_t kFontHeight = 10;
+inline constexpr float kStep = 1.0f / 60.0f;
+
+class BareApplication : public CGameBase {
+ public:
+  BareApplication() : CGameBase(kGameMinimumStep, kGameStep, kGameLargestElapsed, nullptr, nullptr) {}
+  bool IsMainMenuUp() override { return false; }
+  // The named notices of the windows, in order.
+  bool HandleMessage(CMessage& message) override;
+  std::vector<std::string> notices;
+};
+
+// The application's part of the game shell: idle, counting what is asked.
+class CRecordingShell : public CIdleGameShell {
+ public:
+  bool IsPlaying() override { return playing; }
+  void InvalidateScreen() override { ++invalidations; }
+  void GoToMainMenu() override { ++mainMenus; }
+  void EnterBetweenState() override { ++betweenStates; }
+
+  bool playing = false;
+  int invalidations = 0;
+  int mainMenus = 0;
+  int betweenStates = 0;
+};
+using CTestShell = CAnswersStatistics<CRecordingShell>;
+
+class CRecordingStarter : public CGameStarter {
+ public:
+  struct Start {
+    uint32_t difficulty;
+    int32_t round;
+  };
+  void StartNewGame(uint32_t difficulty, int32_t roundIndex) override { starts.push_back({difficulty, roundIndex}); }
+  void ResumeSuspendedGame() override { ++resumes; }
+
+  std::vector<Start> starts;
+  int resumes = 0;
+};
+
+class ScreensTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // ---- The game folder ----
+  void Data(const std::string& name, const std::string& text) { m_Game.WriteFile("Data/" + name, text); }
+  // The standard set, first in the round-set catalog, with rounds named
+  // "Round 1", "Round 2", ...; the first round's "Note 1" as given. The
+  // statistics are read again, so "Round Set" names it.
+  CRoundSetUserMade* MakeStandardSet(uint32_t rounds, const char* firstNote = "");
+  // A user-made set of that many rounds appended to the catalog; its index.
+  int32_t AddRoundSet(const char* name, uint32_t rounds);
+  static int32_t SequenceIndex(const char* name);
+
+  // ---- Players ----
+  // A new player added as CStats::AddPlayer does (before the guest, current).
+  static CPlayerStats* AddPlayer(const char* name);
+  // The current player's record of the round set in use.
+  static CPlayerStatsForRoundSet& Record();
+
+  // ---- The running application ----
+  void Step(int count = 1);
+  // The windows drawn once (each window's first drawing sends its opened
+  // notice).
+  void Draw();
+  CScreenWindow* Root() const { return m_App->GetScreenWindow(); }
+  // Opens the window on the root, centred, in front.
+  template <class T>
+  T* Open(T* window) {
+    Root()->AddChildOnTop(window, 6, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    return window;
+  }
+  // The root's front window as T, or none.
+  template <class T>
+  T* Front() const {
+    return dynamic_cast<T*>(Root()->GetFirstChild());
+  }
+  // The front window when it is a message box; its title and text (line
+  // ends as blanks), empty without one.
+  CJMessageBox* FrontMessageBox() const;
+  std::string MessageText() const;
+  int OpenWindows() const;
+  void CloseWindows();
+  // A left press and release at the middle of the window's visible part,
+  // one step each.
+  void Click(CJWindow* window);
+  void DoubleClick(CJWindow* window);
+  // The same at a screen point.
+  void ClickAt(int32_t x, int32_t y);
+  void DoubleClickAt(int32_t x, int32_t y);
+  // A typed character, delivered by the next step.
+  void Type(int character);
+  void TypeText(const char* text);
+  // How often the sound of that name was played.
+  static uint32_t Plays(const char* name);
+  // The lines of the scoreboard's message display.
+  std::vector<std::string> DisplayLines() const;
+
+  testsupport::TempDir m_Game;
+  testsupport::FatalExitGuard m_Guard;
+  std::unique_ptr<BareApplication> m_App;
+  CFrame m_Screen;
+  std::unique_ptr<CFont> m_Font;
+  std::unique_ptr<CGlimmerboxDisplay> m_Display;
+  std::unique_ptr<CTestShell> m_Shell;
+  CRecordingStarter m_Starter;
+  std::unique_ptr<CPlayfield> m_Playfield;
+
+ private:
+  std::string m_SavedFolder;
+  CString m_SavedBase;
+};
+
+}  // namespace screentest

@@ -1,0 +1,314 @@
+// The end of a game and the suspended game as the game shell answers the
+// playfield: totals and bests, the ranking and its messages, the listed
+// game in the statistics window, suspending and resuming, and saves that
+// fail without touching "Stats.dat".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/fs.h"
+#include "shell/stats/statistics_window.h"
+#include "shell/stats/stats.h"
+#include "tests/shell/players/screens_fixture.h"
+#include "ui/controls/list_boxes/list_box.h"
+#include "ui/controls/tab_control.h"
+#include "ui/controls/text_controls/static_text.h"
+
+namespace screentest {
+namespace {
+
+class HighScoresTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    MakeStandardSet(35);
+  }
+
+  // A listed game of the player (index) in the set in use.
+  static void ListGame(int32_t player, int32_t points, int32_t difficulty) {
+    CStats& stats = GetStats();
+    const int32_t current = stats.GetCurrentPlayerIndex();
+    stats.SetCurrentPlayer(player);
+    stats.GetCurrentGame()->ResetToDefaults();
+    stats.GetCurrentGame()->m_PointsScored = points;
+    stats.GetCurrentGame()->m_LevelOfDifficulty = difficulty;
+    ASSERT_NE(stats.AddCurrentGameToHistory(), nullptr);
+    stats.SetCurrentPlayer(current);
+  }
+
+  // A game of the current player at the difficulty, scoring the points,
+  // losing the balls, cheated or not, ended by the playfield's game over.
+  void PlayAndEnd(uint32_t difficulty, int32_t points, uint32_t ballsLost = 0, bool cheat = false) {
+    m_Shell->playing = true;
+    m_Playfield->StartGame(3, difficulty, false, false, false, false);
+    if (cheat) m_Playfield->FlagCheating(false);
+    m_Playfield->AddScore(points);
+    GetGameShell().GetCurrentGame().ballsLost = ballsLost;
+    m_Playfield->m_RoundSetIndex = 7;
+    m_Shell->playing = false;
+    m_Playfield->ShowGameOverReport();
+  }
+
+  CStatisticsWindow* Window() const { return Front<CStatisticsWindow>(); }
+  static size_t Listed() { return Record().m_AllGamesPlayed.GetCount(); }
+};
+
+TEST_F(HighScoresTest, AGameWithoutPointsReturnsToTheMenuAndChangesNothing) {
+  ASSERT_TRUE(SaveStats());
+  const std::string before = m_Game.ReadFile("Stats.dat");
+
+  PlayAndEnd(1, 0);
+
+  EXPECT_EQ(m_Shell->mainMenus, 1);
+  EXPECT_EQ(m_Shell->betweenStates, 0);
+  EXPECT_EQ(OpenWindows(), 0);
+  EXPECT_EQ(Record().m_CareerTotals.m_GamesFinished, 0);
+  EXPECT_EQ(Listed(), 0u);
+  EXPECT_EQ(m_Game.ReadFile("Stats.dat"), before);
+}
+
+TEST_F(HighScoresTest, RankingDecidesTheMessageAndWhetherTheGameIsListed) {
+  struct Case {
+    const char* name;
+    int ownBetter;     // the player's own listed games above the new score
+    int othersBetter;  // other players' listed games above it
+    bool cheat;
+    const char* message;
+    bool listed;
+  };
+  const Case cases[] = {
+      {"first, ties do not count", 0, 0, false,
+       "Your score of 5,000 ranks number 1 in the high scores list and is your personal best.", true},
+      {"best 50 and best 25 both missed", 25, 25, false,
+       "Your score of 5,000 is not high enough to qualify you for the high scores list.", false},
+      {"within the player's own 25", 24, 26, false, "Your score of 5,000 ranks number 51 in the high scores list.",
+       true},
+      {"within the best 50 of all", 30, 10, false, "Your score of 5,000 ranks number 41 in the high scores list.",
+       true},
+      {"cheated", 0, 0, true, "Your score of 5,000 does not qualify you for the high scores list because you cheated.",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(m_Game / "Stats.dat");
+    MakeStandardSet(35);
+    AddPlayer("Other");
+    CPlayerStats* ann = AddPlayer("Ann");  // players [Other, Ann, guest], Ann current
+    const int32_t annIndex = GetStats().GetCurrentPlayerIndex();
+    // Equal scores at the same difficulty and better ones at another never
+    // count.
+    ListGame(annIndex, 5000, 2);
+    ListGame(0, 5000, 2);
+    ListGame(0, 9000, 1);
+    for (int i = 0; i < c.ownBetter; ++i) ListGame(annIndex, 6000 + i, 2);
+    for (int i = 0; i < c.othersBetter; ++i) ListGame(0, 7000 + i, 2);
+    const size_t listedBefore = Listed();
+    m_Shell->betweenStates = 0;
+
+    PlayAndEnd(2, 5000, 0, c.cheat);
+
+    EXPECT_EQ(m_Shell->betweenStates, 1);
+    EXPECT_EQ(Listed(), listedBefore + (c.listed ? 1 : 0));
+    // Cheated or not, the game is in the totals.
+    EXPECT_EQ(Record().m_CareerTotals.m_GamesFinished, 1);
+    EXPECT_EQ(GetStats().m_AllPlayersTotals.m_GamesFinished, 1);
+    EXPECT_EQ(Record().m_CareerTotals.m_UsedCheat, c.cheat ? 1 : 0);
+
+    CStatisticsWindow* window = Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetTabs()->GetSelection(), 4) << "the page of Hard";
+    CHighScoresPage* hard = window->GetHighScoresPage(4);
+    ASSERT_NE(hard->GetMessage(), nullptr);
+    EXPECT_STREQ(hard->GetMessage()->GetText(), c.message);
+    if (c.listed) {
+      ASSERT_GE(hard->GetSelectedGameRow(), 0);
+      const ListElement selected = hard->GetList()->GetSelectedId();
+      EXPECT_EQ(selected, static_cast<ListElement>(hard->GetSelectedGameRow()));
+      EXPECT_EQ(hard->GetRows().GetValue(static_cast<uint32_t>(selected)), annIndex);
+      EXPECT_EQ(Record().m_AllGamesPlayed[static_cast<uint32_t>(Listed() - 1)]->m_PointsScored, 5000);
+    } else {
+      EXPECT_EQ(hard->GetList()->GetSelectedRow(), -1);
+    }
+    (void)ann;
+    CloseWindows();
+  }
+}
+
+TEST_F(HighScoresTest, FinishedGamesAddUpAndKeepTheirBests) {
+  PlayAndEnd(3, 1200, 3);
+  CloseWindows();
+  PlayAndEnd(0, 800, 1);
+  CloseWindows();
+
+  for (const CGameStats* totals : {&Record().m_CareerTotals, &GetStats().m_AllPlayersTotals}) {
+    EXPECT_EQ(totals->m_GamesFinished, 2);
+    EXPECT_EQ(totals->m_PointsScored, 2000);
+    EXPECT_EQ(totals->m_BallsLost, 4);
+    EXPECT_EQ(totals->m_StartingRoundNumber, 0);
+    EXPECT_EQ(totals->m_LevelOfDifficulty, 0);
+    EXPECT_EQ(totals->m_EndingRoundNumber, 7);
+  }
+  for (const CGameStats* best : {&Record().m_CareerBest, &GetStats().m_AllPlayersBest}) {
+    EXPECT_EQ(best->m_BallsLost, 3) << "the best of balls lost is the most";
+    EXPECT_EQ(best->m_PointsScored, 1200);
+    EXPECT_EQ(best->m_LevelOfDifficulty, 3);
+    EXPECT_EQ(best->m_GamesFinished, 2);
+  }
+  // Both games are listed and the file holds them.
+  auto saved = std::make_unique<CStats>();
+  saved->ResetToDefaults();
+  ASSERT_TRUE(LoadStatsFile(*saved, kStatsFileName));
+  EXPECT_EQ(saved->GetCurrentRoundSetStats()->m_AllGamesPlayed.GetCount(), 2u);
+  EXPECT_EQ(saved->GetCurrentRoundSetStats()->m_CareerBest.m_BallsLost, 3);
+}
+
+TEST_F(HighScoresTest, TheCompletedGameSummaryReadsTheRoundSetsRecords) {
+  AddPlayer("Ann");
+  Record().RecordRingsFound(3, 5);
+  Record().RecordRingsFound(4, 2);
+  PlayAndEnd(2, 1500, 2);
+  CloseWindows();
+  Record().m_CareerBest.m_SecondsPlayed = 75.0f;
+  m_Playfield->StartGame(0, 3, false, false, false, false);
+
+  const CompletedGameSummary summary = GetGameShell().GetCompletedGameSummary();
+  EXPECT_STREQ(summary.roundSetName.GetText(), "Caskwel Tessaline Standard");
+  EXPECT_STREQ(summary.difficultyName.GetText(), "Insane") << "the game being played";
+  EXPECT_STREQ(summary.playerName.GetText(), "Ann");
+  EXPECT_EQ(summary.ringsFound, 7);
+  EXPECT_EQ(summary.totalRings, 35 * 5);
+  EXPECT_EQ(summary.careerPoints, 1500);
+  EXPECT_EQ(summary.careerBallsLost, 2u);
+  EXPECT_EQ(summary.careerGames, 1u);
+  EXPECT_EQ(summary.bestSecondsPlayed, 75.0f);
+  EXPECT_FALSE(summary.currentDate.IsEmpty());
+}
+
+TEST_F(HighScoresTest, BestsCompareUnsignedAndKeepTheLongerGame) {
+  CGameStats best;
+  best.ResetToDefaults();
+  best.m_SecondsPlayed = 90.5f;
+  best.m_PointsScored = 10;
+  CGameStats huge;
+  huge.ResetToDefaults();
+  huge.m_PointsScored = static_cast<int32_t>(0x90000000u);  // above the signed range
+  huge.m_SecondsPlayed = 30.0f;
+  huge.m_UsedCheat = 1;
+  huge.m_StartTime = 77;
+  best.TakeBestOf(huge);
+  EXPECT_EQ(static_cast<uint32_t>(best.m_PointsScored), 0x90000000u);
+  EXPECT_EQ(best.m_SecondsPlayed, 90.5f);
+  EXPECT_EQ(best.m_UsedCheat, 1);
+  EXPECT_EQ(best.m_StartTime, 0) << "times stay";
+}
+
+// ---- The suspended game ----
+
+class SuspendedGameTest : public HighScoresTest {
+ protected:
+  // A Normal game reaching round index `round` with `balls` balls at its
+  // start and 300 points scored before it.
+  void ReachRound(int32_t round, uint32_t balls) {
+    m_Shell->playing = true;
+    m_Playfield->StartGame(round - 1, 1, false, false, false, false);
+    m_Playfield->AddScore(300);
+    m_Playfield->m_Lives = balls;
+    m_Playfield->AdvanceToNextRound();
+  }
+  static const CSuspendedGameStats* Stored() { return Record().m_SuspendedGame.Get(); }
+};
+
+TEST_F(SuspendedGameTest, ASuspendedRoundResumesFromItsStartWithTheBallsOfItsStart) {
+  const struct {
+    uint32_t livesAtSuspend;
+    int32_t ballsStored;
+  } cases[] = {{2, 2}, {3, 3}, {5, 3}};  // one lost; none lost; two gained in the round
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.livesAtSuspend);
+    ReachRound(12, 3);
+    m_Playfield->AddScore(500);  // scored in the suspended round: not kept
+    m_Playfield->m_Lives = c.livesAtSuspend;
+    m_Playfield->SuspendGame();
+    ASSERT_NE(Stored(), nullptr);
+    EXPECT_EQ(Stored()->m_EndingRoundNumber, 12);
+    EXPECT_EQ(Stored()->m_BallsLeft, c.ballsStored);
+    EXPECT_EQ(Stored()->m_PointsScored, 300);
+
+    // Another game in between; then the resume takes the stored one up.
+    m_Playfield->StartGame(0, 3, false, false, false, false);
+    ASSERT_TRUE(m_Playfield->ResumeSuspendedGame());
+    EXPECT_EQ(m_Playfield->m_RoundSetIndex, 12);
+    EXPECT_EQ(m_Playfield->m_Lives, static_cast<uint32_t>(c.ballsStored));
+    EXPECT_EQ(m_Playfield->GetDifficulty(), 1u);
+    EXPECT_EQ(m_Playfield->GetCurrentGameScore(), 300);
+    EXPECT_EQ(GetStats().GetSuspendedGame()->m_BallsLeft, c.ballsStored) << "the snapshot of the resumed round";
+    EXPECT_EQ(Stored(), nullptr) << "a resume consumes it";
+    EXPECT_FALSE(m_Playfield->ResumeSuspendedGame());
+  }
+}
+
+TEST_F(SuspendedGameTest, TheLastSuspensionIsKeptAndSurvivesTheFile) {
+  ReachRound(12, 3);
+  m_Playfield->SuspendGame();
+  m_Playfield->AdvanceToNextRound();
+  m_Playfield->m_Lives = 1;
+  m_Playfield->SuspendGame();
+  ASSERT_NE(Stored(), nullptr);
+  EXPECT_EQ(Stored()->m_EndingRoundNumber, 13);
+  EXPECT_EQ(Stored()->m_BallsLeft, 1);
+
+  // The file written by the suspension, read by a new start.
+  DiscardStatsForTests();
+  ASSERT_NE(Stored(), nullptr);
+  EXPECT_EQ(Stored()->m_EndingRoundNumber, 13);
+  EXPECT_EQ(Stored()->m_BallsLeft, 1);
+  EXPECT_EQ(Stored()->m_LevelOfDifficulty, 1);
+  ASSERT_TRUE(m_Playfield->ResumeSuspendedGame());
+  EXPECT_EQ(m_Playfield->m_RoundSetIndex, 13);
+  EXPECT_EQ(m_Playfield->m_Lives, 1u);
+
+  // The resume's save leaves no suspended game in the file.
+  DiscardStatsForTests();
+  EXPECT_EQ(Stored(), nullptr);
+}
+
+// ---- Saves that fail ----
+
+TEST_F(SuspendedGameTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
+  ReachRound(12, 3);
+  ASSERT_TRUE(SaveStats());
+  const std::string before = m_Game.ReadFile("Stats.dat");
+  const std::vector<std::string> names = {"suspend", "game over", "player save"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    m_Display->Clear();
+    platform::SimulateDiskFullAfter(0);
+    if (name == "suspend") {
+      m_Playfield->SuspendGame();
+    } else if (name == "game over") {
+      m_Playfield->ShowGameOverReport();
+    } else {
+      GetStats().GetCurrentPlayer()->m_Name = CString("Renamed");
+      EXPECT_FALSE(SaveStats());
+    }
+    platform::SimulateDiskFullAfter(-1);
+    EXPECT_EQ(m_Game.ReadFile("Stats.dat"), before);
+    EXPECT_EQ(DisplayLines(), std::vector<std::string>{"Statistics not saved"});
+    CloseWindows();
+  }
+  // Nothing of the failed saves is left beside the file.
+  for (const auto& entry : std::filesystem::directory_iterator(m_Game.path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+
+  // The next save that works writes everything.
+  ASSERT_TRUE(SaveStats());
+  DiscardStatsForTests();
+  EXPECT_STREQ(GetStats().GetPlayer(0)->m_Name.GetText(), "Renamed");
+  EXPECT_NE(Stored(), nullptr);
+}
+
+}  // namespace
+}  // namespace screentest
