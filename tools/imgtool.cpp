@@ -10,7 +10,6 @@
 // labelled contact sheet; `imgtool smoke` loads every picture, sequence, font
 // and frame overlay of a game folder through the game's loaders and draws
 // them all on one contact sheet. Run with --help for the options.
-#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +43,7 @@
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "shell/shell_catalogs.h"
+#include "tools/png_file.h"
 #include "tools/tool_support.h"
 
 namespace {
@@ -393,48 +393,6 @@ int RunDump(int argc, char** argv) {
   return 0;
 }
 
-// ---- PNG ----
-
-void PutBE32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-  PutBE32(out, static_cast<uint32_t>(data.size()));
-  const size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  PutBE32(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
-}
-
-// An 8-bit RGB PNG of `rgb` (width x height x 3 bytes, rows top down).
-bool WritePng(const char* path, int32_t width, int32_t height, const std::vector<uint8_t>& rgb) {
-  std::vector<uint8_t> raw;
-  raw.reserve(static_cast<size_t>(height) * (1 + 3 * width));
-  for (int32_t y = 0; y < height; ++y) {
-    raw.push_back(0);  // no filter
-    raw.insert(raw.end(), rgb.begin() + static_cast<ptrdiff_t>(y) * 3 * width,
-               rgb.begin() + static_cast<ptrdiff_t>(y + 1) * 3 * width);
-  }
-  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) return false;
-  packed.resize(packedSize);
-
-  std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> header;
-  PutBE32(header, static_cast<uint32_t>(width));
-  PutBE32(header, static_cast<uint32_t>(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
-  PutChunk(file, "IHDR", header);
-  PutChunk(file, "IDAT", packed);
-  PutChunk(file, "IEND", {});
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-  return std::fclose(f) == 0 && written;
-}
-
 // The canvas as 8-bit RGB, row by row.
 std::vector<uint8_t> CanvasRgb(CFrame& canvas) {
   std::vector<uint8_t> rgb;
@@ -512,7 +470,7 @@ int RunText(int argc, char** argv) {
     for (int32_t x = 0; x < width; ++x) Store(canvas, x, y, {32, 32, 48, 255});
   font.DrawText(canvas, kMargin, kMargin - sample->GetYOffset(), line, kJustifyLeft, 0);
 
-  if (!WritePng(output.c_str(), width, height, CanvasRgb(canvas))) Fail(output + ": cannot write");
+  if (!tools::WritePng(output, width, height, 3, CanvasRgb(canvas))) Fail(output + ": cannot write");
   return 0;
 }
 
@@ -801,7 +759,7 @@ int RunSmoke(int argc, char** argv) {
   if (headingA)
     for (const auto& [text, y] : headings)
       heading.DrawText(sheet, SheetLayout::kGap, y + headingDrop, CString(text.c_str()), kJustifyLeft, 0);
-  if (!WritePng(output.c_str(), sheet.GetWidth(), sheet.GetHeight(), CanvasRgb(sheet))) Fail(output + ": cannot write");
+  if (!tools::WritePng(output, sheet.GetWidth(), sheet.GetHeight(), 3, CanvasRgb(sheet))) Fail(output + ": cannot write");
 
   for (const std::string& failure : failures) std::fprintf(stderr, "imgtool: smoke: %s\n", failure.c_str());
   std::printf("imgtool smoke: %zu items on the contact sheet %s\n", placed.size(), output.c_str());
@@ -991,6 +949,6 @@ int main(int argc, char** argv) {
       const Rgba c = Load(canvas, x, y);
       rgb.insert(rgb.end(), {c.r, c.g, c.b});
     }
-  if (!WritePng(output.c_str(), canvasW, canvasH, rgb)) Fail(output + ": cannot write");
+  if (!tools::WritePng(output, canvasW, canvasH, 3, rgb)) Fail(output + ": cannot write");
   return 0;
 }

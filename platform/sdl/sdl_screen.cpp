@@ -20,8 +20,13 @@
 // present after an open, a palette change, a new window surface (after a
 // resize or a switch of mode) and an exposed window send everything. A
 // present that changes nothing sends nothing.
+// Pointer: the renderer maps window positions to the picture's by its
+// logical size; on the surface road the same mapping goes through the
+// picture's place on the surface. In full screen the pointer is confined
+// to the picture while the window has the focus.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -323,6 +328,7 @@ SDL_Renderer* AcceleratedRenderer(SDL_Window* window) {
 }
 
 void Release() {
+  if (SDL_Window* window = GameWindow()) SDL_SetWindowMouseRect(window, nullptr);
   if (g_texture) SDL_DestroyTexture(g_texture);
   if (g_renderer) SDL_DestroyRenderer(g_renderer);
   g_texture = nullptr;
@@ -375,6 +381,7 @@ bool Open(int width, int height, ScreenFormat format, bool fullScreen) {
     }
   }
   ShowGameWindow();
+  UpdatePointerConfinement();
   return true;
 }
 
@@ -429,6 +436,49 @@ int DesktopColorBits() {
 void MarkScreenExposed() {
   g_sendAll = true;
   g_sendSurface = true;
+}
+
+bool PictureSize(int* width, int* height) {
+  if (!g_texture && !g_surfaceRoad) return false;
+  *width = g_width;
+  *height = g_height;
+  return true;
+}
+
+void UpdatePointerConfinement() {
+  SDL_Window* window = GameWindow();
+  if (!window) return;
+  const bool fullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if ((!g_renderer && !g_surfaceRoad) || !fullScreen) {
+    SDL_SetWindowMouseRect(window, nullptr);
+    return;
+  }
+  if (g_surfaceRoad) {
+    // The picture's place on the window's surface, brought up to date.
+    if (!CurrentSurface()) return;
+    SDL_SetWindowMouseRect(window, &g_area);
+    return;
+  }
+  // The picture's corners in window coordinates (the renderer letterboxes
+  // the logical size into the window).
+  int left = 0, top = 0, right = 0, bottom = 0;
+  SDL_RenderLogicalToWindow(g_renderer, 0.0f, 0.0f, &left, &top);
+  SDL_RenderLogicalToWindow(g_renderer, static_cast<float>(g_width), static_cast<float>(g_height), &right, &bottom);
+  const SDL_Rect picture{left, top, std::max(1, right - left), std::max(1, bottom - top)};
+  SDL_SetWindowMouseRect(window, &picture);
+
+void WindowToPicture(int* x, int* y) {
+  if (!g_surfaceRoad || g_area.w <= 0 || g_area.h <= 0) return;
+  // The picture pixel under the window pixel, as the surface shows it.
+  *x = static_cast<int>(std::floor((*x - g_area.x) * static_cast<double>(g_width) / g_area.w));
+  *y = static_cast<int>(std::floor((*y - g_area.y) * static_cast<double>(g_height) / g_area.h));
+}
+
+void PictureToWindow(int* x, int* y) {
+  if (!g_surfaceRoad || g_width <= 0 || g_height <= 0) return;
+  // The centre of the picture pixel on the surface.
+  *x = g_area.x + static_cast<int>((2 * static_cast<int64_t>(*x) + 1) * g_area.w / (2 * static_cast<int64_t>(g_width)));
+  *y = g_area.y + static_cast<int>((2 * static_cast<int64_t>(*y) + 1) * g_area.h / (2 * static_cast<int64_t>(g_height)));
 }
 
 void FillScreenOps(BackendOps& ops) {
