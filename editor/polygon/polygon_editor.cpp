@@ -308,6 +308,12 @@ bool CPolygonEditor::OnMouseDown(int button, SPoint point) {
   return true;
 }
 
+bool CPolygonEditor::OnDoubleClick(int button, SPoint point, bool* alsoPress) {
+  if (!m_Target) return false;
+  if (alsoPress) *alsoPress = true;
+  return true;
+}
+
 bool CPolygonEditor::OnMouseMove(SPoint point, SPoint delta, const CSequence** cursor) {
   if (!m_Target) return false;
   const Vector2F origin = ToPolygonPoint(SPoint{0, 0});

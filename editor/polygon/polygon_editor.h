@@ -125,6 +125,9 @@ class CPolygonEditor : public CLevelEditorTool {
   // ---- Window operations ----
   void Draw(COffsetClippedProxyFrame* frame) override;
   bool OnMouseDown(int button, SPoint point) override;
+  // Taken as a second press: points drawn in quick succession are points,
+  // not the editor's double click on a brick.
+  bool OnDoubleClick(int button, SPoint point, bool* alsoPress) override;
   bool OnMouseUp(int button, SPoint point) override;
   bool OnMouseMove(SPoint point, SPoint delta, const CSequence** cursor) override;
   bool OnKey(int key) override;

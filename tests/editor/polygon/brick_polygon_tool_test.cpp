@@ -20,6 +20,7 @@
 #include "bricks/rounds/brick_layout.h"
 #include "editor/clipboard/object_clipboard.h"
 #include "editor/polygon/polygon_points.h"
+#include "editor/properties/property_window.h"
 #include "game/sprites/sprite.h"
 #include "objects/object_files/save_hooks.h"
 #include "tests/editor/support/level_editor_fixture.h"
@@ -152,6 +153,12 @@ TEST_F(BrickPolygonToolTest, APathPolygonIsDrawnWithClicksIntoItsOwnPathAndNoSty
   EXPECT_EQ(tool->GetSaveBrick(), nullptr);
   const SPoint c = SpriteOf(path);
   Click(kLeft, {c.x - 40, c.y + 30});
+  // A quick second click is a press like the first, not the editor's
+  // double click on a brick.
+  bool alsoPress = false;
+  EXPECT_TRUE(editor->OnDoubleClick(kLeft, {c.x - 40, c.y + 30}, &alsoPress));
+  EXPECT_TRUE(alsoPress);
+  EXPECT_EQ(CPropertyWindow::GetCurrent(), nullptr);
   Click(kLeft, {c.x + 40, c.y + 30});
   Click(kLeft, {c.x, c.y - 40});
   EXPECT_TRUE(tool->IsDrawingNew());
