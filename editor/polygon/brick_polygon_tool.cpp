@@ -10,9 +10,7 @@
 
 namespace {
 
-bool IsPathPolygon(const CBrickBase* brick) {
-  return brick && brick->IsKindOf(CBrickPathPolygon::SGetClassInfo());
-}
+bool IsPathPolygon(const CBrickBase* brick) { return brick && brick->IsKindOf(CBrickPathPolygon::SGetClassInfo()); }
 
 bool SamePoints(const Polygon2D& a, const Polygon2D& b) {
   if (a.GetCount() != b.GetCount()) return false;

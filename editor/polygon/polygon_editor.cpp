@@ -441,7 +441,8 @@ bool CPolygonEditor::Copy(bool doIt) {
     }
     points.SetWhole(false);
   } else {
-    for (uint32_t i = 0; i < m_Polygon.GetCount(); ++i) points.AddPoint(m_Polygon.GetPoint(i).x, m_Polygon.GetPoint(i).y);
+    for (uint32_t i = 0; i < m_Polygon.GetCount(); ++i)
+      points.AddPoint(m_Polygon.GetPoint(i).x, m_Polygon.GetPoint(i).y);
     points.SetWhole(true);
   }
   CObjectClipboard::GetInstance().Copy(&points);
@@ -473,7 +474,8 @@ bool CPolygonEditor::Paste(bool doIt) {
   const int32_t count = points->GetPairCount();
   if (count < 0) return true;
   for (int32_t i = 0; i < count; ++i)
-    if (!std::isfinite(points->GetX(static_cast<uint32_t>(i))) || !std::isfinite(points->GetY(static_cast<uint32_t>(i))))
+    if (!std::isfinite(points->GetX(static_cast<uint32_t>(i))) ||
+        !std::isfinite(points->GetY(static_cast<uint32_t>(i))))
       return true;
 
   if (points->IsWhole()) {

@@ -146,9 +146,9 @@ TEST_F(PolygonEditorTest, DigitKeysTurnByTheirFractionOfATurnAndAltTurnsBack) {
     float degrees;
   };
   const Case cases[] = {
-      {'2', false, 30.0f},          {'0', false, 36.0f},  {'1', false, 360.0f / 11.0f}, {'3', false, 120.0f},
-      {'9', false, 40.0f},          {'R', false, 45.0f},  {'r', false, 45.0f},          {'2', true, -30.0f},
-      {'0', true, -36.0f},          {'1', true, -360.0f / 11.0f},
+      {'2', false, 30.0f}, {'0', false, 36.0f},          {'1', false, 360.0f / 11.0f}, {'3', false, 120.0f},
+      {'9', false, 40.0f}, {'R', false, 45.0f},          {'r', false, 45.0f},          {'2', true, -30.0f},
+      {'0', true, -36.0f}, {'1', true, -360.0f / 11.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("key ") + static_cast<char>(c.key) + (c.alt ? " with Alt" : ""));
@@ -377,7 +377,9 @@ TEST_F(PolygonEditorTest, ArrowsMirrorsAndTheReversalActOnTheSelectionOrOnEveryP
       {"h on two points: about their own centre", {1, 2}, 'h', {{0, 0}, {10, 0}, {30, 21}, {0, 0}}},
       {"F, nothing selected: the winding reversed", {}, 'F', {{10, 21}, {30, 0}, {0, 0}, {10, 21}}},
       {"f on the selection in its order", {2, 0}, 'f', {{10, 21}, {30, 0}, {0, 0}, {10, 21}}},
-      {"Right, nothing selected: the closing copy follows point 0", {}, windowkeys::kRight,
+      {"Right, nothing selected: the closing copy follows point 0",
+       {},
+       windowkeys::kRight,
        {{1, 0}, {31, 0}, {11, 21}, {1, 0}}},
       {"Up on point 2", {2}, windowkeys::kUp, {{0, 0}, {30, 0}, {10, 20}, {0, 0}}},
       {"Down on point 0 and its closing copy", {0}, windowkeys::kDown, {{0, 1}, {30, 0}, {10, 21}, {0, 1}}},
@@ -468,7 +470,8 @@ TEST_F(PolygonEditorTest, PastesThatDoNotFitChangeNothing) {
       {"offsets for two points with nothing selected", object(two, twoY, 0), {}},
       {"offsets with two Xs and three Ys on two points", object(two, threeY, 0), {0, 1}},
       {"a whole outline with two Xs and three Ys", object(two, threeY, 1), {}},
-      {"a whole outline with a value that is no number", object("\t\tItem Count=2\r\n\t\tX=nan\r\n\t\tX=2\r\n", twoY, 1),
+      {"a whole outline with a value that is no number",
+       object("\t\tItem Count=2\r\n\t\tX=nan\r\n\t\tX=2\r\n", twoY, 1),
        {}},
   };
   for (const Case& c : cases) {
@@ -604,7 +607,8 @@ TEST_F(PolygonEditorTest, WithoutATargetNothingIsTaken) {
   EXPECT_FALSE(tool->OnMouseDown(kLeft, {120, 70}));
   EXPECT_FALSE(tool->IsDrawingNew());
   EXPECT_EQ(tool->GetPolygon().GetCount(), 0u);
-  for (int key : {int{'2'}, int{'a'}, windowkeys::kTab, windowkeys::kDelete, windowkeys::kUp}) EXPECT_FALSE(tool->OnKey(key));
+  for (int key : {int{'2'}, int{'a'}, windowkeys::kTab, windowkeys::kDelete, windowkeys::kUp})
+    EXPECT_FALSE(tool->OnKey(key));
   EXPECT_FALSE(tool->Copy(false));
   EXPECT_FALSE(tool->Delete(false));
   EXPECT_EQ(tool->GetCursor({120, 70}), nullptr);
@@ -630,9 +634,9 @@ TEST_F(PolygonEditorTest, TheContextMenuOffersTheOperationsAndAltTurnsItsRotatio
     texts.push_back(entry->IsSeparator() ? "-" : entry->GetText());
     if (std::string(entry->GetText()) == "Rotate 1/6th Turn") sixth = dynamic_cast<CJMenuItem*>(entry);
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{"Select All Points", "Select Next Point  Tab", "-",
-                                             "Flip Order/Normal", "Flip Horizontally", "Flip Vertically", "-",
-                                             "Rotate 1/6th Turn", "Rotate 1/8th Turn", "Rotate 1/12th Turn"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Select All Points", "Select Next Point  Tab", "-", "Flip Order/Normal",
+                                             "Flip Horizontally", "Flip Vertically", "-", "Rotate 1/6th Turn",
+                                             "Rotate 1/8th Turn", "Rotate 1/12th Turn"}));
   ASSERT_NE(sixth, nullptr);
   Hold(kAlt, true);
   sixth->Activate();
