@@ -367,10 +367,14 @@ TEST_F(BrickToolPaletteTest, SnapToolIsReadFromAndWrittenToTheSettings) {
   EXPECT_EQ(ReadIniInt(settings, "Editor", "Snap", -1), 0);
 }
 
-TEST_F(BrickToolPaletteTest, ADoubleClickOpensTheStyleSheetContinuingTheHistory) {
+TEST_F(BrickToolPaletteTest, ActiveOnlyWithItsOwnFocusAndADoubleClickOpensTheStyleSheet) {
   CLevelEditor* editor = Open();
   CBrickBase* brick = Round()->GetBrick(0);
+  // The palette is active only while it holds the focus itself.
+  editor->BringChildToFront(Palette());
+  EXPECT_TRUE(Palette()->IsActive());
   editor->OpenPropertyWindow(brick, Round(), false);
+  EXPECT_FALSE(Palette()->IsActive());
   ASSERT_EQ(CPropertyWindow::GetHistory().GetCount(), 1);
   CJRadioButton* button = Palette()->GetStyleButtons()[1];
   const int32_t style = Palette()->GetStyleList()[1];
