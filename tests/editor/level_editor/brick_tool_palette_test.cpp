@@ -457,6 +457,22 @@ TEST_F(BrickToolPaletteTest, EdPolySwitchesThePolygonToolAndItsWorkIsSavedForNor
   EXPECT_FALSE(edPoly->IsChecked());
 }
 
+TEST_F(BrickToolPaletteTest, KeepsItsPlaceButNotItsSizeFromOneEditorToTheNext) {
+  Open();
+  const int32_t width = Palette()->GetWidth();
+  Palette()->MoveTo(100, 50);
+  Palette()->SetSize(width + 40, Palette()->GetHeight());
+  CLevelEditor::Destroy();
+  const char* file = CJWindow::GetPlacementFileName();
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(ReadIniInt(file, "Brick Tool Palette", "Position X", -1), 100);
+  m_App->GoToMainMenu();
+  Open();
+  EXPECT_EQ(Palette()->GetRect().left, 100);
+  EXPECT_EQ(Palette()->GetRect().top, 50);
+  EXPECT_EQ(Palette()->GetWidth(), width);
+}
+
 TEST_F(BrickToolPaletteTest, ThePaletteLooksAsStored) {
   Open();
   CBrickToolPalette* palette = Palette();
