@@ -125,7 +125,9 @@ CBrickToolPalette::CBrickToolPalette(CJWindow* editor, CBrickLayout* round)
   m_PolygonSwitch = new CJCheckBox(this, "Ed.Poly");
   m_PolygonSwitch->SetShortcutKey('P');
   AddChild(m_PolygonSwitch, kPlaceBelow, m_QuantityLabel, kPlaceDefault, kPlaceDefault, 0);
-  m_PolygonSwitch->SetEnabled(levelEditor && levelEditor->GetPolygonTool() && levelEditor->GetPolygonTool()->IsEnabled());
+  CLevelEditorTool* polygonTool = levelEditor ? levelEditor->GetPolygonTool() : nullptr;
+  if (polygonTool) polygonTool->UpdateState();
+  m_PolygonSwitch->SetEnabled(polygonTool && polygonTool->IsEnabled());
   m_SnapSwitch = new CJCheckBox(this, "Snap Tool", &m_Snap, nullptr);
   AddChild(m_SnapSwitch, kPlaceBelowPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
