@@ -44,12 +44,10 @@ class BrickPolygonToolTest : public editortest::LevelEditorFixture {
   void SetUp() override {
     LevelEditorFixture::SetUp();
     editor = Open();
-    tool = std::make_unique<CBrickPolygonTool>(editor);
-  }
-  void TearDown() override {
-    if (CLevelEditor::IsEditorActive() && editor->GetActiveTool() == tool.get()) editor->DeactivateTool();
-    tool.reset();
-    LevelEditorFixture::TearDown();
+    // The editor's own tool, made through the maker the editor layer
+    // installs.
+    tool = dynamic_cast<CBrickPolygonTool*>(editor->GetPolygonTool());
+    ASSERT_NE(tool, nullptr);
   }
 
   void Select(CBrickBase* brick) { editor->SelectBrick(brick, false); }
@@ -87,7 +85,7 @@ class BrickPolygonToolTest : public editortest::LevelEditorFixture {
   }
 
   CLevelEditor* editor = nullptr;
-  std::unique_ptr<CBrickPolygonTool> tool;
+  CBrickPolygonTool* tool = nullptr;
 };
 
 TEST_F(BrickPolygonToolTest, TheToolIsEnabledForOneBrickItCanSave) {
@@ -122,7 +120,7 @@ TEST_F(BrickPolygonToolTest, ANormalBrickEditsItsStylesOutlineAndLettingGoSavesT
   ASSERT_GT(original.GetCount(), 2u);
 
   Select(brick);
-  editor->ActivateTool(tool.get());
+  editor->SetPolygonToolActive(true);
   EXPECT_EQ(tool->GetTargetBrick(), brick);
   EXPECT_EQ(tool->GetSaveBrick(), brick);
   EXPECT_EQ(tool->GetPolygon().GetCount(), original.GetCount());
@@ -138,7 +136,7 @@ TEST_F(BrickPolygonToolTest, ANormalBrickEditsItsStylesOutlineAndLettingGoSavesT
   EXPECT_EQ(brick->m_Position, Round()->GetBrick(0)->m_Position);
   EXPECT_EQ(ReadFile(sheetFile), before) << "nothing is saved while the tool works";
 
-  editor->DeactivateTool();
+  editor->SetPolygonToolActive(false);
   EXPECT_EQ(tool->GetTarget(), nullptr);
   const std::string after = ReadFile(sheetFile);
   EXPECT_NE(after, before) << "letting go saves the style sheet";
@@ -149,7 +147,7 @@ TEST_F(BrickPolygonToolTest, APathPolygonIsDrawnWithClicksIntoItsOwnPathAndNoSty
   CBrickStyleSheet* sheet = path->GetStyleSheet();
   const std::string sheetFile = FileOf(sheet);
   const std::string before = ReadFile(sheetFile);
-  editor->ActivateTool(tool.get());
+  editor->SetPolygonToolActive(true);
   EXPECT_EQ(tool->GetSaveBrick(), nullptr);
   const SPoint c = SpriteOf(path);
   Click(kLeft, {c.x - 40, c.y + 30});
@@ -169,7 +167,7 @@ TEST_F(BrickPolygonToolTest, APathPolygonIsDrawnWithClicksIntoItsOwnPathAndNoSty
   EXPECT_EQ(path->m_Polygon.GetPoint(2), (Vector2F{0.0f, -40.0f}));
   EXPECT_TRUE(path->m_Polygon.IsClosed());
   EXPECT_EQ(sheet->m_CollisionPoly.GetCount(), 0u) << "the style keeps its empty outline";
-  editor->DeactivateTool();
+  editor->SetPolygonToolActive(false);
   EXPECT_EQ(ReadFile(sheetFile), before);
 }
 
@@ -177,22 +175,22 @@ TEST_F(BrickPolygonToolTest, ASelectionChangeSendsTheToolAwayUnlessItKeepsItsBri
   CBrickBase* first = Round()->GetBrick(0);
   CBrickBase* second = Round()->GetBrick(1);
   Select(first);
-  editor->ActivateTool(tool.get());
+  editor->SetPolygonToolActive(true);
   Select(first);
-  EXPECT_EQ(editor->GetActiveTool(), tool.get()) << "the same brick again";
+  EXPECT_EQ(editor->GetActiveTool(), tool) << "the same brick again";
   editor->SelectBrick(second, true);
   EXPECT_EQ(editor->GetActiveTool(), nullptr) << "a second brick joined";
   EXPECT_EQ(tool->GetTarget(), nullptr);
 
   Select(first);
-  editor->ActivateTool(tool.get());
+  editor->SetPolygonToolActive(true);
   Select(second);
   EXPECT_EQ(editor->GetActiveTool(), nullptr) << "another brick";
 
   // Another style under the same brick: the outline the tool edits is no
   // longer the brick's.
   Select(first);
-  editor->ActivateTool(tool.get());
+  editor->SetPolygonToolActive(true);
   for (uint32_t i = 1; i < GetBrickStyleSheetList().GetCount(); ++i) {
     CBrickStyleSheet* other = GetBrickStyleSheetList().GetItem(static_cast<int32_t>(i));
     if (other != first->GetStyleSheet() && first->AcceptsStyleSheet(other)) {
@@ -207,7 +205,7 @@ TEST_F(BrickPolygonToolTest, ASelectionChangeSendsTheToolAwayUnlessItKeepsItsBri
 TEST_F(BrickPolygonToolTest, TheEditorsClipboardCommandsGoToTheTool) {
   CBrickBase* brick = Round()->GetBrick(0);
   Select(brick);
-  editor->ActivateTool(tool.get());
+  editor->SetPolygonToolActive(true);
   const uint32_t bricks = Round()->GetBrickCount();
   EXPECT_TRUE(editor->Copy(true));
   std::unique_ptr<CObject> pasted(CObjectClipboard::GetInstance().Paste(false));
