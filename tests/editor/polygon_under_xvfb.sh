@@ -4,7 +4,8 @@
 # holds a path polygon brick without points ("Track", its sprite centred at
 # (325, 325) of the 800 x 600 screen, below the round's bricks):
 #   - F6 opens the editor on that round; a click on the path brick selects
-#     it and Alt+P ("Ed.Poly") makes the polygon tool the editor's tool;
+#     it and Alt+P checks "Ed.Poly", which makes the polygon tool the
+#     editor's tool;
 #   - three clicks draw a triangle, each point showing at once as a white
 #     2 x 2 dot where it was clicked (watched on F10 pictures), and a right
 #     click closes the outline;
@@ -158,14 +159,25 @@ vd_run 1024x768 polygon_under_xvfb '
   done
   echo "F6 opened the editor"
 
-  # ---- Select the path brick, switch the tool on, the first point ----
+  # ---- Select the path brick, switch the tool on ----
   # The brick'"'"'s editor image shows a dot 4 pixels above its centre
-  # (325, 325). Alt+P ("Ed.Poly") hands the mouse to the polygon tool,
-  # whose first press on the empty path starts the outline.
-  click 1 $(display 325 321)
-  sleep 0.3
-  xdotool key alt+p
-  sleep 0.3
+  # (325, 325). Once the palette sees the selection, Alt+P checks "Ed.Poly"
+  # (its box at the palette'"'"'s left edge, x 606..620, y 152..164, shows its
+  # cross) and hands the mouse to the polygon tool.
+  tries=0
+  while :; do
+    tries=$((tries + 1))
+    [ $tries -gt 10 ] && fail "Ed.Poly was not checked after a click on the path brick and Alt+P (last.TGA)"
+    click 1 $(display 325 321)
+    sleep 0.5
+    xdotool key alt+p
+    f10 || continue
+    [ "$(count 606,152,620,164 BDBEBD)" -ge 10 ] && break
+  done
+  echo "the path brick is selected and Ed.Poly is checked"
+
+  # ---- The first point ----
+  # The tool'"'"'s first press on the empty path starts the outline.
   click 1 $(display $A)
   tries=0
   while :; do

@@ -19,11 +19,14 @@
 #include "bricks/moving/brick_path_polygon.h"
 #include "bricks/rounds/brick_layout.h"
 #include "editor/clipboard/object_clipboard.h"
+#include "editor/level_editor/brick_tool_palette.h"
 #include "editor/polygon/polygon_points.h"
 #include "editor/properties/property_window.h"
 #include "game/sprites/sprite.h"
 #include "objects/object_files/save_hooks.h"
 #include "tests/editor/support/level_editor_fixture.h"
+#include "ui/controls/button.h"
+#include "ui/root_window/screen_window.h"
 
 namespace {
 
@@ -219,6 +222,26 @@ TEST_F(BrickPolygonToolTest, TheEditorsClipboardCommandsGoToTheTool) {
   EXPECT_EQ(Round()->GetBrickCount(), bricks) << "the brick stays";
   EXPECT_TRUE(editor->Paste(true));
   EXPECT_EQ(brick->GetStyleSheet()->m_CollisionPoly.GetCount(), static_cast<uint32_t>(points->GetPairCount()));
+}
+
+TEST_F(BrickPolygonToolTest, AltPTurnsTheToolOnForTheSelectedBrickAndEdPolyFollowsItsEnd) {
+  CJCheckBox* edPoly = editor->GetPalette()->GetPolygonSwitch();
+  CBrickBase* first = Round()->GetBrick(0);
+  Select(first);
+  Step();
+  ASSERT_TRUE(edPoly->IsEnabled());
+  Hold(kAltScanCode, true);
+  EXPECT_TRUE(m_App->GetScreenWindow()->OnAltKey('p'));
+  Hold(kAltScanCode, false);
+  EXPECT_EQ(editor->GetActiveTool(), tool);
+  EXPECT_EQ(tool->GetTargetBrick(), first);
+  EXPECT_EQ(tool->GetPolygon().GetCount(), first->GetStyleSheet()->m_CollisionPoly.GetCount());
+
+  Select(Round()->GetBrick(1));
+  EXPECT_FALSE(editor->IsPolygonToolActive());
+  Step();
+  EXPECT_FALSE(edPoly->IsChecked());
+  EXPECT_EQ(tool->GetTarget(), nullptr);
 }
 
 }  // namespace
