@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "app/application/game_base.h"
@@ -14,7 +15,9 @@
 #include "foundation/system/profiler.h"
 #include "foundation/system/system.h"
 #include "foundation/text/localization.h"
+#include "platform/fs.h"
 #include "platform/process.h"
+#include "platform/profile.h"
 #include "platform/time.h"
 
 namespace {
@@ -22,12 +25,14 @@ namespace {
 constexpr const char* kInstanceLockName = "QorCurrentlyRunningMutex";
 constexpr const char* kAlreadyRunningCaption = "Program Already Running";
 constexpr const char* kAlreadyRunningText =
-    "This program is already running.  Click on the button on the Windows task bar to activate it.";
+    "This program is already running.  Switch to its window with your desktop's window list.";
 constexpr const char* kProbeFileName = "TestDestinationReadibility.txt";
 constexpr const char* kNotWritableCaption = "Error";
 constexpr const char* kNotWritableText =
-    "Executable path is not writable.  If you launched the application directly from the CD, please run the "
-    "installer to install the application.";
+    "Executable path is not writable.  Neither could the game keep its files in \"%s\".  Make that folder "
+    "writable, or set XDG_DATA_HOME to a folder you can write, and start the game again.";
+// The data folder below the game folder (MountZipArchives mounts it).
+constexpr const char* kDataFolder = "Data";
 constexpr int kGameWidth = 800;
 constexpr int kGameHeight = 600;
 constexpr uint32_t kInactiveSleepMs = 100;
@@ -122,6 +127,18 @@ void SwitchScreenMode() {
   platform::ExitProcess(0);
 }
 
+// Whether the probe file can be created (and is removed again) in the
+// current folder.
+bool CanCreateProbeFile() {
+  {
+    CFile probe;
+    if (!probe.Open(kProbeFileName, FILE_CREATE | FILE_WRITE | FILE_DISK_ONLY)) return false;
+    probe.Close();
+  }
+  RemoveFile(kProbeFileName, FILE_DISK_ONLY);
+  return true;
+}
+
 }  // namespace
 
 // ---- Entry -------------------------------------------------------------------
@@ -136,9 +153,18 @@ int WinMain(const char* commandLine, StartApplicationFunction startApplication) 
   SetCommandLineString(g_rawCommandLine.c_str());
   InternEngineMessageTypes();
 
-  if (!platform::InitVideo()) ReportFatalDataErrorAndExit("FATAL ERROR", "Can't register my game class");
   CString title;
   GetProductTitle(title);
+  if (!platform::InitVideo()) {
+    // No box can show without a display: one line says why.
+    const std::string noDisplay = platform::NoDisplayReason();
+    if (!noDisplay.empty()) {
+      std::fprintf(stderr, "%s: no display found (%s)\n", title.GetText(), noDisplay.c_str());
+      std::fflush(stderr);
+      platform::ExitProcess(kNoDisplayExitCode);
+    }
+    ReportFatalDataErrorAndExit("FATAL ERROR", "Can't register my game class");
+  }
   if (!platform::CreateGameWindow(title.GetText()))
     ReportFatalDataErrorAndExit("FATAL ERROR", "Can't allocate my window");
 
@@ -174,16 +200,35 @@ void RunMainLoopPass() {
 }
 
 bool ProbeWritableFolder() {
-  {
-    CFile probe;
-    if (!probe.Open(kProbeFileName, FILE_CREATE | FILE_WRITE | FILE_DISK_ONLY)) {
-      ShowMessageBox(kNotWritableCaption, kNotWritableText);
-      return false;
-    }
-    probe.Close();
+  // Saves cut short by a kill leave their new file beside the old one; the
+  // settings folder in the user's home gets the profile writes.
+  const std::string settingsFolder = platform::FolderOfPath(platform::ProfileFilePath("x"));
+  if (CanCreateProbeFile()) {
+    platform::RemoveSaveLeftovers("", false);
+    platform::RemoveSaveLeftovers(kDataFolder, true);
+    platform::RemoveSaveLeftovers(settingsFolder, false);
+    return true;
   }
-  RemoveFile(kProbeFileName, FILE_DISK_ONLY);
-  return true;
+  // An installed game: its folder is read, and what it writes goes to the
+  // user's data folder laid over it.
+  CString title;
+  GetProductTitle(title);
+  const std::string gameFolder = platform::CurrentFolder();
+  const std::string dataFolder = platform::UserDataFolder(title.GetText());
+  if (platform::SetWriteOverlay(gameFolder, dataFolder)) {
+    if (CanCreateProbeFile()) {
+      platform::RemoveSaveLeftovers(dataFolder, true);
+      platform::RemoveSaveLeftovers(settingsFolder, false);
+      std::fprintf(stderr, "%s: %s cannot be written: the game keeps what it writes in %s\n", title.GetText(),
+                   gameFolder.c_str(), dataFolder.c_str());
+      return true;
+    }
+    platform::ClearWriteOverlay();
+  }
+  CString text;
+  text.Format(kNotWritableText, dataFolder.c_str());
+  ShowMessageBox(kNotWritableCaption, text.GetText());
+  return false;
 }
 
 const char* GetRawCommandLine() { return g_rawCommandLine.c_str(); }

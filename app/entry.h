@@ -6,10 +6,13 @@
 //          process holds it, the box "Program Already Running" and -1;
 //       2. the command line is stored (GetCommandLineString);
 //       3. the window system, then the window (hidden until the screen shows
-//          it); a failure of either is a fatal report, exit code -1;
-//       4. the executable's folder becomes the current folder, and a file is
-//          created and deleted there: when it cannot be created, the box
-//          "Error" and 0;
+//          it); a failure of either is a fatal report, exit code -1, except
+//          when no display is found: then one line on stderr says so, with
+//          the window system's reason, and the exit code is
+//          kNoDisplayExitCode;
+//       4. the executable's folder becomes the current folder and the place
+//          for what the game writes is chosen (ProbeWritableFolder); when
+//          there is none, the box "Error" and kNotWritableExitCode;
 //       5. the application object is built (the given start function);
 //       6. a windowed screen gets the windowed style;
 //       7. the main loop, forever (RunMainLoopPass): profiler frame begin,
@@ -59,21 +62,33 @@ class CGameBase;
 // Builds the application object (which sets the application pointer).
 using StartApplicationFunction = CGameBase* (*)();
 
-// The exit code of a start in a folder the game cannot write: a failure,
-// so that scripts and launchers see the game did not run.
+// The exit code of a start with no place to write: a failure, so that
+// scripts and launchers see the game did not run.
 inline constexpr int kNotWritableExitCode = 1;
+// The exit code of a start without a display, as of a window system that
+// cannot start.
+inline constexpr int kNoDisplayExitCode = -1;
 
 // The start-up above. Answers -1 when another instance runs and
-// kNotWritableExitCode when the folder is not writable; otherwise it never
-// returns.
+// kNotWritableExitCode when the game has no place to write; otherwise it
+// never returns.
 int WinMain(const char* commandLine, StartApplicationFunction startApplication);
 
 // One pass of the main loop, with its wait.
 void RunMainLoopPass();
 
-// The writability probe of the current folder: creates and deletes
-// "TestDestinationReadibility.txt". When it cannot be created, shows the box
-// "Error" / "Executable path is not writable.  ..." and answers false.
+// Chooses where the game writes, by creating and deleting
+// "TestDestinationReadibility.txt":
+//   - in the current folder (the game's): the game writes there, as it
+//     always did;
+//   - else (an installed game) in the user's data folder,
+//     $XDG_DATA_HOME/<product title>, laid over the game folder
+//     (platform::SetWriteOverlay), so the game reads one tree and every
+//     change lands in the data folder; a line on stderr says so;
+//   - else the box "Error" / "Executable path is not writable.  ..." names
+//     the data folder, and the answer is false.
+// Either way left-over files of saves cut short are removed from the place
+// chosen and from the settings folder.
 bool ProbeWritableFolder();
 
 // The command line exactly as WinMain received it; empty before.

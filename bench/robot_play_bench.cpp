@@ -11,9 +11,13 @@
 // Each of the 3600 ticks is timed on its own: "mean_ms" and "worst_ms" are
 // the update + draw time per frame ("worst_tick" says which), and
 // "worst_after_6s_ms" the worst once the round's start is over. Goals:
-// mean within 1 ms, worst within 4 ms. A first minute of play before the
-// timed one loads what the round uses; "first_minute_worst_ms" is its
-// worst tick (a first use that builds caches), for the record. "round",
+// mean within 1 ms, worst within 4 ms. Before the timed minute comes the
+// first minute of play after start-up, on a copy of the game folder as the
+// data build left it (its caches current): "first_minute_worst_ms" is its
+// worst tick, update and draw, with its "first_minute_worst_tick". Goal:
+// under 8 ms (what a round uses is loaded when the round is laid, not when
+// a sprite first appears). "first_minute_worst_cpu_ms" is the worst in
+// processor time, which a busy machine's waits do not swell. "round",
 // "bricks", "games", "points", "bricks_left" and "lives" tell what was
 // played and how.
 #include <benchmark/benchmark.h>
@@ -22,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -54,23 +59,29 @@ int32_t BusiestRound(uint32_t* bricks) {
 
 struct Fixture {
   fs::path root = fs::temp_directory_path() / ("caskwel-robot-play-bench-" + std::to_string(::getpid()));
-  standardgame::CStandardGame game{CASKWEL_GAME_FOLDER, fs::path(CASKWEL_SOURCE_DIR) / "data/Resources", root};
+  standardgame::CStandardGame game{CASKWEL_GAME_FOLDER, fs::path(CASKWEL_SOURCE_DIR) / "data/Resources", root,
+                                   /*asBuilt=*/true};
   uint32_t bricks = 0;
   int32_t round = BusiestRound(&bricks);
   int games = 0;
-  double coldWorst = 0.0;
+  double firstWorst = 0.0;
+  double firstWorstCpu = 0.0;
+  int firstWorstTick = 0;
 
-  // A first minute of play, not timed: the pictures, sounds and caches a
-  // round and its end use are loaded (and their caches built, since the
-  // copy starts without any) on first use, as in a game's first round
-  // after start-up. The timed play starts a new game.
+  // The first minute of play after start-up, each tick timed on its own.
+  // The timed play starts a new game.
   Fixture() {
     StartGame();
     for (int i = 0; i < kTicks; ++i) {
       const auto start = std::chrono::steady_clock::now();
+      const std::clock_t cpuStart = std::clock();
       Tick();
-      coldWorst = std::max(coldWorst,
-                           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      firstWorstCpu = std::max(firstWorstCpu, 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+      if (ms > firstWorst) {
+        firstWorst = ms;
+        firstWorstTick = i;
+      }
     }
     games = 0;
     StartGame();
@@ -120,7 +131,9 @@ void BM_RobotPlayOnTheBusiestRound(benchmark::State& state) {
   state.counters["worst_ms"] = worst;
   state.counters["worst_tick"] = static_cast<double>(worstTick);
   state.counters["worst_after_6s_ms"] = worstPlaying;
-  state.counters["first_minute_worst_ms"] = fixture.coldWorst;
+  state.counters["first_minute_worst_ms"] = fixture.firstWorst;
+  state.counters["first_minute_worst_tick"] = fixture.firstWorstTick;
+  state.counters["first_minute_worst_cpu_ms"] = fixture.firstWorstCpu;
   state.counters["round"] = fixture.round + 1;
   state.counters["bricks"] = fixture.bricks;
   state.counters["games"] = fixture.games;

@@ -4,7 +4,9 @@
 #include "editor/level_editor/level_editor.h"
 #include "editor/level_editor/selected_bricks.h"
 #include "editor/properties/editor_maker.h"
+#include "editor/properties/property_window.h"
 #include "objects/classes/class_registry.h"
+#include "objects/properties/object_pointer_property.h"
 #include "objects/properties/property_editor_maker.h"
 
 void SetUpEditor() {
@@ -12,4 +14,5 @@ void SetUpEditor() {
   RegisterClassInfo(&CSelectedBricks::SGetClassInfo);
   CLevelEditor::InstallHooks();
   SetPropertyEditorMaker(&GetEditorLayerMaker());
+  SetPointeeDeletionHook(&CPropertyWindow::ForgetObject);
 }

@@ -5,6 +5,7 @@
 // Registers the editor's classes (CStringWrappedInAnObject,
 // CSelectedBricks), installs the row editors of every property kind (the
 // editor maker) and the level editor's answers to the layers below (its
-// link for the game shell, the active and open queries). Safe to call
-// more than once.
+// link for the game shell, the active and open queries) and has the
+// property windows forget an object pointer's pointee before it is
+// deleted. Safe to call more than once.
 void SetUpEditor();

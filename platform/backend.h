@@ -63,6 +63,7 @@ struct BackendOps {
 
   // ---- Window and events ----
   bool (*init_video)();
+  std::string (*no_display_reason)();  // after a failed init_video
   bool (*create_window)(const std::string& title);  // video is up
   void (*destroy_window)();
   bool (*has_window)();
@@ -111,8 +112,7 @@ struct BackendOps {
   bool (*write_desktop_clipboard)(const std::string& utf8);
 
   // ---- Message boxes ----
-  // Shows the box; false when none could be seen (the caller then writes
-  // caption and text to stderr).
+  // Shows the box; false when none could be seen.
   bool (*show_box)(BoxKind kind, const std::string& caption, const std::string& text);
 
   // ---- Processes and the shell ----

@@ -48,6 +48,24 @@
 //     not a regular file (a folder, device, pipe or socket) is refused and
 //     left alone. The new file keeps the old one's permission bits (a new
 //     file gets 0666 less the umask).
+//   - A write overlay (SetWriteOverlay) lays a writable folder (the upper
+//     one) over a folder that cannot be written (the lower one: an installed
+//     game's folder), so that the lower folder reads as one tree with every
+//     change made in the upper one. Paths are matched against the lower
+//     folder after making them absolute (from the current folder) and
+//     folding "." and ".." away; paths outside it are not touched. Inside it:
+//       - lookups, opens for reading, listings and ResolvePath take the
+//         upper copy of a name when there is one, else the lower one;
+//         listings hold the names of both, the upper entry winning;
+//       - creates, saves, new folders, renames, removals and time and mode
+//         changes act on the upper folder, where the path is spelled as the
+//         lower folder spells it; the folders it needs there are made when
+//         the lower folder has them. A file opened for update or append, or
+//         whose times or mode change, is first copied up whole (bytes,
+//         mode and times);
+//       - a name that only the lower folder holds cannot be removed or
+//         renamed (false), as in a folder that cannot be written.
+//     Without an overlay every path is used as given.
 //   - Every descriptor opened here is close-on-exec. No exception leaves this
 //     header's functions; failures are reported by the result only.
 #pragma once
@@ -286,6 +304,26 @@ File OpenFile(std::string_view path, OpenMode mode) noexcept;
 // Saves `size` bytes as the whole file through OpenMode::Replace. False when
 // the target is refused or any step fails; the target is then untouched.
 bool ReplaceFileContents(std::string_view path, const void* data, size_t size) noexcept;
+
+// ---------------------------------------------------------------------------
+// Write overlay
+
+// Lays `upper` over `lower` (both absolute, engine text) as the model says;
+// `upper` is made, with its missing parents, when it does not exist. False
+// (and no overlay) when either is not absolute, they are the same or nest,
+// or `upper` cannot be made. Replaces an earlier overlay. Set at start-up,
+// before other threads use files.
+bool SetWriteOverlay(std::string_view lower, std::string_view upper) noexcept;
+void ClearWriteOverlay() noexcept;
+// The upper folder of the overlay, without a trailing "/"; empty when none.
+std::string WriteOverlayFolder() noexcept;
+
+// The leftovers of saves that were cut short (a kill or a crash between the
+// start of a save and its rename, see OpenMode::Replace): hidden files named
+// ".NAME.~PID-N.tmp" (or ".save.~PID-N.tmp") whose process no longer runs.
+// Removes them from `folder` and, with `subfolders`, every folder below it
+// (symbolic links are not followed), and answers how many went.
+int RemoveSaveLeftovers(std::string_view folder, bool subfolders) noexcept;
 
 // ---------------------------------------------------------------------------
 // Testing

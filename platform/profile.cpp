@@ -149,10 +149,11 @@ std::string Title() {
   return TitleStorage();
 }
 
-// $XDG_CONFIG_HOME, or ~/.config; without a trailing "/". As engine text,
-// like every path handed to the file functions.
-std::string ConfigHome() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+// $XDG_<which>_HOME when it is absolute, else ~/ + `fallback`; without a
+// trailing "/". As engine text, like every path handed to the file
+// functions.
+std::string XdgHome(const char* variable, const char* fallback) {
+  const char* xdg = std::getenv(variable);
   if (xdg && xdg[0] == '/') return Utf8ToCp1252(xdg);
   std::string home;
   if (const char* h = std::getenv("HOME"); h && *h) {
@@ -165,8 +166,10 @@ std::string ConfigHome() {
       home = result->pw_dir;
   }
   while (home.size() > 1 && home.back() == '/') home.pop_back();
-  return Utf8ToCp1252(home) + "/.config";
+  return Utf8ToCp1252(home) + "/" + fallback;
 }
+
+std::string ConfigHome() { return XdgHome("XDG_CONFIG_HOME", ".config"); }
 
 bool IsBareName(std::string_view file) { return file.find_first_of("/\\") == std::string_view::npos; }
 
@@ -288,6 +291,10 @@ bool ValidName(std::string_view s) { return s.find_first_of("\r\n") == std::stri
 void SetProfileFolderTitle(std::string_view title) noexcept {
   std::lock_guard<std::mutex> lock(TitleMutex());
   TitleStorage() = std::string(title);
+}
+
+std::string UserDataFolder(std::string_view title) noexcept {
+  return XdgHome("XDG_DATA_HOME", ".local/share") + "/" + std::string(title);
 }
 
 std::string ProfileFilePath(std::string_view file) noexcept {

@@ -42,6 +42,11 @@ namespace platform {
 // The <title> of the per-user settings folder; "Caskwel Tessaline" until set.
 void SetProfileFolderTitle(std::string_view title) noexcept;
 
+// $XDG_DATA_HOME/<title> (default ~/.local/share/<title>; an empty or
+// relative $XDG_DATA_HOME counts as unset), where a game whose own folder
+// cannot be written keeps what it writes. Not created here.
+std::string UserDataFolder(std::string_view title) noexcept;
+
 // The disk path a profile name stands for.
 std::string ProfileFilePath(std::string_view file) noexcept;
 

@@ -3,11 +3,15 @@
 // Model
 //   - The engine draws into a plain CPU buffer of its own (the screen frame's
 //     back surface) and hands the whole buffer over once per present. The SDL
-//     back-end copies it into one streaming texture (SDL_UpdateTexture, never
-//     SDL_LockTexture, whose pixels are write-only), clears the window to
-//     black (the bars around a scaled picture), copies the texture with
-//     nearest-pixel scaling onto the window's logical size and presents. The
-//     texture persists between presents: there is exactly one buffer.
+//     back-end sends on only the tiles that changed since the last present,
+//     by the cheapest road the desktop offers: with an accelerated renderer
+//     into one streaming texture (SDL_UpdateTexture, never SDL_LockTexture,
+//     whose pixels are write-only), copied with nearest-pixel scaling onto
+//     the window's logical size between black bars; without one (SDL's
+//     software renderer, OpenGL on a software rasteriser) converted straight
+//     into the window's own surface, 1:1 when the window is the picture's
+//     size, else scaled to fit by nearest pixel between black bars. Either
+//     way there is exactly one buffer.
 //   - OpenScreen makes (or re-makes) the presentation for a picture of
 //     width x height in a pixel format: full screen is the desktop-sized
 //     scaled mode (never a real mode switch); windowed is a bordered window

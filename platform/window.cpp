@@ -48,6 +48,8 @@ void DropQueuedEvents() {
 
 bool InitVideo() { return Ops().init_video(); }
 
+std::string NoDisplayReason() { return Ops().no_display_reason(); }
+
 bool CreateGameWindow(const std::string& title) {
   if (!InitVideo()) return false;
   return Ops().create_window(title);

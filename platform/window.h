@@ -37,6 +37,11 @@ namespace platform {
 // False when the window system cannot start (InitVideo) or the window cannot
 // be made; CreateGameWindow brings the window system up itself when needed.
 bool InitVideo();
+// After InitVideo failed because no display was found: the window system's
+// own words for it; empty otherwise. Unless SDL_VIDEODRIVER names a driver
+// the SDL back-end looks for an X11 or Wayland display only, so that a start
+// without a desktop fails at once instead of taking over the console.
+std::string NoDisplayReason();
 bool CreateGameWindow(const std::string& title);
 void DestroyGameWindow();
 bool HasGameWindow();

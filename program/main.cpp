@@ -3,12 +3,14 @@
 // slides, resource loading, then the main menu with its background round.
 // With TESSALINE_TEST_PATTERN=1 it shows the display test's pattern
 // instead.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/application/game_base.h"
 #include "app/entry.h"
+#include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
 #include "blit/blit_types.h"
 #include "editor/editor_setup.h"
@@ -34,7 +36,9 @@ int32_t PrintLoadingMessage(const char* text, bool lineEnd, int32_t) {
 // tests/app/screen_under_xvfb.sh): an 800 by 600 16-bit screen showing four
 // quadrants, red, green, blue and white from the top left, drawn again
 // whenever the window procedure reports the activation (which it also does
-// after Alt+Enter re-creates the screen).
+// after Alt+Enter re-creates the screen) or the mouse has moved. A black
+// 17 x 17 square is centred on the mouse position, so that a test can see
+// where the game places the pointer (tests/app/pointer_under_xvfb.sh).
 class CTestPatternApplication : public CGameBase {
  public:
   CTestPatternApplication() : CGameBase(kGameMinimumStep, kGameStep, kGameLargestElapsed, nullptr, nullptr) {
@@ -51,11 +55,16 @@ class CTestPatternApplication : public CGameBase {
     DrawPattern();
     return changed;
   }
-  // The pattern stays as drawn: no pass draws over it.
-  bool Draw() override { return false; }
+  // The pattern stays as drawn until the mouse moves: no pass draws over it.
+  bool Draw() override {
+    int x = 0, y = 0;
+    GetMouse().GetPositionXY(x, y);
+    if (x != m_MouseX || y != m_MouseY) DrawPattern();
+    return false;
+  }
 
  private:
-  static void DrawPattern() {
+  void DrawPattern() {
     CScreenFrame& screen = *GetScreenFrame();
     const int32_t w = screen.GetWidth() / 2;
     const int32_t h = screen.GetHeight() / 2;
@@ -65,8 +74,16 @@ class CTestPatternApplication : public CGameBase {
       Rect rect{(i % 2) * w, (i / 2) * h, (i % 2 + 1) * w, (i / 2 + 1) * h};
       screen.FillRect(&rect, &colours[i]);
     }
+    GetMouse().GetPositionXY(m_MouseX, m_MouseY);
+    Rect marker{std::max(0, m_MouseX - 8), std::max(0, m_MouseY - 8), std::min(screen.GetWidth(), m_MouseX + 9),
+                std::min(screen.GetHeight(), m_MouseY + 9)};
+    const Color black(0, 0, 0, 255);
+    if (marker.left < marker.right && marker.top < marker.bottom) screen.FillRect(&marker, &black);
     screen.Flip();
   }
+
+  int m_MouseX = -1;
+  int m_MouseY = -1;
 };
 
 CGameBase* StartGame() {

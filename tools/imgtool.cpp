@@ -6,10 +6,10 @@
 // PNG (a small writer over zlib). `imgtool dump` instead codes the picture
 // as run-length streams and prints every stream's codes row by row, so a
 // person can read what the coder made; `imgtool text` draws a line of text
-// in a TrueType font; `imgtool smoke` loads every picture, sequence, font
+// in a TrueType font; `imgtool shots` keeps screenshots as PNG with a
+// labelled contact sheet; `imgtool smoke` loads every picture, sequence, font
 // and frame overlay of a game folder through the game's loaders and draws
 // them all on one contact sheet. Run with --help for the options.
-#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +31,7 @@
 #include "graphics/fonts/font.h"
 #include "graphics/fonts/font_files.h"
 #include "graphics/frame/frame.h"
+#include "graphics/images/tga_file_io.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/overlays/frame_overlay_options.h"
 #include "graphics/overlays/string_pair_array.h"
@@ -42,6 +43,7 @@
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "shell/shell_catalogs.h"
+#include "tools/png_file.h"
 #include "tools/tool_support.h"
 
 namespace {
@@ -51,6 +53,7 @@ const char kHelp[] =
     "       imgtool dump [source options] [coding options]\n"
     "       imgtool text --font FILE.ttf [text options] OUTPUT.png\n"
     "       imgtool smoke GAMEFOLDER OUTPUT.png\n"
+    "       imgtool shots GAMEFOLDER OUTPUTFOLDER < LIST\n"
     "\n"
     "Draws a source picture through a blit type onto a canvas and writes the\n"
     "canvas as a PNG.\n"
@@ -115,7 +118,13 @@ const char kHelp[] =
     "messages (\"Building ...\") go to stdout. An item that does not load (a\n"
     "frame or font that answers nothing, a sequence without frames, a font\n"
     "without glyphs) is named on stderr and the exit code is 1; a fatal report\n"
-    "while an item loads names the item too.\n";
+    "while an item loads names the item too.\n"
+    "\n"
+    "shots: reads lines \"LABEL=FILE.TGA\" (screenshots the game wrote) from\n"
+    "stdin, writes each picture as OUTPUTFOLDER/NN LABEL.png and all of them at\n"
+    "half size on OUTPUTFOLDER/contact sheet.png, each under its label (in the\n"
+    "fallback face of GAMEFOLDER's data set). A picture that does not read is\n"
+    "named on stderr and the exit code is 1.\n";
 
 [[noreturn]] void Fail(const std::string& text) {
   std::fprintf(stderr, "imgtool: %s\n", text.c_str());
@@ -384,48 +393,6 @@ int RunDump(int argc, char** argv) {
   return 0;
 }
 
-// ---- PNG ----
-
-void PutBE32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-  PutBE32(out, static_cast<uint32_t>(data.size()));
-  const size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  PutBE32(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
-}
-
-// An 8-bit RGB PNG of `rgb` (width x height x 3 bytes, rows top down).
-bool WritePng(const char* path, int32_t width, int32_t height, const std::vector<uint8_t>& rgb) {
-  std::vector<uint8_t> raw;
-  raw.reserve(static_cast<size_t>(height) * (1 + 3 * width));
-  for (int32_t y = 0; y < height; ++y) {
-    raw.push_back(0);  // no filter
-    raw.insert(raw.end(), rgb.begin() + static_cast<ptrdiff_t>(y) * 3 * width,
-               rgb.begin() + static_cast<ptrdiff_t>(y + 1) * 3 * width);
-  }
-  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) return false;
-  packed.resize(packedSize);
-
-  std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> header;
-  PutBE32(header, static_cast<uint32_t>(width));
-  PutBE32(header, static_cast<uint32_t>(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
-  PutChunk(file, "IHDR", header);
-  PutChunk(file, "IDAT", packed);
-  PutChunk(file, "IEND", {});
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-  return std::fclose(f) == 0 && written;
-}
-
 // The canvas as 8-bit RGB, row by row.
 std::vector<uint8_t> CanvasRgb(CFrame& canvas) {
   std::vector<uint8_t> rgb;
@@ -503,7 +470,7 @@ int RunText(int argc, char** argv) {
     for (int32_t x = 0; x < width; ++x) Store(canvas, x, y, {32, 32, 48, 255});
   font.DrawText(canvas, kMargin, kMargin - sample->GetYOffset(), line, kJustifyLeft, 0);
 
-  if (!WritePng(output.c_str(), width, height, CanvasRgb(canvas))) Fail(output + ": cannot write");
+  if (!tools::WritePng(output, width, height, 3, CanvasRgb(canvas))) Fail(output + ": cannot write");
   return 0;
 }
 
@@ -792,7 +759,7 @@ int RunSmoke(int argc, char** argv) {
   if (headingA)
     for (const auto& [text, y] : headings)
       heading.DrawText(sheet, SheetLayout::kGap, y + headingDrop, CString(text.c_str()), kJustifyLeft, 0);
-  if (!WritePng(output.c_str(), sheet.GetWidth(), sheet.GetHeight(), CanvasRgb(sheet))) Fail(output + ": cannot write");
+  if (!tools::WritePng(output, sheet.GetWidth(), sheet.GetHeight(), 3, CanvasRgb(sheet))) Fail(output + ": cannot write");
 
   for (const std::string& failure : failures) std::fprintf(stderr, "imgtool: smoke: %s\n", failure.c_str());
   std::printf("imgtool smoke: %zu items on the contact sheet %s\n", placed.size(), output.c_str());
@@ -800,11 +767,98 @@ int RunSmoke(int argc, char** argv) {
 }
 }  // namespace
 
+// ---- shots ----
+
+int RunShots(int argc, char** argv) {
+  if (argc != 4) Fail("shots: expected GAMEFOLDER OUTPUTFOLDER and the list on stdin (see --help)");
+  const std::string outputFolder = platform::ResolvePath(argv[3]);
+  if (!tools::EnterGameFolder("imgtool", argv[2])) return 1;
+  RegisterAllClasses();
+  CClassRegistry::GetInstance().Sort();
+  SetUpBlitTypes();
+  tools::MountGameArchives("imgtool");
+  InitColorTables("Palettes", "GamePalette");
+  SetScreenBitDepth(16);
+  SetFrameCacheMode(16, false);
+  EnumerateFontFiles();
+
+  // Each picture as a PNG, and its half-size copy for the sheet.
+  std::vector<Cell> cells;
+  bool failed = false;
+  char line[4096];
+  while (std::fgets(line, sizeof line, stdin)) {
+    std::string entry(line);
+    while (!entry.empty() && (entry.back() == '\n' || entry.back() == '\r')) entry.pop_back();
+    const size_t equals = entry.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string label = entry.substr(0, equals), file = entry.substr(equals + 1);
+    std::vector<uint8_t> bytes;
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+      uint8_t block[65536];
+      size_t n;
+      while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes.insert(bytes.end(), block, block + n);
+      std::fclose(f);
+    }
+    CFrame picture;
+    CTGAFileIO reader;
+    if (bytes.empty() || reader.Decode(picture, bytes.data(), bytes.size(), file.c_str(), 24) == 0 ||
+        picture.GetWidth() <= 0) {
+      std::fprintf(stderr, "imgtool: shots: %s: not a picture the game reads\n", file.c_str());
+      failed = true;
+      continue;
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, "%02zu ", cells.size() + 1);
+    const std::string png = outputFolder + "/" + number + label + ".png";
+    if (!WritePng(png.c_str(), picture.GetWidth(), picture.GetHeight(), CanvasRgb(picture))) Fail(png + ": cannot write");
+    auto copy = NewPicture(picture.GetWidth(), picture.GetHeight());
+    for (int32_t y = 0; y < picture.GetHeight(); ++y)
+      for (int32_t x = 0; x < picture.GetWidth(); ++x) Store(*copy, x, y, Load(picture, x, y));
+    cells.push_back({number + label, Shrunk(*copy, 2)});
+  }
+  if (cells.empty()) Fail("shots: no pictures in the list");
+
+  // The sheet: three pictures a row, each under its label.
+  const int32_t family = GetFontFileCatalog().FindIndex(CString("!default.ttf"));
+  Color grey;
+  grey.SetRGBA(220, 220, 228, 255);
+  CFont label;
+  label.SetFontFamily(family < 0 ? 0 : family);
+  label.SetPointSizeValue(14.0f);
+  label.SetGeneratedColor(&grey);
+  CFrame* labelA = GetFontFileCatalog().GetCount() > 0 ? label.GetGlyph('A') : nullptr;
+  const int32_t labelHeight = labelA ? labelA->GetHeight() + 6 : 0;
+  const int32_t labelDrop = labelA ? -labelA->GetYOffset() : 0;
+  SheetLayout layout;
+  layout.width = 3 * (cells.front().picture->GetWidth() + SheetLayout::kGap);
+  std::vector<std::pair<int32_t, int32_t>> places;
+  for (const Cell& cell : cells) {
+    int32_t x, y;
+    layout.Place(cell.picture->GetWidth(), cell.picture->GetHeight() + labelHeight, &x, &y);
+    places.emplace_back(x, y);
+  }
+  layout.NewRow();
+  CFrame sheet;
+  sheet.Create(layout.width + SheetLayout::kGap, layout.y + SheetLayout::kGap, 16);
+  for (int32_t y = 0; y < sheet.GetHeight(); ++y)
+    for (int32_t x = 0; x < sheet.GetWidth(); ++x) Store(sheet, x, y, {24, 24, 30, 255});
+  BlitType* normal = GetBlitTypeList().GetValue(kBlitTypeNormal);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    sheet.BlitAt(*cells[i].picture, places[i].first, places[i].second + labelHeight, normal);
+    if (labelA) label.DrawText(sheet, places[i].first, places[i].second + labelDrop, CString(cells[i].label.c_str()), kJustifyLeft, 0);
+  }
+  const std::string output = outputFolder + "/contact sheet.png";
+  if (!WritePng(output.c_str(), sheet.GetWidth(), sheet.GetHeight(), CanvasRgb(sheet))) Fail(output + ": cannot write");
+  std::printf("imgtool shots: %zu pictures on %s\n", cells.size(), output.c_str());
+  return failed ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
   platform::InstallNullBackend();
   if (argc > 1 && std::string(argv[1]) == "dump") return RunDump(argc, argv);
   if (argc > 1 && std::string(argv[1]) == "text") return RunText(argc, argv);
   if (argc > 1 && std::string(argv[1]) == "smoke") return RunSmoke(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "shots") return RunShots(argc, argv);
   SourceOptions sourceOptions;
   std::string blitName = "Normal", output;
   int32_t canvasDepth = 16;
@@ -895,6 +949,6 @@ int main(int argc, char** argv) {
       const Rgba c = Load(canvas, x, y);
       rgb.insert(rgb.end(), {c.r, c.g, c.b});
     }
-  if (!WritePng(output.c_str(), canvasW, canvasH, rgb)) Fail(output + ": cannot write");
+  if (!tools::WritePng(output, canvasW, canvasH, 3, rgb)) Fail(output + ": cannot write");
   return 0;
 }

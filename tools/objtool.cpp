@@ -9,16 +9,18 @@
 // Every key the game drops is listed on stderr with its file and line.
 //
 // Gameplay objects name items of other catalogs (sequences, sounds, style
-// sheets, power-ups, rounds); such names resolve only against a game folder.
-// With --game the tool enters GAMEFOLDER, mounts its data as the game does
-// and sets up the sound list and every catalog of the game before it reads
-// FILE; a name that no catalog holds ends the tool with the engine's
-// not-found report (255).
+// sheets, power-ups, rounds); such names resolve only against a game folder:
+// GAMEFOLDER when --game gives one, else the game folder FILE lies in (the
+// nearest folder above it that holds "Data" with FILE below that "Data").
+// The tool enters it, mounts its data as the game does and sets up the sound
+// list and every catalog of the game before it reads FILE. A FILE outside
+// any game folder is read without catalogs.
 //
 // Exit code 0 on success (also when keys were dropped), 1 for a file that is
 // missing, a folder, empty or not a complete object block (with the line
-// where the block goes wrong), 2 for a wrong command line. A class line
-// naming no class ends with the engine's fatal report on stderr (255).
+// where the block goes wrong), or whose data the game would stop on (a class
+// line naming no class, a name no catalog holds: the engine's report, on one
+// line), 2 for a wrong command line.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -30,6 +32,7 @@
 #include "foundation/files/file_flags.h"
 #include "foundation/files/file_stream.h"
 #include "foundation/lists/virtual_array.h"
+#include "foundation/system/system.h"
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
@@ -42,9 +45,11 @@ namespace {
 constexpr const char kUsage[] =
     "usage: objtool normalize [--game GAMEFOLDER] FILE\n"
     "  Prints FILE (an object text file) as the game would write it back, and lists on stderr\n"
-    "  every key the game drops, with its line. With --game, names of catalog items in FILE\n"
-    "  are resolved against the catalogs of GAMEFOLDER (the folder that holds \"Data\").\n"
-    "Exit code 0 on success, 1 for a missing or damaged file, 2 for a wrong command line.\n";
+    "  every key the game drops, with its line. Names of catalog items in FILE are resolved\n"
+    "  against the catalogs of GAMEFOLDER (the folder that holds \"Data\"), or without --game\n"
+    "  of the game folder FILE lies in.\n"
+    "Exit code 0 on success, 1 for a missing or damaged file (one line on stderr says why),\n"
+    "2 for a wrong command line.\n";
 
 // Every class the program can load from files, registered and sorted as at
 // start-up, and the blit types that "Blit Type" values name.
@@ -52,6 +57,31 @@ void RegisterEngineClasses() {
   RegisterAllClasses();
   CClassRegistry::GetInstance().Sort();
   SetUpBlitTypes();
+}
+
+// A fatal data error the engine refused instead of ending the tool: its
+// title and text on one line.
+int ReportRefused(const char* name, const CRefusedData& refused) {
+  std::string text = refused.text.GetText();
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  std::fprintf(stderr, "objtool: %s: %s: %s\n", name, refused.title.GetText(), text.c_str());
+  return 1;
+}
+
+// The game folder that holds `file` (an absolute path): the nearest folder
+// above it with a "Data" folder (any letter case) that the file lies in.
+// Empty when there is none.
+std::string GameFolderOf(const std::string& file) {
+  const std::string resolved = platform::ResolvePath(file);
+  std::string folder = platform::FolderOfPath(resolved);
+  while (folder.size() > 1) {
+    folder.pop_back();  // the "/"
+    const std::string data = platform::ResolvePath(folder + "/Data");
+    if (platform::IsFolder(data) && resolved.compare(0, data.size() + 1, data + "/") == 0) return folder;
+    folder = platform::FolderOfPath(folder);
+  }
+  return {};
 }
 
 int Normalize(const char* name) {
@@ -70,7 +100,14 @@ int Normalize(const char* name) {
   }
   CurrentReferrerName().AssignText(name);
 
-  ObjectFileReading reading = ReadObjectFileWithReason(file);
+  // Data the game would stop on stops the tool with one line and code 1.
+  ObjectFileReading reading;
+  try {
+    CRefuseFatalDataErrors refuse;
+    reading = ReadObjectFileWithReason(file);
+  } catch (const CRefusedData& refused) {
+    return ReportRefused(name, refused);
+  }
   for (const CObjectFile::UnknownKey& unknown : file.GetUnknownKeys()) {
     std::fprintf(stderr, "objtool: %s: line %d: key \"%s\" is not a property of %s; the game drops it\n", name,
                  ObjectFileLineAt(file, unknown.lineEnd), unknown.key.GetText(), unknown.className.GetText());
@@ -97,11 +134,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   RegisterEngineClasses();
-  if (!game) return Normalize(argv[2]);
   // The file is named from the folder the tool was started in.
-  std::string file = platform::ResolvePath(argv[4]);
-  if (file.empty() || file[0] != '/') file = platform::CurrentFolder() + "/" + file;
-  if (!tools::EnterGameFolder("objtool", argv[3])) return 1;
+  const char* given = argv[game ? 4 : 2];
+  std::string file = platform::ResolvePath(given);
+  if (!file.empty() && file[0] != '/') file = platform::CurrentFolder() + "/" + file;
+  const std::string gameFolder = game ? std::string(argv[3]) : GameFolderOf(file);
+  if (gameFolder.empty()) return Normalize(given);
+  if (!tools::EnterGameFolder("objtool", gameFolder.c_str())) return 1;
   tools::MountGameArchives("objtool");
   GetSoundList().Load("Sounds", "Sounds", ".wav", ".ogg");
   SetUpCatalogs();

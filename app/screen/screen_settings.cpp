@@ -1,35 +1,95 @@
 #include "app/screen/screen_settings.h"
 
+#include <cstdio>
+#include <string>
+
 #include "app/screen/screen_frame.h"
 #include "foundation/system/settings.h"
 #include "foundation/system/system.h"
 #include "graphics/frame/frame.h"
+#include "platform/profile.h"
+
+namespace {
+
+constexpr int32_t kDefaultWidth = 800;
+constexpr int32_t kDefaultHeight = 600;
+constexpr int32_t kDefaultDepth = 16;
+
+// One of the three values and where it came from.
+struct ModeValue {
+  const char* key;
+  const char* commandLineSwitch;
+  int32_t fallback;
+  int32_t value;
+  bool fromCommandLine;
+};
+
+// Sets the mode; a failed 24-bit mode is tried once more at 32 bits (still
+// asked as 24).
+bool SetMode(CScreenFrame& screen, int32_t width, int32_t height, int32_t depth) {
+  int32_t usedWidth = width;
+  int32_t usedHeight = height;
+  if (screen.SetScreenMode(&usedWidth, &usedHeight, depth, depth)) return true;
+  if (depth != 24) return false;
+  usedWidth = width;
+  usedHeight = height;
+  return screen.SetScreenMode(&usedWidth, &usedHeight, 32, depth);
+}
+
+// Says which values asked for the mode that could not be set: those that
+// differ from their defaults (the defaults are what the game falls back
+// to), each named by its file and key or by its switch.
+void ReportRefusedMode(const ModeValue (&values)[3]) {
+  std::string named;
+  for (const ModeValue& v : values) {
+    if (v.value == v.fallback) continue;
+    if (!named.empty()) named += ", ";
+    named += v.fromCommandLine ? std::string(v.commandLineSwitch) + " " + std::to_string(v.value)
+                               : "\"" + std::string(v.key) + "=" + std::to_string(v.value) + "\"";
+  }
+  const std::string file = platform::ProfileFilePath(GetSettingsFile().GetText());
+  std::fprintf(stderr,
+               "%s: %s: the screen mode %d x %d at %d bits cannot be set; this run uses %d x %d at %d bits and the "
+               "settings stay as they are\n",
+               file.c_str(), named.c_str(), values[0].value, values[1].value, values[2].value, kDefaultWidth,
+               kDefaultHeight, kDefaultDepth);
+  std::fflush(stderr);
+}
+
+}  // namespace
 
 void ApplyScreenSettings() {
   const char* file = GetSettingsFile().GetText();
   const char* section = GetSettingsSection().GetText();
-  int32_t width = ReadIniInt(file, section, "Screen Width", 800);
-  int32_t height = ReadIniInt(file, section, "Screen Height", 600);
+  int32_t width = ReadIniInt(file, section, "Screen Width", kDefaultWidth);
+  int32_t height = ReadIniInt(file, section, "Screen Height", kDefaultHeight);
   WriteIniInt(file, section, "Screen Width", width);
   WriteIniInt(file, section, "Screen Height", height);
-  int32_t depth = ReadIniInt(file, section, "Screen Bit Depth", 16);
+  int32_t depth = ReadIniInt(file, section, "Screen Bit Depth", kDefaultDepth);
 
-  width = GetCommandLineInt("/ScreenWidth", width);
-  height = GetCommandLineInt("/ScreenHeight", height);
-  depth = GetCommandLineInt("/ScreenBitDepth", depth);
+  ModeValue values[3] = {
+      {"Screen Width", "/ScreenWidth", kDefaultWidth, GetCommandLineInt("/ScreenWidth", width), false},
+      {"Screen Height", "/ScreenHeight", kDefaultHeight, GetCommandLineInt("/ScreenHeight", height), false},
+      {"Screen Bit Depth", "/ScreenBitDepth", kDefaultDepth, GetCommandLineInt("/ScreenBitDepth", depth), false}};
+  const int32_t stored[3] = {width, height, depth};
+  for (int i = 0; i < 3; ++i) values[i].fromCommandLine = values[i].value != stored[i];
+  width = values[0].value;
+  height = values[1].value;
+  depth = values[2].value;
 
   // The depth of new frames is the wanted one, whatever the display takes.
   SetScreenBitDepth(depth);
   CScreenFrame& screen = *GetScreenFrame();
-  int32_t usedWidth = width;
-  int32_t usedHeight = height;
-  bool set = screen.SetScreenMode(&usedWidth, &usedHeight, depth, depth);
-  if (!set && depth == 24) {
-    usedWidth = width;
-    usedHeight = height;
-    set = screen.SetScreenMode(&usedWidth, &usedHeight, 32, depth);
+  if (!SetMode(screen, width, height, depth)) {
+    // Settings that ask for a mode no display gives would stop every start:
+    // this run uses the defaults and says which values were refused.
+    ReportRefusedMode(values);
+    width = kDefaultWidth;
+    height = kDefaultHeight;
+    depth = kDefaultDepth;
+    SetScreenBitDepth(depth);
+    if (!SetMode(screen, width, height, depth)) ReportFatalDataErrorAndExit("FATAL ERROR", "Couldn't set resolution");
   }
-  if (!set) ReportFatalDataErrorAndExit("FATAL ERROR", "Couldn't set resolution");
   SetScreenBitDepth(depth);
 
   screen.SetBrightness(ReadIniFloat(file, section, "Screen Brightness", 1.0f));

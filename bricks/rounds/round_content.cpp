@@ -4,7 +4,9 @@
 #include "bricks/layers/brick_layer.h"
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_set.h"
+#include "game/game_catalogs.h"
 #include "game/playfield/playfield.h"
+#include "graphics/graphics_catalogs.h"
 #include "objects/catalogs/general_objects.h"
 
 CBrickLayout* GetCurrentRoundLayout(CPlayfield& playfield) {
@@ -24,7 +26,18 @@ uint32_t CRoundContent::GetRoundCount() {
   return set ? set->GetRoundCount() : 0;
 }
 
+void LoadWhatPlayUses() {
+  GetBrickStyleSheetList().LoadAll();
+  GetBackgroundList().LoadAll();
+  GetPowerUpList().LoadAll();
+  GetParticleGeneratorList().LoadAll();
+  GetBrickInfoList().LoadAll();
+  GetSequenceList().LoadAll();
+  GetFrameList().LoadAll();
+}
+
 void CRoundContent::BeginRound(CPlayfield& playfield) {
+  LoadWhatPlayUses();
   if (!m_Layer) {
     auto& objects = GetObjectList();
     const int32_t index = objects.VirtualArray_Find("Brick Layer");

@@ -6,6 +6,13 @@
 // - The round is the current round set's round at the playfield's
 //   round-set index in set play, else the "Rounds" item at its
 //   single-layout index (GetCurrentRoundLayout).
+// - What play uses is loaded as a round begins, so that nothing loads on
+//   first use while the round is laid or played (a sprite's first
+//   appearance would otherwise wait for its files): every item of the
+//   catalogs "BrickStyleSheet", "Background Definition", "PowerUp",
+//   "Particle Generators", "Brick Info", "Sequences" and "Frames"
+//   (LoadWhatPlayUses). The first round loads them, from the caches the
+//   data build made; later rounds find them loaded.
 // - The brick layer is the generic object "Brick Layer" of the "General
 //   Objects" catalog, fetched at the first round start and kept (not
 //   owned); SetBrickLayer puts another in its place. Without one a round's
@@ -31,6 +38,9 @@ class CBrickLayout;
 // The layout the playfield plays (see the model); null when the catalogs
 // hold none.
 CBrickLayout* GetCurrentRoundLayout(CPlayfield& playfield);
+
+// Loads every item of the catalogs play uses (see the model).
+void LoadWhatPlayUses();
 
 class CRoundContent : public CPlayfieldRounds {
  public:

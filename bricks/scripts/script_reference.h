@@ -22,12 +22,14 @@
 class CBrickBase;
 
 // The "Name" descriptor of a reference: a plain string for files, the
-// message stream and copies.
+// message stream and copies; in the editor, the row that picks bricks.
 class CBrickNameProperty : public CStringProperty {
  public:
   CBrickNameProperty(const char* path, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode)
       : CStringProperty(path, fieldOffset, fieldSize, editorMode) {}
   CProperty* Clone() const override { return new CBrickNameProperty(*this); }
+  // The maker's brick-name row.
+  void CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) override;
 };
 
 class CScriptReferenceToTarget : public CObject {

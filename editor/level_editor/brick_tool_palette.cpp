@@ -7,10 +7,15 @@
 #include "bricks/base/brick_style_sheet.h"
 #include "bricks/brick_catalogs.h"
 #include "bricks/rounds/brick_layout.h"
+#include "editor/level_editor/editor_menu.h"
+#include "editor/level_editor/level_editor.h"
 #include "foundation/system/settings.h"
 #include "game/game_catalogs.h"
 #include "objects/classes/class_info.h"
+#include "shell/rounds/power_up_weights_dialog.h"
 #include "ui/controls/text_controls/static_text.h"
+#include "ui/menu.h"
+#include "ui/root_window/screen_window.h"
 
 namespace {
 
@@ -18,17 +23,31 @@ constexpr const char kPlacementName[] = "Brick Tool Palette";
 constexpr const char kSection[] = "Editor";
 constexpr const char kSnapKey[] = "Snap";
 
+// Place codes: the top left of the client area; below a sibling, left
+// edges aligned; centred in the parent's visible area.
+constexpr int kPlaceTopLeft = 1;
+constexpr int kPlaceBelow = 7;
+constexpr int kPlaceCentred = 6;
+
 }  // namespace
 
 CBrickToolPalette::CBrickToolPalette(CJWindow* editor, CBrickLayout* round) : CJToolPaletteWindow(editor, kGripTop) {
   m_Snap = ReadIniInt(GetSettingsFile().GetText(), kSection, kSnapKey, 1) != 0 ? 1 : 0;
+  if (auto* levelEditor = dynamic_cast<CLevelEditor*>(editor)) {
+    m_MenuBar = CreateEditorMenuBar(this, levelEditor);
+    AddChild(m_MenuBar, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  }
   m_QuantityLabel = new CJStaticText(this, "Qty Selected:");
-  AddChild(m_QuantityLabel, 0, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  if (m_MenuBar)
+    AddChild(m_QuantityLabel, kPlaceBelow, m_MenuBar, kPlaceDefault, kPlaceDefault, 0);
+  else
+    AddChild(m_QuantityLabel, 0, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_QuantityText = new CJStaticText(this, "0");
   AddChild(m_QuantityText, 0, nullptr, kPlaceDefault, kPlaceDefault, 0);
   const Rect label = m_QuantityLabel->GetRect();
   m_QuantityText->SetRect(Rect{label.right + 4, label.top, label.right + 60, label.bottom});
   RebuildStyleList(round);
+  if (m_MenuBar) m_MenuBar->SetSize(GetWidth() - 2 * GetMargin(), m_MenuBar->GetHeight());
   RestorePlacement(kPlacementName, false);
 }
 
@@ -79,3 +98,43 @@ void CBrickToolPalette::SetQuantity(uint32_t count) {
 }
 
 const char* CBrickToolPalette::GetQuantityText() { return m_QuantityText ? m_QuantityText->GetText() : ""; }
+
+void CBrickToolPalette::CutCommand() {
+  if (CScreenWindow* root = CScreenWindow::GetInstance()) root->Cut(true);
+}
+
+void CBrickToolPalette::CopyCommand() {
+  if (CScreenWindow* root = CScreenWindow::GetInstance()) root->Copy(true);
+}
+
+void CBrickToolPalette::PasteCommand() {
+  if (CScreenWindow* root = CScreenWindow::GetInstance()) root->Paste(true);
+}
+
+void CBrickToolPalette::DeleteCommand() {
+  if (CScreenWindow* root = CScreenWindow::GetInstance()) root->Delete(true);
+}
+
+void CBrickToolPalette::DisplayPowerUpWeight() {
+  auto* editor = dynamic_cast<CLevelEditor*>(GetParent());
+  CBrickLayout* round = editor ? editor->GetRound() : nullptr;
+  if (!round) return;
+  editor->AddChildOnTop(new CPowerUpWeightsDialog(editor, round), kPlaceCentred, nullptr, kPlaceDefault, kPlaceDefault,
+                        0);
+}
+
+bool CBrickToolPalette::OnKey(int key) {
+  if (m_MenuBar && m_MenuBar->HasFocus()) {
+    switch (key) {
+      case windowkeys::kLeft:
+      case windowkeys::kRight:
+      case windowkeys::kUp:
+      case windowkeys::kDown:
+      case windowkeys::kEnter:
+        return false;
+      default:
+        break;
+    }
+  }
+  return CJToolPaletteWindow::OnKey(key);
+}

@@ -16,6 +16,11 @@
 //   "Snap" (default 1), and written there when it changes. The snap
 //   distance is 6 pixels.
 // - The label "Qty Selected:" and the count beside it.
+// - On the level editor, the editor's menu bar (editor_menu.h) across the
+//   top, as wide as the palette inside its margins; the label below it.
+//   The bar holds the palette's focus but does not take the editor's keys:
+//   the arrows and Enter pass it (its menus, once open, take their own
+//   keys), so they move the selected bricks and open their properties.
 //
 // Threads: main thread only.
 #pragma once
@@ -27,6 +32,7 @@
 
 class CBrickBase;
 class CBrickLayout;
+class CJMenuBar;
 class CJStaticText;
 
 class CBrickToolPalette : public CJToolPaletteWindow {
@@ -56,7 +62,24 @@ class CBrickToolPalette : public CJToolPaletteWindow {
   void SetQuantity(uint32_t count);
   const char* GetQuantityText();
 
+  // ---- Menu bar ----
+  // Null when the palette is not the level editor's.
+  CJMenuBar* GetMenuBar() const { return m_MenuBar; }
+  // The root window's clipboard commands, which reach the focused window.
+  void CutCommand();
+  void CopyCommand();
+  void PasteCommand();
+  void DeleteCommand();
+  // The "Power Up Weights" dialog for the editor's round, centred over the
+  // editor.
+  void DisplayPowerUpWeight();
+
+  // ---- Overrides of the tool window ----
+  // The arrows and Enter pass the menu bar (see the model).
+  bool OnKey(int key) override;
+
  private:
+  CJMenuBar* m_MenuBar = nullptr;
   CJStaticText* m_QuantityLabel = nullptr;
   CJStaticText* m_QuantityText = nullptr;
   uint8_t m_Snap = 1;

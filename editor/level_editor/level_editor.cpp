@@ -151,6 +151,9 @@ CLevelEditor::~CLevelEditor() {
   if (playfield) DetachBrickAIsFromSprites(*playfield);
 
   m_Selection.Clear();
+  // The property windows were the editor's children: what their history
+  // names is not watched once the editor is gone.
+  CPropertyWindow::GetHistory().Clear();
   g_Instance = nullptr;
   CJWindow::SetLevelEditorOpen(false);
   SetLevelEditorSpriteOverlay(nullptr);
@@ -169,10 +172,10 @@ void CLevelEditor::ClearSelectionForClosing() {
 
 // ---- Property windows ----
 
-void CLevelEditor::OpenPropertyWindow(CObject* object, CObject* owner) {
+void CLevelEditor::OpenPropertyWindow(CObject* object, CObject* owner, bool continueHistory) {
   ClosePropertyWindow();
   ClosePropertyWindow();
-  CPropertyWindow::Open(this, object, owner);
+  CPropertyWindow::Open(this, object, owner, continueHistory);
 }
 
 void CLevelEditor::ClosePropertyWindow() {
@@ -253,6 +256,8 @@ void CLevelEditor::Update(float seconds) {
     m_RefusedEdit = 0;
     ShowTutorialPageNamed("Editor Cannot Modify", true);
   }
+  // Last: the command may close the editor.
+  RunPendingCommand();
 }
 
 void CLevelEditor::Draw(COffsetClippedProxyFrame* frame) {
@@ -269,6 +274,7 @@ void CLevelEditor::Draw(COffsetClippedProxyFrame* frame) {
 bool CLevelEditor::OnKey(int key) {
   if (m_ActiveTool && m_ActiveTool->OnKey(key)) return true;
   if (CJWindow::OnKey(key)) return true;
+  if (HasModalChild()) return false;
 
   switch (key) {
     case windowkeys::kUp:
@@ -289,7 +295,7 @@ bool CLevelEditor::OnKey(int key) {
       CObject* owner = set && playfield && playfield->m_RoundSetIndex >= 0
                            ? set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex))
                            : nullptr;
-      OpenPropertyWindow(m_PrimaryBrick, owner);
+      OpenPropertyWindow(m_PrimaryBrick, owner, false);
       return true;
     }
     case windowkeys::kInsert:
@@ -321,22 +327,30 @@ bool CLevelEditor::OnKey(int key) {
 
 bool CLevelEditor::Cut(bool doIt) {
   if (m_ActiveTool && m_ActiveTool->HandlesClipboardCommands()) return m_ActiveTool->Cut(doIt);
-  return CJWindow::Cut(doIt);
+  // A focused text field of a child window takes the command first.
+  if (CJWindow::Cut(doIt)) return true;
+  return !HasModalChild() && CutSelection(doIt);
 }
 
 bool CLevelEditor::Copy(bool doIt) {
   if (m_ActiveTool && m_ActiveTool->HandlesClipboardCommands()) return m_ActiveTool->Copy(doIt);
-  return CJWindow::Copy(doIt);
+  // A focused text field of a child window takes the command first.
+  if (CJWindow::Copy(doIt)) return true;
+  return !HasModalChild() && CopySelection(doIt);
 }
 
 bool CLevelEditor::Paste(bool doIt) {
   if (m_ActiveTool && m_ActiveTool->HandlesClipboardCommands()) return m_ActiveTool->Paste(doIt);
-  return CJWindow::Paste(doIt);
+  // A focused text field of a child window takes the command first.
+  if (CJWindow::Paste(doIt)) return true;
+  return !HasModalChild() && PasteBricks(doIt);
 }
 
 bool CLevelEditor::Delete(bool doIt) {
   if (m_ActiveTool && m_ActiveTool->HandlesClipboardCommands()) return m_ActiveTool->Delete(doIt);
-  return CJWindow::Delete(doIt);
+  // A focused text field of a child window takes the command first.
+  if (CJWindow::Delete(doIt)) return true;
+  return !HasModalChild() && DeleteSelection(doIt);
 }
 
 const CSequence* CLevelEditor::GetCursor(SPoint point) {
@@ -364,6 +378,12 @@ bool CLevelEditor::OnMouseUp(int button, SPoint point) {
 bool CLevelEditor::OnMouseMove(SPoint point, SPoint delta, const CSequence** cursor) {
   if (CJWindow::OnMouseMove(point, delta, cursor)) return true;
   return m_ActiveTool && m_ActiveTool->OnMouseMove(point, delta, cursor);
+}
+
+bool CLevelEditor::HasModalChild() const {
+  for (CJWindow* child = GetFirstChild(); child; child = child->GetNextSibling())
+    if (child->IsModal() && child->IsVisible()) return true;
+  return false;
 }
 
 // ---- Tools ----

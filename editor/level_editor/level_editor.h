@@ -33,9 +33,23 @@
 //   active, and the game shell reaches it through its link
 //   (level_editor_link.h); SetUpEditor installs the link and the queries.
 //
+// - Commands that close the editor (test play, "Exit", a round switch) may
+//   be asked for from inside a window the editor owns (a menu entry, the
+//   round list's "Edit"): they are kept as the pending command and run at
+//   the end of the editor's next update, when no child is on the stack.
+// - While a modal child is open (the "Rounds" or the round-set window) the
+//   editor's own keys, clipboard commands and mouse editing do nothing: the
+//   round stays as the window sees it.
+// - Deleting bricks or plug-ins first closes a property window that shows
+//   one of them or anything inside them (ForgetObject), so no window is
+//   left over a deleted object.
+//
 // Files, one job each: level_editor.cpp the window, its opening and
 // closing, keys, test play, update and drawing; selection_editing.cpp the
-// selection and everything the mouse does on the playfield.
+// selection and everything the mouse does on the playfield;
+// editing_commands.cpp the commands on the selection (clipboard, plug-ins,
+// spawning, alignment, spacing, drawing order, selecting alike bricks);
+// editor_menu.cpp the menu bar and the commands only its entries give.
 //
 // Threads: main thread only.
 #pragma once
@@ -83,11 +97,15 @@ class CLevelEditor : public CJWindow {
   static void SwitchToRound(int32_t roundIndex);
   // Installs the editor's answers to the layers below (see the model).
   static void InstallHooks();
+  // Closes the current property window when it shows the object or an
+  // object the object holds, before the object is deleted.
+  static void ForgetObject(CObject* object);
 
   // ---- Property windows ----
   // Replaces the current property window by one for the object (its file
-  // is the owner's), on top of the editor.
-  void OpenPropertyWindow(CObject* object, CObject* owner);
+  // is the owner's), on top of the editor; the history continues unless
+  // asked not to (a brick picked on the playfield starts a new one).
+  void OpenPropertyWindow(CObject* object, CObject* owner, bool continueHistory = true);
   void ClosePropertyWindow();
 
   // ---- Overlays ----
@@ -148,6 +166,84 @@ class CLevelEditor : public CJWindow {
   // round, scoring nothing; with markers the hidden bricks show.
   void TestPlay(bool markers);
 
+  // ---- Editing commands (editing_commands.cpp) ----
+  // Enabling tests: a selection whose first entry is set; the same on an
+  // editable round; more than one brick selected on an editable round; an
+  // editable selection and a clipboard object that gives plug-ins (a
+  // plug-in, a brick or a selection of bricks).
+  bool HasSelection();
+  bool HasEditableSelection();
+  bool HasEditableMultiple();
+  bool CanPastePlugIn();
+  // The editor's own clipboard commands, after the tool and the children:
+  // doIt false only asks. Copy puts the selection on the clipboard; Cut
+  // copies and deletes; Paste adds the clipboard's bricks with the first
+  // centred on the mouse, the others at their offsets, selects them and
+  // snaps them (distance 20) unless Shift is held; Delete (never offered
+  // when asked) removes the selected bricks on an editable round and
+  // always empties the selection.
+  bool CopySelection(bool doIt);
+  bool CutSelection(bool doIt);
+  bool PasteBricks(bool doIt);
+  bool DeleteSelection(bool doIt);
+  // Every selected brick gets a copy of the clipboard's plug-ins (the
+  // plug-in itself, a brick's "PlugIns", or the first brick's of a
+  // selection); a selection without bricks gives none and nothing changes.
+  void PasteReplacementPlugIn();
+  void RemoveAllPlugIns();
+  void DisableSpawningByBrickLayer();
+  void EnableSpawningByBrickLayer();
+  // Positions (top-left corners) of all selected bricks made equal on one
+  // axis: the smallest, the largest or the mean rounded.
+  void AlignLeft();
+  void AlignRight();
+  void AlignCenterHorizontal();
+  void AlignTop();
+  void AlignBottom();
+  void AlignCenterVertical();
+  // The selected bricks on evenly spaced points of the line through the
+  // extremes, in their order along it; the selection takes that order.
+  void SpaceEvenly();
+  // Drawing order, one selected brick at a time in selection order:
+  // in front of the next unselected brick, to the end, to the start,
+  // behind the previous unselected brick.
+  void BringForward();
+  void BringToFront();
+  void SendToBack();
+  void SendBackward();
+  // The bricks that match the first selected one, in the round's order,
+  // become the selection.
+  void SelectAllWithSameName();
+  void SelectAllWithSameBrickStyle();
+  void SelectAllWithSameBrickType();
+  void SelectAllWithSamePlugIns();
+  void SelectAllWithReferencesToThis();
+
+  // ---- Menu commands (editor_menu.cpp) ----
+  // The round set's object whose file holds the current round; null
+  // without one.
+  CObject* GetRoundOwner() const;
+  // Saves the current round's file (editable rounds only).
+  void SaveRound();
+  // A property window for the primary brick (the Enter key, "Edit Brick
+  // Properties"); one for the round ("Edit Level Properties").
+  void EditBrickProperties();
+  void EditLevelProperties();
+  // Saves the round and opens the "Rounds" window, modal and centred.
+  void EditRoundSet();
+  // Saves the round and opens the "Select Round Set" window, modal and
+  // centred; a new choice switches to its round 0 (pending).
+  void SelectRoundSet();
+  void RequestRoundSetSwitch(int32_t roundIndex);
+  // Pending commands, run at the end of the next update (see the model).
+  void RequestTestPlay(bool markers);
+  void RequestExit();
+  void RequestRoundSwitch(int32_t roundIndex);
+  // Leaves the editor for the main menu.
+  void Exit();
+  // The tutorial page "Editor", shown even when seen before.
+  void ShowQuickStart();
+
   // ---- Window operations ----
   void Update(float seconds) override;
   void Draw(COffsetClippedProxyFrame* frame) override;
@@ -182,6 +278,19 @@ class CLevelEditor : public CJWindow {
   void EndRubberBand();
   // The next style for the wheel (see selection_editing.cpp).
   int32_t NextStyle(const CBrickBase* brick, int32_t direction) const;
+  // Sets x (axis 0) or y (axis 1) of every selected brick to the value
+  // `pick` chooses from them, then rebuilds.
+  void AlignSelection(int axis, int mode);
+  // Moves each selected brick in the round's brick array by the rule of
+  // the mode (see editing_commands.cpp), then rebuilds.
+  void ReorderSelection(int mode);
+  // Selects the round's bricks that `matches` accepts.
+  template <class Match>
+  void SelectMatching(Match matches);
+  // Runs and clears the pending command; false when there was none.
+  bool RunPendingCommand();
+  // A visible modal child (see the model).
+  bool HasModalChild() const;
 
   CBrickToolPalette* m_Palette = nullptr;
   CBrickBase* m_PrimaryBrick = nullptr;
@@ -199,4 +308,7 @@ class CLevelEditor : public CJWindow {
   bool m_DragStarted = false;
   // A captured button is down (the next OnDrag is a motion, not a press).
   bool m_DragInProgress = false;
+  // The command kept for the next update, and the round it switches to.
+  int m_PendingCommand = 0;
+  int32_t m_PendingRound = 0;
 };

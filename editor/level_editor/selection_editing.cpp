@@ -1,7 +1,10 @@
 // The level editor's selection and everything the mouse does on the
 // playfield: picking, the rubber band, dragging with and without snapping,
 // adding and restyling bricks, the wheel's styles, the double click.
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "app/input/keyboard.h"
@@ -26,9 +29,12 @@
 
 namespace {
 
+// Button masks of drags.
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 constexpr int kMiddleButton = 4;
+// The left button's index, as presses and double clicks name it.
+constexpr int kLeftButtonIndex = 0;
 
 bool EitherKeyDown(int left, int right) {
   const CKeyboard& keyboard = GetKeyboard();
@@ -64,6 +70,33 @@ class CScriptPositionShifter : public CObjectVisitor {
 
 int32_t RoundToInt(float value) { return static_cast<int32_t>(std::lround(value)); }
 
+// A brick's grid points at its sprite's position, rounded to whole pixels:
+// `count` points from `first` in the shared point list, and their bounds.
+struct PlacedGrid {
+  uint32_t first;
+  uint32_t count;
+  int32_t left;
+  int32_t top;
+  int32_t right;
+  int32_t bottom;
+};
+
+// Appends the placed grid of a polygon standing at `at`; an empty polygon
+// adds nothing.
+void PlaceGrid(const Polygon2D& grid, Vector2F at, std::vector<SPoint>& points, std::vector<PlacedGrid>& grids) {
+  if (grid.GetCount() == 0) return;
+  PlacedGrid placed{static_cast<uint32_t>(points.size()), grid.GetCount(), INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (uint32_t i = 0; i < grid.GetCount(); ++i) {
+    const SPoint point{RoundToInt(at.x + grid.GetPoint(i).x), RoundToInt(at.y + grid.GetPoint(i).y)};
+    points.push_back(point);
+    placed.left = std::min(placed.left, point.x);
+    placed.top = std::min(placed.top, point.y);
+    placed.right = std::max(placed.right, point.x);
+    placed.bottom = std::max(placed.bottom, point.y);
+  }
+  grids.push_back(placed);
+}
+
 }  // namespace
 
 // ---- Selection ----
@@ -88,7 +121,7 @@ void CLevelEditor::NotifySelectionChanged() {
     m_Picker->OnEvent(this, 1);
   } else if (CPropertyWindow::GetCurrent()) {
     ClosePropertyWindow();
-    if (CBrickBase* single = GetSingleSelected()) OpenPropertyWindow(single, GetRound());
+    if (CBrickBase* single = GetSingleSelected()) OpenPropertyWindow(single, GetRound(), false);
   }
   if (m_ActiveTool) m_ActiveTool->OnSelectionChanged();
 }
@@ -145,31 +178,53 @@ void CLevelEditor::MoveSelection(int32_t dx, int32_t dy) {
 void CLevelEditor::SnapMoveSelection(int32_t dx, int32_t dy, SPoint& remainder, int32_t distance) {
   if (distance < 0) distance = m_Palette ? m_Palette->GetSnapDistance() : CBrickToolPalette::kSnapDistance;
   const int64_t limit = static_cast<int64_t>(distance) * distance;
-  CSpriteList* list = BrickSprites();
 
-  for (uint32_t i = 0; list && i < m_Selection.GetCount(); ++i) {
-    CBrickBase* selected = m_Selection.Get(i);
-    if (!selected || !selected->GetSprite()) continue;
-    const Polygon2D* grid = selected->GetGridPolygon();
-    if (!grid) continue;
-    const Vector2F at = selected->GetSprite()->m_Position;
-    for (CSprite* sprite = list->GetHead(); sprite; sprite = sprite->m_Next) {
+  // Every brick's grid points are placed and rounded once per motion, not
+  // once per pair of bricks: a drag runs this at every mouse motion over
+  // rounds of hundreds of bricks.
+  static std::vector<SPoint> s_Points;
+  static std::vector<PlacedGrid> s_Selected;
+  static std::vector<PlacedGrid> s_Others;
+  s_Points.clear();
+  s_Selected.clear();
+  s_Others.clear();
+  if (CSpriteList* list = BrickSprites()) {
+    for (uint32_t i = 0; i < m_Selection.GetCount(); ++i) {
+      CBrickBase* selected = m_Selection.Get(i);
+      if (!selected || !selected->GetSprite()) continue;
+      if (const Polygon2D* grid = selected->GetGridPolygon())
+        PlaceGrid(*grid, selected->GetSprite()->m_Position, s_Points, s_Selected);
+    }
+    for (CSprite* sprite = list->GetHead(); sprite && !s_Selected.empty(); sprite = sprite->m_Next) {
       CBrickBase* other = GetBrickOfSprite(sprite);
       if (!other || m_Selection.Contains(other)) continue;
-      const Polygon2D* otherGrid = other->GetGridPolygon();
-      if (!otherGrid) continue;
-      for (uint32_t p = 0; p < grid->GetCount(); ++p) {
-        const int32_t d = RoundToInt(at.x + grid->GetPoint(p).x);
-        const int32_t h = RoundToInt(at.y + grid->GetPoint(p).y);
-        for (uint32_t q = 0; q < otherGrid->GetCount(); ++q) {
-          const int32_t g = RoundToInt(sprite->m_Position.x + otherGrid->GetPoint(q).x);
-          const int32_t k = RoundToInt(sprite->m_Position.y + otherGrid->GetPoint(q).y);
-          const int64_t ex = static_cast<int64_t>(remainder.x) + d - g;
-          const int64_t ey = static_cast<int64_t>(remainder.y) + h - k;
+      if (const Polygon2D* grid = other->GetGridPolygon()) PlaceGrid(*grid, sprite->m_Position, s_Points, s_Others);
+    }
+  }
+
+  // Selected bricks in selection order, the others in list order, their
+  // points in polygon order: the first pair within reach wins. A pair of
+  // bricks whose point bounds lie farther apart than the distance holds no
+  // such pair and is passed over whole.
+  for (const PlacedGrid& mine : s_Selected) {
+    const int64_t left = static_cast<int64_t>(mine.left) + remainder.x;
+    const int64_t right = static_cast<int64_t>(mine.right) + remainder.x;
+    const int64_t top = static_cast<int64_t>(mine.top) + remainder.y;
+    const int64_t bottom = static_cast<int64_t>(mine.bottom) + remainder.y;
+    for (const PlacedGrid& theirs : s_Others) {
+      if (left - theirs.right > distance || theirs.left - right > distance || top - theirs.bottom > distance ||
+          theirs.top - bottom > distance)
+        continue;
+      for (uint32_t p = mine.first; p < mine.first + mine.count; ++p) {
+        const SPoint d = s_Points[p];
+        for (uint32_t q = theirs.first; q < theirs.first + theirs.count; ++q) {
+          const SPoint g = s_Points[q];
+          const int64_t ex = static_cast<int64_t>(remainder.x) + d.x - g.x;
+          const int64_t ey = static_cast<int64_t>(remainder.y) + d.y - g.y;
           if (ex * ex + ey * ey > limit) continue;
-          MoveSelection(g - d, k - h);
-          remainder.x += dx - (g - d);
-          remainder.y += dy - (k - h);
+          MoveSelection(g.x - d.x, g.y - d.y);
+          remainder.x += dx - (g.x - d.x);
+          remainder.y += dy - (g.y - d.y);
           return;
         }
       }
@@ -230,6 +285,7 @@ void CLevelEditor::DeleteSelectedFromRound() {
     CBrickBase* brick = m_Selection.Get(i);
     for (uint32_t j = 0; j < round->GetBrickCount(); ++j) {
       if (round->GetBrick(j) != brick) continue;
+      ForgetObject(brick);
       round->RemoveBrick(j);
       break;
     }
@@ -370,6 +426,7 @@ Rect CLevelEditor::GetRubberBandRect() const {
 
 bool CLevelEditor::OnDrag(SPoint point, SPoint delta, int buttonMask, const CSequence** cursor) {
   if (m_ActiveTool) return m_ActiveTool->OnDrag(point, delta, buttonMask, cursor);
+  if (!m_DragInProgress && HasModalChild()) return false;
   const bool press = delta.x == 0 && delta.y == 0 && !m_DragInProgress;
   if (buttonMask & kLeftButton) {
     if (press) {
@@ -427,7 +484,7 @@ int32_t CLevelEditor::NextStyle(const CBrickBase* brick, int32_t direction) cons
 
 bool CLevelEditor::OnMouseWheel(int notches, SPoint point) {
   if (CJWindow::OnMouseWheel(notches, point)) return true;
-  if (m_Picker || !m_Editable || m_Selection.IsEmpty()) return false;
+  if (m_Picker || !m_Editable || m_Selection.IsEmpty() || HasModalChild()) return false;
   const CClassInfo* kind = m_Selection.Get(0) ? m_Selection.Get(0)->GetClassInfo() : nullptr;
   for (uint32_t i = 1; i < m_Selection.GetCount(); ++i)
     if (!m_Selection.Get(i) || m_Selection.Get(i)->GetClassInfo() != kind) return false;
@@ -442,12 +499,13 @@ bool CLevelEditor::OnMouseWheel(int notches, SPoint point) {
 
 bool CLevelEditor::OnDoubleClick(int button, SPoint point, bool* alsoPress) {
   if (CJWindow::OnDoubleClick(button, point, alsoPress)) return true;
+  if (HasModalChild()) return false;
   if (m_ActiveTool && m_ActiveTool->OnDoubleClick(button, point, alsoPress)) return true;
   CBrickBase* first = m_Selection.Get(0);
   m_Selection.Clear();
   if (first) m_Selection.Append(first);
   NotifySelectionChanged();
-  if (button != kLeftButton || !m_PrimaryBrick) return false;
+  if (button != kLeftButtonIndex || !m_PrimaryBrick) return false;
   if (m_Picker) {
     m_Picker->OnEvent(this, 0);
   } else {
@@ -456,7 +514,7 @@ bool CLevelEditor::OnDoubleClick(int button, SPoint point, bool* alsoPress) {
     CObject* owner = set && playfield && playfield->m_RoundSetIndex >= 0
                          ? set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex))
                          : nullptr;
-    OpenPropertyWindow(m_PrimaryBrick, owner);
+    OpenPropertyWindow(m_PrimaryBrick, owner, false);
   }
   return true;
 }

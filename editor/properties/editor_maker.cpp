@@ -1,5 +1,6 @@
 #include "editor/properties/editor_maker.h"
 
+#include "editor/level_editor/brick_name_picker.h"
 #include "editor/properties/compound_rows/array_editors.h"
 #include "editor/properties/compound_rows/item_reference_editor.h"
 #include "editor/properties/compound_rows/object_pointer_editor.h"
@@ -50,6 +51,10 @@ class CEditorLayerMaker : public CPropertyEditorMaker {
   void MakeStringEditor(CPropertyWindow* window, void* record, CStringProperty& property, const CProperty* page,
                         const CString& label) override {
     Add(window, new CStringPropertyEditor(property, page, window, record), label);
+  }
+  void MakeBrickNameEditor(CPropertyWindow* window, void* record, CStringProperty& property, const CProperty* page,
+                           const CString& label) override {
+    Add(window, new CBrickNameReferenceEditor(property, page, window, record), label);
   }
   void MakePointEditor(CPropertyWindow* window, void* record, CPointProperty& property, const CProperty* page,
                        const CString& label) override {

@@ -73,29 +73,160 @@ bool WriteAt(CFile& file, int64_t offset, const std::vector<uint8_t>& bytes) {
          file.Write(bytes.data(), bytes.size()) == bytes.size();
 }
 
-// The end record of a file: the last 22 bytes, with one of the two
-// signatures, and a directory that lies before it.
+uint64_t Get64(const uint8_t* p) { return uint64_t{Get32(p)} | (uint64_t{Get32(p + 4)} << 32); }
+
+// Zip64 records (archives that standard tools write with "zip -fz", or for
+// large contents): the end record of 56 bytes and more, and its 20-byte
+// locator right before the plain end record.
+constexpr uint32_t kZip64EndSignature = 0x06064B50;      // "PK\6\6"
+constexpr uint32_t kZip64LocatorSignature = 0x07064B50;  // "PK\6\7"
+constexpr uint32_t kZip64EndRecordSize = 56;
+constexpr uint32_t kZip64LocatorSize = 20;
+// The extra-field block of a directory entry that holds its zip64 values.
+constexpr uint16_t kZip64ExtraTag = 0x0001;
+constexpr uint32_t kLongestComment = 0xFFFF;
+// Positions in the file are 32-bit signed: larger archives cannot be read.
+constexpr uint64_t kLargestOffset = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+constexpr const char* kTooLargeForm = "an archive of 2 GB or more";
+
+// The end record of a file: the plain one (22 bytes, one of the two
+// signatures) followed by exactly its comment, and, when a zip64 locator
+// stands before it, the zip64 end record, whose counts and directory place
+// then count. The directory lies before both.
 struct EndRecord {
   uint32_t signature = 0;
-  uint16_t entriesOnDisk = 0;
-  uint16_t totalEntries = 0;
+  uint32_t entriesOnDisk = 0;
+  uint32_t totalEntries = 0;
   uint32_t directorySize = 0;
   uint32_t directoryOffset = 0;
+  std::vector<uint8_t> comment;
+  bool zip64 = false;
+  // Set when the archive is whole but of a form the game cannot read.
+  const char* refusedForm = nullptr;
 };
+
+// Where the plain end record starts (the last one whose comment ends the
+// file); -1 when there is none.
+int64_t FindEndRecord(CFile& file, int64_t size) {
+  uint8_t last[kZipEndRecordSize];
+  if (!ReadAt(file, size - kZipEndRecordSize, last, sizeof last)) return -1;
+  if (IsEndSignature(Get32(last)) && Get16(last + 20) == 0) return size - kZipEndRecordSize;
+  // An archive comment follows the record: search back as far as the
+  // longest comment reaches.
+  const int64_t tail = std::min<int64_t>(size, kZipEndRecordSize + kLongestComment);
+  std::vector<uint8_t> bytes(static_cast<size_t>(tail));
+  if (!ReadAt(file, size - tail, bytes.data(), bytes.size())) return -1;
+  for (int64_t at = tail - kZipEndRecordSize; at >= 0; --at) {
+    const uint8_t* p = &bytes[static_cast<size_t>(at)];
+    if (IsEndSignature(Get32(p)) && at + kZipEndRecordSize + Get16(p + 20) == tail) return size - tail + at;
+  }
+  return -1;
+}
+
+// Reads the zip64 end record that the locator before the plain end record
+// (at `end_at`) points to. False when there is no locator; a locator that
+// points nowhere sensible is damage (`damaged`).
+bool ReadZip64EndRecord(CFile& file, int64_t end_at, EndRecord* record, int64_t* limit, bool* damaged) {
+  *damaged = false;
+  if (end_at < kZip64LocatorSize) return false;
+  uint8_t locator[kZip64LocatorSize];
+  if (!ReadAt(file, end_at - kZip64LocatorSize, locator, sizeof locator)) return false;
+  if (Get32(locator) != kZip64LocatorSignature) return false;
+  *damaged = true;
+  const uint64_t at = Get64(locator + 8);
+  if (at + kZip64EndRecordSize > static_cast<uint64_t>(end_at - kZip64LocatorSize)) return false;
+  uint8_t bytes[kZip64EndRecordSize];
+  if (!ReadAt(file, static_cast<int64_t>(at), bytes, sizeof bytes) || Get32(bytes) != kZip64EndSignature) return false;
+  const uint64_t on_disk = Get64(bytes + 24);
+  const uint64_t total = Get64(bytes + 32);
+  const uint64_t directory_size = Get64(bytes + 40);
+  const uint64_t directory_offset = Get64(bytes + 48);
+  *damaged = false;
+  if (total > 0xFFFFFFFFu || on_disk > total || directory_size > kLargestOffset || directory_offset > kLargestOffset) {
+    record->refusedForm = kTooLargeForm;
+    return false;
+  }
+  record->entriesOnDisk = static_cast<uint32_t>(on_disk);
+  record->totalEntries = static_cast<uint32_t>(total);
+  record->directorySize = static_cast<uint32_t>(directory_size);
+  record->directoryOffset = static_cast<uint32_t>(directory_offset);
+  record->zip64 = true;
+  *limit = static_cast<int64_t>(at);
+  return true;
+}
 
 bool ReadEndRecord(CFile& file, EndRecord* record) {
   const int64_t size = file.GetSize();
   if (size < kZipEndRecordSize) return false;
+  if (static_cast<uint64_t>(size) > kLargestOffset) {
+    record->refusedForm = kTooLargeForm;
+    return false;
+  }
+  const int64_t end_at = FindEndRecord(file, size);
+  if (end_at < 0) return false;
   uint8_t bytes[kZipEndRecordSize];
-  if (!ReadAt(file, size - kZipEndRecordSize, bytes, sizeof bytes)) return false;
+  if (!ReadAt(file, end_at, bytes, sizeof bytes)) return false;
   record->signature = Get32(bytes);
-  if (!IsEndSignature(record->signature)) return false;
   record->entriesOnDisk = Get16(bytes + 8);
   record->totalEntries = Get16(bytes + 10);
   record->directorySize = Get32(bytes + 12);
   record->directoryOffset = Get32(bytes + 16);
-  if (record->directoryOffset == 0xFFFFFFFFu) return false;
-  return int64_t{record->directoryOffset} + record->directorySize <= size - kZipEndRecordSize;
+  const size_t comment_length = Get16(bytes + 20);
+  record->comment.resize(comment_length);
+  if (comment_length != 0 && !ReadAt(file, end_at + kZipEndRecordSize, record->comment.data(), comment_length))
+    return false;
+  int64_t limit = end_at;
+  bool damaged = false;
+  if (!ReadZip64EndRecord(file, end_at, record, &limit, &damaged)) {
+    if (damaged || record->refusedForm) return false;
+    if (record->directoryOffset == 0xFFFFFFFFu) return false;
+  }
+  return int64_t{record->directoryOffset} + record->directorySize <= limit;
+}
+
+// A directory entry whose sizes, offset or disk did not fit its fields
+// holds them in its zip64 extra block, in this order, each present only
+// when its field is all ones. False for a block that is missing or short.
+bool TakeZip64Values(const uint8_t* extra, size_t length, CZipEntry* entry, const char** refusedForm) {
+  const bool sizes[2] = {entry->uncompressedSize == 0xFFFFFFFFu, entry->compressedSize == 0xFFFFFFFFu};
+  const bool offset = entry->localHeaderOffset == 0xFFFFFFFFu;
+  const bool disk = entry->diskStart == 0xFFFF;
+  if (!sizes[0] && !sizes[1] && !offset && !disk) return true;
+  for (size_t at = 0; at + 4 <= length;) {
+    const uint16_t tag = Get16(extra + at);
+    const uint16_t block = Get16(extra + at + 2);
+    if (at + 4 + block > length) return false;
+    if (tag != kZip64ExtraTag) {
+      at += 4 + size_t{block};
+      continue;
+    }
+    const uint8_t* p = extra + at + 4;
+    const uint8_t* end = p + block;
+    uint64_t values[3] = {entry->uncompressedSize, entry->compressedSize, entry->localHeaderOffset};
+    const bool wanted[3] = {sizes[0], sizes[1], offset};
+    for (int i = 0; i < 3; ++i) {
+      if (!wanted[i]) continue;
+      if (p + 8 > end) return false;
+      values[i] = Get64(p);
+      p += 8;
+    }
+    if (disk) {
+      if (p + 4 > end) return false;
+      if (Get32(p) != 0) return false;
+      entry->diskStart = 0;
+    }
+    for (uint64_t value : values) {
+      if (value > kLargestOffset) {
+        *refusedForm = kTooLargeForm;
+        return false;
+      }
+    }
+    entry->uncompressedSize = static_cast<uint32_t>(values[0]);
+    entry->compressedSize = static_cast<uint32_t>(values[1]);
+    entry->localHeaderOffset = static_cast<uint32_t>(values[2]);
+    return true;
+  }
+  return false;
 }
 
 // The directory entry of one member (46 bytes and its name), written back
@@ -139,6 +270,13 @@ void AppendLocalHeader(RecordWriter& out, const CZipEntry& entry) {
 [[noreturn]] void ReportDamagedArchive(const CString& path) {
   CString text;
   text.Format("There is something wrong with %s.  It may be an empty or damaged archive.", path.GetText());
+  ReportFatalDataErrorAndExit("FATAL ERROR IN ZIP", text.GetText());
+}
+
+[[noreturn]] void ReportRefusedForm(const CString& path, const char* form) {
+  CString text;
+  text.Format("%s is %s, which the game cannot read.  Archives must hold less than 2 GB, with their members stored.",
+              path.GetText(), form);
   ReportFatalDataErrorAndExit("FATAL ERROR IN ZIP", text.GetText());
 }
 
@@ -280,7 +418,10 @@ bool CZipArchive::ZipArchive_Open() {
 
 bool CZipArchive::ReadDirectory() {
   EndRecord end;
-  if (!ReadEndRecord(m_file, &end)) return false;
+  if (!ReadEndRecord(m_file, &end)) {
+    if (end.refusedForm) ReportRefusedForm(m_path, end.refusedForm);
+    return false;
+  }
   m_endSignature = end.signature;
   // Every entry takes at least its 46 fixed bytes.
   if (uint64_t{end.totalEntries} * kZipDirectoryEntrySize > end.directorySize) return false;
@@ -319,6 +460,11 @@ bool CZipArchive::ReadDirectory() {
     entry->localHeaderOffset = Get32(p + 42);
     const size_t record_size = size_t{kZipDirectoryEntrySize} + entry->nameLength + extra_length + comment_length;
     if (at + record_size > directory.size()) return false;
+    const char* refusedForm = nullptr;
+    if (!TakeZip64Values(p + kZipDirectoryEntrySize + entry->nameLength, extra_length, entry.get(), &refusedForm)) {
+      if (refusedForm) ReportRefusedForm(m_path, refusedForm);
+      return false;
+    }
     // An encrypted member's bytes are not its data (and a stored one carries
     // a 12-byte header more): refused before its sizes are judged.
     if (entry->flags & kEncryptedFlag) {
@@ -695,7 +841,7 @@ std::unique_ptr<CFileStream> OpenZipAppendStream(const char* archive, const char
   CFile& file = stream->m_file;
   if (!file.Open(archive, FILE_DISK_ONLY | FILE_READ | FILE_WRITE)) return nullptr;
   EndRecord end;
-  if (!ReadEndRecord(file, &end) || end.totalEntries == 0xFFFF || end.entriesOnDisk == 0xFFFF) return nullptr;
+  if (!ReadEndRecord(file, &end) || end.totalEntries >= 0xFFFF || end.entriesOnDisk >= 0xFFFF) return nullptr;
   stream->m_oldDirectory.resize(end.directorySize);
   if (end.directorySize != 0 &&
       !ReadAt(file, end.directoryOffset, stream->m_oldDirectory.data(), stream->m_oldDirectory.size())) {
@@ -706,6 +852,7 @@ std::unique_ptr<CFileStream> OpenZipAppendStream(const char* archive, const char
   stream->m_totalEntries = end.totalEntries;
   stream->m_directorySize = end.directorySize;
   stream->m_directoryOffset = end.directoryOffset;
+  stream->m_comment = std::move(end.comment);
   stream->m_memberName = member;
   stream->m_headerOffset = end.directoryOffset;
   stream->m_dataOffset = end.directoryOffset + kZipLocalHeaderSize + static_cast<uint32_t>(name_length);
@@ -813,7 +960,8 @@ bool CZipAppendStream::Close() {
       .U16(static_cast<uint16_t>(m_totalEntries + 1))
       .U32(directory_size)
       .U32(directory_offset)
-      .U16(0);
+      .U16(static_cast<uint16_t>(m_comment.size()))
+      .Bytes(m_comment.data(), m_comment.size());
   ok = ok && WriteAt(m_file, directory_offset, tail.Get());
   ok = ok && m_file.Truncate(static_cast<int32_t>(directory_offset + tail.Get().size()));
   ok = m_file.Close() && ok;

@@ -16,10 +16,17 @@
 //     checked and its own name and extra lengths are used), so archives made
 //     by common tools, whose local extra fields differ from the directory's,
 //     read correctly.
-//   - Damaged archives are refused, never read out of bounds: the end record
-//     must be the last 22 bytes and carry one of the two end signatures, the
+//   - The end record carries one of the two end signatures and is followed
+//     by exactly its archive comment (none, or as "zip -z" writes one). A
+//     zip64 locator before it ("zip -fz", or a tool that needed it) leads to
+//     the zip64 end record, whose counts and directory place then count, and
+//     a directory entry whose sizes or offset are all ones takes them from
+//     its zip64 extra block. Archives of 2 GB or more (positions are 32-bit)
+//     stay refused: the "FATAL ERROR IN ZIP" report names that form.
+//   - Damaged archives are refused, never read out of bounds: the
 //     directory and every member's header and data must lie inside the file,
-//     members must not overlap, and a stored member's two sizes must agree.
+//     before the end records, members must not overlap, and a stored
+//     member's two sizes must agree.
 //     Init of an eager archive answers false; a lazy archive whose directory
 //     fails when it is first needed ends the process with the "FATAL ERROR IN
 //     ZIP" report. A member stored with compression ends the process with the
@@ -35,10 +42,12 @@
 //   - Appending (OpenZipAppendStream, names "archive;member"): a new member
 //     is written where the directory stood; at close the directory is written
 //     back after it with one more entry, carrying the data's CRC-32 and the
-//     current local time as its DOS stamp. The end record keeps the
-//     signature the archive had, so an archive that standard tools read stays
-//     readable by them.
-//   - Directory entries written back carry no extra field and no comment;
+//     current local time as its DOS stamp, then the plain end record (a
+//     zip64 one is not needed below 2 GB) and the archive's comment. The end
+//     record keeps the signature the archive had, so an archive that
+//     standard tools read stays readable by them.
+//   - Directory entries written back carry no extra field and no comment,
+//     and a rewrite writes the plain end record without the archive comment;
 //     local headers of members that are not rewritten are left as they are.
 //   - All integers in the file are little-endian with the zip format's widths.
 //
@@ -323,8 +332,9 @@ class CZipAppendStream : public CFileStream {
   CString m_memberName;
   std::vector<uint8_t> m_oldDirectory;
   uint32_t m_endSignature = kZipEndSignature;
-  uint16_t m_entriesOnDisk = 0;
-  uint16_t m_totalEntries = 0;
+  uint32_t m_entriesOnDisk = 0;
+  uint32_t m_totalEntries = 0;
+  std::vector<uint8_t> m_comment;  // the archive's comment, written back after the end record
   uint32_t m_directorySize = 0;
   uint32_t m_directoryOffset = 0;
   uint32_t m_headerOffset = 0;  // of the new local header (the old directory offset)
@@ -335,7 +345,7 @@ class CZipAppendStream : public CFileStream {
 
 // Opens the archive file on disk (the name as given, FILE_DISK_ONLY) for
 // update and starts a new member there. Null when the archive does not open,
-// its last 22 bytes are not an end record, its directory lies outside the
-// file, it already holds 65535 entries, or the member name is empty or longer
-// than 255 characters.
+// has no end record (see the model), its directory lies outside the file,
+// it already holds 65535 entries, or the member name is empty or longer than
+// 255 characters.
 std::unique_ptr<CFileStream> OpenZipAppendStream(const char* archive, const char* member);

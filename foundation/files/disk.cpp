@@ -147,18 +147,23 @@ bool CreateFolderPath(const char* path) {
   std::string full(path);
   if (IsSeparator(full.back())) full.pop_back();
   if (full.empty()) return false;
-  // Each pass makes the highest missing level, then starts again from the
-  // full path, until the full path itself is made.
+  if (platform::MakeFolder(full)) return true;
+  // The missing levels above, made from the top down. Another process (a
+  // second copy of the game, a part of the data build's cache writer) may
+  // make a level meanwhile: a level that exists afterwards counts as made.
+  std::vector<std::string> missing;
+  std::string part = full;
   for (;;) {
-    if (platform::MakeFolder(full)) return true;
-    std::string part = full;
-    for (;;) {
-      size_t cut = part.find_last_of("/\\");
-      if (cut == std::string::npos) return false;
-      part.resize(cut);
-      if (!part.empty() && platform::MakeFolder(part)) break;
-    }
+    const size_t cut = part.find_last_of("/\\");
+    if (cut == std::string::npos) break;
+    part.resize(cut);
+    if (part.empty() || platform::IsFolder(part)) break;
+    missing.push_back(part);
   }
+  if (missing.empty()) return false;  // the full path exists already, or cannot be made
+  for (auto level = missing.rbegin(); level != missing.rend(); ++level)
+    if (!platform::MakeFolder(*level) && !platform::IsFolder(*level)) return false;
+  return platform::MakeFolder(full);
 }
 
 bool IsAnyFileNewer(const char* name, const char* reference) {

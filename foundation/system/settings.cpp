@@ -79,7 +79,10 @@ bool SelectSettingsFile(const char* title) {
   bool created = file.IsOpen();
   bool closed = file.Close();
   bool removed = created && platform::RemoveFile(probe);
-  bool writable = created && closed && removed;
+  // With the user's data folder laid over a game folder that cannot be
+  // written the probe succeeds there, but the game folder is still not
+  // writable: the settings go to the per-user settings folder.
+  bool writable = created && closed && removed && platform::WriteOverlayFolder().empty();
   platform::SetProfileFolderTitle(OrEmpty(title));
   SetSettingsFile(GetSettingsFileName(title, writable));
   return writable;

@@ -37,7 +37,9 @@ void SetSettingsFile(const CString& name);
 // The start-up choice: probes the current folder (the program's) by creating
 // and removing "TestSave.dat", names the per-user settings folder after the
 // title, and sets the settings file to GetSettingsFileName(title, writable).
-// Answers whether the folder was writable.
+// Answers whether the folder was writable; a game folder that only the
+// user's data folder laid over it makes writable (platform::SetWriteOverlay)
+// counts as not writable.
 bool SelectSettingsFile(const char* title);
 
 // ---- Typed reads and writes ---------------------------------------------------

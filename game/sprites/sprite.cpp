@@ -125,7 +125,11 @@ inline bool RowPairHits<uint16_t>(const uint16_t* a, const uint16_t* b, int32_t 
       U16x16 va, vb;
       std::memcpy(&va, a + at, 32);
       std::memcpy(&vb, b + at, 32);
-      const auto words = std::bit_cast<U64x4>((va != 0) & (vb != 0));
+      // Copied, not bit_cast: a function returning a 32-byte vector has an
+      // ABI of its own without AVX, which GCC warns about.
+      const auto both = (va != 0) & (vb != 0);
+      U64x4 words;
+      std::memcpy(&words, &both, sizeof words);
       if ((words[0] | words[1] | words[2] | words[3]) != 0) return true;
       if (at + 16 >= n) return false;
     }

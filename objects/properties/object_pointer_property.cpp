@@ -97,7 +97,18 @@ void CObjectPointerProperty::SetDynamicValue(CObject* object, CObject* pointee) 
 
 void CObjectPointerProperty::ConstructField(void* record) { new (FieldAddress(record)) COwnedObjectBase(); }
 
-void CObjectPointerProperty::DestructField(void* record) { Slot(record).Reset(); }
+namespace {
+PointeeDeletionHook g_PointeeDeletionHook = nullptr;
+}  // namespace
+
+void SetPointeeDeletionHook(PointeeDeletionHook hook) { g_PointeeDeletionHook = hook; }
+
+void CObjectPointerProperty::DestructField(void* record) {
+  if (g_PointeeDeletionHook != nullptr) {
+    if (CObject* pointee = Slot(record).GetObject()) g_PointeeDeletionHook(pointee);
+  }
+  Slot(record).Reset();
+}
 
 void CObjectPointerProperty::ResetToDefault(void* record) {
   if (!m_DefaultClass) {

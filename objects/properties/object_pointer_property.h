@@ -98,6 +98,11 @@ class COwnedObject : public COwnedObjectBase {
 
 static_assert(sizeof(COwnedObject<CObject>) == sizeof(CObject*));
 
+// Told of a pointee just before DestructField deletes it (the editor's
+// property windows forget it); none by default.
+using PointeeDeletionHook = void (*)(CObject* pointee);
+void SetPointeeDeletionHook(PointeeDeletionHook hook);
+
 // ---------------------------------------------------------------------------
 // CObjectPointerProperty
 

@@ -62,6 +62,12 @@ class CPropertyEditorMaker {
                               const CString& label) = 0;
   virtual void MakeStringEditor(CPropertyWindow* window, void* record, CStringProperty& property, const CProperty* page,
                                 const CString& label) = 0;
+  // A string naming bricks for scripts (a script reference's "Name"); a
+  // plain string row unless the maker offers more.
+  virtual void MakeBrickNameEditor(CPropertyWindow* window, void* record, CStringProperty& property,
+                                   const CProperty* page, const CString& label) {
+    MakeStringEditor(window, record, property, page, label);
+  }
   virtual void MakePointEditor(CPropertyWindow* window, void* record, CPointProperty& property, const CProperty* page,
                                const CString& label) = 0;
   virtual void MakeFloatPointEditor(CPropertyWindow* window, void* record, CFloatPointProperty& property,

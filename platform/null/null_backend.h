@@ -52,6 +52,9 @@ void ClearNullEvents();
 void SetNullWindowMinimised(bool minimised);
 // While set, InitVideo (and so CreateGameWindow) or CreateGameWindow fails.
 void SetNullWindowFailures(bool videoFails, bool windowFails);
+// While not empty, InitVideo fails as if no display were found, with this
+// reason (NoDisplayReason).
+void SetNullNoDisplay(const std::string& reason);
 // The last point WarpMouse was given since the last call; false when none.
 bool TakeNullMouseWarp(int& x, int& y);
 

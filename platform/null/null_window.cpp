@@ -9,6 +9,7 @@ namespace {
 bool g_window = false;
 bool g_minimised = false;
 bool g_video_fails = false;
+std::string g_no_display;
 bool g_window_fails = false;
 bool g_warped = false;
 int g_warp_x = 0, g_warp_y = 0;
@@ -16,7 +17,8 @@ int g_warp_x = 0, g_warp_y = 0;
 }  // namespace
 
 void FillWindowOps(BackendOps& ops) {
-  ops.init_video = [] { return !g_video_fails; };
+  ops.init_video = [] { return !g_video_fails && g_no_display.empty(); };
+  ops.no_display_reason = [] { return g_no_display; };
   ops.create_window = [](const std::string&) {
     if (g_window_fails) return false;
     g_window = true;
@@ -57,6 +59,8 @@ void SetNullWindowFailures(bool videoFails, bool windowFails) {
   null_backend::g_video_fails = videoFails;
   null_backend::g_window_fails = windowFails;
 }
+
+void SetNullNoDisplay(const std::string& reason) { null_backend::g_no_display = reason; }
 
 bool TakeNullMouseWarp(int& x, int& y) {
   if (!null_backend::g_warped) return false;

@@ -17,5 +17,23 @@ void FillSystemOps(BackendOps& ops);
 
 // The game window; null when there is none.
 SDL_Window* GameWindow();
+// The window was uncovered or changed its size: the next present sends the
+// whole picture (sdl_screen.cpp).
+void MarkScreenExposed();
+
+// The picture's size in game coordinates (the screen's logical size);
+// false while no screen is open.
+bool PictureSize(int* width, int* height);
+// In full screen the pointer is kept to the picture (the black bars beside
+// it are out of reach) while the window has the input focus; in a window,
+// or with no screen, it is free. Called again whenever the window's size or
+// focus changes.
+void UpdatePointerConfinement();
+// Window coordinates to the picture's and back; without a renderer (the
+// window surface road) the picture is placed on the surface by the back-end
+// itself, so the pointer's positions are mapped here. With a renderer SDL
+// maps them by the logical size and these leave them alone.
+void WindowToPicture(int* x, int* y);
+void PictureToWindow(int* x, int* y);
 
 }  // namespace platform::sdl_backend

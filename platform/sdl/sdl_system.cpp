@@ -1,5 +1,8 @@
 // The SDL back-end's desktop services: the text clipboard, message boxes,
 // real processes and the desktop's handler for documents and addresses.
+#include <algorithm>
+
+#include "platform/dialog.h"
 #include "platform/fs.h"
 #include "platform/sdl/sdl_parts.h"
 #include "platform/text.h"
@@ -15,12 +18,31 @@ std::string ReadClipboard() {
   return out;
 }
 
+// The desktop's box draws its text in a small proportional font: these
+// allow for wide letters and for the box's frame, margins and button, so
+// that the wrapped text fits the desktop.
+constexpr int kBoxColumnPixels = 9;
+constexpr int kBoxRowPixels = 20;
+constexpr int kBoxSidePixels = 80;
+constexpr int kBoxFramePixels = 160;
+
 bool ShowBox(BoxKind kind, const std::string& caption, const std::string& text) {
   Uint32 flags = kind == BoxKind::Error     ? SDL_MESSAGEBOX_ERROR
                  : kind == BoxKind::Warning ? SDL_MESSAGEBOX_WARNING
                                             : SDL_MESSAGEBOX_INFORMATION;
-  return SDL_ShowSimpleMessageBox(flags, Cp1252ToUtf8(caption).c_str(), Cp1252ToUtf8(text).c_str(), GameWindow()) ==
-         0;
+  // Before the window system starts (the single-instance box) the desktop's
+  // size is not known: a small desktop is assumed.
+  int width = 640, height = 480;
+  SDL_DisplayMode desktop{};
+  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+    width = desktop.w;
+    height = desktop.h;
+  }
+  const std::string shown =
+      WrapBoxText(text, static_cast<size_t>(std::max(0, (width - kBoxSidePixels) / kBoxColumnPixels)),
+                  static_cast<size_t>(std::max(0, (height - kBoxFramePixels) / kBoxRowPixels)));
+  return SDL_ShowSimpleMessageBox(flags, Cp1252ToUtf8(caption).c_str(), Cp1252ToUtf8(shown).c_str(),
+                                  GameWindow()) == 0;
 }
 
 bool OpenWithShell(const ShellTarget& request) {

@@ -1,4 +1,6 @@
 // The SDL back-end's window and the translation of SDL events into Events.
+#include <algorithm>
+
 #include "platform/sdl/sdl_parts.h"
 #include "platform/text.h"
 
@@ -63,7 +65,21 @@ void Translate(const SDL_Event& ev) {
       QueueText(ev.text.text, (mod & KMOD_ALT) != 0);
       break;
     }
-    case SDL_MOUSEMOTION: QueueEvent(MouseMoveEvent(ev.motion.x, ev.motion.y)); break;
+    case SDL_MOUSEMOTION: {
+      // In full screen the picture is scaled onto the desktop with black
+      // bars beside it; a pointer over a bar is at the picture's edge, never
+      // beyond it. (A position below 0 is made 0 by the pump; in a window a
+      // drag that leaves it reports where it is, as on Windows.)
+      int x = ev.motion.x, y = ev.motion.y, width = 0, height = 0;
+      WindowToPicture(&x, &y);
+      const bool fullScreen = g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN) != 0;
+      if (fullScreen && PictureSize(&width, &height)) {
+        x = std::min(x, width - 1);
+        y = std::min(y, height - 1);
+      }
+      QueueEvent(MouseMoveEvent(x, y));
+      break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       bool known = false;
@@ -83,14 +99,24 @@ void Translate(const SDL_Event& ev) {
     }
     case SDL_WINDOWEVENT:
       switch (ev.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: QueueEvent(ActivateEvent(true, IsMinimised())); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          UpdatePointerConfinement();
+          QueueEvent(ActivateEvent(true, IsMinimised()));
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST: QueueEvent(ActivateEvent(false, IsMinimised())); break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_MOVED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: QueueEvent(SimpleEvent(EventType::Size)); break;
-        case SDL_WINDOWEVENT_EXPOSED: QueueEvent(SimpleEvent(EventType::Expose)); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          MarkScreenExposed();
+          UpdatePointerConfinement();
+          QueueEvent(SimpleEvent(EventType::Size));
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          MarkScreenExposed();
+          QueueEvent(SimpleEvent(EventType::Expose));
+          break;
         case SDL_WINDOWEVENT_CLOSE: QueueEvent(SimpleEvent(EventType::Close)); break;
         default: break;
       }
@@ -99,9 +125,27 @@ void Translate(const SDL_Event& ev) {
   }
 }
 
+std::string g_no_display;
+
+bool IsSet(const char* variable) {
+  const char* value = SDL_getenv(variable);
+  return value && *value;
+}
+
 bool InitVideo() {
+  g_no_display.clear();
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  // Without a driver chosen SDL would go on from the desktop's displays to
+  // the console's (KMS/DRM) and take it over, or find nothing only after a
+  // long search: a desktop display or none.
+  const bool desktop_only = !IsSet("SDL_VIDEODRIVER");
+  if (desktop_only) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+  if (desktop_only) {
+    const char* error = SDL_GetError();
+    g_no_display = error && *error ? error : "no display";
+  }
+  return false;
 }
 
 bool CreateWindow(const std::string& title) {
@@ -152,6 +196,8 @@ void WarpMouse(int x, int y) {
   // window coordinates.
   if (SDL_Renderer* renderer = SDL_GetRenderer(g_window)) {
     SDL_RenderLogicalToWindow(renderer, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+  } else {
+    PictureToWindow(&wx, &wy);
   }
   SDL_WarpMouseInWindow(g_window, wx, wy);
 }
@@ -177,6 +223,7 @@ SDL_Window* GameWindow() { return g_window; }
 
 void FillWindowOps(BackendOps& ops) {
   ops.init_video = &InitVideo;
+  ops.no_display_reason = [] { return g_no_display; };
   ops.create_window = &CreateWindow;
   ops.destroy_window = &DestroyWindow;
   ops.has_window = [] { return g_window != nullptr; };
@@ -192,6 +239,7 @@ void FillWindowOps(BackendOps& ops) {
   ops.show_system_cursor = &ShowSystemCursor;
   ops.leave_full_screen = [] {
     if (g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowFullscreen(g_window, 0);
+    UpdatePointerConfinement();
   };
   ops.warp_mouse = &WarpMouse;
   ops.post_close = &PostClose;

@@ -27,6 +27,7 @@
 #include "shell/commercials/commercial.h"
 #include "shell/demo_recorder.h"
 #include "shell/music/music_mixer.h"
+#include "shell/options/controls_config_window.h"
 #include "shell/scoreboard/advertisement_channel.h"
 #include "shell/scoreboard/ui_layout.h"
 #include "ui/window/window.h"
@@ -288,6 +289,10 @@ void CGameApplication::RunUpdateStep(UpdateStep step, float seconds) {
       if (m_CurrentCommercial) m_CurrentCommercial->Tick(seconds);
       break;
     case UpdateStep::kControllers: {
+      // A binding button that captures holds the root window's input, so
+      // nothing in the window tree steps it: it is stepped from here,
+      // before the controllers take the keys pressed since the last pump.
+      StepControlCapture();
       const bool windowOpen = IsWindowOpen(0);
       for (auto& controller : m_Controllers) {
         if (controller) controller->Update(windowOpen);

@@ -185,7 +185,7 @@ class CGameApplication : public CGameBase, public CMenuHost {
   // ("&Edit" opens the editor); in a game without points at once; outside
   // a game the menu closes, round 0 of the current round set starts at the
   // player's "Last Selected Difficulty" and the editor opens (false).
-  bool EnterEditMode();
+  bool EnterEditMode() override;
 
   // ---- The screen ----
   // Adds the static background's bounds to the dirty rectangle.

@@ -8,6 +8,8 @@ LevelEditorLink g_Link;
 
 void SetLevelEditorLink(const LevelEditorLink* link) { g_Link = link ? *link : LevelEditorLink{}; }
 
+bool IsLevelEditorInstalled() { return g_Link.open != nullptr; }
+
 void OpenLevelEditorThroughLink() {
   if (g_Link.open) g_Link.open();
 }

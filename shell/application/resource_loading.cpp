@@ -149,6 +149,16 @@ void RecordInstallPath() {
 
 }  // namespace
 
+void SetUpUserInterfaceTextureList() {
+  CFrameCatalog& textures = GetUserInterfaceTextureList();
+  const int32_t depth = GetScreenBitDepth();
+  FrameFilter head(kFilterHead);
+  head.SetNext(new BitDepthFrameFilter(depth, depth != 8));
+  textures.SetLoadFilters(&head);
+  ClearFrameFilters(&head);
+  textures.Setup("User Interface Textures", "Interface/Textures", 0);
+}
+
 // ---- Start-up -----------------------------------------------------------------------
 
 CGameBase* StartApplication(ApplicationFactory make) {
@@ -166,13 +176,7 @@ CGameBase* StartApplication(ApplicationFactory make) {
 void CGameApplication::LoadResources(CSlideShow* slideShow) {
   CGameBase::LoadResources(slideShow);                       // 1
   GetObjectList().Setup("General Objects", "Resources", 0);  // 2
-  CFrameCatalog& textures = GetUserInterfaceTextureList();   // 3
-  const int32_t depth = GetScreenBitDepth();
-  FrameFilter head(kFilterHead);
-  head.SetNext(new BitDepthFrameFilter(depth, depth != 8));
-  textures.SetLoadFilters(&head);
-  ClearFrameFilters(&head);
-  textures.Setup("User Interface Textures", "Interface/Textures", 0);
+  SetUpUserInterfaceTextureList();                           // 3
   LoadCommercials(GetCommercialList());                      // 4
   GetModuleInfoList().Setup("Module Info", "Resources", 0);  // 5
   StampRunningModuleInfo();
@@ -213,11 +217,11 @@ void CGameApplication::LoadResources(CSlideShow* slideShow) {
     delete slideShow;
   }
   channelSlide.reset();
-  if (depth == 8) m_ScreenUpdateFrame.SetPalette(&GetGamePalette());  // 21
+  if (GetScreenBitDepth() == 8) m_ScreenUpdateFrame.SetPalette(&GetGamePalette());  // 21
   CreateDisplay();                                                    // 22
   CreateFrames();                                                     // 23, 24
   InstallWindowToolkit();                                             // 25
-  InitWindowSystem(&m_ScreenUpdateFrame, &GetFrameList(), &textures, FontOrFail("OCR Monospaced Numbers"),
+  InitWindowSystem(&m_ScreenUpdateFrame, &GetFrameList(), &GetUserInterfaceTextureList(), FontOrFail("OCR Monospaced Numbers"),
                    FontOrFail("Small Blue"));
   CJWindow::SetPlacementFileName(kPlacementFile);       // 26
   CreateControllers();                                  // 27

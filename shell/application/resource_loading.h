@@ -96,6 +96,10 @@ CPlayerController* CreatePlayerController(int32_t player);
 // "User Interface Textures": stand-alone frames of "Interface/Textures";
 // built on first use, destroyed at exit.
 CFrameCatalog& GetUserInterfaceTextureList();
+// Step 3: sets the catalog up with its load chain, one bit-depth filter to
+// the screen's depth (error diffusion except on 8 bits). The cache writer
+// of the data build (tools/make-caches) sets it up the same way.
+void SetUpUserInterfaceTextureList();
 
 // Registers CLoadingFeedbackDisplayOptions.
 void RegisterApplicationClasses();

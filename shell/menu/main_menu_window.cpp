@@ -13,6 +13,7 @@
 #include "game/powerups/power_up_base.h"
 #include "game/ship/ship_ai.h"
 #include "game/sprites/layered_sprite.h"
+#include "shell/application/level_editor_link.h"
 #include "shell/menu/main_menu_options.h"
 #include "shell/menu/menu_host.h"
 #include "shell/options/options_dialog.h"
@@ -66,7 +67,7 @@ CMainMenuWindow::CMainMenuWindow(CJWindow* themeParent) : CJDialog(themeParent, 
   AddChild(m_HighScores, kPlaceBelowLeft, nullptr, 0, kButtonGap, flags);
   m_LevelEditor = new CJButton(this, s_LevelEditor);
   m_LevelEditor->SetShortcutKey('E');
-  m_LevelEditor->SetEnabled(false);
+  m_LevelEditor->SetEnabled(IsLevelEditorInstalled());
   AddChild(m_LevelEditor, kPlaceBelowLeft, nullptr, 0, kButtonGap, flags);
   m_Options = new CJButton(this, options.m_Options.translation);
   m_Options->SetShortcutKey('O');
@@ -215,6 +216,15 @@ void CMainMenuWindow::OnEvent(CJWindow* source, int code) {
     }
     if (source == m_Options) {
       OpenSubDialog(new COptionsDialog(this), true);
+      return;
+    }
+    if (source == m_LevelEditor) {
+      ForgetReturnWindow();
+      // Edit mode closes the menu itself once it has seen the menu in front;
+      // closed first, a window lying behind it would count as in front, edit
+      // mode would refuse and leave the player with no menu at all. The menu
+      // is deleted from here on.
+      if (CMenuHost* host = GetMenuHost()) host->EnterEditMode();
       return;
     }
     if (source == m_Exit) {

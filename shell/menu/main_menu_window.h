@@ -10,8 +10,10 @@
 //   Position", each further button one fifth of the font height below the
 //   one before, all as wide as the widest when "Stretch All Buttons To
 //   Widest Width" is set. Keys P, S, E, O and X press them; Enter presses
-//   "Play Game". The level editor does not exist, so its button is shown
-//   disabled.
+//   "Play Game". "Level Editor" is enabled when a level editor is
+//   installed (level_editor_link.h); its click forgets the windows the menu
+//   would return to and asks the host to enter edit mode, which closes the
+//   menu as it leaves it.
 // - Hover: resting the pointer on a button (or the logo) for a tenth of a
 //   second asks the application for a background pattern named with the
 //   button's word. For the first tenth of a second after opening nothing

@@ -28,6 +28,9 @@ class CMenuHost {
   // Stores and saves the background detail level (0 no image, 1 still, 2
   // animated) and applies it to the round being shown at once.
   virtual void SetBackgroundDetailLevel(int32_t level) = 0;
+  // Opens the level editor from any state: nothing (false) while a window
+  // other than the main menu is in front; a scoring game asks first.
+  virtual bool EnterEditMode() = 0;
 };
 
 // Installs the host (not owned); null removes it.

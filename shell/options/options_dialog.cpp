@@ -5,7 +5,9 @@
 #include "foundation/system/system.h"
 #include "foundation/text/localization.h"
 #include "game/playfield/game_shell.h"
+#include "shell/application/level_editor_link.h"
 #include "shell/credits/credits_window.h"
+#include "shell/menu/menu_host.h"
 #include "shell/options/controls_config_window.h"
 #include "shell/options/sound_options_dialog.h"
 #include "shell/options/video_settings_window.h"
@@ -43,8 +45,7 @@ COptionsDialog::COptionsDialog(CJWindow* parent) : CJDialog(parent, s_Title) {
     // The first has no sibling before it and so starts at the top left.
     AddChild(*column[i], kPlaceBelowLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   }
-  // The level editor does not exist yet.
-  m_EditRound->SetEnabled(false);
+  m_EditRound->SetEnabled(IsLevelEditorInstalled());
   EqualizeSizes(m_Sound, m_Credits, 0);
 
   m_Done = new CJButton(this, s_Done);
@@ -77,6 +78,14 @@ void COptionsDialog::OnEvent(CJWindow* source, int code) {
     }
     if (source == m_Manual) {
       if (!OpenWithShell(kManual)) PlayErrorSound();
+      return;
+    }
+    if (source == m_EditRound) {
+      ForgetReturnWindow();
+      // The dialog is deleted by its closing: nothing of it is touched after.
+      CMenuHost* host = GetMenuHost();
+      TryClose();
+      if (host != nullptr) host->EnterEditMode();
       return;
     }
     if (source == m_Credits) {

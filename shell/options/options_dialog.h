@@ -1,7 +1,7 @@
 // COptionsDialog: the "Options" dialog, the hub of the game's settings. A
 // column of six buttons of equal width opens the sound, video and controls
-// windows, the user manual and the credits (the level editor's entry is
-// shown disabled: the editor does not exist); "&Done" closes it.
+// windows, the user manual, the level editor and the credits; "&Done"
+// closes it.
 //
 // Model
 // - The opener shows the dialog as a sub-dialog, so the opener hides while
@@ -13,6 +13,9 @@
 //   as a file; when that fails the error sound plays and the dialog stays.
 // - "Configure &Controls" edits player 0's controller; without one the
 //   error sound plays.
+// - "Edit Round (&F6&)" is enabled when a level editor is installed
+//   (level_editor_link.h); its click forgets the windows the dialog would
+//   return to, closes the dialog and asks the menu host to enter edit mode.
 //
 // Threads: main thread only.
 #pragma once

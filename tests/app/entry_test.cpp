@@ -10,7 +10,9 @@
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "foundation/system/system.h"
+#include "foundation/text/localization.h"
 #include "platform/dialog.h"
+#include "platform/fs.h"
 #include "platform/null/null_backend.h"
 #include "platform/process.h"
 #include "platform/time.h"
@@ -408,31 +410,79 @@ TEST_F(Entry, SecondProcessEndsWhileTheFirstHoldsTheLock) {
         std::exit(platform::HasGameWindow() ? 1 : code);
       },
       testing::ExitedWithCode(255),
-      "Program Already Running: This program is already running.  Click on the button on the Windows task bar to "
-      "activate it\\.");
+      "Program Already Running: This program is already running.  Switch to its window with your desktop's "
+      "window list\\.");
 }
 
-TEST_F(Entry, UnwritableFolderShowsItsMessageAndAnswersFalse) {
-  testsupport::TempDir dir;
-  std::string old = platform::CurrentFolder();
-  ASSERT_TRUE(platform::SetCurrentFolder(dir.path()));
-
+// Where the game writes: its own folder when it can, else the user's data
+// folder laid over it, else nowhere (the box and false). Root writes
+// anywhere, so the game folder is made unwritable by a folder in the probe
+// file's place, and the data folder by a regular file in its path.
+TEST_F(Entry, WritablePlaceIsTheGameFolderElseTheUserDataFolderElseTheBox) {
+  testsupport::TempDir game, home;
+  const std::string old = platform::CurrentFolder();
+  const char* oldDataHome = std::getenv("XDG_DATA_HOME");
+  const std::string keptDataHome = oldDataHome ? oldDataHome : "";
+  ASSERT_TRUE(platform::SetCurrentFolder(game.path()));
+  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  CString title;
+  GetProductTitle(title);
+  const std::string dataFolder = home / ("data/" + std::string(title.GetText()));
   platform::TakeCapturedBoxes();
+
+  // A writable game folder: nothing changes, nothing is laid over it, and
+  // left-overs of cut-short saves of ended processes go.
+  game.WriteFile(".Stats.dat.~999999999-1.tmp", "");
+  game.WriteFile("Data/.Round.txt.~999999999-2.tmp", "");
   EXPECT_TRUE(ProbeWritableFolder());
-  EXPECT_FALSE(dir.Exists("TestDestinationReadibility.txt"));
+  EXPECT_FALSE(game.Exists("TestDestinationReadibility.txt"));
+  EXPECT_FALSE(game.Exists(".Stats.dat.~999999999-1.tmp"));
+  EXPECT_FALSE(game.Exists("Data/.Round.txt.~999999999-2.tmp"));
+  EXPECT_EQ(platform::WriteOverlayFolder(), "");
+  EXPECT_FALSE(home.Exists("data"));
   EXPECT_TRUE(platform::TakeCapturedBoxes().empty());
 
-  // A folder in the file's place cannot be created as a file, not even by
-  // root.
-  dir.WriteFile("TestDestinationReadibility.txt/keep", "");
+  // The game folder cannot be written: the data folder is made and laid
+  // over it, and what the game writes lands there.
+  game.WriteFile("TestDestinationReadibility.txt/keep", "");
+  EXPECT_TRUE(ProbeWritableFolder());
+  EXPECT_EQ(platform::WriteOverlayFolder(), dataFolder);
+  EXPECT_TRUE(platform::TakeCapturedBoxes().empty());
+  EXPECT_TRUE(platform::ReplaceFileContents("Stats.dat", "stats", 5));
+  EXPECT_EQ(home.ReadFile("data/" + std::string(title.GetText()) + "/Stats.dat"), "stats");
+  EXPECT_FALSE(game.Exists("Stats.dat"));
+  platform::ClearWriteOverlay();
+
+  // Neither can be written: the box names the data folder, nothing is laid
+  // over the game folder, and the answer is false.
+  setenv("XDG_DATA_HOME", (home / "file/data").c_str(), 1);
+  home.WriteFile("file", "a file, not a folder");
   EXPECT_FALSE(ProbeWritableFolder());
+  EXPECT_EQ(platform::WriteOverlayFolder(), "");
   std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "Error");
-  EXPECT_EQ(boxes[0].text,
-            "Executable path is not writable.  If you launched the application directly from the CD, please run the "
-            "installer to install the application.");
+  EXPECT_EQ(boxes[0].text, "Executable path is not writable.  Neither could the game keep its files in \"" +
+                               home.path() + "/file/data/" + title.GetText() +
+                               "\".  Make that folder writable, or set XDG_DATA_HOME to a folder you can write, and "
+                               "start the game again.");
+
+  if (oldDataHome) setenv("XDG_DATA_HOME", keptDataHome.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
   platform::SetCurrentFolder(old);
+}
+
+// No display: one line on stderr with the window system's reason and a
+// non-zero code, before any window or box.
+TEST_F(Entry, NoDisplayEndsWithOneLineAndANonZeroCode) {
+  platform::SetNullNoDisplay("x11 not available");
+  EXPECT_EXIT(
+      {
+        WinMain("", nullptr);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(255), "^[^\n]*: no display found \\(x11 not available\\)\n$");
+  platform::SetNullNoDisplay("");
 }
 
 }  // namespace

@@ -18,9 +18,10 @@ unset TESSALINE_TEST_PATTERN
 
 game_folder=$XDG_RUNTIME_DIR/game
 mkdir -p "$game_folder"
-# A copy of the data set: the game writes its cache, settings and round
+# A copy of the data set (file times kept, so the caches the data build
+# made stay current): the game writes its cache, settings and round
 # thumbnails beside itself, and must not change the data other tests read.
-cp -r "$(cd "$3" && pwd)" "$game_folder/Data"
+cp -a "$(cd "$3" && pwd)" "$game_folder/Data"
 [ -n "$(find "$game_folder/Data/Resources" -maxdepth 1 -iname "Vantorel Tessaline Standard.VantorelKV")" ] || {
   echo "the data set holds no standard round set" >&2
   exit 1

@@ -1,16 +1,19 @@
 #!/bin/sh
-# Starts a copy of the game in a folder it cannot write (a folder stands
-# where the start-up creates its probe file, which stops even root) with the
-# null back-end: the game must show its "Error" box and end with a failure
-# code, never with 0, and leave the folder as it found it.
+# Starts a copy of the game with no place to write: its folder cannot be
+# written (a folder stands where the start-up creates its probe file, which
+# stops even root), and neither can the user's data folder (XDG_DATA_HOME
+# lies below a regular file). With the null back-end the game must show its
+# "Error" box and end with a failure code, never with 0, and leave the
+# folder as it found it.
 # Usage: unwritable_folder.sh <path of the game executable>
 set -eu
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$1" "$work/"
 mkdir "$work/TestDestinationReadibility.txt"
+echo "a file, not a folder" > "$work/file"
 code=0
-XDG_RUNTIME_DIR=$work PLATFORM_BACKEND=null "$work/$(basename "$1")" >"$work/out.txt" 2>&1 || code=$?
+XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work/file/data XDG_CONFIG_HOME=$work/config PLATFORM_BACKEND=null "$work/$(basename "$1")" >"$work/out.txt" 2>&1 || code=$?
 cat "$work/out.txt"
 if [ "$code" -ne 1 ]; then
   echo "the game ended with code $code in an unwritable folder, not 1"

@@ -8,8 +8,9 @@
 #                           screenshots) and selects SDL's X11 video and dummy
 #                           audio drivers.
 #   vd_copy_game GAME       copies the executable and the data set of its
-#                           folder (Data/) into the run's private folder and
-#                           prints the copy's path: the game writes its
+#                           folder (Data/, file times kept, so the caches
+#                           the data build made stay current) into the
+#                           run's private folder and prints the copy's path: the game writes its
 #                           caches, settings and round thumbnails beside
 #                           itself, and a test must never change the data
 #                           set other tests read.
@@ -52,7 +53,7 @@ vd_setup() {
 vd_copy_game() {
   mkdir -p "$vd_work/game"
   if [ -d "$(dirname "$1")/Data" ]; then
-    cp -r "$(dirname "$1")/Data" "$vd_work/game/Data"
+    cp -a "$(dirname "$1")/Data" "$vd_work/game/Data"
   fi
   cp "$1" "$vd_work/game/"
   echo "$vd_work/game/$(basename "$1")"

@@ -17,6 +17,12 @@
 //       wrapped TEXT with it.
 //   clipboard_peer paste-nothing
 //       Neither an object nor text is pasted, and no class is reported.
+//   clipboard_peer copy-bricks EXPECTED READY STOP
+//       Copies a selection of two bricks (a name, a position, spawning off,
+//       a plug-in with a brick reference), writes its text form to
+//       EXPECTED.
+//   clipboard_peer paste-bricks EXPECTED
+//       The pasted selection holds bricks equal to the copied ones.
 // Exit code 0 when the check holds, 1 when it does not, 2 without video.
 #include <chrono>
 #include <cstdio>
@@ -26,7 +32,11 @@
 #include <string>
 #include <thread>
 
+#include "bricks/moving/brick_plug_in_movement.h"
+#include "bricks/scripts/script_position.h"
+#include "bricks/simple/brick_normal.h"
 #include "editor/clipboard/object_clipboard.h"
+#include "editor/level_editor/selected_bricks.h"
 #include "foundation/system/clipboard.h"
 #include "platform/platform.h"
 #include "platform/window.h"
@@ -60,6 +70,24 @@ void Serve(const std::string& stop) {
     while (platform::PollEvent(event)) {}
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+}
+
+// Two bricks as the editor would copy them: the selection owns them here.
+void MakeBricks(CSelectedBricks& selection) {
+  for (int i = 0; i < 2; ++i) {
+    auto* brick = new CBrickNormal();
+    brick->ResetToDefaults();
+    brick->m_Position = Vector2F{40.0f * static_cast<float>(i) + 12.5f, 96.0f};
+    selection.Append(brick);
+  }
+  CBrickBase* first = selection.Get(0);
+  first->m_BrickName.AssignText("Gate#7");
+  first->m_SpawnedByBrickLayer = 0;
+  auto* mover = new CBrickPlugInMoveToPoint();
+  auto* end = new CScriptPositionNamedObject();
+  end->m_Target.m_Name.AssignText("Keyhole");
+  mover->m_EndPoint.Reset(end);
+  first->GetPlugIns().AddPlugIn(mover);
 }
 
 int Check(bool holds, const std::string& what) {
@@ -123,6 +151,30 @@ int main(int argc, char** argv) {
     auto* text = dynamic_cast<CStringWrappedInAnObject*>(pasted.get());
     return Check(text != nullptr && std::string(text->GetString().GetText()) == argv[2],
                  "accepted text comes wrapped, whole");
+  }
+  if (mode == "copy-bricks" && argc == 5) {
+    CSelectedBricks selection;
+    MakeBricks(selection);
+    clipboard.Copy(&selection);
+    std::ofstream(argv[2], std::ios::binary) << TextForm(selection);
+    Touch(argv[3]);
+    Serve(argv[4]);
+    return 0;
+  }
+  if (mode == "paste-bricks" && argc == 3) {
+    if (!clipboard.HoldsClass(CSelectedBricks::SGetClassInfo()))
+      return Check(false, "the clipboard holds a selection of bricks");
+    std::unique_ptr<CObject> pasted(clipboard.Paste(false));
+    auto* selection = dynamic_cast<CSelectedBricks*>(pasted.get());
+    if (!selection || selection->GetCount() != 2) return Check(false, "two bricks are pasted");
+    CSelectedBricks expected;
+    MakeBricks(expected);
+    for (uint32_t i = 0; i < 2; ++i) {
+      CBrickBase* brick = selection->Get(i);
+      if (!brick || brick->GetClassInfo() != expected.Get(i)->GetClassInfo() || !brick->IsEqual(*expected.Get(i)))
+        return Check(false, "pasted brick " + std::to_string(i) + " equals the copied one");
+    }
+    return Check(TextForm(*selection) == ReadAll(argv[2]), "the pasted selection writes as the copied one");
   }
   if (mode == "paste-nothing" && argc == 2) {
     std::unique_ptr<CObject> pasted(clipboard.Paste(true));

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Two running copies of the program share the desktop clipboard on one
 # virtual X display (SDL back-end): an object copied in one pastes equal in
-# the other; a wrapped text arrives as plain text, an object only without
+# the other, a selection of bricks among them; a wrapped text arrives as plain text, an object only without
 # accept text refused; object text that does not read pastes as nothing;
 # and what a program copied is gone once it ends.
 # Usage: clipboard_under_xvfb.sh <path of clipboard_peer>
@@ -43,6 +43,10 @@ vd_run 640x480 clipboard_under_xvfb '
   "$peer" paste-object "$dir/expected.txt" || fail "object"
   stop_copier
   "$peer" paste-nothing || fail "the clipboard outlived the program that copied"
+
+  start_copier copy-bricks "$dir/bricks.txt"
+  "$peer" paste-bricks "$dir/bricks.txt" || fail "bricks"
+  stop_copier
 
   start_copier copy-text "Plain words, Caskwel"
   "$peer" paste-text "Plain words, Caskwel" || fail "text"

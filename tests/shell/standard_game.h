@@ -85,9 +85,14 @@ class CStandardGame {
 
   // Copies the game data of the assembled game folder (and the data set's
   // sources) into `folder` and sets everything up there; no game runs yet.
+  // With `asBuilt` the copy is the game folder as the data build left it,
+  // its caches included (CopyAssembledGameData), and `sources` is unused.
   CStandardGame(const std::filesystem::path& gameFolder, const std::filesystem::path& sources,
-                const std::filesystem::path& folder) {
-    testsupport::CopyGameData(gameFolder, sources, folder, {"Resources", "Sounds"});
+                const std::filesystem::path& folder, bool asBuilt = false) {
+    if (asBuilt)
+      testsupport::CopyAssembledGameData(gameFolder, folder, {"Resources", "Sounds"});
+    else
+      testsupport::CopyGameData(gameFolder, sources, folder, {"Resources", "Sounds"});
     testsupport::SetUpShellEngine();
     m_Entered.emplace(folder.string());
     MountZipArchives("Data");

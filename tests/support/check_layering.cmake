@@ -10,7 +10,10 @@
 #    table (cmake/Layers.cmake) says it uses, and no others; the game
 #    executable's program/ stands above every layer and may include any of
 #    them, but no system header either;
-#  - the table itself only lets a layer use layers that come before it.
+#  - the table itself only lets a layer use layers that come before it;
+#  - the input devices (app/input/) never call the message pump that writes
+#    them, nor include it or the application: a caller that wants the
+#    waiting events taken first pumps, then clears (app/entry.h).
 # Run as: cmake -DROOT=<source dir> -P check_layering.cmake
 cmake_minimum_required(VERSION 3.22)
 include(${ROOT}/cmake/Layers.cmake)
@@ -79,6 +82,15 @@ foreach(f ${sources})
     if(line MATCHES "\"platform/(backend\\.h|audio_mixer\\.h|sdl/|null/)")
       string(APPEND failures "${f}: the program includes a back-end or its table: ${line}\n")
     endif()
+  endforeach()
+endforeach()
+
+file(GLOB_RECURSE sources "${ROOT}/app/input/*.h" "${ROOT}/app/input/*.cpp")
+foreach(f ${sources})
+  file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"app/(entry\\.h|application/)|ProcessSystemEvents[ \t]*\\(")
+  foreach(line ${lines})
+    string(STRIP "${line}" line)
+    string(APPEND failures "${f}: an input device reaches back into the message pump: ${line}\n")
   endforeach()
 endforeach()
 

@@ -44,3 +44,23 @@ run_tool(NAME "objtool listing dropped keys" CODE 0 COMMAND "${OBJTOOL}" normali
          OUT "Module Display Name=Kept"
          ERR "^objtool: ${WORK}/dropped.txt: line 4: key \"Colour Depth\" is not a property of CModuleInfo; the game drops it\nobjtool: ${WORK}/dropped.txt: line 7: key \"Build Numbr\" is not a property of CModuleInfo; the game drops it\n$")
 endif()
+
+if(CASE STREQUAL "RoundsOfAGameFolder")
+# A round of the game folder it lies in normalizes without --game (its
+# names resolve against that folder's catalogs); a name no catalog holds is
+# one line and exit code 1, not the game's fatal page.
+file(REMOVE_RECURSE "${WORK}/game")
+file(COPY "${DATA}" DESTINATION "${WORK}/game")
+set(round "${WORK}/game/Data/Resources/Vantorel Tessaline Standard/03 Optional Extras.Vantorel")
+run_tool(NAME "objtool on a shipped round" CODE 0 COMMAND "${OBJTOOL}" normalize "${round}"
+         OUT "^CBrickLayout\r?\n{\r?\n\tDisplay Name=Optional Extras")
+file(READ "${round}" text)
+string(REPLACE "Style Sheet=Red/Grey Optional" "Style Sheet=Red/No Such Sheet" text "${text}")
+file(WRITE "${WORK}/game/Data/Resources/Damaged.Vantorel" "${text}")
+run_tool(NAME "objtool on a round naming a missing style sheet" CODE 1
+         COMMAND "${OBJTOOL}" normalize "${WORK}/game/Data/Resources/Damaged.Vantorel"
+         ERR "^objtool: ${WORK}/game/Data/Resources/Damaged.Vantorel: [^\n]*No Such Sheet[^\n]*\n$")
+run_tool(NAME "objtool on the same round with --game" CODE 1
+         COMMAND "${OBJTOOL}" normalize --game "${WORK}/game" "${WORK}/game/Data/Resources/Damaged.Vantorel"
+         ERR "^objtool: [^\n]*Damaged.Vantorel: [^\n]*No Such Sheet[^\n]*\n$")
+endif()

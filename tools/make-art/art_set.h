@@ -97,4 +97,9 @@ void ArmTip(int index, int count, int32_t* x, int32_t* y);
 // Every picture of every family, in family order.
 ArtSet MakeArtSet();
 
+// ---- Outside the data set ----
+// The desktop icon, `size` pixels square (128, or a size 128 divides; any
+// other size gives the 128-pixel picture).
+Image DrawDesktopIcon(int32_t size);
+
 }  // namespace art

@@ -1,5 +1,6 @@
 // make-art DATAFOLDER [PATH...]
 // make-art --list
+// make-art --icon SIZE FILE.png
 //
 // Draws the game's pictures (balls, the ship and its parts, cursors, the
 // slides and the logo, "Game Over", folder icons, the bitmap fonts' strips,
@@ -15,8 +16,12 @@
 // With PATHs (as --list prints them) only those files are made.
 //
 // --list prints every file's path below the data folder and its design.
+// --icon writes the desktop icon (no part of the data set) as a SIZE by
+// SIZE RGBA PNG file, for the installed game's menu entry.
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -30,6 +35,7 @@
 #include "platform/fs.h"
 #include "platform/platform.h"
 #include "tools/make-art/art_set.h"
+#include "tools/png_file.h"
 #include "tools/tool_files.h"
 
 namespace art {
@@ -87,6 +93,31 @@ bool Store(const std::string& path, CFrame& frame, std::string* error) {
   return true;
 }
 
+// The desktop icon as an RGBA PNG (straight alpha).
+int WriteIcon(int size, const std::string& path) {
+  if (size != 32 && size != 64 && size != 128) {
+    std::fprintf(stderr, "make-art: --icon: the size must be 32, 64 or 128\n");
+    return 2;
+  }
+  const art::Image icon = art::DrawDesktopIcon(size);
+  std::vector<uint8_t> rgba;
+  rgba.reserve(static_cast<size_t>(size) * size * 4);
+  for (int32_t y = 0; y < size; ++y)
+    for (int32_t x = 0; x < size; ++x) {
+      float px[4];
+      icon.Get(x, y, px);
+      const float a = px[3];
+      for (int k = 0; k < 3; ++k)
+        rgba.push_back(static_cast<uint8_t>(std::lround(a > 0.0f ? art::Clamp01(px[k] / a) * 255.0f : 0.0f)));
+      rgba.push_back(static_cast<uint8_t>(std::lround(art::Clamp01(a) * 255.0f)));
+    }
+  if (!tools::WritePng(path, size, size, 4, rgba)) {
+    std::fprintf(stderr, "make-art: %s: cannot be written\n", path.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,8 +129,9 @@ int main(int argc, char** argv) {
     for (const art::Picture& p : pictures) std::printf("%s\t%s\n", p.path.c_str(), p.design.c_str());
     return 0;
   }
+  if (argc == 4 && std::strcmp(argv[1], "--icon") == 0) return WriteIcon(std::atoi(argv[2]), argv[3]);
   if (argc < 2 || argv[1][0] == '-') {
-    std::fprintf(stderr, "usage: make-art DATAFOLDER [PATH...] | make-art --list\n");
+    std::fprintf(stderr, "usage: make-art DATAFOLDER [PATH...] | make-art --list | make-art --icon SIZE FILE.png\n");
     return 2;
   }
   if (argc > 2) {

@@ -122,7 +122,10 @@ void CClassicButtonPainter::Draw(CFrameInterface* frame) {
 void CClassicButtonPainter::FitToContent() {
   CFont* font = m_Button->GetFont();
   const int32_t b = m_Button->GetBevelSize();
-  m_Button->SetSize(TextWidth(font, m_Button->GetText()) + 2 * b + 2, LineAdvance(font) + 2 * b + 2);
+  // 16-bit text is measured by its characters, not its bytes.
+  const CString& text = m_Button->GetTextString();
+  const int32_t width = font && text.IsWide() ? font->GetTextWidth(text) : TextWidth(font, m_Button->GetText());
+  m_Button->SetSize(width + 2 * b + 2, LineAdvance(font) + 2 * b + 2);
 }
 
 // ---- Classic frame-window painter ----

@@ -101,20 +101,25 @@ void CJWindow::DrawText(CFrameInterface* frame, int32_t x, int32_t y, int justif
   const bool faded = !IsEnabledInParent() || IsDimmed();
   const CFadedGlyphLook fade(faded);
 
+  // 16-bit text (characters past 255, such as arrows) is measured and
+  // drawn character by character, never as its bytes.
+  const bool wide = m_Text.IsWide();
   const char* text = m_Text.GetText();
-  if (!text || !*text) return;
-  if (DrawGlyphText(frame, text, x, y, &m_HighlightColor)) return;
+  if (wide ? m_Text.IsEmpty() : (!text || !*text)) return;
+  if (!wide && DrawGlyphText(frame, text, x, y, &m_HighlightColor)) return;
   if (!m_Font) return;
 
   if (justification == kJustifyCenter) {
-    x -= m_Font->GetMultiLineTextWidth(text) / 2;
+    x -= (wide ? m_Font->GetMultiLineTextWidth(m_Text) : m_Font->GetMultiLineTextWidth(text)) / 2;
   } else if (justification == kJustifyRight) {
-    x -= m_Font->GetCStringWidth(text);
+    x -= wide ? m_Font->GetTextWidth(m_Text) : m_Font->GetCStringWidth(text);
   }
 
   if (m_AcceleratorPosition != 255 && !faded) {
-    const int32_t before = m_Font->GetCStringWidth(text, m_AcceleratorPosition);
-    const int32_t underlined = m_Font->GetCStringWidth(text + m_AcceleratorPosition, m_AcceleratorLength);
+    const int32_t before =
+        wide ? m_Font->GetTextWidth(m_Text, m_AcceleratorPosition) : m_Font->GetCStringWidth(text, m_AcceleratorPosition);
+    const int32_t underlined = wide ? m_Font->GetTextWidth(m_Text.MidFrom(m_AcceleratorPosition), m_AcceleratorLength)
+                                    : m_Font->GetCStringWidth(text + m_AcceleratorPosition, m_AcceleratorLength);
     int32_t row = y + m_Font->GetLineAdvance() + m_BevelSize / 2;
     // The underline stays inside the window even when the label fills it.
     if (row > GetHeight() - 1) row = GetHeight() - 1;
@@ -125,7 +130,10 @@ void CJWindow::DrawText(CFrameInterface* frame, int32_t x, int32_t y, int justif
                        static_cast<uint8_t>(opacity * 255.0f));
     frame->FillRectCoords(x + before + 1, row, x + before + underlined - 1, row + 1, &colour);
   }
-  m_Font->DrawMultiLineText(*frame, x, y, text, 0, kJustifyLeft, nullptr);
+  if (wide)
+    m_Font->DrawMultiLineText(*frame, x, y, m_Text, 0, kJustifyLeft, nullptr);
+  else
+    m_Font->DrawMultiLineText(*frame, x, y, text, 0, kJustifyLeft, nullptr);
 }
 
 void CJWindow::DrawBevelBorder(CFont* font, CFrameInterface* frame, const Rect& rect, bool raised, int sides,

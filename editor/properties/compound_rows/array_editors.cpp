@@ -28,6 +28,12 @@ const CProperty* FirstDescriptor(CArrayProperty& kind) { return kind.GetElementP
 const CProperty* FirstDescriptor(CObjectArrayProperty& kind) { return kind.GetElementClass()->GetProperty(1); }
 CString ElementName(CArrayProperty& kind) { return kind.GetElementProperty()->GetNameString(); }
 CString ElementName(CObjectArrayProperty& kind) { return CString(kind.GetElementClass()->GetName()); }
+// Removing or inserting a slot may move every element or delete one: no
+// Back may lead to any of them. Plain elements are no objects.
+void ForgetElements(CArrayProperty&, void*) {}
+void ForgetElements(CObjectArrayProperty& kind, void* record) {
+  for (uint32_t i = 0; i < kind.GetCount(record); ++i) CPropertyWindow::ForgetObject(kind.GetElement(record, i));
+}
 
 // The element whose bytes hold the object data, or -1.
 template <class Kind>
@@ -139,6 +145,7 @@ void CArrayCountPropertyEditor<Kind>::RemoveSlot() {
   const uint32_t count = Count(m_Kind, m_ObjectData);
   if (m_Index < 0 || static_cast<uint32_t>(m_Index) >= count) return;
   const uint32_t index = static_cast<uint32_t>(m_Index);
+  ForgetElements(m_Kind, m_ObjectData);
   Resize(m_Kind, m_ObjectData, count - 1, m_Index);
   FocusElementRow(ReopenWindow(), m_Kind, m_ObjectData, index, m_FocusDescriptor);
 }
@@ -148,6 +155,7 @@ void CArrayCountPropertyEditor<Kind>::InsertSlot() {
   const uint32_t count = Count(m_Kind, m_ObjectData);
   if (m_Index < 0 || static_cast<uint32_t>(m_Index) >= count) return;
   const uint32_t index = static_cast<uint32_t>(m_Index);
+  ForgetElements(m_Kind, m_ObjectData);
   Resize(m_Kind, m_ObjectData, count + 1, m_Index);
   FocusElementRow(ReopenWindow(), m_Kind, m_ObjectData, index, m_FocusDescriptor);
 }
@@ -196,6 +204,7 @@ template <class Kind>
 bool CArrayAddPropertyEditor<Kind>::OnEvent(CJWindow* source, int code) {
   if (source == nullptr || source != m_Button || code != 0) return false;
   const uint32_t count = Count(m_Kind, m_ObjectData);
+  ForgetElements(m_Kind, m_ObjectData);
   Resize(m_Kind, m_ObjectData, count + 1, -1);
   FocusElementRow(ReopenWindow(), m_Kind, m_ObjectData, count, FirstDescriptor(m_Kind));
   return true;

@@ -148,6 +148,9 @@ void CObjectPointerPropertyEditor::Rebuild(bool focus) {
 }
 
 void CObjectPointerPropertyEditor::StoreAndRebuild(CObject* object) {
+  // The pointee replaced here is deleted (or, converted, taken over): no
+  // Back may lead to it.
+  if (CObject* old = GetPointee(); old != nullptr && old != object) CPropertyWindow::ForgetObject(old);
   m_Kind.Store(m_ObjectData, object);
   // The class list shows the new pointee's class ("(none)" for none) the
   // next time it is shown.
@@ -202,7 +205,8 @@ void CObjectPointerPropertyEditor::OnConverterPicked() {
   CObject* pointee = GetPointee();
   if (pointee == nullptr) return;
   // The converted object takes the pointee over: the field lets it go
-  // without deleting it.
+  // without deleting it, and no Back may lead to it.
+  CPropertyWindow::ForgetObject(pointee);
   m_Kind.ConstructField(m_ObjectData);
   StoreAndRebuild(m_Converters[static_cast<size_t>(index)]->Convert(pointee));
 }

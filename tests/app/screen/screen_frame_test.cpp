@@ -9,7 +9,9 @@
 #include "app/app_classes.h"
 #include "app/entry.h"
 #include "app/screen/screen_modes.h"
+#include "app/screen/screen_settings.h"
 #include "foundation/system/settings.h"
+#include "foundation/system/system.h"
 #include "graphics/colour/palette.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/screen_update/dirty_rect_frame.h"
@@ -193,6 +195,47 @@ TEST_F(ScreenTest, RequestGetsTheNextLargerListedModeOrFails) {
   w = 640;
   h = 480;
   EXPECT_FALSE(screen.SetScreenMode(&w, &h, 15, 15));
+}
+
+// Settings (or switches) that ask for a mode the display cannot give: this
+// run uses 800 x 600 at 16 bits, one line names the file and what was
+// refused, and the stored values stay for a display that can.
+TEST_F(ScreenTest, UnusableModeSettingsFallBackToTheDefaultsAndNameTheirKey) {
+  struct Row {
+    const char* key;
+    int32_t value;
+    const char* commandLine;
+    std::string named;
+  };
+  const Row rows[] = {
+      {"Screen Width", 99999, "", "\"Screen Width=99999\""},
+      {"Screen Bit Depth", 13, "", "\"Screen Bit Depth=13\""},
+      {"Screen Height", 600, "/ScreenWidth 12345", "/ScreenWidth 12345"},
+  };
+  const std::string file = GetSettingsFile().GetText();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.key);
+    ResetScreenStateForTests();
+    platform::ResetNullScreen();
+    WriteIniInt(file.c_str(), GetSettingsSection().GetText(), r.key, r.value);
+    SetCommandLineString(r.commandLine);
+    testing::internal::CaptureStderr();
+    ApplyScreenSettings();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(GetNullScreenRecord().open);
+    EXPECT_EQ(GetNullScreenRecord().width, 800);
+    EXPECT_EQ(GetNullScreenRecord().height, 600);
+    EXPECT_EQ(GetScreenBitDepth(), 16);
+    EXPECT_EQ(GetScreenFrame()->GetBitDepth(), 16);
+    EXPECT_EQ(said, file + ": " + r.named + ": the screen mode " +
+                        (r.value == 99999 ? "99999 x 600 at 16" : r.value == 13 ? "800 x 600 at 13" : "12345 x 600 at 16") +
+                        " bits cannot be set; this run uses 800 x 600 at 16 bits and the settings stay as they are\n");
+    EXPECT_EQ(ReadIniInt(file.c_str(), GetSettingsSection().GetText(), r.key, 0), r.value);
+    // Back to values the display gives, for the next row.
+    WriteIniInt(file.c_str(), GetSettingsSection().GetText(), r.key, r.key == std::string("Screen Bit Depth") ? 16
+                                                                     : r.key == std::string("Screen Width") ? 800 : 600);
+  }
+  SetCommandLineString("");
 }
 
 TEST_F(ScreenTest, WindowKeepsTheConfiguredDepthButRefusesEightBitsOnATrueColourDesktop) {

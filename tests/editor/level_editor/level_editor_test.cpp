@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/input/keyboard.h"
@@ -24,10 +25,13 @@
 #include "bricks/scripts/script_position.h"
 #include "editor/editor_setup.h"
 #include "editor/level_editor/brick_tool_palette.h"
+#include "editor/properties/property_window.h"
+#include "game/collision/polygon2d.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/layered_sprite.h"
 #include "game/sprites/sprite.h"
+#include "graphics/frame/frame.h"
 #include "objects/object_files/save_hooks.h"
 #include "shell/application/application_shell.h"
 #include "shell/application/game_application.h"
@@ -36,6 +40,7 @@
 #include "ui/controls/button.h"
 #include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/message_box.h"
+#include "ui/frames/tool_window.h"
 #include "ui/root_window/screen_window.h"
 #include "ui/typed_words.h"
 
@@ -58,6 +63,56 @@ std::string ReadFile(const fs::path& path) {
   text << in.rdbuf();
   return text.str();
 }
+
+// A tool that notes every call the editor hands it, answering as told.
+class CRecordingTool : public CLevelEditorTool {
+ public:
+  explicit CRecordingTool(CJWindow* editor) : CLevelEditorTool(editor) {}
+  // A test that stops early leaves no editor holding a dead tool.
+  ~CRecordingTool() override {
+    if (CLevelEditor::IsEditorActive() && CLevelEditor::GetInstance()->GetActiveTool() == this)
+      CLevelEditor::GetInstance()->DeactivateTool();
+  }
+
+  void OnSelectionChanged() override { calls.push_back("selection"); }
+  bool HandlesClipboardCommands() override { return takesClipboard; }
+  bool Cut(bool) override { return Note("cut"); }
+  bool Copy(bool) override { return Note("copy"); }
+  bool Paste(bool) override { return Note("paste"); }
+  bool Delete(bool) override { return Note("delete"); }
+  bool OnKey(int) override { return Note("key"); }
+  bool OnDrag(SPoint, SPoint, int, const CSequence**) override { return Note("drag"); }
+  void OnDragEnd(SPoint, int) override { calls.push_back("drag end"); }
+  bool OnMouseDown(int, SPoint) override { return Note("down"); }
+  bool OnMouseUp(int, SPoint) override { return Note("up"); }
+  bool OnMouseMove(SPoint, SPoint, const CSequence**) override { return Note("move"); }
+  bool OnDoubleClick(int, SPoint, bool*) override { return Note("double click"); }
+  const CSequence* GetCursor(SPoint) override {
+    calls.push_back("cursor");
+    return cursor;
+  }
+  bool UpdateToolTip(SPoint) override { return Note("tooltip"); }
+  void Draw(COffsetClippedProxyFrame*) override { calls.push_back("draw"); }
+  void SetFocus(bool focused) override {
+    // Whether the editor still counted this tool as active when it said so.
+    const bool active = CLevelEditor::IsEditorActive() && CLevelEditor::GetInstance()->GetActiveTool() == this;
+    calls.push_back(std::string(focused ? "focus on" : "focus off") + (active ? " (active)" : ""));
+  }
+
+  // The calls since the last look, emptied.
+  std::vector<std::string> Take() { return std::exchange(calls, {}); }
+
+  bool answer = true;
+  bool takesClipboard = false;
+  const CSequence* cursor = nullptr;
+  std::vector<std::string> calls;
+
+ private:
+  bool Note(const char* call) {
+    calls.push_back(call);
+    return answer;
+  }
+};
 
 class LevelEditorTest : public gameapp::GameApplicationTest {
  protected:
@@ -583,6 +638,218 @@ TEST_F(LevelEditorTest, ASelectedBrickIsOutlinedOtherwiseAndTheCaptureRectangleS
   const int dim = edgeGreen(Round()->GetBrick(1));
   EXPECT_GE(dim, 24);  // (0, 128, 0)
   EXPECT_LE(dim, 36);
+}
+
+TEST_F(LevelEditorTest, TheSelectedBrickIsOutlinedInTheSelectionColoursOnItsOwnRectangle) {
+  CLevelEditor* editor = Open();
+  CBrickBase* selected = Round()->GetBrick(0);
+  CBrickBase* neighbour = Round()->GetBrick(1);
+  ASSERT_EQ(neighbour->m_StyleSheetIndex, selected->m_StyleSheetIndex);
+  editor->SelectBrick(selected, false);
+  CFrame& screen = m_App->GetScreenUpdateFrame();
+  // An outline colour as the screen's line drawing lays it on the 16-bit
+  // screen (a line through pixel centres covers them fully).
+  auto lineColour = [](uint8_t r, uint8_t g, uint8_t b) {
+    CFrame probe;
+    probe.Create(8, 3, 16);
+    const Color colour(r, g, b, 255);
+    probe.DrawLineF(0.0f, 1.0f, 7.0f, 1.0f, &colour);
+    return probe.GetPixelValue(3, 1);
+  };
+  const uint32_t bright = lineColour(0, 255, 0), dim = lineColour(0, 128, 0), red = lineColour(155, 0, 0);
+  ASSERT_NE(bright, dim);
+  // How many pixels of the colour lie on the top edge of a rectangle around
+  // the brick's sprite, `inset` pixels inside its grid polygon's bounds (the
+  // corners left out: the next brick's outline may cover them).
+  auto onTopEdge = [&screen](CBrickBase* brick, int32_t inset, uint32_t colour) {
+    const Vector2F at = brick->GetSprite()->m_Position;
+    const Rect& bounds = brick->GetGridPolygon()->GetBounds();
+    const int32_t y = static_cast<int32_t>(at.y) + bounds.top + inset;
+    int count = 0;
+    for (int32_t x = static_cast<int32_t>(at.x) + bounds.left + inset + 1;
+         x < static_cast<int32_t>(at.x) + bounds.right - inset - 1; ++x)
+      if (screen.GetPixelValue(x, y) == colour) ++count;
+    return count;
+  };
+  auto draw = [this] {
+    m_App->InvalidateScreen();
+    Step();
+    DrawFrame();
+  };
+
+  // The shipped styles' grid polygon is their collision polygon: the
+  // selected brick's collision outline (drawn last) covers its grid outline.
+  ASSERT_EQ(selected->GetGridPolygon()->GetBounds(), Rect(-20, -12, 20, 12));
+  draw();
+  const int edge = 40 - 2;
+  EXPECT_EQ(onTopEdge(selected, 0, red), edge);
+  EXPECT_EQ(onTopEdge(neighbour, 0, dim), edge);
+  EXPECT_EQ(onTopEdge(neighbour, 0, red), 0);
+
+  // A grid polygon inside the collision polygon shows both outlines: the
+  // selected brick's grid in bright green, the other's in dim green.
+  CBrickStyleSheet* sheet = GetBrickStyleSheetList().GetItem(selected->m_StyleSheetIndex);
+  Polygon2D shipped;
+  shipped.CopyPoints(sheet->m_GridPolygon);
+  sheet->m_GridPolygon.CopyPoints(Polygon2D::CenteredRectangle(16.0f, 8.0f));
+  editor->RebuildPlayfield();
+  draw();
+  EXPECT_EQ(onTopEdge(selected, 0, bright), 32 - 2);
+  EXPECT_EQ(onTopEdge(neighbour, 0, dim), 32 - 2);
+  EXPECT_EQ(onTopEdge(neighbour, 0, bright), 0);
+  // The collision outline stays where it was, 4 pixels further out.
+  EXPECT_EQ(onTopEdge(selected, -4, red), edge);
+  EXPECT_EQ(onTopEdge(neighbour, -4, red), 0);
+
+  // Unselected, the brick is outlined like its neighbour.
+  editor->SelectBrick(nullptr, false);
+  draw();
+  EXPECT_EQ(onTopEdge(selected, 0, bright), 0);
+  EXPECT_EQ(onTopEdge(selected, 0, dim), 32 - 2);
+  EXPECT_EQ(onTopEdge(selected, -4, red), 0);
+  sheet->m_GridPolygon.CopyPoints(shipped);
+}
+
+TEST_F(LevelEditorTest, TheActiveToolSeesTheEditorsCallsFirstOrAfterTheWindow) {
+  CLevelEditor* editor = Open();
+  CRecordingTool tool(editor);
+  editor->ActivateTool(&tool);
+  EXPECT_EQ(tool.Take(), std::vector<std::string>{"focus on (active)"});
+  CBrickBase* brick = Round()->GetBrick(0);
+  const SPoint onBrick = CentreOf(brick);
+  const CSequence* cursor = nullptr;
+
+  // A drag goes to the tool alone: the press on a brick selects nothing.
+  EXPECT_TRUE(editor->OnDrag(onBrick, SPoint{0, 0}, kLeft, &cursor));
+  editor->OnDragEnd(onBrick, kLeft);
+  EXPECT_EQ(tool.Take(), (std::vector<std::string>{"drag", "drag end"}));
+  EXPECT_TRUE(editor->GetSelection().IsEmpty());
+  EXPECT_FALSE(editor->HasRubberBand());
+
+  // Keys are offered to the tool first; what it takes the editor never
+  // sees, what it declines the editor handles.
+  editor->SelectBrick(brick, false);
+  EXPECT_EQ(tool.Take(), std::vector<std::string>{"selection"});
+  const Vector2F at = brick->m_Position;
+  EXPECT_TRUE(editor->OnKey(windowkeys::kRight));
+  EXPECT_EQ(brick->m_Position, at);
+  tool.answer = false;
+  EXPECT_TRUE(editor->OnKey(windowkeys::kRight));
+  EXPECT_EQ(brick->m_Position.x, at.x + 1.0f);
+  EXPECT_EQ(tool.Take(), (std::vector<std::string>{"key", "key"}));
+
+  // The clipboard commands go to the tool alone, and only when it takes
+  // them.
+  tool.answer = true;
+  editor->Cut(false);
+  editor->Copy(false);
+  editor->Paste(false);
+  editor->Delete(false);
+  EXPECT_TRUE(tool.Take().empty());
+  tool.takesClipboard = true;
+  for (auto command : {&CLevelEditor::Cut, &CLevelEditor::Copy, &CLevelEditor::Paste, &CLevelEditor::Delete}) {
+    tool.answer = false;
+    EXPECT_FALSE((editor->*command)(true));
+    tool.answer = true;
+    EXPECT_TRUE((editor->*command)(true));
+  }
+  EXPECT_EQ(tool.Take(), (std::vector<std::string>{"cut", "cut", "copy", "copy", "paste", "paste", "delete",
+                                                   "delete"}));
+  EXPECT_EQ(Round()->GetBrick(0), brick);
+
+  // The cursor and the tooltip: the tool's answer when it has one.
+  tool.cursor = CJWindow::GetCursorFrame(0);
+  EXPECT_EQ(editor->GetCursor(onBrick), tool.cursor);
+  EXPECT_TRUE(editor->UpdateToolTip(onBrick));
+  EXPECT_EQ(tool.Take(), (std::vector<std::string>{"cursor", "tooltip"}));
+
+  // Presses and double clicks run the window's behaviour first: the
+  // palette takes a press on itself, and the tool is not asked.
+  const Rect& palette = editor->GetPalette()->GetAbsoluteRect();
+  const SPoint onPalette{palette.left + 4, palette.bottom - 4};
+  EXPECT_TRUE(editor->OnMouseDown(0, onPalette));
+  EXPECT_TRUE(tool.Take().empty());
+  // Elsewhere the window offers the press as a drag first; only a declined
+  // one reaches the tool as a press.
+  tool.answer = false;
+  editor->OnMouseDown(0, onBrick);
+  EXPECT_EQ(tool.Take(), (std::vector<std::string>{"drag", "down"}));
+  tool.answer = true;
+  editor->OnMouseDown(0, onBrick);
+  editor->OnMouseUp(0, onBrick);
+  EXPECT_EQ(tool.Take(), (std::vector<std::string>{"drag", "drag end"}));
+  // A double click the tool takes the editor never sees (the selection
+  // stays); one it declines the editor handles (the selection notice).
+  bool alsoPress = false;
+  editor->SelectBrick(Round()->GetBrick(1), true);
+  tool.Take();
+  EXPECT_TRUE(editor->OnDoubleClick(0, onBrick, &alsoPress));
+  EXPECT_EQ(tool.Take(), std::vector<std::string>{"double click"});
+  EXPECT_EQ(editor->GetSelection().GetCount(), 2u);
+  tool.answer = false;
+  editor->OnDoubleClick(0, onBrick, &alsoPress);
+  EXPECT_EQ(tool.Take(), (std::vector<std::string>{"double click", "selection"}));
+  EXPECT_EQ(editor->GetSelection().GetCount(), 1u);
+  tool.answer = true;
+
+  // The tool draws into the editor's frame after the windows.
+  m_App->InvalidateScreen();
+  Step();
+  DrawFrame();
+  const std::vector<std::string> drawn = tool.Take();
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), "draw"), drawn.end());
+
+  // A picker takes the tool's place: it loses the focus, no longer active.
+  CJWindow picker(nullptr, "Picker");
+  editor->AttachPicker(&picker);
+  EXPECT_EQ(editor->GetActiveTool(), nullptr);
+  EXPECT_EQ(tool.Take(), std::vector<std::string>{"focus off"});
+  editor->DetachPicker();
+
+  // Closing: the editor lets go of the tool before it tells it.
+  editor->ActivateTool(&tool);
+  tool.Take();
+  CLevelEditor::Destroy();
+  EXPECT_EQ(tool.Take(), (std::vector<std::string>{"selection", "focus off"}));
+}
+
+TEST_F(LevelEditorTest, ALeftDoubleClickOpensThePrimaryBricksPropertiesOrAnswersThePicker) {
+  CLevelEditor* editor = Open();
+  CBrickBase* first = Round()->GetBrick(0);
+  CBrickBase* second = Round()->GetBrick(1);
+  bool alsoPress = false;
+
+  // The right button only narrows the selection to its first brick.
+  editor->SelectBrick(first, false);
+  editor->SelectBrick(second, true);
+  EXPECT_FALSE(editor->OnDoubleClick(1, CentreOf(second), &alsoPress));
+  EXPECT_EQ(editor->GetSingleSelected(), first);
+  EXPECT_EQ(CPropertyWindow::GetCurrent(), nullptr);
+
+  // The left button opens the primary brick's properties, with the round's
+  // file as their owner.
+  editor->SelectBrick(second, true);
+  EXPECT_TRUE(editor->OnDoubleClick(0, CentreOf(second), &alsoPress));
+  EXPECT_EQ(editor->GetSingleSelected(), first);
+  CPropertyWindow* window = CPropertyWindow::GetCurrent();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetObject(), second);
+  EXPECT_EQ(window->GetOwner(), Round());
+  editor->ClosePropertyWindow();
+
+  // With a picker attached the picker is told instead (code 0: take the
+  // names), and no property window opens.
+  struct CPicker : CJWindow {
+    CPicker() : CJWindow(nullptr, "Picker") {}
+    void OnEvent(CJWindow* source, int code) override { events.push_back({source, code}); }
+    std::vector<std::pair<CJWindow*, int>> events;
+  } picker;
+  editor->AttachPicker(&picker);
+  EXPECT_TRUE(editor->OnDoubleClick(0, CentreOf(first), &alsoPress));
+  EXPECT_EQ(CPropertyWindow::GetCurrent(), nullptr);
+  ASSERT_FALSE(picker.events.empty());
+  EXPECT_EQ(picker.events.back(), (std::pair<CJWindow*, int>{editor, 0}));
+  editor->DetachPicker();
 }
 
 }  // namespace

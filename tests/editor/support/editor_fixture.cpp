@@ -34,11 +34,14 @@ void EditorTest::SetUp() {
   root = new CScreenWindow(&frame, font.get());
   EditTestItems().Reset({"Apple", "Fruit/Banana", "Fruit/Cherry"});
   ClearClipboard();
+  CPropertyWindow::GetHistory().Clear();
 }
 
 void EditorTest::TearDown() {
   delete root;
   root = nullptr;
+  // The history names the objects about to go.
+  CPropertyWindow::GetHistory().Clear();
   kept.clear();
   windowtest::ResetInputDevices();
   CJWindow::ResetGlobals();

@@ -694,6 +694,110 @@ TEST_F(ZipListingTest, OnlyMembersTheReceiverTookOpenPreEnumerated) {
   EXPECT_EQ(collector.sizes[1], std::strlen("a/b/c.txt"));  // sizes are the member sizes
 }
 
+// ---- Forms standard tools write ---------------------------------------------
+
+// The three members stored by the zip tool with `options` and an archive
+// comment ("zip -z", the comment read from `comment`), or "" when the tool
+// is missing.
+std::string MakeCommentedToolArchive(const testsupport::TempDir& dir, const std::string& relative,
+                                     const std::string& options, const std::string& comment) {
+  dir.WriteFile("comment.txt", comment);
+  return MakeToolArchive(dir, relative, (options + " -z < '" + (dir / "comment.txt") + "'").c_str());
+}
+
+TEST_F(ZipArchiveTest, CommentedAndZip64ArchivesOfTheToolReadAndTakeAppendsAndRewrites) {
+  if (!HaveTool("zip")) GTEST_SKIP() << "zip not installed";
+  // A comment that holds an end signature of its own must not be taken for
+  // the end record. (The tool breaks comment lines longer than 256
+  // characters, so this one stays shorter.)
+  const std::string comment = std::string("made by hand, PK\5\6 inside, ") + std::string(200, 'c');
+  struct Form {
+    const char* name;
+    std::string path;
+    bool commented;
+  };
+  const Form forms[] = {
+      {"comment.zip", MakeCommentedToolArchive(dir, "comment.zip", "-0", comment), true},
+      {"zip64.zip", MakeToolArchive(dir, "zip64.zip", "-0 -fz"), false},
+      {"both.zip", MakeCommentedToolArchive(dir, "both.zip", "-0 -fz", comment), true},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name);
+    ASSERT_FALSE(form.path.empty());
+    {
+      CZipArchive archive;
+      ASSERT_TRUE(archive.Init(form.path.c_str(), false, "Data/", false, 0));
+      EXPECT_EQ(archive.GetEntryCount(), 3u);
+      for (const auto& [name, data] : ThreeMembers()) EXPECT_EQ(ReadMember(archive, ("Data/" + name).c_str()), data);
+    }
+    // An appended member reads back, the others stay, and the tool still
+    // reads the archive, comment and all.
+    const auto endsWithComment = [&] {
+      const std::string bytes = dir.ReadFile(form.name);
+      return bytes.size() > comment.size() && bytes.compare(bytes.size() - comment.size(), comment.size(), comment) == 0;
+    };
+    EXPECT_EQ(endsWithComment(), form.commented);
+    EXPECT_EQ(dir.ReadFile(form.name).find("PK\x06\x06") != std::string::npos, form.name != std::string("comment.zip"));
+    ASSERT_TRUE(AppendMember(form.path, "new.txt", "appended"));
+    EXPECT_EQ(endsWithComment(), form.commented);
+    {
+      CZipArchive archive;
+      ASSERT_TRUE(archive.Init(form.path.c_str(), true, "", false, 0));
+      EXPECT_EQ(archive.GetEntryCount(), 4u);
+      EXPECT_EQ(ReadMember(archive, "new.txt"), "appended");
+      EXPECT_EQ(ReadMember(archive, "Levels/Round 7.dat"), ThreeMembers()[2].second);
+      // A member rewritten in place.
+      CFile file;
+      ASSERT_TRUE(file.Attach(archive.OpenEntry("readme.txt", FILE_CREATE | FILE_WRITE), FILE_WRITE));
+      file.WriteText("rewritten");
+    }
+    CZipArchive reopened;
+    ASSERT_TRUE(reopened.Init(form.path.c_str(), false, "", false, 0));
+    EXPECT_EQ(ReadMember(reopened, "readme.txt"), "rewritten");
+    EXPECT_EQ(ReadMember(reopened, "Sounds/Bang.wav"), ThreeMembers()[0].second);
+    EXPECT_TRUE(UnzipTestPasses(form.path));
+  }
+}
+
+TEST_F(ZipArchiveTest, Zip64RecordsThatPointAstrayAreDamageAndHugeArchivesNameTheirForm) {
+  if (!HaveTool("zip")) GTEST_SKIP() << "zip not installed";
+  const std::string path = MakeToolArchive(dir, "z.zip", "-0 -fz");
+  ASSERT_FALSE(path.empty());
+  const std::string good = dir.ReadFile("z.zip");
+  const size_t end = good.size() - kZipEndRecordSize;
+  const size_t locator = end - 20;
+  ASSERT_EQ(Get32(good, locator), 0x07064B50u);
+  const size_t record = Get32(good, locator + 8);
+  ASSERT_EQ(Get32(good, record), 0x06064B50u);
+
+  // Damage: the locator points past the record, the record lost its
+  // signature, the directory it names runs into the end records.
+  std::vector<std::string> damaged(3, good);
+  Put32(damaged[0], locator + 8, static_cast<uint32_t>(end));
+  Put32(damaged[1], record, 0x12345678u);
+  Put32(damaged[2], record + 40, static_cast<uint32_t>(good.size()));
+  for (size_t i = 0; i < damaged.size(); ++i) {
+    dir.WriteFile("bad.zip", damaged[i]);
+    CZipArchive archive;
+    EXPECT_FALSE(archive.Init((dir / "bad.zip").c_str(), false, "", false, 0)) << "case " << i;
+  }
+
+  // A directory past 2 GB is a form the game cannot read: the report says so.
+  std::string huge = good;
+  Put32(huge, record + 52, 1);  // the high half of the directory's offset
+  dir.WriteFile("huge.zip", huge);
+  const testsupport::FatalReport report = testsupport::CaptureFatal([&] {
+    CZipArchive archive;
+    archive.Init((dir / "huge.zip").c_str(), false, "", false, 0);
+  });
+  EXPECT_EQ(report.code, -1);
+  ASSERT_EQ(report.boxes.size(), 1u);
+  EXPECT_EQ(report.boxes[0].caption, FatalReportCaption("FATAL ERROR IN ZIP").GetText());
+  EXPECT_EQ(report.boxes[0].text, dir / "huge.zip" +
+                                      " is an archive of 2 GB or more, which the game cannot read.  Archives must hold "
+                                      "less than 2 GB, with their members stored.");
+}
+
 TEST_F(ZipArchiveTest, FolderEntriesOfToolArchivesAreNotListedAsFiles) {
   if (!HaveTool("zip")) GTEST_SKIP() << "zip not installed";
   dir.WriteFile("src/a/b/c.txt", "c");

@@ -1,7 +1,10 @@
-// The real SDL screen path on SDL's dummy video driver: a picture presented in
-// each screen format is read back from the renderer, which pins how each
-// format's bytes reach the display (24-bit pixels are bytes blue, green, red;
-// 32-bit ones blue, green, red, alpha; 8-bit ones go through the palette).
+// The real SDL screen path on SDL's dummy video driver (no accelerated
+// renderer: the window surface road): a picture presented in each screen
+// format is read back from the window, which pins how each format's bytes
+// reach the display (24-bit pixels are bytes blue, green, red; 32-bit ones
+// blue, green, red, alpha; 8-bit ones go through the palette), and a run of
+// presents that change a few pixels each shows every picture whole, though
+// only the changed tiles travel.
 //
 // In the SDL back-end's program (not the platform suite, which runs on the
 // null back-end).
@@ -9,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "platform/platform.h"
@@ -65,6 +69,41 @@ TEST(SdlDummyScreen, EachFormatShowsItsBytesAsTheRightColours) {
   platform::CloseScreen();
   EXPECT_FALSE(platform::IsScreenOpen());
   EXPECT_FALSE(platform::PresentScreen(std::vector<uint8_t>(16).data(), 4));
+  platform::DestroyGameWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SdlDummyScreen, PresentsThatChangeAFewPixelsShowEachPictureWhole) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_TRUE(platform::Startup());
+  ASSERT_TRUE(platform::CreateGameWindow("screen test"));
+  // Not a whole number of tiles either way: the last column and row of
+  // tiles are partial.
+  constexpr int kW = 70, kH = 50;
+  ASSERT_TRUE(platform::OpenScreen(kW, kH, platform::ScreenFormat::Bgra32, false));
+  std::mt19937 random(7);
+  std::vector<uint32_t> picture(static_cast<size_t>(kW) * kH);
+  for (uint32_t& pixel : picture) pixel = random() & 0xFFFFFF;
+
+  // Each step changes the listed pixels (x, y) before the present; an empty
+  // step presents the same picture again.
+  const std::vector<std::vector<std::pair<int, int>>> steps = {
+      {}, {{0, 0}}, {}, {{69, 49}, {33, 0}}, {{31, 31}, {32, 32}, {64, 49}}, {{5, 40}}, {}};
+  for (size_t step = 0; step < steps.size(); ++step) {
+    for (auto [x, y] : steps[step]) picture[static_cast<size_t>(y) * kW + x] ^= 0x808080;
+    ASSERT_TRUE(platform::PresentScreen(reinterpret_cast<const uint8_t*>(picture.data()), kW * 4));
+    int width = 0, height = 0;
+    std::vector<uint32_t> shown = platform::ReadBackScreen(width, height);
+    ASSERT_EQ(width, kW);
+    ASSERT_EQ(height, kH);
+    int wrong = 0;
+    for (size_t i = 0; i < picture.size(); ++i) wrong += (shown[i] & 0xFFFFFF) != picture[i];
+    EXPECT_EQ(wrong, 0) << "step " << step;
+  }
+  platform::CloseScreen();
   platform::DestroyGameWindow();
 }
 

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "bricks/brick_catalogs.h"
+#include "game/player_controller.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "shell/menu/main_menu_window.h"
@@ -18,6 +20,8 @@
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/combo_box.h"
 #include "ui/dialogs/message_box.h"
+#include "platform/null/null_backend.h"
+#include "platform/window.h"
 #include "ui/root_window/screen_window.h"
 
 namespace gameapp {
@@ -169,6 +173,21 @@ TEST_F(MenusInTheApplication, F1OpensPlayerZerosControlsCentred) {
   GetMouse().ReleaseButtons(1);
   Step();
   EXPECT_TRUE(first->IsCapturing());
+  EXPECT_FALSE(Root()->IsInputEnabled());
+  // The application steps the capture: the next key pressed becomes the
+  // binding and the windows get their input back.
+  constexpr int kKeyZ = 44;
+  Step();
+  platform::QueueNullEvents({platform::KeyDownEvent(kKeyZ, 0)});
+  ProcessSystemEvents();
+  Step();
+  platform::QueueNullEvents({platform::KeyUpEvent(kKeyZ, 0)});
+  ProcessSystemEvents();
+  Step();
+  EXPECT_FALSE(first->IsCapturing());
+  EXPECT_TRUE(Root()->IsInputEnabled());
+  EXPECT_EQ(m_App->GetPlayerController(0)->GetBinding(0)->key, kKeyZ);
+  platform::ClearNullEvents();
 }
 
 TEST_F(MenusInTheApplication, NoBackgroundImageInTheVideoWindowTakesTheSpritesAway) {

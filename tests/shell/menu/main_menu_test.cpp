@@ -88,7 +88,7 @@ TEST_F(MainMenu, ButtonsStandCentredOnTheFirstButtonPositionOneUnitApart) {
     EXPECT_STREQ(buttons[2]->GetText(), "Level Editor");
     EXPECT_STREQ(buttons[3]->GetText(), "Options");
     EXPECT_STREQ(buttons[4]->GetText(), "Exit");
-    EXPECT_FALSE(menu->GetLevelEditorButton()->IsEnabled()) << "there is no level editor";
+    EXPECT_FALSE(menu->GetLevelEditorButton()->IsEnabled()) << "no level editor is installed";
     EXPECT_EQ(menu->GetDefaultButton(), menu->GetPlayGameButton());
     EXPECT_EQ(menu->GetCancelButton(), nullptr);
     EXPECT_EQ(menu->GetFirstChild(), menu->GetPlayGameButton());

@@ -101,10 +101,15 @@ class CMenuTestHost : public CMenuHost {
   bool IsInMainMenu() override { return inMainMenu; }
   void StartMenuPattern(const char* word) override;
   void SetBackgroundDetailLevel(int32_t level) override { detailLevels.push_back(level); }
+  bool EnterEditMode() override {
+    ++editModeEntries;
+    return false;
+  }
 
   bool inMainMenu = true;
   std::vector<std::string> words;  // "" for a request without a word
   std::vector<int32_t> detailLevels;
+  int editModeEntries = 0;
   CMenuPatterns patterns{*this};
 };
 

@@ -45,7 +45,7 @@ TEST_F(OptionsDialog, SixEqualButtonsInAColumnAndDoneBelow) {
       EXPECT_GT(column[i]->GetRect().top, column[i - 1]->GetRect().bottom - 1);
     }
   }
-  EXPECT_FALSE(options->GetEditRoundButton()->IsEnabled()) << "there is no level editor";
+  EXPECT_FALSE(options->GetEditRoundButton()->IsEnabled()) << "no level editor is installed";
 
   CJButton* done = options->GetDoneButton();
   EXPECT_STREQ(done->GetText(), "Done");

@@ -21,6 +21,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/images/tga_file_io.h"
 #include "objects/catalogs/general_objects.h"
+#include "platform/null/null_backend.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "platform/window.h"

@@ -254,10 +254,60 @@ TEST_F(WindowDrawingTest, TextIsJustifiedAndItsAcceleratorUnderlinedBelowTheLine
   }
 }
 
+TEST_F(WindowDrawingTest, AWideTextIsDrawnByCharacterCode) {
+  // The combo box's arrow button: its text is the one character U+25BC.
+  // Each glyph asked for is a bar as wide as the code is odd or even.
+  class CodeFont : public CFont {
+   public:
+    CodeFont() { SetHeightWithoutDescenders(6); }
+    CFrame* GetGlyph(uint32_t code) override {
+      codes.push_back(code);
+      if (CFrame* glyph = GetCachedGlyph(code)) return glyph;
+      auto* glyph = new CFrame;
+      glyph->Create(code % 2 ? 3 : 5, 1, 16);
+      auto* pixels = reinterpret_cast<uint16_t*>(glyph->GetPixels());
+      for (int32_t i = 0; i < glyph->GetWidth(); ++i) pixels[i] = 0xFFFF;
+      SetGlyphEntry(code, glyph);
+      return glyph;
+    }
+    void Unload() override {}
+    std::vector<uint32_t> codes;
+  };
+  CodeFont font;
+  TestWindow window;
+  CString arrow;
+  arrow.AssignWide(u"\u25BC");
+  window.SetText(arrow);
+  window.SetFont(&font);
+  Canvas canvas(12, 3);
+  window.DrawText(&canvas.frame, 6, 1, kJustifyCenter);
+  for (uint32_t code : font.codes) EXPECT_EQ(code, 0x25BCu) << "only the triangle is asked for";
+  ASSERT_FALSE(font.codes.empty());
+  EXPECT_EQ(canvas.Picture(0),
+            "............\n"
+            "....?????...\n"
+            "............\n")
+      << "one glyph, centred on x";
+}
+
 TEST_F(WindowDrawingTest, RightJustificationEndsTheTextAtX) {
   BarFont font(6, 5);
   TestWindow window("abc");
   window.SetFont(&font);
+  Canvas canvas(24, 3);
+  window.DrawText(&canvas.frame, 20, 1, kJustifyRight);
+  EXPECT_EQ(canvas.Picture(0),
+            "........................\n"
+            ".....???????????????....\n"
+            "........................\n");
+}
+
+TEST_F(WindowDrawingTest, SixteenBitTextIsMeasuredAndDrawnByItsCharactersNotItsBytes) {
+  BarFont font(6, 5);
+  TestWindow window;
+  window.SetFont(&font);
+  window.SetText(CString(u"abc"));
+  ASSERT_TRUE(window.GetTextString().IsWide());
   Canvas canvas(24, 3);
   window.DrawText(&canvas.frame, 20, 1, kJustifyRight);
   EXPECT_EQ(canvas.Picture(0),

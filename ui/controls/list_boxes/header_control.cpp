@@ -194,16 +194,22 @@ void CJHeader::Draw(COffsetClippedProxyFrame* frame) {
 
     for (const auto& column : m_Columns) {
       if (column->image) {
-        // The halves are taken as unsigned numbers: an image larger than
-        // its cell lands far outside it and draws nothing.
+        // Centred with signed halves, so an image larger than its cell
+        // overhangs it evenly, and clipped to the column.
         CFrame& image = *column->image;
         const int32_t imageWidth = image.GetWidth();
         const int32_t imageHeight = image.GetHeight();
-        const int32_t x = column->left + static_cast<int32_t>(static_cast<uint32_t>(column->width - imageWidth) / 2u);
-        const int32_t top = static_cast<int32_t>(static_cast<uint32_t>(height - imageHeight) / 2u);
-        Rect source{0, 0, imageWidth, imageHeight};
-        Rect target{x, top, x + imageWidth, top + imageHeight};
-        frame->Blit(image, &source, &target, normal);
+        const int32_t x = column->left + (column->width - imageWidth) / 2;
+        const int32_t top = (height - imageHeight) / 2;
+        Rect clip{std::max(savedClip.left, column->left), savedClip.top,
+                  std::min(savedClip.right, column->left + column->width), savedClip.bottom};
+        if (!clip.IsEmpty()) {
+          frame->SetClipRect(&clip);
+          Rect source{0, 0, imageWidth, imageHeight};
+          Rect target{x, top, x + imageWidth, top + imageHeight};
+          frame->Blit(image, &source, &target, normal);
+          frame->SetClipRect(&savedClip);
+        }
       } else if (column->font != nullptr) {
         Rect clip{std::max(savedClip.left, column->left), savedClip.top,
                   std::min(savedClip.right, column->left + column->width), savedClip.bottom};

@@ -50,7 +50,8 @@ struct HeaderColumn {
   CString title;
   // Not owned; the header's font when none was given.
   CFont* font = nullptr;
-  // Owned; drawn centred instead of the title when set.
+  // Owned; drawn centred instead of the title when set, clipped to the
+  // column.
   std::unique_ptr<CFrame> image;
   // The right edge can be dragged; a separator line is drawn there.
   bool resizable = true;

@@ -449,4 +449,25 @@ TEST_F(HeaderDrawTest, AnImageIsDrawnCentredInItsCellInsteadOfTheTitle) {
   EXPECT_EQ(blits, (std::vector<std::string>{"Blit (0,0,10,5) (20,25,30,30)"}));
 }
 
+TEST_F(HeaderDrawTest, AnImageWiderThanItsColumnIsCentredOnItAndCutToIt) {
+  header->AddColumn("A", 30, nullptr, kJustifyLeft, 1, 0);
+  header->AddColumn("Icon", 20, nullptr, kJustifyLeft, 1, 0);
+  header->AddColumn("B", 30, nullptr, kJustifyLeft, 1, 0);
+  auto* image = new CFrame;
+  image->Create(40, 5, 16);
+  header->SetColumnImage(1, image);
+  const std::vector<std::string> calls = Draw();
+  std::vector<std::string> blits;
+  for (const std::string& call : calls) {
+    Rect s, t;
+    if (std::sscanf(call.c_str(), "Blit (%d,%d,%d,%d) (%d,%d,%d,%d)", &s.left, &s.top, &s.right, &s.bottom, &t.left,
+                    &t.top, &t.right, &t.bottom) == 8 &&
+        t.Height() == 5)
+      blits.push_back(call);
+  }
+  // (20 - 40) / 2 = -10: the image overhangs its cell by 10 pixels on each
+  // side, and only its middle 20 columns show, over the cell 30..50.
+  EXPECT_EQ(blits, (std::vector<std::string>{"Blit (10,0,30,5) (40,25,60,30)"}));
+}
+
 }  // namespace

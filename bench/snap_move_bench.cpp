@@ -1,0 +1,126 @@
+// The level editor's snapping drag: one mouse motion moving 20 selected
+// bricks of a round of 400, as the left button's drag runs it
+// (CLevelEditor::SnapMoveSelection with the palette's distance of 6).
+//
+// The round is the standard set's first round, filled up to 400 bricks of
+// its first brick's style and laid out 20 by 20 with gaps of 8 pixels
+// (just over the snap distance, so a motion tests every pair of grid
+// points), the playfield rebuilt from it as the editor shows it. The 20
+// selected bricks are spread over the round.
+// - BM_SnapMoveNoNeighbourNear: no grid point within reach, the whole
+//   search runs and the plain move follows (the slowest motion).
+// - BM_SnapMoveOntoANeighbour: the selection stands one pixel off a
+//   neighbour's grid point, so the search stops at the first pair.
+// Each motion moves by one pixel and the next moves back, so the layout
+// stays as it was. Goal: at most 1 ms per motion; the counter
+// "ratio_to_goal" is the mean time per motion divided by 1 ms (at most 1
+// meets it).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bricks/base/brick_base.h"
+#include "bricks/rounds/brick_layout.h"
+#include "bricks/rounds/round_content.h"
+#include "editor/editor_setup.h"
+#include "editor/level_editor/brick_tool_palette.h"
+#include "editor/level_editor/level_editor.h"
+#include "tests/shell/standard_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kBricks = 400;
+constexpr uint32_t kSelected = 20;
+constexpr double kGoalMilliseconds = 1.0;
+
+struct Fixture {
+  fs::path root = fs::temp_directory_path() / ("caskwel-snap-move-bench-" + std::to_string(::getpid()));
+  standardgame::CStandardGame game{CASKWEL_GAME_FOLDER, fs::path(CASKWEL_SOURCE_DIR) / "data/Resources", root};
+  CLevelEditor* editor = nullptr;
+  CBrickLayout* round = nullptr;
+  std::vector<CBrickBase*> selected;
+
+  Fixture() {
+    SetUpEditor();
+    game.Start(0);
+    editor = CLevelEditor::GetInstance();
+    round = GetCurrentRoundLayout(game.Playfield());
+    // Copies of the round's first brick until the round holds 400, then
+    // every brick in its cell of the grid (the round's bricks are 40 x 24).
+    CBrickBase* model = round->GetBrick(0);
+    for (uint32_t i = round->GetBrickCount(); i < kBricks; ++i) {
+      auto* brick = static_cast<CBrickBase*>(model->GetClassInfo()->Create());
+      brick->CopyFrom(*model);
+      round->AddBrick(brick);
+    }
+    for (uint32_t i = 0; i < round->GetBrickCount(); ++i)
+      round->GetBrick(i)->m_Position = Vector2F{static_cast<float>((i % 20) * 48), static_cast<float>((i / 20) * 32)};
+    editor->RebuildPlayfield();
+    for (uint32_t i = 0; i < kSelected; ++i) selected.push_back(round->GetBrick(round->GetBrickCount() - 1 - i * 19));
+    editor->SetSelection(selected.data(), static_cast<uint32_t>(selected.size()));
+    editor->GetPalette()->SetSnap(true);
+  }
+  ~Fixture() {
+    // The round's copy is saved as the editor closes; the folder goes.
+    CLevelEditor::Destroy();
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+};
+
+Fixture& TheFixture() {
+  static Fixture fixture;
+  return fixture;
+}
+
+// Runs motions of one pixel right and back, each timed.
+void RunMotions(benchmark::State& state, Fixture& fixture) {
+  SPoint remainder{0, 0};
+  double total = 0.0;
+  int64_t motions = 0;
+  int32_t direction = 1;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    fixture.editor->SnapMoveSelection(direction, 0, remainder, -1);
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ++motions;
+    direction = -direction;
+  }
+  const double mean = motions ? total / static_cast<double>(motions) : 0.0;
+  state.counters["mean_ms"] = mean;
+  state.counters["ratio_to_goal"] = mean / kGoalMilliseconds;
+  state.counters["bricks"] = fixture.round->GetBrickCount();
+  state.counters["selected"] = fixture.editor->GetSelection().GetCount();
+}
+
+void BM_SnapMoveNoNeighbourNear(benchmark::State& state) {
+  Fixture& fixture = TheFixture();
+  RunMotions(state, fixture);
+}
+BENCHMARK(BM_SnapMoveNoNeighbourNear)->Unit(benchmark::kMicrosecond);
+
+void BM_SnapMoveOntoANeighbour(benchmark::State& state) {
+  Fixture& fixture = TheFixture();
+  // The first selected brick (the round's last) 41 pixels right of its
+  // left neighbour, whose right edge is 40 pixels right of it: their grid
+  // points are a pixel apart.
+  std::vector<Vector2F> saved;
+  for (CBrickBase* brick : fixture.selected) saved.push_back(brick->m_Position);
+  CBrickBase* brick = fixture.selected.front();
+  CBrickBase* neighbour = fixture.round->GetBrick(fixture.round->GetBrickCount() - 2);
+  brick->m_Position = Vector2F{neighbour->m_Position.x + 41.0f, neighbour->m_Position.y};
+  fixture.editor->RebuildPlayfield();
+  RunMotions(state, fixture);
+  for (size_t i = 0; i < saved.size(); ++i) fixture.selected[i]->m_Position = saved[i];
+  fixture.editor->RebuildPlayfield();
+}
+BENCHMARK(BM_SnapMoveOntoANeighbour)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

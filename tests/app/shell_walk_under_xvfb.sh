@@ -1,0 +1,393 @@
+#!/bin/sh
+# The whole shell played by a scripted player on a virtual X display
+# (Xvfb, 800x600, so the full-screen game maps one to one onto the
+# display), over a copy of the assembled data set with no "Stats.dat" and
+# no settings file. The walk waits on the screen: every step polls screen
+# dumps (xwd, read by xwd_probe) until the window it expects is up, never a
+# fixed sleep for the game. The windows are known by their gold title text
+# in a band where that window puts it; the game by the scoreboard's labels.
+#   1. first start: main menu, "Play Game", "Select Player" with the guest
+#      only, "New Player", a name, "Save", the player, "New Game Options",
+#      check point 1: a game;
+#   2. the ship steered with the mouse, right and left; the ball launched
+#      with clicks (a click also closes a tutorial page), bricks broken: the
+#      scoreboard's score changes;
+#   3. Escape: "Pause", "Suspend Game", the confirmation, "Game Suspended"
+#      over the main menu;
+#   4. "Play Game", the player, "Resume Game", "Resume Play": a game again;
+#   5. points scored, every ball lost with the typed code DropMyOrb: game
+#      over, "Statistics" with the game listed, "Close", the main menu;
+#   6. resting on "Options" lays another pattern behind the menu;
+#      "Options": "Configure Video" (the brightness slider moved),
+#      "Configure Sound" (master mute, the music slider moved), "Configure
+#      Controls" (Shoot bound to Z by a click and the key, OK), "Credits",
+#      "Done", then "Exit": code 0, no sanitizer report in the log; the
+#      settings file holds every change;
+# and "Stats.dat" holds the player and a listed game with points.
+# F10 at every step: the pictures are kept as PNG with a contact sheet
+# labelled by step in the output folder (OUTPUT, the fourth argument).
+# Usage: shell_walk_under_xvfb.sh <game executable> <xwd_probe> <imgtool> <output folder>
+set -eu
+. "$(dirname "$0")/virtual_display.sh"
+vd_setup xdotool xwd xprop openbox
+export PROBE="$2" IMGTOOL="$3"
+unset TESSALINE_TEST_PATTERN
+output=$4
+rm -rf "$output"
+mkdir -p "$output"
+
+game=$(vd_copy_game "$1")
+folder=$(dirname "$game")
+[ -f "$folder/Data/Resources/UI Layout.Object.txt" ] || {
+  echo "no assembled data set beside $1 (build the target game-folder)"
+  exit 1
+}
+rm -f "$folder/Stats.dat" "$folder"/*.CFG
+export OUTPUT="$output"
+
+vd_run 800x600 shell_walk_under_xvfb '
+  . "$VD_LIB"
+  folder=$(dirname "$1")
+  dump=$XDG_RUNTIME_DIR/now.xwd
+  shots=$XDG_RUNTIME_DIR/shots.txt
+  : > "$shots"
+
+  # ---- Reading the screen ----
+  # points X1 X2 Y1 Y2: every second pixel of the box.
+  points() {
+    y=$3
+    while [ $y -le $4 ]; do
+      x=$1
+      while [ $x -le $2 ]; do
+        printf " %s,%s" $x $y
+        x=$((x + 2))
+      done
+      y=$((y + 2))
+    done
+  }
+  dump() {
+    kill -0 $pid 2> /dev/null || fail "the game ended by itself"
+    xwd -silent -root > "$dump" || fail "xwd could not read the display"
+  }
+  # gold X1 X2 Y1 Y2: how many points of the box have the window titles
+  # colour (about FFD683, brighter with the screen brightness raised) in
+  # the last dump.
+  gold() {
+    "$PROBE" "$dump" $(points "$@") | tail -n +2 | grep -cE "^[D-F][0-9A-F][A-F][0-9A-F][5-9A-C][0-9A-F]$" || true
+  }
+  # light X1 X2 Y1 Y2: how many points are light grey or white.
+  light() {
+    "$PROBE" "$dump" $(points "$@") | tail -n +2 | grep -cE "^(white|[B-F].[B-F].[B-F].)$" || true
+  }
+  # colours X1 X2 Y1 Y2: the points themselves, one a line.
+  colours() {
+    "$PROBE" "$dump" $(points "$@") | tail -n +2
+  }
+
+  # The windows of the walk: each is up when its title shows in its band.
+  is_menu() { [ "$(light 684 756 197 207)" -ge 10 ] && [ "$(light 706 734 309 319)" -ge 4 ]; }
+  is_game() { [ "$(light 752 792 170 290)" -ge 25 ] && ! is_menu; }
+  title() { [ "$(gold "$@")" -ge 8 ]; }
+
+  # await WHAT TEST ARG...: dumps the screen until TEST ARG... holds, for
+  # up to 60 s (the first game loads its sequences; a sanitizer build on
+  # a loaded machine is slow).
+  await() {
+    what=$1
+    shift
+    tries=0
+    while :; do
+      dump
+      "$@" && break
+      tries=$((tries + 1))
+      [ $tries -gt 240 ] && fail "step $step: no $what within 60 s"
+      sleep 0.25
+    done
+    echo "step $step: $what"
+  }
+  # press X Y WHAT TEST ARG...: clicks at X,Y until TEST holds; the click is
+  # repeated every 5 s (a click that lands while a window fades in is lost).
+  press() {
+    px=$1 py=$2 what=$3
+    shift 3
+    presses=0
+    while :; do
+      xdotool mousemove $px $py
+      sleep 0.1
+      xdotool mousedown 1
+      sleep 0.1
+      xdotool mouseup 1
+      tries=0
+      while [ $tries -lt 20 ]; do
+        sleep 0.25
+        dump
+        "$@" && { echo "step $step: $what"; return 0; }
+        tries=$((tries + 1))
+      done
+      presses=$((presses + 1))
+      [ $presses -ge 12 ] && fail "step $step: no $what after 12 clicks at $px,$py"
+    done
+  }
+  # key KEY WHAT TEST ARG...: the same with a key.
+  key() {
+    k=$1 what=$2
+    shift 2
+    presses=0
+    while :; do
+      xdotool key $k
+      tries=0
+      while [ $tries -lt 20 ]; do
+        sleep 0.25
+        dump
+        "$@" && { echo "step $step: $what"; return 0; }
+        tries=$((tries + 1))
+      done
+      presses=$((presses + 1))
+      [ $presses -ge 6 ] && fail "step $step: no $what after 6 presses of $k"
+    done
+  }
+  # f10 LABEL: a numbered screenshot, kept under LABEL for the sheet. A
+  # tutorial page takes any key to close, F10 too: when no picture comes,
+  # F10 is pressed again.
+  taken() { ls "$folder" | grep -c "^Caskwel Screen Shot [0-9]*\.TGA$" || true; }
+  f10() {
+    before=$(taken)
+    presses=0
+    until [ "$(taken)" -gt "$before" ]; do
+      presses=$((presses + 1))
+      [ $presses -gt 4 ] && fail "step $step: F10 wrote no screenshot after 4 presses"
+      xdotool key F10
+      tries=0
+      while [ $tries -lt 12 ] && [ "$(taken)" -le "$before" ]; do
+        sleep 0.25
+        tries=$((tries + 1))
+      done
+    done
+    file=$folder/$(ls "$folder" | grep "^Caskwel Screen Shot [0-9]*\.TGA$" | sort | tail -n 1)
+    # Written at once by the game: wait until its size holds.
+    size=0
+    until [ "$(wc -c < "$file")" -eq "$size" ]; do
+      size=$(wc -c < "$file")
+      sleep 0.2
+    done
+    printf "%s=%s\n" "$1" "$file" >> "$shots"
+  }
+  # changed X1 X2 Y1 Y2 FILE: the box differs from what FILE holds.
+  changed() {
+    colours $1 $2 $3 $4 > "$XDG_RUNTIME_DIR/box.txt"
+    [ "$(paste -d " " "$5" "$XDG_RUNTIME_DIR/box.txt" | awk "\$1 != \$2" | wc -l)" -ge 3 ]
+  }
+
+  drag() {
+    xdotool mousemove $1 $2
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mousemove $((($1 + $3) / 2)) $4
+    sleep 0.1
+    xdotool mousemove $3 $4
+    sleep 0.2
+    xdotool mouseup 1
+  }
+  # exit_game WHICH: "Exit" of the main menu ends the game with code 0,
+  # and its log holds no sanitizer report.
+  exit_game() {
+    presses=0
+    while kill -0 $pid 2> /dev/null; do
+      presses=$((presses + 1))
+      [ $presses -gt 3 ] && fail "step $step: Exit did not end the game"
+      xdotool mousemove 720 314
+      sleep 0.1
+      xdotool mousedown 1
+      sleep 0.1
+      xdotool mouseup 1
+      waited=0
+      while kill -0 $pid 2> /dev/null && [ $waited -lt 300 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+      done
+    done
+    code=0
+    wait $pid || code=$?
+    [ $code -eq 0 ] || fail "step $step: after Exit the game ended with code $code"
+    ! grep -qE "AddressSanitizer|LeakSanitizer|runtime error|FATAL" "$log" || fail "step $step: a report in the log of $1"
+    echo "step $step: Exit ended $1 with code 0"
+  }
+
+  vd_start_wm
+  vd_start_game "$1"
+  vd_wait_window
+
+  # ---- 1. First start to check point 1 ----
+  step=1
+  await "main menu" is_menu
+  f10 "1 main menu"
+  press 720 202 "Select Player with the guest alone" title 345 455 256 268
+  f10 "1 Select Player"
+  press 400 329 "New Player" title 345 455 236 248
+  xdotool type --delay 100 "Walker"
+  sleep 0.3
+  f10 "1 New Player, a name"
+  press 368 349 "Select Player with the new player" title 345 455 240 252
+  f10 "1 Select Player, the new player"
+  press 400 275 "New Game Options" title 330 470 68 78
+  f10 "1 New Game Options"
+  press 220 218 "a game at check point 1" is_game
+  f10 "1 the game of check point 1"
+
+  # ---- 2. A round played ----
+  step=2
+  # The ship follows the pointer: its blue bar (the lava behind it holds
+  # no blue) goes to the right and back to the left with the pointer.
+  blue() {
+    "$PROBE" "$dump" $(points "$@") | tail -n +2 | grep -cE "^(blue|[0-7][0-9A-F][4-9A-F][0-9A-F][C-F][0-9A-F])$" || true
+  }
+  ship_right() { [ "$(blue 500 620 536 554)" -ge 6 ] && [ "$(blue 120 240 536 554)" -le 1 ]; }
+  ship_left() { [ "$(blue 120 240 536 554)" -ge 6 ] && [ "$(blue 500 620 536 554)" -le 1 ]; }
+  # The ship takes the motion of the pointer (the game puts the pointer back
+  # in the middle): steer NAME DX TEST moves it by DX until TEST holds.
+  steer() {
+    moves=0
+    while :; do
+      dump
+      "$3" && break
+      moves=$((moves + 1))
+      [ $moves -gt 150 ] && fail "step $step: the ship did not go $1 with the mouse"
+      xdotool mousemove_relative -- $2 0
+      sleep 0.1
+    done
+    echo "step $step: the ship steered $1 with the mouse"
+  }
+  steer right 30 ship_right
+  steer left -30 ship_left
+  dump
+  colours 700 792 218 232 > "$XDG_RUNTIME_DIR/score0.txt"
+  # Clicks launch the ball and close the tutorial pages that bricks and
+  # lost balls open; the ship follows the pointer.
+  press 320 450 "points on the scoreboard" changed 700 792 218 232 "$XDG_RUNTIME_DIR/score0.txt"
+  f10 "2 points on the scoreboard"
+
+  # ---- 3. Suspended ----
+  step=3
+  key Escape "Pause" title 370 430 209 219
+  f10 "3 Pause"
+  press 400 339 "Suspend Game Confirmation" title 280 520 240 250
+  f10 "3 Suspend Game Confirmation"
+  press 455 346 "Game Suspended over the main menu" title 330 470 254 264
+  is_menu || fail "step 3: Game Suspended is not over the main menu"
+  f10 "3 Game Suspended"
+  press 399 332 "main menu" is_menu
+
+  # ---- 4. Resumed ----
+  step=4
+  press 720 202 "Select Player" title 345 455 240 252
+  press 400 275 "Resume Game" title 340 460 253 263
+  f10 "4 Resume Game"
+  press 446 333 "the resumed game" is_game
+  # Resumed at the start of round 1: the score of its start, 0, as at
+  # the start of the first game.
+  same_score() { ! changed 700 792 218 232 "$XDG_RUNTIME_DIR/score0.txt"; }
+  await "the score of the round start" same_score
+  f10 "4 the resumed game"
+
+  # ---- 5. Game over ----
+  step=5
+  dump
+  colours 700 792 218 232 > "$XDG_RUNTIME_DIR/score1.txt"
+  press 320 450 "points again" changed 700 792 218 232 "$XDG_RUNTIME_DIR/score1.txt"
+  f10 "5 points again"
+  # Every ball lost: a click launches the ball the ship holds (or closes a
+  # tutorial page), the typed code drops the ball in play.
+  drops=0
+  until title 340 460 70 80; do
+    drops=$((drops + 1))
+    [ $drops -gt 20 ] && fail "step 5: no Statistics window after 20 dropped balls"
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
+    sleep 1
+    xdotool type --delay 50 DropMyOrb
+    tries=0
+    while [ $tries -lt 24 ]; do
+      sleep 0.25
+      dump
+      title 340 460 70 80 && break
+      tries=$((tries + 1))
+    done
+  done
+  echo "step 5: game over, the Statistics window"
+  f10 "5 Statistics"
+  press 399 531 "main menu after Close" is_menu
+  f10 "5 main menu"
+
+  # ---- 6. Options ----
+  step=6
+  cfg="$folder/Caskwel Tessaline.CFG"
+  setting() { grep -q "^$1" "$cfg" 2> /dev/null; }
+  options() { title 345 455 180 190; }
+  dump
+  colours 250 350 400 440 > "$XDG_RUNTIME_DIR/sky0.txt"
+  # Resting the pointer on "Options" lays another pattern behind the menu.
+  colours 180 460 40 200 > "$XDG_RUNTIME_DIR/pattern0.txt"
+  other_pattern() {
+    colours 180 460 40 200 > "$XDG_RUNTIME_DIR/pattern1.txt"
+    [ "$(paste -d " " "$XDG_RUNTIME_DIR/pattern0.txt" "$XDG_RUNTIME_DIR/pattern1.txt" | awk "\$1 != \$2" | wc -l)" -ge 500 ]
+  }
+  xdotool mousemove 700 300
+  sleep 0.2
+  xdotool mousemove 720 286
+  await "another pattern behind the menu while the pointer rests on Options" other_pattern
+  f10 "6 resting on Options"
+  press 720 286 "Options" options
+  f10 "6 Options"
+  press 400 246 "Configure Video" title 320 480 226 236
+  drag 367 290 410 290
+  await "the brightness written" setting "Screen Brightness=1\\.[1-9]"
+  f10 "6 Configure Video, brightness raised"
+  press 375 360 "Options after Done" options
+  press 400 214 "Sound Options" title 330 470 230 240
+  press 370 259 "Master Mute written" setting "Master Mute=1"
+  drag 495 318 460 318
+  await "the music volume written" setting "Music Volume="
+  f10 "6 Sound Options, muted and a volume moved"
+  colours 256 546 250 330 > "$XDG_RUNTIME_DIR/sound1.txt"
+  press 399 356 "Options after DONE" options
+  press 400 278 "Controls Configuration" title 300 500 167 177
+  colours 305 460 226 240 > "$XDG_RUNTIME_DIR/binding0.txt"
+  # The binding button captures what is pressed next; its text empties
+  # meanwhile and shows the new binding at the end.
+  bound() { [ "$(light 305 460 226 240)" -ge 6 ] && changed 305 460 226 240 "$XDG_RUNTIME_DIR/binding0.txt"; }
+  press 266 233 "the capture of Shoot" changed 305 460 226 240 "$XDG_RUNTIME_DIR/binding0.txt"
+  xdotool keydown z
+  sleep 0.15
+  xdotool keyup z
+  await "Shoot rebound" bound
+  colours 305 460 226 240 > "$XDG_RUNTIME_DIR/binding1.txt"
+  f10 "6 Controls Configuration, Shoot rebound"
+  press 399 419 "Options after OK" options
+  # "General Shoot": key, modifier, joystick and mouse inputs; Z is key 44.
+  await "the binding written" setting "General Shoot=44,0,"
+  press 400 374 "Credits" title 345 455 68 78
+  f10 "6 Credits"
+  press 399 518 "Options after the credits" options
+  press 399 406 "main menu after Done" is_menu
+  exit_game "the first start"
+' "$game"
+
+# The statistics file: the player with one listed game that scored. The
+# file is the object text behind a short header and a zlib stream; gzip
+# reads the stream as raw deflate behind a gzip header of its own (and
+# finds no gzip trailer at the end, which it reports and which is ignored).
+[ -s "$folder/Stats.dat" ] || { echo "no Stats.dat after the walk"; exit 1; }
+at=$(LC_ALL=C grep -obUa "$(printf "x\234")" "$folder/Stats.dat" | head -n 1 | cut -d: -f1)
+[ -n "$at" ] || { echo "Stats.dat holds no compressed text"; exit 1; }
+{ printf "\037\213\010\000\000\000\000\000\000\003"; tail -c +$((at + 3)) "$folder/Stats.dat"; } |
+  gzip -dc > "$output/Stats.txt" 2> /dev/null || true
+grep -q "Name=Walker" "$output/Stats.txt" || { echo "Stats.dat does not name the player"; exit 1; }
+listed=$(awk '/All Games Played=Array/ { on = 1 } on && /Points Scored=/ { sub(/.*=/, ""); print; exit }' "$output/Stats.txt")
+[ -n "$listed" ] && [ "$listed" -gt 0 ] || { echo "Stats.dat lists no game with points (\"$listed\")"; exit 1; }
+echo "Stats.dat: the player and a listed game of $listed points"
+
+# The pictures: each screenshot as a PNG and the labelled contact sheet.
+"$IMGTOOL" shots "$folder" "$output" < "$vd_work/shots.txt" || { echo "imgtool could not make the contact sheet"; exit 1; }
+echo "the walk passed; its pictures are in $output"

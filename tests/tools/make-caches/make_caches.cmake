@@ -1,0 +1,77 @@
+cmake_minimum_required(VERSION 3.20)
+# The caches the data build made in the assembled game folder (DATA/Cache,
+# make-caches in four parts at once):
+#   FirstStartBuildsNothing  a copy of the game folder as built (file times
+#                            kept), loaded whole through the game's loaders
+#                            (imgtool smoke): no "Building" message.
+#   SameBytesAsTheGame       the caches the game's loaders built in one
+#                            process from the same pictures (the art smoke
+#                            test's first run, SMOKE/Cache) are there, byte
+#                            for byte, and the data build made no others.
+#   CommandLine              a wrong part or a missing folder is refused.
+# Run as: cmake -DTOOL=<make-caches> -DIMGTOOL=<imgtool> -DDATA=<Data> -DSMOKE=<smoke copy's Data> -DWORK=<scratch> -DCASE=<case> -P make_caches.cmake
+if(CASE STREQUAL "FirstStartBuildsNothing")
+  file(REMOVE_RECURSE "${WORK}")
+  file(MAKE_DIRECTORY "${WORK}/Game/Data")
+  # file(COPY) keeps the files' times.
+  file(COPY "${DATA}/Resources" "${DATA}/Cache" DESTINATION "${WORK}/Game/Data")
+  execute_process(COMMAND "${IMGTOOL}" smoke "${WORK}/Game" "${WORK}/sheet.png"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "imgtool smoke gave exit code ${rc}:\n${err}\n${out}")
+  endif()
+  if(out MATCHES "Building[^\n]*")
+    message(FATAL_ERROR "the first start over the data build's caches built: ${CMAKE_MATCH_0}")
+  endif()
+elseif(CASE STREQUAL "SameBytesAsTheGame")
+  file(GLOB_RECURSE game RELATIVE "${SMOKE}/Cache" "${SMOKE}/Cache/*")
+  file(GLOB_RECURSE built RELATIVE "${DATA}/Cache" "${DATA}/Cache/*")
+  list(LENGTH game count)
+  if(count EQUAL 0)
+    message(FATAL_ERROR "the game's loaders built no caches in ${SMOKE}/Cache")
+  endif()
+  foreach(file IN LISTS game)
+    if(NOT EXISTS "${DATA}/Cache/${file}")
+      message(FATAL_ERROR "${file}: the game builds it, the data build did not")
+    endif()
+    file(SHA256 "${SMOKE}/Cache/${file}" want)
+    file(SHA256 "${DATA}/Cache/${file}" got)
+    if(NOT want STREQUAL got)
+      message(FATAL_ERROR "${file}: the data build's bytes differ from the game's")
+    endif()
+  endforeach()
+  foreach(file IN LISTS built)
+    list(FIND game "${file}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${file}: the data build made it, the game's loaders do not")
+    endif()
+  endforeach()
+elseif(CASE STREQUAL "CommandLine")
+  file(REMOVE_RECURSE "${WORK}")
+  file(MAKE_DIRECTORY "${WORK}/NoGame")
+  # arguments|exit code|text on stderr
+  set(cases
+    "|2|usage: make-caches"
+    "${WORK}/NoGame,0/4|2|PART/PARTS must be"
+    "${WORK}/NoGame,5/4|2|PART/PARTS must be"
+    "${WORK}/NoGame,1/x|2|PART/PARTS must be"
+    "${WORK}/Missing|1|no such folder"
+    "${WORK}/NoGame,1/2|1|not a game folder")
+  foreach(c IN LISTS cases)
+    string(REPLACE "|" ";" fields "${c}")
+    list(LENGTH fields n)
+    if(n EQUAL 2)
+      list(INSERT fields 0 "")
+    endif()
+    list(GET fields 0 arguments)
+    list(GET fields 1 want)
+    list(GET fields 2 text)
+    string(REPLACE "," ";" arguments "${arguments}")
+    execute_process(COMMAND "${TOOL}" ${arguments} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL want OR NOT err MATCHES "${text}")
+      message(FATAL_ERROR "make-caches ${arguments}: wanted exit code ${want} and \"${text}\", got ${rc}:\n${err}")
+    endif()
+  endforeach()
+else()
+  message(FATAL_ERROR "unknown case ${CASE}")
+endif()
