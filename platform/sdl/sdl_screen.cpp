@@ -466,6 +466,7 @@ void UpdatePointerConfinement() {
   SDL_RenderLogicalToWindow(g_renderer, static_cast<float>(g_width), static_cast<float>(g_height), &right, &bottom);
   const SDL_Rect picture{left, top, std::max(1, right - left), std::max(1, bottom - top)};
   SDL_SetWindowMouseRect(window, &picture);
+}
 
 void WindowToPicture(int* x, int* y) {
   if (!g_surfaceRoad || g_area.w <= 0 || g_area.h <= 0) return;
