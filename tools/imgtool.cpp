@@ -810,7 +810,7 @@ int RunShots(int argc, char** argv) {
     char number[16];
     std::snprintf(number, sizeof number, "%02zu ", cells.size() + 1);
     const std::string png = outputFolder + "/" + number + label + ".png";
-    if (!WritePng(png.c_str(), picture.GetWidth(), picture.GetHeight(), CanvasRgb(picture))) Fail(png + ": cannot write");
+    if (!tools::WritePng(png, picture.GetWidth(), picture.GetHeight(), 3, CanvasRgb(picture))) Fail(png + ": cannot write");
     auto copy = NewPicture(picture.GetWidth(), picture.GetHeight());
     for (int32_t y = 0; y < picture.GetHeight(); ++y)
       for (int32_t x = 0; x < picture.GetWidth(); ++x) Store(*copy, x, y, Load(picture, x, y));
@@ -848,7 +848,7 @@ int RunShots(int argc, char** argv) {
     if (labelA) label.DrawText(sheet, places[i].first, places[i].second + labelDrop, CString(cells[i].label.c_str()), kJustifyLeft, 0);
   }
   const std::string output = outputFolder + "/contact sheet.png";
-  if (!WritePng(output.c_str(), sheet.GetWidth(), sheet.GetHeight(), CanvasRgb(sheet))) Fail(output + ": cannot write");
+  if (!tools::WritePng(output, sheet.GetWidth(), sheet.GetHeight(), 3, CanvasRgb(sheet))) Fail(output + ": cannot write");
   std::printf("imgtool shots: %zu pictures on %s\n", cells.size(), output.c_str());
   return failed ? 1 : 0;
 }
