@@ -195,9 +195,17 @@ vd_run 800x600 shell_pictures_under_xvfb '
     done
     "$PROBE" "$dump" $pts | tail -n +2 | grep -c "^B43039$" || true
   }
-  # A click launches the ball; the ship stays in the middle.
-  click 400 450
-  await "the tutorial page of the red brick" page_up
+  # A click launches the ball (one that lands while the round is still laid
+  # is lost: a click every 5 s until the page shows).
+  tries=0
+  until page_up; do
+    [ $((tries % 20)) -eq 0 ] && click 320 450
+    sleep 0.25
+    dump
+    tries=$((tries + 1))
+    [ $tries -gt 240 ] && fail "no tutorial page within 60 s of play"
+  done
+  echo "the tutorial page of the red brick"
   continue_line && fail "the continue line shows at once: no delay"
   clock > "$XDG_RUNTIME_DIR/clock0.txt"
   xdotool key space
@@ -225,7 +233,7 @@ vd_run 800x600 shell_pictures_under_xvfb '
     if [ "$(red_bricks)" -lt "$left" ]; then fewer=$((fewer + 1)); else fewer=0; fi
     tries=$((tries + 1))
     [ $tries -gt 240 ] && fail "no further red brick broke within 60 s ($left left)"
-    [ $((tries % 20)) -eq 0 ] && click 400 450
+    [ $((tries % 20)) -eq 0 ] && click 320 450
     sleep 0.25
   done
   f10 "a later hit, no page"
