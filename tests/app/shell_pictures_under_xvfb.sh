@@ -14,9 +14,9 @@
 #   - the first hit of a red brick opens its tutorial page over the paused
 #     game (the clock stands still): a key during the delay leaves it up,
 #     a key after the continue line shows closes it, the game goes on;
-#     a later hit breaks a red brick and opens no page (the page is not an
-#     F10 picture: it swallows every key, F10 too, so it is kept from a
-#     dump of the display).
+#     a later hit breaks a red brick and opens no page, and the game still
+#     has sound (the page is not an F10 picture: it swallows every key, F10
+#     too, so it is kept from a dump of the display).
 # A failure keeps the last screen read as failed.png in the output folder.
 # Usage: shell_pictures_under_xvfb.sh <game executable> <xwd_probe> <picture_to_png.py> <output folder>
 set -eu
@@ -251,6 +251,7 @@ vd_run 800x600 shell_pictures_under_xvfb '
   await "the page closed by a key" gone
   running() { ! clock | cmp -s "$XDG_RUNTIME_DIR/clock1.txt" -; }
   await "the game clock running again" running
+  resumed=$(wc -c < "$audio")
 
   # ---- Further hits: bricks break, no page ----
   # Fewer red bricks in two readings in a row (a fish hides one for a
@@ -269,6 +270,9 @@ vd_run 800x600 shell_pictures_under_xvfb '
   done
   f10 "a later hit, no page"
   echo "a later hit broke a red brick ($(red_bricks) of $left left) and opened no page"
+  # The sound goes on through the game (its music, the bricks'"'"' sounds).
+  sound_after "$resumed" || fail_here "nothing but silence since the page closed"
+  echo "the game still has sound"
   vd_close_game
 ' "$game"
 echo "the pictures are in $output"

@@ -3,7 +3,9 @@
 # 1024x768) over a copy of the assembled data set, with SDL's disk audio
 # driver writing what the game plays to a file:
 #   - the loading slides (a picture on black: the company logo, the splash)
-#     come first, then the main menu: its round's background over the whole
+#     come first, with the loading indicator turning over them (its ring of
+#     eight dots round (400, 540) of the 800x600 picture, a bright cyan head
+#     with a tail), then the main menu: its round's background over the whole
 #     screen and the version line at the bottom right, light text where the
 #     same band further left has none;
 #   - the menu has sound: the audio file holds samples that are not silence;
@@ -50,6 +52,26 @@ vd_run 1024x768 start_under_xvfb '
     "$PROBE" "$shot" $1 | tail -n +2 | grep -cE "^(white|[9A-Fa-f].[9A-Fa-f].[9A-Fa-f].)$" || true
   }
   centre="412,334 512,300 612,334 512,384 412,434 512,468 612,434"
+  # The loading indicator'"'"'s eight dots, 13 pixels round (400, 540) of the
+  # picture, which full screen scales by 1.28 here.
+  dots=""
+  for d in 13,0 9,9 0,13 -9,9 -13,0 -9,-9 0,-13 9,-9; do
+    dots="$dots $(((400 + ${d%,*}) * 128 / 100)),$(((540 + ${d#*,}) * 128 / 100))"
+  done
+  # Which dots glow cyan (green and blue high, red well under green; the
+  # slides'"'"' greys and the ship'"'"'s flames are not), as a string of 0 and 1.
+  lit_dots() {
+    "$PROBE" "$shot" $dots | tail -n +2 | awk "
+      function h(t) { return index(\"0123456789ABCDEF\", toupper(substr(t, 1, 1))) * 16 \\
+                      + index(\"0123456789ABCDEF\", toupper(substr(t, 2, 1))) - 17 }
+      {
+        if (length(\$1) != 6 || \$1 !~ /^[0-9A-Fa-f]+\$/) { printf \"0\"; next }
+        r = h(substr(\$1, 1, 2)); g = h(substr(\$1, 3, 2)); b = h(substr(\$1, 5, 2))
+        printf ((g >= 144 && b >= 160 && r + 48 <= g) ? \"1\" : \"0\")
+      }"
+  }
+  spinner=""
+  turned=0
   corners="4,4 1019,4 4,763 1019,763"
 
   # ---- The start: slides, then the menu with its version line and sound ----
@@ -65,6 +87,16 @@ vd_run 1024x768 start_under_xvfb '
     lit=$("$PROBE" "$shot" $centre | tail -n +2 | grep -vc "^black$" || true)
     if [ "$dark" -eq 4 ] && [ "$lit" -gt 0 ]; then
       slide=1
+    fi
+    # The indicator: two or more dots lit; another set of lit dots later
+    # means it turns.
+    ring=$(lit_dots)
+    if [ "$(printf %s "$ring" | tr -d 0 | wc -c)" -ge 2 ]; then
+      [ -n "$spinner" ] && [ "$ring" != "$spinner" ] && turned=1
+      spinner=$ring
+    fi
+    if [ "$dark" -eq 4 ] && [ "$lit" -gt 0 ]; then
+      :
     elif [ "$dark" -lt 4 ] && [ "$(light "$version_band")" -ge 40 ] && [ "$(light "$left_band")" -le 4 ]; then
       break
     fi
@@ -73,7 +105,9 @@ vd_run 1024x768 start_under_xvfb '
     sleep 0.25
   done
   [ $slide -eq 1 ] || fail "the main menu came without a loading slide before it"
-  echo "a loading slide, then the main menu with its version line"
+  [ -n "$spinner" ] || fail "no loading indicator before the main menu"
+  if [ $turned -eq 1 ]; then spun="turning"; else spun="seen once"; fi
+  echo "a loading slide and the loading indicator ($spun), then the main menu with its version line"
 
   # The menu song reaches the audio device.
   tries=0
