@@ -29,6 +29,7 @@
 #include "foundation/text/localization.h"
 #include "shell/commercials/commercial.h"
 #include "shell/credits/credits_text.h"
+#include "shell/menu/main_menu_options.h"
 #include "shell/scoreboard/ui_layout.h"
 #include "tests/shell/shell_data_fixture.h"
 #include "ui/themes/skin_border.h"
@@ -295,6 +296,85 @@ TEST_F(ShellDataTest, TheScoreboardsLayoutFrameAndAdvertisementsFitTogether) {
     ++advertisements;
   }
   EXPECT_GE(advertisements, 2);
+}
+
+// The main menu's power-up hot spots each name a real power-up and lie on
+// the screen over a capsule of the menu's background picture, clear of the
+// logo hot spot and the channel logo; the channel logo is its filler with
+// the bezel of its overlay round it, clear inside.
+TEST_F(ShellDataTest, TheMainMenusPowerUpHotSpotsAndChannelLogo) {
+  ResetMainMenuOptionsIndex();
+  CMainMenuOptions* options = nullptr;
+  try {
+    options = &CMainMenuOptions::GetInstance();
+  } catch (const testsupport::ExitCalled& exit) {
+    FAIL() << "\"Main Menu Options\" ended the program (code " << exit.code << ")";
+  }
+  CFrame* back = Load(GetFrameList(), "Backgrounds/Main Menu/Back");
+  CFrame* filler = GetFrameList().GetItem(options->m_ChannelLogoFiller);
+  CFrame* overlay = GetFrameList().GetItem(options->m_ChannelLogoOverlay);
+  ASSERT_TRUE(back && filler && overlay);
+  ASSERT_GT(options->m_ChannelLogoFiller, 0) << "no filler: the menu draws no channel logo";
+  ASSERT_GT(options->m_ChannelLogoOverlay, 0);
+  EXPECT_EQ(overlay->GetWidth(), filler->GetWidth());
+  EXPECT_EQ(overlay->GetHeight(), filler->GetHeight());
+  const SIntPoint logoAt = options->m_ChannelLogoPosition;
+  const Rect logo{logoAt.x, logoAt.y, logoAt.x + filler->GetWidth(), logoAt.y + filler->GetHeight()};
+  EXPECT_TRUE(logo.left >= 0 && logo.top >= 0 && logo.right <= 800 && logo.bottom <= 600);
+
+  // The background as drawn on a 16-bit screen.
+  CFrame screen;
+  screen.Create(800, 600, 16);
+  screen.BlitAt(*back, 0, 0, GetBlitTypeList().GetValue(kBlitTypeNormal));
+  const Rect logoSpot{37, 544, 37 + 76, 544 + 26};
+  auto overlaps = [](const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  ASSERT_GE(options->m_PowerupButtons.GetCount(), 1u);
+  for (uint32_t i = 0; i < options->m_PowerupButtons.GetCount(); ++i) {
+    const CMainMenuPowerupButton* spot = options->m_PowerupButtons[i].Get();
+    ASSERT_NE(spot, nullptr);
+    const std::string name = spot->m_PowerUp > 0 ? GetPowerUpList().GetItemName(static_cast<uint32_t>(spot->m_PowerUp)) : "";
+    SCOPED_TRACE("hot spot " + std::to_string(i) + " (" + name + ")");
+    ASSERT_GT(spot->m_PowerUp, 0) << "names no power-up";
+    EXPECT_NE(GetPowerUpList().GetItem(spot->m_PowerUp), nullptr);
+    const Rect r{spot->m_Position.x, spot->m_Position.y, spot->m_Position.x + spot->m_Size.x,
+                 spot->m_Position.y + spot->m_Size.y};
+    ASSERT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 626 && r.bottom <= 600 && r.left < r.right &&
+                r.top < r.bottom);
+    EXPECT_FALSE(overlaps(r, logoSpot)) << "over the logo hot spot";
+    EXPECT_FALSE(overlaps(r, logo)) << "over the channel logo";
+    // The capsule: a bright picture on the dark water, at least a third of
+    // the rectangle.
+    int bright = 0;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+      for (int32_t x = r.left; x < r.right; ++x) bright += Channels(screen.GetPixelValue(x, y)).Luma() >= 80;
+    EXPECT_GE(bright * 3, (r.right - r.left) * (r.bottom - r.top)) << bright << " bright pixels";
+  }
+
+  // The logo composed (no channel picture ships) and drawn on a marked
+  // screen: nothing outside its rectangle, the filler in the middle, the
+  // bezel at the edges.
+  CFrame alone;
+  alone.Create(filler->GetWidth(), filler->GetHeight(), 16);
+  alone.BlitAt(*filler, 0, 0, GetBlitTypeList().GetValue(kBlitTypeNormal));
+  Color marker;
+  marker.SetRGBA(255, 0, 255, 255);
+  screen.FillRectCoords(0, 0, 800, 600, &marker);
+  const uint32_t magenta = screen.GetPixelValue(0, 0);
+  options->DrawChannelLogo(screen);
+  ASSERT_NE(options->GetChannelLogo(), nullptr);
+  const int32_t w = filler->GetWidth(), h = filler->GetHeight();
+  EXPECT_EQ(screen.GetPixelValue(logo.left - 1, logo.top + h / 2), magenta);
+  EXPECT_EQ(screen.GetPixelValue(logo.right, logo.top + h / 2), magenta);
+  EXPECT_EQ(screen.GetPixelValue(logo.left + w / 2, logo.bottom), magenta);
+  for (const SIntPoint& p : {SIntPoint{w / 2, h / 2}, SIntPoint{w / 4, h / 2}, SIntPoint{w * 3 / 4, h / 3}})
+    EXPECT_EQ(screen.GetPixelValue(logo.left + p.x, logo.top + p.y), alone.GetPixelValue(p.x, p.y))
+        << "the filler at " << p.x << ", " << p.y;
+  int bezel = 0;
+  for (int32_t y = 0; y < h; ++y)
+    bezel += screen.GetPixelValue(logo.left + 2, logo.top + y) != alone.GetPixelValue(2, y);
+  EXPECT_GE(bezel, h / 2) << "the overlay's bezel along the left edge";
 }
 
 // The fonts the shell asks for by name, the window cursors of the cursor

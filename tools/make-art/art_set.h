@@ -89,6 +89,10 @@ Image DrawShip(float lean);
 // clear pixels around it.
 Image DrawBall(float radius, float margin, float turn);
 
+// The capsule of the power-up `name` ("Split Ball", ...) with its glint at
+// `glint` (0..1), 20 pixels high; an empty picture for a name that has none.
+Image DrawPowerUpCapsule(const std::string& name, float glint);
+
 // Where the brick layer's arm holds a brick in pose `index` of `count`,
 // relative to the centre of the arm's picture (the per-image coordinates
 // of "Brick Layer/Arm").

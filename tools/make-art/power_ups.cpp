@@ -61,6 +61,12 @@ Image Pill(const PowerUp& p, float glint) {
 
 }  // namespace
 
+Image DrawPowerUpCapsule(const std::string& name, float glint) {
+  for (const PowerUp& p : kPowerUps)
+    if (name == p.name) return Pill(p, glint);
+  return Image();
+}
+
 void AddPowerUps(ArtSet& set) {
   for (const PowerUp& p : kPowerUps) {
     const PowerUp copy = p;

@@ -11,6 +11,14 @@
 // each label and its number, a slot for the scrolling round name and a dark
 // screen for the message display (648, 418, 791, 584). The slots follow
 // "UI Layout" (data/Resources/UI Layout.Object.txt).
+//
+// Behind the main menu: the maker's badge under the menu's logo hot spot
+// (37, 544, 76 x 26), and a capsule under each power-up hot spot of "Main
+// Menu Options" (data/Resources/Main Menu Options.Object.txt: the same
+// rectangles, kMenuPowerUps). The channel logo drawn at "Channel Logo
+// Position" (486, 519) is its filler (a small screen showing the game's
+// name, the whole logo when no channel picture is installed) under its
+// overlay (a bezel, clear inside).
 #include <cmath>
 #include <string>
 
@@ -283,6 +291,17 @@ Image Padlock() {
 
 // ---- The main menu's background ----
 
+// The power-up hot spots of "Main Menu Options": the power-up, the top left
+// corner and the size; the capsule is drawn centred in the rectangle.
+struct MenuPowerUp {
+  const char* name;
+  int32_t left, top, width, height;
+};
+constexpr MenuPowerUp kMenuPowerUps[] = {{"Split Ball", 124, 546, 44, 24}, {"Fire Ball", 172, 546, 60, 24}};
+
+// The channel logo's size (filler and overlay alike).
+constexpr int32_t kLogoW = 128, kLogoH = 56;
+
 // The maker's badge: the teal ring emblem and the name, in the 76 x 26
 // rectangle at (37, 544) where the menu's logo hot spot lies.
 void MakerBadge(Image& image) {
@@ -336,6 +355,54 @@ Image MenuBack() {
     return c;
   });
   MakerBadge(image);
+  for (const MenuPowerUp& spot : kMenuPowerUps) {
+    const Image capsule = DrawPowerUpCapsule(spot.name, 0.3f);
+    image.Draw(capsule, spot.left + (spot.width - capsule.Width()) / 2, spot.top + (spot.height - capsule.Height()) / 2);
+  }
+  return image;
+}
+
+// The channel logo's filler: a small dark screen with faint scan lines, a
+// row of bricks and the game's name.
+Image ChannelFiller() {
+  Image image(kLogoW, kLogoH);
+  image.Paint([](float x, float y) -> Colour {
+    Colour c = Mix(Rgb(8, 30, 48), Rgb(4, 12, 22), y / kLogoH);
+    c = Layer(c, GlowAt(x, y, kLogoW * 0.5f, kLogoH * 0.45f, 44.0f, Rgb(40, 110, 140), 0.45f));
+    if (static_cast<int32_t>(y) % 2 == 1) c = Scaled(c, 0.82f);
+    return c;
+  });
+  for (int i = 0; i < 5; ++i) {
+    const float cx = kLogoW * 0.5f + 18.0f * static_cast<float>(i - 2), cy = 17.0f;
+    const Colour base = BrickColour((i * 2) % kBrickColours);
+    image.Paint(static_cast<int32_t>(cx) - 9, static_cast<int32_t>(cy) - 5, static_cast<int32_t>(cx) + 9,
+                static_cast<int32_t>(cy) + 5,
+                [&](float x, float y) { return BrickFace(x, y, cx, cy, 7.5f, 3.5f, base, 1.5f); });
+  }
+  Lettering face;
+  face.dot = 1.6f;
+  face.spacing = 1.4f;
+  Letters(image, face, "TESSALINE", kLogoW * 0.5f, 29.0f, Rgb(210, 240, 255), Rgb(90, 160, 230));
+  return image;
+}
+
+// The channel logo's overlay: a steel-teal bezel with rounded corners and a
+// light top edge; clear inside, where the filler (or the channel picture)
+// shows.
+Image ChannelOverlay() {
+  Image image(kLogoW, kLogoH);
+  const float cx = kLogoW * 0.5f, cy = kLogoH * 0.5f;
+  image.Paint([&](float x, float y) -> Colour {
+    const float outer = RoundBox(x, y, cx, cy, kLogoW * 0.5f - 0.5f, kLogoH * 0.5f - 0.5f, 8.0f);
+    const float inner = RoundBox(x, y, cx, cy, kLogoW * 0.5f - 5.0f, kLogoH * 0.5f - 5.0f, 4.0f);
+    const float rim = Cover(outer) * (1.0f - Cover(inner + 0.5f));
+    if (rim <= 0.0f) return {0, 0, 0, 0};
+    Colour c = Mix(Rgb(110, 170, 185), Rgb(20, 50, 64), Clamp01(y / kLogoH));
+    // A light line along the inner edge at the bottom, a dark one at the top.
+    const float lip = Cover(std::fabs(inner + 1.0f) - 0.6f);
+    c = Mix(c, y > cy ? Rgb(150, 220, 230) : Rgb(4, 12, 18), 0.7f * lip);
+    return WithAlpha(c, rim);
+  });
   return image;
 }
 
@@ -386,8 +453,16 @@ void AddShellArt(ArtSet& set) {
                CreditsTitle);
   set.AddFrame("Backgrounds/Main Menu/Back",
                "behind the main menu: deep water under a night sky with light shafts and motes, the maker's badge "
-               "(teal ring emblem, QUILLMORA) at (37, 544), 800 x 600",
+               "(teal ring emblem, QUILLMORA) at (37, 544), the Split Ball and Fire Ball capsules beside it under "
+               "the menu's power-up hot spots, 800 x 600",
                MenuBack);
+  set.AddFrame("Backgrounds/Main Menu/Channel Logo Filler",
+               "the channel logo without a channel picture: a small dark screen with scan lines, five bricks and "
+               "TESSALINE, 128 x 56",
+               ChannelFiller);
+  set.AddFrame("Backgrounds/Main Menu/Channel Logo Overlay",
+               "the bezel over the channel logo: steel teal with rounded corners, clear inside, 128 x 56",
+               ChannelOverlay);
 }
 
 }  // namespace art
