@@ -617,8 +617,9 @@ TEST_F(SequenceBuildTest, OneItemsOptionsDoNotReachTheNextItemsChain) {
 
 TEST_F(SequenceBuildTest, ACacheBuiltBeforeThePackTablesHoldsTheSameBytes) {
   // Images of levels 40 and up: several pack differently by the shift
-  // formulas than by the tables.
+  // formulas than by the tables. Undithered: the plain depth step packs.
   WriteImages("Spin", 4);
+  WriteText("Resources/-Spin/Properties.txt", "CSequence\r\n{\r\n\tDo Dither=0\r\n}\r\n");
   uint32_t* const tables[] = {Level5Table, Green555Table, Red555Table, Red565Table, Green565Table};
   for (const bool compression : {false, true}) {
     SetFrameCompression(compression);
