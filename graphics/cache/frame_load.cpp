@@ -13,7 +13,6 @@
 #include "foundation/system/loading_messages.h"
 #include "foundation/system/system.h"
 #include "graphics/cache/frame_cache.h"
-#include "graphics/colour/pixel_packing.h"
 #include "graphics/filters/bit_depth_filter.h"
 #include "graphics/filters/frame_filter.h"
 #include "graphics/frame/frame.h"
@@ -64,11 +63,6 @@ bool BuildFromSource(CFrame& frame, CFrameImageIO* source, const char* folder, c
   CString message;
   message.Format("Building Frame \"%s\" from Source File", name);
   CLoadingMessages::Print(message.GetText(), true);
-  // The game shows its first slide before start-up builds the pack tables;
-  // a body packed by the shift formulas then would differ from the one the
-  // data build writes later in its start-up, and which one a folder keeps
-  // would depend on what ran first.
-  if (!ArePackTablesBuilt()) BuildPackTables();
 
   FrameFilter* filters = chain;
   FrameFilter local(kFilterHead);

@@ -28,7 +28,7 @@ void BuildPaletteColorTables(const Palette& palette) {
   }
 }
 
-void BuildPackTables() {
+void InitColorTables(const char* /*folder*/, const char* /*name*/) {
   for (uint32_t v = 0; v < 256; ++v) {
     const uint32_t level = PackLevel5(v);
     Level5Table[v] = level;
@@ -37,9 +37,5 @@ void BuildPackTables() {
     Red565Table[v] = level << 11;
     Green565Table[v] = PackLevel6(v) << 5;
   }
-}
-
-void InitColorTables(const char* /*folder*/, const char* /*name*/) {
-  BuildPackTables();
   BuildBlendTables();
 }

@@ -10,10 +10,7 @@
 //   load; they count as built once Level5Table[128] is not 0. Before that,
 //   PackColor565 and Pack555 use shift formulas (add half a step, shift,
 //   clamp), which differ from the tables for some levels: colours made
-//   before start-up (the colour constants) get those. The cache builders
-//   (frames and sequences from their pictures) build the tables first when
-//   they are not built yet, so a cache file's bytes never depend on whether
-//   it was written before or after start-up's InitColorTables.
+//   before start-up (the colour constants) get those.
 // - Expand5Table, Expand6Table and SquareTable are fixed data.
 // - PaletteTo565Table and PaletteTo555Table hold the packed value of each
 //   entry of the displayed 256-colour palette (BuildPaletteColorTables);
@@ -99,9 +96,6 @@ extern uint32_t PaletteTo555Table[256];
 void BuildPaletteColorTables(const Palette& palette);
 
 // ---- Start-up ----
-// Fills the pack tables (the first half of InitColorTables); filling them
-// again writes the same values.
-void BuildPackTables();
 // Builds the pack tables, then ScaledProductTable and OpacityLevelTable
 // (blend_tables.h; OpacityLevelTable only while its entry 128 is 0). The
 // folder and name ("Palettes", "GamePalette") are not read.

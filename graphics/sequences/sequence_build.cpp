@@ -16,7 +16,6 @@
 #include "foundation/system/system.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/cache/frame_cache.h"
-#include "graphics/colour/pixel_packing.h"
 #include "graphics/filters/basic_filters.h"
 #include "graphics/filters/frame_filter.h"
 #include "graphics/frame/frame.h"
@@ -282,8 +281,6 @@ bool CSequence_BuildFromImages(CSequence* sequence, const char* folder, const ch
   }
   const std::vector<std::string> images = ListImages(folder, name);
   if (images.empty()) return false;
-  // Packed as every later build packs, whatever ran before (see BuildFromSource).
-  if (!ArePackTablesBuilt()) BuildPackTables();
 
   // The frames of an earlier load go before the options are read, so the
   // offset setters have nothing to move.

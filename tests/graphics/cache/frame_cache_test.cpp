@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -820,54 +819,4 @@ TEST_F(FrameCacheTest, TheCatalogsCacheKindFollowsCompressionAndTheScreenDepth) 
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->GetWidth(), built.GetWidth());
   EXPECT_TRUE(dir.Exists(kBody));
-}
-
-// The pack tables as they were, put back at the end of a test that empties
-// them (as they are before start-up builds them).
-class PackTablesEmptied {
- public:
-  PackTablesEmptied() {
-    for (size_t t = 0; t < kTables.size(); ++t) {
-      std::memcpy(m_Kept[t], kTables[t], sizeof m_Kept[t]);
-      std::memset(kTables[t], 0, sizeof m_Kept[t]);
-    }
-  }
-  ~PackTablesEmptied() {
-    for (size_t t = 0; t < kTables.size(); ++t) std::memcpy(kTables[t], m_Kept[t], sizeof m_Kept[t]);
-  }
-  PackTablesEmptied(const PackTablesEmptied&) = delete;
-  PackTablesEmptied& operator=(const PackTablesEmptied&) = delete;
-
- private:
-  inline static const std::array<uint32_t*, 5> kTables = {Level5Table, Green555Table, Red555Table, Red565Table,
-                                                          Green565Table};
-  uint32_t m_Kept[5][256];
-};
-
-TEST_F(FrameCacheTest, ACacheBuiltBeforeThePackTablesHoldsTheSameBytes) {
-  // Levels 0, 20, ... 220 of blue and 0, 30, ... of green: several pack
-  // differently by the shift formulas than by the tables.
-  WriteSource("Ball", 12, 8);
-  for (const bool compression : {true, false}) {
-    SetFrameCompression(compression);
-    const char* body = compression ? kBody : "Cache/Resources/Ball.frm16";
-    BuildPackTables();
-    CFrame after;
-    ASSERT_TRUE(Load(after));
-    const std::string afterBytes = dir.ReadFile(body);
-    ASSERT_FALSE(afterBytes.empty());
-    auto removeCaches = [&] {
-      ASSERT_TRUE(RemoveFile(body, 0));
-      if (compression) ASSERT_TRUE(RemoveFile(kCompressed, 0));
-    };
-    removeCaches();
-
-    PackTablesEmptied emptied;
-    ASSERT_FALSE(ArePackTablesBuilt());
-    CFrame before;
-    ASSERT_TRUE(Load(before));
-    EXPECT_EQ(dir.ReadFile(body), afterBytes) << "compression " << compression;
-    EXPECT_EQ(PixelBytes(before), PixelBytes(after)) << "compression " << compression;
-    removeCaches();
-  }
 }

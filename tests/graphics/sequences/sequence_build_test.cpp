@@ -15,7 +15,6 @@
 #include "foundation/system/loading_messages.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/cache/frame_cache.h"
-#include "graphics/colour/pixel_packing.h"
 #include "graphics/filters/basic_filters.h"
 #include "graphics/filters/bit_depth_filter.h"
 #include "graphics/filters/frame_filter.h"
@@ -613,45 +612,4 @@ TEST_F(SequenceBuildTest, OneItemsOptionsDoNotReachTheNextItemsChain) {
   EXPECT_EQ(a->GetFrame(0)->GetWidth(), 6);
   EXPECT_EQ(b->GetFrame(0)->GetWidth(), 2);
   EXPECT_EQ(b->GetFrame(0)->GetHeight(), 2);
-}
-
-TEST_F(SequenceBuildTest, ACacheBuiltBeforeThePackTablesHoldsTheSameBytes) {
-  // Images of levels 40 and up: several pack differently by the shift
-  // formulas than by the tables. Undithered: the plain depth step packs.
-  WriteImages("Spin", 4);
-  WriteText("Resources/-Spin/Properties.txt", "CSequence\r\n{\r\n\tDo Dither=0\r\n}\r\n");
-  uint32_t* const tables[] = {Level5Table, Green555Table, Red555Table, Red565Table, Green565Table};
-  for (const bool compression : {false, true}) {
-    SetFrameCompression(compression);
-    CString cache;
-    GetSequenceCacheName(cache, "Resources", "Spin", nullptr);
-    const CString strip = GetSequenceStripName("Resources", "Spin");
-    // The compiled file and, with compression, the strip file.
-    auto files = [&] {
-      std::string bytes = ReadAll(cache.GetText());
-      if (compression) bytes += ReadAll(strip.GetText());
-      RemoveFile(cache.GetText(), 0);
-      RemoveFile(strip.GetText(), 0);
-      return bytes;
-    };
-    BuildPackTables();
-    CSequence after;
-    ASSERT_TRUE(CSequence_LoadOrBuild(&after, "Resources", "Spin", nullptr));
-    const std::string afterBytes = files();
-    ASSERT_FALSE(afterBytes.empty());
-
-    std::vector<uint32_t> kept;
-    for (uint32_t* table : tables) {
-      kept.insert(kept.end(), table, table + 256);
-      std::memset(table, 0, 256 * sizeof(uint32_t));
-    }
-    ASSERT_FALSE(ArePackTablesBuilt());
-    CSequence before;
-    const bool built = CSequence_LoadOrBuild(&before, "Resources", "Spin", nullptr);
-    const std::string beforeBytes = files();
-    for (size_t t = 0; t < std::size(tables); ++t)
-      std::memcpy(tables[t], kept.data() + 256 * t, 256 * sizeof(uint32_t));
-    ASSERT_TRUE(built);
-    EXPECT_EQ(beforeBytes, afterBytes) << "compression " << compression;
-  }
 }
