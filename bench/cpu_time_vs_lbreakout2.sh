@@ -1,55 +1,73 @@
 #!/bin/sh
-# Processor time of the game against a benchmark peer, LBreakout2 (Debian's
-# package, installed with apt when missing), on one virtual X display of
-# 1280x800 (Xvfb, 24 bits, openbox, SDL's dummy audio driver): the peer sits
-# on its menu, the game plays its main menu's round (the round behind the
-# menu, with its background, creatures and music; a click on the background
-# launches a ball from an exit teleporter toward the click, so the script
-# keeps up to eight balls breaking bricks). Each run
-# lasts 20 s; the processor time of the process (user + system, all its
-# threads, from /proc) is taken over those 20 s. For each SDL renderer
-# (OpenGL, software) the peer runs once and the game twice, full screen (as
-# it starts) and windowed (Alt+Enter), and the ratio game / peer is printed.
-# Goal: at most 1.2 in every line.
+# Processor time of the game in play against a benchmark peer, LBreakout2
+# (Debian's package, installed with apt when missing), on one virtual X
+# display of 1280x800 (Xvfb, 24 bits, openbox, SDL's dummy audio driver):
+# the peer sits on its menu, the game plays a started game. Each game run
+# starts from a copy of the assembled game folder with no player and no
+# settings, as a new player's first start: the main menu, "Play Game", "New
+# Player" (a name, "Save"), the player, "New Game Options" and check point
+# 1, each step awaited on the screen (xwd dumps read by xwd_probe). In the
+# game a click every second launches the ball the ship holds (or closes a
+# tutorial page) at points across the field, which also moves the ship; the
+# game is checked to be still in play at the end of the run.
+# Each run lasts 20 s; the processor time of the process (user + system,
+# all its threads, from /proc) is taken over those 20 s. For each SDL
+# renderer (OpenGL, software) the peer runs once and the game twice, full
+# screen (as it starts) and windowed (Alt+Enter once the game is up), and
+# the ratio game / peer is printed. Goal: at most 1.2 in every line.
 #
-# Usage: bench/cpu_time_vs_lbreakout2.sh [GAME]
+# Usage: bench/cpu_time_vs_lbreakout2.sh [GAME [XWD_PROBE]]
 #   GAME: the game executable beside its assembled game folder (default
 #   build-bench/tessaline, made by `make bench`); the game runs from a copy.
+#   XWD_PROBE: the dump reader (default bench/xwd_probe beside the game).
 #   SECONDS_PER_RUN overrides the 20 s.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 game=${1:-$here/build-bench/tessaline}
+probe=${2:-$(dirname "$game")/bench/xwd_probe}
 seconds=${SECONDS_PER_RUN:-20}
 [ -x "$game" ] || { echo "no game executable at $game (run make bench first)"; exit 1; }
 [ -d "$(dirname "$game")/Data" ] || { echo "no assembled game folder beside $game"; exit 1; }
+[ -x "$probe" ] || { echo "no xwd_probe at $probe (run make bench first)"; exit 1; }
 if ! command -v lbreakout2 > /dev/null && [ ! -x /usr/games/lbreakout2 ]; then
   echo "installing the benchmark peer lbreakout2"
   if [ "$(id -u)" -eq 0 ]; then apt-get install -y lbreakout2 > /dev/null; else sudo apt-get install -y lbreakout2 > /dev/null; fi
 fi
 peer=$(command -v lbreakout2 || echo /usr/games/lbreakout2)
-for tool in xvfb-run xdotool openbox xprop; do
+for tool in xvfb-run xdotool openbox xprop xwd; do
   command -v "$tool" > /dev/null || { echo "$tool is missing: run tools/bootstrap.sh"; exit 1; }
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 700 "$work"
-# The game writes settings and caches beside itself: a copy, times kept, so
-# its caches stay current.
+# The game writes settings, its player file and caches beside itself: a
+# copy, times kept, so its caches stay current.
 mkdir -p "$work/game"
 cp -a "$(dirname "$game")/Data" "$work/game/Data"
 cp "$game" "$work/game/"
+rm -f "$work/game/Stats.dat" "$work/game"/*.CFG
 export XDG_RUNTIME_DIR="$work" HOME="$work" PLATFORM_BACKEND=sdl SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-export GAME="$work/game/$(basename "$game")" PEER="$peer" SECONDS_PER_RUN="$seconds"
+export GAME="$work/game/$(basename "$game")" PEER="$peer" PROBE="$probe" SECONDS_PER_RUN="$seconds"
+unset TESSALINE_TEST_PATTERN
 
 display=$((100 + $(od -An -N2 -tu2 /dev/urandom) % 800))
 xvfb-run -a -n "$display" -s "-screen 0 1280x800x24" -e "$work/xvfb.log" sh -c '
   set -eu
+  log=$XDG_RUNTIME_DIR/game.log
+  dump=$XDG_RUNTIME_DIR/now.xwd
+  game=""
+  fail() {
+    echo "$1"
+    [ -n "$game" ] && kill -KILL "$game" 2> /dev/null || true
+    [ -f "$log" ] && tail -n 20 "$log"
+    exit 1
+  }
   openbox --sm-disable > "$XDG_RUNTIME_DIR/wm.log" 2>&1 &
   wm=$!
   tries=0
   until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; do
-    tries=$((tries + 1)); [ $tries -gt 200 ] && { echo "openbox did not start"; exit 1; }
+    tries=$((tries + 1)); [ $tries -gt 200 ] && fail "openbox did not start"
     sleep 0.1
   done
   ticks=$(getconf CLK_TCK)
@@ -58,7 +76,7 @@ xvfb-run -a -n "$display" -s "-screen 0 1280x800x24" -e "$work/xvfb.log" sh -c '
   wait_window() {
     tries=0
     until xdotool search --onlyvisible --name "$1" > /dev/null 2>&1; do
-      tries=$((tries + 1)); [ $tries -gt 300 ] && { echo "no window \"$1\""; return 1; }
+      tries=$((tries + 1)); [ $tries -gt 600 ] && fail "no window \"$1\" within 60 s"
       sleep 0.1
     done
   }
@@ -71,22 +89,93 @@ xvfb-run -a -n "$display" -s "-screen 0 1280x800x24" -e "$work/xvfb.log" sh -c '
     echo "$before $after $ticks" | awk "{ printf \"%.2f\", (\$2 - \$1) / \$3 }"
   }
   idle() { sleep "$SECONDS_PER_RUN"; }
-  # Balls launched into the menu'"'"'s round: a click every second on the
-  # background below the bricks, at points that move across the field
-  # (picture coordinates, 800x600, mapped onto the window as it is scaled).
-  play() {
-    window=$(xdotool search --onlyvisible --name "Tessaline" | head -n 1)
+
+  # ---- The game on the screen ----
+  # The picture (800x600) is scaled into the window between black bars:
+  # where picture point X,Y lies on the display.
+  geometry() {
+    window=$(xdotool search --onlyvisible --name "Tessaline" 2> /dev/null | head -n 1)
+    [ -n "$window" ] || fail "the game window is gone"
     eval "$(xdotool getwindowgeometry --shell "$window")"
+    placement="$X $Y $WIDTH $HEIGHT"
+  }
+  # points X1 X2 Y1 Y2: every second picture pixel of the box, on the display.
+  points() {
+    echo "$placement $1 $2 $3 $4" | awk "{ s = \$3 / 800 < \$4 / 600 ? \$3 / 800 : \$4 / 600
+      ox = \$1 + (\$3 - 800 * s) / 2; oy = \$2 + (\$4 - 600 * s) / 2
+      for (y = \$7; y <= \$8; y += 2) for (x = \$5; x <= \$6; x += 2) printf \" %d,%d\", ox + x * s, oy + y * s }"
+  }
+  at() { points "$1" "$1" "$2" "$2"; }
+  snap() {
+    kill -0 "$game" 2> /dev/null || fail "the game ended by itself"
+    xwd -silent -root > "$dump" || fail "xwd could not read the display"
+  }
+  light() { "$PROBE" "$dump" $(points "$@") | tail -n +2 | grep -cE "^(white|[B-F].[B-F].[B-F].)$" || true; }
+  gold() {
+    "$PROBE" "$dump" $(points "$@") | tail -n +2 | grep -cE "^[D-F][0-9A-F][A-F][0-9A-F][5-9A-C][0-9A-F]$" || true
+  }
+  # The main menu by its buttons, the game by the scoreboard'"'"'s labels, a
+  # window by its gold title in its band.
+  is_menu() { [ "$(light 684 756 197 207)" -ge 10 ] && [ "$(light 706 734 309 319)" -ge 4 ]; }
+  is_game() { [ "$(light 752 792 170 290)" -ge 25 ] && ! is_menu; }
+  title() { [ "$(gold "$@")" -ge 8 ]; }
+  await() {
+    what=$1; shift
+    tries=0
+    until snap && "$@"; do
+      tries=$((tries + 1)); [ $tries -gt 240 ] && fail "no $what within 60 s"
+      sleep 0.25
+    done
+  }
+  # press X Y WHAT TEST ARG...: clicks the picture point until TEST holds,
+  # again every 5 s (a click that lands while a window fades in is lost).
+  press() {
+    px=$1 py=$2 what=$3
+    shift 3
+    presses=0
+    while :; do
+      geometry
+      xdotool mousemove $(at $px $py | tr "," " ")
+      sleep 0.1
+      xdotool mousedown 1
+      sleep 0.1
+      xdotool mouseup 1
+      tries=0
+      while [ $tries -lt 20 ]; do
+        sleep 0.25
+        snap
+        "$@" && return 0
+        tries=$((tries + 1))
+      done
+      presses=$((presses + 1))
+      [ $presses -ge 12 ] && fail "no $what after 12 clicks"
+    done
+  }
+  # A new player'"'"'s first game, from the main menu to check point 1.
+  start_game() {
+    geometry
+    await "main menu" is_menu
+    press 720 202 "Select Player" title 345 455 256 268
+    press 400 329 "New Player" title 345 455 236 248
+    xdotool type --delay 100 "Bench"
+    sleep 0.3
+    press 368 349 "Select Player with the new player" title 345 455 240 252
+    press 400 275 "New Game Options" title 330 470 68 78
+    press 220 218 "a game at check point 1" is_game
+  }
+  # A click every second at points across the field: the ball the ship
+  # holds is launched (a tutorial page closed), the ship follows.
+  play() {
+    geometry
     end=$(( $(date +%s) + SECONDS_PER_RUN ))
     x=150
     while [ "$(date +%s)" -lt "$end" ]; do
-      at=$(echo "$WIDTH $HEIGHT $x 480" | awk "{ s = \$1 / 800 < \$2 / 600 ? \$1 / 800 : \$2 / 600
-        printf \"%d %d\", (\$1 - 800 * s) / 2 + \$3 * s, (\$2 - 600 * s) / 2 + \$4 * s }")
-      xdotool mousemove --window "$window" $at click 1
+      xdotool mousemove $(at $x 450 | tr "," " ") click 1
       x=$(( x >= 550 ? 150 : x + 100 ))
       sleep 1
     done
   }
+
   for renderer in opengl software; do
     export SDL_RENDER_DRIVER=$renderer
     "$PEER" > "$XDG_RUNTIME_DIR/peer.log" 2>&1 &
@@ -97,22 +186,30 @@ xvfb-run -a -n "$display" -s "-screen 0 1280x800x24" -e "$work/xvfb.log" sh -c '
     kill $peer 2> /dev/null || true
     wait $peer 2> /dev/null || true
     for mode in "full screen" windowed; do
-      (cd "$(dirname "$GAME")" && exec "$GAME") > "$XDG_RUNTIME_DIR/game.log" 2>&1 &
+      folder=$(dirname "$GAME")
+      rm -f "$folder/Stats.dat" "$folder"/*.CFG
+      (cd "$folder" && exec "$GAME") > "$log" 2>&1 &
       game=$!
-      wait_window "Tessaline" || { cat "$XDG_RUNTIME_DIR/game.log"; exit 1; }
-      sleep 4  # the loading slides, then the main menu
-      window=$(xdotool search --onlyvisible --name "Tessaline" | head -n 1)
-      xdotool windowfocus "$window" 2> /dev/null || true
+      wait_window "Tessaline"
+      start_game
       if [ "$mode" = windowed ]; then
         xdotool keydown Alt_L keydown Return keyup Return keyup Alt_L
+        tries=0
+        until geometry && [ "$WIDTH" -eq 800 ] && [ "$HEIGHT" -eq 600 ]; do
+          tries=$((tries + 1)); [ $tries -gt 100 ] && fail "no 800x600 window after Alt+Enter"
+          sleep 0.1
+        done
         sleep 2
       fi
       game_seconds=$(measure $game play)
+      snap
+      state="in play"
+      is_game || state="no longer in play at the end"
       kill $game 2> /dev/null || true
       wait $game 2> /dev/null || true
-      echo "$renderer $mode $game_seconds $peer_seconds" | awk "{
-        mode = \$2 == \"full\" ? \"full screen\" : \"windowed   \"; g = \$(NF - 1); p = \$NF
-        printf \"%-8s %s  game %6.2f s  peer %6.2f s  game/peer %5.2f\n\", \$1, mode, g, p, (p > 0 ? g / p : 0) }"
+      game=""
+      echo "$renderer|$mode|$game_seconds|$peer_seconds|$state" | awk -F"|" "{
+        printf \"%-8s %-11s  game %6.2f s  peer %6.2f s  game/peer %5.2f  (%s)\n\", \$1, \$2, \$3, \$4, (\$4 > 0 ? \$3 / \$4 : 0), \$5 }"
     done
   done
   kill $wm 2> /dev/null || true

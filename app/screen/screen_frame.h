@@ -4,10 +4,13 @@
 //   - One instance, built by the first GetScreenFrame and destroyed at exit
 //     (or by DestroyScreenFrame). It draws like any CFrame into a CPU back
 //     surface of width x height pixels at the screen depth (pitch = width),
-//     which Flip hands to the platform layer's one streaming texture.
+//     which Flip hands to the platform layer (platform/screen.h), which
+//     sends on the tiles that changed by the cheapest road the desktop
+//     offers: a streaming texture on an accelerated renderer, else the
+//     window's own surface.
 //   - The depth is the configured one in a window and in full screen alike:
-//     the texture converts for the desktop, so a 16-bit game in a window
-//     draws at 16 bits as in full screen. Only an 8-bit windowed screen on a
+//     the platform layer converts for the desktop, so a 16-bit game in a
+//     window draws at 16 bits as in full screen. Only an 8-bit windowed screen on a
 //     24- or 32-bit desktop is refused ("BAD SCREEN MODE"), see
 //     screen_modes.h.
 //   - Full screen is the desktop-sized scaled mode, never a real mode switch;
@@ -21,9 +24,9 @@
 //     of the frame interface that is not a fill runs under the automatic
 //     lock (locked for the call when not locked already); when even that
 //     leaves no pixel pointer the operation is skipped.
-//   - Buffers: the texture persists, so the back-buffer count is 0 in both
-//     modes, the buffer count (what a full clear visits) 2 and the current
-//     buffer always 0.
+//   - Buffers: what was presented persists (in the texture or the window's
+//     surface), so the back-buffer count is 0 in both modes, the buffer
+//     count (what a full clear visits) 2 and the current buffer always 0.
 //   - Opaque fills (alpha 255: FillRect, Fill, and Clear with black) write
 //     the colour's value for the depth straight into the back surface: the
 //     palette index at 8 bits, 5-6-5 (converted on a 5-5-5 screen) at 16,

@@ -33,8 +33,8 @@ bool FindDisplayMode(const std::vector<ScreenMode>& modes, int32_t& width, int32
 
 // The text of the fatal "BAD SCREEN MODE" report for a windowed screen of the
 // requested depth on a desktop of `desktopBits`, or null when the depth can be
-// shown. The screen presents 16, 24 and 32 bits through a converting texture
-// whatever the desktop's depth, so only an 8-bit request is measured against
+// shown. The screen presents 16, 24 and 32 bits converted for the desktop
+// (into a texture or the window's surface) whatever the desktop's depth, so only an 8-bit request is measured against
 // the desktop (refused at 24 and 32 bits); the other texts are kept with it.
 const char* WindowedDepthRefusal(int32_t requestedDepth, int32_t desktopBits);
 // The refusal text of a requested depth (8, 16, 24, 32), or null.

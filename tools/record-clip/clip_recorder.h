@@ -54,8 +54,8 @@
 #include "game/ship/lightning.h"
 #include "game/ship/ship_ai.h"
 #include "game/sprites/sprite.h"
-#include "graphics/blit_types/blend_tables.h"
 #include "graphics/colour/color.h"
+#include "graphics/colour/pixel_packing.h"
 #include "graphics/fonts/font_files.h"
 #include "graphics/frame/frame.h"
 #include "graphics/screen_update/dirty_rect_frame.h"
@@ -176,7 +176,10 @@ class CHeadlessGame {
       RegisterAllClasses();
       CClassRegistry::GetInstance().Sort();
       SetUpBlitTypes();
-      BuildBlendTables();
+      // The colour tables as the game's start-up builds them before its
+      // data loads: the caches a clip's first run builds pack as the data
+      // build's, byte for byte.
+      InitColorTables("Palettes", "GamePalette");
       return true;
     }();
     (void)s_Ready;
