@@ -1,5 +1,6 @@
 #include "editor/editor_setup.h"
 
+#include "editor/browsers/image_viewers.h"
 #include "editor/clipboard/object_clipboard.h"
 #include "editor/level_editor/level_editor.h"
 #include "editor/level_editor/selected_bricks.h"
@@ -15,4 +16,5 @@ void SetUpEditor() {
   CLevelEditor::InstallHooks();
   SetPropertyEditorMaker(&GetEditorLayerMaker());
   SetPointeeDeletionHook(&CPropertyWindow::ForgetObject);
+  InstallImageViewers();
 }
