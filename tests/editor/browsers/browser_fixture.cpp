@@ -3,9 +3,18 @@
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "editor/browsers/image_browser.h"
+#include "objects/classes/class_registry.h"
+#include "objects/properties/item_reference_property.h"
 #include "platform/null/null_backend.h"
 #include "platform/time.h"
 #include "tests/editor/support/fixture_thing.h"
+
+IMPLEMENT_CLASS_INFO(CBrowseTestThing, CObject, 1.0f)
+
+void CBrowseTestThing::DeclareProperties(CClassInfo& info) {
+  info.AddProperty(new CItemReferenceProperty("Pick", PROPERTY_FIELD(CBrowseTestThing, m_Pick),
+                                              browsertest::TestList(), EDIT_EDITABLE));
+}
 
 namespace browsertest {
 
@@ -60,6 +69,11 @@ BrowserTestList& TestList() {
 
 void BrowserTest::SetUp() {
   EditorTest::SetUp();
+  static const bool s_Registered = [] {
+    RegisterClassInfo(&CBrowseTestThing::SGetClassInfo);
+    return true;
+  }();
+  (void)s_Registered;
   TestList().Reset({"Apple", "Fruit/Banana", "Fruit/Cherry", "Fruit/Dried/Date", "Fruit/Dried/Fig", "Nuts/Pecan"});
 }
 

@@ -20,6 +20,14 @@
 class CEditTestPart;
 class CImageBrowser;
 
+// An object with a reference to an item of the browser tests' list
+// ("Pick"), registered by the browser fixture.
+class CBrowseTestThing : public CObject {
+  DECLARE_CLASS_INFO(CBrowseTestThing)
+ public:
+  int32_t m_Pick = 0;
+};
+
 namespace browsertest {
 
 // A preview of a fixed size that counts its updates.

@@ -8,11 +8,13 @@
 
 #include "app/input/mouse.h"
 #include "editor/browsers/image_browser.h"
+#include "editor/properties/compound_rows/item_reference_editor.h"
 #include "foundation/system/settings.h"
 #include "tests/editor/browsers/browser_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "ui/callback.h"
 #include "ui/controls/button.h"
+#include "ui/controls/list_boxes/combo_box.h"
 #include "ui/controls/list_boxes/list_box.h"
 #include "ui/controls/text_controls/static_text.h"
 
@@ -204,6 +206,40 @@ TEST_F(ObjectBrowserTest, EscapeClosesTheBrowser) {
   EXPECT_TRUE(browser->OnKey(windowkeys::kEscape));
   Step();
   EXPECT_EQ(root->FindChildByText("Test Browser"), nullptr);
+}
+
+TEST_F(ObjectBrowserTest, ReferenceRowBrowsesForItsItemAndSelectTakesIt) {
+  CBrowseTestThing& thing = Make<CBrowseTestThing>();
+  thing.m_Pick = TestList().IndexOf("Fruit/Cherry");
+  editortest::EditorTest::Open(&thing);
+  auto* row = RowAs<CItemReferenceEditor>("Pick:");
+  ASSERT_NE(row, nullptr);
+  CJButton* browse = row->GetBrowseButton();
+  ASSERT_NE(browse, nullptr);
+  browse->Click();
+  CObjectBrowser* browser = row->GetBrowser();
+  ASSERT_NE(browser, nullptr);
+  EXPECT_STREQ(browser->GetText(), "Browser Test Items Browser");
+  EXPECT_TRUE(browser->IsModal());
+  EXPECT_EQ(browser->GetCatalogChooser(), nullptr);
+  EXPECT_EQ(browser->GetSelectedIndex(), thing.m_Pick) << "the current item is selected";
+  EXPECT_STREQ(browser->GetActionButton()->GetText(), "Select");
+
+  const int32_t pecan = TestList().IndexOf("Nuts/Pecan");
+  browser->SelectItem(pecan);
+  browser->GetActionButton()->Click();
+  EXPECT_EQ(thing.m_Pick, pecan);
+  EXPECT_EQ(row->GetItemList()->GetSelectedId(), static_cast<ListElement>(pecan));
+  Step();
+  EXPECT_EQ(row->GetBrowser(), nullptr) << "closed after Select";
+
+  // A row going away with its browser open leaves the browser harmless.
+  browse->Click();
+  ASSERT_NE(row->GetBrowser(), nullptr);
+  Current()->Retire(false);
+  Step();
+  Step();
+  EXPECT_EQ(root->FindChildByText("Browser Test Items Browser"), nullptr);
 }
 
 }  // namespace
