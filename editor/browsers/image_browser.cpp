@@ -199,12 +199,13 @@ void CImageBrowser::Layout() {
     m_InLayout = false;
   }
   m_LayoutDirty = false;
-  m_LaidOutWidth = GetWidth();
+  m_LaidOutWidth = GetClientWidth();
 }
 
 void CImageBrowser::SetRect(const Rect& rect) {
   CJWindow::SetRect(rect);
-  if (!m_InLayout && GetWidth() != m_LaidOutWidth) m_LayoutDirty = true;
+  // A new width, or a scroll bar that came or went, moves the right margin.
+  if (!m_InLayout && GetClientWidth() != m_LaidOutWidth) m_LayoutDirty = true;
 }
 
 int CImageBrowser::CellAt(SPoint point) {
@@ -317,7 +318,7 @@ void CImageBrowser::Update(float seconds) {
 // ---- Drawing ----
 
 void CImageBrowser::Draw(COffsetClippedProxyFrame* frame) {
-  if (m_LayoutDirty) Layout();
+  if (m_LayoutDirty || GetClientWidth() != m_LaidOutWidth) Layout();
   const int32_t scrollX = GetScrollX();
   const int32_t scrollY = GetScrollY();
   Rect border{scrollX, scrollY, scrollX + GetClientWidth(), scrollY + GetClientHeight()};

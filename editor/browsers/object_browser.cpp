@@ -232,17 +232,22 @@ void CObjectBrowser::SetList(CVirtualArrayFolderTree* tree, PreviewFactory facto
   m_Grid->SetCatalog(catalog, tree, catalog != nullptr ? catalog->MakeNewAssetFileInfo() : nullptr);
   m_Grid->SetPreviewFactory(m_Factory);
   OnGridSelectionChanged();
-  m_FolderList->SelectItem(tree->GetRoot(), false);
+  SelectFolder(tree->GetRoot());
 }
 
 ListElement CObjectBrowser::GetSelectedFolder() { return m_FolderList->GetSelectedId(); }
 
 void CObjectBrowser::SelectFolder(ListElement folder) {
   if (m_Tree == nullptr || folder == kNoListElement) return;
+  // Ctrl and Alt shape the user's own choices in the folder list only: a
+  // browser opened with Alt+B still shows its first folder as it is.
+  const bool wasChoosing = m_Choosing;
+  m_Choosing = true;
   if (folder == m_FolderList->GetSelectedId())
     OnFolderChosen();
   else
     m_FolderList->SelectItem(folder, false);
+  m_Choosing = wasChoosing;
 }
 
 void CObjectBrowser::SelectItem(int32_t index) {
@@ -274,8 +279,8 @@ void CObjectBrowser::ShowNewItem(int32_t index) {
 void CObjectBrowser::OnFolderChosen() {
   const ListElement folder = m_FolderList->GetSelectedId();
   if (m_Tree == nullptr || folder == kNoListElement || m_Tree->IsItem(folder)) return;
-  const bool append = CtrlHeld();
-  const bool deep = AltHeld();
+  const bool append = !m_Choosing && CtrlHeld();
+  const bool deep = !m_Choosing && AltHeld();
   if (!append) m_Grid->Clear();
   if (!deep) m_Grid->AddFolders(m_Tree, folder);
   AddItemCells(folder, deep);

@@ -15,9 +15,12 @@
 // - The folder list shows the catalog's folder tree with folders only,
 //   the root as its one top row. Choosing a folder fills the grid: its
 //   folder cells ("Parent Folder" unless at the root, then its
-//   sub-folders), then a cell per item. With Ctrl held the new cells are
-//   appended to those shown; with Alt held there are no folder cells and
-//   the items of every sub-folder follow, depth first.
+//   sub-folders), then a cell per item. When the user chooses the folder in
+//   the list with Ctrl held the new cells are appended to those shown; with
+//   Alt held there are no folder cells and the items of every sub-folder
+//   follow, depth first. The browser's own choices (the first folder, the
+//   folder of a selected item, Backspace, an opened folder cell) take no
+//   heed of the keys.
 // - Two layouts: the folder list beside the grid, as wide as the split
 //   bar's x (the bar drags between 20 and the window width - 20); or the
 //   "popup" tree, one row high above the grid, which then takes the whole
@@ -96,8 +99,8 @@ class CObjectBrowser : public CJFrameWindow {
   // The catalog index of the selected cell; -1 without a selection or
   // when a folder is selected.
   int32_t GetSelectedIndex();
-  // Chooses the folder in the folder list, reporting the change (the grid
-  // fills as for the user's choice).
+  // Chooses the folder in the folder list and fills the grid with it, as
+  // for the user's choice but without the Ctrl and Alt keys' effects.
   void SelectFolder(ListElement folder);
   // The folder chosen in the folder list; kNoListElement for none.
   ListElement GetSelectedFolder();
@@ -170,6 +173,8 @@ class CObjectBrowser : public CJFrameWindow {
   std::unique_ptr<CFolderOnlyModel> m_FolderModel;
   PreviewFactory m_Factory = nullptr;
   bool m_Built = false;
+  // Set while the browser chooses a folder itself.
+  bool m_Choosing = false;
   bool m_PopupTree = false;
   int32_t m_ColumnTop = 0;
   int32_t m_ColumnLeft = 0;

@@ -52,7 +52,10 @@ class ObjectBrowserTest : public BrowserTest {
 };
 
 TEST_F(ObjectBrowserTest, OpensOnTheRootFolderWithItsFoldersThenItems) {
+  // Alt still held from the Alt+B that opened it changes nothing.
+  Hold(kAlt, true);
   CObjectBrowser* browser = Open();
+  Hold(kAlt, false);
   EXPECT_EQ(browser->GetRect(), (Rect{20, 20, 620, 420}));
   EXPECT_EQ(browser->GetSplitBarX(), 130);
   EXPECT_FALSE(browser->IsPopupTree());
@@ -80,18 +83,23 @@ TEST_F(ObjectBrowserTest, CtrlAppendsAltRecursesAndBackspaceGoesUp) {
   const ListElement nuts = FolderOf("Nuts/Pecan");
   const ListElement dried = FolderOf("Fruit/Dried/Fig");
 
-  browser->SelectFolder(fruit);
+  // The user's choices in the folder list.
+  CJListBox* folders = browser->GetFolderList();
+  folders->SelectItem(fruit, false);
   EXPECT_EQ(Cells(browser), (std::vector<std::string>{"..", "Dried", "Banana", "Cherry"}));
   Hold(kCtrl, true);
-  browser->SelectFolder(nuts);
+  folders->SelectItem(nuts, false);
   Hold(kCtrl, false);
   EXPECT_EQ(Cells(browser), (std::vector<std::string>{"..", "Dried", "Banana", "Cherry", "..", "Pecan"}));
 
   Hold(kAlt, true);
-  browser->SelectFolder(TestList().GetFolderTree()->GetRoot());
-  Hold(kAlt, false);
+  folders->SelectItem(TestList().GetFolderTree()->GetRoot(), false);
   EXPECT_EQ(Cells(browser), (std::vector<std::string>{"Apple", "Banana", "Cherry", "Date", "Fig", "Pecan"}))
       << "items only, sub-folders depth first";
+  // The browser's own choices ignore the keys.
+  browser->SelectFolder(nuts);
+  Hold(kAlt, false);
+  EXPECT_EQ(Cells(browser), (std::vector<std::string>{"..", "Pecan"}));
 
   browser->SelectFolder(dried);
   EXPECT_TRUE(browser->OnKey(windowkeys::kBackspace));
