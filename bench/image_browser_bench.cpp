@@ -52,7 +52,8 @@ class LoadedItems : public CVirtualArray {
  public:
   LoadedItems() {
     for (int i = 0; i < kCells; ++i)
-      names.push_back(i % 3 == 0 ? "Effects/Long Explosion Name " + std::to_string(i) : "Effects/Item " + std::to_string(i));
+      names.push_back(i % 3 == 0 ? "Effects/Long Explosion Name " + std::to_string(i)
+                                 : "Effects/Item " + std::to_string(i));
   }
   const char* GetItemName(uint32_t index) const override { return names[index].c_str(); }
   CString& GetItemNameString(CString& out, uint32_t index) const override {

@@ -123,8 +123,8 @@ void CImageBrowser::AddItem(PreviewFactory factory, int32_t index) {
     notLoaded = true;
     m_LoadDue = DueTick(platform::GetTickCount() + kFirstLoadDelayMs);
   }
-  AppendCell(std::make_unique<CImageBrowserCell>(preview, ItemName(index), m_BrowserFont, notLoaded, index,
-                                                 kNoListElement));
+  AppendCell(
+      std::make_unique<CImageBrowserCell>(preview, ItemName(index), m_BrowserFont, notLoaded, index, kNoListElement));
 }
 
 void CImageBrowser::AddFolders(CVirtualArrayFolderTree* tree, ListElement folder) {
@@ -270,8 +270,7 @@ void CImageBrowser::LoadCell(int index) {
   if (cell == nullptr || !cell->m_NotLoaded) return;
   const uint32_t start = platform::GetTickCount();
   const int32_t item = cell->m_ItemIndex;
-  if (m_Catalog != nullptr && m_Catalog->HoldsObjects() && item >= 0)
-    m_Catalog->GetObject(static_cast<uint32_t>(item));
+  if (m_Catalog != nullptr && m_Catalog->HoldsObjects() && item >= 0) m_Catalog->GetObject(static_cast<uint32_t>(item));
   PreviewFactory factory = m_Factory != nullptr ? m_Factory : &MakePlainItemPreview;
   ReplaceCell(index, factory(m_Tree, item));
   const uint32_t now = platform::GetTickCount();
@@ -424,12 +423,13 @@ void CImageBrowser::OpenContextMenu() {
   CJWindow* root = GetScreenWindow();
   if (root == nullptr) return;
   auto* menu = new CJPopupMenu(root);
-  auto* open = new CJMenuItem(menu, "Open", MakeCallback(this, &CImageBrowser::OpenSelected, &CImageBrowser::HasSelection), 0);
+  auto* open =
+      new CJMenuItem(menu, "Open", MakeCallback(this, &CImageBrowser::OpenSelected, &CImageBrowser::HasSelection), 0);
   open->SetEnabled(HasSelection());
   menu->AddItem(open);
-  auto* dependencies = new CJMenuItem(
-      menu, "Brows Asset Dependencies",
-      MakeCallback(this, &CImageBrowser::BrowseDependencies, &CImageBrowser::HasSelection), 0);
+  auto* dependencies =
+      new CJMenuItem(menu, "Brows Asset Dependencies",
+                     MakeCallback(this, &CImageBrowser::BrowseDependencies, &CImageBrowser::HasSelection), 0);
   dependencies->SetEnabled(HasSelection());
   menu->AddItem(dependencies);
   if (m_NewAssetInfo) {

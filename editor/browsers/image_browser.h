@@ -125,6 +125,8 @@ class CImageBrowser : public CJWindow {
   void SetCatalog(CVirtualArray* catalog, CVirtualArrayFolderTree* tree, CNewAssetFileInfo* newAssetInfo);
   CVirtualArray* GetCatalog() const { return m_Catalog; }
   CVirtualArrayFolderTree* GetFolderTree() const { return m_Tree; }
+  // The catalog's tree made anew (the cells must be cleared first).
+  void SetFolderTree(CVirtualArrayFolderTree* tree) { m_Tree = tree; }
   CNewAssetFileInfo* GetNewAssetInfo() const { return m_NewAssetInfo.get(); }
   // The factory loads make real previews with.
   void SetPreviewFactory(PreviewFactory factory) { m_Factory = factory; }

@@ -202,7 +202,8 @@ CJWindow* CObjectBrowser::GetSplitBar() const { return m_SplitBar; }
 CVirtualArray* CObjectBrowser::GetCatalog() const { return m_Grid != nullptr ? m_Grid->GetCatalog() : nullptr; }
 
 void CObjectBrowser::ShowRegistryEntry(int32_t entryIndex) {
-  CVirtualArrayRegistry::Entry* entry = CVirtualArrayRegistry::GetInstance().GetEntry(static_cast<uint32_t>(entryIndex));
+  CVirtualArrayRegistry::Entry* entry =
+      CVirtualArrayRegistry::GetInstance().GetEntry(static_cast<uint32_t>(entryIndex));
   if (entry == nullptr || entry->list == nullptr) return;
   CVirtualArrayFolderTree* tree = entry->list->GetFolderTree();
   if (tree == nullptr) {
@@ -268,9 +269,19 @@ int32_t CObjectBrowser::GetSelectedIndex() {
 }
 
 void CObjectBrowser::ShowNewItem(int32_t index) {
-  if (m_Tree == nullptr) return;
-  m_Tree->Rebuild(m_Tree->GetList());
+  CVirtualArray* catalog = GetCatalog();
+  if (catalog == nullptr || m_Tree == nullptr) return;
+  // Rebuilding the tree frees its folder nodes: the folder list and the
+  // folder cells let go of them first.
+  m_FolderList->Rebuild(nullptr, nullptr, false);
+  m_Grid->Clear();
+  CVirtualArrayFolderTree* tree = m_FlatTree ? m_FlatTree.get() : catalog->GetFolderTree();
+  if (tree == nullptr) return;
+  tree->Rebuild(catalog);
+  m_Tree = tree;
+  m_FolderModel = std::make_unique<CFolderOnlyModel>(tree);
   m_FolderList->Rebuild(m_FolderModel.get(), nullptr, true);
+  m_Grid->SetFolderTree(tree);
   SelectItem(index);
 }
 

@@ -204,4 +204,3 @@ class CSequence : public CObject {
 // The editor's maker of a sequence's property-window extras.
 using SequenceEditorExtrasMaker = void (*)(CPropertyWindow* window, CSequence* sequence);
 void SetSequenceEditorExtrasMaker(SequenceEditorExtrasMaker maker);
-

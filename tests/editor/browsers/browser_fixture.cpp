@@ -4,6 +4,7 @@
 #include "app/input/mouse.h"
 #include "editor/browsers/image_browser.h"
 #include "objects/classes/class_registry.h"
+#include "objects/object_files/new_asset_file_info.h"
 #include "objects/properties/item_reference_property.h"
 #include "platform/null/null_backend.h"
 #include "platform/time.h"
@@ -12,8 +13,8 @@
 IMPLEMENT_CLASS_INFO(CBrowseTestThing, CObject, 1.0f)
 
 void CBrowseTestThing::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CItemReferenceProperty("Pick", PROPERTY_FIELD(CBrowseTestThing, m_Pick),
-                                              browsertest::TestList(), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Pick", PROPERTY_FIELD(CBrowseTestThing, m_Pick), browsertest::TestList(),
+                                              EDIT_EDITABLE));
 }
 
 namespace browsertest {
@@ -38,7 +39,26 @@ CObject* BrowserTestList::GetObject(uint32_t index) {
   return objects[index].get();
 }
 
+CNewAssetFileInfo* BrowserTestList::MakeNewAssetFileInfo() {
+  if (!newFiles) return nullptr;
+  auto* info = new CNewAssetFileInfo;
+  info->m_ClassName.AssignText("Item");
+  info->m_Extension.AssignText(".item");
+  return info;
+}
+
+int32_t BrowserTestList::AddItemForNewFile(CNewAssetFileInfo* info) {
+  std::string name = info->m_Location.GetText();
+  if (!name.empty()) name += "/";
+  name += info->m_Name.GetText();
+  names.push_back(name);
+  loaded.push_back(false);
+  objects.push_back(std::make_unique<CEditTestPart>());
+  return static_cast<int32_t>(names.size()) - 1;
+}
+
 void BrowserTestList::Reset(std::vector<std::string> itemNames) {
+  newFiles = false;
   names = std::move(itemNames);
   loaded.assign(names.size(), false);
   objects.clear();

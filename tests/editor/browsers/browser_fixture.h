@@ -65,6 +65,10 @@ class BrowserTestList : public CVirtualArrayList {
   CItemUsage& GetItemUsage(uint32_t index) override { return usage; }
   CObject* GetItemObject(uint32_t index) override { return GetObject(index); }
   void UnloadItem(uint32_t index) override {}
+  // With `newFiles`: a record for new items of the kind "Item".
+  CNewAssetFileInfo* MakeNewAssetFileInfo() override;
+  // Appends the record's location and name as a new item.
+  int32_t AddItemForNewFile(CNewAssetFileInfo* info) override;
 
   // The items (none loaded), their objects and a new tree.
   void Reset(std::vector<std::string> itemNames);
@@ -77,6 +81,7 @@ class BrowserTestList : public CVirtualArrayList {
   std::vector<int32_t> loads;  // item indexes in the order they loaded
   std::unique_ptr<CVirtualArrayFolderTree> tree;
   CItemUsage usage;
+  bool newFiles = false;
 };
 
 // The list, entered in the registry on first use with MakeSizedPreview.

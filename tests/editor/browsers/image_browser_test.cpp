@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/input/mouse.h"
 #include "editor/browsers/browser_previews.h"
 #include "platform/null/null_backend.h"
 #include "platform/time.h"
@@ -232,6 +233,42 @@ TEST_F(ImageBrowserTest, PressesSelectAndARightPressOnEmptySpaceClearsTheSelecti
   host->codes.clear();
   openItem->Activate();
   EXPECT_EQ(host->codes, std::vector<int>{0});
+}
+
+TEST_F(ImageBrowserTest, DrawingMarksTheSelectedAndTheHoveredCell) {
+  for (int32_t i = 0; i < 6; ++i) TestList().GetObject(static_cast<uint32_t>(i));
+  AddAllItems();
+  grid->Select(1);
+  int32_t x = 0;
+  int32_t y = 0;
+  CellCentre(grid, 3, &x, &y);
+  GetMouse().UpdatePosition(x, y);
+  root->DrawAll();
+  // A point of the inner rectangle left of the preview, in cells 1 and 2.
+  auto cornerOf = [&](int cell) {
+    const Rect& r = grid->GetCell(cell)->GetRect();
+    Color c;
+    EXPECT_TRUE(frame.GetPixel(grid->GetAbsoluteRect().left + r.left + 4, grid->GetAbsoluteRect().top + r.top + 4, &c));
+    return c;
+  };
+  const Color selected = cornerOf(1);
+  EXPECT_NEAR(selected.red, 101, 8);
+  EXPECT_NEAR(selected.green, 91, 4);
+  EXPECT_NEAR(selected.blue, 85, 8);
+  const Color other = cornerOf(2);
+  EXPECT_FALSE(other.red == selected.red && other.green == selected.green && other.blue == selected.blue);
+  EXPECT_EQ(grid->GetHovered(), 3);
+  // The hovered cell's raised bevel: its top-left ring is lighter than the
+  // same ring of a cell that is not hovered.
+  const Rect& hovered = grid->GetCell(3)->GetRect();
+  const Rect& plain = grid->GetCell(2)->GetRect();
+  Color lit;
+  Color unlit;
+  ASSERT_TRUE(frame.GetPixel(grid->GetAbsoluteRect().left + hovered.left + 10,
+                             grid->GetAbsoluteRect().top + hovered.top, &lit));
+  ASSERT_TRUE(
+      frame.GetPixel(grid->GetAbsoluteRect().left + plain.left + 10, grid->GetAbsoluteRect().top + plain.top, &unlit));
+  EXPECT_GT(lit.red + lit.green + lit.blue, unlit.red + unlit.green + unlit.blue);
 }
 
 TEST_F(ImageBrowserTest, ClearForgetsCellsSelectionAndDueLoad) {

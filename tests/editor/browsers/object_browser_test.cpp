@@ -10,6 +10,7 @@
 #include "editor/browsers/image_browser.h"
 #include "editor/properties/compound_rows/item_reference_editor.h"
 #include "foundation/system/settings.h"
+#include "objects/object_files/new_asset_file_info.h"
 #include "tests/editor/browsers/browser_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "ui/callback.h"
@@ -17,6 +18,7 @@
 #include "ui/controls/list_boxes/combo_box.h"
 #include "ui/controls/list_boxes/list_box.h"
 #include "ui/controls/text_controls/static_text.h"
+#include "ui/menu.h"
 
 namespace browsertest {
 namespace {
@@ -207,6 +209,56 @@ TEST_F(ObjectBrowserTest, ActivatingAnItemWithoutCallbackOpensItsPropertyWindow)
   ASSERT_NE(Current(), nullptr);
   EXPECT_EQ(Current()->GetObject(), TestList().objects[0].get());
   EXPECT_EQ(Current()->GetOwner(), TestList().objects[0].get());
+}
+
+TEST_F(ObjectBrowserTest, CreateNewMakesTheItemInTheCurrentFolderAndShowsIt) {
+  TestList().newFiles = true;
+  CObjectBrowser* browser = Open();
+  CImageBrowser* grid = browser->GetGrid();
+  ASSERT_NE(grid->GetNewAssetInfo(), nullptr);
+  browser->GetFolderList()->SelectItem(FolderOf("Fruit/Dried/Fig"), false);
+  grid->OpenContextMenu();
+  auto* menu = dynamic_cast<CJPopupMenu*>(root->GetFirstChild());
+  ASSERT_NE(menu, nullptr);
+  auto* create = dynamic_cast<CJMenuItem*>(menu->FindChildByText("Create new Item"));
+  ASSERT_NE(create, nullptr);
+  create->Activate();
+  ASSERT_NE(browser->GetFirstChild(), nullptr);
+  EXPECT_TRUE(browser->GetFirstChild()->IsModal()) << "the save dialog";
+  EXPECT_STREQ(grid->GetNewAssetInfo()->m_Location.GetText(), "Fruit/Dried");
+  EXPECT_STREQ(grid->GetNewAssetInfo()->m_Title.GetText(), "Create new Item");
+
+  // The dialog accepted "Kiwi": the item exists and is shown selected.
+  grid->GetNewAssetInfo()->m_Name.AssignText("Kiwi");
+  grid->NewFileAccepted();
+  const int32_t kiwi = TestList().IndexOf("Fruit/Dried/Kiwi");
+  ASSERT_GE(kiwi, 0);
+  EXPECT_EQ(browser->GetSelectedFolder(), FolderOf("Fruit/Dried/Kiwi"));
+  EXPECT_EQ(browser->GetSelectedIndex(), kiwi);
+  EXPECT_EQ(Cells(browser), (std::vector<std::string>{"..", "Date", "Fig", "Kiwi"}));
+}
+
+TEST_F(ObjectBrowserTest, TheChooserSwitchesCatalogs) {
+  static BrowserTestList other;
+  static const int32_t otherEntry = [] {
+    return CVirtualArrayRegistry::GetInstance().Register("Other Test Items", "", &other, nullptr, 0);
+  }();
+  other.Reset({"One", "Two"});
+  auto* browser = new CObjectBrowser(root, "Chooser Browser", true, nullptr, nullptr, &TestList());
+  root->AddChildOnTop(browser, 0, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
+  CJComboBox* chooser = browser->GetCatalogChooser();
+  ASSERT_NE(chooser, nullptr);
+  const int32_t entry = CVirtualArrayRegistry::GetInstance().IndexOf(&TestList());
+  EXPECT_EQ(chooser->GetSelectedId(), static_cast<ListElement>(entry));
+  EXPECT_EQ(browser->GetFolderList()->GetRect().top, chooser->GetRect().bottom + browser->GetMargin());
+
+  // Another registered list, and back.
+  chooser->SelectItem(static_cast<ListElement>(otherEntry), false);
+  EXPECT_EQ(browser->GetCatalog(), &other);
+  EXPECT_EQ(Cells(browser), (std::vector<std::string>{"One", "Two"}));
+  EXPECT_EQ(browser->GetGrid()->GetCell(0)->GetWidth(), 1004) << "no preview factory: rows of names";
+  chooser->SelectItem(static_cast<ListElement>(entry), false);
+  EXPECT_EQ(browser->GetCatalog(), &TestList());
 }
 
 TEST_F(ObjectBrowserTest, EscapeClosesTheBrowser) {
