@@ -1,5 +1,6 @@
 #include "editor/editor_setup.h"
 
+#include "editor/browsers/image_viewers.h"
 #include "editor/clipboard/object_clipboard.h"
 #include "editor/level_editor/level_editor.h"
 #include "editor/level_editor/selected_bricks.h"
@@ -25,4 +26,5 @@ void SetUpEditor() {
   CLevelEditor::SetPolygonToolMaker(&MakeBrickPolygonTool);
   SetPropertyEditorMaker(&GetEditorLayerMaker());
   SetPointeeDeletionHook(&CPropertyWindow::ForgetObject);
+  InstallImageViewers();
 }

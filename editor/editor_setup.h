@@ -7,5 +7,6 @@
 // editor maker) and the level editor's answers to the layers below (its
 // link for the game shell, the active and open queries) and has the
 // property windows forget an object pointer's pointee before it is
-// deleted. Safe to call more than once.
+// deleted, and gives frames, sequences and fonts their viewers in property
+// windows. Safe to call more than once.
 void SetUpEditor();

@@ -7,12 +7,14 @@
 #include "bricks/base/brick_base.h"
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_set.h"
+#include "editor/browsers/object_browser.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/level_editor.h"
 #include "editor/level_editor/round_list_window.h"
 #include "foundation/system/system.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
+#include "graphics/graphics_catalogs.h"
 #include "objects/object_files/save_hooks.h"
 #include "shell/rounds/round_set_window.h"
 #include "shell/settings/ini_section.h"
@@ -48,6 +50,20 @@ class CUnavailableCommand : public CCallback {
   void Invoke() override {}
   bool IsEnabled() override { return false; }
   bool HasEnabledQuery() override { return true; }
+};
+
+// "Image Browser": the object browser with the catalog chooser over the
+// sequences, on top of the editor.
+class COpenImageBrowserCommand : public CCallback {
+ public:
+  explicit COpenImageBrowserCommand(CLevelEditor* editor) : m_Editor(editor) {}
+  void Invoke() override {
+    auto* browser = new CObjectBrowser(m_Editor, "Image Browser", true, nullptr, nullptr, &GetSequenceList());
+    m_Editor->AddChildOnTop(browser, 0, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
+  }
+
+ private:
+  CLevelEditor* m_Editor;
 };
 
 // Opens a document or address with the desktop's opener; an address that
@@ -171,7 +187,7 @@ CJMenuBar* CreateEditorMenuBar(CBrickToolPalette* palette, CLevelEditor* editor)
       .Separator()
       .Add("Asset Dependency Browser", 'A', new CUnavailableCommand())
       .Add("List Browser", 'L', new CUnavailableCommand())
-      .Add("Image Browser", 'B', new CUnavailableCommand());
+      .Add("Image Browser", 'B', new COpenImageBrowserCommand(editor));
 
   MenuBuilder(bar, "Select")
       .Add("All With Same Name", 'N', command(&CLevelEditor::SelectAllWithSameName, &CLevelEditor::HasSelection))

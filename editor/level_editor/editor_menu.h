@@ -12,8 +12,10 @@
 //   key whose character is not in the label is appended to it: "Edit
 //   Brick Properties (Enter)", "Edit Level Properties (M)", "Align Left
 //   (4)".
-// - The three browser entries are listed and always disabled: their
-//   windows are not part of this build.
+// - "Image Browser" opens the object browser "Image Browser" (with the
+//   catalog chooser) over the sequences on top of the editor. The other
+//   two browser entries are listed and always disabled: their windows are
+//   not part of this build.
 // - "Select/Create Round Set" saves the round and opens the "Select Round
 //   Set" window; choosing another set opens the editor on that set's first
 //   round at the editor's next update.
