@@ -7,6 +7,8 @@
 #include "bricks/base/brick_base.h"
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_set.h"
+#include "editor/browsers/asset_dependency_browser.h"
+#include "editor/browsers/list_browser.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/level_editor.h"
 #include "editor/level_editor/round_list_window.h"
@@ -48,6 +50,19 @@ class CUnavailableCommand : public CCallback {
   void Invoke() override {}
   bool IsEnabled() override { return false; }
   bool HasEnabledQuery() override { return true; }
+};
+
+// Opens a browser window as a child of the editor.
+template <class Browser>
+class COpenBrowserCommand : public CCallback {
+ public:
+  explicit COpenBrowserCommand(CLevelEditor* editor) : m_Editor(editor) {}
+  void Invoke() override {
+    if (m_Editor != nullptr) Browser::Open(m_Editor);
+  }
+
+ private:
+  CLevelEditor* m_Editor;
 };
 
 // Opens a document or address with the desktop's opener; an address that
@@ -169,8 +184,8 @@ CJMenuBar* CreateEditorMenuBar(CBrickToolPalette* palette, CLevelEditor* editor)
       .Add("Edit Level Properties", 'M', command(&CLevelEditor::EditLevelProperties))
       .Add("Display Power-Up Weight", 'W', paletteCommand(&CBrickToolPalette::DisplayPowerUpWeight))
       .Separator()
-      .Add("Asset Dependency Browser", 'A', new CUnavailableCommand())
-      .Add("List Browser", 'L', new CUnavailableCommand())
+      .Add("Asset Dependency Browser", 'A', new COpenBrowserCommand<CAssetDependencyBrowser>(editor))
+      .Add("List Browser", 'L', new COpenBrowserCommand<CListBrowser>(editor))
       .Add("Image Browser", 'B', new CUnavailableCommand());
 
   MenuBuilder(bar, "Select")

@@ -12,8 +12,8 @@
 //   key whose character is not in the label is appended to it: "Edit
 //   Brick Properties (Enter)", "Edit Level Properties (M)", "Align Left
 //   (4)".
-// - The three browser entries are listed and always disabled: their
-//   windows are not part of this build.
+// - "Asset Dependency Browser" and "List Browser" open their windows as
+//   children of the editor; "Image Browser" is listed and always disabled.
 // - "Select/Create Round Set" saves the round and opens the "Select Round
 //   Set" window; choosing another set opens the editor on that set's first
 //   round at the editor's next update.
