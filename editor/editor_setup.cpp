@@ -1,5 +1,8 @@
 #include "editor/editor_setup.h"
 
+#include "editor/browsers/asset_dependency_browser.h"
+#include "editor/browsers/image_browser.h"
+#include "editor/browsers/image_viewers.h"
 #include "editor/clipboard/object_clipboard.h"
 #include "editor/level_editor/level_editor.h"
 #include "editor/level_editor/selected_bricks.h"
@@ -15,4 +18,6 @@ void SetUpEditor() {
   CLevelEditor::InstallHooks();
   SetPropertyEditorMaker(&GetEditorLayerMaker());
   SetPointeeDeletionHook(&CPropertyWindow::ForgetObject);
+  InstallImageViewers();
+  CImageBrowser::SetDependencyBrowserOpener(&CAssetDependencyBrowser::OpenOnCatalogItem);
 }

@@ -5,6 +5,7 @@
 #include "app/entry.h"
 #include "editor/browsers/list_browser.h"
 #include "foundation/lists/virtual_array.h"
+#include "objects/catalogs/virtual_array_list.h"
 #include "objects/catalogs/virtual_array_registry.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/combo_box.h"
@@ -103,6 +104,12 @@ CAssetDependencyBrowser* CAssetDependencyBrowser::OpenOn(CJWindow* parent, int32
   CAssetDependencyBrowser* browser = Open(parent);
   browser->ShowItem(registryIndex, itemIndex);
   return browser;
+}
+
+void CAssetDependencyBrowser::OpenOnCatalogItem(CJWindow* parent, CVirtualArray* catalog, int32_t itemIndex) {
+  auto* list = dynamic_cast<CVirtualArrayList*>(catalog);
+  const int32_t registryIndex = list != nullptr ? CVirtualArrayRegistry::GetInstance().IndexOf(list) : -1;
+  if (registryIndex >= 0) OpenOn(parent, registryIndex, itemIndex);
 }
 
 CJHeader* CAssetDependencyBrowser::MakeHeader() {

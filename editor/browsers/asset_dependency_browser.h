@@ -59,6 +59,10 @@ class CAssetDependencyBrowser : public CJFrameWindow {
   static CAssetDependencyBrowser* Open(CJWindow* parent);
   // Open, then ShowItem.
   static CAssetDependencyBrowser* OpenOn(CJWindow* parent, int32_t registryIndex, int32_t itemIndex);
+  // OpenOn for an item of a catalog given by itself (the image browser's
+  // "Brows Asset Dependencies"); nothing for a list the registry does not
+  // hold.
+  static void OpenOnCatalogItem(CJWindow* parent, CVirtualArray* catalog, int32_t itemIndex);
 
   // ---- Walking ----
   // Chooses the catalog (registry index) and selects the item, so that both

@@ -9,12 +9,14 @@
 #include "bricks/rounds/round_set.h"
 #include "editor/browsers/asset_dependency_browser.h"
 #include "editor/browsers/list_browser.h"
+#include "editor/browsers/object_browser.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/level_editor.h"
 #include "editor/level_editor/round_list_window.h"
 #include "foundation/system/system.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
+#include "graphics/graphics_catalogs.h"
 #include "objects/object_files/save_hooks.h"
 #include "shell/rounds/round_set_window.h"
 #include "shell/settings/ini_section.h"
@@ -44,14 +46,6 @@ constexpr char kGameDocumentation[] = "readme.htm";
 
 void PlayError() { GetSoundList().PlayByName("Player Error.wav"); }
 
-// The entry of a window this build does not have: shown, never enabled.
-class CUnavailableCommand : public CCallback {
- public:
-  void Invoke() override {}
-  bool IsEnabled() override { return false; }
-  bool HasEnabledQuery() override { return true; }
-};
-
 // Opens a browser window as a child of the editor.
 template <class Browser>
 class COpenBrowserCommand : public CCallback {
@@ -59,6 +53,20 @@ class COpenBrowserCommand : public CCallback {
   explicit COpenBrowserCommand(CLevelEditor* editor) : m_Editor(editor) {}
   void Invoke() override {
     if (m_Editor != nullptr) Browser::Open(m_Editor);
+  }
+
+ private:
+  CLevelEditor* m_Editor;
+};
+
+// "Image Browser": the object browser with the catalog chooser over the
+// sequences, on top of the editor.
+class COpenImageBrowserCommand : public CCallback {
+ public:
+  explicit COpenImageBrowserCommand(CLevelEditor* editor) : m_Editor(editor) {}
+  void Invoke() override {
+    auto* browser = new CObjectBrowser(m_Editor, "Image Browser", true, nullptr, nullptr, &GetSequenceList());
+    m_Editor->AddChildOnTop(browser, 0, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
   }
 
  private:
@@ -186,7 +194,7 @@ CJMenuBar* CreateEditorMenuBar(CBrickToolPalette* palette, CLevelEditor* editor)
       .Separator()
       .Add("Asset Dependency Browser", 'A', new COpenBrowserCommand<CAssetDependencyBrowser>(editor))
       .Add("List Browser", 'L', new COpenBrowserCommand<CListBrowser>(editor))
-      .Add("Image Browser", 'B', new CUnavailableCommand());
+      .Add("Image Browser", 'B', new COpenImageBrowserCommand(editor));
 
   MenuBuilder(bar, "Select")
       .Add("All With Same Name", 'N', command(&CLevelEditor::SelectAllWithSameName, &CLevelEditor::HasSelection))

@@ -13,7 +13,9 @@
 //   Brick Properties (Enter)", "Edit Level Properties (M)", "Align Left
 //   (4)".
 // - "Asset Dependency Browser" and "List Browser" open their windows as
-//   children of the editor; "Image Browser" is listed and always disabled.
+//   children of the editor; "Image Browser" opens the object browser
+//   "Image Browser" (with the catalog chooser) over the sequences on top of
+//   the editor.
 // - "Select/Create Round Set" saves the round and opens the "Select Round
 //   Set" window; choosing another set opens the editor on that set's first
 //   round at the editor's next update.

@@ -85,6 +85,7 @@ void CSequence::DeclareProperties(CClassInfo& info) {
 namespace {
 
 ProfileSection g_ReadCustomSection("CSequence_ReadCustomPropBin");
+SequenceEditorExtrasMaker g_EditorExtrasMaker = nullptr;
 
 int32_t BlitTypeIndex(int32_t registered) {
   return GetBlitTypeList().VirtualArray_Find(kRegisteredBlitTypeNames[registered]);
@@ -92,12 +93,18 @@ int32_t BlitTypeIndex(int32_t registered) {
 
 }  // namespace
 
+void SetSequenceEditorExtrasMaker(SequenceEditorExtrasMaker maker) { g_EditorExtrasMaker = maker; }
+
 CSequence::CSequence() = default;
 
 CSequence::~CSequence() { Clear(); }
 
 // ---------------------------------------------------------------------------
 // Object hooks
+
+void CSequence::AddEditorExtras(CPropertyWindow* window) {
+  if (g_EditorExtrasMaker) g_EditorExtrasMaker(window, this);
+}
 
 void CSequence::ReadCustomProperties(const CString& key, const CString& value, CObjectFile* file) {
   if (key.CompareNoCaseText("Load Black Bias") == 0) {

@@ -92,6 +92,9 @@ class CSequence : public CObject {
   uint32_t GetSaveFlags() const override;
   // The binary form with the count of the frames held (the compiled cache).
   void WriteCompiled(CObjectFile& file);
+  // The property-window hook: the editor's "Image" page and "File" menu
+  // (when the editor has installed its maker).
+  void AddEditorExtras(CPropertyWindow* window) override;
 
   // ---- Frames ----
   // Deletes the frames, then the file buffer; the count becomes 0, the
@@ -197,3 +200,8 @@ class CSequence : public CObject {
   uint8_t m_Loading = 0;
   uint32_t m_FrameSlots = 0;  // entries of m_Frames
 };
+
+// The editor's maker of a sequence's property-window extras.
+using SequenceEditorExtrasMaker = void (*)(CPropertyWindow* window, CSequence* sequence);
+void SetSequenceEditorExtrasMaker(SequenceEditorExtrasMaker maker);
+

@@ -1,8 +1,11 @@
 #include "editor/properties/compound_rows/item_reference_editor.h"
 
+#include "editor/browsers/object_browser.h"
 #include "editor/properties/property_window.h"
 #include "foundation/files/folder_tree.h"
 #include "foundation/lists/virtual_array.h"
+#include "objects/catalogs/virtual_array_list.h"
+#include "objects/catalogs/virtual_array_registry.h"
 #include "objects/object_files/new_asset_file_info.h"
 #include "objects/properties/item_reference_property.h"
 #include "ui/callback.h"
@@ -40,7 +43,32 @@ CString FolderOf(const CString& path) {
   return slash > 0 ? path.Left(slash) : CString();
 }
 
+// The registry's entry of the list when it has a preview factory.
+CVirtualArrayRegistry::Entry* BrowsableEntry(CVirtualArray& list) {
+  auto* catalog = dynamic_cast<CVirtualArrayList*>(&list);
+  if (catalog == nullptr || list.GetFolderTree() == nullptr) return nullptr;
+  CVirtualArrayRegistry::Entry* entry = CVirtualArrayRegistry::GetInstance().FindEntry(catalog);
+  return entry != nullptr && entry->previewFactory != nullptr ? entry : nullptr;
+}
+
 }  // namespace
+
+// The browser's "Select": owned by the browser; whichever of the row and
+// the browser goes first tells the other.
+class CBrowseSelectCommand : public CCallback {
+ public:
+  explicit CBrowseSelectCommand(CItemReferenceEditor* row) : m_Row(row) {}
+  ~CBrowseSelectCommand() override {
+    if (m_Row != nullptr) m_Row->ForgetBrowser();
+  }
+  void Invoke() override {
+    if (m_Row != nullptr) m_Row->SelectFromBrowser();
+  }
+  void ForgetRow() { m_Row = nullptr; }
+
+ private:
+  CItemReferenceEditor* m_Row;
+};
 
 CItemReferenceEditor::CItemReferenceEditor(CItemReferencePropertyBase& descriptor, const CProperty* rowDescriptor,
                                            CPropertyWindow* window, void* objectData)
@@ -48,7 +76,11 @@ CItemReferenceEditor::CItemReferenceEditor(CItemReferencePropertyBase& descripto
       m_Kind(descriptor),
       m_ReopenAfterChange(descriptor.GetChooserOption() != 0) {}
 
-CItemReferenceEditor::~CItemReferenceEditor() = default;
+CItemReferenceEditor::~CItemReferenceEditor() {
+  // A browser still open would select into a row that is gone.
+  if (m_BrowseCommand != nullptr) m_BrowseCommand->ForgetRow();
+  if (m_Browser != nullptr) m_Browser->RequestClose();
+}
 
 CVirtualArray& CItemReferenceEditor::List() const { return m_Kind.GetList(m_ObjectData); }
 
@@ -78,6 +110,11 @@ void CItemReferenceEditor::CreateControls(bool enabled) {
     m_ActionButton = new CJButton(page, list.GetItemCommandName());
     propertyrows::AddRight(page, m_ActionButton);
   }
+  if (BrowsableEntry(list) != nullptr) {
+    m_BrowseButton = new CJButton(page, kBrowseText);
+    m_BrowseButton->SetEnabled(enabled);
+    propertyrows::AddRight(page, m_BrowseButton);
+  }
   if (m_Kind.HasCreateButton()) {
     m_NewAssetInfo.reset(list.MakeNewAssetFileInfo());
     if (m_NewAssetInfo) {
@@ -96,6 +133,7 @@ void CItemReferenceEditor::CreateControls(bool enabled) {
 void CItemReferenceEditor::SetEnabled(bool enabled) {
   m_Enabled = enabled;
   if (m_ItemList) m_ItemList->SetEnabled(enabled);
+  if (m_BrowseButton) m_BrowseButton->SetEnabled(enabled);
 }
 
 void CItemReferenceEditor::Refresh() {
@@ -129,6 +167,10 @@ bool CItemReferenceEditor::OnEvent(CJWindow* source, int code) {
   }
   if (source == m_ActionButton) {
     if (valid) list.RunItemCommand(static_cast<uint32_t>(index));
+    return true;
+  }
+  if (source == m_BrowseButton) {
+    OpenBrowser();
     return true;
   }
   if (source == m_InfoNewButton) {
@@ -194,4 +236,33 @@ void CItemReferenceEditor::CreateItemForNewFile() {
   if (!m_NewAssetInfo) return;
   const int32_t index = List().AddItemForNewFile(m_NewAssetInfo.get());
   if (index >= 0) ReferenceNewItem(index);
+}
+
+// ---- Browsing ----
+
+void CItemReferenceEditor::OpenBrowser() {
+  CVirtualArray& list = List();
+  CVirtualArrayRegistry::Entry* entry = BrowsableEntry(list);
+  CJWindow* root = m_Window != nullptr ? m_Window->GetScreenWindow() : nullptr;
+  if (entry == nullptr || root == nullptr || m_Browser != nullptr) return;
+  CString title;
+  title.Format("%s Browser", entry->listName.GetText());
+  m_BrowseCommand = new CBrowseSelectCommand(this);
+  m_Browser = new CObjectBrowser(root, title.GetText(), false, "Select", m_BrowseCommand, entry->list);
+  root->OpenModal(m_Browser, 0);
+  const int32_t index = FieldIndex();
+  if (index >= 0 && static_cast<uint32_t>(index) < list.GetCount()) m_Browser->SelectItem(index);
+}
+
+void CItemReferenceEditor::SelectFromBrowser() {
+  if (m_Browser == nullptr || m_ItemList == nullptr) return;
+  const int32_t index = m_Browser->GetSelectedIndex();
+  if (index < 0) return;
+  m_ItemList->SelectItem(static_cast<ListElement>(index), true);
+  OnItemChosen();
+}
+
+void CItemReferenceEditor::ForgetBrowser() {
+  m_Browser = nullptr;
+  m_BrowseCommand = nullptr;
 }

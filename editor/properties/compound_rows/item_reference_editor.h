@@ -16,7 +16,11 @@
 // - Buttons, left to right, each only when it applies: "Edit" (the list
 //   holds objects and the descriptor allows it) opens a property window on
 //   the referenced item's object, whose owner the list names; the list's
-//   action, under its own label, runs for the field's index; "New" (the
+//   action, under its own label, runs for the field's index; "Browse" (the
+//   list is a registered catalog with a preview factory and a folder tree;
+//   enabled with the row) opens the object browser "<catalog> Browser"
+//   modal over the root window on the field's item, whose "Select" makes
+//   the browser's item the field's, as a choice in the list does; "New" (the
 //   list describes new files and the descriptor allows it) asks for a file
 //   name in the save-file dialog, starting in the folder of the list's
 //   current entry, titled "Create new <kind>"; once the file is made the
@@ -33,16 +37,19 @@
 
 #include "editor/properties/property_editor.h"
 
+class CBrowseSelectCommand;
 class CItemReferencePropertyBase;
 class CJButton;
 class CJComboBox;
 class CNewAssetFileInfo;
+class CObjectBrowser;
 class CVirtualArray;
 
 class CItemReferenceEditor : public CPropertyEditor {
  public:
   static constexpr const char* kEditText = "Edit";
   static constexpr const char* kNewText = "New";
+  static constexpr const char* kBrowseText = "Browse";
   // The widest the item list shows itself, in fifths of the font height.
   static constexpr int32_t kListWidth = 75;
 
@@ -67,11 +74,18 @@ class CItemReferenceEditor : public CPropertyEditor {
   CJButton* GetActionButton() const { return m_ActionButton; }
   CJButton* GetInfoNewButton() const { return m_InfoNewButton; }
   CJButton* GetListNewButton() const { return m_ListNewButton; }
+  CJButton* GetBrowseButton() const { return m_BrowseButton; }
+  // The browser "Browse" opened while it is open, else none.
+  CObjectBrowser* GetBrowser() const { return m_Browser; }
   CNewAssetFileInfo* GetNewAssetInfo() const { return m_NewAssetInfo.get(); }
 
   // The save-file dialog's action once the user accepted a name: the
   // list creates the file and its item, which the field then references.
   void CreateItemForNewFile();
+  // The browser's "Select": its item becomes the list's choice.
+  void SelectFromBrowser();
+  // The browser is going: forget it.
+  void ForgetBrowser();
 
  private:
   CVirtualArray& List() const;
@@ -81,6 +95,7 @@ class CItemReferenceEditor : public CPropertyEditor {
   void ReferenceNewItem(int32_t index);
   void OnItemChosen();
   void OpenNewFileDialog();
+  void OpenBrowser();
 
   CItemReferencePropertyBase& m_Kind;
   bool m_ReopenAfterChange = false;
@@ -90,5 +105,9 @@ class CItemReferenceEditor : public CPropertyEditor {
   CJButton* m_ActionButton = nullptr;
   CJButton* m_InfoNewButton = nullptr;
   CJButton* m_ListNewButton = nullptr;
+  CJButton* m_BrowseButton = nullptr;
+  CObjectBrowser* m_Browser = nullptr;
+  // The browser's "Select" command, which tells this row when it goes.
+  CBrowseSelectCommand* m_BrowseCommand = nullptr;
   std::unique_ptr<CNewAssetFileInfo> m_NewAssetInfo;
 };

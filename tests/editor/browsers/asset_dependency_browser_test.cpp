@@ -3,16 +3,18 @@
 // catalog, uses without the "!" item); activating a users row of another
 // catalog, in whatever order the list shows it, walks there; a folder
 // empties the results; the chosen catalog kept; and the property window's
-// "Brows Asset Dependencies".
+// "Brows Asset Dependencies", and the image browser's.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "editor/browsers/asset_dependency_browser.h"
+#include "editor/browsers/image_browser.h"
+#include "editor/browsers/object_browser.h"
 #include "editor/properties/property_window.h"
 #include "objects/catalogs/virtual_array_registry.h"
-#include "tests/editor/browsers/browser_fixture.h"
+#include "tests/editor/browsers/catalog_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/combo_box.h"
 #include "ui/controls/list_boxes/header_control.h"
@@ -22,14 +24,14 @@
 
 namespace {
 
-using editortest::BrowserTest;
+using editortest::CatalogBrowserTest;
 using Rows = std::vector<std::string>;
 
-class AssetDependencyBrowserTest : public BrowserTest {
+class AssetDependencyBrowserTest : public CatalogBrowserTest {
  protected:
   CAssetDependencyBrowser* OpenBrowser() {
     CAssetDependencyBrowser* browser = CAssetDependencyBrowser::Open(root);
-    browser->SetEventPump(&BrowserTest::CountingPump);
+    browser->SetEventPump(&CatalogBrowserTest::CountingPump);
     return browser;
   }
   // The rows of a list in the order it shows them.
@@ -170,6 +172,27 @@ TEST_F(AssetDependencyBrowserTest, ThePropertyWindowOpensItOnItsObject) {
   EXPECT_EQ(browser->GetSelectedItem(), 2);
   EXPECT_EQ(Shown(browser->GetUsersList()), (Rows{"Test Crates\tLarge\tNext\tLarge"}));
   EXPECT_EQ(CPropertyWindow::GetCurrent(), window) << "the property window stays";
+}
+
+TEST_F(AssetDependencyBrowserTest, TheImageBrowsersMenuOpensItOnTheSelectedItem) {
+  TestCrates().Thing(0)->m_Next = 1;
+  auto* objects = new CObjectBrowser(root, "Test Object Browser", false, nullptr, nullptr, &TestThings());
+  root->AddChildOnTop(objects, 0, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
+  objects->SelectItem(1);
+  objects->GetGrid()->OpenContextMenu();
+  CJWindow* menu = root->GetFirstChild();
+  ASSERT_NE(menu, nullptr);
+  auto* entry = static_cast<CJMenuItem*>(menu->FindChildByText("Brows Asset Dependencies"));
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->IsEnabled());
+  entry->Activate();
+  CAssetDependencyBrowser* browser = nullptr;
+  for (CJWindow* child = root->GetFirstChild(); child != nullptr && browser == nullptr; child = child->GetNextSibling())
+    browser = dynamic_cast<CAssetDependencyBrowser*>(child);
+  ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(browser->GetCatalogIndex(), ThingsIndex());
+  EXPECT_EQ(browser->GetSelectedItem(), 1);
+  EXPECT_EQ(Shown(browser->GetUsersList()), (Rows{"Test Crates\tSmall\tNext\tSmall"}));
 }
 
 }  // namespace

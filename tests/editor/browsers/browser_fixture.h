@@ -1,111 +1,102 @@
-// What the list and dependency browser tests share: three small catalogs
-// entered in the registry once per process, and objects that refer to
-// items of them.
-//
-//   "Test Sounds"  names only: "!None", "Bang", "Loops/Hum" (no objects,
-//                  no folder tree: a flat list)
-//   "Test Things"  CBrowserTestThing objects with a folder tree:
-//                  "Crate", "Doors/Blue Door", "Doors/Red Door"; it makes
-//                  new item files (kind "Thing") below a folder on disk
-//   "Test Crates"  CBrowserTestThing objects, flat: "Small", "Large"
-//
-// "Test Things" is entered a second time under "Test Things Again", as a
-// catalog can be. CBrowserTestThing refers to a sound ("Sound"), a thing
-// ("Next"), an item of an unregistered list ("Colour") and, through its
-// embedded CBrowserTestPart "Inner", a sound again ("Echo"). Every
-// reference starts at -1 (no item); tests set what they need.
+// What the browser tests share: a catalog of named items with folders whose
+// items load when fetched (loads recorded in order), entered once in the
+// registry of lists with a preview factory whose previews are 40 x 30
+// pixels; and the editor fixture's root window, with the keyboard's Ctrl
+// and Alt to hold.
 #pragma once
 
-#include <cstdint>
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/files/folder_tree.h"
-#include "objects/catalogs/item_usage.h"
+#include "graphics/previews/asset_preview.h"
 #include "objects/catalogs/virtual_array_list.h"
-#include "objects/classes/object.h"
+#include "objects/catalogs/virtual_array_registry.h"
 #include "tests/editor/support/editor_fixture.h"
-#include "tests/support/temp_dir.h"
 
-class CBrowserTestPart : public CObject {
-  DECLARE_CLASS_INFO(CBrowserTestPart)
+class CEditTestPart;
+class CImageBrowser;
+
+// An object with a reference to an item of the browser tests' list
+// ("Pick"), registered by the browser fixture.
+class CBrowseTestThing : public CObject {
+  DECLARE_CLASS_INFO(CBrowseTestThing)
  public:
-  int32_t m_Echo = -1;  // "Echo": a sound
+  int32_t m_Pick = 0;
 };
 
-class CBrowserTestThing : public CObject {
-  DECLARE_CLASS_INFO(CBrowserTestThing)
+namespace browsertest {
+
+// A preview of a fixed size that counts its updates.
+class SizedPreview : public CAssetPreview {
  public:
-  int32_t m_Sound = -1;   // "Sound": a sound
-  int32_t m_Next = -1;    // "Next": a thing
-  int32_t m_Colour = -1;  // "Colour": an item of a list no registry knows
-  CBrowserTestPart m_Inner;  // "Inner"
-};
-
-// A catalog held in memory; each fetch of an object is counted.
-class CBrowserTestCatalog : public CVirtualArrayList {
- public:
-  explicit CBrowserTestCatalog(const char* listName) : m_ListName(listName) {}
-
-  // The items anew; with objects each gets a CBrowserTestThing, with a tree
-  // the catalog answers a folder tree.
-  void Reset(std::vector<std::string> names, bool objects, bool tree);
-  CBrowserTestThing* Thing(uint32_t index) const;
-  int32_t IndexOf(const std::string& name) const;
-  // The folder new item files go below (empty: the catalog makes none).
-  void SetNewFileFolder(const std::string& folder) { m_NewFileFolder = folder; }
-
-  const char* GetItemName(uint32_t index) const override;
-  CString& GetItemNameString(CString& out, uint32_t index) const override;
-  uint32_t GetCount() const override { return static_cast<uint32_t>(m_Names.size()); }
-  CString& GetListName(CString& out) const override;
-  bool HoldsObjects() const override { return m_HasObjects; }
-  CObject* GetObject(uint32_t index) override;
-  CVirtualArrayFolderTree* GetFolderTree() override { return m_Tree.get(); }
-  CItemUsage& GetItemUsage(uint32_t index) override { return m_Usage; }
-  CObject* GetItemObject(uint32_t index) override { return GetObject(index); }
-  void UnloadItem(uint32_t index) override {}
-  int32_t IndexOfObject(const CObject* object) override;
-  CNewAssetFileInfo* MakeNewAssetFileInfo() override;
-  int32_t AddItemForNewFile(CNewAssetFileInfo* info) override;
-
-  std::vector<int> fetches;  // per item
+  SizedPreview(int32_t index, int32_t width, int32_t height) : m_Width(width), m_Height(height) { m_Index = index; }
+  void Draw(CFrameInterface& frame, int32_t x, int32_t y) override;
+  void Update(float seconds) override { ++updates; }
+  void GetBounds(Rect* out) override { *out = Rect{0, 0, m_Width, m_Height}; }
+  int updates = 0;
 
  private:
-  std::string m_ListName;
-  std::vector<std::string> m_Names;
-  std::vector<std::unique_ptr<CBrowserTestThing>> m_Objects;
-  std::unique_ptr<CVirtualArrayFolderTree> m_Tree;
-  bool m_HasObjects = false;
-  std::string m_NewFileFolder;
-  CItemUsage m_Usage;
+  int32_t m_Width;
+  int32_t m_Height;
 };
 
-CBrowserTestCatalog& TestSounds();
-CBrowserTestCatalog& TestThings();
-CBrowserTestCatalog& TestCrates();
-// The list "Colour" refers to, entered in no registry.
-CBrowserTestCatalog& TestColours();
+class BrowserTestList : public CVirtualArrayList {
+ public:
+  static constexpr int32_t kPreviewWidth = 40;
+  static constexpr int32_t kPreviewHeight = 30;
 
-namespace editortest {
+  const char* GetItemName(uint32_t index) const override {
+    return index < names.size() ? names[index].c_str() : nullptr;
+  }
+  CString& GetItemNameString(CString& out, uint32_t index) const override {
+    out.AssignText(GetItemName(index));
+    return out;
+  }
+  uint32_t GetCount() const override { return static_cast<uint32_t>(names.size()); }
+  CString& GetListName(CString& out) const override;
+  bool HoldsObjects() const override { return true; }
+  CObject* GetObject(uint32_t index) override;
+  bool IsItemLoaded(uint32_t index) const override { return index < loaded.size() && loaded[index]; }
+  CVirtualArrayFolderTree* GetFolderTree() override { return tree.get(); }
+  CItemUsage& GetItemUsage(uint32_t index) override { return usage; }
+  CObject* GetItemObject(uint32_t index) override { return GetObject(index); }
+  void UnloadItem(uint32_t index) override {}
 
-class BrowserTest : public EditorTest {
+  // The items (none loaded), their objects and a new tree.
+  void Reset(std::vector<std::string> itemNames);
+  // Item index by name; -1 when missing.
+  int32_t IndexOf(const std::string& name) const;
+
+  std::vector<std::string> names;
+  std::vector<bool> loaded;
+  std::vector<std::unique_ptr<CEditTestPart>> objects;
+  std::vector<int32_t> loads;  // item indexes in the order they loaded
+  std::unique_ptr<CVirtualArrayFolderTree> tree;
+  CItemUsage usage;
+};
+
+// The list, entered in the registry on first use with MakeSizedPreview.
+BrowserTestList& TestList();
+CAssetPreview* MakeSizedPreview(CListModel* model, int32_t index);
+
+class BrowserTest : public editortest::EditorTest {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  // Registry indexes of the catalogs (their first entries).
-  static int32_t SoundsIndex();
-  static int32_t ThingsIndex();
-  static int32_t CratesIndex();
-
-  // The event pump the scans run, counting its runs.
-  static void CountingPump() { ++s_PumpRuns; }
-  static int s_PumpRuns;
-
-  testsupport::TempDir dir;
-  std::string placementFile = dir / "Editor.ini";
+  // Holds or releases a key by scan code (Ctrl 29, Alt 56).
+  static void Hold(int scanCode, bool held);
+  // A left (0) or right (1) press and release at a screen point, through
+  // the root window.
+  void Click(int button, int32_t x, int32_t y);
+  // The centre of a grid cell on the screen.
+  static void CellCentre(CImageBrowser* grid, int cell, int32_t* x, int32_t* y);
+  // Steps the root until the fake clock has moved by `ms`.
+  void Advance(uint32_t ms);
 };
 
-}  // namespace editortest
+}  // namespace browsertest

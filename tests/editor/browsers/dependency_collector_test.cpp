@@ -10,14 +10,14 @@
 
 #include "editor/browsers/dependency_collector.h"
 #include "objects/catalogs/virtual_array_registry.h"
-#include "tests/editor/browsers/browser_fixture.h"
+#include "tests/editor/browsers/catalog_fixture.h"
 
 namespace {
 
-using editortest::BrowserTest;
+using editortest::CatalogBrowserTest;
 using Rows = std::vector<std::string>;
 
-class DependencyCollectorTest : public BrowserTest {
+class DependencyCollectorTest : public CatalogBrowserTest {
  protected:
   static Rows Texts(CDependencyCollector& collector) {
     Rows rows;
@@ -34,7 +34,7 @@ TEST_F(DependencyCollectorTest, UsersComeFromEveryCatalogThatRefersToTheItem) {
   TestThings().Thing(0)->m_Colour = bang;           // same index, other list
 
   CDependencyCollector users(CDependencyCollector::Direction::kUsers);
-  users.CollectUsers(&TestSounds(), bang, &BrowserTest::CountingPump);
+  users.CollectUsers(&TestSounds(), bang, &CatalogBrowserTest::CountingPump);
   EXPECT_EQ(Texts(users), (Rows{"Test Things\tRed Door\tSound\tDoors/Red Door", "Test Crates\tLarge\tEcho\tLarge"}));
   const CDependencyCollector::Link first = users.GetLink(0);
   EXPECT_EQ(first.catalog, ThingsIndex());

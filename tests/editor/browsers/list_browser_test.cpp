@@ -14,7 +14,7 @@
 #include "foundation/system/settings.h"
 #include "objects/object_files/new_asset_file_info.h"
 #include "platform/process.h"
-#include "tests/editor/browsers/browser_fixture.h"
+#include "tests/editor/browsers/catalog_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/combo_box.h"
 #include "ui/controls/list_boxes/list_box.h"
@@ -24,9 +24,9 @@
 
 namespace {
 
-using editortest::BrowserTest;
+using editortest::CatalogBrowserTest;
 
-class ListBrowserTest : public BrowserTest {
+class ListBrowserTest : public CatalogBrowserTest {
  protected:
   // The browser's row of the element; fails without one.
   static int RowOf(CJListBox* list, ListElement id) {

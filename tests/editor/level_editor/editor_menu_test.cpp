@@ -14,12 +14,15 @@
 #include "bricks/base/brick_base.h"
 #include "bricks/rounds/brick_layout.h"
 #include "editor/browsers/asset_dependency_browser.h"
+#include "editor/browsers/image_browser.h"
 #include "editor/browsers/list_browser.h"
+#include "editor/browsers/object_browser.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/editor_menu.h"
 #include "editor/level_editor/round_list_window.h"
 #include "editor/properties/property_window.h"
 #include "game/playfield/playfield.h"
+#include "graphics/graphics_catalogs.h"
 #include "platform/null/null_backend.h"
 #include "shell/rounds/power_up_weights_dialog.h"
 #include "shell/rounds/round_set_window.h"
@@ -157,6 +160,21 @@ TEST_F(EditorMenuTest, AltKeysRunTheEntriesWhileTheMenusAreClosed) {
   Type("4");
   Hold(kAltScanCode, false);
   EXPECT_EQ(b[4]->m_Position.x, b[2]->m_Position.x);
+}
+
+TEST_F(EditorMenuTest, AltBOpensTheImageBrowserOverTheSequences) {
+  CLevelEditor* editor = Open();
+  CloseTutorialPages();
+  Hold(kAltScanCode, true);
+  Type("b");
+  Hold(kAltScanCode, false);
+  auto* browser = dynamic_cast<CObjectBrowser*>(editor->GetFirstChild());
+  ASSERT_NE(browser, nullptr);
+  EXPECT_STREQ(browser->GetText(), "Image Browser");
+  EXPECT_NE(browser->GetCatalogChooser(), nullptr);
+  EXPECT_EQ(browser->GetCatalog(), &GetSequenceList());
+  EXPECT_GT(browser->GetGrid()->GetCellCount(), 0);
+  browser->Close();
 }
 
 TEST_F(EditorMenuTest, TheClipboardEntriesReachTheEditorThroughTheRootWindow) {
