@@ -1,5 +1,7 @@
 #include "editor/editor_setup.h"
 
+#include "editor/browsers/asset_dependency_browser.h"
+#include "editor/browsers/image_browser.h"
 #include "editor/browsers/image_viewers.h"
 #include "editor/clipboard/object_clipboard.h"
 #include "editor/level_editor/level_editor.h"
@@ -27,4 +29,5 @@ void SetUpEditor() {
   SetPropertyEditorMaker(&GetEditorLayerMaker());
   SetPointeeDeletionHook(&CPropertyWindow::ForgetObject);
   InstallImageViewers();
+  CImageBrowser::SetDependencyBrowserOpener(&CAssetDependencyBrowser::OpenOnCatalogItem);
 }

@@ -7,6 +7,7 @@
 // editor maker) and the level editor's answers to the layers below (its
 // link for the game shell, the active and open queries) and has the
 // property windows forget an object pointer's pointee before it is
-// deleted, and gives frames, sequences and fonts their viewers in property
-// windows. Safe to call more than once.
+// deleted, gives frames, sequences and fonts their viewers in property
+// windows, and lets the image browser's "Brows Asset Dependencies" open the
+// asset dependency browser. Safe to call more than once.
 void SetUpEditor();

@@ -7,6 +7,8 @@
 #include "bricks/base/brick_base.h"
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_set.h"
+#include "editor/browsers/asset_dependency_browser.h"
+#include "editor/browsers/list_browser.h"
 #include "editor/browsers/object_browser.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/level_editor.h"
@@ -44,12 +46,17 @@ constexpr char kGameDocumentation[] = "readme.htm";
 
 void PlayError() { GetSoundList().PlayByName("Player Error.wav"); }
 
-// The entry of a window this build does not have: shown, never enabled.
-class CUnavailableCommand : public CCallback {
+// Opens a browser window as a child of the editor.
+template <class Browser>
+class COpenBrowserCommand : public CCallback {
  public:
-  void Invoke() override {}
-  bool IsEnabled() override { return false; }
-  bool HasEnabledQuery() override { return true; }
+  explicit COpenBrowserCommand(CLevelEditor* editor) : m_Editor(editor) {}
+  void Invoke() override {
+    if (m_Editor != nullptr) Browser::Open(m_Editor);
+  }
+
+ private:
+  CLevelEditor* m_Editor;
 };
 
 // "Image Browser": the object browser with the catalog chooser over the
@@ -185,8 +192,8 @@ CJMenuBar* CreateEditorMenuBar(CBrickToolPalette* palette, CLevelEditor* editor)
       .Add("Edit Level Properties", 'M', command(&CLevelEditor::EditLevelProperties))
       .Add("Display Power-Up Weight", 'W', paletteCommand(&CBrickToolPalette::DisplayPowerUpWeight))
       .Separator()
-      .Add("Asset Dependency Browser", 'A', new CUnavailableCommand())
-      .Add("List Browser", 'L', new CUnavailableCommand())
+      .Add("Asset Dependency Browser", 'A', new COpenBrowserCommand<CAssetDependencyBrowser>(editor))
+      .Add("List Browser", 'L', new COpenBrowserCommand<CListBrowser>(editor))
       .Add("Image Browser", 'B', new COpenImageBrowserCommand(editor));
 
   MenuBuilder(bar, "Select")

@@ -12,10 +12,10 @@
 //   key whose character is not in the label is appended to it: "Edit
 //   Brick Properties (Enter)", "Edit Level Properties (M)", "Align Left
 //   (4)".
-// - "Image Browser" opens the object browser "Image Browser" (with the
-//   catalog chooser) over the sequences on top of the editor. The other
-//   two browser entries are listed and always disabled: their windows are
-//   not part of this build.
+// - "Asset Dependency Browser" and "List Browser" open their windows as
+//   children of the editor; "Image Browser" opens the object browser
+//   "Image Browser" (with the catalog chooser) over the sequences on top of
+//   the editor.
 // - "Select/Create Round Set" saves the round and opens the "Select Round
 //   Set" window; choosing another set opens the editor on that set's first
 //   round at the editor's next update.

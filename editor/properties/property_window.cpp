@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/input/keyboard.h"
+#include "editor/browsers/asset_dependency_browser.h"
 #include "editor/properties/property_editor.h"
 #include "graphics/colour/color.h"
 #include "graphics/colour/palette.h"
@@ -339,9 +340,8 @@ void CPropertyWindow::BuildMenus() {
   auto* edit = new CJMenuItem(m_MenuBar, "Edit", nullptr, 0);
   m_MenuBar->AddItem(edit);
   auto* editMenu = new CJPopupMenu(m_MenuBar);
-  // The asset dependency browser this entry opens is not part of the
-  // editor yet: the entry shows whether the object is a catalog item.
-  auto* dependencies = new CJMenuItem(editMenu, "Brows Asset Dependencies", nullptr, 0);
+  auto* dependencies = new CJMenuItem(editMenu, "Brows Asset Dependencies",
+                                      MakeCallback(this, &CPropertyWindow::BrowseAssetDependencies), 0);
   int32_t listIndex = -1;
   int32_t itemIndex = -1;
   dependencies->SetEnabled(CVirtualArrayRegistry::GetInstance().FindItem(m_Object, &listIndex, &itemIndex));
@@ -371,6 +371,13 @@ void CPropertyWindow::BuildMenus() {
   auto* sourceSafe = new CJMenuItem(m_MenuBar, "SourceSafe", nullptr, 0);
   m_MenuBar->AddItem(sourceSafe);
   sourceSafe->SetSubMenu(new CJPopupMenu(m_MenuBar), false);
+}
+
+void CPropertyWindow::BrowseAssetDependencies() {
+  int32_t listIndex = -1;
+  int32_t itemIndex = -1;
+  if (IsClosing() || !CVirtualArrayRegistry::GetInstance().FindItem(m_Object, &listIndex, &itemIndex)) return;
+  CAssetDependencyBrowser::OpenOn(GetParent() != nullptr ? GetParent() : this, listIndex, itemIndex);
 }
 
 void CPropertyWindow::InsertDynamicProperty(CProperty* property) {

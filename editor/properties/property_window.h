@@ -48,8 +48,8 @@
 //   history when an object about to be deleted, or anything inside it, is
 //   an entry's object or owner, and retires any window that shows it.
 // - Menus: "Edit" with "Brows Asset Dependencies" (enabled for an item of
-//   a registered catalog; the browser it opens is not built yet, so
-//   choosing it does nothing) and "Insert Property   " (the dynamic
+//   a registered catalog; it opens the asset dependency browser on that
+//   catalog and item, on top of the window's parent) and "Insert Property   " (the dynamic
 //   properties of the class the object does not hold, listing mode 0
 //   enabled, 1 disabled, others left out; choosing one adds it at its
 //   default and reopens the window); "SourceSafe", empty.
@@ -258,6 +258,9 @@ class CPropertyWindow : public CJFrameWindow {
   void BuildMenus();
   // "Insert Property   ": adds the dynamic property and reopens.
   void InsertDynamicProperty(CProperty* property);
+  // "Brows Asset Dependencies": an asset dependency browser on the
+  // object's catalog and item, on top of this window's parent.
+  void BrowseAssetDependencies();
   // Pages taller than the limit get their bar; then into the tab control.
   void AddPagesToTabControl(int32_t heightLimit);
   // The title "<name> : <class>" from the owner's file.

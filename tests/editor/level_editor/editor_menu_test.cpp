@@ -13,7 +13,9 @@
 
 #include "bricks/base/brick_base.h"
 #include "bricks/rounds/brick_layout.h"
+#include "editor/browsers/asset_dependency_browser.h"
 #include "editor/browsers/image_browser.h"
+#include "editor/browsers/list_browser.h"
 #include "editor/browsers/object_browser.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/editor_menu.h"
@@ -104,11 +106,11 @@ TEST_F(EditorMenuTest, EntriesAreEnabledByTheirCommandsTests) {
   };
   // props select plug-ins paste spawning align space order rounds exit weights sets browser
   Select({});
-  EXPECT_EQ(states(), "0000000011110") << "nothing selected";
+  EXPECT_EQ(states(), "0000000011111") << "nothing selected";
   Select({b[0]});
-  EXPECT_EQ(states(), "1111100111110") << "one brick";
+  EXPECT_EQ(states(), "1111100111111") << "one brick";
   Select({b[0], b[1]});
-  EXPECT_EQ(states(), "1111111111110") << "several bricks";
+  EXPECT_EQ(states(), "1111111111111") << "several bricks";
 
   // The same round from a file that cannot be written.
   const std::string file = RoundFile();
@@ -118,7 +120,7 @@ TEST_F(EditorMenuTest, EntriesAreEnabledByTheirCommandsTests) {
   Open();
   b = Bricks();
   Select({b[0], b[1]});
-  EXPECT_EQ(states(), "1100000011110") << "read-only round";
+  EXPECT_EQ(states(), "1100000011111") << "read-only round";
   CLevelEditor::Destroy();
   std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
@@ -218,6 +220,23 @@ TEST_F(EditorMenuTest, EntriesOpenPropertyWindowsTheRoundListAndTheQuickStart) {
 
   Choose("Help", "Quick Start - Editor Basics");
   EXPECT_TRUE(TutorialPageOpen()) << "shown again though seen before";
+}
+
+TEST_F(EditorMenuTest, TheListAndDependencyBrowsersOpenOverTheEditor) {
+  CLevelEditor* editor = Open();
+  CloseTutorialPages();
+  // Alt+L, with the menus closed.
+  Hold(kAltScanCode, true);
+  Type("l");
+  Hold(kAltScanCode, false);
+  auto* list = dynamic_cast<CListBrowser*>(editor->GetFirstChild());
+  ASSERT_NE(list, nullptr);
+  EXPECT_GT(list->GetItemList()->GetRowCount(), 0) << "the first catalog's items";
+  list->Close();
+  Choose("Edit", "Asset Dependency Browser");
+  auto* dependencies = dynamic_cast<CAssetDependencyBrowser*>(editor->GetFirstChild());
+  ASSERT_NE(dependencies, nullptr);
+  EXPECT_EQ(dependencies->GetUsersList()->GetRowCount(), 0) << "no item chosen yet";
 }
 
 TEST_F(EditorMenuTest, PowerUpWeightsAndTheRoundSetWindowOpenOverTheEditor) {
