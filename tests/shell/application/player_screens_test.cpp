@@ -28,7 +28,6 @@
 #include "ui/controls/tab_control.h"
 #include "ui/controls/text_controls/static_text.h"
 #include "ui/root_window/screen_window.h"
-#include "ui/window/window.h"
 
 namespace gameapp {
 namespace {
