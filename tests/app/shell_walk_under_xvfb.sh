@@ -462,8 +462,9 @@ at=$(LC_ALL=C grep -obUa "$(printf "x\234")" "$folder/Stats.dat" | head -n 1 | c
   gzip -dc > "$output/Stats.txt" 2> /dev/null || true
 grep -q "Name=Walker" "$output/Stats.txt" || { echo "Stats.dat does not name the player"; exit 1; }
 # The new player is the first of the list and the current one.
-first=$(awk '/^\t\tPlayer=CPlayerStats/ { on = 1 } on && /^\t\t\tName=/ { sub(/.*=/, ""); print; exit }' "$output/Stats.txt")
-current=$(awk '/^\tCurrent Player=/ { sub(/.*=/, ""); print; exit }' "$output/Stats.txt")
+# (The object text ends its lines with CR LF.)
+first=$(awk '/^\t\tPlayer=CPlayerStats/ { on = 1 } on && /^\t\t\tName=/ { sub(/.*=/, ""); sub(/\r$/, ""); print; exit }' "$output/Stats.txt")
+current=$(awk '/^\tCurrent Player=/ { sub(/.*=/, ""); sub(/\r$/, ""); print; exit }' "$output/Stats.txt")
 [ "$first" = Walker ] && [ "$current" = 0 ] ||
   { echo "Stats.dat: the current player is number \"$current\", the first is \"$first\", not the new player"; exit 1; }
 listed=$(awk '/All Games Played=Array/ { on = 1 } on && /Points Scored=/ { sub(/.*=/, ""); print; exit }' "$output/Stats.txt")
