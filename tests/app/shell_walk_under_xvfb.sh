@@ -16,21 +16,27 @@
 #      over the main menu;
 #   4. "Play Game", the player, "Resume Game", "Resume Play": a game again;
 #   5. points scored, every ball lost with the typed code DropMyOrb: game
-#      over, "Statistics" with the game listed, "Close", the main menu;
+#      over, "Statistics" with the game listed (its F10 picture probed: the
+#      window over the game screen, the scoreboard beside it), "Close",
+#      the main menu;
 #   6. resting on "Options" lays another pattern behind the menu;
 #      "Options": "Configure Video" (the brightness slider moved),
 #      "Configure Sound" (master mute, the music slider moved), "Configure
 #      Controls" (Shoot bound to Z by a click and the key, OK), "Credits",
 #      "Done", then "Exit": code 0, no sanitizer report in the log; the
 #      settings file holds every change;
-# and "Stats.dat" holds the player and a listed game with points.
+#   7. a second start in the same folder: the main menu brighter than at
+#      the first start, the sound and controls windows as left, "High
+#      Scores" with the player and the game; "Exit" again, and the settings
+#      file still holds every change;
+# and "Stats.dat" holds the player, current, and a listed game with points.
 # F10 at every step: the pictures are kept as PNG with a contact sheet
 # labelled by step in the output folder (OUTPUT, the fourth argument).
-# Usage: shell_walk_under_xvfb.sh <game executable> <xwd_probe> <imgtool> <output folder>
+# Usage: shell_walk_under_xvfb.sh <game executable> <xwd_probe> <imgtool> <output folder> <tga_probe>
 set -eu
 . "$(dirname "$0")/virtual_display.sh"
 vd_setup xdotool xwd xprop openbox
-export PROBE="$2" IMGTOOL="$3"
+export PROBE="$2" IMGTOOL="$3" TGA_PROBE="$5"
 unset TESSALINE_TEST_PATTERN
 output=$4
 rm -rf "$output"
@@ -88,6 +94,13 @@ vd_run 800x600 shell_walk_under_xvfb '
   is_menu() { [ "$(light 684 756 197 207)" -ge 10 ] && [ "$(light 706 734 309 319)" -ge 4 ]; }
   is_game() { [ "$(light 752 792 170 290)" -ge 25 ] && ! is_menu; }
   title() { [ "$(gold "$@")" -ge 8 ]; }
+  # The statistics window: its title, the blue of its list under it (the
+  # gold of a fish swimming through the title band is no window; the red
+  # lava of the first round is no list), and the menu hidden.
+  dark_blue() {
+    "$PROBE" "$dump" $(points "$@") | tail -n +2 | grep -cE "^[0-5].[1-8].[2-9A].$" || true
+  }
+  is_statistics() { title 340 460 70 80 && [ "$(dark_blue 120 280 250 330)" -ge 3000 ] && ! is_menu; }
 
   # await WHAT TEST ARG...: dumps the screen until TEST ARG... holds, for
   # up to 60 s (the first game loads its sequences; a sanitizer build on
@@ -221,6 +234,15 @@ vd_run 800x600 shell_walk_under_xvfb '
   # ---- 1. First start to check point 1 ----
   step=1
   await "main menu" is_menu
+  # The sky of the menu round at the default brightness, for the second
+  # start, once the screen has faded in (two dumps alike).
+  colours 250 350 400 440 > "$XDG_RUNTIME_DIR/sky0.txt"
+  steady() {
+    cp "$XDG_RUNTIME_DIR/sky0.txt" "$XDG_RUNTIME_DIR/sky.txt"
+    colours 250 350 400 440 > "$XDG_RUNTIME_DIR/sky0.txt"
+    cmp -s "$XDG_RUNTIME_DIR/sky0.txt" "$XDG_RUNTIME_DIR/sky.txt"
+  }
+  await "the menu faded in" steady
   f10 "1 main menu"
   press 720 202 "Select Player with the guest alone" title 345 455 256 268
   f10 "1 Select Player"
@@ -299,7 +321,7 @@ vd_run 800x600 shell_walk_under_xvfb '
   # Every ball lost: a click launches the ball the ship holds (or closes a
   # tutorial page), the typed code drops the ball in play.
   drops=0
-  until title 340 460 70 80; do
+  until is_statistics; do
     drops=$((drops + 1))
     [ $drops -gt 20 ] && fail "step 5: no Statistics window after 20 dropped balls"
     xdotool mousedown 1
@@ -311,12 +333,22 @@ vd_run 800x600 shell_walk_under_xvfb '
     while [ $tries -lt 24 ]; do
       sleep 0.25
       dump
-      title 340 460 70 80 && break
+      is_statistics && break
       tries=$((tries + 1))
     done
   done
   echo "step 5: game over, the Statistics window"
   f10 "5 Statistics"
+  # The picture holds the window over the game screen: counted in the TGA,
+  # the gold of its title, the dark blue of its list and, right of it, the
+  # light labels of the scoreboard.
+  statistics_over_game() {
+    set -- $("$TGA_PROBE" "$file" 340,68,460,82 FFD683 48 120,250,280,330 103042 16 766,170,799,330 FFFFFF 64 | tail -n +2)
+    [ $# -eq 3 ] && [ "$1" -ge 60 ] && [ "$2" -ge 10000 ] && [ "$3" -ge 60 ] ||
+      fail "step 5: the F10 picture does not show the statistics window over the game ($file: $*)"
+  }
+  statistics_over_game
+  echo "step 5: the F10 picture shows the statistics window over the game"
   press 399 531 "main menu after Close" is_menu
   f10 "5 main menu"
 
@@ -326,7 +358,6 @@ vd_run 800x600 shell_walk_under_xvfb '
   setting() { grep -q "^$1" "$cfg" 2> /dev/null; }
   options() { title 345 455 180 190; }
   dump
-  colours 250 350 400 440 > "$XDG_RUNTIME_DIR/sky0.txt"
   # Resting the pointer on "Options" lays another pattern behind the menu.
   colours 180 460 40 200 > "$XDG_RUNTIME_DIR/pattern0.txt"
   other_pattern() {
@@ -372,6 +403,52 @@ vd_run 800x600 shell_walk_under_xvfb '
   press 399 518 "Options after the credits" options
   press 399 406 "main menu after Done" is_menu
   exit_game "the first start"
+
+  # ---- 7. The second start in the same folder ----
+  step=7
+  vd_start_game "$1"
+  vd_wait_window
+  await "main menu" is_menu
+  # The raised brightness: the sky of the same menu round, brighter at most
+  # points than at the first start.
+  brighter() {
+    colours 250 350 400 440 > "$XDG_RUNTIME_DIR/sky1.txt"
+    paste -d " " "$XDG_RUNTIME_DIR/sky0.txt" "$XDG_RUNTIME_DIR/sky1.txt" | awk "
+      function hex(s) { return index(\"0123456789ABCDEF\", substr(s, 1, 1)) * 16 + index(\"0123456789ABCDEF\", substr(s, 2, 1)) - 17 }
+      function sum(c) { return length(c) == 6 ? hex(substr(c, 1, 2)) + hex(substr(c, 3, 2)) + hex(substr(c, 5, 2)) : -1 }
+      { n++; if (sum(\$2) > sum(\$1)) more++ }
+      END { exit !(more * 10 >= n * 7) }"
+  }
+  await "the screen as bright as set" brighter
+  f10 "7 second start, brighter"
+  press 720 286 "Options" options
+  # The window lets the round behind show through: it is compared with the
+  # pointer where it was when the first start left the window, over the
+  # music slider.
+  sound_as_left() { title 330 470 230 240 && ! changed 256 546 250 330 "$XDG_RUNTIME_DIR/sound1.txt"; }
+  press 400 214 "Sound Options" title 330 470 230 240
+  xdotool mousemove 460 318
+  await "Sound Options as left" sound_as_left
+  f10 "7 Sound Options as left"
+  press 399 356 "Options after DONE" options
+  binding_as_left() { title 300 500 167 177 && ! changed 305 460 226 240 "$XDG_RUNTIME_DIR/binding1.txt"; }
+  press 400 278 "Controls Configuration with Shoot as bound" binding_as_left
+  f10 "7 Controls Configuration as left"
+  key Escape "Options after Escape" options
+  press 399 406 "main menu after Done" is_menu
+  # High Scores: the players page with the player and the guest, then the
+  # high scores with the one game.
+  two_players() { is_statistics && [ "$(light 56 120 148 158)" -ge 8 ] && [ "$(light 56 120 164 174)" -ge 8 ]; }
+  one_game() { is_statistics && [ "$(light 56 120 148 158)" -ge 8 ] && [ "$(light 56 200 164 174)" -le 2 ]; }
+  press 720 230 "Statistics with two players" two_players
+  f10 "7 High Scores, players"
+  press 144 105 "the game in the high scores" one_game
+  f10 "7 High Scores, the game"
+  press 399 531 "main menu after Close" is_menu
+  exit_game "the second start"
+  for kept in "Screen Brightness=1\\.[1-9]" "Master Mute=1" "Music Volume=" "General Shoot=44,0,"; do
+    setting "$kept" || fail "step 7: after the second start the settings file lost $kept"
+  done
 ' "$game"
 
 # The statistics file: the player with one listed game that scored. The
@@ -384,6 +461,12 @@ at=$(LC_ALL=C grep -obUa "$(printf "x\234")" "$folder/Stats.dat" | head -n 1 | c
 { printf "\037\213\010\000\000\000\000\000\000\003"; tail -c +$((at + 3)) "$folder/Stats.dat"; } |
   gzip -dc > "$output/Stats.txt" 2> /dev/null || true
 grep -q "Name=Walker" "$output/Stats.txt" || { echo "Stats.dat does not name the player"; exit 1; }
+# The new player is the first of the list and the current one.
+# (The object text ends its lines with CR LF.)
+first=$(awk '/^\t\tPlayer=CPlayerStats/ { on = 1 } on && /^\t\t\tName=/ { sub(/.*=/, ""); sub(/\r$/, ""); print; exit }' "$output/Stats.txt")
+current=$(awk '/^\tCurrent Player=/ { sub(/.*=/, ""); sub(/\r$/, ""); print; exit }' "$output/Stats.txt")
+[ "$first" = Walker ] && [ "$current" = 0 ] ||
+  { echo "Stats.dat: the current player is number \"$current\", the first is \"$first\", not the new player"; exit 1; }
 listed=$(awk '/All Games Played=Array/ { on = 1 } on && /Points Scored=/ { sub(/.*=/, ""); print; exit }' "$output/Stats.txt")
 [ -n "$listed" ] && [ "$listed" -gt 0 ] || { echo "Stats.dat lists no game with points (\"$listed\")"; exit 1; }
 echo "Stats.dat: the player and a listed game of $listed points"

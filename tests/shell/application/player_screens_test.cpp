@@ -11,11 +11,15 @@
 #include "app/input/mouse.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
+#include "game/ship/ship_ai.h"
+#include "game/sprites/sprite.h"
 #include "graphics/frame/rect.h"
+#include "platform/null/null_backend.h"
 #include "shell/application/application_shell.h"
 #include "shell/players/game_starter.h"
 #include "shell/players/new_game_window.h"
 #include "shell/players/player_windows.h"
+#include "shell/scoreboard/scoreboard_drawing.h"
 #include "shell/stats/statistics_window.h"
 #include "shell/stats/stats.h"
 #include "tests/shell/application/application_fixture.h"
@@ -76,6 +80,54 @@ class PlayerScreensTest : public GameApplicationTest {
     GetGameShell().GetCurrentGame().pointsScored = points;
     m_App->GetPlayfield().BeginGameOver(false);
     Step(2);
+  }
+  // The score as the scoreboard draws it.
+  std::string ScoreboardPoints() {
+    ScoreBoardReadings readings;
+    readings.pointsDisplayMultiplier = m_App->GetShell().GetPointsDisplayMultiplier();
+    ReadScoreBoardValues(m_App->GetPlayfield(), GetGameShell().GetCurrentGame(), readings);
+    return FormatScoreBoardPoints(readings.points, readings.pointsDisplayMultiplier).GetText();
+  }
+  // A left click where the pointer is: it launches the ball the ship holds
+  // and closes a tutorial page. The clock moves on first: the controller
+  // takes presses only some time apart, and the test's clock moves only
+  // when told.
+  void ClickInPlay() {
+    platform::AdvanceFakeClock(500);
+    GetMouse().PressButtons(CMouse::kLeft);
+    Step();
+    GetMouse().ReleaseButtons(CMouse::kLeft);
+    Step();
+  }
+  // Steps until the ship holds a ball, closing the tutorial pages that open
+  // meanwhile with a click; false when it does not within `limit` steps.
+  bool StepUntilBallHeld(int limit = 2400) {
+    for (int i = 0; i < limit; ++i) {
+      CShipAI* ship = GetShipAI();
+      if (ship && ship->GetHeldBall()) return true;
+      if (Root()->GetFirstChild()) ClickInPlay();
+      Step();
+    }
+    return false;
+  }
+  // Clicks until no tutorial page is open (a page takes a press only after
+  // its delay); false when one stays.
+  bool CloseTutorialPages() {
+    for (int i = 0; i < 600 && Root()->GetFirstChild(); ++i) {
+      if (i % 30 == 0) ClickInPlay();
+      Step();
+    }
+    return Root()->GetFirstChild() == nullptr;
+  }
+  // Plays (a click now and then) until the game has more than `points`
+  // points; false when it does not within `limit` steps.
+  bool PlayUntilScoreAbove(int32_t points, int limit = 4000) {
+    for (int i = 0; i < limit; ++i) {
+      if (GetGameShell().GetCurrentGame().pointsScored > points) return true;
+      if (i % 60 == 0) ClickInPlay();
+      Step();
+    }
+    return false;
   }
 };
 
@@ -158,6 +210,87 @@ TEST_F(PlayerScreensTest, ASuspendedGameIsResumedFromTheResumePrompt) {
   EXPECT_EQ(CurrentRoundName(), "round 3 of the set");
   EXPECT_EQ(playfield.GetDifficulty(), 3u);
   EXPECT_EQ(GetStats().GetCurrentRoundSetStats()->m_SuspendedGame.Get(), nullptr) << "the resume consumed it";
+}
+
+// Points scored by play, through a suspension in the second round and its
+// resume, down to the game over: the number the scoreboard shows last is
+// the one of the message, of the high-score row and of the file.
+TEST_F(PlayerScreensTest, ThePointsOfAPlayedGameAreTheScoreboardsEverywhere) {
+  StartFromTheScreens(1);
+  CPlayfield& playfield = m_App->GetPlayfield();
+  ASSERT_TRUE(PlayUntilScoreAbove(0)) << "no brick broken in round 1";
+  playfield.AdvanceToNextRound();
+  ASSERT_TRUE(StepUntilBallHeld());
+  const int32_t roundStart = GetGameShell().GetCurrentGame().pointsScored;
+  const std::string shownAtRoundStart = ScoreboardPoints();
+  ASSERT_TRUE(PlayUntilScoreAbove(roundStart)) << "no brick broken in round 2";
+
+  // Suspended with more points than at the round's start, resumed with
+  // those of the start, on the scoreboard as in the record. (A player
+  // suspends from the pause window; a tutorial page is closed first.)
+  ASSERT_TRUE(CloseTutorialPages());
+  playfield.SuspendGame();
+  m_App->GoToMainMenu();
+  Click(OpenSelection()->GetPlayerButton(GetStats().GetCurrentPlayerIndex()));
+  auto* prompt = Front<CResumeGameWindow>();
+  ASSERT_NE(prompt, nullptr);
+  Click(prompt->GetResumeButton());
+  Step();
+  ASSERT_EQ(m_App->GetState(), CGameApplication::kPlaying);
+  EXPECT_EQ(GetGameShell().GetCurrentGame().pointsScored, roundStart);
+  EXPECT_EQ(ScoreboardPoints(), shownAtRoundStart);
+  ASSERT_TRUE(PlayUntilScoreAbove(roundStart)) << "no brick broken after the resume";
+
+  // Every ball lost with the typed code, each on its way down (one going up
+  // comes back from the bottom edge); the scoreboard read at each step
+  // until the game is over.
+  std::string shown = ScoreboardPoints();
+  auto playing = [this] { return m_App->GetState() == CGameApplication::kPlaying; };
+  auto stepAndRead = [&] {
+    Step();
+    if (playing()) shown = ScoreboardPoints();
+  };
+  for (int drops = 0; playing() && drops < 20; ++drops) {
+    ASSERT_TRUE(CloseTutorialPages());
+    ClickInPlay();
+    for (int i = 0; i < 600 && playing(); ++i) {
+      const CSprite* ball = playfield.m_BallList.GetHead();
+      if (ball && ball->m_Velocity.y > 0.0f) break;
+      stepAndRead();
+    }
+    for (char c : std::string("DropMyOrb")) {
+      GetKeyboard().PutCharacter(static_cast<unsigned char>(c));
+      stepAndRead();
+    }
+    for (int i = 0; i < 120 && playing(); ++i) stepAndRead();
+  }
+  ASSERT_EQ(m_App->GetState(), CGameApplication::kBetween) << "no game over after 20 dropped balls";
+  ASSERT_FALSE(GetGameShell().GetCurrentGame().usedCheat);
+  EXPECT_EQ(ScoreboardPoints(), shown) << "the scoreboard changed with the game over";
+
+  auto* window = Front<CStatisticsWindow>();
+  ASSERT_NE(window, nullptr);
+  CHighScoresPage* page = window->GetHighScoresPage(window->GetTabs()->GetSelection());
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->GetMessage(), nullptr);
+  EXPECT_EQ(std::string(page->GetMessage()->GetText()),
+            "Your score of " + shown + " ranks number 1 in the high scores list and is your personal best.");
+  CString row;
+  page->GetList()->GetRowText(row, page->GetList()->GetSelectedRow());
+  const std::string cells = row.GetText();
+  const size_t first = cells.find('\t');
+  ASSERT_NE(first, std::string::npos) << cells;
+  EXPECT_EQ(cells.substr(first + 1, cells.find('\t', first + 1) - first - 1), shown) << cells;
+
+  CStats saved;
+  saved.ResetToDefaults();
+  ASSERT_TRUE(LoadStatsFile(saved, "Stats.dat"));
+  CPlayerStatsForRoundSet* record = saved.GetPlayer(saved.GetCurrentPlayerIndex())->GetRoundSetStats(saved.GetRoundSet());
+  ASSERT_EQ(record->m_AllGamesPlayed.GetCount(), 1u);
+  CString listed;
+  listed.FormatWithCommas(record->m_AllGamesPlayed[0].Get()->m_PointsScored);
+  EXPECT_EQ(std::string(listed.GetText()), shown);
+  EXPECT_EQ(record->m_CareerTotals.m_PointsScored, record->m_AllGamesPlayed[0].Get()->m_PointsScored);
 }
 
 }  // namespace
