@@ -9,6 +9,7 @@
 #include "bricks/rounds/round_content.h"
 #include "bricks/rounds/round_set.h"
 #include "editor/level_editor/brick_tool_palette.h"
+#include "editor/level_editor/editor_placements.h"
 #include "editor/properties/property_window.h"
 #include "game/backgrounds/background_definition.h"
 #include "game/collision/polygon2d.h"
@@ -118,6 +119,8 @@ CLevelEditor::CLevelEditor() : CJWindow(nullptr, "Editor") {
   if (playfield)
     playfield->StartGame(RoundIndexToOpen(), GetGameShell().GetLastSelectedDifficulty(), false, false, false, false);
 
+  // A first opening lays the editor's windows out clear of the bricks.
+  WriteDefaultEditorPlacements();
   m_Palette = new CBrickToolPalette(this, GetRound());
   AddChild(m_Palette, 0, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
   BringChildToFront(m_Palette);
