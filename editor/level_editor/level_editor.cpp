@@ -5,6 +5,8 @@
 #include "app/input/mouse.h"
 #include "app/sound/sound_list.h"
 #include "bricks/base/brick_base.h"
+#include "bricks/base/brick_style_sheet.h"
+#include "bricks/moving/brick_path_polygon.h"
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_content.h"
 #include "bricks/rounds/round_set.h"
@@ -36,6 +38,7 @@ int32_t EditorTick = 0;
 namespace {
 
 CLevelEditor* g_Instance = nullptr;
+CLevelEditor::PolygonToolMaker g_PolygonToolMaker = nullptr;
 
 CPlayfield* Playfield() { return CPlayfield::GetInstance(); }
 
@@ -109,6 +112,7 @@ CLevelEditor::CLevelEditor() : CJWindow(nullptr, "Editor") {
   CFontCatalog& fonts = GetFontList();
   const int32_t font = fonts.FindIndex(CString("Med Gold"));
   if (font >= 0) SetFont(fonts.GetItem(font));
+  if (g_PolygonToolMaker) m_PolygonTool = g_PolygonToolMaker(this);
   SetSize(9999, 9999);
   SetRect(Rect{0, 0, 9999, 9999});
   m_Selection.Clear();
@@ -122,7 +126,6 @@ CLevelEditor::CLevelEditor() : CJWindow(nullptr, "Editor") {
   // A first opening lays the editor's windows out clear of the bricks.
   WriteDefaultEditorPlacements();
   m_Palette = new CBrickToolPalette(this, GetRound());
-  AddChild(m_Palette, 0, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
   BringChildToFront(m_Palette);
 
   CBrickLayout* round = GetRound();
@@ -142,6 +145,8 @@ CLevelEditor::~CLevelEditor() {
     m_ActiveTool = nullptr;
     tool->SetFocus(false);
   }
+  delete m_PolygonTool;
+  m_PolygonTool = nullptr;
 
   // Only a round that can be saved is written: a round shown from
   // elsewhere stays as its file has it.
@@ -401,4 +406,35 @@ void CLevelEditor::DeactivateTool() {
   CLevelEditorTool* old = m_ActiveTool;
   m_ActiveTool = nullptr;
   if (old) old->SetFocus(false);
+}
+
+// ---- Polygon tool ----
+
+void CLevelEditor::SetPolygonToolMaker(PolygonToolMaker maker) { g_PolygonToolMaker = maker; }
+
+CLevelEditor::PolygonToolMaker CLevelEditor::GetPolygonToolMaker() { return g_PolygonToolMaker; }
+
+void CLevelEditor::SetPolygonToolActive(bool on) {
+  if (!on) {
+    DeactivateTool();
+    return;
+  }
+  if (m_PolygonTool && m_ActiveTool != m_PolygonTool) ActivateTool(m_PolygonTool);
+}
+
+bool CLevelEditor::IsPathPolygon(const CBrickBase* brick) {
+  return dynamic_cast<const CBrickPathPolygon*>(brick) != nullptr;
+}
+
+bool CLevelEditor::CanEditPolygonOf(CBrickBase* brick) {
+  if (!brick) return false;
+  if (IsPathPolygon(brick)) return true;
+  CBrickStyleSheet* sheet = brick->GetStyleSheet();
+  return sheet && CanSaveObject(sheet);
+}
+
+bool CLevelEditor::SavePolygonOf(CBrickBase* brick) {
+  if (!brick || IsPathPolygon(brick)) return false;
+  CBrickStyleSheet* sheet = brick->GetStyleSheet();
+  return sheet && SaveObject(sheet);
 }

@@ -7,14 +7,15 @@
 //   playfield's brick sprites; every change is followed by a rebuild of the
 //   playfield from the layout with EditorViewFlag set, which lets bricks
 //   that are invisible in play show their editor image.
-// - Opening: the typed words go off, the selection is emptied, a game
-//   starts on the current round (round 0 when the index is past the round
-//   count), the palette is made, the round's editability is read, the
-//   tutorial page "Editor" shows (once per player), the brick sprites are
-//   emptied and the playfield rebuilt from the layout.
+// - Opening: the typed words go off, the polygon tool is made, the
+//   selection is emptied, a game starts on the current round (round 0 when
+//   the index is past the round count), the palette is made, the round's
+//   editability is read, the tutorial page "Editor" shows (once per
+//   player), the brick sprites are emptied and the playfield rebuilt from
+//   the layout.
 // - Closing (the destructor): the typed words come back, an active tool
-//   loses the focus, the round is saved when it is editable, the layout's
-//   bricks are taken back from the sprites.
+//   loses the focus, the polygon tool is deleted, the round is saved when
+//   it is editable, the layout's bricks are taken back from the sprites.
 // - Editable: the round shown is the current round set's round at the
 //   current index and its file can be saved. Elsewhere moving bricks, the
 //   right button and Insert are refused (they change nothing and set the
@@ -138,6 +139,29 @@ class CLevelEditor : public CJWindow {
   void ActivateTool(CLevelEditorTool* tool);
   void DeactivateTool();
   CLevelEditorTool* GetActiveTool() const { return m_ActiveTool; }
+
+  // ---- Polygon tool (switched by the palette's "Ed.Poly") ----
+  // The editor makes its one polygon tool at opening with the installed
+  // maker and deletes it at closing; it is no child window. Without a maker
+  // there is no tool and "Ed.Poly" stays disabled. The tool's enabled flag
+  // (refreshed by its UpdateState) says whether it can edit the selection.
+  using PolygonToolMaker = CLevelEditorTool* (*)(CLevelEditor* editor);
+  static void SetPolygonToolMaker(PolygonToolMaker maker);
+  static PolygonToolMaker GetPolygonToolMaker();
+  CLevelEditorTool* GetPolygonTool() const { return m_PolygonTool; }
+  // On: unless it already is, the polygon tool becomes the active tool (the
+  // old one losing the focus first) and takes the focus; nothing without a
+  // tool. Off: an active tool, whichever it is, loses the focus.
+  void SetPolygonToolActive(bool on);
+  bool IsPolygonToolActive() const { return m_PolygonTool && m_ActiveTool == m_PolygonTool; }
+  // The polygon tool's rules on the brick it edits, kept here for it: a
+  // path polygon (its own path, saved with the round) or a brick whose
+  // style sheet may be saved can be edited; when the tool lets go of a brick
+  // that is not a path polygon, its style sheet's file is saved (false when
+  // that failed or there was nothing to save).
+  static bool CanEditPolygonOf(CBrickBase* brick);
+  static bool IsPathPolygon(const CBrickBase* brick);
+  static bool SavePolygonOf(CBrickBase* brick);
 
   // ---- Editing ----
   bool IsEditable() const { return m_Editable != 0; }
@@ -300,6 +324,8 @@ class CLevelEditor : public CJWindow {
   SPoint m_SnapRemainder{0, 0};
   CJWindow* m_Picker = nullptr;
   CLevelEditorTool* m_ActiveTool = nullptr;
+  // Owned; see the polygon tool's block above.
+  CLevelEditorTool* m_PolygonTool = nullptr;
   uint8_t m_Editable = 0;
   uint8_t m_RefusedEdit = 0;
   // The left drag: where it was pressed and whether it has passed the
