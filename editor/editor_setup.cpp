@@ -3,6 +3,7 @@
 #include "editor/clipboard/object_clipboard.h"
 #include "editor/level_editor/level_editor.h"
 #include "editor/level_editor/selected_bricks.h"
+#include "editor/polygon/polygon_points.h"
 #include "editor/properties/editor_maker.h"
 #include "editor/properties/property_window.h"
 #include "objects/classes/class_registry.h"
@@ -12,6 +13,7 @@
 void SetUpEditor() {
   RegisterClassInfo(&CStringWrappedInAnObject::SGetClassInfo);
   RegisterClassInfo(&CSelectedBricks::SGetClassInfo);
+  RegisterClassInfo(&CPolygonPoints::SGetClassInfo);
   CLevelEditor::InstallHooks();
   SetPropertyEditorMaker(&GetEditorLayerMaker());
   SetPointeeDeletionHook(&CPropertyWindow::ForgetObject);

@@ -1,0 +1,212 @@
+#!/bin/sh
+# The polygon tool as a level designer uses it, on a virtual X display (Xvfb,
+# 1024x768) over a copy of the assembled data set whose first round also
+# holds a path polygon brick without points ("Track", its sprite centred at
+# (325, 325) of the 800 x 600 screen, below the round's bricks):
+#   - F6 opens the editor on that round; a click on the path brick selects
+#     it and Alt+P ("Ed.Poly") makes the polygon tool the editor's tool;
+#   - three clicks draw a triangle, each point showing at once as a white
+#     2 x 2 dot where it was clicked (watched on F10 pictures), and a right
+#     click closes the outline;
+#   - the last F10 picture shows the three white dots at the clicked points
+#     and nothing white inside the triangle; it is kept as triangle.TGA and,
+#     through imgtool, as a PNG in the output folder;
+#   - Escape returns to the main menu, and the round file then holds the
+#     triangle as the path ("m_Polygon"); a close request ends the game with
+#     code 0.
+# Every wait watches the screen (the display or F10's pictures), with a
+# limit.
+# Usage: polygon_under_xvfb.sh <game executable> <xwd_probe> <tga_probe> <imgtool> <output folder>
+set -eu
+. "$(dirname "$0")/../app/virtual_display.sh"
+vd_setup xdotool xwd xprop openbox
+VD_LIB=$(cd "$(dirname "$0")/../app" && pwd)/virtual_display.sh
+export PROBE="$2" TGA_PROBE="$3" IMGTOOL="$4" OUTPUT="$5"
+unset TESSALINE_TEST_PATTERN
+mkdir -p "$OUTPUT"
+rm -f "$OUTPUT/triangle.TGA" "$OUTPUT"/*.png
+
+game=$(vd_copy_game "$1")
+export ROUND="$(dirname "$game")/Data/Resources/Vantorel Tessaline Standard/01 First Light.Vantorel"
+[ -f "$ROUND" ] || {
+  echo "no assembled data set beside $1 (build the target game-folder)"
+  exit 1
+}
+# The path brick joins the round as its first brick (the round's own
+# bricks stand in three rows above y = 150).
+awk '
+  /^\tBricks=Array\r?$/ { bricks = 1 }
+  bricks && /^\t\tItem Count=/ {
+    sub(/=[0-9]+/, "=" (substr($0, index($0, "=") + 1) + 1))
+    print
+    printf "\t\tBrick=CBrickPathPolygon\r\n\t\t{\r\n\t\t\tName=Track\r\n"
+    printf "\t\t\tBrick Position=291.000000,302.000000\r\n"
+    printf "\t\t\tStyle Sheet=Chrome Blue/Path Polygon\r\n\t\t}\r\n"
+    bricks = 0
+    next
+  }
+  { print }
+' "$ROUND" > "$ROUND.new"
+mv "$ROUND.new" "$ROUND"
+grep -q "Name=Track" "$ROUND" || { echo "the path brick was not added to the round"; exit 1; }
+
+vd_run 1024x768 polygon_under_xvfb '
+  . "$VD_LIB"
+  folder=$(dirname "$1")
+  shot=$XDG_RUNTIME_DIR/shot.xwd
+
+  # ---- Points ----
+  # The display shows the 800 x 600 screen stretched over 1024 x 768, 32
+  # display pixels for 25 screen pixels: screen points on multiples of 25
+  # land on whole display pixels. The triangle, in screen points:
+  A="275 375" B="375 375" C="325 300"
+  display() { echo "$(($1 * 32 / 25)) $(($2 * 32 / 25))"; }
+  # The 2 x 2 dot of a screen point, as a probe rectangle.
+  dot() { echo "$1,$2,$(($1 + 2)),$(($2 + 2))"; }
+
+  # ---- Pictures ----
+  version_band=""
+  for y in 757 761 765; do
+    x=772
+    while [ $x -lt 1016 ]; do
+      version_band="$version_band $x,$y"
+      x=$((x + 2))
+    done
+  done
+  menu_up() {
+    kill -0 $pid 2> /dev/null || fail "the game ended by itself"
+    xwd -silent -root > "$shot" || fail "xwd could not read the display"
+    lit=$("$PROBE" "$shot" $version_band | tail -n +2 | grep -cE "^(white|[9A-Fa-f].[9A-Fa-f].[9A-Fa-f].)$" || true)
+    [ "$lit" -ge 20 ]
+  }
+  # F10 and its picture: sets $picture once the file is whole; false when
+  # none came within 3 s (a window in front may take the key).
+  screenshots=0
+  f10() {
+    name=$(printf "Caskwel Screen Shot %02d.TGA" $screenshots)
+    picture="$folder/$name"
+    xdotool key F10
+    waited=0
+    until [ -f "$picture" ] && "$TGA_PROBE" "$picture" > /dev/null 2>&1; do
+      waited=$((waited + 1))
+      [ $waited -gt 30 ] && return 1
+      sleep 0.1
+    done
+    screenshots=$((screenshots + 1))
+  }
+  # click BUTTON X Y (display pixels): held for a few frames, since the
+  # game reads the buttons once a frame.
+  click() {
+    xdotool mousemove "$2" "$3" mousedown "$1"
+    sleep 0.15
+    xdotool mouseup "$1"
+  }
+  # count RECT RRGGBB: pixels of the colour (each channel within 24) in the
+  # rectangle of the last picture.
+  count() {
+    "$TGA_PROBE" "$picture" "$1" "$2" 24 | tail -n +2
+  }
+  white_dots() {
+    n=0
+    for p in "$@"; do
+      set -- $p
+      [ "$(count "$(dot $1 $2)" FFFFFF)" -ge 4 ] && n=$((n + 1))
+    done
+    echo $n
+  }
+
+  # ---- The main menu, then F6 ----
+  vd_start_wm
+  vd_start_game "$1"
+  vd_wait_window
+  tries=0
+  until menu_up; do
+    tries=$((tries + 1))
+    [ $tries -gt 400 ] && fail "no main menu within 100 s"
+    sleep 0.25
+  done
+  echo "the main menu is up"
+
+  # ---- F6: the editor, once its tutorial page is closed ----
+  # The round'"'"'s first brick (84, 77) shows its dim green outline along
+  # its top once the editor draws.
+  xdotool key F6
+  tries=0
+  while :; do
+    tries=$((tries + 1))
+    [ $tries -gt 40 ] && fail "no F10 picture of the editor (last: ${picture:-none})"
+    if f10; then
+      [ "$(count 99,88,137,89 008000)" -ge 30 ] && break
+    else
+      # The tutorial page takes every key until a press closes it.
+      click 1 512 700
+    fi
+    sleep 0.5
+  done
+  echo "F6 opened the editor"
+
+  # ---- Select the path brick, switch the tool on, the first point ----
+  # The brick'"'"'s editor image shows a dot 4 pixels above its centre
+  # (325, 325). Alt+P ("Ed.Poly") hands the mouse to the polygon tool,
+  # whose first press on the empty path starts the outline.
+  click 1 $(display 325 321)
+  sleep 0.3
+  xdotool key alt+p
+  sleep 0.3
+  click 1 $(display $A)
+  tries=0
+  while :; do
+    tries=$((tries + 1))
+    [ $tries -gt 10 ] && fail "the polygon tool did not take the first point (last picture: ${picture:-none})"
+    f10 || continue
+    [ "$(white_dots "$A")" -eq 1 ] && break
+    sleep 0.3
+  done
+  echo "the polygon tool drew its first point at ($A)"
+
+  # ---- The rest of the triangle ----
+  for point in "$B" "$C"; do
+    tries=0
+    while :; do
+      tries=$((tries + 1))
+      [ $tries -gt 10 ] && fail "no white dot at ($point) in $picture"
+      [ $tries -eq 1 ] && click 1 $(display $point)
+      f10 || continue
+      [ "$(white_dots "$point")" -eq 1 ] && break
+      sleep 0.3
+    done
+  done
+  click 3 $(display 600 500)
+  tries=0
+  while :; do
+    tries=$((tries + 1))
+    [ $tries -gt 10 ] && fail "the triangle did not show in $picture"
+    f10 || continue
+    [ "$(white_dots "$A" "$B" "$C")" -eq 3 ] && break
+    sleep 0.3
+  done
+  [ "$(count 315,340,335,360 FFFFFF)" -eq 0 ] || fail "white inside the triangle in $picture"
+  cp "$picture" "$OUTPUT/triangle.TGA"
+  printf "triangle=%s\n" "$picture" > "$XDG_RUNTIME_DIR/shots.txt"
+  echo "F10 shows the white dots at the three clicked points"
+
+  # ---- Escape: back to the main menu, the round saved ----
+  tries=0
+  until menu_up; do
+    tries=$((tries + 1))
+    [ $tries -gt 40 ] && fail "Escape did not return to the main menu"
+    [ $((tries % 8)) -eq 1 ] && xdotool key Escape
+    sleep 0.25
+  done
+  echo "Escape returned to the main menu"
+  vd_close_game
+' "$game"
+
+# The triangle, relative to the sprite centre (325, 325), closed.
+grep -q "m_Polygon=-50, 50, 50, 50, 0, -25, -50, 50" "$ROUND" || {
+  echo "the round file does not hold the triangle as the path:"
+  grep -n "m_Polygon" "$ROUND" || true
+  exit 1
+}
+echo "the round file holds the triangle as the path polygon"
+"$IMGTOOL" shots "$(dirname "$game")" "$OUTPUT" < "$vd_work/shots.txt" || { echo "imgtool could not keep the picture as PNG"; exit 1; }
