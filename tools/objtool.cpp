@@ -2,9 +2,10 @@
 //
 //   objtool normalize [--game GAMEFOLDER] FILE
 //
-// Loads FILE (a disk path) the way the game loads a catalog item, without
-// writing it back, and prints the text the object writes: the class line,
-// the keys in the class's order and spelling, unknown keys dropped. Compare
+// Loads FILE (a disk path, plain or compressed like the round sets players
+// make) the way the game loads a catalog item, without writing it back,
+// and prints the text the object writes: the class line, the keys in the
+// class's order and spelling, unknown keys dropped. Compare
 // it with the file to see what the next load by the game would rewrite.
 // Every key the game drops is listed on stderr with its file and line.
 //
@@ -94,7 +95,9 @@ int Normalize(const char* name) {
     return 1;
   }
   CObjectFile file;
-  if (!file.Open(name, FILE_DISK_ONLY | FILE_READ | FILE_IN_MEMORY)) {
+  // Written compressed (a player's round set) or plain, as the game reads
+  // them.
+  if (!file.Open(name, FILE_DISK_ONLY | FILE_READ | FILE_IN_MEMORY | FILE_COMPRESSED)) {
     std::fprintf(stderr, "objtool: %s: cannot be read\n", name);
     return 1;
   }

@@ -114,12 +114,12 @@ TEST_F(EditorDataTest, EveryBrickClassIsOfferedByThePaletteUnderSomeBackground) 
   std::set<CClassInfo*> offered;
   for (uint32_t background = 0; background < GetBackgroundList().GetCount(); ++background) {
     round->m_BackgroundType = static_cast<int32_t>(background);
-    palette->RebuildStyleList(round);
+    palette->RebuildStyleList();
     for (int32_t style : palette->GetStyleList())
       offered.insert(GetBrickStyleSheetList().GetItem(style)->GetBrickClass());
   }
   round->m_BackgroundType = kept;
-  palette->RebuildStyleList(round);
+  palette->RebuildStyleList();
   for (CClassInfo* brick : ConcreteClasses(CBrickBase::SGetClassInfo()))
     EXPECT_EQ(offered.count(brick), 1u) << brick->GetName() << " has no style the palette shows";
 }
