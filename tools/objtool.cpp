@@ -30,6 +30,8 @@
 #include "app/sound/sound_list.h"
 #include "blit/blit_types.h"
 #include "foundation/archives/archive_tree.h"
+#include "foundation/files/compressed_block.h"
+#include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/file_stream.h"
 #include "foundation/lists/virtual_array.h"
@@ -94,10 +96,18 @@ int Normalize(const char* name) {
     std::fprintf(stderr, "objtool: %s: a folder, not an object file\n", name);
     return 1;
   }
+  // A player's round set is saved as one compressed block; the game reads
+  // it, and any other object file, plain when it is not one.
+  uint32_t flags = FILE_DISK_ONLY | FILE_READ | FILE_IN_MEMORY;
+  {
+    CFile probe;
+    uint8_t marker = 0;
+    if (probe.Open(name, FILE_DISK_ONLY | FILE_READ) && probe.Read(&marker, 1) == 1 &&
+        marker == kCompressedBlockMarker)
+      flags = FILE_DISK_ONLY | FILE_READ | FILE_COMPRESSED;
+  }
   CObjectFile file;
-  // Written compressed (a player's round set) or plain, as the game reads
-  // them.
-  if (!file.Open(name, FILE_DISK_ONLY | FILE_READ | FILE_IN_MEMORY | FILE_COMPRESSED)) {
+  if (!file.Open(name, flags)) {
     std::fprintf(stderr, "objtool: %s: cannot be read\n", name);
     return 1;
   }

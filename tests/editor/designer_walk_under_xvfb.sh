@@ -415,6 +415,22 @@ done < "$vd_work/shots.txt"
 # The set as the game saved it, read back by objtool.
 set_file="$folder/Rounds/Designer.VantorelKV"
 "$OBJTOOL" normalize --game "$folder" "$set_file" > "$output/Designer.txt" || { echo "objtool cannot read $set_file"; exit 1; }
-grep -q "CBrickPlugInOrbit" "$output/Designer.txt" || { echo "the set holds no orbit plug-in"; exit 1; }
-grep -q "Seconds Per Rotation=3" "$output/Designer.txt" || { echo "the plug-in's value is not saved"; exit 1; }
+# round N: the text of the set's Nth round.
+round() { awk -v n="$1" '/^\t\tRound=CBrickLayout/ { r++ } r == n' "$output/Designer.txt"; }
+round 1 > "$output/round1.txt"
+round 2 > "$output/round2.txt"
+# holds FILE WHAT POSITION...: every brick position is in the round.
+holds() {
+  file=$1 what=$2
+  shift 2
+  for at in "$@"; do
+    grep -q "Brick Position=$at$(printf '\r')\?$" "$file" || { echo "the set read back lacks $what: no brick at $at"; exit 1; }
+  done
+}
+# A brick's position is its sprite's centre less (34, 23).
+holds "$output/round1.txt" "the three bricks aligned and spaced" 116.000000,207.000000 276.000000,207.000000 436.000000,207.000000
+holds "$output/round1.txt" "the row" 66.000000,307.000000 346.000000,307.000000
+holds "$output/round2.txt" "the pasted copies" 116.000000,397.000000 276.000000,397.000000 436.000000,397.000000
+grep -q "CBrickPlugInOrbit" "$output/round1.txt" || { echo "the set read back holds no orbit plug-in"; exit 1; }
+grep -q "Seconds Per Rotation=3" "$output/round1.txt" || { echo "the set read back lacks the plug-in's value"; exit 1; }
 echo "the walk passed; its pictures and the set read back are in $output"
