@@ -101,6 +101,8 @@ vd_run 800x600 designer_walk_under_xvfb '
     "$PROBE" "$dump" $(points "$@") | tail -n +2 | grep -cE "$pattern" || true
   }
   light() { matching "^(white|[B-F].[B-F].[B-F].)$" "$@"; }
+  # The pale blue-white of the property window'"'"'s labels and lists.
+  pale() { matching "^(white|[8-F][0-9A-F][A-F][0-9A-F][B-F][0-9A-F])$" "$@"; }
   gold() { matching "^[D-F][0-9A-F][A-F][0-9A-F][5-9A-C][0-9A-F]$" "$@"; }
   title() { [ "$(gold "$@")" -ge 8 ]; }
   # The faces of the bricks the designer lays, by colour: red, orange,
@@ -211,6 +213,7 @@ vd_run 800x600 designer_walk_under_xvfb '
       sleep 0.2
     done
     printf "%s=%s\n" "$1" "$file" >> "$shots"
+    echo "step $step: F10, $1 ($(($(date +%s) - started)) s)"
   }
   # rdrag X1 X2 Y: a right drag along a row.
   rdrag() {
@@ -309,16 +312,16 @@ vd_run 800x600 designer_walk_under_xvfb '
   sleep 0.4
   key Return "the red brick'"'"'s property window" title 95 350 345 358
   f10 "4 the property window of the brick"
-  slot() { [ "$(light 60 200 533 547)" -ge 10 ]; }
+  slot() { [ "$(pale 60 200 533 547)" -ge 10 ]; }
   press 322 540 "an empty plug-in slot" slot
-  classes() { [ "$(light 237 320 240 265)" -ge 10 ]; }
+  classes() { [ "$(pale 237 330 224 250)" -ge 40 ]; }
   press 360 540 "the plug-in classes" classes
-  move_open() { [ "$(light 245 345 335 346)" -ge 8 ]; }
+  move_open() { [ "$(pale 245 345 335 346)" -ge 8 ]; }
   press 252 260 "the Move folder open" move_open
   f10 "4 the plug-in classes, Move open"
-  chosen() { ! classes && [ "$(light 565 600 535 546)" -ge 5 ]; }
+  chosen() { ! classes && [ "$(pale 565 600 535 546)" -ge 5 ]; }
   press 275 340 "Orbit chosen" chosen
-  back_shown() { [ "$(light 22 52 346 357)" -ge 6 ]; }
+  back_shown() { [ "$(pale 22 52 346 357)" -ge 6 ]; }
   press 385 540 "the plug-in'"'"'s own window" back_shown
   click 185 472
   sleep 0.3
