@@ -14,7 +14,9 @@
 #      its description button, "Seconds Per Rotation" set to 3; "Back"
 #      returns to the brick; the plug-in opened again, the first extra mouse
 #      button returns to the brick;
-#   5. (the path polygon: see below)
+#   5. the round's background made Chrome Blue, a Path Polygon brick laid,
+#      "Ed.Poly" (Alt+P), a path clicked point by point and closed by a right
+#      click, "Ed.Poly" off;
 #   6. the three bricks band-selected, Align Top (Alt+8), Space Evenly
 #      (Alt+E): they stand in one line, evenly spaced;
 #   7. Ctrl+C, the next round (the palette's right arrow), Ctrl+V under the
@@ -30,9 +32,7 @@
 # sleep alone. F10 after every step; the pictures are kept as PNG with a
 # labelled contact sheet in the output folder, and each differs from the one
 # before it. Afterwards objtool reads the user set back from "Rounds/": the
-# placed, aligned and pasted bricks and the plug-in's value.
-# Step 5 (the polygon tool on a path polygon brick) is not walked while the
-# palette's "Ed.Poly" cannot switch the tool on.
+# placed, aligned and pasted bricks, the path and the plug-in's value.
 # Usage: designer_walk_under_xvfb.sh <game executable> <xwd_probe> <imgtool> <objtool> <output folder>
 set -eu
 . "$(dirname "$0")/../app/virtual_display.sh"
@@ -341,6 +341,34 @@ vd_run 800x600 designer_walk_under_xvfb '
   closed() { ! title 95 350 345 358; }
   press 611 345 "the property window closed" closed
 
+  # ---- 5. A path polygon and its path ----
+  step=5
+  # The path polygon is a style of the Chrome Blue background: the round
+  # takes that background, and the palette its styles.
+  backgrounds() { [ "$(pale 700 798 130 220)" -ge 100 ]; }
+  press 760 112 "the list of backgrounds" backgrounds
+  dump
+  colours 20 600 380 580 > "$XDG_RUNTIME_DIR/lava.txt"
+  press 740 151 "the Chrome Blue background" changed 20 600 380 580 "$XDG_RUNTIME_DIR/lava.txt"
+  click 671 249
+  sleep 0.4
+  dump
+  colours 540 580 160 180 > "$XDG_RUNTIME_DIR/empty.txt"
+  BUTTON=3 press 560 170 "a path polygon brick" changed 540 580 160 180 "$XDG_RUNTIME_DIR/empty.txt"
+  # Ed.Poly: the check box shows its cross.
+  ed_poly() { [ "$(pale 611 621 152 164)" -ge 4 ]; }
+  key alt+p "Ed.Poly on" ed_poly
+  for at in "420 160" "580 160" "580 300" "420 300"; do
+    click $at
+    sleep 0.4
+  done
+  dump
+  colours 420 580 300 302 > "$XDG_RUNTIME_DIR/open.txt"
+  BUTTON=3 press 420 300 "the path closed by a right click" changed 420 580 300 302 "$XDG_RUNTIME_DIR/open.txt"
+  f10 "5 a path clicked and closed"
+  no_ed_poly() { ! ed_poly; }
+  key alt+p "Ed.Poly off" no_ed_poly
+
   # ---- 6. Three bricks aligned and spaced ----
   step=6
   band 110 200 520 295
@@ -434,6 +462,9 @@ holds() {
 holds "$output/round1.txt" "the three bricks aligned and spaced" 116.000000,207.000000 276.000000,207.000000 436.000000,207.000000
 holds "$output/round1.txt" "the row" 66.000000,307.000000 346.000000,307.000000
 holds "$output/round2.txt" "the pasted copies" 116.000000,397.000000 276.000000,397.000000 436.000000,397.000000
+# The path, clicked relative to the path polygon brick at (560, 170).
+grep -A8 "Brick=CBrickPathPolygon" "$output/round1.txt" | grep -qE "m_Polygon=-140, -10, 20, -10, 20, 130, -140, 130" ||
+  { echo "the set read back lacks the path clicked in step 5"; exit 1; }
 grep -q "CBrickPlugInOrbit" "$output/round1.txt" || { echo "the set read back holds no orbit plug-in"; exit 1; }
 grep -q "Seconds Per Rotation=3" "$output/round1.txt" || { echo "the set read back lacks the plug-in's value"; exit 1; }
 echo "the walk passed; its pictures and the set read back are in $output"
