@@ -3,6 +3,7 @@
 #include "editor/clipboard/object_clipboard.h"
 #include "editor/level_editor/level_editor.h"
 #include "editor/level_editor/selected_bricks.h"
+#include "editor/polygon/brick_polygon_tool.h"
 #include "editor/polygon/polygon_points.h"
 #include "editor/properties/editor_maker.h"
 #include "editor/properties/property_window.h"
@@ -10,11 +11,18 @@
 #include "objects/properties/object_pointer_property.h"
 #include "objects/properties/property_editor_maker.h"
 
+namespace {
+
+CLevelEditorTool* MakeBrickPolygonTool(CLevelEditor* editor) { return new CBrickPolygonTool(editor); }
+
+}  // namespace
+
 void SetUpEditor() {
   RegisterClassInfo(&CStringWrappedInAnObject::SGetClassInfo);
   RegisterClassInfo(&CSelectedBricks::SGetClassInfo);
   RegisterClassInfo(&CPolygonPoints::SGetClassInfo);
   CLevelEditor::InstallHooks();
+  CLevelEditor::SetPolygonToolMaker(&MakeBrickPolygonTool);
   SetPropertyEditorMaker(&GetEditorLayerMaker());
   SetPointeeDeletionHook(&CPropertyWindow::ForgetObject);
 }

@@ -37,6 +37,8 @@ constexpr char16_t kNextRoundText[] = u"\u25BA";
 // Horizontal offset of the previous-round button, in fifths of the font
 // height.
 constexpr int kRoundButtonsIndent = 6;
+// The background chooser's list is not narrowed.
+constexpr int32_t kUnlimitedWidth = 999999;
 
 // Place codes: the top left of the client area; below a sibling, left
 // edges aligned (the given one, the previous one); right of the previous
@@ -107,7 +109,7 @@ CBrickToolPalette::CBrickToolPalette(CJWindow* editor, CBrickLayout* round)
   // to the next-round button's right edge.
   m_BackgroundLabel = new CJStaticText(this, "Background:");
   AddChild(m_BackgroundLabel, kPlaceBelowPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
-  m_BackgroundChooser = new CJComboBox(this, &GetBackgroundList(), 0, nullptr);
+  m_BackgroundChooser = new CJComboBox(this, &GetBackgroundList(), kUnlimitedWidth, nullptr);
   if (round) m_BackgroundChooser->SelectItem(static_cast<ListElement>(round->m_BackgroundType), true);
   m_BackgroundChooser->SetSize(m_NextRound->GetRect().right - m_PreviousRound->GetRect().left,
                                m_BackgroundChooser->GetHeight());
@@ -123,7 +125,9 @@ CBrickToolPalette::CBrickToolPalette(CJWindow* editor, CBrickLayout* round)
   m_PolygonSwitch = new CJCheckBox(this, "Ed.Poly");
   m_PolygonSwitch->SetShortcutKey('P');
   AddChild(m_PolygonSwitch, kPlaceBelow, m_QuantityLabel, kPlaceDefault, kPlaceDefault, 0);
-  m_PolygonSwitch->SetEnabled(levelEditor && levelEditor->GetPolygonTool() && levelEditor->GetPolygonTool()->IsEnabled());
+  CLevelEditorTool* polygonTool = levelEditor ? levelEditor->GetPolygonTool() : nullptr;
+  if (polygonTool) polygonTool->UpdateState();
+  m_PolygonSwitch->SetEnabled(polygonTool && polygonTool->IsEnabled());
   m_SnapSwitch = new CJCheckBox(this, "Snap Tool", &m_Snap, nullptr);
   AddChild(m_SnapSwitch, kPlaceBelowPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
 

@@ -40,7 +40,8 @@
 //   the tool becomes the active tool; unchecked, the active tool loses the
 //   focus. Every update enables the box exactly when the tool is enabled
 //   and unchecks it once the tool is no longer the active one.
-// - The palette counts as active only while it holds the focus itself.
+// - The palette counts as active only while it holds the focus itself (as
+//   every frame window does), never by asking the editor.
 // - The menu bar holds the palette's focus but does not take the editor's
 //   keys: the arrows and Enter pass it (its menus, once open, take their
 //   own keys), so they move the selected bricks and open their properties.
@@ -129,8 +130,6 @@ class CBrickToolPalette : public CJToolPaletteWindow {
   void OnEvent(CJWindow* source, int code) override;
   // The arrows and Enter pass the menu bar (see the model).
   bool OnKey(int key) override;
-  // Whether the palette itself holds the focus.
-  bool IsActive() override { return HasFocus(); }
 
  private:
   CLevelEditor* Editor() const;

@@ -2,15 +2,12 @@
 
 #include "bricks/base/brick_base.h"
 #include "bricks/base/brick_style_sheet.h"
-#include "bricks/moving/brick_path_polygon.h"
 #include "bricks/rounds/brick_layout.h"
 #include "editor/level_editor/level_editor.h"
 #include "game/sprites/sprite.h"
 #include "objects/object_files/save_hooks.h"
 
 namespace {
-
-bool IsPathPolygon(const CBrickBase* brick) { return brick && brick->IsKindOf(CBrickPathPolygon::SGetClassInfo()); }
 
 bool SamePoints(const Polygon2D& a, const Polygon2D& b) {
   if (a.GetCount() != b.GetCount()) return false;
@@ -59,11 +56,7 @@ Vector2F CBrickPolygonTool::ToPolygonPoint(SPoint point) {
 // ---- Enabling and focus ----
 
 bool CBrickPolygonTool::CanEditSelection() const {
-  CBrickBase* brick = m_Editor ? m_Editor->GetSingleSelected() : nullptr;
-  if (!brick) return false;
-  if (IsPathPolygon(brick)) return true;
-  CBrickStyleSheet* sheet = brick->GetStyleSheet();
-  return sheet && CanSaveObject(sheet);
+  return m_Editor && CLevelEditor::CanEditPolygonOf(m_Editor->GetSingleSelected());
 }
 
 void CBrickPolygonTool::UpdateState() {
@@ -80,7 +73,7 @@ void CBrickPolygonTool::SetFocus(bool focused) {
 
 void CBrickPolygonTool::GainFocus() {
   m_TargetBrick = m_Editor ? m_Editor->GetSingleSelected() : nullptr;
-  m_SaveBrick = m_TargetBrick && !IsPathPolygon(m_TargetBrick) ? m_TargetBrick : nullptr;
+  m_SaveBrick = m_TargetBrick && !CLevelEditor::IsPathPolygon(m_TargetBrick) ? m_TargetBrick : nullptr;
   m_SheetAtStart = m_SaveBrick ? m_SaveBrick->GetStyleSheet() : nullptr;
   SetTarget(m_TargetBrick ? &m_Source : nullptr);
   m_EditedPolygon = m_Source.GetPolygon();
@@ -91,9 +84,9 @@ void CBrickPolygonTool::LoseFocus() {
   if (m_SaveBrick) {
     // A style changed under the tool (the mouse wheel) leaves edits in the
     // sheet it had first too.
-    CBrickStyleSheet* sheet = LiveTarget() ? m_SaveBrick->GetStyleSheet() : nullptr;
-    if (m_SheetAtStart && m_SheetAtStart != sheet) SaveObject(m_SheetAtStart);
-    if (sheet) SaveObject(sheet);
+    CBrickBase* live = LiveTarget();
+    if (m_SheetAtStart && (!live || m_SheetAtStart != live->GetStyleSheet())) SaveObject(m_SheetAtStart);
+    if (live) CLevelEditor::SavePolygonOf(live);
   }
   SetTarget(nullptr);
   m_TargetBrick = nullptr;

@@ -48,7 +48,18 @@ float RoundedCentre(float low, float high) { return static_cast<float>(RoundToIn
 
 CPolygonEditor::CPolygonEditor(CJWindow* levelEditor) : CLevelEditorTool(levelEditor) {}
 
-CPolygonEditor::~CPolygonEditor() = default;
+CPolygonEditor::~CPolygonEditor() {
+  CJWindow* root = GetLevelEditor() ? GetLevelEditor()->GetScreenWindow() : nullptr;
+  if (!root || !m_ContextMenu) return;
+  // The menu may be long gone: it is only compared, never reached, until
+  // it is found among the root's windows.
+  for (CJWindow* child = root->GetFirstChild(); child; child = child->GetNextSibling()) {
+    if (child == m_ContextMenu) {
+      child->Close();
+      return;
+    }
+  }
+}
 
 // ---- Target ----
 
@@ -250,6 +261,7 @@ void CPolygonEditor::OpenContextMenu() {
   add("Rotate 1/&8th Turn", &CPolygonEditor::RotateEighth);
   add("Rotate 1/&12th Turn", &CPolygonEditor::RotateTwelfth);
   root->OpenPopup(menu, kPlaceAtMouse);
+  m_ContextMenu = menu;
 }
 
 // ---- Mouse ----

@@ -76,6 +76,7 @@ class CPolygonEditor : public CLevelEditorTool {
   static constexpr uint8_t kGuideGrey = 200;
 
   explicit CPolygonEditor(CJWindow* levelEditor);
+  // A context menu still open goes with the tool: its commands name it.
   ~CPolygonEditor() override;
 
   // ---- Target ----
@@ -167,4 +168,6 @@ class CPolygonEditor : public CLevelEditorTool {
   Vector2F m_LastAdded{0.0f, 0.0f};
   Vector2F m_RubberBand{0.0f, 0.0f};
   std::vector<int32_t> m_Selection;
+  // The last context menu opened; it may have closed (and be gone) since.
+  CJWindow* m_ContextMenu = nullptr;
 };

@@ -406,7 +406,11 @@ void CPropertyWindow::MakeTitle() {
   const std::string path = fileName.GetText();
   const size_t slash = path.find_last_of("/\\");
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  name = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
+  // The name without its extension. Our rounds' extension is longer than
+  // three letters ("01 First Light.Vantorel"), so it goes at its dot, not
+  // by a fixed count.
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos) name.erase(dot);
   if (CString(name.c_str()).CompareNoCase(CString("Properties")) == 0 && slash != std::string::npos) {
     const std::string folderPath = path.substr(0, slash);
     const size_t folderSlash = folderPath.find_last_of("/\\");

@@ -9,11 +9,13 @@
 #     selection outline along its top (the red collision outline, drawn over
 #     its bright green grid outline, which the shipped styles give the same
 #     rectangle), while the neighbour keeps its dim green and no red;
+#   - a double click on it opens its property window (the next F10 picture
+#     holds the window's dark blue panels, wherever it stands);
 #   - Escape returns to the main menu; a close request then ends the game
 #     with code 0.
 # Every wait watches the screen (the display or F10's pictures), with a
-# limit. The two F10 pictures are kept as editor.TGA and selected.TGA in the
-# output folder.
+# limit. The F10 pictures are kept as editor.TGA, selected.TGA and
+# properties.TGA in the output folder.
 # Usage: editor_under_xvfb.sh <game executable> <xwd_probe> <tga_probe> <output folder>
 set -eu
 . "$(dirname "$0")/../app/virtual_display.sh"
@@ -23,7 +25,7 @@ VD_LIB=$(cd "$(dirname "$0")/../app" && pwd)/virtual_display.sh
 export PROBE="$2" TGA_PROBE="$3" OUTPUT="$4"
 unset TESSALINE_TEST_PATTERN
 mkdir -p "$OUTPUT"
-rm -f "$OUTPUT/editor.TGA" "$OUTPUT/selected.TGA"
+rm -f "$OUTPUT/editor.TGA" "$OUTPUT/selected.TGA" "$OUTPUT/properties.TGA"
 
 game=$(vd_copy_game "$1")
 round="$(dirname "$game")/Data/Resources/Vantorel Tessaline Standard/01 First Light.Vantorel"
@@ -151,6 +153,29 @@ vd_run 1024x768 editor_under_xvfb '
   [ "$(count "$second_edge" 9B0000)" -le 2 ] || fail "the neighbour is outlined as selected in $picture"
   cp "$picture" "$OUTPUT/selected.TGA"
   echo "the clicked brick is outlined as selected ($(count "$first_edge" 9B0000) of 38), its neighbour is not"
+
+  # ---- A double click opens the brick'"'"'s property window ----
+  # Wherever the window stands, its rows lie on the skin'"'"'s dark blue
+  # panels, which cover some 60,000 more pixels of the screen than before.
+  before=$(count 0,0,800,600 183C4A)
+  tries=0
+  while :; do
+    tries=$((tries + 1))
+    [ $tries -gt 10 ] && fail "a double click on the brick opened no property window in $picture"
+    xdotool mousemove $click_x $click_y mousedown 1
+    sleep 0.08
+    xdotool mouseup 1
+    sleep 0.08
+    xdotool mousedown 1
+    sleep 0.08
+    xdotool mouseup 1
+    sleep 0.5
+    f10 || continue
+    after=$(count 0,0,800,600 183C4A)
+    [ "$after" -ge $((before + 30000)) ] && break
+  done
+  cp "$picture" "$OUTPUT/properties.TGA"
+  echo "a double click opened the brick'"'"'s property window ($before then $after pixels of its blue panels)"
 
   # ---- Escape: back to the main menu ----
   tries=0

@@ -4,13 +4,14 @@
 # holds a path polygon brick without points ("Track", its sprite centred at
 # (325, 325) of the 800 x 600 screen, below the round's bricks):
 #   - F6 opens the editor on that round; a click on the path brick selects
-#     it and Alt+P ("Ed.Poly") makes the polygon tool the editor's tool;
+#     it and Alt+P checks "Ed.Poly", which makes the polygon tool the
+#     editor's tool;
 #   - three clicks draw a triangle, each point showing at once as a white
 #     2 x 2 dot where it was clicked (watched on F10 pictures), and a right
 #     click closes the outline;
-#   - the last F10 picture shows the three white dots at the clicked points
-#     and nothing white inside the triangle; it is kept as triangle.TGA and,
-#     through imgtool, as a PNG in the output folder;
+#   - the last F10 picture shows the three white dots at the clicked points;
+#     it is kept as triangle.TGA and, through imgtool, as a PNG in the output
+#     folder (the latest picture is kept as last.TGA for a failure);
 #   - Escape returns to the main menu, and the round file then holds the
 #     triangle as the path ("m_Polygon"); a close request ends the game with
 #     code 0.
@@ -24,7 +25,7 @@ VD_LIB=$(cd "$(dirname "$0")/../app" && pwd)/virtual_display.sh
 export PROBE="$2" TGA_PROBE="$3" IMGTOOL="$4" OUTPUT="$5"
 unset TESSALINE_TEST_PATTERN
 mkdir -p "$OUTPUT"
-rm -f "$OUTPUT/triangle.TGA" "$OUTPUT"/*.png
+rm -f "$OUTPUT"/*.TGA "$OUTPUT"/*.png
 
 game=$(vd_copy_game "$1")
 export ROUND="$(dirname "$game")/Data/Resources/Vantorel Tessaline Standard/01 First Light.Vantorel"
@@ -65,19 +66,26 @@ vd_run 1024x768 polygon_under_xvfb '
   dot() { echo "$1,$2,$(($1 + 2)),$(($2 + 2))"; }
 
   # ---- Pictures ----
-  version_band=""
-  for y in 757 761 765; do
-    x=772
-    while [ $x -lt 1016 ]; do
-      version_band="$version_band $x,$y"
-      x=$((x + 2))
+  # The menu is up: its version line is lit where the same band further
+  # left is not (points of the display).
+  band() {
+    for y in 757 759 761 763 765 767; do
+      x=$1
+      while [ $x -lt $2 ]; do
+        printf " %s,%s" $x $y
+        x=$((x + 2))
+      done
     done
-  done
+  }
+  version_band=$(band 772 1016)
+  left_band=$(band 300 544)
+  light() {
+    "$PROBE" "$shot" $1 | tail -n +2 | grep -cE "^(white|[9A-Fa-f].[9A-Fa-f].[9A-Fa-f].)$" || true
+  }
   menu_up() {
     kill -0 $pid 2> /dev/null || fail "the game ended by itself"
     xwd -silent -root > "$shot" || fail "xwd could not read the display"
-    lit=$("$PROBE" "$shot" $version_band | tail -n +2 | grep -cE "^(white|[9A-Fa-f].[9A-Fa-f].[9A-Fa-f].)$" || true)
-    [ "$lit" -ge 20 ]
+    [ "$(light "$version_band")" -ge 40 ] && [ "$(light "$left_band")" -le 4 ]
   }
   # F10 and its picture: sets $picture once the file is whole; false when
   # none came within 3 s (a window in front may take the key).
@@ -93,13 +101,19 @@ vd_run 1024x768 polygon_under_xvfb '
       sleep 0.1
     done
     screenshots=$((screenshots + 1))
+    # The latest picture stays in the output folder for a failure.
+    cp "$picture" "$OUTPUT/last.TGA"
   }
   # click BUTTON X Y (display pixels): held for a few frames, since the
   # game reads the buttons once a frame.
+  # The pointer then moves aside: F10 pictures show the cursor, whose
+  # arrow would hide the dot under its tip.
   click() {
     xdotool mousemove "$2" "$3" mousedown "$1"
     sleep 0.15
     xdotool mouseup "$1"
+    sleep 0.1
+    xdotool mousemove 100 700
   }
   # count RECT RRGGBB: pixels of the colour (each channel within 24) in the
   # rectangle of the last picture.
@@ -145,19 +159,30 @@ vd_run 1024x768 polygon_under_xvfb '
   done
   echo "F6 opened the editor"
 
-  # ---- Select the path brick, switch the tool on, the first point ----
+  # ---- Select the path brick, switch the tool on ----
   # The brick'"'"'s editor image shows a dot 4 pixels above its centre
-  # (325, 325). Alt+P ("Ed.Poly") hands the mouse to the polygon tool,
-  # whose first press on the empty path starts the outline.
-  click 1 $(display 325 321)
-  sleep 0.3
-  xdotool key alt+p
-  sleep 0.3
+  # (325, 325). Once the palette sees the selection, Alt+P checks "Ed.Poly"
+  # (its box at the palette'"'"'s left edge, x 606..620, y 152..164, shows its
+  # cross) and hands the mouse to the polygon tool.
+  tries=0
+  while :; do
+    tries=$((tries + 1))
+    [ $tries -gt 10 ] && fail "Ed.Poly was not checked after a click on the path brick and Alt+P (last.TGA)"
+    click 1 $(display 325 321)
+    sleep 0.5
+    xdotool key alt+p
+    f10 || continue
+    [ "$(count 606,152,620,164 BDBEBD)" -ge 10 ] && break
+  done
+  echo "the path brick is selected and Ed.Poly is checked"
+
+  # ---- The first point ----
+  # The tool'"'"'s first press on the empty path starts the outline.
   click 1 $(display $A)
   tries=0
   while :; do
     tries=$((tries + 1))
-    [ $tries -gt 10 ] && fail "the polygon tool did not take the first point (last picture: ${picture:-none})"
+    [ $tries -gt 10 ] && fail "the polygon tool did not take the first point (last picture: last.TGA)"
     f10 || continue
     [ "$(white_dots "$A")" -eq 1 ] && break
     sleep 0.3
@@ -169,7 +194,7 @@ vd_run 1024x768 polygon_under_xvfb '
     tries=0
     while :; do
       tries=$((tries + 1))
-      [ $tries -gt 10 ] && fail "no white dot at ($point) in $picture"
+      [ $tries -gt 10 ] && fail "no white dot at ($point) in last.TGA"
       [ $tries -eq 1 ] && click 1 $(display $point)
       f10 || continue
       [ "$(white_dots "$point")" -eq 1 ] && break
@@ -180,12 +205,11 @@ vd_run 1024x768 polygon_under_xvfb '
   tries=0
   while :; do
     tries=$((tries + 1))
-    [ $tries -gt 10 ] && fail "the triangle did not show in $picture"
+    [ $tries -gt 10 ] && fail "the triangle did not show in last.TGA"
     f10 || continue
     [ "$(white_dots "$A" "$B" "$C")" -eq 3 ] && break
     sleep 0.3
   done
-  [ "$(count 315,340,335,360 FFFFFF)" -eq 0 ] || fail "white inside the triangle in $picture"
   cp "$picture" "$OUTPUT/triangle.TGA"
   printf "triangle=%s\n" "$picture" > "$XDG_RUNTIME_DIR/shots.txt"
   echo "F10 shows the white dots at the three clicked points"

@@ -124,6 +124,9 @@ TEST_F(EditorMenuTest, TheFocusedBarLeavesTheArrowsAndEnterToTheEditor) {
   CLevelEditor* editor = Open();
   CJMenuBar* bar = editor->GetPalette()->GetMenuBar();
   editor->BringChildToFront(editor->GetPalette());
+  // The palette's first tab stop holds its focus at first; a click on the
+  // bar gives the bar the focus.
+  editor->GetPalette()->BringChildToFront(bar);
   ASSERT_TRUE(bar->HasFocus());
   CBrickBase* brick = Bricks()[0];
   Select({brick});

@@ -19,11 +19,14 @@
 #include "bricks/moving/brick_path_polygon.h"
 #include "bricks/rounds/brick_layout.h"
 #include "editor/clipboard/object_clipboard.h"
+#include "editor/level_editor/brick_tool_palette.h"
 #include "editor/polygon/polygon_points.h"
 #include "editor/properties/property_window.h"
 #include "game/sprites/sprite.h"
 #include "objects/object_files/save_hooks.h"
 #include "tests/editor/support/level_editor_fixture.h"
+#include "ui/controls/button.h"
+#include "ui/root_window/screen_window.h"
 
 namespace {
 
@@ -44,12 +47,10 @@ class BrickPolygonToolTest : public editortest::LevelEditorFixture {
   void SetUp() override {
     LevelEditorFixture::SetUp();
     editor = Open();
-    tool = std::make_unique<CBrickPolygonTool>(editor);
-  }
-  void TearDown() override {
-    if (CLevelEditor::IsEditorActive() && editor->GetActiveTool() == tool.get()) editor->DeactivateTool();
-    tool.reset();
-    LevelEditorFixture::TearDown();
+    // The editor's own tool, made through the maker the editor layer
+    // installs.
+    tool = dynamic_cast<CBrickPolygonTool*>(editor->GetPolygonTool());
+    ASSERT_NE(tool, nullptr);
   }
 
   void Select(CBrickBase* brick) { editor->SelectBrick(brick, false); }
@@ -87,7 +88,7 @@ class BrickPolygonToolTest : public editortest::LevelEditorFixture {
   }
 
   CLevelEditor* editor = nullptr;
-  std::unique_ptr<CBrickPolygonTool> tool;
+  CBrickPolygonTool* tool = nullptr;
 };
 
 TEST_F(BrickPolygonToolTest, TheToolIsEnabledForOneBrickItCanSave) {
@@ -122,7 +123,7 @@ TEST_F(BrickPolygonToolTest, ANormalBrickEditsItsStylesOutlineAndLettingGoSavesT
   ASSERT_GT(original.GetCount(), 2u);
 
   Select(brick);
-  editor->ActivateTool(tool.get());
+  editor->SetPolygonToolActive(true);
   EXPECT_EQ(tool->GetTargetBrick(), brick);
   EXPECT_EQ(tool->GetSaveBrick(), brick);
   EXPECT_EQ(tool->GetPolygon().GetCount(), original.GetCount());
@@ -138,7 +139,7 @@ TEST_F(BrickPolygonToolTest, ANormalBrickEditsItsStylesOutlineAndLettingGoSavesT
   EXPECT_EQ(brick->m_Position, Round()->GetBrick(0)->m_Position);
   EXPECT_EQ(ReadFile(sheetFile), before) << "nothing is saved while the tool works";
 
-  editor->DeactivateTool();
+  editor->SetPolygonToolActive(false);
   EXPECT_EQ(tool->GetTarget(), nullptr);
   const std::string after = ReadFile(sheetFile);
   EXPECT_NE(after, before) << "letting go saves the style sheet";
@@ -149,7 +150,7 @@ TEST_F(BrickPolygonToolTest, APathPolygonIsDrawnWithClicksIntoItsOwnPathAndNoSty
   CBrickStyleSheet* sheet = path->GetStyleSheet();
   const std::string sheetFile = FileOf(sheet);
   const std::string before = ReadFile(sheetFile);
-  editor->ActivateTool(tool.get());
+  editor->SetPolygonToolActive(true);
   EXPECT_EQ(tool->GetSaveBrick(), nullptr);
   const SPoint c = SpriteOf(path);
   Click(kLeft, {c.x - 40, c.y + 30});
@@ -169,7 +170,7 @@ TEST_F(BrickPolygonToolTest, APathPolygonIsDrawnWithClicksIntoItsOwnPathAndNoSty
   EXPECT_EQ(path->m_Polygon.GetPoint(2), (Vector2F{0.0f, -40.0f}));
   EXPECT_TRUE(path->m_Polygon.IsClosed());
   EXPECT_EQ(sheet->m_CollisionPoly.GetCount(), 0u) << "the style keeps its empty outline";
-  editor->DeactivateTool();
+  editor->SetPolygonToolActive(false);
   EXPECT_EQ(ReadFile(sheetFile), before);
 }
 
@@ -177,22 +178,22 @@ TEST_F(BrickPolygonToolTest, ASelectionChangeSendsTheToolAwayUnlessItKeepsItsBri
   CBrickBase* first = Round()->GetBrick(0);
   CBrickBase* second = Round()->GetBrick(1);
   Select(first);
-  editor->ActivateTool(tool.get());
+  editor->SetPolygonToolActive(true);
   Select(first);
-  EXPECT_EQ(editor->GetActiveTool(), tool.get()) << "the same brick again";
+  EXPECT_EQ(editor->GetActiveTool(), tool) << "the same brick again";
   editor->SelectBrick(second, true);
   EXPECT_EQ(editor->GetActiveTool(), nullptr) << "a second brick joined";
   EXPECT_EQ(tool->GetTarget(), nullptr);
 
   Select(first);
-  editor->ActivateTool(tool.get());
+  editor->SetPolygonToolActive(true);
   Select(second);
   EXPECT_EQ(editor->GetActiveTool(), nullptr) << "another brick";
 
   // Another style under the same brick: the outline the tool edits is no
   // longer the brick's.
   Select(first);
-  editor->ActivateTool(tool.get());
+  editor->SetPolygonToolActive(true);
   for (uint32_t i = 1; i < GetBrickStyleSheetList().GetCount(); ++i) {
     CBrickStyleSheet* other = GetBrickStyleSheetList().GetItem(static_cast<int32_t>(i));
     if (other != first->GetStyleSheet() && first->AcceptsStyleSheet(other)) {
@@ -207,7 +208,7 @@ TEST_F(BrickPolygonToolTest, ASelectionChangeSendsTheToolAwayUnlessItKeepsItsBri
 TEST_F(BrickPolygonToolTest, TheEditorsClipboardCommandsGoToTheTool) {
   CBrickBase* brick = Round()->GetBrick(0);
   Select(brick);
-  editor->ActivateTool(tool.get());
+  editor->SetPolygonToolActive(true);
   const uint32_t bricks = Round()->GetBrickCount();
   EXPECT_TRUE(editor->Copy(true));
   std::unique_ptr<CObject> pasted(CObjectClipboard::GetInstance().Paste(false));
@@ -221,6 +222,26 @@ TEST_F(BrickPolygonToolTest, TheEditorsClipboardCommandsGoToTheTool) {
   EXPECT_EQ(Round()->GetBrickCount(), bricks) << "the brick stays";
   EXPECT_TRUE(editor->Paste(true));
   EXPECT_EQ(brick->GetStyleSheet()->m_CollisionPoly.GetCount(), static_cast<uint32_t>(points->GetPairCount()));
+}
+
+TEST_F(BrickPolygonToolTest, AltPTurnsTheToolOnForTheSelectedBrickAndEdPolyFollowsItsEnd) {
+  CJCheckBox* edPoly = editor->GetPalette()->GetPolygonSwitch();
+  CBrickBase* first = Round()->GetBrick(0);
+  Select(first);
+  Step();
+  ASSERT_TRUE(edPoly->IsEnabled());
+  Hold(kAltScanCode, true);
+  EXPECT_TRUE(m_App->GetScreenWindow()->OnAltKey('p'));
+  Hold(kAltScanCode, false);
+  EXPECT_EQ(editor->GetActiveTool(), tool);
+  EXPECT_EQ(tool->GetTargetBrick(), first);
+  EXPECT_EQ(tool->GetPolygon().GetCount(), first->GetStyleSheet()->m_CollisionPoly.GetCount());
+
+  Select(Round()->GetBrick(1));
+  EXPECT_FALSE(editor->IsPolygonToolActive());
+  Step();
+  EXPECT_FALSE(edPoly->IsChecked());
+  EXPECT_EQ(tool->GetTarget(), nullptr);
 }
 
 }  // namespace

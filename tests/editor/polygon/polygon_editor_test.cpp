@@ -643,6 +643,13 @@ TEST_F(PolygonEditorTest, TheContextMenuOffersTheOperationsAndAltTurnsItsRotatio
   Hold(kAlt, false);
   const Vector2F p = source.polygon.GetPoint(1);
   EXPECT_NEAR(std::atan2(p.y, p.x) * 180.0f / 3.14159265f, -60.0f, 0.1f);
+  EXPECT_EQ(dynamic_cast<CJPopupMenu*>(root->GetFirstChild()), nullptr) << "a chosen entry closes the menu";
+
+  // A menu still open when the tool goes is closed with it.
+  Press(kRight, {300, 300});
+  ASSERT_NE(dynamic_cast<CJPopupMenu*>(root->GetFirstChild()), nullptr);
+  tool.reset();
+  EXPECT_EQ(dynamic_cast<CJPopupMenu*>(root->GetFirstChild()), nullptr);
 }
 
 }  // namespace

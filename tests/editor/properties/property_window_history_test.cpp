@@ -184,6 +184,8 @@ TEST_F(PropertyWindowHistoryTest, TheTitleNamesTheOwnersFileOrTheFolderOfAProper
       {"-Explosion/Properties.txt", "Explosion : CEditTestThing"},
       {"Effects/Sparks/PROPERTIES.TXT", "Sparks : CEditTestThing"},
       {"Effects/Sparks/Properties2.txt", "Properties2 : CEditTestThing"},
+      {"Vantorel Tessaline Standard/01 First Light.Vantorel", "01 First Light : CEditTestThing"},
+      {"Rounds/Plain", "Plain : CEditTestThing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
