@@ -27,7 +27,7 @@
 #   9. File, "Exit": the main menu;
 #   10. "Play Game", the guest, "New Game Options" showing the new set, its
 #       first round: the round is laid and played with the bricks where the
-#       designer put them.
+#       designer put them (the red one circles on its orbit).
 # Every wait watches the screen (dumps read by xwd_probe), never a fixed
 # sleep alone. F10 after every step; the pictures are kept as PNG with a
 # labelled contact sheet in the output folder, and each differs from the one
@@ -126,8 +126,9 @@ vd_run 800x600 designer_walk_under_xvfb '
   is_menu() { [ "$(light 684 756 197 207)" -ge 10 ] && [ "$(light 706 734 309 319)" -ge 4 ]; }
   # The editor: the palette'"'"'s menu bar at the top right.
   is_editor() { [ "$(light 612 790 25 37)" -ge 12 ]; }
-  # A tutorial page: its text across the middle of the playfield.
-  page_open() { [ "$(light 70 530 268 300)" -ge 30 ]; }
+  # A tutorial page: its dark blue panel across the middle of the playfield
+  # (over the first round'"'"'s lava, which holds no blue).
+  page_open() { [ "$(matching "^[0-3][0-9A-F][1-5][0-9A-F][2-7][0-9A-F]$" 80 520 302 318)" -ge 1000 ]; }
   no_page() { ! page_open; }
 
   # await WHAT TEST ARG...: dumps the screen until TEST ARG... holds, for
@@ -146,12 +147,13 @@ vd_run 800x600 designer_walk_under_xvfb '
     echo "step $step: $what ($(($(date +%s) - started)) s)"
   }
   # click X Y [BUTTON]: a press held for a few frames (the game reads the
-  # buttons once a frame).
+  # buttons once a frame, and a sanitizer build on a loaded machine draws
+  # few of them).
   click() {
     xdotool mousemove $1 $2
-    sleep 0.1
-    xdotool mousedown ${3:-1}
     sleep 0.15
+    xdotool mousedown ${3:-1}
+    sleep 0.3
     xdotool mouseup ${3:-1}
   }
   # press X Y WHAT TEST ARG...: clicks at X,Y until TEST holds; the click is
@@ -424,7 +426,8 @@ vd_run 800x600 designer_walk_under_xvfb '
   press 400 291 "New Game Options" title 330 470 68 78
   f10 "10 New Game Options with the new set"
   press 399 220 "the rounds of the set" title 330 470 153 165
-  laid() { aligned && row; }
+  # The red brick circles on its orbit in play; the others stand still.
+  laid() { brick "$ORANGE" 310 230 && brick "$GREY" 470 230 && row; }
   press 160 255 "the first round laid as the designer left it" laid
   f10 "10 the first round of the new set played"
 
