@@ -2,7 +2,8 @@
 # desktop installs it, below the prefix:
 #   lib/caskwel-tessaline/        the game folder: the executable
 #                                 "tessaline", the player's manual
-#                                 "readme.htm" beside it and the data folder
+#                                 "readme.htm" and the editor's page
+#                                 "editor.htm" beside it and the data folder
 #                                 "Data" (the caches of Data/Cache are left
 #                                 out: the game builds them)
 #   bin/caskwel-tessaline         a symbolic link to the executable; the game
@@ -26,7 +27,7 @@ install(TARGETS tessaline RUNTIME DESTINATION ${CASKWEL_INSTALL_GAME_DIR})
 # scope only.
 set(_data_folder ${CMAKE_BINARY_DIR}/Data)
 install(DIRECTORY ${_data_folder}/ DESTINATION ${CASKWEL_INSTALL_GAME_DIR}/Data REGEX "/Cache/.+" EXCLUDE)
-install(FILES ${CMAKE_BINARY_DIR}/readme.htm DESTINATION ${CASKWEL_INSTALL_GAME_DIR})
+install(FILES ${CMAKE_BINARY_DIR}/readme.htm ${CMAKE_BINARY_DIR}/editor.htm DESTINATION ${CASKWEL_INSTALL_GAME_DIR})
 
 set(_icons "")
 foreach(_size 32 64 128)

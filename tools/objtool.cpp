@@ -2,9 +2,10 @@
 //
 //   objtool normalize [--game GAMEFOLDER] FILE
 //
-// Loads FILE (a disk path) the way the game loads a catalog item, without
-// writing it back, and prints the text the object writes: the class line,
-// the keys in the class's order and spelling, unknown keys dropped. Compare
+// Loads FILE (a disk path, plain or compressed like the round sets players
+// make) the way the game loads a catalog item, without writing it back,
+// and prints the text the object writes: the class line, the keys in the
+// class's order and spelling, unknown keys dropped. Compare
 // it with the file to see what the next load by the game would rewrite.
 // Every key the game drops is listed on stderr with its file and line.
 //
@@ -29,6 +30,8 @@
 #include "app/sound/sound_list.h"
 #include "blit/blit_types.h"
 #include "foundation/archives/archive_tree.h"
+#include "foundation/files/compressed_block.h"
+#include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/file_stream.h"
 #include "foundation/lists/virtual_array.h"
@@ -93,8 +96,18 @@ int Normalize(const char* name) {
     std::fprintf(stderr, "objtool: %s: a folder, not an object file\n", name);
     return 1;
   }
+  // A player's round set is saved as one compressed block; the game reads
+  // it, and any other object file, plain when it is not one.
+  uint32_t flags = FILE_DISK_ONLY | FILE_READ | FILE_IN_MEMORY;
+  {
+    CFile probe;
+    uint8_t marker = 0;
+    if (probe.Open(name, FILE_DISK_ONLY | FILE_READ) && probe.Read(&marker, 1) == 1 &&
+        marker == kCompressedBlockMarker)
+      flags = FILE_DISK_ONLY | FILE_READ | FILE_COMPRESSED;
+  }
   CObjectFile file;
-  if (!file.Open(name, FILE_DISK_ONLY | FILE_READ | FILE_IN_MEMORY)) {
+  if (!file.Open(name, flags)) {
     std::fprintf(stderr, "objtool: %s: cannot be read\n", name);
     return 1;
   }

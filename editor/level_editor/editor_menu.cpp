@@ -231,7 +231,10 @@ CJMenuBar* CreateEditorMenuBar(CBrickToolPalette* palette, CLevelEditor* editor)
   MenuBuilder help(bar, "Help");
   help.Add("Quick Start - Editor Basics", 0, command(&CLevelEditor::ShowQuickStart));
   if (!documentation.IsEmpty())
-    help.Add("Editor Documentation", 0, new COpenDocumentCommand(documentation, true));
+    // The game's own page opens like the manual; any other address comes
+    // from an editable file and is checked.
+    help.Add("Editor Documentation", 0,
+             new COpenDocumentCommand(documentation, documentation.CompareText(kDefaultLevelEditorDocumentationUrl) != 0));
   help.Add("Game Documentation", 0, new COpenDocumentCommand(CString(kGameDocumentation), false));
   return bar;
 }

@@ -21,10 +21,12 @@
 //   round at the editor's next update.
 // - "Editor Documentation" is listed only when the channel setting "Level
 //   Editor Documentation URL" (its default included) is not empty, read
-//   once when the bar is built. The address comes from an editable file:
-//   only "http:", "https:" and "file:" addresses go to the desktop's
-//   opener (as one argument, never through a shell); any other is refused
-//   with "Player Error.wav", as is an opener that fails.
+//   once when the bar is built. By default it is the game's own page
+//   "editor.htm" in the game folder, opened like the manual. Another
+//   address comes from an editable file: only "http:", "https:" and
+//   "file:" addresses go to the desktop's opener (as one argument, never
+//   through a shell); any other is refused with "Player Error.wav", as is
+//   an opener that fails.
 // - The bar cannot be closed.
 //
 // Threads: main thread only.

@@ -11,6 +11,7 @@
 #include "bricks/rounds/round_content.h"
 #include "bricks/rounds/round_set.h"
 #include "editor/level_editor/brick_tool_palette.h"
+#include "editor/level_editor/editor_placements.h"
 #include "editor/properties/property_window.h"
 #include "game/backgrounds/background_definition.h"
 #include "game/collision/polygon2d.h"
@@ -122,6 +123,8 @@ CLevelEditor::CLevelEditor() : CJWindow(nullptr, "Editor") {
   if (playfield)
     playfield->StartGame(RoundIndexToOpen(), GetGameShell().GetLastSelectedDifficulty(), false, false, false, false);
 
+  // A first opening lays the editor's windows out clear of the bricks.
+  WriteDefaultEditorPlacements();
   m_Palette = new CBrickToolPalette(this, GetRound());
   BringChildToFront(m_Palette);
 

@@ -22,7 +22,7 @@ const char* const kLevelEditorDocumentationUrlKey = "Level Editor Documentation 
 const char* const kVersionNumberSuffixKey = "Version Number Suffix";
 
 const char* const kDefaultAdditionalLevelsUrl = "https://www.caskwel.invalid/levels/";
-const char* const kDefaultLevelEditorDocumentationUrl = "https://www.caskwel.invalid/editor/";
+const char* const kDefaultLevelEditorDocumentationUrl = "editor.htm";
 
 CIniSection::CIniSection(const char* fileName, const char* sectionName) {
   CopyName(m_FileName, fileName);

@@ -72,7 +72,9 @@ extern const char* const kAdditionalLevelsUrlKey;            // "Additional Leve
 extern const char* const kLevelEditorDocumentationUrlKey;    // "Level Editor Documentation URL"
 extern const char* const kVersionNumberSuffixKey;            // "Version Number Suffix"
 
-// The addresses used when the channel section names none.
+// The addresses used when the channel section names none. The editor's is
+// its documentation page in the game folder, "editor.htm", which the data
+// build writes beside the manual.
 extern const char* const kDefaultAdditionalLevelsUrl;
 extern const char* const kDefaultLevelEditorDocumentationUrl;
 

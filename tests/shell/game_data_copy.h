@@ -31,14 +31,21 @@ inline bool IsGameplayDataFile(const std::string& name) {
 }
 
 // Copies a folder tree, each file and folder keeping its write time: the
-// caches' validity is a matter of file times.
+// caches' validity is a matter of file times. The copy is the run's own to
+// write: files the data build leaves read-only (the shipped round sets) are
+// writable in it, as a developer's checkout has them.
 inline void CopyKeepingTimes(const std::filesystem::path& from, const std::filesystem::path& to) {
   namespace fs = std::filesystem;
   fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   std::vector<fs::path> folders;
   for (const auto& entry : fs::recursive_directory_iterator(from)) {
-    if (entry.is_directory()) folders.push_back(entry.path());
-    else fs::last_write_time(to / fs::relative(entry.path(), from), fs::last_write_time(entry.path()));
+    if (entry.is_directory()) {
+      folders.push_back(entry.path());
+      continue;
+    }
+    const fs::path copy = to / fs::relative(entry.path(), from);
+    fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
+    fs::last_write_time(copy, fs::last_write_time(entry.path()));
   }
   for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
     fs::last_write_time(to / fs::relative(*folder, from), fs::last_write_time(*folder));

@@ -71,6 +71,7 @@ void AddBackgrounds(ArtSet& set);   // back, midground and foreground per theme
 void AddBrickLayer(ArtSet& set);    // carriage, gears, bar, arm
 void AddSkin(ArtSet& set);          // the window skin "Vantorel": faces, corner masks, rims, title gem
 void AddShellArt(ArtSet& set);      // scoreboard frame, advertisements, number flash, loading, padlock, menu back
+void AddEditorArt(ArtSet& set);     // the list boxes' icons, the polygon editor's cursors
 
 inline constexpr Family kFamilies[] = {
     {"placeholders", AddPlaceholders}, {"balls", AddBalls},   {"ship", AddShip},
@@ -79,7 +80,7 @@ inline constexpr Family kFamilies[] = {
     {"bricks", AddBricks},             {"ball plug-ins", AddBallPlugIns}, {"shots", AddShots},
     {"power-ups", AddPowerUps},        {"particles", AddParticles},       {"creatures", AddCreatures},
     {"backgrounds", AddBackgrounds},   {"brick layer", AddBrickLayer},
-    {"skin", AddSkin},                 {"shell", AddShellArt},
+    {"skin", AddSkin},                 {"shell", AddShellArt},            {"editor", AddEditorArt},
 };
 
 // ---- Drawings the families share ----

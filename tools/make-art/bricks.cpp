@@ -301,6 +301,17 @@ void AddBricks(ArtSet& set) {
   });
   set.AddSequence("Bricks/Trapped Ball Editor", 1, "editor only: the trapped ball's place, a dashed cyan box with a ball",
                   [=](int, int) { return editorFrame(Rgb(90, 220, 255), [](float x, float y) { return Ring(x, y, kCx, kCy, 6.0f, 1.2f); }); });
+  set.AddSequence("Bricks/Floating Ball Editor", 1,
+                  "editor only: the floating ball's palette button, the ball in its bubble at brick size",
+                  [](int, int) {
+                    Image image(kBrickW, kBrickH);
+                    image.Paint([](float x, float y) -> Colour {
+                      const Colour c = WithAlpha(Rgb(120, 200, 255), 0.18f * Cover(Disc(x, y, kCx, kCy, 11.0f)));
+                      return Layer(c, WithAlpha(Rgb(200, 240, 255), Cover(Ring(x, y, kCx, kCy, 11.0f, 0.8f))));
+                    });
+                    image.Draw(DrawBall(6.0f, 1.0f, 0.0f), 13, 5);
+                    return image;
+                  });
 
   // Rail brick and shredder.
   auto rail = [](float shift) {

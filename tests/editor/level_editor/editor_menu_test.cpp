@@ -288,6 +288,13 @@ TEST_F(EditorMenuTest, TestPlayAndExitLeaveTheEditorAtItsNextUpdate) {
   EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
 }
 
+TEST_F(EditorMenuTest, TheDefaultDocumentationIsTheGamesOwnPageOpenedLikeTheManual) {
+  platform::TakeShellRequests();
+  Open();
+  Choose("Help", "Editor Documentation");
+  EXPECT_EQ(platform::TakeShellRequests(), (std::vector<std::string>{"editor.htm"}));
+}
+
 TEST_F(EditorMenuTest, DocumentationEntriesOpenOnlySafeAddressesAsOneArgument) {
   platform::TakeShellRequests();
   SetDocumentationAddress("https://docs.example/editor guide.htm");

@@ -1,0 +1,473 @@
+#!/bin/sh
+# A level designer's afternoon on a virtual X display (Xvfb, 800x600, so
+# the full-screen game maps one to one onto the display), over a copy of the
+# assembled data set, whose shipped round set is read-only:
+#   1. main menu, F6: the editor on the standard set's first round; a right
+#      click on empty space shows "Editor Cannot Modify" and the round's
+#      file keeps its bytes;
+#   2. File, "Select/Create Round Set", "New", a name, "Save", the new set,
+#      "Select": the editor on the new set's first round;
+#   3. style buttons and right clicks lay a red, an orange and a grey brick,
+#      a right drag with a fourth style lays a row;
+#   4. a click on the red brick and Enter open its property window; in its
+#      "PlugIns" row a new slot, the class "Move/Orbit" chosen, opened with
+#      its description button, "Seconds Per Rotation" set to 3; "Back"
+#      returns to the brick; the plug-in opened again, the first extra mouse
+#      button returns to the brick;
+#   5. the round's background made Chrome Blue, a Path Polygon brick laid,
+#      "Ed.Poly" (Alt+P), a path clicked point by point and closed by a right
+#      click, "Ed.Poly" off;
+#   6. the three bricks band-selected, Align Top (Alt+8), Space Evenly
+#      (Alt+E): they stand in one line, evenly spaced;
+#   7. Ctrl+C, the next round (the palette's right arrow), Ctrl+V under the
+#      mouse: the copies stand there;
+#   8. F6 test-plays the round (a click launches the ball); Escape, the
+#      pause window's "Abort Game", "End Game": the editor is back on the
+#      same round;
+#   9. File, "Exit": the main menu;
+#   10. "Play Game", the guest, "New Game Options" showing the new set, its
+#       first round: the round is laid and played with the bricks where the
+#       designer put them (the red one circles on its orbit).
+# Every wait watches the screen (dumps read by xwd_probe), never a fixed
+# sleep alone. F10 after every step; the pictures are kept as PNG with a
+# labelled contact sheet in the output folder, and each differs from the one
+# before it. Afterwards objtool reads the user set back from "Rounds/": the
+# placed, aligned and pasted bricks, the path and the plug-in's value.
+# Usage: designer_walk_under_xvfb.sh <game executable> <xwd_probe> <imgtool> <objtool> <output folder>
+set -eu
+. "$(dirname "$0")/../app/virtual_display.sh"
+vd_setup xdotool xwd xprop openbox
+# The display's functions live beside the app tests.
+VD_LIB=$(cd "$(dirname "$0")/../app" && pwd)/virtual_display.sh
+export PROBE="$2" IMGTOOL="$3" OBJTOOL="$4"
+unset TESSALINE_TEST_PATTERN
+output=$5
+rm -rf "$output"
+mkdir -p "$output"
+
+game=$(vd_copy_game "$1")
+folder=$(dirname "$game")
+standard="$folder/Data/Resources/Vantorel Tessaline Standard/01 First Light.Vantorel"
+[ -f "$standard" ] || {
+  echo "no assembled data set beside $1 (build the target game-folder)"
+  exit 1
+}
+if [ -n "$(find "$standard" -perm -u+w)" ]; then
+  echo "the data build left the shipped round writable: $standard"
+  exit 1
+fi
+rm -f "$folder/Stats.dat" "$folder"/*.CFG "$folder/Caskwel Editor.ini"
+rm -rf "$folder/Rounds"
+export OUTPUT="$output" STANDARD="$standard"
+before=$(cksum < "$standard")
+export BEFORE="$before"
+
+vd_run 800x600 designer_walk_under_xvfb '
+  . "$VD_LIB"
+  folder=$(dirname "$1")
+  dump=$XDG_RUNTIME_DIR/now.xwd
+  shots=$XDG_RUNTIME_DIR/shots.txt
+  : > "$shots"
+
+  # ---- Reading the screen ----
+  # points X1 X2 Y1 Y2: every second pixel of the box.
+  points() {
+    y=$3
+    while [ $y -le $4 ]; do
+      x=$1
+      while [ $x -le $2 ]; do
+        printf " %s,%s" $x $y
+        x=$((x + 2))
+      done
+      y=$((y + 2))
+    done
+  }
+  dump() {
+    kill -0 $pid 2> /dev/null || fail "step $step: the game ended by itself"
+    xwd -silent -root > "$dump" || fail "xwd could not read the display"
+  }
+  # A failing step keeps the screen it last saw (failed.xwd in the output
+  # folder) and its screenshots.
+  walk_fail() {
+    cp "$dump" "$OUTPUT/failed.xwd" 2> /dev/null || true
+    cp "$shots" "$OUTPUT/shots.txt" 2> /dev/null || true
+    fail "$1"
+  }
+  # matching REGEX X1 X2 Y1 Y2: how many points of the box in the last dump
+  # have a colour the pattern matches.
+  matching() {
+    pattern=$1
+    shift
+    "$PROBE" "$dump" $(points "$@") | tail -n +2 | grep -cE "$pattern" || true
+  }
+  light() { matching "^(white|[B-F].[B-F].[B-F].)$" "$@"; }
+  # The pale blue-white of the property window'"'"'s labels and lists.
+  pale() { matching "^(white|[8-F][0-9A-F][A-F][0-9A-F][B-F][0-9A-F])$" "$@"; }
+  gold() { matching "^[D-F][0-9A-F][A-F][0-9A-F][5-9A-C][0-9A-F]$" "$@"; }
+  title() { [ "$(gold "$@")" -ge 8 ]; }
+  # The faces of the bricks the designer lays, by colour: red, orange,
+  # grey, and the dull green of the row.
+  RED="^[9-F][0-9A-F][2-5][0-9A-F][2-6][0-9A-F]$"
+  ORANGE="^[A-F][0-9A-F][6-A][0-9A-F][0-5][0-9A-F]$"
+  GREY="^[6-B][0-9A-F][6-B][0-9A-F][7-B][0-9A-F]$"
+  ROW="^[2-7][0-9A-F][3-8][0-9A-F][2-7][0-9A-F]$"
+  # brick REGEX X Y: the face of a brick of that colour is centred there
+  # (most points of a 24 x 8 box around the centre).
+  brick() { [ "$(matching "$1" $(($2 - 12)) $(($2 + 12)) $(($3 - 4)) $(($3 + 4)))" -ge 40 ]; }
+  # colours X1 X2 Y1 Y2: the points themselves, one a line.
+  colours() { "$PROBE" "$dump" $(points "$@") | tail -n +2; }
+  # changed X1 X2 Y1 Y2 FILE: the box differs from what FILE holds.
+  changed() {
+    colours $1 $2 $3 $4 > "$XDG_RUNTIME_DIR/box.txt"
+    [ "$(paste -d " " "$5" "$XDG_RUNTIME_DIR/box.txt" | awk "\$1 != \$2" | wc -l)" -ge 3 ]
+  }
+
+  # The windows of the walk.
+  is_menu() { [ "$(light 684 756 197 207)" -ge 10 ] && [ "$(light 706 734 309 319)" -ge 4 ]; }
+  # The editor: the palette'"'"'s menu bar at the top right.
+  is_editor() { [ "$(light 612 790 25 37)" -ge 12 ]; }
+  # A tutorial page: its dark blue panel across the middle of the playfield
+  # (over the first round'"'"'s lava, which holds no blue).
+  page_open() { [ "$(matching "^[0-3][0-9A-F][1-5][0-9A-F][2-7][0-9A-F]$" 80 520 302 318)" -ge 1000 ]; }
+  no_page() { ! page_open; }
+
+  # await WHAT TEST ARG...: dumps the screen until TEST ARG... holds, for
+  # up to 60 s.
+  await() {
+    what=$1
+    shift
+    tries=0
+    while :; do
+      dump
+      "$@" && break
+      tries=$((tries + 1))
+      [ $tries -gt 240 ] && walk_fail "step $step: no $what within 60 s"
+      sleep 0.25
+    done
+    echo "step $step: $what ($(($(date +%s) - started)) s)"
+  }
+  # click X Y [BUTTON]: a press held for a few frames (the game reads the
+  # buttons once a frame, and a sanitizer build on a loaded machine draws
+  # few of them).
+  click() {
+    xdotool mousemove $1 $2
+    sleep 0.15
+    xdotool mousedown ${3:-1}
+    sleep 0.3
+    xdotool mouseup ${3:-1}
+  }
+  # press X Y WHAT TEST ARG...: clicks at X,Y until TEST holds; the click is
+  # repeated every 5 s (a click that lands while a window fades in is lost).
+  press() {
+    px=$1 py=$2 what=$3
+    shift 3
+    presses=0
+    while :; do
+      click $px $py ${BUTTON:-1}
+      tries=0
+      while [ $tries -lt 20 ]; do
+        sleep 0.25
+        dump
+        "$@" && { echo "step $step: $what ($(($(date +%s) - started)) s)"; return 0; }
+        tries=$((tries + 1))
+      done
+      presses=$((presses + 1))
+      [ $presses -ge 6 ] && walk_fail "step $step: no $what after 6 clicks at $px,$py"
+    done
+  }
+  # key KEY WHAT TEST ARG...: the same with a key.
+  key() {
+    k=$1 what=$2
+    shift 2
+    presses=0
+    while :; do
+      xdotool key $k
+      tries=0
+      while [ $tries -lt 20 ]; do
+        sleep 0.25
+        dump
+        "$@" && { echo "step $step: $what ($(($(date +%s) - started)) s)"; return 0; }
+        tries=$((tries + 1))
+      done
+      presses=$((presses + 1))
+      [ $presses -ge 6 ] && walk_fail "step $step: no $what after 6 presses of $k"
+    done
+  }
+  # f10 LABEL: a numbered screenshot, kept under LABEL for the sheet.
+  taken() { ls "$folder" | grep -c "^Caskwel Screen Shot [0-9]*\.TGA$" || true; }
+  f10() {
+    before=$(taken)
+    presses=0
+    until [ "$(taken)" -gt "$before" ]; do
+      presses=$((presses + 1))
+      [ $presses -gt 4 ] && walk_fail "step $step: F10 wrote no screenshot after 4 presses"
+      xdotool key F10
+      tries=0
+      while [ $tries -lt 12 ] && [ "$(taken)" -le "$before" ]; do
+        sleep 0.25
+        tries=$((tries + 1))
+      done
+    done
+    file=$folder/$(ls "$folder" | grep "^Caskwel Screen Shot [0-9]*\.TGA$" | sort | tail -n 1)
+    size=0
+    until [ "$(wc -c < "$file")" -eq "$size" ]; do
+      size=$(wc -c < "$file")
+      sleep 0.2
+    done
+    printf "%s=%s\n" "$1" "$file" >> "$shots"
+    echo "step $step: F10, $1 ($(($(date +%s) - started)) s)"
+  }
+  # rdrag X1 X2 Y: a right drag along a row.
+  rdrag() {
+    xdotool mousemove $1 $3
+    sleep 0.1
+    xdotool mousedown 3
+    x=$1
+    while [ $x -lt $2 ]; do
+      x=$((x + 20))
+      xdotool mousemove $x $3
+      sleep 0.08
+    done
+    sleep 0.1
+    xdotool mouseup 3
+  }
+  # band X1 Y1 X2 Y2: a left drag from empty space, a band.
+  band() {
+    xdotool mousemove $1 $2
+    sleep 0.1
+    xdotool mousedown 1
+    for t in 1 2 3 4; do
+      xdotool mousemove $(($1 + ($3 - $1) * t / 4)) $(($2 + ($4 - $2) * t / 4))
+      sleep 0.1
+    done
+    sleep 0.1
+    xdotool mouseup 1
+  }
+
+  started=$(date +%s)
+  vd_start_wm
+  vd_start_game "$1"
+  vd_wait_window
+
+  # ---- 1. The shipped set refuses changes ----
+  step=1
+  await "main menu" is_menu
+  f10 "1 main menu"
+  xdotool key F6
+  await "the editor on the standard set" is_editor
+  # The editor greets a designer with its page; a click closes it.
+  tries=0
+  while :; do
+    dump
+    no_page && break
+    tries=$((tries + 1))
+    [ $tries -gt 20 ] && walk_fail "step 1: the editor'"'"'s page does not close"
+    click 300 450
+    sleep 0.5
+  done
+  f10 "1 the editor on the standard set"
+  BUTTON=3 press 320 230 "Editor Cannot Modify after a right click" page_open
+  f10 "1 Editor Cannot Modify"
+  [ "$(cksum < "$STANDARD")" = "$BEFORE" ] || walk_fail "step 1: the shipped round changed"
+  press 300 450 "the page closed by a click" no_page
+
+  # ---- 2. A round set of the designer'"'"'s own ----
+  step=2
+  dump
+  colours 100 540 130 160 > "$XDG_RUNTIME_DIR/standard.txt"
+  file_menu() { [ "$(light 584 730 47 59)" -ge 15 ]; }
+  press 623 31 "the File menu" file_menu
+  press 657 53 "Select Round Set" title 330 470 165 177
+  press 388 420 "New Round Set" title 340 460 261 273
+  xdotool type --delay 100 "Designer"
+  sleep 0.3
+  f10 "2 New Round Set, a name"
+  listed() { ! title 340 460 261 273 && [ "$(light 153 230 223 233)" -ge 10 ]; }
+  press 368 325 "the new set listed" listed
+  press 200 228 "the new set chosen" sh -c true
+  f10 "2 Select Round Set, the new set"
+  new_round() { ! title 330 470 165 177 && is_editor && changed 100 540 130 160 "$XDG_RUNTIME_DIR/standard.txt"; }
+  press 337 420 "the editor on the new set'"'"'s first round" new_round
+  f10 "2 the first round of the new set"
+
+  # ---- 3. Bricks laid with the style buttons and the right button ----
+  step=3
+  lay() {
+    click $1 $2
+    sleep 0.4
+    BUTTON=3 press $3 $4 "$6 laid" brick "$5" $3 $4
+  }
+  lay 756 222 150 230 "$RED" "a red brick"
+  lay 713 222 330 250 "$ORANGE" "an orange brick"
+  lay 671 249 470 270 "$GREY" "a grey brick"
+  click 629 222
+  sleep 0.4
+  rdrag 100 380 330
+  await "a row laid by a right drag" sh -c "true"
+  row() { brick "$ROW" 100 330 && brick "$ROW" 220 330 && brick "$ROW" 380 330; }
+  await "the row of the fourth style" row
+  f10 "3 four styles laid"
+
+  # ---- 4. A property window, a plug-in and Back ----
+  step=4
+  click 150 230
+  sleep 0.4
+  key Return "the red brick'"'"'s property window" title 95 350 345 358
+  f10 "4 the property window of the brick"
+  slot() { [ "$(pale 60 200 533 547)" -ge 10 ]; }
+  press 322 540 "an empty plug-in slot" slot
+  classes() { [ "$(pale 237 330 224 250)" -ge 40 ]; }
+  press 360 540 "the plug-in classes" classes
+  move_open() { [ "$(pale 245 345 335 346)" -ge 8 ]; }
+  press 252 260 "the Move folder open" move_open
+  f10 "4 the plug-in classes, Move open"
+  chosen() { ! classes && [ "$(pale 565 600 535 546)" -ge 5 ]; }
+  press 275 340 "Orbit chosen" chosen
+  back_shown() { [ "$(pale 22 52 346 357)" -ge 6 ]; }
+  press 385 540 "the plug-in'"'"'s own window" back_shown
+  click 185 472
+  sleep 0.3
+  xdotool key End BackSpace BackSpace BackSpace 3 Tab
+  sleep 0.5
+  f10 "4 the plug-in, a value changed"
+  brick_again() { ! back_shown && slot; }
+  press 30 351 "Back to the brick" brick_again
+  press 385 540 "the plug-in again" back_shown
+  xdotool mousemove 300 410
+  sleep 0.2
+  xdotool mousedown 8
+  sleep 0.15
+  xdotool mouseup 8
+  await "the first extra button back to the brick" brick_again
+  f10 "4 back at the brick"
+  closed() { ! title 95 350 345 358; }
+  press 611 345 "the property window closed" closed
+
+  # ---- 5. A path polygon and its path ----
+  step=5
+  # The path polygon is a style of the Chrome Blue background: the round
+  # takes that background, and the palette its styles.
+  backgrounds() { [ "$(pale 700 798 130 220)" -ge 100 ]; }
+  press 760 112 "the list of backgrounds" backgrounds
+  dump
+  colours 20 600 380 580 > "$XDG_RUNTIME_DIR/lava.txt"
+  press 740 151 "the Chrome Blue background" changed 20 600 380 580 "$XDG_RUNTIME_DIR/lava.txt"
+  click 671 249
+  sleep 0.4
+  dump
+  colours 540 580 160 180 > "$XDG_RUNTIME_DIR/empty.txt"
+  BUTTON=3 press 560 170 "a path polygon brick" changed 540 580 160 180 "$XDG_RUNTIME_DIR/empty.txt"
+  # Ed.Poly: the check box shows its cross.
+  ed_poly() { [ "$(pale 611 621 152 164)" -ge 4 ]; }
+  key alt+p "Ed.Poly on" ed_poly
+  for at in "420 160" "580 160" "580 300" "420 300"; do
+    click $at
+    sleep 0.4
+  done
+  dump
+  colours 420 580 300 302 > "$XDG_RUNTIME_DIR/open.txt"
+  BUTTON=3 press 420 300 "the path closed by a right click" changed 420 580 300 302 "$XDG_RUNTIME_DIR/open.txt"
+  f10 "5 a path clicked and closed"
+  no_ed_poly() { ! ed_poly; }
+  key alt+p "Ed.Poly off" no_ed_poly
+
+  # ---- 6. Three bricks aligned and spaced ----
+  step=6
+  band 110 200 520 295
+  sleep 0.3
+  xdotool key alt+8
+  sleep 0.3
+  xdotool key alt+e
+  aligned() { brick "$RED" 150 230 && brick "$ORANGE" 310 230 && brick "$GREY" 470 230; }
+  await "the three bricks in one line, evenly spaced" aligned
+  f10 "6 aligned and spaced"
+
+  # ---- 7. Copied into the next round ----
+  step=7
+  xdotool key ctrl+c
+  sleep 0.3
+  dump
+  colours 636 656 52 66 > "$XDG_RUNTIME_DIR/round1.txt"
+  round2() { changed 636 656 52 66 "$XDG_RUNTIME_DIR/round1.txt" && ! brick "$RED" 150 230; }
+  press 669 59 "the next round" round2
+  f10 "7 the next round"
+  xdotool mousemove 150 420
+  sleep 0.3
+  pasted() { brick "$RED" 150 420 && brick "$ORANGE" 310 420 && brick "$GREY" 470 420; }
+  key ctrl+v "the copies under the mouse" pasted
+  f10 "7 pasted under the mouse"
+
+  # ---- 8. Test play and back ----
+  step=8
+  playing() { ! is_editor && [ "$(light 752 792 170 190)" -ge 5 ]; }
+  key F6 "the test game" playing
+  dump
+  colours 690 792 182 196 > "$XDG_RUNTIME_DIR/time0.txt"
+  press 320 450 "the ball launched: the clock runs" changed 690 792 182 196 "$XDG_RUNTIME_DIR/time0.txt"
+  f10 "8 the test game"
+  pause() { title 370 430 209 219; }
+  key Escape "Pause" pause
+  press 400 307 "End Game Confirmation" title 300 500 262 274
+  f10 "8 End Game Confirmation"
+  back() { is_editor && brick "$RED" 150 420; }
+  press 510 323 "the editor back on the same round" back
+  f10 "8 the editor again"
+
+  # ---- 9. Exit ----
+  step=9
+  press 623 31 "the File menu" file_menu
+  press 595 121 "the main menu after Exit" is_menu
+  [ -s "$folder/Rounds/Designer.VantorelKV" ] || walk_fail "step 9: no Rounds/Designer.VantorelKV"
+  f10 "9 main menu"
+
+  # ---- 10. The new set played ----
+  step=10
+  press 720 202 "Select Player" title 345 455 256 268
+  press 400 291 "New Game Options" title 330 470 68 78
+  f10 "10 New Game Options with the new set"
+  press 399 220 "the rounds of the set" title 330 470 153 165
+  # The red brick circles on its orbit in play; the others stand still.
+  laid() { brick "$ORANGE" 310 230 && brick "$GREY" 470 230 && row; }
+  press 160 255 "the first round laid as the designer left it" laid
+  f10 "10 the first round of the new set played"
+
+  vd_close_game
+' "$game"
+
+# The pictures: each screenshot as a PNG, the labelled contact sheet, and
+# every picture differs from the one before it.
+previous=""
+while IFS="=" read -r label file; do
+  if [ -n "$previous" ] && cmp -s "$previous" "$file"; then
+    echo "\"$label\" shows the same picture as the step before"
+    exit 1
+  fi
+  previous=$file
+done < "$vd_work/shots.txt"
+"$IMGTOOL" shots "$folder" "$output" < "$vd_work/shots.txt" || { echo "imgtool could not make the contact sheet"; exit 1; }
+
+# The set as the game saved it, read back by objtool.
+set_file="$folder/Rounds/Designer.VantorelKV"
+"$OBJTOOL" normalize --game "$folder" "$set_file" > "$output/Designer.txt" || { echo "objtool cannot read $set_file"; exit 1; }
+# round N: the text of the set's Nth round.
+round() { awk -v n="$1" '/^\t\tRound=CBrickLayout/ { r++ } r == n' "$output/Designer.txt"; }
+round 1 > "$output/round1.txt"
+round 2 > "$output/round2.txt"
+# holds FILE WHAT POSITION...: every brick position is in the round.
+holds() {
+  file=$1 what=$2
+  shift 2
+  for at in "$@"; do
+    grep -q "Brick Position=$at$(printf '\r')\?$" "$file" || { echo "the set read back lacks $what: no brick at $at"; exit 1; }
+  done
+}
+# A brick's position is its sprite's centre less (34, 23).
+holds "$output/round1.txt" "the three bricks aligned and spaced" 116.000000,207.000000 276.000000,207.000000 436.000000,207.000000
+holds "$output/round1.txt" "the row" 66.000000,307.000000 346.000000,307.000000
+holds "$output/round2.txt" "the pasted copies" 116.000000,397.000000 276.000000,397.000000 436.000000,397.000000
+# The path, clicked relative to the path polygon brick at (560, 170).
+grep -A8 "Brick=CBrickPathPolygon" "$output/round1.txt" | grep -qE "m_Polygon=-140, -10, 20, -10, 20, 130, -140, 130" ||
+  { echo "the set read back lacks the path clicked in step 5"; exit 1; }
+grep -q "CBrickPlugInOrbit" "$output/round1.txt" || { echo "the set read back holds no orbit plug-in"; exit 1; }
+grep -q "Seconds Per Rotation=3" "$output/round1.txt" || { echo "the set read back lacks the plug-in's value"; exit 1; }
+echo "the walk passed; its pictures and the set read back are in $output"
