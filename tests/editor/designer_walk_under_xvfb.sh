@@ -304,7 +304,9 @@ vd_run 800x600 designer_walk_under_xvfb '
   sleep 0.4
   rdrag 100 380 330
   await "a row laid by a right drag" sh -c "true"
-  row() { brick "$ROW" 100 330 && brick "$ROW" 220 330 && brick "$ROW" 380 330; }
+  # The row'"'"'s bricks stand 40 apart from 100; probed at their middles,
+  # clear of their outlines and of the pointer at its end.
+  row() { brick "$ROW" 120 330 && brick "$ROW" 240 330 && brick "$ROW" 360 330; }
   await "the row of the fourth style" row
   f10 "3 four styles laid"
 
