@@ -44,60 +44,25 @@ mkdir -p "$output"
 
 game=$(vd_copy_game "$1")
 folder=$(dirname "$game")
-[ -f "$folder/Data/Resources/UI Layout.Object.txt" ] || {
-  echo "no assembled data set beside $1 (build the target game-folder)"
-  exit 1
-}
+vd_need_data "$1" "$folder/Data/Resources/UI Layout.Object.txt"
 rm -f "$folder/Stats.dat" "$folder"/*.CFG
 export OUTPUT="$output"
 
 vd_run 800x600 shell_walk_under_xvfb '
   . "$VD_LIB"
+  . "$VD_WALK"
   folder=$(dirname "$1")
-  dump=$XDG_RUNTIME_DIR/now.xwd
   shots=$XDG_RUNTIME_DIR/shots.txt
   began=$(date +%s)
   # said TEXT: a line of the walk, with the seconds since it began (where
   # a slow machine spends its time).
   said() { echo "step $step: $1 ($(($(date +%s) - began)) s)"; }
+  lost() { fail "step $step: $1"; }
   : > "$shots"
 
-  # ---- Reading the screen ----
-  # points X1 X2 Y1 Y2: every second pixel of the box.
-  points() {
-    y=$3
-    while [ $y -le $4 ]; do
-      x=$1
-      while [ $x -le $2 ]; do
-        printf " %s,%s" $x $y
-        x=$((x + 2))
-      done
-      y=$((y + 2))
-    done
-  }
-  dump() {
-    kill -0 $pid 2> /dev/null || fail "the game ended by itself"
-    xwd -silent -root > "$dump" || fail "xwd could not read the display"
-  }
-  # gold X1 X2 Y1 Y2: how many points of the box have the window titles
-  # colour (about FFD683, brighter with the screen brightness raised) in
-  # the last dump.
-  gold() {
-    "$PROBE" "$dump" $(points "$@") | tail -n +2 | grep -cE "^[D-F][0-9A-F][A-F][0-9A-F][5-9A-C][0-9A-F]$" || true
-  }
-  # light X1 X2 Y1 Y2: how many points are light grey or white.
-  light() {
-    "$PROBE" "$dump" $(points "$@") | tail -n +2 | grep -cE "^(white|[B-F].[B-F].[B-F].)$" || true
-  }
-  # colours X1 X2 Y1 Y2: the points themselves, one a line.
-  colours() {
-    "$PROBE" "$dump" $(points "$@") | tail -n +2
-  }
-
-  # The windows of the walk: each is up when its title shows in its band.
-  is_menu() { [ "$(light 684 756 197 207)" -ge 10 ] && [ "$(light 706 734 309 319)" -ge 4 ]; }
-  is_game() { [ "$(light 752 792 170 290)" -ge 25 ] && ! is_menu; }
-  title() { [ "$(gold "$@")" -ge 8 ]; }
+  # ---- The windows of the walk ----
+  # Each is up when its title shows in its band (title, is_menu and
+  # is_game come with the screen functions).
   # The statistics window: its title, the blue of its list under it (the
   # gold of a fish swimming through the title band is no window; the red
   # lava of the first round is no list), and the menu hidden.
@@ -106,21 +71,6 @@ vd_run 800x600 shell_walk_under_xvfb '
   }
   is_statistics() { title 340 460 70 80 && [ "$(dark_blue 120 280 250 330)" -ge 3000 ] && ! is_menu; }
 
-  # await WHAT TEST ARG...: dumps the screen until TEST ARG... holds, for
-  # up to 90 s (the first game loads its sequences; a sanitizer build on
-  # a loaded machine is slow).
-  await() {
-    what=$1
-    shift
-    deadline=$(($(date +%s) + 90))
-    while :; do
-      dump
-      "$@" && break
-      [ "$(date +%s)" -gt $deadline ] && fail "step $step: no $what within 90 s"
-      sleep 0.25
-    done
-    said "$what"
-  }
   # await_quietly TEST ARG...: the same wait, answering whether TEST came
   # to hold (the caller says why not).
   await_quietly() {
@@ -131,78 +81,6 @@ vd_run 800x600 shell_walk_under_xvfb '
       [ "$(date +%s)" -gt $deadline ] && return 1
       sleep 0.25
     done
-  }
-  # press X Y WHAT TEST ARG...: clicks at X,Y until TEST holds; the click is
-  # repeated every 5 s (a click that lands while a window fades in is lost).
-  press() {
-    px=$1 py=$2 what=$3
-    shift 3
-    presses=0
-    while :; do
-      xdotool mousemove $px $py
-      sleep 0.1
-      xdotool mousedown 1
-      sleep 0.1
-      xdotool mouseup 1
-      tries=0
-      while [ $tries -lt 20 ]; do
-        sleep 0.25
-        dump
-        "$@" && { said "$what"; return 0; }
-        tries=$((tries + 1))
-      done
-      presses=$((presses + 1))
-      [ $presses -ge 12 ] && fail "step $step: no $what after 12 clicks at $px,$py"
-    done
-  }
-  # key KEY WHAT TEST ARG...: the same with a key.
-  key() {
-    k=$1 what=$2
-    shift 2
-    presses=0
-    while :; do
-      xdotool key $k
-      tries=0
-      while [ $tries -lt 20 ]; do
-        sleep 0.25
-        dump
-        "$@" && { said "$what"; return 0; }
-        tries=$((tries + 1))
-      done
-      presses=$((presses + 1))
-      [ $presses -ge 6 ] && fail "step $step: no $what after 6 presses of $k"
-    done
-  }
-  # f10 LABEL: a numbered screenshot, kept under LABEL for the sheet. A
-  # tutorial page takes any key to close, F10 too: when no picture comes,
-  # F10 is pressed again.
-  taken() { ls "$folder" | grep -c "^Caskwel Screen Shot [0-9]*\.TGA$" || true; }
-  f10() {
-    before=$(taken)
-    presses=0
-    until [ "$(taken)" -gt "$before" ]; do
-      presses=$((presses + 1))
-      [ $presses -gt 4 ] && fail "step $step: F10 wrote no screenshot after 4 presses"
-      xdotool key F10
-      tries=0
-      while [ $tries -lt 12 ] && [ "$(taken)" -le "$before" ]; do
-        sleep 0.25
-        tries=$((tries + 1))
-      done
-    done
-    file=$folder/$(ls "$folder" | grep "^Caskwel Screen Shot [0-9]*\.TGA$" | sort | tail -n 1)
-    # Written at once by the game: wait until its size holds.
-    size=0
-    until [ "$(wc -c < "$file")" -eq "$size" ]; do
-      size=$(wc -c < "$file")
-      sleep 0.2
-    done
-    printf "%s=%s\n" "$1" "$file" >> "$shots"
-  }
-  # changed X1 X2 Y1 Y2 FILE: the box differs from what FILE holds.
-  changed() {
-    colours $1 $2 $3 $4 > "$XDG_RUNTIME_DIR/box.txt"
-    [ "$(paste -d " " "$5" "$XDG_RUNTIME_DIR/box.txt" | awk "\$1 != \$2" | wc -l)" -ge 3 ]
   }
   # settled X1 X2 Y1 Y2 FILE: keeps in FILE what the box shows once two
   # dumps a quarter second apart agree (the dump that saw a setting written
@@ -461,7 +339,7 @@ vd_run 800x600 shell_walk_under_xvfb '
   press 400 214 "Sound Options" title 330 470 230 240
   xdotool mousemove 640 470
   if ! await_quietly sound_as_left; then
-    points 256 546 250 330 | tr " " "\n" | tail -n +2 > "$XDG_RUNTIME_DIR/points.txt"
+    points 256 546 250 330 > "$XDG_RUNTIME_DIR/points.txt"
     colours 256 546 250 330 | paste -d " " "$XDG_RUNTIME_DIR/points.txt" "$XDG_RUNTIME_DIR/sound1.txt" - |
       awk "\$2 != \$3" | head -n 20
     cat "$cfg"
