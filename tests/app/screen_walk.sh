@@ -19,6 +19,9 @@
 #                           text on a line).
 #   lost TEXT               how a wait that ran out fails (default: fail);
 #                           a walk prefixes its step or keeps a picture.
+#   points, click           where a picture point lies on the display, for
+#                           a picture scaled into a window (the readers,
+#                           the waits and press then go through them).
 #
 # Reading the screen (picture coordinates, the last dump):
 #   points X1 X2 Y1 Y2 [STEP]
@@ -66,7 +69,7 @@
 #   whole_shot              $file: the newest F10 picture, once its size
 #                           holds (the game writes it at once).
 #
-# The 1024x768 display of the editor walks (the picture scaled by 1.28):
+# The main menu on a 1024x768 display (the picture scaled by 1.28):
 #   band X1 X2              points of the bottom rows between X1 and X2.
 #   lit_points POINTS       how many of the points are light (every channel
 #                           0x90 or more) in the last dump.
@@ -75,12 +78,16 @@
 #                           further left is not.
 #   await_menu              dumps until menu_up, 400 times at most (100 s).
 #   escape_to_menu          Escape every 2 s until menu_up, 60 dumps at most.
+#
+# F10 pictures read whole (the editor walks):
 #   f10_picture             F10, then $picture is the next numbered picture
 #                           once tga_probe reads it whole; false when none
 #                           came within 3 s (a window in front may take it).
 #   count RECT RRGGBB [TOLERANCE]
 #                           pixels of the colour (each channel within 24
 #                           unless given) in the rectangle of $picture.
+#
+# A grid over the 1024x768 display:
 #   shot NAME               dumps the display and keeps the colours of a
 #                           grid of every 16th point as NAME.txt.
 #   differ A B              how many grid points differ between two shots.
@@ -229,7 +236,7 @@ f10() {
   printf "%s=%s\n" "$1" "$file" >> "$shots"
 }
 
-# ---- The 1024x768 display of the editor walks ----
+# ---- The main menu on a 1024x768 display ----
 band() {
   for sw_y in 757 759 761 763 765 767; do
     sw_x=$1
@@ -266,6 +273,8 @@ escape_to_menu() {
     sleep 0.25
   done
 }
+
+# ---- F10 pictures read whole ----
 sw_pictures=0
 f10_picture() {
   picture="$folder/$(printf "Caskwel Screen Shot %02d.TGA" $sw_pictures)"
@@ -281,6 +290,8 @@ f10_picture() {
 count() {
   "$TGA_PROBE" "$picture" "$1" "$2" "${3:-24}" | tail -n +2
 }
+
+# ---- A grid over the 1024x768 display ----
 shot() {
   if [ -z "${sw_grid:-}" ]; then
     sw_y=8

@@ -1,5 +1,5 @@
 # Shared by the tests that run the game on a virtual X display (sourced, not
-# run, from tests/app or tests/editor). Two halves; the walks that read and
+# run, from tests/app, tests/editor or bench). Two halves; the walks that read and
 # drive the game's screen find their functions in a third part, beside this
 # file: screen_walk.sh (its own header lists them).
 #
@@ -22,7 +22,9 @@
 #                           the data build assembles the data set.
 #   vd_run SIZE NAME SCRIPT ARG...
 #                           runs SCRIPT with sh on a fresh Xvfb display of
-#                           SIZE (WIDTHxHEIGHT, 24 bits); SCRIPT starts by
+#                           SIZE (WIDTHxHEIGHT, 24 bits; VD_SERVER_ARGS,
+#                           when set, adds arguments of the X server, such
+#                           as -br for a black root); SCRIPT starts by
 #                           sourcing "$VD_LIB" for the functions below (and
 #                           "$VD_WALK" for the screen's).
 #
@@ -60,7 +62,9 @@ vd_setup() {
   trap 'rm -rf "$vd_work"' EXIT
   chmod 700 "$vd_work"
   vd_lib_dir=$(cd "$(dirname "$0")" && pwd)
-  [ -f "$vd_lib_dir/virtual_display.sh" ] || vd_lib_dir=$(cd "$(dirname "$0")/../app" && pwd)
+  for vd_dir in ../app ../tests/app; do
+    [ -f "$vd_lib_dir/virtual_display.sh" ] || vd_lib_dir=$(cd "$(dirname "$0")/$vd_dir" 2> /dev/null && pwd || true)
+  done
   VD_LIB=$vd_lib_dir/virtual_display.sh
   VD_WALK=$vd_lib_dir/screen_walk.sh
   export VD_LIB VD_WALK XDG_RUNTIME_DIR="$vd_work" PLATFORM_BACKEND=sdl SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
@@ -93,7 +97,7 @@ vd_run() {
   # runs started together (parallel test runs, other checkouts) would race
   # for the same number: each run starts its search at a random number.
   display=$((100 + $(od -An -N2 -tu2 /dev/urandom) % 800))
-  xvfb-run -a -n "$display" -s "-screen 0 ${size}x24" -e "$vd_work/xvfb.log" sh -c "$script" "$name" "$@"
+  xvfb-run -a -n "$display" -s "-screen 0 ${size}x24${VD_SERVER_ARGS:+ $VD_SERVER_ARGS}" -e "$vd_work/xvfb.log" sh -c "$script" "$name" "$@"
 }
 
 pid=""
