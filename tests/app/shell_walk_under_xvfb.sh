@@ -82,20 +82,25 @@ vd_run 800x600 shell_walk_under_xvfb '
       sleep 0.25
     done
   }
-  # settled X1 X2 Y1 Y2 FILE: keeps in FILE what the box shows once two
-  # dumps a quarter second apart agree (the dump that saw a setting written
-  # may show the frame before the one that wrote it).
+  # settled X1 X2 Y1 Y2 FILE: keeps in FILE what the box shows once it has
+  # held still for four dumps, half a second apart (the dump that saw a
+  # setting written may show a frame before the last event was handled,
+  # and a loaded machine handles them late).
   settled() {
     dump
     colours $1 $2 $3 $4 > "$5"
-    tries=0
-    while :; do
-      sleep 0.25
-      changed $1 $2 $3 $4 "$5" || break
+    still=0
+    deadline=$(($(date +%s) + 90))
+    while [ $still -lt 3 ]; do
+      sleep 0.5
       dump
-      colours $1 $2 $3 $4 > "$5"
-      tries=$((tries + 1))
-      [ $tries -gt 240 ] && fail "step $step: the box $1..$2,$3..$4 never held still"
+      if changed $1 $2 $3 $4 "$5"; then
+        colours $1 $2 $3 $4 > "$5"
+        still=0
+      else
+        still=$((still + 1))
+      fi
+      [ "$(date +%s)" -gt $deadline ] && fail "step $step: the box $1..$2,$3..$4 never held still"
     done
   }
 
@@ -288,9 +293,9 @@ vd_run 800x600 shell_walk_under_xvfb '
   press 370 259 "Master Mute written" setting "Master Mute=1"
   drag 495 318 460 318
   await "the music volume written" setting "Music Volume="
-  # The pointer is parked off the window before the window is kept for the
-  # second start, which parks it there too.
-  xdotool mousemove 640 470
+  # Kept for the second start with the pointer resting on the music
+  # slider knob, where the drag left it (the knob shows the pointer over
+  # it); the second start puts the pointer there too.
   settled 256 546 250 330 "$XDG_RUNTIME_DIR/sound1.txt"
   f10 "6 Sound Options, muted and a volume moved"
   press 399 356 "Options after DONE" options
@@ -334,10 +339,10 @@ vd_run 800x600 shell_walk_under_xvfb '
   f10 "7 second start, brighter"
   press 720 286 "Options" options
   # The checkboxes and sliders as the first start left them, the pointer
-  # parked off the window as it was then.
+  # on the music slider as it was then.
   sound_as_left() { title 330 470 230 240 && ! changed 256 546 250 330 "$XDG_RUNTIME_DIR/sound1.txt"; }
   press 400 214 "Sound Options" title 330 470 230 240
-  xdotool mousemove 640 470
+  xdotool mousemove 460 318
   if ! await_quietly sound_as_left; then
     points 256 546 250 330 > "$XDG_RUNTIME_DIR/points.txt"
     colours 256 546 250 330 | paste -d " " "$XDG_RUNTIME_DIR/points.txt" "$XDG_RUNTIME_DIR/sound1.txt" - |
