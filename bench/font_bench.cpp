@@ -8,9 +8,18 @@
 // into the frame): what each line would cost without the cache.
 //
 // BM_FontFirstRender95 empties the font and asks for the 95 glyphs 32..126
-// once: face open, rendering, glyph frames and the filter chain. Its peer
-// BM_FreeTypeRender95 renders the same 95 glyphs into FreeType's own slot on
-// an open face. Both print per call (one call = the 95 glyphs).
+// once: the font closes its face (and, as the last face, the FreeType
+// library) when it is emptied, so a call is library start, face open,
+// rendering, glyph frames and the filter chain. Its like-for-like peer
+// BM_FreeTypeFirstRender95 does FreeType's share of that with FreeType
+// alone: starts the library, opens the face, sets the size, renders the
+// same 95 glyphs into its own slot, and closes both. It opens the face on
+// the font's bytes read into memory before the timing, so it does no file
+// reading at all (the font reads its file on each open); FreeType's own
+// file access maps the file, which on some machines costs more than the
+// rest together and would flatter the font.
+// BM_FreeTypeRender95 renders them on a face kept open (rendering alone).
+// All print per call (one call = the 95 glyphs).
 //
 // The glyphs blit with the registered "Transparent Mask" when the blit layer
 // builds it with a 32-bit routine; otherwise a plain alpha-over stand-in
@@ -23,7 +32,10 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "bench/support/ratios.h"
 #include "blit/blit_types.h"
@@ -175,7 +187,28 @@ void BM_FreeTypeRender95(benchmark::State& state) {
 }
 BENCHMARK(BM_FreeTypeRender95);
 
+void BM_FreeTypeFirstRender95(benchmark::State& state) {
+  std::ifstream file(kDejaVuSans, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  for (auto _ : state) {
+    FT_Library library;
+    FT_Init_FreeType(&library);
+    FT_Face face;
+    FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()), 0,
+                       &face);
+    FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(kPoints * 64), static_cast<FT_F26Dot6>(kPoints * 64), 72, 72);
+    for (uint32_t code = 32; code <= 126; ++code) {
+      FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP);
+      benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+  }
+}
+BENCHMARK(BM_FreeTypeFirstRender95);
+
 }  // namespace
 
 BENCH_RATIO(BM_FontDrawCachedLine, BM_FreeTypeRenderLine);
+BENCH_RATIO(BM_FontFirstRender95, BM_FreeTypeFirstRender95);
 BENCH_RATIO(BM_FontFirstRender95, BM_FreeTypeRender95);

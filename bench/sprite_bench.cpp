@@ -7,7 +7,9 @@
 // of their boxes; some pairs touch in opaque pixels, some only in
 // transparent ones. Each iteration's 512 pairs are one overlap pass, as the
 // sprite lists test them: the frame's opacity mask is made once per
-// iteration. The frames are plain 16-bit pixels at a 16-bit display;
+// iteration. BM_SpriteOverlapTwoFrames is the same pass with the second
+// sprite showing its own copy of the frame, so two masks alternate. The
+// frames are plain 16-bit pixels at a 16-bit display;
 // BM_SpriteOverlapInPlace tests the same pairs one by one outside a pass,
 // reading the pixels in place, and BM_SpriteOverlapScratch draws them into
 // the scratch frames with "Transparent Mask" first (the road of run-length
@@ -118,7 +120,7 @@ void SetUpEngine() {
 
 enum class Road { kPass, kInPlace, kScratch };
 
-void OverlapPairs(benchmark::State& state, Road road) {
+void OverlapPairs(benchmark::State& state, Road road, bool twoFrames = false) {
   SetUpEngine();
   SetOverlapReadsInPlace(road != Road::kScratch);
   const int shape = static_cast<int>(state.range(0));
@@ -126,8 +128,12 @@ void OverlapPairs(benchmark::State& state, Road road) {
   sequence.AddFrame(MakeShapeFrame(shape));
   CSprite a;
   a.SetSequence(&sequence);
+  // The second sprite shows its own copy of the shape when asked: two
+  // frames alternate as a ball's and a brick's do in the game's pass.
+  CSequence own;
+  if (twoFrames) own.AddFrame(MakeShapeFrame(shape));
   CSprite b;
-  b.SetSequence(&sequence);
+  b.SetSequence(twoFrames ? &own : &sequence);
   const std::vector<SIntPoint> offsets = Offsets(shape);
   int64_t hits = 0;
   for (auto _ : state) {
@@ -145,6 +151,7 @@ void OverlapPairs(benchmark::State& state, Road road) {
 }
 
 void BM_SpriteOverlap(benchmark::State& state) { OverlapPairs(state, Road::kPass); }
+void BM_SpriteOverlapTwoFrames(benchmark::State& state) { OverlapPairs(state, Road::kPass, true); }
 void BM_SpriteOverlapInPlace(benchmark::State& state) { OverlapPairs(state, Road::kInPlace); }
 void BM_SpriteOverlapScratch(benchmark::State& state) { OverlapPairs(state, Road::kScratch); }
 
@@ -346,9 +353,11 @@ void BM_RawSweepTick(benchmark::State& state) {
 
 BENCHMARK(BM_SpriteOverlap)->Arg(16)->Arg(40);
 BENCHMARK(BM_MaskAnd)->Arg(16)->Arg(40);
+BENCHMARK(BM_SpriteOverlapTwoFrames)->Arg(16)->Arg(40);
 BENCHMARK(BM_SpriteOverlapInPlace)->Arg(16)->Arg(40);
 BENCHMARK(BM_SpriteOverlapScratch)->Arg(16)->Arg(40);
 BENCH_RATIO(BM_SpriteOverlap, BM_MaskAnd);
+BENCH_RATIO(BM_SpriteOverlapTwoFrames, BM_MaskAnd);
 BENCH_RATIO(BM_SpriteOverlapInPlace, BM_MaskAnd);
 BENCH_RATIO(BM_SpriteOverlapScratch, BM_MaskAnd);
 BENCHMARK(BM_CollisionTick)->Unit(benchmark::kMicrosecond);

@@ -246,12 +246,11 @@ template <bool NoCase, typename T, typename P>
   if (sizeof(T) == 1 && (keyFirst > 0xFF || keySecond > 0xFF)) return -1;
   auto restMatches = [&](size_t pos, size_t from) {
     for (size_t k = from; k < plen; ++k) {
-      unsigned a = text[pos + k], b = pattern[k];
-      if constexpr (NoCase) {
-        a = FoldUpper(a);
-        b = FoldUpper(b);
-      }
-      if (a != b) return false;
+      const unsigned a = text[pos + k], b = pattern[k];
+      if (a == b) continue;
+      // Unequal characters are equal without case when they are the two
+      // cases of one ASCII letter (FoldUpper's rule).
+      if (!NoCase || (a ^ b) != 0x20u || (a | 0x20u) - 'a' >= 26u) return false;
     }
     return true;
   };
@@ -298,6 +297,35 @@ int SearchView(View text, size_t len, View pattern, size_t plen, size_t start) {
                       : SearchChars<NoCase>(wideText, len, narrowPattern, plen, start);
 }
 
+// A 16-bit text with case: the C library's byte search finds one byte of
+// the first character (its low byte, or its high byte when the low one is
+// 0, which every ASCII character's high byte would match); hits in the
+// other byte of a character are passed over, the rest compared further.
+template <typename P>
+[[gnu::noinline]] int FindWideChars(const char16_t* text, size_t n, const P* pattern, size_t plen, size_t at) {
+  const unsigned first = pattern[0];
+  const size_t side = (first & 0xFFu) ? 0 : 1;  // which byte of a character is searched
+  const int byte = static_cast<int>(side ? first >> 8 : first & 0xFFu);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  if constexpr (std::endian::native == std::endian::big) return SearchChars<false>(text, n, pattern, plen, at);
+  const size_t lastStart = n - plen;
+  const unsigned char* from = bytes + 2 * at + side;
+  const unsigned char* end = bytes + 2 * lastStart + side + 1;  // past the last byte that may start a match
+  while (from < end) {
+    const auto* hit = static_cast<const unsigned char*>(std::memchr(from, byte, static_cast<size_t>(end - from)));
+    if (!hit) break;
+    const size_t offset = static_cast<size_t>(hit - bytes);
+    if ((offset & 1u) == side) {
+      const size_t pos = offset >> 1;
+      size_t k = 0;
+      while (k < plen && text[pos + k] == pattern[k]) ++k;
+      if (k == plen) return static_cast<int>(pos);
+    }
+    from = hit + 1;
+  }
+  return -1;
+}
+
 // text of len characters, pattern of plen.
 int FindInView(View text, int len, View pattern, size_t plen, int start, bool noCase) {
   if (start < 0) start = 0;
@@ -318,6 +346,11 @@ int FindInView(View text, int len, View pattern, size_t plen, int start, bool no
       from = hit + 1;
     }
     return -1;
+  }
+  if (!noCase && text.wide) {
+    const auto* chars = static_cast<const char16_t*>(text.p);
+    return pattern.wide ? FindWideChars(chars, n, static_cast<const char16_t*>(pattern.p), plen, at)
+                        : FindWideChars(chars, n, static_cast<const unsigned char*>(pattern.p), plen, at);
   }
   return noCase ? SearchView<true>(text, n, pattern, plen, at) : SearchView<false>(text, n, pattern, plen, at);
 }

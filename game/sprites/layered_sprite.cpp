@@ -193,6 +193,20 @@ bool CLayeredSprite::LayerHasFlags(uint32_t layer, uint32_t mask) const {
   return record && (record->flags & mask) == mask;
 }
 
+uint32_t CLayeredSprite::GetCollidingLayers(CollidingLayer* out, uint32_t room) {
+  uint32_t count = 0;
+  const uint32_t layers = m_Layers.GetCount();
+  for (uint32_t i = 0; i < layers; ++i) {
+    const SpriteLayer* record = GetLayer(i);
+    if (!record || (record->flags & kLayerCollides) != kLayerCollides) continue;
+    CFrame* frame = record->cursor.GetFrame();
+    if (!frame) continue;
+    if (count < room) out[count] = CollidingLayer{frame, record->intOffset};
+    ++count;
+  }
+  return count;
+}
+
 void CLayeredSprite::RememberPosition() { m_PreviousPosition = m_Position; }
 
 // ---------------------------------------------------------------------------

@@ -148,6 +148,7 @@ class CLayeredSprite : public CSprite {
   // Whether every bit of the mask is set in the layer's flags; false past
   // the layer count.
   bool LayerHasFlags(uint32_t layer, uint32_t mask) const override;
+  uint32_t GetCollidingLayers(CollidingLayer* out, uint32_t room) override;
 
   // ---- Previous position ----
   // Previous position = position.

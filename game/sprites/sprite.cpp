@@ -207,17 +207,23 @@ struct OpacityMask {
   uint64_t pass = 0;  // the pass it belongs to; 0 never matches
   int32_t words = 0;  // per row, the padding word included
   std::vector<uint64_t> bits;
+  // Made from this frame as it is now (no pointer or size has changed).
   bool Matches(const CFrame& f, int32_t d) const {
-    return frame == &f && pixels == f.GetPixels() && rows == f.GetRowOffsets() && streams[0] == f.GetStream1() &&
-           streams[1] == f.GetStream2() && streams[2] == f.GetStream3() && streams[3] == f.GetStream4() &&
-           flags == f.GetFormatFlags() && width == f.GetWidth() && height == f.GetHeight() && depth == d;
+    auto differs = [](const void* x, const void* y) {
+      return reinterpret_cast<uintptr_t>(x) ^ reinterpret_cast<uintptr_t>(y);
+    };
+    const uintptr_t pointers = differs(pixels, f.GetPixels()) | differs(rows, f.GetRowOffsets()) |
+                               differs(streams[0], f.GetStream1()) | differs(streams[1], f.GetStream2()) |
+                               differs(streams[2], f.GetStream3()) | differs(streams[3], f.GetStream4());
+    const uint32_t sizes = (flags ^ f.GetFormatFlags()) | static_cast<uint32_t>(width ^ f.GetWidth()) |
+                           static_cast<uint32_t>(height ^ f.GetHeight()) | static_cast<uint32_t>(depth ^ d);
+    return frame == &f && (pointers | sizes) == 0;
   }
 };
 
 int32_t g_PassDepth = 0;      // open COverlapPass scopes
 uint64_t g_PassNumber = 1;    // masks of other numbers are stale
-std::vector<OpacityMask> g_Masks;
-size_t g_LastMask = 0;
+std::vector<std::unique_ptr<OpacityMask>> g_Masks;  // they never move
 
 // Sets bit x of `bits` for every opaque pixel of the row (n pixels).
 template <class Pixel>
@@ -251,19 +257,18 @@ void FillMask(OpacityMask& mask, const uint8_t* pixels, const int32_t* rowStarts
   }
 }
 
-// The index in g_Masks of the pass's mask of the frame, made on first use.
-[[gnu::noinline]] size_t FindOrMakeMask(CFrame& frame, int32_t depth) {
-  size_t free = g_Masks.size();
-  for (size_t i = 0; i < g_Masks.size(); ++i) {
-    if (g_Masks[i].pass != g_PassNumber) {
-      if (free == g_Masks.size()) free = i;
+// The pass's mask of the frame, made on first use.
+[[gnu::noinline]] OpacityMask& FindOrMakeMask(CFrame& frame, int32_t depth) {
+  OpacityMask* free = nullptr;
+  for (const std::unique_ptr<OpacityMask>& known : g_Masks) {
+    if (known->pass != g_PassNumber) {
+      if (!free) free = known.get();
       continue;
     }
-    if (g_Masks[i].Matches(frame, depth)) return g_LastMask = i;
+    if (known->Matches(frame, depth)) return *known;
   }
-  if (free == g_Masks.size()) g_Masks.emplace_back();
-  OpacityMask& mask = g_Masks[free];
-  g_LastMask = free;
+  if (!free) free = g_Masks.emplace_back(std::make_unique<OpacityMask>()).get();
+  OpacityMask& mask = *free;
   mask.frame = &frame;
   mask.pixels = frame.GetPixels();
   mask.rows = frame.GetRowOffsets();
@@ -278,7 +283,7 @@ void FillMask(OpacityMask& mask, const uint8_t* pixels, const int32_t* rowStarts
   mask.pass = g_PassNumber;
   mask.words = (std::max(mask.width, 0) + 63) / 64 + 1;
   mask.bits.assign(static_cast<size_t>(mask.words) * static_cast<size_t>(std::max(mask.height, 0)), 0);
-  if (mask.width <= 0 || mask.height <= 0) return free;
+  if (mask.width <= 0 || mask.height <= 0) return mask;
   if (ReadableInPlace(frame, depth)) {
     FillMask(mask, frame.GetPixels(), frame.GetRowOffsets(), 0, frame.GetBytesPerPixel());
   } else {
@@ -290,15 +295,27 @@ void FillMask(OpacityMask& mask, const uint8_t* pixels, const int32_t* rowStarts
     FillMask(mask, scratch.GetPixels(), nullptr, scratch.GetPitch() * scratch.GetBytesPerPixel(),
              scratch.GetBytesPerPixel());
   }
-  return free;
+  return mask;
 }
 
-inline size_t MaskOf(CFrame& frame, int32_t depth) {
-  if (g_LastMask < g_Masks.size()) {
-    const OpacityMask& last = g_Masks[g_LastMask];
-    if (last.frame == &frame && last.pass == g_PassNumber && last.Matches(frame, depth)) return g_LastMask;
-  }
-  return FindOrMakeMask(frame, depth);
+// A pass's frames by the bits of their address: the mask last found or
+// made for a frame of that slot, checked on use.
+struct MaskSlot {
+  const CFrame* frame = nullptr;
+  uint64_t pass = 0;
+  OpacityMask* mask = nullptr;
+};
+constexpr size_t kMaskSlots = 32;
+MaskSlot g_MaskSlots[kMaskSlots];
+
+inline const OpacityMask& MaskOf(CFrame& frame, int32_t depth) {
+  const auto at = reinterpret_cast<uintptr_t>(&frame);
+  MaskSlot& slot = g_MaskSlots[(at >> 4 ^ at >> 9) & (kMaskSlots - 1)];
+  // A mask of the current pass is never handed to another frame in it.
+  if (slot.frame == &frame && slot.pass == g_PassNumber && slot.mask->Matches(frame, depth)) return *slot.mask;
+  OpacityMask& mask = FindOrMakeMask(frame, depth);
+  slot = MaskSlot{&frame, g_PassNumber, &mask};
+  return mask;
 }
 
 // 64 bits of the mask row from bit `at` on (bits past the row's end are 0).
@@ -312,8 +329,8 @@ inline uint64_t BitsAt(const uint64_t* row, int32_t at) {
 // the area in playfield pixels and inside both frames' bounds. Bits past
 // the area's right edge need no cutting: there one of the two frames has
 // ended, and its bits read as 0.
-bool MasksShareOpaque(const OpacityMask& a, const CFrame& fa, SIntPoint atA, const OpacityMask& b, const CFrame& fb,
-                      SIntPoint atB, const Rect& area) {
+inline bool MasksShareOpaque(const OpacityMask& a, const CFrame& fa, SIntPoint atA, const OpacityMask& b,
+                             const CFrame& fb, SIntPoint atB, const Rect& area) {
   const int32_t xa = area.left - atA.x - fa.GetXOffset(), ya = area.top - atA.y - fa.GetYOffset();
   const int32_t xb = area.left - atB.x - fb.GetXOffset(), yb = area.top - atB.y - fb.GetYOffset();
   const uint64_t* rowA = a.bits.data() + static_cast<size_t>(ya) * static_cast<size_t>(a.words);
@@ -343,6 +360,34 @@ inline Rect BoundsOf(const CFrame& frame) {
     frame.GetBounds(&bounds);
   }
   return bounds;
+}
+
+// The overlap test inside a pass on the sprites' colliding layers, from
+// the masks; the same answer as the layer-by-layer test below it.
+bool LayersShareOpaque(const CSprite::CollidingLayer* own, uint32_t ownCount, SIntPoint ownAt,
+                       const CSprite::CollidingLayer* others, uint32_t otherCount, SIntPoint otherAt) {
+  int32_t depth = 0;  // asked for at the first pixel stage
+  for (uint32_t j = 0; j < otherCount; ++j) {
+    CFrame& otherFrame = *others[j].frame;
+    const SIntPoint b{otherAt.x + others[j].offset.x, otherAt.y + others[j].offset.y};
+    Rect otherBounds = BoundsOf(otherFrame);
+    otherBounds.Offset(b.x, b.y);
+    for (uint32_t i = 0; i < ownCount; ++i) {
+      CFrame& frame = *own[i].frame;
+      const SIntPoint a{ownAt.x + own[i].offset.x, ownAt.y + own[i].offset.y};
+      Rect area = BoundsOf(frame);
+      area.Offset(a.x, a.y);
+      area.left = std::max(area.left, otherBounds.left);
+      area.top = std::max(area.top, otherBounds.top);
+      area.right = std::min(area.right, otherBounds.right);
+      area.bottom = std::min(area.bottom, otherBounds.bottom);
+      if (area.IsEmpty()) continue;
+      if (depth == 0) depth = GetScreenBitDepth();
+      if (MasksShareOpaque(MaskOf(frame, depth), frame, a, MaskOf(otherFrame, depth), otherFrame, b, area))
+        return true;
+    }
+  }
+  return false;
 }
 
 bool LivingVisibleSolid(const CSprite& sprite) {
@@ -465,6 +510,18 @@ bool CSprite::IsNear(const CSprite& other) const {
 
 bool CSprite::OverlapsPixels(CSprite& other) {
   if (!LivingVisibleSolid(*this) || !LivingVisibleSolid(other)) return false;
+  if (g_PassDepth > 0 && g_DirectReads) {
+    // Inside a pass: each sprite's colliding layers in one call, then the
+    // masks. Sprites with more layers than fit take the road below.
+    constexpr uint32_t kRoom = 8;
+    CollidingLayer others[kRoom];
+    const uint32_t otherCount = other.GetCollidingLayers(others, kRoom);
+    if (otherCount == 0) return false;
+    CollidingLayer own[kRoom];
+    const uint32_t ownCount = GetCollidingLayers(own, kRoom);
+    if (otherCount <= kRoom && ownCount <= kRoom)
+      return LayersShareOpaque(own, ownCount, m_IntPosition, others, otherCount, other.m_IntPosition);
+  }
   int32_t depth = 0;  // asked for at the first pixel stage
   const uint32_t otherLayers = other.GetLayerCount();
   const uint32_t ownLayers = GetLayerCount();
@@ -489,10 +546,9 @@ bool CSprite::OverlapsPixels(CSprite& other) {
       if (area.IsEmpty()) continue;
       if (depth == 0) depth = GetScreenBitDepth();
       if (g_PassDepth > 0 && g_DirectReads) {
-        // Both indices first: making the second mask may move the first.
-        const size_t own = MaskOf(*frame, depth);
-        const size_t others = MaskOf(*otherFrame, depth);
-        if (MasksShareOpaque(g_Masks[own], *frame, at, g_Masks[others], *otherFrame, otherAt, area)) return true;
+        if (MasksShareOpaque(MaskOf(*frame, depth), *frame, at, MaskOf(*otherFrame, depth), *otherFrame, otherAt,
+                             area))
+          return true;
         continue;
       }
       if (ReadableInPlace(*frame, depth) && ReadableInPlace(*otherFrame, depth)) {
@@ -523,6 +579,14 @@ CFrame* CSprite::GetCurrentFrame() {
 }
 
 uint32_t CSprite::GetLayerCount() const { return 1; }
+
+uint32_t CSprite::GetCollidingLayers(CollidingLayer* out, uint32_t room) {
+  if ((m_Flags & kLayerCollides) != kLayerCollides) return 0;
+  CFrame* frame = GetCurrentFrame();
+  if (!frame) return 0;
+  if (room > 0) out[0] = CollidingLayer{frame, SIntPoint{0, 0}};
+  return 1;
+}
 
 SIntPoint CSprite::GetLayerOffset(uint32_t) const { return SIntPoint{0, 0}; }
 

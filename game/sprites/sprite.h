@@ -33,7 +33,8 @@
 // - While an overlap pass is open (COverlapPass; the lists' overlap pass
 //   opens one) each frame that reaches the pixel stage is turned once into
 //   a 1-bit opacity mask of what the scratch frames would hold, and the
-//   tests of the pass compare masks (same answers). A pass's masks are
+//   tests of the pass compare masks (same answers); each sprite hands over
+//   its colliding layers in one call (GetCollidingLayers). A pass's masks are
 //   forgotten when it ends and by Forget; the list's pass forgets them
 //   after each callback, which may change a frame's pixels.
 //
@@ -159,6 +160,17 @@ class CSprite {
   // sprite's own flags serve (kVisible is the layer's kLayerVisible, kSolid
   // its kLayerCollides).
   virtual bool LayerHasFlags(uint32_t layer, uint32_t mask) const;
+  // A layer as the overlap test reads it: its frame and its offset.
+  struct CollidingLayer {
+    CFrame* frame;
+    SIntPoint offset;
+  };
+  // The layers that have a frame and kLayerCollides, in layer order: the
+  // first `room` of them are written to `out`; answers how many there are.
+  // It answers what the four layer operations above answer, in one call
+  // (the overlap pass asks it once per sprite and pair), so a class that
+  // overrides them overrides this too.
+  virtual uint32_t GetCollidingLayers(CollidingLayer* out, uint32_t room);
   // Set or clear kVisible / kNoShadow.
   virtual void SetVisible(bool visible);
   virtual void SetNoShadow(bool noShadow);

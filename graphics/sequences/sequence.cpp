@@ -246,8 +246,6 @@ void CSequence::SetFrames(std::unique_ptr<CFrame*[]> frames, uint32_t count) {
   m_Count = count;
 }
 
-CFrame* CSequence::GetFrame(uint32_t index) const { return index < m_FrameSlots ? m_Frames[index] : nullptr; }
-
 CFrame* CSequence::GetFrameByClock() const {
   const uint32_t count = GetFrameCount();
   if (count == 0) return nullptr;

@@ -107,7 +107,7 @@ class CSequence : public CObject {
   void SetFrames(std::unique_ptr<CFrame*[]> frames, uint32_t count);
   uint32_t GetFrameCount() const { return m_FrameSlots; }
   // Null past the end.
-  CFrame* GetFrame(uint32_t index) const;
+  CFrame* GetFrame(uint32_t index) const { return index < m_FrameSlots ? m_Frames[index] : nullptr; }
   // The frame the millisecond clock shows at the frame rate; every sequence
   // of the same rate shows the same frame at the same moment. Null when
   // empty.

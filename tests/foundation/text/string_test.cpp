@@ -565,6 +565,25 @@ TEST(CStringFind, LongTextsAgreeWithAPlainScan) {
                   << widePattern;
             }
       }
+  // 16-bit texts are searched byte-wise for one byte of the first character:
+  // characters whose other byte, or whose two bytes across a character
+  // boundary, look like it must not count.
+  const std::u16string widePatterns[] = {u"Sh", u"匀s", u"œS", u"s即"};
+  for (const std::u16string& pattern : widePatterns)
+    for (size_t length : {3u, 17u, 40u})
+      for (size_t at = 0; at + pattern.size() <= length; at += 2) {
+        std::u16string text;
+        for (size_t i = 0; i < length; ++i)
+          text.push_back(i % 4 == 0 ? u'即' : i % 4 == 1 ? u'獓' : i % 4 == 2 ? u'匀' : u'œ');
+        text.replace(at, pattern.size(), pattern);
+        for (size_t start : {size_t{0}, at, at + 1}) {
+          const CString t = Wide(text.c_str());
+          EXPECT_EQ(t.Find(Wide(pattern.c_str()), static_cast<int>(start)), plain(text, pattern, start, false))
+              << "length " << length << " at " << at << " start " << start;
+          EXPECT_EQ(t.FindNoCase(Wide(pattern.c_str()), static_cast<int>(start)), plain(text, pattern, start, true))
+              << "length " << length << " at " << at << " start " << start;
+        }
+      }
 }
 
 TEST(CStringReplace, FirstAndAll) {

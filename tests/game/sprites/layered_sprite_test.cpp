@@ -330,6 +330,79 @@ TEST_F(SpriteTest, ASpriteWithoutLayersHasNoLayerZero) {
   EXPECT_EQ(sprite.GetLayerFrame(1), nullptr);
 }
 
+// Inside an overlap pass each sprite hands over its colliding layers in one
+// call and the masks answer; the answers must be those of the layer-by-layer
+// test outside a pass, for layers with offsets, layers that do not collide,
+// layers without a frame, and a sprite with more layers than the pass takes
+// in one call.
+TEST_F(SpriteTest, APassAnswersLayeredSpritesAsTheLayerByLayerTest) {
+  CSequence ring;
+  ring.AddFrame(MakeFrame({".##.", "#..#", "#..#", ".##."}, 16, 2, 2));
+  CSequence bar;
+  bar.AddFrame(MakeFrame({"######"}, 16, 0, 0));
+  CSequence wide;  // wider than a mask word
+  wide.AddFrame(MakeFrame({"#...............................................................#.#",
+                           "..................................................................#.."},
+                          16, 30, 1));
+  CSequence empty;  // its cursor shows no frame
+
+  CLayeredSprite layered;
+  layered.AddLayer(&ring)->intOffset = {-3, 0};
+  layered.AddLayer(&bar)->intOffset = {2, 4};
+  SpriteLayer* drawnOnly = layered.AddLayer(&ring);
+  drawnOnly->intOffset = {0, -6};
+  drawnOnly->flags = CSprite::kLayerVisible;
+  layered.AddLayer(&empty);
+  CLayeredSprite crowded;  // more layers than one call takes
+  for (int i = 0; i < 11; ++i) crowded.AddLayer(i == 7 ? &wide : &bar)->intOffset = {i % 3 * 5, i - 5};
+  CSprite plain;
+  plain.SetSequence(&ring);
+  CLayeredSprite lone;
+  lone.AddLayer(&wide);
+
+  CSprite* sprites[] = {&layered, &crowded, &plain, &lone};
+  // What the four layer operations answer, in one call.
+  for (CSprite* sprite : sprites) {
+    std::vector<CSprite::CollidingLayer> expected;
+    for (uint32_t i = 0; i < sprite->GetLayerCount(); ++i)
+      if (sprite->GetLayerFrame(i) && sprite->LayerHasFlags(i, CSprite::kLayerCollides))
+        expected.push_back({sprite->GetLayerFrame(i), sprite->GetLayerOffset(i)});
+    CSprite::CollidingLayer got[16];
+    ASSERT_EQ(sprite->GetCollidingLayers(got, 3), expected.size());
+    ASSERT_EQ(sprite->GetCollidingLayers(got, 16), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(got[i].frame, expected[i].frame) << i;
+      EXPECT_EQ(got[i].offset.x, expected[i].offset.x) << i;
+      EXPECT_EQ(got[i].offset.y, expected[i].offset.y) << i;
+    }
+  }
+
+  std::vector<bool> plainAnswers;
+  auto sweep = [&](auto&& answer) {
+    for (int dy = -12; dy <= 12; ++dy)
+      for (int dx = -40; dx <= 40; ++dx)
+        for (CSprite* a : sprites)
+          for (CSprite* b : sprites) {
+            if (a == b) continue;
+            a->SetPosition({50.0f, 50.0f});
+            b->SetPosition({50.0f + static_cast<float>(dx), 50.0f + static_cast<float>(dy)});
+            answer(a->OverlapsPixels(*b));
+          }
+  };
+  sweep([&](bool hit) { plainAnswers.push_back(hit); });
+  size_t i = 0, hits = 0;
+  {
+    COverlapPass pass;
+    sweep([&](bool hit) {
+      EXPECT_EQ(hit, plainAnswers[i]) << "pair " << i;
+      hits += hit;
+      ++i;
+    });
+  }
+  EXPECT_GT(hits, plainAnswers.size() / 20);  // both answers occur
+  EXPECT_LT(hits, plainAnswers.size() / 2);
+}
+
 TEST_F(SpriteTest, OnlyCollidingLayersTakePartInTheOverlapTest) {
   // The image's opaque pixel lies at its hot spot's right; the other
   // sprite is a 1 x 1 block.
