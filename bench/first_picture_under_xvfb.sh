@@ -4,8 +4,8 @@
 # SDL's dummy audio driver), over a copy of the assembled game folder with
 # no player and no settings (its caches as the data build made them, file
 # times kept).
-#   1. First picture: the game is started on two processors (taskset -c 0,1,
-#      as on a two-core machine) and the display is dumped (xwd, read by
+#   1. First picture: the game is started on two processors (taskset -c
+#      CORES, default 0,1, as on a two-core machine) and the display is dumped (xwd, read by
 #      xwd_probe) until a point of a grid over the screen is not black: the
 #      first slide. Printed: the time from the start to the first picture,
 #      and the processor time the game had used by then (user + system, all
@@ -20,7 +20,9 @@
 #      start of the next is the work of one pass (update, draw, present,
 #      events): printed are the passes, their median, 99th percentile and
 #      worst in milliseconds (wall time).
-# Usage: bench/first_picture_under_xvfb.sh [GAME [XWD_PROBE]]
+# Usage: [CORES=2,3] bench/first_picture_under_xvfb.sh [GAME [XWD_PROBE]]
+#   CORES: the processors the first starts run on (a taskset list, default
+#   0,1): two that other work leaves alone give the truest figure.
 #   GAME: the game executable beside its assembled game folder (default
 #   build-bench/tessaline, made by `make bench`); XWD_PROBE: the dump reader
 #   (default bench/xwd_probe beside the game).
@@ -39,7 +41,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 700 "$work"
 export XDG_RUNTIME_DIR="$work" HOME="$work" PLATFORM_BACKEND=sdl SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-export SOURCE="$game" PROBE="$probe" RUNS="${RUNS:-3}" SECONDS_AT_REST="${SECONDS_AT_REST:-20}"
+export SOURCE="$game" PROBE="$probe" RUNS="${RUNS:-3}" SECONDS_AT_REST="${SECONDS_AT_REST:-20}" CORES="${CORES:-0,1}"
+taskset -c "$CORES" true 2> /dev/null || { echo "CORES=$CORES is no list of processors of this machine"; exit 1; }
 unset TESSALINE_TEST_PATTERN
 
 display=$((100 + $(od -An -N2 -tu2 /dev/urandom) % 800))
@@ -108,13 +111,14 @@ xvfb-run -a -n "$display" -s "-screen 0 800x600x24 -br" -e "$work/xvfb.log" sh -
     game=""
   }
 
-  echo "first start on two processors (taskset -c 0,1), from a fresh copy each:"
+  echo "load average at the start: $(cut -d " " -f 1-3 /proc/loadavg)"
+  echo "first start on processors $CORES (taskset -c $CORES), from a fresh copy each:"
   run=1
   while [ $run -le "$RUNS" ]; do
     fresh_copy
     sleep 2  # the case-blind name lookup trusts a folder only a while after it changed
     start=$(now)
-    (cd "$(dirname "$copy")" && exec taskset -c 0,1 "$copy") > "$log" 2>&1 &
+    (cd "$(dirname "$copy")" && exec taskset -c "$CORES" "$copy") > "$log" 2>&1 &
     game=$!
     until_seen lit
     picture=$(now)
