@@ -34,42 +34,23 @@ if ! command -v lbreakout2 > /dev/null && [ ! -x /usr/games/lbreakout2 ]; then
   if [ "$(id -u)" -eq 0 ]; then apt-get install -y lbreakout2 > /dev/null; else sudo apt-get install -y lbreakout2 > /dev/null; fi
 fi
 peer=$(command -v lbreakout2 || echo /usr/games/lbreakout2)
-for tool in xvfb-run xdotool openbox xprop xwd; do
-  command -v "$tool" > /dev/null || { echo "$tool is missing: run tools/bootstrap.sh"; exit 1; }
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-chmod 700 "$work"
+. "$here/tests/app/virtual_display.sh"
+vd_setup xdotool openbox xprop xwd
+export HOME="$vd_work"
 # The game writes settings, its player file and caches beside itself: a
 # copy, times kept, so its caches stay current.
-mkdir -p "$work/game"
-cp -a "$(dirname "$game")/Data" "$work/game/Data"
-cp "$game" "$work/game/"
-rm -f "$work/game/Stats.dat" "$work/game"/*.CFG
-export XDG_RUNTIME_DIR="$work" HOME="$work" PLATFORM_BACKEND=sdl SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-export GAME="$work/game/$(basename "$game")" PEER="$peer" PROBE="$probe" SECONDS_PER_RUN="$seconds"
+copy=$(vd_copy_game "$game")
+rm -f "$(dirname "$copy")/Stats.dat" "$(dirname "$copy")"/*.CFG
+export GAME="$copy" PEER="$peer" PROBE="$probe" SECONDS_PER_RUN="$seconds"
 unset TESSALINE_TEST_PATTERN
 
-display=$((100 + $(od -An -N2 -tu2 /dev/urandom) % 800))
-xvfb-run -a -n "$display" -s "-screen 0 1280x800x24" -e "$work/xvfb.log" sh -c '
+vd_run 1280x800 cpu_time_vs_lbreakout2 '
   set -eu
-  log=$XDG_RUNTIME_DIR/game.log
-  dump=$XDG_RUNTIME_DIR/now.xwd
-  game=""
-  fail() {
-    echo "$1"
-    [ -n "$game" ] && kill -KILL "$game" 2> /dev/null || true
-    [ -f "$log" ] && tail -n 20 "$log"
-    exit 1
-  }
-  openbox --sm-disable > "$XDG_RUNTIME_DIR/wm.log" 2>&1 &
-  wm=$!
-  tries=0
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; do
-    tries=$((tries + 1)); [ $tries -gt 200 ] && fail "openbox did not start"
-    sleep 0.1
-  done
+  . "$VD_LIB"
+  . "$VD_WALK"
+  # The walk is told in the ratios only.
+  said() { :; }
+  vd_start_wm
   ticks=$(getconf CLK_TCK)
   # Processor ticks (user + system) of a process so far.
   cpu() { awk "{ print \$14 + \$15 }" "/proc/$1/stat"; }
@@ -82,10 +63,10 @@ xvfb-run -a -n "$display" -s "-screen 0 1280x800x24" -e "$work/xvfb.log" sh -c '
   }
   # Seconds of processor time over the run, as a decimal.
   measure() {
-    pid=$1; shift
-    before=$(cpu "$pid")
+    of=$1; shift
+    before=$(cpu "$of")
     "$@"
-    after=$(cpu "$pid")
+    after=$(cpu "$of")
     echo "$before $after $ticks" | awk "{ printf \"%.2f\", (\$2 - \$1) / \$3 }"
   }
   idle() { sleep "$SECONDS_PER_RUN"; }
@@ -99,57 +80,24 @@ xvfb-run -a -n "$display" -s "-screen 0 1280x800x24" -e "$work/xvfb.log" sh -c '
     eval "$(xdotool getwindowgeometry --shell "$window")"
     placement="$X $Y $WIDTH $HEIGHT"
   }
-  # points X1 X2 Y1 Y2: every second picture pixel of the box, on the display.
+  # points X1 X2 Y1 Y2: every second picture pixel of the box, on the
+  # display (in place of the screen functions: light, gold, title, is_menu
+  # and is_game read these).
   points() {
     echo "$placement $1 $2 $3 $4" | awk "{ s = \$3 / 800 < \$4 / 600 ? \$3 / 800 : \$4 / 600
       ox = \$1 + (\$3 - 800 * s) / 2; oy = \$2 + (\$4 - 600 * s) / 2
       for (y = \$7; y <= \$8; y += 2) for (x = \$5; x <= \$6; x += 2) printf \" %d,%d\", ox + x * s, oy + y * s }"
   }
   at() { points "$1" "$1" "$2" "$2"; }
-  snap() {
-    kill -0 "$game" 2> /dev/null || fail "the game ended by itself"
-    xwd -silent -root > "$dump" || fail "xwd could not read the display"
-  }
-  light() { "$PROBE" "$dump" $(points "$@") | tail -n +2 | grep -cE "^(white|[B-F].[B-F].[B-F].)$" || true; }
-  gold() {
-    "$PROBE" "$dump" $(points "$@") | tail -n +2 | grep -cE "^[D-F][0-9A-F][A-F][0-9A-F][5-9A-C][0-9A-F]$" || true
-  }
-  # The main menu by its buttons, the game by the scoreboard'"'"'s labels, a
-  # window by its gold title in its band.
-  is_menu() { [ "$(light 684 756 197 207)" -ge 10 ] && [ "$(light 706 734 309 319)" -ge 4 ]; }
-  is_game() { [ "$(light 752 792 170 290)" -ge 25 ] && ! is_menu; }
-  title() { [ "$(gold "$@")" -ge 8 ]; }
-  await() {
-    what=$1; shift
-    tries=0
-    until snap && "$@"; do
-      tries=$((tries + 1)); [ $tries -gt 240 ] && fail "no $what within 60 s"
-      sleep 0.25
-    done
-  }
-  # press X Y WHAT TEST ARG...: clicks the picture point until TEST holds,
-  # again every 5 s (a click that lands while a window fades in is lost).
-  press() {
-    px=$1 py=$2 what=$3
-    shift 3
-    presses=0
-    while :; do
-      geometry
-      xdotool mousemove $(at $px $py | tr "," " ")
-      sleep 0.1
-      xdotool mousedown 1
-      sleep 0.1
-      xdotool mouseup 1
-      tries=0
-      while [ $tries -lt 20 ]; do
-        sleep 0.25
-        snap
-        "$@" && return 0
-        tries=$((tries + 1))
-      done
-      presses=$((presses + 1))
-      [ $presses -ge 12 ] && fail "no $what after 12 clicks"
-    done
+  # click X Y: at the picture point, wherever the window stands (press
+  # clicks through it).
+  click() {
+    geometry
+    xdotool mousemove $(at $1 $2 | tr "," " ")
+    sleep 0.1
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
   }
   # A new player'"'"'s first game, from the main menu to check point 1.
   start_game() {
@@ -189,7 +137,7 @@ xvfb-run -a -n "$display" -s "-screen 0 1280x800x24" -e "$work/xvfb.log" sh -c '
       folder=$(dirname "$GAME")
       rm -f "$folder/Stats.dat" "$folder"/*.CFG
       (cd "$folder" && exec "$GAME") > "$log" 2>&1 &
-      game=$!
+      pid=$!
       wait_window "Tessaline"
       start_game
       if [ "$mode" = windowed ]; then
@@ -201,13 +149,13 @@ xvfb-run -a -n "$display" -s "-screen 0 1280x800x24" -e "$work/xvfb.log" sh -c '
         done
         sleep 2
       fi
-      game_seconds=$(measure $game play)
-      snap
+      game_seconds=$(measure $pid play)
+      dump
       state="in play"
       is_game || state="no longer in play at the end"
-      kill $game 2> /dev/null || true
-      wait $game 2> /dev/null || true
-      game=""
+      kill $pid 2> /dev/null || true
+      wait $pid 2> /dev/null || true
+      pid=""
       echo "$renderer|$mode|$game_seconds|$peer_seconds|$state" | awk -F"|" "{
         printf \"%-8s %-11s  game %6.2f s  peer %6.2f s  game/peer %5.2f  (%s)\n\", \$1, \$2, \$3, \$4, (\$4 > 0 ? \$3 / \$4 : 0), \$5 }"
     done

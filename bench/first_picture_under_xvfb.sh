@@ -5,9 +5,9 @@
 # no player and no settings (its caches as the data build made them, file
 # times kept).
 #   1. First picture: the game is started on two processors (taskset -c
-#      CORES, default 0,1, as on a two-core machine) and the display is dumped (xwd, read by
-#      xwd_probe) until a point of a grid over the screen is not black: the
-#      first slide. Printed: the time from the start to the first picture,
+#      CORES, default 0,1, as on a two-core machine) and the display is
+#      dumped (xwd, read by xwd_probe) until a point of a grid over the
+#      screen is not black: the first slide. Printed: the time from the start to the first picture,
 #      and the processor time the game had used by then (user + system, all
 #      threads, from /proc), which other work on a shared machine does not
 #      swell; then the same for the main menu. Goal: the first picture
@@ -33,37 +33,20 @@ probe=${2:-$(dirname "$game")/bench/xwd_probe}
 [ -x "$game" ] || { echo "no game executable at $game (run make bench first)"; exit 1; }
 [ -d "$(dirname "$game")/Data" ] || { echo "no assembled game folder beside $game"; exit 1; }
 [ -x "$probe" ] || { echo "no xwd_probe at $probe (run make bench first)"; exit 1; }
-for tool in xvfb-run xdotool openbox xprop xwd taskset strace; do
-  command -v "$tool" > /dev/null || { echo "$tool is missing: run tools/bootstrap.sh"; exit 1; }
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-chmod 700 "$work"
-export XDG_RUNTIME_DIR="$work" HOME="$work" PLATFORM_BACKEND=sdl SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+. "$here/tests/app/virtual_display.sh"
+vd_setup xdotool openbox xprop xwd taskset strace
+export HOME="$vd_work"
 export SOURCE="$game" PROBE="$probe" RUNS="${RUNS:-3}" SECONDS_AT_REST="${SECONDS_AT_REST:-20}" CORES="${CORES:-0,1}"
 taskset -c "$CORES" true 2> /dev/null || { echo "CORES=$CORES is no list of processors of this machine"; exit 1; }
 unset TESSALINE_TEST_PATTERN
 
-display=$((100 + $(od -An -N2 -tu2 /dev/urandom) % 800))
-xvfb-run -a -n "$display" -s "-screen 0 800x600x24 -br" -e "$work/xvfb.log" sh -c '
+# A black root: the first picture is the first point that is not black.
+VD_SERVER_ARGS=-br
+vd_run 800x600 first_picture_under_xvfb '
   set -eu
-  log=$XDG_RUNTIME_DIR/game.log
-  dump=$XDG_RUNTIME_DIR/now.xwd
-  game=""
-  fail() {
-    echo "$1"
-    [ -n "$game" ] && kill -KILL "$game" 2> /dev/null || true
-    [ -f "$log" ] && tail -n 20 "$log"
-    exit 1
-  }
-  openbox --sm-disable > "$XDG_RUNTIME_DIR/wm.log" 2>&1 &
-  wm=$!
-  tries=0
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; do
-    tries=$((tries + 1)); [ $tries -gt 200 ] && fail "openbox did not start"
-    sleep 0.1
-  done
+  . "$VD_LIB"
+  . "$VD_WALK"
+  vd_start_wm
   ticks=$(getconf CLK_TCK)
   now() { date +%s%N; }
   # Processor seconds (user + system, all threads) of the game so far.
@@ -79,21 +62,9 @@ xvfb-run -a -n "$display" -s "-screen 0 800x600x24 -br" -e "$work/xvfb.log" sh -
   }
   # Points every 40 pixels over the screen.
   grid=$(awk "BEGIN { for (y = 20; y < 600; y += 40) for (x = 20; x < 800; x += 40) printf \" %d,%d\", x, y }")
-  snap() {
-    kill -0 "$game" 2> /dev/null || fail "the game ended by itself"
-    xwd -silent -root > "$dump" 2> /dev/null
-  }
-  lit() { snap && "$PROBE" "$dump" $grid | tail -n +2 | grep -qv "^black$"; }
-  points() {
-    y=$3
-    while [ $y -le $4 ]; do
-      x=$1
-      while [ $x -le $2 ]; do printf " %s,%s" $x $y; x=$((x + 2)); done
-      y=$((y + 2))
-    done
-  }
-  light() { "$PROBE" "$dump" $(points "$@") | tail -n +2 | grep -cE "^(white|[B-F].[B-F].[B-F].)$" || true; }
-  is_menu() { snap && [ "$(light 684 756 197 207)" -ge 10 ] && [ "$(light 706 734 309 319)" -ge 4 ]; }
+  # A point of the grid is not black, the main menu is up (dumps).
+  first_lit() { dump && "$PROBE" "$dump" $grid | tail -n +2 | grep -qv "^black$"; }
+  menu_now() { dump && is_menu; }
   # until_seen TEST: polls until TEST holds (at most 120 s).
   until_seen() {
     deadline=$(( $(date +%s) + 120 ))
@@ -103,12 +74,12 @@ xvfb-run -a -n "$display" -s "-screen 0 800x600x24 -br" -e "$work/xvfb.log" sh -
     done
   }
   close_game() {
-    kill -TERM "$game" 2> /dev/null || true
+    kill -TERM "$pid" 2> /dev/null || true
     waited=0
-    while kill -0 "$game" 2> /dev/null && [ $waited -lt 150 ]; do sleep 0.1; waited=$((waited + 1)); done
-    kill -KILL "$game" 2> /dev/null || true
-    wait "$game" 2> /dev/null || true
-    game=""
+    while kill -0 "$pid" 2> /dev/null && [ $waited -lt 150 ]; do sleep 0.1; waited=$((waited + 1)); done
+    kill -KILL "$pid" 2> /dev/null || true
+    wait "$pid" 2> /dev/null || true
+    pid=""
   }
 
   echo "load average at the start: $(cut -d " " -f 1-3 /proc/loadavg)"
@@ -119,13 +90,13 @@ xvfb-run -a -n "$display" -s "-screen 0 800x600x24 -br" -e "$work/xvfb.log" sh -
     sleep 2  # the case-blind name lookup trusts a folder only a while after it changed
     start=$(now)
     (cd "$(dirname "$copy")" && exec taskset -c "$CORES" "$copy") > "$log" 2>&1 &
-    game=$!
-    until_seen lit
+    pid=$!
+    until_seen first_lit
     picture=$(now)
-    picture_cpu=$(cpu_seconds "$game")
-    until_seen is_menu
+    picture_cpu=$(cpu_seconds "$pid")
+    until_seen menu_now
     menu=$(now)
-    menu_cpu=$(cpu_seconds "$game")
+    menu_cpu=$(cpu_seconds "$pid")
     close_game
     echo "$run $start $picture $picture_cpu $menu $menu_cpu" | awk "{
       printf \"  run %d: first picture %5.2f s (processor %5.2f s), main menu %5.2f s (processor %5.2f s)\n\",
@@ -138,10 +109,10 @@ xvfb-run -a -n "$display" -s "-screen 0 800x600x24 -br" -e "$work/xvfb.log" sh -
   trace=$XDG_RUNTIME_DIR/sleeps.txt
   (cd "$(dirname "$copy")" && exec strace -f --seccomp-bpf -ttt -T -e trace=clock_nanosleep,nanosleep -o "$trace" \
     "$copy") > "$log" 2>&1 &
-  game=$!
-  until_seen is_menu
+  pid=$!
+  until_seen menu_now
   # The game itself is strace'"'"'s child; its main thread has its process id.
-  main=$(pgrep -P "$game" | head -n 1)
+  main=$(pgrep -P "$pid" | head -n 1)
   [ -n "$main" ] || fail "no game process under strace"
   sleep 2
   from=$(now)

@@ -51,14 +51,7 @@ vd_run 800x600 fatal_box_under_xvfb '
             $((x + 2)),$((y + h - 3)) $((x + w - 3)),$((y + h - 3)) | tail -n +2)
   echo "$corners" | grep -qx black && fail "a corner of the box shows the black desktop: $corners"
   xdotool mousemove $((x + w / 2)) $((y + h - 30)) click 1 key Return
-  waited=0
-  while kill -0 $pid 2> /dev/null; do
-    waited=$((waited + 1))
-    [ $waited -gt 150 ] && fail "the game did not end within 15 s of the box closing"
-    sleep 0.1
-  done
-  code=0
-  wait $pid || code=$?
+  vd_wait_end 150 "the game did not end within 15 s of the box closing"
   [ $code -eq 255 ] || fail "the game ended with $code, not 255"
   [ "$(grep -c "There is something wrong with Resources/$LONG_NAME.zip.  It may be an empty or damaged archive." "$log")" -eq 1 ] ||
     fail "the whole text is not on stderr once"

@@ -25,96 +25,15 @@ unset TESSALINE_TEST_PATTERN
 
 game=$(vd_copy_game "$1")
 folder=$(dirname "$game")
-[ -f "$folder/Data/Resources/UI Layout.Object.txt" ] || {
-  echo "no assembled data set beside $1 (build the target game-folder)"
-  exit 1
-}
+vd_need_data "$1" "$folder/Data/Resources/UI Layout.Object.txt"
 rm -f "$folder/Stats.dat" "$folder"/*.CFG
 
 vd_run 1024x600 full_screen_play_under_xvfb '
   . "$VD_LIB"
-  dump=$XDG_RUNTIME_DIR/now.xwd
-  # The picture stands 112 pixels from the desktop'"'"'s left edge.
+  . "$VD_WALK"
+  # The picture stands 112 pixels from the desktop'"'"'s left edge: the
+  # screen functions take picture points.
   ox=112
-
-  # ---- Reading the screen (picture coordinates) ----
-  # points X1 X2 Y1 Y2 [STEP]: every STEP-th pixel of the box (2 unless
-  # given), as desktop points, one a line.
-  points() {
-    step=${5:-2}
-    y=$3
-    while [ $y -le $4 ]; do
-      x=$1
-      while [ $x -le $2 ]; do
-        printf "%s,%s\n" $((x + ox)) $y
-        x=$((x + step))
-      done
-      y=$((y + step))
-    done
-  }
-  dump() {
-    kill -0 $pid 2> /dev/null || fail "the game ended by itself"
-    xwd -silent -root > "${1:-$dump}" || fail "xwd could not read the display"
-  }
-  # colours FILE X1 X2 Y1 Y2 [STEP]: the points of the box in the dump FILE,
-  # one a line.
-  colours() {
-    file=$1
-    shift
-    "$PROBE" "$file" $(points "$@") | tail -n +2
-  }
-  light() {
-    colours "$dump" "$@" | grep -cE "^(white|[B-F].[B-F].[B-F].)$" || true
-  }
-  gold() {
-    colours "$dump" "$@" | grep -cE "^[D-F][0-9A-F][A-F][0-9A-F][5-9A-C][0-9A-F]$" || true
-  }
-  title() { [ "$(gold "$@")" -ge 8 ]; }
-  is_menu() { [ "$(light 684 756 197 207)" -ge 10 ] && [ "$(light 706 734 309 319)" -ge 4 ]; }
-  is_game() { [ "$(light 752 792 170 290)" -ge 25 ] && ! is_menu; }
-
-  # await WHAT TEST ARG...: dumps the screen until TEST ARG... holds, for
-  # up to 60 s (a sanitizer build on a loaded machine is slow).
-  await() {
-    what=$1
-    shift
-    tries=0
-    while :; do
-      dump
-      "$@" && break
-      tries=$((tries + 1))
-      [ $tries -gt 240 ] && fail "no $what within 60 s"
-      sleep 0.25
-    done
-    echo "$what"
-  }
-  click() {
-    xdotool mousemove $(($1 + ox)) $2
-    sleep 0.1
-    xdotool mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
-  }
-  # press X Y WHAT TEST ARG...: clicks at the picture point X,Y until TEST
-  # holds; the click is repeated every 5 s (a click that lands while a
-  # window fades in is lost).
-  press() {
-    px=$1 py=$2 what=$3
-    shift 3
-    presses=0
-    while :; do
-      click $px $py
-      tries=0
-      while [ $tries -lt 20 ]; do
-        sleep 0.25
-        dump
-        "$@" && { echo "$what"; return 0; }
-        tries=$((tries + 1))
-      done
-      presses=$((presses + 1))
-      [ $presses -ge 12 ] && fail "no $what after 12 clicks at $px,$py"
-    done
-  }
 
   vd_start_wm
   vd_start_game "$1"
@@ -174,7 +93,7 @@ vd_run 1024x600 full_screen_play_under_xvfb '
   # of the ship from the left edge of the picture to the scoreboard (which
   # would hide a ship under it).
   blue_at() {
-    colours "$dump" 0 646 536 554 | paste -d " " "$XDG_RUNTIME_DIR/band.txt" - |
+    colours 0 646 536 554 | paste -d " " "$XDG_RUNTIME_DIR/band.txt" - |
       awk "\$2 ~ /^(blue|[0-7][0-9A-F][4-9A-F][0-9A-F][C-F][0-9A-F])\$/ { split(\$1, at, \",\"); print at[1] - $ox }"
   }
   points 0 646 536 554 > "$XDG_RUNTIME_DIR/band.txt"

@@ -17,7 +17,7 @@ game=$(vd_copy_game "$1")
 
 vd_run 1024x768 game_under_xvfb '
   . "$VD_LIB"
-  shot=$XDG_RUNTIME_DIR/shot.xwd
+  . "$VD_WALK"
   vd_start_wm
   vd_start_game "$1"
   vd_wait_window
@@ -33,9 +33,8 @@ vd_run 1024x768 game_under_xvfb '
   # more tries, half a second apart.
   tries=0
   while :; do
-    kill -0 $pid 2> /dev/null || fail "the game ended by itself"
-    xwd -silent -root > "$shot" || fail "xwd could not read the display"
-    colours=$("$PROBE" "$shot" $points) || fail "xwd_probe could not read the dump"
+    dump
+    colours=$("$PROBE" "$dump" $points) || fail "xwd_probe could not read the dump"
     lit=$(echo "$colours" | tail -n +2 | grep -vc "^black$" || true)
     [ "$lit" -gt 0 ] && break
     tries=$((tries + 1))

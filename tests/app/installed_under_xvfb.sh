@@ -74,48 +74,13 @@ done
 
 vd_run 1024x768 installed_under_xvfb '
   . "$VD_LIB"
-  points=""
-  y=8
-  while [ $y -lt 768 ]; do
-    x=8
-    while [ $x -lt 1024 ]; do points="$points $x,$y"; x=$((x + 16)); done
-    y=$((y + 16))
-  done
-  shot() {
-    kill -0 $pid 2> /dev/null || fail "the game ended by itself"
-    xwd -silent -root > "$XDG_RUNTIME_DIR/$1.xwd" || fail "xwd could not read the display"
-    "$PROBE" "$XDG_RUNTIME_DIR/$1.xwd" $points | tail -n +2 > "$XDG_RUNTIME_DIR/$1.txt" ||
-      fail "xwd_probe could not read the dump"
-  }
-  differ() {
-    paste -d " " "$XDG_RUNTIME_DIR/$1.txt" "$XDG_RUNTIME_DIR/$2.txt" | awk "\$1 != \$2" | wc -l
-  }
-  lit() {
-    grep -vc "^black$" "$XDG_RUNTIME_DIR/$1.txt" || true
-  }
+  . "$VD_WALK"
   # menu: waits until the main menu shows over its round (the version line
   # lit at the bottom right where the same band further left is not; a
   # sanitizer build loads slowly), sees the round move under it, and takes
   # a screenshot with F10 that must land as "$1" in the user'"'"'s data folder.
-  band() {
-    for y in 757 759 761 763 765 767; do
-      x=$1
-      while [ $x -lt $2 ]; do printf " %s,%s" $x $y; x=$((x + 2)); done
-    done
-  }
-  version_band=$(band 772 1016)
-  left_band=$(band 300 544)
-  light() {
-    xwd -silent -root > "$XDG_RUNTIME_DIR/band.xwd" || fail "xwd could not read the display"
-    "$PROBE" "$XDG_RUNTIME_DIR/band.xwd" $1 | tail -n +2 | grep -cE "^(white|[9A-Fa-f].[9A-Fa-f].[9A-Fa-f].)$" || true
-  }
   menu() {
-    deadline=$(($(date +%s) + 100))
-    until [ "$(light "$version_band")" -ge 40 ] && [ "$(light "$left_band")" -le 4 ]; do
-      kill -0 $pid 2> /dev/null || fail "the game ended by itself"
-      [ "$(date +%s)" -gt $deadline ] && fail "no main menu with its version line within 100 s"
-      sleep 0.25
-    done
+    await_menu
     shot menu1
     tries=0
     until shot menu2 && [ "$(differ menu1 menu2)" -gt 0 ]; do
@@ -125,17 +90,8 @@ vd_run 1024x768 installed_under_xvfb '
     done
     [ "$(lit menu2)" -gt 100 ] || fail "the menu shows almost nothing: $(lit menu2) points lit"
     echo "the main menu shows over its round, which moves"
-    xdotool key F10
     file="$XDG_DATA_HOME/Caskwel Tessaline/$1"
-    tries=0
-    until [ -s "$file" ]; do
-      tries=$((tries + 1))
-      [ $tries -gt 80 ] && { ls -la "$XDG_DATA_HOME/Caskwel Tessaline" 2> /dev/null; fail "F10 wrote no \"$file\""; }
-      sleep 0.25
-    done
-    sleep 0.5
-    header=$(od -An -tu1 -j12 -N5 "$file" | tr -s " " | sed "s/^ //")
-    [ "$header" = "32 3 88 2 32" ] || fail "$1 is no 800x600 32-bit picture ($header)"
+    f10_to "$file"
     echo "F10 wrote $file"
   }
 

@@ -19,7 +19,7 @@ game=$(vd_copy_game "$1")
 
 vd_run 1280x720 pointer_under_xvfb '
   . "$VD_LIB"
-  shot=$XDG_RUNTIME_DIR/shot.xwd
+  . "$VD_WALK"
   # at NAME X Y POINT=COLOUR...: the pointer to X,Y; waits up to 20 s (a
   # sanitizer build on a loaded machine is slow) for the display to show the
   # colours at the points.
@@ -35,9 +35,8 @@ vd_run 1280x720 pointer_under_xvfb '
     xdotool mousemove "$x" "$y"
     deadline=$(($(date +%s) + 20))
     while :; do
-      kill -0 $pid 2> /dev/null || fail "the game ended by itself"
-      xwd -silent -root > "$shot" || fail "xwd could not read the display"
-      got=$("$PROBE" "$shot" $points | tail -n +2 | tr "\n" " " | sed "s/ *$//")
+      dump
+      got=$("$PROBE" "$dump" $points | tail -n +2 | tr "\n" " " | sed "s/ *$//")
       [ "$got" = "$want" ] && { echo "$name: $got"; return 0; }
       [ "$(date +%s)" -gt $deadline ] && fail "$name: wanted \"$want\" at$points, the display shows \"$got\""
       sleep 0.1

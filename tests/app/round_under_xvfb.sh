@@ -33,30 +33,9 @@ cd "$game_folder"
 
 vd_run 1024x768 round_under_xvfb '
   . "$VD_LIB"
-  points=""
-  y=8
-  while [ $y -lt 768 ]; do
-    x=8
-    while [ $x -lt 1024 ]; do
-      points="$points $x,$y"
-      x=$((x + 16))
-    done
-    y=$((y + 16))
-  done
-  # shot NAME: the colours of the grid points, one a line.
-  shot() {
-    kill -0 $pid 2> /dev/null || fail "the game ended by itself"
-    xwd -silent -root > "$XDG_RUNTIME_DIR/$1.xwd" || fail "xwd could not read the display"
-    "$PROBE" "$XDG_RUNTIME_DIR/$1.xwd" $points | tail -n +2 > "$XDG_RUNTIME_DIR/$1.txt" ||
-      fail "xwd_probe could not read the dump"
-  }
-  # differ A B: how many grid points differ between two shots.
-  differ() {
-    paste -d " " "$XDG_RUNTIME_DIR/$1.txt" "$XDG_RUNTIME_DIR/$2.txt" | awk "\$1 != \$2" | wc -l
-  }
-  lit() {
-    grep -vc "^black$" "$XDG_RUNTIME_DIR/$1.txt" || true
-  }
+  . "$VD_WALK"
+  # shot NAME keeps the colours of a grid of 64 x 48 points; differ A B
+  # counts the points two shots differ in, lit NAME those not black.
 
   vd_start_wm
   vd_start_game "$1"

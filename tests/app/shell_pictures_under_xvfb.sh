@@ -31,10 +31,7 @@ mkdir -p "$output"
 game=$(vd_copy_game "$1")
 folder=$(dirname "$game")
 round="$folder/Data/Resources/Vantorel Tessaline Standard/01 First Light.Vantorel"
-[ -f "$folder/Data/Resources/UI Layout.Object.txt" ] && [ -f "$round" ] || {
-  echo "no assembled data set beside $1 (build the target game-folder)"
-  exit 1
-}
+vd_need_data "$1" "$folder/Data/Resources/UI Layout.Object.txt" "$round"
 rm -f "$folder/Stats.dat" "$folder"/*.CFG
 sed -i "s|Style Sheet=Red/Orange|Style Sheet=Red/Red|" "$round"
 # A longer continue delay than shipped (see above).
@@ -43,8 +40,8 @@ export OUTPUT="$output"
 
 vd_run 800x600 shell_pictures_under_xvfb '
   . "$VD_LIB"
+  . "$VD_WALK"
   folder=$(dirname "$1")
-  dump=$XDG_RUNTIME_DIR/now.xwd
   audio=$XDG_RUNTIME_DIR/audio.raw
 
   # ---- Time ----
@@ -55,84 +52,13 @@ vd_run 800x600 shell_pictures_under_xvfb '
   over() { [ $(($(now) - $1)) -gt $2 ]; }
 
   # ---- Reading the screen ----
-  # points X1 X2 Y1 Y2 [STEP]: every STEP-th pixel of the box (2 unless
-  # given).
-  points() {
-    step=${5:-2}
-    y=$3
-    while [ $y -le $4 ]; do
-      x=$1
-      while [ $x -le $2 ]; do
-        printf " %s,%s" $x $y
-        x=$((x + step))
-      done
-      y=$((y + step))
-    done
-  }
   # A failure keeps the last screen read as OUTPUT/failed.png.
   fail_here() {
     [ -f "$dump" ] && python3 "$TO_PNG" "$dump" "$OUTPUT/failed.png" > /dev/null 2>&1
     fail "$1"
   }
-  dump() {
-    kill -0 $pid 2> /dev/null || fail "the game ended by itself"
-    xwd -silent -root > "$dump" || fail "xwd could not read the display"
-  }
-  colours() {
-    "$PROBE" "$dump" $(points "$@") | tail -n +2
-  }
-  # gold X1 X2 Y1 Y2: points of the window titles colour (about FFD683).
-  gold() {
-    colours "$@" | grep -cE "^[D-F][0-9A-F][A-F][0-9A-F][5-9A-C][0-9A-F]$" || true
-  }
-  # light X1 X2 Y1 Y2: light grey or white points.
-  light() {
-    colours "$@" | grep -cE "^(white|[B-F].[B-F].[B-F].)$" || true
-  }
-  is_menu() { [ "$(light 684 756 197 207)" -ge 10 ] && [ "$(light 706 734 309 319)" -ge 4 ]; }
-  is_game() { [ "$(light 752 792 170 290)" -ge 25 ] && ! is_menu; }
-  title() { [ "$(gold "$@")" -ge 8 ]; }
-
-  # await WHAT TEST ARG...: dumps the screen until TEST holds (90 s).
-  await() {
-    what=$1
-    shift
-    since=$(now)
-    while :; do
-      dump
-      "$@" && break
-      over $since 90 && fail_here "no $what within 90 s"
-      sleep 0.25
-    done
-    echo "$what"
-  }
-  click() {
-    xdotool mousemove $1 $2
-    sleep 0.1
-    xdotool mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
-  }
-  # press X Y WHAT TEST ARG...: clicks at X,Y until TEST holds; the click is
-  # repeated every 5 s (a click that lands while a window fades in is lost),
-  # for 120 s.
-  press() {
-    px=$1 py=$2 what=$3
-    shift 3
-    since=$(now)
-    while :; do
-      click $px $py
-      clicked=$(now)
-      until over $clicked 5; do
-        sleep 0.25
-        dump
-        "$@" && { echo "$what"; return 0; }
-      done
-      over $since 120 && fail_here "no $what within 120 s of clicks at $px,$py"
-    done
-  }
+  lost() { fail_here "$1"; }
   # f10 NAME: F10 writes a numbered screenshot, kept as OUTPUT/NAME.png.
-  taken() { ls "$folder" | grep -c "Screen Shot [0-9]*\.TGA$" || true; }
   f10() {
     before=$(taken)
     xdotool key F10
@@ -141,12 +67,7 @@ vd_run 800x600 shell_pictures_under_xvfb '
       over $since 30 && fail_here "F10 wrote no screenshot for $1"
       sleep 0.25
     done
-    file=$folder/$(ls "$folder" | grep "Screen Shot [0-9]*\.TGA$" | sort | tail -n 1)
-    size=0
-    until [ "$(wc -c < "$file")" -eq "$size" ]; do
-      size=$(wc -c < "$file")
-      sleep 0.2
-    done
+    whole_shot
     python3 "$TO_PNG" "$file" "$OUTPUT/$1.png" || fail_here "$file could not be kept as PNG"
     echo "F10: $1.png"
   }

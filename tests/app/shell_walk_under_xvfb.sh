@@ -44,56 +44,25 @@ mkdir -p "$output"
 
 game=$(vd_copy_game "$1")
 folder=$(dirname "$game")
-[ -f "$folder/Data/Resources/UI Layout.Object.txt" ] || {
-  echo "no assembled data set beside $1 (build the target game-folder)"
-  exit 1
-}
+vd_need_data "$1" "$folder/Data/Resources/UI Layout.Object.txt"
 rm -f "$folder/Stats.dat" "$folder"/*.CFG
 export OUTPUT="$output"
 
 vd_run 800x600 shell_walk_under_xvfb '
   . "$VD_LIB"
+  . "$VD_WALK"
   folder=$(dirname "$1")
-  dump=$XDG_RUNTIME_DIR/now.xwd
   shots=$XDG_RUNTIME_DIR/shots.txt
+  began=$(date +%s)
+  # said TEXT: a line of the walk, with the seconds since it began (where
+  # a slow machine spends its time).
+  said() { echo "step $step: $1 ($(($(date +%s) - began)) s)"; }
+  lost() { fail "step $step: $1"; }
   : > "$shots"
 
-  # ---- Reading the screen ----
-  # points X1 X2 Y1 Y2: every second pixel of the box.
-  points() {
-    y=$3
-    while [ $y -le $4 ]; do
-      x=$1
-      while [ $x -le $2 ]; do
-        printf " %s,%s" $x $y
-        x=$((x + 2))
-      done
-      y=$((y + 2))
-    done
-  }
-  dump() {
-    kill -0 $pid 2> /dev/null || fail "the game ended by itself"
-    xwd -silent -root > "$dump" || fail "xwd could not read the display"
-  }
-  # gold X1 X2 Y1 Y2: how many points of the box have the window titles
-  # colour (about FFD683, brighter with the screen brightness raised) in
-  # the last dump.
-  gold() {
-    "$PROBE" "$dump" $(points "$@") | tail -n +2 | grep -cE "^[D-F][0-9A-F][A-F][0-9A-F][5-9A-C][0-9A-F]$" || true
-  }
-  # light X1 X2 Y1 Y2: how many points are light grey or white.
-  light() {
-    "$PROBE" "$dump" $(points "$@") | tail -n +2 | grep -cE "^(white|[B-F].[B-F].[B-F].)$" || true
-  }
-  # colours X1 X2 Y1 Y2: the points themselves, one a line.
-  colours() {
-    "$PROBE" "$dump" $(points "$@") | tail -n +2
-  }
-
-  # The windows of the walk: each is up when its title shows in its band.
-  is_menu() { [ "$(light 684 756 197 207)" -ge 10 ] && [ "$(light 706 734 309 319)" -ge 4 ]; }
-  is_game() { [ "$(light 752 792 170 290)" -ge 25 ] && ! is_menu; }
-  title() { [ "$(gold "$@")" -ge 8 ]; }
+  # ---- The windows of the walk ----
+  # Each is up when its title shows in its band (title, is_menu and
+  # is_game come with the screen functions).
   # The statistics window: its title, the blue of its list under it (the
   # gold of a fish swimming through the title band is no window; the red
   # lava of the first round is no list), and the menu hidden.
@@ -102,93 +71,37 @@ vd_run 800x600 shell_walk_under_xvfb '
   }
   is_statistics() { title 340 460 70 80 && [ "$(dark_blue 120 280 250 330)" -ge 3000 ] && ! is_menu; }
 
-  # await WHAT TEST ARG...: dumps the screen until TEST ARG... holds, for
-  # up to 60 s (the first game loads its sequences; a sanitizer build on
-  # a loaded machine is slow).
-  await() {
-    what=$1
-    shift
-    tries=0
+  # await_quietly TEST ARG...: the same wait, answering whether TEST came
+  # to hold (the caller says why not).
+  await_quietly() {
+    deadline=$(($(date +%s) + 90))
     while :; do
       dump
-      "$@" && break
-      tries=$((tries + 1))
-      [ $tries -gt 240 ] && fail "step $step: no $what within 60 s"
+      "$@" && return 0
+      [ "$(date +%s)" -gt $deadline ] && return 1
       sleep 0.25
     done
-    echo "step $step: $what"
   }
-  # press X Y WHAT TEST ARG...: clicks at X,Y until TEST holds; the click is
-  # repeated every 5 s (a click that lands while a window fades in is lost).
-  press() {
-    px=$1 py=$2 what=$3
-    shift 3
-    presses=0
-    while :; do
-      xdotool mousemove $px $py
-      sleep 0.1
-      xdotool mousedown 1
-      sleep 0.1
-      xdotool mouseup 1
-      tries=0
-      while [ $tries -lt 20 ]; do
-        sleep 0.25
-        dump
-        "$@" && { echo "step $step: $what"; return 0; }
-        tries=$((tries + 1))
-      done
-      presses=$((presses + 1))
-      [ $presses -ge 12 ] && fail "step $step: no $what after 12 clicks at $px,$py"
+  # settled X1 X2 Y1 Y2 FILE: keeps in FILE what the box shows once it has
+  # held still for four dumps, half a second apart (the dump that saw a
+  # setting written may show a frame before the last event was handled,
+  # and a loaded machine handles them late).
+  settled() {
+    dump
+    colours $1 $2 $3 $4 > "$5"
+    still=0
+    deadline=$(($(date +%s) + 90))
+    while [ $still -lt 3 ]; do
+      sleep 0.5
+      dump
+      if changed $1 $2 $3 $4 "$5"; then
+        colours $1 $2 $3 $4 > "$5"
+        still=0
+      else
+        still=$((still + 1))
+      fi
+      [ "$(date +%s)" -gt $deadline ] && fail "step $step: the box $1..$2,$3..$4 never held still"
     done
-  }
-  # key KEY WHAT TEST ARG...: the same with a key.
-  key() {
-    k=$1 what=$2
-    shift 2
-    presses=0
-    while :; do
-      xdotool key $k
-      tries=0
-      while [ $tries -lt 20 ]; do
-        sleep 0.25
-        dump
-        "$@" && { echo "step $step: $what"; return 0; }
-        tries=$((tries + 1))
-      done
-      presses=$((presses + 1))
-      [ $presses -ge 6 ] && fail "step $step: no $what after 6 presses of $k"
-    done
-  }
-  # f10 LABEL: a numbered screenshot, kept under LABEL for the sheet. A
-  # tutorial page takes any key to close, F10 too: when no picture comes,
-  # F10 is pressed again.
-  taken() { ls "$folder" | grep -c "^Caskwel Screen Shot [0-9]*\.TGA$" || true; }
-  f10() {
-    before=$(taken)
-    presses=0
-    until [ "$(taken)" -gt "$before" ]; do
-      presses=$((presses + 1))
-      [ $presses -gt 4 ] && fail "step $step: F10 wrote no screenshot after 4 presses"
-      xdotool key F10
-      tries=0
-      while [ $tries -lt 12 ] && [ "$(taken)" -le "$before" ]; do
-        sleep 0.25
-        tries=$((tries + 1))
-      done
-    done
-    file=$folder/$(ls "$folder" | grep "^Caskwel Screen Shot [0-9]*\.TGA$" | sort | tail -n 1)
-    # Written at once by the game: wait until its size holds.
-    size=0
-    until [ "$(wc -c < "$file")" -eq "$size" ]; do
-      size=$(wc -c < "$file")
-      sleep 0.2
-    done
-    printf "%s=%s\n" "$1" "$file" >> "$shots"
-  }
-  # changed X1 X2 Y1 Y2 FILE: the box differs from what FILE holds.
-  changed() {
-    colours $1 $2 $3 $4 > "$XDG_RUNTIME_DIR/box.txt"
-    [ "$(paste -d " " "$5" "$XDG_RUNTIME_DIR/box.txt" | awk "\$1 != \$2" | wc -l)" -ge 3 ]
   }
 
   drag() {
@@ -224,7 +137,7 @@ vd_run 800x600 shell_walk_under_xvfb '
     wait $pid || code=$?
     [ $code -eq 0 ] || fail "step $step: after Exit the game ended with code $code"
     ! grep -qE "AddressSanitizer|LeakSanitizer|runtime error|FATAL" "$log" || fail "step $step: a report in the log of $1"
-    echo "step $step: Exit ended $1 with code 0"
+    said "Exit ended $1 with code 0"
   }
 
   vd_start_wm
@@ -278,7 +191,7 @@ vd_run 800x600 shell_walk_under_xvfb '
       xdotool mousemove_relative -- $2 0
       sleep 0.1
     done
-    echo "step $step: the ship steered $1 with the mouse"
+    said "the ship steered $1 with the mouse"
   }
   steer right 30 ship_right
   steer left -30 ship_left
@@ -337,7 +250,7 @@ vd_run 800x600 shell_walk_under_xvfb '
       tries=$((tries + 1))
     done
   done
-  echo "step 5: game over, the Statistics window"
+  said "game over, the Statistics window"
   f10 "5 Statistics"
   # The picture holds the window over the game screen: counted in the TGA,
   # the gold of its title, the dark blue of its list and, right of it, the
@@ -348,7 +261,7 @@ vd_run 800x600 shell_walk_under_xvfb '
       fail "step 5: the F10 picture does not show the statistics window over the game ($file: $*)"
   }
   statistics_over_game
-  echo "step 5: the F10 picture shows the statistics window over the game"
+  said "the F10 picture shows the statistics window over the game"
   press 399 531 "main menu after Close" is_menu
   f10 "5 main menu"
 
@@ -380,8 +293,11 @@ vd_run 800x600 shell_walk_under_xvfb '
   press 370 259 "Master Mute written" setting "Master Mute=1"
   drag 495 318 460 318
   await "the music volume written" setting "Music Volume="
+  # Kept for the second start with the pointer resting on the music
+  # slider knob, where the drag left it (the knob shows the pointer over
+  # it); the second start puts the pointer there too.
+  settled 256 546 250 330 "$XDG_RUNTIME_DIR/sound1.txt"
   f10 "6 Sound Options, muted and a volume moved"
-  colours 256 546 250 330 > "$XDG_RUNTIME_DIR/sound1.txt"
   press 399 356 "Options after DONE" options
   press 400 278 "Controls Configuration" title 300 500 167 177
   colours 305 460 226 240 > "$XDG_RUNTIME_DIR/binding0.txt"
@@ -393,7 +309,7 @@ vd_run 800x600 shell_walk_under_xvfb '
   sleep 0.15
   xdotool keyup z
   await "Shoot rebound" bound
-  colours 305 460 226 240 > "$XDG_RUNTIME_DIR/binding1.txt"
+  settled 305 460 226 240 "$XDG_RUNTIME_DIR/binding1.txt"
   f10 "6 Controls Configuration, Shoot rebound"
   press 399 419 "Options after OK" options
   # "General Shoot": key, modifier, joystick and mouse inputs; Z is key 44.
@@ -422,13 +338,19 @@ vd_run 800x600 shell_walk_under_xvfb '
   await "the screen as bright as set" brighter
   f10 "7 second start, brighter"
   press 720 286 "Options" options
-  # The window lets the round behind show through: it is compared with the
-  # pointer where it was when the first start left the window, over the
-  # music slider.
+  # The checkboxes and sliders as the first start left them, the pointer
+  # on the music slider as it was then.
   sound_as_left() { title 330 470 230 240 && ! changed 256 546 250 330 "$XDG_RUNTIME_DIR/sound1.txt"; }
   press 400 214 "Sound Options" title 330 470 230 240
   xdotool mousemove 460 318
-  await "Sound Options as left" sound_as_left
+  if ! await_quietly sound_as_left; then
+    points 256 546 250 330 > "$XDG_RUNTIME_DIR/points.txt"
+    colours 256 546 250 330 | paste -d " " "$XDG_RUNTIME_DIR/points.txt" "$XDG_RUNTIME_DIR/sound1.txt" - |
+      awk "\$2 != \$3" | head -n 20
+    cat "$cfg"
+    fail "step 7: the Sound Options window not as the first start left it (differing points above: where, then, now)"
+  fi
+  said "Sound Options as left"
   f10 "7 Sound Options as left"
   press 399 356 "Options after DONE" options
   binding_as_left() { title 300 500 167 177 && ! changed 305 460 226 240 "$XDG_RUNTIME_DIR/binding1.txt"; }

@@ -27,38 +27,19 @@ export PROBE="$2"
 unset TESSALINE_TEST_PATTERN
 
 game=$(vd_copy_game "$1")
-[ -f "$(dirname "$game")/Data/Resources/UI Layout.Object.txt" ] || {
-  echo "no assembled data set beside $1 (build the target game-folder)"
-  exit 1
-}
+vd_need_data "$1" "$(dirname "$game")/Data/Resources/UI Layout.Object.txt"
 data=$(dirname "$game")/Data
 rm -rf "$data/Cache"
 (cd "$data" && python3 -c "import zipfile; z = zipfile.ZipFile('../Data.ZIP', 'w'); z.write('Credits.txt'); z.close()")
 
 vd_run 1024x768 start_under_xvfb '
   . "$VD_LIB"
+  . "$VD_WALK"
   folder=$(dirname "$1")
-  shot=$XDG_RUNTIME_DIR/shot.xwd
   audio=$XDG_RUNTIME_DIR/audio.raw
 
-  # Points of one band at the bottom of the screen: the version line'"'"'s
-  # (its text ends 6 pixels from the right edge of the 800-pixel screen)
-  # and a band as wide further left, over the same background.
-  band() {
-    for y in 757 759 761 763 765 767; do
-      x=$1
-      while [ $x -lt $2 ]; do
-        printf " %s,%s" $x $y
-        x=$((x + 2))
-      done
-    done
-  }
-  version_band=$(band 772 1016)
-  left_band=$(band 300 544)
-  # How many of the points are light (every channel 0x90 or more).
-  light() {
-    "$PROBE" "$shot" $1 | tail -n +2 | grep -cE "^(white|[9A-Fa-f].[9A-Fa-f].[9A-Fa-f].)$" || true
-  }
+  # The main menu (menu_up): its version line lit at the bottom right where
+  # the same band further left is not.
   centre="412,334 512,300 612,334 512,384 412,434 512,468 612,434"
   # The loading indicator'"'"'s eight dots, 13 pixels round (400, 540) of the
   # picture, which full screen scales by 1.28 here.
@@ -92,14 +73,13 @@ vd_run 1024x768 start_under_xvfb '
   slide=0
   tries=0
   while :; do
-    kill -0 $pid 2> /dev/null || fail "the game ended by itself"
-    xwd -silent -root > "$shot" || fail "xwd could not read the display"
-    seen=$("$PROBE" "$shot" $corners $centre $dots | tail -n +2)
+    dump
+    seen=$("$PROBE" "$dump" $corners $centre $dots | tail -n +2)
     dark=$(echo "$seen" | sed -n 1,4p | grep -c "^black$" || true)
     lit=$(echo "$seen" | sed -n 5,11p | grep -vc "^black$" || true)
     if [ "$dark" -eq 4 ] && [ "$lit" -gt 0 ]; then
       slide=1
-    elif [ "$dark" -lt 4 ] && [ "$(light "$version_band")" -ge 40 ] && [ "$(light "$left_band")" -le 4 ]; then
+    elif [ "$dark" -lt 4 ] && menu_up; then
       break
     fi
     # The indicator: two or more dots lit; another set of lit dots later
@@ -130,17 +110,7 @@ vd_run 1024x768 start_under_xvfb '
 
   # F10: numbered pictures of the screen.
   for n in 00 01; do
-    xdotool key F10
-    file="$folder/Caskwel Screen Shot $n.TGA"
-    tries=0
-    until [ -s "$file" ]; do
-      tries=$((tries + 1))
-      [ $tries -gt 80 ] && fail "F10 wrote no \"Caskwel Screen Shot $n.TGA\""
-      sleep 0.25
-    done
-    sleep 0.5
-    header=$(od -An -tu1 -j12 -N5 "$file" | tr -s " " | sed "s/^ //")
-    [ "$header" = "32 3 88 2 32" ] || fail "Caskwel Screen Shot $n.TGA is no 800x600 32-bit picture ($header)"
+    f10_to "$folder/Caskwel Screen Shot $n.TGA"
   done
   echo "F10 twice wrote screenshots 00 and 01"
   vd_close_game
@@ -148,14 +118,7 @@ vd_run 1024x768 start_under_xvfb '
   # ---- /exit ----
   "$1" /exit > "$log" 2>&1 &
   pid=$!
-  waited=0
-  while kill -0 $pid 2> /dev/null; do
-    waited=$((waited + 1))
-    [ $waited -gt 600 ] && fail "/exit: the game was still running after 60 s"
-    sleep 0.1
-  done
-  code=0
-  wait $pid || code=$?
+  vd_wait_end 600 "/exit: the game was still running after 60 s"
   [ $code -eq 0 ] || fail "/exit: the game ended with code $code"
   echo "/exit ended the game with code 0 after loading"
 

@@ -1,5 +1,7 @@
 # Shared by the tests that run the game on a virtual X display (sourced, not
-# run). Two halves:
+# run, from tests/app, tests/editor or bench). Two halves; the walks that read and
+# drive the game's screen find their functions in a third part, beside this
+# file: screen_walk.sh (its own header lists them).
 #
 # Outside the display (the test script itself):
 #   vd_setup TOOL...        fails unless every tool is installed; makes the
@@ -14,10 +16,17 @@
 #                           caches, settings and round thumbnails beside
 #                           itself, and a test must never change the data
 #                           set other tests read.
+#   vd_need_data GAME FILE...
+#                           fails, naming GAME (the executable given to the
+#                           test), unless every FILE of the copy is there:
+#                           the data build assembles the data set.
 #   vd_run SIZE NAME SCRIPT ARG...
 #                           runs SCRIPT with sh on a fresh Xvfb display of
-#                           SIZE (WIDTHxHEIGHT, 24 bits); SCRIPT starts by
-#                           sourcing "$VD_LIB" for the functions below.
+#                           SIZE (WIDTHxHEIGHT, 24 bits; VD_SERVER_ARGS,
+#                           when set, adds arguments of the X server, such
+#                           as -br for a black root); SCRIPT starts by
+#                           sourcing "$VD_LIB" for the functions below (and
+#                           "$VD_WALK" for the screen's).
 #
 # On the display (inside SCRIPT):
 #   vd_start_wm             starts openbox (full screen and the way back to
@@ -30,7 +39,13 @@
 #                           loaded machine takes a while); its id is then in
 #                           $vd_window.
 #   fail TEXT               prints TEXT and the game's log, kills the game
-#                           and the window manager, ends with code 1.
+#                           and the window manager, ends with code 1; a
+#                           walk that reads the screen through dumps
+#                           (\$dump) into an output folder (\$OUTPUT) keeps
+#                           the last one there as failed.xwd.
+#   vd_wait_end TENTHS TEXT waits up to TENTHS tenths of a second for the
+#                           game to end, else fails with TEXT; its exit code
+#                           is then in $code, the tenths it took in $waited.
 #   vd_close_game           asks the game to close (SIGTERM, which SDL turns
 #                           into its quit event, as a window manager's close
 #                           does) and expects code 0 within 15 s (a sanitizer
@@ -46,8 +61,13 @@ vd_setup() {
   vd_work=$(mktemp -d)
   trap 'rm -rf "$vd_work"' EXIT
   chmod 700 "$vd_work"
-  VD_LIB=$(cd "$(dirname "$0")" && pwd)/virtual_display.sh
-  export VD_LIB XDG_RUNTIME_DIR="$vd_work" PLATFORM_BACKEND=sdl SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+  vd_lib_dir=$(cd "$(dirname "$0")" && pwd)
+  for vd_dir in ../app ../tests/app; do
+    [ -f "$vd_lib_dir/virtual_display.sh" ] || vd_lib_dir=$(cd "$(dirname "$0")/$vd_dir" 2> /dev/null && pwd || true)
+  done
+  VD_LIB=$vd_lib_dir/virtual_display.sh
+  VD_WALK=$vd_lib_dir/screen_walk.sh
+  export VD_LIB VD_WALK XDG_RUNTIME_DIR="$vd_work" PLATFORM_BACKEND=sdl SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 }
 
 vd_copy_game() {
@@ -59,6 +79,17 @@ vd_copy_game() {
   echo "$vd_work/game/$(basename "$1")"
 }
 
+vd_need_data() {
+  vd_source=$1
+  shift
+  for vd_file in "$@"; do
+    [ -f "$vd_file" ] || {
+      echo "no assembled data set beside $vd_source (build the target game-folder)"
+      exit 1
+    }
+  done
+}
+
 vd_run() {
   size=$1 name=$2 script=$3
   shift 3
@@ -66,7 +97,7 @@ vd_run() {
   # runs started together (parallel test runs, other checkouts) would race
   # for the same number: each run starts its search at a random number.
   display=$((100 + $(od -An -N2 -tu2 /dev/urandom) % 800))
-  xvfb-run -a -n "$display" -s "-screen 0 ${size}x24" -e "$vd_work/xvfb.log" sh -c "$script" "$name" "$@"
+  xvfb-run -a -n "$display" -s "-screen 0 ${size}x24${VD_SERVER_ARGS:+ $VD_SERVER_ARGS}" -e "$vd_work/xvfb.log" sh -c "$script" "$name" "$@"
 }
 
 pid=""
@@ -75,6 +106,9 @@ log=${XDG_RUNTIME_DIR:-}/game.log
 
 fail() {
   echo "$1"
+  if [ -n "${dump:-}" ] && [ -n "${OUTPUT:-}" ] && [ -f "$dump" ]; then
+    cp "$dump" "$OUTPUT/failed.xwd" 2> /dev/null || true
+  fi
   [ -n "$pid" ] && kill -KILL "$pid" 2> /dev/null || true
   [ -n "$wm" ] && kill "$wm" 2> /dev/null || true
   [ -f "$log" ] && cat "$log"
@@ -128,16 +162,20 @@ vd_wait_window() {
   done
 }
 
-vd_close_game() {
-  kill -TERM "$pid"
+vd_wait_end() {
   waited=0
   while kill -0 "$pid" 2> /dev/null; do
     waited=$((waited + 1))
-    [ $waited -gt 150 ] && fail "the game did not end within 15 s of the close request"
+    [ $waited -gt "$1" ] && fail "$2"
     sleep 0.1
   done
   code=0
   wait "$pid" || code=$?
+}
+
+vd_close_game() {
+  kill -TERM "$pid"
+  vd_wait_end 150 "the game did not end within 15 s of the close request"
   [ $code -eq 0 ] || fail "the game ended with code $code"
   echo "the game ended $((waited / 10)).$((waited % 10)) s after the close request"
   [ -n "$wm" ] && kill "$wm" 2> /dev/null || true

@@ -20,8 +20,6 @@
 set -eu
 . "$(dirname "$0")/../app/virtual_display.sh"
 vd_setup xdotool xwd xprop openbox
-# The display's functions live beside the app tests.
-VD_LIB=$(cd "$(dirname "$0")/../app" && pwd)/virtual_display.sh
 export PROBE="$2" TGA_PROBE="$3" OUTPUT="$4"
 unset TESSALINE_TEST_PATTERN
 mkdir -p "$OUTPUT"
@@ -29,18 +27,15 @@ rm -f "$OUTPUT/editor.TGA" "$OUTPUT/selected.TGA" "$OUTPUT/properties.TGA"
 
 game=$(vd_copy_game "$1")
 round="$(dirname "$game")/Data/Resources/Vantorel Tessaline Standard/01 First Light.Vantorel"
-[ -f "$round" ] || {
-  echo "no assembled data set beside $1 (build the target game-folder)"
-  exit 1
-}
+vd_need_data "$1" "$round"
 # The first two bricks of the round, side by side in its top row.
 positions=$(grep -m 2 "Brick Position=" "$round" | sed "s/.*=//; s/\.0*//g" | tr -d "\r")
 export FIRST="$(echo "$positions" | sed -n 1p)" SECOND="$(echo "$positions" | sed -n 2p)"
 
 vd_run 1024x768 editor_under_xvfb '
   . "$VD_LIB"
+  . "$VD_WALK"
   folder=$(dirname "$1")
-  shot=$XDG_RUNTIME_DIR/shot.xwd
 
   # ---- Where the bricks stand ----
   # A brick'"'"'s sprite stands at its position plus (34, 23); the shipped
@@ -58,68 +53,11 @@ vd_run 1024x768 editor_under_xvfb '
   first_x=${FIRST%,*} first_y=${FIRST#*,}
   click_x=$(( (first_x + 34) * 1024 / 800 )) click_y=$(( (first_y + 23) * 768 / 600 ))
 
-  # ---- Pictures ----
-  # The menu is up: its version line is lit where the same band further
-  # left is not (points of the display).
-  band() {
-    for y in 757 759 761 763 765 767; do
-      x=$1
-      while [ $x -lt $2 ]; do
-        printf " %s,%s" $x $y
-        x=$((x + 2))
-      done
-    done
-  }
-  version_band=$(band 772 1016)
-  left_band=$(band 300 544)
-  light() {
-    "$PROBE" "$shot" $1 | tail -n +2 | grep -cE "^(white|[9A-Fa-f].[9A-Fa-f].[9A-Fa-f].)$" || true
-  }
-  menu_up() {
-    kill -0 $pid 2> /dev/null || fail "the game ended by itself"
-    xwd -silent -root > "$shot" || fail "xwd could not read the display"
-    [ "$(light "$version_band")" -ge 40 ] && [ "$(light "$left_band")" -le 4 ]
-  }
-  # F10 and its picture: sets $picture to the new file once it is whole
-  # (the probe reads it to its end); false when none came within 3 s (a
-  # window in front may take the key).
-  screenshots=0
-  f10() {
-    name=$(printf "Caskwel Screen Shot %02d.TGA" $screenshots)
-    picture="$folder/$name"
-    xdotool key F10
-    waited=0
-    until [ -f "$picture" ] && "$TGA_PROBE" "$picture" > /dev/null 2>&1; do
-      waited=$((waited + 1))
-      [ $waited -gt 30 ] && return 1
-      sleep 0.1
-    done
-    screenshots=$((screenshots + 1))
-  }
-  # click X Y: a left click held for a few frames (the game reads the
-  # buttons once a frame, and a press released within the same frame would
-  # go unseen).
-  click() {
-    xdotool mousemove "$1" "$2" mousedown 1
-    sleep 0.15
-    xdotool mouseup 1
-  }
-  # count RECT RRGGBB: pixels of the colour (each channel within 24) in the
-  # rectangle of the last picture.
-  count() {
-    "$TGA_PROBE" "$picture" "$1" "$2" 24 | tail -n +2
-  }
-
   # ---- The main menu ----
   vd_start_wm
   vd_start_game "$1"
   vd_wait_window
-  tries=0
-  until menu_up; do
-    tries=$((tries + 1))
-    [ $tries -gt 400 ] && fail "no main menu within 100 s"
-    sleep 0.25
-  done
+  await_menu
   echo "the main menu is up"
 
   # ---- F6: the editor on the first round, every brick outlined ----
@@ -128,11 +66,11 @@ vd_run 1024x768 editor_under_xvfb '
   while :; do
     tries=$((tries + 1))
     [ $tries -gt 40 ] && fail "no F10 picture of the editor with the outlined bricks (last: ${picture:-none})"
-    if f10; then
+    if f10_picture; then
       [ "$(count "$first_edge" 008000)" -ge 34 ] && [ "$(count "$second_edge" 008000)" -ge 34 ] && break
     else
       # The editor'"'"'s tutorial page takes every key until a press closes it.
-      click 512 700
+      click_held 512 700
     fi
     sleep 0.5
   done
@@ -144,9 +82,9 @@ vd_run 1024x768 editor_under_xvfb '
   while :; do
     tries=$((tries + 1))
     [ $tries -gt 20 ] && fail "the clicked brick shows no selection outline in $picture"
-    click $click_x $click_y
+    click_held $click_x $click_y
     sleep 0.5
-    f10 || continue
+    f10_picture || continue
     [ "$(count "$first_edge" 9B0000)" -ge 34 ] && break
   done
   [ "$(count "$second_edge" 008000)" -ge 34 ] || fail "the neighbour lost its dim green outline in $picture"
@@ -170,7 +108,7 @@ vd_run 1024x768 editor_under_xvfb '
     sleep 0.08
     xdotool mouseup 1
     sleep 0.5
-    f10 || continue
+    f10_picture || continue
     after=$(count 0,0,800,600 183C4A)
     [ "$after" -ge $((before + 30000)) ] && break
   done
@@ -178,13 +116,7 @@ vd_run 1024x768 editor_under_xvfb '
   echo "a double click opened the brick'"'"'s property window ($before then $after pixels of its blue panels)"
 
   # ---- Escape: back to the main menu ----
-  tries=0
-  until menu_up; do
-    tries=$((tries + 1))
-    [ $tries -gt 40 ] && fail "Escape did not return to the main menu"
-    [ $((tries % 8)) -eq 1 ] && xdotool key Escape
-    sleep 0.25
-  done
+  escape_to_menu
   echo "Escape returned to the main menu"
 
   vd_close_game

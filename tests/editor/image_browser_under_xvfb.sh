@@ -19,7 +19,6 @@
 set -eu
 . "$(dirname "$0")/../app/virtual_display.sh"
 vd_setup xdotool xwd xprop openbox
-VD_LIB=$(cd "$(dirname "$0")/../app" && pwd)/virtual_display.sh
 export PROBE="$2" TGA_PROBE="$3" OUTPUT="$4"
 unset TESSALINE_TEST_PATTERN
 mkdir -p "$OUTPUT"
@@ -31,51 +30,9 @@ game=$(vd_copy_game "$1")
 
 vd_run 1024x768 image_browser_under_xvfb '
   . "$VD_LIB"
+  . "$VD_WALK"
   folder=$(dirname "$1")
-  shot=$XDG_RUNTIME_DIR/shot.xwd
 
-  # The menu is up: its version line is lit where the same band further
-  # left is not (points of the display).
-  band() {
-    for y in 757 759 761 763 765 767; do
-      x=$1
-      while [ $x -lt $2 ]; do
-        printf " %s,%s" $x $y
-        x=$((x + 2))
-      done
-    done
-  }
-  version_band=$(band 772 1016)
-  left_band=$(band 300 544)
-  light() {
-    "$PROBE" "$shot" $1 | tail -n +2 | grep -cE "^(white|[9A-Fa-f].[9A-Fa-f].[9A-Fa-f].)$" || true
-  }
-  menu_up() {
-    kill -0 $pid 2> /dev/null || fail "the game ended by itself"
-    xwd -silent -root > "$shot" || fail "xwd could not read the display"
-    [ "$(light "$version_band")" -ge 40 ] && [ "$(light "$left_band")" -le 4 ]
-  }
-  screenshots=0
-  f10() {
-    name=$(printf "Caskwel Screen Shot %02d.TGA" $screenshots)
-    picture="$folder/$name"
-    xdotool key F10
-    waited=0
-    until [ -f "$picture" ] && "$TGA_PROBE" "$picture" > /dev/null 2>&1; do
-      waited=$((waited + 1))
-      [ $waited -gt 30 ] && return 1
-      sleep 0.1
-    done
-    screenshots=$((screenshots + 1))
-  }
-  click() {
-    xdotool mousemove "$1" "$2" mousedown 1
-    sleep 0.15
-    xdotool mouseup 1
-  }
-  count() {
-    "$TGA_PROBE" "$picture" "$1" "$2" "$3" | tail -n +2
-  }
   # The grid of a browser at its default place, inside its bevel (800 x 600
   # picture), and the pixels of the names and of "Not Loaded" in it.
   grid=164,62,592,410
@@ -92,12 +49,7 @@ vd_run 1024x768 image_browser_under_xvfb '
   vd_start_wm
   vd_start_game "$1"
   vd_wait_window
-  tries=0
-  until menu_up; do
-    tries=$((tries + 1))
-    [ $tries -gt 400 ] && fail "no main menu within 100 s"
-    sleep 0.25
-  done
+  await_menu
   echo "the main menu is up"
 
   # ---- F6, then Alt+B: the browser over the sequences ----
@@ -110,11 +62,11 @@ vd_run 1024x768 image_browser_under_xvfb '
   while :; do
     tries=$((tries + 1))
     [ $tries -gt 40 ] && fail "Alt+B showed no image browser (last: ${picture:-none})"
-    click 512 700
+    click_held 512 700
     sleep 0.5
     xdotool mousemove 900 600 key alt+b
     sleep 0.5
-    f10 && [ "$(names)" -ge 150 ] && break
+    f10_picture && [ "$(names)" -ge 150 ] && break
   done
   cp "$picture" "$OUTPUT/opened.TGA"
   echo "Alt+B opened the image browser over the sequences: $(names) pixels of gold names"
@@ -133,7 +85,7 @@ vd_run 1024x768 image_browser_under_xvfb '
   while :; do
     tries=$((tries + 1))
     [ $tries -gt 30 ] && fail "the thumbnails did not load (\"Not Loaded\" text: $(unloaded), fish orange: $(fish) in $picture)"
-    f10 || continue
+    f10_picture || continue
     [ "$(unloaded)" -le 40 ] && [ "$(fish)" -ge 30 ] && break
     sleep 1
   done
@@ -142,13 +94,7 @@ vd_run 1024x768 image_browser_under_xvfb '
   echo "the thumbnails loaded: $(unloaded) pixels of \"Not Loaded\" text, $(fish) of the fish pictures'"'"' orange"
 
   # ---- Escape: the browser goes, then the editor ----
-  tries=0
-  until menu_up; do
-    tries=$((tries + 1))
-    [ $tries -gt 60 ] && fail "Escape did not return to the main menu"
-    [ $((tries % 8)) -eq 1 ] && xdotool key Escape
-    sleep 0.25
-  done
+  escape_to_menu
   echo "Escape closed the browser and the editor"
 
   vd_close_game

@@ -21,7 +21,6 @@
 set -eu
 . "$(dirname "$0")/../app/virtual_display.sh"
 vd_setup xdotool xwd xprop openbox
-VD_LIB=$(cd "$(dirname "$0")/../app" && pwd)/virtual_display.sh
 export PROBE="$2" TGA_PROBE="$3" IMGTOOL="$4" OUTPUT="$5"
 unset TESSALINE_TEST_PATTERN
 mkdir -p "$OUTPUT"
@@ -29,10 +28,7 @@ rm -f "$OUTPUT"/*.TGA "$OUTPUT"/*.png
 
 game=$(vd_copy_game "$1")
 export ROUND="$(dirname "$game")/Data/Resources/Vantorel Tessaline Standard/01 First Light.Vantorel"
-[ -f "$ROUND" ] || {
-  echo "no assembled data set beside $1 (build the target game-folder)"
-  exit 1
-}
+vd_need_data "$1" "$ROUND"
 # The path brick joins the round as its first brick (the round's own
 # bricks stand in three rows above y = 150).
 awk '
@@ -53,8 +49,8 @@ grep -q "Name=Track" "$ROUND" || { echo "the path brick was not added to the rou
 
 vd_run 1024x768 polygon_under_xvfb '
   . "$VD_LIB"
+  . "$VD_WALK"
   folder=$(dirname "$1")
-  shot=$XDG_RUNTIME_DIR/shot.xwd
 
   # ---- Points ----
   # The display shows the 800 x 600 screen stretched over 1024 x 768, 32
@@ -66,59 +62,22 @@ vd_run 1024x768 polygon_under_xvfb '
   dot() { echo "$1,$2,$(($1 + 2)),$(($2 + 2))"; }
 
   # ---- Pictures ----
-  # The menu is up: its version line is lit where the same band further
-  # left is not (points of the display).
-  band() {
-    for y in 757 759 761 763 765 767; do
-      x=$1
-      while [ $x -lt $2 ]; do
-        printf " %s,%s" $x $y
-        x=$((x + 2))
-      done
-    done
-  }
-  version_band=$(band 772 1016)
-  left_band=$(band 300 544)
-  light() {
-    "$PROBE" "$shot" $1 | tail -n +2 | grep -cE "^(white|[9A-Fa-f].[9A-Fa-f].[9A-Fa-f].)$" || true
-  }
-  menu_up() {
-    kill -0 $pid 2> /dev/null || fail "the game ended by itself"
-    xwd -silent -root > "$shot" || fail "xwd could not read the display"
-    [ "$(light "$version_band")" -ge 40 ] && [ "$(light "$left_band")" -le 4 ]
-  }
-  # F10 and its picture: sets $picture once the file is whole; false when
-  # none came within 3 s (a window in front may take the key).
-  screenshots=0
-  f10() {
-    name=$(printf "Caskwel Screen Shot %02d.TGA" $screenshots)
-    picture="$folder/$name"
-    xdotool key F10
-    waited=0
-    until [ -f "$picture" ] && "$TGA_PROBE" "$picture" > /dev/null 2>&1; do
-      waited=$((waited + 1))
-      [ $waited -gt 30 ] && return 1
-      sleep 0.1
-    done
-    screenshots=$((screenshots + 1))
-    # The latest picture stays in the output folder for a failure.
+  # f10_kept: f10_picture, the latest picture then kept in the output
+  # folder for a failure (last.TGA).
+  f10_kept() {
+    f10_picture || return 1
     cp "$picture" "$OUTPUT/last.TGA"
   }
-  # click BUTTON X Y (display pixels): held for a few frames, since the
-  # game reads the buttons once a frame.
+  # click_aside BUTTON X Y (display pixels): held for a few frames, since
+  # the game reads the buttons once a frame.
   # The pointer then moves aside: F10 pictures show the cursor, whose
   # arrow would hide the dot under its tip.
-  click() {
+  click_aside() {
     xdotool mousemove "$2" "$3" mousedown "$1"
     sleep 0.15
     xdotool mouseup "$1"
     sleep 0.1
     xdotool mousemove 100 700
-  }
-  # count RECT RRGGBB: pixels of the colour (each channel within 24) in the
-  # rectangle of the last picture.
-  count() {
-    "$TGA_PROBE" "$picture" "$1" "$2" 24 | tail -n +2
   }
   white_dots() {
     n=0
@@ -133,12 +92,7 @@ vd_run 1024x768 polygon_under_xvfb '
   vd_start_wm
   vd_start_game "$1"
   vd_wait_window
-  tries=0
-  until menu_up; do
-    tries=$((tries + 1))
-    [ $tries -gt 400 ] && fail "no main menu within 100 s"
-    sleep 0.25
-  done
+  await_menu
   echo "the main menu is up"
 
   # ---- F6: the editor, once its tutorial page is closed ----
@@ -149,11 +103,11 @@ vd_run 1024x768 polygon_under_xvfb '
   while :; do
     tries=$((tries + 1))
     [ $tries -gt 40 ] && fail "no F10 picture of the editor (last: ${picture:-none})"
-    if f10; then
+    if f10_kept; then
       [ "$(count 99,88,137,89 008000)" -ge 30 ] && break
     else
       # The tutorial page takes every key until a press closes it.
-      click 1 512 700
+      click_aside 1 512 700
     fi
     sleep 0.5
   done
@@ -168,22 +122,22 @@ vd_run 1024x768 polygon_under_xvfb '
   while :; do
     tries=$((tries + 1))
     [ $tries -gt 10 ] && fail "Ed.Poly was not checked after a click on the path brick and Alt+P (last.TGA)"
-    click 1 $(display 325 321)
+    click_aside 1 $(display 325 321)
     sleep 0.5
     xdotool key alt+p
-    f10 || continue
+    f10_kept || continue
     [ "$(count 606,152,620,164 BDBEBD)" -ge 10 ] && break
   done
   echo "the path brick is selected and Ed.Poly is checked"
 
   # ---- The first point ----
   # The tool'"'"'s first press on the empty path starts the outline.
-  click 1 $(display $A)
+  click_aside 1 $(display $A)
   tries=0
   while :; do
     tries=$((tries + 1))
     [ $tries -gt 10 ] && fail "the polygon tool did not take the first point (last picture: last.TGA)"
-    f10 || continue
+    f10_kept || continue
     [ "$(white_dots "$A")" -eq 1 ] && break
     sleep 0.3
   done
@@ -195,18 +149,18 @@ vd_run 1024x768 polygon_under_xvfb '
     while :; do
       tries=$((tries + 1))
       [ $tries -gt 10 ] && fail "no white dot at ($point) in last.TGA"
-      [ $tries -eq 1 ] && click 1 $(display $point)
-      f10 || continue
+      [ $tries -eq 1 ] && click_aside 1 $(display $point)
+      f10_kept || continue
       [ "$(white_dots "$point")" -eq 1 ] && break
       sleep 0.3
     done
   done
-  click 3 $(display 600 500)
+  click_aside 3 $(display 600 500)
   tries=0
   while :; do
     tries=$((tries + 1))
     [ $tries -gt 10 ] && fail "the triangle did not show in last.TGA"
-    f10 || continue
+    f10_kept || continue
     [ "$(white_dots "$A" "$B" "$C")" -eq 3 ] && break
     sleep 0.3
   done
@@ -215,13 +169,7 @@ vd_run 1024x768 polygon_under_xvfb '
   echo "F10 shows the white dots at the three clicked points"
 
   # ---- Escape: back to the main menu, the round saved ----
-  tries=0
-  until menu_up; do
-    tries=$((tries + 1))
-    [ $tries -gt 40 ] && fail "Escape did not return to the main menu"
-    [ $((tries % 8)) -eq 1 ] && xdotool key Escape
-    sleep 0.25
-  done
+  escape_to_menu
   echo "Escape returned to the main menu"
   vd_close_game
 ' "$game"
