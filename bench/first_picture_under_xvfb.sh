@@ -4,10 +4,10 @@
 # SDL's dummy audio driver), over a copy of the assembled game folder with
 # no player and no settings (its caches as the data build made them, file
 # times kept).
-#   1. First picture: the game is started on two processors (taskset -c 0,1,
-#      as on a two-core machine) and the display is dumped (xwd, read by
-#      xwd_probe) until a point of a grid over the screen is not black: the
-#      first slide. Printed: the time from the start to the first picture,
+#   1. First picture: the game is started on two processors (taskset -c
+#      CORES, default 0,1, as on a two-core machine) and the display is
+#      dumped (xwd, read by xwd_probe) until a point of a grid over the
+#      screen is not black: the first slide. Printed: the time from the start to the first picture,
 #      and the processor time the game had used by then (user + system, all
 #      threads, from /proc), which other work on a shared machine does not
 #      swell; then the same for the main menu. Goal: the first picture
@@ -20,7 +20,9 @@
 #      start of the next is the work of one pass (update, draw, present,
 #      events): printed are the passes, their median, 99th percentile and
 #      worst in milliseconds (wall time).
-# Usage: bench/first_picture_under_xvfb.sh [GAME [XWD_PROBE]]
+# Usage: [CORES=2,3] bench/first_picture_under_xvfb.sh [GAME [XWD_PROBE]]
+#   CORES: the processors the first starts run on (a taskset list, default
+#   0,1): two that other work leaves alone give the truest figure.
 #   GAME: the game executable beside its assembled game folder (default
 #   build-bench/tessaline, made by `make bench`); XWD_PROBE: the dump reader
 #   (default bench/xwd_probe beside the game).
@@ -34,7 +36,8 @@ probe=${2:-$(dirname "$game")/bench/xwd_probe}
 . "$here/tests/app/virtual_display.sh"
 vd_setup xdotool openbox xprop xwd taskset strace
 export HOME="$vd_work"
-export SOURCE="$game" PROBE="$probe" RUNS="${RUNS:-3}" SECONDS_AT_REST="${SECONDS_AT_REST:-20}"
+export SOURCE="$game" PROBE="$probe" RUNS="${RUNS:-3}" SECONDS_AT_REST="${SECONDS_AT_REST:-20}" CORES="${CORES:-0,1}"
+taskset -c "$CORES" true 2> /dev/null || { echo "CORES=$CORES is no list of processors of this machine"; exit 1; }
 unset TESSALINE_TEST_PATTERN
 
 # A black root: the first picture is the first point that is not black.
@@ -79,13 +82,14 @@ vd_run 800x600 first_picture_under_xvfb '
     pid=""
   }
 
-  echo "first start on two processors (taskset -c 0,1), from a fresh copy each:"
+  echo "load average at the start: $(cut -d " " -f 1-3 /proc/loadavg)"
+  echo "first start on processors $CORES (taskset -c $CORES), from a fresh copy each:"
   run=1
   while [ $run -le "$RUNS" ]; do
     fresh_copy
     sleep 2  # the case-blind name lookup trusts a folder only a while after it changed
     start=$(now)
-    (cd "$(dirname "$copy")" && exec taskset -c 0,1 "$copy") > "$log" 2>&1 &
+    (cd "$(dirname "$copy")" && exec taskset -c "$CORES" "$copy") > "$log" 2>&1 &
     pid=$!
     until_seen first_lit
     picture=$(now)

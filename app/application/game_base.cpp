@@ -108,6 +108,12 @@ CGameBase::CGameBase(float minimumStep, float step, float largestElapsed, CSlide
   GetFontList().Setup("Fonts", "Resources|Fonts", 0);
   CVirtualArrayRegistry::GetInstance().EnumerateAll();
 
+  // The colour tables before the first picture loads: a frame built from
+  // its source now packs its pixels as every later build and the data
+  // build's make-caches do, so its cache files hold the same bytes whether
+  // the first start or the data build wrote them. Resource loading builds
+  // them again (the same values).
+  InitColorTables("Palettes", "GamePalette");
   if (slideShow) slideShow->ShowCatalogFrame("CompanyLogo");
 
   GetSoundDevice()->Init();

@@ -19,8 +19,10 @@
 //     "/NoCompression"); the screen settings (ApplyScreenSettings) and the
 //     cursor hidden again; the catalogs "Frames", "Frame Overlay Options"
 //     (both "Resources"), the font files and "Fonts" ("Resources|Fonts"),
-//     then every registered catalog with a folder enumerated; the slide
-//     "CompanyLogo" when a slide show is given; the sound device opened, the
+//     then every registered catalog with a folder enumerated; the colour
+//     tables (InitColorTables, so that a frame built from its source before
+//     resource loading packs as later builds do); the slide "CompanyLogo"
+//     when a slide show is given; the sound device opened, the
 //     sound options read, the music player built; the intro music requested
 //     when the music list holds it (in a writable folder also serviced at
 //     once, with one pump); the C runtime's generator seeded with 34695;

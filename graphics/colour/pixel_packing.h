@@ -6,8 +6,9 @@
 //   pixels red in 10-14, green in 5-9, blue in 0-4.
 // - The pack tables turn an 8-bit level into its shifted field, rounded to
 //   the nearest level: Level5Table[v] = round(v * 31 / 255), Green565Table
-//   from round(v * 63 / 255). InitColorTables fills them while resources
-//   load; they count as built once Level5Table[128] is not 0. Before that,
+//   from round(v * 63 / 255). InitColorTables fills them: the application
+//   base before its first picture loads, again while resources load. They
+//   count as built once Level5Table[128] is not 0. Before that,
 //   PackColor565 and Pack555 use shift formulas (add half a step, shift,
 //   clamp), which differ from the tables for some levels: colours made
 //   before start-up (the colour constants) get those.

@@ -17,4 +17,13 @@ namespace platform {
 // screen.
 std::vector<uint32_t> ReadBackScreen(int& width, int& height);
 
+// Whether the folder of device nodes (`devices`, "/dev" on the machine)
+// holds one a hardware OpenGL driver draws through: an entry of "dri" (the
+// kernel's card and render nodes, virtual GPUs included; a "dri" that cannot
+// be listed counts), "nvidiactl" or "nvidia0" (NVIDIA's driver) or "dxg"
+// (WSL's GPU). Without one, every OpenGL renderer SDL could make is a
+// software rasteriser, and the screen takes the window surface road without
+// trying one.
+bool MayHaveGraphicsDevice(const char* devices);
+
 }  // namespace platform

@@ -15,6 +15,13 @@
 //     their rectangles are sent. At the picture's size the copy is 1:1;
 //     otherwise (full screen) the picture is scaled to fit by nearest pixel,
 //     centred between black bars, as the renderer's logical size would.
+//   A machine without a graphics device (MayHaveGraphicsDevice) takes the
+//   window surface road without trying a renderer: making an OpenGL one
+//   only to find the software rasteriser behind it loads the OpenGL
+//   libraries and the rasteriser's compiler, most of the processor time of
+//   a start before its first picture. A renderer driver named in
+//   SDL_RENDER_DRIVER (other than "software") or indirect OpenGL
+//   (LIBGL_ALWAYS_INDIRECT) is still tried.
 // Changed tiles: each present compares the picture with a copy of the last
 // one, in tiles of 32 x 32 pixels, and keeps the copy up to date. The first
 // present after an open, a palette change, a new window surface (after a
@@ -27,8 +34,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/sdl/sdl_backend.h"
@@ -315,6 +325,11 @@ bool IsSoftwareOpenGL() {
 
 // An accelerated renderer for the window, or null when the desktop has none.
 SDL_Renderer* AcceleratedRenderer(SDL_Window* window) {
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool driverAsked = driver && *driver;
+  const char* indirect = std::getenv("LIBGL_ALWAYS_INDIRECT");
+  const bool indirectAsked = indirect && *indirect && std::strcmp(indirect, "0") != 0;
+  if (!driverAsked && !indirectAsked && !MayHaveGraphicsDevice("/dev")) return nullptr;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer) return nullptr;
   SDL_RendererInfo info{};
@@ -432,6 +447,23 @@ int DesktopColorBits() {
 }
 
 }  // namespace
+}  // namespace sdl_backend
+
+bool MayHaveGraphicsDevice(const char* devices) {
+  namespace fs = std::filesystem;
+  const fs::path root(devices);
+  std::error_code error;
+  for (const char* node : {"nvidiactl", "nvidia0", "dxg"})
+    if (fs::exists(root / node, error)) return true;
+  // Any node in "dri": the names differ by driver (card0, renderD128, ...).
+  // A folder that cannot be listed may hold one.
+  const fs::path dri = root / "dri";
+  if (!fs::is_directory(dri, error)) return false;
+  fs::directory_iterator entries(dri, error);
+  return error || entries != fs::directory_iterator();
+}
+
+namespace sdl_backend {
 
 void MarkScreenExposed() {
   g_sendAll = true;

@@ -10,9 +10,14 @@
 // null back-end).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -105,6 +110,44 @@ TEST(SdlDummyScreen, PresentsThatChangeAFewPixelsShowEachPictureWhole) {
   }
   platform::CloseScreen();
   platform::DestroyGameWindow();
+}
+
+// The device nodes that send the screen to try a renderer, in a made-up
+// device folder: a machine with none takes the window surface road at once.
+TEST(SdlDummyScreen, OnlyAGraphicsDeviceNodeMakesARendererWorthTrying) {
+  namespace fs = std::filesystem;
+  struct NodeCase {
+    std::vector<std::string> files;  // made in the folder; a name ending in "/" is a folder
+    bool device;
+  };
+  const NodeCase cases[] = {
+      {{}, false},
+      {{"null", "tty0", "snd/", "input/event0"}, false},
+      {{"dri/"}, false},  // an empty "dri": no driver made a node
+      {{"dri/card0"}, true},
+      {{"dri/renderD128"}, true},
+      {{"nvidiactl"}, true},
+      {{"nvidia0"}, true},
+      {{"dxg"}, true},
+  };
+  const fs::path root = fs::temp_directory_path() / ("sdl-devices-" + std::to_string(getpid()));
+  for (const NodeCase& c : cases) {
+    fs::remove_all(root);
+    fs::create_directories(root);
+    std::string listed;
+    for (const std::string& file : c.files) {
+      listed += file + " ";
+      if (file.back() == '/') {
+        fs::create_directories(root / file);
+      } else {
+        fs::create_directories((root / file).parent_path());
+        std::ofstream(root / file) << "";
+      }
+    }
+    EXPECT_EQ(platform::MayHaveGraphicsDevice(root.c_str()), c.device) << "[" << listed << "]";
+  }
+  fs::remove_all(root);
+  EXPECT_FALSE(platform::MayHaveGraphicsDevice(root.c_str()));  // no such folder
 }
 
 }  // namespace

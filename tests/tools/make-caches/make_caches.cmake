@@ -8,8 +8,17 @@ cmake_minimum_required(VERSION 3.20)
 #                            process from the same pictures (the art smoke
 #                            test's first run, SMOKE/Cache) are there, byte
 #                            for byte, and the data build made no others.
+#   GameFirstStartSameBytes  the game itself started once ("/exit", null
+#                            back-end) over a copy of the game folder without
+#                            caches and with "Credits.txt" in "Data.ZIP", so
+#                            that it loads every frame and sequence at start
+#                            (the company logo first, as the first slide,
+#                            before resource loading): every cache file it
+#                            writes is the data build's, byte for byte, and
+#                            it writes every one the data build made outside
+#                            the interface textures (which load on use).
 #   CommandLine              a wrong part or a missing folder is refused.
-# Run as: cmake -DTOOL=<make-caches> -DIMGTOOL=<imgtool> -DDATA=<Data> -DSMOKE=<smoke copy's Data> -DWORK=<scratch> -DCASE=<case> -P make_caches.cmake
+# Run as: cmake -DTOOL=<make-caches> -DIMGTOOL=<imgtool> -DGAME=<game executable> -DDATA=<Data> -DSMOKE=<smoke copy's Data> -DWORK=<scratch> -DCASE=<case> -P make_caches.cmake
 if(CASE STREQUAL "FirstStartBuildsNothing")
   file(REMOVE_RECURSE "${WORK}")
   file(MAKE_DIRECTORY "${WORK}/Game/Data")
@@ -44,6 +53,51 @@ elseif(CASE STREQUAL "SameBytesAsTheGame")
     list(FIND game "${file}" at)
     if(at EQUAL -1)
       message(FATAL_ERROR "${file}: the data build made it, the game's loaders do not")
+    endif()
+  endforeach()
+elseif(CASE STREQUAL "GameFirstStartSameBytes")
+  file(REMOVE_RECURSE "${WORK}")
+  file(MAKE_DIRECTORY "${WORK}/Game/Data")
+  file(GLOB entries RELATIVE "${DATA}" "${DATA}/*")
+  foreach(entry IN LISTS entries)
+    if(NOT entry STREQUAL "Cache")
+      file(COPY "${DATA}/${entry}" DESTINATION "${WORK}/Game/Data")
+    endif()
+  endforeach()
+  file(COPY "${GAME}" DESTINATION "${WORK}/Game")
+  get_filename_component(game "${GAME}" NAME)
+  if(NOT EXISTS "${WORK}/Game/Data/Credits.txt")
+    message(FATAL_ERROR "no Credits.txt in ${DATA}")
+  endif()
+  # Stored, not deflated: the game's archives take no other compression.
+  find_program(PYTHON python3 REQUIRED)
+  execute_process(COMMAND "${PYTHON}" -c
+                          "import zipfile; z = zipfile.ZipFile('../Data.ZIP', 'w'); z.write('Credits.txt'); z.close()"
+                  WORKING_DIRECTORY "${WORK}/Game/Data" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "Data.ZIP could not be made")
+  endif()
+  execute_process(COMMAND "${WORK}/Game/${game}" /exit WORKING_DIRECTORY "${WORK}/Game"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the game's first start ended with code ${rc}:\n${err}\n${out}")
+  endif()
+  file(GLOB_RECURSE written RELATIVE "${WORK}/Game/Data/Cache" "${WORK}/Game/Data/Cache/*")
+  file(GLOB_RECURSE built RELATIVE "${DATA}/Cache" "${DATA}/Cache/*")
+  foreach(file IN LISTS written)
+    if(NOT EXISTS "${DATA}/Cache/${file}")
+      message(FATAL_ERROR "${file}: the game's first start writes it, the data build did not")
+    endif()
+    file(SHA256 "${WORK}/Game/Data/Cache/${file}" want)
+    file(SHA256 "${DATA}/Cache/${file}" got)
+    if(NOT want STREQUAL got)
+      message(FATAL_ERROR "${file}: the game's first start wrote other bytes than the data build")
+    endif()
+  endforeach()
+  foreach(file IN LISTS built)
+    list(FIND written "${file}" at)
+    if(at EQUAL -1 AND NOT file MATCHES "^Interface/")
+      message(FATAL_ERROR "${file}: the data build made it, the game's first start did not")
     endif()
   endforeach()
 elseif(CASE STREQUAL "CommandLine")
