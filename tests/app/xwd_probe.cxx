@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -44,8 +43,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: xwd_probe FILE X,Y ...\n");
     return 1;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in one call: the walks run this several times a second, and a
+  // character at a time through a sanitizer build took most of a second.
+  std::ifstream in(argv[1], std::ios::binary | std::ios::ate);
+  std::vector<uint8_t> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!in) bytes.clear();
   if (bytes.size() < 100) {
     std::fprintf(stderr, "%s: not a window dump\n", argv[1]);
     return 1;
