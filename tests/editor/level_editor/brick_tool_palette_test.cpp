@@ -278,7 +278,6 @@ TEST_F(BrickToolPaletteTest, ChoosingABackgroundAppliesItAndRebuildsTheStyles) {
   CJComboBox* chooser = palette->GetBackgroundChooser();
   const int32_t before = Round()->m_BackgroundType;
   EXPECT_EQ(chooser->GetSelectedId(), static_cast<ListElement>(before));
-  const std::vector<CJRadioButton*> oldButtons = palette->GetStyleButtons();
   palette->GetStyleButtons().back()->Click();
 
   const int32_t after = OtherBackground(before);
@@ -293,12 +292,19 @@ TEST_F(BrickToolPaletteTest, ChoosingABackgroundAppliesItAndRebuildsTheStyles) {
   for (int32_t style : list) hasOwn = hasOwn || Group(style) == after;
   EXPECT_TRUE(hasOwn);
   ASSERT_EQ(palette->GetStyleButtons().size(), list.size());
-  EXPECT_NE(palette->GetStyleButtons()[0], oldButtons[0]);
+  for (size_t i = 0; i < list.size(); ++i)
+    EXPECT_STREQ(palette->GetStyleButtons()[i]->GetText(),
+                 GetBrickStyleSheetList().GetItem(list[i])->m_Name.translation.GetText())
+        << i;
   EXPECT_EQ(palette->GetCurrentStyle(), list[0]);
   EXPECT_TRUE(palette->GetStyleButtons()[0]->IsChecked());
-  // The old buttons are gone from the palette.
+  // The old buttons are gone from the palette: its radio buttons are the new
+  // ones, in order. (Live windows only: a new button may take a closed one's
+  // address, so the old pointers say nothing.)
+  std::vector<CJRadioButton*> radios;
   for (CJWindow* child = palette->GetFirstChild(); child; child = child->GetNextSibling())
-    EXPECT_EQ(std::find(oldButtons.begin(), oldButtons.end(), child), oldButtons.end());
+    if (auto* radio = dynamic_cast<CJRadioButton*>(child)) radios.push_back(radio);
+  EXPECT_EQ(radios, palette->GetStyleButtons());
 }
 
 TEST_F(BrickToolPaletteTest, TheRoundButtonsFollowTheRoundAndThePlayersProgress) {
