@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -44,8 +43,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: xwd_probe FILE X,Y ...\n");
     return 1;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The dump is read in one piece: the display walks probe it several times
+  // a second.
+  std::ifstream in(argv[1], std::ios::binary | std::ios::ate);
+  std::vector<uint8_t> bytes;
+  if (in) {
+    const std::streamoff size = in.tellg();
+    if (size > 0) {
+      bytes.resize(static_cast<size_t>(size));
+      in.seekg(0);
+      if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
+    }
+  }
   if (bytes.size() < 100) {
     std::fprintf(stderr, "%s: not a window dump\n", argv[1]);
     return 1;
