@@ -409,10 +409,18 @@ vd_run 800x600 designer_walk_under_xvfb '
   f10 "8 the test game"
   pause() { title 370 430 209 219; }
   key Escape "Pause" pause
-  press 400 307 "End Game Confirmation" title 300 500 262 274
-  f10 "8 End Game Confirmation"
+  f10 "8 Pause"
+  # "Abort Game" asks "End Game Confirmation" only when the game has scored:
+  # a test game starts flagged as cheated, at 0 points, but a brick the ball
+  # hit before Escape counts. Either way the editor comes back.
   back() { is_editor && brick "$RED" 150 420; }
-  press 510 323 "the editor back on the same round" back
+  confirm() { title 300 500 262 274; }
+  aborted() { back || confirm; }
+  press 400 307 "the test game aborted" aborted
+  if confirm; then
+    f10 "8 End Game Confirmation"
+    press 510 323 "the editor back on the same round" back
+  fi
   f10 "8 the editor again"
 
   # ---- 9. Exit ----
