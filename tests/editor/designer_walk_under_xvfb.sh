@@ -4,7 +4,8 @@
 # assembled data set, whose shipped round set is read-only:
 #   1. main menu, F6: the editor on the standard set's first round; a right
 #      click on empty space shows "Editor Cannot Modify" and the round's
-#      file keeps its bytes;
+#      file keeps its bytes (the page takes every key, F10 too: its picture
+#      is the display's dump);
 #   2. File, "Select/Create Round Set", "New", a name, "Save", the new set,
 #      "Select": the editor on the new set's first round;
 #   3. style buttons and right clicks lay a red, an orange and a grey brick,
@@ -22,12 +23,13 @@
 #   7. Ctrl+C, the next round (the palette's right arrow), Ctrl+V under the
 #      mouse: the copies stand there;
 #   8. F6 test-plays the round (a click launches the ball); Escape, the
-#      pause window's "Abort Game", "End Game": the editor is back on the
-#      same round;
+#      pause window's "Abort Game" (and "End Game" when it asks, which it
+#      does only after the ball has scored): the editor is back on the same
+#      round;
 #   9. File, "Exit": the main menu;
 #   10. "Play Game", the guest, "New Game Options" showing the new set, its
-#       first round: the round is laid and played with the bricks where the
-#       designer put them (the red one circles on its orbit).
+#       first check point: the first round is laid with the bricks where the
+#       designer put them and played (the red one circles on its orbit).
 # Every wait watches the screen (dumps read by xwd_probe), never a fixed
 # sleep alone. F10 after every step; the pictures are kept as PNG with a
 # labelled contact sheet in the output folder, and each differs from the one
@@ -36,10 +38,11 @@
 # Usage: designer_walk_under_xvfb.sh <game executable> <xwd_probe> <imgtool> <objtool> <output folder>
 set -eu
 . "$(dirname "$0")/../app/virtual_display.sh"
-vd_setup xdotool xwd xprop openbox
+vd_setup xdotool xwd xprop openbox python3
 # The display's functions live beside the app tests.
 VD_LIB=$(cd "$(dirname "$0")/../app" && pwd)/virtual_display.sh
 export PROBE="$2" IMGTOOL="$3" OBJTOOL="$4"
+export TO_PNG="$(dirname "$VD_LIB")/picture_to_png.py"
 unset TESSALINE_TEST_PATTERN
 output=$5
 rm -rf "$output"
@@ -62,6 +65,7 @@ export OUTPUT="$output" STANDARD="$standard"
 before=$(cksum < "$standard")
 export BEFORE="$before"
 
+walk_started=$(date +%s)
 vd_run 800x600 designer_walk_under_xvfb '
   . "$VD_LIB"
   folder=$(dirname "$1")
@@ -208,12 +212,9 @@ vd_run 800x600 designer_walk_under_xvfb '
         tries=$((tries + 1))
       done
     done
+    # The game writes the file whole within the frame that took the key;
+    # it is read only after the game has ended.
     file=$folder/$(ls "$folder" | grep "^Caskwel Screen Shot [0-9]*\.TGA$" | sort | tail -n 1)
-    size=0
-    until [ "$(wc -c < "$file")" -eq "$size" ]; do
-      size=$(wc -c < "$file")
-      sleep 0.2
-    done
     printf "%s=%s\n" "$1" "$file" >> "$shots"
     echo "step $step: F10, $1 ($(($(date +%s) - started)) s)"
   }
@@ -267,7 +268,10 @@ vd_run 800x600 designer_walk_under_xvfb '
   done
   f10 "1 the editor on the standard set"
   BUTTON=3 press 320 230 "Editor Cannot Modify after a right click" page_open
-  f10 "1 Editor Cannot Modify"
+  # A tutorial page takes every key, F10 too (it closes on a key once its
+  # delay has passed): the page is kept from the display'"'"'s dump instead.
+  python3 "$TO_PNG" "$dump" "$OUTPUT/1 Editor Cannot Modify (display).png" ||
+    walk_fail "step 1: the page'"'"'s picture could not be kept"
   [ "$(cksum < "$STANDARD")" = "$BEFORE" ] || walk_fail "step 1: the shipped round changed"
   press 300 450 "the page closed by a click" no_page
 
@@ -435,11 +439,17 @@ vd_run 800x600 designer_walk_under_xvfb '
   press 720 202 "Select Player" title 345 455 256 268
   press 400 291 "New Game Options" title 330 470 68 78
   f10 "10 New Game Options with the new set"
-  press 399 220 "the rounds of the set" title 330 470 153 165
-  # The red brick circles on its orbit in play; the others stand still.
+  # The set'"'"'s first check point starts the game on its first round (the
+  # player has completed none). The red brick circles on its orbit in play;
+  # the others stand still.
   laid() { brick "$ORANGE" 310 230 && brick "$GREY" 470 230 && row; }
-  press 160 255 "the first round laid as the designer left it" laid
+  press 399 220 "the first round laid as the designer left it" laid
+  dump
+  colours 690 792 182 196 > "$XDG_RUNTIME_DIR/time0.txt"
+  press 160 255 "the ball launched: the clock runs" changed 690 792 182 196 "$XDG_RUNTIME_DIR/time0.txt"
   f10 "10 the first round of the new set played"
+  dump
+  laid || walk_fail "step 10: the bricks moved while the screenshot was taken"
 
   vd_close_game
 ' "$game"
@@ -480,4 +490,4 @@ grep -A8 "Brick=CBrickPathPolygon" "$output/round1.txt" | grep -qE "m_Polygon=-1
   { echo "the set read back lacks the path clicked in step 5"; exit 1; }
 grep -q "CBrickPlugInOrbit" "$output/round1.txt" || { echo "the set read back holds no orbit plug-in"; exit 1; }
 grep -q "Seconds Per Rotation=3" "$output/round1.txt" || { echo "the set read back lacks the plug-in's value"; exit 1; }
-echo "the walk passed; its pictures and the set read back are in $output"
+echo "the walk passed in $(($(date +%s) - walk_started)) s; its pictures and the set read back are in $output"
