@@ -179,23 +179,16 @@ vd_run 800x600 designer_walk_under_xvfb '
       [ $presses -ge 6 ] && walk_fail "step $step: no $what after 6 clicks at $px,$py"
     done
   }
-  # key KEY WHAT TEST ARG...: the same with a key.
+  # key KEY WHAT TEST ARG...: presses KEY once and waits until TEST holds.
+  # Keys queue up and are not lost as short clicks are, and most of the
+  # walk'"'"'s keys toggle (F6 into a test game and back, Escape into the pause
+  # window and out, Alt+P): a second press on a slow frame would undo the
+  # first.
   key() {
-    k=$1 what=$2
-    shift 2
-    presses=0
-    while :; do
-      xdotool key $k
-      tries=0
-      while [ $tries -lt 20 ]; do
-        sleep 0.25
-        dump
-        "$@" && { echo "step $step: $what ($(($(date +%s) - started)) s)"; return 0; }
-        tries=$((tries + 1))
-      done
-      presses=$((presses + 1))
-      [ $presses -ge 6 ] && walk_fail "step $step: no $what after 6 presses of $k"
-    done
+    k=$1
+    shift
+    xdotool key $k
+    await "$@"
   }
   # f10 LABEL: a numbered screenshot, kept under LABEL for the sheet.
   taken() { ls "$folder" | grep -c "^Caskwel Screen Shot [0-9]*\.TGA$" || true; }
@@ -219,10 +212,14 @@ vd_run 800x600 designer_walk_under_xvfb '
     echo "step $step: F10, $1 ($(($(date +%s) - started)) s)"
   }
   # rdrag X1 X2 Y: a right drag along a row.
+  # Both drags hold the button still for a few frames first: the game reads
+  # the buttons once a frame, and a drag that moves on at once would start
+  # where the pointer had gone by then.
   rdrag() {
     xdotool mousemove $1 $3
-    sleep 0.1
+    sleep 0.15
     xdotool mousedown 3
+    sleep 0.4
     x=$1
     while [ $x -lt $2 ]; do
       x=$((x + 20))
@@ -235,8 +232,9 @@ vd_run 800x600 designer_walk_under_xvfb '
   # band X1 Y1 X2 Y2: a left drag from empty space, a band.
   band() {
     xdotool mousemove $1 $2
-    sleep 0.1
+    sleep 0.15
     xdotool mousedown 1
+    sleep 0.4
     for t in 1 2 3 4; do
       xdotool mousemove $(($1 + ($3 - $1) * t / 4)) $(($2 + ($4 - $2) * t / 4))
       sleep 0.1
@@ -256,16 +254,22 @@ vd_run 800x600 designer_walk_under_xvfb '
   f10 "1 main menu"
   xdotool key F6
   await "the editor on the standard set" is_editor
-  # The editor greets a designer with its page; a click closes it.
-  tries=0
-  while :; do
-    dump
-    no_page && break
-    tries=$((tries + 1))
-    [ $tries -gt 20 ] && walk_fail "step 1: the editor'"'"'s page does not close"
-    click 300 450
-    sleep 0.5
-  done
+  # close_page: a page swallows clicks until its delay has passed, then
+  # closes on one: a click every half second until it has gone.
+  close_page() {
+    tries=0
+    while :; do
+      dump
+      no_page && break
+      tries=$((tries + 1))
+      [ $tries -gt 20 ] && walk_fail "step $step: the page does not close"
+      click 300 450
+      sleep 0.5
+    done
+    echo "step $step: the page closed by a click ($(($(date +%s) - started)) s)"
+  }
+  # The editor greets a designer with its page.
+  close_page
   f10 "1 the editor on the standard set"
   BUTTON=3 press 320 230 "Editor Cannot Modify after a right click" page_open
   # A tutorial page takes every key, F10 too (it closes on a key once its
@@ -273,7 +277,7 @@ vd_run 800x600 designer_walk_under_xvfb '
   python3 "$TO_PNG" "$dump" "$OUTPUT/1 Editor Cannot Modify (display).png" ||
     walk_fail "step 1: the page'"'"'s picture could not be kept"
   [ "$(cksum < "$STANDARD")" = "$BEFORE" ] || walk_fail "step 1: the shipped round changed"
-  press 300 450 "the page closed by a click" no_page
+  close_page
 
   # ---- 2. A round set of the designer'"'"'s own ----
   step=2
@@ -379,13 +383,27 @@ vd_run 800x600 designer_walk_under_xvfb '
 
   # ---- 6. Three bricks aligned and spaced ----
   step=6
-  band 110 200 520 295
-  sleep 0.3
-  xdotool key alt+8
-  sleep 0.3
-  xdotool key alt+e
   aligned() { brick "$RED" 150 230 && brick "$ORANGE" 310 230 && brick "$GREY" 470 230; }
-  await "the three bricks in one line, evenly spaced" aligned
+  # A band that missed a brick (a press seen late) aligns two: the band and
+  # the keys again, over the same box, come to the same line.
+  attempts=0
+  while :; do
+    band 110 200 520 295
+    sleep 0.3
+    xdotool key alt+8
+    sleep 0.3
+    xdotool key alt+e
+    tries=0
+    while [ $tries -lt 20 ]; do
+      sleep 0.25
+      dump
+      aligned && break 2
+      tries=$((tries + 1))
+    done
+    attempts=$((attempts + 1))
+    [ $attempts -ge 4 ] && walk_fail "step 6: the three bricks not in one line after 4 bands"
+  done
+  echo "step 6: the three bricks in one line, evenly spaced ($(($(date +%s) - started)) s)"
   f10 "6 aligned and spaced"
 
   # ---- 7. Copied into the next round ----
@@ -405,7 +423,9 @@ vd_run 800x600 designer_walk_under_xvfb '
 
   # ---- 8. Test play and back ----
   step=8
-  playing() { ! is_editor && [ "$(light 752 792 170 190)" -ge 5 ]; }
+  # The test game: the palette gone, the copies laid (the orange and grey
+  # ones stand still; the red one circles).
+  playing() { ! is_editor && brick "$ORANGE" 310 420 && brick "$GREY" 470 420; }
   key F6 "the test game" playing
   dump
   colours 690 792 182 196 > "$XDG_RUNTIME_DIR/time0.txt"
