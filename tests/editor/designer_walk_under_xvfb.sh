@@ -28,8 +28,9 @@
 #      round;
 #   9. File, "Exit": the main menu;
 #   10. "Play Game", the guest, "New Game Options" showing the new set, its
-#       first check point: the first round is laid with the bricks where the
-#       designer put them and played (the red one circles on its orbit).
+#       first check point, its first round: the round is laid with the
+#       bricks where the designer put them and played (the red one circles
+#       on its orbit).
 # Every wait watches the screen (dumps read by xwd_probe), never a fixed
 # sleep alone. F10 after every step; the pictures are kept as PNG with a
 # labelled contact sheet in the output folder, and each differs from the one
@@ -459,11 +460,12 @@ vd_run 800x600 designer_walk_under_xvfb '
   press 720 202 "Select Player" title 345 455 256 268
   press 400 291 "New Game Options" title 330 470 68 78
   f10 "10 New Game Options with the new set"
-  # The set'"'"'s first check point starts the game on its first round (the
-  # player has completed none). The red brick circles on its orbit in play;
-  # the others stand still.
+  # Every round of a set of one'"'"'s own is open: the first check point
+  # offers its ten rounds. The red brick circles on its orbit in play; the
+  # others stand still.
+  press 399 220 "the rounds of the set" title 330 470 153 165
   laid() { brick "$ORANGE" 310 230 && brick "$GREY" 470 230 && row; }
-  press 399 220 "the first round laid as the designer left it" laid
+  press 160 255 "the first round laid as the designer left it" laid
   dump
   colours 690 792 182 196 > "$XDG_RUNTIME_DIR/time0.txt"
   press 160 255 "the ball launched: the clock runs" changed 690 792 182 196 "$XDG_RUNTIME_DIR/time0.txt"
