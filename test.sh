@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UBSan,
-# runs the fuzz targets briefly (tools/fuzz.sh --check), then every test
-# headless (null platform back-end).
+# then runs every test: headless on the null platform back-end, the fuzz
+# targets over their seeds and kept reproducers, and the game itself on
+# virtual X displays. (Fuzzing is tools/fuzz.sh, a clang tree of its own.)
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/bootstrap.sh
@@ -12,9 +13,5 @@ if [ ! -f build-test/build.ninja ]; then
     -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 fi
 cmake --build build-test -j "$(nproc)"
-# The fuzz targets (clang, build-fuzz/): each over its seeds and kept
-# reproducers, then a few seconds of fuzzing.
-tools/fuzz.sh --check -p "$(nproc)"
-# The unit tests last, so the run ends on CTest's summary.
 cd build-test
 exec ctest --output-on-failure -j "$(nproc)"

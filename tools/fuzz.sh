@@ -12,9 +12,10 @@
 #       fuzz-runs/crashes/TARGET/; the log goes to fuzz-runs/logs/TARGET/.
 #       Flags after "--" go to libFuzzer (e.g. -jobs=1).
 #   tools/fuzz.sh --check [-t SECONDS]
-#       What ./test.sh runs: every target over its seeds and kept
-#       reproducers, then SECONDS (default 3) of fuzzing from a scratch
-#       corpus. Fails when any target finds something.
+#       Every target over its seeds and kept reproducers, then SECONDS
+#       (default 3) of fuzzing from a scratch corpus. Fails when any target
+#       finds something. (./test.sh replays the seeds and reproducers in the
+#       sanitizer test tree and does not fuzz.)
 #
 # A reproducer replays with: build-fuzz/tests/fuzz/fuzz_TARGET FILE
 # (the boxes the program shows are then printed too).

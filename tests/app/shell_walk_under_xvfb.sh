@@ -56,6 +56,10 @@ vd_run 800x600 shell_walk_under_xvfb '
   folder=$(dirname "$1")
   dump=$XDG_RUNTIME_DIR/now.xwd
   shots=$XDG_RUNTIME_DIR/shots.txt
+  began=$(date +%s)
+  # said TEXT: a line of the walk, with the seconds since it began (where
+  # a slow machine spends its time).
+  said() { echo "step $step: $1 ($(($(date +%s) - began)) s)"; }
   : > "$shots"
 
   # ---- Reading the screen ----
@@ -103,20 +107,30 @@ vd_run 800x600 shell_walk_under_xvfb '
   is_statistics() { title 340 460 70 80 && [ "$(dark_blue 120 280 250 330)" -ge 3000 ] && ! is_menu; }
 
   # await WHAT TEST ARG...: dumps the screen until TEST ARG... holds, for
-  # up to 60 s (the first game loads its sequences; a sanitizer build on
+  # up to 90 s (the first game loads its sequences; a sanitizer build on
   # a loaded machine is slow).
   await() {
     what=$1
     shift
-    tries=0
+    deadline=$(($(date +%s) + 90))
     while :; do
       dump
       "$@" && break
-      tries=$((tries + 1))
-      [ $tries -gt 240 ] && fail "step $step: no $what within 60 s"
+      [ "$(date +%s)" -gt $deadline ] && fail "step $step: no $what within 90 s"
       sleep 0.25
     done
-    echo "step $step: $what"
+    said "$what"
+  }
+  # await_quietly TEST ARG...: the same wait, answering whether TEST came
+  # to hold (the caller says why not).
+  await_quietly() {
+    deadline=$(($(date +%s) + 90))
+    while :; do
+      dump
+      "$@" && return 0
+      [ "$(date +%s)" -gt $deadline ] && return 1
+      sleep 0.25
+    done
   }
   # press X Y WHAT TEST ARG...: clicks at X,Y until TEST holds; the click is
   # repeated every 5 s (a click that lands while a window fades in is lost).
@@ -134,7 +148,7 @@ vd_run 800x600 shell_walk_under_xvfb '
       while [ $tries -lt 20 ]; do
         sleep 0.25
         dump
-        "$@" && { echo "step $step: $what"; return 0; }
+        "$@" && { said "$what"; return 0; }
         tries=$((tries + 1))
       done
       presses=$((presses + 1))
@@ -152,7 +166,7 @@ vd_run 800x600 shell_walk_under_xvfb '
       while [ $tries -lt 20 ]; do
         sleep 0.25
         dump
-        "$@" && { echo "step $step: $what"; return 0; }
+        "$@" && { said "$what"; return 0; }
         tries=$((tries + 1))
       done
       presses=$((presses + 1))
@@ -190,6 +204,27 @@ vd_run 800x600 shell_walk_under_xvfb '
     colours $1 $2 $3 $4 > "$XDG_RUNTIME_DIR/box.txt"
     [ "$(paste -d " " "$5" "$XDG_RUNTIME_DIR/box.txt" | awk "\$1 != \$2" | wc -l)" -ge 3 ]
   }
+  # settled X1 X2 Y1 Y2 FILE: keeps in FILE what the box shows once it has
+  # held still for four dumps, half a second apart (the dump that saw a
+  # setting written may show a frame before the last event was handled,
+  # and a loaded machine handles them late).
+  settled() {
+    dump
+    colours $1 $2 $3 $4 > "$5"
+    still=0
+    deadline=$(($(date +%s) + 90))
+    while [ $still -lt 3 ]; do
+      sleep 0.5
+      dump
+      if changed $1 $2 $3 $4 "$5"; then
+        colours $1 $2 $3 $4 > "$5"
+        still=0
+      else
+        still=$((still + 1))
+      fi
+      [ "$(date +%s)" -gt $deadline ] && fail "step $step: the box $1..$2,$3..$4 never held still"
+    done
+  }
 
   drag() {
     xdotool mousemove $1 $2
@@ -224,7 +259,7 @@ vd_run 800x600 shell_walk_under_xvfb '
     wait $pid || code=$?
     [ $code -eq 0 ] || fail "step $step: after Exit the game ended with code $code"
     ! grep -qE "AddressSanitizer|LeakSanitizer|runtime error|FATAL" "$log" || fail "step $step: a report in the log of $1"
-    echo "step $step: Exit ended $1 with code 0"
+    said "Exit ended $1 with code 0"
   }
 
   vd_start_wm
@@ -278,7 +313,7 @@ vd_run 800x600 shell_walk_under_xvfb '
       xdotool mousemove_relative -- $2 0
       sleep 0.1
     done
-    echo "step $step: the ship steered $1 with the mouse"
+    said "the ship steered $1 with the mouse"
   }
   steer right 30 ship_right
   steer left -30 ship_left
@@ -337,7 +372,7 @@ vd_run 800x600 shell_walk_under_xvfb '
       tries=$((tries + 1))
     done
   done
-  echo "step 5: game over, the Statistics window"
+  said "game over, the Statistics window"
   f10 "5 Statistics"
   # The picture holds the window over the game screen: counted in the TGA,
   # the gold of its title, the dark blue of its list and, right of it, the
@@ -348,7 +383,7 @@ vd_run 800x600 shell_walk_under_xvfb '
       fail "step 5: the F10 picture does not show the statistics window over the game ($file: $*)"
   }
   statistics_over_game
-  echo "step 5: the F10 picture shows the statistics window over the game"
+  said "the F10 picture shows the statistics window over the game"
   press 399 531 "main menu after Close" is_menu
   f10 "5 main menu"
 
@@ -380,8 +415,11 @@ vd_run 800x600 shell_walk_under_xvfb '
   press 370 259 "Master Mute written" setting "Master Mute=1"
   drag 495 318 460 318
   await "the music volume written" setting "Music Volume="
+  # Kept for the second start with the pointer resting on the music
+  # slider knob, where the drag left it (the knob shows the pointer over
+  # it); the second start puts the pointer there too.
+  settled 256 546 250 330 "$XDG_RUNTIME_DIR/sound1.txt"
   f10 "6 Sound Options, muted and a volume moved"
-  colours 256 546 250 330 > "$XDG_RUNTIME_DIR/sound1.txt"
   press 399 356 "Options after DONE" options
   press 400 278 "Controls Configuration" title 300 500 167 177
   colours 305 460 226 240 > "$XDG_RUNTIME_DIR/binding0.txt"
@@ -393,7 +431,7 @@ vd_run 800x600 shell_walk_under_xvfb '
   sleep 0.15
   xdotool keyup z
   await "Shoot rebound" bound
-  colours 305 460 226 240 > "$XDG_RUNTIME_DIR/binding1.txt"
+  settled 305 460 226 240 "$XDG_RUNTIME_DIR/binding1.txt"
   f10 "6 Controls Configuration, Shoot rebound"
   press 399 419 "Options after OK" options
   # "General Shoot": key, modifier, joystick and mouse inputs; Z is key 44.
@@ -422,13 +460,19 @@ vd_run 800x600 shell_walk_under_xvfb '
   await "the screen as bright as set" brighter
   f10 "7 second start, brighter"
   press 720 286 "Options" options
-  # The window lets the round behind show through: it is compared with the
-  # pointer where it was when the first start left the window, over the
-  # music slider.
+  # The checkboxes and sliders as the first start left them, the pointer
+  # on the music slider as it was then.
   sound_as_left() { title 330 470 230 240 && ! changed 256 546 250 330 "$XDG_RUNTIME_DIR/sound1.txt"; }
   press 400 214 "Sound Options" title 330 470 230 240
   xdotool mousemove 460 318
-  await "Sound Options as left" sound_as_left
+  if ! await_quietly sound_as_left; then
+    points 256 546 250 330 | tr " " "\n" | tail -n +2 > "$XDG_RUNTIME_DIR/points.txt"
+    colours 256 546 250 330 | paste -d " " "$XDG_RUNTIME_DIR/points.txt" "$XDG_RUNTIME_DIR/sound1.txt" - |
+      awk "\$2 != \$3" | head -n 20
+    cat "$cfg"
+    fail "step 7: the Sound Options window not as the first start left it (differing points above: where, then, now)"
+  fi
+  said "Sound Options as left"
   f10 "7 Sound Options as left"
   press 399 356 "Options after DONE" options
   binding_as_left() { title 300 500 167 177 && ! changed 305 460 226 240 "$XDG_RUNTIME_DIR/binding1.txt"; }

@@ -30,7 +30,10 @@
 #                           loaded machine takes a while); its id is then in
 #                           $vd_window.
 #   fail TEXT               prints TEXT and the game's log, kills the game
-#                           and the window manager, ends with code 1.
+#                           and the window manager, ends with code 1; a
+#                           walk that reads the screen through dumps
+#                           (\$dump) into an output folder (\$OUTPUT) keeps
+#                           the last one there as failed.xwd.
 #   vd_close_game           asks the game to close (SIGTERM, which SDL turns
 #                           into its quit event, as a window manager's close
 #                           does) and expects code 0 within 15 s (a sanitizer
@@ -75,6 +78,9 @@ log=${XDG_RUNTIME_DIR:-}/game.log
 
 fail() {
   echo "$1"
+  if [ -n "${dump:-}" ] && [ -n "${OUTPUT:-}" ] && [ -f "$dump" ]; then
+    cp "$dump" "$OUTPUT/failed.xwd" 2> /dev/null || true
+  fi
   [ -n "$pid" ] && kill -KILL "$pid" 2> /dev/null || true
   [ -n "$wm" ] && kill "$wm" 2> /dev/null || true
   [ -f "$log" ] && cat "$log"

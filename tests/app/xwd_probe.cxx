@@ -43,18 +43,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: xwd_probe FILE X,Y ...\n");
     return 1;
   }
-  // The dump is read in one piece: the display walks probe it several times
-  // a second.
+  // Read in one call: the walks run this several times a second, and a
+  // character at a time through a sanitizer build took most of a second.
   std::ifstream in(argv[1], std::ios::binary | std::ios::ate);
-  std::vector<uint8_t> bytes;
-  if (in) {
-    const std::streamoff size = in.tellg();
-    if (size > 0) {
-      bytes.resize(static_cast<size_t>(size));
-      in.seekg(0);
-      if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
-    }
-  }
+  std::vector<uint8_t> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!in) bytes.clear();
   if (bytes.size() < 100) {
     std::fprintf(stderr, "%s: not a window dump\n", argv[1]);
     return 1;

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -21,8 +20,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: tga_probe FILE L,T,R,B RRGGBB TOLERANCE ...\n");
     return 1;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in one call (a character at a time is slow in a sanitizer build).
+  std::ifstream in(argv[1], std::ios::binary | std::ios::ate);
+  std::vector<uint8_t> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!in) bytes.clear();
   if (bytes.size() < 18 || (bytes[2] != 2 && bytes[2] != 10) || bytes[16] != 32) {
     std::fprintf(stderr, "%s: not a 32-bit true-colour TGA picture\n", argv[1]);
     return 1;
