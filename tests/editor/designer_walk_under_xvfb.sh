@@ -158,7 +158,7 @@ vd_run 800x600 designer_walk_under_xvfb '
     xdotool mousemove $1 $2
     sleep 0.15
     xdotool mousedown ${3:-1}
-    sleep 0.3
+    sleep 0.5
     xdotool mouseup ${3:-1}
   }
   # press X Y WHAT TEST ARG...: clicks at X,Y until TEST holds; the click is
@@ -310,7 +310,7 @@ vd_run 800x600 designer_walk_under_xvfb '
   lay 713 222 330 250 "$ORANGE" "an orange brick"
   lay 671 249 470 270 "$GREY" "a grey brick"
   click 629 222
-  sleep 0.4
+  sleep 0.5
   rdrag 100 380 330
   await "a row laid by a right drag" sh -c "true"
   # The row'"'"'s bricks stand 40 apart from 100; probed at their middles,
