@@ -466,12 +466,13 @@ vd_run 800x600 designer_walk_under_xvfb '
   press 399 220 "the rounds of the set" title 330 470 153 165
   laid() { brick "$ORANGE" 310 230 && brick "$GREY" 470 230 && row; }
   press 160 255 "the first round laid as the designer left it" laid
-  dump
-  colours 690 792 182 196 > "$XDG_RUNTIME_DIR/time0.txt"
-  press 160 255 "the ball launched: the clock runs" changed 690 792 182 196 "$XDG_RUNTIME_DIR/time0.txt"
-  f10 "10 the first round of the new set played"
+  # The last picture: the round laid, before the ball (which breaks the
+  # bricks) is launched; the bricks stood there as it was taken.
+  f10 "10 the first round of the new set laid"
   dump
   laid || walk_fail "step 10: the bricks moved while the screenshot was taken"
+  colours 690 792 182 196 > "$XDG_RUNTIME_DIR/time0.txt"
+  press 320 450 "the ball launched: the clock runs" changed 690 792 182 196 "$XDG_RUNTIME_DIR/time0.txt"
 
   vd_close_game
 ' "$game"
