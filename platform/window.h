@@ -162,7 +162,9 @@ KeyIdentity IdentifyKey(int usage, int layoutKey, bool numLock);
 
 // What one key-down gives: its KeyDown, then any character made from it
 // (see the model above). With Ctrl or left Alt held and right Alt not, the
-// text input SDL sends for the key is dropped (TextInputDropped).
+// text input SDL sends for the key is dropped (TextInputDropped); the SDL
+// back-end judges the text by the modifiers of the key-down before it in
+// its queue, not by those held when the pump reaches the text.
 std::vector<Event> EventsForKeyDown(const KeyPress& press);
 bool TextInputDropped(bool ctrl, bool leftAlt, bool rightAlt);
 

@@ -395,12 +395,14 @@ int RunDump(int argc, char** argv) {
 
 // The canvas as 8-bit RGB, row by row.
 std::vector<uint8_t> CanvasRgb(CFrame& canvas) {
-  std::vector<uint8_t> rgb;
-  rgb.reserve(static_cast<size_t>(canvas.GetWidth()) * canvas.GetHeight() * 3);
+  std::vector<uint8_t> rgb(static_cast<size_t>(canvas.GetWidth()) * canvas.GetHeight() * 3);
+  uint8_t* out = rgb.data();
   for (int32_t y = 0; y < canvas.GetHeight(); ++y)
     for (int32_t x = 0; x < canvas.GetWidth(); ++x) {
       const Rgba c = Load(canvas, x, y);
-      rgb.insert(rgb.end(), {c.r, c.g, c.b});
+      *out++ = c.r;
+      *out++ = c.g;
+      *out++ = c.b;
     }
   return rgb;
 }
@@ -810,7 +812,8 @@ int RunShots(int argc, char** argv) {
     char number[16];
     std::snprintf(number, sizeof number, "%02zu ", cells.size() + 1);
     const std::string png = outputFolder + "/" + number + label + ".png";
-    if (!tools::WritePng(png, picture.GetWidth(), picture.GetHeight(), 3, CanvasRgb(picture))) Fail(png + ": cannot write");
+    if (!tools::WritePng(png, picture.GetWidth(), picture.GetHeight(), 3, CanvasRgb(picture), tools::kPngQuick))
+      Fail(png + ": cannot write");
     auto copy = NewPicture(picture.GetWidth(), picture.GetHeight());
     for (int32_t y = 0; y < picture.GetHeight(); ++y)
       for (int32_t x = 0; x < picture.GetWidth(); ++x) Store(*copy, x, y, Load(picture, x, y));
@@ -848,7 +851,8 @@ int RunShots(int argc, char** argv) {
     if (labelA) label.DrawText(sheet, places[i].first, places[i].second + labelDrop, CString(cells[i].label.c_str()), kJustifyLeft, 0);
   }
   const std::string output = outputFolder + "/contact sheet.png";
-  if (!tools::WritePng(output, sheet.GetWidth(), sheet.GetHeight(), 3, CanvasRgb(sheet))) Fail(output + ": cannot write");
+  if (!tools::WritePng(output, sheet.GetWidth(), sheet.GetHeight(), 3, CanvasRgb(sheet), tools::kPngQuick))
+    Fail(output + ": cannot write");
   std::printf("imgtool shots: %zu pictures on %s\n", cells.size(), output.c_str());
   return failed ? 1 : 0;
 }

@@ -28,11 +28,16 @@ inline void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vec
 
 }  // namespace png_detail
 
+// zlib's levels: the smallest file (the game's art), and a quick one for
+// pictures kept only for a person to look at (test screenshots).
+constexpr int kPngSmallest = 9;
+constexpr int kPngQuick = 1;
+
 // Writes `pixels` (width x height x channels bytes; 3 channels: RGB, 4:
-// RGBA with straight alpha) as a PNG file. False when the file cannot be
-// written or the sizes do not agree.
+// RGBA with straight alpha) as a PNG file, compressed at `level`. False when
+// the file cannot be written or the sizes do not agree.
 inline bool WritePng(const std::string& path, int32_t width, int32_t height, int channels,
-                     const std::vector<uint8_t>& pixels) {
+                     const std::vector<uint8_t>& pixels, int level = kPngSmallest) {
   using png_detail::PutBE32;
   using png_detail::PutChunk;
   if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) ||
@@ -48,7 +53,7 @@ inline bool WritePng(const std::string& path, int32_t width, int32_t height, int
   }
   uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
   std::vector<uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) return false;
+  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), level) != Z_OK) return false;
   packed.resize(packedSize);
 
   std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

@@ -32,6 +32,13 @@ void QueueText(const char* utf8, bool system) {
   }
 }
 
+// The modifiers of the last key event translated. SDL sends the text of a
+// key right after its key-down, and the text is judged by the modifiers held
+// at that key-down: SDL_GetModState is the state after every event already
+// pumped, and with a slow frame Alt is up again by the time the text of
+// Alt+P is read, which would deliver the P a second time as a plain letter.
+Uint16 g_keyModifiers = 0;
+
 bool IsMinimised() { return g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_MINIMIZED) != 0; }
 
 // Turns one SDL event into queued Events (none for most kinds).
@@ -43,6 +50,7 @@ void Translate(const SDL_Event& ev) {
       press.usage = ev.key.keysym.scancode;
       press.layoutKey = ev.key.keysym.sym;
       Uint16 mod = ev.key.keysym.mod;
+      g_keyModifiers = mod;
       press.shift = (mod & KMOD_SHIFT) != 0;
       press.ctrl = (mod & KMOD_CTRL) != 0;
       press.leftAlt = (mod & KMOD_LALT) != 0;
@@ -54,13 +62,14 @@ void Translate(const SDL_Event& ev) {
     }
     case SDL_KEYUP: {
       Uint16 mod = ev.key.keysym.mod;
+      g_keyModifiers = mod;
       KeyIdentity id = IdentifyKey(ev.key.keysym.scancode, ev.key.keysym.sym, (mod & KMOD_NUM) != 0);
       if (id.key != 0) QueueEvent(KeyUpEvent(id.key, id.virtualKey, (mod & KMOD_ALT) != 0));
       if (ev.key.keysym.scancode == SDL_SCANCODE_APPLICATION) QueueEvent(SimpleEvent(EventType::ContextMenu));
       break;
     }
     case SDL_TEXTINPUT: {
-      Uint16 mod = SDL_GetModState();
+      Uint16 mod = g_keyModifiers;
       if (TextInputDropped((mod & KMOD_CTRL) != 0, (mod & KMOD_LALT) != 0, (mod & KMOD_RALT) != 0)) break;
       QueueText(ev.text.text, (mod & KMOD_ALT) != 0);
       break;

@@ -4,7 +4,8 @@
 # assembled data set, whose shipped round set is read-only:
 #   1. main menu, F6: the editor on the standard set's first round; a right
 #      click on empty space shows "Editor Cannot Modify" and the round's
-#      file keeps its bytes;
+#      file keeps its bytes (the page takes every key, F10 too: its picture
+#      is the display's dump);
 #   2. File, "Select/Create Round Set", "New", a name, "Save", the new set,
 #      "Select": the editor on the new set's first round;
 #   3. style buttons and right clicks lay a red, an orange and a grey brick,
@@ -22,12 +23,14 @@
 #   7. Ctrl+C, the next round (the palette's right arrow), Ctrl+V under the
 #      mouse: the copies stand there;
 #   8. F6 test-plays the round (a click launches the ball); Escape, the
-#      pause window's "Abort Game", "End Game": the editor is back on the
-#      same round;
+#      pause window's "Abort Game" (and "End Game" when it asks, which it
+#      does only after the ball has scored): the editor is back on the same
+#      round;
 #   9. File, "Exit": the main menu;
 #   10. "Play Game", the guest, "New Game Options" showing the new set, its
-#       first round: the round is laid and played with the bricks where the
-#       designer put them (the red one circles on its orbit).
+#       first check point, its first round: the round is laid with the
+#       bricks where the designer put them and played (the red one circles
+#       on its orbit).
 # Every wait watches the screen (dumps read by xwd_probe), never a fixed
 # sleep alone. F10 after every step; the pictures are kept as PNG with a
 # labelled contact sheet in the output folder, and each differs from the one
@@ -36,10 +39,11 @@
 # Usage: designer_walk_under_xvfb.sh <game executable> <xwd_probe> <imgtool> <objtool> <output folder>
 set -eu
 . "$(dirname "$0")/../app/virtual_display.sh"
-vd_setup xdotool xwd xprop openbox
+vd_setup xdotool xwd xprop openbox python3
 # The display's functions live beside the app tests.
 VD_LIB=$(cd "$(dirname "$0")/../app" && pwd)/virtual_display.sh
 export PROBE="$2" IMGTOOL="$3" OBJTOOL="$4"
+export TO_PNG="$(dirname "$VD_LIB")/picture_to_png.py"
 unset TESSALINE_TEST_PATTERN
 output=$5
 rm -rf "$output"
@@ -62,6 +66,7 @@ export OUTPUT="$output" STANDARD="$standard"
 before=$(cksum < "$standard")
 export BEFORE="$before"
 
+walk_started=$(date +%s)
 vd_run 800x600 designer_walk_under_xvfb '
   . "$VD_LIB"
   folder=$(dirname "$1")
@@ -153,7 +158,7 @@ vd_run 800x600 designer_walk_under_xvfb '
     xdotool mousemove $1 $2
     sleep 0.15
     xdotool mousedown ${3:-1}
-    sleep 0.3
+    sleep 0.5
     xdotool mouseup ${3:-1}
   }
   # press X Y WHAT TEST ARG...: clicks at X,Y until TEST holds; the click is
@@ -175,23 +180,16 @@ vd_run 800x600 designer_walk_under_xvfb '
       [ $presses -ge 6 ] && walk_fail "step $step: no $what after 6 clicks at $px,$py"
     done
   }
-  # key KEY WHAT TEST ARG...: the same with a key.
+  # key KEY WHAT TEST ARG...: presses KEY once and waits until TEST holds.
+  # Keys queue up and are not lost as short clicks are, and most of the
+  # walk'"'"'s keys toggle (F6 into a test game and back, Escape into the pause
+  # window and out, Alt+P): a second press on a slow frame would undo the
+  # first.
   key() {
-    k=$1 what=$2
-    shift 2
-    presses=0
-    while :; do
-      xdotool key $k
-      tries=0
-      while [ $tries -lt 20 ]; do
-        sleep 0.25
-        dump
-        "$@" && { echo "step $step: $what ($(($(date +%s) - started)) s)"; return 0; }
-        tries=$((tries + 1))
-      done
-      presses=$((presses + 1))
-      [ $presses -ge 6 ] && walk_fail "step $step: no $what after 6 presses of $k"
-    done
+    k=$1
+    shift
+    xdotool key $k
+    await "$@"
   }
   # f10 LABEL: a numbered screenshot, kept under LABEL for the sheet.
   taken() { ls "$folder" | grep -c "^Caskwel Screen Shot [0-9]*\.TGA$" || true; }
@@ -208,20 +206,21 @@ vd_run 800x600 designer_walk_under_xvfb '
         tries=$((tries + 1))
       done
     done
+    # The game writes the file whole within the frame that took the key;
+    # it is read only after the game has ended.
     file=$folder/$(ls "$folder" | grep "^Caskwel Screen Shot [0-9]*\.TGA$" | sort | tail -n 1)
-    size=0
-    until [ "$(wc -c < "$file")" -eq "$size" ]; do
-      size=$(wc -c < "$file")
-      sleep 0.2
-    done
     printf "%s=%s\n" "$1" "$file" >> "$shots"
     echo "step $step: F10, $1 ($(($(date +%s) - started)) s)"
   }
   # rdrag X1 X2 Y: a right drag along a row.
+  # Both drags hold the button still for a few frames first: the game reads
+  # the buttons once a frame, and a drag that moves on at once would start
+  # where the pointer had gone by then.
   rdrag() {
     xdotool mousemove $1 $3
-    sleep 0.1
+    sleep 0.15
     xdotool mousedown 3
+    sleep 0.4
     x=$1
     while [ $x -lt $2 ]; do
       x=$((x + 20))
@@ -234,8 +233,9 @@ vd_run 800x600 designer_walk_under_xvfb '
   # band X1 Y1 X2 Y2: a left drag from empty space, a band.
   band() {
     xdotool mousemove $1 $2
-    sleep 0.1
+    sleep 0.15
     xdotool mousedown 1
+    sleep 0.4
     for t in 1 2 3 4; do
       xdotool mousemove $(($1 + ($3 - $1) * t / 4)) $(($2 + ($4 - $2) * t / 4))
       sleep 0.1
@@ -255,21 +255,30 @@ vd_run 800x600 designer_walk_under_xvfb '
   f10 "1 main menu"
   xdotool key F6
   await "the editor on the standard set" is_editor
-  # The editor greets a designer with its page; a click closes it.
-  tries=0
-  while :; do
-    dump
-    no_page && break
-    tries=$((tries + 1))
-    [ $tries -gt 20 ] && walk_fail "step 1: the editor'"'"'s page does not close"
-    click 300 450
-    sleep 0.5
-  done
+  # close_page: a page swallows clicks until its delay has passed, then
+  # closes on one: a click every half second until it has gone.
+  close_page() {
+    tries=0
+    while :; do
+      dump
+      no_page && break
+      tries=$((tries + 1))
+      [ $tries -gt 20 ] && walk_fail "step $step: the page does not close"
+      click 300 450
+      sleep 0.5
+    done
+    echo "step $step: the page closed by a click ($(($(date +%s) - started)) s)"
+  }
+  # The editor greets a designer with its page.
+  close_page
   f10 "1 the editor on the standard set"
   BUTTON=3 press 320 230 "Editor Cannot Modify after a right click" page_open
-  f10 "1 Editor Cannot Modify"
+  # A tutorial page takes every key, F10 too (it closes on a key once its
+  # delay has passed): the page is kept from the display'"'"'s dump instead.
+  python3 "$TO_PNG" "$dump" "$OUTPUT/1 Editor Cannot Modify (display).png" ||
+    walk_fail "step 1: the page'"'"'s picture could not be kept"
   [ "$(cksum < "$STANDARD")" = "$BEFORE" ] || walk_fail "step 1: the shipped round changed"
-  press 300 450 "the page closed by a click" no_page
+  close_page
 
   # ---- 2. A round set of the designer'"'"'s own ----
   step=2
@@ -301,7 +310,7 @@ vd_run 800x600 designer_walk_under_xvfb '
   lay 713 222 330 250 "$ORANGE" "an orange brick"
   lay 671 249 470 270 "$GREY" "a grey brick"
   click 629 222
-  sleep 0.4
+  sleep 0.5
   rdrag 100 380 330
   await "a row laid by a right drag" sh -c "true"
   # The row'"'"'s bricks stand 40 apart from 100; probed at their middles,
@@ -375,13 +384,27 @@ vd_run 800x600 designer_walk_under_xvfb '
 
   # ---- 6. Three bricks aligned and spaced ----
   step=6
-  band 110 200 520 295
-  sleep 0.3
-  xdotool key alt+8
-  sleep 0.3
-  xdotool key alt+e
   aligned() { brick "$RED" 150 230 && brick "$ORANGE" 310 230 && brick "$GREY" 470 230; }
-  await "the three bricks in one line, evenly spaced" aligned
+  # A band that missed a brick (a press seen late) aligns two: the band and
+  # the keys again, over the same box, come to the same line.
+  attempts=0
+  while :; do
+    band 110 200 520 295
+    sleep 0.3
+    xdotool key alt+8
+    sleep 0.3
+    xdotool key alt+e
+    tries=0
+    while [ $tries -lt 20 ]; do
+      sleep 0.25
+      dump
+      aligned && break 2
+      tries=$((tries + 1))
+    done
+    attempts=$((attempts + 1))
+    [ $attempts -ge 4 ] && walk_fail "step 6: the three bricks not in one line after 4 bands"
+  done
+  echo "step 6: the three bricks in one line, evenly spaced ($(($(date +%s) - started)) s)"
   f10 "6 aligned and spaced"
 
   # ---- 7. Copied into the next round ----
@@ -401,7 +424,9 @@ vd_run 800x600 designer_walk_under_xvfb '
 
   # ---- 8. Test play and back ----
   step=8
-  playing() { ! is_editor && [ "$(light 752 792 170 190)" -ge 5 ]; }
+  # The test game: the palette gone, the copies laid (the orange and grey
+  # ones stand still; the red one circles).
+  playing() { ! is_editor && brick "$ORANGE" 310 420 && brick "$GREY" 470 420; }
   key F6 "the test game" playing
   dump
   colours 690 792 182 196 > "$XDG_RUNTIME_DIR/time0.txt"
@@ -409,10 +434,18 @@ vd_run 800x600 designer_walk_under_xvfb '
   f10 "8 the test game"
   pause() { title 370 430 209 219; }
   key Escape "Pause" pause
-  press 400 307 "End Game Confirmation" title 300 500 262 274
-  f10 "8 End Game Confirmation"
+  f10 "8 Pause"
+  # "Abort Game" asks "End Game Confirmation" only when the game has scored:
+  # a test game starts flagged as cheated, at 0 points, but a brick the ball
+  # hit before Escape counts. Either way the editor comes back.
   back() { is_editor && brick "$RED" 150 420; }
-  press 510 323 "the editor back on the same round" back
+  confirm() { title 300 500 262 274; }
+  aborted() { back || confirm; }
+  press 400 307 "the test game aborted" aborted
+  if confirm; then
+    f10 "8 End Game Confirmation"
+    press 510 323 "the editor back on the same round" back
+  fi
   f10 "8 the editor again"
 
   # ---- 9. Exit ----
@@ -427,11 +460,19 @@ vd_run 800x600 designer_walk_under_xvfb '
   press 720 202 "Select Player" title 345 455 256 268
   press 400 291 "New Game Options" title 330 470 68 78
   f10 "10 New Game Options with the new set"
+  # Every round of a set of one'"'"'s own is open: the first check point
+  # offers its ten rounds. The red brick circles on its orbit in play; the
+  # others stand still.
   press 399 220 "the rounds of the set" title 330 470 153 165
-  # The red brick circles on its orbit in play; the others stand still.
   laid() { brick "$ORANGE" 310 230 && brick "$GREY" 470 230 && row; }
   press 160 255 "the first round laid as the designer left it" laid
-  f10 "10 the first round of the new set played"
+  # The last picture: the round laid, before the ball (which breaks the
+  # bricks) is launched; the bricks stood there as it was taken.
+  f10 "10 the first round of the new set laid"
+  dump
+  laid || walk_fail "step 10: the bricks moved while the screenshot was taken"
+  colours 690 792 182 196 > "$XDG_RUNTIME_DIR/time0.txt"
+  press 320 450 "the ball launched: the clock runs" changed 690 792 182 196 "$XDG_RUNTIME_DIR/time0.txt"
 
   vd_close_game
 ' "$game"
@@ -472,4 +513,4 @@ grep -A8 "Brick=CBrickPathPolygon" "$output/round1.txt" | grep -qE "m_Polygon=-1
   { echo "the set read back lacks the path clicked in step 5"; exit 1; }
 grep -q "CBrickPlugInOrbit" "$output/round1.txt" || { echo "the set read back holds no orbit plug-in"; exit 1; }
 grep -q "Seconds Per Rotation=3" "$output/round1.txt" || { echo "the set read back lacks the plug-in's value"; exit 1; }
-echo "the walk passed; its pictures and the set read back are in $output"
+echo "the walk passed in $(($(date +%s) - walk_started)) s; its pictures and the set read back are in $output"
