@@ -13,7 +13,7 @@
 #include "graphics/proxies/proxy_frame.h"
 #include "objects/object_files/new_asset_file_info.h"
 #include "platform/time.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/dialogs/new_object_dialog.h"
 #include "ui/dialogs/save_dialog.h"
 #include "ui/menu.h"

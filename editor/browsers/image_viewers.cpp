@@ -9,7 +9,7 @@
 #include "graphics/sequences/sequence.h"
 #include "graphics/sequences/sequence_export.h"
 #include "graphics/sequences/sequence_player.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/dialog.h"

@@ -11,7 +11,7 @@
 #include "foundation/system/settings.h"
 #include "objects/catalogs/virtual_array_list.h"
 #include "platform/time.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/combo_box.h"
 #include "ui/controls/list_boxes/list_box.h"

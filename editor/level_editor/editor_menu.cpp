@@ -22,7 +22,7 @@
 #include "shell/settings/ini_section.h"
 #include "shell/shell_catalogs.h"
 #include "shell/tutorials/tutorial_pages.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/menu.h"
 
 namespace {

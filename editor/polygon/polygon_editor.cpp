@@ -11,7 +11,7 @@
 #include "graphics/colour/color.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/proxies/proxy_frame.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/menu.h"
 
 namespace {

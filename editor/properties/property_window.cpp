@@ -18,7 +18,7 @@
 #include "objects/classes/object.h"
 #include "objects/object_files/save_hooks.h"
 #include "objects/properties/property.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/controls/scrolling/scroll_bar.h"
 #include "ui/controls/tab_control.h"

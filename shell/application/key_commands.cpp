@@ -13,7 +13,7 @@
 #include "shell/commercials/commercial.h"
 #include "shell/demo_recorder.h"
 #include "shell/shell_catalogs.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "shell/options/options_dialog.h"
 #include "shell/players/player_windows.h"
 #include "shell/stats/statistics_window.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/controls/animated_image.h"
 #include "ui/root_window/screen_window.h"
 

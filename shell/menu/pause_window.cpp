@@ -7,7 +7,7 @@
 #include "shell/menu/main_menu_options.h"
 #include "shell/options/options_dialog.h"
 #include "shell/stats/statistics_window.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/window/window_fade.h"

@@ -12,7 +12,7 @@
 #include "shell/players/game_starter.h"
 #include "shell/rounds/round_set_window.h"
 #include "shell/stats/stats.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/controls/text_controls/static_text.h"
 #include "ui/frames/image_window.h"
 #include "ui/root_window/screen_window.h"

@@ -8,7 +8,7 @@
 #include "foundation/text/localization.h"
 #include "shell/settings/ini_section.h"
 #include "shell/stats/stats.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/header_control.h"
 #include "ui/controls/list_boxes/list_box.h"

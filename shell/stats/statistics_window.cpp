@@ -7,7 +7,7 @@
 #include "game/playfield/game_shell.h"
 #include "shell/players/player_windows.h"
 #include "shell/stats/stats.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/header_control.h"
 #include "ui/controls/list_boxes/list_box.h"

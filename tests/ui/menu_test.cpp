@@ -18,7 +18,7 @@
 #include "graphics/proxies/proxy_frame.h"
 #include "tests/graphics/support/call_log_frame.h"
 #include "tests/ui/window/fixed_font.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/skin_catalog.h"
 #include "ui/window/window.h"
 #include "ui/window/window_globals.h"

@@ -8,7 +8,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/frame/frame_interface.h"
 #include "graphics/proxies/proxy_frame.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/skin_catalog.h"
 #include "ui/themes/painters.h"
 

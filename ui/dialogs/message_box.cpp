@@ -8,7 +8,7 @@
 
 #include "foundation/text/localization.h"
 #include "graphics/fonts/font.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text_controls/static_text.h"
 

@@ -8,7 +8,7 @@
 #include "foundation/messages/callback.h"
 #include "foundation/text/localization.h"
 #include "objects/object_files/new_asset_file_info.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text_controls/edit_box.h"
 #include "ui/controls/text_controls/static_text.h"

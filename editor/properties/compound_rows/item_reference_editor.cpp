@@ -8,7 +8,7 @@
 #include "objects/catalogs/virtual_array_registry.h"
 #include "objects/object_files/new_asset_file_info.h"
 #include "objects/properties/item_reference_property.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/combo_box.h"
 #include "ui/dialogs/new_object_dialog.h"

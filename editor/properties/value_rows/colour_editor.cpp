@@ -4,7 +4,7 @@
 #include "graphics/colour/color.h"
 #include "graphics/colour/color_property.h"
 #include "graphics/proxies/proxy_frame.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/controls/colour_picker.h"
 #include "ui/controls/text_controls/edit_box.h"
 #include "ui/controls/text_controls/number_edit.h"

@@ -13,7 +13,7 @@
 #include "objects/object_files/new_asset_file_info.h"
 #include "tests/editor/browsers/browser_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/combo_box.h"
 #include "ui/controls/list_boxes/list_box.h"

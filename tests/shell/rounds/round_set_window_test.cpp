@@ -11,7 +11,7 @@
 #include "bricks/brick_catalogs.h"
 #include "platform/process.h"
 #include "tests/shell/players/screens_fixture.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/list_box.h"
 #include "ui/controls/text_controls/edit_box.h"

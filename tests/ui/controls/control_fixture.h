@@ -20,7 +20,7 @@
 #include "tests/graphics/support/call_log_frame.h"
 #include "tests/ui/toolkit_engine.h"
 #include "tests/ui/window/fixed_font.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/window/window.h"
 
 namespace controltest {

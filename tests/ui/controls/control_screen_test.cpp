@@ -12,7 +12,7 @@
 #include "tests/graphics/support/call_log_frame.h"
 #include "tests/ui/support/screen_root_test.h"
 #include "tests/ui/window/fixed_font.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text_controls/static_text.h"
 #include "ui/root_window/screen_window.h"

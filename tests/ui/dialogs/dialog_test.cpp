@@ -12,7 +12,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "tests/ui/dialogs/dialog_fixture.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text_controls/edit_box.h"
 

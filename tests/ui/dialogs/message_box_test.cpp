@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tests/ui/dialogs/dialog_fixture.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/dialog.h"

@@ -9,7 +9,7 @@
 #include "graphics/fonts/font.h"
 #include "graphics/frame/frame.h"
 #include "graphics/proxies/proxy_frame.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 
 namespace {
 

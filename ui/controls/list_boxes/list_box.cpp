@@ -6,7 +6,7 @@
 #include "foundation/lists/virtual_array.h"
 #include "graphics/fonts/font.h"
 #include "objects/properties/item_reference_property.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/controls/list_boxes/header_control.h"
 #include "ui/controls/scrolling/scroll_bar.h"
 

@@ -23,7 +23,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/ui/toolkit_engine.h"
 #include "tests/ui/window/fixed_font.h"
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 #include "ui/window/window.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/callback.h"
+#include "ui/callback_kinds.h"
 
 CCallbackList::CCallbackList(CCallback* first) {
   if (first != nullptr) Add(first);
