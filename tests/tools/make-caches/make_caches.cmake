@@ -77,6 +77,10 @@ elseif(CASE STREQUAL "GameFirstStartSameBytes")
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "Data.ZIP could not be made")
   endif()
+  # A runtime folder of its own, so the game's one-instance lock is not the
+  # one of a game started beside the tests (or of another suite's run).
+  file(MAKE_DIRECTORY "${WORK}/Runtime")
+  set(ENV{XDG_RUNTIME_DIR} "${WORK}/Runtime")
   execute_process(COMMAND "${WORK}/Game/${game}" /exit WORKING_DIRECTORY "${WORK}/Game"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
