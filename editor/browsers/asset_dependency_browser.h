@@ -11,9 +11,10 @@
 //   pixels wide with the columns "Type" (120), "Name" (120), "Property"
 //   (90) and "Path" (the rest; its edge is not dragged); each result list
 //   shows 9 rows, 500 pixels wide, in the header's columns.
-// - The chooser and the item list behave as in the list browser (a
-//   folder tree or a flat list; "Edit" enabled exactly when the catalog
-//   holds objects; "Selected List" kept under this window's name).
+// - The chooser, the item list and "Edit" are every catalog browser's
+//   (browser_frame.h: a folder tree or a flat list; "Edit"
+//   enabled exactly when the catalog holds objects; "Selected List" kept
+//   under this window's name).
 // - Selecting an item fills both result lists (dependency_collector.h):
 //   the users by scanning every registered catalog, loading every object
 //   and running the event pump once per catalog; the uses from the item's
@@ -32,22 +33,19 @@
 
 #include <cstdint>
 
+#include "editor/browsers/browser_frame.h"
 #include "editor/browsers/dependency_collector.h"
-#include "ui/frames/frame_window.h"
 
-class CJButton;
-class CJComboBox;
 class CJHeader;
 class CJListBox;
 class CVirtualArray;
 
-class CAssetDependencyBrowser : public CJFrameWindow {
+class CAssetDependencyBrowser : public CCatalogBrowserFrame {
  public:
   static constexpr const char* kWindowName = "Asset Dependency Browser";
   static constexpr int32_t kResultWidth = 500;
   static constexpr uint32_t kResultRows = 9;
   static constexpr uint32_t kItemRows = 7;
-  static constexpr int32_t kChooserWidth = 300;
 
   // ---- Construction ----
   // The whole window, unattached; Open attaches it.
@@ -68,9 +66,8 @@ class CAssetDependencyBrowser : public CJFrameWindow {
   // Chooses the catalog (registry index) and selects the item, so that both
   // result lists fill; a catalog outside the registry changes nothing.
   void ShowItem(int32_t registryIndex, int32_t itemIndex);
-  // What choosing a catalog in the chooser does: the setting written, the
-  // item list filled, "Edit" set. The result lists stay.
-  void ChooseCatalog(int32_t registryIndex);
+  // (Choosing a catalog, ChooseCatalog, fills the item list and sets
+  // "Edit"; the result lists stay.)
   // The result lists for the selected item (see Model).
   void CollectForSelectedItem();
   // Shows the item a row of the users or uses list leads to.
@@ -80,30 +77,24 @@ class CAssetDependencyBrowser : public CJFrameWindow {
   void SetEventPump(CDependencyCollector::EventPump pump) { m_Pump = pump; }
 
   // ---- State ----
-  int32_t GetCatalogIndex() const { return m_CatalogIndex; }
-  CVirtualArray* GetCatalog() const { return m_Catalog; }
-  // The selected item's index; -1 for none or a folder.
-  int32_t GetSelectedItem() const;
   const CDependencyCollector& GetUsers() const { return m_Users; }
   const CDependencyCollector& GetUses() const { return m_Uses; }
 
   // ---- Parts ----
   CJHeader* GetUsersHeader() const { return m_UsersHeader; }
   CJListBox* GetUsersList() const { return m_UsersList; }
-  CJComboBox* GetChooser() const { return m_Chooser; }
-  CJListBox* GetItemList() const { return m_ItemList; }
   CJHeader* GetUsesHeader() const { return m_UsesHeader; }
   CJListBox* GetUsesList() const { return m_UsesList; }
-  CJButton* GetEditButton() const { return m_Edit; }
 
-  // ---- Overrides of the frame window ----
-  // The chooser's change, the item list's selection and double click, the
-  // result lists' activations, "Edit"; the rest to the frame window.
+  // ---- Overrides of the catalog browser ----
+  // The item list's selection, the result lists' activations; the
+  // headers' column changes stay inside; the rest to the catalog browser.
   void OnEvent(CJWindow* source, int code) override;
-  // The focused control first; then Enter edits and Escape closes.
-  bool OnKey(int key) override;
-  // Lays the controls out again once the window is built.
-  void SetRect(const Rect& rect) override;
+
+ protected:
+  // The lists and headers to the width, the uses list to the height,
+  // "Edit" centred.
+  void LayOutControls() override;
 
  private:
   // A header with the four columns, and a result list attached to it.
@@ -111,24 +102,12 @@ class CAssetDependencyBrowser : public CJFrameWindow {
   CJListBox* MakeResultList(CJHeader* header);
   // Both result lists show their collectors' rows.
   void ShowResults();
-  void Fill();
-  void Layout();
 
   CJHeader* m_UsersHeader = nullptr;
   CJListBox* m_UsersList = nullptr;
-  CJComboBox* m_Chooser = nullptr;
-  CJListBox* m_ItemList = nullptr;
   CJHeader* m_UsesHeader = nullptr;
   CJListBox* m_UsesList = nullptr;
-  CJButton* m_Edit = nullptr;
-  int32_t m_CatalogIndex = 0;
-  CVirtualArray* m_Catalog = nullptr;
   CDependencyCollector m_Users{CDependencyCollector::Direction::kUsers};
   CDependencyCollector m_Uses{CDependencyCollector::Direction::kUses};
   CDependencyCollector::EventPump m_Pump;
-  // Window height minus the top of "Edit", and minus the uses list's
-  // bottom.
-  int32_t m_ButtonGap = 0;
-  int32_t m_ListGap = 0;
-  bool m_Built = false;
 };

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/input/keyboard.h"
 #include "editor/browsers/browser_previews.h"
 #include "editor/browsers/image_browser.h"
+#include "editor/held_keys.h"
 #include "editor/properties/property_window.h"
 #include "foundation/files/folder_tree.h"
 #include "foundation/lists/virtual_array.h"
@@ -19,18 +19,14 @@
 
 namespace {
 
+using editorkeys::AltHeld;
+using editorkeys::CtrlHeld;
+
 constexpr int kLeftButtonMask = 1;
 // Placement at offsets from the parent's top-left corner.
 constexpr int kPlaceAt = 5;
 // Widths of the chooser and the folder list, in fifths of the font height.
 constexpr int32_t kListWidth = 60;
-
-bool EitherKeyDown(int left, int right) {
-  const CKeyboard& keyboard = GetKeyboard();
-  return keyboard.IsKeyDown(left) || keyboard.IsKeyDown(right);
-}
-bool CtrlHeld() { return EitherKeyDown(29, 285); }
-bool AltHeld() { return EitherKeyDown(56, 312); }
 
 CString Glyph(char16_t ch) {
   const char16_t text[2] = {ch, 0};
@@ -104,11 +100,8 @@ class CObjectBrowser::CSplitBar : public CJWindow {
 
 CObjectBrowser::CObjectBrowser(CJWindow* parent, const char* name, bool chooser, const char* actionText,
                                CCallback* callback, CVirtualArrayList* catalog)
-    : CJFrameWindow(parent, name), m_Callback(callback), m_Section(name) {
+    : CBrowserFrame(parent, name), m_Callback(callback) {
   // 1. The frame.
-  AddCloseButton();
-  AddTransparencyToggle();
-  AddResizeControl();
   SetRectXYWH(kLeft, kTop, kWidth, kHeight);
   const int32_t m = GetMargin();
   m_ColumnLeft = m;
@@ -156,8 +149,7 @@ CObjectBrowser::CObjectBrowser(CJWindow* parent, const char* name, bool chooser,
   m_AutoLoad->SetChecked(autoLoad);
   m_Grid->SetAutoLoad(autoLoad);
   m_TreeToggle->SetText(Glyph(m_PopupTree ? kPopupGlyph : kBesideGlyph));
-  m_Built = true;
-  Layout();
+  FinishBuilding();
 
   // 7. The catalog.
   CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
@@ -186,13 +178,15 @@ CObjectBrowser::~CObjectBrowser() {
 
 int CObjectBrowser::ReadSetting(const char* key, int fallback) const {
   const char* file = GetPlacementFileName();
-  if (file == nullptr || m_Section.IsEmpty()) return fallback;
-  return ReadIniInt(file, m_Section.GetText(), key, fallback);
+  const char* section = GetSection();
+  if (file == nullptr || section == nullptr || *section == 0) return fallback;
+  return ReadIniInt(file, section, key, fallback);
 }
 
 void CObjectBrowser::WriteSetting(const char* key, int value) const {
   const char* file = GetPlacementFileName();
-  if (file != nullptr && !m_Section.IsEmpty()) WriteIniInt(file, m_Section.GetText(), key, value);
+  const char* section = GetSection();
+  if (file != nullptr && section != nullptr && *section != 0) WriteIniInt(file, section, key, value);
 }
 
 // ---- What is shown ----
@@ -315,8 +309,7 @@ void CObjectBrowser::AddItemCells(ListElement folder, bool deep) {
 
 int32_t CObjectBrowser::GetSplitBarX() const { return m_SplitBar != nullptr ? m_SplitBar->GetRect().left : 0; }
 
-void CObjectBrowser::Layout() {
-  if (!m_Built) return;
+void CObjectBrowser::LayOutControls() {
   const int32_t m = GetMargin();
   const int32_t clientHeight = GetHeight() - GetTopInset();
   const int32_t h = clientHeight - 2 * m;
@@ -374,12 +367,6 @@ void CObjectBrowser::Layout() {
   }
 }
 
-void CObjectBrowser::SetRect(const Rect& rect) {
-  const bool resized = rect.Width() != GetWidth() || rect.Height() != GetHeight();
-  CJFrameWindow::SetRect(rect);
-  if (m_Built && resized) Layout();
-}
-
 void CObjectBrowser::RemoveChild(CJWindow* child) {
   if (child == m_Chooser) m_Chooser = nullptr;
   if (child == m_FolderList) m_FolderList = nullptr;
@@ -390,10 +377,10 @@ void CObjectBrowser::RemoveChild(CJWindow* child) {
   if (child == m_TreeToggle) m_TreeToggle = nullptr;
   if (child == m_AutoLoad) m_AutoLoad = nullptr;
   if (child == m_LoadNow) m_LoadNow = nullptr;
-  if (m_Built && (m_FolderList == nullptr || m_Grid == nullptr || m_SplitBar == nullptr || m_TreeToggle == nullptr ||
-                  m_AutoLoad == nullptr || m_LoadNow == nullptr))
-    m_Built = false;
-  CJFrameWindow::RemoveChild(child);
+  if (m_FolderList == nullptr || m_Grid == nullptr || m_SplitBar == nullptr || m_TreeToggle == nullptr ||
+      m_AutoLoad == nullptr || m_LoadNow == nullptr)
+    StopLayout();
+  CBrowserFrame::RemoveChild(child);
 }
 
 // ---- Events ----
@@ -430,7 +417,7 @@ void CObjectBrowser::Activate() {
 
 void CObjectBrowser::OnEvent(CJWindow* source, int code) {
   if (source == nullptr) {
-    CJFrameWindow::OnEvent(source, code);
+    CBrowserFrame::OnEvent(source, code);
     return;
   }
   if (source == m_FolderList && code == 1) {
@@ -461,26 +448,19 @@ void CObjectBrowser::OnEvent(CJWindow* source, int code) {
   } else if ((source == m_ActionButton && code == 0) || (source == m_Grid && code == CImageBrowser::kActivatedEvent)) {
     Activate();
   } else {
-    CJFrameWindow::OnEvent(source, code);
+    CBrowserFrame::OnEvent(source, code);
   }
 }
 
-bool CObjectBrowser::OnKey(int key) {
-  if (CJFrameWindow::OnKey(key)) return true;
-  if (key == windowkeys::kBackspace) {
-    const ListElement folder = m_FolderList->GetSelectedId();
-    if (m_Tree != nullptr && folder != kNoListElement && folder != m_Tree->GetRoot())
-      SelectFolder(m_Tree->GetParent(folder));
-    return true;
-  }
-  if (key == windowkeys::kEscape) {
-    RequestClose();
-    return true;
-  }
-  return false;
+bool CObjectBrowser::OnBrowserKey(int key) {
+  if (key != windowkeys::kBackspace) return false;
+  const ListElement folder = m_FolderList->GetSelectedId();
+  if (m_Tree != nullptr && folder != kNoListElement && folder != m_Tree->GetRoot())
+    SelectFolder(m_Tree->GetParent(folder));
+  return true;
 }
 
 void CObjectBrowser::Update(float seconds) {
   if (m_LoadNow != nullptr && m_Grid != nullptr) m_LoadNow->SetEnabled(m_Grid->HasCellsNotLoaded());
-  CJFrameWindow::Update(seconds);
+  CBrowserFrame::Update(seconds);
 }

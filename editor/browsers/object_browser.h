@@ -5,8 +5,9 @@
 // action button (such as "Select") with the selected item's name beside it.
 //
 // Model
-// - Built 600 x 400 at (20, 20) with the close button, the transparency
-//   toggle and the resize control; "Auto Load" and "Load Now" sit in the
+// - A browser frame (browser_frame.h), built 600 x 400 at (20, 20) with
+//   the close button, the transparency toggle and the resize control;
+//   "Auto Load" and "Load Now" sit in the
 //   title bar left of the toggle. The placement (with the size) is restored
 //   from the placement file under the window's name, which also keeps
 //   "Split Bar Pos" (x of the split bar, default 130), "Popup Tree" (0 or 1,
@@ -31,7 +32,7 @@
 //   gets a property window. The action button is enabled exactly while an
 //   item (not a folder) is selected; the status text shows its name.
 // - Backspace goes to the parent folder (nothing at the root); Escape
-//   closes the window.
+//   closes the window. Every change of size lays the window out.
 // - A catalog without a folder tree of its own is shown through a flat
 //   tree the browser builds (one folder, every item). The catalog and its
 //   tree are not owned; the callback is.
@@ -42,9 +43,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "editor/browsers/browser_frame.h"
 #include "foundation/lists/list_model.h"
 #include "objects/catalogs/virtual_array_registry.h"
-#include "ui/frames/frame_window.h"
 
 class CCallback;
 class CImageBrowser;
@@ -57,12 +58,11 @@ class CVirtualArray;
 class CVirtualArrayFolderTree;
 class CVirtualArrayList;
 
-class CObjectBrowser : public CJFrameWindow {
+class CObjectBrowser : public CBrowserFrame {
  public:
+  // The size it is built at (at kLeft, kTop).
   static constexpr int32_t kWidth = 600;
   static constexpr int32_t kHeight = 400;
-  static constexpr int32_t kLeft = 20;
-  static constexpr int32_t kTop = 20;
   // The split bar: its size, its default x and how near the window's
   // edges it may be dragged.
   static constexpr int32_t kSplitBarSize = 8;
@@ -109,8 +109,8 @@ class CObjectBrowser : public CJFrameWindow {
   void ShowNewItem(int32_t index);
 
   // ---- Layout ----
-  // Places every control for the split bar and the popup state.
-  void Layout();
+  // Layout (the browser frame's) places every control for the split bar
+  // and the popup state.
   bool IsPopupTree() const { return m_PopupTree; }
   int32_t GetSplitBarX() const;
 
@@ -134,11 +134,14 @@ class CObjectBrowser : public CJFrameWindow {
   // The events of the folder list, grid, chooser, toggle, "Auto Load",
   // "Load Now", split bar and action button; the rest the frame window's.
   void OnEvent(CJWindow* source, int code) override;
-  // After the children: Backspace and Escape.
-  bool OnKey(int key) override;
-  // Once built, every size change lays the window out.
-  void SetRect(const Rect& rect) override;
+  // A control the layout needs leaving stops the layout.
   void RemoveChild(CJWindow* child) override;
+
+ protected:
+  // Places every control for the split bar and the popup state.
+  void LayOutControls() override;
+  // Backspace (after the children; Escape is the frame's).
+  bool OnBrowserKey(int key) override;
 
  private:
   class CFolderOnlyModel;
@@ -172,11 +175,9 @@ class CObjectBrowser : public CJFrameWindow {
   std::unique_ptr<CVirtualArrayFolderTree> m_FlatTree;
   std::unique_ptr<CFolderOnlyModel> m_FolderModel;
   PreviewFactory m_Factory = nullptr;
-  bool m_Built = false;
   // Set while the browser chooses a folder itself.
   bool m_Choosing = false;
   bool m_PopupTree = false;
   int32_t m_ColumnTop = 0;
   int32_t m_ColumnLeft = 0;
-  CString m_Section;
 };

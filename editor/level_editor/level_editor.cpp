@@ -298,12 +298,7 @@ bool CLevelEditor::OnKey(int key) {
     }
     case windowkeys::kEnter: {
       if (!GetFirstSelected() || !m_PrimaryBrick) return false;
-      CRoundSet* set = GetCurrentRoundSet();
-      CPlayfield* playfield = Playfield();
-      CObject* owner = set && playfield && playfield->m_RoundSetIndex >= 0
-                           ? set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex))
-                           : nullptr;
-      OpenPropertyWindow(m_PrimaryBrick, owner, false);
+      OpenPropertyWindow(m_PrimaryBrick, GetRoundOwner(), false);
       return true;
     }
     case windowkeys::kInsert:
@@ -321,12 +316,8 @@ bool CLevelEditor::OnKey(int key) {
       TestPlay(key == windowkeys::kF7);
       return true;
     case windowkeys::kEscape:
-      m_Selection.Clear();
-      m_PrimaryBrick = nullptr;
-      NotifySelectionChanged();
-      ClosePropertyWindow();
-      Destroy();
-      GetGameShell().GoToMainMenu();
+      // `this` is gone after Exit.
+      Exit();
       return true;
     default:
       return false;

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/sound/sound_list.h"
 #include "bricks/base/brick_base.h"
@@ -16,6 +15,7 @@
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_set.h"
 #include "bricks/scripts/script_position.h"
+#include "editor/held_keys.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/level_editor.h"
 #include "editor/properties/property_window.h"
@@ -29,20 +29,16 @@
 
 namespace {
 
+using editorkeys::AltHeld;
+using editorkeys::CtrlHeld;
+using editorkeys::ShiftHeld;
+
 // Button masks of drags.
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 constexpr int kMiddleButton = 4;
 // The left button's index, as presses and double clicks name it.
 constexpr int kLeftButtonIndex = 0;
-
-bool EitherKeyDown(int left, int right) {
-  const CKeyboard& keyboard = GetKeyboard();
-  return keyboard.IsKeyDown(left) || keyboard.IsKeyDown(right);
-}
-bool ShiftHeld() { return EitherKeyDown(42, 54); }
-bool CtrlHeld() { return EitherKeyDown(29, 285); }
-bool AltHeld() { return EitherKeyDown(56, 312); }
 
 CPlayfield* Playfield() { return CPlayfield::GetInstance(); }
 
@@ -509,12 +505,7 @@ bool CLevelEditor::OnDoubleClick(int button, SPoint point, bool* alsoPress) {
   if (m_Picker) {
     m_Picker->OnEvent(this, 0);
   } else {
-    CRoundSet* set = GetCurrentRoundSet();
-    CPlayfield* playfield = Playfield();
-    CObject* owner = set && playfield && playfield->m_RoundSetIndex >= 0
-                         ? set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex))
-                         : nullptr;
-    OpenPropertyWindow(m_PrimaryBrick, owner, false);
+    OpenPropertyWindow(m_PrimaryBrick, GetRoundOwner(), false);
   }
   return true;
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "app/input/keyboard.h"
 #include "editor/clipboard/object_clipboard.h"
+#include "editor/held_keys.h"
 #include "editor/polygon/polygon_points.h"
 #include "foundation/math/fast_math.h"
 #include "graphics/colour/color.h"
@@ -16,6 +16,10 @@
 
 namespace {
 
+using editorkeys::AltHeld;
+using editorkeys::CtrlHeld;
+using editorkeys::ShiftHeld;
+
 constexpr int kLeftButtonIndex = 0;
 constexpr int kRightButtonIndex = 1;
 // The cursor table's default and moving cursors.
@@ -23,14 +27,6 @@ constexpr int kDefaultCursor = 0;
 constexpr int kMovingCursor = 6;
 // Placement at the mouse pointer.
 constexpr int kPlaceAtMouse = 22;
-
-bool EitherKeyDown(int left, int right) {
-  const CKeyboard& keyboard = GetKeyboard();
-  return keyboard.IsKeyDown(left) || keyboard.IsKeyDown(right);
-}
-bool ShiftHeld() { return EitherKeyDown(42, 54); }
-bool CtrlHeld() { return EitherKeyDown(29, 285); }
-bool AltHeld() { return EitherKeyDown(56, 312); }
 
 // A cursor of the sequence catalog by name; the default cursor while the
 // data has none of that name.

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/input/keyboard.h"
 #include "editor/browsers/asset_dependency_browser.h"
+#include "editor/held_keys.h"
 #include "editor/properties/property_editor.h"
 #include "graphics/colour/color.h"
 #include "graphics/colour/palette.h"
@@ -27,6 +27,8 @@
 
 namespace {
 
+using editorkeys::ShiftHeld;
+
 CPropertyWindow* g_Current = nullptr;
 // Every property window not yet deleted, the current one and those on
 // their way out. Never destroyed: objects deleted by static destructors at
@@ -35,9 +37,6 @@ std::vector<CPropertyWindow*>& LiveWindows() {
   static auto* s_Windows = new std::vector<CPropertyWindow*>();
   return *s_Windows;
 }
-
-constexpr int kLeftShiftScanCode = 42;
-constexpr int kRightShiftScanCode = 54;
 
 // Placement codes: at the own rectangle; the parent's top-left corner;
 // below the reference, left edges aligned; along the parent's right edge,
@@ -66,11 +65,6 @@ constexpr int32_t kBandShadeLevel = 96;
 // out.
 constexpr int32_t kListed = 0;
 constexpr int32_t kListedDisabled = 1;
-
-bool ShiftHeld() {
-  const CKeyboard& keyboard = GetKeyboard();
-  return keyboard.IsKeyDown(kLeftShiftScanCode) || keyboard.IsKeyDown(kRightShiftScanCode);
-}
 
 CString PageName(const CString& category) { return category.IsEmpty() ? CString("General") : category; }
 

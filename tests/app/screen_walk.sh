@@ -21,7 +21,10 @@
 #                           a walk prefixes its step or keeps a picture.
 #   points, click           where a picture point lies on the display, for
 #                           a picture scaled into a window (the readers,
-#                           the waits and press then go through them).
+#                           the waits and press then go through them); a
+#                           click held longer or with another button.
+#   whole_shot              how f10 finds its picture, for a walk that
+#                           reads the pictures only after the game ended.
 #
 # Reading the screen (picture coordinates, the last dump):
 #   points X1 X2 Y1 Y2 [STEP]
@@ -58,6 +61,10 @@
 #                           have passed.
 #   key KEY WHAT TEST ARG...
 #                           the same with a key, at most 6 presses.
+#   key_once KEY WHAT TEST ARG...
+#                           KEY pressed once, then await: for a key that
+#                           toggles (a second press on a slow frame would
+#                           undo the first).
 #   f10 LABEL               F10 (pressed again, 4 times at most, when no
 #                           picture comes within 3 s: a tutorial page takes
 #                           any key); the new picture is then $file and is
@@ -197,6 +204,11 @@ key() {
     sw_presses=$((sw_presses + 1))
     [ $sw_presses -ge 6 ] && lost "no $sw_what after 6 presses of $sw_key"
   done
+}
+key_once() {
+  xdotool key "$1"
+  shift
+  await "$@"
 }
 taken() { ls "$folder" | grep -c "^Caskwel Screen Shot [0-9]*\.TGA$" || true; }
 whole_shot() {

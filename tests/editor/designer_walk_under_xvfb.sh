@@ -69,47 +69,47 @@ export BEFORE="$before"
 walk_started=$(date +%s)
 vd_run 800x600 designer_walk_under_xvfb '
   . "$VD_LIB"
+  . "$VD_WALK"
   folder=$(dirname "$1")
-  dump=$XDG_RUNTIME_DIR/now.xwd
   shots=$XDG_RUNTIME_DIR/shots.txt
   : > "$shots"
 
-  # ---- Reading the screen ----
-  # points X1 X2 Y1 Y2: every second pixel of the box.
-  points() {
-    y=$3
-    while [ $y -le $4 ]; do
-      x=$1
-      while [ $x -le $2 ]; do
-        printf " %s,%s" $x $y
-        x=$((x + 2))
-      done
-      y=$((y + 2))
-    done
-  }
-  dump() {
-    kill -0 $pid 2> /dev/null || fail "step $step: the game ended by itself"
-    xwd -silent -root > "$dump" || fail "xwd could not read the display"
-  }
   # A failing step keeps the screen it last saw (failed.xwd in the output
   # folder) and its screenshots.
   walk_fail() {
-    cp "$dump" "$OUTPUT/failed.xwd" 2> /dev/null || true
     cp "$shots" "$OUTPUT/shots.txt" 2> /dev/null || true
     fail "$1"
   }
+  said() { echo "step $step: $1 ($(($(date +%s) - started)) s)"; }
+  lost() { walk_fail "step $step: $1"; }
+  # click X Y [BUTTON]: a press held for half a second (the game reads the
+  # buttons once a frame, and a sanitizer build on a loaded machine draws
+  # few of them); press clicks through it, with BUTTON when set.
+  click() {
+    xdotool mousemove $(($1 + ox)) $2
+    sleep 0.15
+    xdotool mousedown ${3:-${BUTTON:-1}}
+    sleep 0.5
+    xdotool mouseup ${3:-${BUTTON:-1}}
+  }
+  # Keys go through key_once: they queue up and are not lost as short
+  # clicks are, and most keys of the walk toggle (F6 into a test game and
+  # back, Escape into the pause window and out, Alt+P).
+  # The game writes each picture whole within the frame that took F10, and
+  # the pictures are read only after the game has ended: f10 takes the
+  # newest at once.
+  whole_shot() { file=$folder/$(ls "$folder" | grep "^Caskwel Screen Shot [0-9]*\.TGA$" | sort | tail -n 1); }
+
+  # ---- Reading the screen ----
   # matching REGEX X1 X2 Y1 Y2: how many points of the box in the last dump
   # have a colour the pattern matches.
   matching() {
     pattern=$1
     shift
-    "$PROBE" "$dump" $(points "$@") | tail -n +2 | grep -cE "$pattern" || true
+    colours "$@" | grep -cE "$pattern" || true
   }
-  light() { matching "^(white|[B-F].[B-F].[B-F].)$" "$@"; }
   # The pale blue-white of the property window'"'"'s labels and lists.
   pale() { matching "^(white|[8-F][0-9A-F][A-F][0-9A-F][B-F][0-9A-F])$" "$@"; }
-  gold() { matching "^[D-F][0-9A-F][A-F][0-9A-F][5-9A-C][0-9A-F]$" "$@"; }
-  title() { [ "$(gold "$@")" -ge 8 ]; }
   # The faces of the bricks the designer lays, by colour: red, orange,
   # grey, and the dull green of the row.
   RED="^[9-F][0-9A-F][2-5][0-9A-F][2-6][0-9A-F]$"
@@ -119,16 +119,8 @@ vd_run 800x600 designer_walk_under_xvfb '
   # brick REGEX X Y: the face of a brick of that colour is centred there
   # (most points of a 24 x 8 box around the centre).
   brick() { [ "$(matching "$1" $(($2 - 12)) $(($2 + 12)) $(($3 - 4)) $(($3 + 4)))" -ge 40 ]; }
-  # colours X1 X2 Y1 Y2: the points themselves, one a line.
-  colours() { "$PROBE" "$dump" $(points "$@") | tail -n +2; }
-  # changed X1 X2 Y1 Y2 FILE: the box differs from what FILE holds.
-  changed() {
-    colours $1 $2 $3 $4 > "$XDG_RUNTIME_DIR/box.txt"
-    [ "$(paste -d " " "$5" "$XDG_RUNTIME_DIR/box.txt" | awk "\$1 != \$2" | wc -l)" -ge 3 ]
-  }
 
   # The windows of the walk.
-  is_menu() { [ "$(light 684 756 197 207)" -ge 10 ] && [ "$(light 706 734 309 319)" -ge 4 ]; }
   # The editor: the palette'"'"'s menu bar at the top right.
   is_editor() { [ "$(light 612 790 25 37)" -ge 12 ]; }
   # A tutorial page: its dark blue panel across the middle of the playfield
@@ -136,82 +128,7 @@ vd_run 800x600 designer_walk_under_xvfb '
   page_open() { [ "$(matching "^[0-3][0-9A-F][1-5][0-9A-F][2-7][0-9A-F]$" 80 520 302 318)" -ge 1000 ]; }
   no_page() { ! page_open; }
 
-  # await WHAT TEST ARG...: dumps the screen until TEST ARG... holds, for
-  # up to 60 s.
-  await() {
-    what=$1
-    shift
-    tries=0
-    while :; do
-      dump
-      "$@" && break
-      tries=$((tries + 1))
-      [ $tries -gt 240 ] && walk_fail "step $step: no $what within 60 s"
-      sleep 0.25
-    done
-    echo "step $step: $what ($(($(date +%s) - started)) s)"
-  }
-  # click X Y [BUTTON]: a press held for a few frames (the game reads the
-  # buttons once a frame, and a sanitizer build on a loaded machine draws
-  # few of them).
-  click() {
-    xdotool mousemove $1 $2
-    sleep 0.15
-    xdotool mousedown ${3:-1}
-    sleep 0.5
-    xdotool mouseup ${3:-1}
-  }
-  # press X Y WHAT TEST ARG...: clicks at X,Y until TEST holds; the click is
-  # repeated every 5 s (a click that lands while a window fades in is lost).
-  press() {
-    px=$1 py=$2 what=$3
-    shift 3
-    presses=0
-    while :; do
-      click $px $py ${BUTTON:-1}
-      tries=0
-      while [ $tries -lt 20 ]; do
-        sleep 0.25
-        dump
-        "$@" && { echo "step $step: $what ($(($(date +%s) - started)) s)"; return 0; }
-        tries=$((tries + 1))
-      done
-      presses=$((presses + 1))
-      [ $presses -ge 6 ] && walk_fail "step $step: no $what after 6 clicks at $px,$py"
-    done
-  }
-  # key KEY WHAT TEST ARG...: presses KEY once and waits until TEST holds.
-  # Keys queue up and are not lost as short clicks are, and most of the
-  # walk'"'"'s keys toggle (F6 into a test game and back, Escape into the pause
-  # window and out, Alt+P): a second press on a slow frame would undo the
-  # first.
-  key() {
-    k=$1
-    shift
-    xdotool key $k
-    await "$@"
-  }
-  # f10 LABEL: a numbered screenshot, kept under LABEL for the sheet.
-  taken() { ls "$folder" | grep -c "^Caskwel Screen Shot [0-9]*\.TGA$" || true; }
-  f10() {
-    before=$(taken)
-    presses=0
-    until [ "$(taken)" -gt "$before" ]; do
-      presses=$((presses + 1))
-      [ $presses -gt 4 ] && walk_fail "step $step: F10 wrote no screenshot after 4 presses"
-      xdotool key F10
-      tries=0
-      while [ $tries -lt 12 ] && [ "$(taken)" -le "$before" ]; do
-        sleep 0.25
-        tries=$((tries + 1))
-      done
-    done
-    # The game writes the file whole within the frame that took the key;
-    # it is read only after the game has ended.
-    file=$folder/$(ls "$folder" | grep "^Caskwel Screen Shot [0-9]*\.TGA$" | sort | tail -n 1)
-    printf "%s=%s\n" "$1" "$file" >> "$shots"
-    echo "step $step: F10, $1 ($(($(date +%s) - started)) s)"
-  }
+  # ---- Dragging ----
   # rdrag X1 X2 Y: a right drag along a row.
   # Both drags hold the button still for a few frames first: the game reads
   # the buttons once a frame, and a drag that moves on at once would start
@@ -230,8 +147,8 @@ vd_run 800x600 designer_walk_under_xvfb '
     sleep 0.1
     xdotool mouseup 3
   }
-  # band X1 Y1 X2 Y2: a left drag from empty space, a band.
-  band() {
+  # drag_band X1 Y1 X2 Y2: a left drag from empty space, a band.
+  drag_band() {
     xdotool mousemove $1 $2
     sleep 0.15
     xdotool mousedown 1
@@ -267,7 +184,7 @@ vd_run 800x600 designer_walk_under_xvfb '
       click 300 450
       sleep 0.5
     done
-    echo "step $step: the page closed by a click ($(($(date +%s) - started)) s)"
+    said "the page closed by a click"
   }
   # The editor greets a designer with its page.
   close_page
@@ -323,7 +240,7 @@ vd_run 800x600 designer_walk_under_xvfb '
   step=4
   click 150 230
   sleep 0.4
-  key Return "the red brick'"'"'s property window" title 95 350 345 358
+  key_once Return "the red brick'"'"'s property window" title 95 350 345 358
   f10 "4 the property window of the brick"
   slot() { [ "$(pale 60 200 533 547)" -ge 10 ]; }
   press 322 540 "an empty plug-in slot" slot
@@ -370,7 +287,7 @@ vd_run 800x600 designer_walk_under_xvfb '
   BUTTON=3 press 560 170 "a path polygon brick" changed 540 580 160 180 "$XDG_RUNTIME_DIR/empty.txt"
   # Ed.Poly: the check box shows its cross.
   ed_poly() { [ "$(pale 611 621 152 164)" -ge 4 ]; }
-  key alt+p "Ed.Poly on" ed_poly
+  key_once alt+p "Ed.Poly on" ed_poly
   for at in "420 160" "580 160" "580 300" "420 300"; do
     click $at
     sleep 0.4
@@ -380,7 +297,7 @@ vd_run 800x600 designer_walk_under_xvfb '
   BUTTON=3 press 420 300 "the path closed by a right click" changed 420 580 300 302 "$XDG_RUNTIME_DIR/open.txt"
   f10 "5 a path clicked and closed"
   no_ed_poly() { ! ed_poly; }
-  key alt+p "Ed.Poly off" no_ed_poly
+  key_once alt+p "Ed.Poly off" no_ed_poly
 
   # ---- 6. Three bricks aligned and spaced ----
   step=6
@@ -389,7 +306,7 @@ vd_run 800x600 designer_walk_under_xvfb '
   # the keys again, over the same box, come to the same line.
   attempts=0
   while :; do
-    band 110 200 520 295
+    drag_band 110 200 520 295
     sleep 0.3
     xdotool key alt+8
     sleep 0.3
@@ -404,7 +321,7 @@ vd_run 800x600 designer_walk_under_xvfb '
     attempts=$((attempts + 1))
     [ $attempts -ge 4 ] && walk_fail "step 6: the three bricks not in one line after 4 bands"
   done
-  echo "step 6: the three bricks in one line, evenly spaced ($(($(date +%s) - started)) s)"
+  said "the three bricks in one line, evenly spaced"
   f10 "6 aligned and spaced"
 
   # ---- 7. Copied into the next round ----
@@ -419,7 +336,7 @@ vd_run 800x600 designer_walk_under_xvfb '
   xdotool mousemove 150 420
   sleep 0.3
   pasted() { brick "$RED" 150 420 && brick "$ORANGE" 310 420 && brick "$GREY" 470 420; }
-  key ctrl+v "the copies under the mouse" pasted
+  key_once ctrl+v "the copies under the mouse" pasted
   f10 "7 pasted under the mouse"
 
   # ---- 8. Test play and back ----
@@ -427,13 +344,13 @@ vd_run 800x600 designer_walk_under_xvfb '
   # The test game: the palette gone, the copies laid (the orange and grey
   # ones stand still; the red one circles).
   playing() { ! is_editor && brick "$ORANGE" 310 420 && brick "$GREY" 470 420; }
-  key F6 "the test game" playing
+  key_once F6 "the test game" playing
   dump
   colours 690 792 182 196 > "$XDG_RUNTIME_DIR/time0.txt"
   press 320 450 "the ball launched: the clock runs" changed 690 792 182 196 "$XDG_RUNTIME_DIR/time0.txt"
   f10 "8 the test game"
   pause() { title 370 430 209 219; }
-  key Escape "Pause" pause
+  key_once Escape "Pause" pause
   f10 "8 Pause"
   # "Abort Game" asks "End Game Confirmation" only when the game has scored:
   # a test game starts flagged as cheated, at 0 points, but a brick the ball

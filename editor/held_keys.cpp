@@ -1,0 +1,29 @@
+#include "editor/held_keys.h"
+
+#include "app/input/keyboard.h"
+
+namespace {
+
+// Scan codes of the left and right key of each pair (the right Ctrl and
+// Alt are extended codes).
+constexpr int kLeftShift = 42;
+constexpr int kRightShift = 54;
+constexpr int kLeftCtrl = 29;
+constexpr int kRightCtrl = 285;
+constexpr int kLeftAlt = 56;
+constexpr int kRightAlt = 312;
+
+bool EitherKeyDown(int left, int right) {
+  const CKeyboard& keyboard = GetKeyboard();
+  return keyboard.IsKeyDown(left) || keyboard.IsKeyDown(right);
+}
+
+}  // namespace
+
+namespace editorkeys {
+
+bool ShiftHeld() { return EitherKeyDown(kLeftShift, kRightShift); }
+bool CtrlHeld() { return EitherKeyDown(kLeftCtrl, kRightCtrl); }
+bool AltHeld() { return EitherKeyDown(kLeftAlt, kRightAlt); }
+
+}  // namespace editorkeys
