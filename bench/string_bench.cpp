@@ -148,7 +148,7 @@ BENCH_RATIO(BM_CStringAppendChars, BM_StdStringAppendChars);
 BENCH_RATIO(BM_CStringAppendCharsReserved, BM_StdStringAppendChars);
 BENCH_RATIO(BM_CStringSetPath, BM_StdStringPathJoin);
 BENCH_RATIO(BM_CStringFind, BM_StdStringFind);
-BENCH_RATIO(BM_CStringFindNoCase, BM_StdStringFind);
-BENCH_RATIO(BM_CStringFindWide, BM_StdStringFind);
+BENCH_RATIO(BM_CStringFindNoCase, BM_StdSearchNoCase);
+BENCH_RATIO(BM_CStringFindWide, BM_StdU16StringFind);
 
 }  // namespace
