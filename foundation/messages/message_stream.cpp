@@ -130,11 +130,13 @@ void CMessageStream::AppendBytes(const void* data, uint32_t n) {
 
 void CMessageStream::Free() {
   m_ReadMap.reset();
+  m_LastRead = m_LastHandlerRead = {};
   m_WriteMap.reset();
   m_LastWritten = {};
   delete[] m_Buffer;
   m_Buffer = nullptr;
   m_Capacity = 0;
+  m_WriteRoomBits = 0;
   Clear();
   m_Handlers.Free();
   m_CurrentHandler = nullptr;
@@ -185,7 +187,7 @@ bool CMessageStream::DispatchNext() {
   if (m_Stopped) return false;
   AlignRead();
   const uint64_t start = m_ReadBit;
-  const int32_t index = ReadItemIndex(m_HandlerCatalogue);
+  const int32_t index = ReadItemIndexVia(m_HandlerCatalogue, m_LastHandlerRead);
   CStreamHandler* handler = GetHandler(static_cast<uint32_t>(index));
   // No handler: the stream named none (an empty name, which the catalogue
   // answers with -1).
@@ -216,6 +218,7 @@ const char* CMessageStream::CurrentHandlerName() const {
 
 void CMessageStream::ResetDictionaries() {
   m_LastWritten = {};
+  m_LastRead = m_LastHandlerRead = {};
   for (auto* map : {&m_ReadMap, &m_WriteMap}) {
     if (*map)
       (*map)->ForgetAll();
@@ -261,7 +264,10 @@ int32_t CMessageStream::ReadItemReference(CVirtualArray& catalogue) {
 }
 
 int32_t CMessageStream::ReadItemIndexFirstTime(CVirtualArray& catalogue) {
-  if (!m_ReadMap) m_ReadMap = std::make_unique<CCatalogIndexMap>();
+  if (!m_ReadMap) {
+    m_ReadMap = std::make_unique<CCatalogIndexMap>();
+    m_LastRead = m_LastHandlerRead = {};
+  }
   CCatalogIndexTable* table = m_ReadMap->Find(catalogue);
   if (!table) {
     int32_t raw = 0;
@@ -374,6 +380,7 @@ void CMessageStream::Reserve(uint32_t extra) {
   delete[] m_Buffer;
   m_Buffer = buffer;
   m_Capacity = static_cast<uint32_t>(capacity);
+  m_WriteRoomBits = m_Capacity >= 8 ? (uint64_t{m_Capacity} - 7) * 8 : 0;
 }
 
 void CMessageStream::PutBytes(const void* data, uint32_t n) {

@@ -245,18 +245,7 @@ class CMessageStream {
     WriteItemIndexFirstTime(index, catalogue);
   }
   // The reader's own index of the item that was written.
-  int32_t ReadItemIndex(CVirtualArray& catalogue) {
-    // The steady state inline: the catalogue's table exists and the item's
-    // name came before, so only its code is read.
-    if (CCatalogIndexTable* table = m_ReadMap ? m_ReadMap->Find(catalogue) : nullptr) {
-      IntArray& entries = table->entries;
-      const uint32_t count = entries.GetCount();
-      const uint32_t item = count >= 2 ? ReadTruncatedBinary(count - 1) : 0;
-      if (item < count && entries[item] >= 0) return entries[item];
-      return ReadItemName(*table, item, catalogue);
-    }
-    return ReadItemIndexFirstTime(catalogue);
-  }
+  int32_t ReadItemIndex(CVirtualArray& catalogue) { return ReadItemIndexVia(catalogue, m_LastRead); }
   // A reference that may be none: a bit (1: none, for any index below 0),
   // then, for an item, WriteItemIndex. The reader answers -1 for none.
   void WriteItemReference(int32_t index, const CVirtualArray& catalogue);
@@ -375,7 +364,7 @@ class CMessageStream {
     // would make the compiler reload the writer's fields after it.
     AlignWrite();
     const auto at = static_cast<uint32_t>(m_WriteBit >> 3);
-    if (m_Capacity - at < 8) Reserve(8);
+    if (m_WriteBit >= m_WriteRoomBits) Reserve(8);
     StoreWord(m_Buffer + at, value);
     m_WriteBit += 8;
   }
@@ -465,13 +454,43 @@ class CMessageStream {
     // above the new end and the byte's bits need no mask.)
     const auto at = static_cast<uint32_t>(m_WriteBit >> 3);
     const auto used = static_cast<uint32_t>(m_WriteBit & 7);
-    if (m_Capacity - at < 8) Reserve(8);
+    if (m_WriteBit >= m_WriteRoomBits) Reserve(8);
     const uint64_t word = m_LastByte | (static_cast<uint64_t>(value) << used);
     m_WriteBit += n;
     m_LastByte = static_cast<uint32_t>(word >> ((used + n) & ~7u));
     StoreWord(m_Buffer + at, word);
   }
   void WriteItemIndexFirstTime(int32_t index, const CVirtualArray& catalogue);  // count and name as needed
+  // A catalogue's read table as last found, valid while the catalogue keeps
+  // its list id and the read dictionary its generation (what Find would
+  // answer then). Emptied whenever the read dictionary is made anew.
+  struct LastRead {
+    const CVirtualArray* catalogue = nullptr;
+    CCatalogIndexTable* table = nullptr;
+    int32_t id = -1;
+    uint32_t generation = 0;
+  };
+  // ReadItemIndex through one of the remembered tables: DispatchNext keeps
+  // its own for the handler numbers, so that messages that read an item
+  // keep theirs.
+  int32_t ReadItemIndexVia(CVirtualArray& catalogue, LastRead& last) {
+    // The steady state inline: the catalogue's table exists and the item's
+    // name came before, so only its code is read.
+    CCatalogIndexTable* table;
+    if (&catalogue == last.catalogue && catalogue.GetUniqueID() == last.id &&
+        m_ReadMap->GetGeneration() == last.generation) {
+      table = last.table;
+    } else if (m_ReadMap && (table = m_ReadMap->Find(catalogue))) {
+      last = {&catalogue, table, catalogue.GetUniqueID(), m_ReadMap->GetGeneration()};
+    } else {
+      return ReadItemIndexFirstTime(catalogue);
+    }
+    IntArray& entries = table->entries;
+    const uint32_t count = entries.GetCount();
+    const uint32_t item = count >= 2 ? ReadTruncatedBinary(count - 1) : 0;
+    if (item < count && entries[item] >= 0) return entries[item];
+    return ReadItemName(*table, item, catalogue);
+  }
   // ReadItemIndex when the catalogue has no table yet: the count, then the
   // code and, the first time, the name.
   int32_t ReadItemIndexFirstTime(CVirtualArray& catalogue);
@@ -563,6 +582,9 @@ class CMessageStream {
   CStreamHandlerCatalogue m_HandlerCatalogue;
   uint8_t* m_Buffer = nullptr;
   uint32_t m_Capacity = 0;
+  // The bit count from which the writer's eight-byte store at its first
+  // byte that is not whole would pass the buffer's end (0 without a buffer).
+  uint64_t m_WriteRoomBits = 0;
   // The reader: the count of bits read. The next whole byte is that in
   // bytes, rounded up; the bits of a byte partly read are its unread bits.
   uint64_t m_ReadBit = 0;
@@ -597,6 +619,7 @@ class CMessageStream {
     uint32_t generation = 0;
   };
   LastWritten m_LastWritten;
+  LastRead m_LastRead, m_LastHandlerRead;  // see ReadItemIndexVia
   bool m_Stopped = false;
   CString m_StopReason;
 };
