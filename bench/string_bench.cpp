@@ -1,8 +1,12 @@
 // CString against std::string on the operations the engine leans on: copying
 // a name (a count increment against a deep copy), building a text by appends
-// (exact capacities against geometric growth), and searching.
+// (exact capacities against geometric growth), and searching. Each search
+// has a peer doing the same work: a search with case against
+// std::string::find, one without case against std::search with the same
+// ASCII folding, one in 16-bit text against std::u16string::find.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "bench/support/ratios.h"
@@ -107,12 +111,44 @@ void BM_StdStringFind(benchmark::State& state) {
 }
 BENCHMARK(BM_StdStringFind);
 
+// The engine's rule: ASCII letters match either case, other bytes as they are.
+inline unsigned char FoldAscii(unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
+
+void BM_StdSearchNoCase(benchmark::State& state) {
+  std::string name(kName), pattern("SHINY");
+  for (auto _ : state) {
+    const auto hit = std::search(name.begin(), name.end(), pattern.begin(), pattern.end(),
+                                 [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
+    benchmark::DoNotOptimize(hit == name.end() ? -1 : hit - name.begin());
+  }
+}
+BENCHMARK(BM_StdSearchNoCase);
+
+// A lowered copy searched with case: the other way to search without case.
+void BM_StdStringFindLoweredCopy(benchmark::State& state) {
+  std::string name(kName), pattern("SHINY");
+  std::transform(pattern.begin(), pattern.end(), pattern.begin(), [](char c) { return FoldAscii(c); });
+  for (auto _ : state) {
+    std::string folded(name);
+    std::transform(folded.begin(), folded.end(), folded.begin(), [](char c) { return FoldAscii(c); });
+    benchmark::DoNotOptimize(folded.find(pattern));
+  }
+}
+BENCHMARK(BM_StdStringFindLoweredCopy);
+
+void BM_StdU16StringFind(benchmark::State& state) {
+  std::string narrow(kName), narrowPattern(kPattern);
+  std::u16string name(narrow.begin(), narrow.end()), pattern(narrowPattern.begin(), narrowPattern.end());
+  for (auto _ : state) benchmark::DoNotOptimize(name.find(pattern));
+}
+BENCHMARK(BM_StdU16StringFind);
+
 BENCH_RATIO(BM_CStringCopy, BM_StdStringCopy);
 BENCH_RATIO(BM_CStringAppendChars, BM_StdStringAppendChars);
 BENCH_RATIO(BM_CStringAppendCharsReserved, BM_StdStringAppendChars);
 BENCH_RATIO(BM_CStringSetPath, BM_StdStringPathJoin);
 BENCH_RATIO(BM_CStringFind, BM_StdStringFind);
-BENCH_RATIO(BM_CStringFindNoCase, BM_StdStringFind);
-BENCH_RATIO(BM_CStringFindWide, BM_StdStringFind);
+BENCH_RATIO(BM_CStringFindNoCase, BM_StdSearchNoCase);
+BENCH_RATIO(BM_CStringFindWide, BM_StdU16StringFind);
 
 }  // namespace

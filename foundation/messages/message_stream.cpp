@@ -118,6 +118,7 @@ void CMessageStream::Clear() {
   m_WriteBit = 0;
   m_LastByte = 0;
   m_ReadBit = 0;
+  DropReadWord();
   m_Stopped = false;
   m_StopReason.Empty();
 }
@@ -129,11 +130,13 @@ void CMessageStream::AppendBytes(const void* data, uint32_t n) {
 
 void CMessageStream::Free() {
   m_ReadMap.reset();
+  m_LastRead = m_LastHandlerRead = {};
   m_WriteMap.reset();
   m_LastWritten = {};
   delete[] m_Buffer;
   m_Buffer = nullptr;
   m_Capacity = 0;
+  m_WriteRoomBits = 0;
   Clear();
   m_Handlers.Free();
   m_CurrentHandler = nullptr;
@@ -184,7 +187,7 @@ bool CMessageStream::DispatchNext() {
   if (m_Stopped) return false;
   AlignRead();
   const uint64_t start = m_ReadBit;
-  const int32_t index = ReadItemIndex(m_HandlerCatalogue);
+  const int32_t index = ReadItemIndexVia(m_HandlerCatalogue, m_LastHandlerRead);
   CStreamHandler* handler = GetHandler(static_cast<uint32_t>(index));
   // No handler: the stream named none (an empty name, which the catalogue
   // answers with -1).
@@ -203,6 +206,7 @@ void CMessageStream::Stop() {
       GetReadPosition(), GetLength(), CurrentHandlerName());
   m_Stopped = true;
   m_ReadBit = uint64_t{GetLength()} * 8;
+  DropReadWord();
   ShowMessageBox("Message stream stopped", m_StopReason.GetText());
 }
 
@@ -214,6 +218,7 @@ const char* CMessageStream::CurrentHandlerName() const {
 
 void CMessageStream::ResetDictionaries() {
   m_LastWritten = {};
+  m_LastRead = m_LastHandlerRead = {};
   for (auto* map : {&m_ReadMap, &m_WriteMap}) {
     if (*map)
       (*map)->ForgetAll();
@@ -259,7 +264,10 @@ int32_t CMessageStream::ReadItemReference(CVirtualArray& catalogue) {
 }
 
 int32_t CMessageStream::ReadItemIndexFirstTime(CVirtualArray& catalogue) {
-  if (!m_ReadMap) m_ReadMap = std::make_unique<CCatalogIndexMap>();
+  if (!m_ReadMap) {
+    m_ReadMap = std::make_unique<CCatalogIndexMap>();
+    m_LastRead = m_LastHandlerRead = {};
+  }
   CCatalogIndexTable* table = m_ReadMap->Find(catalogue);
   if (!table) {
     int32_t raw = 0;
@@ -372,6 +380,7 @@ void CMessageStream::Reserve(uint32_t extra) {
   delete[] m_Buffer;
   m_Buffer = buffer;
   m_Capacity = static_cast<uint32_t>(capacity);
+  m_WriteRoomBits = m_Capacity >= 8 ? (uint64_t{m_Capacity} - 7) * 8 : 0;
 }
 
 void CMessageStream::PutBytes(const void* data, uint32_t n) {
@@ -389,6 +398,7 @@ bool CMessageStream::GetBytes(void* out, uint32_t n) {
   }
   std::memcpy(out, m_Buffer + GetReadPosition(), n);
   m_ReadBit += uint64_t{n} * 8;
+  DropReadWord();
   return true;
 }
 
@@ -431,6 +441,7 @@ uint32_t CMessageStream::ReadBitsNearTheEnd(uint32_t n) {
     result |= static_cast<uint64_t>(byte & LowMask(need)) << got;
   }
   m_ReadBit = uint64_t{pos} * 8 - unread;
+  DropReadWord();
   return static_cast<uint32_t>(result);
 }
 
@@ -488,6 +499,7 @@ const char* CMessageStream::ReadText() {
   if (!end) return "";
   const char* text = reinterpret_cast<const char*>(m_Buffer + pos);
   m_ReadBit = uint64_t{end} * 8;
+  DropReadWord();
   return text;
 }
 
@@ -520,6 +532,7 @@ bool CMessageStream::ReadString(CString& text) {
   if (HasBytes(2) && StartsWithWideMark(m_Buffer + pos)) {
     pos += 2;
     m_ReadBit = uint64_t{pos} * 8;
+    DropReadWord();
     const uint32_t end = FindTerminator(pos, 2);
     if (!end) {
       text.Empty();
@@ -531,6 +544,7 @@ bool CMessageStream::ReadString(CString& text) {
       chars.push_back(static_cast<char16_t>(m_Buffer[i] | (m_Buffer[i + 1] << 8)));
     text.AssignWideChars(chars.c_str(), static_cast<int>(chars.size()));
     m_ReadBit = uint64_t{end} * 8;
+    DropReadWord();
     return true;
   }
   const uint32_t end = FindTerminator(pos, 1);
@@ -540,6 +554,7 @@ bool CMessageStream::ReadString(CString& text) {
   }
   text.AssignChars(reinterpret_cast<const char*>(m_Buffer + pos), static_cast<int>(end - pos - 1));
   m_ReadBit = uint64_t{end} * 8;
+  DropReadWord();
   return true;
 }
 

@@ -245,18 +245,7 @@ class CMessageStream {
     WriteItemIndexFirstTime(index, catalogue);
   }
   // The reader's own index of the item that was written.
-  int32_t ReadItemIndex(CVirtualArray& catalogue) {
-    // The steady state inline: the catalogue's table exists and the item's
-    // name came before, so only its code is read.
-    if (CCatalogIndexTable* table = m_ReadMap ? m_ReadMap->Find(catalogue) : nullptr) {
-      IntArray& entries = table->entries;
-      const uint32_t count = entries.GetCount();
-      const uint32_t item = count >= 2 ? ReadTruncatedBinary(count - 1) : 0;
-      if (item < count && entries[item] >= 0) return entries[item];
-      return ReadItemName(*table, item, catalogue);
-    }
-    return ReadItemIndexFirstTime(catalogue);
-  }
+  int32_t ReadItemIndex(CVirtualArray& catalogue) { return ReadItemIndexVia(catalogue, m_LastRead); }
   // A reference that may be none: a bit (1: none, for any index below 0),
   // then, for an item, WriteItemIndex. The reader answers -1 for none.
   void WriteItemReference(int32_t index, const CVirtualArray& catalogue);
@@ -292,13 +281,11 @@ class CMessageStream {
   }
   uint32_t ReadBits(uint32_t n) {
     if (n > 32) n = 32;
-    // Inside the data: one eight-byte load from the byte that holds the
-    // next bit (at most 7 + 32 bits are needed).
-    const uint64_t bit = m_ReadBit;
-    if ((bit >> 3) + 8 > GetLength()) return ReadBitsNearTheEnd(n);
-    const uint64_t word = Load64(m_Buffer + (bit >> 3)) >> (bit & 7);
-    m_ReadBit = bit + n;
-    return static_cast<uint32_t>(word) & LowMask(n);
+    // Inside the data: from the read window, filled when it runs short.
+    if (m_ReadWordBits < n && !FillReadWord()) return ReadBitsNearTheEnd(n);
+    const auto value = static_cast<uint32_t>(m_ReadWord) & LowMask(n);
+    TakeReadBits(n);
+    return value;
   }
   void WriteBool(bool value) { WriteBits(value ? 1u : 0u, 1); }
   bool ReadBool() { return ReadBits(1) != 0; }
@@ -314,18 +301,17 @@ class CMessageStream {
     const uint32_t d = BitLength(maxValue);
     if (maxValue == LowMask(d)) return ReadBits(d);
     const uint32_t h = 1u << (d - 1);
-    const uint64_t bit = m_ReadBit;
-    if ((bit >> 3) + 8 > GetLength()) {
+    if (m_ReadWordBits < d && !FillReadWord()) {
       uint32_t v = ReadBits(d - 1);
       if (v < maxValue - (h - 1) && ReadBits(1)) v += h;  // v + h <= maxValue
       return v;
     }
     // Inside the data: the d bits at once; the extra bit counts only for
     // low bits below maxValue - (h - 1).
-    const auto word = static_cast<uint32_t>(Load64(m_Buffer + (bit >> 3)) >> (bit & 7));
+    const auto word = static_cast<uint32_t>(m_ReadWord);
     const uint32_t low = word & (h - 1);
     const uint32_t extra = low < maxValue - (h - 1);
-    m_ReadBit = bit + d - 1 + extra;
+    TakeReadBits(d - 1 + extra);
     return low | (word & h & (0u - extra));
   }
 
@@ -378,7 +364,7 @@ class CMessageStream {
     // would make the compiler reload the writer's fields after it.
     AlignWrite();
     const auto at = static_cast<uint32_t>(m_WriteBit >> 3);
-    if (m_Capacity - at < 8) Reserve(8);
+    if (m_WriteBit >= m_WriteRoomBits) Reserve(8);
     StoreWord(m_Buffer + at, value);
     m_WriteBit += 8;
   }
@@ -387,6 +373,11 @@ class CMessageStream {
   void WritePair(int32_t a, int32_t b);  // a then b; read back with two ReadInt32
   bool ReadByte(uint8_t& value) {
     AlignRead();
+    if (m_ReadWordBits >= 8) {
+      value = static_cast<uint8_t>(m_ReadWord);
+      TakeReadBits(8);
+      return true;
+    }
     const auto at = static_cast<uint32_t>(m_ReadBit >> 3);
     if (at >= GetLength()) {
       value = 0;
@@ -394,6 +385,7 @@ class CMessageStream {
     }
     value = m_Buffer[at];
     m_ReadBit += 8;
+    DropReadWord();
     return true;
   }
   bool ReadInt32(int32_t& value);
@@ -462,13 +454,43 @@ class CMessageStream {
     // above the new end and the byte's bits need no mask.)
     const auto at = static_cast<uint32_t>(m_WriteBit >> 3);
     const auto used = static_cast<uint32_t>(m_WriteBit & 7);
-    if (m_Capacity - at < 8) Reserve(8);
+    if (m_WriteBit >= m_WriteRoomBits) Reserve(8);
     const uint64_t word = m_LastByte | (static_cast<uint64_t>(value) << used);
     m_WriteBit += n;
     m_LastByte = static_cast<uint32_t>(word >> ((used + n) & ~7u));
     StoreWord(m_Buffer + at, word);
   }
   void WriteItemIndexFirstTime(int32_t index, const CVirtualArray& catalogue);  // count and name as needed
+  // A catalogue's read table as last found, valid while the catalogue keeps
+  // its list id and the read dictionary its generation (what Find would
+  // answer then). Emptied whenever the read dictionary is made anew.
+  struct LastRead {
+    const CVirtualArray* catalogue = nullptr;
+    CCatalogIndexTable* table = nullptr;
+    int32_t id = -1;
+    uint32_t generation = 0;
+  };
+  // ReadItemIndex through one of the remembered tables: DispatchNext keeps
+  // its own for the handler numbers, so that messages that read an item
+  // keep theirs.
+  int32_t ReadItemIndexVia(CVirtualArray& catalogue, LastRead& last) {
+    // The steady state inline: the catalogue's table exists and the item's
+    // name came before, so only its code is read.
+    CCatalogIndexTable* table;
+    if (&catalogue == last.catalogue && catalogue.GetUniqueID() == last.id &&
+        m_ReadMap->GetGeneration() == last.generation) {
+      table = last.table;
+    } else if (m_ReadMap && (table = m_ReadMap->Find(catalogue))) {
+      last = {&catalogue, table, catalogue.GetUniqueID(), m_ReadMap->GetGeneration()};
+    } else {
+      return ReadItemIndexFirstTime(catalogue);
+    }
+    IntArray& entries = table->entries;
+    const uint32_t count = entries.GetCount();
+    const uint32_t item = count >= 2 ? ReadTruncatedBinary(count - 1) : 0;
+    if (item < count && entries[item] >= 0) return entries[item];
+    return ReadItemName(*table, item, catalogue);
+  }
   // ReadItemIndex when the catalogue has no table yet: the count, then the
   // code and, the first time, the name.
   int32_t ReadItemIndexFirstTime(CVirtualArray& catalogue);
@@ -507,7 +529,41 @@ class CMessageStream {
     m_WriteBit = (m_WriteBit + 7) & ~uint64_t{7};
     m_LastByte = 0;
   }
-  void AlignRead() { m_ReadBit = (m_ReadBit + 7) & ~uint64_t{7}; }
+  void AlignRead() {
+    // The window ends on a byte boundary, so it holds the dropped bits
+    // whenever it holds any.
+    const auto drop = static_cast<uint32_t>(0 - m_ReadBit) & 7u;
+    m_ReadBit += drop;
+    if (m_ReadWordBits >= drop) {
+      m_ReadWord >>= drop;
+      m_ReadWordBits -= drop;
+    } else {
+      m_ReadWordBits = 0;
+    }
+  }
+  // The read window: the next bits of the stream, taken from whole bytes
+  // only (bytes the writer never changes again until Clear). Filled with one
+  // eight-byte load from the byte that holds the next bit, so it then holds
+  // 57 to 64 bits and ends on a byte boundary. False, leaving it empty,
+  // within the last eight whole bytes: reads there take the byte path.
+  bool FillReadWord() {
+    const uint64_t bit = m_ReadBit;
+    if ((bit >> 3) + 8 > (m_WriteBit >> 3)) {
+      m_ReadWordBits = 0;
+      return false;
+    }
+    m_ReadWord = Load64(m_Buffer + (bit >> 3)) >> (bit & 7);
+    m_ReadWordBits = 64 - static_cast<uint32_t>(bit & 7);
+    return true;
+  }
+  // n bits (at most 32, and no more than the window holds) were read.
+  void TakeReadBits(uint32_t n) {
+    m_ReadWord >>= n;
+    m_ReadWordBits -= n;
+    m_ReadBit += n;
+  }
+  // The read position moved other than through the window.
+  void DropReadWord() { m_ReadWordBits = 0; }
   void PutBytes(const void* data, uint32_t n);  // aligned append
   bool GetBytes(void* out, uint32_t n);         // aligned read; false past the end
   // The position just past the 0 terminator of the text at the read
@@ -526,9 +582,16 @@ class CMessageStream {
   CStreamHandlerCatalogue m_HandlerCatalogue;
   uint8_t* m_Buffer = nullptr;
   uint32_t m_Capacity = 0;
+  // The bit count from which the writer's eight-byte store at its first
+  // byte that is not whole would pass the buffer's end (0 without a buffer).
+  uint64_t m_WriteRoomBits = 0;
   // The reader: the count of bits read. The next whole byte is that in
   // bytes, rounded up; the bits of a byte partly read are its unread bits.
   uint64_t m_ReadBit = 0;
+  // The read window (see FillReadWord): m_ReadWordBits bits from m_ReadBit
+  // on, lowest first; every other change of m_ReadBit empties it.
+  uint64_t m_ReadWord = 0;
+  uint32_t m_ReadWordBits = 0;
   // The writer: the count of bits written (the length is that in whole
   // bytes, rounded up), and the last byte while it is partial, else 0.
   // (Not a byte: StoreWord's store may not alias it, nor the count, so the
@@ -556,6 +619,7 @@ class CMessageStream {
     uint32_t generation = 0;
   };
   LastWritten m_LastWritten;
+  LastRead m_LastRead, m_LastHandlerRead;  // see ReadItemIndexVia
   bool m_Stopped = false;
   CString m_StopReason;
 };

@@ -389,6 +389,133 @@ TEST(MessageStreamBits, RandomWritesMatchAPlainWriter) {
   }
 }
 
+// A bit reader that takes one bit at a time from the stream's bytes as they
+// are at each read, built from the layout alone: past the end come the bits
+// of 0xCF bytes and the position stops at the end; raw fields start at the
+// next byte boundary and read nothing (zeros) when they would pass the end.
+struct PlainBitReader {
+  const CMessageStream& s;
+  uint64_t bit = 0;
+
+  uint64_t End() const { return uint64_t{s.GetLength()} * 8; }
+  uint32_t Bit(uint64_t p) const {
+    const uint32_t byte = p < End() ? s.GetData()[p / 8] : 0xCFu;
+    return (byte >> (p % 8)) & 1u;
+  }
+  uint32_t Bits(uint32_t n) {
+    n = std::min(n, 32u);
+    uint32_t value = 0;
+    for (uint32_t i = 0; i < n; ++i) value |= Bit(bit + i) << i;
+    bit = std::min(bit + n, End());
+    return value;
+  }
+  uint32_t Truncated(uint32_t max) {
+    if (max == 0) return 0;
+    const uint32_t d = BitLength(max);
+    const uint32_t h = 1u << (d - 1);
+    if (d == 32 ? max == 0xFFFFFFFFu : max == (1u << d) - 1) return Bits(d);
+    uint32_t v = Bits(d - 1);
+    if (v < max - (h - 1) && Bits(1)) v += h;
+    return v;
+  }
+  void Align() { bit = (bit + 7) & ~uint64_t{7}; }
+  bool Raw(uint8_t* out, uint32_t n) {
+    Align();
+    if (bit / 8 + n > s.GetLength()) {
+      std::fill(out, out + n, 0);
+      return false;
+    }
+    std::copy(s.GetData() + bit / 8, s.GetData() + bit / 8 + n, out);
+    bit += uint64_t{n} * 8;
+    return true;
+  }
+  std::string Text() {
+    Align();
+    const uint8_t* data = s.GetData();
+    for (uint64_t i = bit / 8; i < s.GetLength(); ++i)
+      if (data[i] == 0) {
+        std::string text(data + bit / 8, data + i);
+        bit = (i + 1) * 8;
+        return text;
+      }
+    return "";
+  }
+};
+
+// Long runs of random reads of every kind and width from the middle of a
+// stream, from its last bytes and past its end give what the plain reader
+// reads, and the same read position after every read, while the stream
+// grows between reads by appended bytes and by bits written into its last
+// byte, and after Clear.
+TEST(MessageStreamBits, RandomReadsMatchAPlainReader) {
+  std::mt19937 random(77);
+  const auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+  // Data bytes: never 0xFF, so no text reads as the fatal 16-bit mark; zeros
+  // often, so texts end.
+  const auto dataByte = [&]() -> uint8_t { return below(6) ? static_cast<uint8_t>(below(255)) : 0; };
+  const uint32_t maxima[] = {1, 2, 3, 4, 5, 7, 8, 199, 255, 256, 599, 799, 65535, 65536, 0x7FFFFFFF,
+                             0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
+
+  CMessageStream s;
+  for (int run = 0; run < 6; ++run) {
+    s.Clear();
+    PlainBitReader plain{s};
+    for (int step = 0; step < 4000; ++step) {
+      // Most of a run reads inside the data; its last steps drain the stream
+      // and read past the end.
+      const bool draining = step >= 3600;
+      if (!draining && s.GetLength() < plain.bit / 8 + 64) {
+        std::vector<uint8_t> more(below(300) + 1);
+        for (auto& b : more) b = dataByte();
+        s.AppendBytes(more.data(), static_cast<uint32_t>(more.size()));
+      }
+      const uint32_t kind = below(12);
+      std::string where = "run " + std::to_string(run) + " step " + std::to_string(step) + " kind " +
+                          std::to_string(kind);
+      if (kind <= 2) {
+        const uint32_t n = below(35);  // widths past 32 read 32
+        ASSERT_EQ(s.ReadBits(n), plain.Bits(n)) << where << " width " << n;
+      } else if (kind <= 4) {
+        const uint32_t max = below(3) ? maxima[below(std::size(maxima))] : static_cast<uint32_t>(random()) | 1u;
+        ASSERT_EQ(s.ReadTruncatedBinary(max), plain.Truncated(max)) << where << " max " << max;
+      } else if (kind == 5) {
+        ASSERT_EQ(s.ReadBool(), plain.Bits(1) != 0) << where;
+      } else if (kind == 6) {
+        float x = -1, y = -1;
+        s.ReadPackedPoint(x, y, -50, 749, 0, 599);
+        const auto px = static_cast<float>(-50 + static_cast<int64_t>(plain.Truncated(799)));
+        const auto py = static_cast<float>(plain.Truncated(599));
+        ASSERT_EQ(x, px) << where;
+        ASSERT_EQ(y, py) << where;
+      } else if (kind == 7) {
+        uint8_t value = 1, expected = 2;
+        const bool got = plain.Raw(&expected, 1);
+        ASSERT_EQ(s.ReadByte(value), got) << where;
+        ASSERT_EQ(value, expected) << where;
+      } else if (kind == 8) {
+        int32_t value = 1;
+        uint8_t le[4];
+        const bool got = plain.Raw(le, 4);
+        ASSERT_EQ(s.ReadInt32(value), got) << where;
+        ASSERT_EQ(static_cast<uint32_t>(value), le[0] | le[1] << 8 | le[2] << 16 | uint32_t{le[3]} << 24) << where;
+      } else if (kind == 9) {
+        const uint64_t at = (plain.bit + 7) / 8;
+        if (at + 2 <= s.GetLength() && s.GetData()[at] == 0xFF && s.GetData()[at + 1] == 0xFE) continue;
+        ASSERT_EQ(std::string(s.ReadText()), plain.Text()) << where;
+      } else if (kind == 10) {
+        // Bits written after the read position, often into the byte being
+        // read.
+        const uint32_t n = below(33);
+        s.WriteBits(static_cast<uint32_t>(random()), n);
+      } else if (!draining) {
+        const uint8_t more[3] = {dataByte(), dataByte(), dataByte()};
+        s.AppendBytes(more, below(3) + 1);
+      }
+      ASSERT_EQ(s.GetReadPosition(), (plain.bit + 7) / 8) << where;
+    }
+  }
+}
+
 }  // namespace
 
 // ---- Catalogue items, handlers and dispatch ----------------------------------
