@@ -150,5 +150,9 @@ BENCH_RATIO(BM_CStringSetPath, BM_StdStringPathJoin);
 BENCH_RATIO(BM_CStringFind, BM_StdStringFind);
 BENCH_RATIO(BM_CStringFindNoCase, BM_StdSearchNoCase);
 BENCH_RATIO(BM_CStringFindWide, BM_StdU16StringFind);
+// The same two searches against the plain search with case, the figure the
+// goals were first set against (the peer does less work than either).
+BENCH_RATIO(BM_CStringFindNoCase, BM_StdStringFind);
+BENCH_RATIO(BM_CStringFindWide, BM_StdStringFind);
 
 }  // namespace
