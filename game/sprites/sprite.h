@@ -171,6 +171,9 @@ class CSprite {
   // (the overlap pass asks it once per sprite and pair), so a class that
   // overrides them overrides this too.
   virtual uint32_t GetCollidingLayers(CollidingLayer* out, uint32_t room);
+  // The room the overlap pass gives GetCollidingLayers; sprites with more
+  // colliding layers are tested layer by layer.
+  static constexpr uint32_t kOverlapLayerRoom = 8;
   // Set or clear kVisible / kNoShadow.
   virtual void SetVisible(bool visible);
   virtual void SetNoShadow(bool noShadow);
