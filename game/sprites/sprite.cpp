@@ -194,7 +194,10 @@ bool FramesShareOpaque(const CFrame& a, SIntPoint atA, const CFrame& b, SIntPoin
 // others from their drawing into a scratch frame with "Transparent Mask".
 // Every row carries one extra zero word, so 64 bits may be read from any
 // bit of the row. The masks of a pass are kept until it ends or forgets
-// them (after a callback, which might have changed pixels).
+// them (after a callback, which might have changed pixels). A mask is
+// known by the frame's storage serial: pixels written into the frame's
+// buffer are not seen until the pass forgets its masks, but a frame made
+// or re-created since never finds the mask of what was there before.
 
 struct OpacityMask {
   // What the mask was made from: the frame's storage serial (which no
@@ -290,6 +293,7 @@ struct MaskSlot {
   const uint64_t* bits = nullptr;  // the mask's rows
   int32_t words = 0;               // per row
   int32_t depth = 0;               // the depth the mask was made for
+  int32_t width = 0, height = 0;   // the frame's size
   bool plainBounds = false;        // a plain CFrame: its bounds are its offset and size
 };
 constexpr size_t kMaskSlots = 32;
@@ -322,7 +326,8 @@ inline bool Holds(const MaskSlot& slot, uint64_t serial, int32_t depth) {
   const OpacityMask& mask = FindOrMakeMask(frame, depth);
   const uint64_t serial = frame.GetStorageSerial();
   MaskSlot& slot = SlotOf(serial);
-  slot = MaskSlot{serial, g_PassNumber, mask.bits.data(), mask.words, depth, typeid(frame) == typeid(CFrame)};
+  slot = MaskSlot{serial,           g_PassNumber,       mask.bits.data(), mask.words, depth,
+                  frame.GetWidth(), frame.GetHeight(), typeid(frame) == typeid(CFrame)};
   return slot;
 }
 
@@ -342,7 +347,7 @@ inline uint64_t BitsAt(const uint64_t* row, int32_t at) {
 // and originB: the area in playfield pixels and inside both frames'
 // bounds. Bits past the area's right edge need no cutting: there one of
 // the two frames has ended, and its bits read as 0.
-inline bool MasksShareOpaque(const MaskSlot& a, SIntPoint originA, const MaskSlot& b, SIntPoint originB,
+[[gnu::always_inline]] inline bool MasksShareOpaque(const MaskSlot& a, SIntPoint originA, const MaskSlot& b, SIntPoint originB,
                              const Rect& area) {
   const int32_t xa = area.left - originA.x, ya = area.top - originA.y;
   const int32_t xb = area.left - originB.x, yb = area.top - originB.y;
@@ -405,18 +410,11 @@ inline bool PlacedShareOpaque(const PlacedFrame& a, const PlacedFrame& b, const 
 
 // The overlap test inside a pass on the sprites' colliding layers, from
 // the masks; the same answer as the layer-by-layer test.
-inline bool LayersShareOpaque(const CSprite::CollidingLayer* own, uint32_t ownCount, SIntPoint ownAt,
+[[gnu::noinline]] bool LayersShareOpaque(const CSprite::CollidingLayer* own, uint32_t ownCount, SIntPoint ownAt,
                               const CSprite::CollidingLayer* others, uint32_t otherCount, SIntPoint otherAt) {
   auto place = [](const CSprite::CollidingLayer& layer, SIntPoint spriteAt) {
     return Place(*layer.frame, SIntPoint{spriteAt.x + layer.offset.x, spriteAt.y + layer.offset.y});
   };
-  if (ownCount == 1 && otherCount == 1) {
-    // Sprites of one colliding layer each, the most common pair.
-    const PlacedFrame mine = place(own[0], ownAt);
-    const PlacedFrame theirs = place(others[0], otherAt);
-    const Rect area = Shared(mine, theirs);
-    return !area.IsEmpty() && PlacedShareOpaque(mine, theirs, area, GetScreenBitDepth());
-  }
   PlacedFrame placed[CSprite::kOverlapLayerRoom];
   for (uint32_t i = 0; i < ownCount; ++i) placed[i] = place(own[i], ownAt);
   int32_t depth = 0;  // asked for at the first pixel stage
@@ -430,6 +428,33 @@ inline bool LayersShareOpaque(const CSprite::CollidingLayer* own, uint32_t ownCo
     }
   }
   return false;
+}
+
+// LayersShareOpaque for sprites of one colliding layer each, the common
+// pair: when the pass has met both frames and they are plain CFrames, their
+// bounds are their offsets and the sizes the slots hold.
+inline bool OneLayerEachShareOpaque(const CSprite::CollidingLayer& own, SIntPoint ownAt,
+                                    const CSprite::CollidingLayer& other, SIntPoint otherAt) {
+  CFrame& a = *own.frame;
+  CFrame& b = *other.frame;
+  const uint64_t serialA = a.GetStorageSerial();
+  const uint64_t serialB = b.GetStorageSerial();
+  const MaskSlot& slotA = SlotOf(serialA);
+  const MaskSlot& slotB = SlotOf(serialB);
+  if ((slotA.serial == serialA) & (slotB.serial == serialB) & slotA.plainBounds & slotB.plainBounds) {
+    const SIntPoint originA{ownAt.x + own.offset.x + a.GetXOffset(), ownAt.y + own.offset.y + a.GetYOffset()};
+    const SIntPoint originB{otherAt.x + other.offset.x + b.GetXOffset(),
+                            otherAt.y + other.offset.y + b.GetYOffset()};
+    const Rect area{std::max(originA.x, originB.x), std::max(originA.y, originB.y),
+                    std::min(originA.x + slotA.width, originB.x + slotB.width),
+                    std::min(originA.y + slotA.height, originB.y + slotB.height)};
+    if (area.IsEmpty()) return false;
+    const int32_t depth = GetScreenBitDepth();
+    const uint64_t pass = g_PassNumber;
+    if ((slotA.pass == pass) & (slotB.pass == pass) & (slotA.depth == depth) & (slotB.depth == depth))
+      return MasksShareOpaque(slotA, originA, slotB, originB, area);
+  }
+  return LayersShareOpaque(&own, 1, ownAt, &other, 1, otherAt);
 }
 
 // The overlap test one layer pair at a time: outside a pass, and inside
@@ -607,6 +632,8 @@ bool CSprite::OverlapsPixels(CSprite& other) {
     if (otherCount == 0) return false;
     CollidingLayer own[kRoom];
     const uint32_t ownCount = GetCollidingLayers(own, kRoom);
+    if (otherCount == 1 && ownCount == 1)
+      return OneLayerEachShareOpaque(own[0], m_IntPosition, others[0], other.m_IntPosition);
     if (otherCount <= kRoom && ownCount <= kRoom)
       return LayersShareOpaque(own, ownCount, m_IntPosition, others, otherCount, other.m_IntPosition);
   }
