@@ -194,31 +194,21 @@ bool FramesShareOpaque(const CFrame& a, SIntPoint atA, const CFrame& b, SIntPoin
 // others from their drawing into a scratch frame with "Transparent Mask".
 // Every row carries one extra zero word, so 64 bits may be read from any
 // bit of the row. The masks of a pass are kept until it ends or forgets
-// them (after a callback, which might have changed pixels).
+// them (after a callback, which might have changed pixels). A mask is
+// known by the frame's storage serial: pixels written into the frame's
+// buffer are not seen until the pass forgets its masks, but a frame made
+// or re-created since never finds the mask of what was there before.
 
 struct OpacityMask {
-  // What the mask was made from.
-  const CFrame* frame = nullptr;
-  const uint8_t* pixels = nullptr;
-  const int32_t* rows = nullptr;
-  const uint8_t* streams[4] = {};
-  uint32_t flags = 0;
-  int32_t width = 0, height = 0, depth = 0;
+  // What the mask was made from: the frame's storage serial (which no
+  // other frame, and no later state of that frame, shares) and the depth.
+  uint64_t serial = 0;
+  int32_t depth = 0;
+  int32_t width = 0, height = 0;
   uint64_t pass = 0;  // the pass it belongs to; 0 never matches
   int32_t words = 0;  // per row, the padding word included
   std::vector<uint64_t> bits;
-  // Made from this frame as it is now (no pointer or size has changed).
-  bool Matches(const CFrame& f, int32_t d) const {
-    auto differs = [](const void* x, const void* y) {
-      return reinterpret_cast<uintptr_t>(x) ^ reinterpret_cast<uintptr_t>(y);
-    };
-    const uintptr_t pointers = differs(pixels, f.GetPixels()) | differs(rows, f.GetRowOffsets()) |
-                               differs(streams[0], f.GetStream1()) | differs(streams[1], f.GetStream2()) |
-                               differs(streams[2], f.GetStream3()) | differs(streams[3], f.GetStream4());
-    const uint32_t sizes = (flags ^ f.GetFormatFlags()) | static_cast<uint32_t>(width ^ f.GetWidth()) |
-                           static_cast<uint32_t>(height ^ f.GetHeight()) | static_cast<uint32_t>(depth ^ d);
-    return frame == &f && (pointers | sizes) == 0;
-  }
+  bool Matches(const CFrame& f, int32_t d) const { return serial == f.GetStorageSerial() && depth == d; }
 };
 
 int32_t g_PassDepth = 0;      // open COverlapPass scopes
@@ -269,14 +259,7 @@ void FillMask(OpacityMask& mask, const uint8_t* pixels, const int32_t* rowStarts
   }
   if (!free) free = g_Masks.emplace_back(std::make_unique<OpacityMask>()).get();
   OpacityMask& mask = *free;
-  mask.frame = &frame;
-  mask.pixels = frame.GetPixels();
-  mask.rows = frame.GetRowOffsets();
-  mask.streams[0] = frame.GetStream1();
-  mask.streams[1] = frame.GetStream2();
-  mask.streams[2] = frame.GetStream3();
-  mask.streams[3] = frame.GetStream4();
-  mask.flags = frame.GetFormatFlags();
+  mask.serial = frame.GetStorageSerial();
   mask.width = frame.GetWidth();
   mask.height = frame.GetHeight();
   mask.depth = depth;
@@ -298,24 +281,59 @@ void FillMask(OpacityMask& mask, const uint8_t* pixels, const int32_t* rowStarts
   return mask;
 }
 
-// A pass's frames by the bits of their address: the mask last found or
-// made for a frame of that slot, checked on use.
+// A pass's frames by the low bits of their storage serial: what the pass
+// last learnt of a frame of that slot. A frame made anew at a freed frame's
+// address, or whose storage changed, has another serial, so it never finds
+// what was learnt of what was there before. A slot of the current pass
+// points into a mask of the current pass, which is not reused before the
+// pass ends or forgets its masks.
 struct MaskSlot {
-  const CFrame* frame = nullptr;
+  uint64_t serial = 0;
   uint64_t pass = 0;
-  OpacityMask* mask = nullptr;
+  const uint64_t* bits = nullptr;  // the mask's rows
+  int32_t words = 0;               // per row
+  int32_t depth = 0;               // the depth the mask was made for
+  int32_t width = 0, height = 0;   // the frame's size
+  bool plainBounds = false;        // a plain CFrame: its bounds are its offset and size
 };
 constexpr size_t kMaskSlots = 32;
 MaskSlot g_MaskSlots[kMaskSlots];
 
-inline const OpacityMask& MaskOf(CFrame& frame, int32_t depth) {
-  const auto at = reinterpret_cast<uintptr_t>(&frame);
-  MaskSlot& slot = g_MaskSlots[(at >> 4 ^ at >> 9) & (kMaskSlots - 1)];
-  // A mask of the current pass is never handed to another frame in it.
-  if (slot.frame == &frame && slot.pass == g_PassNumber && slot.mask->Matches(frame, depth)) return *slot.mask;
-  OpacityMask& mask = FindOrMakeMask(frame, depth);
-  slot = MaskSlot{&frame, g_PassNumber, &mask};
-  return mask;
+// The frame's bounds; a plain CFrame's without the virtual call.
+inline Rect GeometryBounds(const CFrame& frame) {
+  return Rect{frame.GetXOffset(), frame.GetYOffset(), frame.GetXOffset() + frame.GetWidth(),
+              frame.GetYOffset() + frame.GetHeight()};
+}
+inline Rect BoundsOf(const CFrame& frame) {
+  if (typeid(frame) == typeid(CFrame)) return GeometryBounds(frame);
+  Rect bounds;
+  frame.GetBounds(&bounds);
+  return bounds;
+}
+
+// The slot of a serial.
+inline MaskSlot& SlotOf(uint64_t serial) { return g_MaskSlots[serial & (kMaskSlots - 1)]; }
+
+// Whether the slot holds the frame's mask at the depth in this pass.
+inline bool Holds(const MaskSlot& slot, uint64_t serial, int32_t depth) {
+  return slot.serial == serial && slot.pass == g_PassNumber && slot.depth == depth;
+}
+
+// The pass's slot of the frame holding its mask at the depth, made on
+// first use. The slot may be taken over by the next frame asked for: keep
+// a copy when asking for two.
+[[gnu::noinline]] const MaskSlot& MakeMaskSlot(CFrame& frame, int32_t depth) {
+  const OpacityMask& mask = FindOrMakeMask(frame, depth);
+  const uint64_t serial = frame.GetStorageSerial();
+  MaskSlot& slot = SlotOf(serial);
+  slot = MaskSlot{serial,           g_PassNumber,       mask.bits.data(), mask.words, depth,
+                  frame.GetWidth(), frame.GetHeight(), typeid(frame) == typeid(CFrame)};
+  return slot;
+}
+
+inline const MaskSlot& MaskOf(CFrame& frame, int32_t depth) {
+  const MaskSlot& slot = SlotOf(frame.GetStorageSerial());
+  return Holds(slot, frame.GetStorageSerial(), depth) ? slot : MakeMaskSlot(frame, depth);
 }
 
 // 64 bits of the mask row from bit `at` on (bits past the row's end are 0).
@@ -325,16 +343,16 @@ inline uint64_t BitsAt(const uint64_t* row, int32_t at) {
   return static_cast<uint64_t>(pair >> shift);
 }
 
-// The scratch comparison on two masks: the frames placed at atA and atB,
-// the area in playfield pixels and inside both frames' bounds. Bits past
-// the area's right edge need no cutting: there one of the two frames has
-// ended, and its bits read as 0.
-inline bool MasksShareOpaque(const OpacityMask& a, const CFrame& fa, SIntPoint atA, const OpacityMask& b,
-                             const CFrame& fb, SIntPoint atB, const Rect& area) {
-  const int32_t xa = area.left - atA.x - fa.GetXOffset(), ya = area.top - atA.y - fa.GetYOffset();
-  const int32_t xb = area.left - atB.x - fb.GetXOffset(), yb = area.top - atB.y - fb.GetYOffset();
-  const uint64_t* rowA = a.bits.data() + static_cast<size_t>(ya) * static_cast<size_t>(a.words);
-  const uint64_t* rowB = b.bits.data() + static_cast<size_t>(yb) * static_cast<size_t>(b.words);
+// The scratch comparison on two masks whose pixel (0, 0) lies at originA
+// and originB: the area in playfield pixels and inside both frames'
+// bounds. Bits past the area's right edge need no cutting: there one of
+// the two frames has ended, and its bits read as 0.
+[[gnu::always_inline]] inline bool MasksShareOpaque(const MaskSlot& a, SIntPoint originA, const MaskSlot& b, SIntPoint originB,
+                             const Rect& area) {
+  const int32_t xa = area.left - originA.x, ya = area.top - originA.y;
+  const int32_t xb = area.left - originB.x, yb = area.top - originB.y;
+  const uint64_t* rowA = a.bits + static_cast<ptrdiff_t>(ya) * a.words;
+  const uint64_t* rowB = b.bits + static_cast<ptrdiff_t>(yb) * b.words;
   const int32_t height = area.Height();
   if (a.words == 2 && b.words == 2) {
     // Frames up to 64 pixels wide: one word a row.
@@ -349,42 +367,137 @@ inline bool MasksShareOpaque(const OpacityMask& a, const CFrame& fa, SIntPoint a
   return false;
 }
 
-// The frame's bounds; a plain CFrame's without the virtual call (the
-// overlap test asks for them twice a pair).
-inline Rect BoundsOf(const CFrame& frame) {
-  Rect bounds;
-  if (typeid(frame) == typeid(CFrame)) {
-    bounds = Rect{frame.GetXOffset(), frame.GetYOffset(), frame.GetXOffset() + frame.GetWidth(),
-                  frame.GetYOffset() + frame.GetHeight()};
-  } else {
-    frame.GetBounds(&bounds);
-  }
-  return bounds;
+// A frame placed in the playfield.
+struct PlacedFrame {
+  CFrame* frame;
+  uint64_t serial;   // its storage serial
+  SIntPoint origin;  // where its pixel (0, 0) lies
+  Rect box;          // its bounds there
+};
+
+inline PlacedFrame Place(CFrame& frame, SIntPoint at) {
+  const uint64_t serial = frame.GetStorageSerial();
+  // The slot, when it is the frame's, knows whether the frame is a plain
+  // CFrame (a frame keeps its class for as long as it keeps its serial).
+  const MaskSlot& slot = SlotOf(serial);
+  Rect box = slot.serial == serial && slot.plainBounds ? GeometryBounds(frame) : BoundsOf(frame);
+  box.Offset(at.x, at.y);
+  return PlacedFrame{&frame, serial, SIntPoint{at.x + frame.GetXOffset(), at.y + frame.GetYOffset()}, box};
+}
+
+// The part of the playfield both frames cover; empty when they do not meet.
+inline Rect Shared(const PlacedFrame& a, const PlacedFrame& b) {
+  return Rect{std::max(a.box.left, b.box.left), std::max(a.box.top, b.box.top),
+              std::min(a.box.right, b.box.right), std::min(a.box.bottom, b.box.bottom)};
+}
+
+// PlacedShareOpaque when a mask is still to be found or made.
+[[gnu::noinline]] bool MakeMasksAndShare(const PlacedFrame& a, const PlacedFrame& b, const Rect& area,
+                                         int32_t depth) {
+  const MaskSlot mine = MaskOf(*a.frame, depth);
+  return MasksShareOpaque(mine, a.origin, MaskOf(*b.frame, depth), b.origin, area);
+}
+
+// The scratch comparison of two placed frames over the area (inside both
+// boxes), from the pass's masks at the depth.
+inline bool PlacedShareOpaque(const PlacedFrame& a, const PlacedFrame& b, const Rect& area, int32_t depth) {
+  const MaskSlot& slotA = SlotOf(a.serial);
+  const MaskSlot& slotB = SlotOf(b.serial);
+  if (Holds(slotA, a.serial, depth) && Holds(slotB, b.serial, depth))
+    return MasksShareOpaque(slotA, a.origin, slotB, b.origin, area);
+  return MakeMasksAndShare(a, b, area, depth);
 }
 
 // The overlap test inside a pass on the sprites' colliding layers, from
-// the masks; the same answer as the layer-by-layer test below it.
-bool LayersShareOpaque(const CSprite::CollidingLayer* own, uint32_t ownCount, SIntPoint ownAt,
-                       const CSprite::CollidingLayer* others, uint32_t otherCount, SIntPoint otherAt) {
+// the masks; the same answer as the layer-by-layer test.
+[[gnu::noinline]] bool LayersShareOpaque(const CSprite::CollidingLayer* own, uint32_t ownCount, SIntPoint ownAt,
+                              const CSprite::CollidingLayer* others, uint32_t otherCount, SIntPoint otherAt) {
+  auto place = [](const CSprite::CollidingLayer& layer, SIntPoint spriteAt) {
+    return Place(*layer.frame, SIntPoint{spriteAt.x + layer.offset.x, spriteAt.y + layer.offset.y});
+  };
+  PlacedFrame placed[CSprite::kOverlapLayerRoom];
+  for (uint32_t i = 0; i < ownCount; ++i) placed[i] = place(own[i], ownAt);
   int32_t depth = 0;  // asked for at the first pixel stage
   for (uint32_t j = 0; j < otherCount; ++j) {
-    CFrame& otherFrame = *others[j].frame;
-    const SIntPoint b{otherAt.x + others[j].offset.x, otherAt.y + others[j].offset.y};
-    Rect otherBounds = BoundsOf(otherFrame);
-    otherBounds.Offset(b.x, b.y);
+    const PlacedFrame theirs = place(others[j], otherAt);
     for (uint32_t i = 0; i < ownCount; ++i) {
-      CFrame& frame = *own[i].frame;
-      const SIntPoint a{ownAt.x + own[i].offset.x, ownAt.y + own[i].offset.y};
-      Rect area = BoundsOf(frame);
-      area.Offset(a.x, a.y);
+      const Rect area = Shared(placed[i], theirs);
+      if (area.IsEmpty()) continue;
+      if (depth == 0) depth = GetScreenBitDepth();
+      if (PlacedShareOpaque(placed[i], theirs, area, depth)) return true;
+    }
+  }
+  return false;
+}
+
+// LayersShareOpaque for sprites of one colliding layer each, the common
+// pair: when the pass has met both frames and they are plain CFrames, their
+// bounds are their offsets and the sizes the slots hold.
+inline bool OneLayerEachShareOpaque(const CSprite::CollidingLayer& own, SIntPoint ownAt,
+                                    const CSprite::CollidingLayer& other, SIntPoint otherAt) {
+  CFrame& a = *own.frame;
+  CFrame& b = *other.frame;
+  const uint64_t serialA = a.GetStorageSerial();
+  const uint64_t serialB = b.GetStorageSerial();
+  const MaskSlot& slotA = SlotOf(serialA);
+  const MaskSlot& slotB = SlotOf(serialB);
+  if ((slotA.serial == serialA) & (slotB.serial == serialB) & slotA.plainBounds & slotB.plainBounds) {
+    const SIntPoint originA{ownAt.x + own.offset.x + a.GetXOffset(), ownAt.y + own.offset.y + a.GetYOffset()};
+    const SIntPoint originB{otherAt.x + other.offset.x + b.GetXOffset(),
+                            otherAt.y + other.offset.y + b.GetYOffset()};
+    const Rect area{std::max(originA.x, originB.x), std::max(originA.y, originB.y),
+                    std::min(originA.x + slotA.width, originB.x + slotB.width),
+                    std::min(originA.y + slotA.height, originB.y + slotB.height)};
+    if (area.IsEmpty()) return false;
+    const int32_t depth = GetScreenBitDepth();
+    const uint64_t pass = g_PassNumber;
+    if ((slotA.pass == pass) & (slotB.pass == pass) & (slotA.depth == depth) & (slotB.depth == depth))
+      return MasksShareOpaque(slotA, originA, slotB, originB, area);
+  }
+  return LayersShareOpaque(&own, 1, ownAt, &other, 1, otherAt);
+}
+
+// The overlap test one layer pair at a time: outside a pass, and inside
+// one for sprites with more colliding layers than the pass makes room for.
+[[gnu::noinline]] bool OverlapsLayerByLayer(CSprite& self, CSprite& other) {
+  int32_t depth = 0;  // asked for at the first pixel stage
+  const uint32_t otherLayers = other.GetLayerCount();
+  const uint32_t ownLayers = self.GetLayerCount();
+  for (uint32_t j = 0; j < otherLayers; ++j) {
+    CFrame* otherFrame = other.GetLayerFrame(j);
+    if (!otherFrame || !other.LayerHasFlags(j, CSprite::kLayerCollides)) continue;
+    const SIntPoint otherOffset = other.GetLayerOffset(j);
+    const SIntPoint otherAt{other.m_IntPosition.x + otherOffset.x, other.m_IntPosition.y + otherOffset.y};
+    Rect otherBounds = BoundsOf(*otherFrame);
+    otherBounds.Offset(otherAt.x, otherAt.y);
+    for (uint32_t i = 0; i < ownLayers; ++i) {
+      CFrame* frame = self.GetLayerFrame(i);
+      if (!frame || !self.LayerHasFlags(i, CSprite::kLayerCollides)) continue;
+      const SIntPoint offset = self.GetLayerOffset(i);
+      const SIntPoint at{self.m_IntPosition.x + offset.x, self.m_IntPosition.y + offset.y};
+      Rect area = BoundsOf(*frame);
+      area.Offset(at.x, at.y);
       area.left = std::max(area.left, otherBounds.left);
       area.top = std::max(area.top, otherBounds.top);
       area.right = std::min(area.right, otherBounds.right);
       area.bottom = std::min(area.bottom, otherBounds.bottom);
       if (area.IsEmpty()) continue;
       if (depth == 0) depth = GetScreenBitDepth();
-      if (MasksShareOpaque(MaskOf(frame, depth), frame, a, MaskOf(otherFrame, depth), otherFrame, b, area))
-        return true;
+      if (g_PassDepth > 0 && g_DirectReads) {
+        if (PlacedShareOpaque(Place(*frame, at), Place(*otherFrame, otherAt), area, depth)) return true;
+        continue;
+      }
+      if (ReadableInPlace(*frame, depth) && ReadableInPlace(*otherFrame, depth)) {
+        if (FramesShareOpaque(*frame, at, *otherFrame, otherAt, area)) return true;
+        continue;
+      }
+      CFrame& scratchA = ScratchFrame(0);
+      CFrame& scratchB = ScratchFrame(1);
+      PrepareScratch(scratchA, area.Width(), area.Height(), depth);
+      PrepareScratch(scratchB, area.Width(), area.Height(), depth);
+      DrawIntoScratch(scratchA, *frame, at, area);
+      DrawIntoScratch(scratchB, *otherFrame, otherAt, area);
+      if (ScratchAreasShareOpaque(scratchA, scratchB, area.Width(), area.Height())) return true;
     }
   }
   return false;
@@ -512,59 +625,19 @@ bool CSprite::OverlapsPixels(CSprite& other) {
   if (!LivingVisibleSolid(*this) || !LivingVisibleSolid(other)) return false;
   if (g_PassDepth > 0 && g_DirectReads) {
     // Inside a pass: each sprite's colliding layers in one call, then the
-    // masks. Sprites with more layers than fit take the road below.
-    constexpr uint32_t kRoom = 8;
+    // masks. Sprites with more layers than fit are tested layer by layer.
+    constexpr uint32_t kRoom = kOverlapLayerRoom;
     CollidingLayer others[kRoom];
     const uint32_t otherCount = other.GetCollidingLayers(others, kRoom);
     if (otherCount == 0) return false;
     CollidingLayer own[kRoom];
     const uint32_t ownCount = GetCollidingLayers(own, kRoom);
+    if (otherCount == 1 && ownCount == 1)
+      return OneLayerEachShareOpaque(own[0], m_IntPosition, others[0], other.m_IntPosition);
     if (otherCount <= kRoom && ownCount <= kRoom)
       return LayersShareOpaque(own, ownCount, m_IntPosition, others, otherCount, other.m_IntPosition);
   }
-  int32_t depth = 0;  // asked for at the first pixel stage
-  const uint32_t otherLayers = other.GetLayerCount();
-  const uint32_t ownLayers = GetLayerCount();
-  for (uint32_t j = 0; j < otherLayers; ++j) {
-    CFrame* otherFrame = other.GetLayerFrame(j);
-    if (!otherFrame || !other.LayerHasFlags(j, kLayerCollides)) continue;
-    const SIntPoint otherOffset = other.GetLayerOffset(j);
-    const SIntPoint otherAt{other.m_IntPosition.x + otherOffset.x, other.m_IntPosition.y + otherOffset.y};
-    Rect otherBounds = BoundsOf(*otherFrame);
-    otherBounds.Offset(otherAt.x, otherAt.y);
-    for (uint32_t i = 0; i < ownLayers; ++i) {
-      CFrame* frame = GetLayerFrame(i);
-      if (!frame || !LayerHasFlags(i, kLayerCollides)) continue;
-      const SIntPoint offset = GetLayerOffset(i);
-      const SIntPoint at{m_IntPosition.x + offset.x, m_IntPosition.y + offset.y};
-      Rect area = BoundsOf(*frame);
-      area.Offset(at.x, at.y);
-      area.left = std::max(area.left, otherBounds.left);
-      area.top = std::max(area.top, otherBounds.top);
-      area.right = std::min(area.right, otherBounds.right);
-      area.bottom = std::min(area.bottom, otherBounds.bottom);
-      if (area.IsEmpty()) continue;
-      if (depth == 0) depth = GetScreenBitDepth();
-      if (g_PassDepth > 0 && g_DirectReads) {
-        if (MasksShareOpaque(MaskOf(*frame, depth), *frame, at, MaskOf(*otherFrame, depth), *otherFrame, otherAt,
-                             area))
-          return true;
-        continue;
-      }
-      if (ReadableInPlace(*frame, depth) && ReadableInPlace(*otherFrame, depth)) {
-        if (FramesShareOpaque(*frame, at, *otherFrame, otherAt, area)) return true;
-        continue;
-      }
-      CFrame& scratchA = ScratchFrame(0);
-      CFrame& scratchB = ScratchFrame(1);
-      PrepareScratch(scratchA, area.Width(), area.Height(), depth);
-      PrepareScratch(scratchB, area.Width(), area.Height(), depth);
-      DrawIntoScratch(scratchA, *frame, at, area);
-      DrawIntoScratch(scratchB, *otherFrame, otherAt, area);
-      if (ScratchAreasShareOpaque(scratchA, scratchB, area.Width(), area.Height())) return true;
-    }
-  }
-  return false;
+  return OverlapsLayerByLayer(*this, other);
 }
 
 Polygon2D* CSprite::GetCollisionPolygon() { return m_AI ? m_AI->GetCollisionPolygon(this) : nullptr; }

@@ -34,9 +34,12 @@
 //   opens one) each frame that reaches the pixel stage is turned once into
 //   a 1-bit opacity mask of what the scratch frames would hold, and the
 //   tests of the pass compare masks (same answers); each sprite hands over
-//   its colliding layers in one call (GetCollidingLayers). A pass's masks are
-//   forgotten when it ends and by Forget; the list's pass forgets them
-//   after each callback, which may change a frame's pixels.
+//   its colliding layers in one call (GetCollidingLayers). The pass knows a
+//   frame's mask by the frame's storage serial (frame.h), so a frame made
+//   anew at a destroyed frame's address, or re-created, is masked afresh.
+//   A pass's masks are forgotten when it ends and by Forget; the list's
+//   pass forgets them after each callback, which may change a frame's
+//   pixels.
 //
 // Module-wide state: the shadow offset (10, 10), the ball radius of IsNear
 // (8), the scratch frames, the determinism check (none).
@@ -171,6 +174,9 @@ class CSprite {
   // (the overlap pass asks it once per sprite and pair), so a class that
   // overrides them overrides this too.
   virtual uint32_t GetCollidingLayers(CollidingLayer* out, uint32_t room);
+  // The room the overlap pass gives GetCollidingLayers; sprites with more
+  // colliding layers are tested layer by layer.
+  static constexpr uint32_t kOverlapLayerRoom = 8;
   // Set or clear kVisible / kNoShadow.
   virtual void SetVisible(bool visible);
   virtual void SetNoShadow(bool noShadow);

@@ -1,6 +1,7 @@
 #include "graphics/frame/frame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -23,6 +24,10 @@ ProfileSection g_ConstructSection("CFrame_CFrame");
 int32_t g_ScreenBitDepth = 0;
 ApplicationMessageRoute g_MessageRoute = nullptr;
 FramePreviewEditorMaker g_PreviewEditorMaker = nullptr;
+
+// The last storage serial handed out (frames may be made off the main
+// thread by the tools).
+std::atomic<uint64_t> g_LastStorageSerial{0};
 
 uint16_t HoldToSize(int32_t value) { return static_cast<uint16_t>(std::clamp(value, 0, 65535)); }
 
@@ -60,7 +65,12 @@ void SetFramePreviewEditorMaker(FramePreviewEditorMaker maker) { g_PreviewEditor
 
 // ---- Construction ----
 
-CFrame::CFrame() { ProfileScope scope(g_ConstructSection); }
+CFrame::CFrame() {
+  ProfileScope scope(g_ConstructSection);
+  StorageChanged();
+}
+
+void CFrame::StorageChanged() { m_StorageSerial = g_LastStorageSerial.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 CFrame::~CFrame() {
   RemovePaletteHolder();
@@ -105,6 +115,7 @@ void CFrame::SetShiftsFromSize() {
 
 void CFrame::SetSize(int32_t width, int32_t height) {
   m_DrawPlan.reset();
+  StorageChanged();
   m_Width = HoldToSize(width);
   m_Height = HoldToSize(height);
   SetShiftsFromSize();
@@ -119,12 +130,14 @@ void CFrame::MoveOffset(int32_t dx, int32_t dy) { SetOffset(m_XOffset + dx, m_YO
 
 void CFrame::SetBitDepthFlags(int32_t depth) {
   m_DrawPlan.reset();
+  StorageChanged();
   m_FormatFlags = (m_FormatFlags & ~kFrameDepthMask) | DepthFlagOf(depth);
 }
 
 // ---- Storage ----
 
 void CFrame::BuildRowTable(int32_t pitch) {
+  StorageChanged();
   if (!IsBorrowed()) delete[] m_RowOffsets;
   const int32_t entries = std::max<int32_t>(m_Height, 2);
   m_RowOffsets = new int32_t[entries];
@@ -133,6 +146,7 @@ void CFrame::BuildRowTable(int32_t pitch) {
 
 void CFrame::FreeStorage() {
   m_DrawPlan.reset();
+  StorageChanged();
   if (IsBorrowed()) {
     m_Pixels = nullptr;
     m_RowOffsets = nullptr;
@@ -162,8 +176,10 @@ int32_t CFrame::AllocatePixels(int32_t width, int32_t height, int32_t depth) {
   const uint16_t h = HoldToSize(height);
   // A buffer the frame owns is reused; a borrowed one is not written into.
   if (w == m_Width && h == m_Height && depth == GetBitDepth() && m_Pixels && !IsRunLengthKind(m_FormatFlags) &&
-      !IsBorrowed())
+      !IsBorrowed()) {
+    StorageChanged();
     return GetPitch();
+  }
   FreeStorage();
   m_Width = w;
   m_Height = h;
@@ -191,6 +207,7 @@ void CFrame::InitGeometry(int32_t pitch, int32_t buildRows) {
 void CFrame::SetBuffers(int32_t slot, uint8_t* buffer, int32_t* rowOffsets) {
   if (slot < 0 || slot > 4) return;
   m_DrawPlan.reset();
+  StorageChanged();
   uint8_t*& bufferSlot = slot == 0 ? m_Pixels : m_Streams[slot - 1];
   int32_t*& rowSlot = slot == 0 ? m_RowOffsets : m_StreamRows[slot - 1];
   if (!IsBorrowed()) {
@@ -213,6 +230,8 @@ void CFrame::TakeStorage(CFrame& other) {
   m_Width = std::exchange(other.m_Width, 0);
   m_Height = std::exchange(other.m_Height, 0);
   SetShiftsFromSize();
+  StorageChanged();
+  other.StorageChanged();
 }
 
 // ---- Copies ----

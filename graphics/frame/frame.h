@@ -25,6 +25,14 @@
 //   format flags (FreeStorage, AllocatePixels, SetBuffers, SetSize,
 //   SetFormatFlags, SetBitDepthFlags); the routine that made it checks it against the
 //   streams before each use as well.
+// - Every frame carries a storage serial, drawn from one process-wide
+//   counter when the frame is made and again by every call that changes its
+//   buffers, row tables, size or format flags (the calls that drop the
+//   drawing plan, AllocatePixels even when it keeps its buffer, and the row
+//   table builders). No two frames, and no two storage states of one frame,
+//   share a serial, so a cache keyed by it never mistakes a frame made anew
+//   at a freed frame's address for the old one. Writing pixels into the
+//   buffer does not change it.
 // - The palette lives in the dynamic-property table as a CPaletteHolder
 //   under FramePaletteProperty ("Palette"), so frames save and load it by
 //   that name.
@@ -139,6 +147,8 @@ class CFrame : public CFrameInterface {
   // routine makes one. Subclasses answer the stream getters as this class
   // does (they are final), so a plan's maker may read them directly.
   std::unique_ptr<CFrameDrawPlan>& DrawPlanSlot() { return m_DrawPlan; }
+  // The storage serial (see the model); never 0.
+  uint64_t GetStorageSerial() const { return m_StorageSerial; }
   // Releases what the frame holds (borrowed buffers are only forgotten, and
   // kFrameBorrowed is cleared): no pixels, no streams, size 0 x 0, no depth
   // or kind bits; the offset and the shifts stay.
@@ -167,6 +177,7 @@ class CFrame : public CFrameInterface {
   void SetFormatFlags(uint32_t flags) {
     m_FormatFlags = flags;
     m_DrawPlan.reset();
+    StorageChanged();
   }
   // Slot 0: the pixels (or main stream) and the row table; slots 1 to 4:
   // the streams and their row tables. The slot's previous buffers are
@@ -208,6 +219,8 @@ class CFrame : public CFrameInterface {
   // frames are plain 32-bit, else the blit with `normal`.
   void CopyUnclipped(CFrameInterface& source, Rect* sourceRect, Rect* targetRect, BlitType* normal);
   bool IsBorrowed() const { return (m_FormatFlags & kFrameBorrowed) != 0; }
+  // Draws a new storage serial.
+  void StorageChanged();
 
   uint8_t* m_Pixels = nullptr;
   int32_t* m_RowOffsets = nullptr;
@@ -221,6 +234,7 @@ class CFrame : public CFrameInterface {
   uint8_t m_WidthShift = 0;
   uint8_t m_HeightShift = 0;
   std::unique_ptr<CFrameDrawPlan> m_DrawPlan;
+  uint64_t m_StorageSerial = 0;
 };
 
 // The "Palette" dynamic property of frames (a CObjectPointerProperty whose

@@ -2,7 +2,10 @@
 // chain, the one-shot frame player and the image-overlap test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -559,6 +562,117 @@ TEST_F(SpriteTest, APassSeesChangedPixelsAfterForgetAndInTheNextPass) {
   pixels[4 + 2] = 0x41;
   COverlapPass pass;
   EXPECT_TRUE(a.OverlapsPixels(b));
+}
+
+namespace {
+// Re-creates the frame as an opaque block, `width` by 2.
+void FillOpaque(CFrame& frame, int32_t width) {
+  frame.Create(width, 2, 16);
+  std::memset(frame.GetPixels(), 0xFF, static_cast<size_t>(width * 2 * 2));
+}
+}  // namespace
+
+// A pass knows frames by their storage, not their address: a frame made
+// anew where a destroyed one stood, or re-created (even at its size, which
+// keeps its buffer), is masked afresh without Forget.
+TEST_F(SpriteTest, APassMasksAFrameAfreshWhenItIsMadeAnewOrRecreated) {
+  struct Change {
+    const char* what;
+    void (*apply)(CFrame*&);
+  };
+  const Change changes[] = {
+      {"made anew at the same address",
+       [](CFrame*& f) {
+         f->~CFrame();
+         f = new (f) CFrame;
+         FillOpaque(*f, 4);
+       }},
+      {"re-created at its size", [](CFrame*& f) { FillOpaque(*f, 4); }},
+      {"re-created wider", [](CFrame*& f) { FillOpaque(*f, 5); }},
+  };
+  for (const Change& change : changes) {
+    CSequence left;
+    left.AddFrame(MakeFrame({"#...", "#..."}));
+    CSequence right;
+    right.AddFrame(MakeFrame({"####", "####"}));
+    CSprite a;
+    a.SetSequence(&left);
+    CSprite b;
+    b.SetSequence(&right);
+    b.SetPosition({2, 0});  // covers columns 2..5 of the left frame
+    COverlapPass pass;
+    EXPECT_FALSE(a.OverlapsPixels(b)) << change.what;
+    CFrame* frame = left.GetFrame(0);
+    change.apply(frame);
+    ASSERT_EQ(frame, left.GetFrame(0));
+    EXPECT_TRUE(a.OverlapsPixels(b)) << change.what;
+    EXPECT_TRUE(b.OverlapsPixels(a)) << change.what;
+  }
+}
+
+// More frames in one pass than it keeps slots for, so frames share slots
+// and take them from one another; one frame a class of its own bounds (one
+// column narrower than its pixels, the column that would touch). Every
+// pair answers in the pass what it answers outside one, both ways round and
+// again after the slots have been taken over.
+namespace {
+class CNarrowedFrame : public CFrame {
+ public:
+  void GetBounds(Rect* bounds) const override {
+    CFrame::GetBounds(bounds);
+    --bounds->right;
+  }
+};
+}  // namespace
+
+TEST_F(SpriteTest, ManyFramesOfOnePassAnswerAsOutsideIt) {
+  uint32_t state = 4242;
+  auto next = [&](uint32_t n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % n;
+  };
+  constexpr int kSprites = 45;
+  CSequence images[kSprites];
+  CSprite sprites[kSprites];
+  for (int k = 0; k < kSprites; ++k) {
+    const int32_t w = 1 + static_cast<int32_t>(next(k % 5 == 0 ? 90 : 20));
+    const int32_t h = 1 + static_cast<int32_t>(next(10));
+    CFrame* frame = k == 7 ? new CNarrowedFrame : new CFrame;
+    frame->Create(w, h, 16);
+    auto* pixels = reinterpret_cast<uint16_t*>(frame->GetPixels());
+    for (int32_t i = 0; i < w * h; ++i) pixels[i] = next(3) ? 0x41 : 0;
+    if (k == 7)
+      for (int32_t y = 0; y < h; ++y) pixels[y * w + w - 1] = 0xFFFF;  // the column outside its bounds
+    frame->SetOffset(-static_cast<int32_t>(next(static_cast<uint32_t>(w))), 0);
+    images[k].AddFrame(frame);
+    sprites[k].SetSequence(&images[k]);
+    sprites[k].SetPosition({static_cast<float>(next(40)), static_cast<float>(next(12))});
+  }
+  std::vector<bool> outside;
+  for (int i = 0; i < kSprites; ++i)
+    for (int j = 0; j < kSprites; ++j) outside.push_back(sprites[i].OverlapsPixels(sprites[j]));
+  const auto hits = std::count(outside.begin(), outside.end(), true);
+  EXPECT_GT(hits, kSprites * 2);  // both answers occur
+  EXPECT_LT(hits, kSprites * kSprites / 2);
+  COverlapPass pass;
+  for (int round = 0; round < 2; ++round) {
+    size_t at = 0;
+    for (int i = 0; i < kSprites; ++i)
+      for (int j = 0; j < kSprites; ++j)
+        EXPECT_EQ(sprites[i].OverlapsPixels(sprites[j]), outside[at++]) << "sprites " << i << ", " << j;
+  }
+
+  // The narrowed frame's last column lies outside its bounds: it never
+  // touches, though its pixels are opaque.
+  CSequence bar;
+  bar.AddFrame(spritetest::MakeBlock(1, 12));
+  CSprite probe;
+  probe.SetSequence(&bar);
+  CFrame* narrowed = images[7].GetFrame(0);
+  probe.SetPosition({sprites[7].m_Position.x + static_cast<float>(narrowed->GetXOffset() + narrowed->GetWidth() - 1),
+                     sprites[7].m_Position.y});
+  EXPECT_FALSE(probe.OverlapsPixels(sprites[7]));
+  EXPECT_FALSE(sprites[7].OverlapsPixels(probe));
 }
 
 TEST_F(SpriteTest, TheScratchFramesGrowForALargerPairAndStillAnswerSmallOnes) {

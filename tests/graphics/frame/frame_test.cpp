@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -117,6 +118,66 @@ TEST_F(FrameTest, AllocatePixelsKeepsAMatchingBuffer) {
   EXPECT_EQ(frame.AllocatePixels(4, 3, 12), 0);
   EXPECT_EQ(frame.GetPixels(), nullptr);
   EXPECT_EQ(frame.GetWidth(), 4);
+}
+
+// The storage serial: every call that changes buffers, row tables, size or
+// format draws a new one; pixel writes and offsets leave it; a frame made at
+// the address of a destroyed one never takes over its serial.
+TEST_F(FrameTest, EveryStorageChangeDrawsANewSerial) {
+  CFrame frame;
+  frame.Create(4, 3, 16);
+  struct Step {
+    const char* what;
+    void (*change)(CFrame&);
+    bool draws;
+  };
+  const Step steps[] = {
+      {"pixel writes", [](CFrame& f) { f.GetPixels()[3] = 9; }, false},
+      {"a fill", [](CFrame& f) { f.FillBytes(0x11); }, false},
+      {"the offset", [](CFrame& f) { f.SetOffset(-2, -1); }, false},
+      {"AllocatePixels keeping its buffer", [](CFrame& f) { f.AllocatePixels(4, 3, 16); }, true},
+      {"Create at the same size", [](CFrame& f) { f.Create(4, 3, 16); }, true},
+      {"Create at another size", [](CFrame& f) { f.Create(5, 3, 16); }, true},
+      {"SetSize", [](CFrame& f) { f.SetSize(5, 2); }, true},
+      {"SetBitDepthFlags", [](CFrame& f) { f.SetBitDepthFlags(8); }, true},
+      {"SetFormatFlags", [](CFrame& f) { f.SetFormatFlags(f.GetFormatFlags()); }, true},
+      {"InitGeometry", [](CFrame& f) { f.InitGeometry(5, 1); }, true},
+      {"SetBuffers", [](CFrame& f) { f.SetBuffers(1, nullptr, nullptr); }, true},
+      {"CopyRectFrom itself", [](CFrame& f) {
+         const Rect part{0, 0, 2, 2};
+         f.CopyRectFrom(f, &part);
+       }, true},
+      {"FreeStorage", [](CFrame& f) { f.FreeStorage(); }, true},
+  };
+  for (const Step& step : steps) {
+    const uint64_t before = frame.GetStorageSerial();
+    step.change(frame);
+    EXPECT_EQ(frame.GetStorageSerial() != before, step.draws) << step.what;
+    EXPECT_NE(frame.GetStorageSerial(), 0u) << step.what;
+  }
+
+  // A copy into another frame changes that one only.
+  CFrame source;
+  source.Create(2, 2, 16);
+  const uint64_t sourceSerial = source.GetStorageSerial();
+  CFrame copy;
+  const uint64_t copySerial = copy.GetStorageSerial();
+  copy.CopyFrom(source);
+  EXPECT_NE(copy.GetStorageSerial(), copySerial);
+  EXPECT_EQ(source.GetStorageSerial(), sourceSerial);
+
+  // Frames made one after another at one address.
+  alignas(CFrame) unsigned char place[sizeof(CFrame)];
+  auto* first = new (place) CFrame;
+  first->Create(4, 4, 16);
+  const uint64_t firstSerial = first->GetStorageSerial();
+  first->~CFrame();
+  auto* second = new (place) CFrame;
+  second->Create(4, 4, 16);
+  EXPECT_EQ(static_cast<void*>(second), static_cast<void*>(place));
+  EXPECT_NE(second->GetStorageSerial(), firstSerial);
+  EXPECT_NE(second->GetStorageSerial(), frame.GetStorageSerial());
+  second->~CFrame();
 }
 
 TEST_F(FrameTest, BorrowedBuffersAreNeverFreed) {
