@@ -14,6 +14,12 @@
 //   what it was made from: the format flags, the size, and the addresses
 //   and length words of the three streams and their row tables. One that no
 //   longer fits is made anew.
+// - A translucent run of up to eight pixels is blended as one group of
+//   eight lanes. The plan keeps each such group's pixels and alpha bytes
+//   ready to blend when they fit its memory bound below (lanes outside the
+//   run have alpha 0, which leaves the target's pixel as it is under both
+//   blend rules); otherwise the groups are read from the streams at each
+//   draw.
 // - Plans are made from sound streams only: every row's codes cover exactly
 //   the frame's width, no code covers no pixel, and every payload pixel and
 //   alpha byte lies inside its buffer. For any other frame, and for one
@@ -46,6 +52,9 @@ bool DrawRlePlan16(CFrameInterface& source, const Rect* sourceRect, CFrameInterf
 // ---- For tests ----
 // Whether the frame now holds a usable plan (made by an earlier draw).
 bool HasUsableRlePlan16(CFrameInterface& frame);
+// Whether that plan keeps its short translucent runs' lanes (false when it
+// reads them from the streams, or there is no usable plan).
+bool RlePlanKeepsRunLanes(CFrameInterface& frame);
 // Plans on (the default) or off: off, DrawRlePlan16 answers false and the
 // row decoders draw every frame.
 void SetRlePlansEnabled(bool enabled);

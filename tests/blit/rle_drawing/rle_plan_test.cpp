@@ -108,6 +108,7 @@ class RlePlan : public ::testing::TestWithParam<bool> {
 // a part of the source, and off it altogether.
 TEST_P(RlePlan, DrawsWhatTheReferenceDrawsInEveryPlacement) {
   std::mt19937 random(85);
+  int withLanes = 0, withoutLanes = 0;
   for (int trial = 0; trial < 60; ++trial) {
     const int32_t width = 1 + static_cast<int32_t>(random() % 90), height = 1 + static_cast<int32_t>(random() % 40);
     CFrame source;
@@ -134,7 +135,12 @@ TEST_P(RlePlan, DrawsWhatTheReferenceDrawsInEveryPlacement) {
       if (HasFailure()) return;
     }
     if (width >= 8 && height >= 2) EXPECT_TRUE(HasUsableRlePlan16(source)) << "trial " << trial;
+    if (HasUsableRlePlan16(source)) ++(RlePlanKeepsRunLanes(source) ? withLanes : withoutLanes);
   }
+  // Both forms of the short translucent runs were drawn: kept ready to
+  // blend, and read from the streams (sprites of many tiny soft runs).
+  EXPECT_GT(withLanes, 0);
+  EXPECT_GT(withoutLanes, 0);
 }
 
 // The plan against the row decoders on the game's shapes, drawn many times
@@ -159,6 +165,7 @@ TEST_P(RlePlan, PlansAndRowDecodersGiveTheSameTarget) {
   }
   EXPECT_TRUE(HasUsableRlePlan16(brick));
   EXPECT_TRUE(HasUsableRlePlan16(ball));
+  EXPECT_TRUE(RlePlanKeepsRunLanes(ball));
   EXPECT_EQ(0, std::memcmp(withPlans.GetPixels(), withRows.GetPixels(), FrameBytes(withPlans)));
 }
 
