@@ -27,6 +27,10 @@ struct Strip {
   uint16_t x;
   uint8_t n;     // 1 to 63
   uint8_t fill;  // 1: a repeat run
+  // 1: a literal run whose pixels are the same on every row of the strip
+  // (a brick's edge), read once per draw.
+  uint8_t same;
+  uint8_t unused;
   uint16_t firstRow;
   uint16_t rows;
   uint32_t data;  // index of the strip's first row's entry in `data`
@@ -202,7 +206,7 @@ bool MakeOpaqueLayer(const uint8_t* stream, const int32_t* rows, int32_t width, 
       } else {
         index = layer.strips.size();
         layer.strips.push_back({static_cast<uint16_t>(run.x), static_cast<uint8_t>(run.n),
-                                static_cast<uint8_t>(run.fill), static_cast<uint16_t>(y), 1, 0});
+                                static_cast<uint8_t>(run.fill), 0, 0, static_cast<uint16_t>(y), 1, 0});
         entries.emplace_back();
       }
       entries[index].push_back(run.value);
@@ -211,8 +215,16 @@ bool MakeOpaqueLayer(const uint8_t* stream, const int32_t* rows, int32_t width, 
     open.swap(nextOpen);
   }
   for (size_t i = 0; i < layer.strips.size(); ++i) {
-    layer.strips[i].data = static_cast<uint32_t>(layer.data.size());
+    Strip& strip = layer.strips[i];
+    strip.data = static_cast<uint32_t>(layer.data.size());
     layer.data.insert(layer.data.end(), entries[i].begin(), entries[i].end());
+    if (!strip.fill && strip.rows > 1) {
+      const std::vector<uint32_t>& at = entries[i];
+      const size_t bytes = 2 * static_cast<size_t>(strip.n);
+      strip.same = std::all_of(at.begin() + 1, at.end(), [&](uint32_t offset) {
+        return std::memcmp(stream + offset, stream + at[0], bytes) == 0;
+      });
+    }
   }
   return true;
 }
@@ -373,11 +385,33 @@ inline bool CutRun(int32_t x, int32_t n, int32_t left, int32_t right, int32_t* a
 // pixel. The moves are those of CopyRun and FillRun (fixed sizes, the last
 // one ending at the run's end), their size worked out once for all the
 // strip's rows rather than once per row.
-template <size_t N, bool Four, bool Fill>
+enum class StripKind { kCopy, kFill, kSame };
+
+template <size_t N, bool Four, StripKind Kind>
 [[gnu::always_inline]] inline void StripRows(uint8_t* t, ptrdiff_t step, const uint32_t* d, int32_t rows,
                                              const uint8_t* from, size_t bytes) {
+  if constexpr (Kind == StripKind::kSame) {
+    // Every row's pixels are the first row's: read once, stored on each.
+    const uint8_t* p = from + d[0];
+    uint8_t head[N], second[N], third[N], tail[N];
+    std::memcpy(head, p, N);
+    std::memcpy(tail, p + bytes - N, N);
+    if constexpr (Four) {
+      std::memcpy(second, p + N, N);
+      std::memcpy(third, p + bytes - 2 * N, N);
+    }
+    for (int32_t r = 0; r < rows; ++r, t += step) {
+      if constexpr (Four) {
+        std::memcpy(t + N, second, N);
+        std::memcpy(t + bytes - 2 * N, third, N);
+      }
+      std::memcpy(t, head, N);
+      std::memcpy(t + bytes - N, tail, N);
+    }
+    return;
+  }
   for (int32_t r = 0; r < rows; ++r, t += step) {
-    if constexpr (Fill) {
+    if constexpr (Kind == StripKind::kFill) {
       const auto v = static_cast<uint16_t>(d[r]);
       const rle_rows16::U16x16 w = rle_rows16::U16x16{} + v;
       std::memcpy(t, &w, N);
@@ -404,15 +438,15 @@ template <size_t N, bool Four, bool Fill>
   }
 }
 
-template <bool Fill>
+template <StripKind Kind>
 [[gnu::always_inline]] inline void DrawStrip(uint8_t* t, ptrdiff_t step, const uint32_t* d, int32_t rows,
                                              const uint8_t* from, size_t bytes) {
-  if (bytes <= 2) StripRows<2, false, Fill>(t, step, d, rows, from, bytes);
-  else if (bytes < 8) StripRows<4, false, Fill>(t, step, d, rows, from, bytes);
-  else if (bytes <= 16) StripRows<8, false, Fill>(t, step, d, rows, from, bytes);
-  else if (bytes <= 32) StripRows<16, false, Fill>(t, step, d, rows, from, bytes);
-  else if (bytes <= 64) StripRows<32, false, Fill>(t, step, d, rows, from, bytes);
-  else StripRows<32, true, Fill>(t, step, d, rows, from, bytes);
+  if (bytes <= 2) StripRows<2, false, Kind>(t, step, d, rows, from, bytes);
+  else if (bytes < 8) StripRows<4, false, Kind>(t, step, d, rows, from, bytes);
+  else if (bytes <= 16) StripRows<8, false, Kind>(t, step, d, rows, from, bytes);
+  else if (bytes <= 32) StripRows<16, false, Kind>(t, step, d, rows, from, bytes);
+  else if (bytes <= 64) StripRows<32, false, Kind>(t, step, d, rows, from, bytes);
+  else StripRows<32, true, Kind>(t, step, d, rows, from, bytes);
 }
 
 // The translucent layer from the plan; the short runs' groups from the
@@ -514,9 +548,11 @@ template <bool Grouped, bool Clip>
     const uint32_t* d = plan.opaque.data.data() + strip.data + (first - strip.firstRow);
     const size_t bytes = 2 * static_cast<size_t>(m);
     if (strip.fill)
-      DrawStrip<true>(t, step, d, last - first, nullptr, bytes);
+      DrawStrip<StripKind::kFill>(t, step, d, last - first, nullptr, bytes);
+    else if (strip.same)
+      DrawStrip<StripKind::kSame>(t, step, d, last - first, main + 2 * k, bytes);
     else
-      DrawStrip<false>(t, step, d, last - first, main + 2 * k, bytes);
+      DrawStrip<StripKind::kCopy>(t, step, d, last - first, main + 2 * k, bytes);
   }
 
   if (plan.translucent.empty()) return;
@@ -529,7 +565,7 @@ template <bool Grouped, bool Clip>
 // Whether the frame still holds what the plan was made from: the same
 // check as comparing FingerprintOf the frame with the plan's, field by field
 // and stopping at the first that differs, without making a fingerprint.
-bool Fits(const Fingerprint& made, const CFrame& frame) {
+inline bool Fits(const Fingerprint& made, const CFrame& frame) {
   return made.streams[0] == frame.GetPixels() && made.streams[1] == frame.GetStream4() &&
          made.streams[2] == frame.GetStream3() && made.rows[0] == frame.GetRowOffsets() &&
          made.rows[1] == frame.GetStream4RowOffsets() && made.rows[2] == frame.GetStream3RowOffsets() &&
@@ -561,8 +597,11 @@ bool DrawRlePlan16(CFrameInterface& source, const Rect* sourceRect, CFrameInterf
   const RlePlan16* plan = PlanOf(source);
   if (!plan || !plan->usable) return false;
   const Fingerprint& now = plan->Made();
-  uint8_t* row = target.GetPixels() + static_cast<ptrdiff_t>(target.GetRowOffsets()[targetRect->top]) * 2;
-  const ptrdiff_t step = static_cast<ptrdiff_t>(target.GetPitch()) * 2;
+  // An in-memory target is read directly, without asking.
+  const CFrame* memory = target.GetPlanKeeper();
+  uint8_t* row = memory ? memory->GetPixels() + static_cast<ptrdiff_t>(memory->GetRowOffsets()[targetRect->top]) * 2
+                        : target.GetPixels() + static_cast<ptrdiff_t>(target.GetRowOffsets()[targetRect->top]) * 2;
+  const ptrdiff_t step = static_cast<ptrdiff_t>(memory ? memory->GetPitch() : target.GetPitch()) * 2;
   const bool whole = sourceRect->left == 0 && sourceRect->right == now.width;
   if (grouped) {
     if (whole)
