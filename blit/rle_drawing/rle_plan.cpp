@@ -462,12 +462,17 @@ template <bool Grouped, bool Clip, bool Lanes>
   const uint8_t* plane = streams.streams[2];
   const RowBounds bounds =
       MakeRowBounds(pixels, pixels + streams.lengths[1], plane, plane + streams.lengths[2], left, right);
+  // The plan's arrays as plain pointers: the target is written through
+  // byte pointers, which may alias anything, so the vectors' own fields
+  // would be read again after every store.
   const RunLanes* lanes = plan.lanes.data();
+  const TranslucentRun* runs = plan.translucent.data();
+  const size_t count = plan.translucent.size();
   auto groupOf = [&](size_t i) {
     if constexpr (Lanes) {
       return lanes[i];
     } else {
-      const TranslucentRun& run = plan.translucent[i];
+      const TranslucentRun& run = runs[i];
       const bool fill = run.flags & kFill;
       U16x8 keep, grouped;
       std::memcpy(&keep, kGroupMarks.keep[run.shift][run.n], 16);
@@ -481,7 +486,7 @@ template <bool Grouped, bool Clip, bool Lanes>
     return row + (run.row - top) * step + 2 * static_cast<ptrdiff_t>(x0 + run.x - run.shift);
   };
   auto blendOne = [&](size_t i) {
-    uint8_t* t = targetOf(plan.translucent[i]);
+    uint8_t* t = targetOf(runs[i]);
     const RunLanes g = groupOf(i);
     StorePixels8(t, BlendLanes(g.pixels, LoadPixels8(t), AlphasOf<Grouped>(g.alphas), GroupedOf<Grouped>(g.alphas)));
   };
@@ -490,20 +495,20 @@ template <bool Grouped, bool Clip, bool Lanes>
   constexpr size_t kNone = ~size_t{0};
   size_t waiting = kNone;
   const size_t shortRuns = plan.shortRuns;
-  for (size_t i = 0; i < plan.translucent.size(); ++i) {
-    const TranslucentRun& run = plan.translucent[i];
+  for (size_t i = 0; i < count; ++i) {
+    const TranslucentRun& run = runs[i];
     if (run.row < top || run.row >= bottom) continue;
     const int32_t group = x0 + run.x - run.shift;
     if (i < shortRuns && (!Clip || (group >= left && group + 8 <= right))) {
       if (waiting == kNone) {
         waiting = i;
-      } else if (plan.translucent[waiting].row == run.row) {
+      } else if (runs[waiting].row == run.row) {
         blendOne(waiting);
         waiting = i;
       } else {
         // Two rows share no pixel, so both groups are read before either is
         // stored.
-        uint8_t* t0 = targetOf(plan.translucent[waiting]);
+        uint8_t* t0 = targetOf(runs[waiting]);
         uint8_t* t1 = targetOf(run);
         const RunLanes g0 = groupOf(waiting), g1 = groupOf(i);
         const U16x16 e = Join(g0.alphas, g1.alphas);
@@ -539,13 +544,17 @@ template <bool Grouped, bool Clip>
   const int32_t left = targetRect->left, right = targetRect->right;
   const int32_t top = sourceRect->top, bottom = sourceRect->bottom;
   const uint8_t* main = streams.streams[0];
-  for (const Strip& strip : plan.opaque.strips) {
+  const uint32_t* const data = plan.opaque.data.data();
+  const Strip* const strips = plan.opaque.strips.data();
+  const size_t stripCount = plan.opaque.strips.size();
+  for (size_t i = 0; i < stripCount; ++i) {
+    const Strip& strip = strips[i];
     const int32_t first = std::max<int32_t>(strip.firstRow, top);
     const int32_t last = std::min<int32_t>(strip.firstRow + strip.rows, bottom);
     int32_t at, k, m;
     if (first >= last || !CutRun<Clip>(x0 + strip.x, strip.n, left, right, &at, &k, &m)) continue;
     uint8_t* t = row + (first - top) * step + 2 * static_cast<ptrdiff_t>(at);
-    const uint32_t* d = plan.opaque.data.data() + strip.data + (first - strip.firstRow);
+    const uint32_t* d = data + strip.data + (first - strip.firstRow);
     const size_t bytes = 2 * static_cast<size_t>(m);
     if (strip.fill)
       DrawStrip<StripKind::kFill>(t, step, d, last - first, nullptr, bytes);
