@@ -23,14 +23,14 @@ const char kPlanTag = 0;
 bool g_Enabled = true;
 
 // One run of the opaque layer on consecutive rows (see the header).
+constexpr uint8_t kStripFill = 1;
+constexpr uint8_t kStripSame = 2;
 struct Strip {
   uint16_t x;
   uint8_t n;     // 1 to 63
-  uint8_t fill;  // 1: a repeat run
-  // 1: a literal run whose pixels are the same on every row of the strip
-  // (a brick's edge), read once per draw.
-  uint8_t same;
-  uint8_t unused;
+  // kStripFill: a repeat run. kStripSame: a literal run whose pixels are
+  // the same on every row of the strip (a brick's edge), read once per draw.
+  uint8_t kind;
   uint16_t firstRow;
   uint16_t rows;
   uint32_t data;  // index of the strip's first row's entry in `data`
@@ -200,13 +200,13 @@ bool MakeOpaqueLayer(const uint8_t* stream, const int32_t* rows, int32_t width, 
       while (o < open.size() && layer.strips[open[o]].x < run.x) ++o;
       size_t index;
       if (o < open.size() && layer.strips[open[o]].x == run.x && layer.strips[open[o]].n == run.n &&
-          layer.strips[open[o]].fill == run.fill) {
+          (layer.strips[open[o]].kind == kStripFill) == run.fill) {
         index = open[o];
         ++layer.strips[index].rows;
       } else {
         index = layer.strips.size();
         layer.strips.push_back({static_cast<uint16_t>(run.x), static_cast<uint8_t>(run.n),
-                                static_cast<uint8_t>(run.fill), 0, 0, static_cast<uint16_t>(y), 1, 0});
+                                run.fill ? kStripFill : uint8_t{0}, static_cast<uint16_t>(y), 1, 0});
         entries.emplace_back();
       }
       entries[index].push_back(run.value);
@@ -218,12 +218,13 @@ bool MakeOpaqueLayer(const uint8_t* stream, const int32_t* rows, int32_t width, 
     Strip& strip = layer.strips[i];
     strip.data = static_cast<uint32_t>(layer.data.size());
     layer.data.insert(layer.data.end(), entries[i].begin(), entries[i].end());
-    if (!strip.fill && strip.rows > 1) {
+    if (strip.kind != kStripFill && strip.rows > 1) {
       const std::vector<uint32_t>& at = entries[i];
       const size_t bytes = 2 * static_cast<size_t>(strip.n);
-      strip.same = std::all_of(at.begin() + 1, at.end(), [&](uint32_t offset) {
-        return std::memcmp(stream + offset, stream + at[0], bytes) == 0;
-      });
+      if (std::all_of(at.begin() + 1, at.end(), [&](uint32_t offset) {
+            return std::memcmp(stream + offset, stream + at[0], bytes) == 0;
+          }))
+        strip.kind = kStripSame;
     }
   }
   return true;
@@ -556,9 +557,9 @@ template <bool Grouped, bool Clip>
     uint8_t* t = row + (first - top) * step + 2 * static_cast<ptrdiff_t>(at);
     const uint32_t* d = data + strip.data + (first - strip.firstRow);
     const size_t bytes = 2 * static_cast<size_t>(m);
-    if (strip.fill)
+    if (strip.kind == kStripFill)
       DrawStrip<StripKind::kFill>(t, step, d, last - first, nullptr, bytes);
-    else if (strip.same)
+    else if (strip.kind == kStripSame)
       DrawStrip<StripKind::kSame>(t, step, d, last - first, main + 2 * k, bytes);
     else
       DrawStrip<StripKind::kCopy>(t, step, d, last - first, main + 2 * k, bytes);
