@@ -24,20 +24,19 @@ bool g_Enabled = true;
 
 // One run of the opaque layer on consecutive rows (see the header).
 constexpr uint8_t kStripFill = 1;
-constexpr uint8_t kStripSame = 2;
 struct Strip {
   uint16_t x;
   uint8_t n;     // 1 to 63
-  // kStripFill: a repeat run. kStripSame: a literal run whose pixels are
-  // the same on every row of the strip (a brick's edge), read once per draw.
-  uint8_t kind;
+  uint8_t kind;  // kStripFill: a repeat run
   uint16_t firstRow;
   uint16_t rows;
   uint32_t data;  // index of the strip's first row's entry in `data`
 };
 
-// The opaque layer: per strip row one entry, the payload's byte offset in
-// the stream (a literal run) or the repeated pixel.
+// The opaque layer: per strip row one entry, the byte offset of the run's
+// payload in the stream (its pixels, or a repeat run's one pixel). The
+// plan keeps where pixels are, never the pixels: a blit into a run-length
+// frame (the wrap types) paints its payload in place, keeping its runs.
 struct OpaqueLayer {
   std::vector<Strip> strips;
   std::vector<uint32_t> data;
@@ -62,19 +61,18 @@ struct TranslucentRun {
   // blended without further tests.
   uint8_t shift;
   uint8_t unused;
-  uint32_t value;  // the payload's byte offset in stream 4, or the repeated pixel
+  uint32_t value;  // the payload's byte offset in stream 4 (a repeat run's one pixel)
   uint32_t alpha;  // the byte offset of the run's alpha bytes in the plane
 };
 constexpr uint8_t kFill = 1;
 constexpr uint8_t kOneGroup = 2;
 
-// The group of eight lanes of a short run, ready to blend: its pixels, and
-// its alpha bytes with bit 15 set in the lanes the grouped rule blends (the
-// run's first n & ~3 pixels). Lanes outside the run hold alpha 0, which
-// leaves the target's pixel as it is under both rules. A plan keeps them
-// when they fit its memory bound; otherwise its short runs are read from
-// the streams at each draw and marked the same way.
-struct alignas(16) RunLanes {
+// The group of eight lanes of a short run, as it is blended: its pixels,
+// and its alpha bytes with bit 15 set in the lanes the grouped rule blends
+// (the run's first n & ~3 pixels). Lanes outside the run hold alpha 0,
+// which leaves the target's pixel as it is under both rules, so no mask is
+// applied after the blend.
+struct Group {
   rle_rows16::U16x8 pixels;
   rle_rows16::U16x8 alphas;
 };
@@ -114,17 +112,13 @@ class RlePlan16 final : public CFrameDrawPlan {
  public:
   explicit RlePlan16(const Fingerprint& made) : CFrameDrawPlan(&kPlanTag), m_Made(made) {}
   const Fingerprint& Made() const { return m_Made; }
-  size_t Bytes() const {
-    return opaque.Bytes() + translucent.size() * sizeof(TranslucentRun) + lanes.size() * sizeof(RunLanes);
-  }
+  size_t Bytes() const { return opaque.Bytes() + translucent.size() * sizeof(TranslucentRun); }
 
   bool usable = false;
   OpaqueLayer opaque;
   std::vector<TranslucentRun> translucent;
-  // How many runs lead `translucent` as short runs, and their lanes (one
-  // per short run, or none).
+  // How many runs lead `translucent` as short runs.
   size_t shortRuns = 0;
-  std::vector<RunLanes> lanes;
 
  private:
   Fingerprint m_Made;
@@ -140,7 +134,7 @@ bool Drawable(const uint8_t* stream, const int32_t* rows) { return stream && row
 struct Run {
   int32_t x, n;
   bool fill;
-  uint32_t value;  // payload offset or pixel
+  uint32_t value;  // payload offset (of a repeat run's one pixel too)
   uint32_t alpha;  // alpha offset (translucent layer)
 };
 
@@ -176,7 +170,7 @@ bool ReadRow(const uint8_t* stream, uint32_t length, const int32_t* rows, const 
       if (alpha) a += static_cast<uint32_t>(n);
     } else {
       if (length - p < 2 || (alpha && a >= planeLength)) return false;
-      runs.push_back({x, n, true, static_cast<uint32_t>(stream[p] | stream[p + 1] << 8), a});
+      runs.push_back({x, n, true, p, a});
       p += 2;
       if (alpha) ++a;
     }
@@ -215,23 +209,14 @@ bool MakeOpaqueLayer(const uint8_t* stream, const int32_t* rows, int32_t width, 
     open.swap(nextOpen);
   }
   for (size_t i = 0; i < layer.strips.size(); ++i) {
-    Strip& strip = layer.strips[i];
-    strip.data = static_cast<uint32_t>(layer.data.size());
+    layer.strips[i].data = static_cast<uint32_t>(layer.data.size());
     layer.data.insert(layer.data.end(), entries[i].begin(), entries[i].end());
-    if (strip.kind != kStripFill && strip.rows > 1) {
-      const std::vector<uint32_t>& at = entries[i];
-      const size_t bytes = 2 * static_cast<size_t>(strip.n);
-      if (std::all_of(at.begin() + 1, at.end(), [&](uint32_t offset) {
-            return std::memcmp(stream + offset, stream + at[0], bytes) == 0;
-          }))
-        strip.kind = kStripSame;
-    }
   }
   return true;
 }
 
-// The translucent layer's runs: the short ones with their lanes, even rows
-// and odd rows interleaved, then the others.
+// The translucent layer's runs: the short ones, even rows and odd rows
+// interleaved, then the others.
 bool MakeTranslucentLayer(const uint8_t* stream, const int32_t* rows, const uint8_t* plane, const int32_t* planeRows,
                           int32_t width, int32_t height, RlePlan16& plan) {
   const uint32_t length = LengthWord(stream), planeLength = LengthWord(plane);
@@ -268,23 +253,6 @@ bool MakeTranslucentLayer(const uint8_t* stream, const int32_t* rows, const uint
     for (const auto& list : byParity)
       if (i < list.size()) layer.push_back(list[i]);
   plan.shortRuns = layer.size();
-  // ReadRow checked that every payload pixel and alpha byte of a run lies
-  // inside its buffer.
-  plan.lanes.resize(layer.size());
-  for (size_t i = 0; i < layer.size(); ++i) {
-    const TranslucentRun& run = layer[i];
-    RunLanes& group = plan.lanes[i];
-    group.pixels = rle_rows16::U16x8{};
-    group.alphas = rle_rows16::U16x8{};
-    for (int32_t k = 0; k < run.n; ++k) {
-      const int32_t lane = run.shift + k;
-      const uint32_t at = run.flags & kFill ? 0 : static_cast<uint32_t>(k);
-      group.pixels[lane] = run.flags & kFill ? static_cast<uint16_t>(run.value)
-                                             : static_cast<uint16_t>(stream[run.value + 2 * at] |
-                                                                     stream[run.value + 2 * at + 1] << 8);
-      group.alphas[lane] = static_cast<uint16_t>(plane[run.alpha + at] | (k < (run.n & ~3) ? kGroupedLane : 0));
-    }
-  }
   layer.insert(layer.end(), others.begin(), others.end());
   return true;
 }
@@ -303,8 +271,6 @@ std::unique_ptr<RlePlan16> MakePlan(const Fingerprint& made) {
   size_t coded = 0;
   for (int i = 0; i < 3; ++i)
     if (made.streams[i]) coded += made.lengths[i] + sizeof(int32_t) * static_cast<size_t>(std::max(height, 2));
-  // Without the lanes when they would pass the bound.
-  if (plan->Bytes() > 2 * coded) plan->lanes = {};
   if (plan->Bytes() > 2 * coded) {
     plan->opaque = {};
     plan->translucent = {};
@@ -317,8 +283,8 @@ std::unique_ptr<RlePlan16> MakePlan(const Fingerprint& made) {
 
 // ---- Drawing from a plan ----
 
-// The marks of a short run read from the streams, by shift (0 to 7) and
-// length (1 to 8), as RunLanes holds them: 0x00FF in the run's lanes
+// The marks of a short run's group, by shift (0 to 7) and length (1 to 8):
+// 0x00FF in the run's lanes
 // (alpha kept) and 0 elsewhere, and kGroupedLane in the lanes the grouped
 // rule blends (its first n & ~3 pixels).
 struct GroupMarks {
@@ -382,38 +348,18 @@ inline bool CutRun(int32_t x, int32_t n, int32_t left, int32_t right, int32_t* a
 }
 
 // The rows of a strip, each `bytes` (2 to 126) long at t, t + step, ...:
-// copied from `from` + the row's payload offset, or filled with the row's
-// pixel. The moves are those of CopyRun and FillRun (fixed sizes, the last
+// copied from `from` + the row's payload offset, or filled with the pixel
+// found there. The moves are those of CopyRun and FillRun (fixed sizes, the last
 // one ending at the run's end), their size worked out once for all the
 // strip's rows rather than once per row.
-enum class StripKind { kCopy, kFill, kSame };
+enum class StripKind { kCopy, kFill };
 
 template <size_t N, bool Four, StripKind Kind>
 [[gnu::always_inline]] inline void StripRows(uint8_t* t, ptrdiff_t step, const uint32_t* d, int32_t rows,
                                              const uint8_t* from, size_t bytes) {
-  if constexpr (Kind == StripKind::kSame) {
-    // Every row's pixels are the first row's: read once, stored on each.
-    const uint8_t* p = from + d[0];
-    uint8_t head[N], second[N], third[N], tail[N];
-    std::memcpy(head, p, N);
-    std::memcpy(tail, p + bytes - N, N);
-    if constexpr (Four) {
-      std::memcpy(second, p + N, N);
-      std::memcpy(third, p + bytes - 2 * N, N);
-    }
-    for (int32_t r = 0; r < rows; ++r, t += step) {
-      if constexpr (Four) {
-        std::memcpy(t + N, second, N);
-        std::memcpy(t + bytes - 2 * N, third, N);
-      }
-      std::memcpy(t, head, N);
-      std::memcpy(t + bytes - N, tail, N);
-    }
-    return;
-  }
   for (int32_t r = 0; r < rows; ++r, t += step) {
     if constexpr (Kind == StripKind::kFill) {
-      const auto v = static_cast<uint16_t>(d[r]);
+      const uint16_t v = Load16(from + d[r]);
       const rle_rows16::U16x16 w = rle_rows16::U16x16{} + v;
       std::memcpy(t, &w, N);
       if constexpr (Four) {
@@ -450,9 +396,8 @@ template <StripKind Kind>
   else StripRows<32, true, Kind>(t, step, d, rows, from, bytes);
 }
 
-// The translucent layer from the plan; the short runs' groups from the
-// plan's lanes (Lanes) or read from the streams and marked alike.
-template <bool Grouped, bool Clip, bool Lanes>
+// The translucent layer from the plan.
+template <bool Grouped, bool Clip>
 [[gnu::always_inline]] inline void DrawTranslucent(const RlePlan16& plan, const Fingerprint& streams, uint8_t* row,
                                                    ptrdiff_t step, const Rect* sourceRect, const Rect* targetRect) {
   using namespace rle_rows16;
@@ -466,29 +411,24 @@ template <bool Grouped, bool Clip, bool Lanes>
   // The plan's arrays as plain pointers: the target is written through
   // byte pointers, which may alias anything, so the vectors' own fields
   // would be read again after every store.
-  const RunLanes* lanes = plan.lanes.data();
   const TranslucentRun* runs = plan.translucent.data();
   const size_t count = plan.translucent.size();
   auto groupOf = [&](size_t i) {
-    if constexpr (Lanes) {
-      return lanes[i];
-    } else {
-      const TranslucentRun& run = runs[i];
-      const bool fill = run.flags & kFill;
-      U16x8 keep, grouped;
-      std::memcpy(&keep, kGroupMarks.keep[run.shift][run.n], 16);
-      std::memcpy(&grouped, kGroupMarks.grouped[run.shift][run.n], 16);
-      const U16x8 alphas = fill ? Splat16(plane[run.alpha]) : LoadAlphas8(plane + run.alpha - run.shift);
-      return RunLanes{fill ? Splat16(run.value) : LoadPixels8(pixels + run.value - 2 * run.shift),
-                      (alphas & keep) | grouped};
-    }
+    const TranslucentRun& run = runs[i];
+    const bool fill = run.flags & kFill;
+    U16x8 keep, grouped;
+    std::memcpy(&keep, kGroupMarks.keep[run.shift][run.n], 16);
+    std::memcpy(&grouped, kGroupMarks.grouped[run.shift][run.n], 16);
+    const U16x8 alphas = fill ? Splat16(plane[run.alpha]) : LoadAlphas8(plane + run.alpha - run.shift);
+    return Group{fill ? Splat16(Load16(pixels + run.value)) : LoadPixels8(pixels + run.value - 2 * run.shift),
+                 (alphas & keep) | grouped};
   };
   auto targetOf = [&](const TranslucentRun& run) {
     return row + (run.row - top) * step + 2 * static_cast<ptrdiff_t>(x0 + run.x - run.shift);
   };
   auto blendOne = [&](size_t i) {
     uint8_t* t = targetOf(runs[i]);
-    const RunLanes g = groupOf(i);
+    const Group g = groupOf(i);
     StorePixels8(t, BlendLanes(g.pixels, LoadPixels8(t), AlphasOf<Grouped>(g.alphas), GroupedOf<Grouped>(g.alphas)));
   };
   // A short run whose group the window holds waits for a second one from
@@ -511,7 +451,7 @@ template <bool Grouped, bool Clip, bool Lanes>
         // stored.
         uint8_t* t0 = targetOf(runs[waiting]);
         uint8_t* t1 = targetOf(run);
-        const RunLanes g0 = groupOf(waiting), g1 = groupOf(i);
+        const Group g0 = groupOf(waiting), g1 = groupOf(i);
         const U16x16 e = Join(g0.alphas, g1.alphas);
         const U16x16 result = BlendLanes16(Join(g0.pixels, g1.pixels), Join(LoadPixels8(t0), LoadPixels8(t1)),
                                            AlphasOf<Grouped>(e), GroupedOf<Grouped>(e));
@@ -526,8 +466,8 @@ template <bool Grouped, bool Clip, bool Lanes>
     if (!CutRun<Clip>(x0 + run.x, run.n, left, right, &at, &k, &m)) continue;
     uint8_t* r = row + (run.row - top) * step;
     if (run.flags & kFill)
-      BlendRun<Grouped, false>(r, at, static_cast<uint32_t>(m), {nullptr, nullptr, run.value, plane[run.alpha]},
-                               bounds);
+      BlendRun<Grouped, false>(r, at, static_cast<uint32_t>(m),
+                               {nullptr, nullptr, Load16(pixels + run.value), plane[run.alpha]}, bounds);
     else
       BlendRun<Grouped, true>(r, at, static_cast<uint32_t>(m),
                               {pixels + run.value + 2 * k, plane + run.alpha + k, 0, 0}, bounds);
@@ -558,18 +498,13 @@ template <bool Grouped, bool Clip>
     const uint32_t* d = data + strip.data + (first - strip.firstRow);
     const size_t bytes = 2 * static_cast<size_t>(m);
     if (strip.kind == kStripFill)
-      DrawStrip<StripKind::kFill>(t, step, d, last - first, nullptr, bytes);
-    else if (strip.kind == kStripSame)
-      DrawStrip<StripKind::kSame>(t, step, d, last - first, main + 2 * k, bytes);
+      DrawStrip<StripKind::kFill>(t, step, d, last - first, main, bytes);
     else
       DrawStrip<StripKind::kCopy>(t, step, d, last - first, main + 2 * k, bytes);
   }
 
   if (plan.translucent.empty()) return;
-  if (plan.lanes.empty())
-    DrawTranslucent<Grouped, Clip, false>(plan, streams, row, step, sourceRect, targetRect);
-  else
-    DrawTranslucent<Grouped, Clip, true>(plan, streams, row, step, sourceRect, targetRect);
+  DrawTranslucent<Grouped, Clip>(plan, streams, row, step, sourceRect, targetRect);
 }
 
 // Whether the frame still holds what the plan was made from: the same
@@ -632,11 +567,6 @@ bool HasUsableRlePlan16(CFrameInterface& source) {
   if (!frame || !frame->DrawPlanSlot() || frame->DrawPlanSlot()->GetMaker() != &kPlanTag) return false;
   const auto* plan = static_cast<const RlePlan16*>(frame->DrawPlanSlot().get());
   return plan->usable && Fits(plan->Made(), *frame);
-}
-
-bool RlePlanKeepsRunLanes(CFrameInterface& source) {
-  if (!HasUsableRlePlan16(source)) return false;
-  return !static_cast<const RlePlan16*>(source.GetPlanKeeper()->DrawPlanSlot().get())->lanes.empty();
 }
 
 void SetRlePlansEnabled(bool enabled) { g_Enabled = enabled; }
