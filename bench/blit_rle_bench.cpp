@@ -18,7 +18,7 @@
 // reference before it is timed.
 // Where the time goes at opacity 1.0: the frames draw from their drawing
 // plans (blit/rle_drawing/rle_plan.h), made at the check's blit. Counted
-// with callgrind, a brick blit takes about 1,700 instructions: some 400
+// with callgrind, a brick blit takes about 1,900 instructions: some 400
 // before its first row (clip, routine look-up, the plan's check against the
 // frame), the rest its 13 strips of 84 rows in all. A ball blit takes about
 // 7,000: 17 strips of one to four rows, and 52 short translucent runs
