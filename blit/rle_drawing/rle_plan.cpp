@@ -1,6 +1,7 @@
 #include "blit/rle_drawing/rle_plan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -22,17 +23,20 @@ const char kPlanTag = 0;
 bool g_Enabled = true;
 
 // One run of the opaque layer on consecutive rows (see the header).
+constexpr uint8_t kStripFill = 1;
 struct Strip {
   uint16_t x;
   uint8_t n;     // 1 to 63
-  uint8_t fill;  // 1: a repeat run
+  uint8_t kind;  // kStripFill: a repeat run
   uint16_t firstRow;
   uint16_t rows;
   uint32_t data;  // index of the strip's first row's entry in `data`
 };
 
-// The opaque layer: per strip row one entry, the payload's byte offset in
-// the stream (a literal run) or the repeated pixel.
+// The opaque layer: per strip row one entry, the byte offset of the run's
+// payload in the stream (its pixels, or a repeat run's one pixel). The
+// plan keeps where pixels are, never the pixels: a blit into a run-length
+// frame (the wrap types) paints its payload in place, keeping its runs.
 struct OpaqueLayer {
   std::vector<Strip> strips;
   std::vector<uint32_t> data;
@@ -41,9 +45,10 @@ struct OpaqueLayer {
 
 // One run of the translucent layer. Its runs rarely line up from row to
 // row, and blending costs more than finding a run, so they are kept one by
-// one, in an order that alternates between even and odd rows where it can:
-// two runs next to each other in the list then share no target pixel and
-// are blended at once, in sixteen lanes.
+// one: first the short runs (kOneGroup), in an order that alternates
+// between even and odd rows where it can, so that two runs next to each
+// other in the list share no target pixel and are blended at once, in
+// sixteen lanes; then the others.
 struct TranslucentRun {
   uint16_t row;
   uint16_t x;
@@ -56,11 +61,22 @@ struct TranslucentRun {
   // blended without further tests.
   uint8_t shift;
   uint8_t unused;
-  uint32_t value;  // the payload's byte offset in stream 4, or the repeated pixel
+  uint32_t value;  // the payload's byte offset in stream 4 (a repeat run's one pixel)
   uint32_t alpha;  // the byte offset of the run's alpha bytes in the plane
 };
 constexpr uint8_t kFill = 1;
 constexpr uint8_t kOneGroup = 2;
+
+// The group of eight lanes of a short run, as it is blended: its pixels,
+// and its alpha bytes with bit 15 set in the lanes the grouped rule blends
+// (the run's first n & ~3 pixels). Lanes outside the run hold alpha 0,
+// which leaves the target's pixel as it is under both rules, so no mask is
+// applied after the blend.
+struct Group {
+  rle_rows16::U16x8 pixels;
+  rle_rows16::U16x8 alphas;
+};
+constexpr uint16_t kGroupedLane = 0x8000;
 
 // What a plan was made from.
 struct Fingerprint {
@@ -69,7 +85,6 @@ struct Fingerprint {
   const uint8_t* streams[3] = {};  // main, stream 4, stream 3 (the plane)
   const int32_t* rows[3] = {};
   uint32_t lengths[3] = {};
-  bool operator==(const Fingerprint&) const = default;
 };
 
 uint32_t LengthWord(const uint8_t* stream) {
@@ -102,6 +117,8 @@ class RlePlan16 final : public CFrameDrawPlan {
   bool usable = false;
   OpaqueLayer opaque;
   std::vector<TranslucentRun> translucent;
+  // How many runs lead `translucent` as short runs.
+  size_t shortRuns = 0;
 
  private:
   Fingerprint m_Made;
@@ -117,7 +134,7 @@ bool Drawable(const uint8_t* stream, const int32_t* rows) { return stream && row
 struct Run {
   int32_t x, n;
   bool fill;
-  uint32_t value;  // payload offset or pixel
+  uint32_t value;  // payload offset (of a repeat run's one pixel too)
   uint32_t alpha;  // alpha offset (translucent layer)
 };
 
@@ -153,7 +170,7 @@ bool ReadRow(const uint8_t* stream, uint32_t length, const int32_t* rows, const 
       if (alpha) a += static_cast<uint32_t>(n);
     } else {
       if (length - p < 2 || (alpha && a >= planeLength)) return false;
-      runs.push_back({x, n, true, static_cast<uint32_t>(stream[p] | stream[p + 1] << 8), a});
+      runs.push_back({x, n, true, p, a});
       p += 2;
       if (alpha) ++a;
     }
@@ -177,13 +194,13 @@ bool MakeOpaqueLayer(const uint8_t* stream, const int32_t* rows, int32_t width, 
       while (o < open.size() && layer.strips[open[o]].x < run.x) ++o;
       size_t index;
       if (o < open.size() && layer.strips[open[o]].x == run.x && layer.strips[open[o]].n == run.n &&
-          layer.strips[open[o]].fill == run.fill) {
+          (layer.strips[open[o]].kind == kStripFill) == run.fill) {
         index = open[o];
         ++layer.strips[index].rows;
       } else {
         index = layer.strips.size();
         layer.strips.push_back({static_cast<uint16_t>(run.x), static_cast<uint8_t>(run.n),
-                                static_cast<uint8_t>(run.fill), static_cast<uint16_t>(y), 1, 0});
+                                run.fill ? kStripFill : uint8_t{0}, static_cast<uint16_t>(y), 1, 0});
         entries.emplace_back();
       }
       entries[index].push_back(run.value);
@@ -198,11 +215,12 @@ bool MakeOpaqueLayer(const uint8_t* stream, const int32_t* rows, int32_t width, 
   return true;
 }
 
-// The translucent layer's runs, even rows and odd rows interleaved.
+// The translucent layer's runs: the short ones, even rows and odd rows
+// interleaved, then the others.
 bool MakeTranslucentLayer(const uint8_t* stream, const int32_t* rows, const uint8_t* plane, const int32_t* planeRows,
-                          int32_t width, int32_t height, std::vector<TranslucentRun>& layer) {
+                          int32_t width, int32_t height, RlePlan16& plan) {
   const uint32_t length = LengthWord(stream), planeLength = LengthWord(plane);
-  std::vector<TranslucentRun> byParity[2];
+  std::vector<TranslucentRun> byParity[2], others;
   std::vector<Run> runs;
   for (int32_t y = 0; y < height; ++y) {
     if (!ReadRow(stream, length, rows, plane, planeLength, planeRows, width, y, runs)) return false;
@@ -224,12 +242,18 @@ bool MakeTranslucentLayer(const uint8_t* stream, const int32_t* rows, const uint
         if (run.fill || (pixelsAt >= 0 && pixelsAt + 16 <= length && alphasAt >= 0 && alphasAt + 8 <= planeLength))
           t.flags |= kOneGroup;
       }
-      byParity[y & 1].push_back(t);
+      if (t.flags & kOneGroup)
+        byParity[y & 1].push_back(t);
+      else
+        others.push_back(t);
     }
   }
+  std::vector<TranslucentRun>& layer = plan.translucent;
   for (size_t i = 0; i < byParity[0].size() || i < byParity[1].size(); ++i)
     for (const auto& list : byParity)
       if (i < list.size()) layer.push_back(list[i]);
+  plan.shortRuns = layer.size();
+  layer.insert(layer.end(), others.begin(), others.end());
   return true;
 }
 
@@ -241,8 +265,7 @@ std::unique_ptr<RlePlan16> MakePlan(const Fingerprint& made) {
       !MakeOpaqueLayer(made.streams[0], made.rows[0], width, height, plan->opaque))
     return plan;
   if (Drawable(made.streams[1], made.rows[1]) && Drawable(made.streams[2], made.rows[2]) &&
-      !MakeTranslucentLayer(made.streams[1], made.rows[1], made.streams[2], made.rows[2], width, height,
-                            plan->translucent))
+      !MakeTranslucentLayer(made.streams[1], made.rows[1], made.streams[2], made.rows[2], width, height, *plan))
     return plan;
   // The streams' bytes: their buffers and row tables.
   size_t coded = 0;
@@ -251,6 +274,7 @@ std::unique_ptr<RlePlan16> MakePlan(const Fingerprint& made) {
   if (plan->Bytes() > 2 * coded) {
     plan->opaque = {};
     plan->translucent = {};
+    plan->shortRuns = 0;
     return plan;
   }
   plan->usable = true;
@@ -259,27 +283,51 @@ std::unique_ptr<RlePlan16> MakePlan(const Fingerprint& made) {
 
 // ---- Drawing from a plan ----
 
-// The lanes of a one-group run in its group of eight, by shift (0 to 7) and
-// length (1 to 8): all of them, and those the grouped rule blends (its
-// first n & ~3 pixels).
-struct GroupLanes {
+// The marks of a short run's group, by shift (0 to 7) and length (1 to 8):
+// 0x00FF in the run's lanes
+// (alpha kept) and 0 elsewhere, and kGroupedLane in the lanes the grouped
+// rule blends (its first n & ~3 pixels).
+struct GroupMarks {
   alignas(16) uint16_t keep[8][9][8];
   alignas(16) uint16_t grouped[8][9][8];
 };
 
-constexpr GroupLanes MakeGroupLanes() {
-  GroupLanes lanes{};
+constexpr GroupMarks MakeGroupMarks() {
+  GroupMarks marks{};
   for (int shift = 0; shift < 8; ++shift)
     for (int n = 1; n <= 8; ++n)
       for (int lane = 0; lane < 8; ++lane) {
         const bool inRun = lane >= shift && lane < shift + n;
-        lanes.keep[shift][n][lane] = inRun ? 0xFFFF : 0;
-        lanes.grouped[shift][n][lane] = inRun && lane < shift + (n & ~3) ? 0xFFFF : 0;
+        marks.keep[shift][n][lane] = inRun ? 0x00FF : 0;
+        marks.grouped[shift][n][lane] = inRun && lane < shift + (n & ~3) ? kGroupedLane : 0;
       }
-  return lanes;
+  return marks;
 }
 
-constexpr GroupLanes kGroupLanes = MakeGroupLanes();
+constexpr GroupMarks kGroupMarks = MakeGroupMarks();
+
+// A group's alpha lanes without the grouped marks, and the mask of the
+// lanes the grouped rule blends (none unless Grouped). Vector casts, not
+// calls: no vector crosses a call (see the pragma above).
+template <bool Grouped>
+[[gnu::always_inline]] inline rle_rows16::U16x8 AlphasOf(rle_rows16::U16x8 lanes) {
+  return lanes & (rle_rows16::U16x8{} + 0xFF);
+}
+template <bool Grouped>
+[[gnu::always_inline]] inline rle_rows16::U16x8 GroupedOf(rle_rows16::U16x8 lanes) {
+  if constexpr (Grouped) return (rle_rows16::U16x8)((rle_rows16::I16x8)lanes >> 15);
+  else return rle_rows16::U16x8{};
+}
+using I16x16 = int16_t __attribute__((vector_size(32)));
+template <bool Grouped>
+[[gnu::always_inline]] inline rle_rows16::U16x16 AlphasOf(rle_rows16::U16x16 lanes) {
+  return lanes & (rle_rows16::U16x16{} + 0xFF);
+}
+template <bool Grouped>
+[[gnu::always_inline]] inline rle_rows16::U16x16 GroupedOf(rle_rows16::U16x16 lanes) {
+  if constexpr (Grouped) return (rle_rows16::U16x16)((I16x16)lanes >> 15);
+  else return rle_rows16::U16x16{};
+}
 
 // The part of a run inside the window: from target x `at` on, m pixels, the
 // first k of the run cut off. False when none of it is inside.
@@ -299,6 +347,134 @@ inline bool CutRun(int32_t x, int32_t n, int32_t left, int32_t right, int32_t* a
   return true;
 }
 
+// The rows of a strip, each `bytes` (2 to 126) long at t, t + step, ...:
+// copied from `from` + the row's payload offset, or filled with the pixel
+// found there. The moves are those of CopyRun and FillRun (fixed sizes, the last
+// one ending at the run's end), their size worked out once for all the
+// strip's rows rather than once per row.
+enum class StripKind { kCopy, kFill };
+
+template <size_t N, bool Four, StripKind Kind>
+[[gnu::always_inline]] inline void StripRows(uint8_t* t, ptrdiff_t step, const uint32_t* d, int32_t rows,
+                                             const uint8_t* from, size_t bytes) {
+  for (int32_t r = 0; r < rows; ++r, t += step) {
+    if constexpr (Kind == StripKind::kFill) {
+      const uint16_t v = Load16(from + d[r]);
+      const rle_rows16::U16x16 w = rle_rows16::U16x16{} + v;
+      std::memcpy(t, &w, N);
+      if constexpr (Four) {
+        std::memcpy(t + N, &w, N);
+        std::memcpy(t + bytes - 2 * N, &w, N);
+      }
+      std::memcpy(t + bytes - N, &w, N);
+    } else {
+      const uint8_t* p = from + d[r];
+      uint8_t head[N], tail[N];
+      std::memcpy(head, p, N);
+      std::memcpy(tail, p + bytes - N, N);
+      if constexpr (Four) {
+        uint8_t second[N], third[N];
+        std::memcpy(second, p + N, N);
+        std::memcpy(third, p + bytes - 2 * N, N);
+        std::memcpy(t + N, second, N);
+        std::memcpy(t + bytes - 2 * N, third, N);
+      }
+      std::memcpy(t, head, N);
+      std::memcpy(t + bytes - N, tail, N);
+    }
+  }
+}
+
+template <StripKind Kind>
+[[gnu::always_inline]] inline void DrawStrip(uint8_t* t, ptrdiff_t step, const uint32_t* d, int32_t rows,
+                                             const uint8_t* from, size_t bytes) {
+  if (bytes <= 2) StripRows<2, false, Kind>(t, step, d, rows, from, bytes);
+  else if (bytes < 8) StripRows<4, false, Kind>(t, step, d, rows, from, bytes);
+  else if (bytes <= 16) StripRows<8, false, Kind>(t, step, d, rows, from, bytes);
+  else if (bytes <= 32) StripRows<16, false, Kind>(t, step, d, rows, from, bytes);
+  else if (bytes <= 64) StripRows<32, false, Kind>(t, step, d, rows, from, bytes);
+  else StripRows<32, true, Kind>(t, step, d, rows, from, bytes);
+}
+
+// The translucent layer from the plan.
+template <bool Grouped, bool Clip>
+[[gnu::always_inline]] inline void DrawTranslucent(const RlePlan16& plan, const Fingerprint& streams, uint8_t* row,
+                                                   ptrdiff_t step, const Rect* sourceRect, const Rect* targetRect) {
+  using namespace rle_rows16;
+  const int32_t x0 = targetRect->left - sourceRect->left;
+  const int32_t left = targetRect->left, right = targetRect->right;
+  const int32_t top = sourceRect->top, bottom = sourceRect->bottom;
+  const uint8_t* pixels = streams.streams[1];
+  const uint8_t* plane = streams.streams[2];
+  const RowBounds bounds =
+      MakeRowBounds(pixels, pixels + streams.lengths[1], plane, plane + streams.lengths[2], left, right);
+  // The plan's arrays as plain pointers: the target is written through
+  // byte pointers, which may alias anything, so the vectors' own fields
+  // would be read again after every store.
+  const TranslucentRun* runs = plan.translucent.data();
+  const size_t count = plan.translucent.size();
+  auto groupOf = [&](size_t i) {
+    const TranslucentRun& run = runs[i];
+    const bool fill = run.flags & kFill;
+    U16x8 keep, grouped;
+    std::memcpy(&keep, kGroupMarks.keep[run.shift][run.n], 16);
+    std::memcpy(&grouped, kGroupMarks.grouped[run.shift][run.n], 16);
+    const U16x8 alphas = fill ? Splat16(plane[run.alpha]) : LoadAlphas8(plane + run.alpha - run.shift);
+    return Group{fill ? Splat16(Load16(pixels + run.value)) : LoadPixels8(pixels + run.value - 2 * run.shift),
+                 (alphas & keep) | grouped};
+  };
+  auto targetOf = [&](const TranslucentRun& run) {
+    return row + (run.row - top) * step + 2 * static_cast<ptrdiff_t>(x0 + run.x - run.shift);
+  };
+  auto blendOne = [&](size_t i) {
+    uint8_t* t = targetOf(runs[i]);
+    const Group g = groupOf(i);
+    StorePixels8(t, BlendLanes(g.pixels, LoadPixels8(t), AlphasOf<Grouped>(g.alphas), GroupedOf<Grouped>(g.alphas)));
+  };
+  // A short run whose group the window holds waits for a second one from
+  // another row, and the two are blended together.
+  constexpr size_t kNone = ~size_t{0};
+  size_t waiting = kNone;
+  const size_t shortRuns = plan.shortRuns;
+  for (size_t i = 0; i < count; ++i) {
+    const TranslucentRun& run = runs[i];
+    if (run.row < top || run.row >= bottom) continue;
+    const int32_t group = x0 + run.x - run.shift;
+    if (i < shortRuns && (!Clip || (group >= left && group + 8 <= right))) {
+      if (waiting == kNone) {
+        waiting = i;
+      } else if (runs[waiting].row == run.row) {
+        blendOne(waiting);
+        waiting = i;
+      } else {
+        // Two rows share no pixel, so both groups are read before either is
+        // stored.
+        uint8_t* t0 = targetOf(runs[waiting]);
+        uint8_t* t1 = targetOf(run);
+        const Group g0 = groupOf(waiting), g1 = groupOf(i);
+        const U16x16 e = Join(g0.alphas, g1.alphas);
+        const U16x16 result = BlendLanes16(Join(g0.pixels, g1.pixels), Join(LoadPixels8(t0), LoadPixels8(t1)),
+                                           AlphasOf<Grouped>(e), GroupedOf<Grouped>(e));
+        StorePixels8(t0, LowHalf(result));
+        StorePixels8(t1, HighHalf(result));
+        waiting = kNone;
+      }
+      continue;
+    }
+    // Longer runs, and runs the window cuts: the row decoders' run code.
+    int32_t at, k, m;
+    if (!CutRun<Clip>(x0 + run.x, run.n, left, right, &at, &k, &m)) continue;
+    uint8_t* r = row + (run.row - top) * step;
+    if (run.flags & kFill)
+      BlendRun<Grouped, false>(r, at, static_cast<uint32_t>(m),
+                               {nullptr, nullptr, Load16(pixels + run.value), plane[run.alpha]}, bounds);
+    else
+      BlendRun<Grouped, true>(r, at, static_cast<uint32_t>(m),
+                              {pixels + run.value + 2 * k, plane + run.alpha + k, 0, 0}, bounds);
+  }
+  if (waiting != kNone) blendOne(waiting);
+}
+
 // Both layers from the plan. `row` is the target row of the source
 // rectangle's top, `step` the target pitch in bytes.
 template <bool Grouped, bool Clip>
@@ -309,107 +485,49 @@ template <bool Grouped, bool Clip>
   const int32_t left = targetRect->left, right = targetRect->right;
   const int32_t top = sourceRect->top, bottom = sourceRect->bottom;
   const uint8_t* main = streams.streams[0];
-  for (const Strip& strip : plan.opaque.strips) {
+  const uint32_t* const data = plan.opaque.data.data();
+  const Strip* const strips = plan.opaque.strips.data();
+  const size_t stripCount = plan.opaque.strips.size();
+  for (size_t i = 0; i < stripCount; ++i) {
+    const Strip& strip = strips[i];
     const int32_t first = std::max<int32_t>(strip.firstRow, top);
     const int32_t last = std::min<int32_t>(strip.firstRow + strip.rows, bottom);
     int32_t at, k, m;
     if (first >= last || !CutRun<Clip>(x0 + strip.x, strip.n, left, right, &at, &k, &m)) continue;
     uint8_t* t = row + (first - top) * step + 2 * static_cast<ptrdiff_t>(at);
-    const uint32_t* d = plan.opaque.data.data() + strip.data + (first - strip.firstRow);
-    const auto count = static_cast<uint32_t>(m);
-    if (strip.fill) {
-      for (int32_t y = first; y < last; ++y, t += step) FillRun(t, *d++, count);
-    } else {
-      for (int32_t y = first; y < last; ++y, t += step) CopyRun(t, main + *d++ + 2 * k, count);
-    }
+    const uint32_t* d = data + strip.data + (first - strip.firstRow);
+    const size_t bytes = 2 * static_cast<size_t>(m);
+    if (strip.kind == kStripFill)
+      DrawStrip<StripKind::kFill>(t, step, d, last - first, main, bytes);
+    else
+      DrawStrip<StripKind::kCopy>(t, step, d, last - first, main + 2 * k, bytes);
   }
 
   if (plan.translucent.empty()) return;
-  const uint8_t* pixels = streams.streams[1];
-  const uint8_t* plane = streams.streams[2];
-  const RowBounds bounds =
-      MakeRowBounds(pixels, pixels + streams.lengths[1], plane, plane + streams.lengths[2], left, right);
-  // A one-group run: the lanes it keeps and those it blends by the grouped
-  // rule (its first n & ~3 pixels), in the group of eight lanes starting
-  // `shift` pixels before it; its target, source and alpha lanes.
-  auto keepOf = [](const TranslucentRun& run) {
-    U16x8 lanes;
-    std::memcpy(&lanes, kGroupLanes.keep[run.shift][run.n], 16);
-    return lanes;
-  };
-  auto groupedOf = [](const TranslucentRun& run) {
-    U16x8 lanes{};
-    if (Grouped) std::memcpy(&lanes, kGroupLanes.grouped[run.shift][run.n], 16);
-    return lanes;
-  };
-  auto targetOf = [&](const TranslucentRun& run) {
-    return row + (run.row - top) * step + 2 * static_cast<ptrdiff_t>(x0 + run.x - run.shift);
-  };
-  auto sourceOf = [&](const TranslucentRun& run) {
-    return run.flags & kFill ? Splat16(run.value) : LoadPixels8(pixels + run.value - 2 * run.shift);
-  };
-  auto alphasOf = [&](const TranslucentRun& run) {
-    return run.flags & kFill ? Splat16(plane[run.alpha]) : LoadAlphas8(plane + run.alpha - run.shift);
-  };
-  auto blendOne = [&](const TranslucentRun& run) {
-    uint8_t* t = targetOf(run);
-    const U16x8 target = LoadPixels8(t), keep = keepOf(run);
-    const U16x8 blended = BlendLanes(sourceOf(run), target, alphasOf(run), groupedOf(run));
-    StorePixels8(t, (blended & keep) | (target & ~keep));
-  };
-  // A one-group run inside the window waits for a second one from another
-  // row, and the two are blended together.
-  const TranslucentRun* waiting = nullptr;
-  for (const TranslucentRun& run : plan.translucent) {
-    if (run.row < top || run.row >= bottom) continue;
-    const int32_t group = x0 + run.x - run.shift;
-    if ((run.flags & kOneGroup) && group >= left && group + 8 <= right) {
-      if (!waiting) {
-        waiting = &run;
-      } else if (waiting->row == run.row) {
-        blendOne(*waiting);
-        waiting = &run;
-      } else {
-        // Two rows share no pixel, so both groups are read before either is
-        // stored.
-        uint8_t* t0 = targetOf(*waiting);
-        uint8_t* t1 = targetOf(run);
-        const U16x16 target = Join(LoadPixels8(t0), LoadPixels8(t1));
-        const U16x16 keep = Join(keepOf(*waiting), keepOf(run));
-        const U16x16 blended =
-            BlendLanes16(Join(sourceOf(*waiting), sourceOf(run)), target, Join(alphasOf(*waiting), alphasOf(run)),
-                         Join(groupedOf(*waiting), groupedOf(run)));
-        const U16x16 result = (blended & keep) | (target & ~keep);
-        StorePixels8(t0, LowHalf(result));
-        StorePixels8(t1, HighHalf(result));
-        waiting = nullptr;
-      }
-      continue;
-    }
-    // Longer runs, and runs the window cuts: the row decoders' run code.
-    int32_t at, k, m;
-    if (!CutRun<Clip>(x0 + run.x, run.n, left, right, &at, &k, &m)) continue;
-    uint8_t* r = row + (run.row - top) * step;
-    if (run.flags & kFill)
-      BlendRun<Grouped, false>(r, at, static_cast<uint32_t>(m), {nullptr, nullptr, run.value, plane[run.alpha]},
-                               bounds);
-    else
-      BlendRun<Grouped, true>(r, at, static_cast<uint32_t>(m),
-                              {pixels + run.value + 2 * k, plane + run.alpha + k, 0, 0}, bounds);
-  }
-  if (waiting) blendOne(*waiting);
+  DrawTranslucent<Grouped, Clip>(plan, streams, row, step, sourceRect, targetRect);
+}
+
+// Whether the frame still holds what the plan was made from: the same
+// check as comparing FingerprintOf the frame with the plan's, field by field
+// and stopping at the first that differs, without making a fingerprint.
+inline bool Fits(const Fingerprint& made, const CFrame& frame) {
+  return made.streams[0] == frame.GetPixels() && made.streams[1] == frame.GetStream4() &&
+         made.streams[2] == frame.GetStream3() && made.rows[0] == frame.GetRowOffsets() &&
+         made.rows[1] == frame.GetStream4RowOffsets() && made.rows[2] == frame.GetStream3RowOffsets() &&
+         made.flags == frame.GetFormatFlags() && made.width == frame.GetWidth() &&
+         made.height == frame.GetHeight() && made.lengths[0] == LengthWord(made.streams[0]) &&
+         made.lengths[1] == LengthWord(made.streams[1]) && made.lengths[2] == LengthWord(made.streams[2]);
 }
 
 // The frame's plan, made now when it has none or one that no longer fits;
 // null when the frame keeps no plans.
-RlePlan16* PlanOf(CFrameInterface& source, Fingerprint* now) {
+RlePlan16* PlanOf(CFrameInterface& source) {
   CFrame* frame = source.GetPlanKeeper();
   if (!frame) return nullptr;
-  *now = FingerprintOf(*frame);
   std::unique_ptr<CFrameDrawPlan>& slot = frame->DrawPlanSlot();
   auto* plan = slot && slot->GetMaker() == &kPlanTag ? static_cast<RlePlan16*>(slot.get()) : nullptr;
-  if (!plan || !(plan->Made() == *now)) {
-    std::unique_ptr<RlePlan16> fresh = MakePlan(*now);
+  if (!plan || !Fits(plan->Made(), *frame)) {
+    std::unique_ptr<RlePlan16> fresh = MakePlan(FingerprintOf(*frame));
     plan = fresh.get();
     slot = std::move(fresh);
   }
@@ -421,11 +539,14 @@ RlePlan16* PlanOf(CFrameInterface& source, Fingerprint* now) {
 bool DrawRlePlan16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
                    bool grouped) {
   if (!g_Enabled) return false;
-  Fingerprint now;
-  const RlePlan16* plan = PlanOf(source, &now);
+  const RlePlan16* plan = PlanOf(source);
   if (!plan || !plan->usable) return false;
-  uint8_t* row = target.GetPixels() + static_cast<ptrdiff_t>(target.GetRowOffsets()[targetRect->top]) * 2;
-  const ptrdiff_t step = static_cast<ptrdiff_t>(target.GetPitch()) * 2;
+  const Fingerprint& now = plan->Made();
+  // An in-memory target is read directly, without asking.
+  const CFrame* memory = target.GetPlanKeeper();
+  uint8_t* row = memory ? memory->GetPixels() + static_cast<ptrdiff_t>(memory->GetRowOffsets()[targetRect->top]) * 2
+                        : target.GetPixels() + static_cast<ptrdiff_t>(target.GetRowOffsets()[targetRect->top]) * 2;
+  const ptrdiff_t step = static_cast<ptrdiff_t>(memory ? memory->GetPitch() : target.GetPitch()) * 2;
   const bool whole = sourceRect->left == 0 && sourceRect->right == now.width;
   if (grouped) {
     if (whole)
@@ -445,7 +566,7 @@ bool HasUsableRlePlan16(CFrameInterface& source) {
   CFrame* frame = source.GetPlanKeeper();
   if (!frame || !frame->DrawPlanSlot() || frame->DrawPlanSlot()->GetMaker() != &kPlanTag) return false;
   const auto* plan = static_cast<const RlePlan16*>(frame->DrawPlanSlot().get());
-  return plan->usable && plan->Made() == FingerprintOf(*frame);
+  return plan->usable && Fits(plan->Made(), *frame);
 }
 
 void SetRlePlansEnabled(bool enabled) { g_Enabled = enabled; }

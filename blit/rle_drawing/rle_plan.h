@@ -5,15 +5,18 @@
 // - A strip is one run of a layer (its x in the frame, its length of 1 to
 //   63 pixels, copy or fill) found on consecutive rows at the same x and of
 //   the same length. Per row a strip holds where the run's pixels lie in
-//   the stream (a literal run) or its pixel (a repeat run) and, in the
-//   translucent layer, where its alpha bytes lie in the plane. Skips leave
-//   nothing. A brick's rows make one strip per column of runs, so its blit
-//   walks a few strips of many rows instead of every code of every row.
+//   the stream (a repeat run's one pixel) and, in the translucent layer,
+//   where its alpha bytes lie in the plane. Skips leave nothing. A brick's
+//   rows make one strip per column of runs, so its blit walks a few strips
+//   of many rows instead of every code of every row.
 // - A plan is made from a frame on its first such blit, kept in the frame's
 //   plan slot (frame_interface.h), and checked before every use against
 //   what it was made from: the format flags, the size, and the addresses
 //   and length words of the three streams and their row tables. One that no
 //   longer fits is made anew.
+// - A plan holds where runs and their pixels are, never the pixels: a blit
+//   into a run-length frame (the wrap types) paints the payload in place,
+//   keeping the runs, and the next draw shows the new pixels.
 // - Plans are made from sound streams only: every row's codes cover exactly
 //   the frame's width, no code covers no pixel, and every payload pixel and
 //   alpha byte lies inside its buffer. For any other frame, and for one

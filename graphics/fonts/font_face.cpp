@@ -4,7 +4,9 @@
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 
+#include <bit>
 #include <cstring>
+#include <memory>
 
 #include "foundation/system/system.h"
 #include "graphics/colour/color.h"
@@ -54,10 +56,12 @@ unsigned long FontStreamRead(FT_StreamRec_* stream, unsigned long offset, unsign
     window = &windows->windows[0];
     for (FontReadWindows::Window& w : windows->windows)
       if (w.used < window->used) window = &w;
-    if (!window->bytes) window->bytes = std::make_unique<uint8_t[]>(FontReadWindows::kBytes);
-    window->start = offset;
+    // Filled by the read below: no need to clear it first.
+    if (!window->bytes) window->bytes = std::make_unique_for_overwrite<uint8_t[]>(FontReadWindows::kBytes);
+    const unsigned long aligned = offset - offset % FontReadWindows::kAlign;
+    window->start = offset + count <= aligned + FontReadWindows::kBytes ? aligned : offset;
     window->length = 0;
-    if (!file->Seek(static_cast<int32_t>(offset))) return 0;
+    if (!file->Seek(static_cast<int32_t>(window->start))) return 0;
     const int32_t got = file->Read(window->bytes.get(), FontReadWindows::kBytes);
     window->length = got > 0 ? static_cast<unsigned long>(got) : 0;
   }
@@ -182,14 +186,15 @@ bool CFontFace::CopyBitmapToFrame(CFrame& frame, const void* bitmapData, int32_t
     const int32_t x = left, y = ascender - top;
     const int32_t first = x < 0 ? -x : 0, last = width < frameWidth - x ? width : frameWidth - x;
     const int32_t top0 = y < 0 ? -y : 0, bottom = rows < frameHeight - y ? rows : frameHeight - y;
+    const uint32_t colour = color.blue | static_cast<uint32_t>(color.green) << 8 | static_cast<uint32_t>(color.red) << 16;
     for (int32_t row = top0; row < bottom; ++row) {
       const uint8_t* from = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
       uint8_t* to = frame.GetPixels() + (static_cast<size_t>(frame.GetRowOffsets()[row + y]) + x) * 4;
       for (int32_t column = first; column < last; ++column) {
-        to[column * 4 + 0] = color.blue;
-        to[column * 4 + 1] = color.green;
-        to[column * 4 + 2] = color.red;
-        to[column * 4 + 3] = from[column];
+        // Blue, green, red, coverage: one little-endian word per pixel.
+        static_assert(std::endian::native == std::endian::little);
+        const uint32_t pixel = colour | static_cast<uint32_t>(from[column]) << 24;
+        std::memcpy(to + column * 4, &pixel, 4);
       }
     }
   }

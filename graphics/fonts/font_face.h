@@ -7,8 +7,9 @@
 //   extracted. The file stays open as long as the face. FreeType asks for
 //   a few bytes at a time, hundreds of times per face and a few times per
 //   glyph, so the stream answers small reads from the few windows of the
-//   file it read last (16 KB each), reading the file again only for bytes
-//   outside them: what each read answers is what the file holds there.
+//   file it read last (16 KB each, starting on a 4 KB boundary), reading
+//   the file again only for bytes outside them: what each read answers is
+//   what the file holds there.
 // - One FreeType library handle serves the whole program: the first face
 //   opened starts it, closing the last face stops it (the next open starts
 //   a new one). GetOpenFontFaceCount and IsFontLibraryStarted tell the state.
@@ -44,12 +45,15 @@ struct FT_StreamRec_;
 struct FT_FaceRec_;
 
 // The windows of a font file that its stream read last: FreeType reads
-// from two places of the file by turns (a glyph's location, then its
-// outline), so a few windows are kept and the one used longest ago is read
-// anew.
+// from several places of the file by turns (a glyph's location, its
+// metrics, then its outline), so a few windows are kept and the one used
+// longest ago is read anew. A window starts on a kAlign boundary below the
+// read that needs it (at the read itself when the read would not fit), so
+// the reads of one table fall into one window.
 struct FontReadWindows {
-  static constexpr int32_t kCount = 4;
+  static constexpr int32_t kCount = 8;
   static constexpr uint32_t kBytes = 16384;
+  static constexpr uint32_t kAlign = 4096;
   struct Window {
     std::unique_ptr<uint8_t[]> bytes;
     unsigned long start = 0;

@@ -195,6 +195,52 @@ TEST_P(RlePlan, APlanFollowsTheFramesStreams) {
   EXPECT_TRUE(HasUsableRlePlan16(sprite));
 }
 
+// Every payload pixel of both layers rewritten in place, the runs kept (as
+// a wrap blit into a run-length frame paints it).
+void RepaintPayload(CFrame& frame, uint32_t seed) {
+  std::mt19937 random(seed);
+  const std::pair<uint8_t*, const int32_t*> layers[] = {{frame.GetPixels(), frame.GetRowOffsets()},
+                                                        {frame.GetStream4(), frame.GetStream4RowOffsets()}};
+  for (const auto& [stream, rows] : layers) {
+    if (!stream || !rows) continue;
+    for (int32_t y = 0; y < frame.GetHeight(); ++y) {
+      uint32_t p = static_cast<uint32_t>(rows[y]);
+      for (int32_t x = 0; x < frame.GetWidth();) {
+        const uint8_t c = stream[p++];
+        const int32_t n = c & 0x3F;
+        if (c & 0x80) {
+          x += c & 0x7F;
+          continue;
+        }
+        const int32_t pixels = c & 0x40 ? n : 1;
+        for (int32_t i = 0; i < 2 * pixels; ++i) stream[p++] = static_cast<uint8_t>(random());
+        x += n;
+      }
+    }
+  }
+}
+
+// A plan says where a frame's pixels are, not what they are: after the
+// payload is painted anew in place, the next draw shows the new pixels,
+// whole and clipped.
+TEST_P(RlePlan, DrawsThePixelsTheStreamsHoldNow) {
+  CFrame brick, ball;
+  MakeBandedSprite(brick, 64, 32, 9);
+  MakeBall(ball, 32);
+  for (CFrame* sprite : {&brick, &ball}) {
+    CFrame target;
+    target.Create(100, 50, 16);
+    for (size_t i = 0; i < FrameBytes(target); ++i) target.GetPixels()[i] = static_cast<uint8_t>(i * 13);
+    const Rect whole{0, 0, sprite->GetWidth(), sprite->GetHeight()};
+    ExpectLikeTheReference(*sprite, target, whole, Rect{9, 5, 9 + whole.right, 5 + whole.bottom});
+    ASSERT_TRUE(HasUsableRlePlan16(*sprite));
+    RepaintPayload(*sprite, 5);
+    EXPECT_TRUE(HasUsableRlePlan16(*sprite));  // the same streams, so the same plan
+    ExpectLikeTheReference(*sprite, target, whole, Rect{9, 5, 9 + whole.right, 5 + whole.bottom});
+    ExpectLikeTheReference(*sprite, target, whole, Rect{-5, 3, -5 + whole.right, 3 + whole.bottom});
+  }
+}
+
 // Damaged streams and plans past their bound draw through the checked row
 // decoders, as if there were no plans.
 TEST_P(RlePlan, FramesWithoutAPlanDrawAsTheRowDecodersDo) {

@@ -192,7 +192,8 @@ TEST_F(FontTest, FaceWithoutUnicodeMapEndsTheProcessWithCodeOne) {
 // The font stream answers every read with the file's own bytes, whether
 // from a window or from the file: reads that take turns between two places
 // (as FreeType's do), reads longer than a window, reads across and past the
-// end of the file, and reads after the windows have all been replaced.
+// end of the file, reads that a window from the boundary below them would
+// not hold, and reads after the windows have all been replaced.
 TEST_F(FontTest, StreamReadsAnswerTheFilesBytes) {
   std::string bytes(100000, '\0');
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131 + (i >> 9)) & 0xFF);
@@ -214,7 +215,9 @@ TEST_F(FontTest, StreamReadsAnswerTheFilesBytes) {
   }
   const Read edges[] = {{0, 4},        {99990, 10},  {99990, 20}, {99999, 1}, {100000, 4},
                         {150000, 8},   {5, 20000},   {20000, 16384}, {81000, 2}, {33000, 7},
-                        {98000, 3000}, {45000, 100}, {1000, 140}};
+                        {98000, 3000}, {45000, 100}, {1000, 140},
+                        // too long for a window from the boundary below it
+                        {4000, 16000}, {8190, 12}};
   reads.insert(reads.end(), std::begin(edges), std::end(edges));
   for (const Read& r : reads) {
     std::string got(r.count, '\x5A');
