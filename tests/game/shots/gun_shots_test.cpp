@@ -272,8 +272,11 @@ TEST_F(GunShotTest, ALaserShotFliesThroughAPassableBrickAndHitsTheOneBehind) {
   FireAt(laser, {100.0f, 260.0f});
   CSprite* sprite = laser->GetSprite();
   int ticks = 0;
-  while (!sprite->IsDead() && ticks < 60) {
+  // The list frees a shot that dies in its update: the shot is looked at
+  // only while the list still holds it.
+  while (m_Playfield.m_ShotList.Count() > 0 && !sprite->IsDead() && ticks < 60) {
     m_Playfield.m_ShotList.UpdateAll();
+    if (m_Playfield.m_ShotList.Count() == 0) break;
     m_Playfield.m_ShotList.CollideOverlapping(&ShotTouchesBrick, nullptr, m_Playfield.m_BrickList, nullptr, nullptr);
     ++ticks;
   }
@@ -301,11 +304,13 @@ TEST_F(GunShotTest, InThePlayfieldsStepALaserShotStrikesOneOfTwoStackedBricksOnc
   FireAt(laser, {100.0f, 160.0f});
   CSprite* sprite = laser->GetSprite();
   int ticks = 0;
-  while (!sprite->IsDead() && ticks < 60) {
+  // A shot that dies inside the step may be freed by it: it is looked at
+  // only while the list still holds it.
+  while (m_Playfield.m_ShotList.Count() > 0 && !sprite->IsDead() && ticks < 60) {
     m_Playfield.Update(1.0f / 60.0f);
     ++ticks;
   }
-  EXPECT_TRUE(sprite->IsDead());
+  EXPECT_TRUE(m_Playfield.m_ShotList.Count() == 0 || sprite->IsDead());
   EXPECT_EQ(first->hits.size() + second->hits.size(), 1u);
   m_Playfield.Update(1.0f / 60.0f);
   EXPECT_EQ(m_Playfield.m_ShotList.Count(), 0u);
