@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/input/modifier_keys.h"
 #include "editor/browsers/browser_previews.h"
 #include "editor/browsers/image_browser.h"
-#include "editor/held_keys.h"
 #include "editor/properties/property_window.h"
 #include "foundation/files/folder_tree.h"
 #include "foundation/lists/virtual_array.h"
@@ -19,8 +19,8 @@
 
 namespace {
 
-using editorkeys::AltHeld;
-using editorkeys::CtrlHeld;
+using modifierkeys::AltHeld;
+using modifierkeys::CtrlHeld;
 
 constexpr int kLeftButtonMask = 1;
 // Placement at offsets from the parent's top-left corner.

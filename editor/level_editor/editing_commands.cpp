@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "app/input/modifier_keys.h"
 #include "app/input/mouse.h"
 #include "bricks/base/brick_base.h"
 #include "bricks/plugins/brick_plug_in.h"
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/scripts/script_reference.h"
 #include "editor/clipboard/object_clipboard.h"
-#include "editor/held_keys.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/level_editor.h"
 #include "editor/properties/property_window.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using editorkeys::ShiftHeld;
+using modifierkeys::ShiftHeld;
 
 // Alignment: which value of the selected bricks every brick takes.
 enum AlignMode { kAlignSmallest, kAlignLargest, kAlignMean };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/input/modifier_keys.h"
 #include "app/input/mouse.h"
 #include "app/sound/sound_list.h"
 #include "bricks/base/brick_base.h"
@@ -15,7 +16,6 @@
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_set.h"
 #include "bricks/scripts/script_position.h"
-#include "editor/held_keys.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/level_editor.h"
 #include "editor/properties/property_window.h"
@@ -29,9 +29,9 @@
 
 namespace {
 
-using editorkeys::AltHeld;
-using editorkeys::CtrlHeld;
-using editorkeys::ShiftHeld;
+using modifierkeys::AltHeld;
+using modifierkeys::CtrlHeld;
+using modifierkeys::ShiftHeld;
 
 // Button masks of drags.
 constexpr int kLeftButton = 1;

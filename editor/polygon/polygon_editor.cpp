@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include "app/input/modifier_keys.h"
 #include "editor/clipboard/object_clipboard.h"
-#include "editor/held_keys.h"
 #include "editor/polygon/polygon_points.h"
 #include "foundation/math/fast_math.h"
 #include "graphics/colour/color.h"
@@ -16,9 +16,9 @@
 
 namespace {
 
-using editorkeys::AltHeld;
-using editorkeys::CtrlHeld;
-using editorkeys::ShiftHeld;
+using modifierkeys::AltHeld;
+using modifierkeys::CtrlHeld;
+using modifierkeys::ShiftHeld;
 
 constexpr int kLeftButtonIndex = 0;
 constexpr int kRightButtonIndex = 1;

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/input/modifier_keys.h"
 #include "editor/browsers/asset_dependency_browser.h"
-#include "editor/held_keys.h"
 #include "editor/properties/property_editor.h"
 #include "graphics/colour/color.h"
 #include "graphics/colour/palette.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-using editorkeys::ShiftHeld;
+using modifierkeys::ShiftHeld;
 
 CPropertyWindow* g_Current = nullptr;
 // Every property window not yet deleted, the current one and those on

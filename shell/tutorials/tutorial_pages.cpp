@@ -1,7 +1,7 @@
 #include "shell/tutorials/tutorial_pages.h"
 
 #include "app/application/game_base.h"
-#include "app/input/keyboard.h"
+#include "app/input/modifier_keys.h"
 #include "objects/classes/class_registry.h"
 #include "objects/properties/item_reference_property.h"
 #include "shell/shell_catalogs.h"
@@ -11,14 +11,6 @@
 #include "ui/controls/animated_image.h"
 
 namespace {
-
-constexpr int kLeftShiftScanCode = 42;
-constexpr int kRightShiftScanCode = 54;
-
-bool ShiftHeld() {
-  const CKeyboard& keyboard = GetKeyboard();
-  return keyboard.IsKeyDown(kLeftShiftScanCode) || keyboard.IsKeyDown(kRightShiftScanCode);
-}
 
 // Index 0 is no page; so is an index the catalog does not hold, which the
 // catalog would otherwise answer with its first item, the placeholder.
@@ -41,7 +33,7 @@ void ShowTutorialPageFor(CObject& historyOwner, int32_t tutorialIndex, bool forc
   if (!IsPageIndex(tutorialIndex)) return;
   CTutorialHistory& history = GetTutorialHistory(historyOwner);
   const bool seen = history.Contains(tutorialIndex);
-  if (seen && !forced && !ShiftHeld()) return;
+  if (seen && !forced && !modifierkeys::ShiftHeld()) return;
   // Recorded before anything is built: a page that fails to come up still
   // counts as shown rather than popping up at every hit.
   history.Add(tutorialIndex);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/input/keyboard.h"
+#include "app/input/modifier_keys.h"
 #include "foundation/messages/engine_messages.h"
 #include "foundation/text/string.h"
 #include "graphics/blit_types/blit_type.h"
@@ -11,11 +11,6 @@
 #include "graphics/proxies/proxy_frame.h"
 
 namespace {
-
-constexpr int kLeftShiftScanCode = 42;
-constexpr int kRightShiftScanCode = 54;
-constexpr int kLeftCtrlScanCode = 29;
-constexpr int kRightCtrlScanCode = 285;
 
 // Unselected tabs are drawn a little faded behind the selected one.
 constexpr float kUnselectedTabOpacity = 0.8f;
@@ -28,11 +23,6 @@ constexpr int kSideTop = 2;
 void PlaySwitchSound() {
   CPlaySoundMessage sound(CString("UI/Button Switch.wav"));
   BroadcastMessage(sound);
-}
-
-bool IsHeld(int scanA, int scanB) {
-  const CKeyboard& keyboard = GetKeyboard();
-  return keyboard.IsKeyDown(scanA) || keyboard.IsKeyDown(scanB);
 }
 
 Rect Intersection(const Rect& a, const Rect& b) {
@@ -233,8 +223,8 @@ bool CJTabControl::OnMouseDown(int button, SPoint point) {
 
 bool CJTabControl::OnKey(int key) {
   const int count = GetPageCount();
-  if (m_ShowTabs && key == windowkeys::kTab && count > 0 && IsHeld(kLeftCtrlScanCode, kRightCtrlScanCode)) {
-    const bool backward = IsHeld(kLeftShiftScanCode, kRightShiftScanCode);
+  if (m_ShowTabs && key == windowkeys::kTab && count > 0 && modifierkeys::CtrlHeld()) {
+    const bool backward = modifierkeys::ShiftHeld();
     const int index = backward ? (m_Selected + count - 1) % count : (m_Selected + 1) % count;
     SetSelection(index, false);
     return true;

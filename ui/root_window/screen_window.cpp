@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/input/keyboard.h"
+#include "app/input/modifier_keys.h"
 #include "app/input/mouse.h"
 #include "foundation/messages/engine_messages.h"
 #include "graphics/fonts/font.h"
@@ -15,13 +16,6 @@
 namespace {
 
 CScreenWindow* g_CurrentScreenWindow = nullptr;
-
-constexpr int kLeftShiftScanCode = 42;
-constexpr int kRightShiftScanCode = 54;
-constexpr int kLeftCtrlScanCode = 29;
-constexpr int kRightCtrlScanCode = 285;
-constexpr int kLeftAltScanCode = 56;
-constexpr int kRightAltScanCode = 312;
 
 // Control characters of the clipboard keys.
 constexpr int kCtrlC = 3;
@@ -37,11 +31,6 @@ constexpr int32_t kNoCursorHeight = 20;
 constexpr int32_t kToolTipRightGap = 3;
 constexpr int32_t kToolTipBottomGap = 3;
 constexpr int32_t kToolTipLeftGap = 2;
-
-bool EitherKeyDown(int left, int right) {
-  const CKeyboard& keyboard = GetKeyboard();
-  return keyboard.IsKeyDown(left) || keyboard.IsKeyDown(right);
-}
 
 SPoint MousePosition() {
   SPoint point;
@@ -177,7 +166,7 @@ void CScreenWindow::Update(float seconds) {
   CKeyboard& keyboard = GetKeyboard();
   while (const int key = keyboard.GetCharacter()) {
     m_LastInputTime = now;
-    if (EitherKeyDown(kLeftAltScanCode, kRightAltScanCode) && OnAltKey(key)) continue;
+    if (modifierkeys::AltHeld() && OnAltKey(key)) continue;
     OnKey(key);
     RefreshCursor();
   }
@@ -242,8 +231,8 @@ bool CScreenWindow::OnKey(int key) {
   CCharacterTypedMessage typed(key);
   if (BroadcastMessage(typed)) return true;
 
-  const bool shift = EitherKeyDown(kLeftShiftScanCode, kRightShiftScanCode);
-  const bool ctrl = EitherKeyDown(kLeftCtrlScanCode, kRightCtrlScanCode);
+  const bool shift = modifierkeys::ShiftHeld();
+  const bool ctrl = modifierkeys::CtrlHeld();
   switch (key) {
     case kCtrlC:
     case kCtrlD:

@@ -3,7 +3,7 @@
 // its children, front to back, and never past a modal child.
 #include "ui/window/window.h"
 
-#include "app/input/keyboard.h"
+#include "app/input/modifier_keys.h"
 #include "app/input/mouse.h"
 #include "foundation/messages/engine_messages.h"
 #include "ui/root_window/screen_window.h"
@@ -15,9 +15,6 @@ namespace {
 bool g_KeyboardNavigation = false;
 // Tab moves between controls only while the level editor exists.
 bool g_LevelEditorOpen = false;
-
-constexpr int kLeftShiftScanCode = 42;
-constexpr int kRightShiftScanCode = 54;
 
 // Buttons beyond the eight bits of the captured mask have no bit.
 int ButtonMask(int button) { return button >= 0 && button < 8 ? 1 << button : 0; }
@@ -192,8 +189,7 @@ bool CJWindow::OnKey(int key) {
 
   if (key == windowkeys::kTab && g_LevelEditorOpen && m_FirstChild != nullptr && m_FirstChild != m_LastChild) {
     g_KeyboardNavigation = true;
-    const CKeyboard& keyboard = GetKeyboard();
-    const bool shift = keyboard.IsKeyDown(kLeftShiftScanCode) || keyboard.IsKeyDown(kRightShiftScanCode);
+    const bool shift = modifierkeys::ShiftHeld();
     CJWindow* target = shift ? m_FirstChild->PreviousTabStop() : m_FirstChild->NextTabStop();
     if (target != nullptr) {
       BringChildToFront(target);

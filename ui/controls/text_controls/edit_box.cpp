@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/input/keyboard.h"
+#include "app/input/modifier_keys.h"
 #include "foundation/messages/engine_messages.h"
 #include "foundation/system/clipboard.h"
 #include "graphics/fonts/font.h"
@@ -13,11 +13,6 @@
 #include "ui/themes/painters.h"
 
 namespace {
-
-constexpr int kLeftShiftScanCode = 42;
-constexpr int kRightShiftScanCode = 54;
-constexpr int kLeftCtrlScanCode = 29;
-constexpr int kRightCtrlScanCode = 285;
 
 constexpr int kLeftButton = 0;
 constexpr int kLeftButtonMask = 1;
@@ -32,14 +27,6 @@ constexpr uint32_t kBlinkBit = 0x100;
 
 // Insert mode is shared by every edit box and lasts for the whole run.
 bool g_InsertMode = true;
-
-bool EitherKeyDown(int left, int right) {
-  const CKeyboard& keyboard = GetKeyboard();
-  return keyboard.IsKeyDown(left) || keyboard.IsKeyDown(right);
-}
-
-bool ShiftDown() { return EitherKeyDown(kLeftShiftScanCode, kRightShiftScanCode); }
-bool CtrlDown() { return EitherKeyDown(kLeftCtrlScanCode, kRightCtrlScanCode); }
 
 void PlayErrorSound() {
   CPlaySoundMessage sound(CString("Player Error.wav"));
@@ -106,7 +93,7 @@ void CJEditBox::SetSelection(int32_t anchor, int32_t caret) {
 
 void CJEditBox::MoveCaret(int32_t position) {
   m_Caret = m_SelectionEnd = position;
-  if (!ShiftDown()) m_Anchor = position;
+  if (!modifierkeys::ShiftHeld()) m_Anchor = position;
 }
 
 int32_t CJEditBox::TextWidth(int32_t count) {
@@ -193,8 +180,8 @@ bool CJEditBox::OnKey(int key) {
     case windowkeys::kInsert:
       // Shift+Insert and Ctrl+Insert are the root window's paste and copy;
       // a read-only box keeps Shift+Insert from pasting anywhere else.
-      if (ShiftDown()) return !IsEditable();
-      if (CtrlDown()) return false;
+      if (modifierkeys::ShiftHeld()) return !IsEditable();
+      if (modifierkeys::CtrlHeld()) return false;
       g_InsertMode = !g_InsertMode;
       return true;
     default:

@@ -1,4 +1,4 @@
-#include "editor/held_keys.h"
+#include "app/input/modifier_keys.h"
 
 #include "app/input/keyboard.h"
 
@@ -20,10 +20,10 @@ bool EitherKeyDown(int left, int right) {
 
 }  // namespace
 
-namespace editorkeys {
+namespace modifierkeys {
 
 bool ShiftHeld() { return EitherKeyDown(kLeftShift, kRightShift); }
 bool CtrlHeld() { return EitherKeyDown(kLeftCtrl, kRightCtrl); }
 bool AltHeld() { return EitherKeyDown(kLeftAlt, kRightAlt); }
 
-}  // namespace editorkeys
+}  // namespace modifierkeys
