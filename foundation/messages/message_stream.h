@@ -266,8 +266,10 @@ class CMessageStream {
   // Releases the buffer, the dictionaries and the handler selection.
   void Free();
 
+  // The bytes written (never null; a stream that has no buffer yet answers
+  // its own small scratch area).
   const uint8_t* GetData() const { return m_Buffer; }
-  uint32_t GetLength() const { return static_cast<uint32_t>((m_WriteBit + 7) >> 3); }
+  uint32_t GetLength() const { return m_WritePos + ((m_WriteBits + 7) >> 3); }
   // The next whole byte to read (a byte partly read counts as read).
   uint32_t GetReadPosition() const { return static_cast<uint32_t>((m_ReadBit + 7) >> 3); }
 
@@ -360,13 +362,10 @@ class CMessageStream {
 
   // ---- Raw fields (byte-aligned) ----
   void WriteByte(uint8_t value) {
-    // As a word store (the bytes after the end are scratch): a byte store
-    // would make the compiler reload the writer's fields after it.
+    // Through the accumulator, as a code of eight bits: a byte store would
+    // make the compiler reload the writer's fields after it.
     AlignWrite();
-    const auto at = static_cast<uint32_t>(m_WriteBit >> 3);
-    if (m_WriteBit >= m_WriteRoomBits) Reserve(8);
-    StoreWord(m_Buffer + at, value);
-    m_WriteBit += 8;
+    WriteCode(value, 8);
   }
   void WriteInt32(int32_t value);
   void Write64(int64_t value);
@@ -439,27 +438,43 @@ class CMessageStream {
   }
 
  private:
-  void Reserve(uint32_t extra);       // room for `extra` more bytes
+  // Room for `extra` more bytes after the writer's position, and the eight
+  // bytes of slack behind them; fatal past 4294967295 bytes.
+  void Reserve(uint32_t extra);
   // WriteBits of a value that fits its width n, n <= 32 (0 writes nothing).
   void WriteCode(uint32_t value, uint32_t n) {
-    // One eight-byte store at the first byte that is not whole yet: the
-    // bits already in that byte (its free bits 0) with the new bits above
-    // them. The bytes after the new end are only scratch; the buffer keeps
-    // eight bytes of slack for them.
-    // The state is the count of bits written and the bits of that byte, so
-    // a write waits for the one before only through an add (the count) and
-    // an or and a shift (the bits), which come from the state, not from
-    // memory just stored. The state is settled before the store, which
-    // cannot touch it. (The value fits its width, so the word holds no bits
-    // above the new end and the byte's bits need no mask.)
-    const auto at = static_cast<uint32_t>(m_WriteBit >> 3);
-    const auto used = static_cast<uint32_t>(m_WriteBit & 7);
-    if (m_WriteBit >= m_WriteRoomBits) Reserve(8);
-    const uint64_t word = m_LastByte | (static_cast<uint64_t>(value) << used);
-    m_WriteBit += n;
-    m_LastByte = static_cast<uint32_t>(word >> ((used + n) & ~7u));
-    StoreWord(m_Buffer + at, word);
+    // The bits go into the accumulator above those it holds (at most 32, so
+    // the sum fits its 64 bits), and the accumulator is stored whole at the
+    // writer's position, so the buffer always holds every bit written: the
+    // bytes after the end are scratch (the buffer keeps eight bytes of
+    // slack for them) and the free bits of the last byte are 0, since the
+    // value fits its width. Once 32 bits or more are held, the low four
+    // bytes are whole and the position moves past them; only then is the
+    // room checked. A write thus waits for the one before only through the
+    // accumulator and its count, which the word store cannot touch, so a
+    // run of inlined writes keeps them in registers.
+    m_WriteAcc |= static_cast<uint64_t>(value) << m_WriteBits;
+    m_WriteBits += n;
+    StoreWord(m_Buffer + m_WritePos, m_WriteAcc);
+    if (m_WriteBits >= 32) {
+      m_WriteAcc >>= 32;
+      m_WriteBits -= 32;
+      m_WritePos += 4;
+      if (m_WritePos > m_WriteRoom) GrowForWord();
+    }
   }
+  // The writer's position passed the room of its buffer (or it still writes
+  // into the scratch area): a larger buffer, holding the same bytes.
+  void GrowForWord();
+  // The whole bytes of the accumulator become the buffer's (after
+  // AlignWrite: all of it); the accumulator is then empty.
+  void SettleWrite() {
+    m_WritePos += m_WriteBits >> 3;
+    m_WriteAcc = 0;
+    m_WriteBits = 0;
+  }
+  // The bits written, as a count.
+  uint64_t WrittenBits() const { return uint64_t{m_WritePos} * 8 + m_WriteBits; }
   void WriteItemIndexFirstTime(int32_t index, const CVirtualArray& catalogue);  // count and name as needed
   // A catalogue's read table as last found, valid while the catalogue keeps
   // its list id and the read dictionary its generation (what Find would
@@ -525,10 +540,7 @@ class CMessageStream {
     reinterpret_cast<UnalignedWord*>(p)->value = v;
   }
   // A partial last byte becomes whole (its free bits stay 0).
-  void AlignWrite() {
-    m_WriteBit = (m_WriteBit + 7) & ~uint64_t{7};
-    m_LastByte = 0;
-  }
+  void AlignWrite() { m_WriteBits = (m_WriteBits + 7) & ~7u; }
   void AlignRead() {
     // The window ends on a byte boundary, so it holds the dropped bits
     // whenever it holds any.
@@ -548,7 +560,7 @@ class CMessageStream {
   // within the last eight whole bytes: reads there take the byte path.
   bool FillReadWord() {
     const uint64_t bit = m_ReadBit;
-    if ((bit >> 3) + 8 > (m_WriteBit >> 3)) {
+    if ((bit >> 3) + 8 > (WrittenBits() >> 3)) {
       m_ReadWordBits = 0;
       return false;
     }
@@ -580,11 +592,13 @@ class CMessageStream {
 
   CPointerArray m_Handlers;  // the selected CStreamHandler*
   CStreamHandlerCatalogue m_HandlerCatalogue;
-  uint8_t* m_Buffer = nullptr;
-  uint32_t m_Capacity = 0;
-  // The bit count from which the writer's eight-byte store at its first
-  // byte that is not whole would pass the buffer's end (0 without a buffer).
-  uint64_t m_WriteRoomBits = 0;
+  // The bytes; until the first buffer is made, the scratch area, where a
+  // writer's first stores land (see WriteCode).
+  uint8_t* m_Buffer = m_Scratch;
+  uint32_t m_Capacity = 0;  // of the buffer made (0 for the scratch area)
+  // The last writer position whose eight-byte store stays inside m_Buffer.
+  uint32_t m_WriteRoom = 0;
+  uint8_t m_Scratch[8] = {};
   // The reader: the count of bits read. The next whole byte is that in
   // bytes, rounded up; the bits of a byte partly read are its unread bits.
   uint64_t m_ReadBit = 0;
@@ -592,12 +606,13 @@ class CMessageStream {
   // on, lowest first; every other change of m_ReadBit empties it.
   uint64_t m_ReadWord = 0;
   uint32_t m_ReadWordBits = 0;
-  // The writer: the count of bits written (the length is that in whole
-  // bytes, rounded up), and the last byte while it is partial, else 0.
-  // (Not a byte: StoreWord's store may not alias it, nor the count, so the
-  // compiler keeps them in registers.)
-  uint64_t m_WriteBit = 0;
-  uint32_t m_LastByte = 0;
+  // The writer: the bytes before m_WritePos are whole, the m_WriteBits
+  // bits of m_WriteAcc (at most 32 between writes, higher bits 0) follow
+  // them; the buffer holds them too. (Not bytes: StoreWord's store may not
+  // alias them, so the compiler keeps them in registers.)
+  uint64_t m_WriteAcc = 0;
+  uint32_t m_WriteBits = 0;
+  uint32_t m_WritePos = 0;
   std::unique_ptr<CCatalogIndexMap> m_ReadMap;
   std::unique_ptr<CCatalogIndexMap> m_WriteMap;
   CStreamHandler* m_CurrentHandler = nullptr;
