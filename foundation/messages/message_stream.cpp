@@ -239,10 +239,12 @@ void CMessageStream::WriteItemIndexFirstTime(int32_t index, const CVirtualArray&
     WriteInt32(static_cast<int32_t>(count));
     table = &m_WriteMap->Make(catalogue, count);
   }
-  // The reader decodes 0..count-1, and 0 for a catalogue of one item or none.
-  const uint32_t last = count > 0 ? count - 1 : 0;
-  const uint32_t item = index < 0 ? 0u : std::min(static_cast<uint32_t>(index), last);
-  if (count > 1) WriteTruncatedBinary(item, last);
+  // The reader decodes 0..count-1, and 0 (no bits) for a catalogue of one
+  // item or none.
+  const uint32_t item = ItemOf(index, count);
+  const TruncatedWidths widths = count > 1 ? TruncatedWidths::Of(count - 1) : TruncatedWidths{};
+  WriteCode(item, widths.Bits(item));
+  m_LastWritten = {&catalogue, table, m_WriteMap->GetGeneration(), count, widths};
 
   IntArray& entries = table->entries;
   if (item < entries.GetCount() && entries[item] == 0) return;  // name already sent

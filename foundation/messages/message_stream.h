@@ -223,22 +223,16 @@ class CMessageStream {
   // An index of an item the catalogue holds (clamped to its count); see the
   // model above.
   void WriteItemIndex(int32_t index, const CVirtualArray& catalogue) {
-    // The steady state inline: the catalogue's table exists and the item's
-    // name went out before, so only its code is written. Recorders write
-    // one catalogue after another: the last one's table is kept while the
-    // dictionary's generation stays.
-    CCatalogIndexTable* table = nullptr;
+    // The steady state inline: the item's name went out before, so only its
+    // code is written. Recorders write runs of one catalogue: its table and
+    // the widths of its codes are kept while the dictionary's generation
+    // and the catalogue's count stay.
     if (&catalogue == m_LastWritten.catalogue && m_WriteMap->GetGeneration() == m_LastWritten.generation) {
-      table = m_LastWritten.table;
-    } else if (m_WriteMap && (table = m_WriteMap->Find(catalogue))) {
-      m_LastWritten = {&catalogue, table, m_WriteMap->GetGeneration()};
-    }
-    if (table) {
       const uint32_t count = catalogue.GetCount();
-      const uint32_t last = count > 0 ? count - 1 : 0;
-      const uint32_t item = index < 0 ? 0u : std::min(static_cast<uint32_t>(index), last);
-      if (item < table->entries.GetCount() && table->entries[item] == 0) {
-        if (count > 1) WriteTruncatedBinary(item, last);
+      const uint32_t item = ItemOf(index, count);
+      const IntArray& entries = m_LastWritten.table->entries;
+      if (count == m_LastWritten.count && item < entries.GetCount() && entries[item] == 0) {
+        WriteCode(item, m_LastWritten.widths.Bits(item));
         return;
       }
     }
@@ -319,19 +313,34 @@ class CMessageStream {
 
   // The low n bits set (n up to 32).
   static uint32_t LowMask(uint32_t n) { return n >= 32 ? 0xFFFFFFFFu : (1u << n) - 1u; }
+  // The widths of the truncated binary codes of 0..maxValue. The code is
+  // the value itself in d - 1 or d bits, d = BitLength(maxValue). Values
+  // below maxValue - (h - 1), h = 2^(d - 1), and from h upward share their
+  // low d - 1 bits and are told apart by bit d - 1 (0 for the first, which
+  // lie below h); the values between leave that bit out. When maxValue is
+  // 2^d - 1 there are none between and every value takes d bits. (Without
+  // branches: the values come in no order a predictor learns.)
+  struct TruncatedWidths {
+    // The short codes: shortCount values from shortFrom on, of shortBits
+    // bits. The default is that of 0..0, whose one value takes no bits.
+    uint32_t shortBits = 0;
+    uint32_t shortFrom = 0;
+    uint32_t shortCount = 1;
+    // maxValue >= 1.
+    static TruncatedWidths Of(uint32_t maxValue) {
+      const uint32_t d = BitLength(maxValue);
+      const uint32_t h = 1u << (d - 1);
+      const uint32_t from = maxValue - (h - 1);
+      return {d - 1, from, h - from};
+    }
+    // The width of the code of c (at most the maxValue they were made for).
+    uint32_t Bits(uint32_t c) const { return shortBits + (c - shortFrom >= shortCount); }
+  };
   // The truncated binary code of c in 0..maxValue (maxValue >= 1, c
   // clamped to it) as WriteTruncatedBinary writes it, and its width.
   static uint32_t TruncatedCode(uint32_t c, uint32_t maxValue, uint32_t* bits) {
     if (c > maxValue) c = maxValue;
-    const uint32_t d = BitLength(maxValue);
-    const uint32_t h = 1u << (d - 1);
-    // The code is c itself in d - 1 or d bits. Values below
-    // maxValue - (h - 1) and from h upward share their low d - 1 bits and
-    // are told apart by bit d - 1 (0 for the first, which lie below h); the
-    // values between leave that bit out. When maxValue is 2^d - 1 there are
-    // none between and every value takes d bits. (Without branches: the
-    // values come in no order a predictor learns.)
-    *bits = d - 1 + ((c < maxValue - (h - 1)) | (c >= h));
+    *bits = TruncatedWidths::Of(maxValue).Bits(c);
     return c;
   }
   // The offset from min of a coordinate rounded half to even and clamped to
@@ -416,9 +425,11 @@ class CMessageStream {
       yMax = xMax;
     }
     const uint32_t xSpan = RangeSpan(xMin, xMax), ySpan = RangeSpan(yMin, yMax);
-    uint32_t xBits = 0, yBits = 0;
-    const uint32_t xCode = xSpan ? TruncatedCode(PackedOffset(x, xMin, xMax), xSpan, &xBits) : 0;
-    const uint32_t yCode = ySpan ? TruncatedCode(PackedOffset(y, yMin, yMax), ySpan, &yBits) : 0;
+    // (The offsets lie within their spans: the codes need no clamp.)
+    const uint32_t xCode = xSpan ? PackedOffset(x, xMin, xMax) : 0;
+    const uint32_t yCode = ySpan ? PackedOffset(y, yMin, yMax) : 0;
+    const uint32_t xBits = xSpan ? TruncatedWidths::Of(xSpan).Bits(xCode) : 0;
+    const uint32_t yBits = ySpan ? TruncatedWidths::Of(ySpan).Bits(yCode) : 0;
     // Both codes in one write when they fit (bits follow each other either way).
     if (xBits + yBits == 0) return;
     if (xBits + yBits <= 32) {
@@ -475,7 +486,15 @@ class CMessageStream {
   }
   // The bits written, as a count.
   uint64_t WrittenBits() const { return uint64_t{m_WritePos} * 8 + m_WriteBits; }
-  void WriteItemIndexFirstTime(int32_t index, const CVirtualArray& catalogue);  // count and name as needed
+  // WriteItemIndex off its steady state: the count and the name as needed;
+  // notes the catalogue for the next.
+  void WriteItemIndexFirstTime(int32_t index, const CVirtualArray& catalogue);
+  // The item an index names in a catalogue of `count` items: clamped to
+  // 0..count - 1, and 0 for a catalogue of one item or none.
+  static uint32_t ItemOf(int32_t index, uint32_t count) {
+    const uint32_t last = count > 0 ? count - 1 : 0;
+    return index < 0 ? 0u : std::min(static_cast<uint32_t>(index), last);
+  }
   // A catalogue's read table as last found, valid while the catalogue keeps
   // its list id and the read dictionary its generation (what Find would
   // answer then). Emptied whenever the read dictionary is made anew.
@@ -627,11 +646,14 @@ class CMessageStream {
   LastBegun m_LastBegun;
   // The catalogue of the last WriteItemIndex and its table, valid while the
   // write dictionary's generation is the one noted (cleared whenever the
-  // dictionary is made anew).
+  // dictionary is made anew), and the widths of its codes while it holds
+  // `count` items.
   struct LastWritten {
     const CVirtualArray* catalogue = nullptr;
     CCatalogIndexTable* table = nullptr;
     uint32_t generation = 0;
+    uint32_t count = 0;
+    TruncatedWidths widths;
   };
   LastWritten m_LastWritten;
   LastRead m_LastRead, m_LastHandlerRead;  // see ReadItemIndexVia
