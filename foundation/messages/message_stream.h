@@ -462,8 +462,8 @@ class CMessageStream {
     // value fits its width. Once 32 bits or more are held, the low four
     // bytes are whole and the position moves past them; only then is the
     // room checked. A write thus waits for the one before only through the
-    // accumulator and its count, which the word store cannot touch, so a
-    // run of inlined writes keeps them in registers.
+    // accumulator and its count, which the word store cannot touch (the
+    // compiler need not reload them after it).
     m_WriteAcc |= static_cast<uint64_t>(value) << m_WriteBits;
     m_WriteBits += n;
     StoreWord(m_Buffer + m_WritePos, m_WriteAcc);
