@@ -115,8 +115,9 @@ bool CCatalogIndexMap::ReceiveMessage(CMessage& message) {
 // ---- Buffer control --------------------------------------------------------
 
 void CMessageStream::Clear() {
-  m_WriteBit = 0;
-  m_LastByte = 0;
+  m_WriteAcc = 0;
+  m_WriteBits = 0;
+  m_WritePos = 0;
   m_ReadBit = 0;
   DropReadWord();
   m_Stopped = false;
@@ -133,10 +134,10 @@ void CMessageStream::Free() {
   m_LastRead = m_LastHandlerRead = {};
   m_WriteMap.reset();
   m_LastWritten = {};
-  delete[] m_Buffer;
-  m_Buffer = nullptr;
+  if (m_Buffer != m_Scratch) delete[] m_Buffer;
+  m_Buffer = m_Scratch;
   m_Capacity = 0;
-  m_WriteRoomBits = 0;
+  m_WriteRoom = 0;
   Clear();
   m_Handlers.Free();
   m_CurrentHandler = nullptr;
@@ -238,10 +239,12 @@ void CMessageStream::WriteItemIndexFirstTime(int32_t index, const CVirtualArray&
     WriteInt32(static_cast<int32_t>(count));
     table = &m_WriteMap->Make(catalogue, count);
   }
-  // The reader decodes 0..count-1, and 0 for a catalogue of one item or none.
-  const uint32_t last = count > 0 ? count - 1 : 0;
-  const uint32_t item = index < 0 ? 0u : std::min(static_cast<uint32_t>(index), last);
-  if (count > 1) WriteTruncatedBinary(item, last);
+  // The reader decodes 0..count-1, and 0 (no bits) for a catalogue of one
+  // item or none.
+  const uint32_t item = ItemOf(index, count);
+  const TruncatedWidths widths = count > 1 ? TruncatedWidths::Of(count - 1) : TruncatedWidths{};
+  WriteCode(item, widths.Bits(item));
+  m_LastWritten = {&catalogue, table, m_WriteMap->GetGeneration(), count, widths};
 
   IntArray& entries = table->entries;
   if (item < entries.GetCount() && entries[item] == 0) return;  // name already sent
@@ -367,27 +370,32 @@ void CMessageStream::FailItemName(CVirtualArray& catalogue, const char* name) {
 }
 
 void CMessageStream::Reserve(uint32_t extra) {
-  const uint32_t length = GetLength();
-  const uint64_t needed = static_cast<uint64_t>(length) + extra;
+  // The bytes up to the position and the accumulator's (at most four) are
+  // kept; the eight after the position are the slack of the word stores.
+  const uint64_t needed = uint64_t{m_WritePos} + extra + 8;
   if (needed <= m_Capacity) return;
   if (needed > UINT32_MAX)
     ReportFatalDataErrorAndExit("Fatal Error",
                                 "The message stream cannot grow past 4294967295 bytes; the recording is too long.");
-  uint64_t capacity = std::max<uint64_t>(2ull * m_Capacity, static_cast<uint64_t>(m_Capacity) + extra);
+  uint64_t capacity = std::max<uint64_t>(2ull * m_Capacity, needed);
   if (capacity > UINT32_MAX) capacity = UINT32_MAX;
   auto* buffer = new uint8_t[capacity];
-  if (length) std::memcpy(buffer, m_Buffer, length);
-  delete[] m_Buffer;
+  std::memcpy(buffer, m_Buffer, m_WritePos);
+  StoreWord(buffer + m_WritePos, m_WriteAcc);
+  if (m_Buffer != m_Scratch) delete[] m_Buffer;
   m_Buffer = buffer;
   m_Capacity = static_cast<uint32_t>(capacity);
-  m_WriteRoomBits = m_Capacity >= 8 ? (uint64_t{m_Capacity} - 7) * 8 : 0;
+  m_WriteRoom = m_Capacity - 8;
 }
+
+void CMessageStream::GrowForWord() { Reserve(0); }
 
 void CMessageStream::PutBytes(const void* data, uint32_t n) {
   AlignWrite();
+  SettleWrite();
   Reserve(n);
-  std::memcpy(m_Buffer + GetLength(), data, n);
-  m_WriteBit += uint64_t{n} * 8;
+  std::memcpy(m_Buffer + m_WritePos, data, n);
+  m_WritePos += n;
 }
 
 bool CMessageStream::GetBytes(void* out, uint32_t n) {
@@ -512,8 +520,9 @@ void CMessageStream::WriteString(const CString& text) {
   const uint64_t bytes = 2ull * length + 4;
   if (bytes > UINT32_MAX) ReportFatalDataErrorAndExit("Fatal Error", "A text is too long for the message stream.");
   AlignWrite();
+  SettleWrite();
   Reserve(static_cast<uint32_t>(bytes));
-  uint8_t* p = m_Buffer + GetLength();
+  uint8_t* p = m_Buffer + m_WritePos;
   *p++ = 0xFF;
   *p++ = 0xFE;
   const char16_t* chars = text.GetWideText();
@@ -523,7 +532,7 @@ void CMessageStream::WriteString(const CString& text) {
   }
   *p++ = 0;
   *p++ = 0;
-  m_WriteBit += bytes * 8;
+  m_WritePos += static_cast<uint32_t>(bytes);
 }
 
 bool CMessageStream::ReadString(CString& text) {

@@ -223,22 +223,16 @@ class CMessageStream {
   // An index of an item the catalogue holds (clamped to its count); see the
   // model above.
   void WriteItemIndex(int32_t index, const CVirtualArray& catalogue) {
-    // The steady state inline: the catalogue's table exists and the item's
-    // name went out before, so only its code is written. Recorders write
-    // one catalogue after another: the last one's table is kept while the
-    // dictionary's generation stays.
-    CCatalogIndexTable* table = nullptr;
+    // The steady state inline: the item's name went out before, so only its
+    // code is written. Recorders write runs of one catalogue: its table and
+    // the widths of its codes are kept while the dictionary's generation
+    // and the catalogue's count stay.
     if (&catalogue == m_LastWritten.catalogue && m_WriteMap->GetGeneration() == m_LastWritten.generation) {
-      table = m_LastWritten.table;
-    } else if (m_WriteMap && (table = m_WriteMap->Find(catalogue))) {
-      m_LastWritten = {&catalogue, table, m_WriteMap->GetGeneration()};
-    }
-    if (table) {
       const uint32_t count = catalogue.GetCount();
-      const uint32_t last = count > 0 ? count - 1 : 0;
-      const uint32_t item = index < 0 ? 0u : std::min(static_cast<uint32_t>(index), last);
-      if (item < table->entries.GetCount() && table->entries[item] == 0) {
-        if (count > 1) WriteTruncatedBinary(item, last);
+      const uint32_t item = ItemOf(index, count);
+      const IntArray& entries = m_LastWritten.table->entries;
+      if (count == m_LastWritten.count && item < entries.GetCount() && entries[item] == 0) {
+        WriteCode(item, m_LastWritten.widths.Bits(item));
         return;
       }
     }
@@ -266,8 +260,10 @@ class CMessageStream {
   // Releases the buffer, the dictionaries and the handler selection.
   void Free();
 
+  // The bytes written (never null; a stream that has no buffer yet answers
+  // its own small scratch area).
   const uint8_t* GetData() const { return m_Buffer; }
-  uint32_t GetLength() const { return static_cast<uint32_t>((m_WriteBit + 7) >> 3); }
+  uint32_t GetLength() const { return m_WritePos + ((m_WriteBits + 7) >> 3); }
   // The next whole byte to read (a byte partly read counts as read).
   uint32_t GetReadPosition() const { return static_cast<uint32_t>((m_ReadBit + 7) >> 3); }
 
@@ -317,19 +313,34 @@ class CMessageStream {
 
   // The low n bits set (n up to 32).
   static uint32_t LowMask(uint32_t n) { return n >= 32 ? 0xFFFFFFFFu : (1u << n) - 1u; }
+  // The widths of the truncated binary codes of 0..maxValue. The code is
+  // the value itself in d - 1 or d bits, d = BitLength(maxValue). Values
+  // below maxValue - (h - 1), h = 2^(d - 1), and from h upward share their
+  // low d - 1 bits and are told apart by bit d - 1 (0 for the first, which
+  // lie below h); the values between leave that bit out. When maxValue is
+  // 2^d - 1 there are none between and every value takes d bits. (Without
+  // branches: the values come in no order a predictor learns.)
+  struct TruncatedWidths {
+    // The short codes: shortCount values from shortFrom on, of shortBits
+    // bits. The default is that of 0..0, whose one value takes no bits.
+    uint32_t shortBits = 0;
+    uint32_t shortFrom = 0;
+    uint32_t shortCount = 1;
+    // maxValue >= 1.
+    static TruncatedWidths Of(uint32_t maxValue) {
+      const uint32_t d = BitLength(maxValue);
+      const uint32_t h = 1u << (d - 1);
+      const uint32_t from = maxValue - (h - 1);
+      return {d - 1, from, h - from};
+    }
+    // The width of the code of c (at most the maxValue they were made for).
+    uint32_t Bits(uint32_t c) const { return shortBits + (c - shortFrom >= shortCount); }
+  };
   // The truncated binary code of c in 0..maxValue (maxValue >= 1, c
   // clamped to it) as WriteTruncatedBinary writes it, and its width.
   static uint32_t TruncatedCode(uint32_t c, uint32_t maxValue, uint32_t* bits) {
     if (c > maxValue) c = maxValue;
-    const uint32_t d = BitLength(maxValue);
-    const uint32_t h = 1u << (d - 1);
-    // The code is c itself in d - 1 or d bits. Values below
-    // maxValue - (h - 1) and from h upward share their low d - 1 bits and
-    // are told apart by bit d - 1 (0 for the first, which lie below h); the
-    // values between leave that bit out. When maxValue is 2^d - 1 there are
-    // none between and every value takes d bits. (Without branches: the
-    // values come in no order a predictor learns.)
-    *bits = d - 1 + ((c < maxValue - (h - 1)) | (c >= h));
+    *bits = TruncatedWidths::Of(maxValue).Bits(c);
     return c;
   }
   // The offset from min of a coordinate rounded half to even and clamped to
@@ -360,13 +371,10 @@ class CMessageStream {
 
   // ---- Raw fields (byte-aligned) ----
   void WriteByte(uint8_t value) {
-    // As a word store (the bytes after the end are scratch): a byte store
-    // would make the compiler reload the writer's fields after it.
+    // Through the accumulator, as a code of eight bits: a byte store would
+    // make the compiler reload the writer's fields after it.
     AlignWrite();
-    const auto at = static_cast<uint32_t>(m_WriteBit >> 3);
-    if (m_WriteBit >= m_WriteRoomBits) Reserve(8);
-    StoreWord(m_Buffer + at, value);
-    m_WriteBit += 8;
+    WriteCode(value, 8);
   }
   void WriteInt32(int32_t value);
   void Write64(int64_t value);
@@ -417,9 +425,11 @@ class CMessageStream {
       yMax = xMax;
     }
     const uint32_t xSpan = RangeSpan(xMin, xMax), ySpan = RangeSpan(yMin, yMax);
-    uint32_t xBits = 0, yBits = 0;
-    const uint32_t xCode = xSpan ? TruncatedCode(PackedOffset(x, xMin, xMax), xSpan, &xBits) : 0;
-    const uint32_t yCode = ySpan ? TruncatedCode(PackedOffset(y, yMin, yMax), ySpan, &yBits) : 0;
+    // (The offsets lie within their spans: the codes need no clamp.)
+    const uint32_t xCode = xSpan ? PackedOffset(x, xMin, xMax) : 0;
+    const uint32_t yCode = ySpan ? PackedOffset(y, yMin, yMax) : 0;
+    const uint32_t xBits = xSpan ? TruncatedWidths::Of(xSpan).Bits(xCode) : 0;
+    const uint32_t yBits = ySpan ? TruncatedWidths::Of(ySpan).Bits(yCode) : 0;
     // Both codes in one write when they fit (bits follow each other either way).
     if (xBits + yBits == 0) return;
     if (xBits + yBits <= 32) {
@@ -439,28 +449,52 @@ class CMessageStream {
   }
 
  private:
-  void Reserve(uint32_t extra);       // room for `extra` more bytes
+  // Room for `extra` more bytes after the writer's position, and the eight
+  // bytes of slack behind them; fatal past 4294967295 bytes.
+  void Reserve(uint32_t extra);
   // WriteBits of a value that fits its width n, n <= 32 (0 writes nothing).
   void WriteCode(uint32_t value, uint32_t n) {
-    // One eight-byte store at the first byte that is not whole yet: the
-    // bits already in that byte (its free bits 0) with the new bits above
-    // them. The bytes after the new end are only scratch; the buffer keeps
-    // eight bytes of slack for them.
-    // The state is the count of bits written and the bits of that byte, so
-    // a write waits for the one before only through an add (the count) and
-    // an or and a shift (the bits), which come from the state, not from
-    // memory just stored. The state is settled before the store, which
-    // cannot touch it. (The value fits its width, so the word holds no bits
-    // above the new end and the byte's bits need no mask.)
-    const auto at = static_cast<uint32_t>(m_WriteBit >> 3);
-    const auto used = static_cast<uint32_t>(m_WriteBit & 7);
-    if (m_WriteBit >= m_WriteRoomBits) Reserve(8);
-    const uint64_t word = m_LastByte | (static_cast<uint64_t>(value) << used);
-    m_WriteBit += n;
-    m_LastByte = static_cast<uint32_t>(word >> ((used + n) & ~7u));
-    StoreWord(m_Buffer + at, word);
+    // The bits go into the accumulator above those it holds (at most 32, so
+    // the sum fits its 64 bits), and the accumulator is stored whole at the
+    // writer's position, so the buffer always holds every bit written: the
+    // bytes after the end are scratch (the buffer keeps eight bytes of
+    // slack for them) and the free bits of the last byte are 0, since the
+    // value fits its width. Once 32 bits or more are held, the low four
+    // bytes are whole and the position moves past them; only then is the
+    // room checked. A write thus waits for the one before only through the
+    // accumulator and its count, which the word store cannot touch (the
+    // compiler need not reload them after it).
+    m_WriteAcc |= static_cast<uint64_t>(value) << m_WriteBits;
+    m_WriteBits += n;
+    StoreWord(m_Buffer + m_WritePos, m_WriteAcc);
+    if (m_WriteBits >= 32) {
+      m_WriteAcc >>= 32;
+      m_WriteBits -= 32;
+      m_WritePos += 4;
+      if (m_WritePos > m_WriteRoom) GrowForWord();
+    }
   }
-  void WriteItemIndexFirstTime(int32_t index, const CVirtualArray& catalogue);  // count and name as needed
+  // The writer's position passed the room of its buffer (or it still writes
+  // into the scratch area): a larger buffer, holding the same bytes.
+  void GrowForWord();
+  // The whole bytes of the accumulator become the buffer's (after
+  // AlignWrite: all of it); the accumulator is then empty.
+  void SettleWrite() {
+    m_WritePos += m_WriteBits >> 3;
+    m_WriteAcc = 0;
+    m_WriteBits = 0;
+  }
+  // The bits written, as a count.
+  uint64_t WrittenBits() const { return uint64_t{m_WritePos} * 8 + m_WriteBits; }
+  // WriteItemIndex off its steady state: the count and the name as needed;
+  // notes the catalogue for the next.
+  void WriteItemIndexFirstTime(int32_t index, const CVirtualArray& catalogue);
+  // The item an index names in a catalogue of `count` items: clamped to
+  // 0..count - 1, and 0 for a catalogue of one item or none.
+  static uint32_t ItemOf(int32_t index, uint32_t count) {
+    const uint32_t last = count > 0 ? count - 1 : 0;
+    return index < 0 ? 0u : std::min(static_cast<uint32_t>(index), last);
+  }
   // A catalogue's read table as last found, valid while the catalogue keeps
   // its list id and the read dictionary its generation (what Find would
   // answer then). Emptied whenever the read dictionary is made anew.
@@ -525,10 +559,7 @@ class CMessageStream {
     reinterpret_cast<UnalignedWord*>(p)->value = v;
   }
   // A partial last byte becomes whole (its free bits stay 0).
-  void AlignWrite() {
-    m_WriteBit = (m_WriteBit + 7) & ~uint64_t{7};
-    m_LastByte = 0;
-  }
+  void AlignWrite() { m_WriteBits = (m_WriteBits + 7) & ~7u; }
   void AlignRead() {
     // The window ends on a byte boundary, so it holds the dropped bits
     // whenever it holds any.
@@ -548,7 +579,7 @@ class CMessageStream {
   // within the last eight whole bytes: reads there take the byte path.
   bool FillReadWord() {
     const uint64_t bit = m_ReadBit;
-    if ((bit >> 3) + 8 > (m_WriteBit >> 3)) {
+    if ((bit >> 3) + 8 > (WrittenBits() >> 3)) {
       m_ReadWordBits = 0;
       return false;
     }
@@ -580,11 +611,13 @@ class CMessageStream {
 
   CPointerArray m_Handlers;  // the selected CStreamHandler*
   CStreamHandlerCatalogue m_HandlerCatalogue;
-  uint8_t* m_Buffer = nullptr;
-  uint32_t m_Capacity = 0;
-  // The bit count from which the writer's eight-byte store at its first
-  // byte that is not whole would pass the buffer's end (0 without a buffer).
-  uint64_t m_WriteRoomBits = 0;
+  // The bytes; until the first buffer is made, the scratch area, where a
+  // writer's first stores land (see WriteCode).
+  uint8_t* m_Buffer = m_Scratch;
+  uint32_t m_Capacity = 0;  // of the buffer made (0 for the scratch area)
+  // The last writer position whose eight-byte store stays inside m_Buffer.
+  uint32_t m_WriteRoom = 0;
+  uint8_t m_Scratch[8] = {};
   // The reader: the count of bits read. The next whole byte is that in
   // bytes, rounded up; the bits of a byte partly read are its unread bits.
   uint64_t m_ReadBit = 0;
@@ -592,12 +625,13 @@ class CMessageStream {
   // on, lowest first; every other change of m_ReadBit empties it.
   uint64_t m_ReadWord = 0;
   uint32_t m_ReadWordBits = 0;
-  // The writer: the count of bits written (the length is that in whole
-  // bytes, rounded up), and the last byte while it is partial, else 0.
-  // (Not a byte: StoreWord's store may not alias it, nor the count, so the
-  // compiler keeps them in registers.)
-  uint64_t m_WriteBit = 0;
-  uint32_t m_LastByte = 0;
+  // The writer: the bytes before m_WritePos are whole, the m_WriteBits
+  // bits of m_WriteAcc (at most 32 between writes, higher bits 0) follow
+  // them; the buffer holds them too. (Not bytes: StoreWord's store may not
+  // alias them, so the compiler keeps them in registers.)
+  uint64_t m_WriteAcc = 0;
+  uint32_t m_WriteBits = 0;
+  uint32_t m_WritePos = 0;
   std::unique_ptr<CCatalogIndexMap> m_ReadMap;
   std::unique_ptr<CCatalogIndexMap> m_WriteMap;
   CStreamHandler* m_CurrentHandler = nullptr;
@@ -612,11 +646,14 @@ class CMessageStream {
   LastBegun m_LastBegun;
   // The catalogue of the last WriteItemIndex and its table, valid while the
   // write dictionary's generation is the one noted (cleared whenever the
-  // dictionary is made anew).
+  // dictionary is made anew), and the widths of its codes while it holds
+  // `count` items.
   struct LastWritten {
     const CVirtualArray* catalogue = nullptr;
     CCatalogIndexTable* table = nullptr;
     uint32_t generation = 0;
+    uint32_t count = 0;
+    TruncatedWidths widths;
   };
   LastWritten m_LastWritten;
   LastRead m_LastRead, m_LastHandlerRead;  // see ReadItemIndexVia

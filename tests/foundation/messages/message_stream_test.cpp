@@ -389,6 +389,132 @@ TEST(MessageStreamBits, RandomWritesMatchAPlainWriter) {
   }
 }
 
+// Every width after every start up to 71 bits (byte-aligned and not, and
+// every fill of the writer's 64-bit accumulator, so that codes cross the
+// ends of its 32-bit words), followed by a bit and a raw byte: the plain
+// writer's bytes and length after every write. Each stream starts without
+// a buffer, so the first buffer is made at a different write every time.
+TEST(MessageStreamBits, EveryWidthAfterEveryStartMatchesAPlainWriter) {
+  for (uint32_t start = 0; start < 72; ++start) {
+    for (uint32_t n = 1; n <= 32; ++n) {
+      CMessageStream s;
+      PlainBitWriter plain;
+      const auto check = [&](const char* what) {
+        ASSERT_EQ(Bytes(s), plain.bytes) << what << " after " << start << " bits, width " << n;
+      };
+      // The start in pieces of up to 7 bits of a running pattern.
+      for (uint32_t done = 0, piece = 0; done < start; done += piece) {
+        piece = std::min(start - done, 1 + (done * 5 + n) % 7);
+        const uint32_t bits = (0x9E3779B9u * (done + 1)) >> (32 - piece);
+        s.WriteBits(bits, piece);
+        plain.Put(bits, piece);
+      }
+      check("start");
+      const uint32_t value = 0xC3A5F00Fu ^ (start * 0x01000193u) ^ (n << 13);
+      s.WriteBits(value, n);
+      plain.Put(value, n);
+      check("value");
+      s.WriteBool(true);
+      plain.Put(1, 1);
+      check("bit");
+      s.WriteByte(0x5A);
+      const uint8_t raw = 0x5A;
+      plain.Raw(&raw, 1);
+      check("byte");
+    }
+  }
+}
+
+// Raw fields after every fill of the accumulator (0 to 33 bits, 32 being
+// where its low word becomes whole), behind leads of 0 to 40 bytes (so the
+// buffer grows at each of them in turn), and bits after them again.
+TEST(MessageStreamBits, RawFieldsAfterEveryFillMatchAPlainWriter) {
+  const char16_t wide[] = u"\u00E9t\u00E9 \u20AC";
+  const std::u16string wideText(wide);
+  std::vector<uint8_t> wideBytes = {0xFF, 0xFE};
+  for (char16_t c : wideText) {
+    wideBytes.push_back(static_cast<uint8_t>(c));
+    wideBytes.push_back(static_cast<uint8_t>(c >> 8));
+  }
+  wideBytes.insert(wideBytes.end(), {0, 0});
+  const uint8_t block[13] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+  enum Kind { kByte, kInt32, k64, kText, kWide, kAppend, kKinds };
+  for (uint32_t lead = 0; lead <= 40; ++lead) {
+    for (uint32_t fill = 0; fill <= 33; ++fill) {
+      for (int kind = 0; kind < kKinds; ++kind) {
+        CMessageStream s;
+        PlainBitWriter plain;
+        std::vector<uint8_t> leadBytes(lead);
+        for (uint32_t i = 0; i < lead; ++i) leadBytes[i] = static_cast<uint8_t>(0xA0 + i);
+        s.AppendBytes(leadBytes.data(), lead);
+        plain.Raw(leadBytes.data(), lead);
+        for (uint32_t done = 0; done < fill; done += std::min(fill - done, 11u)) {
+          const uint32_t piece = std::min(fill - done, 11u);
+          s.WriteBits(0x5B3u + done, piece);
+          plain.Put(0x5B3u + done, piece);
+        }
+        switch (kind) {
+          case kByte:
+            s.WriteByte(0xE7);
+            plain.Raw("\xE7", 1);
+            break;
+          case kInt32:
+            s.WriteInt32(-2);
+            plain.Raw("\xFE\xFF\xFF\xFF", 4);
+            break;
+          case k64:
+            s.Write64(0x0102030405060708);
+            plain.Raw("\x08\x07\x06\x05\x04\x03\x02\x01", 8);
+            break;
+          case kText:
+            s.WriteText("Frames/Sprite");
+            plain.Raw("Frames/Sprite", 14);
+            break;
+          case kWide:
+            s.WriteString(CString(wide));
+            plain.Raw(wideBytes.data(), wideBytes.size());
+            break;
+          default:
+            s.AppendBytes(block, sizeof block);
+            plain.Raw(block, sizeof block);
+            break;
+        }
+        s.WriteBits(0x2AB, 11);
+        plain.Put(0x2AB, 11);
+        ASSERT_EQ(s.GetLength(), plain.bytes.size()) << "lead " << lead << " fill " << fill << " kind " << kind;
+        ASSERT_EQ(Bytes(s), plain.bytes) << "lead " << lead << " fill " << fill << " kind " << kind;
+      }
+    }
+  }
+}
+
+// Streams that have not made a buffer yet keep their bits apart, read them
+// back while writing, and start again after Free.
+TEST(MessageStreamBits, StreamsWithoutABufferKeepTheirOwnBits) {
+  CMessageStream a, b;
+  EXPECT_EQ(a.GetLength(), 0u);
+  a.WriteBits(5, 3);
+  b.WriteBits(2, 3);
+  a.WriteBits(0x1F, 5);
+  b.WriteBits(0x3FF, 10);
+  EXPECT_EQ(Bytes(a), (std::vector<uint8_t>{0xFD}));
+  EXPECT_EQ(Bytes(b), (std::vector<uint8_t>{0xFA, 0x1F}));
+  EXPECT_EQ(a.ReadBits(3), 5u);
+  a.WriteBits(0xABCD, 16);
+  EXPECT_EQ(a.ReadBits(5), 0x1Fu);
+  EXPECT_EQ(a.ReadBits(16), 0xABCDu);
+  for (int i = 0; i < 100; ++i) a.WriteBits(static_cast<uint32_t>(i), 7);
+  a.Free();
+  EXPECT_EQ(a.GetLength(), 0u);
+  a.WriteBits(6, 3);
+  a.WriteByte(9);
+  EXPECT_EQ(Bytes(a), (std::vector<uint8_t>{6, 9}));
+  EXPECT_EQ(a.ReadBits(3), 6u);
+  uint8_t byte = 0;
+  EXPECT_TRUE(a.ReadByte(byte));
+  EXPECT_EQ(byte, 9);
+}
+
 // A bit reader that takes one bit at a time from the stream's bytes as they
 // are at each read, built from the layout alone: past the end come the bits
 // of 0xCF bytes and the position stops at the end; raw fields start at the
@@ -606,6 +732,60 @@ TEST(MessageStreamItems, GrownCatalogueWithoutNoticeStaysInsideItsTable) {
   s.WriteItemIndex(2, list);  // the table had one entry
   s.WriteItemIndex(2, list);
   EXPECT_EQ(s.GetLength(), 4u + 2u + 1u + 2u + 1u);
+}
+
+// Item codes take their widths from the catalogue's count at each write:
+// runs of one catalogue, switches between two, and counts that change
+// without the item-added notice (growing, shrinking to one item and to
+// none, growing again) give the bytes of a plain writer that looks
+// everything up every time.
+TEST(MessageStreamItems, CodesFollowTheCatalogueCountAndMatchAPlainWriter) {
+  NameList a{"A0", "A1", "A2", "A3", "A4"};
+  NameList b{"B0", "B1"};
+  struct Step {
+    NameList* list;
+    int32_t index;
+    int resize = -1;  // names the list holds from this step on (-1: as before)
+  };
+  const Step steps[] = {
+      {&a, 3}, {&a, 3}, {&a, 4}, {&a, 3}, {&b, 1}, {&a, 3}, {&b, 0}, {&b, 1}, {&b, 1},
+      {&a, 3, 9}, {&a, 8}, {&a, 3}, {&a, -4}, {&b, 9},  // a grew
+      {&a, 3, 3}, {&a, 2}, {&a, 2},                      // a shrank
+      {&a, 3, 1}, {&a, 0}, {&a, 0},                      // one item: no bits
+      {&a, 2, 0}, {&a, 0},                               // none: the empty name once
+      {&a, 1, 4}, {&a, 1}, {&a, 3}, {&b, 1},             // a grew again
+  };
+  CMessageStream s;
+  s.ResetDictionaries();
+  PlainBitWriter plain;
+  std::vector<std::pair<const CVirtualArray*, std::vector<uint32_t>>> sent;  // names sent, per catalogue
+  int number = 0;
+  for (const Step& step : steps) {
+    if (step.resize >= 0) {
+      std::vector<std::string> names;
+      for (int i = 0; i < step.resize; ++i) names.push_back("A" + std::to_string(i));
+      step.list->SetNames(names);
+    }
+    s.WriteItemIndex(step.index, *step.list);
+
+    const uint32_t count = step.list->GetCount();
+    auto table = std::find_if(sent.begin(), sent.end(), [&](const auto& t) { return t.first == step.list; });
+    if (table == sent.end()) {
+      const uint8_t le[4] = {static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8),
+                             static_cast<uint8_t>(count >> 16), static_cast<uint8_t>(count >> 24)};
+      plain.Raw(le, 4);
+      table = sent.insert(sent.end(), {step.list, {}});
+    }
+    const uint32_t item = step.index < 0 ? 0u : std::min<uint32_t>(step.index, count ? count - 1 : 0);
+    if (count > 1) plain.Truncated(item, count - 1);
+    if (std::find(table->second.begin(), table->second.end(), item) == table->second.end()) {
+      const char* name = item < count ? step.list->GetItemName(item) : "";
+      plain.Raw(name, std::strlen(name) + 1);
+      table->second.push_back(item);
+    }
+    ASSERT_EQ(Bytes(s), plain.bytes) << "step " << number;
+    ++number;
+  }
 }
 
 TEST(MessageStreamItems, UnknownNamesAndBadCountsAreFatal) {
