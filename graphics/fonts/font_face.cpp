@@ -46,9 +46,17 @@ unsigned long FontStreamRead(FT_StreamRec_* stream, unsigned long offset, unsign
   auto* windows = static_cast<FontReadWindows*>(stream->pathname.pointer);
   if (!windows || count >= FontReadWindows::kBytes)
     return static_cast<unsigned long>(file->ReadAt(static_cast<int32_t>(offset), buffer, count));
-  FontReadWindows::Window* window = nullptr;
-  for (FontReadWindows::Window& w : windows->windows)
-    if (w.length && offset >= w.start && offset + count <= w.start + w.length) window = &w;
+  // Runs of reads fall into one window: the one read from last is looked at
+  // first.
+  auto holds = [offset, count](const FontReadWindows::Window& w) {
+    return w.length && offset >= w.start && offset + count <= w.start + w.length;
+  };
+  FontReadWindows::Window* window = &windows->windows[windows->last];
+  if (!holds(*window)) {
+    window = nullptr;
+    for (FontReadWindows::Window& w : windows->windows)
+      if (holds(w)) window = &w;
+  }
   if (!window) {
     // A read outside every window starts a new one at its offset, in place
     // of the window used longest ago.
@@ -68,6 +76,7 @@ unsigned long FontStreamRead(FT_StreamRec_* stream, unsigned long offset, unsign
     window->length = static_cast<unsigned long>(got);
   }
   window->used = ++windows->clock;
+  windows->last = static_cast<int32_t>(window - windows->windows);
   // Near the end of the file a window holds fewer bytes: the read is short,
   // as the file's own would be.
   const unsigned long inside = offset - window->start < window->length ? window->length - (offset - window->start) : 0;

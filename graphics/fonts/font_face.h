@@ -69,6 +69,7 @@ struct FontReadWindows {
   };
   Window windows[kCount];
   uint32_t clock = 0;
+  int32_t last = 0;  // the window read from last, looked at first
 };
 
 class CFontFace {
