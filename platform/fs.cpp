@@ -1218,7 +1218,7 @@ namespace {
 
 // One read at `offset` (a plain read where the file cannot seek); the count
 // moved, 0 at the end or on failure.
-size_t ReadAt(int fd, bool seekable, void* data, size_t count, int64_t offset) {
+size_t ReadFd(int fd, bool seekable, void* data, size_t count, int64_t offset) {
   for (;;) {
     const ssize_t got = seekable ? pread(fd, data, count, static_cast<off_t>(offset)) : read(fd, data, count);
     if (got >= 0) return static_cast<size_t>(got);
@@ -1245,14 +1245,14 @@ size_t File::ReadOnlyRead(void* data, size_t count) noexcept {
     if (!read_buffer_ && wanted < read_capacity_)
       read_buffer_.reset(new (std::nothrow) unsigned char[read_capacity_]);
     if (wanted >= read_capacity_ || !read_buffer_) {
-      const size_t got = ReadAt(fd_, seekable_, out + done, wanted, position);
+      const size_t got = ReadFd(fd_, seekable_, out + done, wanted, position);
       buffer_start_ = position + static_cast<int64_t>(got);
       buffer_end_ = buffer_pos_ = 0;
       done += got;
       if (got == 0 || done == count) return done;
       continue;
     }
-    const size_t got = ReadAt(fd_, seekable_, read_buffer_.get(), read_capacity_, position);
+    const size_t got = ReadFd(fd_, seekable_, read_buffer_.get(), read_capacity_, position);
     buffer_start_ = position;
     buffer_end_ = got;
     buffer_pos_ = 0;
@@ -1264,6 +1264,30 @@ size_t File::Read(void* data, size_t count) noexcept {
   if (fd_ >= 0) return count == 0 ? 0 : ReadOnlyRead(data, count);
   if (count == 0 || !PrepareFor(LastOp::Read)) return 0;
   return std::fread(data, 1, count, file_);
+}
+
+size_t File::ReadAt(int64_t offset, void* data, size_t count) noexcept {
+  if (count == 0 || offset < 0) return 0;
+  if (fd_ < 0) {
+    const int64_t position = Tell();
+    if (position < 0 || !Seek(offset)) return 0;
+    const size_t got = Read(data, count);
+    Seek(position);
+    return got;
+  }
+  if (offset >= buffer_start_ && offset + static_cast<int64_t>(count) <= buffer_start_ + static_cast<int64_t>(buffer_end_)) {
+    std::memcpy(data, read_buffer_.get() + (offset - buffer_start_), count);
+    return count;
+  }
+  if (!seekable_) return 0;
+  auto* out = static_cast<unsigned char*>(data);
+  size_t done = 0;
+  while (done < count) {
+    const size_t got = ReadFd(fd_, true, out + done, count - done, offset + static_cast<int64_t>(done));
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
 }
 
 size_t File::Write(const void* data, size_t count) noexcept {

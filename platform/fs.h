@@ -248,6 +248,12 @@ class File {
 
   // Bytes moved; 0 when closed.
   size_t Read(void* data, size_t count) noexcept;
+  // The bytes at `offset` (fewer at the end of the file), the position left
+  // where it was. A file opened for reading answers from its buffer when the
+  // bytes lie wholly inside it, else with one read at the offset straight
+  // into `data`, its buffer kept as it was; other files seek, read and seek
+  // back.
+  size_t ReadAt(int64_t offset, void* data, size_t count) noexcept;
   size_t Write(const void* data, size_t count) noexcept;
 
   bool Seek(int64_t offset, SeekFrom from = SeekFrom::Begin) noexcept;

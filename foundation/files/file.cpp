@@ -315,6 +315,10 @@ size_t CFile::Read(void* buffer, size_t count) {
   return m_stream != nullptr && count != 0 ? m_stream->Read(buffer, count) : 0;
 }
 
+size_t CFile::ReadAt(int32_t position, void* buffer, size_t count) {
+  return m_stream != nullptr && count != 0 ? m_stream->ReadAt(position, buffer, count) : 0;
+}
+
 CFile& CFile::ReadByte(uint8_t* value) {
   uint8_t byte = 0;
   Read(&byte, 1);

@@ -105,6 +105,8 @@ class CFile {
   // int32 length, then the bytes, no terminator. Null writes length 0.
   CFile& WriteCountedText(const char* text);
   size_t Read(void* buffer, size_t count);
+  // The bytes at the position without moving it (CFileStream::ReadAt).
+  size_t ReadAt(int32_t position, void* buffer, size_t count);
   // A short read stores 0 for the missing bytes.
   CFile& ReadByte(uint8_t* value);
   CFile& ReadInt32(int32_t* value);

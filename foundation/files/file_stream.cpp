@@ -154,6 +154,17 @@ size_t CFileStream::Read(void* data, size_t count) {
   return m_handle == nullptr ? 0 : m_handle->Read(data, count);
 }
 
+size_t CFileStream::ReadAt(int32_t position, void* data, size_t count) {
+  if (count == 0 || position < 0) return 0;
+  if (m_handle != nullptr) return m_handle->ReadAt(position, data, count);
+  // Kinds without a disk handle answer through their own Seek and Read.
+  const int32_t before = Tell();
+  if (before < 0 || !Seek(position)) return 0;
+  const size_t got = Read(data, count);
+  Seek(before);
+  return got;
+}
+
 bool CFileStream::SeekRelative(int32_t delta) {
   return m_handle != nullptr && m_handle->Seek(delta, platform::SeekFrom::Current);
 }

@@ -69,6 +69,10 @@ class CFileStream {
   virtual bool IsMemory() const { return false; }
   virtual size_t Write(const void* data, size_t count);
   virtual size_t Read(void* data, size_t count);
+  // The `count` bytes at `position` (fewer at the end), the position left
+  // where it was. The disk kind reads them in one call without touching its
+  // position; the other kinds seek, read and seek back.
+  virtual size_t ReadAt(int32_t position, void* data, size_t count);
   virtual bool SeekRelative(int32_t delta);
   virtual bool Seek(int32_t position);
   // -1 without a file.

@@ -57,10 +57,19 @@ CStaticTableArray& GetJustificationList() {
 void SetFontPreviewEditorMaker(FontPreviewEditorMaker maker) { g_PreviewEditorMaker = maker; }
 
 bool ApplyGlyphFilters(CFrame& glyph) {
-  FrameFilter chain(kFilterHead);
-  AddFrameFilter(&chain, kFilterBitDepth);
-  AddFrameFilter(&chain, kFilterRunLength);
-  return ApplyFrameFilters(&chain, glyph);
+  // Every glyph made at one screen depth goes through the same chain, so it
+  // is kept and made again only when the screen depth has changed (its
+  // bit-depth node takes the depth when it is made). A chain that could not
+  // be made whole is made again for the next glyph.
+  static FrameFilter s_Chain(kFilterHead);
+  static int32_t s_ChainDepth = -1;  // none made yet
+  const int32_t depth = GetScreenBitDepth();
+  if (depth != s_ChainDepth) {
+    ClearFrameFilters(&s_Chain);
+    const bool whole = AddFrameFilter(&s_Chain, kFilterBitDepth) && AddFrameFilter(&s_Chain, kFilterRunLength);
+    s_ChainDepth = whole ? depth : -1;
+  }
+  return ApplyFrameFilters(&s_Chain, glyph);
 }
 
 // ---- Class record ----

@@ -11,6 +11,7 @@
 #include "foundation/system/system.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
+#include "platform/cpu.h"
 #include "platform/process.h"
 
 namespace {
@@ -43,13 +44,19 @@ unsigned long FontStreamRead(FT_StreamRec_* stream, unsigned long offset, unsign
   auto* file = static_cast<CFile*>(stream->descriptor.pointer);
   if (!file || offset > 0x7FFFFFFFul) return 0;
   auto* windows = static_cast<FontReadWindows*>(stream->pathname.pointer);
-  if (!windows || count >= FontReadWindows::kBytes) {
-    if (!file->Seek(static_cast<int32_t>(offset))) return 0;
-    return static_cast<unsigned long>(file->Read(buffer, count));
+  if (!windows || count >= FontReadWindows::kBytes)
+    return static_cast<unsigned long>(file->ReadAt(static_cast<int32_t>(offset), buffer, count));
+  // Runs of reads fall into one window: the one read from last is looked at
+  // first.
+  auto holds = [offset, count](const FontReadWindows::Window& w) {
+    return w.length && offset >= w.start && offset + count <= w.start + w.length;
+  };
+  FontReadWindows::Window* window = &windows->windows[windows->last];
+  if (!holds(*window)) {
+    window = nullptr;
+    for (FontReadWindows::Window& w : windows->windows)
+      if (holds(w)) window = &w;
   }
-  FontReadWindows::Window* window = nullptr;
-  for (FontReadWindows::Window& w : windows->windows)
-    if (w.length && offset >= w.start && offset + count <= w.start + w.length) window = &w;
   if (!window) {
     // A read outside every window starts a new one at its offset, in place
     // of the window used longest ago.
@@ -60,12 +67,16 @@ unsigned long FontStreamRead(FT_StreamRec_* stream, unsigned long offset, unsign
     if (!window->bytes) window->bytes = std::make_unique_for_overwrite<uint8_t[]>(FontReadWindows::kBytes);
     const unsigned long aligned = offset - offset % FontReadWindows::kAlign;
     window->start = offset + count <= aligned + FontReadWindows::kBytes ? aligned : offset;
-    window->length = 0;
-    if (!file->Seek(static_cast<int32_t>(window->start))) return 0;
-    const int32_t got = file->Read(window->bytes.get(), FontReadWindows::kBytes);
-    window->length = got > 0 ? static_cast<unsigned long>(got) : 0;
+    // A window reaches no further than the end of the file, so filling it
+    // never asks the system for the bytes past the end. An unknown size (0)
+    // or a read beyond it asks for a whole window.
+    unsigned long wanted = FontReadWindows::kBytes;
+    if (stream->size > offset && stream->size - window->start < wanted) wanted = stream->size - window->start;
+    const size_t got = file->ReadAt(static_cast<int32_t>(window->start), window->bytes.get(), wanted);
+    window->length = static_cast<unsigned long>(got);
   }
   window->used = ++windows->clock;
+  windows->last = static_cast<int32_t>(window - windows->windows);
   // Near the end of the file a window holds fewer bytes: the read is short,
   // as the file's own would be.
   const unsigned long inside = offset - window->start < window->length ? window->length - (offset - window->start) : 0;
@@ -148,6 +159,15 @@ bool CFontFace::RenderGlyph(CFrame& frame, uint32_t code, const Color& color) {
 
   const FT_UInt index = FT_Get_Char_Index(m_Face, code & 0xFFFF);
   if (FT_Load_Glyph(m_Face, index, FT_LOAD_NO_BITMAP)) return false;
+  const int32_t advance = FloorPixels(m_Face->glyph->advance.x);
+  if (platform::GetCPUInfo().IsMMXUsable()) {
+    // The outline is rendered where it was loaded, in the face's own slot:
+    // the same renderer on the same outline as the glyph copy below, without
+    // copying the outline and the bitmap into a glyph object first.
+    const FT_GlyphSlot slot = m_Face->glyph;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL)) return false;
+    return CopyBitmapToFrame(frame, &slot->bitmap, advance, slot->bitmap_left, slot->bitmap_top, color);
+  }
   FT_Glyph glyph = nullptr;
   if (FT_Get_Glyph(m_Face->glyph, &glyph) || !glyph) return false;
   if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1)) {
@@ -155,7 +175,6 @@ bool CFontFace::RenderGlyph(CFrame& frame, uint32_t code, const Color& color) {
     return false;
   }
   auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
-  const int32_t advance = FloorPixels(m_Face->glyph->advance.x);
   const bool copied =
       CopyBitmapToFrame(frame, &bitmapGlyph->bitmap, advance, bitmapGlyph->left, bitmapGlyph->top, color);
   FT_Done_Glyph(glyph);

@@ -7,9 +7,11 @@
 //   extracted. The file stays open as long as the face. FreeType asks for
 //   a few bytes at a time, hundreds of times per face and a few times per
 //   glyph, so the stream answers small reads from the few windows of the
-//   file it read last (16 KB each, starting on a 4 KB boundary), reading
-//   the file again only for bytes outside them: what each read answers is
-//   what the file holds there.
+//   file it read last (16 KB each, starting on a 4 KB boundary, cut at the
+//   end of the file), reading the file again only for bytes outside them:
+//   what each read answers is what the file holds there. A window, and a
+//   read too long for one, is one positional read of the file
+//   (CFile::ReadAt), so only the bytes asked for are copied.
 // - One FreeType library handle serves the whole program: the first face
 //   opened starts it, closing the last face stops it (the next open starts
 //   a new one). GetOpenFontFaceCount and IsFontLibraryStarted tell the state.
@@ -23,6 +25,11 @@
 //   descender in whole pixels (26.6 values shifted right by 6). The frame's
 //   vertical offset is 1 - D; everything outside the bitmap is transparent.
 //   The bitmap goes onto the frame with the registered "Normal" blit type.
+// - The outline is rendered by FreeType's renderer either in the face's own
+//   glyph slot (FT_Render_Glyph) while the CPU switch is on
+//   (platform::GetCPUInfo().IsMMXUsable()), or in a copied glyph object
+//   (FT_Get_Glyph, FT_Glyph_To_Bitmap) while it is off: the same bitmap
+//   either way; the slot saves copying the outline and the bitmap.
 // - The recorded ascender is A of the first glyph rendered (0 before).
 // - Fatal ends, exit code 1, report titled "FATAL ERROR" with the text
 //   "%s\n  error = 0x%04x\n": the library cannot start ("Could not
@@ -62,6 +69,7 @@ struct FontReadWindows {
   };
   Window windows[kCount];
   uint32_t clock = 0;
+  int32_t last = 0;  // the window read from last, looked at first
 };
 
 class CFontFace {
@@ -112,10 +120,11 @@ bool IsFontLibraryStarted();
 int32_t GetFontLibraryStartCount();
 
 // ---- Stream callbacks ----
-// Bytes read: 0 when count is 0 (no seek made); otherwise the count bytes
-// at the offset as Seek and Read of the descriptor file give them (fewer at
-// the end of the file). A stream whose pathname field points at
-// FontReadWindows (CFontFace's do) answers from them what lies inside one.
+// Bytes read: 0 when count is 0 (nothing read); otherwise the count bytes
+// at the offset as the descriptor file holds them (fewer at the end of the
+// file), read without regard to the file's position. A stream whose
+// pathname field points at FontReadWindows (CFontFace's do) answers from
+// them what lies inside one.
 unsigned long FontStreamRead(FT_StreamRec_* stream, unsigned long offset, unsigned char* buffer,
                              unsigned long count);
 // Closes the descriptor file.

@@ -619,6 +619,56 @@ TEST(PlatformFsFile, ReadOnlyFilesReadSeekAndTellAcrossTheirBuffer) {
   writer.join();
 }
 
+// A positional read gives the bytes at its offset and leaves the position
+// and the next plain read alone: from inside the read buffer, across its
+// end, longer than it, near and past the end of the file. A file opened for
+// updating seeks, reads and seeks back.
+TEST(PlatformFsFile, ReadAtGivesTheBytesThereAndKeepsThePosition) {
+  testsupport::TempDir dir;
+  std::string bytes(200000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131) >> 3);
+  dir.WriteFile("big.bin", bytes);
+  platform::File f = platform::OpenFile(dir / "big.bin", platform::OpenMode::Read);
+  ASSERT_TRUE(f.IsOpen());
+  char first[10];
+  ASSERT_EQ(f.Read(first, 10), 10u);  // the buffer now holds the file's start
+  struct Case {
+    int64_t offset;
+    size_t count;
+  };
+  const Case cases[] = {
+      {0, 4},        {65000, 536},    {65000, 1000},  // inside the buffer, to its end, across it
+      {100000, 70000}, {199990, 50},  {200000, 4},    {300000, 1}, {-1, 4},
+  };
+  for (const Case& c : cases) {
+    std::string got(c.count, '\x5A');
+    const size_t n = f.ReadAt(c.offset, got.data(), c.count);
+    const size_t expected =
+        c.offset < 0 || c.offset >= 200000 ? 0 : std::min<size_t>(c.count, bytes.size() - static_cast<size_t>(c.offset));
+    ASSERT_EQ(n, expected) << "at " << c.offset;
+    if (n) {
+      EXPECT_EQ(got.substr(0, n), bytes.substr(static_cast<size_t>(c.offset), n)) << "at " << c.offset;
+    }
+    EXPECT_EQ(f.Tell(), 10);
+  }
+  char next[5];
+  ASSERT_EQ(f.Read(next, 5), 5u);
+  EXPECT_EQ(std::string(next, 5), bytes.substr(10, 5));
+
+  platform::File update = platform::OpenFile(dir / "big.bin", platform::OpenMode::Update);
+  ASSERT_TRUE(update.IsOpen());
+  ASSERT_TRUE(update.Seek(7));
+  char some[6];
+  ASSERT_EQ(update.ReadAt(150000, some, 6), 6u);
+  EXPECT_EQ(std::string(some, 6), bytes.substr(150000, 6));
+  EXPECT_EQ(update.Tell(), 7);
+  ASSERT_EQ(update.Read(some, 3), 3u);
+  EXPECT_EQ(std::string(some, 3), bytes.substr(7, 3));
+
+  platform::File closed;
+  EXPECT_EQ(closed.ReadAt(0, some, 1), 0u);
+}
+
 // Files smaller than the read buffer get a buffer of their own length: every
 // size around the buffer's edges reads the same bytes in any piece size,
 // and a file that grows after the open still reads to its new end.

@@ -473,6 +473,32 @@ TEST_F(FileTest, InMemoryFilesHandOutPointersAndTheirBlock) {
   EXPECT_FALSE(missing.Open("missing.bin", FILE_READ | FILE_IN_MEMORY));
 }
 
+// Reads at a position give the bytes there and leave the position alone,
+// for a disk file (its own positional read) and for an in-memory file (the
+// stream's seek, read and seek back); short at the end, nothing past it.
+TEST_F(FileTest, ReadAtLeavesThePositionWhereItWas) {
+  dir.WriteFile("letters.bin", "abcdefghijklmnopqrstuvwxyz");
+  for (uint32_t flags : {FILE_READ, FILE_READ | FILE_IN_MEMORY}) {
+    SCOPED_TRACE(flags);
+    CFile file;
+    ASSERT_TRUE(file.Open("letters.bin", flags));
+    ASSERT_TRUE(file.Seek(3));
+    char got[8] = {};
+    EXPECT_EQ(file.ReadAt(20, got, 4), 4u);
+    EXPECT_EQ(std::string(got, 4), "uvwx");
+    EXPECT_EQ(file.ReadAt(23, got, 8), 3u);
+    EXPECT_EQ(std::string(got, 3), "xyz");
+    EXPECT_EQ(file.ReadAt(40, got, 2), 0u);
+    EXPECT_EQ(file.ReadAt(-1, got, 2), 0u);
+    EXPECT_EQ(file.Tell(), 3);
+    EXPECT_EQ(file.Read(got, 2), 2u);
+    EXPECT_EQ(std::string(got, 2), "de");
+  }
+  CFile closed;
+  char byte = 0;
+  EXPECT_EQ(closed.ReadAt(0, &byte, 1), 0u);
+}
+
 TEST_F(FileTest, MemoryFileNamesOpenTheirStreamOnceAndBogusOnesFallThrough) {
   auto* stream = new CMemoryStream;
   stream->Write("from memory", 11);

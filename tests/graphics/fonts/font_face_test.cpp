@@ -5,11 +5,14 @@
 #include FT_GLYPH_H
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/system/system.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
+#include "platform/cpu.h"
 #include "tests/graphics/fonts/font_fixture.h"
 
 namespace {
@@ -121,6 +124,49 @@ TEST_F(FontTest, OverhangingGlyphIsAsWideAsItsBitmap) {
   CFrame frame;
   ASSERT_TRUE(face->RenderGlyph(frame, 'f', Color(255, 255, 255, 255)));
   EXPECT_EQ(frame.GetWidth(), ref.width);
+}
+
+// With the CPU switch on, a glyph is rendered in the face's own slot; off,
+// through a copied glyph object. Both give the same frame, byte for byte:
+// every printable character and a few beyond (a symbol, a code without a
+// glyph, one past 16 bits) in upright, slanted and fixed-width faces at
+// small, odd and large sizes.
+TEST_F(FontTest, SlotRenderingGivesTheGlyphObjectsFrames) {
+  m_Game.WriteFile("Resources/Oblique.ttf", ReadHostFile(std::string(kDejaVuFolder) + "DejaVuSans-Oblique.ttf"));
+  const bool switchWas = platform::GetCPUInfo().IsMMXUsable();
+  struct Face {
+    const char* path;
+    float points;
+  } faces[] = {{"Resources/!default.ttf", 16.0f}, {"Resources/!default.ttf", 5.5f},
+               {"Resources/Fonts/Mono.ttf", 33.0f}, {"Resources/Oblique.ttf", 40.0f}};
+  std::vector<uint32_t> codes;
+  for (uint32_t code = 32; code <= 126; ++code) codes.push_back(code);
+  codes.insert(codes.end(), {0x20AC, 0xE000, 0x1F600});
+  const Color colour(10, 220, 130, 255);
+  for (const Face& f : faces) {
+    std::unique_ptr<CFontFace> face(CFontFace::Open(f.path, f.points));
+    for (uint32_t code : codes) {
+      SCOPED_TRACE(std::string(f.path) + " at " + std::to_string(f.points) + " code " + std::to_string(code));
+      CFrame frames[2];
+      bool made[2];
+      for (int slot = 0; slot < 2; ++slot) {
+        platform::SetMMXUsable(slot == 1);
+        made[slot] = face->RenderGlyph(frames[slot], code, colour);
+      }
+      ASSERT_EQ(made[0], made[1]);
+      const CFrame &plain = frames[0], &fast = frames[1];
+      ASSERT_EQ(fast.GetWidth(), plain.GetWidth());
+      ASSERT_EQ(fast.GetHeight(), plain.GetHeight());
+      EXPECT_EQ(fast.GetBitDepth(), plain.GetBitDepth());
+      EXPECT_EQ(fast.GetXOffset(), plain.GetXOffset());
+      EXPECT_EQ(fast.GetYOffset(), plain.GetYOffset());
+      const size_t bytes = static_cast<size_t>(plain.GetWidth()) * plain.GetHeight() * 4;
+      if (bytes) {
+        ASSERT_EQ(std::memcmp(fast.GetPixels(), plain.GetPixels(), bytes), 0);
+      }
+    }
+  }
+  platform::SetMMXUsable(switchWas);
 }
 
 TEST_F(FontTest, CharacterSizeIsPointsTimes64Truncated) {
