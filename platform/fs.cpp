@@ -77,8 +77,23 @@ FileTime NowFileTime() {
   return FromTimespec(ts);
 }
 
-// Attributes of an OS path (already resolved), following links.
-bool StatOsPath(const std::string& os_path, FileInfo* info) {
+// What decides whether a file opens for reading, besides who asks: which
+// file it is, its owner, group and mode, and its change time (which every
+// change of owner, mode or access list moves).
+struct AccessStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint32_t mode = 0;
+  uint32_t uid = 0;
+  uint32_t gid = 0;
+  int64_t ctime_ns = 0;
+
+  bool operator==(const AccessStamp&) const = default;
+};
+
+// Attributes of an OS path (already resolved), following links; `stamp`,
+// when given, receives what its access depends on.
+bool StatOsPath(const std::string& os_path, FileInfo* info, AccessStamp* stamp = nullptr) {
   struct statx sx{};
   if (statx(AT_FDCWD, os_path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0) {
     auto from = [](const struct statx_timestamp& t) {
@@ -90,6 +105,14 @@ bool StatOsPath(const std::string& os_path, FileInfo* info) {
     info->write_time = from(sx.stx_mtime);
     info->access_time = from(sx.stx_atime);
     info->creation_time = (sx.stx_mask & STATX_BTIME) ? from(sx.stx_btime) : info->write_time;
+    if (stamp) {
+      stamp->device = (static_cast<uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+      stamp->inode = sx.stx_ino;
+      stamp->mode = sx.stx_mode;
+      stamp->uid = sx.stx_uid;
+      stamp->gid = sx.stx_gid;
+      stamp->ctime_ns = static_cast<int64_t>(sx.stx_ctime.tv_sec) * 1000000000 + sx.stx_ctime.tv_nsec;
+    }
     return true;
   }
   if (errno != ENOSYS) return false;
@@ -101,6 +124,14 @@ bool StatOsPath(const std::string& os_path, FileInfo* info) {
   info->write_time = FromTimespec(st.st_mtim);
   info->access_time = FromTimespec(st.st_atim);
   info->creation_time = info->write_time;
+  if (stamp) {
+    stamp->device = static_cast<uint64_t>(st.st_dev);
+    stamp->inode = static_cast<uint64_t>(st.st_ino);
+    stamp->mode = st.st_mode;
+    stamp->uid = st.st_uid;
+    stamp->gid = st.st_gid;
+    stamp->ctime_ns = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  }
   return true;
 }
 
@@ -133,10 +164,24 @@ struct Miss {
 
 constexpr size_t kMaxMisses = 4096;
 
+// A path's answer to the read-access check, with the stamp of the file it
+// was asked of and when it was asked. It stands while the path names a file
+// of that same stamp, once the question lies well after the file's last
+// change (a change inside the same timestamp tick leaves the stamp as it
+// was, so an answer taken that close is asked again on every use).
+struct AccessCheck {
+  AccessStamp stamp;
+  int64_t checked_ns = 0;
+  bool readable = false;
+};
+
+constexpr size_t kMaxAccessChecks = 4096;
+
 struct ListingCache {
   std::mutex mutex;
   std::map<FolderKey, std::shared_ptr<const Listing>> folders;
-  std::unordered_map<std::string, Miss> misses;  // by the path as given
+  std::unordered_map<std::string, Miss> misses;           // by the path as given
+  std::unordered_map<std::string, AccessCheck> accesses;  // by OS path
 };
 
 ListingCache& Cache() {
@@ -154,6 +199,7 @@ std::atomic<uint64_t> g_disk_changes{0};
 // answers.
 struct Probe {
   FileInfo info;
+  AccessStamp stamp;
   int readable = -1;  // -1: not asked yet
 };
 
@@ -193,17 +239,41 @@ ScopeState* ActiveScope() {
 }
 
 // Attributes of an OS path, kept for the rest of an open scope.
-bool StatPath(const std::string& os_path, FileInfo* info) {
+bool StatPath(const std::string& os_path, FileInfo* info, AccessStamp* stamp = nullptr) {
   ScopeState* scope = ActiveScope();
   if (scope) {
     if (const Probe* probe = scope->FindProbe(os_path)) {
       *info = probe->info;
+      if (stamp) *stamp = probe->stamp;
       return true;
     }
   }
-  if (!StatOsPath(os_path, info)) return false;
-  if (scope) scope->probes.emplace_back(os_path, Probe{*info, -1});
+  AccessStamp read;
+  if (!StatOsPath(os_path, info, &read)) return false;
+  if (stamp) *stamp = read;
+  if (scope) scope->probes.emplace_back(os_path, Probe{*info, read, -1});
   return true;
+}
+
+// Whether the file at an OS path, just stat'ed with `stamp`, opens for
+// reading: the permission an open needs, checked as open checks it
+// (effective ids, access lists), without opening, so a pipe is not waited
+// on. The answer is kept by path while the file's stamp stays as it was.
+bool CheckReadable(const std::string& os_path, const AccessStamp& stamp) {
+  ListingCache& cache = Cache();
+  {
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    auto it = cache.accesses.find(os_path);
+    if (it != cache.accesses.end() && it->second.stamp == stamp &&
+        TakenWellAfterChange(it->second.checked_ns, stamp.ctime_ns, stamp.ctime_ns))
+      return it->second.readable;
+  }
+  const int64_t asked_ns = RealtimeNowNs();
+  const bool readable = faccessat(AT_FDCWD, os_path.c_str(), R_OK, AT_EACCESS) == 0;
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  if (cache.accesses.size() >= kMaxAccessChecks) cache.accesses.clear();
+  cache.accesses[os_path] = AccessCheck{stamp, asked_ns, readable};
+  return readable;
 }
 
 bool NameLess(const std::string& a, const std::string& b) { return CompareNamesForListing(a, b) < 0; }
@@ -794,8 +864,9 @@ bool GetFileInfo(std::string_view path, FileInfo* info) noexcept {
 bool IsReadableFile(std::string_view path) noexcept {
   std::string found;
   FileInfo info;
+  AccessStamp stamp;
   auto stat_path = [&](const std::string& os) {
-    if (!StatPath(os, &info)) return false;
+    if (!StatPath(os, &info, &stamp)) return false;
     found = os;
     return true;
   };
@@ -803,9 +874,7 @@ bool IsReadableFile(std::string_view path) noexcept {
   ScopeState* scope = ActiveScope();
   Probe* probe = scope ? scope->FindProbe(found) : nullptr;
   if (probe && probe->readable >= 0) return probe->readable != 0;
-  // The permission an open for reading needs, checked as open checks it
-  // (effective ids), without opening: a pipe is not waited on.
-  const bool readable = faccessat(AT_FDCWD, found.c_str(), R_OK, AT_EACCESS) == 0;
+  const bool readable = CheckReadable(found, stamp);
   if (probe) probe->readable = readable ? 1 : 0;
   return readable;
 }

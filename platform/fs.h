@@ -17,6 +17,12 @@
 //     modification time (a folder changed within the last two seconds is
 //     listed again on every use, so a change inside one timestamp tick is
 //     never missed).
+//   - Whether a file opens for reading (IsReadableFile) is asked of the
+//     system once and kept by path while the file there keeps its identity,
+//     owner, group, mode and change time (a change of mode, owner or access
+//     list moves the change time); an answer asked within two seconds of the
+//     file's last change is asked again on every use, as listings are. The
+//     process's own user and groups are taken to stay as they are.
 //   - A lookup scope (LookupScope) makes a run of lookups act as one: inside
 //     it each folder's listing is checked against the disk once, and a
 //     path's attributes are read once; later lookups in the scope answer

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -12,8 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include "tests/support/temp_dir.h"
 
@@ -728,6 +731,61 @@ TEST(PlatformFsNames, ProbesAndReadsFindCaseVariantsAndIgnoreFolders) {
   EXPECT_FALSE(platform::PathExists(dir / "Data/NEW.txt"));
   dir.WriteFile("Data/new.TXT", "x");
   EXPECT_TRUE(platform::PathExists(dir / "Data/NEW.txt"));
+}
+
+// Whether a file opens for reading is kept once the file has rested; another
+// program's change of its mode, a new file put in its place or a rename to
+// another spelling is seen by the next probe. The steps run in `root`, which
+// the caller can write; the answer lists what failed, a line a step.
+std::string ReadableAnswersFollowChangesToFilesAtRest(const std::string& root) {
+  std::string failed;
+  const std::string ball = root + "/Data/Ball.tga";
+  auto expect = [&](const char* what, bool readable) {
+    const bool probe = platform::IsReadableFile(root + "/data/BALL.tga");
+    const bool opens = platform::OpenFile(root + "/DATA/ball.TGA", platform::OpenMode::Read).IsOpen();
+    if (probe != readable || opens != readable)
+      failed += std::string(what) + ": probe " + std::to_string(probe) + ", open " + std::to_string(opens) + "\n";
+  };
+  auto write = [&](const std::string& path, mode_t mode) {
+    std::ofstream(path) << "image";
+    if (chmod(path.c_str(), mode) != 0) failed += "chmod " + path + "\n";
+  };
+  fs::create_directory(root + "/Data");
+  write(ball, 0644);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  expect("at rest", true);
+  expect("at rest, asked again", true);
+  if (chmod(ball.c_str(), 0) != 0) failed += "chmod\n";
+  expect("mode cleared", false);
+  if (chmod(ball.c_str(), 0644) != 0) failed += "chmod\n";
+  expect("mode restored", true);
+  write(root + "/Data/next.tmp", 0);
+  fs::rename(root + "/Data/next.tmp", ball);
+  expect("replaced by an unreadable file", false);
+  if (chmod(ball.c_str(), 0644) != 0) failed += "chmod\n";
+  fs::rename(ball, root + "/Data/BALL.TGA");
+  expect("renamed to another spelling", true);
+  fs::remove(root + "/Data/BALL.TGA");
+  expect("removed", false);
+  return failed;
+}
+
+TEST(PlatformFsAccessDeathTest, ReadableAnswersFollowChangesToFilesAtRest) {
+  testsupport::TempDir dir;
+  if (geteuid() != 0) {
+    EXPECT_EQ(ReadableAnswersFollowChangesToFilesAtRest(dir.path()), "");
+    return;
+  }
+  // Root reads whatever the mode says: the steps run as an ordinary user.
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  EXPECT_EXIT(
+      {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        const std::string failed = ReadableAnswersFollowChangesToFilesAtRest(dir.path());
+        std::fputs(failed.c_str(), stderr);
+        _exit(failed.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(PlatformFsFile, DescriptorsAreCloseOnExec) {

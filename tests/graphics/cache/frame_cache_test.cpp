@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/files/compressed_block.h"
@@ -562,6 +568,42 @@ TEST_F(FrameCacheTest, LoadBuildsThenReadsTheCache) {
   const size_t printed = Printed().size();
   ASSERT_TRUE(Load(plain, "Plain"));
   EXPECT_EQ(Printed().size(), printed);
+}
+
+// Once the folders have rested, warm loads answer most look-ups from what
+// they kept (folder listings, the source's access); another program's
+// changes still decide the next load: a source renamed to another letter
+// case, made unreadable, or made newer under its new name.
+TEST_F(FrameCacheTest, WarmLoadsSeeOtherProgramsChangesToRestingFolders) {
+  namespace fs = std::filesystem;
+  WriteSource("Ball");
+  CFrame frame;
+  ASSERT_TRUE(Load(frame));
+  ASSERT_TRUE(Load(frame));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  ASSERT_TRUE(Load(frame));
+  ASSERT_TRUE(Load(frame));
+  EXPECT_EQ(Builds(), 1);
+  const std::string pixels = dir.ReadFile(kBody);
+  const fs::file_time_type bodyTime = fs::last_write_time(dir / kBody);
+
+  fs::rename(dir / "Resources/Ball.tga", dir / "Resources/BALL.TGA");
+  ASSERT_TRUE(Load(frame));
+  EXPECT_EQ(Builds(), 1);
+
+  // Unreadable, the newer source is no source: the cache stays in use.
+  const std::string source = dir / "Resources/BALL.TGA";
+  fs::last_write_time(source, bodyTime + std::chrono::seconds(5));
+  ASSERT_EQ(chmod(source.c_str(), 0), 0);
+  if (geteuid() != 0) {
+    ASSERT_TRUE(Load(frame));
+    EXPECT_EQ(Builds(), 1);
+    EXPECT_EQ(dir.ReadFile(kBody), pixels);
+  }
+  ASSERT_EQ(chmod(source.c_str(), 0644), 0);
+  ASSERT_TRUE(Load(frame));
+  EXPECT_EQ(Builds(), 2);
+  EXPECT_EQ(frame.GetWidth(), 5);
 }
 
 TEST_F(FrameCacheTest, AMissingFrameCopyLeavesAGoodCacheAlone) {
