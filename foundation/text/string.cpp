@@ -235,9 +235,8 @@ void TestOf(unsigned c, unsigned* orMask, unsigned* key) {
 // block), and only those positions are compared further. (Two 8-bit texts
 // take the searches of byte_search.h instead.) NoCase takes ASCII letters
 // as one another's case; a pattern character of 256 or more never equals a
-// character of 8-bit text. Nothing before the text or
-// past its terminator is read: the last block is placed to end at the
-// terminator.
+// character of 8-bit text. Nothing before the text or past its terminator
+// is read: the last block is placed to end at the terminator.
 template <bool NoCase, typename T, typename P>
 [[gnu::noinline]] int SearchChars(const T* text, size_t len, const P* pattern, size_t plen, size_t start) {
   const size_t lastStart = len - plen;  // the caller checked plen <= len - start
@@ -291,9 +290,8 @@ int SearchView(View text, size_t len, View pattern, size_t plen, size_t start) {
   const auto* narrowPattern = static_cast<const unsigned char*>(pattern.p);
   const auto* wideText = static_cast<const char16_t*>(text.p);
   const auto* widePattern = static_cast<const char16_t*>(pattern.p);
-  if (!text.wide)
-    return pattern.wide ? SearchChars<NoCase>(narrowText, len, widePattern, plen, start)
-                        : SearchChars<NoCase>(narrowText, len, narrowPattern, plen, start);
+  // Two 8-bit texts never come here (FindInView).
+  if (!text.wide) return SearchChars<NoCase>(narrowText, len, widePattern, plen, start);
   return pattern.wide ? SearchChars<NoCase>(wideText, len, widePattern, plen, start)
                       : SearchChars<NoCase>(wideText, len, narrowPattern, plen, start);
 }
