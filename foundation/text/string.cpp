@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/text/byte_search.h"
 #include "platform/simd.h"
 
 namespace {
@@ -232,11 +233,10 @@ void TestOf(unsigned c, unsigned* orMask, unsigned* key) {
 // text is scanned 32 bytes at a time for positions whose first two
 // characters are the pattern's (GCC/Clang vector types: four compares per
 // block), and only those positions are compared further. (Two 8-bit texts
-// searched with case take the C library's byte search instead.) NoCase
-// takes ASCII letters as one another's case; a pattern character of 256 or
-// more never equals a character of 8-bit text. Nothing before the text or
-// past its terminator is read: the last block is placed to end at the
-// terminator.
+// take the searches of byte_search.h instead.) NoCase takes ASCII letters
+// as one another's case; a pattern character of 256 or more never equals a
+// character of 8-bit text. Nothing before the text or past its terminator
+// is read: the last block is placed to end at the terminator.
 template <bool NoCase, typename T, typename P>
 [[gnu::noinline]] int SearchChars(const T* text, size_t len, const P* pattern, size_t plen, size_t start) {
   const size_t lastStart = len - plen;  // the caller checked plen <= len - start
@@ -290,9 +290,8 @@ int SearchView(View text, size_t len, View pattern, size_t plen, size_t start) {
   const auto* narrowPattern = static_cast<const unsigned char*>(pattern.p);
   const auto* wideText = static_cast<const char16_t*>(text.p);
   const auto* widePattern = static_cast<const char16_t*>(pattern.p);
-  if (!text.wide)
-    return pattern.wide ? SearchChars<NoCase>(narrowText, len, widePattern, plen, start)
-                        : SearchChars<NoCase>(narrowText, len, narrowPattern, plen, start);
+  // Two 8-bit texts never come here (FindInView).
+  if (!text.wide) return SearchChars<NoCase>(narrowText, len, widePattern, plen, start);
   return pattern.wide ? SearchChars<NoCase>(wideText, len, widePattern, plen, start)
                       : SearchChars<NoCase>(wideText, len, narrowPattern, plen, start);
 }
@@ -327,26 +326,15 @@ template <typename P>
 }
 
 // text of len characters, pattern of plen.
-int FindInView(View text, int len, View pattern, size_t plen, int start, bool noCase) {
+inline int FindInView(View text, int len, View pattern, size_t plen, int start, bool noCase) {
+  if (!text.wide && !pattern.wide)
+    return noCase ? FindBytesNoCase(text.Narrow(), static_cast<size_t>(len), pattern.Narrow(), plen, start)
+                  : FindBytes(text.Narrow(), static_cast<size_t>(len), pattern.Narrow(), plen, start);
   if (start < 0) start = 0;
   if (start >= len) return -1;
   if (plen == 0) return start;
   const auto at = static_cast<size_t>(start), n = static_cast<size_t>(len);
   if (plen > n || at > n - plen) return -1;
-  if (!noCase && !text.wide && !pattern.wide) {
-    // Two 8-bit texts: the C library's byte search finds the first
-    // character, a compare the rest.
-    const char* base = text.Narrow();
-    const char* from = base + at;
-    const char* last = base + (n - plen);
-    const char first = pattern.Narrow()[0];
-    while (const char* hit = static_cast<const char*>(std::memchr(from, first, static_cast<size_t>(last - from) + 1))) {
-      if (std::memcmp(hit + 1, pattern.Narrow() + 1, plen - 1) == 0) return static_cast<int>(hit - base);
-      if (hit == last) break;
-      from = hit + 1;
-    }
-    return -1;
-  }
   if (!noCase && text.wide) {
     const auto* chars = static_cast<const char16_t*>(text.p);
     return pattern.wide ? FindWideChars(chars, n, static_cast<const char16_t*>(pattern.p), plen, at)
