@@ -213,6 +213,7 @@ struct OpacityMask {
 
 int32_t g_PassDepth = 0;      // open COverlapPass scopes
 uint64_t g_PassNumber = 1;    // masks of other numbers are stale
+bool g_MaskPass = false;      // a pass is open and frames may be read in place: the masks serve
 std::vector<std::unique_ptr<OpacityMask>> g_Masks;  // they never move
 
 // Sets bit x of `bits` for every opaque pixel of the row (n pixels).
@@ -284,31 +285,43 @@ void FillMask(OpacityMask& mask, const uint8_t* pixels, const int32_t* rowStarts
 // A pass's frames by the low bits of their storage serial: what the pass
 // last learnt of a frame of that slot. A frame made anew at a freed frame's
 // address, or whose storage changed, has another serial, so it never finds
-// what was learnt of what was there before. A slot of the current pass
-// points into a mask of the current pass, which is not reused before the
-// pass ends or forgets its masks.
+// what was learnt of what was there before. The slots are emptied whenever
+// the pass number moves (a pass begins or ends, Forget), so a filled slot
+// points into a mask of the current pass; and every filled slot's mask was
+// made for one depth, g_SlotDepth (a mask wanted for another empties them
+// all first). A frame is thus known by one comparison of its serial, and a
+// pair by one more of the display depth.
 struct MaskSlot {
-  uint64_t serial = 0;
-  uint64_t pass = 0;
+  uint64_t plainSerial = 0;        // the serial when the frame is a plain CFrame, else 0
+  uint64_t serial = 0;             // the frame's storage serial; 0: empty
   const uint64_t* bits = nullptr;  // the mask's rows
-  int32_t words = 0;               // per row
-  int32_t depth = 0;               // the depth the mask was made for
-  int32_t width = 0, height = 0;   // the frame's size
-  bool plainBounds = false;        // a plain CFrame: its bounds are its offset and size
+  uint16_t words = 0;              // per row
+  uint16_t width = 0, height = 0;  // the frame's size
 };
 constexpr size_t kMaskSlots = 32;
 MaskSlot g_MaskSlots[kMaskSlots];
+int32_t g_SlotDepth = 0;  // the depth of the masks the filled slots hold
 
-// The frame's bounds; a plain CFrame's without the virtual call.
+void EmptySlots() {
+  for (MaskSlot& slot : g_MaskSlots) slot.serial = slot.plainSerial = 0;
+}
+
+// Where the frame's pixels lie (its offset and size): a plain CFrame's
+// bounds.
 inline Rect GeometryBounds(const CFrame& frame) {
   return Rect{frame.GetXOffset(), frame.GetYOffset(), frame.GetXOffset() + frame.GetWidth(),
               frame.GetYOffset() + frame.GetHeight()};
 }
+// The frame's bounds as far as its pixels reach; a plain CFrame's without
+// the virtual call. Bounds wider than the pixels add only pixels that the
+// scratch frames would hold cleared, so the tests never read past them.
 inline Rect BoundsOf(const CFrame& frame) {
-  if (typeid(frame) == typeid(CFrame)) return GeometryBounds(frame);
+  const Rect pixels = GeometryBounds(frame);
+  if (typeid(frame) == typeid(CFrame)) return pixels;
   Rect bounds;
   frame.GetBounds(&bounds);
-  return bounds;
+  return Rect{std::max(bounds.left, pixels.left), std::max(bounds.top, pixels.top),
+              std::min(bounds.right, pixels.right), std::min(bounds.bottom, pixels.bottom)};
 }
 
 // The slot of a serial.
@@ -316,18 +329,26 @@ inline MaskSlot& SlotOf(uint64_t serial) { return g_MaskSlots[serial & (kMaskSlo
 
 // Whether the slot holds the frame's mask at the depth in this pass.
 inline bool Holds(const MaskSlot& slot, uint64_t serial, int32_t depth) {
-  return slot.serial == serial && slot.pass == g_PassNumber && slot.depth == depth;
+  return slot.serial == serial && depth == g_SlotDepth;
 }
 
 // The pass's slot of the frame holding its mask at the depth, made on
 // first use. The slot may be taken over by the next frame asked for: keep
 // a copy when asking for two.
 [[gnu::noinline]] const MaskSlot& MakeMaskSlot(CFrame& frame, int32_t depth) {
+  if (depth != g_SlotDepth) {
+    EmptySlots();
+    g_SlotDepth = depth;
+  }
   const OpacityMask& mask = FindOrMakeMask(frame, depth);
   const uint64_t serial = frame.GetStorageSerial();
   MaskSlot& slot = SlotOf(serial);
-  slot = MaskSlot{serial,           g_PassNumber,       mask.bits.data(), mask.words, depth,
-                  frame.GetWidth(), frame.GetHeight(), typeid(frame) == typeid(CFrame)};
+  slot = MaskSlot{typeid(frame) == typeid(CFrame) ? serial : 0,
+                  serial,
+                  mask.bits.data(),
+                  static_cast<uint16_t>(mask.words),
+                  static_cast<uint16_t>(frame.GetWidth()),
+                  static_cast<uint16_t>(frame.GetHeight())};
   return slot;
 }
 
@@ -347,17 +368,26 @@ inline uint64_t BitsAt(const uint64_t* row, int32_t at) {
 // and originB: the area in playfield pixels and inside both frames'
 // bounds. Bits past the area's right edge need no cutting: there one of
 // the two frames has ended, and its bits read as 0.
-[[gnu::always_inline]] inline bool MasksShareOpaque(const MaskSlot& a, SIntPoint originA, const MaskSlot& b, SIntPoint originB,
-                             const Rect& area) {
+[[gnu::always_inline]] inline bool MasksShareOpaque(const MaskSlot& a, SIntPoint originA, const MaskSlot& b,
+                                                    SIntPoint originB, const Rect& area) {
   const int32_t xa = area.left - originA.x, ya = area.top - originA.y;
   const int32_t xb = area.left - originB.x, yb = area.top - originB.y;
   const uint64_t* rowA = a.bits + static_cast<ptrdiff_t>(ya) * a.words;
   const uint64_t* rowB = b.bits + static_cast<ptrdiff_t>(yb) * b.words;
   const int32_t height = area.Height();
-  if (a.words == 2 && b.words == 2) {
-    // Frames up to 64 pixels wide: one word a row.
+  if ((a.words | b.words) == 2) {
+    // Frames up to 64 pixels wide: one word a row (and the padding word).
+    // (A >> xa) & (B >> xb) is ((A' & (B' >> d)) >> m) for the row A' of
+    // the smaller shift m and B' of the other, d apart; m is 0 whenever the
+    // area starts at a frame's left edge, as it does for plain frames.
+    const bool aNearer = xa <= xb;
+    const uint64_t* nearRow = aNearer ? rowA : rowB;
+    const uint64_t* farRow = aNearer ? rowB : rowA;
+    const int32_t m = aNearer ? xa : xb;
+    const int32_t d = (aNearer ? xb : xa) - m;
+    const uint64_t kept = ~uint64_t{0} << m;
     for (int32_t y = 0; y < height; ++y)
-      if ((rowA[2 * y] >> xa) & (rowB[2 * y] >> xb)) return true;
+      if (nearRow[2 * y] & (farRow[2 * y] >> d) & kept) return true;
     return false;
   }
   const int32_t width = area.Width();
@@ -379,8 +409,7 @@ inline PlacedFrame Place(CFrame& frame, SIntPoint at) {
   const uint64_t serial = frame.GetStorageSerial();
   // The slot, when it is the frame's, knows whether the frame is a plain
   // CFrame (a frame keeps its class for as long as it keeps its serial).
-  const MaskSlot& slot = SlotOf(serial);
-  Rect box = slot.serial == serial && slot.plainBounds ? GeometryBounds(frame) : BoundsOf(frame);
+  Rect box = SlotOf(serial).plainSerial == serial ? GeometryBounds(frame) : BoundsOf(frame);
   box.Offset(at.x, at.y);
   return PlacedFrame{&frame, serial, SIntPoint{at.x + frame.GetXOffset(), at.y + frame.GetYOffset()}, box};
 }
@@ -430,31 +459,55 @@ inline bool PlacedShareOpaque(const PlacedFrame& a, const PlacedFrame& b, const 
   return false;
 }
 
+// OneLayerEachShareOpaque when the slots cannot answer at once.
+[[gnu::noinline]] bool OneLayerEachFromLayers(CFrame& a, int32_t ax, int32_t ay, CFrame& b, int32_t bx,
+                                              int32_t by) {
+  const CSprite::CollidingLayer own{&a, SIntPoint{0, 0}};
+  const CSprite::CollidingLayer other{&b, SIntPoint{0, 0}};
+  return LayersShareOpaque(&own, 1, SIntPoint{ax, ay}, &other, 1, SIntPoint{bx, by});
+}
+
 // LayersShareOpaque for sprites of one colliding layer each, the common
-// pair: when the pass has met both frames and they are plain CFrames, their
-// bounds are their offsets and the sizes the slots hold.
-inline bool OneLayerEachShareOpaque(const CSprite::CollidingLayer& own, SIntPoint ownAt,
-                                    const CSprite::CollidingLayer& other, SIntPoint otherAt) {
-  CFrame& a = *own.frame;
-  CFrame& b = *other.frame;
+// pair (each frame given with where its sprite places it, layer offset
+// included): when the pass has met both frames, they are plain CFrames
+// (their bounds are their offsets and the sizes the slots hold) and the
+// display depth is the slots', the masks answer at once.
+inline bool OneLayerEachShareOpaque(CFrame& a, int32_t ax, int32_t ay, CFrame& b, int32_t bx, int32_t by) {
   const uint64_t serialA = a.GetStorageSerial();
   const uint64_t serialB = b.GetStorageSerial();
   const MaskSlot& slotA = SlotOf(serialA);
   const MaskSlot& slotB = SlotOf(serialB);
-  if ((slotA.serial == serialA) & (slotB.serial == serialB) & slotA.plainBounds & slotB.plainBounds) {
-    const SIntPoint originA{ownAt.x + own.offset.x + a.GetXOffset(), ownAt.y + own.offset.y + a.GetYOffset()};
-    const SIntPoint originB{otherAt.x + other.offset.x + b.GetXOffset(),
-                            otherAt.y + other.offset.y + b.GetYOffset()};
+  if (!((slotA.plainSerial == serialA) & (slotB.plainSerial == serialB) & (GetScreenBitDepth() == g_SlotDepth)))
+    return OneLayerEachFromLayers(a, ax, ay, b, bx, by);
+  // Where each frame's pixel (0, 0) lies, and how far B's lies from A's.
+  const SIntPoint originA{ax + a.GetXOffset(), ay + a.GetYOffset()};
+  const SIntPoint originB{bx + b.GetXOffset(), by + b.GetYOffset()};
+  if ((slotA.words | slotB.words) != 2) {
     const Rect area{std::max(originA.x, originB.x), std::max(originA.y, originB.y),
                     std::min(originA.x + slotA.width, originB.x + slotB.width),
                     std::min(originA.y + slotA.height, originB.y + slotB.height)};
-    if (area.IsEmpty()) return false;
-    const int32_t depth = GetScreenBitDepth();
-    const uint64_t pass = g_PassNumber;
-    if ((slotA.pass == pass) & (slotB.pass == pass) & (slotA.depth == depth) & (slotB.depth == depth))
-      return MasksShareOpaque(slotA, originA, slotB, originB, area);
+    return !area.IsEmpty() && MasksShareOpaque(slotA, originA, slotB, originB, area);
   }
-  return LayersShareOpaque(&own, 1, ownAt, &other, 1, otherAt);
+  // Both up to 64 pixels wide, one word a row (and the padding word). Row
+  // r of A meets row r + dy of B. Of the two frames, the one placed
+  // further right (the near one) is shifted by nothing, the other right by
+  // the distance between them; they meet when that is below the other's
+  // width.
+  const int32_t dx = originA.x - originB.x;
+  const int32_t dy = originA.y - originB.y;
+  const bool bNear = dx < 0;
+  const int32_t distance = bNear ? -dx : dx;
+  if (distance >= (bNear ? slotA.width : slotB.width)) return false;
+  const int32_t first = std::max(0, -dy);  // A's first shared row
+  const int32_t count = std::min<int32_t>(slotA.height, slotB.height - dy) - first;
+  if (count <= 0) return false;
+  const uint64_t* rowA = slotA.bits + 2 * static_cast<ptrdiff_t>(first);
+  const uint64_t* rowB = slotB.bits + 2 * static_cast<ptrdiff_t>(first + dy);
+  const uint64_t* nearRow = bNear ? rowB : rowA;
+  const uint64_t* farRow = bNear ? rowA : rowB;
+  for (int32_t i = 0; i < count; ++i)
+    if (nearRow[2 * i] & (farRow[2 * i] >> distance)) return true;
+  return false;
 }
 
 // The overlap test one layer pair at a time: outside a pass, and inside
@@ -483,7 +536,7 @@ inline bool OneLayerEachShareOpaque(const CSprite::CollidingLayer& own, SIntPoin
       area.bottom = std::min(area.bottom, otherBounds.bottom);
       if (area.IsEmpty()) continue;
       if (depth == 0) depth = GetScreenBitDepth();
-      if (g_PassDepth > 0 && g_DirectReads) {
+      if (g_MaskPass) {
         if (PlacedShareOpaque(Place(*frame, at), Place(*otherFrame, otherAt), area, depth)) return true;
         continue;
       }
@@ -503,9 +556,23 @@ inline bool OneLayerEachShareOpaque(const CSprite::CollidingLayer& own, SIntPoin
   return false;
 }
 
+// Moves the pass number on: the masks made so far are stale, the slots empty.
+void NextPassNumber() {
+  ++g_PassNumber;
+  EmptySlots();
+  g_MaskPass = g_PassDepth > 0 && g_DirectReads;
+}
+
 bool LivingVisibleSolid(const CSprite& sprite) {
   return (sprite.m_Flags & (CSprite::kVisible | CSprite::kSolid | CSprite::kDead)) ==
          (CSprite::kVisible | CSprite::kSolid);
+}
+
+// Both sprites LivingVisibleSolid, in one test of their flags.
+bool BothLivingVisibleSolid(const CSprite& a, const CSprite& b) {
+  constexpr uint32_t kTested = CSprite::kVisible | CSprite::kSolid | CSprite::kDead;
+  constexpr uint32_t kWanted = CSprite::kVisible | CSprite::kSolid;
+  return (((a.m_Flags ^ kWanted) | (b.m_Flags ^ kWanted)) & kTested) == 0;
 }
 
 }  // namespace
@@ -622,18 +689,22 @@ bool CSprite::IsNear(const CSprite& other) const {
 }
 
 bool CSprite::OverlapsPixels(CSprite& other) {
-  if (!LivingVisibleSolid(*this) || !LivingVisibleSolid(other)) return false;
-  if (g_PassDepth > 0 && g_DirectReads) {
+  if (!BothLivingVisibleSolid(*this, other)) return false;
+  if (g_MaskPass) {
     // Inside a pass: each sprite's colliding layers in one call, then the
     // masks. Sprites with more layers than fit are tested layer by layer.
     constexpr uint32_t kRoom = kOverlapLayerRoom;
     CollidingLayer others[kRoom];
     const uint32_t otherCount = other.GetCollidingLayers(others, kRoom);
     if (otherCount == 0) return false;
+    const CollidingLayer theirs = others[0];
     CollidingLayer own[kRoom];
     const uint32_t ownCount = GetCollidingLayers(own, kRoom);
-    if (otherCount == 1 && ownCount == 1)
-      return OneLayerEachShareOpaque(own[0], m_IntPosition, others[0], other.m_IntPosition);
+    if ((otherCount == 1) & (ownCount == 1))
+      return OneLayerEachShareOpaque(*own[0].frame, m_IntPosition.x + own[0].offset.x,
+                                     m_IntPosition.y + own[0].offset.y, *theirs.frame,
+                                     other.m_IntPosition.x + theirs.offset.x,
+                                     other.m_IntPosition.y + theirs.offset.y);
     if (otherCount <= kRoom && ownCount <= kRoom)
       return LayersShareOpaque(own, ownCount, m_IntPosition, others, otherCount, other.m_IntPosition);
   }
@@ -647,8 +718,8 @@ Polygon2D* CSprite::GetCollisionPolygon() { return m_AI ? m_AI->GetCollisionPoly
 CFrame* CSprite::GetLayerFrame(uint32_t) { return GetCurrentFrame(); }
 
 CFrame* CSprite::GetCurrentFrame() {
-  if (!m_Sequence || m_FrameIndex < 0) return nullptr;
-  return m_Sequence->GetFrame(static_cast<uint32_t>(m_FrameIndex));
+  // A negative index reads as one past any sequence.
+  return m_Sequence ? m_Sequence->GetFrame(static_cast<uint32_t>(m_FrameIndex)) : nullptr;
 }
 
 uint32_t CSprite::GetLayerCount() const { return 1; }
@@ -785,16 +856,19 @@ void SetShadowOffset(SIntPoint offset) { g_ShadowOffset = offset; }
 SIntPoint GetShadowOffset() { return g_ShadowOffset; }
 
 COverlapPass::COverlapPass() {
-  if (g_PassDepth++ == 0) ++g_PassNumber;
+  if (g_PassDepth++ == 0) NextPassNumber();
 }
 
 COverlapPass::~COverlapPass() {
-  if (--g_PassDepth == 0) ++g_PassNumber;
+  if (--g_PassDepth == 0) NextPassNumber();
 }
 
-void COverlapPass::Forget() { ++g_PassNumber; }
+void COverlapPass::Forget() { NextPassNumber(); }
 
-void SetOverlapReadsInPlace(bool on) { g_DirectReads = on; }
+void SetOverlapReadsInPlace(bool on) {
+  g_DirectReads = on;
+  g_MaskPass = g_PassDepth > 0 && g_DirectReads;
+}
 bool GetOverlapReadsInPlace() { return g_DirectReads; }
 
 void SetSpriteBallRadius(float radius) { g_BallRadius = radius; }

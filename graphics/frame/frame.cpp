@@ -17,11 +17,14 @@
 IMPLEMENT_CLASS_INFO(CFrame, CFrameInterface, 2.0f)
 void CFrame::DeclareProperties(CClassInfo&) {}
 
+namespace frame_detail {
+int32_t g_ScreenBitDepth = 0;
+}  // namespace frame_detail
+
 namespace {
 
 ProfileSection g_ConstructSection("CFrame_CFrame");
 
-int32_t g_ScreenBitDepth = 0;
 ApplicationMessageRoute g_MessageRoute = nullptr;
 FramePreviewEditorMaker g_PreviewEditorMaker = nullptr;
 
@@ -57,8 +60,7 @@ CObjectPointerProperty* FramePaletteProperty() {
   return s_Property;
 }
 
-void SetScreenBitDepth(int32_t depth) { g_ScreenBitDepth = depth; }
-int32_t GetScreenBitDepth() { return g_ScreenBitDepth ? g_ScreenBitDepth : 8; }
+void SetScreenBitDepth(int32_t depth) { frame_detail::g_ScreenBitDepth = depth; }
 
 void SetApplicationMessageRoute(ApplicationMessageRoute route) { g_MessageRoute = route; }
 void SetFramePreviewEditorMaker(FramePreviewEditorMaker maker) { g_PreviewEditorMaker = maker; }

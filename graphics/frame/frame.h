@@ -245,8 +245,9 @@ CObjectPointerProperty* FramePaletteProperty();
 // The depth new frames, default filter chains and cache names use when
 // nothing else is given; the screen mode code sets the display's depth.
 void SetScreenBitDepth(int32_t depth);
-// The stored depth, or 8 while none is set.
-int32_t GetScreenBitDepth();
+// The stored depth, or 8 while none is set. Inline: the sprites' overlap
+// test reads it for every pair of a pass.
+inline int32_t GetScreenBitDepth();
 
 // ---- Hooks of the layers above ----
 // The application's message operation; without one, messages go nowhere.
@@ -256,3 +257,14 @@ void SetApplicationMessageRoute(ApplicationMessageRoute route);
 // installs it).
 using FramePreviewEditorMaker = void (*)(CPropertyWindow* window, CFrame* frame);
 void SetFramePreviewEditorMaker(FramePreviewEditorMaker maker);
+
+// ---------------------------------------------------------------------------
+// Inline definitions
+
+namespace frame_detail {
+extern int32_t g_ScreenBitDepth;  // 0 while none is set
+}  // namespace frame_detail
+
+inline int32_t GetScreenBitDepth() {
+  return frame_detail::g_ScreenBitDepth ? frame_detail::g_ScreenBitDepth : 8;
+}

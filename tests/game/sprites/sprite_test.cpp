@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -673,6 +674,151 @@ TEST_F(SpriteTest, ManyFramesOfOnePassAnswerAsOutsideIt) {
                      sprites[7].m_Position.y});
   EXPECT_FALSE(probe.OverlapsPixels(sprites[7]));
   EXPECT_FALSE(sprites[7].OverlapsPixels(probe));
+}
+
+// Frames whose opaque pixels lie only on their edges (the first and last
+// column and row, and a pixel beside each corner), at widths around one
+// mask word, met at every place where their boxes touch or just miss:
+// inside a pass (masks) each pair answers what the scratch frames answer
+// outside one. Catches a mask row read one row or one column off, or a
+// frame's edge counted as past it.
+TEST_F(SpriteTest, EdgePixelsOfAPassAnswerAsTheScratchFramesAtEveryPlace) {
+  auto edges = [](int32_t w, int32_t h) {
+    auto* frame = new CFrame;
+    frame->Create(w, h, 16);
+    auto* pixels = reinterpret_cast<uint16_t*>(frame->GetPixels());
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const bool edge = (y == 0 || y == h - 1) ? (x % 3 == 0 || x == w - 1) : (x == 0 || x == w - 1);
+        pixels[y * w + x] = edge ? 0x41 : 0;
+      }
+    return frame;
+  };
+  struct Pair {
+    int32_t wa, ha, wb, hb;
+  };
+  const Pair pairs[] = {{1, 1, 1, 1}, {63, 3, 5, 4}, {64, 2, 64, 3}, {65, 3, 64, 2}, {64, 4, 1, 5}, {130, 2, 7, 3}};
+  int hits = 0, misses = 0;
+  for (const Pair& pair : pairs) {
+    CSequence images[2];
+    images[0].AddFrame(edges(pair.wa, pair.ha));
+    images[1].AddFrame(edges(pair.wb, pair.hb));
+    images[1].GetFrame(0)->SetOffset(-1, -2);
+    CSprite a;
+    a.SetSequence(&images[0]);
+    CSprite b;
+    b.SetSequence(&images[1]);
+    std::vector<SIntPoint> places;
+    for (int32_t y = -pair.hb; y <= pair.ha + 2; ++y)
+      for (int32_t x = -pair.wb; x <= pair.wa + 2; ++x) places.push_back({x, y});
+    std::vector<bool> drawn;
+    SetOverlapReadsInPlace(false);
+    for (const SIntPoint& at : places) {
+      b.SetPosition({static_cast<float>(at.x), static_cast<float>(at.y)});
+      drawn.push_back(a.OverlapsPixels(b));
+      EXPECT_EQ(b.OverlapsPixels(a), drawn.back());
+    }
+    SetOverlapReadsInPlace(true);
+    COverlapPass pass;
+    for (size_t i = 0; i < places.size(); ++i) {
+      b.SetPosition({static_cast<float>(places[i].x), static_cast<float>(places[i].y)});
+      EXPECT_EQ(a.OverlapsPixels(b), drawn[i]) << pair.wa << "x" << pair.ha << " and " << pair.wb << "x" << pair.hb
+                                              << " at " << places[i].x << ", " << places[i].y;
+      EXPECT_EQ(b.OverlapsPixels(a), drawn[i]) << pair.wa << "x" << pair.ha << " and " << pair.wb << "x" << pair.hb
+                                              << " at " << places[i].x << ", " << places[i].y << ", turned round";
+      (drawn[i] ? hits : misses)++;
+    }
+  }
+  EXPECT_GT(hits, 100);  // both answers occur
+  EXPECT_GT(misses, 100);
+}
+
+// The masks of a pass are made for the display depth: when it changes
+// inside a pass, the frames are masked again for the new one (a 16-bit
+// frame is read in place at 16 bits but drawn with "Transparent Mask" at 8,
+// where its dark pixels may turn transparent), and the answers are those of
+// the scratch frames at each depth.
+TEST_F(SpriteTest, APassMasksFramesAgainWhenTheDisplayDepthChanges) {
+  CSequence images[2];
+  // A 16-bit frame with pixels of several colours, from near black to white.
+  auto* shades = new CFrame;
+  shades->Create(12, 3, 16);
+  const uint16_t values[] = {0x0001, 0x0020, 0x0800, 0x18E3, 0xFFFF, 0x7BEF};
+  for (int32_t i = 0; i < 12 * 3; ++i) reinterpret_cast<uint16_t*>(shades->GetPixels())[i] = values[i % 6];
+  images[0].AddFrame(shades);
+  images[1].AddFrame(spritetest::MakeBlock(1, 1));
+  CSprite a;
+  a.SetSequence(&images[0]);
+  CSprite probe;
+  probe.SetSequence(&images[1]);
+  const int32_t depths[] = {16, 8, 16, 32, 8};
+  std::vector<std::vector<bool>> expected;
+  for (int32_t depth : depths) {
+    SetScreenBitDepth(depth);
+    SetOverlapReadsInPlace(false);
+    expected.emplace_back();
+    for (int32_t x = 0; x < 12; ++x) {
+      probe.SetPosition({static_cast<float>(x), 1.0f});
+      expected.back().push_back(a.OverlapsPixels(probe));
+    }
+  }
+  SetOverlapReadsInPlace(true);
+  {
+    COverlapPass pass;
+    for (size_t d = 0; d < std::size(depths); ++d) {
+      SetScreenBitDepth(depths[d]);
+      for (int32_t x = 0; x < 12; ++x) {
+        probe.SetPosition({static_cast<float>(x), 1.0f});
+        EXPECT_EQ(a.OverlapsPixels(probe), expected[d][static_cast<size_t>(x)]) << depths[d] << " bits, x " << x;
+        EXPECT_EQ(probe.OverlapsPixels(a), expected[d][static_cast<size_t>(x)]) << depths[d] << " bits, x " << x;
+      }
+    }
+  }
+  SetScreenBitDepth(16);
+}
+
+// A frame class whose bounds reach past its pixels on every side: the
+// margin holds no pixels, so nothing placed there overlaps, in a pass or
+// outside one, read in place or drawn.
+namespace {
+class CWidenedFrame : public CFrame {
+ public:
+  void GetBounds(Rect* bounds) const override {
+    CFrame::GetBounds(bounds);
+    bounds->left -= 3;
+    bounds->top -= 3;
+    bounds->right += 3;
+    bounds->bottom += 3;
+  }
+};
+}  // namespace
+
+TEST_F(SpriteTest, BoundsWiderThanTheFramesPixelsAddNothingOpaque) {
+  CSequence wide;
+  auto* frame = new CWidenedFrame;
+  frame->Create(4, 4, 16);
+  std::memset(frame->GetPixels(), 0xFF, 4 * 4 * 2);
+  wide.AddFrame(frame);
+  CSequence dot;
+  dot.AddFrame(spritetest::MakeBlock(1, 1));
+  CSprite a;
+  a.SetSequence(&wide);
+  CSprite probe;
+  probe.SetSequence(&dot);
+  for (bool inPass : {false, true})
+    for (bool inPlace : {true, false}) {
+      SetOverlapReadsInPlace(inPlace);
+      std::optional<COverlapPass> pass;
+      if (inPass) pass.emplace();
+      for (int32_t y = -3; y < 7; ++y)
+        for (int32_t x = -3; x < 7; ++x) {
+          probe.SetPosition({static_cast<float>(x), static_cast<float>(y)});
+          const bool inside = x >= 0 && x < 4 && y >= 0 && y < 4;
+          EXPECT_EQ(a.OverlapsPixels(probe), inside) << x << ", " << y << (inPass ? " in a pass" : "") << inPlace;
+          EXPECT_EQ(probe.OverlapsPixels(a), inside) << x << ", " << y << (inPass ? " in a pass" : "") << inPlace;
+        }
+    }
+  SetOverlapReadsInPlace(true);
 }
 
 TEST_F(SpriteTest, TheScratchFramesGrowForALargerPairAndStillAnswerSmallOnes) {
