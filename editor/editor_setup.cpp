@@ -11,8 +11,8 @@
 #include "editor/properties/editor_maker.h"
 #include "editor/properties/property_window.h"
 #include "objects/classes/class_registry.h"
+#include "objects/properties/editing/property_editor_maker.h"
 #include "objects/properties/object_pointer_property.h"
-#include "objects/properties/property_editor_maker.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "editor/properties/value_rows/point_editors.h"
 #include "editor/properties/value_rows/text_editors.h"
 #include "graphics/colour/color_property.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/object_pointer_property.h"
 #include "objects/properties/point_properties.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 namespace {
 

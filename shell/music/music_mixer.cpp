@@ -4,7 +4,7 @@
 #include "app/sound/sound_device.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
-#include "objects/properties/embedded_object_property.h"
+#include "objects/properties/compound/embedded_object_property.h"
 #include "objects/properties/numeric_properties.h"
 
 namespace {

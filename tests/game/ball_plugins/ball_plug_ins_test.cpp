@@ -24,7 +24,7 @@
 #include "game/ship/ship_ai.h"
 #include "objects/classes/class_registry.h"
 #include "objects/object_files/object_file.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "tests/bricks/base/stand_in_brick.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 #include "tests/graphics/support/call_log_frame.h"

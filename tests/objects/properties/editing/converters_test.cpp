@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "objects/properties/converters.h"
+#include "objects/properties/editing/converters.h"
 #include "tests/objects/support/test_classes.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include "foundation/files/file_stream.h"
 #include "foundation/messages/message_stream.h"
-#include "objects/properties/dynamic_properties.h"
-#include "objects/object_files/object_file.h"
-#include "objects/properties/object_pointer_property.h"
 #include "objects/classes/pointer_to_be_nulled.h"
-#include "objects/properties/text_properties.h"
+#include "objects/object_files/object_file.h"
+#include "objects/properties/compound/dynamic_properties.h"
+#include "objects/properties/object_pointer_property.h"
+#include "objects/properties/texts/text_properties.h"
 #include "tests/objects/support/test_classes.h"
 
 namespace {

@@ -1,17 +1,17 @@
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 
 #include <cstring>
 #include <optional>
 
+#include "foundation/memory/small_block.h"
 #include "foundation/messages/message_stream.h"
 #include "foundation/system/profiler.h"
-#include "foundation/memory/small_block.h"
 #include "foundation/system/system.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
+#include "objects/properties/editing/property_editor_maker.h"
 #include "objects/properties/property_setter.h"
-#include "objects/properties/property_editor_maker.h"
 
 namespace {
 

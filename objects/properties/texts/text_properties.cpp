@@ -1,4 +1,4 @@
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -6,12 +6,12 @@
 #include <new>
 #include <vector>
 
-#include "foundation/text/localization.h"
 #include "foundation/messages/message_stream.h"
+#include "foundation/text/localization.h"
 #include "foundation/text/text.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
-#include "objects/properties/property_editor_maker.h"
+#include "objects/properties/editing/property_editor_maker.h"
 
 namespace {
 

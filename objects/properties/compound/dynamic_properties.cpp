@@ -1,15 +1,15 @@
-#include "objects/properties/dynamic_properties.h"
+#include "objects/properties/compound/dynamic_properties.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/messages/message_stream.h"
 #include "foundation/memory/small_block.h"
+#include "foundation/messages/message_stream.h"
 #include "foundation/text/text.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 // ---------------------------------------------------------------------------
 // CDynamicPropertyTable

@@ -1,4 +1,4 @@
-#include "objects/properties/converters.h"
+#include "objects/properties/editing/converters.h"
 
 #include <cmath>
 

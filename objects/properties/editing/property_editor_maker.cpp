@@ -1,4 +1,4 @@
-#include "objects/properties/property_editor_maker.h"
+#include "objects/properties/editing/property_editor_maker.h"
 
 #include "objects/classes/class_info.h"
 #include "objects/classes/object.h"

@@ -1,10 +1,10 @@
-#include "objects/properties/embedded_object_property.h"
+#include "objects/properties/compound/embedded_object_property.h"
 
 #include "foundation/system/system.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
-#include "objects/properties/property_editor_maker.h"
+#include "objects/properties/editing/property_editor_maker.h"
 
 CEmbeddedObjectProperty::CEmbeddedObjectProperty(const char* path, int32_t fieldOffset, int32_t fieldSize,
                                                  int32_t editorMode)

@@ -1,4 +1,4 @@
-#include "objects/properties/blob_property.h"
+#include "objects/properties/texts/blob_property.h"
 
 #include <cstdlib>
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "foundation/files/file_stream.h"
-#include "objects/properties/dynamic_properties.h"
-#include "objects/properties/embedded_object_property.h"
 #include "objects/object_files/object_file.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/compound/dynamic_properties.h"
+#include "objects/properties/compound/embedded_object_property.h"
+#include "objects/properties/texts/text_properties.h"
 #include "tests/objects/support/test_classes.h"
 
 // A: default 1, B: default 2. Counts its load notices.
