@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/sound/music_player.h"
-#include "app/sound/music_stream.h"
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
+#include "app/sound/streaming/music_player.h"
+#include "app/sound/streaming/music_stream.h"
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"

@@ -1,4 +1,4 @@
-#include "app/sound/wave_source.h"
+#include "app/sound/decoders/wave_source.h"
 
 #include <algorithm>
 #include <cstring>

@@ -14,7 +14,7 @@
 //   - Play starts the voice from position 0, looping when the sound loops.
 #pragma once
 
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
 #include "platform/audio.h"
 
 class CMixerSoundDevice : public CSoundDevice {

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/sound/ogg_source.h"
+#include "app/sound/decoders/ogg_source.h"
+#include "app/sound/decoders/wave_source.h"
 #include "app/sound/sound_source.h"
-#include "app/sound/wave_source.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_stream.h"
 #include "tests/app/sound/sound_fixtures.h"

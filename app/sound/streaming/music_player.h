@@ -23,7 +23,7 @@
 // Threads: main thread only (the stream's refill timer aside).
 #pragma once
 
-#include "app/sound/music_stream.h"
+#include "app/sound/streaming/music_stream.h"
 #include "foundation/files/folder_file_list.h"
 
 // The name with ".wav" replaced by ".ogg" or the reverse (letter case

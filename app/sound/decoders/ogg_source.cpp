@@ -1,4 +1,4 @@
-#include "app/sound/ogg_source.h"
+#include "app/sound/decoders/ogg_source.h"
 
 #include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/sound/music_stream.h"
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
+#include "app/sound/streaming/music_stream.h"
 #include "platform/audio.h"
 #include "platform/null/null_backend.h"
 #include "platform/platform.h"

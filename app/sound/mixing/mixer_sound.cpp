@@ -1,4 +1,4 @@
-#include "app/sound/mixer_sound.h"
+#include "app/sound/mixing/mixer_sound.h"
 
 #include <algorithm>
 

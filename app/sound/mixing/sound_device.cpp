@@ -1,9 +1,9 @@
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/sound/mixer_sound.h"
+#include "app/sound/mixing/mixer_sound.h"
 #include "foundation/system/profiler.h"
 
 namespace {

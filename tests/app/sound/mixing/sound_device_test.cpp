@@ -3,8 +3,8 @@
 #include <tuple>
 #include <vector>
 
-#include "app/sound/mixer_sound.h"
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/mixer_sound.h"
+#include "app/sound/mixing/sound_device.h"
 #include "platform/audio.h"
 #include "platform/null/null_backend.h"
 #include "tests/app/sound/sound_fixtures.h"

@@ -1,9 +1,9 @@
-#include "app/sound/music_player.h"
+#include "app/sound/streaming/music_player.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
 #include "foundation/files/disk.h"
 #include "foundation/files/file_spec.h"
 

@@ -1,11 +1,11 @@
-#include "app/sound/music_stream.h"
+#include "app/sound/streaming/music_stream.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <thread>
 
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
 #include "foundation/files/file_hook.h"
 #include "foundation/system/settings.h"
 
