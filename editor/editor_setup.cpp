@@ -1,6 +1,6 @@
 #include "editor/editor_setup.h"
 
-#include "editor/browsers/asset_dependency_browser.h"
+#include "editor/browsers/catalog_browsers/asset_dependency_browser.h"
 #include "editor/browsers/image_browser.h"
 #include "editor/browsers/image_viewers.h"
 #include "editor/clipboard/object_clipboard.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/browsers/list_browser.h"
+#include "editor/browsers/catalog_browsers/list_browser.h"
 #include "editor/properties/property_window.h"
 #include "foundation/system/settings.h"
 #include "objects/object_files/new_asset_file_info.h"

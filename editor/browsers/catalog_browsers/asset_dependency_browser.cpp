@@ -1,4 +1,4 @@
-#include "editor/browsers/asset_dependency_browser.h"
+#include "editor/browsers/catalog_browsers/asset_dependency_browser.h"
 
 #include "app/entry.h"
 #include "foundation/lists/virtual_array.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/browsers/asset_dependency_browser.h"
+#include "editor/browsers/catalog_browsers/asset_dependency_browser.h"
 #include "editor/browsers/image_browser.h"
 #include "editor/browsers/object_browser.h"
 #include "editor/properties/property_window.h"

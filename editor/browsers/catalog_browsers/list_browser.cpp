@@ -1,4 +1,4 @@
-#include "editor/browsers/list_browser.h"
+#include "editor/browsers/catalog_browsers/list_browser.h"
 
 #include "foundation/lists/virtual_array.h"
 #include "objects/catalogs/virtual_array_list.h"
