@@ -12,7 +12,7 @@
 #include "editor/browsers/object_browser.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/level_editor.h"
-#include "editor/level_editor/round_list_window.h"
+#include "editor/level_editor/side_windows/round_list_window.h"
 #include "foundation/system/system.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"

@@ -1,6 +1,6 @@
 #include "editor/properties/editor_maker.h"
 
-#include "editor/level_editor/brick_name_picker.h"
+#include "editor/level_editor/side_windows/brick_name_picker.h"
 #include "editor/properties/compound_rows/array_editors.h"
 #include "editor/properties/compound_rows/item_reference_editor.h"
 #include "editor/properties/compound_rows/object_pointer_editor.h"

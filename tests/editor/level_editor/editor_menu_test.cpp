@@ -21,7 +21,7 @@
 #include "editor/browsers/object_browser.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/editor_menu.h"
-#include "editor/level_editor/round_list_window.h"
+#include "editor/level_editor/side_windows/round_list_window.h"
 #include "editor/properties/property_window.h"
 #include "game/playfield/playfield.h"
 #include "graphics/graphics_catalogs.h"

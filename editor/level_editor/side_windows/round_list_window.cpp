@@ -1,4 +1,4 @@
-#include "editor/level_editor/round_list_window.h"
+#include "editor/level_editor/side_windows/round_list_window.h"
 
 #include "app/application/game_base.h"
 #include "bricks/rounds/brick_layout.h"

@@ -2,7 +2,7 @@
 // application: a script reference's "Name" row, the "Select Layer Part"
 // picker that names and selects bricks, and bricks deleted while the
 // property windows' history names them.
-#include "editor/level_editor/brick_name_picker.h"
+#include "editor/level_editor/side_windows/brick_name_picker.h"
 
 #include <gtest/gtest.h>
 

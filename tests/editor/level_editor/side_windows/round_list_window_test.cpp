@@ -2,7 +2,7 @@
 // header, rows and buttons, the current round index following moves,
 // inserts and deletes, the player's progress limiting "Edit", a set that
 // cannot be saved, and the set's file written when the window closes.
-#include "editor/level_editor/round_list_window.h"
+#include "editor/level_editor/side_windows/round_list_window.h"
 
 #include <gtest/gtest.h>
 

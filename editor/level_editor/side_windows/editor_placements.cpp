@@ -1,4 +1,4 @@
-#include "editor/level_editor/editor_placements.h"
+#include "editor/level_editor/side_windows/editor_placements.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "editor/level_editor/brick_name_picker.h"
+#include "editor/level_editor/side_windows/brick_name_picker.h"
 
 #include <vector>
 
