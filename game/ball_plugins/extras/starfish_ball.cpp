@@ -1,4 +1,4 @@
-#include "game/ball_plugins/starfish_ball.h"
+#include "game/ball_plugins/extras/starfish_ball.h"
 
 #include "foundation/messages/message.h"
 #include "game/ball/ball_ai.h"

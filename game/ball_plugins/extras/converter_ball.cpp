@@ -1,4 +1,4 @@
-#include "game/ball_plugins/converter_ball.h"
+#include "game/ball_plugins/extras/converter_ball.h"
 
 #include "bricks/base/brick_base.h"
 #include "foundation/system/random.h"

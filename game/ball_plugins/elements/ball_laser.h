@@ -29,7 +29,7 @@
 #include <cstdint>
 
 #include "foundation/math/vector2.h"
-#include "game/ball_plugins/element_plug_ins.h"
+#include "game/ball_plugins/elements/element_plug_ins.h"
 
 class CBallPlugInBallLaser : public CBallPlugInType1 {
   DECLARE_CLASS_INFO(CBallPlugInBallLaser)

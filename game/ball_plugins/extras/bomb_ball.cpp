@@ -1,4 +1,4 @@
-#include "game/ball_plugins/bomb_ball.h"
+#include "game/ball_plugins/extras/bomb_ball.h"
 
 #include "app/sound/sound_list.h"
 #include "bricks/base/brick_base.h"

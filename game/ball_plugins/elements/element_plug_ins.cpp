@@ -1,4 +1,4 @@
-#include "game/ball_plugins/element_plug_ins.h"
+#include "game/ball_plugins/elements/element_plug_ins.h"
 
 #include <cmath>
 

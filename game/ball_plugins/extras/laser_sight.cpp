@@ -1,4 +1,4 @@
-#include "game/ball_plugins/laser_sight.h"
+#include "game/ball_plugins/extras/laser_sight.h"
 
 #include <cmath>
 

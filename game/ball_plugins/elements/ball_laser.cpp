@@ -1,4 +1,4 @@
-#include "game/ball_plugins/ball_laser.h"
+#include "game/ball_plugins/elements/ball_laser.h"
 
 #include <cmath>
 
