@@ -20,7 +20,7 @@
 #include "graphics/frame/frame.h"
 #include "platform/platform.h"
 #include "platform/process.h"
-#include "shell/application/resource_loading.h"
+#include "shell/application/start_up/resource_loading.h"
 #include "shell/shell_catalogs.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/application/resource_loading.h"
+#include "shell/application/start_up/resource_loading.h"
 
 #include <memory>
 
@@ -31,7 +31,7 @@
 #include "platform/process.h"
 #include "platform/time.h"
 #include "shell/application/game_application.h"
-#include "shell/application/typed_codes.h"
+#include "shell/application/start_up/typed_codes.h"
 #include "shell/modules/module_records.h"
 #include "shell/scoreboard/advertisement_channel.h"
 #include "shell/scoreboard/ui_layout.h"

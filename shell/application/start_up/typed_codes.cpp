@@ -1,4 +1,4 @@
-#include "shell/application/typed_codes.h"
+#include "shell/application/start_up/typed_codes.h"
 
 #include <cmath>
 
