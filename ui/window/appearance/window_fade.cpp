@@ -1,4 +1,4 @@
-#include "ui/window/window_fade.h"
+#include "ui/window/appearance/window_fade.h"
 
 namespace {
 

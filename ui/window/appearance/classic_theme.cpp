@@ -1,4 +1,4 @@
-#include "ui/window/classic_theme.h"
+#include "ui/window/appearance/classic_theme.h"
 
 #include "ui/themes/painters.h"
 #include "ui/window/window.h"
