@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "graphics/colour/colour_quantizer.h"
+#include "graphics/colour/conversion/colour_quantizer.h"
 #include "graphics/colour/palette.h"
 #include "graphics/filters/basic_filters.h"
 #include "graphics/frame/frame.h"

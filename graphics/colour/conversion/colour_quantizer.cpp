@@ -1,4 +1,4 @@
-#include "graphics/colour/colour_quantizer.h"
+#include "graphics/colour/conversion/colour_quantizer.h"
 
 #include <new>
 #include <utility>

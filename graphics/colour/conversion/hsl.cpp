@@ -1,4 +1,4 @@
-#include "graphics/colour/hsl.h"
+#include "graphics/colour/conversion/hsl.h"
 
 #include <algorithm>
 
