@@ -8,7 +8,7 @@
 # to the window manager.
 # Usage: game_under_xvfb.sh <game executable> <xwd_probe executable>
 set -eu
-. "$(dirname "$0")/virtual_display.sh"
+. "$(dirname "$0")/../virtual_display.sh"
 vd_setup xdotool xwd xprop openbox
 export PROBE="$2"
 unset TESSALINE_TEST_PATTERN

@@ -7,7 +7,7 @@
 # be on stderr once, and closing the box ends the game with 255.
 # Usage: fatal_box_under_xvfb.sh <game executable> <xwd_probe executable> <data folder>
 set -eu
-. "$(dirname "$0")/virtual_display.sh"
+. "$(dirname "$0")/../virtual_display.sh"
 vd_setup xdotool xwd xprop xwininfo openbox
 export PROBE="$2"
 unset TESSALINE_TEST_PATTERN

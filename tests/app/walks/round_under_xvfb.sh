@@ -11,7 +11,7 @@
 # into the test's game folder.
 # Usage: round_under_xvfb.sh <game executable> <xwd_probe executable> <data folder>
 set -eu
-. "$(dirname "$0")/virtual_display.sh"
+. "$(dirname "$0")/../virtual_display.sh"
 vd_setup xdotool xwd xprop openbox
 export PROBE="$2"
 unset TESSALINE_TEST_PATTERN

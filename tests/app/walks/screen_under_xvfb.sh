@@ -13,7 +13,7 @@
 # the way back to a window are requests to the window manager.
 # Usage: screen_under_xvfb.sh <game executable> <xwd_probe executable>
 set -eu
-. "$(dirname "$0")/virtual_display.sh"
+. "$(dirname "$0")/../virtual_display.sh"
 vd_setup xdotool xwd xprop openbox
 export TESSALINE_TEST_PATTERN=1 PROBE="$2"
 

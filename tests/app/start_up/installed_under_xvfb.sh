@@ -22,7 +22,7 @@ if [ "$(id -u)" -eq 0 ] && [ -z "${TESSALINE_OWN_MOUNTS:-}" ]; then
   export TESSALINE_OWN_MOUNTS=1
   exec unshare -m --propagation private "$0" "$@"
 fi
-. "$(dirname "$0")/virtual_display.sh"
+. "$(dirname "$0")/../virtual_display.sh"
 vd_setup xdotool xwd xprop openbox
 export PROBE="$2"
 unset TESSALINE_TEST_PATTERN

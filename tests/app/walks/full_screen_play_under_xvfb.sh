@@ -18,7 +18,7 @@
 #      again.
 # Usage: full_screen_play_under_xvfb.sh <game executable> <xwd_probe>
 set -eu
-. "$(dirname "$0")/virtual_display.sh"
+. "$(dirname "$0")/../virtual_display.sh"
 vd_setup xdotool xwd xprop openbox
 export PROBE="$2"
 unset TESSALINE_TEST_PATTERN

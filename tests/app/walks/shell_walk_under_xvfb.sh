@@ -34,7 +34,7 @@
 # labelled by step in the output folder (OUTPUT, the fourth argument).
 # Usage: shell_walk_under_xvfb.sh <game executable> <xwd_probe> <imgtool> <output folder> <tga_probe>
 set -eu
-. "$(dirname "$0")/virtual_display.sh"
+. "$(dirname "$0")/../virtual_display.sh"
 vd_setup xdotool xwd xprop openbox
 export PROBE="$2" IMGTOOL="$3" TGA_PROBE="$5"
 unset TESSALINE_TEST_PATTERN

@@ -5,7 +5,7 @@
 # a clean exit, code 0, within a few seconds.
 # Usage: close_under_xvfb.sh <path of the game executable>
 set -eu
-. "$(dirname "$0")/virtual_display.sh"
+. "$(dirname "$0")/../virtual_display.sh"
 vd_setup xdotool
 
 game=$(vd_copy_game "$1")

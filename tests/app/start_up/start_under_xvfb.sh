@@ -21,7 +21,7 @@
 # caches), long enough for the loading indicator to be seen on any machine.
 # Usage: start_under_xvfb.sh <game executable> <xwd_probe executable>
 set -eu
-. "$(dirname "$0")/virtual_display.sh"
+. "$(dirname "$0")/../virtual_display.sh"
 vd_setup xdotool xwd xprop openbox python3
 export PROBE="$2"
 unset TESSALINE_TEST_PATTERN

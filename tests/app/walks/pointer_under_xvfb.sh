@@ -11,7 +11,7 @@
 # the picture.
 # Usage: pointer_under_xvfb.sh <game executable> <xwd_probe executable>
 set -eu
-. "$(dirname "$0")/virtual_display.sh"
+. "$(dirname "$0")/../virtual_display.sh"
 vd_setup xdotool xwd xprop openbox
 export TESSALINE_TEST_PATTERN=1 PROBE="$2"
 

@@ -20,7 +20,7 @@
 # A failure keeps the last screen read as failed.png in the output folder.
 # Usage: shell_pictures_under_xvfb.sh <game executable> <xwd_probe> <picture_to_png.py> <output folder>
 set -eu
-. "$(dirname "$0")/virtual_display.sh"
+. "$(dirname "$0")/../virtual_display.sh"
 vd_setup xdotool xwd xprop openbox python3
 export PROBE="$2" TO_PNG="$3"
 unset TESSALINE_TEST_PATTERN
