@@ -228,6 +228,12 @@ PLATFORM_VECTOR_CLONES void CopyRows(CFrameInterface& source, const Rect* source
   const auto bytes = static_cast<size_t>(targetRect->Width()) * Bytes;
   const uint8_t* s = from.first;
   uint8_t* t = to.first;
+  const int32_t rows = targetRect->bottom - targetRect->top;
+  // Whole rows of two frames without padding lie end to end: one move.
+  if (from.step == to.step && static_cast<size_t>(to.step) == bytes && rows > 1) {
+    std::memcpy(t, s, bytes * static_cast<size_t>(rows));
+    return;
+  }
   for (int32_t y = targetRect->top; y < targetRect->bottom; ++y, s += from.step, t += to.step)
     CopyRowBytes(t, s, bytes);
 }

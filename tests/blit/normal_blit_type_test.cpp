@@ -334,6 +334,38 @@ TEST_P(NormalBlit, OpaqueSixteenBitRowsOfEveryWidthCopyExactlyTheirBytes) {
   }
 }
 
+// Bands of whole rows between frames of one width lie end to end in memory
+// and go in one move; a band one pixel narrower, or into a wider frame, goes
+// row by row. Rows above and below the band stay as they were.
+TEST_P(NormalBlit, OpaqueSixteenBitBandsOfWholeRowsCopyOnlyTheirRows) {
+  NormalBlitType type(GetParam());
+  std::mt19937 random(11);
+  struct Case {
+    int32_t width, targetWidth, left, right, top, bottom;
+  };
+  const Case cases[] = {{1, 1, 0, 1, 1, 4},      {7, 7, 0, 7, 0, 6},       {800, 800, 0, 800, 1, 5},
+                        {800, 800, 0, 799, 1, 5}, {800, 801, 0, 800, 1, 5}, {64, 64, 0, 64, 5, 6},
+                        {130, 130, 1, 130, 0, 6}};
+  for (const Case& c : cases) {
+    CFrame source, target;
+    source.Create(c.width, 6, 16);
+    target.Create(c.targetWidth, 6, 16);
+    Randomise(source, random);
+    Randomise(target, random);
+    const size_t bytes = static_cast<size_t>(target.GetPitch()) * target.GetHeight() * 2;
+    std::vector<uint8_t> expected(target.GetPixels(), target.GetPixels() + bytes);
+    for (int32_t y = c.top; y < c.bottom; ++y)
+      for (int32_t x = c.left; x < c.right; ++x)
+        for (int32_t k = 0; k < 2; ++k)
+          expected[static_cast<size_t>((target.GetRowOffsets()[y] + x) * 2 + k)] = PixelAt(source, x, y)[k];
+    Rect r{c.left, c.top, c.right, c.bottom};
+    ASSERT_TRUE(target.Blit(source, &r, &r, &type));
+    ASSERT_EQ(std::memcmp(target.GetPixels(), expected.data(), bytes), 0)
+        << c.width << " into " << c.targetWidth << ", columns " << c.left << ".." << c.right << ", rows " << c.top
+        << ".." << c.bottom;
+  }
+}
+
 TEST_P(NormalBlit, MissingTablesAndPairsDrawNothing) {
   NormalBlitType type(GetParam());
   BlendTableA.Free();
