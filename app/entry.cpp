@@ -8,7 +8,7 @@
 #include "app/application/game_base.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
 #include "foundation/messages/engine_messages.h"

@@ -12,8 +12,8 @@
 #include "game/game_classes.h"
 #include "graphics/graphics_classes.h"
 #include "objects/classes/object.h"
-#include "objects/properties/array_properties.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/compound/array_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 // Registers every class of bricks/ and its draw-stream handler.
 // Safe to call more than once.

@@ -29,7 +29,7 @@
 #include "game/collision/polygon2d.h"
 #include "game/game_classes.h"
 #include "objects/classes/object.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 
 class CBrickStyleSheet;
 class CClassInfo;

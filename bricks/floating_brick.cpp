@@ -2,7 +2,7 @@
 
 #include "bricks/brick_catalogs.h"
 #include "game/game_catalogs.h"
-#include "objects/properties/converters.h"
+#include "objects/properties/editing/converters.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 

@@ -1,6 +1,6 @@
 #include "editor/editor_setup.h"
 
-#include "editor/browsers/asset_dependency_browser.h"
+#include "editor/browsers/catalog_browsers/asset_dependency_browser.h"
 #include "editor/browsers/image_browser.h"
 #include "editor/browsers/image_viewers.h"
 #include "editor/clipboard/object_clipboard.h"
@@ -11,8 +11,8 @@
 #include "editor/properties/editor_maker.h"
 #include "editor/properties/property_window.h"
 #include "objects/classes/class_registry.h"
+#include "objects/properties/editing/property_editor_maker.h"
 #include "objects/properties/object_pointer_property.h"
-#include "objects/properties/property_editor_maker.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "game/sprites/sprite_ai.h"
 #include "objects/classes/object.h"
 #include "objects/properties/point_properties.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 // Registers CSpriteAI and CHitterOfBricks, the ball and its plug-ins, the
 // shots, the power-ups, the ship with its guns, the backgrounds, ambient

@@ -20,7 +20,7 @@
 #include "graphics/frame/frame.h"
 #include "platform/platform.h"
 #include "platform/process.h"
-#include "shell/application/resource_loading.h"
+#include "shell/application/start_up/resource_loading.h"
 #include "shell/shell_catalogs.h"
 
 namespace {
@@ -33,12 +33,12 @@ int32_t PrintLoadingMessage(const char* text, bool lineEnd, int32_t) {
 }
 
 // The display test's application (TESSALINE_TEST_PATTERN=1, see
-// tests/app/screen_under_xvfb.sh): an 800 by 600 16-bit screen showing four
+// tests/app/walks/screen_under_xvfb.sh): an 800 by 600 16-bit screen showing four
 // quadrants, red, green, blue and white from the top left, drawn again
 // whenever the window procedure reports the activation (which it also does
 // after Alt+Enter re-creates the screen) or the mouse has moved. A black
 // 17 x 17 square is centred on the mouse position, so that a test can see
-// where the game places the pointer (tests/app/pointer_under_xvfb.sh).
+// where the game places the pointer (tests/app/walks/pointer_under_xvfb.sh).
 class CTestPatternApplication : public CGameBase {
  public:
   CTestPatternApplication() : CGameBase(kGameMinimumStep, kGameStep, kGameLargestElapsed, nullptr, nullptr) {

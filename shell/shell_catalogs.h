@@ -8,7 +8,7 @@
 #include "foundation/text/string.h"
 #include "objects/catalogs/catalog.h"
 #include "objects/classes/object.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 #include "shell/commercials/commercial.h"
 
 // The record of the game module: the item class of "Module Info".

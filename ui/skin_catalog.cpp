@@ -5,7 +5,7 @@
 #include "ui/themes/skin_data.h"
 #include "ui/themes/skin_preview.h"
 #include "ui/themes/skin_theme.h"
-#include "ui/window/classic_theme.h"
+#include "ui/window/appearance/classic_theme.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CSkinTheme, CObject, 0.0f)
 void CSkinTheme::DeclareProperties(CClassInfo&) {}

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/sound/music_player.h"
+#include "app/sound/streaming/music_player.h"
 #include "foundation/files/file_enumeration.h"
 #include "foundation/files/file_spec.h"
 #include "foundation/system/profiler.h"

@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
 #include "foundation/files/folder_tree.h"
 #include "objects/catalogs/virtual_array_list.h"
 

@@ -1,7 +1,7 @@
 #include "app/sound/sound_options.h"
 
-#include "app/sound/music_player.h"
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
+#include "app/sound/streaming/music_player.h"
 #include "foundation/system/settings.h"
 
 void ReadSoundOptions() {

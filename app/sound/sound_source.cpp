@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/sound/ogg_source.h"
-#include "app/sound/wave_source.h"
+#include "app/sound/decoders/ogg_source.h"
+#include "app/sound/decoders/wave_source.h"
 
 // ---- Scratch pools -------------------------------------------------------------
 

@@ -8,7 +8,7 @@
 #include "foundation/system/random.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
-#include "objects/properties/converters.h"
+#include "objects/properties/editing/converters.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 

@@ -38,7 +38,7 @@
 #include <cstdint>
 
 #include "objects/classes/object.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "objects/properties/object_pointer_property.h"
 
 struct BrickEditorDrawContext;

@@ -5,7 +5,7 @@
 
 #include "bricks/actions/action.h"
 #include "objects/classes/class_info.h"
-#include "objects/properties/converters.h"
+#include "objects/properties/editing/converters.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame_interface.h"
 #include "graphics/frame/rect.h"
-#include "objects/properties/embedded_object_property.h"
+#include "objects/properties/compound/embedded_object_property.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/point_properties.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 #include "game/collision/polygon2d.h"
 #include "game/game_classes.h"
 #include "objects/classes/object.h"
-#include "objects/properties/array_properties.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/compound/array_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 class CBrickInfo;
 class CFrame;

@@ -31,7 +31,7 @@
 
 #include "bricks/base/brick_base.h"
 #include "bricks/base/brick_style_sheet.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "objects/properties/object_pointer_property.h"
 
 class CBrickSplitNChild : public CObject {

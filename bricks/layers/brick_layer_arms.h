@@ -31,7 +31,7 @@
 #include <cstdint>
 
 #include "bricks/layers/brick_layer.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "objects/properties/object_pointer_property.h"
 
 class CSequenceOfCoordinates;

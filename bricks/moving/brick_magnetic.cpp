@@ -11,7 +11,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "graphics/frame/frame_interface.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
-#include "objects/properties/embedded_object_property.h"
+#include "objects/properties/compound/embedded_object_property.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 

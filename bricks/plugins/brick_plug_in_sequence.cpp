@@ -6,7 +6,7 @@
 #include "foundation/lists/virtual_array.h"
 #include "game/playfield/playfield.h"
 #include "objects/classes/class_info.h"
-#include "objects/properties/embedded_object_property.h"
+#include "objects/properties/compound/embedded_object_property.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 

@@ -25,7 +25,7 @@
 #include <cstdint>
 
 #include "bricks/plugins/brick_plug_in.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "objects/properties/object_pointer_property.h"
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "game/playfield/playfield.h"
 #include "objects/classes/class_info.h"
-#include "objects/properties/embedded_object_property.h"
+#include "objects/properties/compound/embedded_object_property.h"
 #include "objects/properties/numeric_properties.h"
 
 namespace {

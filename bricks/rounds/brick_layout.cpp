@@ -35,9 +35,9 @@
 #include "graphics/images/jpeg_io.h"
 #include "objects/classes/class_info.h"
 #include "objects/object_files/save_hooks.h"
-#include "objects/properties/blob_property.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
+#include "objects/properties/texts/blob_property.h"
 
 namespace {
 

@@ -45,10 +45,10 @@
 #include "game/backgrounds/background_definition.h"
 #include "graphics/frame/rect.h"
 #include "objects/classes/object.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "objects/properties/object_pointer_property.h"
 #include "objects/properties/point_properties.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 class CBrickBase;
 class CFrame;

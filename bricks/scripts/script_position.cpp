@@ -5,7 +5,7 @@
 #include "game/sprites/sprite.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
-#include "objects/properties/embedded_object_property.h"
+#include "objects/properties/compound/embedded_object_property.h"
 #include "objects/properties/point_properties.h"
 
 // ---- CScriptPosition ----

@@ -2,7 +2,7 @@
 
 #include "bricks/base/brick_base.h"
 #include "objects/classes/class_info.h"
-#include "objects/properties/property_editor_maker.h"
+#include "objects/properties/editing/property_editor_maker.h"
 
 IMPLEMENT_CLASS_INFO(CScriptReferenceToTarget, CObject, 1.0f)
 void CScriptReferenceToTarget::DeclareProperties(CClassInfo& info) {

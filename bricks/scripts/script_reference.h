@@ -17,7 +17,7 @@
 
 #include "foundation/text/string.h"
 #include "objects/classes/object.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 class CBrickBase;
 

@@ -23,7 +23,7 @@
 #include "graphics/overlays/string_pair_array.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include <cstdint>
 
 #include "bricks/base/brick_basic_destructible.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 
 class CStaticTableArray;
 

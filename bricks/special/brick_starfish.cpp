@@ -4,7 +4,7 @@
 #include "bricks/base/brick_base.h"
 #include "foundation/text/localization.h"
 #include "game/ball/ball_ai.h"
-#include "game/ball_plugins/starfish_ball.h"
+#include "game/ball_plugins/extras/starfish_ball.h"
 #include "game/game_sound.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"

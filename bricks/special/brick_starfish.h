@@ -2,7 +2,7 @@
 // starfish that sits on a brick (CBrickPlugInStarFish) and the goal a ball
 // must carry it to (CBrickStarfishGoal with its style sheet). The ball's
 // side, the starfish a ball carries and the hand-out, lives with the ball
-// plug-ins (game/ball_plugins/starfish_ball.h).
+// plug-ins (game/ball_plugins/extras/starfish_ball.h).
 //
 // Model
 // - CBrickPlugInStarFish (version 1.0, category "Underwater") saves

@@ -14,7 +14,7 @@
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/properties/item_reference_property.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "foundation/system/clipboard.h"
 #include "objects/classes/class_info.h"
 #include "objects/object_files/object_file.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "objects/classes/object.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "objects/properties/object_pointer_property.h"
 
 class CBrickBase;

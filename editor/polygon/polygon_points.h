@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "objects/classes/object.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 
 class CPolygonPoints : public CObject {
   DECLARE_CLASS_INFO(CPolygonPoints)

@@ -1,6 +1,6 @@
 #include "editor/properties/editor_maker.h"
 
-#include "editor/level_editor/brick_name_picker.h"
+#include "editor/level_editor/side_windows/brick_name_picker.h"
 #include "editor/properties/compound_rows/array_editors.h"
 #include "editor/properties/compound_rows/item_reference_editor.h"
 #include "editor/properties/compound_rows/object_pointer_editor.h"
@@ -10,11 +10,11 @@
 #include "editor/properties/value_rows/point_editors.h"
 #include "editor/properties/value_rows/text_editors.h"
 #include "graphics/colour/color_property.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/object_pointer_property.h"
 #include "objects/properties/point_properties.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 namespace {
 

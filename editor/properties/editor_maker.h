@@ -5,7 +5,7 @@
 // Threads: main thread only.
 #pragma once
 
-#include "objects/properties/property_editor_maker.h"
+#include "objects/properties/editing/property_editor_maker.h"
 
 // The one maker, built on first use.
 CPropertyEditorMaker& GetEditorLayerMaker();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/input/modifier_keys.h"
-#include "editor/browsers/asset_dependency_browser.h"
+#include "editor/browsers/catalog_browsers/asset_dependency_browser.h"
 #include "editor/properties/property_editor.h"
 #include "graphics/colour/color.h"
 #include "graphics/colour/palette.h"

@@ -1,6 +1,6 @@
 #include "game/backgrounds/music_mixer_data.h"
 
-#include "app/sound/music_player.h"
+#include "app/sound/streaming/music_player.h"
 #include "objects/classes/class_info.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"

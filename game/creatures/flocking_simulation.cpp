@@ -12,8 +12,8 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence.h"
 #include "objects/classes/class_info.h"
-#include "objects/properties/converters.h"
-#include "objects/properties/embedded_object_property.h"
+#include "objects/properties/compound/embedded_object_property.h"
+#include "objects/properties/editing/converters.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 

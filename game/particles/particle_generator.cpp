@@ -4,7 +4,7 @@
 
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_info.h"
-#include "objects/properties/converters.h"
+#include "objects/properties/editing/converters.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 

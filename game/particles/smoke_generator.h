@@ -42,7 +42,7 @@
 #include "foundation/math/vector2.h"
 #include "game/creatures/sprite_ai_background.h"
 #include "objects/classes/object.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "objects/properties/object_pointer_property.h"
 #include "objects/properties/point_properties.h"
 

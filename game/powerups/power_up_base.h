@@ -47,7 +47,7 @@
 #include "game/playfield/playfield_services.h"
 #include "game/sprites/sprite_ai.h"
 #include "objects/properties/item_reference_property.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 class CBallAI;
 class CFrameInterface;

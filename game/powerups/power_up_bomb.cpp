@@ -1,6 +1,6 @@
 #include "game/powerups/power_up_bomb.h"
 
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
 #include "app/sound/sound_list.h"
 #include "game/game_catalogs.h"
 #include "game/game_sound.h"

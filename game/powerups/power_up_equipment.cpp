@@ -6,7 +6,7 @@
 #include "bricks/brick_catalogs.h"
 #include "game/ball/ball_ai.h"
 #include "game/ball/ball_plug_in.h"
-#include "game/ball_plugins/bomb_ball.h"
+#include "game/ball_plugins/extras/bomb_ball.h"
 #include "game/game_catalogs.h"
 #include "game/playfield/playfield.h"
 #include "game/powerups/power_ups.h"

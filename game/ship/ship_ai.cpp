@@ -6,7 +6,7 @@
 #include "app/input/joystick.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
 #include "app/sound/sound_list.h"
 #include "foundation/math/fast_math.h"
 #include "foundation/system/random.h"

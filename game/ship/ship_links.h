@@ -11,7 +11,7 @@
 //   item that does not implement the link draws nothing and recharges
 //   nothing.
 // - Starfish are handed out by the starfish ball plug-in
-//   (game/ball_plugins/starfish_ball.h), installed as the giver when the
+//   (game/ball_plugins/extras/starfish_ball.h), installed as the giver when the
 //   plug-in classes register (SetStarfishGiver). Without a giver, pending
 //   starfish stay pending.
 //

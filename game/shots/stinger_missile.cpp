@@ -13,7 +13,7 @@
 #include "game/sprites/sprite_list.h"
 #include "graphics/sequences/sequence.h"
 #include "objects/classes/pointer_to_be_nulled.h"
-#include "objects/properties/converters.h"
+#include "objects/properties/editing/converters.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "objects/object_files/object_file.h"
+#include "objects/properties/editing/property_editor_maker.h"
 #include "objects/properties/property_setter.h"
-#include "objects/properties/property_editor_maker.h"
 
 CColorProperty::CColorProperty(const char* path, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode,
                                uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha, Setter setter)

@@ -17,7 +17,7 @@
 // - The default colour is built from its four components without the
 //   true-colour mark.
 // - The property-window row (number boxes and a swatch) is made by the
-//   editor layer's maker (objects/properties/property_editor_maker.h).
+//   editor layer's maker (objects/properties/editing/property_editor_maker.h).
 //
 // Threads: main thread only.
 #pragma once

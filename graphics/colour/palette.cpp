@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "graphics/colour/colour_quantizer.h"
-#include "graphics/colour/hsl.h"
+#include "graphics/colour/conversion/colour_quantizer.h"
+#include "graphics/colour/conversion/hsl.h"
 #include "graphics/colour/pixel_packing.h"
 
 Palette GamePalette;

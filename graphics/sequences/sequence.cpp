@@ -14,7 +14,7 @@
 #include "graphics/frame/frame.h"
 #include "objects/classes/class_info.h"
 #include "objects/object_files/object_file.h"
-#include "objects/properties/dynamic_properties.h"
+#include "objects/properties/compound/dynamic_properties.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/property_setter.h"

@@ -23,8 +23,8 @@
 #include "graphics/images/frame_image_io.h"
 #include "graphics/sequences/sequence.h"
 #include "objects/object_files/object_file.h"
-#include "objects/properties/dynamic_properties.h"
 #include "objects/object_files/save_hooks.h"
+#include "objects/properties/compound/dynamic_properties.h"
 
 namespace {
 

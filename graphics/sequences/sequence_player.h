@@ -24,7 +24,7 @@
 #include "graphics/frame/rect.h"
 #include "graphics/previews/asset_preview.h"
 #include "objects/classes/object.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "objects/properties/point_properties.h"
 
 class CFrame;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "foundation/text/localization.h"
 #include "foundation/system/system.h"
+#include "foundation/text/localization.h"
 #include "foundation/text/text.h"
-#include "objects/properties/dynamic_properties.h"
 #include "objects/classes/object.h"
 #include "objects/classes/pointer_to_be_nulled.h"
+#include "objects/properties/compound/dynamic_properties.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "foundation/messages/message_stream.h"
 #include "foundation/text/text.h"
-#include "objects/properties/dynamic_properties.h"
 #include "objects/object_files/object_file.h"
+#include "objects/properties/compound/dynamic_properties.h"
 
 // ---------------------------------------------------------------------------
 // Class records of the root and of the placeholder

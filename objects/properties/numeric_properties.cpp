@@ -8,7 +8,7 @@
 #include "foundation/system/system.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
-#include "objects/properties/property_editor_maker.h"
+#include "objects/properties/editing/property_editor_maker.h"
 
 namespace {
 

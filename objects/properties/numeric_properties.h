@@ -42,7 +42,7 @@
 #include <memory>
 
 #include "foundation/lists/name_value_list.h"
-#include "objects/properties/converters.h"
+#include "objects/properties/editing/converters.h"
 #include "objects/properties/property.h"
 #include "objects/properties/property_setter.h"
 

@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <new>
 
+#include "foundation/lists/virtual_array.h"
 #include "foundation/messages/message_stream.h"
 #include "foundation/system/system.h"
-#include "foundation/lists/virtual_array.h"
 #include "objects/classes/class_registry.h"
 #include "objects/object_files/object_file.h"
-#include "objects/properties/property_editor_maker.h"
+#include "objects/properties/editing/property_editor_maker.h"
 
 namespace {
 

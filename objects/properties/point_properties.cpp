@@ -4,7 +4,7 @@
 
 #include "foundation/messages/message_stream.h"
 #include "objects/object_files/object_file.h"
-#include "objects/properties/property_editor_maker.h"
+#include "objects/properties/editing/property_editor_maker.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <new>
 
 #include "foundation/memory/small_block.h"
-#include "objects/properties/dynamic_properties.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
+#include "objects/properties/compound/dynamic_properties.h"
 
 CProperty::CProperty(const char* path, const char* units, int32_t fieldOffset, int32_t fieldSize,
                      int32_t editorMode)

@@ -12,7 +12,7 @@
 #include "graphics/proxies/proxy_frame.h"
 #include "shell/application/application_shell.h"
 #include "shell/application/game_application.h"
-#include "shell/application/typed_codes.h"
+#include "shell/application/start_up/typed_codes.h"
 #include "shell/demo_recorder.h"
 #include "shell/scoreboard/advertisement_channel.h"
 #include "shell/scoreboard/scoreboard_drawing.h"

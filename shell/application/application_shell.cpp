@@ -11,7 +11,7 @@
 #include "platform/time.h"
 #include "shell/application/game_application.h"
 #include "shell/application/level_editor_link.h"
-#include "shell/application/typed_codes.h"
+#include "shell/application/start_up/typed_codes.h"
 #include "shell/menu/main_menu_options.h"
 #include "shell/music/music_mixer.h"
 

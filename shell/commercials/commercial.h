@@ -37,9 +37,9 @@
 #include "foundation/text/string.h"
 #include "objects/catalogs/catalog.h"
 #include "objects/classes/object.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "objects/properties/object_pointer_property.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 class CFolderFileList;
 class CFrameInterface;

@@ -10,7 +10,7 @@
 #include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/window/window_fade.h"
+#include "ui/window/appearance/window_fade.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "foundation/text/localization.h"
 #include "objects/classes/class_registry.h"
-#include "objects/properties/embedded_object_property.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/compound/embedded_object_property.h"
+#include "objects/properties/texts/text_properties.h"
 
 const char* const kDefaultModuleDownloadUrl = "https://www.caskwel.invalid/downloads/module.zip";
 

@@ -19,7 +19,7 @@
 #pragma once
 
 #include "objects/classes/object.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "shell/shell_catalogs.h"
 
 // One downloadable module version.

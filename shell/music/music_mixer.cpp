@@ -1,10 +1,10 @@
 #include "shell/music/music_mixer.h"
 
-#include "app/sound/music_player.h"
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
+#include "app/sound/streaming/music_player.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
-#include "objects/properties/embedded_object_property.h"
+#include "objects/properties/compound/embedded_object_property.h"
 #include "objects/properties/numeric_properties.h"
 
 namespace {

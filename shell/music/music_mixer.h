@@ -37,7 +37,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/sound/music_stream.h"
+#include "app/sound/streaming/music_stream.h"
 #include "game/backgrounds/music_mixer_data.h"
 #include "objects/classes/object.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/sound/music_player.h"
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
+#include "app/sound/streaming/music_player.h"
 #include "foundation/system/settings.h"
 #include "foundation/text/localization.h"
 #include "ui/controls/button.h"

@@ -27,7 +27,7 @@
 #include "objects/classes/object.h"
 #include "objects/properties/object_pointer_property.h"
 #include "objects/properties/point_properties.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 class CScoreBoardLayout : public CObject {
   DECLARE_CLASS_INFO(CScoreBoardLayout)

@@ -12,10 +12,10 @@
 #include "game/glimmerbox_display.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_registry.h"
-#include "objects/properties/embedded_object_property.h"
+#include "objects/properties/compound/embedded_object_property.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 namespace {
 

@@ -42,7 +42,7 @@
 #include "foundation/text/string.h"
 #include "game/playfield/game_shell.h"
 #include "objects/classes/object.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "objects/properties/object_pointer_property.h"
 
 // ---- Game record ----

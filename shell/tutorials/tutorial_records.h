@@ -28,8 +28,8 @@
 #include <cstdint>
 
 #include "objects/classes/object.h"
-#include "objects/properties/array_properties.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/compound/array_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 class CObjectPointerProperty;
 

@@ -1,7 +1,8 @@
 # Shared by the tests that run the game on a virtual X display (sourced, not
-# run, from tests/app, tests/editor or bench). Two halves; the walks that read and
-# drive the game's screen find their functions in a third part, beside this
-# file: screen_walk.sh (its own header lists them).
+# run, from tests/app/walks, tests/app/start_up, tests/editor or bench). Two
+# halves; the walks that read and drive the game's screen find their
+# functions in a third part, beside this file: screen_walk.sh (its own header
+# lists them).
 #
 # Outside the display (the test script itself):
 #   vd_setup TOOL...        fails unless every tool is installed; makes the
@@ -62,7 +63,7 @@ vd_setup() {
   trap 'rm -rf "$vd_work"' EXIT
   chmod 700 "$vd_work"
   vd_lib_dir=$(cd "$(dirname "$0")" && pwd)
-  for vd_dir in ../app ../tests/app; do
+  for vd_dir in .. ../app ../tests/app; do
     [ -f "$vd_lib_dir/virtual_display.sh" ] || vd_lib_dir=$(cd "$(dirname "$0")/$vd_dir" 2> /dev/null && pwd || true)
   done
   VD_LIB=$vd_lib_dir/virtual_display.sh

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
 #include "app/sound/sound_list.h"
 #include "foundation/files/disk.h"
 #include "foundation/messages/message_stream.h"

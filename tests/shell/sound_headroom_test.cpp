@@ -15,10 +15,10 @@
 #include <sstream>
 #include <vector>
 
-#include "app/sound/music_player.h"
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
 #include "app/sound/sound_list.h"
 #include "app/sound/sound_options.h"
+#include "app/sound/streaming/music_player.h"
 #include "foundation/system/settings.h"
 #include "platform/audio.h"
 #include "tests/shell/standard_game.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "graphics/blit_types/blit_type_list.h"
-#include "graphics/colour/hsl.h"
+#include "graphics/colour/conversion/hsl.h"
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/frame.h"
 #include "graphics/frame/frame_interface.h"

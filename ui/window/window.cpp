@@ -14,7 +14,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "ui/skin_catalog.h"
-#include "ui/window/classic_theme.h"
+#include "ui/window/appearance/classic_theme.h"
 #include "ui/window/window_globals.h"
 
 namespace {

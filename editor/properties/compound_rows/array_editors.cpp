@@ -3,7 +3,7 @@
 #include "editor/properties/property_window.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/object.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text_controls/static_text.h"
 

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/application/window_toolkit.h"
-#include "blit/blit_types.h"
 #include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
-#include "app/sound/music_player.h"
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
+#include "app/sound/streaming/music_player.h"
+#include "blit/blit_types.h"
 #include "foundation/archives/archive_tree.h"
 #include "foundation/messages/engine_messages.h"
 #include "foundation/system/settings.h"

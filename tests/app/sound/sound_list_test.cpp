@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/sound/music_player.h"
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
 #include "app/sound/sound_list.h"
 #include "app/sound/sound_options.h"
+#include "app/sound/streaming/music_player.h"
 #include "foundation/archives/archive_tree.h"
 #include "foundation/files/disk.h"
 #include "foundation/system/settings.h"

@@ -12,7 +12,7 @@
 
 #include "foundation/system/random.h"
 #include "objects/classes/class_info.h"
-#include "objects/properties/converters.h"
+#include "objects/properties/editing/converters.h"
 #include "objects/properties/numeric_properties.h"
 
 // An action that writes its tag into a journal and may run another action

@@ -16,7 +16,7 @@
 #include "graphics/sequences/sequence.h"
 #include "graphics/standalone_frame.h"
 #include "objects/object_files/object_file.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
 namespace bricktest {

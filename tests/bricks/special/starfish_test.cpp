@@ -9,7 +9,7 @@
 #include "bricks/special/brick_starfish.h"
 #include "foundation/messages/message.h"
 #include "game/ball/ball_ai.h"
-#include "game/ball_plugins/starfish_ball.h"
+#include "game/ball_plugins/extras/starfish_ball.h"
 #include "game/ship/ship_ai.h"
 #include "graphics/standalone_frame.h"
 #include "tests/bricks/base/brick_fixtures.h"

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/browsers/asset_dependency_browser.h"
+#include "editor/browsers/catalog_browsers/asset_dependency_browser.h"
+#include "editor/browsers/catalog_browsers/list_browser.h"
 #include "editor/browsers/image_browser.h"
-#include "editor/browsers/list_browser.h"
 #include "editor/browsers/object_browser.h"
 #include "tests/editor/browsers/catalog_fixture.h"
 #include "ui/controls/list_boxes/list_box.h"

@@ -3,7 +3,7 @@
 #include "objects/catalogs/virtual_array_registry.h"
 #include "objects/classes/class_registry.h"
 #include "objects/object_files/new_asset_file_info.h"
-#include "objects/properties/embedded_object_property.h"
+#include "objects/properties/compound/embedded_object_property.h"
 #include "objects/properties/item_reference_property.h"
 #include "ui/window/window.h"
 

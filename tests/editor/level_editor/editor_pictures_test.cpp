@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/level_editor/brick_tool_palette.h"
-#include "editor/level_editor/round_list_window.h"
+#include "editor/level_editor/side_windows/round_list_window.h"
 #include "tests/editor/support/golden_picture.h"
 #include "tests/editor/support/level_editor_fixture.h"
 #include "ui/menu.h"

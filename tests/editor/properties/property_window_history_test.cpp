@@ -15,7 +15,7 @@
 #include "editor/properties/value_rows/text_editors.h"
 #include "objects/classes/class_info.h"
 #include "objects/object_files/save_hooks.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "objects/properties/numeric_properties.h"
 #include "tests/editor/support/editor_fixture.h"
 #include "ui/controls/button.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "objects/classes/class_registry.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "objects/properties/numeric_properties.h"
 #include "tests/editor/support/editor_fixture.h"
 #include "tests/editor/support/golden_picture.h"

@@ -15,7 +15,7 @@
 #include "graphics/fonts/font.h"
 #include "objects/classes/class_registry.h"
 #include "objects/object_files/save_hooks.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "platform/fs.h"
 #include "tests/editor/support/editor_fixture.h"
 #include "tests/support/temp_dir.h"

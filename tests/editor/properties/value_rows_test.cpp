@@ -15,7 +15,7 @@
 #include "foundation/text/localization.h"
 #include "graphics/colour/color.h"
 #include "graphics/colour/color_property.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 #include "platform/clipboard.h"
 #include "tests/editor/support/editor_fixture.h"
 #include "ui/controls/button.h"

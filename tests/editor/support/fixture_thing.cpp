@@ -9,11 +9,11 @@
 #include "graphics/colour/color_property.h"
 #include "graphics/graphics_classes.h"
 #include "objects/classes/class_registry.h"
-#include "objects/properties/converters.h"
-#include "objects/properties/embedded_object_property.h"
+#include "objects/properties/compound/embedded_object_property.h"
+#include "objects/properties/editing/converters.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 #include "shell/shell_catalogs.h"
 
 IMPLEMENT_CLASS_INFO(CEditTestPart, CObject, 1.0f)

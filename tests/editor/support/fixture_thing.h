@@ -14,7 +14,7 @@
 #include "foundation/text/string.h"
 #include "graphics/colour/color.h"
 #include "objects/classes/object.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "objects/properties/object_pointer_property.h"
 #include "objects/properties/point_properties.h"
 

@@ -7,13 +7,13 @@
 #include "foundation/files/file_stream.h"
 #include "objects/classes/class_registry.h"
 #include "objects/object_files/object_file.h"
-#include "objects/properties/blob_property.h"
-#include "objects/properties/dynamic_properties.h"
-#include "objects/properties/embedded_object_property.h"
+#include "objects/properties/compound/dynamic_properties.h"
+#include "objects/properties/compound/embedded_object_property.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/point_properties.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/blob_property.h"
+#include "objects/properties/texts/text_properties.h"
 #include "tests/support/name_list.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "objects/classes/object.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "objects/properties/object_pointer_property.h"
 #include "objects/properties/point_properties.h"
 #include "tests/objects/support/container_classes.h"

@@ -15,7 +15,7 @@
 #include "game/ball/ball_links.h"
 #include "game/ball/ball_plug_in.h"
 #include "game/particles/particle_generator.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "tests/bricks/base/stand_in_brick.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 

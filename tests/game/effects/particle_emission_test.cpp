@@ -11,7 +11,7 @@
 #include "foundation/messages/message_stream.h"
 #include "game/effects/effect_sprite_ai.h"
 #include "game/particles/particle_generator.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 
 namespace playfieldtest {

@@ -14,7 +14,7 @@
 #include "game/sprites/sprite_list.h"
 #include "graphics/sequences/sequence.h"
 #include "objects/classes/class_info.h"
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "tests/game/sprites/sprite_fixtures.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
 #include "app/sound/sound_list.h"
 #include "foundation/files/disk.h"
 #include "game/ball/ball_ai.h"

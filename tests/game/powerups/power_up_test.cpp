@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "bricks/simple/brick_normal.h"
 #include "bricks/rounds/game_content.h"
-#include "game/ball_plugins/bomb_ball.h"
+#include "bricks/simple/brick_normal.h"
+#include "game/ball_plugins/extras/bomb_ball.h"
 #include "game/game_catalogs.h"
 #include "game/powerups/power_up_bomb.h"
 #include "game/powerups/power_up_equipment.h"

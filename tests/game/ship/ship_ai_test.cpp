@@ -14,7 +14,7 @@
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
 #include "app/sound/sound_list.h"
 #include "foundation/files/disk.h"
 #include "foundation/system/settings.h"

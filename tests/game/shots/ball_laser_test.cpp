@@ -9,7 +9,7 @@
 
 #include "foundation/math/fast_math.h"
 #include "game/ball/ball_ai.h"
-#include "game/ball_plugins/ball_laser.h"
+#include "game/ball_plugins/elements/ball_laser.h"
 #include "game/shots/shot_ball_laser.h"
 #include "tests/bricks/base/stand_in_brick.h"
 #include "tests/game/playfield/playfield_fixtures.h"

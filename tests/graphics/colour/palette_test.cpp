@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "graphics/colour/color.h"
-#include "graphics/colour/hsl.h"
+#include "graphics/colour/conversion/hsl.h"
 #include "graphics/colour/palette.h"
 #include "graphics/colour/palette_holder.h"
 #include "graphics/colour/pixel_packing.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "objects/properties/dynamic_properties.h"
+#include "objects/properties/compound/dynamic_properties.h"
 #include "tests/objects/support/test_classes.h"
 
 namespace {

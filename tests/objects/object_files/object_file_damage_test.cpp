@@ -13,20 +13,20 @@
 
 #include "foundation/files/file_stream.h"
 #include "foundation/lists/virtual_array.h"
-#include "objects/properties/array_properties.h"
-#include "objects/properties/blob_property.h"
-#include "objects/properties/dynamic_properties.h"
-#include "objects/properties/embedded_object_property.h"
+#include "objects/object_files/object_file.h"
+#include "objects/properties/compound/array_properties.h"
+#include "objects/properties/compound/dynamic_properties.h"
+#include "objects/properties/compound/embedded_object_property.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
-#include "objects/object_files/object_file.h"
 #include "objects/properties/object_pointer_property.h"
 #include "objects/properties/point_properties.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/blob_property.h"
+#include "objects/properties/texts/text_properties.h"
 #include "tests/objects/support/container_classes.h"
 #include "tests/support/fatal_capture.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/name_list.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

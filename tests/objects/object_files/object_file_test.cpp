@@ -9,18 +9,18 @@
 
 #include "foundation/files/disk.h"
 #include "foundation/files/file_stream.h"
-#include "foundation/system/system.h"
 #include "foundation/lists/virtual_array.h"
-#include "objects/properties/numeric_properties.h"
+#include "foundation/system/system.h"
 #include "objects/object_files/object_file.h"
 #include "objects/object_files/save_hooks.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/numeric_properties.h"
+#include "objects/properties/texts/text_properties.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
 #include "platform/null/null_backend.h"
 #include "platform/process.h"
-#include "tests/support/temp_dir.h"
 #include "tests/objects/support/test_classes.h"
+#include "tests/support/temp_dir.h"
 
 // ---------------------------------------------------------------------------
 // Classes of these tests

@@ -1,7 +1,7 @@
 #include "tests/objects/support/container_classes.h"
 
 #include "objects/properties/numeric_properties.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/text_properties.h"
 
 IMPLEMENT_CLASS_INFO(CTestShape, CObject, 1.0f)
 void CTestShape::DeclareProperties(CClassInfo& info) {

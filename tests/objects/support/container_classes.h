@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "objects/properties/array_properties.h"
+#include "objects/properties/compound/array_properties.h"
 #include "objects/properties/object_pointer_property.h"
 #include "tests/objects/support/test_classes.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "foundation/messages/message_stream.h"
-#include "objects/properties/blob_property.h"
 #include "objects/classes/class_info.h"
-#include "objects/properties/numeric_properties.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
+#include "objects/properties/numeric_properties.h"
 #include "objects/properties/point_properties.h"
-#include "objects/properties/text_properties.h"
+#include "objects/properties/texts/blob_property.h"
+#include "objects/properties/texts/text_properties.h"
 
 class CNumberSample : public CObject {
   DECLARE_CLASS_INFO(CNumberSample)

@@ -11,7 +11,7 @@
 #include "app/application/game_base.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
-#include "app/sound/music_player.h"
+#include "app/sound/streaming/music_player.h"
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_content.h"
 #include "foundation/messages/engine_messages.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/sound/music_player.h"
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
+#include "app/sound/streaming/music_player.h"
 #include "foundation/files/disk.h"
 #include "platform/audio.h"
 #include "platform/null/null_backend.h"

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "app/sound/music_player.h"
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
+#include "app/sound/streaming/music_player.h"
 #include "foundation/system/settings.h"
 #include "tests/shell/menu/menu_fixture.h"
 #include "ui/controls/button.h"

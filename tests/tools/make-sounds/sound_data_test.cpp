@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/sound/music_player.h"
-#include "app/sound/music_stream.h"
-#include "app/sound/sound_device.h"
+#include "app/sound/mixing/sound_device.h"
 #include "app/sound/sound_list.h"
 #include "app/sound/sound_source.h"
+#include "app/sound/streaming/music_player.h"
+#include "app/sound/streaming/music_stream.h"
 #include "foundation/archives/archive_tree.h"
 #include "foundation/files/disk.h"
 #include "platform/fs.h"

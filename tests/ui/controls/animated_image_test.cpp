@@ -10,7 +10,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/sequences/sequence.h"
 #include "tests/ui/controls/control_fixture.h"
-#include "ui/window/classic_theme.h"
+#include "ui/window/appearance/classic_theme.h"
 
 namespace {
 

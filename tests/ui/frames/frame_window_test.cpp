@@ -28,7 +28,7 @@
 #include "ui/root_window/screen_window.h"
 #include "ui/skin_catalog.h"
 #include "ui/themes/painters.h"
-#include "ui/window/classic_theme.h"
+#include "ui/window/appearance/classic_theme.h"
 
 namespace {
 

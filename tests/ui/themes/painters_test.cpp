@@ -13,7 +13,7 @@
 #include "tests/ui/controls/control_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text_controls/static_text.h"
-#include "ui/window/classic_theme.h"
+#include "ui/window/appearance/classic_theme.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "tests/support/fatal_capture.h"
 #include "tests/ui/toolkit_engine.h"
 #include "ui/skin_catalog.h"
+#include "ui/window/appearance/window_fade.h"
 #include "ui/window/window.h"
-#include "ui/window/window_fade.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "graphics/proxies/proxy_frame.h"
 #include "tests/graphics/support/call_log_frame.h"
-#include "ui/window/classic_theme.h"
+#include "ui/window/appearance/classic_theme.h"
 
 namespace {
 

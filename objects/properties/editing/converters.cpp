@@ -1,0 +1,50 @@
+#include "objects/properties/editing/converters.h"
+
+#include <cmath>
+
+float CSquareUnitConverter::ToDisplay(float stored) const { return stored * stored; }
+
+float CSquareUnitConverter::FromDisplay(float shown) const { return std::sqrt(shown); }
+
+namespace {
+
+// Plain statics: converters have no state worth destroying early, and the
+// numeric kinds of class records may use them until the very end.
+const CIntUnitConverter s_IdentityInt;
+const CFloatUnitConverter s_IdentityFloat;
+const CInt64UnitConverter s_IdentityInt64;
+const CScaleUnitConverter s_Degrees(57.29578f);
+const CScaleUnitConverter s_Percent(100.0f);
+const CScaleUnitConverter s_Thousand(1000.0f);
+const COffsetUnitConverter s_OneBased(1);
+const CReciprocalUnitConverter s_Reciprocal;
+const CSquareUnitConverter s_Square;
+const CReversedUnitConverter s_SquareRoot(s_Square);
+
+CClassConverter* g_FirstClassConverter = nullptr;
+
+}  // namespace
+
+const CIntUnitConverter& IdentityIntConverter() { return s_IdentityInt; }
+const CFloatUnitConverter& IdentityFloatConverter() { return s_IdentityFloat; }
+const CInt64UnitConverter& IdentityInt64Converter() { return s_IdentityInt64; }
+const CFloatUnitConverter& DegreesConverter() { return s_Degrees; }
+const CFloatUnitConverter& PercentConverter() { return s_Percent; }
+const CFloatUnitConverter& ThousandConverter() { return s_Thousand; }
+const CIntUnitConverter& OneBasedConverter() { return s_OneBased; }
+const CFloatUnitConverter& ReciprocalConverter() { return s_Reciprocal; }
+const CFloatUnitConverter& SquareConverter() { return s_Square; }
+const CFloatUnitConverter& SquareRootConverter() { return s_SquareRoot; }
+
+CClassConverter::CClassConverter() : m_Next(g_FirstClassConverter) { g_FirstClassConverter = this; }
+
+CClassConverter* GetFirstClassConverter() { return g_FirstClassConverter; }
+
+CClassConverter::~CClassConverter() {
+  for (CClassConverter** link = &g_FirstClassConverter; *link; link = &(*link)->m_Next) {
+    if (*link == this) {
+      *link = m_Next;
+      break;
+    }
+  }
+}

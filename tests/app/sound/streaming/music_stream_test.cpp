@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/sound/mixing/sound_device.h"
+#include "app/sound/streaming/music_player.h"
+#include "app/sound/streaming/music_stream.h"
+#include "foundation/files/disk.h"
+#include "foundation/files/file.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/files/file_hook.h"
+#include "platform/audio.h"
+#include "platform/null/null_backend.h"
+#include "platform/timer.h"
+#include "tests/app/sound/sound_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+using namespace soundfix;
+
+namespace {
+
+constexpr uint32_t kPeriod = 1024;
+
+// Stereo 16-bit frames whose every value tells the frame: left k % 30000,
+// right -(k % 20000); `shift` moves both away from zero.
+Samples Track(uint32_t frames, int shift = 0) {
+  Samples s(size_t{frames} * 2);
+  for (uint32_t k = 0; k < frames; ++k) {
+    s[2 * k] = static_cast<int16_t>(k % 30000 + shift);
+    s[2 * k + 1] = static_cast<int16_t>(-static_cast<int>(k % 20000) - shift);
+  }
+  return s;
+}
+
+class MusicStream : public testing::Test {
+ protected:
+  void SetUp() override {
+    device = GetSoundDevice();
+    ASSERT_TRUE(device->Init());
+    device->SetStereo(true);
+    device->SetMasterVolume(0);
+    SetBaseFolder(dir.path().c_str());
+  }
+  void TearDown() override {
+    ShutdownMusicPlayer();
+    device->Shutdown();
+    SetBaseFolder(".");
+    platform::ScriptTimerStartFailure(false);
+  }
+
+  std::string Wave(const std::string& name, const Samples& s, uint16_t channels = 2) {
+    dir.WriteFile(name, PcmWave(channels, 44100, 16, Bytes16(s)));
+    return dir / name;
+  }
+
+  // One device period: the timer fires, the device plays, the game updates.
+  std::vector<int16_t> Period(CMusicStream& stream) {
+    platform::FireNullTimers();
+    std::vector<int16_t> out(kPeriod * 2);
+    platform::PullAudio(out.data(), kPeriod);
+    stream.Service();
+    return out;
+  }
+  std::vector<int16_t> Play(CMusicStream& stream, int periods) {
+    std::vector<int16_t> all;
+    for (int i = 0; i < periods; ++i) {
+      std::vector<int16_t> out = Period(stream);
+      all.insert(all.end(), out.begin(), out.end());
+    }
+    return all;
+  }
+
+  testsupport::TempDir dir;
+  CSoundDevice* device = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MusicStream, AShortOneShotPlaysOnceAndStopsAfterItsDrain) {
+  Samples track = Track(5000);
+  CMusicStream stream;
+  ASSERT_TRUE(stream.Start(Wave("short.wav", track).c_str(), 0, false));
+  EXPECT_TRUE(stream.IsPlaying());
+  EXPECT_TRUE(stream.IsTimerRunning());
+  std::vector<int16_t> all;
+  int periods = 0;
+  while (stream.IsPlaying() && periods < 40) {
+    std::vector<int16_t> out = Period(stream);
+    all.insert(all.end(), out.begin(), out.end());
+    ++periods;
+  }
+  EXPECT_FALSE(stream.IsPlaying());
+  // It stops only once the last decoded frame has played, and soon after.
+  EXPECT_GE(periods * kPeriod, 5000u);
+  EXPECT_LE(periods * kPeriod, 5000u + 2 * kPeriod);
+  ASSERT_GE(all.size(), track.size());
+  EXPECT_EQ(std::vector<int16_t>(all.begin(), all.begin() + track.size()), track);
+  EXPECT_EQ(std::vector<int16_t>(all.begin() + track.size(), all.end()), std::vector<int16_t>(all.size() - track.size(), 0));
+  // The service after the stop freed the decoders and the timer.
+  EXPECT_TRUE(stream.GetTrackName().IsEmpty());
+  EXPECT_FALSE(stream.IsTimerRunning());
+  EXPECT_EQ(Play(stream, 3), std::vector<int16_t>(3 * kPeriod * 2, 0));
+}
+
+TEST_F(MusicStream, LoopsAreContiguousAcrossTheSeam) {
+  // Longer than the ring, and shorter than it.
+  for (uint32_t frames : {30000u, 9000u}) {
+    SCOPED_TRACE(frames);
+    Samples track = Track(frames);
+    CMusicStream stream;
+    ASSERT_TRUE(stream.Start(Wave("loop.wav", track).c_str(), 0, true));
+    std::vector<int16_t> all = Play(stream, 100);
+    for (size_t k = 0; k < all.size() / 2; ++k) {
+      size_t t = k % frames;
+      ASSERT_EQ(all[2 * k], track[2 * t]) << "frame " << k;
+      ASSERT_EQ(all[2 * k + 1], track[2 * t + 1]) << "frame " << k;
+    }
+    EXPECT_TRUE(stream.IsPlaying());
+    stream.Stop();
+    EXPECT_FALSE(stream.IsPlaying());
+    EXPECT_TRUE(stream.GetTrackName().IsEmpty());
+  }
+}
+
+TEST_F(MusicStream, AStartOffsetSkipsIntoTheTrack) {
+  Samples track = Track(40000);
+  CMusicStream stream;
+  ASSERT_TRUE(stream.Start(Wave("t.wav", track).c_str(), 1000 * 4, false));
+  std::vector<int16_t> out = Period(stream);
+  EXPECT_EQ(out[0], track[2 * 1000]);
+  EXPECT_EQ(out[2 * 1023 + 1], track[2 * 2023 + 1]);
+}
+
+TEST_F(MusicStream, AQueuedTrackMixesAtItsLevelAndTakesOver) {
+  Samples a = Track(90000);
+  Samples b = Track(90000, 4000);  // every sample 4000 away from a's
+  CMusicStream stream;
+  ASSERT_TRUE(stream.Start(Wave("a.wav", a).c_str(), 0, false));
+  Play(stream, 3);
+  EXPECT_FALSE(stream.QueueNext(Wave("mono.wav", Track(60000), 1).c_str(), 0.25f, false));  // another format
+  EXPECT_FALSE(stream.QueueNext((dir / "missing.wav").c_str(), 0.25f, false));
+  ASSERT_TRUE(stream.QueueNext(Wave("b.wav", b).c_str(), 0.25f, false));
+  std::vector<int16_t> all = Play(stream, 30);
+  // Frames first come from a alone, then mixed: a + (1 - 0.25) (b - a),
+  // with b aligned on a's position.
+  const size_t first = 3 * kPeriod;
+  size_t k = 0;
+  while (k < all.size() / 2 && all[2 * k] == a[2 * (first + k)]) ++k;
+  ASSERT_GT(k, 0u);
+  ASSERT_LT(k, all.size() / 2);
+  for (; k < all.size() / 2; ++k) {
+    size_t t = first + k;
+    ASSERT_EQ(all[2 * k], MixSoundSample(a[2 * t], b[2 * t], 0.25f)) << "frame " << t;
+    ASSERT_EQ(all[2 * k + 1], MixSoundSample(a[2 * t + 1], b[2 * t + 1], 0.25f)) << "frame " << t;
+  }
+  // Switching makes b the track: what is written from then on is b alone.
+  ASSERT_TRUE(stream.SwitchToNext());
+  std::vector<int16_t> later = Play(stream, 40);
+  const size_t at = first + 30 * kPeriod;
+  size_t j = later.size() / 2 - 1;
+  EXPECT_EQ(later[2 * j], b[2 * (at + j)]);
+  EXPECT_EQ(later[2 * j + 1], b[2 * (at + j) + 1]);
+}
+
+TEST_F(MusicStream, VolumeAddsTheMasterAndFallsSilentAtItsFloor) {
+  Samples track(40000 * 2, 10000);
+  CMusicStream stream;
+  ASSERT_TRUE(stream.Start(Wave("t.wav", track).c_str(), 0, true));
+  struct Case {
+    int master, volume;
+    int32_t gain;  // Q16 of the level the ring plays at
+  } cases[] = {{0, 0, 65536},       {0, -2000, 6554}, {-1000, -1000, 6554},
+               {0, -3333, 0},       {0, -3332, 1414}, {-3333, 0, 1412},
+               {-9000, -2000, 0},   {500, 0, 65536}};
+  for (const Case& c : cases) {
+    device->SetMasterVolume(c.master);
+    stream.SetVolume(c.volume);
+    EXPECT_EQ(stream.GetVolume(), c.volume);
+    const int16_t want = static_cast<int16_t>((10000 * c.gain) >> 16);
+    EXPECT_EQ(Period(stream), std::vector<int16_t>(kPeriod * 2, want)) << c.master << " " << c.volume;
+  }
+}
+
+TEST_F(MusicStream, WithoutATimerTheServiceRefills) {
+  platform::ScriptTimerStartFailure(true);
+  Samples track = Track(30000);
+  CMusicStream stream;
+  ASSERT_TRUE(stream.Start(Wave("loop.wav", track).c_str(), 0, true));
+  EXPECT_FALSE(stream.IsTimerRunning());
+  EXPECT_FALSE(stream.IsThreaded());
+  std::vector<int16_t> all = Play(stream, 60);  // fires nothing: no timer runs
+  for (size_t k = 0; k < all.size() / 2; ++k) ASSERT_EQ(all[2 * k], track[2 * (k % 30000)]) << k;
+}
+
+TEST_F(MusicStream, BadTracksAndAClosedOutputStartNothing) {
+  dir.WriteFile("bad.ogg", "not a sound at all");
+  CMusicStream stream;
+  EXPECT_FALSE(stream.Start((dir / "bad.ogg").c_str(), 0, false));
+  EXPECT_FALSE(stream.Start("", 0, false));
+  EXPECT_FALSE(stream.IsPlaying());
+  stream.Service();
+  device->Shutdown();
+  CMusicStream silent;  // no output: no state
+  EXPECT_FALSE(silent.HasState());
+  EXPECT_FALSE(silent.Start(Wave("t.wav", Track(100)).c_str(), 0, false));
+  EXPECT_EQ(silent.GetVolume(), 0);
+  EXPECT_FALSE(silent.SetMixLevel(0.5f));
+}
+
+// ---- The player ------------------------------------------------------------------
+
+TEST_F(MusicStream, ThePlayerGoesThroughTheShuffleAndKeepsARequestedTrackPlaying) {
+  for (const char* name : {"Music/One.wav", "Music/Two.wav", "Music/Three.wav"})
+    dir.WriteFile(name, PcmWave(2, 44100, 16, Bytes16(Track(3000))));
+  CMusicPlayer* player = GetMusicPlayer();
+  ASSERT_EQ(player->GetList().GetCount(), 3u);
+  player->m_volume = 0;
+  player->Service();
+  EXPECT_FALSE(player->GetStream().IsPlaying());  // nothing before a request
+
+  player->RequestTrack(nullptr);
+  std::vector<std::string> played;
+  auto note = [&] {
+    const CString& t = player->GetStream().GetTrackName();
+    if (!t.IsEmpty() && (played.empty() || played.back() != t.GetText())) played.push_back(t.GetText());
+  };
+  for (int i = 0; i < 40; ++i) {
+    player->Service();
+    note();
+    platform::FireNullTimers();
+    std::vector<int16_t> out(kPeriod * 2);
+    platform::PullAudio(out.data(), kPeriod);
+  }
+  // Three short tracks in 40 periods: the shuffle plays each once, then
+  // starts a new round with another track than the last.
+  ASSERT_GE(played.size(), 4u);
+  EXPECT_EQ(std::set<std::string>(played.begin(), played.begin() + 3).size(), 3u);
+  EXPECT_NE(played[3], played[2]);
+
+  // A request for the playing track (other letter case, other extension
+  // spelling) changes nothing; another track restarts the stream.
+  std::string now = player->GetStream().GetTrackName().GetText();
+  std::string base = now.substr(now.rfind('/') + 1);
+  for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  player->RequestTrack(base.c_str());
+  player->Service();
+  EXPECT_EQ(player->GetStream().GetTrackName().GetText(), now);
+  EXPECT_TRUE(player->GetRequestedTrack().IsEmpty());
+}
+
+TEST_F(MusicStream, APlayerRequestFindsTheOtherExtensionAndMutingStops) {
+  dir.WriteFile("Music/Intro.ogg", OggVorbis(Tone(44100, 2, 44100, 220), 2, 44100));
+  dir.WriteFile("Music/Other.wav", PcmWave(2, 44100, 16, Bytes16(Track(44100))));
+  CMusicPlayer* player = GetMusicPlayer();
+  EXPECT_EQ(player->GetList().Find("intro.WAV"), player->GetList().Find("Intro.ogg"));
+  EXPECT_GE(player->GetList().Find("Other.ogg"), 0);
+  EXPECT_EQ(player->GetList().Find("Nothing.wav"), -1);
+  player->m_volume = -500;
+  player->RequestTrack("Intro.wav");
+  player->Service();
+  ASSERT_TRUE(player->GetStream().IsPlaying());
+  EXPECT_NE(std::string(player->GetStream().GetTrackName().GetText()).find("Intro.ogg"), std::string::npos);
+  EXPECT_EQ(player->GetStream().GetVolume(), -500);
+  player->m_volume = -3333;
+  player->Service();
+  EXPECT_FALSE(player->GetStream().IsPlaying());
+  player->m_volume = -1000;
+  player->Service();
+  EXPECT_TRUE(player->GetStream().IsPlaying());
+  ShutdownMusicPlayer();
+  EXPECT_NE(GetMusicPlayer(), nullptr);  // built anew on the next use
+}
+
+TEST_F(MusicStream, AnEmptyMusicFolderSilencesThePlayer) {
+  CMusicPlayer* player = GetMusicPlayer();
+  player->m_volume = 0;
+  player->RequestTrack("Anything.wav");
+  player->Service();
+  EXPECT_FALSE(player->GetStream().IsPlaying());
+  EXPECT_EQ(player->m_volume, -3333);
+}
+
+TEST_F(MusicStream, TheMusicListFindsTheNameThenTheOtherExtensionThenAnAlias) {
+  for (const char* name : {"Music/Theme.ogg", "Music/Drive.wav", "Music/Drive.ogg", "Music/Calm.wav"})
+    dir.WriteFile(name, "x");
+  CMusicList list;
+  ASSERT_EQ(list.FillFromMusicFolder(), 4);
+  auto index = [&](const char* name) { return list.FindIndex(CString(name)); };
+  list.AddAlias("Menu Music", "Theme.ogg");
+  list.AddAlias("Theme.wav", "Calm.wav");   // the other extension is tried before the aliases
+  list.AddAlias("Drive.ogg", "Calm.wav");   // and the name itself first of all
+  EXPECT_EQ(list.Find("menu music"), index("Theme.ogg"));
+  EXPECT_EQ(list.Find("Theme.wav"), index("Theme.ogg"));
+  EXPECT_EQ(list.Find("DRIVE.ogg"), index("Drive.ogg"));
+  EXPECT_EQ(list.Find("Calm.ogg"), index("Calm.wav"));
+  EXPECT_EQ(list.Find("Nothing.wav"), -1);
+  EXPECT_EQ(list.Find(""), -1);
+}
+
+TEST_F(MusicStream, TheMusicListHoldsOnlyTheFilesOfTheMusicFolder) {
+  // Sound effects and other sounds beside the music are not music; a
+  // sub-folder of "Music/" is.
+  for (const char* name : {"Sounds/Bounce.wav", "Sounds/Music/Hit.ogg", "Rounds/Jingle.ogg", "Musical/Not.wav",
+                           "Music/Theme.ogg", "Music/Calm/Drift.wav"})
+    dir.WriteFile(name, "x");
+  CMusicList list;
+  ASSERT_EQ(list.FillFromMusicFolder(), 2);
+  std::vector<std::string> names{list.GetName(0), list.GetName(1)};
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Calm/Drift.wav", "Theme.ogg"}));
+  const std::string path = list.GetNextPath("Theme.ogg").GetText();
+  EXPECT_EQ(path, "Music/Theme.ogg");
+}
+
+namespace {
+std::vector<std::string> g_requested;
+void NoteRequest(const char* name, uint32_t) { g_requested.push_back(name); }
+}  // namespace
+
+TEST_F(MusicStream, AStartOpensItsTrackWithoutTellingTheRequestedFileHook) {
+  const std::string track = Wave("t.wav", Track(3000));
+  g_requested.clear();
+  const RequestedFileHook previous = SetRequestedFileHook(&NoteRequest);
+  CMusicStream stream;
+  ASSERT_TRUE(stream.Start(track.c_str(), 0, false));
+  EXPECT_FALSE(stream.Start((dir / "missing.ogg").c_str(), 0, false));
+  EXPECT_TRUE(g_requested.empty());
+  EXPECT_EQ(GetFileHookPausePhase(), nullptr);  // the pause ends with the open, found or not
+  CFile other;
+  EXPECT_TRUE(other.Open(track.c_str(), FILE_READ));
+  EXPECT_EQ(g_requested, std::vector<std::string>{track});
+  SetRequestedFileHook(previous);
+}

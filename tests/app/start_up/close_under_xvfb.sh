@@ -1,0 +1,20 @@
+#!/bin/sh
+# Starts the game with its SDL back-end on a virtual X display, waits until
+# its window exists, asks it to close (SIGTERM, which SDL turns into its quit
+# event, the same close request a window manager's close gives) and expects
+# a clean exit, code 0, within a few seconds.
+# Usage: close_under_xvfb.sh <path of the game executable>
+set -eu
+. "$(dirname "$0")/../virtual_display.sh"
+vd_setup xdotool
+
+game=$(vd_copy_game "$1")
+
+vd_run 1024x768 close_under_xvfb '
+  . "$VD_LIB"
+  vd_start_game "$1"
+  vd_wait_window
+  vd_close_game
+  cat "$log"
+  echo "the game closed cleanly"
+' "$game"
