@@ -13,9 +13,6 @@ namespace {
 
 // Place codes: the top left of the client area; below a sibling, left
 // edges aligned; below a sibling, centred across the window.
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelow = 7;
-constexpr int kPlaceBelowCentred = 11;
 
 constexpr int32_t kJustifyLeft = 0;
 constexpr int32_t kTextSort = 1;
@@ -34,18 +31,18 @@ constexpr ColumnSpec kColumns[] = {{"Type", 120}, {"Name", 120}, {"Property", 90
 CAssetDependencyBrowser::CAssetDependencyBrowser(CJWindow* parent)
     : CCatalogBrowserFrame(parent, kWindowName), m_Pump(&ProcessSystemEvents) {
   m_UsersHeader = MakeHeader();
-  AddChild(m_UsersHeader, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_UsersHeader, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_UsersList = MakeResultList(m_UsersHeader);
-  AddChild(m_UsersList, kPlaceBelow, m_UsersHeader, 0, 1, kPlacePixels);
+  AddChild(m_UsersList, placecodes::kBelowGivenLeft, m_UsersHeader, 0, 1, kPlacePixels);
 
-  AddCatalogControls(kPlaceBelow, m_UsersList, kItemRows);
+  AddCatalogControls(placecodes::kBelowGivenLeft, m_UsersList, kItemRows);
 
   m_UsesHeader = MakeHeader();
-  AddChild(m_UsesHeader, kPlaceBelow, GetItemList(), kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_UsesHeader, placecodes::kBelowGivenLeft, GetItemList(), kPlaceDefault, kPlaceDefault, 0);
   m_UsesList = MakeResultList(m_UsesHeader);
-  AddChild(m_UsesList, kPlaceBelow, m_UsesHeader, 0, 1, kPlacePixels);
+  AddChild(m_UsesList, placecodes::kBelowGivenLeft, m_UsesHeader, 0, 1, kPlacePixels);
 
-  AddEditButton(kPlaceBelowCentred, m_UsesList);
+  AddEditButton(placecodes::kBelowGivenCentred, m_UsesList);
   ShowCatalog();
   ShowResults();
   FinishColumn(m_UsesList);

@@ -66,7 +66,6 @@ void CBrowserFrame::SetRect(const Rect& rect) {
 namespace {
 
 // The place code of the item list: below a sibling, left edges aligned.
-constexpr int kPlaceBelow = 7;
 
 // The registry index "Selected List" names in the section; 0 when the
 // setting is missing or names no registered catalog.
@@ -120,7 +119,7 @@ void CCatalogBrowserFrame::AddCatalogControls(int place, CJWindow* sibling, uint
   m_ItemList = new CJListBox(this, static_cast<CVirtualArray*>(nullptr), nullptr, 1000, 1);
   m_ItemList->SetVisibleRows(rows);
   m_ItemList->SetSize(m_Chooser->GetWidth(), m_ItemList->GetHeight());
-  AddChild(m_ItemList, kPlaceBelow, m_Chooser, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_ItemList, placecodes::kBelowGivenLeft, m_Chooser, kPlaceDefault, kPlaceDefault, 0);
 }
 
 void CCatalogBrowserFrame::AddEditButton(int place, CJWindow* sibling) {

@@ -23,8 +23,6 @@ namespace {
 constexpr int kLeftButton = 0;
 constexpr int kRightButton = 1;
 constexpr int kLeftButtonMask = 1;
-constexpr int kPlaceCentred = 6;
-constexpr int kPlaceAt = 5;
 constexpr int kAllSides = 15;
 
 CImageBrowser::DependencyBrowserOpener g_DependencyOpener = nullptr;
@@ -442,7 +440,7 @@ void CImageBrowser::OpenContextMenu() {
   GetMouse().GetPositionXY(x, y);
   // One pixel off the pointer, so the release of the opening press does
   // not choose the entry under it.
-  root->AddChildOnTop(menu, kPlaceAt, nullptr, x + 1, y + 1, kPlacePixels | kPlaceKeepInside);
+  root->AddChildOnTop(menu, placecodes::kAt, nullptr, x + 1, y + 1, kPlacePixels | kPlaceKeepInside);
 }
 
 void CImageBrowser::OpenSelected() {
@@ -464,7 +462,7 @@ void CImageBrowser::CreateNewAsset() {
   info.m_Title.Append(info.m_ClassName);
   info.m_Name.Empty();
   CSaveFileDialog* dialog = MakeNewAssetFileDialog(this, &info, MakeCallback(this, &CImageBrowser::NewFileAccepted));
-  OpenModal(dialog, kPlaceCentred);
+  OpenModal(dialog, placecodes::kCentred);
 }
 
 void CImageBrowser::NewFileAccepted() {

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowReference = 7;
 constexpr int kRightAligned = 2;
 constexpr int kToolTipMode = 1;
 constexpr int kCharacterCount = 256;
@@ -29,10 +27,10 @@ CJStaticText* AddPreviewLabel(CJWindow* page, CJWindow* lastLabel) {
   auto* label = new CJStaticText(page, "Preview:");
   label->SetTextJustification(kRightAligned);
   if (lastLabel == nullptr) {
-    page->AddChild(label, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    page->AddChild(label, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   } else {
     label->SetWidth(lastLabel->GetWidth());
-    page->AddChild(label, kPlaceBelowReference, lastLabel, 0, page->GetMargin(), kPlacePixels);
+    page->AddChild(label, placecodes::kBelowGivenLeft, lastLabel, 0, page->GetMargin(), kPlacePixels);
   }
   return label;
 }
@@ -100,7 +98,7 @@ void CSequenceViewer::Create(CJWindow* page, CJWindow* lastLabel, CObject*, CObj
   m_Play = new CJRadioButton(page, Glyph(kPlayGlyph));
   m_Play->SetToolTip("Play", kToolTipMode);
   m_Play->SetChecked(true);
-  page->AddChild(m_Play, kPlaceBelowReference, m_HotSpot, 0, gap, kPlacePixels);
+  page->AddChild(m_Play, placecodes::kBelowGivenLeft, m_HotSpot, 0, gap, kPlacePixels);
   m_Pause = new CJRadioButton(page, "||", m_Play);
   m_Pause->SetToolTip("Pause", kToolTipMode);
   propertyrows::AddRight(page, m_Pause);
@@ -119,7 +117,7 @@ void CSequenceViewer::Create(CJWindow* page, CJWindow* lastLabel, CObject*, CObj
   m_Player = player.get();
   m_Image = new CWindowedBrowsableImage(page);
   m_Image->SetPreview(player.release());
-  page->AddChild(m_Image, kPlaceBelowReference, m_Play, 0, gap, kPlacePixels);
+  page->AddChild(m_Image, placecodes::kBelowGivenLeft, m_Play, 0, gap, kPlacePixels);
 }
 
 bool CSequenceViewer::OnEvent(CJWindow* source, int code) {

@@ -13,9 +13,6 @@ namespace {
 
 // Place codes: the top left of the client area; below a sibling, left
 // edges aligned; centred.
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelow = 7;
-constexpr int kPlaceCentred = 6;
 
 // The folder part of an item name: the text before its last "/", empty
 // without one.
@@ -29,10 +26,10 @@ CString FolderOf(const CString& name) {
 // ---- Construction ----
 
 CListBrowser::CListBrowser(CJWindow* parent) : CCatalogBrowserFrame(parent, kWindowName) {
-  AddCatalogControls(kPlaceTopLeft, nullptr, kItemRows);
-  AddEditButton(kPlaceBelow, GetItemList());
+  AddCatalogControls(placecodes::kTopLeft, nullptr, kItemRows);
+  AddEditButton(placecodes::kBelowGivenLeft, GetItemList());
   m_New = new CJButton(this, "New");
-  AddChild(m_New, kPlaceBelow, GetItemList(), kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_New, placecodes::kBelowGivenLeft, GetItemList(), kPlaceDefault, kPlaceDefault, 0);
   m_New->MoveTo(GetEditButton()->GetRect().left, GetEditButton()->GetRect().top);
   ShowCatalog();
   FinishColumn(GetItemList());
@@ -76,7 +73,7 @@ void CListBrowser::CreateNew() {
   info.m_Name.Empty();
   CSaveFileDialog* dialog =
       MakeNewAssetFileDialog(this, &info, MakeCallback(this, &CListBrowser::CreateItemForNewFile));
-  if (dialog != nullptr) OpenModal(dialog, kPlaceCentred);
+  if (dialog != nullptr) OpenModal(dialog, placecodes::kCentred);
 }
 
 void CListBrowser::CreateItemForNewFile() {

@@ -24,7 +24,6 @@ using modifierkeys::CtrlHeld;
 
 constexpr int kLeftButtonMask = 1;
 // Placement at offsets from the parent's top-left corner.
-constexpr int kPlaceAt = 5;
 // Widths of the chooser and the folder list, in fifths of the font height.
 constexpr int32_t kListWidth = 60;
 
@@ -110,35 +109,35 @@ CObjectBrowser::CObjectBrowser(CJWindow* parent, const char* name, bool chooser,
   // 2. The chooser and the folder list at the top left.
   if (chooser) {
     m_Chooser = new CJComboBox(this, &CVirtualArrayRegistry::GetInstance(), kListWidth, nullptr);
-    AddChild(m_Chooser, kPlaceAt, nullptr, m_ColumnLeft, m_ColumnTop, kPlacePixels | kPlaceNoGrow);
+    AddChild(m_Chooser, placecodes::kAt, nullptr, m_ColumnLeft, m_ColumnTop, kPlacePixels | kPlaceNoGrow);
   }
   m_FolderList = new CJListBox(this, static_cast<CListTreeSource*>(nullptr), nullptr, kListWidth, 1);
   const int32_t listTop = m_Chooser != nullptr ? m_ColumnTop + m_Chooser->GetHeight() + m : m_ColumnTop;
-  AddChild(m_FolderList, kPlaceAt, nullptr, m_ColumnLeft, listTop, kPlacePixels | kPlaceNoGrow);
+  AddChild(m_FolderList, placecodes::kAt, nullptr, m_ColumnLeft, listTop, kPlacePixels | kPlaceNoGrow);
 
   // 3. The title bar's controls.
   m_AutoLoad = new CJCheckBox(this, kAutoLoadKey);
-  AddChild(m_AutoLoad, kPlaceAt, nullptr, 0, 0, kPlacePixels | kPlaceNoGrow);
+  AddChild(m_AutoLoad, placecodes::kAt, nullptr, 0, 0, kPlacePixels | kPlaceNoGrow);
   m_LoadNow = new CJButton(this, "Load Now");
-  AddChild(m_LoadNow, kPlaceAt, nullptr, 0, 0, kPlacePixels | kPlaceNoGrow);
+  AddChild(m_LoadNow, placecodes::kAt, nullptr, 0, 0, kPlacePixels | kPlaceNoGrow);
 
   // 4. The split bar, the tree toggle and the grid.
   m_SplitBar = new CSplitBar(this);
-  AddChild(m_SplitBar, kPlaceAt, nullptr, kSplitBarDefault, m_ColumnTop, kPlacePixels | kPlaceNoGrow);
+  AddChild(m_SplitBar, placecodes::kAt, nullptr, kSplitBarDefault, m_ColumnTop, kPlacePixels | kPlaceNoGrow);
   m_TreeToggle = new CJButton(this, "<");
   m_TreeToggle->SetWidth(kSplitBarSize);
-  AddChild(m_TreeToggle, kPlaceAt, nullptr, kSplitBarDefault, m_ColumnTop, kPlacePixels | kPlaceNoGrow);
+  AddChild(m_TreeToggle, placecodes::kAt, nullptr, kSplitBarDefault, m_ColumnTop, kPlacePixels | kPlaceNoGrow);
   m_Grid = new CImageBrowser(this);
   m_Grid->SetScrollExtent(0, 2001);
-  AddChild(m_Grid, kPlaceAt, nullptr, kSplitBarDefault + kSplitBarSize, m_ColumnTop, kPlacePixels | kPlaceNoGrow);
+  AddChild(m_Grid, placecodes::kAt, nullptr, kSplitBarDefault + kSplitBarSize, m_ColumnTop, kPlacePixels | kPlaceNoGrow);
 
   // 5. The status row.
   if (actionText != nullptr) {
     m_StatusText = new CJStaticText(this, "");
-    AddChild(m_StatusText, kPlaceAt, nullptr, 0, 0, kPlacePixels | kPlaceNoGrow);
+    AddChild(m_StatusText, placecodes::kAt, nullptr, 0, 0, kPlacePixels | kPlaceNoGrow);
     m_ActionButton = new CJButton(this, actionText);
     m_ActionButton->SetEnabled(false);
-    AddChild(m_ActionButton, kPlaceAt, nullptr, 0, 0, kPlacePixels | kPlaceNoGrow);
+    AddChild(m_ActionButton, placecodes::kAt, nullptr, 0, 0, kPlacePixels | kPlaceNoGrow);
   }
 
   // 6. The saved placement and settings.

@@ -15,8 +15,6 @@ namespace {
 
 // Placement codes: the parent's top-left corner; right of the previous
 // sibling, tops aligned.
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceRight = 14;
 // Where the picker opens before its saved place is read.
 constexpr int32_t kFirstX = 50;
 constexpr int32_t kFirstY = 50;
@@ -135,11 +133,11 @@ CBrickNamePicker::CBrickNamePicker(CLevelEditor* editor, CJWindow* propertyWindo
   // 3. Names box, "OK", quantity.
   m_Names = new CJEditBox(this, kWidthSample);
   m_Names->SetText(ownerEditBox != nullptr ? ownerEditBox->GetTextString() : CString());
-  AddChild(m_Names, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Names, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_Ok = new CJButton(this, "OK");
-  AddChild(m_Ok, kPlaceRight, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Ok, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_QuantityLabel = new CJStaticText(this, kQuantityWidthSample);
-  AddChild(m_QuantityLabel, kPlaceRight, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_QuantityLabel, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_QuantityText = QuantityText(brickname::CountMatching(m_Names->GetTextString()));
   m_QuantityLabel->SetText(m_QuantityText);
 }

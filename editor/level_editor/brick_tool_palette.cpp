@@ -44,13 +44,6 @@ constexpr int32_t kUnlimitedWidth = 999999;
 // edges aligned (the given one, the previous one); right of the previous
 // sibling, tops aligned, centred on its height, bottoms aligned; right of a
 // given sibling, bottoms aligned; centred in the parent's visible area.
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelow = 7;
-constexpr int kPlaceBelowPrevious = 8;
-constexpr int kPlaceRightOfPrevious = 14;
-constexpr int kPlaceRightCentredOfPrevious = 16;
-constexpr int kPlaceRightBottomOf = 17;
-constexpr int kPlaceCentred = 6;
 
 CString WideText(const char16_t* wide) {
   CString text;
@@ -80,56 +73,56 @@ CBrickToolPalette::CBrickToolPalette(CJWindow* editor, CBrickLayout* round)
   // 1. The menu bar.
   if (levelEditor) {
     m_MenuBar = CreateEditorMenuBar(this, levelEditor);
-    AddChild(m_MenuBar, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    AddChild(m_MenuBar, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   }
 
   // 2-4. The round buttons.
   m_PreviousRound = new CJButton(this, WideText(kPreviousRoundText));
   m_PreviousRound->SetAcceleratorKey(static_cast<char>(windowkeys::kLeft));
   if (m_MenuBar)
-    AddChild(m_PreviousRound, kPlaceBelow, m_MenuBar, kRoundButtonsIndent, kPlaceDefault, 0);
+    AddChild(m_PreviousRound, placecodes::kBelowGivenLeft, m_MenuBar, kRoundButtonsIndent, kPlaceDefault, 0);
   else
-    AddChild(m_PreviousRound, kPlaceTopLeft, nullptr, kRoundButtonsIndent, kPlaceDefault, 0);
+    AddChild(m_PreviousRound, placecodes::kTopLeft, nullptr, kRoundButtonsIndent, kPlaceDefault, 0);
   CString number;
   number.Format("%d", CurrentRoundIndex() + 1);
   m_RoundButton = new CJButton(this, number);
-  AddChild(m_RoundButton, kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_RoundButton, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_NextRound = new CJButton(this, WideText(kNextRoundText));
   m_NextRound->SetAcceleratorKey(static_cast<char>(windowkeys::kRight));
-  AddChild(m_NextRound, kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_NextRound, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_PreviousRound->SetEnabled(CanGoToPreviousRound());
   m_NextRound->SetEnabled(CanGoToNextRound());
 
   // 5. The round's name, in a label sized by a sample text.
   m_NameLabel = new CJStaticText(this, kNameSample);
-  AddChild(m_NameLabel, kPlaceBelow, m_PreviousRound, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_NameLabel, placecodes::kBelowGivenLeft, m_PreviousRound, kPlaceDefault, kPlaceDefault, 0);
   m_NameLabel->SetTextOnly(round ? round->m_DisplayName.translation : CString());
 
   // 6. The background chooser, from the previous-round button's left edge
   // to the next-round button's right edge.
   m_BackgroundLabel = new CJStaticText(this, "Background:");
-  AddChild(m_BackgroundLabel, kPlaceBelowPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_BackgroundLabel, placecodes::kBelowPreviousLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_BackgroundChooser = new CJComboBox(this, &GetBackgroundList(), kUnlimitedWidth, nullptr);
   if (round) m_BackgroundChooser->SelectItem(static_cast<ListElement>(round->m_BackgroundType), true);
   m_BackgroundChooser->SetSize(m_NextRound->GetRect().right - m_PreviousRound->GetRect().left,
                                m_BackgroundChooser->GetHeight());
-  AddChild(m_BackgroundChooser, kPlaceRightCentredOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_BackgroundChooser, placecodes::kRightOfPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   // 7. The selection count.
   m_QuantityLabel = new CJStaticText(this, "Qty Selected:");
-  AddChild(m_QuantityLabel, kPlaceBelow, m_BackgroundLabel, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_QuantityLabel, placecodes::kBelowGivenLeft, m_BackgroundLabel, kPlaceDefault, kPlaceDefault, 0);
   m_QuantityText = new CJStaticText(this, "0");
-  AddChild(m_QuantityText, kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_QuantityText, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   // 8-9. The switches.
   m_PolygonSwitch = new CJCheckBox(this, "Ed.Poly");
   m_PolygonSwitch->SetShortcutKey('P');
-  AddChild(m_PolygonSwitch, kPlaceBelow, m_QuantityLabel, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_PolygonSwitch, placecodes::kBelowGivenLeft, m_QuantityLabel, kPlaceDefault, kPlaceDefault, 0);
   CLevelEditorTool* polygonTool = levelEditor ? levelEditor->GetPolygonTool() : nullptr;
   if (polygonTool) polygonTool->UpdateState();
   m_PolygonSwitch->SetEnabled(polygonTool && polygonTool->IsEnabled());
   m_SnapSwitch = new CJCheckBox(this, "Snap Tool", &m_Snap, nullptr);
-  AddChild(m_SnapSwitch, kPlaceBelowPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_SnapSwitch, placecodes::kBelowPreviousLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   // 10. The styles.
   RebuildStyleList();
@@ -197,11 +190,11 @@ void CBrickToolPalette::RebuildStyleButtons() {
     button->SetToolTip(typeName.GetText(), 1);
     m_StyleButtons.push_back(button);
     if (i == 0)
-      AddChild(button, kPlaceBelow, m_SnapSwitch, kPlaceDefault, kPlaceDefault, 0);
+      AddChild(button, placecodes::kBelowGivenLeft, m_SnapSwitch, kPlaceDefault, kPlaceDefault, 0);
     else if (i % kStyleButtonsPerRow != 0)
-      AddChild(button, kPlaceRightBottomOf, previous, kPlaceDefault, kPlaceDefault, 0);
+      AddChild(button, placecodes::kRightOfGivenBottom, previous, kPlaceDefault, kPlaceDefault, 0);
     else
-      AddChild(button, kPlaceBelow, m_StyleButtons[i - kStyleButtonsPerRow], kPlaceDefault, kPlaceDefault, 0);
+      AddChild(button, placecodes::kBelowGivenLeft, m_StyleButtons[i - kStyleButtonsPerRow], kPlaceDefault, kPlaceDefault, 0);
   }
   if (!m_StyleButtons.empty()) m_StyleButtons.front()->Click();
 }
@@ -268,7 +261,7 @@ void CBrickToolPalette::DisplayPowerUpWeight() {
   CLevelEditor* editor = Editor();
   CBrickLayout* round = editor ? editor->GetRound() : nullptr;
   if (!round) return;
-  editor->AddChildOnTop(new CPowerUpWeightsDialog(editor, round), kPlaceCentred, nullptr, kPlaceDefault, kPlaceDefault,
+  editor->AddChildOnTop(new CPowerUpWeightsDialog(editor, round), placecodes::kCentred, nullptr, kPlaceDefault, kPlaceDefault,
                         0);
 }
 

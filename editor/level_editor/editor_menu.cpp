@@ -38,7 +38,6 @@ enum PendingCommand {
 };
 
 // Place code: centred in the parent's visible area.
-constexpr int kPlaceCentred = 6;
 
 constexpr int kGraveAccent = 96;
 
@@ -273,14 +272,14 @@ void CLevelEditor::EditRoundSet() {
   SaveRound();
   auto* window = new CRoundListWindow(this);
   window->SetModal(true);
-  AddChildOnTop(window, kPlaceCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChildOnTop(window, placecodes::kCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
 }
 
 void CLevelEditor::SelectRoundSet() {
   SaveRound();
   auto* window = new CSelectRoundSetWindow(this, new CFunctionValueCommand(&SwitchEditorToRoundOfNewSet, 0));
   window->SetModal(true);
-  AddChildOnTop(window, kPlaceCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChildOnTop(window, placecodes::kCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
 }
 
 void CLevelEditor::RequestRoundSetSwitch(int32_t roundIndex) {

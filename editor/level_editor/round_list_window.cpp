@@ -23,9 +23,6 @@ CLocalizedString s_EnvironmentColumn("Environment", nullptr);
 
 // Place codes: the top left of the client area; below a sibling, left
 // edges aligned; right of a sibling, tops aligned.
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelow = 7;
-constexpr int kPlaceRightOf = 13;
 
 constexpr int32_t kJustifyLeftColumn = 0;
 constexpr int32_t kJustifyRightColumn = 2;
@@ -82,25 +79,25 @@ CRoundListWindow::CRoundListWindow(CLevelEditor* editor) : CJFrameWindow(editor,
   m_Header->AddColumn(s_CheckPointColumn.GetText(), 20, nullptr, kJustifyLeftColumn, kTextSort, 0);
   m_Header->AddColumn(s_NameColumn.GetText(), 300, nullptr, kJustifyLeftColumn, kTextSort, 0);
   m_Header->AddColumn(s_EnvironmentColumn.GetText(), 100, nullptr, kJustifyLeftColumn, kTextSort, 0);
-  AddChild(m_Header, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Header, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   m_List = new CJListBox(this, static_cast<CVirtualArray*>(nullptr), nullptr, 1000, 0);
   m_List->AttachHeader(m_Header);
   FillRows();
   m_List->SetSize(kListWidth, kListHeight);
-  AddChild(m_List, kPlaceBelow, m_Header, 0, 1, kPlacePixels);
+  AddChild(m_List, placecodes::kBelowGivenLeft, m_Header, 0, 1, kPlacePixels);
   m_List->SelectRow(CurrentRoundIndex(), true);
 
   m_Edit = new CJButton(this, "Edit");
-  AddChild(m_Edit, kPlaceRightOf, m_List, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Edit, placecodes::kRightOfGivenTop, m_List, kPlaceDefault, kPlaceDefault, 0);
   m_MoveUp = new CJButton(this, ArrowText("%s[UpArrow] Move Up %s[UpArrow]", "%s[UpArrow]", 9650));
-  AddChild(m_MoveUp, kPlaceBelow, m_Edit, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_MoveUp, placecodes::kBelowGivenLeft, m_Edit, kPlaceDefault, kPlaceDefault, 0);
   m_MoveDown = new CJButton(this, ArrowText("%s[DownArrow] Move Down %s[DownArrow]", "%s[DownArrow]", 9660));
-  AddChild(m_MoveDown, kPlaceBelow, m_MoveUp, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_MoveDown, placecodes::kBelowGivenLeft, m_MoveUp, kPlaceDefault, kPlaceDefault, 0);
   m_Insert = new CJButton(this, "Insert");
-  AddChild(m_Insert, kPlaceBelow, m_MoveDown, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Insert, placecodes::kBelowGivenLeft, m_MoveDown, kPlaceDefault, kPlaceDefault, 0);
   m_Delete = new CJButton(this, "Delete");
-  AddChild(m_Delete, kPlaceBelow, m_Insert, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Delete, placecodes::kBelowGivenLeft, m_Insert, kPlaceDefault, kPlaceDefault, 0);
   EqualizeSizes(m_Edit, m_Delete, 0);
 }
 

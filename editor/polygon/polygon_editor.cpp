@@ -26,7 +26,6 @@ constexpr int kRightButtonIndex = 1;
 constexpr int kDefaultCursor = 0;
 constexpr int kMovingCursor = 6;
 // Placement at the mouse pointer.
-constexpr int kPlaceAtMouse = 22;
 
 // A cursor of the sequence catalog by name; the default cursor while the
 // data has none of that name.
@@ -256,7 +255,7 @@ void CPolygonEditor::OpenContextMenu() {
   add("Rotate 1/&6th Turn", &CPolygonEditor::RotateSixth);
   add("Rotate 1/&8th Turn", &CPolygonEditor::RotateEighth);
   add("Rotate 1/&12th Turn", &CPolygonEditor::RotateTwelfth);
-  root->OpenPopup(menu, kPlaceAtMouse);
+  root->OpenPopup(menu, placecodes::kAtMouse);
   m_ContextMenu = menu;
 }
 

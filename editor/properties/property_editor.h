@@ -35,6 +35,7 @@
 #include <cstdint>
 
 #include "foundation/text/string.h"
+#include "ui/window/window.h"
 
 class CJWindow;
 class CObject;
@@ -128,14 +129,8 @@ class CPropertyWindowExtra {
 // Text and placement shared by the row editors.
 namespace propertyrows {
 
-// Right of the previous sibling, tops aligned; right of it, centred; at
-// offsets from the parent's top-left corner.
-inline constexpr int kPlaceRight = 14;
-inline constexpr int kPlaceRightCentred = 16;
-inline constexpr int kPlaceAt = 5;
-
 // Adds the control to the page right of the page's last child.
-void AddRight(CJWindow* page, CJWindow* control, int code = kPlaceRight);
+void AddRight(CJWindow* page, CJWindow* control, int code = placecodes::kRightOfPreviousTop);
 // Hides the control at once and deletes it at the page's next update: a
 // control may be replaced from inside its own event.
 void Retire(CJWindow* control);

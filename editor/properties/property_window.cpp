@@ -41,10 +41,6 @@ std::vector<CPropertyWindow*>& LiveWindows() {
 // Placement codes: at the own rectangle; the parent's top-left corner;
 // below the reference, left edges aligned; along the parent's right edge,
 // full height.
-constexpr int kPlaceOwnRect = 0;
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowReference = 7;
-constexpr int kPlaceRightEdge = 19;
 constexpr int kRightAligned = 2;
 
 // Where the Back button sits, from the window's top-left corner (inside the
@@ -300,9 +296,9 @@ CPropertyWindow::CPropertyWindow(CJWindow* parent, CObject* object, CObject* own
 
   // 17. The tab control below the menu bar.
   if (m_MenuBar != nullptr)
-    AddChild(m_TabControl, kPlaceBelowReference, m_MenuBar, 0, 0, kPlacePixels);
+    AddChild(m_TabControl, placecodes::kBelowGivenLeft, m_MenuBar, 0, 0, kPlacePixels);
   else
-    AddChild(m_TabControl, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    AddChild(m_TabControl, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   FitControls();
 
   // 18. Back, inside the title bar.
@@ -310,7 +306,7 @@ CPropertyWindow::CPropertyWindow(CJWindow* parent, CObject* object, CObject* own
     m_BackButton = new CJButton(this, CString(u"&\u25C4 Back"));
     m_BackButton->SetAcceleratorKey(static_cast<char>(windowkeys::kLeft));
     m_BackButton->MoveTo(kBackButtonX, kBackButtonY);
-    AddChild(m_BackButton, kPlaceOwnRect, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
+    AddChild(m_BackButton, placecodes::kNone, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
   }
 
   // 19. Shown; the tab control takes the focus; the hooks.
@@ -329,7 +325,7 @@ CPropertyWindow::CPropertyWindow(CJWindow* parent, CObject* object, CObject* own
 
 void CPropertyWindow::BuildMenus() {
   m_MenuBar = new CJMenuBar(this);
-  AddChild(m_MenuBar, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_MenuBar, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   auto* edit = new CJMenuItem(m_MenuBar, "Edit", nullptr, 0);
   m_MenuBar->AddItem(edit);
@@ -393,7 +389,7 @@ void CPropertyWindow::AddPagesToTabControl(int32_t heightLimit) {
       page->SetHeight(heightLimit);
       auto* bar = new CJScrollBar(page, CJScrollBar::kVertical);
       bar->SetTarget(page);
-      page->AddChild(bar, kPlaceRightEdge, nullptr, kPlaceDefault, kPlaceDefault, kPlaceGrowNoMargin);
+      page->AddChild(bar, placecodes::kBesideParent, nullptr, kPlaceDefault, kPlaceDefault, kPlaceGrowNoMargin);
       page->SetScrollBar(bar);
       bar->SyncWithTarget(page);
     }
@@ -533,10 +529,10 @@ void CPropertyWindow::AddProperty(CPropertyEditor* editor, const char* labelText
     if (label->GetWidth() > widest) label->SetWidth(widest);
   }
   if (record.lastLabel == nullptr) {
-    record.page->AddChild(label, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    record.page->AddChild(label, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
     record.firstLabel = label;
   } else {
-    record.page->AddChild(label, kPlaceBelowReference, record.lastLabel, 0, record.page->GetMargin(), kPlacePixels);
+    record.page->AddChild(label, placecodes::kBelowGivenLeft, record.lastLabel, 0, record.page->GetMargin(), kPlacePixels);
   }
   record.lastLabel = label;
   editor->SetLabel(label);

@@ -11,8 +11,6 @@ namespace {
 CLocalizedString s_Credits("Credits", nullptr);
 CLocalizedString s_Done(" DONE ", nullptr);
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowCentred = 12;
 constexpr int kDoneButtonGap = 8;  // fifths of the font height
 
 constexpr int kAllSides = 15;
@@ -57,10 +55,10 @@ void CJCreditsControl::Draw(COffsetClippedProxyFrame* frame) {
 CJCreditsDialog::CJCreditsDialog(CJWindow* parent, const char* fileName, CFrameCatalog* frames)
     : CJDialog(parent, s_Credits.GetText()) {
   m_Control = new CJCreditsControl(this, true, fileName, frames);
-  AddChild(m_Control, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Control, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   m_DoneButton = new CJButton(this, s_Done.GetText());
-  AddChild(m_DoneButton, kPlaceBelowCentred, nullptr, 0, kDoneButtonGap, 0);
+  AddChild(m_DoneButton, placecodes::kBelowPreviousCentred, nullptr, 0, kDoneButtonGap, 0);
   BringChildToFront(m_DoneButton);
   SetDefaultButton(m_DoneButton);
   SetCancelButton(m_DoneButton);

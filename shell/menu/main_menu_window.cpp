@@ -27,8 +27,6 @@ namespace {
 
 CLocalizedString s_LevelEditor("Level Editor", nullptr);
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowLeft = 8;
 constexpr int kButtonGap = 1;  // fifths of the font height
 
 // The open menu.
@@ -61,20 +59,20 @@ CMainMenuWindow::CMainMenuWindow(CJWindow* themeParent) : CJDialog(themeParent, 
   const SIntPoint first = options.m_FirstButtonPosition;
   m_PlayGame = new CJButton(this, options.m_PlayGame.translation);
   m_PlayGame->SetShortcutKey('P');
-  AddChild(m_PlayGame, kPlaceTopLeft, nullptr, first.x, first.y, flags | kPlacePixels);
+  AddChild(m_PlayGame, placecodes::kTopLeft, nullptr, first.x, first.y, flags | kPlacePixels);
   m_HighScores = new CJButton(this, options.m_HighScores.translation);
   m_HighScores->SetShortcutKey('S');
-  AddChild(m_HighScores, kPlaceBelowLeft, nullptr, 0, kButtonGap, flags);
+  AddChild(m_HighScores, placecodes::kBelowPreviousLeft, nullptr, 0, kButtonGap, flags);
   m_LevelEditor = new CJButton(this, s_LevelEditor);
   m_LevelEditor->SetShortcutKey('E');
   m_LevelEditor->SetEnabled(IsLevelEditorInstalled());
-  AddChild(m_LevelEditor, kPlaceBelowLeft, nullptr, 0, kButtonGap, flags);
+  AddChild(m_LevelEditor, placecodes::kBelowPreviousLeft, nullptr, 0, kButtonGap, flags);
   m_Options = new CJButton(this, options.m_Options.translation);
   m_Options->SetShortcutKey('O');
-  AddChild(m_Options, kPlaceBelowLeft, nullptr, 0, kButtonGap, flags);
+  AddChild(m_Options, placecodes::kBelowPreviousLeft, nullptr, 0, kButtonGap, flags);
   m_Exit = new CJButton(this, options.m_Exit.translation);
   m_Exit->SetShortcutKey('X');
-  AddChild(m_Exit, kPlaceBelowLeft, nullptr, 0, kButtonGap, flags);
+  AddChild(m_Exit, placecodes::kBelowPreviousLeft, nullptr, 0, kButtonGap, flags);
 
   CJButton* const buttons[] = {m_PlayGame, m_HighScores, m_LevelEditor, m_Options, m_Exit};
   if (options.m_StretchButtons != 0) {
@@ -87,14 +85,14 @@ CMainMenuWindow::CMainMenuWindow(CJWindow* themeParent) : CJDialog(themeParent, 
 
   m_Logo = new CInvisibleButton(this);
   m_Logo->SetSize(kLogoRect.Width(), kLogoRect.Height());
-  AddChild(m_Logo, kPlaceTopLeft, nullptr, kLogoRect.left, kLogoRect.top, flags | kPlacePixels);
+  AddChild(m_Logo, placecodes::kTopLeft, nullptr, kLogoRect.left, kLogoRect.top, flags | kPlacePixels);
 
   for (uint32_t i = 0; i < options.m_PowerupButtons.GetCount(); ++i) {
     CMainMenuPowerupButton* element = options.m_PowerupButtons[i].Get();
     if (element == nullptr) continue;
     auto* hotSpot = new CInvisibleButton(this);
     hotSpot->SetSize(element->m_Size.x, element->m_Size.y);
-    AddChild(hotSpot, kPlaceTopLeft, nullptr, element->m_Position.x, element->m_Position.y, flags | kPlacePixels);
+    AddChild(hotSpot, placecodes::kTopLeft, nullptr, element->m_Position.x, element->m_Position.y, flags | kPlacePixels);
     hotSpot->SetCallback(new CMethodArgumentCallback<CMainMenuWindow, CMainMenuPowerupButton*>(
         this, element, &CMainMenuWindow::PowerupButtonClicked));
     m_PowerupButtons.push_back(hotSpot);

@@ -39,11 +39,6 @@ CLocalizedString s_SuspendedTitle("Game Suspended", nullptr);
 CLocalizedString s_SuspendedText(
     "Your game has been suspended.  Use the \"Play Game\" option to resume it at any time.", nullptr);
 
-constexpr int kPlaceOwnRect = 0;
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowLeft = 8;
-constexpr int kPlaceBelowCentred = 12;
-constexpr int kPlaceCentred = 6;
 constexpr int kContinueGap = 6;        // fifths of the font height
 constexpr int32_t kSuspendWidening = 20;  // pixels
 constexpr int kTimeoutFont = 1;
@@ -84,22 +79,22 @@ CPauseWindow::CPauseWindow(CJWindow* parent) : CJDialog(parent, s_Pause) {
   }
 
   m_Options = new CJButton(this, s_Options);
-  AddChild(m_Options, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Options, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_HighScores = new CJButton(this, CMainMenuOptions::GetInstance().m_HighScores.translation);
-  AddChild(m_HighScores, kPlaceBelowLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_HighScores, placecodes::kBelowPreviousLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_Abort = new CJButton(this, s_Abort);
-  AddChild(m_Abort, kPlaceBelowLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Abort, placecodes::kBelowPreviousLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   CJButton* last = m_Abort;
   if (!IsGameOver()) {
     m_Suspend = new CJButton(this, s_Suspend);
     m_Suspend->SetWidth(m_Suspend->GetWidth() + kSuspendWidening);
-    AddChild(m_Suspend, kPlaceBelowLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    AddChild(m_Suspend, placecodes::kBelowPreviousLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
     last = m_Suspend;
   }
   EqualizeSizes(m_Options, last, 0);
 
   m_Continue = new CJButton(this, s_Continue);
-  AddChild(m_Continue, kPlaceBelowCentred, nullptr, kPlaceDefault, kContinueGap, 0);
+  AddChild(m_Continue, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kContinueGap, 0);
   BringChildToFront(m_Continue);
   SetDefaultButton(m_Continue);
   SetCancelButton(m_Continue);
@@ -109,7 +104,7 @@ CPauseWindow::CPauseWindow(CJWindow* parent) : CJDialog(parent, s_Pause) {
   MoveTo((screenWidth - GetWidth()) / 2, (screenHeight - GetHeight()) / 2);
 
   SetOpacity(0.0f);
-  AddChild(new CWindowFadeIn(kFadeSeconds), kPlaceOwnRect, nullptr, 0, 0, kPlaceNoGrow);
+  AddChild(new CWindowFadeIn(kFadeSeconds), placecodes::kNone, nullptr, 0, 0, kPlaceNoGrow);
 }
 
 CPauseWindow::~CPauseWindow() {
@@ -139,7 +134,7 @@ void CPauseWindow::OnEvent(CJWindow* source, int code) {
       return;
     }
     if (source == m_Continue) {
-      AddChild(new CWindowFadeOut(kFadeSeconds), kPlaceOwnRect, nullptr, 0, 0, kPlaceNoGrow);
+      AddChild(new CWindowFadeOut(kFadeSeconds), placecodes::kNone, nullptr, 0, 0, kPlaceNoGrow);
       return;
     }
   }
@@ -150,13 +145,13 @@ void CPauseWindow::ConfirmEndGame() {
   auto* box = new CJMessageBox(this, s_EndTitle, s_EndText, nullptr, s_KeepPlaying.GetText(), nullptr);
   box->AddButton(s_SuspendInEndBox.GetText(), MakeCallback(this, &CPauseWindow::SuspendGame));
   box->AddButton(s_EndGame.GetText(), MakeCallback(this, &CPauseWindow::EndGame));
-  OpenModal(box, kPlaceCentred);
+  OpenModal(box, placecodes::kCentred);
 }
 
 void CPauseWindow::ConfirmSuspendGame() {
   auto* box = new CJMessageBox(this, s_SuspendTitle, s_SuspendText, nullptr, s_KeepPlaying.GetText(), nullptr);
   box->AddButton(s_SuspendInSuspendBox.GetText(), MakeCallback(this, &CPauseWindow::SuspendGame));
-  OpenModal(box, kPlaceCentred);
+  OpenModal(box, placecodes::kCentred);
 }
 
 void CPauseWindow::SuspendGame() {

@@ -32,12 +32,6 @@ CLocalizedString s_JoystickSettings(
 
 constexpr const char* kTextSizer = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowLeftOf = 7;
-constexpr int kPlaceBelowLeft = 8;
-constexpr int kPlaceBelowCentred = 12;
-constexpr int kPlaceRightOf = 13;
-constexpr int kPlaceRightOfPrevious = 14;
 constexpr int kResetGap = 6;  // fifths of the font height
 constexpr int kOkGap = 8;
 
@@ -166,9 +160,9 @@ CControlsConfigWindow::CControlsConfigWindow(CJWindow* parent, CPlayerController
     auto* button = new CControlBindingButton(page, controller, static_cast<int>(i), editable);
     std::vector<CControlBindingButton*>& onPage = pageButtons[pageIndex];
     if (onPage.empty()) {
-      page->AddChild(button, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+      page->AddChild(button, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
     } else {
-      page->AddChild(button, kPlaceBelowLeftOf, onPage.back(), kPlaceDefault, kPlaceDefault, 0);
+      page->AddChild(button, placecodes::kBelowGivenLeft, onPage.back(), kPlaceDefault, kPlaceDefault, 0);
     }
     onPage.push_back(button);
     m_BindingButtons.push_back(button);
@@ -180,7 +174,7 @@ CControlsConfigWindow::CControlsConfigWindow(CJWindow* parent, CPlayerController
     page->EqualizeSizes(onPage.front(), onPage.back(), 0);
     for (CControlBindingButton* button : onPage) {
       auto* text = new CJStaticText(page, kTextSizer);
-      page->AddChild(text, kPlaceRightOf, button, kPlaceDefault, kPlaceDefault, 0);
+      page->AddChild(text, placecodes::kRightOfGivenTop, button, kPlaceDefault, kPlaceDefault, 0);
       button->SetBindingText(text);
       button->RefreshBindingText();
     }
@@ -190,13 +184,13 @@ CControlsConfigWindow::CControlsConfigWindow(CJWindow* parent, CPlayerController
   }
   if (m_Tabs->GetHeight() > kMaxTabsHeight) m_Tabs->SetHeight(kMaxTabsHeight);
   m_Tabs->SelectPage(0);
-  AddChild(m_Tabs, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Tabs, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   auto* label = new CJStaticText(this, s_Controller);
-  AddChild(label, kPlaceBelowLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(label, placecodes::kBelowPreviousLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   FillDeviceList();
   m_DeviceBox = new CJComboBox(this, &m_DeviceList, 999999, nullptr);
-  AddChild(m_DeviceBox, kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_DeviceBox, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   const int32_t current = m_DeviceList.FindValue(controller->GetJoystickId());
   m_SelectedDevice = current >= 0 ? current : 0;
   m_DeviceBox->SelectItem(static_cast<ListElement>(m_SelectedDevice), true);
@@ -204,13 +198,13 @@ CControlsConfigWindow::CControlsConfigWindow(CJWindow* parent, CPlayerController
   if (tabsRight > m_DeviceBox->GetRect().left) m_DeviceBox->SetWidth(tabsRight - m_DeviceBox->GetRect().left);
 
   m_JoystickSetup = new CJButton(this, s_JoystickSetup);
-  AddChild(m_JoystickSetup, kPlaceBelowCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_JoystickSetup, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_Reset = new CJButton(this, s_Reset);
-  AddChild(m_Reset, kPlaceBelowCentred, nullptr, kPlaceDefault, kResetGap, 0);
+  AddChild(m_Reset, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kResetGap, 0);
   m_Ok = new CJButton(this, s_Ok);
-  AddChild(m_Ok, kPlaceBelowCentred, nullptr, kPlaceDefault, kOkGap, 0);
+  AddChild(m_Ok, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kOkGap, 0);
   m_Cancel = new CJButton(this, s_Cancel);
-  AddChild(m_Cancel, kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Cancel, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   SetDefaultButton(m_Ok);
   SetCancelButton(m_Cancel);
 
@@ -308,11 +302,11 @@ void CControlsConfigWindow::OnEvent(CJWindow* source, int code) {
 CConfirmLoseChangesWindow::CConfirmLoseChangesWindow(CControlsConfigWindow* owner)
     : CJDialog(owner, ""), m_Owner(owner) {
   auto* text = new CJStaticText(this, s_LoseChanges);
-  AddChild(text, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(text, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_Yes = new CJButton(this, s_Yes);
-  AddChild(m_Yes, kPlaceBelowCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Yes, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_No = new CJButton(this, s_No);
-  AddChild(m_No, kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_No, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   SetDefaultButton(m_No);
   SetCancelButton(m_No);
   BringChildToFront(m_No);

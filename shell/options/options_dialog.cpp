@@ -27,8 +27,6 @@ CLocalizedString s_Done("&Done", nullptr);
 constexpr const char* kManual = "readme.htm";
 constexpr const char* kCreditsFile = "Credits.txt";
 
-constexpr int kPlaceBelowLeft = 8;
-constexpr int kPlaceBelowCentred = 12;
 
 void PlayErrorSound() {
   CPlaySoundMessage sound(CString("Player Error.wav"));
@@ -43,13 +41,13 @@ COptionsDialog::COptionsDialog(CJWindow* parent) : CJDialog(parent, s_Title) {
   for (int i = 0; i < 6; ++i) {
     *column[i] = new CJButton(this, *labels[i]);
     // The first has no sibling before it and so starts at the top left.
-    AddChild(*column[i], kPlaceBelowLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    AddChild(*column[i], placecodes::kBelowPreviousLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   }
   m_EditRound->SetEnabled(IsLevelEditorInstalled());
   EqualizeSizes(m_Sound, m_Credits, 0);
 
   m_Done = new CJButton(this, s_Done);
-  AddChild(m_Done, kPlaceBelowCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Done, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
   BringChildToFront(m_Done);
   SetDefaultButton(m_Done);
   SetCancelButton(m_Done);

@@ -29,10 +29,6 @@ CLocalizedString s_SoundMixing("Sound Mixing", "Sound mixing quality selection")
 CLocalizedString s_Best("Best", "more accurate, but more sluggish");
 CLocalizedString s_Faster("Faster", "less accurate, but less sluggish");
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowRightOf = 9;
-constexpr int kPlaceBelowCentred = 12;
-constexpr int kPlaceRightOfPrevious = 14;
 constexpr int kDoneGap = 8;  // fifths of the font height
 
 constexpr int kVolumeOffset = 3333;
@@ -67,15 +63,15 @@ CSoundOptionsDialog::CSoundOptionsDialog(CJWindow* parent) : CJDialog(parent, s_
   for (int row = 0; row < kRowCount; ++row) {
     m_Labels[row] = new CJStaticText(this, *labels[row]);
     if (row == 0) {
-      AddChild(m_Labels[row], kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+      AddChild(m_Labels[row], placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
     } else {
-      AddChild(m_Labels[row], kPlaceBelowRightOf, m_Labels[row - 1], kPlaceDefault, kPlaceDefault, 0);
+      AddChild(m_Labels[row], placecodes::kBelowGivenRight, m_Labels[row - 1], kPlaceDefault, kPlaceDefault, 0);
     }
     m_MuteBoxes[row] = new CJCheckBox(this, s_Mute.GetText());
-    AddChild(m_MuteBoxes[row], kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    AddChild(m_MuteBoxes[row], placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
     m_MuteBoxes[row]->SetChecked(ReadIniInt(File(), Section(), kMuteKeys[row], 0) != 0);
     m_Sliders[row] = new CJSlider(this, kSliderRange, 0);
-    AddChild(m_Sliders[row], kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    AddChild(m_Sliders[row], placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
     // A hand-edited setting may lie outside the track.
     m_Sliders[row]->SetPosition(std::clamp(positions[row], 0, kSliderRange - 1), true);
   }
@@ -85,7 +81,7 @@ CSoundOptionsDialog::CSoundOptionsDialog(CJWindow* parent) : CJDialog(parent, s_
   m_Sliders[kMusic]->SetWidth(kSliderWidth);
 
   m_Done = new CJButton(this, s_Done);
-  AddChild(m_Done, kPlaceBelowCentred, nullptr, kPlaceDefault, kDoneGap, 0);
+  AddChild(m_Done, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kDoneGap, 0);
   SetDefaultButton(m_Done);
   SetCancelButton(m_Done);
   AssignAcceleratorKeys();

@@ -30,11 +30,6 @@ CLocalizedString s_NoBackground("No Background Image", nullptr);
 CLocalizedString s_StillBackground("Still Background Image", nullptr);
 CLocalizedString s_AnimatedBackground("Animated Background", nullptr);
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowRightOf = 9;
-constexpr int kPlaceBelowPreviousRight = 10;
-constexpr int kPlaceBelowCentred = 12;
-constexpr int kPlaceRightOfPrevious = 14;
 constexpr int kJustifyRight = 2;
 constexpr int kDoneGap = 6;  // fifths of the font height
 
@@ -63,20 +58,20 @@ CVideoInfoWindow::CVideoInfoWindow(CJWindow* parent) : CJDialog(parent, s_Title)
 
   CScreenFrame* screen = GetScreenFrame();
   m_BrightnessLabel = new CJStaticText(m_General, s_Brightness);
-  m_General->AddChild(m_BrightnessLabel, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  m_General->AddChild(m_BrightnessLabel, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_BrightnessLabel->SetTextJustification(kJustifyRight);
   m_BrightnessSlider = new CJSlider(m_General, kBrightnessRange, 0);
-  m_General->AddChild(m_BrightnessSlider, kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  m_General->AddChild(m_BrightnessSlider, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_BrightnessSlider->SetPosition(static_cast<int32_t>((screen->GetBrightness() - 1.0f) * 100.0f), true);
   m_BrightnessSlider->SetWidth(m_BrightnessLabel->GetWidth());
 
   if (screen->GetBitDepth() == 16) {
     m_PixelFormatLabel = new CJStaticText(m_Info, s_PixelFormat);
-    m_Info->AddChild(m_PixelFormatLabel, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    m_Info->AddChild(m_PixelFormatLabel, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
     m_PixelFormatLabel->SetTextJustification(kJustifyRight);
     // The placeholder fixes the text's size before the real value.
     m_PixelFormat = new CJStaticText(m_Info, "xxxxxxxxx");
-    m_Info->AddChild(m_PixelFormat, kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    m_Info->AddChild(m_PixelFormat, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
     CString format(screen->Is565() ? "565" : "555");
     if (ReadIniInt(GetSettingsFile().GetText(), GetSettingsSection().GetText(), "Use Legacy Color Mode", 0) != 0)
       format.Append(s_LegacyMode);
@@ -85,26 +80,26 @@ CVideoInfoWindow::CVideoInfoWindow(CJWindow* parent) : CJDialog(parent, s_Title)
 
   m_BackBuffersLabel = new CJStaticText(m_Info, s_BackBuffers);
   if (m_PixelFormatLabel != nullptr) {
-    m_Info->AddChild(m_BackBuffersLabel, kPlaceBelowRightOf, m_PixelFormatLabel, kPlaceDefault, kPlaceDefault, 0);
+    m_Info->AddChild(m_BackBuffersLabel, placecodes::kBelowGivenRight, m_PixelFormatLabel, kPlaceDefault, kPlaceDefault, 0);
   } else {
-    m_Info->AddChild(m_BackBuffersLabel, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    m_Info->AddChild(m_BackBuffersLabel, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   }
   m_BackBuffersLabel->SetTextJustification(kJustifyRight);
   CString buffers;
   buffers.Format("%u %s", screen->GetBackBufferCount(),
                  (screen->IsVideoMemory() ? s_VideoMemory : s_SystemMemory).GetText());
   m_BackBuffers = new CJStaticText(m_Info, buffers);
-  m_Info->AddChild(m_BackBuffers, kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  m_Info->AddChild(m_BackBuffers, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   m_Tabs = new CJTabControl(this);
   m_Info->AssignAcceleratorKeys();
   m_Tabs->AddPage(m_General);
   m_Tabs->AddPage(m_Info);
   m_Tabs->SelectPage(0);
-  AddChild(m_Tabs, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Tabs, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   m_Done = new CJButton(this, s_Done);
-  AddChild(m_Done, kPlaceBelowCentred, nullptr, kPlaceDefault, kDoneGap, 0);
+  AddChild(m_Done, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kDoneGap, 0);
   SetDefaultButton(m_Done);
   SetCancelButton(m_Done);
   AssignAcceleratorKeys();
@@ -128,9 +123,9 @@ void CVideoInfoWindow::OnEvent(CJWindow* source, int code) {
 CVideoSettingsWindow::CVideoSettingsWindow(CJWindow* parent) : CVideoInfoWindow(parent) {
   CJWindow* general = GetGeneralPage();
   m_DetailLabel = new CJStaticText(general, s_Background);
-  general->AddChild(m_DetailLabel, kPlaceBelowPreviousRight, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  general->AddChild(m_DetailLabel, placecodes::kBelowPreviousRight, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_DetailBox = new CJComboBox(general, &GetBackgroundDetailNames(), kUnlimited, nullptr);
-  general->AddChild(m_DetailBox, kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  general->AddChild(m_DetailBox, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_DetailBox->SelectItem(static_cast<ListElement>(GetGameShell().GetBackgroundDetailLevel()), true);
 }
 

@@ -44,13 +44,6 @@ CLocalizedString s_ResumeText(
 CLocalizedString s_Cancel("&Cancel", "Button of the resume prompt");
 CLocalizedString s_ResumePlay("&Resume Play", "Button of the resume prompt");
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowGivenLeft = 7;
-constexpr int kPlaceBelowLeft = 8;
-constexpr int kPlaceBelowCentred = 12;
-constexpr int kPlaceRightOfPreviousTop = 14;
-constexpr int kPlaceRightOfPreviousCentred = 16;
-constexpr int kPlaceBottomLeft = 23;
 constexpr int kOpenedCode = 2;
 constexpr int kToolTipMode = 1;
 constexpr int32_t kHolderMargin = 2;
@@ -94,7 +87,7 @@ void AddRingPicture(CJWindow* button, bool everyRing, int32_t found, const CStri
     caption.ReplaceAllWithInt("%d[Rings]", found);
   }
   picture->SetCaption(caption.GetText(), kToolTipMode);
-  button->AddChild(picture, kPlaceBottomLeft, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
+  button->AddChild(picture, placecodes::kBottomLeft, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
 }
 
 // The thumbnail of a round of the set; none for a round the set lacks.
@@ -113,11 +106,11 @@ CString RoundNumber(int32_t round) {
 void PlaceInGrid(CJWindow* holder, CJWindow* button, size_t n, size_t perRow,
                  const std::vector<CRoundButton*>& placed) {
   if (n == 0) {
-    holder->AddChild(button, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    holder->AddChild(button, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   } else if (n % perRow == 0) {
-    holder->AddChild(button, kPlaceBelowGivenLeft, placed[n - perRow], 0, kPlaceDefault, 0);
+    holder->AddChild(button, placecodes::kBelowGivenLeft, placed[n - perRow], 0, kPlaceDefault, 0);
   } else {
-    holder->AddChild(button, kPlaceRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    holder->AddChild(button, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   }
 }
 
@@ -138,10 +131,10 @@ void AddFramed(CJDialog* dialog, CJWindow* holder) {
       new CJSeparator(dialog, holder->GetWidth() + 2 * kHolderMargin, holder->GetHeight() + 2 * kHolderMargin);
   frame->SetMargin(kHolderMargin);
   frame->SetTabStop(true);
-  frame->AddChild(holder, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
+  frame->AddChild(holder, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
   // Centred once the dialog has grown round it: a dialog that is not on the
   // screen yet has no visible width to centre in.
-  dialog->AddChild(frame, kPlaceBelowLeft, nullptr, 0, kPlaceDefault, 0);
+  dialog->AddChild(frame, placecodes::kBelowPreviousLeft, nullptr, 0, kPlaceDefault, 0);
   frame->CentreHorizontally();
 }
 
@@ -181,23 +174,23 @@ CNewGameOptionsWindow::CNewGameOptionsWindow(CJWindow* owner) : CChainedDialog(o
   CPlayerStats* player = GetStats().GetCurrentPlayer();
 
   m_DifficultyLabel = new CJStaticText(this, s_DifficultyLabel);
-  AddChild(m_DifficultyLabel, kPlaceTopLeft, nullptr, kPlaceDefault, 0, 0);
+  AddChild(m_DifficultyLabel, placecodes::kTopLeft, nullptr, kPlaceDefault, 0, 0);
   CJRadioButton* partner = nullptr;
   for (int32_t level = 0; level < kDifficultyCount; ++level) {
     m_Difficulty[level] = new CJRadioButton(this, GetDifficultyName(level), partner);
-    AddChild(m_Difficulty[level], kPlaceRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    AddChild(m_Difficulty[level], placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
     partner = m_Difficulty[level];
   }
   const int32_t difficulty = player ? player->m_LastSelectedDifficulty : 1;
   if (difficulty >= 0 && difficulty < kDifficultyCount) m_Difficulty[difficulty]->SetChecked(true);
 
   m_RoundSetText = new CJStaticText(this, s_RoundSetSizing);
-  AddChild(m_RoundSetText, kPlaceBelowGivenLeft, m_DifficultyLabel, 0, kPlaceDefault, 0);
+  AddChild(m_RoundSetText, placecodes::kBelowGivenLeft, m_DifficultyLabel, 0, kPlaceDefault, 0);
   m_Change = new CJButton(this, s_Change.GetText());
   m_Change->SetToolTip(s_ChangeTip.GetText(), kToolTipMode);
-  AddChild(m_Change, kPlaceRightOfPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Change, placecodes::kRightOfPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_Instruction = new CJStaticText(this, s_Instruction);
-  AddChild(m_Instruction, kPlaceBelowGivenLeft, m_RoundSetText, 0, kPlaceDefault, 0);
+  AddChild(m_Instruction, placecodes::kBelowGivenLeft, m_RoundSetText, 0, kPlaceDefault, 0);
 
   CRoundSet* set = CurrentRoundSet();
   AddCheckPoints(set ? set->GetRoundCount() : 0);
@@ -330,7 +323,7 @@ CStartingRoundWindow::CStartingRoundWindow(CJWindow* owner, int32_t first, int32
   if (m_Last > rounds - 1) m_Last = rounds - 1;
 
   m_Instruction = new CJStaticText(this, s_Instruction);
-  AddChild(m_Instruction, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Instruction, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   CJWindow* holder = NewHolder(this);
   for (int32_t round = m_First; set && record && round <= m_Last; ++round) {
     auto* button = new CRoundButton(holder, RoundNumber(round), Thumbnail(*set, round));
@@ -350,7 +343,7 @@ CStartingRoundWindow::CStartingRoundWindow(CJWindow* owner, int32_t first, int32
   m_RoundName->SetWrapSize(frame->GetWidth(), -1);
   m_RoundName->SetAutoSize(false);
   m_RoundName->SetText(CString());
-  AddChild(m_RoundName, kPlaceBelowGivenLeft, frame, 0, kPlaceDefault, 0);
+  AddChild(m_RoundName, placecodes::kBelowGivenLeft, frame, 0, kPlaceDefault, 0);
   if (auto* screen = dynamic_cast<CScreenWindow*>(owner ? owner->GetScreenWindow() : nullptr))
     screen->SetToolTipTarget(m_RoundName, true);
 
@@ -387,12 +380,12 @@ CResumeGameWindow::CResumeGameWindow(CJWindow* owner) : CJDialog(owner, s_Resume
   AddCloseButton();
   m_Text = new CJStaticText(this, s_ResumeText);
   m_Text->SetWrapSize(kResumeTextWidth, -1);
-  AddChild(m_Text, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Text, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_Cancel = new CJButton(this, s_Cancel.GetText());
-  AddChild(m_Cancel, kPlaceBelowCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Cancel, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_Cancel->SetX(m_Cancel->GetRect().left - (m_Cancel->GetWidth() + GetSpacing()) / 2);
   m_Resume = new CJButton(this, s_ResumePlay.GetText());
-  AddChild(m_Resume, kPlaceRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Resume, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   BringChildToFront(m_Resume);
   SetDefaultButton(m_Resume);
   SetCancelButton(m_Cancel);

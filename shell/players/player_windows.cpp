@@ -29,14 +29,6 @@ CLocalizedString s_Cancel("Cancel", "Player dialog");
 CLocalizedString s_IncompletePlayer("Incomplete Player", "Title of the missing-name message");
 CLocalizedString s_NeedName("You must enter a name for the new player.", "The missing-name message");
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowLeft = 8;
-constexpr int kPlaceBelowGivenCentred = 11;
-constexpr int kPlaceBelowCentred = 12;
-constexpr int kPlaceRightOfPreviousTop = 14;
-constexpr int kPlaceRightOfPreviousCentred = 16;
-constexpr int kPlaceRightOfGivenBottom = 17;
-constexpr int kPlaceLeftOfGivenTop = 20;
 constexpr int kToolTipMode = 1;
 // "New Player" and "Save" stand 6/5 of a font height below what is above.
 constexpr int kGapFifths = 6;
@@ -72,11 +64,11 @@ CSelectPlayerWindow::CSelectPlayerWindow(CJWindow* owner) : CChainedDialog(owner
     button->SetAcceleratorMarks(false);
     button->SetText(stats.GetPlayer(i)->m_Name);
     button->SetWidth(kButtonWidth);
-    AddChild(button, i == 0 ? kPlaceTopLeft : kPlaceBelowLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    AddChild(button, i == 0 ? placecodes::kTopLeft : placecodes::kBelowPreviousLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
     m_PlayerButtons.push_back(button);
   }
   m_NewPlayer = new CJButton(this, s_NewPlayerButton.GetText());
-  AddChild(m_NewPlayer, kPlaceBelowCentred, nullptr, kPlaceDefault, kGapFifths, 0);
+  AddChild(m_NewPlayer, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kGapFifths, 0);
   m_NewPlayer->SetEnabled(stats.GetPlayerCount() < kMaxPlayers);
 
   if (CJButton* current = GetPlayerButton(stats.GetCurrentPlayerIndex())) {
@@ -134,34 +126,34 @@ CPlayerDialog::CPlayerDialog(CJWindow* owner, const CString& title, CPlayerStats
   m_ChosenShip = m_Player->m_ShipArt;
 
   m_NameLabel = new CJStaticText(this, s_Name);
-  AddChild(m_NameLabel, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_NameLabel, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_NameBox = new CJEditBox(this);
   m_NameBox->SetWidth(kNameWidth);
   m_NameBox->SetText(m_Player->m_Name);
-  AddChild(m_NameBox, kPlaceRightOfPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_NameBox, placecodes::kRightOfPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   if (!m_OwnsPlayer) {
     m_ResetTutorial = new CJButton(this, s_ResetTutorial.GetText());
     m_ResetTutorial->SetToolTip(s_ResetTutorialTip.GetText(), kToolTipMode);
     m_ResetTutorial->SetEnabled(GetTutorialHistory(*m_Player).HasEntries());
-    AddChild(m_ResetTutorial, kPlaceBelowCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    AddChild(m_ResetTutorial, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
   }
 
   m_ShipView = new CSpriteWindow(this, MakeShipSprite(m_ChosenShip));
-  AddChild(m_ShipView, kPlaceBelowCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_ShipView, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_NextShip = new CJButton(this, ">");
-  AddChild(m_NextShip, kPlaceRightOfGivenBottom, m_ShipView, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_NextShip, placecodes::kRightOfGivenBottom, m_ShipView, kPlaceDefault, kPlaceDefault, 0);
   m_PreviousShip = new CJButton(this, "<");
-  AddChild(m_PreviousShip, kPlaceLeftOfGivenTop, m_ShipView, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_PreviousShip, placecodes::kLeftOfGivenTop, m_ShipView, kPlaceDefault, kPlaceDefault, 0);
   m_PreviousShip->SetY(m_ShipView->GetRect().bottom - m_PreviousShip->GetHeight());
   const bool shipsToChoose = NextSelectableShip(m_ChosenShip, 1) != m_ChosenShip || IsSelectableShip(m_ChosenShip);
   m_NextShip->SetEnabled(shipsToChoose);
   m_PreviousShip->SetEnabled(shipsToChoose);
 
   m_Save = new CJButton(this, s_Save.GetText());
-  AddChild(m_Save, kPlaceBelowGivenCentred, m_ShipView, kPlaceDefault, kGapFifths, 0);
+  AddChild(m_Save, placecodes::kBelowGivenCentred, m_ShipView, kPlaceDefault, kGapFifths, 0);
   m_Cancel = new CJButton(this, s_Cancel.GetText());
-  AddChild(m_Cancel, kPlaceRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Cancel, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   ArrangeRow(m_Save, m_Cancel, 0, false, false, -999);
 
   BringChildToFront(m_NameBox);

@@ -15,11 +15,6 @@ namespace {
 CLocalizedString s_Title("Power Up Weights", "Title of the power-up weights dialog");
 CLocalizedString s_Summary("Good %d%% - %d%% - %d%% Bad", "Power-up weights: good, neutral and bad shares");
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowLeft = 8;
-constexpr int kPlaceBelowCentred = 12;
-constexpr int kPlaceRightOfGivenCentred = 15;
-constexpr int kPlaceRightOfPreviousCentred = 16;
 constexpr int kRowGapFifths = 2;
 constexpr int kJustifyCentre = 1;
 constexpr int kJustifyRight = 2;
@@ -45,9 +40,9 @@ CPowerUpWeightsDialog::CPowerUpWeightsDialog(CJWindow* parent, CBrickLayout* lay
     auto* label = new CJStaticText(this, name);
     label->SetTextJustification(kJustifyRight);
     if (i == 0) {
-      AddChild(label, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+      AddChild(label, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
     } else {
-      AddChild(label, kPlaceBelowLeft, nullptr, 0, kRowGapFifths, 0);
+      AddChild(label, placecodes::kBelowPreviousLeft, nullptr, 0, kRowGapFifths, 0);
     }
     m_Names.push_back(label);
   }
@@ -58,17 +53,17 @@ CPowerUpWeightsDialog::CPowerUpWeightsDialog(CJWindow* parent, CBrickLayout* lay
     field->SetRange(0.0f, 100.0f);
     field->SetStep(1.0f);
     field->SetTextInt(m_Layout ? m_Layout->GetPowerUpWeight(j) : 0);
-    AddChild(field, kPlaceRightOfGivenCentred, m_Names[static_cast<size_t>(j)], kPlaceDefault, kPlaceDefault, 0);
+    AddChild(field, placecodes::kRightOfGivenCentred, m_Names[static_cast<size_t>(j)], kPlaceDefault, kPlaceDefault, 0);
     m_Weights.push_back(field);
     auto* share = new CJStaticText(this, "100%");
-    AddChild(share, kPlaceRightOfPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    AddChild(share, placecodes::kRightOfPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
     m_Shares.push_back(share);
   }
   if (!m_Weights.empty()) m_Weights.front()->SetEnabled(false);
 
   m_Summary = new CJStaticText(this, kSummarySizing);
   m_Summary->SetTextJustification(kJustifyCentre);
-  AddChild(m_Summary, kPlaceBelowCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Summary, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   SetDefaultButton(GetCloseButton());
   SetCancelButton(GetCloseButton());

@@ -37,12 +37,6 @@ CLocalizedString s_BadName(
     "A round set's name can not hold / \\ : ; * ? \" < > | or control characters, and can not be \".\" or \"..\".",
     "New-set refusal");
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceCentred = 6;
-constexpr int kPlaceBelowLeft = 8;
-constexpr int kPlaceBelowCentred = 12;
-constexpr int kPlaceRightOfPreviousTop = 14;
-constexpr int kPlaceRightOfPreviousCentred = 16;
 constexpr int kToolTipMode = 1;
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;
@@ -81,25 +75,25 @@ CSelectRoundSetWindow::CSelectRoundSetWindow(CJWindow* owner, CCallback* changeC
   m_Header->SetColumnFlag(2, false);
   m_Header->SetTotalWidth(kListWidth);
   m_Header->LayoutColumns();
-  AddChild(m_Header, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Header, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   m_List = new CJListBox(this, static_cast<CVirtualArray*>(nullptr), nullptr, 0, 1);
   m_List->AttachHeader(m_Header);
   FillList();
   m_List->SetSize(kListWidth, kListHeight);
-  AddChild(m_List, kPlaceBelowLeft, nullptr, 0, 1, 0);
+  AddChild(m_List, placecodes::kBelowPreviousLeft, nullptr, 0, 1, 0);
 
   m_Select = new CJButton(this, s_Select.GetText());
   m_Select->SetCallback(MakeCallback(this, &CSelectRoundSetWindow::Select));
-  AddChild(m_Select, kPlaceBelowCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Select, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_New = new CJButton(this, s_New.GetText());
   m_New->SetToolTip(s_NewTip.GetText(), kToolTipMode);
   m_New->SetCallback(MakeCallback(this, &CSelectRoundSetWindow::OpenNewSetDialog));
-  AddChild(m_New, kPlaceRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_New, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_Additional = new CJButton(this, m_Name);
   if (m_Address.IsNotEmpty()) m_Additional->SetToolTip(m_ToolTip.GetText(), kToolTipMode);
   m_Additional->SetCallback(MakeCallback(this, &CSelectRoundSetWindow::OpenAdditionalLevels));
-  AddChild(m_Additional, kPlaceRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Additional, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   ArrangeRow(m_Select, m_Additional, 0, false, false, -999);
 
   SetDefaultButton(m_Select);
@@ -151,7 +145,7 @@ void CSelectRoundSetWindow::Select() {
 
 void CSelectRoundSetWindow::OpenNewSetDialog() {
   // Modal, so this window (which the dialog refills) stays until it closes.
-  OpenModal(new CNewRoundSetDialog(this, MakeCallback(this, &CSelectRoundSetWindow::FillList)), kPlaceCentred);
+  OpenModal(new CNewRoundSetDialog(this, MakeCallback(this, &CSelectRoundSetWindow::FillList)), placecodes::kCentred);
 }
 
 bool CSelectRoundSetWindow::IsOpenableAddress(const CString& address) {
@@ -181,15 +175,15 @@ CNewRoundSetDialog::CNewRoundSetDialog(CJWindow* parent, CCallback* createdCallb
     : CJFrameWindow(parent, s_NewRoundSet), m_Created(createdCallback) {
   AddCloseButton();
   m_Label = new CJStaticText(this, "Name:");
-  AddChild(m_Label, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Label, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_NameBox = new CJEditBox(this, kNameSizing);
   m_NameBox->SetText(CString());
   m_NameBox->SetRefusedCharacters(kRefusedInNames);
-  AddChild(m_NameBox, kPlaceRightOfPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_NameBox, placecodes::kRightOfPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_Save = new CJButton(this, "Save");
-  AddChild(m_Save, kPlaceBelowCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Save, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_Cancel = new CJButton(this, "Cancel");
-  AddChild(m_Cancel, kPlaceRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Cancel, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   ArrangeRow(m_Save, m_Cancel, 0, false, false, -999);
   BringChildToFront(m_NameBox);
 }

@@ -39,11 +39,6 @@ CLocalizedString s_ColumnTime("Time", "Statistics column");
 CLocalizedString s_ColumnStart("Start", "Statistics column: starting round");
 CLocalizedString s_ColumnEnd("End", "Statistics column: ending round");
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceCentred = 6;
-constexpr int kPlaceBelowLeft = 8;
-constexpr int kPlaceBelowCentred = 12;
-constexpr int kPlaceRightOfPrevious = 14;
 constexpr int kOpenedCode = 2;
 constexpr int32_t kWindowTop = 60;
 
@@ -116,7 +111,7 @@ int32_t CStatisticsListPage::GetSelectedPlayer() const {
 void CStatisticsListPage::Build() {
   m_Header = new CJHeader(this);
   m_Header->SetWidth(kListWidth);
-  AddChild(m_Header, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Header, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   SetupColumns();
   FillRows();
 
@@ -126,7 +121,7 @@ void CStatisticsListPage::Build() {
   m_List->AttachHeader(m_Header);
   m_List->SetModel(&m_Rows, nullptr);
   m_List->SetSize(kListWidth, kListHeight);
-  AddChild(m_List, kPlaceBelowLeft, nullptr, 0, 1, 0);
+  AddChild(m_List, placecodes::kBelowPreviousLeft, nullptr, 0, 1, 0);
 }
 
 void CStatisticsListPage::Refill() {
@@ -142,8 +137,8 @@ CPlayersPage::CPlayersPage(CJWindow* parent) : CStatisticsListPage(parent, s_Pla
   m_EditButton = new CJButton(this, s_EditPlayer.GetText());
   m_DeleteButton = new CJButton(this, s_DeletePlayer.GetText());
   m_List->SetHeight(m_List->GetHeight() - m_EditButton->GetHeight() - GetMargin());
-  AddChild(m_EditButton, kPlaceBelowLeft, nullptr, 0, kPlaceDefault, 0);
-  AddChild(m_DeleteButton, kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_EditButton, placecodes::kBelowPreviousLeft, nullptr, 0, kPlaceDefault, 0);
+  AddChild(m_DeleteButton, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
 }
 
 void CPlayersPage::SetupColumns() {
@@ -185,7 +180,7 @@ void CPlayersPage::EditSelectedPlayer() {
   const int32_t index = EditablePlayer();
   CJWindow* screen = GetScreenWindow();
   if (index < 0 || !screen) return;
-  screen->OpenModal(new CPlayerDialog(screen, s_EditPlayer, GetStats().GetPlayer(index)), kPlaceCentred);
+  screen->OpenModal(new CPlayerDialog(screen, s_EditPlayer, GetStats().GetPlayer(index)), placecodes::kCentred);
   m_Changed = true;
 }
 
@@ -201,7 +196,7 @@ void CPlayersPage::ConfirmDelete() {
   question.SubstituteString(GetStats().GetPlayer(index)->m_Name);
   auto* box = new CJMessageBox(this, s_DeleteConfirmation, question, nullptr, s_Cancel.GetText());
   box->AddButton(s_DeletePlayer.GetText(), MakeCallback(this, &CPlayersPage::DeleteSelectedPlayer));
-  screen->OpenModal(box, kPlaceCentred);
+  screen->OpenModal(box, placecodes::kCentred);
   m_Changed = true;
 }
 
@@ -252,7 +247,7 @@ CHighScoresPage::CHighScoresPage(CJWindow* parent, const CString& title, int32_t
     m_Message = new CJStaticText(this, message);
     m_Message->SetWrapSize(m_List->GetWidth(), -1);
     m_List->SetHeight(m_List->GetHeight() - m_Message->GetHeight() - GetMargin());
-    AddChild(m_Message, kPlaceBelowLeft, nullptr, 0, kPlaceDefault, 0);
+    AddChild(m_Message, placecodes::kBelowPreviousLeft, nullptr, 0, kPlaceDefault, 0);
   }
 }
 
@@ -314,9 +309,9 @@ CStatisticsWindow::CStatisticsWindow(CJWindow* parent, int32_t difficulty, const
   }
   m_Tabs->SelectPage(difficulty >= 0 && difficulty < kDifficultyCount ? difficulty + kFirstDifficultyPage : 0);
 
-  AddChild(m_Tabs, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Tabs, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_Close = new CJButton(this, s_Close.GetText());
-  AddChild(m_Close, kPlaceBelowCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Close, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
   SetDefaultButton(m_Close);
   SetCancelButton(m_Close);
 }

@@ -12,9 +12,6 @@ namespace {
 
 // Place codes: top left of the client area, below the previous child with
 // left edges aligned, below the previous child centred in the page.
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowLeftAligned = 8;
-constexpr int kPlaceBelowCentred = 12;
 // The labels' horizontal offset, in fifths of the font height.
 constexpr int kLabelOffset = 10;
 
@@ -40,17 +37,17 @@ CJTutorialPageWindow::CJTutorialPageWindow(CJWindow* themeSource, CTutorial* tut
 
   if (tutorial->m_Art != 0) {
     m_Picture = new CWindowedBrowsableImage(this, &GetSequenceList(), tutorial->m_Art);
-    AddChild(m_Picture, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    AddChild(m_Picture, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   }
 
   m_TextLabel = new CJStaticText(this, tutorial->m_Text.translation);
   m_TextLabel->SetWrapSize(options.m_MaximumTextWidth, -1);
-  AddChild(m_TextLabel, m_Picture != nullptr ? kPlaceBelowLeftAligned : kPlaceTopLeft, nullptr, kLabelOffset,
+  AddChild(m_TextLabel, m_Picture != nullptr ? placecodes::kBelowPreviousLeft : placecodes::kTopLeft, nullptr, kLabelOffset,
            kPlaceDefault, 0);
 
   m_ContinueLabel = new CJStaticText(this, options.m_ContinueText.translation);
   m_ContinueLabel->SetVisible(false, false);
-  AddChild(m_ContinueLabel, kPlaceBelowCentred, nullptr, kLabelOffset, kPlaceDefault, 0);
+  AddChild(m_ContinueLabel, placecodes::kBelowPreviousCentred, nullptr, kLabelOffset, kPlaceDefault, 0);
   // Centred in a page narrower than itself, the line would hang out of the
   // page's left edge and be cut off there: the page widens to hold it within
   // its margins and the line is centred again.

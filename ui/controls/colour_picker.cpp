@@ -27,11 +27,6 @@ constexpr int32_t kLightnessSteps = 128;
 constexpr int32_t kScreenWidth = 640;
 
 // Place codes.
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceBelowLeftAligned = 7;
-constexpr int kPlaceBelowPreviousLeftAligned = 8;
-constexpr int kPlaceRightTopAligned = 13;
-constexpr int kPlaceRightOfPreviousTopAligned = 14;
 
 uint8_t ChannelByte(float value) { return static_cast<uint8_t>(static_cast<int32_t>(value * 255.0f)); }
 
@@ -226,22 +221,22 @@ ColorPickerWindow::ColorPickerWindow(CJWindow* parent) : CJFrameWindow(parent, "
   m_SaturationLabel = new CJStaticText(this, "0");
   m_LightnessLabel = new CJStaticText(this, "0");
   for (CJStaticText* label : {m_HueLabel, m_SaturationLabel, m_LightnessLabel}) label->SetTextJustification(1);
-  AddChild(m_HueLabel, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
-  AddChild(m_SaturationLabel, kPlaceRightOfPreviousTopAligned, nullptr, kPlaceDefault, kPlaceDefault, 0);
-  AddChild(m_LightnessLabel, kPlaceRightOfPreviousTopAligned, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_HueLabel, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_SaturationLabel, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_LightnessLabel, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   m_Gradient = new CHueGradientControl(this);
-  AddChild(m_Gradient, kPlaceBelowLeftAligned, m_HueLabel, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Gradient, placecodes::kBelowGivenLeft, m_HueLabel, kPlaceDefault, kPlaceDefault, 0);
 
   m_LightnessSlider = new CJSlider(this, kLightnessSteps, 0);
   m_LightnessSlider->SetPosition(kLightnessSteps / 2, true);
-  AddChild(m_LightnessSlider, kPlaceBelowPreviousLeftAligned, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_LightnessSlider, placecodes::kBelowPreviousLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   m_Swatch = new CSelectedColorControl(this);
   m_Swatch->SetColour(m_Gradient->GetColour());
-  AddChild(m_Swatch, kPlaceRightTopAligned, m_Gradient, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Swatch, placecodes::kRightOfGivenTop, m_Gradient, kPlaceDefault, kPlaceDefault, 0);
 
-  AddChild(new CJStaticText(this, "Drag "), kPlaceBelowLeftAligned, m_LightnessSlider, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(new CJStaticText(this, "Drag "), placecodes::kBelowGivenLeft, m_LightnessSlider, kPlaceDefault, kPlaceDefault, 0);
   m_HueLabel->SetTextJustification(0);
 
   MoveTo(kScreenWidth - GetWidth(), 0);

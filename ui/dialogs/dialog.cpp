@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kPlaceCentred = 6;
 
 }  // namespace
 
@@ -41,7 +40,7 @@ CJDialog::~CJDialog() {
 // ---- Sub-dialogs ----
 
 void CJDialog::OpenIn(CJWindow* host, CJDialog* dialog, bool centred) {
-  host->AddChildOnTop(dialog, centred ? kPlaceCentred : 0, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  host->AddChildOnTop(dialog, centred ? placecodes::kCentred : 0, nullptr, kPlaceDefault, kPlaceDefault, 0);
 }
 
 void CJDialog::TakeHiddenOwner(CJDialog* owner, const Rect& ownerRect) {

@@ -16,9 +16,6 @@ namespace {
 
 CLocalizedString s_Ok("OK", nullptr);
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceCentred = 6;
-constexpr int kPlaceBelowCentred = 12;
 
 }  // namespace
 
@@ -45,23 +42,23 @@ void CJMessageBox::SetUp(const CString& text, CJWindow* openOn, const char* butt
   // marks no accelerator.
   m_Label->SetAcceleratorMarks(false);
   m_Label->SetText(shown);
-  AddChild(m_Label, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_Label, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   m_OkButton = new CJButton(this, buttonText != nullptr ? buttonText : s_Ok.GetText());
   if (callback != nullptr) m_OkButton->SetCallback(callback);
-  AddChild(m_OkButton, kPlaceBelowCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_OkButton, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_OkButton->SetAcceleratorKey(static_cast<char>(windowkeys::kEnter));
   m_RowButtons.push_back(m_OkButton);
 
   if (openOn != nullptr) {
-    openOn->AddChildOnTop(this, kPlaceCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    openOn->AddChildOnTop(this, placecodes::kCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
     openOn->BringChildToFront(this);
   }
 }
 
 CJMessageBox* CJMessageBox::Show(CJWindow* opener, CJWindow* themeParent, const char* title, const char* text) {
   auto* box = new CJMessageBox(themeParent, CString(title), CString(text));
-  opener->OpenModal(box, kPlaceCentred);
+  opener->OpenModal(box, placecodes::kCentred);
   return box;
 }
 
@@ -78,7 +75,7 @@ CJButton* CJMessageBox::AddButton(const char* text, CCallback* callback) {
     list->Add(new CMethodCallback<CJWindow>(this, &CJWindow::RequestClose));
     button->SetCallback(list);
   }
-  AddChild(button, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(button, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_RowButtons.push_back(button);
   ArrangeButtons();
   return button;

@@ -16,8 +16,6 @@ namespace {
 
 CLocalizedString s_Class("Class:", nullptr);
 
-constexpr int kPlaceBelowRightAligned = 9;
-constexpr int kPlaceRightOfPrevious = 14;
 
 // The widest the class combo box grows, in fifths of the font height.
 constexpr int32_t kClassComboMaximumWidth = 150;
@@ -103,9 +101,9 @@ CNewObjectDialog::CNewObjectDialog(CJWindow* parent, CNewAssetFileInfo* record, 
   // The focus stays where the save-file dialog put it, in the name box.
   CJWindow* focused = GetFirstChild();
   m_ClassLabel = new CJStaticText(this, s_Class.GetText());
-  AddChild(m_ClassLabel, kPlaceBelowRightAligned, GetLastLabel(), kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_ClassLabel, placecodes::kBelowGivenRight, GetLastLabel(), kPlaceDefault, kPlaceDefault, 0);
   m_ClassCombo = new CJComboBox(this, &m_ClassList, kClassComboMaximumWidth, nullptr);
-  AddChild(m_ClassCombo, kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_ClassCombo, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_ClassCombo->SelectItem(0, true);
   SetLastLabel(m_ClassLabel);
   if (focused != nullptr && focused != GetFirstChild()) BringChildToFront(focused);

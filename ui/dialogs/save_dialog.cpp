@@ -36,12 +36,6 @@ constexpr char kRefusedInName[] = "/\\:;*?\"><|";
 constexpr char kWideSample[] = "123456789012345678901234567890";
 constexpr char kNarrowSample[] = "1234567890";
 
-constexpr int kPlaceTopLeft = 1;
-constexpr int kPlaceCentred = 6;
-constexpr int kPlaceBelowLeftAligned = 8;
-constexpr int kPlaceBelowRightAligned = 9;
-constexpr int kPlaceRightOfTopAligned = 13;
-constexpr int kPlaceRightOfPrevious = 14;
 
 // The text with tabs, blanks, carriage returns and line feeds cut from
 // both ends.
@@ -96,31 +90,31 @@ CSaveFileDialog::CSaveFileDialog(CJWindow* parent, CNewAssetFileInfo* record, CC
   AddCloseButton();
 
   m_LocationLabel = new CJStaticText(this, s_Location.GetText());
-  AddChild(m_LocationLabel, kPlaceTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_LocationLabel, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_LocationBox = new CJEditBox(this, kWideSample);
   m_LocationBox->SetText(record->m_Location);
   m_LocationBox->SetRefusedCharacters(kRefusedInLocation);
-  AddChild(m_LocationBox, kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_LocationBox, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   m_NameLabel = new CJStaticText(this, s_Name.GetText());
-  AddChild(m_NameLabel, kPlaceBelowRightAligned, m_LocationLabel, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_NameLabel, placecodes::kBelowGivenRight, m_LocationLabel, kPlaceDefault, kPlaceDefault, 0);
   m_NameBox = new CJEditBox(this, kWideSample);
   m_NameBox->SetText(record->m_Name);
   m_NameBox->SetRefusedCharacters(kRefusedInName);
-  AddChild(m_NameBox, kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_NameBox, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   m_ExtensionLabel = new CJStaticText(this, s_Extension.GetText());
-  AddChild(m_ExtensionLabel, kPlaceBelowRightAligned, m_NameLabel, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_ExtensionLabel, placecodes::kBelowGivenRight, m_NameLabel, kPlaceDefault, kPlaceDefault, 0);
   m_ExtensionBox = new CJEditBox(this, kNarrowSample);
   m_ExtensionBox->SetText(record->m_Extension);
   m_ExtensionBox->SetEnabled(false);
-  AddChild(m_ExtensionBox, kPlaceRightOfPrevious, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_ExtensionBox, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_LastLabel = m_ExtensionLabel;
 
   m_SaveButton = new CJButton(this, s_Save.GetText());
-  AddChild(m_SaveButton, kPlaceRightOfTopAligned, m_NameBox, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_SaveButton, placecodes::kRightOfGivenTop, m_NameBox, kPlaceDefault, kPlaceDefault, 0);
   m_CancelButton = new CJButton(this, s_Cancel.GetText());
-  AddChild(m_CancelButton, kPlaceBelowLeftAligned, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  AddChild(m_CancelButton, placecodes::kBelowPreviousLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   EqualizeSizes(m_SaveButton, m_CancelButton, 0);
 
   // The location box reaches across to the right margin, over the column
@@ -202,7 +196,7 @@ void CSaveFileDialog::AskToCreateFolder(const CString& location) {
   // and accepts again.
   auto* box = new CJMessageBox(this, s_Error, text, nullptr, s_Cancel.GetText(), nullptr);
   box->AddButton(s_CreateFolder.GetText(), MakeCallback(this, &CSaveFileDialog::CreateFolderAndAccept));
-  OpenModal(box, kPlaceCentred);
+  OpenModal(box, placecodes::kCentred);
 }
 
 // ---- Overrides ----

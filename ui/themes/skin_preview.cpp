@@ -16,10 +16,6 @@ constexpr float kRebuildSeconds = 0.25f;
 // Room around the sample for highlights that stand out of it.
 constexpr int32_t kBoundsMargin = 50;
 // Place codes of the sample's children.
-constexpr int kPlaceAsIs = 0;
-constexpr int kPlaceClientTopLeft = 1;
-constexpr int kPlaceBelowLeftAligned = 7;
-constexpr int kPlaceRightTopAligned = 14;
 
 }  // namespace
 
@@ -40,12 +36,12 @@ void CSkinPreview::Build() {
   CJSkinnedWindow skinned(m_SkinIndex);
   auto* sample = new CJFrameWindow(&skinned, "Window");
   auto* button = new CJButton(sample, "Button", nullptr);
-  sample->AddChild(button, kPlaceClientTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
-  sample->AddChild(new CJCheckBox(sample, "Check Box"), kPlaceRightTopAligned, nullptr, kPlaceDefault, kPlaceDefault,
+  sample->AddChild(button, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  sample->AddChild(new CJCheckBox(sample, "Check Box"), placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault,
                    0);
-  sample->AddChild(new CJStaticText(sample, "Static Text"), kPlaceBelowLeftAligned, button, kPlaceDefault,
+  sample->AddChild(new CJStaticText(sample, "Static Text"), placecodes::kBelowGivenLeft, button, kPlaceDefault,
                    kPlaceDefault, 0);
-  sample->AddChild(new CJEditBox(sample, "Text Edit"), kPlaceRightTopAligned, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  sample->AddChild(new CJEditBox(sample, "Text Edit"), placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_Sample = sample;
   m_Countdown = kRebuildSeconds;
 }
@@ -61,7 +57,7 @@ void CSkinPreview::Draw(CFrameInterface& frame, int32_t x, int32_t y) {
   COffsetClippedProxyFrame proxy(&frame);
   proxy.SetOffset(-x, -y);
   CScreenWindow* screen = CScreenWindow::GetInstance();
-  if (screen != nullptr) screen->AddChild(m_Sample, kPlaceAsIs, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
+  if (screen != nullptr) screen->AddChild(m_Sample, placecodes::kNone, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
   m_Sample->MoveTo(x, y);
   m_Sample->Draw(&proxy);
   if (screen != nullptr) screen->RemoveChild(m_Sample);

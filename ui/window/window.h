@@ -105,6 +105,41 @@ inline constexpr int kF9 = 29;
 inline constexpr int kF2 = 30;
 }  // namespace windowkeys
 
+// Place codes of AddChild, AddChildOnTop, Place and OpenPopup. "Given"
+// codes are relative to the reference window passed with them, "Previous"
+// codes to the sibling just in front of the placed window; offsets go away
+// from that sibling (or from the parent's edge for the edge codes).
+namespace placecodes {
+inline constexpr int kNone = 0;               // no move, no growing
+inline constexpr int kTopLeft = 1;            // top left of the client area
+inline constexpr int kTopRight = 2;           // top right of the client area
+inline constexpr int kTopRightOfWhole = 3;    // top right, title area included
+inline constexpr int kBottomRight = 4;
+inline constexpr int kAt = 5;                 // at (dx, dy) in the client area; see kPlaceKeepInside
+inline constexpr int kCentred = 6;            // centred in the parent's visible area
+inline constexpr int kBelowGivenLeft = 7;     // below, left edges aligned
+inline constexpr int kBelowPreviousLeft = 8;  // (acts as kTopLeft for the first child)
+inline constexpr int kBelowGivenRight = 9;    // below, right edges aligned
+inline constexpr int kBelowPreviousRight = 10;
+inline constexpr int kBelowGivenCentred = 11;  // below, centred in the parent's visible width
+inline constexpr int kBelowPreviousCentred = 12;
+inline constexpr int kRightOfGivenTop = 13;  // right of, tops aligned
+inline constexpr int kRightOfPreviousTop = 14;
+inline constexpr int kRightOfGivenCentred = 15;  // right of, centred on its height
+inline constexpr int kRightOfPreviousCentred = 16;
+inline constexpr int kRightOfGivenBottom = 17;  // right of, bottoms aligned
+inline constexpr int kRightOfPreviousBottom = 18;
+inline constexpr int kBesideParent = 19;  // right of the parent, its full height
+inline constexpr int kLeftOfGivenTop = 20;  // left of, tops aligned
+inline constexpr int kLeftOfPreviousTop = 21;
+inline constexpr int kAtMouse = 22;
+inline constexpr int kBottomLeft = 23;
+inline constexpr int kAboveGiven = 24;  // centred above
+inline constexpr int kAbovePrevious = 25;
+inline constexpr int kOnGiven = 26;  // centred on
+inline constexpr int kOnPrevious = 27;
+}  // namespace placecodes
+
 // Flags of AddChild and Place.
 inline constexpr int kPlaceNoGrow = 1;        // do not grow the parent to fit
 inline constexpr int kPlacePixels = 2;        // dx and dy are pixels, not fifths of the font height

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kPlaceCentred = 6;
 
 // The item list: a combo box that tells a pick from the drop-down apart
 // from Enter pressed on the closed list, which both report as code 0.
@@ -229,7 +228,7 @@ void CItemReferenceEditor::OpenNewFileDialog() {
   info.m_Name.Empty();
   CSaveFileDialog* dialog =
       MakeNewAssetFileDialog(m_Window, &info, MakeCallback(this, &CItemReferenceEditor::CreateItemForNewFile));
-  m_Window->OpenModal(dialog, kPlaceCentred);
+  m_Window->OpenModal(dialog, placecodes::kCentred);
 }
 
 void CItemReferenceEditor::CreateItemForNewFile() {

@@ -126,7 +126,7 @@ void CObjectPointerPropertyEditor::Rebuild(bool focus) {
     m_CommentText = new CJStaticText(page, comment);
     m_CommentText->ShrinkToText(kCommentWidthSample);
     const Rect button = m_DescriptionButton->GetRect();
-    page->AddChild(m_CommentText, propertyrows::kPlaceAt, nullptr, button.left, button.bottom, kPlacePixels);
+    page->AddChild(m_CommentText, placecodes::kAt, nullptr, button.left, button.bottom, kPlacePixels);
   }
 
   for (CClassConverter* converter = GetFirstClassConverter(); converter != nullptr; converter = converter->GetNext()) {

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kLeftButton = 0;
-constexpr int kPlaceCentred = 6;
 // Labels stand a little apart from what precedes them; the boxes are
 // pulled a little closer to their labels (fifths of the font height).
 constexpr int kLabelGap = 1;
@@ -64,14 +63,14 @@ void CColorEditor::CreateControls(bool enabled) {
   const Channel channels[] = {{"R:", &m_Red}, {"G:", &m_Green}, {"B:", &m_Blue}, {"A:", &m_Alpha}};
   for (const Channel& channel : channels) {
     if (channel.box == &m_Alpha && !m_Kind.HasAlpha()) break;
-    page->AddChild(new CJStaticText(page, channel.label), propertyrows::kPlaceRight, nullptr, kLabelGap, kPlaceDefault,
+    page->AddChild(new CJStaticText(page, channel.label), placecodes::kRightOfPreviousTop, nullptr, kLabelGap, kPlaceDefault,
                    0);
     auto* box = new CJNumberEdit(page, "", "255");
     box->SetRange(0.0f, 255.0f);
     box->SetStep(1.0f);
     box->GetEditBox()->SetRange(0.0f, 255.0f);
     box->SetEnabled(enabled);
-    page->AddChild(box, propertyrows::kPlaceRight, nullptr, kFieldGap, kPlaceDefault, 0);
+    page->AddChild(box, placecodes::kRightOfPreviousTop, nullptr, kFieldGap, kPlaceDefault, 0);
     *channel.box = box;
   }
   m_Spot = new CColorSpot(page, &Field());
@@ -106,5 +105,5 @@ void CColorEditor::OpenColourPicker() {
   if (m_Window == nullptr) return;
   auto* picker = new ColorPickerWindow(m_Window);
   picker->SetTargetColor(&Field());
-  m_Window->OpenModal(picker, kPlaceCentred);
+  m_Window->OpenModal(picker, placecodes::kCentred);
 }

@@ -180,7 +180,7 @@ void CCheckBoxPropertyEditor::CreateControls(bool enabled) {
   CJWindow* page = GetCategoryPage();
   m_Box = new CJCheckBox(page, "");
   m_Box->SetEnabled(enabled);
-  propertyrows::AddRight(page, m_Box, propertyrows::kPlaceRightCentred);
+  propertyrows::AddRight(page, m_Box, placecodes::kRightOfPreviousCentred);
   Refresh();
 }
 

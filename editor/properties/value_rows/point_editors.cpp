@@ -28,10 +28,10 @@ template <class Kind>
 void CPointPropertyEditorOf<Kind>::CreateControls(bool enabled) {
   CJWindow* page = GetCategoryPage();
   for (const char* axis : {"X:", "Y:"}) {
-    page->AddChild(new CJStaticText(page, axis), propertyrows::kPlaceRight, nullptr, kLabelGap, kPlaceDefault, 0);
+    page->AddChild(new CJStaticText(page, axis), placecodes::kRightOfPreviousTop, nullptr, kLabelGap, kPlaceDefault, 0);
     auto* edit = new CJNumberEdit(page, "", "10000");
     edit->SetEnabled(enabled);
-    page->AddChild(edit, propertyrows::kPlaceRight, nullptr, kFieldGap, kPlaceDefault, 0);
+    page->AddChild(edit, placecodes::kRightOfPreviousTop, nullptr, kFieldGap, kPlaceDefault, 0);
     (axis[0] == 'X' ? m_X : m_Y) = edit;
   }
   Refresh();

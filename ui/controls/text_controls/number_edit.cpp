@@ -14,8 +14,6 @@ constexpr int kRightButtonMask = 2;
 constexpr int kMovingYCursor = 10;
 // Placement codes: right of the previous child with tops aligned, and
 // below it.
-constexpr int kPlaceRightOfPrevious = 14;
-constexpr int kPlaceBelowPrevious = 8;
 
 constexpr char16_t kUpTriangle = 0x25B2;
 constexpr char16_t kDownTriangle = 0x25BC;
@@ -69,8 +67,8 @@ void CJNumberEdit::Initialise(const char* sample) {
     button->SetAutoRepeat(true);
   }
   // No gaps: the arrows sit against the box and against each other.
-  AddChild(m_UpButton, kPlaceRightOfPrevious, nullptr, 0, 0, 0);
-  AddChild(m_DownButton, kPlaceBelowPrevious, nullptr, 0, 0, 0);
+  AddChild(m_UpButton, placecodes::kRightOfPreviousTop, nullptr, 0, 0, 0);
+  AddChild(m_DownButton, placecodes::kBelowPreviousLeft, nullptr, 0, 0, 0);
 
   m_Minimum = 0.0f;
   m_Maximum = 0.0f;
