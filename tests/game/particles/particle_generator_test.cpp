@@ -18,6 +18,7 @@
 #include "objects/classes/class_registry.h"
 #include "objects/properties/numeric_properties.h"
 #include "platform/process.h"
+#include "tests/support/catalog_reset.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/game/game_engine.h"
 #include "tests/support/game_folder.h"
@@ -31,6 +32,10 @@ class ParticleGeneratorTest : public testing::Test {
   }
   void TearDown() override { SetSequenceLoadRoute(nullptr); }
 
+  // The catalogs are pointed at the test's game folder: they forget it when
+  // the test ends.
+  testsupport::CatalogScope m_Sequences{GetSequenceList()};
+  testsupport::CatalogScope m_Generators{GetParticleGeneratorList()};
   testsupport::GameFolder m_Game;
   testsupport::FatalExitGuard m_Guard;
 };

@@ -34,6 +34,7 @@
 #include "platform/fs.h"
 #include "tests/game/block_font.h"
 #include "tests/game/game_engine.h"
+#include "tests/support/catalog_reset.h"
 #include "tests/support/game_folder.h"
 
 namespace playfieldtest {
@@ -225,8 +226,13 @@ inline bool BuildRecipeSequence(CSequence* sequence, const char*, const char* fi
       if (r.centred) EncodeRunLengthFrame(*frame, kRleAlphaCoding, 16, false);
       sequence->AddFrame(frame);
     }
+    // Set as a loader sets them: while loading, so that the change does not
+    // rebuild the sequence from its folder (which these sequences do not
+    // have) once the catalog's file finder knows them.
+    sequence->SetLoading(true);
     sequence->SetFramesPerSecond(r.framesPerSecond);
     sequence->SetBlitType(kBlitTypeTransparentMask);
+    sequence->SetLoading(false);
     return true;
   }
   return false;
@@ -288,6 +294,9 @@ class PlayfieldTest : public testing::Test {
     return lines;
   }
 
+  // The test sequences are added to an empty catalog ("PF None" is index
+  // 0), which is emptied again when the test ends.
+  testsupport::CatalogScope m_Sequences{GetSequenceList()};
   // The catalog saves the test sequences it adds: into a folder of the
   // test's own, not wherever the test was started.
   testsupport::GameFolder m_Folder;

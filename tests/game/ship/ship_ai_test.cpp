@@ -70,8 +70,11 @@ bool BuildShipSequence(CSequence* sequence, const char* route, const char* fileN
       EncodeRunLengthFrame(*frame, kRleAlphaCoding, 16, false);
       sequence->AddFrame(frame);
     }
+    // While loading, as a loader does: no rebuild from a folder.
+    sequence->SetLoading(true);
     sequence->SetFramesPerSecond(r.framesPerSecond);
     sequence->SetBlitType(kBlitTypeTransparentMask);
+    sequence->SetLoading(false);
     return true;
   }
   return playfieldtest::BuildRecipeSequence(sequence, route, fileName);

@@ -15,6 +15,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_registry.h"
 #include "sprite_fixtures.h"
+#include "tests/support/catalog_reset.h"
 #include "tests/graphics/support/recording_frame.h"
 
 namespace {
@@ -506,11 +507,10 @@ bool BuildSequence(CSequence* sequence, const char*, const char* fileName) {
 TEST_F(SpriteTest, EachVisibleLayerLeavesOneDrawRecordThatReplays) {
   SetSequenceLoadRoute(&BuildSequence);
   CSequenceCatalog& catalogue = GetSequenceList();
-  if (catalogue.GetCount() == 0) {
-    catalogue.AddEntry("Ball");
-    catalogue.AddEntry("Spark");
-  }
-  if (catalogue.VirtualArray_Find("Gap") < 0) catalogue.AddEntry("Gap");
+  const testsupport::CatalogScope emptied(catalogue);
+  catalogue.AddEntry("Ball");
+  catalogue.AddEntry("Spark");
+  catalogue.AddEntry("Gap");
   CSequence* ball = catalogue.GetItem(0);
   CSequence* spark = catalogue.GetItem(1);
   CSequence* gap = catalogue.GetItem(static_cast<uint32_t>(catalogue.VirtualArray_Find("Gap")));

@@ -11,6 +11,7 @@
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/graphics_catalogs.h"
 #include "sprite_fixtures.h"
+#include "tests/support/catalog_reset.h"
 #include "tests/graphics/support/recording_frame.h"
 
 namespace {
@@ -40,10 +41,8 @@ class DrawStreamTest : public spritetest::SpriteTest {
     SpriteTest::SetUp();
     SetSequenceLoadRoute(&BuildSequence);
     CSequenceCatalog& catalogue = GetSequenceList();
-    if (catalogue.GetCount() == 0) {
-      catalogue.AddEntry("Ball");
-      catalogue.AddEntry("Spark");
-    }
+    catalogue.AddEntry("Ball");
+    catalogue.AddEntry("Spark");
     m_Ball = catalogue.GetItem(0);
     m_Spark = catalogue.GetItem(1);
     ASSERT_NE(m_Ball, nullptr);
@@ -70,6 +69,8 @@ class DrawStreamTest : public spritetest::SpriteTest {
     sprite.Draw(m_Target);
   }
 
+  // "Ball" and "Spark" are items 0 and 1 of an otherwise empty catalog.
+  testsupport::CatalogScope m_Sequences{GetSequenceList()};
   CSequence* m_Ball = nullptr;
   CSequence* m_Spark = nullptr;
   CMessageStream m_Out;

@@ -20,6 +20,7 @@
 #include "foundation/files/file_hook.h"
 #include "foundation/files/file_stream.h"
 #include "foundation/system/loading_messages.h"
+#include "foundation/text/string.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/colour/pixel_packing.h"
@@ -127,6 +128,7 @@ class FrameCacheTest : public ::testing::Test {
     RegisterGraphicsClasses();
     if (GetBlitTypeList().GetCount() == 0)
       for (const char* name : kRegisteredBlitTypeNames) GetBlitTypeList().Add(name, nullptr);
+    savedBase.AssignText(GetBaseFolder());
     SetBaseFolder(dir.path().c_str());
     SetScreenBitDepth(16);
     SetFrameCompression(true);
@@ -139,7 +141,11 @@ class FrameCacheTest : public ::testing::Test {
     CLoadingMessages::SetPrinter(nullptr);
     SetScreenBitDepth(0);
     SetFrameCompression(true);
+    // The folder is removed with the test; later tests resolve names from
+    // the base folder they started with.
+    SetBaseFolder(savedBase.GetText());
   }
+  CString savedBase;
 
   // Resources/<name>.tga: a 32-bit image whose pixel (x, y) is
   // (x * 20, y * 30, 100 + x, 255).

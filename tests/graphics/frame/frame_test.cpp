@@ -398,7 +398,7 @@ TEST_F(FrameTest, WrappingACompressedSourceIsReported) {
 }
 
 TEST_F(FrameTest, CopyRectFrom) {
-  ScopedBlitTypeEntries registered;
+  ScopedEmptyBlitTypeList registered;
   CopyBlitType normal;
   ASSERT_EQ(GetBlitTypeList().Add("Normal", &normal), kBlitTypeNormal);
 
@@ -463,7 +463,7 @@ TEST_F(FrameTest, CopyRectFrom) {
 // (where "Normal" would blend it and keep the target's alpha), and every
 // other pair is drawn by the registered "Normal".
 TEST_F(FrameTest, CopyPixelsAtCopiesEveryByteOf32BitPixels) {
-  ScopedBlitTypeEntries registered;
+  ScopedEmptyBlitTypeList registered;
   CopyBlitType normal;
   ASSERT_EQ(GetBlitTypeList().Add("Normal", &normal), kBlitTypeNormal);
 
@@ -546,6 +546,7 @@ TEST_F(FrameTest, ClassRecordsAndTheDefaultDepth) {
   std::unique_ptr<CObject> created(info->Create());
   EXPECT_TRUE(created->IsKindOf(CFrameInterface::SGetClassInfo()));
 
+  SetScreenBitDepth(0);  // as a program starts: none set
   EXPECT_EQ(GetScreenBitDepth(), 8);
   SetScreenBitDepth(16);
   EXPECT_EQ(GetScreenBitDepth(), 16);

@@ -8,6 +8,7 @@
 
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
+#include "foundation/text/string.h"
 #include "graphics/frame/frame_interface.h"
 
 // Entries a test adds to the program's blit type registry for its own
@@ -26,6 +27,36 @@ class ScopedBlitTypeEntries {
 
  private:
   uint32_t m_Count;
+};
+
+// The registry emptied for a test that numbers its own entries from 0; the
+// entries it held (names, types, descriptions) come back when this dies.
+class ScopedEmptyBlitTypeList {
+ public:
+  ScopedEmptyBlitTypeList() {
+    BlitTypeList& list = GetBlitTypeList();
+    for (uint32_t i = 0; i < list.GetCount(); ++i)
+      m_Saved.push_back({list.GetItemName(i), list.GetValue(i), list.GetItemDescription(i)});
+    list.Clear();
+  }
+  ~ScopedEmptyBlitTypeList() {
+    BlitTypeList& list = GetBlitTypeList();
+    list.Clear();
+    for (const Saved& entry : m_Saved) {
+      const int32_t index = list.Add(entry.name.GetText(), entry.value);
+      list.SetItemDescription(static_cast<uint32_t>(index), entry.description);
+    }
+  }
+  ScopedEmptyBlitTypeList(const ScopedEmptyBlitTypeList&) = delete;
+  ScopedEmptyBlitTypeList& operator=(const ScopedEmptyBlitTypeList&) = delete;
+
+ private:
+  struct Saved {
+    CString name;
+    BlitType* value;
+    CString description;
+  };
+  std::vector<Saved> m_Saved;
 };
 
 struct RoutineCall {

@@ -1,0 +1,44 @@
+// Shared catalogs (the game's "Sequences", "Fonts" and the like are
+// process-wide statics) back to the state a test program starts with.
+//
+// ForgetCatalog empties a catalog and leaves it with no folder and nothing
+// pending, as before its first Setup: a test that pointed a catalog at its
+// own game folder calls it in TearDown, so that the next suite neither
+// finds its entries nor loads or rebuilds items from a folder that is gone.
+// The registry keeps the catalog's entry (entries are never removed); with
+// an empty folder it names no place on disk.
+// CatalogScope does it when it is made and again when it dies, for a
+// fixture that fills a catalog by hand and counts on its indices.
+#pragma once
+
+#include <string>
+
+#include "foundation/files/file_flags.h"
+#include "objects/catalogs/catalog.h"
+#include "platform/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace testsupport {
+
+inline void ForgetCatalog(CVirtualArrayOfBase& catalog) {
+  // An enumeration of "" searches the current folder as given: made in an
+  // empty folder it finds nothing, and the catalog's folder becomes "".
+  const TempDir empty;
+  const std::string saved = platform::CurrentFolder();
+  if (!platform::SetCurrentFolder(empty.path())) return;
+  catalog.Enumerate("", static_cast<int32_t>(FILE_DISK_ONLY));
+  platform::SetCurrentFolder(saved);
+}
+
+class CatalogScope {
+ public:
+  explicit CatalogScope(CVirtualArrayOfBase& catalog) : catalog_(catalog) { ForgetCatalog(catalog_); }
+  ~CatalogScope() { ForgetCatalog(catalog_); }
+  CatalogScope(const CatalogScope&) = delete;
+  CatalogScope& operator=(const CatalogScope&) = delete;
+
+ private:
+  CVirtualArrayOfBase& catalog_;
+};
+
+}  // namespace testsupport
