@@ -16,6 +16,7 @@
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/support/temp_dir.h"
@@ -770,12 +771,22 @@ std::string ReadableAnswersFollowChangesToFilesAtRest(const std::string& root) {
   return failed;
 }
 
+// Whether this process may become the ordinary user "nobody" (a container
+// or user namespace may refuse the switch even to root).
+bool CanBecomeNobody() {
+  const pid_t child = fork();
+  if (child == 0) _exit(setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 ? 0 : 1);
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(PlatformFsAccessDeathTest, ReadableAnswersFollowChangesToFilesAtRest) {
   testsupport::TempDir dir;
   if (geteuid() != 0) {
     EXPECT_EQ(ReadableAnswersFollowChangesToFilesAtRest(dir.path()), "");
     return;
   }
+  if (!CanBecomeNobody()) GTEST_SKIP() << "root here cannot switch to an ordinary user, and root reads any file";
   // Root reads whatever the mode says: the steps run as an ordinary user.
   ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
   EXPECT_EXIT(
