@@ -82,7 +82,8 @@ constexpr std::array<uint8_t, 256> kLetterBit = [] {
 
 // One pattern character as the block test takes it: a byte matches when
 // (byte | orMask) == key. A letter's orMask 0x20 takes both its cases to
-// the lower one; any other byte must equal the key.
+// the lower one; any other byte must equal the key. {0xFF, 0xFF} passes
+// every byte.
 struct ByteTest {
   uint32_t orMask, key;
 };
@@ -91,28 +92,66 @@ inline ByteTest TestFor(uint8_t c) {
   return {orMask, c | orMask};
 }
 
-// Sixteen copies of a byte, made as two 64-bit words (one multiply rather
-// than a ladder of byte shuffles).
-inline Lanes Splat(uint32_t byte) {
-  return std::bit_cast<Lanes>(Words{} + uint64_t{byte & 0xFFu} * 0x0101010101010101ull);
+// Sixteen copies of every byte: a block test's vectors are two loads from
+// here rather than two broadcasts made at every search.
+struct alignas(16) SplatTable {
+  uint8_t lanes[256][16];
+};
+constexpr SplatTable kSplat = [] {
+  SplatTable table{};
+  for (int c = 0; c < 256; ++c)
+    for (int i = 0; i < 16; ++i) table.lanes[c][i] = static_cast<uint8_t>(c);
+  return table;
+}();
+
+inline Lanes Load(const uint8_t* from) {
+  Lanes v;
+  std::memcpy(&v, from, kLanes);
+  return v;
 }
 
-// A block at q tests the positions q .. q + 15 for the pattern's first two
-// characters and reads the bytes q .. q + 16, so the last block starts at
-// n - 16 (its last byte is the terminator). Positions that pass are
-// compared further in order, up to the last place the pattern fits; the
-// first whole match is the result.
-int SearchBlocksNoCase(const uint8_t* t, size_t n, const uint8_t* p, size_t plen, size_t at) {
-  const size_t lastStart = n - plen;
-  // A one-character pattern's second test passes every byte.
+inline Lanes Splat(uint32_t byte) { return Load(kSplat.lanes[byte & 0xFFu]); }
+
+// Whether the n bytes (n >= 16) at a and b are equal without case, sixteen
+// lanes at a time, each lane as in ByteTest (the letter bit set on both
+// sides where b holds a letter), in pieces from the start, the last one
+// ending at the end, so nothing outside the n bytes is read.
+[[gnu::noinline]] bool SameLongRunNoCase(const uint8_t* a, const uint8_t* b, size_t n) {
+  auto same = [&](size_t k) {
+    const Lanes x = Load(a + k), y = Load(b + k);
+    const Lanes letters = static_cast<Lanes>(((y | 0x20) - 'a') < 26) & 0x20;
+    return LaneMask((x | letters) == (y | letters)) == 0xFFFFu;
+  };
+  for (size_t k = 0; k + kLanes < n; k += kLanes)
+    if (!same(k)) return false;
+  return same(n - kLanes);
+}
+
+inline bool SameRunNoCase(const uint8_t* a, const uint8_t* b, size_t n) {
+  return n < kLanes ? SameBytesNoCase(a, b, n) : SameLongRunNoCase(a, b, n);
+}
+
+// Texts shorter than a block: position by position.
+[[gnu::noinline]] int SearchShortNoCase(const uint8_t* t, size_t n, const uint8_t* p, size_t plen, size_t at) {
+  const uint8_t first = kFoldUpper[p[0]];
+  for (size_t pos = at; pos + plen <= n; ++pos)
+    if (kFoldUpper[t[pos]] == first && SameBytesNoCase(t + pos + 1, p + 1, plen - 1)) return static_cast<int>(pos);
+  return -1;
+}
+
+// Blocks of sixteen positions tested for the pattern's first two
+// characters: a block at q tests the positions q .. q + 15 and reads the
+// bytes q .. q + 16, so the last block starts at n - 16 (its last byte is the
+// terminator). The positions that pass are compared further in order, up to
+// the last place the pattern fits; the first whole match is the result. A
+// one-character pattern's second test passes every byte.
+[[gnu::noinline]] int SearchBlocksNoCase(const uint8_t* t, size_t n, const uint8_t* p, size_t plen, size_t at) {
+  const size_t lastStart = n - plen, lastBlock = n - kLanes;
   const ByteTest first = TestFor(p[0]), second = plen > 1 ? TestFor(p[1]) : ByteTest{0xFFu, 0xFFu};
   const Lanes key0 = Splat(first.key), key1 = Splat(second.key);
   const Lanes or0 = Splat(first.orMask), or1 = Splat(second.orMask);
-  const size_t rest = plen > 1 ? plen - 2 : 0;
   auto hitsAt = [&](size_t q) {
-    Lanes a, b;
-    std::memcpy(&a, t + q, kLanes);
-    std::memcpy(&b, t + q + 1, kLanes);
+    const Lanes a = Load(t + q), b = Load(t + q + 1);
     return LaneMask(((a | or0) == key0) & ((b | or1) == key1));
   };
   // 1: found at *found; 0: not in this block; -1: not in the text.
@@ -120,15 +159,13 @@ int SearchBlocksNoCase(const uint8_t* t, size_t n, const uint8_t* p, size_t plen
     for (; hits; hits &= hits - 1) {
       const size_t pos = q + static_cast<size_t>(std::countr_zero(hits));
       if (pos > lastStart) return -1;
-      if (SameBytesNoCase(t + pos + 2, p + 2, rest)) {
+      if (plen <= 2 || SameRunNoCase(t + pos + 2, p + 2, plen - 2)) {
         *found = static_cast<int>(pos);
         return 1;
       }
     }
     return 0;
   };
-
-  const size_t lastBlock = n - kLanes;
   const size_t limit = lastStart < lastBlock ? lastStart : lastBlock;
   size_t pos = at;
   int found = -1;
@@ -167,11 +204,7 @@ int FindBytesNoCase(const char* text, size_t n, const char* pattern, size_t plen
   if (DecidedByArguments(n, plen, start, &at, &result)) return result;
   const auto* t = reinterpret_cast<const uint8_t*>(text);
   const auto* p = reinterpret_cast<const uint8_t*>(pattern);
-  if (n >= kLanes) return SearchBlocksNoCase(t, n, p, plen, at);
-  const uint8_t first = kFoldUpper[p[0]];
-  for (size_t pos = at; pos + plen <= n; ++pos)
-    if (kFoldUpper[t[pos]] == first && SameBytesNoCase(t + pos + 1, p + 1, plen - 1)) return static_cast<int>(pos);
-  return -1;
+  return n < kLanes ? SearchShortNoCase(t, n, p, plen, at) : SearchBlocksNoCase(t, n, p, plen, at);
 }
 
 int FindBytesPlain(const char* text, size_t n, const char* pattern, size_t plen, int start, bool noCase) {

@@ -14,7 +14,8 @@
 //   FindBytes finds the first character with the C library's byte search
 //   and compares the rest in place; FindBytesNoCase tests the text sixteen
 //   positions at a time for the pattern's first two characters in either
-//   case and compares the rest only where both match. FindBytesPlain is the
+//   case and compares the rest only where both match (sixteen bytes at a
+//   time where the rest is that long). FindBytesPlain is the
 //   plain search, position by position: the two fast searches give its
 //   results for every input, and the tests hold them to it.
 //

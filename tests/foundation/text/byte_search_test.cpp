@@ -78,11 +78,13 @@ TEST(ByteSearch, ResultsOfEachRule) {
     }
 }
 
-// The fast searches against the plain one: patterns planted at every place
-// of texts of every length around the block size, among near misses (the
-// first characters in both cases, cut short), from starts around them, at
-// every alignment of the text. The alphabet mixes letters with the bytes that
-// differ from them only by the case bit and with bytes above 127.
+// The fast searches against the plain one: patterns planted at places
+// spread over texts of every length around the block size, and at the last
+// place they fit, among near misses (the first characters in both cases,
+// cut short), from starts around them, at every alignment of the text.
+// Patterns of lengths around one and two blocks are among them. The
+// alphabet mixes letters with the bytes that differ from them only by the
+// case bit and with bytes above 127.
 TEST(ByteSearch, FastSearchesAgreeWithThePlainOne) {
   const std::string alphabet = "aAbB@`[{\xC1\xE1s";
   uint32_t seed = 12345;
@@ -90,12 +92,19 @@ TEST(ByteSearch, FastSearchesAgreeWithThePlainOne) {
     seed = seed * 1103515245u + 12345u;
     return seed >> 16;
   };
-  const std::string patterns[] = {"a", "s", "`", "aB", "Ab", "\xE1", "sHi", "abab", "aAaAb", "[a@b{", "\xC1\xE1" "b",
-                                  "BaBaBaBaBaBaBaBaBab", "abcdefghijklmnopqrstuvwxyz"};
+  std::vector<std::string> patterns = {"a",     "s",     "`",        "aB",
+                                       "Ab",    "\xE1",  "sHi",      "abab",
+                                       "aAaAb", "[a@b{", "\xC1\xE1" "b", "BaBaBaBaBaBaBaBaBab",
+                                       "abcdefghijklmnopqrstuvwxyz"};
+  const std::string longer = "aB`s\xC1" "bA[a{\xE1" "BsA@b" "aBab`" "Sb\xC1" "Aab{B" "asAbB" "a@";
+  for (size_t plen : {15u, 16u, 17u, 18u, 31u, 32u, 33u, 34u}) patterns.push_back(longer.substr(0, plen));
   int compared = 0;
   for (const std::string& pattern : patterns)
-    for (size_t length = 0; length <= 70; ++length)
-      for (size_t at = 0; at <= length; at += 1 + length / 12) {
+    for (size_t length = 0; length <= 70; ++length) {
+      std::vector<size_t> places;
+      for (size_t at = 0; at <= length; at += 1 + length / 12) places.push_back(at);
+      if (pattern.size() <= length) places.push_back(length - pattern.size());
+      for (size_t at : places) {
         std::string text;
         for (size_t i = 0; i < length; ++i) text.push_back(alphabet[next() % alphabet.size()]);
         // The pattern in some case, where it fits; a near miss (all but its
@@ -121,30 +130,40 @@ TEST(ByteSearch, FastSearchesAgreeWithThePlainOne) {
             }
         }
       }
+    }
   EXPECT_GT(compared, 100000);
 }
 
-// The rest of the pattern is compared in pieces (words from both ends for
-// short runs): a pattern of every length from 1 to 40 with one character
-// changed, at each place in turn, is not found where it stands; with that
-// character in the other case it is found there without case only.
+// The rest of the pattern is compared in pieces (words from both ends or
+// byte by byte for short runs, sixteen bytes at a time for long ones): a
+// pattern of every length from 1 to 40 with one character changed, at each
+// place in turn, is not found where it stands; with that character in the
+// other case it is found there without case only, and only if it is a
+// letter (the pattern holds bytes that differ from their neighbours only by
+// the case bit: '@' and '`', '[' and '{', bytes above 127). The pattern
+// stands early in the text, at its end, and one before its end.
 TEST(ByteSearch, EveryCharacterOfTheRestCounts) {
+  const std::string kinds = "aZ@`[{\xC1\xE1mQ";
+  const struct {
+    size_t before, after;
+  } layouts[] = {{2, 21}, {20, 0}, {20, 1}, {3, 0}};
   for (size_t plen = 1; plen <= 40; ++plen) {
     std::string pattern;
-    for (size_t i = 0; i < plen; ++i) pattern.push_back(static_cast<char>('a' + (i * 7) % 26));
+    for (size_t i = 0; i < plen; ++i) pattern.push_back(kinds[(i * 7) % kinds.size()]);
     const Text p(pattern);
-    for (size_t k = 0; k < plen; ++k)
-      for (char change : {'#', static_cast<char>(pattern[k] ^ 0x20)}) {
-        std::string text = "--" + pattern + "-" + std::string(20, '=');
-        text[2 + k] = change;
-        const Text t(text);
-        const bool otherCase = change != '#';
-        for (bool noCase : {false, true}) {
-          const int want = noCase && otherCase ? 2 : -1;
-          EXPECT_EQ(Fast(t, p, 0, noCase), want) << "length " << plen << " changed at " << k << " to " << change;
-          EXPECT_EQ(Plain(t, p, 0, noCase), want) << "length " << plen << " changed at " << k << " to " << change;
+    for (const auto& layout : layouts)
+      for (size_t k = 0; k < plen; ++k)
+        for (char change : {'#', static_cast<char>(pattern[k] ^ 0x20)}) {
+          std::string text = std::string(layout.before, '-') + pattern + std::string(layout.after, '=');
+          text[layout.before + k] = change;
+          const Text t(text);
+          const bool otherCase = change != '#' && (change | 0x20) >= 'a' && (change | 0x20) <= 'z';
+          for (bool noCase : {false, true}) {
+            const int want = noCase && otherCase ? static_cast<int>(layout.before) : -1;
+            EXPECT_EQ(Fast(t, p, 0, noCase), want) << '"' << text << "\" changed at " << k << " to " << change;
+            EXPECT_EQ(Plain(t, p, 0, noCase), want) << '"' << text << "\" changed at " << k << " to " << change;
+          }
         }
-      }
   }
 }
 
