@@ -7,12 +7,14 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "foundation/system/system.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
 #include "platform/cpu.h"
 #include "platform/process.h"
+#include "platform/simd.h"
 
 namespace {
 
@@ -29,6 +31,77 @@ int32_t g_LibraryStarts = 0;
   platform::ExitProcess(1);
 }
 
+// Copies n bytes. FreeType reads mostly 2, 4 or a few dozen bytes at a time:
+// up to 16 are moved by two overlapping loads and stores of one width, the
+// rest by memcpy.
+inline void CopyReadBytes(unsigned char* to, const unsigned char* from, unsigned long n) {
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n > 0) {
+    const unsigned char first = from[0], middle = from[n / 2], last = from[n - 1];
+    to[0] = first;
+    to[n / 2] = middle;
+    to[n - 1] = last;
+  }
+}
+
+// Writes the pixels of the columns [column, last): eight at a time while
+// eight are left, then four when four are, then the last up to three one by
+// one (each the colour with the coverage as alpha, as the plain loop writes
+// them). Answers the first column not written: `last` in SSE2 builds,
+// `column` (nothing written) in others.
+int32_t CopyCoverageRow(uint8_t* to, const uint8_t* from, int32_t column, int32_t last, uint32_t colour) {
+#if PLATFORM_HAS_SSE2
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i rgb = _mm_set1_epi32(static_cast<int32_t>(colour));
+  for (; column + 8 <= last; column += 8) {
+    const __m128i coverage = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + column));
+    // Each coverage byte to the top byte of its own 32-bit lane.
+    const __m128i high = _mm_unpacklo_epi8(zero, coverage);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + column * 4), _mm_or_si128(_mm_unpacklo_epi16(zero, high), rgb));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + column * 4 + 16),
+                     _mm_or_si128(_mm_unpackhi_epi16(zero, high), rgb));
+  }
+  if (column + 4 <= last) {
+    int32_t four;
+    std::memcpy(&four, from + column, 4);
+    const __m128i high = _mm_unpacklo_epi8(zero, _mm_cvtsi32_si128(four));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + column * 4), _mm_or_si128(_mm_unpacklo_epi16(zero, high), rgb));
+    column += 4;
+  }
+  // At most three left: written one by one, without a loop for the
+  // compiler to vectorise again.
+  if (column < last) {
+    const uint32_t first = colour | static_cast<uint32_t>(from[column]) << 24;
+    std::memcpy(to + column * 4, &first, 4);
+    if (column + 1 < last) {
+      const uint32_t second = colour | static_cast<uint32_t>(from[column + 1]) << 24;
+      std::memcpy(to + column * 4 + 4, &second, 4);
+      if (column + 2 < last) {
+        const uint32_t third = colour | static_cast<uint32_t>(from[column + 2]) << 24;
+        std::memcpy(to + column * 4 + 8, &third, 4);
+      }
+    }
+    column = last;
+  }
+#else
+  (void)to, (void)from, (void)last, (void)colour;
+#endif
+  return column;
+}
+
 // 26.6 to whole pixels, rounding toward minus infinity.
 int32_t FloorPixels(FT_Pos value) { return static_cast<int32_t>(value >> 6); }
 
@@ -41,9 +114,25 @@ int32_t GetFontLibraryStartCount() { return g_LibraryStarts; }
 unsigned long FontStreamRead(FT_StreamRec_* stream, unsigned long offset, unsigned char* buffer,
                              unsigned long count) {
   if (count == 0) return 0;
+  auto* windows = static_cast<FontReadWindows*>(stream->pathname.pointer);
+  if (windows) {
+    // Most reads are a few bytes inside one of the two windows read from
+    // last (a glyph's metrics, then its outline, by turns): answered here
+    // without the search below.
+    for (int32_t recent = 0; recent < 2; ++recent) {
+      const int32_t index = recent ? windows->previous : windows->last;
+      FontReadWindows::Window& w = windows->windows[index];
+      const unsigned long at = offset - w.start;
+      if (offset >= w.start && at < w.length && count <= w.length - at) {
+        w.used = ++windows->clock;
+        if (recent) std::swap(windows->last, windows->previous);
+        CopyReadBytes(buffer, w.bytes.get() + at, count);
+        return count;
+      }
+    }
+  }
   auto* file = static_cast<CFile*>(stream->descriptor.pointer);
   if (!file || offset > 0x7FFFFFFFul) return 0;
-  auto* windows = static_cast<FontReadWindows*>(stream->pathname.pointer);
   if (!windows || count >= FontReadWindows::kBytes)
     return static_cast<unsigned long>(file->ReadAt(static_cast<int32_t>(offset), buffer, count));
   // Runs of reads fall into one window: the one read from last is looked at
@@ -76,12 +165,16 @@ unsigned long FontStreamRead(FT_StreamRec_* stream, unsigned long offset, unsign
     window->length = static_cast<unsigned long>(got);
   }
   window->used = ++windows->clock;
-  windows->last = static_cast<int32_t>(window - windows->windows);
+  const auto index = static_cast<int32_t>(window - windows->windows);
+  if (index != windows->last) {
+    windows->previous = windows->last;
+    windows->last = index;
+  }
   // Near the end of the file a window holds fewer bytes: the read is short,
   // as the file's own would be.
   const unsigned long inside = offset - window->start < window->length ? window->length - (offset - window->start) : 0;
   const unsigned long n = count < inside ? count : inside;
-  if (n) std::memcpy(buffer, window->bytes.get() + (offset - window->start), n);
+  CopyReadBytes(buffer, window->bytes.get() + (offset - window->start), n);
   return n;
 }
 
@@ -158,15 +251,18 @@ bool CFontFace::RenderGlyph(CFrame& frame, uint32_t code, const Color& color) {
   if (charmapError) FontFatal("Invalid charmap.\n", charmapError);
 
   const FT_UInt index = FT_Get_Char_Index(m_Face, code & 0xFFFF);
-  if (FT_Load_Glyph(m_Face, index, FT_LOAD_NO_BITMAP)) return false;
+  const bool inSlot = platform::GetCPUInfo().IsMMXUsable();
+  // In the slot the load renders as well: a load alone works out the
+  // bitmap's place and size for the slot, which the render then does again.
+  if (FT_Load_Glyph(m_Face, index, FT_LOAD_NO_BITMAP | (inSlot ? FT_LOAD_RENDER : 0))) return false;
   const int32_t advance = FloorPixels(m_Face->glyph->advance.x);
-  if (platform::GetCPUInfo().IsMMXUsable()) {
+  if (inSlot) {
     // The outline is rendered where it was loaded, in the face's own slot:
     // the same renderer on the same outline as the glyph copy below, without
     // copying the outline and the bitmap into a glyph object first.
     const FT_GlyphSlot slot = m_Face->glyph;
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL)) return false;
-    return CopyBitmapToFrame(frame, &slot->bitmap, advance, slot->bitmap_left, slot->bitmap_top, color);
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL)) return false;
+    return CopyBitmapToFrame(frame, &slot->bitmap, advance, slot->bitmap_left, slot->bitmap_top, color, true);
   }
   FT_Glyph glyph = nullptr;
   if (FT_Get_Glyph(m_Face->glyph, &glyph) || !glyph) return false;
@@ -176,14 +272,14 @@ bool CFontFace::RenderGlyph(CFrame& frame, uint32_t code, const Color& color) {
   }
   auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
   const bool copied =
-      CopyBitmapToFrame(frame, &bitmapGlyph->bitmap, advance, bitmapGlyph->left, bitmapGlyph->top, color);
+      CopyBitmapToFrame(frame, &bitmapGlyph->bitmap, advance, bitmapGlyph->left, bitmapGlyph->top, color, false);
   FT_Done_Glyph(glyph);
   // A bitmap that is not 8-bit grey makes no glyph.
   return copied;
 }
 
 bool CFontFace::CopyBitmapToFrame(CFrame& frame, const void* bitmapData, int32_t advance, int32_t left, int32_t top,
-                                  const Color& color) {
+                                  const Color& color, bool vector) {
   const auto& bitmap = *static_cast<const FT_Bitmap*>(bitmapData);
   const int32_t ascender = FloorPixels(m_Face->size->metrics.ascender);
   const int32_t descender = FloorPixels(-m_Face->size->metrics.descender);
@@ -209,7 +305,9 @@ bool CFontFace::CopyBitmapToFrame(CFrame& frame, const void* bitmapData, int32_t
     for (int32_t row = top0; row < bottom; ++row) {
       const uint8_t* from = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
       uint8_t* to = frame.GetPixels() + (static_cast<size_t>(frame.GetRowOffsets()[row + y]) + x) * 4;
-      for (int32_t column = first; column < last; ++column) {
+      int32_t column = first;
+      if (vector) column = CopyCoverageRow(to, from, column, last, colour);
+      for (; column < last; ++column) {
         // Blue, green, red, coverage: one little-endian word per pixel.
         static_assert(std::endian::native == std::endian::little);
         const uint32_t pixel = colour | static_cast<uint32_t>(from[column]) << 24;

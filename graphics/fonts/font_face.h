@@ -26,10 +26,12 @@
 //   vertical offset is 1 - D; everything outside the bitmap is transparent.
 //   The bitmap goes onto the frame with the registered "Normal" blit type.
 // - The outline is rendered by FreeType's renderer either in the face's own
-//   glyph slot (FT_Render_Glyph) while the CPU switch is on
-//   (platform::GetCPUInfo().IsMMXUsable()), or in a copied glyph object
-//   (FT_Get_Glyph, FT_Glyph_To_Bitmap) while it is off: the same bitmap
-//   either way; the slot saves copying the outline and the bitmap.
+//   glyph slot (the load asked to render, FT_LOAD_RENDER) while the CPU
+//   switch is on (platform::GetCPUInfo().IsMMXUsable()), or in a copied
+//   glyph object (FT_Get_Glyph, FT_Glyph_To_Bitmap) while it is off: the
+//   same bitmap either way; the slot saves copying the outline and the
+//   bitmap. With the switch on the bitmap also goes into the frame eight
+//   pixels at a time; the pixels are the same.
 // - The recorded ascender is A of the first glyph rendered (0 before).
 // - Fatal ends, exit code 1, report titled "FATAL ERROR" with the text
 //   "%s\n  error = 0x%04x\n": the library cannot start ("Could not
@@ -69,7 +71,8 @@ struct FontReadWindows {
   };
   Window windows[kCount];
   uint32_t clock = 0;
-  int32_t last = 0;  // the window read from last, looked at first
+  int32_t last = 0;      // the window read from last, looked at first
+  int32_t previous = 0;  // the window read from before it, looked at second
 };
 
 class CFontFace {
@@ -100,8 +103,10 @@ class CFontFace {
  private:
   CFontFace();
   // Copies a coverage bitmap into the glyph frame (see the model).
+  // With `vector`, rows are written eight pixels at a time (SSE2 builds),
+  // the same pixels as the plain loop.
   bool CopyBitmapToFrame(CFrame& frame, const void* bitmap, int32_t advance, int32_t left, int32_t top,
-                         const Color& color);
+                         const Color& color, bool vector);
 
   FT_FaceRec_* m_Face = nullptr;
   float m_PointSize = 0.0f;
