@@ -244,16 +244,19 @@ void CMessageStream::WriteItemIndexFirstTime(int32_t index, const CVirtualArray&
   const uint32_t item = ItemOf(index, count);
   const TruncatedWidths widths = count > 1 ? TruncatedWidths::Of(count - 1) : TruncatedWidths{};
   WriteCode(item, widths.Bits(item));
-  m_LastWritten = {&catalogue, table, m_WriteMap->GetGeneration(), count, widths};
 
-  IntArray& entries = table->entries;
-  if (item < entries.GetCount() && entries[item] == 0) return;  // name already sent
-  const char* name = item < count ? catalogue.GetItemName(item) : nullptr;
-  WriteText(name ? name : "");
   // A catalogue that grew since its table was made without the item-added
-  // notice: the table grows along rather than being indexed past its end.
-  while (entries.GetCount() <= item) entries.Add(-1);
-  entries[item] = 0;
+  // notice: the table grows along rather than being indexed past its end
+  // (past a count of 0 too, by the entry of item 0), and holds an entry for
+  // every item the steady state of WriteItemIndex may look up.
+  IntArray& entries = table->entries;
+  while (entries.GetCount() < std::max(count, item + 1)) entries.Add(-1);
+  if (entries[item] != 0) {  // the name goes out the first time
+    const char* name = item < count ? catalogue.GetItemName(item) : nullptr;
+    WriteText(name ? name : "");
+    entries[item] = 0;
+  }
+  m_LastWritten = {&catalogue, entries.GetData(), m_WriteMap->GetGeneration(), count, widths};
 }
 
 void CMessageStream::WriteItemReference(int32_t index, const CVirtualArray& catalogue) {
@@ -370,8 +373,8 @@ void CMessageStream::FailItemName(CVirtualArray& catalogue, const char* name) {
 }
 
 void CMessageStream::Reserve(uint32_t extra) {
-  // The bytes up to the position and the accumulator's (at most four) are
-  // kept; the eight after the position are the slack of the word stores.
+  // The bytes up to the position are kept (the accumulator's bits stay in
+  // it); the eight after the position are the slack of the word stores.
   const uint64_t needed = uint64_t{m_WritePos} + extra + 8;
   if (needed <= m_Capacity) return;
   if (needed > UINT32_MAX)
@@ -381,7 +384,6 @@ void CMessageStream::Reserve(uint32_t extra) {
   if (capacity > UINT32_MAX) capacity = UINT32_MAX;
   auto* buffer = new uint8_t[capacity];
   std::memcpy(buffer, m_Buffer, m_WritePos);
-  StoreWord(buffer + m_WritePos, m_WriteAcc);
   if (m_Buffer != m_Scratch) delete[] m_Buffer;
   m_Buffer = buffer;
   m_Capacity = static_cast<uint32_t>(capacity);
@@ -404,6 +406,7 @@ bool CMessageStream::GetBytes(void* out, uint32_t n) {
     std::memset(out, 0, n);
     return false;
   }
+  StorePending();
   std::memcpy(out, m_Buffer + GetReadPosition(), n);
   m_ReadBit += uint64_t{n} * 8;
   DropReadWord();
@@ -423,6 +426,7 @@ uint32_t CMessageStream::FindTerminator(uint32_t start, uint32_t unit) const {
 // ---- Bits ------------------------------------------------------------------
 
 uint32_t CMessageStream::ReadBitsNearTheEnd(uint32_t n) {
+  StorePending();
   uint32_t pos = GetReadPosition();
   auto unread = static_cast<uint32_t>(uint64_t{pos} * 8 - m_ReadBit);
   uint64_t result = 0;
@@ -501,6 +505,7 @@ void CMessageStream::WriteText(const char* text) {
 
 const char* CMessageStream::ReadText() {
   AlignRead();
+  StorePending();
   const uint32_t pos = GetReadPosition();
   if (HasBytes(2) && StartsWithWideMark(m_Buffer + pos)) ReportFatalDataErrorAndExit(kUnicodeTitle, kUnicodeText);
   const uint32_t end = FindTerminator(pos, 1);
@@ -537,6 +542,7 @@ void CMessageStream::WriteString(const CString& text) {
 
 bool CMessageStream::ReadString(CString& text) {
   AlignRead();
+  StorePending();
   uint32_t pos = GetReadPosition();
   if (HasBytes(2) && StartsWithWideMark(m_Buffer + pos)) {
     pos += 2;

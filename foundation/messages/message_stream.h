@@ -132,8 +132,10 @@ class CStreamHandlerCatalogue : public CVirtualArray {
 // ---- Dictionaries ------------------------------------------------------------
 
 // One catalogue's dictionary in one direction: an entry per item index as
-// counted when the table was made, -1 at first. Writing: 0 once the item's
-// name was sent. Reading: the local index of the item with the received name.
+// counted when the table was made, -1 at first (a table grows along with a
+// catalogue that gained items without the item-added notice). Writing: 0 once
+// the item's name was sent. Reading: the local index of the item with the
+// received name.
 struct CCatalogIndexTable {
   IntArray entries;
   const CVirtualArray* catalogue = nullptr;
@@ -223,15 +225,15 @@ class CMessageStream {
   // An index of an item the catalogue holds (clamped to its count); see the
   // model above.
   void WriteItemIndex(int32_t index, const CVirtualArray& catalogue) {
-    // The steady state inline: the item's name went out before, so only its
-    // code is written. Recorders write runs of one catalogue: its table and
-    // the widths of its codes are kept while the dictionary's generation
-    // and the catalogue's count stay.
+    // The steady state inline: an index inside the catalogue whose name
+    // went out before, so only its code is written. Recorders write runs of
+    // one catalogue: its table's entries and the widths of its codes are
+    // kept while the dictionary's generation and the catalogue's count stay
+    // (the table then holds an entry for every item).
     if (&catalogue == m_LastWritten.catalogue && m_WriteMap->GetGeneration() == m_LastWritten.generation) {
       const uint32_t count = catalogue.GetCount();
-      const uint32_t item = ItemOf(index, count);
-      const IntArray& entries = m_LastWritten.table->entries;
-      if (count == m_LastWritten.count && item < entries.GetCount() && entries[item] == 0) {
+      const auto item = static_cast<uint32_t>(index);  // (below 0: past any count)
+      if (count == m_LastWritten.count && item < count && m_LastWritten.entries[item] == 0) {
         WriteCode(item, m_LastWritten.widths.Bits(item));
         return;
       }
@@ -261,8 +263,11 @@ class CMessageStream {
   void Free();
 
   // The bytes written (never null; a stream that has no buffer yet answers
-  // its own small scratch area).
-  const uint8_t* GetData() const { return m_Buffer; }
+  // its own small scratch area), valid until the next write.
+  const uint8_t* GetData() const {
+    StorePending();
+    return m_Buffer;
+  }
   uint32_t GetLength() const { return m_WritePos + ((m_WriteBits + 7) >> 3); }
   // The next whole byte to read (a byte partly read counts as read).
   uint32_t GetReadPosition() const { return static_cast<uint32_t>((m_ReadBit + 7) >> 3); }
@@ -391,6 +396,7 @@ class CMessageStream {
       value = 0;
       return false;
     }
+    StorePending();
     value = m_Buffer[at];
     m_ReadBit += 8;
     DropReadWord();
@@ -455,31 +461,46 @@ class CMessageStream {
   // WriteBits of a value that fits its width n, n <= 32 (0 writes nothing).
   void WriteCode(uint32_t value, uint32_t n) {
     // The bits go into the accumulator above those it holds (at most 32, so
-    // the sum fits its 64 bits), and the accumulator is stored whole at the
-    // writer's position, so the buffer always holds every bit written: the
-    // bytes after the end are scratch (the buffer keeps eight bytes of
-    // slack for them) and the free bits of the last byte are 0, since the
-    // value fits its width. Once 32 bits or more are held, the low four
+    // the sum fits its 64 bits). Once 32 bits or more are held, the
+    // accumulator is stored whole at the writer's position, its low four
     // bytes are whole and the position moves past them; only then is the
-    // room checked. A write thus waits for the one before only through the
-    // accumulator and its count, which the word store cannot touch (the
-    // compiler need not reload them after it).
-    m_WriteAcc |= static_cast<uint64_t>(value) << m_WriteBits;
-    m_WriteBits += n;
-    StoreWord(m_Buffer + m_WritePos, m_WriteAcc);
-    if (m_WriteBits >= 32) {
-      m_WriteAcc >>= 32;
-      m_WriteBits -= 32;
+    // room checked. Fewer bits stay in the accumulator alone until
+    // StorePending (every reader of the buffer calls it first). A write thus
+    // waits for the one before only through the accumulator and its count,
+    // which the word store cannot touch (the compiler need not reload them
+    // after it); locals, so that it need not reload them from the fields
+    // either.
+    uint64_t acc = m_WriteAcc | static_cast<uint64_t>(value) << m_WriteBits;
+    uint32_t bits = m_WriteBits + n;
+    if (bits >= 32) {
+      StoreWord(m_Buffer + m_WritePos, acc);
+      acc >>= 32;
+      bits -= 32;
       m_WritePos += 4;
-      if (m_WritePos > m_WriteRoom) GrowForWord();
+      if (m_WritePos > m_WriteRoom) {
+        m_WriteAcc = acc;
+        m_WriteBits = bits;
+        GrowForWord();
+        return;
+      }
     }
+    m_WriteAcc = acc;
+    m_WriteBits = bits;
   }
+  // The accumulator stored whole at the writer's position, so that the
+  // buffer holds every bit written: the bytes after the end are scratch (the
+  // buffer keeps eight bytes of slack for them, the scratch area is eight
+  // bytes) and the free bits of the last byte are 0, since the accumulator's
+  // bits above its count are. Every reader of the bytes calls it first; it
+  // changes no byte of the stream, so a const reader may too.
+  void StorePending() const { StoreWord(m_Buffer + m_WritePos, m_WriteAcc); }
   // The writer's position passed the room of its buffer (or it still writes
   // into the scratch area): a larger buffer, holding the same bytes.
   void GrowForWord();
   // The whole bytes of the accumulator become the buffer's (after
   // AlignWrite: all of it); the accumulator is then empty.
   void SettleWrite() {
+    StorePending();
     m_WritePos += m_WriteBits >> 3;
     m_WriteAcc = 0;
     m_WriteBits = 0;
@@ -573,7 +594,8 @@ class CMessageStream {
     }
   }
   // The read window: the next bits of the stream, taken from whole bytes
-  // only (bytes the writer never changes again until Clear). Filled with one
+  // only (bytes the writer never changes again until Clear; those still in
+  // the accumulator are stored first). Filled with one
   // eight-byte load from the byte that holds the next bit, so it then holds
   // 57 to 64 bits and ends on a byte boundary. False, leaving it empty,
   // within the last eight whole bytes: reads there take the byte path.
@@ -583,6 +605,7 @@ class CMessageStream {
       m_ReadWordBits = 0;
       return false;
     }
+    if ((bit >> 3) + 8 > m_WritePos) StorePending();
     m_ReadWord = Load64(m_Buffer + (bit >> 3)) >> (bit & 7);
     m_ReadWordBits = 64 - static_cast<uint32_t>(bit & 7);
     return true;
@@ -617,7 +640,7 @@ class CMessageStream {
   uint32_t m_Capacity = 0;  // of the buffer made (0 for the scratch area)
   // The last writer position whose eight-byte store stays inside m_Buffer.
   uint32_t m_WriteRoom = 0;
-  uint8_t m_Scratch[8] = {};
+  mutable uint8_t m_Scratch[8] = {};  // (mutable: see StorePending)
   // The reader: the count of bits read. The next whole byte is that in
   // bytes, rounded up; the bits of a byte partly read are its unread bits.
   uint64_t m_ReadBit = 0;
@@ -627,8 +650,9 @@ class CMessageStream {
   uint32_t m_ReadWordBits = 0;
   // The writer: the bytes before m_WritePos are whole, the m_WriteBits
   // bits of m_WriteAcc (at most 32 between writes, higher bits 0) follow
-  // them; the buffer holds them too. (Not bytes: StoreWord's store may not
-  // alias them, so the compiler keeps them in registers.)
+  // them; the buffer holds them once StorePending stored them. (Not bytes:
+  // StoreWord's store may not alias them, so the compiler keeps them in
+  // registers.)
   uint64_t m_WriteAcc = 0;
   uint32_t m_WriteBits = 0;
   uint32_t m_WritePos = 0;
@@ -644,13 +668,14 @@ class CMessageStream {
     uint32_t bits = 0;
   };
   LastBegun m_LastBegun;
-  // The catalogue of the last WriteItemIndex and its table, valid while the
-  // write dictionary's generation is the one noted (cleared whenever the
-  // dictionary is made anew), and the widths of its codes while it holds
-  // `count` items.
+  // The catalogue of the last WriteItemIndex and its table's entries (at
+  // least `count` of them; only WriteItemIndexFirstTime moves them, and it
+  // notes them anew), valid while the write dictionary's generation is the
+  // one noted (cleared whenever the dictionary is made anew), and the widths
+  // of its codes while it holds `count` items.
   struct LastWritten {
     const CVirtualArray* catalogue = nullptr;
-    CCatalogIndexTable* table = nullptr;
+    const int32_t* entries = nullptr;
     uint32_t generation = 0;
     uint32_t count = 0;
     TruncatedWidths widths;

@@ -642,6 +642,83 @@ TEST(MessageStreamBits, RandomReadsMatchAPlainReader) {
   }
 }
 
+// Reads that reach bits the writer has not stored in the buffer yet (fewer
+// than 32 since its last whole word) give what the same reads give on the
+// same bytes appended whole, after every lead of whole bytes and fill of bits
+// and in every order of readers; the stream's buffer still holds other bytes
+// from before Clear, so a read of the buffer that skipped those bits would
+// see them. Writes then go on after the reads, and GetData and GetLength give
+// the plain writer's bytes.
+TEST(MessageStreamBits, ReadsOfBitsNotYetStoredMatchTheBytesAppendedWhole) {
+  std::mt19937 random(31);
+  const auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+  const std::vector<uint8_t> stale(80, 0xEE);
+  for (uint32_t lead = 0; lead <= 12; ++lead) {
+    for (uint32_t fill = 1; fill <= 40; ++fill) {
+      for (int order = 0; order < 3; ++order) {
+        CMessageStream s;
+        s.AppendBytes(stale.data(), static_cast<uint32_t>(stale.size()));
+        s.Clear();
+        PlainBitWriter plain;
+        std::vector<uint8_t> leadBytes(lead);
+        for (uint32_t i = 0; i < lead; ++i) leadBytes[i] = static_cast<uint8_t>('a' + i);
+        s.AppendBytes(leadBytes.data(), lead);
+        plain.Raw(leadBytes.data(), lead);
+        // Pieces of up to 9 bits, zeros often, so that texts end inside them.
+        for (uint32_t done = 0, piece = 0; done < fill; done += piece) {
+          piece = std::min(fill - done, 1 + below(9));
+          const uint32_t value = below(3) ? static_cast<uint32_t>(random()) & ((1u << piece) - 1) : 0;
+          s.WriteBits(value, piece);
+          plain.Put(value, piece);
+        }
+        StreamOf whole(plain.bytes);
+        const std::string where =
+            "lead " + std::to_string(lead) + " fill " + std::to_string(fill) + " order " + std::to_string(order);
+        for (int step = 0; step < 8; ++step) {
+          const uint32_t kind = below(7);
+          if (kind == 0) {
+            const uint32_t n = 1 + below(32);
+            ASSERT_EQ(s.ReadBits(n), whole.ReadBits(n)) << where << " step " << step;
+          } else if (kind == 1) {
+            const uint32_t max = 1 + static_cast<uint32_t>(random()) % (below(2) ? 1000u : 0xFFFFFFFFu);
+            ASSERT_EQ(s.ReadTruncatedBinary(max), whole.ReadTruncatedBinary(max)) << where << " step " << step;
+          } else if (kind == 2) {
+            uint8_t a = 1, b = 2;
+            ASSERT_EQ(s.ReadByte(a), whole.ReadByte(b)) << where << " step " << step;
+            ASSERT_EQ(a, b) << where << " step " << step;
+          } else if (kind == 3) {
+            int32_t a = 1, b = 2;
+            ASSERT_EQ(s.ReadInt32(a), whole.ReadInt32(b)) << where << " step " << step;
+            ASSERT_EQ(a, b) << where << " step " << step;
+          } else if (kind == 4) {
+            int64_t a = 1, b = 2;
+            ASSERT_EQ(s.Read64(a), whole.Read64(b)) << where << " step " << step;
+            ASSERT_EQ(a, b) << where << " step " << step;
+          } else if (kind == 5) {
+            CString a, b;
+            ASSERT_EQ(s.ReadString(a), whole.ReadString(b)) << where << " step " << step;
+            ASSERT_EQ(a.IsWide(), b.IsWide()) << where << " step " << step;
+            ASSERT_EQ(a.Compare(b), 0) << where << " step " << step;
+          } else {
+            // Not at the 16-bit mark, which ReadText takes as fatal.
+            const uint32_t at = whole.GetReadPosition();
+            const uint8_t* data = whole.GetData();
+            if (at + 2 <= whole.GetLength() && data[at] == 0xFF && data[at + 1] == 0xFE) continue;
+            ASSERT_EQ(std::string(s.ReadText()), std::string(whole.ReadText())) << where << " step " << step;
+          }
+          ASSERT_EQ(s.GetReadPosition(), whole.GetReadPosition()) << where << " step " << step;
+        }
+        s.WriteBits(0x1A5, 9);
+        plain.Put(0x1A5, 9);
+        s.WriteByte(0x3C);
+        plain.Raw("\x3C", 1);
+        ASSERT_EQ(s.GetLength(), plain.bytes.size()) << where;
+        ASSERT_EQ(Bytes(s), plain.bytes) << where;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 // ---- Catalogue items, handlers and dispatch ----------------------------------
@@ -749,11 +826,11 @@ TEST(MessageStreamItems, CodesFollowTheCatalogueCountAndMatchAPlainWriter) {
   };
   const Step steps[] = {
       {&a, 3}, {&a, 3}, {&a, 4}, {&a, 3}, {&b, 1}, {&a, 3}, {&b, 0}, {&b, 1}, {&b, 1},
-      {&a, 3, 9}, {&a, 8}, {&a, 3}, {&a, -4}, {&b, 9},  // a grew
-      {&a, 3, 3}, {&a, 2}, {&a, 2},                      // a shrank
-      {&a, 3, 1}, {&a, 0}, {&a, 0},                      // one item: no bits
-      {&a, 2, 0}, {&a, 0},                               // none: the empty name once
-      {&a, 1, 4}, {&a, 1}, {&a, 3}, {&b, 1},             // a grew again
+      {&a, 3, 9}, {&a, 8}, {&a, 3}, {&a, -4}, {&b, 9}, {&b, 7},  // a grew; b past its count
+      {&a, 3, 3}, {&a, 2}, {&a, 2},                               // a shrank
+      {&a, 3, 1}, {&a, 0}, {&a, 0},                               // one item: no bits
+      {&a, 2, 0}, {&a, 0},                                        // none: the empty name once
+      {&a, 1, 4}, {&a, 1}, {&a, 3}, {&b, 1},                      // a grew again
   };
   CMessageStream s;
   s.ResetDictionaries();
