@@ -45,7 +45,7 @@ class TutorialPageWindowTest : public TutorialTest {
   }
   // A click (pressed for one step, released the next) far outside the
   // page: the modal page takes it anyway.
-  void PressOutside() { Click(2, 2); }
+  void PressOutside() { ClickAt(2, 2); }
 
   CPlayerStats m_Player;
 };
@@ -138,7 +138,6 @@ TEST_F(TutorialPageWindowTest, PressesWaitForTheDelayAndTheFirstOneAfterItCloses
   // During the delay presses and keys are taken and do nothing.
   PressOutside();
   Type('x');
-  Step();
   EXPECT_FALSE(page->IsClosing());
   EXPECT_EQ(Plays("Close.wav"), 0u);
   EXPECT_NEAR(page->GetRemainingDelay(), 1.0f - 12 * kStep, 1e-4f);
@@ -156,7 +155,6 @@ TEST_F(TutorialPageWindowTest, PressesWaitForTheDelayAndTheFirstOneAfterItCloses
   // A key starts the fade-out with "Close Sound"; the press after it is
   // swallowed without a second sound.
   Type('x');
-  Step();
   EXPECT_TRUE(page->IsClosing());
   EXPECT_EQ(Plays("Close.wav"), 1u);
   const float opacity = page->GetOpacity();
@@ -221,7 +219,6 @@ TEST_F(TutorialPageWindowTest, AnEarlyCloseFadesOutFromTheOpacityReached) {
   const float reached = page->GetOpacity();
   EXPECT_NEAR(reached, 10 * kStep, 1e-4f);
   Type(' ');
-  Step();
   ASSERT_TRUE(page->IsClosing());
   EXPECT_NEAR(page->GetOpacity(), reached - kStep / 0.3f, 1e-4f);
 }
