@@ -8,12 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "game/glimmerbox_display.h"
@@ -22,6 +17,7 @@
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"
 #include "tests/game/block_font.h"
+#include "tests/support/stored_picture.h"
 #include "tests/game/sprites/sprite_fixtures.h"
 
 namespace {
@@ -224,35 +220,6 @@ TEST_F(GlimmerboxTest, ShowImageReplacesTheLinesAndTheApplicationDisplayIsReacha
 
 // ---- The drawn picture ----
 
-// The frame as text: a legend of the distinct pixel values ('.' is 0),
-// then one character per pixel.
-std::string FrameAsText(const CFrame& frame) {
-  static const char kSymbols[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::map<uint32_t, char> symbols{{0u, '.'}};
-  std::string rows;
-  for (int32_t y = 0; y < frame.GetHeight(); ++y) {
-    for (int32_t x = 0; x < frame.GetWidth(); ++x) {
-      const uint32_t value = frame.GetPixelValue(x, y);
-      auto found = symbols.find(value);
-      if (found == symbols.end()) {
-        const size_t next = symbols.size() - 1;
-        found = symbols.emplace(value, next < sizeof kSymbols - 1 ? kSymbols[next] : '?').first;
-      }
-      rows += found->second;
-    }
-    rows += '\n';
-  }
-  std::ostringstream out;
-  out << "size " << frame.GetWidth() << " x " << frame.GetHeight() << ", 16-bit\n";
-  for (const auto& [value, symbol] : symbols) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%c %04X\n", symbol, value);
-    out << line;
-  }
-  out << rows;
-  return out.str();
-}
-
 std::string GoldenPath() {
   return std::string(CASKWEL_SOURCE_DIR) + "/tests/game/golden/glimmerbox_display.txt";
 }
@@ -306,18 +273,8 @@ TEST_F(GlimmerboxTest, DrawnFramesMatchTheStoredPicture) {
   display->AddText(CString("Ion Sphere"), 1);
   drawAt(display, 1);
 
-  const std::string drawn = FrameAsText(frame);
-  if (const char* update = std::getenv("CASKWEL_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    std::ofstream out(GoldenPath(), std::ios::binary);
-    out << drawn;
-    ASSERT_TRUE(out.good()) << GoldenPath();
-    GTEST_SKIP() << "stored picture written: " << GoldenPath();
-  }
-  std::ifstream in(GoldenPath(), std::ios::binary);
-  ASSERT_TRUE(in.good()) << "no stored picture at " << GoldenPath() << " (run once with CASKWEL_UPDATE_GOLDEN=1)";
-  std::ostringstream stored;
-  stored << in.rdbuf();
-  EXPECT_EQ(drawn, stored.str()) << "the drawing differs from " << GoldenPath();
+  const std::string drawn = testsupport::FrameAsText(frame);
+  testsupport::ExpectStoredText(GoldenPath(), drawn);
 }
 
 }  // namespace

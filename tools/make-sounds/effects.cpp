@@ -14,6 +14,8 @@ using synth::Buffer;
 using synth::Filter;
 using synth::Noise;
 using synth::NoteHz;
+using synth::SetEnvelope;
+using synth::Tone;
 using synth::Voice;
 using synth::Wave;
 
@@ -26,10 +28,7 @@ Voice Burst(Filter filter, double cutoff, double decay, double gain) {
   v.filter = filter;
   v.cutoff = cutoff;
   v.resonance = 0.6;
-  v.attack = 0.0005;
-  v.decay = decay;
-  v.gate = decay * 3;
-  v.release = decay;
+  SetEnvelope(v, {.attack = 0.0005, .decay = decay, .gate = decay * 3, .release = decay});
   v.gain = gain;
   return v;
 }
@@ -45,16 +44,11 @@ void Crackle(Buffer& b, Noise& noise, double from, double span, int count, doubl
 
 // An FM bell: a sine with a decaying inharmonic modulator.
 Voice Bell(double note, double length, double gain, double pan) {
-  Voice v;
-  v.hz = NoteHz(note);
+  Voice v =
+      Tone(Wave::Sine, NoteHz(note), {.attack = 0.002, .decay = length * 0.35, .gate = length, .release = 0.05}, gain);
   v.fm_ratio = 3.5;
   v.fm_index = 1.6;
   v.fm_decay = length * 0.3;
-  v.attack = 0.002;
-  v.decay = length * 0.35;
-  v.gate = length;
-  v.release = 0.05;
-  v.gain = gain;
   v.pan = pan;
   return v;
 }
@@ -69,19 +63,12 @@ struct Note {
 void Lead(Buffer& b, Noise& noise, std::initializer_list<Note> notes, double gain) {
   int i = 0;
   for (const Note& n : notes) {
-    Voice v;
-    v.wave = Wave::Pulse;
-    v.hz = NoteHz(n.note);
-    v.attack = 0.01;
-    v.decay = 0.4;
-    v.sustain = 0.6;
-    v.gate = n.length;
-    v.release = 0.12;
+    Voice v = Tone(Wave::Pulse, NoteHz(n.note),
+                   {.attack = 0.01, .decay = 0.4, .sustain = 0.6, .gate = n.length, .release = 0.12}, gain);
     v.vibrato_hz = 5.5;
     v.vibrato_cents = n.length > 0.3 ? 12 : 0;
     v.filter = Filter::LowPass;
     v.cutoff = 3500;
-    v.gain = gain;
     v.pan = (i++ % 2) ? 0.25 : -0.25;
     b.Play(n.at, v, noise);
   }
@@ -89,35 +76,21 @@ void Lead(Buffer& b, Noise& noise, std::initializer_list<Note> notes, double gai
 
 void Brass(Buffer& b, Noise& noise, std::initializer_list<Note> notes, double gain) {
   for (const Note& n : notes) {
-    Voice v;
-    v.wave = Wave::Saw;
+    Voice v = Tone(Wave::Saw, NoteHz(n.note),
+                   {.attack = 0.03, .decay = 0.3, .sustain = 0.7, .gate = n.length, .release = 0.15}, gain);
     v.detune = 9;
-    v.hz = NoteHz(n.note);
-    v.attack = 0.03;
-    v.decay = 0.3;
-    v.sustain = 0.7;
-    v.gate = n.length;
-    v.release = 0.15;
     v.filter = Filter::LowPass;
     v.cutoff = 700;
     v.cutoff_end = 3200;
     v.glide = 0.08;
-    v.gain = gain;
     b.Play(n.at, v, noise);
   }
 }
 
 void Bass(Buffer& b, Noise& noise, std::initializer_list<Note> notes, double gain) {
   for (const Note& n : notes) {
-    Voice v;
-    v.wave = Wave::Triangle;
-    v.hz = NoteHz(n.note);
-    v.attack = 0.005;
-    v.decay = 0.5;
-    v.sustain = 0.5;
-    v.gate = n.length;
-    v.release = 0.1;
-    v.gain = gain;
+    const Voice v = Tone(Wave::Triangle, NoteHz(n.note),
+                         {.attack = 0.005, .decay = 0.5, .sustain = 0.5, .gate = n.length, .release = 0.1}, gain);
     b.Play(n.at, v, noise);
   }
 }
@@ -125,18 +98,11 @@ void Bass(Buffer& b, Noise& noise, std::initializer_list<Note> notes, double gai
 void Chord(Buffer& b, Noise& noise, double at, double length, std::initializer_list<double> notes, double gain) {
   double pan = -0.5;
   for (double note : notes) {
-    Voice v;
-    v.wave = Wave::Saw;
+    Voice v = Tone(Wave::Saw, NoteHz(note),
+                   {.attack = 0.06, .decay = 1.0, .sustain = 0.6, .gate = length, .release = 0.4}, gain);
     v.detune = 14;
-    v.hz = NoteHz(note);
-    v.attack = 0.06;
-    v.decay = 1.0;
-    v.sustain = 0.6;
-    v.gate = length;
-    v.release = 0.4;
     v.filter = Filter::LowPass;
     v.cutoff = 1400;
-    v.gain = gain;
     v.pan = pan;
     pan += 0.5;
     b.Play(at, v, noise);
@@ -145,14 +111,9 @@ void Chord(Buffer& b, Noise& noise, double at, double length, std::initializer_l
 
 // A drum hit tuned like a timpani.
 void Drum(Buffer& b, Noise& noise, double at, double hz, double gain) {
-  Voice v;
-  v.hz = hz * 1.6;
+  Voice v = Tone(Wave::Sine, hz * 1.6, {.decay = 0.25, .gate = 0.6, .release = 0.1}, gain);
   v.hz_end = hz;
   v.glide = 0.05;
-  v.decay = 0.25;
-  v.gate = 0.6;
-  v.release = 0.1;
-  v.gain = gain;
   b.Play(at, v, noise);
   b.Play(at, Burst(Filter::LowPass, 900, 0.02, gain * 0.5), noise);
 }
@@ -175,18 +136,12 @@ std::string MakeNone() { return WaveFile(Buffer(kRate, 1, 0.01), 16); }
 std::string MakeBounce() {
   Buffer b(kRate, 1, 0.16);
   Noise noise(101);
-  Voice body;
-  body.hz = 540;
+  Voice body = Tone(Wave::Sine, 540, {.attack = 0.001, .decay = 0.045, .gate = 0.12, .release = 0.03}, 0.8);
   body.hz_end = 400;
   body.glide = 0.12;
-  body.attack = 0.001;
-  body.decay = 0.045;
-  body.gate = 0.12;
-  body.release = 0.03;
   body.fm_ratio = 2;
   body.fm_index = 0.8;
   body.fm_decay = 0.015;
-  body.gain = 0.8;
   b.Play(0, body, noise);
   b.Play(0, Burst(Filter::BandPass, 3200, 0.003, 0.35), noise);
   b.Normalize(0.8);
@@ -197,14 +152,9 @@ std::string MakeSpark() {
   Buffer b(kRate, 1, 0.18);
   Noise noise(102);
   Crackle(b, noise, 0.0, 0.12, 7, 3500, 0.6);
-  Voice chirp;
-  chirp.hz = 3200;
+  Voice chirp = Tone(Wave::Sine, 3200, {.decay = 0.025, .gate = 0.06, .release = 0.02}, 0.25);
   chirp.hz_end = 1400;
   chirp.glide = 0.05;
-  chirp.decay = 0.025;
-  chirp.gate = 0.06;
-  chirp.release = 0.02;
-  chirp.gain = 0.25;
   b.Play(0, chirp, noise);
   b.Normalize(0.7);
   return Wave8(b);
@@ -258,17 +208,11 @@ std::string MakeLevelEnding() {
 std::string MakeLostBall() {
   Buffer b(kRate, 1, 1.3);
   Noise noise(106);
-  Voice slide;
-  slide.wave = Wave::Triangle;
-  slide.hz = 660;
+  Voice slide = Tone(Wave::Triangle, 660, {.sustain = 1, .gate = 0.85, .release = 0.25}, 0.7);
   slide.hz_end = 110;
   slide.glide = 0.9;
-  slide.sustain = 1;
-  slide.gate = 0.85;
-  slide.release = 0.25;
   slide.vibrato_hz = 7;
   slide.vibrato_cents = 40;
-  slide.gain = 0.7;
   b.Play(0, slide, noise);
   Voice under = slide;
   under.wave = Wave::Square;
@@ -300,14 +244,7 @@ std::string MakeGameOver() {
 std::string MakeScore() {
   Buffer b(kRate, 1, 0.28);
   Noise noise(108);
-  Voice blip;
-  blip.wave = Wave::Square;
-  blip.hz = NoteHz(83);
-  blip.decay = 0.2;
-  blip.sustain = 0.5;
-  blip.gate = 0.06;
-  blip.release = 0.005;
-  blip.gain = 0.5;
+  Voice blip = Tone(Wave::Square, NoteHz(83), {.decay = 0.2, .sustain = 0.5, .gate = 0.06, .release = 0.005}, 0.5);
   b.Play(0, blip, noise);
   blip.hz = NoteHz(88);
   blip.gate = 0.15;
@@ -354,14 +291,9 @@ std::string MakeCompletedRing() {
 std::string MakeBrickPlaced() {
   Buffer b(kRate, 1, 0.09);
   Noise noise(111);
-  Voice knock;
-  knock.hz = 220;
+  Voice knock = Tone(Wave::Sine, 220, {.decay = 0.025, .gate = 0.06, .release = 0.02}, 0.7);
   knock.hz_end = 120;
   knock.glide = 0.03;
-  knock.decay = 0.025;
-  knock.gate = 0.06;
-  knock.release = 0.02;
-  knock.gain = 0.7;
   b.Play(0, knock, noise);
   b.Play(0, Burst(Filter::BandPass, 1800, 0.008, 0.5), noise);
   b.Normalize(0.75);
@@ -375,24 +307,14 @@ std::string MakeThrust() {
   jet.cutoff_end = 600;
   jet.glide = 0.5;
   jet.resonance = 0.5;
-  jet.attack = 0.02;
-  jet.sustain = 0.4;
-  jet.gate = 0.4;
-  jet.release = 0.15;
+  SetEnvelope(jet, {.attack = 0.02, .decay = 0.3, .sustain = 0.4, .gate = 0.4, .release = 0.15});
   b.Play(0, jet, noise);
-  Voice rumble;
-  rumble.wave = Wave::Square;
-  rumble.hz = 48;
+  Voice rumble =
+      Tone(Wave::Square, 48, {.attack = 0.02, .decay = 0.3, .sustain = 0.5, .gate = 0.4, .release = 0.15}, 0.45);
   rumble.hz_end = 40;
   rumble.glide = 0.5;
   rumble.filter = Filter::LowPass;
   rumble.cutoff = 220;
-  rumble.attack = 0.02;
-  rumble.decay = 0.3;
-  rumble.sustain = 0.5;
-  rumble.gate = 0.4;
-  rumble.release = 0.15;
-  rumble.gain = 0.45;
   b.Play(0, rumble, noise);
   b.Normalize(0.8);
   return Wave16(b);
@@ -403,15 +325,9 @@ std::string MakeMultiply() {
   Noise noise(113);
   const double steps[] = {72, 74, 76, 77, 79, 81, 83, 84};
   for (int i = 0; i < 8; ++i) {
-    Voice blip;
-    blip.wave = Wave::Pulse;
-    blip.hz = NoteHz(steps[i]);
+    Voice blip = Tone(Wave::Pulse, NoteHz(steps[i]), {.decay = 0.05, .gate = 0.05, .release = 0.03}, 0.4);
     blip.filter = Filter::LowPass;
     blip.cutoff = 5000;
-    blip.decay = 0.05;
-    blip.gate = 0.05;
-    blip.release = 0.03;
-    blip.gain = 0.4;
     b.Play(i * 0.06, blip, noise);
     Voice octave = blip;
     octave.wave = Wave::Sine;
@@ -476,18 +392,12 @@ std::string MakeHold() {
 std::string MakeCatch() {
   Buffer b(kRate, 1, 0.35);
   Noise noise(116);
-  Voice zap;
-  zap.wave = Wave::Saw;
-  zap.hz = 1800;
+  Voice zap = Tone(Wave::Saw, 1800, {.decay = 0.1, .gate = 0.25, .release = 0.05}, 0.6);
   zap.hz_end = 120;
   zap.glide = 0.2;
   zap.filter = Filter::LowPass;
   zap.cutoff = 4000;
   zap.cutoff_end = 500;
-  zap.decay = 0.1;
-  zap.gate = 0.25;
-  zap.release = 0.05;
-  zap.gain = 0.6;
   b.Play(0, zap, noise);
   b.Play(0, Burst(Filter::HighPass, 2500, 0.02, 0.4), noise);
   Crackle(b, noise, 0.02, 0.2, 5, 3000, 0.4);
@@ -498,24 +408,12 @@ std::string MakeCatch() {
 std::string MakePopBrick() {
   Buffer b(kRate, 1, 0.2);
   Noise noise(117);
-  Voice pop;
-  pop.hz = 900;
+  Voice pop = Tone(Wave::Sine, 900, {.decay = 0.05, .gate = 0.1, .release = 0.05}, 0.8);
   pop.hz_end = 180;
   pop.glide = 0.05;
-  pop.decay = 0.05;
-  pop.gate = 0.1;
-  pop.release = 0.05;
-  pop.gain = 0.8;
   b.Play(0, pop, noise);
   b.Play(0, Burst(Filter::BandPass, 2500, 0.015, 0.5), noise);
-  Voice tick;
-  tick.wave = Wave::Triangle;
-  tick.hz = 2000;
-  tick.decay = 0.005;
-  tick.gate = 0.015;
-  tick.release = 0.005;
-  tick.gain = 0.3;
-  b.Play(0, tick, noise);
+  b.Play(0, Tone(Wave::Triangle, 2000, {.decay = 0.005, .gate = 0.015, .release = 0.005}, 0.3), noise);
   b.Normalize(0.85);
   return Wave16(b);
 }
@@ -524,16 +422,10 @@ std::string MakePlayerError() {
   Buffer b(11025, 1, 0.3);
   Noise noise(118);
   for (double at : {0.0, 0.14}) {
-    Voice buzz;
-    buzz.wave = Wave::Square;
-    buzz.hz = 98;
+    Voice buzz = Tone(Wave::Square, 98, {.sustain = 1, .gate = 0.09, .release = 0.02}, 0.6);
     buzz.detune = 80;
     buzz.filter = Filter::LowPass;
     buzz.cutoff = 1500;
-    buzz.sustain = 1;
-    buzz.gate = 0.09;
-    buzz.release = 0.02;
-    buzz.gain = 0.6;
     b.Play(at, buzz, noise);
   }
   b.Normalize(0.7);
@@ -544,14 +436,9 @@ std::string MakeButtonAction() {
   Buffer b(kRate, 1, 0.06);
   Noise noise(119);
   b.Play(0, Burst(Filter::BandPass, 3500, 0.003, 0.6), noise);
-  Voice blip;
-  blip.hz = 1800;
+  Voice blip = Tone(Wave::Sine, 1800, {.decay = 0.012, .gate = 0.03, .release = 0.01}, 0.5);
   blip.hz_end = 1200;
   blip.glide = 0.02;
-  blip.decay = 0.012;
-  blip.gate = 0.03;
-  blip.release = 0.01;
-  blip.gain = 0.5;
   b.Play(0, blip, noise);
   b.Normalize(0.7);
   return Wave16(b);
@@ -563,13 +450,7 @@ std::string MakeButtonSwitch() {
   const double tone[] = {1200, 1500};
   for (int i = 0; i < 2; ++i) {
     b.Play(i * 0.035, Burst(Filter::BandPass, 2500, 0.003, 0.5), noise);
-    Voice tick;
-    tick.hz = tone[i];
-    tick.decay = 0.008;
-    tick.gate = 0.02;
-    tick.release = 0.008;
-    tick.gain = 0.4;
-    b.Play(i * 0.035, tick, noise);
+    b.Play(i * 0.035, Tone(Wave::Sine, tone[i], {.decay = 0.008, .gate = 0.02, .release = 0.008}, 0.4), noise);
   }
   b.Normalize(0.65);
   return Wave16(b);
@@ -578,16 +459,9 @@ std::string MakeButtonSwitch() {
 std::string MakeTurned(bool on) {
   Buffer b(kRate, 1, 0.3);
   Noise noise(on ? 121 : 122);
-  Voice v;
-  v.wave = Wave::Triangle;
-  v.hz = on ? 440 : 880;
+  Voice v = Tone(Wave::Triangle, on ? 440 : 880, {.decay = 0.15, .sustain = 0.3, .gate = 0.2, .release = 0.08}, 0.6);
   v.hz_end = on ? 880 : 440;
   v.glide = 0.12;
-  v.decay = 0.15;
-  v.sustain = 0.3;
-  v.gate = 0.2;
-  v.release = 0.08;
-  v.gain = 0.6;
   if (!on) {
     v.filter = Filter::LowPass;
     v.cutoff = 3000;

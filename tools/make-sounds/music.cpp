@@ -20,6 +20,8 @@ using synth::Buffer;
 using synth::Filter;
 using synth::Noise;
 using synth::NoteHz;
+using synth::SetEnvelope;
+using synth::Tone;
 using synth::Voice;
 using synth::Wave;
 
@@ -43,18 +45,11 @@ using Phrase = std::vector<std::vector<Step>>;  // one list of steps per bar
 void Pad(Buffer& b, Noise& noise, double at, double length, const std::vector<double>& chord, double gain) {
   double pan = -0.6;
   for (double note : chord) {
-    Voice v;
-    v.wave = Wave::Saw;
+    Voice v = Tone(Wave::Saw, NoteHz(note),
+                   {.attack = 0.35, .decay = 2.0, .sustain = 0.8, .gate = length, .release = 0.9}, gain);
     v.detune = 12;
-    v.hz = NoteHz(note);
-    v.attack = 0.35;
-    v.decay = 2.0;
-    v.sustain = 0.8;
-    v.gate = length;
-    v.release = 0.9;
     v.filter = Filter::LowPass;
     v.cutoff = 1100;
-    v.gain = gain;
     v.pan = pan;
     pan += 1.2 / static_cast<double>(chord.size() - 1);
     b.Play(at, v, noise);
@@ -62,31 +57,18 @@ void Pad(Buffer& b, Noise& noise, double at, double length, const std::vector<do
 }
 
 void Pluck(Buffer& b, Noise& noise, double at, double note, double gain, double pan, Wave wave = Wave::Triangle) {
-  Voice v;
-  v.wave = wave;
-  v.hz = NoteHz(note);
-  v.attack = 0.003;
-  v.decay = 0.12;
-  v.gate = 0.2;
-  v.release = 0.08;
+  Voice v = Tone(wave, NoteHz(note), {.attack = 0.003, .decay = 0.12, .gate = 0.2, .release = 0.08}, gain);
   v.filter = Filter::LowPass;
   v.cutoff = 4000;
   v.cutoff_end = 900;
   v.glide = 0.2;
-  v.gain = gain;
   v.pan = pan;
   b.Play(at, v, noise);
 }
 
 void BassNote(Buffer& b, Noise& noise, double at, double length, double note, double gain, bool soft) {
-  Voice v;
-  v.wave = soft ? Wave::Sine : Wave::Saw;
-  v.hz = NoteHz(note);
-  v.attack = soft ? 0.05 : 0.004;
-  v.decay = 0.25;
-  v.sustain = 0.6;
-  v.gate = length;
-  v.release = 0.06;
+  Voice v = Tone(soft ? Wave::Sine : Wave::Saw, NoteHz(note),
+                 {.attack = soft ? 0.05 : 0.004, .decay = 0.25, .sustain = 0.6, .gate = length, .release = 0.06}, gain);
   if (!soft) {
     v.filter = Filter::LowPass;
     v.cutoff = 1400;
@@ -94,73 +76,46 @@ void BassNote(Buffer& b, Noise& noise, double at, double length, double note, do
     v.glide = 0.12;
     v.resonance = 0.5;
   }
-  v.gain = gain;
   b.Play(at, v, noise);
 }
 
 void BellNote(Buffer& b, Noise& noise, double at, double length, double note, double gain, double pan) {
-  Voice v;
-  v.hz = NoteHz(note);
+  Voice v = Tone(Wave::Sine, NoteHz(note),
+                 {.attack = 0.003, .decay = 0.9, .sustain = 0.15, .gate = length, .release = 0.4}, gain);
   v.fm_ratio = 3.5;
   v.fm_index = 1.2;
   v.fm_decay = 0.4;
-  v.attack = 0.003;
-  v.decay = 0.9;
-  v.sustain = 0.15;
-  v.gate = length;
-  v.release = 0.4;
-  v.gain = gain;
   v.pan = pan;
   b.Play(at, v, noise);
 }
 
 void LeadNote(Buffer& b, Noise& noise, double at, double length, double note, double gain) {
-  Voice v;
-  v.wave = Wave::Pulse;
+  Voice v = Tone(Wave::Pulse, NoteHz(note),
+                 {.attack = 0.01, .decay = 0.4, .sustain = 0.7, .gate = length, .release = 0.1}, gain);
   v.detune = 6;
-  v.hz = NoteHz(note);
-  v.attack = 0.01;
-  v.decay = 0.4;
-  v.sustain = 0.7;
-  v.gate = length;
-  v.release = 0.1;
   v.vibrato_hz = 5;
   v.vibrato_cents = length > 0.4 ? 14 : 0;
   v.filter = Filter::LowPass;
   v.cutoff = 2800;
-  v.gain = gain;
   v.pan = 0.1;
   b.Play(at, v, noise);
 }
 
 void Kick(Buffer& b, Noise& noise, double at, double gain) {
-  Voice v;
-  v.hz = 140;
+  Voice v = Tone(Wave::Sine, 140, {.decay = 0.16, .gate = 0.3, .release = 0.05}, gain);
   v.hz_end = 45;
   v.glide = 0.07;
-  v.decay = 0.16;
-  v.gate = 0.3;
-  v.release = 0.05;
-  v.gain = gain;
   b.Play(at, v, noise);
 }
 
 void Snare(Buffer& b, Noise& noise, double at, double gain) {
-  Voice body;
-  body.hz = 190;
-  body.decay = 0.05;
-  body.gate = 0.1;
-  body.release = 0.03;
-  body.gain = gain * 0.5;
-  b.Play(at, body, noise);
+  b.Play(at, Tone(Wave::Sine, 190, {.decay = 0.05, .gate = 0.1, .release = 0.03}, gain * 0.5), noise);
   Voice hiss;
   hiss.noise = 1;
   hiss.filter = Filter::BandPass;
   hiss.cutoff = 3500;
   hiss.resonance = 0.9;
-  hiss.decay = 0.07;
-  hiss.gate = 0.15;
-  hiss.release = 0.04;
+  SetEnvelope(hiss, {.decay = 0.07, .gate = 0.15, .release = 0.04});
   hiss.gain = gain;
   hiss.pan = -0.1;
   b.Play(at, hiss, noise);
@@ -172,9 +127,7 @@ void Hat(Buffer& b, Noise& noise, double at, double gain, double pan) {
   v.filter = Filter::HighPass;
   v.cutoff = 7000;
   v.resonance = 0.8;
-  v.decay = 0.018;
-  v.gate = 0.04;
-  v.release = 0.02;
+  SetEnvelope(v, {.decay = 0.018, .gate = 0.04, .release = 0.02});
   v.gain = gain;
   v.pan = pan;
   b.Play(at, v, noise);

@@ -44,6 +44,23 @@ double Oscillator(Wave wave, double phase, double dt) {
 
 double NoteHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
+void SetEnvelope(Voice& v, const Envelope& e) {
+  v.attack = e.attack;
+  v.decay = e.decay;
+  v.sustain = e.sustain;
+  v.gate = e.gate;
+  v.release = e.release;
+}
+
+Voice Tone(Wave wave, double hz, const Envelope& e, double gain) {
+  Voice v;
+  v.wave = wave;
+  v.hz = hz;
+  SetEnvelope(v, e);
+  v.gain = gain;
+  return v;
+}
+
 float Noise::Next() {
   uint32_t x = m_state;
   x ^= x << 13;

@@ -58,6 +58,22 @@ struct Voice {
   double resonance = 0.7;                // 0.1 sharp .. 1.4 soft
 };
 
+// The loudness of a voice over time: the Voice fields of the same names,
+// with their defaults.
+struct Envelope {
+  double attack = Voice{}.attack;
+  double decay = Voice{}.decay;
+  double sustain = Voice{}.sustain;
+  double gate = Voice{}.gate;
+  double release = Voice{}.release;
+};
+
+// Sets the voice's envelope fields; the others stay as they are.
+void SetEnvelope(Voice& v, const Envelope& e);
+// A voice of the wave at `hz` with the envelope and gain, every other field
+// at its default.
+Voice Tone(Wave wave, double hz, const Envelope& e, double gain);
+
 class Buffer {
  public:
   Buffer(uint32_t rate, uint16_t channels, double seconds, bool loops = false);

@@ -3,15 +3,14 @@
 // clip, the way the "!" key records in the game.
 //
 // Model
-// - CHeadlessGame sets a game up in the current folder (which must be a
-//   game folder): every class and catalog as start-up does, the sounds and
-//   the fonts, the null back-end's 800 x 600 16-bit screen, the real round
-//   content and actors, player 0's controller over scripted input, and a
-//   small game shell that plays and answers the rest as an idle one. The
-//   generators of the game, the effects, the flocks and the ship's arcs
-//   start on fixed seeds and the clock is the fake one, moved 1000 ms per
-//   60 ticks: the same folder and the same script give the same game, the
-//   same frames and the same clip bytes on every run.
+// - CClipGame sets a game up in the current folder (which must be a game
+//   folder) as tools/headless_game.h does: every class and catalog as
+//   start-up does, the sounds and the fonts, the null back-end's 800 x 600
+//   16-bit screen, the real round content and actors, player 0's
+//   controller over scripted input, fixed seeds and the fake clock; its
+//   shell plays and answers the rest as an idle one. The same folder and
+//   the same script give the same game, the same frames and the same clip
+//   bytes on every run.
 // - CScriptedShip steers as a steady player would, through the mouse and
 //   the shoot button only: the ship stands where the next ball comes down,
 //   a ball resting on the ship is launched after a short wait, and a
@@ -35,37 +34,24 @@
 #include <cstdint>
 #include <string>
 
-#include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
-#include "app/sound/sound_list.h"
 #include "blit/blit_types.h"
 #include "bricks/rounds/brick_layout.h"
-#include "bricks/rounds/game_content.h"
 #include "bricks/rounds/round_content.h"
-#include "foundation/archives/archive_tree.h"
 #include "foundation/files/file_flags.h"
-#include "foundation/system/random.h"
-#include "game/deferred_call_queue.h"
 #include "game/player_controller.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
-#include "game/ship/lightning.h"
 #include "game/ship/ship_ai.h"
 #include "game/sprites/sprite.h"
-#include "graphics/colour/color.h"
 #include "graphics/colour/pixel_packing.h"
-#include "graphics/fonts/font_files.h"
-#include "graphics/frame/frame.h"
 #include "graphics/screen_update/dirty_rect_frame.h"
 #include "objects/classes/class_registry.h"
-#include "platform/null/null_backend.h"
-#include "platform/screen.h"
-#include "platform/time.h"
-#include "platform/window.h"
 #include "shell/demo_recorder.h"
 #include "shell/shell_catalogs.h"
+#include "tools/headless_game.h"
 
 namespace tools {
 
@@ -159,119 +145,59 @@ class CClipGameShell : public CIdleGameShell {
   uint32_t GetClockMilliseconds() override { return clockMilliseconds; }
 
   CPlayerController* controller = nullptr;
+  int64_t tick = 0;
   uint32_t clockMilliseconds = 0;
   bool screenInvalid = true;
 };
 
-class CHeadlessGame {
+class CClipGame {
  public:
-  static constexpr float kStep = 1.0f / 60.0f;
-  static constexpr int32_t kGameSeed = 4711;
-  static constexpr int32_t kEffectsSeed = 1913;
-  static constexpr int32_t kFlockSeed = 2207;
+  using Game = CHeadlessGame<CClipGameShell>;
+  static constexpr float kStep = Game::kStep;
 
   // Sets the game up in the current folder; no game runs yet.
-  CHeadlessGame() {
+  CClipGame() = default;
+  CClipGame(const CClipGame&) = delete;
+  CClipGame& operator=(const CClipGame&) = delete;
+
+  // A new game from the round of the current round set (0 the first).
+  void Start(int32_t round, uint32_t difficulty) { m_Game.Start(round, difficulty); }
+  // The script's input, then one fixed step of the game application.
+  void Tick() {
+    m_Ship.Steer(m_Game.Playfield());
+    m_Game.Step();
+  }
+  // The picture of this moment, as the game application draws it.
+  void Draw() {
+    // The game would capture the round's thumbnail now and save the round
+    // file; a clip leaves the data set as it found it.
+    m_Game.Playfield().m_ThumbnailRequest = 0;
+    m_Game.Draw();
+  }
+
+  CPlayfield& Playfield() { return m_Game.Playfield(); }
+  CDirtyRectFrame& Frame() { return m_Game.Frame(); }
+  int64_t Ticks() const { return m_Game.GetShell().tick; }
+
+ private:
+  // Every class and blit type, and the colour tables as the game's
+  // start-up builds them before its data loads: the caches a clip's first
+  // run builds pack as the data build's, byte for byte. Once per process.
+  static bool SetUpEngine() {
     static const bool s_Ready = [] {
       RegisterAllClasses();
       CClassRegistry::GetInstance().Sort();
       SetUpBlitTypes();
-      // The colour tables as the game's start-up builds them before its
-      // data loads: the caches a clip's first run builds pack as the data
-      // build's, byte for byte.
       InitColorTables("Palettes", "GamePalette");
       return true;
     }();
-    (void)s_Ready;
-    // An active window, as while a player plays: an inactive game waits at
-    // every pump of the messages.
-    MainWindowProc(platform::ActivateEvent(true, false));
-    platform::SetNullDesktopColorBits(32);
-    int32_t width = 800, height = 600;
-    GetScreenFrame()->SetScreenMode(&width, &height, 16, 16);
-    SetScreenBitDepth(16);
-    // The data loads for the screen's depth.
-    MountZipArchives("Data");
-    GetSoundList().Load("Sounds", "Sounds", ".wav", ".ogg");
-    EnumerateFontFiles();
-    SetUpCatalogs();
-    GetKeyboard().Reset();
-    GetMouse().ReleaseButtons(0xFF);
-    GetMouse().UpdatePosition(400, 300);
-    SetUpGameButtons(m_Controller);
-    m_Shell.controller = &m_Controller;
-    SetGameShell(&m_Shell);
-    CPlayfield::SetInstance(&m_Playfield);
-    m_Content.Install(m_Playfield);
-
-    RandomGeneratorB = CRandom(kGameSeed);
-    RandomGeneratorA = CRandom(kEffectsSeed);
-    GetRandom() = CRandom(kFlockSeed);
-    ResetLightningGenerator();
-
-    m_Frame.Create(800, 600, 16);
-    m_Static.Create(800, 600, 16);
-    m_Frame.SetBackgroundFrame(&m_Static);
-  }
-  ~CHeadlessGame() {
-    m_Content.Remove(m_Playfield);
-    CPlayfield::SetInstance(nullptr);
-    SetGameShell(nullptr);
-    GetDeferredCallQueue().FlushAll();
-    GetMouse().ReleaseButtons(0xFF);
-    MainWindowProc(platform::ActivateEvent(false, false));
-    UnmountZipArchives();
-  }
-  CHeadlessGame(const CHeadlessGame&) = delete;
-  CHeadlessGame& operator=(const CHeadlessGame&) = delete;
-
-  // A new game from the round of the current round set (0 the first).
-  void Start(int32_t round, uint32_t difficulty) {
-    m_Playfield.StartGame(round, difficulty, false, false, false, false);
-  }
-  // The script's input, then one fixed step of the game application.
-  void Tick() {
-    m_Ship.Steer(m_Playfield);
-    ++m_Ticks;
-    const uint32_t before = m_Shell.clockMilliseconds;
-    m_Shell.clockMilliseconds = static_cast<uint32_t>(m_Ticks * 1000 / 60);
-    platform::AdvanceFakeClock(m_Shell.clockMilliseconds - before);
-    m_Controller.Update(false);
-    GetDeferredCallQueue().Tick(kStep);
-    m_Playfield.Update(kStep);
-  }
-  // The picture of this moment, as the game application draws it: the
-  // static background where the game asked for it, the playfield and its
-  // overlays.
-  void Draw() {
-    // The game would capture the round's thumbnail now and save the round
-    // file; a clip leaves the data set as it found it.
-    m_Playfield.m_ThumbnailRequest = 0;
-    if (m_Shell.screenInvalid) {
-      m_Shell.screenInvalid = false;
-      const Color black(0, 0, 0, 255);
-      m_Static.Fill(&black);
-      m_Playfield.DrawStaticBackground(m_Static);
-      m_Frame.InvalidateAll();
-    }
-    m_Frame.Clear();
-    m_Playfield.Draw(m_Frame);
-    m_Playfield.DrawOverlays(m_Frame);
+    return s_Ready;
   }
 
-  CPlayfield& Playfield() { return m_Playfield; }
-  CDirtyRectFrame& Frame() { return m_Frame; }
-  int64_t Ticks() const { return m_Ticks; }
-
- private:
-  CClipGameShell m_Shell;
-  CPlayerController m_Controller{false, 0, -1, kGameButtonCount};
-  CPlayfield m_Playfield;
-  CGameContent m_Content;
+  // First, so the engine is ready before the game is set up.
+  bool m_EngineReady = SetUpEngine();
+  Game m_Game;
   CScriptedShip m_Ship;
-  int64_t m_Ticks = 0;
-  CDirtyRectFrame m_Frame;
-  CFrame m_Static;
 };
 
 // ---- Recording ----
@@ -286,7 +212,7 @@ struct ClipOptions {
 // Plays the round and saves the clip as `fileName` (opened with `flags`
 // added to the recorder's own). False when the recorder was busy or the
 // file was not written.
-inline bool RecordClip(CHeadlessGame& game, const ClipOptions& options, const char* fileName, uint32_t flags) {
+inline bool RecordClip(CClipGame& game, const ClipOptions& options, const char* fileName, uint32_t flags) {
   CDemoRecorder& recorder = CDemoRecorder::GetInstance();
   if (recorder.GetState() != CDemoRecorder::kIdle) return false;
   game.Start(options.round, options.difficulty);

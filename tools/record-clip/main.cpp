@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   if (output.empty() || output[0] != '/') output = platform::CurrentFolder() + "/" + output;
 
   if (!tools::EnterGameFolder(kTool, argv[1])) return 1;
-  tools::CHeadlessGame game;
+  tools::CClipGame game;
   const uint32_t rounds = game.Playfield().GetCurrentRoundSetRoundCount();
   if (static_cast<uint32_t>(round) > rounds) {
     std::fprintf(stderr, "%s: %s: the standard round set has %u rounds, no round %d\n", kTool, argv[1], rounds, round);

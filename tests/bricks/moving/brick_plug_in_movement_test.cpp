@@ -88,7 +88,9 @@ TEST_F(MovementTest, EaseZeroMovesAtConstantSpeedAndFullEaseSpeedsUpThenSlowsDow
       const float before = Centre(brick).x;
       done = Tick(mover);
       steps.push_back(Centre(brick).x - before);
-      if (tick < 60) EXPECT_FALSE(done) << "ease " << ease << " tick " << tick;
+      if (tick < 60) {
+        EXPECT_FALSE(done) << "ease " << ease << " tick " << tick;
+      }
     }
     // Sixty float steps of 1/60 may fall a hair short of 1: the tick after
     // reaches it without another pixel.

@@ -10,9 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -30,6 +28,7 @@
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
 #include "tests/bricks/base/brick_fixtures.h"
+#include "tests/support/stored_picture.h"
 
 namespace bricktest {
 namespace {
@@ -288,17 +287,7 @@ TEST_F(AcidTest, TheDissolvingBrickMatchesTheStoredPicturesAtThreeTimes) {
     EXPECT_EQ(At(target, 13, 11), At(target, 0, 0));
   }
 
-  if (const char* update = std::getenv("CASKWEL_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    std::ofstream out(GoldenPath(), std::ios::binary);
-    out << drawn;
-    ASSERT_TRUE(out.good()) << GoldenPath();
-    return;
-  }
-  std::ifstream in(GoldenPath(), std::ios::binary);
-  ASSERT_TRUE(in.good()) << "no stored picture at " << GoldenPath() << " (run once with CASKWEL_UPDATE_GOLDEN=1)";
-  std::ostringstream stored;
-  stored << in.rdbuf();
-  EXPECT_EQ(drawn, stored.str()) << "the drawing differs from " << GoldenPath();
+  testsupport::ExpectStoredText(GoldenPath(), drawn);
 }
 
 TEST_F(AcidTest, TheDissolveDrawsAtEveryDisplayDepth) {

@@ -137,7 +137,9 @@ TEST_F(SimpleBricksDamageTest, DamagedRecordsReadCleanlyAndTheirBricksTakeHits) 
 
     if (auto info = Read<CBrickInfo>(Damaged(kInfo, rng, round))) {
       std::unique_ptr<CBrickStyleSheet> made(MakeStyleSheetFromBrickInfo(*info));
-      if (made) EXPECT_NE(made->GetBrickClass(), nullptr);
+      if (made) {
+        EXPECT_NE(made->GetBrickClass(), nullptr);
+      }
     }
     if (auto floating = Read<CFloatingBrick>(Damaged(kFloating, rng, round))) {
       uint32_t size = 0;

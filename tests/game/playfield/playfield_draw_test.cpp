@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "objects/object_files/new_asset_file_info.h"
 #include "playfield_fixtures.h"
 #include "tests/graphics/support/recording_frame.h"
+#include "tests/support/stored_picture.h"
 
 namespace playfieldtest {
 namespace {
@@ -52,36 +54,10 @@ std::string FirstDifference(const std::vector<uint16_t>& a, const std::vector<ui
   return "";
 }
 
-// ---- Golden file: "PFRLE1", width, height (int32 each), then runs of
-// (count, value) as two little-endian uint16.
+// ---- Golden file: the run form of tests/support/stored_picture.h.
 
 std::string GoldenPath(const char* name) {
   return std::string(CASKWEL_SOURCE_DIR) + "/tests/game/playfield/golden/" + name;
-}
-
-void WriteGolden(const std::string& path, const std::vector<uint16_t>& pixels) {
-  std::ofstream out(path, std::ios::binary);
-  out.write("PFRLE1", 6);
-  const int32_t size[2] = {kWidth, kHeight};
-  out.write(reinterpret_cast<const char*>(size), sizeof(size));
-  for (size_t i = 0; i < pixels.size();) {
-    uint16_t run = 1;
-    while (i + run < pixels.size() && pixels[i + run] == pixels[i] && run < 0xFFFF) ++run;
-    const uint16_t pair[2] = {run, pixels[i]};
-    out.write(reinterpret_cast<const char*>(pair), sizeof(pair));
-    i += run;
-  }
-}
-
-bool ReadGolden(const std::string& path, std::vector<uint16_t>& pixels) {
-  std::ifstream in(path, std::ios::binary);
-  char magic[6];
-  int32_t size[2];
-  if (!in.read(magic, 6) || std::string(magic, 6) != "PFRLE1") return false;
-  if (!in.read(reinterpret_cast<char*>(size), sizeof(size)) || size[0] != kWidth || size[1] != kHeight) return false;
-  uint16_t pair[2];
-  while (in.read(reinterpret_cast<char*>(pair), sizeof(pair))) pixels.insert(pixels.end(), pair[0], pair[1]);
-  return pixels.size() == static_cast<size_t>(kWidth * kHeight);
 }
 
 class PlayfieldDrawTest : public PlayfieldTest {
@@ -248,11 +224,15 @@ TEST_F(PlayfieldDrawTest, ABusySceneMatchesTheGoldenImage) {
   const std::string path = GoldenPath("playfield_scene.rle");
   const char* update = std::getenv("CASKWEL_UPDATE_GOLDEN");
   if (update && *update && std::string(update) != "0") {
-    WriteGolden(path, pixels);
+    std::ofstream(path, std::ios::binary) << testsupport::EncodeRuns(kWidth, kHeight, pixels);
     GTEST_SKIP() << "golden image rewritten: " << path;
   }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
   std::vector<uint16_t> golden;
-  ASSERT_TRUE(ReadGolden(path, golden)) << path << " (CASKWEL_UPDATE_GOLDEN=1 writes it)";
+  ASSERT_TRUE(testsupport::DecodeRuns(bytes.str(), kWidth, kHeight, golden))
+      << path << " (CASKWEL_UPDATE_GOLDEN=1 writes it)";
   EXPECT_EQ(FirstDifference(pixels, golden), "");
 }
 

@@ -1,8 +1,8 @@
-// The main menu and its windows, headless: a temporary game folder as the
-// current folder with its own settings file, a bare application over the
-// application base with the window toolkit's root window over an
-// 800 x 600 16-bit frame (the application steps the controls capture before
-// its own update, as the game does), a playfield with the real ball and
+// The main menu and its windows, headless (window_fixture.h): a temporary
+// game folder as the current folder with its own settings file, a bare
+// application over the application base with the window toolkit's root
+// window over an 800 x 600 16-bit frame (the application steps the controls
+// capture before its own update, as the game does), a playfield with the real ball and
 // ship behaviours, the scoreboard's message display, a game shell and a
 // menu host that record what the windows ask of the application (going to
 // the main menu opens the menu as the application does), and player 0's
@@ -23,8 +23,6 @@
 // keyboard are at rest before and after every test, the mouse at (0, 0).
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,24 +35,19 @@
 #include "game/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
-#include "graphics/fonts/font.h"
-#include "graphics/frame/frame.h"
 #include "shell/menu/menu_host.h"
 #include "shell/menu/menu_patterns.h"
-#include "tests/support/fatal_capture.h"
-#include "tests/support/temp_dir.h"
-#include "ui/root_window/screen_window.h"
+#include "tests/shell/window_fixture.h"
 
 class CBrickTeleporter;
-class CJMessageBox;
 class CMainMenuWindow;
 
 namespace menutest {
 
 inline constexpr int32_t kScreenWidth = 800;
 inline constexpr int32_t kScreenHeight = 600;
-inline constexpr int32_t kFontHeight = 10;
-inline constexpr float kStep = 1.0f / 60.0f;
+inline constexpr int32_t kFontHeight = testsupport::kBlockFontHeight;
+inline constexpr float kStep = testsupport::kWindowTestStep;
 
 // The game application's part the windows see: the base, player 0's
 // controller, the capture stepped first in every update, the named events
@@ -113,13 +106,13 @@ class CMenuTestHost : public CMenuHost {
   CMenuPatterns patterns{*this};
 };
 
-class MenuTest : public testing::Test {
+class MenuTest : public testsupport::ShellWindowTest<BareApplication> {
  protected:
+  MenuTest() : ShellWindowTest({kScreenWidth, kScreenHeight, 5, 0, 0}) {}
   void SetUp() override;
   void TearDown() override;
 
   // ---- The game folder ----
-  void Data(const std::string& name, const std::string& text) { m_Game.WriteFile("Data/" + name, text); }
   // The "Rounds" catalog over rounds of these names (below "Resources",
   // without ".Vantorel"), each an empty layout.
   void SetUpRounds(const std::vector<std::string>& names);
@@ -137,46 +130,15 @@ class MenuTest : public testing::Test {
   void StartBackgroundGame();
 
   // ---- The running application ----
-  void Step(int count = 1);
-  // The windows drawn once into the screen frame.
-  void Draw();
-  CScreenWindow* Root() const { return m_App->GetScreenWindow(); }
   // The menu of "Main Menu Options", opened centred as the application
   // opens it.
   CMainMenuWindow* OpenMenu();
-  // Opens the window on the root, centred, in front.
-  template <class T>
-  T* Open(T* window) {
-    Root()->AddChildOnTop(window, 6, nullptr, kPlaceDefault, kPlaceDefault, 0);
-    return window;
-  }
-  // The root's front window as T, or none.
-  template <class T>
-  T* Front() const {
-    return dynamic_cast<T*>(Root()->GetFirstChild());
-  }
   // The front window's title when it is a message box, else "".
   std::string FrontMessageTitle() const;
-  std::string FrontMessageText() const;
-  int OpenWindows() const;
-  void CloseWindows();
   // The pointer moved to a point (no button), one step.
   void MoveTo(int32_t x, int32_t y);
-  // A press and release of the button at the middle of the window's visible
-  // part (or at a point), one step each.
-  void Click(CJWindow* window, int button = 0);
-  void ClickAt(int32_t x, int32_t y, int button = 0);
-  // A typed character, delivered by one step.
-  void Type(int character);
-  // How often the sound of that name was played.
-  static uint32_t Plays(const char* name);
   std::vector<std::string> DisplayLines() const;
 
-  testsupport::TempDir m_Game;
-  testsupport::FatalExitGuard m_Guard;
-  std::unique_ptr<BareApplication> m_App;
-  CFrame m_Screen;
-  std::unique_ptr<CFont> m_Font;
   std::unique_ptr<CGlimmerboxDisplay> m_Display;
   std::unique_ptr<CPlayerController> m_Controller;
   CMenuShell m_Shell;
@@ -185,8 +147,6 @@ class MenuTest : public testing::Test {
   std::unique_ptr<CPlayfield> m_Playfield;
 
  private:
-  std::string m_SavedFolder;
-  CString m_SavedBase;
   CString m_SavedSettings;
 };
 

@@ -1,5 +1,5 @@
-// The shell's screens before and after a game, headless: a temporary game
-// folder as the current folder (no "Stats.dat" until a test writes one), a
+// The shell's screens before and after a game, headless (window_fixture.h):
+// a temporary game folder as the current folder (no "Stats.dat" until a test writes one), a
 // bare application over the application base with the window toolkit's
 // root window over an 800 x 600 16-bit frame, the real statistics answers in
 // a game shell that records what the screens ask of the application, a
@@ -21,8 +21,6 @@
 // and after every test.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,14 +30,10 @@
 #include "game/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
-#include "graphics/fonts/font.h"
-#include "graphics/frame/frame.h"
 #include "shell/players/game_starter.h"
 #include "shell/stats/statistics_answers.h"
 #include "shell/stats/stats.h"
-#include "tests/support/fatal_capture.h"
-#include "tests/support/temp_dir.h"
-#include "ui/root_window/screen_window.h"
+#include "tests/shell/window_fixture.h"
 
 class CJMessageBox;
 class CRoundSetUserMade;
@@ -48,8 +42,8 @@ namespace screentest {
 
 inline constexpr int32_t kScreenWidth = 800;
 inline constexpr int32_t kScreenHeight = 600;
-inline constexpr int32_t kFontHeight = 10;
-inline constexpr float kStep = 1.0f / 60.0f;
+inline constexpr int32_t kFontHeight = testsupport::kBlockFontHeight;
+inline constexpr float kStep = testsupport::kWindowTestStep;
 
 class BareApplication : public CGameBase {
  public:
@@ -88,13 +82,13 @@ class CRecordingStarter : public CGameStarter {
   int resumes = 0;
 };
 
-class ScreensTest : public testing::Test {
+class ScreensTest : public testsupport::ShellWindowTest<BareApplication> {
  protected:
+  ScreensTest() : ShellWindowTest({kScreenWidth, kScreenHeight, 6, 0, 0}) {}
   void SetUp() override;
   void TearDown() override;
 
   // ---- The game folder ----
-  void Data(const std::string& name, const std::string& text) { m_Game.WriteFile("Data/" + name, text); }
   // The standard set, first in the round-set catalog, with rounds named
   // "Round 1", "Round 2", ...; the first round's "Note 1" as given. The
   // statistics are read again, so "Round Set" names it.
@@ -110,56 +104,23 @@ class ScreensTest : public testing::Test {
   static CPlayerStatsForRoundSet& Record();
 
   // ---- The running application ----
-  void Step(int count = 1);
-  // The windows drawn once (each window's first drawing sends its opened
-  // notice).
-  void Draw();
-  CScreenWindow* Root() const { return m_App->GetScreenWindow(); }
-  // Opens the window on the root, centred, in front.
-  template <class T>
-  T* Open(T* window) {
-    Root()->AddChildOnTop(window, 6, nullptr, kPlaceDefault, kPlaceDefault, 0);
-    return window;
-  }
-  // The root's front window as T, or none.
-  template <class T>
-  T* Front() const {
-    return dynamic_cast<T*>(Root()->GetFirstChild());
-  }
   // The front window when it is a message box; its title and text (line
   // ends as blanks), empty without one.
   CJMessageBox* FrontMessageBox() const;
   std::string MessageText() const;
-  int OpenWindows() const;
-  void CloseWindows();
-  // A left press and release at the middle of the window's visible part,
-  // one step each.
-  void Click(CJWindow* window);
+  // A double click (a click, then a press with a double click and a
+  // release, one step each) at the middle of the window's visible part or
+  // at a screen point.
   void DoubleClick(CJWindow* window);
-  // The same at a screen point.
-  void ClickAt(int32_t x, int32_t y);
   void DoubleClickAt(int32_t x, int32_t y);
-  // A typed character, delivered by the next step.
-  void Type(int character);
   void TypeText(const char* text);
-  // How often the sound of that name was played.
-  static uint32_t Plays(const char* name);
   // The lines of the scoreboard's message display.
   std::vector<std::string> DisplayLines() const;
 
-  testsupport::TempDir m_Game;
-  testsupport::FatalExitGuard m_Guard;
-  std::unique_ptr<BareApplication> m_App;
-  CFrame m_Screen;
-  std::unique_ptr<CFont> m_Font;
   std::unique_ptr<CGlimmerboxDisplay> m_Display;
   std::unique_ptr<CTestShell> m_Shell;
   CRecordingStarter m_Starter;
   std::unique_ptr<CPlayfield> m_Playfield;
-
- private:
-  std::string m_SavedFolder;
-  CString m_SavedBase;
 };
 
 }  // namespace screentest

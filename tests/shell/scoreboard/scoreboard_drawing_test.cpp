@@ -10,13 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <limits>
-#include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +26,7 @@
 #include "shell/shell_catalogs.h"
 #include "tests/game/block_font.h"
 #include "tests/shell/shell_engine.h"
+#include "tests/support/stored_picture.h"
 
 namespace {
 
@@ -266,35 +262,6 @@ TEST_F(ScoreBoardDrawingTest, TheFourFlashesStartFromTheirNotices) {
 
 // ---- The drawn scoreboard ----
 
-// The frame as text: a legend of the distinct pixel values ('.' is 0),
-// then one character per pixel.
-std::string FrameAsText(const CFrame& frame) {
-  static const char kSymbols[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::map<uint32_t, char> symbols{{0u, '.'}};
-  std::string rows;
-  for (int32_t y = 0; y < frame.GetHeight(); ++y) {
-    for (int32_t x = 0; x < frame.GetWidth(); ++x) {
-      const uint32_t value = frame.GetPixelValue(x, y);
-      auto found = symbols.find(value);
-      if (found == symbols.end()) {
-        const size_t next = symbols.size() - 1;
-        found = symbols.emplace(value, next < sizeof kSymbols - 1 ? kSymbols[next] : '?').first;
-      }
-      rows += found->second;
-    }
-    rows += '\n';
-  }
-  std::ostringstream out;
-  out << "size " << frame.GetWidth() << " x " << frame.GetHeight() << ", 16-bit\n";
-  for (const auto& [value, symbol] : symbols) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%c %04X\n", symbol, value);
-    out << line;
-  }
-  out << rows;
-  return out.str();
-}
-
 TEST_F(ScoreBoardDrawingTest, AScoreBoardFromAFixtureLayoutMatchesTheStoredPicture) {
   // The scoreboard column squeezed into 100 x 72.
   m_Layout.m_RoundNameBoxPosition = {4, 2};
@@ -338,18 +305,8 @@ TEST_F(ScoreBoardDrawingTest, AScoreBoardFromAFixtureLayoutMatchesTheStoredPictu
   EXPECT_EQ(flashes.m_BallsLeft.m_Step, 21);
 
   const std::string path = std::string(CASKWEL_SOURCE_DIR) + "/tests/shell/scoreboard/golden/scoreboard.txt";
-  const std::string drawn = FrameAsText(frame);
-  if (const char* update = std::getenv("CASKWEL_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    std::ofstream out(path, std::ios::binary);
-    out << drawn;
-    ASSERT_TRUE(out.good()) << path;
-    GTEST_SKIP() << "stored picture written: " << path;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in.good()) << "no stored picture at " << path << " (run once with CASKWEL_UPDATE_GOLDEN=1)";
-  std::ostringstream stored;
-  stored << in.rdbuf();
-  EXPECT_EQ(drawn, stored.str()) << "the drawing differs from " << path;
+  const std::string drawn = testsupport::FrameAsText(frame);
+  testsupport::ExpectStoredText(path, drawn);
 }
 
 }  // namespace

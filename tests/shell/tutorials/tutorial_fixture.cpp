@@ -1,82 +1,19 @@
 #include "tests/shell/tutorials/tutorial_fixture.h"
 
-#include <cstring>
-
-#include "app/application/game_base.h"
-#include "app/application/window_toolkit.h"
-#include "app/entry.h"
-#include "app/input/keyboard.h"
-#include "app/input/mouse.h"
-#include "app/screen/screen_frame.h"
 #include "app/sound/sound_list.h"
-#include "blit/blit_types.h"
 #include "bricks/base/brick_base.h"
 #include "bricks/brick_catalogs.h"
-#include "foundation/files/disk.h"
-#include "graphics/blit_types/blend_tables.h"
-#include "graphics/blit_types/blit_type_list.h"
-#include "graphics/cache/frame_cache.h"
-#include "graphics/fonts/font.h"
-#include "graphics/fonts/font_files.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/images/tga_file_io.h"
 #include "objects/catalogs/general_objects.h"
-#include "platform/null/null_backend.h"
-#include "platform/process.h"
-#include "platform/screen.h"
-#include "platform/window.h"
 #include "shell/shell_catalogs.h"
 #include "shell/tutorials/tutorial_page_window.h"
 #include "shell/tutorials/tutorial_records.h"
-#include "ui/root_window/screen_window.h"
-#include "ui/root_window/toolkit_link.h"
 #include "ui/skin_catalog.h"
-#include "ui/window/window.h"
-#include "tests/shell/shell_engine.h"
 
 namespace tutorialtest {
 
 namespace {
-
-// Glyphs made instead of rendered: a white 5 x 7 block in a 6-pixel cell,
-// the blank a cell of nothing; height 10. They go through the fonts' own
-// filter chain, so they draw as real glyphs do.
-class CBlockFont : public CFont {
- public:
-  CBlockFont() {
-    SetHeightWithoutDescenders(kFontHeight);
-    SetBlitTypeIndex(kBlitTypeTransparentMask);
-  }
-  CFrame* GetGlyph(uint32_t code) override {
-    if (code > 0xFF) return nullptr;
-    if (CFrame* cached = GetCachedGlyph(code)) return cached;
-    auto* glyph = new CFrame;
-    glyph->Create(kGlyphWidth, 8, 32);
-    glyph->FillBytes(0);
-    if (code != ' ') {
-      for (int32_t y = 1; y < 8; ++y) std::memset(glyph->GetPixels() + glyph->GetRowOffsets()[y] * 4, 0xFF, 5 * 4);
-    }
-    ApplyGlyphFilters(*glyph);
-    SetGlyphEntry(code, glyph);
-    return glyph;
-  }
-  void Unload() override {}
-};
-
-// The buttons and Shift keys up, no clicks, wheel or typed keys waiting, the
-// pointer at (150, 90) with the cursor shown and no cursor sequence.
-void ResetInputDevices() {
-  CMouse& mouse = GetMouse();
-  mouse.ReleaseButtons(0xFF);
-  mouse.WasDoubleClicked(0xFF);
-  mouse.TakeWheelClicks();
-  mouse.UpdatePosition(150, 90);
-  mouse.SetCursorSequence(nullptr, true, false);
-  mouse.LeaveSystemCursorMode();
-  mouse.SetCursorVisible(true);
-  GetKeyboard().Reset();
-  for (int code : {kLeftShift, kRightShift}) GetKeyboard().OnKeyUp(code);
-}
 
 const char kTutorialDisplayOptions[] =
     "CTutorialDisplayOptions\r\n{\r\n"
@@ -87,39 +24,11 @@ const char kTutorialDisplayOptions[] =
     "\tClose Sound=Close.wav\r\n"
     "}\r\n";
 
-// A face of dark blue edged light and dark; margins and spacing of 6 and 4.
-const char kVantorelSkin[] =
-    "CJWindowAlphaTheme\r\n{\r\n"
-    "\tOptions=CAlphaSkinData\r\n\t{\r\n"
-    "\t\tSpace Between Controls=4\r\n"
-    "\t\tMargin=6\r\n"
-    "\t\tWindow Border=CClassicSkinBorder\r\n\t\t{\r\n"
-    "\t\t\tBackground Color=16,32,96,255\r\n"
-    "\t\t\tTop Outer Color=200,200,255,255\r\n"
-    "\t\t\tTop Inner Color=200,200,255,255\r\n"
-    "\t\t\tBottom Inner Color=0,0,32,255\r\n"
-    "\t\t\tBottom Outer Color=0,0,32,255\r\n"
-    "\t\t}\r\n"
-    "\t}\r\n}\r\n";
-
 }  // namespace
 
 void TutorialTest::SetUp() {
-  testsupport::SetUpShellEngine();
-  ResetEntryStateForTests();
-  ResetScreenStateForTests();
-  platform::ResetNullScreen();
-  platform::ClearNullEvents();
-  ResetShuttingDownForTests();
-  ResetFontFilesForTests();
+  StartFresh();
   ResetTutorialDisplayOptionsIndex();
-  CJWindow::ResetGlobals();
-  ResetInputDevices();
-
-  m_SavedFolder = platform::CurrentFolder();
-  m_SavedBase.AssignText(GetBaseFolder());
-  ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
-  SetFrameCompression(false);
 
   const std::string tutorial = "CTutorial\r\n{\r\n";
   Data("Resources/!None.Tutorial.txt", tutorial + "}\r\n");
@@ -129,7 +38,7 @@ void TutorialTest::SetUp() {
   Data("Resources/Starfish.Tutorial.txt", tutorial + "\tText=A starfish.\r\n}\r\n");
   Data("Resources/Tutorial Display Options.Object.txt", kTutorialDisplayOptions);
   Data("Resources/!Plain.JWindowSkin", "CJWindowAlphaTheme\r\n{\r\n}\r\n");
-  Data("Resources/Vantorel.JWindowSkin", kVantorelSkin);
+  Data("Resources/Vantorel.JWindowSkin", testsupport::kBlueFaceSkin);
   Data("Resources/-!None/Properties.txt", "");
   // What the statistics' defaults name.
   Data("Resources/-Default Player Ship/Properties.txt", "");
@@ -152,14 +61,7 @@ void TutorialTest::SetUp() {
   }
   ASSERT_TRUE(WriteTGAFile(fish, (m_Game.path() + "/Data/Resources/-Fish/Frame00.tga").c_str(), 0x20 | 3));
 
-  InstallWindowToolkit();
-  m_App = std::make_unique<BareApplication>();
-  SetScreenBitDepth(16);
-  m_Font = std::make_unique<CBlockFont>();
-  m_Screen.Create(kScreenWidth, kScreenHeight, 16);
-  m_Screen.FillBytes(0);
-  m_App->InitWindowSystem(&m_Screen, &GetFrameList(), nullptr, m_Font.get(), nullptr);
-  ASSERT_NE(m_App->GetScreenWindow(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenWindowSystem());
 
   ASSERT_EQ(GetSoundList().Load("Sounds", "Sounds", ".wav", ".ogg"), 3);
   // Start-up sets the tutorial catalog up through the registry of lists; a
@@ -173,8 +75,7 @@ void TutorialTest::SetUp() {
 }
 
 void TutorialTest::TearDown() {
-  m_App.reset();
-  SetWindowToolkitLink(nullptr);
+  CloseApplication();
   SetBrickTutorialHook(nullptr);
   ResetTutorialDisplayOptionsIndex();
   GetObjectList().DeleteAllItems();
@@ -182,51 +83,13 @@ void TutorialTest::TearDown() {
   GetSequenceList().DeleteAllItems();
   GetRoundSetList().DeleteAllItems();
   GetTutorialList().DeleteAllItems();
-  ResetEntryStateForTests();
-  ResetScreenStateForTests();
-  CJWindow::ResetGlobals();
-  ResetInputDevices();
-  SetFrameCompression(true);
-  SetBaseFolder(m_SavedBase.GetText());
-  platform::SetCurrentFolder(m_SavedFolder);
+  EndFresh();
 }
 
 int32_t TutorialTest::Tutorial(const char* name) { return GetTutorialList().VirtualArray_Find(name); }
 
 CTutorialDisplayOptions& TutorialTest::Options() { return GetTutorialDisplayOptions(); }
 
-void TutorialTest::Step(int count) {
-  for (int i = 0; i < count; ++i) m_App->Update(kStep);
-}
-
-CJTutorialPageWindow* TutorialTest::Page() const {
-  return dynamic_cast<CJTutorialPageWindow*>(m_App->GetScreenWindow()->GetFirstChild());
-}
-
-int TutorialTest::OpenWindows() const {
-  int count = 0;
-  for (CJWindow* child = m_App->GetScreenWindow()->GetFirstChild(); child; child = child->GetNextSibling()) ++count;
-  return count;
-}
-
-void TutorialTest::CloseWindows() {
-  while (CJWindow* child = m_App->GetScreenWindow()->GetFirstChild()) child->Close();
-}
-
-void TutorialTest::Click(int32_t x, int32_t y) {
-  CMouse& mouse = GetMouse();
-  mouse.UpdatePosition(x, y);
-  mouse.PressButtons(CMouse::kLeft);
-  Step();
-  mouse.ReleaseButtons(CMouse::kLeft);
-  Step();
-}
-
-void TutorialTest::Type(int character) { GetKeyboard().PutCharacter(character); }
-
-uint32_t TutorialTest::Plays(const char* name) {
-  const int32_t index = GetSoundList().SoundReFinding(name);
-  return index < 0 ? 0 : GetSoundList().GetItemUsage(static_cast<uint32_t>(index)).m_TotalUses;
-}
+CJTutorialPageWindow* TutorialTest::Page() const { return Front<CJTutorialPageWindow>(); }
 
 }  // namespace tutorialtest

@@ -7,11 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 
 #include "app/input/mouse.h"
@@ -19,6 +14,7 @@
 #include "shell/tutorials/tutorial_pages.h"
 #include "shell/tutorials/tutorial_records.h"
 #include "tests/shell/tutorials/tutorial_fixture.h"
+#include "tests/support/stored_picture.h"
 #include "ui/controls/text_controls/static_text.h"
 #include "ui/frames/image_window.h"
 #include "ui/root_window/screen_window.h"
@@ -45,7 +41,7 @@ class TutorialPageWindowTest : public TutorialTest {
   }
   // A click (pressed for one step, released the next) far outside the
   // page: the modal page takes it anyway.
-  void PressOutside() { Click(2, 2); }
+  void PressOutside() { ClickAt(2, 2); }
 
   CPlayerStats m_Player;
 };
@@ -138,7 +134,6 @@ TEST_F(TutorialPageWindowTest, PressesWaitForTheDelayAndTheFirstOneAfterItCloses
   // During the delay presses and keys are taken and do nothing.
   PressOutside();
   Type('x');
-  Step();
   EXPECT_FALSE(page->IsClosing());
   EXPECT_EQ(Plays("Close.wav"), 0u);
   EXPECT_NEAR(page->GetRemainingDelay(), 1.0f - 12 * kStep, 1e-4f);
@@ -156,7 +151,6 @@ TEST_F(TutorialPageWindowTest, PressesWaitForTheDelayAndTheFirstOneAfterItCloses
   // A key starts the fade-out with "Close Sound"; the press after it is
   // swallowed without a second sound.
   Type('x');
-  Step();
   EXPECT_TRUE(page->IsClosing());
   EXPECT_EQ(Plays("Close.wav"), 1u);
   const float opacity = page->GetOpacity();
@@ -221,7 +215,6 @@ TEST_F(TutorialPageWindowTest, AnEarlyCloseFadesOutFromTheOpacityReached) {
   const float reached = page->GetOpacity();
   EXPECT_NEAR(reached, 10 * kStep, 1e-4f);
   Type(' ');
-  Step();
   ASSERT_TRUE(page->IsClosing());
   EXPECT_NEAR(page->GetOpacity(), reached - kStep / 0.3f, 1e-4f);
 }
@@ -247,34 +240,6 @@ TEST_F(TutorialPageWindowTest, TheMouseStaysWhereItWasAndTheCursorStaysHidden) {
 
 // ---- The stored picture ----
 
-// One character per pixel after a legend of the 5-6-5 values.
-std::string FrameAsText(const CFrame& frame) {
-  static const char kSymbols[] = ".abcdefghijklmnopqrstuvwxyz0123456789";
-  std::map<uint32_t, char> symbols{{0u, '.'}};
-  std::string rows;
-  for (int32_t y = 0; y < frame.GetHeight(); ++y) {
-    for (int32_t x = 0; x < frame.GetWidth(); ++x) {
-      const uint32_t value = frame.GetPixelValue(x, y);
-      auto found = symbols.find(value);
-      if (found == symbols.end()) {
-        const size_t next = symbols.size();
-        found = symbols.emplace(value, next < sizeof kSymbols - 1 ? kSymbols[next] : '?').first;
-      }
-      rows += found->second;
-    }
-    rows += '\n';
-  }
-  std::ostringstream out;
-  out << "size " << frame.GetWidth() << " x " << frame.GetHeight() << ", 16-bit\n";
-  for (const auto& [value, symbol] : symbols) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%c %04X\n", symbol, value);
-    out << line;
-  }
-  out << rows;
-  return out.str();
-}
-
 std::string GoldenPath() { return std::string(CASKWEL_SOURCE_DIR) + "/tests/shell/tutorials/golden/tutorial_page.txt"; }
 
 TEST_F(TutorialPageWindowTest, APageWithArtDrawnInItsSkinMatchesTheStoredPicture) {
@@ -287,18 +252,8 @@ TEST_F(TutorialPageWindowTest, APageWithArtDrawnInItsSkinMatchesTheStoredPicture
   m_Screen.FillBytes(0);
   m_App->DrawJWindows();
 
-  const std::string drawn = FrameAsText(m_Screen);
-  if (const char* update = std::getenv("CASKWEL_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    std::ofstream out(GoldenPath(), std::ios::binary);
-    out << drawn;
-    ASSERT_TRUE(out.good()) << GoldenPath();
-    GTEST_SKIP() << "stored picture written: " << GoldenPath();
-  }
-  std::ifstream in(GoldenPath(), std::ios::binary);
-  ASSERT_TRUE(in.good()) << "no stored picture at " << GoldenPath() << " (run once with CASKWEL_UPDATE_GOLDEN=1)";
-  std::ostringstream stored;
-  stored << in.rdbuf();
-  EXPECT_EQ(drawn, stored.str()) << "the drawing differs from " << GoldenPath();
+  const std::string drawn = testsupport::FrameAsText(m_Screen);
+  testsupport::ExpectStoredText(GoldenPath(), drawn);
 }
 
 }  // namespace

@@ -134,7 +134,9 @@ TEST_F(TutorialRecordsTest, DisplayOptionsThatAreMissingOrOfAnotherClassEndThePr
     const testsupport::FatalReport report = testsupport::CaptureFatal([] { GetTutorialDisplayOptions(); });
     EXPECT_TRUE(report.exited);
     EXPECT_NE(report.text.find(c.expected), std::string::npos) << report.text;
-    if (c.file) EXPECT_NE(report.text.find("Tutorial Display Options.Object.txt"), std::string::npos) << report.text;
+    if (c.file) {
+      EXPECT_NE(report.text.find("Tutorial Display Options.Object.txt"), std::string::npos) << report.text;
+    }
   }
 }
 

@@ -2,7 +2,7 @@
 // test's own holding copies of the built sequence folders it needs, the
 // catalogs set up over it for a 16-bit screen, and the comparison of a drawn
 // 16-bit frame with a golden picture stored as run-length 5-6-5 pixels
-// ("PFRLE1", width, height, then count and value pairs, little-endian).
+// (the run form of tests/support/stored_picture.h).
 //
 // CASKWEL_UPDATE_GOLDEN=1 in the environment rewrites the golden file in the
 // source tree instead of comparing (the test is then skipped); every run
@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,6 +29,7 @@
 #include "objects/classes/class_registry.h"
 #include "platform/fs.h"
 #include "tests/support/game_folder.h"
+#include "tests/support/stored_picture.h"
 
 namespace realart {
 
@@ -87,16 +87,7 @@ class RealArtTest : public testing::Test {
     }
     platform::ReplaceFileContents(m_Game.saved_folder() + "/" + name + ".ppm", picture.data(), picture.size());
 
-    std::string drawn = "PFRLE1";
-    const int32_t size[2] = {width, height};
-    drawn.append(reinterpret_cast<const char*>(size), sizeof(size));
-    for (size_t i = 0; i < pixels.size();) {
-      uint16_t run = 1;
-      while (i + run < pixels.size() && pixels[i + run] == pixels[i] && run < 0xFFFF) ++run;
-      const uint16_t pair[2] = {run, pixels[i]};
-      drawn.append(reinterpret_cast<const char*>(pair), sizeof(pair));
-      i += run;
-    }
+    const std::string drawn = testsupport::EncodeRuns(width, height, pixels);
 
     const std::string golden = std::string(CASKWEL_SOURCE_DIR) + "/tests/tools/art/golden/" + name + ".rle";
     const char* update = std::getenv("CASKWEL_UPDATE_GOLDEN");
@@ -108,11 +99,7 @@ class RealArtTest : public testing::Test {
     ASSERT_FALSE(want.empty()) << golden << ": missing (CASKWEL_UPDATE_GOLDEN=1 writes it)";
     if (want == drawn) return;
     std::vector<uint16_t> expected;
-    for (const char* p = want.data() + 14; p + 4 <= want.data() + want.size(); p += 4) {
-      uint16_t pair[2];
-      std::memcpy(pair, p, sizeof(pair));
-      expected.insert(expected.end(), pair[0], pair[1]);
-    }
+    testsupport::DecodeRuns(want, width, height, expected);
     size_t first = 0;
     while (first < pixels.size() && first < expected.size() && pixels[first] == expected[first]) ++first;
     ADD_FAILURE() << "differs from " << golden << " at pixel (" << first % width << ", " << first / width

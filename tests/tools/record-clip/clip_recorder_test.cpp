@@ -68,7 +68,7 @@ class ClipRecorderTest : public testing::Test {
 
 TEST_F(ClipRecorderTest, TheClipStartsWithTheThemeAndPlaysToItsEnd) {
   testsupport::FatalExitGuard noFatalReport;
-  tools::CHeadlessGame game;
+  tools::CClipGame game;
   tools::ClipOptions options;
   options.round = 0;
   options.leadInTicks = 20;
@@ -95,7 +95,7 @@ TEST_F(ClipRecorderTest, TheClipStartsWithTheThemeAndPlaysToItsEnd) {
   int frames = 0;
   const Color black(0, 0, 0, 255);
   while (recorder.GetState() == CDemoRecorder::kPlaying && frames < options.frames + 5) {
-    playfield.Update(tools::CHeadlessGame::kStep);
+    playfield.Update(tools::CClipGame::kStep);
     replay.Fill(&black);
     recorder.PlayFrame();
     if (frames == 0) {

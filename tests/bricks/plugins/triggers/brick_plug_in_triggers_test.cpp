@@ -300,7 +300,9 @@ TEST_F(TriggerTest, TheTimerFiresAfterEachWaitUntilItsLimit) {
       timer.Update(info);
       if (CCountingTestAction::Runs() != runs) fires.push_back(tick);
       if (info.done && !doneFrom) doneFrom = tick;
-      if (doneFrom) EXPECT_TRUE(info.done) << c.what << ": done on every later tick";
+      if (doneFrom) {
+        EXPECT_TRUE(info.done) << c.what << ": done on every later tick";
+      }
     }
     EXPECT_EQ(fires, c.fires) << c.what;
     EXPECT_EQ(doneFrom, c.doneFrom) << c.what;
