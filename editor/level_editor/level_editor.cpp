@@ -25,7 +25,7 @@
 #include "graphics/proxies/proxy_frame.h"
 #include "graphics/standalone_frame.h"
 #include "objects/object_files/save_hooks.h"
-#include "shell/application/level_editor_link.h"
+#include "shell/game_application/level_editor_link.h"
 #include "shell/shell_catalogs.h"
 #include "shell/tutorials/tutorial_pages.h"
 #include "ui/frames/tool_window.h"

@@ -26,7 +26,7 @@
 #include "game/playfield/playfield.h"
 #include "graphics/graphics_catalogs.h"
 #include "platform/null/null_backend.h"
-#include "shell/application/game_application.h"
+#include "shell/game_application/game_application.h"
 #include "shell/rounds/power_up_weights_dialog.h"
 #include "shell/rounds/round_set_window.h"
 #include "shell/settings/ini_section.h"

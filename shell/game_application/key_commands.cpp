@@ -8,10 +8,10 @@
 #include "foundation/text/localization.h"
 #include "game/glimmerbox_display.h"
 #include "game/playfield/playfield.h"
-#include "shell/application/application_shell.h"
-#include "shell/application/game_application.h"
 #include "shell/commercials/commercial.h"
 #include "shell/demo_recorder.h"
+#include "shell/game_application/application_shell.h"
+#include "shell/game_application/game_application.h"
 #include "shell/shell_catalogs.h"
 #include "ui/callback_kinds.h"
 

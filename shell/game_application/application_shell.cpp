@@ -1,4 +1,4 @@
-#include "shell/application/application_shell.h"
+#include "shell/game_application/application_shell.h"
 
 #include <cstdio>
 
@@ -9,9 +9,9 @@
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/graphics_catalogs.h"
 #include "platform/time.h"
-#include "shell/application/game_application.h"
-#include "shell/application/level_editor_link.h"
-#include "shell/application/start_up/typed_codes.h"
+#include "shell/game_application/game_application.h"
+#include "shell/game_application/level_editor_link.h"
+#include "shell/game_application/start_up/typed_codes.h"
 #include "shell/menu/main_menu_options.h"
 #include "shell/music/music_mixer.h"
 

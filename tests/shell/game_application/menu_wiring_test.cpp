@@ -16,7 +16,7 @@
 #include "shell/menu/pause_window.h"
 #include "shell/options/controls_config_window.h"
 #include "shell/options/video_settings_window.h"
-#include "tests/shell/application/application_fixture.h"
+#include "tests/shell/game_application/application_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/combo_box.h"
 #include "ui/dialogs/message_box.h"

@@ -1,4 +1,4 @@
-#include "shell/application/start_up/typed_codes.h"
+#include "shell/game_application/start_up/typed_codes.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@
 #include "game/playfield/playfield.h"
 #include "game/ship/ship_ai.h"
 #include "game/sprites/sprite.h"
-#include "shell/application/game_application.h"
+#include "shell/game_application/game_application.h"
 #include "shell/scoreboard/advertisement_channel.h"
 #include "shell/stats/stats.h"
 #include "ui/typed_words.h"

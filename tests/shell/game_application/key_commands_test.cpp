@@ -7,7 +7,7 @@
 #include "game/playfield/playfield.h"
 #include "platform/process.h"
 #include "shell/demo_recorder.h"
-#include "tests/shell/application/application_fixture.h"
+#include "tests/shell/game_application/application_fixture.h"
 
 namespace gameapp {
 namespace {

@@ -25,7 +25,7 @@
 #include "shell/music/music_mixer.h"
 #include "shell/scoreboard/ui_layout.h"
 #include "shell/settings/ini_section.h"
-#include "tests/shell/application/application_fixture.h"
+#include "tests/shell/game_application/application_fixture.h"
 #include "ui/root_window/screen_window.h"
 #include "ui/window/window.h"
 

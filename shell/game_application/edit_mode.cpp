@@ -4,9 +4,9 @@
 #include "foundation/messages/callback.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
-#include "shell/application/application_shell.h"
-#include "shell/application/game_application.h"
-#include "shell/application/level_editor_link.h"
+#include "shell/game_application/application_shell.h"
+#include "shell/game_application/game_application.h"
+#include "shell/game_application/level_editor_link.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/root_window/screen_window.h"
 

@@ -1,5 +1,5 @@
-#include "shell/application/game_application.h"
-#include "shell/application/level_editor_link.h"
+#include "shell/game_application/game_application.h"
+#include "shell/game_application/level_editor_link.h"
 
 #include "app/entry.h"
 #include "app/input/keyboard.h"
@@ -23,9 +23,9 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/overlays/screen_message.h"
 #include "platform/cpu.h"
-#include "shell/application/application_shell.h"
 #include "shell/commercials/commercial.h"
 #include "shell/demo_recorder.h"
+#include "shell/game_application/application_shell.h"
 #include "shell/music/music_mixer.h"
 #include "shell/options/controls_config_window.h"
 #include "shell/scoreboard/advertisement_channel.h"

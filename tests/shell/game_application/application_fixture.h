@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "objects/catalogs/virtual_array_registry.h"
-#include "shell/application/game_application.h"
+#include "shell/game_application/game_application.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
 

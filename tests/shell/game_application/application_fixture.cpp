@@ -1,4 +1,4 @@
-#include "tests/shell/application/application_fixture.h"
+#include "tests/shell/game_application/application_fixture.h"
 
 #include <filesystem>
 
@@ -23,9 +23,9 @@
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "platform/window.h"
-#include "shell/application/start_up/resource_loading.h"
-#include "shell/application/start_up/typed_codes.h"
 #include "shell/demo_recorder.h"
+#include "shell/game_application/start_up/resource_loading.h"
+#include "shell/game_application/start_up/typed_codes.h"
 #include "shell/menu/main_menu_options.h"
 #include "shell/scoreboard/ui_layout.h"
 #include "shell/shell_catalogs.h"

@@ -1,4 +1,4 @@
-#include "shell/application/start_up/resource_loading.h"
+#include "shell/game_application/start_up/resource_loading.h"
 
 #include <memory>
 
@@ -30,8 +30,8 @@
 #include "objects/properties/numeric_properties.h"
 #include "platform/process.h"
 #include "platform/time.h"
-#include "shell/application/game_application.h"
-#include "shell/application/start_up/typed_codes.h"
+#include "shell/game_application/game_application.h"
+#include "shell/game_application/start_up/typed_codes.h"
 #include "shell/modules/module_records.h"
 #include "shell/scoreboard/advertisement_channel.h"
 #include "shell/scoreboard/ui_layout.h"

@@ -1,4 +1,4 @@
-#include "shell/application/level_editor_link.h"
+#include "shell/game_application/level_editor_link.h"
 
 namespace {
 

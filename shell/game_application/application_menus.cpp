@@ -1,6 +1,6 @@
 // The game application's places for the shell's windows: the main menu,
 // the controls window and the pause window.
-#include "shell/application/game_application.h"
+#include "shell/game_application/game_application.h"
 
 #include "shell/menu/main_menu_window.h"
 #include "shell/menu/pause_window.h"
