@@ -12,7 +12,7 @@
 #include "bricks/rounds/round_set.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/side_windows/editor_placements.h"
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "game/backgrounds/background_definition.h"
 #include "game/collision/polygon2d.h"
 #include "game/playfield/game_shell.h"

@@ -22,7 +22,7 @@
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/editor_menu.h"
 #include "editor/level_editor/side_windows/round_list_window.h"
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "game/playfield/playfield.h"
 #include "graphics/graphics_catalogs.h"
 #include "platform/null/null_backend.h"

@@ -25,7 +25,7 @@
 #include "bricks/scripts/script_position.h"
 #include "editor/editor_setup.h"
 #include "editor/level_editor/brick_tool_palette.h"
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "game/collision/polygon2d.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"

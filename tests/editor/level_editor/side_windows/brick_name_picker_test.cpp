@@ -16,7 +16,7 @@
 #include "editor/editor_setup.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/level_editor.h"
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "shell/game_application/game_application.h"
 #include "shell/tutorials/tutorial_page_window.h"
 #include "tests/shell/game_application/application_fixture.h"

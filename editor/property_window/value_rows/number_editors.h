@@ -29,7 +29,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/properties/property_editor.h"
+#include "editor/property_window/property_editor.h"
 #include "objects/properties/numeric_properties.h"
 
 class CJButton;

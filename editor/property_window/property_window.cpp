@@ -1,4 +1,4 @@
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "app/input/modifier_keys.h"
 #include "editor/browsers/catalog_browsers/asset_dependency_browser.h"
-#include "editor/properties/property_editor.h"
+#include "editor/property_window/property_editor.h"
 #include "graphics/colour/color.h"
 #include "graphics/colour/palette.h"
 #include "graphics/fonts/font.h"

@@ -1,6 +1,6 @@
-#include "editor/properties/value_rows/number_editors.h"
+#include "editor/property_window/value_rows/number_editors.h"
 
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text_controls/number_edit.h"
 #include "ui/controls/text_controls/static_text.h"

@@ -21,7 +21,7 @@
 
 #include <memory>
 
-#include "editor/properties/property_editor.h"
+#include "editor/property_window/property_editor.h"
 #include "foundation/messages/callback.h"
 #include "ui/window/window.h"
 

@@ -1,9 +1,9 @@
-#include "editor/properties/compound_rows/object_pointer_editor.h"
+#include "editor/property_window/compound_rows/object_pointer_editor.h"
 
 #include <initializer_list>
 
 #include "editor/clipboard/object_clipboard.h"
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "foundation/files/folder_tree.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"

@@ -1,7 +1,7 @@
-#include "editor/properties/compound_rows/item_reference_editor.h"
+#include "editor/property_window/compound_rows/item_reference_editor.h"
 
 #include "editor/browsers/object_browser.h"
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "foundation/files/folder_tree.h"
 #include "foundation/lists/virtual_array.h"
 #include "objects/catalogs/virtual_array_list.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/properties/compound_rows/array_editors.h"
-#include "editor/properties/value_rows/colour_editor.h"
-#include "editor/properties/value_rows/number_editors.h"
-#include "editor/properties/value_rows/text_editors.h"
+#include "editor/property_window/compound_rows/array_editors.h"
+#include "editor/property_window/value_rows/colour_editor.h"
+#include "editor/property_window/value_rows/number_editors.h"
+#include "editor/property_window/value_rows/text_editors.h"
 #include "foundation/system/clipboard.h"
 #include "graphics/fonts/font.h"
 #include "objects/classes/class_registry.h"

@@ -5,7 +5,7 @@
 // the class list of a null pointer), and a small two-page window with Back
 // in its title bar and its focused row's band shaded.
 //
-// The stored pictures are tests/editor/properties/golden/*.rle ("PFRLE1",
+// The stored pictures are tests/editor/property_window/golden/*.rle ("PFRLE1",
 // width, height, then count and value pairs of 5-6-5 pixels,
 // little-endian). After an intended change of the drawing, run the test
 // once with CASKWEL_UPDATE_GOLDEN=1 in the environment: it writes the files
@@ -47,7 +47,7 @@ class PropertyWindowPictureTest : public EditorTest {
   void Compare(const std::string& name, const Rect& rect) {
     frame.FillBytes(0);
     root->DrawAll();
-    editortest::ExpectStoredPicture("properties", name, frame, rect);
+    editortest::ExpectStoredPicture("property_window", name, frame, rect);
   }
 };
 

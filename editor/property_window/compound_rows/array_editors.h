@@ -28,7 +28,7 @@
 
 #include <cstdint>
 
-#include "editor/properties/property_editor.h"
+#include "editor/property_window/property_editor.h"
 
 class CArrayProperty;
 class CJButton;

@@ -1,6 +1,6 @@
-#include "editor/properties/property_editor.h"
+#include "editor/property_window/property_editor.h"
 
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "foundation/system/clipboard.h"
 #include "objects/properties/property.h"
 #include "ui/window/window.h"

@@ -1,4 +1,4 @@
-#include "editor/properties/value_rows/text_editors.h"
+#include "editor/property_window/value_rows/text_editors.h"
 
 #include "foundation/text/localization.h"
 #include "objects/properties/property.h"

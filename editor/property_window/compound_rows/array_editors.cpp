@@ -1,6 +1,6 @@
-#include "editor/properties/compound_rows/array_editors.h"
+#include "editor/property_window/compound_rows/array_editors.h"
 
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/object.h"
 #include "objects/properties/compound/array_properties.h"

@@ -5,7 +5,7 @@
 // Threads: main thread only.
 #pragma once
 
-#include "editor/properties/property_editor.h"
+#include "editor/property_window/property_editor.h"
 #include "objects/properties/point_properties.h"
 
 class CJNumberEdit;

@@ -1,4 +1,4 @@
-#include "editor/properties/value_rows/point_editors.h"
+#include "editor/property_window/value_rows/point_editors.h"
 
 #include "ui/controls/text_controls/edit_box.h"
 #include "ui/controls/text_controls/number_edit.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "bricks/actions/action.h"
-#include "editor/properties/compound_rows/array_editors.h"
-#include "editor/properties/compound_rows/object_pointer_editor.h"
-#include "editor/properties/value_rows/number_editors.h"
-#include "editor/properties/value_rows/text_editors.h"
+#include "editor/property_window/compound_rows/array_editors.h"
+#include "editor/property_window/compound_rows/object_pointer_editor.h"
+#include "editor/property_window/value_rows/number_editors.h"
+#include "editor/property_window/value_rows/text_editors.h"
 #include "objects/classes/class_info.h"
 #include "objects/object_files/save_hooks.h"
 #include "objects/properties/compound/array_properties.h"

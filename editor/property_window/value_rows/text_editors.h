@@ -15,7 +15,7 @@
 // Threads: main thread only.
 #pragma once
 
-#include "editor/properties/property_editor.h"
+#include "editor/property_window/property_editor.h"
 
 class CJEditBox;
 

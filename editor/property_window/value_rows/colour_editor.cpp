@@ -1,6 +1,6 @@
-#include "editor/properties/value_rows/colour_editor.h"
+#include "editor/property_window/value_rows/colour_editor.h"
 
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "graphics/colour/color.h"
 #include "graphics/colour/color_property.h"
 #include "graphics/proxies/proxy_frame.h"

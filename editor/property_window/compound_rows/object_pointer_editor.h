@@ -35,7 +35,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor/properties/property_editor.h"
+#include "editor/property_window/property_editor.h"
 #include "foundation/lists/name_value_list.h"
 
 class CClassChoiceList;
