@@ -1,4 +1,4 @@
-#include "shell/rounds/power_up_weights_dialog.h"
+#include "shell/round_windows/power_up_weights_dialog.h"
 
 #include <algorithm>
 

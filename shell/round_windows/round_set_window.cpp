@@ -1,4 +1,4 @@
-#include "shell/rounds/round_set_window.h"
+#include "shell/round_windows/round_set_window.h"
 
 #include "bricks/brick_catalogs.h"
 #include "bricks/rounds/round_set.h"

@@ -1,7 +1,7 @@
 // Choosing the round set: the rows and the rounds open to the player,
 // selecting (and reselecting) a set, making a new set with its refusals,
 // and the additional-levels button with the addresses it opens.
-#include "shell/rounds/round_set_window.h"
+#include "shell/round_windows/round_set_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The power-up weights dialog: one row per power-up with its weight and
 // share, the good, neutral and bad summary, rounds whose weights are all 0
 // or that forbid a karma, and fields that cannot be changed.
-#include "shell/rounds/power_up_weights_dialog.h"
+#include "shell/round_windows/power_up_weights_dialog.h"
 
 #include <gtest/gtest.h>
 
