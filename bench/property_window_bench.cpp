@@ -17,7 +17,7 @@
 #include "bench/support/ratios.h"
 #include "blit/blit_types.h"
 #include "editor/editor_setup.h"
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/fonts/font.h"

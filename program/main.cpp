@@ -1,5 +1,5 @@
 // The game executable: brings up the platform layer and runs program entry
-// with the game application of the shell (shell/application/): the loading
+// with the game application of the shell (shell/game_application/): the loading
 // slides, resource loading, then the main menu with its background round.
 // With TESSALINE_TEST_PATTERN=1 it shows the display test's pattern
 // instead.
@@ -20,7 +20,7 @@
 #include "graphics/frame/frame.h"
 #include "platform/platform.h"
 #include "platform/process.h"
-#include "shell/application/start_up/resource_loading.h"
+#include "shell/game_application/start_up/resource_loading.h"
 #include "shell/shell_catalogs.h"
 
 namespace {

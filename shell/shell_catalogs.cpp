@@ -10,7 +10,7 @@
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/texts/text_properties.h"
-#include "shell/application/start_up/resource_loading.h"
+#include "shell/game_application/start_up/resource_loading.h"
 #include "shell/menu/main_menu_options.h"
 #include "shell/modules/module_records.h"
 #include "shell/music/music_mixer.h"

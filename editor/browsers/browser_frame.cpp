@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "foundation/files/folder_tree.h"
 #include "foundation/lists/virtual_array.h"
 #include "foundation/system/settings.h"

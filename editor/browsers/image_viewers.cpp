@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/browsers/browser_previews.h"
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "graphics/fonts/font.h"
 #include "graphics/frame/frame.h"
 #include "graphics/sequences/sequence.h"

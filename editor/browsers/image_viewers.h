@@ -32,7 +32,7 @@
 
 #include <memory>
 
-#include "editor/properties/property_editor.h"
+#include "editor/property_window/property_editor.h"
 
 class CFont;
 class CFrame;

@@ -5,7 +5,7 @@
 #include "app/input/modifier_keys.h"
 #include "editor/browsers/browser_previews.h"
 #include "editor/browsers/image_browser.h"
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "foundation/files/folder_tree.h"
 #include "foundation/lists/virtual_array.h"
 #include "foundation/system/settings.h"

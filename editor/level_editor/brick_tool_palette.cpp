@@ -15,7 +15,7 @@
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "objects/classes/class_info.h"
-#include "shell/rounds/power_up_weights_dialog.h"
+#include "shell/round_windows/power_up_weights_dialog.h"
 #include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/combo_box.h"

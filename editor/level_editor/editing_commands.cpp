@@ -17,7 +17,7 @@
 #include "editor/clipboard/object_clipboard.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/level_editor.h"
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "game/playfield/playfield.h"
 #include "objects/classes/class_info.h"
 #include "objects/properties/property.h"

@@ -18,7 +18,7 @@
 #include "game/playfield/playfield.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/object_files/save_hooks.h"
-#include "shell/rounds/round_set_window.h"
+#include "shell/round_windows/round_set_window.h"
 #include "shell/settings/ini_section.h"
 #include "shell/shell_catalogs.h"
 #include "shell/tutorials/tutorial_pages.h"

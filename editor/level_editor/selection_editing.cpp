@@ -18,7 +18,7 @@
 #include "bricks/scripts/script_position.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/level_editor.h"
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "game/collision/polygon2d.h"
 #include "game/game_catalogs.h"
 #include "game/playfield/playfield.h"

@@ -13,7 +13,7 @@
 #include "game/powerups/power_up_base.h"
 #include "game/ship/ship_ai.h"
 #include "game/sprites/layered_sprite.h"
-#include "shell/application/level_editor_link.h"
+#include "shell/game_application/level_editor_link.h"
 #include "shell/menu/main_menu_options.h"
 #include "shell/menu/menu_host.h"
 #include "shell/options/options_dialog.h"

@@ -10,7 +10,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "shell/players/game_starter.h"
-#include "shell/rounds/round_set_window.h"
+#include "shell/round_windows/round_set_window.h"
 #include "shell/stats/stats.h"
 #include "ui/callback_kinds.h"
 #include "ui/controls/text_controls/static_text.h"

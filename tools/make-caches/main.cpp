@@ -32,7 +32,7 @@
 #include "objects/catalogs/virtual_array_registry.h"
 #include "objects/classes/class_registry.h"
 #include "platform/process.h"
-#include "shell/application/start_up/resource_loading.h"
+#include "shell/game_application/start_up/resource_loading.h"
 #include "shell/shell_catalogs.h"
 #include "tools/tool_support.h"
 

@@ -5,7 +5,7 @@
 #include "bricks/base/brick_base.h"
 #include "bricks/rounds/brick_layout.h"
 #include "editor/level_editor/level_editor.h"
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "game/playfield/playfield.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text_controls/edit_box.h"

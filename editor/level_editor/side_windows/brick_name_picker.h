@@ -30,7 +30,7 @@
 
 #include <cstdint>
 
-#include "editor/properties/value_rows/text_editors.h"
+#include "editor/property_window/value_rows/text_editors.h"
 #include "foundation/text/string.h"
 #include "ui/frames/frame_window.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/input/mouse.h"
 #include "editor/browsers/image_browser.h"
-#include "editor/properties/compound_rows/item_reference_editor.h"
+#include "editor/property_window/compound_rows/item_reference_editor.h"
 #include "foundation/system/settings.h"
 #include "objects/object_files/new_asset_file_info.h"
 #include "tests/editor/browsers/browser_fixture.h"

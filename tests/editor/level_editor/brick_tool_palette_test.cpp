@@ -18,7 +18,7 @@
 #include "bricks/brick_catalogs.h"
 #include "bricks/moving/brick_path_polygon.h"
 #include "bricks/rounds/brick_layout.h"
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "foundation/system/settings.h"
 #include "game/backgrounds/background_definition.h"
 #include "game/game_catalogs.h"

@@ -21,7 +21,7 @@
 #include "bricks/simple/brick_normal.h"
 #include "editor/clipboard/object_clipboard.h"
 #include "editor/level_editor/brick_tool_palette.h"
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/sprite.h"
 #include "objects/classes/class_info.h"

@@ -12,7 +12,7 @@
 #include "shell/menu/pause_window.h"
 #include "shell/options/options_dialog.h"
 #include "shell/tutorials/tutorial_page_window.h"
-#include "tests/shell/application/application_fixture.h"
+#include "tests/shell/game_application/application_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/root_window/screen_window.h"

@@ -21,7 +21,7 @@
 #include "editor/clipboard/object_clipboard.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/polygon/polygon_points.h"
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "game/sprites/sprite.h"
 #include "objects/object_files/save_hooks.h"
 #include "tests/editor/support/level_editor_fixture.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/properties/property_editor.h"
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_editor.h"
+#include "editor/property_window/property_window.h"
 #include "foundation/lists/virtual_array_observer.h"
 #include "foundation/messages/engine_messages.h"
 #include "graphics/frame/frame.h"

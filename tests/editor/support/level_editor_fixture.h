@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/level_editor/level_editor.h"
-#include "tests/shell/application/application_fixture.h"
+#include "tests/shell/game_application/application_fixture.h"
 
 class CBrickBase;
 class CBrickLayout;

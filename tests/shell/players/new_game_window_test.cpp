@@ -14,7 +14,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence_player.h"
 #include "shell/players/player_windows.h"
-#include "shell/rounds/round_set_window.h"
+#include "shell/round_windows/round_set_window.h"
 #include "tests/shell/players/screens_fixture.h"
 #include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/message_box.h"

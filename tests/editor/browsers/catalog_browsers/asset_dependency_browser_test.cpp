@@ -12,7 +12,7 @@
 #include "editor/browsers/catalog_browsers/asset_dependency_browser.h"
 #include "editor/browsers/image_browser.h"
 #include "editor/browsers/object_browser.h"
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "objects/catalogs/virtual_array_registry.h"
 #include "tests/editor/browsers/catalog_fixture.h"
 #include "ui/controls/button.h"

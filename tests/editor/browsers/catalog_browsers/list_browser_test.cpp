@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "editor/browsers/catalog_browsers/list_browser.h"
-#include "editor/properties/property_window.h"
+#include "editor/property_window/property_window.h"
 #include "foundation/system/settings.h"
 #include "objects/object_files/new_asset_file_info.h"
 #include "platform/process.h"

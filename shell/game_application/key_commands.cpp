@@ -1,0 +1,185 @@
+// The application's key commands: the characters no window took.
+#include "app/entry.h"
+#include "app/input/keyboard.h"
+#include "app/sound/sound_list.h"
+#include "bricks/rounds/brick_layout.h"
+#include "bricks/rounds/round_content.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/text/localization.h"
+#include "game/glimmerbox_display.h"
+#include "game/playfield/playfield.h"
+#include "shell/commercials/commercial.h"
+#include "shell/demo_recorder.h"
+#include "shell/game_application/application_shell.h"
+#include "shell/game_application/game_application.h"
+#include "shell/shell_catalogs.h"
+#include "ui/callback_kinds.h"
+
+namespace {
+
+// The key codes of the keyboard object (function keys arrive as control
+// codes, as Ctrl with a letter would).
+constexpr int kKeyF5 = 2;
+constexpr int kKeyF1 = 19;
+constexpr int kKeyF7 = 21;
+constexpr int kKeyF10 = 25;
+constexpr int kKeyF11 = 26;
+constexpr int kKeyEscape = 27;
+constexpr int kKeyF6 = 28;
+constexpr int kKeyF9 = 29;
+
+constexpr const char kDemoFile[] = "Demo.Demo";
+constexpr const char kScreenshotTGA[] = "Vantorel Screen Shot %02d.TGA";
+constexpr const char kScreenshotJPEG[] = "Vantorel Screen Shot %02d.jpg";
+constexpr float kPlaybackSeconds = 999.0f;
+constexpr float kNoticeSeconds = 4.0f;
+
+CLocalizedString s_RecordingDemo("Recording Demo", "Shown on the scoreboard while a demo is recorded");
+CLocalizedString s_DemoMode("Demo Mode", "Shown on the scoreboard while a demo or commercial plays");
+CLocalizedString s_PressAnyKey("Press any key to exit", "Second line on the scoreboard while a demo plays");
+CLocalizedString s_ScreenshotNotSaved("Screenshot not saved",
+                                      "Shown on the scoreboard when a screenshot file could not be written");
+
+CDemoRecorder& Recorder() { return CDemoRecorder::GetInstance(); }
+
+void PlaySound(const char* name) { GetSoundList().PlayByName(name); }
+
+}  // namespace
+
+bool CGameApplication::OnCharacterTyped(int character) {
+  if (m_Playfield && m_Playfield->OnKeyTyped(static_cast<uint32_t>(character))) return true;
+  // Any character that reaches the application ends a demo or commercial.
+  if (Recorder().GetState() == CDemoRecorder::kPlaying) {
+    Recorder().StopPlaying();
+    ResetKeyboardAfterPump();
+    return true;
+  }
+
+  switch (character) {
+    case kKeyF5:
+      SetBackgroundDetailLevel(m_BackgroundDetailLevel == 0 ? 2 : m_BackgroundDetailLevel - 1);
+      PlaySound("Button Switch.wav");
+      break;
+    case kKeyF1:
+      OpenControlsWindow();
+      break;
+    case kKeyF6:
+    case kKeyF7:
+      // Inside the editor the editor's own keys take them first.
+      return EnterEditMode();
+    case kKeyF10:
+    case kKeyF11:
+      PlaySound(SaveScreenshot(character == kKeyF10 ? kScreenshotTGA : kScreenshotJPEG, nullptr).IsEmpty()
+                    ? "Player Error.wav"
+                    : "Score.wav");
+      break;
+    case kKeyEscape:
+      if (m_State != kMainMenu) {
+        PlaySound("Timeout.wav");
+        OpenPauseWindow();
+      }
+      break;
+    case kKeyF9:
+      if (CBrickLayout* layout = GetCurrentRoundLayout(*m_Playfield)) {
+        layout->CaptureThumbnail(true, m_ScreenUpdateFrame);
+        PlaySound("Score.wav");
+      }
+      break;
+    case '!':
+      ToggleRecording();
+      break;
+    case '#':
+      PlayCommercial();
+      break;
+    case '@':
+      PlayDemoFile();
+      break;
+    case '~':
+      ResetFrameRates();
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+// ---- Screenshots -------------------------------------------------------------------
+
+CString CGameApplication::SaveScreenshot(const char* pattern, CFrame* frame) {
+  const CString name = m_Shell->WriteScreenshot(pattern, frame ? frame : &m_ScreenUpdateFrame);
+  if (name.IsEmpty() && m_Display) m_Display->ShowText(s_ScreenshotNotSaved, 1, kNoticeSeconds, false);
+  return name;
+}
+
+// ---- Demos and commercials -----------------------------------------------------------
+
+void CGameApplication::StopAndSaveRecording() {
+  if (m_Display) m_Display->Clear();
+  Recorder().StopRecording();
+  Recorder().SaveRecording(kDemoFile, FILE_DISK_ONLY);
+}
+
+void CGameApplication::ToggleRecording() {
+  if (Recorder().GetState() == CDemoRecorder::kRecording) {
+    StopAndSaveRecording();
+    return;
+  }
+  if (m_Display) m_Display->ShowText(s_RecordingDemo, 1, kPlaybackSeconds, true);
+  Recorder().StartRecording();
+  // The recording begins with the round's background, so a replay shows it.
+  if (CBrickLayout* layout = GetCurrentRoundLayout(*m_Playfield))
+    CBrickLayout::ApplyBackgroundTheme(layout->m_BackgroundType, false);
+}
+
+void CGameApplication::LeaveMenuForPlayback() {
+  // A recording would take the playback in as if it were play.
+  if (Recorder().GetState() == CDemoRecorder::kRecording) StopAndSaveRecording();
+  if (m_State == kMainMenu) m_State = kBetween;
+  CloseMainMenuWindow();
+}
+
+void CGameApplication::ShowPlaybackLines() {
+  if (!m_Display) return;
+  m_Display->ShowText(s_DemoMode, 1, kPlaybackSeconds, true);
+  m_Display->AddText(s_PressAnyKey, 1);
+}
+
+void CGameApplication::SetPlaybackEnd() {
+  Recorder().SetEndCallback(MakeCallback(this, &CGameApplication::ReturnToMainMenu));
+}
+
+void CGameApplication::PlayCommercial() {
+  if (Recorder().GetState() == CDemoRecorder::kPlaying) return;
+  CVirtualArrayOf<CCommercial>& commercials = GetCommercialList();
+  const uint32_t count = commercials.GetCount();
+  CCommercial* commercial = count > 0 ? commercials.GetItem(static_cast<int32_t>(count - 1)) : nullptr;
+  LeaveMenuForPlayback();
+  m_State = kPlaying;
+  m_Playfield->DeleteAllSprites();
+  bool playing = false;
+  if (commercial) {
+    m_CurrentCommercial = commercial;
+    playing = commercial->PlayClips(&m_ScreenUpdateFrame);
+  }
+  // Without a clip that plays there is nothing to watch: back to the menu.
+  if (!playing) {
+    ReturnToMainMenu();
+    return;
+  }
+  ShowPlaybackLines();
+  SetPlaybackEnd();
+}
+
+void CGameApplication::PlayDemoFile() {
+  if (Recorder().GetState() == CDemoRecorder::kPlaying) return;
+  LeaveMenuForPlayback();
+  ShowPlaybackLines();
+  m_State = kPlaying;
+  m_Playfield->DeleteAllSprites();
+  // The demo lives in the game folder on disk, never in an archive.
+  if (!Recorder().PlayFile(&m_ScreenUpdateFrame, kDemoFile, FILE_DISK_ONLY)) {
+    ReturnToMainMenu();
+    return;
+  }
+  SetPlaybackEnd();
+}

@@ -1,0 +1,244 @@
+#include "shell/round_windows/round_set_window.h"
+
+#include "bricks/brick_catalogs.h"
+#include "bricks/rounds/round_set.h"
+#include "foundation/files/disk.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/system/system.h"
+#include "foundation/text/localization.h"
+#include "shell/settings/ini_section.h"
+#include "shell/stats/stats.h"
+#include "ui/callback_kinds.h"
+#include "ui/controls/button.h"
+#include "ui/controls/list_boxes/header_control.h"
+#include "ui/controls/list_boxes/list_box.h"
+#include "ui/controls/text_controls/edit_box.h"
+#include "ui/controls/text_controls/static_text.h"
+
+namespace {
+
+CLocalizedString s_SelectRoundSet("Select Round Set", "Title of the round-set window");
+CLocalizedString s_Select("Select", "Round-set window");
+CLocalizedString s_New("New", "Round-set window");
+CLocalizedString s_NewTip("Create your own set of rounds", "Tooltip of New");
+CLocalizedString s_Download("Download", "Round-set window: the additional-levels button");
+CLocalizedString s_AdditionalLevelsTip(
+    "Round sets made by other players go in the \"Rounds\" folder beside the game.  Put a set's file there and it "
+    "shows in this list.",
+    "Tooltip of the additional-levels button, also its message");
+CLocalizedString s_ColumnName("Name", "Round-set column");
+CLocalizedString s_ColumnRounds("Rounds", "Round-set column");
+CLocalizedString s_ColumnCompleted("Completed", "Round-set column");
+CLocalizedString s_NewRoundSet("New Round Set", "Title of the new-set dialog");
+CLocalizedString s_Error("Error", "Title of the new-set dialog's refusals");
+CLocalizedString s_Exists("Can not create file.  File with same name already exists.", "New-set refusal");
+CLocalizedString s_NoName("You must specify a file name.", "New-set refusal");
+CLocalizedString s_BadName(
+    "A round set's name can not hold / \\ : ; * ? \" < > | or control characters, and can not be \".\" or \"..\".",
+    "New-set refusal");
+
+constexpr int kToolTipMode = 1;
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+
+constexpr const char* kRoundsFolder = "./Rounds";
+constexpr const char* kNameSizing = "123456789012345678901234567890";
+constexpr const char* kRefusedInNames = "/\\:;*?\"<>|";
+constexpr const char* kOpenableSchemes[] = {"http:", "https:", "file:"};
+
+// The rounds of a set open to a player whose highest completed round is h.
+uint32_t RoundsOpen(uint32_t highestCompleted, uint32_t rounds) {
+  const uint32_t open = highestCompleted + 1;
+  if (open == 0) return 1;
+  return open > rounds ? rounds : open;
+}
+
+}  // namespace
+
+// ---- CSelectRoundSetWindow ----
+
+CSelectRoundSetWindow::CSelectRoundSetWindow(CJWindow* owner, CCallback* changeCallback)
+    : CJDialog(owner, s_SelectRoundSet), m_ChangeCallback(changeCallback) {
+  AddCloseButton();
+  m_Name = s_Download;
+  m_ToolTip = s_AdditionalLevelsTip;
+  CIniSection& channel = GetChannelSettings();
+  channel.GetString("Additional Levels Button Name", m_Name);
+  channel.GetString("Additional Levels Button Tool Tip", m_ToolTip);
+  channel.GetString("Additional Levels URL", m_Address);
+
+  m_Header = new CJHeader(this);
+  m_Header->SetWidth(kListWidth);
+  m_Header->AddColumn(s_ColumnName.GetText(), 300, nullptr, 0, 1, 0);
+  m_Header->AddColumn(s_ColumnRounds.GetText(), 80, nullptr, 2, 0, 1);
+  m_Header->AddColumn(s_ColumnCompleted.GetText(), 100, nullptr, 2, 0, 1);
+  m_Header->SetColumnFlag(2, false);
+  m_Header->SetTotalWidth(kListWidth);
+  m_Header->LayoutColumns();
+  AddChild(m_Header, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+
+  m_List = new CJListBox(this, static_cast<CVirtualArray*>(nullptr), nullptr, 0, 1);
+  m_List->AttachHeader(m_Header);
+  FillList();
+  m_List->SetSize(kListWidth, kListHeight);
+  AddChild(m_List, placecodes::kBelowPreviousLeft, nullptr, 0, 1, 0);
+
+  m_Select = new CJButton(this, s_Select.GetText());
+  m_Select->SetCallback(MakeCallback(this, &CSelectRoundSetWindow::Select));
+  AddChild(m_Select, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  m_New = new CJButton(this, s_New.GetText());
+  m_New->SetToolTip(s_NewTip.GetText(), kToolTipMode);
+  m_New->SetCallback(MakeCallback(this, &CSelectRoundSetWindow::OpenNewSetDialog));
+  AddChild(m_New, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  m_Additional = new CJButton(this, m_Name);
+  if (m_Address.IsNotEmpty()) m_Additional->SetToolTip(m_ToolTip.GetText(), kToolTipMode);
+  m_Additional->SetCallback(MakeCallback(this, &CSelectRoundSetWindow::OpenAdditionalLevels));
+  AddChild(m_Additional, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  ArrangeRow(m_Select, m_Additional, 0, false, false, -999);
+
+  SetDefaultButton(m_Select);
+  SetCancelButton(GetCloseButton());
+}
+
+CSelectRoundSetWindow::~CSelectRoundSetWindow() {
+  delete m_ChangeCallback;
+  if (m_List) m_List->Close();
+}
+
+void CSelectRoundSetWindow::SetChangeCallback(CCallback* callback) {
+  if (callback == m_ChangeCallback) return;
+  delete m_ChangeCallback;
+  m_ChangeCallback = callback;
+}
+
+void CSelectRoundSetWindow::FillList() {
+  m_Rows.Clear();
+  CRoundSetCatalog& sets = GetRoundSetList();
+  CPlayerStats* player = GetStats().GetCurrentPlayer();
+  for (uint32_t i = 0; i < sets.GetCount(); ++i) {
+    CRoundSet* set = sets.GetItem(static_cast<int32_t>(i));
+    const uint32_t rounds = set ? set->GetRoundCount() : 0;
+    const uint32_t highest =
+        player ? static_cast<uint32_t>(player->GetRoundSetStats(static_cast<int32_t>(i))->m_HighestRoundCompleted) : 0;
+    CString name;
+    if (set) set->GetDisplayName(name);
+    CString row;
+    row.Format("%s\t%u\t%u", name.GetText(), rounds, RoundsOpen(highest, rounds));
+    m_Rows.AddString(row, static_cast<int32_t>(i));
+  }
+  m_List->SetModel(&m_Rows, nullptr);
+  const int32_t current = m_Rows.FindValue(GetStats().GetRoundSet());
+  if (current >= 0) m_List->SelectItem(static_cast<ListElement>(current), true);
+}
+
+void CSelectRoundSetWindow::Select() {
+  const ListElement id = m_List->GetSelectedId();
+  if (id == kNoListElement || id >= m_Rows.GetCount()) return;
+  const int32_t set = m_Rows.GetValue(static_cast<uint32_t>(id));
+  if (set < 0 || static_cast<uint32_t>(set) >= GetRoundSetList().GetCount()) return;
+  RequestClose();
+  CStats& stats = GetStats();
+  if (set == stats.GetRoundSet()) return;
+  stats.SetRoundSet(set);
+  if (m_ChangeCallback) m_ChangeCallback->Invoke();
+}
+
+void CSelectRoundSetWindow::OpenNewSetDialog() {
+  // Modal, so this window (which the dialog refills) stays until it closes.
+  OpenModal(new CNewRoundSetDialog(this, MakeCallback(this, &CSelectRoundSetWindow::FillList)), placecodes::kCentred);
+}
+
+bool CSelectRoundSetWindow::IsOpenableAddress(const CString& address) {
+  for (const char* scheme : kOpenableSchemes) {
+    const int length = static_cast<int>(std::char_traits<char>::length(scheme));
+    if (address.GetLength() > length && address.CompareNoCaseNText(scheme, length) == 0) return true;
+  }
+  return false;
+}
+
+void CSelectRoundSetWindow::OpenAdditionalLevels() {
+  if (IsOpenableAddress(m_Address) && OpenWithShell(m_Address.GetText())) return;
+  ShowMessageBox(m_Name.GetText(), m_ToolTip.GetText());
+}
+
+void CSelectRoundSetWindow::OnEvent(CJWindow* source, int code) {
+  if (source != nullptr && source == m_List && code == CJListBox::kActivatedEvent) {
+    Select();
+    return;
+  }
+  CJDialog::OnEvent(source, code);
+}
+
+// ---- CNewRoundSetDialog ----
+
+CNewRoundSetDialog::CNewRoundSetDialog(CJWindow* parent, CCallback* createdCallback)
+    : CJFrameWindow(parent, s_NewRoundSet), m_Created(createdCallback) {
+  AddCloseButton();
+  m_Label = new CJStaticText(this, "Name:");
+  AddChild(m_Label, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  m_NameBox = new CJEditBox(this, kNameSizing);
+  m_NameBox->SetText(CString());
+  m_NameBox->SetRefusedCharacters(kRefusedInNames);
+  AddChild(m_NameBox, placecodes::kRightOfPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  m_Save = new CJButton(this, "Save");
+  AddChild(m_Save, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  m_Cancel = new CJButton(this, "Cancel");
+  AddChild(m_Cancel, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  ArrangeRow(m_Save, m_Cancel, 0, false, false, -999);
+  BringChildToFront(m_NameBox);
+}
+
+CNewRoundSetDialog::~CNewRoundSetDialog() { delete m_Created; }
+
+bool CNewRoundSetDialog::Save() {
+  CString name = m_NameBox->GetTextString();
+  name.TrimLeft();
+  name.TrimRight();
+  CString path;
+  path.SetPathWithExtension(kRoundsFolder, name.GetText(), kRoundSetSuffix);
+  CreateFolder(kRoundsFolder, 0);
+  if (FileExists(path.GetText(), 0) || FolderExists(path.GetText(), FILE_DISK_ONLY)) {
+    ShowMessageBox(s_Error.GetText(), s_Exists.GetText());
+    return false;
+  }
+  if (name.IsEmpty()) {
+    ShowMessageBox(s_Error.GetText(), s_NoName.GetText());
+    return false;
+  }
+  // A pasted name passes the typing filter: it is checked whole here.
+  if (!IsValidRoundSetName(name)) {
+    ShowMessageBox(s_Error.GetText(), s_BadName.GetText());
+    return false;
+  }
+  if (!CreateUserRoundSetFile(path)) return false;
+  if (m_Created) m_Created->Invoke();
+  RequestClose();
+  return true;
+}
+
+bool CNewRoundSetDialog::OnKey(int key) {
+  if (CJWindow::OnKey(key)) return true;
+  if (key == kEnter) {
+    Save();
+    return true;
+  }
+  if (key == kEscape) {
+    RequestClose();
+    return true;
+  }
+  return false;
+}
+
+void CNewRoundSetDialog::OnEvent(CJWindow* source, int code) {
+  if (source != nullptr && code == 0) {
+    if (source == m_Save) {
+      Save();
+      return;
+    }
+    if (source == m_Cancel) {
+      RequestClose();
+      return;
+    }
+  }
+  CJFrameWindow::OnEvent(source, code);
+}

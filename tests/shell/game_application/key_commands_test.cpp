@@ -1,0 +1,182 @@
+// The key commands on the real game folder: screenshots, the detail level,
+// demo recording and playback, the pause and controls windows.
+#include <filesystem>
+#include <string>
+
+#include "app/input/mouse.h"
+#include "game/playfield/playfield.h"
+#include "platform/process.h"
+#include "shell/demo_recorder.h"
+#include "tests/shell/game_application/application_fixture.h"
+
+namespace gameapp {
+namespace {
+
+namespace fs = std::filesystem;
+
+class KeyCommandTest : public GameApplicationTest {
+ protected:
+  // The folder also holds a commercial without clips, the catalog's last.
+  void SetUp() override {
+    m_DelayStart = true;
+    GameApplicationTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_Game.WriteFile("Data/Resources/Zz Empty.Commercial", "CCommercial\r\n{\r\n}\r\n");
+    Start();
+  }
+  // A game with the ball on the ship, drawn once.
+  void StartGame() {
+    m_App->StartNewGame(1, 0);
+    ASSERT_TRUE(StepUntilBallOnShip());
+    DrawFrame();
+  }
+  // Steps and frames, as the main loop runs them.
+  void Play(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Step();
+      DrawFrame();
+    }
+  }
+  bool Exists(const std::string& name) const { return fs::exists(fs::path(m_Game.path()) / name); }
+  static bool IsPlayingBack() { return CDemoRecorder::GetInstance().GetState() == CDemoRecorder::kPlaying; }
+  static bool IsRecording() { return CDemoRecorder::GetInstance().GetState() == CDemoRecorder::kRecording; }
+};
+
+constexpr int kF1 = 19;
+constexpr int kF5 = 2;
+constexpr int kF6 = 28;
+constexpr int kF7 = 21;
+constexpr int kF10 = 25;
+constexpr int kF11 = 26;
+constexpr int kEscape = 27;
+
+}  // namespace
+
+TEST_F(KeyCommandTest, ScreenshotsTakeTheNextFreeNumber) {
+  m_Game.WriteFile("Caskwel Screen Shot 01.TGA", "someone else's");
+  const uint32_t scores = Plays("Score.wav");
+  EXPECT_FALSE(Key(kF10));
+  EXPECT_EQ(DisplayLines(), NoBlanks("Screenshot saved Caskwel Screen Shot 00.TGA"));
+  EXPECT_FALSE(Key(kF10));
+  EXPECT_EQ(DisplayLines(), NoBlanks("Screenshot saved Caskwel Screen Shot 02.TGA"));
+  EXPECT_FALSE(Key(kF11));
+  EXPECT_EQ(DisplayLines(), NoBlanks("Screenshot saved Caskwel Screen Shot 00.jpg"));
+  EXPECT_EQ(Plays("Score.wav"), scores + 3);
+
+  EXPECT_EQ(m_Game.ReadFile("Caskwel Screen Shot 01.TGA"), "someone else's");
+  // A 32-bit picture of the whole screen (the header's size and depth).
+  const std::string shot = m_Game.ReadFile("Caskwel Screen Shot 00.TGA");
+  ASSERT_GE(shot.size(), 18u);
+  auto word = [&shot](size_t at) { return static_cast<uint8_t>(shot[at]) | static_cast<uint8_t>(shot[at + 1]) << 8; };
+  CFrame& screen = m_App->GetScreenUpdateFrame();
+  EXPECT_EQ(word(12), screen.GetWidth());
+  EXPECT_EQ(word(14), screen.GetHeight());
+  EXPECT_EQ(static_cast<uint8_t>(shot[16]), 32);
+  EXPECT_TRUE(Exists("Caskwel Screen Shot 00.jpg"));
+}
+
+TEST_F(KeyCommandTest, AScreenshotThatCannotBeWrittenSaysSo) {
+  // A current folder that no longer exists takes no file.
+  const std::string gone = m_Game / "gone";
+  fs::create_directory(gone);
+  ASSERT_TRUE(platform::SetCurrentFolder(gone));
+  fs::remove(gone);
+  const uint32_t scores = Plays("Score.wav");
+  const uint32_t errors = Plays("Player Error.wav");
+  Key(kF10);
+  ASSERT_TRUE(platform::SetCurrentFolder(m_Game.path()));
+  EXPECT_EQ(DisplayLines(), NoBlanks("Screenshot not saved"));
+  EXPECT_EQ(Plays("Score.wav"), scores);
+  EXPECT_EQ(Plays("Player Error.wav"), errors + 1);
+}
+
+TEST_F(KeyCommandTest, F5StepsTheDetailLevelDownAndAround) {
+  m_App->SetBackgroundDetailLevel(2);
+  const uint32_t switches = Plays("Button Switch.wav");
+  for (int32_t expected : {1, 0, 2, 1}) {
+    EXPECT_FALSE(Key(kF5));
+    EXPECT_EQ(m_App->GetBackgroundDetailLevel(), expected);
+  }
+  EXPECT_EQ(Plays("Button Switch.wav"), switches + 4);
+}
+
+TEST_F(KeyCommandTest, WindowKeysOpenTheirWindowsWhereTheyShould) {
+  const uint32_t timeouts = Plays("Timeout.wav");
+  Key(kEscape);  // nothing in the menu
+  EXPECT_EQ(m_App->pauseOpens, 0);
+  Key(kF1);
+  EXPECT_EQ(m_App->controlsOpens, 1);
+  StartGame();
+  Key(kEscape);
+  EXPECT_EQ(m_App->pauseOpens, 1);
+  EXPECT_EQ(Plays("Timeout.wav"), timeouts + 1);
+  // In a game without points the level editor's keys enter edit mode at
+  // once (the editor layer, absent here, would open) and are taken.
+  EXPECT_TRUE(Key(kF6));
+  EXPECT_TRUE(Key(kF7));
+  EXPECT_EQ(m_App->GetState(), CGameApplication::kPlaying);
+}
+
+TEST_F(KeyCommandTest, ARecordedDemoPlaysBackAndAKeyEndsIt) {
+  StartGame();
+  Key('!');
+  ASSERT_TRUE(IsRecording());
+  EXPECT_EQ(DisplayLines(), NoBlanks("Recording Demo"));
+  Play(20);
+  Key('!');
+  EXPECT_FALSE(IsRecording());
+  EXPECT_EQ(DisplayLines(), "");
+  ASSERT_TRUE(Exists("Demo.Demo"));
+
+  m_App->GoToMainMenu();
+  const int closes = m_App->menuCloses;
+  const int opens = m_App->menuOpens;
+  Key('@');
+  ASSERT_TRUE(IsPlayingBack());
+  EXPECT_EQ(m_App->GetState(), CGameApplication::kPlaying);
+  EXPECT_EQ(m_App->menuCloses, closes + 1);
+  EXPECT_EQ(DisplayLines(), NoBlanks("Demo Mode Press any key to exit"));
+  EXPECT_EQ(m_App->GetPlayfield().m_ShipList.Count(), 0u);
+  Play(5);
+
+  // Any key ends it, taken, and the menu comes back.
+  EXPECT_TRUE(Key('x'));
+  EXPECT_FALSE(IsPlayingBack());
+  EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
+  EXPECT_EQ(m_App->menuOpens, opens + 1);
+  EXPECT_EQ(DisplayLines(), "");
+}
+
+TEST_F(KeyCommandTest, ShootStopsAPlaybackWithinAStep) {
+  StartGame();
+  Key('!');
+  Play(10);
+  // "@" while recording saves the recording first, then plays it.
+  Key('@');
+  EXPECT_TRUE(Exists("Demo.Demo"));
+  ASSERT_TRUE(IsPlayingBack());
+  Play(2);
+  GetMouse().PressButtons(CMouse::kLeft);
+  Step();
+  GetMouse().ReleaseButtons(CMouse::kLeft);
+  EXPECT_FALSE(IsPlayingBack());
+  EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
+  EXPECT_EQ(m_App->pauseOpens, 0);
+}
+
+TEST_F(KeyCommandTest, PlaybacksWithNothingToPlayReturnToTheMenuAtOnce) {
+  // No "Demo.Demo"; the last commercial has no clips.
+  ASSERT_FALSE(Exists("Demo.Demo"));
+  for (int key : {'@', '#'}) {
+    SCOPED_TRACE(static_cast<char>(key));
+    const int opens = m_App->menuOpens;
+    EXPECT_FALSE(Key(key));
+    EXPECT_FALSE(IsPlayingBack());
+    EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
+    EXPECT_EQ(m_App->menuOpens, opens + 1);
+    EXPECT_EQ(CurrentRoundName(), "Main Menu Start");
+    Step();
+  }
+}
+
+}  // namespace gameapp

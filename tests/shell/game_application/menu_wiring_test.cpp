@@ -1,0 +1,202 @@
+// The shell's windows in the running application, on the real game folder:
+// the main menu at start-up and after a suspended game, its background
+// patterns, the pause window of Escape, the controls window of F1, and the
+// detail level chosen in the video window.
+#include <cstdlib>
+#include <string>
+
+#include "app/entry.h"
+#include "app/input/keyboard.h"
+#include "app/input/mouse.h"
+#include "bricks/brick_catalogs.h"
+#include "game/player_controller.h"
+#include "game/playfield/game_shell.h"
+#include "game/playfield/playfield.h"
+#include "shell/menu/main_menu_window.h"
+#include "shell/menu/pause_window.h"
+#include "shell/options/controls_config_window.h"
+#include "shell/options/video_settings_window.h"
+#include "tests/shell/game_application/application_fixture.h"
+#include "ui/controls/button.h"
+#include "ui/controls/list_boxes/combo_box.h"
+#include "ui/dialogs/message_box.h"
+#include "platform/null/null_backend.h"
+#include "platform/window.h"
+#include "ui/root_window/screen_window.h"
+
+namespace gameapp {
+namespace {
+
+constexpr int kF1 = 19;
+constexpr int kEscape = 27;
+
+class MenusInTheApplication : public GameApplicationTest {
+ protected:
+  void SetUp() override {
+    m_DelayStart = true;
+    GameApplicationTest::SetUp();
+    if (HasFatalFailure()) return;
+    StartWithWindows();
+  }
+
+  CScreenWindow* Root() const { return m_App->GetScreenWindow(); }
+  template <class T>
+  T* Front() const {
+    return dynamic_cast<T*>(Root()->GetFirstChild());
+  }
+  // How many windows of the class are open on the root window.
+  template <class T>
+  int Count() const {
+    int count = 0;
+    for (CJWindow* child = Root()->GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
+      if (dynamic_cast<T*>(child) != nullptr) ++count;
+    }
+    return count;
+  }
+  static bool IsCentredOnTheScreen(CJWindow* window, CJWindow* root) {
+    const Rect& r = window->GetRect();
+    return r.left == (root->GetWidth() - r.Width()) / 2 && r.top == (root->GetHeight() - r.Height()) / 2;
+  }
+  // The pointer rests at the middle of the window for a while.
+  void RestOn(CJWindow* window, int steps) {
+    const Rect& r = window->GetAbsoluteRect();
+    GetMouse().UpdatePosition((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Step(steps);
+  }
+  // A game leaves the menu as the new-game window does: the menu goes,
+  // then the game starts.
+  void StartGame() {
+    CloseMainMenu();
+    Step();
+    m_App->StartNewGame(1, 0);
+    ASSERT_TRUE(StepUntilBallOnShip());
+  }
+};
+
+}  // namespace
+
+TEST_F(MenusInTheApplication, StartUpOpensTheMenuCentredOverMainMenuStart) {
+  CMainMenuWindow* menu = GetMainMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GetParent(), Root());
+  EXPECT_EQ(Front<CMainMenuWindow>(), menu);
+  EXPECT_TRUE(IsCentredOnTheScreen(menu, Root()));
+  EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
+  EXPECT_EQ(CurrentRoundName(), "Main Menu Start");
+  // The shipped options: the five labels, centred on one column.
+  CJButton* const buttons[] = {menu->GetPlayGameButton(), menu->GetHighScoresButton(), menu->GetLevelEditorButton(),
+                               menu->GetOptionsButton(), menu->GetExitButton()};
+  for (CJButton* button : buttons) {
+    const Rect& r = button->GetRect();
+    EXPECT_LE(std::abs((r.left + r.right) / 2 - (buttons[0]->GetRect().left + buttons[0]->GetRect().right) / 2), 1)
+        << button->GetText();
+    EXPECT_GE(r.left, 0);
+    EXPECT_LE(r.right, menu->GetWidth());
+  }
+  // Escape in the menu pauses nothing.
+  Key(kEscape);
+  EXPECT_EQ(GetPauseWindow(), nullptr);
+}
+
+TEST_F(MenusInTheApplication, RestingOnAButtonAndAClearedRoundStartPatterns) {
+  CMainMenuWindow* menu = GetMainMenu();
+  ASSERT_NE(menu, nullptr);
+  Step(10);  // past the start-up delay, the pointer on the background
+  RestOn(menu->GetOptionsButton(), 20);
+  const std::string options = CurrentRoundName();
+  EXPECT_NE(options.find("/Main Menu Brick Patterns/Options"), std::string::npos) << options;
+
+  // A cleared background round gives way to another pattern.
+  GetGameShell().OnBackgroundRoundCleared();
+  const std::string next = CurrentRoundName();
+  EXPECT_NE(next.find("/Main Menu Brick Patterns/"), std::string::npos) << next;
+  EXPECT_NE(next, options);
+
+  // Outside the menu the same request starts nothing.
+  StartGame();
+  const std::string game = CurrentRoundName();
+  GetGameShell().OnBackgroundRoundCleared();
+  EXPECT_EQ(CurrentRoundName(), game);
+}
+
+TEST_F(MenusInTheApplication, EscapeAndTimeoutPauseAGameWithOneWindow) {
+  StartGame();
+  ASSERT_EQ(GetMainMenu(), nullptr);
+  EXPECT_FALSE(Key(kEscape));
+  CPauseWindow* pause = GetPauseWindow();
+  ASSERT_NE(pause, nullptr);
+  EXPECT_EQ(pause->GetParent(), Root());
+  // Asked again (a held Timeout, the key command once more): still one.
+  Key(kEscape);
+  GetGameShell().OpenPauseWindow();
+  EXPECT_EQ(Count<CPauseWindow>(), 1);
+  EXPECT_EQ(GetPauseWindow(), pause);
+
+  // Typed, Escape reaches the window first and presses "&Continue".
+  Step(12);  // faded in
+  GetKeyboard().PutCharacter(kEscape);
+  Step(30);
+  EXPECT_EQ(GetPauseWindow(), nullptr);
+  EXPECT_EQ(Count<CPauseWindow>(), 0);
+  EXPECT_EQ(m_App->GetState(), CGameApplication::kPlaying);
+}
+
+TEST_F(MenusInTheApplication, SuspendingFromThePauseComesBackToTheMenu) {
+  StartGame();
+  Key(kEscape);
+  CPauseWindow* pause = GetPauseWindow();
+  ASSERT_NE(pause, nullptr);
+  pause->SuspendGame();
+  Step(2);
+  EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
+  EXPECT_EQ(CurrentRoundName(), "Main Menu Start");
+  ASSERT_NE(GetMainMenu(), nullptr);
+  EXPECT_EQ(GetPauseWindow(), nullptr);
+  auto* box = Front<CJMessageBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_STREQ(box->GetText(), "Game Suspended");
+  EXPECT_EQ(Count<CMainMenuWindow>(), 1);
+}
+
+TEST_F(MenusInTheApplication, F1OpensPlayerZerosControlsCentred) {
+  EXPECT_FALSE(Key(kF1));
+  auto* controls = Front<CControlsConfigWindow>();
+  ASSERT_NE(controls, nullptr);
+  EXPECT_EQ(controls->GetController(), m_App->GetPlayerController(0));
+  EXPECT_TRUE(IsCentredOnTheScreen(controls, Root()));
+  // It may rebind.
+  CControlBindingButton* first = controls->GetBindingButtons()[0];
+  const Rect& r = first->GetAbsoluteRect();
+  GetMouse().UpdatePosition((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  GetMouse().PressButtons(1);
+  Step();
+  GetMouse().ReleaseButtons(1);
+  Step();
+  EXPECT_TRUE(first->IsCapturing());
+  EXPECT_FALSE(Root()->IsInputEnabled());
+  // The application steps the capture: the next key pressed becomes the
+  // binding and the windows get their input back.
+  constexpr int kKeyZ = 44;
+  Step();
+  platform::QueueNullEvents({platform::KeyDownEvent(kKeyZ, 0)});
+  ProcessSystemEvents();
+  Step();
+  platform::QueueNullEvents({platform::KeyUpEvent(kKeyZ, 0)});
+  ProcessSystemEvents();
+  Step();
+  EXPECT_FALSE(first->IsCapturing());
+  EXPECT_TRUE(Root()->IsInputEnabled());
+  EXPECT_EQ(m_App->GetPlayerController(0)->GetBinding(0)->key, kKeyZ);
+  platform::ClearNullEvents();
+}
+
+TEST_F(MenusInTheApplication, NoBackgroundImageInTheVideoWindowTakesTheSpritesAway) {
+  ASSERT_FALSE(m_App->GetPlayfield().m_BackgroundSpriteList.IsEmpty()) << "the menu round shows its background";
+  auto* video = new CVideoSettingsWindow(Root());
+  m_App->OpenWindow(video, true);
+  video->GetDetailBox()->SelectItem(0, false);
+  EXPECT_EQ(m_App->GetBackgroundDetailLevel(), 0);
+  EXPECT_TRUE(m_App->GetPlayfield().m_BackgroundSpriteList.IsEmpty());
+}
+
+}  // namespace gameapp
