@@ -14,6 +14,7 @@
 #include "objects/properties/object_pointer_property.h"
 #include "tests/graphics/support/test_blit_types.h"
 #include "tests/support/fatal_capture.h"
+#include "tests/graphics/support/scoped_palettes.h"
 
 namespace {
 
@@ -510,6 +511,7 @@ TEST_F(FrameTest, CopyPixelsAtCopiesEveryByteOf32BitPixels) {
 }
 
 TEST_F(FrameTest, PaletteHolder) {
+  ScopedEmptyPalettes palettes;  // no game palette loaded
   CFrame frame;
   EXPECT_EQ(frame.GetPalette(), nullptr);
   frame.SetPalette(&GetGamePalette());  // no table: an empty holder

@@ -10,6 +10,7 @@
 #include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/frame.h"
+#include "tests/graphics/support/scoped_palettes.h"
 
 namespace {
 
@@ -730,6 +731,7 @@ TEST_F(RleCoder, DitheringAtTarget16PutsOpaqueColoursOn565LevelsOnly) {
 }
 
 TEST_F(RleCoder, DitheringAtTarget8SnapsMainColoursToTheGamePalette) {
+  ScopedEmptyPalettes palettes;
   Palette& game = GetGamePalette();
   auto make = [](CFrame& frame) { dithering::MakeRamp(frame, 24, 3); };
   // With no palette loaded, snapping would turn everything black: colours stay.
