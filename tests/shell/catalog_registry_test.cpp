@@ -58,17 +58,14 @@ TEST(CatalogRegistry, EveryCatalogIsRegisteredWithItsNameFolderAndKinds) {
   testsupport::GameFolder game;
 
   RegisterAllClasses();
-  // Entries are never removed: those of catalogs an earlier test set up
-  // come first, and this set-up adds one entry a catalog after them.
-  CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
-  const uint32_t first = registry.GetCount();
   SetUpCatalogs();
 
-  ASSERT_EQ(registry.GetCount() - first, std::size(kRows));
+  CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
+  ASSERT_EQ(registry.GetCount(), std::size(kRows));
   for (uint32_t i = 0; i < std::size(kRows); ++i) {
     const Row& row = kRows[i];
     SCOPED_TRACE(row.listName);
-    CVirtualArrayRegistry::Entry* entry = registry.GetEntry(first + i);
+    CVirtualArrayRegistry::Entry* entry = registry.GetEntry(i);
     ASSERT_NE(entry, nullptr);
     EXPECT_STREQ(entry->listName.GetText(), row.listName);
     EXPECT_STREQ(entry->folder.GetText(), row.registryFolder);
@@ -102,25 +99,24 @@ TEST(CatalogRegistry, ItemFilesAndNewItemsFollowTheCatalogsParameters) {
 
   RegisterAllClasses();
   SetUpBlitTypes();  // a stand-alone frame's default blit type
-  CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
-  const uint32_t first = registry.GetCount();  // after any earlier test's entries
   SetUpCatalogs();
+  CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
 
-  auto* frames = dynamic_cast<CVirtualArrayOfBase*>(registry.GetEntry(first + 1)->list);
+  auto* frames = dynamic_cast<CVirtualArrayOfBase*>(registry.GetEntry(1)->list);
   ASSERT_EQ(frames->GetCount(), 1u);
   CString path;
   frames->GetItemFilePath(0, path);
   EXPECT_STREQ(path.GetText(), "Resources/Art/Logo.txt");
   EXPECT_EQ(frames->GetItem(0), nullptr) << "an empty image does not load";
 
-  auto* sequences = dynamic_cast<CVirtualArrayOfBase*>(registry.GetEntry(first + 7)->list);
+  auto* sequences = dynamic_cast<CVirtualArrayOfBase*>(registry.GetEntry(7)->list);
   ASSERT_EQ(sequences->GetCount(), 1u);
   EXPECT_STREQ(sequences->GetItemName(0), "Spin");
   sequences->GetItemFilePath(0, path);
   EXPECT_STREQ(path.GetText(), "Resources/-Spin/Properties.txt");
 
   for (uint32_t index : {6u, 12u, 13u}) {  // style sheets, skins, round sets
-    auto* catalog = dynamic_cast<CVirtualArrayOfBase*>(registry.GetEntry(first + index)->list);
+    auto* catalog = dynamic_cast<CVirtualArrayOfBase*>(registry.GetEntry(index)->list);
     EXPECT_FALSE(catalog->GetItemClass()->CanCreate()) << catalog->GetItemClass()->GetName();
     EXPECT_EQ(catalog->AddNewItem(CString("New")), -1);
   }

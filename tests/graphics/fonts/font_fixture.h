@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -45,16 +44,16 @@ class FontTest : public ::testing::Test {
     ResetFontFilesForTests();
     EnumerateFontFiles();
     // Ours are entries 0 and 1, whatever an earlier suite registered.
-    m_BlitTypes.emplace();
     BlitTypeList& list = GetBlitTypeList();
+    list.Clear();
     list.Add("Normal", &m_Normal);
     list.Add("Transparent Mask", &m_Mask);
     SetScreenBitDepth(32);
   }
   void TearDown() override {
     // The registry does not own its types: ours die with the fixture, and
-    // the entries it held before come back.
-    m_BlitTypes.reset();
+    // the registry is left empty, as a program starts.
+    GetBlitTypeList().Clear();
   }
 
   // The catalog index of a font file by its last path component.
@@ -64,5 +63,4 @@ class FontTest : public ::testing::Test {
   testsupport::FatalExitGuard m_Guard;
   CopyBlitType m_Normal;
   CopyBlitType m_Mask;
-  std::optional<ScopedEmptyBlitTypeList> m_BlitTypes;
 };

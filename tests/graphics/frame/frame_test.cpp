@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/palette_holder.h"
@@ -396,6 +397,14 @@ TEST_F(FrameTest, WrappingACompressedSourceIsReported) {
   target.BlitAt(band.frame, 0, 0, &wrap);
   EXPECT_EQ(g_Message, text + "  The frame with the problem is Resources/Band.tga");
   SetApplicationMessageRoute(nullptr);
+  // Nothing removes a finder: ours is taken out of the list by hand, or it
+  // would name every object later tests save.
+  CDynamicArray<ObjectFileFinder>& finders = ObjectFileFinders();
+  std::vector<ObjectFileFinder> others;
+  for (uint32_t i = 0; i < finders.GetCount(); ++i)
+    if (finders[i] != &NameTheBand) others.push_back(finders[i]);
+  finders.RemoveAll();
+  for (ObjectFileFinder finder : others) finders.Add(finder);
 }
 
 TEST_F(FrameTest, CopyRectFrom) {

@@ -24,6 +24,7 @@ class RleCoder : public ::testing::Test {
 
  private:
   uint32_t m_Threshold = 0;
+  ScopedEmptyPalettes m_Palettes;  // no game palette but where a test fills it
 };
 
 uint32_t LengthWord(const uint8_t* stream) {
@@ -731,7 +732,6 @@ TEST_F(RleCoder, DitheringAtTarget16PutsOpaqueColoursOn565LevelsOnly) {
 }
 
 TEST_F(RleCoder, DitheringAtTarget8SnapsMainColoursToTheGamePalette) {
-  ScopedEmptyPalettes palettes;
   Palette& game = GetGamePalette();
   auto make = [](CFrame& frame) { dithering::MakeRamp(frame, 24, 3); };
   // With no palette loaded, snapping would turn everything black: colours stay.
