@@ -15,6 +15,8 @@
 namespace {
 
 CRoundSetStatistics* g_Statistics = nullptr;
+// The standard set's catalog index once found (-1: not looked up or missing).
+int32_t g_StandardIndex = -1;
 
 CLocalizedString s_SaveFailedCaption("Error", nullptr);
 CLocalizedString s_SaveFailedText("The round set \"%s\" could not be saved.", nullptr);
@@ -203,10 +205,11 @@ CRoundSetStatistics* GetRoundSetStatistics() { return g_Statistics; }
 int32_t GetStandardRoundSetIndex() {
   // Remembered once found: the standard set keeps its place while the game
   // runs (player's sets sort before it only at the next enumeration).
-  static int32_t s_Index = -1;
-  if (s_Index < 0) s_Index = GetRoundSetList().VirtualArray_Find(kStandardRoundSetName);
-  return s_Index;
+  if (g_StandardIndex < 0) g_StandardIndex = GetRoundSetList().VirtualArray_Find(kStandardRoundSetName);
+  return g_StandardIndex;
 }
+
+void ForgetStandardRoundSetIndexForTests() { g_StandardIndex = -1; }
 
 int32_t GetSelectedRoundSetIndex() {
   return g_Statistics ? g_Statistics->GetSelectedRoundSet() : GetStandardRoundSetIndex();

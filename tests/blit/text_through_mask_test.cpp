@@ -21,8 +21,11 @@ class TextThroughMaskTest : public FontTest {
  protected:
   void SetUp() override {
     BuildBlendTables();
-    SetUpBlitTypes();  // before the fixture, which adds stand-ins only to an empty list
     FontTest::SetUp();
+    // The game's own types in place of the fixture's stand-ins (the fixture
+    // empties the list when the test ends).
+    GetBlitTypeList().Clear();
+    SetUpBlitTypes();
     font.ResetToDefaults();
     font.SetPointSizeValue(24.0f);
   }

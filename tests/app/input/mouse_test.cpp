@@ -24,14 +24,25 @@ class FakeSequence : public CSequence {
   }
 };
 
+// The program's mouse with no button held or double-clicked and no wheel
+// turn, whatever earlier tests left it with.
+CMouse& ClearedMouse() {
+  CMouse& m = GetMouse();
+  m.ReleaseButtons(~0);
+  m.AddDoubleClicks(~0);
+  m.WasDoubleClicked(~0);
+  m.AddWheel(-m.GetWheel());
+  return m;
+}
+
 TEST(Mouse, BuildingItRemovesTheSystemCursor) {
   platform::ShowSystemCursor(true);
-  GetMouse();
+  CMouse built;  // the program's own was built by whichever test came first
   EXPECT_FALSE(platform::IsSystemCursorShown());
 }
 
 TEST(Mouse, WheelFractionsCarryOver) {
-  CMouse& m = GetMouse();
+  CMouse& m = ClearedMouse();
   m.AddWheel(2.5f);
   EXPECT_EQ(m.TakeWheelClicks(), 2);
   EXPECT_FLOAT_EQ(m.GetWheel(), 0.5f);
@@ -50,8 +61,8 @@ TEST(Mouse, DoubleClickIsReadOnceAndClearsTheHeldBit) {
   MainWindowProc(platform::ActivateEvent(true, false));
   platform::QueueNullEvents({platform::MouseButtonEvent(platform::MouseButton::Left, true, true),
                              platform::MouseButtonEvent(platform::MouseButton::Right, true)});
+  CMouse& m = ClearedMouse();
   ProcessSystemEvents();
-  CMouse& m = GetMouse();
   EXPECT_EQ(m.GetButtons(), 1 | 2);
   EXPECT_FALSE(m.WasDoubleClicked(2));  // right was pressed, not double-clicked
   EXPECT_EQ(m.GetButtons(), 1 | 2);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "app/screen/screen_frame.h"
@@ -18,6 +19,7 @@
 #include "graphics/frame/frame.h"
 #include "platform/null/null_backend.h"
 #include "platform/screen.h"
+#include "tests/graphics/support/test_blit_types.h"
 #include "tests/support/temp_dir.h"
 
 namespace screentest {
@@ -46,11 +48,8 @@ class CopyBlitType : public BlitType {
 
 // The registered "Normal" of the test program: registered once, kept.
 inline CopyBlitType& NormalCopy() {
-  static CopyBlitType* s_Normal = [] {
-    auto* type = new CopyBlitType();
-    if (GetBlitTypeList().GetCount() == 0) GetBlitTypeList().Add("Normal", type);
-    return type;
-  }();
+  static CopyBlitType* s_Normal = new CopyBlitType();
+  if (GetBlitTypeList().GetCount() == 0) GetBlitTypeList().Add("Normal", s_Normal);
   return *s_Normal;
 }
 
@@ -63,11 +62,14 @@ class ScreenTest : public testing::Test {
     saved_ = GetSettingsFile();
     SetSettingsFile(CString((dir_ / "Game.CFG").c_str()));
     SetScreenBitDepth(16);
+    // Empty, as a program starts: NormalCopy makes its type entry 0.
+    blitTypes_.emplace();
   }
   void TearDown() override {
     ResetScreenStateForTests();
     platform::ResetNullScreen();
     SetSettingsFile(saved_);
+    blitTypes_.reset();
   }
 
   // A mode of the size at the depth, full screen unless asked otherwise.
@@ -88,6 +90,7 @@ class ScreenTest : public testing::Test {
 
   testsupport::TempDir dir_;
   CString saved_;
+  std::optional<ScopedEmptyBlitTypeList> blitTypes_;
 };
 
 // A plain 16-bit frame whose every pixel is `value`.

@@ -21,6 +21,7 @@
 #include "platform/null/null_backend.h"
 #include "platform/window.h"
 #include "tests/app/screen/screen_fixture.h"
+#include "tests/support/catalog_reset.h"
 #include "tests/support/game_folder.h"
 
 namespace {
@@ -52,8 +53,14 @@ class SlideOverlaysTest : public screentest::ScreenTest {
     m_Game.WriteFile("Resources/!default.ttf", sans);
     m_Game.WriteFile("Resources/Fonts/Plain.FONT.TXT", "CFont\n{\n\tPoint Size=20\n}\n");
     SetBaseFolder(m_Game.path().c_str());
+    ResetFontFilesForTests();  // lists this folder, whatever an earlier test listed
     EnumerateFontFiles();
     GetFontList().Setup("Fonts", "Resources|Fonts", 0);
+  }
+  void TearDown() override {
+    testsupport::ForgetCatalog(GetFontList());
+    SetBaseFolder(nullptr);
+    ScreenTest::TearDown();
   }
   // Options with one overlay of the text at (10, 10), 200 wide.
   static void MakeOverlays(CFrameOverlayOptions& options, const char* text) {

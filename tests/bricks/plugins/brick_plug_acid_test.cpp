@@ -213,9 +213,7 @@ class AcidTest : public BrickTest {
   // A target of the depth at the brick's place, filled with a dark blue.
   static void MakeTarget(CFrame& target, int32_t depth) {
     target.Create(48, 32, depth);
-    Color blue;
-    blue.blue = blue.blue24 = 96;
-    blue.alpha = 255;
+    Color blue(0, 0, 96, 255);
     target.Fill(&blue);
     target.SetOffset(kTargetLeft, kTargetTop);
   }

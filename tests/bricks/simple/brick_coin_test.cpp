@@ -412,6 +412,7 @@ class RingGameTest : public RingTest {
     Data("Resources/Vantorel Tessaline Standard.VantorelKV", "CRoundSetSeparateFiles\r\n{\r\n" + rounds + "}\r\n");
     GetBrickLayoutList().Setup("Rounds", "Resources", 0);
     GetRoundSetList().Setup("Round Sets", "Resources", 0);
+    ForgetStandardRoundSetIndexForTests();  // an earlier test's catalog had it elsewhere
     m_Selection.selected = GetStandardRoundSetIndex();
     ASSERT_GE(m_Selection.selected, 0);
     SetRoundSetStatistics(&m_Selection);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,20 @@ TEST(EngineMessages, EachTypeStampsTheIdOfItsName) {
   EXPECT_EQ(CChangedAntiAliasingMessage().m_Type, MessageTypeFromName("CChangedAntiAliasingMessage"));
   EXPECT_EQ(CCharacterTypedMessage(7).m_Type, MessageTypeFromName("CCharacterTypedMessage"));
   EXPECT_EQ(CPlaySoundMessage(CString("x")).m_Type, MessageTypeFromName("CPlaySoundMessage"));
-  // Four distinct types, interned once.
-  EXPECT_EQ(MessageTypeFromName("CPlaySoundMessage") - MessageTypeFromName("CChangedGammaMessage"), 3);
+  // Four distinct types, interned once (earlier tests may have interned
+  // other names between them): a second interning changes none.
+  const std::set<int32_t> types = {MessageTypeFromName("CChangedGammaMessage"),
+                                   MessageTypeFromName("CChangedAntiAliasingMessage"),
+                                   MessageTypeFromName("CCharacterTypedMessage"),
+                                   MessageTypeFromName("CPlaySoundMessage")};
+  EXPECT_EQ(types.size(), 4u);
+  InternEngineMessageTypes();
+  EXPECT_EQ(CPlaySoundMessage(CString("x")).m_Type, MessageTypeFromName("CPlaySoundMessage"));
+  EXPECT_EQ(std::set<int32_t>({MessageTypeFromName("CChangedGammaMessage"),
+                               MessageTypeFromName("CChangedAntiAliasingMessage"),
+                               MessageTypeFromName("CCharacterTypedMessage"),
+                               MessageTypeFromName("CPlaySoundMessage")}),
+            types);
   EXPECT_FLOAT_EQ(CChangedGammaMessage(1.5f).m_Brightness, 1.5f);
   EXPECT_FALSE(CCharacterTypedMessage(7).m_Handled);
 }

@@ -9,6 +9,8 @@
 #include "graphics/colour/pixel_packing.h"
 #include "platform/null/null_backend.h"
 #include "platform/time.h"
+#include "tests/graphics/support/scoped_palettes.h"
+#include "tests/support/fake_clock.h"
 
 namespace {
 
@@ -207,7 +209,9 @@ TEST(Palette, LightnessRemap) {
 
 TEST(Color, ConstructorsSettersAndFlags) {
   // The default colour comes from the clock: under the null back-end the
-  // fake clock stands still at its start value 1000000 (0x000F4240).
+  // fake clock, put back to its start value 1000000 (0x000F4240), stands
+  // still.
+  testsupport::RewindFakeClock();
   ASSERT_EQ(platform::GetTickCount(), platform::kFakeClockStart);
   const Color clock;
   EXPECT_EQ(clock.blue, 0x40);
@@ -247,6 +251,7 @@ TEST(Color, ConstructorsSettersAndFlags) {
 }
 
 TEST(Color, PaletteIndexLookups) {
+  ScopedEmptyPalettes palettes;
   InitColorTables(nullptr, nullptr);
   // Without a game palette every colour goes through the 5-5-5 lookup,
   // which answers 0 while it is empty.

@@ -10,6 +10,7 @@
 #include "graphics/filters/error_diffuser.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
+#include "tests/graphics/support/scoped_palettes.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ TEST_F(BitDepthTest, AlphaCodedFrameTo16And24BitRewritesPayloads) {
 }
 
 TEST_F(BitDepthTest, StreamsTo8Bit) {
+  ScopedEmptyPalettes palettes;  // ours until the test ends
   UseTestPalette();
   // Band-coded: every stream's 4-byte payloads become indexes.
   CFrame bands;
@@ -188,6 +190,7 @@ TEST_F(BitDepthTest, DamagedStreamsStopAtTheirLength) {
 }
 
 TEST_F(BitDepthTest, PlainFramesTo8Bit) {
+  ScopedEmptyPalettes palettes;  // ours until the test ends
   UseTestPalette();
   CFrame frame;
   frame.Create(3, 2, 32);
@@ -329,6 +332,7 @@ TEST(ErrorDiffuser, AFarChoiceIsRetriedOnceFromThePixelsOwnColour) {
 }
 
 TEST(ErrorDiffuser, NearestPaletteIndexDiffusesThePaletteError) {
+  ScopedEmptyPalettes palettes;  // ours until the test ends
   UseTestPalette();
   ErrorDiffuser diffuser(8, 0.5f, &GamePalette, &PaletteLookup555);
   // Flat colours of the palette come back exactly.

@@ -43,17 +43,17 @@ class FontTest : public ::testing::Test {
     // The catalog lists this case's folder, whatever an earlier case listed.
     ResetFontFilesForTests();
     EnumerateFontFiles();
+    // Ours are entries 0 and 1, whatever an earlier suite registered.
     BlitTypeList& list = GetBlitTypeList();
-    if (list.GetCount() == 0) {
-      list.Add("Normal", &m_Normal);
-      list.Add("Transparent Mask", &m_Mask);
-      m_RegisteredTypes = true;
-    }
+    list.Clear();
+    list.Add("Normal", &m_Normal);
+    list.Add("Transparent Mask", &m_Mask);
     SetScreenBitDepth(32);
   }
   void TearDown() override {
-    // The registry does not own its types: ours die with the fixture.
-    if (m_RegisteredTypes) GetBlitTypeList().Clear();
+    // The registry does not own its types: ours die with the fixture, and
+    // the registry is left empty, as a program starts.
+    GetBlitTypeList().Clear();
   }
 
   // The catalog index of a font file by its last path component.
@@ -63,5 +63,4 @@ class FontTest : public ::testing::Test {
   testsupport::FatalExitGuard m_Guard;
   CopyBlitType m_Normal;
   CopyBlitType m_Mask;
-  bool m_RegisteredTypes = false;
 };

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/palette_holder.h"
@@ -14,6 +15,7 @@
 #include "objects/properties/object_pointer_property.h"
 #include "tests/graphics/support/test_blit_types.h"
 #include "tests/support/fatal_capture.h"
+#include "tests/graphics/support/scoped_palettes.h"
 
 namespace {
 
@@ -395,6 +397,14 @@ TEST_F(FrameTest, WrappingACompressedSourceIsReported) {
   target.BlitAt(band.frame, 0, 0, &wrap);
   EXPECT_EQ(g_Message, text + "  The frame with the problem is Resources/Band.tga");
   SetApplicationMessageRoute(nullptr);
+  // Nothing removes a finder: ours is taken out of the list by hand, or it
+  // would name every object later tests save.
+  CDynamicArray<ObjectFileFinder>& finders = ObjectFileFinders();
+  std::vector<ObjectFileFinder> others;
+  for (uint32_t i = 0; i < finders.GetCount(); ++i)
+    if (finders[i] != &NameTheBand) others.push_back(finders[i]);
+  finders.RemoveAll();
+  for (ObjectFileFinder finder : others) finders.Add(finder);
 }
 
 TEST_F(FrameTest, CopyRectFrom) {
@@ -510,6 +520,7 @@ TEST_F(FrameTest, CopyPixelsAtCopiesEveryByteOf32BitPixels) {
 }
 
 TEST_F(FrameTest, PaletteHolder) {
+  ScopedEmptyPalettes palettes;  // no game palette loaded
   CFrame frame;
   EXPECT_EQ(frame.GetPalette(), nullptr);
   frame.SetPalette(&GetGamePalette());  // no table: an empty holder

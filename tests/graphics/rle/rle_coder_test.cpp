@@ -10,6 +10,7 @@
 #include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/frame.h"
+#include "tests/graphics/support/scoped_palettes.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ class RleCoder : public ::testing::Test {
 
  private:
   uint32_t m_Threshold = 0;
+  ScopedEmptyPalettes m_Palettes;  // no game palette but where a test fills it
 };
 
 uint32_t LengthWord(const uint8_t* stream) {
