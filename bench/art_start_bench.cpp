@@ -47,7 +47,7 @@
 #include "graphics/sequences/sequence.h"
 #include "objects/catalogs/virtual_array_registry.h"
 #include "objects/classes/class_registry.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "platform/platform.h"
 #include "shell/shell_catalogs.h"
 

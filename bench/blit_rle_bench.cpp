@@ -45,7 +45,7 @@
 #include "graphics/filters/bit_depth_filter.h"
 #include "graphics/frame/frame.h"
 #include "graphics/rle/rle_coder.h"
-#include "platform/cpu.h"
+#include "platform/host/cpu.h"
 #include "tests/blit/rle_drawing/coded_frames.h"
 
 namespace {

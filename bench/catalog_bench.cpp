@@ -19,7 +19,7 @@
 #include "foundation/archives/zip.h"
 #include "objects/catalogs/catalog.h"
 #include "objects/classes/object.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 
 namespace {
 

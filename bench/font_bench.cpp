@@ -45,7 +45,7 @@
 #include "graphics/fonts/font_files.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 
 namespace {
 

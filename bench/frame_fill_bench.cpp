@@ -14,7 +14,7 @@
 #include "graphics/colour/blend565.h"
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/frame.h"
-#include "platform/cpu.h"
+#include "platform/host/cpu.h"
 
 namespace {
 

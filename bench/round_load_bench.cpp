@@ -23,7 +23,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/graphics_classes.h"
 #include "objects/classes/class_registry.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "platform/platform.h"
 
 namespace {

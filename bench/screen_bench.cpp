@@ -18,8 +18,8 @@
 #include "bench/support/ratios.h"
 #include "foundation/system/settings.h"
 #include "graphics/colour/color.h"
+#include "platform/desktop/window.h"
 #include "platform/platform.h"
-#include "platform/window.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 
 #include "app/sound/sound_source.h"
 #include "bench/support/ratios.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "platform/null/null_backend.h"
 #include "platform/platform.h"
 #include "tests/app/sound/sound_fixtures.h"

@@ -18,8 +18,8 @@
 #include "foundation/system/system.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
+#include "platform/host/process.h"
 #include "platform/platform.h"
-#include "platform/process.h"
 #include "shell/application/start_up/resource_loading.h"
 #include "shell/shell_catalogs.h"
 

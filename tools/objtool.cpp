@@ -39,7 +39,7 @@
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 #include "shell/shell_catalogs.h"
 #include "tools/tool_support.h"
 

@@ -12,7 +12,7 @@
 #include "graphics/previews/asset_preview.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "objects/object_files/new_asset_file_info.h"
-#include "platform/time.h"
+#include "platform/clock/time.h"
 #include "ui/callback_kinds.h"
 #include "ui/dialogs/new_object_dialog.h"
 #include "ui/dialogs/save_dialog.h"

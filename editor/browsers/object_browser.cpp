@@ -10,7 +10,7 @@
 #include "foundation/lists/virtual_array.h"
 #include "foundation/system/settings.h"
 #include "objects/catalogs/virtual_array_list.h"
-#include "platform/time.h"
+#include "platform/clock/time.h"
 #include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/combo_box.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "foundation/text/text.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 
 namespace {
 

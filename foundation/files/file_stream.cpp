@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/files/file_flags.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 
 namespace {
 

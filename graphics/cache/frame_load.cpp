@@ -20,7 +20,7 @@
 #include "graphics/images/frame_image_io.h"
 #include "objects/classes/class_info.h"
 #include "objects/object_files/object_file.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/frame/line_clipping.h"
 #include "graphics/frame/run_probes.h"
-#include "platform/cpu.h"
+#include "platform/host/cpu.h"
 #include "platform/simd.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "game/backgrounds/background_definition.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/graphics_catalogs.h"
-#include "platform/time.h"
+#include "platform/clock/time.h"
 #include "shell/application/game_application.h"
 #include "shell/application/level_editor_link.h"
 #include "shell/application/start_up/typed_codes.h"

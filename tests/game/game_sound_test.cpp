@@ -13,7 +13,7 @@
 #include "game/game_sound.h"
 #include "game/sprites/sprite_draw_stream.h"
 #include "objects/classes/class_registry.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/game/game_engine.h"
 #include "tests/support/game_folder.h"
 

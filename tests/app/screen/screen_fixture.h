@@ -16,8 +16,8 @@
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/frame.h"
+#include "platform/desktop/screen.h"
 #include "platform/null/null_backend.h"
-#include "platform/screen.h"
 #include "tests/support/temp_dir.h"
 
 namespace screentest {

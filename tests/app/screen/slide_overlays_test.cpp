@@ -17,9 +17,9 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/overlays/string_pair_array.h"
-#include "platform/fs.h"
+#include "platform/desktop/window.h"
+#include "platform/filesystem/fs.h"
 #include "platform/null/null_backend.h"
-#include "platform/window.h"
 #include "tests/app/screen/screen_fixture.h"
 #include "tests/support/game_folder.h"
 

@@ -23,7 +23,7 @@
 #include "objects/properties/compound/dynamic_properties.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/texts/text_properties.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 #include "tests/editor/support/editor_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "ui/controls/button.h"

@@ -14,7 +14,7 @@
 #include "foundation/files/file.h"
 #include "foundation/files/file_spec.h"
 #include "foundation/system/system.h"
-#include "platform/dialog.h"
+#include "platform/desktop/dialog.h"
 #include "platform/null/null_backend.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"

@@ -11,7 +11,7 @@
 #include "foundation/files/file_enumeration.h"
 #include "foundation/files/file_name_list.h"
 #include "foundation/files/folder_file_list.h"
-#include "platform/dialog.h"
+#include "platform/desktop/dialog.h"
 #include "platform/null/null_backend.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/files/disk.h"
 #include "foundation/text/text.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "foundation/files/compressed_block.h"
 #include "foundation/files/disk.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

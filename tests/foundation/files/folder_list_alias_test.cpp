@@ -6,7 +6,7 @@
 #include "foundation/files/disk.h"
 #include "foundation/files/file_spec.h"
 #include "foundation/files/folder_file_list.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
 

@@ -18,7 +18,7 @@
 #include "graphics/standalone_frame.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/images/jpeg_io.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {

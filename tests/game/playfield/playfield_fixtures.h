@@ -31,7 +31,7 @@
 #include "graphics/rle/rle_coder.h"
 #include "graphics/sequences/sequence.h"
 #include "objects/classes/class_registry.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/game/block_font.h"
 #include "tests/game/game_engine.h"
 #include "tests/support/catalog_reset.h"

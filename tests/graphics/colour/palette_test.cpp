@@ -7,8 +7,8 @@
 #include "graphics/colour/palette.h"
 #include "graphics/colour/palette_holder.h"
 #include "graphics/colour/pixel_packing.h"
+#include "platform/clock/time.h"
 #include "platform/null/null_backend.h"
-#include "platform/time.h"
 
 namespace {
 

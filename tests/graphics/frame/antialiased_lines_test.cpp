@@ -11,7 +11,7 @@
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/antialiased_lines.h"
 #include "graphics/frame/frame.h"
-#include "platform/cpu.h"
+#include "platform/host/cpu.h"
 #include "tests/graphics/support/recording_frame.h"
 
 namespace {

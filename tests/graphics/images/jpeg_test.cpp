@@ -15,9 +15,9 @@
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/images/jpeg_io.h"
-#include "platform/dialog.h"
+#include "platform/clock/time.h"
+#include "platform/desktop/dialog.h"
 #include "platform/null/null_backend.h"
-#include "platform/time.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "graphics/sequences/sequence.h"
 #include "objects/object_files/object_file.h"
 #include "objects/object_files/save_hooks.h"
+#include "platform/clock/time.h"
 #include "platform/null/null_backend.h"
-#include "platform/time.h"
 #include "tests/support/fatal_capture.h"
 
 namespace {

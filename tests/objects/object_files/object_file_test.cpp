@@ -15,10 +15,10 @@
 #include "objects/object_files/save_hooks.h"
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/texts/text_properties.h"
-#include "platform/dialog.h"
-#include "platform/fs.h"
+#include "platform/desktop/dialog.h"
+#include "platform/filesystem/fs.h"
+#include "platform/host/process.h"
 #include "platform/null/null_backend.h"
-#include "platform/process.h"
 #include "tests/objects/support/test_classes.h"
 #include "tests/support/temp_dir.h"
 

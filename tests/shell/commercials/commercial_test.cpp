@@ -18,7 +18,7 @@
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"
 #include "graphics/overlays/screen_message.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 #include "shell/commercials/commercial.h"
 #include "shell/demo_recorder.h"
 #include "shell/shell_catalogs.h"

@@ -21,18 +21,18 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/images/tga_file_io.h"
 #include "objects/catalogs/general_objects.h"
+#include "platform/desktop/screen.h"
+#include "platform/desktop/window.h"
+#include "platform/host/process.h"
 #include "platform/null/null_backend.h"
-#include "platform/process.h"
-#include "platform/screen.h"
-#include "platform/window.h"
 #include "shell/shell_catalogs.h"
 #include "shell/tutorials/tutorial_page_window.h"
 #include "shell/tutorials/tutorial_records.h"
+#include "tests/shell/shell_engine.h"
 #include "ui/root_window/screen_window.h"
 #include "ui/root_window/toolkit_link.h"
 #include "ui/skin_catalog.h"
 #include "ui/window/window.h"
-#include "tests/shell/shell_engine.h"
 
 namespace tutorialtest {
 
