@@ -18,7 +18,7 @@
 #include "bench/support/ratios.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "graphics/frame/frame.h"
 #include "graphics/images/jpeg_io.h"
 #include "graphics/images/tga_file_io.h"

@@ -15,7 +15,7 @@
 #include "foundation/archives/zip.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/messages/message_stream.h"
 #include "foundation/text/localization.h"
 #include "game/game_catalogs.h"

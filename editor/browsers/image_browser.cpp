@@ -5,7 +5,7 @@
 #include "app/input/mouse.h"
 #include "editor/browsers/browser_previews.h"
 #include "editor/browsers/object_browser.h"
-#include "foundation/files/folder_tree.h"
+#include "foundation/files/listings/folder_tree.h"
 #include "foundation/lists/virtual_array.h"
 #include "graphics/fonts/font.h"
 #include "graphics/graphics_catalogs.h"

@@ -6,7 +6,7 @@
 #include "editor/browsers/browser_previews.h"
 #include "editor/browsers/image_browser.h"
 #include "editor/properties/property_window.h"
-#include "foundation/files/folder_tree.h"
+#include "foundation/files/listings/folder_tree.h"
 #include "foundation/lists/virtual_array.h"
 #include "foundation/system/settings.h"
 #include "objects/catalogs/virtual_array_list.h"

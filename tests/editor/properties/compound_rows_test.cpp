@@ -16,7 +16,7 @@
 #include "editor/properties/value_rows/text_editors.h"
 #include "foundation/archives/archive_tree.h"
 #include "foundation/files/disk.h"
-#include "foundation/files/folder_tree.h"
+#include "foundation/files/listings/folder_tree.h"
 #include "objects/catalogs/catalog.h"
 #include "objects/classes/class_registry.h"
 #include "objects/properties/compound/array_properties.h"

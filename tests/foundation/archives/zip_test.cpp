@@ -12,7 +12,7 @@
 
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
-#include "foundation/files/file_spec.h"
+#include "foundation/files/listings/file_spec.h"
 #include "foundation/system/system.h"
 #include "platform/desktop/dialog.h"
 #include "platform/null/null_backend.h"

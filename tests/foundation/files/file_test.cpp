@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/compressed_block.h"
 #include "foundation/files/disk.h"
+#include "foundation/files/streams/compressed_block.h"
 #include "platform/filesystem/fs.h"
 #include "tests/support/temp_dir.h"
 

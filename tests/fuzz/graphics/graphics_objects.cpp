@@ -8,7 +8,7 @@
 #include <string>
 
 #include "blit/blit_types.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/fonts/font_bitmap.h"
 #include "graphics/fonts/font_files.h"

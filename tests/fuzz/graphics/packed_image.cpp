@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "blit/blit_types.h"
-#include "foundation/files/compressed_block.h"
 #include "foundation/files/file.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/compressed_block.h"
+#include "foundation/files/streams/file_stream.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/frame/format_flags.h"
 #include "graphics/frame/frame.h"

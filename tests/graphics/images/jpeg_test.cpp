@@ -11,7 +11,7 @@
 
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/images/jpeg_io.h"

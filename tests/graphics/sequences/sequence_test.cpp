@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/lists/virtual_array_observer.h"
 #include "foundation/messages/engine_messages.h"
 #include "foundation/system/system.h"

@@ -11,7 +11,7 @@
 #include "foundation/archives/archive_tree.h"
 #include "foundation/archives/zip.h"
 #include "foundation/files/disk.h"
-#include "foundation/files/folder_tree.h"
+#include "foundation/files/listings/folder_tree.h"
 #include "foundation/lists/virtual_array_observer.h"
 #include "objects/catalogs/catalog.h"
 #include "objects/catalogs/general_objects.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/files/disk.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/lists/virtual_array.h"
 #include "foundation/system/system.h"
 #include "objects/object_files/object_file.h"

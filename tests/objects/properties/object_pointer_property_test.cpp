@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/lists/virtual_array.h"
 #include "foundation/messages/message_stream.h"
 #include "foundation/system/system.h"

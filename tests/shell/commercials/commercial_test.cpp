@@ -13,7 +13,7 @@
 #include "blit/blit_types.h"
 #include "foundation/archives/archive_tree.h"
 #include "foundation/files/disk.h"
-#include "foundation/files/folder_file_list.h"
+#include "foundation/files/listings/folder_file_list.h"
 #include "foundation/messages/callback.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"

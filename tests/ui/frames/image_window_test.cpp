@@ -13,7 +13,7 @@
 
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
-#include "foundation/files/folder_tree.h"
+#include "foundation/files/listings/folder_tree.h"
 #include "graphics/previews/asset_preview.h"
 #include "objects/catalogs/virtual_array_list.h"
 #include "objects/catalogs/virtual_array_registry.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/messages/message_stream.h"
 #include "platform/desktop/dialog.h"
 #include "platform/host/process.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "blit/blit_types.h"
-#include "foundation/files/folder_tree.h"
+#include "foundation/files/listings/folder_tree.h"
 #include "foundation/lists/virtual_array.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/frame/frame.h"

@@ -16,7 +16,7 @@
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "blit/blit_types.h"
-#include "foundation/files/folder_tree.h"
+#include "foundation/files/listings/folder_tree.h"
 #include "foundation/lists/virtual_array.h"
 #include "foundation/lists/virtual_array_observer.h"
 #include "foundation/messages/engine_messages.h"

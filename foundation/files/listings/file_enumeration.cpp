@@ -1,4 +1,4 @@
-#include "foundation/files/file_enumeration.h"
+#include "foundation/files/listings/file_enumeration.h"
 
 #include <cstring>
 

@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "foundation/files/file_name_list.h"
-#include "foundation/files/file_spec.h"
+#include "foundation/files/listings/file_name_list.h"
+#include "foundation/files/listings/file_spec.h"
 
 // Lists the spec into the receiver; the receiver's count afterwards.
 int EnumerateFiles(CFileNameList* receiver, const CFileSpec& spec, uint32_t flags);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/folder_tree.h"
+#include "foundation/files/listings/folder_tree.h"
 #include "foundation/lists/list_model.h"
 #include "foundation/lists/virtual_array.h"
 #include "tests/support/name_list.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "foundation/files/disk.h"
-#include "foundation/files/file_spec.h"
-#include "foundation/files/folder_file_list.h"
+#include "foundation/files/listings/file_spec.h"
+#include "foundation/files/listings/folder_file_list.h"
 #include "platform/filesystem/fs.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"

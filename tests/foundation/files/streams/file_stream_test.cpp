@@ -1,4 +1,4 @@
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/files/folder_tree.h"
+#include "foundation/files/listings/folder_tree.h"
 
 #include <cstring>
 

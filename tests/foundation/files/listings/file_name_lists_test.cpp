@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "foundation/files/disk.h"
-#include "foundation/files/file_enumeration.h"
-#include "foundation/files/file_name_list.h"
-#include "foundation/files/folder_file_list.h"
+#include "foundation/files/listings/file_enumeration.h"
+#include "foundation/files/listings/file_name_list.h"
+#include "foundation/files/listings/folder_file_list.h"
 #include "platform/desktop/dialog.h"
 #include "platform/null/null_backend.h"
 #include "tests/support/fatal_capture.h"

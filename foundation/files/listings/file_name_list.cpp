@@ -1,4 +1,4 @@
-#include "foundation/files/file_name_list.h"
+#include "foundation/files/listings/file_name_list.h"
 
 #include <algorithm>
 #include <cstring>

@@ -25,13 +25,13 @@
 #include <functional>
 #include <memory>
 
-#include "foundation/memory/arrays.h"
-#include "foundation/files/file_name_list.h"
-#include "foundation/files/file_spec.h"
-#include "foundation/files/folder_tree.h"
-#include "foundation/text/string.h"
+#include "foundation/files/listings/file_name_list.h"
+#include "foundation/files/listings/file_spec.h"
+#include "foundation/files/listings/folder_tree.h"
 #include "foundation/lists/virtual_array.h"
 #include "foundation/lists/virtual_array_aliases.h"
+#include "foundation/memory/arrays.h"
+#include "foundation/text/string.h"
 
 class CFileNameCatalog : public CVirtualArray, public CFileNameList {
  public:

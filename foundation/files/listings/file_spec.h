@@ -18,7 +18,7 @@
 
 #include <cstdint>
 
-#include "foundation/files/file_name_list.h"
+#include "foundation/files/listings/file_name_list.h"
 #include "foundation/text/string.h"
 
 class CFileSpec {

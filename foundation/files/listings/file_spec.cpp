@@ -1,4 +1,4 @@
-#include "foundation/files/file_spec.h"
+#include "foundation/files/listings/file_spec.h"
 
 #include <string>
 #include <string_view>

@@ -1,11 +1,11 @@
-#include "foundation/files/folder_file_list.h"
+#include "foundation/files/listings/folder_file_list.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "foundation/files/disk.h"
-#include "foundation/files/file_enumeration.h"
+#include "foundation/files/listings/file_enumeration.h"
 #include "foundation/system/random.h"
 #include "foundation/text/text.h"
 

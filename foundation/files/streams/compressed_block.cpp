@@ -1,4 +1,4 @@
-#include "foundation/files/compressed_block.h"
+#include "foundation/files/streams/compressed_block.h"
 
 #include <zlib.h>
 
