@@ -1,4 +1,4 @@
-#include "game/sprites/sprite_draw_stream.h"
+#include "game/sprites/drawing/sprite_draw_stream.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/sprites/sprite_ai.h"
+#include "game/sprites/behaviours/sprite_ai.h"
 
 #include "foundation/math/fast_math.h"
 #include "game/sprites/sprite.h"

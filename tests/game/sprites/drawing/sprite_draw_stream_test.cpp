@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "foundation/messages/message_stream.h"
-#include "game/sprites/sprite_draw_stream.h"
+#include "game/sprites/drawing/sprite_draw_stream.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/graphics_catalogs.h"
-#include "sprite_fixtures.h"
-#include "tests/support/catalog_reset.h"
+#include "tests/game/sprites/sprite_fixtures.h"
 #include "tests/graphics/support/recording_frame.h"
+#include "tests/support/catalog_reset.h"
 
 namespace {
 

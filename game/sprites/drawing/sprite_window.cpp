@@ -1,4 +1,4 @@
-#include "game/sprites/sprite_window.h"
+#include "game/sprites/drawing/sprite_window.h"
 
 #include "game/sprites/sprite.h"
 #include "graphics/proxies/proxy_frame.h"
