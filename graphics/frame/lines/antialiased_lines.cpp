@@ -1,4 +1,4 @@
-#include "graphics/frame/antialiased_lines.h"
+#include "graphics/frame/lines/antialiased_lines.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,7 +12,7 @@
 #include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/frame_interface.h"
-#include "graphics/frame/line_clipping.h"
+#include "graphics/frame/lines/line_clipping.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "graphics/colour/blend565.h"
 #include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
-#include "graphics/frame/antialiased_lines.h"
 #include "graphics/frame/frame.h"
+#include "graphics/frame/lines/antialiased_lines.h"
 #include "platform/host/cpu.h"
 #include "tests/graphics/support/recording_frame.h"
 

@@ -1,4 +1,4 @@
-#include "graphics/frame/line_clipping.h"
+#include "graphics/frame/lines/line_clipping.h"
 
 #include <cstdint>
 
