@@ -16,13 +16,13 @@
 # screen (as it starts) and windowed (Alt+Enter once the game is up), and
 # the ratio game / peer is printed. Goal: at most 1.2 in every line.
 #
-# Usage: bench/cpu_time_vs_lbreakout2.sh [GAME [XWD_PROBE]]
+# Usage: bench/app/cpu_time_vs_lbreakout2.sh [GAME [XWD_PROBE]]
 #   GAME: the game executable beside its assembled game folder (default
 #   build-bench/tessaline, made by `make bench`); the game runs from a copy.
 #   XWD_PROBE: the dump reader (default bench/xwd_probe beside the game).
 #   SECONDS_PER_RUN overrides the 20 s.
 set -eu
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$0")/../.." && pwd)
 game=${1:-$here/build-bench/tessaline}
 probe=${2:-$(dirname "$game")/bench/xwd_probe}
 seconds=${SECONDS_PER_RUN:-20}

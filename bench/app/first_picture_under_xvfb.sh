@@ -20,14 +20,14 @@
 #      start of the next is the work of one pass (update, draw, present,
 #      events): printed are the passes, their median, 99th percentile and
 #      worst in milliseconds (wall time).
-# Usage: [CORES=2,3] bench/first_picture_under_xvfb.sh [GAME [XWD_PROBE]]
+# Usage: [CORES=2,3] bench/app/first_picture_under_xvfb.sh [GAME [XWD_PROBE]]
 #   CORES: the processors the first starts run on (a taskset list, default
 #   0,1): two that other work leaves alone give the truest figure.
 #   GAME: the game executable beside its assembled game folder (default
 #   build-bench/tessaline, made by `make bench`); XWD_PROBE: the dump reader
 #   (default bench/xwd_probe beside the game).
 set -eu
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$0")/../.." && pwd)
 game=${1:-$here/build-bench/tessaline}
 probe=${2:-$(dirname "$game")/bench/xwd_probe}
 [ -x "$game" ] || { echo "no game executable at $game (run make bench first)"; exit 1; }
