@@ -15,10 +15,10 @@
 #include "foundation/system/profiler.h"
 #include "foundation/system/system.h"
 #include "foundation/text/localization.h"
-#include "platform/fs.h"
-#include "platform/process.h"
-#include "platform/profile.h"
-#include "platform/time.h"
+#include "platform/clock/time.h"
+#include "platform/filesystem/fs.h"
+#include "platform/filesystem/profile.h"
+#include "platform/host/process.h"
 
 namespace {
 

@@ -53,7 +53,7 @@
 // Threads: main thread only.
 #pragma once
 
-#include "platform/window.h"
+#include "platform/desktop/window.h"
 
 class CGameBase;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/time.h"
+#include "platform/clock/time.h"
 
 uint64_t ReadPerformanceCounter() { return platform::GetPerformanceCounter(); }
 uint64_t ReadPerformanceFrequency() { return platform::GetPerformanceFrequency(); }

@@ -10,7 +10,7 @@
 #include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/frame_interface.h"
-#include "platform/cpu.h"
+#include "platform/host/cpu.h"
 #include "platform/simd.h"
 
 namespace {

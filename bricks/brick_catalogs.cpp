@@ -2,7 +2,7 @@
 
 #include "bricks/base/brick_style_sheet_preview.h"
 #include "foundation/files/file_flags.h"
-#include "foundation/files/folder_tree.h"
+#include "foundation/files/listings/folder_tree.h"
 
 CString& CBrickStyleSheetLibrary::GetItemDisplayName(CString& out, uint32_t index) const {
   auto* self = const_cast<CBrickStyleSheetLibrary*>(this);

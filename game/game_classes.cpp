@@ -12,8 +12,8 @@
 #include "game/ship/gun_accessories.h"
 #include "game/ship/ship_ai.h"
 #include "game/shots/shot_ai.h"
-#include "game/sprites/hitter_of_bricks.h"
-#include "game/sprites/sprite_draw_stream.h"
+#include "game/sprites/behaviours/hitter_of_bricks.h"
+#include "game/sprites/drawing/sprite_draw_stream.h"
 #include "objects/classes/class_registry.h"
 
 void RegisterGameClasses() {

@@ -3,7 +3,7 @@
 // class of "PowerUp", is in game/powerups/power_up_base.h. Background
 // definitions are in game/backgrounds/background_definition.h. Particle
 // generators and particle types are in game/particles/particle_generator.h,
-// the behaviour base CSpriteAI in game/sprites/sprite_ai.h, the collision
+// the behaviour base CSpriteAI in game/sprites/behaviours/sprite_ai.h, the collision
 // outline Polygon2D in game/collision/polygon2d.h.
 #pragma once
 
@@ -15,7 +15,7 @@
 #include "game/collision/polygon2d.h"
 #include "game/particles/particle_generator.h"
 #include "game/powerups/power_up_base.h"
-#include "game/sprites/sprite_ai.h"
+#include "game/sprites/behaviours/sprite_ai.h"
 #include "objects/classes/object.h"
 #include "objects/properties/point_properties.h"
 #include "objects/properties/texts/text_properties.h"

@@ -2,7 +2,7 @@
 
 #include "app/sound/sound_list.h"
 #include "foundation/messages/message_stream.h"
-#include "game/sprites/sprite_draw_stream.h"
+#include "game/sprites/drawing/sprite_draw_stream.h"
 
 CStreamHandler& GetPlaySoundStreamHandler() {
   static CFunctionStreamHandler s_Handler("!PlaySoundFromStream", 3, &ReadPlaySoundRecord);

@@ -9,7 +9,7 @@
 #include "foundation/messages/engine_messages.h"
 #include "foundation/system/settings.h"
 #include "foundation/text/localization.h"
-#include "platform/time.h"
+#include "platform/clock/time.h"
 
 namespace {
 

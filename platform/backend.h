@@ -1,7 +1,7 @@
 // The back-end table: what differs between the SDL and the null back-end.
 //
 // Model
-//   - The area files of this folder (window.cpp, screen.cpp, audio.cpp, ...)
+//   - The area files of this layer (window.cpp, screen.cpp, audio.cpp, ...)
 //     hold what both back-ends share: the event queue, the mixer, the
 //     clipboard store, the rules and checks. What only a back-end can do
 //     they ask of the table below, and nothing else in them depends on
@@ -24,11 +24,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog.h"
-#include "platform/joystick.h"
-#include "platform/process.h"
-#include "platform/screen.h"
-#include "platform/window.h"
+#include "platform/desktop/dialog.h"
+#include "platform/desktop/joystick.h"
+#include "platform/desktop/screen.h"
+#include "platform/desktop/window.h"
+#include "platform/host/process.h"
 
 namespace platform {
 

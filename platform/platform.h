@@ -1,7 +1,8 @@
 // Platform layer: the one place that talks to the operating system.
 //
 // The engine never includes SDL or system headers; it calls the free
-// functions of the headers in this folder instead. Two back-ends exist:
+// functions of the area headers instead (audio/, clock/, desktop/,
+// filesystem/, host/ and text.h here). Two back-ends exist:
 //
 //   - SDL (platform/sdl/): a real window, audio device, joystick and
 //     clipboard (SDL2), with POSIX for files, time and processes.

@@ -19,7 +19,7 @@
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
 #include "platform/platform.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 #include "shell/game_application/start_up/resource_loading.h"
 #include "shell/shell_catalogs.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/files/file_flags.h"
 #include "foundation/messages/callback.h"
 #include "game/ship/lightning.h"
-#include "game/sprites/sprite_draw_stream.h"
+#include "game/sprites/drawing/sprite_draw_stream.h"
 
 namespace {
 

@@ -51,9 +51,9 @@
 #include "graphics/frame/frame.h"
 #include "graphics/screen_update/dirty_rect_frame.h"
 #include "platform/null/null_backend.h"
-#include "platform/screen.h"
-#include "platform/time.h"
-#include "platform/window.h"
+#include "platform/desktop/screen.h"
+#include "platform/clock/time.h"
+#include "platform/desktop/window.h"
 #include "shell/shell_catalogs.h"
 
 namespace tools {

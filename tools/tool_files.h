@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 
 namespace tools {
 

@@ -18,9 +18,9 @@
 
 #include "foundation/archives/archive_tree.h"
 #include "foundation/archives/zip.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
+#include "platform/host/process.h"
 #include "platform/platform.h"
-#include "platform/process.h"
 
 namespace tools {
 

@@ -17,8 +17,8 @@
 
 #include "foundation/archives/archive_tree.h"
 #include "foundation/files/disk.h"
-#include "foundation/files/file_enumeration.h"
-#include "foundation/files/file_spec.h"
+#include "foundation/files/listings/file_enumeration.h"
+#include "foundation/files/listings/file_spec.h"
 #include "foundation/text/text.h"
 #include "tools/tool_support.h"
 

@@ -30,8 +30,8 @@
 #include "objects/catalogs/virtual_array_list.h"
 #include "objects/catalogs/virtual_array_registry.h"
 #include "objects/classes/class_registry.h"
-#include "platform/cpu.h"
-#include "platform/process.h"
+#include "platform/host/cpu.h"
+#include "platform/host/process.h"
 
 namespace {
 

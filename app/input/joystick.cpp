@@ -5,8 +5,8 @@
 #include <string>
 
 #include "foundation/text/localization.h"
-#include "platform/joystick.h"
-#include "platform/time.h"
+#include "platform/clock/time.h"
+#include "platform/desktop/joystick.h"
 
 namespace {
 

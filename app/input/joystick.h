@@ -2,7 +2,7 @@
 //
 // Model
 // - A joystick is a device number (0 = first) opened through
-//   platform/joystick.h. Each poll turns the device's reading into one
+//   platform/desktop/joystick.h. Each poll turns the device's reading into one
 //   32-bit input word:
 //       bits 0..23   buttons 1..24
 //       bits 24..27  hat left, right, up, down

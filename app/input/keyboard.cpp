@@ -4,7 +4,7 @@
 
 #include "foundation/system/settings.h"
 #include "foundation/text/localization.h"
-#include "platform/window.h"
+#include "platform/desktop/window.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "graphics/frame/frame_interface.h"
 #include "graphics/frame/rect.h"
 #include "graphics/sequences/sequence.h"
-#include "platform/window.h"
+#include "platform/desktop/window.h"
 
 CMouse::CMouse() { RemoveSystemCursor(); }
 

@@ -6,16 +6,16 @@
 #include <cstring>
 
 #include "app/entry.h"
+#include "blit/brightness/brightness_blit_types.h"
 #include "foundation/system/settings.h"
 #include "foundation/system/system.h"
-#include "blit/brightness/brightness_blit_types.h"
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/screen_update/dirty_rect_frame.h"
-#include "platform/screen.h"
-#include "platform/time.h"
+#include "platform/clock/time.h"
+#include "platform/desktop/screen.h"
 
 IMPLEMENT_CLASS_INFO(CScreenFrame, CFrame, 1.0f)
 void CScreenFrame::DeclareProperties(CClassInfo&) {}

@@ -4,7 +4,7 @@
 //   - One instance, built by the first GetScreenFrame and destroyed at exit
 //     (or by DestroyScreenFrame). It draws like any CFrame into a CPU back
 //     surface of width x height pixels at the screen depth (pitch = width),
-//     which Flip hands to the platform layer (platform/screen.h), which
+//     which Flip hands to the platform layer (platform/desktop/screen.h), which
 //     sends on the tiles that changed by the cheapest road the desktop
 //     offers: a streaming texture on an accelerated renderer, else the
 //     window's own surface.

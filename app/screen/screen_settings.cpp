@@ -7,7 +7,7 @@
 #include "foundation/system/settings.h"
 #include "foundation/system/system.h"
 #include "graphics/frame/frame.h"
-#include "platform/profile.h"
+#include "platform/filesystem/profile.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/overlays/frame_overlay_options.h"
-#include "platform/time.h"
+#include "platform/clock/time.h"
 
 namespace {
 

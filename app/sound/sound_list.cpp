@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/sound/streaming/music_player.h"
-#include "foundation/files/file_enumeration.h"
-#include "foundation/files/file_spec.h"
+#include "foundation/files/listings/file_enumeration.h"
+#include "foundation/files/listings/file_spec.h"
 #include "foundation/system/profiler.h"
 #include "objects/catalogs/virtual_array_registry.h"
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/sound/mixing/sound_device.h"
-#include "foundation/files/folder_tree.h"
+#include "foundation/files/listings/folder_tree.h"
 #include "objects/catalogs/virtual_array_list.h"
 
 class CSoundList : public CVirtualArrayList {

@@ -12,7 +12,7 @@
 #include "blit/spans/span16_mmx.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/frame/frame_interface.h"
-#include "platform/cpu.h"
+#include "platform/host/cpu.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "graphics/colour/blend565.h"
 #include "graphics/colour/palette.h"
 #include "graphics/frame/frame_interface.h"
-#include "platform/cpu.h"
+#include "platform/host/cpu.h"
 #include "platform/simd.h"
 
 const int32_t LayerRowTable[4][256] = {};

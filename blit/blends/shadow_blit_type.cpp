@@ -8,7 +8,7 @@
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/colour/blend565.h"
 #include "graphics/frame/frame_interface.h"
-#include "platform/cpu.h"
+#include "platform/host/cpu.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "graphics/colour/blend565.h"
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/frame_interface.h"
-#include "platform/cpu.h"
+#include "platform/host/cpu.h"
 #include "platform/simd.h"
 
 // ---- The pixel rules ----

@@ -28,7 +28,7 @@
 //   pixel. The opacity is not applied (with an opacity other than 1.0 the
 //   routine sets CurrentOpacityRow and draws the same pixels).
 // - The grouped ("MMX") form, chosen when the type is built from the
-//   processor record's switch (platform/cpu.h): pixels one at a time until
+//   processor record's switch (platform/host/cpu.h): pixels one at a time until
 //   the target address is a multiple of 8, then groups of four in 16-bit
 //   lanes with saturating adds (subtracts for darken), then the rest one at
 //   a time. For the 5-6-5 types and Convert555 the groups give exactly the

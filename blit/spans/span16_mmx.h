@@ -18,7 +18,7 @@
 // - These are portable C++: the grouped rule is computed exactly, four
 //   pixels at a time, without processor state to clear afterwards. Which
 //   tables a blit uses is chosen once, when its blit type is built, from
-//   the processor record's MMX switch (platform/cpu.h).
+//   the processor record's MMX switch (platform/host/cpu.h).
 //
 // Threads: main thread only.
 #pragma once

@@ -12,7 +12,7 @@
 #include "game/collision/polygon2d_property.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
-#include "game/sprites/hitter_of_bricks.h"
+#include "game/sprites/behaviours/hitter_of_bricks.h"
 #include "game/sprites/sprite.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame_interface.h"

@@ -46,7 +46,7 @@
 #include "bricks/plugins/brick_plug_in_simultaneous.h"
 #include "foundation/math/vector2.h"
 #include "foundation/text/string.h"
-#include "game/sprites/sprite_ai.h"
+#include "game/sprites/behaviours/sprite_ai.h"
 
 class CBallAI;
 class CBrickStyleSheet;

@@ -8,7 +8,7 @@
 #include "foundation/system/random.h"
 #include "foundation/text/localization.h"
 #include "game/game_sound.h"
-#include "game/sprites/hitter_of_bricks.h"
+#include "game/sprites/behaviours/hitter_of_bricks.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/properties/item_reference_property.h"

@@ -11,7 +11,7 @@
 #include "graphics/frame/frame_interface.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
-#include "platform/time.h"
+#include "platform/clock/time.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "editor/property_window/property_window.h"
-#include "foundation/files/folder_tree.h"
+#include "foundation/files/listings/folder_tree.h"
 #include "foundation/lists/virtual_array.h"
 #include "foundation/system/settings.h"
 #include "objects/catalogs/virtual_array_list.h"

@@ -7,8 +7,8 @@
 
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
-#include "foundation/files/file_enumeration.h"
-#include "foundation/files/folder_file_list.h"
+#include "foundation/files/listings/file_enumeration.h"
+#include "foundation/files/listings/folder_file_list.h"
 #include "foundation/system/system.h"
 #include "foundation/text/text.h"
 

@@ -32,11 +32,11 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/files/file_name_list.h"
-#include "foundation/files/file_spec.h"
-#include "foundation/files/file_stream.h"
-#include "foundation/text/string.h"
 #include "foundation/archives/zip.h"
+#include "foundation/files/listings/file_name_list.h"
+#include "foundation/files/listings/file_spec.h"
+#include "foundation/files/streams/file_stream.h"
+#include "foundation/text/string.h"
 
 class CZipArchiveTreeNode {
  public:

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "foundation/files/disk.h"
-#include "foundation/files/file_enumeration.h"
+#include "foundation/files/listings/file_enumeration.h"
 #include "foundation/system/system.h"
 #include "foundation/text/text.h"
 

@@ -68,8 +68,8 @@
 #include <vector>
 
 #include "foundation/files/file.h"
-#include "foundation/files/file_name_list.h"
-#include "foundation/files/file_spec.h"
+#include "foundation/files/listings/file_name_list.h"
+#include "foundation/files/listings/file_spec.h"
 #include "foundation/text/string.h"
 
 // ---- Format constants ----

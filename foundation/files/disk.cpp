@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 
 namespace {
 

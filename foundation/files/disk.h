@@ -8,7 +8,7 @@
 //     and never write past it: a result that does not fit is refused (the
 //     function answers false and leaves an empty text) or, for the plain
 //     joins, cut at the capacity.
-//   - Every disk access goes through platform/fs.h, so names resolve with
+//   - Every disk access goes through platform/filesystem/fs.h, so names resolve with
 //     letter case ignored and wildcards follow the Windows rules.
 //   - File times count 100 ns intervals since 1601-01-01 UTC. DOS stamps are
 //     the zip packing of a local date and time; the current stamp is taken in

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "foundation/archives/zip.h"
-#include "foundation/files/compressed_block.h"
 #include "foundation/files/disk.h"
 #include "foundation/files/file_hook.h"
+#include "foundation/files/streams/compressed_block.h"
 #include "foundation/system/profiler.h"
 
 namespace {

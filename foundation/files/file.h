@@ -48,7 +48,7 @@
 #include <memory>
 
 #include "foundation/files/file_flags.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/text/string.h"
 
 class CFile {

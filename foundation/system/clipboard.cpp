@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clipboard.h"
+#include "platform/desktop/clipboard.h"
 
 void ClipboardPut(const char* format, const void* bytes, uint32_t count) {
   platform::ClipboardPut(format ? format : "", std::string_view(static_cast<const char*>(bytes), bytes ? count : 0));

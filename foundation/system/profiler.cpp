@@ -1,6 +1,6 @@
 #include "foundation/system/profiler.h"
 
-#include "platform/time.h"
+#include "platform/clock/time.h"
 
 namespace {
 

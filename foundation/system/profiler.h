@@ -15,7 +15,7 @@
 //   and the frame bracket change nothing that anyone reads.
 // - While it is on, a section counts its entries and adds up the time
 //   between its outermost Enter and Leave (performance-counter ticks,
-//   platform/time.h); nested entries of one section count but are not timed
+//   platform/clock/time.h); nested entries of one section count but are not timed
 //   twice.
 //
 // Threads: main thread only.

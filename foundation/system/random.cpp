@@ -1,6 +1,6 @@
 #include "foundation/system/random.h"
 
-#include "platform/time.h"
+#include "platform/clock/time.h"
 
 CRandom RandomGeneratorA;
 CRandom RandomGeneratorB;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "foundation/text/text.h"
-#include "platform/fs.h"
-#include "platform/profile.h"
+#include "platform/filesystem/fs.h"
+#include "platform/filesystem/profile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Settings: typed values in profile (INI) files.
 //
 // Model
-//   - Every value is text in a profile file (platform/profile.h): integers
+//   - Every value is text in a profile file (platform/filesystem/profile.h): integers
 //     and booleans as "%d", floats as "%g" (six significant digits). Reads
 //     give the caller's default for a missing file, section or key; a value
 //     that is not a number reads as 0 (false). Each setting is written when

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dialog.h"
-#include "platform/fs.h"
-#include "platform/screen.h"
+#include "platform/clock/time.h"
+#include "platform/desktop/dialog.h"
+#include "platform/desktop/screen.h"
+#include "platform/desktop/window.h"
+#include "platform/filesystem/fs.h"
 #include "platform/text.h"
-#include "platform/time.h"
-#include "platform/window.h"
 
 namespace {
 

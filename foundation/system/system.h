@@ -24,7 +24,7 @@
 #include <cstdint>
 
 #include "foundation/text/string.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 
 // ---- Fatal report and message boxes ----------------------------------------
 

@@ -4,7 +4,7 @@
 
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/system/system.h"
 
 // ---------------------------------------------------------------------------

@@ -43,7 +43,7 @@
 
 #include "foundation/math/vector2.h"
 #include "foundation/memory/arrays.h"
-#include "game/sprites/hitter_of_bricks.h"
+#include "game/sprites/behaviours/hitter_of_bricks.h"
 #include "graphics/frame/rect.h"
 
 class CBallPlugIn;

@@ -12,7 +12,7 @@
 // Threads: main thread only (gameplay).
 #pragma once
 
-#include "game/sprites/sprite_ai.h"
+#include "game/sprites/behaviours/sprite_ai.h"
 
 class CSpriteAIBackground : public CSpriteAI {
   DECLARE_CLASS_INFO(CSpriteAIBackground)

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "game/sprites/sprite_ai.h"
+#include "game/sprites/behaviours/sprite_ai.h"
 
 class CSequence;
 

@@ -4,8 +4,8 @@
 
 #include "foundation/math/fast_math.h"
 #include "foundation/system/random.h"
+#include "game/sprites/behaviours/sprite_ai.h"
 #include "game/sprites/sprite.h"
-#include "game/sprites/sprite_ai.h"
 #include "game/sprites/sprite_list.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence.h"

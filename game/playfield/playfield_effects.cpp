@@ -11,8 +11,8 @@
 #include "game/game_catalogs.h"
 #include "game/particles/particle_burst.h"
 #include "game/playfield/playfield.h"
+#include "game/sprites/drawing/sprite_draw_stream.h"
 #include "game/sprites/sprite.h"
-#include "game/sprites/sprite_draw_stream.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence.h"
 

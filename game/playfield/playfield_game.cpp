@@ -18,9 +18,9 @@
 #include "game/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield_services.h"
+#include "game/sprites/drawing/sprite_draw_stream.h"
 #include "game/sprites/layered_sprite.h"
 #include "game/sprites/sprite.h"
-#include "game/sprites/sprite_draw_stream.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence.h"
 

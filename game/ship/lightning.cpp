@@ -5,7 +5,7 @@
 #include "foundation/math/fast_math.h"
 #include "foundation/messages/message_stream.h"
 #include "foundation/system/random.h"
-#include "game/sprites/sprite_draw_stream.h"
+#include "game/sprites/drawing/sprite_draw_stream.h"
 #include "graphics/colour/color.h"
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/frame_interface.h"

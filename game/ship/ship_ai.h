@@ -48,7 +48,7 @@
 
 #include "foundation/math/vector2.h"
 #include "game/ball/ball_links.h"
-#include "game/sprites/sprite_ai.h"
+#include "game/sprites/behaviours/sprite_ai.h"
 
 class CLayeredSprite;
 class CPlayerController;

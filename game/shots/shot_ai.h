@@ -29,7 +29,7 @@
 #include <cstdint>
 
 #include "game/playfield/playfield_services.h"
-#include "game/sprites/hitter_of_bricks.h"
+#include "game/sprites/behaviours/hitter_of_bricks.h"
 
 class CBallAI;
 class CBrickBase;

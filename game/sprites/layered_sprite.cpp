@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "foundation/system/random.h"
-#include "game/sprites/sprite_ai.h"
-#include "game/sprites/sprite_draw_stream.h"
+#include "game/sprites/behaviours/sprite_ai.h"
+#include "game/sprites/drawing/sprite_draw_stream.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"
 #include "graphics/sequences/sequence.h"

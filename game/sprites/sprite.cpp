@@ -6,8 +6,8 @@
 #include <typeinfo>
 
 #include "foundation/math/fast_math.h"
-#include "game/sprites/sprite_ai.h"
-#include "game/sprites/sprite_draw_stream.h"
+#include "game/sprites/behaviours/sprite_ai.h"
+#include "game/sprites/drawing/sprite_draw_stream.h"
 #include "game/sprites/sprite_list.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/frame/format_flags.h"
 #include "graphics/frame/frame_interface.h"

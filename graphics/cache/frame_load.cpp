@@ -6,10 +6,10 @@
 
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
-#include "foundation/files/file_enumeration.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/file_hook.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/listings/file_enumeration.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/system/loading_messages.h"
 #include "foundation/system/system.h"
 #include "graphics/cache/frame_cache.h"
@@ -20,7 +20,7 @@
 #include "graphics/images/frame_image_io.h"
 #include "objects/classes/class_info.h"
 #include "objects/object_files/object_file.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 
 namespace {
 

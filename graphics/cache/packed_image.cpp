@@ -2,10 +2,10 @@
 #include <cstring>
 #include <memory>
 
-#include "foundation/files/compressed_block.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/compressed_block.h"
+#include "foundation/files/streams/file_stream.h"
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/cache/frame_cache.h"

@@ -1,7 +1,7 @@
 #include "graphics/colour/color.h"
 
 #include "graphics/colour/palette.h"
-#include "platform/time.h"
+#include "platform/clock/time.h"
 
 Color::Color() {
   const uint32_t first = platform::GetTickCount();

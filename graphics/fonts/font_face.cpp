@@ -12,8 +12,8 @@
 #include "foundation/system/system.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
-#include "platform/cpu.h"
-#include "platform/process.h"
+#include "platform/host/cpu.h"
+#include "platform/host/process.h"
 #include "platform/simd.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "graphics/fonts/font_files.h"
 
-#include "foundation/files/file_spec.h"
+#include "foundation/files/listings/file_spec.h"
 
 namespace {
 bool g_FontFilesEnumerated = false;

@@ -12,7 +12,7 @@
 // Threads: main thread only.
 #pragma once
 
-#include "foundation/files/folder_file_list.h"
+#include "foundation/files/listings/folder_file_list.h"
 
 class CFontFileCatalog : public CFileNameCatalog {};
 

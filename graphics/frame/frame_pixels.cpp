@@ -8,11 +8,11 @@
 #include "graphics/colour/blend565.h"
 #include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
-#include "graphics/frame/antialiased_lines.h"
 #include "graphics/frame/frame.h"
-#include "graphics/frame/line_clipping.h"
+#include "graphics/frame/lines/antialiased_lines.h"
+#include "graphics/frame/lines/line_clipping.h"
 #include "graphics/frame/run_probes.h"
-#include "platform/cpu.h"
+#include "platform/host/cpu.h"
 #include "platform/simd.h"
 
 namespace {

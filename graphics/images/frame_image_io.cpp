@@ -12,7 +12,7 @@
 #include "graphics/images/bmp_file_io.h"
 #include "graphics/images/tga_file_io.h"
 #include "objects/classes/class_registry.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CFrameImageIO, CObject, 1.0f)
 void CFrameImageIO::DeclareProperties(CClassInfo&) {}

@@ -21,8 +21,8 @@
 #include "graphics/filters/plain_pixels.h"
 #include "graphics/frame/frame.h"
 #include "graphics/images/frame_image_io.h"
-#include "platform/dialog.h"
-#include "platform/time.h"
+#include "platform/clock/time.h"
+#include "platform/desktop/dialog.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/images/jpeg_io.h"
 #include "graphics/images/tga_file_io.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 
 namespace {
 

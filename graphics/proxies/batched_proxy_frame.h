@@ -30,7 +30,7 @@
 
 #include <cstdint>
 
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "graphics/proxies/proxy_frame.h"
 
 class CBatchedProxyFrame : public CProxyFrame {

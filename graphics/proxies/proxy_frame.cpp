@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "graphics/blit_types/blit_type.h"
-#include "graphics/frame/line_clipping.h"
+#include "graphics/frame/lines/line_clipping.h"
 
 IMPLEMENT_CLASS_INFO(CProxyFrame, CFrameInterface, 1.0f)
 void CProxyFrame::DeclareProperties(CClassInfo&) {}

@@ -8,9 +8,9 @@
 
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
-#include "foundation/files/file_enumeration.h"
 #include "foundation/files/file_flags.h"
-#include "foundation/files/file_spec.h"
+#include "foundation/files/listings/file_enumeration.h"
+#include "foundation/files/listings/file_spec.h"
 #include "foundation/lists/virtual_array.h"
 #include "foundation/system/loading_messages.h"
 #include "foundation/system/system.h"

@@ -12,8 +12,8 @@
 #include "graphics/images/frame_image_io.h"
 #include "graphics/sequences/sequence.h"
 #include "objects/object_files/save_hooks.h"
-#include "platform/fs.h"
-#include "platform/process.h"
+#include "platform/filesystem/fs.h"
+#include "platform/host/process.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "foundation/files/compressed_block.h"
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/compressed_block.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/lists/virtual_array.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/filters/frame_filter.h"

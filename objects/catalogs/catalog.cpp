@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "foundation/files/disk.h"
-#include "foundation/files/file_enumeration.h"
 #include "foundation/files/file_flags.h"
-#include "foundation/files/file_spec.h"
+#include "foundation/files/listings/file_enumeration.h"
+#include "foundation/files/listings/file_spec.h"
 #include "foundation/memory/small_block.h"
 #include "foundation/system/system.h"
 #include "objects/classes/class_info.h"
-#include "objects/object_files/new_asset_file_info.h"
 #include "objects/classes/object.h"
+#include "objects/object_files/new_asset_file_info.h"
 #include "objects/object_files/object_file.h"
 #include "objects/object_files/save_hooks.h"
 

@@ -36,8 +36,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/files/listings/folder_tree.h"
 #include "foundation/memory/arrays.h"
-#include "foundation/files/folder_tree.h"
 #include "foundation/text/string.h"
 #include "objects/catalogs/item_usage.h"
 #include "objects/catalogs/virtual_array_list.h"

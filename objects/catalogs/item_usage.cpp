@@ -1,6 +1,6 @@
 #include "objects/catalogs/item_usage.h"
 
-#include "platform/time.h"
+#include "platform/clock/time.h"
 
 void CItemUsage::Touch() {
   m_LastUseTime = platform::GetTickCount();

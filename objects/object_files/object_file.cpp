@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "foundation/files/disk.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/lists/virtual_array.h"
 #include "foundation/system/system.h"
 #include "objects/classes/class_registry.h"

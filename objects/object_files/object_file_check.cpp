@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "foundation/files/file_flags.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/lists/virtual_array.h"
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"

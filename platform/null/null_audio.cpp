@@ -1,5 +1,5 @@
 // The null back-end's audio: no device and no thread; a test pulls the mix.
-#include "platform/audio_mixer.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/null/null_backend.h"
 #include "platform/null/null_parts.h"
 

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/clock/timer.h"
 #include "platform/null/null_parts.h"
-#include "platform/timer.h"
 
 namespace platform {
 namespace null_backend {

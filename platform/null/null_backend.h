@@ -23,11 +23,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dialog.h"
-#include "platform/joystick.h"
-#include "platform/process.h"
-#include "platform/screen.h"
-#include "platform/window.h"
+#include "platform/desktop/dialog.h"
+#include "platform/desktop/joystick.h"
+#include "platform/desktop/screen.h"
+#include "platform/desktop/window.h"
+#include "platform/host/process.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 // to the hardware; its callback thread runs the shared mixer.
 #include <mutex>
 
-#include "platform/audio.h"
-#include "platform/audio_mixer.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/sdl/sdl_parts.h"
 
 namespace platform {

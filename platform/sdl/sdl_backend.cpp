@@ -8,8 +8,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/clock/timer.h"
 #include "platform/sdl/sdl_parts.h"
-#include "platform/timer.h"
 
 namespace platform {
 namespace sdl_backend {

@@ -2,8 +2,8 @@
 // real processes and the desktop's handler for documents and addresses.
 #include <algorithm>
 
-#include "platform/dialog.h"
-#include "platform/fs.h"
+#include "platform/desktop/dialog.h"
+#include "platform/filesystem/fs.h"
 #include "platform/sdl/sdl_parts.h"
 #include "platform/text.h"
 

@@ -1,7 +1,7 @@
 #include "shell/commercials/commercial.h"
 
-#include "foundation/files/file_spec.h"
-#include "foundation/files/folder_file_list.h"
+#include "foundation/files/listings/file_spec.h"
+#include "foundation/files/listings/folder_file_list.h"
 #include "graphics/overlays/screen_message.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"

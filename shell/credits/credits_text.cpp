@@ -14,7 +14,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/frame/frame_interface.h"
 #include "graphics/graphics_catalogs.h"
-#include "platform/time.h"
+#include "platform/clock/time.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/backgrounds/background_definition.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/graphics_catalogs.h"
-#include "platform/time.h"
+#include "platform/clock/time.h"
 #include "shell/game_application/game_application.h"
 #include "shell/game_application/level_editor_link.h"
 #include "shell/game_application/start_up/typed_codes.h"

@@ -22,7 +22,7 @@
 #include "graphics/fonts/font.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/overlays/screen_message.h"
-#include "platform/cpu.h"
+#include "platform/host/cpu.h"
 #include "shell/commercials/commercial.h"
 #include "shell/demo_recorder.h"
 #include "shell/game_application/application_shell.h"

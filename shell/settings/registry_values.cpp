@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/profile.h"
+#include "platform/filesystem/profile.h"
 
 const char* const kGameRegistryKey = "SOFTWARE\\Quillmora Entertainment\\Vantorel Tessaline";
 const char* const kInstallPathValue = "InstallPath";

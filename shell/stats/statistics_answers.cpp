@@ -4,7 +4,7 @@
 
 #include "app/application/game_base.h"
 #include "bricks/brick_catalogs.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "shell/stats/statistics_window.h"
 #include "shell/stats/stats.h"
 #include "ui/root_window/screen_window.h"

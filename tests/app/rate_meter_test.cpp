@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "platform/clock/time.h"
 #include "platform/null/null_backend.h"
-#include "platform/time.h"
 
 namespace {
 

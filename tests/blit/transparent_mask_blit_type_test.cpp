@@ -21,7 +21,7 @@
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/frame.h"
-#include "platform/cpu.h"
+#include "platform/host/cpu.h"
 
 namespace {
 

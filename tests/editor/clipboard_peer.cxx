@@ -38,8 +38,8 @@
 #include "editor/clipboard/object_clipboard.h"
 #include "editor/level_editor/selected_bricks.h"
 #include "foundation/system/clipboard.h"
+#include "platform/desktop/window.h"
 #include "platform/platform.h"
-#include "platform/window.h"
 #include "tests/editor/support/fixture_thing.h"
 
 namespace {

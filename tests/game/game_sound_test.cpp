@@ -11,9 +11,9 @@
 #include "foundation/messages/message_stream.h"
 #include "game/game_classes.h"
 #include "game/game_sound.h"
-#include "game/sprites/sprite_draw_stream.h"
+#include "game/sprites/drawing/sprite_draw_stream.h"
 #include "objects/classes/class_registry.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/game/game_engine.h"
 #include "tests/support/game_folder.h"
 

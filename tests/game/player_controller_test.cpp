@@ -12,10 +12,10 @@
 #include "foundation/lists/virtual_array_observer.h"
 #include "foundation/messages/engine_messages.h"
 #include "foundation/system/settings.h"
-#include "platform/joystick.h"
+#include "platform/clock/time.h"
+#include "platform/desktop/joystick.h"
+#include "platform/desktop/window.h"
 #include "platform/null/null_backend.h"
-#include "platform/time.h"
-#include "platform/window.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

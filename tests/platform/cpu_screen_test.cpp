@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "platform/cpu.h"
+#include "platform/desktop/screen.h"
+#include "platform/host/cpu.h"
 #include "platform/null/null_backend.h"
-#include "platform/screen.h"
 #include "platform/simd.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/dialog.h"
+#include "platform/clock/time.h"
+#include "platform/desktop/dialog.h"
+#include "platform/host/process.h"
 #include "platform/null/null_backend.h"
 #include "platform/platform.h"
-#include "platform/process.h"
 #include "platform/text.h"
-#include "platform/time.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "blit/blit_types.h"
 #include "foundation/files/disk.h"
 #include "objects/catalogs/catalog.h"
-#include "objects/classes/class_info.h"
 #include "objects/catalogs/virtual_array_registry.h"
-#include "platform/process.h"
+#include "objects/classes/class_info.h"
+#include "platform/host/process.h"
 #include "shell/shell_catalogs.h"
 #include "tests/support/game_folder.h"
 

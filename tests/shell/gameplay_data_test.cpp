@@ -42,7 +42,7 @@
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 #include "shell/shell_catalogs.h"
 #include "tests/shell/game_data_copy.h"
 #include "tests/support/fatal_capture.h"

@@ -23,7 +23,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "objects/catalogs/virtual_array_registry.h"
 #include "objects/classes/class_registry.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 #include "shell/shell_catalogs.h"
 #include "tests/shell/game_data_copy.h"
 #include "tests/support/fatal_capture.h"

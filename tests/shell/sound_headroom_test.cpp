@@ -20,7 +20,7 @@
 #include "app/sound/sound_options.h"
 #include "app/sound/streaming/music_player.h"
 #include "foundation/system/settings.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "tests/shell/standard_game.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/process.h"
+#include "platform/host/process.h"
 #include "tests/shell/standard_game.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/png_writer.h"

@@ -15,7 +15,7 @@
 
 #include "foundation/files/file_flags.h"
 #include "objects/catalogs/catalog.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace testsupport {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/null/null_backend.h"
-#include "platform/time.h"
+#include "platform/clock/time.h"
 
 namespace testsupport {
 

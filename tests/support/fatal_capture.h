@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog.h"
+#include "platform/desktop/dialog.h"
+#include "platform/host/process.h"
 #include "platform/null/null_backend.h"
-#include "platform/process.h"
 
 namespace testsupport {
 

@@ -14,7 +14,7 @@
 #include "foundation/archives/archive_tree.h"
 #include "foundation/files/disk.h"
 #include "foundation/text/string.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace testsupport {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/files/file_stream.h"
 #include "foundation/archives/zip.h"
+#include "foundation/files/streams/file_stream.h"
 #include "tests/support/temp_dir.h"
 
 namespace testsupport {

@@ -32,7 +32,7 @@
 
 #include "graphics/frame/frame.h"
 #include "graphics/images/tga_file_io.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "platform/platform.h"
 #include "tools/make-art/art_set.h"
 #include "tools/png_file.h"

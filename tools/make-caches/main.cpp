@@ -31,7 +31,7 @@
 #include "graphics/sequences/sequence.h"
 #include "objects/catalogs/virtual_array_registry.h"
 #include "objects/classes/class_registry.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 #include "shell/game_application/start_up/resource_loading.h"
 #include "shell/shell_catalogs.h"
 #include "tools/tool_support.h"

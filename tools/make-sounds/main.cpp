@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tools/make-sounds/catalogue.h"
 #include "tools/tool_files.h"
 

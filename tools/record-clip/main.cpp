@@ -14,8 +14,8 @@
 #include <string>
 
 #include "foundation/files/file_flags.h"
-#include "platform/fs.h"
-#include "platform/process.h"
+#include "platform/filesystem/fs.h"
+#include "platform/host/process.h"
 #include "tools/record-clip/clip_recorder.h"
 #include "tools/tool_support.h"
 

@@ -11,7 +11,7 @@
 #include "graphics/frame/frame_interface.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "graphics/sequences/sequence.h"
-#include "platform/time.h"
+#include "platform/clock/time.h"
 
 namespace {
 

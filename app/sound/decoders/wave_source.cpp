@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The sound device and sounds over the platform's software mixer
-// (platform/audio.h).
+// (platform/audio/audio.h).
 //
 // Model
 //   - Init opens the output at 44100 Hz in the device's stereo setting
@@ -15,7 +15,7 @@
 #pragma once
 
 #include "app/sound/mixing/sound_device.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 class CMixerSoundDevice : public CSoundDevice {
  public:

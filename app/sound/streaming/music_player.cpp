@@ -5,7 +5,7 @@
 
 #include "app/sound/mixing/sound_device.h"
 #include "foundation/files/disk.h"
-#include "foundation/files/file_spec.h"
+#include "foundation/files/listings/file_spec.h"
 
 namespace {
 

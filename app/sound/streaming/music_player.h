@@ -24,7 +24,7 @@
 #pragma once
 
 #include "app/sound/streaming/music_stream.h"
-#include "foundation/files/folder_file_list.h"
+#include "foundation/files/listings/folder_file_list.h"
 
 // The name with ".wav" replaced by ".ogg" or the reverse (letter case
 // ignored); empty when it ends in neither.

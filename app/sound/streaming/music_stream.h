@@ -37,8 +37,8 @@
 #include <memory>
 
 #include "app/sound/sound_source.h"
-#include "platform/audio.h"
-#include "platform/timer.h"
+#include "platform/audio/audio.h"
+#include "platform/clock/timer.h"
 
 class CMusicStream {
  public:

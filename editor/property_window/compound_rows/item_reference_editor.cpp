@@ -2,7 +2,7 @@
 
 #include "editor/browsers/object_browser.h"
 #include "editor/property_window/property_window.h"
-#include "foundation/files/folder_tree.h"
+#include "foundation/files/listings/folder_tree.h"
 #include "foundation/lists/virtual_array.h"
 #include "objects/catalogs/virtual_array_list.h"
 #include "objects/catalogs/virtual_array_registry.h"

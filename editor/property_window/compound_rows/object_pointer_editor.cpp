@@ -4,7 +4,7 @@
 
 #include "editor/clipboard/object_clipboard.h"
 #include "editor/property_window/property_window.h"
-#include "foundation/files/folder_tree.h"
+#include "foundation/files/listings/folder_tree.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"

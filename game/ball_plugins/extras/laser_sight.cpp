@@ -7,7 +7,7 @@
 #include "game/sprites/sprite.h"
 #include "graphics/colour/color_property.h"
 #include "graphics/frame/frame_interface.h"
-#include "graphics/frame/line_clipping.h"
+#include "graphics/frame/lines/line_clipping.h"
 #include "objects/classes/class_info.h"
 #include "objects/properties/numeric_properties.h"
 

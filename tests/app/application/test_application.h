@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/application/game_base.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace apptest {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/joystick.h"
+#include "platform/clock/time.h"
+#include "platform/desktop/joystick.h"
 #include "platform/null/null_backend.h"
-#include "platform/time.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "app/entry.h"
 #include "foundation/system/settings.h"
+#include "platform/desktop/window.h"
 #include "platform/null/null_backend.h"
-#include "platform/window.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

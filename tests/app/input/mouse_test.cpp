@@ -10,8 +10,8 @@
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"
 #include "graphics/sequences/sequence.h"
+#include "platform/desktop/window.h"
 #include "platform/null/null_backend.h"
-#include "platform/window.h"
 
 namespace {
 

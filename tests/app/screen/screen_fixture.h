@@ -18,7 +18,7 @@
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/frame.h"
 #include "platform/null/null_backend.h"
-#include "platform/screen.h"
+#include "platform/desktop/screen.h"
 #include "tests/graphics/support/test_blit_types.h"
 #include "tests/support/temp_dir.h"
 

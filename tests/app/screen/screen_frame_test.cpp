@@ -16,10 +16,10 @@
 #include "graphics/graphics_classes.h"
 #include "graphics/screen_update/dirty_rect_frame.h"
 #include "objects/classes/class_registry.h"
+#include "platform/clock/time.h"
+#include "platform/desktop/screen.h"
+#include "platform/desktop/window.h"
 #include "platform/null/null_backend.h"
-#include "platform/screen.h"
-#include "platform/time.h"
-#include "platform/window.h"
 #include "tests/app/screen/screen_fixture.h"
 #include "tests/support/fatal_capture.h"
 

@@ -20,7 +20,7 @@
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/frame/format_flags.h"
 #include "graphics/frame/frame.h"
-#include "platform/cpu.h"
+#include "platform/host/cpu.h"
 #include "tests/blit/rle_drawing/coded_frames.h"
 
 namespace {

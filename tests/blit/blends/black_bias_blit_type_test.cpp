@@ -20,7 +20,7 @@
 #include "graphics/colour/blend565.h"
 #include "graphics/frame/format_flags.h"
 #include "graphics/frame/frame.h"
-#include "platform/cpu.h"
+#include "platform/host/cpu.h"
 #include "tests/blit/rle_drawing/coded_frames.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "graphics/colour/blend565.h"
 #include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
-#include "platform/cpu.h"
+#include "platform/host/cpu.h"
 #include "tests/blit/rle_drawing/coded_frames.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "blit/spans/span16.h"
 #include "blit/spans/span16_mmx.h"
 #include "graphics/colour/pixel_packing.h"
-#include "platform/cpu.h"
+#include "platform/host/cpu.h"
 #include "tests/blit/rle_drawing/coded_frames.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "game/playfield/playfield_services.h"
-#include "game/sprites/hitter_of_bricks.h"
+#include "game/sprites/behaviours/hitter_of_bricks.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_registry.h"

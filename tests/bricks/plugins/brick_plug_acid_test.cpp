@@ -19,7 +19,7 @@
 #include "blit/dissolve_blit_type.h"
 #include "bricks/plugins/brick_plug_acid.h"
 #include "foundation/messages/message_stream.h"
-#include "game/sprites/sprite_draw_stream.h"
+#include "game/sprites/drawing/sprite_draw_stream.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/filters/bit_depth_filter.h"

@@ -10,8 +10,8 @@
 #include "foundation/messages/message_stream.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
+#include "game/sprites/drawing/sprite_draw_stream.h"
 #include "game/sprites/layered_sprite.h"
-#include "game/sprites/sprite_draw_stream.h"
 #include "tests/bricks/rounds/round_fixtures.h"
 
 namespace bricktest {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog.h"
+#include "platform/desktop/dialog.h"
 #include "platform/null/null_backend.h"
 #include "tests/bricks/rounds/round_fixtures.h"
 

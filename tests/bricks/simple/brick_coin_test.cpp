@@ -22,8 +22,8 @@
 #include "graphics/images/jpeg_io.h"
 #include "graphics/images/tga_file_io.h"
 #include "graphics/overlays/frame_overlay_options.h"
+#include "platform/desktop/window.h"
 #include "platform/null/null_backend.h"
-#include "platform/window.h"
 #include "tests/bricks/round_flow/headless_game.h"
 
 namespace headless {

@@ -6,8 +6,8 @@
 #include "objects/classes/class_registry.h"
 #include "objects/object_files/new_asset_file_info.h"
 #include "objects/properties/item_reference_property.h"
+#include "platform/clock/time.h"
 #include "platform/null/null_backend.h"
-#include "platform/time.h"
 #include "tests/editor/support/fixture_thing.h"
 
 IMPLEMENT_CLASS_INFO(CBrowseTestThing, CObject, 1.0f)

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/folder_tree.h"
+#include "foundation/files/listings/folder_tree.h"
 #include "graphics/previews/asset_preview.h"
 #include "objects/catalogs/virtual_array_list.h"
 #include "objects/catalogs/virtual_array_registry.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/folder_tree.h"
+#include "foundation/files/listings/folder_tree.h"
 #include "objects/catalogs/item_usage.h"
 #include "objects/catalogs/virtual_array_list.h"
 #include "objects/classes/object.h"

@@ -7,8 +7,8 @@
 
 #include "app/input/mouse.h"
 #include "editor/browsers/browser_previews.h"
+#include "platform/clock/time.h"
 #include "platform/null/null_backend.h"
-#include "platform/time.h"
 #include "tests/editor/browsers/browser_fixture.h"
 #include "ui/menu.h"
 

@@ -12,7 +12,7 @@
 #include "graphics/sequences/sequence.h"
 #include "graphics/sequences/sequence_player.h"
 #include "objects/object_files/save_hooks.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 #include "tests/editor/support/editor_fixture.h"
 #include "tests/support/game_folder.h"
 #include "ui/controls/button.h"

@@ -14,7 +14,7 @@
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
 #include "objects/object_files/object_file.h"
-#include "platform/clipboard.h"
+#include "platform/desktop/clipboard.h"
 #include "platform/null/null_backend.h"
 #include "tests/editor/support/fixture_thing.h"
 

@@ -16,7 +16,7 @@
 #include "objects/classes/class_registry.h"
 #include "objects/object_files/save_hooks.h"
 #include "objects/properties/compound/array_properties.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/editor/support/editor_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "ui/controls/button.h"

@@ -16,7 +16,7 @@
 #include "graphics/colour/color.h"
 #include "graphics/colour/color_property.h"
 #include "objects/properties/texts/text_properties.h"
-#include "platform/clipboard.h"
+#include "platform/desktop/clipboard.h"
 #include "tests/editor/support/editor_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/controls/colour_picker.h"

@@ -5,7 +5,7 @@
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/fonts/font.h"
-#include "platform/clipboard.h"
+#include "platform/desktop/clipboard.h"
 #include "tests/ui/support/screen_root_test.h"
 #include "ui/controls/tab_control.h"
 #include "ui/controls/text_controls/edit_box.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "graphics/frame/frame.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/stored_picture.h"
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "foundation/archives/archive_tree.h"
+#include "foundation/archives/zip.h"
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
-#include "foundation/files/file_enumeration.h"
-#include "foundation/files/folder_file_list.h"
-#include "foundation/archives/zip.h"
-#include "platform/process.h"
+#include "foundation/files/listings/file_enumeration.h"
+#include "foundation/files/listings/folder_file_list.h"
+#include "platform/host/process.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/temp_dir.h"

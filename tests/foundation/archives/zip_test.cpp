@@ -12,9 +12,9 @@
 
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
-#include "foundation/files/file_spec.h"
+#include "foundation/files/listings/file_spec.h"
 #include "foundation/system/system.h"
-#include "platform/dialog.h"
+#include "platform/desktop/dialog.h"
 #include "platform/null/null_backend.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"

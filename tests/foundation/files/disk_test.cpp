@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/compressed_block.h"
 #include "foundation/files/disk.h"
-#include "platform/fs.h"
+#include "foundation/files/streams/compressed_block.h"
+#include "platform/filesystem/fs.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

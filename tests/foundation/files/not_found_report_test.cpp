@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/system/system.h"
 #include "foundation/lists/virtual_array.h"
-#include "platform/dialog.h"
+#include "foundation/system/system.h"
+#include "platform/desktop/dialog.h"
 #include "platform/null/null_backend.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/name_list.h"

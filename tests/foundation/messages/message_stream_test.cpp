@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog.h"
+#include "platform/desktop/dialog.h"
 #include "platform/null/null_backend.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/name_list.h"

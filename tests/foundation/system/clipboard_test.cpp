@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/clipboard.h"
+#include "platform/desktop/clipboard.h"
 #include "platform/null/null_backend.h"
 
 namespace {

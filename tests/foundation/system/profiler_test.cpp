@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/time.h"
 #include "platform/null/null_backend.h"
-#include "platform/time.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/fs.h"
-#include "platform/process.h"
+#include "platform/filesystem/fs.h"
+#include "platform/host/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog.h"
-#include "platform/fs.h"
+#include "platform/clock/time.h"
+#include "platform/desktop/dialog.h"
+#include "platform/desktop/screen.h"
+#include "platform/desktop/window.h"
+#include "platform/filesystem/fs.h"
+#include "platform/host/process.h"
 #include "platform/null/null_backend.h"
-#include "platform/process.h"
-#include "platform/screen.h"
-#include "platform/time.h"
-#include "platform/window.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
 

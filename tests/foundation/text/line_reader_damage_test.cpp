@@ -10,7 +10,7 @@
 #include <string>
 
 #include "foundation/files/file.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "foundation/files/disk.h"
-#include "foundation/text/localization.h"
 #include "foundation/system/system.h"
-#include "platform/dialog.h"
-#include "platform/fs.h"
+#include "foundation/text/localization.h"
+#include "platform/desktop/dialog.h"
+#include "platform/filesystem/fs.h"
 #include "platform/null/null_backend.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"

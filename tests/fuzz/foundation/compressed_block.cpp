@@ -1,7 +1,7 @@
 // Compressed blocks: every block of the input in turn through the block
 // reader, and the input as a file opened with FILE_COMPRESSED and read line
 // by line. A block that reads must survive being written again.
-#include "foundation/files/compressed_block.h"
+#include "foundation/files/streams/compressed_block.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/files/file.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/files/file.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 void SetUpFuzzTarget() {}

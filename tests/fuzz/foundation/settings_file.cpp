@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/system/settings.h"
-#include "platform/profile.h"
+#include "platform/filesystem/profile.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {

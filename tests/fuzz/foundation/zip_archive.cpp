@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "foundation/archives/zip.h"
-#include "foundation/files/file_enumeration.h"
-#include "foundation/files/file_name_list.h"
-#include "foundation/files/file_spec.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/listings/file_enumeration.h"
+#include "foundation/files/listings/file_name_list.h"
+#include "foundation/files/listings/file_spec.h"
+#include "foundation/files/streams/file_stream.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "graphics/graphics_classes.h"
 #include "graphics/images/tga_file_io.h"
 #include "objects/object_files/object_file.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "blit/blit_types.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/colour/color.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "blit/blit_types.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/fonts/font_bitmap.h"
 #include "graphics/fonts/font_files.h"
@@ -18,7 +18,7 @@
 #include "graphics/standalone_frame.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {

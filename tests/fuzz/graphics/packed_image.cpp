@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "blit/blit_types.h"
-#include "foundation/files/compressed_block.h"
 #include "foundation/files/file.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/compressed_block.h"
+#include "foundation/files/streams/file_stream.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/frame/format_flags.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/images/jpeg_io.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "blit/blit_types.h"
 #include "foundation/files/file.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"

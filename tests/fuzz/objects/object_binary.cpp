@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "objects/classes/class_info.h"
 #include "objects/object_files/object_file.h"
 #include "tests/fuzz/support/fuzz_classes.h"

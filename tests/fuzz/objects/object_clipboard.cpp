@@ -11,7 +11,7 @@
 #include "editor/editor_setup.h"
 #include "foundation/system/clipboard.h"
 #include "objects/classes/object.h"
-#include "platform/clipboard.h"
+#include "platform/desktop/clipboard.h"
 #include "platform/null/null_backend.h"
 #include "shell/shell_catalogs.h"
 #include "tests/fuzz/support/fuzz_classes.h"

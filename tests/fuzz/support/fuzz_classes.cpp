@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "objects/classes/class_registry.h"
 #include "objects/object_files/object_file.h"
 #include "objects/properties/compound/dynamic_properties.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace fuzzsupport {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/sound/sound_source.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace fuzzsupport {

@@ -9,8 +9,8 @@
 
 #include "foundation/system/random.h"
 #include "game/particles/particle_burst.h"
+#include "game/sprites/behaviours/sprite_ai.h"
 #include "game/sprites/sprite.h"
-#include "game/sprites/sprite_ai.h"
 #include "game/sprites/sprite_list.h"
 #include "graphics/sequences/sequence.h"
 #include "objects/classes/class_info.h"

@@ -17,10 +17,10 @@
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
 #include "objects/properties/numeric_properties.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
+#include "tests/game/game_engine.h"
 #include "tests/support/catalog_reset.h"
 #include "tests/support/fatal_capture.h"
-#include "tests/game/game_engine.h"
 #include "tests/support/game_folder.h"
 
 namespace {

@@ -24,10 +24,10 @@
 #include "game/player_controller.h"
 #include "game/ship/ship_accessory.h"
 #include "game/ship/ship_links.h"
-#include "platform/joystick.h"
+#include "platform/clock/time.h"
+#include "platform/desktop/joystick.h"
+#include "platform/desktop/screen.h"
 #include "platform/null/null_backend.h"
-#include "platform/screen.h"
-#include "platform/time.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 
 namespace {

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "foundation/messages/message_stream.h"
-#include "game/sprites/hitter_of_bricks.h"
+#include "game/sprites/behaviours/hitter_of_bricks.h"
+#include "game/sprites/drawing/sprite_draw_stream.h"
 #include "game/sprites/layered_sprite.h"
-#include "game/sprites/sprite_draw_stream.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_registry.h"
 #include "sprite_fixtures.h"
-#include "tests/support/catalog_reset.h"
 #include "tests/graphics/support/recording_frame.h"
+#include "tests/support/catalog_reset.h"
 
 namespace {
 

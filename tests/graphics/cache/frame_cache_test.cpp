@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/files/compressed_block.h"
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/file_hook.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/compressed_block.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/system/loading_messages.h"
 #include "foundation/text/string.h"
 #include "graphics/blit_types/blit_type_list.h"

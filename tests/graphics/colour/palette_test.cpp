@@ -8,7 +8,7 @@
 #include "graphics/colour/palette_holder.h"
 #include "graphics/colour/pixel_packing.h"
 #include "platform/null/null_backend.h"
-#include "platform/time.h"
+#include "platform/clock/time.h"
 #include "tests/graphics/support/scoped_palettes.h"
 #include "tests/support/fake_clock.h"
 

@@ -12,7 +12,7 @@
 #include "foundation/system/system.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
-#include "platform/cpu.h"
+#include "platform/host/cpu.h"
 #include "tests/graphics/fonts/font_fixture.h"
 
 namespace {

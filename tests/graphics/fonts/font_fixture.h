@@ -15,7 +15,7 @@
 #include "graphics/fonts/font_files.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/graphics/support/test_blit_types.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/game_folder.h"

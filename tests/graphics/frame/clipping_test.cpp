@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "graphics/frame/line_clipping.h"
+#include "graphics/frame/lines/line_clipping.h"
 #include "graphics/frame/rect.h"
 
 // Found by argument lookup: Rect lives in the global namespace.

@@ -10,7 +10,7 @@
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/frame.h"
 #include "graphics/frame/run_probes.h"
-#include "platform/cpu.h"
+#include "platform/host/cpu.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/images/jpeg_io.h"
-#include "platform/dialog.h"
+#include "platform/clock/time.h"
+#include "platform/desktop/dialog.h"
 #include "platform/null/null_backend.h"
-#include "platform/time.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

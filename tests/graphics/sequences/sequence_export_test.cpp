@@ -15,8 +15,8 @@
 #include "graphics/sequences/sequence.h"
 #include "graphics/sequences/sequence_export.h"
 #include "objects/object_files/save_hooks.h"
+#include "platform/host/process.h"
 #include "platform/null/null_backend.h"
-#include "platform/process.h"
 #include "tests/graphics/support/test_blit_types.h"
 #include "tests/support/temp_dir.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/lists/virtual_array_observer.h"
 #include "foundation/messages/engine_messages.h"
 #include "foundation/system/system.h"
@@ -20,8 +20,8 @@
 #include "graphics/sequences/sequence.h"
 #include "objects/object_files/object_file.h"
 #include "objects/object_files/save_hooks.h"
+#include "platform/clock/time.h"
 #include "platform/null/null_backend.h"
-#include "platform/time.h"
 #include "tests/support/fatal_capture.h"
 
 namespace {

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "tests/support/fatal_capture.h"
 #include "foundation/archives/archive_tree.h"
 #include "foundation/files/disk.h"
 #include "objects/catalogs/catalog.h"
 #include "objects/properties/item_reference_property.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/objects/support/test_classes.h"
+#include "tests/support/fatal_capture.h"
 #include "tests/support/game_folder.h"
 
 class CChainLink : public CObject {

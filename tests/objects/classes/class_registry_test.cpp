@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/text/localization.h"
-#include "foundation/system/system.h"
 #include "foundation/lists/virtual_array.h"
-#include "platform/dialog.h"
+#include "foundation/system/system.h"
+#include "foundation/text/localization.h"
+#include "platform/desktop/dialog.h"
+#include "platform/host/process.h"
 #include "platform/null/null_backend.h"
-#include "platform/process.h"
 #include "tests/objects/support/test_classes.h"
 
 namespace {

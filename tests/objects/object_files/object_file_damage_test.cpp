@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/lists/virtual_array.h"
 #include "objects/object_files/object_file.h"
 #include "objects/properties/compound/array_properties.h"

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "foundation/files/disk.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/lists/virtual_array.h"
 #include "foundation/system/system.h"
 #include "objects/object_files/object_file.h"
 #include "objects/object_files/save_hooks.h"
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/texts/text_properties.h"
-#include "platform/dialog.h"
-#include "platform/fs.h"
+#include "platform/desktop/dialog.h"
+#include "platform/filesystem/fs.h"
+#include "platform/host/process.h"
 #include "platform/null/null_backend.h"
-#include "platform/process.h"
 #include "tests/objects/support/test_classes.h"
 #include "tests/support/temp_dir.h"
 

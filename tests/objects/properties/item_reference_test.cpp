@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/file_stream.h"
-#include "foundation/messages/message_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/lists/virtual_array.h"
-#include "objects/properties/item_reference_property.h"
+#include "foundation/messages/message_stream.h"
 #include "objects/object_files/object_file.h"
-#include "tests/support/fatal_capture.h"
-#include "tests/support/temp_dir.h"
+#include "objects/properties/item_reference_property.h"
 #include "tests/objects/support/test_classes.h"
+#include "tests/support/fatal_capture.h"
 #include "tests/support/name_list.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "objects/object_files/object_file.h"
 #include "tests/objects/support/kind_samples.h"
 #include "tests/support/fatal_capture.h"

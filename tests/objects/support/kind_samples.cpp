@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "objects/classes/class_registry.h"
 
 IMPLEMENT_CLASS_INFO(CNumberSample, CObject, 1.0f)

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/messages/message_stream.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"

@@ -15,9 +15,9 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
+#include "platform/clock/time.h"
 #include "platform/platform.h"
-#include "platform/time.h"
 
 TEST(SdlDiskAudio, APlayedToneIsFoundInTheWrittenFile) {
   const std::string file =

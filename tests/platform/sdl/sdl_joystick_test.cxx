@@ -10,9 +10,9 @@
 
 #include <string>
 
-#include "platform/joystick.h"
+#include "platform/desktop/joystick.h"
+#include "platform/desktop/window.h"
 #include "platform/platform.h"
-#include "platform/window.h"
 
 namespace {
 

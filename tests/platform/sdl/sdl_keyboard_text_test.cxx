@@ -16,8 +16,8 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/desktop/window.h"
 #include "platform/platform.h"
-#include "platform/window.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/screen.h"
+#include "platform/desktop/window.h"
 #include "platform/platform.h"
-#include "platform/screen.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/window.h"
 
 namespace {
 

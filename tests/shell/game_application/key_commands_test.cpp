@@ -5,7 +5,7 @@
 
 #include "app/input/mouse.h"
 #include "game/playfield/playfield.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 #include "shell/demo_recorder.h"
 #include "tests/shell/game_application/application_fixture.h"
 

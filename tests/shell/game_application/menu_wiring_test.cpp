@@ -12,6 +12,8 @@
 #include "game/player_controller.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
+#include "platform/desktop/window.h"
+#include "platform/null/null_backend.h"
 #include "shell/menu/main_menu_window.h"
 #include "shell/menu/pause_window.h"
 #include "shell/options/controls_config_window.h"
@@ -20,8 +22,6 @@
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/combo_box.h"
 #include "ui/dialogs/message_box.h"
-#include "platform/null/null_backend.h"
-#include "platform/window.h"
 #include "ui/root_window/screen_window.h"
 
 namespace gameapp {

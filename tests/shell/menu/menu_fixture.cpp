@@ -12,7 +12,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/standalone_frame.h"
 #include "objects/catalogs/general_objects.h"
-#include "platform/profile.h"
+#include "platform/filesystem/profile.h"
 #include "shell/menu/main_menu_options.h"
 #include "shell/menu/main_menu_window.h"
 #include "shell/options/controls_config_window.h"

@@ -13,7 +13,7 @@
 #include "objects/classes/class_registry.h"
 #include "objects/object_files/object_file.h"
 #include "objects/properties/compound/array_properties.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "shell/shell_catalogs.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"

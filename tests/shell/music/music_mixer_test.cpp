@@ -8,9 +8,9 @@
 #include "app/sound/mixing/sound_device.h"
 #include "app/sound/streaming/music_player.h"
 #include "foundation/files/disk.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
+#include "platform/clock/timer.h"
 #include "platform/null/null_backend.h"
-#include "platform/timer.h"
 #include "shell/music/music_mixer.h"
 #include "tests/support/temp_dir.h"
 

@@ -10,9 +10,9 @@
 
 #include "app/entry.h"
 #include "foundation/system/settings.h"
-#include "platform/joystick.h"
-#include "platform/time.h"
-#include "platform/window.h"
+#include "platform/clock/time.h"
+#include "platform/desktop/joystick.h"
+#include "platform/desktop/window.h"
 #include "tests/shell/menu/menu_fixture.h"
 #include "ui/controls/list_boxes/combo_box.h"
 #include "ui/controls/tab_control.h"

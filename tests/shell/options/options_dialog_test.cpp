@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/screen/screen_frame.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 #include "shell/credits/credits_window.h"
 #include "shell/options/controls_config_window.h"
 #include "shell/options/sound_options_dialog.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/ship/ship_ai.h"
+#include "game/sprites/drawing/sprite_window.h"
 #include "game/sprites/layered_sprite.h"
-#include "game/sprites/sprite_window.h"
 #include "graphics/graphics_catalogs.h"
 #include "shell/players/new_game_window.h"
 #include "shell/tutorials/tutorial_records.h"

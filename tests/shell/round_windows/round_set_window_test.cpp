@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bricks/brick_catalogs.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 #include "tests/shell/players/screens_fixture.h"
 #include "ui/callback_kinds.h"
 #include "ui/controls/button.h"

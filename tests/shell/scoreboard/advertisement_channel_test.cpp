@@ -19,7 +19,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/images/jpeg_io.h"
 #include "graphics/images/tga_file_io.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 #include "shell/scoreboard/advertisement_channel.h"
 #include "shell/shell_catalogs.h"
 #include "tests/shell/shell_engine.h"

@@ -10,7 +10,7 @@
 #include "objects/catalogs/general_objects.h"
 #include "objects/classes/class_info.h"
 #include "objects/properties/property.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 #include "shell/scoreboard/ui_layout.h"
 #include "shell/shell_catalogs.h"
 #include "tests/shell/shell_engine.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/system/settings.h"
 #include "foundation/text/localization.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/fs.h"
-#include "platform/profile.h"
+#include "platform/filesystem/fs.h"
+#include "platform/filesystem/profile.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "shell/stats/statistics_window.h"
 #include "shell/stats/stats.h"
 #include "tests/shell/players/screens_fixture.h"

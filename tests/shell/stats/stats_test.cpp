@@ -12,7 +12,7 @@
 #include "bricks/brick_catalogs.h"
 #include "foundation/files/disk.h"
 #include "graphics/graphics_catalogs.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "shell/shell_catalogs.h"
 #include "tests/shell/shell_engine.h"
 #include "tests/support/temp_dir.h"

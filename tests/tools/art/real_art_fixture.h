@@ -27,7 +27,7 @@
 #include "graphics/graphics_classes.h"
 #include "objects/catalogs/virtual_array_registry.h"
 #include "objects/classes/class_registry.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/stored_picture.h"
 

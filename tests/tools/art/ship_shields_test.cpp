@@ -30,7 +30,7 @@
 #include "graphics/sequences/sequence.h"
 #include "objects/catalogs/virtual_array_registry.h"
 #include "objects/classes/class_registry.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/tools/art/real_art_fixture.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "app/sound/streaming/music_stream.h"
 #include "foundation/archives/archive_tree.h"
 #include "foundation/files/disk.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "app/input/mouse.h"
 #include "foundation/messages/callback.h"
+#include "platform/clock/time.h"
 #include "platform/null/null_backend.h"
-#include "platform/time.h"
 #include "tests/ui/support/screen_root_test.h"
 #include "ui/window/window.h"
 

@@ -17,7 +17,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/images/tga_file_io.h"
-#include "platform/fs.h"
+#include "platform/filesystem/fs.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/game_folder.h"
 #include "tests/ui/controls/control_fixture.h"

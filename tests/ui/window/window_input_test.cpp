@@ -9,8 +9,8 @@
 #include "foundation/lists/virtual_array_observer.h"
 #include "foundation/messages/engine_messages.h"
 #include "graphics/sequences/sequence.h"
+#include "platform/desktop/window.h"
 #include "platform/null/null_backend.h"
-#include "platform/window.h"
 #include "ui/window/window.h"
 #include "ui/window/window_globals.h"
 

@@ -12,7 +12,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/proxies/proxy_frame.h"
-#include "platform/time.h"
+#include "platform/clock/time.h"
 #include "ui/controls/list_boxes/header_control.h"
 #include "ui/controls/scrolling/scroll_bar.h"
 

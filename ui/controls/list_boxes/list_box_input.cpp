@@ -8,7 +8,7 @@
 #include "foundation/lists/virtual_array.h"
 #include "foundation/messages/engine_messages.h"
 #include "graphics/fonts/font.h"
-#include "platform/time.h"
+#include "platform/clock/time.h"
 #include "ui/controls/list_boxes/header_control.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "graphics/fonts/font.h"
 #include "graphics/frame/frame_interface.h"
 #include "graphics/proxies/proxy_frame.h"
-#include "platform/time.h"
+#include "platform/clock/time.h"
 #include "ui/themes/painters.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "app/sound/decoders/wave_source.h"
 #include "app/sound/sound_source.h"
 #include "foundation/files/file.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "tests/app/sound/sound_fixtures.h"
 #include "tests/support/temp_dir.h"
 

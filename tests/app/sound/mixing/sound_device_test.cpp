@@ -5,7 +5,7 @@
 
 #include "app/sound/mixing/mixer_sound.h"
 #include "app/sound/mixing/sound_device.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "platform/null/null_backend.h"
 #include "tests/app/sound/sound_fixtures.h"
 #include "tests/support/temp_dir.h"

@@ -12,9 +12,9 @@
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/file_hook.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
+#include "platform/clock/timer.h"
 #include "platform/null/null_backend.h"
-#include "platform/timer.h"
 #include "tests/app/sound/sound_fixtures.h"
 #include "tests/support/temp_dir.h"
 

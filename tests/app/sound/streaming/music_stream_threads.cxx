@@ -16,10 +16,10 @@
 
 #include "app/sound/mixing/sound_device.h"
 #include "app/sound/streaming/music_stream.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
+#include "platform/clock/timer.h"
 #include "platform/null/null_backend.h"
 #include "platform/platform.h"
-#include "platform/timer.h"
 #include "tests/app/sound/sound_fixtures.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "editor/property_window/property_window.h"
 #include "foundation/system/settings.h"
 #include "objects/object_files/new_asset_file_info.h"
-#include "platform/process.h"
+#include "platform/host/process.h"
 #include "tests/editor/browsers/catalog_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/combo_box.h"

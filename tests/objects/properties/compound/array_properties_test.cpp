@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/objects/support/container_classes.h"
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/messages/message_stream.h"
-#include "platform/dialog.h"
+#include "platform/desktop/dialog.h"
+#include "platform/host/process.h"
 #include "platform/null/null_backend.h"
-#include "platform/process.h"
+#include "tests/objects/support/container_classes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/messages/message_stream.h"
 #include "objects/classes/pointer_to_be_nulled.h"
 #include "objects/object_files/object_file.h"

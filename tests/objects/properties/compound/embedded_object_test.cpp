@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/file_stream.h"
+#include "foundation/files/streams/file_stream.h"
 #include "objects/object_files/object_file.h"
 #include "objects/properties/compound/dynamic_properties.h"
 #include "objects/properties/compound/embedded_object_property.h"

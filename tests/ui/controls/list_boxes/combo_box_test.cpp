@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "blit/blit_types.h"
-#include "foundation/files/folder_tree.h"
+#include "foundation/files/listings/folder_tree.h"
 #include "foundation/lists/virtual_array.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "objects/properties/item_reference_property.h"
+#include "platform/clock/time.h"
 #include "platform/null/null_backend.h"
-#include "platform/time.h"
 #include "tests/graphics/support/call_log_frame.h"
 #include "tests/ui/toolkit_engine.h"
 #include "tests/ui/window/fixed_font.h"

@@ -13,9 +13,9 @@
 #include "app/input/keyboard.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence.h"
-#include "platform/clipboard.h"
+#include "platform/clock/time.h"
+#include "platform/desktop/clipboard.h"
 #include "platform/null/null_backend.h"
-#include "platform/time.h"
 #include "tests/ui/controls/control_fixture.h"
 #include "ui/root_window/screen_window.h"
 

@@ -10,8 +10,8 @@
 
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
+#include "platform/clock/time.h"
 #include "platform/null/null_backend.h"
-#include "platform/time.h"
 #include "tests/ui/controls/control_fixture.h"
 #include "tests/ui/support/screen_root_test.h"
 #include "ui/controls/button.h"

@@ -1,0 +1,73 @@
+// Profile (INI) files with the Windows private-profile rules.
+//
+// Model
+//   - A profile file is lines of "[Section]" headers and "key=value" entries;
+//     every other line (comments starting with ";", blank lines, anything
+//     else) is kept but never matched. Lines before the first header belong
+//     to no section. LF, CR and CRLF line ends are all read.
+//   - Section and key names match case-insensitively (ASCII), surrounding
+//     blanks ignored. A value is the text after the first "=", trimmed of
+//     blanks; one pair of matching enclosing quotes (double or single) is
+//     removed. When a section or key appears twice, the first one counts.
+//   - The engine is byte-transparent: names and values are 8-bit text passed
+//     through unchanged.
+//   - File names: "\" separates folders like "/", and names resolve
+//     case-insensitively (platform/filesystem/fs.h). A name without any separator lives
+//     in the per-user settings folder $XDG_CONFIG_HOME/<title>/ (default
+//     ~/.config/<title>/; an empty or relative $XDG_CONFIG_HOME counts as
+//     unset), which the first write creates; every other name is a path
+//     relative to the current folder unless it starts with "/".
+//   - Reads never fail: a missing file, section or key gives the default.
+//   - Writes create what is missing (a new section at the end of the file, a
+//     new key after its section's last key line) and replace an existing
+//     key's line in place; every other line stays byte for byte. New and
+//     replaced lines end with CRLF. Each write is a save of the whole text
+//     through ReplaceFileContents (platform/filesystem/fs.h): on the disk before it
+//     returns, atomic, through a symbolic link to the file it names, with
+//     the old file's mode; a target that is not a regular file is refused. A
+//     write that would not change the file's bytes leaves the file alone.
+//   - Parsed files are cached per path and read again when the file's
+//     modification time, size or identity changes (and for two seconds after
+//     each change, so an edit within one timestamp tick is never missed).
+//   - Safe to call from several threads. No exception leaves this header's
+//     functions.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The <title> of the per-user settings folder; "Caskwel Tessaline" until set.
+void SetProfileFolderTitle(std::string_view title) noexcept;
+
+// $XDG_DATA_HOME/<title> (default ~/.local/share/<title>; an empty or
+// relative $XDG_DATA_HOME counts as unset), where a game whose own folder
+// cannot be written keeps what it writes. Not created here.
+std::string UserDataFolder(std::string_view title) noexcept;
+
+// The disk path a profile name stands for.
+std::string ProfileFilePath(std::string_view file) noexcept;
+
+// The key's value, or `default_value` when the file, section or key is
+// missing. With a `buffer_size` above 0 the result is cut to buffer_size - 1
+// bytes (0 means no limit).
+std::string GetProfileString(std::string_view file, std::string_view section, std::string_view key,
+                             std::string_view default_value, size_t buffer_size = 0) noexcept;
+
+// The key's value read as leading blanks, an optional sign and decimal
+// digits (clamped to the int range); a value that does not start like a
+// number gives 0; a missing or empty value gives `default_value`.
+int GetProfileInt(std::string_view file, std::string_view section, std::string_view key,
+                  int default_value) noexcept;
+
+// Writes "key=value" into the section. False when the file cannot be
+// written (a read-only file is refused, as on Windows: callers clear the
+// attribute first; so is a target that is not a regular file), or when the text would break the file's structure: an empty
+// section or key, a line break in any of the three, a key holding "=" or
+// starting with ";" or "[".
+bool WriteProfileString(std::string_view file, std::string_view section, std::string_view key,
+                        std::string_view value) noexcept;
+
+}  // namespace platform

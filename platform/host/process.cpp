@@ -1,0 +1,294 @@
+#include "platform/host/process.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+#include "platform/backend.h"
+#include "platform/filesystem/change_stamp.h"
+#include "platform/filesystem/fs.h"
+#include "platform/text.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+std::string& CommandLineStorage() {
+  static std::string s;
+  return s;
+}
+
+std::string WithForwardSlashes(std::string s) {
+  for (char& c : s)
+    if (c == '\\') c = '/';
+  return s;
+}
+
+// Children that ended and were reaped by IsProcessRunning. A new spawn that
+// reuses an id takes it off the list.
+std::mutex g_reaped_mutex;
+std::set<ProcessId> g_reaped;
+
+ExitInterceptor g_exit_interceptor = nullptr;
+
+bool IsSchemeChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
+         c == '.';
+}
+
+// "scheme:" with a letter first and at least two characters (a single letter
+// is a drive, not a scheme).
+bool HasUrlScheme(std::string_view target) {
+  size_t colon = target.find(':');
+  if (colon == std::string_view::npos || colon < 2) return false;
+  char first = target[0];
+  if (!((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z'))) return false;
+  for (size_t i = 1; i < colon; ++i)
+    if (!IsSchemeChar(target[i])) return false;
+  return true;
+}
+
+// The absolute, lexically normalised form of a local target (engine text),
+// its names resolved with letter case ignored like every other file name.
+std::string AbsoluteLocalPath(const std::string& target) {
+  std::string path = WithForwardSlashes(target);
+  if (path.empty() || path[0] != '/') {
+    std::string cwd = GetCurrentFolder();
+    if (cwd.empty()) cwd = "/";
+    path = cwd + (cwd.back() == '/' ? "" : "/") + path;
+  }
+  return ResolvePath(std::filesystem::path(path).lexically_normal().string());
+}
+
+}  // namespace
+
+// --- Paths -------------------------------------------------------------------
+
+std::string ExecutablePath() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  return std::string(buf, static_cast<size_t>(n));
+}
+
+std::string FolderOfPath(std::string_view path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return std::string(path);
+  return std::string(path.substr(0, slash + 1));
+}
+
+std::string ExecutableFolder() {
+  std::string path = ExecutablePath();
+  if (path.empty()) return {};
+  return FolderOfPath(path);
+}
+
+std::string CurrentFolder() {
+  char buf[PATH_MAX];
+  if (!getcwd(buf, sizeof buf)) return {};
+  return buf;
+}
+
+bool SetCurrentFolder(const std::string& path) { return !path.empty() && chdir(path.c_str()) == 0; }
+
+std::string TempFolder() {
+  const char* env = std::getenv("TMPDIR");
+  std::string folder = env && *env ? env : P_tmpdir;
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// --- Command line ------------------------------------------------------------
+
+void SetCommandLine(int argc, const char* const* argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    // The OS hands UTF-8; the engine reads 8-bit text.
+    std::string arg = Utf8ToCp1252(argv[i] ? argv[i] : "");
+    if (arg.find_first_of(" \t") != std::string::npos)
+      line += '"' + arg + '"';
+    else
+      line += arg;
+  }
+  CommandLineStorage() = line;
+}
+
+const std::string& CommandLine() { return CommandLineStorage(); }
+
+// --- Starting and watching programs ------------------------------------------
+
+std::vector<std::string> SplitRawArguments(std::string_view arguments) {
+  std::vector<std::string> out;
+  std::string current;
+  bool in_argument = false;  // something (even an empty quoted pair) seen
+  bool quoted = false;
+  for (char c : arguments) {
+    if (c == '"') {
+      quoted = !quoted;
+      in_argument = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (in_argument) out.push_back(current);
+      current.clear();
+      in_argument = false;
+    } else {
+      current += c;
+      in_argument = true;
+    }
+  }
+  if (in_argument) out.push_back(current);
+  return out;
+}
+
+namespace posix {
+
+ProcessId SpawnProcess(const std::string& program, const std::optional<std::string>& arguments, bool raw,
+                       const std::string& workingFolder) {
+  if (program.empty()) return 0;
+  // Engine text crosses to the OS as UTF-8. Paths resolve with letter case
+  // ignored like every other file name; a bare name is left for PATH.
+  std::string path = WithForwardSlashes(program);
+  if (path.find('/') != std::string::npos) path = ResolvePath(path);
+  path = Cp1252ToUtf8(path);
+  // A relative path is taken from our current folder, not from the child's
+  // working folder (the chdir happens in the child before the exec).
+  if (path[0] != '/' && path.find('/') != std::string::npos) {
+    std::string cwd = CurrentFolder();
+    if (!cwd.empty()) path = cwd + (cwd.back() == '/' ? "" : "/") + path;
+  }
+  std::vector<std::string> args{path};
+  if (arguments) {
+    if (raw) {
+      for (std::string& a : SplitRawArguments(*arguments)) args.push_back(Cp1252ToUtf8(a));
+    } else {
+      args.push_back(Cp1252ToUtf8(*arguments));
+    }
+  }
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return 0;
+  std::string folder = workingFolder.empty() ? std::string() : Cp1252ToUtf8(ResolvePath(workingFolder));
+  if (!folder.empty() && posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return 0;
+  }
+  pid_t pid = 0;
+  // posix_spawnp looks a bare name up on PATH and uses a path with "/" as
+  // given; glibc reports a failed chdir or exec as the result, and never
+  // falls back to a shell.
+  int rc = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0 || pid <= 0) return 0;
+  std::lock_guard<std::mutex> lock(g_reaped_mutex);
+  g_reaped.erase(pid);
+  return pid;
+}
+
+bool IsProcessRunning(ProcessId pid) {
+  if (pid <= 0) return false;
+  std::lock_guard<std::mutex> lock(g_reaped_mutex);
+  if (g_reaped.count(pid)) return false;
+  int status = 0;
+  pid_t r;
+  do {
+    r = waitpid(pid, &status, WNOHANG);
+  } while (r < 0 && errno == EINTR);
+  if (r == 0) return true;
+  if (r == pid) g_reaped.insert(pid);
+  return false;
+}
+
+}  // namespace posix
+
+ProcessId SpawnProcess(const std::string& program, const std::optional<std::string>& arguments, bool raw,
+                       const std::string& workingFolder) {
+  return Ops().spawn_process(program, arguments, raw, workingFolder);
+}
+
+bool IsProcessRunning(ProcessId pid) { return Ops().is_process_running(pid); }
+
+// --- Shell open --------------------------------------------------------------
+
+std::string ShellTargetToUrl(const std::string& target) {
+  if (target.empty() || target[0] == '-') return {};
+  if (HasUrlScheme(target)) return target;
+  std::string utf8 = Cp1252ToUtf8(AbsoluteLocalPath(target));
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (char ch : utf8) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                c == '_' || c == '~' || c == '/';
+    if (keep) {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    }
+  }
+  return url;
+}
+
+bool OpenWithShell(const std::string& target) {
+  ShellTarget request;
+  request.url = ShellTargetToUrl(target);
+  if (request.url.empty()) return false;
+  request.target = target;
+  if (!HasUrlScheme(target)) request.local_path = AbsoluteLocalPath(target);
+  return Ops().open_with_shell(request);
+}
+
+// --- Single instance ---------------------------------------------------------
+
+InstanceLock AcquireSingleInstanceLock(const std::string& title) {
+  std::string name = Cp1252ToUtf8(title);
+  for (char& c : name)
+    if (c == '/') c = '_';
+  std::string path;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime) {
+    path = std::string(runtime) + "/" + name + ".lock";
+  } else {
+    path = TempFolder() + name + "-" + std::to_string(static_cast<unsigned long>(getuid())) + ".lock";
+  }
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return InstanceLock::Unavailable;
+  detail::NoteDiskChange();
+  int rc;
+  do {
+    rc = flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    int err = errno;
+    close(fd);
+    return err == EWOULDBLOCK ? InstanceLock::AlreadyRunning : InstanceLock::Unavailable;
+  }
+  // The descriptor stays open, and the lock held, until the process ends.
+  return InstanceLock::Acquired;
+}
+
+// --- Exit --------------------------------------------------------------------
+
+void ExitProcess(int code) {
+  if (ExitInterceptor fn = g_exit_interceptor) fn(code);
+  std::exit(code);
+}
+
+void SetExitInterceptor(ExitInterceptor fn) { g_exit_interceptor = fn; }
+
+}  // namespace platform

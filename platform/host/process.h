@@ -1,0 +1,146 @@
+// The running process and the processes it starts.
+//
+// Model:
+//   - Paths: the executable's path comes from procfs; its folder is that path
+//     cut after the last "/" (the "/" kept). The temporary folder is $TMPDIR,
+//     else the C library's P_tmpdir, always ending with "/".
+//   - Command line: argv[1..] as 8-bit engine text joined by single blanks,
+//     an argument holding a blank or tab wrapped in double quotes, so a
+//     quoted value reads back whole.
+//   - Starting programs: posix_spawn with an argument vector, never through
+//     a shell. Without the raw flag the arguments travel as one argv element;
+//     with it they are split at blanks, double quotes grouping. A name
+//     without "/" is looked up on PATH; a path, and the working folder,
+//     resolve with letter case ignored (platform/filesystem/fs.h). Program, arguments
+//     and folder are 8-bit engine text and reach the OS as UTF-8. The process id is the handle; 0 means
+//     nothing started. Every descriptor this layer opens is close-on-exec, so
+//     a child inherits none of them.
+//   - Watching: IsProcessRunning reaps an ended child and remembers it, so
+//     every later call for it answers false.
+//   - Shell open: a document or address goes to the desktop's handler
+//     (SDL_OpenURL, which runs xdg-open without a shell). Local files become
+//     file:// URLs of their absolute path, resolved with letter case ignored
+//     and percent-encoded. A target starting
+//     with "-" is refused, so it can never be read as an option.
+//   - Single instance: an exclusive flock on a lock file, held until the
+//     process ends.
+//   - Exit: ExitProcess ends the process through std::exit, so exit handlers
+//     run. Tests may intercept it (see SetExitInterceptor).
+//
+// Under the null back-end spawns and shell requests are recorded instead of
+// run, and their results are scripted (platform/null/null_backend.h). The
+// posix namespace gives the real spawning code under either back-end.
+// Paths, the lock and exit are the same code in both back-ends.
+// No exception leaves this layer (an interceptor installed by a test is the
+// test's own business).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// --- Paths of the running process -------------------------------------------
+
+// Absolute path of the running executable (from procfs), or empty.
+std::string ExecutablePath();
+// The executable's folder, ending with "/"; empty when the path is unknown.
+std::string ExecutableFolder();
+// The folder part of `path`: cut after its last "/", keeping it; a path
+// without "/" is answered whole.
+std::string FolderOfPath(std::string_view path);
+
+// The current directory, or empty when it cannot be read.
+std::string CurrentFolder();
+// Makes `path` the current directory; false when it cannot.
+bool SetCurrentFolder(const std::string& path);
+
+// $TMPDIR when set and not empty, else P_tmpdir; always ends with "/".
+std::string TempFolder();
+
+// --- Command line -----------------------------------------------------------
+
+// The command line as one string of 8-bit engine text: the arguments after
+// the program name joined by single blanks, each argument that holds a blank
+// or tab wrapped in double quotes. Set once by main.
+void SetCommandLine(int argc, const char* const* argv);
+const std::string& CommandLine();
+
+// --- Starting and watching programs -----------------------------------------
+
+using ProcessId = int;  // 0: no process
+
+// Starts `program` (8-bit path, "\" read as "/") as a new process without
+// waiting for it. `arguments` absent: the program alone; present: one argv
+// element, or split by SplitRawArguments when `raw`. `workingFolder` empty:
+// the current one. A relative program path is taken from the current
+// folder, whatever the working folder. Answers the process id, or 0 when nothing started (no such
+// program, not executable, no such folder).
+ProcessId SpawnProcess(const std::string& program, const std::optional<std::string>& arguments, bool raw,
+                       const std::string& workingFolder);
+
+// True while the process has not ended; false once it ended (it is reaped
+// then and remembered) and for an id that is not a child of ours.
+bool IsProcessRunning(ProcessId pid);
+
+// The raw argument rule: blanks (space, tab) separate arguments outside
+// double quotes; a double quote toggles quoting and is dropped; "" alone
+// gives an empty argument.
+std::vector<std::string> SplitRawArguments(std::string_view arguments);
+
+// The real POSIX implementation, what the SDL back-end runs; reachable under
+// the null back-end so tests can start real programs.
+namespace posix {
+ProcessId SpawnProcess(const std::string& program, const std::optional<std::string>& arguments, bool raw,
+                       const std::string& workingFolder);
+bool IsProcessRunning(ProcessId pid);
+}  // namespace posix
+
+// --- Shell open -------------------------------------------------------------
+
+// Asks the desktop to open a document or address (8-bit text). False when the
+// target is refused (empty, starts with "-") or, under the SDL back-end, when
+// a local file does not exist or the desktop handler cannot be started. The
+// null back-end records the target instead.
+bool OpenWithShell(const std::string& target);
+
+// The URL handed to the desktop for `target`, or empty when it is refused.
+// "scheme:..." (a scheme of two characters or more) passes unchanged; any
+// other target is a local file: "\" becomes "/", a relative path is taken
+// from the current folder, the names resolve with letter case ignored, and
+// the result is "file://" + the absolute path,
+// UTF-8, with every byte outside A-Z a-z 0-9 - . _ ~ / percent-encoded.
+std::string ShellTargetToUrl(const std::string& target);
+
+// --- Single instance --------------------------------------------------------
+
+enum class InstanceLock {
+  Acquired,        // this process now holds the lock
+  AlreadyRunning,  // another holder has it
+  Unavailable,     // the lock file cannot be opened; nothing is known
+};
+
+// Locks "<title>.lock" in $XDG_RUNTIME_DIR, else "<title>-<uid>.lock" in the
+// temporary folder ("/" in the title becomes "_"). The lock is held until
+// the process ends; asking again from the same process answers
+// AlreadyRunning, since the earlier lock is another holder.
+InstanceLock AcquireSingleInstanceLock(const std::string& title);
+
+// --- Exit -------------------------------------------------------------------
+
+// Ends the process with `code` through std::exit (exit handlers run; shells
+// see -1 as 255). With an interceptor installed the interceptor is called
+// first; should it return, the process still exits, so callers may rely on
+// this never returning.
+[[noreturn]] void ExitProcess(int code);
+
+// Test hook: `fn` is called with the code instead of a silent exit. A test
+// either throws from it (the exception unwinds the caller back to the test;
+// nothing between may be noexcept) or lets it return and runs the code in a
+// death test (EXPECT_EXIT). Null removes it.
+using ExitInterceptor = void (*)(int code);
+void SetExitInterceptor(ExitInterceptor fn);
+
+}  // namespace platform

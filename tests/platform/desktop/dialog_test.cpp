@@ -1,0 +1,33 @@
+#include "platform/desktop/dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(WrapBoxText, LongLinesBreakAtBlanksAndTooManyLinesPointToTheErrorOutput) {
+  struct Row {
+    const char* what;
+    std::string text;
+    size_t columns, rows;
+    std::string shown;
+  };
+  const std::string word30(30, 'w');
+  const Row rows[] = {
+      {"short text stays", "Can't allocate my window", 40, 10, "Can't allocate my window"},
+      {"breaks at the last blank within the limit",
+       "There is something wrong with Data.ZIP.  It may be an empty or damaged archive.", 30, 10,
+       "There is something wrong with\nData.ZIP.  It may be an empty\nor damaged archive."},
+      {"own line breaks stay, CR LF too", "first line\r\nsecond line\n\nfourth", 40, 10,
+       "first line\nsecond line\n\nfourth"},
+      {"a word longer than a line breaks at the limit", "a " + word30 + " b", 20, 10,
+       "a\n" + std::string(20, 'w') + "\n" + std::string(10, 'w') + " b"},
+      {"too many lines: the last one says where the rest is", "1\n2\n3\n4\n5", 20, 3,
+       "1\n2\n(The whole text is on the error output.)"},
+      {"limits below the least count as the least", std::string(25, 'x'), 5, 0, std::string(20, 'x') + "\nxxxxx"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(platform::WrapBoxText(r.text, r.columns, r.rows), r.shown) << r.what;
+}
+
+}  // namespace

@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/desktop/dialog.h"
+#include "platform/host/process.h"
+#include "platform/null/null_backend.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Sets an environment variable for one scope and restores the old value.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Restores the current directory when the scope ends.
+class ScopedCwd {
+ public:
+  ScopedCwd() : old_(platform::CurrentFolder()) {}
+  ~ScopedCwd() { platform::SetCurrentFolder(old_); }
+
+ private:
+  std::string old_;
+};
+
+// Polls until the child ends; false when it is still running after 10 s.
+bool WaitForEnd(platform::ProcessId pid) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (platform::posix::IsProcessRunning(pid)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+TEST(PlatformPaths, FolderIsCutAfterTheLastSlash) {
+  EXPECT_EQ(platform::FolderOfPath("/opt/game/tessaline"), "/opt/game/");
+  EXPECT_EQ(platform::FolderOfPath("/tessaline"), "/");
+  EXPECT_EQ(platform::FolderOfPath("tessaline"), "tessaline");
+  EXPECT_EQ(platform::FolderOfPath("/opt/game/"), "/opt/game/");
+
+  std::string exe = platform::ExecutablePath();
+  std::string folder = platform::ExecutableFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '/');
+  EXPECT_EQ(exe.compare(0, folder.size(), folder), 0);
+  EXPECT_EQ(exe.find('/', folder.size()), std::string::npos);
+}
+
+TEST(PlatformPaths, TempFolderEndsWithSlash) {
+  {
+    ScopedEnv env("TMPDIR", "/var/scratch");
+    EXPECT_EQ(platform::TempFolder(), "/var/scratch/");
+  }
+  {
+    ScopedEnv env("TMPDIR", "/var/scratch/");
+    EXPECT_EQ(platform::TempFolder(), "/var/scratch/");
+  }
+  {
+    ScopedEnv env("TMPDIR", "");
+    std::string folder = platform::TempFolder();
+    EXPECT_EQ(folder, std::string(P_tmpdir) + (std::string(P_tmpdir).back() == '/' ? "" : "/"));
+  }
+}
+
+TEST(PlatformPaths, CurrentFolderFollowsSetCurrentFolder) {
+  ScopedCwd restore;
+  testsupport::TempDir dir;
+  ASSERT_TRUE(platform::SetCurrentFolder(dir.path()));
+  EXPECT_EQ(platform::CurrentFolder(), dir.path());
+  EXPECT_FALSE(platform::SetCurrentFolder(dir / "missing"));
+  EXPECT_FALSE(platform::SetCurrentFolder(""));
+  EXPECT_EQ(platform::CurrentFolder(), dir.path());
+}
+
+TEST(PlatformProcess, RawArgumentsSplitAtBlanksWithQuotesGrouping) {
+  struct Case {
+    const char* in;
+    std::vector<std::string> out;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"   ", {}},
+      {"-quality 75 In.TGA Out.jpg", {"-quality", "75", "In.TGA", "Out.jpg"}},
+      {"  a \t b  ", {"a", "b"}},
+      {"-c \"echo hi > out\"", {"-c", "echo hi > out"}},
+      {"a\"b c\"d e", {"ab cd", "e"}},
+      {"\"\" x", {"", "x"}},
+      {"\"unterminated rest", {"unterminated rest"}},
+      {"'single quotes' split", {"'single", "quotes'", "split"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::SplitRawArguments(c.in), c.out) << "arguments: " << c.in;
+}
+
+TEST(PlatformProcess, SpawnedProgramRunsUntilItEndsAndStaysEnded) {
+  platform::ProcessId pid = platform::posix::SpawnProcess("/bin/sleep", std::string("0.3"), false, "");
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(platform::posix::IsProcessRunning(pid));
+  ASSERT_TRUE(WaitForEnd(pid));
+  // Reaped once; every later question answers false as well.
+  EXPECT_FALSE(platform::posix::IsProcessRunning(pid));
+  EXPECT_FALSE(platform::IsProcessRunning(pid));
+
+  // A bare name is looked up on PATH; a program without arguments runs too.
+  platform::ProcessId t = platform::posix::SpawnProcess("true", std::nullopt, false, "");
+  ASSERT_GT(t, 0);
+  EXPECT_TRUE(WaitForEnd(t));
+
+  // A non-zero exit is still a start, and still an end.
+  platform::ProcessId sh = platform::posix::SpawnProcess("/bin/sh", std::string("-c \"exit 3\""), true, "");
+  ASSERT_GT(sh, 0);
+  EXPECT_TRUE(WaitForEnd(sh));
+
+  EXPECT_FALSE(platform::IsProcessRunning(0));
+  EXPECT_FALSE(platform::IsProcessRunning(-5));
+}
+
+TEST(PlatformProcess, ArgumentsAndWorkingFolderReachTheChild) {
+  testsupport::TempDir dir;
+  // Raw: split into separate arguments, quotes grouping.
+  platform::ProcessId a = platform::posix::SpawnProcess("/usr/bin/touch", std::string("\"a b\" c"), true, dir.path());
+  ASSERT_GT(a, 0);
+  ASSERT_TRUE(WaitForEnd(a));
+  EXPECT_TRUE(dir.Exists("a b"));
+  EXPECT_TRUE(dir.Exists("c"));
+
+  // Not raw: the whole text is one argument, quotes and all.
+  platform::ProcessId b = platform::posix::SpawnProcess("/usr/bin/touch", std::string("\"a b\" c"), false, dir.path());
+  ASSERT_GT(b, 0);
+  ASSERT_TRUE(WaitForEnd(b));
+  EXPECT_TRUE(dir.Exists("\"a b\" c"));
+
+  // A relative program path is ours, not the child's working folder's.
+  {
+    ScopedCwd restore;
+    ASSERT_TRUE(platform::SetCurrentFolder("/usr"));
+    platform::ProcessId d = platform::posix::SpawnProcess("bin/touch", std::string("d"), false, dir.path());
+    ASSERT_GT(d, 0);
+    ASSERT_TRUE(WaitForEnd(d));
+    EXPECT_TRUE(dir.Exists("d"));
+  }
+
+  // Shell syntax inside an argument is the child's business, not ours; a
+  // backslash in the program path is read as "/".
+  platform::ProcessId c =
+      platform::posix::SpawnProcess("\\bin\\sh", std::string("-c \"echo hi > out.txt\""), true, dir.path());
+  ASSERT_GT(c, 0);
+  ASSERT_TRUE(WaitForEnd(c));
+  EXPECT_EQ(dir.ReadFile("out.txt"), "hi\n");
+
+  // The program path and working folder resolve with letter case ignored,
+  // and 8-bit arguments reach the child as UTF-8.
+  dir.WriteFile("Sub/keep", "");
+  platform::ProcessId e =
+      platform::posix::SpawnProcess("/USR/BIN/TOUCH", std::string("caf\xE9"), false, dir / "SUB");
+  ASSERT_GT(e, 0);
+  ASSERT_TRUE(WaitForEnd(e));
+  EXPECT_TRUE(dir.Exists("Sub/caf\xC3\xA9"));
+}
+
+TEST(PlatformProcess, SpawnFailuresAnswerZero) {
+  testsupport::TempDir dir;
+  dir.WriteFile("plain.sh", "#!/bin/sh\nexit 0\n");  // not executable
+  dir.WriteFile("Make.bat", "echo hi\r\n");
+  EXPECT_EQ(platform::posix::SpawnProcess(dir / "missing", std::nullopt, false, ""), 0);
+  EXPECT_EQ(platform::posix::SpawnProcess("no-such-program-here", std::nullopt, false, ""), 0);
+  EXPECT_EQ(platform::posix::SpawnProcess(dir / "plain.sh", std::nullopt, false, ""), 0);
+  EXPECT_EQ(platform::posix::SpawnProcess(dir / "Make.bat", std::nullopt, false, ""), 0);
+  EXPECT_EQ(platform::posix::SpawnProcess("/bin/true", std::nullopt, false, dir / "missing"), 0);
+  EXPECT_EQ(platform::posix::SpawnProcess("", std::nullopt, false, ""), 0);
+}
+
+TEST(PlatformProcess, NullBackendRecordsSpawnsAndScriptsResults) {
+  platform::TakeSpawnRequests();
+  platform::ProcessId pid = platform::SpawnProcess("control", std::string("JOY.CPL"), true, "/games");
+  ASSERT_NE(pid, 0);
+  EXPECT_TRUE(platform::IsProcessRunning(pid));
+  EXPECT_TRUE(platform::IsProcessRunning(pid));
+  platform::EndNullProcess(pid);
+  EXPECT_FALSE(platform::IsProcessRunning(pid));
+
+  platform::SetNullSpawnFails(true);
+  EXPECT_EQ(platform::SpawnProcess("convert", std::nullopt, false, ""), 0);
+  platform::SetNullSpawnFails(false);
+
+  auto requests = platform::TakeSpawnRequests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].program, "control");
+  EXPECT_EQ(requests[0].arguments, std::optional<std::string>("JOY.CPL"));
+  EXPECT_TRUE(requests[0].raw);
+  EXPECT_EQ(requests[0].workingFolder, "/games");
+  EXPECT_EQ(requests[1].program, "convert");
+  EXPECT_FALSE(requests[1].arguments.has_value());
+  EXPECT_TRUE(platform::TakeSpawnRequests().empty());
+}
+
+TEST(PlatformShell, TargetsBecomeUrls) {
+  ScopedCwd restore;
+  testsupport::TempDir dir;
+  ASSERT_TRUE(platform::SetCurrentFolder(dir.path()));
+  const std::string here = "file://" + dir.path();
+  struct Case {
+    std::string target, url;
+  };
+  const Case cases[] = {
+      {"-x", ""},
+      {"--help", ""},
+      {"", ""},
+      {"http://www.example.com/a b?x=1", "http://www.example.com/a b?x=1"},
+      {"mailto:someone@example.com", "mailto:someone@example.com"},
+      {"/tmp/read me%.htm", "file:///tmp/read%20me%25.htm"},
+      {"readme.htm", here + "/readme.htm"},
+      {".\\Date2.dat", here + "/Date2.dat"},
+      {"docs/../readme.htm", here + "/readme.htm"},
+      {"C:\\x.htm", here + "/C%3A/x.htm"},               // a drive letter is no scheme
+      {"\xE9t\xE9 #1.htm", here + "/%C3%A9t%C3%A9%20%231.htm"},  // 8-bit text goes out as UTF-8
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::ShellTargetToUrl(c.target), c.url) << "target: " << c.target;
+
+  // Local names resolve with letter case ignored, and a current folder whose
+  // name is not ASCII is encoded once.
+  dir.WriteFile("caf\xC3\xA9/Docs/ReadMe.htm", "x");
+  ASSERT_TRUE(platform::SetCurrentFolder(dir / "caf\xC3\xA9"));
+  EXPECT_EQ(platform::ShellTargetToUrl("docs\\README.HTM"), here + "/caf%C3%A9/Docs/ReadMe.htm");
+  EXPECT_EQ(platform::ShellTargetToUrl("DOCS/../docs/readme.htm"), here + "/caf%C3%A9/Docs/ReadMe.htm");
+}
+
+TEST(PlatformShell, NullBackendRecordsAcceptedTargets) {
+  platform::TakeShellRequests();
+  EXPECT_FALSE(platform::OpenWithShell("-x"));
+  EXPECT_TRUE(platform::OpenWithShell("readme.htm"));
+  platform::SetNullShellFails(true);
+  EXPECT_FALSE(platform::OpenWithShell("http://www.example.com/"));
+  platform::SetNullShellFails(false);
+  EXPECT_EQ(platform::TakeShellRequests(), (std::vector<std::string>{"readme.htm", "http://www.example.com/"}));
+}
+
+TEST(PlatformInstance, SecondLockIsRefusedWhileTheFirstIsHeld) {
+  testsupport::TempDir dir;
+  {
+    ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path().c_str());
+    EXPECT_EQ(platform::AcquireSingleInstanceLock("Lock Test/One"), platform::InstanceLock::Acquired);
+    EXPECT_TRUE(dir.Exists("Lock Test_One.lock"));
+    EXPECT_EQ(platform::AcquireSingleInstanceLock("Lock Test/One"), platform::InstanceLock::AlreadyRunning);
+    EXPECT_EQ(platform::AcquireSingleInstanceLock("Lock Test Two"), platform::InstanceLock::Acquired);
+  }
+  {
+    ScopedEnv runtime("XDG_RUNTIME_DIR", (dir / "missing").c_str());
+    EXPECT_EQ(platform::AcquireSingleInstanceLock("Lock Test"), platform::InstanceLock::Unavailable);
+  }
+  {
+    ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+    ScopedEnv tmp("TMPDIR", dir.path().c_str());
+    EXPECT_EQ(platform::AcquireSingleInstanceLock("Lock Test"), platform::InstanceLock::Acquired);
+    EXPECT_EQ(platform::AcquireSingleInstanceLock("Lock Test"), platform::InstanceLock::AlreadyRunning);
+  }
+}
+
+// What a fatal report looks like from the caller's side: a box, then an exit
+// that never returns.
+[[noreturn]] void ReportAndExit() {
+  platform::ShowMessageBox(platform::BoxKind::Error, "\"Report\" - Fatal Error", "Class \"CNoSuch\" is unknown");
+  platform::ExitProcess(-1);
+}
+
+struct ExitCalled {
+  int code;
+};
+void ThrowingInterceptor(int code) { throw ExitCalled{code}; }
+void ReturningInterceptor(int code) { std::fprintf(stderr, "intercepted %d\n", code); }
+
+TEST(PlatformExit, InterceptorCapturesTheReportWithoutEndingTheTest) {
+  platform::TakeCapturedBoxes();
+  platform::SetExitInterceptor(ThrowingInterceptor);
+  int code = 0;
+  try {
+    ReportAndExit();
+  } catch (const ExitCalled& e) {
+    code = e.code;
+  }
+  platform::SetExitInterceptor(nullptr);
+  EXPECT_EQ(code, -1);
+  auto boxes = platform::TakeCapturedBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "\"Report\" - Fatal Error");
+  EXPECT_EQ(boxes[0].text, "Class \"CNoSuch\" is unknown");
+}
+
+TEST(PlatformExitDeathTest, ExitRunsExitHandlersAndKeepsTheCode) {
+  // The report reaches stderr under the null back-end, so a death test sees
+  // both the text and the code (-1 reads as 255).
+  EXPECT_EXIT(ReportAndExit(), testing::ExitedWithCode(255), "Fatal Error: Class \"CNoSuch\" is unknown");
+  EXPECT_EXIT(
+      {
+        std::atexit([] { std::fputs("exit handler ran\n", stderr); });
+        platform::ExitProcess(3);
+      },
+      testing::ExitedWithCode(3), "exit handler ran");
+  // An interceptor that returns does not make the exit return.
+  EXPECT_EXIT(
+      {
+        platform::SetExitInterceptor(ReturningInterceptor);
+        platform::ExitProcess(-1);
+      },
+      testing::ExitedWithCode(255), "intercepted -1");
+}
+
+}  // namespace
