@@ -250,10 +250,11 @@ bool CFile::Close() {
 void CFile::DetectSixteenBitText() {
   m_sixteenBitText = false;
   if (m_stream == nullptr) return;
-  // Two bytes at the start, read where they lie: a file read in windows
-  // (a font) never has its first buffer filled just for the mark.
+  const int32_t position = m_stream->Tell();
   uint8_t mark[2] = {};
-  m_sixteenBitText = m_stream->ReadAt(0, mark, 2) == 2 && mark[0] == 0xFF && mark[1] == 0xFE;
+  const bool read = m_stream->Seek(0) && m_stream->Read(mark, 2) == 2;
+  m_stream->Seek(position < 0 ? 0 : position);
+  m_sixteenBitText = read && mark[0] == 0xFF && mark[1] == 0xFE;
 }
 
 // ---------------------------------------------------------------------------
