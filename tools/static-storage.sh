@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Counts the engine's static storage: the objects each layer library defines
+# in its data and zero-filled sections (nm types b, B, d, D), less what the
+# compiler and the sanitizers add (guard variables, vtables, typeinfo,
+# instrumentation). Constant tables live in read-only sections and are not
+# counted.
+#
+#   tools/static-storage.sh [BUILD_FOLDER]    (default: build-test)
+#   tools/static-storage.sh -l LAYER [BUILD_FOLDER]   lists that layer's symbols
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+list=""
+if [ "${1:-}" = "-l" ]; then
+  list=$2
+  shift 2
+fi
+build=${1:-build-test}
+layers=(platform foundation objects graphics blit app ui gameplay shell editor)
+
+library_of() {
+  find "$build" -name "lib$1.a" -not -path "*/tests/*" -not -path "*/thread-sanitizer/*" | head -n 1
+}
+
+symbols_of() {
+  nm -C --defined-only "$1" 2>/dev/null |
+    awk '$2 ~ /^[bBdD]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' |
+    grep -v -E '^(guard variable for|vtable for|typeinfo for|typeinfo name for|construction vtable for)|__asan|__ubsan|__sancov|__odr_asan|___asan_gen|^\.L' |
+    sort -u
+}
+
+if [ -n "$list" ]; then
+  lib=$(library_of "$list")
+  [ -n "$lib" ] || { echo "static-storage: no library for layer \"$list\" in $build" >&2; exit 1; }
+  symbols_of "$lib"
+  exit 0
+fi
+
+total=0
+for layer in "${layers[@]}"; do
+  lib=$(library_of "$layer")
+  if [ -z "$lib" ]; then
+    echo "static-storage: no library for layer \"$layer\" in $build (build it first)" >&2
+    exit 1
+  fi
+  n=$(symbols_of "$lib" | wc -l)
+  printf '%-11s %5d\n' "$layer" "$n"
+  total=$((total + n))
+done
+printf '%-11s %5d\n' total "$total"
