@@ -44,7 +44,6 @@ CLocalizedString s_ResumeText(
 CLocalizedString s_Cancel("&Cancel", "Button of the resume prompt");
 CLocalizedString s_ResumePlay("&Resume Play", "Button of the resume prompt");
 
-constexpr int kOpenedCode = 2;
 constexpr int kToolTipMode = 1;
 constexpr int32_t kHolderMargin = 2;
 constexpr int32_t kResumeTextWidth = 500;

@@ -39,7 +39,6 @@ CLocalizedString s_ColumnTime("Time", "Statistics column");
 CLocalizedString s_ColumnStart("Start", "Statistics column: starting round");
 CLocalizedString s_ColumnEnd("End", "Statistics column: ending round");
 
-constexpr int kOpenedCode = 2;
 constexpr int32_t kWindowTop = 60;
 
 // Header columns: justification, sort kind (0 numeric) and descending.

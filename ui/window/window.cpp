@@ -19,8 +19,6 @@
 
 namespace {
 
-// The opened notification a window receives on its first draw.
-constexpr int kOpenedCode = 2;
 // The default bevel size before the first window computes it.
 constexpr int kBevelNotComputed = 255;
 // Margin and spacing before the font decides them.

@@ -153,6 +153,10 @@ inline constexpr int kScrollBarSize = 15;
 
 class CJWindow {
  public:
+  // The code of the notification a window receives from nobody (source
+  // null) on its first draw.
+  static constexpr int kOpenedCode = 2;
+
   // ---- Construction and destruction ----
   // The parent (or none) lends its theme and transparent-background flag
   // and, through the classic theme, its font; the window is not linked to
@@ -232,8 +236,8 @@ class CJWindow {
   virtual void SetFocus(bool focused);
   // Nothing; SetVisible calls it.
   virtual void OnShow(bool visible) {}
-  // Passes (source, code) to the parent; the opened notification (code 2)
-  // stops here.
+  // Passes (source, code) to the parent; the opened notification
+  // (kOpenedCode) stops here.
   virtual void OnEvent(CJWindow* source, int code);
   // Clipboard commands; with doIt false only whether it would act.
   virtual bool Cut(bool doIt);
