@@ -40,8 +40,10 @@
 //   records stay in memory, so the next save that works writes everything
 //   the failed one held. SaveStats says so on the scoreboard's message
 //   display ("Statistics not saved"), in a message box over the windows
-//   and on the error output; the game-over statistics window says it under
-//   its list instead of the box.
+//   and on the error output. Where windows open after the save, the caller
+//   says it instead (SaveFailureNotice::kCallerTells, DidLastStatsSaveFail):
+//   the game-over statistics window under its list, the pause window over
+//   the main menu it opens after a suspension.
 //
 // Threads: main thread only.
 #pragma once
