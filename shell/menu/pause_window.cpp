@@ -7,6 +7,7 @@
 #include "shell/menu/main_menu_options.h"
 #include "shell/options/options_dialog.h"
 #include "shell/stats/statistics_window.h"
+#include "shell/stats/stats.h"
 #include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/dialogs/message_box.h"
@@ -159,7 +160,11 @@ void CPauseWindow::SuspendGame() {
   RequestClose();
   GetGameShell().GoToMainMenu();
   CJWindow* root = GetParent();
-  if (root != nullptr) root->ShowMessageBox(s_SuspendedTitle.GetText(), s_SuspendedText.GetText());
+  if (root == nullptr) return;
+  root->ShowMessageBox(s_SuspendedTitle.GetText(), s_SuspendedText.GetText());
+  // The suspension's save said nothing itself: a box then would be hidden
+  // by the main menu. The player reads it in front.
+  if (DidLastStatsSaveFail()) root->ShowMessageBox(GetStatsNotSavedTitle().GetText(), GetStatsNotSavedText().GetText());
 }
 
 void CPauseWindow::EndGame() {

@@ -221,10 +221,14 @@ void CPlayerDialog::Save() {
     stats.AddPlayer(m_Player);
     m_OwnsPlayer = false;
   }
-  SaveStats();
+  const bool saved = SaveStats();
   if (GetGameShell().IsPlaying() && m_Player == stats.GetCurrentPlayer()) {
     if (CShipAI* ship = PlayingShip()) ship->SetShipArt(m_ChosenShip);
   }
+  // A save that failed keeps the dialog under the box that says so: the
+  // player reads it here and may save again (the player is kept in memory
+  // either way, for the next save that works).
+  if (!saved) return;
   Cancel();
 }
 

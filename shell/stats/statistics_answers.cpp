@@ -64,7 +64,8 @@ void CStatisticsAnswers::SuspendGame(int32_t endingRoundNumber, uint32_t lives) 
   const auto snapshotBalls = static_cast<uint32_t>(snapshot->m_BallsLeft);
   stored->m_BallsLeft = static_cast<int32_t>(lives < snapshotBalls ? lives : snapshotBalls);
   record->m_SuspendedGame.Reset(stored);
-  ::SaveStats();
+  // The pause window opens the main menu next and says a failure over it.
+  ::SaveStats(SaveFailureNotice::kCallerTells);
 }
 
 bool CStatisticsAnswers::TakeUpSuspendedGame(int32_t* endingRoundNumber, uint32_t* difficulty, uint32_t* ballsLeft) {
@@ -135,7 +136,9 @@ uint32_t CStatisticsAnswers::AddConsecutiveGameOverOnCheckPoint() {
 
 void CStatisticsAnswers::RecordFinishedGame() {
   GetStats().StoreGameInProgress();
-  ::RecordFinishedGame();
+  // The game-over statistics window opens over any box: it says a failure
+  // itself (OpenGameOverStatsWindow).
+  ::RecordFinishedGame(SaveFailureNotice::kCallerTells);
 }
 
 uint32_t CStatisticsAnswers::CountBetterGames(int32_t points, uint32_t difficulty) {
@@ -153,7 +156,7 @@ CGameStats* CStatisticsAnswers::AddCurrentGameToHighScores() {
   CGameStats* listed = stats.AddCurrentGameToHistory();
   // The totals were saved before the ranking; the list entry must not be
   // lost to a later crash either.
-  if (listed) ::SaveStats();
+  if (listed) ::SaveStats(SaveFailureNotice::kCallerTells);
   return listed;
 }
 
@@ -184,7 +187,16 @@ void CStatisticsAnswers::OpenGameOverStatsWindow(uint32_t difficulty, CGameStats
   CGameBase* application = GetApplication();
   CScreenWindow* root = application ? application->GetScreenWindow() : nullptr;
   if (!root) return;
-  application->OpenWindow(new CStatisticsWindow(root, static_cast<int32_t>(difficulty), recordedGame, text), true);
+  // The player reads the result under the list: a save of it that failed
+  // is said there too. A later save that works writes it all.
+  CString message = text;
+  if (DidLastStatsSaveFail()) {
+    message.AppendText("  ");
+    message.Append(GetStatsNotSavedTitle());
+    message.AppendText(". ");
+    message.Append(GetStatsNotSavedText());
+  }
+  application->OpenWindow(new CStatisticsWindow(root, static_cast<int32_t>(difficulty), recordedGame, message), true);
 }
 
 // ---- CRoundSetStatistics ----

@@ -17,7 +17,10 @@
 //   statistics of its start. Taking it up makes it the current game again;
 //   deleting it consumes it. Suspending, listing a game, finishing a game
 //   and deleting the suspended game save "Stats.dat" (SaveStats, which says
-//   so on the scoreboard when the save fails).
+//   a failure on the scoreboard). Deleting the suspended game also says it
+//   in a message box; a failed save of the game's end is said under the
+//   game-over statistics window's list, and of a suspension by the pause
+//   window over the main menu (DidLastStatsSaveFail).
 // - CStatisticsAnswers is also the round sets' statistics
 //   (CRoundSetStatistics): the selected set is "Round Set", a new set's
 //   progress is the current player's record of it.

@@ -1,8 +1,11 @@
 #include "shell/stats/stats.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
+#include "app/application/game_base.h"
 #include "bricks/brick_catalogs.h"
 #include "bricks/rounds/round_set.h"
 #include "foundation/files/disk.h"
@@ -16,6 +19,7 @@
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/texts/text_properties.h"
+#include "ui/root_window/screen_window.h"
 
 namespace {
 
@@ -25,6 +29,18 @@ CLocalizedString g_Hard("Hard", "Level of difficulty");
 CLocalizedString g_Insane("Insane", "Level of difficulty");
 CLocalizedString g_AnonymousGuest("Anonymous Guest", "Name of the player made when there is none");
 CLocalizedString g_NotSaved("Statistics not saved", "Scoreboard message when Stats.dat could not be written");
+CLocalizedString g_NotSavedText(
+    "The statistics could not be written to \"Stats.dat\", which keeps what it held before. They are written "
+    "again, whole, at the next save and when you quit.",
+    "Message box when Stats.dat could not be written");
+CLocalizedString g_StatisticsTitle("Statistics", "Title of the box that says Stats.dat did not read");
+CLocalizedString g_DamagedKept(
+    "The statistics file \"Stats.dat\" is damaged and could not be read, so the game starts with new statistics. "
+    "The damaged file is kept as \"%s\".",
+    "Message box at start when Stats.dat did not read; %s is the name of the copy");
+CLocalizedString g_DamagedNotKept(
+    "The statistics file \"Stats.dat\" is damaged and could not be read, so the game starts with new statistics.",
+    "Message box at start when Stats.dat did not read and could not be copied aside");
 
 // How long the scoreboard shows that the statistics were not saved.
 constexpr float kNotSavedSeconds = 4.0f;
@@ -36,9 +52,19 @@ CArrayProperty& ArrayDescriptor(CClassInfo* info, const char* name) {
   return *static_cast<CArrayProperty*>(info->FindProperty(name));
 }
 
-// The one of two values that is larger compared unsigned: points and round
-// numbers are kept as unsigned counts.
-int32_t LargerUnsigned(int32_t a, int32_t b) { return static_cast<uint32_t>(a) >= static_cast<uint32_t>(b) ? a : b; }
+int32_t Larger(int32_t a, int32_t b) { return a >= b ? a : b; }
+
+// A sum of counts stops at the largest int32_t instead of wrapping.
+int32_t AddCounts(int32_t a, int32_t b) {
+  const int64_t sum = static_cast<int64_t>(a) + b;
+  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(sum);
+}
+
+int32_t AtLeastZero(int32_t value) { return value < 0 ? 0 : value; }
+int32_t RoundIndexInRange(int32_t value) { return value < 0 ? 0 : (value > kMaxRoundIndex ? kMaxRoundIndex : value); }
+int32_t DifficultyInRange(int32_t level) { return level >= 0 && level <= 3 ? level : 1; }
 
 CString RoundText(int32_t round) {
   CString text;
@@ -47,6 +73,10 @@ CString RoundText(int32_t round) {
 }
 
 CStats* g_Stats = nullptr;
+// The last save of g_Stats failed.
+bool g_LastSaveFailed = false;
+// The player's notice of a damaged file kept aside, until it is taken.
+CString g_DamagedNotice;
 
 // A statistics file that is there but does not read would be replaced by the
 // next save, and the players' records with it: it is copied aside first
@@ -60,19 +90,33 @@ void KeepDamagedStatsFile(const char* fileName) {
       CopyFileByName(fileName, FILE_DISK_ONLY, copy, FILE_DISK_ONLY)) {
     std::fprintf(stderr, "%s: the statistics do not read; the file is kept as \"%s\" and the game starts with new ones\n",
                  fileName, copy);
+    g_DamagedNotice = g_DamagedKept;
+    g_DamagedNotice.SubstituteString(CString(GetFileNamePart(copy)));
   } else {
     std::fprintf(stderr, "%s: the statistics do not read and could not be copied aside; the game starts with new ones\n",
                  fileName);
+    g_DamagedNotice = g_DamagedNotKept;
   }
 }
 
+// The message box over the application's windows; nothing without an
+// application or its root window.
+void ShowBoxOverWindows(const CString& title, const CString& text) {
+  CGameBase* application = GetApplication();
+  CScreenWindow* root = application ? application->GetScreenWindow() : nullptr;
+  if (root) root->ShowMessageBox(title.GetText(), text.GetText());
+}
+
 // Saves the one CStats; a failure is named on the error output and, while
-// the game runs, shown on the scoreboard's message display.
-bool SaveSharedStats(bool showOnDisplay) {
-  if (SaveStatsFile(*g_Stats, kStatsFileName)) return true;
+// the game runs, shown on the scoreboard's message display and, when asked,
+// in a message box.
+bool SaveSharedStats(bool whileRunning, SaveFailureNotice notice) {
+  g_LastSaveFailed = !SaveStatsFile(*g_Stats, kStatsFileName);
+  if (!g_LastSaveFailed) return true;
   std::fprintf(stderr, "%s: the statistics could not be saved; the file keeps what it held\n", kStatsFileName);
-  if (CGlimmerboxDisplay* display = showOnDisplay ? GetGlimmerboxDisplay() : nullptr)
-    display->ShowText(g_NotSaved, 1, kNotSavedSeconds, false);
+  if (!whileRunning) return false;
+  if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay()) display->ShowText(g_NotSaved, 1, kNotSavedSeconds, false);
+  if (notice == SaveFailureNotice::kMessageBox) ShowBoxOverWindows(g_NotSaved, g_NotSavedText);
   return false;
 }
 
@@ -80,7 +124,7 @@ void SaveAndDestroyStatsAtExit() {
   if (!g_Stats) return;
   g_Stats->StoreGameInProgress();
   // The application and its display are gone by now.
-  SaveSharedStats(false);
+  SaveSharedStats(false, SaveFailureNotice::kCallerTells);
   delete g_Stats;
   g_Stats = nullptr;
 }
@@ -115,12 +159,12 @@ CString CGameStats::GetEndingRoundText() const { return RoundText(m_EndingRoundN
 
 void CGameStats::AddToTotals(const CGameStats& game) {
   m_StartingRoundNumber = 0;
-  m_EndingRoundNumber = LargerUnsigned(m_EndingRoundNumber, game.m_EndingRoundNumber);
-  m_BricksDestroyed += game.m_BricksDestroyed;
-  m_CoinsCollected += game.m_CoinsCollected;
-  m_BallsLost += game.m_BallsLost;
-  m_PointsScored += game.m_PointsScored;
-  m_GamesFinished += game.m_GamesFinished;
+  m_EndingRoundNumber = Larger(m_EndingRoundNumber, game.m_EndingRoundNumber);
+  m_BricksDestroyed = AddCounts(m_BricksDestroyed, game.m_BricksDestroyed);
+  m_CoinsCollected = AddCounts(m_CoinsCollected, game.m_CoinsCollected);
+  m_BallsLost = AddCounts(m_BallsLost, game.m_BallsLost);
+  m_PointsScored = AddCounts(m_PointsScored, game.m_PointsScored);
+  m_GamesFinished = AddCounts(m_GamesFinished, game.m_GamesFinished);
   m_SecondsPlayed += game.m_SecondsPlayed;
   m_LevelOfDifficulty = 0;
   m_UsedCheat = (m_UsedCheat || game.m_UsedCheat) ? 1 : 0;
@@ -128,15 +172,28 @@ void CGameStats::AddToTotals(const CGameStats& game) {
 
 void CGameStats::TakeBestOf(const CGameStats& other) {
   m_StartingRoundNumber = 0;
-  m_EndingRoundNumber = LargerUnsigned(m_EndingRoundNumber, other.m_EndingRoundNumber);
-  m_BricksDestroyed = LargerUnsigned(m_BricksDestroyed, other.m_BricksDestroyed);
-  m_CoinsCollected = LargerUnsigned(m_CoinsCollected, other.m_CoinsCollected);
-  m_BallsLost = LargerUnsigned(m_BallsLost, other.m_BallsLost);
-  m_PointsScored = LargerUnsigned(m_PointsScored, other.m_PointsScored);
-  m_LevelOfDifficulty = LargerUnsigned(m_LevelOfDifficulty, other.m_LevelOfDifficulty);
+  m_EndingRoundNumber = Larger(m_EndingRoundNumber, other.m_EndingRoundNumber);
+  m_BricksDestroyed = Larger(m_BricksDestroyed, other.m_BricksDestroyed);
+  m_CoinsCollected = Larger(m_CoinsCollected, other.m_CoinsCollected);
+  m_BallsLost = Larger(m_BallsLost, other.m_BallsLost);
+  m_PointsScored = Larger(m_PointsScored, other.m_PointsScored);
+  m_LevelOfDifficulty = Larger(m_LevelOfDifficulty, other.m_LevelOfDifficulty);
   if (other.m_SecondsPlayed > m_SecondsPlayed) m_SecondsPlayed = other.m_SecondsPlayed;
   m_UsedCheat = (m_UsedCheat || other.m_UsedCheat) ? 1 : 0;
-  m_GamesFinished += other.m_GamesFinished;
+  m_GamesFinished = AddCounts(m_GamesFinished, other.m_GamesFinished);
+}
+
+void CGameStats::KeepInRange() {
+  m_StartingRoundNumber = RoundIndexInRange(m_StartingRoundNumber);
+  m_EndingRoundNumber = RoundIndexInRange(m_EndingRoundNumber);
+  m_BricksDestroyed = AtLeastZero(m_BricksDestroyed);
+  m_CoinsCollected = AtLeastZero(m_CoinsCollected);
+  m_BallsLost = AtLeastZero(m_BallsLost);
+  m_PointsScored = AtLeastZero(m_PointsScored);
+  if (!std::isfinite(m_SecondsPlayed) || m_SecondsPlayed < 0.0f) m_SecondsPlayed = 0.0f;
+  m_LevelOfDifficulty = DifficultyInRange(m_LevelOfDifficulty);
+  m_UsedCheat = m_UsedCheat ? 1 : 0;
+  m_GamesFinished = AtLeastZero(m_GamesFinished);
 }
 
 // ---- CSuspendedGameStats ----
@@ -224,11 +281,37 @@ uint32_t CPlayerStatsForRoundSet::CountBetterGames(int32_t points, int32_t diffi
   uint32_t count = 0;
   for (uint32_t i = 0; i < m_AllGamesPlayed.GetCount(); ++i) {
     const CGameStats* game = m_AllGamesPlayed[i].Get();
-    if (game && static_cast<uint32_t>(game->m_PointsScored) > static_cast<uint32_t>(points) &&
-        game->m_LevelOfDifficulty == difficulty)
-      ++count;
+    if (game && game->m_PointsScored > points && game->m_LevelOfDifficulty == difficulty) ++count;
   }
   return count;
+}
+
+// Removes the entries of an owned-object array that hold no object.
+template <class T>
+void RemoveEmptyEntries(CObject* record, CPropertyArray<COwnedObject<T>>& entries, const char* name) {
+  for (uint32_t i = entries.GetCount(); i-- > 0;) {
+    if (!entries[i].Get())
+      ArrayDescriptor(record->GetClassInfo(), name).SetCount(record, entries.GetCount() - 1, static_cast<int32_t>(i));
+  }
+}
+
+void CPlayerStatsForRoundSet::KeepInRange() {
+  m_LastSelectedStartingRound = RoundIndexInRange(m_LastSelectedStartingRound);
+  // A check point numbers a run of ten rounds.
+  const int32_t lastCheckPoint = kMaxRoundIndex / kRoundsPerCheckPoint;
+  if (m_LastSelectedCheckPoint < 0 || m_LastSelectedCheckPoint > lastCheckPoint) m_LastSelectedCheckPoint = 0;
+  m_ConsecutiveGameOversOnSameCheckPoint = AtLeastZero(m_ConsecutiveGameOversOnSameCheckPoint);
+  RemoveEmptyEntries(this, m_AllGamesPlayed, "All Games Played");
+  for (uint32_t i = 0; i < m_AllGamesPlayed.GetCount(); ++i) m_AllGamesPlayed[i]->KeepInRange();
+  m_CareerTotals.KeepInRange();
+  m_CareerBest.KeepInRange();
+  if (CSuspendedGameStats* suspended = m_SuspendedGame.Get()) {
+    suspended->KeepInRange();
+    suspended->m_BallsLeft = AtLeastZero(suspended->m_BallsLeft);
+  }
+  for (uint32_t i = 0; i < m_MostRingFoundPerRound.GetCount(); ++i)
+    m_MostRingFoundPerRound[i] = AtLeastZero(m_MostRingFoundPerRound[i]);
+  m_HighestRoundCompleted = RoundIndexInRange(m_HighestRoundCompleted);
 }
 
 // ---- CPlayerStats ----
@@ -248,6 +331,12 @@ void CPlayerStats::DeclareProperties(CClassInfo& info) {
       new CObjectPointerProperty("Round Set", 0, sizeof(COwnedObjectBase), CPlayerStatsForRoundSet::SGetClassInfo(),
                                  EDIT_EDITABLE, CPlayerStatsForRoundSet::SGetClassInfo()),
       EDIT_EDITABLE));
+}
+
+void CPlayerStats::KeepInRange() {
+  m_LastSelectedDifficulty = DifficultyInRange(m_LastSelectedDifficulty);
+  RemoveEmptyEntries(this, m_RoundSets, "Stats For Round Sets");
+  for (uint32_t i = 0; i < m_RoundSets.GetCount(); ++i) m_RoundSets[i]->KeepInRange();
 }
 
 CPlayerStatsForRoundSet* CPlayerStats::GetRoundSetStats(int32_t roundSetIndex) {
@@ -327,6 +416,13 @@ CPlayerStatsForRoundSet* CStats::GetCurrentRoundSetStats() {
 }
 
 void CStats::EnsurePlayers() {
+  // An entry without a player ("Player=" in a file) is no player: the
+  // current index would point at nothing.
+  for (uint32_t i = m_Players.GetCount(); i-- > 0;) {
+    if (m_Players[i].Get()) continue;
+    ArrayDescriptor(SGetClassInfo(), "Players").SetCount(this, m_Players.GetCount() - 1, static_cast<int32_t>(i));
+    if (m_CurrentPlayer > static_cast<int32_t>(i)) --m_CurrentPlayer;
+  }
   if (m_Players.GetCount() == 0) {
     auto* guest = new CPlayerStats;
     guest->ResetToDefaults();
@@ -336,6 +432,16 @@ void CStats::EnsurePlayers() {
   }
   if (static_cast<uint32_t>(m_CurrentPlayer) >= m_Players.GetCount())
     m_CurrentPlayer = static_cast<int32_t>(m_Players.GetCount()) - 1;
+}
+
+void CStats::KeepLoadedValuesInRange() {
+  m_ProgramLaunchesSinceVersionCheck = AtLeastZero(m_ProgramLaunchesSinceVersionCheck);
+  for (uint32_t i = 0; i < m_Players.GetCount(); ++i) {
+    if (CPlayerStats* player = m_Players[i].Get()) player->KeepInRange();
+  }
+  m_AllPlayersTotals.KeepInRange();
+  m_AllPlayersBest.KeepInRange();
+  m_CurrentGame.KeepInRange();
 }
 
 void CStats::ResetCurrentGame() {
@@ -408,6 +514,13 @@ CGameStats* CStats::AddCurrentGameToHistory() {
 
 bool LoadStatsFile(CStats& stats, const char* fileName) {
   const bool loaded = stats.LoadFromFile(fileName, FILE_READ | FILE_DISK_ONLY | FILE_IN_MEMORY | FILE_COMPRESSED);
+  // A file that stops part way holds only some of the players and records:
+  // none of it is kept (the file itself is kept aside below).
+  if (loaded) {
+    stats.KeepLoadedValuesInRange();
+  } else {
+    stats.ResetToDefaults();
+  }
   stats.EnsurePlayers();
   if (!loaded && FileExists(fileName, FILE_DISK_ONLY)) KeepDamagedStatsFile(fileName);
   return loaded;
@@ -429,19 +542,37 @@ CStats& GetStats() {
   return *g_Stats;
 }
 
-bool SaveStats() {
+bool SaveStats(SaveFailureNotice notice) {
   GetStats().StoreGameInProgress();
-  return SaveSharedStats(true);
+  return SaveSharedStats(true, notice);
 }
 
-bool RecordFinishedGame() {
+bool RecordFinishedGame(SaveFailureNotice notice) {
   GetStats().FoldInFinishedGame();
-  return SaveStats();
+  return SaveStats(notice);
+}
+
+bool DidLastStatsSaveFail() { return g_LastSaveFailed; }
+
+const CString& GetStatsNotSavedTitle() { return g_NotSaved; }
+const CString& GetStatsNotSavedText() { return g_NotSavedText; }
+
+CString TakeDamagedStatsNotice() {
+  CString notice = g_DamagedNotice;
+  g_DamagedNotice.Empty();
+  return notice;
+}
+
+void ShowDamagedStatsNotice() {
+  const CString notice = TakeDamagedStatsNotice();
+  if (!notice.IsEmpty()) ShowBoxOverWindows(g_StatisticsTitle, notice);
 }
 
 void DiscardStatsForTests() {
   delete g_Stats;
   g_Stats = nullptr;
+  g_LastSaveFailed = false;
+  g_DamagedNotice.Empty();
 }
 
 // ---- Difficulty names ----

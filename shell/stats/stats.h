@@ -23,16 +23,27 @@
 //   record for the round set in use are the lists. A finished game is
 //   folded into the totals and bests (RecordFinishedGame) and listed when
 //   it qualifies (AddCurrentGameToHistory); "Points Scored" is compared
-//   unsigned, so gameplay keeps it at 0 or more.
+//   as a signed count: a score below 0 never ranks above one of 0 or more,
+//   and gameplay keeps it at 0 or more.
 // - Bad input: a missing, unreadable or damaged file leaves the defaults
-//   plus the guest. A file that is there but does not read is first copied
-//   aside ("Stats.dat damaged 00", the next free number) and named on the
-//   error output, so the next save cannot lose it. A stored ship or round-set name that
-//   its catalog does not hold reads as the default item. Saves clear the
-//   file's read-only attribute first and write a new file beside the old
-//   one, renamed over it only when every byte arrived: a failed save leaves
-//   the old file as it was. SaveStats says so on the scoreboard's message
-//   display ("Statistics not saved") and on the error output.
+//   plus the guest, whatever part of it was read. A file that is there but
+//   does not read is first copied aside ("Stats.dat damaged 00", the next
+//   free number), named on the error output and, once, to the player
+//   (TakeDamagedStatsNotice), so the next save cannot lose it. A file that
+//   reads has its values brought into their ranges as it is read
+//   (KeepLoadedValuesInRange): no empty entries, counts and scores not
+//   below 0, round numbers from 0 to kMaxRoundIndex, difficulties 0 to 3.
+//   A stored ship or round-set name that its catalog does not hold reads as
+//   the default item. Saves clear the file's read-only attribute first and
+//   write a new file beside the old one, renamed over it only when every
+//   byte arrived: a failed save leaves the old file as it was, and the
+//   records stay in memory, so the next save that works writes everything
+//   the failed one held. SaveStats says so on the scoreboard's message
+//   display ("Statistics not saved"), in a message box over the windows
+//   and on the error output. Where windows open after the save, the caller
+//   says it instead (SaveFailureNotice::kCallerTells, DidLastStatsSaveFail):
+//   the game-over statistics window under its list, the pause window over
+//   the main menu it opens after a suspension.
 //
 // Threads: main thread only.
 #pragma once
@@ -56,7 +67,7 @@ class CGameStats : public CObject {
   int32_t m_BricksDestroyed = 0;      // "Bricks Destroyed"
   int32_t m_CoinsCollected = 0;       // "Coins Collected"
   int32_t m_BallsLost = 0;            // "Balls Lost"
-  int32_t m_PointsScored = 0;         // "Points Scored"; compared as unsigned
+  int32_t m_PointsScored = 0;         // "Points Scored"; compared signed
   float m_SecondsPlayed = 0.0f;       // "Seconds Played"
   int64_t m_StartTime = 0;            // "Start Time", 100 ns units since 1601
   int64_t m_EndTime = 0;              // "End Time", same unit
@@ -70,16 +81,27 @@ class CGameStats : public CObject {
 
   // ---- Totals and bests ----
   // Adds a finished game to this sum: the round numbers become 0 and the
-  // larger ending round (unsigned), bricks, rings, balls, points, games and
-  // seconds are added, the difficulty becomes 0, the cheat flags are or-ed;
-  // the times stay.
+  // larger ending round, bricks, rings, balls, points, games and seconds
+  // are added (the counts stop at the largest int32_t), the difficulty
+  // becomes 0, the cheat flags are or-ed; the times stay.
   void AddToTotals(const CGameStats& game);
   // The per-field best: starting round 0; ending round, bricks, rings,
-  // balls lost, points and difficulty the larger (unsigned; the best of
-  // "Balls Lost" is the most); seconds the larger; the cheat flags or-ed;
-  // games added; the times stay.
+  // balls lost, points and difficulty the larger (compared signed, so a
+  // score below 0 never wins over one of 0 or more; the best of "Balls
+  // Lost" is the most); seconds the larger; the cheat flags or-ed; games
+  // added; the times stay.
   void TakeBestOf(const CGameStats& other);
+
+  // Values read from a file into their ranges: round numbers 0 to
+  // kMaxRoundIndex, counts and points 0 or more, seconds a finite number
+  // of 0 or more, a difficulty outside 0..3 Normal (the level its name
+  // shows), the cheat flag 0 or 1.
+  void KeepInRange();
 };
+
+// No round set holds this many rounds: a round index read from a file is
+// kept at most this, so that it shows as a number plus one without overflow.
+inline constexpr int32_t kMaxRoundIndex = 99999;
 
 // A suspended game: a game record and the balls that were left.
 class CSuspendedGameStats : public CGameStats {
@@ -114,8 +136,12 @@ class CPlayerStatsForRoundSet : public CObject {
   int32_t GetTotalRingsFound() const;
   // Stores a different check point and clears the game-over run.
   void SetLastSelectedCheckPoint(int32_t checkPoint);
-  // The listed games with more points (unsigned) at that difficulty.
+  // The listed games with more points (compared signed) at that difficulty.
   uint32_t CountBetterGames(int32_t points, int32_t difficulty) const;
+  // Values read from a file into their ranges: empty entries of the listed
+  // games removed, the games and bests kept in range (CGameStats), the
+  // round numbers 0 to kMaxRoundIndex, the other counts 0 or more.
+  void KeepInRange();
 
   CString m_RoundSetName;                                     // "Round Set Name": the key
   int32_t m_LastSelectedStartingRound = 0;                    // "Last Selected Starting Round"
@@ -140,6 +166,9 @@ class CPlayerStats : public CObject {
   CPlayerStatsForRoundSet* GetRoundSetStats(int32_t roundSetIndex);
 
   uint32_t GetRoundSetCount() const { return m_RoundSets.GetCount(); }
+  // Values read from a file into their ranges: empty round-set entries
+  // removed, each record kept in range, a difficulty outside 0..3 Normal.
+  void KeepInRange();
 
   CString m_Name;                                                     // "Name"
   int32_t m_ShipArt = 0;                                              // "Ship Art": index in the sequence catalog
@@ -188,9 +217,12 @@ class CStats : public CObject {
   int32_t GetRoundSet() const { return m_RoundSet; }
   void SetRoundSet(int32_t index) { m_RoundSet = index; }
 
-  // The invariants a load ends with: a guest when there is no player, and a
-  // current index below the player count.
+  // The invariants a load ends with: no empty player entry, a guest when
+  // there is no player, and a current index below the player count.
   void EnsurePlayers();
+  // Every value read from a file brought into its range (KeepInRange of
+  // every record; launches since the version check 0 or more).
+  void KeepLoadedValuesInRange();
 
   // ---- Finished games and high scores ----
   // The current game becomes a finished game ("Games Finished" 1) and is
@@ -221,8 +253,9 @@ class CStats : public CObject {
 inline constexpr const char* kStatsFileName = "Stats.dat";
 
 // Resets `stats` and reads the named disk file into it (compressed or plain
-// object text), then keeps the invariants (EnsurePlayers). False when the
-// file could not be read; `stats` then holds the defaults and the guest.
+// object text), brings the values read into range and keeps the invariants
+// (EnsurePlayers). False when the file could not be read; `stats` then holds
+// the defaults and the guest, nothing of what was read before the fault.
 bool LoadStatsFile(CStats& stats, const char* fileName);
 // Writes `stats` compressed to the named disk file, clearing its read-only
 // attribute first. False when the save failed.
@@ -231,14 +264,33 @@ bool SaveStatsFile(CStats& stats, const char* fileName);
 // The one CStats, loaded from "Stats.dat" on the first call; saved to it
 // again and destroyed at process exit.
 CStats& GetStats();
+// Who tells the player that a save failed: SaveStats with a message box
+// over the windows, or the caller (the game-over statistics window, which
+// opens over any box).
+enum class SaveFailureNotice { kMessageBox, kCallerTells };
+
 // Saves GetStats to "Stats.dat", the record of play stored first
-// (StoreGameInProgress). False when the save failed: the old file
-// stays, "Statistics not saved" is shown on the scoreboard's message
-// display (when one is installed) and the file is named on the error
-// output.
-bool SaveStats();
+// (StoreGameInProgress). False when the save failed: the old file stays,
+// "Statistics not saved" is shown on the scoreboard's message display (when
+// one is installed), the file is named on the error output and, unless the
+// caller tells it, a message box over the application's windows says it
+// (GetStatsNotSavedText).
+bool SaveStats(SaveFailureNotice notice = SaveFailureNotice::kMessageBox);
 // FoldInFinishedGame on GetStats, then SaveStats; whether the save worked.
-bool RecordFinishedGame();
+bool RecordFinishedGame(SaveFailureNotice notice = SaveFailureNotice::kMessageBox);
+// Whether the last save of GetStats failed; a save that works clears it.
+bool DidLastStatsSaveFail();
+// "Statistics not saved" and the sentence that explains it to the player.
+const CString& GetStatsNotSavedTitle();
+const CString& GetStatsNotSavedText();
+// Once: the text that tells the player "Stats.dat" did not read and names
+// the copy kept aside; empty afterwards, and when the file read or was
+// missing.
+CString TakeDamagedStatsNotice();
+// TakeDamagedStatsNotice, when there is one, in a message box titled
+// "Statistics" over the application's windows; the start-up runs it once
+// the main menu is open.
+void ShowDamagedStatsNotice();
 // Tests: the one CStats is destroyed without saving; the next GetStats
 // loads "Stats.dat" again from the current folder.
 void DiscardStatsForTests();

@@ -170,6 +170,9 @@ CGameBase* StartApplication(ApplicationFactory make) {
     platform::ExitProcess(0);
   }
   application->GoToMainMenu();
+  // A statistics file that did not read was kept aside; the player learns
+  // it over the main menu, once.
+  ShowDamagedStatsNotice();
   return application;
 }
 

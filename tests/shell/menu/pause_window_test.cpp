@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "bricks/brick_catalogs.h"
+#include "graphics/graphics_catalogs.h"
+#include "platform/filesystem/fs.h"
 #include "shell/menu/main_menu_window.h"
 #include "shell/options/options_dialog.h"
+#include "shell/stats/stats.h"
 #include "tests/shell/menu/menu_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/dialogs/message_box.h"
@@ -213,6 +217,36 @@ TEST_F(PauseWindow, SuspendingLeavesGameSuspendedOverTheMainMenu) {
     EXPECT_EQ(m_Playfield->m_GameOver, 0);
     CloseWindows();
   }
+}
+
+TEST_F(PauseWindow, ASuspensionWhoseSaveFailedSaysSoInFrontOfTheMainMenu) {
+  SetUpRounds({"Main Menu Start"});
+  m_Shell.GetCurrentGame().pointsScored = 700;
+  CPauseWindow* pause = OpenPause();
+  Step(7);
+  // This fixture's shell records the suspension without saving: the save
+  // that fails with it is made here, on statistics whose defaults the
+  // catalogs hold.
+  GetRoundSetList().AddEntry("Vantorel Tessaline Standard");
+  Data("Resources/-Default Player Ship/Properties.txt", "");
+  GetSequenceList().Setup("Sequences", "Resources", 0);
+  platform::SimulateDiskFullAfter(0);
+  EXPECT_FALSE(SaveStats(SaveFailureNotice::kCallerTells));
+  platform::SimulateDiskFullAfter(-1);
+  Click(pause->GetSuspendButton());
+  Click(BoxButton("Suspend Game"));
+  Step();
+
+  EXPECT_EQ(FrontMessageTitle(), "Statistics not saved");
+  EXPECT_EQ(Collapsed(FrontMessageText()),
+            "The statistics could not be written to \"Stats.dat\", which keeps what it held before. They are "
+            "written again, whole, at the next save and when you quit.");
+  auto* suspended = dynamic_cast<CJMessageBox*>(Front<CJMessageBox>()->GetNextSibling());
+  ASSERT_NE(suspended, nullptr);
+  EXPECT_STREQ(suspended->GetText(), "Game Suspended");
+  EXPECT_EQ(suspended->GetNextSibling(), GetMainMenu());
+  CloseWindows();
+  DiscardStatsForTests();
 }
 
 TEST_F(PauseWindow, ContinueEscapeAndEnterFadeItOutWithoutASecondPauseWindow) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "game/sprites/drawing/sprite_window.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
+#include "platform/filesystem/fs.h"
 #include "shell/players/new_game_window.h"
 #include "shell/tutorials/tutorial_records.h"
 #include "tests/shell/players/screens_fixture.h"
@@ -253,6 +256,48 @@ TEST_F(PlayerWindowsTest, APickedPlayerGoesOnToTheResumePromptOrTheNewGameOption
   Click(selection->GetPlayerButton(1));
   EXPECT_EQ(GetStats().GetCurrentPlayerIndex(), 1);
   EXPECT_NE(Front<CNewGameOptionsWindow>(), nullptr);
+}
+
+TEST_F(PlayerWindowsTest, AnEmptyPlayerEntryInTheFileLeavesAPlayerToPick) {
+  // "Stats.dat" whose only player entry is empty ("Player=").
+  std::ifstream in(std::string(CASKWEL_SOURCE_DIR) + "/tests/shell/stats/files/stats-null-player-entry.txt",
+                   std::ios::binary);
+  ASSERT_TRUE(in.good());
+  m_Game.WriteFile("Stats.dat", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  DiscardStatsForTests();
+
+  CSelectPlayerWindow* selection = OpenSelection();
+  EXPECT_EQ(ButtonTexts(selection), (std::vector<std::string>{"Anonymous Guest"}));
+  EXPECT_EQ(selection->GetDefaultButton(), selection->GetPlayerButton(0));
+  Click(selection->GetPlayerButton(0));
+  EXPECT_NE(Front<CNewGameOptionsWindow>(), nullptr);
+}
+
+TEST_F(PlayerWindowsTest, ASaveThatFailsIsSaidOverTheDialogAndTheNextSaveKeepsThePlayer) {
+  CPlayerDialog* dialog = NewPlayerDialog();
+  ASSERT_NE(dialog, nullptr);
+  TypeText("Cid");
+  platform::SimulateDiskFullAfter(0);
+  Click(dialog->GetSaveButton());
+  Step();
+  platform::SimulateDiskFullAfter(-1);
+
+  ASSERT_NE(FrontMessageBox(), nullptr);
+  EXPECT_EQ(MessageText(),
+            "Statistics not saved: The statistics could not be written to \"Stats.dat\", which keeps what it held "
+            "before. They are written again, whole, at the next save and when you quit.");
+  EXPECT_EQ(FrontMessageBox()->GetNextSibling(), dialog) << "over the dialog the player saved from";
+  EXPECT_FALSE(m_Game.Exists("Stats.dat"));
+  Click(FrontMessageBox()->GetOkButton());
+  Step();
+  ASSERT_EQ(Front<CPlayerDialog>(), dialog);
+
+  // Saving again works: the selection follows and the file holds the player once.
+  Click(dialog->GetSaveButton());
+  Step();
+  ASSERT_NE(Front<CSelectPlayerWindow>(), nullptr);
+  DiscardStatsForTests();
+  EXPECT_EQ(PlayerNames(), (std::vector<std::string>{"Ann", "Bob", "Cid", "Anonymous Guest"}));
 }
 
 TEST_F(PlayerWindowsTest, NamesShowAsTyped) {

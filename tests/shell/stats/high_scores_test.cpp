@@ -16,6 +16,7 @@
 #include "ui/controls/list_boxes/list_box.h"
 #include "ui/controls/tab_control.h"
 #include "ui/controls/text_controls/static_text.h"
+#include "ui/dialogs/message_box.h"
 
 namespace screentest {
 namespace {
@@ -187,19 +188,19 @@ TEST_F(HighScoresTest, TheCompletedGameSummaryReadsTheRoundSetsRecords) {
   EXPECT_FALSE(summary.currentDate.IsEmpty());
 }
 
-TEST_F(HighScoresTest, BestsCompareUnsignedAndKeepTheLongerGame) {
+TEST_F(HighScoresTest, BestsKeepTheHigherScoreAndTheLongerGame) {
   CGameStats best;
   best.ResetToDefaults();
   best.m_SecondsPlayed = 90.5f;
   best.m_PointsScored = 10;
   CGameStats huge;
   huge.ResetToDefaults();
-  huge.m_PointsScored = static_cast<int32_t>(0x90000000u);  // above the signed range
+  huge.m_PointsScored = 0x7FFFFFFF;  // the largest score
   huge.m_SecondsPlayed = 30.0f;
   huge.m_UsedCheat = 1;
   huge.m_StartTime = 77;
   best.TakeBestOf(huge);
-  EXPECT_EQ(static_cast<uint32_t>(best.m_PointsScored), 0x90000000u);
+  EXPECT_EQ(best.m_PointsScored, 0x7FFFFFFF);
   EXPECT_EQ(best.m_SecondsPlayed, 90.5f);
   EXPECT_EQ(best.m_UsedCheat, 1);
   EXPECT_EQ(best.m_StartTime, 0) << "times stay";
@@ -250,6 +251,24 @@ TEST_F(SuspendedGameTest, ASuspendedRoundResumesFromItsStartWithTheBallsOfItsSta
   }
 }
 
+TEST_F(SuspendedGameTest, TimeBeforeTheSuspendedRoundCountsWhenTheResumedGameEnds) {
+  m_Shell->playing = true;
+  m_Playfield->StartGame(11, 1, false, false, false, false);
+  m_Playfield->AddScore(300);
+  GetGameShell().GetCurrentGame().secondsPlayed = 40.0f;
+  m_Playfield->AdvanceToNextRound();
+  GetGameShell().GetCurrentGame().secondsPlayed = 55.0f;  // the suspended round restarts: not kept
+  m_Playfield->SuspendGame();
+  EXPECT_EQ(Record().m_CareerTotals.m_SecondsPlayed, 0.0f) << "a suspended game is no finished game";
+
+  ASSERT_TRUE(m_Playfield->ResumeSuspendedGame());
+  GetGameShell().GetCurrentGame().secondsPlayed += 20.0f;
+  m_Shell->playing = false;
+  m_Playfield->ShowGameOverReport();
+  EXPECT_EQ(Record().m_CareerTotals.m_SecondsPlayed, 60.0f);
+  EXPECT_EQ(GetStats().m_AllPlayersTotals.m_SecondsPlayed, 60.0f);
+}
+
 TEST_F(SuspendedGameTest, TheLastSuspensionIsKeptAndSurvivesTheFile) {
   ReachRound(12, 3);
   m_Playfield->SuspendGame();
@@ -278,6 +297,9 @@ TEST_F(SuspendedGameTest, TheLastSuspensionIsKeptAndSurvivesTheFile) {
 // ---- Saves that fail ----
 
 TEST_F(SuspendedGameTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
+  const std::string notSaved =
+      "Statistics not saved: The statistics could not be written to \"Stats.dat\", which keeps what it held before. "
+      "They are written again, whole, at the next save and when you quit.";
   ReachRound(12, 3);
   ASSERT_TRUE(SaveStats());
   const std::string before = m_Game.ReadFile("Stats.dat");
@@ -297,6 +319,23 @@ TEST_F(SuspendedGameTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
     platform::SimulateDiskFullAfter(-1);
     EXPECT_EQ(m_Game.ReadFile("Stats.dat"), before);
     EXPECT_EQ(DisplayLines(), std::vector<std::string>{"Statistics not saved"});
+    if (name == "game over") {
+      // The player reads the result under the list, and the failure with
+      // it; no box hides behind the window.
+      ASSERT_NE(Window(), nullptr);
+      CJStaticText* message = Window()->GetHighScoresPage(3)->GetMessage();
+      ASSERT_NE(message, nullptr);
+      EXPECT_EQ(std::string(message->GetText()),
+                "Your score of 300 ranks number 1 in the high scores list and is your personal best.  " +
+                    std::string("Statistics not saved. ") + notSaved.substr(notSaved.find(": ") + 2));
+      EXPECT_EQ(FrontMessageBox(), nullptr);
+    } else if (name == "suspend") {
+      // The pause window says it over the main menu it opens next.
+      EXPECT_EQ(FrontMessageBox(), nullptr);
+      EXPECT_TRUE(DidLastStatsSaveFail());
+    } else {
+      EXPECT_EQ(MessageText(), notSaved);
+    }
     CloseWindows();
   }
   // Nothing of the failed saves is left beside the file.
@@ -308,6 +347,22 @@ TEST_F(SuspendedGameTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
   DiscardStatsForTests();
   EXPECT_STREQ(GetStats().GetPlayer(0)->m_Name.GetText(), "Renamed");
   EXPECT_NE(Stored(), nullptr);
+  EXPECT_EQ(Record().m_CareerTotals.m_GamesFinished, 1);
+  EXPECT_EQ(Record().m_CareerBest.m_PointsScored, 300);
+  ASSERT_EQ(Listed(), 1u);
+  EXPECT_EQ(Record().m_AllGamesPlayed[0]->m_PointsScored, 300);
+}
+
+TEST_F(HighScoresTest, AGameOverAfterASaveThatFailedSaysNothingWhenItsOwnSaveWorks) {
+  platform::SimulateDiskFullAfter(0);
+  EXPECT_FALSE(SaveStats());
+  platform::SimulateDiskFullAfter(-1);
+  CloseWindows();
+
+  PlayAndEnd(1, 700);
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_STREQ(Window()->GetHighScoresPage(3)->GetMessage()->GetText(),
+               "Your score of 700 ranks number 1 in the high scores list and is your personal best.");
 }
 
 }  // namespace

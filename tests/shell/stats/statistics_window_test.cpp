@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,18 @@ TEST_F(StatisticsWindowTest, AfterAListedGameItsPageShowsItSelectedWithTheMessag
   EXPECT_EQ(Column(all, 1), (std::vector<std::string>{"9,000", "7,000", "5,000", "4,000"}));
   EXPECT_EQ(all->GetList()->GetSelectedRow(), -1);
   EXPECT_EQ(all->GetMessage(), nullptr);
+}
+
+TEST_F(StatisticsWindowTest, ARoundNumberBeyondAnySetFromTheFileShowsAsTheLargestRound) {
+  // A career best that ended at round index 2147483647.
+  std::ifstream in(std::string(CASKWEL_SOURCE_DIR) + "/tests/shell/stats/files/stats-ending-round-int-max.txt",
+                   std::ios::binary);
+  ASSERT_TRUE(in.good());
+  m_Game.WriteFile("Stats.dat", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  DiscardStatsForTests();
+
+  CStatisticsWindow* window = OpenWindow();
+  EXPECT_EQ(RowTexts(window->GetPlayersPage()), std::vector<std::string>{"Max\t0\t00:00:00\t100000\t0\t0"});
 }
 
 TEST_F(StatisticsWindowTest, HighScoreColumnsSortByLevelNameAndNumber) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,13 @@ int32_t CatalogEntry(Catalog& list, const char* name) {
   const int32_t index = list.VirtualArray_Find(name);
   if (index >= 0) return index;
   return static_cast<int32_t>(list.AddEntry(name)) - 1;  // AddEntry answers the new count
+}
+
+// A statistics file of the fixture folder, byte for byte.
+std::string Fixture(const char* name) {
+  std::ifstream in(std::string(CASKWEL_SOURCE_DIR) + "/tests/shell/stats/files/" + name, std::ios::binary);
+  EXPECT_TRUE(in.good()) << name;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string TextOf(CObject& object) {
@@ -73,7 +82,7 @@ class StatsTest : public testing::Test {
     game.m_BricksDestroyed = 1000 + seed;
     game.m_CoinsCollected = 12 + seed;
     game.m_BallsLost = 3;
-    game.m_PointsScored = static_cast<int32_t>(0xF0000000u) + seed;  // above the signed range
+    game.m_PointsScored = 0x7FFFFFF0 + seed;  // the largest scores
     game.m_SecondsPlayed = 754.25f;
     game.m_StartTime = 134100000000000000LL + seed;  // needs all 64 bits
     game.m_EndTime = 134100000012345678LL + seed;
@@ -169,7 +178,7 @@ TEST_F(StatsTest, EveryFieldSurvivesASaveAndALoad) {
   EXPECT_EQ(loaded->m_ProgramLaunchesSinceVersionCheck, 0);
   EXPECT_EQ(loaded->GetCurrentPlayer()->m_ShipArt, m_OtherShip);
   const CGameStats& current = *loaded->GetCurrentGame();
-  EXPECT_EQ(static_cast<uint32_t>(current.m_PointsScored), 0xF0000003u);
+  EXPECT_EQ(current.m_PointsScored, 0x7FFFFFF3);
   EXPECT_EQ(current.m_StartTime, 134100000000000003LL);
   EXPECT_EQ(current.m_EndTime, 134100000012345681LL);
   EXPECT_FLOAT_EQ(current.m_SecondsPlayed, 754.25f);
@@ -298,6 +307,114 @@ TEST_F(StatsTest, DamagedFileGivesTheGuestAndIsKeptAsideBeforeAnySave) {
   auto fresh = NewStats();
   EXPECT_FALSE(LoadStatsFile(*fresh, Path().c_str()));
   EXPECT_EQ(m_Folder.ReadFile("Stats.dat damaged 02"), "");
+}
+
+TEST_F(StatsTest, AFileCutShortKeepsNothingOfWhatWasRead) {
+  // Two players written whole, the file ends inside the second.
+  const std::string cut = Fixture("stats-plain-cut-in-half.txt");
+  m_Folder.WriteFile("Stats.dat", cut);
+  auto stats = NewStats();
+  EXPECT_FALSE(LoadStatsFile(*stats, Path().c_str()));
+  EXPECT_EQ(PlayerNames(*stats), (std::vector<std::string>{"Anonymous Guest"}));
+  EXPECT_EQ(stats->GetCurrentPlayerIndex(), 0);
+  EXPECT_EQ(stats->GetPlayer(0)->GetRoundSetCount(), 0u);
+  EXPECT_EQ(m_Folder.ReadFile("Stats.dat damaged 00"), cut);
+
+  // The player is told, once, where the file went.
+  EXPECT_STREQ(TakeDamagedStatsNotice().GetText(),
+               "The statistics file \"Stats.dat\" is damaged and could not be read, so the game starts with new "
+               "statistics. The damaged file is kept as \"Stats.dat damaged 00\".");
+  EXPECT_TRUE(TakeDamagedStatsNotice().IsEmpty());
+
+  ASSERT_TRUE(SaveStatsFile(*stats, Path().c_str()));
+  auto saved = NewStats();
+  ASSERT_TRUE(LoadStatsFile(*saved, Path().c_str()));
+  EXPECT_EQ(PlayerNames(*saved), (std::vector<std::string>{"Anonymous Guest"}));
+  EXPECT_EQ(saved->GetPlayer(0)->GetRoundSetCount(), 0u);
+}
+
+TEST_F(StatsTest, EmptyPlayerEntriesAreDroppedAndTheCurrentPlayerIsReal) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> players;
+    int32_t current;
+  };
+  const Case cases[] = {
+      {"the only entry empty", Fixture("stats-null-player-entry.txt"), {"Anonymous Guest"}, 0},
+      {"an empty entry before the current player",
+       "CStats\r\n{\r\n\tPlayers=Array\r\n\t{\r\n\t\tItem Count=3\r\n"
+       "\t\tPlayer=CPlayerStats\r\n\t\t{\r\n\t\t\tName=Ann\r\n\t\t}\r\n"
+       "\t\tPlayer=\r\n"
+       "\t\tPlayer=CPlayerStats\r\n\t\t{\r\n\t\t\tName=Bob\r\n\t\t}\r\n"
+       "\t}\r\n\tCurrent Player=2\r\n}\r\n",
+       {"Ann", "Bob"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_Folder.WriteFile("Stats.dat", c.text);
+    auto stats = NewStats();
+    EXPECT_TRUE(LoadStatsFile(*stats, Path().c_str()));
+    ASSERT_NE(stats->GetCurrentPlayer(), nullptr);
+    EXPECT_EQ(PlayerNames(*stats), c.players);
+    EXPECT_EQ(stats->GetCurrentPlayerIndex(), c.current);
+    EXPECT_NE(stats->GetCurrentRoundSetStats(), nullptr);
+  }
+}
+
+TEST_F(StatsTest, ValuesReadFromAFileAreBroughtIntoTheirRanges) {
+  // A career best that ended at round index 2147483647: shown plus one.
+  m_Folder.WriteFile("Stats.dat", Fixture("stats-ending-round-int-max.txt"));
+  auto stats = NewStats();
+  ASSERT_TRUE(LoadStatsFile(*stats, Path().c_str()));
+  const CGameStats& best = stats->GetCurrentRoundSetStats()->m_CareerBest;
+  EXPECT_EQ(best.m_EndingRoundNumber, kMaxRoundIndex);
+  EXPECT_STREQ(best.GetEndingRoundText().GetText(), "100000");
+
+  // Other values no game writes.
+  m_Folder.WriteFile("Stats.dat",
+                     "CStats\r\n{\r\n\tProgram Launches Since Version Check=-4\r\n"
+                     "\tAll Players Totals=CGameStats\r\n\t{\r\n"
+                     "\t\tStarting Round Number=-3\r\n\t\tBricks Destroyed=-9\r\n\t\tSeconds Played=-1.5\r\n"
+                     "\t\tLevel Of Difficulty=7\r\n\t\tUsed Cheat=9\r\n\t}\r\n}\r\n");
+  auto odd = NewStats();
+  ASSERT_TRUE(LoadStatsFile(*odd, Path().c_str()));
+  EXPECT_EQ(odd->m_ProgramLaunchesSinceVersionCheck, 0);
+  const CGameStats& totals = odd->m_AllPlayersTotals;
+  EXPECT_EQ(totals.m_StartingRoundNumber, 0);
+  EXPECT_EQ(totals.m_BricksDestroyed, 0);
+  EXPECT_EQ(totals.m_SecondsPlayed, 0.0f);
+  EXPECT_EQ(totals.m_LevelOfDifficulty, 1) << "the level its name shows";
+  EXPECT_EQ(totals.m_UsedCheat, 1);
+}
+
+TEST_F(StatsTest, NegativeScoresNeverRankAbovePositiveOnes) {
+  // A listed game, a career best and the best of all players of -50.
+  m_Folder.WriteFile("Stats.dat", Fixture("stats-negative-scores.txt"));
+  auto stats = NewStats();
+  ASSERT_TRUE(LoadStatsFile(*stats, Path().c_str()));
+  CPlayerStatsForRoundSet* record = stats->GetCurrentRoundSetStats();
+  ASSERT_EQ(record->m_AllGamesPlayed.GetCount(), 1u);
+  EXPECT_EQ(record->m_AllGamesPlayed[0]->m_PointsScored, 0);
+  EXPECT_EQ(record->CountBetterGames(100, 1), 0u);
+  CGameStats game;
+  game.ResetToDefaults();
+  game.m_PointsScored = 100;
+  record->m_CareerBest.TakeBestOf(game);
+  stats->m_AllPlayersBest.TakeBestOf(game);
+  EXPECT_EQ(record->m_CareerBest.m_PointsScored, 100);
+  EXPECT_EQ(stats->m_AllPlayersBest.m_PointsScored, 100);
+
+  // Whatever a record holds, a score below 0 loses.
+  record->m_AllGamesPlayed[0]->m_PointsScored = -50;
+  EXPECT_EQ(record->CountBetterGames(100, 1), 0u);
+  EXPECT_EQ(record->CountBetterGames(-60, 1), 1u);
+  CGameStats held;
+  held.ResetToDefaults();
+  held.m_PointsScored = -50;
+  held.TakeBestOf(game);
+  EXPECT_EQ(held.m_PointsScored, 100);
 }
 
 TEST_F(StatsTest, SaveClearsTheReadOnlyAttributeAndReplacesTheFile) {

@@ -1,0 +1,77 @@
+// The start of the game over a "Stats.dat" that does not read: the file is
+// kept aside and the player is told so over the main menu, once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/input/mouse.h"
+#include "graphics/frame/rect.h"
+#include "shell/menu/main_menu_window.h"
+#include "shell/stats/stats.h"
+#include "tests/shell/game_application/application_fixture.h"
+#include "ui/controls/button.h"
+#include "ui/controls/text_controls/static_text.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/root_window/screen_window.h"
+
+namespace gameapp {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class DamagedStatsStartTest : public GameApplicationTest {
+ protected:
+  DamagedStatsStartTest() { m_DelayStart = true; }
+
+  CJMessageBox* FrontBox() const { return dynamic_cast<CJMessageBox*>(m_App->GetScreenWindow()->GetFirstChild()); }
+  // The box's message with its line ends as blanks.
+  static std::string BoxText(CJMessageBox* box) {
+    std::string text = box->GetLabel()->GetText();
+    for (char& c : text)
+      if (c == '\n') c = ' ';
+    return text;
+  }
+};
+
+TEST_F(DamagedStatsStartTest, TheKeptCopyIsNamedOverTheMenuOnce) {
+  // The file written at exit by an older game, cut short.
+  const std::string damaged =
+      FileBytes(fs::path(CASKWEL_SOURCE_DIR) / "tests/shell/stats/files/stats-plain-cut-in-half.txt");
+  ASSERT_FALSE(damaged.empty());
+  m_Game.WriteFile("Stats.dat", damaged);
+  StartWithWindows();
+
+  EXPECT_EQ(FileBytes(fs::path(m_Game.path()) / "Stats.dat damaged 00"), damaged);
+  CJMessageBox* box = FrontBox();
+  ASSERT_NE(box, nullptr) << "the box is in front of the main menu";
+  EXPECT_STREQ(box->GetText(), "Statistics");
+  EXPECT_NE(BoxText(box).find("\"Stats.dat damaged 00\""), std::string::npos) << BoxText(box);
+  Step(2);
+  DrawFrame();
+  ASSERT_EQ(FrontBox(), box);
+  EXPECT_TRUE(box->IsShownOnScreen());
+
+  // Its button closes it, the menu is there, and nothing says it again.
+  CJButton* ok = box->GetOkButton();
+  ASSERT_NE(ok, nullptr);
+  const Rect& visible = ok->GetVisibleRect();
+  GetMouse().UpdatePosition((visible.left + visible.right) / 2, (visible.top + visible.bottom) / 2);
+  GetMouse().PressButtons(CMouse::kLeft);
+  Step();
+  GetMouse().ReleaseButtons(CMouse::kLeft);
+  Step(2);
+  EXPECT_EQ(FrontBox(), nullptr);
+  EXPECT_NE(dynamic_cast<CMainMenuWindow*>(m_App->GetScreenWindow()->GetFirstChild()), nullptr);
+  EXPECT_TRUE(TakeDamagedStatsNotice().IsEmpty());
+}
+
+}  // namespace
+}  // namespace gameapp
