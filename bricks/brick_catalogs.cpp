@@ -1,8 +1,10 @@
 #include "bricks/brick_catalogs.h"
 
 #include "bricks/base/brick_style_sheet_preview.h"
+#include "bricks/rounds/unreadable_round_sets.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/listings/folder_tree.h"
+#include "objects/catalogs/catalog_entry_filter.h"
 
 CString& CBrickStyleSheetLibrary::GetItemDisplayName(CString& out, uint32_t index) const {
   auto* self = const_cast<CBrickStyleSheetLibrary*>(this);
@@ -49,5 +51,9 @@ CVirtualArrayOf<CBrickLayout>& GetBrickLayoutList() {
 
 CRoundSetCatalog& GetRoundSetList() {
   static CRoundSetCatalog s_List;
+  // A player's own set that does not read is left out at every enumeration
+  // (unreadable_round_sets.h); the shipped sets stay the fatal report.
+  static const bool s_Filtered = (SetCatalogEntryFilter(&s_List, &KeepReadableRoundSet), true);
+  (void)s_Filtered;
   return s_List;
 }

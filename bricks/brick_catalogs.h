@@ -13,8 +13,12 @@
 //   (CRoundSetUserMade) is written back compressed after each load.
 // - AddLoadedItem lets a set the program has just made join the catalog
 //   before it is saved.
-// - A round or round set whose file does not read ends the game with the
-//   fatal report naming the file and the line where it goes wrong.
+// - A round or a shipped round set whose file does not read ends the game
+//   with the fatal report naming the file and the line where it goes wrong.
+// - A player's set that does not read when the catalog enumerates is left
+//   out of it, named once and kept as it is (unreadable_round_sets.h), so
+//   it never locks the player out; one that stops reading while the game
+//   runs is the fatal report like a shipped one.
 #pragma once
 
 #include "bricks/base/brick_style_sheet.h"
@@ -48,8 +52,9 @@ class CRoundSetCatalog : public CVirtualArrayOf<CRoundSet> {
   CRoundSetCatalog() : CVirtualArrayOf<CRoundSet>("VantorelKV") {}
   const char* GetExtraFolder() const override { return "./Rounds/"; }
   int32_t GetOpenFlags() const override;
-  // As for rounds: a set (a player's own, with its rounds) that does not
-  // read is reported, never played as something else.
+  // As for rounds: a set that does not read when it loads is reported,
+  // never played as something else (a player's set that did not read at
+  // the enumeration is not in the catalog at all).
   bool RefusesItemsThatDoNotRead() const override { return true; }
 
   // Runs a pending enumeration, then appends an entry of the name holding

@@ -9,6 +9,7 @@
 #include "foundation/files/listings/file_spec.h"
 #include "foundation/memory/small_block.h"
 #include "foundation/system/system.h"
+#include "objects/catalogs/catalog_entry_filter.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/new_asset_file_info.h"
@@ -18,6 +19,14 @@
 namespace {
 
 LoadProgressCallback g_LoadProgress = nullptr;
+
+// The catalogs' entry filters: plain data, so that a catalog that is a
+// static object can still forget its filter at exit.
+struct FilterSlot {
+  const CVirtualArrayOfBase* catalog;
+  CatalogEntryFilter filter;
+};
+FilterSlot g_Filters[kMaxCatalogEntryFilters] = {};
 
 // Appends "/" unless the text is empty or already ends with one.
 CString WithSlash(const CString& folder) {
@@ -67,6 +76,7 @@ CVirtualArrayOfBase::CVirtualArrayOfBase(const char* fileKinds, const char* fall
 }
 
 CVirtualArrayOfBase::~CVirtualArrayOfBase() {
+  SetCatalogEntryFilter(this, nullptr);
   DeleteAllItems();
   m_FolderTree.reset();
   m_Entries.Free();
@@ -491,6 +501,15 @@ void CVirtualArrayOfBase::Enumerate(const char* folderSpec, int32_t flags) {
   }
 
   if (m_Entries.GetCount() > 0) SortAndMerge();
+  if (CatalogEntryFilter filter = GetCatalogEntryFilter(this)) {
+    for (uint32_t i = 0; i < m_Entries.GetCount();) {
+      if (filter(*this, i)) {
+        ++i;
+      } else {
+        DeleteEntry(i);
+      }
+    }
+  }
   m_FolderTree = std::make_unique<CVirtualArrayFolderTree>(this);
 }
 
@@ -505,6 +524,27 @@ void CVirtualArrayOfBase::SortAndMerge() {
   SetSorted(true);
   for (uint32_t i = count - 1; i >= 1; --i)
     if (GetEntry(i)->name.CompareNoCase(GetEntry(i - 1)->name) == 0) DeleteEntry(i);
+}
+
+void SetCatalogEntryFilter(const CVirtualArrayOfBase* catalog, CatalogEntryFilter filter) {
+  FilterSlot* free = nullptr;
+  for (FilterSlot& slot : g_Filters) {
+    if (slot.catalog == catalog) {
+      slot.filter = filter;
+      if (!filter) slot.catalog = nullptr;
+      return;
+    }
+    if (!slot.catalog && !free) free = &slot;
+  }
+  if (!filter) return;
+  if (!free) ReportFatalDataErrorAndExit("Fatal Error", "Too many catalogs with an entry filter");
+  *free = FilterSlot{catalog, filter};
+}
+
+CatalogEntryFilter GetCatalogEntryFilter(const CVirtualArrayOfBase* catalog) {
+  for (const FilterSlot& slot : g_Filters)
+    if (slot.catalog == catalog) return slot.filter;
+  return nullptr;
 }
 
 void SetLoadProgressCallback(LoadProgressCallback callback) { g_LoadProgress = callback; }

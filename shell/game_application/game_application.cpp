@@ -28,8 +28,10 @@
 #include "shell/game_application/application_shell.h"
 #include "shell/music/music_mixer.h"
 #include "shell/options/controls_config_window.h"
+#include "shell/round_windows/round_set_window.h"
 #include "shell/scoreboard/advertisement_channel.h"
 #include "shell/scoreboard/ui_layout.h"
+#include "ui/root_window/screen_window.h"
 #include "ui/window/window.h"
 
 namespace {
@@ -208,6 +210,9 @@ void CGameApplication::OpenMainMenu() {
   m_State = kMainMenu;
   InvalidateScreen();
   OpenMainMenuWindow();
+  // A player's round set that did not read at the start is named in front
+  // of the menu, once.
+  ShowUnreadableRoundSets(GetScreenWindow());
   m_Playfield->SetBackground(nullptr);
   const int32_t round = GetBrickLayoutList().FindOrFail(kMenuRound);
   m_Playfield->StartGame(round, 1, false, false, false, true);

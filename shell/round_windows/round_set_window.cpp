@@ -1,7 +1,10 @@
 #include "shell/round_windows/round_set_window.h"
 
+#include <vector>
+
 #include "bricks/brick_catalogs.h"
 #include "bricks/rounds/round_set.h"
+#include "bricks/rounds/unreadable_round_sets.h"
 #include "foundation/files/disk.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/system/system.h"
@@ -14,6 +17,7 @@
 #include "ui/controls/list_boxes/list_box.h"
 #include "ui/controls/text_controls/edit_box.h"
 #include "ui/controls/text_controls/static_text.h"
+#include "ui/dialogs/message_box.h"
 
 namespace {
 
@@ -37,6 +41,12 @@ CLocalizedString s_BadName(
     "A round set's name can not hold / \\ : ; * ? \" < > | or control characters, and can not be \".\" or \"..\".",
     "New-set refusal");
 
+CLocalizedString s_NotReadTitle("Round Set Not Read", "Title of the box naming a round set file that does not read");
+CLocalizedString s_NotReadIntro("A round set of your own could not be read:", "Box naming round set files");
+CLocalizedString s_NotReadOutro(
+    "It is left out of the round set lists until its file reads again; the file is kept as it is.",
+    "Box naming round set files");
+
 constexpr int kToolTipMode = 1;
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;
@@ -54,6 +64,22 @@ uint32_t RoundsOpen(uint32_t highestCompleted, uint32_t rounds) {
 }
 
 }  // namespace
+
+// ---- Player's sets that do not read ----
+
+void ShowUnreadableRoundSets(CJWindow* parent) {
+  if (!parent) return;
+  const std::vector<CString> reports = TakeUnreadableRoundSetReports();
+  if (reports.empty()) return;
+  CString text(s_NotReadIntro.GetText());
+  for (const CString& report : reports) {
+    text.AppendText("\n\n");
+    text.Append(report);
+  }
+  text.AppendText("\n\n");
+  text.AppendText(s_NotReadOutro.GetText());
+  new CJMessageBox(parent, CString(s_NotReadTitle.GetText()), text, parent);
+}
 
 // ---- CSelectRoundSetWindow ----
 

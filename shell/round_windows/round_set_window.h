@@ -26,6 +26,10 @@
 //   "./Rounds/<name>.VantorelKV" (CreateUserRoundSetFile), the selection's
 //   list is filled again and the dialog closes.
 //
+// - A player's set whose file does not read is in no list (the round-set
+//   catalog leaves it out); ShowUnreadableRoundSets tells the player which
+//   file and why, once a run.
+//
 // Threads: main thread only.
 #pragma once
 
@@ -42,6 +46,13 @@ class CJEditBox;
 class CJHeader;
 class CJListBox;
 class CJStaticText;
+
+// ---- Player's sets that do not read ----
+
+// One "Round Set Not Read" box in front of the parent naming every file
+// not shown yet (TakeUnreadableRoundSetReports) with its reason; nothing
+// when there is none or no parent.
+void ShowUnreadableRoundSets(CJWindow* parent);
 
 // ---- Selecting a set ----
 

@@ -1,16 +1,18 @@
 // Round sets: their rounds (get, insert, remove, swap), ring limits, the
-// display name, and new player's sets: made from "Template", saved
-// compressed below "Rounds/", names checked, a failed save reported and
-// dropped.
+// display name, new player's sets: made from "Template", saved compressed
+// below "Rounds/", names checked, a failed save reported and dropped; and
+// player's sets that do not read, left out.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bricks/rounds/unreadable_round_sets.h"
 #include "platform/desktop/dialog.h"
 #include "platform/null/null_backend.h"
 #include "tests/bricks/rounds/round_fixtures.h"
+#include "tests/support/fatal_capture.h"
 
 namespace bricktest {
 namespace {
@@ -210,6 +212,70 @@ TEST_F(RoundSetRoundsTest, AnExistingSetIsNeverReplacedByANewOne) {
   EXPECT_FALSE(CreateUserRoundSetFile(CString("./Rounds/Mine.VantorelKV")));
   EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV"), "the player's own rounds");
   EXPECT_EQ(m_Stats.saves, 0);
+}
+
+// A player's set whose file does not read locks no one out: it is left out
+// of the catalog (no list shows it, nothing loads it), the reason is told
+// once a run as objtool tells it, and the file stays as it was. The shipped
+// set and the player's other sets still load.
+TEST_F(RoundSetRoundsTest, PlayersSetsThatDoNotReadAreLeftOutToldOnceAndKept) {
+  SetUpSets({{"Vantorel Tessaline Standard", SeparateSet("", Twelve())}}, "");
+  ASSERT_TRUE(CreateUserRoundSetFile(CString("./Rounds/Good.VantorelKV")));
+  const std::string good = m_Game.ReadFile("Rounds/Good.VantorelKV");
+  const std::string text =
+      "CRoundSetUserMade\r\n{\r\n\tDisplay Name=Cut\r\n\tRound List=Array\r\n\t{\r\n\t\tRound=CBrickLayout\r\n"
+      "\t\t{\r\n\t\t\tNote 1=one\r\n\t\t}\r\n";
+  const struct {
+    const char* file;
+    std::string bytes;
+    const char* problem;
+  } cases[] = {
+      {"Cut", good.substr(0, good.size() / 2), "./Rounds/Cut.VantorelKV: cannot be read"},
+      {"Cut Text", text,
+       "./Rounds/Cut Text.VantorelKV: line 9: the file ends inside the block of CRoundSetUserMade: a closing \"}\" "
+       "is missing"},
+      {"Not A Set", RoundText("", {}), "./Rounds/Not A Set.VantorelKV: holds a CBrickLayout, not a CRoundSet"},
+      {"Unknown Brick", text + "\t\tRound=CBrickLayout\r\n\t\t{\r\n\t\t\tBricks=Array\r\n\t\t\t{\r\n\t\t\t\tBrick=C\r\n",
+       "./Rounds/Unknown Brick.VantorelKV: "},
+  };
+  for (const auto& c : cases) m_Game.WriteFile(std::string("Rounds/") + c.file + ".VantorelKV", c.bytes);
+
+  ForgetUnreadableRoundSetsForTests();
+  ForgetStandardRoundSetIndexForTests();
+  testing::internal::CaptureStderr();
+  GetRoundSetList().Setup(nullptr, "Resources", 0);
+  std::vector<std::string> names;
+  for (uint32_t i = 0; i < GetRoundSetList().GetCount(); ++i) names.emplace_back(GetRoundSetList().GetItemName(i));
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(names, (std::vector<std::string>{"./Rounds/Good", "Vantorel Tessaline Standard"}));
+
+  const std::vector<CString> reports = TakeUnreadableRoundSetReports();
+  ASSERT_EQ(reports.size(), std::size(cases));
+  for (size_t i = 0; i < reports.size(); ++i) {
+    SCOPED_TRACE(cases[i].file);
+    const std::string report = reports[i].GetText();
+    EXPECT_EQ(report.substr(0, std::string(cases[i].problem).size()), cases[i].problem) << report;
+    EXPECT_NE(told.find(report), std::string::npos) << "on the error output too";
+    EXPECT_EQ(m_Game.ReadFile(std::string("Rounds/") + cases[i].file + ".VantorelKV"), cases[i].bytes)
+        << "the file is kept byte for byte";
+  }
+  EXPECT_NE(reports[3].Find(CString("Invalid class type")), -1) << reports[3].GetText();
+
+  // Every set left loads, without the fatal report.
+  const auto report = testsupport::CaptureFatal([] { GetRoundSetList().LoadAll(); });
+  EXPECT_FALSE(report.exited) << report.text;
+  auto* mine = dynamic_cast<CRoundSetUserMade*>(Set("./Rounds/Good"));
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(mine->GetRoundCount(), 10u);
+  EXPECT_EQ(GetStandardRoundSetIndex(), 1);
+
+  // Told once a run: the next enumeration leaves them out again, silently.
+  testing::internal::CaptureStderr();
+  GetRoundSetList().Setup(nullptr, "Resources", 0);
+  EXPECT_EQ(GetRoundSetList().GetCount(), 2u);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(TakeUnreadableRoundSetReports().empty());
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Cut.VantorelKV"), cases[0].bytes);
 }
 
 }  // namespace

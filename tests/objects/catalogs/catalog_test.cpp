@@ -1,6 +1,6 @@
-// Catalogs over temporary game folders: enumeration and item names, loading,
-// the self-reference report, locks, new items and saving, aliases across
-// enumerations, and the registry's shutdown pass.
+// Catalogs over temporary game folders: enumeration and item names, entry
+// filters, loading, the self-reference report, locks, new items and saving,
+// aliases across enumerations, and the registry's shutdown pass.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +14,7 @@
 #include "foundation/files/listings/folder_tree.h"
 #include "foundation/lists/virtual_array_observer.h"
 #include "objects/catalogs/catalog.h"
+#include "objects/catalogs/catalog_entry_filter.h"
 #include "objects/catalogs/general_objects.h"
 #include "objects/catalogs/virtual_array_registry.h"
 #include "objects/classes/class_registry.h"
@@ -238,6 +239,45 @@ TEST_F(CatalogTest, AnExtraFolderAddsItemsLoadedFromTheirOwnPath) {
   CString path;
   catalog.GetItemFilePath(0, path);
   EXPECT_STREQ(path.GetText(), "./Extra/Outside.Thing");
+}
+
+// An entry filter drops the entries it refuses at every enumeration, before
+// any index is handed out, and leaves their files alone; the catalog forgets
+// its filter when it goes, and another catalog may take the place.
+TEST_F(CatalogTest, AnEntryFilterDropsRefusedEntriesAtEveryEnumeration) {
+  Data("Resources/Big.Thing", Item(9));
+  Data("Resources/Keep.Thing", Item(1));
+  Data("Resources/Small.Thing", Item(2));
+  Mount();
+  // Refuses every name that starts with "B" or "S"; counts its calls.
+  static int s_Calls = 0;
+  const CatalogEntryFilter filter = [](CVirtualArrayOfBase& catalog, uint32_t index) {
+    ++s_Calls;
+    const char first = catalog.GetItemName(index)[0];
+    return first != 'B' && first != 'S';
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    s_Calls = 0;
+    auto catalog = std::make_unique<CVirtualArrayOf<CCatalogTestItem>>("Thing");
+    SetCatalogEntryFilter(catalog.get(), filter);
+    EXPECT_EQ(GetCatalogEntryFilter(catalog.get()), filter);
+    catalog->Setup(nullptr, "Resources", 0);
+    EXPECT_EQ(Names(*catalog), (std::vector<std::string>{"Keep"}));
+    EXPECT_EQ(catalog->VirtualArray_Find("Small"), -1);
+    EXPECT_EQ(s_Calls, 3);
+    ASSERT_NE(catalog->GetItem(0), nullptr);
+    EXPECT_EQ(catalog->GetItem(0)->m_Size, 1);
+    catalog->Setup(nullptr, "Resources", 0);
+    EXPECT_EQ(catalog->GetCount(), 1u) << "again at the next enumeration";
+    EXPECT_EQ(m_Game.ReadFile("Data/Resources/Small.Thing"), Item(2));
+    const CVirtualArrayOfBase* gone = catalog.get();
+    catalog.reset();
+    EXPECT_EQ(GetCatalogEntryFilter(gone), nullptr) << "forgotten with its catalog";
+  }
+  // Without a filter every entry stays.
+  Things().Setup(nullptr, "Resources", 0);
+  EXPECT_EQ(Names(Things()), (std::vector<std::string>{"Big", "Keep", "Small"}));
 }
 
 // ---- Items -----------------------------------------------------------------------

@@ -1,0 +1,124 @@
+#include "bricks/rounds/unreadable_round_sets.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "bricks/rounds/round_set.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/files/streams/file_stream.h"
+#include "foundation/lists/virtual_array.h"
+#include "foundation/system/system.h"
+#include "objects/catalogs/catalog.h"
+#include "objects/classes/class_info.h"
+#include "objects/object_files/object_file.h"
+
+namespace {
+
+// The files already told this run (lower case), and the reasons the screen
+// has not shown yet.
+std::set<std::string>& ToldFiles() {
+  static std::set<std::string> s_Files;
+  return s_Files;
+}
+std::vector<CString>& UnshownReports() {
+  static std::vector<CString> s_Reports;
+  return s_Reports;
+}
+
+// Names the file as the one being read, for the readers' reports, and puts
+// the earlier name back however the reading ends.
+class ReferrerScope {
+ public:
+  explicit ReferrerScope(const char* file) : m_Saved(CurrentReferrerName()) { CurrentReferrerName().AssignText(file); }
+  ~ReferrerScope() { CurrentReferrerName() = m_Saved; }
+  ReferrerScope(const ReferrerScope&) = delete;
+  ReferrerScope& operator=(const ReferrerScope&) = delete;
+
+ private:
+  CString m_Saved;
+};
+
+// The reason, without the file's name in front; empty when the file holds
+// a round set.
+CString Problem(const char* file, uint32_t flags) {
+  CObjectFile reader;
+  if (!reader.Open(file, flags | FILE_READ | FILE_IN_MEMORY)) return CString("cannot be read");
+  // A file opened for a compressed read that holds plain text is read from
+  // the disk as it is: it is read again as plain text, into memory, where
+  // its lines are counted (as the loader and objtool read it).
+  if (!reader.GetStream()->IsMemory() && (flags & FILE_COMPRESSED)) {
+    reader.Close();
+    return Problem(file, flags & ~FILE_COMPRESSED);
+  }
+  ObjectFileReading reading;
+  {
+    ReferrerScope referrer(file);
+    reading = ReadObjectFileWithReason(reader);
+  }
+  if (!reading.object) return reading.problem;
+  if (reading.object->IsKindOf(CRoundSet::SGetClassInfo())) return CString();
+  CString problem;
+  problem.Format("holds a %s, not a %s", reading.object->GetClassInfo()->GetName(),
+                 CRoundSet::SGetClassInfo()->GetName());
+  return problem;
+}
+
+}  // namespace
+
+CString DescribeRoundSetFileProblem(const char* file, uint32_t flags) {
+  CString problem;
+  try {
+    // A class or data the game does not have would end the game here: it
+    // only says why the set is left out.
+    CRefuseFatalDataErrors refuse;
+    problem = Problem(file, flags);
+  } catch (const CRefusedData& refused) {
+    // As objtool says it: the report's title and its text on one line.
+    problem = refused.title;
+    problem.AppendText(": ");
+    problem.Append(refused.text);
+    problem.ReplaceAll("\r", CString(" "));
+    problem.ReplaceAll("\n", CString(" "));
+  }
+  if (problem.IsEmpty()) return problem;
+  CString text(file);
+  text.AppendText(": ");
+  text.Append(problem);
+  return text;
+}
+
+bool KeepReadableRoundSet(CVirtualArrayOfBase& catalog, uint32_t index) {
+  const char* folder = catalog.GetExtraFolder();
+  const char* name = catalog.GetItemName(index);
+  if (!folder || !name) return true;
+  if (CString(name).CompareNoCaseNText(folder, static_cast<int>(std::char_traits<char>::length(folder))) != 0)
+    return true;
+  CString file;
+  catalog.GetItemFilePath(index, file);
+  const CString problem = DescribeRoundSetFileProblem(file.GetText(), static_cast<uint32_t>(catalog.GetOpenFlags()));
+  if (problem.IsEmpty()) return true;
+  NoteUnreadableRoundSet(file, problem);
+  return false;
+}
+
+void NoteUnreadableRoundSet(const CString& file, const CString& problem) {
+  CString key(file);
+  key.MakeLower();
+  if (!ToldFiles().insert(std::string(key.GetText())).second) return;
+  std::fprintf(stderr, "%s\n  The round set is left out of the lists; its file is kept as it is.\n", problem.GetText());
+  std::fflush(stderr);
+  UnshownReports().push_back(problem);
+}
+
+std::vector<CString> TakeUnreadableRoundSetReports() {
+  std::vector<CString> reports;
+  reports.swap(UnshownReports());
+  return reports;
+}
+
+void ForgetUnreadableRoundSetsForTests() {
+  ToldFiles().clear();
+  UnshownReports().clear();
+}
