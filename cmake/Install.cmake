@@ -9,7 +9,8 @@
 #                                 by content, whatever the copy does to file
 #                                 times: graphics/cache/cache_record.h)
 #   bin/caskwel-tessaline         a symbolic link to the executable; the game
-#                                 finds its folder through the link
+#                                 finds its folder through the link (below
+#                                 the prefix /usr: games/caskwel-tessaline)
 #   share/applications/caskwel-tessaline.desktop
 #                                 the menu entry, starting the link by its
 #                                 full path
@@ -93,15 +94,21 @@ install(FILES ${CMAKE_BINARY_DIR}/package-files/copyright ${CMAKE_BINARY_DIR}/pa
 
 # The link and the menu entry depend on the prefix the install is made to,
 # which `cmake --install --prefix` may change: both are made at install time.
+# Below /usr (a package) the command goes where Debian's games keep theirs,
+# /usr/games; elsewhere to the prefix's bin/.
 install(CODE "
   set(_prefix \"\${CMAKE_INSTALL_PREFIX}\")
-  set(_bin \"\$ENV{DESTDIR}\${_prefix}/${CMAKE_INSTALL_BINDIR}\")
-  file(RELATIVE_PATH _target \"\${_prefix}/${CMAKE_INSTALL_BINDIR}\"
+  set(_bindir ${CMAKE_INSTALL_BINDIR})
+  if(_prefix STREQUAL \"/usr\")
+    set(_bindir games)
+  endif()
+  set(_bin \"\$ENV{DESTDIR}\${_prefix}/\${_bindir}\")
+  file(RELATIVE_PATH _target \"\${_prefix}/\${_bindir}\"
        \"\${_prefix}/${CASKWEL_INSTALL_GAME_DIR}/tessaline\")
   file(MAKE_DIRECTORY \"\${_bin}\")
   message(STATUS \"Installing: \${_bin}/${CASKWEL_INSTALL_NAME} -> \${_target}\")
   file(CREATE_LINK \"\${_target}\" \"\${_bin}/${CASKWEL_INSTALL_NAME}\" SYMBOLIC)
-  set(CASKWEL_EXEC \"\${_prefix}/${CMAKE_INSTALL_BINDIR}/${CASKWEL_INSTALL_NAME}\")
+  set(CASKWEL_EXEC \"\${_prefix}/\${_bindir}/${CASKWEL_INSTALL_NAME}\")
   configure_file(\"${CMAKE_CURRENT_LIST_DIR}/caskwel-tessaline.desktop.in\"
                  \"${CMAKE_BINARY_DIR}/desktop-entry/${CASKWEL_INSTALL_NAME}.desktop\" @ONLY)
   file(INSTALL DESTINATION \"\${_prefix}/${CMAKE_INSTALL_DATADIR}/applications\" TYPE FILE

@@ -2,11 +2,12 @@
 #   cd build && cpack -G DEB
 # makes caskwel-tessaline_<version>_<arch>.deb in the build folder. The
 # package installs below /usr what `cmake --install` installs below a prefix:
-# the command /usr/bin/caskwel-tessaline, the read-only game folder
+# the command /usr/games/caskwel-tessaline, the read-only game folder
 # /usr/lib/caskwel-tessaline (with its picture caches), the menu entry, the
 # icons, the AppStream record, the manual page and the copyright file. The
 # executable is stripped; the dependencies are the Debian packages of the
-# libraries it links (dpkg-shlibdeps).
+# libraries it links (dpkg-shlibdeps on the staged program:
+# package/package_depends.cmake).
 set(CPACK_PACKAGE_NAME ${CASKWEL_INSTALL_NAME})
 set(CPACK_PACKAGE_VERSION ${CASKWEL_VERSION})
 set(CPACK_PACKAGE_VENDOR "Caskwel Tessaline developers")
@@ -24,7 +25,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CASKWEL_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package/package_depends.cmake)
 # Root owns every file; folders 0755, files 0644, the program 0755.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -2,7 +2,7 @@
 # The Debian package of the game, made by cpack from this build tree's game
 # folder and unpacked into a scratch root (dpkg -x):
 #   - every file the package lists is in the root, the command
-#     usr/bin/caskwel-tessaline leads to the game folder, and the package
+#     usr/games/caskwel-tessaline leads to the game folder, and the package
 #     names the libraries it needs;
 #   - started as an ordinary user with /exit (null back-end: no display is
 #     needed to load everything), the installed game ends with code 0,
@@ -49,13 +49,13 @@ done
 # 2. Unpacked into a scratch root: every listed file is there.
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./||; s|/$||' | grep -v '^$' > "$work/listed.txt"
+dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./||; s|/$||' | grep -v '^$' > "$work/listed.txt"
 missing=0
 while IFS= read -r path; do
   [ -e "$root/$path" ] || [ -L "$root/$path" ] || { echo "listed, not unpacked: $path"; missing=1; }
 done < "$work/listed.txt"
 [ "$missing" -eq 0 ] || fail "files the package lists are missing"
-for path in usr/bin/caskwel-tessaline usr/lib/caskwel-tessaline/tessaline usr/lib/caskwel-tessaline/readme.htm \
+for path in usr/games/caskwel-tessaline usr/lib/caskwel-tessaline/tessaline usr/lib/caskwel-tessaline/readme.htm \
   usr/share/applications/caskwel-tessaline.desktop usr/share/icons/hicolor/64x64/apps/caskwel-tessaline.png \
   usr/share/metainfo/caskwel-tessaline.metainfo.xml usr/share/man/man6/caskwel-tessaline.6.gz \
   usr/share/doc/caskwel-tessaline/copyright usr/share/doc/caskwel-tessaline/changelog.gz; do
@@ -65,7 +65,7 @@ grep -q "^License: bitstream-vera" "$root/usr/share/doc/caskwel-tessaline/copyri
   fail "the copyright file does not give the DejaVu faces' licence"
 ls "$root/usr/lib/caskwel-tessaline/Data/Cache/Resources" | grep -q '\.made-from$' ||
   fail "the package ships no picture caches with their records"
-[ "$(readlink -f "$root/usr/bin/caskwel-tessaline")" = "$(readlink -f "$root/usr/lib/caskwel-tessaline/tessaline")" ] ||
+[ "$(readlink -f "$root/usr/games/caskwel-tessaline")" = "$(readlink -f "$root/usr/lib/caskwel-tessaline/tessaline")" ] ||
   fail "the command does not lead to the game folder's program"
 # Files a copy may give any time: the caches must not depend on them.
 find "$root/usr/lib/caskwel-tessaline/Data" -type f -exec touch {} +
@@ -81,7 +81,7 @@ fi
 (cd "$root" && find . -type f -exec md5sum {} + | sort) > "$work/before.txt"
 rc=0
 $run_as env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home" \
-  PLATFORM_BACKEND=null "$root/usr/bin/caskwel-tessaline" /exit > "$work/game.log" 2>&1 || rc=$?
+  PLATFORM_BACKEND=null "$root/usr/games/caskwel-tessaline" /exit > "$work/game.log" 2>&1 || rc=$?
 [ "$rc" -eq 0 ] || { cat "$work/game.log"; fail "the installed game ended with $rc"; }
 if grep -q "Building" "$work/game.log"; then
   grep -c "Building" "$work/game.log"
