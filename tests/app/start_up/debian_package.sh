@@ -98,7 +98,7 @@ echo "the installed game started as $(${run_as:-env} id -un) and wrote only:"
 (cd "$home" && find . -type f | sort)
 
 # 4. lintian: no error.
-lintian --no-tag-display-limit "$deb" > "$work/lintian.log" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 || true
 cat "$work/lintian.log"
 if grep -q "^E:" "$work/lintian.log"; then fail "lintian reports errors"; fi
 grep -q "^[EW]: \|^[IPN]: \|^$" "$work/lintian.log" || [ ! -s "$work/lintian.log" ] ||
