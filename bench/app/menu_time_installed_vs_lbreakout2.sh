@@ -39,6 +39,7 @@ fi
 peer=$(command -v lbreakout2 || echo /usr/games/lbreakout2)
 . "$here/tests/app/virtual_display.sh"
 vd_setup xdotool openbox xprop xwd c++
+export VD_LIB="$here/tests/app/virtual_display.sh" VD_WALK="$here/tests/app/screen_walk.sh"
 probe=$vd_work/xwd_probe
 c++ -O2 -o "$probe" "$here/tests/app/xwd_probe.cxx"
 
