@@ -32,6 +32,8 @@ function(caskwel_game_data NAME)
     COMMENT "Game folder: ${NAME}"
     VERBATIM)
   add_custom_target(game-data-${NAME} DEPENDS ${_stamp})
+  # The install checks that every step has run (cmake/Install.cmake).
+  set_property(GLOBAL APPEND PROPERTY CASKWEL_GAME_DATA_STAMPS ${_stamp})
   foreach(_dependency IN LISTS D_DEPENDS)
     get_filename_component(_folder "${_dependency}" DIRECTORY)
     if(_folder STREQUAL _steps AND _dependency MATCHES "\\.stamp$")

@@ -41,6 +41,9 @@
 //   "Cache/Palettes/GamePalette.pal") is read as it is. While compression
 //   is on, a cache whose time differs from its ".Frame" is rebuilt from the
 //   ".Frame" and given its time; a missing ".Frame" leaves a cache current.
+//   A cache the times call out of date stays current when its record (the
+//   data build's, cache_record.h) still matches the body and the files it
+//   was made from byte for byte.
 // - A build from the source prints "Building Frame "<name>" from Source
 //   File"; while compression is on it writes the ".Frame" and reloads the
 //   frame from it, so the body holds what a player's machine will build.

@@ -3,6 +3,8 @@
 // "Frames" catalog.
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
@@ -12,6 +14,7 @@
 #include "foundation/files/streams/file_stream.h"
 #include "foundation/system/loading_messages.h"
 #include "foundation/system/system.h"
+#include "graphics/cache/cache_record.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/filters/bit_depth_filter.h"
 #include "graphics/filters/frame_filter.h"
@@ -111,6 +114,20 @@ uint64_t GetCacheTime(CFile& body, const CString& cache, uint32_t flags, bool mo
   return GetFileTimeByName(text, flags, kFileTimeLastWrite);
 }
 
+// The files a frame's body is made from, for its cache record: the source
+// image, the side file, the palette stamp at 8 bits and, while compression
+// is on, the ".Frame" copy.
+std::vector<std::string> FrameCacheInputs(const CFrameImageIO* source, const char* folder, const char* name) {
+  std::vector<std::string> inputs;
+  if (source) inputs.emplace_back(source->GetFileName().GetText());
+  CString side;
+  side.SetPathWithExtension(folder, name, ".txt");
+  inputs.emplace_back(side.GetText());
+  if (GetScreenBitDepth() == 8) inputs.emplace_back(kGamePaletteStampFile);
+  if (IsFrameCompressionOn()) inputs.emplace_back(GetFrameCompressedCachePath(folder, name).GetText());
+  return inputs;
+}
+
 CFrame* LoadFrameForCatalog(const char* folder, const char* fileName, FrameFilter* chain, CClassInfo* loadClass) {
   return LoadFrameObject(folder, fileName, chain, true, 0, loadClass);
 }
@@ -124,10 +141,12 @@ bool ConvertLoadedFrame(CFrame& frame, bool dither, bool runLength, int32_t dept
   return ApplyFrameFilters(&chain, frame);
 }
 
-bool CFrame::Load(const char* folder, const char* name, FrameFilter* chain, bool useCacheFolder,
-                  uint32_t openFlags) {
-  RemovePaletteHolder();
-  FreeStorage();
+namespace {
+
+bool LoadFrame(CFrame& frame, const char* folder, const char* name, FrameFilter* chain, bool useCacheFolder,
+               uint32_t openFlags) {
+  frame.RemovePaletteHolder();
+  frame.FreeStorage();
   // The body is read into buffers of the frame's own: an in-memory cache
   // file is gone once the load returns.
   const uint32_t flags = openFlags & ~FILE_IN_MEMORY;
@@ -169,10 +188,17 @@ bool CFrame::Load(const char* folder, const char* name, FrameFilter* chain, bool
       stale = compressedTime != 0 && compressedTime != cacheTime;
     }
   }
+  // Times that call the body out of date are overruled by a record of the
+  // very files it was made from (a shipped cache whose times were lost).
+  if (((rebuild && source) || stale) && !inArchive &&
+      CacheRecordHolds(cache.GetText(), FrameCacheInputs(source.get(), folder, name))) {
+    rebuild = false;
+    stale = false;
+  }
   // Without a source image a rebuild falls to the cache and its ".Frame".
   if (rebuild && source) {
     body.Close();
-    return BuildFromSource(*this, source.get(), folder, name, chain, cache, flags);
+    return BuildFromSource(frame, source.get(), folder, name, chain, cache, flags);
   }
 
   if (!stale) {
@@ -182,7 +208,7 @@ bool CFrame::Load(const char* folder, const char* name, FrameFilter* chain, bool
     else
       opened = body.Open(cache.GetText(), flags | kCacheReadFlags);
     if (opened) {
-      if (ReadFrameBody(*this, body)) return true;
+      if (ReadFrameBody(frame, body)) return true;
       if (inArchive) {
         CString text;
         text.Format("Frame \"%s\" could not be re-built because it is storred in an achive", cache.GetText());
@@ -191,15 +217,32 @@ bool CFrame::Load(const char* folder, const char* name, FrameFilter* chain, bool
       body.Close();
       // A damaged body is rebuilt from what there is: the source, else the
       // ".Frame" copy.
-      if (source) return BuildFromSource(*this, source.get(), folder, name, chain, cache, flags);
+      if (source) return BuildFromSource(frame, source.get(), folder, name, chain, cache, flags);
     }
   }
   body.Close();
-  if (RebuildFromCompressedCache(*this, folder, name, chain, cache, flags)) return true;
+  if (RebuildFromCompressedCache(frame, folder, name, chain, cache, flags)) return true;
   // A ".Frame" that does not read (emptied, cut, changed) is made again
   // from the source, as a damaged body is; without a source the frame
   // does not load.
-  return source && BuildFromSource(*this, source.get(), folder, name, chain, cache, flags);
+  return source && BuildFromSource(frame, source.get(), folder, name, chain, cache, flags);
+}
+
+}  // namespace
+
+bool CFrame::Load(const char* folder, const char* name, FrameFilter* chain, bool useCacheFolder,
+                  uint32_t openFlags) {
+  const bool ok = LoadFrame(*this, folder, name, chain, useCacheFolder, openFlags);
+  if (ok && AreCacheRecordsWritten()) {
+    CString cache;
+    BuildFrameCachePath(cache, folder, name, chain, useCacheFolder);
+    CString dashed("-");
+    dashed.AppendText(name);
+    std::unique_ptr<CFrameImageIO> source(FindFrameImageFile(folder, dashed.GetText(), 0));
+    if (!source) source.reset(FindFrameImageFile(folder, name, 0));
+    WriteCacheRecord(cache.GetText(), FrameCacheInputs(source.get(), folder, name));
+  }
+  return ok;
 }
 
 CFrame* LoadFrameObject(const char* folder, const char* name, FrameFilter* chain, bool useCacheFolder,

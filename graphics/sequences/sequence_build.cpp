@@ -15,6 +15,7 @@
 #include "foundation/system/loading_messages.h"
 #include "foundation/system/system.h"
 #include "graphics/blit_types/blit_type_list.h"
+#include "graphics/cache/cache_record.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/filters/basic_filters.h"
 #include "graphics/filters/frame_filter.h"
@@ -224,26 +225,63 @@ void TakeDynamicValuesFromProperties(CSequence& sequence, const char* folder, co
 
 }  // namespace
 
-bool CSequence::LoadCompiled(const char* folder, const char* name) {
-  CString cache;
-  GetSequenceCacheName(cache, folder, name, nullptr);
-  if (cache.IsEmpty()) return false;
-  if (!ExistsInZipArchives(cache.GetText(), 0) && IsSequenceCacheStale(folder, name, nullptr)) return false;
-  Clear();
+namespace {
+
+// Reads the compiled cache as it is, whatever its times say.
+bool ReadCompiled(CSequence& sequence, const CString& cache, const char* folder, const char* name) {
+  sequence.Clear();
   CObjectFile file;
   if (!file.Open(cache.GetText(), kCompiledReadFlags)) return false;
   file.SetDirectReadAllowed(true);
   bool ok;
   {
     CurrentSource source(cache);
-    ok = CObject_ReadBin(this, file);
+    ok = CObject_ReadBin(&sequence, file);
   }
   if (!ok) {
-    Clear();
+    sequence.Clear();
     return false;
   }
-  TakeDynamicValuesFromProperties(*this, folder, name);
+  TakeDynamicValuesFromProperties(sequence, folder, name);
   return true;
+}
+
+// The files a compiled sequence is made from, for its cache record: the
+// images of its folder (every file a reader takes, sorted), Properties.txt,
+// the palette stamp at 8 bits and, while compression is on, the strip file.
+std::vector<std::string> SequenceCacheInputs(const char* folder, const char* name) {
+  std::vector<std::string> inputs;
+  CString search;
+  search.Format("%s/-%s/", folder, name);
+  CFileSpec spec;
+  spec.SetFolder(search.GetText());
+  spec.SetNameMode(CFileSpec::kBareNames);
+  const int32_t readers = std::min<int32_t>(GetFrameImageIOCount(), CFileSpec::kMaxExtensions);
+  for (int32_t i = 0; i < readers; ++i) spec.AddExtension(GetFrameImageIOExtension(i));
+  const int found = EnumerateFilesToBuffer(spec, g_ImageNames, nullptr, kSequenceImageNameSlot, kMaxSequenceImages, 0);
+  for (int i = 0; i < found; ++i)
+    inputs.emplace_back(std::string(search.GetText()) + (g_ImageNames + static_cast<size_t>(i) * kSequenceImageNameSlot));
+  std::sort(inputs.begin(), inputs.end());
+  inputs.emplace_back(GetSequencePropertiesName(folder, name).GetText());
+  if (GetScreenBitDepth() == 8) inputs.emplace_back(kGamePaletteStampFile);
+  if (IsFrameCompressionOn()) inputs.emplace_back(GetSequenceStripName(folder, name).GetText());
+  return inputs;
+}
+
+void RecordSequenceCache(const char* folder, const char* name) {
+  CString cache;
+  GetSequenceCacheName(cache, folder, name, nullptr);
+  if (cache.IsNotEmpty()) WriteCacheRecord(cache.GetText(), SequenceCacheInputs(folder, name));
+}
+
+}  // namespace
+
+bool CSequence::LoadCompiled(const char* folder, const char* name) {
+  CString cache;
+  GetSequenceCacheName(cache, folder, name, nullptr);
+  if (cache.IsEmpty()) return false;
+  if (!ExistsInZipArchives(cache.GetText(), 0) && IsSequenceCacheStale(folder, name, nullptr)) return false;
+  return ReadCompiled(*this, cache, folder, name);
 }
 
 void CSequence::ReadProperties(const char* folder, const char* name) {
@@ -362,7 +400,20 @@ bool CSequence_LoadOrBuild(CSequence* sequence, const char* folder, const char* 
     const uint64_t stripTime = WriteTime(strip.GetText());
     useCompiled = stripTime == 0 || stripTime == WriteTime(cache.GetText());
   }
-  if (useCompiled && sequence->LoadCompiled(folder, name)) return true;
+  if (useCompiled && sequence->LoadCompiled(folder, name)) {
+    if (AreCacheRecordsWritten()) RecordSequenceCache(folder, name);
+    return true;
+  }
+  {
+    // Times that call the cache out of date are overruled by a record of
+    // the very files it was made from (a shipped cache whose times were
+    // lost).
+    CString cache;
+    GetSequenceCacheName(cache, folder, name, nullptr);
+    if (cache.IsNotEmpty() && CacheRecordHolds(cache.GetText(), SequenceCacheInputs(folder, name)) &&
+        ReadCompiled(*sequence, cache, folder, name))
+      return true;
+  }
 
   CString message;
   message.Format("Building sequence \"%s/%s\" from Images", folder, name);
@@ -376,6 +427,7 @@ bool CSequence_LoadOrBuild(CSequence* sequence, const char* folder, const char* 
     GetSequenceCacheName(cache, folder, name, chain);
     if (stripTime != 0 && cache.IsNotEmpty()) SetFileTimeByName(cache.GetText(), stripTime, 0, kSetWriteTime);
   }
+  if (built && AreCacheRecordsWritten()) RecordSequenceCache(folder, name);
   return built;
 }
 

@@ -23,6 +23,7 @@
 
 #include "blit/blit_types.h"
 #include "foundation/system/loading_messages.h"
+#include "graphics/cache/cache_record.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/fonts/font_files.h"
@@ -100,6 +101,9 @@ int main(int argc, char** argv) {
   CClassRegistry::GetInstance().Sort();
   SetUpBlitTypes();
   CLoadingMessages::SetPrinter(&CountBuilds);
+  // Each cache gets the record of what it was made from, so that the game
+  // keeps it current wherever the folder is copied or installed to.
+  SetCacheRecordsWritten(true);
   tools::MountGameArchives(kTool);
   ReadFrameCacheSwitches("");
   if (!IsFrameCompressionOn()) SetSequenceCompression(false);

@@ -22,6 +22,7 @@
 #include "foundation/system/loading_messages.h"
 #include "foundation/text/string.h"
 #include "graphics/blit_types/blit_type_list.h"
+#include "graphics/cache/cache_record.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/filters/bit_depth_filter.h"
@@ -574,6 +575,67 @@ TEST_F(FrameCacheTest, LoadBuildsThenReadsTheCache) {
   const size_t printed = Printed().size();
   ASSERT_TRUE(Load(plain, "Plain"));
   EXPECT_EQ(Printed().size(), printed);
+}
+
+// A body shipped with its record (as make-caches leaves it) stays current
+// when a copy gives every file a time of its own, and is never rewritten;
+// the record gives way when the source's bytes change, when the body is
+// not the one it describes, and without a record the times decide as ever.
+TEST_F(FrameCacheTest, ARecordKeepsAShippedCacheCurrentWhateverTheTimes) {
+  WriteSource("Ball");
+  SetCacheRecordsWritten(true);
+  CFrame made;
+  ASSERT_TRUE(Load(made));
+  ASSERT_TRUE(Load(made));
+  SetCacheRecordsWritten(false);
+  const std::string record = std::string(kBody) + kCacheRecordExtension;
+  ASSERT_TRUE(dir.Exists(record.c_str()));
+  EXPECT_EQ(Builds(), 1);
+
+  // A copy's times: the body older than its source (and side file), the
+  // ".Frame" of another time than the body.
+  dir.WriteFile("Resources/Ball.txt", "");
+  auto scramble = [&] {
+    SetTime(kBody, Time("Resources/Ball.tga") - 70000000);
+    SetTime(kCompressed, Time(kBody) + 20000000);
+  };
+  // The side file was not there when the record was made: it fails.
+  scramble();
+  CFrame frame;
+  ASSERT_TRUE(Load(frame));
+  EXPECT_EQ(Builds(), 2);
+  RemoveFile("Resources/Ball.txt", 0);
+  SetCacheRecordsWritten(true);
+  ASSERT_TRUE(Load(frame));
+  ASSERT_TRUE(Load(frame));
+  SetCacheRecordsWritten(false);
+  ASSERT_EQ(Builds(), 2);
+
+  scramble();
+  const std::string body = dir.ReadFile(kBody);
+  const uint64_t bodyTime = Time(kBody);
+  Printed().clear();
+  ASSERT_TRUE(Load(frame));
+  EXPECT_EQ(PixelBytes(frame), PixelBytes(made));
+  EXPECT_TRUE(Printed().empty());
+  EXPECT_EQ(Time(kBody), bodyTime);
+  EXPECT_EQ(dir.ReadFile(kBody), body);
+
+  // Changed bytes in the source: built again.
+  WriteSource("Ball", 6, 3);
+  ASSERT_TRUE(Load(frame));
+  EXPECT_EQ(Builds(), 1);
+  EXPECT_EQ(frame.GetWidth(), 6);
+
+  // A body the record does not describe (the one just built) and a body
+  // without a record follow the times.
+  scramble();
+  ASSERT_TRUE(Load(frame));
+  EXPECT_EQ(Builds(), 2);
+  RemoveFile(record.c_str(), 0);
+  scramble();
+  ASSERT_TRUE(Load(frame));
+  EXPECT_EQ(Builds(), 3);
 }
 
 // Once the folders have rested, warm loads answer most look-ups from what

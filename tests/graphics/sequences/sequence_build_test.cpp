@@ -14,6 +14,7 @@
 #include "foundation/files/file_flags.h"
 #include "foundation/system/loading_messages.h"
 #include "graphics/blit_types/blit_type_list.h"
+#include "graphics/cache/cache_record.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/filters/basic_filters.h"
 #include "graphics/filters/bit_depth_filter.h"
@@ -446,6 +447,73 @@ TEST_F(SequenceBuildTest, WithCompressionTheCacheFollowsTheStripFileAndAMissingO
   ASSERT_TRUE(CSequence_LoadOrBuild(&third, "Resources", "Spin", nullptr));
   EXPECT_EQ(Builds(), 2);
   EXPECT_EQ(TimeOf(cache), TimeOf(strip));
+}
+
+// A compiled sequence shipped with its record (as make-caches leaves it)
+// is read as it is when a copy gives its files other times; a changed or
+// added image, or no record, and the times decide.
+TEST_F(SequenceBuildTest, ARecordKeepsAShippedCacheCurrentWhateverTheTimes) {
+  SetFrameCompression(true);
+  WriteImages("Spin", 2);
+  SetCacheRecordsWritten(true);
+  CSequence made;
+  ASSERT_TRUE(CSequence_LoadOrBuild(&made, "Resources", "Spin", nullptr));
+  SetCacheRecordsWritten(false);
+  const char* cache = "Cache/Resources/-Spin.seq16";
+  const std::string record = std::string(cache) + kCacheRecordExtension;
+  ASSERT_TRUE(FileExists(record.c_str(), 0));
+  // A copy's times: the cache older than the images, the strip file of
+  // another time than the cache.
+  auto scramble = [&] {
+    const uint64_t time = TimeOf("Resources/-Spin/Frame00.tga");
+    SetTime(cache, time - 60000000);
+    SetTime("Cache/Resources/Spin.Sequence", time - 30000000);
+  };
+  auto load = [](CSequence& sequence) { return CSequence_LoadOrBuild(&sequence, "Resources", "Spin", nullptr); };
+
+  scramble();
+  const std::string bytes = ReadAll(cache);
+  const uint64_t time = TimeOf(cache);
+  CSequence copied;
+  ASSERT_TRUE(load(copied));
+  EXPECT_EQ(Builds(), 1);
+  EXPECT_EQ(Widths(copied), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(ReadAll(cache), bytes);
+  EXPECT_EQ(TimeOf(cache), time);
+
+  // A third image: built again.
+  WriteImages("Spin", 3);
+  scramble();
+  CSequence grown;
+  ASSERT_TRUE(load(grown));
+  EXPECT_EQ(Builds(), 2);
+  EXPECT_EQ(Widths(grown), (std::vector<int32_t>{1, 2, 3}));
+
+  // Recorded again, then an image's bytes change.
+  SetCacheRecordsWritten(true);
+  ASSERT_TRUE(load(grown));
+  SetCacheRecordsWritten(false);
+  scramble();
+  ASSERT_TRUE(load(grown));
+  EXPECT_EQ(Builds(), 2);
+  CFrame wide;
+  wide.Create(7, 3, 32);
+  std::memset(wide.GetPixels(), 255, 7 * 3 * 4);
+  CTGAFileIO writer;
+  ASSERT_TRUE(writer.Save(wide, "Resources/-Spin/Frame01.tga", 0));
+  scramble();
+  ASSERT_TRUE(load(grown));
+  EXPECT_EQ(Builds(), 3);
+  EXPECT_EQ(Widths(grown), (std::vector<int32_t>{1, 7, 3}));
+
+  // Without a record the times decide.
+  SetCacheRecordsWritten(true);
+  ASSERT_TRUE(load(grown));
+  SetCacheRecordsWritten(false);
+  RemoveFile(record.c_str(), 0);
+  scramble();
+  ASSERT_TRUE(load(grown));
+  EXPECT_EQ(Builds(), 4);
 }
 
 TEST_F(SequenceBuildTest, WithCompressionAFolderWithoutImagesLoadsTheStripFile) {

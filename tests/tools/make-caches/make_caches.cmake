@@ -3,11 +3,17 @@ cmake_minimum_required(VERSION 3.20)
 # make-caches in four parts at once):
 #   FirstStartBuildsNothing  a copy of the game folder as built (file times
 #                            kept), loaded whole through the game's loaders
-#                            (imgtool smoke): no "Building" message.
+#                            (imgtool smoke): no "Building" message; then
+#                            again after every file got a new time, the
+#                            pictures newer than their caches (a copy or an
+#                            install that keeps no times): the caches'
+#                            records keep them current.
 #   SameBytesAsTheGame       the caches the game's loaders built in one
 #                            process from the same pictures (the art smoke
 #                            test's first run, SMOKE/Cache) are there, byte
-#                            for byte, and the data build made no others.
+#                            for byte, and the data build made no others
+#                            (beside the records of what each cache was
+#                            made from, which only make-caches writes).
 #   GameFirstStartSameBytes  the game itself started once ("/exit", null
 #                            back-end) over a copy of the game folder without
 #                            caches and with "Credits.txt" in "Data.ZIP", so
@@ -16,7 +22,8 @@ cmake_minimum_required(VERSION 3.20)
 #                            before resource loading): every cache file it
 #                            writes is the data build's, byte for byte, and
 #                            it writes every one the data build made outside
-#                            the interface textures (which load on use).
+#                            the interface textures (which load on use) and
+#                            the records.
 #   CommandLine              a wrong part or a missing folder is refused.
 # Run as: cmake -DTOOL=<make-caches> -DIMGTOOL=<imgtool> -DGAME=<game executable> -DDATA=<Data> -DSMOKE=<smoke copy's Data> -DWORK=<scratch> -DCASE=<case> -P make_caches.cmake
 if(CASE STREQUAL "FirstStartBuildsNothing")
@@ -31,6 +38,19 @@ if(CASE STREQUAL "FirstStartBuildsNothing")
   endif()
   if(out MATCHES "Building[^\n]*")
     message(FATAL_ERROR "the first start over the data build's caches built: ${CMAKE_MATCH_0}")
+  endif()
+  file(GLOB_RECURSE caches "${WORK}/Game/Data/Cache/*")
+  file(GLOB_RECURSE sources "${WORK}/Game/Data/Resources/*")
+  file(TOUCH_NOCREATE ${caches})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
+  file(TOUCH_NOCREATE ${sources})
+  execute_process(COMMAND "${IMGTOOL}" smoke "${WORK}/Game" "${WORK}/sheet.png"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "imgtool smoke over new file times gave exit code ${rc}:\n${err}\n${out}")
+  endif()
+  if(out MATCHES "Building[^\n]*")
+    message(FATAL_ERROR "with new file times the data build's caches were built again: ${CMAKE_MATCH_0}")
   endif()
 elseif(CASE STREQUAL "SameBytesAsTheGame")
   file(GLOB_RECURSE game RELATIVE "${SMOKE}/Cache" "${SMOKE}/Cache/*")
@@ -49,6 +69,7 @@ elseif(CASE STREQUAL "SameBytesAsTheGame")
       message(FATAL_ERROR "${file}: the data build's bytes differ from the game's")
     endif()
   endforeach()
+  list(FILTER built EXCLUDE REGEX "\\.made-from$")
   foreach(file IN LISTS built)
     list(FIND game "${file}" at)
     if(at EQUAL -1)
@@ -98,6 +119,7 @@ elseif(CASE STREQUAL "GameFirstStartSameBytes")
       message(FATAL_ERROR "${file}: the game's first start wrote other bytes than the data build")
     endif()
   endforeach()
+  list(FILTER built EXCLUDE REGEX "\\.made-from$")
   foreach(file IN LISTS built)
     list(FIND written "${file}" at)
     if(at EQUAL -1 AND NOT file MATCHES "^Interface/")

@@ -1,0 +1,48 @@
+// Cache records: what a shipped cache was made from, by content.
+//
+// The loaders judge a cache by file times: a source newer than its cache,
+// or a ".Frame"/strip copy whose time differs from the cache's, makes it
+// out of date. Times do not survive every way a game folder travels (a
+// copy, an archive, a package may give every file a time of its own), so
+// the data build leaves a record beside each cache it makes: the cache's
+// own size and CRC-32, then those of every file it was made from (source
+// image or images, side file or Properties.txt, ".Frame" or strip copy, the
+// palette stamp at 8 bits). When the times say a cache is out of date, a
+// record whose every entry still matches the bytes on disk keeps it
+// current: the cache and its sources are the ones the build left together.
+// A changed source, an added or removed image, or a cache the game wrote
+// itself since (its bytes differ from the record's) fails the match, and
+// the time rules stand. Without a record nothing changes.
+//
+// File: "<cache>.made-from", text, the first line kCacheRecordHeader, then
+// one line per file, "<crc32 hex> <size> <name>", the cache first. Names are
+// the loaders' (relative to the base folder); files that do not exist are
+// not listed, so a file that appears or goes makes the record fail.
+//
+// Records are written only while SetCacheRecordsWritten(true) is in force
+// (make-caches); the game reads them and never writes one.
+//
+// Threads: main thread only (the switch is a process-wide value).
+#pragma once
+
+#include <string>
+#include <vector>
+
+inline constexpr const char kCacheRecordHeader[] = "Caskwel cache record 1";
+inline constexpr const char kCacheRecordExtension[] = ".made-from";
+
+void SetCacheRecordsWritten(bool on);
+bool AreCacheRecordsWritten();
+
+// "<cache>.made-from".
+std::string GetCacheRecordName(const char* cache);
+
+// Writes the record of `cache` made from `inputs` (names that do not exist
+// are left out); false when the cache does not exist or the record cannot
+// be written.
+bool WriteCacheRecord(const char* cache, const std::vector<std::string>& inputs);
+
+// True when the record of `cache` exists and lists exactly the cache and the
+// existing ones of `inputs`, in that order, with their present sizes and
+// CRC-32s. Reads the cache and every input whole.
+bool CacheRecordHolds(const char* cache, const std::vector<std::string>& inputs);
