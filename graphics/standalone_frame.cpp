@@ -182,7 +182,7 @@ void CStandAloneFrame::OnLoadOptionChanged() {
   CString fileName;
   if (!FindObjectFileName(this, fileName)) return;
   g_Reloading = true;
-  SaveObject(this);
+  SaveObjectOrSay(this);
   CString folder;
   CString name;
   CString::SplitPath(fileName, &folder, &name);

@@ -89,8 +89,11 @@ bool CDemoRecorder::SaveRecording(const char* name, uint32_t flags) {
   CFile file;
   if (!file.Open(name, flags | FILE_CREATE | FILE_WRITE)) return false;
   const size_t length = m_Stream.GetLength();
-  const bool written = file.Write(m_Stream.GetData(), length) == length;
-  return file.Close() && written;
+  if (file.Write(m_Stream.GetData(), length) != length) {
+    file.Discard();
+    return false;
+  }
+  return file.Close();
 }
 
 void CDemoRecorder::EndFrame() {

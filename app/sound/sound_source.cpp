@@ -51,14 +51,18 @@ int CSoundScratchPool::GetFreeCount() const {
   return static_cast<int>(std::count_if(m_blocks.begin(), m_blocks.end(), [](const Block& b) { return b.free; }));
 }
 
+// The pools are never destroyed: decoders owned by objects that live to the
+// end of the process (the music player, a stream whose refill pass runs
+// while the process exits) give their blocks back, or read from them, after
+// the static destructors have run.
 CSoundScratchPool& GetSoundScratchPool() {
-  static CSoundScratchPool pool(CSoundSource::kScratchBytes);
-  return pool;
+  static auto* pool = new CSoundScratchPool(CSoundSource::kScratchBytes);
+  return *pool;
 }
 
 CSoundScratchPool& GetOggStatePool() {
-  static CSoundScratchPool pool(COggSoundSource::StateBytes());
-  return pool;
+  static auto* pool = new CSoundScratchPool(COggSoundSource::StateBytes());
+  return *pool;
 }
 
 // ---- CSoundSource --------------------------------------------------------------

@@ -15,8 +15,9 @@
 //     100000-byte scratch block per source, taken from a process-wide pool on
 //     first use (or by ReserveScratch) and given back when the source is
 //     closed. The Ogg decoder's state block comes from a second pool. Both
-//     pools start with three free blocks, reuse given-back blocks and free
-//     everything at exit; they take a mutex, so any thread may use them.
+//     pools start with three free blocks and reuse given-back blocks; they take
+//     a mutex, so any thread may use them, and are never destroyed, so a
+//     source may still read or be closed while the process exits.
 //
 // Damaged or hostile files never crash a source: opening fails with a reason
 // (OpenSoundSource's `error`), and reads end early. The game itself shows no

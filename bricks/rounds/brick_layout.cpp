@@ -485,7 +485,7 @@ bool CBrickLayout::CaptureThumbnail(bool forced, CFrameInterface& screen) {
 
   CRoundSet* set = GetCurrentRoundSet();
   CPlayfield* playfield = CPlayfield::GetInstance();
-  if (set && playfield) SaveObject(set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex)));
+  if (set && playfield) SaveObjectOrSay(set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex)));
 
   DecodeThumbnail();
   if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay()) {

@@ -14,6 +14,7 @@
 #include "editor/level_editor/level_editor.h"
 #include "editor/level_editor/side_windows/round_list_window.h"
 #include "foundation/system/system.h"
+#include "foundation/text/localization.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "graphics/graphics_catalogs.h"
@@ -26,6 +27,8 @@
 #include "ui/menu.h"
 
 namespace {
+
+CLocalizedString s_OpenDocumentCaption("Documentation", "Caption of the box that says a document could not be opened");
 
 // Pending commands of the editor (m_PendingCommand).
 enum PendingCommand {
@@ -82,7 +85,7 @@ class COpenDocumentCommand : public CCallback {
       PlayError();
       return;
     }
-    if (!OpenWithShell(m_Target.GetText())) PlayError();
+    if (!OpenWithShellOrSay(m_Target.GetText(), s_OpenDocumentCaption.GetText())) PlayError();
   }
 
  private:
@@ -252,7 +255,7 @@ CObject* CLevelEditor::GetRoundOwner() const {
 void CLevelEditor::SaveRound() {
   // A round shown from a file that cannot be written stays as it is.
   if (!m_Editable) return;
-  if (CObject* owner = GetRoundOwner()) SaveObject(owner);
+  if (CObject* owner = GetRoundOwner()) SaveObjectOrSay(owner);
 }
 
 void CLevelEditor::EditBrickProperties() {

@@ -154,7 +154,7 @@ CLevelEditor::~CLevelEditor() {
   CRoundSet* set = GetCurrentRoundSet();
   if (m_Editable && playfield && set && playfield->m_RoundSetIndex >= 0 &&
       static_cast<uint32_t>(playfield->m_RoundSetIndex) < playfield->GetCurrentRoundSetRoundCount()) {
-    SaveObject(set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex)));
+    SaveObjectOrSay(set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex)));
   }
   if (playfield) DetachBrickAIsFromSprites(*playfield);
 
@@ -427,5 +427,5 @@ bool CLevelEditor::CanEditPolygonOf(CBrickBase* brick) {
 bool CLevelEditor::SavePolygonOf(CBrickBase* brick) {
   if (!brick || IsPathPolygon(brick)) return false;
   CBrickStyleSheet* sheet = brick->GetStyleSheet();
-  return sheet && SaveObject(sheet);
+  return sheet && SaveObjectOrSay(sheet);
 }

@@ -85,7 +85,7 @@ void CBrickPolygonTool::LoseFocus() {
     // A style changed under the tool (the mouse wheel) leaves edits in the
     // sheet it had first too.
     CBrickBase* live = LiveTarget();
-    if (m_SheetAtStart && (!live || m_SheetAtStart != live->GetStyleSheet())) SaveObject(m_SheetAtStart);
+    if (m_SheetAtStart && (!live || m_SheetAtStart != live->GetStyleSheet())) SaveObjectOrSay(m_SheetAtStart);
     if (live) CLevelEditor::SavePolygonOf(live);
   }
   SetTarget(nullptr);

@@ -28,6 +28,30 @@ constexpr std::array<uint32_t, 256> MakeCrcTable() {
 constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
 
 // ---------------------------------------------------------------------------
+// The copy a rewrite or an append works on
+
+// Opens `copy` on a new file beside the archive at `path` (opened for
+// reading with `read_flags`) holding the archive's bytes; the copy replaces
+// the archive when it closes and is dropped by CFile::Discard. False (and
+// nothing left behind) when the archive cannot be read or the copy is not
+// whole.
+bool OpenArchiveCopy(const char* path, uint32_t read_flags, CFile& copy) {
+  CFile old;
+  if (!old.Open(path, read_flags)) return false;
+  CString disk;
+  if (old.GetStream() == nullptr || !old.GetStream()->GetOpenedDiskTime(&disk, nullptr)) return false;
+  if (!copy.Open(disk.GetText(), FILE_DISK_ONLY | FILE_CREATE | FILE_WRITE | FILE_READ | kZipArchiveFileFlag)) {
+    return false;
+  }
+  const int32_t size = old.GetSize();
+  if (!old.CopyTo(copy) || copy.GetSize() != size || !copy.Seek(0)) {
+    copy.Discard();
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
 // Little-endian fields
 
 uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -369,10 +393,19 @@ bool CZipArchive::IsUnderPrefix(const char* name) const {
 bool CZipArchive::OpenFile(bool for_writing) {
   if (m_file.IsOpen() && (m_fileWritable || !for_writing)) return true;
   m_file.Close();
-  const uint32_t flags = m_openFlags | FILE_READ | kZipArchiveFileFlag | (for_writing ? FILE_WRITE : 0);
-  const bool ok = m_file.Open(m_path.GetText(), flags);
-  m_fileWritable = ok && for_writing;
-  return ok;
+  m_fileWritable = false;
+  const uint32_t flags = m_openFlags | FILE_READ | kZipArchiveFileFlag;
+  if (!for_writing) return m_file.Open(m_path.GetText(), flags);
+  return OpenArchiveCopy(m_path.GetText(), flags, m_file) && (m_fileWritable = true);
+}
+
+void CZipArchive::DropRewrite() {
+  m_file.Discard();
+  m_fileWritable = false;
+  m_entries.clear();
+  m_nameIndex.clear();
+  m_directoryRead = false;
+  m_directoryChanged = false;
 }
 
 void CZipArchive::SortEntries() {
@@ -572,7 +605,10 @@ std::unique_ptr<CFileStream> CZipArchive::OpenEntry(const char* name, uint32_t f
     if (!m_writable || own_handle || !m_sharedStreams.empty() || m_ownHandleStreams->load() != 0) return nullptr;
     if (!OpenFile(true)) return nullptr;
     entry = MoveEntryToEnd(entry);
-    if (entry == nullptr) return nullptr;
+    if (entry == nullptr) {
+      DropRewrite();
+      return nullptr;
+    }
     entry->compressedSize = 0;
     entry->uncompressedSize = 0;
     entry->crc = 0;
@@ -583,10 +619,7 @@ std::unique_ptr<CFileStream> CZipArchive::OpenEntry(const char* name, uint32_t f
     GetCurrentDosDateTime(&entry->dosDate, &entry->dosTime);
     m_directoryChanged = true;
     if (!WriteLocalHeader(*entry)) {
-      // Leave a consistent archive behind: the member emptied.
-      WriteDirectory();
-      m_file.Close();
-      m_fileWritable = false;
+      DropRewrite();
       return nullptr;
     }
   }
@@ -670,8 +703,15 @@ bool CZipArchive::SharedStreamClosed(CZipEntryStream* stream, CZipEntry* entry, 
   bool ok = true;
   if (wrote || (m_directoryChanged && m_fileWritable)) ok = m_fileWritable && WriteDirectory();
   if (m_sharedStreams.empty() && (!m_keepOpen || m_fileWritable)) {
+    if (m_fileWritable && !ok) {
+      DropRewrite();
+      return false;
+    }
+    // A rewrite's copy takes the archive's place here.
+    const bool rewrite = m_fileWritable;
     ok = m_file.Close() && ok;
     m_fileWritable = false;
+    if (rewrite && !ok) DropRewrite();
   }
   return ok;
 }
@@ -839,7 +879,7 @@ std::unique_ptr<CFileStream> OpenZipAppendStream(const char* archive, const char
 
   std::unique_ptr<CZipAppendStream> stream(new CZipAppendStream());
   CFile& file = stream->m_file;
-  if (!file.Open(archive, FILE_DISK_ONLY | FILE_READ | FILE_WRITE)) return nullptr;
+  if (!OpenArchiveCopy(archive, FILE_DISK_ONLY | FILE_READ, file)) return nullptr;
   EndRecord end;
   if (!ReadEndRecord(file, &end) || end.totalEntries >= 0xFFFF || end.entriesOnDisk >= 0xFFFF) return nullptr;
   stream->m_oldDirectory.resize(end.directorySize);
@@ -917,7 +957,12 @@ bool CZipAppendStream::Truncate(int32_t size) {
 }
 
 bool CZipAppendStream::Close() {
-  if (!m_open) return true;
+  if (!m_open) {
+    // An append that never started (or closed already): the copy, if any,
+    // is dropped and the archive stays as it was.
+    m_file.Discard();
+    return true;
+  }
   const uint32_t crc = ComputeStreamCrc32(*this);
   m_open = false;
   uint16_t date = 0;
@@ -964,7 +1009,11 @@ bool CZipAppendStream::Close() {
       .Bytes(m_comment.data(), m_comment.size());
   ok = ok && WriteAt(m_file, directory_offset, tail.Get());
   ok = ok && m_file.Truncate(static_cast<int32_t>(directory_offset + tail.Get().size()));
-  ok = m_file.Close() && ok;
+  if (ok) {
+    ok = m_file.Close();
+  } else {
+    m_file.Discard();
+  }
   m_oldDirectory.clear();
   CFileStream::Close();
   return ok;

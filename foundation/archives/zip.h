@@ -39,6 +39,11 @@
 //     back after the last member (the end record keeps the archive's own
 //     signature; the file is cut after it). A rewrite is refused while any
 //     stream is open on the archive, and through an own-handle stream.
+//   - Rewrites and appends work on a copy of the archive file made beside it
+//     (a save: FILE_CREATE), which replaces the archive only when the stream
+//     has closed and the directory is written: a kill, a full disk or any
+//     failure on the way leaves the archive byte for byte as it was (a
+//     rewrite that failed then reads its directory again).
 //   - Appending (OpenZipAppendStream, names "archive;member"): a new member
 //     is written where the directory stood; at close the directory is written
 //     back after it with one more entry, carrying the data's CRC-32 and the
@@ -226,7 +231,12 @@ class CZipArchive {
   void EnsureDirectory();
   bool ReadDirectory();
   bool IsUnderPrefix(const char* name) const;
+  // Reading: the archive file. Writing: a copy of it that replaces it when
+  // the file closes (see the model).
   bool OpenFile(bool for_writing);
+  // Drops a rewrite's copy, leaving the archive file as it was, and forgets
+  // the directory, which is read again when next needed.
+  void DropRewrite();
   void SortEntries();
   size_t IndexInDataOrder(const CZipEntry* entry) const;
 
@@ -245,7 +255,7 @@ class CZipArchive {
   bool m_directoryRead = false;
   bool m_directoryChanged = false;
   bool m_keepOpen = false;
-  bool m_fileWritable = false;  // the file is open for reading and writing
+  bool m_fileWritable = false;  // the file is the rewrite's copy (reading and writing)
   CFile m_file;
   CString m_path;
   CString m_namePrefix;

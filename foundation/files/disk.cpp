@@ -293,6 +293,32 @@ CString GetDiskPath(const char* name, uint32_t flags) {
   return CString(Join(g_base_folder, name).c_str());
 }
 
+CString DescribeUnreadableFolder(const char* folder) {
+  std::string rest = folder ? folder : "";
+  std::string path;
+  if (IsAbsoluteFileName(rest.c_str())) {
+    // The first component of a disk path is where the walk starts.
+    const size_t first = rest.find_first_of("/\\", 1);
+    path = rest.substr(0, first);
+    rest = first == std::string::npos ? std::string() : rest.substr(first + 1);
+  } else {
+    path = IsBaseTheCurrentFolder() ? std::string(".") : std::string(g_base_folder);
+  }
+  for (;;) {
+    const std::string reason = platform::FolderListingError(path);
+    if (!reason.empty()) {
+      CString text;
+      text.Format("The folder \"%s\" could not be read: %s", path.c_str(), reason.c_str());
+      return text;
+    }
+    const size_t start = rest.find_first_not_of("/\\");
+    if (start == std::string::npos) return CString();
+    const size_t end = rest.find_first_of("/\\", start);
+    path = Join(path, rest.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    rest = end == std::string::npos ? std::string() : rest.substr(end);
+  }
+}
+
 void SetArchiveHooks(const ArchiveHooks* hooks) {
   g_have_archive_hooks = hooks != nullptr;
   g_archive_hooks = hooks ? *hooks : ArchiveHooks{};

@@ -147,6 +147,14 @@ bool IsBaseTheCurrentFolder();
 // base folder joined with it.
 CString GetDiskPath(const char* name, uint32_t flags);
 
+// Why a data folder cannot be read, for the reports of data that was not
+// found: the first folder on the way from the base folder down to `folder`
+// (base-relative, or a disk path as IsAbsoluteFileName takes it; null or
+// empty: the base folder alone) that exists but cannot be listed, as
+// 'The folder "PATH" could not be read: REASON' with the system's reason;
+// empty when every one can be listed (or is missing).
+CString DescribeUnreadableFolder(const char* folder);
+
 // ---------------------------------------------------------------------------
 // The archive seam
 

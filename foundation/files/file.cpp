@@ -247,6 +247,14 @@ bool CFile::Close() {
   return ok;
 }
 
+void CFile::Discard() {
+  if (m_stream == nullptr) return;
+  // A compressed write has touched no file yet: its bytes are dropped.
+  m_keptName.Empty();
+  m_stream->Discard();
+  m_stream.reset();
+}
+
 void CFile::DetectSixteenBitText() {
   m_sixteenBitText = false;
   if (m_stream == nullptr) return;

@@ -67,6 +67,12 @@ class CFile {
   // False when data was lost: a compressed write that could not be stored,
   // or buffered bytes that could not be written. Harmless when closed.
   virtual bool Close();
+  // Closes without saving, for a writer that failed part way: a disk file
+  // opened with FILE_CREATE (and a compressed write) leaves the old file
+  // byte for byte; nothing new is kept. A member being rewritten inside an
+  // archive cannot be taken back and is closed as Close does. Harmless when
+  // closed.
+  void Discard();
 
   bool IsOpen() const { return m_stream != nullptr; }
   CString GetName() const { return m_requestedName; }

@@ -290,6 +290,13 @@ CString CVirtualArray::BuildNotFoundReport(const char* name) {
       "\r\n\r\n   B) You (or someone else) deleted \"%s\" but it is being used by \"%s\".  You need to un-delete "
       "\"%s\" or manually edit the text for \"%s\" to make it no longer reference \"%s\"",
       name, who, name, who, name);
+  // A folder the system refuses to list looks like an empty one: the
+  // report says which folder and why.
+  const CString unreadable = DescribeUnreadableFolder(hasFolder ? folder : nullptr);
+  if (unreadable.IsNotEmpty()) {
+    text.AppendText("\r\n\r\n");
+    text.Append(unreadable);
+  }
   return text;
 }
 

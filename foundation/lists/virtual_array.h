@@ -20,7 +20,9 @@
 //   hint outside the list counts as no hint.
 // - FindIndexOrFail / FindOrFail are for required items: a missing one ends
 //   the program with the not-found report (title "Fatal Not Found Error",
-//   exit code -1); they never return -1.
+//   exit code -1); they never return -1. When the base folder or a folder
+//   on the way to the list's folder exists but cannot be listed, the report
+//   ends with that folder and the system's reason.
 // - CurrentReferrerName names whoever is asking for an item (a file and
 //   property while a file loads); it starts as "Program.EXE". Loaders set it
 //   for the duration of one load and restore the previous value.

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
+#include "foundation/system/system.h"
+#include "foundation/text/localization.h"
 #include "foundation/text/text.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/profile.h"
@@ -44,9 +47,32 @@ void ClearReadOnly(const char* file) {
   if (platform::IsReadOnly(path)) platform::SetReadOnly(path, false);
 }
 
+CLocalizedString s_SettingsNotSavedCaption("Settings", "Caption of the box that says settings could not be saved");
+CLocalizedString s_SettingsNotSavedText(
+    "The settings could not be saved to \"%s\". The file keeps what it had before.",
+    "Message box when a settings file cannot be written (shown once per file and run)");
+
+// The first failed write to a file is said in a box; every one goes to the
+// error output. A settings change is written at once, so a file that
+// cannot be written would otherwise ask at every change.
+void SayWriteFailed(const char* file) {
+  static std::set<std::string>* s_told = new std::set<std::string>;
+  const std::string path = platform::ProfileFilePath(OrEmpty(file));
+  std::fprintf(stderr, "The settings could not be saved to \"%s\"\n", path.c_str());
+  if (!s_told->insert(path).second) return;
+  CString text = s_SettingsNotSavedText.GetText();
+  text.ReplaceAll("%s", CString(path.c_str()));
+  ShowMessageBox(s_SettingsNotSavedCaption.GetText(), text.GetText());
+}
+
 bool WriteValue(const char* file, const char* section, const char* key, const char* value) {
   ClearReadOnly(file);
-  return platform::WriteProfileString(OrEmpty(file), SectionName(section), WithoutMarkers(key), value);
+  const std::string sectionName = SectionName(section);
+  const std::string keyName = WithoutMarkers(key);
+  if (platform::WriteProfileString(OrEmpty(file), sectionName, keyName, value)) return true;
+  // A key the file format cannot hold is the caller's mistake, not the disk's.
+  if (platform::IsProfileEntryAccepted(sectionName, keyName, value)) SayWriteFailed(file);
+  return false;
 }
 
 }  // namespace

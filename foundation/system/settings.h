@@ -7,7 +7,10 @@
 //     that is not a number reads as 0 (false). Each setting is written when
 //     it changes; every write answers whether it reached the file (false for
 //     a file that cannot be written, a target that is not a regular file,
-//     or a section or key the profile refuses).
+//     or a section or key the profile refuses). A write that fails for the
+//     file's sake leaves the file as it was and is said: on the error
+//     output each time, and in a message box the first time for that file
+//     in a run.
 //   - Before every write a read-only file is made writable.
 //   - Leading blanks of a section name are skipped.
 //   - Bytes of value 1 never reach a file: they are removed from section

@@ -7,16 +7,22 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/text/localization.h"
 #include "platform/clock/time.h"
 #include "platform/desktop/dialog.h"
 #include "platform/desktop/screen.h"
 #include "platform/desktop/window.h"
 #include "platform/filesystem/fs.h"
+#include "platform/host/process.h"
 #include "platform/text.h"
 
 namespace {
 
 const char* OrEmpty(const char* text) { return text ? text : ""; }
+
+CLocalizedString s_CannotOpenText(
+    "\"%s\" could not be opened: the desktop's program for opening documents (xdg-open) is missing or failed.",
+    "Message box when the desktop cannot open a document such as the user manual");
 
 // Open CRefuseFatalDataErrors scopes, and the last report made inside one.
 int g_RefusingScopes = 0;
@@ -76,6 +82,16 @@ int ShowMessageBox(const char* caption, const char* text) {
 // ---- Shell and other programs ----------------------------------------------
 
 bool OpenWithShell(const char* file) { return platform::OpenWithShell(OrEmpty(file)); }
+
+bool OpenWithShellOrSay(const char* file, const char* caption) {
+  if (OpenWithShell(file)) return true;
+  std::string shown = platform::ShellTargetDisplayName(OrEmpty(file));
+  if (shown.empty()) shown = OrEmpty(file);
+  CString text = s_CannotOpenText.GetText();
+  text.ReplaceAll("%s", CString(shown.c_str()));
+  ShowMessageBox(caption, text.GetText());
+  return false;
+}
 
 CString BuildProgramCommandLine(const char* program, const char* arguments, bool raw) {
   CString line("\"");

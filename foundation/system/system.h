@@ -70,6 +70,12 @@ class CRefuseFatalDataErrors {
 
 // Asks the desktop to open a document or address; true when it took it.
 bool OpenWithShell(const char* file);
+// OpenWithShell for a document the player asked to see: when the desktop
+// cannot open it (no opener installed, or the opener failed), a message box
+// with `caption` says so and names the document by its full path (an
+// address as given), so that the player can open it another way; the error
+// output gets the same text.
+bool OpenWithShellOrSay(const char* file, const char* caption);
 
 using ProcessHandle = platform::ProcessId;  // 0: no process
 

@@ -212,8 +212,12 @@ bool WriteFrameCompressedCache(CFrame& frame, const char* folder, const char* na
   CFile file;
   if (!file.Open(path.GetText(), kWriteFlags)) return false;
   file.WriteInt32(frame.GetXOffset()).WriteInt32(frame.GetYOffset());
-  const bool ok = WritePackedImage(copy, file, quality, lossless);
-  return file.Close() && ok;
+  // A packing that failed part way leaves the cache that was there.
+  if (!WritePackedImage(copy, file, quality, lossless)) {
+    file.Discard();
+    return false;
+  }
+  return file.Close();
 }
 
 bool ReadFrameCompressedCache(CFrame& frame, const char* folder, const char* name) {

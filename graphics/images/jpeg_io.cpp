@@ -409,6 +409,10 @@ bool EncodeFrameAsJPEG(CFrame& frame, CFile& file, int32_t quality, bool builtIn
 bool SaveFrameAsJPEGFile(CFrame& frame, const char* path, int32_t quality, uint32_t openFlags, bool builtInAllowed) {
   CFile file;
   if (!file.Open(path, openFlags)) return false;
-  const bool encoded = EncodeFrameAsJPEG(frame, file, quality, builtInAllowed);
-  return file.Close() && encoded;
+  // An encoder that gave up part way leaves the old file as it was.
+  if (!EncodeFrameAsJPEG(frame, file, quality, builtInAllowed)) {
+    file.Discard();
+    return false;
+  }
+  return file.Close();
 }

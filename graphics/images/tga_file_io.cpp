@@ -199,8 +199,11 @@ bool WriteTGAFile(CFrame& frame, const char* fileName, uint32_t openFlags) {
 
   CFile file;
   if (!file.Open(fileName, openFlags | FILE_CREATE | FILE_WRITE)) return false;
-  const bool written = file.Write(out.data(), out.size()) == out.size();
-  return file.Close() && written;
+  if (file.Write(out.data(), out.size()) != out.size()) {
+    file.Discard();
+    return false;
+  }
+  return file.Close();
 }
 
 bool CTGAFileIO::Save(CFrame& frame, const char* fileName, uint32_t openFlags) {

@@ -434,7 +434,7 @@ bool CSequence_LoadOrBuild(CSequence* sequence, const char* folder, const char* 
 void RebuildSequence(CSequence* sequence) {
   if (!sequence || sequence->IsLoading() || g_Rebuilding) return;
   g_Rebuilding = true;
-  SaveObject(sequence);
+  SaveObjectOrSay(sequence);
   CString fileName;
   if (FindObjectFileName(sequence, fileName)) {
     // <folder>/-<name>/Properties.txt

@@ -324,7 +324,7 @@ int32_t CVirtualArrayOfBase::AddItemOfClass(const CString& name, CClassInfo* inf
   } else {
     m_FolderTree = std::make_unique<CVirtualArrayFolderTree>(this);
   }
-  SaveObject(object);
+  SaveObjectOrSay(object);
   return index;
 }
 

@@ -1,7 +1,17 @@
 #include "objects/object_files/save_hooks.h"
 
 #include "foundation/files/disk.h"
+#include "foundation/system/system.h"
+#include "foundation/text/localization.h"
 #include "objects/classes/object.h"
+
+namespace {
+
+CLocalizedString s_SaveFailedCaption("Error", nullptr);
+CLocalizedString s_SaveFailedText("The file \"%s\" could not be saved. What was there before is unchanged.",
+                                  "Message box when an edited object's file cannot be written");
+
+}  // namespace
 
 CDynamicArray<ObjectFileFinder>& ObjectFileFinders() {
   static CDynamicArray<ObjectFileFinder> s_Finders;
@@ -24,6 +34,16 @@ bool SaveObject(CObject* object) {
   CString fileName;
   if (!object || !FindObjectFileName(object, fileName)) return false;
   return object->SaveToFile(fileName.GetText(), 0);
+}
+
+bool SaveObjectOrSay(CObject* object) {
+  CString fileName;
+  if (!object || !FindObjectFileName(object, fileName)) return false;
+  if (object->SaveToFile(fileName.GetText(), 0)) return true;
+  CString text = s_SaveFailedText.GetText();
+  text.ReplaceAll("%s", fileName);
+  ShowMessageBox(s_SaveFailedCaption.GetText(), text.GetText());
+  return false;
 }
 
 bool CanSaveObject(CObject* object) {

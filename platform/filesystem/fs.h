@@ -194,6 +194,10 @@ std::vector<FolderEntry> FindFiles(std::string_view pattern) noexcept;
 
 // True when the folder can be opened for listing ("" = the current folder).
 bool CanListFolder(std::string_view path) noexcept;
+// Why the folder cannot be listed: the system's text for the failure
+// ("Permission denied", "Not a directory"); empty when it can be listed or
+// when nothing exists at the path.
+std::string FolderListingError(std::string_view path) noexcept;
 
 // One level, mode 0777 less the umask. False when it exists already (in any
 // letter case) or cannot be made.

@@ -145,6 +145,18 @@ bool CanListFolder(std::string_view path) noexcept {
   return true;
 }
 
+std::string FolderListingError(std::string_view path) noexcept {
+  std::string os = Resolve(ReadPath(path));
+  DIR* dir = opendir(os.empty() ? "." : os.c_str());
+  if (dir) {
+    closedir(dir);
+    return {};
+  }
+  const int error = errno;
+  if (error == ENOENT) return {};
+  return std::strerror(error);
+}
+
 bool MakeFolder(std::string_view path) noexcept {
   std::string upper;
   bool below = false;

@@ -339,11 +339,16 @@ int GetProfileInt(std::string_view file, std::string_view section, std::string_v
   return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
 }
 
-bool WriteProfileString(std::string_view file, std::string_view section, std::string_view key,
-                        std::string_view value) noexcept {
+bool IsProfileEntryAccepted(std::string_view section, std::string_view key, std::string_view value) noexcept {
   std::string_view sec = Trim(section), k = Trim(key);
   if (sec.empty() || k.empty() || !ValidName(sec) || !ValidName(k) || !ValidName(value)) return false;
-  if (k.find('=') != std::string_view::npos || k.front() == ';' || k.front() == '[') return false;
+  return k.find('=') == std::string_view::npos && k.front() != ';' && k.front() != '[';
+}
+
+bool WriteProfileString(std::string_view file, std::string_view section, std::string_view key,
+                        std::string_view value) noexcept {
+  if (!IsProfileEntryAccepted(section, key, value)) return false;
+  std::string_view sec = Trim(section), k = Trim(key);
 
   bool bare = IsBareName(file);
   if (bare && !MakeUserFolder()) return false;

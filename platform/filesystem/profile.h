@@ -70,4 +70,8 @@ int GetProfileInt(std::string_view file, std::string_view section, std::string_v
 bool WriteProfileString(std::string_view file, std::string_view section, std::string_view key,
                         std::string_view value) noexcept;
 
+// Whether WriteProfileString takes the text (the structure rules above),
+// whatever the file.
+bool IsProfileEntryAccepted(std::string_view section, std::string_view key, std::string_view value) noexcept;
+
 }  // namespace platform

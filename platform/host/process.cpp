@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "platform/backend.h"
 #include "platform/filesystem/change_stamp.h"
@@ -212,6 +215,40 @@ bool IsProcessRunning(ProcessId pid) {
   return false;
 }
 
+bool OpenWithDesktopOpener(const std::string& url, uint32_t wait_ms) {
+  if (url.empty()) return false;
+  std::string opener = "xdg-open";
+  std::string target = url;
+  char* argv[] = {opener.data(), target.data(), nullptr};
+  pid_t pid = 0;
+  // glibc reports an opener that is not on PATH as the spawn's result.
+  if (posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv, environ) != 0 || pid <= 0) return false;
+  // Most openers hand the document on and end at once; some wait for the
+  // program they started. An opener still busy after the wait has started
+  // something, which counts as opened.
+  constexpr uint32_t kPollMs = 10;
+  for (uint32_t waited = 0;; waited += kPollMs) {
+    int status = 0;
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r < 0 && errno == EINTR) continue;
+    if (r == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (r < 0) return false;
+    if (waited >= wait_ms) break;
+    struct timespec pause{0, static_cast<long>(kPollMs) * 1000000L};
+    nanosleep(&pause, nullptr);
+  }
+  try {
+    std::thread([pid] {
+      int status = 0;
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    // Without the thread the ended opener stays a zombie until we exit.
+  }
+  return true;
+}
+
 }  // namespace posix
 
 ProcessId SpawnProcess(const std::string& program, const std::optional<std::string>& arguments, bool raw,
@@ -242,6 +279,12 @@ std::string ShellTargetToUrl(const std::string& target) {
     }
   }
   return url;
+}
+
+std::string ShellTargetDisplayName(const std::string& target) {
+  if (target.empty() || target[0] == '-') return {};
+  if (HasUrlScheme(target)) return target;
+  return AbsoluteLocalPath(target);
 }
 
 bool OpenWithShell(const std::string& target) {

@@ -17,8 +17,9 @@
 //     a child inherits none of them.
 //   - Watching: IsProcessRunning reaps an ended child and remembers it, so
 //     every later call for it answers false.
-//   - Shell open: a document or address goes to the desktop's handler
-//     (SDL_OpenURL, which runs xdg-open without a shell). Local files become
+//   - Shell open: a document or address goes to the desktop's handler:
+//     xdg-open, started without a shell, whose answer is waited for a
+//     moment so that a missing or failing opener is known. Local files become
 //     file:// URLs of their absolute path, resolved with letter case ignored
 //     and percent-encoded. A target starting
 //     with "-" is refused, so it can never be read as an option.
@@ -35,6 +36,7 @@
 // test's own business).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,15 +98,27 @@ namespace posix {
 ProcessId SpawnProcess(const std::string& program, const std::optional<std::string>& arguments, bool raw,
                        const std::string& workingFolder);
 bool IsProcessRunning(ProcessId pid);
+// Hands the URL (UTF-8) to the desktop's opener, "xdg-open" found on PATH,
+// and waits up to `wait_ms` for its answer. False when the opener cannot
+// be started (not installed) or ends with a failure code within that time;
+// true when it ends with 0 or is still busy opening (it is then reaped in
+// the background).
+bool OpenWithDesktopOpener(const std::string& url, uint32_t wait_ms);
 }  // namespace posix
 
 // --- Shell open -------------------------------------------------------------
 
 // Asks the desktop to open a document or address (8-bit text). False when the
 // target is refused (empty, starts with "-") or, under the SDL back-end, when
-// a local file does not exist or the desktop handler cannot be started. The
-// null back-end records the target instead.
+// a local file does not exist or the desktop's opener ("xdg-open") is
+// missing or reports a failure. The null back-end records the target
+// instead (its answer is scripted).
 bool OpenWithShell(const std::string& target);
+
+// What `target` names, for messages: an address as given, a local file as
+// its absolute path (engine text, names resolved with letter case ignored).
+// Empty for a refused target.
+std::string ShellTargetDisplayName(const std::string& target);
 
 // The URL handed to the desktop for `target`, or empty when it is refused.
 // "scheme:..." (a scheme of two characters or more) passes unchanged; any

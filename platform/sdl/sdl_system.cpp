@@ -4,6 +4,7 @@
 
 #include "platform/desktop/dialog.h"
 #include "platform/filesystem/fs.h"
+#include "platform/host/process.h"
 #include "platform/sdl/sdl_parts.h"
 #include "platform/text.h"
 
@@ -25,6 +26,8 @@ constexpr int kBoxColumnPixels = 9;
 constexpr int kBoxRowPixels = 20;
 constexpr int kBoxSidePixels = 80;
 constexpr int kBoxFramePixels = 160;
+// How long a shell open waits for the desktop's opener to answer.
+constexpr uint32_t kDesktopOpenerWaitMs = 1500;
 
 bool ShowBox(BoxKind kind, const std::string& caption, const std::string& text) {
   Uint32 flags = kind == BoxKind::Error     ? SDL_MESSAGEBOX_ERROR
@@ -49,7 +52,9 @@ bool OpenWithShell(const ShellTarget& request) {
   // The desktop handler would start and fail later; a missing local file is
   // known now, as the system's own open reported it.
   if (!request.local_path.empty() && !PathExists(request.local_path)) return false;
-  return SDL_OpenURL(request.url.c_str()) == 0;
+  // Not SDL_OpenURL: it answers success before it knows whether an opener
+  // was found at all, and a missing opener would go unreported.
+  return posix::OpenWithDesktopOpener(request.url, kDesktopOpenerWaitMs);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The application's key commands: the characters no window took.
+#include <cstdio>
+
 #include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "app/sound/sound_list.h"
@@ -39,6 +41,7 @@ CLocalizedString s_DemoMode("Demo Mode", "Shown on the scoreboard while a demo o
 CLocalizedString s_PressAnyKey("Press any key to exit", "Second line on the scoreboard while a demo plays");
 CLocalizedString s_ScreenshotNotSaved("Screenshot not saved",
                                       "Shown on the scoreboard when a screenshot file could not be written");
+CLocalizedString s_DemoNotSaved("Demo not saved", "Shown on the scoreboard when the demo file could not be written");
 
 CDemoRecorder& Recorder() { return CDemoRecorder::GetInstance(); }
 
@@ -107,7 +110,10 @@ bool CGameApplication::OnCharacterTyped(int character) {
 
 CString CGameApplication::SaveScreenshot(const char* pattern, CFrame* frame) {
   const CString name = m_Shell->WriteScreenshot(pattern, frame ? frame : &m_ScreenUpdateFrame);
-  if (name.IsEmpty() && m_Display) m_Display->ShowText(s_ScreenshotNotSaved, 1, kNoticeSeconds, false);
+  if (name.IsEmpty()) {
+    std::fprintf(stderr, "The screenshot could not be saved\n");
+    if (m_Display) m_Display->ShowText(s_ScreenshotNotSaved, 1, kNoticeSeconds, false);
+  }
   return name;
 }
 
@@ -116,7 +122,11 @@ CString CGameApplication::SaveScreenshot(const char* pattern, CFrame* frame) {
 void CGameApplication::StopAndSaveRecording() {
   if (m_Display) m_Display->Clear();
   Recorder().StopRecording();
-  Recorder().SaveRecording(kDemoFile, FILE_DISK_ONLY);
+  // A failed save leaves the demo that was there before as it was.
+  if (!Recorder().SaveRecording(kDemoFile, FILE_DISK_ONLY)) {
+    std::fprintf(stderr, "The demo could not be saved to \"%s\"\n", kDemoFile);
+    if (m_Display) m_Display->ShowText(s_DemoNotSaved, 1, kNoticeSeconds, false);
+  }
 }
 
 void CGameApplication::ToggleRecording() {

@@ -20,6 +20,7 @@ CLocalizedString s_Sound("Configure &Sound", nullptr);
 CLocalizedString s_Video("Configure &Video", nullptr);
 CLocalizedString s_Controls("Configure &Controls", nullptr);
 CLocalizedString s_Manual("&User Manual", nullptr);
+CLocalizedString s_ManualCaption("User Manual", "Caption of the box that says the user manual could not be opened");
 CLocalizedString s_EditRound("Edit Round (&F6&)", nullptr);
 CLocalizedString s_Credits("&Credits", nullptr);
 CLocalizedString s_Done("&Done", nullptr);
@@ -75,7 +76,7 @@ void COptionsDialog::OnEvent(CJWindow* source, int code) {
       return;
     }
     if (source == m_Manual) {
-      if (!OpenWithShell(kManual)) PlayErrorSound();
+      if (!OpenWithShellOrSay(kManual, s_ManualCaption.GetText())) PlayErrorSound();
       return;
     }
     if (source == m_EditRound) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "app/sound/mixing/sound_device.h"
 #include "foundation/files/file_hook.h"
@@ -42,6 +45,55 @@ bool TryTake(std::atomic<uint8_t>& busy) {
   return busy.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed);
 }
 
+// True on a thread while it runs a refill pass.
+thread_local bool t_inPass = false;
+
+// The refill timers of the live streams. A process can end through exit()
+// from anywhere (the window system's handler of a lost display calls it
+// from inside the event pump): the exit handler kills every timer first, so
+// that no pass runs while the exit handlers and static destructors take
+// the program apart. Never destroyed: a stream may die during exit.
+struct LiveTimers {
+  std::mutex lock;
+  std::vector<platform::PeriodicTimer*> timers;
+  bool exiting = false;
+};
+
+LiveTimers& GetLiveTimers() {
+  static auto* live = new LiveTimers;
+  return *live;
+}
+
+void KillMusicTimersAtExit() {
+  // exit() called by a pass itself cannot wait for that pass to end.
+  if (t_inPass) return;
+  LiveTimers& live = GetLiveTimers();
+  std::lock_guard<std::mutex> held(live.lock);
+  live.exiting = true;
+  for (platform::PeriodicTimer* timer : live.timers) timer->Kill();
+}
+
+// Starts the stream's timer unless the process is already ending. The exit
+// handler is registered with the first timer, after everything a pass uses
+// exists (the pools are never destroyed anyway), so that it runs before
+// the static destructors of all of it.
+bool StartRefillTimer(platform::PeriodicTimer& timer, platform::PeriodicTimer::Callback pass, void* state) {
+  LiveTimers& live = GetLiveTimers();
+  static const bool s_registered = std::atexit(&KillMusicTimersAtExit) == 0;
+  (void)s_registered;
+  std::lock_guard<std::mutex> held(live.lock);
+  if (live.exiting) return false;
+  if (std::find(live.timers.begin(), live.timers.end(), &timer) == live.timers.end()) live.timers.push_back(&timer);
+  return timer.Start(CMusicStream::kTimerPeriodMs, pass, state);
+}
+
+void ForgetRefillTimer(platform::PeriodicTimer& timer) {
+  LiveTimers& live = GetLiveTimers();
+  std::lock_guard<std::mutex> held(live.lock);
+  timer.Kill();
+  live.timers.erase(std::remove(live.timers.begin(), live.timers.end(), &timer), live.timers.end());
+}
+
 }  // namespace
 
 // ---- The refill pass ---------------------------------------------------------------
@@ -49,6 +101,10 @@ bool TryTake(std::atomic<uint8_t>& busy) {
 void CMusicStream::TimerProc(void* user) {
   State* st = static_cast<State*>(user);
   if (!st || !TryTake(st->busy)) return;
+  t_inPass = true;
+  struct PassEnd {
+    ~PassEnd() { t_inPass = false; }
+  } passEnd;
   const platform::AudioStream buffer = st->buffer.load(std::memory_order_relaxed);
   if (!st->playing.load(std::memory_order_acquire) || buffer == platform::kNoAudioStream) {
     st->busy.store(0, std::memory_order_release);
@@ -218,7 +274,7 @@ void CMusicStream::Stop() {
 void CMusicStream::Close() {
   if (!m_state) return;
   Stop();
-  m_state->timer.Kill();
+  ForgetRefillTimer(m_state->timer);
   platform::DestroyAudioStream(m_state->buffer.exchange(platform::kNoAudioStream));
   DropSources();
   m_state.reset();
@@ -291,7 +347,7 @@ bool CMusicStream::Start(const char* name, int32_t offset, bool loop) {
   st->write_position = written % kRingBytes;
   ReleaseBusy();
 
-  if (m_threaded && !st->timer.IsRunning() && !st->timer.Start(kTimerPeriodMs, &CMusicStream::TimerProc, st)) {
+  if (m_threaded && !st->timer.IsRunning() && !StartRefillTimer(st->timer, &CMusicStream::TimerProc, st)) {
     // Without the timer the stream refills at every Service instead.
     m_threaded = false;
     std::fprintf(stderr, "Music stream: the refill timer could not start; refilling on the main thread\n");

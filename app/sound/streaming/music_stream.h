@@ -29,7 +29,10 @@
 //   passes until one has stopped the ring, kills the timer, waits for a
 //   pass in flight and only then frees the decoders. A pass allocates
 //   nothing of the engine's: the buffers and scratch blocks are sized before
-//   the timer starts.
+//   the timer starts. However the process ends (exit() from anywhere, as
+//   the window system's handler of a lost display does), an exit handler
+//   kills every stream's timer, waiting for a pass in flight, before the
+//   static destructors run; no timer starts after that.
 #pragma once
 
 #include <atomic>

@@ -103,7 +103,9 @@ CRoundListWindow::CRoundListWindow(CLevelEditor* editor) : CJFrameWindow(editor,
 
 CRoundListWindow::~CRoundListWindow() {
   if (IsShuttingDown()) return;
-  if (CRoundSet* set = GetCurrentRoundSet()) SaveObject(set);
+  // A set that cannot be written (the game's own) is only looked at here.
+  CRoundSet* set = GetCurrentRoundSet();
+  if (set && CanSaveObject(set)) SaveObjectOrSay(set);
 }
 
 // ---- Rows ----

@@ -203,6 +203,21 @@ bool CFileStream::Close() {
   return ok;
 }
 
+void CFileStream::Discard() {
+  // Only the disk kind holds a handle; the other kinds close their own way.
+  if (m_handle == nullptr) {
+    Close();
+    return;
+  }
+  if (m_ownsHandle) {
+    m_handle->Discard();
+    delete m_handle;
+  }
+  m_handle = nullptr;
+  m_ownsHandle = false;
+  m_diskPath.Empty();
+}
+
 const uint8_t* CFileStream::GetReadPointer(size_t) { return nullptr; }
 
 std::unique_ptr<uint8_t[]> CFileStream::DetachBuffer() { return nullptr; }

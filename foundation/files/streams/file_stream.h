@@ -83,6 +83,10 @@ class CFileStream {
   // Closes an owned handle and forgets the handle. False when data still
   // buffered could not be written (the handle is gone either way).
   virtual bool Close();
+  // Closes without keeping what was written when the kind can: a disk file
+  // being saved anew (FILE_CREATE) drops its new bytes and leaves the old
+  // file as it was. Other kinds close as Close does.
+  virtual void Discard();
   // True for kinds that can hand out pointers into their bytes.
   virtual bool CanHandOutPointers() const { return false; }
   // A pointer to the next `count` bytes, the position moved past them; null

@@ -1,16 +1,23 @@
 // The not-found report of required items: its exact text, its caption and
 // the exit code -1.
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "foundation/files/disk.h"
 #include "foundation/lists/virtual_array.h"
 #include "foundation/system/system.h"
 #include "platform/desktop/dialog.h"
 #include "platform/null/null_backend.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/name_list.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -141,6 +148,78 @@ TEST(NotFoundReportExit, EndsTheProcessWithMinusOne) {
         list.FindOrFail("b");
       },
       testing::ExitedWithCode(255), "Fatal Not Found Error");
+}
+
+// A data folder the system refuses to list reads as an empty list; the
+// report keeps its text and ends with the folder and the system's reason.
+// A file where a folder should be refuses the listing even to root.
+TEST_F(NotFoundReport, AFolderThatCannotBeListedIsNamedWithTheReason) {
+  testsupport::TempDir dir;
+  dir.WriteFile("Data/Frames", "a file, not a folder");
+  dir.WriteFile("Data/Sounds/Boom.wav", "RIFF");
+  SetBaseFolder((dir / "Data").c_str());
+  struct Case {
+    const char* folder;
+    std::string tail;  // what follows the advice
+  };
+  const Case cases[] = {
+      {"Frames/", "\r\n\r\nThe folder \"" + dir.path() + "/Data/Frames\" could not be read: Not a directory"},
+      {"Frames/Balls/", "\r\n\r\nThe folder \"" + dir.path() + "/Data/Frames\" could not be read: Not a directory"},
+      {"Sounds/", ""},   // readable
+      {"Missing/", ""},  // missing: the report alone says enough
+  };
+  for (const Case& c : cases) {
+    NamedList list({}, "Stuff", c.folder);
+    CurrentReferrerName() = CString("Rounds/Level1.txt");
+    const std::string text = Fail([&] { list.FindOrFail("Ball"); });
+    const std::string advice = Advice("Rounds/Level1.txt", "Ball");
+    const size_t at = text.find(advice);
+    ASSERT_NE(at, std::string::npos) << c.folder;
+    EXPECT_EQ(text.substr(at + advice.size()), c.tail) << c.folder;
+  }
+  // The base folder itself.
+  SetBaseFolder((dir / "Data/Frames").c_str());
+  NamedList list({"a"}, "Letters", nullptr);
+  EXPECT_NE(Fail([&] { list.FindOrFail("b"); })
+                .find("The folder \"" + dir.path() + "/Data/Frames\" could not be read: Not a directory"),
+            std::string::npos);
+  SetBaseFolder(".");
+}
+
+// Whether this process may become the ordinary user "nobody" (a container
+// may refuse the switch even to root).
+bool CanBecomeNobody() {
+  const pid_t child = fork();
+  if (child == 0) _exit(setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 ? 0 : 1);
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A data folder without read permission: the box and the error output name
+// it with "Permission denied". Root lists any folder, so as root the lookup
+// runs as the user "nobody".
+TEST(NotFoundReportDeathTest, AFolderWithoutPermissionSaysPermissionDenied) {
+  testsupport::TempDir dir;
+  dir.WriteFile("Data/Frames/Ball.tga", "TGA");
+  if (geteuid() == 0 && !CanBecomeNobody()) GTEST_SKIP() << "root here cannot switch to an ordinary user";
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod((dir / "Data").c_str(), 0755), 0);
+  ASSERT_EQ(chmod((dir / "Data/Frames").c_str(), 0), 0);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string folder = dir.path() + "/Data/Frames";
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        SetBaseFolder((dir / "Data").c_str());
+        NamedList list({}, "Frames", "Frames/");
+        const testsupport::FatalReport report = testsupport::CaptureFatal([&] { list.FindOrFail("Ball"); });
+        const std::string wanted = "The folder \"" + folder + "\" could not be read: Permission denied";
+        const bool inBox = report.boxes.size() == 1 && report.text.find(wanted) != std::string::npos &&
+                           report.text.rfind("The game is looking for some data", 0) == 0;
+        _exit(inBox ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "could not be read: Permission denied");
+  chmod((dir / "Data/Frames").c_str(), 0755);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/filesystem/fs.h"
 #include "platform/host/process.h"
+#include "platform/null/null_backend.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -258,6 +260,36 @@ TEST_F(Settings, WritesAnswerWhetherTheyReachedTheFile) {
   EXPECT_FALSE(WriteIniInt(f(), "Options", "Key=With=Equals", 1));
   EXPECT_FALSE(WriteIniString(f(), "", "Level", "v"));
   EXPECT_EQ(dir.ReadFile("real/Game.CFG"), "[Options]\r\nLevel=2\r\nName=x\r\n");
+}
+
+// A settings file that cannot be written is said: a box the first time for
+// that file (a change is written at once, so a box every time would follow
+// every move of a slider), every time on the error output. A key the file
+// format refuses is the caller's mistake and says nothing.
+TEST_F(Settings, AFileThatCannotBeWrittenIsSaidOnceInABox) {
+  dir.WriteFile("Game.CFG", "[Options]\r\nLevel=1\r\n");
+  dir.WriteFile("Blocked", "a file where a folder should be");
+  const std::string blocked = dir / "Blocked/Game.CFG";
+  const std::string other = dir / "Folder.CFG";
+  dir.WriteFile("Folder.CFG/inside", "");
+  platform::TakeCapturedBoxes();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(WriteIniInt(blocked.c_str(), "Options", "Level", 2));
+  EXPECT_FALSE(WriteIniString(blocked.c_str(), "Options", "Name", "Ann"));
+  EXPECT_FALSE(WriteIniFloat(other.c_str(), "Options", "Brightness", 1.5f));
+  EXPECT_FALSE(WriteIniInt(f(), "Options", "Key=With=Equals", 1));
+  const std::string err = testing::internal::GetCapturedStderr();
+  const std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].caption, "Settings");
+  EXPECT_EQ(boxes[0].text, "The settings could not be saved to \"" + blocked + "\". The file keeps what it had before.");
+  EXPECT_EQ(boxes[1].text, "The settings could not be saved to \"" + other + "\". The file keeps what it had before.");
+  // Two writes to the blocked file, one to the other, and each box.
+  size_t lines = 0;
+  for (size_t at = err.find("could not be saved"); at != std::string::npos; at = err.find("could not be saved", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 5u) << err;
+  EXPECT_EQ(dir.ReadFile("Game.CFG"), "[Options]\r\nLevel=1\r\n");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "graphics/images/jpeg_io.h"
 #include "platform/clock/time.h"
 #include "platform/desktop/dialog.h"
+#include "platform/filesystem/fs.h"
 #include "platform/null/null_backend.h"
 #include "tests/support/temp_dir.h"
 
@@ -237,6 +238,22 @@ TEST_F(JPEGTest, FilesOnDisk) {
   EXPECT_EQ(missing.GetPixels(), nullptr);
   EXPECT_FALSE(SaveFrameAsJPEGFile(frame, (dir / "no/such/folder.jpg").c_str(), 90,
                                    FILE_CREATE | FILE_WRITE | FILE_DISK_ONLY, true));
+}
+
+// An encoding that does not happen (no converter, and the built-in encoder
+// not allowed) or that the disk cuts short leaves the file that was there.
+TEST_F(JPEGTest, AFailedEncodingLeavesTheOldFile) {
+  testsupport::TempDir dir;
+  CFrame frame;
+  MakeGradient(frame, 64, 64);
+  dir.WriteFile("shot.jpg", "the old picture");
+  const std::string path = dir / "shot.jpg";
+  EXPECT_FALSE(SaveFrameAsJPEGFile(frame, path.c_str(), 90, FILE_CREATE | FILE_WRITE | FILE_DISK_ONLY, false));
+  EXPECT_EQ(dir.ReadFile("shot.jpg"), "the old picture");
+  platform::SimulateDiskFullAfter(100);
+  EXPECT_FALSE(SaveFrameAsJPEGFile(frame, path.c_str(), 90, FILE_CREATE | FILE_WRITE | FILE_DISK_ONLY, true));
+  platform::SimulateDiskFullAfter(-1);
+  EXPECT_EQ(dir.ReadFile("shot.jpg"), "the old picture");
 }
 
 TEST_F(JPEGTest, DamagedDataDecodesOrFailsCleanly) {

@@ -788,4 +788,34 @@ TEST_F(ObjectSaving, SaveHooksAskTheFinders) {
   g_KnownObject = nullptr;
 }
 
+// A save the player made that fails names the file in a box (and on the
+// error output); the old file stays byte for byte. An object without a
+// file, or a save that works, says nothing.
+TEST_F(ObjectSaving, AFailedSaveTheEditorAsksForIsSaid) {
+  static bool s_Registered = false;
+  if (!s_Registered) RegisterObjectFileFinder(TestFinder);
+  s_Registered = true;
+  CFileThing held, stray;
+  held.ResetToDefaults();
+  stray.ResetToDefaults();
+  g_KnownObject = &held;
+  g_KnownFile = Path("Held.txt");
+  platform::TakeCapturedBoxes();
+  EXPECT_FALSE(SaveObjectOrSay(&stray));
+  EXPECT_TRUE(SaveObjectOrSay(&held));
+  EXPECT_TRUE(platform::TakeCapturedBoxes().empty());
+  const std::string before = dir_.ReadFile("Held.txt");
+
+  held.m_Speed = 7;
+  platform::SimulateDiskFullAfter(5);
+  EXPECT_FALSE(SaveObjectOrSay(&held));
+  platform::SimulateDiskFullAfter(-1);
+  const std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Error");
+  EXPECT_EQ(boxes[0].text, "The file \"" + g_KnownFile + "\" could not be saved. What was there before is unchanged.");
+  EXPECT_EQ(dir_.ReadFile("Held.txt"), before);
+  g_KnownObject = nullptr;
+}
+
 }  // namespace

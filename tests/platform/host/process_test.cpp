@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -257,6 +258,35 @@ TEST(PlatformShell, NullBackendRecordsAcceptedTargets) {
   EXPECT_FALSE(platform::OpenWithShell("http://www.example.com/"));
   platform::SetNullShellFails(false);
   EXPECT_EQ(platform::TakeShellRequests(), (std::vector<std::string>{"readme.htm", "http://www.example.com/"}));
+}
+
+// The SDL back-end's shell open: xdg-open from PATH, its answer waited for.
+// A missing opener and one that fails are failures; one that ends well or
+// is still busy opening is success.
+TEST(PlatformShell, TheDesktopOpenerIsFoundOnPathAndItsAnswerCounts) {
+  testsupport::TempDir dir;
+  const char* saved = std::getenv("PATH");
+  const std::string savedPath = saved ? saved : "";
+  auto opener = [&](const std::string& folder, const std::string& body) {
+    dir.WriteFile(folder + "/xdg-open", "#!/bin/sh\n" + body + "\n");
+    chmod((dir / (folder + "/xdg-open")).c_str(), 0755);
+  };
+  opener("ok", "echo \"$1\" > \"${0%/*}/opened\"; exit 0");
+  opener("fails", "exit 4");
+  opener("busy", "exec /bin/sleep 5");
+  dir.WriteFile("none/.keep", "");
+  struct Case {
+    const char* folder;
+    bool opened;
+  };
+  for (const Case& c : {Case{"none", false}, Case{"fails", false}, Case{"ok", true}, Case{"busy", true}}) {
+    setenv("PATH", (dir / c.folder).c_str(), 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(platform::posix::OpenWithDesktopOpener("file:///tmp/readme.htm", 300), c.opened) << c.folder;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << c.folder << " held the caller";
+  }
+  setenv("PATH", savedPath.c_str(), 1);
+  EXPECT_EQ(dir.ReadFile("ok/opened"), "file:///tmp/readme.htm\n");
 }
 
 TEST(PlatformInstance, SecondLockIsRefusedWhileTheFirstIsHeld) {

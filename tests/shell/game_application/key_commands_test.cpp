@@ -5,6 +5,7 @@
 
 #include "app/input/mouse.h"
 #include "game/playfield/playfield.h"
+#include "platform/filesystem/fs.h"
 #include "platform/host/process.h"
 #include "shell/demo_recorder.h"
 #include "tests/shell/game_application/application_fixture.h"
@@ -88,6 +89,22 @@ TEST_F(KeyCommandTest, AScreenshotThatCannotBeWrittenSaysSo) {
   EXPECT_EQ(DisplayLines(), NoBlanks("Screenshot not saved"));
   EXPECT_EQ(Plays("Score.wav"), scores);
   EXPECT_EQ(Plays("Player Error.wav"), errors + 1);
+}
+
+// A demo that cannot be saved says so on the scoreboard, and the demo that
+// was there before stays as it was.
+TEST_F(KeyCommandTest, ADemoThatCannotBeSavedSaysSoAndKeepsTheOldOne) {
+  m_Game.WriteFile("Demo.Demo", "the demo before");
+  StartGame();
+  Key('!');
+  ASSERT_TRUE(IsRecording());
+  Play(5);
+  platform::SimulateDiskFullAfter(3);
+  Key('!');
+  platform::SimulateDiskFullAfter(-1);
+  EXPECT_FALSE(IsRecording());
+  EXPECT_EQ(DisplayLines(), NoBlanks("Demo not saved"));
+  EXPECT_EQ(m_Game.ReadFile("Demo.Demo"), "the demo before");
 }
 
 TEST_F(KeyCommandTest, F5StepsTheDetailLevelDownAndAround) {

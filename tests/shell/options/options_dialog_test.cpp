@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/screen/screen_frame.h"
+#include "platform/filesystem/fs.h"
 #include "platform/host/process.h"
+#include "platform/null/null_backend.h"
 #include "shell/credits/credits_window.h"
 #include "shell/options/controls_config_window.h"
 #include "shell/options/sound_options_dialog.h"
@@ -77,11 +79,21 @@ TEST_F(OptionsDialog, TheManualOpensThroughTheDesktopAndAFailureSoundsAnError) {
   EXPECT_EQ(Plays("Player Error.wav"), 0u);
   EXPECT_EQ(Front<COptionsDialog>(), options) << "the dialog stays";
 
+  platform::TakeCapturedBoxes();
   platform::SetNullShellFails(true);
   Click(options->GetManualButton());
   platform::SetNullShellFails(false);
   EXPECT_EQ(Plays("Player Error.wav"), 1u);
   EXPECT_EQ(Front<COptionsDialog>(), options);
+  // Without a desktop opener a box says so and where the manual is, so that
+  // the player can open it another way (the box goes to stderr too).
+  const std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "User Manual");
+  EXPECT_EQ(boxes[0].text, "\"" + platform::ShellTargetDisplayName("readme.htm") +
+                               "\" could not be opened: the desktop's program for opening documents (xdg-open) is "
+                               "missing or failed.");
+  EXPECT_EQ(platform::ShellTargetDisplayName("readme.htm"), platform::GetCurrentFolder() + "/readme.htm");
 }
 
 TEST_F(OptionsDialog, CreditsOpenSafelyWithAMissingOrEmptyFile) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/sound/mixing/sound_device.h"
@@ -208,6 +211,69 @@ TEST_F(MusicStream, BadTracksAndAClosedOutputStartNothing) {
   EXPECT_FALSE(silent.Start(Wave("t.wav", Track(100)).c_str(), 0, false));
   EXPECT_EQ(silent.GetVolume(), 0);
   EXPECT_FALSE(silent.SetMixLevel(0.5f));
+}
+
+// ---- Shutting down -------------------------------------------------------------------
+
+// The device closed under a playing stream (the audio device gone), or
+// torn down before or after the stream, in either order: every pass and
+// the close afterwards are harmless, and a new track finds no output.
+TEST_F(MusicStream, ShutdownInAnyOrderWithTheOutputGoneIsClean) {
+  dir.WriteFile("m.ogg", OggVorbis(Track(120000), 2, 44100, 7));
+  const std::string track = dir / "m.ogg";
+  for (int order = 0; order < 3; ++order) {
+    SCOPED_TRACE(order);
+    ASSERT_TRUE(device->Init());
+    auto stream = std::make_unique<CMusicStream>();
+    ASSERT_TRUE(stream->Start(track.c_str(), 0, true));
+    Play(*stream, 3);
+    if (order == 0) {
+      // The output goes while the track plays; the stream finds its ring gone.
+      device->Shutdown();
+      Play(*stream, 3);
+      stream->Stop();
+      stream.reset();
+    } else if (order == 1) {
+      stream->Close();
+      device->Shutdown();
+      Play(*stream, 1);
+      EXPECT_FALSE(stream->Start(track.c_str(), 0, true));
+      stream.reset();
+    } else {
+      // A pass was in flight on the timer thread: Close waits for it.
+      std::thread pass([&] { platform::FireNullTimers(); });
+      stream.reset();
+      pass.join();
+      device->Shutdown();
+    }
+    EXPECT_FALSE(platform::IsAudioOutputOpen());
+  }
+}
+
+// However the process ends (exit() from anywhere, as the window system's
+// handler of a lost display calls it), no refill pass runs while the exit
+// handlers and static destructors take the program apart. The handler
+// registered here first runs last and fires the timers then, as a timer
+// thread still running would; a pass at that point would read decoder
+// state that the static destructors had freed.
+TEST(MusicStreamExitDeathTest, NoRefillPassRunsWhileTheProcessExits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  testsupport::TempDir dir;
+  dir.WriteFile("m.ogg", OggVorbis(Track(120000), 2, 44100, 3));
+  const std::string track = dir / "m.ogg";
+  EXPECT_EXIT(
+      {
+        std::atexit([] {
+          for (int i = 0; i < 4; ++i) platform::FireNullTimers();
+        });
+        static CMusicStream* s_stream = nullptr;
+        if (!GetSoundDevice()->Init()) _exit(3);
+        s_stream = new CMusicStream;
+        if (!s_stream->Start(track.c_str(), 0, true)) _exit(4);
+        platform::FireNullTimers();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // ---- The player ------------------------------------------------------------------
