@@ -82,19 +82,18 @@ vd_run 800x600 designer_walk_under_xvfb '
   }
   said() { echo "step $step: $1 ($(($(date +%s) - started)) s)"; }
   lost() { walk_fail "step $step: $1"; }
-  # click X Y [BUTTON]: a press held for half a second (the game reads the
-  # buttons once a frame, and a sanitizer build on a loaded machine draws
-  # few of them); press clicks through it, with BUTTON when set.
+  # click X Y [BUTTON]: the shortest click xdotool makes, press and
+  # release at once, as a quick hand makes it (the game counts a press and
+  # release within one frame as a click); press clicks through it, with
+  # BUTTON when set.
   click() {
     xdotool mousemove $(($1 + ox)) $2
     sleep 0.15
-    xdotool mousedown ${3:-${BUTTON:-1}}
-    sleep 0.5
-    xdotool mouseup ${3:-${BUTTON:-1}}
+    xdotool click ${3:-${BUTTON:-1}}
   }
-  # Keys go through key_once: they queue up and are not lost as short
-  # clicks are, and most keys of the walk toggle (F6 into a test game and
-  # back, Escape into the pause window and out, Alt+P).
+  # Keys go through key_once: most keys of the walk toggle (F6 into a test
+  # game and back, Escape into the pause window and out, Alt+P), and a
+  # second press on a slow frame would undo the first.
   # The game writes each picture whole within the frame that took F10, and
   # the pictures are read only after the game has ended: f10 takes the
   # newest at once.
@@ -263,9 +262,7 @@ vd_run 800x600 designer_walk_under_xvfb '
   press 385 540 "the plug-in again" back_shown
   xdotool mousemove 300 410
   sleep 0.2
-  xdotool mousedown 8
-  sleep 0.15
-  xdotool mouseup 8
+  xdotool click 8
   await "the first extra button back to the brick" brick_again
   f10 "4 back at the brick"
   closed() { ! title 95 350 345 358; }

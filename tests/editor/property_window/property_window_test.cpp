@@ -370,7 +370,7 @@ TEST_F(PropertyWindowTest, AnEditThatCannotBeSavedKeepsTheWindowAndItsValuesAndS
   EXPECT_STREQ(RowAs<CTextPropertyEditor>("Note:")->GetEditBox()->GetText(), "Kept");
   EXPECT_STREQ(thing.m_Note, "Kept");
   const std::string said = takeBox();
-  EXPECT_EQ(said.rfind(std::string(CPropertyWindow::kNotSavedTitle) + ": Could not save", 0), 0u) << said;
+  EXPECT_EQ(said.rfind("Not Saved: Could not save", 0), 0u) << said;
   EXPECT_NE(said.find("thing.txt"), std::string::npos) << said;
   EXPECT_EQ(m_Folder.ReadFile("thing.txt").find("Kept"), std::string::npos);
 
