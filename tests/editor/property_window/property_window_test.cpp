@@ -365,7 +365,7 @@ TEST_F(PropertyWindowTest, AnEditThatCannotBeSavedKeepsTheWindowAndItsValuesAndS
   // Escape: the window stays with the value, and a box names the file.
   EXPECT_TRUE(window->OnKey(windowkeys::kEscape));
   Step();
-  EXPECT_EQ(Current(), window);
+  ASSERT_EQ(Current(), window);
   EXPECT_TRUE(window->IsVisible());
   EXPECT_STREQ(RowAs<CTextPropertyEditor>("Note:")->GetEditBox()->GetText(), "Kept");
   EXPECT_STREQ(thing.m_Note, "Kept");

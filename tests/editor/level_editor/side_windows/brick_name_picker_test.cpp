@@ -224,7 +224,7 @@ TEST_F(BrickNamePickerTest, NamesPickedWithAClickAndACtrlClickAreWrittenIntoTheH
   GetKeyboard().OnKeyUp(kCtrlScanCode);
   EXPECT_STREQ(Picker()->GetNamesBox()->GetText(), "Door, Lamp");
   // The window the picker writes into is still there, hidden.
-  EXPECT_EQ(CPropertyWindow::GetCurrent(), window);
+  ASSERT_EQ(CPropertyWindow::GetCurrent(), window);
   EXPECT_FALSE(window->IsVisible());
 
   Picker()->GetOkButton()->Click();
