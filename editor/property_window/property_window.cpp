@@ -263,7 +263,11 @@ CPropertyWindow::CPropertyWindow(CJWindow* parent, CObject* object, CObject* own
 
   // 3, 4. Editable; half the toolkit's margin around the pages, which keep
   // the full one.
-  m_Editable = ShiftHeld() || CanSaveObject(owner);
+  const bool canSave = CanSaveObject(owner);
+  m_Editable = ShiftHeld() || canSave;
+  // Opened with Shift on a file that cannot be written: the owner as it
+  // is now, so that closing without an edit has nothing to report.
+  if (m_Editable && !canSave) m_OwnerAtOpen = owner->WriteTextToMemory(&m_OwnerAtOpenSize);
   SetMargin(2 * (GetFontHeight() / 5));
 
   // 5, 6. Menus and the tab control.
@@ -477,6 +481,11 @@ bool CPropertyWindow::Commit() {
   // A window that took no edits, or whose owner is gone, has nothing to
   // write.
   if (m_Committed || !m_Editable || m_OwnerGone) return true;
+  if (m_OwnerAtOpen) {
+    uint32_t size = 0;
+    const std::unique_ptr<uint8_t[]> now = m_Owner->WriteTextToMemory(&size);
+    if (size == m_OwnerAtOpenSize && std::memcmp(now.get(), m_OwnerAtOpen.get(), size) == 0) return true;
+  }
   if (!CommitOwner(m_Owner)) return false;
   m_Committed = true;
   return true;

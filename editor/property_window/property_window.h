@@ -216,8 +216,10 @@ class CPropertyWindow : public CJFrameWindow {
   // change.
   static bool CommitOwner(CObject* owner);
   // Commits this window's edits: the owner's file, for a window that took
-  // edits (an editable one) and whose owner has not been forgotten. True
-  // when nothing was left unsaved.
+  // edits (an editable one) and whose owner has not been forgotten. A
+  // window opened with Shift on a file that cannot be written commits only
+  // when the owner changed while it was open. True when nothing was left
+  // unsaved.
   bool Commit();
 
   // ---- History ----
@@ -326,6 +328,10 @@ class CPropertyWindow : public CJFrameWindow {
   bool m_OwnerGone = false;   // forgotten: the owner is not saved
   bool m_PlaceKept = false;   // the history has this window's page
   bool m_Committed = false;   // the edits have gone to the owner's file
+  // The owner's text when the window opened, kept only for a window opened
+  // with Shift on a file that cannot be written.
+  std::unique_ptr<uint8_t[]> m_OwnerAtOpen;
+  uint32_t m_OwnerAtOpenSize = 0;
   bool m_Retired = false;     // replaced or forgotten: goes at its next update
   bool m_Built = false;       // the pages are in the tab control
   int32_t m_RestorePage = 0;
