@@ -269,7 +269,7 @@ vd_run 800x600 designer_walk_under_xvfb '
   await "the first extra button back to the brick" brick_again
   f10 "4 back at the brick"
   closed() { ! title 95 350 311 324; }
-  press 611 345 "the property window closed" closed
+  press 611 311 "the property window closed" closed
 
   # ---- 5. A path polygon and its path ----
   step=5
