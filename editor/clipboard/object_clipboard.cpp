@@ -63,9 +63,10 @@ void CObjectClipboard::Copy(CObject* object) {
 CObject* CObjectClipboard::Paste(bool acceptText) {
   CClipboard& clipboard = GetClipboard();
   uint32_t size = 0;
+  m_ReadFailure.Empty();
   if (const char* data = clipboard.GetData(kObjectFormat, &size)) {
     const ClipboardReaderName name;
-    return CreateObjectFromText(data, size);
+    return CreateObjectFromText(data, size, &m_ReadFailure);
   }
   CString text;
   if (acceptText && clipboard.GetText(text)) return new CStringWrappedInAnObject(text);
@@ -74,10 +75,12 @@ CObject* CObjectClipboard::Paste(bool acceptText) {
 
 CClassInfo* CObjectClipboard::GetContentClass() {
   uint32_t size = 0;
+  m_ReadFailure.Empty();
   const char* data = GetClipboard().GetData(kObjectFormat, &size);
   if (data == nullptr) return nullptr;
   const ClipboardReaderName name;
-  return GetClassOfObjectText(data, size);
+  std::unique_ptr<CObject> object(CreateObjectFromText(data, size, &m_ReadFailure));
+  return object ? object->GetClassInfo() : nullptr;
 }
 
 bool CObjectClipboard::HoldsClass(const CClassInfo* info) {

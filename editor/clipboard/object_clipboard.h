@@ -16,7 +16,8 @@
 //   abstract class, a stray brace, a cut-off block or anything else a data
 //   file would end the program with answers null here, and the program goes
 //   on. While it is read, the reader's file name (the referrer its messages
-//   name) is "Your Clipboard!!!!!!".
+//   name) is "Your Clipboard!!!!!!". Why the last read failed is kept, in
+//   the reader's words, for the editors to tell the designer.
 //
 // Threads: main thread only.
 #pragma once
@@ -64,7 +65,12 @@ class CObjectClipboard {
   // Whether the clipboard's object is of the class or derives from it;
   // false without one.
   bool HoldsClass(const CClassInfo* info);
+  // Why the object text of the last Paste or GetContentClass did not read;
+  // empty when it read or the clipboard held none.
+  const CString& GetReadFailure() const { return m_ReadFailure; }
 
  private:
   CObjectClipboard() = default;
+
+  CString m_ReadFailure;
 };

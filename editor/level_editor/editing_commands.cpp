@@ -21,6 +21,8 @@
 #include "game/playfield/playfield.h"
 #include "objects/classes/class_info.h"
 #include "objects/properties/property.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/root_window/screen_window.h"
 
 namespace {
 
@@ -112,10 +114,23 @@ bool CLevelEditor::HasEditableMultiple() { return m_Editable && m_Selection.GetC
 
 bool CLevelEditor::CanPastePlugIn() {
   if (!HasEditableSelection()) return false;
-  CClassInfo* content = CObjectClipboard::GetInstance().GetContentClass();
-  return content && (content->IsDerivedFrom(CBrickPlugIn::SGetClassInfo()) ||
-                     content->IsDerivedFrom(CBrickBase::SGetClassInfo()) ||
-                     content->IsDerivedFrom(CSelectedBricks::SGetClassInfo()));
+  CObjectClipboard& clipboard = CObjectClipboard::GetInstance();
+  CClassInfo* content = clipboard.GetContentClass();
+  // Object text that does not read leaves the entry on, so that choosing
+  // it says why nothing can be pasted.
+  if (!content) return clipboard.GetReadFailure().IsNotEmpty();
+  return content->IsDerivedFrom(CBrickPlugIn::SGetClassInfo()) || content->IsDerivedFrom(CBrickBase::SGetClassInfo()) ||
+         content->IsDerivedFrom(CSelectedBricks::SGetClassInfo());
+}
+
+bool CLevelEditor::TellUnreadableClipboard() {
+  const CString& reason = CObjectClipboard::GetInstance().GetReadFailure();
+  if (reason.IsEmpty()) return false;
+  CString text("The clipboard holds no object the editor can paste: ");
+  text.Append(reason);
+  if (CScreenWindow* screen = CScreenWindow::GetInstance())
+    new CJMessageBox(screen, CString(kCannotPasteTitle), text, screen);
+  return true;
 }
 
 // ---- Clipboard ----
@@ -134,7 +149,10 @@ bool CLevelEditor::CutSelection(bool doIt) {
 
 bool CLevelEditor::PasteBricks(bool doIt) {
   CObjectClipboard& clipboard = CObjectClipboard::GetInstance();
-  if (!clipboard.HoldsClass(CSelectedBricks::SGetClassInfo())) return false;
+  if (!clipboard.HoldsClass(CSelectedBricks::SGetClassInfo())) {
+    // Object text that does not read is told, not passed over in silence.
+    return doIt && TellUnreadableClipboard();
+  }
   if (!doIt) return true;
   CBrickLayout* round = GetRound();
   if (!m_Editable || !round) return false;
@@ -195,7 +213,10 @@ bool CLevelEditor::DeleteSelection(bool doIt) {
 void CLevelEditor::PasteReplacementPlugIn() {
   if (!CanPastePlugIn()) return;
   std::unique_ptr<CObject> read(CObjectClipboard::GetInstance().Paste(false));
-  if (!read) return;
+  if (!read) {
+    TellUnreadableClipboard();
+    return;
+  }
   CObject* source = nullptr;
   if (read->IsKindOf(CBrickPlugIn::SGetClassInfo())) {
     source = read.get();

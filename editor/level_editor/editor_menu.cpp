@@ -13,12 +13,12 @@
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/level_editor.h"
 #include "editor/level_editor/side_windows/round_list_window.h"
+#include "editor/property_window/property_window.h"
 #include "foundation/system/system.h"
 #include "foundation/text/localization.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "graphics/graphics_catalogs.h"
-#include "objects/object_files/save_hooks.h"
 #include "shell/round_windows/round_set_window.h"
 #include "shell/settings/ini_section.h"
 #include "shell/shell_catalogs.h"
@@ -255,7 +255,7 @@ CObject* CLevelEditor::GetRoundOwner() const {
 void CLevelEditor::SaveRound() {
   // A round shown from a file that cannot be written stays as it is.
   if (!m_Editable) return;
-  if (CObject* owner = GetRoundOwner()) SaveObjectOrSay(owner);
+  if (CObject* owner = GetRoundOwner()) CPropertyWindow::CommitOwner(owner);
 }
 
 void CLevelEditor::EditBrickProperties() {

@@ -148,13 +148,16 @@ CLevelEditor::~CLevelEditor() {
   delete m_PolygonTool;
   m_PolygonTool = nullptr;
 
+  // A property window still open commits its edits first, so a file that
+  // cannot be written is named once for them.
+  ClosePropertyWindow();
   // Only a round that can be saved is written: a round shown from
   // elsewhere stays as its file has it.
   CPlayfield* playfield = Playfield();
   CRoundSet* set = GetCurrentRoundSet();
   if (m_Editable && playfield && set && playfield->m_RoundSetIndex >= 0 &&
       static_cast<uint32_t>(playfield->m_RoundSetIndex) < playfield->GetCurrentRoundSetRoundCount()) {
-    SaveObjectOrSay(set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex)));
+    CPropertyWindow::CommitOwner(set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex)));
   }
   if (playfield) DetachBrickAIsFromSprites(*playfield);
 

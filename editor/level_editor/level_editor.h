@@ -194,7 +194,8 @@ class CLevelEditor : public CJWindow {
   // Enabling tests: a selection whose first entry is set; the same on an
   // editable round; more than one brick selected on an editable round; an
   // editable selection and a clipboard object that gives plug-ins (a
-  // plug-in, a brick or a selection of bricks).
+  // plug-in, a brick or a selection of bricks), or clipboard object text
+  // that does not read (the command then says why).
   bool HasSelection();
   bool HasEditableSelection();
   bool HasEditableMultiple();
@@ -214,6 +215,12 @@ class CLevelEditor : public CJWindow {
   // plug-in itself, a brick's "PlugIns", or the first brick's of a
   // selection); a selection without bricks gives none and nothing changes.
   void PasteReplacementPlugIn();
+  // When the clipboard holds object text that does not read, tells the
+  // designer so, with the reader's reason, in a box on the screen window
+  // (true); false when there is nothing of the kind to tell.
+  static bool TellUnreadableClipboard();
+  // The title of that box.
+  static constexpr const char* kCannotPasteTitle = "Cannot Paste";
   void RemoveAllPlugIns();
   void DisableSpawningByBrickLayer();
   void EnableSpawningByBrickLayer();

@@ -300,7 +300,9 @@ void CLevelEditor::LeftPress(SPoint point) {
   if (CBrickBase* brick = BrickAt(point)) {
     m_BandStart = SPoint{-1, -1};
     if (CtrlHeld()) {
-      ClosePropertyWindow();
+      // While the brick-name picker is attached, the property window it
+      // writes into stays (hidden) until the picker closes.
+      if (!m_Picker) ClosePropertyWindow();
       m_BandStart = m_BandCurrent = point;
       return;
     }

@@ -23,7 +23,9 @@
 #include "ui/controls/scrolling/scroll_bar.h"
 #include "ui/controls/tab_control.h"
 #include "ui/controls/text_controls/static_text.h"
+#include "ui/dialogs/message_box.h"
 #include "ui/menu.h"
+#include "ui/root_window/screen_window.h"
 
 namespace {
 
@@ -205,6 +207,20 @@ bool CPropertyPage::OnMouseDown(int button, SPoint point) {
   return false;
 }
 
+bool CPropertyPage::OnMouseWheel(int notches, SPoint point) {
+  if (m_ScrollBar == nullptr || !m_ScrollBar->IsVisible()) return CJContainerWindow::OnMouseWheel(notches, point);
+  // A page that scrolls takes the wheel for its bar, so that the wheel and
+  // the bar scroll alike. Only a control that has the focus and is under
+  // the pointer (a number being stepped) takes it first: a focused field
+  // elsewhere on the page, or one that scrolls by under the pointer, must
+  // not change its value.
+  for (CJWindow* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
+    if (child == m_ScrollBar || !child->HasFocus() || !child->IsVisible() || !child->IsEnabled()) continue;
+    if (child->GetVisibleRect().Contains(point.x, point.y) && child->OnMouseWheel(notches, point)) return true;
+  }
+  return m_ScrollBar->OnMouseWheel(notches, point);
+}
+
 void CPropertyPage::SetRect(const Rect& rect) {
   CJContainerWindow::SetRect(rect);
   // The bar follows the page's height and takes its range again; setting
@@ -247,7 +263,11 @@ CPropertyWindow::CPropertyWindow(CJWindow* parent, CObject* object, CObject* own
 
   // 3, 4. Editable; half the toolkit's margin around the pages, which keep
   // the full one.
-  m_Editable = ShiftHeld() || CanSaveObject(owner);
+  const bool canSave = CanSaveObject(owner);
+  m_Editable = ShiftHeld() || canSave;
+  // Opened with Shift on a file that cannot be written: the owner as it
+  // is now, so that closing without an edit has nothing to report.
+  if (m_Editable && !canSave) m_OwnerAtOpen = owner->WriteTextToMemory(&m_OwnerAtOpenSize);
   SetMargin(2 * (GetFontHeight() / 5));
 
   // 5, 6. Menus and the tab control.
@@ -421,7 +441,6 @@ void CPropertyWindow::MakeTitle() {
 
 CPropertyWindow::~CPropertyWindow() {
   if (!m_Reopening && !m_ObjectGone) m_Object->OnEditorClosed();
-  if (!m_OwnerGone) SaveObject(m_Owner);
   KeepPlaceInHistory();
   m_CustomEditors.clear();
   m_Rows.clear();
@@ -442,16 +461,78 @@ void CPropertyWindow::KeepPlaceInHistory() {
   top->scrollY = shown != nullptr ? shown->GetScrollY() : 0;
 }
 
+// ---- Saving ----
+
+bool CPropertyWindow::CommitOwner(CObject* owner) {
+  CString fileName;
+  // An object no file holds has nothing to write.
+  if (owner == nullptr || !FindObjectFileName(owner, fileName)) return true;
+  if (SaveObject(owner)) return true;
+  if (CScreenWindow* screen = CScreenWindow::GetInstance()) {
+    CString text;
+    text.Format("Could not save \"%s\": the file cannot be written. The changes are kept in the editor, not on disk.",
+                fileName.GetText());
+    new CJMessageBox(screen, CString(kNotSavedTitle), text, screen);
+  }
+  return false;
+}
+
+bool CPropertyWindow::Commit() {
+  // A window that took no edits, or whose owner is gone, has nothing to
+  // write.
+  if (m_Committed || !m_Editable || m_OwnerGone) return true;
+  if (m_OwnerAtOpen) {
+    uint32_t size = 0;
+    const std::unique_ptr<uint8_t[]> now = m_Owner->WriteTextToMemory(&size);
+    if (size == m_OwnerAtOpenSize && std::memcmp(now.get(), m_OwnerAtOpen.get(), size) == 0) return true;
+  }
+  if (!CommitOwner(m_Owner)) return false;
+  m_Committed = true;
+  return true;
+}
+
+bool CPropertyWindow::TryClose() {
+  // Edits that could not be saved keep the window, and their values, on
+  // the screen; the box that says so stands in front of it.
+  if (!Commit() && !m_Retired) return false;
+  m_Committed = true;
+  Close();
+  return true;
+}
+
+void CPropertyWindow::Close() {
+  // Told once: a window that goes whatever the answer is not asked again.
+  Commit();
+  m_Committed = true;
+  CJFrameWindow::Close();
+}
+
 // ---- Opening and closing ----
 
 CPropertyWindow* CPropertyWindow::GetCurrent() { return g_Current; }
 
-void CPropertyWindow::Attach(CJWindow* parent, CPropertyWindow* window) {
+void CPropertyWindow::Attach(CJWindow* parent, CPropertyWindow* window, const SPoint* at) {
   parent->AddChildOnTop(window, 0, nullptr, kPlaceDefault, kPlaceDefault, 0);
   // Every property window shares one placement (not the size); it opens
   // shown whatever the saved state says.
   window->RestorePlacement(kPlacementSection, false);
+  if (at != nullptr) window->MoveTo(at->x, at->y);
   window->SetVisible(true, false);
+  window->KeepInsideScreen();
+}
+
+void CPropertyWindow::KeepInsideScreen() {
+  CJWindow* screen = GetScreenWindow();
+  if (screen == nullptr || screen == this) return;
+  const Rect bounds = screen->GetAbsoluteRect();
+  const Rect now = GetAbsoluteRect();
+  auto inside = [](int32_t start, int32_t length, int32_t low, int32_t high) {
+    if (length >= high - low || start < low) return low;
+    return start + length > high ? high - length : start;
+  };
+  const int32_t left = inside(now.left, now.Width(), bounds.left, bounds.right);
+  const int32_t top = inside(now.top, now.Height(), bounds.top, bounds.bottom);
+  if (left != now.left || top != now.top) MoveTo(m_Rect.left + left - now.left, m_Rect.top + top - now.top);
 }
 
 CPropertyWindow* CPropertyWindow::Open(CJWindow* parent, CObject* object, CObject* owner, bool continueHistory) {
@@ -466,9 +547,9 @@ CPropertyWindow* CPropertyWindow::Reopen() {
   if (parent == nullptr) return nullptr;
   Retire(true);
   auto* window = new CPropertyWindow(parent, m_Object, m_Owner, true);
-  Attach(parent, window);
   // The new window takes this one's place on the screen.
-  window->MoveTo(m_Rect.left, m_Rect.top);
+  const SPoint at{m_Rect.left, m_Rect.top};
+  Attach(parent, window, &at);
   return window;
 }
 
@@ -477,8 +558,8 @@ CPropertyWindow* CPropertyWindow::OpenFor(CObject* object, CObject* owner) {
   if (parent == nullptr || object == nullptr) return nullptr;
   Retire(false);
   auto* window = new CPropertyWindow(parent, object, owner, true);
-  Attach(parent, window);
-  window->MoveTo(m_Rect.left, m_Rect.top);
+  const SPoint at{m_Rect.left, m_Rect.top};
+  Attach(parent, window, &at);
   return window;
 }
 
@@ -490,13 +571,14 @@ CPropertyWindow* CPropertyWindow::GoBack() {
   const PropertyWindowHistoryEntry previous = *history.Top();
   Retire(false);
   auto* window = new CPropertyWindow(parent, previous.object, previous.owner, true);
-  Attach(parent, window);
-  window->MoveTo(m_Rect.left, m_Rect.top);
+  const SPoint at{m_Rect.left, m_Rect.top};
+  Attach(parent, window, &at);
   return window;
 }
 
 void CPropertyWindow::Retire(bool reopening) {
   m_Reopening = reopening;
+  m_Retired = true;
   // The place is kept now: the window that replaces this one reads it.
   KeepPlaceInHistory();
   // The placement is saved while the window still shows, and not again
@@ -636,6 +718,19 @@ bool CPropertyWindow::OnKey(int key) {
   if (key != windowkeys::kEscape) return false;
   // Closed at the next update: the key's caller still walks the tree.
   RequestClose();
+  return true;
+}
+
+bool CPropertyWindow::OnMouseWheel(int notches, SPoint point) {
+  if (CJFrameWindow::OnMouseWheel(notches, point)) return true;
+  if (!m_VisibleRect.Contains(point.x, point.y)) return false;
+  // Anywhere over the window (its tabs, its margins), the page shown
+  // scrolls; the wheel never turns the bricks behind the window.
+  if (m_TabControl != nullptr) {
+    auto* page = dynamic_cast<CPropertyPage*>(m_TabControl->GetPage(m_TabControl->GetSelection()));
+    if (page != nullptr && page->GetScrollBar() != nullptr && page->GetScrollBar()->IsVisible())
+      page->GetScrollBar()->OnMouseWheel(notches, point);
+  }
   return true;
 }
 

@@ -58,9 +58,19 @@
 //   becomes current, and the old one is hidden and deleted at its next
 //   update, so the control whose event asked for the change returns safely.
 //   Closing runs the object's OnEditorClosed hook (not when the window
-//   closes to reopen itself) and saves the owner (SaveObject). Every
+//   closes to reopen itself) and commits the edits (Commit). Every
 //   property window shares the placement section "Property Window"
 //   (position, shown state, transparency; not the size).
+// - Saving: an edit changes the object at once; it reaches the owner's
+//   file when the window commits it, which it does as it closes. One call,
+//   CommitOwner, writes an owner's file for the window, the editor's menu
+//   and the level editor alike, and says when it could not: a box on the
+//   screen window names the file, and the edits stay in memory. A window
+//   that its own user closes (close button, Escape) and whose edits could
+//   not be saved stays open with its values; one that is replaced or
+//   closed with the editor goes, after saying so.
+// - The window is kept inside the screen window where it opens, and the
+//   wheel over a page that scrolls scrolls it as its bar would.
 // - The window does not own the object or the owner; they must outlive it
 //   or be forgotten (ForgetObject) before they are deleted.
 //
@@ -102,6 +112,9 @@ class CPropertyPage : public CJContainerWindow {
 
   void Draw(COffsetClippedProxyFrame* frame) override;
   bool OnMouseDown(int button, SPoint point) override;
+  // On a page with a bar the wheel moves the bar, unless the focused
+  // control under the pointer takes it; other pages as any window.
+  bool OnMouseWheel(int notches, SPoint point) override;
   void SetRect(const Rect& rect) override;
   void RemoveChild(CJWindow* child) override;
 
@@ -164,9 +177,10 @@ class CPropertyWindow : public CJFrameWindow {
   // continueHistory the history starts anew. The caller adds it to the
   // parent (Open does).
   CPropertyWindow(CJWindow* parent, CObject* object, CObject* owner, bool continueHistory);
-  // OnEditorClosed (unless reopening or the object was forgotten),
-  // SaveObject of the owner, the page and offset kept in the history, the
-  // rows and custom editors deleted; no longer current.
+  // OnEditorClosed (unless reopening or the object was forgotten), the
+  // page and offset kept in the history, the rows and custom editors
+  // deleted; no longer current. Nothing here saves: Close committed the
+  // edits.
   ~CPropertyWindow() override;
 
   // The current window, or null.
@@ -191,6 +205,22 @@ class CPropertyWindow : public CJFrameWindow {
   void Retire(bool reopening);
   // Whether this window is on its way out (replaced or asked to close).
   bool IsClosing() const { return m_CloseRequested; }
+
+  // ---- Saving ----
+  // The title of the box that says a save failed.
+  static constexpr const char* kNotSavedTitle = "Not Saved";
+  // Writes the file that holds the owner (SaveObject). True when it was
+  // written or was already as the owner is, and when no file holds the
+  // owner (there is nothing to write). Otherwise false, and a message box
+  // on the screen window names the file; the owner in memory keeps every
+  // change.
+  static bool CommitOwner(CObject* owner);
+  // Commits this window's edits: the owner's file, for a window that took
+  // edits (an editable one) and whose owner has not been forgotten. A
+  // window opened with Shift on a file that cannot be written commits only
+  // when the owner changed while it was open. True when nothing was left
+  // unsaved.
+  bool Commit();
 
   // ---- History ----
   static PropertyWindowHistory& GetHistory();
@@ -241,6 +271,15 @@ class CPropertyWindow : public CJFrameWindow {
   void OnEvent(CJWindow* source, int code) override;
   // Escape not used by a child closes the window.
   bool OnKey(int key) override;
+  // Closing by the window's own user: the edits are committed first; when
+  // they cannot be saved the window stays open (false). A window that was
+  // replaced closes whatever the save answers.
+  bool TryClose() override;
+  // Commits the edits (saying when they could not be saved), then goes.
+  void Close() override;
+  // Over a page that scrolls, the wheel the page's children leave moves
+  // its bar; the wheel over the window never reaches the windows behind.
+  bool OnMouseWheel(int notches, SPoint point) override;
   // The first extra mouse button is Back; the rest is the frame window's.
   bool OnMouseDown(int button, SPoint point) override;
   bool Cut(bool doIt) override;
@@ -269,8 +308,12 @@ class CPropertyWindow : public CJFrameWindow {
   int32_t HeightLimit() const;
   // Records the page and offset in the top entry when it is this window's.
   void KeepPlaceInHistory();
-  // Adds a newly built window to the parent at the saved placement.
-  static void Attach(CJWindow* parent, CPropertyWindow* window);
+  // Adds a newly built window to the parent at the saved placement, or at
+  // `at` (parent coordinates) when given, inside the screen window.
+  static void Attach(CJWindow* parent, CPropertyWindow* window, const SPoint* at = nullptr);
+  // Moves the window so that all of it lies inside the screen window (its
+  // top-left corner when it is larger than the screen).
+  void KeepInsideScreen();
   // Whether the forgotten object is, or holds, what this window shows.
   void Forget(const std::vector<CObject*>& gone);
   // The tab control's size from the window's client area.
@@ -284,6 +327,12 @@ class CPropertyWindow : public CJFrameWindow {
   bool m_ObjectGone = false;  // forgotten: no hooks on the object
   bool m_OwnerGone = false;   // forgotten: the owner is not saved
   bool m_PlaceKept = false;   // the history has this window's page
+  bool m_Committed = false;   // the edits have gone to the owner's file
+  // The owner's text when the window opened, kept only for a window opened
+  // with Shift on a file that cannot be written.
+  std::unique_ptr<uint8_t[]> m_OwnerAtOpen;
+  uint32_t m_OwnerAtOpenSize = 0;
+  bool m_Retired = false;     // replaced or forgotten: goes at its next update
   bool m_Built = false;       // the pages are in the tab control
   int32_t m_RestorePage = 0;
   int32_t m_RestoreScrollY = 0;

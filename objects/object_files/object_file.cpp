@@ -152,30 +152,47 @@ bool CObject::LoadFromFile(const char* name, uint32_t flags) {
 
 bool CObject::ReadText(CObjectFile& file) { return ReadResetObject(this, file); }
 
-CObject* CreateObjectFromText(const void* buffer, uint32_t size) {
-  if (!buffer && size) return nullptr;
+CObject* CreateObjectFromText(const void* buffer, uint32_t size) { return CreateObjectFromText(buffer, size, nullptr); }
+
+CObject* CreateObjectFromText(const void* buffer, uint32_t size, CString* reason) {
+  auto refused = [reason](const CString& why) -> CObject* {
+    if (reason) *reason = why;
+    return nullptr;
+  };
+  // "the class "NAME" <what>".
+  auto refusedClass = [&refused](const CString& name, const char* what) {
+    CString why("the class \"");
+    why.Append(name);
+    why.AppendText("\" ");
+    why.AppendText(what);
+    return refused(why);
+  };
+  if (reason) reason->Empty();
+  if (!buffer && size) return refused(CString("it holds no text"));
   auto stream = std::make_unique<CMemoryStream>();
-  if (size && stream->Write(buffer, size) != size) return nullptr;
+  if (size && stream->Write(buffer, size) != size) return refused(CString("its text could not be taken"));
   stream->Seek(0);
   CObjectFile file;
-  if (!file.OpenMemory(std::move(stream), FILE_READ)) return nullptr;
+  if (!file.OpenMemory(std::move(stream), FILE_READ)) return refused(CString("its text could not be taken"));
 
   // Text from outside the program: a class it does not know, or anything
   // in the text that would end the program from a data file (a stray
   // brace, an unknown nested class, a missing item, too deep a nesting), is
   // an answer, not a reason to stop.
   const CString className = ReadClassLine(file);
+  if (className.IsEmpty()) return refused(CString("it names no class"));
   CClassInfo* info = CClassRegistry::GetInstance().FindClass(className.GetText());
-  if (!info || info->IsAbstract()) return nullptr;
+  if (!info) return refusedClass(className, "is unknown");
+  if (info->IsAbstract()) return refusedClass(className, "is abstract");
   const CRefuseFatalDataErrors refuse;
   try {
     // Held until the read succeeds, so a refused read does not leak it.
     std::unique_ptr<CObject> object(info->Create());
-    if (!object) return nullptr;
-    if (!ReadResetObject(object.get(), file)) return nullptr;
+    if (!object) return refusedClass(className, "cannot be made");
+    if (!ReadResetObject(object.get(), file)) return refusedClass(className, "does not read from its block");
     return object.release();
-  } catch (const CRefusedData&) {
-    return nullptr;
+  } catch (const CRefusedData& report) {
+    return refused(report.text.IsEmpty() ? report.title : report.text);
   }
 }
 

@@ -225,5 +225,9 @@ CString DescribeObjectFileProblem(const char* name, uint32_t flags);
 // anything a data file would end the process with (nothing is shown then).
 // The buffer stays the caller's.
 CObject* CreateObjectFromText(const void* buffer, uint32_t size);
+// The same; when the text does not read, `reason` (when given) says why in
+// the reader's words: the class it names is unknown or abstract, or the
+// message the reader would have ended the process with.
+CObject* CreateObjectFromText(const void* buffer, uint32_t size, CString* reason);
 // The class of the object the text describes; null as above.
 CClassInfo* GetClassOfObjectText(const void* buffer, uint32_t size);

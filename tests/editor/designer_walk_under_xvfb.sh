@@ -82,19 +82,18 @@ vd_run 800x600 designer_walk_under_xvfb '
   }
   said() { echo "step $step: $1 ($(($(date +%s) - started)) s)"; }
   lost() { walk_fail "step $step: $1"; }
-  # click X Y [BUTTON]: a press held for half a second (the game reads the
-  # buttons once a frame, and a sanitizer build on a loaded machine draws
-  # few of them); press clicks through it, with BUTTON when set.
+  # click X Y [BUTTON]: the shortest click xdotool makes, press and
+  # release at once, as a quick hand makes it (the game counts a press and
+  # release within one frame as a click); press clicks through it, with
+  # BUTTON when set.
   click() {
     xdotool mousemove $(($1 + ox)) $2
     sleep 0.15
-    xdotool mousedown ${3:-${BUTTON:-1}}
-    sleep 0.5
-    xdotool mouseup ${3:-${BUTTON:-1}}
+    xdotool click ${3:-${BUTTON:-1}}
   }
-  # Keys go through key_once: they queue up and are not lost as short
-  # clicks are, and most keys of the walk toggle (F6 into a test game and
-  # back, Escape into the pause window and out, Alt+P).
+  # Keys go through key_once: most keys of the walk toggle (F6 into a test
+  # game and back, Escape into the pause window and out, Alt+P), and a
+  # second press on a slow frame would undo the first.
   # The game writes each picture whole within the frame that took F10, and
   # the pictures are read only after the game has ended: f10 takes the
   # newest at once.
@@ -242,34 +241,35 @@ vd_run 800x600 designer_walk_under_xvfb '
   sleep 0.4
   key_once Return "the red brick'"'"'s property window" title 95 350 345 358
   f10 "4 the property window of the brick"
-  slot() { [ "$(pale 60 200 533 547)" -ge 10 ]; }
+  # A new slot makes the window one row taller; it is kept inside the
+  # screen, so it stands 34 pixels higher from then on (and the plug-in'"'"'s
+  # own window opens at its place).
+  slot() { [ "$(pale 60 200 499 513)" -ge 10 ]; }
   press 322 540 "an empty plug-in slot" slot
-  classes() { [ "$(pale 237 330 224 250)" -ge 40 ]; }
-  press 360 540 "the plug-in classes" classes
-  move_open() { [ "$(pale 245 345 335 346)" -ge 8 ]; }
-  press 252 260 "the Move folder open" move_open
+  classes() { [ "$(pale 237 330 190 216)" -ge 40 ]; }
+  press 360 506 "the plug-in classes" classes
+  move_open() { [ "$(pale 245 345 301 312)" -ge 8 ]; }
+  press 252 226 "the Move folder open" move_open
   f10 "4 the plug-in classes, Move open"
-  chosen() { ! classes && [ "$(pale 565 600 535 546)" -ge 5 ]; }
-  press 275 340 "Orbit chosen" chosen
-  back_shown() { [ "$(pale 22 52 346 357)" -ge 6 ]; }
-  press 385 540 "the plug-in'"'"'s own window" back_shown
-  click 185 472
+  chosen() { ! classes && [ "$(pale 565 600 501 512)" -ge 5 ]; }
+  press 275 306 "Orbit chosen" chosen
+  back_shown() { [ "$(pale 22 52 312 323)" -ge 6 ]; }
+  press 385 506 "the plug-in'"'"'s own window" back_shown
+  click 185 438
   sleep 0.3
   xdotool key End BackSpace BackSpace BackSpace 3 Tab
   sleep 0.5
   f10 "4 the plug-in, a value changed"
   brick_again() { ! back_shown && slot; }
-  press 30 351 "Back to the brick" brick_again
-  press 385 540 "the plug-in again" back_shown
-  xdotool mousemove 300 410
+  press 30 317 "Back to the brick" brick_again
+  press 385 506 "the plug-in again" back_shown
+  xdotool mousemove 300 376
   sleep 0.2
-  xdotool mousedown 8
-  sleep 0.15
-  xdotool mouseup 8
+  xdotool click 8
   await "the first extra button back to the brick" brick_again
   f10 "4 back at the brick"
-  closed() { ! title 95 350 345 358; }
-  press 611 345 "the property window closed" closed
+  closed() { ! title 95 350 311 324; }
+  press 611 311 "the property window closed" closed
 
   # ---- 5. A path polygon and its path ----
   step=5

@@ -52,6 +52,13 @@ vd_run 1024x768 editor_under_xvfb '
   # The display shows the 800 x 600 screen stretched over 1024 x 768.
   first_x=${FIRST%,*} first_y=${FIRST#*,}
   click_x=$(( (first_x + 34) * 1024 / 800 )) click_y=$(( (first_y + 23) * 768 / 600 ))
+  # quick_click X Y (display pixels): the shortest click xdotool makes,
+  # press and release at once.
+  quick_click() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.1
+    xdotool click 1
+  }
 
   # ---- The main menu ----
   vd_start_wm
@@ -70,7 +77,7 @@ vd_run 1024x768 editor_under_xvfb '
       [ "$(count "$first_edge" 008000)" -ge 34 ] && [ "$(count "$second_edge" 008000)" -ge 34 ] && break
     else
       # The editor'"'"'s tutorial page takes every key until a press closes it.
-      click_held 512 700
+      quick_click 512 700
     fi
     sleep 0.5
   done
@@ -82,7 +89,7 @@ vd_run 1024x768 editor_under_xvfb '
   while :; do
     tries=$((tries + 1))
     [ $tries -gt 20 ] && fail "the clicked brick shows no selection outline in $picture"
-    click_held $click_x $click_y
+    quick_click $click_x $click_y
     sleep 0.5
     f10_picture || continue
     [ "$(count "$first_edge" 9B0000)" -ge 34 ] && break
@@ -100,13 +107,9 @@ vd_run 1024x768 editor_under_xvfb '
   while :; do
     tries=$((tries + 1))
     [ $tries -gt 10 ] && fail "a double click on the brick opened no property window in $picture"
-    xdotool mousemove $click_x $click_y mousedown 1
-    sleep 0.08
-    xdotool mouseup 1
-    sleep 0.08
-    xdotool mousedown 1
-    sleep 0.08
-    xdotool mouseup 1
+    xdotool mousemove $click_x $click_y
+    sleep 0.1
+    xdotool click --repeat 2 --delay 80 1
     sleep 0.5
     f10_picture || continue
     after=$(count 0,0,800,600 183C4A)

@@ -62,7 +62,7 @@ vd_run 1024x768 image_browser_under_xvfb '
   while :; do
     tries=$((tries + 1))
     [ $tries -gt 40 ] && fail "Alt+B showed no image browser (last: ${picture:-none})"
-    click_held 512 700
+    xdotool mousemove 512 700 click 1
     sleep 0.5
     xdotool mousemove 900 600 key alt+b
     sleep 0.5

@@ -68,14 +68,14 @@ vd_run 1024x768 polygon_under_xvfb '
     f10_picture || return 1
     cp "$picture" "$OUTPUT/last.TGA"
   }
-  # click_aside BUTTON X Y (display pixels): held for a few frames, since
-  # the game reads the buttons once a frame.
+  # click_aside BUTTON X Y (display pixels): the shortest click xdotool
+  # makes, press and release at once, as a quick hand makes it.
   # The pointer then moves aside: F10 pictures show the cursor, whose
   # arrow would hide the dot under its tip.
   click_aside() {
-    xdotool mousemove "$2" "$3" mousedown "$1"
-    sleep 0.15
-    xdotool mouseup "$1"
+    xdotool mousemove "$2" "$3"
+    sleep 0.1
+    xdotool click "$1"
     sleep 0.1
     xdotool mousemove 100 700
   }

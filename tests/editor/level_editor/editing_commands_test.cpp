@@ -22,10 +22,14 @@
 #include "editor/clipboard/object_clipboard.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/property_window/property_window.h"
+#include "foundation/system/clipboard.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/sprite.h"
 #include "objects/classes/class_info.h"
 #include "tests/editor/support/level_editor_fixture.h"
+#include "ui/controls/text_controls/static_text.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/root_window/screen_window.h"
 
 // A brick class made from a normal brick: the same look, another class.
 class CEditTestNormalVariant : public CBrickNormal {
@@ -214,6 +218,69 @@ TEST_F(EditingCommandsTest, PasteReplacementPlugInTakesThePlugInsOfEachSourceKin
   EXPECT_EQ(donor->m_SpawnedByBrickLayer, 1);
   editor->EnableSpawningByBrickLayer();
   EXPECT_EQ(target->m_SpawnedByBrickLayer, 1);
+}
+
+TEST_F(EditingCommandsTest, ClipboardObjectTextThatDoesNotReadIsToldWithTheReadersReason) {
+  // The box in front of the screen, closed as it is read; empty when none.
+  auto takeBox = [this]() -> std::string {
+    for (CJWindow* w = m_App->GetScreenWindow()->GetFirstChild(); w; w = w->GetNextSibling()) {
+      auto* box = dynamic_cast<CJMessageBox*>(w);
+      if (box == nullptr) continue;
+      std::string said = std::string(box->GetText()) + ": " + box->GetLabel()->GetText();
+      // As one line, however the box wrapped it.
+      std::replace(said.begin(), said.end(), '\n', ' ');
+      box->Close();
+      return said;
+    }
+    return {};
+  };
+  const std::string told = "Cannot Paste: The clipboard holds no object the editor can paste: ";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string reason;  // the reader's words, or a part of them
+  };
+  const Case cases[] = {
+      {"an unknown class", "CNoSuchBricks\r\n{\r\n}\r\n", "the class \"CNoSuchBricks\" is unknown"},
+      {"a cut-off selection", "CSelectedBricks\r\n{\r\n\tBricks=CNoSuchBrick\r\n\t{\r\n", "Your Clipboard!!!!!!"},
+  };
+  // The entry's shown text carries its key.
+  std::string replacement;
+  for (const std::string& text : Texts("Edit"))
+    if (text.rfind("Paste Replacement Plug-In", 0) == 0) replacement = text;
+  ASSERT_FALSE(replacement.empty());
+  std::vector<CBrickBase*> bricks = Bricks();
+  const uint32_t count = Round()->GetBrickCount();
+  bricks[1]->ReplacePlugIns(MoverToBrick("Kept"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GetClipboard().SetData("CObject", c.text.data(), static_cast<uint32_t>(c.text.size()));
+    Select({bricks[1]});
+
+    // Ctrl+V (the menu's "Paste" goes the same way): nothing pasted, and
+    // the designer is told why.
+    Choose("Edit", "Paste Ctrl+V");
+    const std::string pasted = takeBox();
+    EXPECT_EQ(pasted.rfind(told, 0), 0u) << pasted;
+    EXPECT_NE(pasted.find(c.reason), std::string::npos) << pasted;
+    EXPECT_EQ(Round()->GetBrickCount(), count);
+
+    // "Paste Replacement Plug-In" is on, so that choosing it can say why;
+    // the plug-ins stay.
+    EXPECT_TRUE(Enabled("Edit", replacement.c_str()));
+    Choose("Edit", replacement.c_str());
+    const std::string replaced = takeBox();
+    EXPECT_EQ(replaced.rfind(told, 0), 0u) << replaced;
+    EXPECT_NE(replaced.find(c.reason), std::string::npos) << replaced;
+    EXPECT_EQ(bricks[1]->GetPlugIns().GetChildCount(), 1u);
+    Step();
+  }
+
+  // An empty clipboard is no fault: nothing to tell.
+  GetClipboard().SetText(CString(""));
+  Choose("Edit", "Paste Ctrl+V");
+  EXPECT_EQ(takeBox(), "");
+  EXPECT_FALSE(Enabled("Edit", replacement.c_str()));
 }
 
 TEST_F(EditingCommandsTest, AlignmentSetsPositionsNotCentres) {

@@ -3,8 +3,9 @@
 // can be laid from the palette under some background and every plug-in
 // class is offered by a brick's "PlugIns" row, the documentation page
 // lists them all, the first opening lays the windows out clear of the
-// playfield's middle without touching a designer's placement file, and the
-// shipped round set is read-only, so the editor refuses to change it.
+// playfield's middle without touching a designer's placement file, the
+// greeting page says what the mouse buttons do, and the shipped round set
+// is read-only, so the editor refuses to change it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,8 +30,10 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence.h"
 #include "objects/classes/class_registry.h"
+#include "shell/tutorials/tutorial_page_window.h"
 #include "tests/editor/support/level_editor_fixture.h"
 #include "ui/controls/colour_picker.h"
+#include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/new_object_dialog.h"
 #include "ui/root_window/screen_window.h"
 #include "ui/window/window.h"
@@ -191,6 +194,25 @@ TEST_F(EditorDataTest, TheFirstOpeningLaysTheWindowsOutClearOfThePlayfieldsMiddl
   const std::string mine = ReadFile(file);
   EXPECT_FALSE(WriteDefaultEditorPlacements());
   EXPECT_EQ(ReadFile(file), mine);
+}
+
+TEST_F(EditorDataTest, TheGreetingPageSaysWhatTheMouseButtonsDo) {
+  EXPECT_FALSE(m_App->EnterEditMode());
+  CJTutorialPageWindow* page = nullptr;
+  for (CJWindow* w = m_App->GetScreenWindow()->GetFirstChild(); w && !page; w = w->GetNextSibling())
+    page = dynamic_cast<CJTutorialPageWindow*>(w);
+  ASSERT_NE(page, nullptr) << "no greeting";
+  // The text as one line, however the page wrapped it.
+  std::string text;
+  for (const char* c = page->GetTextLabel()->GetText(); *c; ++c) {
+    const char ch = *c == '\r' || *c == '\n' ? ' ' : *c;
+    if (ch != ' ' || (!text.empty() && text.back() != ' ')) text += ch;
+  }
+  // The right button places a brick; a left click selects one.
+  EXPECT_NE(text.find("press the right mouse button in the play area to place"), std::string::npos) << text;
+  EXPECT_NE(text.find("A left click selects a brick"), std::string::npos) << text;
+  EXPECT_EQ(text.find("click in the play area to place"), std::string::npos) << text;
+  CloseTutorialPages();
 }
 
 TEST_F(EditorDataTest, TheShippedRoundSetIsReadOnlyInTheAssembledGameFolder) {

@@ -1,5 +1,6 @@
 // The property window as a whole: its history and Back, the title from the
-// owner's file, tall pages that scroll, the menus, a press in a row's band,
+// owner's file, tall pages that scroll (by bar and wheel), a window kept
+// inside the screen, the menus, a press in a row's band,
 // and the history forgetting objects that are deleted.
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "objects/properties/compound/array_properties.h"
 #include "objects/properties/numeric_properties.h"
 #include "tests/editor/support/editor_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "ui/controls/button.h"
 #include "ui/controls/scrolling/scroll_bar.h"
 #include "ui/controls/tab_control.h"
@@ -257,6 +259,51 @@ TEST_F(PropertyWindowHistoryTest, APageTallerThanTheScreenAllowsGetsABarAndScrol
   scroll->OnMouseUp(kLeftButton, grip);
   root->DrawAll();
   Step();
+}
+
+TEST_F(PropertyWindowHistoryTest, TheWindowOpensInsideTheScreenAndTheWheelOverItsRowsScrollsATallPage) {
+  // A saved place partly off the screen: left of it, and low.
+  testsupport::TempDir folder;
+  folder.WriteFile("Caskwel Editor.ini", "[Property Window]\r\nPosition X=-150\r\nPosition Y=300\r\n");
+  const std::string file = folder / "Caskwel Editor.ini";
+  CJWindow::SetPlacementFileName(file.c_str());
+  auto& thing = ThingWithSteps(60);
+  CPropertyWindow* window = Open(&thing);
+  const Rect& r = window->GetAbsoluteRect();
+  EXPECT_GE(r.left, 0);
+  EXPECT_GE(r.top, 0);
+  EXPECT_LE(r.right, root->GetWidth());
+  EXPECT_LE(r.bottom, root->GetHeight());
+  // Moved by Back or a reopening, it stays inside too.
+  window->MoveTo(root->GetWidth() - 20, root->GetHeight() - 20);
+  window = window->Reopen();
+  EXPECT_LE(window->GetAbsoluteRect().right, root->GetWidth());
+  EXPECT_LE(window->GetAbsoluteRect().bottom, root->GetHeight());
+  Step();
+
+  // The wheel over a row of the tall page scrolls it as its bar would:
+  // one notch, 12 lines of 10 pixels; over the tabs too; never past the
+  // end.
+  window->GetTabControl()->SelectPage(3);
+  CPropertyPage* members = PageOf(window, "Members");
+  ASSERT_NE(members->GetScrollBar(), nullptr);
+  Step();
+  // The page's first field has the focus; the wheel over the page leaves
+  // its value alone.
+  CJNumberEdit* depth = RowAs<CIntPropertyEditor>("Inner Depth:")->GetNumberEdit();
+  const std::string before = depth->GetText();
+  EXPECT_TRUE(root->OnMouseWheel(-1, Centre(Row("Inner Depth:")->GetLabel())));
+  EXPECT_EQ(members->GetScrollY(), 120);
+  EXPECT_EQ(depth->GetText(), before);
+  const Rect tabs = window->GetTabControl()->GetAbsoluteRect();
+  EXPECT_TRUE(root->OnMouseWheel(1, SPoint{tabs.right - 4, tabs.top + 2}));
+  EXPECT_EQ(members->GetScrollY(), 0);
+  for (int i = 0; i < 60; ++i) root->OnMouseWheel(-1, Centre(members));
+  EXPECT_EQ(members->GetScrollY(), members->GetScrollExtentHeight() - members->GetClientHeight());
+
+  window->RequestClose();
+  Step();
+  CJWindow::SetPlacementFileName(nullptr);
 }
 
 TEST_F(PropertyWindowHistoryTest, TheEditMenuInsertsADynamicPropertyAndTheWindowReopensWithItsRow) {

@@ -4,6 +4,7 @@
 // replaced by the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "ui/controls/text_controls/edit_box.h"
 #include "ui/controls/text_controls/number_edit.h"
 #include "ui/controls/text_controls/static_text.h"
+#include "ui/dialogs/message_box.h"
 
 // A custom editor that notes what it was given and every event offered;
 // it takes the events of one source.
@@ -336,6 +338,62 @@ TEST_F(PropertyWindowTest, OpeningAnotherWindowReplacesTheCurrentOneAndClosingSa
   EXPECT_TRUE(three->OnKey(windowkeys::kEscape));
   Step();
   EXPECT_EQ(Current(), nullptr);
+}
+
+TEST_F(PropertyWindowTest, AnEditThatCannotBeSavedKeepsTheWindowAndItsValuesAndSaysSo) {
+  // The box that says so, closed as it is read; null text when none.
+  auto takeBox = [this]() -> std::string {
+    for (CJWindow* w = root->GetFirstChild(); w; w = w->GetNextSibling()) {
+      auto* box = dynamic_cast<CJMessageBox*>(w);
+      if (box == nullptr) continue;
+      std::string said = std::string(box->GetText()) + ": " + box->GetLabel()->GetText();
+      // As one line, however the box wrapped it.
+      std::replace(said.begin(), said.end(), '\n', ' ');
+      box->Close();
+      return said;
+    }
+    return {};
+  };
+  auto& thing = Make<CEditTestThing>();
+  File(&thing, false);
+  CPropertyWindow* window = Open(&thing);
+  ASSERT_TRUE(window->IsEditable());
+  // The file turns read-only while the window is open.
+  ASSERT_TRUE(platform::SetReadOnly(g_FiledPath, true));
+  Type(RowAs<CTextPropertyEditor>("Note:")->GetEditBox(), "Kept");
+
+  // Escape: the window stays with the value, and a box names the file.
+  EXPECT_TRUE(window->OnKey(windowkeys::kEscape));
+  Step();
+  ASSERT_EQ(Current(), window);
+  EXPECT_TRUE(window->IsVisible());
+  EXPECT_STREQ(RowAs<CTextPropertyEditor>("Note:")->GetEditBox()->GetText(), "Kept");
+  EXPECT_STREQ(thing.m_Note, "Kept");
+  const std::string said = takeBox();
+  EXPECT_EQ(said.rfind("Not Saved: Could not save", 0), 0u) << said;
+  EXPECT_NE(said.find("thing.txt"), std::string::npos) << said;
+  EXPECT_EQ(m_Folder.ReadFile("thing.txt").find("Kept"), std::string::npos);
+
+  // Once the file can be written, closing saves and the window goes.
+  ASSERT_TRUE(platform::SetReadOnly(g_FiledPath, false));
+  EXPECT_TRUE(window->OnKey(windowkeys::kEscape));
+  Step();
+  EXPECT_EQ(Current(), nullptr);
+  EXPECT_EQ(takeBox(), "");
+  EXPECT_NE(m_Folder.ReadFile("thing.txt").find("Note=Kept"), std::string::npos);
+
+  // A window replaced by another goes even when its save fails, after
+  // saying so once; the object keeps the value.
+  window = Open(&thing);
+  ASSERT_TRUE(platform::SetReadOnly(g_FiledPath, true));
+  Type(RowAs<CTextPropertyEditor>("Note:")->GetEditBox(), "Later");
+  auto& other = Make<CEditTestThing>();
+  Open(&other);
+  Step();
+  EXPECT_NE(takeBox().find("thing.txt"), std::string::npos);
+  EXPECT_EQ(takeBox(), "") << "told once";
+  EXPECT_STREQ(thing.m_Note, "Later");
+  EXPECT_EQ(m_Folder.ReadFile("thing.txt").find("Later"), std::string::npos);
 }
 
 }  // namespace

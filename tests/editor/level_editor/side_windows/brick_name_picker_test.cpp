@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/input/keyboard.h"
 #include "bricks/base/brick_base.h"
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_content.h"
@@ -196,6 +197,39 @@ TEST_F(BrickNamePickerTest, EscapeWritesNothingAndADoubleClickOnABrickWritesItsN
   bool alsoPress = false;
   EXPECT_TRUE(m_Editor->OnDoubleClick(kLeftButtonIndex, CentreOf(Brick(3)), &alsoPress));
   EXPECT_STREQ(m_Reference.m_Name.GetText(), "Hinge");
+  Step();
+  EXPECT_EQ(Picker(), nullptr);
+  EXPECT_TRUE(window->IsVisible());
+}
+
+TEST_F(BrickNamePickerTest, NamesPickedWithAClickAndACtrlClickAreWrittenIntoTheHiddenWindowsRow) {
+  constexpr int kCtrlScanCode = 29;
+  Brick(0)->m_BrickName.AssignText("Door");
+  Brick(1)->m_BrickName.AssignText("Lamp");
+  CBrickNameReferenceEditor* row = OpenReference();
+  ASSERT_NE(row, nullptr);
+  CPropertyWindow* window = CPropertyWindow::GetCurrent();
+  row->GetPickButton()->Click();
+  ASSERT_NE(Picker(), nullptr);
+  CScreenWindow* screen = m_App->GetScreenWindow();
+  Picker()->MoveTo(screen->GetWidth() - Picker()->GetWidth(), 0);
+  // Clicks as the mouse gives them to the windows: press and release.
+  auto click = [screen](SPoint at) {
+    screen->OnMouseDown(kLeftButtonIndex, at);
+    screen->OnMouseUp(kLeftButtonIndex, at);
+  };
+  click(CentreOf(Brick(0)));
+  GetKeyboard().OnKeyDown(kCtrlScanCode);
+  click(CentreOf(Brick(1)));
+  GetKeyboard().OnKeyUp(kCtrlScanCode);
+  EXPECT_STREQ(Picker()->GetNamesBox()->GetText(), "Door, Lamp");
+  // The window the picker writes into is still there, hidden.
+  ASSERT_EQ(CPropertyWindow::GetCurrent(), window);
+  EXPECT_FALSE(window->IsVisible());
+
+  Picker()->GetOkButton()->Click();
+  EXPECT_STREQ(m_Reference.m_Name.GetText(), "Door, Lamp");
+  EXPECT_STREQ(row->GetEditBox()->GetText(), "Door, Lamp");
   Step();
   EXPECT_EQ(Picker(), nullptr);
   EXPECT_TRUE(window->IsVisible());
