@@ -10,12 +10,19 @@
 #include <cstring>
 
 #include "blit/wrap/wrap_blit_types.h"
+#include "foundation/system/profiler.h"
 #include "graphics/fonts/font.h"
 #include "graphics/frame/frame.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "ui/skin_catalog.h"
 #include "ui/window/appearance/classic_theme.h"
 #include "ui/window/window_globals.h"
+
+namespace {
+
+ProfileSection g_UpdateSection("JWindow_Update");
+
+}  // namespace
 
 namespace {
 
@@ -98,6 +105,7 @@ CJWindow::~CJWindow() {
 // ---- Update and closing ----
 
 void CJWindow::Update(float seconds) {
+  ProfileScope scope(g_UpdateSection);
   for (CJWindow* child = m_FirstChild; child != nullptr;) {
     CJWindow* next = child->m_NextSibling;
     child->Update(seconds);
