@@ -46,8 +46,7 @@ BlitType* MakeAmplifyLight() {
   return &type;
 }
 
-// The registered types in their fixed order; a null maker: not built here
-// yet.
+// The registered types in their fixed order.
 using BlitTypeMaker = BlitType* (*)();
 constexpr BlitTypeMaker kMakers[kRegisteredBlitTypeCount] = {
     MakeNormal,  // "Normal"
@@ -65,5 +64,5 @@ void SetUpBlitTypes() {
   BlitTypeList& list = GetBlitTypeList();
   if (list.GetCount() != 0) return;
   for (int32_t index = 0; index < kRegisteredBlitTypeCount; ++index)
-    list.Add(kRegisteredBlitTypeNames[index], kMakers[index] ? kMakers[index]() : nullptr);
+    list.Add(kRegisteredBlitTypeNames[index], kMakers[index]());
 }

@@ -5,9 +5,7 @@
 // holds: 0 "Normal", 1 "Transparent Mask", 2 "Blend Black Bias", 3 "Blend
 // Test Light", 4 "Blit As Shadow", 5 "Normal Scale", 6 "Blend Amplify
 // Light". Each type is built here, once, before it is entered, so the order
-// never depends on static initialisation; a name whose type this program
-// does not build yet keeps its place with no type (GetValue answers null
-// and blits with it draw nothing). Safe to call more than once.
+// never depends on static initialisation. Safe to call more than once.
 //
 // Threads: main thread, at start-up.
 #pragma once

@@ -17,8 +17,7 @@
 // - The conversion offers the record to the style-sheet classes of one
 //   table, in the table's order, and keeps the first sheet that accepts it.
 //   A type number no class of the table accepts (12 "Detinator", a number
-//   outside the list, a brick type whose class is not built yet) gives no
-//   sheet.
+//   outside the list) gives no sheet.
 //
 // Threads: main thread only.
 #pragma once

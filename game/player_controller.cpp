@@ -182,6 +182,9 @@ uint32_t CPlayerController::TakeWheelInputs() {
 void CPlayerController::Update(bool ignoreMouse) {
   if (m_Bindings.empty()) return;
   m_Now = platform::GetTickCount();
+  // A press that began and ended since the last update still counts as
+  // held for this one; presses made while the mouse is ignored are dropped.
+  const int pressedSince = GetMouse().TakeButtonsPressedSince(&m_MousePressSerial);
   if (m_Capturing) return;
   if (m_JoystickRefreshPending) {
     m_JoystickRefreshPending = false;
@@ -190,7 +193,8 @@ void CPlayerController::Update(bool ignoreMouse) {
 
   const uint32_t joystick = m_Joystick ? m_Joystick->Poll() : 0;
   uint32_t mouse = 0;
-  if (m_MouseEnabled && !ignoreMouse) mouse = static_cast<uint32_t>(GetMouse().GetButtons()) | TakeWheelInputs();
+  if (m_MouseEnabled && !ignoreMouse)
+    mouse = static_cast<uint32_t>(GetMouse().GetButtons() | pressedSince) | TakeWheelInputs();
 
   CKeyboard& keyboard = GetKeyboard();
   for (size_t i = 0; i < m_Bindings.size(); ++i) {

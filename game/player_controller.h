@@ -18,7 +18,7 @@
 //     interval while held, a held-kind button in every update while held. A
 //     new press is refused before the press spacing since the last accepted
 //     press has passed. A key pressed and released between two updates still
-//     counts for one update.
+//     counts for one update, and so does a mouse button.
 //   - Binding a combination takes it away from every other button that had
 //     exactly it; the changed callback hears of every button that so lost an
 //     input, and of a button whose binding is cleared.
@@ -210,6 +210,7 @@ class CPlayerController {
   std::vector<ControlBinding> m_Defaults;
   std::vector<ControlBinding> m_Snapshot;
   bool m_MouseEnabled = false;
+  uint32_t m_MousePressSerial = 0;
   uint32_t m_Now = 0;
   std::unique_ptr<CJoystick> m_Joystick;
   bool m_JoystickRefreshPending = false;

@@ -49,6 +49,7 @@ ProfileSection g_updateSection("CGameBase_Update");
 ProfileSection g_drawSection("GameBase_Draw");
 ProfileSection g_flipSection("Flip");
 ProfileSection g_windowsSection("DrawJWindows");
+ProfileSection g_deletionSection("FlushAllCachedWindows");
 
 bool OnCharacterTypedMessage(void* owner, CMessage& message) {
   return static_cast<CGameBase*>(owner)->OnCharacterTyped(static_cast<CCharacterTypedMessage&>(message).m_Character);
@@ -335,6 +336,7 @@ void CGameBase::QueueForDeletion(CReleasable* object) {
 }
 
 void CGameBase::EmptyDeletionQueue() {
+  ProfileScope scope(g_deletionSection);
   while (m_DeletionQueue.GetCount() > 0) {
     auto* object = static_cast<CReleasable*>(m_DeletionQueue[0]);
     m_DeletionQueue.RemoveAt(0);

@@ -5,9 +5,8 @@
 //     pointer (GetApplication): set by the constructor, cleared by the
 //     destructor and by the window's shut-down. The main loop and the
 //     window procedure test the pointer for null before every use. The game
-//     derives its application from this class and overrides the virtual
-//     operations; the executable's stand-in application does the same until
-//     the game shell exists.
+//     derives its application (CGameApplication) from this class and
+//     overrides the virtual operations.
 //   - The constructor is the engine half of start-up, in this order: join
 //     the observer list and build the two message listeners; sort the class
 //     registry; store the step constants; a whole command-line argument

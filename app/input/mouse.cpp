@@ -24,9 +24,69 @@ void CMouse::GetPositionXY(int& x, int& y) const {
   y = m_Y;
 }
 
+void CMouse::KeepChange(int bit, bool down) {
+  if (m_ChangeCount == kMaxButtonChanges) {
+    for (int i = 1; i < kMaxButtonChanges; ++i) m_Changes[i - 1] = m_Changes[i];
+    --m_ChangeCount;
+  }
+  m_Changes[m_ChangeCount++] = ButtonChange{bit, down, false};
+}
+
+void CMouse::PressButtons(int bits) {
+  for (int button = 0; button < kButtonCount; ++button) {
+    const int bit = 1 << button;
+    if ((bits & bit) == 0 || (m_Buttons & bit) != 0) continue;
+    KeepChange(bit, true);
+    if ((m_DoubleOnNextPress & bit) != 0) {
+      m_Changes[m_ChangeCount - 1].doubleClick = true;
+      m_DoubleOnNextPress &= ~bit;
+    }
+    m_LastPress[button] = ++m_PressSerial;
+  }
+  m_Buttons |= bits;
+}
+
+void CMouse::ReleaseButtons(int bits) {
+  for (int button = 0; button < kButtonCount; ++button) {
+    const int bit = 1 << button;
+    if ((bits & bit) != 0 && (m_Buttons & bit) != 0) KeepChange(bit, false);
+  }
+  m_Buttons &= ~bits;
+}
+
+void CMouse::AddDoubleClicks(int bits) {
+  m_DoubleClicks |= bits;
+  for (int button = 0; button < kButtonCount; ++button) {
+    const int bit = 1 << button;
+    if ((bits & bit) == 0) continue;
+    int latest = m_ChangeCount - 1;
+    while (latest >= 0 && m_Changes[latest].bit != bit) --latest;
+    if (latest >= 0 && m_Changes[latest].down)
+      m_Changes[latest].doubleClick = true;
+    else
+      m_DoubleOnNextPress |= bit;
+  }
+}
+
+int CMouse::TakeButtonChanges(ButtonChange (&out)[kMaxButtonChanges]) {
+  const int count = m_ChangeCount;
+  for (int i = 0; i < count; ++i) out[i] = m_Changes[i];
+  m_ChangeCount = 0;
+  return count;
+}
+
+int CMouse::TakeButtonsPressedSince(uint32_t* serial) const {
+  int bits = 0;
+  for (int button = 0; button < kButtonCount; ++button)
+    if (m_LastPress[button] > *serial) bits |= 1 << button;
+  *serial = m_PressSerial;
+  return bits;
+}
+
 bool CMouse::WasDoubleClicked(int mask) {
   if ((m_DoubleClicks & mask) == 0) return false;
   m_DoubleClicks &= ~mask;
+  m_DoubleOnNextPress &= ~mask;
   m_Buttons &= ~mask;
   return true;
 }

@@ -8,6 +8,14 @@
 //     16 the second. The double-click bits use the same values; a double
 //     click also sets the held bit, and reading a double click
 //     (WasDoubleClicked) clears both.
+//   - Besides the held bits the mouse keeps every press and release in the
+//     order the pump reported them, until the root window takes them
+//     (TakeButtonChanges), so a click that began and ended between two
+//     updates still reaches the windows as a press and a release. At most
+//     kMaxButtonChanges wait; a further change drops the oldest. Each press
+//     also gets a serial number, so any reader that polls the buttons once
+//     an update (the player controllers) can ask which buttons were pressed
+//     since it last looked, whoever else has read them.
 //   - The wheel accumulates notches as a float; TakeWheelClicks removes the
 //     whole notches (truncated toward zero) and leaves the fraction.
 //   - The cursor is either an animated sequence the game draws itself or the
@@ -26,6 +34,8 @@
 // Threads: main thread only.
 #pragma once
 
+#include <cstdint>
+
 class CFrame;
 class CFrameInterface;
 class CSequence;
@@ -34,6 +44,16 @@ struct Rect;
 class CMouse {
  public:
   static constexpr int kLeft = 1, kRight = 2, kMiddle = 4, kExtra1 = 8, kExtra2 = 16;
+  static constexpr int kButtonCount = 5;
+  static constexpr int kMaxButtonChanges = 32;
+
+  // One button going down or up; a press may be the second press of a
+  // double click.
+  struct ButtonChange {
+    int bit = 0;
+    bool down = false;
+    bool doubleClick = false;
+  };
 
   CMouse();
   CMouse(const CMouse&) = delete;
@@ -41,9 +61,14 @@ class CMouse {
 
   // ---- Written by the message pump ----
   void UpdatePosition(int x, int y);
-  void PressButtons(int bits) { m_Buttons |= bits; }
-  void ReleaseButtons(int bits) { m_Buttons &= ~bits; }
-  void AddDoubleClicks(int bits) { m_DoubleClicks |= bits; }
+  // Each button of `bits` that was up goes down, and the press is kept,
+  // lowest button first.
+  void PressButtons(int bits);
+  // Each button of `bits` that was down goes up, and the release is kept.
+  void ReleaseButtons(int bits);
+  // Marks the buttons as double-clicked. The latest kept press of such a
+  // button, or its next press when none waits, is the double click's.
+  void AddDoubleClicks(int bits);
   void AddWheel(float notches) { m_Wheel += notches; }
 
   // ---- Position, buttons, wheel ----
@@ -55,6 +80,17 @@ class CMouse {
   // False when no bit of `mask` was double-clicked; otherwise clears those
   // bits in the double clicks and the held buttons, true.
   bool WasDoubleClicked(int mask);
+  // Sets held bits again without keeping a press (after a double click
+  // was read and the press it came with still stands).
+  void HoldButtons(int bits) { m_Buttons |= bits; }
+  // Moves the kept presses and releases, oldest first, into `out` and
+  // answers how many there were.
+  int TakeButtonChanges(ButtonChange (&out)[kMaxButtonChanges]);
+  // Drops the kept presses and releases.
+  void ForgetButtonChanges() { m_ChangeCount = 0; }
+  // The buttons pressed after `*serial` (0 at first), however briefly; sets
+  // `*serial` to the latest press.
+  int TakeButtonsPressedSince(uint32_t* serial) const;
   float GetWheel() const { return m_Wheel; }
   // The whole notches, truncated toward zero, which are removed.
   int TakeWheelClicks();
@@ -100,6 +136,14 @@ class CMouse {
   bool m_Loop = true;
   bool m_Done = false;
   bool m_Reverse = false;
+
+  void KeepChange(int bit, bool down);
+
+  ButtonChange m_Changes[kMaxButtonChanges];
+  int m_ChangeCount = 0;
+  int m_DoubleOnNextPress = 0;
+  uint32_t m_PressSerial = 0;
+  uint32_t m_LastPress[kButtonCount] = {};
 };
 
 CMouse& GetMouse();

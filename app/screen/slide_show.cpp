@@ -159,6 +159,8 @@ void CSlideShow::WaitForSlideTime() {
   keyboard.Reset();
   uint32_t now = platform::GetTickCount();
   int held = GetMouse().GetButtons();
+  uint32_t pressSerial = 0;
+  GetMouse().TakeButtonsPressedSince(&pressSerial);
   // The slide time in whole milliseconds; a time past what the clock can
   // count waits as long as the clock can.
   const float wanted = m_SlideTime * 1000.0f;
@@ -172,7 +174,8 @@ void CSlideShow::WaitForSlideTime() {
         break;
       }
       const int buttons = GetMouse().GetButtons();
-      if (buttons & ~held) break;
+      // A click made within one pump counts, though the button is up again.
+      if ((buttons & ~held) != 0 || GetMouse().TakeButtonsPressedSince(&pressSerial) != 0) break;
       held &= buttons;
       platform::Sleep(kPollMs);
       now = platform::GetTickCount();

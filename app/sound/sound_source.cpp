@@ -6,6 +6,13 @@
 
 #include "app/sound/decoders/ogg_source.h"
 #include "app/sound/decoders/wave_source.h"
+#include "foundation/system/profiler.h"
+
+namespace {
+
+ProfileSection g_sectionSoundLoad("SoundLoad");
+
+}  // namespace
 
 // ---- Scratch pools -------------------------------------------------------------
 
@@ -103,6 +110,7 @@ bool CSoundSource::Fail(const char* reason) {
 }
 
 int32_t CSoundSource::Read(void* destination, int32_t count) {
+  ProfileScope scope(g_sectionSoundLoad);
   if (!m_file || !destination || count <= 0) return 0;
   return static_cast<int32_t>(m_file->Read(destination, static_cast<size_t>(count)));
 }

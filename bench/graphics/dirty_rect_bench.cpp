@@ -18,7 +18,7 @@
 // counter must stay 0 (operator new is counted in this binary).
 //
 // "Normal" is the registered type when the blit layer builds one with a
-// 16-bit routine; otherwise a row-copy stand-in takes its place and the
+// 16-bit routine; otherwise a row-copy substitute takes its place and the
 // label says so.
 #include <benchmark/benchmark.h>
 
@@ -96,7 +96,7 @@ BlitType* Normal() {
 }
 
 void Label(benchmark::State& state) {
-  if (g_StandIn) state.SetLabel("stand-in Normal");
+  if (g_StandIn) state.SetLabel("substitute Normal");
 }
 
 void Fill16(CFrame& frame, uint16_t value) {

@@ -22,7 +22,7 @@
 // All print per call (one call = the 95 glyphs).
 //
 // The glyphs blit with the registered "Transparent Mask" when the blit layer
-// builds it with a 32-bit routine; otherwise a plain alpha-over stand-in
+// builds it with a 32-bit routine; otherwise a plain alpha-over substitute
 // takes its place and the label says so.
 #include <benchmark/benchmark.h>
 
@@ -92,7 +92,7 @@ void SetUpFonts() {
   EnumerateFontFiles();
 }
 
-// The registered "Transparent Mask", or the stand-in entered in its place,
+// The registered "Transparent Mask", or the substitute entered in its place,
 // so the font draws through the registry as it does in the game.
 void EnsureGlyphBlitType() {
   static bool s_Done = false;
@@ -123,7 +123,7 @@ void BM_FontDrawCachedLine(benchmark::State& state) {
     font.DrawText(target, 10, 200, line, kJustifyLeft, 0);
     benchmark::DoNotOptimize(target.GetPixels());
   }
-  if (g_StandIn) state.SetLabel("stand-in Transparent Mask");
+  if (g_StandIn) state.SetLabel("substitute Transparent Mask");
 }
 BENCHMARK(BM_FontDrawCachedLine);
 

@@ -8,7 +8,7 @@
 // - CFolderPreview: a folder of the browsed catalog, shown as the frame
 //   "Parent Folder" or "Large Folder" of the "Frames" catalog with
 //   "Transparent Mask". A missing frame draws nothing and has no bounds.
-// - CNotLoadedPreview: the stand-in of an item that is not loaded yet: the
+// - CNotLoadedPreview: the placeholder of an item that is not loaded yet: the
 //   text "Not Loaded" in the font "Character Dialog" (else "Med Gold", else
 //   the second font of the catalog), as wide as the text and as high as the
 //   font's point size.

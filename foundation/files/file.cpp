@@ -32,6 +32,8 @@ ProfileSection g_disk_first_section("OpenFileTryFOpenFirst");
 ProfileSection g_archive_tree_section("OpenFromZipArchiveTree");
 ProfileSection g_never_found_section("OpenNeverFound");
 ProfileSection g_fopen_section("fopen");
+ProfileSection g_read_section("File_Read");
+ProfileSection g_contents_section("FileContentsLoading");
 
 bool ArchivesAnswer(uint32_t flags) { return (flags & FILE_DISK_ONLY) == 0 && AreArchivesMounted(); }
 
@@ -320,6 +322,7 @@ CFile& CFile::WriteCountedText(const char* text) {
 }
 
 size_t CFile::Read(void* buffer, size_t count) {
+  ProfileScope scope(g_read_section);
   return m_stream != nullptr && count != 0 ? m_stream->Read(buffer, count) : 0;
 }
 
@@ -589,6 +592,7 @@ uint32_t ComputeStreamCrc32(CFileStream& stream) {
 }
 
 std::unique_ptr<CMemoryStream> LoadFileToMemoryStream(const char* name, uint32_t flags) {
+  ProfileScope scope(g_contents_section);
   CFile file;
   if (!file.Open(name, flags)) return nullptr;
   const int32_t size = file.GetSize();

@@ -4,7 +4,7 @@
 //
 // Model
 // - The shell installs one object (SetGameShell) at start-up and removes it
-//   (null) at shut-down; tests install a stand-in. Without one, every query
+//   (null) at shut-down; tests install a substitute. Without one, every query
 //   answers as an idle application would (not playing, detail level 2, a
 //   points multiplier of 1, clock 0) and every notice is dropped, so the
 //   playfield can run and draw on its own (tools, benchmarks).
@@ -234,7 +234,7 @@ class CGameShell {
 // The idle application of the model: not playing, detail level 2, clock 0,
 // a points multiplier of 1, no controllers, every notice dropped, no
 // suspended game; it keeps its own statistics record. GetGameShell answers
-// with one when no shell is installed; stand-ins (tools, benchmarks, tests)
+// with one when no shell is installed; substitutes (tools, benchmarks, tests)
 // derive from it and answer only what differs.
 class CIdleGameShell : public CGameShell {
  public:

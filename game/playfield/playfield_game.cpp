@@ -22,6 +22,7 @@
 #include "game/sprites/layered_sprite.h"
 #include "game/sprites/sprite.h"
 #include "graphics/graphics_catalogs.h"
+#include "graphics/images/frame_image_io.h"
 #include "graphics/sequences/sequence.h"
 
 namespace {
@@ -259,6 +260,8 @@ void CPlayfield::SetBackground(CBackgroundDefinition* background) {
   m_Background = background;
   m_PlayRect = kScoreboardPlayRect;
   if (background) {
+    // Every image layer is optional: one that does not load is not drawn.
+    CPictureMayBeMissing mayBeMissing;
     m_ForegroundImage = ItemAt(GetFrameList(), background->m_ForegroundImage);
     m_MidgroundSequence = ItemAt(GetSequenceList(), background->m_MidgroundImage);
     m_BackgroundImage = ItemAt(GetFrameList(), background->m_BackgroundImage);

@@ -15,7 +15,7 @@
 // Model
 // - The owner of each installs one object (CPlayfield::SetRounds,
 //   CPlayfield::SetActors): a real game its round content and actors
-//   (CGameContent), a test its stand-ins. Without rounds a round has no bricks, no name
+//   (CGameContent), a test its substitutes. Without rounds a round has no bricks, no name
 //   and no power-up weights, and the brick layer is idle. Without actors
 //   balls, the ship and power-ups are bare layered sprites without a
 //   behaviour; nothing is level breaker and no power-up is falling.

@@ -1,6 +1,8 @@
 #include "graphics/images/frame_image_io.h"
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "foundation/files/disk.h"
@@ -180,6 +182,27 @@ bool CFrameImageIO::LoadFrame(CFrame& frame, FrameFilter* chain, uint32_t openFl
   if (!Decode(frame, buffer.data(), size, name, depth)) return false;
   ApplyFrameFilters(chain, frame);
   return frame.GetPixels() != nullptr;
+}
+
+namespace {
+
+int g_MayBeMissingDepth = 0;
+constexpr const char kDamagedPictureTitle[] = "Damaged Picture";
+
+}  // namespace
+
+CPictureMayBeMissing::CPictureMayBeMissing() { ++g_MayBeMissingDepth; }
+CPictureMayBeMissing::~CPictureMayBeMissing() { --g_MayBeMissingDepth; }
+
+bool IsPictureAllowedMissing() { return g_MayBeMissingDepth > 0; }
+
+void ReportDamagedPicture(const char* title, const char* fileName, const char* text) {
+  if (!IsPictureAllowedMissing()) ReportFatalDataErrorAndExit(title, text);
+  static std::set<std::string> named;
+  if (!named.insert(fileName ? fileName : "").second) return;
+  CString shown(text);
+  shown.AppendText("  The game goes on without it.");
+  ShowMessageBox(FatalReportCaption(kDamagedPictureTitle).GetText(), shown.GetText());
 }
 
 void RegisterImageClasses() {

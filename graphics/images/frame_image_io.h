@@ -82,3 +82,22 @@ CFrameImageIO* CreateFrameImageIO(const char* folder, const char* name, const ch
 
 // Registers the classes of the image readers.
 void RegisterImageClasses();
+
+// ---- Pictures that may be missing ----
+// Where a picture may be missing (an advertisement, a background's optional
+// layer, a preview), a damaged one is treated as missing instead of ending
+// the program: while a CPictureMayBeMissing lives, a reader that finds a
+// file damaged names it once in a box (each file once per run) and its
+// decode fails. Scopes nest. Elsewhere damage stays a fatal data error.
+class CPictureMayBeMissing {
+ public:
+  CPictureMayBeMissing();
+  ~CPictureMayBeMissing();
+  CPictureMayBeMissing(const CPictureMayBeMissing&) = delete;
+  CPictureMayBeMissing& operator=(const CPictureMayBeMissing&) = delete;
+};
+bool IsPictureAllowedMissing();
+// The damage report of a reader: the fatal data error, or inside a
+// CPictureMayBeMissing the box naming the file, once. Answers only when the
+// picture may be missing.
+void ReportDamagedPicture(const char* title, const char* fileName, const char* text);

@@ -240,9 +240,10 @@ int32_t CTGAFileIO::Decode(CFrame& frame, const uint8_t* bytes, size_t size, con
   auto corrupt = [&](int32_t fileRow) {
     CString text;
     text.Format("The TGA you loaded '%s' is corrupt (line %d).", fileName ? fileName : "", frameRow(fileRow));
-    ReportFatalDataErrorAndExit("FATAL ERROR", text.GetText());
+    ReportDamagedPicture("FATAL ERROR", fileName, text.GetText());
+    return 0;
   };
-  if (start > size) corrupt(0);
+  if (start > size) return corrupt(0);
 
   // The data must fill every row before the frame is touched.
   const size_t rowBytes = static_cast<size_t>(width) * fileBytes;
@@ -250,10 +251,10 @@ int32_t CTGAFileIO::Decode(CFrame& frame, const uint8_t* bytes, size_t size, con
     size_t position = start;
     for (int32_t i = 0; i < height; ++i) {
       const int32_t produced = DecodeTGARunLengthRow(bytes, size, &position, nullptr, width, fileBytes);
-      if (produced != width) corrupt(i);
+      if (produced != width) return corrupt(i);
     }
   } else if (const size_t rows = (size - start) / rowBytes; rows < static_cast<size_t>(height)) {
-    corrupt(static_cast<int32_t>(rows));
+    return corrupt(static_cast<int32_t>(rows));
   }
 
   const bool reuse = frame.GetPixels() && !IsRunLengthKind(frame.GetFormatFlags()) &&

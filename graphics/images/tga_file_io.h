@@ -15,7 +15,9 @@
 //   whatever its form ("FATAL ERROR", "The TGA you loaded '...' is corrupt
 //   (line n).", n the first frame row that cannot be filled): a run-length
 //   packet that runs past its row end, a file that ends early, an ID field
-//   past the end. A picture that does not exist is no error of the reader.
+//   past the end. Where the picture may be missing (CPictureMayBeMissing)
+//   the file is named once instead and the decode answers 0. A picture that
+//   does not exist is no error of the reader.
 // - Writing: 8-bit frames as type 9 with a grey-ramp colour map (whatever
 //   palette the frame holds), others as type 10 at 24 or 32 bits; 16-bit
 //   frames are written as 24-bit, run-length frames are first drawn plain

@@ -1,7 +1,10 @@
 // The application's frame: the static background behind everything, the
 // screen-update frame in front, and the order of one draw.
+#include <algorithm>
+
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
+#include "foundation/system/profiler.h"
 #include "game/glimmerbox_display.h"
 #include "game/playfield/playfield.h"
 #include "graphics/blit_types/blit_type_list.h"
@@ -25,6 +28,8 @@ constexpr const char kScoreBoardFrame[] = "Score Board Frame";
 constexpr const char kVersionFont[] = "Small Blue";
 constexpr int32_t kVersionRightMargin = 6;
 constexpr int32_t kVersionBottomLift = 2;
+
+ProfileSection g_erasingMouseSection("EreasingMouse");
 
 bool IsDemoPlaying() { return CDemoRecorder::GetInstance().GetState() == CDemoRecorder::kPlaying; }
 
@@ -66,9 +71,19 @@ void CGameApplication::PresentScreen() {
   if (m_State == kMainMenu) {
     CFont* font = GetFontList().GetItem(GetFontList().FindOrFail(kVersionFont));
     if (font) {
-      font->DrawText(background, m_StaticBackground.GetWidth() - kVersionRightMargin,
-                     m_StaticBackground.GetHeight() - font->GetPointSize() + kVersionBottomLift, GetVersionLine(),
-                     kJustifyRight, 0);
+      const CString line = GetVersionLine();
+      const int32_t height = m_StaticBackground.GetHeight();
+      int32_t y = height - font->GetPointSize() + kVersionBottomLift;
+      // A face whose glyphs reach further down than its point size would
+      // lose its lowest rows at the screen's edge: the line is lifted until
+      // its lowest glyph row is the last row of the screen.
+      int32_t below = 0;
+      for (const char* c = line.GetText(); *c; ++c) {
+        if (const CFrame* glyph = font->GetGlyphOrNull(static_cast<uint8_t>(*c)))
+          below = std::max(below, glyph->GetYOffset() + glyph->GetHeight());
+      }
+      if (y + below > height) y = height - below;
+      font->DrawText(background, m_StaticBackground.GetWidth() - kVersionRightMargin, y, line, kJustifyRight, 0);
     }
   }
 
@@ -143,9 +158,13 @@ bool CGameApplication::RunDrawStep(DrawStep step) {
     case DrawStep::kPresentScreen:
       PresentScreen();
       break;
-    case DrawStep::kRestoreTiles:
+    case DrawStep::kRestoreTiles: {
+      // Restoring the dirty tiles also takes away the cursor drawn in the
+      // frame before.
+      ProfileScope scope(g_erasingMouseSection);
       m_ScreenUpdateFrame.Clear();
       break;
+    }
     case DrawStep::kCursorVisibility:
       GetMouse().SetCursorVisible(IsWindowOpen(0));
       break;

@@ -1,7 +1,7 @@
 // CMenuHost: what the main menu, the pause window and the option windows ask
 // of the game application, which lies above them. The application installs
 // one (SetMenuHost) at start-up and removes it (null) at shut-down; tests
-// install a stand-in.
+// install a substitute.
 //
 // Model
 // - Without a host the menu is not up, pattern requests start nothing and a

@@ -1,6 +1,6 @@
 // CGameStarter: what the player screens ask of the game application when
 // the player starts a game. The application installs one (SetGameStarter)
-// at start-up and removes it (null) at shut-down; tests install a stand-in.
+// at start-up and removes it (null) at shut-down; tests install a substitute.
 // Without one, a start closes the screens and nothing begins.
 //
 // Threads: main thread only.

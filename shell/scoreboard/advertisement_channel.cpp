@@ -11,6 +11,7 @@
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
+#include "graphics/images/frame_image_io.h"
 #include "shell/settings/ini_section.h"
 
 namespace {
@@ -70,6 +71,8 @@ bool CAdvertisementChannel::AddJPEG(const CString& fileName) {
 
 void CAdvertisementChannel::Load() {
   while (!m_Pictures.empty()) m_Pictures.pop_back();
+  // An advertisement that does not load is left out of the rotation.
+  CPictureMayBeMissing mayBeMissing;
 
   AddJPEG(CString("ChannelB.jpg"));
 

@@ -48,11 +48,11 @@
 # Waiting on the screen and acting:
 #   await WHAT TEST ARG...  dumps until TEST ARG... holds; gives up when
 #                           both 90 s and 240 dumps have passed.
-#   click X Y               a left click at the picture point X,Y.
+#   click X Y               a left click at the picture point X,Y, as short
+#                           as xdotool makes it (the press and the release
+#                           usually reach the game within one frame).
 #   click_held X Y          a left click at the display point X,Y held for a
-#                           few frames (the game reads the buttons once a
-#                           frame, and a press released within the same
-#                           frame would go unseen).
+#                           few frames.
 #   press X Y WHAT TEST ARG...
 #                           clicks at X,Y until TEST holds; the click is
 #                           repeated after 20 dumps a quarter second apart
@@ -158,9 +158,7 @@ await() {
 click() {
   xdotool mousemove $(($1 + ox)) $2
   sleep 0.1
-  xdotool mousedown 1
-  sleep 0.1
-  xdotool mouseup 1
+  xdotool click 1
 }
 click_held() {
   xdotool mousemove "$1" "$2" mousedown 1

@@ -22,7 +22,7 @@ class TextThroughMaskTest : public FontTest {
   void SetUp() override {
     BuildBlendTables();
     FontTest::SetUp();
-    // The game's own types in place of the fixture's stand-ins (the fixture
+    // The game's own types in place of the fixture's substitutes (the fixture
     // empties the list when the test ends).
     GetBlitTypeList().Clear();
     SetUpBlitTypes();

@@ -21,7 +21,7 @@
 #include "game_folder.h"
 #include "objects/object_files/object_file.h"
 
-// Two stand-in style sheets that accept one type number each, as the
+// Two substitute style sheets that accept one type number each, as the
 // exploder and change-area sheets both accept "Exploding".
 class CFirstExplodingStyleSheet : public CBrickStyleSheetNormal {
   DECLARE_CLASS_INFO(CFirstExplodingStyleSheet)

@@ -65,6 +65,8 @@ CScreenWindow::CScreenWindow(CFrameInterface* target, CFont* font)
   CMouse& mouse = GetMouse();
   m_SavedEngineCursorMode = !mouse.IsInSystemCursorMode();
   mouse.LeaveSystemCursorMode();
+  // Presses made before the root existed were nobody's.
+  mouse.ForgetButtonChanges();
 
   // The root draws with the font too: windows built on it take their
   // parent's font.
@@ -101,9 +103,12 @@ CScreenWindow* CScreenWindow::GetInstance() { return g_CurrentScreenWindow; }
 // ---- Update ----
 
 void CScreenWindow::Update(float seconds) {
-  if (!m_InputEnabled) return;
-  const uint32_t now = platform::GetTickCount();
   CMouse& mouse = GetMouse();
+  if (!m_InputEnabled) {
+    mouse.ForgetButtonChanges();
+    return;
+  }
+  const uint32_t now = platform::GetTickCount();
 
   MouseMoveStep(now);
   const SPoint position = m_LastMousePosition;
@@ -111,35 +116,83 @@ void CScreenWindow::Update(float seconds) {
   const int notches = mouse.TakeWheelClicks();
   if (notches != 0) OnMouseWheel(notches, position);
 
-  int held = mouse.GetButtons();
-  for (int button = 0; button < kButtonCount; ++button) {
-    const int bit = 1 << button;
-    if (!mouse.WasDoubleClicked(bit)) continue;
-    bool alsoPress = false;
-    if (OnDoubleClick(button, position, &alsoPress) && !alsoPress) {
-      // Consumed: no press follows, and the release that comes later finds
-      // the button already up.
-      held &= ~bit;
-    } else if ((held & bit) != 0) {
-      // Put back only what was held: a double click released within the
-      // same step must not leave the button stuck down.
-      mouse.PressButtons(bit);
+  auto buttonDown = [&](int button) {
+    RepeatRecord& record = m_Repeats[button];
+    m_PreviousHeld |= 1 << button;
+    m_LastInputTime = now;
+    SetKeyboardNavigation(false);
+    m_CurrentButton = button;
+    record.window = nullptr;
+    record.repeated = false;
+    OnMouseDown(button, position);
+    RefreshCursor();
+  };
+  auto buttonUp = [&](int button) {
+    m_PreviousHeld &= ~(1 << button);
+    m_CurrentButton = button;
+    m_LastInputTime = now;
+    OnMouseUp(button, position);
+    RefreshCursor();
+    m_Repeats[button].window = nullptr;
+  };
+  auto indexOf = [](int bit) {
+    int button = 0;
+    while (button < kButtonCount - 1 && (1 << button) != bit) ++button;
+    return button;
+  };
+
+  // Every press and release since the last step, in the order they came:
+  // a click made between two steps is still a press and then a release.
+  const int heldBefore = m_PreviousHeld;
+  int changed = 0;
+  int pressedByDoubleClick = 0;
+  CMouse::ButtonChange changes[CMouse::kMaxButtonChanges];
+  const int count = mouse.TakeButtonChanges(changes);
+  for (int i = 0; i < count; ++i) {
+    const CMouse::ButtonChange& change = changes[i];
+    const int button = indexOf(change.bit);
+    changed |= change.bit;
+    if (change.down) {
+      if ((m_PreviousHeld & change.bit) != 0) continue;
+      if (change.doubleClick && mouse.WasDoubleClicked(change.bit)) {
+        // Reading the double click lets go of the button; a window that
+        // takes it whole gets no press.
+        bool alsoPress = false;
+        if (OnDoubleClick(button, position, &alsoPress) && !alsoPress) continue;
+        pressedByDoubleClick |= change.bit;
+      }
+      buttonDown(button);
+    } else if ((m_PreviousHeld & change.bit) != 0) {
+      pressedByDoubleClick &= ~change.bit;
+      buttonUp(button);
     }
   }
+  // A press delivered with its double click is still held.
+  mouse.HoldButtons(pressedByDoubleClick);
 
-  const int pressed = held & ~m_PreviousHeld;
+  // A double click the pump reported without a press of its own.
+  for (int button = 0; button < kButtonCount; ++button) {
+    const int bit = 1 << button;
+    const bool held = (mouse.GetButtons() & bit) != 0;
+    if (!mouse.WasDoubleClicked(bit)) continue;
+    bool alsoPress = false;
+    const bool taken = OnDoubleClick(button, position, &alsoPress) && !alsoPress;
+    // Put back only what was held: a double click released within the
+    // same step must not leave the button stuck down.
+    if (!taken && held) mouse.HoldButtons(bit);
+  }
+
+  // What the held bits say beyond the changes (changes dropped while too
+  // many waited), and the repeats of buttons held on through the step.
+  const int held = mouse.GetButtons();
   for (int button = 0; button < kButtonCount; ++button) {
     const int bit = 1 << button;
     RepeatRecord& record = m_Repeats[button];
-    if ((pressed & bit) != 0) {
-      m_LastInputTime = now;
-      SetKeyboardNavigation(false);
-      m_CurrentButton = button;
-      record.window = nullptr;
-      record.repeated = false;
-      OnMouseDown(button, position);
-      RefreshCursor();
-    } else if ((held & bit) != 0 && (m_PreviousHeld & bit) != 0) {
+    if ((held & bit) != 0 && (m_PreviousHeld & bit) == 0) {
+      buttonDown(button);
+    } else if ((held & bit) == 0 && (m_PreviousHeld & bit) != 0) {
+      buttonUp(button);
+    } else if ((held & bit) != 0 && (heldBefore & bit) != 0 && (changed & bit) == 0) {
       if (record.window == nullptr || !platform::TickAfter(now, record.nextTick)) continue;
       if (!Contains(record.window)) {
         record.window = nullptr;
@@ -153,15 +206,8 @@ void CScreenWindow::Update(float seconds) {
       }
       record.nextTick = now + record.interval;
       record.repeated = true;
-    } else if ((m_PreviousHeld & bit) != 0 && (held & bit) == 0) {
-      m_CurrentButton = button;
-      m_LastInputTime = now;
-      OnMouseUp(button, position);
-      RefreshCursor();
-      record.window = nullptr;
     }
   }
-  m_PreviousHeld = held;
 
   CKeyboard& keyboard = GetKeyboard();
   while (const int key = keyboard.GetCharacter()) {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "blit/wrap/wrap_blit_types.h"
+#include "foundation/system/profiler.h"
 #include "graphics/fonts/font.h"
 #include "graphics/frame/frame.h"
 #include "graphics/proxies/proxy_frame.h"
@@ -18,6 +19,8 @@
 #include "ui/window/window_globals.h"
 
 namespace {
+
+ProfileSection g_UpdateSection("JWindow_Update");
 
 // The default bevel size before the first window computes it.
 constexpr int kBevelNotComputed = 255;
@@ -96,6 +99,7 @@ CJWindow::~CJWindow() {
 // ---- Update and closing ----
 
 void CJWindow::Update(float seconds) {
+  ProfileScope scope(g_UpdateSection);
   for (CJWindow* child = m_FirstChild; child != nullptr;) {
     CJWindow* next = child->m_NextSibling;
     child->Update(seconds);

@@ -8,6 +8,7 @@
 namespace {
 
 ProfileSection g_sectionSoundLaod("SoundLaod");
+ProfileSection g_sectionReadingData("ReadingSoundData");
 
 // Decoded data grows in pieces of this size, so a file that claims more than
 // it holds costs only what it holds.
@@ -129,6 +130,7 @@ bool CMixerSound::SoundLaod(const char* name, uint32_t flags) {
   pcm->rate = format.samples_per_second;
   const int32_t size = source->GetDecodedSize();
   pcm->bytes.reserve(static_cast<size_t>(std::min(size, 16 * kLoadPiece)));
+  ProfileScope reading(g_sectionReadingData);
   for (int32_t done = 0; done < size;) {
     const int32_t want = std::min(kLoadPiece, size - done);
     pcm->bytes.resize(static_cast<size_t>(done + want));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/sound/mixing/mixer_sound.h"
 #include "foundation/system/profiler.h"
@@ -15,6 +16,9 @@ ProfileSection g_sectionCopy("Sound_Copy");
 ProfileSection g_sectionRemove("Sound_RemoveFromPlayingList");
 ProfileSection g_sectionStopAll("Sound_StopAllSounds");
 ProfileSection g_sectionLoading("LoadingSoundAndDecompressing");
+ProfileSection g_sectionCommit("CommitDeferredSettings");
+ProfileSection g_sectionCommitActual("CommitDeferredSettings_Actual");
+ProfileSection g_sectionAdjustVolumes("Sound_AdjustTempSoundVolumes");
 
 CSoundDevice* g_device = nullptr;
 
@@ -191,6 +195,10 @@ bool CSound::Load(const char* name, bool looping, bool deferred, uint32_t flags)
 }
 
 void CSound::CommitDeferred() {
+  ProfileScope scope(g_sectionCommit);
+  // The inner section marks only the calls that have something to do.
+  std::optional<ProfileScope> work;
+  if (!m_pendingName.IsEmpty() || m_deferredCopySource != nullptr) work.emplace(g_sectionCommitActual);
   if (!m_pendingName.IsEmpty()) {
     ProfileScope scope(g_sectionLoading);
     CString name = m_pendingName;
@@ -250,7 +258,11 @@ bool PlaySound(CSound* sound, uint32_t flags) {
     return false;
   }
   if (sound->IsLooping() && sound->IsPlaying()) return keep_if_playing();
-  sound->SetVolume(device->GetEffectVolume());
+  {
+    // Each play takes the effect volume of the moment.
+    ProfileScope volume_scope(g_sectionAdjustVolumes);
+    sound->SetVolume(device->GetEffectVolume());
+  }
   device->PushPlaying(sound);
   return true;
 }

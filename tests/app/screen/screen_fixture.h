@@ -1,5 +1,5 @@
 // What the screen and slide-show tests share: a fresh screen frame on the null
-// back-end, a settings file of the test's own, and a stand-in "Normal" blit
+// back-end, a settings file of the test's own, and a substitute "Normal" blit
 // type that copies 16-bit pixels (the real one lives in the blit layer).
 #pragma once
 

@@ -70,9 +70,7 @@ vd_run 1024x600 full_screen_play_under_xvfb '
     dump "$XDG_RUNTIME_DIR/before.xwd"
     is_menu || fail "the main menu went away"
     "$PROBE" "$XDG_RUNTIME_DIR/before.xwd" $(cat "$XDG_RUNTIME_DIR/sky.txt") | tail -n +2 > "$XDG_RUNTIME_DIR/before.txt"
-    xdotool mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
+    xdotool click 1
     dump "$XDG_RUNTIME_DIR/first.xwd"
     dump "$XDG_RUNTIME_DIR/second.xwd"
     first=$(ball "$XDG_RUNTIME_DIR/first.xwd")

@@ -124,9 +124,7 @@ vd_run 800x600 shell_walk_under_xvfb '
       [ $presses -gt 3 ] && fail "step $step: Exit did not end the game"
       xdotool mousemove 720 314
       sleep 0.1
-      xdotool mousedown 1
-      sleep 0.1
-      xdotool mouseup 1
+      xdotool click 1
       waited=0
       while kill -0 $pid 2> /dev/null && [ $waited -lt 300 ]; do
         sleep 0.1
@@ -237,9 +235,7 @@ vd_run 800x600 shell_walk_under_xvfb '
   until is_statistics; do
     drops=$((drops + 1))
     [ $drops -gt 20 ] && fail "step 5: no Statistics window after 20 dropped balls"
-    xdotool mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
+    xdotool click 1
     sleep 1
     xdotool type --delay 50 DropMyOrb
     tries=0

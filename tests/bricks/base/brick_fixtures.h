@@ -1,4 +1,4 @@
-// A playfield with stand-ins for the game shell and the round content, a
+// A playfield with substitutes for the game shell and the round content, a
 // style-sheet library of test styles, and a test brick whose answers the
 // test sets, with a plug-in that writes what reaches it into a journal.
 #pragma once
@@ -24,7 +24,7 @@
 namespace bricktest {
 
 // ---------------------------------------------------------------------------
-// Stand-ins
+// Substitutes
 
 class CStandInShell : public CIdleGameShell {
  public:

@@ -23,7 +23,7 @@ class CStandInBrick : public CBrickBase {
   };
 
   // ---- CBrickBase ----
-  CString GetTypeDisplayName() override { return CString("Stand-in"); }
+  CString GetTypeDisplayName() override { return CString("Substitute"); }
   CClassInfo* GetStyleSheetClass() override { return nullptr; }
   Polygon2D* GetCollisionPolygon(CSprite*) override {
     static Polygon2D* const s_Box = [] {
@@ -67,7 +67,7 @@ class CStandInBrick : public CBrickBase {
   std::vector<CBallAI*> acidTouches;
 };
 
-// A stand-in brick on the sprite, which then stands where it stood (the
+// A substitute brick on the sprite, which then stands where it stood (the
 // brick's position is the sprite's less the centre offset).
 inline CStandInBrick* AttachStandInBrick(CSprite* sprite) {
   auto* brick = new CStandInBrick();
@@ -76,7 +76,7 @@ inline CStandInBrick* AttachStandInBrick(CSprite* sprite) {
   return brick;
 }
 
-// A stand-in brick on a new plain sprite at the position, appended to the
+// A substitute brick on a new plain sprite at the position, appended to the
 // list.
 inline CStandInBrick* AddStandInBrick(CSpriteList& list, Vector2F position) {
   auto* sprite = new CSprite();

@@ -2,7 +2,7 @@
 // and brick behaviours, fixture rounds of normal and optional bricks, the
 // game's generator on a fixed seed, input scripted through the null
 // platform back-end (the mouse steers, the space bar shoots),
-// and a stand-in game shell that writes every request into a journal
+// and a substitute game shell that writes every request into a journal
 // stamped with the tick it came in.
 //
 // One tick does what the game application does once per fixed step: the

@@ -1,4 +1,4 @@
-// A brick for the script tests: a stand-in brick with a name, its starting
+// A brick for the script tests: a substitute brick with a name, its starting
 // place and, when the test gives it one, an outline of its own, put on a
 // sprite of the playfield's brick list.
 #pragma once

@@ -1,6 +1,6 @@
 // The ball: leaving play, the walls of both layouts, speed and stall
 // correction, the ship's angle and side rule, splits against the ball cap,
-// free-ball claims, the plug-in list and the brick hit with stand-in
+// free-ball claims, the plug-in list and the brick hit with substitute
 // plug-ins and bricks, and the direction of the sparks of a push. The
 // element plug-ins' own hit rules are tested with the plug-ins.
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@
 namespace balltest {
 
 // ---------------------------------------------------------------------------
-// Stand-in plug-ins. Each records what the ball asked of it in a shared
+// Substitute plug-ins. Each records what the ball asked of it in a shared
 // journal, so order across plug-ins shows.
 
 std::vector<std::string>& Journal() {
@@ -61,7 +61,7 @@ class CFakeElement : public CFakePlugIn {
 IMPLEMENT_CLASS_INFO(CFakeElement, CFakePlugIn, 0.0f)
 void CFakeElement::DeclareProperties(CClassInfo&) {}
 
-// Element stand-ins: each refuses to stay beside another element. The
+// Element substitutes: each refuses to stay beside another element. The
 // ruling one deals the ball's brick hits with the answer the test sets,
 // destroying the brick first when asked.
 class CFakeFire : public CFakeElement {
@@ -100,9 +100,9 @@ IMPLEMENT_CLASS_INFO(CRulingPlugIn, CFakeElement, 0.0f)
 void CRulingPlugIn::DeclareProperties(CClassInfo&) {}
 
 // ---------------------------------------------------------------------------
-// Stand-in brick and ship behaviours.
+// Substitute brick and ship behaviours.
 
-// The stand-in brick, writing its own hit rule and destruction into the
+// The substitute brick, writing its own hit rule and destruction into the
 // journal.
 class CJournalBrick : public bricktest::CStandInBrick {
  public:

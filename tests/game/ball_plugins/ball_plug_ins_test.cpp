@@ -59,7 +59,7 @@ class PlugInTest : public PlayfieldTest {
     return ball;
   }
 
-  // A stand-in brick showing "PF Brick" at the position that a normal hit
+  // A substitute brick showing "PF Brick" at the position that a normal hit
   // destroys unless told otherwise.
   CStandInBrick* AddBrick(Vector2F position, int32_t hitResponse = kHitDestroy) {
     CLayeredSprite* sprite = Place(m_Playfield.m_BrickList, "PF Brick", position);

@@ -1,4 +1,4 @@
-// Stand-ins for the game shell, the round content and the game-object
+// Substitutes for the game shell, the round content and the game-object
 // behaviours the playfield calls, and a playfield test base that installs
 // them together with small coloured sequences in the "Sequences" catalog.
 #pragma once

@@ -87,7 +87,7 @@ int32_t SequenceIndex(const char* name) {
 }
 
 // ---------------------------------------------------------------------------
-// Stand-ins for what the ship reaches but does not own.
+// Substitutes for what the ship reaches but does not own.
 
 class CShipTestBomb : public CBallPlugIn, public CShipBombLink {
   DECLARE_CLASS_INFO(CShipTestBomb)

@@ -1,4 +1,4 @@
-// A playfield test base that places stand-in bricks, which record what
+// A playfield test base that places substitute bricks, which record what
 // shots ask of them, and fires shots.
 #pragma once
 
@@ -15,7 +15,7 @@
 
 namespace shottest {
 
-// The stand-in brick (a 32 x 18 outline), shown as "PF Brick" when placed
+// The substitute brick (a 32 x 18 outline), shown as "PF Brick" when placed
 // by the fixture.
 using bricktest::CStandInBrick;
 

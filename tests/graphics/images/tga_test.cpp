@@ -265,6 +265,34 @@ TEST_F(TGATest, DamagedDataIsOneFatalReportWithTheFrameRow) {
   EXPECT_EQ(DecodeOrFatal(raw, whole), 2);
 }
 
+// Where a picture may be missing, a damaged one is named once and does not
+// load; the program goes on. Outside such a place it is fatal again.
+TEST_F(TGATest, ADamagedPictureThatMayBeMissingIsNamedOnceAndLeftOut) {
+  Bytes file = Header(10, 2, 2, 24);
+  file.insert(file.end(), {0x81, 1, 1, 1, 0x83, 2, 2, 2});  // the second row's run is too long
+  WriteBytes(dir / "Advert.tga", file);
+  std::unique_ptr<CFrameImageIO> reader(CreateFrameImageIO(dir.path().c_str(), "Advert", ".TGA"));
+  ASSERT_NE(reader, nullptr);
+  const std::string named =
+      std::string("The TGA you loaded '") + reader->GetFileName().GetText() + "' is corrupt (line 0).";
+  {
+    CPictureMayBeMissing mayBeMissing;
+    for (int load = 0; load < 2; ++load) {
+      CFrame frame;
+      const auto report = CaptureFatal([&] { EXPECT_FALSE(reader->LoadFrame(frame, nullptr, FILE_DISK_ONLY)); });
+      EXPECT_FALSE(report.exited) << load;
+      EXPECT_EQ(frame.GetPixels(), nullptr) << load;
+      // Named the first time only.
+      if (load == 0)
+        EXPECT_NE(report.text.find(named), std::string::npos) << report.text;
+      else
+        EXPECT_EQ(report.text, "");
+    }
+  }
+  CFrame frame;
+  EXPECT_TRUE(CaptureFatal([&] { reader->LoadFrame(frame, nullptr, FILE_DISK_ONLY); }).exited);
+}
+
 TEST_F(TGATest, DamagedFilesFailCleanly) {
   CFrame source;
   MakeNumbered32(source, 9, 4);

@@ -349,17 +349,6 @@ TEST_F(DirtyRectFrameTest, ClearReadsOnlyInsideASmallerBackground) {
 
 TEST_F(DirtyRectFrameTest, ClearWithoutBackgroundUsesTheClearColour) {
   // The frame's own clear and fill do the work here.
-  CFrame probe;
-  probe.Create(2, 1, 16);
-  FillFrame16(probe, 0xFFFF);
-  Rect first{0, 0, 1, 1};
-  probe.ClearRect(&first);
-  const Color white(255, 255, 255, 255);
-  Rect second{1, 0, 2, 1};
-  probe.FillRect(&second, &ColorBlack);
-  if (Pixel16(probe, 0, 0) != 0 || Pixel16(probe, 1, 0) != 0)
-    GTEST_SKIP() << "the in-memory frame's rectangle clear and fill are not available";
-
   CDirtyRectFrame frame;
   MakeClean(frame, 96, 64, 1);
   FillFrame16(frame, 0xFFFF);
@@ -376,6 +365,7 @@ TEST_F(DirtyRectFrameTest, ClearWithoutBackgroundUsesTheClearColour) {
   frame.SetClearColor(255, 255, 255, 255);
   FillFrame16(frame, 0);
   frame.Clear();
+  const Color white(255, 255, 255, 255);
   EXPECT_EQ(Pixel16(frame, 5, 5), white.packed);
   EXPECT_EQ(Pixel16(frame, 40, 9), 0);
 }

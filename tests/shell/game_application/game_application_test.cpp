@@ -11,11 +11,17 @@
 #include "app/application/game_base.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
+#include "app/sound/mixing/sound_device.h"
+#include "app/sound/sound_list.h"
 #include "app/sound/streaming/music_player.h"
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_content.h"
+#include "foundation/files/file.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/messages/engine_messages.h"
 #include "foundation/messages/message.h"
+#include "foundation/system/profiler.h"
 #include "foundation/system/settings.h"
 #include "game/glimmerbox_display.h"
 #include "game/playfield/playfield.h"
@@ -89,9 +95,73 @@ std::unique_ptr<CFrame> CopyOf(CFrame& frame) {
 
 bool IsZero(const Rect& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
 
+// Profiling switched on for the life of the object, off again after.
+class ProfilingOn {
+ public:
+  ProfilingOn() { Switch(true); }
+  ~ProfilingOn() { Switch(false); }
+
+ private:
+  static void Switch(bool on) {
+    Profiler_RequestProfiling(on);
+    Profiler_BeginFrame();
+    Profiler_EndFrame();
+  }
+};
+
+uint32_t EnterCount(const char* name) {
+  ProfileSectionList& list = GetProfileSectionList();
+  for (uint32_t i = 0; i < list.GetCount(); ++i)
+    if (std::strcmp(list.GetItemName(i), name) == 0) return list.GetSection(i)->GetEnterCount();
+  ADD_FAILURE() << "no section named " << name;
+  return 0;
+}
+
 }  // namespace
 
 // ---- Start and states ---------------------------------------------------------------
+
+// Each named section is entered when the operation it names runs.
+TEST_F(GameApplicationTest, ProfileSectionsAreEnteredByTheirOperations) {
+  CString sound = GetSoundList().GetSoundFolder();
+  sound.AppendText("/Timeout.wav");
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"File_Read",
+       [&] {
+         CFile file;
+         ASSERT_TRUE(file.Open(sound.GetText(), FILE_READ));
+         char bytes[4];
+         file.Read(bytes, sizeof bytes);
+       }},
+      {"FileContentsLoading", [&] { EXPECT_NE(LoadFileToMemoryStream(sound.GetText(), FILE_READ), nullptr); }},
+      {"JWindow_Update", [&] { Step(); }},
+      {"FlushAllCachedWindows", [&] { Step(); }},
+      {"EreasingMouse", [&] { DrawFrame(); }},
+  };
+  ProfilingOn on;
+  for (const auto& [name, operation] : cases) {
+    const uint32_t before = EnterCount(name);
+    operation();
+    EXPECT_GT(EnterCount(name), before) << name;
+  }
+
+  // A sound loaded when it first plays: the deferred load, its reading,
+  // and the volume it plays at.
+  const char* const soundSections[] = {"CommitDeferredSettings", "CommitDeferredSettings_Actual", "ReadingSoundData",
+                                       "SoundLoad", "Sound_AdjustTempSoundVolumes"};
+  std::vector<uint32_t> before;
+  for (const char* name : soundSections) before.push_back(EnterCount(name));
+  std::unique_ptr<CSound> deferred = GetSoundDevice()->CreateSound();
+  ASSERT_TRUE(deferred->Load(sound.GetText(), false, true, 0));
+  EXPECT_TRUE(PlaySound(deferred.get(), 0));
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_GT(EnterCount(soundSections[i]), before[i]) << soundSections[i];
+  // Played again, nothing is left to commit.
+  const uint32_t actual = EnterCount("CommitDeferredSettings_Actual");
+  deferred->CommitDeferred();
+  EXPECT_EQ(EnterCount("CommitDeferredSettings_Actual"), actual);
+  Sound_StopAllSounds();
+  GetSoundDevice()->DeleteSound(std::move(deferred));
+}
 
 TEST_F(GameApplicationTest, StartsInTheMainMenuWithItsRoundAndSongBehind) {
   EXPECT_EQ(GetGameApplication(), m_App);
@@ -339,7 +409,8 @@ TEST_F(GameApplicationTest, TheVersionLineIsDrawnAtTheBottomRightInTheMenuOnly) 
   EXPECT_LE(diff.right, right + 1);
   EXPECT_GE(diff.left, right - font->GetTextWidth(line) - 1);
   EXPECT_GE(diff.top, top - font->GetPointSize());
-  EXPECT_LE(diff.bottom, height);
+  // The whole line shows: its lowest pixels are above the screen's edge.
+  EXPECT_LT(diff.bottom, height);
   // Right-justified: the text ends at the margin, not short of it.
   EXPECT_GE(diff.right, right - 4);
 }

@@ -18,6 +18,8 @@
 #include "shell/menu/pause_window.h"
 #include "shell/options/controls_config_window.h"
 #include "shell/options/video_settings_window.h"
+#include "shell/players/player_windows.h"
+#include "game/ship/ship_ai.h"
 #include "tests/shell/game_application/application_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/combo_box.h"
@@ -117,6 +119,38 @@ TEST_F(MenusInTheApplication, RestingOnAButtonAndAClearedRoundStartPatterns) {
   const std::string game = CurrentRoundName();
   GetGameShell().OnBackgroundRoundCleared();
   EXPECT_EQ(CurrentRoundName(), game);
+}
+
+// A press and its release made between two steps (a tap, a fast click)
+// is a click: on a menu button, on the menu's background, and in a game.
+TEST_F(MenusInTheApplication, AClickMadeWithinOneStepStillCounts) {
+  auto quickClickAt = [this](SPoint point) {
+    GetMouse().UpdatePosition(point.x, point.y);
+    GetMouse().PressButtons(CMouse::kLeft);
+    GetMouse().ReleaseButtons(CMouse::kLeft);
+  };
+  CMainMenuWindow* menu = GetMainMenu();
+  ASSERT_NE(menu, nullptr);
+  Step(10);
+
+  // The background launches a ball.
+  const size_t balls = m_App->GetPlayfield().m_BallList.Count();
+  quickClickAt(SPoint{400, 120});
+  Step();
+  EXPECT_EQ(m_App->GetPlayfield().m_BallList.Count(), balls + 1);
+
+  // "Play Game" opens the player selection.
+  const Rect& r = menu->GetPlayGameButton()->GetAbsoluteRect();
+  quickClickAt(SPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  Step();
+  EXPECT_NE(Front<CSelectPlayerWindow>(), nullptr);
+
+  // In a game the ship lets go of its ball.
+  StartGame();
+  ASSERT_NE(GetShipAI()->GetHeldBall(), nullptr);
+  quickClickAt(SPoint{400, 300});
+  Step();
+  EXPECT_EQ(GetShipAI()->GetHeldBall(), nullptr);
 }
 
 TEST_F(MenusInTheApplication, EscapeAndTimeoutPauseAGameWithOneWindow) {

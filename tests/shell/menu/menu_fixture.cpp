@@ -54,7 +54,7 @@ std::string Teleporter(const char* type) {
 
 }  // namespace
 
-// ---- The stand-ins ----
+// ---- The substitutes ----
 
 void BareApplication::Update(float seconds) {
   StepControlCapture();

@@ -265,6 +265,31 @@ TEST_F(ScreenWindowTest, AnUntakenDoubleClickReleasedAlreadyLeavesTheButtonUp) {
   EXPECT_EQ(GetMouse().GetButtons(), 0);
 }
 
+// Presses and releases made between two steps arrive in the order they
+// were made, however short: a tap is a click, a quick re-press is another.
+TEST_F(ScreenWindowTest, PressesAndReleasesWithinOneStepArriveInOrder) {
+  Child("area", Rect{0, 0, 640, 480});
+  GetMouse().UpdatePosition(50, 50);
+  Step();
+  TakeEvents();
+  GetMouse().PressButtons(CMouse::kLeft);
+  GetMouse().ReleaseButtons(CMouse::kLeft);
+  GetMouse().PressButtons(CMouse::kRight);
+  GetMouse().ReleaseButtons(CMouse::kRight);
+  GetMouse().PressButtons(CMouse::kLeft);
+  Step();
+  EXPECT_EQ(TakeEvents(), (Log{"area:down 0", "area:up 0", "area:down 1", "area:up 1", "area:down 0"}));
+  EXPECT_EQ(GetMouse().GetButtons(), CMouse::kLeft);
+  // Held on: let go and pressed again within a step.
+  GetMouse().ReleaseButtons(CMouse::kLeft);
+  GetMouse().PressButtons(CMouse::kLeft);
+  Step();
+  EXPECT_EQ(TakeEvents(), (Log{"area:up 0", "area:down 0"}));
+  GetMouse().ReleaseButtons(CMouse::kLeft);
+  Step();
+  EXPECT_EQ(TakeEvents(), (Log{"area:up 0"}));
+}
+
 TEST_F(ScreenWindowTest, ButtonsPressedInOneStepArriveInButtonOrder) {
   Child("area", Rect{0, 0, 640, 480});
   GetMouse().UpdatePosition(50, 50);
