@@ -488,7 +488,11 @@ bool CBrickLayout::CaptureThumbnail(bool forced, CFrameInterface& screen) {
   if (set && playfield) SaveObjectOrSay(set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex)));
 
   DecodeThumbnail();
-  if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay()) {
+  // Only a capture the designer asked for (F9) is announced; the automatic
+  // renewal after a round's bricks changed happens without a word, so a
+  // player never meets it in the middle of a round.
+  CGlimmerboxDisplay* display = forced ? GetGlimmerboxDisplay() : nullptr;
+  if (display) {
     display->ShowImage(m_Thumbnail, 10.0f, false);
     display->AddText(s_ThumbnailUpdated, 0);
     CString size;

@@ -136,9 +136,10 @@ class CBrickLayout : public CObject {
   // forced clears "Automatic Thumbnail" and captures; otherwise nothing
   // unless "Automatic Thumbnail" is set and the checksum changed. The
   // checksum is stored, the capture rectangle scaled into a 105 x 80
-  // frame, encoded, the round's file saved, the thumbnail decoded and shown
-  // on the scoreboard display for 10 s with "Thumbnail Updated" and its
-  // size. False when nothing was captured.
+  // frame, encoded, the round's file saved and the thumbnail decoded; a
+  // forced capture is also shown on the scoreboard display for 10 s with
+  // "Thumbnail Updated" and its size (an automatic one is silent). False
+  // when nothing was captured.
   bool CaptureThumbnail(bool forced, CFrameInterface& screen);
   // Encodes the frame as JPEG at "Thumbnail Quality" into "Compressed
   // Thumbnail"; false, nothing changed, when the encoder fails.

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/glimmerbox_display.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
 #include "tests/bricks/rounds/round_fixtures.h"
+#include "tests/game/block_font.h"
 
 namespace bricktest {
 namespace {
@@ -64,6 +66,31 @@ TEST_F(ThumbnailTest, TheCurrentRoundCapturesWhenItsChecksumChangedOrWhenForced)
   EXPECT_EQ(m_Layout->m_AutomaticThumbnail, 0) << "forcing stops the automatic captures";
   m_Layout->GetBrick(0)->m_Position.x += 4.0f;
   EXPECT_FALSE(m_Layout->CaptureThumbnail(false, m_Screen));
+}
+
+// The automatic renewal runs when a round's bricks are laid, in the middle
+// of play: it must not put "Thumbnail Updated" in front of the player. The
+// capture the designer asks for says what it did.
+TEST_F(ThumbnailTest, OnlyACaptureAskedForIsAnnouncedOnTheScoreboard) {
+  messagetest::CBlockFont font{255, 255, 255, 10.0f};
+  CGlimmerboxDisplay display(&font, &font, &font, 0, 0, 1000, 200);
+  display.Clear();
+  SetGlimmerboxDisplay(&display);
+  struct Uninstall {
+    ~Uninstall() { SetGlimmerboxDisplay(nullptr); }
+  } uninstall;
+
+  ASSERT_TRUE(m_Layout->CaptureThumbnail(false, m_Screen));
+  EXPECT_EQ(display.GetLineCount(), 0);
+  EXPECT_EQ(display.GetImage(), nullptr);
+
+  ASSERT_TRUE(m_Layout->CaptureThumbnail(true, m_Screen));
+  EXPECT_EQ(display.GetImage(), m_Layout->GetThumbnail());
+  ASSERT_EQ(display.GetLineCount(), 2);
+  EXPECT_STREQ(display.GetLine(0).GetText(), "Thumbnail Updated");
+  CString size;
+  size.Format("%d bytes", m_Layout->m_ThumbnailByteCount);
+  EXPECT_STREQ(display.GetLine(1).GetText(), size.GetText());
 }
 
 TEST_F(ThumbnailTest, OnlyTheRoundBeingPlayedInTheSetCaptures) {

@@ -49,7 +49,7 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
-// A stand-in for the polygon tool with its rules: enabled on a single
+// A substitute for the polygon tool with its rules: enabled on a single
 // brick it may edit; on the focus it takes that brick; losing it, it saves
 // the brick's work; a selection without the brick deactivates it.
 class FakePolygonTool : public CLevelEditorTool {
