@@ -14,6 +14,7 @@
 #include "graphics/screen_update/dirty_rect_frame.h"
 #include "shell/commercials/commercial.h"
 #include "shell/demo_recorder.h"
+#include "objects/object_files/object_file.h"
 #include "shell/shell_catalogs.h"
 #include "tests/fuzz/support/fuzz_target.h"
 #include "tests/fuzz/support/game_data.h"
@@ -21,7 +22,8 @@
 namespace {
 
 int32_t g_Index = -1;
-std::string g_Path;
+CString g_ItemPath;  // as the catalog names the file
+std::string g_Path;  // on the disk
 CDirtyRectFrame* g_Frame = nullptr;
 
 }  // namespace
@@ -31,29 +33,33 @@ void SetUpFuzzTarget() {
   CVirtualArrayOf<CCommercial>& commercials = GetCommercialList();
   g_Index = static_cast<int32_t>(commercials.GetCount()) - 1;
   if (g_Index < 0) fuzzsupport::Fail("commercial: the game folder holds no commercial");
-  CString path;
-  commercials.GetItemFilePath(static_cast<uint32_t>(g_Index), path);
-  g_Path = GetDiskPath(path.GetText(), 0).GetText();
+  commercials.GetItemFilePath(static_cast<uint32_t>(g_Index), g_ItemPath);
+  g_Path = GetDiskPath(g_ItemPath.GetText(), 0).GetText();
   g_Frame = new CDirtyRectFrame;
   g_Frame->Create(64, 48, 16);
 }
 
 void FuzzOneInput(const uint8_t* data, size_t size) {
-  CVirtualArrayOf<CCommercial>& commercials = GetCommercialList();
-  commercials.UnloadItem(static_cast<uint32_t>(g_Index));
   {
     std::ofstream out(g_Path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   struct Stop {
+    CObject* object = nullptr;
     ~Stop() {
       CDemoRecorder& recorder = CDemoRecorder::GetInstance();
       recorder.SetEndCallback(nullptr);
       if (recorder.GetState() == CDemoRecorder::kPlaying) recorder.StopPlaying();
+      delete object;
     }
   } stop;
-  CCommercial* commercial = commercials.GetItem(g_Index);
-  if (!commercial) return;
+  // The catalog's load of the item (its loader, with the file written back
+  // when it reads), without the entry's bookkeeping: a report that ends an
+  // input would leave the entry loading for the next.
+  stop.object = LoadObjectFromFile(g_ItemPath.GetText(), static_cast<uint32_t>(GetCommercialList().GetOpenFlags()),
+                                   true, &stop.object);
+  if (!stop.object || !stop.object->IsKindOf(CCommercial::SGetClassInfo())) return;
+  auto* commercial = static_cast<CCommercial*>(stop.object);
   ScreenMessage message;
   commercial->PlayClips(g_Frame);
   for (int tick = 0; tick < 40; ++tick) commercial->Tick(0.5f, message);

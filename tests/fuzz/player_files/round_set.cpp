@@ -1,6 +1,7 @@
 // A round set file in the player's "Rounds" folder, loaded as the game and
-// the editor load it: through the round-set catalog (a set that does not
-// read is the catalog's report, never a set of phantom rounds), then asked
+// the editor load it: by the round-set catalog's loader (a set that does not
+// read is described as the catalog describes it, never a set of phantom
+// rounds), then asked
 // what the round lists and the game ask of it. A set that reads is saved as
 // the editor saves it, and what was saved must load again.
 #include <filesystem>
@@ -15,25 +16,29 @@
 #include "tests/fuzz/support/fuzz_target.h"
 #include "tests/fuzz/support/game_data.h"
 
-namespace {
-
-constexpr char kEntry[] = "./Rounds/Fuzz Set";
-int32_t g_Index = -1;
-
-}  // namespace
-
 void SetUpFuzzTarget() {
   fuzzsupport::SetUpGameData();
   std::filesystem::create_directories(fuzzsupport::GameFile("Rounds"));
-  g_Index = static_cast<int32_t>(GetRoundSetList().AddEntry(kEntry)) - 1;
 }
 
 void FuzzOneInput(const uint8_t* data, size_t size) {
   CRoundSetCatalog& sets = GetRoundSetList();
-  sets.UnloadItem(static_cast<uint32_t>(g_Index));
   fuzzsupport::WriteScratchFile("Rounds/Fuzz Set.VantorelKV", data, size);
-  CRoundSet* set = sets.GetItem(g_Index);
-  if (!set) return;
+  // The catalog's load of the entry, without its bookkeeping (a report
+  // that ends an input would leave the entry loading for the next): the
+  // object is held from the moment it exists, and a set that does not read
+  // is described as the catalog describes it before its report.
+  struct Holder {
+    CObject* object = nullptr;
+    ~Holder() { delete object; }
+  } holder;
+  holder.object = sets.LoadItemFromFile("./Rounds", "Fuzz Set", &holder.object);
+  if (!holder.object) {
+    DescribeObjectFileProblem("./Rounds/Fuzz Set.VantorelKV", static_cast<uint32_t>(sets.GetOpenFlags()));
+    return;
+  }
+  if (!holder.object->IsKindOf(CRoundSet::SGetClassInfo())) return;
+  CRoundSet* set = static_cast<CRoundSet*>(holder.object);
 
   CString name;
   set->GetDisplayName(name);
