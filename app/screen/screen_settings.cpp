@@ -63,8 +63,6 @@ void ApplyScreenSettings() {
   const char* section = GetSettingsSection().GetText();
   int32_t width = ReadIniInt(file, section, "Screen Width", kDefaultWidth);
   int32_t height = ReadIniInt(file, section, "Screen Height", kDefaultHeight);
-  WriteIniInt(file, section, "Screen Width", width);
-  WriteIniInt(file, section, "Screen Height", height);
   int32_t depth = ReadIniInt(file, section, "Screen Bit Depth", kDefaultDepth);
 
   ModeValue values[3] = {
@@ -80,7 +78,13 @@ void ApplyScreenSettings() {
   // The depth of new frames is the wanted one, whatever the display takes.
   SetScreenBitDepth(depth);
   CScreenFrame& screen = *GetScreenFrame();
-  if (!SetMode(screen, width, height, depth)) {
+  if (SetMode(screen, width, height, depth)) {
+    // The size the display took is written back; a refused one (below) is
+    // not, so the file keeps what the player wrote, however far out of
+    // range (a number past 32 bits would come back clipped).
+    WriteIniInt(file, section, "Screen Width", stored[0]);
+    WriteIniInt(file, section, "Screen Height", stored[1]);
+  } else {
     // Settings that ask for a mode no display gives would stop every start:
     // this run uses the defaults and says which values were refused.
     ReportRefusedMode(values);

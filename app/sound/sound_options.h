@@ -15,7 +15,23 @@
 //   "Music Volume" (-1112)        the music player's volume
 //
 // The key "SFx Voume" is spelled so in every settings file.
+//
+// A hand-edited file may hold any number: each volume is brought into its
+// range where it is read (below), so no sum or product of volumes can leave
+// the numbers it is made of.
 #pragma once
+
+// The highest master slider position: the master volume 0 (full).
+inline constexpr int kMasterVolumeSettingMax = 3333;
+// The music volume of a silent player (and of the slider at 0).
+inline constexpr int kMusicVolumeSettingMin = -3333;
+
+// "Master Volume" within 0 .. 3333.
+int ReadMasterVolumeSetting();
+// "SFx Voume" within 0.5 .. 1 (not a number: 0.5); nothing is written.
+float ReadEffectsVolumeSetting();
+// "Music Volume" within -3333 .. 0.
+int ReadMusicVolumeSetting();
 
 // Applies the keys to the sound device and the music player (building the
 // player). Run once after the device is opened.

@@ -2,6 +2,7 @@
 #include "objects/object_files/object_file.h"
 
 #include <cstring>
+#include <vector>
 
 #include "foundation/files/disk.h"
 #include "foundation/files/streams/file_stream.h"
@@ -9,6 +10,7 @@
 #include "foundation/system/system.h"
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
+#include "objects/object_files/object_file_damage.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ void NotifyLoaded(CObject* object) {
 bool ReadResetObject(CObject* object, CObjectFile& file) {
   object->BeginLoad();
   object->ResetToDefaults();
-  const bool ok = Object_ReadAsciiNoReset(object, file, false);
+  const bool ok = Object_ReadAsciiNoReset(object, file, false) && !IsObjectFileDamaged(file);
   if (ok) NotifyLoaded(object);
   return ok;
 }
@@ -108,6 +110,49 @@ void CObjectFile::NoteUnknownKey(const CObject& object, const CString& key) {
   if (m_UnknownKeys++ == 0) m_FirstUnknownKey = key;
   m_UnknownKeyList.push_back(UnknownKey{key, CString(object.GetClassInfo()->GetName()), Tell()});
 }
+
+// The damage notes: few, and only while a damaged file is being read.
+namespace {
+
+struct DamageNote {
+  const CObjectFile* file;
+  CString problem;
+  int32_t position;
+};
+
+std::vector<DamageNote>& DamageNotes() {
+  static std::vector<DamageNote>* s_Notes = new std::vector<DamageNote>;  // lives to the end
+  return *s_Notes;
+}
+
+const DamageNote* FindDamage(const CObjectFile& file) {
+  for (const DamageNote& note : DamageNotes())
+    if (note.file == &file) return &note;
+  return nullptr;
+}
+
+}  // namespace
+
+void NoteObjectFileDamage(const CObjectFile& file, const CString& problem, int32_t position) {
+  if (FindDamage(file)) return;
+  DamageNotes().push_back(DamageNote{&file, problem.IsEmpty() ? CString("damaged") : problem, position});
+}
+
+bool IsObjectFileDamaged(const CObjectFile& file) { return !DamageNotes().empty() && FindDamage(file) != nullptr; }
+
+CString DescribeObjectFileDamage(const CObjectFile& file) {
+  CString text;
+  const DamageNote* note = DamageNotes().empty() ? nullptr : FindDamage(file);
+  if (!note) return text;
+  if (file.IsText()) {
+    text.Format("line %d: %s", ObjectFileLineAt(file, note->position), note->problem.GetText());
+  } else {
+    text.Format("byte %d: %s", note->position, note->problem.GetText());
+  }
+  return text;
+}
+
+void ForgetObjectFileDamage() { DamageNotes().clear(); }
 
 void CObjectResultSlot::Set(CObject* object) {
   if (m_Target) *m_Target = object && object->IsKindOf(m_Class) ? object : nullptr;

@@ -2,6 +2,7 @@
 // reports of the loaders that must not go on without their file, and the
 // data authors' objtool, say the same thing.
 #include "objects/object_files/object_file.h"
+#include "objects/object_files/object_file_damage.h"
 
 #include <memory>
 
@@ -64,7 +65,9 @@ ObjectFileReading ReadObjectFileWithReason(CObjectFile& file) {
   file.Seek(afterClass);
 
   if (!object->ReadText(file)) {
-    if (file.Tell() >= file.GetSize()) {
+    if (IsObjectFileDamaged(file)) {
+      result.problem = DescribeObjectFileDamage(file);
+    } else if (file.Tell() >= file.GetSize()) {
       result.problem.Format("line %d: the file ends inside the block of %s: a closing \"}\" is missing",
                             ObjectFileLineAt(file, file.GetSize()), className.GetText());
     } else {

@@ -6,6 +6,7 @@
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
+#include "objects/object_files/object_file_damage.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ int g_ObjectNesting = 0;
 }  // namespace
 
 CObjectNestingScope::CObjectNestingScope(const CObject* object) {
+  // An outermost read starts afresh: the damage notes of earlier reads go.
+  if (g_ObjectNesting == 0) ForgetObjectFileDamage();
   if (++g_ObjectNesting <= kMaxObjectNesting) return;
   // A constructor that leaves through the report's exception (a refused
   // paste) runs no destructor: the level is given back here.
@@ -126,6 +129,8 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
   bool keyHandled = false;
   CString line;
   for (;;) {
+    // A damaged file (a reader below noted it) is read no further.
+    if (IsObjectFileDamaged(file)) return false;
     const int32_t lineStart = file.Tell();
     if (!file.ReadNonBlankLine(line)) return inlineMode;  // the end of the file: no closing brace
     const int start = SkipLeadingBlanks(line);
@@ -137,7 +142,7 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
         file.Seek(lineStart);
         return true;
       }
-      return RestEquals(line, start, "}");
+      return RestEquals(line, start, "}") && !IsObjectFileDamaged(file);
     }
     if (first == '{') ReportStrayBrace(object);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/sound/mixing/sound_device.h"
+#include "app/sound/sound_options.h"
 #include "app/sound/streaming/music_player.h"
 #include "foundation/system/settings.h"
 #include "foundation/text/localization.h"
@@ -56,10 +57,10 @@ void SetMusicVolume(int volume) {
 
 CSoundOptionsDialog::CSoundOptionsDialog(CJWindow* parent) : CJDialog(parent, s_Title) {
   const CLocalizedString* const labels[kRowCount] = {&s_MasterVolume, &s_SfxVolume, &s_MusicVolume};
+  // Each setting read within its range, so the positions are on the track.
   const int32_t positions[kRowCount] = {
-      ReadIniInt(File(), Section(), "Master Volume", 3333),
-      static_cast<int32_t>((ReadIniFloat(File(), Section(), "SFx Voume", 1.0f) - 0.5f) * kEffectsSteps),
-      ReadIniInt(File(), Section(), "Music Volume", -1112) + kVolumeOffset};
+      ReadMasterVolumeSetting(), static_cast<int32_t>((ReadEffectsVolumeSetting() - 0.5f) * kEffectsSteps),
+      ReadMusicVolumeSetting() + kVolumeOffset};
   for (int row = 0; row < kRowCount; ++row) {
     m_Labels[row] = new CJStaticText(this, *labels[row]);
     if (row == 0) {
@@ -72,7 +73,10 @@ CSoundOptionsDialog::CSoundOptionsDialog(CJWindow* parent) : CJDialog(parent, s_
     m_MuteBoxes[row]->SetChecked(ReadIniInt(File(), Section(), kMuteKeys[row], 0) != 0);
     m_Sliders[row] = new CJSlider(this, kSliderRange, 0);
     AddChild(m_Sliders[row], placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
-    // A hand-edited setting may lie outside the track.
+    // The slider stands taller than the box: the box comes down to the
+    // slider's middle, so its "Mute" reads in line with the slider.
+    const Rect slider = m_Sliders[row]->GetRect();
+    m_MuteBoxes[row]->SetY(slider.top + (slider.Height() - m_MuteBoxes[row]->GetHeight()) / 2);
     m_Sliders[row]->SetPosition(std::clamp(positions[row], 0, kSliderRange - 1), true);
   }
   m_Sliders[kMaster]->SetWidth(kSliderWidth);

@@ -1,6 +1,7 @@
 #include "app/sound/streaming/music_stream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -232,7 +233,9 @@ void CMusicStream::ApplyVolume() {
   if (buffer == platform::kNoAudioStream) return;
   const int v = m_state->volume.load();
   const int master = GetSoundDevice()->GetMasterVolume();
-  platform::SetAudioStreamVolume(buffer, v < -3332 ? -10000 : std::clamp(master + v, -10000, 0));
+  // Summed wide: neither volume is trusted to lie in its range.
+  const int64_t sum = static_cast<int64_t>(master) + v;
+  platform::SetAudioStreamVolume(buffer, v < -3332 ? -10000 : static_cast<int>(std::clamp<int64_t>(sum, -10000, 0)));
 }
 
 void CMusicStream::SetVolume(int hundredths) {

@@ -10,6 +10,7 @@
 #include "objects/classes/class_info.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
+#include "objects/object_files/object_file_damage.h"
 #include "objects/properties/editing/property_editor_maker.h"
 #include "objects/properties/property_setter.h"
 
@@ -78,26 +79,51 @@ CString Narrow(const CString& text) {
   return narrow;
 }
 
-// A count written in a text file: negative reads as 0, and no more elements
-// than the bytes left in the file could hold.
-uint32_t TextCount(const CString& value, CObjectFile* file) {
+// A count written in a text file: negative reads as 0.
+uint32_t DeclaredCount(const CString& value) {
   const int32_t count = ReadDecimalInt32(value);
-  if (count <= 0) return 0;
+  return count <= 0 ? 0 : static_cast<uint32_t>(count);
+}
+
+// The storage made ready for a declared count: no more elements than the
+// bytes left in the file could hold, so a count no file bears out costs
+// nothing before the elements show it wrong.
+uint32_t TextCount(const CString& value, CObjectFile* file) {
+  const uint32_t count = DeclaredCount(value);
   if (file) {
     const int32_t left = file->GetSize() - file->Tell();
-    if (count > left) return left > 0 ? static_cast<uint32_t>(left) : 0;
+    if (left <= 0) return 0;
+    if (count > static_cast<uint32_t>(left)) return static_cast<uint32_t>(left);
   }
-  return static_cast<uint32_t>(count);
+  return count;
+}
+
+// An array's count line that the elements after it do not bear out: the
+// file is damaged (the line is the count's).
+void NoteCountMismatch(CObjectFile& file, const char* arrayName, uint32_t declared, uint32_t found,
+                       int32_t countLineEnd) {
+  CString problem;
+  problem.Format("the array \"%s\" declares %u items, but %u follow", arrayName ? arrayName : "", declared, found);
+  NoteObjectFileDamage(file, problem, countLineEnd);
 }
 
 // A count of a binary file; false when negative or larger than the bytes
-// left (every element takes at least one byte).
-bool ReadBinaryCount(CObjectFile& file, uint32_t* count) {
+// left (every element takes at least one byte), which damages the file.
+bool ReadBinaryCount(CObjectFile& file, const char* arrayName, uint32_t* count) {
   int32_t value = 0;
   const int32_t before = file.Tell();
   file.ReadInt32(&value);
-  if (file.Tell() - before != 4 || value < 0) return false;
-  if (value > file.GetSize() - file.Tell()) return false;
+  CString problem;
+  if (file.Tell() - before != 4) {
+    problem.Format("the file ends inside the count of the array \"%s\"", arrayName ? arrayName : "");
+  } else if (value < 0 || value > file.GetSize() - file.Tell()) {
+    problem.Format("the array \"%s\" declares %d items, more than the %d bytes after it could hold",
+                   arrayName ? arrayName : "", value, file.GetSize() - file.Tell());
+  }
+  if (!problem.IsEmpty()) {
+    NoteObjectFileDamage(file, problem, before);
+    return false;
+  }
   *count = static_cast<uint32_t>(value);
   return true;
 }
@@ -327,7 +353,11 @@ void CArrayProperty::ReadArrayBlock(void* record, CObjectFile& file) {
   file.ReadLine(line);  // "{"
   uint32_t next = 0;
   int depth = 0;
-  while (file.ReadLine(line)) {
+  // The last count line, when there is one, and where it ends.
+  bool declared = false;
+  uint32_t declaredCount = 0;
+  int32_t countLineEnd = 0;
+  while (!IsObjectFileDamaged(file) && file.ReadLine(line)) {
     if (IsEmptyLine(line)) break;
     const int start = LeadingBlanks(line);
     const char16_t first = line.CharAt(start);
@@ -347,16 +377,24 @@ void CArrayProperty::ReadArrayBlock(void* record, CObjectFile& file) {
     const CString key = Narrow(line.Mid(start, equals - start));
     const CString value = line.MidFrom(equals + 1);
     if (key.CompareNoCaseText("Item Count") == 0 || key.CompareNoCaseText("Array Count") == 0) {
-      SetCount(record, TextCount(value, &file));
+      declared = true;
+      declaredCount = DeclaredCount(value);
+      countLineEnd = file.Tell();
+      // Room for the elements the count announces, as far as the file
+      // could hold them; the elements read decide the count.
+      const uint32_t room = TextCount(value, &file);
+      if (room > GetCount(record)) SetCount(record, room);
     } else if (key.CompareNoCase(m_Element->GetNameString()) == 0 ||
                (m_Element->GetOldName().IsNotEmpty() && key.CompareNoCase(m_Element->GetOldName()) == 0)) {
       const uint32_t index = next++;
-      // A count declared too small (or lowered by a later count line) grows
-      // to hold the element.
       if (GetCount(record) < index + 1) SetCount(record, index + 1);
       m_Element->FromString(GetElement(record, index), value, &file);
     }
   }
+  // The array holds what the file holds; a count that says otherwise
+  // damages the file.
+  if (GetCount(record) != next) SetCount(record, next);
+  if (declared && declaredCount != next) NoteCountMismatch(file, GetName(), declaredCount, next, countLineEnd);
 }
 
 // ---- Binary ----
@@ -370,10 +408,17 @@ void CArrayProperty::WriteBin(const void* record, CObjectFile& file) {
 bool CArrayProperty::ReadBin(void* record, CObjectFile& file) {
   SetCount(record, 0);
   uint32_t count = 0;
-  if (!ReadBinaryCount(file, &count)) return false;
+  if (!ReadBinaryCount(file, GetName(), &count)) return false;
   SetCount(record, count, -1, true);
   for (uint32_t i = 0; i < count; ++i) {
-    if (!m_Element->ReadBin(GetElement(record, i), file)) return false;
+    // Every element takes a byte at least: one that starts at the end is
+    // not in the file.
+    if (file.Tell() >= file.GetSize() || !m_Element->ReadBin(GetElement(record, i), file)) {
+      // Only the elements the file holds stay.
+      SetCount(record, i);
+      NoteCountMismatch(file, GetName(), count, i, file.Tell());
+      return false;
+    }
   }
   return true;
 }
@@ -587,8 +632,10 @@ void CObjectArrayProperty::FromString(void* record, const CString& text, CObject
   CString line;
   file->ReadLine(line);  // "{"
   bool declared = false;
+  uint32_t declaredCount = 0;
+  int32_t countLineEnd = 0;
   uint32_t next = 0;
-  while (file->ReadLine(line)) {
+  while (!IsObjectFileDamaged(*file) && file->ReadLine(line)) {
     if (IsEmptyLine(line)) break;
     const int start = LeadingBlanks(line);
     if (line.CharAt(start) == '}') break;
@@ -597,11 +644,14 @@ void CObjectArrayProperty::FromString(void* record, const CString& text, CObject
     if (rest.CompareNoCaseNText("Array Count=", 12) == 0) countKey = "Array Count=";
     else if (rest.CompareNoCaseNText("Item Count=", 11) == 0) countKey = "Item Count=";
     if (countKey) {
-      const uint32_t count = TextCount(rest.MidFrom(static_cast<int>(std::strlen(countKey))), file);
+      const CString value = rest.MidFrom(static_cast<int>(std::strlen(countKey)));
+      const uint32_t count = TextCount(value, file);
       if (count != GetCount(record) || (HasCapacityField() && count != GetCapacity(record))) {
         if (!MakeBlock(record, count)) return;
       }
       declared = true;
+      declaredCount = DeclaredCount(value);
+      countLineEnd = file->Tell();
       next = 0;
       continue;
     }
@@ -615,11 +665,16 @@ void CObjectArrayProperty::FromString(void* record, const CString& text, CObject
     if (element) {
       element->ReadText(*file);
     } else {
-      // More element lines than the declared count: the line's object is
-      // skipped whole.
+      // More element lines than the declared count (or than the file could
+      // hold): the line's object is skipped whole, and counted.
       SkipUnknownBlock(*file);
+      ++next;
     }
   }
+  // The array holds what the file holds; a count that says otherwise
+  // damages the file.
+  if (declared && next < GetCount(record)) SetCount(record, next);
+  if (declared && declaredCount != next) NoteCountMismatch(*file, GetName(), declaredCount, next, countLineEnd);
 }
 
 // ---- Binary ----
@@ -632,10 +687,15 @@ void CObjectArrayProperty::WriteBin(const void* record, CObjectFile& file) {
 
 bool CObjectArrayProperty::ReadBin(void* record, CObjectFile& file) {
   uint32_t count = 0;
-  if (!ReadBinaryCount(file, &count)) return false;
+  if (!ReadBinaryCount(file, GetName(), &count)) return false;
   if (!MakeBlock(record, count)) return false;
   for (uint32_t i = 0; i < count; ++i) {
-    if (!CObject_ReadBin(GetElement(record, i), file)) return false;
+    if (file.Tell() >= file.GetSize() || !CObject_ReadBin(GetElement(record, i), file)) {
+      // Only the elements the file holds stay.
+      SetCount(record, i);
+      NoteCountMismatch(file, GetName(), count, i, file.Tell());
+      return false;
+    }
   }
   return true;
 }

@@ -45,20 +45,24 @@
 //                                         Array Item=CClassName
 //                                         { ... }
 //                                     }
-// - CArrayProperty reads "Item Count"/"Array Count" as the count and element
-//   lines (by the element descriptor's name or former name) into the next
-//   element, growing the array when needed; other keys are skipped. A line of
+// - CArrayProperty reads element lines (by the element descriptor's name or
+//   former name) into the next element; other keys are skipped. A line of
 //   the owner that names the element directly (claimed through AcceptsName)
 //   appends one element; so does a line of the array's own name whose value
 //   is not "Array", read as if it named the element.
-// - CObjectArrayProperty reads "Array Count"/"Item Count" as the declared
-//   count; then each further line is one element with its block. Element
-//   lines beyond the declared count are skipped with their blocks.
-// - Negative counts read as 0; counts larger than the bytes left in the file
-//   are cut to them (every element needs at least one byte of text).
+// - CObjectArrayProperty reads each line after the count as one element
+//   with its block.
+// - An array holds the elements its block holds. "Item Count"/"Array Count"
+//   (the last one; negative reads as 0) must say how many that is: a count
+//   that disagrees, either way, damages the file (object_file_damage.h,
+//   naming the array and the count's line) and the object's read fails.
+//   Storage is made ready for a count only as far as the bytes left in the
+//   file could hold its elements (every element needs at least one byte).
 //
 // Binary form: the count as int32, then each element's binary form. A
-// negative count, or one larger than the bytes left, fails the read.
+// negative count, one larger than the bytes left, or an element that is not
+// there or does not read damages the file and fails the read; the array
+// keeps the elements read before.
 //
 // Message stream (CArrayProperty): one bit "same count as the reference"; when
 // not, the count as int32; then per element below the reference's count a

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "objects/classes/class_registry.h"
 #include "platform/clock/time.h"
 #include "platform/desktop/screen.h"
+#include "platform/filesystem/profile.h"
 #include "platform/desktop/window.h"
 #include "platform/null/null_backend.h"
 #include "tests/app/screen/screen_fixture.h"
@@ -236,6 +239,40 @@ TEST_F(ScreenTest, UnusableModeSettingsFallBackToTheDefaultsAndNameTheirKey) {
                                                                      : r.key == std::string("Screen Width") ? 800 : 600);
   }
   SetCommandLineString("");
+}
+
+// A refused size leaves the settings file as the player wrote it, byte for
+// byte (a number past 32 bits must not come back clipped); a size the
+// display takes is written back, defaults included.
+TEST_F(ScreenTest, ARefusedSizeLeavesTheSettingsFileAsItWas) {
+  const std::string path = platform::ProfileFilePath(GetSettingsFile().GetText());
+  const std::string section = GetSettingsSection().GetText();
+  const std::string refused = "[" + section + "]\r\nScreen Width=99999999999\r\nScreen Height=-4294967296\r\n";
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << refused;
+  }
+  ResetScreenStateForTests();
+  platform::ResetNullScreen();
+  SetCommandLineString("");
+  testing::internal::CaptureStderr();
+  ApplyScreenSettings();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(GetNullScreenRecord().width, 800);
+  std::ifstream in(path, std::ios::binary);
+  const std::string after{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(after.substr(0, refused.size()), refused);
+  EXPECT_EQ(after.find("Screen Width", refused.size()), std::string::npos) << after;
+
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "[" << section << "]\r\nScreen Height=600\r\n";
+  }
+  ResetScreenStateForTests();
+  platform::ResetNullScreen();
+  ApplyScreenSettings();
+  EXPECT_EQ(GetNullScreenRecord().width, 800);
+  EXPECT_EQ(ReadIniInt(GetSettingsFile().GetText(), section.c_str(), "Screen Width", 0), 800) << "the default is written back";
 }
 
 TEST_F(ScreenTest, WindowKeepsTheConfiguredDepthButRefusesEightBitsOnATrueColourDesktop) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -245,6 +247,35 @@ TEST_F(SoundOptions, ValuesOutOfRangeAreCorrectedAndWrittenBack) {
     EXPECT_EQ(GetSoundDevice()->GetChannelLimit(), c.channels);
     if (c.written) EXPECT_NE(File().find(c.written), std::string::npos) << File();
     else EXPECT_EQ(File(), before);
+  }
+}
+
+// Hand-edited volumes at the ends of the 32-bit range: each is brought into
+// its range where it is read, so no volume arithmetic leaves the numbers
+// (the sanitizer build stops on any that does), and nothing is written.
+TEST_F(SoundOptions, VolumesAtTheEndsOfTheNumberRangeAreBroughtIntoTheirRanges) {
+  struct Case {
+    const char* fixture;
+    int master;
+    int music;
+  } cases[] = {
+      {"cfg-master-volume-int-min.CFG", -3333, -1112},
+      {"cfg-volumes-int-max.CFG", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    std::ifstream in(std::string(CASKWEL_SOURCE_DIR) + "/tests/app/sound/fixtures/" + c.fixture, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty());
+    dir.WriteFile("Game.CFG", bytes);
+    ReadSoundOptions();
+    EXPECT_EQ(GetSoundDevice()->GetMasterVolume(), c.master);
+    EXPECT_EQ(GetMusicPlayer()->m_volume, c.music);
+    EXPECT_EQ(ReadMasterVolumeSetting(), c.master + 3333);
+    EXPECT_EQ(ReadMusicVolumeSetting(), c.music);
+    EXPECT_GE(GetSoundDevice()->GetEffectVolume(), -10000);
+    EXPECT_LE(GetSoundDevice()->GetEffectVolume(), 0);
+    EXPECT_EQ(File(), bytes);
   }
 }
 

@@ -91,6 +91,8 @@ std::string ReadWholeFile(const std::string& path) {
   return ss.str();
 }
 
+std::string SourceFile(const std::string& relative) { return std::string(CASKWEL_SOURCE_DIR) + "/" + relative; }
+
 std::unique_ptr<CMemoryStream> MemoryStreamOf(const void* data, size_t size) {
   auto* bytes = new uint8_t[size == 0 ? 1 : size];
   if (size != 0) std::memcpy(bytes, data, size);

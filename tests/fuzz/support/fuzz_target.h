@@ -65,6 +65,9 @@ const std::string& ScratchFolder();
 std::string WriteScratchFile(const std::string& relative, const void* data, size_t size);
 // A whole file's bytes; empty when it is missing.
 std::string ReadWholeFile(const std::string& path);
+// The path of a file of the project's sources (relative to the source
+// tree): the fixtures a target takes for seeds.
+std::string SourceFile(const std::string& relative);
 
 // An owned copy of the bytes as a memory stream at position 0. The copy is
 // exactly as long as the input, so a read past its end is caught.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/sound/mixing/sound_device.h"
@@ -83,6 +84,31 @@ TEST_F(SoundOptions, TheRowsShowTheSettings) {
   EXPECT_EQ(dialog->GetSlider(Row::kMaster)->GetPosition(), 3333);
   EXPECT_EQ(dialog->GetSlider(Row::kEffects)->GetPosition(), 0);
   EXPECT_EQ(dialog->GetSlider(Row::kMusic)->GetPosition(), 0);
+
+  // At the ends of the number range, where no sum or product may overflow.
+  CloseWindows();
+  SetSetting("Master Volume", "-2147483648");
+  SetSetting("SFx Voume", "1e30");
+  SetSetting("Music Volume", "2147483647");
+  dialog = OpenDialog();
+  EXPECT_EQ(dialog->GetSlider(Row::kMaster)->GetPosition(), 0);
+  EXPECT_EQ(dialog->GetSlider(Row::kEffects)->GetPosition(), 3333);
+  EXPECT_EQ(dialog->GetSlider(Row::kMusic)->GetPosition(), 3333);
+}
+
+// Each row's "Mute" box stands in line with its slider: their middles at
+// the same height.
+TEST_F(SoundOptions, EachMuteBoxIsInLineWithItsSlider) {
+  CSoundOptionsDialog* dialog = OpenDialog();
+  for (int index = 0; index < 3; ++index) {
+    const Row row = static_cast<Row>(index);
+    const Rect& box = dialog->GetMuteBox(row)->GetAbsoluteRect();
+    const Rect& slider = dialog->GetSlider(row)->GetAbsoluteRect();
+    EXPECT_LE(std::abs((box.top + box.bottom) - (slider.top + slider.bottom)), 1)
+        << "row " << index << ": box " << box.top << ".." << box.bottom << ", slider " << slider.top << ".."
+        << slider.bottom;
+    EXPECT_LT(box.right, slider.left + 1) << "row " << index;
+  }
 }
 
 TEST_F(SoundOptions, AMovedSliderUnmutesItsRowAndWritesItsKey) {

@@ -6,6 +6,7 @@
 
 #include "foundation/files/streams/file_stream.h"
 #include "foundation/messages/message_stream.h"
+#include "objects/object_files/object_file_damage.h"
 #include "platform/desktop/dialog.h"
 #include "platform/host/process.h"
 #include "platform/null/null_backend.h"
@@ -160,14 +161,8 @@ TEST_F(ArrayKinds, ArrayBlockReplacesExistingElementsAndCountsAreSafe) {
   };
   const Case cases[] = {
       {"Numbers=Array\r\n{\r\nNumber=1\r\nNumber=2\r\n}\r\n", {1, 2}},
-      // A declared count gives defaults where no line follows.
-      {"Numbers=array\r\n{\r\nItem Count=3\r\nNumber=7\r\n}\r\n", {7, 3, 3}},
-      // A count declared too small, or lowered half-way, grows again.
-      {"Numbers=Array\r\n{\r\nItem Count=1\r\nNumber=1\r\nNumber=2\r\nNumber=3\r\n}\r\n", {1, 2, 3}},
-      {"Numbers=Array\r\n{\r\nNumber=1\r\nNumber=2\r\nItem Count=1\r\nNumber=3\r\n}\r\n", {1, 3, 3}},
+      {"Numbers=array\r\n{\r\nItem Count=2\r\nNumber=1\r\nNumber=2\r\n}\r\n", {1, 2}},
       {"Numbers=Array\r\n{\r\nArray Count=-5\r\n}\r\n", {}},
-      // A huge count is cut to what the rest of the file could hold.
-      {"Numbers=Array\r\n{\r\nItem Count=2000000000\r\n}\r\n", std::vector<int32_t>(5, 3)},
       // Unknown keys and their blocks are passed over.
       {"Numbers=Array\r\n{\r\nOther=1\r\n{\r\nNumber=8\r\n}\r\nNumber=4\r\n}\r\n", {4}},
       // Lines naming the element in the owner's block append one each.
@@ -181,15 +176,40 @@ TEST_F(ArrayKinds, ArrayBlockReplacesExistingElementsAndCountsAreSafe) {
     const std::string text = std::string("{\r\n") + c.block + "Frame=\r\n}\r\n";
     std::unique_ptr<CObjectFile> file = OpenTextFile(text);
     ASSERT_TRUE(Object_ReadAsciiNoReset(&drawing, *file, false)) << c.block;
-    if (std::string(c.block).find("2000000000") != std::string::npos) {
-      // Cut to the bytes left after the count line.
-      EXPECT_LE(drawing.m_Numbers.GetCount(), text.size());
-      EXPECT_GT(drawing.m_Numbers.GetCount(), 0u);
-    } else {
-      EXPECT_EQ(Numbers(drawing), c.numbers) << c.block;
-    }
+    EXPECT_FALSE(IsObjectFileDamaged(*file)) << c.block;
+    EXPECT_EQ(Numbers(drawing), c.numbers) << c.block;
     // The owner's next key is still read.
     EXPECT_EQ(drawing.m_Frame.Get(), nullptr) << c.block;
+  }
+}
+
+TEST_F(ArrayKinds, ACountTheElementsDoNotBearOutDamagesTheFile) {
+  struct Case {
+    std::string block;
+    std::vector<int32_t> numbers;  // what the file holds
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"Item Count=2000000000\r\nNumber=7\r\n", {7},
+       "line 4: the array \"Numbers\" declares 2000000000 items, but 1 follow"},
+      {"Item Count=3\r\nNumber=7\r\nNumber=8\r\n", {7, 8}, "line 4: the array \"Numbers\" declares 3 items, but 2 follow"},
+      {"Item Count=2000000000\r\n", {}, "line 4: the array \"Numbers\" declares 2000000000 items, but 0 follow"},
+      // Too small a count is as wrong as too large a one.
+      {"Item Count=1\r\nNumber=1\r\nNumber=2\r\n", {1, 2}, "line 4: the array \"Numbers\" declares 1 items, but 2 follow"},
+      // The last count line is the one that must hold.
+      {"Number=1\r\nItem Count=1\r\nNumber=3\r\n", {1, 3}, "line 5: the array \"Numbers\" declares 1 items, but 2 follow"},
+  };
+  for (const Case& c : cases) {
+    CTestDrawing drawing;
+    drawing.ResetToDefaults();
+    const std::string text = "{\r\nNumbers=Array\r\n{\r\n" + c.block + "}\r\nLabel=after\r\n}\r\n";
+    std::unique_ptr<CObjectFile> file = OpenTextFile(text);
+    EXPECT_FALSE(Object_ReadAsciiNoReset(&drawing, *file, false)) << c.block;
+    ASSERT_TRUE(IsObjectFileDamaged(*file)) << c.block;
+    EXPECT_EQ(std::string(DescribeObjectFileDamage(*file).GetText()), c.problem) << c.block;
+    EXPECT_EQ(Numbers(drawing), c.numbers) << c.block;
+    // Nothing after the damage is read.
+    EXPECT_EQ(drawing.m_Labels.GetCount(), 0u) << c.block;
   }
 }
 
@@ -204,7 +224,7 @@ TEST_F(ArrayKinds, EmptyObjectArrayRoundTrips) {
   EXPECT_EQ(ObjectText(back), text);
 }
 
-TEST_F(ArrayKinds, ObjectArrayReadsItemsAndSkipsSurplusOnes) {
+TEST_F(ArrayKinds, ObjectArrayReadsItemsAndRefusesCountsTheyDoNotBearOut) {
   const std::string item = "Array Item=CTestCircle\r\n{\r\nRadius=%\r\n}\r\n";
   auto items = [&](int n) {
     std::string out;
@@ -218,25 +238,32 @@ TEST_F(ArrayKinds, ObjectArrayReadsItemsAndSkipsSurplusOnes) {
   struct Case {
     std::string body;
     std::vector<int32_t> radii;
+    bool damaged;
   };
   const Case cases[] = {
-      {"Array Count=2\r\n" + items(2), {20, 21}},
+      {"Array Count=2\r\n" + items(2), {20, 21}, false},
       // Without a count every item appends.
-      {items(3), {20, 21, 22}},
+      {items(3), {20, 21, 22}, false},
+      {"Array Count=-3\r\n", {}, false},
       // Items beyond the declared count are skipped with their blocks.
-      {"Array Count=1\r\n" + items(4), {20}},
-      {"Array Count=0\r\n" + items(2), {}},
-      {"Array Count=-3\r\n" + items(1), {}},
-      // A declared count above the items leaves reset objects.
-      {"Item Count=3\r\n" + items(1), {20, 1, 1}},
+      {"Array Count=1\r\n" + items(4), {20}, true},
+      {"Array Count=0\r\n" + items(2), {}, true},
+      // A declared count above the items leaves no reset objects.
+      {"Item Count=3\r\n" + items(1), {20}, true},
+      {"Array Count=2000000000\r\n" + items(2), {20, 21}, true},
   };
   for (const Case& c : cases) {
     CTestDrawing drawing;
-    ASSERT_TRUE(ReadInto(drawing, "{\r\nCircles=Array\r\n{\r\n" + c.body + "}\r\nNumber=77\r\n}\r\n")) << c.body;
+    std::unique_ptr<CObjectFile> file =
+        OpenTextFile("{\r\nCircles=Array\r\n{\r\n" + c.body + "}\r\nNumber=77\r\n}\r\n");
+    drawing.ResetToDefaults();
+    EXPECT_EQ(Object_ReadAsciiNoReset(&drawing, *file, false), !c.damaged) << c.body;
+    EXPECT_EQ(IsObjectFileDamaged(*file), c.damaged) << c.body;
+    if (c.damaged) EXPECT_NE(std::string(DescribeObjectFileDamage(*file).GetText()).find("line 4: the array \"Circles\" declares"), std::string::npos) << c.body;
     std::vector<int32_t> radii;
     for (uint32_t i = 0; i < drawing.m_Circles.GetCount(); ++i) radii.push_back(drawing.m_Circles[i].m_Radius);
     EXPECT_EQ(radii, c.radii) << c.body;
-    EXPECT_EQ(Numbers(drawing), (std::vector<int32_t>{77})) << c.body;
+    EXPECT_EQ(Numbers(drawing), c.damaged ? std::vector<int32_t>{} : std::vector<int32_t>{77}) << c.body;
   }
 }
 
@@ -330,13 +357,29 @@ TEST_F(ArrayKinds, BinaryCountsThatCannotBeRight) {
       EXPECT_EQ(drawing.m_Circles.GetCount(), 0u);
     }
   }
-  // A short element stops the read.
+  // A short element stops the read, and the array keeps only the elements
+  // the file holds.
+  ForgetObjectFileDamage();  // the property is read here without an object read around it
   std::unique_ptr<CObjectFile> file = MemoryFile();
+  file->WriteInt32(3);
+  file->WriteInt32(11);
+  file->WriteInt32(12);
+  file->Seek(0);
+  file->SetBinary();  // as CObject_ReadBin does
+  EXPECT_FALSE(DrawingArray("Numbers")->ReadBin(&drawing_, *file));
+  EXPECT_EQ(Numbers(drawing_), (std::vector<int32_t>{11, 12}));
+  ASSERT_TRUE(IsObjectFileDamaged(*file));
+  EXPECT_EQ(std::string(DescribeObjectFileDamage(*file).GetText()), "byte 12: the array \"Numbers\" declares 3 items, but 2 follow");
+
+  ForgetObjectFileDamage();
+  file = MemoryFile();
   file->WriteInt32(2);
   file->WriteCountedText("CTestCircle");
   file->WriteInt32(0);
   file->Seek(0);
   EXPECT_FALSE(DrawingArray("Pieces")->ReadBin(&drawing_, *file));
+  EXPECT_LE(drawing_.m_Pieces.GetCount(), 1u);
+  EXPECT_TRUE(IsObjectFileDamaged(*file));
 }
 
 TEST_F(ArrayKinds, ArraysCannotNestAndElementsClaimTheirNames) {

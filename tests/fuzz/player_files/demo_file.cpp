@@ -1,0 +1,67 @@
+// A demo file ("Demo.Demo") played as the game plays it: the demo recorder
+// reads the file and replays it frame by frame into a frame of the screen's
+// size, with the playfield the replayed effects go to moving between frames,
+// until the data ends (or two seconds of frames, as a watcher would stop it).
+// A damaged stream ends in the message stream's reports, never a fault.
+#include <string>
+
+#include "foundation/files/file_flags.h"
+#include "game/playfield/playfield.h"
+#include "graphics/screen_update/dirty_rect_frame.h"
+#include "shell/demo_recorder.h"
+#include "tests/fuzz/support/fuzz_target.h"
+#include "tests/fuzz/support/game_data.h"
+
+namespace {
+
+constexpr int kMostFrames = 120;
+constexpr float kStep = 1.0f / 60.0f;
+
+CPlayfield* g_Playfield = nullptr;
+CDirtyRectFrame* g_Frame = nullptr;
+
+}  // namespace
+
+void SetUpFuzzTarget() {
+  fuzzsupport::SetUpGameData();
+  g_Playfield = new CPlayfield;  // kept for the whole process, as the game keeps it
+  CPlayfield::SetInstance(g_Playfield);
+  g_Frame = new CDirtyRectFrame;
+  g_Frame->Create(800, 600, 16);
+  CDemoRecorder::GetInstance();
+}
+
+void FuzzOneInput(const uint8_t* data, size_t size) {
+  CDemoRecorder& recorder = CDemoRecorder::GetInstance();
+  const std::string path = fuzzsupport::WriteScratchFile("Demo.Demo", data, size);
+  struct Stop {
+    ~Stop() {
+      // A report that ended the input leaves the recorder playing.
+      CDemoRecorder& recorder = CDemoRecorder::GetInstance();
+      if (recorder.GetState() == CDemoRecorder::kPlaying) recorder.StopPlaying();
+      g_Playfield->DeleteAllSprites();
+    }
+  } stop;
+  if (!recorder.PlayFile(g_Frame, path.c_str(), FILE_DISK_ONLY)) return;
+  for (int frame = 0; frame < kMostFrames && recorder.GetState() == CDemoRecorder::kPlaying; ++frame) {
+    g_Playfield->Update(kStep);
+    recorder.PlayFrame();
+  }
+}
+
+void MakeSeeds(fuzzsupport::SeedWriter& seeds) {
+  // A short recording as the recorder writes it: the re-initialisation,
+  // then empty frame blocks.
+  CDemoRecorder& recorder = CDemoRecorder::GetInstance();
+  recorder.StartRecording();
+  for (int i = 0; i < 3; ++i) recorder.EndFrame();
+  recorder.StopRecording();
+  const std::string path = fuzzsupport::GameFile("Seed.Demo");
+  if (recorder.SaveRecording(path.c_str(), FILE_DISK_ONLY)) seeds.Add("empty-frames", fuzzsupport::ReadWholeFile(path));
+  // The beginnings of the commercial's recorded clips, when the game
+  // folder has them (a clip cut short is a damaged demo of its own).
+  for (const char* clip : {"Opening Round", "Fourth Round"}) {
+    const std::string bytes = fuzzsupport::ReadWholeFile(fuzzsupport::GameFile(std::string("Data/Resources/Clips/") + clip + ".Demo"));
+    if (!bytes.empty()) seeds.Add(clip, bytes.substr(0, 16384));
+  }
+}

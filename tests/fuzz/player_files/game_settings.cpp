@@ -1,0 +1,79 @@
+// The settings file (".CFG") as the game reads its settings at start-up:
+// the sound options (applied to the sound device and the music player, and
+// the volumes as the "Sound Options" window reads them), the screen mode
+// (set on the null screen, with the defaults when the file asks for a mode
+// the display cannot give) and the player's control bindings. The volumes
+// must come out within their ranges, and a screen mode that was refused
+// must leave the file as it was.
+#include <memory>
+#include <string>
+
+#include "app/screen/screen_frame.h"
+#include "app/screen/screen_settings.h"
+#include "app/sound/mixing/sound_device.h"
+#include "app/sound/sound_options.h"
+#include "app/sound/streaming/music_player.h"
+#include "foundation/system/settings.h"
+#include "app/input/keyboard.h"
+#include "blit/blit_types.h"
+#include "platform/null/null_backend.h"
+#include "tests/fuzz/support/fuzz_target.h"
+
+namespace {
+
+std::string g_File;
+
+}  // namespace
+
+void SetUpFuzzTarget() {
+  SetUpBlitTypes();
+  g_File = fuzzsupport::ScratchFolder() + "/Fuzz.CFG";
+  SetSettingsFile(CString(g_File.c_str()));
+}
+
+void FuzzOneInput(const uint8_t* data, size_t size) {
+  fuzzsupport::WriteScratchFile("Fuzz.CFG", data, size);
+
+  ReadSoundOptions();
+  const int master = GetSoundDevice()->GetMasterVolume();
+  if (master != -10000 && (master < -3333 || master > 0)) fuzzsupport::Fail("game_settings: master volume out of range");
+  const int music = GetMusicPlayer()->m_volume;
+  if (music < -3333 || music > 0) fuzzsupport::Fail("game_settings: music volume out of range");
+  const int effects = GetSoundDevice()->GetEffectVolume();
+  if (effects < -10000 || effects > 0) fuzzsupport::Fail("game_settings: effect volume out of range");
+  const float factor = ReadEffectsVolumeSetting();
+  if (!(factor >= 0.5f && factor <= 1.0f)) fuzzsupport::Fail("game_settings: effects factor out of range");
+  if (ReadMasterVolumeSetting() < 0 || ReadMasterVolumeSetting() > 3333 || ReadMusicVolumeSetting() < -3333 ||
+      ReadMusicVolumeSetting() > 0)
+    fuzzsupport::Fail("game_settings: a volume setting out of range");
+
+  // The screen mode, as start-up sets it.
+  ResetScreenStateForTests();
+  platform::ResetNullScreen();
+  ApplyScreenSettings();
+
+  GetKeyboardRepeatDelay();
+  GetKeyboardRepeatInterval();
+}
+
+void MakeSeeds(fuzzsupport::SeedWriter& seeds) {
+  for (const char* fixture : {"cfg-master-volume-int-min.CFG", "cfg-volumes-int-max.CFG"})
+    seeds.Add(fixture, fuzzsupport::ReadWholeFile(fuzzsupport::SourceFile(std::string("tests/app/sound/fixtures/") + fixture)));
+  // Every key the game reads, as the game writes them.
+  const std::string path = fuzzsupport::ScratchFolder() + "/Seed.CFG";
+  const char* section = GetSettingsSection().GetText();
+  WriteIniInt(path.c_str(), section, "Master Volume", 2000);
+  WriteIniInt(path.c_str(), section, "Master Mute", 0);
+  WriteIniFloat(path.c_str(), section, "SFx Voume", 0.75f);
+  WriteIniInt(path.c_str(), section, "SFx Mute", 1);
+  WriteIniInt(path.c_str(), section, "Sounds Mixing Channels", 5);
+  WriteIniInt(path.c_str(), section, "Stereo Sounds", 0);
+  WriteIniInt(path.c_str(), section, "Music Volume", -500);
+  WriteIniInt(path.c_str(), section, "Music Mute", 0);
+  WriteIniInt(path.c_str(), section, "Screen Width", 640);
+  WriteIniInt(path.c_str(), section, "Screen Height", 480);
+  WriteIniInt(path.c_str(), section, "Screen Bit Depth", 16);
+  WriteIniFloat(path.c_str(), section, "Screen Brightness", 1.25f);
+  seeds.Add("every-key", fuzzsupport::ReadWholeFile(path));
+  seeds.Add("refused-mode", std::string("[") + section + "]\r\nScreen Width=99999999999\r\nScreen Height=7\r\n");
+}
