@@ -50,8 +50,15 @@ void CFrameRecord::SnapshotSections(std::vector<uint64_t>& into) const {
   for (uint32_t i = 0; i < list.GetCount(); ++i) into[i] = list.GetSection(i)->GetTotalTicks();
 }
 
+void CFrameRecord::SnapshotEntries(std::vector<uint32_t>& into) const {
+  const ProfileSectionList& list = GetProfileSectionList();
+  into.resize(list.GetCount());
+  for (uint32_t i = 0; i < list.GetCount(); ++i) into[i] = list.GetSection(i)->GetEnterCount();
+}
+
 void CFrameRecord::Begin() {
   SnapshotSections(m_Before);
+  SnapshotEntries(m_EntriesBefore);
   Profiler_BeginFrame();
   m_WallStart = WallMs();
   m_CpuStart = ProcessCpuMs();
@@ -64,6 +71,12 @@ void CFrameRecord::End(int64_t tick) {
   Profiler_EndFrame();
   t.tick = tick;
   SnapshotSections(m_After);
+  SnapshotEntries(m_EntriesAfter);
+  std::vector<uint32_t> entries(m_EntriesAfter.size());
+  for (size_t i = 0; i < entries.size(); ++i)
+    entries[i] = m_EntriesAfter[i] - (i < m_EntriesBefore.size() ? m_EntriesBefore[i] : 0);
+  t.index = m_Entries.size();
+  m_Entries.push_back(std::move(entries));
   const ProfileSectionList& list = GetProfileSectionList();
   const double msPerTick = 1000.0 / static_cast<double>(platform::GetPerformanceFrequency());
   for (size_t i = 0; i < m_After.size(); ++i) {
@@ -125,11 +138,30 @@ std::vector<CFrameRecord::Tick> CFrameRecord::Worst(size_t count) const {
 void CFrameRecord::PrintWorst(std::FILE* out, const std::string& title, size_t count) const {
   std::fprintf(out, "\n%s: %zu ticks, processor time mean %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n",
                title.c_str(), m_Ticks.size(), MeanCpuMs(), PercentileCpuMs(99.0), WorstCpuMs());
-  std::fprintf(out, "  %6s %9s %9s  %s\n", "tick", "cpu ms", "wall ms", "costliest profile sections (ms)");
+  // The mean entries of each section per tick.
+  const ProfileSectionList& list = GetProfileSectionList();
+  std::vector<double> mean(list.GetCount(), 0.0);
+  for (const std::vector<uint32_t>& e : m_Entries)
+    for (size_t i = 0; i < e.size() && i < mean.size(); ++i) mean[i] += e[i];
+  for (double& m : mean) m /= m_Entries.empty() ? 1.0 : static_cast<double>(m_Entries.size());
+  std::fprintf(out, "  %6s %9s %9s  %s\n", "tick", "cpu ms", "wall ms",
+               "costliest profile sections (ms, engine clock) | sections entered beyond the mean tick (entries)");
   for (const Tick& t : Worst(count)) {
     std::fprintf(out, "  %6lld %9.3f %9.3f ", static_cast<long long>(t.tick), t.cpuMs, t.wallMs);
     for (const Section& s : t.sections)
       if (s.name) std::fprintf(out, " %s %.3f", s.name, s.ms);
+    std::fprintf(out, " |");
+    // The sections this tick entered most beyond the mean, at least one
+    // entry more.
+    std::vector<std::pair<double, uint32_t>> beyond;
+    const std::vector<uint32_t>& e = m_Entries[t.index];
+    for (uint32_t i = 0; i < e.size() && i < mean.size(); ++i)
+      if (e[i] >= mean[i] + 1.0 && std::strcmp(list.GetSection(i)->GetName(), "Everything") != 0)
+        beyond.emplace_back(e[i] - mean[i], i);
+    std::sort(beyond.begin(), beyond.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (beyond.empty()) std::fprintf(out, " (none)");
+    for (size_t k = 0; k < beyond.size() && k < 5; ++k)
+      std::fprintf(out, " %s %u", list.GetSection(beyond[k].second)->GetName(), e[beyond[k].second]);
     std::fprintf(out, "\n");
   }
   std::fflush(out);

@@ -12,8 +12,15 @@
 //   profiling off again.
 // - Sections nest ("CGameBase_Update" holds "Polygon2D_Collide", "Everything"
 //   holds all), so a tick's sections add up to more than the tick.
+// - The sections time with the engine's clock: where a game runs on the fake
+//   clock (the headless game) their times are the fake clock's, so a tick
+//   also keeps how often each section was entered. For each slow tick the
+//   record names the sections entered more often than in the average tick
+//   (a file opened, a sound loaded, a catalog searched): what that tick did
+//   that others do not.
 // - PrintWorst prints the slowest ticks (by processor time) with the sections
-//   that took most of each: where a hitch comes from.
+//   that took most of each and the sections they entered beyond the usual:
+//   where a hitch comes from.
 //
 // Threads: main thread only.
 #pragma once
@@ -50,6 +57,7 @@ class CFrameRecord {
     double wallMs = 0.0;
     double cpuMs = 0.0;
     Section sections[kSectionsShown];  // the costliest first; unused ones have no name
+    size_t index = 0;                  // of the tick's entry counts
   };
 
   size_t Count() const { return m_Ticks.size(); }
@@ -68,8 +76,14 @@ class CFrameRecord {
 
  private:
   void SnapshotSections(std::vector<uint64_t>& into) const;
+  void SnapshotEntries(std::vector<uint32_t>& into) const;
 
   std::vector<Tick> m_Ticks;
+  // Per tick, the entries of every section (the section count at that
+  // tick's end wide).
+  std::vector<std::vector<uint32_t>> m_Entries;
+  std::vector<uint32_t> m_EntriesBefore;
+  std::vector<uint32_t> m_EntriesAfter;
   std::vector<uint64_t> m_Before;
   std::vector<uint64_t> m_After;
   double m_WallStart = 0.0;
