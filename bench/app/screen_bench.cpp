@@ -53,6 +53,18 @@ void BM_ScreenFlip(benchmark::State& state) {
   screen.Fill(&grey);
   for (auto _ : state) benchmark::DoNotOptimize(screen.Flip());
   state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 2);
+  // The screen goes at exit before the objects made while it was set up
+  // (its palette's property among them): the engine's own exit handler,
+  // registered when the screen was first asked for, would run after their
+  // destructors and tear the screen down over them.
+  static const bool s_CloseAtExit = [] {
+    std::atexit([] {
+      DestroyScreenFrame();
+      platform::Shutdown();
+    });
+    return true;
+  }();
+  (void)s_CloseAtExit;
 }
 
 void BM_SdlPresent(benchmark::State& state) {

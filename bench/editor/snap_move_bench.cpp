@@ -1,25 +1,28 @@
 // The level editor's snapping drag: one mouse motion moving 20 selected
-// bricks of a round of 400, as the left button's drag runs it
+// bricks of a round of 400, 4,000 and 40,000 bricks (the benchmark's
+// argument), as the left button's drag runs it
 // (CLevelEditor::SnapMoveSelection with the palette's distance of 6).
 //
-// The round is the standard set's first round, filled up to 400 bricks of
-// its first brick's style and laid out 20 by 20 with gaps of 8 pixels
-// (just over the snap distance, so a motion tests every pair of grid
-// points), the playfield rebuilt from it as the editor shows it. The 20
-// selected bricks are spread over the round.
+// The round is the standard set's first round, filled up to the count with
+// bricks of its first brick's style and laid out 20 bricks a row with gaps
+// of 8 pixels (just over the snap distance), the playfield rebuilt from it
+// as the editor shows it. The 20 selected bricks are spread over the last
+// 400. The time per motion against the count shows a cost that grows
+// faster than the round.
 // - BM_SnapMoveNoNeighbourNear: no grid point within reach, the whole
 //   search runs and the plain move follows (the slowest motion).
 // - BM_SnapMoveOntoANeighbour: the selection stands one pixel off a
 //   neighbour's grid point, so the search stops at the first pair.
 // Each motion moves by one pixel and the next moves back, so the layout
-// stays as it was. Goal: at most 1 ms per motion; the counter
-// "ratio_to_goal" is the mean time per motion divided by 1 ms (at most 1
-// meets it).
+// stays as it was. Goal: at most 1 ms per motion at every count; the
+// counter "ratio_to_goal" is the mean time per motion divided by 1 ms (at
+// most 1 meets it), "cpu_ms" the mean in processor time.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -52,10 +55,16 @@ struct Fixture {
     game.Start(0);
     editor = CLevelEditor::GetInstance();
     round = GetCurrentRoundLayout(game.Playfield());
-    // Copies of the round's first brick until the round holds 400, then
-    // every brick in its cell of the grid (the round's bricks are 40 x 24).
+    Fill(kBricks);
+    editor->GetPalette()->SetSnap(true);
+  }
+  // Copies of the round's first brick until the round holds `count`, then
+  // every brick in its cell of the grid (the round's bricks are 40 x 24)
+  // and the selection made again.
+  void Fill(uint32_t count) {
+    if (round->GetBrickCount() >= count && !selected.empty()) return;
     CBrickBase* model = round->GetBrick(0);
-    for (uint32_t i = round->GetBrickCount(); i < kBricks; ++i) {
+    for (uint32_t i = round->GetBrickCount(); i < count; ++i) {
       auto* brick = static_cast<CBrickBase*>(model->GetClassInfo()->Create());
       brick->CopyFrom(*model);
       round->AddBrick(brick);
@@ -63,9 +72,9 @@ struct Fixture {
     for (uint32_t i = 0; i < round->GetBrickCount(); ++i)
       round->GetBrick(i)->m_Position = Vector2F{static_cast<float>((i % 20) * 48), static_cast<float>((i / 20) * 32)};
     editor->RebuildPlayfield();
+    selected.clear();
     for (uint32_t i = 0; i < kSelected; ++i) selected.push_back(round->GetBrick(round->GetBrickCount() - 1 - i * 19));
     editor->SetSelection(selected.data(), static_cast<uint32_t>(selected.size()));
-    editor->GetPalette()->SetSnap(true);
   }
   ~Fixture() {
     // The round's copy is saved as the editor closes; the folder goes.
@@ -84,17 +93,21 @@ Fixture& TheFixture() {
 void RunMotions(benchmark::State& state, Fixture& fixture) {
   SPoint remainder{0, 0};
   double total = 0.0;
+  double cpuTotal = 0.0;
   int64_t motions = 0;
   int32_t direction = 1;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     fixture.editor->SnapMoveSelection(direction, 0, remainder, -1);
+    cpuTotal += 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ++motions;
     direction = -direction;
   }
   const double mean = motions ? total / static_cast<double>(motions) : 0.0;
   state.counters["mean_ms"] = mean;
+  state.counters["cpu_ms"] = motions ? cpuTotal / static_cast<double>(motions) : 0.0;
   state.counters["ratio_to_goal"] = mean / kGoalMilliseconds;
   state.counters["bricks"] = fixture.round->GetBrickCount();
   state.counters["selected"] = fixture.editor->GetSelection().GetCount();
@@ -102,12 +115,14 @@ void RunMotions(benchmark::State& state, Fixture& fixture) {
 
 void BM_SnapMoveNoNeighbourNear(benchmark::State& state) {
   Fixture& fixture = TheFixture();
+  fixture.Fill(static_cast<uint32_t>(state.range(0)));
   RunMotions(state, fixture);
 }
-BENCHMARK(BM_SnapMoveNoNeighbourNear)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapMoveNoNeighbourNear)->Arg(400)->Arg(4000)->Arg(40000)->Unit(benchmark::kMicrosecond);
 
 void BM_SnapMoveOntoANeighbour(benchmark::State& state) {
   Fixture& fixture = TheFixture();
+  fixture.Fill(static_cast<uint32_t>(state.range(0)));
   // The first selected brick (the round's last) 41 pixels right of its
   // left neighbour, whose right edge is 40 pixels right of it: their grid
   // points are a pixel apart.
@@ -121,6 +136,6 @@ void BM_SnapMoveOntoANeighbour(benchmark::State& state) {
   for (size_t i = 0; i < saved.size(); ++i) fixture.selected[i]->m_Position = saved[i];
   fixture.editor->RebuildPlayfield();
 }
-BENCHMARK(BM_SnapMoveOntoANeighbour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapMoveOntoANeighbour)->Arg(40000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,27 +8,41 @@
 // background, the playfield and its overlays drawn). A game that ends
 // starts again on the same round.
 //
-// Each of the 3600 ticks is timed on its own: "mean_ms" and "worst_ms" are
-// the update + draw time per frame ("worst_tick" says which), and
+// Each of the 3600 ticks is timed on its own, in wall time and in processor
+// time (which a busy machine's waits do not swell): "mean_ms" and
+// "worst_ms" are the update + draw time per frame ("worst_tick" says
+// which), "worst_cpu_ms" the worst in processor time, and
 // "worst_after_6s_ms" the worst once the round's start is over. Goals:
-// mean within 1 ms, worst within 4 ms. Before the timed minute comes the
-// first minute of play after start-up, on a copy of the game folder as the
-// data build left it (its caches current): "first_minute_worst_ms" is its
-// worst tick, update and draw, with its "first_minute_worst_tick". Goal:
-// under 8 ms (what a round uses is loaded when the round is laid, not when
-// a sprite first appears). "first_minute_worst_cpu_ms" is the worst in
-// processor time, which a busy machine's waits do not swell. "round",
-// "bricks", "games", "points", "bricks_left" and "lives" tell what was
-// played and how.
+// mean within 1 ms, worst within 4 ms of processor time. Before the timed
+// minute comes the first minute of play after start-up, on a copy of the
+// game folder as the data build left it (its caches current):
+// "first_minute_worst_ms" is its worst tick, update and draw, with its
+// "first_minute_worst_tick", and "first_minute_worst_cpu_ms" the worst in
+// processor time. Goal: within 4 ms of processor time (what a round uses is
+// loaded when the round is laid, not when a sprite first appears).
+// "round", "bricks", "games", "points", "bricks_left" and "lives" tell what
+// was played and how.
+//
+// BM_RobotPlayOnTheBusiestRounds then plays the three busiest rounds of the
+// set one after the other, twenty seconds each from a new game, and reports
+// its worst tick in processor time the same way.
+//
+// Every minute played prints its ten worst ticks with the profile sections
+// that took their time (bench/support/frame_record.h): where a hitch comes
+// from.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "bench/support/frame_record.h"
+#include "foundation/system/profiler.h"
 
 #include "bricks/brick_catalogs.h"
 #include "bricks/rounds/brick_layout.h"
@@ -41,20 +55,25 @@ namespace fs = std::filesystem;
 
 constexpr int kTicks = 60 * 60;
 
-// The busiest round of the standard set: the most bricks.
-int32_t BusiestRound(uint32_t* bricks) {
-  int32_t busiest = 0;
-  *bricks = 0;
+// The rounds of the standard set, busiest (most bricks) first; on equal
+// counts the earlier round first.
+std::vector<std::pair<int32_t, uint32_t>> RoundsByBricks() {
+  std::vector<std::pair<int32_t, uint32_t>> rounds;
   const int32_t index = GetRoundSetList().VirtualArray_Find("Vantorel Tessaline Standard");
   CRoundSet* set = index >= 0 ? GetRoundSetList().GetItem(index) : nullptr;
   for (uint32_t i = 0; set && i < set->GetRoundCount(); ++i) {
     const CBrickLayout* round = set->GetRound(i);
-    if (round && round->GetBrickCount() > *bricks) {
-      *bricks = round->GetBrickCount();
-      busiest = static_cast<int32_t>(i);
-    }
+    if (round) rounds.emplace_back(static_cast<int32_t>(i), round->GetBrickCount());
   }
-  return busiest;
+  std::stable_sort(rounds.begin(), rounds.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  return rounds;
+}
+
+// The busiest round of the standard set: the most bricks.
+int32_t BusiestRound(uint32_t* bricks) {
+  const auto rounds = RoundsByBricks();
+  *bricks = rounds.empty() ? 0 : rounds.front().second;
+  return rounds.empty() ? 0 : rounds.front().first;
 }
 
 struct Fixture {
@@ -71,18 +90,18 @@ struct Fixture {
   // The first minute of play after start-up, each tick timed on its own.
   // The timed play starts a new game.
   Fixture() {
+    benchbits::CFrameRecord record;
     StartGame();
     for (int i = 0; i < kTicks; ++i) {
-      const auto start = std::chrono::steady_clock::now();
-      const std::clock_t cpuStart = std::clock();
+      record.Begin();
       Tick();
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      firstWorstCpu = std::max(firstWorstCpu, 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
-      if (ms > firstWorst) {
-        firstWorst = ms;
-        firstWorstTick = i;
-      }
+      record.End(i);
     }
+    for (const auto& t : record.Worst(1)) firstWorstCpu = t.cpuMs;
+    firstWorst = record.WorstWallMs();
+    for (const auto& t : record.Worst(record.Count()))
+      if (t.wallMs == firstWorst) firstWorstTick = static_cast<int>(t.tick);
+    record.PrintWorst(stdout, "The first minute after start-up, round " + std::to_string(round + 1));
     games = 0;
     StartGame();
   }
@@ -95,25 +114,41 @@ struct Fixture {
     game.Start(round);
     ++games;
   }
-  // One fixed step of the game and its frame.
+  // One fixed step of the game and its frame, under the profile sections
+  // of the game's update and draw passes.
   void Tick() {
     if (!game.Shell().IsPlaying() || game.Playfield().m_GameOver) StartGame();
-    game.RobotTick();
+    {
+      ProfileScope update(m_UpdateSection);
+      game.RobotTick();
+    }
+    ProfileScope draw(m_DrawSection);
     game.Draw();
   }
+  ProfileSection& m_UpdateSection = benchbits::ProfileSectionNamed("CGameBase_Update");
+  ProfileSection& m_DrawSection = benchbits::ProfileSectionNamed("GameBase_Draw");
 };
 
-void BM_RobotPlayOnTheBusiestRound(benchmark::State& state) {
+// One game set-up for both benchmarks, made on first use.
+Fixture& TheFixture() {
   static Fixture fixture;
+  return fixture;
+}
+
+void BM_RobotPlayOnTheBusiestRound(benchmark::State& state) {
+  Fixture& fixture = TheFixture();
   double total = 0.0;
   double worst = 0.0;
   double worstPlaying = 0.0;
   int64_t worstTick = 0;
   int64_t frames = 0;
+  benchbits::CFrameRecord record;
   for (auto _ : state) {
     for (int i = 0; i < kTicks; ++i) {
       const auto start = std::chrono::steady_clock::now();
+      record.Begin();
       fixture.Tick();
+      record.End(i);
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       total += ms;
       if (ms > worst) {
@@ -130,6 +165,9 @@ void BM_RobotPlayOnTheBusiestRound(benchmark::State& state) {
   state.counters["mean_ms"] = total / static_cast<double>(frames);
   state.counters["worst_ms"] = worst;
   state.counters["worst_tick"] = static_cast<double>(worstTick);
+  state.counters["worst_cpu_ms"] = record.WorstCpuMs();
+  state.counters["mean_cpu_ms"] = record.MeanCpuMs();
+  record.PrintWorst(stdout, "The timed minute, round " + std::to_string(fixture.round + 1));
   state.counters["worst_after_6s_ms"] = worstPlaying;
   state.counters["first_minute_worst_ms"] = fixture.firstWorst;
   state.counters["first_minute_worst_tick"] = fixture.firstWorstTick;
@@ -142,5 +180,33 @@ void BM_RobotPlayOnTheBusiestRound(benchmark::State& state) {
   state.counters["points"] = fixture.game.Score();
 }
 BENCHMARK(BM_RobotPlayOnTheBusiestRound)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The three busiest rounds, twenty seconds of a new game on each.
+void BM_RobotPlayOnTheBusiestRounds(benchmark::State& state) {
+  Fixture& fixture = TheFixture();
+  const auto rounds = RoundsByBricks();
+  benchbits::CFrameRecord record;
+  int64_t tick = 0;
+  for (auto _ : state) {
+    for (size_t r = 0; r < rounds.size() && r < 3; ++r) {
+      fixture.round = rounds[r].first;
+      fixture.StartGame();
+      for (int i = 0; i < kTicks / 3; ++i, ++tick) {
+        record.Begin();
+        fixture.Tick();
+        record.End(tick);
+      }
+    }
+  }
+  std::string played;
+  for (size_t r = 0; r < rounds.size() && r < 3; ++r)
+    played += (r ? ", " : "") + std::to_string(rounds[r].first + 1);
+  record.PrintWorst(stdout, "The busiest rounds (" + played + "), 20 s each");
+  state.counters["mean_cpu_ms"] = record.MeanCpuMs();
+  state.counters["p99_cpu_ms"] = record.PercentileCpuMs(99.0);
+  state.counters["worst_cpu_ms"] = record.WorstCpuMs();
+  state.counters["worst_ms"] = record.WorstWallMs();
+}
+BENCHMARK(BM_RobotPlayOnTheBusiestRounds)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

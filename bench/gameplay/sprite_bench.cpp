@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -236,28 +237,47 @@ class COutline : public CSpriteAI {
   const Polygon2D* m_Outline;
 };
 
-constexpr float kFieldWidth = 672.0f;
-constexpr float kFieldHeight = 384.0f;
+// The standard field: 20 columns by 15 rows of bricks, 100 balls.
+constexpr int kColumns = 20;
+constexpr int kRows = 15;
+constexpr int kBalls = 100;
 
 struct Field {
   Polygon2D ball = BallOutline();
   Polygon2D brick = BoxOutline(-12, -6, 12, 6);
-  Polygon2D wide = BoxOutline(-400, -20, 400, 0);   // top and bottom walls, inner side at y = 0
-  Polygon2D tall = BoxOutline(-20, -400, 0, 400);   // left and right walls, inner side at x = 0
+  int columns;
+  int rows;
+  float width;
+  float height;
+  // The walls, their inner sides on the field's edges.
+  float halfWall;
+  Polygon2D top;
+  Polygon2D bottom;
+  Polygon2D left;
+  Polygon2D right;
   std::vector<Vector2F> brickPositions;
   std::vector<Vector2F> ballPositions;
   std::vector<Vector2F> ballVelocities;
 
-  Field() {
+  explicit Field(int columns_ = kColumns, int rows_ = kRows, int balls = kBalls)
+      : columns(columns_),
+        rows(rows_),
+        width(32.0f * static_cast<float>(columns_) + 32.0f),
+        height(24.0f * static_cast<float>(rows_) + 24.0f),
+        halfWall(std::max(400.0f, std::max(width, height) / 2 + 20)),
+        top(BoxOutline(-halfWall, -20, halfWall, 0)),
+        bottom(BoxOutline(-halfWall, 0, halfWall, 20)),
+        left(BoxOutline(-20, -halfWall, 0, halfWall)),
+        right(BoxOutline(0, -halfWall, 20, halfWall)) {
     // Bricks 24 x 12 on a 32 x 24 grid: lanes 8 and 12 pixels wide between
     // them; the balls start where lanes cross.
-    for (int row = 0; row < 15; ++row)
-      for (int column = 0; column < 20; ++column)
+    for (int row = 0; row < rows; ++row)
+      for (int column = 0; column < columns; ++column)
         brickPositions.push_back({32.0f * static_cast<float>(column) + 32.0f, 24.0f * static_cast<float>(row) + 24.0f});
     Sequence s(2024);
-    for (int i = 0; i < 100; ++i) {
-      const int column = static_cast<int>(s.Next() * 20.0f);
-      const int row = static_cast<int>(s.Next() * 15.0f);
+    for (int i = 0; i < balls; ++i) {
+      const int column = static_cast<int>(s.Next() * static_cast<float>(columns));
+      const int row = static_cast<int>(s.Next() * static_cast<float>(rows));
       ballPositions.push_back({32.0f * static_cast<float>(column) + 48.0f, 24.0f * static_cast<float>(row) + 36.0f});
       const float angle = kTwoPi * s.Next();
       const float speed = 2.0f + 6.0f * s.Next();
@@ -279,43 +299,86 @@ void ReportTicks(benchmark::State& state, std::vector<double>& ticks) {
   state.counters["p99_ms"] = ticks[ticks.size() * 99 / 100] * 1000.0;
 }
 
+// The field's bricks and walls in one list, its balls in another, each
+// sprite with its outline.
+struct FieldSprites {
+  CSpriteList bricks;
+  CSpriteList balls;
+
+  explicit FieldSprites(const Field& field) {
+    for (const Vector2F& at : field.brickPositions) {
+      auto* brick = new CBenchSprite(at);
+      brick->AttachAI(new COutline(&field.brick));
+      bricks.Add(brick);
+    }
+    const Vector2F walls[4] = {{field.width / 2, 0}, {field.width / 2, field.height}, {0, field.height / 2},
+                               {field.width, field.height / 2}};
+    for (int i = 0; i < 4; ++i) {
+      auto* wall = new CBenchSprite(walls[i]);
+      const Polygon2D* outline = i == 0 ? &field.top : i == 1 ? &field.bottom : i == 2 ? &field.left : &field.right;
+      wall->AttachAI(new COutline(outline));
+      bricks.Add(wall);
+    }
+    for (size_t i = 0; i < field.ballPositions.size(); ++i) {
+      auto* ball = new CBenchSprite(field.ballPositions[i]);
+      ball->m_Velocity = field.ballVelocities[i];
+      ball->AttachAI(new COutline(&field.ball));
+      balls.Add(ball);
+    }
+  }
+  ~FieldSprites() {
+    balls.DeleteAll();
+    bricks.DeleteAll();
+  }
+  // The ball list's update, then the brick list's polygon pass.
+  void Tick() {
+    balls.UpdateAll();
+    bricks.CollidePolygons(&CountContact, balls);
+  }
+};
+
 void BM_CollisionTick(benchmark::State& state) {
   SetUpEngine();
   const Field field;
-  CSpriteList bricks;
-  CSpriteList balls;
-  for (const Vector2F& at : field.brickPositions) {
-    auto* brick = new CBenchSprite(at);
-    brick->AttachAI(new COutline(&field.brick));
-    bricks.Add(brick);
-  }
-  const Vector2F walls[4] = {{kFieldWidth / 2, 0}, {kFieldWidth / 2, kFieldHeight}, {0, kFieldHeight / 2},
-                             {kFieldWidth, kFieldHeight / 2}};
-  for (int i = 0; i < 4; ++i) {
-    auto* wall = new CBenchSprite(walls[i]);
-    // The bottom and right walls are the top and left ones turned round.
-    static const Polygon2D s_Bottom = BoxOutline(-400, 0, 400, 20);
-    static const Polygon2D s_Right = BoxOutline(0, -400, 20, 400);
-    const Polygon2D* outline = i == 0 ? &field.wide : i == 1 ? &s_Bottom : i == 2 ? &field.tall : &s_Right;
-    wall->AttachAI(new COutline(outline));
-    bricks.Add(wall);
-  }
-  for (size_t i = 0; i < field.ballPositions.size(); ++i) {
-    auto* ball = new CBenchSprite(field.ballPositions[i]);
-    ball->m_Velocity = field.ballVelocities[i];
-    ball->AttachAI(new COutline(&field.ball));
-    balls.Add(ball);
-  }
+  FieldSprites sprites(field);
   std::vector<double> ticks;
   g_Contacts = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    balls.UpdateAll();
-    bricks.CollidePolygons(&CountContact, balls);
+    sprites.Tick();
     ticks.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   ReportTicks(state, ticks);
   state.counters["contacts_per_tick"] = static_cast<double>(g_Contacts) / static_cast<double>(state.iterations());
+}
+
+// The polygon pass as the work grows: balls (the first argument) among
+// bricks (the second: 300 on 20 x 15, 3,000 on 60 x 50). "cpu_ms" is the
+// mean processor time per tick, "cpu_worst_ms" the worst, and
+// "cpu_us_per_ball" the mean per ball: flat while the cost grows with the
+// balls, rising with the bricks only as far as each ball meets more of them.
+void BM_CollisionScale(benchmark::State& state) {
+  SetUpEngine();
+  const int balls = static_cast<int>(state.range(0));
+  const bool many = state.range(1) > 300;
+  const Field field(many ? 60 : kColumns, many ? 50 : kRows, balls);
+  FieldSprites sprites(field);
+  double cpuTotal = 0.0;
+  double cpuWorst = 0.0;
+  g_Contacts = 0;
+  for (auto _ : state) {
+    const std::clock_t start = std::clock();
+    sprites.Tick();
+    const double ms = 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    cpuTotal += ms;
+    cpuWorst = std::max(cpuWorst, ms);
+  }
+  const double ticks = static_cast<double>(state.iterations());
+  state.counters["bricks"] = static_cast<double>(field.brickPositions.size());
+  state.counters["cpu_ms"] = cpuTotal / ticks;
+  state.counters["cpu_worst_ms"] = cpuWorst;
+  state.counters["cpu_us_per_ball"] = 1000.0 * cpuTotal / ticks / static_cast<double>(balls);
+  state.counters["contacts_per_tick"] = static_cast<double>(g_Contacts) / ticks;
 }
 
 void BM_RawSweepTick(benchmark::State& state) {
@@ -341,8 +404,8 @@ void BM_RawSweepTick(benchmark::State& state) {
       Vector2F& p = field.ballPositions[i];
       Vector2F& v = field.ballVelocities[i];
       p = p + v;
-      if (p.x < 0.0f || p.x > kFieldWidth) v.x = -v.x;
-      if (p.y < 0.0f || p.y > kFieldHeight) v.y = -v.y;
+      if (p.x < 0.0f || p.x > field.width) v.x = -v.x;
+      if (p.y < 0.0f || p.y > field.height) v.y = -v.y;
     }
   }
   ReportTicks(state, ticks);
@@ -363,3 +426,7 @@ BENCH_RATIO(BM_SpriteOverlapScratch, BM_MaskAnd);
 BENCHMARK(BM_CollisionTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSweepTick)->Unit(benchmark::kMicrosecond);
 BENCH_RATIO(BM_CollisionTick, BM_RawSweepTick);
+BENCHMARK(BM_CollisionScale)
+    ->ArgsProduct({{1, 10, 100, 500}, {300, 3000}})
+    ->ArgNames({"balls", "bricks"})
+    ->Unit(benchmark::kMicrosecond);

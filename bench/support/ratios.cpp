@@ -22,14 +22,21 @@ std::vector<std::pair<std::string, std::string>>& Pairs() {
   return pairs;
 }
 
+// Seconds per iteration on the wall clock and in processor time.
+struct Times {
+  double real = 0.0;
+  double cpu = 0.0;
+};
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The console table, plus the "Time" column of every run kept in seconds per
-// iteration, by run name (repetitions and their median aggregate apart).
+// The console table, plus the "Time" and "CPU" columns of every run kept in
+// seconds per iteration, by run name (repetitions and their median aggregate
+// apart).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(OO_None) {}
@@ -38,7 +45,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(reports);
     for (const Run& run : reports) {
       if (run.error_occurred) continue;
-      const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const Times seconds{run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit};
       const std::string name = run.run_name.str();
       if (run.run_type == Run::RT_Iteration) {
         m_Repetitions[name].push_back(seconds);
@@ -50,24 +58,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::vector<std::pair<std::string, double>> lines;
+    std::vector<std::pair<std::string, Times>> lines;
     for (const auto& [engine, peer] : Pairs()) {
       for (const std::string& name : Names()) {
         if (name.compare(0, engine.size(), engine) != 0) continue;
         const std::string suffix = name.substr(engine.size());
         if (!suffix.empty() && suffix[0] != '/') continue;  // another family sharing the prefix
-        double a = 0, b = 0;
-        if (Time(name, a) && Time(peer + suffix, b) && b > 0) lines.emplace_back(name + " / " + peer + suffix, a / b);
+        Times a, b;
+        if (Time(name, a) && Time(peer + suffix, b) && b.real > 0 && b.cpu > 0)
+          lines.emplace_back(name + " / " + peer + suffix, Times{a.real / b.real, a.cpu / b.cpu});
       }
     }
     if (lines.empty()) return;
     size_t width = 0;
     for (const auto& line : lines) width = std::max(width, line.first.size());
     std::ostream& out = GetOutputStream();
-    out << "\nEngine time / peer time (below 1: the engine is faster)\n";
+    // The processor-time ratio leaves out what other processes on a busy
+    // machine take from the wall clock.
+    out << "\nEngine time / peer time (below 1: the engine is faster), wall and processor time\n";
     for (const auto& [label, ratio] : lines) {
       char line[512];
-      std::snprintf(line, sizeof line, "  %-*s %8.3f\n", static_cast<int>(width), label.c_str(), ratio);
+      std::snprintf(line, sizeof line, "  %-*s %8.3f %8.3f\n", static_cast<int>(width), label.c_str(), ratio.real,
+                    ratio.cpu);
       out << line;
     }
     out.flush();
@@ -82,20 +94,25 @@ class RatioReporter : public benchmark::ConsoleReporter {
     return names;
   }
 
-  bool Time(const std::string& name, double& seconds) const {
+  bool Time(const std::string& name, Times& seconds) const {
     if (auto it = m_Medians.find(name); it != m_Medians.end()) {
       seconds = it->second;
       return true;
     }
     if (auto it = m_Repetitions.find(name); it != m_Repetitions.end() && !it->second.empty()) {
-      seconds = Median(it->second);
+      std::vector<double> real, cpu;
+      for (const Times& t : it->second) {
+        real.push_back(t.real);
+        cpu.push_back(t.cpu);
+      }
+      seconds = Times{Median(real), Median(cpu)};
       return true;
     }
     return false;
   }
 
-  std::map<std::string, std::vector<double>> m_Repetitions;
-  std::map<std::string, double> m_Medians;
+  std::map<std::string, std::vector<Times>> m_Repetitions;
+  std::map<std::string, Times> m_Medians;
 };
 
 // True when the command line asks for another display format than the console.

@@ -3,8 +3,10 @@
 // A bench file names its pairs with BENCH_RATIO(engine, peer). The main in
 // ratios.cpp runs the benchmarks as usual, prints the console table, then one
 // line per pair: the engine's "Time" divided by the peer's, so below 1 the
-// engine is faster. With --benchmark_repetitions the median of the
-// repetitions is used on both sides.
+// engine is faster, and beside it the same ratio of the "CPU" columns (the
+// processor time, which what other processes take from a busy machine does
+// not swell). With --benchmark_repetitions the median of the repetitions is
+// used on both sides.
 //
 // A pair names benchmark families; arguments, thread counts and other name
 // suffixes are matched, so BENCH_RATIO(BM_Pool, BM_Malloc) compares

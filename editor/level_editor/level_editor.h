@@ -179,6 +179,11 @@ class CLevelEditor : public CJWindow {
   // one of another brick when it comes within the distance (negative: the
   // palette's), carrying what snapping has not applied in the remainder.
   void SnapMoveSelection(int32_t dx, int32_t dy, SPoint& remainder, int32_t distance);
+  // Whether SnapMoveSelection passes over the bricks that lie out of reach
+  // of every selected brick before placing their grids (on by default; the
+  // plain scan places every brick's grid, and gives the same moves: tests
+  // compare the two).
+  static void SetSnapReachFilter(bool on);
   // Removes the selected bricks from the round and deletes them (editable
   // rounds only).
   void DeleteSelectedFromRound();

@@ -194,7 +194,11 @@ bool CMessageStream::DispatchNext() {
   // answers with -1).
   if (!handler) FailHandlerName("");
   m_CurrentHandler = handler;
-  handler->Read(*this);
+  if (const CStreamHandler::ReadFunction read = handler->GetReadFunction()) {
+    read(*this);
+  } else {
+    handler->Read(*this);
+  }
   if (m_ReadBit > start) return true;
   Stop();
   return false;

@@ -92,9 +92,19 @@ class CStreamHandler {
   const char* GetName() const { return m_Name; }
   uint32_t GetMask() const { return m_Mask; }
 
+  // A handler whose Read is a call of one plain function answers it here
+  // (null otherwise): DispatchNext calls it directly, without the virtual
+  // call, for every message of a replay.
+  using ReadFunction = void (*)(CMessageStream& stream);
+  ReadFunction GetReadFunction() const { return m_ReadFunction; }
+
+ protected:
+  void SetReadFunction(ReadFunction read) { m_ReadFunction = read; }
+
  private:
   const char* m_Name;
   uint32_t m_Mask;
+  ReadFunction m_ReadFunction = nullptr;
 };
 
 // The common form: a read function and an optional selected function.
@@ -102,9 +112,13 @@ class CFunctionStreamHandler : public CStreamHandler {
  public:
   using Function = void (*)(CMessageStream& stream);
   CFunctionStreamHandler(const char* name, uint32_t mask, Function read, Function selected = nullptr)
-      : CStreamHandler(name, mask), m_Read(read), m_Selected(selected) {}
+      : CStreamHandler(name, mask), m_Read(read), m_Selected(selected) {
+    SetReadFunction(read);
+  }
 
-  void Read(CMessageStream& stream) override;
+  // Calls the read function (nothing without one); DispatchNext calls that
+  // function directly, so no handler may read otherwise.
+  void Read(CMessageStream& stream) final;
   void OnSelected(CMessageStream& stream) override;
 
  private:

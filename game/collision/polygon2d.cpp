@@ -503,6 +503,36 @@ bool Polygon2D::SweptBoundsOverlap(Vector2F position, const Polygon2D& other, Ve
   const float top = static_cast<float>(m_Bounds.top);
   const float right = static_cast<float>(m_Bounds.right);
   const float bottom = static_cast<float>(m_Bounds.bottom);
+  const float l0 = left + start.x, l1 = left + end.x;
+  const float t0 = top + start.y, t1 = top + end.y;
+  const float r0 = right + start.x, r1 = right + end.x;
+  const float b0 = bottom + start.y, b1 = bottom + end.y;
+  // Most candidates lie well apart: a test on the unrounded box answers
+  // them without the roundings, whose steps the processor cannot predict.
+  // The rounded box lies within a pixel of the unrounded one, so a gap of
+  // more than a pixel plus the margin is a gap of the rounded boxes too.
+  // Only within the range where rounding does not saturate; a sum that is
+  // not a number fails every comparison and takes the exact test.
+  const Rect& o = other.m_Bounds;
+  constexpr double kInRange = 1073741824.0;  // 2^30
+  const double minLeft = l0 < l1 ? l0 : l1, maxRight = r0 > r1 ? r0 : r1;
+  const double minTop = t0 < t1 ? t0 : t1, maxBottom = b0 > b1 ? b0 : b1;
+  const double reach = 1.0 + margin;
+  if (minLeft > -kInRange && maxRight < kInRange && minTop > -kInRange && maxBottom < kInRange &&
+      (minLeft - reach >= o.right || maxRight + reach <= o.left || minTop - reach >= o.bottom ||
+       maxBottom + reach <= o.top))
+    return false;
+  return SweptBoundsOverlapRounded(position, other, otherPosition, motion, margin);
+}
+
+bool Polygon2D::SweptBoundsOverlapRounded(Vector2F position, const Polygon2D& other, Vector2F otherPosition,
+                                          Vector2F motion, int32_t margin) const {
+  const Vector2F start = position - otherPosition;
+  const Vector2F end = start + motion;
+  const float left = static_cast<float>(m_Bounds.left);
+  const float top = static_cast<float>(m_Bounds.top);
+  const float right = static_cast<float>(m_Bounds.right);
+  const float bottom = static_cast<float>(m_Bounds.bottom);
   // Rounding is monotonic, so the union of the two rounded boxes is the
   // rounded union.
   const float l0 = left + start.x, l1 = left + end.x;

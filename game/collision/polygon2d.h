@@ -166,8 +166,13 @@ class Polygon2D {
   // plus the motion, both relative to the other's position (left and top
   // rounded down, right and bottom up), joined and widened by the margin on
   // every side, overlaps the other's bounds with a non-empty intersection.
+  // Boxes more than a pixel apart are answered from the unrounded sums;
+  // SweptBoundsOverlapRounded is the same test always made on the rounded
+  // box, and gives the same answers.
   bool SweptBoundsOverlap(Vector2F position, const Polygon2D& other, Vector2F otherPosition, Vector2F motion,
                           int32_t margin) const;
+  bool SweptBoundsOverlapRounded(Vector2F position, const Polygon2D& other, Vector2F otherPosition,
+                                 Vector2F motion, int32_t margin) const;
   // Static overlap: false when either polygon is empty or the boxes miss
   // (margin 1); true when a point of one (closing copy excluded) lies inside
   // the other, or an edge of each share an end point exactly or cross.

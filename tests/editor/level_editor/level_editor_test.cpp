@@ -271,6 +271,81 @@ TEST_F(LevelEditorTest, ADragMovesNothingUntilFivePixelsThenJumpsTheWholeOffset)
   EXPECT_EQ(second->m_Position.y, b.y + 3);
 }
 
+// The snap scan passes over bricks out of reach of every selected brick;
+// the plain scan places every brick's grid. Both must make the same moves:
+// the same drags (selections of one and of several bricks, distances from
+// 0 to far beyond the bricks' spacing, bricks on half pixels where rounding
+// decides, a brick far out where the rounded grid no longer fits an int)
+// end with every brick and the remainder alike.
+TEST_F(LevelEditorTest, TheSnapScansReachFilterMakesThePlainScansMoves) {
+  CLevelEditor* editor = Open();
+  CBrickLayout* round = Round();
+  ASSERT_GE(round->GetBrickCount(), 8u);
+  struct Case {
+    uint32_t seed;
+    uint32_t selected;
+    int32_t distance;
+    bool farOut;
+  };
+  const Case cases[] = {{1, 1, 6, false}, {2, 3, 6, false}, {3, 1, 0, false},  {4, 2, 20, false},
+                        {5, 4, 70, false}, {6, 1, 6, true}, {7, 2, 300, false}, {8, 1, 6, false}};
+  int snaps = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed));
+    // The bricks crowd into a small field on half and whole pixels.
+    uint32_t state = c.seed * 2654435761u;
+    auto next = [&state](uint32_t n) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      return state % n;
+    };
+    std::vector<Vector2F> start;
+    for (uint32_t i = 0; i < round->GetBrickCount(); ++i) {
+      round->GetBrick(i)->m_Position =
+          Vector2F{100.0f + 0.5f * static_cast<float>(next(500)), 80.0f + 0.5f * static_cast<float>(next(300))};
+      start.push_back(round->GetBrick(i)->m_Position);
+    }
+    if (c.farOut) start.back() = round->GetBrick(round->GetBrickCount() - 1)->m_Position = Vector2F{3.0e9f, 150.0f};
+    std::vector<CBrickBase*> selection;
+    for (uint32_t i = 0; i < c.selected; ++i) selection.push_back(round->GetBrick(i * 2));
+    std::vector<SPoint> motions;
+    for (int i = 0; i < 40; ++i)
+      motions.push_back(SPoint{static_cast<int32_t>(next(17)) - 8, static_cast<int32_t>(next(17)) - 8});
+
+    // The drag with each scan from the same start: the bricks' positions
+    // and the remainder after every motion.
+    auto drag = [&](bool filter) {
+      CLevelEditor::SetSnapReachFilter(filter);
+      for (uint32_t i = 0; i < round->GetBrickCount(); ++i) round->GetBrick(i)->m_Position = start[i];
+      editor->RebuildPlayfield();
+      editor->SetSelection(selection.data(), static_cast<uint32_t>(selection.size()));
+      SPoint remainder{0, 0};
+      std::vector<float> trace;
+      for (const SPoint& m : motions) {
+        editor->SnapMoveSelection(m.x, m.y, remainder, c.distance);
+        editor->RebuildPlayfield();
+        for (uint32_t i = 0; i < round->GetBrickCount(); ++i) {
+          trace.push_back(round->GetBrick(i)->m_Position.x);
+          trace.push_back(round->GetBrick(i)->m_Position.y);
+        }
+        trace.push_back(static_cast<float>(remainder.x));
+        trace.push_back(static_cast<float>(remainder.y));
+      }
+      return trace;
+    };
+    const std::vector<float> plain = drag(false);
+    const std::vector<float> filtered = drag(true);
+    EXPECT_EQ(filtered, plain);
+    // A snap leaves a remainder (the last two numbers of a motion's trace).
+    const size_t stride = round->GetBrickCount() * 2 + 2;
+    for (size_t at = stride; at <= plain.size(); at += stride) snaps += plain[at - 2] != 0.0f || plain[at - 1] != 0.0f;
+  }
+  CLevelEditor::SetSnapReachFilter(true);
+  // The drags did snap, many times.
+  EXPECT_GT(snaps, 20);
+}
+
 TEST_F(LevelEditorTest, SnapsToANeighboursGridPointUnlessShiftIsHeld) {
   CLevelEditor* editor = Open();
   editor->GetPalette()->SetSnap(true);

@@ -1015,6 +1015,37 @@ TEST(MessageStreamHandlers, MessagesReplayByHandlerName) {
   EXPECT_EQ(play.GetCurrentHandler(), &beta);
 }
 
+// A handler of its own class (not a read function) replays through its
+// Read, between messages of function handlers.
+class CCountingHandler : public CStreamHandler {
+ public:
+  CCountingHandler() : CStreamHandler("!Counting", 3) {}
+  void Read(CMessageStream& stream) override { Log().push_back("counted " + std::to_string(stream.ReadBits(4))); }
+};
+
+TEST(MessageStreamHandlers, HandlersOfTheirOwnClassReplayBesideFunctionHandlers) {
+  CFunctionStreamHandler alpha("!Alpha", 3, ReadAlpha);
+  CCountingHandler counting;
+  EXPECT_EQ(counting.GetReadFunction(), nullptr);
+  CMessageStream rec;
+  rec.SelectHandlers(0);
+  rec.ResetDictionaries();
+  rec.BeginMessage(&counting, 2);
+  rec.WriteBits(9, 4);
+  rec.BeginMessage(&alpha, 2);
+  rec.WriteInt32(7);
+  rec.BeginMessage(&counting, 2);
+  rec.WriteBits(3, 4);
+
+  CMessageStream play;
+  play.SelectHandlers(0);
+  play.ResetDictionaries();
+  play.AppendBytes(rec.GetData(), rec.GetLength());
+  Log().clear();
+  while (play.HasBytes(1)) play.DispatchNext();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"counted 9", "alpha 7", "counted 3"}));
+}
+
 // A run of messages of one handler repeats its number; a reset of the
 // dictionaries, an item added to any catalogue and a new selection of
 // handlers each change what that number is written as.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,48 @@ TEST(Polygon2D, BoundsAtAPositionAndAlongAMotion) {
   EXPECT_TRUE(dot.SweptBoundsOverlap({-10, 4}, box, {0, 0}, {8.5f, 0}, 1));
   EXPECT_TRUE(dot.SweptBoundsOverlap({-10, 4}, box, {0, 0}, {7.5f, 0}, 2));
   EXPECT_TRUE(dot.SweptBoundsOverlap({30, 4}, box, {20, 0}, {0, 0}, 0));
+}
+
+// The broad test answers far boxes from the unrounded sums and the rest
+// from the rounded box; the rounded test alone must agree everywhere:
+// positions on and near whole and half pixels around every edge of the
+// other box, margins from -1 to 3, motions both ways, far out where
+// rounding saturates, and sums that are not numbers.
+TEST(Polygon2D, BroadTestAgreesWithTheRoundedBoxEverywhere) {
+  const Polygon2D box = Polygon2D::CenteredRectangle(16.0f, 9.0f);
+  Polygon2D ball;
+  for (int i = 0; i < 8; ++i)
+    ball.InsertPoint(5.0f * std::cos(static_cast<float>(i) * 0.785398f), 5.0f * std::sin(static_cast<float>(i) * 0.785398f));
+  ball.Close();
+  uint32_t state = 12345;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  };
+  const float nan = std::nanf("");
+  const float special[] = {0.0f, 1e9f, -1e9f, 3e9f, -3e9f, 1.0737418e9f, nan, INFINITY, -INFINITY};
+  int disagreements = 0;
+  int near = 0;
+  for (int i = 0; i < 200000; ++i) {
+    // Steps of a quarter pixel around the other box, and now and then a
+    // special value.
+    auto coordinate = [&](float spread) {
+      const uint32_t r = next();
+      if (r % 97 == 0) return special[r / 97 % 9];
+      return (static_cast<float>(r % 4096) - 2048.0f) * spread / 2048.0f + 0.25f * static_cast<float>(r % 3);
+    };
+    const Vector2F position{coordinate(40.0f), coordinate(30.0f)};
+    const Vector2F other{coordinate(4.0f), coordinate(4.0f)};
+    const Vector2F motion{coordinate(12.0f), coordinate(12.0f)};
+    const int32_t margin = static_cast<int32_t>(next() % 5) - 1;
+    const bool rounded = ball.SweptBoundsOverlapRounded(position, box, other, motion, margin);
+    near += rounded;
+    disagreements += ball.SweptBoundsOverlap(position, box, other, motion, margin) != rounded;
+  }
+  EXPECT_EQ(disagreements, 0);
+  EXPECT_GT(near, 20000);  // both answers were tested often
 }
 
 TEST(Polygon2D, InsetMovesEdgesAlongTheirNormals) {

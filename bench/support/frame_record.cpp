@@ -1,0 +1,170 @@
+#include "bench/support/frame_record.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <ctime>
+
+#include "foundation/system/profiler.h"
+#include "platform/clock/time.h"
+
+namespace benchbits {
+
+namespace {
+
+double WallMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+ProfileSection& ProfileSectionNamed(const char* name) {
+  ProfileSectionList& list = GetProfileSectionList();
+  for (uint32_t i = 0; i < list.GetCount(); ++i)
+    if (std::strcmp(list.GetSection(i)->GetName(), name) == 0) return *list.GetSection(i);
+  static std::deque<ProfileSection> s_Own;
+  return s_Own.emplace_back(name);
+}
+
+double ProcessCpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+CFrameRecord::CFrameRecord() {
+  m_WasOn = Profiler_IsOn();
+  // The request takes effect at a frame end; an empty frame applies it.
+  Profiler_RequestProfiling(true);
+  Profiler_BeginFrame();
+  Profiler_EndFrame();
+  m_Ticks.reserve(8 * 60 * 60);
+}
+
+CFrameRecord::~CFrameRecord() {
+  Profiler_RequestProfiling(m_WasOn);
+  Profiler_BeginFrame();
+  Profiler_EndFrame();
+}
+
+void CFrameRecord::SnapshotSections(std::vector<uint64_t>& into) const {
+  const ProfileSectionList& list = GetProfileSectionList();
+  into.resize(list.GetCount());
+  for (uint32_t i = 0; i < list.GetCount(); ++i) into[i] = list.GetSection(i)->GetTotalTicks();
+}
+
+void CFrameRecord::SnapshotEntries(std::vector<uint32_t>& into) const {
+  const ProfileSectionList& list = GetProfileSectionList();
+  into.resize(list.GetCount());
+  for (uint32_t i = 0; i < list.GetCount(); ++i) into[i] = list.GetSection(i)->GetEnterCount();
+}
+
+void CFrameRecord::Begin() {
+  SnapshotSections(m_Before);
+  SnapshotEntries(m_EntriesBefore);
+  Profiler_BeginFrame();
+  m_WallStart = WallMs();
+  m_CpuStart = ProcessCpuMs();
+}
+
+void CFrameRecord::End(int64_t tick) {
+  Tick t;
+  t.cpuMs = ProcessCpuMs() - m_CpuStart;
+  t.wallMs = WallMs() - m_WallStart;
+  Profiler_EndFrame();
+  t.tick = tick;
+  SnapshotSections(m_After);
+  SnapshotEntries(m_EntriesAfter);
+  std::vector<uint32_t> entries(m_EntriesAfter.size());
+  for (size_t i = 0; i < entries.size(); ++i)
+    entries[i] = m_EntriesAfter[i] - (i < m_EntriesBefore.size() ? m_EntriesBefore[i] : 0);
+  t.index = m_Entries.size();
+  m_Entries.push_back(std::move(entries));
+  const ProfileSectionList& list = GetProfileSectionList();
+  const double msPerTick = 1000.0 / static_cast<double>(platform::GetPerformanceFrequency());
+  for (size_t i = 0; i < m_After.size(); ++i) {
+    const uint64_t before = i < m_Before.size() ? m_Before[i] : 0;
+    if (m_After[i] <= before) continue;
+    const char* name = list.GetSection(static_cast<uint32_t>(i))->GetName();
+    if (std::strcmp(name, "Everything") == 0) continue;  // the whole tick
+    const Section s{name, static_cast<double>(m_After[i] - before) * msPerTick};
+    // Keep the costliest few, costliest first.
+    for (size_t k = 0; k < kSectionsShown; ++k) {
+      if (!t.sections[k].name || s.ms > t.sections[k].ms) {
+        for (size_t m = kSectionsShown - 1; m > k; --m) t.sections[m] = t.sections[m - 1];
+        t.sections[k] = s;
+        break;
+      }
+    }
+  }
+  m_Ticks.push_back(t);
+}
+
+double CFrameRecord::WorstCpuMs() const {
+  double worst = 0.0;
+  for (const Tick& t : m_Ticks) worst = std::max(worst, t.cpuMs);
+  return worst;
+}
+
+double CFrameRecord::WorstWallMs() const {
+  double worst = 0.0;
+  for (const Tick& t : m_Ticks) worst = std::max(worst, t.wallMs);
+  return worst;
+}
+
+double CFrameRecord::PercentileCpuMs(double percent) const {
+  if (m_Ticks.empty()) return 0.0;
+  std::vector<double> v;
+  v.reserve(m_Ticks.size());
+  for (const Tick& t : m_Ticks) v.push_back(t.cpuMs);
+  std::sort(v.begin(), v.end());
+  const size_t at = std::min(v.size() - 1, static_cast<size_t>(static_cast<double>(v.size()) * percent / 100.0));
+  return v[at];
+}
+
+double CFrameRecord::MeanCpuMs() const {
+  if (m_Ticks.empty()) return 0.0;
+  double total = 0.0;
+  for (const Tick& t : m_Ticks) total += t.cpuMs;
+  return total / static_cast<double>(m_Ticks.size());
+}
+
+std::vector<CFrameRecord::Tick> CFrameRecord::Worst(size_t count) const {
+  std::vector<Tick> worst = m_Ticks;
+  count = std::min(count, worst.size());
+  std::partial_sort(worst.begin(), worst.begin() + static_cast<std::ptrdiff_t>(count), worst.end(),
+                    [](const Tick& a, const Tick& b) { return a.cpuMs > b.cpuMs; });
+  worst.resize(count);
+  return worst;
+}
+
+void CFrameRecord::PrintWorst(std::FILE* out, const std::string& title, size_t count) const {
+  std::fprintf(out, "\n%s: %zu ticks, processor time mean %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n",
+               title.c_str(), m_Ticks.size(), MeanCpuMs(), PercentileCpuMs(99.0), WorstCpuMs());
+  // The mean entries of each section per tick.
+  const ProfileSectionList& list = GetProfileSectionList();
+  std::vector<double> mean(list.GetCount(), 0.0);
+  for (const std::vector<uint32_t>& e : m_Entries)
+    for (size_t i = 0; i < e.size() && i < mean.size(); ++i) mean[i] += e[i];
+  for (double& m : mean) m /= m_Entries.empty() ? 1.0 : static_cast<double>(m_Entries.size());
+  std::fprintf(out, "  %6s %9s %9s  %s\n", "tick", "cpu ms", "wall ms",
+               "costliest profile sections (ms, engine clock) | sections entered beyond the mean tick (entries)");
+  for (const Tick& t : Worst(count)) {
+    std::fprintf(out, "  %6lld %9.3f %9.3f ", static_cast<long long>(t.tick), t.cpuMs, t.wallMs);
+    for (const Section& s : t.sections)
+      if (s.name) std::fprintf(out, " %s %.3f", s.name, s.ms);
+    std::fprintf(out, " |");
+    // The sections this tick entered most beyond the mean, at least one
+    // entry more.
+    std::vector<std::pair<double, uint32_t>> beyond;
+    const std::vector<uint32_t>& e = m_Entries[t.index];
+    for (uint32_t i = 0; i < e.size() && i < mean.size(); ++i)
+      if (e[i] >= mean[i] + 1.0 && std::strcmp(list.GetSection(i)->GetName(), "Everything") != 0)
+        beyond.emplace_back(e[i] - mean[i], i);
+    std::sort(beyond.begin(), beyond.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (beyond.empty()) std::fprintf(out, " (none)");
+    for (size_t k = 0; k < beyond.size() && k < 5; ++k)
+      std::fprintf(out, " %s %u", list.GetSection(beyond[k].second)->GetName(), e[beyond[k].second]);
+    std::fprintf(out, "\n");
+  }
+  std::fflush(out);
+}
+
+}  // namespace benchbits
