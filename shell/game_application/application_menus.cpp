@@ -2,6 +2,8 @@
 // the controls window and the pause window.
 #include "shell/game_application/game_application.h"
 
+#include "foundation/text/string.h"
+#include "graphics/overlays/screen_message.h"
 #include "shell/menu/main_menu_window.h"
 #include "shell/menu/pause_window.h"
 #include "shell/options/controls_config_window.h"
@@ -24,6 +26,12 @@ void CGameApplication::OpenPauseWindow() {
   // must not stack a second pause over the first.
   if (root == nullptr || GetPauseWindow() != nullptr) return;
   OpenWindow(new CPauseWindow(root), false);
+  // The on-screen message (a round's name as it starts, above all) lies in
+  // the middle of the play area, where the pause window covers part of it:
+  // what stuck out beside the window would read as a cut-off word until
+  // the message ran out. The pause takes it away, as it replaces the
+  // scoreboard display's texts with "Timeout".
+  GetScreenMessage().Show(CString(), 0.0f, -1);
 }
 
 CJWindow* CGameApplication::GetMainMenuWindow() { return ::GetMainMenu(); }

@@ -269,8 +269,8 @@ class CGameApplication : public CGameBase, public CMenuHost {
   // Player 0's controls window, editable, centred; nothing without the
   // controller.
   virtual void OpenControlsWindow();
-  // A pause window on the root window (it centres itself); nothing while
-  // one is open already.
+  // A pause window on the root window (it centres itself), and the
+  // on-screen message taken away; nothing while one is open already.
   virtual void OpenPauseWindow();
   // The main menu's window while it is open; null otherwise.
   virtual CJWindow* GetMainMenuWindow();

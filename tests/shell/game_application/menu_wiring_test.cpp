@@ -1,9 +1,11 @@
 // The shell's windows in the running application, on the real game folder:
 // the main menu at start-up and after a suspended game, its background
-// patterns, the pause window of Escape, the controls window of F1, and the
-// detail level chosen in the video window.
+// patterns, the pause window of Escape (and what it leaves of a round's
+// name), the controls window of F1, and the detail level chosen in the
+// video window.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/entry.h"
 #include "app/input/keyboard.h"
@@ -12,6 +14,8 @@
 #include "game/player_controller.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
+#include "graphics/overlays/screen_message.h"
+#include "graphics/screen_update/dirty_rect_frame.h"
 #include "platform/desktop/window.h"
 #include "platform/null/null_backend.h"
 #include "shell/menu/main_menu_window.h"
@@ -64,6 +68,23 @@ class MenusInTheApplication : public GameApplicationTest {
     const Rect& r = window->GetAbsoluteRect();
     GetMouse().UpdatePosition((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     Step(steps);
+  }
+  // Fixed steps, each followed by a drawn frame, as the game runs.
+  void StepAndDraw(int count) {
+    for (int i = 0; i < count; ++i) {
+      Step();
+      DrawFrame();
+    }
+  }
+  // The screen-update frame's pixels inside the rectangle, row by row.
+  std::vector<uint16_t> PixelsIn(const Rect& r) {
+    CDirtyRectFrame& frame = m_App->GetScreenUpdateFrame();
+    std::vector<uint16_t> pixels;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+      const auto* row = reinterpret_cast<const uint16_t*>(frame.GetPixels() + frame.GetRowOffsets()[y] * 2);
+      pixels.insert(pixels.end(), row + r.left, row + r.right);
+    }
+    return pixels;
   }
   // A game leaves the menu as the new-game window does: the menu goes,
   // then the game starts.
@@ -173,6 +194,42 @@ TEST_F(MenusInTheApplication, EscapeAndTimeoutPauseAGameWithOneWindow) {
   EXPECT_EQ(GetPauseWindow(), nullptr);
   EXPECT_EQ(Count<CPauseWindow>(), 0);
   EXPECT_EQ(m_App->GetState(), CGameApplication::kPlaying);
+}
+
+TEST_F(MenusInTheApplication, PausingWhileTheRoundsNameShowsLeavesNoPieceOfIt) {
+  // The round is laid and its name comes up in the middle of the play area.
+  StartGame();
+  StepAndDraw(20);
+  ScreenMessage& message = GetScreenMessage();
+  ASSERT_EQ(std::string(message.GetText().GetText()), "First Light");
+  const Rect text = message.GetTextBox();
+
+  EXPECT_FALSE(Key(kEscape));
+  StepAndDraw(15);  // faded in; the name would still have seconds to go
+  CPauseWindow* pause = GetPauseWindow();
+  ASSERT_NE(pause, nullptr);
+  // The window covers the name's right end and leaves its left end (with
+  // the box drawn round it) in view.
+  const Rect& window = pause->GetAbsoluteRect();
+  ASSERT_LT(text.left - ScreenMessage::kBoxMargin, window.left);
+  ASSERT_GT(text.right, window.left);
+  const Rect beside{text.left - ScreenMessage::kBoxMargin, text.top - ScreenMessage::kBoxMargin, window.left,
+                    text.bottom + ScreenMessage::kBoxMargin};
+  EXPECT_TRUE(message.GetText().IsEmpty());
+  const std::vector<uint16_t> paused = PixelsIn(beside);
+
+  // The paused game stands still, so the same frame drawn with no message
+  // at all is what the player must see there.
+  message.Show(CString(), 0.0f, -1);
+  DrawFrame();
+  EXPECT_TRUE(paused == PixelsIn(beside)) << "a piece of the round's name stays beside the pause window";
+
+  // Continuing brings the game back without the name.
+  GetKeyboard().PutCharacter(kEscape);
+  StepAndDraw(30);
+  EXPECT_EQ(GetPauseWindow(), nullptr);
+  EXPECT_EQ(m_App->GetState(), CGameApplication::kPlaying);
+  EXPECT_TRUE(message.GetText().IsEmpty());
 }
 
 TEST_F(MenusInTheApplication, SuspendingFromThePauseComesBackToTheMenu) {
