@@ -14,7 +14,11 @@
 #      "PlugIns" row a new slot, the class "Move/Orbit" chosen, opened with
 #      its description button, "Seconds Per Rotation" set to 3; "Back"
 #      returns to the brick; the plug-in opened again, the first extra mouse
-#      button returns to the brick;
+#      button returns to the brick; the orange and grey bricks named
+#      "Door" and "Lamp" in their windows, the grey one given "Move/Move
+#      Along Path", whose "Path Name" row's "Pick" opens "Select Layer
+#      Part": a click on the orange brick, a Ctrl+click on the grey one,
+#      "OK": the row reads "Door, Lamp";
 #   5. the round's background made Chrome Blue, a Path Polygon brick laid,
 #      "Ed.Poly" (Alt+P), a path clicked point by point and closed by a right
 #      click, "Ed.Poly" off;
@@ -271,6 +275,48 @@ vd_run 800x600 designer_walk_under_xvfb '
   closed() { ! title 95 350 311 324; }
   press 611 311 "the property window closed" closed
 
+  # Two bricks named in their property windows, then a script reference
+  # naming both: the grey brick moves along the path "Path Name" names, and
+  # its "Pick" picks the orange and grey bricks with a click and a Ctrl+click.
+  # name_brick X Y NAME: the brick at X,Y selected, its window opened with
+  # Enter, NAME typed into its "Name" row.
+  name_brick() {
+    click $1 $2
+    sleep 0.4
+    key_once Return "the property window of the brick at $1,$2" title 95 350 311 324
+    click 320 404
+    sleep 0.3
+    xdotool type --delay 100 "$3"
+    xdotool key Tab
+    sleep 0.3
+  }
+  name_brick 330 250 Door
+  f10 "4 the orange brick named Door"
+  press 433 311 "the orange brick'"'"'s window closed" closed
+  name_brick 470 270 Lamp
+  press 322 506 "an empty plug-in slot on the grey brick" slot
+  press 360 506 "the plug-in classes" classes
+  press 252 226 "the Move folder open" move_open
+  along_chosen() { ! classes && [ "$(pale 345 385 499 513)" -ge 5 ]; }
+  press 290 258 "Move Along Path chosen" along_chosen
+  press 275 506 "the plug-in'"'"'s own window" back_shown
+  # The picker opens over the playfield'"'"'s lower half, clear of the bricks.
+  picker() { title 252 387 346 358; }
+  press 436 404 "Select Layer Part" picker
+  dump
+  colours 80 240 374 386 > "$XDG_RUNTIME_DIR/names0.txt"
+  press 330 250 "the orange brick picked" changed 80 240 374 386 "$XDG_RUNTIME_DIR/names0.txt"
+  colours 80 240 374 386 > "$XDG_RUNTIME_DIR/names1.txt"
+  xdotool mousemove 470 270
+  sleep 0.15
+  xdotool keydown ctrl click 1 keyup ctrl
+  await "the grey brick picked with Ctrl" changed 80 240 374 386 "$XDG_RUNTIME_DIR/names1.txt"
+  f10 "4 two bricks picked, a click and a Ctrl+click"
+  picked() { ! picker && back_shown; }
+  press 449 381 "OK: the plug-in'"'"'s window again" picked
+  f10 "4 the names written into Path Name"
+  press 553 311 "the grey brick'"'"'s window closed" closed
+
   # ---- 5. A path polygon and its path ----
   step=5
   # The path polygon is a style of the Chrome Blue background: the round
@@ -430,4 +476,11 @@ grep -A8 "Brick=CBrickPathPolygon" "$output/round1.txt" | grep -qE "m_Polygon=-1
   { echo "the set read back lacks the path clicked in step 5"; exit 1; }
 grep -q "CBrickPlugInOrbit" "$output/round1.txt" || { echo "the set read back holds no orbit plug-in"; exit 1; }
 grep -q "Seconds Per Rotation=3" "$output/round1.txt" || { echo "the set read back lacks the plug-in's value"; exit 1; }
+# The names typed into the bricks' windows, and the two picked into the
+# reference of the grey brick's path plug-in.
+for name in Door Lamp; do
+  grep -q "^[[:space:]]*Name=$name$(printf '\r')\?$" "$output/round1.txt" || { echo "the set read back lacks the brick named $name"; exit 1; }
+done
+grep -A3 "Path=CScriptReferenceToTarget" "$output/round1.txt" | grep -q "Name=Door, Lamp$(printf '\r')\?$" ||
+  { echo "the set read back lacks the picked names \"Door, Lamp\" in Path Name"; exit 1; }
 echo "the walk passed in $(($(date +%s) - walk_started)) s; its pictures and the set read back are in $output"

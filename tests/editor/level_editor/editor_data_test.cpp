@@ -32,6 +32,7 @@
 #include "objects/classes/class_registry.h"
 #include "shell/tutorials/tutorial_page_window.h"
 #include "tests/editor/support/level_editor_fixture.h"
+#include "ui/controls/button.h"
 #include "ui/controls/colour_picker.h"
 #include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/new_object_dialog.h"
@@ -184,6 +185,14 @@ TEST_F(EditorDataTest, TheFirstOpeningLaysTheWindowsOutClearOfThePlayfieldsMiddl
   EXPECT_FALSE(Covers(colours, kMiddle));
   EXPECT_TRUE(OnScreen(colours));
   colours->Close();
+
+  // The brick-name picker is wider than the room beside the property
+  // window: its "OK" must still be on the screen.
+  CBrickNamePicker* picker = CBrickNamePicker::Open(editor, window, nullptr, nullptr);
+  EXPECT_FALSE(Covers(picker, kMiddle));
+  EXPECT_TRUE(OnScreen(picker));
+  EXPECT_TRUE(OnScreen(picker->GetOkButton()));
+  picker->Close();
   window->Close();
   Step();
 
