@@ -248,7 +248,7 @@ f10() {
 
 # ---- The main menu on a 1024x768 display ----
 band() {
-  for sw_y in 757 759 761 763 765 767; do
+  for sw_y in 751 753 755 757 759 761 763 765 767; do
     sw_x=$1
     while [ $sw_x -lt $2 ]; do
       printf " %s,%s" $sw_x $sw_y
