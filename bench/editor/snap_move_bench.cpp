@@ -7,12 +7,22 @@
 // bricks of its first brick's style and laid out 20 bricks a row with gaps
 // of 8 pixels (just over the snap distance), the playfield rebuilt from it
 // as the editor shows it. The 20 selected bricks are spread over the last
-// 400. The time per motion against the count shows a cost that grows
-// faster than the round.
+// 400. The time per motion against the count shows whether the cost grows
+// with the round: the snap index hands the move the bricks near the
+// selection only, so it should not.
 // - BM_SnapMoveNoNeighbourNear: no grid point within reach, the whole
 //   search runs and the plain move follows (the slowest motion).
 // - BM_SnapMoveOntoANeighbour: the selection stands one pixel off a
 //   neighbour's grid point, so the search stops at the first pair.
+// - BM_SnapDragMotion: the whole motion of a snapping drag as the editor
+//   runs it, the snapping move followed by the rebuild of the playfield
+//   from the round (which also brings the snap index in step): "snap_ms"
+//   and "rebuild_ms" split its mean. The goal is the snapping move's; the
+//   rebuild shows what else a motion costs at that count.
+// - BM_SnapFirstMotion: the first snapping motion after the snap index was
+//   dropped (as at the first drag in a newly opened editor, or after
+//   bricks were removed from the middle of the round), which indexes every
+//   brick first.
 // Each motion moves by one pixel and the next moves back, so the layout
 // stays as it was. Goal: at most 1 ms per motion at every count; the
 // counter "ratio_to_goal" is the mean time per motion divided by 1 ms (at
@@ -58,11 +68,16 @@ struct Fixture {
     Fill(kBricks);
     editor->GetPalette()->SetSnap(true);
   }
-  // Copies of the round's first brick until the round holds `count`, then
-  // every brick in its cell of the grid (the round's bricks are 40 x 24)
-  // and the selection made again.
+  // Copies of the round's first brick until the round holds `count` (the
+  // last ones removed when it holds more), then every brick in its cell of
+  // the grid (the round's bricks are 40 x 24) and the selection made again.
   void Fill(uint32_t count) {
-    if (round->GetBrickCount() >= count && !selected.empty()) return;
+    if (round->GetBrickCount() == count && !selected.empty()) return;
+    if (round->GetBrickCount() > count) {
+      editor->SetSelection(nullptr, 0);
+      DetachBrickAIsFromSprites(game.Playfield());
+      while (round->GetBrickCount() > count) round->RemoveBrick(round->GetBrickCount() - 1);
+    }
     CBrickBase* model = round->GetBrick(0);
     for (uint32_t i = round->GetBrickCount(); i < count; ++i) {
       auto* brick = static_cast<CBrickBase*>(model->GetClassInfo()->Create());
@@ -89,11 +104,13 @@ Fixture& TheFixture() {
   return fixture;
 }
 
-// Runs motions of one pixel right and back, each timed.
-void RunMotions(benchmark::State& state, Fixture& fixture) {
+// Runs motions of one pixel right and back, each timed; with `rebuild`
+// each is followed by the playfield's rebuild, timed apart.
+void RunMotions(benchmark::State& state, Fixture& fixture, bool rebuild = false) {
   SPoint remainder{0, 0};
   double total = 0.0;
   double cpuTotal = 0.0;
+  double rebuildTotal = 0.0;
   int64_t motions = 0;
   int32_t direction = 1;
   for (auto _ : state) {
@@ -101,11 +118,20 @@ void RunMotions(benchmark::State& state, Fixture& fixture) {
     const std::clock_t cpuStart = std::clock();
     fixture.editor->SnapMoveSelection(direction, 0, remainder, -1);
     cpuTotal += 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const auto snapped = std::chrono::steady_clock::now();
+    total += std::chrono::duration<double, std::milli>(snapped - start).count();
+    if (rebuild) {
+      fixture.editor->RebuildPlayfield();
+      rebuildTotal += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - snapped).count();
+    }
     ++motions;
     direction = -direction;
   }
   const double mean = motions ? total / static_cast<double>(motions) : 0.0;
+  if (rebuild) {
+    state.counters["snap_ms"] = mean;
+    state.counters["rebuild_ms"] = motions ? rebuildTotal / static_cast<double>(motions) : 0.0;
+  }
   state.counters["mean_ms"] = mean;
   state.counters["cpu_ms"] = motions ? cpuTotal / static_cast<double>(motions) : 0.0;
   state.counters["ratio_to_goal"] = mean / kGoalMilliseconds;
@@ -137,5 +163,33 @@ void BM_SnapMoveOntoANeighbour(benchmark::State& state) {
   fixture.editor->RebuildPlayfield();
 }
 BENCHMARK(BM_SnapMoveOntoANeighbour)->Arg(40000)->Unit(benchmark::kMicrosecond);
+
+void BM_SnapDragMotion(benchmark::State& state) {
+  Fixture& fixture = TheFixture();
+  fixture.Fill(static_cast<uint32_t>(state.range(0)));
+  RunMotions(state, fixture, true);
+}
+BENCHMARK(BM_SnapDragMotion)->Arg(400)->Arg(4000)->Arg(40000)->Unit(benchmark::kMicrosecond);
+
+void BM_SnapFirstMotion(benchmark::State& state) {
+  Fixture& fixture = TheFixture();
+  fixture.Fill(static_cast<uint32_t>(state.range(0)));
+  SPoint remainder{0, 0};
+  int32_t direction = 1;
+  double total = 0.0;
+  int64_t motions = 0;
+  for (auto _ : state) {
+    fixture.editor->UseSnapIndex(false);
+    fixture.editor->UseSnapIndex(true);
+    const auto start = std::chrono::steady_clock::now();
+    fixture.editor->SnapMoveSelection(direction, 0, remainder, -1);
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ++motions;
+    direction = -direction;
+  }
+  state.counters["mean_ms"] = motions ? total / static_cast<double>(motions) : 0.0;
+  state.counters["bricks"] = fixture.round->GetBrickCount();
+}
+BENCHMARK(BM_SnapFirstMotion)->Arg(400)->Arg(4000)->Arg(40000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -241,6 +241,7 @@ void CLevelEditor::RebuildPlayfield() {
   round->BuildPlayfield(false);
   SetLevelEditorRebuilding(saved != 0);
   EditorViewFlag = saved;
+  SyncSnapIndex();
 }
 
 // ---- Test play ----

@@ -58,6 +58,7 @@
 #include <cstdint>
 
 #include "editor/level_editor/selected_bricks.h"
+#include "editor/level_editor/snap_index.h"
 #include "ui/window/window.h"
 
 class CBrickBase;
@@ -179,15 +180,15 @@ class CLevelEditor : public CJWindow {
   // one of another brick when it comes within the distance (negative: the
   // palette's), carrying what snapping has not applied in the remainder.
   void SnapMoveSelection(int32_t dx, int32_t dy, SPoint& remainder, int32_t distance);
-  // Whether SnapMoveSelection passes over the bricks that lie out of reach
-  // of every selected brick before placing their grids (on by default; the
-  // plain scan places every brick's grid, and gives the same moves: tests
-  // compare the two).
-  static void SetSnapReachFilter(bool on);
+  // Whether SnapMoveSelection finds the bricks near the selection through
+  // the snap index (on by default) or scans every brick of the list; both
+  // give the same moves (tests compare the two).
+  void UseSnapIndex(bool on);
   // Removes the selected bricks from the round and deletes them (editable
   // rounds only).
   void DeleteSelectedFromRound();
-  // Rebuilds the playfield from the round with EditorViewFlag set.
+  // Rebuilds the playfield from the round with EditorViewFlag set; the snap
+  // index, once built, follows the bricks to their new places.
   void RebuildPlayfield();
   // The round being edited; null without one.
   CBrickLayout* GetRound() const;
@@ -327,6 +328,8 @@ class CLevelEditor : public CJWindow {
   bool RunPendingCommand();
   // A visible modal child (see the model).
   bool HasModalChild() const;
+  // Brings a built snap index in step with the playfield's brick list.
+  void SyncSnapIndex();
 
   CBrickToolPalette* m_Palette = nullptr;
   CBrickBase* m_PrimaryBrick = nullptr;
@@ -334,6 +337,10 @@ class CLevelEditor : public CJWindow {
   SPoint m_BandStart{-1, -1};
   SPoint m_BandCurrent{-1, -1};
   SPoint m_SnapRemainder{0, 0};
+  // Where the brick sprites' grids stand, built at the first snapping
+  // motion and brought in step at every rebuild after that.
+  CSnapIndex m_SnapIndex;
+  bool m_UseSnapIndex = true;
   CJWindow* m_Picker = nullptr;
   CLevelEditorTool* m_ActiveTool = nullptr;
   // Owned; see the polygon tool's block above.

@@ -94,94 +94,6 @@ void PlaceGrid(const Polygon2D& grid, Vector2F at, std::vector<SPoint>& points, 
   grids.push_back(placed);
 }
 
-// Whether the snap scan passes over bricks out of reach (see ReachMap).
-bool g_SnapReachFilter = true;
-
-// The area within reach of the selected bricks' grids: for each selected
-// brick the box of its placed grid points, moved by the remainder and grown
-// by the snap distance on every side. A brick whose grid box meets none of
-// these boxes is passed over whole by the pair search (its box test fails
-// for every selected brick), so the scan need not place its grid. The
-// boxes are marked on a coarse grid of cells; a brick is kept when its box
-// covers a marked cell, which every brick meeting a box does.
-class ReachMap {
- public:
-  void Build(const std::vector<PlacedGrid>& selected, SPoint remainder, int64_t distance) {
-    m_Empty = selected.empty();
-    if (m_Empty) return;
-    m_Left = m_Top = INT64_MAX;
-    m_Right = m_Bottom = INT64_MIN;
-    for (const PlacedGrid& g : selected) {
-      const Box box = Reach(g, remainder, distance);
-      m_Left = std::min(m_Left, box.left);
-      m_Top = std::min(m_Top, box.top);
-      m_Right = std::max(m_Right, box.right);
-      m_Bottom = std::max(m_Bottom, box.bottom);
-    }
-    // At most kMaxCells cells a side.
-    const int64_t span = std::max(m_Right - m_Left, m_Bottom - m_Top) + 1;
-    m_Cell = std::max<int64_t>(kMinCell, (span + kMaxCells - 1) / kMaxCells);
-    m_Columns = (m_Right - m_Left) / m_Cell + 1;
-    m_Rows = (m_Bottom - m_Top) / m_Cell + 1;
-    m_Marks.assign(static_cast<size_t>(m_Columns * m_Rows), 0);
-    for (const PlacedGrid& g : selected) {
-      const Box box = Reach(g, remainder, distance);
-      const int64_t c0 = (box.left - m_Left) / m_Cell, c1 = (box.right - m_Left) / m_Cell;
-      for (int64_t r = (box.top - m_Top) / m_Cell; r <= (box.bottom - m_Top) / m_Cell; ++r)
-        std::fill_n(m_Marks.begin() + r * m_Columns + c0, c1 - c0 + 1, uint8_t{1});
-    }
-  }
-
-  // Whether a grid box (inclusive bounds) may come within reach.
-  bool MayReach(int64_t left, int64_t top, int64_t right, int64_t bottom) const {
-    if (m_Empty) return false;
-    left = std::max(left, m_Left);
-    top = std::max(top, m_Top);
-    right = std::min(right, m_Right);
-    bottom = std::min(bottom, m_Bottom);
-    if (left > right || top > bottom) return false;
-    const int64_t c0 = (left - m_Left) / m_Cell, c1 = (right - m_Left) / m_Cell;
-    const int64_t r0 = (top - m_Top) / m_Cell, r1 = (bottom - m_Top) / m_Cell;
-    if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsTested) return true;
-    for (int64_t r = r0; r <= r1; ++r)
-      for (int64_t c = c0; c <= c1; ++c)
-        if (m_Marks[static_cast<size_t>(r * m_Columns + c)]) return true;
-    return false;
-  }
-
- private:
-  struct Box {
-    int64_t left, top, right, bottom;
-  };
-  static Box Reach(const PlacedGrid& g, SPoint remainder, int64_t distance) {
-    return {g.left + int64_t{remainder.x} - distance, g.top + int64_t{remainder.y} - distance,
-            g.right + int64_t{remainder.x} + distance, g.bottom + int64_t{remainder.y} + distance};
-  }
-  static constexpr int64_t kMinCell = 32;
-  static constexpr int64_t kMaxCells = 256;
-  static constexpr int64_t kMaxCellsTested = 16;
-
-  bool m_Empty = true;
-  int64_t m_Left = 0, m_Top = 0, m_Right = 0, m_Bottom = 0;
-  int64_t m_Cell = kMinCell, m_Columns = 0, m_Rows = 0;
-  std::vector<uint8_t> m_Marks;
-};
-
-// Whether the grid polygon standing at `at` may have a point within reach.
-// The placed points are the rounded sums of `at` and the polygon's points,
-// which its bounds hold, so they lie between the floor of the low sums and
-// the ceiling of the high ones. Far out (where the rounded points no longer
-// fit an int) the brick is kept, as it is when a sum is not a number.
-bool GridMayReach(const ReachMap& reach, const Polygon2D& grid, Vector2F at) {
-  const Rect& b = grid.GetBounds();
-  const float left = at.x + static_cast<float>(b.left), right = at.x + static_cast<float>(b.right);
-  const float top = at.y + static_cast<float>(b.top), bottom = at.y + static_cast<float>(b.bottom);
-  constexpr float kFar = 1.0e9f;
-  if (!(std::fabs(left) < kFar && std::fabs(right) < kFar && std::fabs(top) < kFar && std::fabs(bottom) < kFar))
-    return true;
-  return reach.MayReach(FloorToInt(left), FloorToInt(top), CeilToInt(right), CeilToInt(bottom));
-}
-
 }  // namespace
 
 // ---- Selection ----
@@ -260,75 +172,100 @@ void CLevelEditor::MoveSelection(int32_t dx, int32_t dy) {
   }
 }
 
-void CLevelEditor::SetSnapReachFilter(bool on) { g_SnapReachFilter = on; }
+void CLevelEditor::UseSnapIndex(bool on) {
+  m_UseSnapIndex = on;
+  if (!on) m_SnapIndex.Clear();
+}
+
+void CLevelEditor::SyncSnapIndex() {
+  CSpriteList* list = BrickSprites();
+  if (list && m_SnapIndex.IsBuilt()) m_SnapIndex.Sync(*list);
+}
 
 void CLevelEditor::SnapMoveSelection(int32_t dx, int32_t dy, SPoint& remainder, int32_t distance) {
   if (distance < 0) distance = m_Palette ? m_Palette->GetSnapDistance() : CBrickToolPalette::kSnapDistance;
   const int64_t limit = static_cast<int64_t>(distance) * distance;
 
-  // Every brick's grid points are placed and rounded once per motion, not
-  // once per pair of bricks: a drag runs this at every mouse motion over
-  // rounds of hundreds of bricks.
-  // With the reach filter only the bricks near a selected one are placed:
-  // in a round of tens of thousands of bricks that is a handful.
+  // The selected bricks' grid points are placed and rounded once per
+  // motion; the other bricks' are placed as they come up (see below).
   static std::vector<SPoint> s_Points;
   static std::vector<PlacedGrid> s_Selected;
   static std::vector<PlacedGrid> s_Others;
-  static ReachMap s_Reach;
+  static std::vector<uint32_t> s_Near;
   s_Points.clear();
   s_Selected.clear();
   s_Others.clear();
-  if (CSpriteList* list = BrickSprites()) {
+  CSpriteList* list = BrickSprites();
+  if (list) {
     for (uint32_t i = 0; i < m_Selection.GetCount(); ++i) {
       CBrickBase* selected = m_Selection.Get(i);
       if (!selected || !selected->GetSprite()) continue;
       if (const Polygon2D* grid = selected->GetGridPolygon())
         PlaceGrid(*grid, selected->GetSprite()->m_Position, s_Points, s_Selected);
     }
-    if (g_SnapReachFilter) {
-      s_Reach.Build(s_Selected, remainder, distance);
-      for (CSprite* sprite = list->GetHead(); sprite && !s_Selected.empty(); sprite = sprite->m_Next) {
-        CBrickBase* other = GetBrickOfSprite(sprite);
-        if (!other) continue;
-        const Polygon2D* grid = other->GetGridPolygon();
-        if (!grid || grid->GetCount() == 0 || !GridMayReach(s_Reach, *grid, sprite->m_Position)) continue;
-        if (!m_Selection.Contains(other)) PlaceGrid(*grid, sprite->m_Position, s_Points, s_Others);
-      }
-    } else {
-      for (CSprite* sprite = list->GetHead(); sprite && !s_Selected.empty(); sprite = sprite->m_Next) {
-        CBrickBase* other = GetBrickOfSprite(sprite);
-        if (!other || m_Selection.Contains(other)) continue;
-        if (const Polygon2D* grid = other->GetGridPolygon()) PlaceGrid(*grid, sprite->m_Position, s_Points, s_Others);
-      }
-    }
   }
 
-  // Selected bricks in selection order, the others in list order, their
-  // points in polygon order: the first pair within reach wins. A pair of
-  // bricks whose point bounds lie farther apart than the distance holds no
-  // such pair and is passed over whole.
-  for (const PlacedGrid& mine : s_Selected) {
+  // Whether a pair of grid points of two placed grids is within reach: the
+  // selected brick's points in polygon order, for each the other's in
+  // polygon order; the first pair found snaps. A pair of bricks whose point
+  // bounds lie farther apart than the distance holds no such pair and is
+  // passed over whole.
+  auto snapPair = [&](const PlacedGrid& mine, const PlacedGrid& theirs) {
     const int64_t left = static_cast<int64_t>(mine.left) + remainder.x;
     const int64_t right = static_cast<int64_t>(mine.right) + remainder.x;
     const int64_t top = static_cast<int64_t>(mine.top) + remainder.y;
     const int64_t bottom = static_cast<int64_t>(mine.bottom) + remainder.y;
-    for (const PlacedGrid& theirs : s_Others) {
-      if (left - theirs.right > distance || theirs.left - right > distance || top - theirs.bottom > distance ||
-          theirs.top - bottom > distance)
-        continue;
-      for (uint32_t p = mine.first; p < mine.first + mine.count; ++p) {
-        const SPoint d = s_Points[p];
-        for (uint32_t q = theirs.first; q < theirs.first + theirs.count; ++q) {
-          const SPoint g = s_Points[q];
-          const int64_t ex = static_cast<int64_t>(remainder.x) + d.x - g.x;
-          const int64_t ey = static_cast<int64_t>(remainder.y) + d.y - g.y;
-          if (ex * ex + ey * ey > limit) continue;
-          MoveSelection(g.x - d.x, g.y - d.y);
-          remainder.x += dx - (g.x - d.x);
-          remainder.y += dy - (g.y - d.y);
-          return;
+    if (left - theirs.right > distance || theirs.left - right > distance || top - theirs.bottom > distance ||
+        theirs.top - bottom > distance)
+      return false;
+    for (uint32_t p = mine.first; p < mine.first + mine.count; ++p) {
+      const SPoint d = s_Points[p];
+      for (uint32_t q = theirs.first; q < theirs.first + theirs.count; ++q) {
+        const SPoint g = s_Points[q];
+        const int64_t ex = static_cast<int64_t>(remainder.x) + d.x - g.x;
+        const int64_t ey = static_cast<int64_t>(remainder.y) + d.y - g.y;
+        if (ex * ex + ey * ey > limit) continue;
+        MoveSelection(g.x - d.x, g.y - d.y);
+        remainder.x += dx - (g.x - d.x);
+        remainder.y += dy - (g.y - d.y);
+        return true;
+      }
+    }
+    return false;
+  };
+
+  // Selected bricks in selection order, for each the other bricks in list
+  // order. The index gives, for one selected brick, the bricks whose grid
+  // boxes come within reach, in list order: every brick the pair test could
+  // accept is among them, so the first pair found is the plain scan's. The
+  // plain scan places every other brick's grid; it also runs while a tool
+  // is active (the polygon tool changes grid polygons between rebuilds).
+  if (list && !s_Selected.empty()) {
+    if (m_UseSnapIndex && !m_ActiveTool) {
+      if (!m_SnapIndex.IsInStepWith(*list)) m_SnapIndex.Sync(*list);
+      for (const PlacedGrid& mine : s_Selected) {
+        m_SnapIndex.Query(int64_t{mine.left} + remainder.x - distance, int64_t{mine.top} + remainder.y - distance,
+                          int64_t{mine.right} + remainder.x + distance, int64_t{mine.bottom} + remainder.y + distance,
+                          s_Near);
+        for (uint32_t index : s_Near) {
+          const CSnapIndex::Entry& other = m_SnapIndex.Get(index);
+          if (m_Selection.Contains(other.brick)) continue;
+          s_Others.clear();
+          const size_t mark = s_Points.size();
+          PlaceGrid(*other.grid, other.position, s_Points, s_Others);
+          if (!s_Others.empty() && snapPair(mine, s_Others.front())) return;
+          s_Points.resize(mark);
         }
       }
+    } else {
+      for (CSprite* sprite = list->GetHead(); sprite; sprite = sprite->m_Next) {
+        CBrickBase* other = GetBrickOfSprite(sprite);
+        if (!other || m_Selection.Contains(other)) continue;
+        if (const Polygon2D* grid = other->GetGridPolygon()) PlaceGrid(*grid, sprite->m_Position, s_Points, s_Others);
+      }
+      for (const PlacedGrid& mine : s_Selected)
+        for (const PlacedGrid& theirs : s_Others)
+          if (snapPair(mine, theirs)) return;
     }
   }
   MoveSelection(remainder.x + dx, remainder.y + dy);

@@ -271,28 +271,48 @@ TEST_F(LevelEditorTest, ADragMovesNothingUntilFivePixelsThenJumpsTheWholeOffset)
   EXPECT_EQ(second->m_Position.y, b.y + 3);
 }
 
-// The snap scan passes over bricks out of reach of every selected brick;
+// The snap move looks up the bricks near the selection in the snap index;
 // the plain scan places every brick's grid. Both must make the same moves:
 // the same drags (selections of one and of several bricks, distances from
 // 0 to far beyond the bricks' spacing, bricks on half pixels where rounding
-// decides, a brick far out where the rounded grid no longer fits an int)
-// end with every brick and the remainder alike.
-TEST_F(LevelEditorTest, TheSnapScansReachFilterMakesThePlainScansMoves) {
+// decides, a brick far out where the rounded grid no longer fits an int,
+// fields small and wide, left of and above the origin, bricks moved, added
+// and removed between motions, motions with and without rebuilds) end with
+// every brick and the remainder alike.
+TEST_F(LevelEditorTest, TheSnapIndexMakesThePlainScansMoves) {
   CLevelEditor* editor = Open();
   CBrickLayout* round = Round();
-  ASSERT_GE(round->GetBrickCount(), 8u);
+  const uint32_t bricks = round->GetBrickCount();
+  ASSERT_GE(bricks, 8u);
+  // Edits between motions, made alike in both drags, each followed by a
+  // rebuild: another brick put beside a selected one (as the property
+  // window moves it), a brick added, the last added one removed.
+  enum Edit { kNone, kMoveBeside, kAdd, kRemoveAdded };
   struct Case {
     uint32_t seed;
     uint32_t selected;
     int32_t distance;
     bool farOut;
+    // The field the bricks are strewn over, on half and whole pixels.
+    float left, top, width, height;
+    // Whether the playfield is rebuilt after each motion, as a drag does
+    // (the bench's motions leave it as it is).
+    bool rebuild;
+    bool edits;
   };
-  const Case cases[] = {{1, 1, 6, false}, {2, 3, 6, false}, {3, 1, 0, false},  {4, 2, 20, false},
-                        {5, 4, 70, false}, {6, 1, 6, true}, {7, 2, 300, false}, {8, 1, 6, false}};
+  const Case cases[] = {
+      {1, 1, 6, false, 100, 80, 250, 150, true, false},      {2, 3, 6, false, 100, 80, 250, 150, true, false},
+      {3, 1, 0, false, 100, 80, 250, 150, true, false},      {4, 2, 20, false, 100, 80, 250, 150, true, false},
+      {5, 4, 70, false, 100, 80, 250, 150, true, false},     {6, 1, 6, true, 100, 80, 250, 150, true, false},
+      {7, 2, 300, false, 100, 80, 250, 150, true, false},    {8, 1, 6, false, 100, 80, 250, 150, true, false},
+      {9, 3, 6, false, -700, -500, 1400, 1000, true, true},  {10, 2, 6, false, -90, -60, 180, 120, true, true},
+      {11, 4, 20, false, 0, 0, 2500, 300, true, true},       {12, 5, 6, true, -300, 40, 700, 500, true, true},
+      {13, 3, 6, false, -200, -130, 400, 260, false, false}, {14, 1, 9000, false, 0, 0, 600, 400, true, true},
+  };
   int snaps = 0;
+  int snapsWithEdits = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
-    // The bricks crowd into a small field on half and whole pixels.
     uint32_t state = c.seed * 2654435761u;
     auto next = [&state](uint32_t n) {
       state ^= state << 13;
@@ -300,31 +320,65 @@ TEST_F(LevelEditorTest, TheSnapScansReachFilterMakesThePlainScansMoves) {
       state ^= state << 5;
       return state % n;
     };
+    auto strewn = [&] {
+      return Vector2F{c.left + 0.5f * static_cast<float>(next(static_cast<uint32_t>(2 * c.width))),
+                      c.top + 0.5f * static_cast<float>(next(static_cast<uint32_t>(2 * c.height)))};
+    };
     std::vector<Vector2F> start;
-    for (uint32_t i = 0; i < round->GetBrickCount(); ++i) {
-      round->GetBrick(i)->m_Position =
-          Vector2F{100.0f + 0.5f * static_cast<float>(next(500)), 80.0f + 0.5f * static_cast<float>(next(300))};
-      start.push_back(round->GetBrick(i)->m_Position);
-    }
-    if (c.farOut) start.back() = round->GetBrick(round->GetBrickCount() - 1)->m_Position = Vector2F{3.0e9f, 150.0f};
+    for (uint32_t i = 0; i < bricks; ++i) start.push_back(strewn());
+    if (c.farOut) start.back() = Vector2F{3.0e9f, 150.0f};
     std::vector<CBrickBase*> selection;
     for (uint32_t i = 0; i < c.selected; ++i) selection.push_back(round->GetBrick(i * 2));
-    std::vector<SPoint> motions;
-    for (int i = 0; i < 40; ++i)
-      motions.push_back(SPoint{static_cast<int32_t>(next(17)) - 8, static_cast<int32_t>(next(17)) - 8});
+    struct Motion {
+      SPoint move;
+      Edit edit;
+      uint32_t brick;
+      Vector2F offset;
+    };
+    std::vector<Motion> motions;
+    const Vector2F beside[] = {{41, 0}, {-41, 0}, {0, 25}, {0, -25}};
+    for (int i = 0; i < 60; ++i) {
+      Motion m{SPoint{static_cast<int32_t>(next(17)) - 8, static_cast<int32_t>(next(17)) - 8}, kNone, 0, {}};
+      if (c.edits && i % 3 == 2) {
+        m.edit = static_cast<Edit>(1 + next(3));
+        m.brick = c.selected * 2 + next(bricks - c.selected * 2);
+        m.offset = beside[next(4)] + Vector2F{static_cast<float>(next(7)) - 3, static_cast<float>(next(7)) - 3};
+      }
+      motions.push_back(m);
+    }
 
-    // The drag with each scan from the same start: the bricks' positions
+    // The drag with each way from the same start: every brick's position
     // and the remainder after every motion.
-    auto drag = [&](bool filter) {
-      CLevelEditor::SetSnapReachFilter(filter);
-      for (uint32_t i = 0; i < round->GetBrickCount(); ++i) round->GetBrick(i)->m_Position = start[i];
+    auto drag = [&](bool indexed) {
+      editor->UseSnapIndex(indexed);
+      for (uint32_t i = 0; i < bricks; ++i) round->GetBrick(i)->m_Position = start[i];
       editor->RebuildPlayfield();
       editor->SetSelection(selection.data(), static_cast<uint32_t>(selection.size()));
       SPoint remainder{0, 0};
       std::vector<float> trace;
-      for (const SPoint& m : motions) {
-        editor->SnapMoveSelection(m.x, m.y, remainder, c.distance);
+      for (const Motion& m : motions) {
+        editor->SnapMoveSelection(m.move.x, m.move.y, remainder, c.distance);
+        // A snap leaves a remainder.
+        if (!indexed && (remainder.x != 0 || remainder.y != 0)) ++(c.edits ? snapsWithEdits : snaps);
+        if (!c.rebuild) {
+          trace.push_back(static_cast<float>(remainder.x));
+          trace.push_back(static_cast<float>(remainder.y));
+          continue;
+        }
         editor->RebuildPlayfield();
+        const Vector2F near = selection.front()->m_Position + m.offset;
+        if (m.edit == kMoveBeside) {
+          round->GetBrick(m.brick)->m_Position = near;
+        } else if (m.edit == kAdd) {
+          auto* added = static_cast<CBrickBase*>(round->GetBrick(m.brick)->GetClassInfo()->Create());
+          added->CopyFrom(*round->GetBrick(m.brick));
+          added->m_Position = near;
+          round->AddBrick(added);
+        } else if (m.edit == kRemoveAdded && round->GetBrickCount() > bricks) {
+          DetachBrickAIsFromSprites(m_App->GetPlayfield());
+          round->RemoveBrick(round->GetBrickCount() - 1);
+        }
+        if (m.edit != kNone) editor->RebuildPlayfield();
         for (uint32_t i = 0; i < round->GetBrickCount(); ++i) {
           trace.push_back(round->GetBrick(i)->m_Position.x);
           trace.push_back(round->GetBrick(i)->m_Position.y);
@@ -332,18 +386,25 @@ TEST_F(LevelEditorTest, TheSnapScansReachFilterMakesThePlainScansMoves) {
         trace.push_back(static_cast<float>(remainder.x));
         trace.push_back(static_cast<float>(remainder.y));
       }
+      for (CBrickBase* brick : selection) {
+        trace.push_back(brick->m_Position.x);
+        trace.push_back(brick->m_Position.y);
+      }
+      // The bricks added go again.
+      DetachBrickAIsFromSprites(m_App->GetPlayfield());
+      while (round->GetBrickCount() > bricks) round->RemoveBrick(round->GetBrickCount() - 1);
+      editor->RebuildPlayfield();
       return trace;
     };
     const std::vector<float> plain = drag(false);
-    const std::vector<float> filtered = drag(true);
-    EXPECT_EQ(filtered, plain);
-    // A snap leaves a remainder (the last two numbers of a motion's trace).
-    const size_t stride = round->GetBrickCount() * 2 + 2;
-    for (size_t at = stride; at <= plain.size(); at += stride) snaps += plain[at - 2] != 0.0f || plain[at - 1] != 0.0f;
+    const std::vector<float> indexed = drag(true);
+    EXPECT_EQ(indexed, plain);
   }
-  CLevelEditor::SetSnapReachFilter(true);
-  // The drags did snap, many times.
+  editor->UseSnapIndex(true);
+  // The drags did snap, many times, also onto bricks moved and added
+  // between motions.
   EXPECT_GT(snaps, 20);
+  EXPECT_GT(snapsWithEdits, 20);
 }
 
 TEST_F(LevelEditorTest, SnapsToANeighboursGridPointUnlessShiftIsHeld) {
