@@ -16,7 +16,10 @@
 # waits. The script prints the median, the 99th percentile and the worst
 # work per frame (goal: worst within 4 ms on an unloaded machine), the
 # frames traced, and the processor time of the whole game process over the
-# minute.
+# minute. Then the five worst frames: when in the minute they ended, their
+# work and wall time, and the files the game opened in them (the trace
+# notes every file opened while it runs: a file read in play shows beside
+# the frame it slowed), and a count of all files opened in play.
 #
 # The peer, LBreakout2 (Debian's package, installed with apt when missing),
 # runs for the same 60 s: its processor time over them is printed beside
@@ -30,7 +33,8 @@
 #   XWD_PROBE: the dump reader (default bench/xwd_probe beside the game).
 #   TRACE: the trace library (default bench/libframe_trace.so beside it).
 #   SECONDS_OF_PLAY overrides the 60 s; CORES (for example 2,3) pins the
-#   game and the peer with taskset.
+#   game and the peer with taskset; KEEP_TRACE names a folder the trace
+#   (frames.txt, frames.txt.opens) is copied into.
 set -eu
 here=$(cd "$(dirname "$0")/../.." && pwd)
 game=${1:-$here/build-bench/tessaline}
@@ -54,7 +58,7 @@ rm -f "$(dirname "$copy")/Stats.dat" "$(dirname "$copy")"/*.CFG
 pin=""
 [ -n "${CORES:-}" ] && pin="taskset -c $CORES"
 export GAME="$copy" PEER="$peer" PROBE="$probe" TRACE="$(cd "$(dirname "$trace")" && pwd)/$(basename "$trace")"
-export SECONDS_OF_PLAY="$seconds" PIN="$pin" PEER_KEYS="${PEER_KEYS-Return Return}"
+export SECONDS_OF_PLAY="$seconds" PIN="$pin" PEER_KEYS="${PEER_KEYS-Return Return}" KEEP_TRACE="${KEEP_TRACE:-}"
 unset TESSALINE_TEST_PATTERN
 
 vd_run 1280x800 frame_work_under_xvfb '
@@ -175,5 +179,27 @@ vd_run 1280x800 frame_work_under_xvfb '
       printf \"game work per frame over %d s (%d frames, %s): median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n\", secs, frames, state, median, p99, worst
       printf \"processor time over %d s: game %.2f s, LBreakout2 %.2f s (%s), game/peer %.2f\n\", secs, game, peer, pstate, (peer > 0 ? game / peer : 0)
     }"
+  # On a loaded machine the game loses the processor now and then; the
+  # pass after such a wait runs the updates of the time it lost (the fixed
+  # step catches up), so its work grows with the wait. The same figures
+  # over the frames that were not held up: this frame and the one before
+  # each within 20 ms of the present before them.
+  awk "NR > 1 && \$2 <= 20000 && last <= 20000 { print \$1 } { last = \$2 }" "$out" | sort -n | awk "
+    { work[NR] = \$1 / 1000 }
+    END {
+      if (NR == 0) { print \"frames not held up: none\"; exit }
+      p99 = work[int(NR * 0.99) > 0 ? int(NR * 0.99) : 1]
+      printf \"frames not held up (%d): median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n\", NR, work[int((NR + 1) / 2)], p99, work[NR]
+    }"
+  opens="$out.opens"
+  [ -f "$opens" ] || : > "$opens"
+  echo "files opened in play: $(wc -l < "$opens") ($(awk "\$2 == \"main\"" "$opens" | wc -l) by the main thread)"
+  awk "{ print NR - 1, \$0 }" "$out" | sort -n -r -k2,2 | head -n 5 | while read -r index work wall end; do
+    files=$(awk -v f="$index" "\$1 == f { line = \$0; sub(/^[0-9]+ /, \"\", line); sub(/ /, \":\", line); print line }" "$opens" |
+      head -n 5 | tr "\n" ";" | sed "s/;\$//; s/;/; /g")
+    echo "$index $work $wall $end" | awk -v files="${files:-none}" "{
+      printf \"  worst: frame %d at %.1f s: work %.2f ms, wall %.2f ms; files opened: %s\n\", \$1, \$4 / 1000, \$2 / 1000, \$3 / 1000, files }"
+  done
+  if [ -n "$KEEP_TRACE" ]; then cp "$out" "$opens" "$KEEP_TRACE"/; fi
   kill $wm 2> /dev/null || true
 '

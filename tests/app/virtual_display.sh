@@ -63,7 +63,9 @@ vd_setup() {
   trap 'rm -rf "$vd_work"' EXIT
   chmod 700 "$vd_work"
   vd_lib_dir=$(cd "$(dirname "$0")" && pwd)
-  for vd_dir in .. ../app ../tests/app; do
+  # The tests sit one or two folders below tests/ (tests/app/walks,
+  # tests/editor), the bench scripts in bench/app.
+  for vd_dir in .. ../app ../tests/app ../../tests/app; do
     [ -f "$vd_lib_dir/virtual_display.sh" ] || vd_lib_dir=$(cd "$(dirname "$0")/$vd_dir" 2> /dev/null && pwd || true)
   done
   VD_LIB=$vd_lib_dir/virtual_display.sh
