@@ -24,8 +24,13 @@
 # The peer, LBreakout2 (Debian's package, installed with apt when missing),
 # runs for the same 60 s: its processor time over them is printed beside
 # the game's (user + system, all threads, from /proc). The peer is started
-# into play from its menu with the Return key (PEER_KEYS overrides the keys
-# sent, PEER_KEYS="" leaves it on its menu); the line says which.
+# into play from its menu with the keys Down Return Down Down Return ("Local
+# Game", "Start Original Set"; Return alone highlights nothing and leaves
+# it on its menu), and like the game gets a click every second at points
+# across its window, which launches its ball. PEER_KEYS overrides the keys
+# sent (PEER_KEYS="" leaves it on its menu, unclicked); the line says
+# which. With KEEP_TRACE the display at the end of the peer's minute is
+# kept there too (peer.xwd), to see that it was still in play.
 #
 # Usage: bench/app/frame_work_under_xvfb.sh [GAME [XWD_PROBE [TRACE]]]
 #   GAME: the game executable beside its assembled game folder (default
@@ -58,7 +63,7 @@ rm -f "$(dirname "$copy")/Stats.dat" "$(dirname "$copy")"/*.CFG
 pin=""
 [ -n "${CORES:-}" ] && pin="taskset -c $CORES"
 export GAME="$copy" PEER="$peer" PROBE="$probe" TRACE="$(cd "$(dirname "$trace")" && pwd)/$(basename "$trace")"
-export SECONDS_OF_PLAY="$seconds" PIN="$pin" PEER_KEYS="${PEER_KEYS-Return Return}" KEEP_TRACE="${KEEP_TRACE:-}"
+export SECONDS_OF_PLAY="$seconds" PIN="$pin" PEER_KEYS="${PEER_KEYS-Down Return Down Down Return}" KEEP_TRACE="${KEEP_TRACE:-}"
 unset TESSALINE_TEST_PATTERN
 
 vd_run 1280x800 frame_work_under_xvfb '
@@ -161,8 +166,19 @@ vd_run 1280x800 frame_work_under_xvfb '
     peer_state="after the keys $PEER_KEYS"
   fi
   pbefore=$(cpu $peer)
-  sleep "$SECONDS_OF_PLAY"
+  if [ -n "$PEER_KEYS" ]; then
+    end=$(( $(date +%s) + SECONDS_OF_PLAY ))
+    x=100
+    while [ "$(date +%s)" -lt "$end" ]; do
+      xdotool mousemove --window "$pw" $x 300 click 1 2> /dev/null || true
+      x=$(( x >= 500 ? 100 : x + 100 ))
+      sleep 1
+    done
+  else
+    sleep "$SECONDS_OF_PLAY"
+  fi
   pafter=$(cpu $peer)
+  [ -n "$KEEP_TRACE" ] && xwd -root -silent > "$KEEP_TRACE/peer.xwd" 2> /dev/null || true
   kill $peer 2> /dev/null || true
   wait $peer 2> /dev/null || true
   peer_seconds=$(seconds_of "$pbefore" "$pafter")
