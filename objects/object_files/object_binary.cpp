@@ -6,10 +6,10 @@
 #include "foundation/system/profiler.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
+#include "objects/objects_context.h"
 
 namespace {
 
-ProfileSection g_ReadBinSection("CObject_ReadBin");
 
 // Below this format number the reader stops after the first float.
 constexpr float kOldestFormat = 4.0f;
@@ -41,7 +41,7 @@ void CObject::WriteBin(CObjectFile& file) {
 }
 
 bool CObject_ReadBin(CObject* object, CObjectFile& file) {
-  ProfileScope scope(g_ReadBinSection);
+  ProfileScope scope(CObjectsContext::Current().m_Profiler.readBin);
   const CObjectNestingScope nesting(object);
   file.SetBinary();
   if (ObjectLoadHookFunction hook = GetObjectLoadHook()) hook();

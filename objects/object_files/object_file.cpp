@@ -11,6 +11,7 @@
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file_damage.h"
+#include "objects/objects_context.h"
 
 namespace {
 
@@ -114,16 +115,9 @@ void CObjectFile::NoteUnknownKey(const CObject& object, const CString& key) {
 // The damage notes: few, and only while a damaged file is being read.
 namespace {
 
-struct DamageNote {
-  const CObjectFile* file;
-  CString problem;
-  int32_t position;
-};
+using DamageNote = CObjectsContext::Files::DamageNote;
 
-std::vector<DamageNote>& DamageNotes() {
-  static std::vector<DamageNote>* s_Notes = new std::vector<DamageNote>;  // lives to the end
-  return *s_Notes;
-}
+std::vector<DamageNote>& DamageNotes() { return CObjectsContext::Current().m_Files.damageNotes; }
 
 const DamageNote* FindDamage(const CObjectFile& file) {
   for (const DamageNote& note : DamageNotes())
