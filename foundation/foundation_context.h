@@ -23,6 +23,9 @@
 // - The list of literals (CLocalizationTable::GetLiterals) stays one static
 //   list: literals of every layer register in it while their contexts are
 //   made, and static literals of tools before any context exists.
+// - The message type names stay one process-wide list: every layer's message
+//   classes keep the id of their type once asked, so the ids must not change
+//   while the process runs.
 // - The small-block allocator keeps its own process-wide state (per-thread
 //   caches, the chunk list): every thread allocates through it, also while
 //   no context exists.

@@ -120,10 +120,12 @@ TEST(ClassInfo, GetterAnswersTheRecordWhileItsPropertiesAreDeclared) {
       EXPECT_STREQ(info.GetName(), "CProbe");
     }
   };
-  uint32_t before = CObjectsContext::Current().m_Classes.records.GetCount();
+  EXPECT_EQ(FindClassRecord(&Probe::SGetClassInfo), nullptr);
   CClassInfo* probe = Probe::SGetClassInfo();
+  EXPECT_EQ(FindClassRecord(&Probe::SGetClassInfo), probe);
+  uint32_t built = CObjectsContext::Current().m_Classes.records.GetCount();
   EXPECT_EQ(Probe::SGetClassInfo(), probe);
-  EXPECT_EQ(CObjectsContext::Current().m_Classes.records.GetCount(), before + 1);
+  EXPECT_EQ(CObjectsContext::Current().m_Classes.records.GetCount(), built) << "built once";
 }
 
 TEST(ClassInfo, IsDerivedFrom) {

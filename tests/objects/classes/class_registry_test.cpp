@@ -132,12 +132,8 @@ class BadClassReport : public ::testing::Test {
     RegisterTestClasses();
     platform::TakeCapturedBoxes();
     platform::SetExitInterceptor(ThrowingInterceptor);
-    saved_ = CurrentReferrerName();
   }
-  void TearDown() override {
-    platform::SetExitInterceptor(nullptr);
-    CurrentReferrerName() = saved_;
-  }
+  void TearDown() override { platform::SetExitInterceptor(nullptr); }
 
   // Runs CreateObject, expecting the fatal exit; returns the one box shown.
   platform::CapturedBox CreateExpectingExit(const char* name) {
@@ -153,8 +149,6 @@ class BadClassReport : public ::testing::Test {
     EXPECT_EQ(boxes.size(), 1u);
     return boxes.empty() ? platform::CapturedBox{} : boxes[0];
   }
-
-  CString saved_;
 };
 
 TEST_F(BadClassReport, UnknownClassDuringALoad) {

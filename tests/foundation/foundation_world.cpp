@@ -1,0 +1,7 @@
+// Every foundation test runs over a fresh foundation context: the profiler,
+// the translation table, the archive tree and the other state of the layer
+// start anew for each test.
+#include "foundation/foundation_context.h"
+#include "tests/support/layer_world.h"
+
+TESTSUPPORT_WORLD_PER_TEST(CFoundationContext)
