@@ -94,29 +94,6 @@ void SetObjectLoadHook(ObjectLoadHookFunction hook) { CObjectsContext::Current()
 ObjectLoadHookFunction GetObjectLoadHook() { return CObjectsContext::Current().m_Hooks.objectLoad; }
 
 // ---------------------------------------------------------------------------
-// Writing
-
-void CObject::WriteText(CObjectFile& file, bool withClassLine) {
-  CClassInfo* info = GetClassInfo();
-  if (withClassLine) {
-    file.WriteTextLine(info->GetName());
-    file.WriteTextLine("{");
-    file.Indent();
-  }
-  for (uint32_t i = 0; i < info->GetCount(); ++i) {
-    CProperty* property = info->GetProperty(i);
-    if (!property->ShouldWriteText(this)) continue;
-    property->WriteName(this, file);
-    property->WriteTextValue(this, file);
-  }
-  WriteCustomPropertiesText(file);
-  if (withClassLine) {
-    file.Unindent();
-    file.WriteTextLine("}");
-  }
-}
-
-// ---------------------------------------------------------------------------
 // Reading
 
 bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode) {
