@@ -126,6 +126,7 @@ class CFoundationContext {
     bool loadingMessages = true;
     CClipboard clipboard;  // GetClipboard()
     CRandom random;        // GetRandom()
+    const CString emptyText;  // the answer of lookups that find nothing
   } m_System;
 
   // ---- Files ----

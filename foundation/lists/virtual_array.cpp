@@ -99,10 +99,7 @@ uint32_t CVirtualArray::GetFreeIdCount() { return g_FreeIds.count; }
 // ---------------------------------------------------------------------------
 // Defaults
 
-const CString& CVirtualArray::GetItemDescription(uint32_t) const {
-  static const CString s_Empty;
-  return s_Empty;
-}
+const CString& CVirtualArray::GetItemDescription(uint32_t) const { return CFoundationContext::Current().m_System.emptyText; }
 
 CString& CVirtualArray::GetItemDisplayName(CString& out, uint32_t index) const {
   return GetItemNameString(out, index);
