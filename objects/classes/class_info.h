@@ -5,9 +5,10 @@
 //   objects/objects_context.h), built the first time X::SGetClassInfo() is
 //   called under that context and deleted with it; a new context builds the
 //   records anew. The context finds a record by the address of the class's
-//   getter, so a class keeps no state of its own. The record holds the class name, a display name, description
-//   and category for the editor, the base class's record, the property
-//   descriptors, the instance size and the functions that create instances.
+//   getter, so a class keeps no state of its own. The record holds the
+//   class name, a display name, description and category for the editor,
+//   the base class's record, the property descriptors, the instance size
+//   and the functions that create instances.
 //   The object's virtual GetClassInfo() answers the same record.
 // - Descriptors: the base's descriptors come first (each a clone, at the same
 //   index as in the base), then the class's own in the order its properties
