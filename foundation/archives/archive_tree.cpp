@@ -11,11 +11,9 @@
 #include "foundation/files/listings/folder_file_list.h"
 #include "foundation/system/system.h"
 #include "foundation/text/text.h"
+#include "foundation/foundation_context.h"
 
 namespace {
-
-// The one tree while it exists (GetZipArchiveTree); null before and after.
-CZipArchiveTree* g_tree = nullptr;
 
 // Length of the folder part of a name: up to (not including) its last
 // separator; 0 when it has none.
@@ -35,7 +33,7 @@ uint64_t HookEntryTime(const char* name, uint32_t flags) { return GetZipArchiveT
 
 const char* HookArchivePath(const char* name) {
   // The disk path of the archive's file, kept until the next call.
-  static CString path;
+  CString& path = CFoundationContext::Current().m_Files.archivePath;
   const CZipArchive* archive = GetZipArchiveTree().FindArchive(name);
   if (!archive) return nullptr;
   path = GetDiskPath(archive->GetPath().GetText(), archive->GetOpenFlags());
@@ -86,8 +84,9 @@ CString CZipArchiveTreeNode::GetPath() const {
 // The tree
 
 CZipArchiveTree::~CZipArchiveTree() {
-  if (this == g_tree) {
-    g_tree = nullptr;
+  CZipArchiveTree*& active = CFoundationContext::Current().m_Files.activeTree;
+  if (this == active) {
+    active = nullptr;
     SetArchiveHooks(nullptr);
     SetArchiveStreamHooks(nullptr);
   }
@@ -137,7 +136,7 @@ bool CZipArchiveTree::Mount(const char* archive_path, bool new_layer, bool writa
   }
   if (new_root) m_layers.push_back(std::move(new_root));
   m_mounted = true;
-  if (this == g_tree) InstallSeams();
+  if (this == CFoundationContext::Current().m_Files.activeTree) InstallSeams();
   return true;
 }
 
@@ -254,12 +253,15 @@ void CZipArchiveTree::EnumerateNode(CZipArchiveTreeNode* node, CFileNameList* re
 // The one tree and start-up mounting
 
 CZipArchiveTree& GetZipArchiveTree() {
-  static CZipArchiveTree tree;
-  g_tree = &tree;
-  return tree;
+  CFoundationContext::Files& files = CFoundationContext::Current().m_Files;
+  files.activeTree = &files.zipTree;
+  return files.zipTree;
 }
 
-bool ZipArchivesMounted() { return g_tree && g_tree->IsMounted(); }
+bool ZipArchivesMounted() {
+  CZipArchiveTree* tree = CFoundationContext::Current().m_Files.activeTree;
+  return tree && tree->IsMounted();
+}
 
 void MountZipArchives(const char* data_folder) {
   CZipArchiveTree& tree = GetZipArchiveTree();
@@ -317,5 +319,6 @@ void MountZipArchives(const char* data_folder) {
 }
 
 void UnmountZipArchives() {
-  if (g_tree && g_tree->IsMounted()) g_tree->UnmountAll();
+  CZipArchiveTree* tree = CFoundationContext::Current().m_Files.activeTree;
+  if (tree && tree->IsMounted()) tree->UnmountAll();
 }

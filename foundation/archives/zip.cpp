@@ -111,7 +111,7 @@ constexpr uint16_t kZip64ExtraTag = 0x0001;
 constexpr uint32_t kLongestComment = 0xFFFF;
 // Positions in the file are 32-bit signed: larger archives cannot be read.
 constexpr uint64_t kLargestOffset = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
-constexpr const char* kTooLargeForm = "an archive of 2 GB or more";
+constexpr char kTooLargeForm[] = "an archive of 2 GB or more";
 
 // The end record of a file: the plain one (22 bytes, one of the two
 // signatures) followed by exactly its comment, and, when a zip64 locator

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/foundation_context.h"
 #include "platform/filesystem/fs.h"
 
 namespace {
@@ -68,10 +69,6 @@ bool TakenByListing(const platform::FolderEntry& e) { return !e.info.is_folder &
 
 // A disk file that can be opened for reading (folders cannot).
 bool IsReadableFile(const std::string& path) { return platform::IsReadableFile(path); }
-
-std::string g_base_folder = ".";
-ArchiveHooks g_archive_hooks;
-bool g_have_archive_hooks = false;
 
 }  // namespace
 
@@ -279,18 +276,18 @@ bool IsAbsoluteFileName(const char* name) {
 // ---------------------------------------------------------------------------
 // The base folder and the archive seam
 
-const char* GetBaseFolder() { return g_base_folder.c_str(); }
+const char* GetBaseFolder() { return CFoundationContext::Current().m_Files.baseFolder.c_str(); }
 
-void SetBaseFolder(const char* folder) { g_base_folder = folder ? folder : ""; }
+void SetBaseFolder(const char* folder) { CFoundationContext::Current().m_Files.baseFolder = folder ? folder : ""; }
 
 bool IsBaseTheCurrentFolder() {
-  return g_base_folder.empty() || g_base_folder == "." || g_base_folder == "./" || g_base_folder == ".\\";
+  return CFoundationContext::Current().m_Files.baseFolder.empty() || CFoundationContext::Current().m_Files.baseFolder == "." || CFoundationContext::Current().m_Files.baseFolder == "./" || CFoundationContext::Current().m_Files.baseFolder == ".\\";
 }
 
 CString GetDiskPath(const char* name, uint32_t flags) {
   if (!name) name = "";
   if (flags & FILE_DISK_ONLY) return CString(name);
-  return CString(Join(g_base_folder, name).c_str());
+  return CString(Join(CFoundationContext::Current().m_Files.baseFolder, name).c_str());
 }
 
 CString DescribeUnreadableFolder(const char* folder) {
@@ -302,7 +299,7 @@ CString DescribeUnreadableFolder(const char* folder) {
     path = rest.substr(0, first);
     rest = first == std::string::npos ? std::string() : rest.substr(first + 1);
   } else {
-    path = IsBaseTheCurrentFolder() ? std::string(".") : std::string(g_base_folder);
+    path = IsBaseTheCurrentFolder() ? std::string(".") : std::string(CFoundationContext::Current().m_Files.baseFolder);
   }
   for (;;) {
     const std::string reason = platform::FolderListingError(path);
@@ -320,12 +317,12 @@ CString DescribeUnreadableFolder(const char* folder) {
 }
 
 void SetArchiveHooks(const ArchiveHooks* hooks) {
-  g_have_archive_hooks = hooks != nullptr;
-  g_archive_hooks = hooks ? *hooks : ArchiveHooks{};
+  CFoundationContext::Current().m_Files.haveArchiveHooks = hooks != nullptr;
+  CFoundationContext::Current().m_Files.archiveHooks = hooks ? *hooks : ArchiveHooks{};
 }
 
 bool AreArchivesMounted() {
-  return g_have_archive_hooks && g_archive_hooks.is_mounted && g_archive_hooks.is_mounted();
+  return CFoundationContext::Current().m_Files.haveArchiveHooks && CFoundationContext::Current().m_Files.archiveHooks.is_mounted && CFoundationContext::Current().m_Files.archiveHooks.is_mounted();
 }
 
 // ---------------------------------------------------------------------------
@@ -357,8 +354,8 @@ bool FileExists(const char* name, uint32_t flags) {
   if (!name || !*name) return false;
   if (IsAbsoluteFileName(name)) flags |= FILE_DISK_ONLY;
   bool disk_only = (flags & FILE_DISK_ONLY) != 0;
-  if (!disk_only && AreArchivesMounted() && g_archive_hooks.exists &&
-      g_archive_hooks.exists(name, FILE_READ | 0x80)) {
+  if (!disk_only && AreArchivesMounted() && CFoundationContext::Current().m_Files.archiveHooks.exists &&
+      CFoundationContext::Current().m_Files.archiveHooks.exists(name, FILE_READ | 0x80)) {
     return true;
   }
   // The disk open of the file object: the base-joined path first, then the
@@ -373,16 +370,16 @@ bool FileExists(const char* name, uint32_t flags) {
 bool CanWriteFile(const char* name, uint32_t flags) {
   if (!name || !*name) return false;
   if (IsAbsoluteFileName(name)) flags |= FILE_DISK_ONLY;
-  if (AreArchivesMounted() && g_archive_hooks.can_write) {
+  if (AreArchivesMounted() && CFoundationContext::Current().m_Files.archiveHooks.can_write) {
     bool writable = false;
-    if (g_archive_hooks.can_write(name, &writable)) return writable;
+    if (CFoundationContext::Current().m_Files.archiveHooks.can_write(name, &writable)) return writable;
   }
   return IsWritableOnDisk(GetDiskPath(name, flags).GetText());
 }
 
 CString GetSourcePath(const char* name, uint32_t flags) {
-  if (name && AreArchivesMounted() && g_archive_hooks.find_archive_path) {
-    if (const char* archive = g_archive_hooks.find_archive_path(name)) return CString(archive);
+  if (name && AreArchivesMounted() && CFoundationContext::Current().m_Files.archiveHooks.find_archive_path) {
+    if (const char* archive = CFoundationContext::Current().m_Files.archiveHooks.find_archive_path(name)) return CString(archive);
   }
   return GetDiskPath(name, flags);
 }
@@ -390,8 +387,8 @@ CString GetSourcePath(const char* name, uint32_t flags) {
 uint64_t GetFileTimeByName(const char* name, uint32_t flags, int which) {
   if (!name || !*name) return 0;
   uint64_t time = GetDiskFileTime(GetDiskPath(name, flags).GetText(), which);
-  if (time == 0 && AreArchivesMounted() && g_archive_hooks.get_entry_time) {
-    time = g_archive_hooks.get_entry_time(name, flags);
+  if (time == 0 && AreArchivesMounted() && CFoundationContext::Current().m_Files.archiveHooks.get_entry_time) {
+    time = CFoundationContext::Current().m_Files.archiveHooks.get_entry_time(name, flags);
   }
   return time;
 }
@@ -408,12 +405,12 @@ bool MakeUniqueFileName(char* out, const char* pattern, uint32_t flags, size_t c
   if (flags & FILE_DISK_ONLY) return FindFreeNumberedName(out, pattern, capacity);
   // The base folder goes into a printf pattern, so its own "%" are doubled.
   std::string base;
-  for (char c : g_base_folder) {
+  for (char c : CFoundationContext::Current().m_Files.baseFolder) {
     base += c;
     if (c == '%') base += '%';
   }
   std::string joined = Join(base, pattern);
-  size_t front = Join(g_base_folder, "").size();
+  size_t front = Join(CFoundationContext::Current().m_Files.baseFolder, "").size();
   std::vector<char> found(capacity + front + 1);
   if (!FindFreeNumberedName(found.data(), joined.c_str(), found.size())) return false;
   return CopyWhole(out, std::string(found.data() + front), capacity);

@@ -12,6 +12,7 @@
 #include "foundation/files/disk.h"
 #include "foundation/files/file_hook.h"
 #include "foundation/files/streams/compressed_block.h"
+#include "foundation/foundation_context.h"
 #include "foundation/system/profiler.h"
 
 namespace {
@@ -24,22 +25,11 @@ constexpr uint32_t kDiskPathNameFlag = 0x80;
 constexpr size_t kCopyPiece = 524288;
 constexpr size_t kComparePiece = 65536;
 
-ArchiveStreamHooks g_archive_streams;
-
-ProfileSection g_open_section("CFile_Open");
-ProfileSection g_pre_enumerated_section("OpenFromPreEnumeratedZipArchiveTree");
-ProfileSection g_disk_first_section("OpenFileTryFOpenFirst");
-ProfileSection g_archive_tree_section("OpenFromZipArchiveTree");
-ProfileSection g_never_found_section("OpenNeverFound");
-ProfileSection g_fopen_section("fopen");
-ProfileSection g_read_section("File_Read");
-ProfileSection g_contents_section("FileContentsLoading");
-
 bool ArchivesAnswer(uint32_t flags) { return (flags & FILE_DISK_ONLY) == 0 && AreArchivesMounted(); }
 
 std::unique_ptr<CFileStream> OpenArchiveMember(const char* name, uint32_t flags) {
-  if (g_archive_streams.open_member == nullptr) return nullptr;
-  return g_archive_streams.open_member(name, flags);
+  if (CFoundationContext::Current().m_Files.archiveStreams.open_member == nullptr) return nullptr;
+  return CFoundationContext::Current().m_Files.archiveStreams.open_member(name, flags);
 }
 
 void PutInt32(uint8_t* bytes, int32_t value) {
@@ -61,12 +51,12 @@ int32_t GetInt32(const uint8_t* bytes) {
 // Archive seam
 
 void SetArchiveStreamHooks(const ArchiveStreamHooks* hooks) {
-  g_archive_streams = hooks != nullptr ? *hooks : ArchiveStreamHooks{};
+  CFoundationContext::Current().m_Files.archiveStreams = hooks != nullptr ? *hooks : ArchiveStreamHooks{};
 }
 
 bool ExistsInZipArchives(const char* name, uint32_t flags) {
-  if (name == nullptr || g_archive_streams.exists == nullptr || !AreArchivesMounted()) return false;
-  return g_archive_streams.exists(name, flags);
+  if (name == nullptr || CFoundationContext::Current().m_Files.archiveStreams.exists == nullptr || !AreArchivesMounted()) return false;
+  return CFoundationContext::Current().m_Files.archiveStreams.exists(name, flags);
 }
 
 // ---------------------------------------------------------------------------
@@ -82,7 +72,7 @@ std::unique_ptr<CFileStream> OpenDiskFileStream(const char* name, uint32_t flags
     SetReadOnlyFile(path.GetText(), false);
   }
 
-  ProfileScope scope(g_fopen_section);
+  ProfileScope scope(CFoundationContext::Current().m_Profiler.fopen);
   auto stream = std::make_unique<CFileStream>();
   bool opened = false;
   if (writing && (flags & (FILE_CREATE | FILE_APPEND)) != 0) {
@@ -125,18 +115,18 @@ std::unique_ptr<CFileStream> OpenFileStream(const char* name, uint32_t flags) {
     // Members an enumeration reported were listed after the disk files of
     // the same name, so taking them first never hides a disk file.
     if (ArchivesAnswer(flags)) {
-      ProfileScope scope(g_pre_enumerated_section);
+      ProfileScope scope(CFoundationContext::Current().m_Profiler.preEnumerated);
       if (auto member = OpenArchiveMember(name, flags | FILE_PRE_ENUMERATED)) return member;
     }
     if ((flags & FILE_ARCHIVES_ONLY) == 0) {
-      ProfileScope scope(g_disk_first_section);
+      ProfileScope scope(CFoundationContext::Current().m_Profiler.diskFirst);
       if (auto disk = OpenDiskFileStream(name, flags)) return disk;
     }
     if (ArchivesAnswer(flags)) {
-      ProfileScope scope(g_archive_tree_section);
+      ProfileScope scope(CFoundationContext::Current().m_Profiler.archiveTree);
       if (auto member = OpenArchiveMember(name, flags)) return member;
     }
-    ProfileScope scope(g_never_found_section);
+    ProfileScope scope(CFoundationContext::Current().m_Profiler.neverFound);
   }
   return nullptr;
 }
@@ -182,7 +172,7 @@ bool CFile::Open(const char* name, uint32_t flags) {
 }
 
 bool CFile::OpenGeneral(const char* name, uint32_t flags) {
-  ProfileScope scope(g_open_section);
+  ProfileScope scope(CFoundationContext::Current().m_Profiler.open);
   if (IsAbsoluteFileName(name)) flags |= FILE_DISK_ONLY | kDiskPathNameFlag;
   std::unique_ptr<CFileStream> stream = OpenFileStream(name, flags);
   if (stream == nullptr) return false;
@@ -322,7 +312,7 @@ CFile& CFile::WriteCountedText(const char* text) {
 }
 
 size_t CFile::Read(void* buffer, size_t count) {
-  ProfileScope scope(g_read_section);
+  ProfileScope scope(CFoundationContext::Current().m_Profiler.read);
   return m_stream != nullptr && count != 0 ? m_stream->Read(buffer, count) : 0;
 }
 
@@ -592,7 +582,7 @@ uint32_t ComputeStreamCrc32(CFileStream& stream) {
 }
 
 std::unique_ptr<CMemoryStream> LoadFileToMemoryStream(const char* name, uint32_t flags) {
-  ProfileScope scope(g_contents_section);
+  ProfileScope scope(CFoundationContext::Current().m_Profiler.contents);
   CFile file;
   if (!file.Open(name, flags)) return nullptr;
   const int32_t size = file.GetSize();

@@ -2,10 +2,11 @@
 
 #include <cstdlib>
 
-#include "foundation/memory/arrays.h"
 #include "foundation/files/disk.h"
-#include "foundation/system/profiler.h"
+#include "foundation/foundation_context.h"
+#include "foundation/memory/arrays.h"
 #include "foundation/memory/small_block.h"
+#include "foundation/system/profiler.h"
 #include "foundation/system/system.h"
 
 // ---------------------------------------------------------------------------
@@ -57,10 +58,6 @@ void PushFreeId(int32_t id) {
   g_FreeIds.data[g_FreeIds.count++] = id;
 }
 
-ProfileSection g_SectionFind("VirtualArray_Find");
-ProfileSection g_SectionFindFailing("VirtualArray_FindFailing");
-ProfileSection g_SectionFindSpecial1("VirtualArray_FindSpecial1");
-ProfileSection g_SectionFindSpecial2("VirtualArray_FindSpecial2");
 
 // GetFileNamePart for text that may be 16-bit.
 CString LastPathComponent(const CString& path) {
@@ -75,10 +72,7 @@ const char* OrEmpty(const char* text) { return text ? text : ""; }
 
 }  // namespace
 
-CString& CurrentReferrerName() {
-  static CString s_Name("Program.EXE");
-  return s_Name;
-}
+CString& CurrentReferrerName() { return CFoundationContext::Current().m_System.referrerName; }
 
 int32_t CVirtualArray::AssignUniqueID() const {
   if (g_FreeIds.count > 0) {
@@ -105,10 +99,7 @@ uint32_t CVirtualArray::GetFreeIdCount() { return g_FreeIds.count; }
 // ---------------------------------------------------------------------------
 // Defaults
 
-const CString& CVirtualArray::GetItemDescription(uint32_t) const {
-  static const CString s_Empty;
-  return s_Empty;
-}
+const CString& CVirtualArray::GetItemDescription(uint32_t) const { return CFoundationContext::Current().m_System.emptyText; }
 
 CString& CVirtualArray::GetItemDisplayName(CString& out, uint32_t index) const {
   return GetItemNameString(out, index);
@@ -151,7 +142,7 @@ int32_t CVirtualArray::FindIndex(const CString& name, int32_t hint) {
 }
 
 int32_t CVirtualArray::VirtualArray_Find(const char* name, int32_t hint) {
-  ProfileScope scope(g_SectionFind);
+  ProfileScope scope(CFoundationContext::Current().m_Profiler.find);
   if (IsSorted()) return FindSorted(name, hint);
   return FindLinear(CString(name), hint);
 }
@@ -216,10 +207,10 @@ int32_t CVirtualArray::FindByFileName(const CString& name) {
   CString last = LastPathComponent(name);
   uint32_t count = GetCount();
   for (uint32_t i = 0; i < count; ++i) {
-    ProfileScope scope(g_SectionFindSpecial1);
+    ProfileScope scope(CFoundationContext::Current().m_Profiler.findSpecial1);
     if (last.CompareNoCaseText(GetFileNamePart(OrEmpty(GetItemName(i)))) == 0) return static_cast<int32_t>(i);
   }
-  ProfileScope failing(g_SectionFindFailing);
+  ProfileScope failing(CFoundationContext::Current().m_Profiler.findFailing);
   return -1;
 }
 

@@ -13,8 +13,8 @@ namespace {
 // The byte that reads past the end of a stream stand for.
 constexpr uint8_t kFillerByte = 0xCF;
 
-constexpr const char* kUnicodeTitle = "Programming BUG";
-constexpr const char* kUnicodeText =
+constexpr char kUnicodeTitle[] = "Programming BUG";
+constexpr char kUnicodeText[] =
     "Error 368:  A UNICODE string was found where the code was expecting an ASCII string. This is a "
     "bug in ht e programming.";
 
@@ -314,9 +314,9 @@ int32_t CMessageStream::ReadItemName(CCatalogIndexTable& table, uint32_t item, C
 
 namespace {
 
-constexpr const char* kNetworkIntro =
+constexpr char kNetworkIntro[] =
     "Encountered fatal error while trying to process a message from a networked computer.  ";
-constexpr const char* kNetworkOutro = "\r\n\r\nThis error could also be caused by a disruption in the network link.";
+constexpr char kNetworkOutro[] = "\r\n\r\nThis error could also be caused by a disruption in the network link.";
 
 // A received name worth showing: two characters or more, all printable ASCII.
 bool IsShowableName(const char* name) {

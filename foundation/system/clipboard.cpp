@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/foundation_context.h"
 #include "platform/desktop/clipboard.h"
 
 void ClipboardPut(const char* format, const void* bytes, uint32_t count) {
@@ -65,7 +66,4 @@ const char* CClipboard::GetData(const char* format, uint32_t* size) {
   return m_Fetched.get();
 }
 
-CClipboard& GetClipboard() {
-  static CClipboard clipboard;
-  return clipboard;
-}
+CClipboard& GetClipboard() { return CFoundationContext::Current().m_System.clipboard; }

@@ -1,17 +1,13 @@
 #include "foundation/system/loading_messages.h"
 
-namespace {
-
-CLoadingMessages::Printer g_Printer = nullptr;
-bool g_Enabled = true;
-
-}  // namespace
+#include "foundation/foundation_context.h"
 
 int32_t CLoadingMessages::Print(const char* text, bool lineEnd, int32_t xShift) {
-  if (!g_Printer || !g_Enabled || !text) return 0;
-  return g_Printer(text, lineEnd, xShift);
+  const auto& state = CFoundationContext::Current().m_System;
+  if (!state.loadingPrinter || !state.loadingMessages || !text) return 0;
+  return state.loadingPrinter(text, lineEnd, xShift);
 }
 
-void CLoadingMessages::SetPrinter(Printer printer) { g_Printer = printer; }
-void CLoadingMessages::SetEnabled(bool enabled) { g_Enabled = enabled; }
-bool CLoadingMessages::IsEnabled() { return g_Enabled; }
+void CLoadingMessages::SetPrinter(Printer printer) { CFoundationContext::Current().m_System.loadingPrinter = printer; }
+void CLoadingMessages::SetEnabled(bool enabled) { CFoundationContext::Current().m_System.loadingMessages = enabled; }
+bool CLoadingMessages::IsEnabled() { return CFoundationContext::Current().m_System.loadingMessages; }

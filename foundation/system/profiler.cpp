@@ -1,27 +1,20 @@
 #include "foundation/system/profiler.h"
 
+#include "foundation/foundation_context.h"
 #include "platform/clock/time.h"
 
-namespace {
-
-// The switch and the change requested for the next frame end.
-bool g_ProfilingOn = false;
-bool g_ProfilingRequest = false;
-
-}  // namespace
-
-// Registered here so they come first whenever this file's initialisers run
-// before the others'; nothing depends on that order.
-static ProfileSection g_SectionEverything("Everything");
-static ProfileSection g_SectionNothing("Nothing");
 
 // ---------------------------------------------------------------------------
 // ProfileSection
 
-ProfileSection::ProfileSection(const char* name) : m_Name(name) { GetProfileSectionList().Register(this); }
+ProfileSection::ProfileSection(const char* name) : m_List(&GetProfileSectionList()), m_Name(name) {
+  m_List->Register(this);
+}
+
+ProfileSection::~ProfileSection() { m_List->Unregister(this); }
 
 void ProfileSection::Enter() {
-  if (!g_ProfilingOn) return;
+  if (!Profiler_IsOn()) return;
   ++m_EnterCount;
   if (m_Depth++ == 0) m_StartTicks = platform::GetPerformanceCounter();
 }
@@ -37,7 +30,7 @@ void ProfileSection::ResetCounts() {
 }
 
 ProfileScope::ProfileScope(ProfileSection& section) {
-  if (!g_ProfilingOn) return;
+  if (!Profiler_IsOn()) return;
   m_Section = &section;
   section.Enter();
 }
@@ -58,27 +51,34 @@ CString& ProfileSectionList::GetItemNameString(CString& out, uint32_t index) con
   return out;
 }
 
-ProfileSectionList& GetProfileSectionList() {
-  static ProfileSectionList s_List;
-  return s_List;
+void ProfileSectionList::Unregister(const ProfileSection* section) {
+  for (size_t i = m_Sections.size(); i-- > 0;)
+    if (m_Sections[i] == section) {
+      m_Sections.erase(m_Sections.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
 }
+
+ProfileSectionList& GetProfileSectionList() { return CFoundationContext::Current().m_Profiler.sections; }
 
 // ---------------------------------------------------------------------------
 // Frame bracket
 
-bool Profiler_IsOn() { return g_ProfilingOn; }
+bool Profiler_IsOn() { return CFoundationContext::Current().m_Profiler.on; }
 
-void Profiler_RequestProfiling(bool on) { g_ProfilingRequest = on; }
+void Profiler_RequestProfiling(bool on) { CFoundationContext::Current().m_Profiler.request = on; }
 
 void Profiler_BeginFrame() {
-  if (g_ProfilingOn) g_SectionEverything.Enter();
+  auto& profiler = CFoundationContext::Current().m_Profiler;
+  if (profiler.on) profiler.everything.Enter();
 }
 
 void Profiler_EndFrame() {
-  if (g_ProfilingOn) g_SectionEverything.Leave();
-  if (g_ProfilingRequest == g_ProfilingOn) return;
-  g_ProfilingOn = g_ProfilingRequest;
-  if (g_ProfilingOn) {
+  auto& profiler = CFoundationContext::Current().m_Profiler;
+  if (profiler.on) profiler.everything.Leave();
+  if (profiler.request == profiler.on) return;
+  profiler.on = profiler.request;
+  if (profiler.on) {
     // A fresh run of measurements starts with the next frame.
     ProfileSectionList& list = GetProfileSectionList();
     for (uint32_t i = 0; i < list.GetCount(); ++i) list.GetSection(i)->ResetCounts();

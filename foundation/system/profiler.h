@@ -1,11 +1,11 @@
 // Profiler: named sections around the engine's costly operations.
 //
 // Model
-// - A ProfileSection is a static object with a constant name. Its
-//   constructor registers it in ProfileSectionList (a CVirtualArray over the
-//   sections in registration order); the list is built by the first
-//   registration, so the order of static initialisers across files does not
-//   matter, and it is destroyed at exit.
+// - A ProfileSection has a constant name and belongs to its layer's context
+//   (or is a static object). Its constructor registers it in the current
+//   foundation context's ProfileSectionList (a CVirtualArray over the
+//   sections in registration order); its destructor takes it out again, so
+//   the list never holds a section that is gone.
 // - The main loop brackets every pass with Profiler_BeginFrame and
 //   Profiler_EndFrame. The built-in section "Everything" covers the whole
 //   pass; "Nothing" marks nothing.
@@ -22,15 +22,17 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/memory/arrays.h"
 #include "foundation/lists/virtual_array.h"
 
 class ProfileSection {
  public:
-  // Registers the section. Sections are static objects: the list keeps the
-  // pointer until exit.
+  // Registers the section in the current foundation context's list.
   explicit ProfileSection(const char* name);
+  // Leaves the list it was registered in.
+  ~ProfileSection();
   ProfileSection(const ProfileSection&) = delete;
   ProfileSection& operator=(const ProfileSection&) = delete;
 
@@ -43,6 +45,7 @@ class ProfileSection {
   void ResetCounts();
 
  private:
+  class ProfileSectionList* m_List;
   const char* m_Name;
   uint32_t m_EnterCount = 0;
   uint32_t m_Depth = 0;
@@ -68,16 +71,17 @@ class ProfileSectionList : public CVirtualArray {
  public:
   const char* GetItemName(uint32_t index) const override;  // null past the end
   CString& GetItemNameString(CString& out, uint32_t index) const override;
-  uint32_t GetCount() const override { return m_Sections.GetCount(); }
+  uint32_t GetCount() const override { return static_cast<uint32_t>(m_Sections.size()); }
 
   ProfileSection* GetSection(uint32_t index) const { return index < GetCount() ? m_Sections[index] : nullptr; }
-  void Register(ProfileSection* section) { m_Sections.Add(section); }
+  void Register(ProfileSection* section) { m_Sections.push_back(section); }
+  void Unregister(const ProfileSection* section);
 
  private:
-  CDynamicArray<ProfileSection*> m_Sections;
+  std::vector<ProfileSection*> m_Sections;
 };
 
-// The list, built on first use.
+// The current foundation context's list.
 ProfileSectionList& GetProfileSectionList();
 
 bool Profiler_IsOn();

@@ -1,14 +1,12 @@
 #include "foundation/system/random.h"
 
+#include "foundation/foundation_context.h"
 #include "platform/clock/time.h"
 
 CRandom RandomGeneratorA;
 CRandom RandomGeneratorB;
 
-CRandom& GetRandom() {
-  static CRandom generator;
-  return generator;
-}
+CRandom& GetRandom() { return CFoundationContext::Current().m_System.random; }
 
 CRandom::CRandom() { Seed(static_cast<int32_t>(platform::GetTickCount())); }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "foundation/foundation_context.h"
 #include "foundation/system/system.h"
 #include "foundation/text/localization.h"
 #include "foundation/text/text.h"
@@ -14,11 +15,6 @@
 namespace {
 
 constexpr char kMarker = '\x01';
-
-CString& SettingsFile() {
-  static CString name(".\\Config.INI");
-  return name;
-}
 
 const char* OrEmpty(const char* text) { return text ? text : ""; }
 
@@ -47,22 +43,16 @@ void ClearReadOnly(const char* file) {
   if (platform::IsReadOnly(path)) platform::SetReadOnly(path, false);
 }
 
-CLocalizedString s_SettingsNotSavedCaption("Settings", "Caption of the box that says settings could not be saved");
-CLocalizedString s_SettingsNotSavedText(
-    "The settings could not be saved to \"%s\". The file keeps what it had before.",
-    "Message box when a settings file cannot be written (shown once per file and run)");
-
 // The first failed write to a file is said in a box; every one goes to the
 // error output. A settings change is written at once, so a file that
 // cannot be written would otherwise ask at every change.
 void SayWriteFailed(const char* file) {
-  static std::set<std::string>* s_told = new std::set<std::string>;
   const std::string path = platform::ProfileFilePath(OrEmpty(file));
   std::fprintf(stderr, "The settings could not be saved to \"%s\"\n", path.c_str());
-  if (!s_told->insert(path).second) return;
-  CString text = s_SettingsNotSavedText.GetText();
+  if (!CFoundationContext::Current().m_System.settingsWriteSaid.insert(path).second) return;
+  CString text = CFoundationContext::Current().m_Texts.settingsNotSavedText.GetText();
   text.ReplaceAll("%s", CString(path.c_str()));
-  ShowMessageBox(s_SettingsNotSavedCaption.GetText(), text.GetText());
+  ShowMessageBox(CFoundationContext::Current().m_Texts.settingsNotSavedCaption.GetText(), text.GetText());
 }
 
 bool WriteValue(const char* file, const char* section, const char* key, const char* value) {
@@ -90,14 +80,11 @@ CString GetSettingsFileName(const char* title, bool writable) {
   return CString(name.c_str());
 }
 
-const CString& GetSettingsFile() { return SettingsFile(); }
+const CString& GetSettingsFile() { return CFoundationContext::Current().m_System.settingsFile; }
 
-const CString& GetSettingsSection() {
-  static const CString section("Options");
-  return section;
-}
+const CString& GetSettingsSection() { return CFoundationContext::Current().m_System.settingsSection; }
 
-void SetSettingsFile(const CString& name) { SettingsFile() = name; }
+void SetSettingsFile(const CString& name) { CFoundationContext::Current().m_System.settingsFile = name; }
 
 bool SelectSettingsFile(const char* title) {
   const char* probe = "TestSave.dat";

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/foundation_context.h"
 #include "foundation/text/localization.h"
 #include "platform/clock/time.h"
 #include "platform/desktop/dialog.h"
@@ -20,23 +21,6 @@ namespace {
 
 const char* OrEmpty(const char* text) { return text ? text : ""; }
 
-CLocalizedString s_CannotOpenText(
-    "\"%s\" could not be opened: the desktop's program for opening documents (xdg-open) is missing or failed.",
-    "Message box when the desktop cannot open a document such as the user manual");
-
-// Open CRefuseFatalDataErrors scopes, and the last report made inside one.
-int g_RefusingScopes = 0;
-CRefusedData& LastRefusedReport() {
-  static CRefusedData report;
-  return report;
-}
-
-// The stored command line (see SetCommandLineString).
-std::string& StoredCommandLine() {
-  static std::string line;
-  return line;
-}
-
 }  // namespace
 
 // ---- Fatal report and message boxes ----------------------------------------
@@ -48,8 +32,8 @@ CString FatalReportCaption(const char* title) {
 }
 
 void ReportFatalDataError(const char* title, const char* text) {
-  if (g_RefusingScopes > 0) {
-    LastRefusedReport() = CRefusedData{CString(OrEmpty(title)), CString(OrEmpty(text))};
+  if (CFoundationContext::Current().m_System.refusingScopes > 0) {
+    CFoundationContext::Current().m_System.lastRefused = CRefusedData{CString(OrEmpty(title)), CString(OrEmpty(text))};
     return;
   }
   // The box must be seen and clickable: out of full screen, with the arrow.
@@ -60,15 +44,15 @@ void ReportFatalDataError(const char* title, const char* text) {
 }
 
 void FatalExit() {
-  if (g_RefusingScopes > 0) throw CRefusedData(LastRefusedReport());
+  if (CFoundationContext::Current().m_System.refusingScopes > 0) throw CRefusedData(CFoundationContext::Current().m_System.lastRefused);
   platform::ExitProcess(-1);
 }
 
 CRefuseFatalDataErrors::CRefuseFatalDataErrors() {
-  if (g_RefusingScopes++ == 0) LastRefusedReport() = CRefusedData{};
+  if (CFoundationContext::Current().m_System.refusingScopes++ == 0) CFoundationContext::Current().m_System.lastRefused = CRefusedData{};
 }
 
-CRefuseFatalDataErrors::~CRefuseFatalDataErrors() { --g_RefusingScopes; }
+CRefuseFatalDataErrors::~CRefuseFatalDataErrors() { --CFoundationContext::Current().m_System.refusingScopes; }
 
 void ReportFatalDataErrorAndExit(const char* title, const char* text) {
   ReportFatalDataError(title, text);
@@ -87,7 +71,7 @@ bool OpenWithShellOrSay(const char* file, const char* caption) {
   if (OpenWithShell(file)) return true;
   std::string shown = platform::ShellTargetDisplayName(OrEmpty(file));
   if (shown.empty()) shown = OrEmpty(file);
-  CString text = s_CannotOpenText.GetText();
+  CString text = CFoundationContext::Current().m_Texts.cannotOpen.GetText();
   text.ReplaceAll("%s", CString(shown.c_str()));
   ShowMessageBox(caption, text.GetText());
   return false;
@@ -164,9 +148,9 @@ bool SetCurrentDirectoryToProgramFolder() {
 
 // ---- Command line ----------------------------------------------------------
 
-const char* GetCommandLineString() { return StoredCommandLine().c_str(); }
+const char* GetCommandLineString() { return CFoundationContext::Current().m_System.commandLine.c_str(); }
 
-void SetCommandLineString(const char* text) { StoredCommandLine() = OrEmpty(text); }
+void SetCommandLineString(const char* text) { CFoundationContext::Current().m_System.commandLine = OrEmpty(text); }
 
 bool HasCommandLineSwitch(const char* name) {
   name = OrEmpty(name);

@@ -9,13 +9,10 @@
 #include <utility>
 
 #include "foundation/text/localization.h"
+#include "foundation/foundation_context.h"
 #include "foundation/text/string.h"
 
 namespace {
-
-// Not const: loading a translation writes into them.
-CLocalizedString s_HoursMinutesSeparator(":", "Hours:Minutes separator");
-CLocalizedString s_MinutesSecondsSeparator(":", "Minutes:Seconds separator");
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -356,9 +353,9 @@ void CString::FormatHoursMinutesSeconds(float seconds) {
   int whole = TruncateToInt(rest - static_cast<float>(minutes) * 60.0f);
   AssignText("%d%s%d%s%d");
   SubstituteInt(hours, true, 2);
-  SubstituteString(s_HoursMinutesSeparator);
+  SubstituteString(CFoundationContext::Current().m_Texts.hoursMinutesSeparator);
   SubstituteInt(minutes, true, 2);
-  SubstituteString(s_MinutesSecondsSeparator);
+  SubstituteString(CFoundationContext::Current().m_Texts.minutesSecondsSeparator);
   SubstituteInt(whole, true, 2);
 }
 

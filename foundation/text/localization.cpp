@@ -5,6 +5,7 @@
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
 #include "foundation/files/streams/file_stream.h"
+#include "foundation/foundation_context.h"
 #include "foundation/system/system.h"
 
 // ---------------------------------------------------------------------------
@@ -63,8 +64,6 @@ constexpr int kLocalizedPrefixLength = 11;
 constexpr const char kEnd[] = "[END]";
 constexpr int kEndLength = 5;
 constexpr uint32_t kPairGrowth = 10;
-
-bool g_TokenCheckEnabled = true;
 
 bool StartsWithNoCase(const CString& line, const char* prefix, int length) {
   return line.CompareNoCaseNText(prefix, length) == 0;
@@ -336,7 +335,7 @@ void CLocalizationTable::WriteEntriesToFile(const std::vector<HeldEntry>& entrie
 // Checks and errors
 
 void CLocalizationTable::CheckTokens(int line, const CString& english, const CString& translation) {
-  if (!g_TokenCheckEnabled) return;
+  if (!CFoundationContext::Current().m_Localization.tokenCheck) return;
   CString remaining(translation);
   const int length = english.GetLength();
   int i = 0;
@@ -391,28 +390,19 @@ void CLocalizationTable::ReportError(const CString& message, int line, const CSt
   ReportFatalDataError("Error in localization text", text.GetText());
 }
 
-void CLocalizationTable::SetTokenCheckEnabled(bool enabled) { g_TokenCheckEnabled = enabled; }
-bool CLocalizationTable::IsTokenCheckEnabled() { return g_TokenCheckEnabled; }
+void CLocalizationTable::SetTokenCheckEnabled(bool enabled) { CFoundationContext::Current().m_Localization.tokenCheck = enabled; }
+bool CLocalizationTable::IsTokenCheckEnabled() { return CFoundationContext::Current().m_Localization.tokenCheck; }
 
-CLocalizationTable& GetLocalizationTable() {
-  static CLocalizationTable table;
-  return table;
-}
+CLocalizationTable& GetLocalizationTable() { return CFoundationContext::Current().m_Localization.table; }
 
 // ---------------------------------------------------------------------------
 // Version and title
-
-namespace {
-
-CLocalizedString s_Build("Build", "As in \"Qor Demo Version 1.0 BUILD 345\"");
-
-}  // namespace
 
 int GetBuildNumber() { return 19; }
 
 void GetVersionText(CString& out) {
   out.AssignText("1.0 ");
-  out.Append(s_Build);
+  out.Append(CFoundationContext::Current().m_Texts.build);
   out.AppendFormat(" %d", GetBuildNumber());
 }
 

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <type_traits>
 
+#include "foundation/foundation_context.h"
 #include "foundation/system/profiler.h"
 
 namespace {
 
 // Heap copies of texts are one of the engine's marked operations.
-ProfileSection g_AllocateDStringSection("AllocateDString");
 
 inline unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 
@@ -137,7 +137,7 @@ char* AllocateDString(const char* text) {
   if (!text) return nullptr;
   // Safe in static initialisers: the scope calls nothing while profiling is
   // off, which it is until the first frame end.
-  ProfileScope scope(g_AllocateDStringSection);
+  ProfileScope scope(CFoundationContext::Current().m_Profiler.allocateDString);
   size_t n = std::strlen(text) + 1;
   char* copy = static_cast<char*>(std::malloc(n));
   if (copy) std::memcpy(copy, text, n);

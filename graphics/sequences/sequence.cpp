@@ -24,8 +24,7 @@ void RebuildSequence(CSequence* sequence);  // sequence_build.cpp
 // The record names no base: the binary form starts with the sequence's own
 // values, and the signature counts only its own fifteen properties.
 CClassInfo* CSequence::SGetClassInfo() {
-  static CClassInfo* s_Info = nullptr;
-  return classinfo_detail::GetOrBuild<CSequence>(s_Info, "CSequence", 120.0f, ClassInfoNoBase(), false, true);
+  return classinfo_detail::Resolve<CSequence>(&CSequence::SGetClassInfo, "CSequence", 120.0f, nullptr, false, true);
 }
 CClassInfo* CSequence::GetClassInfo() const { return CSequence::SGetClassInfo(); }
 

@@ -21,8 +21,7 @@
 
 // Both records name no base, like the sequence's.
 CClassInfo* CFrameInfo::SGetClassInfo() {
-  static CClassInfo* s_Info = nullptr;
-  return classinfo_detail::GetOrBuild<CFrameInfo>(s_Info, "CFrameInfo", 3.0f, ClassInfoNoBase(), false, true);
+  return classinfo_detail::Resolve<CFrameInfo>(&CFrameInfo::SGetClassInfo, "CFrameInfo", 3.0f, nullptr, false, true);
 }
 CClassInfo* CFrameInfo::GetClassInfo() const { return CFrameInfo::SGetClassInfo(); }
 
@@ -36,9 +35,8 @@ void CFrameInfo::DeclareProperties(CClassInfo& info) {
 }
 
 CClassInfo* CSequenceFrameInfoList::SGetClassInfo() {
-  static CClassInfo* s_Info = nullptr;
-  return classinfo_detail::GetOrBuild<CSequenceFrameInfoList>(s_Info, "CSequenceFrameInfoList", 2.0f,
-                                                              ClassInfoNoBase(), false, true);
+  return classinfo_detail::Resolve<CSequenceFrameInfoList>(&CSequenceFrameInfoList::SGetClassInfo,
+                                                           "CSequenceFrameInfoList", 2.0f, nullptr, false, true);
 }
 CClassInfo* CSequenceFrameInfoList::GetClassInfo() const { return CSequenceFrameInfoList::SGetClassInfo(); }
 

@@ -15,18 +15,10 @@
 #include "objects/object_files/new_asset_file_info.h"
 #include "objects/object_files/object_file.h"
 #include "objects/object_files/save_hooks.h"
+#include "objects/objects_context.h"
 
 namespace {
 
-LoadProgressCallback g_LoadProgress = nullptr;
-
-// The catalogs' entry filters: plain data, so that a catalog that is a
-// static object can still forget its filter at exit.
-struct FilterSlot {
-  const CVirtualArrayOfBase* catalog;
-  CatalogEntryFilter filter;
-};
-FilterSlot g_Filters[kMaxCatalogEntryFilters] = {};
 
 // Appends "/" unless the text is empty or already ends with one.
 CString WithSlash(const CString& folder) {
@@ -161,9 +153,9 @@ CObject* CVirtualArrayOfBase::GetItem(int32_t index) {
 void CVirtualArrayOfBase::LoadItem(uint32_t index) {
   Entry* entry = GetEntry(index);
   if (!entry || entry->item || entry->loading) return;
-  if (g_LoadProgress) {
+  if (LoadProgressCallback progress = CObjectsContext::Current().m_Hooks.loadProgress) {
     // The callback may have loaded this very item (or changed the entries).
-    g_LoadProgress();
+    progress();
     entry = GetEntry(index);
     if (!entry || entry->item || entry->loading) return;
   }
@@ -526,9 +518,13 @@ void CVirtualArrayOfBase::SortAndMerge() {
     if (GetEntry(i)->name.CompareNoCase(GetEntry(i - 1)->name) == 0) DeleteEntry(i);
 }
 
+// The filters are plain data, so that a catalog that is a static object can
+// still forget its filter at exit.
+using FilterSlot = CObjectsContext::Hooks::FilterSlot;
+
 void SetCatalogEntryFilter(const CVirtualArrayOfBase* catalog, CatalogEntryFilter filter) {
   FilterSlot* free = nullptr;
-  for (FilterSlot& slot : g_Filters) {
+  for (FilterSlot& slot : CObjectsContext::Current().m_Hooks.filters) {
     if (slot.catalog == catalog) {
       slot.filter = filter;
       if (!filter) slot.catalog = nullptr;
@@ -542,11 +538,11 @@ void SetCatalogEntryFilter(const CVirtualArrayOfBase* catalog, CatalogEntryFilte
 }
 
 CatalogEntryFilter GetCatalogEntryFilter(const CVirtualArrayOfBase* catalog) {
-  for (const FilterSlot& slot : g_Filters)
+  for (const FilterSlot& slot : CObjectsContext::Current().m_Hooks.filters)
     if (slot.catalog == catalog) return slot.filter;
   return nullptr;
 }
 
-void SetLoadProgressCallback(LoadProgressCallback callback) { g_LoadProgress = callback; }
+void SetLoadProgressCallback(LoadProgressCallback callback) { CObjectsContext::Current().m_Hooks.loadProgress = callback; }
 
-LoadProgressCallback GetLoadProgressCallback() { return g_LoadProgress; }
+LoadProgressCallback GetLoadProgressCallback() { return CObjectsContext::Current().m_Hooks.loadProgress; }

@@ -1,6 +1,4 @@
 #include "objects/catalogs/general_objects.h"
+#include "objects/objects_context.h"
 
-CVirtualArrayOf<CObject>& GetObjectList() {
-  static CVirtualArrayOf<CObject> s_List("Object.txt");
-  return s_List;
-}
+CVirtualArrayOf<CObject>& GetObjectList() { return CObjectsContext::Current().m_Catalogs.objects; }

@@ -2,6 +2,7 @@
 
 #include "objects/object_files/save_hooks.h"
 #include "objects/catalogs/virtual_array_list.h"
+#include "objects/objects_context.h"
 
 namespace {
 
@@ -12,10 +13,7 @@ bool FindFileOfRegisteredObject(CObject* object, CString& fileName) {
 
 }  // namespace
 
-CVirtualArrayRegistry& CVirtualArrayRegistry::GetInstance() {
-  static CVirtualArrayRegistry s_Registry;
-  return s_Registry;
-}
+CVirtualArrayRegistry& CVirtualArrayRegistry::GetInstance() { return CObjectsContext::Current().m_Catalogs.registry; }
 
 const char* CVirtualArrayRegistry::GetItemName(uint32_t index) const {
   return index < m_Entries.size() ? m_Entries[index].listName.GetText() : nullptr;

@@ -15,7 +15,7 @@
 //   DisposeAll unloads every loaded item at shutdown, lists last registered
 //   first, and leaves lists whose enumeration is still pending alone.
 //
-// Threads: main thread only. Built on first use, destroyed at exit.
+// Threads: main thread only. State of the objects context (objects_context.h).
 #pragma once
 
 #include <cstdint>
@@ -73,6 +73,7 @@ class CVirtualArrayRegistry : public CVirtualArray {
   void DisposeAll();
 
  private:
+  friend class CObjectsContext;
   CVirtualArrayRegistry() = default;
 
   std::vector<Entry> m_Entries;

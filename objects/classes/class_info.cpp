@@ -1,23 +1,17 @@
 #include "objects/classes/class_info.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/text/text.h"
 #include "objects/classes/object.h"
+#include "objects/objects_context.h"
 
 namespace {
 
 const char* OrEmpty(const char* text) { return text ? text : ""; }
 
-// The one hint index of FindProperty, shared by all records: reading a file
-// whose keys come in descriptor order costs one comparison per key.
-uint32_t g_FindHint = 0;
-
-char g_NoBaseMarker;
-
 }  // namespace
-
-CClassInfo* ClassInfoNoBase() { return reinterpret_cast<CClassInfo*>(&g_NoBaseMarker); }
 
 // ---------------------------------------------------------------------------
 // CPropertyList
@@ -62,10 +56,7 @@ CProperty* CPropertyList::Find(const char* key) {
   return nullptr;
 }
 
-CPropertyList& AllDynamicProperties() {
-  static CPropertyList s_All(true);
-  return s_All;
-}
+CPropertyList& AllDynamicProperties() { return CObjectsContext::Current().m_Classes.dynamicProperties; }
 
 void AddDynamicProperty(CClassInfo* info, CProperty* property, int32_t value, const char* helpText) {
   if (helpText) property->SetHelpText(helpText);
@@ -75,21 +66,16 @@ void AddDynamicProperty(CClassInfo* info, CProperty* property, int32_t value, co
 // ---------------------------------------------------------------------------
 // CClassInfo: building
 
-CClassInfo::CClassInfo(const Definition& d)
+CClassInfo::CClassInfo(const Definition& d, CClassInfo* base)
     : m_Name(d.name),
       m_Signature(d.version),
+      m_Base(base),
       m_DynamicProperties(new CPropertyList(false)),
       m_Abstract(d.abstract ? 1 : 0),
       m_InstanceSize(d.instanceSize),
-      m_Create(nullptr),
-      m_CreateArray(nullptr),
-      m_DeleteArray(nullptr) {
-  if (d.base == ClassInfoNoBase()) {
-    m_Base = nullptr;
-  } else {
-    m_Base = d.base ? d.base : CObject::SGetClassInfo();
-  }
-
+      m_Create(d.create),
+      m_CreateArray(d.createArray),
+      m_DeleteArray(d.deleteArray) {
   if (m_Base) {
     m_Base->m_Derived.Add(this);
     CPropertyList* inherited = m_Base->m_DynamicProperties;
@@ -102,19 +88,14 @@ CClassInfo::CClassInfo(const Definition& d)
     m_CategoryPath.AssignText("Miscellaneous");
   }
 
-  // From here on the class's getter answers this record, so a properties
-  // function that asks for its own class gets it instead of a second build.
-  *d.holder = this;
-  m_Create = d.create;
-  m_CreateArray = d.createArray;
-  m_DeleteArray = d.deleteArray;
-
   if (m_Base && m_Base->m_Count) {
     m_Count = m_InheritedCount = m_Base->m_Count;
     m_Properties = new CProperty*[m_Count];
     for (uint32_t i = 0; i < m_Count; ++i) m_Properties[i] = m_Base->m_Properties[i]->Clone();
   }
+}
 
+void CClassInfo::DeclareOwnProperties(const Definition& d) {
   if (d.properties) d.properties(*this);
 
   double signature = static_cast<double>(d.version) + 7.0 * static_cast<double>(m_Count - m_InheritedCount);
@@ -222,24 +203,28 @@ bool CClassInfo::IsIgnoredPropertyName(const char* key) const {
 // ---------------------------------------------------------------------------
 // CClassInfo: finding descriptors
 
-uint32_t CClassInfo::GetFindHint() { return g_FindHint; }
+uint32_t CClassInfo::GetFindHint() { return CObjectsContext::Current().m_Classes.findHint; }
 
 CProperty* CClassInfo::FindProperty(const char* key, int32_t* index) const {
   key = OrEmpty(key);
   if (index) *index = -1;
   if (m_Count == 0) return nullptr;
 
-  if (g_FindHint >= m_Count) g_FindHint = 0;
-  CProperty* hinted = m_Properties[g_FindHint];
+  // One hint index shared by all records: reading a file whose keys come in
+  // descriptor order costs one comparison per key.
+  uint32_t& hint = CObjectsContext::Current().m_Classes.findHint;
+
+  if (hint >= m_Count) hint = 0;
+  CProperty* hinted = m_Properties[hint];
   if (CompareTextNoCase(hinted->GetName(), key) == 0) {
-    if (index) *index = static_cast<int32_t>(g_FindHint);
-    ++g_FindHint;
+    if (index) *index = static_cast<int32_t>(hint);
+    ++hint;
     return hinted;
   }
   for (uint32_t i = 0; i < m_Count; ++i) {
     if (CompareTextNoCase(m_Properties[i]->GetName(), key) == 0) {
       if (index) *index = static_cast<int32_t>(i);
-      g_FindHint = i + 1;
+      hint = i + 1;
       return m_Properties[i];
     }
   }
@@ -273,4 +258,58 @@ void CClassInfo::PropagateDynamicProperty(CProperty* property, int32_t value) {
   m_DynamicProperties->Add(property, value);
   for (uint32_t i = 0; i < m_Derived.GetCount(); ++i)
     static_cast<CClassInfo*>(m_Derived[i])->PropagateDynamicProperty(property, value);
+}
+
+// ---------------------------------------------------------------------------
+// CClassRecords
+
+CClassRecords::~CClassRecords() {
+  for (uint32_t i = m_BuiltCount; i-- > 0;) delete m_Built[i];
+  delete[] m_Built;
+  delete[] m_Slots;
+}
+
+CClassInfo* CClassRecords::Build(ClassGetter key, const CClassInfo::Definition& definition) {
+  CClassInfo* base = definition.base ? definition.base() : nullptr;
+  auto* record = new CClassInfo(definition, base);
+  if (m_BuiltCount == m_BuiltCapacity) {
+    uint32_t capacity = m_BuiltCapacity ? m_BuiltCapacity * 2 : 64;
+    auto** grown = new CClassInfo*[capacity];
+    std::copy(m_Built, m_Built + m_BuiltCount, grown);
+    delete[] m_Built;
+    m_Built = grown;
+    m_BuiltCapacity = capacity;
+  }
+  m_Built[m_BuiltCount++] = record;
+  if (key) Enter(key, record);
+  record->DeclareOwnProperties(definition);
+  return record;
+}
+
+void CClassRecords::Enter(ClassGetter key, CClassInfo* record) {
+  // At most half full, so a miss ends at an empty slot after a probe or two.
+  if (!m_Slots || (m_Entered + 1) * 2 > m_Mask + 1) {
+    Slot* old = m_Slots;
+    uint32_t oldSize = m_Slots ? m_Mask + 1 : 0;
+    uint32_t size = oldSize ? oldSize * 2 : 256;
+    m_Slots = new Slot[size]();
+    m_Mask = size - 1;
+    for (uint32_t i = 0; i < oldSize; ++i)
+      if (old[i].key) {
+        uint32_t at = SlotOf(old[i].key);
+        while (m_Slots[at].key) at = (at + 1) & m_Mask;
+        m_Slots[at] = old[i];
+      }
+    delete[] old;
+  }
+  uint32_t at = SlotOf(key);
+  while (m_Slots[at].key) at = (at + 1) & m_Mask;
+  m_Slots[at] = Slot{key, record};
+  ++m_Entered;
+}
+
+CClassInfo* FindClassRecord(ClassGetter key) { return CObjectsContext::Current().m_Classes.records.Find(key); }
+
+CClassInfo* BuildClassRecord(ClassGetter key, const CClassInfo::Definition& definition) {
+  return CObjectsContext::Current().m_Classes.records.Build(key, definition);
 }

@@ -1,11 +1,14 @@
 // CClassInfo: the run-time class record of a reflective class.
 //
 // Model
-// - Every reflective class X owns one record, built the first time
-//   X::SGetClassInfo() is called and kept until the class registry deletes it
-//   at exit. The record holds the class name, a display name, description
-//   and category for the editor, the base class's record, the property
-//   descriptors, the instance size and the functions that create instances.
+// - Every reflective class X has one record per objects context (see
+//   objects/objects_context.h), built the first time X::SGetClassInfo() is
+//   called under that context and deleted with it; a new context builds the
+//   records anew. The context finds a record by the address of the class's
+//   getter, so a class keeps no state of its own. The record holds the
+//   class name, a display name, description and category for the editor,
+//   the base class's record, the property descriptors, the instance size
+//   and the functions that create instances.
 //   The object's virtual GetClassInfo() answers the same record.
 // - Descriptors: the base's descriptors come first (each a clone, at the same
 //   index as in the base), then the class's own in the order its properties
@@ -38,7 +41,9 @@
 //   }
 //
 // IMPLEMENT_ABSTRACT_CLASS_INFO declares a class that cannot be created by
-// name. Records are entered in the class registry by the folder's explicit
+// name. A record that names no base at all (its files hold only its own
+// values) writes its getter by hand with classinfo_detail::Resolve and a null
+// base getter. Records are entered in the class registry by the folder's explicit
 // registration function (see class_registry.h), never by static
 // initialisers.
 //
@@ -95,16 +100,17 @@ using ClassCreateFunction = CObject* (*)();
 using ClassCreateArrayFunction = CObject* (*)(uint32_t count);
 using ClassDeleteArrayFunction = void (*)(CObject* first);
 using ClassPropertiesFunction = void (*)(CClassInfo& info);
+// A class's static getter: X::SGetClassInfo. Its address is the class's key.
+using ClassGetter = CClassInfo* (*)();
+class CClassRecords;
 
 class CClassInfo : public CVirtualArray {
  public:
-  // What a record is built from. `base` null means CObject's record; only
-  // CObject's own record passes ClassInfoNoBase().
+  // What a record is built from (see CClassRecords::Build).
   struct Definition {
-    CClassInfo** holder;  // the class's static record pointer
-    const char* name;     // static text
+    const char* name;  // static text
     float version;
-    CClassInfo* base;
+    ClassGetter base;  // the base class's getter; null: no base at all
     int32_t instanceSize;
     bool abstract;
     ClassCreateFunction create;            // null: none
@@ -113,11 +119,9 @@ class CClassInfo : public CVirtualArray {
     ClassPropertiesFunction properties;    // null: no own descriptors
   };
 
-  // Builds the record: base resolved and built first, dynamic properties and
-  // category inherited, *holder set to this record, base descriptors cloned,
-  // the properties function called, the signature computed.
-  explicit CClassInfo(const Definition& definition);
   ~CClassInfo() override;
+  CClassInfo(const CClassInfo&) = delete;
+  CClassInfo& operator=(const CClassInfo&) = delete;
 
   // ---- CVirtualArray over the descriptors ----
   const char* GetItemName(uint32_t index) const override;  // null past the end
@@ -184,10 +188,18 @@ class CClassInfo : public CVirtualArray {
   // recursively, to every derived record.
   void PropagateDynamicProperty(CProperty* property, int32_t value);
 
-  // The shared hint of FindProperty (tests and diagnostics).
+  // The shared hint of FindProperty (tests and diagnostics); it is state of
+  // the current objects context.
   static uint32_t GetFindHint();
 
  private:
+  friend class CClassRecords;
+  // The first half of a build (CClassRecords::Build): identity, base links,
+  // inherited dynamic properties, category and descriptors.
+  CClassInfo(const Definition& definition, CClassInfo* base);
+  // The second half: the properties function, then the signature.
+  void DeclareOwnProperties(const Definition& definition);
+
   CProperty** m_Properties = nullptr;
   const char* m_Name;
   CString m_DisplayName;
@@ -209,8 +221,59 @@ class CClassInfo : public CVirtualArray {
   ClassDeleteArrayFunction m_DeleteArray;
 };
 
-// The base marker of CObject's own record: "no base at all".
-CClassInfo* ClassInfoNoBase();
+// ---------------------------------------------------------------------------
+// CClassRecords: the records of one objects context, found by the address of
+// their class's getter in an open-addressing table (one or two probes).
+
+class CClassRecords {
+ public:
+  CClassRecords() = default;
+  // Deletes every record it built, the newest first.
+  ~CClassRecords();
+  CClassRecords(const CClassRecords&) = delete;
+  CClassRecords& operator=(const CClassRecords&) = delete;
+
+  // The record built under `key`, or null.
+  CClassInfo* Find(ClassGetter key) const {
+    if (!m_Slots) return nullptr;
+    for (uint32_t i = SlotOf(key);; i = (i + 1) & m_Mask) {
+      if (m_Slots[i].key == key) return m_Slots[i].record;
+      if (!m_Slots[i].key) return nullptr;
+    }
+  }
+  // Builds a record: the base record first (through its getter), then this
+  // one, entered under `key` before the properties function runs so that a
+  // properties function asking for its own class gets it. A null key builds
+  // a record that only its caller can reach (tests); it is deleted with the
+  // others.
+  CClassInfo* Build(ClassGetter key, const CClassInfo::Definition& definition);
+  // Records built so far.
+  uint32_t GetCount() const { return m_BuiltCount; }
+
+ private:
+  struct Slot {
+    ClassGetter key;
+    CClassInfo* record;
+  };
+  uint32_t SlotOf(ClassGetter key) const {
+    uint64_t bits = reinterpret_cast<uintptr_t>(key);
+    return static_cast<uint32_t>((bits * 0x9E3779B97F4A7C15ull) >> 40) & m_Mask;
+  }
+  void Enter(ClassGetter key, CClassInfo* record);
+
+  Slot* m_Slots = nullptr;
+  uint32_t m_Mask = 0;  // slot count - 1 (a power of two)
+  uint32_t m_Entered = 0;
+  CClassInfo** m_Built = nullptr;  // in build order
+  uint32_t m_BuiltCount = 0;
+  uint32_t m_BuiltCapacity = 0;
+};
+
+// The record of the class whose getter is `key` in the current objects
+// context, or null when it was not built there yet.
+CClassInfo* FindClassRecord(ClassGetter key);
+// Builds it there (see CClassRecords::Build).
+CClassInfo* BuildClassRecord(ClassGetter key, const CClassInfo::Definition& definition);
 
 // Enters a descriptor into the dynamic-property list of a class and of every
 // class derived from it, with the help text when one is given.
@@ -230,24 +293,22 @@ CObject* CreateMany(uint32_t count) { return new T[count]; }
 template <class T>
 void DeleteMany(CObject* first) { delete[] static_cast<T*>(first); }
 
-// Builds T's record once; the record sets `holder` itself before T's
-// properties function runs.
+// T's record in the current objects context, built there on first use.
+// `self` is T's getter (the key), `base` its base's getter (null: no base).
 template <class T>
-CClassInfo* GetOrBuild(CClassInfo*& holder, const char* name, float version, CClassInfo* base, bool abstract,
-                       bool creatable) {
-  if (!holder) {
-    CClassInfo::Definition d{&holder, name, version, base, static_cast<int32_t>(sizeof(T)), abstract,
-                             nullptr, nullptr, nullptr, &T::DeclareProperties};
-    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-      if (creatable) {
-        d.create = &CreateOne<T>;
-        d.createArray = &CreateMany<T>;
-        d.deleteArray = &DeleteMany<T>;
-      }
+CClassInfo* Resolve(ClassGetter self, const char* name, float version, ClassGetter base, bool abstract,
+                    bool creatable) {
+  if (CClassInfo* info = FindClassRecord(self)) return info;
+  CClassInfo::Definition d{name,    version, base,    static_cast<int32_t>(sizeof(T)), abstract,
+                           nullptr, nullptr, nullptr, &T::DeclareProperties};
+  if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+    if (creatable) {
+      d.create = &CreateOne<T>;
+      d.createArray = &CreateMany<T>;
+      d.deleteArray = &DeleteMany<T>;
     }
-    new CClassInfo(d);
   }
-  return holder;
+  return BuildClassRecord(self, d);
 }
 
 }  // namespace classinfo_detail
@@ -264,9 +325,8 @@ CClassInfo* GetOrBuild(CClassInfo*& holder, const char* name, float version, CCl
 
 #define IMPLEMENT_CLASS_INFO_EX(Class, Base, version, abstract, creatable)                                \
   CClassInfo* Class::SGetClassInfo() {                                                                   \
-    static CClassInfo* s_Info = nullptr;                                                                  \
-    return classinfo_detail::GetOrBuild<Class>(s_Info, #Class, version, Base::SGetClassInfo(), abstract,  \
-                                               creatable);                                                \
+    return classinfo_detail::Resolve<Class>(&Class::SGetClassInfo, #Class, version, &Base::SGetClassInfo, \
+                                            abstract, creatable);                                         \
   }                                                                                                       \
   CClassInfo* Class::GetClassInfo() const { return Class::SGetClassInfo(); }
 

@@ -7,25 +7,18 @@
 #include "foundation/text/text.h"
 #include "objects/classes/object.h"
 #include "objects/classes/pointer_to_be_nulled.h"
+#include "objects/objects_context.h"
 #include "objects/properties/compound/dynamic_properties.h"
 
 namespace {
 
 const char* OrEmpty(const char* text) { return text ? text : ""; }
 
-CLocalizedString s_FatalErrorTitle("FATAL ERROR!", "Title of the report of a data file naming an unknown class");
-
 }  // namespace
 
-CClassRegistry& CClassRegistry::GetInstance() {
-  static CClassRegistry s_Registry;
-  return s_Registry;
-}
+CClassRegistry& CClassRegistry::GetInstance() { return CObjectsContext::Current().m_Classes.registry; }
 
-CClassRegistry::~CClassRegistry() {
-  for (uint32_t i = 0; i < m_Count; ++i) delete m_Records[i];
-  delete[] m_Records;
-}
+CClassRegistry::~CClassRegistry() { delete[] m_Records; }
 
 const char* CClassRegistry::GetItemName(uint32_t index) const {
   return index < m_Count ? m_Records[index]->GetName() : nullptr;
@@ -107,7 +100,7 @@ CObject* CClassRegistry::CreateObject(const char* name) {
   CClassInfo* info = FindClass(name);
   if (info && !info->IsAbstract()) return info->Create();
   CString report = BuildBadClassReport(name, info != nullptr, CurrentReferrerName());
-  ReportFatalDataErrorAndExit(s_FatalErrorTitle.GetText(), report.GetText());
+  ReportFatalDataErrorAndExit(CObjectsContext::Current().m_Texts.fatalErrorTitle.GetText(), report.GetText());
 }
 
 CString BuildBadClassReport(const char* name, bool abstract, const CString& referrer) {

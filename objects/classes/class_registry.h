@@ -17,8 +17,8 @@
 // - A name that resolves to no creatable class in CreateObject is a data
 //   error: the fatal report names the class and the file being loaded
 //   (CurrentReferrerName) and the process ends with exit code -1.
-// - The registry is built on first use and deletes the records it holds at
-//   exit. A record that lost a signature comparison is never deleted.
+// - The registry is state of the objects context (objects_context.h), which
+//   also owns the records; the registry only lists them.
 //
 // Threads: main thread only.
 #pragma once
@@ -34,6 +34,8 @@ class CClassRegistry : public CVirtualArray {
 
   CClassRegistry() = default;
   ~CClassRegistry() override;
+  CClassRegistry(const CClassRegistry&) = delete;
+  CClassRegistry& operator=(const CClassRegistry&) = delete;
 
   const char* GetItemName(uint32_t index) const override;  // class name; null past the end
   CString& GetItemNameString(CString& out, uint32_t index) const override;

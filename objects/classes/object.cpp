@@ -10,14 +10,9 @@
 // ---------------------------------------------------------------------------
 // Class records of the root and of the placeholder
 
+// The root names no base.
 CClassInfo* CObject::SGetClassInfo() {
-  static CClassInfo* s_Info = nullptr;
-  if (!s_Info) {
-    CClassInfo::Definition d{&s_Info,  "CObject", 0.0f,    ClassInfoNoBase(), static_cast<int32_t>(sizeof(CObject)),
-                             true,     nullptr,   nullptr, nullptr,           &CObject::DeclareProperties};
-    new CClassInfo(d);
-  }
-  return s_Info;
+  return classinfo_detail::Resolve<CObject>(&CObject::SGetClassInfo, "CObject", 0.0f, nullptr, true, false);
 }
 
 void CObject::DeclareProperties(CClassInfo& info) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "objects/objects_context.h"
 #include "objects/properties/object_pointer_property.h"
 
 IMPLEMENT_CLASS_INFO(CPointerToBeNulledArray, CObject, 0.0f)
@@ -26,14 +27,15 @@ bool CPointerToBeNulledArray::Remove(const void* slot) {
 }
 
 CObjectPointerProperty* PointerToBeNulledProperty() {
-  static CObjectPointerProperty* s_Property = [] {
+  CObjectPointerProperty*& known = CObjectsContext::Current().m_Classes.pointersToBeNulled;
+  if (!known) {
     auto* property =
         new CObjectPointerProperty("PointerToBeNulledArray", 0, static_cast<int32_t>(sizeof(COwnedObjectBase)),
                                    CPointerToBeNulledArray::SGetClassInfo(), EDIT_EDITABLE);
     AddDynamicProperty(CObject::SGetClassInfo(), property, 0, nullptr);
-    return property;
-  }();
-  return s_Property;
+    known = property;
+  }
+  return known;
 }
 
 void RegisterPointerToBeNulledSlot(CObject* object, void* slot) {

@@ -6,15 +6,13 @@
 #include "foundation/system/profiler.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
+#include "objects/object_files/object_file_io.h"
+#include "objects/objects_context.h"
 
 namespace {
 
-ProfileSection g_ReadBinSection("CObject_ReadBin");
-
 // Below this format number the reader stops after the first float.
 constexpr float kOldestFormat = 4.0f;
-
-void WriteFloat(CObjectFile& file, float value) { file.WriteInt32(std::bit_cast<int32_t>(value)); }
 
 float ReadFloat(CObjectFile& file) {
   int32_t bits = 0;
@@ -22,26 +20,10 @@ float ReadFloat(CObjectFile& file) {
   return std::bit_cast<float>(bits);
 }
 
-bool IsBinarySaved(const CProperty* property) {
-  return property->IsSavedInBinary() && property->IsSavedInObjectFiles();
-}
-
 }  // namespace
 
-void CObject::WriteBin(CObjectFile& file) {
-  file.SetBinary();
-  CClassInfo* info = GetClassInfo();
-  WriteFloat(file, kObjectBinaryFormat);
-  WriteFloat(file, info->GetSignature());
-  for (uint32_t i = 0; i < info->GetCount(); ++i) {
-    CProperty* property = info->GetProperty(i);
-    if (IsBinarySaved(property)) property->WriteBin(this, file);
-  }
-  WriteCustomPropBin(file);
-}
-
 bool CObject_ReadBin(CObject* object, CObjectFile& file) {
-  ProfileScope scope(g_ReadBinSection);
+  ProfileScope scope(CObjectsContext::Current().m_Profiler.readBin);
   const CObjectNestingScope nesting(object);
   file.SetBinary();
   if (ObjectLoadHookFunction hook = GetObjectLoadHook()) hook();

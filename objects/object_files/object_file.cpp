@@ -1,4 +1,5 @@
-// Object files: loading, saving and the memory forms of objects.
+// Object files: loading objects by file name, saving, and objects read from
+// memory. CObject's own save and load are in objects/classes/object_files.cpp.
 #include "objects/object_files/object_file.h"
 
 #include <cstring>
@@ -11,38 +12,16 @@
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file_damage.h"
+#include "objects/object_files/object_file_io.h"
+#include "objects/objects_context.h"
 
 namespace {
-
-// Names the file being loaded in CurrentReferrerName for the length of one
-// load, then puts the earlier text back.
-class ReferrerScope {
- public:
-  explicit ReferrerScope(const char* name) : m_Saved(CurrentReferrerName()) {
-    CurrentReferrerName().AssignText(name);
-  }
-  ~ReferrerScope() { CurrentReferrerName() = m_Saved; }
-  ReferrerScope(const ReferrerScope&) = delete;
-  ReferrerScope& operator=(const ReferrerScope&) = delete;
-
- private:
-  CString m_Saved;
-};
 
 // OnLoaded gets a slot that accepts nothing: no loader hands objects on.
 void NotifyLoaded(CObject* object) {
   CObject* unused = nullptr;
   CObjectResultSlot slot(&unused, CClassThatCanNotBeConstructedOrDerivedFrom::SGetClassInfo());
   object->OnLoaded(&slot);
-}
-
-// BeginLoad, reset, the text read, OnLoaded on success.
-bool ReadResetObject(CObject* object, CObjectFile& file) {
-  object->BeginLoad();
-  object->ResetToDefaults();
-  const bool ok = Object_ReadAsciiNoReset(object, file, false) && !IsObjectFileDamaged(file);
-  if (ok) NotifyLoaded(object);
-  return ok;
 }
 
 // The first non-blank line, unchanged (8-bit).
@@ -87,8 +66,17 @@ bool ReplaceDiskFile(const char* name, uint32_t flags, CObjectFile& memory) {
   return CopyAndClose(memory, target);
 }
 
-// Writes the memory file's bytes to the named file.
-bool WriteFileFromMemory(const char* name, uint32_t flags, CObjectFile& memory) {
+}  // namespace
+
+bool ReadResetObject(CObject* object, CObjectFile& file) {
+  object->BeginLoad();
+  object->ResetToDefaults();
+  const bool ok = Object_ReadAsciiNoReset(object, file, false) && !IsObjectFileDamaged(file);
+  if (ok) NotifyLoaded(object);
+  return ok;
+}
+
+bool WriteObjectFileFromMemory(const char* name, uint32_t flags, CObjectFile& memory) {
   if (WritesIntoArchive(name, flags)) {
     CFile target;
     if (!target.Open(name, flags | FILE_CREATE | FILE_WRITE)) return false;
@@ -96,8 +84,6 @@ bool WriteFileFromMemory(const char* name, uint32_t flags, CObjectFile& memory) 
   }
   return ReplaceDiskFile(name, flags, memory);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // CObjectFile and CObjectResultSlot
@@ -114,16 +100,9 @@ void CObjectFile::NoteUnknownKey(const CObject& object, const CString& key) {
 // The damage notes: few, and only while a damaged file is being read.
 namespace {
 
-struct DamageNote {
-  const CObjectFile* file;
-  CString problem;
-  int32_t position;
-};
+using DamageNote = CObjectsContext::Files::DamageNote;
 
-std::vector<DamageNote>& DamageNotes() {
-  static std::vector<DamageNote>* s_Notes = new std::vector<DamageNote>;  // lives to the end
-  return *s_Notes;
-}
+std::vector<DamageNote>& DamageNotes() { return CObjectsContext::Current().m_Files.damageNotes; }
 
 const DamageNote* FindDamage(const CObjectFile& file) {
   for (const DamageNote& note : DamageNotes())
@@ -164,7 +143,7 @@ void CObjectResultSlot::Set(CObject* object) {
 CObject* LoadObjectFromFile(const char* name, uint32_t flags, bool saveBack, CObject** out) {
   CObjectFile file;
   if (!file.Open(name, flags | FILE_READ | FILE_IN_MEMORY)) return nullptr;
-  ReferrerScope referrer(name);
+  CReferrerScope referrer(name);
 
   // The line names the class as it stands: leading blanks make it unknown.
   const CString className = ReadClassLine(file);
@@ -184,18 +163,6 @@ CObject* LoadObjectFromFile(const char* name, uint32_t flags, bool saveBack, COb
   if (saveBack && !metUnknownKeys) object->SaveToFile(name, 0);
   return object;
 }
-
-bool CObject::LoadFromFile(const char* name, uint32_t flags) {
-  CObjectFile file;
-  if (!file.Open(name, flags | FILE_READ)) {
-    ResetToDefaults();
-    return false;
-  }
-  ReferrerScope referrer(name);
-  return ReadResetObject(this, file);
-}
-
-bool CObject::ReadText(CObjectFile& file) { return ReadResetObject(this, file); }
 
 CObject* CreateObjectFromText(const void* buffer, uint32_t size) { return CreateObjectFromText(buffer, size, nullptr); }
 
@@ -251,32 +218,3 @@ CClassInfo* GetClassOfObjectText(const void* buffer, uint32_t size) {
 
 // ---------------------------------------------------------------------------
 // Saving
-
-bool CObject::SaveToFile(const char* name, uint32_t flags) {
-  if (!name || !*name) return false;
-  flags |= GetSaveFlags();
-  if (!(flags & FILE_CREATE_FOLDERS) && !CanWriteFile(name, flags)) return false;
-
-  CObjectFile memory;
-  if (!memory.OpenMemory(std::make_unique<CMemoryStream>(), FILE_WRITE)) return false;
-  const bool compressed = (flags & FILE_COMPRESSED) != 0;
-  if (compressed && !WantsIndentedText()) memory.DisableIndent();
-  WriteText(memory, true);
-
-  if (!compressed) {
-    // An unchanged file keeps its bytes and its time.
-    CObjectFile existing;
-    if (existing.Open(name, flags | FILE_READ) && existing.HasSameContents(memory)) return true;
-    existing.Close();
-  }
-  return WriteFileFromMemory(name, flags, memory);
-}
-
-std::unique_ptr<uint8_t[]> CObject::WriteTextToMemory(uint32_t* size) {
-  CObjectFile file;
-  file.OpenMemory(std::make_unique<CMemoryStream>(), FILE_WRITE);
-  WriteText(file, true);
-  const int32_t end = file.Tell();
-  if (size) *size = end > 0 ? static_cast<uint32_t>(end) : 0;
-  return file.DetachBuffer();
-}

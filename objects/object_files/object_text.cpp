@@ -7,10 +7,10 @@
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
 #include "objects/object_files/object_file_damage.h"
+#include "objects/objects_context.h"
 
 namespace {
 
-ObjectLoadHookFunction g_ObjectLoadHook = nullptr;
 
 bool IsBlankCharacter(char16_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -70,58 +70,35 @@ bool ReadBlockHeader(CObject* object, CObjectFile& file) {
   return RestEquals(line, SkipLeadingBlanks(line), "{");
 }
 
-int g_ObjectNesting = 0;
 
 }  // namespace
 
 CObjectNestingScope::CObjectNestingScope(const CObject* object) {
   // An outermost read starts afresh: the damage notes of earlier reads go.
-  if (g_ObjectNesting == 0) ForgetObjectFileDamage();
-  if (++g_ObjectNesting <= kMaxObjectNesting) return;
+  int& nesting = CObjectsContext::Current().m_Files.nesting;
+  if (nesting == 0) ForgetObjectFileDamage();
+  if (++nesting <= kMaxObjectNesting) return;
   // A constructor that leaves through the report's exception (a refused
   // paste) runs no destructor: the level is given back here.
-  --g_ObjectNesting;
+  --nesting;
   CString text;
   text.Format("Objects nest more than %d deep in file \"%s\" (at a \"%s\").  The file is damaged.",
               kMaxObjectNesting, CurrentReferrerName().GetText(), object->GetClassInfo()->GetName());
   ReportFatalDataErrorAndExit("Fatal Error", text.GetText());
 }
 
-CObjectNestingScope::~CObjectNestingScope() { --g_ObjectNesting; }
+CObjectNestingScope::~CObjectNestingScope() { --CObjectsContext::Current().m_Files.nesting; }
 
-void SetObjectLoadHook(ObjectLoadHookFunction hook) { g_ObjectLoadHook = hook; }
+void SetObjectLoadHook(ObjectLoadHookFunction hook) { CObjectsContext::Current().m_Hooks.objectLoad = hook; }
 
-ObjectLoadHookFunction GetObjectLoadHook() { return g_ObjectLoadHook; }
-
-// ---------------------------------------------------------------------------
-// Writing
-
-void CObject::WriteText(CObjectFile& file, bool withClassLine) {
-  CClassInfo* info = GetClassInfo();
-  if (withClassLine) {
-    file.WriteTextLine(info->GetName());
-    file.WriteTextLine("{");
-    file.Indent();
-  }
-  for (uint32_t i = 0; i < info->GetCount(); ++i) {
-    CProperty* property = info->GetProperty(i);
-    if (!property->ShouldWriteText(this)) continue;
-    property->WriteName(this, file);
-    property->WriteTextValue(this, file);
-  }
-  WriteCustomPropertiesText(file);
-  if (withClassLine) {
-    file.Unindent();
-    file.WriteTextLine("}");
-  }
-}
+ObjectLoadHookFunction GetObjectLoadHook() { return CObjectsContext::Current().m_Hooks.objectLoad; }
 
 // ---------------------------------------------------------------------------
 // Reading
 
 bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode) {
   const CObjectNestingScope nesting(object);
-  if (g_ObjectLoadHook) g_ObjectLoadHook();
+  if (ObjectLoadHookFunction hook = CObjectsContext::Current().m_Hooks.objectLoad) hook();
   if (!inlineMode && !ReadBlockHeader(object, file)) return false;
 
   CClassInfo* info = object->GetClassInfo();

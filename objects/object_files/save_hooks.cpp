@@ -4,19 +4,9 @@
 #include "foundation/system/system.h"
 #include "foundation/text/localization.h"
 #include "objects/classes/object.h"
+#include "objects/objects_context.h"
 
-namespace {
-
-CLocalizedString s_SaveFailedCaption("Error", nullptr);
-CLocalizedString s_SaveFailedText("The file \"%s\" could not be saved. What was there before is unchanged.",
-                                  "Message box when an edited object's file cannot be written");
-
-}  // namespace
-
-CDynamicArray<ObjectFileFinder>& ObjectFileFinders() {
-  static CDynamicArray<ObjectFileFinder> s_Finders;
-  return s_Finders;
-}
+CDynamicArray<ObjectFileFinder>& ObjectFileFinders() { return CObjectsContext::Current().m_Files.finders; }
 
 void RegisterObjectFileFinder(ObjectFileFinder finder) {
   if (finder) ObjectFileFinders().Add(finder);
@@ -40,9 +30,9 @@ bool SaveObjectOrSay(CObject* object) {
   CString fileName;
   if (!object || !FindObjectFileName(object, fileName)) return false;
   if (object->SaveToFile(fileName.GetText(), 0)) return true;
-  CString text = s_SaveFailedText.GetText();
+  CString text = CObjectsContext::Current().m_Texts.saveFailedText.GetText();
   text.ReplaceAll("%s", fileName);
-  ShowMessageBox(s_SaveFailedCaption.GetText(), text.GetText());
+  ShowMessageBox(CObjectsContext::Current().m_Texts.saveFailedCaption.GetText(), text.GetText());
   return false;
 }
 

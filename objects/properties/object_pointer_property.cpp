@@ -9,6 +9,7 @@
 #include "objects/classes/class_registry.h"
 #include "objects/object_files/object_file.h"
 #include "objects/properties/editing/property_editor_maker.h"
+#include "objects/objects_context.h"
 
 namespace {
 
@@ -97,15 +98,11 @@ void CObjectPointerProperty::SetDynamicValue(CObject* object, CObject* pointee) 
 
 void CObjectPointerProperty::ConstructField(void* record) { new (FieldAddress(record)) COwnedObjectBase(); }
 
-namespace {
-PointeeDeletionHook g_PointeeDeletionHook = nullptr;
-}  // namespace
-
-void SetPointeeDeletionHook(PointeeDeletionHook hook) { g_PointeeDeletionHook = hook; }
+void SetPointeeDeletionHook(PointeeDeletionHook hook) { CObjectsContext::Current().m_Hooks.pointeeDeletion = hook; }
 
 void CObjectPointerProperty::DestructField(void* record) {
-  if (g_PointeeDeletionHook != nullptr) {
-    if (CObject* pointee = Slot(record).GetObject()) g_PointeeDeletionHook(pointee);
+  if (PointeeDeletionHook hook = CObjectsContext::Current().m_Hooks.pointeeDeletion) {
+    if (CObject* pointee = Slot(record).GetObject()) hook(pointee);
   }
   Slot(record).Reset();
 }

@@ -4,16 +4,16 @@
 #include <mutex>
 
 #include "platform/backend.h"
+#include "platform/platform_context.h"
 #include "platform/text.h"
 
 namespace platform {
 namespace {
 
-constexpr std::string_view kObjectMarker = "CObject-Clipboard 1\n";
+// The first line of an object on the desktop clipboard.
+constexpr std::string_view ObjectMarker() { return "CObject-Clipboard 1\n"; }
 
-std::mutex g_mutex;
-std::map<std::string, std::string> g_store;  // lower-case format name -> bytes
-std::optional<std::string> g_published;      // set while the desktop text is ours
+CPlatformContext::Clipboard& State() { return CPlatformContext::Current().m_Clipboard; }
 
 std::string FormatKey(std::string_view name) {
   std::string key(name);
@@ -44,50 +44,50 @@ bool WriteDesktop(const std::string& utf8) { return Ops().write_desktop_clipboar
 
 // Another program copied when the desktop no longer holds what we published.
 void CheckOwnership() {
-  if (!g_published || !DesktopAvailable()) return;
-  if (ReadDesktop() != *g_published) {
-    g_store.clear();
-    g_published.reset();
+  if (!State().published || !DesktopAvailable()) return;
+  if (ReadDesktop() != *State().published) {
+    State().store.clear();
+    State().published.reset();
   }
 }
 
 std::string PublishedForm(const std::string& key, std::string_view bytes) {
   if (key == "text") return Cp1252ToUtf8(UpToZero(bytes));
   if (key == "unicodetext") return Utf16ToUtf8(UnitsUpToZero(bytes));
-  if (key == "cobject") return std::string(kObjectMarker) + Cp1252ToUtf8(UpToZero(bytes));
+  if (key == "cobject") return std::string(ObjectMarker()) + Cp1252ToUtf8(UpToZero(bytes));
   return {};
 }
 
 }  // namespace
 
 void ClipboardPut(std::string_view format, std::string_view bytes) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(State().mutex);
   std::string key = FormatKey(format);
-  g_store.clear();
-  g_store[key] = std::string(bytes);
+  State().store.clear();
+  State().store[key] = std::string(bytes);
   // When nothing could be published the store alone serves, as before the
   // desktop clipboard is available.
   std::string published = PublishedForm(key, bytes);
   if (DesktopAvailable() && WriteDesktop(published))
-    g_published = std::move(published);
+    State().published = std::move(published);
   else
-    g_published.reset();
+    State().published.reset();
 }
 
 std::optional<std::string> ClipboardGet(std::string_view format) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(State().mutex);
   std::string key = FormatKey(format);
   CheckOwnership();
-  if (g_published || !g_store.empty()) {
-    auto it = g_store.find(key);
-    if (it == g_store.end()) return std::nullopt;
+  if (State().published || !State().store.empty()) {
+    auto it = State().store.find(key);
+    if (it == State().store.end()) return std::nullopt;
     return it->second;
   }
   if (!DesktopAvailable()) return std::nullopt;
   std::string desktop = ReadDesktop();
-  bool marked = desktop.compare(0, kObjectMarker.size(), kObjectMarker) == 0;
+  bool marked = desktop.compare(0, ObjectMarker().size(), ObjectMarker()) == 0;
   if (key == "text" && !desktop.empty() && !marked) return Utf8ToCp1252(desktop) + '\0';
-  if (key == "cobject" && marked) return Utf8ToCp1252(std::string_view(desktop).substr(kObjectMarker.size()));
+  if (key == "cobject" && marked) return Utf8ToCp1252(std::string_view(desktop).substr(ObjectMarker().size()));
   return std::nullopt;
 }
 

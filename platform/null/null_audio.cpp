@@ -2,20 +2,14 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/null/null_backend.h"
 #include "platform/null/null_parts.h"
+#include "platform/null/null_state.h"
 
 namespace platform {
 namespace null_backend {
-namespace {
-
-bool g_open_fails = false;
-uint32_t g_refused_rate = 0;
-
-}  // namespace
-
 void FillAudioOps(BackendOps& ops) {
-  ops.accepts_audio_rate = [](uint32_t rate) { return rate != g_refused_rate; };
+  ops.accepts_audio_rate = [](uint32_t rate) { return rate != Null().refused_rate; };
   ops.open_audio_device = [](uint32_t* period_frames) {
-    if (g_open_fails) return false;
+    if (Null().audio_open_fails) return false;
     *period_frames = 1024;
     return true;
   };
@@ -26,8 +20,8 @@ void FillAudioOps(BackendOps& ops) {
 }  // namespace null_backend
 
 void ScriptNullAudio(bool open_fails, uint32_t refused_rate) {
-  null_backend::g_open_fails = open_fails;
-  null_backend::g_refused_rate = refused_rate;
+  null_backend::Null().audio_open_fails = open_fails;
+  null_backend::Null().refused_rate = refused_rate;
 }
 
 void PullAudio(int16_t* out, uint32_t frames) {

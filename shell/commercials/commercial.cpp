@@ -24,8 +24,8 @@ constexpr float kLongestSeconds = 99999.0f;
 
 // The records name no base: their files hold only their own values.
 CClassInfo* CCommercialLine::SGetClassInfo() {
-  static CClassInfo* s_Info = nullptr;
-  return classinfo_detail::GetOrBuild<CCommercialLine>(s_Info, "CCommercialLine", 1.0f, ClassInfoNoBase(), false, true);
+  return classinfo_detail::Resolve<CCommercialLine>(&CCommercialLine::SGetClassInfo, "CCommercialLine", 1.0f, nullptr,
+                                                    false, true);
 }
 CClassInfo* CCommercialLine::GetClassInfo() const { return CCommercialLine::SGetClassInfo(); }
 
@@ -46,8 +46,8 @@ void CCommercialLine::DeclareProperties(CClassInfo& info) {
 // CCommercial
 
 CClassInfo* CCommercial::SGetClassInfo() {
-  static CClassInfo* s_Info = nullptr;
-  return classinfo_detail::GetOrBuild<CCommercial>(s_Info, "CCommercial", 1.0f, ClassInfoNoBase(), false, true);
+  return classinfo_detail::Resolve<CCommercial>(&CCommercial::SGetClassInfo, "CCommercial", 1.0f, nullptr, false,
+                                                true);
 }
 CClassInfo* CCommercial::GetClassInfo() const { return CCommercial::SGetClassInfo(); }
 

@@ -4,22 +4,14 @@
 
 #include "foundation/archives/archive_tree.h"
 #include "foundation/files/disk.h"
+#include "foundation/foundation_context.h"
 #include "foundation/system/profiler.h"
-
-namespace {
-
-ProfileSection g_SectionEnumerate("EnumerateFiles");
-ProfileSection g_SectionEnumerateDisk("EnumerateFilesNormal");
-ProfileSection g_SectionEnumerateZip("EnumerateFilesZip");
-ProfileSection g_SectionIsNewer("IsNewer");
-
-}  // namespace
 
 int EnumerateFiles(CFileNameList* receiver, const CFileSpec& spec, uint32_t flags) {
   if (!receiver) return 0;
-  ProfileScope scope(g_SectionEnumerate);
+  ProfileScope scope(CFoundationContext::Current().m_Profiler.enumerate);
   {
-    ProfileScope disk(g_SectionEnumerateDisk);
+    ProfileScope disk(CFoundationContext::Current().m_Profiler.enumerateDisk);
     if (flags & FILE_DISK_ONLY) {
       EnumerateDiskFiles(receiver, spec, 0);
     } else {
@@ -37,7 +29,7 @@ int EnumerateFiles(CFileNameList* receiver, const CFileSpec& spec, uint32_t flag
     }
   }
   if (ZipArchivesMounted()) {
-    ProfileScope archives(g_SectionEnumerateZip);
+    ProfileScope archives(CFoundationContext::Current().m_Profiler.enumerateZip);
     GetZipArchiveTree().Enumerate(receiver, spec);
   }
   return receiver->Count();
@@ -51,7 +43,7 @@ int EnumerateFilesToBuffer(const CFileSpec& spec, char* name_buffer, char* size_
 
 bool IsNewer(const char* name, uint32_t flags, const char* reference, uint32_t reference_flags) {
   if (!name || !reference) return false;
-  ProfileScope scope(g_SectionIsNewer);
+  ProfileScope scope(CFoundationContext::Current().m_Profiler.isNewer);
   const CString disk_name = GetDiskPath(name, flags);
   const CString disk_reference = GetDiskPath(reference, reference_flags);
   if (IsAnyFileNewer(disk_name.GetText(), disk_reference.GetText())) return true;

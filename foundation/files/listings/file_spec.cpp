@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/foundation_context.h"
 #include "foundation/text/text.h"
 #include "platform/filesystem/fs.h"
 
@@ -82,8 +83,7 @@ void CFileSpec::AddExtension(const char* extension) {
 }
 
 const CString& CFileSpec::GetExtension(int index) const {
-  static const CString empty;
-  if (index < 0 || index >= m_extensionCount) return empty;
+  if (index < 0 || index >= m_extensionCount) return CFoundationContext::Current().m_System.emptyText;
   return m_extensions[index];
 }
 

@@ -13,11 +13,10 @@
 #include "objects/object_files/object_file_damage.h"
 #include "objects/properties/editing/property_editor_maker.h"
 #include "objects/properties/property_setter.h"
+#include "objects/objects_context.h"
 
 namespace {
 
-ProfileSection g_SetCountSection("ArrayProperty_SetCount");
-ProfileSection g_SetCountReallocSection("ArrayProperty_SetCount_Realloc");
 
 // A change of an array's count: the run [at, at + run) goes from the old
 // elements or comes into the new ones; a position outside the kept ones
@@ -208,7 +207,7 @@ void CArrayProperty::FreeStorage(char* storage, uint32_t slots) const {
 void CArrayProperty::SetCount(void* record, uint32_t count, int32_t position, bool exact) {
   const uint32_t old = GetCount(record);
   if (count == old) return;
-  ProfileScope scope(g_SetCountSection);
+  ProfileScope scope(CObjectsContext::Current().m_Profiler.setCount);
   const uint32_t oldCapacity = GetCapacity(record);
   const CountChange change = PlanCountChange(old, count, position);
 
@@ -222,7 +221,7 @@ void CArrayProperty::SetCount(void* record, uint32_t count, int32_t position, bo
   char* data = Data(record);
   const bool inPlace = capacity == oldCapacity;
   std::optional<ProfileScope> reallocScope;
-  if (!inPlace) reallocScope.emplace(g_SetCountReallocSection);
+  if (!inPlace) reallocScope.emplace(CObjectsContext::Current().m_Profiler.setCountRealloc);
   char* target = inPlace ? data : AllocateStorage(capacity);
   auto element = [this](char* base, uint32_t index) { return base + static_cast<size_t>(index) * m_Stride; };
   // The elements that go end before any other moves over them; the kept
@@ -534,7 +533,7 @@ bool CObjectArrayProperty::MakeBlock(void* record, uint32_t count) {
 void CObjectArrayProperty::SetCount(void* record, uint32_t count, int32_t position) {
   const uint32_t old = GetCount(record);
   if (count == old) return;
-  ProfileScope scope(g_SetCountSection);
+  ProfileScope scope(CObjectsContext::Current().m_Profiler.setCount);
   const uint32_t oldCapacity = GetCapacity(record);
   const CountChange change = PlanCountChange(old, count, position);
 
@@ -544,7 +543,7 @@ void CObjectArrayProperty::SetCount(void* record, uint32_t count, int32_t positi
   CObject* data = Data(record);
   const bool inPlace = capacity == oldCapacity;
   std::optional<ProfileScope> reallocScope;
-  if (!inPlace) reallocScope.emplace(g_SetCountReallocSection);
+  if (!inPlace) reallocScope.emplace(CObjectsContext::Current().m_Profiler.setCountRealloc);
   CObject* target = data;
   if (!inPlace) {
     target = capacity ? m_ElementClass->CreateArray(capacity) : nullptr;

@@ -9,6 +9,7 @@
 #include "foundation/text/text.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
+#include "objects/objects_context.h"
 #include "objects/properties/texts/text_properties.h"
 
 // ---------------------------------------------------------------------------
@@ -298,10 +299,11 @@ void* CDynamicPropertiesProperty::AllocateArray(uint32_t count) {
 // Dynamic properties of every object
 
 CStringProperty* CommentProperty() {
-  static CStringProperty* s_Comment = [] {
+  CStringProperty*& known = CObjectsContext::Current().m_Classes.comment;
+  if (!known) {
     auto* comment = new CStringProperty("Comment", 0, static_cast<int32_t>(sizeof(CString)), EDIT_EDITABLE);
     AddDynamicProperty(CObject::SGetClassInfo(), comment, 0, nullptr);
-    return comment;
-  }();
-  return s_Comment;
+    known = comment;
+  }
+  return known;
 }

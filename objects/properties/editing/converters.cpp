@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "objects/objects_context.h"
+
 float CSquareUnitConverter::ToDisplay(float stored) const { return stored * stored; }
 
 float CSquareUnitConverter::FromDisplay(float shown) const { return std::sqrt(shown); }
@@ -21,8 +23,6 @@ const CReciprocalUnitConverter s_Reciprocal;
 const CSquareUnitConverter s_Square;
 const CReversedUnitConverter s_SquareRoot(s_Square);
 
-CClassConverter* g_FirstClassConverter = nullptr;
-
 }  // namespace
 
 const CIntUnitConverter& IdentityIntConverter() { return s_IdentityInt; }
@@ -36,12 +36,14 @@ const CFloatUnitConverter& ReciprocalConverter() { return s_Reciprocal; }
 const CFloatUnitConverter& SquareConverter() { return s_Square; }
 const CFloatUnitConverter& SquareRootConverter() { return s_SquareRoot; }
 
-CClassConverter::CClassConverter() : m_Next(g_FirstClassConverter) { g_FirstClassConverter = this; }
+CClassConverter::CClassConverter() : m_Owner(&CObjectsContext::Current()), m_Next(m_Owner->m_Hooks.firstConverter) {
+  m_Owner->m_Hooks.firstConverter = this;
+}
 
-CClassConverter* GetFirstClassConverter() { return g_FirstClassConverter; }
+CClassConverter* GetFirstClassConverter() { return CObjectsContext::Current().m_Hooks.firstConverter; }
 
 CClassConverter::~CClassConverter() {
-  for (CClassConverter** link = &g_FirstClassConverter; *link; link = &(*link)->m_Next) {
+  for (CClassConverter** link = &m_Owner->m_Hooks.firstConverter; *link; link = &(*link)->m_Next) {
     if (*link == this) {
       *link = m_Next;
       break;

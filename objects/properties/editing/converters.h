@@ -106,9 +106,12 @@ const CFloatUnitConverter& SquareRootConverter();  // the square converter rever
 // ---------------------------------------------------------------------------
 // Class converters
 
+class CObjectsContext;
+
 class CClassConverter {
  public:
-  // Links the converter at the head of the global list.
+  // Links the converter at the head of the current objects context's list;
+  // it leaves that list when destroyed.
   CClassConverter();
   // Unlinks the converter, so the list never holds a dead one.
   virtual ~CClassConverter();
@@ -126,6 +129,7 @@ class CClassConverter {
   CClassConverter* GetNext() const { return m_Next; }
 
  private:
+  CObjectsContext* m_Owner;
   CClassConverter* m_Next;
 };
 

@@ -3,14 +3,14 @@
 #include "objects/classes/class_info.h"
 #include "objects/classes/object.h"
 #include "objects/properties/property.h"
+#include "objects/objects_context.h"
 
 namespace {
-CPropertyEditorMaker* g_Maker = nullptr;
 }  // namespace
 
-CPropertyEditorMaker* GetPropertyEditorMaker() { return g_Maker; }
+CPropertyEditorMaker* GetPropertyEditorMaker() { return CObjectsContext::Current().m_Hooks.editorMaker; }
 
-void SetPropertyEditorMaker(CPropertyEditorMaker* maker) { g_Maker = maker; }
+void SetPropertyEditorMaker(CPropertyEditorMaker* maker) { CObjectsContext::Current().m_Hooks.editorMaker = maker; }
 
 void CreateMemberEditors(CPropertyWindow* window, CObject* object, const CProperty* page, const CString& label) {
   CClassInfo* info = object->GetClassInfo();

@@ -21,7 +21,6 @@ class FileHook : public testing::Test {
  protected:
   void SetUp() override {
     g_told.clear();
-    saved_base = GetBaseFolder();
     SetBaseFolder(dir.path().c_str());
     dir.WriteFile("a.txt", "a");
     EXPECT_EQ(SetRequestedFileHook(&Record), nullptr);
@@ -29,7 +28,6 @@ class FileHook : public testing::Test {
   void TearDown() override {
     SetRequestedFileHook(nullptr);
     while (GetFileHookPausePhase()) EndFileHookPause();
-    SetBaseFolder(saved_base.GetText());
   }
   static bool Open(const char* name) {
     CFile f;
@@ -37,7 +35,6 @@ class FileHook : public testing::Test {
   }
 
   testsupport::TempDir dir;
-  CString saved_base;
 };
 
 }  // namespace

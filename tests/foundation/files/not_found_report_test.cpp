@@ -25,8 +25,6 @@ using NamedList = testsupport::NameList;
 
 class NotFoundReport : public testing::Test {
  protected:
-  void SetUp() override { m_SavedReferrer = CurrentReferrerName(); }
-  void TearDown() override { CurrentReferrerName() = m_SavedReferrer; }
 
   // Runs a failing lookup; the exit code and the one box it showed.
   template <class Lookup>
@@ -46,7 +44,6 @@ class NotFoundReport : public testing::Test {
   }
 
   testsupport::FatalExitGuard m_ExitGuard;  // an unexpected fatal exit fails the test
-  CString m_SavedReferrer;
 };
 
 std::string Advice(const std::string& who, const std::string& name) {

@@ -2,18 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 namespace {
 
+// Type ids are process-wide (message classes keep theirs), so each run of
+// this test uses names no earlier run has used.
 TEST(MessageTypes, IdsInFirstUseOrderAndCaseIgnored) {
+  static int s_Run = 0;
+  const std::string tag = "MessageTest " + std::to_string(++s_Run) + " ";
+  auto upper = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  };
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
   CNameValueList& names = MessageTypeNames();
   const int32_t first = static_cast<int32_t>(names.GetCount());
-  EXPECT_EQ(MessageTypeFromName("MessageTest BrickDestroyed"), first);
-  EXPECT_EQ(MessageTypeFromName("MessageTest Triggered"), first + 1);
-  EXPECT_EQ(MessageTypeFromName("MESSAGETEST BRICKDESTROYED"), first);
-  EXPECT_EQ(MessageTypeFromName("messagetest triggered"), first + 1);
-  EXPECT_EQ(MessageTypeFromName("MessageTest Remove Button Border"), first + 2);
+  EXPECT_EQ(MessageTypeFromName((tag + "BrickDestroyed").c_str()), first);
+  EXPECT_EQ(MessageTypeFromName((tag + "Triggered").c_str()), first + 1);
+  EXPECT_EQ(MessageTypeFromName(upper(tag + "BrickDestroyed").c_str()), first);
+  EXPECT_EQ(MessageTypeFromName(lower(tag + "Triggered").c_str()), first + 1);
+  EXPECT_EQ(MessageTypeFromName((tag + "Remove Button Border").c_str()), first + 2);
   EXPECT_EQ(names.GetCount(), static_cast<uint32_t>(first + 3));
-  EXPECT_STREQ(names.GetItemName(static_cast<uint32_t>(first)), "MessageTest BrickDestroyed");  // first spelling kept
+  EXPECT_EQ(names.GetItemName(static_cast<uint32_t>(first)), tag + "BrickDestroyed");  // first spelling kept
 }
 
 TEST(MessageTypes, MessagesStartUnhandled) {

@@ -10,9 +10,6 @@
 
 namespace {
 
-ProfileSection g_TestSectionA("ProfilerTest_A");
-ProfileSection g_TestSectionB("ProfilerTest_B");
-
 std::vector<std::string> SectionNames() {
   std::vector<std::string> names;
   ProfileSectionList& list = GetProfileSectionList();
@@ -26,7 +23,15 @@ int IndexOf(const std::vector<std::string>& names, const std::string& name) {
   return -1;
 }
 
-TEST(Profiler, SectionsRegisterInOrderAndAreFoundByName) {
+// Two sections of the test's own, registered in the test's foundation
+// context after the layer's sections.
+class Profiler : public ::testing::Test {
+ protected:
+  ProfileSection sectionA_{"ProfilerTest_A"};
+  ProfileSection sectionB_{"ProfilerTest_B"};
+};
+
+TEST_F(Profiler, SectionsRegisterInOrderAndAreFoundByName) {
   std::vector<std::string> names = SectionNames();
   for (const char* name : {"Everything", "Nothing", "VirtualArray_Find", "VirtualArray_FindFailing",
                            "VirtualArray_FindSpecial1", "VirtualArray_FindSpecial2"})
@@ -36,33 +41,33 @@ TEST(Profiler, SectionsRegisterInOrderAndAreFoundByName) {
   ASSERT_NE(a, -1);
   EXPECT_EQ(b, a + 1);  // one file's sections in declaration order
   ProfileSectionList& list = GetProfileSectionList();
-  EXPECT_EQ(list.GetSection(static_cast<uint32_t>(a)), &g_TestSectionA);
+  EXPECT_EQ(list.GetSection(static_cast<uint32_t>(a)), &sectionA_);
   EXPECT_EQ(list.VirtualArray_Find("profilertest_b"), b);
   EXPECT_EQ(list.GetSection(list.GetCount()), nullptr);
   EXPECT_EQ(list.GetItemName(list.GetCount()), nullptr);
 }
 
-TEST(Profiler, OffByDefaultAndTheFrameBracketIsHarmless) {
+TEST_F(Profiler, OffByDefaultAndTheFrameBracketIsHarmless) {
   ASSERT_FALSE(Profiler_IsOn());
   for (int frame = 0; frame < 3; ++frame) {
     Profiler_BeginFrame();
     {
-      ProfileScope scope(g_TestSectionA);
-      g_TestSectionB.Enter();
+      ProfileScope scope(sectionA_);
+      sectionB_.Enter();
       platform::AdvanceFakeClock(5);
-      g_TestSectionB.Leave();
+      sectionB_.Leave();
     }
     Profiler_EndFrame();
   }
   EXPECT_FALSE(Profiler_IsOn());
-  EXPECT_EQ(g_TestSectionA.GetEnterCount(), 0u);
-  EXPECT_EQ(g_TestSectionB.GetEnterCount(), 0u);
-  EXPECT_EQ(g_TestSectionB.GetTotalTicks(), 0u);
-  g_TestSectionB.Leave();  // an unmatched leave changes nothing
-  EXPECT_EQ(g_TestSectionB.GetTotalTicks(), 0u);
+  EXPECT_EQ(sectionA_.GetEnterCount(), 0u);
+  EXPECT_EQ(sectionB_.GetEnterCount(), 0u);
+  EXPECT_EQ(sectionB_.GetTotalTicks(), 0u);
+  sectionB_.Leave();  // an unmatched leave changes nothing
+  EXPECT_EQ(sectionB_.GetTotalTicks(), 0u);
 }
 
-TEST(Profiler, RequestTakesEffectAtFrameEndAndTimesOutermostEntry) {
+TEST_F(Profiler, RequestTakesEffectAtFrameEndAndTimesOutermostEntry) {
   Profiler_RequestProfiling(true);
   EXPECT_FALSE(Profiler_IsOn());  // not before the frame end
   Profiler_BeginFrame();
@@ -71,25 +76,38 @@ TEST(Profiler, RequestTakesEffectAtFrameEndAndTimesOutermostEntry) {
 
   Profiler_BeginFrame();
   {
-    ProfileScope outer(g_TestSectionA);
+    ProfileScope outer(sectionA_);
     platform::Sleep(2);
     {
-      ProfileScope inner(g_TestSectionA);  // nested: counted, not timed twice
+      ProfileScope inner(sectionA_);  // nested: counted, not timed twice
       platform::Sleep(3);
     }
   }
   Profiler_EndFrame();
-  EXPECT_EQ(g_TestSectionA.GetEnterCount(), 2u);
+  EXPECT_EQ(sectionA_.GetEnterCount(), 2u);
   // 5 ms at 10 MHz.
-  EXPECT_EQ(g_TestSectionA.GetTotalTicks(), 5u * platform::GetPerformanceFrequency() / 1000);
+  EXPECT_EQ(sectionA_.GetTotalTicks(), 5u * platform::GetPerformanceFrequency() / 1000);
 
   Profiler_RequestProfiling(false);
   Profiler_BeginFrame();
   Profiler_EndFrame();
   EXPECT_FALSE(Profiler_IsOn());
-  ProfileScope after(g_TestSectionA);
-  EXPECT_EQ(g_TestSectionA.GetEnterCount(), 2u);
-  g_TestSectionA.ResetCounts();
+  ProfileScope after(sectionA_);
+  EXPECT_EQ(sectionA_.GetEnterCount(), 2u);
+  sectionA_.ResetCounts();
+}
+
+// A section that is destroyed leaves the list; the others keep their order.
+TEST_F(Profiler, ADestroyedSectionLeavesTheList) {
+  const uint32_t before = GetProfileSectionList().GetCount();
+  {
+    ProfileSection passing("ProfilerTest_Passing");
+    EXPECT_EQ(GetProfileSectionList().GetCount(), before + 1);
+    EXPECT_NE(IndexOf(SectionNames(), "ProfilerTest_Passing"), -1);
+  }
+  EXPECT_EQ(GetProfileSectionList().GetCount(), before);
+  EXPECT_EQ(IndexOf(SectionNames(), "ProfilerTest_Passing"), -1);
+  EXPECT_EQ(IndexOf(SectionNames(), "ProfilerTest_B"), IndexOf(SectionNames(), "ProfilerTest_A") + 1);
 }
 
 }  // namespace

@@ -43,9 +43,8 @@ int Occurrences(const std::string& text, const std::string& part) {
 class LocalizationTable : public testing::Test {
  protected:
   void TearDown() override {
-    CLocalizationTable::SetTokenCheckEnabled(true);
-    SetBaseFolder(".");
-    // Loads translate every literal of the program; later tests expect English.
+    // Loads translate every literal of the program, also those that outlive
+    // the test's contexts; later tests expect English.
     const CLocalizedStringList& list = CLocalizationTable::GetLiterals();
     for (uint32_t i = 0; i < list.GetCount(); ++i) *list[i].literal = CString(list[i].literal->GetEnglishText());
   }

@@ -62,17 +62,11 @@ void CCatalogOtherItem::DeclareProperties(CClassInfo&) {}
 
 namespace {
 
-// The catalog the tests share. It is registered once (so the object saver
-// finds its items) and lives to the end of the program, as the registry
-// requires.
-CVirtualArrayOf<CCatalogTestItem>& Things() {
-  static CVirtualArrayOf<CCatalogTestItem>* s_Things = [] {
-    static CVirtualArrayOf<CCatalogTestItem> things("Thing");
-    things.Register("Test Things", "Resources");
-    return &things;
-  }();
-  return *s_Things;
-}
+// The catalog of the running test (CatalogTest makes it and registers it,
+// so the object saver finds its items).
+CVirtualArrayOf<CCatalogTestItem>* g_Things = nullptr;
+
+CVirtualArrayOf<CCatalogTestItem>& Things() { return *g_Things; }
 
 }  // namespace
 
@@ -101,24 +95,19 @@ std::vector<std::string> Names(CVirtualArray& list) {
 class CatalogTest : public testing::Test {
  protected:
   void SetUp() override {
-    static const bool s_Registered = [] {
-      RegisterTestClasses();
-      RegisterClassInfo(&CCatalogTestItem::SGetClassInfo);
-      RegisterClassInfo(&CCatalogOtherItem::SGetClassInfo);
-      return true;
-    }();
-    (void)s_Registered;
+    RegisterTestClasses();
+    RegisterClassInfo(&CCatalogTestItem::SGetClassInfo);
+    RegisterClassInfo(&CCatalogOtherItem::SGetClassInfo);
     g_VisitCount = 0;
+    m_Things.Register("Test Things", "Resources");
+    g_Things = &m_Things;
   }
-  void TearDown() override {
-    // Nothing of this folder may stay loaded in the shared catalog.
-    Things().Setup(nullptr, "Resources", 0);
-    Things().DeleteAllItems();
-  }
+  void TearDown() override { g_Things = nullptr; }
   void Mount() { m_Game.Mount(); }
   void Data(const std::string& name, const std::string& text) { m_Game.Data(name, text); }
 
   testsupport::GameFolder m_Game;
+  CVirtualArrayOf<CCatalogTestItem> m_Things{"Thing"};
 };
 
 // ---- Enumeration ---------------------------------------------------------------
@@ -489,25 +478,21 @@ TEST_F(CatalogTest, DisposeAllUnloadsEnumeratedCatalogsAndSkipsPendingOnes) {
   Data("Resources/A.Thing", Item(1));
   Data("Resources/B.Thing", Item(2));
   Mount();
-  static CVirtualArrayOf<CCatalogTestItem> s_Other("Thing");
-  static const bool s_Registered = [] {
-    s_Other.Setup("Other Test Things", "Resources", 0);
-    return true;
-  }();
-  (void)s_Registered;
-  s_Other.Setup(nullptr, "Resources", 0);
+  CVirtualArrayOf<CCatalogTestItem> other("Thing");
+  other.Setup("Other Test Things", "Resources", 0);
+  other.Setup(nullptr, "Resources", 0);
   Things().Setup(nullptr, "Resources", 0);
-  s_Other.LoadAll();
+  other.LoadAll();
   Things().LoadAll();
-  s_Other.Setup(nullptr, "Resources", 0);  // pending again, items still held
+  other.Setup(nullptr, "Resources", 0);  // pending again, items still held
 
   CVirtualArrayRegistry::GetInstance().DisposeAll();
   EXPECT_FALSE(Things().IsItemLoaded(0));
   EXPECT_FALSE(Things().IsItemLoaded(1));
-  EXPECT_TRUE(s_Other.IsPending());
-  EXPECT_TRUE(s_Other.IsItemLoaded(0));
-  EXPECT_TRUE(s_Other.IsItemLoaded(1));
-  s_Other.DeleteAllItems();
+  EXPECT_TRUE(other.IsPending());
+  EXPECT_TRUE(other.IsItemLoaded(0));
+  EXPECT_TRUE(other.IsItemLoaded(1));
+  other.DeleteAllItems();
 }
 
 TEST_F(CatalogTest, EnumerateAllArmsRegisteredFoldersOnly) {

@@ -166,8 +166,8 @@ TEST(VirtualArrayObservers, TypeIdIsInternedUnderItsName) {
 }
 
 // ---- Registry ----------------------------------------------------------------------
-// The registry is process-wide and its lists must outlive it, so the lists
-// of these tests are static and the checks look at their own entries only.
+// Each test has a registry of its own (its objects context); the lists it
+// enters are the test's.
 
 struct RegistryLists {
   FakeList pending{{"P0", "P1"}};
@@ -185,13 +185,8 @@ struct RegistryLists {
   }
 };
 
-RegistryLists& Lists() {
-  static RegistryLists s_Lists;
-  return s_Lists;
-}
-
 TEST(VirtualArrayRegistry, EntriesAreFoundByListAndByName) {
-  RegistryLists& lists = Lists();
+  RegistryLists lists;
   CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
   EXPECT_EQ(registry.IndexOf(&lists.loaded), lists.loadedEntry);
   ASSERT_NE(registry.FindEntry(&lists.loaded), nullptr);
@@ -205,7 +200,7 @@ TEST(VirtualArrayRegistry, EntriesAreFoundByListAndByName) {
 // A list set up again keeps its one entry and takes the new parameters.
 TEST(VirtualArrayRegistry, RegisteringAListAgainKeepsOneEntry) {
   CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
-  static FakeList twice({"T0"});
+  FakeList twice({"T0"});
   const uint32_t before = registry.GetCount();
   const int32_t first = registry.Register("Twice", "Resources", &twice, nullptr, 0);
   const int32_t second = registry.Register("Twice Again", "Interface", &twice, nullptr, 0);
@@ -216,7 +211,7 @@ TEST(VirtualArrayRegistry, RegisteringAListAgainKeepsOneEntry) {
 }
 
 TEST(VirtualArrayRegistry, FindItemAndObjectFileAskTheListsInRegistrationOrder) {
-  RegistryLists& lists = Lists();
+  RegistryLists lists;
   CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
   CObject shared;
   CObject lone;
@@ -243,7 +238,7 @@ TEST(VirtualArrayRegistry, FindItemAndObjectFileAskTheListsInRegistrationOrder) 
 }
 
 TEST(VirtualArrayRegistry, EnumerateAllRearmsOnlyListsEnteredWithAFolder) {
-  RegistryLists& lists = Lists();
+  RegistryLists lists;
   lists.pending.m_Setups.clear();
   lists.loaded.m_Setups.clear();
   lists.setupOnly.m_Setups.clear();
@@ -254,7 +249,7 @@ TEST(VirtualArrayRegistry, EnumerateAllRearmsOnlyListsEnteredWithAFolder) {
 }
 
 TEST(VirtualArrayRegistry, DisposeAllUnloadsLoadedItemsOfEnumeratedListsOnly) {
-  RegistryLists& lists = Lists();
+  RegistryLists lists;
   lists.pending.m_Pending = true;
   lists.pending.m_Loaded = {true, true};
   lists.loaded.m_Loaded = {true, false, true};
@@ -269,7 +264,7 @@ TEST(VirtualArrayRegistry, DisposeAllUnloadsLoadedItemsOfEnumeratedListsOnly) {
 }
 
 TEST(VirtualArrayRegistry, ClearAllLocksClearsLockFlagsButNotMarks) {
-  RegistryLists& lists = Lists();
+  RegistryLists lists;
   CItemUsage& usage = lists.loaded.GetItemUsage(1);
   usage.m_Locked = usage.m_LockApplied = 1;
   lists.loaded.SetItemMark(1, true);

@@ -3,19 +3,16 @@
 #include <set>
 #include <string>
 
+#include "objects/objects_context.h"
 #include "tests/objects/support/test_classes.h"
 
 namespace {
 
-// A record built straight from a definition, kept for the whole run (records
-// are never destroyed while derived records may point at them).
-CClassInfo* MakeRecord(const char* name, float version = 0.0f, CClassInfo* base = nullptr) {
-  static CClassInfo* s_Holders[64];
-  static int s_Used = 0;
-  CClassInfo** holder = &s_Holders[s_Used++];
-  CClassInfo::Definition d{holder, name, version, base, 16, false, nullptr, nullptr, nullptr, nullptr};
-  new CClassInfo(d);
-  return *holder;
+// A record built straight from a definition, owned by the current objects
+// context like every other record.
+CClassInfo* MakeRecord(const char* name, float version = 0.0f, ClassGetter base = &CObject::SGetClassInfo) {
+  CClassInfo::Definition d{name, version, base, 16, false, nullptr, nullptr, nullptr, nullptr};
+  return CObjectsContext::Current().m_Classes.records.Build(nullptr, d);
 }
 
 TEST(Property, PathSplitsAtTheFirstSlashIntoCategoryAndName) {
@@ -113,17 +110,22 @@ TEST(ClassInfo, DescriptorsInheritedFirstAsClones) {
 TEST(ClassInfo, GetterAnswersTheRecordWhileItsPropertiesAreDeclared) {
   // A properties function that asks for its own class gets the record under
   // construction, not a second one.
-  struct Probe {
-    static CClassInfo*& Holder() {
-      static CClassInfo* s_Holder = nullptr;
-      return s_Holder;
+  struct Probe : CObject {
+    static CClassInfo* SGetClassInfo() {
+      return classinfo_detail::Resolve<Probe>(&Probe::SGetClassInfo, "CProbe", 0.0f, &CObject::SGetClassInfo, true,
+                                              false);
     }
-    static void Declare(CClassInfo& info) { EXPECT_EQ(Holder(), &info); }
+    static void DeclareProperties(CClassInfo& info) {
+      EXPECT_EQ(SGetClassInfo(), &info);
+      EXPECT_STREQ(info.GetName(), "CProbe");
+    }
   };
-  CClassInfo::Definition d{&Probe::Holder(), "CProbe", 0.0f, nullptr, 16, true, nullptr, nullptr, nullptr,
-                           &Probe::Declare};
-  new CClassInfo(d);
-  EXPECT_NE(Probe::Holder(), nullptr);
+  EXPECT_EQ(FindClassRecord(&Probe::SGetClassInfo), nullptr);
+  CClassInfo* probe = Probe::SGetClassInfo();
+  EXPECT_EQ(FindClassRecord(&Probe::SGetClassInfo), probe);
+  uint32_t built = CObjectsContext::Current().m_Classes.records.GetCount();
+  EXPECT_EQ(Probe::SGetClassInfo(), probe);
+  EXPECT_EQ(CObjectsContext::Current().m_Classes.records.GetCount(), built) << "built once";
 }
 
 TEST(ClassInfo, IsDerivedFrom) {
@@ -219,7 +221,7 @@ TEST(ClassInfo, DynamicPropertiesReachEveryClassBuiltBeforeOrAfter) {
   EXPECT_STREQ(note->GetHelpText().GetText(), "A number kept with any object.");
   EXPECT_EQ(before->GetPropertyList()->Find("test note"), note);
   EXPECT_EQ(before->GetPropertyList()->Find("NOTE"), note) << "by former name";
-  CClassInfo* after = MakeRecord("CBuiltAfterTheNote", 0.0f, CTestBase::SGetClassInfo());
+  CClassInfo* after = MakeRecord("CBuiltAfterTheNote", 0.0f, &CTestBase::SGetClassInfo);
   EXPECT_EQ(after->GetPropertyList()->Find("Test Note"), note);
   EXPECT_TRUE(AllDynamicProperties().Contains(note));
   EXPECT_EQ(before->GetPropertyList()->Find("Unknown"), nullptr);

@@ -10,6 +10,7 @@
 #include "platform/desktop/dialog.h"
 #include "platform/host/process.h"
 #include "platform/null/null_backend.h"
+#include "objects/objects_context.h"
 #include "tests/objects/support/test_classes.h"
 
 namespace {
@@ -20,21 +21,12 @@ struct ExitCalled {
 void ThrowingInterceptor(int code) { throw ExitCalled{code}; }
 
 CClassInfo* MakeRecord(const char* name, float version, bool abstract = false) {
-  static CClassInfo* s_Holders[64];
-  static int s_Used = 0;
-  CClassInfo** holder = &s_Holders[s_Used++];
-  CClassInfo::Definition d{holder, name, version, nullptr, 16, abstract, nullptr, nullptr, nullptr, nullptr};
-  new CClassInfo(d);
-  return *holder;
+  CClassInfo::Definition d{name, version, &CObject::SGetClassInfo, 16, abstract, nullptr, nullptr, nullptr, nullptr};
+  return CObjectsContext::Current().m_Classes.records.Build(nullptr, d);
 }
 
-// A registry of the test's own; it gives its records back (they belong to
-// their holders) instead of deleting them.
-struct LocalRegistry : CClassRegistry {
-  ~LocalRegistry() override {
-    while (GetCount()) RemoveAt(0);
-  }
-};
+// A registry of the test's own; the records stay with the context.
+using LocalRegistry = CClassRegistry;
 
 TEST(ClassRegistry, RegisterKeepsTheHigherSignature) {
   LocalRegistry registry;
@@ -140,12 +132,8 @@ class BadClassReport : public ::testing::Test {
     RegisterTestClasses();
     platform::TakeCapturedBoxes();
     platform::SetExitInterceptor(ThrowingInterceptor);
-    saved_ = CurrentReferrerName();
   }
-  void TearDown() override {
-    platform::SetExitInterceptor(nullptr);
-    CurrentReferrerName() = saved_;
-  }
+  void TearDown() override { platform::SetExitInterceptor(nullptr); }
 
   // Runs CreateObject, expecting the fatal exit; returns the one box shown.
   platform::CapturedBox CreateExpectingExit(const char* name) {
@@ -161,8 +149,6 @@ class BadClassReport : public ::testing::Test {
     EXPECT_EQ(boxes.size(), 1u);
     return boxes.empty() ? platform::CapturedBox{} : boxes[0];
   }
-
-  CString saved_;
 };
 
 TEST_F(BadClassReport, UnknownClassDuringALoad) {

@@ -314,9 +314,8 @@ class ObjectFileDamage : public ::testing::Test {
   void SetUp() override {
     RegisterContainerTestClasses();
     RegisterClassInfo(&CDamageRecord::SGetClassInfo);
-    saved_ = CurrentReferrerName();
+    saved_ = CurrentReferrerName();  // what a finished read must leave
   }
-  void TearDown() override { CurrentReferrerName() = saved_; }
 
   // Reads `text` into a fresh record through CObject::ReadText. An accepted
   // text must be written out whole, and that text must read back to itself.

@@ -128,12 +128,9 @@ class ObjectFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterFileTestClasses();
-    saved_ = CurrentReferrerName();
+    saved_ = CurrentReferrerName();  // what a finished read must leave
   }
-  void TearDown() override {
-    platform::SetExitInterceptor(nullptr);
-    CurrentReferrerName() = saved_;
-  }
+  void TearDown() override { platform::SetExitInterceptor(nullptr); }
   CString saved_;
 };
 
@@ -758,9 +755,7 @@ bool TestFinder(CObject* object, CString& fileName) {
 }
 
 TEST_F(ObjectSaving, SaveHooksAskTheFinders) {
-  static bool s_Registered = false;
-  if (!s_Registered) RegisterObjectFileFinder(TestFinder);
-  s_Registered = true;
+  RegisterObjectFileFinder(TestFinder);
 
   CFileThing held, stray;
   held.ResetToDefaults();
@@ -792,9 +787,7 @@ TEST_F(ObjectSaving, SaveHooksAskTheFinders) {
 // error output); the old file stays byte for byte. An object without a
 // file, or a save that works, says nothing.
 TEST_F(ObjectSaving, AFailedSaveTheEditorAsksForIsSaid) {
-  static bool s_Registered = false;
-  if (!s_Registered) RegisterObjectFileFinder(TestFinder);
-  s_Registered = true;
+  RegisterObjectFileFinder(TestFinder);
   CFileThing held, stray;
   held.ResetToDefaults();
   stray.ResetToDefaults();

@@ -110,9 +110,8 @@ class ItemReferences : public ::testing::Test {
     RegisterClassInfo(&CRefThing::SGetClassInfo);
     Sounds().SetNames({"Beep", "Crash", "Zap"});
     Sounds().locked.clear();
-    saved_ = CurrentReferrerName();
+    saved_ = CurrentReferrerName();  // what a finished read must leave
   }
-  void TearDown() override { CurrentReferrerName() = saved_; }
 
   // A reset CRefThing that read `lines` as its block.
   void Read(CRefThing& thing, const std::string& lines) {

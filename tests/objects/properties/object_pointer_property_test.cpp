@@ -23,14 +23,9 @@ class ObjectPointers : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterContainerTestClasses();
-    saved_ = CurrentReferrerName();
     drawing_.ResetToDefaults();
   }
-  void TearDown() override {
-    platform::SetExitInterceptor(nullptr);
-    CurrentReferrerName() = saved_;
-  }
-  CString saved_;
+  void TearDown() override { platform::SetExitInterceptor(nullptr); }
   CTestDrawing drawing_;
 };
 
@@ -271,15 +266,12 @@ TEST_F(ObjectPointers, CopiesCompareAndOwn) {
   EXPECT_FALSE(shape->IsEqual(&copy, &drawing_, shape));
 
   // Dynamic values hold pointees too; the table deletes them.
-  static CObjectPointerProperty* s_Extra = [] {
-    auto* extra = new CObjectPointerProperty("Extra Shape", 0, sizeof(COwnedObjectBase), CTestShape::SGetClassInfo(),
-                                             EDIT_EDITABLE);
-    AddDynamicProperty(CTestDrawing::SGetClassInfo(), extra, 0, nullptr);
-    return extra;
-  }();
-  EXPECT_EQ(s_Extra->GetDynamicValue(&copy), nullptr);
-  s_Extra->SetDynamicValue(&copy, NewCircle(2));
-  s_Extra->SetDynamicValue(&copy, NewCircle(3));
-  ASSERT_NE(s_Extra->GetDynamicValue(&copy), nullptr);
-  EXPECT_EQ(static_cast<CTestCircle*>(s_Extra->GetDynamicValue(&copy))->m_Radius, 3);
+  auto* extra = new CObjectPointerProperty("Extra Shape", 0, sizeof(COwnedObjectBase), CTestShape::SGetClassInfo(),
+                                           EDIT_EDITABLE);
+  AddDynamicProperty(CTestDrawing::SGetClassInfo(), extra, 0, nullptr);
+  EXPECT_EQ(extra->GetDynamicValue(&copy), nullptr);
+  extra->SetDynamicValue(&copy, NewCircle(2));
+  extra->SetDynamicValue(&copy, NewCircle(3));
+  ASSERT_NE(extra->GetDynamicValue(&copy), nullptr);
+  EXPECT_EQ(static_cast<CTestCircle*>(extra->GetDynamicValue(&copy))->m_Radius, 3);
 }

@@ -238,13 +238,15 @@ TEST_F(BlobKind, OnlyTextFilesCarryTheBlob) {
   blob->CopyValue(&other, &sample, blob);
   EXPECT_EQ(other.m_Data, nullptr);
 
-  // A dynamic value is freed by its descriptor.
-  void* block = blob->AllocateValue();
+  // A value in a raw record is made and freed by its descriptor. The record
+  // must hold both fields at the descriptor's offsets (the descriptor's own
+  // value block holds only the data pointer).
+  alignas(CBlobSample) unsigned char record[sizeof(CBlobSample)];
+  void* block = record;
   blob->ConstructField(block);
   ReadFieldText(blob, block, WriteFieldText(blob, &sample));
   EXPECT_EQ(*reinterpret_cast<int32_t*>(static_cast<char*>(block) + PROPERTY_FIELD_OFFSET(CBlobSample, m_Size)), 3);
   blob->DestructField(block);
-  blob->FreeValue(block);
 }
 
 }  // namespace

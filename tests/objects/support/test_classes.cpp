@@ -44,11 +44,11 @@ std::unique_ptr<CObjectFile> OpenTextFile(const std::string& text) {
 }
 
 CProperty* TestNoteProperty() {
-  static CProperty* s_Note = [] {
-    auto* note = new CTestIntProperty("Test Note", 0, sizeof(int32_t), EDIT_EDITABLE, 0);
-    note->SetOldName("Note");
-    AddDynamicProperty(CObject::SGetClassInfo(), note, 0, "A number kept with any object.");
-    return note;
-  }();
-  return s_Note;
+  // One per objects context, like the engine's own dynamic properties.
+  for (uint32_t i = 0; i < AllDynamicProperties().GetCount(); ++i)
+    if (std::strcmp(AllDynamicProperties().GetAt(i)->GetName(), "Test Note") == 0) return AllDynamicProperties().GetAt(i);
+  auto* note = new CTestIntProperty("Test Note", 0, sizeof(int32_t), EDIT_EDITABLE, 0);
+  note->SetOldName("Note");
+  AddDynamicProperty(CObject::SGetClassInfo(), note, 0, "A number kept with any object.");
+  return note;
 }

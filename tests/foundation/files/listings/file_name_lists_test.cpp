@@ -90,10 +90,8 @@ TEST(FileNameReceivers, ANameTooLongForItsSlotIsFatal) {
 class FolderList : public testing::Test {
  protected:
   void SetUp() override {
-    m_SavedBase = GetBaseFolder();
     SetBaseFolder(m_Dir.path().c_str());
   }
-  void TearDown() override { SetBaseFolder(m_SavedBase.GetText()); }
 
   void MakeFiles(const std::vector<std::string>& names) {
     for (const std::string& n : names) m_Dir.WriteFile("Music/" + n, "x");
@@ -113,7 +111,6 @@ class FolderList : public testing::Test {
   }
 
   testsupport::TempDir m_Dir;
-  CString m_SavedBase;
 };
 
 TEST_F(FolderList, AsFoundCyclesThroughTheNamesRelativeToTheFolder) {

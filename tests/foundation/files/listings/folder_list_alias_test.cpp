@@ -15,12 +15,10 @@ namespace {
 class FolderListAliases : public testing::Test {
  protected:
   void SetUp() override {
-    saved_base = GetBaseFolder();
     SetBaseFolder(dir.path().c_str());
     for (const char* name : {"Drive.ogg", "Calm.ogg", "Theme.ogg"}) dir.WriteFile(std::string("Music/") + name, "x");
     Fill();
   }
-  void TearDown() override { SetBaseFolder(saved_base.GetText()); }
   int Fill() {
     CFileSpec spec;
     spec.Set("Music/", "ogg");
@@ -30,7 +28,6 @@ class FolderListAliases : public testing::Test {
 
   testsupport::FatalExitGuard exit_guard;
   testsupport::TempDir dir;
-  CString saved_base;
   CFolderFileList list;
 };
 

@@ -1,0 +1,142 @@
+// CFoundationContext: the state of the foundation layer, one owner for it.
+//
+// Model
+// - The context owns the profiler (the section list, the on switch and its
+//   pending change, the layer's own sections), the layer's localized texts,
+//   the translation table and its token-check switch, the fatal-report
+//   state (refusing scopes, the last refused report, the current referrer
+//   name), the stored command line, the settings file name and the files
+//   whose failed write was already said, the loading-message printer, the
+//   clipboard, the shared random generator, the base folder and the archive
+//   seams, and the zip archive tree.
+// - The program makes one per run, after the platform's context and before
+//   the objects context, and drops it in reverse order. A test fixture may
+//   make a fresh one over the program's: contexts stack, the constructor
+//   makes the new one current and the destructor makes the one it replaced
+//   current again.
+// - Current() answers the current context; when none was made, a default one
+//   is made on first use and kept until the process ends (tools, benches and
+//   fuzz targets that make none keep working).
+// - A context is current from the start of its construction to the end of
+//   its destruction, so its members may use the layer's accessors (a member
+//   sees the members declared before it).
+// - The list of literals (CLocalizationTable::GetLiterals) stays one static
+//   list: literals of every layer register in it while their contexts are
+//   made, and static literals of tools before any context exists.
+// - The message type names stay one process-wide list: every layer's message
+//   classes keep the id of their type once asked, so the ids must not change
+//   while the process runs.
+// - The small-block allocator keeps its own process-wide state (per-thread
+//   caches, the chunk list): every thread allocates through it, also while
+//   no context exists.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "foundation/archives/archive_tree.h"
+#include "foundation/files/disk.h"
+#include "foundation/files/file.h"
+#include "foundation/system/clipboard.h"
+#include "foundation/system/loading_messages.h"
+#include "foundation/system/profiler.h"
+#include "foundation/system/random.h"
+#include "foundation/system/system.h"
+#include "foundation/text/localization.h"
+#include "foundation/text/string.h"
+
+class CFoundationContext {
+ public:
+  CFoundationContext();
+  ~CFoundationContext();
+  CFoundationContext(const CFoundationContext&) = delete;
+  CFoundationContext& operator=(const CFoundationContext&) = delete;
+
+  static CFoundationContext& Current();
+
+ private:
+  // Makes the context current before its members are built, and the one it
+  // replaced current again after they are gone.
+  struct Stack {
+    explicit Stack(CFoundationContext* context);
+    ~Stack();
+    CFoundationContext* replaced;
+  } m_Stack;
+
+ public:
+  // ---- Profiler ----
+  struct Profiler {
+    ProfileSectionList sections;  // GetProfileSectionList()
+    bool on = false;              // Profiler_IsOn()
+    bool request = false;         // the change asked for the next frame end
+    ProfileSection everything{"Everything"};
+    ProfileSection nothing{"Nothing"};
+    ProfileSection allocateDString{"AllocateDString"};
+    ProfileSection find{"VirtualArray_Find"};
+    ProfileSection findFailing{"VirtualArray_FindFailing"};
+    ProfileSection findSpecial1{"VirtualArray_FindSpecial1"};
+    ProfileSection findSpecial2{"VirtualArray_FindSpecial2"};
+    ProfileSection enumerate{"EnumerateFiles"};
+    ProfileSection enumerateDisk{"EnumerateFilesNormal"};
+    ProfileSection enumerateZip{"EnumerateFilesZip"};
+    ProfileSection isNewer{"IsNewer"};
+    ProfileSection open{"CFile_Open"};
+    ProfileSection preEnumerated{"OpenFromPreEnumeratedZipArchiveTree"};
+    ProfileSection diskFirst{"OpenFileTryFOpenFirst"};
+    ProfileSection archiveTree{"OpenFromZipArchiveTree"};
+    ProfileSection neverFound{"OpenNeverFound"};
+    ProfileSection fopen{"fopen"};
+    ProfileSection read{"File_Read"};
+    ProfileSection contents{"FileContentsLoading"};
+  } m_Profiler;
+
+  // ---- Texts ----
+  struct Texts {
+    CLocalizedString build{"Build", "As in \"Qor Demo Version 1.0 BUILD 345\""};
+    CLocalizedString cannotOpen{
+        "\"%s\" could not be opened: the desktop's program for opening documents (xdg-open) is missing or failed.",
+        "Message box when the desktop cannot open a document such as the user manual"};
+    CLocalizedString hoursMinutesSeparator{":", "Hours:Minutes separator"};
+    CLocalizedString minutesSecondsSeparator{":", "Minutes:Seconds separator"};
+    CLocalizedString settingsNotSavedCaption{"Settings", "Caption of the box that says settings could not be saved"};
+    CLocalizedString settingsNotSavedText{
+        "The settings could not be saved to \"%s\". The file keeps what it had before.",
+        "Message box when a settings file cannot be written (shown once per file and run)"};
+  } m_Texts;
+
+  // ---- Localization ----
+  struct Localization {
+    CLocalizationTable table;  // GetLocalizationTable()
+    bool tokenCheck = true;    // CLocalizationTable::IsTokenCheckEnabled()
+  } m_Localization;
+
+  // ---- System ----
+  struct System {
+    int refusingScopes = 0;                // open CRefuseFatalDataErrors scopes
+    CRefusedData lastRefused;              // the last report made inside one
+    CString referrerName{"Program.EXE"};   // CurrentReferrerName()
+    std::string commandLine;               // GetCommandLineString()
+    CString settingsFile{".\\Config.INI"};  // GetSettingsFile()
+    const CString settingsSection{"Options"};  // GetSettingsSection()
+    std::set<std::string> settingsWriteSaid;  // files whose failed write was said in a box
+    CLoadingMessages::Printer loadingPrinter = nullptr;
+    bool loadingMessages = true;
+    CClipboard clipboard;  // GetClipboard()
+    CRandom random;        // GetRandom()
+    const CString emptyText;  // the answer of lookups that find nothing
+  } m_System;
+
+  // ---- Files ----
+  struct Files {
+    std::string baseFolder{"."};  // GetBaseFolder()
+    ArchiveHooks archiveHooks;
+    bool haveArchiveHooks = false;
+    ArchiveStreamHooks archiveStreams;
+    CString archivePath;        // the archive seam's answer, kept until the next call
+    CZipArchiveTree* activeTree = nullptr;  // the tree in the seams once GetZipArchiveTree was asked
+    CZipArchiveTree zipTree;                // GetZipArchiveTree()
+  } m_Files;
+};
