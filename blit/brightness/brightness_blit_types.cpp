@@ -4,6 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "blit/blit_context.h"
 #include "blit/normal_blit_type.h"
 #include "blit/rle_drawing/rle_row_decoder.h"
 #include "blit/spans/pixel_access.h"
@@ -154,41 +155,42 @@ void RowGrouped(uint8_t* t, const uint8_t* s, uint32_t width, BrightnessOffsets 
 
 // ---- Span families (the run-length routines' tables) ----
 
-// The offsets of the type whose run-length blit is drawing; set before any
-// run is handed out.
-BrightnessOffsets SpanOffsets;
+// The offsets of the type whose run-length blit is drawing (set before any
+// run is handed out), read once per run.
+inline const BrightnessOffsets& SpanOffsets() { return CBlitContext::Current().m_SpanOffsets; }
 
 template <typename Rule>
 struct CopySpan {
   template <uint32_t N>
   static void Run(uint8_t* t, const uint8_t* s, uint32_t count) {
-    RowSingle<Rule>(t, s, SpanCount<N>(count), SpanOffsets);
+    RowSingle<Rule>(t, s, SpanCount<N>(count), SpanOffsets());
   }
 };
 template <typename Rule>
 struct GroupedCopySpan {
   template <uint32_t N>
   static void Run(uint8_t* t, const uint8_t* s, uint32_t count) {
-    RowGrouped<Rule>(t, s, SpanCount<N>(count), SpanOffsets);
+    RowGrouped<Rule>(t, s, SpanCount<N>(count), SpanOffsets());
   }
 };
 template <typename Rule>
 struct FillSpan {
   template <uint32_t N>
   static void Run(uint8_t* t, uint32_t value, uint32_t count) {
-    const uint16_t v = Rule::Single(value & 0xFFFF, SpanOffsets);
+    const uint16_t v = Rule::Single(value & 0xFFFF, SpanOffsets());
     for (size_t i = 0; i < SpanCount<N>(count); ++i) Store16(t + 2 * i, v);
   }
 };
 // Blends the rule's source pixel by weight(i) (per pixel) onto the target.
 template <typename Rule, typename Weight>
 inline void BlendRun(uint8_t* t, const uint8_t* s, uint32_t n, Weight weight) {
+  const BrightnessOffsets o = SpanOffsets();
   for (size_t i = 0; i < n; ++i)
-    Store16(t + 2 * i, Rule::Blend(Rule::Single(Load16(s + 2 * i), SpanOffsets), Load16(t + 2 * i), weight(i)));
+    Store16(t + 2 * i, Rule::Blend(Rule::Single(Load16(s + 2 * i), o), Load16(t + 2 * i), weight(i)));
 }
 template <typename Rule>
 inline void BlendFill(uint8_t* t, uint32_t value, uint32_t n, uint32_t weight) {
-  const uint16_t v = Rule::Single(value & 0xFFFF, SpanOffsets);
+  const uint16_t v = Rule::Single(value & 0xFFFF, SpanOffsets());
   for (size_t i = 0; i < n; ++i) Store16(t + 2 * i, Rule::Blend(v, Load16(t + 2 * i), weight));
 }
 template <typename Rule>
@@ -353,7 +355,7 @@ template <typename Rule, bool Level, bool Grouped>
 void BlitRle16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
                BlitType* blitType) {
   using Spans = RuleSpans<Rule>;
-  SpanOffsets = OffsetsOf(blitType, Level);
+  CBlitContext::Current().m_SpanOffsets = OffsetsOf(blitType, Level);
   const bool whole = sourceRect->left == 0 && sourceRect->right == source.GetWidth();
   auto draw = [&](const SpanCopyTable& copy, const SpanFillTable& fill, const SpanAlphaCopyTable& alphaCopy,
                   const SpanAlphaFillTable& alphaFill) {
@@ -406,22 +408,22 @@ Darken555BlitType::Darken555BlitType(bool mmxUsable) { AddRoutines<Dark555Rule, 
 Darken555BlitType::~Darken555BlitType() = default;
 
 BrightenBlitType& GetBrightenBlitType() {
-  static BrightenBlitType type(platform::GetCPUInfo().IsMMXUsable());
-  return type;
+  return CBlitContext::Current().Type<BrightenBlitType>(BlitTypeSlot::kBrighten,
+                                         [] { return new BrightenBlitType(platform::GetCPUInfo().IsMMXUsable()); });
 }
 DarkenBlitType& GetDarkenBlitType() {
-  static DarkenBlitType type(platform::GetCPUInfo().IsMMXUsable());
-  return type;
+  return CBlitContext::Current().Type<DarkenBlitType>(BlitTypeSlot::kDarken,
+                                         [] { return new DarkenBlitType(platform::GetCPUInfo().IsMMXUsable()); });
 }
 Convert555BlitType& GetConvert555BlitType() {
-  static Convert555BlitType type(platform::GetCPUInfo().IsMMXUsable());
-  return type;
+  return CBlitContext::Current().Type<Convert555BlitType>(BlitTypeSlot::kConvert555,
+                                         [] { return new Convert555BlitType(platform::GetCPUInfo().IsMMXUsable()); });
 }
 Brighten555BlitType& GetBrighten555BlitType() {
-  static Brighten555BlitType type(platform::GetCPUInfo().IsMMXUsable());
-  return type;
+  return CBlitContext::Current().Type<Brighten555BlitType>(BlitTypeSlot::kBrighten555,
+                                         [] { return new Brighten555BlitType(platform::GetCPUInfo().IsMMXUsable()); });
 }
 Darken555BlitType& GetDarken555BlitType() {
-  static Darken555BlitType type(platform::GetCPUInfo().IsMMXUsable());
-  return type;
+  return CBlitContext::Current().Type<Darken555BlitType>(BlitTypeSlot::kDarken555,
+                                         [] { return new Darken555BlitType(platform::GetCPUInfo().IsMMXUsable()); });
 }
