@@ -4,10 +4,12 @@
 // - One context holds the layer's registries that neither a class record
 //   of another layer nor the catalog registry holds on to (the blit type
 //   list, the justification list, the font file catalog with its "listed"
-//   mark, the image readers and writers), the hooks the layers above install (load routes, editor
-//   makers and queries, the message route, the build pump), the frame and
-//   cache options, the FreeType library with its face count, the caches and
-//   scratch buffers of the coders and filters, and the screen message.
+//   mark, the image readers and writers), the hooks the layers above
+//   install (load routes, editor makers and queries, the message route, the
+//   build pump), the frame and cache options, the FreeType library with its
+//   face count, the caches and scratch buffers of the coders and filters,
+//   and the screen message. Class records of this layer reach its lists
+//   through context_list_property.h.
 // - Members are made on first use by the accessors that answer them, so a
 //   fresh context starts as a fresh process would.
 // - Left outside, as process-wide data: the colour and blending tables and
