@@ -29,11 +29,10 @@ inline uint16_t Shift555(uint32_t p, int32_t step) {
   return static_cast<uint16_t>(channel((p >> 10) & 31) << 10 | channel((p >> 5) & 31) << 5 | channel(p & 31));
 }
 
-}  // namespace
-
 // Written in 16-bit quantities so that loops over them vectorise in 16-bit
-// lanes.
-uint16_t Bright565(uint32_t p, const BrightnessOffsets& o) {
+// lanes. The row loops use these forms, always inlined: a call per pixel
+// would cost many times the rule itself.
+[[gnu::always_inline]] inline uint16_t InlineBright565(uint32_t p, const BrightnessOffsets& o) {
   const auto rb = static_cast<uint16_t>(o.redBlue), g = static_cast<uint16_t>(o.green);
   const auto v = static_cast<uint16_t>(p);
   auto r = static_cast<uint16_t>((v >> 11) + rb);
@@ -45,13 +44,19 @@ uint16_t Bright565(uint32_t p, const BrightnessOffsets& o) {
   return static_cast<uint16_t>(r << 11 | gg << 5 | b);
 }
 
-uint16_t Dark565(uint32_t p, const BrightnessOffsets& o) {
+[[gnu::always_inline]] inline uint16_t InlineDark565(uint32_t p, const BrightnessOffsets& o) {
   const auto rb = static_cast<uint16_t>(o.redBlue), g = static_cast<uint16_t>(o.green);
   const auto v = static_cast<uint16_t>(p);
   const auto r = static_cast<uint16_t>(v >> 11), gg = static_cast<uint16_t>((v >> 5) & 63),
              b = static_cast<uint16_t>(v & 31);
   return static_cast<uint16_t>((r > rb ? r - rb : 0) << 11 | (gg > g ? gg - g : 0) << 5 | (b > rb ? b - rb : 0));
 }
+
+}  // namespace
+
+uint16_t Bright565(uint32_t p, const BrightnessOffsets& o) { return InlineBright565(p, o); }
+
+uint16_t Dark565(uint32_t p, const BrightnessOffsets& o) { return InlineDark565(p, o); }
 
 uint16_t To555(uint32_t p) { return static_cast<uint16_t>((p & 0xFFC0) >> 1 | (p & 0x1F)); }
 
@@ -106,11 +111,11 @@ struct Target555 {
 };
 
 struct BrightRule : Target565 {
-  static uint16_t Single(uint32_t p, const BrightnessOffsets& o) { return Bright565(p, o); }
+  static uint16_t Single(uint32_t p, const BrightnessOffsets& o) { return InlineBright565(p, o); }
   static uint16_t Lane(uint32_t p, uint32_t rb11, uint32_t g10) { return Lane565<true>(p, rb11, g10); }
 };
 struct DarkRule : Target565 {
-  static uint16_t Single(uint32_t p, const BrightnessOffsets& o) { return Dark565(p, o); }
+  static uint16_t Single(uint32_t p, const BrightnessOffsets& o) { return InlineDark565(p, o); }
   static uint16_t Lane(uint32_t p, uint32_t rb11, uint32_t g10) { return Lane565<false>(p, rb11, g10); }
 };
 struct ConvertRule : Target555 {
