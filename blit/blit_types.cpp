@@ -1,6 +1,7 @@
 #include "blit/blit_types.h"
 
 #include "blit/blends/amplify_light_blit_type.h"
+#include "blit/blit_context.h"
 #include "blit/blends/black_bias_blit_type.h"
 #include "blit/blends/shadow_blit_type.h"
 #include "blit/normal_blit_type.h"
@@ -11,40 +12,18 @@
 
 namespace {
 
-BlitType* MakeNormal() {
-  static NormalBlitType type;
-  return &type;
+template <typename T>
+BlitType* Make(BlitTypeSlot slot) {
+  return &CBlitContext::Current().Type<T>(slot, [] { return new T; });
 }
 
-BlitType* MakeNormalScale() {
-  static NormalScaleBlitType type;
-  return &type;
-}
-
-BlitType* MakeTransparentMask() {
-  static TransparentMaskBlitType type;
-  return &type;
-}
-
-BlitType* MakeBlackBias() {
-  static BlackBiasBlitType type;
-  return &type;
-}
-
-BlitType* MakeTestLight() {
-  static BlackBiasBlitType type;
-  return &type;
-}
-
-BlitType* MakeShadow() {
-  static ShadowBlitType type;
-  return &type;
-}
-
-BlitType* MakeAmplifyLight() {
-  static AmplifyLightBlitType type;
-  return &type;
-}
+BlitType* MakeNormal() { return Make<NormalBlitType>(BlitTypeSlot::kNormal); }
+BlitType* MakeNormalScale() { return Make<NormalScaleBlitType>(BlitTypeSlot::kNormalScale); }
+BlitType* MakeTransparentMask() { return Make<TransparentMaskBlitType>(BlitTypeSlot::kTransparentMask); }
+BlitType* MakeBlackBias() { return Make<BlackBiasBlitType>(BlitTypeSlot::kBlackBias); }
+BlitType* MakeTestLight() { return Make<BlackBiasBlitType>(BlitTypeSlot::kTestLight); }
+BlitType* MakeShadow() { return Make<ShadowBlitType>(BlitTypeSlot::kShadow); }
+BlitType* MakeAmplifyLight() { return Make<AmplifyLightBlitType>(BlitTypeSlot::kAmplifyLight); }
 
 // The registered types in their fixed order.
 using BlitTypeMaker = BlitType* (*)();

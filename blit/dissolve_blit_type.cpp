@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "blit/blit_context.h"
 #include "blit/rle_drawing/rle_stream_walk.h"
 #include "blit/spans/span16.h"
 #include "blit/spans/span_table.h"
@@ -236,18 +237,15 @@ void DissolveRoutine(CFrameInterface& source, const Rect* sourceRect, CFrameInte
 // Work blit types
 
 BlitType& GetDissolveWorkCopy() {
-  static WorkCopyType s_Type;
-  return s_Type;
+  return CBlitContext::Current().Type<WorkCopyType>(BlitTypeSlot::kDissolveWorkCopy, [] { return new WorkCopyType; });
 }
 
 BlitType& GetDissolveWorkMinimum() {
-  static WorkMinimumType s_Type;
-  return s_Type;
+  return CBlitContext::Current().Type<WorkMinimumType>(BlitTypeSlot::kDissolveWorkMinimum, [] { return new WorkMinimumType; });
 }
 
 BlitType& GetDissolveWorkBlend() {
-  static WorkBlendType s_Type;
-  return s_Type;
+  return CBlitContext::Current().Type<WorkBlendType>(BlitTypeSlot::kDissolveWorkBlend, [] { return new WorkBlendType; });
 }
 
 CFrame* DissolveFrameAt(const CSequence* sequence, float elapsed, bool* ranPast) {

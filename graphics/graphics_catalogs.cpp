@@ -3,17 +3,13 @@
 #include "graphics/cache/frame_cache.h"
 #include "graphics/filters/frame_filter.h"
 #include "graphics/frame/frame.h"
+#include "graphics/graphics_context.h"
 #include "graphics/previews/catalog_previews.h"
 #include "graphics/sequences/sequence_build.h"
 #include "graphics/sequences/sequence_player.h"
 
 namespace {
 
-int32_t g_CacheDepth = 0;
-bool g_CacheModeByte = false;
-FrameLoadRoute g_FrameLoadRoute = nullptr;
-SequenceLoadRoute g_SequenceLoadRoute = nullptr;
-SequenceBuildRoute g_SequenceBuildRoute = nullptr;
 
 }  // namespace
 
@@ -22,12 +18,12 @@ const char* GetFrameSideFileExtension() { return "txt"; }
 const char* GetFrameOverlayKind() { return "FOO"; }
 
 void SetFrameCacheMode(int32_t depth, bool modeByte) {
-  g_CacheDepth = depth;
-  g_CacheModeByte = modeByte;
+  CGraphicsContext::Current().m_Options.cacheDepth = depth;
+  CGraphicsContext::Current().m_Options.cacheModeByte = modeByte;
 }
 
 const char* GetFrameCacheExtension() {
-  if (g_CacheModeByte || IsFrameCompressionOn()) return "FRAME";
+  if (CGraphicsContext::Current().m_Options.cacheModeByte || IsFrameCompressionOn()) return "FRAME";
   switch (GetScreenBitDepth()) {
     case 8: return "frm";
     case 16: return "frm16";
@@ -43,7 +39,7 @@ bool GetSequenceCompression() { return IsFrameCompressionOn(); }
 
 const char* GetCompiledSequenceKind() {
   if (IsFrameCompressionOn()) return "SEQUENCE";
-  switch (g_CacheDepth) {
+  switch (CGraphicsContext::Current().m_Options.cacheDepth) {
     case 16: return "seq16";
     case 24: return "seq24";
     case 32: return "seq32";
@@ -51,9 +47,9 @@ const char* GetCompiledSequenceKind() {
   }
 }
 
-void SetFrameLoadRoute(FrameLoadRoute route) { g_FrameLoadRoute = route; }
-void SetSequenceLoadRoute(SequenceLoadRoute route) { g_SequenceLoadRoute = route; }
-void SetSequenceBuildRoute(SequenceBuildRoute route) { g_SequenceBuildRoute = route; }
+void SetFrameLoadRoute(FrameLoadRoute route) { CGraphicsContext::Current().m_Hooks.frameLoad = route; }
+void SetSequenceLoadRoute(SequenceLoadRoute route) { CGraphicsContext::Current().m_Hooks.sequenceLoad = route; }
+void SetSequenceBuildRoute(SequenceBuildRoute route) { CGraphicsContext::Current().m_Hooks.sequenceBuild = route; }
 
 CFrameCatalog::CFrameCatalog(CClassInfo* loadClass)
     : CVirtualArrayOf<CFrame>("TGA,RLA"), m_LoadClass(loadClass) {}
@@ -64,13 +60,13 @@ void CFrameCatalog::SetLoadFilters(const FrameFilter* chain) {
 }
 
 CObject* CFrameCatalog::LoadItemFromFile(const char* folder, const char* fileName, CObject** out) {
-  if (!g_FrameLoadRoute) return nullptr;
+  if (!CGraphicsContext::Current().m_Hooks.frameLoad) return nullptr;
   if (!m_FiltersSet) SetLoadFilters(GetDefaultFrameFilters());
   // The route may change its chain (a stand-alone frame's options do): it
   // gets a copy, deleted with its head here.
   FrameFilter chain(kFilterHead);
   CopyFrameFilters(&m_LoadFilters, &chain);
-  return g_FrameLoadRoute(folder, fileName, &chain, m_LoadClass);
+  return CGraphicsContext::Current().m_Hooks.frameLoad(folder, fileName, &chain, m_LoadClass);
 }
 
 CSequenceCatalog::CSequenceCatalog() : CVirtualArrayOf<CSequence>("") {}
@@ -89,19 +85,19 @@ FrameFilter* CSequenceCatalog::GetLoadingChain() {
 }
 
 CObject* CSequenceCatalog::LoadItemFromFile(const char* folder, const char* fileName, CObject** out) {
-  if (!g_SequenceLoadRoute && !g_SequenceBuildRoute) return nullptr;
+  if (!CGraphicsContext::Current().m_Hooks.sequenceLoad && !CGraphicsContext::Current().m_Hooks.sequenceBuild) return nullptr;
   auto* sequence = new CSequence;
   // The entry holds the sequence while it is built, so a self-reference is
   // caught as for object files.
   if (out) *out = sequence;
   // A sequence that neither loads nor builds stays, empty: callers draw
   // nothing for it, and it is not built again on every use.
-  if (g_SequenceLoadRoute) {
-    g_SequenceLoadRoute(sequence, folder, fileName);
+  if (CGraphicsContext::Current().m_Hooks.sequenceLoad) {
+    CGraphicsContext::Current().m_Hooks.sequenceLoad(sequence, folder, fileName);
   } else {
     FrameFilter chain(kFilterHead);
     CopyFrameFilters(GetLoadingChain(), &chain);
-    g_SequenceBuildRoute(sequence, folder, fileName, &chain);
+    CGraphicsContext::Current().m_Hooks.sequenceBuild(sequence, folder, fileName, &chain);
   }
   return sequence;
 }

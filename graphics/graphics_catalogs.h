@@ -41,6 +41,7 @@
 
 #include "graphics/filters/frame_filter.h"
 #include "graphics/graphics_classes.h"
+#include "graphics/graphics_context.h"
 #include "objects/catalogs/catalog.h"
 
 // ---- Kinds ----
@@ -63,23 +64,18 @@ bool GetSequenceCompression();
 // by the cache depth (8 bits when none is set).
 const char* GetCompiledSequenceKind();
 
-// ---- Load routes ----
-// Makes the frame of folder/file name through the filter chain (the
-// catalog's copy, the route's to change), of loadClass when the image has no
-// option file; null when it cannot be read.
-using FrameLoadRoute = CFrame* (*)(const char* folder, const char* fileName, FrameFilter* chain,
-                                   CClassInfo* loadClass);
-// Fills a new sequence from the source folder folder/file name through the
-// chain (the item's own copy, which the route may change); false when it
-// cannot be built. The sequence loader installs it.
-using SequenceBuildRoute = bool (*)(CSequence* sequence, const char* folder, const char* fileName,
-                                    FrameFilter* chain);
-// The same without a chain: when set, it fills the items in place of the
-// build route (for callers that make sequences themselves); null gives the
-// build route back.
-using SequenceLoadRoute = bool (*)(CSequence* sequence, const char* folder, const char* fileName);
+// ---- Load routes (their forms: graphics_context.h) ----
+// The frame route makes the frame of folder/file name through the filter
+// chain (the catalog's copy, the route's to change), of loadClass when the
+// image has no option file; null when it cannot be read.
 void SetFrameLoadRoute(FrameLoadRoute route);
+// The build route fills a new sequence from the source folder folder/file
+// name through the chain (the item's own copy, which the route may change);
+// false when it cannot be built. The sequence loader installs it.
 void SetSequenceBuildRoute(SequenceBuildRoute route);
+// The load route does the same without a chain: when set, it fills the
+// items in place of the build route (for callers that make sequences
+// themselves); null gives the build route back.
 void SetSequenceLoadRoute(SequenceLoadRoute route);
 
 // ---- Catalogs ----

@@ -6,7 +6,9 @@
 #include "foundation/text/string.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/cache/frame_cache.h"
+#include "graphics/context_list_property.h"
 #include "graphics/filters/frame_filter.h"
+#include "graphics/graphics_context.h"
 #include "graphics/rle/rle_coder.h"
 #include "objects/classes/class_info.h"
 #include "objects/object_files/save_hooks.h"
@@ -54,9 +56,9 @@ void CStandAloneFrame::DeclareProperties(CClassInfo& info) {
       SetterOf<&CStandAloneFrame::SetLoadOptionBit<kFrameOptionBlendedWithBlack>>);
   bit("Load Black Biased", kFrameOptionBlackBiased, false, EDIT_EDITABLE,
       SetterOf<&CStandAloneFrame::SetLoadBlackBiased>);
-  info.AddProperty(new CItemReferenceProperty("Blit Type", PROPERTY_FIELD(CStandAloneFrame, m_BlitType),
-                                              GetBlitTypeList(), EDIT_EDITABLE, "Normal",
-                                              SetterOf<&CStandAloneFrame::SetBlitType>));
+  info.AddProperty(new CContextListReferenceProperty("Blit Type", PROPERTY_FIELD(CStandAloneFrame, m_BlitType),
+                                                     BlitTypeListOfContext, EDIT_EDITABLE, "Normal",
+                                                     SetterOf<&CStandAloneFrame::SetBlitType>));
   // Keys of older frame option files.
   for (const char* name : {"Loss Less", "JPEG Quality", "Quality", "Image Quality", "Dither", "Remove Dead Alpha",
                            "Remove Black Blending", "Final Bit Depth"})
@@ -65,14 +67,12 @@ void CStandAloneFrame::DeclareProperties(CClassInfo& info) {
 
 namespace {
 
-LevelEditorOpenQuery g_EditorOpen = nullptr;
-bool g_Reloading = false;
 
 int32_t BlitTypeIndex(const char* name) { return GetBlitTypeList().VirtualArray_Find(name); }
 
 }  // namespace
 
-void SetLevelEditorOpenQuery(LevelEditorOpenQuery query) { g_EditorOpen = query; }
+void SetLevelEditorOpenQuery(LevelEditorOpenQuery query) { CGraphicsContext::Current().m_Hooks.levelEditorOpen = query; }
 
 BlitType* CStandAloneFrame::GetBlitType() const {
   return m_BlitType >= 0 ? GetBlitTypeList().GetValue(static_cast<uint32_t>(m_BlitType)) : nullptr;
@@ -178,10 +178,12 @@ void CStandAloneFrame::SetJPEGQuality(int32_t quality) {
 }
 
 void CStandAloneFrame::OnLoadOptionChanged() {
-  if (m_ReadingOptions || !g_EditorOpen || !g_EditorOpen() || g_Reloading) return;
+  CGraphicsContext& context = CGraphicsContext::Current();
+  const LevelEditorOpenQuery editorOpen = context.m_Hooks.levelEditorOpen;
+  if (m_ReadingOptions || !editorOpen || !editorOpen() || context.m_Progress.reloadingFrame) return;
   CString fileName;
   if (!FindObjectFileName(this, fileName)) return;
-  g_Reloading = true;
+  context.m_Progress.reloadingFrame = true;
   SaveObjectOrSay(this);
   CString folder;
   CString name;
@@ -191,5 +193,5 @@ void CStandAloneFrame::OnLoadOptionChanged() {
   cache.Format("%s/%s/-%s.frm16", GetCacheFolderName(), folder.GetText(), name.GetText());
   RemoveFile(cache.GetText(), 0);
   Load(folder.GetText(), name.GetText(), nullptr, true, 0);
-  g_Reloading = false;
+  context.m_Progress.reloadingFrame = false;
 }

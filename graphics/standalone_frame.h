@@ -32,6 +32,7 @@
 #include <cstdint>
 
 #include "graphics/frame/frame.h"
+#include "graphics/graphics_context.h"
 
 class BlitType;
 
@@ -103,5 +104,4 @@ class CStandAloneFrame : public CFrame {
 
 // Whether the level editor is open; the editor installs the query (none:
 // closed), which gates the reloads of OnLoadOptionChanged.
-using LevelEditorOpenQuery = bool (*)();
 void SetLevelEditorOpenQuery(LevelEditorOpenQuery query);

@@ -2,8 +2,8 @@
 # Counts the engine's static storage: the objects each layer library defines
 # in its data and zero-filled sections (nm types b, B, d, D), less what the
 # compiler and the sanitizers add (guard variables, vtables, typeinfo,
-# instrumentation). Constant tables live in read-only sections and are not
-# counted.
+# instrumentation). Constant tables live in read-only sections (.rodata, or
+# .data.rel.ro when they hold addresses) and are not counted.
 #
 #   tools/static-storage.sh [BUILD_FOLDER]    (default: build-test)
 #   tools/static-storage.sh -l LAYER [BUILD_FOLDER]   lists that layer's symbols
@@ -22,9 +22,17 @@ library_of() {
   find "$build" -name "lib$1.a" -not -path "*/tests/*" -not -path "*/thread-sanitizer/*" | head -n 1
 }
 
+# A constant table that holds addresses (function or string pointers) lands
+# in .data.rel.ro in a position-independent build: nm calls it data, but it
+# is read-only once the loader has relocated it, so it is not counted.
 symbols_of() {
-  nm -C --defined-only "$1" 2>/dev/null |
-    awk '$2 ~ /^[bBdD]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' |
+  nm -C --defined-only -f sysv "$1" 2>/dev/null |
+    awk -F'|' '{
+      name = $1; sub(/ +$/, "", name)
+      type = $3; gsub(/ /, "", type)
+      section = $7; gsub(/ /, "", section)
+      if (type ~ /^[bBdD]$/ && section !~ /^\.data\.rel\.ro/) print name
+    }' |
     grep -v -E '^(guard variable for|vtable for|typeinfo for|typeinfo name for|construction vtable for)|__asan|__ubsan|__sancov|__odr_asan|___asan_gen|^\.L' |
     sort -u
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "blit/blit_context.h"
 #include "blit/normal_blit_type.h"
 #include "blit/rle_drawing/rle_row_decoder.h"
 #include "blit/spans/pixel_access.h"
@@ -28,11 +29,10 @@ inline uint16_t Shift555(uint32_t p, int32_t step) {
   return static_cast<uint16_t>(channel((p >> 10) & 31) << 10 | channel((p >> 5) & 31) << 5 | channel(p & 31));
 }
 
-}  // namespace
-
 // Written in 16-bit quantities so that loops over them vectorise in 16-bit
-// lanes.
-uint16_t Bright565(uint32_t p, const BrightnessOffsets& o) {
+// lanes. The row loops use these forms, always inlined: a call per pixel
+// would cost many times the rule itself.
+[[gnu::always_inline]] inline uint16_t InlineBright565(uint32_t p, const BrightnessOffsets& o) {
   const auto rb = static_cast<uint16_t>(o.redBlue), g = static_cast<uint16_t>(o.green);
   const auto v = static_cast<uint16_t>(p);
   auto r = static_cast<uint16_t>((v >> 11) + rb);
@@ -44,13 +44,19 @@ uint16_t Bright565(uint32_t p, const BrightnessOffsets& o) {
   return static_cast<uint16_t>(r << 11 | gg << 5 | b);
 }
 
-uint16_t Dark565(uint32_t p, const BrightnessOffsets& o) {
+[[gnu::always_inline]] inline uint16_t InlineDark565(uint32_t p, const BrightnessOffsets& o) {
   const auto rb = static_cast<uint16_t>(o.redBlue), g = static_cast<uint16_t>(o.green);
   const auto v = static_cast<uint16_t>(p);
   const auto r = static_cast<uint16_t>(v >> 11), gg = static_cast<uint16_t>((v >> 5) & 63),
              b = static_cast<uint16_t>(v & 31);
   return static_cast<uint16_t>((r > rb ? r - rb : 0) << 11 | (gg > g ? gg - g : 0) << 5 | (b > rb ? b - rb : 0));
 }
+
+}  // namespace
+
+uint16_t Bright565(uint32_t p, const BrightnessOffsets& o) { return InlineBright565(p, o); }
+
+uint16_t Dark565(uint32_t p, const BrightnessOffsets& o) { return InlineDark565(p, o); }
 
 uint16_t To555(uint32_t p) { return static_cast<uint16_t>((p & 0xFFC0) >> 1 | (p & 0x1F)); }
 
@@ -105,11 +111,11 @@ struct Target555 {
 };
 
 struct BrightRule : Target565 {
-  static uint16_t Single(uint32_t p, const BrightnessOffsets& o) { return Bright565(p, o); }
+  static uint16_t Single(uint32_t p, const BrightnessOffsets& o) { return InlineBright565(p, o); }
   static uint16_t Lane(uint32_t p, uint32_t rb11, uint32_t g10) { return Lane565<true>(p, rb11, g10); }
 };
 struct DarkRule : Target565 {
-  static uint16_t Single(uint32_t p, const BrightnessOffsets& o) { return Dark565(p, o); }
+  static uint16_t Single(uint32_t p, const BrightnessOffsets& o) { return InlineDark565(p, o); }
   static uint16_t Lane(uint32_t p, uint32_t rb11, uint32_t g10) { return Lane565<false>(p, rb11, g10); }
 };
 struct ConvertRule : Target555 {
@@ -154,41 +160,42 @@ void RowGrouped(uint8_t* t, const uint8_t* s, uint32_t width, BrightnessOffsets 
 
 // ---- Span families (the run-length routines' tables) ----
 
-// The offsets of the type whose run-length blit is drawing; set before any
-// run is handed out.
-BrightnessOffsets SpanOffsets;
+// The offsets of the type whose run-length blit is drawing (set before any
+// run is handed out), read once per run.
+inline const BrightnessOffsets& SpanOffsets() { return CBlitContext::Current().m_SpanOffsets; }
 
 template <typename Rule>
 struct CopySpan {
   template <uint32_t N>
   static void Run(uint8_t* t, const uint8_t* s, uint32_t count) {
-    RowSingle<Rule>(t, s, SpanCount<N>(count), SpanOffsets);
+    RowSingle<Rule>(t, s, SpanCount<N>(count), SpanOffsets());
   }
 };
 template <typename Rule>
 struct GroupedCopySpan {
   template <uint32_t N>
   static void Run(uint8_t* t, const uint8_t* s, uint32_t count) {
-    RowGrouped<Rule>(t, s, SpanCount<N>(count), SpanOffsets);
+    RowGrouped<Rule>(t, s, SpanCount<N>(count), SpanOffsets());
   }
 };
 template <typename Rule>
 struct FillSpan {
   template <uint32_t N>
   static void Run(uint8_t* t, uint32_t value, uint32_t count) {
-    const uint16_t v = Rule::Single(value & 0xFFFF, SpanOffsets);
+    const uint16_t v = Rule::Single(value & 0xFFFF, SpanOffsets());
     for (size_t i = 0; i < SpanCount<N>(count); ++i) Store16(t + 2 * i, v);
   }
 };
 // Blends the rule's source pixel by weight(i) (per pixel) onto the target.
 template <typename Rule, typename Weight>
 inline void BlendRun(uint8_t* t, const uint8_t* s, uint32_t n, Weight weight) {
+  const BrightnessOffsets o = SpanOffsets();
   for (size_t i = 0; i < n; ++i)
-    Store16(t + 2 * i, Rule::Blend(Rule::Single(Load16(s + 2 * i), SpanOffsets), Load16(t + 2 * i), weight(i)));
+    Store16(t + 2 * i, Rule::Blend(Rule::Single(Load16(s + 2 * i), o), Load16(t + 2 * i), weight(i)));
 }
 template <typename Rule>
 inline void BlendFill(uint8_t* t, uint32_t value, uint32_t n, uint32_t weight) {
-  const uint16_t v = Rule::Single(value & 0xFFFF, SpanOffsets);
+  const uint16_t v = Rule::Single(value & 0xFFFF, SpanOffsets());
   for (size_t i = 0; i < n; ++i) Store16(t + 2 * i, Rule::Blend(v, Load16(t + 2 * i), weight));
 }
 template <typename Rule>
@@ -353,7 +360,7 @@ template <typename Rule, bool Level, bool Grouped>
 void BlitRle16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
                BlitType* blitType) {
   using Spans = RuleSpans<Rule>;
-  SpanOffsets = OffsetsOf(blitType, Level);
+  CBlitContext::Current().m_SpanOffsets = OffsetsOf(blitType, Level);
   const bool whole = sourceRect->left == 0 && sourceRect->right == source.GetWidth();
   auto draw = [&](const SpanCopyTable& copy, const SpanFillTable& fill, const SpanAlphaCopyTable& alphaCopy,
                   const SpanAlphaFillTable& alphaFill) {
@@ -406,22 +413,22 @@ Darken555BlitType::Darken555BlitType(bool mmxUsable) { AddRoutines<Dark555Rule, 
 Darken555BlitType::~Darken555BlitType() = default;
 
 BrightenBlitType& GetBrightenBlitType() {
-  static BrightenBlitType type(platform::GetCPUInfo().IsMMXUsable());
-  return type;
+  return CBlitContext::Current().Type<BrightenBlitType>(BlitTypeSlot::kBrighten,
+                                         [] { return new BrightenBlitType(platform::GetCPUInfo().IsMMXUsable()); });
 }
 DarkenBlitType& GetDarkenBlitType() {
-  static DarkenBlitType type(platform::GetCPUInfo().IsMMXUsable());
-  return type;
+  return CBlitContext::Current().Type<DarkenBlitType>(BlitTypeSlot::kDarken,
+                                         [] { return new DarkenBlitType(platform::GetCPUInfo().IsMMXUsable()); });
 }
 Convert555BlitType& GetConvert555BlitType() {
-  static Convert555BlitType type(platform::GetCPUInfo().IsMMXUsable());
-  return type;
+  return CBlitContext::Current().Type<Convert555BlitType>(BlitTypeSlot::kConvert555,
+                                         [] { return new Convert555BlitType(platform::GetCPUInfo().IsMMXUsable()); });
 }
 Brighten555BlitType& GetBrighten555BlitType() {
-  static Brighten555BlitType type(platform::GetCPUInfo().IsMMXUsable());
-  return type;
+  return CBlitContext::Current().Type<Brighten555BlitType>(BlitTypeSlot::kBrighten555,
+                                         [] { return new Brighten555BlitType(platform::GetCPUInfo().IsMMXUsable()); });
 }
 Darken555BlitType& GetDarken555BlitType() {
-  static Darken555BlitType type(platform::GetCPUInfo().IsMMXUsable());
-  return type;
+  return CBlitContext::Current().Type<Darken555BlitType>(BlitTypeSlot::kDarken555,
+                                         [] { return new Darken555BlitType(platform::GetCPUInfo().IsMMXUsable()); });
 }

@@ -3,9 +3,9 @@
 //
 // Model
 // - Five unregistered types, reached through their Get... functions (one
-//   object each, built on first use), never through the registry. The
-//   screen picks one for a "Normal" blit with ChooseBrightnessBlit
-//   (brightness_blit_choice.h).
+//   object each in the current blit context, built on first use), never
+//   through the registry. The screen picks one for a "Normal" blit with
+//   ChooseBrightnessBlit (brightness_blit_choice.h).
 // - The level types (BrightenBlitType, DarkenBlitType, Brighten555BlitType,
 //   Darken555BlitType) hold a level 0..255. SetLevel holds it there (below
 //   0 gives 0, above 254 gives 255) and sets the type's channel offsets:
@@ -116,8 +116,8 @@ class Darken555BlitType : public LevelBlitType {
   ~Darken555BlitType() override;
 };
 
-// The process's one object of each, built on first use with the processor
-// record's MMX answer of that moment.
+// The current blit context's object of each, built on first use with the
+// processor record's MMX answer of that moment.
 BrightenBlitType& GetBrightenBlitType();
 DarkenBlitType& GetDarkenBlitType();
 Convert555BlitType& GetConvert555BlitType();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "blit/blit_context.h"
 #include "blit/rle_drawing/rle_rows16.h"
 #include "graphics/frame/frame.h"
 #include "platform/simd.h"
@@ -20,7 +21,6 @@ namespace {
 
 // The address that marks this file's plans in a frame's slot.
 const char kPlanTag = 0;
-bool g_Enabled = true;
 
 // One run of the opaque layer on consecutive rows (see the header).
 constexpr uint8_t kStripFill = 1;
@@ -538,7 +538,7 @@ RlePlan16* PlanOf(CFrameInterface& source) {
 
 bool DrawRlePlan16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
                    bool grouped) {
-  if (!g_Enabled) return false;
+  if (!CBlitContext::Current().m_RlePlansEnabled) return false;
   const RlePlan16* plan = PlanOf(source);
   if (!plan || !plan->usable) return false;
   const Fingerprint& now = plan->Made();
@@ -569,4 +569,4 @@ bool HasUsableRlePlan16(CFrameInterface& source) {
   return plan->usable && Fits(plan->Made(), *frame);
 }
 
-void SetRlePlansEnabled(bool enabled) { g_Enabled = enabled; }
+void SetRlePlansEnabled(bool enabled) { CBlitContext::Current().m_RlePlansEnabled = enabled; }

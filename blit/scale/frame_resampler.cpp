@@ -13,28 +13,34 @@ namespace {
 
 // Packed channel values of a rounded sum v, indexed by v + 128 for
 // v = -128 .. 383: round(v x 31 / 255) or round(v x 63 / 255) held to the
-// channel's range and moved to its place in a 5-6-5 pixel.
+// channel's range and moved to its place in a 5-6-5 pixel. No v falls on a
+// half (31 and 63 are odd against 255), so integer rounding is exact.
 struct ChannelTables {
   uint16_t blue[512];
   uint16_t green[512];
   uint16_t red[512];
-  ChannelTables() {
-    const float five = 31.0f / 255.0f, six = 63.0f / 255.0f;
-    for (int32_t i = 0; i < 512; ++i) {
-      const auto v = static_cast<float>(i - 128);
-      const auto b = std::clamp(static_cast<int32_t>(std::nearbyint(v * five)), 0, 31);
-      const auto g = std::clamp(static_cast<int32_t>(std::nearbyint(v * six)), 0, 63);
-      blue[i] = static_cast<uint16_t>(b);
-      red[i] = static_cast<uint16_t>(b << 11);
-      green[i] = static_cast<uint16_t>(g << 5);
-    }
-  }
 };
 
-const ChannelTables& Channels() {
-  static const ChannelTables tables;
+constexpr int32_t RoundedLevel(int32_t v, int32_t top) {
+  if (v <= 0) return 0;
+  const int32_t level = (2 * v * top + 255) / 510;
+  return level < top ? level : top;
+}
+
+constexpr ChannelTables MakeChannelTables() {
+  ChannelTables tables{};
+  for (int32_t i = 0; i < 512; ++i) {
+    const int32_t b = RoundedLevel(i - 128, 31), g = RoundedLevel(i - 128, 63);
+    tables.blue[i] = static_cast<uint16_t>(b);
+    tables.red[i] = static_cast<uint16_t>(b << 11);
+    tables.green[i] = static_cast<uint16_t>(g << 5);
+  }
   return tables;
 }
+
+constexpr ChannelTables kChannels = MakeChannelTables();
+
+const ChannelTables& Channels() { return kChannels; }
 
 // The table index of a channel sum: trunc(sum + 128.5), held to the table.
 inline int32_t SumIndex(float sum) { return std::clamp(static_cast<int32_t>(sum + 128.5f), 0, 511); }
@@ -112,7 +118,7 @@ float ResamplerKernel(float t) {
   return 0.0f;
 }
 
-FrameResampler::FrameResampler() { Channels(); }
+FrameResampler::FrameResampler() = default;
 
 FrameResampler::~FrameResampler() = default;
 

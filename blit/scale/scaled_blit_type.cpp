@@ -1,5 +1,6 @@
 #include "blit/scale/scaled_blit_type.h"
 
+#include "blit/blit_context.h"
 #include "blit/scale/frame_resampler.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/blit_types/blit_type_list.h"
@@ -41,13 +42,7 @@ ScaledBlitType::ScaledBlitType() {
 ScaledBlitType::~ScaledBlitType() = default;
 
 ScaledBlitType* GetScaledBlitType() {
-  static ScaledBlitType type;
-  return &type;
+  return &CBlitContext::Current().Type<ScaledBlitType>(BlitTypeSlot::kScaled, [] { return new ScaledBlitType; });
 }
 
-FrameResampler& GetFrameResampler() {
-  // Kept for the life of the program: a frame must not outlive the object
-  // model's tables at exit.
-  static FrameResampler* resampler = new FrameResampler;
-  return *resampler;
-}
+FrameResampler& GetFrameResampler() { return CBlitContext::Current().Resampler(); }

@@ -11,9 +11,9 @@
 // - The two rectangles keep their own sizes. The opacity is not applied; a
 //   type whose opacity is not 1.0 still sets CurrentOpacityRow. An empty
 //   target rectangle draws nothing.
-// - GetScaledBlitType builds the one instance on first use; GetFrameResampler
-//   the shared resampler, whose taps persist between blits of the same
-//   sizes.
+// - GetScaledBlitType answers the current blit context's instance, built on
+//   first use; GetFrameResampler the context's resampler, whose taps
+//   persist between blits of the same sizes.
 //
 // Threads: main thread only.
 #pragma once

@@ -1,5 +1,6 @@
 #include "blit/wrap/tile_blit_type.h"
 
+#include "blit/blit_context.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/format_flags.h"
 #include "graphics/frame/frame.h"
@@ -51,6 +52,5 @@ TileBlitType::TileBlitType() {
 TileBlitType::~TileBlitType() = default;
 
 TileBlitType* GetTileBlitType() {
-  static TileBlitType type;
-  return &type;
+  return &CBlitContext::Current().Type<TileBlitType>(BlitTypeSlot::kTile, [] { return new TileBlitType; });
 }

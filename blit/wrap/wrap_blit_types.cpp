@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "blit/blit_context.h"
 #include "blit/spans/pixel_access.h"
 #include "graphics/frame/format_flags.h"
 #include "graphics/frame/frame_interface.h"
@@ -184,16 +185,13 @@ WrapYBlitType::WrapYBlitType() {
 WrapYBlitType::~WrapYBlitType() = default;
 
 WrapBlitType* GetWrapBlitType() {
-  static WrapBlitType type;
-  return &type;
+  return &CBlitContext::Current().Type<WrapBlitType>(BlitTypeSlot::kWrap, [] { return new WrapBlitType; });
 }
 
 WrapXBlitType* GetWrapXBlitType() {
-  static WrapXBlitType type;
-  return &type;
+  return &CBlitContext::Current().Type<WrapXBlitType>(BlitTypeSlot::kWrapX, [] { return new WrapXBlitType; });
 }
 
 WrapYBlitType* GetWrapYBlitType() {
-  static WrapYBlitType type;
-  return &type;
+  return &CBlitContext::Current().Type<WrapYBlitType>(BlitTypeSlot::kWrapY, [] { return new WrapYBlitType; });
 }

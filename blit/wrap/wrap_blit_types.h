@@ -54,7 +54,7 @@ class WrapYBlitType : public BlitType {
   ~WrapYBlitType() override;
 };
 
-// The one instance of each, built on first use.
+// The current blit context's instance of each, built on first use.
 WrapBlitType* GetWrapBlitType();
 WrapXBlitType* GetWrapXBlitType();
 WrapYBlitType* GetWrapYBlitType();

@@ -1,6 +1,9 @@
 #include "graphics/blit_types/blit_type_list.h"
 
+#include "graphics/graphics_context.h"
+
 BlitTypeList& GetBlitTypeList() {
-  static BlitTypeList s_List;
-  return s_List;
+  std::unique_ptr<BlitTypeList>& list = CGraphicsContext::Current().m_Registries.blitTypes;
+  if (!list) list = std::make_unique<BlitTypeList>();
+  return *list;
 }

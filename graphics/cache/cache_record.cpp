@@ -10,10 +10,10 @@
 #include "foundation/files/file_flags.h"
 #include "foundation/files/file_hook.h"
 #include "foundation/files/streams/file_stream.h"
+#include "graphics/graphics_context.h"
 
 namespace {
 
-bool g_Written = false;
 
 struct Entry {
   uint32_t crc = 0;
@@ -59,8 +59,8 @@ std::string Format(const std::vector<Entry>& entries) {
 
 }  // namespace
 
-void SetCacheRecordsWritten(bool on) { g_Written = on; }
-bool AreCacheRecordsWritten() { return g_Written; }
+void SetCacheRecordsWritten(bool on) { CGraphicsContext::Current().m_Options.cacheRecordsWritten = on; }
+bool AreCacheRecordsWritten() { return CGraphicsContext::Current().m_Options.cacheRecordsWritten; }
 
 std::string GetCacheRecordName(const char* cache) { return std::string(cache ? cache : "") + kCacheRecordExtension; }
 

@@ -4,24 +4,21 @@
 #include "graphics/cache/frame_cache.h"
 #include "graphics/filters/frame_filter.h"
 #include "graphics/frame/frame.h"
+#include "graphics/graphics_context.h"
 
 namespace {
 
-bool g_Compression = true;
-bool g_JPEGDisabled = false;
-bool g_Lossless = false;
-int32_t g_JPEGQuality = kDefaultFrameCacheJPEGQuality;
 
 }  // namespace
 
-void SetFrameCompression(bool on) { g_Compression = on; }
-bool IsFrameCompressionOn() { return g_Compression; }
-void SetFrameJPEGDisabled(bool disabled) { g_JPEGDisabled = disabled; }
-bool IsFrameJPEGDisabled() { return g_JPEGDisabled; }
-void SetFrameCacheLossless(bool lossless) { g_Lossless = lossless; }
-bool IsFrameCacheLossless() { return g_Lossless; }
-void SetFrameCacheJPEGQuality(int32_t quality) { g_JPEGQuality = quality; }
-int32_t GetFrameCacheJPEGQuality() { return g_JPEGQuality; }
+void SetFrameCompression(bool on) { CGraphicsContext::Current().m_Options.compression = on; }
+bool IsFrameCompressionOn() { return CGraphicsContext::Current().m_Options.compression; }
+void SetFrameJPEGDisabled(bool disabled) { CGraphicsContext::Current().m_Options.jpegDisabled = disabled; }
+bool IsFrameJPEGDisabled() { return CGraphicsContext::Current().m_Options.jpegDisabled; }
+void SetFrameCacheLossless(bool lossless) { CGraphicsContext::Current().m_Options.lossless = lossless; }
+bool IsFrameCacheLossless() { return CGraphicsContext::Current().m_Options.lossless; }
+void SetFrameCacheJPEGQuality(int32_t quality) { CGraphicsContext::Current().m_Options.jpegQuality = quality; }
+int32_t GetFrameCacheJPEGQuality() { return CGraphicsContext::Current().m_Options.jpegQuality; }
 
 void ReadFrameCacheSwitches(const char* commandLine) {
   const CString line(commandLine ? commandLine : "");

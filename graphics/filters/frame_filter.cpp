@@ -6,10 +6,10 @@
 #include "graphics/filters/bit_depth_filter.h"
 #include "graphics/filters/run_length_filter.h"
 #include "graphics/frame/frame.h"
+#include "graphics/graphics_context.h"
 
 namespace {
 
-bool g_DeleteFollowing = true;
 
 // A new node for an asked type, or null.
 FrameFilter* MakeFilter(const FrameFilter* chain, int32_t askedType) {
@@ -32,11 +32,11 @@ FrameFilter* MakeFilter(const FrameFilter* chain, int32_t askedType) {
 
 }  // namespace
 
-bool GetDeleteFollowingFilters() { return g_DeleteFollowing; }
-void SetDeleteFollowingFilters(bool on) { g_DeleteFollowing = on; }
+bool GetDeleteFollowingFilters() { return CGraphicsContext::Current().m_Options.deleteFollowingFilters; }
+void SetDeleteFollowingFilters(bool on) { CGraphicsContext::Current().m_Options.deleteFollowingFilters = on; }
 
 FrameFilter::~FrameFilter() {
-  if (g_DeleteFollowing) {
+  if (CGraphicsContext::Current().m_Options.deleteFollowingFilters) {
     // Iteratively, so a long chain cannot exhaust the stack.
     FrameFilter* next = m_Next;
     m_Next = nullptr;
@@ -105,17 +105,17 @@ bool RemoveFrameFilter(FrameFilter* chain, int32_t typeCode) {
     if (node->GetTypeCode() != typeCode) continue;
     before->SetNext(node->GetNext());
     node->SetNext(nullptr);
-    const bool deleteFollowing = g_DeleteFollowing;
-    g_DeleteFollowing = false;
+    const bool deleteFollowing = CGraphicsContext::Current().m_Options.deleteFollowingFilters;
+    CGraphicsContext::Current().m_Options.deleteFollowingFilters = false;
     delete node;
-    g_DeleteFollowing = deleteFollowing;
+    CGraphicsContext::Current().m_Options.deleteFollowingFilters = deleteFollowing;
     return true;
   }
   return false;
 }
 
 void ClearFrameFilters(FrameFilter* chain) {
-  if (!chain || !g_DeleteFollowing) return;
+  if (!chain || !CGraphicsContext::Current().m_Options.deleteFollowingFilters) return;
   FrameFilter* first = chain->GetNext();
   chain->SetNext(nullptr);
   delete first;
@@ -150,10 +150,11 @@ bool ApplyFrameFilters(FrameFilter* chain, CFrame& frame) {
 }
 
 FrameFilter* GetDefaultFrameFilters() {
-  static FrameFilter s_Head(kFilterHead);
-  ClearFrameFilters(&s_Head);
+  std::unique_ptr<FrameFilter>& head = CGraphicsContext::Current().m_Caches.defaultFilters;
+  if (!head) head = std::make_unique<FrameFilter>(kFilterHead);
+  ClearFrameFilters(head.get());
   for (int32_t type : {kFilterAlphaThreshold, kFilterCrop, kFilterUnpremultiply, kFilterBitDepthDithered,
                        kFilterRunLength})
-    AddFrameFilter(&s_Head, type);
-  return &s_Head;
+    AddFrameFilter(head.get(), type);
+  return head.get();
 }

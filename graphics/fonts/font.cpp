@@ -4,17 +4,18 @@
 
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/color_property.h"
+#include "graphics/context_list_property.h"
 #include "graphics/filters/frame_filter.h"
 #include "graphics/fonts/font_face.h"
 #include "graphics/fonts/font_files.h"
 #include "graphics/frame/frame.h"
+#include "graphics/graphics_context.h"
 #include "objects/classes/class_info.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 
 namespace {
 
-FontPreviewEditorMaker g_PreviewEditorMaker = nullptr;
 
 constexpr uint32_t kFirstDrawnCode = 20;
 constexpr uint32_t kLargestGlyphCode = 0xFFFF;
@@ -50,39 +51,41 @@ std::vector<CString> SplitLines(const CString& text) {
 }  // namespace
 
 CStaticTableArray& GetJustificationList() {
-  static CStaticTableArray s_List(kJustificationRows);
-  return s_List;
+  std::unique_ptr<CStaticTableArray>& list = CGraphicsContext::Current().m_Registries.justifications;
+  if (!list) list = std::make_unique<CStaticTableArray>(kJustificationRows);
+  return *list;
 }
 
-void SetFontPreviewEditorMaker(FontPreviewEditorMaker maker) { g_PreviewEditorMaker = maker; }
+void SetFontPreviewEditorMaker(FontPreviewEditorMaker maker) { CGraphicsContext::Current().m_Hooks.fontPreviewEditor = maker; }
 
 bool ApplyGlyphFilters(CFrame& glyph) {
   // Every glyph made at one screen depth goes through the same chain, so it
   // is kept and made again only when the screen depth has changed (its
   // bit-depth node takes the depth when it is made). A chain that could not
   // be made whole is made again for the next glyph.
-  static FrameFilter s_Chain(kFilterHead);
-  static int32_t s_ChainDepth = -1;  // none made yet
+  CGraphicsContext::Caches& caches = CGraphicsContext::Current().m_Caches;
+  if (!caches.glyphFilters) caches.glyphFilters = std::make_unique<FrameFilter>(kFilterHead);
+  FrameFilter* chain = caches.glyphFilters.get();
   const int32_t depth = GetScreenBitDepth();
-  if (depth != s_ChainDepth) {
-    ClearFrameFilters(&s_Chain);
-    const bool whole = AddFrameFilter(&s_Chain, kFilterBitDepth) && AddFrameFilter(&s_Chain, kFilterRunLength);
-    s_ChainDepth = whole ? depth : -1;
+  if (depth != caches.glyphFiltersDepth) {
+    ClearFrameFilters(chain);
+    const bool whole = AddFrameFilter(chain, kFilterBitDepth) && AddFrameFilter(chain, kFilterRunLength);
+    caches.glyphFiltersDepth = whole ? depth : -1;
   }
-  return ApplyFrameFilters(&s_Chain, glyph);
+  return ApplyFrameFilters(chain, glyph);
 }
 
 // ---- Class record ----
 
 IMPLEMENT_CLASS_INFO(CFont, CObject, 13.0f)
 void CFont::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CItemReferenceProperty("Font Family", PROPERTY_FIELD(CFont, m_FamilyIndex),
-                                              GetFontFileCatalog(), EDIT_EDITABLE, kDefaultFontFile,
-                                              SetterOf<&CFont::SetFontFamily>));
-  info.AddProperty(new CItemReferenceProperty("Blit Type", PROPERTY_FIELD(CFont, m_BlitTypeIndex),
-                                              GetBlitTypeList(), EDIT_EDITABLE,
-                                              kRegisteredBlitTypeNames[kBlitTypeTransparentMask],
-                                              SetterOf<&CFont::SetBlitTypeIndex>));
+  info.AddProperty(new CContextListReferenceProperty("Font Family", PROPERTY_FIELD(CFont, m_FamilyIndex),
+                                                     FontFileCatalogOfContext, EDIT_EDITABLE, kDefaultFontFile,
+                                                     SetterOf<&CFont::SetFontFamily>));
+  info.AddProperty(new CContextListReferenceProperty("Blit Type", PROPERTY_FIELD(CFont, m_BlitTypeIndex),
+                                                     BlitTypeListOfContext, EDIT_EDITABLE,
+                                                     kRegisteredBlitTypeNames[kBlitTypeTransparentMask],
+                                                     SetterOf<&CFont::SetBlitTypeIndex>));
   auto* colour = new CColorProperty("Generated Color", PROPERTY_FIELD(CFont, m_GeneratedColor), EDIT_EDITABLE, 255,
                                     255, 255, 255);
   colour->SetFlag(1);
@@ -94,9 +97,8 @@ void CFont::DeclareProperties(CClassInfo& info) {
 }
 
 void RegisterFontProperties() {
-  static bool s_Registered = false;
-  if (s_Registered) return;
-  s_Registered = true;
+  // Entered once into the class record, which keeps it.
+  if (CFont::SGetClassInfo()->GetPropertyList()->Find("OriginalPointSize")) return;
   auto* property = new CFloatProperty("OriginalPointSize", "Points", 0, static_cast<int32_t>(sizeof(float)),
                                       EDIT_EDITABLE, 12.0f, nullptr, 0.0f, 200.0f, 1.0f);
   AddDynamicProperty(CFont::SGetClassInfo(), property, 0, nullptr);
@@ -124,7 +126,7 @@ void CFont::OnLoaded(CObjectResultSlot* slot) {
 }
 
 void CFont::AddEditorExtras(CPropertyWindow* window) {
-  if (g_PreviewEditorMaker) g_PreviewEditorMaker(window, this);
+  if (CGraphicsContext::Current().m_Hooks.fontPreviewEditor) CGraphicsContext::Current().m_Hooks.fontPreviewEditor(window, this);
   delete m_Face;
   m_Face = nullptr;
 }

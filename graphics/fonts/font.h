@@ -46,6 +46,7 @@
 #include "foundation/lists/virtual_array.h"
 #include "foundation/text/string.h"
 #include "graphics/colour/color.h"
+#include "graphics/graphics_context.h"
 #include "objects/classes/object.h"
 
 class BlitType;
@@ -244,7 +245,6 @@ class CFont : public CObject {
 bool ApplyGlyphFilters(CFrame& glyph);
 
 // The editor's maker of the font preview page.
-using FontPreviewEditorMaker = void (*)(CPropertyWindow* window, CFont* font);
 void SetFontPreviewEditorMaker(FontPreviewEditorMaker maker);
 
 // Enters "OriginalPointSize" (float, "Points", default 12, 0..200, step 1)

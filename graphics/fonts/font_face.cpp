@@ -18,10 +18,6 @@
 
 namespace {
 
-FT_Library g_Library = nullptr;
-int32_t g_OpenFaces = 0;
-int32_t g_LibraryStarts = 0;
-
 // The font failures end the process with exit code 1, not the -1 of the
 // other fatal data errors.
 [[noreturn]] void FontFatal(const char* what, int32_t error) {
@@ -107,9 +103,13 @@ int32_t FloorPixels(FT_Pos value) { return static_cast<int32_t>(value >> 6); }
 
 }  // namespace
 
-int32_t GetOpenFontFaceCount() { return g_OpenFaces; }
-bool IsFontLibraryStarted() { return g_Library != nullptr; }
-int32_t GetFontLibraryStartCount() { return g_LibraryStarts; }
+FontLibraryState::~FontLibraryState() {
+  if (handle) FT_Done_FreeType(handle);
+}
+
+int32_t GetOpenFontFaceCount() { return CGraphicsContext::Current().m_FontLibrary->openFaces; }
+bool IsFontLibraryStarted() { return CGraphicsContext::Current().m_FontLibrary->handle != nullptr; }
+int32_t GetFontLibraryStartCount() { return CGraphicsContext::Current().m_FontLibrary->starts; }
 
 unsigned long FontStreamRead(FT_StreamRec_* stream, unsigned long offset, unsigned char* buffer,
                              unsigned long count) {
@@ -186,13 +186,14 @@ CFontFace::CFontFace() : m_Stream(std::make_unique<FT_StreamRec>()) { std::memse
 
 CFontFace* CFontFace::Open(const char* path, float pointSize) {
   std::unique_ptr<CFontFace> face(new CFontFace);
-  if (!g_Library) {
-    const FT_Error error = FT_Init_FreeType(&g_Library);
+  const std::shared_ptr<FontLibraryState>& library = CGraphicsContext::Current().m_FontLibrary;
+  if (!library->handle) {
+    const FT_Error error = FT_Init_FreeType(&library->handle);
     if (error) {
-      g_Library = nullptr;
+      library->handle = nullptr;
       FontFatal("Could not initialize FreeType library", error);
     }
-    ++g_LibraryStarts;
+    ++library->starts;
   }
 
   bool opened = face->m_File.Open(path, 0x414);
@@ -207,7 +208,7 @@ CFontFace* CFontFace::Open(const char* path, float pointSize) {
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
     args.stream = stream;
-    opened = FT_Open_Face(g_Library, &args, 0, &face->m_Face) == 0;
+    opened = FT_Open_Face(library->handle, &args, 0, &face->m_Face) == 0;
     if (!opened) face->m_Face = nullptr;
   }
   if (!opened) {
@@ -222,8 +223,8 @@ CFontFace* CFontFace::Open(const char* path, float pointSize) {
   const FT_F26Dot6 charSize = face->GetCharSize();
   FT_Set_Char_Size(face->m_Face, charSize, charSize, 72, 72);
   face->m_RecordedAscender = 0;
-  ++g_OpenFaces;
-  face->m_Counted = true;
+  ++library->openFaces;
+  face->m_Library = library;
   return face.release();
 }
 
@@ -234,12 +235,12 @@ void CFontFace::Close() {
     FT_Done_Face(m_Face);
     m_Face = nullptr;
   }
-  if (m_Counted) {
-    m_Counted = false;
-    if (--g_OpenFaces <= 0) {
-      g_OpenFaces = 0;
-      if (g_Library) FT_Done_FreeType(g_Library);
-      g_Library = nullptr;
+  if (m_Library) {
+    const std::shared_ptr<FontLibraryState> library = std::move(m_Library);
+    if (--library->openFaces <= 0) {
+      library->openFaces = 0;
+      if (library->handle) FT_Done_FreeType(library->handle);
+      library->handle = nullptr;
     }
   }
   m_File.Close();

@@ -47,6 +47,7 @@
 #include <memory>
 
 #include "foundation/files/file.h"
+#include "graphics/graphics_context.h"
 
 struct Color;
 class CFrame;
@@ -114,10 +115,12 @@ class CFontFace {
   CFile m_File;
   FontReadWindows m_Windows;
   std::unique_ptr<FT_StreamRec_> m_Stream;
-  bool m_Counted = false;
+  // The library the face was counted in (its context's; null while not
+  // counted): a face closed after its context is gone still closes there.
+  std::shared_ptr<FontLibraryState> m_Library;
 };
 
-// ---- The shared library ----
+// ---- The current graphics context's library ----
 int32_t GetOpenFontFaceCount();
 bool IsFontLibraryStarted();
 // How many times the library has been started since the program began

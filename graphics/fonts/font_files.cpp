@@ -1,22 +1,19 @@
 #include "graphics/fonts/font_files.h"
 
 #include "foundation/files/listings/file_spec.h"
-
-namespace {
-bool g_FontFilesEnumerated = false;
-}
+#include "graphics/graphics_context.h"
 
 CFontFileCatalog& GetFontFileCatalog() {
-  static CFontFileCatalog s_Catalog;
-  return s_Catalog;
+  std::unique_ptr<CFontFileCatalog>& catalog = CGraphicsContext::Current().m_Registries.fontFiles;
+  if (!catalog) catalog = std::make_unique<CFontFileCatalog>();
+  return *catalog;
 }
 
 void EnumerateFontFiles() {
-  if (g_FontFilesEnumerated) return;
-  g_FontFilesEnumerated = true;
+  CGraphicsContext::Registries& registries = CGraphicsContext::Current().m_Registries;
+  if (registries.fontFilesListed) return;
+  registries.fontFilesListed = true;
   CFileSpec spec;
   spec.Set("Resources/", "ttf");
   GetFontFileCatalog().Fill(spec, 0);
 }
-
-void ResetFontFilesForTests() { g_FontFilesEnumerated = false; }

@@ -1,8 +1,8 @@
 // The font file catalog: the ".ttf" files under "Resources/".
 //
 // Model
-// - One catalog for the program, built empty on first use and destroyed at
-//   exit. EnumerateFontFiles fills it once per run (later calls do
+// - One catalog per graphics context (graphics_context.h), built empty on
+//   first use. EnumerateFontFiles fills it once per context (later calls do
 //   nothing), listing folder "Resources/" and its sub-folders for the one
 //   extension "ttf", in the order the enumeration reports the names (loose
 //   files before archive members, each name once).
@@ -17,9 +17,6 @@
 class CFontFileCatalog : public CFileNameCatalog {};
 
 CFontFileCatalog& GetFontFileCatalog();
-// Fills the catalog, once per run. The application base calls it before the
-// "Fonts" catalog is set up.
+// Fills the catalog, once per context. The application base calls it before
+// the "Fonts" catalog is set up.
 void EnumerateFontFiles();
-// Tests only: the next EnumerateFontFiles lists the folder again, as in a
-// new run (a test program runs many games' start-ups in one process).
-void ResetFontFilesForTests();

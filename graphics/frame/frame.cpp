@@ -11,22 +11,17 @@
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/palette_holder.h"
+#include "graphics/graphics_context.h"
 #include "objects/object_files/save_hooks.h"
 #include "objects/properties/object_pointer_property.h"
 
 IMPLEMENT_CLASS_INFO(CFrame, CFrameInterface, 2.0f)
 void CFrame::DeclareProperties(CClassInfo&) {}
 
-namespace frame_detail {
-int32_t g_ScreenBitDepth = 0;
-}  // namespace frame_detail
-
 namespace {
 
 ProfileSection g_ConstructSection("CFrame_CFrame");
 
-ApplicationMessageRoute g_MessageRoute = nullptr;
-FramePreviewEditorMaker g_PreviewEditorMaker = nullptr;
 
 // The last storage serial handed out (frames may be made off the main
 // thread by the tools).
@@ -51,19 +46,20 @@ uint32_t StreamLength(const uint8_t* stream) {
 }  // namespace
 
 CObjectPointerProperty* FramePaletteProperty() {
-  static CObjectPointerProperty* s_Property = [] {
-    auto* property = new CObjectPointerProperty("Palette", 0, static_cast<int32_t>(sizeof(COwnedObjectBase)),
-                                                CPaletteHolder::SGetClassInfo(), EDIT_EDITABLE);
-    AddDynamicProperty(CFrame::SGetClassInfo(), property, 0, nullptr);
-    return property;
-  }();
-  return s_Property;
+  // Entered once into the class record, which keeps it.
+  CClassInfo* info = CFrame::SGetClassInfo();
+  if (CProperty* entered = info->GetPropertyList()->Find("Palette"))
+    return static_cast<CObjectPointerProperty*>(entered);
+  auto* property = new CObjectPointerProperty("Palette", 0, static_cast<int32_t>(sizeof(COwnedObjectBase)),
+                                              CPaletteHolder::SGetClassInfo(), EDIT_EDITABLE);
+  AddDynamicProperty(info, property, 0, nullptr);
+  return property;
 }
 
-void SetScreenBitDepth(int32_t depth) { frame_detail::g_ScreenBitDepth = depth; }
+void SetScreenBitDepth(int32_t depth) { CGraphicsContext::Current().m_Options.screenBitDepth = depth; }
 
-void SetApplicationMessageRoute(ApplicationMessageRoute route) { g_MessageRoute = route; }
-void SetFramePreviewEditorMaker(FramePreviewEditorMaker maker) { g_PreviewEditorMaker = maker; }
+void SetApplicationMessageRoute(ApplicationMessageRoute route) { CGraphicsContext::Current().m_Hooks.message = route; }
+void SetFramePreviewEditorMaker(FramePreviewEditorMaker maker) { CGraphicsContext::Current().m_Hooks.framePreviewEditor = maker; }
 
 // ---- Construction ----
 
@@ -95,7 +91,7 @@ int32_t CFrame::GetInstanceSize() const {
 void CFrame::AddEditorExtras(CPropertyWindow* window) { AddPreviewEditor(window); }
 
 void CFrame::AddPreviewEditor(CPropertyWindow* window) {
-  if (g_PreviewEditorMaker) g_PreviewEditorMaker(window, this);
+  if (const FramePreviewEditorMaker maker = CGraphicsContext::Current().m_Hooks.framePreviewEditor) maker(window, this);
 }
 
 // ---- Geometry ----
@@ -379,7 +375,7 @@ void CFrame::BlitUnclipped(CFrameInterface& source, Rect* sourceRect, Rect* targ
       text.AppendText("  The frame with the problem is ");
       text.Append(fileName);
     }
-    if (g_MessageRoute) g_MessageRoute(text.GetText());
+    if (const ApplicationMessageRoute route = CGraphicsContext::Current().m_Hooks.message) route(text.GetText());
   }
 }
 

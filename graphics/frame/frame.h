@@ -57,6 +57,7 @@
 #include <cstdint>
 
 #include "graphics/frame/frame_interface.h"
+#include "graphics/graphics_context.h"
 
 class CObjectPointerProperty;
 class CPaletteHolder;
@@ -251,20 +252,15 @@ inline int32_t GetScreenBitDepth();
 
 // ---- Hooks of the layers above ----
 // The application's message operation; without one, messages go nowhere.
-using ApplicationMessageRoute = void (*)(const char* text);
 void SetApplicationMessageRoute(ApplicationMessageRoute route);
 // Makes the image preview page of a frame's property window (the editor
 // installs it).
-using FramePreviewEditorMaker = void (*)(CPropertyWindow* window, CFrame* frame);
 void SetFramePreviewEditorMaker(FramePreviewEditorMaker maker);
 
 // ---------------------------------------------------------------------------
 // Inline definitions
 
-namespace frame_detail {
-extern int32_t g_ScreenBitDepth;  // 0 while none is set
-}  // namespace frame_detail
-
 inline int32_t GetScreenBitDepth() {
-  return frame_detail::g_ScreenBitDepth ? frame_detail::g_ScreenBitDepth : 8;
+  const int32_t depth = CGraphicsContext::Current().m_Options.screenBitDepth;
+  return depth ? depth : 8;
 }

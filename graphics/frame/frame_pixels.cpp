@@ -12,6 +12,7 @@
 #include "graphics/frame/lines/antialiased_lines.h"
 #include "graphics/frame/lines/line_clipping.h"
 #include "graphics/frame/run_probes.h"
+#include "graphics/graphics_context.h"
 #include "platform/host/cpu.h"
 #include "platform/simd.h"
 
@@ -99,8 +100,6 @@ void SetFrom565WithAlpha(Color* color, uint16_t v, uint8_t alpha) {
 }
 
 // The remap table of 24-bit frames and the ratio it was built for.
-uint8_t g_RemapLevels[256];
-float g_RemapRatio = 0.0f;
 
 }  // namespace
 
@@ -369,15 +368,16 @@ void CFrame::RemapRect(Rect* rect, const uint8_t* table) {
     }
     return;
   }
-  if (ratio != g_RemapRatio) {
+  CGraphicsContext::Caches& remap = CGraphicsContext::Current().m_Caches;
+  if (ratio != remap.remapRatio) {
     for (int32_t i = 0; i < 256; ++i)
-      g_RemapLevels[i] = static_cast<uint8_t>(std::min(255L, std::lrint(ratio * static_cast<float>(i))));
-    g_RemapRatio = ratio;
+      remap.remapLevels[i] = static_cast<uint8_t>(std::min(255L, std::lrint(ratio * static_cast<float>(i))));
+    remap.remapRatio = ratio;
   }
   r.Offset(-m_XOffset, -m_YOffset);
   for (int32_t y = r.top; y < r.bottom; ++y) {
     uint8_t* row = m_Pixels + static_cast<ptrdiff_t>(m_RowOffsets[y] + r.left) * 3;
-    for (int32_t i = 0; i < 3 * r.Width(); ++i) row[i] = g_RemapLevels[row[i]];
+    for (int32_t i = 0; i < 3 * r.Width(); ++i) row[i] = remap.remapLevels[row[i]];
   }
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/system/system.h"
 #include "graphics/filters/frame_filter.h"
 #include "graphics/frame/frame.h"
+#include "graphics/graphics_context.h"
 #include "graphics/images/bmp_file_io.h"
 #include "graphics/images/tga_file_io.h"
 #include "objects/classes/class_registry.h"
@@ -24,28 +25,19 @@ namespace {
 constexpr const char kLoadErrorTitle[] = "Fatal Error loading a frame";
 
 std::vector<std::unique_ptr<CFrameImageIO>>& Prototypes() {
-  static std::vector<std::unique_ptr<CFrameImageIO>> s_List = [] {
-    std::vector<std::unique_ptr<CFrameImageIO>> list;
-    list.push_back(std::make_unique<CTGAFileIO>());
-    return list;
-  }();
-  return s_List;
+  std::vector<std::unique_ptr<CFrameImageIO>>& list = CGraphicsContext::Current().m_Registries.imageReaders;
+  if (list.empty()) list.push_back(std::make_unique<CTGAFileIO>());
+  return list;
 }
 
 // The bytes of the last loaded file; grows (never shrinks) between loads.
-std::vector<uint8_t>& LoadBuffer() {
-  static std::vector<uint8_t> s_Buffer;
-  return s_Buffer;
-}
+std::vector<uint8_t>& LoadBuffer() { return CGraphicsContext::Current().m_Caches.loadBuffer; }
 
 // Writers that no image search lists: ".BMP".
 std::vector<std::unique_ptr<CFrameImageIO>>& WriterPrototypes() {
-  static std::vector<std::unique_ptr<CFrameImageIO>> s_List = [] {
-    std::vector<std::unique_ptr<CFrameImageIO>> list;
-    list.push_back(std::make_unique<CBMPFileIO>());
-    return list;
-  }();
-  return s_List;
+  std::vector<std::unique_ptr<CFrameImageIO>>& list = CGraphicsContext::Current().m_Registries.imageWriters;
+  if (list.empty()) list.push_back(std::make_unique<CBMPFileIO>());
+  return list;
 }
 
 CFrameImageIO* FindPrototype(const char* extension) {
@@ -186,20 +178,19 @@ bool CFrameImageIO::LoadFrame(CFrame& frame, FrameFilter* chain, uint32_t openFl
 
 namespace {
 
-int g_MayBeMissingDepth = 0;
 constexpr const char kDamagedPictureTitle[] = "Damaged Picture";
 
 }  // namespace
 
-CPictureMayBeMissing::CPictureMayBeMissing() { ++g_MayBeMissingDepth; }
-CPictureMayBeMissing::~CPictureMayBeMissing() { --g_MayBeMissingDepth; }
+CPictureMayBeMissing::CPictureMayBeMissing() { ++CGraphicsContext::Current().m_Progress.picturesMayBeMissing; }
+CPictureMayBeMissing::~CPictureMayBeMissing() { --CGraphicsContext::Current().m_Progress.picturesMayBeMissing; }
 
-bool IsPictureAllowedMissing() { return g_MayBeMissingDepth > 0; }
+bool IsPictureAllowedMissing() { return CGraphicsContext::Current().m_Progress.picturesMayBeMissing > 0; }
 
 void ReportDamagedPicture(const char* title, const char* fileName, const char* text) {
   if (!IsPictureAllowedMissing()) ReportFatalDataErrorAndExit(title, text);
-  static std::set<std::string> named;
-  if (!named.insert(fileName ? fileName : "").second) return;
+  std::set<std::string>& reported = CGraphicsContext::Current().m_Progress.damagedPicturesReported;
+  if (!reported.insert(fileName ? fileName : "").second) return;
   CString shown(text);
   shown.AppendText("  The game goes on without it.");
   ShowMessageBox(FatalReportCaption(kDamagedPictureTitle).GetText(), shown.GetText());

@@ -1,8 +1,10 @@
 #include "graphics/overlays/frame_overlay_options.h"
 
+#include "graphics/context_list_property.h"
 #include "graphics/fonts/font.h"
 #include "graphics/frame/frame_interface.h"
 #include "graphics/graphics_catalogs.h"
+#include "graphics/graphics_context.h"
 #include "graphics/overlays/string_pair_array.h"
 #include "objects/classes/class_registry.h"
 #include "objects/properties/item_reference_property.h"
@@ -10,7 +12,6 @@
 
 namespace {
 
-LevelEditorActiveQuery g_LevelEditorActive = nullptr;
 
 constexpr char kDefaultOverlayText[] = "* Some cool message to put in the slideshow!";
 
@@ -31,7 +32,7 @@ void DrawEditorMarks(CFrameInterface& frame, const CFrameOverlayTextOverlay& ove
 
 }  // namespace
 
-void SetLevelEditorActiveQuery(LevelEditorActiveQuery query) { g_LevelEditorActive = query; }
+void SetLevelEditorActiveQuery(LevelEditorActiveQuery query) { CGraphicsContext::Current().m_Hooks.levelEditorActive = query; }
 
 IMPLEMENT_CLASS_INFO(CFrameOverlayTextOverlay, CObject, 0.0f)
 void CFrameOverlayTextOverlay::DeclareProperties(CClassInfo& info) {
@@ -49,9 +50,9 @@ void CFrameOverlayTextOverlay::DeclareProperties(CClassInfo& info) {
   info.AddProperty(width);
   info.AddProperty(new CNamedIntProperty(
       "Pixels Between Lines", PROPERTY_FIELD(CFrameOverlayTextOverlay, m_PixelsBetweenLines), EDIT_EDITABLE, 2));
-  info.AddProperty(new CItemReferenceProperty("Justification",
-                                              PROPERTY_FIELD(CFrameOverlayTextOverlay, m_Justification),
-                                              GetJustificationList(), EDIT_EDITABLE, "Justify Left"));
+  info.AddProperty(new CContextListReferenceProperty("Justification",
+                                                     PROPERTY_FIELD(CFrameOverlayTextOverlay, m_Justification),
+                                                     JustificationListOfContext, EDIT_EDITABLE, "Justify Left"));
 }
 
 IMPLEMENT_CLASS_INFO(CFrameOverlayOptions, CObject, 0.0f)
@@ -81,7 +82,8 @@ void CFrameOverlayOptions::DrawOverlays(CFrameInterface& frame, CStringPairArray
     if (!font) continue;
     CString text = overlay->GetText();
     if (arguments) text = arguments->Apply(text);
-    if (g_LevelEditorActive && g_LevelEditorActive()) DrawEditorMarks(frame, *overlay, *font);
+    const LevelEditorActiveQuery editorActive = CGraphicsContext::Current().m_Hooks.levelEditorActive;
+    if (editorActive && editorActive()) DrawEditorMarks(frame, *overlay, *font);
     text = font->WrapText(text, overlay->m_BoundsWidth);
     font->DrawJustifiedText(frame, overlay->m_BoundsLeftTop.x, overlay->m_BoundsLeftTop.y, text, overlay->m_BoundsWidth,
                             overlay->m_PixelsBetweenLines, overlay->m_Justification, 0, 0, 0, 0, 0);

@@ -30,6 +30,7 @@
 
 #include <cstdint>
 
+#include "graphics/graphics_context.h"
 #include "objects/classes/object.h"
 #include "objects/properties/compound/array_properties.h"
 #include "objects/properties/object_pointer_property.h"
@@ -83,7 +84,6 @@ class CFrameOverlayOptions : public CObject {
 
 // Whether the level editor is active; the editor installs its answer
 // (none: never).
-using LevelEditorActiveQuery = bool (*)();
 void SetLevelEditorActiveQuery(LevelEditorActiveQuery query);
 
 // Registers the two overlay classes. Safe to call more than once.

@@ -4,6 +4,7 @@
 #include "graphics/fonts/font.h"
 #include "graphics/frame/frame_interface.h"
 #include "graphics/graphics_catalogs.h"
+#include "graphics/graphics_context.h"
 
 ScreenMessage::ScreenMessage() { m_Background.SetRGBA(0, 0, 0, 128); }
 
@@ -60,8 +61,9 @@ void ScreenMessage::Draw(CFrameInterface& frame) {
 }
 
 ScreenMessage& GetScreenMessage() {
-  static ScreenMessage s_Message;
+  std::unique_ptr<ScreenMessage>& message = CGraphicsContext::Current().m_Caches.screenMessage;
+  if (!message) message = std::make_unique<ScreenMessage>();
   CFontCatalog& fonts = GetFontList();
-  s_Message.SetFont(fonts.GetItem(fonts.FindIndexOrFail(CString("Big White"))));
-  return s_Message;
+  message->SetFont(fonts.GetItem(fonts.FindIndexOrFail(CString("Big White"))));
+  return *message;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "graphics/blit_types/blit_type.h"
+#include "graphics/graphics_context.h"
 
 IMPLEMENT_CLASS_INFO(CBatchedProxyFrame, CProxyFrame, 0.0f)
 void CBatchedProxyFrame::DeclareProperties(CClassInfo&) {}
@@ -22,8 +23,9 @@ enum RecordTag : uint32_t {
 
 // Where a replayed blit keeps the blit type's own opacity meanwhile.
 CMemoryStream& OpacityScratch() {
-  static CMemoryStream s_Scratch;
-  return s_Scratch;
+  std::unique_ptr<CMemoryStream>& scratch = CGraphicsContext::Current().m_Caches.opacityScratch;
+  if (!scratch) scratch = std::make_unique<CMemoryStream>();
+  return *scratch;
 }
 
 // Reads the fields of one record; any short read marks the reader failed.

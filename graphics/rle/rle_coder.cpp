@@ -9,12 +9,11 @@
 #include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
 #include "graphics/frame/frame.h"
+#include "graphics/graphics_context.h"
 #include "graphics/rle/rle_dither.h"
 #include "platform/simd.h"
 
 namespace {
-
-uint32_t RepeatThreshold = 8;
 
 // One coded stream before the frame takes it.
 struct CodedStream {
@@ -32,19 +31,9 @@ void Release(CodedStream& stream) {
 // the stream being written and, when a frame's rows are not packed or its
 // colours are dithered first, a packed copy of its pixels. Reused from
 // frame to frame.
-struct Scratch {
-  std::vector<uint8_t> source;  // a packed copy of the frame (32-bit after widening)
-  std::vector<uint8_t> main;    // the main stream's pixels, band-masked and dithered
-  std::vector<uint8_t> out;     // the stream being written
-  std::vector<uint8_t> visible;
-  std::vector<uint32_t> keys;
-  std::vector<uint8_t> change;  // 1 where a pixel's key differs from the next one's
-};
+using Scratch = CGraphicsContext::RleScratch;
 
-Scratch& GetScratch() {
-  static Scratch scratch;
-  return scratch;
-}
+Scratch& GetScratch() { return CGraphicsContext::Current().m_Caches.rle; }
 
 // ---- The row coder ----
 
@@ -254,7 +243,7 @@ bool CodeStream(const PixelRows& pixels, int32_t width, int32_t height, StreamTe
   uint8_t* visible = scratch.visible.data();
   uint32_t* keys = scratch.keys.data();
   uint8_t* change = scratch.change.data();
-  const uint32_t threshold = RepeatThreshold;
+  const uint32_t threshold = CGraphicsContext::Current().m_Options.repeatThreshold;
   const int32_t bytes = pixels.bytes;
   auto* rows = new int32_t[std::max(height, 2)];
   bool seen = false;
@@ -463,9 +452,9 @@ bool CodeAlpha(CFrame& frame, int32_t targetDepth, bool dither) {
 
 }  // namespace
 
-uint32_t GetRunLengthRepeatThreshold() { return RepeatThreshold; }
+uint32_t GetRunLengthRepeatThreshold() { return CGraphicsContext::Current().m_Options.repeatThreshold; }
 
-void SetRunLengthRepeatThreshold(uint32_t threshold) { RepeatThreshold = threshold; }
+void SetRunLengthRepeatThreshold(uint32_t threshold) { CGraphicsContext::Current().m_Options.repeatThreshold = threshold; }
 
 bool EncodeRunLengthFrame(CFrame& frame, int32_t mode, int32_t targetDepth, bool dither) {
   if (!frame.GetPixels()) return true;

@@ -5,13 +5,13 @@
 
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
+#include "graphics/graphics_context.h"
 
 IMPLEMENT_CLASS_INFO(CDirtyRectFrame, CFrame, 0.0f)
 void CDirtyRectFrame::DeclareProperties(CClassInfo&) {}
 
 namespace {
 
-ScreenBrightnessQuery g_ScreenBrightnessQuery = nullptr;
 
 // Coordinates far outside any frame are held here, so that the marking
 // rectangle's arithmetic cannot overflow.
@@ -26,15 +26,13 @@ int32_t HoldCoordinate(float value) {
       std::clamp(value, -static_cast<float>(kFarCoordinate), static_cast<float>(kFarCoordinate)));
 }
 
-// The grey planted in the target's first pixel after every copy.
-const Color& MarkerColor() {
-  static const Color s_Marker(8, 8, 8, 255);
-  return s_Marker;
-}
+// The grey planted in the target's first pixel after every copy (its packed
+// value is the same with or without the pack tables).
+constexpr Color kMarkerColor = Color::Constant(8, 8, 8, 255);
 
 }  // namespace
 
-void SetScreenBrightnessQuery(ScreenBrightnessQuery query) { g_ScreenBrightnessQuery = query; }
+void SetScreenBrightnessQuery(ScreenBrightnessQuery query) { CGraphicsContext::Current().m_Hooks.screenBrightness = query; }
 
 // ---- Construction and set-up ----
 
@@ -232,7 +230,8 @@ void CDirtyRectFrame::Clear() {
 void CDirtyRectFrame::CopyChangesTo(CFrameInterface& target, BlitType* blitType) {
   DirtyTileGrid& changes = m_Changes[m_CurrentBuffer];
   float factor = 1.0f;
-  if (g_ScreenBrightnessQuery && g_ScreenBrightnessQuery(&target, &factor) && factor != m_Brightness[m_CurrentBuffer]) {
+  const ScreenBrightnessQuery brightness = CGraphicsContext::Current().m_Hooks.screenBrightness;
+  if (brightness && brightness(&target, &factor) && factor != m_Brightness[m_CurrentBuffer]) {
     changes.MarkAll();
     m_Brightness[m_CurrentBuffer] = factor;
   }
@@ -255,5 +254,5 @@ void CDirtyRectFrame::CopyChangesTo(CFrameInterface& target, BlitType* blitType)
 
   m_Previous[m_CurrentBuffer].CopyFrom(changes);
   changes.ClearAll();
-  target.PlotPixel(0, 0, &MarkerColor());
+  target.PlotPixel(0, 0, &kMarkerColor);
 }

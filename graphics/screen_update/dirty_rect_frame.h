@@ -53,6 +53,7 @@
 #include <memory>
 
 #include "graphics/frame/frame.h"
+#include "graphics/graphics_context.h"
 #include "graphics/screen_update/dirty_tile_grid.h"
 
 class CDirtyRectFrame : public CFrame {
@@ -140,5 +141,4 @@ class CDirtyRectFrame : public CFrame {
 // that answers true, with the brightness factor (brightness setting times
 // fade level), when `target` is the screen frame; without one, no target
 // is the screen.
-using ScreenBrightnessQuery = bool (*)(const CFrameInterface* target, float* factor);
 void SetScreenBrightnessQuery(ScreenBrightnessQuery query);

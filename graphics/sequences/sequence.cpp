@@ -9,9 +9,11 @@
 #include "foundation/system/system.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/cache/frame_cache.h"
+#include "graphics/context_list_property.h"
 #include "graphics/filters/frame_filter.h"
 #include "graphics/frame/format_flags.h"
 #include "graphics/frame/frame.h"
+#include "graphics/graphics_context.h"
 #include "objects/classes/class_info.h"
 #include "objects/object_files/object_file.h"
 #include "objects/properties/compound/dynamic_properties.h"
@@ -34,10 +36,10 @@ void CSequence::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CNamedIntProperty("", PROPERTY_FIELD(CSequence, m_Count), EDIT_HIDDEN, 0));
   info.AddProperty(new CFloatProperty("Image/Frames Per Second", PROPERTY_FIELD(CSequence, m_FramesPerSecond),
                                       EDIT_EDITABLE, kDefaultSequenceFramesPerSecond));
-  info.AddProperty(new CItemReferenceProperty("Render/Blit Type", PROPERTY_FIELD(CSequence, m_BlitType),
-                                              GetBlitTypeList(), EDIT_EDITABLE,
-                                              kRegisteredBlitTypeNames[kBlitTypeTransparentMask],
-                                              SetterOf<&CSequence::SetBlitType>));
+  info.AddProperty(new CContextListReferenceProperty("Render/Blit Type", PROPERTY_FIELD(CSequence, m_BlitType),
+                                                     BlitTypeListOfContext, EDIT_EDITABLE,
+                                                     kRegisteredBlitTypeNames[kBlitTypeTransparentMask],
+                                                     SetterOf<&CSequence::SetBlitType>));
   info.AddProperty(new CIntProperty("Render/X Offset", PROPERTY_FIELD(CSequence, m_XOffset), EDIT_EDITABLE, 0,
                                     SetterOf<&CSequence::SetXOffset>));
   info.AddProperty(new CIntProperty("Render/Y Offset", PROPERTY_FIELD(CSequence, m_YOffset), EDIT_EDITABLE, 0,
@@ -84,7 +86,6 @@ void CSequence::DeclareProperties(CClassInfo& info) {
 namespace {
 
 ProfileSection g_ReadCustomSection("CSequence_ReadCustomPropBin");
-SequenceEditorExtrasMaker g_EditorExtrasMaker = nullptr;
 
 int32_t BlitTypeIndex(int32_t registered) {
   return GetBlitTypeList().VirtualArray_Find(kRegisteredBlitTypeNames[registered]);
@@ -92,7 +93,7 @@ int32_t BlitTypeIndex(int32_t registered) {
 
 }  // namespace
 
-void SetSequenceEditorExtrasMaker(SequenceEditorExtrasMaker maker) { g_EditorExtrasMaker = maker; }
+void SetSequenceEditorExtrasMaker(SequenceEditorExtrasMaker maker) { CGraphicsContext::Current().m_Hooks.sequenceEditorExtras = maker; }
 
 CSequence::CSequence() = default;
 
@@ -102,7 +103,8 @@ CSequence::~CSequence() { Clear(); }
 // Object hooks
 
 void CSequence::AddEditorExtras(CPropertyWindow* window) {
-  if (g_EditorExtrasMaker) g_EditorExtrasMaker(window, this);
+  if (const SequenceEditorExtrasMaker maker = CGraphicsContext::Current().m_Hooks.sequenceEditorExtras)
+    maker(window, this);
 }
 
 void CSequence::ReadCustomProperties(const CString& key, const CString& value, CObjectFile* file) {

@@ -35,6 +35,7 @@
 #include <memory>
 
 #include "graphics/frame/rect.h"
+#include "graphics/graphics_context.h"
 #include "objects/classes/object.h"
 
 class BlitType;
@@ -202,5 +203,4 @@ class CSequence : public CObject {
 };
 
 // The editor's maker of a sequence's property-window extras.
-using SequenceEditorExtrasMaker = void (*)(CPropertyWindow* window, CSequence* sequence);
 void SetSequenceEditorExtrasMaker(SequenceEditorExtrasMaker maker);

@@ -21,6 +21,7 @@
 #include "graphics/filters/frame_filter.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
+#include "graphics/graphics_context.h"
 #include "graphics/images/frame_image_io.h"
 #include "graphics/sequences/sequence.h"
 #include "objects/object_files/object_file.h"
@@ -34,11 +35,11 @@ constexpr uint32_t kCompiledWriteFlags = FILE_CREATE | FILE_WRITE | FILE_CREATE_
 constexpr uint32_t kPropertiesReadFlags = FILE_READ | FILE_IN_MEMORY;
 constexpr int32_t kAlphaThresholdFor8BitAlpha = 3;
 
-bool g_Rebuilding = false;
-SequenceBuildPump g_BuildPump = nullptr;
 
-// The image names of one build: one fixed buffer, reused by every build.
-char g_ImageNames[kMaxSequenceImages * kSequenceImageNameSlot];
+// The image names of one build, kSequenceImageNameSlot bytes each.
+std::vector<char> ImageNameSlots() {
+  return std::vector<char>(static_cast<size_t>(kMaxSequenceImages) * kSequenceImageNameSlot);
+}
 
 uint64_t WriteTime(const char* name) { return GetFileTimeByName(name, 0, kFileTimeLastWrite); }
 
@@ -64,11 +65,12 @@ std::vector<std::string> ListImages(const char* folder, const char* name) {
   spec.SetNameMode(CFileSpec::kBareNames);
   const int32_t readers = std::min<int32_t>(GetFrameImageIOCount(), CFileSpec::kMaxExtensions);
   for (int32_t i = 0; i < readers; ++i) spec.AddExtension(GetFrameImageIOExtension(i));
-  const int found = EnumerateFilesToBuffer(spec, g_ImageNames, nullptr, kSequenceImageNameSlot, kMaxSequenceImages, 0);
+  std::vector<char> names = ImageNameSlots();
+  const int found = EnumerateFilesToBuffer(spec, names.data(), nullptr, kSequenceImageNameSlot, kMaxSequenceImages, 0);
 
   std::vector<std::string> paths;
   for (int i = 0; i < found; ++i) {
-    std::string file(g_ImageNames + static_cast<size_t>(i) * kSequenceImageNameSlot);
+    std::string file(names.data() + static_cast<size_t>(i) * kSequenceImageNameSlot);
     // A dot and a three-letter extension.
     file.resize(file.size() > 4 ? file.size() - 4 : 0);
     CString path;
@@ -258,9 +260,10 @@ std::vector<std::string> SequenceCacheInputs(const char* folder, const char* nam
   spec.SetNameMode(CFileSpec::kBareNames);
   const int32_t readers = std::min<int32_t>(GetFrameImageIOCount(), CFileSpec::kMaxExtensions);
   for (int32_t i = 0; i < readers; ++i) spec.AddExtension(GetFrameImageIOExtension(i));
-  const int found = EnumerateFilesToBuffer(spec, g_ImageNames, nullptr, kSequenceImageNameSlot, kMaxSequenceImages, 0);
+  std::vector<char> names = ImageNameSlots();
+  const int found = EnumerateFilesToBuffer(spec, names.data(), nullptr, kSequenceImageNameSlot, kMaxSequenceImages, 0);
   for (int i = 0; i < found; ++i)
-    inputs.emplace_back(std::string(search.GetText()) + (g_ImageNames + static_cast<size_t>(i) * kSequenceImageNameSlot));
+    inputs.emplace_back(std::string(search.GetText()) + (names.data() + static_cast<size_t>(i) * kSequenceImageNameSlot));
   std::sort(inputs.begin(), inputs.end());
   inputs.emplace_back(GetSequencePropertiesName(folder, name).GetText());
   if (GetScreenBitDepth() == 8) inputs.emplace_back(kGamePaletteStampFile);
@@ -385,7 +388,7 @@ bool CSequence_BuildFromImages(CSequence* sequence, const char* folder, const ch
       file.Close();
     }
   }
-  if (g_BuildPump) g_BuildPump();
+  if (const SequenceBuildPump pump = CGraphicsContext::Current().m_Hooks.buildPump) pump();
   return true;
 }
 
@@ -432,8 +435,9 @@ bool CSequence_LoadOrBuild(CSequence* sequence, const char* folder, const char* 
 }
 
 void RebuildSequence(CSequence* sequence) {
-  if (!sequence || sequence->IsLoading() || g_Rebuilding) return;
-  g_Rebuilding = true;
+  CGraphicsContext& context = CGraphicsContext::Current();
+  if (!sequence || sequence->IsLoading() || context.m_Progress.rebuildingSequence) return;
+  context.m_Progress.rebuildingSequence = true;
   SaveObjectOrSay(sequence);
   CString fileName;
   if (FindObjectFileName(sequence, fileName)) {
@@ -445,9 +449,9 @@ void RebuildSequence(CSequence* sequence) {
     sequence->Clear();
     CSequence_LoadOrBuild(sequence, folder.GetText(), name.GetText(), nullptr);
   }
-  g_Rebuilding = false;
+  context.m_Progress.rebuildingSequence = false;
 }
 
 void InstallSequenceLoadRoute() { SetSequenceBuildRoute(&LoadSequenceForCatalog); }
 
-void SetSequenceBuildPump(SequenceBuildPump pump) { g_BuildPump = pump; }
+void SetSequenceBuildPump(SequenceBuildPump pump) { CGraphicsContext::Current().m_Hooks.buildPump = pump; }

@@ -59,6 +59,7 @@
 #include <vector>
 
 #include "foundation/text/string.h"
+#include "graphics/graphics_context.h"
 
 class CSequence;
 class FrameFilter;
@@ -101,5 +102,4 @@ void InstallSequenceLoadRoute();
 
 // Called once after every build so the window stays responsive; the
 // application installs its message pump (null: none).
-using SequenceBuildPump = void (*)();
 void SetSequenceBuildPump(SequenceBuildPump pump);

@@ -47,20 +47,21 @@ class StandAloneFrameTest : public ::testing::Test {
     RegisterGraphicsClasses();
     if (GetBlitTypeList().GetCount() == 0)
       for (const char* name : kRegisteredBlitTypeNames) GetBlitTypeList().Add(name, nullptr);
+    savedBase.AssignText(GetBaseFolder());
     SetBaseFolder(dir.path().c_str());
     SetScreenBitDepth(16);
-    SetFrameCompression(true);
     g_Builds = 0;
     CLoadingMessages::SetPrinter(&CountBuilds);
     SetLevelEditorOpenQuery(&EditorOpen);
   }
   void TearDown() override {
     CLoadingMessages::SetPrinter(nullptr);
-    SetLevelEditorOpenQuery(nullptr);
-    SetScreenBitDepth(0);
     g_Known = nullptr;
     g_EditorOpen = false;
+    // The folder is removed with the test.
+    SetBaseFolder(savedBase.GetText());
   }
+  CString savedBase;
   void WriteSource() {
     CFrame image;
     image.Create(4, 4, 32);

@@ -12,6 +12,7 @@
 #include "graphics/cache/frame_cache.h"
 #include "graphics/fonts/font_files.h"
 #include "graphics/graphics_catalogs.h"
+#include "graphics/graphics_context.h"
 #include "graphics/images/tga_file_io.h"
 #include "platform/null/null_backend.h"
 #include "platform/desktop/screen.h"
@@ -84,7 +85,8 @@ void ShellWindowTestBase::StartFresh() {
   platform::ResetNullScreen();
   platform::ClearNullEvents();
   ResetShuttingDownForTests();
-  ResetFontFilesForTests();
+  // The next listing reads this case's folder, whatever an earlier case listed.
+  CGraphicsContext::Current().m_Registries.fontFilesListed = false;
   CJWindow::ResetGlobals();
   ResetInputDevices();
   SetFrameCompression(false);

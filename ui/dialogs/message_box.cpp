@@ -11,10 +11,10 @@
 #include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text_controls/static_text.h"
+#include "ui/ui_context.h"
 
 namespace {
 
-CLocalizedString s_Ok("OK", nullptr);
 
 
 }  // namespace
@@ -44,7 +44,7 @@ void CJMessageBox::SetUp(const CString& text, CJWindow* openOn, const char* butt
   m_Label->SetText(shown);
   AddChild(m_Label, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
-  m_OkButton = new CJButton(this, buttonText != nullptr ? buttonText : s_Ok.GetText());
+  m_OkButton = new CJButton(this, buttonText != nullptr ? buttonText : UiLiteral(UiText::kOk).GetText());
   if (callback != nullptr) m_OkButton->SetCallback(callback);
   AddChild(m_OkButton, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_OkButton->SetAcceleratorKey(static_cast<char>(windowkeys::kEnter));

@@ -11,19 +11,16 @@
 #include "objects/object_files/new_asset_file_info.h"
 #include "ui/controls/list_boxes/combo_box.h"
 #include "ui/controls/text_controls/static_text.h"
+#include "ui/ui_context.h"
 
 namespace {
 
-CLocalizedString s_Class("Class:", nullptr);
 
 
 // The widest the class combo box grows, in fifths of the font height.
 constexpr int32_t kClassComboMaximumWidth = 150;
 
-const CString& EmptyText() {
-  static const CString empty;
-  return empty;
-}
+const CString& EmptyText() { return CUiContext::Current().m_EmptyText; }
 
 }  // namespace
 
@@ -100,7 +97,7 @@ CNewObjectDialog::CNewObjectDialog(CJWindow* parent, CNewAssetFileInfo* record, 
 
   // The focus stays where the save-file dialog put it, in the name box.
   CJWindow* focused = GetFirstChild();
-  m_ClassLabel = new CJStaticText(this, s_Class.GetText());
+  m_ClassLabel = new CJStaticText(this, UiLiteral(UiText::kClass).GetText());
   AddChild(m_ClassLabel, placecodes::kBelowGivenRight, GetLastLabel(), kPlaceDefault, kPlaceDefault, 0);
   m_ClassCombo = new CJComboBox(this, &m_ClassList, kClassComboMaximumWidth, nullptr);
   AddChild(m_ClassCombo, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);

@@ -13,20 +13,9 @@
 #include "ui/controls/text_controls/edit_box.h"
 #include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/message_box.h"
+#include "ui/ui_context.h"
 
 namespace {
-
-CLocalizedString s_Location("Location:", nullptr);
-CLocalizedString s_Name("Name:", nullptr);
-CLocalizedString s_Extension("Extension:", nullptr);
-CLocalizedString s_Save("Save", nullptr);
-CLocalizedString s_Cancel("Cancel", nullptr);
-CLocalizedString s_Error("Error", nullptr);
-CLocalizedString s_FileExists("Can not create file.  File with same name already exists.", nullptr);
-CLocalizedString s_NoName("You must specify a file name.", nullptr);
-CLocalizedString s_NoFolder("Folder does not exist.  Would you like to create a new folder named", nullptr);
-CLocalizedString s_FolderFailed("Could not create folder", nullptr);
-CLocalizedString s_CreateFolder("Create Folder", nullptr);
 
 // Characters no file or folder name may hold; the name box also refuses
 // the folder separator.
@@ -89,21 +78,21 @@ CSaveFileDialog::CSaveFileDialog(CJWindow* parent, CNewAssetFileInfo* record, CC
     : CJFrameWindow(parent, record->m_Title), m_Record(record), m_Callback(callback) {
   AddCloseButton();
 
-  m_LocationLabel = new CJStaticText(this, s_Location.GetText());
+  m_LocationLabel = new CJStaticText(this, UiLiteral(UiText::kLocation).GetText());
   AddChild(m_LocationLabel, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_LocationBox = new CJEditBox(this, kWideSample);
   m_LocationBox->SetText(record->m_Location);
   m_LocationBox->SetRefusedCharacters(kRefusedInLocation);
   AddChild(m_LocationBox, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
-  m_NameLabel = new CJStaticText(this, s_Name.GetText());
+  m_NameLabel = new CJStaticText(this, UiLiteral(UiText::kName).GetText());
   AddChild(m_NameLabel, placecodes::kBelowGivenRight, m_LocationLabel, kPlaceDefault, kPlaceDefault, 0);
   m_NameBox = new CJEditBox(this, kWideSample);
   m_NameBox->SetText(record->m_Name);
   m_NameBox->SetRefusedCharacters(kRefusedInName);
   AddChild(m_NameBox, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
-  m_ExtensionLabel = new CJStaticText(this, s_Extension.GetText());
+  m_ExtensionLabel = new CJStaticText(this, UiLiteral(UiText::kExtension).GetText());
   AddChild(m_ExtensionLabel, placecodes::kBelowGivenRight, m_NameLabel, kPlaceDefault, kPlaceDefault, 0);
   m_ExtensionBox = new CJEditBox(this, kNarrowSample);
   m_ExtensionBox->SetText(record->m_Extension);
@@ -111,9 +100,9 @@ CSaveFileDialog::CSaveFileDialog(CJWindow* parent, CNewAssetFileInfo* record, CC
   AddChild(m_ExtensionBox, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_LastLabel = m_ExtensionLabel;
 
-  m_SaveButton = new CJButton(this, s_Save.GetText());
+  m_SaveButton = new CJButton(this, UiLiteral(UiText::kSave).GetText());
   AddChild(m_SaveButton, placecodes::kRightOfGivenTop, m_NameBox, kPlaceDefault, kPlaceDefault, 0);
-  m_CancelButton = new CJButton(this, s_Cancel.GetText());
+  m_CancelButton = new CJButton(this, UiLiteral(UiText::kCancel).GetText());
   AddChild(m_CancelButton, placecodes::kBelowPreviousLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   EqualizeSizes(m_SaveButton, m_CancelButton, 0);
 
@@ -151,7 +140,7 @@ void CSaveFileDialog::Accept() {
   record->m_Path.Append(record->m_Extension);
 
   if (record->m_Name.IsEmpty()) {
-    ShowError(s_NoName.GetText());
+    ShowError(UiLiteral(UiText::kNoName).GetText());
     return;
   }
   // A name or location that would leave the base folder (or name no file)
@@ -161,7 +150,7 @@ void CSaveFileDialog::Accept() {
     return;
   }
   if (FileExists(JoinPath(record->m_BaseFolder, record->m_Path).GetText(), 0)) {
-    ShowError(s_FileExists.GetText());
+    ShowError(UiLiteral(UiText::kFileExists).GetText());
     return;
   }
   if (!FolderExists(JoinPath(record->m_BaseFolder, record->m_Location).GetText(), 0)) {
@@ -179,23 +168,25 @@ void CSaveFileDialog::CreateFolderAndAccept() {
   }
   const CString folder = JoinPath(m_Record->m_BaseFolder, m_Record->m_Location);
   if (!CreateFolder(folder.GetText(), 0)) {
-    ShowError(s_FolderFailed.GetText());
+    ShowError(UiLiteral(UiText::kFolderFailed).GetText());
     return;
   }
   Accept();
 }
 
-void CSaveFileDialog::ShowError(const char* text) { ShowMessageBox(s_Error.GetText(), text); }
+void CSaveFileDialog::ShowError(const char* text) { ShowMessageBox(UiLiteral(UiText::kError).GetText(), text); }
 
 void CSaveFileDialog::AskToCreateFolder(const CString& location) {
-  CString text = s_NoFolder;
+  CString text = UiLiteral(UiText::kNoFolder);
   text.AppendText(" \"");
   text.Append(location);
   text.AppendText("\"");
   // The box's own button only closes it; "Create Folder" makes the folder
   // and accepts again.
-  auto* box = new CJMessageBox(this, s_Error, text, nullptr, s_Cancel.GetText(), nullptr);
-  box->AddButton(s_CreateFolder.GetText(), MakeCallback(this, &CSaveFileDialog::CreateFolderAndAccept));
+  auto* box = new CJMessageBox(this, UiLiteral(UiText::kError), text, nullptr,
+                               UiLiteral(UiText::kCancel).GetText(), nullptr);
+  box->AddButton(UiLiteral(UiText::kCreateFolder).GetText(),
+                 MakeCallback(this, &CSaveFileDialog::CreateFolderAndAccept));
   OpenModal(box, placecodes::kCentred);
 }
 

@@ -11,14 +11,9 @@
 #include "ui/root_window/screen_window.h"
 #include "ui/skin_catalog.h"
 #include "ui/themes/painters.h"
+#include "ui/ui_context.h"
 
 namespace {
-
-CLocalizedString s_Close("Close", nullptr);
-// Names the language of a localization table; nothing reads it.
-CLocalizedString s_LanguageName("English",
-                                "In the following line, do not localize the word English. Instead, replace English "
-                                "with the name of the local language.");
 
 // Not localized: the letter stands for "Transparent".
 constexpr const char* kToggleText = "T";
@@ -97,7 +92,7 @@ void CJFrameWindow::AddCloseButton() {
   auto* button = new CJButton(this, "X");
   button->SetSize(kControlSize, kControlSize);
   button->SetTabStop(false);
-  button->SetToolTip(s_Close.GetText(), 1);
+  button->SetToolTip(UiLiteral(UiText::kClose).GetText(), 1);
   m_CloseButton = button;
   AddChild(button, 3, nullptr, 2, 2, kPlaceNoGrow);
 }

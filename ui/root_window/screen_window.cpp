@@ -12,10 +12,10 @@
 #include "graphics/proxies/proxy_frame.h"
 #include "graphics/sequences/sequence.h"
 #include "platform/clock/time.h"
+#include "ui/ui_context.h"
 
 namespace {
 
-CScreenWindow* g_CurrentScreenWindow = nullptr;
 
 // Control characters of the clipboard keys.
 constexpr int kCtrlC = 3;
@@ -60,7 +60,7 @@ CScreenWindow* ScreenWindowOf(CJWindow* window) { return dynamic_cast<CScreenWin
 
 CScreenWindow::CScreenWindow(CFrameInterface* target, CFont* font)
     : CJWindow(nullptr, "~CScreenWindow"), m_Target(target) {
-  if (g_CurrentScreenWindow == nullptr) g_CurrentScreenWindow = this;
+  if (CUiContext::Current().m_ScreenWindow == nullptr) CUiContext::Current().m_ScreenWindow = this;
 
   CMouse& mouse = GetMouse();
   m_SavedEngineCursorMode = !mouse.IsInSystemCursorMode();
@@ -93,12 +93,12 @@ CScreenWindow::~CScreenWindow() {
   GetKeyboard().Reset();
   delete m_DrawFrame;
   m_DrawFrame = nullptr;
-  if (g_CurrentScreenWindow == this) g_CurrentScreenWindow = nullptr;
+  if (CUiContext::Current().m_ScreenWindow == this) CUiContext::Current().m_ScreenWindow = nullptr;
   // The window destructor closes every window after this; they no longer
   // find a screen window (IsScreenWindow answers the base's false by then).
 }
 
-CScreenWindow* CScreenWindow::GetInstance() { return g_CurrentScreenWindow; }
+CScreenWindow* CScreenWindow::GetInstance() { return CUiContext::Current().m_ScreenWindow; }
 
 // ---- Update ----
 

@@ -15,6 +15,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "ui/skin_catalog.h"
+#include "ui/ui_context.h"
 #include "ui/window/appearance/classic_theme.h"
 #include "ui/window/window_globals.h"
 
@@ -23,16 +24,10 @@ namespace {
 ProfileSection g_UpdateSection("JWindow_Update");
 
 // The default bevel size before the first window computes it.
-constexpr int kBevelNotComputed = 255;
+constexpr int kBevelNotComputed = CUiContext::kBevelNotComputed;
 // Margin and spacing before the font decides them.
 constexpr uint8_t kSpacingNotComputed = 255;
 
-CFont* g_DefaultFont = nullptr;
-CSkinTheme* g_DefaultTheme = nullptr;
-CFrameCatalog* g_ListIconCatalog = nullptr;
-CFrameCatalog* g_WindowTextureCatalog = nullptr;
-int g_DefaultBevelSize = kBevelNotComputed;
-bool g_DrawingResourcesMade = false;
 
 }  // namespace
 
@@ -51,12 +46,12 @@ CJWindow::CJWindow(CJWindow* parent, const CString& text) {
 void CJWindow::Construct(CJWindow* parent) {
   ClearAccelerator();
   m_CloseRequested = false;
-  m_Font = g_DefaultFont;
+  m_Font = CUiContext::Current().m_Settings.defaultFont;
   m_Theme = nullptr;
   if (parent != nullptr) SetTheme(parent->GetTheme());
   if (m_Theme == nullptr) {
-    if (g_DefaultTheme == nullptr) g_DefaultTheme = CJWindowClassicTheme::GetDefault();
-    SetTheme(g_DefaultTheme);
+    if (CUiContext::Current().m_Settings.defaultTheme == nullptr) CUiContext::Current().m_Settings.defaultTheme = CJWindowClassicTheme::GetDefault();
+    SetTheme(CUiContext::Current().m_Settings.defaultTheme);
   }
   m_Margin = kSpacingNotComputed;
   m_Spacing = kSpacingNotComputed;
@@ -67,11 +62,11 @@ void CJWindow::Construct(CJWindow* parent) {
   const int32_t fifth = GetFontHeight() / 5;
   if (m_Margin == kSpacingNotComputed) m_Margin = static_cast<uint8_t>(fifth * 4);
   if (m_Spacing == kSpacingNotComputed) m_Spacing = static_cast<uint8_t>(fifth * 4);
-  if (g_DefaultBevelSize == kBevelNotComputed) g_DefaultBevelSize = fifth * 2;
-  m_BevelSize = static_cast<int8_t>(g_DefaultBevelSize);
+  if (CUiContext::Current().m_Settings.defaultBevelSize == kBevelNotComputed) CUiContext::Current().m_Settings.defaultBevelSize = fifth * 2;
+  m_BevelSize = static_cast<int8_t>(CUiContext::Current().m_Settings.defaultBevelSize);
 
-  if (!g_DrawingResourcesMade) {
-    g_DrawingResourcesMade = true;
+  if (!CUiContext::Current().m_Settings.drawingResourcesMade) {
+    CUiContext::Current().m_Settings.drawingResourcesMade = true;
     EnsureDrawingResources();
   }
 }
@@ -401,31 +396,31 @@ void CJWindow::OpenModal(CJWindow* window, int code) {
 void CJWindow::SetBevelSize(int n) {
   const int size = n * (GetFontHeight() / 5);
   m_BevelSize = static_cast<int8_t>(size);
-  g_DefaultBevelSize = size;
+  CUiContext::Current().m_Settings.defaultBevelSize = size;
 }
 
 // ---- Toolkit globals ----
 
-void CJWindow::SetDefaultFont(CFont* font) { g_DefaultFont = font; }
-CFont* CJWindow::GetDefaultFont() { return g_DefaultFont; }
-void CJWindow::SetDefaultTheme(CSkinTheme* theme) { g_DefaultTheme = theme; }
-CSkinTheme* CJWindow::GetDefaultTheme() { return g_DefaultTheme; }
+void CJWindow::SetDefaultFont(CFont* font) { CUiContext::Current().m_Settings.defaultFont = font; }
+CFont* CJWindow::GetDefaultFont() { return CUiContext::Current().m_Settings.defaultFont; }
+void CJWindow::SetDefaultTheme(CSkinTheme* theme) { CUiContext::Current().m_Settings.defaultTheme = theme; }
+CSkinTheme* CJWindow::GetDefaultTheme() { return CUiContext::Current().m_Settings.defaultTheme; }
 
 void CJWindow::SetWindowCatalogs(CFrameCatalog* listIcons, CFrameCatalog* windowTextures) {
-  g_ListIconCatalog = listIcons;
-  g_WindowTextureCatalog = windowTextures;
+  CUiContext::Current().m_Settings.listIcons = listIcons;
+  CUiContext::Current().m_Settings.windowTextures = windowTextures;
 }
 
-CFrameCatalog* CJWindow::GetListIconCatalog() { return g_ListIconCatalog; }
-CFrameCatalog* CJWindow::GetWindowTextureCatalog() { return g_WindowTextureCatalog; }
+CFrameCatalog* CJWindow::GetListIconCatalog() { return CUiContext::Current().m_Settings.listIcons; }
+CFrameCatalog* CJWindow::GetWindowTextureCatalog() { return CUiContext::Current().m_Settings.windowTextures; }
 
 void CJWindow::ResetGlobals() {
-  g_DefaultFont = nullptr;
-  g_DefaultTheme = nullptr;
-  g_ListIconCatalog = nullptr;
-  g_WindowTextureCatalog = nullptr;
-  g_DefaultBevelSize = kBevelNotComputed;
-  g_DrawingResourcesMade = false;
+  CUiContext::Current().m_Settings.defaultFont = nullptr;
+  CUiContext::Current().m_Settings.defaultTheme = nullptr;
+  CUiContext::Current().m_Settings.listIcons = nullptr;
+  CUiContext::Current().m_Settings.windowTextures = nullptr;
+  CUiContext::Current().m_Settings.defaultBevelSize = kBevelNotComputed;
+  CUiContext::Current().m_Settings.drawingResourcesMade = false;
   windowglobals::ResetInput();
   windowglobals::ResetDrawing();
   windowglobals::ResetPlacement();

@@ -17,34 +17,21 @@
 #include "graphics/sequences/sequence.h"
 #include "ui/skin_catalog.h"
 #include "ui/themes/painters.h"
+#include "ui/ui_context.h"
 #include "ui/window/window.h"
 #include "ui/window/window_globals.h"
 
 namespace {
 
-// Entries of the cursor table; entry 0 is the default cursor.
-constexpr int kCursorCount = 24;
+constexpr int kCursorCount = CUiContext::kCursorCount;
 
 // Lightness levels of the 8-bit bevel shades, out of 128 (128 changes
 // nothing): light plain, light strong, dark plain, dark strong.
 constexpr int32_t kShadeLevels[4] = {200, 245, 80, 40};
 
-struct DrawingGlobals {
-  bool resourcesMade = false;
-  CFrame* windowTexture = nullptr;
-  CFrame* inactiveWindowTexture = nullptr;
-  CFrame* titleTile = nullptr;
-  CFrame* inactiveTitleTile = nullptr;
-  // Built when an 8-bit display needs them; index as kShadeLevels.
-  Palette shades[4];
-  bool shadesMade = false;
-  const CSequence* cursors[kCursorCount] = {};
-};
+using DrawingGlobals = CUiContext::Drawing;
 
-DrawingGlobals& Globals() {
-  static DrawingGlobals s_Globals;
-  return s_Globals;
-}
+DrawingGlobals& Globals() { return CUiContext::Current().m_Drawing; }
 
 // The bevel colours of displays other than 8-bit: light plain, light
 // strong, dark plain, dark strong.

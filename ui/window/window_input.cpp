@@ -7,14 +7,13 @@
 #include "app/input/mouse.h"
 #include "foundation/messages/engine_messages.h"
 #include "ui/root_window/screen_window.h"
+#include "ui/ui_context.h"
 #include "ui/window/window_globals.h"
 
 namespace {
 
 // Focus rectangles show only after the focus moved from the keyboard.
-bool g_KeyboardNavigation = false;
 // Tab moves between controls only while the level editor exists.
-bool g_LevelEditorOpen = false;
 
 // Buttons beyond the eight bits of the captured mask have no bit.
 int ButtonMask(int button) { return button >= 0 && button < 8 ? 1 << button : 0; }
@@ -30,18 +29,18 @@ void PlayErrorSound() {
 
 namespace windowglobals {
 void ResetInput() {
-  g_KeyboardNavigation = false;
-  g_LevelEditorOpen = false;
+  CUiContext::Current().m_Input.keyboardNavigation = false;
+  CUiContext::Current().m_Input.levelEditorOpen = false;
 }
 }  // namespace windowglobals
 
-void CJWindow::SetKeyboardNavigation(bool on) { g_KeyboardNavigation = on; }
+void CJWindow::SetKeyboardNavigation(bool on) { CUiContext::Current().m_Input.keyboardNavigation = on; }
 
-bool CJWindow::GetKeyboardNavigation() { return g_KeyboardNavigation; }
+bool CJWindow::GetKeyboardNavigation() { return CUiContext::Current().m_Input.keyboardNavigation; }
 
-void CJWindow::SetLevelEditorOpen(bool open) { g_LevelEditorOpen = open; }
+void CJWindow::SetLevelEditorOpen(bool open) { CUiContext::Current().m_Input.levelEditorOpen = open; }
 
-bool CJWindow::IsLevelEditorOpen() { return g_LevelEditorOpen; }
+bool CJWindow::IsLevelEditorOpen() { return CUiContext::Current().m_Input.levelEditorOpen; }
 
 // ---- Mouse ----
 
@@ -187,8 +186,8 @@ bool CJWindow::OnKey(int key) {
     child = next;
   }
 
-  if (key == windowkeys::kTab && g_LevelEditorOpen && m_FirstChild != nullptr && m_FirstChild != m_LastChild) {
-    g_KeyboardNavigation = true;
+  if (key == windowkeys::kTab && CUiContext::Current().m_Input.levelEditorOpen && m_FirstChild != nullptr && m_FirstChild != m_LastChild) {
+    CUiContext::Current().m_Input.keyboardNavigation = true;
     const bool shift = modifierkeys::ShiftHeld();
     CJWindow* target = shift ? m_FirstChild->PreviousTabStop() : m_FirstChild->NextTabStop();
     if (target != nullptr) {
@@ -258,7 +257,7 @@ CJWindow* CJWindow::PreviousTabStop() {
 
 bool CJWindow::FocusNextChild() {
   if (m_FirstChild == nullptr) return false;
-  g_KeyboardNavigation = true;
+  CUiContext::Current().m_Input.keyboardNavigation = true;
   CJWindow* target = m_FirstChild->NextTabStop();
   if (target == nullptr) return false;
   BringChildToFront(target);
@@ -267,7 +266,7 @@ bool CJWindow::FocusNextChild() {
 
 bool CJWindow::FocusPreviousChild() {
   if (m_FirstChild == nullptr) return false;
-  g_KeyboardNavigation = true;
+  CUiContext::Current().m_Input.keyboardNavigation = true;
   CJWindow* target = m_FirstChild->PreviousTabStop();
   if (target == nullptr) return false;
   BringChildToFront(target);

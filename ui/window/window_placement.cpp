@@ -6,6 +6,7 @@
 #include "foundation/system/settings.h"
 #include "foundation/text/string.h"
 #include "graphics/fonts/font.h"
+#include "ui/ui_context.h"
 #include "ui/window/window.h"
 #include "ui/window/window_globals.h"
 
@@ -13,10 +14,7 @@ namespace {
 
 // The placement file; empty until the application names it, and while it is
 // empty nothing is read or written.
-CString& PlacementFileName() {
-  static CString name;
-  return name;
-}
+CString& PlacementFileName() { return CUiContext::Current().m_Settings.placementFile; }
 
 const char* PlacementFile() {
   const CString& name = PlacementFileName();

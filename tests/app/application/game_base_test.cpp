@@ -25,6 +25,7 @@
 #include "graphics/fonts/font_files.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
+#include "graphics/graphics_context.h"
 #include "platform/clock/time.h"
 #include "platform/desktop/screen.h"
 #include "platform/desktop/window.h"
@@ -84,7 +85,7 @@ class GameBaseTest : public testing::Test {
     platform::ClearNullEvents();
     ResetShuttingDownForTests();
     // Each case's start-up lists the fonts of its own folder.
-    ResetFontFilesForTests();
+    CGraphicsContext::Current().m_Registries.fontFilesListed = false;
   }
   void TearDown() override {
     SetWindowToolkitLink(nullptr);

@@ -16,6 +16,7 @@
 #include "graphics/fonts/font_files.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/graphics_classes.h"
+#include "graphics/graphics_context.h"
 #include "graphics/overlays/string_pair_array.h"
 #include "platform/desktop/window.h"
 #include "platform/filesystem/fs.h"
@@ -53,7 +54,8 @@ class SlideOverlaysTest : public screentest::ScreenTest {
     m_Game.WriteFile("Resources/!default.ttf", sans);
     m_Game.WriteFile("Resources/Fonts/Plain.FONT.TXT", "CFont\n{\n\tPoint Size=20\n}\n");
     SetBaseFolder(m_Game.path().c_str());
-    ResetFontFilesForTests();  // lists this folder, whatever an earlier test listed
+    // The next listing reads this case's folder, whatever an earlier case listed.
+    CGraphicsContext::Current().m_Registries.fontFilesListed = false;
     EnumerateFontFiles();
     GetFontList().Setup("Fonts", "Resources|Fonts", 0);
   }

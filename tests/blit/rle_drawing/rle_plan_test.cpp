@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "blit/blit_context.h"
 #include "blit/normal_blit_type.h"
 #include "blit/rle_drawing/rle_decoders.h"
 #include "blit/rle_drawing/rle_rows16.h"
@@ -77,7 +78,6 @@ class RlePlan : public ::testing::TestWithParam<bool> {
     platform::SetMMXUsable(GetParam());
     m_Normal = std::make_unique<NormalBlitType>(GetParam());
   }
-  void TearDown() override { SetRlePlansEnabled(true); }
 
   // Draws the source onto a copy of the target through "Normal" and onto
   // another copy by the per-run reference; the two targets must agree
@@ -101,6 +101,9 @@ class RlePlan : public ::testing::TestWithParam<bool> {
         << t.top;
   }
 
+  // The plans' switch lives here: a case that turns plans off leaves the
+  // next case a fresh context with plans on.
+  CBlitContext m_Blit;
   std::unique_ptr<NormalBlitType> m_Normal;
 };
 

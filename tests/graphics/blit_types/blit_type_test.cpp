@@ -142,7 +142,6 @@ TEST(BlitType, RoutineTableAndTheOnePairCache) {
 }
 
 TEST(BlitType, RegistryListsTypesByPosition) {
-  ScopedBlitTypeEntries registered;
   PlainBlitType first, second;
   BlitTypeList& list = GetBlitTypeList();
   EXPECT_EQ(&list, &GetBlitTypeList());

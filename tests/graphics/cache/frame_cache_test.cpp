@@ -140,8 +140,6 @@ class FrameCacheTest : public ::testing::Test {
   }
   void TearDown() override {
     CLoadingMessages::SetPrinter(nullptr);
-    SetScreenBitDepth(0);
-    SetFrameCompression(true);
     // The folder is removed with the test; later tests resolve names from
     // the base folder they started with.
     SetBaseFolder(savedBase.GetText());

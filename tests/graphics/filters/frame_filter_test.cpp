@@ -54,7 +54,6 @@ class FrameFilterTest : public ::testing::Test {
     RegisterGraphicsClasses();
     g_Deleted = 0;
   }
-  void TearDown() override { SetScreenBitDepth(0); }
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "graphics/fonts/font_files.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
+#include "graphics/graphics_context.h"
 #include "platform/filesystem/fs.h"
 #include "tests/graphics/support/test_blit_types.h"
 #include "tests/support/fatal_capture.h"
@@ -40,25 +41,21 @@ class FontTest : public ::testing::Test {
     m_Game.WriteFile("Resources/!default.ttf", sans);
     m_Game.WriteFile("Resources/Fonts/Mono.ttf", mono);
     m_Game.WriteFile("Resources/Broken.ttf", "not a font at all");
-    // The catalog lists this case's folder, whatever an earlier case listed.
-    ResetFontFilesForTests();
+    // The fresh context's catalog lists this case's folder.
     EnumerateFontFiles();
-    // Ours are entries 0 and 1, whatever an earlier suite registered.
+    // Ours are entries 0 and 1 of the fresh context's registry.
     BlitTypeList& list = GetBlitTypeList();
-    list.Clear();
     list.Add("Normal", &m_Normal);
     list.Add("Transparent Mask", &m_Mask);
     SetScreenBitDepth(32);
-  }
-  void TearDown() override {
-    // The registry does not own its types: ours die with the fixture, and
-    // the registry is left empty, as a program starts.
-    GetBlitTypeList().Clear();
   }
 
   // The catalog index of a font file by its last path component.
   static int32_t FamilyOf(const char* file) { return GetFontFileCatalog().FindIndex(CString(file)); }
 
+  // The case's graphics state: the font file catalog, the blit type list and
+  // the screen depth start empty and go with the case.
+  CGraphicsContext m_Graphics;
   testsupport::GameFolder m_Game;
   testsupport::FatalExitGuard m_Guard;
   CopyBlitType m_Normal;

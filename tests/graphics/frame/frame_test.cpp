@@ -387,6 +387,7 @@ TEST_F(FrameTest, WrappingACompressedSourceIsReported) {
       "The game is trying to Blit Wrapped (tile) a compressed frame.  This is possiblly a programming issue, but "
       "just as likely a problem in the settings of a CFrames' property file.";
 
+  g_Message.clear();
   target.BlitAt(band.frame, 0, 0, &wrap);  // no route yet: the message goes nowhere
   SetApplicationMessageRoute(&KeepMessage);
   target.BlitAt(band.frame, 0, 0, &tile);
@@ -396,7 +397,6 @@ TEST_F(FrameTest, WrappingACompressedSourceIsReported) {
   RegisterObjectFileFinder(&NameTheBand);
   target.BlitAt(band.frame, 0, 0, &wrap);
   EXPECT_EQ(g_Message, text + "  The frame with the problem is Resources/Band.tga");
-  SetApplicationMessageRoute(nullptr);
   // Nothing removes a finder: ours is taken out of the list by hand, or it
   // would name every object later tests save.
   CDynamicArray<ObjectFileFinder>& finders = ObjectFileFinders();
@@ -408,7 +408,6 @@ TEST_F(FrameTest, WrappingACompressedSourceIsReported) {
 }
 
 TEST_F(FrameTest, CopyRectFrom) {
-  ScopedEmptyBlitTypeList registered;
   CopyBlitType normal;
   ASSERT_EQ(GetBlitTypeList().Add("Normal", &normal), kBlitTypeNormal);
 
@@ -473,7 +472,6 @@ TEST_F(FrameTest, CopyRectFrom) {
 // (where "Normal" would blend it and keep the target's alpha), and every
 // other pair is drawn by the registered "Normal".
 TEST_F(FrameTest, CopyPixelsAtCopiesEveryByteOf32BitPixels) {
-  ScopedEmptyBlitTypeList registered;
   CopyBlitType normal;
   ASSERT_EQ(GetBlitTypeList().Add("Normal", &normal), kBlitTypeNormal);
 

@@ -18,10 +18,7 @@ class OverlayTest : public FontTest {
     RegisterFixedWidthFont();
     SetBaseFolder(m_Game.path().c_str());
   }
-  void TearDown() override {
-    SetBaseFolder(nullptr);
-    FontTest::TearDown();
-  }
+  void TearDown() override { SetBaseFolder(nullptr); }
 
   // Writes Resources/Fonts/<name>.FONT.TXT for each name and sets the
   // "Fonts" catalog up over them.

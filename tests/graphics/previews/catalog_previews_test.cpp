@@ -17,10 +17,6 @@ class CatalogPreviewTest : public OverlayTest {
     OverlayTest::SetUp();
     SetFrameCompression(false);
   }
-  void TearDown() override {
-    SetFrameCompression(true);
-    OverlayTest::TearDown();
-  }
 
   // Resources/<name>.tga: a 32-bit picture of one colour (blue, green,
   // red, alpha = value, 0, 0, 255).

@@ -16,14 +16,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Puts the repeat threshold back after each test.
 class RleCoder : public ::testing::Test {
- protected:
-  void SetUp() override { m_Threshold = GetRunLengthRepeatThreshold(); }
-  void TearDown() override { SetRunLengthRepeatThreshold(m_Threshold); }
-
  private:
-  uint32_t m_Threshold = 0;
   ScopedEmptyPalettes m_Palettes;  // no game palette but where a test fills it
 };
 

@@ -87,11 +87,6 @@ class DirtyRectFrameTest : public ::testing::Test {
     RoutineCalls().clear();
     ASSERT_EQ(GetBlitTypeList().Add("Normal", &normal), kBlitTypeNormal);
   }
-  void TearDown() override {
-    SetScreenBrightnessQuery(nullptr);
-    // The registry does not own its types: ours dies with the fixture.
-    GetBlitTypeList().Clear();
-  }
 
   // A frame whose grids are all clean.
   void MakeClean(CDirtyRectFrame& frame, int32_t width, int32_t height, uint32_t buffers) {
@@ -440,6 +435,7 @@ TEST_F(DirtyRectFrameTest, ABlackFirstPixelOrANewBrightnessCopiesEverything) {
   static CStandInScreen* s_Screen = nullptr;
   static float s_Factor = 1.0f;
   s_Screen = &screen;
+  s_Factor = 1.0f;
   SetScreenBrightnessQuery([](const CFrameInterface* target, float* factor) {
     if (target != s_Screen) return false;
     *factor = s_Factor;

@@ -80,6 +80,7 @@ class SequenceBuildTest : public ::testing::Test {
     if (GetBlitTypeList().GetCount() == 0)
       for (const char* name : kRegisteredBlitTypeNames)
         GetBlitTypeList().Add(name, std::string(name) == "Normal" ? &s_Normal : nullptr);
+    savedBase.AssignText(GetBaseFolder());
     SetBaseFolder(dir.path().c_str());
     SetScreenBitDepth(16);
     SetFrameCompression(false);
@@ -88,9 +89,10 @@ class SequenceBuildTest : public ::testing::Test {
   }
   void TearDown() override {
     CLoadingMessages::SetPrinter(nullptr);
-    SetScreenBitDepth(0);
-    SetFrameCompression(true);
+    // The folder is removed with the test.
+    SetBaseFolder(savedBase.GetText());
   }
+  CString savedBase;
 
   // `count` opaque images "Resources/-<name>/Frame<i>.tga"; image i is i + 1
   // pixels wide, so a frame's width names its image.

@@ -64,12 +64,15 @@ class SequencePreviewTest : public SequencePlayerTest {
  protected:
   void SetUp() override {
     SequencePlayerTest::SetUp();
+    savedBase.AssignText(GetBaseFolder());
     SetBaseFolder(m_Dir.path().c_str());
     SetSequenceLoadRoute(&NameWideFrame);
     g_LoadsItself = false;
     g_Loads = 0;
   }
-  void TearDown() override { SetSequenceLoadRoute(nullptr); }
+  // The folder is removed with the test.
+  void TearDown() override { SetBaseFolder(savedBase.GetText()); }
+  CString savedBase;
   void SetUpCatalog(std::initializer_list<const char*> names) {
     CreateFolder("Resources", 0);
     for (const char* name : names) {

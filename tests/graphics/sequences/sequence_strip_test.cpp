@@ -34,14 +34,14 @@ class SequenceStripTest : public ::testing::Test {
     if (GetBlitTypeList().GetCount() == 0)
       for (const char* name : kRegisteredBlitTypeNames)
         GetBlitTypeList().Add(name, std::string(name) == "Normal" ? &s_Normal : nullptr);
+    savedBase.AssignText(GetBaseFolder());
     SetBaseFolder(dir.path().c_str());
     SetScreenBitDepth(16);
     SetFrameCompression(false);
   }
-  void TearDown() override {
-    SetScreenBitDepth(0);
-    SetFrameCompression(true);
-  }
+  // The folder is removed with the test.
+  void TearDown() override { SetBaseFolder(savedBase.GetText()); }
+  CString savedBase;
 
   // A 32-bit frame with opaque, position-dependent colours.
   static CFrame* MakeFrame(int32_t width, int32_t height, int32_t x, int32_t y) {

@@ -34,7 +34,6 @@ class SequenceTest : public ::testing::Test {
       for (const char* name : kRegisteredBlitTypeNames) GetBlitTypeList().Add(name, nullptr);
     SetScreenBitDepth(16);
   }
-  void TearDown() override { SetScreenBitDepth(0); }
 
   // A frame of the size whose upper-left offset is (x, y).
   static CFrame* MakeFrame(int32_t width, int32_t height, int32_t x = 0, int32_t y = 0) {

@@ -11,24 +11,6 @@
 #include "foundation/text/string.h"
 #include "graphics/frame/frame_interface.h"
 
-// Entries a test adds to the program's blit type registry for its own
-// length: the registry does not own its types, so entries naming a type that
-// dies with the test leave with it (the registry shrinks back to the count
-// it had when this was made).
-class ScopedBlitTypeEntries {
- public:
-  ScopedBlitTypeEntries() : m_Count(GetBlitTypeList().GetCount()) {}
-  ~ScopedBlitTypeEntries() {
-    BlitTypeList& list = GetBlitTypeList();
-    while (list.GetCount() > m_Count) list.RemoveItem(list.GetCount() - 1);
-  }
-  ScopedBlitTypeEntries(const ScopedBlitTypeEntries&) = delete;
-  ScopedBlitTypeEntries& operator=(const ScopedBlitTypeEntries&) = delete;
-
- private:
-  uint32_t m_Count;
-};
-
 // The registry emptied for a test that numbers its own entries from 0; the
 // entries it held (names, types, descriptions) come back when this dies.
 class ScopedEmptyBlitTypeList {

@@ -18,6 +18,7 @@
 #include "game/ship/ship_ai.h"
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/fonts/font_files.h"
+#include "graphics/graphics_context.h"
 #include "objects/catalogs/virtual_array_registry.h"
 #include "objects/classes/class_registry.h"
 #include "platform/host/process.h"
@@ -68,7 +69,8 @@ void ResetProcessState() {
   platform::ResetNullScreen();
   platform::ClearNullEvents();
   ResetShuttingDownForTests();
-  ResetFontFilesForTests();
+  // The next listing reads this case's folder, whatever an earlier case listed.
+  CGraphicsContext::Current().m_Registries.fontFilesListed = false;
   CJWindow::ResetGlobals();
   ResetInputDevices();
   ResetTypedCodeState();

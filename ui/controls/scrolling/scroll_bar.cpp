@@ -11,6 +11,7 @@
 #include "graphics/frame/frame.h"
 #include "graphics/frame/frame_interface.h"
 #include "graphics/proxies/proxy_frame.h"
+#include "ui/ui_context.h"
 
 namespace {
 
@@ -54,18 +55,17 @@ bool Overlap(const Rect& a, const Rect& b) {
 // palette's colours change, so a new palette never darkens through a stale
 // table.
 const uint8_t* TrackShadeTable() {
-  static Palette s_Table;
-  static uint8_t s_Colours[768];
-  static bool s_Built = false;
+  CUiContext::Drawing& drawing = CUiContext::Current().m_Drawing;
   Palette& game = GetGamePalette();
   const uint8_t* colours = game.GetKind() == 1 ? game.GetTable() : nullptr;
   if (colours == nullptr) return nullptr;
-  if (!s_Built || std::memcmp(s_Colours, colours, sizeof s_Colours) != 0) {
-    std::memcpy(s_Colours, colours, sizeof s_Colours);
-    s_Table.BuildLightnessRemap(game, kTrackShadeLevel, 1, 255, 1, 255, nullptr);
-    s_Built = true;
+  if (!drawing.trackShadeBuilt ||
+      std::memcmp(drawing.trackShadeColours, colours, sizeof drawing.trackShadeColours) != 0) {
+    std::memcpy(drawing.trackShadeColours, colours, sizeof drawing.trackShadeColours);
+    drawing.trackShade.BuildLightnessRemap(game, kTrackShadeLevel, 1, 255, 1, 255, nullptr);
+    drawing.trackShadeBuilt = true;
   }
-  return s_Table.GetTable();
+  return drawing.trackShade.GetTable();
 }
 
 }  // namespace

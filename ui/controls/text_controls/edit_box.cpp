@@ -11,6 +11,7 @@
 #include "graphics/proxies/proxy_frame.h"
 #include "platform/clock/time.h"
 #include "ui/themes/painters.h"
+#include "ui/ui_context.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ constexpr int kTextCursor = 1;
 constexpr uint32_t kBlinkBit = 0x100;
 
 // Insert mode is shared by every edit box and lasts for the whole run.
-bool g_InsertMode = true;
 
 void PlayErrorSound() {
   CPlaySoundMessage sound(CString("Player Error.wav"));
@@ -81,9 +81,9 @@ void CJEditBox::Initialise() {
 
 // ---- Options and state ----
 
-void CJEditBox::SetInsertMode(bool insert) { g_InsertMode = insert; }
+void CJEditBox::SetInsertMode(bool insert) { CUiContext::Current().m_Input.insertMode = insert; }
 
-bool CJEditBox::IsInsertMode() { return g_InsertMode; }
+bool CJEditBox::IsInsertMode() { return CUiContext::Current().m_Input.insertMode; }
 
 void CJEditBox::SetSelection(int32_t anchor, int32_t caret) {
   const int32_t length = m_Text.GetLength();
@@ -182,7 +182,7 @@ bool CJEditBox::OnKey(int key) {
       // a read-only box keeps Shift+Insert from pasting anywhere else.
       if (modifierkeys::ShiftHeld()) return !IsEditable();
       if (modifierkeys::CtrlHeld()) return false;
-      g_InsertMode = !g_InsertMode;
+      CUiContext::Current().m_Input.insertMode = !CUiContext::Current().m_Input.insertMode;
       return true;
     default:
       // Tab, Enter, Escape and the clipboard keys belong to the parent and
@@ -203,7 +203,7 @@ bool CJEditBox::TypeCharacter(int key) {
   const int32_t length = m_Text.GetLength();
   const char16_t character = static_cast<char16_t>(key);
   if (!HasSelection()) {
-    if (g_InsertMode || m_Caret >= length) {
+    if (CUiContext::Current().m_Input.insertMode || m_Caret >= length) {
       if (m_MaximumLength != 0 && length >= m_MaximumLength) {
         PlayErrorSound();
         return true;
@@ -328,7 +328,7 @@ void CJEditBox::Draw(COffsetClippedProxyFrame* frame) {
 
   if (caretShown) {
     const int32_t length = m_Text.GetLength();
-    const bool block = !g_InsertMode && m_Caret < length;
+    const bool block = !CUiContext::Current().m_Input.insertMode && m_Caret < length;
     const int32_t caretWidth = block && m_Font != nullptr ? m_Font->GetCharWidth(m_Text.CharAt(m_Caret)) : 1;
     const int32_t c = TextWidth(m_Caret);
     const int32_t whole = TextWidth(length);

@@ -1,15 +1,13 @@
 #include "ui/window/appearance/classic_theme.h"
 
 #include "ui/themes/painters.h"
+#include "ui/ui_context.h"
 #include "ui/window/window.h"
 
 IMPLEMENT_CLASS_INFO(CJWindowClassicTheme, CSkinTheme, 0.0f)
 void CJWindowClassicTheme::DeclareProperties(CClassInfo&) {}
 
-CJWindowClassicTheme* CJWindowClassicTheme::GetDefault() {
-  static CJWindowClassicTheme s_Default;
-  return &s_Default;
-}
+CJWindowClassicTheme* CJWindowClassicTheme::GetDefault() { return &CUiContext::Current().ClassicTheme(); }
 
 void CJWindowClassicTheme::ApplyToWindow(CJWindow* window, CJWindow* parent) {
   if (parent != nullptr) window->SetFont(parent->GetFont());

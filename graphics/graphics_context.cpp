@@ -1,0 +1,45 @@
+#include "graphics/graphics_context.h"
+
+#include "foundation/files/streams/file_stream.h"
+#include "foundation/lists/virtual_array.h"
+#include "graphics/blit_types/blit_type_list.h"
+#include "graphics/cache/frame_cache.h"
+#include "graphics/context_list_property.h"
+#include "graphics/filters/frame_filter.h"
+#include "graphics/fonts/font.h"
+#include "graphics/fonts/font_files.h"
+#include "graphics/images/frame_image_io.h"
+#include "graphics/overlays/screen_message.h"
+
+CGraphicsContext* CGraphicsContext::s_Current = nullptr;
+
+CGraphicsContext::CGraphicsContext()
+    : m_FontLibrary(std::make_shared<FontLibraryState>()), m_Replaced(s_Current) {
+  m_Options.jpegQuality = kDefaultFrameCacheJPEGQuality;
+  s_Current = this;
+}
+
+CGraphicsContext::~CGraphicsContext() {
+  // Members may call the layer's accessors while they go (a font of the
+  // screen message closing its face): this context stays current until they
+  // are gone, the screen message and filter chains first, the registries
+  // last.
+  m_Caches.screenMessage.reset();
+  m_Caches.glyphFilters.reset();
+  m_Caches.defaultFilters.reset();
+  m_Registries.imageReaders.clear();
+  m_Registries.imageWriters.clear();
+  s_Current = m_Replaced;
+}
+
+CGraphicsContext& CGraphicsContext::MakeDefault() {
+  // Made once and never destroyed: frames, fonts and filters handed out
+  // from it may be used until the process ends.
+  static CGraphicsContext* s_Default = new CGraphicsContext;
+  if (!s_Current) s_Current = s_Default;
+  return *s_Current;
+}
+
+CVirtualArray& BlitTypeListOfContext() { return GetBlitTypeList(); }
+CVirtualArray& FontFileCatalogOfContext() { return GetFontFileCatalog(); }
+CVirtualArray& JustificationListOfContext() { return GetJustificationList(); }

@@ -1,0 +1,53 @@
+#include "ui/ui_context.h"
+
+#include "ui/window/appearance/classic_theme.h"
+
+namespace {
+
+// In the order of the UiText ids; registered with the localization table
+// at static initialisation, as every literal is.
+CLocalizedString g_Texts[static_cast<int32_t>(UiText::kCount)] = {
+    {"OK", nullptr},
+    {"Class:", nullptr},
+    {"Location:", nullptr},
+    {"Name:", nullptr},
+    {"Extension:", nullptr},
+    {"Save", nullptr},
+    {"Cancel", nullptr},
+    {"Error", nullptr},
+    {"Can not create file.  File with same name already exists.", nullptr},
+    {"You must specify a file name.", nullptr},
+    {"Folder does not exist.  Would you like to create a new folder named", nullptr},
+    {"Could not create folder", nullptr},
+    {"Create Folder", nullptr},
+    {"Close", nullptr},
+    {"English",
+     "In the following line, do not localize the word English. Instead, replace English "
+     "with the name of the local language."},
+};
+
+}  // namespace
+
+CLocalizedString& UiLiteral(UiText text) { return g_Texts[static_cast<int32_t>(text)]; }
+
+CUiContext* CUiContext::s_Current = nullptr;
+
+CUiContext::CUiContext() : m_Replaced(s_Current) { s_Current = this; }
+
+CUiContext::~CUiContext() {
+  m_ClassicTheme.reset();
+  s_Current = m_Replaced;
+}
+
+CUiContext& CUiContext::MakeDefault() {
+  // Made once and never destroyed: windows may use it until the process
+  // ends.
+  static CUiContext* s_Default = new CUiContext;
+  if (!s_Current) s_Current = s_Default;
+  return *s_Current;
+}
+
+CJWindowClassicTheme& CUiContext::ClassicTheme() {
+  if (!m_ClassicTheme) m_ClassicTheme = std::make_unique<CJWindowClassicTheme>();
+  return *m_ClassicTheme;
+}
