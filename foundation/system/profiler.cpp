@@ -20,6 +20,8 @@ static ProfileSection g_SectionNothing("Nothing");
 
 ProfileSection::ProfileSection(const char* name) : m_Name(name) { GetProfileSectionList().Register(this); }
 
+ProfileSection::~ProfileSection() { GetProfileSectionList().Unregister(this); }
+
 void ProfileSection::Enter() {
   if (!g_ProfilingOn) return;
   ++m_EnterCount;
@@ -56,6 +58,10 @@ const char* ProfileSectionList::GetItemName(uint32_t index) const {
 CString& ProfileSectionList::GetItemNameString(CString& out, uint32_t index) const {
   out.AssignText(GetItemName(index));
   return out;
+}
+
+void ProfileSectionList::Unregister(const ProfileSection* section) {
+  std::erase(m_Sections, section);
 }
 
 ProfileSectionList& GetProfileSectionList() {

@@ -22,15 +22,17 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/memory/arrays.h"
 #include "foundation/lists/virtual_array.h"
 
 class ProfileSection {
  public:
-  // Registers the section. Sections are static objects: the list keeps the
-  // pointer until exit.
+  // Registers the section; the list keeps the pointer until the section is
+  // destroyed (a section may belong to a layer's context).
   explicit ProfileSection(const char* name);
+  ~ProfileSection();
   ProfileSection(const ProfileSection&) = delete;
   ProfileSection& operator=(const ProfileSection&) = delete;
 
@@ -68,13 +70,14 @@ class ProfileSectionList : public CVirtualArray {
  public:
   const char* GetItemName(uint32_t index) const override;  // null past the end
   CString& GetItemNameString(CString& out, uint32_t index) const override;
-  uint32_t GetCount() const override { return m_Sections.GetCount(); }
+  uint32_t GetCount() const override { return static_cast<uint32_t>(m_Sections.size()); }
 
   ProfileSection* GetSection(uint32_t index) const { return index < GetCount() ? m_Sections[index] : nullptr; }
-  void Register(ProfileSection* section) { m_Sections.Add(section); }
+  void Register(ProfileSection* section) { m_Sections.push_back(section); }
+  void Unregister(const ProfileSection* section);
 
  private:
-  CDynamicArray<ProfileSection*> m_Sections;
+  std::vector<ProfileSection*> m_Sections;
 };
 
 // The list, built on first use.
