@@ -16,6 +16,7 @@
 #include "platform/null/null_backend.h"
 #include "platform/desktop/screen.h"
 #include "platform/desktop/window.h"
+#include "tests/app/app_state.h"
 #include "tests/shell/shell_engine.h"
 #include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/message_box.h"
@@ -79,11 +80,11 @@ void UnlinkWindowToolkit() { SetWindowToolkitLink(nullptr); }
 
 void ShellWindowTestBase::StartFresh() {
   SetUpShellEngine();
-  ResetEntryStateForTests();
-  ResetScreenStateForTests();
+  apptest::FreshAppEntry();
+  apptest::FreshAppScreen();
   platform::ResetNullScreen();
   platform::ClearNullEvents();
-  ResetShuttingDownForTests();
+  apptest::FreshAppShutdown();
   ResetFontFilesForTests();
   CJWindow::ResetGlobals();
   ResetInputDevices();
@@ -103,8 +104,8 @@ void ShellWindowTestBase::OpenWindowSystem(const std::function<CGameBase*()>& ma
 }
 
 void ShellWindowTestBase::EndFresh() {
-  ResetEntryStateForTests();
-  ResetScreenStateForTests();
+  apptest::FreshAppEntry();
+  apptest::FreshAppScreen();
   platform::ResetNullScreen();
   CJWindow::ResetGlobals();
   ResetInputDevices();

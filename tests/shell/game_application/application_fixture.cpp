@@ -31,6 +31,7 @@
 #include "shell/shell_catalogs.h"
 #include "shell/stats/stats.h"
 #include "shell/tutorials/tutorial_records.h"
+#include "tests/app/app_state.h"
 #include "tests/shell/game_data_copy.h"
 #include "ui/typed_words.h"
 #include "ui/window/window.h"
@@ -63,11 +64,11 @@ void ResetInputDevices() {
 }
 
 void ResetProcessState() {
-  ResetEntryStateForTests();
-  ResetScreenStateForTests();
+  apptest::FreshAppEntry();
+  apptest::FreshAppScreen();
   platform::ResetNullScreen();
   platform::ClearNullEvents();
-  ResetShuttingDownForTests();
+  apptest::FreshAppShutdown();
   ResetFontFilesForTests();
   CJWindow::ResetGlobals();
   ResetInputDevices();
