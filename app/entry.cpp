@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/app_context.h"
 #include "app/application/game_base.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
@@ -22,37 +23,30 @@
 
 namespace {
 
-constexpr const char* kInstanceLockName = "QorCurrentlyRunningMutex";
-constexpr const char* kAlreadyRunningCaption = "Program Already Running";
-constexpr const char* kAlreadyRunningText =
+constexpr char kInstanceLockName[] = "QorCurrentlyRunningMutex";
+constexpr char kAlreadyRunningCaption[] = "Program Already Running";
+constexpr char kAlreadyRunningText[] =
     "This program is already running.  Switch to its window with your desktop's window list.";
-constexpr const char* kProbeFileName = "TestDestinationReadibility.txt";
-constexpr const char* kNotWritableCaption = "Error";
-constexpr const char* kNotWritableText =
+constexpr char kProbeFileName[] = "TestDestinationReadibility.txt";
+constexpr char kNotWritableCaption[] = "Error";
+constexpr char kNotWritableText[] =
     "Executable path is not writable.  Neither could the game keep its files in \"%s\".  Make that folder "
     "writable, or set XDG_DATA_HOME to a folder you can write, and start the game again.";
 // The data folder below the game folder (MountZipArchives mounts it).
-constexpr const char* kDataFolder = "Data";
+constexpr char kDataFolder[] = "Data";
 constexpr int kGameWidth = 800;
 constexpr int kGameHeight = 600;
 constexpr uint32_t kInactiveSleepMs = 100;
 // The main loop never waits longer than this between passes.
 constexpr float kLongestWaitSeconds = 0.1f;
 
-bool g_windowActive = false;
-bool g_windowMinimised = false;
-bool g_pumpBusy = false;
-std::string g_rawCommandLine;
-ScreenLink* g_screen = nullptr;
-bool g_startingApplication = false;
-
-ProfileSection g_pumpSection("ProcessSystemEvents");
+CAppContext::Entry& State() { return CAppContext::Current().m_Entry; }
 
 // The pump's busy flag for one call; cleared however the call ends.
 class PumpBusyScope {
  public:
-  PumpBusyScope() { g_pumpBusy = true; }
-  ~PumpBusyScope() { g_pumpBusy = false; }
+  PumpBusyScope() { State().pumpBusy = true; }
+  ~PumpBusyScope() { State().pumpBusy = false; }
   PumpBusyScope(const PumpBusyScope&) = delete;
   PumpBusyScope& operator=(const PumpBusyScope&) = delete;
 };
@@ -94,7 +88,10 @@ void RouteToInput(const platform::Event& e) {
   }
 }
 
-bool ActiveAndShown() { return g_windowActive && !g_windowMinimised; }
+bool ActiveAndShown() {
+  const CAppContext::Entry& state = State();
+  return state.windowActive && !state.windowMinimised;
+}
 
 void TellApplicationActive() {
   if (CGameBase* app = GetApplication()) app->SetActive(ActiveAndShown());
@@ -102,12 +99,13 @@ void TellApplicationActive() {
 
 // Alt+Enter: full screen to a window and back.
 void SwitchScreenMode() {
-  if (g_screen->IsFullScreen()) {
+  ScreenLink* screen = State().screen;
+  if (screen->IsFullScreen()) {
     ApplyWindowedWindowStyle();
-    g_screen->SetFullScreen(false);
+    screen->SetFullScreen(false);
   } else {
     ApplyFullScreenWindowStyle();
-    g_screen->SetFullScreen(true);
+    screen->SetFullScreen(true);
   }
   TellApplicationActive();
 }
@@ -117,7 +115,7 @@ void SwitchScreenMode() {
   SetShuttingDown();
   // An application object still being built (its start-up pumps the events
   // once) cannot be deleted: the process ends without its tear-down.
-  if (CGameBase* app = GetApplication(); app && !g_startingApplication) delete app;
+  if (CGameBase* app = GetApplication(); app && !State().startingApplication) delete app;
   ClearApplicationPointer();
   // The music refill timer and the audio callback run on threads of their
   // own: they are stopped before exit destroys the mixer they write into
@@ -149,8 +147,9 @@ int WinMain(const char* commandLine, StartApplicationFunction startApplication) 
     return -1;
   }
 
-  g_rawCommandLine = commandLine ? commandLine : "";
-  SetCommandLineString(g_rawCommandLine.c_str());
+  CAppContext::Entry& state = State();
+  state.rawCommandLine = commandLine ? commandLine : "";
+  SetCommandLineString(state.rawCommandLine.c_str());
   InternEngineMessageTypes();
 
   CString title;
@@ -172,12 +171,12 @@ int WinMain(const char* commandLine, StartApplicationFunction startApplication) 
   if (!ProbeWritableFolder()) return kNotWritableExitCode;
 
   if (startApplication) {
-    g_startingApplication = true;
+    state.startingApplication = true;
     startApplication();
-    g_startingApplication = false;
+    state.startingApplication = false;
   }
 
-  if (g_screen && !g_screen->IsFullScreen()) ApplyWindowedWindowStyle();
+  if (state.screen && !state.screen->IsFullScreen()) ApplyWindowedWindowStyle();
 
   for (;;) RunMainLoopPass();
 }
@@ -231,14 +230,15 @@ bool ProbeWritableFolder() {
   return false;
 }
 
-const char* GetRawCommandLine() { return g_rawCommandLine.c_str(); }
+const char* GetRawCommandLine() { return State().rawCommandLine.c_str(); }
 
 // ---- Pump and window procedure -------------------------------------------------
 
 void ProcessSystemEvents() {
-  if (g_pumpBusy) return;
+  CAppContext& context = CAppContext::Current();
+  if (context.m_Entry.pumpBusy) return;
   PumpBusyScope busy;
-  ProfileScope profile(g_pumpSection);
+  ProfileScope profile(context.m_Profiler.pump);
   for (;;) {
     platform::Event e;
     bool got;
@@ -247,7 +247,7 @@ void ProcessSystemEvents() {
     } else {
       platform::Sleep(kInactiveSleepMs);
       got = platform::PollEvent(e);
-      g_windowMinimised = platform::IsGameWindowMinimised();
+      context.m_Entry.windowMinimised = platform::IsGameWindowMinimised();
     }
     if (!got) break;
     RouteToInput(e);
@@ -255,7 +255,7 @@ void ProcessSystemEvents() {
   }
 }
 
-bool IsPumpBusy() { return g_pumpBusy; }
+bool IsPumpBusy() { return State().pumpBusy; }
 
 void ClearPressedKeysAfterPump() {
   ProcessSystemEvents();
@@ -277,12 +277,12 @@ void MainWindowProc(const platform::Event& e) {
   switch (e.type) {
     case EventType::Close: ShutDown();
     case EventType::Size:
-      g_windowMinimised = platform::IsGameWindowMinimised();
+      State().windowMinimised = platform::IsGameWindowMinimised();
       TellApplicationActive();
       break;
     case EventType::Activate:
-      g_windowActive = e.active;
-      g_windowMinimised = e.minimised;
+      State().windowActive = e.active;
+      State().windowMinimised = e.minimised;
       if (CGameBase* app = GetApplication()) {
         app->SetActive(ActiveAndShown());
         GetKeyboard().Reset();
@@ -292,10 +292,10 @@ void MainWindowProc(const platform::Event& e) {
       }
       break;
     case EventType::Expose:
-      if (g_screen && !g_screen->IsFullScreen()) g_screen->Flip();
+      if (ScreenLink* screen = State().screen; screen && !screen->IsFullScreen()) screen->Flip();
       break;
     case EventType::KeyUp:
-      if (e.system && e.virtualKey == platform::vk::Return && g_screen) SwitchScreenMode();
+      if (e.system && e.virtualKey == platform::vk::Return && State().screen) SwitchScreenMode();
       break;
     default: break;
   }
@@ -336,21 +336,14 @@ int TranslateKeyToCharacter(int virtualKey) {
 void ApplyFullScreenWindowStyle() { platform::ApplyFullScreenStyle(); }
 
 void ApplyWindowedWindowStyle() {
-  int width = g_screen ? g_screen->GetWidth() : kGameWidth;
-  int height = g_screen ? g_screen->GetHeight() : kGameHeight;
+  const ScreenLink* screen = State().screen;
+  int width = screen ? screen->GetWidth() : kGameWidth;
+  int height = screen ? screen->GetHeight() : kGameHeight;
   platform::ApplyWindowedStyle(width, height);
 }
 
-bool IsWindowActive() { return g_windowActive; }
-bool IsWindowMinimised() { return g_windowMinimised; }
+bool IsWindowActive() { return State().windowActive; }
+bool IsWindowMinimised() { return State().windowMinimised; }
 
-void SetScreenLink(ScreenLink* screen) { g_screen = screen; }
-ScreenLink* GetScreenLink() { return g_screen; }
-
-void ResetEntryStateForTests() {
-  g_windowActive = false;
-  g_windowMinimised = false;
-  g_pumpBusy = false;
-  g_screen = nullptr;
-  g_startingApplication = false;
-}
+void SetScreenLink(ScreenLink* screen) { State().screen = screen; }
+ScreenLink* GetScreenLink() { return State().screen; }

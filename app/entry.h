@@ -46,6 +46,9 @@
 //     window; Close shuts down: the shutting-down flag, the application
 //     object deleted and its pointer cleared, exit code 0 (exit handlers
 //     run).
+//   - The flags, the pump's busy flag, the command line and the screen link
+//     live in the app context (app/app_context.h): a fresh context starts
+//     with the window inactive, not minimised, and no screen.
 //   - The screen takes part through ScreenLink once it exists; until then
 //     the window procedure's screen rules do nothing and the windowed style
 //     uses the game size, 800 by 600.
@@ -135,8 +138,3 @@ class ScreenLink {
 // it goes.
 void SetScreenLink(ScreenLink* screen);
 ScreenLink* GetScreenLink();
-
-// ---- Tests -------------------------------------------------------------------
-
-// Puts the window flags and the pump back to their state at load.
-void ResetEntryStateForTests();

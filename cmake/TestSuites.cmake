@@ -11,14 +11,21 @@
 #   LIST_FILE    where the program's case list is kept between CTest runs
 #   CMAKE_PROGRAM the cmake program (for "cmake -E env")
 #
-# By default every GoogleTest test suite is one CTest test, LAYER.SUITE, run
-# in one process (--gtest_filter=SUITE.*): a program's start-up (loading,
-# relocations, the sanitizers' set-up, the case registry) is paid once per
-# suite instead of once per case, and a failure still names each failed case
-# in the output. With CASKWEL_TEST_CASES=1 in CTest's environment every case
-# is its own test, LAYER.SUITE.CASE, in its own process:
-#   CASKWEL_TEST_CASES=1 ctest -R '^foundation\.CStringTest\.Copies$'
-# (or run the program directly: foundation_tests --gtest_filter=SUITE.CASE).
+# Two kinds of test are made from one program:
+#   LAYER.Shuffled   the whole program in one process, every suite, in a
+#                    shuffled order, three times over (--gtest_shuffle
+#                    --gtest_repeat=3): a case that leans on what another
+#                    left behind fails here. Label "shuffled". The seed is
+#                    CASKWEL_TEST_SEED from CTest's environment (1 to 99999;
+#                    ./test.sh sets and prints it), else one drawn when CTest
+#                    reads this file; the program prints it either way
+#                    ("Randomizing tests' orders with a seed of N"), and the
+#                    same seed replays the same order.
+#   LAYER.SUITE      one GoogleTest suite in one process
+#                    (--gtest_filter=SUITE.*), in the order of the source, for
+#                    hunting a case: ctest -L suite -R '^graphics\.FontTest$'.
+#                    Label "suite". One case alone: run the program from its
+#                    folder, PLATFORM_BACKEND=null, --gtest_filter=SUITE.CASE.
 
 if(NOT EXISTS "${TEST_EXE}")
   add_test("${TEST_PREFIX}.NOT_BUILT" "${TEST_EXE}")
@@ -46,11 +53,18 @@ else()
   file(READ "${LIST_FILE}" _list)
 endif()
 
-set(_per_case OFF)
-if(DEFINED ENV{CASKWEL_TEST_CASES} AND NOT "$ENV{CASKWEL_TEST_CASES}" STREQUAL "" AND
-   NOT "$ENV{CASKWEL_TEST_CASES}" STREQUAL "0")
-  set(_per_case ON)
+# The whole program, shuffled. It is the longest test of its program, so
+# CTest starts it before the others; played games make some programs run for
+# many minutes, hence the long time limit.
+set(_seed "$ENV{CASKWEL_TEST_SEED}")
+if(NOT _seed MATCHES "^[1-9][0-9]?[0-9]?[0-9]?[0-9]?$")
+  string(RANDOM LENGTH 1 ALPHABET 123456789 _first)
+  string(RANDOM LENGTH 4 ALPHABET 0123456789 _rest)
+  set(_seed "${_first}${_rest}")
 endif()
+add_test("${TEST_PREFIX}.Shuffled" "${TEST_EXE}" --gtest_shuffle --gtest_repeat=3 "--gtest_random_seed=${_seed}")
+set_tests_properties("${TEST_PREFIX}.Shuffled" PROPERTIES
+  WORKING_DIRECTORY "${TEST_DIR}" ENVIRONMENT "${TEST_ENV}" LABELS shuffled TIMEOUT 3600 COST 1000000)
 
 # The list: "SUITE." lines (with "  # TypeParam = ..." after typed suites),
 # each followed by "  CASE" lines (with "  # GetParam() = ..." after
@@ -61,7 +75,7 @@ set(_suite "")
 set(_suite_has_case OFF)
 set(_suite_cases 0)
 macro(_caskwel_add_suite)
-  if(NOT _per_case AND _suite_has_case)
+  if(_suite_has_case)
     add_test("${TEST_PREFIX}.${_suite}" "${TEST_EXE}" "--gtest_filter=${_suite}.*")
     # CTest starts the costliest tests first; before it has timed a run,
     # the number of cases is the best guess, and the suites named long go
@@ -73,7 +87,7 @@ macro(_caskwel_add_suite)
       math(EXPR _cost "${_cost} + 1000")
     endif()
     set_tests_properties("${TEST_PREFIX}.${_suite}" PROPERTIES
-      WORKING_DIRECTORY "${TEST_DIR}" ENVIRONMENT "${TEST_ENV}" COST ${_cost})
+      WORKING_DIRECTORY "${TEST_DIR}" ENVIRONMENT "${TEST_ENV}" COST ${_cost} LABELS suite TIMEOUT 1500)
   endif()
 endmacro()
 foreach(_line IN LISTS _lines)
@@ -89,12 +103,6 @@ foreach(_line IN LISTS _lines)
     endif()
     set(_suite_has_case ON)
     math(EXPR _suite_cases "${_suite_cases} + 1")
-    if(_per_case)
-      add_test("${TEST_PREFIX}.${_suite}.${_case}" "${TEST_EXE}" "--gtest_filter=${_suite}.${_case}")
-      set_tests_properties("${TEST_PREFIX}.${_suite}.${_case}" PROPERTIES
-        WORKING_DIRECTORY "${TEST_DIR}" ENVIRONMENT "${TEST_ENV}"
-        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
-    endif()
   elseif(_line MATCHES "^([^ ].*)\\.$")
     _caskwel_add_suite()
     set(_suite "${CMAKE_MATCH_1}")

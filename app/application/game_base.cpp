@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/app_context.h"
 #include "app/application/message_listener.h"
 #include "app/application/window_toolkit.h"
 #include "app/entry.h"
@@ -35,21 +36,13 @@
 
 namespace {
 
-CGameBase* g_application = nullptr;
-bool g_shuttingDown = false;
-WindowToolkitLink* g_toolkit = nullptr;
-
 constexpr int32_t kRandomSeed = 34695;
 constexpr int kPlacedPopup = 6;
 constexpr float kOpaqueFrontChild = 0.333f;
 
-ProfileSection g_updatePassSection("Update");
-ProfileSection g_drawPassSection("Draw");
-ProfileSection g_updateSection("CGameBase_Update");
-ProfileSection g_drawSection("GameBase_Draw");
-ProfileSection g_flipSection("Flip");
-ProfileSection g_windowsSection("DrawJWindows");
-ProfileSection g_deletionSection("FlushAllCachedWindows");
+CAppContext::Application& State() { return CAppContext::Current().m_Application; }
+WindowToolkitLink* Toolkit() { return State().toolkit; }
+CAppContext::Profiler& Sections() { return CAppContext::Current().m_Profiler; }
 
 bool OnCharacterTypedMessage(void* owner, CMessage& message) {
   return static_cast<CGameBase*>(owner)->OnCharacterTyped(static_cast<CCharacterTypedMessage&>(message).m_Character);
@@ -63,13 +56,11 @@ bool OnPlaySoundMessage(void*, CMessage& message) {
 const char* SettingsFile() { return GetSettingsFile().GetText(); }
 const char* SettingsSection() { return GetSettingsSection().GetText(); }
 
-// The processor factor of the FPS thresholds, worked out once per process.
+// The processor factor of the FPS thresholds (the platform layer reads the
+// processor once).
 float ThisProcessorFpsFactor() {
-  static const float s_Factor = [] {
-    const platform::CPUInfo& cpu = platform::GetCPUInfo();
-    return ProcessorFpsFactor(cpu.GetFamily(), cpu.GetModel(), cpu.GetStepping());
-  }();
-  return s_Factor;
+  const platform::CPUInfo& cpu = platform::GetCPUInfo();
+  return ProcessorFpsFactor(cpu.GetFamily(), cpu.GetModel(), cpu.GetStepping());
 }
 
 }  // namespace
@@ -88,7 +79,7 @@ CGameBase::CGameBase(float minimumStep, float step, float largestElapsed, CSlide
   // folder (see the README).
   if (HasRemoveArgument(GetCommandLineString())) platform::ExitProcess(0);
 
-  g_application = this;
+  State().current = this;
   GetMouse().HideCursor();
 
   CString title;
@@ -144,11 +135,11 @@ CGameBase::~CGameBase() {
   SetShuttingDown();
   GetSoundDevice()->RunShutdownCallbacks();
   UnmountZipArchives();
-  if (m_RootWindow && g_toolkit) g_toolkit->DestroyScreenWindow(m_RootWindow);
+  if (m_RootWindow && Toolkit()) Toolkit()->DestroyScreenWindow(m_RootWindow);
   m_RootWindow = nullptr;
   CVirtualArrayRegistry::GetInstance().DisposeAll();
   GetSoundDevice()->Shutdown();
-  if (g_application == this) g_application = nullptr;
+  if (State().current == this) State().current = nullptr;
   m_CharacterListener.reset();
   m_SoundListener.reset();
 }
@@ -163,19 +154,19 @@ void CGameBase::LoadResources(CSlideShow*) {
 }
 
 void CGameBase::Update(float seconds) {
-  ProfileScope profile(g_updateSection);
+  ProfileScope profile(Sections().update);
   if (m_UpdateTimingBegun != m_UpdateCount) BeginUpdateTiming();
   ++m_UpdateCount;
   EmptyDeletionQueue();
   GetSoundDevice()->Tick();
   GetMusicPlayer()->Update(seconds);
   if (IsScreenCreated()) GetScreenFrame()->UpdateFade(seconds);
-  if (m_RootWindow && g_toolkit) g_toolkit->Update(m_RootWindow, seconds);
+  if (m_RootWindow && Toolkit()) Toolkit()->Update(m_RootWindow, seconds);
   m_UpdateRate = m_UpdateMeter.Tick();
 }
 
 bool CGameBase::Draw() {
-  ProfileScope profile(g_drawSection);
+  ProfileScope profile(Sections().draw);
   if (m_DrawTimingBegun != m_UpdateCount) BeginDrawTiming();
   ++m_DrawCount;
   if (m_FPSFont) {
@@ -200,7 +191,7 @@ bool CGameBase::Draw() {
   }
   m_FPSLineIndex = 0;
   if (!m_WindowActive) return false;
-  ProfileScope flip(g_flipSection);
+  ProfileScope flip(Sections().flip);
   return IsScreenCreated() && GetScreenFrame()->Flip();
 }
 
@@ -222,25 +213,26 @@ bool CGameBase::OnCharacterTyped(int) { return false; }
 
 void CGameBase::InitWindowSystem(CFrameInterface* drawingFrame, CFrameCatalog* frames, CFrameCatalog* textures,
                                  CFont* defaultFont, CFont* fpsFont) {
-  if (g_toolkit) g_toolkit->SetDefaults(defaultFont, frames, textures);
+  if (WindowToolkitLink* toolkit = Toolkit()) toolkit->SetDefaults(defaultFont, frames, textures);
   m_FPSFont = fpsFont ? fpsFont : defaultFont;
   if (drawingFrame) {
-    if (m_RootWindow && g_toolkit) g_toolkit->DestroyScreenWindow(m_RootWindow);
+    if (m_RootWindow && Toolkit()) Toolkit()->DestroyScreenWindow(m_RootWindow);
     m_RootWindow = CreateScreenWindow(drawingFrame, defaultFont);
   }
 }
 
 void CGameBase::DrawJWindows() {
-  ProfileScope profile(g_windowsSection);
-  if (m_RootWindow && g_toolkit) g_toolkit->Draw(m_RootWindow);
+  ProfileScope profile(Sections().windows);
+  if (m_RootWindow && Toolkit()) Toolkit()->Draw(m_RootWindow);
 }
 
 CScreenWindow* CGameBase::CreateScreenWindow(CFrameInterface* frame, CFont* font) {
-  return g_toolkit ? g_toolkit->CreateScreenWindow(frame, font) : nullptr;
+  WindowToolkitLink* toolkit = Toolkit();
+  return toolkit ? toolkit->CreateScreenWindow(frame, font) : nullptr;
 }
 
 void CGameBase::OpenWindow(CJWindow* window, bool placed) {
-  if (m_RootWindow && g_toolkit) g_toolkit->OpenPopup(m_RootWindow, window, placed ? kPlacedPopup : 0);
+  if (m_RootWindow && Toolkit()) Toolkit()->OpenPopup(m_RootWindow, window, placed ? kPlacedPopup : 0);
 }
 
 void CGameBase::ClearCatalogUsageMarks() {
@@ -273,7 +265,7 @@ float CGameBase::Tick() {
     return m_MinimumStep - elapsed;
   }
   do {
-    ProfileScope profile(g_updatePassSection);
+    ProfileScope profile(Sections().updatePass);
     if (elapsed > m_Step) {
       Update(m_Step);
       m_GameTime += m_Step;
@@ -285,7 +277,7 @@ float CGameBase::Tick() {
     }
   } while (elapsed >= m_MinimumStep);
   {
-    ProfileScope profile(g_drawPassSection);
+    ProfileScope profile(Sections().drawPass);
     Draw();
   }
   m_Leftover = elapsed;
@@ -322,11 +314,12 @@ void CGameBase::SetDisplayFPS(bool on) {
 // ---- Windows and the deletion queue ------------------------------------------------
 
 bool CGameBase::IsWindowOpen(int32_t kind) {
-  if (!m_RootWindow || !g_toolkit) return false;
-  if (kind == 0) return g_toolkit->HasOpenWindow(m_RootWindow);
+  WindowToolkitLink* toolkit = Toolkit();
+  if (!m_RootWindow || !toolkit) return false;
+  if (kind == 0) return toolkit->HasOpenWindow(m_RootWindow);
   if (kind == 1) {
     float opacity = 0.0f;
-    return g_toolkit->GetFrontChildOpacity(m_RootWindow, &opacity) && opacity > kOpaqueFrontChild;
+    return toolkit->GetFrontChildOpacity(m_RootWindow, &opacity) && opacity > kOpaqueFrontChild;
   }
   return false;
 }
@@ -336,7 +329,7 @@ void CGameBase::QueueForDeletion(CReleasable* object) {
 }
 
 void CGameBase::EmptyDeletionQueue() {
-  ProfileScope scope(g_deletionSection);
+  ProfileScope scope(Sections().deletion);
   while (m_DeletionQueue.GetCount() > 0) {
     auto* object = static_cast<CReleasable*>(m_DeletionQueue[0]);
     m_DeletionQueue.RemoveAt(0);
@@ -382,20 +375,19 @@ Color FpsBackgroundColor(float passRate, float factor, uint32_t blinkCount) {
 
 // ---- The application pointer ------------------------------------------------------
 
-CGameBase* GetApplication() { return g_application; }
-void ClearApplicationPointer() { g_application = nullptr; }
+CGameBase* GetApplication() { return State().current; }
+void ClearApplicationPointer() { State().current = nullptr; }
 
 void NotifyApplicationProgrammingError(const char* text) {
-  if (g_application) g_application->OnProgrammingErrorText(text);
+  if (CGameBase* application = GetApplication()) application->OnProgrammingErrorText(text);
 }
 
 void NotifyApplicationBlitWarning(const char* text) {
-  if (g_application) g_application->OnBlitWarningText(text);
+  if (CGameBase* application = GetApplication()) application->OnBlitWarningText(text);
 }
 
-void SetShuttingDown() { g_shuttingDown = true; }
-bool IsShuttingDown() { return g_shuttingDown; }
-void ResetShuttingDownForTests() { g_shuttingDown = false; }
+void SetShuttingDown() { State().shuttingDown = true; }
+bool IsShuttingDown() { return State().shuttingDown; }
 
 bool HasRemoveArgument(const char* commandLine) {
   for (const std::string& argument : platform::SplitRawArguments(commandLine ? commandLine : ""))
@@ -405,5 +397,5 @@ bool HasRemoveArgument(const char* commandLine) {
 
 // ---- The window toolkit ------------------------------------------------------------
 
-void SetWindowToolkitLink(WindowToolkitLink* link) { g_toolkit = link; }
-WindowToolkitLink* GetWindowToolkitLink() { return g_toolkit; }
+void SetWindowToolkitLink(WindowToolkitLink* link) { State().toolkit = link; }
+WindowToolkitLink* GetWindowToolkitLink() { return Toolkit(); }

@@ -47,7 +47,8 @@
 //     every catalog's items disposed (last registered first), the sound
 //     device closed, the application pointer cleared.
 //   - The shutting-down flag is set once the process has begun to end and is
-//     never cleared.
+//     never cleared. It, the application pointer and the window toolkit's
+//     link live in the app context (app/app_context.h).
 //
 // Threads: main thread only.
 #pragma once
@@ -256,6 +257,3 @@ bool IsShuttingDown();
 // True when one whole argument of the command line (blank-separated, double
 // quotes grouping) is exactly "REMOVE".
 bool HasRemoveArgument(const char* commandLine);
-
-// Tests: the shutting-down flag back to false.
-void ResetShuttingDownForTests();

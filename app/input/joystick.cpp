@@ -4,16 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "app/app_context.h"
 #include "foundation/text/localization.h"
 #include "platform/clock/time.h"
 #include "platform/desktop/joystick.h"
 
 namespace {
 
-CLocalizedString s_NoJoystick("NO JOYSTICK", "Name of a player's controller when no joystick is chosen or found");
-CLocalizedString s_Button("Button", "Name of a joystick button, followed by its number: \"Button 3\"");
-
-const char* const kFixedInputNames[8] = {"Hat Left", "Hat Right", "Hat Up", "Hat Down", "Left", "Right", "Up", "Down"};
+constexpr char kFixedInputNames[8][10] = {"Hat Left", "Hat Right", "Hat Up", "Hat Down", "Left", "Right", "Up", "Down"};
 
 bool ToDeviceId(unsigned id, int* out) {
   if (id > static_cast<unsigned>(INT_MAX)) return false;
@@ -46,7 +44,7 @@ CJoystick::CJoystick(unsigned id) : m_Id(id) { Open(id); }
 
 bool CJoystick::Open(unsigned id) {
   m_EnabledInputs = 0;
-  m_Name = s_NoJoystick;
+  m_Name = CAppContext::Current().Text(AppText::kNoJoystick);
   int device;
   if (!ToDeviceId(id, &device)) return false;
   if (platform::JoystickCount() < device) return false;
@@ -132,7 +130,7 @@ void CJoystick::GetInputName(int bit, CString& out) {
   // The platform names no buttons, so every button keeps its number.
   CString number;
   number.SetInt(bit + 1);
-  out = s_Button;
+  out = CAppContext::Current().Text(AppText::kButton);
   out.AppendText(" ");
   out.Append(number);
 }

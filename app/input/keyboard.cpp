@@ -1,18 +1,20 @@
 #include "app/input/keyboard.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "app/app_context.h"
 #include "foundation/system/settings.h"
 #include "foundation/text/localization.h"
 #include "platform/desktop/window.h"
 
 namespace {
 
-CLocalizedString s_NoKeyMapping("No Key Mapping", nullptr);
-
+// The names are held in place (not pointed to), so the table needs no
+// relocation and stays read-only.
 struct KeyName {
   int code;
-  const char* name;
+  char name[16];
 };
 
 // English key names by code, as a US keyboard names them.
@@ -102,7 +104,7 @@ int CKeyboard::GetPressedKeyExcept(int except) {
 CString CKeyboard::GetKeyName(int code) {
   for (const KeyName& k : kKeyNames)
     if (k.code == code) return CString(k.name);
-  return s_NoKeyMapping;
+  return CAppContext::Current().Text(AppText::kNoKeyMapping);
 }
 
 void CKeyboard::AddCharacterHandler(CharacterHandler handler, void* object) { m_Handlers.Add(handler, object); }
@@ -150,8 +152,9 @@ void CKeyboard::Reset() {
 }
 
 CKeyboard& GetKeyboard() {
-  static CKeyboard keyboard;
-  return keyboard;
+  std::shared_ptr<CKeyboard>& keyboard = CAppContext::Current().m_Input.keyboard;
+  if (!keyboard) keyboard = std::make_shared<CKeyboard>();
+  return *keyboard;
 }
 
 namespace {

@@ -20,7 +20,8 @@
 //     cleared too) clears through the pump (app/entry.h:
 //     ClearPressedKeysAfterPump, ResetKeyboardAfterPump); the keyboard never
 //     calls the pump that writes it.
-//   - One keyboard (GetKeyboard), built on first use, lives to process end.
+//   - One keyboard (GetKeyboard) per app context (app/app_context.h), built on
+//     first use, dropped with the context.
 //
 // Threads: main thread only.
 #pragma once

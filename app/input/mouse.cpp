@@ -1,5 +1,8 @@
 #include "app/input/mouse.h"
 
+#include <memory>
+
+#include "app/app_context.h"
 #include "graphics/frame/frame.h"
 #include "graphics/frame/frame_interface.h"
 #include "graphics/frame/rect.h"
@@ -191,8 +194,9 @@ void CMouse::LeaveSystemCursorMode() {
 }
 
 CMouse& GetMouse() {
-  static CMouse mouse;
-  return mouse;
+  std::shared_ptr<CMouse>& mouse = CAppContext::Current().m_Input.mouse;
+  if (!mouse) mouse = std::make_shared<CMouse>();
+  return *mouse;
 }
 
 void SetSystemArrowCursor() { platform::ShowSystemCursor(true); }

@@ -29,7 +29,8 @@
 //     backwards) the done flag is set and the position wraps when looping or
 //     stays on the last frame reached. A sequence of at most one frame is
 //     done at once.
-//   - One mouse (GetMouse), built on first use, lives to process end.
+//   - One mouse (GetMouse) per app context (app/app_context.h), built on
+//     first use, dropped with the context.
 //
 // Threads: main thread only.
 #pragma once

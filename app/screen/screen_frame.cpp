@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/app_context.h"
 #include "app/entry.h"
 #include "blit/brightness/brightness_blit_types.h"
 #include "foundation/system/settings.h"
@@ -26,24 +27,8 @@ constexpr size_t kPaletteBytes = 768;
 // The pause of one step of a blocking fade loop: about one display frame.
 constexpr uint32_t kFadeStepMs = 15;
 
-bool g_fullScreen = true;
-bool g_created = false;
-CScreenFrame* g_screen = nullptr;
-
-// The blit layer's brightness and fade types, each set to the level asked.
-BlitType* BrightnessTypeFor(ScreenBlitKind kind, int32_t level) {
-  switch (kind) {
-    case ScreenBlitKind::Brighten565: GetBrightenBlitType().SetLevel(level); return &GetBrightenBlitType();
-    case ScreenBlitKind::Darken565: GetDarkenBlitType().SetLevel(level); return &GetDarkenBlitType();
-    case ScreenBlitKind::Convert555: return &GetConvert555BlitType();
-    case ScreenBlitKind::Brighten555: GetBrighten555BlitType().SetLevel(level); return &GetBrighten555BlitType();
-    case ScreenBlitKind::Darken555: GetDarken555BlitType().SetLevel(level); return &GetDarken555BlitType();
-    case ScreenBlitKind::Normal: break;
-  }
-  return nullptr;
-}
-
-ScreenBlitTypeSource g_blitTypeSource = &BrightnessTypeFor;
+CAppContext::Screen& State() { return CAppContext::Current().m_Screen; }
+CScreenFrame* TheScreen() { return State().frame.get(); }
 
 BlitType* NormalBlitType() { return GetBlitTypeList().GetValue(kBlitTypeNormal); }
 
@@ -56,12 +41,17 @@ class ScreenFrameLink : public ScreenLink {
   bool IsFullScreen() const override { return ::IsFullScreen(); }
   void SetFullScreen(bool fullScreen) override { GetScreenFrame()->SetFullScreen(fullScreen); }
   void Flip() override {
-    if (g_screen) g_screen->Flip();
+    if (CScreenFrame* screen = TheScreen()) screen->Flip();
   }
-  int GetWidth() const override { return g_screen && g_screen->GetWidth() > 0 ? g_screen->GetWidth() : 800; }
-  int GetHeight() const override { return g_screen && g_screen->GetHeight() > 0 ? g_screen->GetHeight() : 600; }
+  int GetWidth() const override {
+    const CScreenFrame* screen = TheScreen();
+    return screen && screen->GetWidth() > 0 ? screen->GetWidth() : 800;
+  }
+  int GetHeight() const override {
+    const CScreenFrame* screen = TheScreen();
+    return screen && screen->GetHeight() > 0 ? screen->GetHeight() : 600;
+  }
 };
-ScreenFrameLink g_link;
 
 }  // namespace
 
@@ -104,21 +94,21 @@ CScreenFrame::CScreenFrame() : m_SystemPalette(kPaletteBytes), m_CurrentPalette(
 CScreenFrame::~CScreenFrame() {
   ReleaseDirectDraw();
   Unlock();
-  g_created = false;
+  State().created = false;
 }
 
 // ---- Modes ----
 
 bool CScreenFrame::SetScreenMode(int32_t* width, int32_t* height, int32_t depth, int32_t requestedDepth) {
   m_VideoMemory = false;
-  g_created = true;
+  State().created = true;
   if (GetBitDepth() == depth && GetWidth() == *width && GetHeight() == *height && HasSurface() &&
       platform::IsScreenOpen())
     return true;
 
   ReleaseDirectDraw();
 
-  if (!g_fullScreen) {
+  if (!State().fullScreen) {
     if (const char* refusal = WindowedDepthRefusal(requestedDepth, platform::GetDesktopColorBits()))
       ReportFatalDataErrorAndExit("BAD SCREEN MODE", refusal);
   }
@@ -155,7 +145,7 @@ bool CScreenFrame::SetScreenMode(int32_t* width, int32_t* height, int32_t depth,
     case 32: format = platform::ScreenFormat::Bgra32; break;
     default: return fail();
   }
-  if (!platform::OpenScreen(*width, *height, format, g_fullScreen)) return fail();
+  if (!platform::OpenScreen(*width, *height, format, State().fullScreen)) return fail();
   m_VideoMemory = platform::IsScreenAccelerated();
 
   // The back surface: pitch = width, lent to the frame by Lock.
@@ -177,7 +167,7 @@ bool CScreenFrame::SetScreenMode(int32_t* width, int32_t* height, int32_t depth,
 
 bool CScreenFrame::SetFullScreen(bool fullScreen) {
   ReleaseDirectDraw();
-  g_fullScreen = fullScreen;
+  State().fullScreen = fullScreen;
   int32_t width = GetWidth();
   int32_t height = GetHeight();
   // The frame keeps its depth through the release; it is the current screen
@@ -225,7 +215,7 @@ bool CScreenFrame::Present() {
 
 bool CScreenFrame::Flip() {
   if (!HasSurface() || !platform::IsScreenOpen()) return false;
-  if (g_fullScreen) {
+  if (State().fullScreen) {
     if (m_Locked) return false;
     if (!Present()) return false;
   } else {
@@ -316,10 +306,13 @@ void CScreenFrame::FillRect(Rect* rect, const Color* color) {
 
 bool CScreenFrame::Blit(CFrameInterface& source, Rect* sourceRect, Rect* targetRect, BlitType* blitType) {
   BlitType* type = blitType;
-  if (type && type == NormalBlitType() && GetBitDepth() == 16 && g_blitTypeSource) {
+  const CAppContext::Screen& state = State();
+  const ScreenBlitTypeSource typeSource =
+      state.blitTypeSourceInstalled ? state.blitTypeSource : &BlitLayerScreenBlitType;
+  if (type && type == NormalBlitType() && GetBitDepth() == 16 && typeSource) {
     const ScreenBlitChoice choice = ChooseScreenBlit(m_Brightness, m_FadeLevel, m_Is565);
     if (choice.kind != ScreenBlitKind::Normal) {
-      if (BlitType* replacement = g_blitTypeSource(choice.kind, choice.level)) type = replacement;
+      if (BlitType* replacement = typeSource(choice.kind, choice.level)) type = replacement;
     }
   }
   AutoLock lock(*this);
@@ -424,7 +417,7 @@ void ShowFrameOnce(CScreenFrame& screen, CFrameInterface& frame, const Rect* sou
 
 void CScreenFrame::FadePalette(CFrameInterface* frame, const Rect* sourceRect, const Rect* targetRect,
                                BlitType* blitType, const uint8_t* target, uint32_t milliseconds, bool allEntries) {
-  if (!g_fullScreen || !target) return;
+  if (!State().fullScreen || !target) return;
   const std::vector<uint8_t> from = m_CurrentPalette;
   const std::vector<uint8_t> to(target, target + kPaletteBytes);
   std::vector<uint8_t> blend = from;
@@ -522,44 +515,67 @@ namespace {
 // Tells a screen-update frame that its target is the screen and at what
 // brightness, so a change of brightness or fade redraws every tile.
 bool AnswerScreenBrightness(const CFrameInterface* target, float* factor) {
-  if (!g_screen || target != g_screen) return false;
-  *factor = g_screen->GetBrightnessFactor();
+  const CScreenFrame* screen = TheScreen();
+  if (!screen || target != screen) return false;
+  *factor = screen->GetBrightnessFactor();
   return true;
+}
+
+// Goes with the frame (its deleter): the window procedure and the
+// screen-update frames stop asking it while the context is still current.
+void DropScreenFrame(CScreenFrame* screen) {
+  CAppContext::Screen& state = State();
+  if (state.link && GetScreenLink() == state.link.get()) SetScreenLink(nullptr);
+  SetScreenBrightnessQuery(nullptr);
+  delete screen;
+}
+
+// The screen frame of the context current when the process ends.
+void DestroyScreenFrameAtExit() {
+  if (CAppContext::CurrentIfAny()) DestroyScreenFrame();
 }
 }  // namespace
 
 CScreenFrame* GetScreenFrame() {
-  if (!g_screen) {
-    static bool s_ExitHandler = false;
-    if (!s_ExitHandler) {
-      s_ExitHandler = true;
-      std::atexit(&DestroyScreenFrame);
-    }
-    g_screen = new CScreenFrame();
-    SetScreenLink(&g_link);
+  CAppContext::Screen& state = State();
+  if (!state.frame) {
+    static const bool s_ExitHandler = std::atexit(&DestroyScreenFrameAtExit) == 0;
+    (void)s_ExitHandler;
+    state.frame = std::shared_ptr<CScreenFrame>(new CScreenFrame, &DropScreenFrame);
+    if (!state.link) state.link = std::make_shared<ScreenFrameLink>();
+    SetScreenLink(state.link.get());
     SetScreenBrightnessQuery(&AnswerScreenBrightness);
   }
-  return g_screen;
+  return state.frame.get();
 }
 
 void DestroyScreenFrame() {
-  if (!g_screen) return;
-  if (GetScreenLink() == &g_link) SetScreenLink(nullptr);
-  SetScreenBrightnessQuery(nullptr);
-  CScreenFrame* screen = g_screen;
-  g_screen = nullptr;
-  delete screen;
+  // The frame is out of the context while it is taken apart, as its
+  // destructor expects.
+  State().frame.reset();
 }
 
-bool IsScreenCreated() { return g_created; }
-bool IsFullScreen() { return g_fullScreen; }
+bool IsScreenCreated() { return State().created; }
+bool IsFullScreen() { return State().fullScreen; }
 
-void SetScreenBlitTypeSource(ScreenBlitTypeSource source) { g_blitTypeSource = source; }
-void SetScreenBlitTypeSourceToDefault() { g_blitTypeSource = &BrightnessTypeFor; }
+BlitType* BlitLayerScreenBlitType(ScreenBlitKind kind, int32_t level) {
+  switch (kind) {
+    case ScreenBlitKind::Brighten565: GetBrightenBlitType().SetLevel(level); return &GetBrightenBlitType();
+    case ScreenBlitKind::Darken565: GetDarkenBlitType().SetLevel(level); return &GetDarkenBlitType();
+    case ScreenBlitKind::Convert555: return &GetConvert555BlitType();
+    case ScreenBlitKind::Brighten555: GetBrighten555BlitType().SetLevel(level); return &GetBrighten555BlitType();
+    case ScreenBlitKind::Darken555: GetDarken555BlitType().SetLevel(level); return &GetDarken555BlitType();
+    case ScreenBlitKind::Normal: break;
+  }
+  return nullptr;
+}
 
-void ResetScreenStateForTests() {
-  DestroyScreenFrame();
-  g_fullScreen = true;
-  g_created = false;
-  g_blitTypeSource = nullptr;
+void SetScreenBlitTypeSource(ScreenBlitTypeSource source) {
+  State().blitTypeSourceInstalled = true;
+  State().blitTypeSource = source;
+}
+
+void SetScreenBlitTypeSourceToDefault() {
+  State().blitTypeSourceInstalled = false;
+  State().blitTypeSource = nullptr;
 }

@@ -1,8 +1,9 @@
 // CScreenFrame: the display seen as a frame.
 //
 // Model
-//   - One instance, built by the first GetScreenFrame and destroyed at exit
-//     (or by DestroyScreenFrame). It draws like any CFrame into a CPU back
+//   - One instance per app context (app/app_context.h), built by the first
+//     GetScreenFrame and destroyed with the context, at exit, or by
+//     DestroyScreenFrame; the full-screen and created flags live there too. It draws like any CFrame into a CPU back
 //     surface of width x height pixels at the screen depth (pitch = width),
 //     which Flip hands to the platform layer (platform/desktop/screen.h), which
 //     sends on the tiles that changed by the cheapest road the desktop
@@ -201,7 +202,8 @@ class CScreenFrame : public CFrame {
 // The one screen frame, built on first use (it registers with the window
 // procedure as its ScreenLink).
 CScreenFrame* GetScreenFrame();
-// Destroys the screen frame (at exit; tests between cases).
+// Destroys the current context's screen frame (its context does it when
+// dropped, and an exit handler at exit).
 void DestroyScreenFrame();
 // Set by the first mode set, cleared by the destructor.
 bool IsScreenCreated();
@@ -211,10 +213,8 @@ bool IsFullScreen();
 // Answers the blit type of a choice with its level set (SetLevel), or null
 // when there is none. The default source answers the blit layer's types.
 using ScreenBlitTypeSource = BlitType* (*)(ScreenBlitKind kind, int32_t level);
+// The default source.
+BlitType* BlitLayerScreenBlitType(ScreenBlitKind kind, int32_t level);
 void SetScreenBlitTypeSource(ScreenBlitTypeSource source);
 // Back to the default source (the blit layer's types).
 void SetScreenBlitTypeSourceToDefault();
-
-// ---- Tests ----
-// The full-screen flag back to its state at load (true).
-void ResetScreenStateForTests();

@@ -7,16 +7,16 @@
 
 namespace {
 
-constexpr const char* kBadMode8 =
+constexpr char kBadMode8[] =
     "You are tring to run it 8 bit mode.  You must set your screen to 256 (8-bit), 32768 (15-bit), or 65536 "
     "(16-bit) color mode before running this application in a window.";
-constexpr const char* kBadMode16 =
+constexpr char kBadMode16[] =
     "You are trynig to run in 16 bit.  You must set your screen to 16 bit, 65536 colors, before running this "
     "application.";
-constexpr const char* kBadMode24 =
+constexpr char kBadMode24[] =
     "You are trying run in 24 bit windowed mode.  You must set your screen 24 bit, millions of colors, before "
     "running this application.";
-constexpr const char* kBadMode32 =
+constexpr char kBadMode32[] =
     "You are trying run in 32 bit windowed mode.  You must set your screen 24 bit, millions of colors, before "
     "running this application.";
 

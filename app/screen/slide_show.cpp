@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/app_context.h"
 #include "app/application/game_base.h"
 #include "app/entry.h"
 #include "app/input/keyboard.h"
@@ -27,8 +28,6 @@ constexpr uint32_t kPaletteFadeMs = 500;
 void DrawFrameOverlays(CFrameOverlayOptions& overlays, CFrameInterface& frame, CStringPairArray* arguments) {
   overlays.DrawOverlays(frame, arguments);
 }
-
-SlideOverlayDrawer g_overlayDrawer = &DrawFrameOverlays;
 
 BlitType* NormalBlitType() { return GetBlitTypeList().GetValue(kBlitTypeNormal); }
 
@@ -103,7 +102,8 @@ void CSlideShow::Show(CSlideHolder* holder, CFrameOverlayOptions* overlays, CStr
       ReleaseSlide();
       m_CurrentSlide = new CSlideHolder(copy, true);
     }
-    if (g_overlayDrawer) g_overlayDrawer(*overlays, *m_CurrentSlide->GetFrame(), arguments);
+    SlideOverlayDrawer drawer = CAppContext::Current().m_Slides.overlayDrawer;
+    (drawer ? drawer : &DrawFrameOverlays)(*overlays, *m_CurrentSlide->GetFrame(), arguments);
   }
 
   CScreenFrame& screen = *GetScreenFrame();
@@ -210,4 +210,4 @@ void CSlideShow::DrawPasses(CScreenFrame& screen) {
   if (CGameBase* application = GetApplication()) application->CountDrawnFrame();
 }
 
-void SetSlideOverlayDrawer(SlideOverlayDrawer drawer) { g_overlayDrawer = drawer ? drawer : &DrawFrameOverlays; }
+void SetSlideOverlayDrawer(SlideOverlayDrawer drawer) { CAppContext::Current().m_Slides.overlayDrawer = drawer; }

@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
+#include "app/app_context.h"
 #include "app/sound/streaming/music_player.h"
 #include "foundation/files/listings/file_enumeration.h"
 #include "foundation/files/listings/file_spec.h"
 #include "foundation/system/profiler.h"
 #include "objects/catalogs/virtual_array_registry.h"
-
-namespace {
-
-ProfileSection g_sectionFinding("SoundReFinding");
-ProfileSection g_sectionNeverFound("SoundReFinding_NeverFound");
-
-}  // namespace
 
 // Takes the enumerated names: one entry each, letter case ignored.
 class CSoundList::Receiver : public CFileNameList {
@@ -34,7 +28,11 @@ class CSoundList::Receiver : public CFileNameList {
   std::vector<Entry>& m_entries;
 };
 
-CSoundList::~CSoundList() { DeleteEntries(); }
+CSoundList::~CSoundList() {
+  DeleteEntries();
+  // The registry must not reach a list that is gone.
+  CVirtualArrayRegistry::GetInstance().Unregister(this);
+}
 
 void CSoundList::DeleteEntries() {
   for (Entry& e : m_entries)
@@ -78,7 +76,7 @@ int CSoundList::Load(const char* list_name, const char* folder, const char* firs
 }
 
 int32_t CSoundList::SoundReFinding(const char* name, int32_t hint) {
-  ProfileScope scope(g_sectionFinding);
+  ProfileScope scope(CAppContext::Current().m_Profiler.finding);
   if (!name) return -1;
   int32_t found = BinaryFind(name, hint);
   if (found >= 0) return found;
@@ -89,7 +87,7 @@ int32_t CSoundList::SoundReFinding(const char* name, int32_t hint) {
   }
   found = CVirtualArrayList::VirtualArray_Find(name, hint);
   if (found < 0) {
-    ProfileScope never(g_sectionNeverFound);
+    ProfileScope never(CAppContext::Current().m_Profiler.neverFound);
   }
   return found;
 }
@@ -164,8 +162,7 @@ CString& CSoundList::GetItemNameString(CString& out, uint32_t index) const {
 }
 
 CString& CSoundList::GetListName(CString& out) const {
-  static const CString name("Sound List");
-  out = name;
+  out.AssignText("Sound List");
   return out;
 }
 
@@ -191,6 +188,7 @@ void CSoundList::UnloadItem(uint32_t index) {
 }
 
 CSoundList& GetSoundList() {
-  static CSoundList list;
-  return list;
+  std::shared_ptr<CSoundList>& list = CAppContext::Current().m_Sound.list;
+  if (!list) list = std::make_shared<CSoundList>();
+  return *list;
 }

@@ -10,6 +10,9 @@
 
 namespace {
 
+// The refill thread reads through sources too, so this section is the
+// process's, not an app context's: no context is looked for off the main
+// thread.
 ProfileSection g_sectionSoundLoad("SoundLoad");
 
 }  // namespace

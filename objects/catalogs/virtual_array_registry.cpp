@@ -49,6 +49,10 @@ int32_t CVirtualArrayRegistry::Register(const char* listName, const char* folder
   return static_cast<int32_t>(m_Entries.size() - 1);
 }
 
+void CVirtualArrayRegistry::Unregister(const CVirtualArrayList* list) {
+  std::erase_if(m_Entries, [list](const Entry& entry) { return entry.list == list; });
+}
+
 CVirtualArrayRegistry::Entry* CVirtualArrayRegistry::FindEntry(const CVirtualArrayList* list) {
   const int32_t index = IndexOf(list);
   return index < 0 ? nullptr : &m_Entries[static_cast<size_t>(index)];

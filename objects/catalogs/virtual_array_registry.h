@@ -2,8 +2,9 @@
 //
 // Model
 // - Each registration is an entry (list name, folder, list, preview factory,
-//   flag). Entries are never removed, a list may be entered more than once,
-//   and nothing is checked. The registry is itself a list: its items are the
+//   flag). Entries are removed only by Unregister (a list destroyed before
+//   the registry), a list may be entered more than once, and nothing is
+//   checked. The registry is itself a list: its items are the
 //   list names, found as in CVirtualArray.
 // - The lists are not owned; they must stay valid until DisposeAll.
 // - The first registration of the run installs the registry's object-file
@@ -53,6 +54,8 @@ class CVirtualArrayRegistry : public CVirtualArray {
   // Appends an entry; its index.
   int32_t Register(const char* listName, const char* folder, CVirtualArrayList* list, PreviewFactory factory,
                    uint8_t flag);
+  // Removes the list's entries (a list that goes away before the registry).
+  void Unregister(const CVirtualArrayList* list);
   // The first entry of the list, or null.
   Entry* FindEntry(const CVirtualArrayList* list);
   int32_t IndexOf(const CVirtualArrayList* list) const;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_context.h"
 #include "app/application/game_base.h"
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
@@ -35,11 +36,9 @@ constexpr int kRightCtrl = 285;
 class Entry : public testing::Test {
  protected:
   void SetUp() override {
-    ResetEntryStateForTests();
     platform::ClearNullEvents();
     platform::SetNullWindowMinimised(false);
     platform::SetNullWindowFailures(false, false);
-    GetKeyboard().Reset();
     setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
     // The application object's start-up writes its settings and probes into
     // the current folder: one of the test's own.
@@ -48,12 +47,14 @@ class Entry : public testing::Test {
   }
   void TearDown() override {
     delete GetApplication();
-    ResetEntryStateForTests();
     // WinMain leaves its window to the process's end; the next case (or a
     // death test's child forked from this process) must not find it.
     platform::DestroyGameWindow();
     platform::ClearNullEvents();
     platform::SetCurrentFolder(oldFolder_);
+    // WinMain stored its command line with the lower layers, for the
+    // process: a later case's screen would take its switches.
+    SetCommandLineString("");
   }
 
   // Pumps with the window active.
@@ -63,6 +64,9 @@ class Entry : public testing::Test {
     ProcessSystemEvents();
   }
 
+  // Made first and dropped last: the entry's flags, the keyboard and the
+  // mouse of this case alone.
+  CAppContext app_;
   testsupport::TempDir runtime_;
   std::string oldFolder_;
 };
@@ -475,6 +479,10 @@ TEST_F(Entry, WritablePlaceIsTheGameFolderElseTheUserDataFolderElseTheBox) {
 // No display: one line on stderr with the window system's reason and a
 // non-zero code, before any window or box.
 TEST_F(Entry, NoDisplayEndsWithOneLineAndANonZeroCode) {
+  // A child started afresh: one forked from this process would inherit what
+  // earlier cases left for the leak checker, whose report at exit would add
+  // lines to stderr.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   platform::SetNullNoDisplay("x11 not available");
   EXPECT_EXIT(
       {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_context.h"
 #include "app/entry.h"
 #include "app/input/joystick.h"
 #include "app/input/keyboard.h"
@@ -44,7 +45,6 @@ void RecordChange(CPlayerController*, int button) { g_changed.push_back(button);
 class PlayerController : public testing::Test {
  protected:
   void SetUp() override {
-    ResetEntryStateForTests();
     platform::ClearNullEvents();
     platform::ResetNullJoysticks();
     Pump({platform::ActivateEvent(true, false)});  // an inactive window's pump sleeps
@@ -118,6 +118,7 @@ class PlayerController : public testing::Test {
     c.LoadBindings(nullptr);
   }
 
+  CAppContext app_;  // the entry, the keyboard and the mouse of this case
   testsupport::TempDir dir_;
   CString saved_;
 };

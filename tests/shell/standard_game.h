@@ -34,6 +34,7 @@
 #include "game/playfield/playfield.h"
 #include "graphics/screen_update/dirty_rect_frame.h"
 #include "platform/null/null_backend.h"
+#include "tests/app/app_state.h"
 #include "tests/bricks/round_flow/recording_shell.h"
 #include "tests/bricks/round_flow/robot_player.h"
 #include "tests/shell/game_data_copy.h"
@@ -105,7 +106,7 @@ class CStandardGame {
     FreshScreen() { Reset(); }
     ~FreshScreen() { Reset(); }
     static void Reset() {
-      ResetScreenStateForTests();
+      apptest::FreshAppScreen();
       platform::ResetNullScreen();
     }
   };

@@ -17,6 +17,7 @@
 #include "platform/null/null_backend.h"
 #include "platform/desktop/screen.h"
 #include "platform/desktop/window.h"
+#include "tests/app/app_state.h"
 #include "tests/shell/shell_engine.h"
 #include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/message_box.h"
@@ -80,11 +81,11 @@ void UnlinkWindowToolkit() { SetWindowToolkitLink(nullptr); }
 
 void ShellWindowTestBase::StartFresh() {
   SetUpShellEngine();
-  ResetEntryStateForTests();
-  ResetScreenStateForTests();
+  apptest::FreshAppEntry();
+  apptest::FreshAppScreen();
   platform::ResetNullScreen();
   platform::ClearNullEvents();
-  ResetShuttingDownForTests();
+  apptest::FreshAppShutdown();
   // The next listing reads this case's folder, whatever an earlier case listed.
   CGraphicsContext::Current().m_Registries.fontFilesListed = false;
   CJWindow::ResetGlobals();
@@ -105,8 +106,8 @@ void ShellWindowTestBase::OpenWindowSystem(const std::function<CGameBase*()>& ma
 }
 
 void ShellWindowTestBase::EndFresh() {
-  ResetEntryStateForTests();
-  ResetScreenStateForTests();
+  apptest::FreshAppEntry();
+  apptest::FreshAppScreen();
   platform::ResetNullScreen();
   CJWindow::ResetGlobals();
   ResetInputDevices();

@@ -1,6 +1,9 @@
 #include "app/sound/decoders/ogg_source.h"
 
 #include <ogg/ogg.h>
+// The header's own callback tables are not used: without this each file that
+// includes it gets four writable copies.
+#define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -14,7 +17,9 @@ OggVorbis_File* State(uint8_t* block) { return reinterpret_cast<OggVorbis_File*>
 
 int SeekCallback(void* file, ogg_int64_t offset, int origin) { return ogg_file_io::Seek(file, offset, origin); }
 
-const ov_callbacks kCallbacks = {&ogg_file_io::Read, &SeekCallback, &ogg_file_io::Close, &ogg_file_io::Tell};
+// Built where it is used: a table of function pointers kept as a constant
+// would still need writable storage for its relocations.
+ov_callbacks OggCallbacks() { return {&ogg_file_io::Read, &SeekCallback, &ogg_file_io::Close, &ogg_file_io::Tell}; }
 
 // Walks every page of the file from its start (libogg's own page capture,
 // checksums included) and answers whether the pages form a plain chain:
@@ -86,7 +91,7 @@ bool IsPlainOggChain(CFile& file) {
 void MakeDownMixWeights(int channels, std::vector<int32_t>& left, std::vector<int32_t>& right) {
   constexpr double kHalfPower = 0.70710678;
   enum : char { L = 'l', R = 'r', C = 'c', M = 'm', X = 'x' };  // left, right, centre, rear centre, dropped
-  static const char* const kLayouts[] = {"lcr", "lrlr", "lcrlr", "lcrlrx", "lcrlrmx", "lcrlrlrx"};
+  static constexpr char kLayouts[][9] = {"lcr", "lrlr", "lcrlr", "lcrlrx", "lcrlrmx", "lcrlrlrx"};
   std::vector<double> l(static_cast<size_t>(channels)), r(static_cast<size_t>(channels));
   if (channels <= 8) {
     const char* layout = kLayouts[channels - 3];
@@ -194,7 +199,7 @@ bool COggSoundSource::Open(std::unique_ptr<CFile> file) {
   if (!m_file) return Fail("no file");
   m_plainChain = IsPlainOggChain(*m_file);
   OggVorbis_File* vf = State(m_state);
-  int opened = ov_open_callbacks(m_file.get(), vf, nullptr, 0, kCallbacks);
+  int opened = ov_open_callbacks(m_file.get(), vf, nullptr, 0, OggCallbacks());
   if (opened != 0) return Fail(opened == OV_ENOTVORBIS ? "not a sound file (neither WAVE nor Ogg Vorbis)"
                                                         : "damaged Ogg Vorbis headers");
   m_opened = true;
@@ -318,7 +323,7 @@ bool COggSoundSource::SeekByDecoding(int32_t position) {
   vf->callbacks.close_func = nullptr;
   ov_clear(vf);
   m_opened = false;
-  if (!m_file->Seek(0) || ov_open_callbacks(m_file.get(), vf, nullptr, 0, kCallbacks) != 0) {
+  if (!m_file->Seek(0) || ov_open_callbacks(m_file.get(), vf, nullptr, 0, OggCallbacks()) != 0) {
     // ov_open_callbacks clears what it took when it fails.
     return false;
   }

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "app/app_context.h"
 #include "app/sound/sound_source.h"
 #include "foundation/system/profiler.h"
 
 namespace {
-
-ProfileSection g_sectionSoundLaod("SoundLaod");
-ProfileSection g_sectionReadingData("ReadingSoundData");
 
 // Decoded data grows in pieces of this size, so a file that claims more than
 // it holds costs only what it holds.
@@ -117,7 +115,7 @@ bool CMixerSound::Release() {
 bool CMixerSound::IsPlaying() { return m_voice != platform::kNoAudioVoice && platform::IsAudioVoicePlaying(m_voice); }
 
 bool CMixerSound::SoundLaod(const char* name, uint32_t flags) {
-  ProfileScope scope(g_sectionSoundLaod);
+  ProfileScope scope(CAppContext::Current().m_Profiler.soundLaod);
   if (!platform::IsAudioOutputOpen()) return false;
   DropVoice();
   std::unique_ptr<CSoundSource> source = OpenSoundSource(name, flags);
@@ -130,7 +128,7 @@ bool CMixerSound::SoundLaod(const char* name, uint32_t flags) {
   pcm->rate = format.samples_per_second;
   const int32_t size = source->GetDecodedSize();
   pcm->bytes.reserve(static_cast<size_t>(std::min(size, 16 * kLoadPiece)));
-  ProfileScope reading(g_sectionReadingData);
+  ProfileScope reading(CAppContext::Current().m_Profiler.readingData);
   for (int32_t done = 0; done < size;) {
     const int32_t want = std::min(kLoadPiece, size - done);
     pcm->bytes.resize(static_cast<size_t>(done + want));

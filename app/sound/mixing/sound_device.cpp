@@ -4,23 +4,13 @@
 #include <cmath>
 #include <optional>
 
+#include "app/app_context.h"
 #include "app/sound/mixing/mixer_sound.h"
 #include "foundation/system/profiler.h"
 
 namespace {
 
-ProfileSection g_sectionPlaySound("PlaySound");
-ProfileSection g_sectionPlaySoundCopy("PlaySoundCopy");
-ProfileSection g_sectionGetCopy("Sound_GetAnAvailableCopy");
-ProfileSection g_sectionCopy("Sound_Copy");
-ProfileSection g_sectionRemove("Sound_RemoveFromPlayingList");
-ProfileSection g_sectionStopAll("Sound_StopAllSounds");
-ProfileSection g_sectionLoading("LoadingSoundAndDecompressing");
-ProfileSection g_sectionCommit("CommitDeferredSettings");
-ProfileSection g_sectionCommitActual("CommitDeferredSettings_Actual");
-ProfileSection g_sectionAdjustVolumes("Sound_AdjustTempSoundVolumes");
-
-CSoundDevice* g_device = nullptr;
+CAppContext::Profiler& Sections() { return CAppContext::Current().m_Profiler; }
 
 }  // namespace
 
@@ -29,7 +19,8 @@ CSoundDevice* g_device = nullptr;
 CSoundDevice::CSoundDevice() = default;
 
 CSoundDevice::~CSoundDevice() {
-  if (g_device == this) g_device = nullptr;
+  if (CAppContext* context = CAppContext::CurrentIfAny(); context && context->m_Sound.installed == this)
+    context->m_Sound.installed = nullptr;
 }
 
 void CSoundDevice::Shutdown() { RunShutdownCallbacks(); }
@@ -104,18 +95,16 @@ void CSoundDevice::CountUnload(int32_t bytes) {
 }
 
 CSoundDevice* GetSoundDevice() {
-  if (!g_device) {
-    // Never destroyed: static lists that own sounds may release them at exit.
-    static CMixerSoundDevice* device = new CMixerSoundDevice;
-    g_device = device;
-  }
-  return g_device;
+  CAppContext::Sound& sound = CAppContext::Current().m_Sound;
+  if (sound.installed) return sound.installed;
+  if (!sound.mixer) sound.mixer = std::make_shared<CMixerSoundDevice>();
+  return sound.mixer.get();
 }
 
-void SetSoundDevice(CSoundDevice* device) { g_device = device; }
+void SetSoundDevice(CSoundDevice* device) { CAppContext::Current().m_Sound.installed = device; }
 
 bool Sound_StopAllSounds() {
-  ProfileScope scope(g_sectionStopAll);
+  ProfileScope scope(Sections().stopAll);
   CSoundDevice* device = GetSoundDevice();
   while (CSound* s = device->GetFirstPlaying()) {
     s->Stop();
@@ -125,15 +114,20 @@ bool Sound_StopAllSounds() {
 }
 
 bool Sound_RemoveFromPlayingList(CSound* sound) {
-  ProfileScope scope(g_sectionRemove);
+  ProfileScope scope(Sections().remove);
   return sound && GetSoundDevice()->RemovePlaying(sound);
 }
 
 // ---- Sounds --------------------------------------------------------------------
 
 CSound::~CSound() {
-  // A sound never stays in the list it can no longer answer for.
-  if (g_device) g_device->RemovePlaying(this);
+  // A sound never stays in the list it can no longer answer for. One
+  // destroyed while the process ends, after every context is gone, is in
+  // no list.
+  if (CAppContext* context = CAppContext::CurrentIfAny()) {
+    CAppContext::Sound& sound = context->m_Sound;
+    if (CSoundDevice* device = sound.installed ? sound.installed : sound.mixer.get()) device->RemovePlaying(this);
+  }
 }
 
 bool CSound::Init() {
@@ -195,12 +189,12 @@ bool CSound::Load(const char* name, bool looping, bool deferred, uint32_t flags)
 }
 
 void CSound::CommitDeferred() {
-  ProfileScope scope(g_sectionCommit);
+  ProfileScope scope(Sections().commit);
   // The inner section marks only the calls that have something to do.
   std::optional<ProfileScope> work;
-  if (!m_pendingName.IsEmpty() || m_deferredCopySource != nullptr) work.emplace(g_sectionCommitActual);
+  if (!m_pendingName.IsEmpty() || m_deferredCopySource != nullptr) work.emplace(Sections().commitActual);
   if (!m_pendingName.IsEmpty()) {
-    ProfileScope scope(g_sectionLoading);
+    ProfileScope scope(Sections().loading);
     CString name = m_pendingName;
     Load(name.GetText(), m_looping, false, 0);  // a failed load leaves a silent sound
   }
@@ -240,7 +234,7 @@ void CSound::TakeFieldsOf(const CSound& source) {
 
 bool PlaySound(CSound* sound, uint32_t flags) {
   if (!sound) return false;
-  ProfileScope scope(g_sectionPlaySound);
+  ProfileScope scope(Sections().playSound);
   CSoundDevice* device = GetSoundDevice();
   Sound_RemoveFromPlayingList(sound);
   // Every way out that leaves the sound playing puts it back in the list,
@@ -252,7 +246,7 @@ bool PlaySound(CSound* sound, uint32_t flags) {
   if (device->CountPlayingSounds() >= device->GetChannelLimit()) return keep_if_playing();
   sound->CommitDeferred();
   if ((flags & 1) && sound->IsPlaying()) {
-    ProfileScope copy_scope(g_sectionPlaySoundCopy);
+    ProfileScope copy_scope(Sections().playSoundCopy);
     device->PushPlaying(sound);
     if (CSound* copy = Sound_GetAnAvailableCopy(sound)) copy->Play(flags);
     return false;
@@ -260,7 +254,7 @@ bool PlaySound(CSound* sound, uint32_t flags) {
   if (sound->IsLooping() && sound->IsPlaying()) return keep_if_playing();
   {
     // Each play takes the effect volume of the moment.
-    ProfileScope volume_scope(g_sectionAdjustVolumes);
+    ProfileScope volume_scope(Sections().adjustVolumes);
     sound->SetVolume(device->GetEffectVolume());
   }
   device->PushPlaying(sound);
@@ -268,7 +262,7 @@ bool PlaySound(CSound* sound, uint32_t flags) {
 }
 
 CSound* Sound_GetAnAvailableCopy(CSound* sound) {
-  ProfileScope scope(g_sectionGetCopy);
+  ProfileScope scope(Sections().getCopy);
   CSoundDevice* device = GetSoundDevice();
   if (sound->m_lastCopyTick >= device->GetTick()) return nullptr;
   sound->m_lastCopyTick = device->GetTick();
@@ -290,7 +284,7 @@ CSound* Sound_GetAnAvailableCopy(CSound* sound) {
 }
 
 bool Sound_Copy(CSound* sound, CSound* source) {
-  ProfileScope scope(g_sectionCopy);
+  ProfileScope scope(Sections().copy);
   if (!sound || !source || sound == source) return false;
   if (source->HasPendingLoad() || source->GetDeferredCopySource()) {
     sound->m_deferredCopySource = source;

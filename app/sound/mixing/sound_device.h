@@ -1,11 +1,12 @@
 // The sound device and sound effects.
 //
 // Model
-//   - One process-wide CSoundDevice (GetSoundDevice) keeps the playing list
-//     (sounds started and not yet found finished; not owned, each sound at
-//     most once), the channel limit (16 at construction; the options set 32
-//     or 5), the master volume and the effects factor, a tick counted once
-//     per game update, load statistics and the shutdown callbacks.
+//   - One CSoundDevice per app context (GetSoundDevice, app/app_context.h)
+//     keeps the playing list (sounds started and not yet found finished; not
+//     owned, each sound at most once), the channel limit (16 at
+//     construction; the options set 32 or 5), the master volume and the
+//     effects factor, a tick counted once per game update, load statistics
+//     and the shutdown callbacks.
 //   - A CSound is one sound effect. Its data loads at once or deferred (only
 //     the name is kept until the data is needed). When a sound asked to play
 //     with flag bit 0 is still playing, the first free sound along its copy
@@ -101,8 +102,8 @@ class CSoundDevice {
   std::vector<SoundShutdownCallback> m_shutdownCallbacks;
 };
 
-// The device: the one SetSoundDevice installed, else the mixer device
-// (built on first use, not opened).
+// The current app context's device: the one SetSoundDevice installed, else
+// the context's mixer device (built on first use, not opened).
 CSoundDevice* GetSoundDevice();
 void SetSoundDevice(CSoundDevice* device);
 

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
+#include "app/app_context.h"
 #include "app/sound/mixing/sound_device.h"
 #include "foundation/files/disk.h"
 #include "foundation/files/listings/file_spec.h"
-
-namespace {
-
-CMusicPlayer* g_player = nullptr;
-
-}  // namespace
 
 CString OtherSoundExtension(const char* name) {
   if (!name) return CString();
@@ -93,18 +89,24 @@ void CMusicPlayer::Service() {
   }
 }
 
-CMusicPlayer* GetMusicPlayer() {
-  if (!g_player) {
-    g_player = new CMusicPlayer;
-    g_player->GetList().FillFromMusicFolder();
-    GetSoundDevice()->AddShutdownCallback(&ShutdownMusicPlayer);
-  }
-  return g_player;
+namespace {
+
+// The stream closes (its refill timer killed) before the player goes.
+void DeleteMusicPlayer(CMusicPlayer* player) {
+  player->GetStream().Close();
+  delete player;
 }
 
-void ShutdownMusicPlayer() {
-  if (!g_player) return;
-  g_player->GetStream().Close();
-  delete g_player;
-  g_player = nullptr;
+}  // namespace
+
+CMusicPlayer* GetMusicPlayer() {
+  std::shared_ptr<CMusicPlayer>& player = CAppContext::Current().m_Sound.player;
+  if (!player) {
+    player = std::shared_ptr<CMusicPlayer>(new CMusicPlayer, &DeleteMusicPlayer);
+    player->GetList().FillFromMusicFolder();
+    GetSoundDevice()->AddShutdownCallback(&ShutdownMusicPlayer);
+  }
+  return player.get();
 }
+
+void ShutdownMusicPlayer() { CAppContext::Current().m_Sound.player.reset(); }

@@ -16,9 +16,10 @@
 //     name, letter case ignored) changes nothing. A start that fails sets
 //     the volume to -3333, so the player stays silent until the volume is
 //     set again.
-//   - GetMusicPlayer builds the player on first use and registers its
-//     shutdown with the sound device; ShutdownMusicPlayer closes the stream
-//     and deletes the player.
+//   - GetMusicPlayer builds the current app context's player on first use
+//     and registers its shutdown with the sound device; ShutdownMusicPlayer
+//     closes the stream and deletes the player (the context does it too
+//     when it is dropped).
 //
 // Threads: main thread only (the stream's refill timer aside).
 #pragma once

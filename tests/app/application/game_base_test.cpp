@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_context.h"
 #include "app/application/window_toolkit.h"
 #include "app/entry.h"
 #include "app/input/keyboard.h"
@@ -79,20 +80,18 @@ class CountingApplication : public TestApplication {
 class GameBaseTest : public testing::Test {
  protected:
   void SetUp() override {
-    ResetEntryStateForTests();
-    ResetScreenStateForTests();
     platform::ResetNullScreen();
     platform::ClearNullEvents();
-    ResetShuttingDownForTests();
     // Each case's start-up lists the fonts of its own folder.
     CGraphicsContext::Current().m_Registries.fontFilesListed = false;
-  }
-  void TearDown() override {
-    SetWindowToolkitLink(nullptr);
-    ResetEntryStateForTests();
+    // As in the screen tests, blits stay "Normal" at every brightness.
+    SetScreenBlitTypeSource(nullptr);
   }
   const char* Settings() const { return GetSettingsFile().GetText(); }
 
+  // Made first and dropped last: the application pointer, the flags, the
+  // screen, the sound device and the toolkit's link of this case alone.
+  CAppContext app_;
   ScopedAppFolder folder_;
 };
 

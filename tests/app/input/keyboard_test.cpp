@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_context.h"
 #include "app/entry.h"
 #include "foundation/system/settings.h"
 #include "platform/desktop/window.h"
@@ -13,14 +14,13 @@
 
 namespace {
 
+// A fresh app context: a new keyboard, the window inactive, the pump idle.
 class Keyboard : public testing::Test {
  protected:
-  void SetUp() override {
-    ResetEntryStateForTests();
-    platform::ClearNullEvents();
-    GetKeyboard().Reset();
-  }
+  void SetUp() override { platform::ClearNullEvents(); }
   void TearDown() override { platform::ClearNullEvents(); }
+
+  CAppContext app_;
 };
 
 TEST_F(Keyboard, KeyPressedAndReleasedWithinOnePumpIsSeenOnce) {
@@ -104,6 +104,8 @@ bool TakesNothing(void*, int c) {
 }
 
 TEST_F(Keyboard, FirstHandlerThatTakesACharacterKeepsItFromTheRest) {
+  g_seenByFirst.clear();
+  g_seenBySecond.clear();
   static int letterA = 'a';
   GetKeyboard().AddCharacterHandler(&TakesLetterA, &letterA);
   GetKeyboard().AddCharacterHandler(&TakesNothing, nullptr);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/app_context.h"
 #include "app/entry.h"
 #include "blit/blit_types.h"
 #include "graphics/blit_types/blit_type_list.h"
@@ -24,25 +25,20 @@ class FakeSequence : public CSequence {
   }
 };
 
-// The program's mouse with no button held or double-clicked and no wheel
-// turn, whatever earlier tests left it with.
-CMouse& ClearedMouse() {
-  CMouse& m = GetMouse();
-  m.ReleaseButtons(~0);
-  m.AddDoubleClicks(~0);
-  m.WasDoubleClicked(~0);
-  m.AddWheel(-m.GetWheel());
-  return m;
-}
+// A fresh app context: a new mouse, the window inactive, the pump idle.
+class Mouse : public testing::Test {
+ protected:
+  CAppContext app_;
+};
 
-TEST(Mouse, BuildingItRemovesTheSystemCursor) {
+TEST_F(Mouse, BuildingItRemovesTheSystemCursor) {
   platform::ShowSystemCursor(true);
   CMouse built;  // the program's own was built by whichever test came first
   EXPECT_FALSE(platform::IsSystemCursorShown());
 }
 
-TEST(Mouse, WheelFractionsCarryOver) {
-  CMouse& m = ClearedMouse();
+TEST_F(Mouse, WheelFractionsCarryOver) {
+  CMouse& m = GetMouse();
   m.AddWheel(2.5f);
   EXPECT_EQ(m.TakeWheelClicks(), 2);
   EXPECT_FLOAT_EQ(m.GetWheel(), 0.5f);
@@ -56,12 +52,11 @@ TEST(Mouse, WheelFractionsCarryOver) {
   EXPECT_FLOAT_EQ(m.GetWheel(), 0.0f);
 }
 
-TEST(Mouse, DoubleClickIsReadOnceAndClearsTheHeldBit) {
-  ResetEntryStateForTests();
+TEST_F(Mouse, DoubleClickIsReadOnceAndClearsTheHeldBit) {
   MainWindowProc(platform::ActivateEvent(true, false));
   platform::QueueNullEvents({platform::MouseButtonEvent(platform::MouseButton::Left, true, true),
                              platform::MouseButtonEvent(platform::MouseButton::Right, true)});
-  CMouse& m = ClearedMouse();
+  CMouse& m = GetMouse();
   ProcessSystemEvents();
   EXPECT_EQ(m.GetButtons(), 1 | 2);
   EXPECT_FALSE(m.WasDoubleClicked(2));  // right was pressed, not double-clicked
@@ -72,7 +67,7 @@ TEST(Mouse, DoubleClickIsReadOnceAndClearsTheHeldBit) {
   EXPECT_FALSE(m.WasDoubleClicked(1));
 }
 
-TEST(Mouse, SetPositionMovesThePointerToo) {
+TEST_F(Mouse, SetPositionMovesThePointerToo) {
   CMouse& m = GetMouse();
   int x = 0, y = 0;
   platform::TakeNullMouseWarp(x, y);
@@ -88,7 +83,7 @@ TEST(Mouse, SetPositionMovesThePointerToo) {
   EXPECT_FALSE(platform::TakeNullMouseWarp(x, y));
 }
 
-TEST(Mouse, CursorAnimationSetsDoneAtTheEndAndWrapsOnlyWhenLooping) {
+TEST_F(Mouse, CursorAnimationSetsDoneAtTheEndAndWrapsOnlyWhenLooping) {
   FakeSequence four(4, 10.0f);  // frames 0..3, 10 frames per second
   struct Row {
     bool loop, reverse;
@@ -120,7 +115,7 @@ TEST(Mouse, CursorAnimationSetsDoneAtTheEndAndWrapsOnlyWhenLooping) {
   EXPECT_FLOAT_EQ(single.GetFramePosition(), 0.0f);
 }
 
-TEST(Mouse, NewSequenceKeepsAPositionThatStillFits) {
+TEST_F(Mouse, NewSequenceKeepsAPositionThatStillFits) {
   FakeSequence eight(8, 10.0f), two(2, 10.0f);
   CMouse m;
   EXPECT_EQ(m.SetCursorSequence(&eight, true, false), nullptr);
@@ -133,7 +128,7 @@ TEST(Mouse, NewSequenceKeepsAPositionThatStillFits) {
   EXPECT_FLOAT_EQ(m.GetFramePosition(), 7.0f);
 }
 
-TEST(Mouse, SystemArrowShowsInSystemModeOrForAVisibleCursorWithoutSequence) {
+TEST_F(Mouse, SystemArrowShowsInSystemModeOrForAVisibleCursorWithoutSequence) {
   FakeSequence seq(3, 10.0f);
   struct Row {
     bool visible, systemMode, hasSequence, arrow;

@@ -1,5 +1,5 @@
-// What the screen and slide-show tests share: a fresh screen frame on the null
-// back-end, a settings file of the test's own, and a substitute "Normal" blit
+// What the screen and slide-show tests share: a fresh app context (so a fresh
+// screen frame, with no brightness blit source) on the null back-end, a settings file of the test's own, and a substitute "Normal" blit
 // type that copies 16-bit pixels (the real one lives in the blit layer).
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/app_context.h"
 #include "app/screen/screen_frame.h"
 #include "foundation/system/settings.h"
 #include "foundation/text/string.h"
@@ -56,7 +57,7 @@ inline CopyBlitType& NormalCopy() {
 class ScreenTest : public testing::Test {
  protected:
   void SetUp() override {
-    ResetScreenStateForTests();
+    FreshScreen();
     platform::ResetNullScreen();
     platform::SetNullDesktopColorBits(32);
     saved_ = GetSettingsFile();
@@ -66,10 +67,18 @@ class ScreenTest : public testing::Test {
     blitTypes_.emplace();
   }
   void TearDown() override {
-    ResetScreenStateForTests();
+    app_.reset();
     platform::ResetNullScreen();
     SetSettingsFile(saved_);
     blitTypes_.reset();
+  }
+
+  // A new app context: no screen frame, full screen, and no brightness blit
+  // source (a test installs one when it wants the substitution).
+  void FreshScreen() {
+    app_.reset();
+    app_.emplace();
+    SetScreenBlitTypeSource(nullptr);
   }
 
   // A mode of the size at the depth, full screen unless asked otherwise.
@@ -88,6 +97,7 @@ class ScreenTest : public testing::Test {
     return value;
   }
 
+  std::optional<CAppContext> app_;
   testsupport::TempDir dir_;
   CString saved_;
   std::optional<ScopedEmptyBlitTypeList> blitTypes_;

@@ -162,7 +162,7 @@ TEST_F(ScreenTest, FormatsFollowTheDepthAndTheLegacySetting) {
                {32, 0, ScreenFormat::Bgra32, true}};
   for (const Case& c : cases) {
     WriteIniInt(GetSettingsFile().GetText(), GetSettingsSection().GetText(), "Use Legacy Color Mode", c.legacy);
-    ResetScreenStateForTests();
+    FreshScreen();
     CScreenFrame& screen = OpenScreen(640, 480, c.depth);
     EXPECT_EQ(GetNullScreenRecord().format, c.format) << c.depth << "/" << c.legacy;
     EXPECT_EQ(screen.Is565(), c.is565) << c.depth << "/" << c.legacy;
@@ -218,7 +218,7 @@ TEST_F(ScreenTest, UnusableModeSettingsFallBackToTheDefaultsAndNameTheirKey) {
   const std::string file = GetSettingsFile().GetText();
   for (const Row& r : rows) {
     SCOPED_TRACE(r.key);
-    ResetScreenStateForTests();
+    FreshScreen();
     platform::ResetNullScreen();
     WriteIniInt(file.c_str(), GetSettingsSection().GetText(), r.key, r.value);
     SetCommandLineString(r.commandLine);
@@ -252,7 +252,7 @@ TEST_F(ScreenTest, ARefusedSizeLeavesTheSettingsFileAsItWas) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << refused;
   }
-  ResetScreenStateForTests();
+  FreshScreen();
   platform::ResetNullScreen();
   SetCommandLineString("");
   testing::internal::CaptureStderr();
@@ -268,7 +268,7 @@ TEST_F(ScreenTest, ARefusedSizeLeavesTheSettingsFileAsItWas) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << "[" << section << "]\r\nScreen Height=600\r\n";
   }
-  ResetScreenStateForTests();
+  FreshScreen();
   platform::ResetNullScreen();
   ApplyScreenSettings();
   EXPECT_EQ(GetNullScreenRecord().width, 800);
@@ -391,7 +391,7 @@ TEST_F(ScreenTest, OpaqueFillsWriteTheValueOfEachDepthInsideTheBounds) {
 
   for (const Case& c : cases) {
     WriteIniInt(GetSettingsFile().GetText(), GetSettingsSection().GetText(), "Use Legacy Color Mode", c.legacy);
-    ResetScreenStateForTests();
+    FreshScreen();
     platform::ResetNullScreen();
     CScreenFrame& screen = OpenScreen(640, 480, c.depth);
     Rect rect{630, 470, 700, 500};  // reaches past the right and bottom edges
@@ -455,6 +455,7 @@ BlitType* RecordingSource(ScreenBlitKind kind, int32_t level) {
 
 TEST_F(ScreenTest, NormalBlitsOnSixteenBitScreensTakeTheBrightnessType) {
   screentest::CopyBlitType& normal = screentest::NormalCopy();
+  normal.blits = 0;  // the program keeps one "Normal" for every case
   screentest::CopyBlitType bright;
   g_brightType = &bright;
   g_substitution = {};

@@ -42,11 +42,8 @@ class SlideOverlaysTest : public screentest::ScreenTest {
     ScreenTest::SetUp();
     RegisterGraphicsClasses();
     SetUpBlitTypes();
-    ResetEntryStateForTests();
     platform::ClearNullEvents();
     MainWindowProc(platform::ActivateEvent(true, false));
-    GetKeyboard().Reset();
-    GetMouse().ReleaseButtons(~0);
     OpenScreen(800, 600, 16);
 
     const std::string sans = ReadHostFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");

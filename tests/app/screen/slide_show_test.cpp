@@ -32,18 +32,11 @@ class SlideShowTest : public screentest::ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     RegisterGraphicsClasses();
-    ResetEntryStateForTests();
     platform::ClearNullEvents();
     // The window is active, so the pump does not pause.
     MainWindowProc(platform::ActivateEvent(true, false));
-    GetKeyboard().Reset();
-    GetMouse().ReleaseButtons(~0);
     screentest::NormalCopy();
     OpenScreen(800, 600, 16);
-  }
-  void TearDown() override {
-    SetSlideOverlayDrawer(nullptr);
-    ScreenTest::TearDown();
   }
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_context.h"
 #include "app/sound/mixing/sound_device.h"
 #include "app/sound/sound_list.h"
 #include "app/sound/sound_options.h"
@@ -50,10 +51,6 @@ class SoundList : public testing::Test {
     device->SetMasterVolume(0);
     device->SetChannelLimit(32);
   }
-  void TearDown() override {
-    list.reset();
-    device->Shutdown();
-  }
   void MakeGame() {
     game.WriteFile("Data/Sounds/Bounce.wav", Tone16(2000));
     game.WriteFile("Data/Sounds/Electric/Hold.wav", Tone16(2000));
@@ -71,6 +68,7 @@ class SoundList : public testing::Test {
     return names;
   }
 
+  CAppContext app;  // the device, the music player and the sound list of this case
   testsupport::GameFolder game;
   CSoundDevice* device = nullptr;
   std::unique_ptr<CSoundList> list;
@@ -199,13 +197,11 @@ class SoundOptions : public testing::Test {
     SetSettingsFile(CString((dir / "Game.CFG").c_str()));
     ASSERT_TRUE(GetSoundDevice()->Init());
   }
-  void TearDown() override {
-    GetSoundDevice()->Shutdown();
-    SetSettingsFile(saved);
-  }
+  void TearDown() override { SetSettingsFile(saved); }
   void Settings(const std::string& lines) { dir.WriteFile("Game.CFG", "[Options]\r\n" + lines); }
   std::string File() const { return dir.ReadFile("Game.CFG"); }
 
+  CAppContext app;
   testsupport::TempDir dir;
   CString saved;
 };

@@ -46,6 +46,7 @@
 #include "platform/desktop/joystick.h"
 #include "platform/desktop/screen.h"
 #include "platform/null/null_backend.h"
+#include "tests/app/app_state.h"
 #include "tests/bricks/game_folder.h"
 #include "tests/bricks/round_flow/recording_shell.h"
 #include "tests/game/block_font.h"
@@ -146,7 +147,7 @@ class HeadlessGameTest : public GameFolderTest {
     GetParticleGeneratorList().Setup("Particle Generators", "Resources", 0);
     GetBrickStyleSheetList().Setup("BrickStyleSheet", "Resources/Brick Style Sheets", 0);
 
-    ResetScreenStateForTests();
+    apptest::FreshAppScreen();
     platform::ResetNullScreen();
     platform::SetNullDesktopColorBits(32);
     int32_t width = 800, height = 600;
@@ -174,7 +175,7 @@ class HeadlessGameTest : public GameFolderTest {
     SetGameShell(nullptr);
     GetDeferredCallQueue().FlushAll();
     GetMouse().ReleaseButtons(0xFF);
-    ResetScreenStateForTests();
+    apptest::FreshAppScreen();
     platform::ResetNullScreen();
     GetBrickStyleSheetList().DeleteAllItems();
     SetSequenceLoadRoute(nullptr);

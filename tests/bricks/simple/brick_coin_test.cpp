@@ -24,6 +24,7 @@
 #include "graphics/overlays/frame_overlay_options.h"
 #include "platform/desktop/window.h"
 #include "platform/null/null_backend.h"
+#include "tests/app/app_state.h"
 #include "tests/bricks/round_flow/headless_game.h"
 
 namespace headless {
@@ -394,7 +395,7 @@ class RingGameTest : public RingTest {
  protected:
   void SetUp() override {
     RingTest::SetUp();
-    ResetEntryStateForTests();
+    apptest::FreshAppEntry();
     platform::ClearNullEvents();
     // The window is active, so the pump delivers the key that ends the wait.
     MainWindowProc(platform::ActivateEvent(true, false));

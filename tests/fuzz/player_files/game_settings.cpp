@@ -17,6 +17,7 @@
 #include "app/input/keyboard.h"
 #include "blit/blit_types.h"
 #include "platform/null/null_backend.h"
+#include "tests/app/app_state.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {
@@ -48,7 +49,7 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Fail("game_settings: a volume setting out of range");
 
   // The screen mode, as start-up sets it.
-  ResetScreenStateForTests();
+  apptest::FreshAppScreen();
   platform::ResetNullScreen();
   ApplyScreenSettings();
 

@@ -28,6 +28,7 @@
 #include "platform/desktop/joystick.h"
 #include "platform/desktop/screen.h"
 #include "platform/null/null_backend.h"
+#include "tests/app/app_state.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 
 namespace {
@@ -198,7 +199,7 @@ class ShipTest : public PlayfieldTest {
       m_Folder.WriteFile(std::string("Data/Sounds/") + name, Wave());
     ASSERT_EQ(GetSoundList().Load("Sounds", "Sounds", ".wav", ".ogg"), 5);
 
-    ResetScreenStateForTests();
+    apptest::FreshAppScreen();
     platform::ResetNullScreen();
     platform::SetNullDesktopColorBits(32);
     int32_t width = 800, height = 600;
@@ -216,7 +217,7 @@ class ShipTest : public PlayfieldTest {
   void TearDown() override {
     SetStarfishGiver(nullptr);
     PlayfieldTest::TearDown();  // deletes the ship while the sound list still holds its entries
-    ResetScreenStateForTests();
+    apptest::FreshAppScreen();
     platform::ResetNullScreen();
     platform::ResetNullJoysticks();
     GetSoundDevice()->Shutdown();

@@ -32,6 +32,7 @@
 #include "shell/shell_catalogs.h"
 #include "shell/stats/stats.h"
 #include "shell/tutorials/tutorial_records.h"
+#include "tests/app/app_state.h"
 #include "tests/shell/game_data_copy.h"
 #include "ui/typed_words.h"
 #include "ui/window/window.h"
@@ -64,11 +65,11 @@ void ResetInputDevices() {
 }
 
 void ResetProcessState() {
-  ResetEntryStateForTests();
-  ResetScreenStateForTests();
+  apptest::FreshAppEntry();
+  apptest::FreshAppScreen();
   platform::ResetNullScreen();
   platform::ClearNullEvents();
-  ResetShuttingDownForTests();
+  apptest::FreshAppShutdown();
   // The next listing reads this case's folder, whatever an earlier case listed.
   CGraphicsContext::Current().m_Registries.fontFilesListed = false;
   CJWindow::ResetGlobals();

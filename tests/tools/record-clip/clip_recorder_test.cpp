@@ -17,6 +17,7 @@
 #include "platform/desktop/screen.h"
 #include "platform/host/process.h"
 #include "shell/demo_recorder.h"
+#include "tests/app/app_state.h"
 #include "tests/shell/game_data_copy.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
@@ -55,7 +56,7 @@ class ClipRecorderTest : public testing::Test {
     recorder.SetEndCallback(nullptr);
     if (recorder.GetState() == CDemoRecorder::kRecording) recorder.StopRecording();
     if (recorder.GetState() == CDemoRecorder::kPlaying) recorder.StopPlaying();
-    ResetScreenStateForTests();
+    apptest::FreshAppScreen();
     platform::ResetNullScreen();
     SetBaseFolder(m_SavedBase.GetText());
     platform::SetCurrentFolder(m_SavedFolder);

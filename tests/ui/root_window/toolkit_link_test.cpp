@@ -3,6 +3,7 @@
 // windows opened on it and deletes them all at shut-down.
 #include <gtest/gtest.h>
 
+#include "app/app_context.h"
 #include "app/application/window_toolkit.h"
 #include "app/entry.h"
 #include "app/screen/screen_frame.h"
@@ -41,19 +42,16 @@ class CCountingWindow : public CJWindow {
 class ToolkitLinkTest : public testing::Test {
  protected:
   void SetUp() override {
-    ResetEntryStateForTests();
-    ResetScreenStateForTests();
+    SetScreenBlitTypeSource(nullptr);
     platform::ResetNullScreen();
     platform::ClearNullEvents();
-    ResetShuttingDownForTests();
     CJWindow::ResetGlobals();
   }
-  void TearDown() override {
-    SetWindowToolkitLink(nullptr);
-    ResetEntryStateForTests();
-    CJWindow::ResetGlobals();
-  }
+  void TearDown() override { CJWindow::ResetGlobals(); }
 
+  // Made first and dropped last: the entry, the screen, the application
+  // pointer and the toolkit's link of this case alone.
+  CAppContext app_;
   apptest::ScopedAppFolder folder_;
 };
 

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/sound/decoders/ogg_source.h"
 #include "app/sound/decoders/wave_source.h"
@@ -593,6 +595,9 @@ TEST(SoundSourceMix, SplitReadsAndMixesCoverBothRegionsAndStopAtTheEnd) {
   EXPECT_EQ(s.ReadSplit(first.data(), 10, second.data(), 10), 0);
 }
 
+// The pool is the process's (a refill pass may still decode into it while
+// the process exits), so an earlier case may have grown it: the counts are
+// taken relative to what the first source found.
 TEST(SoundSourceMix, ScratchBlocksComeFromAPoolOfThreeAndGoBack) {
   testsupport::TempDir dir;
   dir.WriteFile("a.wav", PcmWave(1, 22050, 16, Bytes16(Tone(1000, 1, 22050, 300))));
@@ -603,19 +608,22 @@ TEST(SoundSourceMix, ScratchBlocksComeFromAPoolOfThreeAndGoBack) {
     s->ReadSplit(x, 4, y, 4);
     return s;
   };
+  int blocks = 0;
   {
-    auto s1 = take_and_split();
-    EXPECT_EQ(pool.GetBlockCount(), 3);
-    EXPECT_EQ(pool.GetFreeCount(), 2);
-    auto s2 = take_and_split();
-    auto s3 = take_and_split();
-    auto s4 = take_and_split();  // a fourth block is made
-    EXPECT_EQ(pool.GetBlockCount(), 4);
+    std::vector<std::unique_ptr<CSoundSource>> held;
+    held.push_back(take_and_split());
+    blocks = pool.GetBlockCount();
+    EXPECT_GE(blocks, 3);
+    EXPECT_EQ(pool.GetFreeCount(), blocks - 1);
+    while (pool.GetFreeCount() > 0) held.push_back(take_and_split());
+    EXPECT_EQ(pool.GetBlockCount(), blocks);
+    auto extra = take_and_split();  // one more block is made
+    EXPECT_EQ(pool.GetBlockCount(), blocks + 1);
     EXPECT_EQ(pool.GetFreeCount(), 0);
-    s4->Close();  // closing gives the block back
+    extra->Close();  // closing gives the block back
     EXPECT_EQ(pool.GetFreeCount(), 1);
   }
-  EXPECT_EQ(pool.GetFreeCount(), 4);
+  EXPECT_EQ(pool.GetFreeCount(), blocks + 1);
   auto again = take_and_split();
-  EXPECT_EQ(pool.GetBlockCount(), 4);
+  EXPECT_EQ(pool.GetBlockCount(), blocks + 1);
 }

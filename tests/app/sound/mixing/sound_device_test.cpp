@@ -3,6 +3,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/app_context.h"
 #include "app/sound/mixing/mixer_sound.h"
 #include "app/sound/mixing/sound_device.h"
 #include "platform/audio/audio.h"
@@ -39,11 +40,7 @@ class SoundDevice : public testing::Test {
     dir.WriteFile("short.wav", PcmWave(1, 44100, 16, Bytes16(Ramp(100))));
     dir.WriteFile("long.wav", PcmWave(1, 44100, 16, Bytes16(Ramp(44100))));
   }
-  void TearDown() override {
-    sounds.clear();
-    device->Shutdown();
-    platform::ScriptNullAudio(false, 0);
-  }
+  void TearDown() override { platform::ScriptNullAudio(false, 0); }
 
   CSound* Make(const char* file, bool looping = false, bool deferred = false) {
     sounds.push_back(device->CreateSound());
@@ -51,6 +48,7 @@ class SoundDevice : public testing::Test {
     return sounds.back().get();
   }
 
+  CAppContext app;  // a device of this case's own
   testsupport::TempDir dir;
   CSoundDevice* device = nullptr;
   std::vector<std::unique_ptr<CSound>> sounds;
@@ -208,6 +206,7 @@ TEST_F(SoundDevice, StopAllEmptiesThePlayingList) {
 }
 
 TEST(SoundDeviceOutput, ARefused44100OpensAt22100AndNoOutputMeansSilence) {
+  CAppContext app;
   CMixerSoundDevice fresh;
   SetSoundDevice(&fresh);
   CSoundDevice* device = GetSoundDevice();
@@ -231,7 +230,6 @@ TEST(SoundDeviceOutput, ARefused44100OpensAt22100AndNoOutputMeansSilence) {
   EXPECT_FALSE(s->IsPlaying());
   s.reset();
   platform::ScriptNullAudio(false, 0);
-  SetSoundDevice(nullptr);
 }
 
 namespace {
@@ -241,6 +239,8 @@ void Second() { g_calls = g_calls * 10 + 2; }
 }  // namespace
 
 TEST(SoundDeviceOutput, ShutdownRunsTheCallbacksOnceInOrder) {
+  CAppContext app;
+  g_calls = 0;
   CSoundDevice* device = GetSoundDevice();
   ASSERT_TRUE(device->Init());
   device->AddShutdownCallback(&First);

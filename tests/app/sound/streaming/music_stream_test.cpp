@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_context.h"
 #include "app/sound/mixing/sound_device.h"
 #include "app/sound/streaming/music_player.h"
 #include "app/sound/streaming/music_stream.h"
@@ -48,8 +49,6 @@ class MusicStream : public testing::Test {
     SetBaseFolder(dir.path().c_str());
   }
   void TearDown() override {
-    ShutdownMusicPlayer();
-    device->Shutdown();
     SetBaseFolder(".");
     platform::ScriptTimerStartFailure(false);
   }
@@ -76,6 +75,7 @@ class MusicStream : public testing::Test {
     return all;
   }
 
+  CAppContext app;  // the device and the music player of this case
   testsupport::TempDir dir;
   CSoundDevice* device = nullptr;
 };

@@ -1,0 +1,63 @@
+#include "app/app_context.h"
+
+#include <iterator>
+
+#include "app/sound/mixing/mixer_sound.h"
+#include "foundation/text/localization.h"
+
+namespace {
+
+// The current context, and the one made when code asks before any was made.
+CAppContext* g_current = nullptr;
+CAppContext* g_default = nullptr;
+
+// Held in place, not pointed to, so that the list needs no relocation and
+// stays read-only; an empty note is no note.
+struct TextSource {
+  char english[16];
+  char note[72];
+};
+
+// In the order of AppText.
+constexpr TextSource kTexts[] = {
+    {"NO JOYSTICK", "Name of a player's controller when no joystick is chosen or found"},
+    {"Button", "Name of a joystick button, followed by its number: \"Button 3\""},
+    {"No Key Mapping", ""},
+};
+static_assert(std::size(kTexts) == static_cast<size_t>(AppText::kCount));
+
+}  // namespace
+
+CAppContext::CAppContext() : m_Previous(g_current) {
+  for (size_t i = 0; i < std::size(kTexts); ++i)
+    m_Texts[i] = std::make_unique<CLocalizedString>(kTexts[i].english, kTexts[i].note[0] ? kTexts[i].note : nullptr);
+  g_current = this;
+}
+
+CAppContext::~CAppContext() {
+  // Taken apart while still current: what each object's tear-down reaches
+  // through the accessors is this context's.
+  m_Sound.player.reset();
+  m_Sound.list.reset();
+  m_Screen.frame.reset();
+  m_Screen.link.reset();
+  // The mixer device's shut-down runs its callbacks and closes the output,
+  // which stops the audio callback before the device goes.
+  if (m_Sound.mixer) m_Sound.mixer->Shutdown();
+  m_Sound.mixer.reset();
+  m_Input.keyboard.reset();
+  m_Input.mouse.reset();
+  if (g_current == this) g_current = m_Previous;
+  if (g_default == this) g_default = nullptr;
+}
+
+CAppContext& CAppContext::Current() {
+  if (g_current == nullptr) {
+    // Kept until the process ends: sounds of static lists may still be
+    // released while it exits.
+    g_default = new CAppContext;
+  }
+  return *g_current;
+}
+
+CAppContext* CAppContext::CurrentIfAny() { return g_current; }
