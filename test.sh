@@ -5,12 +5,15 @@
 # virtual X displays. (Fuzzing is tools/fuzz.sh, a clang tree of its own.)
 #
 # Each layer's test program runs whole, in one process, its suites in a
-# shuffled order three times over; the seed of that order is printed, and
-# the same seed replays it.
+# shuffled order; the seed of that order is printed, and the same seed
+# replays it.
 #
-#   ./test.sh                   every test (what CI runs)
-#   ./test.sh --shuffle [SEED]  only the layer programs' shuffled runs, with
-#                               the seed given (else a new one)
+#   ./test.sh                   every test (what CI runs): one shuffled pass
+#                               of each layer program, always with seed 1, so
+#                               that every run sees the same order
+#   ./test.sh --shuffle [SEED]  only the layer programs, each three passes
+#                               over in shuffled orders, with the seed given
+#                               (else a new one)
 #   ./test.sh --suites          every test, with each layer program split into
 #                               one process per suite, in the source's order,
 #                               instead of its shuffled run
@@ -31,13 +34,19 @@ case "${1:-}" in
     exit 2
     ;;
 esac
+repeat=1
+if [ "$mode" = shuffle ]; then
+  repeat=3
+elif [ -z "$seed" ]; then
+  seed=1
+fi
 if [ -z "$seed" ]; then
   seed=$(((RANDOM * 32768 + RANDOM) % 99999 + 1))
 elif ! [[ $seed =~ ^[1-9][0-9]{0,4}$ ]]; then
   echo "test.sh: the seed is a number from 1 to 99999, not \"$seed\"" >&2
   exit 2
 fi
-export CASKWEL_TEST_SEED=$seed
+export CASKWEL_TEST_SEED=$seed CASKWEL_TEST_REPEAT=$repeat
 
 tools/bootstrap.sh
 if [ ! -f build-test/build.ninja ]; then

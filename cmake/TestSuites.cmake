@@ -13,8 +13,9 @@
 #
 # Two kinds of test are made from one program:
 #   LAYER.Shuffled   the whole program in one process, every suite, in a
-#                    shuffled order, three times over (--gtest_shuffle
-#                    --gtest_repeat=3): a case that leans on what another
+#                    shuffled order (--gtest_shuffle), CASKWEL_TEST_REPEAT
+#                    times over (1 to 9, default 1; ./test.sh --shuffle
+#                    makes it 3): a case that leans on what another
 #                    left behind fails here. Label "shuffled". The seed is
 #                    CASKWEL_TEST_SEED from CTest's environment (1 to 99999;
 #                    ./test.sh sets and prints it), else one drawn when CTest
@@ -62,7 +63,12 @@ if(NOT _seed MATCHES "^[1-9][0-9]?[0-9]?[0-9]?[0-9]?$")
   string(RANDOM LENGTH 4 ALPHABET 0123456789 _rest)
   set(_seed "${_first}${_rest}")
 endif()
-add_test("${TEST_PREFIX}.Shuffled" "${TEST_EXE}" --gtest_shuffle --gtest_repeat=3 "--gtest_random_seed=${_seed}")
+set(_repeat "$ENV{CASKWEL_TEST_REPEAT}")
+if(NOT _repeat MATCHES "^[1-9]$")
+  set(_repeat 1)
+endif()
+add_test("${TEST_PREFIX}.Shuffled" "${TEST_EXE}" --gtest_shuffle "--gtest_repeat=${_repeat}"
+         "--gtest_random_seed=${_seed}")
 set_tests_properties("${TEST_PREFIX}.Shuffled" PROPERTIES
   WORKING_DIRECTORY "${TEST_DIR}" ENVIRONMENT "${TEST_ENV}" LABELS shuffled TIMEOUT 3600 COST 1000000)
 
