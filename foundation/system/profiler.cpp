@@ -20,6 +20,8 @@ static ProfileSection g_SectionNothing("Nothing");
 
 ProfileSection::ProfileSection(const char* name) : m_Name(name) { GetProfileSectionList().Register(this); }
 
+ProfileSection::~ProfileSection() { GetProfileSectionList().Unregister(this); }
+
 void ProfileSection::Enter() {
   if (!g_ProfilingOn) return;
   ++m_EnterCount;
@@ -48,6 +50,14 @@ ProfileScope::~ProfileScope() {
 
 // ---------------------------------------------------------------------------
 // ProfileSectionList
+
+void ProfileSectionList::Unregister(ProfileSection* section) {
+  CDynamicArray<ProfileSection*> kept;
+  for (uint32_t i = 0; i < m_Sections.GetCount(); ++i)
+    if (m_Sections[i] != section) kept.Add(m_Sections[i]);
+  m_Sections.RemoveAll();
+  for (uint32_t i = 0; i < kept.GetCount(); ++i) m_Sections.Add(kept[i]);
+}
 
 const char* ProfileSectionList::GetItemName(uint32_t index) const {
   return index < GetCount() ? m_Sections[index]->GetName() : nullptr;

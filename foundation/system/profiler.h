@@ -1,9 +1,10 @@
 // Profiler: named sections around the engine's costly operations.
 //
 // Model
-// - A ProfileSection is a static object with a constant name. Its
-//   constructor registers it in ProfileSectionList (a CVirtualArray over the
-//   sections in registration order); the list is built by the first
+// - A ProfileSection is a static object, or a member of a layer's context,
+//   with a constant name. Its constructor registers it in
+//   ProfileSectionList (a CVirtualArray over the sections in registration
+//   order) and its destructor takes it out; the list is built by the first
 //   registration, so the order of static initialisers across files does not
 //   matter, and it is destroyed at exit.
 // - The main loop brackets every pass with Profiler_BeginFrame and
@@ -28,9 +29,10 @@
 
 class ProfileSection {
  public:
-  // Registers the section. Sections are static objects: the list keeps the
-  // pointer until exit.
+  // Registers the section.
   explicit ProfileSection(const char* name);
+  // Leaves the list (a section owned by a layer's context goes with it).
+  ~ProfileSection();
   ProfileSection(const ProfileSection&) = delete;
   ProfileSection& operator=(const ProfileSection&) = delete;
 
@@ -72,6 +74,8 @@ class ProfileSectionList : public CVirtualArray {
 
   ProfileSection* GetSection(uint32_t index) const { return index < GetCount() ? m_Sections[index] : nullptr; }
   void Register(ProfileSection* section) { m_Sections.Add(section); }
+  // The others keep their order.
+  void Unregister(ProfileSection* section);
 
  private:
   CDynamicArray<ProfileSection*> m_Sections;
