@@ -1,6 +1,7 @@
 #include "game/deferred_call_queue.h"
 
 #include "foundation/messages/callback.h"
+#include "game/gameplay_context.h"
 
 struct CDeferredCallQueue::Entry {
   CCallback* callback;  // owned
@@ -75,7 +76,17 @@ void CDeferredCallQueue::DeleteAll() {
   m_Entries.Free();
 }
 
-CDeferredCallQueue& GetDeferredCallQueue() {
-  static CDeferredCallQueue s_Queue;
-  return s_Queue;
+namespace {
+
+// This file's state, held by the gameplay context.
+struct FileState {
+  CDeferredCallQueue queue;
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_DeferredCalls);
 }
+
+}  // namespace
+
+CDeferredCallQueue& GetDeferredCallQueue() { return S().queue; }

@@ -1,6 +1,8 @@
 #include "game/glimmerbox_display.h"
 
 #include "foundation/text/localization.h"
+#include "game/gameplay_context.h"
+#include "game/gameplay_texts.h"
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/fonts/font.h"
@@ -8,7 +10,14 @@
 
 namespace {
 
-CLocalizedString s_StartupMessage("Glimmerbox BIOS v4.31", "Glimmerbox startup message");
+// This file's state, held by the gameplay context.
+struct FileState {
+  CGlimmerboxDisplay* display = nullptr;
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_Glimmerbox);
+}
 
 constexpr float kStartupSeconds = 4.0f;
 constexpr float kFadeSeconds = 0.5f;
@@ -17,8 +26,6 @@ constexpr float kBlinkStep = 0.016666668f;
 constexpr float kBlinkCycle = 1.5f;
 constexpr float kBlinkShown = 0.75f;
 constexpr float kBlinkFadeEnd = 1.0f;
-
-CGlimmerboxDisplay* g_Display = nullptr;
 
 bool IsWrapBlank(char16_t c) { return c == '\t' || c == ' ' || c == '\r' || c == '\n'; }
 
@@ -37,7 +44,7 @@ int32_t FloorHalf(int32_t value) { return value >= 0 ? value / 2 : -((-value + 1
 CGlimmerboxDisplay::CGlimmerboxDisplay(CFont* font0, CFont* font1, CFont* font2, int32_t left, int32_t top,
                                        int32_t width, int32_t height)
     : m_Left(left), m_Top(top), m_Right(left + width), m_Bottom(top + height), m_Fonts{font0, font1, font2} {
-  AddText(s_StartupMessage, 1);
+  AddText(GetGameplayText(GameplayText::kStartupMessage), 1);
   m_TimeLeft = kStartupSeconds;
 }
 
@@ -186,5 +193,5 @@ void CGlimmerboxDisplay::Draw(CFrameInterface& target) {
 
 // ---- The application's display ----
 
-CGlimmerboxDisplay* GetGlimmerboxDisplay() { return g_Display; }
-void SetGlimmerboxDisplay(CGlimmerboxDisplay* display) { g_Display = display; }
+CGlimmerboxDisplay* GetGlimmerboxDisplay() { return S().display; }
+void SetGlimmerboxDisplay(CGlimmerboxDisplay* display) { S().display = display; }

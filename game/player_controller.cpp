@@ -9,16 +9,12 @@
 #include "foundation/messages/engine_messages.h"
 #include "foundation/system/settings.h"
 #include "foundation/text/localization.h"
+#include "game/gameplay_texts.h"
 #include "platform/clock/time.h"
 
 namespace {
 
 // Same text and note as the joystick's own, so both share one translation.
-CLocalizedString s_NoJoystick("NO JOYSTICK", "Name of a player's controller when no joystick is chosen or found");
-CLocalizedString s_WheelDown("Wheel Down", "Mouse input of a control binding");
-CLocalizedString s_WheelUp("Wheel Up", "Mouse input of a control binding");
-CLocalizedString s_MouseButton("Mouse Button",
-                               "Mouse input of a control binding, followed by its number: \"Mouse Button 2\"");
 
 const char kBindingsSectionSuffix[] = " Control Configuration";
 const char kJoystickIdKey[] = "Controler ID Number";
@@ -68,8 +64,7 @@ bool IsDue(uint32_t now, uint32_t time) { return time == 0 || platform::TickAfte
 
 }  // namespace
 
-CPlayerController::CPlayerController(bool settingsEnabled, int playerIndex, int defaultJoystickId,
-                                     unsigned buttonCount)
+CPlayerController::CPlayerController(bool settingsEnabled, int playerIndex, int defaultJoystickId, unsigned buttonCount)
     : m_Current(buttonCount, false),
       m_Raw(buttonCount, false),
       m_PreviousRaw(buttonCount, false),
@@ -77,7 +72,7 @@ CPlayerController::CPlayerController(bool settingsEnabled, int playerIndex, int 
       m_Bindings(buttonCount),
       m_Defaults(buttonCount),
       m_Snapshot(buttonCount),
-      m_JoystickName(s_NoJoystick),
+      m_JoystickName(GetGameplayText(GameplayText::kNoJoystick)),
       m_SettingsEnabled(settingsEnabled),
       m_PlayerIndex(playerIndex) {
   int stored = defaultJoystickId + 1;
@@ -294,7 +289,7 @@ void CPlayerController::RefreshJoystickName() {
   if (m_Joystick) {
     m_Joystick->GetName(m_JoystickName);
   } else {
-    m_JoystickName = s_NoJoystick;
+    m_JoystickName = GetGameplayText(GameplayText::kNoJoystick);
   }
 }
 
@@ -330,7 +325,7 @@ void CPlayerController::LoadBindings(const char* section) {
 void CPlayerController::SelectJoystick(int id) {
   m_Joystick.reset();
   if (id < 0) {
-    m_JoystickName = s_NoJoystick;
+    m_JoystickName = GetGameplayText(GameplayText::kNoJoystick);
   } else {
     m_Joystick = std::make_unique<CJoystick>(static_cast<unsigned>(id));
     m_Joystick->GetName(m_JoystickName);
@@ -388,13 +383,13 @@ void CPlayerController::GetBindingText(int index, CString& out) const {
       if (!(b.mouseInputs & mask)) continue;
       CString part;
       if (mask == kMouseInputWheelDown) {
-        part = s_WheelDown;
+        part = GetGameplayText(GameplayText::kWheelDown);
       } else if (mask == kMouseInputWheelUp) {
-        part = s_WheelUp;
+        part = GetGameplayText(GameplayText::kWheelUp);
       } else {
         CString number;
         number.SetInt(bit + 1);
-        part = s_MouseButton;
+        part = GetGameplayText(GameplayText::kMouseButton);
         part.AppendText(" ");
         part.Append(number);
       }

@@ -6,6 +6,7 @@
 #include "foundation/lists/virtual_array.h"
 #include "foundation/system/profiler.h"
 #include "foundation/system/random.h"
+#include "game/gameplay_context.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
 #include "objects/properties/editing/converters.h"
@@ -13,8 +14,6 @@
 #include "objects/properties/numeric_properties.h"
 
 namespace {
-
-ProfileSection g_ExecuteSection("Action_Execute");
 
 const StaticTableRow kWhenDoneRows[] = {
     {CActionSequence::kRepeatSequence, "Repeat Sequence", nullptr},
@@ -24,9 +23,10 @@ const StaticTableRow kWhenDoneRows[] = {
 };
 
 CArrayProperty* ActionsProperty() {
-  static CArrayProperty* const s_Property =
-      static_cast<CArrayProperty*>(CActionMultipleActions::SGetClassInfo()->FindProperty("Action"));
-  return s_Property;
+  CArrayProperty*& property = CGameplayContext::Current().m_Properties.actions;
+  if (!property)
+    property = static_cast<CArrayProperty*>(CActionMultipleActions::SGetClassInfo()->FindProperty("Action"));
+  return property;
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ IMPLEMENT_ABSTRACT_CLASS_INFO(CAction, CObject, 1.0f)
 void CAction::DeclareProperties(CClassInfo& info) { info.SetCategory("Miscellaneous"); }
 
 void CAction::Execute(bool* result) {
-  ProfileScope scope(g_ExecuteSection);
+  ProfileScope scope(CGameplayContext::Current().m_Profiler.executeAction);
   if (m_Nesting >= kMaxNesting) return;
   ++m_Nesting;
   DoExecute(result);

@@ -4,17 +4,26 @@
 #include <string>
 
 #include "bricks/actions/action.h"
+#include "game/gameplay_context.h"
 #include "objects/classes/class_info.h"
 #include "objects/properties/editing/converters.h"
 
 namespace {
 
+// This file's state, held by the gameplay context.
+struct FileState {
+  std::string label;  // the buffer of the converters' labels
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_Actions);
+}
+
 // The texts of all action converters share one buffer, as the converter
 // contract allows.
 const char* Label(const std::string& text) {
-  static std::string s_Label;
-  s_Label = text;
-  return s_Label.c_str();
+  S().label = text;
+  return S().label.c_str();
 }
 
 std::string DisplayName(const CClassInfo* info, const char* word) {

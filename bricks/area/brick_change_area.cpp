@@ -11,6 +11,7 @@
 #include "foundation/text/localization.h"
 #include "game/collision/polygon2d.h"
 #include "game/game_catalogs.h"
+#include "game/gameplay_texts.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/blit_types/blit_type.h"
@@ -21,12 +22,6 @@
 #include "graphics/sequences/sequence.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
-
-namespace {
-
-CLocalizedString s_TypeName("Change Area", "Brick type shown in the level editor");
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // CBrickStyleSheetChangeArea
@@ -64,7 +59,7 @@ void CBrickChangeArea::DeclareProperties(CClassInfo& info) {
                                               GetBrickStyleSheetList(), EDIT_EDITABLE));
 }
 
-CString CBrickChangeArea::GetTypeDisplayName() { return s_TypeName; }
+CString CBrickChangeArea::GetTypeDisplayName() { return GetGameplayText(GameplayText::kChangeAreaName); }
 
 CClassInfo* CBrickChangeArea::GetStyleSheetClass() { return CBrickStyleSheetChangeArea::SGetClassInfo(); }
 

@@ -5,6 +5,7 @@
 
 #include "bricks/brick_info.h"
 #include "foundation/text/localization.h"
+#include "game/gameplay_texts.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/sprite.h"
 #include "graphics/colour/color.h"
@@ -12,9 +13,6 @@
 #include "objects/properties/numeric_properties.h"
 
 namespace {
-
-CLocalizedString s_ExploderName("Exploder", "Brick type shown in the level editor");
-CLocalizedString s_ConcussionName("Concussion Wave Brick", "Brick type shown in the level editor");
 
 // An explosion never goes off sooner than this, so a chain of exploders
 // advances by at least one tick per step.
@@ -84,7 +82,7 @@ CClassInfo* CBrickStyleSheetExploder::GetBrickClass() const { return CBrickExplo
 IMPLEMENT_CLASS_INFO(CBrickExploder, CBrickBasicDestructible, 0.0f)
 void CBrickExploder::DeclareProperties(CClassInfo&) {}
 
-CString CBrickExploder::GetTypeDisplayName() { return s_ExploderName; }
+CString CBrickExploder::GetTypeDisplayName() { return GetGameplayText(GameplayText::kExploderName); }
 
 CClassInfo* CBrickExploder::GetStyleSheetClass() { return CBrickStyleSheetExploder::SGetClassInfo(); }
 
@@ -156,7 +154,7 @@ void CBrickConcussion::DeclareProperties(CClassInfo& info) {
                                       EDIT_EDITABLE, 1.0f, nullptr, 0.0f, 10.0f));
 }
 
-CString CBrickConcussion::GetTypeDisplayName() { return s_ConcussionName; }
+CString CBrickConcussion::GetTypeDisplayName() { return GetGameplayText(GameplayText::kConcussionName); }
 
 CClassInfo* CBrickConcussion::GetStyleSheetClass() { return CBrickStyleSheetConcussion::SGetClassInfo(); }
 

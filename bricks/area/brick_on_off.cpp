@@ -4,6 +4,7 @@
 #include "bricks/brick_info.h"
 #include "foundation/text/localization.h"
 #include "game/game_sound.h"
+#include "game/gameplay_texts.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
@@ -11,8 +12,6 @@
 #include "objects/properties/numeric_properties.h"
 
 namespace {
-
-CLocalizedString s_TypeName("On/Off Detonator", "Brick type shown in the level editor");
 
 // A live detonator of the brick list, or null.
 CBrickOnOff* LiveDetonator(CSprite* sprite) {
@@ -89,7 +88,7 @@ void CBrickOnOff::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CByteProperty("Activated", PROPERTY_FIELD(CBrickOnOff, m_Activated), EDIT_EDITABLE, 0));
 }
 
-CString CBrickOnOff::GetTypeDisplayName() { return s_TypeName; }
+CString CBrickOnOff::GetTypeDisplayName() { return GetGameplayText(GameplayText::kOnOffName); }
 
 CClassInfo* CBrickOnOff::GetStyleSheetClass() { return CBrickStyleSheetOnOff::SGetClassInfo(); }
 

@@ -10,6 +10,7 @@
 #include "foundation/math/fast_math.h"
 #include "game/collision/polygon2d.h"
 #include "game/collision/polygon2d_property.h"
+#include "game/gameplay_context.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/behaviours/hitter_of_bricks.h"
@@ -25,7 +26,14 @@
 
 namespace {
 
-BrickTutorialHook g_TutorialHook = nullptr;
+// This file's state, held by the gameplay context.
+struct FileState {
+  BrickTutorialHook tutorialHook = nullptr;
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_BrickBase);
+}
 
 bool IsNonScoringRound() {
   CPlayfield* playfield = CPlayfield::GetInstance();
@@ -466,8 +474,8 @@ void DrawArrow(CFrameInterface& target, Vector2F start, Vector2F direction, cons
   target.DrawLineF(tip.x, tip.y, tip.x - 5.0f * cosine + 5.0f * sine, tip.y - 5.0f * sine - 5.0f * cosine, &color);
 }
 
-void SetBrickTutorialHook(BrickTutorialHook hook) { g_TutorialHook = hook; }
+void SetBrickTutorialHook(BrickTutorialHook hook) { S().tutorialHook = hook; }
 
 void ShowBrickTutorialPage(int32_t tutorialIndex, bool forced) {
-  if (g_TutorialHook) g_TutorialHook(tutorialIndex, forced);
+  if (S().tutorialHook) S().tutorialHook(tutorialIndex, forced);
 }

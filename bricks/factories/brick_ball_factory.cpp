@@ -7,6 +7,7 @@
 #include "foundation/text/localization.h"
 #include "game/ball/ball_ai.h"
 #include "game/game_sound.h"
+#include "game/gameplay_texts.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
@@ -14,9 +15,6 @@
 #include "objects/properties/numeric_properties.h"
 
 namespace {
-
-CLocalizedString s_BallFactoryName("Ball Factory", "Brick type shown in the level editor");
-CLocalizedString s_FloatingBallName("Floating Ball", "Brick type shown in the level editor");
 
 CBallAI* BallOf(CSprite* sprite) { return sprite ? dynamic_cast<CBallAI*>(sprite->GetAI()) : nullptr; }
 
@@ -65,7 +63,7 @@ CClassInfo* CBrickStyleSheetBallFactory::GetBrickClass() const { return CBrickBa
 IMPLEMENT_CLASS_INFO(CBrickBallFactory, CBrickBasicDestructible, 0.0f)
 void CBrickBallFactory::DeclareProperties(CClassInfo&) {}
 
-CString CBrickBallFactory::GetTypeDisplayName() { return s_BallFactoryName; }
+CString CBrickBallFactory::GetTypeDisplayName() { return GetGameplayText(GameplayText::kBallFactoryName); }
 
 CClassInfo* CBrickBallFactory::GetStyleSheetClass() { return CBrickStyleSheetBallFactory::SGetClassInfo(); }
 
@@ -137,7 +135,7 @@ CClassInfo* CBrickStyleSheetFloatingBall::GetBrickClass() const { return CBrickF
 IMPLEMENT_CLASS_INFO(CBrickFloatingBall, CBrickBasicDestructible, 0.0f)
 void CBrickFloatingBall::DeclareProperties(CClassInfo&) {}
 
-CString CBrickFloatingBall::GetTypeDisplayName() { return s_FloatingBallName; }
+CString CBrickFloatingBall::GetTypeDisplayName() { return GetGameplayText(GameplayText::kFloatingBallName); }
 
 CClassInfo* CBrickFloatingBall::GetStyleSheetClass() { return CBrickStyleSheetFloatingBall::SGetClassInfo(); }
 

@@ -8,6 +8,7 @@
 #include "foundation/text/localization.h"
 #include "game/collision/polygon2d.h"
 #include "game/game_sound.h"
+#include "game/gameplay_texts.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/frame/rect.h"
@@ -19,9 +20,6 @@
 #include "objects/properties/point_properties.h"
 
 namespace {
-
-CLocalizedString s_FactoryName("Factory", "Brick type shown in the level editor");
-CLocalizedString s_ShutdownName("Factory Shutdown", "Brick type shown in the level editor");
 
 // A push step is at most this many pixels per axis.
 constexpr float kMaxPushStep = 5.0f;
@@ -86,7 +84,7 @@ void CBrickFactory::DeclareProperties(CClassInfo& info) {
 
 CBrickFactory::~CBrickFactory() { ForgetLastBrick(); }
 
-CString CBrickFactory::GetTypeDisplayName() { return s_FactoryName; }
+CString CBrickFactory::GetTypeDisplayName() { return GetGameplayText(GameplayText::kFactoryName); }
 
 CClassInfo* CBrickFactory::GetStyleSheetClass() { return CBrickStyleSheetFactory::SGetClassInfo(); }
 
@@ -257,7 +255,7 @@ CClassInfo* CBrickStyleSheetFactoryShutdown::GetBrickClass() const { return CBri
 IMPLEMENT_CLASS_INFO(CBrickFactoryShutdown, CBrickBasicDestructible, 0.0f)
 void CBrickFactoryShutdown::DeclareProperties(CClassInfo&) {}
 
-CString CBrickFactoryShutdown::GetTypeDisplayName() { return s_ShutdownName; }
+CString CBrickFactoryShutdown::GetTypeDisplayName() { return GetGameplayText(GameplayText::kShutdownName); }
 
 CClassInfo* CBrickFactoryShutdown::GetStyleSheetClass() { return CBrickStyleSheetFactoryShutdown::SGetClassInfo(); }
 

@@ -7,6 +7,7 @@
 #include "game/collision/polygon2d_property.h"
 #include "game/game_catalogs.h"
 #include "game/game_sound.h"
+#include "game/gameplay_texts.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
@@ -14,8 +15,6 @@
 #include "objects/properties/point_properties.h"
 
 namespace {
-
-CLocalizedString s_TypeName("Splitter", "Brick type shown in the level editor");
 
 SpriteLayer* FirstLayer(CSprite* sprite) {
   auto* layered = dynamic_cast<CLayeredSprite*>(sprite);
@@ -68,7 +67,7 @@ CClassInfo* CBrickStyleSheetSplitN::GetBrickClass() const { return CBrickSplitN:
 IMPLEMENT_CLASS_INFO(CBrickSplitN, CBrickBase, 0.0f)
 void CBrickSplitN::DeclareProperties(CClassInfo&) {}
 
-CString CBrickSplitN::GetTypeDisplayName() { return s_TypeName; }
+CString CBrickSplitN::GetTypeDisplayName() { return GetGameplayText(GameplayText::kSplitNName); }
 
 CClassInfo* CBrickSplitN::GetStyleSheetClass() { return CBrickStyleSheetSplitN::SGetClassInfo(); }
 

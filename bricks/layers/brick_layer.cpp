@@ -8,6 +8,7 @@
 #include "foundation/text/localization.h"
 #include "game/backgrounds/background_definition.h"
 #include "game/game_sound.h"
+#include "game/gameplay_texts.h"
 #include "game/glimmerbox_display.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/sprite.h"
@@ -18,9 +19,6 @@
 #include "graphics/sequences/sequence.h"
 
 namespace {
-
-CLocalizedString s_Round("Round", "Means level or stage as in Round 5");
-CLocalizedString s_Begin("Begin", nullptr);
 
 // Vertical distances count this much more when the carriage picks the next
 // brick: it moves slower up and down than across.
@@ -87,10 +85,10 @@ void EndLaying(CPlayfield& playfield) {
     CString number;
     CPlayfield::FormatOneBasedNumber(number, playfield.m_RoundSetIndex);
     CString title;
-    title.Format("%s %s", s_Round.GetText(), number.GetText());
+    title.Format("%s %s", GetGameplayText(GameplayText::kBrickLayerRound).GetText(), number.GetText());
     display->ShowText(title, 1, 4.0f, false);
     display->AddText(name, 0);
-    display->AddText(s_Begin, 1);
+    display->AddText(GetGameplayText(GameplayText::kBegin), 1);
   }
   GetScreenMessage().Show(name, ScreenMessage::kDefaultSeconds, -1);
 }

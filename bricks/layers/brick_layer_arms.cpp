@@ -5,6 +5,7 @@
 #include "bricks/rounds/brick_layout.h"
 #include "game/game_catalogs.h"
 #include "game/game_sound.h"
+#include "game/gameplay_context.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/sprite.h"
 #include "graphics/blit_types/blit_type_list.h"
@@ -29,9 +30,9 @@ constexpr float kSecondHalfFrom = 150.0f;
 float Clamp(float value, float limit) { return value > limit ? limit : (value < -limit ? -limit : value); }
 
 CArrayProperty* ArmsProperty() {
-  static CArrayProperty* const s_Property =
-      static_cast<CArrayProperty*>(CBrickLayerArms::SGetClassInfo()->FindProperty("Arms"));
-  return s_Property;
+  CArrayProperty*& property = CGameplayContext::Current().m_Properties.arms;
+  if (!property) property = static_cast<CArrayProperty*>(CBrickLayerArms::SGetClassInfo()->FindProperty("Arms"));
+  return property;
 }
 
 CSequence* SequenceAt(int32_t index) {

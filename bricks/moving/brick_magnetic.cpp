@@ -6,6 +6,7 @@
 #include "foundation/text/localization.h"
 #include "game/game_catalogs.h"
 #include "game/game_sound.h"
+#include "game/gameplay_texts.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
@@ -14,8 +15,6 @@
 #include "objects/properties/texts/text_properties.h"
 
 namespace {
-
-CLocalizedString s_TypeName("Magnetic Brick", "Brick type shown in the level editor");
 
 // The live magnet of a sprite of the brick list, or null.
 CBrickMagnetic* LiveMagnet(CSprite* sprite) {
@@ -67,7 +66,7 @@ void CBrickMagnetic::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CByteProperty("Activated", PROPERTY_FIELD(CBrickMagnetic, m_Activated), EDIT_EDITABLE, 0));
 }
 
-CString CBrickMagnetic::GetTypeDisplayName() { return s_TypeName; }
+CString CBrickMagnetic::GetTypeDisplayName() { return GetGameplayText(GameplayText::kMagneticName); }
 
 CClassInfo* CBrickMagnetic::GetStyleSheetClass() { return CBrickStyleSheetMagnetic::SGetClassInfo(); }
 

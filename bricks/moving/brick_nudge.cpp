@@ -7,11 +7,10 @@
 #include "bricks/brick_info.h"
 #include "foundation/text/localization.h"
 #include "game/game_sound.h"
+#include "game/gameplay_texts.h"
 #include "objects/properties/item_reference_property.h"
 
 namespace {
-
-CLocalizedString s_TypeName("Nudge", "Brick type shown in the level editor");
 
 // What is left of one axis of a nudge after a step; slivers end it.
 float TakeStep(float leftOver, float step) {
@@ -67,7 +66,7 @@ void CBrickNudge::DeclareProperties(CClassInfo& info) {
                                            PROPERTY_FIELD(CBrickNudge, m_MovementLeftOver), EDIT_READ_ONLY));
 }
 
-CString CBrickNudge::GetTypeDisplayName() { return s_TypeName; }
+CString CBrickNudge::GetTypeDisplayName() { return GetGameplayText(GameplayText::kNudgeName); }
 
 CClassInfo* CBrickNudge::GetStyleSheetClass() { return CBrickStyleSheetNudge::SGetClassInfo(); }
 

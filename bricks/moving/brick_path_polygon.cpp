@@ -5,6 +5,7 @@
 #include "foundation/math/fast_math.h"
 #include "foundation/text/localization.h"
 #include "game/collision/polygon2d_property.h"
+#include "game/gameplay_texts.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/colour/color.h"
@@ -16,8 +17,6 @@
 #include "objects/properties/numeric_properties.h"
 
 namespace {
-
-CLocalizedString s_PathPolygonName("Path Polygon", "Brick type shown in the level editor");
 
 // The number of edges the path uses: all of them, or all but the closing
 // one with the open flag.
@@ -66,7 +65,7 @@ void CBrickPathPolygon::DeclareProperties(CClassInfo& info) {
   info.AddProperty(curved);
 }
 
-CString CBrickPathPolygon::GetTypeDisplayName() { return s_PathPolygonName; }
+CString CBrickPathPolygon::GetTypeDisplayName() { return GetGameplayText(GameplayText::kPathPolygonName); }
 CString CBrickPathPolygon::GetDefaultNameStem() { return CString("Path"); }
 CClassInfo* CBrickPathPolygon::GetStyleSheetClass() { return CBrickStyleSheetPathPolygon::SGetClassInfo(); }
 

@@ -8,6 +8,7 @@
 #include "foundation/text/localization.h"
 #include "game/game_catalogs.h"
 #include "game/game_sound.h"
+#include "game/gameplay_texts.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/colour/color.h"
@@ -16,8 +17,6 @@
 #include "objects/properties/numeric_properties.h"
 
 namespace {
-
-CLocalizedString s_TypeName("Rail Brick", "Brick type shown in the level editor");
 
 const StaticTableRow kDirectionRows[] = {
     {kRailMoveLeft, "Move Left", nullptr},
@@ -72,7 +71,7 @@ void CBrickRail::DeclareProperties(CClassInfo& info) {
                                       EDIT_EDITABLE, 0.35f));
 }
 
-CString CBrickRail::GetTypeDisplayName() { return s_TypeName; }
+CString CBrickRail::GetTypeDisplayName() { return GetGameplayText(GameplayText::kRailName); }
 
 CClassInfo* CBrickRail::GetStyleSheetClass() { return CBrickStyleSheetRail::SGetClassInfo(); }
 

@@ -4,13 +4,8 @@
 #include "bricks/brick_info.h"
 #include "foundation/text/localization.h"
 #include "game/game_sound.h"
+#include "game/gameplay_texts.h"
 #include "objects/properties/item_reference_property.h"
-
-namespace {
-
-CLocalizedString s_TypeName("Shredder", "Brick type shown in the level editor");
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // CBrickStyleSheetShredder
@@ -40,7 +35,7 @@ CClassInfo* CBrickStyleSheetShredder::GetBrickClass() const { return CBrickShred
 IMPLEMENT_CLASS_INFO(CBrickShredder, CBrickBasicDestructible, 0.0f)
 void CBrickShredder::DeclareProperties(CClassInfo&) {}
 
-CString CBrickShredder::GetTypeDisplayName() { return s_TypeName; }
+CString CBrickShredder::GetTypeDisplayName() { return GetGameplayText(GameplayText::kShredderName); }
 
 CClassInfo* CBrickShredder::GetStyleSheetClass() { return CBrickStyleSheetShredder::SGetClassInfo(); }
 

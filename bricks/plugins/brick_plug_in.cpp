@@ -1,27 +1,32 @@
 #include "bricks/plugins/brick_plug_in.h"
 
+#include "game/gameplay_context.h"
 #include "objects/classes/class_info.h"
 
 // ---- Brick messages ----
 
 int32_t GetBrickDestroyedMessageType() {
-  static const int32_t s_Type = MessageTypeFromName("BrickDestroyed");
-  return s_Type;
+  int32_t& type = CGameplayContext::Current().m_MessageTypes.brickDestroyed;
+  if (type == CGameplayContext::kNoMessageType) type = MessageTypeFromName("BrickDestroyed");
+  return type;
 }
 
 int32_t GetBrickHitByBallOrShotMessageType() {
-  static const int32_t s_Type = MessageTypeFromName("CBrickHitByBallOrShotMessage");
-  return s_Type;
+  int32_t& type = CGameplayContext::Current().m_MessageTypes.brickHit;
+  if (type == CGameplayContext::kNoMessageType) type = MessageTypeFromName("CBrickHitByBallOrShotMessage");
+  return type;
 }
 
 int32_t GetTriggeredMessageType() {
-  static const int32_t s_Type = MessageTypeFromName("Triggered");
-  return s_Type;
+  int32_t& type = CGameplayContext::Current().m_MessageTypes.triggered;
+  if (type == CGameplayContext::kNoMessageType) type = MessageTypeFromName("Triggered");
+  return type;
 }
 
 int32_t GetAdvanceToNextItemInSequenceMessageType() {
-  static const int32_t s_Type = MessageTypeFromName("AdvanceToNextItemInSequence");
-  return s_Type;
+  int32_t& type = CGameplayContext::Current().m_MessageTypes.advanceInSequence;
+  if (type == CGameplayContext::kNoMessageType) type = MessageTypeFromName("AdvanceToNextItemInSequence");
+  return type;
 }
 
 // ---- CBrickPlugIn ----

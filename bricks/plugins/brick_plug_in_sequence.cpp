@@ -4,6 +4,7 @@
 
 #include "bricks/base/brick_base.h"
 #include "foundation/lists/virtual_array.h"
+#include "game/gameplay_context.h"
 #include "game/playfield/playfield.h"
 #include "objects/classes/class_info.h"
 #include "objects/properties/compound/embedded_object_property.h"
@@ -19,9 +20,9 @@ const StaticTableRow kWhenDoneRows[] = {
 };
 
 CArrayProperty* StepsProperty() {
-  static CArrayProperty* const s_Property =
-      static_cast<CArrayProperty*>(CBrickPlugInSequence::SGetClassInfo()->FindProperty("Steps"));
-  return s_Property;
+  CArrayProperty*& property = CGameplayContext::Current().m_Properties.steps;
+  if (!property) property = static_cast<CArrayProperty*>(CBrickPlugInSequence::SGetClassInfo()->FindProperty("Steps"));
+  return property;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "bricks/plugins/brick_plug_in_simultaneous.h"
 
+#include "game/gameplay_context.h"
 #include "objects/classes/class_info.h"
 
 // ---------------------------------------------------------------------------
@@ -71,9 +72,11 @@ void CBrickPlugInProxy::Draw(CFrameInterface& target) {
 namespace {
 
 CArrayProperty* PlugInsProperty() {
-  static CArrayProperty* const s_Property =
-      static_cast<CArrayProperty*>(CBrickPlugInSimultaneous::SGetClassInfo()->FindProperty("Simultaneous PlugIns"));
-  return s_Property;
+  CArrayProperty*& property = CGameplayContext::Current().m_Properties.simultaneousPlugIns;
+  if (!property)
+    property =
+        static_cast<CArrayProperty*>(CBrickPlugInSimultaneous::SGetClassInfo()->FindProperty("Simultaneous PlugIns"));
+  return property;
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "foundation/text/localization.h"
 #include "game/game_catalogs.h"
 #include "game/game_classes.h"
+#include "game/gameplay_context.h"
+#include "game/gameplay_texts.h"
 #include "game/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
@@ -42,9 +44,9 @@
 namespace {
 
 CArrayProperty* BricksProperty() {
-  static CArrayProperty* const s_Property =
-      static_cast<CArrayProperty*>(CBrickLayout::SGetClassInfo()->FindProperty("Bricks"));
-  return s_Property;
+  CArrayProperty*& property = CGameplayContext::Current().m_Properties.bricks;
+  if (!property) property = static_cast<CArrayProperty*>(CBrickLayout::SGetClassInfo()->FindProperty("Bricks"));
+  return property;
 }
 
 // An array property of power-up references.
@@ -74,8 +76,6 @@ void PutBrickOnSprite(CPlayfield& playfield, CBrickBase* brick, bool hide) {
 
 void ReadApplyBackgroundTheme(CMessageStream& stream);
 
-CLocalizedString s_ThumbnailUpdated("Thumbnail Updated", nullptr);
-
 // Brick positions are kept within this distance of the origin.
 constexpr float kFarAway = 100000.0f;
 
@@ -89,7 +89,7 @@ void CBrickLayout::DeclareProperties(CClassInfo& info) {
   info.AddProperty(
       new CLocalizableStringProperty("Display Name", PROPERTY_FIELD(CBrickLayout, m_DisplayName), EDIT_EDITABLE));
   info.AddProperty(new CStringProperty("Author", PROPERTY_FIELD(CBrickLayout, m_Author), EDIT_EDITABLE));
-  static const char* const kNoteNames[] = {"Note 1", "Note 2", "Note 3", "Note 4", "Note 5"};
+  static constexpr char kNoteNames[][7] = {"Note 1", "Note 2", "Note 3", "Note 4", "Note 5"};
   for (int32_t i = 0; i < 5; ++i)
     info.AddProperty(new CStringProperty(kNoteNames[i],
                                          PROPERTY_FIELD_OFFSET(CBrickLayout, m_Notes) + i * int32_t(sizeof(CString)),
@@ -494,7 +494,7 @@ bool CBrickLayout::CaptureThumbnail(bool forced, CFrameInterface& screen) {
   CGlimmerboxDisplay* display = forced ? GetGlimmerboxDisplay() : nullptr;
   if (display) {
     display->ShowImage(m_Thumbnail, 10.0f, false);
-    display->AddText(s_ThumbnailUpdated, 0);
+    display->AddText(GetGameplayText(GameplayText::kThumbnailUpdated), 0);
     CString size;
     size.Format("%d%s", m_ThumbnailByteCount, " bytes");
     display->AddText(size, 0);

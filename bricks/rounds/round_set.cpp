@@ -8,33 +8,41 @@
 #include "foundation/files/file_flags.h"
 #include "foundation/system/system.h"
 #include "foundation/text/localization.h"
+#include "game/gameplay_context.h"
+#include "game/gameplay_texts.h"
 #include "objects/classes/class_info.h"
 #include "objects/object_files/save_hooks.h"
 #include "objects/properties/item_reference_property.h"
 
 namespace {
 
-CRoundSetStatistics* g_Statistics = nullptr;
-// The standard set's catalog index once found (-1: not looked up or missing).
-int32_t g_StandardIndex = -1;
-
-CLocalizedString s_SaveFailedCaption("Error", nullptr);
-CLocalizedString s_SaveFailedText("The round set \"%s\" could not be saved.", nullptr);
+// This file's state, held by the gameplay context.
+struct FileState {
+  CRoundSetStatistics* statistics = nullptr;
+  // The standard set's catalog index once found (-1: not looked up or missing).
+  int32_t standardIndex = -1;
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_RoundSets);
+}
 
 // A new set's entry starts at 999 completed rounds, so every round of it
 // can be started.
 constexpr uint32_t kEveryRoundOpen = 999;
 
 CArrayProperty* RoundIndexProperty() {
-  static CArrayProperty* const s_Property =
-      static_cast<CArrayProperty*>(CRoundSetSeparateFiles::SGetClassInfo()->FindProperty("Round List"));
-  return s_Property;
+  CArrayProperty*& property = CGameplayContext::Current().m_Properties.roundList;
+  if (!property)
+    property = static_cast<CArrayProperty*>(CRoundSetSeparateFiles::SGetClassInfo()->FindProperty("Round List"));
+  return property;
 }
 
 CArrayProperty* RoundArrayProperty() {
-  static CArrayProperty* const s_Property =
-      static_cast<CArrayProperty*>(CRoundSetUserMade::SGetClassInfo()->FindProperty("Round List"));
-  return s_Property;
+  CArrayProperty*& property = CGameplayContext::Current().m_Properties.roundArray;
+  if (!property)
+    property = static_cast<CArrayProperty*>(CRoundSetUserMade::SGetClassInfo()->FindProperty("Round List"));
+  return property;
 }
 
 // A copy of the round "Template"; null when the catalog has none.
@@ -199,20 +207,18 @@ void CRoundSetUserMade::AddTemplateRounds() {
 // ---------------------------------------------------------------------------
 // The player's selection
 
-void SetRoundSetStatistics(CRoundSetStatistics* statistics) { g_Statistics = statistics; }
-CRoundSetStatistics* GetRoundSetStatistics() { return g_Statistics; }
+void SetRoundSetStatistics(CRoundSetStatistics* statistics) { S().statistics = statistics; }
+CRoundSetStatistics* GetRoundSetStatistics() { return S().statistics; }
 
 int32_t GetStandardRoundSetIndex() {
   // Remembered once found: the standard set keeps its place while the game
   // runs (player's sets sort before it only at the next enumeration).
-  if (g_StandardIndex < 0) g_StandardIndex = GetRoundSetList().VirtualArray_Find(kStandardRoundSetName);
-  return g_StandardIndex;
+  if (S().standardIndex < 0) S().standardIndex = GetRoundSetList().VirtualArray_Find(kStandardRoundSetName);
+  return S().standardIndex;
 }
 
-void ForgetStandardRoundSetIndexForTests() { g_StandardIndex = -1; }
-
 int32_t GetSelectedRoundSetIndex() {
-  return g_Statistics ? g_Statistics->GetSelectedRoundSet() : GetStandardRoundSetIndex();
+  return S().statistics ? S().statistics->GetSelectedRoundSet() : GetStandardRoundSetIndex();
 }
 
 CRoundSet* GetCurrentRoundSet() { return GetRoundSetList().GetItem(GetSelectedRoundSetIndex()); }
@@ -255,17 +261,17 @@ bool CreateUserRoundSetFile(const CString& path) {
   // made the save below fails and says so.
   CreateFolder(kUserRoundSetFolder, 0);
   if (!SaveObject(set)) {
-    CString text = s_SaveFailedText.GetText();
+    CString text = GetGameplayText(GameplayText::kSaveFailedText).GetText();
     text.ReplaceAll("%s", path);
-    ShowMessageBox(s_SaveFailedCaption.GetText(), text.GetText());
+    ShowMessageBox(GetGameplayText(GameplayText::kSaveFailedCaption).GetText(), text.GetText());
     list.RemoveLoadedItem(index);
     return false;
   }
 
-  if (g_Statistics) {
-    if (g_Statistics->GetHighestRoundCompleted(index) < kEveryRoundOpen)
-      g_Statistics->SetHighestRoundCompleted(index, kEveryRoundOpen);
-    g_Statistics->SaveStats();
+  if (S().statistics) {
+    if (S().statistics->GetHighestRoundCompleted(index) < kEveryRoundOpen)
+      S().statistics->SetHighestRoundCompleted(index, kEveryRoundOpen);
+    S().statistics->SaveStats();
   }
   return true;
 }

@@ -137,11 +137,9 @@ CRoundSetStatistics* GetRoundSetStatistics();
 // The name of the standard set.
 inline constexpr const char* kStandardRoundSetName = "Vantorel Tessaline Standard";
 
-// The catalog index of the standard set (looked up once; -1 when missing).
+// The catalog index of the standard set (looked up once per gameplay
+// context; -1 when missing).
 int32_t GetStandardRoundSetIndex();
-// Forgets the index looked up, as before the first look-up: for a test that
-// sets the round-set catalog up anew after another test used it.
-void ForgetStandardRoundSetIndexForTests();
 // The selected index: the statistics' "Round Set", or the standard set.
 int32_t GetSelectedRoundSetIndex();
 // The round-set catalog item at the selected index; null for an empty

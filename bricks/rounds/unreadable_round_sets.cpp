@@ -10,22 +10,25 @@
 #include "foundation/files/streams/file_stream.h"
 #include "foundation/lists/virtual_array.h"
 #include "foundation/system/system.h"
+#include "game/gameplay_context.h"
 #include "objects/catalogs/catalog.h"
 #include "objects/classes/class_info.h"
 #include "objects/object_files/object_file.h"
 
 namespace {
 
-// The files already told this run (lower case), and the reasons the screen
-// has not shown yet.
-std::set<std::string>& ToldFiles() {
-  static std::set<std::string> s_Files;
-  return s_Files;
+// This file's state, held by the gameplay context: the files already told
+// this run (lower case), and the reasons the screen has not shown yet.
+struct FileState {
+  std::set<std::string> toldFiles;
+  std::vector<CString> unshownReports;
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_UnreadableRoundSets);
 }
-std::vector<CString>& UnshownReports() {
-  static std::vector<CString> s_Reports;
-  return s_Reports;
-}
+std::set<std::string>& ToldFiles() { return S().toldFiles; }
+std::vector<CString>& UnshownReports() { return S().unshownReports; }
 
 // Names the file as the one being read, for the readers' reports, and puts
 // the earlier name back however the reading ends.
@@ -116,9 +119,4 @@ std::vector<CString> TakeUnreadableRoundSetReports() {
   std::vector<CString> reports;
   reports.swap(UnshownReports());
   return reports;
-}
-
-void ForgetUnreadableRoundSetsForTests() {
-  ToldFiles().clear();
-  UnshownReports().clear();
 }

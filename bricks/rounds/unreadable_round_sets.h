@@ -35,11 +35,10 @@ CString DescribeRoundSetFileProblem(const char* file, uint32_t flags);
 // entry.
 bool KeepReadableRoundSet(CVirtualArrayOfBase& catalog, uint32_t index);
 
-// The first time a run meets the file (letter case ignored): the reason on
-// the error output, and kept for the screen. Later calls do nothing.
+// The first time a run (a gameplay context) meets the file (letter case
+// ignored): the reason on the error output, and kept for the screen. Later
+// calls do nothing.
 void NoteUnreadableRoundSet(const CString& file, const CString& problem);
 // The reasons not shown on the screen yet, in the order they were met; the
 // list is emptied.
 std::vector<CString> TakeUnreadableRoundSetReports();
-// Forgets the files told and the reasons kept, as at the start of a run.
-void ForgetUnreadableRoundSetsForTests();

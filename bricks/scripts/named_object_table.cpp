@@ -1,4 +1,5 @@
 #include "bricks/scripts/named_object_table.h"
+#include "game/gameplay_context.h"
 
 void CNamedObjectTable::Add(const CString& name, CBrickBase* brick) {
   m_Names.push_back(name);
@@ -19,7 +20,17 @@ void CNamedObjectTable::Clear() {
   m_Bricks.clear();
 }
 
-CNamedObjectTable& GetNamedObjectTable() {
-  static CNamedObjectTable s_Table;
-  return s_Table;
+namespace {
+
+// This file's state, held by the gameplay context.
+struct FileState {
+  CNamedObjectTable table;
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_NamedObjects);
 }
+
+}  // namespace
+
+CNamedObjectTable& GetNamedObjectTable() { return S().table; }

@@ -4,15 +4,10 @@
 #include "bricks/brick_info.h"
 #include "foundation/text/localization.h"
 #include "game/game_sound.h"
+#include "game/gameplay_texts.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/properties/item_reference_property.h"
-
-namespace {
-
-CLocalizedString s_TypeName("Ball Deflector", "Brick type shown in the level editor");
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // CBrickStyleSheetBallDeflector
@@ -44,7 +39,7 @@ CClassInfo* CBrickStyleSheetBallDeflector::GetBrickClass() const { return CBrick
 IMPLEMENT_CLASS_INFO(CBrickBallDeflector, CBrickBase, 0.0f)
 void CBrickBallDeflector::DeclareProperties(CClassInfo&) {}
 
-CString CBrickBallDeflector::GetTypeDisplayName() { return s_TypeName; }
+CString CBrickBallDeflector::GetTypeDisplayName() { return GetGameplayText(GameplayText::kBallDeflectorName); }
 
 CClassInfo* CBrickBallDeflector::GetStyleSheetClass() { return CBrickStyleSheetBallDeflector::SGetClassInfo(); }
 

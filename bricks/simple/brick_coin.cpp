@@ -14,6 +14,7 @@
 #include "game/deferred_call_queue.h"
 #include "game/game_catalogs.h"
 #include "game/game_sound.h"
+#include "game/gameplay_texts.h"
 #include "game/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
@@ -26,8 +27,6 @@
 #include "objects/properties/texts/text_properties.h"
 
 namespace {
-
-CLocalizedString s_CoinName("Coin", "Brick type shown in the level editor");
 
 bool IsNonScoring(CPlayfield* playfield) { return !playfield || playfield->IsNonScoringRound(); }
 
@@ -279,7 +278,7 @@ bool IsRingGameComplete() {
 IMPLEMENT_CLASS_INFO(CBrickCoin, CBrickBase, 0.0f)
 void CBrickCoin::DeclareProperties(CClassInfo&) {}
 
-CString CBrickCoin::GetTypeDisplayName() { return s_CoinName; }
+CString CBrickCoin::GetTypeDisplayName() { return GetGameplayText(GameplayText::kCoinName); }
 CClassInfo* CBrickCoin::GetStyleSheetClass() { return CBrickStyleSheetCoin::SGetClassInfo(); }
 
 CBrickStyleSheetCoin* CBrickCoin::GetCoinStyleSheet() const {

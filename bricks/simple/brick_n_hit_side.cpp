@@ -8,6 +8,7 @@
 #include "foundation/system/random.h"
 #include "foundation/text/localization.h"
 #include "game/game_sound.h"
+#include "game/gameplay_texts.h"
 #include "game/sprites/behaviours/hitter_of_bricks.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
@@ -24,15 +25,13 @@ int32_t CountUp(int32_t& count) {
   return count;
 }
 
-CLocalizedString s_TypeName("N Hit Side", "Brick type shown in the level editor");
-
 const StaticTableRow kEdgeRows[] = {
     {kNormalEdge, "Normal Edge", nullptr},
     {kNearlyIndestructibleEdge, "Nearly Indestructible Edge", nullptr},
     {0, nullptr, nullptr},
 };
 
-const char* const kImageArrayNames[] = {"Hit Image", "Hit Image Variation A", "Hit Image Variation B"};
+constexpr char kImageArrayNames[][22] = {"Hit Image", "Hit Image Variation A", "Hit Image Variation B"};
 
 }  // namespace
 
@@ -125,7 +124,7 @@ void CBrickNHitSide::DeclareProperties(CClassInfo& info) {
   info.AddProperty(edgeHits);
 }
 
-CString CBrickNHitSide::GetTypeDisplayName() { return s_TypeName; }
+CString CBrickNHitSide::GetTypeDisplayName() { return GetGameplayText(GameplayText::kNHitSideName); }
 
 CClassInfo* CBrickNHitSide::GetStyleSheetClass() { return CBrickStyleSheetNHitSide::SGetClassInfo(); }
 

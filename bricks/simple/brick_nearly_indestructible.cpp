@@ -4,13 +4,8 @@
 #include "bricks/brick_info.h"
 #include "foundation/text/localization.h"
 #include "game/game_sound.h"
+#include "game/gameplay_texts.h"
 #include "objects/properties/item_reference_property.h"
-
-namespace {
-
-CLocalizedString s_TypeName("Indestructible", "Brick type shown in the level editor");
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // CBrickStyleSheetNearlyIndestructible
@@ -42,7 +37,9 @@ CClassInfo* CBrickStyleSheetNearlyIndestructible::GetBrickClass() const {
 IMPLEMENT_CLASS_INFO(CBrickNearlyIndestructible, CBrickBasicDestructible, 0.0f)
 void CBrickNearlyIndestructible::DeclareProperties(CClassInfo&) {}
 
-CString CBrickNearlyIndestructible::GetTypeDisplayName() { return s_TypeName; }
+CString CBrickNearlyIndestructible::GetTypeDisplayName() {
+  return GetGameplayText(GameplayText::kNearlyIndestructibleName);
+}
 
 CClassInfo* CBrickNearlyIndestructible::GetStyleSheetClass() {
   return CBrickStyleSheetNearlyIndestructible::SGetClassInfo();

@@ -2,13 +2,7 @@
 
 #include "bricks/brick_classes.h"
 #include "foundation/text/localization.h"
-
-namespace {
-
-CLocalizedString s_NormalName("Normal", "Brick type shown in the level editor");
-CLocalizedString s_OptionalName("Optional", "Brick type shown in the level editor");
-
-}  // namespace
+#include "game/gameplay_texts.h"
 
 // ---------------------------------------------------------------------------
 // Style sheets
@@ -34,11 +28,11 @@ CClassInfo* CBrickStyleSheetOptional::GetBrickClass() const { return CBrickOptio
 IMPLEMENT_CLASS_INFO(CBrickNormal, CBrickBasicDestructible, 0.0f)
 void CBrickNormal::DeclareProperties(CClassInfo&) {}
 
-CString CBrickNormal::GetTypeDisplayName() { return s_NormalName; }
+CString CBrickNormal::GetTypeDisplayName() { return GetGameplayText(GameplayText::kNormalName); }
 CClassInfo* CBrickNormal::GetStyleSheetClass() { return CBrickStyleSheetNormal::SGetClassInfo(); }
 
 IMPLEMENT_CLASS_INFO(CBrickOptional, CBrickBasicDestructible, 0.0f)
 void CBrickOptional::DeclareProperties(CClassInfo&) {}
 
-CString CBrickOptional::GetTypeDisplayName() { return s_OptionalName; }
+CString CBrickOptional::GetTypeDisplayName() { return GetGameplayText(GameplayText::kOptionalName); }
 CClassInfo* CBrickOptional::GetStyleSheetClass() { return CBrickStyleSheetOptional::SGetClassInfo(); }

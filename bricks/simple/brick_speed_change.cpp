@@ -8,17 +8,12 @@
 #include "game/collision/polygon2d_property.h"
 #include "game/game_catalogs.h"
 #include "game/game_sound.h"
+#include "game/gameplay_texts.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
-
-namespace {
-
-CLocalizedString s_TypeName("Speed Changer", "Brick type shown in the level editor");
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // CBrickStyleSheetSpeedChange
@@ -52,7 +47,7 @@ void CBrickSpeedChange::DeclareProperties(CClassInfo& info) {
                                       PROPERTY_FIELD(CBrickSpeedChange, m_SpeedBoostTime), EDIT_EDITABLE, 2.0f));
 }
 
-CString CBrickSpeedChange::GetTypeDisplayName() { return s_TypeName; }
+CString CBrickSpeedChange::GetTypeDisplayName() { return GetGameplayText(GameplayText::kSpeedChangeName); }
 
 CClassInfo* CBrickSpeedChange::GetStyleSheetClass() { return CBrickStyleSheetSpeedChange::SGetClassInfo(); }
 

@@ -2,16 +2,11 @@
 
 #include "foundation/text/localization.h"
 #include "game/collision/polygon2d_property.h"
+#include "game/gameplay_texts.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/properties/item_reference_property.h"
-
-namespace {
-
-CLocalizedString s_TypeName("Position Marker", "Brick type shown in the level editor");
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // CBrickStyleSheetPositionMarker
@@ -32,7 +27,7 @@ CClassInfo* CBrickStyleSheetPositionMarker::GetBrickClass() const { return CBric
 IMPLEMENT_CLASS_INFO(CBrickPositionMarker, CBrickBase, 0.0f)
 void CBrickPositionMarker::DeclareProperties(CClassInfo&) {}
 
-CString CBrickPositionMarker::GetTypeDisplayName() { return s_TypeName; }
+CString CBrickPositionMarker::GetTypeDisplayName() { return GetGameplayText(GameplayText::kPositionMarkerName); }
 CString CBrickPositionMarker::GetDefaultNameStem() { return CString("Marker"); }
 
 CClassInfo* CBrickPositionMarker::GetStyleSheetClass() { return CBrickStyleSheetPositionMarker::SGetClassInfo(); }

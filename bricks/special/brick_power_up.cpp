@@ -4,6 +4,8 @@
 #include "foundation/system/random.h"
 #include "foundation/text/localization.h"
 #include "game/game_catalogs.h"
+#include "game/gameplay_context.h"
+#include "game/gameplay_texts.h"
 #include "game/playfield/playfield.h"
 #include "game/powerups/power_up_base.h"
 #include "game/sprites/sprite.h"
@@ -15,12 +17,11 @@
 
 namespace {
 
-CLocalizedString s_TypeName("Power-Up", "Brick type shown in the level editor");
-
 CArrayProperty* ForcedProperty() {
-  static CArrayProperty* const s_Property =
-      static_cast<CArrayProperty*>(CBrickPowerup::SGetClassInfo()->FindProperty("Forced Power-Ups"));
-  return s_Property;
+  CArrayProperty*& property = CGameplayContext::Current().m_Properties.forced;
+  if (!property)
+    property = static_cast<CArrayProperty*>(CBrickPowerup::SGetClassInfo()->FindProperty("Forced Power-Ups"));
+  return property;
 }
 
 }  // namespace
@@ -69,7 +70,7 @@ void CBrickPowerup::DeclareProperties(CClassInfo& info) {
   info.AddProperty(disallowed);
 }
 
-CString CBrickPowerup::GetTypeDisplayName() { return s_TypeName; }
+CString CBrickPowerup::GetTypeDisplayName() { return GetGameplayText(GameplayText::kPowerUpBrickName); }
 
 CClassInfo* CBrickPowerup::GetStyleSheetClass() { return CBrickStyleSheetPowerup::SGetClassInfo(); }
 

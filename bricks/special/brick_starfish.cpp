@@ -6,6 +6,7 @@
 #include "game/ball/ball_ai.h"
 #include "game/ball_plugins/extras/starfish_ball.h"
 #include "game/game_sound.h"
+#include "game/gameplay_texts.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "game/ship/ship_ai.h"
@@ -14,12 +15,6 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/sequences/sequence.h"
 #include "objects/properties/item_reference_property.h"
-
-namespace {
-
-CLocalizedString s_GoalName("Starfish Goal", "Brick type shown in the level editor");
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // CBrickPlugInStarFish
@@ -80,7 +75,7 @@ CClassInfo* CBrickStyleSheetStarfishGoal::GetBrickClass() const { return CBrickS
 IMPLEMENT_CLASS_INFO(CBrickStarfishGoal, CBrickBasicDestructible, 0.0f)
 void CBrickStarfishGoal::DeclareProperties(CClassInfo&) {}
 
-CString CBrickStarfishGoal::GetTypeDisplayName() { return s_GoalName; }
+CString CBrickStarfishGoal::GetTypeDisplayName() { return GetGameplayText(GameplayText::kGoalName); }
 
 CClassInfo* CBrickStarfishGoal::GetStyleSheetClass() { return CBrickStyleSheetStarfishGoal::SGetClassInfo(); }
 

@@ -10,6 +10,7 @@
 #include "game/collision/polygon2d_property.h"
 #include "game/game_catalogs.h"
 #include "game/game_sound.h"
+#include "game/gameplay_texts.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
@@ -17,9 +18,6 @@
 #include "objects/properties/texts/text_properties.h"
 
 namespace {
-
-CLocalizedString s_SwitchName("Switch", "Brick type shown in the level editor");
-CLocalizedString s_TeleporterName("Teleporter", "Brick type shown in the level editor");
 
 const StaticTableRow kTeleporterTypeRows[] = {
     {kTeleporterEntrance, "Entrance", nullptr},
@@ -79,7 +77,7 @@ CClassInfo* CBrickStyleSheetSwitch::GetBrickClass() const { return CBrickSwitch:
 IMPLEMENT_CLASS_INFO(CBrickSwitch, CBrickBase, 0.0f)
 void CBrickSwitch::DeclareProperties(CClassInfo&) {}
 
-CString CBrickSwitch::GetTypeDisplayName() { return s_SwitchName; }
+CString CBrickSwitch::GetTypeDisplayName() { return GetGameplayText(GameplayText::kSwitchName); }
 
 CClassInfo* CBrickSwitch::GetStyleSheetClass() { return CBrickStyleSheetSwitch::SGetClassInfo(); }
 
@@ -168,7 +166,7 @@ CClassInfo* CBrickStyleSheetTeleporter::GetBrickClass() const { return CBrickTel
 IMPLEMENT_CLASS_INFO(CBrickTeleporter, CBrickBase, 0.0f)
 void CBrickTeleporter::DeclareProperties(CClassInfo&) {}
 
-CString CBrickTeleporter::GetTypeDisplayName() { return s_TeleporterName; }
+CString CBrickTeleporter::GetTypeDisplayName() { return GetGameplayText(GameplayText::kTeleporterName); }
 
 CClassInfo* CBrickTeleporter::GetStyleSheetClass() { return CBrickStyleSheetTeleporter::SGetClassInfo(); }
 

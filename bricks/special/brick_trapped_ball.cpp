@@ -4,6 +4,7 @@
 #include "foundation/text/localization.h"
 #include "game/ball/ball_ai.h"
 #include "game/collision/polygon2d_property.h"
+#include "game/gameplay_texts.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
@@ -11,8 +12,6 @@
 #include "objects/properties/numeric_properties.h"
 
 namespace {
-
-CLocalizedString s_TypeName("Trapped Ball", "Brick type shown in the level editor");
 
 constexpr float kDegreesToRadians = 0.017453292f;
 
@@ -48,7 +47,7 @@ void CBrickTrappedBall::DeclareProperties(CClassInfo& info) {
                                     EDIT_EDITABLE, 200, nullptr, 50, 520));
 }
 
-CString CBrickTrappedBall::GetTypeDisplayName() { return s_TypeName; }
+CString CBrickTrappedBall::GetTypeDisplayName() { return GetGameplayText(GameplayText::kTrappedBallName); }
 
 CClassInfo* CBrickTrappedBall::GetStyleSheetClass() { return CBrickStyleSheetTrappedBall::SGetClassInfo(); }
 

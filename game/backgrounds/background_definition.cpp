@@ -139,7 +139,7 @@ CString ThemeNameFromItemName(const CString& itemName) {
   CString folder, file, parent, last;
   CString::SplitPath(itemName, &folder, &file);
   CString::SplitPath(folder, &parent, &last);
-  static const char* const kFormer[][2] = {
+  static constexpr char kFormer[][2][14] = {
       {"Ember", "Red"}, {"Space", "Chrome Blue"}, {"Tech", "Purple Bricks"}, {"Water", "Yellow"}};
   for (const auto& pair : kFormer) {
     if (last.CompareNoCaseText(pair[0]) == 0) {

@@ -1,6 +1,7 @@
 #include "game/ball/ball_ai.h"
 
 #include <cmath>
+#include <memory>
 
 #include "bricks/base/brick_base.h"
 #include "foundation/math/fast_math.h"
@@ -11,6 +12,7 @@
 #include "game/collision/polygon2d.h"
 #include "game/game_catalogs.h"
 #include "game/game_sound.h"
+#include "game/gameplay_context.h"
 #include "game/particles/particle_generator.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
@@ -86,6 +88,17 @@ Polygon2D* BuildCircle(uint32_t points, float radius) {
   outline[points] = outline[0];
   polygon->SetPoints(outline, points + 1);
   return polygon;
+}
+
+// This file's state, held by the gameplay context.
+struct FileState {
+  // Built once per size and shared by every ball.
+  std::unique_ptr<Polygon2D> small{BuildCircle(8, 3.0f)};
+  std::unique_ptr<Polygon2D> normal{BuildCircle(12, 9.0f)};
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_Ball);
 }
 
 }  // namespace
@@ -529,12 +542,7 @@ void CBallAI::DrawAfter(CSprite*, CFrameInterface& target) {
   for (uint32_t i = 0; i < m_PlugIns.GetCount(); ++i) static_cast<CBallPlugIn*>(m_PlugIns[i])->DrawOverlay(target);
 }
 
-Polygon2D* CBallAI::GetCollisionPolygon(CSprite*) {
-  // Built once per size and shared by every ball for the program's life.
-  static Polygon2D* const s_Small = BuildCircle(8, 3.0f);
-  static Polygon2D* const s_Normal = BuildCircle(12, 9.0f);
-  return m_Small ? s_Small : s_Normal;
-}
+Polygon2D* CBallAI::GetCollisionPolygon(CSprite*) { return m_Small ? S().small.get() : S().normal.get(); }
 
 void CBallAI::CheckDeterminism() {
   CheckDeterminismFloat(m_SpinPhaseA);

@@ -6,14 +6,19 @@
 #include "foundation/math/fast_math.h"
 #include "foundation/math/intersection.h"
 #include "foundation/system/profiler.h"
+#include "game/gameplay_context.h"
 #include "graphics/frame/frame_interface.h"
 
 namespace {
 
-ProfileSection g_CollideSection("Polygon2D_Collide");
-ProfileSection g_CollideLineSection("Polygon2D_CollideLine");
-
-PolygonEdgeLabelFont g_LabelFont{0, nullptr};
+// This file's state, held by the gameplay context.
+struct FileState {
+  PolygonEdgeLabelFont labelFont{0, nullptr};
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_Polygons);
+}
 
 constexpr float kSweepRadius = 1.0f;
 constexpr float kFarAway = 100000000.0f;
@@ -585,7 +590,7 @@ bool Polygon2D::Overlaps(Vector2F position, const Polygon2D& other, Vector2F oth
 // Drawing
 
 void SetPolygonEdgeLabelFont(const PolygonEdgeLabelFont* font) {
-  g_LabelFont = font ? *font : PolygonEdgeLabelFont{0, nullptr};
+  S().labelFont = font ? *font : PolygonEdgeLabelFont{0, nullptr};
 }
 
 void Polygon2D::Draw(CFrameInterface& target, float x, float y, const Color* color, bool numberEdges,
@@ -598,8 +603,8 @@ void Polygon2D::Draw(CFrameInterface& target, float x, float y, const Color* col
     return;
   }
   const uint32_t drawn = m_Count > pointsLeftOut ? m_Count - pointsLeftOut : 0;
-  const bool labels = numberEdges && g_LabelFont.drawNumber != nullptr;
-  const float half = static_cast<float>(g_LabelFont.pointSize) * 0.5f;
+  const bool labels = numberEdges && S().labelFont.drawNumber != nullptr;
+  const float half = static_cast<float>(S().labelFont.pointSize) * 0.5f;
   for (uint32_t i = 0; i + 1 < drawn; ++i) {
     const Point& from = m_Points[i];
     const Point& to = m_Points[i + 1];
@@ -608,7 +613,7 @@ void Polygon2D::Draw(CFrameInterface& target, float x, float y, const Color* col
     const Vector2F normal = m_Edges[i].normal;
     const float lx = x + from.x + normal.x * half;
     const float ly = y + from.y + normal.y * half - half;
-    g_LabelFont.drawNumber(target, FloorToInt(lx), FloorToInt(ly), static_cast<int32_t>(i));
+    S().labelFont.drawNumber(target, FloorToInt(lx), FloorToInt(ly), static_cast<int32_t>(i));
   }
 }
 
@@ -617,7 +622,7 @@ void Polygon2D::Draw(CFrameInterface& target, float x, float y, const Color* col
 
 bool Polygon2D_CollideLine(const Polygon2D& polygon, Vector2F position, Vector2F point, const CollisionMotion& motion,
                            CollisionResult* result) {
-  ProfileScope scope(g_CollideLineSection);
+  ProfileScope scope(CGameplayContext::Current().m_Profiler.collideLine);
   const uint32_t edges = polygon.GetEdgeCount();
   bool changed = false;
   for (uint32_t i = 0; i < edges; ++i) {
@@ -639,7 +644,7 @@ bool Polygon2D_CollideLine(const Polygon2D& polygon, Vector2F position, Vector2F
 
 bool Polygon2D_Collide(const Polygon2D& a, Vector2F aPosition, const Polygon2D& b, Vector2F bPosition,
                        const CollisionMotion& motion, CollisionResult* result) {
-  ProfileScope scope(g_CollideSection);
+  ProfileScope scope(CGameplayContext::Current().m_Profiler.collide);
   if (!a.SweptBoundsOverlap(aPosition, b, bPosition, motion.motion, 1)) return false;
   if (a.GetCount() == 0 || b.GetCount() < 2) return false;
 

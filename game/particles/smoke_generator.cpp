@@ -4,6 +4,7 @@
 
 #include "foundation/math/fast_math.h"
 #include "foundation/system/random.h"
+#include "game/gameplay_context.h"
 #include "game/sprites/sprite.h"
 #include "graphics/frame/frame_interface.h"
 #include "graphics/graphics_catalogs.h"
@@ -15,11 +16,18 @@
 
 namespace {
 
-int32_t g_ActiveSmokeCount = 0;
+// This file's state, held by the gameplay context.
+struct FileState {
+  int32_t activeSmokeCount = 0;
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_Smoke);
+}
 
 }  // namespace
 
-int32_t GetActiveSmokeCount() { return g_ActiveSmokeCount; }
+int32_t GetActiveSmokeCount() { return S().activeSmokeCount; }
 
 // ---- CSmokeGenerator ----
 
@@ -140,16 +148,16 @@ void CSmokeGeneratorAI::DeclareProperties(CClassInfo& info) {
 }
 
 CSmokeGeneratorAI::~CSmokeGeneratorAI() {
-  if (m_Active) --g_ActiveSmokeCount;
+  if (m_Active) --S().activeSmokeCount;
 }
 
 void CSmokeGeneratorAI::OnAttach(CSprite* sprite) {
   if (sprite) sprite->m_Damping = 1.0f;
   const float x = RandomGeneratorA.GetFloatInRange(0.0f, 1.0f);
   // A behaviour attached twice keeps its one place.
-  if (!m_Active && x < m_IsActiveProbability && g_ActiveSmokeCount < kMaxActiveSmoke) {
+  if (!m_Active && x < m_IsActiveProbability && S().activeSmokeCount < kMaxActiveSmoke) {
     m_Active = 1;
-    ++g_ActiveSmokeCount;
+    ++S().activeSmokeCount;
   }
 }
 

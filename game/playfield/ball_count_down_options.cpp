@@ -1,10 +1,24 @@
 #include "game/playfield/ball_count_down_options.h"
 
+#include "game/gameplay_context.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/catalogs/general_objects.h"
 #include "objects/classes/class_registry.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
+
+namespace {
+
+// This file's state, held by the gameplay context.
+struct FileState {
+  int32_t index = -1;  // of the options in "General Objects"
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_BallCountDown);
+}
+
+}  // namespace
 
 IMPLEMENT_CLASS_INFO(CBallCountDownDisplayOptions, CObject, 0.0f)
 void CBallCountDownDisplayOptions::DeclareProperties(CClassInfo& info) {
@@ -24,11 +38,10 @@ void CBallCountDownDisplayOptions::DeclareProperties(CClassInfo& info) {
 CBallCountDownDisplayOptions* GetBallCountDownDisplayOptions() {
   // The index is kept, not the object: the catalog may unload and reload
   // its items.
-  static int32_t s_Index = -1;
   CVirtualArrayOf<CObject>& objects = GetObjectList();
-  if (s_Index < 0) s_Index = objects.VirtualArray_Find("Ball Count Down Display Options");
-  if (s_Index < 0) return nullptr;
-  CObject* object = objects.GetItem(s_Index);
+  if (S().index < 0) S().index = objects.VirtualArray_Find("Ball Count Down Display Options");
+  if (S().index < 0) return nullptr;
+  CObject* object = objects.GetItem(S().index);
   if (!object || !object->IsKindOf(CBallCountDownDisplayOptions::SGetClassInfo())) return nullptr;
   return static_cast<CBallCountDownDisplayOptions*>(object);
 }

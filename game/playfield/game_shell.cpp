@@ -1,14 +1,22 @@
 #include "game/playfield/game_shell.h"
 
 #include "foundation/text/localization.h"
+#include "game/gameplay_context.h"
+#include "game/gameplay_texts.h"
 #include "game/glimmerbox_display.h"
 #include "graphics/images/screenshot_file.h"
 
 namespace {
 
-CLocalizedString s_ScreenshotSaved("Screenshot saved", "Shown on the scoreboard after a screenshot was written");
-
-CGameShell* g_Shell = nullptr;
+// This file's state, held by the gameplay context.
+struct FileState {
+  CGameShell* shell = nullptr;
+  CIdleGameShell idle;
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_GameShell);
+}
 
 }  // namespace
 
@@ -17,15 +25,12 @@ CString CGameShell::SaveScreenshot(const char* pattern, CFrame* frame) {
   if (!frame) frame = GetScreenUpdateFrame();
   if (!frame || !SaveScreenshotFile(*frame, pattern, &name)) return CString();
   if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay()) {
-    display->ShowText(s_ScreenshotSaved, 1, 4.0f, false);
+    display->ShowText(GetGameplayText(GameplayText::kScreenshotSaved), 1, 4.0f, false);
     display->AddText(name, 0);
   }
   return name;
 }
 
-void SetGameShell(CGameShell* shell) { g_Shell = shell; }
+void SetGameShell(CGameShell* shell) { S().shell = shell; }
 
-CGameShell& GetGameShell() {
-  static CIdleGameShell s_Idle;
-  return g_Shell ? *g_Shell : s_Idle;
-}
+CGameShell& GetGameShell() { return S().shell ? *S().shell : S().idle; }

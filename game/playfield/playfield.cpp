@@ -2,11 +2,19 @@
 // its nine sprite lists with their codes.
 #include "game/playfield/playfield.h"
 
+#include "game/gameplay_context.h"
 #include "game/sprites/sprite.h"
 
 namespace {
 
-CPlayfield* g_Instance = nullptr;
+// This file's state, held by the gameplay context.
+struct FileState {
+  CPlayfield* instance = nullptr;
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_Playfield);
+}
 
 }  // namespace
 
@@ -17,11 +25,11 @@ CPlayfield::CPlayfield() = default;
 
 CPlayfield::~CPlayfield() {
   DeleteAllSprites();
-  if (g_Instance == this) g_Instance = nullptr;
+  if (S().instance == this) S().instance = nullptr;
 }
 
-CPlayfield* CPlayfield::GetInstance() { return g_Instance; }
-void CPlayfield::SetInstance(CPlayfield* playfield) { g_Instance = playfield; }
+CPlayfield* CPlayfield::GetInstance() { return S().instance; }
+void CPlayfield::SetInstance(CPlayfield* playfield) { S().instance = playfield; }
 
 void CPlayfield::DeleteAllSprites() {
   for (uint32_t code = 0; code < kListCount; ++code) GetList(code)->DeleteAll();

@@ -5,6 +5,7 @@
 #include "foundation/messages/message_stream.h"
 #include "game/backgrounds/background_definition.h"
 #include "game/game_classes.h"
+#include "game/gameplay_context.h"
 #include "game/playfield/ball_count_down_options.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
@@ -20,6 +21,15 @@
 #include "graphics/sequences/sequence.h"
 
 namespace {
+
+// This file's state, held by the gameplay context.
+struct FileState {
+  int32_t gameOverIndex = -1;  // of "Game Over" in the frames catalog
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_PlayfieldDraw);
+}
 
 // The dirty-tracking modes of the screen-update frame used here.
 constexpr int32_t kModeDraw = 0;
@@ -89,10 +99,9 @@ void ReadDrawMidLayer(CMessageStream&) {
 // The frame "Game Over" of the frames catalog (its index looked up until
 // found).
 CFrame* GetGameOverFrame() {
-  static int32_t s_Index = -1;
   CFrameCatalog& frames = GetFrameList();
-  if (s_Index < 0) s_Index = frames.VirtualArray_Find("Game Over");
-  return s_Index >= 0 ? frames.GetItem(s_Index) : nullptr;
+  if (S().gameOverIndex < 0) S().gameOverIndex = frames.VirtualArray_Find("Game Over");
+  return S().gameOverIndex >= 0 ? frames.GetItem(S().gameOverIndex) : nullptr;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/game_catalogs.h"
 #include "game/game_classes.h"
 #include "game/game_sound.h"
+#include "game/gameplay_texts.h"
 #include "game/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield_services.h"
@@ -26,10 +27,6 @@
 #include "graphics/sequences/sequence.h"
 
 namespace {
-
-CLocalizedString s_Points("Points", "means score");
-CLocalizedString s_YouAreCheating("You are cheating", nullptr);
-CLocalizedString s_Round("Round", nullptr);
 
 // A power-up pick is tried this many times before nothing drops.
 constexpr int32_t kPowerUpTries = 20;
@@ -122,7 +119,7 @@ void CPlayfield::StartRound(int32_t index, bool singleLayout) {
     CString number;
     FormatOneBasedNumber(number, m_RoundSetIndex);
     CString title;
-    title.Format("%s %s", s_Round.GetText(), number.GetText());
+    title.Format("%s %s", GetGameplayText(GameplayText::kPlayfieldRound).GetText(), number.GetText());
     display->ShowText(title, 1, 0.0f, false);
     if (m_Rounds) display->AddText(m_Rounds->GetRoundDisplayName(), 0);
   }
@@ -222,7 +219,7 @@ void CPlayfield::AddScore(int32_t amount) {
   CString number;
   number.FormatWithCommas(amount * shell.GetPointsDisplayMultiplier());
   CString text;
-  text.Format("%s %s", number.GetText(), s_Points.GetText());
+  text.Format("%s %s", number.GetText(), GetGameplayText(GameplayText::kPoints).GetText());
   if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay()) {
     display->AddText(text, 0);
     display->ExtendTime(4.0f);
@@ -243,7 +240,7 @@ void CPlayfield::FlagCheating(bool showText) {
     shell.GetCurrentGame().usedCheat = true;
   }
   CGlimmerboxDisplay* display = GetGlimmerboxDisplay();
-  if (showText && display) display->ShowText(s_YouAreCheating, 1, 4.0f, false);
+  if (showText && display) display->ShowText(GetGameplayText(GameplayText::kYouAreCheating), 1, 4.0f, false);
 }
 
 void CPlayfield::RecordBallSpeed(float pixelsPerSecond) {

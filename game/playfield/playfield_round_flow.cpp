@@ -10,6 +10,7 @@
 #include "game/ball/ball_ai.h"
 #include "game/deferred_call_queue.h"
 #include "game/game_sound.h"
+#include "game/gameplay_texts.h"
 #include "game/glimmerbox_display.h"
 #include "game/player_controller.h"
 #include "game/playfield/game_shell.h"
@@ -24,18 +25,6 @@
 #include "graphics/sequences/sequence.h"
 
 namespace {
-
-CLocalizedString s_RoundComplete("Round Complete", nullptr);
-CLocalizedString s_NoShipBonus("No Ship Bonus", nullptr);
-CLocalizedString s_BonusPoints("Bonus Points", nullptr);
-CLocalizedString s_GameOver("Game Over", nullptr);
-CLocalizedString s_OutOfBounds("Out of bounds penalty", nullptr);
-CLocalizedString s_NotHighEnough("Your score of %s is not high enough to qualify you for the high scores list.",
-                                 nullptr);
-CLocalizedString s_Cheated("Your score of %s does not qualify you for the high scores list because you cheated.",
-                           nullptr);
-CLocalizedString s_Ranks("Your score of %s ranks number %d in the high scores list", nullptr);
-CLocalizedString s_PersonalBest(" and is your personal best", nullptr);
 
 constexpr float kTick = 1.0f / 60.0f;
 constexpr int32_t kRoundCompletePoints = 1000;
@@ -107,12 +96,12 @@ void CPlayfield::Update(float elapsedSeconds) {
         ball->m_Velocity = {0.0f, 0.0f};
         if (CBallAI* ai = BallOf(ball)) ai->m_Frozen = 1;
       }
-      ShowMessage(s_RoundComplete, kMessageSeconds, false);
+      ShowMessage(GetGameplayText(GameplayText::kRoundComplete), kMessageSeconds, false);
       AddScore(kRoundCompletePoints);
       PlayGameSoundByName("Level Ending Tune.WAV");
       CSprite* ship = m_ShipList.GetHead();
       if (!ship || !ship->HasFlags(CSprite::kVisible)) {
-        if (CGlimmerboxDisplay* display = Display()) display->AddText(s_NoShipBonus, 1);
+        if (CGlimmerboxDisplay* display = Display()) display->AddText(GetGameplayText(GameplayText::kNoShipBonus), 1);
         AddScore(kNoShipBonusPoints);
       }
       m_BonusCountdown = kBonusStartTicks;
@@ -223,7 +212,7 @@ void CPlayfield::CheckBallLoss() {
   if (m_Lives > 0) {
     PlayGameSoundByName("Lost Ball.WAV");
     ResetBall(true);
-    ShowMessage(s_OutOfBounds, kMessageSeconds, false);
+    ShowMessage(GetGameplayText(GameplayText::kOutOfBounds), kMessageSeconds, false);
     return;
   }
 
@@ -231,7 +220,7 @@ void CPlayfield::CheckBallLoss() {
   // happens before the game ends.
   if (GetDeferredCallQueue().AnyPending()) return;
   PlayGameSoundByName("Game Over.WAV");
-  ShowMessage(s_GameOver, 0.0f, true);
+  ShowMessage(GetGameplayText(GameplayText::kGameOver), 0.0f, true);
   BeginGameOver(true);
 
   if (shell.GetLastSelectedDifficulty() > 0) {
@@ -247,7 +236,7 @@ void CPlayfield::CheckBallLoss() {
 
 void CPlayfield::CompleteRoundStep() {
   if (m_ShowBonusText) {
-    ShowMessage(s_BonusPoints, kMessageSeconds, false);
+    ShowMessage(GetGameplayText(GameplayText::kBonusPoints), kMessageSeconds, false);
     m_ShowBonusText = 0;
   }
 
@@ -361,17 +350,17 @@ void CPlayfield::ShowGameOverReport() {
   CString text;
   CGameStats* recorded = nullptr;
   if (game.usedCheat) {
-    text = s_Cheated;
+    text = GetGameplayText(GameplayText::kCheated);
     text.SubstituteString(score);
   } else if (rank > kOverallListLength && personalRank > kPersonalListLength) {
-    text = s_NotHighEnough;
+    text = GetGameplayText(GameplayText::kNotHighEnough);
     text.SubstituteString(score);
   } else {
     recorded = shell.AddCurrentGameToHighScores();
-    text = s_Ranks;
+    text = GetGameplayText(GameplayText::kRanks);
     text.SubstituteString(score);
     text.SubstituteInt(static_cast<int32_t>(rank));
-    if (personalRank == 1) text.Append(s_PersonalBest);
+    if (personalRank == 1) text.Append(GetGameplayText(GameplayText::kPersonalBest));
     text.Append(CString("."));
   }
 

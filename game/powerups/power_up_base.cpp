@@ -3,6 +3,7 @@
 #include "app/sound/sound_list.h"
 #include "foundation/text/localization.h"
 #include "game/game_sound.h"
+#include "game/gameplay_texts.h"
 #include "game/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
@@ -16,8 +17,6 @@
 #include "objects/properties/numeric_properties.h"
 
 namespace {
-
-CLocalizedString s_PowerUp("Power Up", nullptr);
 
 const StaticTableRow kKarmaRows[] = {
     {0, "Neutral Effect", nullptr},
@@ -143,7 +142,7 @@ void CPowerUpBase::ApplyCommon(const PowerUpApplyContext& context, EPowerUpSound
   if (context.silent) return;
   CGlimmerboxDisplay* display = GetGlimmerboxDisplay();
   if (display) display->ShowText(m_Name.translation, 1, 4.0f, false);
-  if (m_CallInHud && display) display->AddText(s_PowerUp, 0);
+  if (m_CallInHud && display) display->AddText(GetGameplayText(GameplayText::kPowerUp), 0);
 
   CPlayfield* playfield = CPlayfield::GetInstance();
   if (playfield) playfield->AddScore(m_CollectionScore);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "game/gameplay_context.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/sprite.h"
 #include "graphics/blit_types/blit_type.h"
@@ -18,7 +19,18 @@
 
 namespace {
 
-int32_t g_TextCount = 0;
+// This file's state, held by the gameplay context.
+struct FileState {
+  int32_t textCount = 0;
+  // The index of the options in "General Objects" is kept, not the
+  // object: the catalog may unload and reload its items.
+  int32_t index = -1;
+  CPowerUpTextDisplayOptions defaults;
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_PowerUpTexts);
+}
 
 BlitType* TransparentMask() { return GetBlitTypeList().GetValue(kBlitTypeTransparentMask); }
 
@@ -47,15 +59,11 @@ void CPowerUpTextDisplayOptions::DeclareProperties(CClassInfo& info) {
 }
 
 CPowerUpTextDisplayOptions& GetPowerUpTextDisplayOptions() {
-  static CPowerUpTextDisplayOptions s_Defaults;
-  // The index is kept, not the object: the catalog may unload and reload
-  // its items.
-  static int32_t s_Index = -1;
   CVirtualArrayOf<CObject>& objects = GetObjectList();
-  if (s_Index < 0) s_Index = objects.VirtualArray_Find("Power Up Text Display Options");
-  if (s_Index < 0) return s_Defaults;
-  CObject* object = objects.GetItem(s_Index);
-  if (!object || !object->IsKindOf(CPowerUpTextDisplayOptions::SGetClassInfo())) return s_Defaults;
+  if (S().index < 0) S().index = objects.VirtualArray_Find("Power Up Text Display Options");
+  if (S().index < 0) return S().defaults;
+  CObject* object = objects.GetItem(S().index);
+  if (!object || !object->IsKindOf(CPowerUpTextDisplayOptions::SGetClassInfo())) return S().defaults;
   return *static_cast<CPowerUpTextDisplayOptions*>(object);
 }
 
@@ -65,7 +73,7 @@ CPowerUpTextDisplayOptions& GetPowerUpTextDisplayOptions() {
 IMPLEMENT_CLASS_INFO(CPrintPowerUpTextAI, CSpriteAIBackground, 1.0f)
 void CPrintPowerUpTextAI::DeclareProperties(CClassInfo&) {}
 
-int32_t CPrintPowerUpTextAI::GetTextCount() { return g_TextCount; }
+int32_t CPrintPowerUpTextAI::GetTextCount() { return S().textCount; }
 
 void CPrintPowerUpTextAI::OnAttach(CSprite* sprite) {
   if (sprite) sprite->m_Damping = 1.0f;
@@ -74,7 +82,7 @@ void CPrintPowerUpTextAI::OnAttach(CSprite* sprite) {
 
 void CPrintPowerUpTextAI::Update(CSprite* sprite, int32_t) {
   const CPowerUpTextDisplayOptions& options = GetPowerUpTextDisplayOptions();
-  const float newer = static_cast<float>(g_TextCount - m_Serial);
+  const float newer = static_cast<float>(S().textCount - m_Serial);
   m_TimeLeft -= (newer * options.m_SpeedIncreasePerItem + 1.0f) / 60.0f;
   // A time that is no number (damaged options) ends the text as well.
   if (!(m_TimeLeft >= 0.0f) && sprite) sprite->Kill();
@@ -126,7 +134,7 @@ CSprite* SpawnPowerUpText(Vector2F point, const CString& text) {
   if (!playfield) return nullptr;
   auto* sprite = new CSprite();
   auto* behaviour = new CPrintPowerUpTextAI();
-  behaviour->m_Serial = ++g_TextCount;
+  behaviour->m_Serial = ++S().textCount;
   behaviour->m_Text = text;
   sprite->AttachAI(behaviour);
   sprite->m_Position = point;

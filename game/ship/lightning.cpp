@@ -5,6 +5,7 @@
 #include "foundation/math/fast_math.h"
 #include "foundation/messages/message_stream.h"
 #include "foundation/system/random.h"
+#include "game/gameplay_context.h"
 #include "game/sprites/drawing/sprite_draw_stream.h"
 #include "graphics/colour/color.h"
 #include "graphics/colour/pixel_packing.h"
@@ -38,10 +39,20 @@ void DrawBolt(CFrameInterface& frame, Vector2F from, Vector2F to, Vector2F perpe
 
 // ---- The arcs' generator ----
 
-CRandom& GetLightningGenerator() {
-  static CRandom s_Generator(kLightningSeed);
-  return s_Generator;
+namespace {
+
+// This file's state, held by the gameplay context.
+struct FileState {
+  CRandom generator{kLightningSeed};
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_Lightning);
 }
+
+}  // namespace
+
+CRandom& GetLightningGenerator() { return S().generator; }
 
 void ResetLightningGenerator() { GetLightningGenerator() = CRandom(kLightningSeed); }
 

@@ -14,6 +14,7 @@
 #include "game/ball/ball_plug_in.h"
 #include "game/game_catalogs.h"
 #include "game/game_sound.h"
+#include "game/gameplay_context.h"
 #include "game/player_controller.h"
 #include "game/playfield/playfield.h"
 #include "game/ship/lightning.h"
@@ -32,8 +33,18 @@ void CShipAI::DeclareProperties(CClassInfo&) {}
 
 namespace {
 
-constexpr const char* kShieldSequences[] = {"RS Small Shield", "RS Small Shield 2", "RS Normal Shield",
-                                            "RS Long Shield", "RS Biggest Shield"};
+// This file's state, held by the gameplay context.
+struct FileState {
+  float swayPhase = 0.0f;
+  StarfishGiver starfishGiver = nullptr;
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_Ship);
+}
+
+constexpr char kShieldSequences[][18] = {"RS Small Shield", "RS Small Shield 2", "RS Normal Shield", "RS Long Shield",
+                                         "RS Biggest Shield"};
 constexpr float kElectricHalfSpreads[] = {13.0f, 20.0f, 16.0f, 21.0f, 33.0f};
 
 constexpr Vector2F kLeftThrusterOffset{3.0f, 12.0f};
@@ -45,7 +56,6 @@ constexpr float kLagKeptPerTick = 0.6f;
 
 // The sway of a ship without a controller: one period in 240 ticks (4 s).
 constexpr float kSwayPhasePerTick = 1.0f / 240.0f;
-float g_SwayPhase = 0.0f;
 
 // The thrusters' particles: where they leave the nozzles and how much a
 // pixel of movement multiplies their count.
@@ -67,8 +77,6 @@ constexpr uint8_t kArcRed = 140, kArcGreen = 140, kArcBlue = 255;
 // The shield arcs start this far beside and above the ship's position.
 constexpr float kShieldArcX = 12.0f;
 constexpr float kShieldArcY = -10.0f;
-
-StarfishGiver g_StarfishGiver = nullptr;
 
 CSequence* SequenceNamed(const char* name) {
   CSequenceCatalog& catalog = GetSequenceList();
@@ -138,8 +146,8 @@ void StopLoop(CSound* sound) {
 
 // ---- Starfish ----
 
-void SetStarfishGiver(StarfishGiver giver) { g_StarfishGiver = giver; }
-StarfishGiver GetStarfishGiver() { return g_StarfishGiver; }
+void SetStarfishGiver(StarfishGiver giver) { S().starfishGiver = giver; }
+StarfishGiver GetStarfishGiver() { return S().starfishGiver; }
 
 // ---- Construction ----
 
@@ -178,7 +186,7 @@ void CShipAI::Update(CSprite* sprite, int32_t reserved) {
   CheckHeldBall();
   if (m_Controller) Steer();
   UpdateLayers();
-  if (m_PendingStarfish > 0 && g_StarfishGiver && g_StarfishGiver()) --m_PendingStarfish;
+  if (m_PendingStarfish > 0 && S().starfishGiver && S().starfishGiver()) --m_PendingStarfish;
   if (m_Accessory) m_Accessory->Update(1.0f - m_Lean);
   if (CSpriteAI* next = GetNext()) next->Update(sprite, reserved);
 }
@@ -243,10 +251,10 @@ void CShipAI::UpdateLayers() {
   CLayeredSprite& ship = *m_Ship;
   SpriteLayer* body = Layer(kBodyLayer);
   if (!m_Controller) {
-    g_SwayPhase += kSwayPhasePerTick;
+    S().swayPhase += kSwayPhasePerTick;
     // The phase only feeds a sine: keeping it below 1 keeps its precision.
-    if (g_SwayPhase >= 1.0f) g_SwayPhase -= 1.0f;
-    if (body) body->cursor.SetPosition((FastSin(kTwoPi * g_SwayPhase) + 1.0f) / 2.0f);
+    if (S().swayPhase >= 1.0f) S().swayPhase -= 1.0f;
+    if (body) body->cursor.SetPosition((FastSin(kTwoPi * S().swayPhase) + 1.0f) / 2.0f);
     return;
   }
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "bricks/base/brick_base.h"
 #include "foundation/math/fast_math.h"
 #include "game/collision/polygon2d.h"
 #include "game/game_catalogs.h"
+#include "game/gameplay_context.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/sprite.h"
 #include "game/sprites/sprite_list.h"
@@ -18,6 +20,24 @@
 #include "objects/properties/numeric_properties.h"
 
 namespace {
+
+// A brick in range of the search for a target, by how far the missile
+// must turn to it.
+struct Candidate {
+  float turn;
+  uint32_t order;
+  CSprite* sprite;
+};
+
+// This file's state, held by the gameplay context.
+struct FileState {
+  std::unique_ptr<Polygon2D> square;
+  std::vector<Candidate> candidates;  // the target search's buffer, kept between searches
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_StingerMissile);
+}
 
 // An angle of (-2pi, 4pi) brought into [0, 2pi) by one whole turn.
 float WrapHeading(float angle) {
@@ -162,14 +182,14 @@ void CShotStingerMissile::HitBrick(CBrickBase* brick) {
 void CShotStingerMissile::HitBall(CBallAI*) {}
 
 Polygon2D* CShotStingerMissile::GetCollisionPolygon(CSprite*) {
-  // Built on first use and shared by every missile for the program's life.
-  static Polygon2D* const s_Square = [] {
-    auto* square = new Polygon2D;
+  // Built on first use and shared by every missile.
+  std::unique_ptr<Polygon2D>& square = S().square;
+  if (!square) {
+    square = std::make_unique<Polygon2D>();
     const Polygon2D::Point points[] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
     square->SetPoints(points, 4);
-    return square;
-  }();
-  return s_Square;
+  }
+  return square.get();
 }
 
 void CShotStingerMissile::CheckDeterminism() {
@@ -210,13 +230,8 @@ CSprite* CShotStingerMissile::FindTarget() {
   // far. Testing sight from the smallest turn upward and stopping at the
   // first brick in sight gives that answer with a few sweeps instead of one
   // per hidden brick. The buffer is kept between searches.
-  struct Candidate {
-    float turn;
-    uint32_t order;
-    CSprite* sprite;
-  };
-  static std::vector<Candidate> s_Candidates;
-  s_Candidates.clear();
+  std::vector<Candidate>& candidates = S().candidates;
+  candidates.clear();
   uint32_t order = 0;
   for (CSprite* candidate = bricks.GetHead(); candidate; candidate = candidate->m_Next, ++order) {
     Polygon2D* polygon = candidate->GetCollisionPolygon();
@@ -230,13 +245,13 @@ CSprite* CShotStingerMissile::FindTarget() {
     const Vector2F to = candidate->m_Position - from;
     const float turn = std::fabs(TurnBetween(WrapHeading(FastAtan2(to.y, to.x)), m_Heading));
     if (!(turn < kNoTurn)) continue;
-    s_Candidates.push_back({turn, order, candidate});
+    candidates.push_back({turn, order, candidate});
   }
-  std::sort(s_Candidates.begin(), s_Candidates.end(), [](const Candidate& a, const Candidate& b) {
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
     return a.turn < b.turn || (a.turn == b.turn && a.order < b.order);
   });
 
-  for (const Candidate& c : s_Candidates) {
+  for (const Candidate& c : candidates) {
     // Line of sight: the sweep must not stop on any brick but the candidate.
     CSprite* candidate = c.sprite;
     const uint32_t solid = candidate->m_Flags & CSprite::kSolid;

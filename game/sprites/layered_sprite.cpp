@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/system/random.h"
+#include "game/gameplay_context.h"
 #include "game/sprites/behaviours/sprite_ai.h"
 #include "game/sprites/drawing/sprite_draw_stream.h"
 #include "graphics/blit_types/blit_type_list.h"
@@ -12,8 +13,15 @@
 
 namespace {
 
-bool g_EditorRebuilding = false;
-LevelEditorSpriteOverlay g_EditorOverlay = nullptr;
+// This file's state, held by the gameplay context.
+struct FileState {
+  bool editorRebuilding = false;
+  LevelEditorSpriteOverlay editorOverlay = nullptr;
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_LayeredSprites);
+}
 
 uint32_t FrameCountOf(const CSequence* sequence) { return sequence ? sequence->GetFrameCount() : 0; }
 
@@ -34,7 +42,7 @@ void CSequenceCursor::SetPosition(float position) {
 }
 
 void CSequenceCursor::SetRandomPosition() {
-  m_Position = g_EditorRebuilding ? 0.0f : RandomGeneratorB.GetFloatInRange(0.0f, 1.0f);
+  m_Position = S().editorRebuilding ? 0.0f : RandomGeneratorB.GetFloatInRange(0.0f, 1.0f);
   FollowPosition();
 }
 
@@ -131,7 +139,7 @@ void CLayeredSprite::Draw(CFrameInterface& target) {
     if (CFrame* frame = layer.cursor.GetFrame()) target.BlitAt(*frame, x, y, m_BlitType);
   }
   if (m_AI) m_AI->DrawAfter(this, target);
-  if (g_EditorOverlay) g_EditorOverlay(this, target);
+  if (S().editorOverlay) S().editorOverlay(this, target);
 }
 
 void CLayeredSprite::DrawShadow(CFrameInterface& target) {
@@ -212,8 +220,8 @@ void CLayeredSprite::RememberPosition() { m_PreviousPosition = m_Position; }
 // ---------------------------------------------------------------------------
 // Level editor hooks
 
-void SetLevelEditorRebuilding(bool rebuilding) { g_EditorRebuilding = rebuilding; }
-bool IsLevelEditorRebuilding() { return g_EditorRebuilding; }
+void SetLevelEditorRebuilding(bool rebuilding) { S().editorRebuilding = rebuilding; }
+bool IsLevelEditorRebuilding() { return S().editorRebuilding; }
 
-void SetLevelEditorSpriteOverlay(LevelEditorSpriteOverlay overlay) { g_EditorOverlay = overlay; }
-bool IsLevelEditorActive() { return g_EditorOverlay != nullptr; }
+void SetLevelEditorSpriteOverlay(LevelEditorSpriteOverlay overlay) { S().editorOverlay = overlay; }
+bool IsLevelEditorActive() { return S().editorOverlay != nullptr; }

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "foundation/math/fast_math.h"
+#include "game/gameplay_context.h"
 #include "game/sprites/behaviours/sprite_ai.h"
 #include "game/sprites/drawing/sprite_draw_stream.h"
 #include "game/sprites/sprite_list.h"
@@ -16,17 +17,23 @@
 
 namespace {
 
-SIntPoint g_ShadowOffset{10, 10};
-float g_BallRadius = 8.0f;
-CDeterminismCheck* g_Check = nullptr;
+// This file's state, held by the gameplay context.
+struct FileState {
+  SIntPoint shadowOffset{10, 10};
+  float ballRadius = 8.0f;
+  CDeterminismCheck* check = nullptr;
+  CFrame scratchFrames[2];
+  bool directReads = true;
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_Sprites);
+}
 
 BlitType* BlitTypeAt(RegisteredBlitType index) { return GetBlitTypeList().GetValue(index); }
 
 // The two work surfaces of the overlap test; they only grow.
-CFrame& ScratchFrame(int which) {
-  static CFrame s_Frames[2];
-  return s_Frames[which];
-}
+CFrame& ScratchFrame(int which) { return S().scratchFrames[which]; }
 
 // The scratch frame holds at least width x height pixels of the depth, and
 // that area is cleared.
@@ -91,13 +98,11 @@ void DrawIntoScratch(CFrame& scratch, CFrame& frame, SIntPoint at, const Rect& a
   scratch.Blit(frame, &source, &target, BlitTypeAt(kBlitTypeTransparentMask));
 }
 
-bool g_DirectReads = true;
-
 // A frame whose pixels the overlap test may read in place: plain pixels of
 // the display depth at 8 or 16 bits, which "Transparent Mask" would copy
 // into the scratch frame unchanged (value 0 transparent, any other drawn).
 bool ReadableInPlace(const CFrame& frame, int32_t depth) {
-  return g_DirectReads && frame.GetPixels() && frame.GetRowOffsets() && !IsRunLengthKind(frame.GetFormatFlags()) &&
+  return S().directReads && frame.GetPixels() && frame.GetRowOffsets() && !IsRunLengthKind(frame.GetFormatFlags()) &&
          frame.GetBitDepth() == depth && (depth == 8 || depth == 16);
 }
 
@@ -211,10 +216,17 @@ struct OpacityMask {
   bool Matches(const CFrame& f, int32_t d) const { return serial == f.GetStorageSerial() && depth == d; }
 };
 
-int32_t g_PassDepth = 0;      // open COverlapPass scopes
-uint64_t g_PassNumber = 1;    // masks of other numbers are stale
-bool g_MaskPass = false;      // a pass is open and frames may be read in place: the masks serve
-std::vector<std::unique_ptr<OpacityMask>> g_Masks;  // they never move
+// The overlap masks and their slots, held by the gameplay context.
+struct MaskState {
+  int32_t passDepth = 0;                            // open COverlapPass scopes
+  uint64_t passNumber = 1;                          // masks of other numbers are stale
+  bool maskPass = false;                            // a pass is open and frames may be read in place: the masks serve
+  std::vector<std::unique_ptr<OpacityMask>> masks;  // they never move
+};
+MaskState& Masks() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<MaskState>(context.m_OverlapMasks);
+}
 
 // Sets bit x of `bits` for every opaque pixel of the row (n pixels).
 template <class Pixel>
@@ -251,20 +263,20 @@ void FillMask(OpacityMask& mask, const uint8_t* pixels, const int32_t* rowStarts
 // The pass's mask of the frame, made on first use.
 [[gnu::noinline]] OpacityMask& FindOrMakeMask(CFrame& frame, int32_t depth) {
   OpacityMask* free = nullptr;
-  for (const std::unique_ptr<OpacityMask>& known : g_Masks) {
-    if (known->pass != g_PassNumber) {
+  for (const std::unique_ptr<OpacityMask>& known : Masks().masks) {
+    if (known->pass != Masks().passNumber) {
       if (!free) free = known.get();
       continue;
     }
     if (known->Matches(frame, depth)) return *known;
   }
-  if (!free) free = g_Masks.emplace_back(std::make_unique<OpacityMask>()).get();
+  if (!free) free = Masks().masks.emplace_back(std::make_unique<OpacityMask>()).get();
   OpacityMask& mask = *free;
   mask.serial = frame.GetStorageSerial();
   mask.width = frame.GetWidth();
   mask.height = frame.GetHeight();
   mask.depth = depth;
-  mask.pass = g_PassNumber;
+  mask.pass = Masks().passNumber;
   mask.words = (std::max(mask.width, 0) + 63) / 64 + 1;
   mask.bits.assign(static_cast<size_t>(mask.words) * static_cast<size_t>(std::max(mask.height, 0)), 0);
   if (mask.width <= 0 || mask.height <= 0) return mask;
@@ -288,7 +300,7 @@ void FillMask(OpacityMask& mask, const uint8_t* pixels, const int32_t* rowStarts
 // what was learnt of what was there before. The slots are emptied whenever
 // the pass number moves (a pass begins or ends, Forget), so a filled slot
 // points into a mask of the current pass; and every filled slot's mask was
-// made for one depth, g_SlotDepth (a mask wanted for another empties them
+// made for one depth, the slot depth (a mask wanted for another empties them
 // all first). A frame is thus known by one comparison of its serial, and a
 // pair by one more of the display depth.
 struct MaskSlot {
@@ -299,11 +311,18 @@ struct MaskSlot {
   uint16_t width = 0, height = 0;  // the frame's size
 };
 constexpr size_t kMaskSlots = 32;
-MaskSlot g_MaskSlots[kMaskSlots];
-int32_t g_SlotDepth = 0;  // the depth of the masks the filled slots hold
+// The filled slots, held by the gameplay context.
+struct SlotState {
+  MaskSlot slots[kMaskSlots];
+  int32_t slotDepth = 0;  // the depth of the masks the filled slots hold
+};
+SlotState& Slots() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<SlotState>(context.m_MaskSlots);
+}
 
 void EmptySlots() {
-  for (MaskSlot& slot : g_MaskSlots) slot.serial = slot.plainSerial = 0;
+  for (MaskSlot& slot : Slots().slots) slot.serial = slot.plainSerial = 0;
 }
 
 // Where the frame's pixels lie (its offset and size): a plain CFrame's
@@ -325,20 +344,20 @@ inline Rect BoundsOf(const CFrame& frame) {
 }
 
 // The slot of a serial.
-inline MaskSlot& SlotOf(uint64_t serial) { return g_MaskSlots[serial & (kMaskSlots - 1)]; }
+inline MaskSlot& SlotOf(uint64_t serial) { return Slots().slots[serial & (kMaskSlots - 1)]; }
 
 // Whether the slot holds the frame's mask at the depth in this pass.
 inline bool Holds(const MaskSlot& slot, uint64_t serial, int32_t depth) {
-  return slot.serial == serial && depth == g_SlotDepth;
+  return slot.serial == serial && depth == Slots().slotDepth;
 }
 
 // The pass's slot of the frame holding its mask at the depth, made on
 // first use. The slot may be taken over by the next frame asked for: keep
 // a copy when asking for two.
 [[gnu::noinline]] const MaskSlot& MakeMaskSlot(CFrame& frame, int32_t depth) {
-  if (depth != g_SlotDepth) {
+  if (depth != Slots().slotDepth) {
     EmptySlots();
-    g_SlotDepth = depth;
+    Slots().slotDepth = depth;
   }
   const OpacityMask& mask = FindOrMakeMask(frame, depth);
   const uint64_t serial = frame.GetStorageSerial();
@@ -477,7 +496,7 @@ inline bool OneLayerEachShareOpaque(CFrame& a, int32_t ax, int32_t ay, CFrame& b
   const uint64_t serialB = b.GetStorageSerial();
   const MaskSlot& slotA = SlotOf(serialA);
   const MaskSlot& slotB = SlotOf(serialB);
-  if (!((slotA.plainSerial == serialA) & (slotB.plainSerial == serialB) & (GetScreenBitDepth() == g_SlotDepth)))
+  if (!((slotA.plainSerial == serialA) & (slotB.plainSerial == serialB) & (GetScreenBitDepth() == Slots().slotDepth)))
     return OneLayerEachFromLayers(a, ax, ay, b, bx, by);
   // Where each frame's pixel (0, 0) lies, and how far B's lies from A's.
   const SIntPoint originA{ax + a.GetXOffset(), ay + a.GetYOffset()};
@@ -536,7 +555,7 @@ inline bool OneLayerEachShareOpaque(CFrame& a, int32_t ax, int32_t ay, CFrame& b
       area.bottom = std::min(area.bottom, otherBounds.bottom);
       if (area.IsEmpty()) continue;
       if (depth == 0) depth = GetScreenBitDepth();
-      if (g_MaskPass) {
+      if (Masks().maskPass) {
         if (PlacedShareOpaque(Place(*frame, at), Place(*otherFrame, otherAt), area, depth)) return true;
         continue;
       }
@@ -558,9 +577,9 @@ inline bool OneLayerEachShareOpaque(CFrame& a, int32_t ax, int32_t ay, CFrame& b
 
 // Moves the pass number on: the masks made so far are stale, the slots empty.
 void NextPassNumber() {
-  ++g_PassNumber;
+  ++Masks().passNumber;
   EmptySlots();
-  g_MaskPass = g_PassDepth > 0 && g_DirectReads;
+  Masks().maskPass = Masks().passDepth > 0 && S().directReads;
 }
 
 bool LivingVisibleSolid(const CSprite& sprite) {
@@ -599,7 +618,7 @@ void CSprite::Draw(CFrameInterface& target) {
 void CSprite::DrawShadow(CFrameInterface& target) {
   if (!(m_Flags & kVisible) || (m_Flags & kNoShadow)) return;
   if (CFrame* frame = GetCurrentFrame())
-    target.BlitAt(*frame, m_IntPosition.x + g_ShadowOffset.x, m_IntPosition.y + g_ShadowOffset.y,
+    target.BlitAt(*frame, m_IntPosition.x + S().shadowOffset.x, m_IntPosition.y + S().shadowOffset.y,
                   BlitTypeAt(kBlitTypeBlitAsShadow));
   if (m_AI) m_AI->DrawShadowAfter(this, target);
 }
@@ -662,7 +681,7 @@ void CSprite::SetPreviousPosition(Vector2F) {}
 // ---- Tests between sprites ----
 
 void CSprite::CheckDeterminism() {
-  if (g_Check) {
+  if (S().check) {
     CheckDeterminismFloat(m_FramePosition);
     CheckDeterminismFloat(m_Velocity.x);
     CheckDeterminismFloat(m_Velocity.y);
@@ -683,14 +702,14 @@ void CSprite::CheckDeterminism() {
 
 bool CSprite::IsNear(const CSprite& other) const {
   if (!LivingVisibleSolid(*this) || !LivingVisibleSolid(other)) return false;
-  const float h = g_BallRadius;
+  const float h = S().ballRadius;
   return m_Position.x + h >= other.m_Position.x - 16.0f && m_Position.x - h <= other.m_Position.x + 16.0f &&
          m_Position.y + h >= other.m_Position.y - 9.0f && m_Position.y - h <= other.m_Position.y + 9.0f;
 }
 
 bool CSprite::OverlapsPixels(CSprite& other) {
   if (!BothLivingVisibleSolid(*this, other)) return false;
-  if (g_MaskPass) {
+  if (Masks().maskPass) {
     // Inside a pass: each sprite's colliding layers in one call, then the
     // masks. Sprites with more layers than fit are tested layer by layer.
     constexpr uint32_t kRoom = kOverlapLayerRoom;
@@ -852,27 +871,27 @@ bool CSprite::OverlapsRect(const Rect& rect) {
 // ---------------------------------------------------------------------------
 // Module-wide settings
 
-void SetShadowOffset(SIntPoint offset) { g_ShadowOffset = offset; }
-SIntPoint GetShadowOffset() { return g_ShadowOffset; }
+void SetShadowOffset(SIntPoint offset) { S().shadowOffset = offset; }
+SIntPoint GetShadowOffset() { return S().shadowOffset; }
 
 COverlapPass::COverlapPass() {
-  if (g_PassDepth++ == 0) NextPassNumber();
+  if (Masks().passDepth++ == 0) NextPassNumber();
 }
 
 COverlapPass::~COverlapPass() {
-  if (--g_PassDepth == 0) NextPassNumber();
+  if (--Masks().passDepth == 0) NextPassNumber();
 }
 
 void COverlapPass::Forget() { NextPassNumber(); }
 
 void SetOverlapReadsInPlace(bool on) {
-  g_DirectReads = on;
-  g_MaskPass = g_PassDepth > 0 && g_DirectReads;
+  S().directReads = on;
+  Masks().maskPass = Masks().passDepth > 0 && S().directReads;
 }
-bool GetOverlapReadsInPlace() { return g_DirectReads; }
+bool GetOverlapReadsInPlace() { return S().directReads; }
 
-void SetSpriteBallRadius(float radius) { g_BallRadius = radius; }
-float GetSpriteBallRadius() { return g_BallRadius; }
+void SetSpriteBallRadius(float radius) { S().ballRadius = radius; }
+float GetSpriteBallRadius() { return S().ballRadius; }
 
 // ---------------------------------------------------------------------------
 // Determinism check
@@ -905,11 +924,11 @@ void CDeterminismCheck::Check(uint32_t value) {
   }
 }
 
-void SetDeterminismCheck(CDeterminismCheck* check) { g_Check = check; }
-CDeterminismCheck* GetDeterminismCheck() { return g_Check; }
+void SetDeterminismCheck(CDeterminismCheck* check) { S().check = check; }
+CDeterminismCheck* GetDeterminismCheck() { return S().check; }
 
 void CheckDeterminismValue(uint32_t value) {
-  if (g_Check) g_Check->Check(value);
+  if (S().check) S().check->Check(value);
 }
 
 void CheckDeterminismFloat(float value) { CheckDeterminismValue(std::bit_cast<uint32_t>(value)); }

@@ -2,12 +2,10 @@
 
 #include "foundation/system/profiler.h"
 #include "game/collision/polygon2d.h"
+#include "game/gameplay_context.h"
 #include "game/sprites/sprite.h"
 
 namespace {
-
-ProfileSection g_AutoCollideSection("AutoCollidePolygons");
-ProfileSection g_CheckCollideSection("PolygonCheckCollide");
 
 // The previous position of a layered sprite that has not been placed yet.
 constexpr Vector2F kNotPlaced{-9999.0f, -9999.0f};
@@ -23,7 +21,14 @@ struct HeldBackMove {
   bool moved = false;
   Vector2F position{0.0f, 0.0f};
 };
-HeldBackMove* g_HeldBack = nullptr;
+// This file's state, held by the gameplay context.
+struct FileState {
+  HeldBackMove* heldBack = nullptr;
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_SpriteLists);
+}
 
 }  // namespace
 
@@ -172,7 +177,7 @@ bool CSpriteList::CollidePolygons(PolygonCollisionCallback callback, CSpriteList
 
 bool AutoCollidePolygons(CSpriteList& candidates, PolygonCollisionCallback callback, CSprite* mover,
                          CollisionResult* result) {
-  ProfileScope scope(g_AutoCollideSection);
+  ProfileScope scope(CGameplayContext::Current().m_Profiler.autoCollide);
   CollisionMotion motion;
   mover->GetCollisionMotion(&motion);
   Vector2F running = mover->GetPreviousPosition();
@@ -180,10 +185,10 @@ bool AutoCollidePolygons(CSpriteList& candidates, PolygonCollisionCallback callb
 
   HeldBackMove held;
   held.mover = mover;
-  HeldBackMove* outer = g_HeldBack;
-  g_HeldBack = &held;
+  HeldBackMove* outer = S().heldBack;
+  S().heldBack = &held;
   const bool contact = candidates.MoveWithCollisions(callback, &running, motion, result, &hit, mover);
-  g_HeldBack = outer;
+  S().heldBack = outer;
 
   if (contact) {
     mover->SetVelocityFromCollision(*result);
@@ -238,7 +243,7 @@ bool CSpriteList::MoveWithCollisions(PolygonCollisionCallback callback, Vector2F
 
 bool PolygonCheckCollide(CSpriteList& candidates, PolygonCollisionCallback callback, Vector2F start,
                          const CollisionMotion& motion, CollisionResult* result, CSprite** hit, CSprite* mover) {
-  ProfileScope scope(g_CheckCollideSection);
+  ProfileScope scope(CGameplayContext::Current().m_Profiler.checkCollide);
   const Polygon2D* polygon = mover->GetCollisionPolygon();
   if (!polygon || start == kNotPlaced) return false;
   CollisionResult best = result ? *result : CollisionResult();
@@ -273,10 +278,10 @@ bool PolygonCheckCollide(CSpriteList& candidates, PolygonCollisionCallback callb
       if (result && callback) {
         const Vector2F before = mover->m_Position;
         callback(mover, c, 1, result);
-        if (g_HeldBack && g_HeldBack->mover == mover && !(mover->m_Position == before)) {
+        if (S().heldBack && S().heldBack->mover == mover && !(mover->m_Position == before)) {
           // Held back until the passes are over (AutoCollidePolygons).
-          g_HeldBack->moved = true;
-          g_HeldBack->position = mover->m_Position;
+          S().heldBack->moved = true;
+          S().heldBack->position = mover->m_Position;
           mover->SetPosition(before);
         }
       }

@@ -10,10 +10,12 @@
 
 #include "app/sound/sound_list.h"
 #include "tests/bricks/bricks_engine.h"
+#include "tests/game/game_engine.h"
 #include "tests/support/game_folder.h"
 
 class GameFolderTest : public testing::Test {
  protected:
+  testsupport::GameplayWorld m_World;  // made first, dropped last
   void SetUp() override { testsupport::SetUpBricksEngine(); }
   void Mount() { m_Game.Mount(); }
   void Data(const std::string& name, const std::string& text) { m_Game.Data(name, text); }

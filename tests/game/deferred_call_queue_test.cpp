@@ -10,6 +10,7 @@
 
 #include "foundation/messages/callback.h"
 #include "game/deferred_call_queue.h"
+#include "tests/game/game_engine.h"
 
 namespace {
 
@@ -166,7 +167,9 @@ TEST(DeferredCalls, DestroyingTheQueueDeletesTheCallsWithoutMakingThem) {
 }
 
 TEST(DeferredCalls, FunctionCallbacksAndTheSharedQueue) {
-  static int s_Calls = 0;
+  testsupport::GameplayWorld world;  // the shared queue is this test's alone
+  static int s_Calls;
+  s_Calls = 0;  // a repeated run counts anew
   CFunctionCallback bare(nullptr);
   bare.Invoke();  // nothing to call
   EXPECT_FALSE(bare.HasEnabledQuery());

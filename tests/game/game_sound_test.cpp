@@ -37,6 +37,7 @@ std::string Wave() {
 // The game's sound list over "Data/Sounds/" of a temporary game folder.
 class GameSound : public testing::Test {
  protected:
+  testsupport::GameplayWorld m_World;  // made first, dropped last
   void SetUp() override {
     testsupport::SetUpGameEngine();
     SetBaseFolder("Data");
@@ -46,10 +47,7 @@ class GameSound : public testing::Test {
     m_Game.WriteFile("Data/Sounds/Ping.ogg", "not decoded unless played");
     Reload(4);
   }
-  void TearDown() override {
-    SetDrawStreamRecording(nullptr);
-    GetSoundDevice()->Shutdown();
-  }
+  void TearDown() override { GetSoundDevice()->Shutdown(); }
   void Reload(int expected) { ASSERT_EQ(GetSoundList().Load("Sounds", "Sounds", ".wav", ".ogg"), expected); }
   uint32_t Uses(const char* name) {
     const int32_t index = GetSoundList().SoundReFinding(name);

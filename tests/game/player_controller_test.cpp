@@ -17,6 +17,7 @@
 #include "platform/desktop/joystick.h"
 #include "platform/desktop/window.h"
 #include "platform/null/null_backend.h"
+#include "tests/game/game_engine.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -44,6 +45,7 @@ void RecordChange(CPlayerController*, int button) { g_changed.push_back(button);
 // folder.
 class PlayerController : public testing::Test {
  protected:
+  testsupport::GameplayWorld m_World;  // made first, dropped last
   void SetUp() override {
     platform::ClearNullEvents();
     platform::ResetNullJoysticks();

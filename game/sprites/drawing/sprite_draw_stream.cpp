@@ -3,14 +3,22 @@
 #include <algorithm>
 
 #include "foundation/messages/message_stream.h"
+#include "game/gameplay_context.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
 
 namespace {
 
-CMessageStream* g_Recording = nullptr;
-CFrameInterface* g_PlaybackFrame = nullptr;
+// This file's state, held by the gameplay context.
+struct FileState {
+  CMessageStream* recording = nullptr;
+  CFrameInterface* playbackFrame = nullptr;
+};
+FileState& S() {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<FileState>(context.m_SpriteDrawStream);
+}
 
 // v = value + 190 in 0..1020, in the truncated binary code of that range.
 constexpr uint32_t kPositionRange = static_cast<uint32_t>(kDrawRecordMax - kDrawRecordMin);
@@ -26,10 +34,10 @@ int32_t ReadPosition(CMessageStream& stream) {
 
 }  // namespace
 
-void SetDrawStreamRecording(CMessageStream* stream) { g_Recording = stream; }
-CMessageStream* GetDrawStreamRecording() { return g_Recording; }
-void SetDrawStreamPlaybackFrame(CFrameInterface* frame) { g_PlaybackFrame = frame; }
-CFrameInterface* GetDrawStreamPlaybackFrame() { return g_PlaybackFrame; }
+void SetDrawStreamRecording(CMessageStream* stream) { S().recording = stream; }
+CMessageStream* GetDrawStreamRecording() { return S().recording; }
+void SetDrawStreamPlaybackFrame(CFrameInterface* frame) { S().playbackFrame = frame; }
+CFrameInterface* GetDrawStreamPlaybackFrame() { return S().playbackFrame; }
 
 CStreamHandler& GetSpriteDrawStreamHandler() {
   static CFunctionStreamHandler s_Handler("!CSprite::DrawFromStream", 3, &ReadSpriteDrawRecord);
@@ -60,6 +68,5 @@ void ReadSpriteDrawRecord(CMessageStream& stream) {
   const uint32_t count = sequence->GetFrameCount();
   const uint32_t frameIndex = count > 1 ? stream.ReadBits(BitLength(count - 1)) : 0;
   CFrame* frame = sequence->GetFrame(frameIndex);
-  if (frame && g_PlaybackFrame)
-    g_PlaybackFrame->BlitAt(*frame, x, y, GetBlitTypeList().GetValue(kBlitTypeNormal));
+  if (frame && S().playbackFrame) S().playbackFrame->BlitAt(*frame, x, y, GetBlitTypeList().GetValue(kBlitTypeNormal));
 }

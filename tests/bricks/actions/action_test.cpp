@@ -14,6 +14,7 @@
 #include "objects/classes/class_info.h"
 #include "objects/properties/editing/converters.h"
 #include "objects/properties/numeric_properties.h"
+#include "tests/game/game_engine.h"
 
 // An action that writes its tag into a journal and may run another action
 // (itself, for a chain that comes back).
@@ -73,6 +74,7 @@ std::vector<int> RunTimes(CAction& action, int times) {
 
 class ActionTest : public testing::Test {
  protected:
+  testsupport::GameplayWorld m_World;  // made first, dropped last
   void SetUp() override {
     RegisterActionClasses();
     Runs().clear();

@@ -74,9 +74,6 @@ void BrickTest::SetUp() {
 
 void BrickTest::TearDown() {
   delete m_Playfield;
-  CPlayfield::SetInstance(nullptr);
-  SetBrickTutorialHook(nullptr);
-  SetGameShell(nullptr);
   GetBrickStyleSheetList().DeleteAllItems();
   GameFolderTest::TearDown();
 }

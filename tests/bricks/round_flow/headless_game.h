@@ -170,10 +170,6 @@ class HeadlessGameTest : public GameFolderTest {
   }
   void TearDown() override {
     m_Playfield.DeleteAllSprites();
-    CPlayfield::SetInstance(nullptr);
-    SetGlimmerboxDisplay(nullptr);
-    SetGameShell(nullptr);
-    GetDeferredCallQueue().FlushAll();
     GetMouse().ReleaseButtons(0xFF);
     apptest::FreshAppScreen();
     platform::ResetNullScreen();

@@ -44,7 +44,6 @@ class RoundContentFlowTest : public RoundTest {
   }
   void TearDown() override {
     m_Playfield->DeleteAllSprites();
-    SetRoundSetStatistics(nullptr);
     RoundTest::TearDown();
   }
 

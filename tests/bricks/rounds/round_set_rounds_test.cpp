@@ -51,10 +51,6 @@ class RoundSetRoundsTest : public RoundTest {
     SetRoundSetStatistics(&m_Stats);
     platform::TakeCapturedBoxes();
   }
-  void TearDown() override {
-    SetRoundSetStatistics(nullptr);
-    RoundTest::TearDown();
-  }
 
   // Rounds "Rounds/R00" .. "Rounds/R11" and "Template" (a note and one
   // brick), and the sets named.
@@ -240,8 +236,6 @@ TEST_F(RoundSetRoundsTest, PlayersSetsThatDoNotReadAreLeftOutToldOnceAndKept) {
   };
   for (const auto& c : cases) m_Game.WriteFile(std::string("Rounds/") + c.file + ".VantorelKV", c.bytes);
 
-  ForgetUnreadableRoundSetsForTests();
-  ForgetStandardRoundSetIndexForTests();
   testing::internal::CaptureStderr();
   GetRoundSetList().Setup(nullptr, "Resources", 0);
   std::vector<std::string> names;

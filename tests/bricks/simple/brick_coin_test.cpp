@@ -87,7 +87,6 @@ class RingTest : public HeadlessGameTest {
     ASSERT_GT(m_Custom, 1);
   }
   void TearDown() override {
-    SetRoundSetStatistics(nullptr);
     SetSlideOverlayDrawer(nullptr);
     HeadlessGameTest::TearDown();
     GetRoundSetList().DeleteAllItems();
@@ -413,7 +412,6 @@ class RingGameTest : public RingTest {
     Data("Resources/Vantorel Tessaline Standard.VantorelKV", "CRoundSetSeparateFiles\r\n{\r\n" + rounds + "}\r\n");
     GetBrickLayoutList().Setup("Rounds", "Resources", 0);
     GetRoundSetList().Setup("Round Sets", "Resources", 0);
-    ForgetStandardRoundSetIndexForTests();  // an earlier test's catalog had it elsewhere
     m_Selection.selected = GetStandardRoundSetIndex();
     ASSERT_GE(m_Selection.selected, 0);
     SetRoundSetStatistics(&m_Selection);

@@ -54,7 +54,6 @@ class SpecialBricksTest : public BrickTest {
     }
   }
   void TearDown() override {
-    SetLevelEditorRebuilding(false);
     SetSequenceLoadRoute(nullptr);
     BrickTest::TearDown();
   }

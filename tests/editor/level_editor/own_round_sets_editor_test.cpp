@@ -32,7 +32,7 @@ class OwnRoundSetsInTheEditor : public editortest::LevelEditorFixture {
   }
   void TearDown() override {
     LevelEditorFixture::TearDown();
-    ForgetUnreadableRoundSetsForTests();
+    testsupport::DropGameplayWorld();
   }
 
   std::string m_Cut;

@@ -17,6 +17,7 @@
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
+#include "tests/game/game_engine.h"
 
 // Two polygon fields: "Outline" without a default, "Shape" with a triangle.
 class CPolygonSample : public CObject {
@@ -62,6 +63,7 @@ namespace {
 
 class PolygonProperty : public ::testing::Test {
  protected:
+  testsupport::GameplayWorld m_World;  // made first, dropped last
   void SetUp() override {
     RegisterObjectsClasses();
     RegisterClassInfo(&CPolygonSample::SGetClassInfo);

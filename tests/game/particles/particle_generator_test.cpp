@@ -27,6 +27,7 @@ namespace {
 
 class ParticleGeneratorTest : public testing::Test {
  protected:
+  testsupport::GameplayWorld m_World;  // made first, dropped last
   void SetUp() override {
     testsupport::SetUpGameEngine();
   }

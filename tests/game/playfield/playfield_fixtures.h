@@ -255,6 +255,7 @@ inline CSequence* TestSequence(const char* name) {
 
 class PlayfieldTest : public testing::Test {
  protected:
+  testsupport::GameplayWorld m_World;  // made first, dropped last
   void SetUp() override {
     testsupport::SetUpGameEngine();
     SetSequenceLoadRoute(&BuildRecipeSequence);
@@ -268,12 +269,7 @@ class PlayfieldTest : public testing::Test {
     RandomGeneratorB = CRandom(4711);
   }
   void TearDown() override {
-    SetDrawStreamRecording(nullptr);
-    SetDrawStreamPlaybackFrame(nullptr);
     m_Playfield.DeleteAllSprites();
-    CPlayfield::SetInstance(nullptr);
-    SetGlimmerboxDisplay(nullptr);
-    SetGameShell(nullptr);
     SetSequenceLoadRoute(nullptr);
   }
 

@@ -19,11 +19,17 @@
 #include "objects/classes/class_registry.h"
 #include "tests/game/block_font.h"
 #include "tests/game/powerups/power_up_fixtures.h"
+#include "tests/support/catalog_reset.h"
 
 namespace poweruptest {
 namespace {
 
-using PowerUpTextTest = PowerUpFixture;
+// The options object is looked for in "General Objects", which is empty
+// when a case starts and emptied again when it ends.
+class PowerUpTextTest : public PowerUpFixture {
+ protected:
+  testsupport::CatalogScope m_Objects{GetObjectList()};
+};
 
 // A block font (tests/game/block_font.h) that the fonts catalog
 // can hold: white glyphs, point size 12.

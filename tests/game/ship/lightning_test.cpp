@@ -40,16 +40,12 @@ size_t LitCount(const std::vector<uint16_t>& pixels) {
 
 class Lightning : public testing::Test {
  protected:
+  testsupport::GameplayWorld m_World;  // made first, dropped last
   void SetUp() override {
     testsupport::SetUpGameEngine();
     m_Out.SelectHandlers(3);
     m_In.SelectHandlers(3);
   }
-  void TearDown() override {
-    SetDrawStreamRecording(nullptr);
-    SetDrawStreamPlaybackFrame(nullptr);
-  }
-
   static void Blank(CFrame& frame) {
     frame.Create(kSize, kSize, 16);
     Color black(0, 0, 0, 255);

@@ -215,7 +215,6 @@ class ShipTest : public PlayfieldTest {
     g_StarfishTaken = false;
   }
   void TearDown() override {
-    SetStarfishGiver(nullptr);
     PlayfieldTest::TearDown();  // deletes the ship while the sound list still holds its entries
     apptest::FreshAppScreen();
     platform::ResetNullScreen();

@@ -70,6 +70,7 @@ inline CSequence* MakeSequence(int32_t count, int32_t width = 4, int32_t height 
 // The gameplay engine set up once per test process; the default depth 16.
 class SpriteTest : public testing::Test {
  protected:
+  testsupport::GameplayWorld m_World;  // made first, dropped last
   void SetUp() override {
     testsupport::SetUpGameEngine();
     SetScreenBitDepth(16);

@@ -9,6 +9,7 @@
 
 #include "bricks/rounds/round_set.h"
 #include "bricks/rounds/unreadable_round_sets.h"
+#include "tests/game/game_engine.h"
 #include "tests/support/temp_dir.h"
 
 namespace gameapp {
@@ -35,8 +36,7 @@ inline std::string Unwrapped(std::string text) {
 // Writes the sets and the statistics into the game folder and forgets what
 // an earlier test was told; the cut set's bytes.
 inline std::string WriteOwnSetsAndChooseTheCutOne(const testsupport::TempDir& game) {
-  ForgetUnreadableRoundSetsForTests();
-  ForgetStandardRoundSetIndexForTests();
+  testsupport::RenewGameplayWorld();
   const std::string whole = OwnRoundSet(3);
   const std::string cut = whole.substr(0, whole.rfind("\t}\r\n"));
   game.WriteFile("Rounds/Good.VantorelKV", whole);

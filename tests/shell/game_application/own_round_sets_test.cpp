@@ -41,7 +41,7 @@ class OwnRoundSetsInTheGame : public GameApplicationTest {
   }
   void TearDown() override {
     GameApplicationTest::TearDown();
-    ForgetUnreadableRoundSetsForTests();
+    testsupport::DropGameplayWorld();
   }
 
   CScreenWindow* Root() const { return m_App->GetScreenWindow(); }

@@ -50,11 +50,7 @@ class DrawStreamTest : public spritetest::SpriteTest {
     m_Out.SelectHandlers(3);
     SetDrawStreamRecording(&m_Out);
   }
-  void TearDown() override {
-    SetDrawStreamRecording(nullptr);
-    SetDrawStreamPlaybackFrame(nullptr);
-    SetSequenceLoadRoute(nullptr);
-  }
+  void TearDown() override { SetSequenceLoadRoute(nullptr); }
   // A reader over what was recorded.
   void OpenReader() {
     m_In.SelectHandlers(3);

@@ -1,0 +1,37 @@
+#include "game/gameplay_context.h"
+
+#include "foundation/messages/message_stream.h"
+#include "foundation/system/profiler.h"
+#include "objects/catalogs/virtual_array_registry.h"
+
+namespace {
+
+CGameplayContext* g_Current = nullptr;
+
+}  // namespace
+
+CGameplayContext::CGameplayContext() : m_Replaced(g_Current) { g_Current = this; }
+
+CGameplayContext::~CGameplayContext() {
+  // Later pieces may lean on earlier ones (a catalog's items on another
+  // catalog), so they go in the reverse order of making.
+  for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it) {
+    CSlot& slot = **it;
+    slot.m_Delete(slot.m_Object);
+    slot.m_Object = nullptr;
+  }
+  if (g_Current == this) g_Current = m_Replaced;
+}
+
+CGameplayContext& CGameplayContext::Current() {
+  if (g_Current) return *g_Current;
+  // The registries below that the default's pieces sign into are made
+  // first, so that they are dropped after it at exit.
+  CVirtualArrayRegistry::GetInstance();
+  GetProfileSectionList();
+  StreamHandlers();
+  // Never dropped: the catalogs, which are destroyed at exit, still reach
+  // it from their items' destructors.
+  static CGameplayContext* const s_Default = new CGameplayContext();
+  return *s_Default;
+}
