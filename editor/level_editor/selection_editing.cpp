@@ -16,6 +16,7 @@
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_set.h"
 #include "bricks/scripts/script_position.h"
+#include "editor/editor_context.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/level_editor.h"
 #include "editor/property_window/property_window.h"
@@ -93,9 +94,6 @@ void PlaceGrid(const Polygon2D& grid, Vector2F at, std::vector<SPoint>& points, 
   }
   grids.push_back(placed);
 }
-
-// Whether the snap scan passes over bricks out of reach (see ReachMap).
-bool g_SnapReachFilter = true;
 
 // The area within reach of the selected bricks' grids: for each selected
 // brick the box of its placed grid points, moved by the remainder and grown
@@ -260,7 +258,16 @@ void CLevelEditor::MoveSelection(int32_t dx, int32_t dy) {
   }
 }
 
-void CLevelEditor::SetSnapReachFilter(bool on) { g_SnapReachFilter = on; }
+struct CLevelEditor::SnapScratch {
+  std::vector<SPoint> points;
+  std::vector<PlacedGrid> selected;
+  std::vector<PlacedGrid> others;
+  ReachMap reach;
+};
+
+void CLevelEditor::SnapScratchDeleter::operator()(SnapScratch* scratch) const { delete scratch; }
+
+void CLevelEditor::SetSnapReachFilter(bool on) { CEditorContext::Current().m_LevelEditor.snapReachFilter = on; }
 
 void CLevelEditor::SnapMoveSelection(int32_t dx, int32_t dy, SPoint& remainder, int32_t distance) {
   if (distance < 0) distance = m_Palette ? m_Palette->GetSnapDistance() : CBrickToolPalette::kSnapDistance;
@@ -271,34 +278,35 @@ void CLevelEditor::SnapMoveSelection(int32_t dx, int32_t dy, SPoint& remainder, 
   // rounds of hundreds of bricks.
   // With the reach filter only the bricks near a selected one are placed:
   // in a round of tens of thousands of bricks that is a handful.
-  static std::vector<SPoint> s_Points;
-  static std::vector<PlacedGrid> s_Selected;
-  static std::vector<PlacedGrid> s_Others;
-  static ReachMap s_Reach;
-  s_Points.clear();
-  s_Selected.clear();
-  s_Others.clear();
+  if (!m_SnapScratch) m_SnapScratch.reset(new SnapScratch());
+  std::vector<SPoint>& points = m_SnapScratch->points;
+  std::vector<PlacedGrid>& selectedGrids = m_SnapScratch->selected;
+  std::vector<PlacedGrid>& otherGrids = m_SnapScratch->others;
+  ReachMap& reach = m_SnapScratch->reach;
+  points.clear();
+  selectedGrids.clear();
+  otherGrids.clear();
   if (CSpriteList* list = BrickSprites()) {
     for (uint32_t i = 0; i < m_Selection.GetCount(); ++i) {
       CBrickBase* selected = m_Selection.Get(i);
       if (!selected || !selected->GetSprite()) continue;
       if (const Polygon2D* grid = selected->GetGridPolygon())
-        PlaceGrid(*grid, selected->GetSprite()->m_Position, s_Points, s_Selected);
+        PlaceGrid(*grid, selected->GetSprite()->m_Position, points, selectedGrids);
     }
-    if (g_SnapReachFilter) {
-      s_Reach.Build(s_Selected, remainder, distance);
-      for (CSprite* sprite = list->GetHead(); sprite && !s_Selected.empty(); sprite = sprite->m_Next) {
+    if (CEditorContext::Current().m_LevelEditor.snapReachFilter) {
+      reach.Build(selectedGrids, remainder, distance);
+      for (CSprite* sprite = list->GetHead(); sprite && !selectedGrids.empty(); sprite = sprite->m_Next) {
         CBrickBase* other = GetBrickOfSprite(sprite);
         if (!other) continue;
         const Polygon2D* grid = other->GetGridPolygon();
-        if (!grid || grid->GetCount() == 0 || !GridMayReach(s_Reach, *grid, sprite->m_Position)) continue;
-        if (!m_Selection.Contains(other)) PlaceGrid(*grid, sprite->m_Position, s_Points, s_Others);
+        if (!grid || grid->GetCount() == 0 || !GridMayReach(reach, *grid, sprite->m_Position)) continue;
+        if (!m_Selection.Contains(other)) PlaceGrid(*grid, sprite->m_Position, points, otherGrids);
       }
     } else {
-      for (CSprite* sprite = list->GetHead(); sprite && !s_Selected.empty(); sprite = sprite->m_Next) {
+      for (CSprite* sprite = list->GetHead(); sprite && !selectedGrids.empty(); sprite = sprite->m_Next) {
         CBrickBase* other = GetBrickOfSprite(sprite);
         if (!other || m_Selection.Contains(other)) continue;
-        if (const Polygon2D* grid = other->GetGridPolygon()) PlaceGrid(*grid, sprite->m_Position, s_Points, s_Others);
+        if (const Polygon2D* grid = other->GetGridPolygon()) PlaceGrid(*grid, sprite->m_Position, points, otherGrids);
       }
     }
   }
@@ -307,19 +315,19 @@ void CLevelEditor::SnapMoveSelection(int32_t dx, int32_t dy, SPoint& remainder, 
   // points in polygon order: the first pair within reach wins. A pair of
   // bricks whose point bounds lie farther apart than the distance holds no
   // such pair and is passed over whole.
-  for (const PlacedGrid& mine : s_Selected) {
+  for (const PlacedGrid& mine : selectedGrids) {
     const int64_t left = static_cast<int64_t>(mine.left) + remainder.x;
     const int64_t right = static_cast<int64_t>(mine.right) + remainder.x;
     const int64_t top = static_cast<int64_t>(mine.top) + remainder.y;
     const int64_t bottom = static_cast<int64_t>(mine.bottom) + remainder.y;
-    for (const PlacedGrid& theirs : s_Others) {
+    for (const PlacedGrid& theirs : otherGrids) {
       if (left - theirs.right > distance || theirs.left - right > distance || top - theirs.bottom > distance ||
           theirs.top - bottom > distance)
         continue;
       for (uint32_t p = mine.first; p < mine.first + mine.count; ++p) {
-        const SPoint d = s_Points[p];
+        const SPoint d = points[p];
         for (uint32_t q = theirs.first; q < theirs.first + theirs.count; ++q) {
-          const SPoint g = s_Points[q];
+          const SPoint g = points[q];
           const int64_t ex = static_cast<int64_t>(remainder.x) + d.x - g.x;
           const int64_t ey = static_cast<int64_t>(remainder.y) + d.y - g.y;
           if (ex * ex + ey * ey > limit) continue;

@@ -71,11 +71,6 @@ void ResetProcessState() {
   ResetFontFilesForTests();
   CJWindow::ResetGlobals();
   ResetInputDevices();
-  ResetTypedCodeState();
-  ResetLoadingFeedback();
-  ResetUILayoutIndex();
-  ResetMainMenuOptionsIndex();
-  ResetTutorialDisplayOptionsIndex();
   GetTypedWordList().Clear();
   GetTypedWordList().Disable();
   SetCommandLineString("");
@@ -143,9 +138,6 @@ void GameApplicationTest::TearDown() {
   if (!m_App) m_App = static_cast<CTracedApplication*>(GetGameApplication());
   delete m_App;
   m_App = nullptr;
-  // The statistics were read from this test's folder: the next test reads
-  // its own, and nothing is written at exit.
-  DiscardStatsForTests();
   CVirtualArrayRegistry::GetInstance().DisposeAll();
   UnmountZipArchives();
   ResetProcessState();
