@@ -24,10 +24,14 @@ void SetUpEditor() {
   RegisterClassInfo(&CStringWrappedInAnObject::SGetClassInfo);
   RegisterClassInfo(&CSelectedBricks::SGetClassInfo);
   RegisterClassInfo(&CPolygonPoints::SGetClassInfo);
-  CLevelEditor::InstallHooks();
-  CLevelEditor::SetPolygonToolMaker(&MakeBrickPolygonTool);
+  InstallEditorHooks();
   SetPropertyEditorMaker(&GetEditorLayerMaker());
   SetPointeeDeletionHook(&CPropertyWindow::ForgetObject);
   InstallImageViewers();
+}
+
+void InstallEditorHooks() {
+  CLevelEditor::InstallHooks();
+  CLevelEditor::SetPolygonToolMaker(&MakeBrickPolygonTool);
   CImageBrowser::SetDependencyBrowserOpener(&CAssetDependencyBrowser::OpenOnCatalogItem);
 }

@@ -11,3 +11,8 @@
 // windows, and lets the image browser's "Brows Asset Dependencies" open the
 // asset dependency browser. Safe to call more than once.
 void SetUpEditor();
+// The part of SetUpEditor that lives in the current shell and editor
+// contexts: the level editor's link and queries, the polygon tool's maker
+// and the image browser's dependency opener. A test that makes fresh
+// contexts installs them again with this.
+void InstallEditorHooks();

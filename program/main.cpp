@@ -13,15 +13,17 @@
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
 #include "blit/blit_types.h"
+#include "editor/editor_context.h"
 #include "editor/editor_setup.h"
 #include "foundation/system/loading_messages.h"
 #include "foundation/system/system.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
-#include "platform/platform.h"
 #include "platform/host/process.h"
+#include "platform/platform.h"
 #include "shell/game_application/start_up/resource_loading.h"
 #include "shell/shell_catalogs.h"
+#include "shell/shell_context.h"
 
 namespace {
 
@@ -103,6 +105,15 @@ CGameBase* StartGame() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The state of every layer: one context per layer, made here in layer
+  // order and so dropped in reverse when main returns. The game usually
+  // ends through ExitProcess instead, which leaves them standing for the
+  // exit handlers (the statistics' save, the music timers' stop).
+  // In layer order:
+  //   platform, foundation, objects, graphics, blit, app, ui, gameplay,
+  CShellContext shellContext;
+  CEditorContext editorContext;
+
   platform::SetCommandLine(argc, argv);
   if (!platform::Startup()) {
     std::fprintf(stderr, "tessaline: the platform layer could not start\n");

@@ -1,6 +1,7 @@
 #include "shell/demo_recorder.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "foundation/files/file.h"
@@ -8,6 +9,7 @@
 #include "foundation/messages/callback.h"
 #include "game/ship/lightning.h"
 #include "game/sprites/drawing/sprite_draw_stream.h"
+#include "shell/shell_context.h"
 
 namespace {
 
@@ -15,14 +17,16 @@ void ReadReInit(CMessageStream&) { CDemoRecorder::GetInstance().GetStream().Rese
 void ReadEndOfFrame(CMessageStream&) { CDemoRecorder::GetInstance().MarkEndOfFrame(); }
 
 // The recorder's own handlers, made (and so registered) with the recorder,
-// before its stream selects the handlers.
+// before its stream selects the handlers; the shell context keeps them.
 CStreamHandler& ReInitHandler() {
-  static CFunctionStreamHandler s_Handler("!CDemoRecorder::ReInitFromStream", 3, &ReadReInit);
-  return s_Handler;
+  std::unique_ptr<CStreamHandler>& handler = CShellContext::Current().m_Demo.reInitHandler;
+  if (!handler) handler = std::make_unique<CFunctionStreamHandler>("!CDemoRecorder::ReInitFromStream", 3, &ReadReInit);
+  return *handler;
 }
 CStreamHandler& EndOfFrameHandler() {
-  static CFunctionStreamHandler s_Handler("!EndOfFrameBlockReader", 3, &ReadEndOfFrame);
-  return s_Handler;
+  std::unique_ptr<CStreamHandler>& handler = CShellContext::Current().m_Demo.endOfFrameHandler;
+  if (!handler) handler = std::make_unique<CFunctionStreamHandler>("!EndOfFrameBlockReader", 3, &ReadEndOfFrame);
+  return *handler;
 }
 
 // The whole file; false when it does not open.
@@ -40,8 +44,9 @@ bool ReadWholeFile(const char* name, uint32_t flags, std::vector<uint8_t>& out) 
 }  // namespace
 
 CDemoRecorder& CDemoRecorder::GetInstance() {
-  static CDemoRecorder s_Recorder;
-  return s_Recorder;
+  std::unique_ptr<CDemoRecorder>& recorder = CShellContext::Current().m_Demo.recorder;
+  if (!recorder) recorder.reset(new CDemoRecorder());
+  return *recorder;
 }
 
 CDemoRecorder::CDemoRecorder() {

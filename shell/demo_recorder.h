@@ -82,6 +82,8 @@ class CDemoRecorder {
   void MarkEndOfFrame() { m_EndOfFrame = true; }
 
  private:
+  // Made and dropped by the shell context (GetInstance).
+  friend struct std::default_delete<CDemoRecorder>;
   CDemoRecorder();
   ~CDemoRecorder();
   // The draw-stream hooks of gameplay follow the state.

@@ -5,6 +5,7 @@
 #include "app/input/mouse.h"
 #include "editor/browsers/browser_previews.h"
 #include "editor/browsers/object_browser.h"
+#include "editor/editor_context.h"
 #include "foundation/files/listings/folder_tree.h"
 #include "foundation/lists/virtual_array.h"
 #include "graphics/fonts/font.h"
@@ -24,8 +25,6 @@ constexpr int kLeftButton = 0;
 constexpr int kRightButton = 1;
 constexpr int kLeftButtonMask = 1;
 constexpr int kAllSides = 15;
-
-CImageBrowser::DependencyBrowserOpener g_DependencyOpener = nullptr;
 
 // The text after the last "/" or "\".
 CString LastPart(const CString& path) {
@@ -71,7 +70,9 @@ CImageBrowserCell::~CImageBrowserCell() = default;
 
 // ---- Construction ----
 
-void CImageBrowser::SetDependencyBrowserOpener(DependencyBrowserOpener opener) { g_DependencyOpener = opener; }
+void CImageBrowser::SetDependencyBrowserOpener(DependencyBrowserOpener opener) {
+  CEditorContext::Current().m_DependencyOpener = opener;
+}
 
 CImageBrowser::CImageBrowser(CJWindow* parent) : CJWindow(parent, "Image Browser Window") {
   m_SelectColor = Color::Constant(101, 91, 85, 255);
@@ -449,9 +450,10 @@ void CImageBrowser::OpenSelected() {
 
 void CImageBrowser::BrowseDependencies() {
   CImageBrowserCell* cell = GetSelectedCell();
-  if (cell == nullptr || cell->IsFolder() || g_DependencyOpener == nullptr || m_Parent == nullptr) return;
+  const DependencyBrowserOpener opener = CEditorContext::Current().m_DependencyOpener;
+  if (cell == nullptr || cell->IsFolder() || opener == nullptr || m_Parent == nullptr) return;
   CJWindow* host = m_Parent->GetParent() != nullptr ? m_Parent->GetParent() : m_Parent;
-  g_DependencyOpener(host, m_Catalog, cell->m_ItemIndex);
+  opener(host, m_Catalog, cell->m_ItemIndex);
 }
 
 void CImageBrowser::CreateNewAsset() {

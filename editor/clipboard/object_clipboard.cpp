@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "editor/editor_context.h"
 #include "foundation/lists/virtual_array.h"
 #include "foundation/system/clipboard.h"
 #include "objects/classes/class_info.h"
@@ -45,8 +46,9 @@ CString& CStringWrappedInAnObject::GetDescription(CString& out, const char*) con
 // ---- CObjectClipboard ----
 
 CObjectClipboard& CObjectClipboard::GetInstance() {
-  static CObjectClipboard s_Instance;
-  return s_Instance;
+  std::unique_ptr<CObjectClipboard>& clipboard = CEditorContext::Current().m_Clipboard;
+  if (!clipboard) clipboard.reset(new CObjectClipboard());
+  return *clipboard;
 }
 
 void CObjectClipboard::Copy(CObject* object) {

@@ -22,6 +22,8 @@
 // Threads: main thread only.
 #pragma once
 
+#include <memory>
+
 #include "foundation/text/string.h"
 #include "objects/classes/object.h"
 
@@ -70,6 +72,8 @@ class CObjectClipboard {
   const CString& GetReadFailure() const { return m_ReadFailure; }
 
  private:
+  // Made and dropped by the editor context (GetInstance).
+  friend struct std::default_delete<CObjectClipboard>;
   CObjectClipboard() = default;
 
   CString m_ReadFailure;

@@ -10,12 +10,12 @@
 #include "editor/browsers/catalog_browsers/asset_dependency_browser.h"
 #include "editor/browsers/catalog_browsers/list_browser.h"
 #include "editor/browsers/object_browser.h"
+#include "editor/editor_texts.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/level_editor.h"
 #include "editor/level_editor/side_windows/round_list_window.h"
 #include "editor/property_window/property_window.h"
 #include "foundation/system/system.h"
-#include "foundation/text/localization.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "graphics/graphics_catalogs.h"
@@ -27,8 +27,6 @@
 #include "ui/menu.h"
 
 namespace {
-
-CLocalizedString s_OpenDocumentCaption("Documentation", "Caption of the box that says a document could not be opened");
 
 // Pending commands of the editor (m_PendingCommand).
 enum PendingCommand {
@@ -85,7 +83,8 @@ class COpenDocumentCommand : public CCallback {
       PlayError();
       return;
     }
-    if (!OpenWithShellOrSay(m_Target.GetText(), s_OpenDocumentCaption.GetText())) PlayError();
+    if (!OpenWithShellOrSay(m_Target.GetText(), GetEditorText(EditorText::kMenuOpenDocumentCaption).GetText()))
+      PlayError();
   }
 
  private:

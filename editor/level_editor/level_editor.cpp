@@ -10,6 +10,7 @@
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_content.h"
 #include "bricks/rounds/round_set.h"
+#include "editor/editor_context.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/side_windows/editor_placements.h"
 #include "editor/property_window/property_window.h"
@@ -37,8 +38,8 @@ int32_t EditorTick = 0;
 
 namespace {
 
-CLevelEditor* g_Instance = nullptr;
-CLevelEditor::PolygonToolMaker g_PolygonToolMaker = nullptr;
+// The open editor and what is installed on it, in the current editor context.
+CEditorContext::LevelEditor& Editor() { return CEditorContext::Current().m_LevelEditor; }
 
 CPlayfield* Playfield() { return CPlayfield::GetInstance(); }
 
@@ -73,7 +74,7 @@ void CLevelEditor::InstallHooks() {
 }
 
 CLevelEditor* CLevelEditor::GetInstance() {
-  if (g_Instance) return g_Instance;
+  if (Editor().instance) return Editor().instance;
   CGameBase* application = GetApplication();
   CScreenWindow* root = application ? application->GetScreenWindow() : nullptr;
   auto* editor = new CLevelEditor();
@@ -81,12 +82,12 @@ CLevelEditor* CLevelEditor::GetInstance() {
   return editor;
 }
 
-bool CLevelEditor::IsEditorActive() { return g_Instance != nullptr; }
+bool CLevelEditor::IsEditorActive() { return Editor().instance != nullptr; }
 
 void CLevelEditor::Destroy() {
-  if (!g_Instance) return;
-  g_Instance->ClearSelectionForClosing();
-  g_Instance->Close();
+  if (!Editor().instance) return;
+  Editor().instance->ClearSelectionForClosing();
+  Editor().instance->Close();
 }
 
 void CLevelEditor::SwitchToRound(int32_t roundIndex) {
@@ -99,7 +100,7 @@ void CLevelEditor::SwitchToRound(int32_t roundIndex) {
 }
 
 CLevelEditor::CLevelEditor() : CJWindow(nullptr, "Editor") {
-  g_Instance = this;
+  Editor().instance = this;
   m_Editable = 0;
   GetTypedWordList().Disable();
   CJWindow::SetLevelEditorOpen(true);
@@ -112,7 +113,7 @@ CLevelEditor::CLevelEditor() : CJWindow(nullptr, "Editor") {
   CFontCatalog& fonts = GetFontList();
   const int32_t font = fonts.FindIndex(CString("Med Gold"));
   if (font >= 0) SetFont(fonts.GetItem(font));
-  if (g_PolygonToolMaker) m_PolygonTool = g_PolygonToolMaker(this);
+  if (Editor().polygonToolMaker) m_PolygonTool = Editor().polygonToolMaker(this);
   SetSize(9999, 9999);
   SetRect(Rect{0, 0, 9999, 9999});
   m_Selection.Clear();
@@ -165,7 +166,7 @@ CLevelEditor::~CLevelEditor() {
   // The property windows were the editor's children: what their history
   // names is not watched once the editor is gone.
   CPropertyWindow::GetHistory().Clear();
-  g_Instance = nullptr;
+  Editor().instance = nullptr;
   CJWindow::SetLevelEditorOpen(false);
   SetLevelEditorSpriteOverlay(nullptr);
 }
@@ -198,7 +199,7 @@ void CLevelEditor::ClosePropertyWindow() {
 void CLevelEditor::DrawSpriteOverlay(CFrameInterface& frame, CSprite* sprite) {
   if (!sprite) return;
   if (CBrickBase* brick = GetBrickOfSprite(sprite)) {
-    const bool selected = g_Instance && g_Instance->m_Selection.Contains(brick);
+    const bool selected = Editor().instance && Editor().instance->m_Selection.Contains(brick);
     BrickEditorDrawContext context;
     context.target = &frame;
     context.sprite = sprite;
@@ -405,9 +406,9 @@ void CLevelEditor::DeactivateTool() {
 
 // ---- Polygon tool ----
 
-void CLevelEditor::SetPolygonToolMaker(PolygonToolMaker maker) { g_PolygonToolMaker = maker; }
+void CLevelEditor::SetPolygonToolMaker(PolygonToolMaker maker) { Editor().polygonToolMaker = maker; }
 
-CLevelEditor::PolygonToolMaker CLevelEditor::GetPolygonToolMaker() { return g_PolygonToolMaker; }
+CLevelEditor::PolygonToolMaker CLevelEditor::GetPolygonToolMaker() { return Editor().polygonToolMaker; }
 
 void CLevelEditor::SetPolygonToolActive(bool on) {
   if (!on) {

@@ -56,6 +56,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "editor/level_editor/selected_bricks.h"
 #include "editor/level_editor/snap_index.h"
@@ -356,4 +357,11 @@ class CLevelEditor : public CJWindow {
   // The command kept for the next update, and the round it switches to.
   int m_PendingCommand = 0;
   int32_t m_PendingRound = 0;
+  // The snap scan's buffers, kept from one motion to the next so that a
+  // drag does not allocate at every motion (selection_editing.cpp).
+  struct SnapScratch;
+  struct SnapScratchDeleter {
+    void operator()(SnapScratch* scratch) const;
+  };
+  std::unique_ptr<SnapScratch, SnapScratchDeleter> m_SnapScratch;
 };

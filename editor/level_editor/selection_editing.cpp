@@ -172,6 +172,17 @@ void CLevelEditor::MoveSelection(int32_t dx, int32_t dy) {
   }
 }
 
+// The snap's working lists, kept by the editor so that a motion does not
+// allocate them anew.
+struct CLevelEditor::SnapScratch {
+  std::vector<SPoint> points;
+  std::vector<PlacedGrid> selected;
+  std::vector<PlacedGrid> others;
+  std::vector<uint32_t> nearby;
+};
+
+void CLevelEditor::SnapScratchDeleter::operator()(SnapScratch* scratch) const { delete scratch; }
+
 void CLevelEditor::UseSnapIndex(bool on) {
   m_UseSnapIndex = on;
   if (!on) m_SnapIndex.Clear();
@@ -188,10 +199,11 @@ void CLevelEditor::SnapMoveSelection(int32_t dx, int32_t dy, SPoint& remainder, 
 
   // The selected bricks' grid points are placed and rounded once per
   // motion; the other bricks' are placed as they come up (see below).
-  static std::vector<SPoint> s_Points;
-  static std::vector<PlacedGrid> s_Selected;
-  static std::vector<PlacedGrid> s_Others;
-  static std::vector<uint32_t> s_Near;
+  if (!m_SnapScratch) m_SnapScratch.reset(new SnapScratch());
+  std::vector<SPoint>& s_Points = m_SnapScratch->points;
+  std::vector<PlacedGrid>& s_Selected = m_SnapScratch->selected;
+  std::vector<PlacedGrid>& s_Others = m_SnapScratch->others;
+  std::vector<uint32_t>& s_Near = m_SnapScratch->nearby;
   s_Points.clear();
   s_Selected.clear();
   s_Others.clear();

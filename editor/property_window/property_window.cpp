@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/input/modifier_keys.h"
 #include "editor/browsers/catalog_browsers/asset_dependency_browser.h"
+#include "editor/editor_context.h"
 #include "editor/property_window/property_editor.h"
 #include "graphics/colour/color.h"
 #include "graphics/colour/palette.h"
@@ -31,7 +33,9 @@ namespace {
 
 using modifierkeys::ShiftHeld;
 
-CPropertyWindow* g_Current = nullptr;
+// The current property window, in the current editor context.
+CPropertyWindow*& CurrentWindow() { return CEditorContext::Current().m_PropertyWindows.current; }
+
 // Every property window not yet deleted, the current one and those on
 // their way out. Never destroyed: objects deleted by static destructors at
 // exit still ask it through ForgetObject.
@@ -69,18 +73,17 @@ CString PageName(const CString& category) { return category.IsEmpty() ? CString(
 // The remap table of the band shade for the current game palette; rebuilt
 // when the palette's colours change.
 const uint8_t* BandShadeTable() {
-  static Palette s_Table;
-  static uint8_t s_Colours[768];
-  static bool s_Built = false;
+  CEditorContext::PropertyWindows& windows = CEditorContext::Current().m_PropertyWindows;
   Palette& game = GetGamePalette();
   const uint8_t* colours = game.GetKind() == 1 ? game.GetTable() : nullptr;
   if (colours == nullptr) return nullptr;
-  if (!s_Built || std::memcmp(s_Colours, colours, sizeof s_Colours) != 0) {
-    std::memcpy(s_Colours, colours, sizeof s_Colours);
-    s_Table.BuildLightnessRemap(game, kBandShadeLevel, 1, 255, 1, 255, nullptr);
-    s_Built = true;
+  uint8_t* built = windows.bandShadeColours;
+  if (!windows.bandShade || std::memcmp(built, colours, sizeof windows.bandShadeColours) != 0) {
+    std::memcpy(built, colours, sizeof windows.bandShadeColours);
+    if (!windows.bandShade) windows.bandShade = std::make_unique<Palette>();
+    windows.bandShade->BuildLightnessRemap(game, kBandShadeLevel, 1, 255, 1, 255, nullptr);
   }
-  return s_Table.GetTable();
+  return windows.bandShade->GetTable();
 }
 
 // Gives the focus to the first visible tab stop after the label among the
@@ -125,11 +128,15 @@ void PropertyWindowHistory::Push(const PropertyWindowHistoryEntry& entry) {
 }
 
 PropertyWindowHistory& CPropertyWindow::GetHistory() {
-  static PropertyWindowHistory s_History;
-  return s_History;
+  std::unique_ptr<PropertyWindowHistory>& history = CEditorContext::Current().m_PropertyWindows.history;
+  if (!history) history = std::make_unique<PropertyWindowHistory>();
+  return *history;
 }
 
 void CPropertyWindow::ForgetObject(CObject* object) {
+  // Deletions at exit come after the last context is gone: no window and
+  // no history is left to forget the object in.
+  if (CEditorContext::PeekCurrent() == nullptr) return;
   PropertyWindowHistory& history = GetHistory();
   if (object == nullptr || (history.GetCount() == 0 && LiveWindows().empty())) return;
   std::vector<CObject*> gone;
@@ -225,12 +232,12 @@ void CPropertyPage::SetRect(const Rect& rect) {
   CJContainerWindow::SetRect(rect);
   // The bar follows the page's height and takes its range again; setting
   // the offset inside re-lays the page out, which comes back here.
-  static bool s_Following = false;
-  if (m_ScrollBar == nullptr || s_Following) return;
-  s_Following = true;
+  bool& following = CEditorContext::Current().m_PropertyWindows.followingScroll;
+  if (m_ScrollBar == nullptr || following) return;
+  following = true;
   m_ScrollBar->SetRect(m_ScrollBar->GetRect());
   m_ScrollBar->SyncWithTarget(this);
-  s_Following = false;
+  following = false;
 }
 
 void CPropertyPage::RemoveChild(CJWindow* child) {
@@ -248,7 +255,7 @@ CPropertyWindow::CPropertyWindow(CJWindow* parent, CObject* object, CObject* own
   AddCloseButton();
   AddTransparencyToggle();
   AddResizeControl();
-  g_Current = this;
+  CurrentWindow() = this;
   LiveWindows().push_back(this);
 
   // 2. History.
@@ -445,7 +452,9 @@ CPropertyWindow::~CPropertyWindow() {
   m_CustomEditors.clear();
   m_Rows.clear();
   m_LastFocused = nullptr;
-  if (g_Current == this) g_Current = nullptr;
+  if (CEditorContext* context = CEditorContext::PeekCurrent()) {
+    if (context->m_PropertyWindows.current == this) context->m_PropertyWindows.current = nullptr;
+  }
   auto& live = LiveWindows();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
@@ -509,7 +518,7 @@ void CPropertyWindow::Close() {
 
 // ---- Opening and closing ----
 
-CPropertyWindow* CPropertyWindow::GetCurrent() { return g_Current; }
+CPropertyWindow* CPropertyWindow::GetCurrent() { return CurrentWindow(); }
 
 void CPropertyWindow::Attach(CJWindow* parent, CPropertyWindow* window, const SPoint* at) {
   parent->AddChildOnTop(window, 0, nullptr, kPlaceDefault, kPlaceDefault, 0);
@@ -536,7 +545,7 @@ void CPropertyWindow::KeepInsideScreen() {
 }
 
 CPropertyWindow* CPropertyWindow::Open(CJWindow* parent, CObject* object, CObject* owner, bool continueHistory) {
-  if (g_Current != nullptr) g_Current->Retire(false);
+  if (CurrentWindow() != nullptr) CurrentWindow()->Retire(false);
   auto* window = new CPropertyWindow(parent, object, owner, continueHistory);
   Attach(parent, window);
   return window;
@@ -589,7 +598,7 @@ void CPropertyWindow::Retire(bool reopening) {
   }
   SetVisible(false, false);
   RequestClose();
-  if (g_Current == this) g_Current = nullptr;
+  if (CurrentWindow() == this) CurrentWindow() = nullptr;
 }
 
 // ---- Rows and pages ----
@@ -677,8 +686,8 @@ void CPropertyWindow::FocusProperty(CPropertyEditor* row) {
 }
 
 CPropertyEditor* CPropertyWindow::FindProperty(const void* objectData, const CProperty* descriptor, int n) {
-  if (g_Current == nullptr) return nullptr;
-  for (const auto& row : g_Current->m_Rows) {
+  if (CurrentWindow() == nullptr) return nullptr;
+  for (const auto& row : CurrentWindow()->m_Rows) {
     if (row->GetObjectData() != objectData || row->GetDescriptor() != descriptor) continue;
     if (n-- == 0) return row.get();
   }

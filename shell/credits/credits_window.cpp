@@ -1,15 +1,12 @@
 // The credits control and the credits dialog.
 #include "shell/credits/credits_window.h"
 
-#include "foundation/text/localization.h"
 #include "graphics/fonts/font.h"
 #include "graphics/proxies/proxy_frame.h"
+#include "shell/shell_texts.h"
 #include "ui/controls/button.h"
 
 namespace {
-
-CLocalizedString s_Credits("Credits", nullptr);
-CLocalizedString s_Done(" DONE ", nullptr);
 
 constexpr int kDoneButtonGap = 8;  // fifths of the font height
 
@@ -53,11 +50,11 @@ void CJCreditsControl::Draw(COffsetClippedProxyFrame* frame) {
 // ---- The dialog ----
 
 CJCreditsDialog::CJCreditsDialog(CJWindow* parent, const char* fileName, CFrameCatalog* frames)
-    : CJDialog(parent, s_Credits.GetText()) {
+    : CJDialog(parent, GetShellText(ShellText::kCreditsCredits).GetText()) {
   m_Control = new CJCreditsControl(this, true, fileName, frames);
   AddChild(m_Control, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
-  m_DoneButton = new CJButton(this, s_Done.GetText());
+  m_DoneButton = new CJButton(this, GetShellText(ShellText::kCreditsDone).GetText());
   AddChild(m_DoneButton, placecodes::kBelowPreviousCentred, nullptr, 0, kDoneButtonGap, 0);
   BringChildToFront(m_DoneButton);
   SetDefaultButton(m_DoneButton);

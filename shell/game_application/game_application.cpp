@@ -13,7 +13,6 @@
 #include "foundation/messages/engine_messages.h"
 #include "foundation/messages/message.h"
 #include "foundation/system/settings.h"
-#include "foundation/text/localization.h"
 #include "game/deferred_call_queue.h"
 #include "game/glimmerbox_display.h"
 #include "game/player_controller.h"
@@ -31,20 +30,17 @@
 #include "shell/round_windows/round_set_window.h"
 #include "shell/scoreboard/advertisement_channel.h"
 #include "shell/scoreboard/ui_layout.h"
+#include "shell/shell_context.h"
+#include "shell/shell_texts.h"
 #include "ui/root_window/screen_window.h"
 #include "ui/window/window.h"
 
 namespace {
 
-CGameApplication* g_GameApplication = nullptr;
-
 constexpr const char kDetailLevelKey[] = "Background Detail Level";
 constexpr const char kMenuSong[] = "Theme.ogg";
 constexpr const char kMenuRound[] = "Main Menu Start";
 constexpr int32_t kRoundTitleStartOffset = -99;
-
-CLocalizedString s_Round("Round", "Means level or stage as in Round 5");
-CLocalizedString s_RoundWithNoName("Round with no name", "The scoreboard's round title for a round without a name");
 
 bool IsDemoPlaying() { return CDemoRecorder::GetInstance().GetState() == CDemoRecorder::kPlaying; }
 
@@ -55,7 +51,7 @@ int32_t DefaultDetailLevel() {
 
 }  // namespace
 
-CGameApplication* GetGameApplication() { return g_GameApplication; }
+CGameApplication* GetGameApplication() { return CShellContext::Current().m_Application.game; }
 
 // ---- Steps by name --------------------------------------------------------------
 
@@ -147,7 +143,7 @@ const char* CGameApplication::GetStepName(DrawStep step) {
 
 CGameApplication::CGameApplication(CSlideShow* slideShow)
     : CGameBase(kGameMinimumStep, kGameStep, kGameLargestElapsed, slideShow, "Intro.wav") {
-  g_GameApplication = this;
+  CShellContext::Current().m_Application.game = this;
   m_BackgroundDetailLevel =
       ReadIniInt(GetSettingsFile().GetText(), GetSettingsSection().GetText(), kDetailLevelKey, DefaultDetailLevel());
   m_State = kBetween;
@@ -183,21 +179,27 @@ CGameApplication::~CGameApplication() {
   // The skin made the default theme goes with the catalogs the base
   // disposes: windows made later get the classic theme.
   CJWindow::SetDefaultTheme(nullptr);
-  if (g_GameApplication == this) g_GameApplication = nullptr;
+  CGameApplication*& current = CShellContext::Current().m_Application.game;
+  if (current == this) current = nullptr;
 }
 
 // ---- Named events -------------------------------------------------------------
 
 bool CGameApplication::HandleMessage(CMessage& message) {
-  static const int32_t s_FullScreenWindowOpen = MessageTypeFromName("Full Screen Window Open");
-  static const int32_t s_FullScreenWindowNotOpen = MessageTypeFromName("Full Screen Window Not Open");
-  static const int32_t s_StatsWindowClosing = MessageTypeFromName("Stats Window Closing");
+  // The named types are looked up once, at the first message.
+  CShellContext::Application& types = CShellContext::Current().m_Application;
+  if (types.fullScreenWindowOpen < 0) {
+    types.fullScreenWindowOpen = MessageTypeFromName("Full Screen Window Open");
+    types.fullScreenWindowNotOpen = MessageTypeFromName("Full Screen Window Not Open");
+    types.statsWindowClosing = MessageTypeFromName("Stats Window Closing");
+  }
   const int32_t type = message.m_Type;
-  if (type == CChangedGammaMessage::TypeId() || type == s_FullScreenWindowOpen || type == s_FullScreenWindowNotOpen) {
+  if (type == CChangedGammaMessage::TypeId() || type == types.fullScreenWindowOpen ||
+      type == types.fullScreenWindowNotOpen) {
     InvalidateScreen();
     return true;
   }
-  if (type == s_StatsWindowClosing) {
+  if (type == types.statsWindowClosing) {
     if (m_State == kBetween) OpenMainMenu();
     return true;
   }
@@ -381,9 +383,9 @@ void CGameApplication::UpdateRoundTitle() {
   CPlayfield::FormatOneBasedNumber(number, m_Playfield->m_RoundSetIndex);
   CBrickLayout* layout = GetCurrentRoundLayout(*m_Playfield);
   CString name = layout ? layout->m_DisplayName.translation : CString();
-  if (name.IsEmpty()) name = s_RoundWithNoName;
+  if (name.IsEmpty()) name = GetShellText(ShellText::kApplicationRoundWithNoName);
   CString title;
-  title.Format("%s %s: %s   ", s_Round.GetText(), number.GetText(), name.GetText());
+  title.Format("%s %s: %s   ", GetShellText(ShellText::kApplicationRound).GetText(), number.GetText(), name.GetText());
 
   m_RoundTitleWidth = 0;
   if (CScoreBoardLayout* scoreboard = GetScoreBoardLayout()) {

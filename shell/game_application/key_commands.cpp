@@ -7,7 +7,6 @@
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_content.h"
 #include "foundation/files/file_flags.h"
-#include "foundation/text/localization.h"
 #include "game/glimmerbox_display.h"
 #include "game/playfield/playfield.h"
 #include "shell/commercials/commercial.h"
@@ -15,6 +14,7 @@
 #include "shell/game_application/application_shell.h"
 #include "shell/game_application/game_application.h"
 #include "shell/shell_catalogs.h"
+#include "shell/shell_texts.h"
 #include "ui/callback_kinds.h"
 
 namespace {
@@ -35,13 +35,6 @@ constexpr const char kScreenshotTGA[] = "Vantorel Screen Shot %02d.TGA";
 constexpr const char kScreenshotJPEG[] = "Vantorel Screen Shot %02d.jpg";
 constexpr float kPlaybackSeconds = 999.0f;
 constexpr float kNoticeSeconds = 4.0f;
-
-CLocalizedString s_RecordingDemo("Recording Demo", "Shown on the scoreboard while a demo is recorded");
-CLocalizedString s_DemoMode("Demo Mode", "Shown on the scoreboard while a demo or commercial plays");
-CLocalizedString s_PressAnyKey("Press any key to exit", "Second line on the scoreboard while a demo plays");
-CLocalizedString s_ScreenshotNotSaved("Screenshot not saved",
-                                      "Shown on the scoreboard when a screenshot file could not be written");
-CLocalizedString s_DemoNotSaved("Demo not saved", "Shown on the scoreboard when the demo file could not be written");
 
 CDemoRecorder& Recorder() { return CDemoRecorder::GetInstance(); }
 
@@ -112,7 +105,7 @@ CString CGameApplication::SaveScreenshot(const char* pattern, CFrame* frame) {
   const CString name = m_Shell->WriteScreenshot(pattern, frame ? frame : &m_ScreenUpdateFrame);
   if (name.IsEmpty()) {
     std::fprintf(stderr, "The screenshot could not be saved\n");
-    if (m_Display) m_Display->ShowText(s_ScreenshotNotSaved, 1, kNoticeSeconds, false);
+    if (m_Display) m_Display->ShowText(GetShellText(ShellText::kKeysScreenshotNotSaved), 1, kNoticeSeconds, false);
   }
   return name;
 }
@@ -125,7 +118,7 @@ void CGameApplication::StopAndSaveRecording() {
   // A failed save leaves the demo that was there before as it was.
   if (!Recorder().SaveRecording(kDemoFile, FILE_DISK_ONLY)) {
     std::fprintf(stderr, "The demo could not be saved to \"%s\"\n", kDemoFile);
-    if (m_Display) m_Display->ShowText(s_DemoNotSaved, 1, kNoticeSeconds, false);
+    if (m_Display) m_Display->ShowText(GetShellText(ShellText::kKeysDemoNotSaved), 1, kNoticeSeconds, false);
   }
 }
 
@@ -134,7 +127,7 @@ void CGameApplication::ToggleRecording() {
     StopAndSaveRecording();
     return;
   }
-  if (m_Display) m_Display->ShowText(s_RecordingDemo, 1, kPlaybackSeconds, true);
+  if (m_Display) m_Display->ShowText(GetShellText(ShellText::kKeysRecordingDemo), 1, kPlaybackSeconds, true);
   Recorder().StartRecording();
   // The recording begins with the round's background, so a replay shows it.
   if (CBrickLayout* layout = GetCurrentRoundLayout(*m_Playfield))
@@ -150,8 +143,8 @@ void CGameApplication::LeaveMenuForPlayback() {
 
 void CGameApplication::ShowPlaybackLines() {
   if (!m_Display) return;
-  m_Display->ShowText(s_DemoMode, 1, kPlaybackSeconds, true);
-  m_Display->AddText(s_PressAnyKey, 1);
+  m_Display->ShowText(GetShellText(ShellText::kKeysDemoMode), 1, kPlaybackSeconds, true);
+  m_Display->AddText(GetShellText(ShellText::kKeysPressAnyKey), 1);
 }
 
 void CGameApplication::SetPlaybackEnd() {

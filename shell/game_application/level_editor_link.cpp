@@ -1,21 +1,23 @@
 #include "shell/game_application/level_editor_link.h"
 
+#include "shell/shell_context.h"
+
 namespace {
 
-LevelEditorLink g_Link;
+LevelEditorLink& Link() { return CShellContext::Current().m_Application.levelEditorLink; }
 
 }  // namespace
 
-void SetLevelEditorLink(const LevelEditorLink* link) { g_Link = link ? *link : LevelEditorLink{}; }
+void SetLevelEditorLink(const LevelEditorLink* link) { Link() = link ? *link : LevelEditorLink{}; }
 
-bool IsLevelEditorInstalled() { return g_Link.open != nullptr; }
+bool IsLevelEditorInstalled() { return Link().open != nullptr; }
 
 void OpenLevelEditorThroughLink() {
-  if (g_Link.open) g_Link.open();
+  if (Link().open) Link().open();
 }
 
 void CloseLevelEditorThroughLink() {
-  if (g_Link.close) g_Link.close();
+  if (Link().close) Link().close();
 }
 
-bool IsLevelEditorOpenThroughLink() { return g_Link.isOpen && g_Link.isOpen(); }
+bool IsLevelEditorOpenThroughLink() { return Link().isOpen && Link().isOpen(); }

@@ -10,16 +10,13 @@
 #include "objects/classes/class_registry.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
+#include "shell/shell_context.h"
 #include "ui/skin_catalog.h"
 
 namespace {
 
-constexpr const char* kOptionsName = "Main Menu Options";
-constexpr const char* kChannelPicture = "channelm.jpg";
-
-// The index of "Main Menu Options" in the generic object catalog; -1 until
-// the first look-up.
-int32_t g_OptionsIndex = -1;
+constexpr char kOptionsName[] = "Main Menu Options";
+constexpr char kChannelPicture[] = "channelm.jpg";
 
 BlitType* NormalBlit() { return GetBlitTypeList().GetValue(kBlitTypeNormal); }
 
@@ -73,13 +70,16 @@ void CMainMenuOptions::DeclareProperties(CClassInfo& info) {
 
 CMainMenuOptions& CMainMenuOptions::GetInstance() {
   CVirtualArrayOf<CObject>& objects = GetObjectList();
-  if (g_OptionsIndex < 0) g_OptionsIndex = objects.FindOrFail(kOptionsName);
-  CObject* object = objects.GetItem(g_OptionsIndex);
+  // The index of "Main Menu Options" in the generic object catalog is looked
+  // up once per shell context.
+  int32_t& index = CShellContext::Current().m_Lookups.mainMenuOptions;
+  if (index < 0) index = objects.FindOrFail(kOptionsName);
+  CObject* object = objects.GetItem(index);
   if (object == nullptr || !object->IsKindOf(CMainMenuOptions::SGetClassInfo())) {
     // The menu is built from these fields: another class's would lay it out
     // from garbage.
     CString file;
-    objects.GetItemFilePath(static_cast<uint32_t>(g_OptionsIndex), file);
+    objects.GetItemFilePath(static_cast<uint32_t>(index), file);
     CString text;
     if (object == nullptr) {
       text.Format("%s: \"%s\" could not be loaded.", file.GetText(), kOptionsName);
@@ -119,7 +119,7 @@ void CMainMenuOptions::DrawChannelLogo(CFrameInterface& target) {
     target.BlitAt(*m_ChannelLogo, m_ChannelLogoPosition.x, m_ChannelLogoPosition.y, NormalBlit());
 }
 
-void ResetMainMenuOptionsIndex() { g_OptionsIndex = -1; }
+void ResetMainMenuOptionsIndex() { CShellContext::Current().m_Lookups.mainMenuOptions = -1; }
 
 void RegisterMenuClasses() {
   RegisterClassInfo(&CMainMenuPowerupButton::SGetClassInfo);

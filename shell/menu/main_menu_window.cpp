@@ -6,7 +6,6 @@
 #include "app/input/mouse.h"
 #include "bricks/special/brick_switch_teleporter.h"
 #include "foundation/system/system.h"
-#include "foundation/text/localization.h"
 #include "game/ball/ball_ai.h"
 #include "game/game_catalogs.h"
 #include "game/playfield/playfield.h"
@@ -18,6 +17,8 @@
 #include "shell/menu/menu_host.h"
 #include "shell/options/options_dialog.h"
 #include "shell/players/player_windows.h"
+#include "shell/shell_context.h"
+#include "shell/shell_texts.h"
 #include "shell/stats/statistics_window.h"
 #include "ui/callback_kinds.h"
 #include "ui/controls/animated_image.h"
@@ -25,12 +26,7 @@
 
 namespace {
 
-CLocalizedString s_LevelEditor("Level Editor", nullptr);
-
 constexpr int kButtonGap = 1;  // fifths of the font height
-
-// The open menu.
-CMainMenuWindow* g_Menu = nullptr;
 
 // Whether the dialog, or a dialog it would return to, is the menu.
 bool ChainHolds(CJDialog* dialog, CJDialog* menu) {
@@ -50,7 +46,7 @@ CInvisibleButton::CInvisibleButton(CJWindow* parent) : CJButton(parent, "~CInvis
 
 CMainMenuWindow::CMainMenuWindow(CJWindow* themeParent) : CJDialog(themeParent, "") {
   CMainMenuOptions& options = CMainMenuOptions::GetInstance();
-  g_Menu = this;
+  CShellContext::Current().m_Windows.mainMenu = this;
   SetSize(kWidth, kHeight);
   SetMovable(false);
 
@@ -63,7 +59,7 @@ CMainMenuWindow::CMainMenuWindow(CJWindow* themeParent) : CJDialog(themeParent, 
   m_HighScores = new CJButton(this, options.m_HighScores.translation);
   m_HighScores->SetShortcutKey('S');
   AddChild(m_HighScores, placecodes::kBelowPreviousLeft, nullptr, 0, kButtonGap, flags);
-  m_LevelEditor = new CJButton(this, s_LevelEditor);
+  m_LevelEditor = new CJButton(this, GetShellText(ShellText::kMenuLevelEditor));
   m_LevelEditor->SetShortcutKey('E');
   m_LevelEditor->SetEnabled(IsLevelEditorInstalled());
   AddChild(m_LevelEditor, placecodes::kBelowPreviousLeft, nullptr, 0, kButtonGap, flags);
@@ -103,7 +99,8 @@ CMainMenuWindow::CMainMenuWindow(CJWindow* themeParent) : CJDialog(themeParent, 
 }
 
 CMainMenuWindow::~CMainMenuWindow() {
-  if (g_Menu == this) g_Menu = nullptr;
+  CMainMenuWindow*& current = CShellContext::Current().m_Windows.mainMenu;
+  if (current == this) current = nullptr;
 }
 
 const char* CMainMenuWindow::GetHoverWord(CJWindow* window) const {
@@ -243,7 +240,7 @@ CMainMenuWindow* OpenMainMenu() {
 }
 
 void CloseMainMenu() {
-  CMainMenuWindow* menu = g_Menu;
+  CMainMenuWindow* menu = CShellContext::Current().m_Windows.mainMenu;
   if (menu == nullptr) return;
   if (menu->GetParent() != nullptr) {
     menu->TryClose();
@@ -262,4 +259,4 @@ void CloseMainMenu() {
   }
 }
 
-CMainMenuWindow* GetMainMenu() { return g_Menu; }
+CMainMenuWindow* GetMainMenu() { return CShellContext::Current().m_Windows.mainMenu; }

@@ -1,11 +1,7 @@
 #include "shell/menu/menu_host.h"
 
-namespace {
+#include "shell/shell_context.h"
 
-CMenuHost* g_Host = nullptr;
+void SetMenuHost(CMenuHost* host) { CShellContext::Current().m_Application.menuHost = host; }
 
-}  // namespace
-
-void SetMenuHost(CMenuHost* host) { g_Host = host; }
-
-CMenuHost* GetMenuHost() { return g_Host; }
+CMenuHost* GetMenuHost() { return CShellContext::Current().m_Application.menuHost; }

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr const char* kPatternFolder = "/Main Menu Brick Patterns/";
-constexpr const char* kStartRound = "Main Menu Start";
+constexpr char kPatternFolder[] = "/Main Menu Brick Patterns/";
+constexpr char kStartRound[] = "Main Menu Start";
 constexpr uint32_t kMenuDifficulty = 1;
 
 bool NameContains(int32_t roundIndex, const char* word) {

@@ -1,11 +1,12 @@
 #include "shell/menu/pause_window.h"
 
-#include "foundation/text/localization.h"
 #include "game/glimmerbox_display.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "shell/menu/main_menu_options.h"
 #include "shell/options/options_dialog.h"
+#include "shell/shell_context.h"
+#include "shell/shell_texts.h"
 #include "shell/stats/statistics_window.h"
 #include "shell/stats/stats.h"
 #include "ui/callback_kinds.h"
@@ -15,39 +16,11 @@
 
 namespace {
 
-CLocalizedString s_Pause("Pause", nullptr);
-CLocalizedString s_Timeout("Timeout", nullptr);
-CLocalizedString s_RingRecord("Your historic best ring count for this round is %d[MostRings] rings.", nullptr);
-CLocalizedString s_Options("&Options", nullptr);
-CLocalizedString s_Abort("&Abort Game", nullptr);
-CLocalizedString s_Suspend("&Suspend Game", nullptr);
-CLocalizedString s_Continue("&Continue", nullptr);
-CLocalizedString s_EndTitle("End Game Confirmation", nullptr);
-CLocalizedString s_EndText("Would you like to suspend this game so it can be continued later?", nullptr);
-CLocalizedString s_KeepPlaying("Keep &Playing", nullptr);
-// Each confirmation box has its own "&Suspend Game", so a translation may
-// word them apart.
-CLocalizedString s_SuspendInEndBox("&Suspend Game", nullptr);
-CLocalizedString s_EndGame("&End Game", nullptr);
-CLocalizedString s_SuspendTitle("Suspend Game Confirmation", nullptr);
-CLocalizedString s_SuspendText(
-    "This option will stop the game in progress and allow you to continue playing it at a later time.  When you "
-    "continue later, you will have to re-start from the beginning of this round.  Your score and the number of Riz "
-    "Izidada and rings will be reset to the number you had when this round began.",
-    nullptr);
-CLocalizedString s_SuspendInSuspendBox("&Suspend Game", nullptr);
-CLocalizedString s_SuspendedTitle("Game Suspended", nullptr);
-CLocalizedString s_SuspendedText(
-    "Your game has been suspended.  Use the \"Play Game\" option to resume it at any time.", nullptr);
-
 constexpr int kContinueGap = 6;        // fifths of the font height
 constexpr int32_t kSuspendWidening = 20;  // pixels
 constexpr int kTimeoutFont = 1;
 constexpr int kRingLineFont = 0;
 constexpr int kRingLineGap = 4;  // blank lines
-
-// The pause window that exists.
-CPauseWindow* g_PauseWindow = nullptr;
 
 bool IsGameOver() {
   CPlayfield* playfield = CPlayfield::GetInstance();
@@ -56,13 +29,13 @@ bool IsGameOver() {
 
 }  // namespace
 
-CPauseWindow::CPauseWindow(CJWindow* parent) : CJDialog(parent, s_Pause) {
-  g_PauseWindow = this;
+CPauseWindow::CPauseWindow(CJWindow* parent) : CJDialog(parent, GetShellText(ShellText::kPausePause)) {
+  CShellContext::Current().m_Windows.pause = this;
   AddCloseButton();
 
   if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay()) {
     // A time of 0 never runs out: "Timeout" stays until the window goes.
-    display->ShowText(s_Timeout, kTimeoutFont, 0.0f, true);
+    display->ShowText(GetShellText(ShellText::kPauseTimeout), kTimeoutFont, 0.0f, true);
     CPlayfield* playfield = CPlayfield::GetInstance();
     const int32_t round = playfield != nullptr ? playfield->m_RoundSetIndex : -1;
     CGameShell& shell = GetGameShell();
@@ -72,29 +45,29 @@ CPauseWindow::CPauseWindow(CJWindow* parent) : CJDialog(parent, s_Pause) {
         for (int i = 0; i < kRingLineGap; ++i) display->AddBlankLine();
         CString count;
         count.Format("%d", rings);
-        CString line(s_RingRecord);
+        CString line(GetShellText(ShellText::kPauseRingRecord));
         line.ReplaceAll("%d[MostRings]", count);
         display->AddText(line, kRingLineFont);
       }
     }
   }
 
-  m_Options = new CJButton(this, s_Options);
+  m_Options = new CJButton(this, GetShellText(ShellText::kPauseOptions));
   AddChild(m_Options, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_HighScores = new CJButton(this, CMainMenuOptions::GetInstance().m_HighScores.translation);
   AddChild(m_HighScores, placecodes::kBelowPreviousLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
-  m_Abort = new CJButton(this, s_Abort);
+  m_Abort = new CJButton(this, GetShellText(ShellText::kPauseAbort));
   AddChild(m_Abort, placecodes::kBelowPreviousLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   CJButton* last = m_Abort;
   if (!IsGameOver()) {
-    m_Suspend = new CJButton(this, s_Suspend);
+    m_Suspend = new CJButton(this, GetShellText(ShellText::kPauseSuspend));
     m_Suspend->SetWidth(m_Suspend->GetWidth() + kSuspendWidening);
     AddChild(m_Suspend, placecodes::kBelowPreviousLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
     last = m_Suspend;
   }
   EqualizeSizes(m_Options, last, 0);
 
-  m_Continue = new CJButton(this, s_Continue);
+  m_Continue = new CJButton(this, GetShellText(ShellText::kPauseContinue));
   AddChild(m_Continue, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kContinueGap, 0);
   BringChildToFront(m_Continue);
   SetDefaultButton(m_Continue);
@@ -109,7 +82,8 @@ CPauseWindow::CPauseWindow(CJWindow* parent) : CJDialog(parent, s_Pause) {
 }
 
 CPauseWindow::~CPauseWindow() {
-  if (g_PauseWindow == this) g_PauseWindow = nullptr;
+  CPauseWindow*& current = CShellContext::Current().m_Windows.pause;
+  if (current == this) current = nullptr;
   if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay()) display->Clear();
 }
 
@@ -143,15 +117,20 @@ void CPauseWindow::OnEvent(CJWindow* source, int code) {
 }
 
 void CPauseWindow::ConfirmEndGame() {
-  auto* box = new CJMessageBox(this, s_EndTitle, s_EndText, nullptr, s_KeepPlaying.GetText(), nullptr);
-  box->AddButton(s_SuspendInEndBox.GetText(), MakeCallback(this, &CPauseWindow::SuspendGame));
-  box->AddButton(s_EndGame.GetText(), MakeCallback(this, &CPauseWindow::EndGame));
+  auto* box = new CJMessageBox(this, GetShellText(ShellText::kPauseEndTitle), GetShellText(ShellText::kPauseEndText),
+                               nullptr, GetShellText(ShellText::kPauseKeepPlaying).GetText(), nullptr);
+  box->AddButton(GetShellText(ShellText::kPauseSuspendInEndBox).GetText(),
+                 MakeCallback(this, &CPauseWindow::SuspendGame));
+  box->AddButton(GetShellText(ShellText::kPauseEndGame).GetText(), MakeCallback(this, &CPauseWindow::EndGame));
   OpenModal(box, placecodes::kCentred);
 }
 
 void CPauseWindow::ConfirmSuspendGame() {
-  auto* box = new CJMessageBox(this, s_SuspendTitle, s_SuspendText, nullptr, s_KeepPlaying.GetText(), nullptr);
-  box->AddButton(s_SuspendInSuspendBox.GetText(), MakeCallback(this, &CPauseWindow::SuspendGame));
+  auto* box =
+      new CJMessageBox(this, GetShellText(ShellText::kPauseSuspendTitle), GetShellText(ShellText::kPauseSuspendText),
+                       nullptr, GetShellText(ShellText::kPauseKeepPlaying).GetText(), nullptr);
+  box->AddButton(GetShellText(ShellText::kPauseSuspendInSuspendBox).GetText(),
+                 MakeCallback(this, &CPauseWindow::SuspendGame));
   OpenModal(box, placecodes::kCentred);
 }
 
@@ -161,7 +140,8 @@ void CPauseWindow::SuspendGame() {
   GetGameShell().GoToMainMenu();
   CJWindow* root = GetParent();
   if (root == nullptr) return;
-  root->ShowMessageBox(s_SuspendedTitle.GetText(), s_SuspendedText.GetText());
+  root->ShowMessageBox(GetShellText(ShellText::kPauseSuspendedTitle).GetText(),
+                       GetShellText(ShellText::kPauseSuspendedText).GetText());
   // The suspension's save said nothing itself: a box then would be hidden
   // by the main menu. The player reads it in front.
   if (DidLastStatsSaveFail()) root->ShowMessageBox(GetStatsNotSavedTitle().GetText(), GetStatsNotSavedText().GetText());
@@ -175,4 +155,4 @@ void CPauseWindow::EndGame() {
   if (playfield != nullptr && !IsGameOver()) playfield->BeginGameOver(false);
 }
 
-CPauseWindow* GetPauseWindow() { return g_PauseWindow; }
+CPauseWindow* GetPauseWindow() { return CShellContext::Current().m_Windows.pause; }

@@ -7,7 +7,7 @@
 #include "objects/properties/compound/embedded_object_property.h"
 #include "objects/properties/texts/text_properties.h"
 
-const char* const kDefaultModuleDownloadUrl = "https://www.caskwel.invalid/downloads/module.zip";
+const char kDefaultModuleDownloadUrl[] = "https://www.caskwel.invalid/downloads/module.zip";
 
 IMPLEMENT_CLASS_INFO(CModuleVersionInfo, CObject, 0.0f)
 void CModuleVersionInfo::DeclareProperties(CClassInfo& info) {

@@ -44,7 +44,7 @@ class CDownloadableModuleList : public CObject {
 };
 
 // The default archive address of a module version.
-extern const char* const kDefaultModuleDownloadUrl;
+extern const char kDefaultModuleDownloadUrl[];
 
 // Registers the two classes above.
 void RegisterModuleClasses();

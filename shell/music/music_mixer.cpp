@@ -6,10 +6,12 @@
 #include "objects/classes/class_registry.h"
 #include "objects/properties/compound/embedded_object_property.h"
 #include "objects/properties/numeric_properties.h"
+#include "shell/shell_context.h"
 
 namespace {
 
-CMusicMixer* g_Mixer = nullptr;
+// The mixer of the current shell context, which owns it.
+CMusicMixer*& Mixer() { return CShellContext::Current().m_MusicMixer; }
 
 CMusicList& MusicList() { return GetMusicPlayer()->GetList(); }
 int MusicVolume() { return GetMusicPlayer()->m_volume; }
@@ -30,20 +32,20 @@ CMusicMixer::CMusicMixer() : m_Stream(std::make_unique<CMusicStream>()) {}
 
 CMusicMixer::~CMusicMixer() {
   if (m_Stream) m_Stream->Close();
-  if (g_Mixer == this) g_Mixer = nullptr;
+  if (Mixer() == this) Mixer() = nullptr;
 }
 
 CMusicMixer* CMusicMixer::GetInstance() {
-  if (!g_Mixer) {
-    g_Mixer = new CMusicMixer();
+  if (!Mixer()) {
+    Mixer() = new CMusicMixer();
     GetSoundDevice()->AddShutdownCallback(&CMusicMixer::DeleteInstance);
   }
-  return g_Mixer;
+  return Mixer();
 }
 
-void CMusicMixer::DeleteInstance() { delete g_Mixer; }
+void CMusicMixer::DeleteInstance() { delete Mixer(); }
 
-CMusicMixer* CMusicMixer::PeekInstance() { return g_Mixer; }
+CMusicMixer* CMusicMixer::PeekInstance() { return Mixer(); }
 
 int32_t CMusicMixer::GetSongIndex(int32_t mix) const {
   switch (mix) {

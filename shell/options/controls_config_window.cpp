@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "app/input/joystick.h"
-#include "foundation/text/localization.h"
 #include "game/player_controller.h"
 #include "platform/clock/time.h"
 #include "platform/desktop/joystick.h"
+#include "shell/shell_context.h"
+#include "shell/shell_texts.h"
 #include "ui/controls/list_boxes/combo_box.h"
 #include "ui/controls/tab_control.h"
 #include "ui/controls/text_controls/static_text.h"
@@ -14,23 +15,7 @@
 
 namespace {
 
-CLocalizedString s_Title("Controls Configuration", nullptr);
-CLocalizedString s_JoystickSetup(" Joystick Setup and Calibration ", nullptr);
-CLocalizedString s_Reset("Reset To Default Controls", nullptr);
-CLocalizedString s_Ok("    OK    ", nullptr);
-CLocalizedString s_Cancel(" CANCEL ", nullptr);
-CLocalizedString s_Controller("Controller:", nullptr);
-CLocalizedString s_Mouse("Mouse", nullptr);
-CLocalizedString s_JoystickNumber("Joystick #", nullptr);
-CLocalizedString s_LoseChanges("Do you really want to lose your changes?", nullptr);
-CLocalizedString s_Yes(" Yes ", nullptr);
-CLocalizedString s_No(" No ", nullptr);
-CLocalizedString s_JoystickSettings(
-    "Joysticks and game controllers are set up and calibrated in the desktop's own settings.  Choose yours in the "
-    "\"Controller:\" list once it is set up there.",
-    "Shown by the joystick set-up button of the controls window");
-
-constexpr const char* kTextSizer = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
+constexpr char kTextSizer[] = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
 
 constexpr int kResetGap = 6;  // fifths of the font height
 constexpr int kOkGap = 8;
@@ -40,7 +25,8 @@ constexpr int kKeyDelete = 17;
 // The blink of a capturing button: bit 9 of the tick count.
 constexpr uint32_t kBlinkBit = 1u << 9;
 
-CControlBindingButton* g_Capturing = nullptr;
+// The button that captures input, at most one, in the current shell context.
+CControlBindingButton*& Capturing() { return CShellContext::Current().m_Windows.capturingBinding; }
 
 CScreenWindow* Root() { return CScreenWindow::GetInstance(); }
 
@@ -64,8 +50,8 @@ CControlBindingButton::CControlBindingButton(CJWindow* parent, CPlayerController
       m_Editable(editable) {}
 
 CControlBindingButton::~CControlBindingButton() {
-  if (g_Capturing == this) {
-    g_Capturing = nullptr;
+  if (Capturing() == this) {
+    Capturing() = nullptr;
     if (CScreenWindow* root = Root()) root->SetInputEnabled(true);
   }
 }
@@ -85,10 +71,10 @@ void CControlBindingButton::RefreshBindingText() {
 }
 
 void CControlBindingButton::Click() {
-  if (m_Editable && m_Controller != nullptr && !m_Capturing && g_Capturing == nullptr) {
+  if (m_Editable && m_Controller != nullptr && !m_Capturing && Capturing() == nullptr) {
     SetKeyboardNavigation(true);
     m_Capturing = true;
-    g_Capturing = this;
+    Capturing() = this;
     if (CScreenWindow* root = Root()) root->SetInputEnabled(false);
   }
   CJButton::Click();
@@ -106,7 +92,7 @@ void CControlBindingButton::StepCapture() {
 
 void CControlBindingButton::EndCapture(bool cancelled) {
   m_Capturing = false;
-  if (g_Capturing == this) g_Capturing = nullptr;
+  if (Capturing() == this) Capturing() = nullptr;
   if (CScreenWindow* root = Root()) root->SetInputEnabled(true);
   SetChecked(false);
   RefreshBindingText();
@@ -130,15 +116,15 @@ bool CControlBindingButton::OnKey(int key) {
 }
 
 void StepControlCapture() {
-  if (g_Capturing != nullptr) g_Capturing->StepCapture();
+  if (Capturing() != nullptr) Capturing()->StepCapture();
 }
 
-CControlBindingButton* GetCapturingBindingButton() { return g_Capturing; }
+CControlBindingButton* GetCapturingBindingButton() { return Capturing(); }
 
 // ---- CControlsConfigWindow ----
 
 CControlsConfigWindow::CControlsConfigWindow(CJWindow* parent, CPlayerController* controller, bool editable)
-    : CJDialog(parent, s_Title), m_Controller(controller), m_Editable(editable) {
+    : CJDialog(parent, GetShellText(ShellText::kControlsTitle)), m_Controller(controller), m_Editable(editable) {
   controller->SaveSnapshot();
 
   m_Tabs = new CJTabControl(this);
@@ -186,7 +172,7 @@ CControlsConfigWindow::CControlsConfigWindow(CJWindow* parent, CPlayerController
   m_Tabs->SelectPage(0);
   AddChild(m_Tabs, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
-  auto* label = new CJStaticText(this, s_Controller);
+  auto* label = new CJStaticText(this, GetShellText(ShellText::kControlsController));
   AddChild(label, placecodes::kBelowPreviousLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   FillDeviceList();
   m_DeviceBox = new CJComboBox(this, &m_DeviceList, 999999, nullptr);
@@ -197,13 +183,13 @@ CControlsConfigWindow::CControlsConfigWindow(CJWindow* parent, CPlayerController
   const int32_t tabsRight = m_Tabs->GetRect().right;
   if (tabsRight > m_DeviceBox->GetRect().left) m_DeviceBox->SetWidth(tabsRight - m_DeviceBox->GetRect().left);
 
-  m_JoystickSetup = new CJButton(this, s_JoystickSetup);
+  m_JoystickSetup = new CJButton(this, GetShellText(ShellText::kControlsJoystickSetup));
   AddChild(m_JoystickSetup, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
-  m_Reset = new CJButton(this, s_Reset);
+  m_Reset = new CJButton(this, GetShellText(ShellText::kControlsReset));
   AddChild(m_Reset, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kResetGap, 0);
-  m_Ok = new CJButton(this, s_Ok);
+  m_Ok = new CJButton(this, GetShellText(ShellText::kControlsOk));
   AddChild(m_Ok, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kOkGap, 0);
-  m_Cancel = new CJButton(this, s_Cancel);
+  m_Cancel = new CJButton(this, GetShellText(ShellText::kControlsCancel));
   AddChild(m_Cancel, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   SetDefaultButton(m_Ok);
   SetCancelButton(m_Cancel);
@@ -221,7 +207,7 @@ CControlsConfigWindow::~CControlsConfigWindow() {
 
 void CControlsConfigWindow::FillDeviceList() {
   m_DeviceList.Clear();
-  m_DeviceList.AddString(s_Mouse, -1);
+  m_DeviceList.AddString(GetShellText(ShellText::kControlsMouse), -1);
   const int count = platform::JoystickCount();
   for (int id = 0; id < count; ++id) {
     if (id != m_Controller->GetJoystickId() && !IsJoystickPresent(static_cast<unsigned>(id))) continue;
@@ -231,7 +217,7 @@ void CControlsConfigWindow::FillDeviceList() {
       entry.Format("%d: ", id + 1);
       entry.Append(name);
     } else {
-      entry = s_JoystickNumber;
+      entry = GetShellText(ShellText::kControlsJoystickNumber);
       entry.AppendFormat("%d", id + 1);
     }
     m_DeviceList.AddString(entry, id);
@@ -272,7 +258,8 @@ void CControlsConfigWindow::OnEvent(CJWindow* source, int code) {
   }
   if (code == 0 && source != nullptr) {
     if (source == m_JoystickSetup) {
-      ShowMessageBox(s_Title.GetText(), s_JoystickSettings.GetText());
+      ShowMessageBox(GetShellText(ShellText::kControlsTitle).GetText(),
+                     GetShellText(ShellText::kControlsJoystickSettings).GetText());
       return;
     }
     if (source == m_Ok) {
@@ -301,11 +288,11 @@ void CControlsConfigWindow::OnEvent(CJWindow* source, int code) {
 
 CConfirmLoseChangesWindow::CConfirmLoseChangesWindow(CControlsConfigWindow* owner)
     : CJDialog(owner, ""), m_Owner(owner) {
-  auto* text = new CJStaticText(this, s_LoseChanges);
+  auto* text = new CJStaticText(this, GetShellText(ShellText::kControlsLoseChanges));
   AddChild(text, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
-  m_Yes = new CJButton(this, s_Yes);
+  m_Yes = new CJButton(this, GetShellText(ShellText::kControlsYes));
   AddChild(m_Yes, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
-  m_No = new CJButton(this, s_No);
+  m_No = new CJButton(this, GetShellText(ShellText::kControlsNo));
   AddChild(m_No, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   SetDefaultButton(m_No);
   SetCancelButton(m_No);

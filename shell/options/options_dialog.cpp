@@ -11,23 +11,13 @@
 #include "shell/options/controls_config_window.h"
 #include "shell/options/sound_options_dialog.h"
 #include "shell/options/video_settings_window.h"
+#include "shell/shell_texts.h"
 #include "ui/controls/button.h"
 
 namespace {
 
-CLocalizedString s_Title("Options", nullptr);
-CLocalizedString s_Sound("Configure &Sound", nullptr);
-CLocalizedString s_Video("Configure &Video", nullptr);
-CLocalizedString s_Controls("Configure &Controls", nullptr);
-CLocalizedString s_Manual("&User Manual", nullptr);
-CLocalizedString s_ManualCaption("User Manual", "Caption of the box that says the user manual could not be opened");
-CLocalizedString s_EditRound("Edit Round (&F6&)", nullptr);
-CLocalizedString s_Credits("&Credits", nullptr);
-CLocalizedString s_Done("&Done", nullptr);
-
-constexpr const char* kManual = "readme.htm";
-constexpr const char* kCreditsFile = "Credits.txt";
-
+constexpr char kManual[] = "readme.htm";
+constexpr char kCreditsFile[] = "Credits.txt";
 
 void PlayErrorSound() {
   CPlaySoundMessage sound(CString("Player Error.wav"));
@@ -36,9 +26,12 @@ void PlayErrorSound() {
 
 }  // namespace
 
-COptionsDialog::COptionsDialog(CJWindow* parent) : CJDialog(parent, s_Title) {
+COptionsDialog::COptionsDialog(CJWindow* parent) : CJDialog(parent, GetShellText(ShellText::kOptionsTitle)) {
   CJButton** const column[] = {&m_Sound, &m_Video, &m_Controls, &m_Manual, &m_EditRound, &m_Credits};
-  const CLocalizedString* const labels[] = {&s_Sound, &s_Video, &s_Controls, &s_Manual, &s_EditRound, &s_Credits};
+  const CLocalizedString* const labels[] = {
+      &GetShellText(ShellText::kOptionsSound),     &GetShellText(ShellText::kOptionsVideo),
+      &GetShellText(ShellText::kOptionsControls),  &GetShellText(ShellText::kOptionsManual),
+      &GetShellText(ShellText::kOptionsEditRound), &GetShellText(ShellText::kOptionsCredits)};
   for (int i = 0; i < 6; ++i) {
     *column[i] = new CJButton(this, *labels[i]);
     // The first has no sibling before it and so starts at the top left.
@@ -47,7 +40,7 @@ COptionsDialog::COptionsDialog(CJWindow* parent) : CJDialog(parent, s_Title) {
   m_EditRound->SetEnabled(IsLevelEditorInstalled());
   EqualizeSizes(m_Sound, m_Credits, 0);
 
-  m_Done = new CJButton(this, s_Done);
+  m_Done = new CJButton(this, GetShellText(ShellText::kOptionsDone));
   AddChild(m_Done, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
   BringChildToFront(m_Done);
   SetDefaultButton(m_Done);
@@ -76,7 +69,7 @@ void COptionsDialog::OnEvent(CJWindow* source, int code) {
       return;
     }
     if (source == m_Manual) {
-      if (!OpenWithShellOrSay(kManual, s_ManualCaption.GetText())) PlayErrorSound();
+      if (!OpenWithShellOrSay(kManual, GetShellText(ShellText::kOptionsManualCaption).GetText())) PlayErrorSound();
       return;
     }
     if (source == m_EditRound) {

@@ -7,28 +7,12 @@
 #include "app/sound/streaming/music_player.h"
 #include "foundation/system/settings.h"
 #include "foundation/text/localization.h"
+#include "shell/shell_texts.h"
 #include "ui/controls/button.h"
 #include "ui/controls/scrolling/slider.h"
 #include "ui/controls/text_controls/static_text.h"
 
 namespace {
-
-CLocalizedString s_Title("Sound Options", nullptr);
-CLocalizedString s_MasterVolume("Master Volume", nullptr);
-CLocalizedString s_Mute("Mute", nullptr);
-CLocalizedString s_SfxVolume("Sfx Volume", "sound effects volume");
-CLocalizedString s_MusicVolume("Music Volume", nullptr);
-CLocalizedString s_Done("DONE", nullptr);
-// Registered with the others for the translators; no window shows them.
-CLocalizedString s_Voiceovers("Voiceovers", "should the voiceovers play during gameplay");
-CLocalizedString s_On("On", nullptr);
-CLocalizedString s_Off("Off", nullptr);
-CLocalizedString s_StereoSelection("Stereo", "stereo/monophonic selection");
-CLocalizedString s_Stereo("Stereo", "Stereophonic");
-CLocalizedString s_Mono("Mono", "monophonic");
-CLocalizedString s_SoundMixing("Sound Mixing", "Sound mixing quality selection");
-CLocalizedString s_Best("Best", "more accurate, but more sluggish");
-CLocalizedString s_Faster("Faster", "less accurate, but less sluggish");
 
 constexpr int kDoneGap = 8;  // fifths of the font height
 
@@ -37,7 +21,7 @@ constexpr int kMasterSilent = -10000;
 constexpr int kMusicSilent = -3333;
 constexpr float kEffectsSteps = 6666.0f;
 
-const char* const kMuteKeys[] = {"Master Mute", "SFx Mute", "Music Mute"};
+constexpr char kMuteKeys[][12] = {"Master Mute", "SFx Mute", "Music Mute"};
 
 const char* File() { return GetSettingsFile().GetText(); }
 const char* Section() { return GetSettingsSection().GetText(); }
@@ -55,8 +39,10 @@ void SetMusicVolume(int volume) {
 
 }  // namespace
 
-CSoundOptionsDialog::CSoundOptionsDialog(CJWindow* parent) : CJDialog(parent, s_Title) {
-  const CLocalizedString* const labels[kRowCount] = {&s_MasterVolume, &s_SfxVolume, &s_MusicVolume};
+CSoundOptionsDialog::CSoundOptionsDialog(CJWindow* parent) : CJDialog(parent, GetShellText(ShellText::kSoundTitle)) {
+  const CLocalizedString* const labels[kRowCount] = {&GetShellText(ShellText::kSoundMasterVolume),
+                                                     &GetShellText(ShellText::kSoundSfxVolume),
+                                                     &GetShellText(ShellText::kSoundMusicVolume)};
   // Each setting read within its range, so the positions are on the track.
   const int32_t positions[kRowCount] = {
       ReadMasterVolumeSetting(), static_cast<int32_t>((ReadEffectsVolumeSetting() - 0.5f) * kEffectsSteps),
@@ -68,7 +54,7 @@ CSoundOptionsDialog::CSoundOptionsDialog(CJWindow* parent) : CJDialog(parent, s_
     } else {
       AddChild(m_Labels[row], placecodes::kBelowGivenRight, m_Labels[row - 1], kPlaceDefault, kPlaceDefault, 0);
     }
-    m_MuteBoxes[row] = new CJCheckBox(this, s_Mute.GetText());
+    m_MuteBoxes[row] = new CJCheckBox(this, GetShellText(ShellText::kSoundMute).GetText());
     AddChild(m_MuteBoxes[row], placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
     m_MuteBoxes[row]->SetChecked(ReadIniInt(File(), Section(), kMuteKeys[row], 0) != 0);
     m_Sliders[row] = new CJSlider(this, kSliderRange, 0);
@@ -84,7 +70,7 @@ CSoundOptionsDialog::CSoundOptionsDialog(CJWindow* parent) : CJDialog(parent, s_
   m_Sliders[kEffects]->SetWidth(kSliderWidth);
   m_Sliders[kMusic]->SetWidth(kSliderWidth);
 
-  m_Done = new CJButton(this, s_Done);
+  m_Done = new CJButton(this, GetShellText(ShellText::kSoundDone));
   AddChild(m_Done, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kDoneGap, 0);
   SetDefaultButton(m_Done);
   SetCancelButton(m_Done);

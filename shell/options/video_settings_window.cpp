@@ -2,11 +2,13 @@
 
 #include "app/application/game_base.h"
 #include "app/screen/screen_frame.h"
+#include "foundation/lists/name_value_list.h"
 #include "foundation/messages/engine_messages.h"
 #include "foundation/system/settings.h"
-#include "foundation/text/localization.h"
 #include "game/playfield/game_shell.h"
 #include "shell/menu/menu_host.h"
+#include "shell/shell_context.h"
+#include "shell/shell_texts.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/combo_box.h"
 #include "ui/controls/scrolling/slider.h"
@@ -14,21 +16,6 @@
 #include "ui/controls/text_controls/static_text.h"
 
 namespace {
-
-CLocalizedString s_Title("Configure Video", nullptr);
-CLocalizedString s_General("General", nullptr);
-CLocalizedString s_Info("Info", nullptr);
-CLocalizedString s_Brightness("   Brightness:", nullptr);
-CLocalizedString s_PixelFormat("Pixel Format:", nullptr);
-CLocalizedString s_LegacyMode(" Legacy Mode", nullptr);
-CLocalizedString s_BackBuffers("Back Buffers:", nullptr);
-CLocalizedString s_VideoMemory("In Video memory", nullptr);
-CLocalizedString s_SystemMemory("In System memory", nullptr);
-CLocalizedString s_Done(" Done ", nullptr);
-CLocalizedString s_Background("Background:", nullptr);
-CLocalizedString s_NoBackground("No Background Image", nullptr);
-CLocalizedString s_StillBackground("Still Background Image", nullptr);
-CLocalizedString s_AnimatedBackground("Animated Background", nullptr);
 
 constexpr int kJustifyRight = 2;
 constexpr int kDoneGap = 6;  // fifths of the font height
@@ -41,23 +28,25 @@ constexpr int32_t kUnlimited = 999999;
 }  // namespace
 
 CNameValueList& GetBackgroundDetailNames() {
-  static CNameValueList s_Names;
-  if (s_Names.GetCount() == 0) {
-    s_Names.AddString(s_NoBackground, 0);
-    s_Names.AddString(s_StillBackground, 1);
-    s_Names.AddString(s_AnimatedBackground, 2);
+  std::unique_ptr<CNameValueList>& list = CShellContext::Current().m_BackgroundDetailNames;
+  if (!list) list = std::make_unique<CNameValueList>();
+  CNameValueList& names = *list;
+  if (names.GetCount() == 0) {
+    names.AddString(GetShellText(ShellText::kVideoNoBackground), 0);
+    names.AddString(GetShellText(ShellText::kVideoStillBackground), 1);
+    names.AddString(GetShellText(ShellText::kVideoAnimatedBackground), 2);
   }
-  return s_Names;
+  return names;
 }
 
 // ---- CVideoInfoWindow ----
 
-CVideoInfoWindow::CVideoInfoWindow(CJWindow* parent) : CJDialog(parent, s_Title) {
-  m_General = new CJWindow(this, s_General);
-  m_Info = new CJWindow(this, s_Info);
+CVideoInfoWindow::CVideoInfoWindow(CJWindow* parent) : CJDialog(parent, GetShellText(ShellText::kVideoTitle)) {
+  m_General = new CJWindow(this, GetShellText(ShellText::kVideoGeneral));
+  m_Info = new CJWindow(this, GetShellText(ShellText::kVideoInfo));
 
   CScreenFrame* screen = GetScreenFrame();
-  m_BrightnessLabel = new CJStaticText(m_General, s_Brightness);
+  m_BrightnessLabel = new CJStaticText(m_General, GetShellText(ShellText::kVideoBrightness));
   m_General->AddChild(m_BrightnessLabel, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_BrightnessLabel->SetTextJustification(kJustifyRight);
   m_BrightnessSlider = new CJSlider(m_General, kBrightnessRange, 0);
@@ -66,7 +55,7 @@ CVideoInfoWindow::CVideoInfoWindow(CJWindow* parent) : CJDialog(parent, s_Title)
   m_BrightnessSlider->SetWidth(m_BrightnessLabel->GetWidth());
 
   if (screen->GetBitDepth() == 16) {
-    m_PixelFormatLabel = new CJStaticText(m_Info, s_PixelFormat);
+    m_PixelFormatLabel = new CJStaticText(m_Info, GetShellText(ShellText::kVideoPixelFormat));
     m_Info->AddChild(m_PixelFormatLabel, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
     m_PixelFormatLabel->SetTextJustification(kJustifyRight);
     // The placeholder fixes the text's size before the real value.
@@ -74,11 +63,11 @@ CVideoInfoWindow::CVideoInfoWindow(CJWindow* parent) : CJDialog(parent, s_Title)
     m_Info->AddChild(m_PixelFormat, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
     CString format(screen->Is565() ? "565" : "555");
     if (ReadIniInt(GetSettingsFile().GetText(), GetSettingsSection().GetText(), "Use Legacy Color Mode", 0) != 0)
-      format.Append(s_LegacyMode);
+      format.Append(GetShellText(ShellText::kVideoLegacyMode));
     m_PixelFormat->SetTextOnly(format);
   }
 
-  m_BackBuffersLabel = new CJStaticText(m_Info, s_BackBuffers);
+  m_BackBuffersLabel = new CJStaticText(m_Info, GetShellText(ShellText::kVideoBackBuffers));
   if (m_PixelFormatLabel != nullptr) {
     m_Info->AddChild(m_BackBuffersLabel, placecodes::kBelowGivenRight, m_PixelFormatLabel, kPlaceDefault, kPlaceDefault, 0);
   } else {
@@ -87,7 +76,9 @@ CVideoInfoWindow::CVideoInfoWindow(CJWindow* parent) : CJDialog(parent, s_Title)
   m_BackBuffersLabel->SetTextJustification(kJustifyRight);
   CString buffers;
   buffers.Format("%u %s", screen->GetBackBufferCount(),
-                 (screen->IsVideoMemory() ? s_VideoMemory : s_SystemMemory).GetText());
+                 (screen->IsVideoMemory() ? GetShellText(ShellText::kVideoVideoMemory)
+                                          : GetShellText(ShellText::kVideoSystemMemory))
+                     .GetText());
   m_BackBuffers = new CJStaticText(m_Info, buffers);
   m_Info->AddChild(m_BackBuffers, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
@@ -98,7 +89,7 @@ CVideoInfoWindow::CVideoInfoWindow(CJWindow* parent) : CJDialog(parent, s_Title)
   m_Tabs->SelectPage(0);
   AddChild(m_Tabs, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
-  m_Done = new CJButton(this, s_Done);
+  m_Done = new CJButton(this, GetShellText(ShellText::kVideoDone));
   AddChild(m_Done, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kDoneGap, 0);
   SetDefaultButton(m_Done);
   SetCancelButton(m_Done);
@@ -122,7 +113,7 @@ void CVideoInfoWindow::OnEvent(CJWindow* source, int code) {
 
 CVideoSettingsWindow::CVideoSettingsWindow(CJWindow* parent) : CVideoInfoWindow(parent) {
   CJWindow* general = GetGeneralPage();
-  m_DetailLabel = new CJStaticText(general, s_Background);
+  m_DetailLabel = new CJStaticText(general, GetShellText(ShellText::kVideoBackground));
   general->AddChild(m_DetailLabel, placecodes::kBelowPreviousRight, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_DetailBox = new CJComboBox(general, &GetBackgroundDetailNames(), kUnlimited, nullptr);
   general->AddChild(m_DetailBox, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);

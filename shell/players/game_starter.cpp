@@ -1,11 +1,7 @@
 #include "shell/players/game_starter.h"
 
-namespace {
+#include "shell/shell_context.h"
 
-CGameStarter* g_Starter = nullptr;
+void SetGameStarter(CGameStarter* starter) { CShellContext::Current().m_Application.gameStarter = starter; }
 
-}  // namespace
-
-void SetGameStarter(CGameStarter* starter) { g_Starter = starter; }
-
-CGameStarter* GetGameStarter() { return g_Starter; }
+CGameStarter* GetGameStarter() { return CShellContext::Current().m_Application.gameStarter; }

@@ -5,12 +5,12 @@
 #include "bricks/brick_catalogs.h"
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_set.h"
-#include "foundation/text/localization.h"
 #include "game/playfield/game_shell.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/proxies/proxy_frame.h"
 #include "shell/players/game_starter.h"
 #include "shell/round_windows/round_set_window.h"
+#include "shell/shell_texts.h"
 #include "shell/stats/stats.h"
 #include "ui/callback_kinds.h"
 #include "ui/controls/text_controls/static_text.h"
@@ -18,31 +18,6 @@
 #include "ui/root_window/screen_window.h"
 
 namespace {
-
-CLocalizedString s_NewGameOptions("New Game Options", "Title of the new-game dialogs");
-CLocalizedString s_DifficultyLabel("&Difficulty:", "New game options");
-CLocalizedString s_RoundSetSizing("Round Set: Xxxx xxx Xxx", "Sizes the round-set text; never shown");
-CLocalizedString s_RoundSetPrefix("Round Set: ", "Followed by the round set's name");
-CLocalizedString s_Change("Change", "Button that chooses another round set");
-CLocalizedString s_ChangeTip(
-    "Click to select a different set of rounds to play.  Use this to access expansion packs and user made rounds.",
-    "Tooltip of Change");
-CLocalizedString s_Instruction("Click on the image of the round you would like to start from", "New game options");
-CLocalizedString s_NotEnabledTitle("Round not enabled yet", "Title of the locked check point's message");
-CLocalizedString s_NotEnabledText(
-    "You cannot start from that round because you have not progressed that far in the game.  Each time you beat a "
-    "set of ten rounds, you earn the right to start future games at the beginning of the next set of rounds.",
-    "The locked check point's message");
-CLocalizedString s_AllRingsInSet("Every ring in this round set was collected", "Check point's ring picture");
-CLocalizedString s_AllRingsInRound("Every ring on this round was collected", "Round's ring picture");
-CLocalizedString s_OneRing("Only 1 ring collected", "Ring picture");
-CLocalizedString s_SomeRings("Only %d[Rings] rings collected", "Ring picture; %d[Rings] is the count");
-CLocalizedString s_ResumeGame("Resume Game", "Title of the resume prompt");
-CLocalizedString s_ResumeText(
-    "The selected player has a previously suspended game.  Press \"Resume Play\" to resume the previous game.",
-    "The resume prompt");
-CLocalizedString s_Cancel("&Cancel", "Button of the resume prompt");
-CLocalizedString s_ResumePlay("&Resume Play", "Button of the resume prompt");
 
 constexpr int kToolTipMode = 1;
 constexpr int32_t kHolderMargin = 2;
@@ -82,7 +57,8 @@ void AddRingPicture(CJWindow* button, bool everyRing, int32_t found, const CStri
   CString caption = everyRingCaption;
   if (!everyRing) {
     picture->SetOpacity(kFewRingsOpacity);
-    caption = found == 1 ? CString(s_OneRing) : CString(s_SomeRings);
+    caption = found == 1 ? CString(GetShellText(ShellText::kNewGameOneRing))
+                         : CString(GetShellText(ShellText::kNewGameSomeRings));
     caption.ReplaceAllWithInt("%d[Rings]", found);
   }
   picture->SetCaption(caption.GetText(), kToolTipMode);
@@ -167,12 +143,13 @@ void CRoundButton::Draw(COffsetClippedProxyFrame* frame) {
 
 // ---- CNewGameOptionsWindow ----
 
-CNewGameOptionsWindow::CNewGameOptionsWindow(CJWindow* owner) : CChainedDialog(owner, s_NewGameOptions) {
+CNewGameOptionsWindow::CNewGameOptionsWindow(CJWindow* owner)
+    : CChainedDialog(owner, GetShellText(ShellText::kNewGameNewGameOptions)) {
   AddCloseButton();
   GetGameShell().InvalidateScreen();
   CPlayerStats* player = GetStats().GetCurrentPlayer();
 
-  m_DifficultyLabel = new CJStaticText(this, s_DifficultyLabel);
+  m_DifficultyLabel = new CJStaticText(this, GetShellText(ShellText::kNewGameDifficultyLabel));
   AddChild(m_DifficultyLabel, placecodes::kTopLeft, nullptr, kPlaceDefault, 0, 0);
   CJRadioButton* partner = nullptr;
   for (int32_t level = 0; level < kDifficultyCount; ++level) {
@@ -183,19 +160,19 @@ CNewGameOptionsWindow::CNewGameOptionsWindow(CJWindow* owner) : CChainedDialog(o
   const int32_t difficulty = player ? player->m_LastSelectedDifficulty : 1;
   if (difficulty >= 0 && difficulty < kDifficultyCount) m_Difficulty[difficulty]->SetChecked(true);
 
-  m_RoundSetText = new CJStaticText(this, s_RoundSetSizing);
+  m_RoundSetText = new CJStaticText(this, GetShellText(ShellText::kNewGameRoundSetSizing));
   AddChild(m_RoundSetText, placecodes::kBelowGivenLeft, m_DifficultyLabel, 0, kPlaceDefault, 0);
-  m_Change = new CJButton(this, s_Change.GetText());
-  m_Change->SetToolTip(s_ChangeTip.GetText(), kToolTipMode);
+  m_Change = new CJButton(this, GetShellText(ShellText::kNewGameChange).GetText());
+  m_Change->SetToolTip(GetShellText(ShellText::kNewGameChangeTip).GetText(), kToolTipMode);
   AddChild(m_Change, placecodes::kRightOfPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
-  m_Instruction = new CJStaticText(this, s_Instruction);
+  m_Instruction = new CJStaticText(this, GetShellText(ShellText::kNewGameInstruction));
   AddChild(m_Instruction, placecodes::kBelowGivenLeft, m_RoundSetText, 0, kPlaceDefault, 0);
 
   CRoundSet* set = CurrentRoundSet();
   AddCheckPoints(set ? set->GetRoundCount() : 0);
 
   m_Change->AlignRight();
-  CString text = s_RoundSetPrefix;
+  CString text = GetShellText(ShellText::kNewGameRoundSetPrefix);
   if (set) {
     CString name;
     text.Append(set->GetDisplayName(name));
@@ -240,7 +217,7 @@ void CNewGameOptionsWindow::AddCheckPoints(uint32_t rounds) {
       found += record->GetRingsFound(round);
       if (!record->AllRingsFound(round) && !(round == 0 && firstHasNoRings)) everyRing = false;
     }
-    AddRingPicture(button, everyRing, found, s_AllRingsInSet);
+    AddRingPicture(button, everyRing, found, GetShellText(ShellText::kNewGameAllRingsInSet));
   }
 
   const int32_t contentWidth = m_Holder->GetWidth();
@@ -302,7 +279,8 @@ void CNewGameOptionsWindow::OnEvent(CJWindow* source, int code) {
         m_ChosenCheckPoint = static_cast<int32_t>(k);
         StartFromCheckPoint();
       } else {
-        ShowMessageBox(s_NotEnabledTitle.GetText(), s_NotEnabledText.GetText());
+        ShowMessageBox(GetShellText(ShellText::kNewGameNotEnabledTitle).GetText(),
+                       GetShellText(ShellText::kNewGameNotEnabledText).GetText());
       }
       return;
     }
@@ -314,14 +292,14 @@ void CNewGameOptionsWindow::OnEvent(CJWindow* source, int code) {
 // ---- CStartingRoundWindow ----
 
 CStartingRoundWindow::CStartingRoundWindow(CJWindow* owner, int32_t first, int32_t last)
-    : CJDialog(owner, s_NewGameOptions), m_First(first), m_Last(last) {
+    : CJDialog(owner, GetShellText(ShellText::kNewGameNewGameOptions)), m_First(first), m_Last(last) {
   AddCloseButton();
   CRoundSet* set = CurrentRoundSet();
   CPlayerStatsForRoundSet* record = CurrentRecord();
   const int32_t rounds = set ? static_cast<int32_t>(set->GetRoundCount()) : 0;
   if (m_Last > rounds - 1) m_Last = rounds - 1;
 
-  m_Instruction = new CJStaticText(this, s_Instruction);
+  m_Instruction = new CJStaticText(this, GetShellText(ShellText::kNewGameInstruction));
   AddChild(m_Instruction, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   CJWindow* holder = NewHolder(this);
   for (int32_t round = m_First; set && record && round <= m_Last; ++round) {
@@ -332,7 +310,8 @@ CStartingRoundWindow::CStartingRoundWindow(CJWindow* owner, int32_t first, int32
         new CMethodArgumentCallback<CStartingRoundWindow, int32_t>(this, round, &CStartingRoundWindow::StartFromRound));
     PlaceInGrid(holder, button, m_Rounds.size(), kRoundsPerRow, m_Rounds);
     m_Rounds.push_back(button);
-    AddRingPicture(button, record->AllRingsFound(round), record->GetRingsFound(round), s_AllRingsInRound);
+    AddRingPicture(button, record->AllRingsFound(round), record->GetRingsFound(round),
+                   GetShellText(ShellText::kNewGameAllRingsInRound));
   }
   AddFramed(this, holder);
   CJWindow* frame = holder->GetParent();
@@ -375,15 +354,15 @@ void CStartingRoundWindow::StartFromRound(int32_t round) {
 
 // ---- CResumeGameWindow ----
 
-CResumeGameWindow::CResumeGameWindow(CJWindow* owner) : CJDialog(owner, s_ResumeGame) {
+CResumeGameWindow::CResumeGameWindow(CJWindow* owner) : CJDialog(owner, GetShellText(ShellText::kNewGameResumeGame)) {
   AddCloseButton();
-  m_Text = new CJStaticText(this, s_ResumeText);
+  m_Text = new CJStaticText(this, GetShellText(ShellText::kNewGameResumeText));
   m_Text->SetWrapSize(kResumeTextWidth, -1);
   AddChild(m_Text, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
-  m_Cancel = new CJButton(this, s_Cancel.GetText());
+  m_Cancel = new CJButton(this, GetShellText(ShellText::kNewGameCancel).GetText());
   AddChild(m_Cancel, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_Cancel->SetX(m_Cancel->GetRect().left - (m_Cancel->GetWidth() + GetSpacing()) / 2);
-  m_Resume = new CJButton(this, s_ResumePlay.GetText());
+  m_Resume = new CJButton(this, GetShellText(ShellText::kNewGameResumePlay).GetText());
   AddChild(m_Resume, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   BringChildToFront(m_Resume);
   SetDefaultButton(m_Resume);

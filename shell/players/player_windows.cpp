@@ -1,6 +1,5 @@
 #include "shell/players/player_windows.h"
 
-#include "foundation/text/localization.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "game/ship/ship_ai.h"
@@ -8,6 +7,7 @@
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
 #include "shell/players/new_game_window.h"
+#include "shell/shell_texts.h"
 #include "shell/stats/stats.h"
 #include "shell/tutorials/tutorial_records.h"
 #include "ui/controls/button.h"
@@ -16,24 +16,11 @@
 
 namespace {
 
-CLocalizedString s_SelectPlayer("Select Player", "Title of the player selection");
-CLocalizedString s_NewPlayerButton("New Player", "Button of the player selection");
-CLocalizedString s_NewPlayerTitle("New Player", "Title of the player dialog for a new player");
-CLocalizedString s_Name("Name:", "Player dialog");
-CLocalizedString s_ResetTutorial("Reset Tutorial", "Player dialog");
-CLocalizedString s_ResetTutorialTip(
-    "Click to re-start the tutorial from the beginning and show each tutorial lesson the next time it is relevant.",
-    "Tooltip of Reset Tutorial");
-CLocalizedString s_Save("Save", "Player dialog");
-CLocalizedString s_Cancel("Cancel", "Player dialog");
-CLocalizedString s_IncompletePlayer("Incomplete Player", "Title of the missing-name message");
-CLocalizedString s_NeedName("You must enter a name for the new player.", "The missing-name message");
-
 constexpr int kToolTipMode = 1;
 // "New Player" and "Save" stand 6/5 of a font height below what is above.
 constexpr int kGapFifths = 6;
 
-constexpr const char* kSelectableShips = "/Selectable Player Ships/";
+constexpr char kSelectableShips[] = "/Selectable Player Ships/";
 
 // A sprite showing the ship art as a ship outside a game shows it.
 CLayeredSprite* MakeShipSprite(int32_t shipArt) {
@@ -55,7 +42,8 @@ CShipAI* PlayingShip() {
 
 // ---- CSelectPlayerWindow ----
 
-CSelectPlayerWindow::CSelectPlayerWindow(CJWindow* owner) : CChainedDialog(owner, s_SelectPlayer) {
+CSelectPlayerWindow::CSelectPlayerWindow(CJWindow* owner)
+    : CChainedDialog(owner, GetShellText(ShellText::kPlayerSelectPlayer)) {
   AddCloseButton();
   CStats& stats = GetStats();
   for (int32_t i = 0; i < stats.GetPlayerCount(); ++i) {
@@ -67,7 +55,7 @@ CSelectPlayerWindow::CSelectPlayerWindow(CJWindow* owner) : CChainedDialog(owner
     AddChild(button, i == 0 ? placecodes::kTopLeft : placecodes::kBelowPreviousLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
     m_PlayerButtons.push_back(button);
   }
-  m_NewPlayer = new CJButton(this, s_NewPlayerButton.GetText());
+  m_NewPlayer = new CJButton(this, GetShellText(ShellText::kPlayerNewPlayerButton).GetText());
   AddChild(m_NewPlayer, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kGapFifths, 0);
   m_NewPlayer->SetEnabled(stats.GetPlayerCount() < kMaxPlayers);
 
@@ -99,7 +87,7 @@ void CSelectPlayerWindow::SelectPlayer(int32_t index) {
 void CSelectPlayerWindow::OnEvent(CJWindow* source, int code) {
   if (source != nullptr && code == 0) {
     if (source == m_NewPlayer) {
-      ReplaceLater(new CPlayerDialog(this, s_NewPlayerTitle, nullptr));
+      ReplaceLater(new CPlayerDialog(this, GetShellText(ShellText::kPlayerNewPlayerTitle), nullptr));
       return;
     }
     for (size_t i = 0; i < m_PlayerButtons.size(); ++i) {
@@ -125,7 +113,7 @@ CPlayerDialog::CPlayerDialog(CJWindow* owner, const CString& title, CPlayerStats
   }
   m_ChosenShip = m_Player->m_ShipArt;
 
-  m_NameLabel = new CJStaticText(this, s_Name);
+  m_NameLabel = new CJStaticText(this, GetShellText(ShellText::kPlayerName));
   AddChild(m_NameLabel, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_NameBox = new CJEditBox(this);
   m_NameBox->SetWidth(kNameWidth);
@@ -133,8 +121,8 @@ CPlayerDialog::CPlayerDialog(CJWindow* owner, const CString& title, CPlayerStats
   AddChild(m_NameBox, placecodes::kRightOfPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   if (!m_OwnsPlayer) {
-    m_ResetTutorial = new CJButton(this, s_ResetTutorial.GetText());
-    m_ResetTutorial->SetToolTip(s_ResetTutorialTip.GetText(), kToolTipMode);
+    m_ResetTutorial = new CJButton(this, GetShellText(ShellText::kPlayerResetTutorial).GetText());
+    m_ResetTutorial->SetToolTip(GetShellText(ShellText::kPlayerResetTutorialTip).GetText(), kToolTipMode);
     m_ResetTutorial->SetEnabled(GetTutorialHistory(*m_Player).HasEntries());
     AddChild(m_ResetTutorial, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
   }
@@ -150,9 +138,9 @@ CPlayerDialog::CPlayerDialog(CJWindow* owner, const CString& title, CPlayerStats
   m_NextShip->SetEnabled(shipsToChoose);
   m_PreviousShip->SetEnabled(shipsToChoose);
 
-  m_Save = new CJButton(this, s_Save.GetText());
+  m_Save = new CJButton(this, GetShellText(ShellText::kPlayerSave).GetText());
   AddChild(m_Save, placecodes::kBelowGivenCentred, m_ShipView, kPlaceDefault, kGapFifths, 0);
-  m_Cancel = new CJButton(this, s_Cancel.GetText());
+  m_Cancel = new CJButton(this, GetShellText(ShellText::kPlayerCancel).GetText());
   AddChild(m_Cancel, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   ArrangeRow(m_Save, m_Cancel, 0, false, false, -999);
 
@@ -211,7 +199,8 @@ void CPlayerDialog::Save() {
   const CString name = m_NameBox->GetTextString();
   if (name.IsBlank()) {
     BringChildToFront(m_NameBox);
-    ShowMessageBox(s_IncompletePlayer.GetText(), s_NeedName.GetText());
+    ShowMessageBox(GetShellText(ShellText::kPlayerIncompletePlayer).GetText(),
+                   GetShellText(ShellText::kPlayerNeedName).GetText());
     return;
   }
   m_Player->m_Name = name;

@@ -3,17 +3,14 @@
 #include <algorithm>
 
 #include "bricks/rounds/brick_layout.h"
-#include "foundation/text/localization.h"
 #include "game/game_catalogs.h"
 #include "game/powerups/power_up_base.h"
+#include "shell/shell_texts.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text_controls/number_edit.h"
 #include "ui/controls/text_controls/static_text.h"
 
 namespace {
-
-CLocalizedString s_Title("Power Up Weights", "Title of the power-up weights dialog");
-CLocalizedString s_Summary("Good %d%% - %d%% - %d%% Bad", "Power-up weights: good, neutral and bad shares");
 
 constexpr int kRowGapFifths = 2;
 constexpr int kJustifyCentre = 1;
@@ -21,7 +18,7 @@ constexpr int kJustifyRight = 2;
 constexpr int kValueChanged = 1;
 constexpr int32_t kGoodKarma = 1;
 constexpr int32_t kBadKarma = 2;
-constexpr const char* kSummarySizing = "XXXXXXXXXXXXXXXXXXXXXXXXX";
+constexpr char kSummarySizing[] = "XXXXXXXXXXXXXXXXXXXXXXXXX";
 
 int32_t Share(int32_t weight, int32_t total) {
   return static_cast<int32_t>(static_cast<float>(weight) / static_cast<float>(total) * 100.0f + 0.5f);
@@ -30,7 +27,7 @@ int32_t Share(int32_t weight, int32_t total) {
 }  // namespace
 
 CPowerUpWeightsDialog::CPowerUpWeightsDialog(CJWindow* parent, CBrickLayout* layout)
-    : CJDialog(parent, s_Title), m_Layout(layout) {
+    : CJDialog(parent, GetShellText(ShellText::kWeightsTitle)), m_Layout(layout) {
   AddCloseButton();
   CPowerUpCatalog& powerUps = GetPowerUpList();
   const auto count = static_cast<int32_t>(powerUps.GetCount());
@@ -95,7 +92,7 @@ void CPowerUpWeightsDialog::UpdateTexts(bool setValues) {
       neutral += weight;
     }
   }
-  CString summary = s_Summary;
+  CString summary = GetShellText(ShellText::kWeightsSummary);
   summary.SubstituteInt(Share(good, total));
   summary.SubstituteInt(Share(neutral, total));
   summary.SubstituteInt(Share(bad, total));

@@ -8,8 +8,8 @@
 #include "foundation/files/disk.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/system/system.h"
-#include "foundation/text/localization.h"
 #include "shell/settings/ini_section.h"
+#include "shell/shell_texts.h"
 #include "shell/stats/stats.h"
 #include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
@@ -21,40 +21,14 @@
 
 namespace {
 
-CLocalizedString s_SelectRoundSet("Select Round Set", "Title of the round-set window");
-CLocalizedString s_Select("Select", "Round-set window");
-CLocalizedString s_New("New", "Round-set window");
-CLocalizedString s_NewTip("Create your own set of rounds", "Tooltip of New");
-CLocalizedString s_Download("Download", "Round-set window: the additional-levels button");
-CLocalizedString s_AdditionalLevelsTip(
-    "Round sets made by other players go in the \"Rounds\" folder beside the game.  Put a set's file there and it "
-    "shows in this list.",
-    "Tooltip of the additional-levels button, also its message");
-CLocalizedString s_ColumnName("Name", "Round-set column");
-CLocalizedString s_ColumnRounds("Rounds", "Round-set column");
-CLocalizedString s_ColumnCompleted("Completed", "Round-set column");
-CLocalizedString s_NewRoundSet("New Round Set", "Title of the new-set dialog");
-CLocalizedString s_Error("Error", "Title of the new-set dialog's refusals");
-CLocalizedString s_Exists("Can not create file.  File with same name already exists.", "New-set refusal");
-CLocalizedString s_NoName("You must specify a file name.", "New-set refusal");
-CLocalizedString s_BadName(
-    "A round set's name can not hold / \\ : ; * ? \" < > | or control characters, and can not be \".\" or \"..\".",
-    "New-set refusal");
-
-CLocalizedString s_NotReadTitle("Round Set Not Read", "Title of the box naming a round set file that does not read");
-CLocalizedString s_NotReadIntro("A round set of your own could not be read:", "Box naming round set files");
-CLocalizedString s_NotReadOutro(
-    "It is left out of the round set lists until its file reads again; the file is kept as it is.",
-    "Box naming round set files");
-
 constexpr int kToolTipMode = 1;
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;
 
-constexpr const char* kRoundsFolder = "./Rounds";
-constexpr const char* kNameSizing = "123456789012345678901234567890";
-constexpr const char* kRefusedInNames = "/\\:;*?\"<>|";
-constexpr const char* kOpenableSchemes[] = {"http:", "https:", "file:"};
+constexpr char kRoundsFolder[] = "./Rounds";
+constexpr char kNameSizing[] = "123456789012345678901234567890";
+constexpr char kRefusedInNames[] = "/\\:;*?\"<>|";
+constexpr char kOpenableSchemes[][8] = {"http:", "https:", "file:"};
 
 // The rounds of a set open to a player whose highest completed round is h.
 uint32_t RoundsOpen(uint32_t highestCompleted, uint32_t rounds) {
@@ -71,23 +45,23 @@ void ShowUnreadableRoundSets(CJWindow* parent) {
   if (!parent) return;
   const std::vector<CString> reports = TakeUnreadableRoundSetReports();
   if (reports.empty()) return;
-  CString text(s_NotReadIntro.GetText());
+  CString text(GetShellText(ShellText::kRoundSetNotReadIntro).GetText());
   for (const CString& report : reports) {
     text.AppendText("\n\n");
     text.Append(report);
   }
   text.AppendText("\n\n");
-  text.AppendText(s_NotReadOutro.GetText());
-  new CJMessageBox(parent, CString(s_NotReadTitle.GetText()), text, parent);
+  text.AppendText(GetShellText(ShellText::kRoundSetNotReadOutro).GetText());
+  new CJMessageBox(parent, CString(GetShellText(ShellText::kRoundSetNotReadTitle).GetText()), text, parent);
 }
 
 // ---- CSelectRoundSetWindow ----
 
 CSelectRoundSetWindow::CSelectRoundSetWindow(CJWindow* owner, CCallback* changeCallback)
-    : CJDialog(owner, s_SelectRoundSet), m_ChangeCallback(changeCallback) {
+    : CJDialog(owner, GetShellText(ShellText::kRoundSetSelectRoundSet)), m_ChangeCallback(changeCallback) {
   AddCloseButton();
-  m_Name = s_Download;
-  m_ToolTip = s_AdditionalLevelsTip;
+  m_Name = GetShellText(ShellText::kRoundSetDownload);
+  m_ToolTip = GetShellText(ShellText::kRoundSetAdditionalLevelsTip);
   CIniSection& channel = GetChannelSettings();
   channel.GetString("Additional Levels Button Name", m_Name);
   channel.GetString("Additional Levels Button Tool Tip", m_ToolTip);
@@ -95,9 +69,9 @@ CSelectRoundSetWindow::CSelectRoundSetWindow(CJWindow* owner, CCallback* changeC
 
   m_Header = new CJHeader(this);
   m_Header->SetWidth(kListWidth);
-  m_Header->AddColumn(s_ColumnName.GetText(), 300, nullptr, 0, 1, 0);
-  m_Header->AddColumn(s_ColumnRounds.GetText(), 80, nullptr, 2, 0, 1);
-  m_Header->AddColumn(s_ColumnCompleted.GetText(), 100, nullptr, 2, 0, 1);
+  m_Header->AddColumn(GetShellText(ShellText::kRoundSetColumnName).GetText(), 300, nullptr, 0, 1, 0);
+  m_Header->AddColumn(GetShellText(ShellText::kRoundSetColumnRounds).GetText(), 80, nullptr, 2, 0, 1);
+  m_Header->AddColumn(GetShellText(ShellText::kRoundSetColumnCompleted).GetText(), 100, nullptr, 2, 0, 1);
   m_Header->SetColumnFlag(2, false);
   m_Header->SetTotalWidth(kListWidth);
   m_Header->LayoutColumns();
@@ -109,11 +83,11 @@ CSelectRoundSetWindow::CSelectRoundSetWindow(CJWindow* owner, CCallback* changeC
   m_List->SetSize(kListWidth, kListHeight);
   AddChild(m_List, placecodes::kBelowPreviousLeft, nullptr, 0, 1, 0);
 
-  m_Select = new CJButton(this, s_Select.GetText());
+  m_Select = new CJButton(this, GetShellText(ShellText::kRoundSetSelect).GetText());
   m_Select->SetCallback(MakeCallback(this, &CSelectRoundSetWindow::Select));
   AddChild(m_Select, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
-  m_New = new CJButton(this, s_New.GetText());
-  m_New->SetToolTip(s_NewTip.GetText(), kToolTipMode);
+  m_New = new CJButton(this, GetShellText(ShellText::kRoundSetNew).GetText());
+  m_New->SetToolTip(GetShellText(ShellText::kRoundSetNewTip).GetText(), kToolTipMode);
   m_New->SetCallback(MakeCallback(this, &CSelectRoundSetWindow::OpenNewSetDialog));
   AddChild(m_New, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_Additional = new CJButton(this, m_Name);
@@ -198,7 +172,7 @@ void CSelectRoundSetWindow::OnEvent(CJWindow* source, int code) {
 // ---- CNewRoundSetDialog ----
 
 CNewRoundSetDialog::CNewRoundSetDialog(CJWindow* parent, CCallback* createdCallback)
-    : CJFrameWindow(parent, s_NewRoundSet), m_Created(createdCallback) {
+    : CJFrameWindow(parent, GetShellText(ShellText::kRoundSetNewRoundSet)), m_Created(createdCallback) {
   AddCloseButton();
   m_Label = new CJStaticText(this, "Name:");
   AddChild(m_Label, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
@@ -224,16 +198,19 @@ bool CNewRoundSetDialog::Save() {
   path.SetPathWithExtension(kRoundsFolder, name.GetText(), kRoundSetSuffix);
   CreateFolder(kRoundsFolder, 0);
   if (FileExists(path.GetText(), 0) || FolderExists(path.GetText(), FILE_DISK_ONLY)) {
-    ShowMessageBox(s_Error.GetText(), s_Exists.GetText());
+    ShowMessageBox(GetShellText(ShellText::kRoundSetError).GetText(),
+                   GetShellText(ShellText::kRoundSetExists).GetText());
     return false;
   }
   if (name.IsEmpty()) {
-    ShowMessageBox(s_Error.GetText(), s_NoName.GetText());
+    ShowMessageBox(GetShellText(ShellText::kRoundSetError).GetText(),
+                   GetShellText(ShellText::kRoundSetNoName).GetText());
     return false;
   }
   // A pasted name passes the typing filter: it is checked whole here.
   if (!IsValidRoundSetName(name)) {
-    ShowMessageBox(s_Error.GetText(), s_BadName.GetText());
+    ShowMessageBox(GetShellText(ShellText::kRoundSetError).GetText(),
+                   GetShellText(ShellText::kRoundSetBadName).GetText());
     return false;
   }
   if (!CreateUserRoundSetFile(path)) return false;

@@ -7,12 +7,9 @@
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 #include "shell/scoreboard/scoreboard_drawing.h"
+#include "shell/shell_context.h"
 
 namespace {
-
-// The index of "UI Layout" in the generic object catalog; -1 until the
-// first look-up.
-int32_t g_UILayoutIndex = -1;
 
 void AddPoint(CClassInfo& info, const char* path, int32_t offset, int32_t size, int32_t x, int32_t y) {
   info.AddProperty(new CPointProperty(path, offset, size, EDIT_EDITABLE, x, y));
@@ -20,8 +17,11 @@ void AddPoint(CClassInfo& info, const char* path, int32_t offset, int32_t size, 
 
 CUILayout* UILayout() {
   CVirtualArrayOf<CObject>& objects = GetObjectList();
-  if (g_UILayoutIndex < 0) g_UILayoutIndex = objects.FindOrFail("UI Layout");
-  return static_cast<CUILayout*>(objects.GetItem(g_UILayoutIndex));
+  // The index of "UI Layout" in the generic object catalog is looked up once
+  // per shell context.
+  int32_t& index = CShellContext::Current().m_Lookups.uiLayout;
+  if (index < 0) index = objects.FindOrFail("UI Layout");
+  return static_cast<CUILayout*>(objects.GetItem(index));
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ void CUILayout::DeclareProperties(CClassInfo& info) {
 CScoreBoardLayout* GetScoreBoardLayout() { return UILayout()->m_ScoreBoard.Get(); }
 CScoreBoardAdvertisementLayout* GetAdvertisementLayout() { return UILayout()->m_Advertisement.Get(); }
 CGlimmerboxLayout* GetGlimmerboxLayout() { return UILayout()->m_Glimmerbox.Get(); }
-void ResetUILayoutIndex() { g_UILayoutIndex = -1; }
+void ResetUILayoutIndex() { CShellContext::Current().m_Lookups.uiLayout = -1; }
 
 void RegisterScoreboardClasses() {
   RegisterClassInfo(&CScoreBoardLayout::SGetClassInfo);

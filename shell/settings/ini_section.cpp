@@ -1,9 +1,11 @@
 #include "shell/settings/ini_section.h"
 
 #include <cstring>
+#include <memory>
 
 #include "foundation/system/settings.h"
 #include "foundation/text/localization.h"
+#include "shell/shell_context.h"
 
 namespace {
 
@@ -15,14 +17,14 @@ void CopyName(char* target, const char* text) {
 
 }  // namespace
 
-const char* const kAdditionalLevelsButtonNameKey = "Additional Levels Button Name";
-const char* const kAdditionalLevelsButtonToolTipKey = "Additional Levels Button Tool Tip";
-const char* const kAdditionalLevelsUrlKey = "Additional Levels URL";
-const char* const kLevelEditorDocumentationUrlKey = "Level Editor Documentation URL";
-const char* const kVersionNumberSuffixKey = "Version Number Suffix";
+const char kAdditionalLevelsButtonNameKey[] = "Additional Levels Button Name";
+const char kAdditionalLevelsButtonToolTipKey[] = "Additional Levels Button Tool Tip";
+const char kAdditionalLevelsUrlKey[] = "Additional Levels URL";
+const char kLevelEditorDocumentationUrlKey[] = "Level Editor Documentation URL";
+const char kVersionNumberSuffixKey[] = "Version Number Suffix";
 
-const char* const kDefaultAdditionalLevelsUrl = "https://www.caskwel.invalid/levels/";
-const char* const kDefaultLevelEditorDocumentationUrl = "editor.htm";
+const char kDefaultAdditionalLevelsUrl[] = "https://www.caskwel.invalid/levels/";
+const char kDefaultLevelEditorDocumentationUrl[] = "editor.htm";
 
 CIniSection::CIniSection(const char* fileName, const char* sectionName) {
   CopyName(m_FileName, fileName);
@@ -54,8 +56,9 @@ CIniSection GetSettingsIniSection() {
 }
 
 CIniSection& GetChannelSettings() {
-  static CIniSection s_Channel(".\\Date2.dat", "Channel");
-  return s_Channel;
+  std::unique_ptr<CIniSection>& channel = CShellContext::Current().m_ChannelSettings;
+  if (!channel) channel = std::make_unique<CIniSection>(".\\Date2.dat", "Channel");
+  return *channel;
 }
 
 CString GetAdvertisementToSkipKey(int n) {

@@ -66,17 +66,17 @@ CIniSection& GetChannelSettings();
 CString GetAdvertisementToSkipKey(int n);
 // "Additional Advertisement <n>", n from 1.
 CString GetAdditionalAdvertisementKey(int n);
-extern const char* const kAdditionalLevelsButtonNameKey;     // "Additional Levels Button Name"
-extern const char* const kAdditionalLevelsButtonToolTipKey;  // "Additional Levels Button Tool Tip"
-extern const char* const kAdditionalLevelsUrlKey;            // "Additional Levels URL"
-extern const char* const kLevelEditorDocumentationUrlKey;    // "Level Editor Documentation URL"
-extern const char* const kVersionNumberSuffixKey;            // "Version Number Suffix"
+extern const char kAdditionalLevelsButtonNameKey[];     // "Additional Levels Button Name"
+extern const char kAdditionalLevelsButtonToolTipKey[];  // "Additional Levels Button Tool Tip"
+extern const char kAdditionalLevelsUrlKey[];            // "Additional Levels URL"
+extern const char kLevelEditorDocumentationUrlKey[];    // "Level Editor Documentation URL"
+extern const char kVersionNumberSuffixKey[];            // "Version Number Suffix"
 
 // The addresses used when the channel section names none. The editor's is
 // its documentation page in the game folder, "editor.htm", which the data
 // build writes beside the manual.
-extern const char* const kDefaultAdditionalLevelsUrl;
-extern const char* const kDefaultLevelEditorDocumentationUrl;
+extern const char kDefaultAdditionalLevelsUrl[];
+extern const char kDefaultLevelEditorDocumentationUrl[];
 
 // The version line of the main menu: "Version ", the version text, then the
 // channel's "Version Number Suffix" (empty by default).

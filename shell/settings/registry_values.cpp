@@ -5,10 +5,10 @@
 
 #include "platform/filesystem/profile.h"
 
-const char* const kGameRegistryKey = "SOFTWARE\\Quillmora Entertainment\\Vantorel Tessaline";
-const char* const kInstallPathValue = "InstallPath";
-const char* const kMachineRegistryFile = ".\\registry.ini";
-const char* const kUserRegistryFile = "registry.ini";
+const char kGameRegistryKey[] = "SOFTWARE\\Quillmora Entertainment\\Vantorel Tessaline";
+const char kInstallPathValue[] = "InstallPath";
+const char kMachineRegistryFile[] = ".\\registry.ini";
+const char kUserRegistryFile[] = "registry.ini";
 
 namespace {
 

@@ -18,12 +18,12 @@
 
 #include "foundation/text/string.h"
 
-extern const char* const kGameRegistryKey;   // "SOFTWARE\Quillmora Entertainment\Vantorel Tessaline"
-extern const char* const kInstallPathValue;  // "InstallPath"
+extern const char kGameRegistryKey[];   // "SOFTWARE\Quillmora Entertainment\Vantorel Tessaline"
+extern const char kInstallPathValue[];  // "InstallPath"
 
 // The profile names of the two roots.
-extern const char* const kMachineRegistryFile;  // ".\registry.ini"
-extern const char* const kUserRegistryFile;     // "registry.ini"
+extern const char kMachineRegistryFile[];  // ".\registry.ini"
+extern const char kUserRegistryFile[];     // "registry.ini"
 
 // Sets the value in the machine root, else in the user root.
 bool RegWriteString(const char* subKey, const char* valueName, const char* text);

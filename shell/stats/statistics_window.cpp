@@ -3,9 +3,9 @@
 #include "app/application/game_base.h"
 #include "foundation/messages/engine_messages.h"
 #include "foundation/messages/message.h"
-#include "foundation/text/localization.h"
 #include "game/playfield/game_shell.h"
 #include "shell/players/player_windows.h"
+#include "shell/shell_texts.h"
 #include "shell/stats/stats.h"
 #include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
@@ -16,28 +16,6 @@
 #include "ui/dialogs/message_box.h"
 
 namespace {
-
-CLocalizedString s_Statistics("Statistics", "Title of the statistics window");
-CLocalizedString s_Players("Players", "Statistics page of the players");
-CLocalizedString s_HighScores("High Scores", "Statistics page of every difficulty's high scores");
-CLocalizedString s_Close("Close", "Button of the statistics window");
-CLocalizedString s_EditPlayer("Edit Player", "Button, and title of the player dialog opened by it");
-CLocalizedString s_DeletePlayer("Delete Player", "Button, and the confirming button of the delete question");
-CLocalizedString s_DeleteConfirmation("Delete Confirmation", "Title of the delete question");
-CLocalizedString s_DeleteQuestion("Are you sure you want to permanently delete \"%s\" and all associated scores?",
-                                  "%s is the player's name");
-CLocalizedString s_Cancel("Cancel", "Button of the delete question");
-CLocalizedString s_ColumnPlayer("Player", "Statistics column");
-CLocalizedString s_ColumnGames("Games", "Statistics column");
-CLocalizedString s_ColumnTotalTime("Total Time", "Statistics column");
-CLocalizedString s_ColumnRounds("Rounds", "Statistics column");
-CLocalizedString s_ColumnRings("Rings", "Statistics column");
-CLocalizedString s_ColumnBestScore("Best Score", "Statistics column");
-CLocalizedString s_ColumnScore("Score", "Statistics column");
-CLocalizedString s_ColumnDifficulty("Difficulty", "Statistics column");
-CLocalizedString s_ColumnTime("Time", "Statistics column");
-CLocalizedString s_ColumnStart("Start", "Statistics column: starting round");
-CLocalizedString s_ColumnEnd("End", "Statistics column: ending round");
 
 constexpr int32_t kWindowTop = 60;
 
@@ -131,22 +109,25 @@ void CStatisticsListPage::Refill() {
 
 // ---- CPlayersPage ----
 
-CPlayersPage::CPlayersPage(CJWindow* parent) : CStatisticsListPage(parent, s_Players) {
+CPlayersPage::CPlayersPage(CJWindow* parent)
+    : CStatisticsListPage(parent, GetShellText(ShellText::kStatsWindowPlayers)) {
   Build();
-  m_EditButton = new CJButton(this, s_EditPlayer.GetText());
-  m_DeleteButton = new CJButton(this, s_DeletePlayer.GetText());
+  m_EditButton = new CJButton(this, GetShellText(ShellText::kStatsWindowEditPlayer).GetText());
+  m_DeleteButton = new CJButton(this, GetShellText(ShellText::kStatsWindowDeletePlayer).GetText());
   m_List->SetHeight(m_List->GetHeight() - m_EditButton->GetHeight() - GetMargin());
   AddChild(m_EditButton, placecodes::kBelowPreviousLeft, nullptr, 0, kPlaceDefault, 0);
   AddChild(m_DeleteButton, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
 }
 
 void CPlayersPage::SetupColumns() {
-  m_Header->AddColumn(s_ColumnPlayer.GetText(), 212, nullptr, kLeft, kText, 0);
-  m_Header->AddColumn(s_ColumnGames.GetText(), 83, nullptr, kRight, kNumeric, 1);
-  m_Header->AddColumn(s_ColumnTotalTime.GetText(), 122, nullptr, kRight, kNumeric, 1);
-  m_Header->AddColumn(s_ColumnRounds.GetText(), 87, nullptr, kRight, kNumeric, 1);
-  m_Header->AddColumn(s_ColumnRings.GetText(), 77, nullptr, kRight, kNumeric, 1);
-  m_Header->AddColumn(s_ColumnBestScore.GetText(), 138, nullptr, kRight, kNumeric, 1);
+  m_Header->AddColumn(GetShellText(ShellText::kStatsWindowColumnPlayer).GetText(), 212, nullptr, kLeft, kText, 0);
+  m_Header->AddColumn(GetShellText(ShellText::kStatsWindowColumnGames).GetText(), 83, nullptr, kRight, kNumeric, 1);
+  m_Header->AddColumn(GetShellText(ShellText::kStatsWindowColumnTotalTime).GetText(), 122, nullptr, kRight, kNumeric,
+                      1);
+  m_Header->AddColumn(GetShellText(ShellText::kStatsWindowColumnRounds).GetText(), 87, nullptr, kRight, kNumeric, 1);
+  m_Header->AddColumn(GetShellText(ShellText::kStatsWindowColumnRings).GetText(), 77, nullptr, kRight, kNumeric, 1);
+  m_Header->AddColumn(GetShellText(ShellText::kStatsWindowColumnBestScore).GetText(), 138, nullptr, kRight, kNumeric,
+                      1);
   // The last column is cut to end at the list's edge.
   m_Header->SetTotalWidth(kListWidth);
   m_Header->LayoutColumns();
@@ -179,7 +160,9 @@ void CPlayersPage::EditSelectedPlayer() {
   const int32_t index = EditablePlayer();
   CJWindow* screen = GetScreenWindow();
   if (index < 0 || !screen) return;
-  screen->OpenModal(new CPlayerDialog(screen, s_EditPlayer, GetStats().GetPlayer(index)), placecodes::kCentred);
+  screen->OpenModal(
+      new CPlayerDialog(screen, GetShellText(ShellText::kStatsWindowEditPlayer), GetStats().GetPlayer(index)),
+      placecodes::kCentred);
   m_Changed = true;
 }
 
@@ -191,10 +174,12 @@ void CPlayersPage::ConfirmDelete() {
     PlayErrorSound();
     return;
   }
-  CString question = s_DeleteQuestion;
+  CString question = GetShellText(ShellText::kStatsWindowDeleteQuestion);
   question.SubstituteString(GetStats().GetPlayer(index)->m_Name);
-  auto* box = new CJMessageBox(this, s_DeleteConfirmation, question, nullptr, s_Cancel.GetText());
-  box->AddButton(s_DeletePlayer.GetText(), MakeCallback(this, &CPlayersPage::DeleteSelectedPlayer));
+  auto* box = new CJMessageBox(this, GetShellText(ShellText::kStatsWindowDeleteConfirmation), question, nullptr,
+                               GetShellText(ShellText::kStatsWindowCancel).GetText());
+  box->AddButton(GetShellText(ShellText::kStatsWindowDeletePlayer).GetText(),
+                 MakeCallback(this, &CPlayersPage::DeleteSelectedPlayer));
   screen->OpenModal(box, placecodes::kCentred);
   m_Changed = true;
 }
@@ -251,12 +236,12 @@ CHighScoresPage::CHighScoresPage(CJWindow* parent, const CString& title, int32_t
 }
 
 void CHighScoresPage::SetupColumns() {
-  m_Header->AddColumn(s_ColumnPlayer.GetText(), 199, nullptr, kLeft, kText, 0);
-  m_Header->AddColumn(s_ColumnScore.GetText(), 112, nullptr, kRight, kNumeric, 1);
-  m_Header->AddColumn(s_ColumnDifficulty.GetText(), 103, nullptr, kCentre, kText, 0);
-  m_Header->AddColumn(s_ColumnTime.GetText(), 106, nullptr, kRight, kNumeric, 1);
-  m_Header->AddColumn(s_ColumnStart.GetText(), 62, nullptr, kRight, kNumeric, 1);
-  m_Header->AddColumn(s_ColumnEnd.GetText(), 62, nullptr, kRight, kNumeric, 1);
+  m_Header->AddColumn(GetShellText(ShellText::kStatsWindowColumnPlayer).GetText(), 199, nullptr, kLeft, kText, 0);
+  m_Header->AddColumn(GetShellText(ShellText::kStatsWindowColumnScore).GetText(), 112, nullptr, kRight, kNumeric, 1);
+  m_Header->AddColumn(GetShellText(ShellText::kStatsWindowColumnDifficulty).GetText(), 103, nullptr, kCentre, kText, 0);
+  m_Header->AddColumn(GetShellText(ShellText::kStatsWindowColumnTime).GetText(), 106, nullptr, kRight, kNumeric, 1);
+  m_Header->AddColumn(GetShellText(ShellText::kStatsWindowColumnStart).GetText(), 62, nullptr, kRight, kNumeric, 1);
+  m_Header->AddColumn(GetShellText(ShellText::kStatsWindowColumnEnd).GetText(), 62, nullptr, kRight, kNumeric, 1);
   m_Header->SetSortColumn(kHighScoreSortColumn);
 }
 
@@ -292,15 +277,15 @@ int CompareHighScoreCells(int column, const CString& first, const CString& secon
 
 CStatisticsWindow::CStatisticsWindow(CJWindow* parent, int32_t difficulty, const CGameStats* gameToSelect,
                                      const CString& message)
-    : CJDialog(parent, s_Statistics) {
+    : CJDialog(parent, GetShellText(ShellText::kStatsWindowStatistics)) {
   AddCloseButton();
   NotifyApplication("Full Screen Window Open");
 
   m_Tabs = new CJTabControl(this);
   m_Tabs->AddPage(new CPlayersPage(m_Tabs));
   const CString none;
-  m_Tabs->AddPage(new CHighScoresPage(m_Tabs, s_HighScores, -1, difficulty == -1 ? gameToSelect : nullptr,
-                                      difficulty == -1 ? message : none));
+  m_Tabs->AddPage(new CHighScoresPage(m_Tabs, GetShellText(ShellText::kStatsWindowHighScores), -1,
+                                      difficulty == -1 ? gameToSelect : nullptr, difficulty == -1 ? message : none));
   for (int32_t level = 0; level < kDifficultyCount; ++level) {
     const bool shown = level == difficulty;
     m_Tabs->AddPage(new CHighScoresPage(m_Tabs, GetDifficultyName(level), level, shown ? gameToSelect : nullptr,
@@ -309,7 +294,7 @@ CStatisticsWindow::CStatisticsWindow(CJWindow* parent, int32_t difficulty, const
   m_Tabs->SelectPage(difficulty >= 0 && difficulty < kDifficultyCount ? difficulty + kFirstDifficultyPage : 0);
 
   AddChild(m_Tabs, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
-  m_Close = new CJButton(this, s_Close.GetText());
+  m_Close = new CJButton(this, GetShellText(ShellText::kStatsWindowClose).GetText());
   AddChild(m_Close, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
   SetDefaultButton(m_Close);
   SetCancelButton(m_Close);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 
 #include "app/application/game_base.h"
 #include "bricks/brick_catalogs.h"
@@ -11,7 +12,6 @@
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
-#include "foundation/text/localization.h"
 #include "game/glimmerbox_display.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_registry.h"
@@ -19,33 +19,16 @@
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/texts/text_properties.h"
+#include "shell/shell_context.h"
+#include "shell/shell_texts.h"
 #include "ui/root_window/screen_window.h"
 
 namespace {
 
-CLocalizedString g_Easy("Easy", "Level of difficulty");
-CLocalizedString g_Normal("Normal", "Level of difficulty");
-CLocalizedString g_Hard("Hard", "Level of difficulty");
-CLocalizedString g_Insane("Insane", "Level of difficulty");
-CLocalizedString g_AnonymousGuest("Anonymous Guest", "Name of the player made when there is none");
-CLocalizedString g_NotSaved("Statistics not saved", "Scoreboard message when Stats.dat could not be written");
-CLocalizedString g_NotSavedText(
-    "The statistics could not be written to \"Stats.dat\", which keeps what it held before. They are written "
-    "again, whole, at the next save and when you quit.",
-    "Message box when Stats.dat could not be written");
-CLocalizedString g_StatisticsTitle("Statistics", "Title of the box that says Stats.dat did not read");
-CLocalizedString g_DamagedKept(
-    "The statistics file \"Stats.dat\" is damaged and could not be read, so the game starts with new statistics. "
-    "The damaged file is kept as \"%s\".",
-    "Message box at start when Stats.dat did not read; %s is the name of the copy");
-CLocalizedString g_DamagedNotKept(
-    "The statistics file \"Stats.dat\" is damaged and could not be read, so the game starts with new statistics.",
-    "Message box at start when Stats.dat did not read and could not be copied aside");
-
 // How long the scoreboard shows that the statistics were not saved.
 constexpr float kNotSavedSeconds = 4.0f;
 
-constexpr const char* kDefaultShipArt = "Default Player Ship";
+constexpr char kDefaultShipArt[] = "Default Player Ship";
 
 // The array descriptor a class registered under `name`.
 CArrayProperty& ArrayDescriptor(CClassInfo* info, const char* name) {
@@ -72,11 +55,8 @@ CString RoundText(int32_t round) {
   return text;
 }
 
-CStats* g_Stats = nullptr;
-// The last save of g_Stats failed.
-bool g_LastSaveFailed = false;
-// The player's notice of a damaged file kept aside, until it is taken.
-CString g_DamagedNotice;
+// The statistics of the current shell context.
+CShellContext::Statistics& Shared() { return CShellContext::Current().m_Statistics; }
 
 // A statistics file that is there but does not read would be replaced by the
 // next save, and the players' records with it: it is copied aside first
@@ -90,12 +70,13 @@ void KeepDamagedStatsFile(const char* fileName) {
       CopyFileByName(fileName, FILE_DISK_ONLY, copy, FILE_DISK_ONLY)) {
     std::fprintf(stderr, "%s: the statistics do not read; the file is kept as \"%s\" and the game starts with new ones\n",
                  fileName, copy);
-    g_DamagedNotice = g_DamagedKept;
-    g_DamagedNotice.SubstituteString(CString(GetFileNamePart(copy)));
+    CString& notice = Shared().damagedNotice;
+    notice = GetShellText(ShellText::kStatsDamagedKept);
+    notice.SubstituteString(CString(GetFileNamePart(copy)));
   } else {
     std::fprintf(stderr, "%s: the statistics do not read and could not be copied aside; the game starts with new ones\n",
                  fileName);
-    g_DamagedNotice = g_DamagedNotKept;
+    Shared().damagedNotice = GetShellText(ShellText::kStatsDamagedNotKept);
   }
 }
 
@@ -111,22 +92,27 @@ void ShowBoxOverWindows(const CString& title, const CString& text) {
 // the game runs, shown on the scoreboard's message display and, when asked,
 // in a message box.
 bool SaveSharedStats(bool whileRunning, SaveFailureNotice notice) {
-  g_LastSaveFailed = !SaveStatsFile(*g_Stats, kStatsFileName);
-  if (!g_LastSaveFailed) return true;
+  CShellContext::Statistics& shared = Shared();
+  shared.lastSaveFailed = !SaveStatsFile(*shared.stats, kStatsFileName);
+  if (!shared.lastSaveFailed) return true;
   std::fprintf(stderr, "%s: the statistics could not be saved; the file keeps what it held\n", kStatsFileName);
   if (!whileRunning) return false;
-  if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay()) display->ShowText(g_NotSaved, 1, kNotSavedSeconds, false);
-  if (notice == SaveFailureNotice::kMessageBox) ShowBoxOverWindows(g_NotSaved, g_NotSavedText);
+  if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay())
+    display->ShowText(GetShellText(ShellText::kStatsNotSaved), 1, kNotSavedSeconds, false);
+  if (notice == SaveFailureNotice::kMessageBox)
+    ShowBoxOverWindows(GetShellText(ShellText::kStatsNotSaved), GetShellText(ShellText::kStatsNotSavedText));
   return false;
 }
 
+// At exit the statistics of the context current then are saved: the
+// program's own, which the process ends without dropping.
 void SaveAndDestroyStatsAtExit() {
-  if (!g_Stats) return;
-  g_Stats->StoreGameInProgress();
+  CShellContext* context = CShellContext::PeekCurrent();
+  if (!context || !context->m_Statistics.stats) return;
+  context->m_Statistics.stats->StoreGameInProgress();
   // The application and its display are gone by now.
   SaveSharedStats(false, SaveFailureNotice::kCallerTells);
-  delete g_Stats;
-  g_Stats = nullptr;
+  context->m_Statistics.stats.reset();
 }
 
 }  // namespace
@@ -426,7 +412,7 @@ void CStats::EnsurePlayers() {
   if (m_Players.GetCount() == 0) {
     auto* guest = new CPlayerStats;
     guest->ResetToDefaults();
-    guest->m_Name = g_AnonymousGuest;
+    guest->m_Name = GetShellText(ShellText::kStatsAnonymousGuest);
     auto* slot = static_cast<COwnedObject<CPlayerStats>*>(ArrayDescriptor(SGetClassInfo(), "Players").Append(this));
     slot->Reset(guest);
   }
@@ -532,14 +518,16 @@ bool SaveStatsFile(CStats& stats, const char* fileName) {
 }
 
 CStats& GetStats() {
-  if (!g_Stats) {
-    g_Stats = new CStats;
-    g_Stats->ResetToDefaults();
+  std::unique_ptr<CStats>& stats = Shared().stats;
+  if (!stats) {
+    stats = std::make_unique<CStats>();
+    stats->ResetToDefaults();
+    // One handler for the process, whichever context built statistics first.
     static const bool s_ExitHandler = std::atexit(&SaveAndDestroyStatsAtExit) == 0;
     (void)s_ExitHandler;
-    LoadStatsFile(*g_Stats, kStatsFileName);
+    LoadStatsFile(*stats, kStatsFileName);
   }
-  return *g_Stats;
+  return *stats;
 }
 
 bool SaveStats(SaveFailureNotice notice) {
@@ -552,27 +540,20 @@ bool RecordFinishedGame(SaveFailureNotice notice) {
   return SaveStats(notice);
 }
 
-bool DidLastStatsSaveFail() { return g_LastSaveFailed; }
+bool DidLastStatsSaveFail() { return Shared().lastSaveFailed; }
 
-const CString& GetStatsNotSavedTitle() { return g_NotSaved; }
-const CString& GetStatsNotSavedText() { return g_NotSavedText; }
+const CString& GetStatsNotSavedTitle() { return GetShellText(ShellText::kStatsNotSaved); }
+const CString& GetStatsNotSavedText() { return GetShellText(ShellText::kStatsNotSavedText); }
 
 CString TakeDamagedStatsNotice() {
-  CString notice = g_DamagedNotice;
-  g_DamagedNotice.Empty();
+  CString notice = Shared().damagedNotice;
+  Shared().damagedNotice.Empty();
   return notice;
 }
 
 void ShowDamagedStatsNotice() {
   const CString notice = TakeDamagedStatsNotice();
-  if (!notice.IsEmpty()) ShowBoxOverWindows(g_StatisticsTitle, notice);
-}
-
-void DiscardStatsForTests() {
-  delete g_Stats;
-  g_Stats = nullptr;
-  g_LastSaveFailed = false;
-  g_DamagedNotice.Empty();
+  if (!notice.IsEmpty()) ShowBoxOverWindows(GetShellText(ShellText::kStatsStatisticsTitle), notice);
 }
 
 // ---- Difficulty names ----
@@ -580,18 +561,19 @@ void DiscardStatsForTests() {
 const CString& GetDifficultyName(int32_t level) {
   switch (level) {
     case 0:
-      return g_Easy;
+      return GetShellText(ShellText::kStatsEasy);
     case 2:
-      return g_Hard;
+      return GetShellText(ShellText::kStatsHard);
     case 3:
-      return g_Insane;
+      return GetShellText(ShellText::kStatsInsane);
     default:
-      return g_Normal;
+      return GetShellText(ShellText::kStatsNormal);
   }
 }
 
 int32_t GetDifficultyFromName(const CString& name) {
-  const CString* names[] = {&g_Easy, &g_Normal, &g_Hard, &g_Insane};
+  const CString* names[] = {&GetShellText(ShellText::kStatsEasy), &GetShellText(ShellText::kStatsNormal),
+                            &GetShellText(ShellText::kStatsHard), &GetShellText(ShellText::kStatsInsane)};
   for (int32_t level = 0; level < 4; ++level) {
     if (name.Compare(*names[level]) == 0) return level;
   }

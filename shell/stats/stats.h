@@ -12,7 +12,9 @@
 //   copies the current game; taking up a suspended game goes the other way
 //   (TakeUpGameInProgress).
 //   GetStats builds it on first use from "Stats.dat" in the current folder
-//   (disk only, compressed or plain text) and saves it again at process exit.
+//   (disk only, compressed or plain text), keeps it in the current shell
+//   context (shell/shell_context.h) and saves it again at process exit; a
+//   context that is dropped drops its statistics unsaved.
 // - Ownership: CStats owns its players, a player owns its round-set records,
 //   a round-set record owns its listed games and its suspended game.
 // - After a load there is at least one player (a guest named
@@ -250,7 +252,7 @@ class CStats : public CObject {
 
 // ---- The statistics file ----
 
-inline constexpr const char* kStatsFileName = "Stats.dat";
+inline constexpr char kStatsFileName[] = "Stats.dat";
 
 // Resets `stats` and reads the named disk file into it (compressed or plain
 // object text), brings the values read into range and keeps the invariants
@@ -261,8 +263,8 @@ bool LoadStatsFile(CStats& stats, const char* fileName);
 // attribute first. False when the save failed.
 bool SaveStatsFile(CStats& stats, const char* fileName);
 
-// The one CStats, loaded from "Stats.dat" on the first call; saved to it
-// again and destroyed at process exit.
+// The current shell context's CStats, loaded from "Stats.dat" on the first
+// call; saved to it again and destroyed at process exit.
 CStats& GetStats();
 // Who tells the player that a save failed: SaveStats with a message box
 // over the windows, or the caller (the game-over statistics window, which
@@ -291,9 +293,6 @@ CString TakeDamagedStatsNotice();
 // "Statistics" over the application's windows; the start-up runs it once
 // the main menu is open.
 void ShowDamagedStatsNotice();
-// Tests: the one CStats is destroyed without saving; the next GetStats
-// loads "Stats.dat" again from the current folder.
-void DiscardStatsForTests();
 
 // ---- Difficulty names ----
 

@@ -8,15 +8,12 @@
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/object_pointer_property.h"
 #include "shell/shell_catalogs.h"
+#include "shell/shell_context.h"
 #include "ui/skin_catalog.h"
 
 namespace {
 
-constexpr const char* kDisplayOptionsName = "Tutorial Display Options";
-
-// The index of "Tutorial Display Options" in the generic object catalog; -1
-// until the first look-up.
-int32_t g_DisplayOptionsIndex = -1;
+constexpr char kDisplayOptionsName[] = "Tutorial Display Options";
 
 CArrayProperty& HistoryArray() {
   return *static_cast<CArrayProperty*>(CTutorialHistory::SGetClassInfo()->FindProperty("Have Been Displayed"));
@@ -104,13 +101,16 @@ void CTutorialDisplayOptions::DeclareProperties(CClassInfo& info) {
 
 CTutorialDisplayOptions& GetTutorialDisplayOptions() {
   CVirtualArrayOf<CObject>& objects = GetObjectList();
-  if (g_DisplayOptionsIndex < 0) g_DisplayOptionsIndex = objects.FindOrFail(kDisplayOptionsName);
-  CObject* object = objects.GetItem(g_DisplayOptionsIndex);
+  // The index of "Tutorial Display Options" in the generic object catalog is
+  // looked up once per shell context.
+  int32_t& index = CShellContext::Current().m_Lookups.tutorialDisplayOptions;
+  if (index < 0) index = objects.FindOrFail(kDisplayOptionsName);
+  CObject* object = objects.GetItem(index);
   if (object == nullptr || !object->IsKindOf(CTutorialDisplayOptions::SGetClassInfo())) {
     // Every page would read its layout from this object: going on with
     // another class's fields would show garbage or crash.
     CString file;
-    objects.GetItemFilePath(static_cast<uint32_t>(g_DisplayOptionsIndex), file);
+    objects.GetItemFilePath(static_cast<uint32_t>(index), file);
     CString text;
     if (object == nullptr) {
       text.Format("%s: \"%s\" could not be loaded.", file.GetText(), kDisplayOptionsName);
@@ -123,4 +123,4 @@ CTutorialDisplayOptions& GetTutorialDisplayOptions() {
   return *static_cast<CTutorialDisplayOptions*>(object);
 }
 
-void ResetTutorialDisplayOptionsIndex() { g_DisplayOptionsIndex = -1; }
+void ResetTutorialDisplayOptionsIndex() { CShellContext::Current().m_Lookups.tutorialDisplayOptions = -1; }

@@ -19,7 +19,7 @@ constexpr int32_t kTextSort = 1;
 constexpr int kPathColumn = 3;
 
 struct ColumnSpec {
-  const char* title;
+  char title[12];
   int32_t width;
 };
 constexpr ColumnSpec kColumns[] = {{"Type", 120}, {"Name", 120}, {"Property", 90}, {"Path", 190}};

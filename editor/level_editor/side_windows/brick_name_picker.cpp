@@ -19,7 +19,7 @@ namespace {
 constexpr int32_t kFirstX = 50;
 constexpr int32_t kFirstY = 50;
 // The quantity texts never grow past this one.
-constexpr const char* kQuantityWidthSample = "(Qty 00000)";
+constexpr char kQuantityWidthSample[] = "(Qty 00000)";
 
 CString QuantityText(int32_t count) {
   CString text;

@@ -3,8 +3,8 @@
 #include "app/application/game_base.h"
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_set.h"
+#include "editor/editor_texts.h"
 #include "editor/level_editor/level_editor.h"
-#include "foundation/text/localization.h"
 #include "game/game_catalogs.h"
 #include "game/playfield/playfield.h"
 #include "objects/object_files/save_hooks.h"
@@ -14,12 +14,6 @@
 #include "ui/controls/list_boxes/list_box.h"
 
 namespace {
-
-CLocalizedString s_Title("Rounds", nullptr);
-CLocalizedString s_NumberColumn("#", "Number sign used for level number or round number");
-CLocalizedString s_CheckPointColumn("CP", "Check Point");
-CLocalizedString s_NameColumn("Name", nullptr);
-CLocalizedString s_EnvironmentColumn("Environment", nullptr);
 
 // Place codes: the top left of the client area; below a sibling, left
 // edges aligned; right of a sibling, tops aligned.
@@ -68,17 +62,22 @@ CString ArrowText(const char* text, const char* marker, char16_t arrow) {
 
 }  // namespace
 
-CRoundListWindow::CRoundListWindow(CLevelEditor* editor) : CJFrameWindow(editor, s_Title), m_Editor(editor) {
+CRoundListWindow::CRoundListWindow(CLevelEditor* editor)
+    : CJFrameWindow(editor, GetEditorText(EditorText::kRoundListTitle)), m_Editor(editor) {
   AddCloseButton();
   CRoundSet* set = GetCurrentRoundSet();
   m_EditableSet = set && CanSaveObject(set) ? 1 : 0;
 
   m_Header = new CJHeader(this);
   m_Header->SetSize(kListWidth, m_Header->GetHeight());
-  m_Header->AddColumn(s_NumberColumn.GetText(), 30, nullptr, kJustifyRightColumn, kNumericSort, 0);
-  m_Header->AddColumn(s_CheckPointColumn.GetText(), 20, nullptr, kJustifyLeftColumn, kTextSort, 0);
-  m_Header->AddColumn(s_NameColumn.GetText(), 300, nullptr, kJustifyLeftColumn, kTextSort, 0);
-  m_Header->AddColumn(s_EnvironmentColumn.GetText(), 100, nullptr, kJustifyLeftColumn, kTextSort, 0);
+  m_Header->AddColumn(GetEditorText(EditorText::kRoundListNumberColumn).GetText(), 30, nullptr, kJustifyRightColumn,
+                      kNumericSort, 0);
+  m_Header->AddColumn(GetEditorText(EditorText::kRoundListCheckPointColumn).GetText(), 20, nullptr, kJustifyLeftColumn,
+                      kTextSort, 0);
+  m_Header->AddColumn(GetEditorText(EditorText::kRoundListNameColumn).GetText(), 300, nullptr, kJustifyLeftColumn,
+                      kTextSort, 0);
+  m_Header->AddColumn(GetEditorText(EditorText::kRoundListEnvironmentColumn).GetText(), 100, nullptr,
+                      kJustifyLeftColumn, kTextSort, 0);
   AddChild(m_Header, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   m_List = new CJListBox(this, static_cast<CVirtualArray*>(nullptr), nullptr, 1000, 0);

@@ -28,8 +28,8 @@
 #include "objects/classes/class_registry.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
-#include "platform/host/process.h"
 #include "platform/clock/time.h"
+#include "platform/host/process.h"
 #include "shell/game_application/game_application.h"
 #include "shell/game_application/start_up/typed_codes.h"
 #include "shell/modules/module_records.h"
@@ -37,6 +37,7 @@
 #include "shell/scoreboard/ui_layout.h"
 #include "shell/settings/registry_values.h"
 #include "shell/shell_catalogs.h"
+#include "shell/shell_context.h"
 #include "shell/stats/stats.h"
 #include "ui/root_window/toolkit_link.h"
 #include "ui/skin_catalog.h"
@@ -61,19 +62,14 @@ constexpr uint32_t kFeedbackQuietMs = 50;
 constexpr const char kFeedbackOptions[] = "Loading Feedback Display Options";
 constexpr const char kPlacementFile[] = ".\\Caskwel Editor.ini";
 
-// The slide show of the start, from StartApplication until resource loading
-// ends it.
-CSlideShow* g_SlideShow = nullptr;
-
-// The loading indicator's state.
-uint32_t g_FeedbackLastPass = 0;
-uint32_t g_FeedbackLastFrame = 0;
-bool g_FeedbackDrawing = false;
+// The slide show of the start and the loading indicator's state live in the
+// current shell context.
+CShellContext::StartUp& StartUp() { return CShellContext::Current().m_StartUp; }
 
 // The window cursor table by index; 15, 17, 19 and 21 stay empty.
 struct CursorEntry {
   int index;
-  const char* name;
+  char name[24];
 };
 constexpr CursorEntry kCursors[] = {
     {0, "MouseCursor"},
@@ -162,9 +158,10 @@ void SetUpUserInterfaceTextureList() {
 // ---- Start-up -----------------------------------------------------------------------
 
 CGameBase* StartApplication(ApplicationFactory make) {
-  g_SlideShow = new CSlideShow();
-  CGameApplication* application = make ? make(g_SlideShow) : new CGameApplication(g_SlideShow);
-  application->LoadResources(g_SlideShow);
+  CSlideShow* slideShow = new CSlideShow();
+  StartUp().slideShow = slideShow;
+  CGameApplication* application = make ? make(slideShow) : new CGameApplication(slideShow);
+  application->LoadResources(slideShow);
   if (HasCommandLineSwitch("/exit")) {
     delete application;
     platform::ExitProcess(0);
@@ -216,7 +213,7 @@ void CGameApplication::LoadResources(CSlideShow* slideShow) {
   SetLoadProgressCallback(nullptr);  // 19
   if (slideShow) {                   // 20
     slideShow->EndSlide();
-    if (slideShow == g_SlideShow) g_SlideShow = nullptr;
+    if (slideShow == StartUp().slideShow) StartUp().slideShow = nullptr;
     delete slideShow;
   }
   channelSlide.reset();
@@ -273,10 +270,11 @@ void CGameApplication::CreateAdvertisementChannel() {
 
 void ShowLoadingFeedback() {
   // Loading the indicator's own options and pictures runs this again.
-  if (g_FeedbackDrawing) return;
+  CShellContext::StartUp& state = StartUp();
+  if (state.feedbackDrawing) return;
   const uint32_t now = platform::GetTickCount();
-  if (now - g_FeedbackLastPass <= kFeedbackQuietMs) return;
-  g_FeedbackDrawing = true;
+  if (now - state.feedbackLastPass <= kFeedbackQuietMs) return;
+  state.feedbackDrawing = true;
 
   if (IsScreenCreated()) {
     // Without its options the indicator draws nothing: it is decoration,
@@ -291,10 +289,10 @@ void ShowLoadingFeedback() {
     if (count > 0) {
       const double position = static_cast<double>(sequence->GetFramesPerSecond()) * now * 0.001;
       const uint32_t due = static_cast<uint32_t>(static_cast<uint64_t>(position) % count);
-      if (due != g_FeedbackLastFrame) {
+      if (due != state.feedbackLastFrame) {
         // One frame further per pass, however far the clock moved.
-        g_FeedbackLastFrame = g_FeedbackLastFrame + 1 >= count ? 0 : g_FeedbackLastFrame + 1;
-        if (CFrame* frame = sequence->GetFrame(g_FeedbackLastFrame)) {
+        state.feedbackLastFrame = state.feedbackLastFrame + 1 >= count ? 0 : state.feedbackLastFrame + 1;
+        if (CFrame* frame = sequence->GetFrame(state.feedbackLastFrame)) {
           CScreenFrame& screen = *GetScreenFrame();
           const float fade = screen.GetFadeLevel();
           screen.SetFadeLevel(1.0f);
@@ -306,14 +304,15 @@ void ShowLoadingFeedback() {
     }
   }
 
-  g_FeedbackLastPass = now;
-  g_FeedbackDrawing = false;
+  state.feedbackLastPass = now;
+  state.feedbackDrawing = false;
 }
 
 void ResetLoadingFeedback() {
-  g_FeedbackLastPass = 0;
-  g_FeedbackLastFrame = 0;
-  g_FeedbackDrawing = false;
+  CShellContext::StartUp& state = StartUp();
+  state.feedbackLastPass = 0;
+  state.feedbackLastFrame = 0;
+  state.feedbackDrawing = false;
 }
 
 // ---- Player controllers ------------------------------------------------------------------

@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "app/sound/sound_list.h"
-#include "foundation/text/localization.h"
 #include "game/glimmerbox_display.h"
 #include "game/playfield/playfield.h"
 #include "game/ship/ship_ai.h"
 #include "game/sprites/sprite.h"
 #include "shell/game_application/game_application.h"
 #include "shell/scoreboard/advertisement_channel.h"
+#include "shell/shell_context.h"
+#include "shell/shell_texts.h"
 #include "shell/stats/stats.h"
 #include "ui/typed_words.h"
 
@@ -24,14 +25,8 @@ constexpr int32_t kAllCheckPoints = 999;
 constexpr float kDropX = 320.0f;
 constexpr float kDropY = 600.0f;
 
-int32_t g_PointsMultiplier = 1;
-bool g_BallSpeedDisplay = false;
-
-CLocalizedString s_ControlsReversed("Controls reversed", "Scoreboard message of a typed code");
-CLocalizedString s_CrazyPoints("Crazy points display", "Scoreboard message of a typed code");
-CLocalizedString s_NormalPoints("Normal points display", "Scoreboard message of a typed code");
-CLocalizedString s_BallSpeedOn("Ball speed display activated", "Scoreboard message of a typed code");
-CLocalizedString s_AllCheckPoints("All Checkpoints Unlocked", "Scoreboard message of a typed code");
+// The codes' switches live in the current shell context.
+CShellContext::StartUp& Switches() { return CShellContext::Current().m_StartUp; }
 
 void PlayScore() { GetSoundList().PlayByName("Score.wav"); }
 
@@ -79,13 +74,13 @@ void RegisterTypedCodes(CTypedWordList& list) {
 
 // ---- Process state -------------------------------------------------------------------
 
-int32_t GetPointsDisplayMultiplier() { return g_PointsMultiplier; }
+int32_t GetPointsDisplayMultiplier() { return Switches().pointsMultiplier; }
 
-bool IsBallSpeedDisplayOn() { return g_BallSpeedDisplay; }
+bool IsBallSpeedDisplayOn() { return Switches().ballSpeedDisplay; }
 
 void ResetTypedCodeState() {
-  g_PointsMultiplier = 1;
-  g_BallSpeedDisplay = false;
+  Switches().pointsMultiplier = 1;
+  Switches().ballSpeedDisplay = false;
 }
 
 // ---- The codes -------------------------------------------------------------------------
@@ -94,7 +89,7 @@ void ToggleReversedControls() {
   CShipAI* ship = GameShip();
   if (!ship) return;
   ship->m_ReversedControls = ship->m_ReversedControls ? 0 : 1;
-  Notice(s_ControlsReversed);
+  Notice(GetShellText(ShellText::kCodeControlsReversed));
   PlayScore();
 }
 
@@ -110,12 +105,12 @@ void SendBallRight() { SendBall(1.0f); }
 void SendBallLeft() { SendBall(-1.0f); }
 
 void TogglePointsDisplay() {
-  if (g_PointsMultiplier == 1) {
-    g_PointsMultiplier = kCrazyMultiplier;
-    Notice(s_CrazyPoints);
+  if (Switches().pointsMultiplier == 1) {
+    Switches().pointsMultiplier = kCrazyMultiplier;
+    Notice(GetShellText(ShellText::kCodeCrazyPoints));
   } else {
-    g_PointsMultiplier = 1;
-    Notice(s_NormalPoints);
+    Switches().pointsMultiplier = 1;
+    Notice(GetShellText(ShellText::kCodeNormalPoints));
   }
   PlayScore();
 }
@@ -126,8 +121,8 @@ void ToggleFrameRateLine() {
 }
 
 void ToggleBallSpeedDisplay() {
-  g_BallSpeedDisplay = !g_BallSpeedDisplay;
-  if (g_BallSpeedDisplay) Notice(s_BallSpeedOn);
+  Switches().ballSpeedDisplay = !Switches().ballSpeedDisplay;
+  if (Switches().ballSpeedDisplay) Notice(GetShellText(ShellText::kCodeBallSpeedOn));
   PlayScore();
 }
 
@@ -148,7 +143,7 @@ void SkipToNextRound() {
 void OpenAllCheckPoints() {
   if (CPlayerStatsForRoundSet* record = GetStats().GetCurrentRoundSetStats())
     record->RaiseHighestRoundCompleted(kAllCheckPoints);
-  Notice(s_AllCheckPoints);
+  Notice(GetShellText(ShellText::kCodeAllCheckPoints));
   PlayScore();
 }
 

@@ -74,11 +74,6 @@ void ResetProcessState() {
   CGraphicsContext::Current().m_Registries.fontFilesListed = false;
   CJWindow::ResetGlobals();
   ResetInputDevices();
-  ResetTypedCodeState();
-  ResetLoadingFeedback();
-  ResetUILayoutIndex();
-  ResetMainMenuOptionsIndex();
-  ResetTutorialDisplayOptionsIndex();
   GetTypedWordList().Clear();
   GetTypedWordList().Disable();
   SetCommandLineString("");
@@ -146,9 +141,6 @@ void GameApplicationTest::TearDown() {
   if (!m_App) m_App = static_cast<CTracedApplication*>(GetGameApplication());
   delete m_App;
   m_App = nullptr;
-  // The statistics were read from this test's folder: the next test reads
-  // its own, and nothing is written at exit.
-  DiscardStatsForTests();
   CVirtualArrayRegistry::GetInstance().DisposeAll();
   UnmountZipArchives();
   ResetProcessState();

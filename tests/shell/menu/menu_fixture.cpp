@@ -83,7 +83,6 @@ void CMenuTestHost::StartMenuPattern(const char* word) {
 
 void MenuTest::SetUp() {
   StartFresh();
-  ResetMainMenuOptionsIndex();
 
   m_SavedSettings = GetSettingsFile();
   SetSettingsFile(CString((m_Game.path() + "/Game.CFG").c_str()));
@@ -145,7 +144,6 @@ void MenuTest::TearDown() {
   m_Display.reset();
   CloseApplication();
   m_Controller.reset();
-  ResetMainMenuOptionsIndex();
   CSkinCatalogue::GetInstance().DeleteAllItems();
   GetBrickStyleSheetList().DeleteAllItems();
   GetObjectList().DeleteAllItems();

@@ -246,7 +246,6 @@ TEST_F(PauseWindow, ASuspensionWhoseSaveFailedSaysSoInFrontOfTheMainMenu) {
   EXPECT_STREQ(suspended->GetText(), "Game Suspended");
   EXPECT_EQ(suspended->GetNextSibling(), GetMainMenu());
   CloseWindows();
-  DiscardStatsForTests();
 }
 
 TEST_F(PauseWindow, ContinueEscapeAndEnterFadeItOutWithoutASecondPauseWindow) {

@@ -19,6 +19,7 @@
 #include "shell/players/new_game_window.h"
 #include "shell/tutorials/tutorial_records.h"
 #include "tests/shell/players/screens_fixture.h"
+#include "tests/shell/shell_world.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text_controls/edit_box.h"
 #include "ui/dialogs/message_box.h"
@@ -112,7 +113,7 @@ TEST_F(PlayerWindowsTest, ANewPlayerGoesBeforeTheGuestAndBecomesCurrent) {
   EXPECT_EQ(selection->GetDefaultButton(), selection->GetPlayerButton(2));
 
   // Saved at once.
-  DiscardStatsForTests();
+  testsupport::ReadStatsAgain();
   EXPECT_EQ(PlayerNames(), (std::vector<std::string>{"Ann", "Bob", "Cid", "Anonymous Guest"}));
 }
 
@@ -184,7 +185,7 @@ TEST_F(PlayerWindowsTest, WithoutSelectableShipsTheArrowsAreOffAndCyclingEnds) {
   GetSequenceList().DeleteAllItems();
   GetSequenceList().Setup("Sequences", "Resources", 0);
   ASSERT_LT(SequenceIndex("Ships/Selectable Player Ships/Arrow"), 0);
-  DiscardStatsForTests();
+  testsupport::ReadStatsAgain();
   AddPlayer("Ann");
 
   CPlayerDialog* dialog = EditDialog(0);
@@ -264,7 +265,7 @@ TEST_F(PlayerWindowsTest, AnEmptyPlayerEntryInTheFileLeavesAPlayerToPick) {
                    std::ios::binary);
   ASSERT_TRUE(in.good());
   m_Game.WriteFile("Stats.dat", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-  DiscardStatsForTests();
+  testsupport::ReadStatsAgain();
 
   CSelectPlayerWindow* selection = OpenSelection();
   EXPECT_EQ(ButtonTexts(selection), (std::vector<std::string>{"Anonymous Guest"}));
@@ -296,7 +297,7 @@ TEST_F(PlayerWindowsTest, ASaveThatFailsIsSaidOverTheDialogAndTheNextSaveKeepsTh
   Click(dialog->GetSaveButton());
   Step();
   ASSERT_NE(Front<CSelectPlayerWindow>(), nullptr);
-  DiscardStatsForTests();
+  testsupport::ReadStatsAgain();
   EXPECT_EQ(PlayerNames(), (std::vector<std::string>{"Ann", "Bob", "Cid", "Anonymous Guest"}));
 }
 

@@ -9,6 +9,7 @@
 #include "game/game_catalogs.h"
 #include "graphics/graphics_catalogs.h"
 #include "shell/shell_catalogs.h"
+#include "tests/shell/shell_world.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/window/window.h"
 
@@ -33,7 +34,6 @@ bool BareApplication::HandleMessage(CMessage& message) {
 
 void ScreensTest::SetUp() {
   StartFresh();
-  DiscardStatsForTests();
 
   for (const char* sequence : {"!None", "Default Player Ship", "Ships/Retired/Old"}) {
     std::string path(sequence);
@@ -96,7 +96,6 @@ void ScreensTest::TearDown() {
   m_Playfield.reset();
   SetGlimmerboxDisplay(nullptr);
   m_Display.reset();
-  DiscardStatsForTests();
   CloseApplication();
   GetRoundSetList().DeleteAllItems();
   GetBrickLayoutList().DeleteAllItems();
@@ -116,7 +115,7 @@ CRoundSetUserMade* ScreensTest::MakeStandardSet(uint32_t rounds, const char* fir
   auto* set = static_cast<CRoundSetUserMade*>(sets.GetItem(index));
   if (set->GetRoundCount() > 0) set->GetRound(0)->m_Notes[0] = CString(firstNote);
   // "Round Set" names the set from a fresh read on.
-  DiscardStatsForTests();
+  testsupport::ReadStatsAgain();
   EXPECT_EQ(GetStats().GetRoundSet(), index);
   return set;
 }

@@ -13,6 +13,7 @@
 #include "shell/stats/statistics_window.h"
 #include "shell/stats/stats.h"
 #include "tests/shell/players/screens_fixture.h"
+#include "tests/shell/shell_world.h"
 #include "ui/controls/list_boxes/list_box.h"
 #include "ui/controls/tab_control.h"
 #include "ui/controls/text_controls/static_text.h"
@@ -280,7 +281,7 @@ TEST_F(SuspendedGameTest, TheLastSuspensionIsKeptAndSurvivesTheFile) {
   EXPECT_EQ(Stored()->m_BallsLeft, 1);
 
   // The file written by the suspension, read by a new start.
-  DiscardStatsForTests();
+  testsupport::ReadStatsAgain();
   ASSERT_NE(Stored(), nullptr);
   EXPECT_EQ(Stored()->m_EndingRoundNumber, 13);
   EXPECT_EQ(Stored()->m_BallsLeft, 1);
@@ -290,7 +291,7 @@ TEST_F(SuspendedGameTest, TheLastSuspensionIsKeptAndSurvivesTheFile) {
   EXPECT_EQ(m_Playfield->m_Lives, 1u);
 
   // The resume's save leaves no suspended game in the file.
-  DiscardStatsForTests();
+  testsupport::ReadStatsAgain();
   EXPECT_EQ(Stored(), nullptr);
 }
 
@@ -344,7 +345,7 @@ TEST_F(SuspendedGameTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
 
   // The next save that works writes everything.
   ASSERT_TRUE(SaveStats());
-  DiscardStatsForTests();
+  testsupport::ReadStatsAgain();
   EXPECT_STREQ(GetStats().GetPlayer(0)->m_Name.GetText(), "Renamed");
   EXPECT_NE(Stored(), nullptr);
   EXPECT_EQ(Record().m_CareerTotals.m_GamesFinished, 1);

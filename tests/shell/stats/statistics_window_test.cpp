@@ -12,6 +12,7 @@
 
 #include "shell/players/player_windows.h"
 #include "tests/shell/players/screens_fixture.h"
+#include "tests/shell/shell_world.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/header_control.h"
 #include "ui/controls/list_boxes/list_box.h"
@@ -166,7 +167,7 @@ TEST_F(StatisticsWindowTest, ARoundNumberBeyondAnySetFromTheFileShowsAsTheLarges
                    std::ios::binary);
   ASSERT_TRUE(in.good());
   m_Game.WriteFile("Stats.dat", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-  DiscardStatsForTests();
+  testsupport::ReadStatsAgain();
 
   CStatisticsWindow* window = OpenWindow();
   EXPECT_EQ(RowTexts(window->GetPlayersPage()), std::vector<std::string>{"Max\t0\t00:00:00\t100000\t0\t0"});

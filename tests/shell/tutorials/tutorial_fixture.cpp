@@ -28,7 +28,6 @@ const char kTutorialDisplayOptions[] =
 
 void TutorialTest::SetUp() {
   StartFresh();
-  ResetTutorialDisplayOptionsIndex();
 
   const std::string tutorial = "CTutorial\r\n{\r\n";
   Data("Resources/!None.Tutorial.txt", tutorial + "}\r\n");
@@ -77,7 +76,6 @@ void TutorialTest::SetUp() {
 void TutorialTest::TearDown() {
   CloseApplication();
   SetBrickTutorialHook(nullptr);
-  ResetTutorialDisplayOptionsIndex();
   GetObjectList().DeleteAllItems();
   CSkinCatalogue::GetInstance().DeleteAllItems();
   GetSequenceList().DeleteAllItems();

@@ -1,0 +1,82 @@
+// The level editor's state: one object that owns what the editor keeps
+// between calls, made and dropped as a unit.
+//
+// Model
+// - A CEditorContext owns the editor's texts, the open level editor and the
+//   makers and switches installed on it (the polygon tool's maker, the snap
+//   reach filter), the property windows' current window, history, scroll
+//   guard and band shade, the image browser's dependency opener and the
+//   object clipboard.
+// - The program makes one in `main` after the shell's context, before the
+//   application starts; a test fixture makes a fresh one and drops it at its
+//   end.
+// - Making a context makes it current; dropping it makes current again the
+//   one it replaced (contexts stack). Current() answers the current one;
+//   when none was made, a default one is made on first use and lives until
+//   exit. The editor's accessors (CLevelEditor::GetInstance,
+//   CPropertyWindow::GetHistory, CObjectClipboard::GetInstance,
+//   GetEditorText ...) answer from it.
+// - Windows are owned by the window tree; the context only points at them.
+//   Dropping it drops the history and the clipboard's object.
+// - Outside stay what lower layers hold for the whole process: the maker of
+//   property rows the objects layer calls, the list of live property
+//   windows that deletions at exit still ask, `EditorViewFlag` and
+//   `EditorTick`.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "editor/browsers/image_browser.h"
+#include "editor/editor_texts.h"
+#include "editor/level_editor/level_editor.h"
+
+class CObjectClipboard;
+class Palette;
+class PropertyWindowHistory;
+class CPropertyWindow;
+
+class CEditorContext {
+ public:
+  // Makes this context current.
+  CEditorContext();
+  // Drops what the context owns, then makes current again the context it
+  // replaced.
+  ~CEditorContext();
+  CEditorContext(const CEditorContext&) = delete;
+  CEditorContext& operator=(const CEditorContext&) = delete;
+
+  // The current context; the default one when none was made.
+  static CEditorContext& Current();
+  // The current context, or null when none was made or the last one is
+  // gone (deletions at exit).
+  static CEditorContext* PeekCurrent();
+
+  // ---- Texts ----
+  CEditorTextTable m_Texts;
+
+  // ---- The level editor ----
+  struct LevelEditor {
+    CLevelEditor* instance = nullptr;  // the open editor window
+    CLevelEditor::PolygonToolMaker polygonToolMaker = nullptr;
+  } m_LevelEditor;
+
+  // ---- Property windows ----
+  struct PropertyWindows {
+    CPropertyWindow* current = nullptr;
+    std::unique_ptr<PropertyWindowHistory> history;  // built on first use
+    bool followingScroll = false;                    // a page's bar is being re-laid
+    // The band shade's remap table for the game palette's colours.
+    std::unique_ptr<Palette> bandShade;
+    uint8_t bandShadeColours[768] = {};
+  } m_PropertyWindows;
+
+  // ---- Browsers and the clipboard ----
+  CImageBrowser::DependencyBrowserOpener m_DependencyOpener = nullptr;
+  std::unique_ptr<CObjectClipboard> m_Clipboard;  // built on first use
+
+ private:
+  CEditorContext* m_Previous;
+};

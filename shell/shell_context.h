@@ -1,0 +1,138 @@
+// The game shell's state: one object that owns what the shell keeps between
+// calls, made and dropped as a unit.
+//
+// Model
+// - A CShellContext owns the shell's texts, the current game application
+//   and what it installs (menu host, game starter, level editor link), the
+//   shell's open windows that others look up (main menu, pause window, the
+//   binding button that captures input), the start-up's slide show and
+//   loading indicator, the typed codes' switches, the statistics, the music
+//   mixer, the demo recorder with its stream handlers, the channel settings,
+//   the background detail names and the indices of the shell's objects in
+//   the general objects catalog.
+// - The program makes one in `main` after the lower layers' contexts and
+//   before the application starts; a test fixture makes a fresh one and
+//   drops it at its end, so nothing of one test's shell reaches the next.
+// - Making a context makes it current; dropping it makes current again the
+//   one it replaced (contexts stack). Current() answers the current one;
+//   when none was made, a default one is made on first use and lives until
+//   exit. The accessors of the shell's files (GetStats, GetGameApplication,
+//   CDemoRecorder::GetInstance, GetShellText ...) answer from it.
+// - Dropping a context drops what it owns: the statistics without saving
+//   them (the save at exit belongs to the exit handler of the statistics,
+//   which saves the current context's), the music mixer and the demo
+//   recorder (idle first). Windows, the application and the slide show are
+//   owned by whoever made them; the context only points at them.
+// - What the shell installs in lower layers' records for the whole process
+//   stays outside: the shell's catalogs ("Tutorial", "Commercial", "Module
+//   Info", the interface textures and the demo clips), which class records
+//   and the catalog registry point at, the tutorial history's dynamic
+//   property and the profiler's section.
+//
+// Threads: main thread only. The music mixer's stream is served by the music
+// player on the main thread; nothing here is touched by the audio callback.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/text/string.h"
+#include "shell/game_application/level_editor_link.h"
+#include "shell/shell_texts.h"
+
+class CControlBindingButton;
+class CDemoRecorder;
+class CGameApplication;
+class CGameStarter;
+class CIniSection;
+class CMainMenuWindow;
+class CMenuHost;
+class CMusicMixer;
+class CNameValueList;
+class CPauseWindow;
+class CSlideShow;
+class CStats;
+class CStreamHandler;
+
+class CShellContext {
+ public:
+  // Makes this context current.
+  CShellContext();
+  // Drops what the context owns, then makes current again the context it
+  // replaced.
+  ~CShellContext();
+  CShellContext(const CShellContext&) = delete;
+  CShellContext& operator=(const CShellContext&) = delete;
+
+  // The current context; the default one when none was made.
+  static CShellContext& Current();
+  // The current context, or null when none was made yet (exit handlers).
+  static CShellContext* PeekCurrent();
+
+  // ---- Texts ----
+  CShellTextTable m_Texts;
+
+  // ---- The application and what it installs ----
+  struct Application {
+    CGameApplication* game = nullptr;  // set while a game application lives
+    CMenuHost* menuHost = nullptr;
+    CGameStarter* gameStarter = nullptr;
+    LevelEditorLink levelEditorLink;
+    // Message types the application answers, looked up on first use.
+    int32_t fullScreenWindowOpen = -1;
+    int32_t fullScreenWindowNotOpen = -1;
+    int32_t statsWindowClosing = -1;
+  } m_Application;
+
+  // ---- Start-up ----
+  struct StartUp {
+    CSlideShow* slideShow = nullptr;  // from StartApplication until resource loading ends it
+    // The loading indicator.
+    uint32_t feedbackLastPass = 0;
+    uint32_t feedbackLastFrame = 0;
+    bool feedbackDrawing = false;
+    // The typed codes' switches.
+    int32_t pointsMultiplier = 1;
+    bool ballSpeedDisplay = false;
+  } m_StartUp;
+
+  // ---- Windows others look up ----
+  struct Windows {
+    CMainMenuWindow* mainMenu = nullptr;
+    CPauseWindow* pause = nullptr;
+    CControlBindingButton* capturingBinding = nullptr;
+  } m_Windows;
+
+  // ---- Indices in the general objects catalog, -1 until looked up ----
+  struct Lookups {
+    int32_t mainMenuOptions = -1;
+    int32_t tutorialDisplayOptions = -1;
+    int32_t uiLayout = -1;
+  } m_Lookups;
+
+  // ---- Statistics ----
+  struct Statistics {
+    std::unique_ptr<CStats> stats;  // built by the first GetStats
+    bool lastSaveFailed = false;
+    CString damagedNotice;  // until it is taken
+  } m_Statistics;
+
+  // ---- Music ----
+  CMusicMixer* m_MusicMixer = nullptr;  // owned; built by CMusicMixer::GetInstance
+
+  // ---- Demo recording (built by the first CDemoRecorder::GetInstance) ----
+  struct DemoRecording {
+    // The recorder's own handlers, made (and so registered) before the
+    // recorder, dropped after it.
+    std::unique_ptr<CStreamHandler> reInitHandler;
+    std::unique_ptr<CStreamHandler> endOfFrameHandler;
+    std::unique_ptr<CDemoRecorder> recorder;
+  } m_Demo;
+
+  // ---- Settings and option lists (built on first use) ----
+  std::unique_ptr<CIniSection> m_ChannelSettings;
+  std::unique_ptr<CNameValueList> m_BackgroundDetailNames;
+
+ private:
+  CShellContext* m_Previous;
+};
