@@ -8,22 +8,30 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/app_context.h"
 #include "app/application/game_base.h"
 #include "app/entry.h"
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
+#include "blit/blit_context.h"
 #include "blit/blit_types.h"
 #include "editor/editor_context.h"
 #include "editor/editor_setup.h"
+#include "foundation/foundation_context.h"
 #include "foundation/system/loading_messages.h"
 #include "foundation/system/system.h"
+#include "game/gameplay_context.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
+#include "graphics/graphics_context.h"
+#include "objects/objects_context.h"
 #include "platform/host/process.h"
 #include "platform/platform.h"
+#include "platform/platform_context.h"
 #include "shell/game_application/start_up/resource_loading.h"
 #include "shell/shell_catalogs.h"
 #include "shell/shell_context.h"
+#include "ui/ui_context.h"
 
 namespace {
 
@@ -109,8 +117,14 @@ int main(int argc, char** argv) {
   // order and so dropped in reverse when main returns. The game usually
   // ends through ExitProcess instead, which leaves them standing for the
   // exit handlers (the statistics' save, the music timers' stop).
-  // In layer order:
-  //   platform, foundation, objects, graphics, blit, app, ui, gameplay,
+  CPlatformContext platformContext;
+  CFoundationContext foundationContext;
+  CObjectsContext objectsContext;
+  CGraphicsContext graphicsContext;
+  CBlitContext blitContext;
+  CAppContext appContext;
+  CUiContext uiContext;
+  CGameplayContext gameplayContext;
   CShellContext shellContext;
   CEditorContext editorContext;
 
