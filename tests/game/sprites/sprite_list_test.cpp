@@ -576,16 +576,21 @@ struct BusyField {
     return s_Field;
   }
 
-  // Records the contact; a stopping contact then moves the next brick up
-  // into the balls' way, kills the brick, or shows the hidden one.
+  // Records the contact; a stopping contact then puts a far brick where the
+  // next ball ends its move, kills the brick, or shows the hidden one.
   static uint8_t OnContact(CSprite* mover, CSprite* other, int32_t passThrough, CollisionResult* result) {
     BusyField& f = *Current();
     const int32_t brick = IndexOf(f.brickSprites, other);
-    f.events.push_back({IndexOf(f.ballSprites, mover), brick, passThrough, result->time, mover->m_Position});
+    const int32_t ball = IndexOf(f.ballSprites, mover);
+    f.events.push_back({ball, brick, passThrough, result->time, mover->m_Position});
     if (passThrough || brick < 0) return 0;
-    CMover* neighbour = f.brickSprites[static_cast<size_t>((brick + 1) % 72)];
     switch (f.events.size() % 3) {
-      case 0: neighbour->Place(neighbour->m_Position, neighbour->m_Position + Vector2F{0.0f, -12.0f}); break;
+      case 0: {
+        CMover* far = f.brickSprites[static_cast<size_t>((brick + 36) % 72)];
+        const Vector2F at = f.ballSprites[static_cast<size_t>((ball + 1) % 40)]->m_Position;
+        far->Place(at, at);
+        break;
+      }
       case 1: other->Kill(); break;
       default: f.brickSprites[4 * 12 + 7]->SetVisible(true); break;
     }
@@ -609,6 +614,25 @@ struct BusyField {
     Current() = nullptr;
   }
 };
+
+// A walk asks for a candidate's polygon after testing its flags: the walk
+// in which a brick's getter turns it off still weighs it, later ones skip
+// it.
+TEST_F(PolygonPassTest, ABrickThatTurnsItselfOffIsStillHitByTheWalkThatTurnedIt) {
+  auto* brick = new CMover({0, 0});
+  brick->Place({0, 0}, {0, 0});
+  brick->AttachAI(new CSelfHidingAI(Box(-20, 5, 20, 20)));
+  m_Bricks.Add(brick);
+  CMover* ball = AddBall({0, -10}, {0, 20});
+  Tick();
+  EXPECT_EQ(Contacts(), (std::vector<Contact>{{ball, brick, 0}}));
+  EXPECT_FALSE(brick->HasFlags(CSprite::kSolid));
+  Contacts().clear();
+  ball->SetPosition({0, -10});
+  ball->m_Velocity = {0, 20};
+  Tick();
+  EXPECT_TRUE(Contacts().empty());
+}
 
 TEST_F(PolygonPassTest, TheObstacleBoxesChangeNoContactOfABusyField) {
   BusyField pass;
