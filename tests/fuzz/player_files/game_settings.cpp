@@ -2,13 +2,16 @@
 // the sound options (applied to the sound device and the music player, and
 // the volumes as the "Sound Options" window reads them), the screen mode
 // (set on the null screen, with the defaults when the file asks for a mode
-// the display cannot give) and the player's control bindings. The volumes
-// must come out within their ranges, and a screen mode that was refused
-// must leave the file as it was.
+// the display cannot give) and the keyboard's repeat timing. The volumes
+// must come out within their ranges. (The control bindings, kept in the same
+// file, have a target of their own: control_bindings.)
+//
+// The screen is made once and kept from input to input, as the game keeps
+// it: a mode that is already set is not made again, so only an input that
+// asks for another size pays for a new screen.
 #include <memory>
 #include <string>
 
-#include "app/screen/screen_frame.h"
 #include "app/screen/screen_settings.h"
 #include "app/sound/mixing/sound_device.h"
 #include "app/sound/sound_options.h"
@@ -16,7 +19,6 @@
 #include "foundation/system/settings.h"
 #include "app/input/keyboard.h"
 #include "blit/blit_types.h"
-#include "platform/null/null_backend.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {
@@ -48,8 +50,6 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Fail("game_settings: a volume setting out of range");
 
   // The screen mode, as start-up sets it.
-  ResetScreenStateForTests();
-  platform::ResetNullScreen();
   ApplyScreenSettings();
 
   GetKeyboardRepeatDelay();
