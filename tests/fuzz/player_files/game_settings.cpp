@@ -8,7 +8,10 @@
 //
 // The screen is made once and kept from input to input, as the game keeps
 // it: a mode that is already set is not made again, so only an input that
-// asks for another size pays for a new screen.
+// asks for another mode pays for a new screen. The display gives two sizes,
+// 640 x 480 and the default 800 x 600: a size it lists and one it refuses
+// are both a few bytes away in any input, and no input makes a screen of
+// many megabytes for every run.
 #include <memory>
 #include <string>
 
@@ -19,6 +22,7 @@
 #include "foundation/system/settings.h"
 #include "app/input/keyboard.h"
 #include "blit/blit_types.h"
+#include "platform/null/null_backend.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {
@@ -29,6 +33,7 @@ std::string g_File;
 
 void SetUpFuzzTarget() {
   SetUpBlitTypes();
+  platform::SetNullDisplaySizes({{640, 480}, {800, 600}});
   g_File = fuzzsupport::ScratchFolder() + "/Fuzz.CFG";
   SetSettingsFile(CString(g_File.c_str()));
 }
