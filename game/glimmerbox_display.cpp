@@ -82,6 +82,10 @@ bool CGlimmerboxDisplay::AppendLine(const CString& line, CFont* font) {
   return true;
 }
 
+void CGlimmerboxDisplay::PrepareText(const CString& text, int32_t fontIndex) {
+  if (CFont* font = FontOf(fontIndex)) font->GetTextWidth(text);
+}
+
 void CGlimmerboxDisplay::AddText(const CString& text, int32_t fontIndex) {
   CFont* font = FontOf(fontIndex);
   if (!font || text.IsEmpty()) return;

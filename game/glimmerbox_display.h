@@ -63,6 +63,10 @@ class CGlimmerboxDisplay {
   // Appends the text's wrapped lines. Font index 0 is font 0, 2 is font 2,
   // anything else font 1. An empty text adds nothing.
   void AddText(const CString& text, int32_t fontIndex);
+  // Renders the glyphs the text needs in the font of that index (measuring
+  // renders them) without showing it, so that showing it later in play
+  // renders none.
+  void PrepareText(const CString& text, int32_t fontIndex);
   // Appends a line of one blank in font 0 when a line is free and it fits.
   void AddBlankLine();
   // The time left becomes the larger of itself and `seconds`.

@@ -2,9 +2,11 @@
 # Builds the fuzz targets of tests/fuzz/ (clang, its own build folder
 # build-fuzz/) and runs them.
 #
-#   tools/fuzz.sh [-t SECONDS] [-p PARALLEL] [TARGET...] [-- LIBFUZZER-FLAGS...]
-#       Runs each target (every one by default) for SECONDS (default 60), at
-#       most PARALLEL at a time (default 2). A target's corpus is kept in
+#   tools/fuzz.sh [-t SECONDS] [-n RUNS] [-p PARALLEL] [TARGET...] [-- LIBFUZZER-FLAGS...]
+#       Runs each target (every one by default) for SECONDS (default 60), or
+#       with -n until it has run RUNS inputs (then without a time limit
+#       unless -t is given too: whichever comes first ends it), at most
+#       PARALLEL at a time (default 2). A target's corpus is kept in
 #       fuzz-runs/corpus/TARGET/ from run to run; every run also reads the
 #       seeds the build makes with the project's own writers and the
 #       reproducers kept in tests/fuzz/regressions/TARGET/. Crashes, hangs,
@@ -25,6 +27,7 @@ root=$(pwd)
 
 check=0
 seconds=""
+runs_wanted=""
 parallel=2
 targets=()
 extra=()
@@ -32,15 +35,18 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --check) check=1 ;;
     -t) seconds="$2"; shift ;;
+    -n) runs_wanted="$2"; shift ;;
     -p) parallel="$2"; shift ;;
     --) shift; extra=("$@"); break ;;
-    -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
     *) targets+=("$1") ;;
   esac
   shift
 done
 if [ -z "$seconds" ]; then
-  if [ "$check" -eq 1 ]; then seconds=3; else seconds=60; fi
+  if [ "$check" -eq 1 ]; then seconds=3
+  elif [ -n "$runs_wanted" ]; then seconds=0  # no time limit
+  else seconds=60; fi
 fi
 
 tools/bootstrap.sh
@@ -77,6 +83,7 @@ fi
 # libraries are suppressed (tests/fuzz/system_library_leaks.supp).
 flags=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256
        -close_fd_mask=2 -print_funcs=0 -print_final_stats=1)
+if [ -n "$runs_wanted" ]; then flags+=(-runs="$runs_wanted"); fi
 export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16:max_malloc_fill_size=256
 export UBSAN_OPTIONS=print_stacktrace=1
 # Leaks inside the installed libraries, not the engine's (see the file).
@@ -118,7 +125,11 @@ summary() {
   fi
 }
 
-echo "Fuzzing ${#targets[@]} targets for ${seconds}s each, $parallel at a time"
+if [ -n "$runs_wanted" ]; then
+  echo "Fuzzing ${#targets[@]} targets for $runs_wanted runs each, $parallel at a time"
+else
+  echo "Fuzzing ${#targets[@]} targets for ${seconds}s each, $parallel at a time"
+fi
 declare -A pids=()
 declare -A results=()
 failed=0

@@ -562,6 +562,12 @@ bool DrawRlePlan16(CFrameInterface& source, const Rect* sourceRect, CFrameInterf
   return true;
 }
 
+void PrepareRlePlan16(CFrameInterface& frame) {
+  const uint32_t flags = frame.GetFormatFlags();
+  if (!CBlitContext::Current().m_RlePlansEnabled || BitDepthOfFlags(flags) != 16 || (flags & kFrameCompressionMask) != kFrameKindRle16) return;
+  PlanOf(frame);
+}
+
 bool HasUsableRlePlan16(CFrameInterface& source) {
   CFrame* frame = source.GetPlanKeeper();
   if (!frame || !frame->DrawPlanSlot() || frame->DrawPlanSlot()->GetMaker() != &kPlanTag) return false;

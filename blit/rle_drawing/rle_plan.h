@@ -46,6 +46,12 @@ class CFrameInterface;
 bool DrawRlePlan16(CFrameInterface& source, const Rect* sourceRect, CFrameInterface& target, const Rect* targetRect,
                    bool grouped);
 
+// Makes the plan of a 16-bit layer frame now, when the frame keeps plans
+// and has none that fits, as its first blit would; other frames are left
+// alone. The round start prepares the large frames it is about to show, so
+// that no plan of them is made in the middle of play.
+void PrepareRlePlan16(CFrameInterface& frame);
+
 // ---- For tests ----
 // Whether the frame now holds a usable plan (made by an earlier draw).
 bool HasUsableRlePlan16(CFrameInterface& frame);

@@ -37,6 +37,21 @@ void DrawSequenceFrame(CFrameInterface& target, CFrame* frame, float x, float y)
   target.BlitAt(*frame, static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y)), TransparentMask());
 }
 
+// The round's display name, as the end of laying shows it.
+CString RoundName(CPlayfield& playfield) {
+  CBrickLayout* layout = GetCurrentRoundLayout(playfield);
+  return layout ? layout->m_DisplayName.translation : CString();
+}
+
+// "Round <n>" of the scoreboard display.
+CString RoundTitle(CPlayfield& playfield) {
+  CString number;
+  CPlayfield::FormatOneBasedNumber(number, playfield.m_RoundSetIndex);
+  CString title;
+  title.Format("%s %s", GetGameplayText(GameplayText::kBrickLayerRound).GetText(), number.GetText());
+  return title;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -79,18 +94,23 @@ void EndLaying(CPlayfield& playfield) {
   for (CSprite* sprite = playfield.m_BrickList.GetHead(); sprite; sprite = sprite->m_Next)
     if (CBrickBase* brick = GetBrickOfSprite(sprite)) brick->OnRoundLaid();
 
-  CBrickLayout* layout = GetCurrentRoundLayout(playfield);
-  const CString name = layout ? layout->m_DisplayName.translation : CString();
+  const CString name = RoundName(playfield);
   if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay()) {
-    CString number;
-    CPlayfield::FormatOneBasedNumber(number, playfield.m_RoundSetIndex);
-    CString title;
-    title.Format("%s %s", GetGameplayText(GameplayText::kBrickLayerRound).GetText(), number.GetText());
-    display->ShowText(title, 1, 4.0f, false);
+    display->ShowText(RoundTitle(playfield), 1, 4.0f, false);
     display->AddText(name, 0);
     display->AddText(GetGameplayText(GameplayText::kBegin), 1);
   }
   GetScreenMessage().Show(name, ScreenMessage::kDefaultSeconds, -1);
+}
+
+void PrepareEndOfLaying(CPlayfield& playfield) {
+  const CString name = RoundName(playfield);
+  if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay()) {
+    display->PrepareText(RoundTitle(playfield), 1);
+    display->PrepareText(name, 0);
+    display->PrepareText(GetGameplayText(GameplayText::kBegin), 1);
+  }
+  GetScreenMessage().Prepare(name);
 }
 
 // ---------------------------------------------------------------------------

@@ -27,6 +27,9 @@
 //   In Play.wav" plays and the thumbnail is requested; every brick gets
 //   OnRoundLaid; the scoreboard display shows "Round <n>", the round's
 //   display name and "Begin"; the screen message shows the display name.
+//   What it shows is prepared when the round begins (PrepareEndOfLaying:
+//   the glyphs of those texts in their fonts), so the tick that ends the
+//   laying renders no text.
 // - FinishNow ends laying at once, without a sound.
 //
 // Threads: main thread only (gameplay).
@@ -110,5 +113,8 @@ bool IsBrickToLay(CSprite* sprite);
 bool BrickListHolds(CPlayfield& playfield, const CSprite* sprite);
 // The steps of laying ends (see the model); the layer is idle already.
 void EndLaying(CPlayfield& playfield);
+// Renders the glyphs of the texts EndLaying shows for the playfield's
+// current round; the round start calls it.
+void PrepareEndOfLaying(CPlayfield& playfield);
 // The sequence of the name in the "Sequences" catalog, or null.
 CSequence* FindLayerSequence(const char* name);

@@ -142,6 +142,7 @@ CBrickLayout::CBrickLayout() = default;
 
 CBrickLayout::~CBrickLayout() {
   delete m_Thumbnail;
+  delete m_TakenThumbnail;
   std::free(m_ThumbnailBytes);
   m_ThumbnailBytes = nullptr;
 }
@@ -467,27 +468,12 @@ bool CBrickLayout::CanBeSaved() {
 }
 
 bool CBrickLayout::CaptureThumbnail(bool forced, CFrameInterface& screen) {
-  if (!CanBeSaved()) return false;
-  const uint32_t crc = ComputeLayoutCrc();
-  if (forced) {
-    m_AutomaticThumbnail = 0;
-  } else if (!m_AutomaticThumbnail || static_cast<uint32_t>(m_CrcAtLastCapture) == crc) {
-    return false;
-  }
-  m_CrcAtLastCapture = static_cast<int32_t>(crc);
-
-  CFrame picture;
-  picture.Create(kThumbnailWidth, kThumbnailHeight, GetScreenBitDepth());
-  Rect source = GetCaptureRect();
-  Rect target{0, 0, kThumbnailWidth, kThumbnailHeight};
-  picture.Blit(screen, &source, &target, GetBlitTypeList().GetValue(kBlitTypeNormalScale));
-  if (!EncodeThumbnail(picture)) return false;
-
+  if (!TakePicture(forced, screen)) return false;
   CRoundSet* set = GetCurrentRoundSet();
   CPlayfield* playfield = CPlayfield::GetInstance();
-  if (set && playfield) SaveObjectOrSay(set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex)));
-
-  DecodeThumbnail();
+  CObject* owner =
+      set && playfield ? set->GetRoundOwner(static_cast<uint32_t>(playfield->m_RoundSetIndex)) : nullptr;
+  if (!StoreTakenThumbnail(owner)) return false;
   // Only a capture the designer asked for (F9) is announced; the automatic
   // renewal after a round's bricks changed happens without a word, so a
   // player never meets it in the middle of a round.
@@ -499,6 +485,38 @@ bool CBrickLayout::CaptureThumbnail(bool forced, CFrameInterface& screen) {
     size.Format("%d%s", m_ThumbnailByteCount, " bytes");
     display->AddText(size, 0);
   }
+  return true;
+}
+
+bool CBrickLayout::TakeThumbnail(CFrameInterface& screen) { return TakePicture(false, screen); }
+
+bool CBrickLayout::TakePicture(bool forced, CFrameInterface& screen) {
+  if (!CanBeSaved()) return false;
+  const uint32_t crc = ComputeLayoutCrc();
+  if (forced) {
+    m_AutomaticThumbnail = 0;
+  } else if (!m_AutomaticThumbnail || static_cast<uint32_t>(m_CrcAtLastCapture) == crc) {
+    return false;
+  }
+  auto picture = std::make_unique<CFrame>();
+  picture->Create(kThumbnailWidth, kThumbnailHeight, GetScreenBitDepth());
+  Rect source = GetCaptureRect();
+  Rect target{0, 0, kThumbnailWidth, kThumbnailHeight};
+  picture->Blit(screen, &source, &target, GetBlitTypeList().GetValue(kBlitTypeNormalScale));
+  delete m_TakenThumbnail;
+  m_TakenThumbnail = picture.release();
+  m_TakenCrc = crc;
+  return true;
+}
+
+bool CBrickLayout::StoreTakenThumbnail(CObject* owner) {
+  if (!m_TakenThumbnail) return false;
+  const std::unique_ptr<CFrame> picture(m_TakenThumbnail);
+  m_TakenThumbnail = nullptr;
+  m_CrcAtLastCapture = static_cast<int32_t>(m_TakenCrc);
+  if (!EncodeThumbnail(*picture)) return false;
+  if (owner) SaveObjectOrSay(owner);
+  DecodeThumbnail();
   return true;
 }
 

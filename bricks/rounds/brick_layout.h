@@ -34,6 +34,13 @@
 //   and decoded on demand into an owned 105 x 80 frame; the capture
 //   rectangle and the layout's checksum decide what and when a capture
 //   takes. A capture saves the file that holds the round.
+// - A capture is two steps: taking the picture out of the screen (cheap)
+//   and storing it (the JPEG coding, the file, the decoding). The
+//   automatic capture at the end of a round's laying takes its picture in
+//   play and leaves the storing to the round content, which stores it when
+//   the next round begins (round_content.h), so play never waits for the
+//   encoder or the disk. The checksum is stored with the picture; until
+//   then the layout holds the picture it took.
 //
 // Threads: main thread only (gameplay and the editor).
 #pragma once
@@ -141,6 +148,17 @@ class CBrickLayout : public CObject {
   // "Thumbnail Updated" and its size (an automatic one is silent). False
   // when nothing was captured.
   bool CaptureThumbnail(bool forced, CFrameInterface& screen);
+  // The first step of an automatic capture (not forced): the picture of
+  // the capture rectangle, held until StoreTakenThumbnail, when
+  // CaptureThumbnail would capture; false when it would not. A picture
+  // taken earlier and not stored is replaced.
+  bool TakeThumbnail(CFrameInterface& screen);
+  bool HasTakenThumbnail() const { return m_TakenThumbnail != nullptr; }
+  // The rest of the capture of the picture taken: the checksum stored,
+  // the picture encoded, the object whose file holds the round (`owner`,
+  // none saves nothing) saved and the thumbnail decoded. False when no
+  // picture was held or the encoder failed.
+  bool StoreTakenThumbnail(CObject* owner);
   // Encodes the frame as JPEG at "Thumbnail Quality" into "Compressed
   // Thumbnail"; false, nothing changed, when the encoder fails.
   bool EncodeThumbnail(CFrame& frame);
@@ -178,8 +196,13 @@ class CBrickLayout : public CObject {
   // Adds the layout's or cloned bricks to the playfield's brick list.
   void AddBricksToPlayfield(CPlayfield& playfield, bool clone, bool hideBricks);
 
+  // The first step of CaptureThumbnail (see TakeThumbnail).
+  bool TakePicture(bool forced, CFrameInterface& screen);
+
   std::vector<int32_t> m_Weights;  // run-time, one per power-up index
   CFrame* m_Thumbnail = nullptr;   // owned
+  CFrame* m_TakenThumbnail = nullptr;  // owned: a picture taken, not stored yet
+  uint32_t m_TakenCrc = 0;             // the checksum at the time it was taken
 };
 
 // Every brick sprite of the playfield loses its brick behaviour without it

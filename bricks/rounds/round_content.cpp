@@ -37,7 +37,9 @@ void LoadWhatPlayUses() {
 }
 
 void CRoundContent::BeginRound(CPlayfield& playfield) {
+  StoreTakenThumbnail();
   LoadWhatPlayUses();
+  PrepareEndOfLaying(playfield);
   if (!m_Layer) {
     auto& objects = GetObjectList();
     const int32_t index = objects.VirtualArray_Find("Brick Layer");
@@ -61,7 +63,22 @@ CString CRoundContent::GetRoundDisplayName() {
 }
 
 void CRoundContent::CaptureThumbnail(CFrameInterface& screen) {
-  if (CBrickLayout* layout = CurrentLayout()) layout->CaptureThumbnail(false, screen);
+  CPlayfield* playfield = CPlayfield::GetInstance();
+  CBrickLayout* layout = CurrentLayout();
+  if (!playfield || !layout) return;
+  // A picture not stored yet (no round began since) goes first.
+  StoreTakenThumbnail();
+  if (!layout->TakeThumbnail(screen)) return;
+  m_ThumbnailSet = GetCurrentRoundSet();
+  m_ThumbnailRound = static_cast<uint32_t>(playfield->m_RoundSetIndex);
+}
+
+void CRoundContent::StoreTakenThumbnail() {
+  CRoundSet* set = m_ThumbnailSet;
+  m_ThumbnailSet = nullptr;
+  if (!set || set != GetCurrentRoundSet() || m_ThumbnailRound >= set->GetRoundCount()) return;
+  CBrickLayout* layout = set->GetRound(m_ThumbnailRound);
+  if (layout && layout->HasTakenThumbnail()) layout->StoreTakenThumbnail(set->GetRoundOwner(m_ThumbnailRound));
 }
 
 void CRoundContent::UpdateBrickLayer() {

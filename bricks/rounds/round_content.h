@@ -24,6 +24,13 @@
 //   nothing drops.
 // - The thumbnail request of the playfield captures the current round's
 //   thumbnail from the screen picture the playfield draws its overlays on.
+//   Only the picture is taken then, in play (CBrickLayout::TakeThumbnail);
+//   the next round start stores it (coding, the round's file), before it
+//   loads what play uses, so the tick that ends the laying neither codes
+//   an image nor writes a file. A round set changed in between drops the
+//   picture (the round captures again when it is next laid).
+// - The texts shown when laying ends are prepared at round start
+//   (PrepareEndOfLaying, brick_layer.h).
 //
 // Threads: main thread only (gameplay).
 #pragma once
@@ -34,6 +41,7 @@
 
 class CBrickLayer;
 class CBrickLayout;
+class CRoundSet;
 
 // The layout the playfield plays (see the model); null when the catalogs
 // hold none.
@@ -66,8 +74,15 @@ class CRoundContent : public CPlayfieldRounds {
 
  private:
   CBrickLayout* CurrentLayout();
+  // Stores the thumbnail picture taken in the last round, if any.
+  void StoreTakenThumbnail();
 
   CBrickLayer* m_Layer = nullptr;  // not owned
+  // The round whose layout holds a thumbnail picture not stored yet: its
+  // set (compared, never used, until it is the current set again) and
+  // index.
+  CRoundSet* m_ThumbnailSet = nullptr;
+  uint32_t m_ThumbnailRound = 0;
   // A round begun without a layer whose laying has not ended yet.
   CPlayfield* m_PendingEnd = nullptr;  // not owned
 };

@@ -8,6 +8,7 @@
 
 #include "app/entry.h"
 #include "app/input/keyboard.h"
+#include "blit/rle_drawing/rle_plan.h"
 #include "foundation/system/random.h"
 #include "foundation/text/localization.h"
 #include "foundation/text/string.h"
@@ -22,6 +23,7 @@
 #include "game/sprites/drawing/sprite_draw_stream.h"
 #include "game/sprites/layered_sprite.h"
 #include "game/sprites/sprite.h"
+#include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/images/frame_image_io.h"
 #include "graphics/sequences/sequence.h"
@@ -47,6 +49,17 @@ bool InList(const IntArray* list, int32_t value) {
   for (uint32_t i = 0; i < list->GetCount(); ++i)
     if ((*list)[i] == value) return true;
   return false;
+}
+
+// The background's screen-sized pictures get their drawing plans now: one
+// takes milliseconds to make, which the round's first frame would
+// otherwise spend.
+void PrepareBackgroundImages(CFrame* background, CSequence* midground, CFrame* foreground) {
+  if (background) PrepareRlePlan16(*background);
+  if (foreground) PrepareRlePlan16(*foreground);
+  if (!midground) return;
+  for (uint32_t i = 0; i < midground->GetFrameCount(); ++i)
+    if (CFrame* frame = midground->GetFrame(i)) PrepareRlePlan16(*frame);
 }
 
 }  // namespace
@@ -262,6 +275,7 @@ void CPlayfield::SetBackground(CBackgroundDefinition* background) {
     m_ForegroundImage = ItemAt(GetFrameList(), background->m_ForegroundImage);
     m_MidgroundSequence = ItemAt(GetSequenceList(), background->m_MidgroundImage);
     m_BackgroundImage = ItemAt(GetFrameList(), background->m_BackgroundImage);
+    PrepareBackgroundImages(m_BackgroundImage, m_MidgroundSequence, m_ForegroundImage);
     m_ShowScoreboard = background->m_ShowScoreboard;
     if (!GetDrawStreamPlaybackFrame()) GetGameShell().PlayBackgroundMusic(*background);
     if (!background->m_ShowScoreboard) m_PlayRect = kFullScreenPlayRect;

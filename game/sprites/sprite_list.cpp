@@ -4,6 +4,7 @@
 #include "game/collision/polygon2d.h"
 #include "game/gameplay_context.h"
 #include "game/sprites/sprite.h"
+#include "graphics/frame/rect.h"
 
 namespace {
 
@@ -29,6 +30,70 @@ FileState& S() {
   CGameplayContext& context = CGameplayContext::Current();
   return context.Use<FileState>(context.m_SpriteLists);
 }
+
+// The obstacle boxes' widening: the swept-box test's margin and rounding
+// take 2 pixels, the float rounding of values within the range a fraction
+// of one.
+constexpr float kBoxSlack = 4.0f;
+constexpr float kBoxRange = 1000000.0f;
+
+bool InBoxRange(float v) { return v > -kBoxRange && v < kBoxRange; }  // false for a value not a number
+
+bool InBoxRange(const Rect& r) {
+  return InBoxRange(static_cast<float>(r.left)) && InBoxRange(static_cast<float>(r.top)) &&
+         InBoxRange(static_cast<float>(r.right)) && InBoxRange(static_cast<float>(r.bottom));
+}
+
+// The obstacle boxes of one CollidePolygons (sprite_list.h): made before
+// the first motion and again after a callback, used in between.
+struct ObstacleIndex {
+  std::vector<CSpriteList::ObstacleBox>& boxes;
+  bool fresh = false;
+  // Boxes of candidates that turned themselves off while their getters
+  // ran (see MakeBoxes), not weighed yet.
+  uint32_t once = 0;
+};
+
+// Makes the boxes of the candidates a walk of the list would weigh past the
+// flags: the visible, solid, live ones with a polygon, placed and not
+// teleported, in list order. A walk asks for a candidate's polygon after
+// its flags, so one whose getters clear its flags is still weighed by the
+// next walk (and skipped by later ones): its box is kept for that one walk.
+void MakeBoxes(CSpriteList& candidates, ObstacleIndex& index) {
+  constexpr uint32_t kMask = CSprite::kVisible | CSprite::kSolid | CSprite::kDead;
+  constexpr uint32_t kWanted = CSprite::kVisible | CSprite::kSolid;
+  index.boxes.clear();
+  index.once = 0;
+  for (CSprite* c = candidates.GetHead(); c; c = c->m_Next) {
+    if ((c->m_Flags & kMask) != kWanted) continue;
+    const Polygon2D* polygon = c->GetCollisionPolygon();
+    if (!polygon) continue;
+    const Vector2F previous = c->GetPreviousPosition();
+    const Vector2F moved = c->m_Position - previous;
+    if (previous == kNotPlaced || Dot(moved, moved) >= kTeleportDistanceSquared) continue;
+    CSpriteList::ObstacleBox box{c, 0.0f, 0.0f, 0.0f, 0.0f, true, (c->m_Flags & kMask) != kWanted};
+    const Rect& b = polygon->GetBounds();
+    const Vector2F now = c->m_Position;
+    if (InBoxRange(previous.x) && InBoxRange(previous.y) && InBoxRange(now.x) && InBoxRange(now.y) &&
+        InBoxRange(b)) {
+      box.left = static_cast<float>(b.left) + (previous.x < now.x ? previous.x : now.x) - kBoxSlack;
+      box.top = static_cast<float>(b.top) + (previous.y < now.y ? previous.y : now.y) - kBoxSlack;
+      box.right = static_cast<float>(b.right) + (previous.x > now.x ? previous.x : now.x) + kBoxSlack;
+      box.bottom = static_cast<float>(b.bottom) + (previous.y > now.y ? previous.y : now.y) + kBoxSlack;
+      box.always = false;
+    }
+    if (box.once) ++index.once;
+    index.boxes.push_back(box);
+  }
+  index.fresh = true;
+}
+
+// What weighing one candidate led to.
+enum class Weighed {
+  kNext,      // go on
+  kCallback,  // go on; a pass-through callback ran
+  kDone,      // the search ends with a blocking contact
+};
 
 }  // namespace
 
@@ -166,43 +231,16 @@ bool CSpriteList::CollideOverlapping(OverlapCallback callback, void* user, CSpri
 // ---------------------------------------------------------------------------
 // Polygon pass
 
-bool CSpriteList::CollidePolygons(PolygonCollisionCallback callback, CSpriteList& movers) {
-  for (CSprite* mover = movers.m_Head; mover; mover = mover->m_Next) {
-    if (!(mover->m_Flags & CSprite::kVisible) || mover->IsDead()) continue;
-    CollisionResult result;
-    AutoCollidePolygons(*this, callback, mover, &result);
-  }
-  return false;
-}
+namespace {
 
-bool AutoCollidePolygons(CSpriteList& candidates, PolygonCollisionCallback callback, CSprite* mover,
-                         CollisionResult* result) {
-  ProfileScope scope(CGameplayContext::Current().m_Profiler.autoCollide);
-  CollisionMotion motion;
-  mover->GetCollisionMotion(&motion);
-  Vector2F running = mover->GetPreviousPosition();
-  CSprite* hit = nullptr;
+bool CheckCollide(CSpriteList& candidates, PolygonCollisionCallback callback, Vector2F start,
+                  const CollisionMotion& motion, CollisionResult* result, CSprite** hit, CSprite* mover,
+                  ObstacleIndex* index);
 
-  HeldBackMove held;
-  held.mover = mover;
-  HeldBackMove* outer = S().heldBack;
-  S().heldBack = &held;
-  const bool contact = candidates.MoveWithCollisions(callback, &running, motion, result, &hit, mover);
-  S().heldBack = outer;
-
-  if (contact) {
-    mover->SetVelocityFromCollision(*result);
-    mover->SetPosition(running);
-  }
-  // A teleport made by a pass-through callback wins over the contact.
-  if (held.moved) mover->SetPosition(held.position);
-  if (contact && callback) callback(mover, hit, 0, result);
-  return false;
-}
-
-bool CSpriteList::MoveWithCollisions(PolygonCollisionCallback callback, Vector2F* position,
-                                     const CollisionMotion& motion, CollisionResult* result, CSprite** hit,
-                                     CSprite* mover) {
+// The pass loop of MoveWithCollisions, with the obstacle boxes when given.
+bool MovePasses(CSpriteList& candidates, PolygonCollisionCallback callback, Vector2F* position,
+                const CollisionMotion& motion, CollisionResult* result, CSprite** hit, CSprite* mover,
+                ObstacleIndex* index) {
   const Vector2F start = *position;
   Vector2F velocity = motion.velocity;
   CollisionMotion working = motion;
@@ -210,7 +248,7 @@ bool CSpriteList::MoveWithCollisions(PolygonCollisionCallback callback, Vector2F
   bool stuck = false;
   for (int pass = 1; pass <= kMaxPasses; ++pass) {
     CollisionResult passResult;
-    if (!PolygonCheckCollide(*this, callback, *position, working, &passResult, hit, mover)) {
+    if (!CheckCollide(candidates, callback, *position, working, &passResult, hit, mover, index)) {
       *position = *position + working.motion;
       break;
     }
@@ -241,34 +279,107 @@ bool CSpriteList::MoveWithCollisions(PolygonCollisionCallback callback, Vector2F
   return anyContact;
 }
 
+// The move of one mover (AutoCollidePolygons). A callback makes the boxes
+// stale.
+bool AutoCollide(CSpriteList& candidates, PolygonCollisionCallback callback, CSprite* mover, CollisionResult* result,
+                 ObstacleIndex* index) {
+  ProfileScope scope(CGameplayContext::Current().m_Profiler.autoCollide);
+  CollisionMotion motion;
+  mover->GetCollisionMotion(&motion);
+  Vector2F running = mover->GetPreviousPosition();
+  CSprite* hit = nullptr;
+
+  HeldBackMove held;
+  held.mover = mover;
+  HeldBackMove* outer = S().heldBack;
+  S().heldBack = &held;
+  const bool contact = MovePasses(candidates, callback, &running, motion, result, &hit, mover, index);
+  S().heldBack = outer;
+
+  if (contact) {
+    mover->SetVelocityFromCollision(*result);
+    mover->SetPosition(running);
+  }
+  // A teleport made by a pass-through callback wins over the contact.
+  if (held.moved) mover->SetPosition(held.position);
+  if (contact && callback) {
+    callback(mover, hit, 0, result);
+    if (index) index->fresh = false;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool CSpriteList::CollidePolygons(PolygonCollisionCallback callback, CSpriteList& movers) {
+  // The boxes serve when the movers are not obstacles themselves (a
+  // mover's own commit would change an obstacle) and this list's boxes are
+  // not in use by an outer pass (a callback that runs another pass on it).
+  const bool boxes = &movers != this && !m_InPolygonPass;
+  ObstacleIndex index{m_ObstacleBoxes};
+  if (boxes) m_InPolygonPass = true;
+  for (CSprite* mover = movers.m_Head; mover; mover = mover->m_Next) {
+    if (!(mover->m_Flags & CSprite::kVisible) || mover->IsDead()) continue;
+    CollisionResult result;
+    AutoCollide(*this, callback, mover, &result, boxes ? &index : nullptr);
+  }
+  if (boxes) m_InPolygonPass = false;
+  return false;
+}
+
+bool AutoCollidePolygons(CSpriteList& candidates, PolygonCollisionCallback callback, CSprite* mover,
+                         CollisionResult* result) {
+  AutoCollide(candidates, callback, mover, result, nullptr);
+  return false;
+}
+
+bool CSpriteList::MoveWithCollisions(PolygonCollisionCallback callback, Vector2F* position,
+                                     const CollisionMotion& motion, CollisionResult* result, CSprite** hit,
+                                     CSprite* mover) {
+  return MovePasses(*this, callback, position, motion, result, hit, mover, nullptr);
+}
+
 bool PolygonCheckCollide(CSpriteList& candidates, PolygonCollisionCallback callback, Vector2F start,
                          const CollisionMotion& motion, CollisionResult* result, CSprite** hit, CSprite* mover) {
+  return CheckCollide(candidates, callback, start, motion, result, hit, mover, nullptr);
+}
+
+namespace {
+
+bool CheckCollide(CSpriteList& candidates, PolygonCollisionCallback callback, Vector2F start,
+                  const CollisionMotion& motion, CollisionResult* result, CSprite** hit, CSprite* mover,
+                  ObstacleIndex* index) {
   ProfileScope scope(CGameplayContext::Current().m_Profiler.checkCollide);
   const Polygon2D* polygon = mover->GetCollisionPolygon();
   if (!polygon || start == kNotPlaced) return false;
   CollisionResult best = result ? *result : CollisionResult();
   bool found = false;
   CollisionMotion relative = motion;
-  for (CSprite* c = candidates.GetHead(); c; c = c->m_Next) {
-    if ((c->m_Flags & (CSprite::kVisible | CSprite::kSolid | CSprite::kDead)) != (CSprite::kVisible | CSprite::kSolid))
-      continue;
-    if (c == mover) continue;
+
+  // One candidate, as a walk of the whole list weighs it; `asPassed`: its
+  // flags passed before its getters turned it off (MakeBoxes).
+  auto weigh = [&](CSprite* c, bool asPassed) -> Weighed {
+    if (!asPassed &&
+        (c->m_Flags & (CSprite::kVisible | CSprite::kSolid | CSprite::kDead)) != (CSprite::kVisible | CSprite::kSolid))
+      return Weighed::kNext;
+    if (c == mover) return Weighed::kNext;
     const Polygon2D* other = c->GetCollisionPolygon();
-    if (!other) continue;
+    if (!other) return Weighed::kNext;
     const Vector2F previous = c->GetPreviousPosition();
-    if (other == polygon && previous == start) continue;
-    if (previous == kNotPlaced) continue;
+    if (other == polygon && previous == start) return Weighed::kNext;
+    if (previous == kNotPlaced) return Weighed::kNext;
     const Vector2F moved = c->m_Position - previous;
-    if (Dot(moved, moved) >= kTeleportDistanceSquared) continue;
+    if (Dot(moved, moved) >= kTeleportDistanceSquared) return Weighed::kNext;
     const Vector2F relativeMotion = motion.motion - moved;
-    if (relativeMotion == Vector2F{0.0f, 0.0f}) continue;
+    if (relativeMotion == Vector2F{0.0f, 0.0f}) return Weighed::kNext;
     // A candidate that stands still sees the mover's own motion record (the
     // same numbers SetMotion would give again).
     const bool still = moved == Vector2F{0.0f, 0.0f};
     if (!still) relative.SetMotion(relativeMotion);
 
     CollisionResult working = best;
-    if (!Polygon2D_Collide(*polygon, start, *other, previous, still ? motion : relative, &working)) continue;
+    if (!Polygon2D_Collide(*polygon, start, *other, previous, still ? motion : relative, &working))
+      return Weighed::kNext;
     if (working.time < 0.0f) working.time = 0.0f;
     if (working.time > 1.0f) working.time = 1.0f;
     working.travelled = motion.motion * working.time;
@@ -284,17 +395,75 @@ bool PolygonCheckCollide(CSpriteList& candidates, PolygonCollisionCallback callb
           S().heldBack->position = mover->m_Position;
           mover->SetPosition(before);
         }
+        return Weighed::kCallback;
       }
-      continue;
+      return Weighed::kNext;
     }
     best = working;
     found = true;
     if (hit) *hit = c;
-    if (!hit && !result) return true;
+    if (!hit && !result) return Weighed::kDone;
+    return Weighed::kNext;
+  };
+
+  CSprite* c = candidates.GetHead();
+  if (index) {
+    if (!index->fresh) MakeBoxes(candidates, *index);
+    // The sweep's box; the candidates whose boxes it misses are rejected by
+    // the swept-box test. Out of range every box is weighed.
+    const Rect& b = polygon->GetBounds();
+    const Vector2F end = start + motion.motion;
+    const bool inRange =
+        InBoxRange(start.x) && InBoxRange(start.y) && InBoxRange(end.x) && InBoxRange(end.y) && InBoxRange(b);
+    const float left = static_cast<float>(b.left) + (start.x < end.x ? start.x : end.x);
+    const float top = static_cast<float>(b.top) + (start.y < end.y ? start.y : end.y);
+    const float right = static_cast<float>(b.right) + (start.x > end.x ? start.x : end.x);
+    const float bottom = static_cast<float>(b.bottom) + (start.y > end.y ? start.y : end.y);
+    std::vector<CSpriteList::ObstacleBox>& boxes = index->boxes;
+    c = nullptr;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      CSpriteList::ObstacleBox& box = boxes[i];
+      CSprite* const sprite = box.sprite;
+      if (!sprite) continue;  // a box kept for one walk, used
+      const bool once = box.once;
+      if (once) {
+        box.sprite = nullptr;
+        --index->once;
+      } else if (inRange && !box.always &&
+                 (box.left > right || box.right < left || box.top > bottom || box.bottom < top)) {
+        continue;
+      }
+      const Weighed w = weigh(sprite, once);
+      if (w == Weighed::kDone) return true;
+      if (w == Weighed::kCallback) {
+        // The callback may have changed anything: the rest of the list is
+        // walked, and the boxes are made again for the next motion.
+        index->fresh = false;
+        c = sprite->m_Next;
+        break;
+      }
+    }
+  }
+  for (; c; c = c->m_Next) {
+    // A candidate whose box is kept for one walk passed its flags already.
+    bool asPassed = false;
+    if (index && index->once > 0) {
+      for (CSpriteList::ObstacleBox& box : index->boxes) {
+        if (box.once && box.sprite == c) {
+          asPassed = true;
+          box.sprite = nullptr;
+          --index->once;
+          break;
+        }
+      }
+    }
+    if (weigh(c, asPassed) == Weighed::kDone) return true;
   }
   if (found && result) *result = best;
   return found;
 }
+
+}  // namespace
 
 void ApplyCollisionResponse(Vector2F* v, Vector2F normal, float bounceFactor, float bounceThreshold, float friction,
                             float stopSpeed) {

@@ -44,13 +44,30 @@
 // - Position changes that pass-through callbacks make to the mover (a
 //   teleport) are held back during the passes and applied after them, so
 //   a blocking contact in the same tick cannot overwrite them.
-// - The passes allocate nothing; they are timed under the profile sections
+// - Within one CollidePolygons the obstacles are looked at through their
+//   boxes: each candidate's polygon box over this tick's own move (from its
+//   previous to its current position, widened by a few pixels), made in
+//   list order before the first motion. A motion then weighs only the
+//   candidates whose box meets the box of its own sweep, in list order;
+//   every other candidate is one the swept-box test of Polygon2D_Collide
+//   would reject, so the answers are those of a walk of the whole list.
+//   The boxes hold while only the pass itself has run (the candidates'
+//   getters and CanPassThrough are queries): after a callback they are made
+//   again before the next motion, and a motion whose pass-through callback
+//   ran walks the rest of the list itself. Values out of the range where
+//   the widening covers the float rounding (beyond a million pixels, or not
+//   numbers) are always weighed. The movers' list must not be the
+//   obstacles' list for the boxes to serve (a mover's commit would move an
+//   obstacle); otherwise every motion walks the list.
+// - The passes allocate nothing once the boxes' storage has grown to the
+//   list's size; they are timed under the profile sections
 //   "AutoCollidePolygons" and "PolygonCheckCollide".
 //
 // Threads: main thread only (gameplay).
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/math/vector2.h"
 #include "game/collision/collision_records.h"
@@ -108,6 +125,14 @@ class CSpriteList {
   // list gets a fresh result and AutoCollidePolygons. Answers false.
   bool CollidePolygons(PolygonCollisionCallback callback, CSpriteList& movers);
 
+  // A candidate of the polygon pass seen as a box (see the model).
+  struct ObstacleBox {
+    CSprite* sprite;
+    float left, top, right, bottom;
+    bool always;  // out of range: always weighed
+    bool once;    // weighed by the next walk alone (sprite_list.cpp)
+  };
+
   // The pass loop (see the model). `position` is the running position, in
   // and out; `result` gets the last contact and the bent velocity; `hit`
   // (may be null) the candidate of the last blocking contact. Whether any
@@ -120,6 +145,9 @@ class CSpriteList {
 
   CSprite* m_Head = nullptr;
   CSprite* m_Tail = nullptr;
+  // The boxes of CollidePolygons, their storage kept between passes.
+  std::vector<ObstacleBox> m_ObstacleBoxes;
+  bool m_InPolygonPass = false;
 };
 
 // The whole move of one sprite against the candidates (see the model).

@@ -31,6 +31,10 @@ void ScreenMessage::Show(const CString& text, float seconds, int32_t y) {
   m_TextBox.bottom = m_TextBox.top + h;
 }
 
+void ScreenMessage::Prepare(const CString& text) {
+  if (m_Font && !text.IsBlank()) m_Font->GetTextWidth(text);
+}
+
 void ScreenMessage::Update(float elapsedSeconds) {
   m_TimeLeft -= elapsedSeconds;
   if (m_TimeLeft < 0.0f) {

@@ -11,6 +11,9 @@
 //   horizontally centred in the area, vertically centred on y (-1: the
 //   area's middle) below the area's top. A blank text clears the message;
 //   seconds -1 means 4 seconds.
+// - Prepare renders the glyphs a text needs in the font (measuring renders
+//   them), so that a later Show of that text and its drawing make none:
+//   what play is about to show is made before play.
 // - Update counts the time down; below 0 the message is gone.
 // - Draw shows the message while its time is above 0: the box grown by 5
 //   pixels on each side filled with the background colour (black, alpha
@@ -45,6 +48,8 @@ class ScreenMessage {
   void SetArea(const Rect& area) { m_Area = area; }
   // Replaces the shown message at once.
   void Show(const CString& text, float seconds, int32_t y);
+  // Renders the text's glyphs now; shows nothing.
+  void Prepare(const CString& text);
   void Update(float elapsedSeconds);
   void Draw(CFrameInterface& frame);
 

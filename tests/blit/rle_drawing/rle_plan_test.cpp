@@ -198,6 +198,23 @@ TEST_P(RlePlan, APlanFollowsTheFramesStreams) {
   EXPECT_TRUE(HasUsableRlePlan16(sprite));
 }
 
+// A frame about to be shown gets the plan its first draw would make, ahead
+// of that draw; a frame of other pixels gets none.
+TEST_P(RlePlan, PreparingMakesThePlanOfTheFirstDrawAhead) {
+  CFrame sprite, plain, target;
+  MakeBandedSprite(sprite, 40, 20, 3);
+  PrepareRlePlan16(sprite);
+  ASSERT_TRUE(HasUsableRlePlan16(sprite));
+  const CFrameDrawPlan* made = sprite.DrawPlanSlot().get();
+  target.Create(60, 30, 16);
+  ExpectLikeTheReference(sprite, target, Rect{0, 0, 40, 20}, Rect{3, 4, 43, 24});
+  EXPECT_EQ(sprite.DrawPlanSlot().get(), made) << "the draw keeps the plan made ahead";
+
+  plain.Create(40, 20, 16);
+  PrepareRlePlan16(plain);
+  EXPECT_EQ(plain.DrawPlanSlot(), nullptr);
+}
+
 // Every payload pixel of both layers rewritten in place, the runs kept (as
 // a wrap blit into a run-length frame paints it).
 void RepaintPayload(CFrame& frame, uint32_t seed) {

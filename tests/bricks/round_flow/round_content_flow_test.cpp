@@ -14,6 +14,9 @@
 #include "bricks/simple/brick_normal.h"
 #include "bricks/rounds/game_content.h"
 #include "game/ship/ship_ai.h"
+#include "graphics/fonts/font.h"
+#include "graphics/frame/frame.h"
+#include "graphics/overlays/screen_message.h"
 #include "tests/bricks/rounds/round_fixtures.h"
 
 namespace bricktest {
@@ -35,7 +38,8 @@ class RoundContentFlowTest : public RoundTest {
     Data("Resources/Two.VantorelKV",
          "CRoundSetSeparateFiles\r\n{\r\n\tDisplay Name=Two\r\n\tRound List=Array\r\n\t{\r\n"
          "\t\tRound=Rounds/First\r\n\t\tRound=Rounds/Second\r\n\t}\r\n}\r\n");
-    SetUpRounds({{"First", RoundText("", {BrickEntry("CBrickNormal", "one", 100, 100, "C Normal"),
+    SetUpRounds({{"First", RoundText("\tDisplay Name=Jumbo Quiz\r\n",
+                                     {BrickEntry("CBrickNormal", "one", 100, 100, "C Normal"),
                                           BrickEntry("CBrickNormal", "two", 200, 100, "C Normal")})},
                  {"Second", RoundText("", {BrickEntry("CBrickNormal", "three", 300, 100, "C Normal")})}});
     m_Content.SetBrickLayer(&m_Layer);
@@ -98,6 +102,41 @@ TEST_F(RoundContentFlowTest, WinningTheFirstRoundLaysTheSecondAndWinningTheLastE
   EXPECT_TRUE(m_Playfield->m_GameOver);
   EXPECT_EQ(m_Playfield->m_GameOverDelay, 0.0f);
   EXPECT_EQ(m_Playfield->m_RoundSetIndex, 1);
+}
+
+// The tick that ends the laying renders no text and writes no file: the
+// round's name is rendered in the screen message's font when the round
+// begins, and the thumbnail taken when the laying ends is coded and saved
+// with the round's file when the next round begins.
+TEST_F(RoundContentFlowTest, TheEndOfLayingRendersNothingAndTheThumbnailIsSavedWhenTheNextRoundBegins) {
+  const std::string file = "Data/Resources/Rounds/First.Vantorel";
+  m_Playfield->StartGame(0, 1, false, false, false, false);
+  // As the round's load left it (in the writer's form, no thumbnail).
+  const std::string asWritten = m_Game.ReadFile(file);
+  ASSERT_NE(asWritten.find("Compressed Thumbnail=0 bytes"), std::string::npos);
+  CFont* font = GetScreenMessage().GetFont();
+  ASSERT_NE(font, nullptr);
+  for (const char c : std::string("JumboQiz")) EXPECT_NE(font->GetCachedGlyph(static_cast<uint8_t>(c)), nullptr) << c;
+
+  EXPECT_TRUE(m_Playfield->OnKeyTyped(13));
+  ASSERT_EQ(m_Playfield->m_ThumbnailRequest, 1);
+  CFrame screen;
+  screen.Create(800, 600, 16);
+  m_Playfield->DrawOverlays(screen);
+  CBrickLayout* first = Round("First");
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->HasTakenThumbnail());
+  EXPECT_EQ(first->m_ThumbnailByteCount, 0) << "not coded in play";
+  EXPECT_EQ(m_Game.ReadFile(file), asWritten) << "not saved in play";
+
+  DestroyAll();
+  Run(1 + 45 + 119 + 60);
+  ASSERT_EQ(m_Playfield->m_RoundSetIndex, 1);
+  EXPECT_FALSE(first->HasTakenThumbnail());
+  EXPECT_GT(first->m_ThumbnailByteCount, 0);
+  EXPECT_EQ(static_cast<uint32_t>(first->m_CrcAtLastCapture), first->ComputeLayoutCrc());
+  EXPECT_EQ(m_Game.ReadFile(file).find("Compressed Thumbnail=0 bytes"), std::string::npos)
+      << "saved when the next round began";
 }
 
 }  // namespace

@@ -1,19 +1,22 @@
 // A commercial file loaded as the game loads it when the commercial key is
 // pressed: the last item of the "Commercial" catalog, read from its file
-// (the input), then its caption clock run over its lines and its clips
-// started in the demo recorder and stopped again. A clip the clip list does
-// not hold ends in the list's report, never a fault.
+// (the input), then the paths of its clips taken from the clip list as the
+// recorder is handed them, and its caption clock run over its lines. A clip
+// the clip list does not hold ends in the list's report, never a fault.
+//
+// The clips themselves are not played: they are the game's own demos, read
+// by the demo target, and loading them again for every input would take
+// most of its time.
 #include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "foundation/files/disk.h"
+#include "foundation/files/listings/folder_file_list.h"
 #include "foundation/files/file_flags.h"
 #include "graphics/overlays/screen_message.h"
-#include "graphics/screen_update/dirty_rect_frame.h"
 #include "shell/commercials/commercial.h"
-#include "shell/demo_recorder.h"
 #include "objects/object_files/object_file.h"
 #include "shell/shell_catalogs.h"
 #include "tests/fuzz/support/fuzz_target.h"
@@ -24,7 +27,6 @@ namespace {
 int32_t g_Index = -1;
 CString g_ItemPath;  // as the catalog names the file
 std::string g_Path;  // on the disk
-CDirtyRectFrame* g_Frame = nullptr;
 
 }  // namespace
 
@@ -35,8 +37,6 @@ void SetUpFuzzTarget() {
   if (g_Index < 0) fuzzsupport::Fail("commercial: the game folder holds no commercial");
   commercials.GetItemFilePath(static_cast<uint32_t>(g_Index), g_ItemPath);
   g_Path = GetDiskPath(g_ItemPath.GetText(), 0).GetText();
-  g_Frame = new CDirtyRectFrame;
-  g_Frame->Create(64, 48, 16);
 }
 
 void FuzzOneInput(const uint8_t* data, size_t size) {
@@ -44,14 +44,9 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(g_Path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  struct Stop {
+  struct Holder {
     CObject* object = nullptr;
-    ~Stop() {
-      CDemoRecorder& recorder = CDemoRecorder::GetInstance();
-      recorder.SetEndCallback(nullptr);
-      if (recorder.GetState() == CDemoRecorder::kPlaying) recorder.StopPlaying();
-      delete object;
-    }
+    ~Holder() { delete object; }
   } stop;
   // The catalog's load of the item (its loader, with the file written back
   // when it reads), without the entry's bookkeeping: a report that ends an
@@ -60,8 +55,11 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
                                    true, &stop.object);
   if (!stop.object || !stop.object->IsKindOf(CCommercial::SGetClassInfo())) return;
   auto* commercial = static_cast<CCommercial*>(stop.object);
+  // The clips' paths, as the recorder is handed them.
+  const CFolderFileList& clips = GetDemoClipList();
+  for (uint32_t i = 0; i < commercial->m_DemoClipArray.GetCount(); ++i)
+    clips.GetPath(static_cast<uint32_t>(commercial->m_DemoClipArray[i]));
   ScreenMessage message;
-  commercial->PlayClips(g_Frame);
   for (int tick = 0; tick < 40; ++tick) commercial->Tick(0.5f, message);
   commercial->Tick(1e30f, message);
 }

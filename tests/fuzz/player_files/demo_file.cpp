@@ -1,8 +1,16 @@
 // A demo file ("Demo.Demo") played as the game plays it: the demo recorder
-// reads the file and replays it frame by frame into a frame of the screen's
-// size, with the playfield the replayed effects go to moving between frames,
-// until the data ends (or two seconds of frames, as a watcher would stop it).
-// A damaged stream ends in the message stream's reports, never a fault.
+// reads the file and the message stream replays it frame block by frame
+// block (its handler list first, then every message through its handler)
+// until the data ends, or for as many frames as a watcher would see in two
+// seconds. A damaged stream ends in the message stream's reports, never a
+// fault.
+//
+// Kept light for the fuzzer: the game is not run between frames (the
+// playfield the replayed effects go to stays as the replay leaves it, and is
+// emptied after each input), and the frame drawn into is small, so most of
+// an input's time goes to reading the stream, not to painting pixels that
+// nobody looks at; drawing that falls outside it is clipped as the game
+// clips it.
 #include <string>
 
 #include "foundation/files/file_flags.h"
@@ -15,7 +23,6 @@
 namespace {
 
 constexpr int kMostFrames = 120;
-constexpr float kStep = 1.0f / 60.0f;
 
 CPlayfield* g_Playfield = nullptr;
 CDirtyRectFrame* g_Frame = nullptr;
@@ -27,7 +34,7 @@ void SetUpFuzzTarget() {
   g_Playfield = new CPlayfield;  // kept for the whole process, as the game keeps it
   CPlayfield::SetInstance(g_Playfield);
   g_Frame = new CDirtyRectFrame;
-  g_Frame->Create(800, 600, 16);
+  g_Frame->Create(64, 48, 16);
   CDemoRecorder::GetInstance();
 }
 
@@ -43,10 +50,8 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
     }
   } stop;
   if (!recorder.PlayFile(g_Frame, path.c_str(), FILE_DISK_ONLY)) return;
-  for (int frame = 0; frame < kMostFrames && recorder.GetState() == CDemoRecorder::kPlaying; ++frame) {
-    g_Playfield->Update(kStep);
+  for (int frame = 0; frame < kMostFrames && recorder.GetState() == CDemoRecorder::kPlaying; ++frame)
     recorder.PlayFrame();
-  }
 }
 
 void MakeSeeds(fuzzsupport::SeedWriter& seeds) {

@@ -2,13 +2,19 @@
 // the sound options (applied to the sound device and the music player, and
 // the volumes as the "Sound Options" window reads them), the screen mode
 // (set on the null screen, with the defaults when the file asks for a mode
-// the display cannot give) and the player's control bindings. The volumes
-// must come out within their ranges, and a screen mode that was refused
-// must leave the file as it was.
+// the display cannot give) and the keyboard's repeat timing. The volumes
+// must come out within their ranges. (The control bindings, kept in the same
+// file, have a target of their own: control_bindings.)
+//
+// The screen is made once and kept from input to input, as the game keeps
+// it: a mode that is already set is not made again, so only an input that
+// asks for another mode pays for a new screen. The display gives two sizes,
+// 640 x 480 and the default 800 x 600: a size it lists and one it refuses
+// are both a few bytes away in any input, and no input makes a screen of
+// many megabytes for every run.
 #include <memory>
 #include <string>
 
-#include "app/screen/screen_frame.h"
 #include "app/screen/screen_settings.h"
 #include "app/sound/mixing/sound_device.h"
 #include "app/sound/sound_options.h"
@@ -17,7 +23,6 @@
 #include "app/input/keyboard.h"
 #include "blit/blit_types.h"
 #include "platform/null/null_backend.h"
-#include "tests/app/app_state.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {
@@ -28,6 +33,7 @@ std::string g_File;
 
 void SetUpFuzzTarget() {
   SetUpBlitTypes();
+  platform::SetNullDisplaySizes({{640, 480}, {800, 600}});
   g_File = fuzzsupport::ScratchFolder() + "/Fuzz.CFG";
   SetSettingsFile(CString(g_File.c_str()));
 }
@@ -49,8 +55,6 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Fail("game_settings: a volume setting out of range");
 
   // The screen mode, as start-up sets it.
-  apptest::FreshAppScreen();
-  platform::ResetNullScreen();
   ApplyScreenSettings();
 
   GetKeyboardRepeatDelay();

@@ -1,14 +1,17 @@
 // "Stats.dat" loaded as the shell loads it (LoadStatsFile: plain object text
-// or the compressed form): the input as the file's bytes, and the input
-// compressed as the game writes the file. The statistics that result (read,
-// or the defaults and the guest) are saved as the game saves them, and what
-// was saved must load again to the same text.
+// or the compressed form), the input as the file's bytes; the seeds hold
+// both forms. The statistics that result (read,
+// or the defaults and the guest) must have a current player that is one of
+// the players, no empty entries and every value in its range; they are saved
+// as the game saves them, and what was saved must load again to the same
+// text.
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "foundation/files/file.h"
-#include "foundation/files/file_flags.h"
+#include "bricks/brick_catalogs.h"
+#include "graphics/graphics_catalogs.h"
 #include "shell/stats/stats.h"
 #include "tests/fuzz/support/fuzz_target.h"
 #include "tests/fuzz/support/game_data.h"
@@ -21,15 +24,71 @@ std::string TextOf(CObject& object) {
   return std::string(reinterpret_cast<const char*>(bytes.get()), size);
 }
 
-// Loads the file, saves what it gave and loads the save.
+void CheckGame(const CGameStats& game, const char* what) {
+  const auto out = [&](const char* field) {
+    fuzzsupport::Fail(std::string("stats_file: ") + what + ": \"" + field + "\" out of range after a load");
+  };
+  if (game.m_StartingRoundNumber < 0 || game.m_StartingRoundNumber > kMaxRoundIndex) out("Starting Round Number");
+  if (game.m_EndingRoundNumber < 0 || game.m_EndingRoundNumber > kMaxRoundIndex) out("Ending Round Number");
+  if (game.m_BricksDestroyed < 0) out("Bricks Destroyed");
+  if (game.m_CoinsCollected < 0) out("Coins Collected");
+  if (game.m_BallsLost < 0) out("Balls Lost");
+  if (game.m_PointsScored < 0) out("Points Scored");
+  if (!std::isfinite(game.m_SecondsPlayed) || game.m_SecondsPlayed < 0.0f) out("Seconds Played");
+  if (game.m_LevelOfDifficulty < 0 || game.m_LevelOfDifficulty > 3) out("Level Of Difficulty");
+  if (game.m_UsedCheat > 1) out("Used Cheat");
+  if (game.m_GamesFinished < 0) out("Games Finished");
+}
+
+// What every load leaves, read or not: a current player among the players,
+// no empty entries, the values in their ranges and the named items found.
+void CheckLoaded(CStats& stats) {
+  if (stats.GetPlayerCount() < 1) fuzzsupport::Fail("stats_file: no player after a load");
+  if (!stats.GetCurrentPlayer()) fuzzsupport::Fail("stats_file: the current player is not one of the players");
+  if (stats.m_RoundSet < 0 || static_cast<uint32_t>(stats.m_RoundSet) >= GetRoundSetList().GetCount())
+    fuzzsupport::Fail("stats_file: the round set in use is not in the round-set list");
+  CheckGame(stats.m_AllPlayersTotals, "All Players Totals");
+  CheckGame(stats.m_AllPlayersBest, "All Players Best");
+  CheckGame(stats.m_CurrentGame, "Current Game");
+  for (int32_t i = 0; i < stats.GetPlayerCount(); ++i) {
+    CPlayerStats* player = stats.GetPlayer(i);
+    if (!player) fuzzsupport::Fail("stats_file: an empty player entry after a load");
+    if (player->m_ShipArt < 0 || static_cast<uint32_t>(player->m_ShipArt) >= GetSequenceList().GetCount())
+      fuzzsupport::Fail("stats_file: a player's ship is not in the sequence list");
+    if (player->m_LastSelectedDifficulty < 0 || player->m_LastSelectedDifficulty > 3)
+      fuzzsupport::Fail("stats_file: a player's last difficulty out of range after a load");
+    for (uint32_t r = 0; r < player->GetRoundSetCount(); ++r) {
+      const CPlayerStatsForRoundSet* record = player->m_RoundSets[r].Get();
+      if (!record) fuzzsupport::Fail("stats_file: an empty round-set record after a load");
+      if (record->m_LastSelectedStartingRound < 0 || record->m_LastSelectedStartingRound > kMaxRoundIndex ||
+          record->m_HighestRoundCompleted < 0 || record->m_HighestRoundCompleted > kMaxRoundIndex ||
+          record->m_LastSelectedCheckPoint < 0 ||
+          record->m_LastSelectedCheckPoint > kMaxRoundIndex / CPlayerStatsForRoundSet::kRoundsPerCheckPoint ||
+          record->m_ConsecutiveGameOversOnSameCheckPoint < 0)
+        fuzzsupport::Fail("stats_file: a round-set record's rounds out of range after a load");
+      for (uint32_t g = 0; g < record->m_AllGamesPlayed.GetCount(); ++g) {
+        const CGameStats* game = record->m_AllGamesPlayed[g].Get();
+        if (!game) fuzzsupport::Fail("stats_file: an empty listed game after a load");
+        CheckGame(*game, "All Games Played");
+      }
+      CheckGame(record->m_CareerTotals, "Career Totals");
+      CheckGame(record->m_CareerBest, "Career Best");
+      if (const CSuspendedGameStats* suspended = record->m_SuspendedGame.Get()) {
+        CheckGame(*suspended, "Suspended Game");
+        if (suspended->m_BallsLeft < 0) fuzzsupport::Fail("stats_file: \"Balls Left\" out of range after a load");
+      }
+      for (uint32_t k = 0; k < record->m_MostRingFoundPerRound.GetCount(); ++k)
+        if (record->m_MostRingFoundPerRound[k] < 0) fuzzsupport::Fail("stats_file: a ring count below 0 after a load");
+    }
+  }
+}
+
+// Loads the file, checks and saves what it gave and loads the save.
 void LoadSaveAndLoad(const std::string& path) {
   CStats stats;
   stats.ResetToDefaults();
   LoadStatsFile(stats, path.c_str());
-  for (int32_t i = 0; i < stats.GetPlayerCount(); ++i) {
-    if (CPlayerStats* player = stats.GetPlayer(i)) player->GetRoundSetCount();
-  }
-  stats.GetCurrentPlayer();
+  CheckLoaded(stats);
 
   const std::string saved = fuzzsupport::GameFile("Saved Stats.dat");
   if (!SaveStatsFile(stats, saved.c_str())) return;
@@ -58,13 +117,6 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzzsupport::GameFile("Players/Stats.dat");
   fuzzsupport::WriteScratchFile("Players/Stats.dat", data, size);
   LoadSaveAndLoad(path);
-  RemoveDamagedCopies();
-
-  CFile compressed;
-  if (compressed.Open(path.c_str(), FILE_DISK_ONLY | FILE_CREATE | FILE_WRITE | FILE_COMPRESSED)) {
-    compressed.Write(data, size);
-    if (compressed.Close()) LoadSaveAndLoad(path);
-  }
   RemoveDamagedCopies();
 }
 

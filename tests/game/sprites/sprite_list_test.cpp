@@ -2,6 +2,7 @@
 // drawing order, the overlap pass and the swept polygon pass.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -480,6 +481,177 @@ TEST_F(PolygonPassTest, OnlyVisibleLiveMoversWithAnOutlineAreSwept) {
   none.CollidePolygons(&RecordContact, m_Balls);
   m_Bricks.CollidePolygons(&RecordContact, none);
   EXPECT_TRUE(Contacts().empty());
+}
+
+// ---------------------------------------------------------------------------
+// The pass's obstacle boxes against a walk of the whole list
+
+// A brick whose polygon getter turns its sprite's solid flag off, as a path
+// polygon does: the first walk that reaches it still weighs it.
+class CSelfHidingAI : public COutlineAI {
+ public:
+  using COutlineAI::COutlineAI;
+  Polygon2D* GetCollisionPolygon(CSprite* sprite) override {
+    if (sprite) sprite->m_Flags &= ~CSprite::kSolid;
+    return &m_Outline;
+  }
+};
+
+// A brick the balls of the busy field pass through.
+class CGateAI : public COutlineAI {
+ public:
+  using COutlineAI::COutlineAI;
+};
+
+// A ball of the busy field: passes through gates.
+class CGateCrossingAI : public COutlineAI {
+ public:
+  using COutlineAI::COutlineAI;
+  bool CanPassThrough(CSprite*, CSprite* other, const CollisionMotion&) override {
+    return other && dynamic_cast<CGateAI*>(other->GetAI()) != nullptr;
+  }
+};
+
+// A busy field: balls among rows of bricks (some moving this tick, one
+// hidden, one that hides itself), and a
+// callback that changes the bricks while the pass runs; the balls pass
+// through every ninth brick.
+struct BusyField {
+  struct Event {
+    int32_t mover, other, passThrough;
+    float time;
+    Vector2F position;
+    bool operator==(const Event&) const = default;
+  };
+
+  CSpriteList bricks;
+  CSpriteList balls;
+  std::vector<CMover*> brickSprites;
+  std::vector<CMover*> ballSprites;
+  std::vector<Event> events;
+
+  BusyField() {
+    uint32_t seed = 77;
+    auto next = [&seed] {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<float>((seed >> 8) % 10000u) / 10000.0f;
+    };
+    for (int row = 0; row < 6; ++row) {
+      for (int column = 0; column < 12; ++column) {
+        const Vector2F at{40.0f * static_cast<float>(column), 30.0f * static_cast<float>(row)};
+        auto* brick = new CMover(at);
+        // Every fifth brick slides a little this tick.
+        brick->Place((row * 12 + column) % 5 == 0 ? Vector2F{at.x - 3.0f, at.y + 2.0f} : at, at);
+        const Polygon2D box = Box(-14, -8, 14, 8);
+        if (row == 2 && column == 5)
+          brick->AttachAI(new CSelfHidingAI(box));
+        else if ((row * 12 + column) % 9 == 4)
+          brick->AttachAI(new CGateAI(box));
+        else
+          brick->AttachAI(new COutlineAI(box));
+        if (row == 4 && column == 7) brick->SetVisible(false);
+        bricks.Add(brick);
+        brickSprites.push_back(brick);
+      }
+    }
+    for (int i = 0; i < 40; ++i) {
+      auto* ball = new CMover({40.0f * 12.0f * next() - 20.0f, 30.0f * 6.0f * next() - 15.0f});
+      const float angle = 6.2831855f * next();
+      ball->m_Velocity = {(3.0f + 9.0f * next()) * std::cos(angle), (3.0f + 9.0f * next()) * std::sin(angle)};
+      ball->AttachAI(new CGateCrossingAI(Box(-3, -3, 3, 3)));
+      balls.Add(ball);
+      ballSprites.push_back(ball);
+    }
+  }
+
+  template <class T>
+  static int32_t IndexOf(const std::vector<T*>& sprites, const CSprite* sprite) {
+    for (size_t i = 0; i < sprites.size(); ++i)
+      if (sprites[i] == sprite) return static_cast<int32_t>(i);
+    return -1;
+  }
+
+  static BusyField*& Current() {
+    static BusyField* s_Field = nullptr;
+    return s_Field;
+  }
+
+  // Records the contact; a stopping contact then puts a far brick where the
+  // next ball ends its move, kills the brick, or shows the hidden one.
+  static uint8_t OnContact(CSprite* mover, CSprite* other, int32_t passThrough, CollisionResult* result) {
+    BusyField& f = *Current();
+    const int32_t brick = IndexOf(f.brickSprites, other);
+    const int32_t ball = IndexOf(f.ballSprites, mover);
+    f.events.push_back({ball, brick, passThrough, result->time, mover->m_Position});
+    if (passThrough || brick < 0) return 0;
+    switch (f.events.size() % 3) {
+      case 0: {
+        CMover* far = f.brickSprites[static_cast<size_t>((brick + 36) % 72)];
+        const Vector2F at = f.ballSprites[static_cast<size_t>((ball + 1) % 40)]->m_Position;
+        far->Place(at, at);
+        break;
+      }
+      case 1: other->Kill(); break;
+      default: f.brickSprites[4 * 12 + 7]->SetVisible(true); break;
+    }
+    return 0;
+  }
+
+  // One tick: the balls move, then sweep, through the pass or each ball on
+  // its own with AutoCollidePolygons (no boxes).
+  void Tick(bool throughThePass) {
+    Current() = this;
+    balls.UpdateAll();
+    if (throughThePass) {
+      bricks.CollidePolygons(&OnContact, balls);
+    } else {
+      for (CSprite* ball = balls.GetHead(); ball; ball = ball->m_Next) {
+        if (!ball->HasFlags(CSprite::kVisible) || ball->IsDead()) continue;
+        CollisionResult result;
+        AutoCollidePolygons(bricks, &OnContact, ball, &result);
+      }
+    }
+    Current() = nullptr;
+  }
+};
+
+// A walk asks for a candidate's polygon after testing its flags: the walk
+// in which a brick's getter turns it off still weighs it, later ones skip
+// it.
+TEST_F(PolygonPassTest, ABrickThatTurnsItselfOffIsStillHitByTheWalkThatTurnedIt) {
+  auto* brick = new CMover({0, 0});
+  brick->Place({0, 0}, {0, 0});
+  brick->AttachAI(new CSelfHidingAI(Box(-20, 5, 20, 20)));
+  m_Bricks.Add(brick);
+  CMover* ball = AddBall({0, -10}, {0, 20});
+  Tick();
+  EXPECT_EQ(Contacts(), (std::vector<Contact>{{ball, brick, 0}}));
+  EXPECT_FALSE(brick->HasFlags(CSprite::kSolid));
+  Contacts().clear();
+  ball->SetPosition({0, -10});
+  ball->m_Velocity = {0, 20};
+  Tick();
+  EXPECT_TRUE(Contacts().empty());
+}
+
+TEST_F(PolygonPassTest, TheObstacleBoxesChangeNoContactOfABusyField) {
+  BusyField pass;
+  BusyField alone;
+  for (int tick = 0; tick < 12; ++tick) {
+    pass.Tick(true);
+    alone.Tick(false);
+  }
+  ASSERT_GT(alone.events.size(), 30u) << "the field is busy";
+  int32_t passThrough = 0;
+  for (const BusyField::Event& e : alone.events) passThrough += e.passThrough;
+  EXPECT_GT(passThrough, 0);
+  EXPECT_EQ(pass.events, alone.events);
+  for (size_t i = 0; i < pass.ballSprites.size(); ++i) {
+    EXPECT_EQ(pass.ballSprites[i]->m_Position, alone.ballSprites[i]->m_Position) << "ball " << i;
+    EXPECT_EQ(pass.ballSprites[i]->m_Velocity, alone.ballSprites[i]->m_Velocity) << "ball " << i;
+  }
+  for (size_t i = 0; i < pass.brickSprites.size(); ++i)
+    EXPECT_EQ(pass.brickSprites[i]->m_Flags, alone.brickSprites[i]->m_Flags) << "brick " << i;
 }
 
 }  // namespace
