@@ -59,9 +59,11 @@ cmake --build build-test -j "$(nproc)"
 cd build-test
 
 # The labels cmake/TestSuites.cmake gives: "shuffled" for a layer program's
-# whole run, "suite" for its run per suite.
+# whole run, "suite" for its run per suite; a program whose suites still lean
+# on each other (SPLIT_BY_DEFAULT in its CMakeLists.txt) has "not-default" on
+# its whole run and "suite-split" on its suites, so the default run splits it.
 case $mode in
-  all) selection=(-LE suite) ;;
+  all) selection=(-LE '^(suite|not-default)$') ;;
   shuffle) selection=(-L shuffled) ;;
   suites) selection=(-LE shuffled) ;;
 esac
