@@ -4,13 +4,9 @@
 #include "foundation/system/profiler.h"
 #include "objects/catalogs/virtual_array_registry.h"
 
-namespace {
+CGameplayContext* CGameplayContext::s_Current = nullptr;
 
-CGameplayContext* g_Current = nullptr;
-
-}  // namespace
-
-CGameplayContext::CGameplayContext() : m_Replaced(g_Current) { g_Current = this; }
+CGameplayContext::CGameplayContext() : m_Replaced(s_Current) { s_Current = this; }
 
 CGameplayContext::~CGameplayContext() {
   // Later pieces may lean on earlier ones (a catalog's items on another
@@ -20,11 +16,10 @@ CGameplayContext::~CGameplayContext() {
     slot.m_Delete(slot.m_Object);
     slot.m_Object = nullptr;
   }
-  if (g_Current == this) g_Current = m_Replaced;
+  if (s_Current == this) s_Current = m_Replaced;
 }
 
-CGameplayContext& CGameplayContext::Current() {
-  if (g_Current) return *g_Current;
+CGameplayContext& CGameplayContext::MakeDefault() {
   // The registries below that the default's pieces sign into are made
   // first, so that they are dropped after it at exit.
   CVirtualArrayRegistry::GetInstance();

@@ -58,8 +58,9 @@ class CGameplayContext {
   CGameplayContext(const CGameplayContext&) = delete;
   CGameplayContext& operator=(const CGameplayContext&) = delete;
 
-  // The current context (see the model).
-  static CGameplayContext& Current();
+  // The current context (see the model). Inline: the overlap and collision
+  // passes ask for it many times a tick.
+  static CGameplayContext& Current() { return s_Current ? *s_Current : MakeDefault(); }
 
   // ---- Slots ----
   // One piece of state whose type only its file knows: made (value-
@@ -153,6 +154,10 @@ class CGameplayContext {
     m_Made.push_back(&slot);
   }
 
+  // The default, made on first use when no context is current.
+  static CGameplayContext& MakeDefault();
+
+  static CGameplayContext* s_Current;
   CGameplayContext* m_Replaced = nullptr;
   std::vector<CSlot*> m_Made;  // in the order of making
 };

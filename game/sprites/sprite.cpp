@@ -494,9 +494,11 @@ inline bool PlacedShareOpaque(const PlacedFrame& a, const PlacedFrame& b, const 
 inline bool OneLayerEachShareOpaque(CFrame& a, int32_t ax, int32_t ay, CFrame& b, int32_t bx, int32_t by) {
   const uint64_t serialA = a.GetStorageSerial();
   const uint64_t serialB = b.GetStorageSerial();
-  const MaskSlot& slotA = SlotOf(serialA);
-  const MaskSlot& slotB = SlotOf(serialB);
-  if (!((slotA.plainSerial == serialA) & (slotB.plainSerial == serialB) & (GetScreenBitDepth() == Slots().slotDepth)))
+  // The slots are asked for once: every pair of a pass comes through here.
+  SlotState& slots = Slots();
+  const MaskSlot& slotA = slots.slots[serialA & (kMaskSlots - 1)];
+  const MaskSlot& slotB = slots.slots[serialB & (kMaskSlots - 1)];
+  if (!((slotA.plainSerial == serialA) & (slotB.plainSerial == serialB) & (GetScreenBitDepth() == slots.slotDepth)))
     return OneLayerEachFromLayers(a, ax, ay, b, bx, by);
   // Where each frame's pixel (0, 0) lies, and how far B's lies from A's.
   const SIntPoint originA{ax + a.GetXOffset(), ay + a.GetYOffset()};
