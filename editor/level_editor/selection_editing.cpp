@@ -200,20 +200,20 @@ void CLevelEditor::SnapMoveSelection(int32_t dx, int32_t dy, SPoint& remainder, 
   // The selected bricks' grid points are placed and rounded once per
   // motion; the other bricks' are placed as they come up (see below).
   if (!m_SnapScratch) m_SnapScratch.reset(new SnapScratch());
-  std::vector<SPoint>& s_Points = m_SnapScratch->points;
-  std::vector<PlacedGrid>& s_Selected = m_SnapScratch->selected;
-  std::vector<PlacedGrid>& s_Others = m_SnapScratch->others;
-  std::vector<uint32_t>& s_Near = m_SnapScratch->nearby;
-  s_Points.clear();
-  s_Selected.clear();
-  s_Others.clear();
+  std::vector<SPoint>& points = m_SnapScratch->points;
+  std::vector<PlacedGrid>& selectedGrids = m_SnapScratch->selected;
+  std::vector<PlacedGrid>& otherGrids = m_SnapScratch->others;
+  std::vector<uint32_t>& nearby = m_SnapScratch->nearby;
+  points.clear();
+  selectedGrids.clear();
+  otherGrids.clear();
   CSpriteList* list = BrickSprites();
   if (list) {
     for (uint32_t i = 0; i < m_Selection.GetCount(); ++i) {
       CBrickBase* selected = m_Selection.Get(i);
       if (!selected || !selected->GetSprite()) continue;
       if (const Polygon2D* grid = selected->GetGridPolygon())
-        PlaceGrid(*grid, selected->GetSprite()->m_Position, s_Points, s_Selected);
+        PlaceGrid(*grid, selected->GetSprite()->m_Position, points, selectedGrids);
     }
   }
 
@@ -231,9 +231,9 @@ void CLevelEditor::SnapMoveSelection(int32_t dx, int32_t dy, SPoint& remainder, 
         theirs.top - bottom > distance)
       return false;
     for (uint32_t p = mine.first; p < mine.first + mine.count; ++p) {
-      const SPoint d = s_Points[p];
+      const SPoint d = points[p];
       for (uint32_t q = theirs.first; q < theirs.first + theirs.count; ++q) {
-        const SPoint g = s_Points[q];
+        const SPoint g = points[q];
         const int64_t ex = static_cast<int64_t>(remainder.x) + d.x - g.x;
         const int64_t ey = static_cast<int64_t>(remainder.y) + d.y - g.y;
         if (ex * ex + ey * ey > limit) continue;
@@ -252,31 +252,31 @@ void CLevelEditor::SnapMoveSelection(int32_t dx, int32_t dy, SPoint& remainder, 
   // accept is among them, so the first pair found is the plain scan's. The
   // plain scan places every other brick's grid; it also runs while a tool
   // is active (the polygon tool changes grid polygons between rebuilds).
-  if (list && !s_Selected.empty()) {
+  if (list && !selectedGrids.empty()) {
     if (m_UseSnapIndex && !m_ActiveTool) {
       if (!m_SnapIndex.IsInStepWith(*list)) m_SnapIndex.Sync(*list);
-      for (const PlacedGrid& mine : s_Selected) {
+      for (const PlacedGrid& mine : selectedGrids) {
         m_SnapIndex.Query(int64_t{mine.left} + remainder.x - distance, int64_t{mine.top} + remainder.y - distance,
                           int64_t{mine.right} + remainder.x + distance, int64_t{mine.bottom} + remainder.y + distance,
-                          s_Near);
-        for (uint32_t index : s_Near) {
+                          nearby);
+        for (uint32_t index : nearby) {
           const CSnapIndex::Entry& other = m_SnapIndex.Get(index);
           if (m_Selection.Contains(other.brick)) continue;
-          s_Others.clear();
-          const size_t mark = s_Points.size();
-          PlaceGrid(*other.grid, other.position, s_Points, s_Others);
-          if (!s_Others.empty() && snapPair(mine, s_Others.front())) return;
-          s_Points.resize(mark);
+          otherGrids.clear();
+          const size_t mark = points.size();
+          PlaceGrid(*other.grid, other.position, points, otherGrids);
+          if (!otherGrids.empty() && snapPair(mine, otherGrids.front())) return;
+          points.resize(mark);
         }
       }
     } else {
       for (CSprite* sprite = list->GetHead(); sprite; sprite = sprite->m_Next) {
         CBrickBase* other = GetBrickOfSprite(sprite);
         if (!other || m_Selection.Contains(other)) continue;
-        if (const Polygon2D* grid = other->GetGridPolygon()) PlaceGrid(*grid, sprite->m_Position, s_Points, s_Others);
+        if (const Polygon2D* grid = other->GetGridPolygon()) PlaceGrid(*grid, sprite->m_Position, points, otherGrids);
       }
-      for (const PlacedGrid& mine : s_Selected)
-        for (const PlacedGrid& theirs : s_Others)
+      for (const PlacedGrid& mine : selectedGrids)
+        for (const PlacedGrid& theirs : otherGrids)
           if (snapPair(mine, theirs)) return;
     }
   }
