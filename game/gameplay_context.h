@@ -21,6 +21,8 @@
 //   files (CPlayfield::GetInstance, GetGameShell, GetDeferredCallQueue,
 //   GetStandardRoundSetIndex, ...) keep their names and answer from the
 //   current context.
+// - The overlap passes' masks are a member too: the pair test of a pass
+//   reads them, and a slot's lookup would cost more than the test.
 // - The profiler's sections of gameplay are members made with the context;
 //   message types and properties looked up by name are remembered per
 //   context.
@@ -45,6 +47,7 @@
 #include <vector>
 
 #include "foundation/system/profiler.h"
+#include "game/sprites/overlap_masks.h"
 
 class CArrayProperty;
 
@@ -117,14 +120,16 @@ class CGameplayContext {
   };
   Properties m_Properties;
 
+  // ---- The overlap passes' masks and their slots (sprite.cpp) ----
+  // A plain member, not a slot: every pair an overlap pass tests reads it.
+  OverlapMasks m_OverlapMasks;
+
   // ---- game/ ----
   CSlot m_Playfield;         // the current playfield (playfield.cpp)
   CSlot m_GameShell;         // the installed game shell and the idle one (game_shell.cpp)
   CSlot m_PlayfieldDraw;     // the "Game Over" frame's index (playfield_draw.cpp)
   CSlot m_BallCountDown;     // the options' index in "General Objects" (ball_count_down_options.cpp)
   CSlot m_Sprites;           // shadow offset, ball radius, determinism check, scratch frames (sprite.cpp)
-  CSlot m_OverlapMasks;      // the overlap passes' masks (sprite.cpp)
-  CSlot m_MaskSlots;         // the masks' slots by frame serial (sprite.cpp)
   CSlot m_SpriteLists;       // the held-back move of a collision pass (sprite_list.cpp)
   CSlot m_LayeredSprites;    // the level editor's rebuilding flag and overlay (layered_sprite.cpp)
   CSlot m_SpriteDrawStream;  // the recording stream and the playback frame (sprite_draw_stream.cpp)

@@ -23,7 +23,6 @@ struct FileState {
   float ballRadius = 8.0f;
   CDeterminismCheck* check = nullptr;
   CFrame scratchFrames[2];
-  bool directReads = true;
 };
 FileState& S() {
   CGameplayContext& context = CGameplayContext::Current();
@@ -101,8 +100,8 @@ void DrawIntoScratch(CFrame& scratch, CFrame& frame, SIntPoint at, const Rect& a
 // A frame whose pixels the overlap test may read in place: plain pixels of
 // the display depth at 8 or 16 bits, which "Transparent Mask" would copy
 // into the scratch frame unchanged (value 0 transparent, any other drawn).
-bool ReadableInPlace(const CFrame& frame, int32_t depth) {
-  return S().directReads && frame.GetPixels() && frame.GetRowOffsets() && !IsRunLengthKind(frame.GetFormatFlags()) &&
+bool ReadableInPlace(const OverlapMasks& overlap, const CFrame& frame, int32_t depth) {
+  return overlap.readsInPlace && frame.GetPixels() && frame.GetRowOffsets() && !IsRunLengthKind(frame.GetFormatFlags()) &&
          frame.GetBitDepth() == depth && (depth == 8 || depth == 16);
 }
 
@@ -204,29 +203,14 @@ bool FramesShareOpaque(const CFrame& a, SIntPoint atA, const CFrame& b, SIntPoin
 // buffer are not seen until the pass forgets its masks, but a frame made
 // or re-created since never finds the mask of what was there before.
 
-struct OpacityMask {
-  // What the mask was made from: the frame's storage serial (which no
-  // other frame, and no later state of that frame, shares) and the depth.
-  uint64_t serial = 0;
-  int32_t depth = 0;
-  int32_t width = 0, height = 0;
-  uint64_t pass = 0;  // the pass it belongs to; 0 never matches
-  int32_t words = 0;  // per row, the padding word included
-  std::vector<uint64_t> bits;
-  bool Matches(const CFrame& f, int32_t d) const { return serial == f.GetStorageSerial() && depth == d; }
-};
-
-// The overlap masks and their slots, held by the gameplay context.
-struct MaskState {
-  int32_t passDepth = 0;                            // open COverlapPass scopes
-  uint64_t passNumber = 1;                          // masks of other numbers are stale
-  bool maskPass = false;                            // a pass is open and frames may be read in place: the masks serve
-  std::vector<std::unique_ptr<OpacityMask>> masks;  // they never move
-};
-MaskState& Masks() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<MaskState>(context.m_OverlapMasks);
+bool MaskMatches(const OpacityMask& mask, const CFrame& frame, int32_t depth) {
+  return mask.serial == frame.GetStorageSerial() && mask.depth == depth;
 }
+
+// The overlap passes' state, a plain member of the gameplay context: the
+// pair test reaches it without a lookup. The tests of a pass ask for it
+// once and hand it down.
+OverlapMasks& Masks() { return CGameplayContext::Current().m_OverlapMasks; }
 
 // Sets bit x of `bits` for every opaque pixel of the row (n pixels).
 template <class Pixel>
@@ -261,26 +245,26 @@ void FillMask(OpacityMask& mask, const uint8_t* pixels, const int32_t* rowStarts
 }
 
 // The pass's mask of the frame, made on first use.
-[[gnu::noinline]] OpacityMask& FindOrMakeMask(CFrame& frame, int32_t depth) {
+[[gnu::noinline]] OpacityMask& FindOrMakeMask(OverlapMasks& overlap, CFrame& frame, int32_t depth) {
   OpacityMask* free = nullptr;
-  for (const std::unique_ptr<OpacityMask>& known : Masks().masks) {
-    if (known->pass != Masks().passNumber) {
+  for (const std::unique_ptr<OpacityMask>& known : overlap.masks) {
+    if (known->pass != overlap.passNumber) {
       if (!free) free = known.get();
       continue;
     }
-    if (known->Matches(frame, depth)) return *known;
+    if (MaskMatches(*known, frame, depth)) return *known;
   }
-  if (!free) free = Masks().masks.emplace_back(std::make_unique<OpacityMask>()).get();
+  if (!free) free = overlap.masks.emplace_back(std::make_unique<OpacityMask>()).get();
   OpacityMask& mask = *free;
   mask.serial = frame.GetStorageSerial();
   mask.width = frame.GetWidth();
   mask.height = frame.GetHeight();
   mask.depth = depth;
-  mask.pass = Masks().passNumber;
+  mask.pass = overlap.passNumber;
   mask.words = (std::max(mask.width, 0) + 63) / 64 + 1;
   mask.bits.assign(static_cast<size_t>(mask.words) * static_cast<size_t>(std::max(mask.height, 0)), 0);
   if (mask.width <= 0 || mask.height <= 0) return mask;
-  if (ReadableInPlace(frame, depth)) {
+  if (ReadableInPlace(overlap, frame, depth)) {
     FillMask(mask, frame.GetPixels(), frame.GetRowOffsets(), 0, frame.GetBytesPerPixel());
   } else {
     CFrame& scratch = ScratchFrame(0);
@@ -303,26 +287,10 @@ void FillMask(OpacityMask& mask, const uint8_t* pixels, const int32_t* rowStarts
 // made for one depth, the slot depth (a mask wanted for another empties them
 // all first). A frame is thus known by one comparison of its serial, and a
 // pair by one more of the display depth.
-struct MaskSlot {
-  uint64_t plainSerial = 0;        // the serial when the frame is a plain CFrame, else 0
-  uint64_t serial = 0;             // the frame's storage serial; 0: empty
-  const uint64_t* bits = nullptr;  // the mask's rows
-  uint16_t words = 0;              // per row
-  uint16_t width = 0, height = 0;  // the frame's size
-};
-constexpr size_t kMaskSlots = 32;
-// The filled slots, held by the gameplay context.
-struct SlotState {
-  MaskSlot slots[kMaskSlots];
-  int32_t slotDepth = 0;  // the depth of the masks the filled slots hold
-};
-SlotState& Slots() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<SlotState>(context.m_MaskSlots);
-}
+using MaskSlot = OpacityMaskSlot;
 
-void EmptySlots() {
-  for (MaskSlot& slot : Slots().slots) slot.serial = slot.plainSerial = 0;
+void EmptySlots(OverlapMasks& overlap) {
+  for (MaskSlot& slot : overlap.slots) slot.serial = slot.plainSerial = 0;
 }
 
 // Where the frame's pixels lie (its offset and size): a plain CFrame's
@@ -343,25 +311,22 @@ inline Rect BoundsOf(const CFrame& frame) {
               std::min(bounds.right, pixels.right), std::min(bounds.bottom, pixels.bottom)};
 }
 
-// The slot of a serial.
-inline MaskSlot& SlotOf(uint64_t serial) { return Slots().slots[serial & (kMaskSlots - 1)]; }
-
 // Whether the slot holds the frame's mask at the depth in this pass.
-inline bool Holds(const MaskSlot& slot, uint64_t serial, int32_t depth) {
-  return slot.serial == serial && depth == Slots().slotDepth;
+inline bool Holds(const OverlapMasks& overlap, const MaskSlot& slot, uint64_t serial, int32_t depth) {
+  return slot.serial == serial && depth == overlap.slotDepth;
 }
 
 // The pass's slot of the frame holding its mask at the depth, made on
 // first use. The slot may be taken over by the next frame asked for: keep
 // a copy when asking for two.
-[[gnu::noinline]] const MaskSlot& MakeMaskSlot(CFrame& frame, int32_t depth) {
-  if (depth != Slots().slotDepth) {
-    EmptySlots();
-    Slots().slotDepth = depth;
+[[gnu::noinline]] const MaskSlot& MakeMaskSlot(OverlapMasks& overlap, CFrame& frame, int32_t depth) {
+  if (depth != overlap.slotDepth) {
+    EmptySlots(overlap);
+    overlap.slotDepth = depth;
   }
-  const OpacityMask& mask = FindOrMakeMask(frame, depth);
+  const OpacityMask& mask = FindOrMakeMask(overlap, frame, depth);
   const uint64_t serial = frame.GetStorageSerial();
-  MaskSlot& slot = SlotOf(serial);
+  MaskSlot& slot = overlap.SlotOf(serial);
   slot = MaskSlot{typeid(frame) == typeid(CFrame) ? serial : 0,
                   serial,
                   mask.bits.data(),
@@ -371,9 +336,9 @@ inline bool Holds(const MaskSlot& slot, uint64_t serial, int32_t depth) {
   return slot;
 }
 
-inline const MaskSlot& MaskOf(CFrame& frame, int32_t depth) {
-  const MaskSlot& slot = SlotOf(frame.GetStorageSerial());
-  return Holds(slot, frame.GetStorageSerial(), depth) ? slot : MakeMaskSlot(frame, depth);
+inline const MaskSlot& MaskOf(OverlapMasks& overlap, CFrame& frame, int32_t depth) {
+  const MaskSlot& slot = overlap.SlotOf(frame.GetStorageSerial());
+  return Holds(overlap, slot, frame.GetStorageSerial(), depth) ? slot : MakeMaskSlot(overlap, frame, depth);
 }
 
 // 64 bits of the mask row from bit `at` on (bits past the row's end are 0).
@@ -424,11 +389,11 @@ struct PlacedFrame {
   Rect box;          // its bounds there
 };
 
-inline PlacedFrame Place(CFrame& frame, SIntPoint at) {
+inline PlacedFrame Place(OverlapMasks& overlap, CFrame& frame, SIntPoint at) {
   const uint64_t serial = frame.GetStorageSerial();
   // The slot, when it is the frame's, knows whether the frame is a plain
   // CFrame (a frame keeps its class for as long as it keeps its serial).
-  Rect box = SlotOf(serial).plainSerial == serial ? GeometryBounds(frame) : BoundsOf(frame);
+  Rect box = overlap.SlotOf(serial).plainSerial == serial ? GeometryBounds(frame) : BoundsOf(frame);
   box.Offset(at.x, at.y);
   return PlacedFrame{&frame, serial, SIntPoint{at.x + frame.GetXOffset(), at.y + frame.GetYOffset()}, box};
 }
@@ -440,28 +405,30 @@ inline Rect Shared(const PlacedFrame& a, const PlacedFrame& b) {
 }
 
 // PlacedShareOpaque when a mask is still to be found or made.
-[[gnu::noinline]] bool MakeMasksAndShare(const PlacedFrame& a, const PlacedFrame& b, const Rect& area,
-                                         int32_t depth) {
-  const MaskSlot mine = MaskOf(*a.frame, depth);
-  return MasksShareOpaque(mine, a.origin, MaskOf(*b.frame, depth), b.origin, area);
+[[gnu::noinline]] bool MakeMasksAndShare(OverlapMasks& overlap, const PlacedFrame& a, const PlacedFrame& b,
+                                         const Rect& area, int32_t depth) {
+  const MaskSlot mine = MaskOf(overlap, *a.frame, depth);
+  return MasksShareOpaque(mine, a.origin, MaskOf(overlap, *b.frame, depth), b.origin, area);
 }
 
 // The scratch comparison of two placed frames over the area (inside both
 // boxes), from the pass's masks at the depth.
-inline bool PlacedShareOpaque(const PlacedFrame& a, const PlacedFrame& b, const Rect& area, int32_t depth) {
-  const MaskSlot& slotA = SlotOf(a.serial);
-  const MaskSlot& slotB = SlotOf(b.serial);
-  if (Holds(slotA, a.serial, depth) && Holds(slotB, b.serial, depth))
+inline bool PlacedShareOpaque(OverlapMasks& overlap, const PlacedFrame& a, const PlacedFrame& b, const Rect& area,
+                              int32_t depth) {
+  const MaskSlot& slotA = overlap.SlotOf(a.serial);
+  const MaskSlot& slotB = overlap.SlotOf(b.serial);
+  if (Holds(overlap, slotA, a.serial, depth) && Holds(overlap, slotB, b.serial, depth))
     return MasksShareOpaque(slotA, a.origin, slotB, b.origin, area);
-  return MakeMasksAndShare(a, b, area, depth);
+  return MakeMasksAndShare(overlap, a, b, area, depth);
 }
 
 // The overlap test inside a pass on the sprites' colliding layers, from
 // the masks; the same answer as the layer-by-layer test.
-[[gnu::noinline]] bool LayersShareOpaque(const CSprite::CollidingLayer* own, uint32_t ownCount, SIntPoint ownAt,
-                              const CSprite::CollidingLayer* others, uint32_t otherCount, SIntPoint otherAt) {
-  auto place = [](const CSprite::CollidingLayer& layer, SIntPoint spriteAt) {
-    return Place(*layer.frame, SIntPoint{spriteAt.x + layer.offset.x, spriteAt.y + layer.offset.y});
+[[gnu::noinline]] bool LayersShareOpaque(OverlapMasks& overlap, const CSprite::CollidingLayer* own, uint32_t ownCount,
+                                         SIntPoint ownAt, const CSprite::CollidingLayer* others, uint32_t otherCount,
+                                         SIntPoint otherAt) {
+  auto place = [&overlap](const CSprite::CollidingLayer& layer, SIntPoint spriteAt) {
+    return Place(overlap, *layer.frame, SIntPoint{spriteAt.x + layer.offset.x, spriteAt.y + layer.offset.y});
   };
   PlacedFrame placed[CSprite::kOverlapLayerRoom];
   for (uint32_t i = 0; i < ownCount; ++i) placed[i] = place(own[i], ownAt);
@@ -472,18 +439,18 @@ inline bool PlacedShareOpaque(const PlacedFrame& a, const PlacedFrame& b, const 
       const Rect area = Shared(placed[i], theirs);
       if (area.IsEmpty()) continue;
       if (depth == 0) depth = GetScreenBitDepth();
-      if (PlacedShareOpaque(placed[i], theirs, area, depth)) return true;
+      if (PlacedShareOpaque(overlap, placed[i], theirs, area, depth)) return true;
     }
   }
   return false;
 }
 
 // OneLayerEachShareOpaque when the slots cannot answer at once.
-[[gnu::noinline]] bool OneLayerEachFromLayers(CFrame& a, int32_t ax, int32_t ay, CFrame& b, int32_t bx,
-                                              int32_t by) {
+[[gnu::noinline]] bool OneLayerEachFromLayers(OverlapMasks& overlap, CFrame& a, int32_t ax, int32_t ay, CFrame& b,
+                                              int32_t bx, int32_t by) {
   const CSprite::CollidingLayer own{&a, SIntPoint{0, 0}};
   const CSprite::CollidingLayer other{&b, SIntPoint{0, 0}};
-  return LayersShareOpaque(&own, 1, SIntPoint{ax, ay}, &other, 1, SIntPoint{bx, by});
+  return LayersShareOpaque(overlap, &own, 1, SIntPoint{ax, ay}, &other, 1, SIntPoint{bx, by});
 }
 
 // LayersShareOpaque for sprites of one colliding layer each, the common
@@ -491,15 +458,14 @@ inline bool PlacedShareOpaque(const PlacedFrame& a, const PlacedFrame& b, const 
 // included): when the pass has met both frames, they are plain CFrames
 // (their bounds are their offsets and the sizes the slots hold) and the
 // display depth is the slots', the masks answer at once.
-inline bool OneLayerEachShareOpaque(CFrame& a, int32_t ax, int32_t ay, CFrame& b, int32_t bx, int32_t by) {
+inline bool OneLayerEachShareOpaque(OverlapMasks& overlap, CFrame& a, int32_t ax, int32_t ay, CFrame& b, int32_t bx,
+                                    int32_t by) {
   const uint64_t serialA = a.GetStorageSerial();
   const uint64_t serialB = b.GetStorageSerial();
-  // The slots are asked for once: every pair of a pass comes through here.
-  SlotState& slots = Slots();
-  const MaskSlot& slotA = slots.slots[serialA & (kMaskSlots - 1)];
-  const MaskSlot& slotB = slots.slots[serialB & (kMaskSlots - 1)];
-  if (!((slotA.plainSerial == serialA) & (slotB.plainSerial == serialB) & (GetScreenBitDepth() == slots.slotDepth)))
-    return OneLayerEachFromLayers(a, ax, ay, b, bx, by);
+  const MaskSlot& slotA = overlap.SlotOf(serialA);
+  const MaskSlot& slotB = overlap.SlotOf(serialB);
+  if (!((slotA.plainSerial == serialA) & (slotB.plainSerial == serialB) & (GetScreenBitDepth() == overlap.slotDepth)))
+    return OneLayerEachFromLayers(overlap, a, ax, ay, b, bx, by);
   // Where each frame's pixel (0, 0) lies, and how far B's lies from A's.
   const SIntPoint originA{ax + a.GetXOffset(), ay + a.GetYOffset()};
   const SIntPoint originB{bx + b.GetXOffset(), by + b.GetYOffset()};
@@ -533,7 +499,7 @@ inline bool OneLayerEachShareOpaque(CFrame& a, int32_t ax, int32_t ay, CFrame& b
 
 // The overlap test one layer pair at a time: outside a pass, and inside
 // one for sprites with more colliding layers than the pass makes room for.
-[[gnu::noinline]] bool OverlapsLayerByLayer(CSprite& self, CSprite& other) {
+[[gnu::noinline]] bool OverlapsLayerByLayer(OverlapMasks& overlap, CSprite& self, CSprite& other) {
   int32_t depth = 0;  // asked for at the first pixel stage
   const uint32_t otherLayers = other.GetLayerCount();
   const uint32_t ownLayers = self.GetLayerCount();
@@ -557,11 +523,12 @@ inline bool OneLayerEachShareOpaque(CFrame& a, int32_t ax, int32_t ay, CFrame& b
       area.bottom = std::min(area.bottom, otherBounds.bottom);
       if (area.IsEmpty()) continue;
       if (depth == 0) depth = GetScreenBitDepth();
-      if (Masks().maskPass) {
-        if (PlacedShareOpaque(Place(*frame, at), Place(*otherFrame, otherAt), area, depth)) return true;
+      if (overlap.maskPass) {
+        if (PlacedShareOpaque(overlap, Place(overlap, *frame, at), Place(overlap, *otherFrame, otherAt), area, depth))
+          return true;
         continue;
       }
-      if (ReadableInPlace(*frame, depth) && ReadableInPlace(*otherFrame, depth)) {
+      if (ReadableInPlace(overlap, *frame, depth) && ReadableInPlace(overlap, *otherFrame, depth)) {
         if (FramesShareOpaque(*frame, at, *otherFrame, otherAt, area)) return true;
         continue;
       }
@@ -578,10 +545,10 @@ inline bool OneLayerEachShareOpaque(CFrame& a, int32_t ax, int32_t ay, CFrame& b
 }
 
 // Moves the pass number on: the masks made so far are stale, the slots empty.
-void NextPassNumber() {
-  ++Masks().passNumber;
-  EmptySlots();
-  Masks().maskPass = Masks().passDepth > 0 && S().directReads;
+void NextPassNumber(OverlapMasks& overlap) {
+  ++overlap.passNumber;
+  EmptySlots(overlap);
+  overlap.maskPass = overlap.passDepth > 0 && overlap.readsInPlace;
 }
 
 bool LivingVisibleSolid(const CSprite& sprite) {
@@ -711,7 +678,8 @@ bool CSprite::IsNear(const CSprite& other) const {
 
 bool CSprite::OverlapsPixels(CSprite& other) {
   if (!BothLivingVisibleSolid(*this, other)) return false;
-  if (Masks().maskPass) {
+  OverlapMasks& overlap = Masks();
+  if (overlap.maskPass) {
     // Inside a pass: each sprite's colliding layers in one call, then the
     // masks. Sprites with more layers than fit are tested layer by layer.
     constexpr uint32_t kRoom = kOverlapLayerRoom;
@@ -722,14 +690,14 @@ bool CSprite::OverlapsPixels(CSprite& other) {
     CollidingLayer own[kRoom];
     const uint32_t ownCount = GetCollidingLayers(own, kRoom);
     if ((otherCount == 1) & (ownCount == 1))
-      return OneLayerEachShareOpaque(*own[0].frame, m_IntPosition.x + own[0].offset.x,
+      return OneLayerEachShareOpaque(overlap, *own[0].frame, m_IntPosition.x + own[0].offset.x,
                                      m_IntPosition.y + own[0].offset.y, *theirs.frame,
                                      other.m_IntPosition.x + theirs.offset.x,
                                      other.m_IntPosition.y + theirs.offset.y);
     if (otherCount <= kRoom && ownCount <= kRoom)
-      return LayersShareOpaque(own, ownCount, m_IntPosition, others, otherCount, other.m_IntPosition);
+      return LayersShareOpaque(overlap, own, ownCount, m_IntPosition, others, otherCount, other.m_IntPosition);
   }
-  return OverlapsLayerByLayer(*this, other);
+  return OverlapsLayerByLayer(overlap, *this, other);
 }
 
 Polygon2D* CSprite::GetCollisionPolygon() { return m_AI ? m_AI->GetCollisionPolygon(this) : nullptr; }
@@ -877,20 +845,23 @@ void SetShadowOffset(SIntPoint offset) { S().shadowOffset = offset; }
 SIntPoint GetShadowOffset() { return S().shadowOffset; }
 
 COverlapPass::COverlapPass() {
-  if (Masks().passDepth++ == 0) NextPassNumber();
+  OverlapMasks& overlap = Masks();
+  if (overlap.passDepth++ == 0) NextPassNumber(overlap);
 }
 
 COverlapPass::~COverlapPass() {
-  if (--Masks().passDepth == 0) NextPassNumber();
+  OverlapMasks& overlap = Masks();
+  if (--overlap.passDepth == 0) NextPassNumber(overlap);
 }
 
-void COverlapPass::Forget() { NextPassNumber(); }
+void COverlapPass::Forget() { NextPassNumber(Masks()); }
 
 void SetOverlapReadsInPlace(bool on) {
-  S().directReads = on;
-  Masks().maskPass = Masks().passDepth > 0 && S().directReads;
+  OverlapMasks& overlap = Masks();
+  overlap.readsInPlace = on;
+  overlap.maskPass = overlap.passDepth > 0 && overlap.readsInPlace;
 }
-bool GetOverlapReadsInPlace() { return S().directReads; }
+bool GetOverlapReadsInPlace() { return Masks().readsInPlace; }
 
 void SetSpriteBallRadius(float radius) { S().ballRadius = radius; }
 float GetSpriteBallRadius() { return S().ballRadius; }
