@@ -224,6 +224,38 @@ void MaskRow(const uint8_t* row, int32_t n, uint64_t* bits) {
   }
 }
 
+#if PLATFORM_HAS_SSE2
+// The same bits sixteen pixels at a time: a compare with zero, packed to a
+// byte a pixel, and the bytes' top bits gathered. `bits` starts cleared.
+template <>
+void MaskRow<uint16_t>(const uint8_t* row, int32_t n, uint64_t* bits) {
+  const __m128i zero = _mm_setzero_si128();
+  int32_t x = 0;
+  for (; x + 16 <= n; x += 16) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * x));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * x + 16));
+    const __m128i clear = _mm_packs_epi16(_mm_cmpeq_epi16(low, zero), _mm_cmpeq_epi16(high, zero));
+    const auto opaque = static_cast<uint64_t>(static_cast<uint16_t>(~_mm_movemask_epi8(clear)));
+    bits[x >> 6] |= opaque << (x & 63);
+  }
+  const auto* p = reinterpret_cast<const uint16_t*>(row);
+  for (; x < n; ++x) bits[x >> 6] |= static_cast<uint64_t>(p[x] != 0) << (x & 63);
+}
+
+template <>
+void MaskRow<uint8_t>(const uint8_t* row, int32_t n, uint64_t* bits) {
+  const __m128i zero = _mm_setzero_si128();
+  int32_t x = 0;
+  for (; x + 16 <= n; x += 16) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    const auto opaque =
+        static_cast<uint64_t>(static_cast<uint16_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(pixels, zero))));
+    bits[x >> 6] |= opaque << (x & 63);
+  }
+  for (; x < n; ++x) bits[x >> 6] |= static_cast<uint64_t>(row[x] != 0) << (x & 63);
+}
+#endif
+
 void MaskRow24(const uint8_t* row, int32_t n, uint64_t* bits) {
   for (int32_t x = 0; x < n; ++x)
     if (row[3 * x] | row[3 * x + 1] | row[3 * x + 2]) bits[x >> 6] |= uint64_t{1} << (x & 63);

@@ -454,7 +454,8 @@ TEST_F(SpriteTest, ReadInPlaceEveryLoneOpaquePixelIsFound) {
 
 // Inside an overlap pass the frames' opacity masks answer what the scratch
 // frames answer: random shapes and places, frames up to 150 pixels wide
-// (masks of several words a row), plain frames of the display depth and
+// (masks of several words a row), plain frames of the display depth (at
+// 16 bits with opaque pixels whose low or high byte is clear) and
 // frames the masks are drawn for (32-bit with alpha, and run-length coded
 // 16-bit with opaque, soft and clear pixels). Each pass tests every pair of
 // its sprites at several places, so masks are used again within it.
@@ -490,6 +491,8 @@ TEST_F(SpriteTest, MasksOfAPassAgreeWithTheScratchFrames) {
             if (depth == 32) {
               p[0] = p[1] = p[2] = static_cast<uint8_t>(40 + next(200));
               p[3] = next(2) ? 255 : static_cast<uint8_t>(next(256));  // opaque, soft or clear
+            } else if (depth == 16) {
+              p[next(2)] = 0x41;  // an opaque pixel may have either byte clear
             } else {
               p[0] = 0x41;
             }
