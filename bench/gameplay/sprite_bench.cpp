@@ -357,6 +357,12 @@ void BM_CollisionTick(benchmark::State& state) {
 // mean processor time per tick, "cpu_worst_ms" the worst, and
 // "cpu_us_per_ball" the mean per ball: flat while the cost grows with the
 // balls, rising with the bricks only as far as each ball meets more of them.
+// Every size runs the same ticks from the same start (kScaleTicks): the
+// balls' contacts thin out as the field plays on, so a size left to run
+// longer (a small one, when the library picks the count) would be timed
+// over a quieter stretch of play and look cheaper per ball than a large one.
+constexpr int kScaleTicks = 100;
+
 void BM_CollisionScale(benchmark::State& state) {
   SetUpEngine();
   const int balls = static_cast<int>(state.range(0));
@@ -429,4 +435,5 @@ BENCH_RATIO(BM_CollisionTick, BM_RawSweepTick);
 BENCHMARK(BM_CollisionScale)
     ->ArgsProduct({{1, 10, 100, 500}, {300, 3000}})
     ->ArgNames({"balls", "bricks"})
+    ->Iterations(kScaleTicks)
     ->Unit(benchmark::kMicrosecond);

@@ -71,7 +71,13 @@ void MakeBoxes(CSpriteList& candidates, ObstacleIndex& index) {
     const Vector2F previous = c->GetPreviousPosition();
     const Vector2F moved = c->m_Position - previous;
     if (previous == kNotPlaced || Dot(moved, moved) >= kTeleportDistanceSquared) continue;
-    CSpriteList::ObstacleBox box{c, 0.0f, 0.0f, 0.0f, 0.0f, true, (c->m_Flags & kMask) != kWanted};
+    // The box is written field by field where it is kept: a box made aside
+    // and copied in is read back in wider pieces than it was written in,
+    // which stalls every copy, and the boxes are made again after every
+    // contact.
+    CSpriteList::ObstacleBox& box = index.boxes.emplace_back();
+    box.sprite = c;
+    box.once = (c->m_Flags & kMask) != kWanted;
     const Rect& b = polygon->GetBounds();
     const Vector2F now = c->m_Position;
     if (InBoxRange(previous.x) && InBoxRange(previous.y) && InBoxRange(now.x) && InBoxRange(now.y) &&
@@ -81,9 +87,11 @@ void MakeBoxes(CSpriteList& candidates, ObstacleIndex& index) {
       box.right = static_cast<float>(b.right) + (previous.x > now.x ? previous.x : now.x) + kBoxSlack;
       box.bottom = static_cast<float>(b.bottom) + (previous.y > now.y ? previous.y : now.y) + kBoxSlack;
       box.always = false;
+    } else {
+      box.left = box.top = box.right = box.bottom = 0.0f;
+      box.always = true;
     }
     if (box.once) ++index.once;
-    index.boxes.push_back(box);
   }
   index.fresh = true;
 }
