@@ -28,6 +28,7 @@
 #include "objects/properties/property.h"
 
 class CDynamicPropertyTable;
+class CFile;
 class CObjectResultSlot;
 
 class CObject {
@@ -103,8 +104,11 @@ class CObject {
   bool ReadText(CObjectFile& file);
   // Writes the text form with the class line, adding GetSaveFlags to the
   // flags. An unchanged file is left alone; any failure answers false and
-  // leaves the old file as it was.
-  bool SaveToFile(const char* name, uint32_t flags);
+  // leaves the old file as it was. `contents`, when given, is the file as
+  // the caller has just read it (a seekable file on its bytes, opened with
+  // the plain search order): it is compared instead of the file being read
+  // again, unless the flags change where or how the file is read.
+  bool SaveToFile(const char* name, uint32_t flags, CFile* contents = nullptr);
   // The text form with the class line in a new block; `size` gets its
   // length.
   std::unique_ptr<uint8_t[]> WriteTextToMemory(uint32_t* size);

@@ -68,7 +68,7 @@ bool CObject::ReadText(CObjectFile& file) { return ReadResetObject(this, file); 
 // ---------------------------------------------------------------------------
 // Saving
 
-bool CObject::SaveToFile(const char* name, uint32_t flags) {
+bool CObject::SaveToFile(const char* name, uint32_t flags, CFile* contents) {
   if (!name || !*name) return false;
   flags |= GetSaveFlags();
   if (!(flags & FILE_CREATE_FOLDERS) && !CanWriteFile(name, flags)) return false;
@@ -80,10 +80,16 @@ bool CObject::SaveToFile(const char* name, uint32_t flags) {
   WriteText(memory, true);
 
   if (!compressed) {
-    // An unchanged file keeps its bytes and its time.
-    CObjectFile existing;
-    if (existing.Open(name, flags | FILE_READ) && existing.HasSameContents(memory)) return true;
-    existing.Close();
+    // An unchanged file keeps its bytes and its time. The caller's copy of
+    // the file answers when a read with these flags would find the same
+    // bytes.
+    if (contents && (flags & kSearchFlags) == 0) {
+      if (contents->HasSameContents(memory)) return true;
+    } else {
+      CObjectFile existing;
+      if (existing.Open(name, flags | FILE_READ) && existing.HasSameContents(memory)) return true;
+      existing.Close();
+    }
   }
   return WriteObjectFileFromMemory(name, flags, memory);
 }

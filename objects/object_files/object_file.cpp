@@ -153,14 +153,16 @@ CObject* LoadObjectFromFile(const char* name, uint32_t flags, bool saveBack, COb
 
   const bool ok = ReadResetObject(object, file);
   const bool metUnknownKeys = file.GetUnknownKeyCount() != 0;
-  file.Close();
   if (!ok) {
+    file.Close();
     delete object;
     if (out) *out = nullptr;
     return nullptr;
   }
-  // Writing back would drop the keys nothing read.
-  if (saveBack && !metUnknownKeys) object->SaveToFile(name, 0);
+  // Writing back would drop the keys nothing read. The file's bytes are in
+  // memory: the save compares them rather than reading the file again.
+  if (saveBack && !metUnknownKeys) object->SaveToFile(name, 0, (flags & kSearchFlags) == 0 ? &file : nullptr);
+  file.Close();
   return object;
 }
 

@@ -191,9 +191,13 @@ inline constexpr float kObjectBinaryFormat = 27.0f;
 // resets it and reads the block. `out`, when given, receives the object as
 // soon as it exists. On success OnLoaded runs and, with `saveBack`, the file
 // is saved again (rewritten only when its text changes, and not at all when
-// the load met unknown keys). Null when the file does not open or the read
-// fails.
+// the load met unknown keys); with flags that keep the plain search order
+// the bytes read are compared, so an unchanged file is read once. Null when
+// the file does not open or the read fails.
 CObject* LoadObjectFromFile(const char* name, uint32_t flags, bool saveBack, CObject** out = nullptr);
+
+// The open flags that change which file a read finds, or what it gives.
+constexpr uint32_t kSearchFlags = FILE_DISK_ONLY | FILE_ARCHIVES_ONLY | FILE_PRE_ENUMERATED | FILE_COMPRESSED;
 
 // ---------------------------------------------------------------------------
 // Why a file does not read (object_file_check.cpp)

@@ -554,6 +554,7 @@ namespace fake_archive {
 
 std::string g_member;       // the member's stored bytes
 std::string g_written;      // what the last write stream received
+int g_reads = 0;            // the member's openings for reading
 const char kName[] = "Pack/Member.txt";
 
 class ShortWriteStream : public CMemoryStream {
@@ -570,6 +571,7 @@ bool IsMember(const char* name) { return name && std::strcmp(name, kName) == 0; 
 std::unique_ptr<CFileStream> OpenMember(const char* name, uint32_t flags) {
   if (!IsMember(name)) return nullptr;
   if (flags & FILE_WRITE) return std::make_unique<ShortWriteStream>();
+  ++g_reads;
   auto stream = std::make_unique<CMemoryStream>();
   stream->Write(g_member.data(), g_member.size());
   stream->Seek(0);
@@ -605,6 +607,43 @@ TEST_F(ObjectSaving, ShortWriteAnswersFalse) {
   object.m_Speed = 1234;
   EXPECT_FALSE(object.SaveToFile(fake_archive::kName, 0));
   EXPECT_FALSE(fake_archive::g_written.empty());
+
+  SetArchiveStreamHooks(nullptr);
+  SetArchiveHooks(nullptr);
+}
+
+// Loading with the write-back reads the file once: the bytes it read tell
+// whether the object's own form differs, so an unchanged file is not
+// opened a second time to compare (a catalog item loaded in play would
+// otherwise read its file twice in one frame). A changed one is written.
+TEST_F(ObjectSaving, LoadingWithWriteBackReadsTheFileOnce) {
+  ArchiveHooks hooks;
+  hooks.is_mounted = fake_archive::IsMounted;
+  hooks.can_write = fake_archive::CanWrite;
+  ArchiveStreamHooks streams;
+  streams.open_member = fake_archive::OpenMember;
+  streams.exists = fake_archive::Exists;
+  SetArchiveHooks(&hooks);
+  SetArchiveStreamHooks(&streams);
+
+  CFileThing reference;
+  reference.ResetToDefaults();
+  reference.m_Speed = 8;
+  struct Case {
+    std::string text;
+    bool written;
+  } cases[] = {{TextOf(reference), false}, {"CFileThing\n{\n  speed=8\n}\n", true}};
+  for (const Case& c : cases) {
+    fake_archive::g_member = c.text;
+    fake_archive::g_written.clear();
+    fake_archive::g_reads = 0;
+    CObject* object = LoadObjectFromFile(fake_archive::kName, 0, true);
+    ASSERT_NE(object, nullptr) << c.text;
+    EXPECT_TRUE(object->IsEqual(reference)) << c.text;
+    EXPECT_EQ(fake_archive::g_reads, 1) << c.text;
+    EXPECT_EQ(!fake_archive::g_written.empty(), c.written) << c.text;
+    delete object;
+  }
 
   SetArchiveStreamHooks(nullptr);
   SetArchiveHooks(nullptr);
