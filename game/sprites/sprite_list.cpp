@@ -72,7 +72,7 @@ void MakeBoxes(CSpriteList& candidates, ObstacleIndex& index) {
     const Vector2F moved = c->m_Position - previous;
     if (previous == kNotPlaced || Dot(moved, moved) >= kTeleportDistanceSquared) continue;
     // The box is written field by field where it is kept: a box made aside
-    // and copied in is read back in wider pieces than it was written in,
+    // and copied in is read back in wider loads than it was written with,
     // which stalls every copy, and the boxes are made again after every
     // contact.
     CSpriteList::ObstacleBox& box = index.boxes.emplace_back();
