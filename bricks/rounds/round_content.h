@@ -1,6 +1,6 @@
-// The round content the playfield plays: CRoundContent answers the
-// playfield's CPlayfieldRounds (playfield_services.h) from the round-set
-// and round-layout catalogs and the brick layer.
+// The round content the playfield plays: CRoundContent answers what the
+// playfield asks of the round it plays (its bricks, name and power-ups) from
+// the round-set and round-layout catalogs and the brick layer.
 //
 // Model
 // - The round is the current round set's round at the playfield's
@@ -31,17 +31,24 @@
 //   picture (the round captures again when it is next laid).
 // - The texts shown when laying ends are prepared at round start
 //   (PrepareEndOfLaying, brick_layer.h).
+// - The playfield calls this object directly (CPlayfield::SetRounds). The
+//   round operations are virtual only so that a test can play rounds of
+//   its own making in their place. Without an object installed a round
+//   has no bricks, no name and no power-up weights.
 //
 // Threads: main thread only (gameplay).
 #pragma once
 
 #include <cstdint>
 
-#include "game/playfield/playfield_services.h"
+#include "foundation/text/string.h"
 
 class CBrickLayer;
 class CBrickLayout;
+class CFrameInterface;
+class CPlayfield;
 class CRoundSet;
+class CSprite;
 
 // The layout the playfield plays (see the model); null when the catalogs
 // hold none.
@@ -50,22 +57,42 @@ CBrickLayout* GetCurrentRoundLayout(CPlayfield& playfield);
 // Loads every item of the catalogs play uses (see the model).
 void LoadWhatPlayUses();
 
-class CRoundContent : public CPlayfieldRounds {
+class CRoundContent {
  public:
-  // ---- CPlayfieldRounds ----
-  uint32_t GetRoundCount() override;
-  void BeginRound(CPlayfield& playfield) override;
-  CString GetRoundDisplayName() override;
-  // The current round captures its thumbnail (not forced).
-  void CaptureThumbnail(CFrameInterface& screen) override;
-  void UpdateBrickLayer() override;
-  bool IsPlacingBricks() override;
-  void FinishPlacing() override;
-  void DrawBrickLayer(CFrameInterface& target) override;
-  int32_t GetPowerUpWeightTotal() override;
-  int32_t PickPowerUpByWeight(int32_t value) override;
-  float GetConditionalExtraLifeChance() override;
-  void ApplyAutomaticPowerUps(CSprite& ship) override;
+  virtual ~CRoundContent() = default;
+
+  // ---- The round being played ----
+  // The number of rounds of the current round set.
+  virtual uint32_t GetRoundCount();
+  // The brick layer takes the round layout the playfield selected (its
+  // round-set index or single-layout index) and starts placing its bricks.
+  virtual void BeginRound(CPlayfield& playfield);
+  // The display name of the round being played.
+  virtual CString GetRoundDisplayName();
+  // The current round captures its thumbnail (not forced) from the screen
+  // picture drawn so far.
+  virtual void CaptureThumbnail(CFrameInterface& screen);
+
+  // ---- Laying the bricks ----
+  // One tick of the brick layer (the playfield's update).
+  virtual void UpdateBrickLayer();
+  // Still placing the round's bricks.
+  virtual bool IsPlacingBricks();
+  // Places the rest at once.
+  virtual void FinishPlacing();
+  // The brick layer's drawing over the scoreboard.
+  virtual void DrawBrickLayer(CFrameInterface& target);
+
+  // ---- Power-ups of the round ----
+  // The sum of the layout's power-up weights.
+  virtual int32_t GetPowerUpWeightTotal();
+  // The power-up catalog index whose weight range holds the value
+  // (0 <= value < total).
+  virtual int32_t PickPowerUpByWeight(int32_t value);
+  // "Power-Ups/Additional Chance Of Getting Conditional Extra Life".
+  virtual float GetConditionalExtraLifeChance();
+  // The layout's automatic power-ups go to the ship.
+  virtual void ApplyAutomaticPowerUps(CSprite& ship);
 
   // ---- The brick layer ----
   // Not owned; null fetches "Brick Layer" again at the next round.

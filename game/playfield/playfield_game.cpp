@@ -2,6 +2,7 @@
 // started and selected, the round's background, suspended games, balls,
 // score and lives, and the power-ups bricks drop. One fixed step of it
 // is playfield_round_flow.cpp.
+#include "bricks/rounds/round_content.h"
 #include "game/playfield/playfield.h"
 
 #include <cstdint>
@@ -18,8 +19,8 @@
 #include "game/game_sound.h"
 #include "game/gameplay_texts.h"
 #include "game/glimmerbox_display.h"
+#include "game/playfield/game_content.h"
 #include "game/playfield/game_shell.h"
-#include "game/playfield/playfield_services.h"
 #include "game/sprites/drawing/sprite_draw_stream.h"
 #include "game/sprites/layered_sprite.h"
 #include "game/sprites/sprite.h"

@@ -44,7 +44,7 @@
 #include "foundation/lists/virtual_array.h"
 #include "foundation/math/vector2.h"
 #include "foundation/text/string.h"
-#include "game/playfield/playfield_services.h"
+#include "game/playfield/playfield_links.h"
 #include "game/sprites/behaviours/sprite_ai.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/texts/text_properties.h"

@@ -11,10 +11,10 @@
 #include "bricks/base/brick_base.h"
 #include "bricks/base/brick_style_sheet.h"
 #include "bricks/brick_catalogs.h"
+#include "bricks/rounds/round_content.h"
 #include "game/game_catalogs.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
-#include "game/playfield/playfield_services.h"
 #include "game/sprites/behaviours/hitter_of_bricks.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
@@ -35,7 +35,7 @@ class CStandInShell : public CIdleGameShell {
   GameInProgressStats game;
 };
 
-class CStandInRounds : public CPlayfieldRounds {
+class CStandInRounds : public CRoundContent {
  public:
   uint32_t GetRoundCount() override { return 1; }
   void BeginRound(CPlayfield&) override {}

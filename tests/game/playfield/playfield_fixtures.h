@@ -17,9 +17,9 @@
 #include "game/game_catalogs.h"
 #include "game/game_classes.h"
 #include "game/glimmerbox_display.h"
+#include "game/playfield/game_content.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
-#include "game/playfield/playfield_services.h"
 #include "game/sprites/drawing/sprite_draw_stream.h"
 #include "game/sprites/layered_sprite.h"
 #include "game/sprites/sprite.h"
@@ -99,7 +99,7 @@ class CStandInShell : public CGameShell {
 // ---------------------------------------------------------------------------
 // Rounds: a list of (power-up index, weight) pairs for the random picks.
 
-class CStandInRounds : public CPlayfieldRounds {
+class CStandInRounds : public CRoundContent {
  public:
   uint32_t GetRoundCount() override { return 10; }
   void BeginRound(CPlayfield& playfield) override {
@@ -143,7 +143,7 @@ class CStandInRounds : public CPlayfieldRounds {
 // ---------------------------------------------------------------------------
 // Actors: records what the playfield asks of the behaviours.
 
-class CStandInActors : public CPlayfieldActors {
+class CStandInActors : public CGameActors {
  public:
   void MakeBall(CLayeredSprite& sprite, bool small) override { ballsMade.push_back({&sprite, small}); }
   void MakeShip(CLayeredSprite&, CPlayerController*) override { ++shipsMade; }

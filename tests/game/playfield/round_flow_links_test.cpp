@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/ball/ball_ai.h"
-#include "game/playfield/playfield_services.h"
+#include "game/playfield/playfield_links.h"
 #include "tests/bricks/base/stand_in_brick.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bricks/rounds/game_content.h"
+#include "game/playfield/game_content.h"
 #include "bricks/simple/brick_normal.h"
 #include "game/ball_plugins/extras/bomb_ball.h"
 #include "game/game_catalogs.h"

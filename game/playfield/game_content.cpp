@@ -1,4 +1,4 @@
-#include "bricks/rounds/game_content.h"
+#include "game/playfield/game_content.h"
 
 #include "game/ball/ball_ai.h"
 #include "game/game_catalogs.h"
