@@ -352,19 +352,17 @@ void CBrickLayout::AddBricksToPlayfield(CPlayfield& playfield, bool clone, bool 
   }
 }
 
-void CBrickLayout::BuildPlayfieldForPlay(bool hideBricks) {
-  CPlayfield* playfield = CPlayfield::GetInstance();
+void CBrickLayout::BuildPlayfieldForPlay(CPlayfield* playfield, bool hideBricks) {
   if (!playfield) return;
   ComputePowerUpWeights();
   playfield->m_BackgroundSpriteList.DeleteAll();
   playfield->m_ForegroundList.DeleteAll();
   playfield->m_BrickList.DeleteAll();
   AddBricksToPlayfield(*playfield, true, hideBricks);
-  ApplyBackgroundTheme(m_BackgroundType, false);
+  ApplyBackgroundTheme(playfield, m_BackgroundType, false);
 }
 
-void CBrickLayout::BuildPlayfield(bool hideBricks) {
-  CPlayfield* playfield = CPlayfield::GetInstance();
+void CBrickLayout::BuildPlayfield(CPlayfield* playfield, bool hideBricks) {
   if (!playfield) return;
   ComputePowerUpWeights();
   playfield->m_BackgroundSpriteList.DeleteAll();
@@ -372,16 +370,15 @@ void CBrickLayout::BuildPlayfield(bool hideBricks) {
   DetachBrickAIsFromSprites(*playfield);
   playfield->m_BrickList.DeleteAll();
   AddBricksToPlayfield(*playfield, false, hideBricks);
-  ApplyBackgroundTheme(m_BackgroundType, true);
+  ApplyBackgroundTheme(playfield, m_BackgroundType, true);
 }
 
-void CBrickLayout::ApplyBackgroundTheme(int32_t backgroundIndex, bool editorView) {
+void CBrickLayout::ApplyBackgroundTheme(CPlayfield* playfield, int32_t backgroundIndex, bool editorView) {
   auto& list = GetBackgroundList();
   if (CMessageStream* recording = GetDrawStreamRecording()) {
     if (recording->BeginMessage(&GetApplyBackgroundThemeStreamHandler(), 2))
       recording->WriteItemIndex(backgroundIndex, list);
   }
-  CPlayfield* playfield = CPlayfield::GetInstance();
   if (!playfield) return;
   CBackgroundDefinition* background = nullptr;
   if (backgroundIndex > 0 && static_cast<uint32_t>(backgroundIndex) < list.GetCount())
@@ -574,8 +571,10 @@ namespace {
 
 void ReadApplyBackgroundTheme(CMessageStream& stream) {
   const int32_t index = stream.ReadItemIndex(GetBackgroundList());
-  if (CPlayfield* playfield = CPlayfield::GetInstance()) playfield->DeleteAllSprites();
-  CBrickLayout::ApplyBackgroundTheme(index, false);
+  // A replay draws into the game's playfield.
+  CPlayfield* playfield = CPlayfield::GetInstance();
+  if (playfield) playfield->DeleteAllSprites();
+  CBrickLayout::ApplyBackgroundTheme(playfield, index, false);
 }
 
 }  // namespace

@@ -67,11 +67,11 @@ class CRoundContent {
   // The brick layer takes the round layout the playfield selected (its
   // round-set index or single-layout index) and starts placing its bricks.
   virtual void BeginRound(CPlayfield& playfield);
-  // The display name of the round being played.
-  virtual CString GetRoundDisplayName();
-  // The current round captures its thumbnail (not forced) from the screen
-  // picture drawn so far.
-  virtual void CaptureThumbnail(CFrameInterface& screen);
+  // The display name of the round the playfield plays.
+  virtual CString GetRoundDisplayName(CPlayfield& playfield);
+  // The round the playfield plays captures its thumbnail (not forced) from
+  // the screen picture drawn so far.
+  virtual void CaptureThumbnail(CPlayfield& playfield, CFrameInterface& screen);
 
   // ---- Laying the bricks ----
   // One tick of the brick layer (the playfield's update).
@@ -83,16 +83,16 @@ class CRoundContent {
   // The brick layer's drawing over the scoreboard.
   virtual void DrawBrickLayer(CFrameInterface& target);
 
-  // ---- Power-ups of the round ----
+  // ---- Power-ups of the round the playfield plays ----
   // The sum of the layout's power-up weights.
-  virtual int32_t GetPowerUpWeightTotal();
+  virtual int32_t GetPowerUpWeightTotal(CPlayfield& playfield);
   // The power-up catalog index whose weight range holds the value
   // (0 <= value < total).
-  virtual int32_t PickPowerUpByWeight(int32_t value);
+  virtual int32_t PickPowerUpByWeight(CPlayfield& playfield, int32_t value);
   // "Power-Ups/Additional Chance Of Getting Conditional Extra Life".
-  virtual float GetConditionalExtraLifeChance();
-  // The layout's automatic power-ups go to the ship.
-  virtual void ApplyAutomaticPowerUps(CSprite& ship);
+  virtual float GetConditionalExtraLifeChance(CPlayfield& playfield);
+  // The layout's automatic power-ups go to the playfield's ship.
+  virtual void ApplyAutomaticPowerUps(CPlayfield& playfield, CSprite& ship);
 
   // ---- The brick layer ----
   // Not owned; null fetches "Brick Layer" again at the next round.
@@ -100,7 +100,6 @@ class CRoundContent {
   CBrickLayer* GetBrickLayer() const { return m_Layer; }
 
  private:
-  CBrickLayout* CurrentLayout();
   // Stores the thumbnail picture taken in the last round, if any.
   void StoreTakenThumbnail();
 

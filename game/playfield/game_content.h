@@ -50,9 +50,9 @@ class CGameActors {
   virtual void MakeBall(CLayeredSprite& sprite, bool small);
 
   // ---- The ship ----
-  // Attaches a new ship behaviour bound to the controller (may be null) and
-  // the current player's ship art.
-  virtual void MakeShip(CLayeredSprite& sprite, CPlayerController* controller);
+  // Attaches a new ship behaviour that plays on the playfield, bound to the
+  // controller (may be null) and the current player's ship art.
+  virtual void MakeShip(CPlayfield& playfield, CLayeredSprite& sprite, CPlayerController* controller);
   // The ship is reset completely (CShipAI::Reset without keeping the ball).
   virtual void ResetShip(CSprite& ship);
   // The ship's pending starfish count becomes 0.

@@ -216,7 +216,7 @@ void CPlayfield::DrawOverlays(CFrameInterface& frame) {
   if (!m_ShowScoreboard) return;
   if (m_Rounds) m_Rounds->DrawBrickLayer(frame);
   if (m_ThumbnailRequest) {
-    if (m_Rounds) m_Rounds->CaptureThumbnail(frame);
+    if (m_Rounds) m_Rounds->CaptureThumbnail(*this, frame);
     m_ThumbnailRequest = 0;
   }
   if (m_ResumeHold <= 0.0f) return;

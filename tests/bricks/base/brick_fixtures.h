@@ -39,16 +39,16 @@ class CStandInRounds : public CRoundContent {
  public:
   uint32_t GetRoundCount() override { return 1; }
   void BeginRound(CPlayfield&) override {}
-  CString GetRoundDisplayName() override { return CString("Test"); }
-  void CaptureThumbnail(CFrameInterface&) override {}
+  CString GetRoundDisplayName(CPlayfield&) override { return CString("Test"); }
+  void CaptureThumbnail(CPlayfield&, CFrameInterface&) override {}
   void UpdateBrickLayer() override {}
   bool IsPlacingBricks() override { return placing; }
   void FinishPlacing() override { placing = false; }
   void DrawBrickLayer(CFrameInterface&) override {}
-  int32_t GetPowerUpWeightTotal() override { return 0; }
-  int32_t PickPowerUpByWeight(int32_t) override { return 0; }
-  float GetConditionalExtraLifeChance() override { return 0.0f; }
-  void ApplyAutomaticPowerUps(CSprite&) override {}
+  int32_t GetPowerUpWeightTotal(CPlayfield&) override { return 0; }
+  int32_t PickPowerUpByWeight(CPlayfield&, int32_t) override { return 0; }
+  float GetConditionalExtraLifeChance(CPlayfield&) override { return 0.0f; }
+  void ApplyAutomaticPowerUps(CPlayfield&, CSprite&) override {}
 
   bool placing = false;
 };

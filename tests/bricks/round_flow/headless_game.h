@@ -85,8 +85,8 @@ class CFixtureRounds : public CRoundContent {
       sprite->SetVisible(false);
     }
   }
-  CString GetRoundDisplayName() override { return CString("Fixture"); }
-  void CaptureThumbnail(CFrameInterface&) override {}
+  CString GetRoundDisplayName(CPlayfield&) override { return CString("Fixture"); }
+  void CaptureThumbnail(CPlayfield&, CFrameInterface&) override {}
   bool IsPlacingBricks() override { return placing; }
   void FinishPlacing() override {
     if (!placing) return;
@@ -102,10 +102,10 @@ class CFixtureRounds : public CRoundContent {
     if (placing && --m_TicksLeft <= 0) FinishPlacing();
   }
   void DrawBrickLayer(CFrameInterface&) override {}
-  int32_t GetPowerUpWeightTotal() override { return 0; }
-  int32_t PickPowerUpByWeight(int32_t) override { return 0; }
-  float GetConditionalExtraLifeChance() override { return 0.0f; }
-  void ApplyAutomaticPowerUps(CSprite&) override {}
+  int32_t GetPowerUpWeightTotal(CPlayfield&) override { return 0; }
+  int32_t PickPowerUpByWeight(CPlayfield&, int32_t) override { return 0; }
+  float GetConditionalExtraLifeChance(CPlayfield&) override { return 0.0f; }
+  void ApplyAutomaticPowerUps(CPlayfield&, CSprite&) override {}
 
   std::vector<std::vector<FixtureBrick>> rounds;
   int32_t placingTicks = 10;

@@ -224,7 +224,7 @@ TEST_F(RoundLayoutTest, BuildingForPlayClonesTheBricksHiddenAndAddsTheThemesBric
   m_Playfield->m_ForegroundList.Add(new CLayeredSprite());
   AddBrick(Vector2F{50, 50});
 
-  layout->BuildPlayfieldForPlay(true);
+  layout->BuildPlayfieldForPlay(m_Playfield, true);
   EXPECT_TRUE(m_Playfield->m_ForegroundList.IsEmpty());
   ASSERT_EQ(m_Playfield->m_BrickList.Count(), 3u) << "the old brick went";
   int n = 0;
@@ -238,7 +238,7 @@ TEST_F(RoundLayoutTest, BuildingForPlayClonesTheBricksHiddenAndAddsTheThemesBric
   // The editor's view puts the layout's own bricks on the sprites and gives
   // them back before the list is emptied again.
   m_Playfield->m_BrickList.DeleteAll();
-  layout->BuildPlayfield(false);
+  layout->BuildPlayfield(m_Playfield, false);
   EXPECT_EQ(GetBrickOfSprite(m_Playfield->m_BrickList.GetHead()), layout->GetBrick(0));
   EXPECT_TRUE(m_Playfield->m_BrickList.GetHead()->HasFlags(CSprite::kVisible));
   DetachBrickAIsFromSprites(*m_Playfield);
@@ -253,7 +253,7 @@ TEST_F(RoundLayoutTest, TheBackgroundRecordReplaysTheTheme) {
   CMessageStream stream;
   stream.SelectHandlers(3);
   SetDrawStreamRecording(&stream);
-  CBrickLayout::ApplyBackgroundTheme(open, true);
+  CBrickLayout::ApplyBackgroundTheme(m_Playfield, open, true);
   SetDrawStreamRecording(nullptr);
   EXPECT_EQ(m_Playfield->m_Background, GetBackgroundList().GetItem(open));
   EXPECT_EQ(m_Playfield->m_PlayRect.right, 800) << "the theme hides the scoreboard";
