@@ -323,11 +323,12 @@ int32_t CBrickLayout::PickPowerUpByWeight(int32_t r) const {
   return 0;
 }
 
-void CBrickLayout::ApplyAutomaticPowerUps(CSprite& ship) {
+void CBrickLayout::ApplyAutomaticPowerUps(CPlayfield& playfield, CSprite& ship) {
   CPowerUpCatalog& catalog = GetPowerUpList();
   PowerUpApplyContext context;
   context.target = &ship;
   context.silent = true;
+  context.playfield = &playfield;
   for (uint32_t i = 0; i < m_AutomaticPowerUps.GetCount(); ++i) {
     const int32_t index = m_AutomaticPowerUps[i];
     // 0 is "none"; an index the catalog no longer has (a binary file's -1)

@@ -111,10 +111,10 @@ class CBrickLayout : public CObject {
   // The first index from 1 whose running weight sum exceeds r; 0 when none
   // does.
   int32_t PickPowerUpByWeight(int32_t r) const;
-  // Every non-zero automatic power-up applies its effect to the ship, the
-  // catalog item itself, silently (no name, call, score, sound or floating
-  // text).
-  void ApplyAutomaticPowerUps(CSprite& ship);
+  // Every non-zero automatic power-up applies its effect to the ship on the
+  // playfield, the catalog item itself, silently (no name, call, score,
+  // sound or floating text).
+  void ApplyAutomaticPowerUps(CPlayfield& playfield, CSprite& ship);
 
   // ---- The playfield ----
   // The playfield given is the one built; nothing is built on a null one.

@@ -114,5 +114,5 @@ float CRoundContent::GetConditionalExtraLifeChance(CPlayfield& playfield) {
 }
 
 void CRoundContent::ApplyAutomaticPowerUps(CPlayfield& playfield, CSprite& ship) {
-  if (CBrickLayout* layout = GetCurrentRoundLayout(playfield)) layout->ApplyAutomaticPowerUps(ship);
+  if (CBrickLayout* layout = GetCurrentRoundLayout(playfield)) layout->ApplyAutomaticPowerUps(playfield, ship);
 }

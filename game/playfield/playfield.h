@@ -8,7 +8,11 @@
 // Model
 // - One instance, made and kept by the game application, reached through
 //   GetInstance (set with SetInstance). The draw-stream handlers replay
-//   into the instance.
+//   into the instance. What the playfield hands itself to, or makes for
+//   itself, uses that playfield rather than the instance: the round
+//   content and its brick layer, the ship (made for it), a power-up caught
+//   by its ship; GetInstance is for callers with no playfield in hand
+//   (brick and ball behaviours, replays, the shell's windows, the editor).
 // - The nine lists have codes 0..8, equal to their places in the draw
 //   order: background sprites 0, effects 1, foreground 2, power-ups 3,
 //   shots 4, bricks 5, free balls 6, ship 7, balls 8. Other code reads and

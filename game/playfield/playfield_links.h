@@ -11,16 +11,17 @@
 
 class CBallAI;
 class CBrickBase;
+class CPlayfield;
 class CSprite;
 
 class CPlayfieldPowerUpLink {
  public:
   virtual ~CPlayfieldPowerUpLink() = default;
-  // The ship caught the power-up.
-  virtual void OnCollectedByShip(CSprite* ship) = 0;
-  // A ball touched the power-up; ball is null when the ball sprite carries
-  // no ball behaviour.
-  virtual void OnHitByBall(CBallAI* ball) = 0;
+  // The ship of the playfield caught the power-up.
+  virtual void OnCollectedByShip(CPlayfield& playfield, CSprite* ship) = 0;
+  // A ball of the playfield touched the power-up; ball is null when the
+  // ball sprite carries no ball behaviour.
+  virtual void OnHitByBall(CPlayfield& playfield, CBallAI* ball) = 0;
 };
 
 class CPlayfieldShotLink {

@@ -393,12 +393,14 @@ void CPlayfield::OnBrickTouchShip(CSprite* brick, CSprite* ship, void*) {
   if (CBrickBase* behaviour = GetBrickOfSprite(brick)) behaviour->OnTouchedByShip(ship);
 }
 
-void CPlayfield::OnPowerUpTouchShip(CSprite* powerUp, CSprite* ship, void*) {
-  if (CPlayfieldPowerUpLink* link = LinkOf<CPlayfieldPowerUpLink>(powerUp)) link->OnCollectedByShip(ship);
+void CPlayfield::OnPowerUpTouchShip(CSprite* powerUp, CSprite* ship, void* user) {
+  auto* playfield = static_cast<CPlayfield*>(user);
+  if (CPlayfieldPowerUpLink* link = LinkOf<CPlayfieldPowerUpLink>(powerUp)) link->OnCollectedByShip(*playfield, ship);
 }
 
-void CPlayfield::OnPowerUpTouchBall(CSprite* powerUp, CSprite* ball, void*) {
-  if (CPlayfieldPowerUpLink* link = LinkOf<CPlayfieldPowerUpLink>(powerUp)) link->OnHitByBall(BallOf(ball));
+void CPlayfield::OnPowerUpTouchBall(CSprite* powerUp, CSprite* ball, void* user) {
+  auto* playfield = static_cast<CPlayfield*>(user);
+  if (CPlayfieldPowerUpLink* link = LinkOf<CPlayfieldPowerUpLink>(powerUp)) link->OnHitByBall(*playfield, BallOf(ball));
 }
 
 void CPlayfield::OnShotTouchBrick(CSprite* shot, CSprite* brick, void*) {

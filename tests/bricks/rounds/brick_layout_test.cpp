@@ -149,7 +149,7 @@ TEST_F(RoundLayoutTest, AutomaticPowerUpsApplyTheirEffectsSilently) {
   const uint32_t lives = m_Playfield->m_Lives;
   const int32_t score = GetGameShell().GetCurrentGame().pointsScored;
   CLayeredSprite ship;
-  layout->ApplyAutomaticPowerUps(ship);
+  layout->ApplyAutomaticPowerUps(*m_Playfield, ship);
   EXPECT_EQ(m_Playfield->m_Lives, lives + 2);
   EXPECT_EQ(GetGameShell().GetCurrentGame().pointsScored, score) << "silent: no score";
   EXPECT_EQ(m_Playfield->m_ForegroundList.Count(), 0u) << "silent: no floating name";
