@@ -38,7 +38,7 @@
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
 #include "app/sound/sound_list.h"
-#include "bricks/rounds/game_content.h"
+#include "game/playfield/game_content.h"
 #include "foundation/archives/archive_tree.h"
 #include "foundation/system/random.h"
 #include "game/deferred_call_queue.h"

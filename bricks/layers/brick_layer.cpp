@@ -133,10 +133,11 @@ CBrickLayerKelvorPloter::CBrickLayerKelvorPloter() {
   }
 }
 
-void CBrickLayerKelvorPloter::Start(CBrickLayout* layout) {
+void CBrickLayerKelvorPloter::Start(CPlayfield& playfield, CBrickLayout* layout) {
+  m_Playfield = &playfield;
   m_Layout = layout;
   m_Target = nullptr;
-  if (layout) layout->BuildPlayfieldForPlay(true);
+  if (layout) layout->BuildPlayfieldForPlay(&playfield, true);
   m_Carriage = kCarriageStart;
   m_Velocity = Vector2F{0.0f, 0.0f};
   m_Speed = 1.0f;
@@ -146,7 +147,7 @@ void CBrickLayerKelvorPloter::Start(CBrickLayout* layout) {
 }
 
 void CBrickLayerKelvorPloter::ChooseNextBrick(Vector2F from) {
-  CPlayfield* playfield = CPlayfield::GetInstance();
+  CPlayfield* playfield = m_Playfield;
   CSprite* best = nullptr;
   float bestDistance = kNoBrick;
   if (playfield && m_Layout) {
@@ -175,7 +176,7 @@ void CBrickLayerKelvorPloter::ChooseNextBrick(Vector2F from) {
 
 void CBrickLayerKelvorPloter::Update() {
   if (m_State == kIdle) return;
-  CPlayfield* playfield = CPlayfield::GetInstance();
+  CPlayfield* playfield = m_Playfield;
   if (m_BricksLaid >= 2 && m_Speed < 7.0f) m_Speed += 0.05f;
   if (m_BricksLaid >= 20 && m_Speed < 11.0f) m_Speed += 0.01f;
 
@@ -215,7 +216,7 @@ void CBrickLayerKelvorPloter::FinishNow() {
   m_Layout = nullptr;
   m_Target = nullptr;
   m_State = kIdle;
-  if (CPlayfield* playfield = CPlayfield::GetInstance()) EndLaying(*playfield);
+  if (m_Playfield) EndLaying(*m_Playfield);
 }
 
 void CBrickLayerKelvorPloter::Draw(CFrameInterface& target) {

@@ -49,12 +49,16 @@ class CSprite;
 class CBrickLayer : public CObject {
   DECLARE_CLASS_INFO(CBrickLayer)
  public:
-  // Builds the playfield from the layout (bricks hidden) and starts laying.
-  virtual void Start(CBrickLayout* layout) = 0;
+  // Builds the playfield from the layout (bricks hidden) and starts laying
+  // there; the other operations lay on that playfield.
+  virtual void Start(CPlayfield& playfield, CBrickLayout* layout) = 0;
   virtual void Update() = 0;
   virtual void Draw(CFrameInterface& target) = 0;
   virtual bool IsPlacingBricks() = 0;
   virtual void FinishNow() = 0;
+
+ protected:
+  CPlayfield* m_Playfield = nullptr;  // not owned; the one of the last Start
 };
 
 class CBrickLayerKelvorPloter : public CBrickLayer {
@@ -69,7 +73,7 @@ class CBrickLayerKelvorPloter : public CBrickLayer {
   // are drawn as nothing).
   CBrickLayerKelvorPloter();
 
-  void Start(CBrickLayout* layout) override;
+  void Start(CPlayfield& playfield, CBrickLayout* layout) override;
   void Update() override;
   void Draw(CFrameInterface& target) override;
   bool IsPlacingBricks() override { return m_State != kIdle; }

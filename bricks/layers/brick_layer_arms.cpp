@@ -73,7 +73,8 @@ CSequenceOfCoordinates* CBrickLayerArm::Coordinates() const {
   return m_ArmSequence ? GetSequenceCoordinates(m_ArmSequence) : nullptr;
 }
 
-void CBrickLayerArm::Start(CBrickLayout* layout) {
+void CBrickLayerArm::Start(CPlayfield* playfield, CBrickLayout* layout) {
+  m_Playfield = playfield;
   m_GearSequence = SequenceAt(m_Gear);
   m_ArmSequence = SequenceAt(m_Arm);
   m_ArmY = static_cast<float>(m_YWhenOffScreen);
@@ -128,7 +129,7 @@ float CBrickLayerArm::TipHeight(float pose) const {
 }
 
 void CBrickLayerArm::ChooseNextBrick() {
-  CPlayfield* playfield = CPlayfield::GetInstance();
+  CPlayfield* playfield = m_Playfield;
   CSprite* best = nullptr;
   float bestCost = kNoBrick;
   float bestPose = 0.0f, bestY = 0.0f;
@@ -183,7 +184,7 @@ void CBrickLayerArm::Update() {
   }
 
   // Laying takes one tick.
-  CPlayfield* playfield = CPlayfield::GetInstance();
+  CPlayfield* playfield = m_Playfield;
   const bool held = playfield && m_Target && BrickListHolds(*playfield, m_Target);
   if (held && m_PlacedParticle > 0) {
     auto& generators = GetParticleGeneratorList();
@@ -234,11 +235,12 @@ void CBrickLayerArms::AddArm(CBrickLayerArm* arm) {
   static_cast<COwnedObjectBase*>(ArmsProperty()->Append(this))->Reset(arm);
 }
 
-void CBrickLayerArms::Start(CBrickLayout* layout) {
+void CBrickLayerArms::Start(CPlayfield& playfield, CBrickLayout* layout) {
+  m_Playfield = &playfield;
   m_Busy = 1;
-  if (layout) layout->BuildPlayfieldForPlay(true);
+  if (layout) layout->BuildPlayfieldForPlay(&playfield, true);
   for (uint32_t i = 0; i < m_Arms.GetCount(); ++i)
-    if (CBrickLayerArm* arm = m_Arms[i].Get()) arm->Start(layout);
+    if (CBrickLayerArm* arm = m_Arms[i].Get()) arm->Start(&playfield, layout);
 }
 
 void CBrickLayerArms::Update() {
@@ -249,7 +251,7 @@ void CBrickLayerArms::Update() {
   }
   if (IsPlacingBricks()) return;
   m_Busy = 0;
-  if (CPlayfield* playfield = CPlayfield::GetInstance()) EndLaying(*playfield);
+  if (m_Playfield) EndLaying(*m_Playfield);
 }
 
 void CBrickLayerArms::Draw(CFrameInterface& target) {
@@ -270,5 +272,5 @@ void CBrickLayerArms::FinishNow() {
   for (uint32_t i = 0; i < m_Arms.GetCount(); ++i)
     if (CBrickLayerArm* arm = m_Arms[i].Get()) arm->FinishNow();
   m_Busy = 0;
-  if (CPlayfield* playfield = CPlayfield::GetInstance()) EndLaying(*playfield);
+  if (m_Playfield) EndLaying(*m_Playfield);
 }

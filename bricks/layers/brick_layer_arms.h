@@ -42,7 +42,9 @@ class CBrickLayerArm : public CObject {
   enum : uint32_t { kIdle = 0, kMoving = 1, kLaying = 2 };
   static constexpr float kAtConstruction = 999.0f;
 
-  void Start(CBrickLayout* layout);
+  // Starts laying the layout's bricks on the playfield (may be null: the
+  // arm rests with nothing to lay).
+  void Start(CPlayfield* playfield, CBrickLayout* layout);
   void Update();
   void Draw(CFrameInterface& target);
   bool IsPlacingBricks() const { return m_State != kIdle; }
@@ -86,8 +88,9 @@ class CBrickLayerArm : public CObject {
   uint32_t m_State = kIdle;
   float m_Speed = 1.0f;
   uint32_t m_BricksLaid = 0;
-  CBrickLayout* m_Layout = nullptr;  // not owned; null once nothing is left
-  CSprite* m_Target = nullptr;       // not owned
+  CPlayfield* m_Playfield = nullptr;  // not owned; the one of the last Start
+  CBrickLayout* m_Layout = nullptr;   // not owned; null once nothing is left
+  CSprite* m_Target = nullptr;        // not owned
   float m_TargetY = 0.0f;
   float m_TargetPose = 0.0f;
 };
@@ -95,7 +98,7 @@ class CBrickLayerArm : public CObject {
 class CBrickLayerArms : public CBrickLayer {
   DECLARE_CLASS_INFO(CBrickLayerArms)
  public:
-  void Start(CBrickLayout* layout) override;
+  void Start(CPlayfield& playfield, CBrickLayout* layout) override;
   void Update() override;
   void Draw(CFrameInterface& target) override;
   bool IsPlacingBricks() override;

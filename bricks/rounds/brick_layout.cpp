@@ -323,11 +323,12 @@ int32_t CBrickLayout::PickPowerUpByWeight(int32_t r) const {
   return 0;
 }
 
-void CBrickLayout::ApplyAutomaticPowerUps(CSprite& ship) {
+void CBrickLayout::ApplyAutomaticPowerUps(CPlayfield& playfield, CSprite& ship) {
   CPowerUpCatalog& catalog = GetPowerUpList();
   PowerUpApplyContext context;
   context.target = &ship;
   context.silent = true;
+  context.playfield = &playfield;
   for (uint32_t i = 0; i < m_AutomaticPowerUps.GetCount(); ++i) {
     const int32_t index = m_AutomaticPowerUps[i];
     // 0 is "none"; an index the catalog no longer has (a binary file's -1)
@@ -352,19 +353,17 @@ void CBrickLayout::AddBricksToPlayfield(CPlayfield& playfield, bool clone, bool 
   }
 }
 
-void CBrickLayout::BuildPlayfieldForPlay(bool hideBricks) {
-  CPlayfield* playfield = CPlayfield::GetInstance();
+void CBrickLayout::BuildPlayfieldForPlay(CPlayfield* playfield, bool hideBricks) {
   if (!playfield) return;
   ComputePowerUpWeights();
   playfield->m_BackgroundSpriteList.DeleteAll();
   playfield->m_ForegroundList.DeleteAll();
   playfield->m_BrickList.DeleteAll();
   AddBricksToPlayfield(*playfield, true, hideBricks);
-  ApplyBackgroundTheme(m_BackgroundType, false);
+  ApplyBackgroundTheme(playfield, m_BackgroundType, false);
 }
 
-void CBrickLayout::BuildPlayfield(bool hideBricks) {
-  CPlayfield* playfield = CPlayfield::GetInstance();
+void CBrickLayout::BuildPlayfield(CPlayfield* playfield, bool hideBricks) {
   if (!playfield) return;
   ComputePowerUpWeights();
   playfield->m_BackgroundSpriteList.DeleteAll();
@@ -372,16 +371,15 @@ void CBrickLayout::BuildPlayfield(bool hideBricks) {
   DetachBrickAIsFromSprites(*playfield);
   playfield->m_BrickList.DeleteAll();
   AddBricksToPlayfield(*playfield, false, hideBricks);
-  ApplyBackgroundTheme(m_BackgroundType, true);
+  ApplyBackgroundTheme(playfield, m_BackgroundType, true);
 }
 
-void CBrickLayout::ApplyBackgroundTheme(int32_t backgroundIndex, bool editorView) {
+void CBrickLayout::ApplyBackgroundTheme(CPlayfield* playfield, int32_t backgroundIndex, bool editorView) {
   auto& list = GetBackgroundList();
   if (CMessageStream* recording = GetDrawStreamRecording()) {
     if (recording->BeginMessage(&GetApplyBackgroundThemeStreamHandler(), 2))
       recording->WriteItemIndex(backgroundIndex, list);
   }
-  CPlayfield* playfield = CPlayfield::GetInstance();
   if (!playfield) return;
   CBackgroundDefinition* background = nullptr;
   if (backgroundIndex > 0 && static_cast<uint32_t>(backgroundIndex) < list.GetCount())
@@ -574,8 +572,10 @@ namespace {
 
 void ReadApplyBackgroundTheme(CMessageStream& stream) {
   const int32_t index = stream.ReadItemIndex(GetBackgroundList());
-  if (CPlayfield* playfield = CPlayfield::GetInstance()) playfield->DeleteAllSprites();
-  CBrickLayout::ApplyBackgroundTheme(index, false);
+  // A replay draws into the game's playfield.
+  CPlayfield* playfield = CPlayfield::GetInstance();
+  if (playfield) playfield->DeleteAllSprites();
+  CBrickLayout::ApplyBackgroundTheme(playfield, index, false);
 }
 
 }  // namespace

@@ -111,23 +111,25 @@ class CBrickLayout : public CObject {
   // The first index from 1 whose running weight sum exceeds r; 0 when none
   // does.
   int32_t PickPowerUpByWeight(int32_t r) const;
-  // Every non-zero automatic power-up applies its effect to the ship, the
-  // catalog item itself, silently (no name, call, score, sound or floating
-  // text).
-  void ApplyAutomaticPowerUps(CSprite& ship);
+  // Every non-zero automatic power-up applies its effect to the ship on the
+  // playfield, the catalog item itself, silently (no name, call, score,
+  // sound or floating text).
+  void ApplyAutomaticPowerUps(CPlayfield& playfield, CSprite& ship);
 
   // ---- The playfield ----
+  // The playfield given is the one built; nothing is built on a null one.
   // For play: weights, background and foreground lists emptied, the brick
   // list emptied, a clone of every brick on a new sprite (hidden unless
   // placed at once, when hideBricks), then the background theme.
-  void BuildPlayfieldForPlay(bool hideBricks);
+  void BuildPlayfieldForPlay(CPlayfield* playfield, bool hideBricks);
   // For the editor: the same with the layout's own bricks.
-  void BuildPlayfield(bool hideBricks);
-  // The theme of the background index goes to the playfield; outside the
-  // editor view its every-level bricks and, at detail level 2, its sprite
+  void BuildPlayfield(CPlayfield* playfield, bool hideBricks);
+  // The theme of the background index goes to the playfield (recorded
+  // while a recording runs, even without a playfield); outside the editor
+  // view its every-level bricks and, at detail level 2, its sprite
   // generators are added too.
   // It reads nothing of a layout, so the stream's replay calls it alone.
-  static void ApplyBackgroundTheme(int32_t backgroundIndex, bool editorView);
+  static void ApplyBackgroundTheme(CPlayfield* playfield, int32_t backgroundIndex, bool editorView);
 
   // ---- Thumbnail ----
   // The capture rectangle, kept inside the play area beside the scoreboard.

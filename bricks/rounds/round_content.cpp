@@ -16,11 +16,6 @@ CBrickLayout* GetCurrentRoundLayout(CPlayfield& playfield) {
   return set->GetRound(static_cast<uint32_t>(playfield.m_RoundSetIndex));
 }
 
-CBrickLayout* CRoundContent::CurrentLayout() {
-  CPlayfield* playfield = CPlayfield::GetInstance();
-  return playfield ? GetCurrentRoundLayout(*playfield) : nullptr;
-}
-
 uint32_t CRoundContent::GetRoundCount() {
   CRoundSet* set = GetCurrentRoundSet();
   return set ? set->GetRoundCount() : 0;
@@ -48,29 +43,28 @@ void CRoundContent::BeginRound(CPlayfield& playfield) {
   m_PendingEnd = nullptr;
   CBrickLayout* layout = GetCurrentRoundLayout(playfield);
   if (m_Layer) {
-    m_Layer->Start(layout);
+    m_Layer->Start(playfield, layout);
     return;
   }
   // No layer: the round is built with every brick shown; laying ends at the
   // next update, once the round start has reset the ship.
-  if (layout) layout->BuildPlayfieldForPlay(false);
+  if (layout) layout->BuildPlayfieldForPlay(&playfield, false);
   m_PendingEnd = &playfield;
 }
 
-CString CRoundContent::GetRoundDisplayName() {
-  CBrickLayout* layout = CurrentLayout();
+CString CRoundContent::GetRoundDisplayName(CPlayfield& playfield) {
+  CBrickLayout* layout = GetCurrentRoundLayout(playfield);
   return layout ? layout->m_DisplayName.translation : CString();
 }
 
-void CRoundContent::CaptureThumbnail(CFrameInterface& screen) {
-  CPlayfield* playfield = CPlayfield::GetInstance();
-  CBrickLayout* layout = CurrentLayout();
-  if (!playfield || !layout) return;
+void CRoundContent::CaptureThumbnail(CPlayfield& playfield, CFrameInterface& screen) {
+  CBrickLayout* layout = GetCurrentRoundLayout(playfield);
+  if (!layout) return;
   // A picture not stored yet (no round began since) goes first.
   StoreTakenThumbnail();
   if (!layout->TakeThumbnail(screen)) return;
   m_ThumbnailSet = GetCurrentRoundSet();
-  m_ThumbnailRound = static_cast<uint32_t>(playfield->m_RoundSetIndex);
+  m_ThumbnailRound = static_cast<uint32_t>(playfield.m_RoundSetIndex);
 }
 
 void CRoundContent::StoreTakenThumbnail() {
@@ -104,21 +98,21 @@ void CRoundContent::DrawBrickLayer(CFrameInterface& target) {
   if (m_Layer) m_Layer->Draw(target);
 }
 
-int32_t CRoundContent::GetPowerUpWeightTotal() {
-  CBrickLayout* layout = CurrentLayout();
+int32_t CRoundContent::GetPowerUpWeightTotal(CPlayfield& playfield) {
+  CBrickLayout* layout = GetCurrentRoundLayout(playfield);
   return layout ? layout->GetPowerUpWeightTotal() : 0;
 }
 
-int32_t CRoundContent::PickPowerUpByWeight(int32_t value) {
-  CBrickLayout* layout = CurrentLayout();
+int32_t CRoundContent::PickPowerUpByWeight(CPlayfield& playfield, int32_t value) {
+  CBrickLayout* layout = GetCurrentRoundLayout(playfield);
   return layout ? layout->PickPowerUpByWeight(value) : 0;
 }
 
-float CRoundContent::GetConditionalExtraLifeChance() {
-  CBrickLayout* layout = CurrentLayout();
+float CRoundContent::GetConditionalExtraLifeChance(CPlayfield& playfield) {
+  CBrickLayout* layout = GetCurrentRoundLayout(playfield);
   return layout ? static_cast<float>(layout->m_ConditionalExtraLifeChance) : 0.0f;
 }
 
-void CRoundContent::ApplyAutomaticPowerUps(CSprite& ship) {
-  if (CBrickLayout* layout = CurrentLayout()) layout->ApplyAutomaticPowerUps(ship);
+void CRoundContent::ApplyAutomaticPowerUps(CPlayfield& playfield, CSprite& ship) {
+  if (CBrickLayout* layout = GetCurrentRoundLayout(playfield)) layout->ApplyAutomaticPowerUps(playfield, ship);
 }

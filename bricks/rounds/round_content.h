@@ -1,6 +1,6 @@
-// The round content the playfield plays: CRoundContent answers the
-// playfield's CPlayfieldRounds (playfield_services.h) from the round-set
-// and round-layout catalogs and the brick layer.
+// The round content the playfield plays: CRoundContent answers what the
+// playfield asks of the round it plays (its bricks, name and power-ups) from
+// the round-set and round-layout catalogs and the brick layer.
 //
 // Model
 // - The round is the current round set's round at the playfield's
@@ -31,17 +31,24 @@
 //   picture (the round captures again when it is next laid).
 // - The texts shown when laying ends are prepared at round start
 //   (PrepareEndOfLaying, brick_layer.h).
+// - The playfield calls this object directly (CPlayfield::SetRounds). The
+//   round operations are virtual only so that a test can play rounds of
+//   its own making in their place. Without an object installed a round
+//   has no bricks, no name and no power-up weights.
 //
 // Threads: main thread only (gameplay).
 #pragma once
 
 #include <cstdint>
 
-#include "game/playfield/playfield_services.h"
+#include "foundation/text/string.h"
 
 class CBrickLayer;
 class CBrickLayout;
+class CFrameInterface;
+class CPlayfield;
 class CRoundSet;
+class CSprite;
 
 // The layout the playfield plays (see the model); null when the catalogs
 // hold none.
@@ -50,22 +57,42 @@ CBrickLayout* GetCurrentRoundLayout(CPlayfield& playfield);
 // Loads every item of the catalogs play uses (see the model).
 void LoadWhatPlayUses();
 
-class CRoundContent : public CPlayfieldRounds {
+class CRoundContent {
  public:
-  // ---- CPlayfieldRounds ----
-  uint32_t GetRoundCount() override;
-  void BeginRound(CPlayfield& playfield) override;
-  CString GetRoundDisplayName() override;
-  // The current round captures its thumbnail (not forced).
-  void CaptureThumbnail(CFrameInterface& screen) override;
-  void UpdateBrickLayer() override;
-  bool IsPlacingBricks() override;
-  void FinishPlacing() override;
-  void DrawBrickLayer(CFrameInterface& target) override;
-  int32_t GetPowerUpWeightTotal() override;
-  int32_t PickPowerUpByWeight(int32_t value) override;
-  float GetConditionalExtraLifeChance() override;
-  void ApplyAutomaticPowerUps(CSprite& ship) override;
+  virtual ~CRoundContent() = default;
+
+  // ---- The round being played ----
+  // The number of rounds of the current round set.
+  virtual uint32_t GetRoundCount();
+  // The brick layer takes the round layout the playfield selected (its
+  // round-set index or single-layout index) and starts placing its bricks.
+  virtual void BeginRound(CPlayfield& playfield);
+  // The display name of the round the playfield plays.
+  virtual CString GetRoundDisplayName(CPlayfield& playfield);
+  // The round the playfield plays captures its thumbnail (not forced) from
+  // the screen picture drawn so far.
+  virtual void CaptureThumbnail(CPlayfield& playfield, CFrameInterface& screen);
+
+  // ---- Laying the bricks ----
+  // One tick of the brick layer (the playfield's update).
+  virtual void UpdateBrickLayer();
+  // Still placing the round's bricks.
+  virtual bool IsPlacingBricks();
+  // Places the rest at once.
+  virtual void FinishPlacing();
+  // The brick layer's drawing over the scoreboard.
+  virtual void DrawBrickLayer(CFrameInterface& target);
+
+  // ---- Power-ups of the round the playfield plays ----
+  // The sum of the layout's power-up weights.
+  virtual int32_t GetPowerUpWeightTotal(CPlayfield& playfield);
+  // The power-up catalog index whose weight range holds the value
+  // (0 <= value < total).
+  virtual int32_t PickPowerUpByWeight(CPlayfield& playfield, int32_t value);
+  // "Power-Ups/Additional Chance Of Getting Conditional Extra Life".
+  virtual float GetConditionalExtraLifeChance(CPlayfield& playfield);
+  // The layout's automatic power-ups go to the playfield's ship.
+  virtual void ApplyAutomaticPowerUps(CPlayfield& playfield, CSprite& ship);
 
   // ---- The brick layer ----
   // Not owned; null fetches "Brick Layer" again at the next round.
@@ -73,7 +100,6 @@ class CRoundContent : public CPlayfieldRounds {
   CBrickLayer* GetBrickLayer() const { return m_Layer; }
 
  private:
-  CBrickLayout* CurrentLayout();
   // Stores the thumbnail picture taken in the last round, if any.
   void StoreTakenThumbnail();
 

@@ -239,7 +239,7 @@ void CLevelEditor::RebuildPlayfield() {
   const uint8_t saved = EditorViewFlag;
   EditorViewFlag = 1;
   SetLevelEditorRebuilding(true);
-  round->BuildPlayfield(false);
+  round->BuildPlayfield(Playfield(), false);
   SetLevelEditorRebuilding(saved != 0);
   EditorViewFlag = saved;
   SyncSnapIndex();

@@ -8,7 +8,11 @@
 // Model
 // - One instance, made and kept by the game application, reached through
 //   GetInstance (set with SetInstance). The draw-stream handlers replay
-//   into the instance.
+//   into the instance. What the playfield hands itself to, or makes for
+//   itself, uses that playfield rather than the instance: the round
+//   content and its brick layer, the ship (made for it), a power-up caught
+//   by its ship; GetInstance is for callers with no playfield in hand
+//   (brick and ball behaviours, replays, the shell's windows, the editor).
 // - The nine lists have codes 0..8, equal to their places in the draw
 //   order: background sprites 0, effects 1, foreground 2, power-ups 3,
 //   shots 4, bricks 5, free balls 6, ship 7, balls 8. Other code reads and
@@ -18,9 +22,10 @@
 //   index -1). A single layout, or a background that hides the scoreboard,
 //   makes a non-scoring round.
 // - What the playfield needs of the game shell goes through CGameShell
-//   (game_shell.h); what it needs of rounds and of the ball, ship and
-//   power-up behaviours through CPlayfieldRounds and CPlayfieldActors
-//   (playfield_services.h).
+//   (game_shell.h); it asks the round it plays of the round content
+//   (CRoundContent, round_content.h) and makes its balls, ship and falling
+//   power-ups with the game's actors (CGameActors, game_content.h), both
+//   installed by the owner.
 // - Gameplay randomness (power-up picks, particles) comes from the game's
 //   generator, RandomGeneratorB; nothing here reads a clock: the
 //   midground's animation follows the shell's clock, which a replay and a
@@ -76,7 +81,7 @@
 //  13. the ball-loss rule: a life used, or game over with the report 2 s
 //      later (held back while deferred calls are pending).
 // Bricks are reached as CBrickBase, power-ups and shots through
-// playfield_services.h, the ball and the ship through their behaviours
+// playfield_links.h, the ball and the ship through their behaviours
 // (CBallAI, CShipAI).
 //
 // Files, one job each: playfield.cpp the instance, construction and the
@@ -117,12 +122,12 @@ class CDirtyRectFrame;
 class CString;
 class CFrame;
 class CFrameInterface;
+class CGameActors;
 class CLayeredSprite;
 class CMessageStream;
 class CParticleGeneratorInfo;
 class CParticleType;
-class CPlayfieldActors;
-class CPlayfieldRounds;
+class CRoundContent;
 class CBrickBase;
 class CScriptReferenceToTarget;
 class CSequence;
@@ -169,11 +174,15 @@ class CPlayfield {
   static CPlayfield* GetInstance();
   static void SetInstance(CPlayfield* playfield);
 
-  // Not owned; null removes them (see playfield_services.h).
-  void SetRounds(CPlayfieldRounds* rounds) { m_Rounds = rounds; }
-  void SetActors(CPlayfieldActors* actors) { m_Actors = actors; }
-  CPlayfieldRounds* GetRounds() const { return m_Rounds; }
-  CPlayfieldActors* GetActors() const { return m_Actors; }
+  // The round content played and the actors that make balls, the ship and
+  // falling power-ups. Not owned; null removes them: a round then has no
+  // bricks, no name and no power-up weights, and balls, the ship and
+  // power-ups are bare layered sprites without a behaviour (nothing is a
+  // level breaker and no power-up is falling).
+  void SetRounds(CRoundContent* rounds) { m_Rounds = rounds; }
+  void SetActors(CGameActors* actors) { m_Actors = actors; }
+  CRoundContent* GetRounds() const { return m_Rounds; }
+  CGameActors* GetActors() const { return m_Actors; }
 
   // Empties all nine lists.
   void DeleteAllSprites();
@@ -455,8 +464,8 @@ class CPlayfield {
   // The midground's frame for the shell's clock.
   CFrame* GetMidgroundFrame() const;
 
-  CPlayfieldRounds* m_Rounds = nullptr;  // not owned
-  CPlayfieldActors* m_Actors = nullptr;  // not owned
+  CRoundContent* m_Rounds = nullptr;  // not owned
+  CGameActors* m_Actors = nullptr;    // not owned
   // The power-up catalog index of "Extra Ball", looked up on the first
   // random pick (-1 when the catalog has none).
   static constexpr int32_t kNotLookedUp = -2;

@@ -2,6 +2,7 @@
 // draw-stream records of its drawing steps.
 #include <cmath>
 
+#include "bricks/rounds/round_content.h"
 #include "foundation/messages/message_stream.h"
 #include "game/backgrounds/background_definition.h"
 #include "game/game_classes.h"
@@ -9,7 +10,6 @@
 #include "game/playfield/ball_count_down_options.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
-#include "game/playfield/playfield_services.h"
 #include "game/sprites/drawing/sprite_draw_stream.h"
 #include "game/sprites/layered_sprite.h"
 #include "game/sprites/sprite.h"
@@ -216,7 +216,7 @@ void CPlayfield::DrawOverlays(CFrameInterface& frame) {
   if (!m_ShowScoreboard) return;
   if (m_Rounds) m_Rounds->DrawBrickLayer(frame);
   if (m_ThumbnailRequest) {
-    if (m_Rounds) m_Rounds->CaptureThumbnail(frame);
+    if (m_Rounds) m_Rounds->CaptureThumbnail(*this, frame);
     m_ThumbnailRequest = 0;
   }
   if (m_ResumeHold <= 0.0f) return;

@@ -2,6 +2,7 @@
 // started and selected, the round's background, suspended games, balls,
 // score and lives, and the power-ups bricks drop. One fixed step of it
 // is playfield_round_flow.cpp.
+#include "bricks/rounds/round_content.h"
 #include "game/playfield/playfield.h"
 
 #include <cstdint>
@@ -18,8 +19,8 @@
 #include "game/game_sound.h"
 #include "game/gameplay_texts.h"
 #include "game/glimmerbox_display.h"
+#include "game/playfield/game_content.h"
 #include "game/playfield/game_shell.h"
-#include "game/playfield/playfield_services.h"
 #include "game/sprites/drawing/sprite_draw_stream.h"
 #include "game/sprites/layered_sprite.h"
 #include "game/sprites/sprite.h"
@@ -91,7 +92,7 @@ void CPlayfield::StartGame(int32_t roundIndex, uint32_t difficulty, bool resumin
   m_ShipList.DeleteAll();
   auto* ship = new CLayeredSprite();
   ship->SetPosition(kShipStart);
-  if (m_Actors) m_Actors->MakeShip(*ship, shell.GetPlayerController(0));
+  if (m_Actors) m_Actors->MakeShip(*this, *ship, shell.GetPlayerController(0));
   m_ShipList.Add(ship);
 
   StartRound(roundIndex, singleLayout);
@@ -134,7 +135,7 @@ void CPlayfield::StartRound(int32_t index, bool singleLayout) {
     CString title;
     title.Format("%s %s", GetGameplayText(GameplayText::kPlayfieldRound).GetText(), number.GetText());
     display->ShowText(title, 1, 0.0f, false);
-    if (m_Rounds) display->AddText(m_Rounds->GetRoundDisplayName(), 0);
+    if (m_Rounds) display->AddText(m_Rounds->GetRoundDisplayName(*this), 0);
   }
 
   shell.OnRoundStarted();
@@ -217,7 +218,7 @@ void CPlayfield::ResetBall(bool countLoss) {
       m_Actors->ResetShip(*ship);
       m_Actors->TakeBallOnPaddle(*ship, *ball);
     }
-    if (m_Rounds) m_Rounds->ApplyAutomaticPowerUps(*ship);
+    if (m_Rounds) m_Rounds->ApplyAutomaticPowerUps(*this, *ship);
   }
 }
 
@@ -296,12 +297,12 @@ CLayeredSprite* CPlayfield::SpawnPowerUp(CSprite& at, int32_t index, bool noLeve
   const int32_t extraBall = m_ExtraBallIndex;
 
   if (index == 0) {
-    const int32_t total = m_Rounds ? m_Rounds->GetPowerUpWeightTotal() : 0;
-    const bool conditionalExtraLife = m_Rounds && m_Rounds->GetConditionalExtraLifeChance() > 0.0f;
+    const int32_t total = m_Rounds ? m_Rounds->GetPowerUpWeightTotal(*this) : 0;
+    const bool conditionalExtraLife = m_Rounds && m_Rounds->GetConditionalExtraLifeChance(*this) > 0.0f;
     bool accepted = false;
     for (int32_t attempt = 0; attempt < kPowerUpTries && !accepted; ++attempt) {
       const int32_t draw = static_cast<int32_t>(RandomGeneratorB.GetInt(total > 0 ? static_cast<uint32_t>(total) : 0));
-      index = m_Rounds ? m_Rounds->PickPowerUpByWeight(draw) : 0;
+      index = m_Rounds ? m_Rounds->PickPowerUpByWeight(*this, draw) : 0;
       const CPowerUpBase* item = ItemAt(catalog, index);
       bool refused = InList(denyList, index);
       if (noLevelBreakers && item && m_Actors && m_Actors->IsLevelBreaker(*item)) refused = true;

@@ -4,6 +4,7 @@
 #include "app/entry.h"
 #include "app/input/keyboard.h"
 #include "bricks/base/brick_base.h"
+#include "bricks/rounds/round_content.h"
 #include "foundation/text/localization.h"
 #include "foundation/text/string.h"
 #include "game/backgrounds/background_definition.h"
@@ -15,7 +16,7 @@
 #include "game/player_controller.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
-#include "game/playfield/playfield_services.h"
+#include "game/playfield/playfield_links.h"
 #include "game/ship/ship_ai.h"
 #include "game/sprites/behaviours/sprite_ai.h"
 #include "game/sprites/drawing/sprite_draw_stream.h"
@@ -392,12 +393,14 @@ void CPlayfield::OnBrickTouchShip(CSprite* brick, CSprite* ship, void*) {
   if (CBrickBase* behaviour = GetBrickOfSprite(brick)) behaviour->OnTouchedByShip(ship);
 }
 
-void CPlayfield::OnPowerUpTouchShip(CSprite* powerUp, CSprite* ship, void*) {
-  if (CPlayfieldPowerUpLink* link = LinkOf<CPlayfieldPowerUpLink>(powerUp)) link->OnCollectedByShip(ship);
+void CPlayfield::OnPowerUpTouchShip(CSprite* powerUp, CSprite* ship, void* user) {
+  auto* playfield = static_cast<CPlayfield*>(user);
+  if (CPlayfieldPowerUpLink* link = LinkOf<CPlayfieldPowerUpLink>(powerUp)) link->OnCollectedByShip(*playfield, ship);
 }
 
-void CPlayfield::OnPowerUpTouchBall(CSprite* powerUp, CSprite* ball, void*) {
-  if (CPlayfieldPowerUpLink* link = LinkOf<CPlayfieldPowerUpLink>(powerUp)) link->OnHitByBall(BallOf(ball));
+void CPlayfield::OnPowerUpTouchBall(CSprite* powerUp, CSprite* ball, void* user) {
+  auto* playfield = static_cast<CPlayfield*>(user);
+  if (CPlayfieldPowerUpLink* link = LinkOf<CPlayfieldPowerUpLink>(powerUp)) link->OnHitByBall(*playfield, BallOf(ball));
 }
 
 void CPlayfield::OnShotTouchBrick(CSprite* shot, CSprite* brick, void*) {

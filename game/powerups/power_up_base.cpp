@@ -118,17 +118,17 @@ void CPowerUpBase::Update(CSprite* sprite, int32_t) {
 
 void CPowerUpBase::CheckDeterminism() {}
 
-void CPowerUpBase::OnCollectedByShip(CSprite* ship) {
-  CPlayfield* playfield = CPlayfield::GetInstance();
-  if (!playfield || !playfield->IsNonScoringRound()) GetGameShell().ShowTutorialPage(m_Tutorial, false);
+void CPowerUpBase::OnCollectedByShip(CPlayfield& playfield, CSprite* ship) {
+  if (!playfield.IsNonScoringRound()) GetGameShell().ShowTutorialPage(m_Tutorial, false);
   PowerUpApplyContext context;
   context.target = ship;
   context.silent = false;
+  context.playfield = &playfield;
   ApplyEffect(context);
   if (m_Sprite) m_Sprite->Kill();
 }
 
-void CPowerUpBase::OnHitByBall(CBallAI*) {}
+void CPowerUpBase::OnHitByBall(CPlayfield&, CBallAI*) {}
 
 void CPowerUpBase::ApplyEffect(const PowerUpApplyContext& context) { ApplyCommon(context, EPowerUpSound::kActivation); }
 
@@ -144,7 +144,7 @@ void CPowerUpBase::ApplyCommon(const PowerUpApplyContext& context, EPowerUpSound
   if (display) display->ShowText(m_Name.translation, 1, 4.0f, false);
   if (m_CallInHud && display) display->AddText(GetGameplayText(GameplayText::kPowerUp), 0);
 
-  CPlayfield* playfield = CPlayfield::GetInstance();
+  CPlayfield* playfield = context.playfield;
   if (playfield) playfield->AddScore(m_CollectionScore);
 
   if (sound == EPowerUpSound::kActivation) {
@@ -161,7 +161,6 @@ void CPowerUpBase::ApplyCommon(const PowerUpApplyContext& context, EPowerUpSound
   if (from) SpawnPowerUpText(from->m_Position, m_Name.translation);
 }
 
-bool CPowerUpBase::IsRoundWon() {
-  CPlayfield* playfield = CPlayfield::GetInstance();
-  return playfield && playfield->m_RoundWon;
+bool CPowerUpBase::IsRoundWon(const PowerUpApplyContext& context) {
+  return context.playfield && context.playfield->m_RoundWon;
 }

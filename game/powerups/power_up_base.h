@@ -44,7 +44,7 @@
 #include "foundation/lists/virtual_array.h"
 #include "foundation/math/vector2.h"
 #include "foundation/text/string.h"
-#include "game/playfield/playfield_services.h"
+#include "game/playfield/playfield_links.h"
 #include "game/sprites/behaviours/sprite_ai.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/texts/text_properties.h"
@@ -56,10 +56,13 @@ class CPlayfield;
 class CSprite;
 
 // What ApplyEffect is given: the ship sprite the effect is for (may be
-// null when there is no ship), and whether the application is silent.
+// null when there is no ship), whether the application is silent, and the
+// playfield it applies on (its score, balls, lives and round; null: the
+// effect changes nothing of a playfield).
 struct PowerUpApplyContext {
   CSprite* target = nullptr;
   bool silent = false;
+  CPlayfield* playfield = nullptr;
 };
 
 // The sound the common part plays.
@@ -100,12 +103,13 @@ class CPowerUpBase : public CSpriteAI, public CPlayfieldPowerUpLink {
   void CheckDeterminism() override;
 
   // ---- Collection (the playfield's overlap passes) ----
-  // The ship caught the power-up: the tutorial page (not in a non-scoring
-  // round), ApplyEffect for the ship (not silent), the sprite flagged dead.
-  void OnCollectedByShip(CSprite* ship) override;
+  // The playfield's ship caught the power-up: the tutorial page (not in a
+  // non-scoring round), ApplyEffect for the ship on that playfield (not
+  // silent), the sprite flagged dead.
+  void OnCollectedByShip(CPlayfield& playfield, CSprite* ship) override;
   // A ball touched the falling power-up (the ball's behaviour; may be
   // null). Nothing here.
-  void OnHitByBall(CBallAI* ball) override;
+  void OnHitByBall(CPlayfield& playfield, CBallAI* ball) override;
   // The common part with "Activation Sound", then the effect of the class.
   virtual void ApplyEffect(const PowerUpApplyContext& context);
 
@@ -119,9 +123,9 @@ class CPowerUpBase : public CSpriteAI, public CPlayfieldPowerUpLink {
   // ---- Shared steps of the effects ----
   // The common part (see the model); nothing at all when silent.
   void ApplyCommon(const PowerUpApplyContext& context, EPowerUpSound sound);
-  // Whether the playfield's round is won, when the effects that end with
-  // the round are skipped (false without a playfield).
-  static bool IsRoundWon();
+  // Whether the round of the context's playfield is won, when the effects
+  // that end with the round are skipped (false without a playfield).
+  static bool IsRoundWon(const PowerUpApplyContext& context);
 
   CSprite* GetSprite() const { return m_Sprite; }
 

@@ -81,31 +81,27 @@ void CPowerUpBomb::Update(CSprite* sprite, int32_t reserved) {
 
 void CPowerUpBomb::CheckDeterminism() { CheckDeterminismValue(m_Age); }
 
-void CPowerUpBomb::OnHitByBall(CBallAI*) {
+void CPowerUpBomb::OnHitByBall(CPlayfield& playfield, CBallAI*) {
   if (m_Age <= kHarmlessTicks) return;
   if (m_Sprite) m_Sprite->Kill();
   if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay())
     display->ShowText(m_DestroyedText.translation, 1, 4.0f, false);
-  CPlayfield* playfield = CPlayfield::GetInstance();
-  if (playfield) playfield->AddScore(m_DestroyedScore);
+  playfield.AddScore(m_DestroyedScore);
   PlayGameSound(m_DestroyedSound);
   CParticleGeneratorInfo* generator = GeneratorAt(m_DestroyedParticles);
-  if (playfield && generator && m_Sprite)
-    playfield->EmitParticles(m_Sprite->m_Position, EEmissionMode::kRing, 10.0f, 40.0f, 0.0f, *generator, nullptr,
+  if (generator && m_Sprite)
+    playfield.EmitParticles(m_Sprite->m_Position, EEmissionMode::kRing, 10.0f, 40.0f, 0.0f, *generator, nullptr,
                              nullptr);
 }
 
-void CPowerUpBomb::OnCollectedByShip(CSprite* ship) {
-  CPowerUpBase::OnCollectedByShip(ship);
+void CPowerUpBomb::OnCollectedByShip(CPlayfield& playfield, CSprite* ship) {
+  CPowerUpBase::OnCollectedByShip(playfield, ship);
   if (!ship) return;
-  if (CPlayfield* playfield = CPlayfield::GetInstance()) {
-    if (CParticleGeneratorInfo* generator = GeneratorAt(m_ShipExplodeParticles))
-      playfield->EmitParticles(ship->m_Position, EEmissionMode::kRing, 50.0f, 90.0f, 0.0f, *generator, nullptr,
-                               nullptr);
-    if (m_ShipExplodeSequence > 0)
-      if (CSequence* sequence = GetSequenceList().GetItem(m_ShipExplodeSequence))
-        playfield->SpawnEffectAtSprite(*ship, sequence);
-  }
+  if (CParticleGeneratorInfo* generator = GeneratorAt(m_ShipExplodeParticles))
+    playfield.EmitParticles(ship->m_Position, EEmissionMode::kRing, 50.0f, 90.0f, 0.0f, *generator, nullptr, nullptr);
+  if (m_ShipExplodeSequence > 0)
+    if (CSequence* sequence = GetSequenceList().GetItem(m_ShipExplodeSequence))
+      playfield.SpawnEffectAtSprite(*ship, sequence);
   // A hidden ship takes part in no overlap test, so the balls in play fall
   // past it; the next ball reset shows it again.
   ship->SetVisible(false);

@@ -49,8 +49,8 @@ class CPowerUpBomb : public CPowerUpBase {
   void Update(CSprite* sprite, int32_t reserved) override;
   // The age.
   void CheckDeterminism() override;
-  void OnHitByBall(CBallAI* ball) override;
-  void OnCollectedByShip(CSprite* ship) override;
+  void OnHitByBall(CPlayfield& playfield, CBallAI* ball) override;
+  void OnCollectedByShip(CPlayfield& playfield, CSprite* ship) override;
 
   uint32_t GetAge() const { return m_Age; }
   CSound* GetDroppedSoundCopy() const { return m_DroppedSound.get(); }

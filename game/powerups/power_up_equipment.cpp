@@ -31,8 +31,7 @@ CObjectPointerProperty* PrototypeProperty(const char* name, int32_t offset, int3
 
 }  // namespace
 
-void AddPlugInCloneToEveryBall(const CBallPlugIn* plugIn) {
-  CPlayfield* playfield = CPlayfield::GetInstance();
+void AddPlugInCloneToEveryBall(CPlayfield* playfield, const CBallPlugIn* plugIn) {
   if (!plugIn || !playfield) return;
   for (CSprite* sprite = playfield->m_BallList.GetHead(); sprite; sprite = sprite->m_Next) {
     auto* ball = dynamic_cast<CBallAI*>(sprite->GetAI());
@@ -54,8 +53,8 @@ void CPowerUpAddPlugInToBall::DeclareProperties(CClassInfo& info) {
 
 void CPowerUpAddPlugInToBall::ApplyEffect(const PowerUpApplyContext& context) {
   ApplyCommon(context, EPowerUpSound::kActivation);
-  if (IsRoundWon()) return;
-  AddPlugInCloneToEveryBall(m_PlugIn.Get());
+  if (IsRoundWon(context)) return;
+  AddPlugInCloneToEveryBall(context.playfield, m_PlugIn.Get());
 }
 
 // ---------------------------------------------------------------------------
@@ -129,8 +128,8 @@ void CPowerUpBombBall::DeclareProperties(CClassInfo& info) {
 
 void CPowerUpBombBall::ApplyEffect(const PowerUpApplyContext& context) {
   ApplyCommon(context, EPowerUpSound::kActivation);
-  if (IsRoundWon()) return;
-  AddPlugInCloneToEveryBall(m_PlugIn.Get());
+  if (IsRoundWon(context)) return;
+  AddPlugInCloneToEveryBall(context.playfield, m_PlugIn.Get());
   if (CShipAI* ship = GetTargetShip(context)) ship->SetBombCharger(GetPowerUpList().VirtualArray_Find("Bomb Ball"));
 }
 
@@ -157,8 +156,8 @@ void CPowerUpSaftyBumper::DeclareProperties(CClassInfo& info) {
 
 void CPowerUpSaftyBumper::ApplyEffect(const PowerUpApplyContext& context) {
   ApplyCommon(context, EPowerUpSound::kActivation);
-  if (IsRoundWon()) return;
-  CPlayfield* playfield = CPlayfield::GetInstance();
+  if (IsRoundWon(context)) return;
+  CPlayfield* playfield = context.playfield;
   // -1: a binary file named a style the library no longer has.
   if (!playfield || m_BrickToSpawn < 0) return;
   CLayeredSprite* brick = CreateBrickFromStyleSheet(GetBrickStyleSheetList(), m_BrickToSpawn);

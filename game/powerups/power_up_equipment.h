@@ -51,6 +51,7 @@ class CAccessoryGunBallSplitter;
 class CBallPlugIn;
 class CBallPlugInBombBall;
 class CClassInfo;
+class CPlayfield;
 class CShipAccessory;
 
 // Unless won or without a plug-in: a clone of the plug-in joins every ball.
@@ -118,5 +119,6 @@ class CPowerUpSaftyBumper : public CPowerUpBase {
 };
 
 // A clone of the plug-in added to every ball of the playfield's ball list
-// (nothing for a null plug-in or one that cannot be cloned).
-void AddPlugInCloneToEveryBall(const CBallPlugIn* plugIn);
+// (nothing without a playfield, for a null plug-in or one that cannot be
+// cloned).
+void AddPlugInCloneToEveryBall(CPlayfield* playfield, const CBallPlugIn* plugIn);

@@ -14,19 +14,19 @@
 
 namespace {
 
-// Each ball behaviour of the playfield's ball list, in list order.
+// Each ball behaviour of the playfield's ball list, in list order; none
+// without a playfield.
 template <class Action>
-void ForEveryBall(Action action) {
-  CPlayfield* playfield = CPlayfield::GetInstance();
+void ForEveryBall(CPlayfield* playfield, Action action) {
   if (!playfield) return;
   for (CSprite* sprite = playfield->m_BallList.GetHead(); sprite; sprite = sprite->m_Next)
     if (auto* ball = dynamic_cast<CBallAI*>(sprite->GetAI())) action(*ball);
 }
 
 // The slow and fast power-ups' shared effect.
-void ChangeBallSpeed(float factor) {
+void ChangeBallSpeed(CPlayfield* playfield, float factor) {
   GetGameShell().StartSpeedChangeAnimation();
-  ForEveryBall([factor](CBallAI& ball) { ball.SpeedUp(factor); });
+  ForEveryBall(playfield, [factor](CBallAI& ball) { ball.SpeedUp(factor); });
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ void CPowerUpSlow::DeclareProperties(CClassInfo& info) {
 
 void CPowerUpSlow::ApplyEffect(const PowerUpApplyContext& context) {
   ApplyCommon(context, EPowerUpSound::kActivation);
-  ChangeBallSpeed(m_NewSpeed);
+  ChangeBallSpeed(context.playfield, m_NewSpeed);
 }
 
 IMPLEMENT_CLASS_INFO(CPowerUpFast, CPowerUpBase, 0.0f)
@@ -57,7 +57,7 @@ void CPowerUpFast::DeclareProperties(CClassInfo& info) {
 
 void CPowerUpFast::ApplyEffect(const PowerUpApplyContext& context) {
   ApplyCommon(context, EPowerUpSound::kActivation);
-  ChangeBallSpeed(m_NewSpeed);
+  ChangeBallSpeed(context.playfield, m_NewSpeed);
 }
 
 // ---------------------------------------------------------------------------
@@ -70,7 +70,7 @@ void CPowerUpSplitBall::DeclareProperties(CClassInfo& info) {
 }
 
 void CPowerUpSplitBall::ApplyEffect(const PowerUpApplyContext& context) {
-  CPlayfield* playfield = CPlayfield::GetInstance();
+  CPlayfield* playfield = context.playfield;
   CSprite* first = playfield ? playfield->m_BallList.GetHead() : nullptr;
   if (!first) {
     // Nothing to split: the catch still pays, with the score sound.
@@ -87,7 +87,7 @@ void CPowerUpExtraBall::DeclareProperties(CClassInfo&) {}
 
 void CPowerUpExtraBall::ApplyEffect(const PowerUpApplyContext& context) {
   ApplyCommon(context, EPowerUpSound::kActivation);
-  if (CPlayfield* playfield = CPlayfield::GetInstance()) playfield->AddLife();
+  if (CPlayfield* playfield = context.playfield) playfield->AddLife();
 }
 
 IMPLEMENT_CLASS_INFO(CPowerUpNormalBall, CPowerUpBase, 0.0f)
@@ -95,8 +95,8 @@ void CPowerUpNormalBall::DeclareProperties(CClassInfo&) {}
 
 void CPowerUpNormalBall::ApplyEffect(const PowerUpApplyContext& context) {
   ApplyCommon(context, EPowerUpSound::kActivation);
-  if (IsRoundWon()) return;
-  ForEveryBall([](CBallAI& ball) { ball.MakeNormal(); });
+  if (IsRoundWon(context)) return;
+  ForEveryBall(context.playfield, [](CBallAI& ball) { ball.MakeNormal(); });
 }
 
 IMPLEMENT_CLASS_INFO(CPowerUpSmallBall, CPowerUpBase, 0.0f)
@@ -104,8 +104,8 @@ void CPowerUpSmallBall::DeclareProperties(CClassInfo&) {}
 
 void CPowerUpSmallBall::ApplyEffect(const PowerUpApplyContext& context) {
   ApplyCommon(context, EPowerUpSound::kActivation);
-  if (IsRoundWon()) return;
-  ForEveryBall([](CBallAI& ball) { ball.MakeSmall(); });
+  if (IsRoundWon(context)) return;
+  ForEveryBall(context.playfield, [](CBallAI& ball) { ball.MakeSmall(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -140,7 +140,7 @@ void CPowerUpNormalShip::DeclareProperties(CClassInfo&) {}
 
 void CPowerUpNormalShip::ApplyEffect(const PowerUpApplyContext& context) {
   ApplyCommon(context, EPowerUpSound::kActivation);
-  if (IsRoundWon()) return;
+  if (IsRoundWon(context)) return;
   CShipAI* ship = GetTargetShip(context);
   if (!ship) return;
   ship->ReleaseBall(context.target);

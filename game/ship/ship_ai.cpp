@@ -151,8 +151,8 @@ StarfishGiver GetStarfishGiver() { return S().starfishGiver; }
 
 // ---- Construction ----
 
-CShipAI::CShipAI(CLayeredSprite* ship, CPlayerController* controller, int32_t shipArt)
-    : m_Ship(ship), m_Controller(controller) {
+CShipAI::CShipAI(CLayeredSprite* ship, CPlayerController* controller, int32_t shipArt, CPlayfield* playfield)
+    : m_Ship(ship), m_Playfield(playfield), m_Controller(controller) {
   ship->AttachAI(this);
   ship->m_Flags &= ~CSprite::kFrozen;
   ship->AddLayer(SequenceAt(shipArt));
@@ -236,8 +236,7 @@ void CShipAI::Steer() {
     m_HeldBall->SetPreviousPosition({at.x + static_cast<float>(r), at.y});
   }
 
-  CPlayfield* playfield = CPlayfield::GetInstance();
-  const bool resumeHeld = playfield && playfield->m_ResumeHold > 0.0f;
+  const bool resumeHeld = m_Playfield && m_Playfield->m_ResumeHold > 0.0f;
   if (m_Controller->IsButtonDown(kShootButton) && !resumeHeld) {
     if (m_HeldBall) {
       ReleaseBall(&ship);
@@ -308,7 +307,7 @@ void CShipAI::UpdateLayers() {
 }
 
 void CShipAI::EmitThrust(Vector2F position, float halfWidth, float angle, float countFactor) {
-  CPlayfield* playfield = CPlayfield::GetInstance();
+  CPlayfield* playfield = m_Playfield;
   if (!playfield) return;
   auto& generators = GetParticleGeneratorList();
   const int32_t index = generators.VirtualArray_Find("Ship Thruster");
@@ -323,18 +322,16 @@ void CShipAI::EmitThrust(Vector2F position, float halfWidth, float angle, float 
 }
 
 bool CShipAI::DetonateBombs() {
-  CPlayfield* playfield = CPlayfield::GetInstance();
-  if (!playfield) return false;
+  if (!m_Playfield) return false;
   bool detonated = false;
-  for (CSprite* ball = playfield->m_BallList.GetHead(); ball; ball = ball->m_Next)
+  for (CSprite* ball = m_Playfield->m_BallList.GetHead(); ball; ball = ball->m_Next)
     if (CShipBombLink* bomb = BombOf(ball)) detonated = bomb->Detonate() || detonated;
   return detonated;
 }
 
 void CShipAI::CheckHeldBall() {
-  CPlayfield* playfield = CPlayfield::GetInstance();
-  if (!m_HeldBall || !playfield) return;
-  for (CSprite* ball = playfield->m_BallList.GetHead(); ball; ball = ball->m_Next)
+  if (!m_HeldBall || !m_Playfield) return;
+  for (CSprite* ball = m_Playfield->m_BallList.GetHead(); ball; ball = ball->m_Next)
     if (ball == m_HeldBall) return;
   m_HeldBall = nullptr;
 }
@@ -386,8 +383,8 @@ void CShipAI::DrawCatchField(CFrameInterface& target) {
   const Vector2F left{at.x + shield.x - spread, at.y + shield.y + kElectricHeight};
   const Vector2F right{at.x + shield.x + spread, at.y + shield.y + kElectricHeight};
   bool near = false;
-  if (CPlayfield* playfield = CPlayfield::GetInstance()) {
-    for (CSprite* ball = playfield->m_BallList.GetHead(); ball; ball = ball->m_Next) {
+  if (m_Playfield) {
+    for (CSprite* ball = m_Playfield->m_BallList.GetHead(); ball; ball = ball->m_Next) {
       if (ball->DistanceSquaredTo(*m_Ship) >= kCatchFieldRangeSquared) continue;
       near = true;
       DrawLightning(target, left, ball->m_Position, arc, 2);
@@ -414,11 +411,10 @@ void CShipAI::DrawCharger(CFrameInterface& target) {
   const int32_t x = RoundToInt(at.x), y = RoundToInt(at.y);
   if (look.overlay && look.overlay->GetFrameCount() > 0)
     if (CFrame* frame = look.overlay->GetFrame(0)) target.BlitAt(*frame, x, y, look.overlay->GetBlitType());
-  CPlayfield* playfield = CPlayfield::GetInstance();
-  if (!playfield) return;
+  if (!m_Playfield) return;
   const float range = look.length * look.length;
   const Vector2F from{static_cast<float>(x), static_cast<float>(y)};
-  for (CSprite* ball = playfield->m_BallList.GetHead(); ball; ball = ball->m_Next) {
+  for (CSprite* ball = m_Playfield->m_BallList.GetHead(); ball; ball = ball->m_Next) {
     CShipBombLink* bomb = BombOf(ball);
     if (!bomb || bomb->IsCharged() || ball->DistanceSquaredTo(*m_Ship) >= range) continue;
     DrawLightning(target, from, ball->m_Position, look.colour, look.lines);

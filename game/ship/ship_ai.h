@@ -25,6 +25,11 @@
 //   "RS Normal Shield", "RS Long Shield", "RS Biggest Shield"; the electric
 //   half-spread 13, 20, 16, 21, 33 pixels; its emitters 16 pixels above
 //   the shield's position.
+// - The ship plays on the playfield it was made for: its ball list (the
+//   held ball, bomb balls, the catch field's arcs), its effect list (the
+//   thrusters' sparks) and its resume hold, during which the fire button
+//   does nothing. A ship made for no playfield (a preview) has none of
+//   these.
 // - The held ball rides on the shield at the held offset. The ship forgets
 //   a held ball that has left the playfield's ball list (deleted there), so
 //   it never touches a deleted sprite.
@@ -52,6 +57,7 @@
 
 class CLayeredSprite;
 class CPlayerController;
+class CPlayfield;
 class CShipAccessory;
 class CSound;
 class CSprite;
@@ -96,7 +102,9 @@ class CShipAI : public CSpriteAI, public CBallShipLink {
   // ball, no accessory, not reversed; the sprite's frozen flag cleared;
   // the two looping sounds copied. Lean and catch are set by Reset.
   // controller: not owned; null gives the sway of a ship outside a game.
-  CShipAI(CLayeredSprite* ship, CPlayerController* controller, int32_t shipArt);
+  // playfield: the playfield the ship plays on (not owned; its ball list,
+  // effect list and resume hold); null for a ship that plays on none.
+  CShipAI(CLayeredSprite* ship, CPlayerController* controller, int32_t shipArt, CPlayfield* playfield);
   // Deletes the accessory and hands the sound copies back.
   ~CShipAI() override;
 
@@ -191,6 +199,7 @@ class CShipAI : public CSpriteAI, public CBallShipLink {
   void DrawCharger(CFrameInterface& target);
 
   CLayeredSprite* m_Ship;           // not owned
+  CPlayfield* m_Playfield;          // not owned; may be null
   CPlayerController* m_Controller;  // not owned; may be null
   float m_LastX = -1.0f;            // -1: none yet
   int32_t m_SizeStep = kNormalSizeStep;

@@ -28,7 +28,7 @@
 
 #include <cstdint>
 
-#include "game/playfield/playfield_services.h"
+#include "game/playfield/playfield_links.h"
 #include "game/sprites/behaviours/hitter_of_bricks.h"
 
 class CBallAI;

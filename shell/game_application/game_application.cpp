@@ -414,7 +414,7 @@ void CGameApplication::SetBackgroundDetailLevel(int32_t level) {
   if (!layout) return;
   m_Playfield->m_BackgroundSpriteList.DeleteAll();
   m_Playfield->m_ForegroundList.DeleteAll();
-  CBrickLayout::ApplyBackgroundTheme(layout->m_BackgroundType, false);
+  CBrickLayout::ApplyBackgroundTheme(m_Playfield.get(), layout->m_BackgroundType, false);
   InvalidateScreen();
 }
 

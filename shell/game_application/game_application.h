@@ -71,7 +71,7 @@
 #include <memory>
 
 #include "app/application/game_base.h"
-#include "bricks/rounds/game_content.h"
+#include "game/playfield/game_content.h"
 #include "foundation/text/string.h"
 #include "graphics/frame/frame.h"
 #include "graphics/frame/rect.h"

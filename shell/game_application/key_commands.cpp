@@ -131,7 +131,7 @@ void CGameApplication::ToggleRecording() {
   Recorder().StartRecording();
   // The recording begins with the round's background, so a replay shows it.
   if (CBrickLayout* layout = GetCurrentRoundLayout(*m_Playfield))
-    CBrickLayout::ApplyBackgroundTheme(layout->m_BackgroundType, false);
+    CBrickLayout::ApplyBackgroundTheme(m_Playfield.get(), layout->m_BackgroundType, false);
 }
 
 void CGameApplication::LeaveMenuForPlayback() {

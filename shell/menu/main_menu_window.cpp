@@ -195,6 +195,7 @@ void CMainMenuWindow::PowerupButtonClicked(CMainMenuPowerupButton* element) {
   if (powerUp == nullptr) return;
   PowerUpApplyContext context;
   context.target = ship;
+  context.playfield = playfield;
   powerUp->ApplyEffect(context);
 }
 

@@ -22,10 +22,11 @@ constexpr int kGapFifths = 6;
 
 constexpr char kSelectableShips[] = "/Selectable Player Ships/";
 
-// A sprite showing the ship art as a ship outside a game shows it.
+// A sprite showing the ship art as a ship outside a game shows it (on no
+// playfield).
 CLayeredSprite* MakeShipSprite(int32_t shipArt) {
   auto* sprite = new CLayeredSprite;
-  auto* ship = new CShipAI(sprite, nullptr, shipArt);
+  auto* ship = new CShipAI(sprite, nullptr, shipArt, nullptr);
   ship->Reset(sprite, false);
   return sprite;
 }

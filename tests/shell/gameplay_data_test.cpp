@@ -24,7 +24,7 @@
 #include "bricks/brick_catalogs.h"
 #include "bricks/brick_classes.h"
 #include "bricks/rounds/brick_layout.h"
-#include "bricks/rounds/game_content.h"
+#include "game/playfield/game_content.h"
 #include "bricks/rounds/round_content.h"
 #include "bricks/rounds/round_set.h"
 #include "foundation/archives/archive_tree.h"

@@ -223,7 +223,7 @@ inline bool RecordClip(CClipGame& game, const ClipOptions& options, const char* 
   // As the "!" key: the recording starts with the round's background theme.
   recorder.StartRecording();
   if (CBrickLayout* layout = GetCurrentRoundLayout(game.Playfield()))
-    CBrickLayout::ApplyBackgroundTheme(layout->m_BackgroundType, false);
+    CBrickLayout::ApplyBackgroundTheme(&game.Playfield(), layout->m_BackgroundType, false);
   for (int32_t i = 0; i < options.frames; ++i) {
     game.Tick();
     game.Draw();

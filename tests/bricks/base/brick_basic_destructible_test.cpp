@@ -210,7 +210,7 @@ TEST_F(DestructibleTest, TheLibraryMakesABrickOfTheStylesClass) {
 TEST_F(DestructibleTest, TheSafetyBumperPowerUpPlacesABrickOfItsStyleBelowTheShip) {
   CPowerUpSaftyBumper bumper;
   bumper.m_BrickToSpawn = 2;
-  bumper.ApplyEffect({nullptr, true});
+  bumper.ApplyEffect({nullptr, true, m_Playfield});
   CSprite* sprite = m_Playfield->m_BrickList.GetHead();
   ASSERT_NE(sprite, nullptr);
   auto* brick = dynamic_cast<CBrickNormal*>(sprite->GetAI());

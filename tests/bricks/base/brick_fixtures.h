@@ -11,10 +11,10 @@
 #include "bricks/base/brick_base.h"
 #include "bricks/base/brick_style_sheet.h"
 #include "bricks/brick_catalogs.h"
+#include "bricks/rounds/round_content.h"
 #include "game/game_catalogs.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
-#include "game/playfield/playfield_services.h"
 #include "game/sprites/behaviours/hitter_of_bricks.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_catalogs.h"
@@ -35,20 +35,20 @@ class CStandInShell : public CIdleGameShell {
   GameInProgressStats game;
 };
 
-class CStandInRounds : public CPlayfieldRounds {
+class CStandInRounds : public CRoundContent {
  public:
   uint32_t GetRoundCount() override { return 1; }
   void BeginRound(CPlayfield&) override {}
-  CString GetRoundDisplayName() override { return CString("Test"); }
-  void CaptureThumbnail(CFrameInterface&) override {}
+  CString GetRoundDisplayName(CPlayfield&) override { return CString("Test"); }
+  void CaptureThumbnail(CPlayfield&, CFrameInterface&) override {}
   void UpdateBrickLayer() override {}
   bool IsPlacingBricks() override { return placing; }
   void FinishPlacing() override { placing = false; }
   void DrawBrickLayer(CFrameInterface&) override {}
-  int32_t GetPowerUpWeightTotal() override { return 0; }
-  int32_t PickPowerUpByWeight(int32_t) override { return 0; }
-  float GetConditionalExtraLifeChance() override { return 0.0f; }
-  void ApplyAutomaticPowerUps(CSprite&) override {}
+  int32_t GetPowerUpWeightTotal(CPlayfield&) override { return 0; }
+  int32_t PickPowerUpByWeight(CPlayfield&, int32_t) override { return 0; }
+  float GetConditionalExtraLifeChance(CPlayfield&) override { return 0.0f; }
+  void ApplyAutomaticPowerUps(CPlayfield&, CSprite&) override {}
 
   bool placing = false;
 };

@@ -16,7 +16,7 @@
 #include "bricks/plugins/triggers/brick_plug_in_self.h"
 #include "bricks/simple/brick_ball_deflector.h"
 #include "bricks/simple/brick_normal.h"
-#include "bricks/rounds/game_content.h"
+#include "game/playfield/game_content.h"
 #include "game/ball/ball_ai.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/standalone_frame.h"

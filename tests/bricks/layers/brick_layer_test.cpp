@@ -129,6 +129,24 @@ TEST_F(BrickLayerTest, TheCarriageLaysTheNearestBrickNextWeighingHeightAndTaking
   EXPECT_FLOAT_EQ(layer.GetCarriagePosition().y, 500.0f);
 }
 
+TEST_F(BrickLayerTest, TheRoundIsBuiltAndLaidOnThePlayfieldThatBeginsIt) {
+  MakeRound({{318, 100}, {100, 400}, {500, 400}});
+  CBrickLayerKelvorPloter layer;
+  m_Content.SetBrickLayer(&layer);
+  // Another playfield is the current one; the round still belongs to the
+  // playfield that plays it.
+  CPlayfield other;
+  CPlayfield::SetInstance(&other);
+  m_Playfield->StartGame(0, 1, false, false, false, false);
+  EXPECT_EQ(m_Playfield->m_BrickList.Count(), 3u);
+  EXPECT_EQ(RunToTheEnd(layer), (std::vector<std::string>{"b2", "b1", "b0"}));
+  CPlayfield::SetInstance(m_Playfield);
+  EXPECT_FALSE(layer.IsPlacingBricks());
+  EXPECT_EQ(m_Playfield->m_BallList.Count(), 1u) << "laying ended on the playing playfield";
+  EXPECT_TRUE(other.m_BrickList.IsEmpty());
+  EXPECT_TRUE(other.m_BallList.IsEmpty());
+}
+
 TEST_F(BrickLayerTest, TheCarriageSpeedsUpAfterTwoAndTwentyBricksAndKeepsItsVerticalLimit) {
   std::vector<Vector2F> grid;
   for (int row = 0; row < 5; ++row)
@@ -274,7 +292,7 @@ class ArmPoseTest : public BrickLayerTest {
   // The arm at rest at the height, with nothing to lay.
   void RestAt(int32_t y) {
     m_Arm.m_YWhenOffScreen = y;
-    m_Arm.Start(nullptr);
+    m_Arm.Start(nullptr, nullptr);
   }
 
   CBrickLayerArm m_Arm;

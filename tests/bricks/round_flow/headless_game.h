@@ -24,7 +24,7 @@
 #include "app/input/mouse.h"
 #include "app/screen/screen_frame.h"
 #include "bricks/brick_catalogs.h"
-#include "bricks/rounds/game_content.h"
+#include "bricks/rounds/round_content.h"
 #include "bricks/simple/brick_normal.h"
 #include "foundation/system/random.h"
 #include "game/ball/ball_ai.h"
@@ -32,9 +32,9 @@
 #include "game/game_catalogs.h"
 #include "game/glimmerbox_display.h"
 #include "game/player_controller.h"
+#include "game/playfield/game_content.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
-#include "game/playfield/playfield_services.h"
 #include "game/ship/ship_ai.h"
 #include "game/sprites/layered_sprite.h"
 #include "graphics/frame/frame.h"
@@ -65,7 +65,7 @@ struct FixtureBrick {
 // hidden; they show after `placingTicks` ticks of the brick layer (or at
 // once when the placing is finished early), and then, in set play, the
 // ball is reset onto the ship as the brick layer does.
-class CFixtureRounds : public CPlayfieldRounds {
+class CFixtureRounds : public CRoundContent {
  public:
   uint32_t GetRoundCount() override { return static_cast<uint32_t>(rounds.size()); }
   void BeginRound(CPlayfield& playfield) override {
@@ -85,8 +85,8 @@ class CFixtureRounds : public CPlayfieldRounds {
       sprite->SetVisible(false);
     }
   }
-  CString GetRoundDisplayName() override { return CString("Fixture"); }
-  void CaptureThumbnail(CFrameInterface&) override {}
+  CString GetRoundDisplayName(CPlayfield&) override { return CString("Fixture"); }
+  void CaptureThumbnail(CPlayfield&, CFrameInterface&) override {}
   bool IsPlacingBricks() override { return placing; }
   void FinishPlacing() override {
     if (!placing) return;
@@ -102,10 +102,10 @@ class CFixtureRounds : public CPlayfieldRounds {
     if (placing && --m_TicksLeft <= 0) FinishPlacing();
   }
   void DrawBrickLayer(CFrameInterface&) override {}
-  int32_t GetPowerUpWeightTotal() override { return 0; }
-  int32_t PickPowerUpByWeight(int32_t) override { return 0; }
-  float GetConditionalExtraLifeChance() override { return 0.0f; }
-  void ApplyAutomaticPowerUps(CSprite&) override {}
+  int32_t GetPowerUpWeightTotal(CPlayfield&) override { return 0; }
+  int32_t PickPowerUpByWeight(CPlayfield&, int32_t) override { return 0; }
+  float GetConditionalExtraLifeChance(CPlayfield&) override { return 0.0f; }
+  void ApplyAutomaticPowerUps(CPlayfield&, CSprite&) override {}
 
   std::vector<std::vector<FixtureBrick>> rounds;
   int32_t placingTicks = 10;

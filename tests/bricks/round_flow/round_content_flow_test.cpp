@@ -12,7 +12,7 @@
 #include "bricks/rounds/round_content.h"
 #include "bricks/rounds/round_set.h"
 #include "bricks/simple/brick_normal.h"
-#include "bricks/rounds/game_content.h"
+#include "game/playfield/game_content.h"
 #include "game/ship/ship_ai.h"
 #include "graphics/fonts/font.h"
 #include "graphics/frame/frame.h"

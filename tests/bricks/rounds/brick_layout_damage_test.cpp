@@ -94,7 +94,7 @@ TEST_F(RoundDamageTest, DamagedRoundsReadCleanlyAndCanBeLaid) {
     layout->GetPowerUpWeightTotal();
 
     CBrickLayerKelvorPloter layer;
-    layer.Start(layout.get());
+    layer.Start(*m_Playfield, layout.get());
     for (int t = 0; t < 3000 && layer.IsPlacingBricks(); ++t) layer.Update();
     layer.FinishNow();
     EXPECT_FALSE(layer.IsPlacingBricks());

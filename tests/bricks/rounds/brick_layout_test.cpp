@@ -149,7 +149,7 @@ TEST_F(RoundLayoutTest, AutomaticPowerUpsApplyTheirEffectsSilently) {
   const uint32_t lives = m_Playfield->m_Lives;
   const int32_t score = GetGameShell().GetCurrentGame().pointsScored;
   CLayeredSprite ship;
-  layout->ApplyAutomaticPowerUps(ship);
+  layout->ApplyAutomaticPowerUps(*m_Playfield, ship);
   EXPECT_EQ(m_Playfield->m_Lives, lives + 2);
   EXPECT_EQ(GetGameShell().GetCurrentGame().pointsScored, score) << "silent: no score";
   EXPECT_EQ(m_Playfield->m_ForegroundList.Count(), 0u) << "silent: no floating name";
@@ -224,7 +224,7 @@ TEST_F(RoundLayoutTest, BuildingForPlayClonesTheBricksHiddenAndAddsTheThemesBric
   m_Playfield->m_ForegroundList.Add(new CLayeredSprite());
   AddBrick(Vector2F{50, 50});
 
-  layout->BuildPlayfieldForPlay(true);
+  layout->BuildPlayfieldForPlay(m_Playfield, true);
   EXPECT_TRUE(m_Playfield->m_ForegroundList.IsEmpty());
   ASSERT_EQ(m_Playfield->m_BrickList.Count(), 3u) << "the old brick went";
   int n = 0;
@@ -238,7 +238,7 @@ TEST_F(RoundLayoutTest, BuildingForPlayClonesTheBricksHiddenAndAddsTheThemesBric
   // The editor's view puts the layout's own bricks on the sprites and gives
   // them back before the list is emptied again.
   m_Playfield->m_BrickList.DeleteAll();
-  layout->BuildPlayfield(false);
+  layout->BuildPlayfield(m_Playfield, false);
   EXPECT_EQ(GetBrickOfSprite(m_Playfield->m_BrickList.GetHead()), layout->GetBrick(0));
   EXPECT_TRUE(m_Playfield->m_BrickList.GetHead()->HasFlags(CSprite::kVisible));
   DetachBrickAIsFromSprites(*m_Playfield);
@@ -253,7 +253,7 @@ TEST_F(RoundLayoutTest, TheBackgroundRecordReplaysTheTheme) {
   CMessageStream stream;
   stream.SelectHandlers(3);
   SetDrawStreamRecording(&stream);
-  CBrickLayout::ApplyBackgroundTheme(open, true);
+  CBrickLayout::ApplyBackgroundTheme(m_Playfield, open, true);
   SetDrawStreamRecording(nullptr);
   EXPECT_EQ(m_Playfield->m_Background, GetBackgroundList().GetItem(open));
   EXPECT_EQ(m_Playfield->m_PlayRect.right, 800) << "the theme hides the scoreboard";

@@ -105,8 +105,8 @@ TEST_F(SpecialBricksTest, AForcedPowerUpIsPickedUniformlyFromTheList) {
 // A round whose weighted pick always answers one power-up.
 class COneWeightRounds : public CStandInRounds {
  public:
-  int32_t GetPowerUpWeightTotal() override { return 10; }
-  int32_t PickPowerUpByWeight(int32_t) override { return pick; }
+  int32_t GetPowerUpWeightTotal(CPlayfield&) override { return 10; }
+  int32_t PickPowerUpByWeight(CPlayfield&, int32_t) override { return pick; }
   int32_t pick = 0;
 };
 

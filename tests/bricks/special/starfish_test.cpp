@@ -49,7 +49,7 @@ class StarfishBricksTest : public BrickTest {
     auto* shipSprite = new CLayeredSprite();
     shipSprite->SetPosition({320.0f, 560.0f});
     m_Playfield->m_ShipList.Add(shipSprite);
-    m_Ship = new CShipAI(shipSprite, nullptr, 0);
+    m_Ship = new CShipAI(shipSprite, nullptr, 0, m_Playfield);
   }
   void TearDown() override {
     SetSequenceLoadRoute(nullptr);

@@ -733,7 +733,7 @@ TEST_F(StarfishTest, ALostCarrierPassesItsStarfishOnOrLeavesItPendingOnTheShip) 
   RegisterGameClasses();
   ASSERT_EQ(GetStarfishGiver(), &GiveStarfishToAnyBall) << "the ship hands out through the starfish plug-in";
   CLayeredSprite* shipSprite = Place(m_Playfield.m_ShipList, "PF Ship", {320.0f, 560.0f});
-  auto* ship = new CShipAI(shipSprite, nullptr, 0);
+  auto* ship = new CShipAI(shipSprite, nullptr, 0, &m_Playfield);
 
   CBallAI* carrier = AddBall({300.0f, 630.0f}, {0.0f, 4.0f});
   CBallAI* other = AddBall({100.0f, 100.0f}, {0.0f, 4.0f});

@@ -17,9 +17,9 @@
 #include "game/game_catalogs.h"
 #include "game/game_classes.h"
 #include "game/glimmerbox_display.h"
+#include "game/playfield/game_content.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
-#include "game/playfield/playfield_services.h"
 #include "game/sprites/drawing/sprite_draw_stream.h"
 #include "game/sprites/layered_sprite.h"
 #include "game/sprites/sprite.h"
@@ -99,7 +99,7 @@ class CStandInShell : public CGameShell {
 // ---------------------------------------------------------------------------
 // Rounds: a list of (power-up index, weight) pairs for the random picks.
 
-class CStandInRounds : public CPlayfieldRounds {
+class CStandInRounds : public CRoundContent {
  public:
   uint32_t GetRoundCount() override { return 10; }
   void BeginRound(CPlayfield& playfield) override {
@@ -107,8 +107,8 @@ class CStandInRounds : public CPlayfieldRounds {
     placing = true;
     lastRoundSetIndex = playfield.m_RoundSetIndex;
   }
-  CString GetRoundDisplayName() override { return CString("Test Round"); }
-  void CaptureThumbnail(CFrameInterface&) override { ++thumbnails; }
+  CString GetRoundDisplayName(CPlayfield&) override { return CString("Test Round"); }
+  void CaptureThumbnail(CPlayfield&, CFrameInterface&) override { ++thumbnails; }
   void UpdateBrickLayer() override {}
   bool IsPlacingBricks() override { return placing; }
   void FinishPlacing() override {
@@ -116,12 +116,12 @@ class CStandInRounds : public CPlayfieldRounds {
     ++finishes;
   }
   void DrawBrickLayer(CFrameInterface&) override { ++brickLayerDraws; }
-  int32_t GetPowerUpWeightTotal() override {
+  int32_t GetPowerUpWeightTotal(CPlayfield&) override {
     int32_t total = 0;
     for (const auto& w : weights) total += w.second;
     return total;
   }
-  int32_t PickPowerUpByWeight(int32_t value) override {
+  int32_t PickPowerUpByWeight(CPlayfield&, int32_t value) override {
     picks.push_back(value);
     for (const auto& w : weights) {
       if (value < w.second) return w.first;
@@ -129,8 +129,8 @@ class CStandInRounds : public CPlayfieldRounds {
     }
     return weights.empty() ? 0 : weights.back().first;
   }
-  float GetConditionalExtraLifeChance() override { return conditionalExtraLife; }
-  void ApplyAutomaticPowerUps(CSprite&) override { ++automaticPowerUps; }
+  float GetConditionalExtraLifeChance(CPlayfield&) override { return conditionalExtraLife; }
+  void ApplyAutomaticPowerUps(CPlayfield&, CSprite&) override { ++automaticPowerUps; }
 
   std::vector<std::pair<int32_t, int32_t>> weights;
   std::vector<int32_t> picks;
@@ -143,10 +143,10 @@ class CStandInRounds : public CPlayfieldRounds {
 // ---------------------------------------------------------------------------
 // Actors: records what the playfield asks of the behaviours.
 
-class CStandInActors : public CPlayfieldActors {
+class CStandInActors : public CGameActors {
  public:
   void MakeBall(CLayeredSprite& sprite, bool small) override { ballsMade.push_back({&sprite, small}); }
-  void MakeShip(CLayeredSprite&, CPlayerController*) override { ++shipsMade; }
+  void MakeShip(CPlayfield&, CLayeredSprite&, CPlayerController*) override { ++shipsMade; }
   void ResetShip(CSprite&) override { ++shipResets; }
   void ClearPendingStarfish(CSprite&) override { ++starfishCleared; }
   void TakeBallOnPaddle(CSprite&, CSprite& ball) override { ballOnPaddle = &ball; }

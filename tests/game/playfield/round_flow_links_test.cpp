@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/ball/ball_ai.h"
-#include "game/playfield/playfield_services.h"
+#include "game/playfield/playfield_links.h"
 #include "tests/bricks/base/stand_in_brick.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 
@@ -33,8 +33,8 @@ class CLinkedPowerUp : public CSpriteAI, public CPlayfieldPowerUpLink {
  public:
   void Update(CSprite*, int32_t) override {}
   void CheckDeterminism() override {}
-  void OnCollectedByShip(CSprite*) override { Calls().push_back("power-up collected"); }
-  void OnHitByBall(CBallAI* ball) override {
+  void OnCollectedByShip(CPlayfield&, CSprite*) override { Calls().push_back("power-up collected"); }
+  void OnHitByBall(CPlayfield&, CBallAI* ball) override {
     Calls().push_back(ball ? "power-up hit by ball" : "power-up hit by bare");
   }
 };

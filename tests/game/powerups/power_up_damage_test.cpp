@@ -70,10 +70,10 @@ TEST_F(PowerUpDamageTest, DamagedFilesReadCleanlyAndWhatTheyMakeEnds) {
       auto* falling = static_cast<CPowerUpBase*>(read->Clone());
       CLayeredSprite* sprite = Drop(falling, {300.0f, 100.0f});
       for (int tick = 0; tick < 3; ++tick) sprite->Move();
-      falling->OnHitByBall(nullptr);
-      falling->OnCollectedByShip(m_ShipSprite);
+      falling->OnHitByBall(m_Playfield, nullptr);
+      falling->OnCollectedByShip(m_Playfield, m_ShipSprite);
       m_ShipSprite->SetVisible(true);
-      read->ApplyEffect({m_ShipSprite, false});
+      read->ApplyEffect({m_ShipSprite, false, &m_Playfield});
       // Whatever the drop speed, the power-up falls and is lost below the
       // field at last.
       CLayeredSprite* lost = Drop(static_cast<CPowerUpBase*>(read->Clone()), {300.0f, 100.0f});

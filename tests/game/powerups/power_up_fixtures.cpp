@@ -85,7 +85,7 @@ CShipAI* PowerUpFixture::MakeShip() {
   m_Playfield.m_ShipList.Add(m_ShipSprite);
   CSequenceCatalog& sequences = GetSequenceList();
   playfieldtest::TestSequence("PF Ship");
-  m_Ship = new CShipAI(m_ShipSprite, nullptr, sequences.VirtualArray_Find("PF Ship"));
+  m_Ship = new CShipAI(m_ShipSprite, nullptr, sequences.VirtualArray_Find("PF Ship"), &m_Playfield);
   m_Ship->Reset(m_ShipSprite, false);
   return m_Ship;
 }

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bricks/rounds/game_content.h"
+#include "game/playfield/game_content.h"
 #include "bricks/simple/brick_normal.h"
 #include "game/ball_plugins/extras/bomb_ball.h"
 #include "game/game_catalogs.h"
@@ -214,7 +214,7 @@ TEST_F(PowerUpEffectTest, EveryMemberClassChangesItsPartOfTheWorldAndTheWonRound
       const World before = Observe();
       m_Playfield.m_RoundWon = won ? 1 : 0;
       CLayeredSprite* sprite = Drop(c.make(), {300.0f, 500.0f});
-      static_cast<CPowerUpBase*>(sprite->GetAI())->OnCollectedByShip(m_ShipSprite);
+      static_cast<CPowerUpBase*>(sprite->GetAI())->OnCollectedByShip(m_Playfield, m_ShipSprite);
       World expected = before;
       if (!won || c.alsoWhenWon) c.expect(expected);
       EXPECT_EQ(Observe(), expected) << c.name << (won ? " in a won round" : "");
@@ -223,17 +223,48 @@ TEST_F(PowerUpEffectTest, EveryMemberClassChangesItsPartOfTheWorldAndTheWonRound
   }
 }
 
+TEST_F(PowerUpEffectTest, ACatchChangesThePlayfieldWhoseShipCaughtItNotTheCurrentOne) {
+  const float speed = CBallAI::kBaseSpeeds[0];
+  const std::vector<MemberCase> cases = {
+      {"slow", [] { return new CPowerUpSlow(); }, [&](World& w) { w.firstBaseSpeed = speed * 0.74f; }, true},
+      {"extra ball", [] { return new CPowerUpExtraBall(); }, [](World& w) { w.lives = 3; }, true},
+      {"small ball", [] { return new CPowerUpSmallBall(); }, [](World& w) { w.smallBalls = 2; }, true},
+      {"safety bumper",
+       [] {
+         auto* p = new CPowerUpSaftyBumper();
+         p->m_BrickToSpawn = 3;
+         return p;
+       },
+       [](World& w) { w.bricks = 1; }, true},
+  };
+  for (const MemberCase& c : cases) {
+    BuildWorld();
+    const World before = Observe();
+    CPlayfield other;
+    other.m_RoundWon = 1;  // would refuse the effects that end with the round
+    CPlayfield::SetInstance(&other);
+    CLayeredSprite* sprite = Drop(c.make(), {300.0f, 500.0f});
+    static_cast<CPowerUpBase*>(sprite->GetAI())->OnCollectedByShip(m_Playfield, m_ShipSprite);
+    CPlayfield::SetInstance(&m_Playfield);
+    World expected = before;
+    c.expect(expected);
+    EXPECT_EQ(Observe(), expected) << c.name;
+    EXPECT_EQ(other.m_Lives, 0u) << c.name;
+    EXPECT_TRUE(other.m_BrickList.IsEmpty()) << c.name;
+  }
+}
+
 TEST_F(PowerUpEffectTest, SpeedPowerUpsRestartTheSpeedAnimationAndSpareFastBalls) {
   BuildWorld();
   CBallAI* fast = dynamic_cast<CBallAI*>(m_Playfield.m_BallList.GetHead()->GetAI());
   fast->m_BaseSpeed = 25.0f;
   CPowerUpSlow slow;
-  slow.ApplyEffect({m_ShipSprite, true});
+  slow.ApplyEffect({m_ShipSprite, true, &m_Playfield});
   EXPECT_EQ(m_Shell.speedAnimations, 1);  // even when silent
   EXPECT_FLOAT_EQ(fast->m_BaseSpeed, 25.0f);
   EXPECT_FLOAT_EQ(fast->GetSprite()->m_Velocity.y, -5.0f);
   fast->m_BaseSpeed = 24.0f;
-  slow.ApplyEffect({m_ShipSprite, true});
+  slow.ApplyEffect({m_ShipSprite, true, &m_Playfield});
   EXPECT_FLOAT_EQ(fast->m_BaseSpeed, 24.0f * 0.74f);
   EXPECT_FLOAT_EQ(fast->GetSprite()->m_Velocity.y, -5.0f * 0.74f);
 }
@@ -251,7 +282,7 @@ TEST_F(PowerUpEffectTest, BallsGetClonesNeverThePrototypeAndFreeBallsNothing) {
   auto* prototype = new CPowerUpTestBomb();
   prototype->m_Strength = 7;
   powerUp.m_PlugIn.Reset(prototype);
-  powerUp.ApplyEffect({m_ShipSprite, false});
+  powerUp.ApplyEffect({m_ShipSprite, false, &m_Playfield});
   std::vector<CBallPlugIn*> seen;
   for (CSprite* s = m_Playfield.m_BallList.GetHead(); s; s = s->m_Next) {
     auto* ball = dynamic_cast<CBallAI*>(s->GetAI());
@@ -272,7 +303,7 @@ TEST_F(PowerUpEffectTest, TheSameAccessoryRearmsAndAnotherReplaces) {
   CPowerUpAddAccessoryToShip same;
   same.m_Accessory.Reset(new CPowerUpTestGun());
   auto* current = static_cast<CPowerUpTestGun*>(m_Ship->GetAccessory());
-  same.ApplyEffect({m_ShipSprite, false});
+  same.ApplyEffect({m_ShipSprite, false, &m_Playfield});
   EXPECT_EQ(m_Ship->GetAccessory(), current);
   EXPECT_EQ(current->rearms, 1);
   EXPECT_EQ(CPowerUpTestGun::s_Deleted, 0);
@@ -282,7 +313,7 @@ TEST_F(PowerUpEffectTest, TheSameAccessoryRearmsAndAnotherReplaces) {
   auto* prototype = new CPowerUpTestGunMk2();
   prototype->m_Barrels = 3;
   other.m_Accessory.Reset(prototype);
-  other.ApplyEffect({m_ShipSprite, false});
+  other.ApplyEffect({m_ShipSprite, false, &m_Playfield});
   auto* replaced = static_cast<CPowerUpTestGun*>(m_Ship->GetAccessory());
   EXPECT_NE(replaced, prototype);
   EXPECT_EQ(replaced->GetClassInfo(), CPowerUpTestGunMk2::SGetClassInfo());
@@ -296,19 +327,19 @@ TEST_F(PowerUpEffectTest, TheSameAccessoryRearmsAndAnotherReplaces) {
   // and rearms one of that kind, subclasses included.
   CPowerUpGunBallSplitter splitter;
   splitter.m_Gun.Reset(new CPowerUpTestSplitterGun());
-  splitter.ApplyEffect({m_ShipSprite, false});
+  splitter.ApplyEffect({m_ShipSprite, false, &m_Playfield});
   auto* splitterGun = dynamic_cast<CPowerUpTestSplitterGun*>(m_Ship->GetAccessory());
   ASSERT_NE(splitterGun, nullptr);
   EXPECT_NE(splitterGun, splitter.m_Gun.Get());
   EXPECT_EQ(splitterGun->attaches, 1);
   EXPECT_EQ(CPowerUpTestGun::s_Deleted, 2);
-  splitter.ApplyEffect({m_ShipSprite, false});
+  splitter.ApplyEffect({m_ShipSprite, false, &m_Playfield});
   EXPECT_EQ(m_Ship->GetAccessory(), splitterGun);
   EXPECT_EQ(splitterGun->rearms, 1);
 
   CPowerUpGunBallSplitter plain;
   plain.m_Gun.Reset(new CAccessoryGunBallSplitter());
-  plain.ApplyEffect({m_ShipSprite, false});
+  plain.ApplyEffect({m_ShipSprite, false, &m_Playfield});
   EXPECT_EQ(m_Ship->GetAccessory(), splitterGun);
   EXPECT_EQ(splitterGun->rearms, 2);
 }
@@ -320,7 +351,7 @@ TEST_F(PowerUpEffectTest, TheBombBallChargerRechargesTouchingBallsAndDescribesIt
   powerUp.m_OverlayPosition = {3, -7};
   powerUp.m_ChargingLines = 6;
   powerUp.m_ChargingLength = 80.0f;
-  powerUp.ApplyEffect({m_ShipSprite, false});
+  powerUp.ApplyEffect({m_ShipSprite, false, &m_Playfield});
   // No "Bomb Ball" item in the catalog: the ship carries no charger.
   EXPECT_EQ(m_Ship->GetBombCharger(), -1);
 
@@ -346,7 +377,7 @@ TEST_F(PowerUpEffectTest, TheSafetyBumperSettlesBelowTheShip) {
   BuildWorld();
   CPowerUpSaftyBumper bumper;
   bumper.m_BrickToSpawn = 0;
-  bumper.ApplyEffect({m_ShipSprite, true});
+  bumper.ApplyEffect({m_ShipSprite, true, &m_Playfield});
   CSprite* brick = m_Playfield.m_BrickList.GetHead();
   ASSERT_NE(brick, nullptr);
   EXPECT_NE(dynamic_cast<CBrickNormal*>(brick->GetAI()), nullptr) << "a brick of the style's class";
@@ -355,7 +386,7 @@ TEST_F(PowerUpEffectTest, TheSafetyBumperSettlesBelowTheShip) {
 
   // A won round gets no brick.
   m_Playfield.m_RoundWon = 1;
-  bumper.ApplyEffect({m_ShipSprite, true});
+  bumper.ApplyEffect({m_ShipSprite, true, &m_Playfield});
   EXPECT_EQ(m_Playfield.m_BrickList.Count(), 1u);
 }
 
@@ -383,7 +414,7 @@ class PowerUpCommonTest : public PowerUpFixture {
 TEST_F(PowerUpCommonTest, ACatchAnnouncesScoresSoundsFloatsTheNameAndShowsTheTutorial) {
   MakeShip();
   CLayeredSprite* sprite = Drop(NewExpand(), {200.0f, 300.5f});
-  static_cast<CPowerUpBase*>(sprite->GetAI())->OnCollectedByShip(m_ShipSprite);
+  static_cast<CPowerUpBase*>(sprite->GetAI())->OnCollectedByShip(m_Playfield, m_ShipSprite);
 
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Wider", "Power Up", "100 Points"}));
   EXPECT_FLOAT_EQ(m_Display.GetTimeLeft(), 4.0f);
@@ -407,7 +438,7 @@ TEST_F(PowerUpCommonTest, ANonScoringRoundShowsNoTutorialButEverythingElse) {
   m_Playfield.SelectRound(0, true);
   ASSERT_TRUE(m_Playfield.IsNonScoringRound());
   CLayeredSprite* sprite = Drop(NewExpand(), {200.0f, 300.0f});
-  static_cast<CPowerUpBase*>(sprite->GetAI())->OnCollectedByShip(m_ShipSprite);
+  static_cast<CPowerUpBase*>(sprite->GetAI())->OnCollectedByShip(m_Playfield, m_ShipSprite);
   EXPECT_TRUE(m_Shell.tutorials.empty());
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Wider", "Power Up", "100 Points"}));
   EXPECT_EQ(Uses("Activation.wav"), 1u);
@@ -419,7 +450,7 @@ TEST_F(PowerUpCommonTest, SilentAndQuietApplicationsAndOneWithoutASprite) {
   std::unique_ptr<CPowerUpExpandPaddle> powerUp(NewExpand());
 
   // The round's automatic power-ups: the effect alone.
-  powerUp->ApplyEffect({m_ShipSprite, true});
+  powerUp->ApplyEffect({m_ShipSprite, true, &m_Playfield});
   EXPECT_EQ(m_Ship->GetSizeStep(), 3);
   EXPECT_TRUE(Lines().empty());
   EXPECT_EQ(m_Shell.game.pointsScored, 0);
@@ -427,7 +458,7 @@ TEST_F(PowerUpCommonTest, SilentAndQuietApplicationsAndOneWithoutASprite) {
   EXPECT_TRUE(Texts().empty());
 
   // Applied from a menu (no sprite): the name rises from the ship.
-  powerUp->ApplyEffect({m_ShipSprite, false});
+  powerUp->ApplyEffect({m_ShipSprite, false, &m_Playfield});
   ASSERT_EQ(Texts().size(), 1u);
   EXPECT_FLOAT_EQ(m_Playfield.m_ForegroundList.GetHead()->m_Position.x, 320.0f);
 
@@ -435,7 +466,7 @@ TEST_F(PowerUpCommonTest, SilentAndQuietApplicationsAndOneWithoutASprite) {
   m_Playfield.m_ForegroundList.DeleteAll();
   powerUp->m_CallInHud = 0;
   powerUp->m_CollectionScore = 50;
-  powerUp->ApplyEffect({m_ShipSprite, false});
+  powerUp->ApplyEffect({m_ShipSprite, false, &m_Playfield});
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Wider"}));
   EXPECT_EQ(m_Shell.game.pointsScored, 150);
   EXPECT_TRUE(Texts().empty());
@@ -446,7 +477,7 @@ TEST_F(PowerUpCommonTest, SplitWithAnEmptyBallListPlaysTheScoreSound) {
   MakeShip();
   CPowerUpSplitBall split;
   split.m_ActivationSound = SoundIndex("Activation.wav");
-  split.ApplyEffect({m_ShipSprite, false});
+  split.ApplyEffect({m_ShipSprite, false, &m_Playfield});
   EXPECT_EQ(Uses("Score.wav"), 1u);
   EXPECT_EQ(Uses("Activation.wav"), 0u);
   EXPECT_EQ(Uses("Multiply 8.wav"), 0u);
@@ -455,7 +486,7 @@ TEST_F(PowerUpCommonTest, SplitWithAnEmptyBallListPlaysTheScoreSound) {
 
   AddBall({200.0f, 300.0f}, {1.0f, -4.0f});
   split.m_NewBallCount = 5;
-  split.ApplyEffect({m_ShipSprite, false});
+  split.ApplyEffect({m_ShipSprite, false, &m_Playfield});
   EXPECT_EQ(Uses("Score.wav"), 1u);
   EXPECT_EQ(Uses("Activation.wav"), 1u);
   EXPECT_EQ(Uses("Multiply 8.wav"), 1u);
@@ -664,7 +695,7 @@ TEST_F(PowerUpBombTest, ABallDefusesTheBombOnlyAfterItsFirst12Ticks) {
 
   for (int tick = 0; tick < 12; ++tick) {
     sprite->Move();
-    bomb->OnHitByBall(nullptr);
+    bomb->OnHitByBall(m_Playfield, nullptr);
     ASSERT_FALSE(sprite->IsDead()) << "tick " << tick + 1;
   }
   EXPECT_EQ(bomb->GetAge(), 12u);
@@ -672,7 +703,7 @@ TEST_F(PowerUpBombTest, ABallDefusesTheBombOnlyAfterItsFirst12Ticks) {
   EXPECT_EQ(Uses("Defused.wav"), 0u);
 
   sprite->Move();
-  bomb->OnHitByBall(nullptr);
+  bomb->OnHitByBall(m_Playfield, nullptr);
   EXPECT_TRUE(sprite->IsDead());
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Defused!", "1,000 Points"}));
   EXPECT_EQ(m_Shell.game.pointsScored, 1000);
@@ -689,7 +720,7 @@ TEST_F(PowerUpBombTest, TheBombReachingTheShipHidesItAndLetsTheBallGo) {
   CBallAI* held = AddBall({320.0f, 540.0f}, {0.0f, 0.0f});
   m_Ship->Catch(m_ShipSprite, held->GetSprite(), true);
   CLayeredSprite* sprite = Drop(NewBomb(), {320.0f, 540.0f});
-  static_cast<CPowerUpBase*>(sprite->GetAI())->OnCollectedByShip(m_ShipSprite);
+  static_cast<CPowerUpBase*>(sprite->GetAI())->OnCollectedByShip(m_Playfield, m_ShipSprite);
 
   EXPECT_TRUE(sprite->IsDead());
   EXPECT_FALSE(m_ShipSprite->HasFlags(CSprite::kVisible));

@@ -229,7 +229,7 @@ class ShipTest : public PlayfieldTest {
     m_Sprite = new CLayeredSprite();
     m_Sprite->SetPosition({320.0f, 560.0f});
     m_Playfield.m_ShipList.Add(m_Sprite);
-    m_Ship = new CShipAI(m_Sprite, controller, SequenceIndex("SH Ship"));
+    m_Ship = new CShipAI(m_Sprite, controller, SequenceIndex("SH Ship"), &m_Playfield);
     m_Ship->Reset(m_Sprite, false);
     return m_Ship;
   }
@@ -531,6 +531,25 @@ TEST_F(ShipTest, ShootLaunchesTheHeldBallUnlessTheResumeHoldRuns) {
   EXPECT_EQ(ball->m_HasBounced, 0);
 }
 
+TEST_F(ShipTest, TheShipHeedsTheResumeHoldOfItsOwnPlayfieldNotOfTheCurrentOne) {
+  MakeShip();
+  MouseTo(400);
+  Tick();
+  CBallAI* ball = AddBall({0.0f, 0.0f}, {0.0f, 0.0f});
+  m_Ship->Catch(m_Sprite, ball->GetSprite(), true);
+
+  // Another playfield, without a hold, is the current one while the
+  // ship's own playfield holds.
+  CPlayfield other;
+  CPlayfield::SetInstance(&other);
+  m_Playfield.m_ResumeHold = 1.0f;
+  GetKeyboard().OnKeyDown(kSpace);
+  Tick();
+  GetKeyboard().OnKeyUp(kSpace);
+  CPlayfield::SetInstance(&m_Playfield);
+  EXPECT_EQ(m_Ship->GetHeldBall(), ball->GetSprite()) << "held through its playfield's resume hold";
+}
+
 TEST_F(ShipTest, AHeldBallDeletedFromTheBallListIsForgotten) {
   MakeShip();
   CBallAI* ball = AddBall({0.0f, 0.0f}, {0.0f, 0.0f});
@@ -749,8 +768,8 @@ TEST_F(ShipTest, TheCatchFieldHumsUntilABallComesNearThenHolds) {
 class CShipActors : public playfieldtest::CStandInActors {
  public:
   explicit CShipActors(CPlayerController* controller) : m_Controller(controller) {}
-  void MakeShip(CLayeredSprite& sprite, CPlayerController*) override {
-    new CShipAI(&sprite, m_Controller, SequenceIndex("SH Ship"));
+  void MakeShip(CPlayfield& playfield, CLayeredSprite& sprite, CPlayerController*) override {
+    new CShipAI(&sprite, m_Controller, SequenceIndex("SH Ship"), &playfield);
   }
   void MakeBall(CLayeredSprite& sprite, bool small) override {
     auto* ball = new CBallAI();

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "app/application/game_base.h"
-#include "bricks/rounds/game_content.h"
+#include "game/playfield/game_content.h"
 #include "foundation/text/string.h"
 #include "game/player_controller.h"
 #include "game/glimmerbox_display.h"

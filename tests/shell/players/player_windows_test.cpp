@@ -199,7 +199,7 @@ TEST_F(PlayerWindowsTest, WithoutSelectableShipsTheArrowsAreOffAndCyclingEnds) {
 
 TEST_F(PlayerWindowsTest, SavingThePlayingPlayerChangesThePlayingShipAtOnce) {
   auto* playing = new CLayeredSprite;
-  new CShipAI(playing, nullptr, SequenceIndex("Default Player Ship"));
+  new CShipAI(playing, nullptr, SequenceIndex("Default Player Ship"), m_Playfield.get());
   m_Playfield->m_ShipList.Add(playing);
   auto playingArt = [&] { return playing->GetLayer(CShipAI::kBodyLayer)->cursor.GetSequence(); };
 

@@ -63,7 +63,7 @@ TEST_F(ShipShields, EachShieldSizeMatchesTheGoldenPicture) {
   GetLightningGenerator() = CRandom(2718);
   for (int32_t step = 0; step <= CShipAI::kMaxSizeStep; ++step) {
     CLayeredSprite ship;
-    auto* ai = new CShipAI(&ship, &controller, art);
+    auto* ai = new CShipAI(&ship, &controller, art, nullptr);
     ai->Reset(&ship, false);
     while (ai->GetSizeStep() > step) ai->ShrinkShield();
     while (ai->GetSizeStep() < step) ai->ExpandShield();

@@ -1,6 +1,6 @@
 // The actors of a real game: a ball behaviour on every ball and the ship's
 // behaviour on the ship (their power-up part is tested with the power-ups).
-#include "bricks/rounds/game_content.h"
+#include "game/playfield/game_content.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-// What a real game installs on the playfield besides the shell:
-// - CGameActors, the behaviours its playfield gives the sprites it makes:
+// What a real game puts on its playfield besides the shell:
+// - CGameActors, the behaviours the playfield gives the sprites it makes:
 //   a CBallAI on every ball, a CShipAI on the ship, and the power-up
 //   classes' own fall for the power-ups it drops;
 // - CGameContent, which puts the round content (CRoundContent: rounds of
@@ -17,6 +17,9 @@
 //   playfield's power-up list carries a clone of it: a power-up of the
 //   item's class whose saved values all equal the item's. Starting to fall
 //   is CPowerUpBase::StartFalling on the sprite.
+// - The playfield calls these actors directly. Their operations are
+//   virtual only so that a test can record what the playfield asks of them
+//   (or make bare sprites) in their place.
 // - CGameContent::Install puts both parts on the playfield (neither is
 //   owned by it); Remove takes them off again when the playfield outlives
 //   the object. Neither part holds state of the game: the playfield, its
@@ -29,7 +32,6 @@
 #include <cstdint>
 
 #include "bricks/rounds/round_content.h"
-#include "game/playfield/playfield_services.h"
 
 class CLayeredSprite;
 class CPlayerController;
@@ -39,21 +41,35 @@ class CSprite;
 
 // ---- The actors ----
 
-class CGameActors : public CPlayfieldActors {
+class CGameActors {
  public:
-  // ---- CPlayfieldActors ----
-  void MakeBall(CLayeredSprite& sprite, bool small) override;
-  void MakeShip(CLayeredSprite& sprite, CPlayerController* controller) override;
-  // CShipAI::Reset without keeping the ball.
-  void ResetShip(CSprite& ship) override;
-  void ClearPendingStarfish(CSprite& ship) override;
-  // CShipAI::Catch at the default offset.
-  void TakeBallOnPaddle(CSprite& ship, CSprite& ball) override;
-  bool IsLevelBreaker(const CPowerUpBase& powerUp) override;
-  // False for an index outside the "PowerUp" catalog.
-  bool IsPowerUpFalling(CPlayfield& playfield, int32_t catalogIndex) override;
-  // Nothing for a null power-up.
-  void StartFalling(CLayeredSprite& sprite, CPowerUpBase* powerUp) override;
+  virtual ~CGameActors() = default;
+
+  // ---- Balls ----
+  // Attaches a new ball behaviour (no plug-ins), small when asked.
+  virtual void MakeBall(CLayeredSprite& sprite, bool small);
+
+  // ---- The ship ----
+  // Attaches a new ship behaviour that plays on the playfield, bound to the
+  // controller (may be null) and the current player's ship art.
+  virtual void MakeShip(CPlayfield& playfield, CLayeredSprite& sprite, CPlayerController* controller);
+  // The ship is reset completely (CShipAI::Reset without keeping the ball).
+  virtual void ResetShip(CSprite& ship);
+  // The ship's pending starfish count becomes 0.
+  virtual void ClearPendingStarfish(CSprite& ship);
+  // The ship takes the ball onto its paddle at the default offset
+  // (CShipAI::Catch).
+  virtual void TakeBallOnPaddle(CSprite& ship, CSprite& ball);
+
+  // ---- Power-ups ----
+  // The power-up's "Is A Level Breaker".
+  virtual bool IsLevelBreaker(const CPowerUpBase& powerUp);
+  // A power-up cloned from the catalog item of this index is falling on the
+  // playfield; false for an index outside the "PowerUp" catalog.
+  virtual bool IsPowerUpFalling(CPlayfield& playfield, int32_t catalogIndex);
+  // The clone (owned from then on) starts falling on the sprite; nothing
+  // for a null power-up.
+  virtual void StartFalling(CLayeredSprite& sprite, CPowerUpBase* powerUp);
 };
 
 // ---- The content ----

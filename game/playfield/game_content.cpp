@@ -1,4 +1,4 @@
-#include "bricks/rounds/game_content.h"
+#include "game/playfield/game_content.h"
 
 #include "game/ball/ball_ai.h"
 #include "game/game_catalogs.h"
@@ -21,9 +21,9 @@ void CGameActors::MakeBall(CLayeredSprite& sprite, bool small) {
   ball->Init(&sprite, nullptr, small);
 }
 
-void CGameActors::MakeShip(CLayeredSprite& sprite, CPlayerController* controller) {
+void CGameActors::MakeShip(CPlayfield& playfield, CLayeredSprite& sprite, CPlayerController* controller) {
   // The behaviour attaches itself to the sprite, which owns it from then on.
-  new CShipAI(&sprite, controller, GetGameShell().GetPlayerShipArt());
+  new CShipAI(&sprite, controller, GetGameShell().GetPlayerShipArt(), &playfield);
 }
 
 void CGameActors::ResetShip(CSprite& ship) {
