@@ -138,6 +138,9 @@ class CGameplayContext {
   CSlot m_Smoke;             // the active smoke count (smoke_generator.cpp)
   CSlot m_Glimmerbox;        // the installed display (glimmerbox_display.cpp)
   CSlot m_DeferredCalls;     // the deferred-call queue (deferred_call_queue.cpp)
+  CSlot m_Backgrounds;       // the "Background" catalog (game_catalogs.cpp)
+  CSlot m_PowerUps;          // the "PowerUp" catalog (game_catalogs.cpp)
+  CSlot m_ParticleGenerators;  // the "PGen" catalog (game_catalogs.cpp)
 
   // ---- bricks/ ----
   CSlot m_BrickBase;            // the tutorial hook (brick_base.cpp)
@@ -145,6 +148,10 @@ class CGameplayContext {
   CSlot m_RoundSets;            // the statistics, the standard set's index (round_set.cpp)
   CSlot m_UnreadableRoundSets;  // the player's sets told once, the reports not shown yet (unreadable_round_sets.cpp)
   CSlot m_NamedObjects;         // the scripts' named-object table (named_object_table.cpp)
+  CSlot m_BrickStyleSheets;     // the brick style sheet catalog (brick_catalogs.cpp)
+  CSlot m_BrickInfos;           // the "Brick" catalog (brick_catalogs.cpp)
+  CSlot m_Rounds;               // the rounds' catalog (brick_catalogs.cpp)
+  CSlot m_RoundSetCatalog;      // the round sets' catalog, with its entry filter (brick_catalogs.cpp)
 
  private:
   template <class T>

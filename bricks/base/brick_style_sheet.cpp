@@ -68,7 +68,7 @@ void CBrickStyleSheet::DeclareProperties(CClassInfo& info) {
       new CLocalizableStringProperty("Description", PROPERTY_FIELD(CBrickStyleSheet, m_Description), EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Editor Button Sequence",
                                               PROPERTY_FIELD(CBrickStyleSheet, m_EditorButtonSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CIntProperty("Score", "Points", PROPERTY_FIELD(CBrickStyleSheet, m_Score), EDIT_EDITABLE, 1));
   info.AddProperty(
       new CTutorialReferenceProperty("Hit Tutorial", PROPERTY_FIELD(CBrickStyleSheet, m_HitTutorial), EDIT_EDITABLE));
