@@ -95,8 +95,8 @@ void CBrickInfo::DeclareProperties(CClassInfo& info) {
                                               GetSoundList, EDIT_EDITABLE, "Pop Brick.wav"));
   info.AddProperty(new CItemReferenceProperty("Indestructible Sound", PROPERTY_FIELD(CBrickInfo, m_IndestructibleSound),
                                               GetSoundList, EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Damaged Sound", PROPERTY_FIELD(CBrickInfo, m_DamagedSound),
-                                              GetSoundList, EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Damaged Sound", PROPERTY_FIELD(CBrickInfo, m_DamagedSound), GetSoundList,
+                                              EDIT_EDITABLE));
   info.AddProperty(new CIntProperty("Score Value", PROPERTY_FIELD(CBrickInfo, m_ScoreValue), EDIT_EDITABLE, 3));
   info.AddProperty(new CItemReferenceProperty("Particles/Break Particle Gen",
                                               PROPERTY_FIELD(CBrickInfo, m_BreakParticleGenerator),

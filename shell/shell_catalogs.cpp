@@ -34,8 +34,7 @@ void CModuleInfo::DeclareProperties(CClassInfo& info) {
 
 IMPLEMENT_CLASS_INFO(CTutorial, CObject, 1.0f)
 void CTutorial::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(
-      new CItemReferenceProperty("Art", PROPERTY_FIELD(CTutorial, m_Art), GetSequenceList, EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Art", PROPERTY_FIELD(CTutorial, m_Art), GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CLocalizableStringProperty("Text", PROPERTY_FIELD(CTutorial, m_Text), EDIT_EDITABLE));
 }
 

@@ -50,9 +50,8 @@ void CBrickStyleSheetBallFactory::DeclareProperties(CClassInfo& info) {
                                     PROPERTY_FIELD(CBrickStyleSheetBallFactory, m_BallsToGenerate), EDIT_EDITABLE, 5));
   info.AddProperty(new CItemReferenceProperty(
       "Generate Sound", PROPERTY_FIELD(CBrickStyleSheetBallFactory, m_GenerateSound), GetSoundList, EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Generate Seq",
-                                              PROPERTY_FIELD(CBrickStyleSheetBallFactory, m_GenerateSequence),
-                                              GetSequenceList, EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty(
+      "Generate Seq", PROPERTY_FIELD(CBrickStyleSheetBallFactory, m_GenerateSequence), GetSequenceList, EDIT_EDITABLE));
 }
 
 CClassInfo* CBrickStyleSheetBallFactory::GetBrickClass() const { return CBrickBallFactory::SGetClassInfo(); }

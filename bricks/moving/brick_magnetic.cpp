@@ -33,8 +33,8 @@ void CBrickStyleSheetMagnetic::DeclareProperties(CClassInfo& info) {
   using Sheet = CBrickStyleSheetMagnetic;
   info.AddProperty(new CItemReferenceProperty("Activated Sequence", PROPERTY_FIELD(Sheet, m_ActivatedSequence),
                                               GetSequenceList, EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Activated Sound", PROPERTY_FIELD(Sheet, m_ActivatedSound),
-                                              GetSoundList, EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Activated Sound", PROPERTY_FIELD(Sheet, m_ActivatedSound), GetSoundList,
+                                              EDIT_EDITABLE));
   info.GetLastProperty()->SetHelpText("Played when a magnet is turned on");
   info.AddProperty(new CItemReferenceProperty("Start Attracting Sound", PROPERTY_FIELD(Sheet, m_StartAttractingSound),
                                               GetSoundList, EDIT_EDITABLE));

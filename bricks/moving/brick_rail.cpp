@@ -52,8 +52,8 @@ void CBrickStyleSheetRail::DeclareProperties(CClassInfo& info) {
                                               EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Moving Sequence", PROPERTY_FIELD(Sheet, m_MovingSequence),
                                               GetSequenceList, EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Start Move Sound", PROPERTY_FIELD(Sheet, m_StartMoveSound),
-                                              GetSoundList, EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Start Move Sound", PROPERTY_FIELD(Sheet, m_StartMoveSound), GetSoundList,
+                                              EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Move Direction", PROPERTY_FIELD(Sheet, m_MoveDirection),
                                               GetRailMoveDirectionList, EDIT_EDITABLE, "Move Left"));
   info.AddProperty(

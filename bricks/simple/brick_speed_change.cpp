@@ -31,8 +31,8 @@ void CBrickStyleSheetSpeedChange::DeclareProperties(CClassInfo& info) {
                                               PROPERTY_FIELD(Sheet, m_BallParticleGen), GetParticleGeneratorList,
                                               EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Particles/Activation Particle Gen",
-                                              PROPERTY_FIELD(Sheet, m_ActivationParticleGen),
-                                              GetParticleGeneratorList, EDIT_EDITABLE));
+                                              PROPERTY_FIELD(Sheet, m_ActivationParticleGen), GetParticleGeneratorList,
+                                              EDIT_EDITABLE));
   SetOutlineDefaults(info, Polygon2D::CenteredRectangle(10.875f, 11.0f), Polygon2D::CenteredRectangle(11.0f, 20.0f));
 }
 

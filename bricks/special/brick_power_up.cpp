@@ -49,8 +49,7 @@ void CBrickPowerup::DeclareProperties(CClassInfo& info) {
   auto* forced = new CArrayProperty(
       "Forced Power-Ups", PROPERTY_ARRAY_FIELDS(Brick, m_PowerUpWhiteList), PROPERTY_FIELD(Brick, m_PowerUpWhiteList),
       "m_PowerUpWhiteList", false,
-      new CItemReferenceProperty("Forced Power-Up", 0, sizeof(int32_t), GetPowerUpList, EDIT_EDITABLE),
-      EDIT_EDITABLE);
+      new CItemReferenceProperty("Forced Power-Up", 0, sizeof(int32_t), GetPowerUpList, EDIT_EDITABLE), EDIT_EDITABLE);
   forced->SetAlwaysWrite(false);
   info.AddProperty(forced);
   auto* noBreakers = new CByteProperty("Power-Ups/Disallowed Level Breakers", PROPERTY_FIELD(Brick, m_NoLevelBreakers),

@@ -62,9 +62,8 @@ void CBrickStyleSheetStarfishGoal::DeclareProperties(CClassInfo& info) {
   // Older style files called it "Damaged Sound".
   sound->SetOldName("Damaged Sound");
   info.AddProperty(sound);
-  info.AddProperty(new CItemReferenceProperty("Completed Sound",
-                                              PROPERTY_FIELD(CBrickStyleSheetStarfishGoal, m_CompletedSound),
-                                              GetSoundList, EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty(
+      "Completed Sound", PROPERTY_FIELD(CBrickStyleSheetStarfishGoal, m_CompletedSound), GetSoundList, EDIT_EDITABLE));
 }
 
 CClassInfo* CBrickStyleSheetStarfishGoal::GetBrickClass() const { return CBrickStarfishGoal::SGetClassInfo(); }

@@ -63,8 +63,8 @@ void CBrickStyleSheetSwitch::DeclareProperties(CClassInfo& info) {
                                               EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Switching Sequence", PROPERTY_FIELD(Sheet, m_SwitchingSequence),
                                               GetSequenceList, EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Switching Sound", PROPERTY_FIELD(Sheet, m_SwitchingSound),
-                                              GetSoundList, EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Switching Sound", PROPERTY_FIELD(Sheet, m_SwitchingSound), GetSoundList,
+                                              EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Indestructible Sound", PROPERTY_FIELD(Sheet, m_IndestructibleSound),
                                               GetSoundList, EDIT_EDITABLE));
 }

@@ -57,8 +57,8 @@ void CBackgroundDefinition::DeclareProperties(CClassInfo& info) {
                                      PROPERTY_FIELD(CBackgroundDefinition, m_ForegroundSpritesMarker), EDIT_READ_ONLY,
                                      0));
   info.AddProperty(new CItemReferenceProperty("Layers/Midground Image",
-                                              PROPERTY_FIELD(CBackgroundDefinition, m_MidgroundImage),
-                                              GetSequenceList, EDIT_EDITABLE));
+                                              PROPERTY_FIELD(CBackgroundDefinition, m_MidgroundImage), GetSequenceList,
+                                              EDIT_EDITABLE));
   info.GetLastProperty()->SetHelpText("This image is behind the playfield but in front of the background sprites");
   info.AddProperty(new CByteProperty("Layers/Background Sprites",
                                      PROPERTY_FIELD(CBackgroundDefinition, m_BackgroundSpritesMarker), EDIT_READ_ONLY,

@@ -114,9 +114,8 @@ IMPLEMENT_CLASS_INFO(CPowerUpBombBall, CPowerUpBase, 0.0f)
 void CPowerUpBombBall::DeclareProperties(CClassInfo& info) {
   info.AddProperty(PrototypeProperty("Ball Plug-In", PROPERTY_FIELD(CPowerUpBombBall, m_PlugIn),
                                      CBallPlugInBombBall::SGetClassInfo()));
-  info.AddProperty(new CItemReferenceProperty("Charger Overlay For Ship",
-                                              PROPERTY_FIELD(CPowerUpBombBall, m_ChargerOverlay), GetSequenceList,
-                                              EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty(
+      "Charger Overlay For Ship", PROPERTY_FIELD(CPowerUpBombBall, m_ChargerOverlay), GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(
       new CPointProperty("Ship Overlay Position", PROPERTY_FIELD(CPowerUpBombBall, m_OverlayPosition), EDIT_EDITABLE));
   info.AddProperty(new CColorProperty("Charging Effect Color", PROPERTY_FIELD(CPowerUpBombBall, m_ChargingColour),

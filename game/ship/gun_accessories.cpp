@@ -39,9 +39,8 @@ void RecoverRecoil(SpriteLayer* layer, float step) {
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CAccessoryGunBasicDual, CShipAccessory, 1.0f)
 void CAccessoryGunBasicDual::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CItemReferenceProperty("Left Gun Sequence",
-                                              PROPERTY_FIELD(CAccessoryGunBasicDual, m_LeftGunSequence),
-                                              GetSequenceList, EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty(
+      "Left Gun Sequence", PROPERTY_FIELD(CAccessoryGunBasicDual, m_LeftGunSequence), GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Right Gun Sequence",
                                               PROPERTY_FIELD(CAccessoryGunBasicDual, m_RightGunSequence),
                                               GetSequenceList, EDIT_EDITABLE));

@@ -29,8 +29,7 @@ void CMainMenuPowerupButton::DeclareProperties(CClassInfo& info) {
   using B = CMainMenuPowerupButton;
   info.AddProperty(new CPointProperty("Position", PROPERTY_FIELD(B, m_Position), EDIT_EDITABLE, 0, 0));
   info.AddProperty(new CPointProperty("Size", PROPERTY_FIELD(B, m_Size), EDIT_EDITABLE, 10, 10));
-  info.AddProperty(
-      new CItemReferenceProperty("Power-up", PROPERTY_FIELD(B, m_PowerUp), GetPowerUpList, EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Power-up", PROPERTY_FIELD(B, m_PowerUp), GetPowerUpList, EDIT_EDITABLE));
 }
 
 // ---- CMainMenuOptions ----

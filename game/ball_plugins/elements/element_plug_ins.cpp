@@ -34,8 +34,8 @@ void CBallPlugInType1::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Primary Sequence", PROPERTY_FIELD(CBallPlugInType1, m_PrimarySequence),
                                               GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Small Primary Sequence",
-                                              PROPERTY_FIELD(CBallPlugInType1, m_SmallPrimarySequence),
-                                              GetSequenceList, EDIT_EDITABLE, "Small Ball"));
+                                              PROPERTY_FIELD(CBallPlugInType1, m_SmallPrimarySequence), GetSequenceList,
+                                              EDIT_EDITABLE, "Small Ball"));
   info.AddProperty(new CItemReferenceProperty("Particle Generator",
                                               PROPERTY_FIELD(CBallPlugInType1, m_ParticleGenerator),
                                               GetParticleGeneratorList, EDIT_EDITABLE));
