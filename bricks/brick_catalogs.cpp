@@ -4,6 +4,7 @@
 #include "bricks/rounds/unreadable_round_sets.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/listings/folder_tree.h"
+#include "game/gameplay_context.h"
 #include "objects/catalogs/catalog_entry_filter.h"
 
 CString& CBrickStyleSheetLibrary::GetItemDisplayName(CString& out, uint32_t index) const {
@@ -34,26 +35,36 @@ void CRoundSetCatalog::RemoveLoadedItem(int32_t index) {
   if (CVirtualArrayFolderTree* tree = GetFolderTree()) tree->Rebuild(this);
 }
 
+namespace {
+
+struct CBrickInfoCatalog : CVirtualArrayOf<CBrickInfo> {
+  CBrickInfoCatalog() : CVirtualArrayOf<CBrickInfo>("Brick", "xxx") {}
+};
+
+// A player's own set that does not read is left out at every enumeration
+// (unreadable_round_sets.h); the shipped sets stay the fatal report.
+struct CFilteredRoundSetCatalog : CRoundSetCatalog {
+  CFilteredRoundSetCatalog() { SetCatalogEntryFilter(this, &KeepReadableRoundSet); }
+};
+
+}  // namespace
+
 CBrickStyleSheetLibrary& GetBrickStyleSheetList() {
-  static CBrickStyleSheetLibrary s_List;
-  return s_List;
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<CBrickStyleSheetLibrary>(context.m_BrickStyleSheets);
 }
 
 CVirtualArrayOf<CBrickInfo>& GetBrickInfoList() {
-  static CVirtualArrayOf<CBrickInfo> s_List("Brick", "xxx");
-  return s_List;
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<CBrickInfoCatalog>(context.m_BrickInfos);
 }
 
 CVirtualArrayOf<CBrickLayout>& GetBrickLayoutList() {
-  static CRoundCatalog s_List;
-  return s_List;
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<CRoundCatalog>(context.m_Rounds);
 }
 
 CRoundSetCatalog& GetRoundSetList() {
-  static CRoundSetCatalog s_List;
-  // A player's own set that does not read is left out at every enumeration
-  // (unreadable_round_sets.h); the shipped sets stay the fatal report.
-  static const bool s_Filtered = (SetCatalogEntryFilter(&s_List, &KeepReadableRoundSet), true);
-  (void)s_Filtered;
-  return s_List;
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<CFilteredRoundSetCatalog>(context.m_RoundSetCatalog);
 }

@@ -1,7 +1,8 @@
 // The brick and round catalogs: "BrickStyleSheet" (the style-sheet
-// library), "Brick Info", "Rounds" and "Round Sets". Each is built on the
-// first call of its accessor and destroyed at exit; the resource loader sets
-// them up.
+// library), "Brick Info", "Rounds" and "Round Sets". Each belongs to the
+// current gameplay context: built on the first call of its accessor there
+// and dropped with the context (leaving the catalog registry); the resource
+// loader sets them up.
 //
 // Round sets
 // - Besides "Resources", the catalog searches the disk folder "./Rounds/"

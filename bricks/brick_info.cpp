@@ -82,25 +82,25 @@ CStaticTableArray& GetBrickInfoTypeList() {
 IMPLEMENT_CLASS_INFO(CBrickInfo, CObject, 1.0f)
 void CBrickInfo::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Brick Type", PROPERTY_FIELD(CBrickInfo, m_BrickType),
-                                              GetBrickInfoTypeList(), EDIT_EDITABLE, "Normal"));
+                                              GetBrickInfoTypeList, EDIT_EDITABLE, "Normal"));
   info.AddProperty(new CItemReferenceProperty("Primary Sequence", PROPERTY_FIELD(CBrickInfo, m_PrimarySequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Sequence 2", PROPERTY_FIELD(CBrickInfo, m_Sequence2), GetSequenceList(),
+                                              GetSequenceList, EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Sequence 2", PROPERTY_FIELD(CBrickInfo, m_Sequence2), GetSequenceList,
                                               EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Sequence 3", PROPERTY_FIELD(CBrickInfo, m_Sequence3), GetSequenceList(),
+  info.AddProperty(new CItemReferenceProperty("Sequence 3", PROPERTY_FIELD(CBrickInfo, m_Sequence3), GetSequenceList,
                                               EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Destroyed Seq", PROPERTY_FIELD(CBrickInfo, m_DestroyedSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Destroyed Sound", PROPERTY_FIELD(CBrickInfo, m_DestroyedSound),
-                                              GetSoundList(), EDIT_EDITABLE, "Pop Brick.wav"));
+                                              GetSoundList, EDIT_EDITABLE, "Pop Brick.wav"));
   info.AddProperty(new CItemReferenceProperty("Indestructible Sound", PROPERTY_FIELD(CBrickInfo, m_IndestructibleSound),
-                                              GetSoundList(), EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Damaged Sound", PROPERTY_FIELD(CBrickInfo, m_DamagedSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              GetSoundList, EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Damaged Sound", PROPERTY_FIELD(CBrickInfo, m_DamagedSound), GetSoundList,
+                                              EDIT_EDITABLE));
   info.AddProperty(new CIntProperty("Score Value", PROPERTY_FIELD(CBrickInfo, m_ScoreValue), EDIT_EDITABLE, 3));
   info.AddProperty(new CItemReferenceProperty("Particles/Break Particle Gen",
                                               PROPERTY_FIELD(CBrickInfo, m_BreakParticleGenerator),
-                                              GetParticleGeneratorList(), EDIT_EDITABLE));
+                                              GetParticleGeneratorList, EDIT_EDITABLE));
   info.AddProperty(new CObjectArrayProperty("Particles/Break Particle Types",
                                             PROPERTY_ARRAY_FIELDS(CBrickInfo, m_BreakParticleTypes),
                                             PROPERTY_FIELD(CBrickInfo, m_BreakParticleTypes), "m_BreakParticleTypes",

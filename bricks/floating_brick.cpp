@@ -18,7 +18,7 @@ void CFloatingBrick::DeclareProperties(CClassInfo& info) {
     property->SetOmitDefault(true);
     info.AddProperty(property);
   };
-  add(new CItemReferenceProperty("Force Power-up", PROPERTY_FIELD(Brick, m_ForcePowerUp), GetPowerUpList(),
+  add(new CItemReferenceProperty("Force Power-up", PROPERTY_FIELD(Brick, m_ForcePowerUp), GetPowerUpList,
                                  EDIT_EDITABLE));
   add(new CFloatProperty("Movement/Speed", PROPERTY_FIELD(Brick, m_Speed), EDIT_EDITABLE, 20.0f, nullptr, 0.0f,
                          999999.0f));
@@ -32,9 +32,9 @@ void CFloatingBrick::DeclareProperties(CClassInfo& info) {
                         EDIT_EDITABLE, 1));
   add(new CNamedIntProperty("Palette Index", PROPERTY_FIELD(Brick, m_PaletteIndex), EDIT_EDITABLE, 0));
   add(new CItemReferenceProperty("Changing/Brick To Change From", PROPERTY_FIELD(Brick, m_BrickToChangeFrom),
-                                 GetBrickInfoList(), EDIT_EDITABLE));
+                                 GetBrickInfoList, EDIT_EDITABLE));
   add(new CItemReferenceProperty("Changing/Brick To Change To", PROPERTY_FIELD(Brick, m_BrickToChangeTo),
-                                 GetBrickInfoList(), EDIT_EDITABLE));
+                                 GetBrickInfoList, EDIT_EDITABLE));
   add(new CItemReferenceProperty("Changing/Brick To Look Like", PROPERTY_FIELD(Brick, m_BrickToLookLike),
-                                 GetBrickInfoList(), EDIT_EDITABLE));
+                                 GetBrickInfoList, EDIT_EDITABLE));
 }

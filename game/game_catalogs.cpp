@@ -1,5 +1,19 @@
 #include "game/game_catalogs.h"
 
+#include "game/gameplay_context.h"
+
+namespace {
+
+struct CBackgroundCatalog : CVirtualArrayOf<CBackgroundDefinition> {
+  CBackgroundCatalog() : CVirtualArrayOf<CBackgroundDefinition>("Background") {}
+};
+
+struct CParticleGeneratorCatalog : CVirtualArrayOf<CParticleGeneratorInfo> {
+  CParticleGeneratorCatalog() : CVirtualArrayOf<CParticleGeneratorInfo>("PGen", "xxx") {}
+};
+
+}  // namespace
+
 CString& CPowerUpCatalog::GetItemDisplayName(CString& out, uint32_t index) const {
   auto* self = const_cast<CPowerUpCatalog*>(this);
   const CPowerUpBase* item = self->GetItem(static_cast<int32_t>(index));
@@ -11,16 +25,16 @@ CString& CPowerUpCatalog::GetItemDisplayName(CString& out, uint32_t index) const
 }
 
 CVirtualArrayOf<CBackgroundDefinition>& GetBackgroundList() {
-  static CVirtualArrayOf<CBackgroundDefinition> s_List("Background");
-  return s_List;
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<CBackgroundCatalog>(context.m_Backgrounds);
 }
 
 CPowerUpCatalog& GetPowerUpList() {
-  static CPowerUpCatalog s_List;
-  return s_List;
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<CPowerUpCatalog>(context.m_PowerUps);
 }
 
 CVirtualArrayOf<CParticleGeneratorInfo>& GetParticleGeneratorList() {
-  static CVirtualArrayOf<CParticleGeneratorInfo> s_List("PGen", "xxx");
-  return s_List;
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use<CParticleGeneratorCatalog>(context.m_ParticleGenerators);
 }

@@ -1,6 +1,7 @@
 // The gameplay catalogs: "Background Definition", "PowerUp" and "Particle
-// Generators". Each is built on the first call of its accessor and
-// destroyed at exit; the resource loader sets them up.
+// Generators". Each belongs to the current gameplay context: built on the
+// first call of its accessor there and dropped with the context (leaving
+// the catalog registry); the resource loader sets them up.
 #pragma once
 
 #include "game/game_classes.h"

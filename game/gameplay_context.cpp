@@ -10,9 +10,12 @@ CGameplayContext::CGameplayContext() : m_Replaced(s_Current) { s_Current = this;
 
 CGameplayContext::~CGameplayContext() {
   // Later pieces may lean on earlier ones (a catalog's items on another
-  // catalog), so they go in the reverse order of making.
-  for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it) {
-    CSlot& slot = **it;
+  // catalog), so they go in the reverse order of making. A piece that goes
+  // may ask for one that is gone or was never made (a catalog's brick for
+  // the named-object table): that one is made again and goes next.
+  while (!m_Made.empty()) {
+    CSlot& slot = *m_Made.back();
+    m_Made.pop_back();
     slot.m_Delete(slot.m_Object);
     slot.m_Object = nullptr;
   }
@@ -25,8 +28,7 @@ CGameplayContext& CGameplayContext::MakeDefault() {
   CVirtualArrayRegistry::GetInstance();
   GetProfileSectionList();
   StreamHandlers();
-  // Never dropped: the catalogs, which are destroyed at exit, still reach
-  // it from their items' destructors.
+  // Never dropped: what it handed out may be used until the process ends.
   static CGameplayContext* const s_Default = new CGameplayContext();
   return *s_Default;
 }

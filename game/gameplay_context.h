@@ -1,8 +1,8 @@
 // CGameplayContext: the one owner of gameplay's process-wide state (game/
 // and bricks/): the current playfield and the installed hooks, the caches
 // of the collision passes and of drawing, the counters, the deferred calls,
-// the remembered indices and the unreadable round sets, and the profiler's
-// sections.
+// the remembered indices and the unreadable round sets, the catalogs with
+// their loaded items, and the profiler's sections.
 //
 // Model
 // - The program makes one after the layers below it and drops it before
@@ -12,8 +12,7 @@
 //   the one it replaced; the destructor makes that one current again.
 // - Current() answers the current context; when none was made, a default
 //   one is made on first use and lives until exit, never dropped (tools,
-//   benches and programs that do not care keep working, and the catalogs'
-//   items, destroyed at exit, still reach it).
+//   benches and programs that do not care keep working).
 // - Each piece of state belongs to the file that uses it and keeps its type
 //   there: the context holds one slot per topic (below), made on first use
 //   and dropped with the context, in the reverse order of making, so that a
@@ -26,13 +25,16 @@
 // - The profiler's sections of gameplay are members made with the context;
 //   message types and properties looked up by name are remembered per
 //   context.
+// - The catalogs (GetPowerUpList, GetRoundSetList, ...) are slots like the
+//   rest: class records name them by their accessors, never keeping a
+//   pointer, and each leaves the catalog registry when it is dropped.
 // - Not here, and kept for the process: what the class records and the
 //   registries below hold on to for the process's life, which a context
-//   dropped before them would leave dangling: the catalogs and the constant
-//   choice lists that properties name (GetPowerUpList, GetRoundSetList,
-//   GetPowerUpKarmaList, ...), the stream handlers registered at start-up
-//   (the demo's handler table), the action converters and the stingers'
-//   dynamic property on CBrickBase. Constant tables are constants.
+//   dropped before them would leave dangling: the constant choice lists
+//   that properties name (GetPowerUpKarmaList, ...), the stream handlers
+//   registered at start-up (the demo's handler table), the action
+//   converters and the stingers' dynamic property on CBrickBase. Constant
+//   tables are constants.
 // - Localized texts are not here either: gameplay's texts are one static
 //   table (gameplay_texts.h), since the translation file is read at start-up
 //   and translates the texts that exist then.
@@ -143,6 +145,9 @@ class CGameplayContext {
   CSlot m_Smoke;             // the active smoke count (smoke_generator.cpp)
   CSlot m_Glimmerbox;        // the installed display (glimmerbox_display.cpp)
   CSlot m_DeferredCalls;     // the deferred-call queue (deferred_call_queue.cpp)
+  CSlot m_Backgrounds;       // the "Background" catalog (game_catalogs.cpp)
+  CSlot m_PowerUps;          // the "PowerUp" catalog (game_catalogs.cpp)
+  CSlot m_ParticleGenerators;  // the "PGen" catalog (game_catalogs.cpp)
 
   // ---- bricks/ ----
   CSlot m_BrickBase;            // the tutorial hook (brick_base.cpp)
@@ -150,6 +155,10 @@ class CGameplayContext {
   CSlot m_RoundSets;            // the statistics, the standard set's index (round_set.cpp)
   CSlot m_UnreadableRoundSets;  // the player's sets told once, the reports not shown yet (unreadable_round_sets.cpp)
   CSlot m_NamedObjects;         // the scripts' named-object table (named_object_table.cpp)
+  CSlot m_BrickStyleSheets;     // the brick style sheet catalog (brick_catalogs.cpp)
+  CSlot m_BrickInfos;           // the "Brick" catalog (brick_catalogs.cpp)
+  CSlot m_Rounds;               // the rounds' catalog (brick_catalogs.cpp)
+  CSlot m_RoundSetCatalog;      // the round sets' catalog, with its entry filter (brick_catalogs.cpp)
 
  private:
   template <class T>

@@ -107,21 +107,25 @@ PreviewFactory CFontCatalog::GetPreviewFactory() const { return &MakeFontPreview
 PreviewFactory CFrameOverlayCatalog::GetPreviewFactory() const { return &MakeFrameOverlayPreview; }
 
 CFrameCatalog& GetFrameList() {
-  static CFrameCatalog s_List(CStandAloneFrame::SGetClassInfo());
-  return s_List;
+  auto& list = CGraphicsContext::Current().m_Catalogs.frames;
+  if (!list) list = std::make_unique<CFrameCatalog>(CStandAloneFrame::SGetClassInfo());
+  return *list;
 }
 
 CSequenceCatalog& GetSequenceList() {
-  static CSequenceCatalog s_List;
-  return s_List;
+  auto& list = CGraphicsContext::Current().m_Catalogs.sequences;
+  if (!list) list = std::make_unique<CSequenceCatalog>();
+  return *list;
 }
 
 CFontCatalog& GetFontList() {
-  static CFontCatalog s_List;
-  return s_List;
+  auto& list = CGraphicsContext::Current().m_Catalogs.fonts;
+  if (!list) list = std::make_unique<CFontCatalog>();
+  return *list;
 }
 
 CFrameOverlayCatalog& GetFrameOverlayList() {
-  static CFrameOverlayCatalog s_List;
-  return s_List;
+  auto& list = CGraphicsContext::Current().m_Catalogs.overlays;
+  if (!list) list = std::make_unique<CFrameOverlayCatalog>();
+  return *list;
 }

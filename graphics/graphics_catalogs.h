@@ -2,8 +2,8 @@
 // Overlay Options".
 //
 // Model
-// - Each is one catalog object, built on the first call of its accessor and
-//   destroyed at exit. The application base sets up "Frames", "Frame
+// - Each is one catalog object of the current graphics context, built on
+//   the first call of its accessor there and dropped with the context. The application base sets up "Frames", "Frame
 //   Overlay Options" and "Fonts"; the resource loader sets up "Sequences".
 // - "Frames" and "Sequences" do not read object files: their items come
 //   from image files and sequence source folders through load routes that

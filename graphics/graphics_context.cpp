@@ -8,6 +8,7 @@
 #include "graphics/filters/frame_filter.h"
 #include "graphics/fonts/font.h"
 #include "graphics/fonts/font_files.h"
+#include "graphics/graphics_catalogs.h"
 #include "graphics/images/frame_image_io.h"
 #include "graphics/overlays/screen_message.h"
 
@@ -23,7 +24,11 @@ CGraphicsContext::~CGraphicsContext() {
   // Members may call the layer's accessors while they go (a font of the
   // screen message closing its face): this context stays current until they
   // are gone, the screen message and filter chains first, the registries
-  // last.
+  // last. The catalogs' items (fonts, sequences) go before all of them.
+  m_Catalogs.overlays.reset();
+  m_Catalogs.fonts.reset();
+  m_Catalogs.sequences.reset();
+  m_Catalogs.frames.reset();
   m_Caches.screenMessage.reset();
   m_Caches.glyphFilters.reset();
   m_Caches.defaultFilters.reset();

@@ -1,22 +1,24 @@
 // CGraphicsContext: the state of the graphics layer.
 //
 // Model
-// - One context holds the layer's registries that neither a class record
-//   of another layer nor the catalog registry holds on to (the blit type
-//   list, the justification list, the font file catalog with its "listed"
-//   mark, the image readers and writers), the hooks the layers above
+// - One context holds the layer's registries (the blit type list, the
+//   justification list, the font file catalog with its "listed" mark, the
+//   image readers and writers), the frame, sequence, font and overlay
+//   catalogs with their loaded items, the hooks the layers above
 //   install (load routes, editor makers and queries, the message route, the
 //   build pump), the frame and cache options, the FreeType library with its
 //   face count, the caches and scratch buffers of the coders and filters,
-//   and the screen message. Class records of this layer reach its lists
-//   through context_list_property.h.
+//   and the screen message. Class records reach its lists and catalogs
+//   through their accessors at every use (context_list_property.h, the item
+//   reference's accessor form), never through a pointer they keep.
+// - The catalogs leave the catalog registry when the context is dropped;
+//   they go first, while the rest of the context that their items may use
+//   on their way out is still there.
 // - Members are made on first use by the accessors that answer them, so a
 //   fresh context starts as a fresh process would.
 // - Left outside, as process-wide data: the colour and blending tables and
 //   the blit-time pointers (colour/, blit_types/blend_tables.h) that every
-//   span routine reads per run; the frame, sequence, font and overlay
-//   catalogs, which class records of every layer name directly and the
-//   catalog registry (objects/) keeps until exit; the frame storage serials,
+//   span routine reads per run; the frame storage serials,
 //   which must never repeat in a process; the profile sections, which the
 //   profiler keeps until exit.
 // - Contexts stack: constructing one makes it current and remembers the one
@@ -36,13 +38,17 @@ class BlitType;
 class BlitTypeList;
 class CClassInfo;
 class CFont;
+class CFontCatalog;
 class CFontFileCatalog;
 class CFrame;
+class CFrameCatalog;
+class CFrameOverlayCatalog;
 class CFrameImageIO;
 class CFrameInterface;
 class CMemoryStream;
 class CPropertyWindow;
 class CSequence;
+class CSequenceCatalog;
 class CStaticTableArray;
 class FrameFilter;
 class ScreenMessage;
@@ -98,6 +104,15 @@ class CGraphicsContext {
     std::vector<std::unique_ptr<CFrameImageIO>> imageReaders;
     std::vector<std::unique_ptr<CFrameImageIO>> imageWriters;
   } m_Registries;
+
+  // ---- Catalogs (made on first use by GetFrameList, GetSequenceList,
+  // GetFontList, GetFrameOverlayList) ----
+  struct Catalogs {
+    std::unique_ptr<CFrameCatalog> frames;
+    std::unique_ptr<CSequenceCatalog> sequences;
+    std::unique_ptr<CFontCatalog> fonts;
+    std::unique_ptr<CFrameOverlayCatalog> overlays;
+  } m_Catalogs;
 
   // ---- Hooks the layers above install (null: none) ----
   struct Hooks {

@@ -1,5 +1,7 @@
 #include "shell/shell_catalogs.h"
 
+#include <memory>
+
 #include "app/app_classes.h"
 #include "bricks/brick_catalogs.h"
 #include "game/game_catalogs.h"
@@ -15,6 +17,7 @@
 #include "shell/modules/module_records.h"
 #include "shell/music/music_mixer.h"
 #include "shell/scoreboard/ui_layout.h"
+#include "shell/shell_context.h"
 #include "shell/stats/stats.h"
 #include "shell/tutorials/tutorial_pages.h"
 #include "ui/skin_catalog.h"
@@ -31,8 +34,7 @@ void CModuleInfo::DeclareProperties(CClassInfo& info) {
 
 IMPLEMENT_CLASS_INFO(CTutorial, CObject, 1.0f)
 void CTutorial::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(
-      new CItemReferenceProperty("Art", PROPERTY_FIELD(CTutorial, m_Art), GetSequenceList(), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Art", PROPERTY_FIELD(CTutorial, m_Art), GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CLocalizableStringProperty("Text", PROPERTY_FIELD(CTutorial, m_Text), EDIT_EDITABLE));
 }
 
@@ -41,18 +43,21 @@ CTutorialCatalog::CTutorialCatalog() : CVirtualArrayOf<CTutorial>("Tutorial.txt"
 }
 
 CVirtualArrayOf<CModuleInfo>& GetModuleInfoList() {
-  static CVirtualArrayOf<CModuleInfo> s_List("modinfo");
-  return s_List;
+  auto& list = CShellContext::Current().m_Catalogs.moduleInfo;
+  if (!list) list = std::make_unique<CVirtualArrayOf<CModuleInfo>>("modinfo");
+  return *list;
 }
 
 CTutorialCatalog& GetTutorialList() {
-  static CTutorialCatalog s_List;
-  return s_List;
+  auto& list = CShellContext::Current().m_Catalogs.tutorials;
+  if (!list) list = std::make_unique<CTutorialCatalog>();
+  return *list;
 }
 
 CVirtualArrayOf<CCommercial>& GetCommercialList() {
-  static CVirtualArrayOf<CCommercial> s_List("Commercial");
-  return s_List;
+  auto& list = CShellContext::Current().m_Catalogs.commercials;
+  if (!list) list = std::make_unique<CVirtualArrayOf<CCommercial>>("Commercial");
+  return *list;
 }
 
 void RegisterShellClasses() {

@@ -8,8 +8,10 @@
 //   binding button that captures input), the start-up's slide show and
 //   loading indicator, the typed codes' switches, the statistics, the music
 //   mixer, the demo recorder with its stream handlers, the channel settings,
-//   the background detail names and the indices of the shell's objects in
-//   the general objects catalog.
+//   the background detail names, the indices of the shell's objects in
+//   the general objects catalog, and the shell's catalogs ("Tutorial",
+//   "Commercial", "Module Info", the interface textures and the demo
+//   clips) with their loaded items.
 // - The program makes one in `main` after the lower layers' contexts and
 //   before the application starts; a test fixture makes a fresh one and
 //   drops it at its end, so nothing of one test's shell reaches the next.
@@ -24,10 +26,10 @@
 //   recorder (idle first). Windows, the application and the slide show are
 //   owned by whoever made them; the context only points at them.
 // - What the shell installs in lower layers' records for the whole process
-//   stays outside: the shell's catalogs ("Tutorial", "Commercial", "Module
-//   Info", the interface textures and the demo clips), which class records
-//   and the catalog registry point at, the tutorial history's dynamic
-//   property and the profiler's section.
+//   stays outside: the tutorial history's dynamic property and the
+//   profiler's section. Class records reach the shell's catalogs through
+//   their accessors at every use, and a catalog leaves the catalog registry
+//   when it is dropped.
 //
 // Threads: main thread only. The music mixer's stream is served by the music
 // player on the main thread; nothing here is touched by the audio callback.
@@ -40,8 +42,15 @@
 #include "shell/game_application/level_editor_link.h"
 #include "shell/shell_texts.h"
 
+class CCommercial;
 class CControlBindingButton;
 class CDemoRecorder;
+class CFolderFileList;
+class CFrameCatalog;
+class CModuleInfo;
+class CTutorialCatalog;
+template <class T>
+class CVirtualArrayOf;
 class CGameApplication;
 class CGameStarter;
 class CIniSection;
@@ -128,6 +137,16 @@ class CShellContext {
     std::unique_ptr<CStreamHandler> endOfFrameHandler;
     std::unique_ptr<CDemoRecorder> recorder;
   } m_Demo;
+
+  // ---- Catalogs (built on first use by their accessors; dropped first,
+  // each leaving the catalog registry) ----
+  struct Catalogs {
+    std::unique_ptr<CVirtualArrayOf<CModuleInfo>> moduleInfo;   // GetModuleInfoList
+    std::unique_ptr<CTutorialCatalog> tutorials;                // GetTutorialList
+    std::unique_ptr<CVirtualArrayOf<CCommercial>> commercials;  // GetCommercialList
+    std::unique_ptr<CFrameCatalog> interfaceTextures;           // GetUserInterfaceTextureList
+    std::unique_ptr<CFolderFileList> demoClips;                 // GetDemoClipList
+  } m_Catalogs;
 
   // ---- Settings and option lists (built on first use) ----
   std::unique_ptr<CIniSection> m_ChannelSettings;

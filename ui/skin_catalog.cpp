@@ -5,15 +5,13 @@
 #include "ui/themes/skin_data.h"
 #include "ui/themes/skin_preview.h"
 #include "ui/themes/skin_theme.h"
+#include "ui/ui_context.h"
 #include "ui/window/appearance/classic_theme.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CSkinTheme, CObject, 0.0f)
 void CSkinTheme::DeclareProperties(CClassInfo&) {}
 
-CSkinCatalogue& CSkinCatalogue::GetInstance() {
-  static CSkinCatalogue s_List;
-  return s_List;
-}
+CSkinCatalogue& CSkinCatalogue::GetInstance() { return CUiContext::Current().Skins(); }
 
 PreviewFactory CSkinCatalogue::GetPreviewFactory() const { return &CSkinPreview::Create; }
 

@@ -36,12 +36,14 @@ class CSkinTheme : public CObject {
 
 class CSkinCatalogue : public CVirtualArrayOf<CSkinTheme> {
  public:
-  // Built on the first call, destroyed at exit.
+  // The current window toolkit context's, built on its first call there and
+  // dropped with the context.
   static CSkinCatalogue& GetInstance();
   // CSkinPreview (ui/themes/skin_preview.h): a live sample window in the skin.
   PreviewFactory GetPreviewFactory() const override;
 
  private:
+  friend class CUiContext;
   CSkinCatalogue() : CVirtualArrayOf<CSkinTheme>("JWindowSkin") {}
 };
 

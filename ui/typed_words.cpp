@@ -1,31 +1,28 @@
-// The typed-word list: its entries, the keyboard character handler and the
-// one list of the game.
+// The typed-word list: its entries and the keyboard character handler.
 #include "ui/typed_words.h"
 
 #include <cctype>
 
 #include "app/input/keyboard.h"
+#include "ui/ui_context.h"
 
 namespace {
-
-// The keyboard keeps its handlers to process end, so the list's handler is
-// installed once, however often the list is emptied.
-bool g_HandlerNotInstalled = true;
-
-// Built during static initialisation, emptied when the program ends.
-CTypedWordList g_TypedWords;
 
 int Upper(char c) { return std::toupper(static_cast<unsigned char>(c)); }
 
 }  // namespace
 
-CTypedWordList::~CTypedWordList() { Clear(); }
+CTypedWordList::~CTypedWordList() {
+  if (m_Keyboard) m_Keyboard->RemoveCharacterHandler(&CTypedWordList::HandleCharacter, this);
+  Clear();
+}
 
 void CTypedWordList::Register(const char* word, Function function) {
   m_First = new Entry{word, function, m_First, word};
-  if (g_HandlerNotInstalled) {
-    GetKeyboard().AddCharacterHandler(&CTypedWordList::HandleCharacter, this);
-    g_HandlerNotInstalled = false;
+  // Installed once, however often the list is emptied.
+  if (!m_Keyboard) {
+    m_Keyboard = &GetKeyboard();
+    m_Keyboard->AddCharacterHandler(&CTypedWordList::HandleCharacter, this);
   }
 }
 
@@ -62,7 +59,7 @@ bool CTypedWordList::HandleCharacter(void* object, int character) {
   return static_cast<CTypedWordList*>(object)->OnCharacter(character);
 }
 
-CTypedWordList& GetTypedWordList() { return g_TypedWords; }
+CTypedWordList& GetTypedWordList() { return CUiContext::Current().TypedWords(); }
 
 void RegisterTypedWord(CTypedWordList& list, const char* word, CTypedWordList::Function function) {
   list.Register(word, function);

@@ -3,16 +3,16 @@
 // without taking the characters away from the windows.
 //
 // Model
-// - One list (GetTypedWordList), built during static initialisation and
-//   emptied at exit. Entries form a singly linked list; a new word goes to
+// - One list per window toolkit context (GetTypedWordList), made on first
+//   use and dropped with the context. Entries form a singly linked list; a new word goes to
 //   the head, so later words are tested first.
 // - An entry keeps a pointer to the caller's text (never copied: the text
 //   must outlive the list, as string literals do), the function to run and
 //   a cursor on the next character expected.
 // - The list starts disabled: characters are ignored until Enable.
-// - The list's character handler is installed with the keyboard on the
-//   first registration; it never takes a character, so every character
-//   still reaches the windows.
+// - The list's character handler is installed with the current keyboard on
+//   the first registration and removed when the list goes; it never takes
+//   a character, so every character still reaches the windows.
 // - Matching ignores letter case (toupper). A wrong character sends the
 //   cursor back to the word's start and is not tried again against the
 //   first letter, so a new attempt starts with the next character.
@@ -21,6 +21,8 @@
 //
 // Threads: main thread only (the keyboard's).
 #pragma once
+
+class CKeyboard;
 
 class CTypedWordList {
  public:
@@ -61,10 +63,11 @@ class CTypedWordList {
   static bool HandleCharacter(void* object, int character);
 
   Entry* m_First = nullptr;
+  CKeyboard* m_Keyboard = nullptr;  // the keyboard the handler is installed with
   bool m_Enabled = false;
 };
 
-// The game's one typed-word list.
+// The typed-word list of the current window toolkit context.
 CTypedWordList& GetTypedWordList();
 
 // Registers the word with the list (CTypedWordList::Register).

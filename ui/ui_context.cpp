@@ -1,5 +1,7 @@
 #include "ui/ui_context.h"
 
+#include "ui/skin_catalog.h"
+#include "ui/typed_words.h"
 #include "ui/window/appearance/classic_theme.h"
 
 namespace {
@@ -35,7 +37,10 @@ CUiContext* CUiContext::s_Current = nullptr;
 CUiContext::CUiContext() : m_Replaced(s_Current) { s_Current = this; }
 
 CUiContext::~CUiContext() {
+  // The skins first: a window they made may still lean on the classic theme.
+  m_Skins.reset();
   m_ClassicTheme.reset();
+  m_TypedWords.reset();
   s_Current = m_Replaced;
 }
 
@@ -45,6 +50,16 @@ CUiContext& CUiContext::MakeDefault() {
   static CUiContext* s_Default = new CUiContext;
   if (!s_Current) s_Current = s_Default;
   return *s_Current;
+}
+
+CSkinCatalogue& CUiContext::Skins() {
+  if (!m_Skins) m_Skins.reset(new CSkinCatalogue);
+  return *m_Skins;
+}
+
+CTypedWordList& CUiContext::TypedWords() {
+  if (!m_TypedWords) m_TypedWords = std::make_unique<CTypedWordList>();
+  return *m_TypedWords;
 }
 
 CJWindowClassicTheme& CUiContext::ClassicTheme() {

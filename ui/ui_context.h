@@ -6,15 +6,15 @@
 //   resources (window textures, bevel shades, cursors, the scroll track's
 //   shade table), the input switches (keyboard navigation, level editor
 //   open, insert mode), the window placement file, the current screen
-//   window and the classic theme.
+//   window, the classic theme, the typed word list (whose handler leaves
+//   the keyboard with it) and the skin catalogue with its loaded skins
+//   (which leaves the catalog registry when the context is dropped).
 // - Contexts stack: constructing one makes it current and remembers the one
 //   it replaced; destroying it makes that one current again. When none was
 //   made, Current() makes a default one that lives until the process ends.
-// - Left outside, as process-wide data: the typed word list (the keyboard
-//   keeps its handler until exit), the skin catalogue (the catalog registry
-//   keeps it), the registered message type of the border painters, the
-//   toolkit link the application holds, the texture filter class records
-//   hold, and the window update's profile section.
+// - Left outside, as process-wide data: the registered message type of the
+//   border painters, the toolkit link the application holds, the texture
+//   filter class records hold, and the window update's profile section.
 // - The toolkit's localized texts are one static table of literals, built
 //   at static initialisation like every literal, so the localization
 //   loader finds and translates them before any context exists.
@@ -35,7 +35,9 @@ class CFrameCatalog;
 class CJWindowClassicTheme;
 class CScreenWindow;
 class CSequence;
+class CSkinCatalogue;
 class CSkinTheme;
+class CTypedWordList;
 
 // ---- Localized texts ----
 enum class UiText : int32_t {
@@ -110,6 +112,8 @@ class CUiContext {
   // ---- Current objects ----
   CScreenWindow* m_ScreenWindow = nullptr;  // the first one made, until it goes
   CJWindowClassicTheme& ClassicTheme();     // made on first use
+  CSkinCatalogue& Skins();                  // CSkinCatalogue::GetInstance(); made on first use
+  CTypedWordList& TypedWords();             // GetTypedWordList(); made on first use
   // The empty text answered for rows that do not exist.
   const CString m_EmptyText;
 
@@ -119,4 +123,6 @@ class CUiContext {
 
   CUiContext* m_Replaced = nullptr;
   std::unique_ptr<CJWindowClassicTheme> m_ClassicTheme;
+  std::unique_ptr<CSkinCatalogue> m_Skins;
+  std::unique_ptr<CTypedWordList> m_TypedWords;
 };

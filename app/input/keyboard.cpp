@@ -109,6 +109,11 @@ CString CKeyboard::GetKeyName(int code) {
 
 void CKeyboard::AddCharacterHandler(CharacterHandler handler, void* object) { m_Handlers.Add(handler, object); }
 
+void CKeyboard::RemoveCharacterHandler(CharacterHandler handler, void* object) {
+  for (uint32_t i = 0; i < m_Handlers.count; ++i)
+    if (m_Handlers.data[i].first == handler && m_Handlers.data[i].second == object) m_Handlers.data[i].first = nullptr;
+}
+
 void CKeyboard::PutCharacter(int character) {
   if (character == 0) return;
   for (uint32_t i = 0; i < m_Handlers.count; ++i) {

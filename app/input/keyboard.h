@@ -66,6 +66,9 @@ class CKeyboard {
   // The oldest waiting character; 0 when none waits.
   int GetCharacter();
   void AddCharacterHandler(CharacterHandler handler, void* object);
+  // The handler no longer sees characters (an owner that goes before the
+  // keyboard); its place stays, empty, so a walk under way is not upset.
+  void RemoveCharacterHandler(CharacterHandler handler, void* object);
 
   // ---- Clearing ----
   void ClearPressed();

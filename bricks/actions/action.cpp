@@ -56,7 +56,7 @@ void CAction::DrawInEditor(BrickEditorDrawContext&) {}
 IMPLEMENT_CLASS_INFO(CActionPlaySound, CAction, 1.0f)
 void CActionPlaySound::DeclareProperties(CClassInfo& info) {
   info.AddProperty(
-      new CItemReferenceProperty("Sound", PROPERTY_FIELD(CActionPlaySound, m_Sound), GetSoundList(), EDIT_EDITABLE));
+      new CItemReferenceProperty("Sound", PROPERTY_FIELD(CActionPlaySound, m_Sound), GetSoundList, EDIT_EDITABLE));
 }
 
 void CActionPlaySound::DoExecute(bool*) { GetSoundList().PlayByIndex(m_Sound); }
@@ -149,7 +149,7 @@ void CActionSequence::DeclareProperties(CClassInfo& info) {
   info.SetDescription(
       "Execute a different action each time this action is executed.  The action are done in sequential order");
   info.AddProperty(new CItemReferenceProperty("When Done", PROPERTY_FIELD(CActionSequence, m_WhenDone),
-                                              GetActionSequenceWhenDoneList(), EDIT_EDITABLE, "Repeat Sequence"));
+                                              GetActionSequenceWhenDoneList, EDIT_EDITABLE, "Repeat Sequence"));
   info.AddProperty(new CNamedIntProperty("Debug/Next Action Index", "0 Based",
                                          PROPERTY_FIELD(CActionSequence, m_NextActionIndex), EDIT_EDITABLE, 0));
 }

@@ -36,10 +36,10 @@ void CBrickStyleSheetChangeArea::DeclareProperties(CClassInfo& info) {
       "Change Y Radius", "pixels", PROPERTY_FIELD(CBrickStyleSheetChangeArea, m_ChangeRadiusY), EDIT_EDITABLE, 60.0f));
   info.AddProperty(new CItemReferenceProperty("Idle Particle Generator",
                                               PROPERTY_FIELD(CBrickStyleSheetChangeArea, m_IdleParticleGenerator),
-                                              GetParticleGeneratorList(), EDIT_EDITABLE));
+                                              GetParticleGeneratorList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Overlay Sequence",
                                               PROPERTY_FIELD(CBrickStyleSheetChangeArea, m_OverlaySequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
 }
 
 bool CBrickStyleSheetChangeArea::InitFromBrickInfo(const CBrickInfo& info) {
@@ -56,7 +56,7 @@ IMPLEMENT_CLASS_INFO(CBrickChangeArea, CBrickBasicDestructible, 0.0f)
 void CBrickChangeArea::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Change To Brick Style",
                                               PROPERTY_FIELD(CBrickChangeArea, m_ChangeToBrickStyle),
-                                              GetBrickStyleSheetList(), EDIT_EDITABLE));
+                                              GetBrickStyleSheetList, EDIT_EDITABLE));
 }
 
 CString CBrickChangeArea::GetTypeDisplayName() { return GetGameplayText(GameplayText::kChangeAreaName); }

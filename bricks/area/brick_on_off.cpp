@@ -52,13 +52,13 @@ IMPLEMENT_CLASS_INFO(CBrickStyleSheetOnOff, CBrickStyleSheetBasicDestructible, 0
 void CBrickStyleSheetOnOff::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Activated Sequence",
                                               PROPERTY_FIELD(CBrickStyleSheetOnOff, m_ActivatedSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   auto* on = new CItemReferenceProperty("Activated Sound", PROPERTY_FIELD(CBrickStyleSheetOnOff, m_ActivatedSound),
-                                        GetSoundList(), EDIT_EDITABLE);
+                                        GetSoundList, EDIT_EDITABLE);
   on->SetHelpText("Played when a Detonator is turned on");
   info.AddProperty(on);
   auto* off = new CItemReferenceProperty("Deactivated Sound", PROPERTY_FIELD(CBrickStyleSheetOnOff, m_DeactivatedSound),
-                                         GetSoundList(), EDIT_EDITABLE);
+                                         GetSoundList, EDIT_EDITABLE);
   off->SetHelpText("Played when a Detonator is turned off");
   info.AddProperty(off);
   info.AddProperty(new CFloatProperty("Explosion/X Radius", "pixels",

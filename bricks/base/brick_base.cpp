@@ -62,7 +62,7 @@ void CBrickBase::DeclareProperties(CClassInfo& info) {
   info.AddProperty(
       new CFloatPointProperty("Debug/Brick Position", PROPERTY_FIELD(CBrickBase, m_Position), EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Debug/Style Sheet", PROPERTY_FIELD(CBrickBase, m_StyleSheetIndex),
-                                              GetBrickStyleSheetList(), EDIT_EDITABLE));
+                                              GetBrickStyleSheetList, EDIT_EDITABLE));
   auto* plugIns = new CEmbeddedObjectProperty("PlugIns", PROPERTY_FIELD(CBrickBase, m_PlugIns),
                                               CBrickPlugInSimultaneous::SGetClassInfo(), EDIT_EDITABLE);
   plugIns->SetOmitDefault(true);

@@ -19,16 +19,16 @@ void CBrickStyleSheetBasicDestructible::DeclareProperties(CClassInfo& info) {
   // gives as well.
   info.AddProperty(new CItemReferenceProperty("Primary Sequence",
                                               PROPERTY_FIELD(CBrickStyleSheetBasicDestructible, m_PrimarySequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Destroyed Seq",
                                               PROPERTY_FIELD(CBrickStyleSheetBasicDestructible, m_DestroyedSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Destroyed Sound",
                                               PROPERTY_FIELD(CBrickStyleSheetBasicDestructible, m_DestroyedSound),
-                                              GetSoundList(), EDIT_EDITABLE, "Pop Brick.wav"));
+                                              GetSoundList, EDIT_EDITABLE, "Pop Brick.wav"));
   info.AddProperty(new CItemReferenceProperty(
       "Particles/Break Particle Gen", PROPERTY_FIELD(CBrickStyleSheetBasicDestructible, m_BreakParticleGenerator),
-      GetParticleGeneratorList(), EDIT_EDITABLE));
+      GetParticleGeneratorList, EDIT_EDITABLE));
 }
 
 bool CBrickStyleSheetBasicDestructible::InitFromBrickInfo(const CBrickInfo& info) {

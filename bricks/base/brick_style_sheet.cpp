@@ -67,8 +67,8 @@ void CBrickStyleSheet::DeclareProperties(CClassInfo& info) {
   info.AddProperty(
       new CLocalizableStringProperty("Description", PROPERTY_FIELD(CBrickStyleSheet, m_Description), EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Editor Button Sequence",
-                                              PROPERTY_FIELD(CBrickStyleSheet, m_EditorButtonSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              PROPERTY_FIELD(CBrickStyleSheet, m_EditorButtonSequence), GetSequenceList,
+                                              EDIT_EDITABLE));
   info.AddProperty(new CIntProperty("Score", "Points", PROPERTY_FIELD(CBrickStyleSheet, m_Score), EDIT_EDITABLE, 1));
   info.AddProperty(
       new CTutorialReferenceProperty("Hit Tutorial", PROPERTY_FIELD(CBrickStyleSheet, m_HitTutorial), EDIT_EDITABLE));

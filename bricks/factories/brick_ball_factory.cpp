@@ -49,10 +49,9 @@ void CBrickStyleSheetBallFactory::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CIntProperty("Number of Balls to Generate",
                                     PROPERTY_FIELD(CBrickStyleSheetBallFactory, m_BallsToGenerate), EDIT_EDITABLE, 5));
   info.AddProperty(new CItemReferenceProperty(
-      "Generate Sound", PROPERTY_FIELD(CBrickStyleSheetBallFactory, m_GenerateSound), GetSoundList(), EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Generate Seq",
-                                              PROPERTY_FIELD(CBrickStyleSheetBallFactory, m_GenerateSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+      "Generate Sound", PROPERTY_FIELD(CBrickStyleSheetBallFactory, m_GenerateSound), GetSoundList, EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty(
+      "Generate Seq", PROPERTY_FIELD(CBrickStyleSheetBallFactory, m_GenerateSequence), GetSequenceList, EDIT_EDITABLE));
 }
 
 CClassInfo* CBrickStyleSheetBallFactory::GetBrickClass() const { return CBrickBallFactory::SGetClassInfo(); }

@@ -50,7 +50,7 @@ float CrossingTime(float direction, int32_t lowGap, int32_t highGap) {
 IMPLEMENT_CLASS_INFO(CBrickStyleSheetFactory, CBrickStyleSheetBasicDestructible, 0.0f)
 void CBrickStyleSheetFactory::DeclareProperties(CClassInfo& info) {
   auto* sound = new CItemReferenceProperty("Generate Sound", PROPERTY_FIELD(CBrickStyleSheetFactory, m_GenerateSound),
-                                           GetSoundList(), EDIT_EDITABLE);
+                                           GetSoundList, EDIT_EDITABLE);
   // Older style files called it "Damaged Sound".
   sound->SetOldName("Damaged Sound");
   info.AddProperty(sound);
@@ -59,7 +59,7 @@ void CBrickStyleSheetFactory::DeclareProperties(CClassInfo& info) {
   direction->SetOldName("Movement");
   info.AddProperty(direction);
   info.AddProperty(new CItemReferenceProperty(
-      "Generate Seq", PROPERTY_FIELD(CBrickStyleSheetFactory, m_GenerateSequence), GetSequenceList(), EDIT_EDITABLE));
+      "Generate Seq", PROPERTY_FIELD(CBrickStyleSheetFactory, m_GenerateSequence), GetSequenceList, EDIT_EDITABLE));
 }
 
 CClassInfo* CBrickStyleSheetFactory::GetBrickClass() const { return CBrickFactory::SGetClassInfo(); }
@@ -70,7 +70,7 @@ CClassInfo* CBrickStyleSheetFactory::GetBrickClass() const { return CBrickFactor
 IMPLEMENT_CLASS_INFO(CBrickFactory, CBrickBasicDestructible, 0.0f)
 void CBrickFactory::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty(
-      "Generate Brick Style", PROPERTY_FIELD(CBrickFactory, m_GenerateBrickStyle), GetBrickStyleSheetList(),
+      "Generate Brick Style", PROPERTY_FIELD(CBrickFactory, m_GenerateBrickStyle), GetBrickStyleSheetList,
       EDIT_EDITABLE, nullptr, SetterOf<&CBrickFactory::SetBrickToGenerate>));
   auto* details = new CObjectPointerProperty("Generate Brick Details", PROPERTY_FIELD(CBrickFactory, m_Template),
                                              CBrickBase::SGetClassInfo(), EDIT_EDITABLE);

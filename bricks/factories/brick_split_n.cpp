@@ -41,13 +41,13 @@ IMPLEMENT_CLASS_INFO(CBrickStyleSheetSplitN, CBrickStyleSheet, 0.0f)
 void CBrickStyleSheetSplitN::DeclareProperties(CClassInfo& info) {
   using Sheet = CBrickStyleSheetSplitN;
   info.AddProperty(new CItemReferenceProperty("Primary Sequence", PROPERTY_FIELD(Sheet, m_PrimarySequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Splitting Seq", PROPERTY_FIELD(Sheet, m_SplittingSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Split Sound", PROPERTY_FIELD(Sheet, m_SplitSound), GetSoundList(),
+                                              GetSequenceList, EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Split Sound", PROPERTY_FIELD(Sheet, m_SplitSound), GetSoundList,
                                               EDIT_EDITABLE, "Pop Brick.wav"));
   info.AddProperty(new CItemReferenceProperty("Particles/Break Particle Gen", PROPERTY_FIELD(Sheet, m_BreakParticleGen),
-                                              GetParticleGeneratorList(), EDIT_EDITABLE));
+                                              GetParticleGeneratorList, EDIT_EDITABLE));
   auto* children = new CArrayProperty(
       "Children", PROPERTY_ARRAY_FIELDS(Sheet, m_ChildSplitList), PROPERTY_FIELD(Sheet, m_ChildSplitList),
       "m_ChildSplitList", false,

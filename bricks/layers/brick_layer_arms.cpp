@@ -49,9 +49,9 @@ CSequence* SequenceAt(int32_t index) {
 IMPLEMENT_CLASS_INFO(CBrickLayerArm, CObject, 1.0f)
 void CBrickLayerArm::DeclareProperties(CClassInfo& info) {
   info.AddProperty(
-      new CItemReferenceProperty("Gear", PROPERTY_FIELD(CBrickLayerArm, m_Gear), GetSequenceList(), EDIT_EDITABLE));
+      new CItemReferenceProperty("Gear", PROPERTY_FIELD(CBrickLayerArm, m_Gear), GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(
-      new CItemReferenceProperty("Arm", PROPERTY_FIELD(CBrickLayerArm, m_Arm), GetSequenceList(), EDIT_EDITABLE));
+      new CItemReferenceProperty("Arm", PROPERTY_FIELD(CBrickLayerArm, m_Arm), GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CIntProperty("Left Bounds", PROPERTY_FIELD(CBrickLayerArm, m_LeftBounds), EDIT_EDITABLE, 0));
   info.AddProperty(new CIntProperty("Right Bounds", PROPERTY_FIELD(CBrickLayerArm, m_RightBounds), EDIT_EDITABLE, 0));
   info.AddProperty(new CIntProperty("Y Position When Off Screen", PROPERTY_FIELD(CBrickLayerArm, m_YWhenOffScreen),
@@ -59,7 +59,7 @@ void CBrickLayerArm::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CFloatProperty("Initial Position In Arm Sequence", "%",
                                       PROPERTY_FIELD(CBrickLayerArm, m_InitialPosition), EDIT_EDITABLE, 0.0f));
   info.AddProperty(new CItemReferenceProperty("Placed Particle", PROPERTY_FIELD(CBrickLayerArm, m_PlacedParticle),
-                                              GetParticleGeneratorList(), EDIT_EDITABLE, "brick layer"));
+                                              GetParticleGeneratorList, EDIT_EDITABLE, "brick layer"));
 }
 
 uint32_t CBrickLayerArm::FrameCount() const { return m_ArmSequence ? m_ArmSequence->GetFrameCount() : 0; }

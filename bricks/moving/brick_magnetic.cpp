@@ -32,23 +32,23 @@ IMPLEMENT_CLASS_INFO(CBrickStyleSheetMagnetic, CBrickStyleSheetBasicDestructible
 void CBrickStyleSheetMagnetic::DeclareProperties(CClassInfo& info) {
   using Sheet = CBrickStyleSheetMagnetic;
   info.AddProperty(new CItemReferenceProperty("Activated Sequence", PROPERTY_FIELD(Sheet, m_ActivatedSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Activated Sound", PROPERTY_FIELD(Sheet, m_ActivatedSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Activated Sound", PROPERTY_FIELD(Sheet, m_ActivatedSound), GetSoundList,
+                                              EDIT_EDITABLE));
   info.GetLastProperty()->SetHelpText("Played when a magnet is turned on");
   info.AddProperty(new CItemReferenceProperty("Start Attracting Sound", PROPERTY_FIELD(Sheet, m_StartAttractingSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              GetSoundList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Attracting Sequence", PROPERTY_FIELD(Sheet, m_AttractingSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Start Repelling Sound", PROPERTY_FIELD(Sheet, m_StartRepellingSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              GetSoundList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Repelling Sequence", PROPERTY_FIELD(Sheet, m_RepellingSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Particles/Moving Particle Gen",
-                                              PROPERTY_FIELD(Sheet, m_MovingParticleGen), GetParticleGeneratorList(),
+                                              PROPERTY_FIELD(Sheet, m_MovingParticleGen), GetParticleGeneratorList,
                                               EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Deactivated Sound", PROPERTY_FIELD(Sheet, m_DeactivatedSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              GetSoundList, EDIT_EDITABLE));
   info.GetLastProperty()->SetHelpText("Played when a magnet is turned off");
   info.AddProperty(
       new CStringProperty("Magnetic Group Name", PROPERTY_FIELD(Sheet, m_MagneticGroupName), EDIT_EDITABLE));

@@ -26,7 +26,7 @@ float TakeStep(float leftOver, float step) {
 IMPLEMENT_CLASS_INFO(CBrickStyleSheetNudge, CBrickStyleSheetBasicDestructible, 0.0f)
 void CBrickStyleSheetNudge::DeclareProperties(CClassInfo& info) {
   auto* sound = new CItemReferenceProperty("Nudge Sound", PROPERTY_FIELD(CBrickStyleSheetNudge, m_NudgeSound),
-                                           GetSoundList(), EDIT_EDITABLE);
+                                           GetSoundList, EDIT_EDITABLE);
   // Older style files called it "Damaged Sound".
   sound->SetOldName("Damaged Sound");
   info.AddProperty(sound);

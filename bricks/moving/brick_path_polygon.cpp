@@ -46,7 +46,7 @@ IMPLEMENT_CLASS_INFO(CBrickStyleSheetPathPolygon, CBrickStyleSheet, 1.0f)
 void CBrickStyleSheetPathPolygon::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Primary Sequence",
                                               PROPERTY_FIELD(CBrickStyleSheetPathPolygon, m_PrimarySequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   // A path has no outline of its own to collide with or align.
   SetOutlineDefaults(info, Polygon2D(), Polygon2D());
 }

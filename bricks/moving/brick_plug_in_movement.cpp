@@ -215,7 +215,7 @@ void CBrickPlugInMoveBetweenPoints::DeclareProperties(CClassInfo& info) {
   info.AddProperty(StopProperty("After Leg", PROPERTY_FIELD(CBrickPlugInMoveBetweenPoints, m_Stop), true));
   info.AddProperty(EaseProperty(PROPERTY_FIELD(CBrickPlugInMoveBetweenPoints, m_EaseInOut), true, kEaseHelp));
   auto* startType = new CItemReferenceProperty("Start Type", PROPERTY_FIELD(CBrickPlugInMoveBetweenPoints, m_StartType),
-                                               GetMoveBetweenPointsStartTypeList(), EDIT_EDITABLE,
+                                               GetMoveBetweenPointsStartTypeList, EDIT_EDITABLE,
                                                "Start From Relative Position Along Line");
   startType->SetOmitDefault(true);
   info.AddProperty(startType);
@@ -299,7 +299,7 @@ void CBrickPlugInMoveAlongPath::DeclareProperties(CClassInfo& info) {
   info.AddProperty(time);
   info.AddProperty(StopProperty("After Loop", PROPERTY_FIELD(CBrickPlugInMoveAlongPath, m_Stop), true));
   auto* loopType = new CItemReferenceProperty("Loop Type", PROPERTY_FIELD(CBrickPlugInMoveAlongPath, m_LoopType),
-                                              GetMoveAlongPathLoopTypeList(), EDIT_EDITABLE, "Loop Forward");
+                                              GetMoveAlongPathLoopTypeList, EDIT_EDITABLE, "Loop Forward");
   loopType->SetOmitDefault(true);
   info.AddProperty(loopType);
   info.AddProperty(EaseProperty(PROPERTY_FIELD(CBrickPlugInMoveAlongPath, m_EaseInOut), true, kPathEaseHelp));

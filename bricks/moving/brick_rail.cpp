@@ -48,14 +48,14 @@ IMPLEMENT_CLASS_INFO(CBrickStyleSheetRail, CBrickStyleSheetBasicDestructible, 0.
 void CBrickStyleSheetRail::DeclareProperties(CClassInfo& info) {
   using Sheet = CBrickStyleSheetRail;
   info.AddProperty(new CItemReferenceProperty("Particles/Moving Particle Gen",
-                                              PROPERTY_FIELD(Sheet, m_MovingParticleGen), GetParticleGeneratorList(),
+                                              PROPERTY_FIELD(Sheet, m_MovingParticleGen), GetParticleGeneratorList,
                                               EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Moving Sequence", PROPERTY_FIELD(Sheet, m_MovingSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Start Move Sound", PROPERTY_FIELD(Sheet, m_StartMoveSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Start Move Sound", PROPERTY_FIELD(Sheet, m_StartMoveSound), GetSoundList,
+                                              EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Move Direction", PROPERTY_FIELD(Sheet, m_MoveDirection),
-                                              GetRailMoveDirectionList(), EDIT_EDITABLE, "Move Left"));
+                                              GetRailMoveDirectionList, EDIT_EDITABLE, "Move Left"));
   info.AddProperty(
       new CByteProperty("Shove Bricks (Not Destroy)", PROPERTY_FIELD(Sheet, m_ShoveBricks), EDIT_EDITABLE, 0));
 }

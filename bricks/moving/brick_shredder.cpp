@@ -14,7 +14,7 @@ IMPLEMENT_CLASS_INFO(CBrickStyleSheetShredder, CBrickStyleSheetBasicDestructible
 void CBrickStyleSheetShredder::DeclareProperties(CClassInfo& info) {
   auto* sound = new CItemReferenceProperty("Indestructible Sound",
                                            PROPERTY_FIELD(CBrickStyleSheetShredder, m_IndestructibleSound),
-                                           GetSoundList(), EDIT_EDITABLE);
+                                           GetSoundList, EDIT_EDITABLE);
   // Older style files called it "Damaged Sound".
   sound->SetOldName("Damaged Sound");
   info.AddProperty(sound);

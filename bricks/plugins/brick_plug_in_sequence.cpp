@@ -47,7 +47,7 @@ void CBrickPlugInSequence::DeclareProperties(CClassInfo& info) {
   current->SetOmitDefault(true);
   info.AddProperty(current);
   auto* whenDone = new CItemReferenceProperty("When Done", PROPERTY_FIELD(CBrickPlugInSequence, m_WhenDone),
-                                              GetPlugInSequenceWhenDoneList(), EDIT_EDITABLE, "Repeat Sequence");
+                                              GetPlugInSequenceWhenDoneList, EDIT_EDITABLE, "Repeat Sequence");
   whenDone->SetOmitDefault(true);
   info.AddProperty(whenDone);
 }

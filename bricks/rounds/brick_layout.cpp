@@ -55,7 +55,7 @@ CArrayProperty* PowerUpArray(const char* path, int32_t countOffset, int32_t coun
                              int32_t memberSize, const char* memberName, const char* element) {
   return new CArrayProperty(path, countOffset, countSize, capacityOffset, capacitySize, dataOffset, dataSize,
                             memberOffset, memberSize, memberName, false,
-                            new CItemReferenceProperty(element, 0, sizeof(int32_t), GetPowerUpList(), EDIT_EDITABLE),
+                            new CItemReferenceProperty(element, 0, sizeof(int32_t), GetPowerUpList, EDIT_EDITABLE),
                             EDIT_EDITABLE);
 }
 
@@ -95,7 +95,7 @@ void CBrickLayout::DeclareProperties(CClassInfo& info) {
                                          PROPERTY_FIELD_OFFSET(CBrickLayout, m_Notes) + i * int32_t(sizeof(CString)),
                                          sizeof(CString), EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Background Type", PROPERTY_FIELD(CBrickLayout, m_BackgroundType),
-                                              GetBackgroundList(), EDIT_EDITABLE));
+                                              GetBackgroundList, EDIT_EDITABLE));
   info.AddProperty(new CIntProperty("Last Brick ID Assigned", PROPERTY_FIELD(CBrickLayout, m_LastBrickIdAssigned),
                                     EDIT_EDITABLE, 100));
   info.AddProperty(

@@ -120,7 +120,7 @@ void CRoundSetSeparateFiles::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CArrayProperty(
       "Rounds/Round List", PROPERTY_ARRAY_FIELDS(CRoundSetSeparateFiles, m_RoundIndexArray),
       PROPERTY_FIELD(CRoundSetSeparateFiles, m_RoundIndexArray), "m_RoundIndexArray", false,
-      new CItemReferenceProperty("Round", 0, sizeof(int32_t), GetBrickLayoutList(), EDIT_EDITABLE), EDIT_EDITABLE));
+      new CItemReferenceProperty("Round", 0, sizeof(int32_t), GetBrickLayoutList, EDIT_EDITABLE), EDIT_EDITABLE));
 }
 
 CBrickLayout* CRoundSetSeparateFiles::GetRound(uint32_t index) {

@@ -16,10 +16,10 @@ IMPLEMENT_CLASS_INFO(CBrickStyleSheetBallDeflector, CBrickStyleSheet, 0.0f)
 void CBrickStyleSheetBallDeflector::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Primary Sequence",
                                               PROPERTY_FIELD(CBrickStyleSheetBallDeflector, m_PrimarySequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Indestructible Sound",
                                               PROPERTY_FIELD(CBrickStyleSheetBallDeflector, m_IndestructibleSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              GetSoundList, EDIT_EDITABLE));
 }
 
 bool CBrickStyleSheetBallDeflector::InitFromBrickInfo(const CBrickInfo& info) {

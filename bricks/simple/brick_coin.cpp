@@ -88,14 +88,14 @@ void CBrickStyleSheetCoin::DeclareProperties(CClassInfo& info) {
   SetOutlineDefaults(info, Polygon2D::CenteredRectangle(12.0f, 11.0f), Polygon2D::CenteredRectangle(21.0f, 20.0f));
 
   info.AddProperty(new CItemReferenceProperty(
-      "Primary Sequence", PROPERTY_FIELD(CBrickStyleSheetCoin, m_PrimarySequence), GetSequenceList(), EDIT_EDITABLE));
+      "Primary Sequence", PROPERTY_FIELD(CBrickStyleSheetCoin, m_PrimarySequence), GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Pickup Sound", PROPERTY_FIELD(CBrickStyleSheetCoin, m_PickupSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              GetSoundList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Pickup Seq", PROPERTY_FIELD(CBrickStyleSheetCoin, m_PickupSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Pickup Particle Gen",
                                               PROPERTY_FIELD(CBrickStyleSheetCoin, m_PickupParticleGenerator),
-                                              GetParticleGeneratorList(), EDIT_EDITABLE));
+                                              GetParticleGeneratorList, EDIT_EDITABLE));
 
   info.AddProperty(new CIntProperty("Got All On Level/Coins Per Level", "Coins",
                                     PROPERTY_FIELD(CBrickStyleSheetCoin, m_CoinsPerLevel), EDIT_EDITABLE, 5));
@@ -105,7 +105,7 @@ void CBrickStyleSheetCoin::DeclareProperties(CClassInfo& info) {
                                       PROPERTY_FIELD(CBrickStyleSheetCoin, m_BonusCountUpSeconds), EDIT_EDITABLE,
                                       1.0f));
   info.AddProperty(new CItemReferenceProperty("Got All On Level/Bonus Count Up Sound",
-                                              PROPERTY_FIELD(CBrickStyleSheetCoin, m_BonusCountUpSound), GetSoundList(),
+                                              PROPERTY_FIELD(CBrickStyleSheetCoin, m_BonusCountUpSound), GetSoundList,
                                               EDIT_EDITABLE));
   info.AddProperty(new CIntProperty("Got All On Level/Got All Coins Bonus Points", "Points",
                                     PROPERTY_FIELD(CBrickStyleSheetCoin, m_BonusPoints), EDIT_EDITABLE, 5000));
@@ -116,7 +116,7 @@ void CBrickStyleSheetCoin::DeclareProperties(CClassInfo& info) {
                                                   PROPERTY_FIELD(CBrickStyleSheetCoin, m_GotAllMessage2), EDIT_EDITABLE,
                                                   "%d[BonusAmount] bonus rings awarded"));
   info.AddProperty(new CItemReferenceProperty("Got All On Level/Got All Coins On Level Sound",
-                                              PROPERTY_FIELD(CBrickStyleSheetCoin, m_GotAllSound), GetSoundList(),
+                                              PROPERTY_FIELD(CBrickStyleSheetCoin, m_GotAllSound), GetSoundList,
                                               EDIT_EDITABLE));
   info.AddProperty(NewBrickTutorialReferenceProperty("Got All On Level/Got All Coins On Level Tutorial",
                                                      PROPERTY_FIELD(CBrickStyleSheetCoin, m_GotAllTutorial),
@@ -131,7 +131,7 @@ void CBrickStyleSheetCoin::DeclareProperties(CClassInfo& info) {
       "Extra Life/Extra Life Message 2", PROPERTY_FIELD(CBrickStyleSheetCoin, m_ExtraLifeMessage2), EDIT_EDITABLE,
       "%d[Quantity] Rings Redeemed for Additional Ion Sphere"));
   info.AddProperty(new CItemReferenceProperty("Extra Life/Extra Life Sound",
-                                              PROPERTY_FIELD(CBrickStyleSheetCoin, m_ExtraLifeSound), GetSoundList(),
+                                              PROPERTY_FIELD(CBrickStyleSheetCoin, m_ExtraLifeSound), GetSoundList,
                                               EDIT_EDITABLE));
   info.AddProperty(NewBrickTutorialReferenceProperty("Extra Life/Earned Extra Life Tutorial",
                                                      PROPERTY_FIELD(CBrickStyleSheetCoin, m_ExtraLifeTutorial),
@@ -139,11 +139,11 @@ void CBrickStyleSheetCoin::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CFloatProperty("Extra Life/Time Between Redeem Coins Count Down", "Seconds",
                                       PROPERTY_FIELD(CBrickStyleSheetCoin, m_RedeemSeconds), EDIT_EDITABLE, 1.0f));
   info.AddProperty(new CItemReferenceProperty("Extra Life/Redeem Coins Count Down Sound",
-                                              PROPERTY_FIELD(CBrickStyleSheetCoin, m_RedeemSound), GetSoundList(),
+                                              PROPERTY_FIELD(CBrickStyleSheetCoin, m_RedeemSound), GetSoundList,
                                               EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Extra Life/Received Extra Life Sound",
                                               PROPERTY_FIELD(CBrickStyleSheetCoin, m_ReceivedExtraLifeSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              GetSoundList, EDIT_EDITABLE));
 }
 
 CClassInfo* CBrickStyleSheetCoin::GetBrickClass() const { return CBrickCoin::SGetClassInfo(); }

@@ -49,29 +49,28 @@ void CBrickStyleSheetNHitSide::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CArrayProperty(
       "Hit Image", PROPERTY_ARRAY_FIELDS(Sheet, m_HitSequenceIndexes), PROPERTY_FIELD(Sheet, m_HitSequenceIndexes),
       "m_HitSequenceIndexes", false,
-      new CItemReferenceProperty("Hit Image", 0, sizeof(int32_t), GetSequenceList(), EDIT_EDITABLE), EDIT_EDITABLE));
+      new CItemReferenceProperty("Hit Image", 0, sizeof(int32_t), GetSequenceList, EDIT_EDITABLE), EDIT_EDITABLE));
   info.AddProperty(new CArrayProperty(
       "Hit Image Variation A", PROPERTY_ARRAY_FIELDS(Sheet, m_HitSequenceVariationAIndexes),
       PROPERTY_FIELD(Sheet, m_HitSequenceVariationAIndexes), "m_HitSequenceVariationAIndexes", false,
-      new CItemReferenceProperty("Hit Image Variation A", 0, sizeof(int32_t), GetSequenceList(), EDIT_EDITABLE),
+      new CItemReferenceProperty("Hit Image Variation A", 0, sizeof(int32_t), GetSequenceList, EDIT_EDITABLE),
       EDIT_EDITABLE));
   info.AddProperty(new CArrayProperty(
       "Hit Image Variation B", PROPERTY_ARRAY_FIELDS(Sheet, m_HitSequenceVariationBIndexes),
       PROPERTY_FIELD(Sheet, m_HitSequenceVariationBIndexes), "m_HitSequenceVariationBIndexes", false,
-      new CItemReferenceProperty("Hit Image Variation B", 0, sizeof(int32_t), GetSequenceList(), EDIT_EDITABLE),
+      new CItemReferenceProperty("Hit Image Variation B", 0, sizeof(int32_t), GetSequenceList, EDIT_EDITABLE),
       EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Top", PROPERTY_FIELD(Sheet, m_Top), GetBrickEdgeList(), EDIT_EDITABLE,
-                                              "Normal Edge"));
-  info.AddProperty(new CItemReferenceProperty("Bottom", PROPERTY_FIELD(Sheet, m_Bottom), GetBrickEdgeList(),
+  info.AddProperty(
+      new CItemReferenceProperty("Top", PROPERTY_FIELD(Sheet, m_Top), GetBrickEdgeList, EDIT_EDITABLE, "Normal Edge"));
+  info.AddProperty(new CItemReferenceProperty("Bottom", PROPERTY_FIELD(Sheet, m_Bottom), GetBrickEdgeList,
                                               EDIT_EDITABLE, "Normal Edge"));
-  info.AddProperty(new CItemReferenceProperty("Damaged Sound", PROPERTY_FIELD(Sheet, m_DamagedSound), GetSoundList(),
-                                              EDIT_EDITABLE));
+  info.AddProperty(
+      new CItemReferenceProperty("Damaged Sound", PROPERTY_FIELD(Sheet, m_DamagedSound), GetSoundList, EDIT_EDITABLE));
   info.GetLastProperty()->SetHelpText("Played when a 3 hit brick is hit the first or second time");
   info.AddProperty(new CItemReferenceProperty("Indestructible Sound", PROPERTY_FIELD(Sheet, m_IndestructibleSound),
-                                              GetSoundList(), EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Small Ball Did Partial Damage Sound",
-                                              PROPERTY_FIELD(Sheet, m_PartialDamageSound), GetSoundList(),
-                                              EDIT_EDITABLE));
+                                              GetSoundList, EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty(
+      "Small Ball Did Partial Damage Sound", PROPERTY_FIELD(Sheet, m_PartialDamageSound), GetSoundList, EDIT_EDITABLE));
   info.GetLastProperty()->SetHelpText("Played when you hit a Nearly Indestructible Edge");
 }
 

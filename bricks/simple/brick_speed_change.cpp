@@ -22,17 +22,17 @@ IMPLEMENT_CLASS_INFO(CBrickStyleSheetSpeedChange, CBrickStyleSheet, 0.0f)
 void CBrickStyleSheetSpeedChange::DeclareProperties(CClassInfo& info) {
   using Sheet = CBrickStyleSheetSpeedChange;
   info.AddProperty(new CItemReferenceProperty("Primary Sequence", PROPERTY_FIELD(Sheet, m_PrimarySequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(
-      new CItemReferenceProperty("Speed Change/Sound", PROPERTY_FIELD(Sheet, m_Sound), GetSoundList(), EDIT_EDITABLE));
+      new CItemReferenceProperty("Speed Change/Sound", PROPERTY_FIELD(Sheet, m_Sound), GetSoundList, EDIT_EDITABLE));
   info.AddProperty(
       new CFloatProperty("Speed Change/Multiplier", "X", PROPERTY_FIELD(Sheet, m_Multiplier), EDIT_EDITABLE, 1.0f));
   info.AddProperty(new CItemReferenceProperty("Speed Change/Particle Gen To Give To Ball",
-                                              PROPERTY_FIELD(Sheet, m_BallParticleGen), GetParticleGeneratorList(),
+                                              PROPERTY_FIELD(Sheet, m_BallParticleGen), GetParticleGeneratorList,
                                               EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Particles/Activation Particle Gen",
-                                              PROPERTY_FIELD(Sheet, m_ActivationParticleGen),
-                                              GetParticleGeneratorList(), EDIT_EDITABLE));
+                                              PROPERTY_FIELD(Sheet, m_ActivationParticleGen), GetParticleGeneratorList,
+                                              EDIT_EDITABLE));
   SetOutlineDefaults(info, Polygon2D::CenteredRectangle(10.875f, 11.0f), Polygon2D::CenteredRectangle(11.0f, 20.0f));
 }
 

@@ -15,7 +15,7 @@ IMPLEMENT_CLASS_INFO(CBrickStyleSheetPositionMarker, CBrickStyleSheet, 0.0f)
 void CBrickStyleSheetPositionMarker::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Primary Sequence",
                                               PROPERTY_FIELD(CBrickStyleSheetPositionMarker, m_PrimarySequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   SetOutlineDefaults(info, Polygon2D(), Polygon2D());
 }
 

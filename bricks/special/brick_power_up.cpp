@@ -49,8 +49,7 @@ void CBrickPowerup::DeclareProperties(CClassInfo& info) {
   auto* forced = new CArrayProperty(
       "Forced Power-Ups", PROPERTY_ARRAY_FIELDS(Brick, m_PowerUpWhiteList), PROPERTY_FIELD(Brick, m_PowerUpWhiteList),
       "m_PowerUpWhiteList", false,
-      new CItemReferenceProperty("Forced Power-Up", 0, sizeof(int32_t), GetPowerUpList(), EDIT_EDITABLE),
-      EDIT_EDITABLE);
+      new CItemReferenceProperty("Forced Power-Up", 0, sizeof(int32_t), GetPowerUpList, EDIT_EDITABLE), EDIT_EDITABLE);
   forced->SetAlwaysWrite(false);
   info.AddProperty(forced);
   auto* noBreakers = new CByteProperty("Power-Ups/Disallowed Level Breakers", PROPERTY_FIELD(Brick, m_NoLevelBreakers),
@@ -64,7 +63,7 @@ void CBrickPowerup::DeclareProperties(CClassInfo& info) {
   auto* disallowed = new CArrayProperty(
       "Power-Ups/Disallowed Power-Ups", PROPERTY_ARRAY_FIELDS(Brick, m_PowerUpBlackList),
       PROPERTY_FIELD(Brick, m_PowerUpBlackList), "m_PowerUpBlackList", false,
-      new CItemReferenceProperty("Power-Ups/Disallowed", 0, sizeof(int32_t), GetPowerUpList(), EDIT_EDITABLE),
+      new CItemReferenceProperty("Power-Ups/Disallowed", 0, sizeof(int32_t), GetPowerUpList, EDIT_EDITABLE),
       EDIT_EDITABLE);
   disallowed->SetAlwaysWrite(false);
   info.AddProperty(disallowed);

@@ -22,7 +22,7 @@
 IMPLEMENT_CLASS_INFO(CBrickPlugInStarFish, CBrickPlugIn, 1.0f)
 void CBrickPlugInStarFish::DeclareProperties(CClassInfo& info) {
   info.SetCategory("Underwater");
-  info.AddProperty(new CItemReferenceProperty("Image", PROPERTY_FIELD(CBrickPlugInStarFish, m_Image), GetSequenceList(),
+  info.AddProperty(new CItemReferenceProperty("Image", PROPERTY_FIELD(CBrickPlugInStarFish, m_Image), GetSequenceList,
                                               EDIT_EDITABLE, "Starfish1"));
 }
 
@@ -58,13 +58,12 @@ IMPLEMENT_CLASS_INFO(CBrickStyleSheetStarfishGoal, CBrickStyleSheetBasicDestruct
 void CBrickStyleSheetStarfishGoal::DeclareProperties(CClassInfo& info) {
   auto* sound = new CItemReferenceProperty("Indestructible Sound",
                                            PROPERTY_FIELD(CBrickStyleSheetStarfishGoal, m_IndestructibleSound),
-                                           GetSoundList(), EDIT_EDITABLE);
+                                           GetSoundList, EDIT_EDITABLE);
   // Older style files called it "Damaged Sound".
   sound->SetOldName("Damaged Sound");
   info.AddProperty(sound);
-  info.AddProperty(new CItemReferenceProperty("Completed Sound",
-                                              PROPERTY_FIELD(CBrickStyleSheetStarfishGoal, m_CompletedSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty(
+      "Completed Sound", PROPERTY_FIELD(CBrickStyleSheetStarfishGoal, m_CompletedSound), GetSoundList, EDIT_EDITABLE));
 }
 
 CClassInfo* CBrickStyleSheetStarfishGoal::GetBrickClass() const { return CBrickStarfishGoal::SGetClassInfo(); }

@@ -59,14 +59,14 @@ std::vector<CBrickTeleporter*> ExitTeleporters(const CString* group) {
 IMPLEMENT_CLASS_INFO(CBrickStyleSheetSwitch, CBrickStyleSheet, 0.0f)
 void CBrickStyleSheetSwitch::DeclareProperties(CClassInfo& info) {
   using Sheet = CBrickStyleSheetSwitch;
-  info.AddProperty(new CItemReferenceProperty("Idle Sequence", PROPERTY_FIELD(Sheet, m_IdleSequence), GetSequenceList(),
+  info.AddProperty(new CItemReferenceProperty("Idle Sequence", PROPERTY_FIELD(Sheet, m_IdleSequence), GetSequenceList,
                                               EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Switching Sequence", PROPERTY_FIELD(Sheet, m_SwitchingSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Switching Sound", PROPERTY_FIELD(Sheet, m_SwitchingSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Switching Sound", PROPERTY_FIELD(Sheet, m_SwitchingSound), GetSoundList,
+                                              EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Indestructible Sound", PROPERTY_FIELD(Sheet, m_IndestructibleSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              GetSoundList, EDIT_EDITABLE));
 }
 
 CClassInfo* CBrickStyleSheetSwitch::GetBrickClass() const { return CBrickSwitch::SGetClassInfo(); }
@@ -143,18 +143,18 @@ CStaticTableArray& GetTeleporterTypeList() {
 IMPLEMENT_CLASS_INFO(CBrickStyleSheetTeleporter, CBrickStyleSheet, 0.0f)
 void CBrickStyleSheetTeleporter::DeclareProperties(CClassInfo& info) {
   using Sheet = CBrickStyleSheetTeleporter;
-  info.AddProperty(new CItemReferenceProperty("Type", PROPERTY_FIELD(Sheet, m_Type), GetTeleporterTypeList(),
+  info.AddProperty(new CItemReferenceProperty("Type", PROPERTY_FIELD(Sheet, m_Type), GetTeleporterTypeList,
                                               EDIT_EDITABLE, "Entrance"));
   info.AddProperty(new CStringProperty("Teleporter Group Name", PROPERTY_FIELD(Sheet, m_GroupName), EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Primary Sequence", PROPERTY_FIELD(Sheet, m_PrimarySequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Activated Sequence", PROPERTY_FIELD(Sheet, m_ActivatedSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
-  info.AddProperty(new CItemReferenceProperty("Teleport Sound", PROPERTY_FIELD(Sheet, m_TeleportSound), GetSoundList(),
+                                              GetSequenceList, EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Teleport Sound", PROPERTY_FIELD(Sheet, m_TeleportSound), GetSoundList,
                                               EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Teleport Particle Gen",
                                               PROPERTY_FIELD(Sheet, m_TeleportParticleGenerator),
-                                              GetParticleGeneratorList(), EDIT_EDITABLE));
+                                              GetParticleGeneratorList, EDIT_EDITABLE));
   SetOutlineDefaults(info, Polygon2D::CenteredRectangle(10.875f, 11.0f), Polygon2D::CenteredRectangle(11.0f, 20.0f));
 }
 

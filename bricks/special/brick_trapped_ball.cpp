@@ -24,7 +24,7 @@ IMPLEMENT_CLASS_INFO(CBrickStyleSheetTrappedBall, CBrickStyleSheet, 0.0f)
 void CBrickStyleSheetTrappedBall::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Editor Sequence",
                                               PROPERTY_FIELD(CBrickStyleSheetTrappedBall, m_EditorSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   SetOutlineDefaults(info, Polygon2D::CenteredRectangle(11.0f, 11.0f), Polygon2D::CenteredRectangle(12.0f, 12.0f));
 }
 

@@ -36,7 +36,7 @@ void CBackgroundSpriteGenerator::DeclareProperties(CClassInfo& info) {
   info.AddProperty(type);
   info.AddProperty(new CIntProperty("Count", PROPERTY_FIELD(CBackgroundSpriteGenerator, m_Count), EDIT_EDITABLE, 0));
   info.AddProperty(new CItemReferenceProperty("Layer", PROPERTY_FIELD(CBackgroundSpriteGenerator, m_Layer),
-                                              GetBackgroundSpriteLayerList(), EDIT_EDITABLE));
+                                              GetBackgroundSpriteLayerList, EDIT_EDITABLE));
 }
 
 // ---- CBackgroundDefinition ----
@@ -48,7 +48,7 @@ void CBackgroundDefinition::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CPointProperty("Shadow Offset", PROPERTY_FIELD(CBackgroundDefinition, m_ShadowOffset),
                                       EDIT_EDITABLE, 10, 10));
   info.AddProperty(new CItemReferenceProperty("Layers/Foreground Image",
-                                              PROPERTY_FIELD(CBackgroundDefinition, m_ForegroundImage), GetFrameList(),
+                                              PROPERTY_FIELD(CBackgroundDefinition, m_ForegroundImage), GetFrameList,
                                               EDIT_EDITABLE));
   info.GetLastProperty()->SetHelpText("This image is infront of everything including the playfield and the ship");
   info.AddProperty(new CByteProperty("Layers/Playfield", PROPERTY_FIELD(CBackgroundDefinition, m_PlayfieldMarker),
@@ -57,14 +57,14 @@ void CBackgroundDefinition::DeclareProperties(CClassInfo& info) {
                                      PROPERTY_FIELD(CBackgroundDefinition, m_ForegroundSpritesMarker), EDIT_READ_ONLY,
                                      0));
   info.AddProperty(new CItemReferenceProperty("Layers/Midground Image",
-                                              PROPERTY_FIELD(CBackgroundDefinition, m_MidgroundImage),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              PROPERTY_FIELD(CBackgroundDefinition, m_MidgroundImage), GetSequenceList,
+                                              EDIT_EDITABLE));
   info.GetLastProperty()->SetHelpText("This image is behind the playfield but in front of the background sprites");
   info.AddProperty(new CByteProperty("Layers/Background Sprites",
                                      PROPERTY_FIELD(CBackgroundDefinition, m_BackgroundSpritesMarker), EDIT_READ_ONLY,
                                      0));
   info.AddProperty(new CItemReferenceProperty("Layers/Background Image",
-                                              PROPERTY_FIELD(CBackgroundDefinition, m_BackgroundImage), GetFrameList(),
+                                              PROPERTY_FIELD(CBackgroundDefinition, m_BackgroundImage), GetFrameList,
                                               EDIT_EDITABLE));
   info.GetLastProperty()->SetHelpText("This image is behind everything including the background sprites");
   info.AddProperty(new CByteProperty("Layers/Show Scoreboard", PROPERTY_FIELD(CBackgroundDefinition, m_ShowScoreboard),

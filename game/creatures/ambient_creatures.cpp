@@ -52,10 +52,10 @@ void AddFloatProperty(CClassInfo& info, const char* name, const char* units, int
 
 IMPLEMENT_CLASS_INFO(CFishAI, CSpriteAIBackground, 1.0f)
 void CFishAI::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CItemReferenceProperty("Left Sequence", PROPERTY_FIELD(CFishAI, m_LeftSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Left Sequence", PROPERTY_FIELD(CFishAI, m_LeftSequence), GetSequenceList,
+                                              EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Right Sequence", PROPERTY_FIELD(CFishAI, m_RightSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   AddFloatProperty(info, "Minimum Speed", "Pixels Per Second", PROPERTY_FIELD(CFishAI, m_MinimumSpeed), 30.0f);
   AddFloatProperty(info, "Maximum Speed", "Pixels Per Second", PROPERTY_FIELD(CFishAI, m_MaximumSpeed), 50.0f);
   AddFloatProperty(info, "Min Distance From Bottom", "Pixels", PROPERTY_FIELD(CFishAI, m_MinDistanceFromBottom),
@@ -97,8 +97,8 @@ void CFishAI::Respawn(CSprite* sprite, bool firstTime) {
 
 IMPLEMENT_CLASS_INFO(CPlanktonAI, CSpriteAIBackground, 1.0f)
 void CPlanktonAI::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CItemReferenceProperty("Sequence", PROPERTY_FIELD(CPlanktonAI, m_Sequence), GetSequenceList(),
-                                              EDIT_EDITABLE));
+  info.AddProperty(
+      new CItemReferenceProperty("Sequence", PROPERTY_FIELD(CPlanktonAI, m_Sequence), GetSequenceList, EDIT_EDITABLE));
   AddFloatProperty(info, "Min Speed", "Pixels Per Second", PROPERTY_FIELD(CPlanktonAI, m_MinSpeed), 0.0f);
   AddFloatProperty(info, "Max Speed", "Pixels Per Second", PROPERTY_FIELD(CPlanktonAI, m_MaxSpeed), 5.0f);
 }
@@ -138,8 +138,8 @@ void CPlanktonAI::Update(CSprite* sprite, int32_t) {
 
 IMPLEMENT_CLASS_INFO(CRandomDebrisAI, CSpriteAIBackground, 1.0f)
 void CRandomDebrisAI::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CItemReferenceProperty("Sequence", PROPERTY_FIELD(CRandomDebrisAI, m_Sequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Sequence", PROPERTY_FIELD(CRandomDebrisAI, m_Sequence), GetSequenceList,
+                                              EDIT_EDITABLE));
   info.AddProperty(new CEmbeddedObjectProperty("Path To Confine To", PROPERTY_FIELD(CRandomDebrisAI, m_PathToConfineTo),
                                                CScriptReferenceToTarget::SGetClassInfo(), EDIT_EDITABLE));
   AddFloatProperty(info, "Min Speed", "Pixels Per Second", PROPERTY_FIELD(CRandomDebrisAI, m_MinSpeed), 0.0f);
@@ -223,7 +223,7 @@ void CRandomDebrisAI::Update(CSprite* sprite, int32_t) {
 IMPLEMENT_CLASS_INFO(CAnimateAtInterval, CSpriteAIBackground, 1.0f)
 void CAnimateAtInterval::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Sequence", PROPERTY_FIELD(CAnimateAtInterval, m_Sequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CPointProperty("Position", PROPERTY_FIELD(CAnimateAtInterval, m_Position), EDIT_EDITABLE, 0, 0));
   info.AddProperty(new CFloatProperty("Time Between Animations", "Second",
                                       PROPERTY_FIELD(CAnimateAtInterval, m_TimeBetweenAnimations), EDIT_EDITABLE, 5.0f,

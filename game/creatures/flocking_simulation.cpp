@@ -35,7 +35,7 @@ float ToHalfTurn(float angle) {
 IMPLEMENT_CLASS_INFO(CFlockingSimulation, CObject, 1.0f)
 void CFlockingSimulation::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Sequence", PROPERTY_FIELD(CFlockingSimulation, m_Sequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CIntProperty("Num Boids", PROPERTY_FIELD(CFlockingSimulation, m_NumBoids), EDIT_EDITABLE, 20,
                                     SetterOf<&CFlockingSimulation::SetNumBoids>));
   info.AddProperty(new CPointProperty("Center Position", PROPERTY_FIELD(CFlockingSimulation, m_CenterPosition),

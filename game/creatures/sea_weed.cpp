@@ -40,7 +40,7 @@ float WrapToTurn(float angle) {
 IMPLEMENT_CLASS_INFO(CSeaWeed, CObject, 1.0f)
 void CSeaWeed::DeclareProperties(CClassInfo& info) {
   info.AddProperty(
-      new CItemReferenceProperty("Sequence", PROPERTY_FIELD(CSeaWeed, m_Sequence), GetSequenceList(), EDIT_EDITABLE));
+      new CItemReferenceProperty("Sequence", PROPERTY_FIELD(CSeaWeed, m_Sequence), GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CFloatProperty("Sequence Starting Angle", "Degrees", PROPERTY_FIELD(CSeaWeed, m_StartingAngle),
                                       EDIT_EDITABLE, 0.0f, nullptr, 0.0f, kTwoPi));
   static_cast<CFloatProperty*>(info.GetLastProperty())->SetConverter(DegreesConverter());

@@ -11,7 +11,7 @@
 IMPLEMENT_CLASS_INFO(CParticleType, CObject, 1.0f)
 void CParticleType::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Particle Type", PROPERTY_FIELD(CParticleType, m_Sequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(
       new CNamedIntProperty("Weight", PROPERTY_FIELD(CParticleType, m_Weight), EDIT_EDITABLE, kDefaultParticleWeight));
   // Older files carry this value; it is read and written so they keep

@@ -33,9 +33,8 @@ int32_t GetActiveSmokeCount() { return S().activeSmokeCount; }
 
 IMPLEMENT_CLASS_INFO(CSmokeGenerator, CObject, 1.0f)
 void CSmokeGenerator::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CItemReferenceProperty("Sequence", PROPERTY_FIELD(CSmokeGenerator, m_Sequence),
-                                              GetSequenceList(), EDIT_EDITABLE, nullptr,
-                                              SetterOf<&CSmokeGenerator::SetSequence>));
+  info.AddProperty(new CItemReferenceProperty("Sequence", PROPERTY_FIELD(CSmokeGenerator, m_Sequence), GetSequenceList,
+                                              EDIT_EDITABLE, nullptr, SetterOf<&CSmokeGenerator::SetSequence>));
   info.AddProperty(new CFloatPointProperty("Starting Velocity", PROPERTY_FIELD(CSmokeGenerator, m_StartingVelocity),
                                            EDIT_EDITABLE, 0.0f, 0.0f));
   info.AddProperty(new CFloatPointProperty("Velocity Variance", PROPERTY_FIELD(CSmokeGenerator, m_VelocityVariance),

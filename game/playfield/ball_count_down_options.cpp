@@ -23,12 +23,12 @@ FileState& S() {
 IMPLEMENT_CLASS_INFO(CBallCountDownDisplayOptions, CObject, 0.0f)
 void CBallCountDownDisplayOptions::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Font To Use", PROPERTY_FIELD(CBallCountDownDisplayOptions, m_Font),
-                                              GetFontList(), EDIT_EDITABLE));
+                                              GetFontList, EDIT_EDITABLE));
   info.AddProperty(new CIntProperty("Font X", PROPERTY_FIELD(CBallCountDownDisplayOptions, m_FontX), EDIT_EDITABLE, 0));
   info.AddProperty(
       new CIntProperty("Font Y", PROPERTY_FIELD(CBallCountDownDisplayOptions, m_FontY), EDIT_EDITABLE, -30));
   info.AddProperty(new CItemReferenceProperty("Frame To Use", PROPERTY_FIELD(CBallCountDownDisplayOptions, m_Frame),
-                                              GetFrameList(), EDIT_EDITABLE));
+                                              GetFrameList, EDIT_EDITABLE));
   info.AddProperty(
       new CIntProperty("Frame X", PROPERTY_FIELD(CBallCountDownDisplayOptions, m_FrameX), EDIT_EDITABLE, 0));
   info.AddProperty(

@@ -73,15 +73,15 @@ void CPowerUpBase::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CStringProperty(
       "Force Feedback Effect Name", PROPERTY_FIELD(CPowerUpBase, m_ForceFeedbackEffectName), EDIT_EDITABLE, "PowerUp"));
   info.AddProperty(new CItemReferenceProperty("Primary Sequence", PROPERTY_FIELD(CPowerUpBase, m_PrimarySequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Activation Sound", PROPERTY_FIELD(CPowerUpBase, m_ActivationSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              GetSoundList, EDIT_EDITABLE));
   info.AddProperty(
       new CByteProperty("Call a Power-up in HUD", PROPERTY_FIELD(CPowerUpBase, m_CallInHud), EDIT_EDITABLE, 1));
   info.AddProperty(new CRegisteredListReferenceProperty("Tutorial", PROPERTY_FIELD(CPowerUpBase, m_Tutorial),
                                                         "Tutorial", EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Karma Type", PROPERTY_FIELD(CPowerUpBase, m_KarmaType),
-                                              GetPowerUpKarmaList(), EDIT_EDITABLE, "Neutral Effect"));
+                                              GetPowerUpKarmaList, EDIT_EDITABLE, "Neutral Effect"));
   info.AddProperty(
       new CIntProperty("Collection Score", PROPERTY_FIELD(CPowerUpBase, m_CollectionScore), EDIT_EDITABLE, 100));
   info.AddProperty(new CFloatProperty("Drop Speed", "Pixels/Sec", PROPERTY_FIELD(CPowerUpBase, m_DropSpeed),

@@ -28,21 +28,21 @@ CParticleGeneratorInfo* GeneratorAt(int32_t index) {
 IMPLEMENT_CLASS_INFO(CPowerUpBomb, CPowerUpBase, 0.0f)
 void CPowerUpBomb::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Dropped Sound", PROPERTY_FIELD(CPowerUpBomb, m_DroppedSoundIndex),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              GetSoundList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Destroyed By Ball Particle Gen",
                                               PROPERTY_FIELD(CPowerUpBomb, m_DestroyedParticles),
-                                              GetParticleGeneratorList(), EDIT_EDITABLE));
+                                              GetParticleGeneratorList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Destroyed By Ball Sound", PROPERTY_FIELD(CPowerUpBomb, m_DestroyedSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              GetSoundList, EDIT_EDITABLE));
   info.AddProperty(
       new CIntProperty("Destroyed By Ball score", PROPERTY_FIELD(CPowerUpBomb, m_DestroyedScore), EDIT_EDITABLE, 1000));
   info.AddProperty(new CLocalizableStringProperty("Destroyed By Ball String",
                                                   PROPERTY_FIELD(CPowerUpBomb, m_DestroyedText), EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Ship Explode Particle Gen",
                                               PROPERTY_FIELD(CPowerUpBomb, m_ShipExplodeParticles),
-                                              GetParticleGeneratorList(), EDIT_EDITABLE));
+                                              GetParticleGeneratorList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty(
-      "Ship Explode Sequence", PROPERTY_FIELD(CPowerUpBomb, m_ShipExplodeSequence), GetSequenceList(), EDIT_EDITABLE));
+      "Ship Explode Sequence", PROPERTY_FIELD(CPowerUpBomb, m_ShipExplodeSequence), GetSequenceList, EDIT_EDITABLE));
 }
 
 CPowerUpBomb::CPowerUpBomb() = default;

@@ -113,9 +113,8 @@ IMPLEMENT_CLASS_INFO(CPowerUpBombBall, CPowerUpBase, 0.0f)
 void CPowerUpBombBall::DeclareProperties(CClassInfo& info) {
   info.AddProperty(PrototypeProperty("Ball Plug-In", PROPERTY_FIELD(CPowerUpBombBall, m_PlugIn),
                                      CBallPlugInBombBall::SGetClassInfo()));
-  info.AddProperty(new CItemReferenceProperty("Charger Overlay For Ship",
-                                              PROPERTY_FIELD(CPowerUpBombBall, m_ChargerOverlay), GetSequenceList(),
-                                              EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty(
+      "Charger Overlay For Ship", PROPERTY_FIELD(CPowerUpBombBall, m_ChargerOverlay), GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(
       new CPointProperty("Ship Overlay Position", PROPERTY_FIELD(CPowerUpBombBall, m_OverlayPosition), EDIT_EDITABLE));
   info.AddProperty(new CColorProperty("Charging Effect Color", PROPERTY_FIELD(CPowerUpBombBall, m_ChargingColour),
@@ -151,7 +150,7 @@ ShipChargerLook CPowerUpBombBall::GetChargerLook() {
 IMPLEMENT_CLASS_INFO(CPowerUpSaftyBumper, CPowerUpBase, 0.0f)
 void CPowerUpSaftyBumper::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Brick to Spawn", PROPERTY_FIELD(CPowerUpSaftyBumper, m_BrickToSpawn),
-                                              GetBrickStyleSheetList(), EDIT_EDITABLE));
+                                              GetBrickStyleSheetList, EDIT_EDITABLE));
 }
 
 void CPowerUpSaftyBumper::ApplyEffect(const PowerUpApplyContext& context) {

@@ -42,7 +42,7 @@ BlitType* TransparentMask() { return GetBlitTypeList().GetValue(kBlitTypeTranspa
 IMPLEMENT_CLASS_INFO(CPowerUpTextDisplayOptions, CObject, 0.0f)
 void CPowerUpTextDisplayOptions::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Font To Print With", PROPERTY_FIELD(CPowerUpTextDisplayOptions, m_Font),
-                                              GetFontList(), EDIT_EDITABLE));
+                                              GetFontList, EDIT_EDITABLE));
   info.AddProperty(new CFloatProperty("Display Time", "Seconds",
                                       PROPERTY_FIELD(CPowerUpTextDisplayOptions, m_DisplayTime), EDIT_EDITABLE, 2.0f,
                                       nullptr, 0.0f, 50.0f, 0.1f));

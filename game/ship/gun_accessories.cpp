@@ -39,14 +39,13 @@ void RecoverRecoil(SpriteLayer* layer, float step) {
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CAccessoryGunBasicDual, CShipAccessory, 1.0f)
 void CAccessoryGunBasicDual::DeclareProperties(CClassInfo& info) {
-  info.AddProperty(new CItemReferenceProperty("Left Gun Sequence",
-                                              PROPERTY_FIELD(CAccessoryGunBasicDual, m_LeftGunSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty(
+      "Left Gun Sequence", PROPERTY_FIELD(CAccessoryGunBasicDual, m_LeftGunSequence), GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Right Gun Sequence",
                                               PROPERTY_FIELD(CAccessoryGunBasicDual, m_RightGunSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty(
-      "Top Gun Sequence", PROPERTY_FIELD(CAccessoryGunBasicDual, m_TopGunSequence), GetSequenceList(), EDIT_EDITABLE));
+      "Top Gun Sequence", PROPERTY_FIELD(CAccessoryGunBasicDual, m_TopGunSequence), GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CFloatProperty("Min Time Between Shots", "Seconds",
                                       PROPERTY_FIELD(CAccessoryGunBasicDual, m_MinTimeBetweenShots), EDIT_EDITABLE,
                                       0.15f, nullptr, 0.0f, 600.0f));
@@ -67,7 +66,7 @@ void CAccessoryGunBasicDual::DeclareProperties(CClassInfo& info) {
                                     PROPERTY_FIELD(CAccessoryGunBasicDual, m_ShotOriginY), EDIT_EDITABLE, -8, nullptr,
                                     -100, 100));
   info.AddProperty(new CItemReferenceProperty("Shot Sound", PROPERTY_FIELD(CAccessoryGunBasicDual, m_ShotSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              GetSoundList, EDIT_EDITABLE));
 }
 
 void CAccessoryGunBasicDual::AttachToShip(CSprite* ship) {
@@ -151,7 +150,7 @@ void CAccessoryBigGun::DeclareProperties(CClassInfo&) {}
 IMPLEMENT_CLASS_INFO(CAccessoryGunBallSplitter, CAccessoryGunBasicDual, 1.0f)
 void CAccessoryGunBallSplitter::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty(
-      "Shot Sequence", PROPERTY_FIELD(CAccessoryGunBallSplitter, m_ShotSequence), GetSequenceList(), EDIT_EDITABLE));
+      "Shot Sequence", PROPERTY_FIELD(CAccessoryGunBallSplitter, m_ShotSequence), GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CFloatProperty("Shot Speed", "Pixels/Sec",
                                       PROPERTY_FIELD(CAccessoryGunBallSplitter, m_ShotSpeed), EDIT_EDITABLE, 400.0f,
                                       nullptr, 1.0f, 6000.0f));
@@ -174,7 +173,7 @@ void CAccessoryGunBallSplitter::DeclareProperties(CClassInfo& info) {
                                       nullptr, 0.1f, 10.0f));
   info.AddProperty(new CItemReferenceProperty("Particles/Temporary Split Ball Particle Gen",
                                               PROPERTY_FIELD(CAccessoryGunBallSplitter, m_TrailGenerator),
-                                              GetParticleGeneratorList(), EDIT_EDITABLE));
+                                              GetParticleGeneratorList, EDIT_EDITABLE));
 }
 
 void CAccessoryGunBallSplitter::LaunchShots(float x, float y) {

@@ -10,7 +10,7 @@
 IMPLEMENT_ABSTRACT_CLASS_INFO(CShotBasic, CShotAI, 0.0f)
 void CShotBasic::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Shot Sequence", PROPERTY_FIELD(CShotBasic, m_ShotSequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CFloatProperty("Shot Speed", "Pixels/Sec", PROPERTY_FIELD(CShotBasic, m_ShotSpeed),
                                       EDIT_EDITABLE, 500.0f, nullptr, 1.0f, 6000.0f));
 }

@@ -78,7 +78,7 @@ IMPLEMENT_CLASS_INFO(CShotStingerMissile, CShotBasic, 0.0f)
 void CShotStingerMissile::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Thrust Particles",
                                               PROPERTY_FIELD(CShotStingerMissile, m_ThrustParticles),
-                                              GetParticleGeneratorList(), EDIT_EDITABLE));
+                                              GetParticleGeneratorList, EDIT_EDITABLE));
   info.AddProperty(
       new CFloatProperty("Acceleration", PROPERTY_FIELD(CShotStingerMissile, m_Acceleration), EDIT_EDITABLE, 10.0f));
   info.AddProperty(

@@ -39,7 +39,7 @@ void CFrameOverlayTextOverlay::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CLocalizableStringProperty("Text String", PROPERTY_FIELD(CFrameOverlayTextOverlay, m_Text),
                                                   EDIT_EDITABLE, kDefaultOverlayText));
   info.AddProperty(new CItemReferenceProperty("Text Font", PROPERTY_FIELD(CFrameOverlayTextOverlay, m_FontIndex),
-                                              GetFontList(), EDIT_EDITABLE));
+                                              GetFontList, EDIT_EDITABLE));
   auto* corner = new CPointProperty("Text Bounds Left", PROPERTY_FIELD(CFrameOverlayTextOverlay, m_BoundsLeftTop),
                                     EDIT_EDITABLE, 0, 0);
   corner->SetOldName("Text HotSpot Coordinates");
@@ -58,7 +58,7 @@ void CFrameOverlayTextOverlay::DeclareProperties(CClassInfo& info) {
 IMPLEMENT_CLASS_INFO(CFrameOverlayOptions, CObject, 0.0f)
 void CFrameOverlayOptions::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Text Font", PROPERTY_FIELD(CFrameOverlayOptions, m_FontIndex),
-                                              GetFontList(), EDIT_EDITABLE));
+                                              GetFontList, EDIT_EDITABLE));
   info.AddProperty(
       new CArrayProperty("Text Overlays", PROPERTY_ARRAY_FIELDS(CFrameOverlayOptions, m_TextOverlays),
                          PROPERTY_FIELD(CFrameOverlayOptions, m_TextOverlays), "m_ListOfTextOverlays", false,

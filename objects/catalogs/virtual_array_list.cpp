@@ -1,6 +1,10 @@
 #include "objects/catalogs/virtual_array_list.h"
 
-CVirtualArrayList::~CVirtualArrayList() = default;
+#include "objects/catalogs/virtual_array_registry.h"
+
+CVirtualArrayList::~CVirtualArrayList() {
+  if (m_Registry) m_Registry->Unregister(this);
+}
 
 int32_t CVirtualArrayList::VirtualArray_Find(const char* name, int32_t hint) { return Find(name, hint); }
 

@@ -16,6 +16,8 @@
 //   move. When a later enumeration no longer holds the item, the alias
 //   finds nothing (-1). The table is foundation's CVirtualArrayAliases,
 //   which the folder play lists share.
+// - A list entered in the catalog registry leaves it when it is destroyed,
+//   so a list that a dropped context owned is never found again.
 //
 // Threads: main thread only.
 #pragma once
@@ -31,6 +33,7 @@
 
 class CClassInfo;
 class CObject;
+class CVirtualArrayRegistry;
 
 class CVirtualArrayList : public CVirtualArray {
  public:
@@ -71,5 +74,10 @@ class CVirtualArrayList : public CVirtualArray {
   uint32_t GetAliasCount() const { return m_Aliases.GetCount(); }
 
  private:
+  friend class CVirtualArrayRegistry;
+
   CVirtualArrayAliases m_Aliases;
+  // The registry the list was entered in, which the list leaves when it is
+  // destroyed; the registry clears it when it goes first.
+  CVirtualArrayRegistry* m_Registry = nullptr;
 };

@@ -15,6 +15,11 @@ bool FindFileOfRegisteredObject(CObject* object, CString& fileName) {
 
 CVirtualArrayRegistry& CVirtualArrayRegistry::GetInstance() { return CObjectsContext::Current().m_Catalogs.registry; }
 
+CVirtualArrayRegistry::~CVirtualArrayRegistry() {
+  for (const Entry& entry : m_Entries)
+    if (entry.list && entry.list->m_Registry == this) entry.list->m_Registry = nullptr;
+}
+
 const char* CVirtualArrayRegistry::GetItemName(uint32_t index) const {
   return index < m_Entries.size() ? m_Entries[index].listName.GetText() : nullptr;
 }
@@ -42,6 +47,7 @@ int32_t CVirtualArrayRegistry::Register(const char* listName, const char* folder
   entry.listName.AssignText(listName);
   entry.folder.AssignText(folder);
   entry.list = list;
+  list->m_Registry = this;
   entry.previewFactory = factory;
   entry.flag = flag;
   if (existing >= 0) return existing;
@@ -50,6 +56,8 @@ int32_t CVirtualArrayRegistry::Register(const char* listName, const char* folder
 }
 
 void CVirtualArrayRegistry::Unregister(const CVirtualArrayList* list) {
+  for (const Entry& entry : m_Entries)
+    if (entry.list == list && entry.list->m_Registry == this) entry.list->m_Registry = nullptr;
   std::erase_if(m_Entries, [list](const Entry& entry) { return entry.list == list; });
 }
 

@@ -2,11 +2,12 @@
 //
 // Model
 // - Each registration is an entry (list name, folder, list, preview factory,
-//   flag). Entries are removed only by Unregister (a list destroyed before
-//   the registry), a list may be entered more than once, and nothing is
-//   checked. The registry is itself a list: its items are the
+//   flag), one per list: a list set up again keeps its entry. Entries are
+//   removed by Unregister, which a list destroyed before the registry
+//   calls itself (a catalog of a context that is dropped). The registry is itself a list: its items are the
 //   list names, found as in CVirtualArray.
-// - The lists are not owned; they must stay valid until DisposeAll.
+// - The lists are not owned. A registry dropped before its lists tells
+//   them so.
 // - The first registration of the run installs the registry's object-file
 //   finder in the object saver: it asks the lists in registration order for
 //   the object's file (GetObjectFileName), so any catalog item can be saved
@@ -78,6 +79,7 @@ class CVirtualArrayRegistry : public CVirtualArray {
  private:
   friend class CObjectsContext;
   CVirtualArrayRegistry() = default;
+  ~CVirtualArrayRegistry() override;
 
   std::vector<Entry> m_Entries;
   bool m_FinderInstalled = false;

@@ -42,6 +42,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "foundation/text/string.h"
 #include "foundation/lists/virtual_array.h"
@@ -148,11 +149,26 @@ class CItemReferencePropertyBase : public CProperty {
 };
 
 // ---------------------------------------------------------------------------
-// CItemReferenceProperty: a reference into one fixed list (not owned; lists
-// that descriptors name are static objects that outlive them).
+// CItemReferenceProperty: a reference into one list, named either by its
+// accessor or as a list that outlives the descriptor.
+// - By accessor (GetSequenceList, a catalog of a layer's context): the list
+//   is asked of the accessor at every use, never kept, so a class record,
+//   which lives as long as the objects context, always reads the list of
+//   the layer context that is current, and never one that was dropped.
+// - By reference: a constant table or another list that lives at least as
+//   long as the record.
 
 class CItemReferenceProperty : public CItemReferencePropertyBase {
  public:
+  template <class List>
+  CItemReferenceProperty(const char* path, int32_t fieldOffset, int32_t fieldSize, List& (*accessor)(),
+                         int32_t editorMode, const char* defaultItemName = nullptr, Setter setter = nullptr,
+                         uint8_t chooserOption = 0)
+      : CItemReferencePropertyBase(path, fieldOffset, fieldSize, editorMode, defaultItemName, setter, chooserOption),
+        m_Accessor(reinterpret_cast<void (*)()>(accessor)),
+        m_CallAccessor(&CallAccessor<List>) {
+    static_assert(std::is_base_of_v<CVirtualArray, List>, "an item reference names a list");
+  }
   CItemReferenceProperty(const char* path, int32_t fieldOffset, int32_t fieldSize, CVirtualArray& list,
                          int32_t editorMode, const char* defaultItemName = nullptr, Setter setter = nullptr,
                          uint8_t chooserOption = 0)
@@ -160,8 +176,15 @@ class CItemReferenceProperty : public CItemReferencePropertyBase {
         m_List(&list) {}
 
   CProperty* Clone() const override { return new CItemReferenceProperty(*this); }
-  CVirtualArray& GetList(const void*) const override { return *m_List; }
+  CVirtualArray& GetList(const void*) const override { return m_List ? *m_List : m_CallAccessor(m_Accessor); }
 
  private:
-  CVirtualArray* m_List;
+  template <class List>
+  static CVirtualArray& CallAccessor(void (*accessor)()) {
+    return reinterpret_cast<List& (*)()>(accessor)();
+  }
+
+  CVirtualArray* m_List = nullptr;
+  void (*m_Accessor)() = nullptr;
+  CVirtualArray& (*m_CallAccessor)(void (*)()) = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "shell/commercials/commercial.h"
 
+#include <memory>
+
 #include "foundation/files/listings/file_spec.h"
 #include "foundation/files/listings/folder_file_list.h"
 #include "graphics/overlays/screen_message.h"
@@ -8,6 +10,7 @@
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 #include "shell/demo_recorder.h"
+#include "shell/shell_context.h"
 
 namespace {
 
@@ -55,7 +58,7 @@ void CCommercial::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CArrayProperty(
       "Demo Clips/Demo Clips", PROPERTY_ARRAY_FIELDS(CCommercial, m_DemoClipArray),
       PROPERTY_FIELD(CCommercial, m_DemoClipArray), "m_DemoClipArray", false,
-      new CItemReferenceProperty("Demo Clip", 0, sizeof(int32_t), GetDemoClipList(), EDIT_EDITABLE), EDIT_EDITABLE));
+      new CItemReferenceProperty("Demo Clip", 0, sizeof(int32_t), GetDemoClipList, EDIT_EDITABLE), EDIT_EDITABLE));
   info.AddProperty(new CArrayProperty(
       "Lines/Lines", PROPERTY_ARRAY_FIELDS(CCommercial, m_LineArray), PROPERTY_FIELD(CCommercial, m_LineArray),
       "m_LineArray", false,
@@ -103,8 +106,9 @@ void CCommercial::ShowDueLines(float seconds, ScreenMessage* message) {
 // The clip list and the catalog
 
 CFolderFileList& GetDemoClipList() {
-  static CFolderFileList s_Clips;
-  return s_Clips;
+  auto& list = CShellContext::Current().m_Catalogs.demoClips;
+  if (!list) list = std::make_unique<CFolderFileList>();
+  return *list;
 }
 
 void LoadCommercials(CVirtualArrayOf<CCommercial>& catalog) {

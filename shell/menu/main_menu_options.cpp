@@ -29,8 +29,7 @@ void CMainMenuPowerupButton::DeclareProperties(CClassInfo& info) {
   using B = CMainMenuPowerupButton;
   info.AddProperty(new CPointProperty("Position", PROPERTY_FIELD(B, m_Position), EDIT_EDITABLE, 0, 0));
   info.AddProperty(new CPointProperty("Size", PROPERTY_FIELD(B, m_Size), EDIT_EDITABLE, 10, 10));
-  info.AddProperty(
-      new CItemReferenceProperty("Power-up", PROPERTY_FIELD(B, m_PowerUp), GetPowerUpList(), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty("Power-up", PROPERTY_FIELD(B, m_PowerUp), GetPowerUpList, EDIT_EDITABLE));
 }
 
 // ---- CMainMenuOptions ----
@@ -39,7 +38,7 @@ IMPLEMENT_CLASS_INFO(CMainMenuOptions, CObject, 0.0f)
 void CMainMenuOptions::DeclareProperties(CClassInfo& info) {
   using O = CMainMenuOptions;
   info.AddProperty(new CItemReferenceProperty("JWindow Skin Theme", PROPERTY_FIELD(O, m_SkinTheme),
-                                              CSkinCatalogue::GetInstance(), EDIT_EDITABLE));
+                                              CSkinCatalogue::GetInstance, EDIT_EDITABLE));
   info.AddProperty(
       new CPointProperty("First Button Position", PROPERTY_FIELD(O, m_FirstButtonPosition), EDIT_EDITABLE, 0, 0));
   info.AddProperty(
@@ -63,9 +62,9 @@ void CMainMenuOptions::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CPointProperty("Channel Logo Position", PROPERTY_FIELD(O, m_ChannelLogoPosition),
                                       EDIT_EDITABLE, 486, 519));
   info.AddProperty(new CItemReferenceProperty("Channel Logo Filler", PROPERTY_FIELD(O, m_ChannelLogoFiller),
-                                              GetFrameList(), EDIT_EDITABLE));
+                                              GetFrameList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Channel Logo Overlay", PROPERTY_FIELD(O, m_ChannelLogoOverlay),
-                                              GetFrameList(), EDIT_EDITABLE));
+                                              GetFrameList, EDIT_EDITABLE));
 }
 
 CMainMenuOptions& CMainMenuOptions::GetInstance() {

@@ -58,15 +58,15 @@ void CScoreBoardLayout::DeclareProperties(CClassInfo& info) {
   AddPoint(info, "Round Name Box Position", PROPERTY_FIELD(L, m_RoundNameBoxPosition), 661, 360);
   AddPoint(info, "Round Name Box Size", PROPERTY_FIELD(L, m_RoundNameBoxSize), 119, 60);
   info.AddProperty(
-      new CItemReferenceProperty("Numbers Font", PROPERTY_FIELD(L, m_NumbersFont), GetFontList(), EDIT_EDITABLE));
+      new CItemReferenceProperty("Numbers Font", PROPERTY_FIELD(L, m_NumbersFont), GetFontList, EDIT_EDITABLE));
   info.AddProperty(
-      new CItemReferenceProperty("Label Font", PROPERTY_FIELD(L, m_LabelFont), GetFontList(), EDIT_EDITABLE));
+      new CItemReferenceProperty("Label Font", PROPERTY_FIELD(L, m_LabelFont), GetFontList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Highlighted Numbers Font", PROPERTY_FIELD(L, m_HighlightedNumbersFont),
-                                              GetFontList(), EDIT_EDITABLE));
+                                              GetFontList, EDIT_EDITABLE));
   info.AddProperty(
-      new CItemReferenceProperty("Level Name Font", PROPERTY_FIELD(L, m_RoundNameFont), GetFontList(), EDIT_EDITABLE));
+      new CItemReferenceProperty("Level Name Font", PROPERTY_FIELD(L, m_RoundNameFont), GetFontList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Number Changed Effect", PROPERTY_FIELD(L, m_NumberChangedEffect),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CFloatProperty("Numbers Flash Duration", "Seconds", PROPERTY_FIELD(L, m_NumbersFlashDuration),
                                       EDIT_EDITABLE, 2.5f));
   AddPoint(info, "Changed Effect Offset", PROPERTY_FIELD(L, m_ChangedEffectOffset), -15, 8);

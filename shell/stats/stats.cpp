@@ -305,7 +305,7 @@ void CPlayerStatsForRoundSet::KeepInRange() {
 IMPLEMENT_CLASS_INFO(CPlayerStats, CObject, 1.0f)
 void CPlayerStats::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CStringProperty("Name", PROPERTY_FIELD(CPlayerStats, m_Name), EDIT_EDITABLE));
-  auto* ship = new CItemReferenceProperty("Ship Art", PROPERTY_FIELD(CPlayerStats, m_ShipArt), GetSequenceList(),
+  auto* ship = new CItemReferenceProperty("Ship Art", PROPERTY_FIELD(CPlayerStats, m_ShipArt), GetSequenceList,
                                           EDIT_EDITABLE, kDefaultShipArt);
   ship->SetUseDefaultWhenMissing(true);
   info.AddProperty(ship);
@@ -357,7 +357,7 @@ void CStats::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CNamedIntProperty("Current Player", PROPERTY_FIELD(CStats, m_CurrentPlayer), EDIT_EDITABLE));
   info.AddProperty(new CNamedIntProperty("Program Launches Since Version Check",
                                          PROPERTY_FIELD(CStats, m_ProgramLaunchesSinceVersionCheck), EDIT_EDITABLE, 3));
-  auto* roundSet = new CItemReferenceProperty("Round Set", PROPERTY_FIELD(CStats, m_RoundSet), GetRoundSetList(),
+  auto* roundSet = new CItemReferenceProperty("Round Set", PROPERTY_FIELD(CStats, m_RoundSet), GetRoundSetList,
                                               EDIT_EDITABLE, kStandardRoundSetName);
   roundSet->SetUseDefaultWhenMissing(true);
   info.AddProperty(roundSet);

@@ -56,7 +56,7 @@ void ShowTutorialPageByName(const char* name) { ShowTutorialPage(GetTutorialList
 IMPLEMENT_CLASS_INFO(CActionDisplayTutialPage, CAction, 1.0f)
 void CActionDisplayTutialPage::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Tutorial", PROPERTY_FIELD(CActionDisplayTutialPage, m_Tutorial),
-                                              GetTutorialList(), EDIT_EDITABLE));
+                                              GetTutorialList, EDIT_EDITABLE));
 }
 
 void CActionDisplayTutialPage::DoExecute(bool*) { ShowTutorialPage(m_Tutorial, false); }

@@ -25,7 +25,7 @@ CArrayProperty& HistoryArray() {
 
 IMPLEMENT_CLASS_INFO(CTutorialHistory, CObject, 0.0f)
 void CTutorialHistory::DeclareProperties(CClassInfo& info) {
-  auto* entry = new CItemReferenceProperty("Has Been Displayed", 0, sizeof(int32_t), GetTutorialList(), EDIT_EDITABLE);
+  auto* entry = new CItemReferenceProperty("Has Been Displayed", 0, sizeof(int32_t), GetTutorialList, EDIT_EDITABLE);
   // A player's record outlives the pages: a page removed from the data must
   // not stop the statistics from loading.
   entry->SetUseDefaultWhenMissing(true);
@@ -80,7 +80,7 @@ IMPLEMENT_CLASS_INFO(CTutorialDisplayOptions, CObject, 0.0f)
 void CTutorialDisplayOptions::DeclareProperties(CClassInfo& info) {
   using O = CTutorialDisplayOptions;
   info.AddProperty(new CItemReferenceProperty("JWindow Skin Theme", PROPERTY_FIELD(O, m_SkinTheme),
-                                              CSkinCatalogue::GetInstance(), EDIT_EDITABLE));
+                                              CSkinCatalogue::GetInstance, EDIT_EDITABLE));
   info.AddProperty(new CLocalizableStringProperty("Continue Text", PROPERTY_FIELD(O, m_ContinueText), EDIT_EDITABLE,
                                                   "Click mouse or press any key to continue"));
   info.AddProperty(new CFloatProperty("Continue Delay", PROPERTY_FIELD(O, m_ContinueDelay), EDIT_EDITABLE, 1.0f));
@@ -92,11 +92,11 @@ void CTutorialDisplayOptions::DeclareProperties(CClassInfo& info) {
       new CNamedIntProperty("Vertical Center Position", PROPERTY_FIELD(O, m_VerticalCenter), EDIT_EDITABLE, 300));
   info.AddProperty(new CFloatProperty("Fade In Time", "Seconds", PROPERTY_FIELD(O, m_FadeInTime), EDIT_EDITABLE, 0.3f));
   info.AddProperty(
-      new CItemReferenceProperty("Open Sound", PROPERTY_FIELD(O, m_OpenSound), GetSoundList(), EDIT_EDITABLE));
+      new CItemReferenceProperty("Open Sound", PROPERTY_FIELD(O, m_OpenSound), GetSoundList, EDIT_EDITABLE));
   info.AddProperty(
       new CFloatProperty("Fade Out Time", "Seconds", PROPERTY_FIELD(O, m_FadeOutTime), EDIT_EDITABLE, 0.3f));
   info.AddProperty(
-      new CItemReferenceProperty("Close Sound", PROPERTY_FIELD(O, m_CloseSound), GetSoundList(), EDIT_EDITABLE));
+      new CItemReferenceProperty("Close Sound", PROPERTY_FIELD(O, m_CloseSound), GetSoundList, EDIT_EDITABLE));
 }
 
 CTutorialDisplayOptions& GetTutorialDisplayOptions() {

@@ -179,8 +179,8 @@ TEST_F(StyleSheetTest, ImportCopiesTheCommonPartAndResetsTheGrid) {
 
 TEST_F(StyleSheetTest, TutorialReferencesNameTheCatalogRegisteredAsTutorial) {
   // The shell's tutorial catalog is above this layer; any catalog entered
-  // as "Tutorial" serves.
-  static CVirtualArrayOf<CParticleType> s_Tutorials("Tut");
+  // as "Tutorial" serves. It leaves the registry when the test ends.
+  CVirtualArrayOf<CParticleType> tutorials("Tut");
   Data("Resources/Tutorials/Bounce.Tut", "CParticleType\r\n{\r\n}\r\n");
   Data("Resources/Tutorials/Intro.Tut", "CParticleType\r\n{\r\n}\r\n");
   Data("Resources/Brick Style Sheets/A.BrickStyleSheet",
@@ -188,8 +188,8 @@ TEST_F(StyleSheetTest, TutorialReferencesNameTheCatalogRegisteredAsTutorial) {
   Data("Resources/Brick Style Sheets/B.BrickStyleSheet", Sheet());
   SetUpLists();
   EXPECT_EQ(GetBrickTutorialList().GetCount(), 0u) << "no tutorial catalog yet";
-  s_Tutorials.Setup("Tutorial", "Resources/Tutorials", 0);
-  EXPECT_EQ(&GetBrickTutorialList(), &s_Tutorials);
+  tutorials.Setup("Tutorial", "Resources/Tutorials", 0);
+  EXPECT_EQ(&GetBrickTutorialList(), &tutorials);
 
   const CBrickStyleSheet* a = SheetNamed("A");
   ASSERT_NE(a, nullptr);

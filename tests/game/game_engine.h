@@ -1,6 +1,8 @@
-// The engine as the gameplay tests need it, set up once per test process:
-// the classes of the layers up to gameplay, the blit types in their
-// registered order and the blending tables the game builds while it loads.
+// The engine as the gameplay tests need it: the classes of the layers up to
+// gameplay and the blending tables the game builds while it loads, once per
+// test process; the load routes and the blit types in their registered
+// order in the current graphics context, which each test has fresh
+// (tests/game/gameplay_world.cpp).
 // A test's own gameplay state is a GameplayWorld: a fresh gameplay context
 // made with the fixture and dropped with it, so that nothing of one test
 // (the playfield instance, hooks, counters, caches, remembered indices)
@@ -23,11 +25,12 @@ inline void SetUpGameEngine() {
     RegisterObjectsClasses();
     RegisterGraphicsClasses();
     RegisterGameClasses();
-    SetUpBlitTypes();
     BuildBlendTables();
     return true;
   }();
   (void)s_Ready;
+  RegisterGraphicsClasses();
+  SetUpBlitTypes();
 }
 
 // Hold it as a fixture's first member: it is made before the others and

@@ -10,8 +10,16 @@
 #include "objects/catalogs/virtual_array_registry.h"
 #include "objects/classes/class_info.h"
 #include "platform/host/process.h"
+#include "app/app_context.h"
+#include "blit/blit_context.h"
+#include "game/gameplay_context.h"
+#include "graphics/graphics_context.h"
+#include "objects/objects_context.h"
 #include "shell/shell_catalogs.h"
+#include "shell/shell_context.h"
 #include "tests/support/game_folder.h"
+#include "tests/support/layer_world.h"
+#include "ui/ui_context.h"
 
 namespace {
 
@@ -54,8 +62,14 @@ const Row kRows[] = {
 
 std::string Text(const char* text) { return text ? text : "(null)"; }
 
+// The object model and the layers above it made fresh for the test, so the
+// registry holds only the catalogs the test sets up, in their order.
+using FreshCatalogs = testsupport::World<CObjectsContext, CGraphicsContext, CBlitContext, CAppContext, CUiContext,
+                                         CGameplayContext, CShellContext>;
+
 TEST(CatalogRegistry, EveryCatalogIsRegisteredWithItsNameFolderAndKinds) {
   testsupport::GameFolder game;
+  FreshCatalogs world;
 
   RegisterAllClasses();
   SetUpCatalogs();
@@ -94,6 +108,7 @@ TEST(CatalogRegistry, EveryCatalogIsRegisteredWithItsNameFolderAndKinds) {
 // make no new items.
 TEST(CatalogRegistry, ItemFilesAndNewItemsFollowTheCatalogsParameters) {
   testsupport::GameFolder game;
+  FreshCatalogs world;
   game.WriteFile("Resources/Art/Logo.TGA", "");
   game.WriteFile("Resources/-Spin/Properties.txt", "");
 

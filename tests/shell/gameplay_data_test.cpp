@@ -42,6 +42,7 @@
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
+#include "objects/objects_context.h"
 #include "platform/host/process.h"
 #include "shell/shell_catalogs.h"
 #include "tests/shell/game_data_copy.h"
@@ -122,21 +123,26 @@ class GameplayDataTest : public testing::Test {
   }
 
   static void SetUpTestSuite() {
-    RegisterObjectsClasses();
-    RegisterGraphicsClasses();
-    RegisterAppClasses();
-    CClassRegistry& registry = CClassRegistry::GetInstance();
-    std::set<std::string> below;
-    for (uint32_t i = 0; i < registry.GetCount(); ++i) below.insert(registry.GetItemName(i));
-    RegisterGameClasses();
-    RegisterBricksClasses();
-    for (uint32_t i = 0; i < registry.GetCount(); ++i) {
-      const CClassInfo* info = registry.GetAt(i);
-      if (!below.count(registry.GetItemName(i)) && !info->IsAbstract() && info->CanCreate())
-        LayerClasses().insert(registry.GetItemName(i));
+    {
+      // Counted in an object model of its own, where nothing another suite
+      // registered before stands among the classes of the layers below.
+      CObjectsContext counting;
+      RegisterObjectsClasses();
+      RegisterGraphicsClasses();
+      RegisterAppClasses();
+      CClassRegistry& registry = CClassRegistry::GetInstance();
+      std::set<std::string> below;
+      for (uint32_t i = 0; i < registry.GetCount(); ++i) below.insert(registry.GetItemName(i));
+      RegisterGameClasses();
+      RegisterBricksClasses();
+      for (uint32_t i = 0; i < registry.GetCount(); ++i) {
+        const CClassInfo* info = registry.GetAt(i);
+        if (!below.count(registry.GetItemName(i)) && !info->IsAbstract() && info->CanCreate())
+          LayerClasses().insert(registry.GetItemName(i));
+      }
     }
     RegisterAllClasses();
-    registry.Sort();
+    CClassRegistry::GetInstance().Sort();
     SetUpBlitTypes();
   }
 

@@ -1,24 +1,23 @@
 #include "tests/shell/shell_world.h"
 
-#include <gtest/gtest.h>
+#include "app/app_context.h"
+#include "blit/blit_context.h"
+#include "blit/blit_types.h"
+#include "game/gameplay_context.h"
+#include "graphics/graphics_classes.h"
+#include "graphics/graphics_context.h"
+#include "platform/platform_context.h"
+#include "tests/support/layer_world.h"
+#include "ui/ui_context.h"
 
-#include <memory>
+namespace testsupport {
 
-namespace {
+void SetUpShellWorld() {
+  RegisterGraphicsClasses();
+  SetUpBlitTypes();
+}
 
-class ShellWorldPerTest : public testing::EmptyTestEventListener {
- public:
-  void OnTestStart(const testing::TestInfo&) override { m_Shell = std::make_unique<CShellContext>(); }
-  void OnTestEnd(const testing::TestInfo&) override { m_Shell.reset(); }
+}  // namespace testsupport
 
- private:
-  std::unique_ptr<CShellContext> m_Shell;
-};
-
-// Appended before the program's main runs the tests.
-const bool g_Installed = [] {
-  testing::UnitTest::GetInstance()->listeners().Append(new ShellWorldPerTest);
-  return true;
-}();
-
-}  // namespace
+TESTSUPPORT_WORLD_PER_TEST_SET_UP(&testsupport::SetUpShellWorld, CPlatformContext, CGraphicsContext, CBlitContext,
+                                  CAppContext, CUiContext, CGameplayContext, CShellContext)

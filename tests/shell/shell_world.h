@@ -1,13 +1,16 @@
 // Every test of the shell's programs runs in a shell of its own.
 //
 // Model
-// - A listener of the test program makes a fresh shell context
-//   (CShellContext) when a test starts, before its fixture is made, and
-//   drops it when the test has ended and its fixture is gone; the editor's
-//   program makes a fresh editor context over it too
-//   (tests/editor/support/editor_world.cpp). So the statistics, the windows
-//   others look up, the demo recorder, the typed codes' switches and the
-//   catalog indices a test leaves never reach the next test, in any order.
+// - A listener of the test program makes fresh contexts of the platform
+//   (the clipboard's store, the fake clock) and of the layers from graphics
+//   up to the shell (CShellContext) when a test starts, puts the
+//   engine's load routes and blit types into them (SetUpShellWorld), and so
+//   before its fixture is made, and drops them in reverse when the test has
+//   ended and its fixture is gone; the editor's program makes a fresh
+//   editor context over them too (tests/editor/support/editor_world.cpp).
+//   So the catalogs a test filled, the statistics, the windows others look
+//   up, the demo recorder, the typed codes' switches and the catalog
+//   indices a test leaves never reach the next test, in any order.
 // - Suite set-ups (SetUpTestSuite) run before the listener's context and use
 //   the default one; they only register classes.
 //
@@ -18,6 +21,10 @@
 #include "shell/stats/stats.h"
 
 namespace testsupport {
+
+// What the program's start-up puts into fresh graphics and blit contexts:
+// the load routes and the blit types in their registered order.
+void SetUpShellWorld();
 
 // Forgets the current shell's statistics unsaved: the next GetStats reads
 // "Stats.dat" again, as the next start of the game would.

@@ -1,5 +1,8 @@
-// Shared catalogs (the game's "Sequences", "Fonts" and the like are
-// process-wide statics) back to the state a test program starts with.
+// A catalog of a context that a test program does not make fresh for each
+// test (the general objects list of the object model, which the programs
+// above it keep for their registered classes; the app program's fonts) back
+// to the state the program starts with. Programs that make a world per test
+// need none of it for the catalogs of the layers in their world.
 //
 // ForgetCatalog empties a catalog and leaves it with no folder and nothing
 // pending, as before its first Setup: a test that pointed a catalog at its

@@ -10,6 +10,12 @@
 // The contexts are made in the order given (lowest layer first) and dropped
 // in reverse. They stack over the program's default contexts, which stay
 // untouched.
+//
+// A program whose fixtures count on what its start-up puts into the fresh
+// contexts (load routes, blit types) names a function that puts it there,
+// run right after the contexts are made, before the test's fixture:
+//
+//   TESTSUPPORT_WORLD_PER_TEST_SET_UP(&SetUpWorld, CGraphicsContext, CUiContext)
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,16 +37,21 @@ struct World<First, Rest...> {
 template <class... Contexts>
 class WorldPerTest : public ::testing::EmptyTestEventListener {
  public:
-  void OnTestStart(const ::testing::TestInfo&) override { world_ = std::make_unique<World<Contexts...>>(); }
+  explicit WorldPerTest(void (*setUp)()) : setUp_(setUp) {}
+  void OnTestStart(const ::testing::TestInfo&) override {
+    world_ = std::make_unique<World<Contexts...>>();
+    if (setUp_) setUp_();
+  }
   void OnTestEnd(const ::testing::TestInfo&) override { world_.reset(); }
 
  private:
+  void (*setUp_)();
   std::unique_ptr<World<Contexts...>> world_;
 };
 
 template <class... Contexts>
-bool InstallWorldPerTest() {
-  ::testing::UnitTest::GetInstance()->listeners().Append(new WorldPerTest<Contexts...>());
+bool InstallWorldPerTest(void (*setUp)() = nullptr) {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new WorldPerTest<Contexts...>(setUp));
   return true;
 }
 
@@ -48,3 +59,5 @@ bool InstallWorldPerTest() {
 
 #define TESTSUPPORT_WORLD_PER_TEST(...) \
   static const bool g_WorldPerTestInstalled = ::testsupport::InstallWorldPerTest<__VA_ARGS__>();
+#define TESTSUPPORT_WORLD_PER_TEST_SET_UP(setUp, ...) \
+  static const bool g_WorldPerTestInstalled = ::testsupport::InstallWorldPerTest<__VA_ARGS__>(setUp);

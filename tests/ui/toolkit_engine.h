@@ -1,6 +1,7 @@
-// The engine as the window toolkit's tests draw with it, set up once per
-// test process: the graphics classes, the blit types in their registered
-// order and the blending tables.
+// The engine as the window toolkit's tests draw with it: the graphics
+// classes and the blending tables once per test process; the load routes
+// and the blit types in their registered order in the current graphics
+// context, which each test has fresh (tests/ui/support/ui_world.cpp).
 #pragma once
 
 #include "blit/blit_types.h"
@@ -11,12 +12,12 @@ namespace testsupport {
 
 inline void SetUpToolkitEngine() {
   static const bool s_Ready = [] {
-    RegisterGraphicsClasses();
-    SetUpBlitTypes();
     BuildBlendTables();
     return true;
   }();
   (void)s_Ready;
+  RegisterGraphicsClasses();
+  SetUpBlitTypes();
 }
 
 }  // namespace testsupport

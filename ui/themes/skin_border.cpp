@@ -31,7 +31,7 @@ class CSkinTextureFilter : public CItemFilter {
 CSkinTextureFilter g_TextureFilter;
 
 void AddFrameReference(CClassInfo& info, const char* path, int32_t offset, int32_t size) {
-  info.AddProperty(new CItemReferenceProperty(path, offset, size, GetFrameList(), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty(path, offset, size, GetFrameList, EDIT_EDITABLE));
 }
 
 void AddColour(CClassInfo& info, const char* path, int32_t offset, int32_t size, const Color& value) {
@@ -116,7 +116,7 @@ CFrame* GetSkinFrame(int32_t index) {
 IMPLEMENT_ABSTRACT_CLASS_INFO(CSkinBorder, CObject, 0.0f)
 void CSkinBorder::DeclareProperties(CClassInfo& info) {
   auto* texture = new CItemReferenceProperty(
-      "Texture/Background Texture", PROPERTY_FIELD(CSkinBorder, m_BackgroundTexture), GetFrameList(), EDIT_EDITABLE);
+      "Texture/Background Texture", PROPERTY_FIELD(CSkinBorder, m_BackgroundTexture), GetFrameList, EDIT_EDITABLE);
   texture->SetFilter(&g_TextureFilter);
   info.AddProperty(texture);
   AddColour(info, "Background Color", PROPERTY_FIELD(CSkinBorder, m_BackgroundColor),
@@ -192,7 +192,7 @@ void CAlphaSkinBorder::DeclareProperties(CClassInfo& info) {
   AddFrameReference(info, "Frame/Special Top Right Highlight",
                     PROPERTY_FIELD(CAlphaSkinBorder, m_SpecialTopRightHighlight));
   auto* plate = new CItemReferenceProperty(
-      "Decals/Top Center Decal", PROPERTY_FIELD(CAlphaSkinBorder, m_TopCenterDecal), GetFrameList(), EDIT_EDITABLE);
+      "Decals/Top Center Decal", PROPERTY_FIELD(CAlphaSkinBorder, m_TopCenterDecal), GetFrameList, EDIT_EDITABLE);
   plate->SetOldName("Title Plate");
   info.AddProperty(plate);
   AddFrameReference(info, "Decals/Bottom Center Decal", PROPERTY_FIELD(CAlphaSkinBorder, m_BottomCenterDecal));

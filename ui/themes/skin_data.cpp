@@ -10,7 +10,7 @@
 namespace {
 
 void AddFont(CClassInfo& info, const char* path, int32_t offset, int32_t size) {
-  info.AddProperty(new CItemReferenceProperty(path, offset, size, GetFontList(), EDIT_EDITABLE));
+  info.AddProperty(new CItemReferenceProperty(path, offset, size, GetFontList, EDIT_EDITABLE));
 }
 
 void AddColour(CClassInfo& info, const char* path, int32_t offset, int32_t size, uint8_t red, uint8_t green,

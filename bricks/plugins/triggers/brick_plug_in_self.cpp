@@ -83,7 +83,7 @@ void CBrickPlugInChangeSelfAfterDelay::DeclareProperties(CClassInfo& info) {
                                     EDIT_EDITABLE, 10));
   info.AddProperty(new CItemReferenceProperty("Change To Brick Style",
                                               PROPERTY_FIELD(CBrickPlugInChangeSelfAfterDelay, m_ChangeToBrickStyle),
-                                              GetBrickStyleSheetList(), EDIT_EDITABLE));
+                                              GetBrickStyleSheetList, EDIT_EDITABLE));
 }
 
 CBrickPlugInChangeSelfAfterDelay* CBrickPlugInChangeSelfAfterDelay::Create(float seconds, int32_t styleSheetIndex) {

@@ -27,12 +27,12 @@ constexpr float kTurnsPerRadian = 0.15918498f;
 IMPLEMENT_CLASS_INFO(CBallPlugInBallLaser, CBallPlugInType1, 0.0f)
 void CBallPlugInBallLaser::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty(
-      "Laser Shot Sequence", PROPERTY_FIELD(CBallPlugInBallLaser, m_ShotSequence), GetSequenceList(), EDIT_EDITABLE));
+      "Laser Shot Sequence", PROPERTY_FIELD(CBallPlugInBallLaser, m_ShotSequence), GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CFloatProperty("Average Shot Delay", "Seconds",
                                       PROPERTY_FIELD(CBallPlugInBallLaser, m_AverageDelay), EDIT_EDITABLE, 1.0f,
                                       nullptr, 0.1f, 60.0f));
   info.AddProperty(new CItemReferenceProperty("Shot Sound", PROPERTY_FIELD(CBallPlugInBallLaser, m_ShotSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              GetSoundList, EDIT_EDITABLE));
   info.AddProperty(new CFloatProperty("Shot Speed", "Pixels/Sec", PROPERTY_FIELD(CBallPlugInBallLaser, m_ShotSpeed),
                                       EDIT_EDITABLE, 500.0f, nullptr, 1.0f, 6000.0f));
   info.AddProperty(new CFloatProperty("Cone Center Off Ball Dir", "Degrees",

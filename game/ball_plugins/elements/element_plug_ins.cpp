@@ -26,25 +26,25 @@ using ballplugins::SetSequenceAt;
 IMPLEMENT_CLASS_INFO(CBallPlugInType1, CBallPlugIn, 0.0f)
 void CBallPlugInType1::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Bounce Sound", PROPERTY_FIELD(CBallPlugInType1, m_BounceSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              GetSoundList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty(
-      "Small Bounce Sound", PROPERTY_FIELD(CBallPlugInType1, m_SmallBounceSound), GetSoundList(), EDIT_EDITABLE));
+      "Small Bounce Sound", PROPERTY_FIELD(CBallPlugInType1, m_SmallBounceSound), GetSoundList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Overlay Sequence", PROPERTY_FIELD(CBallPlugInType1, m_OverlaySequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Primary Sequence", PROPERTY_FIELD(CBallPlugInType1, m_PrimarySequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Small Primary Sequence",
-                                              PROPERTY_FIELD(CBallPlugInType1, m_SmallPrimarySequence),
-                                              GetSequenceList(), EDIT_EDITABLE, "Small Ball"));
+                                              PROPERTY_FIELD(CBallPlugInType1, m_SmallPrimarySequence), GetSequenceList,
+                                              EDIT_EDITABLE, "Small Ball"));
   info.AddProperty(new CItemReferenceProperty("Particle Generator",
                                               PROPERTY_FIELD(CBallPlugInType1, m_ParticleGenerator),
-                                              GetParticleGeneratorList(), EDIT_EDITABLE));
+                                              GetParticleGeneratorList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Additional Particle Generator",
                                               PROPERTY_FIELD(CBallPlugInType1, m_AdditionalParticleGenerator),
-                                              GetParticleGeneratorList(), EDIT_EDITABLE));
+                                              GetParticleGeneratorList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Small Particle Generator",
                                               PROPERTY_FIELD(CBallPlugInType1, m_SmallParticleGenerator),
-                                              GetParticleGeneratorList(), EDIT_EDITABLE));
+                                              GetParticleGeneratorList, EDIT_EDITABLE));
 }
 
 bool CBallPlugInType1::IsCompatibleWith(CBallPlugIn* other) {
@@ -114,12 +114,12 @@ EBrickStrike CBallPlugInRailBall::StrikeBrick(CBrickBase& brick, Vector2F) {
 IMPLEMENT_CLASS_INFO(CBallPlugInAcidBall, CBallPlugInType1, 0.0f)
 void CBallPlugInAcidBall::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty(
-      "Dissolve Effect Mask", PROPERTY_FIELD(CBallPlugInAcidBall, m_DissolveMask), GetSequenceList(), EDIT_EDITABLE));
+      "Dissolve Effect Mask", PROPERTY_FIELD(CBallPlugInAcidBall, m_DissolveMask), GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Dissolve Effect Overlay",
-                                              PROPERTY_FIELD(CBallPlugInAcidBall, m_DissolveOverlay), GetSequenceList(),
+                                              PROPERTY_FIELD(CBallPlugInAcidBall, m_DissolveOverlay), GetSequenceList,
                                               EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Dissolve Sound", PROPERTY_FIELD(CBallPlugInAcidBall, m_DissolveSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              GetSoundList, EDIT_EDITABLE));
 }
 
 EBrickStrike CBallPlugInAcidBall::StrikeBrick(CBrickBase& brick, Vector2F) {

@@ -14,14 +14,14 @@
 IMPLEMENT_CLASS_INFO(CBallPlugInBombBall, CBallPlugIn, 0.0f)
 void CBallPlugInBombBall::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Charged Overlay Sequence",
-                                              PROPERTY_FIELD(CBallPlugInBombBall, m_ChargedOverlay), GetSequenceList(),
+                                              PROPERTY_FIELD(CBallPlugInBombBall, m_ChargedOverlay), GetSequenceList,
                                               EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty(
-      "Idle Overlay Sequence", PROPERTY_FIELD(CBallPlugInBombBall, m_IdleOverlay), GetSequenceList(), EDIT_EDITABLE));
+      "Idle Overlay Sequence", PROPERTY_FIELD(CBallPlugInBombBall, m_IdleOverlay), GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty(
-      "Detonate Sequence", PROPERTY_FIELD(CBallPlugInBombBall, m_DetonateSequence), GetSequenceList(), EDIT_EDITABLE));
+      "Detonate Sequence", PROPERTY_FIELD(CBallPlugInBombBall, m_DetonateSequence), GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CItemReferenceProperty("Detonate Sound", PROPERTY_FIELD(CBallPlugInBombBall, m_DetonateSound),
-                                              GetSoundList(), EDIT_EDITABLE));
+                                              GetSoundList, EDIT_EDITABLE));
   info.AddProperty(new CFloatProperty("Radius Of Explosion X", PROPERTY_FIELD(CBallPlugInBombBall, m_RadiusX),
                                       EDIT_EDITABLE, 100.0f));
   info.AddProperty(new CFloatProperty("Radius Of Explosion Y", PROPERTY_FIELD(CBallPlugInBombBall, m_RadiusY),

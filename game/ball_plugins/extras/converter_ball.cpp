@@ -20,7 +20,7 @@ constexpr float kDegree = 0.017453292f;
 IMPLEMENT_CLASS_INFO(CBallConverterBall, CBallPlugIn, 0.0f)
 void CBallConverterBall::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Overlay Sequence", PROPERTY_FIELD(CBallConverterBall, m_OverlaySequence),
-                                              GetSequenceList(), EDIT_EDITABLE));
+                                              GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(
       new CFloatProperty("Starting Angle", PROPERTY_FIELD(CBallConverterBall, m_StartingAngle), EDIT_EDITABLE, 45.0f));
   info.AddProperty(

@@ -13,10 +13,10 @@
 IMPLEMENT_CLASS_INFO(CBallPlugInStarFish, CBallPlugIn, 1.0f)
 void CBallPlugInStarFish::DeclareProperties(CClassInfo& info) {
   info.SetCategory("Underwater");
-  info.AddProperty(new CItemReferenceProperty("Image", PROPERTY_FIELD(CBallPlugInStarFish, m_Image), GetSequenceList(),
+  info.AddProperty(new CItemReferenceProperty("Image", PROPERTY_FIELD(CBallPlugInStarFish, m_Image), GetSequenceList,
                                               EDIT_EDITABLE, "Starfish Ball Overlay"));
   info.AddProperty(new CItemReferenceProperty("Small Image", PROPERTY_FIELD(CBallPlugInStarFish, m_SmallImage),
-                                              GetSequenceList(), EDIT_EDITABLE, "Starfish overlay small"));
+                                              GetSequenceList, EDIT_EDITABLE, "Starfish overlay small"));
 }
 
 void CBallPlugInStarFish::OnAdded() {}

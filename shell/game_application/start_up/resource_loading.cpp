@@ -49,7 +49,7 @@ IMPLEMENT_CLASS_INFO(CLoadingFeedbackDisplayOptions, CObject, 0.0f)
 void CLoadingFeedbackDisplayOptions::DeclareProperties(CClassInfo& info) {
   using O = CLoadingFeedbackDisplayOptions;
   info.AddProperty(
-      new CItemReferenceProperty("Sequence To Use", PROPERTY_FIELD(O, m_Sequence), GetSequenceList(), EDIT_EDITABLE));
+      new CItemReferenceProperty("Sequence To Use", PROPERTY_FIELD(O, m_Sequence), GetSequenceList, EDIT_EDITABLE));
   info.AddProperty(new CIntProperty("X Positon", PROPERTY_FIELD(O, m_X), EDIT_EDITABLE, 400));
   info.AddProperty(new CIntProperty("Y Positon", PROPERTY_FIELD(O, m_Y), EDIT_EDITABLE, 300));
 }
@@ -328,8 +328,9 @@ CPlayerController* CreatePlayerController(int32_t player) {
 // ---- Catalogs -------------------------------------------------------------------------
 
 CFrameCatalog& GetUserInterfaceTextureList() {
-  static CFrameCatalog s_List(CStandAloneFrame::SGetClassInfo());
-  return s_List;
+  auto& list = CShellContext::Current().m_Catalogs.interfaceTextures;
+  if (!list) list = std::make_unique<CFrameCatalog>(CStandAloneFrame::SGetClassInfo());
+  return *list;
 }
 
 void RegisterApplicationClasses() { RegisterClassInfo(&CLoadingFeedbackDisplayOptions::SGetClassInfo); }

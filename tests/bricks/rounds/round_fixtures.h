@@ -20,7 +20,6 @@
 #include "graphics/fonts/font_files.h"
 #include "graphics/graphics_catalogs.h"
 #include "tests/bricks/base/brick_fixtures.h"
-#include "tests/support/catalog_reset.h"
 
 namespace bricktest {
 
@@ -84,11 +83,6 @@ class RoundTest : public BrickTest {
     return sheet ? sheet->m_CollisionPoly.GetBounds() : Rect{0, 0, 0, 0};
   }
 
-  // The rounds and round sets are read from the test's game folder: the
-  // catalogs are empty when a case starts and forget the folder when it
-  // ends, so that no later suite meets a set of a folder that is gone.
-  testsupport::CatalogScope m_RoundCatalog{GetBrickLayoutList()};
-  testsupport::CatalogScope m_RoundSetCatalog{GetRoundSetList()};
 };
 
 }  // namespace bricktest

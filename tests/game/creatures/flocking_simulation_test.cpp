@@ -158,6 +158,10 @@ TEST_F(FlockTest, ActivationDecidesWhetherTheFlockRunsInPlay) {
   CLayeredSprite sprite;
   off.OnAttach(&sprite);
   EXPECT_FALSE(off.IsActive());
+  // The first boid in the middle of the screen heading right, so the step
+  // below moves it sideways and it stays on the target whatever the random
+  // generator gave the flock.
+  off.m_Flock.GetBoids()[0] = {400.0f, 300.0f, 0.0f, 125.0f, 0.0f};
   const float x = off.m_Flock.GetBoids()[0].x;
   off.Update(&sprite, 0);
   EXPECT_EQ(off.m_Flock.GetBoids()[0].x, x);

@@ -19,7 +19,6 @@
 #include "objects/properties/numeric_properties.h"
 #include "platform/host/process.h"
 #include "tests/game/game_engine.h"
-#include "tests/support/catalog_reset.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/game_folder.h"
 
@@ -32,11 +31,6 @@ class ParticleGeneratorTest : public testing::Test {
     testsupport::SetUpGameEngine();
   }
   void TearDown() override { SetSequenceLoadRoute(nullptr); }
-
-  // The catalogs are pointed at the test's game folder: they forget it when
-  // the test ends.
-  testsupport::CatalogScope m_Sequences{GetSequenceList()};
-  testsupport::CatalogScope m_Generators{GetParticleGeneratorList()};
   testsupport::GameFolder m_Game;
   testsupport::FatalExitGuard m_Guard;
 };

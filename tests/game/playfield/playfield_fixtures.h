@@ -34,7 +34,6 @@
 #include "platform/filesystem/fs.h"
 #include "tests/game/block_font.h"
 #include "tests/game/game_engine.h"
-#include "tests/support/catalog_reset.h"
 #include "tests/support/game_folder.h"
 
 namespace playfieldtest {
@@ -289,10 +288,6 @@ class PlayfieldTest : public testing::Test {
     for (int32_t i = 0; i < m_Display.GetLineCount(); ++i) lines.push_back(m_Display.GetLine(i).GetText());
     return lines;
   }
-
-  // The test sequences are added to an empty catalog ("PF None" is index
-  // 0), which is emptied again when the test ends.
-  testsupport::CatalogScope m_Sequences{GetSequenceList()};
   // The catalog saves the test sequences it adds: into a folder of the
   // test's own, not wherever the test was started.
   testsupport::GameFolder m_Folder;

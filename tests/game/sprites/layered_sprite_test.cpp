@@ -16,7 +16,6 @@
 #include "objects/classes/class_registry.h"
 #include "sprite_fixtures.h"
 #include "tests/graphics/support/recording_frame.h"
-#include "tests/support/catalog_reset.h"
 
 namespace {
 
@@ -507,7 +506,6 @@ bool BuildSequence(CSequence* sequence, const char*, const char* fileName) {
 TEST_F(SpriteTest, EachVisibleLayerLeavesOneDrawRecordThatReplays) {
   SetSequenceLoadRoute(&BuildSequence);
   CSequenceCatalog& catalogue = GetSequenceList();
-  const testsupport::CatalogScope emptied(catalogue);
   catalogue.AddEntry("Ball");
   catalogue.AddEntry("Spark");
   catalogue.AddEntry("Gap");

@@ -13,6 +13,7 @@
 #include "objects/catalogs/virtual_array_list.h"
 #include "objects/catalogs/virtual_array_registry.h"
 #include "objects/classes/object.h"
+#include "objects/objects_context.h"
 
 namespace {
 
@@ -208,6 +209,37 @@ TEST(VirtualArrayRegistry, RegisteringAListAgainKeepsOneEntry) {
   EXPECT_EQ(registry.GetCount(), before + 1);
   EXPECT_STREQ(registry.FindEntry(&twice)->listName.GetText(), "Twice Again");
   EXPECT_STREQ(registry.FindEntry(&twice)->folder.GetText(), "Interface");
+}
+
+// A list that goes before the registry leaves it, so nothing finds, sets up
+// or unloads it again; a registry that goes before its lists (a context
+// dropped over them) is forgotten by them, and they go later without it.
+TEST(VirtualArrayRegistry, ALostListLeavesTheRegistryAndALostRegistryItsLists) {
+  CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
+  const uint32_t before = registry.GetCount();
+  FakeList kept({"K0"});
+  registry.Register("Kept", "Resources", &kept, nullptr, 0);
+  {
+    FakeList gone({"G0"});
+    registry.Register("Gone", "Resources", &gone, nullptr, 0);
+    registry.Register("Gone Again", "Interface", &gone, nullptr, 0);
+    ASSERT_EQ(registry.GetCount(), before + 2);
+  }
+  EXPECT_EQ(registry.GetCount(), before + 1);
+  EXPECT_EQ(registry.VirtualArray_Find("Gone Again"), -1);
+  EXPECT_EQ(registry.IndexOf(&kept), static_cast<int32_t>(before));
+  registry.EnumerateAll();
+  EXPECT_EQ(kept.m_Setups, std::vector<std::string>{"(null)|Resources|0"});
+
+  FakeList outlasting({"O0"});
+  {
+    CObjectsContext inner;
+    CVirtualArrayRegistry::GetInstance().Register("Outlasting", "", &outlasting, nullptr, 0);
+    EXPECT_EQ(CVirtualArrayRegistry::GetInstance().IndexOf(&outlasting), 0);
+  }
+  // The inner registry is gone; the list, dropped at the end of the test,
+  // must not reach into it (the sanitizer would say so).
+  EXPECT_EQ(registry.IndexOf(&outlasting), -1);
 }
 
 TEST(VirtualArrayRegistry, FindItemAndObjectFileAskTheListsInRegistrationOrder) {

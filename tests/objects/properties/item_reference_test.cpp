@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -440,6 +441,37 @@ TEST_F(ItemReferences, CloneKeepsTheListAndOptions) {
   EXPECT_TRUE(clone->HasEditButton());
   EXPECT_TRUE(clone->HasCreateButton());
   EXPECT_TRUE(clone->IsSimpleValue());
+}
+
+}  // namespace
+
+namespace {
+
+// The list an accessor answers, as a layer's context would: whichever is
+// current.
+testsupport::NameList* g_CurrentList = nullptr;
+testsupport::NameList& CurrentList() { return *g_CurrentList; }
+
+// Named by its accessor, a reference asks it for the list at every use, so a
+// descriptor made while one list was current reads the one current now.
+TEST(ItemReferenceAccessor, TheListIsAskedOfTheAccessorAtEveryUse) {
+  testsupport::NameList first({"A", "B"}, "First");
+  testsupport::NameList second({"X", "Y", "Z"}, "Second");
+  g_CurrentList = &first;
+  CItemReferenceProperty property("Item", 0, static_cast<int32_t>(sizeof(int32_t)), CurrentList, EDIT_EDITABLE);
+  std::unique_ptr<CProperty> clone(property.Clone());
+  int32_t record = 1;
+  CString text;
+  property.ToString(&record, text);
+  EXPECT_STREQ(text.GetText(), "B");
+
+  g_CurrentList = &second;
+  property.ToString(&record, text);
+  EXPECT_STREQ(text.GetText(), "Y");
+  property.FromString(&record, CString("Z"), nullptr);
+  EXPECT_EQ(record, 2);
+  EXPECT_EQ(&static_cast<CItemReferenceProperty&>(*clone).GetList(&record), &second);
+  g_CurrentList = nullptr;
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ TEST_F(ListBrowserTest, TheChosenCatalogIsKeptForTheNextOpening) {
   CListBrowser* browser = CListBrowser::Open(root);
   EXPECT_EQ(browser->GetParent(), root);
   EXPECT_EQ(std::string(browser->GetText()), "List Browser");
-  // The user picks the sounds in the chooser.
+  // The user picks the sounds in the chooser (after the things, so the pick
+  // is a change wherever the registry has the sounds, first or not).
+  browser->GetChooser()->SelectItem(static_cast<ListElement>(ThingsIndex()), false);
   browser->GetChooser()->SelectItem(static_cast<ListElement>(SoundsIndex()), false);
   EXPECT_EQ(browser->GetCatalogIndex(), SoundsIndex());
   EXPECT_EQ(browser->GetCatalog(), &TestSounds());

@@ -12,7 +12,6 @@
 #include "graphics/graphics_catalogs.h"
 #include "tests/game/sprites/sprite_fixtures.h"
 #include "tests/graphics/support/recording_frame.h"
-#include "tests/support/catalog_reset.h"
 
 namespace {
 
@@ -64,9 +63,6 @@ class DrawStreamTest : public spritetest::SpriteTest {
     sprite.m_Flags |= extraFlags;
     sprite.Draw(m_Target);
   }
-
-  // "Ball" and "Spark" are items 0 and 1 of an otherwise empty catalog.
-  testsupport::CatalogScope m_Sequences{GetSequenceList()};
   CSequence* m_Ball = nullptr;
   CSequence* m_Spark = nullptr;
   CMessageStream m_Out;
