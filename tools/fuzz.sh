@@ -21,8 +21,8 @@
 #   tools/fuzz.sh -u ...
 #       The same in build-fuzz-ub/: UBSan without AddressSanitizer, at -O2,
 #       several times faster, for long campaigns; replay the corpus it leaves
-#       in the AddressSanitizer tree afterwards (-- -runs=0 runs every input
-#       of the corpus once and stops).
+#       in the AddressSanitizer tree afterwards (-n 0 without -u runs every
+#       input of the corpus, the seeds and the reproducers once and stops).
 #   tools/fuzz.sh --check [-t SECONDS]
 #       Every target over its seeds and kept reproducers, then SECONDS
 #       (default 3) of fuzzing from a scratch corpus. Fails when any target
