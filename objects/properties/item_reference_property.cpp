@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "foundation/messages/message_stream.h"
+#include "foundation/text/text.h"
 #include "objects/object_files/object_file.h"
 #include "objects/properties/editing/property_editor_maker.h"
 
@@ -62,12 +63,13 @@ void CItemReferencePropertyBase::Store(void* record, int32_t index) const {
 
 int32_t CItemReferencePropertyBase::ResolveName(const void* record, const CString& name) const {
   if (name.IsBlank()) return 0;
-  ReferrerScope referrer;
-  referrer.Extend(*this);
   CVirtualArray& list = GetList(record);
   const CString narrow = NarrowName(name);
   int32_t index = list.VirtualArray_Find(narrow.GetText(), -1);
   if (index >= 0) return index;
+  // Only the not-found report reads the referrer.
+  ReferrerScope referrer;
+  referrer.Extend(*this);
   if (m_UseDefaultWhenMissing) {
     if (!HasText(m_DefaultItemName)) return 0;
     index = list.FindOrFail(m_DefaultItemName, -1);
@@ -109,6 +111,15 @@ void CItemReferencePropertyBase::ResetToDefault(void* record) {
   if (!HasText(m_DefaultItemName)) {
     Index(record) = 0;
     return;
+  }
+  // Every new element of an array of objects is reset: the default is
+  // looked up as it stands, and named as the referrer only when missing.
+  if (!IsBlankText(m_DefaultItemName)) {
+    const int32_t index = GetList(record).VirtualArray_Find(m_DefaultItemName, -1);
+    if (index >= 0) {
+      Index(record) = index;
+      return;
+    }
   }
   ReferrerScope referrer;
   referrer.Replace(kDefaultValueReferrer);

@@ -330,6 +330,10 @@ std::string ResolveComponent(const std::string& prefix, std::string_view compone
 
 // Resolution of a path already in OS text with "/" separators.
 std::string ResolveOs(const std::string& in) {
+  // A path that names something as given resolves to itself (every folder
+  // on the way matched as spelled): one lookup instead of one per component.
+  struct stat whole{};
+  if (!in.empty() && lstat(in.c_str(), &whole) == 0) return in;
   std::string out;
   out.reserve(in.size());
   bool exists = true;  // the folder so far exists, so lookups are worth doing

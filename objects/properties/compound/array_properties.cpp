@@ -1,5 +1,6 @@
 #include "objects/properties/compound/array_properties.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -87,14 +88,24 @@ uint32_t DeclaredCount(const CString& value) {
 // The storage made ready for a declared count: no more elements than the
 // bytes left in the file could hold, so a count no file bears out costs
 // nothing before the elements show it wrong.
-uint32_t TextCount(const CString& value, CObjectFile* file) {
+// `elementBytes` is the fewest bytes an element's text takes.
+uint32_t TextCount(const CString& value, CObjectFile* file, uint32_t elementBytes = 1) {
   const uint32_t count = DeclaredCount(value);
   if (file) {
     const int32_t left = file->GetSize() - file->Tell();
     if (left <= 0) return 0;
-    if (count > static_cast<uint32_t>(left)) return static_cast<uint32_t>(left);
+    const uint32_t most = static_cast<uint32_t>(left) / std::max<uint32_t>(elementBytes, 1);
+    if (count > most) return most;
   }
   return count;
+}
+
+// The fewest bytes an element's line of a text array takes: its name (or
+// its old name) and "=", the value and the line end may be missing.
+uint32_t ElementLineBytes(const CProperty& element) {
+  int length = element.GetNameString().GetLength();
+  if (element.GetOldName().IsNotEmpty()) length = std::min(length, element.GetOldName().GetLength());
+  return static_cast<uint32_t>(length) + 1;
 }
 
 // An array's count line that the elements after it do not bear out: the
@@ -379,10 +390,16 @@ void CArrayProperty::ReadArrayBlock(void* record, CObjectFile& file) {
       declared = true;
       declaredCount = DeclaredCount(value);
       countLineEnd = file.Tell();
-      // Room for the elements the count announces, as far as the file
-      // could hold them; the elements read decide the count.
-      const uint32_t room = TextCount(value, &file);
-      if (room > GetCount(record)) SetCount(record, room);
+      // An array with a capacity grows as its elements are read, doubling,
+      // so a count no element bears out makes nothing. One without a
+      // capacity moves every element at each growth: it gets room for the
+      // elements the count announces, as far as the file could hold them
+      // (an element takes a line of its name at least). The elements read
+      // decide the count.
+      if (!HasCapacityField()) {
+        const uint32_t room = TextCount(value, &file, ElementLineBytes(*m_Element));
+        if (room > GetCount(record)) SetCount(record, room);
+      }
     } else if (key.CompareNoCase(m_Element->GetNameString()) == 0 ||
                (m_Element->GetOldName().IsNotEmpty() && key.CompareNoCase(m_Element->GetOldName()) == 0)) {
       const uint32_t index = next++;
