@@ -79,6 +79,9 @@ CPlayerController::CPlayerController(bool settingsEnabled, int playerIndex, int 
   if (m_SettingsEnabled)
     stored = ReadIniInt(GetSettingsFile().GetText(), GetSettingsSection().GetText(), GetJoystickIdKey().GetText(),
                         stored);
+  // The settings file is the player's: any stored number below 0 means no
+  // joystick, as 0 does (and stays clear of overflow on the way down).
+  if (stored < 0) stored = 0;
   SelectJoystick(stored - 1);
 
   m_Now = platform::GetTickCount();

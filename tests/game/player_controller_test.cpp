@@ -547,6 +547,17 @@ TEST_F(PlayerController, StoredJoystickChoiceIsOpenedAtStart) {
   EXPECT_EQ(Ini("Options", "Player 2 Controler ID Number"), "2");
 }
 
+TEST_F(PlayerController, AStoredJoystickNumberBelowZeroMeansNoJoystick) {
+  PlugPad("Pad A");
+  for (const char* stored : {"-1", "-2147483648"}) {
+    SCOPED_TRACE(stored);
+    WriteIniString(File().c_str(), "Options", "Player 2 Controler ID Number", stored);
+    CPlayerController two(true, 1, 0, kGameButtonCount);
+    EXPECT_EQ(two.GetJoystickId(), -1);
+    EXPECT_EQ(Ini("Options", "Player 2 Controler ID Number"), "0");
+  }
+}
+
 TEST_F(PlayerController, BindingTextNamesEveryInput) {
   PlugPad("Pad");
   CPlayerController one(true, 0, 0, 2);
