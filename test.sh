@@ -59,11 +59,9 @@ cmake --build build-test -j "$(nproc)"
 cd build-test
 
 # The labels cmake/TestSuites.cmake gives: "shuffled" for a layer program's
-# whole run, "suite" for its run per suite; a program whose suites still lean
-# on each other (SPLIT_BY_DEFAULT in its CMakeLists.txt) has "not-default" on
-# its whole run and "suite-split" on its suites, so the default run splits it.
+# whole run, "suite" for its run per suite.
 case $mode in
-  all) selection=(-LE '^(suite|not-default)$') ;;
+  all) selection=(-LE suite) ;;
   shuffle) selection=(-L shuffled) ;;
   suites) selection=(-LE shuffled) ;;
 esac

@@ -42,18 +42,15 @@ function(caskwel_layer NAME)
   endif()
 endfunction()
 
-# caskwel_test_suite(NAME [FOLDERS folder...] DEPS lib... [LONG_SUITES suite...]
-#                    [SPLIT_BY_DEFAULT])
+# caskwel_test_suite(NAME [FOLDERS folder...] DEPS lib... [LONG_SUITES suite...])
 # One test executable, NAME_tests, from every .cpp in the current folder or
 # in the FOLDERS below it (sub-folders included), run by CTest in the work
 # folder tests/NAME of the build tree, where the program is put as well.
 # LONG_SUITES names the GoogleTest suites that take many seconds (played
 # games): CTest starts them first, so that they do not end a parallel run
-# alone on one core. SPLIT_BY_DEFAULT marks a program whose suites still
-# lean on what other suites leave behind: the default run splits it into
-# one process per suite, and only ./test.sh --shuffle runs it whole.
+# alone on one core.
 function(caskwel_test_suite NAME)
-  cmake_parse_arguments(T "SPLIT_BY_DEFAULT" "" "FOLDERS;DEPS;LONG_SUITES" ${ARGN})
+  cmake_parse_arguments(T "" "" "FOLDERS;DEPS;LONG_SUITES" ${ARGN})
   if(NOT T_FOLDERS)
     set(T_FOLDERS .)
   endif()
@@ -91,7 +88,6 @@ set(TEST_PREFIX [==[${NAME}]==])
 set(TEST_DIR [==[${_dir}]==])
 set(TEST_ENV [==[${_env}]==])
 set(TEST_LONG [==[${T_LONG_SUITES}]==])
-set(TEST_SPLIT [==[${T_SPLIT_BY_DEFAULT}]==])
 set(LIST_FILE [==[${_dir}/${NAME}_tests_list.txt]==])
 set(CMAKE_PROGRAM [==[${CMAKE_COMMAND}]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake]==])

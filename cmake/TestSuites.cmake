@@ -8,10 +8,6 @@
 #   TEST_DIR     the working directory of every run
 #   TEST_ENV     the environment of every run (a CMake list)
 #   TEST_LONG    the suites known to take many seconds (a CMake list)
-#   TEST_SPLIT   TRUE for a program whose suites still lean on each other's
-#                leftovers: the default run takes its per-suite tests
-#                (label "suite-split") instead of its shuffled run (labels
-#                "shuffled" and "not-default")
 #   LIST_FILE    where the program's case list is kept between CTest runs
 #   CMAKE_PROGRAM the cmake program (for "cmake -E env")
 #
@@ -73,14 +69,8 @@ if(NOT _repeat MATCHES "^[1-9]$")
 endif()
 add_test("${TEST_PREFIX}.Shuffled" "${TEST_EXE}" --gtest_shuffle "--gtest_repeat=${_repeat}"
          "--gtest_random_seed=${_seed}")
-set(_shuffled_labels shuffled)
-set(_suite_label suite)
-if(TEST_SPLIT)
-  set(_shuffled_labels "shuffled;not-default")
-  set(_suite_label suite-split)
-endif()
 set_tests_properties("${TEST_PREFIX}.Shuffled" PROPERTIES
-  WORKING_DIRECTORY "${TEST_DIR}" ENVIRONMENT "${TEST_ENV}" LABELS "${_shuffled_labels}" TIMEOUT 3600 COST 1000000)
+  WORKING_DIRECTORY "${TEST_DIR}" ENVIRONMENT "${TEST_ENV}" LABELS shuffled TIMEOUT 3600 COST 1000000)
 
 # The list: "SUITE." lines (with "  # TypeParam = ..." after typed suites),
 # each followed by "  CASE" lines (with "  # GetParam() = ..." after
@@ -103,7 +93,7 @@ macro(_caskwel_add_suite)
       math(EXPR _cost "${_cost} + 1000")
     endif()
     set_tests_properties("${TEST_PREFIX}.${_suite}" PROPERTIES
-      WORKING_DIRECTORY "${TEST_DIR}" ENVIRONMENT "${TEST_ENV}" COST ${_cost} LABELS ${_suite_label} TIMEOUT 1500)
+      WORKING_DIRECTORY "${TEST_DIR}" ENVIRONMENT "${TEST_ENV}" COST ${_cost} LABELS suite TIMEOUT 1500)
   endif()
 endmacro()
 foreach(_line IN LISTS _lines)

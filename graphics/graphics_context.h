@@ -16,7 +16,10 @@
 //   on their way out is still there.
 // - Members are made on first use by the accessors that answer them, so a
 //   fresh context starts as a fresh process would.
-// - Left outside, as process-wide data: the colour and blending tables and
+// - Whether colours are packed with the pack tables or with the shift
+//   formulas of a fresh start is the context's (m_Colour; InitColorTables
+//   switches it on); the pack tables themselves are constants.
+// - Left outside, as process-wide data: the palette and blending tables and
 //   the blit-time pointers (colour/, blit_types/blend_tables.h) that every
 //   span routine reads per run; the frame storage serials,
 //   which must never repeat in a process; the profile sections, which the
@@ -142,6 +145,13 @@ class CGraphicsContext {
     bool deleteFollowingFilters = true;
     bool cacheRecordsWritten = false;
   } m_Options;
+
+  // ---- Colour packing ----
+  struct Colour {
+    // Set by InitColorTables: PackColor565 and Pack555 use the pack tables
+    // (pixel_packing.h) instead of the shift formulas of a fresh start.
+    bool packTablesBuilt = false;
+  } m_Colour;
 
   // ---- Work under way ----
   struct Progress {

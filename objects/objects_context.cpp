@@ -1,5 +1,7 @@
 #include "objects/objects_context.h"
 
+#include "objects/properties/editing/converters.h"
+
 namespace {
 
 CObjectsContext* g_Current = nullptr;

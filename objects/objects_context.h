@@ -6,7 +6,8 @@
 //   descriptors every object may carry, the catalog registry and the general
 //   object list, the object files' finders, damage notes and nesting depth,
 //   the hooks the layers above install (load hook, property-editor maker,
-//   pointee deletion, class converters, catalog filters, load progress),
+//   pointee deletion, class converters and the converters handed over to it,
+//   catalog filters, load progress),
 //   the layer's profile sections and its localized texts. Dropping the
 //   context deletes them all; a new context builds its records anew, so
 //   nothing one context registered is seen by the next.
@@ -29,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/memory/arrays.h"
@@ -94,6 +96,9 @@ class CObjectsContext {
     CPropertyEditorMaker* editorMaker = nullptr;  // SetPropertyEditorMaker
     PointeeDeletionHook pointeeDeletion = nullptr;  // SetPointeeDeletionHook
     CClassConverter* firstConverter = nullptr;  // GetFirstClassConverter: each converter links itself in
+    // The converters the layers above handed over (AdoptClassConverter);
+    // they go before the list head above, each unlinking itself.
+    std::vector<std::unique_ptr<CClassConverter>> ownedConverters;
     LoadProgressCallback loadProgress = nullptr;  // SetLoadProgressCallback
     struct FilterSlot {
       const CVirtualArrayOfBase* catalog;

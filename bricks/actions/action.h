@@ -145,8 +145,9 @@ class CActionShuffledSequence : public CActionSequence {
 // The fixed "When Done" list of CActionSequence.
 CStaticTableArray& GetActionSequenceWhenDoneList();
 
-// Registers the action classes above and, once, the six action converters.
-// Safe to call more than once.
+// Registers the action classes above and, once per objects context, the six
+// action converters. Safe to call more than once.
 void RegisterActionClasses();
-// Makes the six action converters once (action_converters.cpp).
+// Makes the six action converters, owned by the current objects context,
+// unless it has them (action_converters.cpp).
 void RegisterActionConverters();

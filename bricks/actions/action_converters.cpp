@@ -1,6 +1,7 @@
 // The editor's "Convert to..." entries for actions: wrap an action in a
 // simultaneous block, unwrap a block of at most one entry, and turn one
 // combined kind into another.
+#include <memory>
 #include <string>
 
 #include "bricks/actions/action.h"
@@ -94,10 +95,14 @@ class CChangeKindConverter : public CClassConverter {
 }  // namespace
 
 void RegisterActionConverters() {
-  static CWrapInSimultaneousConverter s_Wrap;
-  static CUnwrapConverter s_Unwrap;
-  static CChangeKindConverter s_ToSimultaneous(&CActionSimultaneousActions::SGetClassInfo, "Simultaneous Actions");
-  static CChangeKindConverter s_ToSequence(&CActionSequence::SGetClassInfo, nullptr);
-  static CChangeKindConverter s_ToShuffled(&CActionShuffledSequence::SGetClassInfo, nullptr);
-  static CChangeKindConverter s_ToRandom(&CActionRandomAction::SGetClassInfo, nullptr);
+  // Once per objects context, which owns them.
+  for (CClassConverter* converter = GetFirstClassConverter(); converter; converter = converter->GetNext())
+    if (dynamic_cast<CWrapInSimultaneousConverter*>(converter)) return;
+  AdoptClassConverter(std::make_unique<CWrapInSimultaneousConverter>());
+  AdoptClassConverter(std::make_unique<CUnwrapConverter>());
+  AdoptClassConverter(
+      std::make_unique<CChangeKindConverter>(&CActionSimultaneousActions::SGetClassInfo, "Simultaneous Actions"));
+  AdoptClassConverter(std::make_unique<CChangeKindConverter>(&CActionSequence::SGetClassInfo, nullptr));
+  AdoptClassConverter(std::make_unique<CChangeKindConverter>(&CActionShuffledSequence::SGetClassInfo, nullptr));
+  AdoptClassConverter(std::make_unique<CChangeKindConverter>(&CActionRandomAction::SGetClassInfo, nullptr));
 }

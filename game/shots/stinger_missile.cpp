@@ -268,17 +268,21 @@ CSprite* CShotStingerMissile::FindTarget() {
 // ---- The brick counter ----
 
 CIntProperty* TargetedByCountProperty() {
+  // One descriptor per object model: its list of dynamic properties owns it
+  // and drops it with its context.
+  CPropertyList& dynamic = AllDynamicProperties();
+  if (CProperty* made = dynamic.Find("Targeted By Count")) return static_cast<CIntProperty*>(made);
   // A run-time counter, never edited: hidden from the property window.
-  static CIntProperty* const s_Property =
-      new CIntProperty("Targeted By Count", 0, static_cast<int32_t>(sizeof(int32_t)), EDIT_HIDDEN, 0);
-  return s_Property;
+  auto* property = new CIntProperty("Targeted By Count", 0, static_cast<int32_t>(sizeof(int32_t)), EDIT_HIDDEN, 0);
+  dynamic.Add(property, 0);
+  return property;
 }
 
 void AddTargetedByCountProperty(CClassInfo* brickBase) {
-  static bool s_Added = false;
-  if (s_Added || !brickBase) return;
-  s_Added = true;
-  AddDynamicProperty(brickBase, TargetedByCountProperty(), 0, nullptr);
+  if (!brickBase) return;
+  CIntProperty* property = TargetedByCountProperty();
+  if (brickBase->GetPropertyList()->Contains(property)) return;
+  AddDynamicProperty(brickBase, property, 0, nullptr);
 }
 
 int32_t GetTargetedByCount(CSpriteAI* brick) { return brick ? TargetedByCountProperty()->GetDynamicValue(brick) : 0; }

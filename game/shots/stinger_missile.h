@@ -117,12 +117,12 @@ class CShotStingerMissile : public CShotBasic {
 };
 
 // "Targeted By Count": the dynamic integer (default 0) a brick behaviour
-// keeps of the missiles chasing it. Built on the first call; the brick
-// classes' registration enters it on CBrickBase's record at start-up
-// (AddTargetedByCountProperty).
+// keeps of the missiles chasing it. Built on the first call under an objects
+// context, which owns it; the brick classes' registration enters it on
+// CBrickBase's record at start-up (AddTargetedByCountProperty).
 CIntProperty* TargetedByCountProperty();
 // Enters the property on the class record and every record derived from it;
-// only the first call does anything.
+// a record that has it already is left alone.
 void AddTargetedByCountProperty(CClassInfo* brickBase);
 // The count of a brick behaviour (0 for null or none kept).
 int32_t GetTargetedByCount(CSpriteAI* brick);

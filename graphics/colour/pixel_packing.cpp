@@ -3,12 +3,6 @@
 #include "graphics/blit_types/blend_tables.h"
 #include "graphics/colour/palette.h"
 
-uint32_t Level5Table[256];
-uint32_t Green555Table[256];
-uint32_t Red555Table[256];
-uint32_t Red565Table[256];
-uint32_t Green565Table[256];
-
 uint32_t PaletteTo565Table[256];
 uint32_t PaletteTo555Table[256];
 
@@ -29,13 +23,6 @@ void BuildPaletteColorTables(const Palette& palette) {
 }
 
 void InitColorTables(const char* /*folder*/, const char* /*name*/) {
-  for (uint32_t v = 0; v < 256; ++v) {
-    const uint32_t level = PackLevel5(v);
-    Level5Table[v] = level;
-    Green555Table[v] = level << 5;
-    Red555Table[v] = level << 10;
-    Red565Table[v] = level << 11;
-    Green565Table[v] = PackLevel6(v) << 5;
-  }
+  CGraphicsContext::Current().m_Colour.packTablesBuilt = true;
   BuildBlendTables();
 }

@@ -6,12 +6,14 @@
 //   pixels red in 10-14, green in 5-9, blue in 0-4.
 // - The pack tables turn an 8-bit level into its shifted field, rounded to
 //   the nearest level: Level5Table[v] = round(v * 31 / 255), Green565Table
-//   from round(v * 63 / 255). InitColorTables fills them: the application
-//   base before its first picture loads, again while resources load. They
-//   count as built once Level5Table[128] is not 0. Before that,
-//   PackColor565 and Pack555 use shift formulas (add half a step, shift,
-//   clamp), which differ from the tables for some levels: colours made
-//   before start-up (the colour constants) get those.
+//   from round(v * 63 / 255). They are constants; whether packing uses them
+//   belongs to the graphics context: InitColorTables switches them on for
+//   the current context (the application base before its first picture
+//   loads, again while resources load). Before that, PackColor565 and
+//   Pack555 use shift formulas (add half a step, shift, clamp), which differ
+//   from the tables for some levels: colours made before start-up (the
+//   colour constants) get those, and so does everything drawn under a fresh
+//   context, as in a fresh process.
 // - Expand5Table, Expand6Table and SquareTable are fixed data.
 // - PaletteTo565Table and PaletteTo555Table hold the packed value of each
 //   entry of the displayed 256-colour palette (BuildPaletteColorTables);
@@ -19,28 +21,39 @@
 //
 // Packing with built tables is three table reads and two additions.
 //
-// Threads: main thread only; the tables are written at start-up.
+// Threads: main thread only; the switch is set at start-up.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "graphics/graphics_context.h"
+
 class Palette;
 
-// ---- Pack tables (filled by InitColorTables) ----
-extern uint32_t Level5Table[256];    // round(v * 31 / 255)
-extern uint32_t Green555Table[256];  // Level5Table[v] << 5
-extern uint32_t Red555Table[256];    // Level5Table[v] << 10
-extern uint32_t Red565Table[256];    // Level5Table[v] << 11
-extern uint32_t Green565Table[256];  // round(v * 63 / 255) << 5
-
-inline bool ArePackTablesBuilt() { return Level5Table[128] != 0; }
-
+// ---- Pack tables (used once InitColorTables switched them on) ----
 // The level of v on a scale of 31 or 63 steps, as the tables compute it:
 // trunc(v * c + 0.5) in single precision with c = 31/255 or 63/255, which
 // rounds to the nearest level for every v.
 constexpr uint32_t PackLevel5(uint32_t v) { return static_cast<uint32_t>(static_cast<float>(v) * 0.12156863f + 0.5f); }
 constexpr uint32_t PackLevel6(uint32_t v) { return static_cast<uint32_t>(static_cast<float>(v) * 0.24705882f + 0.5f); }
+
+// Each entry of a pack table: PackLevel5 or PackLevel6 of its index, shifted.
+template <uint32_t (*Level)(uint32_t), uint32_t Shift>
+constexpr std::array<uint32_t, 256> MakePackTable() {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t v = 0; v < 256; ++v) table[v] = Level(v) << Shift;
+  return table;
+}
+
+inline constexpr std::array<uint32_t, 256> Level5Table = MakePackTable<PackLevel5, 0>();     // round(v * 31 / 255)
+inline constexpr std::array<uint32_t, 256> Green555Table = MakePackTable<PackLevel5, 5>();   // Level5Table[v] << 5
+inline constexpr std::array<uint32_t, 256> Red555Table = MakePackTable<PackLevel5, 10>();    // Level5Table[v] << 10
+inline constexpr std::array<uint32_t, 256> Red565Table = MakePackTable<PackLevel5, 11>();    // Level5Table[v] << 11
+inline constexpr std::array<uint32_t, 256> Green565Table = MakePackTable<PackLevel6, 5>();   // round(v * 63 / 255) << 5
+
+// Whether packing uses the tables under the current graphics context.
+inline bool ArePackTablesBuilt() { return CGraphicsContext::Current().m_Colour.packTablesBuilt; }
 
 // ---- Packing ----
 // The formulas used before the tables are built.
@@ -97,7 +110,8 @@ extern uint32_t PaletteTo555Table[256];
 void BuildPaletteColorTables(const Palette& palette);
 
 // ---- Start-up ----
-// Builds the pack tables, then ScaledProductTable and OpacityLevelTable
-// (blend_tables.h; OpacityLevelTable only while its entry 128 is 0). The
+// Switches the pack tables on for the current graphics context, then builds
+// ScaledProductTable and OpacityLevelTable (blend_tables.h;
+// OpacityLevelTable only while its entry 128 is 0). The
 // folder and name ("Palettes", "GamePalette") are not read.
 void InitColorTables(const char* folder, const char* name);

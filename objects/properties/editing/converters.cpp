@@ -42,6 +42,10 @@ CClassConverter::CClassConverter() : m_Owner(&CObjectsContext::Current()), m_Nex
 
 CClassConverter* GetFirstClassConverter() { return CObjectsContext::Current().m_Hooks.firstConverter; }
 
+void AdoptClassConverter(std::unique_ptr<CClassConverter> converter) {
+  if (converter) converter->m_Owner->m_Hooks.ownedConverters.push_back(std::move(converter));
+}
+
 CClassConverter::~CClassConverter() {
   for (CClassConverter** link = &m_Owner->m_Hooks.firstConverter; *link; link = &(*link)->m_Next) {
     if (*link == this) {

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class CObject;
 class CClassInfo;
@@ -129,9 +130,14 @@ class CClassConverter {
   CClassConverter* GetNext() const { return m_Next; }
 
  private:
+  friend void AdoptClassConverter(std::unique_ptr<CClassConverter> converter);
+
   CObjectsContext* m_Owner;
   CClassConverter* m_Next;
 };
 
 // The most recently constructed converter, null when there is none.
 CClassConverter* GetFirstClassConverter();
+// Hands the converter (linked into the current objects context when it was
+// made) to that context, which destroys it when it is dropped.
+void AdoptClassConverter(std::unique_ptr<CClassConverter> converter);

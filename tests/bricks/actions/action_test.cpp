@@ -12,6 +12,7 @@
 
 #include "foundation/system/random.h"
 #include "objects/classes/class_info.h"
+#include "objects/objects_context.h"
 #include "objects/properties/editing/converters.h"
 #include "objects/properties/numeric_properties.h"
 #include "tests/game/game_engine.h"
@@ -189,6 +190,30 @@ CClassConverter* FindConverter(CObject* object, const std::string& labelStart, s
     }
   }
   return nullptr;
+}
+
+// The converters belong to the object model they were made in: every fresh
+// model (a new objects context) gets its own six from the registration,
+// once, and they go with it.
+TEST_F(ActionTest, EveryObjectModelGetsTheSixConvertersOnceAndDropsThem) {
+  const auto count = [] {
+    int made = 0;
+    for (CClassConverter* c = GetFirstClassConverter(); c; c = c->GetNext()) ++made;
+    return made;
+  };
+  RegisterActionClasses();
+  const int outer = count();
+  for (int model = 0; model < 2; ++model) {
+    SCOPED_TRACE(model);
+    CObjectsContext objects;
+    EXPECT_EQ(count(), 0);
+    RegisterActionClasses();
+    RegisterActionClasses();
+    EXPECT_EQ(count(), 6);
+    const auto sound = std::make_unique<CActionPlaySound>();
+    EXPECT_NE(FindConverter(sound.get(), "Simultaneous Actions("), nullptr);
+  }
+  EXPECT_EQ(count(), outer);
 }
 
 TEST_F(ActionTest, ConvertersWrapUnwrapAndChangeTheKindKeepingTheList) {

@@ -3,9 +3,12 @@
 // property of every brick class, released when the brick dies.
 #include <gtest/gtest.h>
 
+#include "bricks/brick_classes.h"
 #include "game/collision/polygon2d.h"
 #include "game/shots/gun_shots.h"
 #include "game/shots/stinger_missile.h"
+#include "objects/classes/class_info.h"
+#include "objects/objects_context.h"
 #include "objects/properties/numeric_properties.h"
 #include "tests/bricks/base/brick_fixtures.h"
 
@@ -57,6 +60,25 @@ TEST_F(ShotsOnBricksTest, ABigGunMissileDestroysTheBrickAndItsNeighboursATickLat
   EXPECT_TRUE(below->IsDestroyed());
   EXPECT_FALSE(far->IsDestroyed());
   EXPECT_FALSE(hard->IsDestroyed());
+}
+
+// The count's descriptor belongs to the object model it was made in: the
+// brick classes' registration enters one, once, on the records of every
+// fresh model (a new objects context), whose drop takes it along.
+TEST_F(ShotsOnBricksTest, EveryObjectModelEntersItsOwnCountOnceOnTheBrickRecords) {
+  for (int model = 0; model < 2; ++model) {
+    SCOPED_TRACE(model);
+    CObjectsContext objects;
+    RegisterBricksClasses();
+    RegisterBricksClasses();
+    CIntProperty* count = TargetedByCountProperty();
+    EXPECT_EQ(AllDynamicProperties().Find("Targeted By Count"), count);
+    CPropertyList* entered = CBrickBase::SGetClassInfo()->GetPropertyList();
+    int times = 0;
+    for (uint32_t i = 0; i < entered->GetCount(); ++i) times += entered->GetAt(i) == count ? 1 : 0;
+    EXPECT_EQ(times, 1);
+    EXPECT_TRUE(CBaseTestBrick::SGetClassInfo()->GetPropertyList()->Contains(count));
+  }
 }
 
 TEST_F(ShotsOnBricksTest, EveryBrickClassKeepsTheCountOfMissilesChasingIt) {

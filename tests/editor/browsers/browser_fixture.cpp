@@ -79,21 +79,15 @@ CAssetPreview* MakeSizedPreview(CListModel*, int32_t index) {
 }
 
 BrowserTestList& TestList() {
-  static BrowserTestList* list = [] {
-    auto* made = new BrowserTestList;
-    CVirtualArrayRegistry::GetInstance().Register("Browser Test Items", "", made, &MakeSizedPreview, 0);
-    return made;
-  }();
+  static BrowserTestList* list = new BrowserTestList;
   return *list;
 }
 
 void BrowserTest::SetUp() {
   EditorTest::SetUp();
-  static const bool s_Registered = [] {
-    RegisterClassInfo(&CBrowseTestThing::SGetClassInfo);
-    return true;
-  }();
-  (void)s_Registered;
+  // Into the test's own class and catalog registries.
+  RegisterClassInfo(&CBrowseTestThing::SGetClassInfo);
+  CVirtualArrayRegistry::GetInstance().Register("Browser Test Items", "", &TestList(), &MakeSizedPreview, 0);
   TestList().Reset({"Apple", "Fruit/Banana", "Fruit/Cherry", "Fruit/Dried/Date", "Fruit/Dried/Fig", "Nuts/Pecan"});
 }
 

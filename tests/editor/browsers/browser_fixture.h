@@ -84,7 +84,8 @@ class BrowserTestList : public CVirtualArrayList {
   bool newFiles = false;
 };
 
-// The list, entered in the registry on first use with MakeSizedPreview.
+// The list; BrowserTest enters it in each test's registry with
+// MakeSizedPreview.
 BrowserTestList& TestList();
 CAssetPreview* MakeSizedPreview(CListModel* model, int32_t index);
 

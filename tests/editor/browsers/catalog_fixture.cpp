@@ -124,17 +124,14 @@ int CatalogBrowserTest::s_PumpRuns = 0;
 
 void CatalogBrowserTest::SetUp() {
   EditorTest::SetUp();
-  static const bool s_Registered = [] {
-    RegisterClassInfo(&CBrowserTestPart::SGetClassInfo);
-    RegisterClassInfo(&CBrowserTestThing::SGetClassInfo);
-    CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
-    registry.Register("Test Sounds", "", &TestSounds(), nullptr, 0);
-    registry.Register("Test Things", "", &TestThings(), nullptr, 0);
-    registry.Register("Test Crates", "", &TestCrates(), nullptr, 0);
-    registry.Register("Test Things Again", "", &TestThings(), nullptr, 0);
-    return true;
-  }();
-  (void)s_Registered;
+  // Into the test's own class and catalog registries.
+  RegisterClassInfo(&CBrowserTestPart::SGetClassInfo);
+  RegisterClassInfo(&CBrowserTestThing::SGetClassInfo);
+  CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
+  registry.Register("Test Sounds", "", &TestSounds(), nullptr, 0);
+  registry.Register("Test Things", "", &TestThings(), nullptr, 0);
+  registry.Register("Test Crates", "", &TestCrates(), nullptr, 0);
+  registry.Register("Test Things Again", "", &TestThings(), nullptr, 0);
   TestSounds().Reset({"!None", "Bang", "Loops/Hum"}, false, false);
   TestThings().Reset({"Crate", "Doors/Blue Door", "Doors/Red Door"}, true, true);
   TestCrates().Reset({"Small", "Large"}, true, false);

@@ -1,6 +1,6 @@
 // What the list and dependency browser tests share: three small catalogs
-// entered in the registry once per process, and objects that refer to
-// items of them.
+// entered in each test's catalog registry, and objects that refer to items
+// of them.
 //
 //   "Test Sounds"  names only: "!None", "Bang", "Loops/Hum" (no objects,
 //                  no folder tree: a flat list)

@@ -42,11 +42,7 @@ class ImageViewersTest : public editortest::EditorTest {
   void SetUp() override {
     EditorTest::SetUp();
     SetUpEditor();
-    static const bool s_Finder = [] {
-      RegisterObjectFileFinder(&FindKnown);
-      return true;
-    }();
-    (void)s_Finder;
+    RegisterObjectFileFinder(&FindKnown);
   }
   void TearDown() override {
     EditorTest::TearDown();

@@ -239,10 +239,9 @@ TEST_F(ObjectBrowserTest, CreateNewMakesTheItemInTheCurrentFolderAndShowsIt) {
 }
 
 TEST_F(ObjectBrowserTest, TheChooserSwitchesCatalogs) {
+  // Kept past the test's end: the browser goes with the fixture's root.
   static BrowserTestList other;
-  static const int32_t otherEntry = [] {
-    return CVirtualArrayRegistry::GetInstance().Register("Other Test Items", "", &other, nullptr, 0);
-  }();
+  const int32_t otherEntry = CVirtualArrayRegistry::GetInstance().Register("Other Test Items", "", &other, nullptr, 0);
   other.Reset({"One", "Two"});
   auto* browser = new CObjectBrowser(root, "Chooser Browser", true, nullptr, nullptr, &TestList());
   root->AddChildOnTop(browser, 0, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);

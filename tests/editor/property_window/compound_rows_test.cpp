@@ -423,11 +423,6 @@ class CPartHolder : public CObject {
 
 CVirtualArrayOf<CEditTestPart>& PartCatalog() {
   static CVirtualArrayOf<CEditTestPart> s_Parts("Part");
-  static const bool s_Registered = [] {
-    s_Parts.Register("Test Parts", "Parts");
-    return true;
-  }();
-  (void)s_Registered;
   return s_Parts;
 }
 
@@ -439,6 +434,8 @@ void CPartHolder::DeclareProperties(CClassInfo& info) {
 
 TEST_F(CompoundRowsTest, NewMakesTheFileInTheFolderOfTheCurrentEntryAndReferencesIt) {
   RegisterClassInfo(&CPartHolder::SGetClassInfo);
+  // Entered in this test's catalog registry, which goes with the test.
+  PartCatalog().Register("Test Parts", "Parts");
   testsupport::TempDir game;
   const std::string savedFolder = platform::CurrentFolder();
   const CString savedBase(GetBaseFolder());

@@ -46,16 +46,12 @@ class PropertyWindowHistoryTest : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    static const bool s_Ready = [] {
-      RegisterObjectFileFinder(&FindNamedFile);
-      // Beside "Script/Cue" (listed): one listed disabled, one left out.
-      AddDynamicProperty(CEditTestThing::SGetClassInfo(),
-                         new CIntProperty("Script/Muted", 0, sizeof(int32_t), EDIT_EDITABLE, 0), 1, nullptr);
-      AddDynamicProperty(CEditTestThing::SGetClassInfo(),
-                         new CIntProperty("Script/Gone", 0, sizeof(int32_t), EDIT_EDITABLE, 0), 2, nullptr);
-      return true;
-    }();
-    (void)s_Ready;
+    RegisterObjectFileFinder(&FindNamedFile);
+    // Beside "Script/Cue" (listed): one listed disabled, one left out.
+    AddDynamicProperty(CEditTestThing::SGetClassInfo(),
+                       new CIntProperty("Script/Muted", 0, sizeof(int32_t), EDIT_EDITABLE, 0), 1, nullptr);
+    AddDynamicProperty(CEditTestThing::SGetClassInfo(),
+                       new CIntProperty("Script/Gone", 0, sizeof(int32_t), EDIT_EDITABLE, 0), 2, nullptr);
   }
   void TearDown() override {
     EditorTest::TearDown();

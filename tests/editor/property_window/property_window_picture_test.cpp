@@ -69,11 +69,7 @@ TEST_F(PropertyWindowPictureTest, TheFixtureWindowLooksAsStored) {
 }
 
 TEST_F(PropertyWindowPictureTest, ATwoPageWindowWithBackLooksAsStored) {
-  static const bool s_Registered = [] {
-    RegisterClassInfo(&CEditTestPair::SGetClassInfo);
-    return true;
-  }();
-  (void)s_Registered;
+  RegisterClassInfo(&CEditTestPair::SGetClassInfo);
   auto& first = Make<CEditTestPart>();
   auto& pair = Make<CEditTestPair>();
   CPropertyWindow* window = CPropertyWindow::Open(root, &first, &first, false);

@@ -87,12 +87,8 @@ class PropertyWindowTest : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    static const bool s_Finder = [] {
-      RegisterObjectFileFinder(&FindTestFile);
-      RegisterClassInfo(&CPartWithExtras::SGetClassInfo);
-      return true;
-    }();
-    (void)s_Finder;
+    RegisterObjectFileFinder(&FindTestFile);
+    RegisterClassInfo(&CPartWithExtras::SGetClassInfo);
   }
   void TearDown() override {
     HoldShift(false);

@@ -16,14 +16,11 @@ namespace editortest {
 constexpr int kLeftShiftScanCode = 42;
 
 void EditorTest::SetUp() {
-  static const bool s_Ready = [] {
-    RegisterEditTestClasses();
-    SetUpBlitTypes();
-    BuildBlendTables();
-    return true;
-  }();
-  (void)s_Ready;
-  // The font was made before the blit types existed.
+  // The test's world holds the blit types and every layer's classes; the
+  // fixture's classes go into it here.
+  RegisterEditTestClasses();
+  BuildBlendTables();
+  // The font was made before the fixture set the blit type it draws with.
   font->SetBlitTypeIndex(kBlitTypeTransparentMask);
   CJWindow::ResetGlobals();
   windowtest::ResetInputDevices();

@@ -123,14 +123,13 @@ CEditTestItems& EditTestItems() {
 }
 
 void RegisterEditTestClasses() {
-  static const bool s_Registered = [] {
-    RegisterAllClasses();
-    SetUpEditor();
-    RegisterClassInfo(&CEditTestPart::SGetClassInfo);
-    RegisterClassInfo(&CEditTestThing::SGetClassInfo);
-    AddDynamicProperty(CEditTestThing::SGetClassInfo(),
-                       new CIntProperty("Script/Cue", 0, sizeof(int32_t), EDIT_EDITABLE, 0), 0, nullptr);
-    return true;
-  }();
-  (void)s_Registered;
+  // Once per objects context: its class registry lists the fixture's
+  // classes once they are in.
+  if (CClassRegistry::GetInstance().FindClass("CEditTestThing") != nullptr) return;
+  RegisterAllClasses();
+  SetUpEditor();
+  RegisterClassInfo(&CEditTestPart::SGetClassInfo);
+  RegisterClassInfo(&CEditTestThing::SGetClassInfo);
+  AddDynamicProperty(CEditTestThing::SGetClassInfo(),
+                     new CIntProperty("Script/Cue", 0, sizeof(int32_t), EDIT_EDITABLE, 0), 0, nullptr);
 }

@@ -103,6 +103,7 @@ class CEditTestItems : public CVirtualArray {
 
 CEditTestItems& EditTestItems();
 
-// Registers the fixture classes once, with the dynamic property
+// Registers the fixture classes once per objects context (every layer's
+// classes and the editor's set-up with them), with the dynamic property
 // "Script/Cue" (an int) of CEditTestThing.
 void RegisterEditTestClasses();

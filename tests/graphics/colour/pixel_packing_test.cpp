@@ -8,18 +8,20 @@
 #include "graphics/colour/color.h"
 #include "graphics/colour/palette.h"
 #include "graphics/colour/pixel_packing.h"
+#include "graphics/graphics_context.h"
 
 namespace {
 
 uint32_t Round(uint32_t numerator, uint32_t denominator) { return (2 * numerator + denominator) / (2 * denominator); }
 
-// The tables as the program finds them before start-up: every case starts
-// with them empty (static storage holds zeros), whatever ran before it in the
-// same process, and gives back the tables it found.
+// The program as it is before start-up: every case runs under a fresh
+// graphics context (the program's world per case), so packing starts with
+// the shift formulas; the palette and blend tables, which stay the
+// process's, start empty (static storage holds zeros), whatever ran before
+// it in the same process, and each case gives back the tables it found.
 class PixelPacking : public ::testing::Test {
  protected:
   struct Tables {
-    uint32_t level5[256], green555[256], red555[256], red565[256], green565[256];
     uint32_t palette565[256], palette555[256];
     int32_t opacity[256];
     int32_t product[256][256];
@@ -33,11 +35,6 @@ class PixelPacking : public ::testing::Test {
       else
         std::memcpy(program, mine, size);
     };
-    move(kept.level5, Level5Table, sizeof Level5Table);
-    move(kept.green555, Green555Table, sizeof Green555Table);
-    move(kept.red555, Red555Table, sizeof Red555Table);
-    move(kept.red565, Red565Table, sizeof Red565Table);
-    move(kept.green565, Green565Table, sizeof Green565Table);
     move(kept.palette565, PaletteTo565Table, sizeof PaletteTo565Table);
     move(kept.palette555, PaletteTo555Table, sizeof PaletteTo555Table);
     move(kept.opacity, OpacityLevelTable, sizeof OpacityLevelTable);
@@ -59,7 +56,7 @@ class PixelPacking : public ::testing::Test {
 }  // namespace
 
 TEST_F(PixelPacking, ShiftFormulasBeforeTheTablesThenTheTables) {
-  // The fixture empties the tables, as before start-up.
+  // A fresh context packs as before start-up.
   ASSERT_FALSE(ArePackTablesBuilt());
   EXPECT_EQ(PackColor565(4, 2, 4), 0x0821);
   EXPECT_EQ(PackColor565(3, 1, 3), 0);
@@ -81,6 +78,25 @@ TEST_F(PixelPacking, ShiftFormulasBeforeTheTablesThenTheTables) {
   EXPECT_EQ(Pack555(255, 0, 0), 0x7C00);
   EXPECT_EQ(Pack555(4, 4, 4), 0);
   EXPECT_EQ(Color(8, 4, 8, 255).packed, 0x0821);
+}
+
+// Whether the tables are in use belongs to the graphics context: a fresh one
+// stacked over a context that switched them on packs as before start-up,
+// and the one below packs with the tables again once it is current.
+TEST_F(PixelPacking, AFreshContextPacksAsBeforeStartUpUntilItSwitchesTheTablesOn) {
+  InitColorTables("Palettes", "GamePalette");
+  {
+    CGraphicsContext fresh;
+    EXPECT_FALSE(ArePackTablesBuilt());
+    EXPECT_EQ(PackColor565(4, 2, 4), 0x0821);
+    EXPECT_EQ(Pack555(4, 4, 4), 0x0421);
+    EXPECT_EQ(Color(4, 2, 4, 255).packed, 0x0821);
+    InitColorTables("Palettes", "GamePalette");
+    EXPECT_EQ(PackColor565(4, 2, 4), 0);
+  }
+  EXPECT_TRUE(ArePackTablesBuilt());
+  EXPECT_EQ(PackColor565(4, 2, 4), 0);
+  EXPECT_EQ(Pack555(4, 4, 4), 0);
 }
 
 TEST_F(PixelPacking, TablesRoundEveryLevelToTheNearest) {

@@ -13,6 +13,7 @@
 #include "objects/catalogs/general_objects.h"
 #include "objects/classes/class_info.h"
 #include "objects/object_files/object_file.h"
+#include "objects/objects_context.h"
 #include "shell/shell_catalogs.h"
 #include "shell/stats/stats.h"
 #include "tests/shell/tutorials/tutorial_fixture.h"
@@ -48,6 +49,24 @@ TEST_F(TutorialRecordsTest, AnyObjectGetsOneRecordOnFirstUseAndKeepsIt) {
   EXPECT_EQ(Indices(history), (std::vector<int32_t>{3, 1}));
   EXPECT_TRUE(history.Contains(1));
   EXPECT_FALSE(history.Contains(2));
+}
+
+// The record's descriptor belongs to the object model it was entered in:
+// every fresh model (a new objects context) enters its own, once, and its
+// drop takes it along.
+TEST_F(TutorialRecordsTest, EveryObjectModelEntersItsOwnRecordPropertyOnce) {
+  for (int model = 0; model < 2; ++model) {
+    SCOPED_TRACE(model);
+    CObjectsContext objects;
+    CObjectPointerProperty* property = TutorialHistoryProperty();
+    EXPECT_EQ(TutorialHistoryProperty(), property);
+    EXPECT_TRUE(CObject::SGetClassInfo()->GetPropertyList()->Contains(property));
+    CGameStats game;
+    game.ResetToDefaults();
+    GetTutorialHistory(game).Add(2);
+    EXPECT_EQ(property->GetDynamicValue(&game), &GetTutorialHistory(game));
+    EXPECT_EQ(Indices(GetTutorialHistory(game)), (std::vector<int32_t>{2}));
+  }
 }
 
 TEST_F(TutorialRecordsTest, TheRecordTravelsWithThePlayerInTheStatisticsFile) {
