@@ -585,17 +585,31 @@ bool CanWrite(const char* name, bool* writable) {
   return true;
 }
 
+// The fake archive mounted for one test, and unmounted when the test ends
+// however it ends (a failed ASSERT returns early).
+struct Mounted {
+  ArchiveHooks hooks;
+  ArchiveStreamHooks streams;
+  Mounted() {
+    hooks.is_mounted = IsMounted;
+    hooks.can_write = CanWrite;
+    streams.open_member = OpenMember;
+    streams.exists = Exists;
+    SetArchiveHooks(&hooks);
+    SetArchiveStreamHooks(&streams);
+  }
+  ~Mounted() {
+    SetArchiveStreamHooks(nullptr);
+    SetArchiveHooks(nullptr);
+  }
+  Mounted(const Mounted&) = delete;
+  Mounted& operator=(const Mounted&) = delete;
+};
+
 }  // namespace fake_archive
 
 TEST_F(ObjectSaving, ShortWriteAnswersFalse) {
-  ArchiveHooks hooks;
-  hooks.is_mounted = fake_archive::IsMounted;
-  hooks.can_write = fake_archive::CanWrite;
-  ArchiveStreamHooks streams;
-  streams.open_member = fake_archive::OpenMember;
-  streams.exists = fake_archive::Exists;
-  SetArchiveHooks(&hooks);
-  SetArchiveStreamHooks(&streams);
+  const fake_archive::Mounted mounted;
 
   CFileThing object;
   object.ResetToDefaults();
@@ -607,9 +621,6 @@ TEST_F(ObjectSaving, ShortWriteAnswersFalse) {
   object.m_Speed = 1234;
   EXPECT_FALSE(object.SaveToFile(fake_archive::kName, 0));
   EXPECT_FALSE(fake_archive::g_written.empty());
-
-  SetArchiveStreamHooks(nullptr);
-  SetArchiveHooks(nullptr);
 }
 
 // Loading with the write-back reads the file once: the bytes it read tell
@@ -617,14 +628,7 @@ TEST_F(ObjectSaving, ShortWriteAnswersFalse) {
 // opened a second time to compare (a catalog item loaded in play would
 // otherwise read its file twice in one frame). A changed one is written.
 TEST_F(ObjectSaving, LoadingWithWriteBackReadsTheFileOnce) {
-  ArchiveHooks hooks;
-  hooks.is_mounted = fake_archive::IsMounted;
-  hooks.can_write = fake_archive::CanWrite;
-  ArchiveStreamHooks streams;
-  streams.open_member = fake_archive::OpenMember;
-  streams.exists = fake_archive::Exists;
-  SetArchiveHooks(&hooks);
-  SetArchiveStreamHooks(&streams);
+  const fake_archive::Mounted mounted;
 
   CFileThing reference;
   reference.ResetToDefaults();
@@ -644,9 +648,6 @@ TEST_F(ObjectSaving, LoadingWithWriteBackReadsTheFileOnce) {
     EXPECT_EQ(!fake_archive::g_written.empty(), c.written) << c.text;
     delete object;
   }
-
-  SetArchiveStreamHooks(nullptr);
-  SetArchiveHooks(nullptr);
 }
 
 TEST_F(ObjectSaving, EngineKindsSurviveASaveAndALoad) {
