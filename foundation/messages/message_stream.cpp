@@ -211,7 +211,6 @@ void CMessageStream::Stop() {
       GetReadPosition(), GetLength(), CurrentHandlerName());
   m_Stopped = true;
   m_ReadBit = uint64_t{GetLength()} * 8;
-  DropReadWord();
   ShowMessageBox("Message stream stopped", m_StopReason.GetText());
 }
 
@@ -413,7 +412,6 @@ bool CMessageStream::GetBytes(void* out, uint32_t n) {
   StorePending();
   std::memcpy(out, m_Buffer + GetReadPosition(), n);
   m_ReadBit += uint64_t{n} * 8;
-  DropReadWord();
   return true;
 }
 
@@ -457,7 +455,6 @@ uint32_t CMessageStream::ReadBitsNearTheEnd(uint32_t n) {
     result |= static_cast<uint64_t>(byte & LowMask(need)) << got;
   }
   m_ReadBit = uint64_t{pos} * 8 - unread;
-  DropReadWord();
   return static_cast<uint32_t>(result);
 }
 
@@ -516,7 +513,6 @@ const char* CMessageStream::ReadText() {
   if (!end) return "";
   const char* text = reinterpret_cast<const char*>(m_Buffer + pos);
   m_ReadBit = uint64_t{end} * 8;
-  DropReadWord();
   return text;
 }
 
@@ -551,7 +547,6 @@ bool CMessageStream::ReadString(CString& text) {
   if (HasBytes(2) && StartsWithWideMark(m_Buffer + pos)) {
     pos += 2;
     m_ReadBit = uint64_t{pos} * 8;
-    DropReadWord();
     const uint32_t end = FindTerminator(pos, 2);
     if (!end) {
       text.Empty();
@@ -563,7 +558,6 @@ bool CMessageStream::ReadString(CString& text) {
       chars.push_back(static_cast<char16_t>(m_Buffer[i] | (m_Buffer[i + 1] << 8)));
     text.AssignWideChars(chars.c_str(), static_cast<int>(chars.size()));
     m_ReadBit = uint64_t{end} * 8;
-    DropReadWord();
     return true;
   }
   const uint32_t end = FindTerminator(pos, 1);
@@ -573,7 +567,6 @@ bool CMessageStream::ReadString(CString& text) {
   }
   text.AssignChars(reinterpret_cast<const char*>(m_Buffer + pos), static_cast<int>(end - pos - 1));
   m_ReadBit = uint64_t{end} * 8;
-  DropReadWord();
   return true;
 }
 

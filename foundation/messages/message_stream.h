@@ -297,9 +297,11 @@ class CMessageStream {
   uint32_t ReadBits(uint32_t n) {
     if (n > 32) n = 32;
     // Inside the data: from the read window, filled when it runs short.
-    if (m_ReadWordBits < n && !FillReadWord()) return ReadBitsNearTheEnd(n);
-    const auto value = static_cast<uint32_t>(m_ReadWord) & LowMask(n);
-    TakeReadBits(n);
+    const uint64_t bit = m_ReadBit;
+    uint64_t at = bit - m_ReadWordFrom;
+    if (at + n > 64 && !FillReadWord(at)) return ReadBitsNearTheEnd(n);
+    const auto value = static_cast<uint32_t>(m_ReadWord >> (at & 63)) & LowMask(n);
+    m_ReadBit = bit + n;
     return value;
   }
   void WriteBool(bool value) { WriteBits(value ? 1u : 0u, 1); }
@@ -316,17 +318,19 @@ class CMessageStream {
     const uint32_t d = BitLength(maxValue);
     if (maxValue == LowMask(d)) return ReadBits(d);
     const uint32_t h = 1u << (d - 1);
-    if (m_ReadWordBits < d && !FillReadWord()) {
+    const uint64_t bit = m_ReadBit;
+    uint64_t at = bit - m_ReadWordFrom;
+    if (at + d > 64 && !FillReadWord(at)) {
       uint32_t v = ReadBits(d - 1);
       if (v < maxValue - (h - 1) && ReadBits(1)) v += h;  // v + h <= maxValue
       return v;
     }
     // Inside the data: the d bits at once; the extra bit counts only for
     // low bits below maxValue - (h - 1).
-    const auto word = static_cast<uint32_t>(m_ReadWord);
+    const auto word = static_cast<uint32_t>(m_ReadWord >> (at & 63));
     const uint32_t low = word & (h - 1);
     const uint32_t extra = low < maxValue - (h - 1);
-    TakeReadBits(d - 1 + extra);
+    m_ReadBit = bit + d - 1 + extra;
     return low | (word & h & (0u - extra));
   }
 
@@ -400,20 +404,21 @@ class CMessageStream {
   void WritePair(int32_t a, int32_t b);  // a then b; read back with two ReadInt32
   bool ReadByte(uint8_t& value) {
     AlignRead();
-    if (m_ReadWordBits >= 8) {
-      value = static_cast<uint8_t>(m_ReadWord);
-      TakeReadBits(8);
+    const uint64_t bit = m_ReadBit;
+    uint64_t at = bit - m_ReadWordFrom;
+    if (at + 8 <= 64 || FillReadWord(at)) {
+      value = static_cast<uint8_t>(m_ReadWord >> (at & 63));
+      m_ReadBit = bit + 8;
       return true;
     }
-    const auto at = static_cast<uint32_t>(m_ReadBit >> 3);
-    if (at >= GetLength()) {
+    const auto byte = static_cast<uint32_t>(bit >> 3);
+    if (byte >= GetLength()) {
       value = 0;
       return false;
     }
     StorePending();
-    value = m_Buffer[at];
-    m_ReadBit += 8;
-    DropReadWord();
+    value = m_Buffer[byte];
+    m_ReadBit = bit + 8;
     return true;
   }
   bool ReadInt32(int32_t& value);
@@ -595,43 +600,30 @@ class CMessageStream {
   }
   // A partial last byte becomes whole (its free bits stay 0).
   void AlignWrite() { m_WriteBits = (m_WriteBits + 7) & ~7u; }
-  void AlignRead() {
-    // The window ends on a byte boundary, so it holds the dropped bits
-    // whenever it holds any.
-    const auto drop = static_cast<uint32_t>(0 - m_ReadBit) & 7u;
-    m_ReadBit += drop;
-    if (m_ReadWordBits >= drop) {
-      m_ReadWord >>= drop;
-      m_ReadWordBits -= drop;
-    } else {
-      m_ReadWordBits = 0;
-    }
-  }
-  // The read window: the next bits of the stream, taken from whole bytes
-  // only (bytes the writer never changes again until Clear; those still in
-  // the accumulator are stored first). Filled with one
-  // eight-byte load from the byte that holds the next bit, so it then holds
-  // 57 to 64 bits and ends on a byte boundary. False, leaving it empty,
-  // within the last eight whole bytes: reads there take the byte path.
-  bool FillReadWord() {
-    const uint64_t bit = m_ReadBit;
-    if ((bit >> 3) + 8 > (WrittenBits() >> 3)) {
-      m_ReadWordBits = 0;
-      return false;
-    }
-    if ((bit >> 3) + 8 > m_WritePos) StorePending();
-    m_ReadWord = Load64(m_Buffer + (bit >> 3)) >> (bit & 7);
-    m_ReadWordBits = 64 - static_cast<uint32_t>(bit & 7);
+  void AlignRead() { m_ReadBit = (m_ReadBit + 7) & ~uint64_t{7}; }
+  // The read window: a copy of eight whole bytes of the stream (bytes the
+  // writer never changes again until Clear; those still in the accumulator are
+  // stored first), m_ReadWord, that begins at bit m_ReadWordFrom, a byte
+  // boundary. It stays valid wherever the read position goes, as that only
+  // moves on (Clear, which sets it back, empties the window), so a read of n
+  // bits at `at` = the read position less m_ReadWordFrom takes them from the
+  // window when at + n <= 64; an empty window begins so far on that `at` is
+  // always past it. The readers keep one counter, the read position, so a run
+  // of inlined reads carries one value from field to field. FillReadWord loads
+  // the eight bytes from the one that holds the next bit and sets `at` for
+  // them; false, leaving the window as it was, within the last eight whole
+  // bytes, where reads take the byte path.
+  bool FillReadWord(uint64_t& at) {
+    const uint64_t byte = m_ReadBit >> 3;
+    if (byte + 8 > (WrittenBits() >> 3)) return false;
+    if (byte + 8 > m_WritePos) StorePending();
+    m_ReadWord = Load64(m_Buffer + byte);
+    m_ReadWordFrom = byte * 8;
+    at = m_ReadBit & 7;
     return true;
   }
-  // n bits (at most 32, and no more than the window holds) were read.
-  void TakeReadBits(uint32_t n) {
-    m_ReadWord >>= n;
-    m_ReadWordBits -= n;
-    m_ReadBit += n;
-  }
-  // The read position moved other than through the window.
-  void DropReadWord() { m_ReadWordBits = 0; }
+  static constexpr uint64_t kNoReadWord = uint64_t{1} << 63;  // m_ReadWordFrom of an empty window
+  void DropReadWord() { m_ReadWordFrom = kNoReadWord; }
   void PutBytes(const void* data, uint32_t n);  // aligned append
   bool GetBytes(void* out, uint32_t n);         // aligned read; false past the end
   // The position just past the 0 terminator of the text at the read
@@ -658,10 +650,10 @@ class CMessageStream {
   // The reader: the count of bits read. The next whole byte is that in
   // bytes, rounded up; the bits of a byte partly read are its unread bits.
   uint64_t m_ReadBit = 0;
-  // The read window (see FillReadWord): m_ReadWordBits bits from m_ReadBit
-  // on, lowest first; every other change of m_ReadBit empties it.
+  // The read window (see FillReadWord): 64 bits from bit m_ReadWordFrom on,
+  // lowest first.
   uint64_t m_ReadWord = 0;
-  uint32_t m_ReadWordBits = 0;
+  uint64_t m_ReadWordFrom = kNoReadWord;
   // The writer: the bytes before m_WritePos are whole, the m_WriteBits
   // bits of m_WriteAcc (at most 32 between writes, higher bits 0) follow
   // them; the buffer holds them once StorePending stored them. (Not bytes:
