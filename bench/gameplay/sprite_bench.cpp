@@ -127,13 +127,17 @@ void OverlapPairs(benchmark::State& state, Road road, bool twoFrames = false) {
   const int shape = static_cast<int>(state.range(0));
   CSequence sequence;
   sequence.AddFrame(MakeShapeFrame(shape));
-  CSprite a;
+  // On the heap, as the lists' sprites are (a sprite on the stack would
+  // time the pair test in a memory layout the game never has).
+  auto aOwned = std::make_unique<CSprite>();
+  CSprite& a = *aOwned;
   a.SetSequence(&sequence);
   // The second sprite shows its own copy of the shape when asked: two
   // frames alternate as a ball's and a brick's do in the game's pass.
   CSequence own;
   if (twoFrames) own.AddFrame(MakeShapeFrame(shape));
-  CSprite b;
+  auto bOwned = std::make_unique<CSprite>();
+  CSprite& b = *bOwned;
   b.SetSequence(twoFrames ? &own : &sequence);
   const std::vector<SIntPoint> offsets = Offsets(shape);
   int64_t hits = 0;

@@ -215,6 +215,11 @@ uint32_t CLayeredSprite::GetCollidingLayers(CollidingLayer* out, uint32_t room) 
   return count;
 }
 
+CSprite::CollidingLayer CLayeredSprite::GetOnlyCollidingLayer() {
+  CollidingLayer only{nullptr, SIntPoint{0, 0}};
+  return GetCollidingLayers(&only, 1) == 1 ? only : CollidingLayer{nullptr, SIntPoint{0, 0}};
+}
+
 void CLayeredSprite::RememberPosition() { m_PreviousPosition = m_Position; }
 
 // ---------------------------------------------------------------------------

@@ -149,6 +149,7 @@ class CLayeredSprite : public CSprite {
   // the layer count.
   bool LayerHasFlags(uint32_t layer, uint32_t mask) const override;
   uint32_t GetCollidingLayers(CollidingLayer* out, uint32_t room) override;
+  CollidingLayer GetOnlyCollidingLayer() override;
 
   // ---- Previous position ----
   // Previous position = position.

@@ -595,6 +595,21 @@ bool BothLivingVisibleSolid(const CSprite& a, const CSprite& b) {
   return (((a.m_Flags ^ kWanted) | (b.m_Flags ^ kWanted)) & kTested) == 0;
 }
 
+// The overlap test inside a pass for sprites that have no colliding layer
+// or several: their lists of layers, from the masks; sprites with more
+// layers than fit are tested layer by layer.
+[[gnu::noinline]] bool ListedLayersShareOpaque(OverlapMasks& overlap, CSprite& self, CSprite& other) {
+  constexpr uint32_t kRoom = CSprite::kOverlapLayerRoom;
+  CSprite::CollidingLayer others[kRoom];
+  const uint32_t otherCount = other.GetCollidingLayers(others, kRoom);
+  if (otherCount == 0) return false;
+  CSprite::CollidingLayer own[kRoom];
+  const uint32_t ownCount = self.GetCollidingLayers(own, kRoom);
+  if (otherCount <= kRoom && ownCount <= kRoom)
+    return LayersShareOpaque(overlap, own, ownCount, self.m_IntPosition, others, otherCount, other.m_IntPosition);
+  return OverlapsLayerByLayer(overlap, self, other);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -713,21 +728,17 @@ bool CSprite::OverlapsPixels(CSprite& other) {
   OverlapMasks& overlap = Masks();
   if (overlap.maskPass) {
     // Inside a pass: each sprite's colliding layers in one call, then the
-    // masks. Sprites with more layers than fit are tested layer by layer.
-    constexpr uint32_t kRoom = kOverlapLayerRoom;
-    CollidingLayer others[kRoom];
-    const uint32_t otherCount = other.GetCollidingLayers(others, kRoom);
-    if (otherCount == 0) return false;
-    const CollidingLayer theirs = others[0];
-    CollidingLayer own[kRoom];
-    const uint32_t ownCount = GetCollidingLayers(own, kRoom);
-    if ((otherCount == 1) & (ownCount == 1))
-      return OneLayerEachShareOpaque(overlap, *own[0].frame, m_IntPosition.x + own[0].offset.x,
-                                     m_IntPosition.y + own[0].offset.y, *theirs.frame,
-                                     other.m_IntPosition.x + theirs.offset.x,
-                                     other.m_IntPosition.y + theirs.offset.y);
-    if (otherCount <= kRoom && ownCount <= kRoom)
-      return LayersShareOpaque(overlap, own, ownCount, m_IntPosition, others, otherCount, other.m_IntPosition);
+    // masks; first the common pair of one layer each, in registers.
+    const CollidingLayer theirs = other.GetOnlyCollidingLayer();
+    if (theirs.frame) {
+      const CollidingLayer mine = GetOnlyCollidingLayer();
+      if (mine.frame)
+        return OneLayerEachShareOpaque(overlap, *mine.frame, m_IntPosition.x + mine.offset.x,
+                                       m_IntPosition.y + mine.offset.y, *theirs.frame,
+                                       other.m_IntPosition.x + theirs.offset.x,
+                                       other.m_IntPosition.y + theirs.offset.y);
+    }
+    return ListedLayersShareOpaque(overlap, *this, other);
   }
   return OverlapsLayerByLayer(overlap, *this, other);
 }
@@ -751,6 +762,11 @@ uint32_t CSprite::GetCollidingLayers(CollidingLayer* out, uint32_t room) {
   if (!frame) return 0;
   if (room > 0) out[0] = CollidingLayer{frame, SIntPoint{0, 0}};
   return 1;
+}
+
+CSprite::CollidingLayer CSprite::GetOnlyCollidingLayer() {
+  CFrame* frame = (m_Flags & kLayerCollides) == kLayerCollides ? GetCurrentFrame() : nullptr;
+  return CollidingLayer{frame, SIntPoint{0, 0}};
 }
 
 SIntPoint CSprite::GetLayerOffset(uint32_t) const { return SIntPoint{0, 0}; }

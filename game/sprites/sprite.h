@@ -34,7 +34,8 @@
 //   opens one) each frame that reaches the pixel stage is turned once into
 //   a 1-bit opacity mask of what the scratch frames would hold, and the
 //   tests of the pass compare masks (same answers); each sprite hands over
-//   its colliding layers in one call (GetCollidingLayers). The pass knows a
+//   its colliding layers in one call (GetOnlyCollidingLayer for the common
+//   sprite of one, otherwise GetCollidingLayers). The pass knows a
 //   frame's mask by the frame's storage serial (frame.h), so a frame made
 //   anew at a destroyed frame's address, or re-created, is masked afresh.
 //   A pass's masks are forgotten when it ends and by Forget; the list's
@@ -174,6 +175,11 @@ class CSprite {
   // (the overlap pass asks it once per sprite and pair), so a class that
   // overrides them overrides this too.
   virtual uint32_t GetCollidingLayers(CollidingLayer* out, uint32_t room);
+  // The one colliding layer of a sprite that has exactly one, by value (the
+  // overlap pass's common pair then goes through registers, not through a
+  // list on the stack); a null frame when it has none or several. A class
+  // that overrides GetCollidingLayers overrides this too.
+  virtual CollidingLayer GetOnlyCollidingLayer();
   // The room the overlap pass gives GetCollidingLayers; sprites with more
   // colliding layers are tested layer by layer.
   static constexpr uint32_t kOverlapLayerRoom = 8;

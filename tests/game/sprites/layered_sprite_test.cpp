@@ -357,11 +357,13 @@ TEST_F(SpriteTest, APassAnswersLayeredSpritesAsTheLayerByLayerTest) {
   for (int i = 0; i < 11; ++i) crowded.AddLayer(i == 7 ? &wide : &bar)->intOffset = {i % 3 * 5, i - 5};
   CSprite plain;
   plain.SetSequence(&ring);
-  CLayeredSprite lone;
-  lone.AddLayer(&wide);
+  CLayeredSprite lone;  // one colliding layer, off its sprite's place, beside one drawn only
+  lone.AddLayer(&wide)->intOffset = {1, -2};
+  lone.AddLayer(&bar)->flags = CSprite::kLayerVisible;
 
   CSprite* sprites[] = {&layered, &crowded, &plain, &lone};
-  // What the four layer operations answer, in one call.
+  // What the four layer operations answer, in one call, and for a sprite
+  // of one colliding layer, that layer by value.
   for (CSprite* sprite : sprites) {
     std::vector<CSprite::CollidingLayer> expected;
     for (uint32_t i = 0; i < sprite->GetLayerCount(); ++i)
@@ -374,6 +376,12 @@ TEST_F(SpriteTest, APassAnswersLayeredSpritesAsTheLayerByLayerTest) {
       EXPECT_EQ(got[i].frame, expected[i].frame) << i;
       EXPECT_EQ(got[i].offset.x, expected[i].offset.x) << i;
       EXPECT_EQ(got[i].offset.y, expected[i].offset.y) << i;
+    }
+    const CSprite::CollidingLayer only = sprite->GetOnlyCollidingLayer();
+    EXPECT_EQ(only.frame, expected.size() == 1 ? expected[0].frame : nullptr);
+    if (expected.size() == 1) {
+      EXPECT_EQ(only.offset.x, expected[0].offset.x);
+      EXPECT_EQ(only.offset.y, expected[0].offset.y);
     }
   }
 
