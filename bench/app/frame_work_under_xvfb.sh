@@ -1,25 +1,37 @@
 #!/bin/sh
-# The game's work per frame in play, traced for 60 s on a virtual X display
-# of 1280x800 (Xvfb, 24 bits, openbox, SDL's dummy audio driver), beside
-# LBreakout2's processor time over the same length of play.
+# The game's work per frame in play, traced over 60 s of play on a virtual X
+# display of 1280x800 (Xvfb, 24 bits, openbox, SDL's dummy audio driver),
+# beside LBreakout2's processor time over the same length of play.
 #
 # The game starts from a copy of the assembled game folder with no player
 # and no settings, as a new player's first start, and walks to a game at
 # check point 1 as bench/app/cpu_time_vs_lbreakout2.sh does (each step
 # awaited on the screen). A frame-time trace (build-bench/bench/
 # libframe_trace.so, loaded with LD_PRELOAD; the game itself carries no
-# trace) then records every frame of 60 s of play, in which a click every
-# second launches the ball the ship holds (or closes a tutorial page) at
-# points across the field, which also moves the ship. The work of a frame
-# is the main thread's processor time from one present to the next: the
-# updates, the drawing and the present, without the fixed time step's
-# waits. The script prints the median, the 99th percentile and the worst
-# work per frame (goal: worst within 4 ms on an unloaded machine), the
-# frames traced, and the processor time of the whole game process over the
-# minute. Then the five worst frames: when in the minute they ended, their
-# work and wall time, and the files the game opened in them (the trace
-# notes every file opened while it runs: a file read in play shows beside
-# the frame it slowed), and a count of all files opened in play.
+# trace) then records every pass of the game's main loop in play, in which
+# a click every second launches the ball the ship holds (or closes a
+# tutorial page) at points across the field, which also moves the ship.
+# Clicks do not keep a ball up for long: when the game is over (the
+# "Statistics" window shows; the screen is read after every click) the
+# trace pauses, the walk closes the window and starts a new game at check
+# point 1 the same way, and the trace resumes, until 60 s of play are
+# traced (up to a second of each game's "Statistics" window with them).
+#
+# A frame here is one pass of the main loop: the updates the fixed step
+# runs, the drawing and, when the screen changed, the present. Its work is
+# the main thread's processor time in the pass, without the fixed step's
+# wait between passes. (The game presents only what changed: a still
+# screen presents a few times a second while the passes go on at 60 a
+# second, so the time between presents is not the work of one frame.) The
+# script prints the median, the 99th percentile and the worst work per pass
+# (goal: worst within 4 ms on an unloaded machine), the passes, games and
+# presents traced, and the processor time of the whole game process over
+# the play. The same figures follow over the passes the machine did not
+# hold up (see below). Then the five worst passes: when in the play they
+# ended, their work and wall time, and the files the game opened in them
+# (the trace notes every file opened while it runs: a file read in play
+# shows beside the pass it slowed), and a count of all files opened in
+# play.
 #
 # The peer, LBreakout2 (Debian's package, installed with apt when missing),
 # runs for the same 60 s: its processor time over them is printed beside
@@ -113,14 +125,39 @@ vd_run 1280x800 frame_work_under_xvfb '
     press 400 275 "New Game Options" title 330 470 68 78
     press 220 218 "a game at check point 1" is_game
   }
+  # The game is over: the "Statistics" window, its title and its Close
+  # button, is up.
+  game_over() { dump && title 330 470 68 78 && [ "$(light 380 420 526 536)" -ge 8 ]; }
+  # From the "Statistics" window to a new game at check point 1 of the
+  # player made by start_game.
+  new_game() {
+    press 400 531 "the main menu after the statistics" is_menu
+    press 720 202 "Select Player" title 345 455 240 252
+    press 400 275 "New Game Options" title 330 470 68 78
+    press 220 218 "a game at check point 1" is_game
+  }
+  # Traced play until SECONDS_OF_PLAY seconds of it; the processor
+  # time of the game over them in ticks (played_cpu) and the games played.
   play() {
-    geometry
-    end=$(( $(date +%s) + SECONDS_OF_PLAY ))
-    x=150
-    while [ "$(date +%s)" -lt "$end" ]; do
-      xdotool mousemove $(at $x 450 | tr "," " ") click 1
-      x=$(( x >= 550 ? 150 : x + 100 ))
-      sleep 1
+    played=0 played_cpu=0 games=0
+    while [ $played -lt "$SECONDS_OF_PLAY" ]; do
+      games=$((games + 1))
+      geometry
+      began=$(date +%s)
+      cpu_began=$(cpu $pid)
+      kill -USR1 $pid
+      x=150
+      over=""
+      while [ $((played + $(date +%s) - began)) -lt "$SECONDS_OF_PLAY" ]; do
+        xdotool mousemove $(at $x 450 | tr "," " ") click 1
+        x=$(( x >= 550 ? 150 : x + 100 ))
+        sleep 1
+        if game_over; then over=1; break; fi
+      done
+      kill -HUP $pid
+      played_cpu=$((played_cpu + $(cpu $pid) - cpu_began))
+      played=$((played + $(date +%s) - began))
+      if [ -n "$over" ] && [ $played -lt "$SECONDS_OF_PLAY" ]; then new_game; fi
     done
   }
 
@@ -132,23 +169,17 @@ vd_run 1280x800 frame_work_under_xvfb '
   pid=$!
   wait_window "Tessaline"
   start_game
-  before=$(cpu $pid)
-  kill -USR1 $pid
   play
   kill -USR2 $pid
-  after=$(cpu $pid)
   tries=0
   until [ -s "$out" ]; do
     tries=$((tries + 1)); [ $tries -gt 100 ] && fail "the frame trace was not written"
     sleep 0.1
   done
-  dump
-  state="in play"
-  is_game || state="no longer in play at the end"
   kill $pid 2> /dev/null || true
   wait $pid 2> /dev/null || true
   pid=""
-  game_seconds=$(seconds_of "$before" "$after")
+  game_seconds=$(seconds_of 0 "$played_cpu")
 
   # ---- The peer ----
   "$PEER" > "$XDG_RUNTIME_DIR/peer.log" 2>&1 &
@@ -184,37 +215,40 @@ vd_run 1280x800 frame_work_under_xvfb '
   peer_seconds=$(seconds_of "$pbefore" "$pafter")
 
   # ---- The figures ----
-  frames=$(wc -l < "$out")
-  sort -n -k1,1 "$out" | awk -v frames="$frames" -v game="$game_seconds" -v peer="$peer_seconds" \
-      -v state="$state" -v pstate="$peer_state" -v secs="$SECONDS_OF_PLAY" "
+  # (The trace: "work_us wall_us late_us end_ms presents" a pass.)
+  passes=$(wc -l < "$out")
+  presents=$(awk "{ n += \$5 } END { print n + 0 }" "$out")
+  sort -n -k1,1 "$out" | awk -v passes="$passes" -v presents="$presents" -v games="$games" -v game="$game_seconds" \
+      -v peer="$peer_seconds" -v pstate="$peer_state" -v secs="$SECONDS_OF_PLAY" "
     { work[NR] = \$1 / 1000 }
     END {
       median = work[int((NR + 1) / 2)]
       p99 = work[int(NR * 0.99) > 0 ? int(NR * 0.99) : 1]
       worst = work[NR]
-      printf \"game work per frame over %d s (%d frames, %s): median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n\", secs, frames, state, median, p99, worst
-      printf \"processor time over %d s: game %.2f s, LBreakout2 %.2f s (%s), game/peer %.2f\n\", secs, game, peer, pstate, (peer > 0 ? game / peer : 0)
+      printf \"game work per frame over %d s of play (%d passes of the main loop, %d games, %d presents): median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n\", secs, passes, games, presents, median, p99, worst
+      printf \"processor time over %d s of play: game %.2f s, LBreakout2 %.2f s (%s), game/peer %.2f\n\", secs, game, peer, pstate, (peer > 0 ? game / peer : 0)
     }"
-  # On a loaded machine the game loses the processor now and then; the
-  # pass after such a wait runs the updates of the time it lost (the fixed
-  # step catches up), so its work grows with the wait. The same figures
-  # over the frames that were not held up: this frame and the one before
-  # each within 20 ms of the present before them.
-  awk "NR > 1 && \$2 <= 20000 && last <= 20000 { print \$1 } { last = \$2 }" "$out" | sort -n | awk "
+  # On a loaded machine the game loses the processor now and then: a wait
+  # ends late, and the pass after it runs the updates of the time lost (the
+  # fixed step catches up), so its work grows with the delay; or the pass
+  # itself is held off the processor. The same figures over the passes the
+  # machine did not hold up: the wait before each ended within 4 ms of what
+  # it asked for, and its wall time is within 4 ms of its work.
+  awk "\$3 <= 4000 && \$2 - \$1 <= 4000 { print \$1 }" "$out" | sort -n | awk "
     { work[NR] = \$1 / 1000 }
     END {
-      if (NR == 0) { print \"frames not held up: none\"; exit }
+      if (NR == 0) { print \"passes not held up: none\"; exit }
       p99 = work[int(NR * 0.99) > 0 ? int(NR * 0.99) : 1]
-      printf \"frames not held up (%d): median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n\", NR, work[int((NR + 1) / 2)], p99, work[NR]
+      printf \"passes not held up (%d): median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n\", NR, work[int((NR + 1) / 2)], p99, work[NR]
     }"
   opens="$out.opens"
   [ -f "$opens" ] || : > "$opens"
   echo "files opened in play: $(wc -l < "$opens") ($(awk "\$2 == \"main\"" "$opens" | wc -l) by the main thread)"
-  awk "{ print NR - 1, \$0 }" "$out" | sort -n -r -k2,2 | head -n 5 | while read -r index work wall end; do
+  awk "{ print NR - 1, \$0 }" "$out" | sort -n -r -k2,2 | head -n 5 | while read -r index work wall late end shown; do
     files=$(awk -v f="$index" "\$1 == f { line = \$0; sub(/^[0-9]+ /, \"\", line); sub(/ /, \":\", line); print line }" "$opens" |
       head -n 5 | tr "\n" ";" | sed "s/;\$//; s/;/; /g")
-    echo "$index $work $wall $end" | awk -v files="${files:-none}" "{
-      printf \"  worst: frame %d at %.1f s: work %.2f ms, wall %.2f ms; files opened: %s\n\", \$1, \$4 / 1000, \$2 / 1000, \$3 / 1000, files }"
+    echo "$index $work $wall $late $end $shown" | awk -v files="${files:-none}" "{
+      printf \"  worst: pass %d at %.1f s: work %.2f ms, wall %.2f ms, its wait %.2f ms late, %d presents; files opened: %s\n\", \$1, \$5 / 1000, \$2 / 1000, \$3 / 1000, \$4 / 1000, \$6, files }"
   done
   if [ -n "$KEEP_TRACE" ]; then cp "$out" "$opens" "$KEEP_TRACE"/; fi
   kill $wm 2> /dev/null || true
