@@ -46,14 +46,7 @@ uint32_t StreamLength(const uint8_t* stream) {
 }  // namespace
 
 CObjectPointerProperty* FramePaletteProperty() {
-  // Entered once into the class record, which keeps it.
-  CClassInfo* info = CFrame::SGetClassInfo();
-  if (CProperty* entered = info->GetPropertyList()->Find("Palette"))
-    return static_cast<CObjectPointerProperty*>(entered);
-  auto* property = new CObjectPointerProperty("Palette", 0, static_cast<int32_t>(sizeof(COwnedObjectBase)),
-                                              CPaletteHolder::SGetClassInfo(), EDIT_EDITABLE);
-  AddDynamicProperty(info, property, 0, nullptr);
-  return property;
+  return OwnedObjectDynamicProperty(CFrame::SGetClassInfo(), "Palette", CPaletteHolder::SGetClassInfo());
 }
 
 void SetScreenBitDepth(int32_t depth) { CGraphicsContext::Current().m_Options.screenBitDepth = depth; }

@@ -35,15 +35,8 @@ void CSequenceOfCoordinates::EnsureCount(uint32_t count) {
 }
 
 CObjectPointerProperty* SequenceOfCoordinatesProperty() {
-  // Entered once into the class record, which keeps it.
-  CClassInfo* info = CSequence::SGetClassInfo();
-  if (CProperty* entered = info->GetPropertyList()->Find("Sequence of Coordinates"))
-    return static_cast<CObjectPointerProperty*>(entered);
-  auto* property =
-      new CObjectPointerProperty("Sequence of Coordinates", 0, static_cast<int32_t>(sizeof(COwnedObjectBase)),
-                                 CSequenceOfCoordinates::SGetClassInfo(), EDIT_EDITABLE);
-  AddDynamicProperty(info, property, 0, nullptr);
-  return property;
+  return OwnedObjectDynamicProperty(CSequence::SGetClassInfo(), "Sequence of Coordinates",
+                                    CSequenceOfCoordinates::SGetClassInfo());
 }
 
 CSequenceOfCoordinates* GetSequenceCoordinates(CSequence* sequence) {

@@ -333,6 +333,17 @@ void* CObjectPointerProperty::AllocateArray(uint32_t count) {
 }
 
 // ---------------------------------------------------------------------------
+// Owned objects as dynamic properties
+
+CObjectPointerProperty* OwnedObjectDynamicProperty(CClassInfo* info, const char* name, CClassInfo* pointee) {
+  if (CProperty* entered = info->GetPropertyList()->Find(name)) return static_cast<CObjectPointerProperty*>(entered);
+  auto* property = new CObjectPointerProperty(name, 0, static_cast<int32_t>(sizeof(COwnedObjectBase)), pointee,
+                                              EDIT_EDITABLE);
+  AddDynamicProperty(info, property, 0, nullptr);
+  return property;
+}
+
+// ---------------------------------------------------------------------------
 // Property window
 
 void CObjectPointerProperty::CreateEditor(CPropertyWindow* window, void* record, const CProperty* page, const CString& label) {

@@ -179,3 +179,9 @@ class CObjectPointerProperty : public CProperty {
   uint8_t m_AllowNone = 1;
   uint8_t m_ClassChangeable = 1;
 };
+
+// The dynamic property `name` of the class `info` (and its derived
+// classes): an object of class `pointee` that each object owns. Entered
+// once into the class record of the current object model, which keeps it;
+// later calls find it there.
+CObjectPointerProperty* OwnedObjectDynamicProperty(CClassInfo* info, const char* name, CClassInfo* pointee);

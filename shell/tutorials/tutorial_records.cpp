@@ -56,15 +56,7 @@ void CTutorialHistory::Clear() {
 }
 
 CObjectPointerProperty* TutorialHistoryProperty() {
-  // Entered once into the class record of the current object model, which
-  // keeps it (and drops it with its context).
-  CClassInfo* info = CObject::SGetClassInfo();
-  if (CProperty* entered = info->GetPropertyList()->Find("Tutorial History"))
-    return static_cast<CObjectPointerProperty*>(entered);
-  auto* property = new CObjectPointerProperty("Tutorial History", 0, static_cast<int32_t>(sizeof(COwnedObjectBase)),
-                                              CTutorialHistory::SGetClassInfo(), EDIT_EDITABLE);
-  AddDynamicProperty(info, property, 0, nullptr);
-  return property;
+  return OwnedObjectDynamicProperty(CObject::SGetClassInfo(), "Tutorial History", CTutorialHistory::SGetClassInfo());
 }
 
 CTutorialHistory& GetTutorialHistory(CObject& owner) {
