@@ -80,11 +80,14 @@ vd_run 1024x768 image_browser_under_xvfb '
   # ---- The thumbnails load by themselves ----
   # Whether or not the game had the creatures loaded already, the grid
   # ends with no "Not Loaded" text and with the two clownfish pictures
-  # (the first load is due 1.5 s after the folder opened).
+  # (the first load is due 1.5 s after the folder opened). A loaded machine
+  # (the sanitizer build beside other walks) loads them slowly: the wait
+  # gives up when both 30 pictures and 90 s have passed, as await does.
   tries=0
+  deadline=$(($(date +%s) + 90))
   while :; do
     tries=$((tries + 1))
-    [ $tries -gt 30 ] && fail "the thumbnails did not load (\"Not Loaded\" text: $(unloaded), fish orange: $(fish) in $picture)"
+    [ $tries -gt 30 ] && [ "$(date +%s)" -gt $deadline ] && fail "the thumbnails did not load (\"Not Loaded\" text: $(unloaded), fish orange: $(fish) in $picture)"
     f10_picture || continue
     [ "$(unloaded)" -le 40 ] && [ "$(fish)" -ge 30 ] && break
     sleep 1
