@@ -51,9 +51,11 @@ export CASKWEL_TEST_SEED=$seed CASKWEL_TEST_REPEAT=$repeat
 tools/bootstrap.sh
 if [ ! -f build-test/build.ninja ]; then
   # Line tables are all the sanitizers' reports need, and they build
-  # faster than full debug information.
+  # faster than full debug information. The layers are shared libraries:
+  # every program of the tree would otherwise hold a sanitized copy of the
+  # engine, over 6 GB in all.
   cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCASKWEL_SANITIZE=ON -DCASKWEL_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
+    -DCASKWEL_SHARED_LAYERS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 fi
 cmake --build build-test -j "$(nproc)"
 cd build-test

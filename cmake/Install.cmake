@@ -1,7 +1,8 @@
 # make install (cmake --install BUILD [--prefix PREFIX]): the game as a
 # desktop installs it, below the prefix:
 #   lib/caskwel-tessaline/        the game folder: the executable
-#                                 "tessaline", the player's manual
+#                                 "tessaline" (and, in a tree with shared
+#                                 layers, their libraries), the player's manual
 #                                 "readme.htm" and the editor's page
 #                                 "editor.htm" beside it and the data folder
 #                                 "Data" with the picture caches of
@@ -51,6 +52,11 @@ install(CODE "
 ")
 
 install(TARGETS tessaline RUNTIME DESTINATION ${CASKWEL_INSTALL_GAME_DIR})
+# A tree with shared layers (CASKWEL_SHARED_LAYERS: the sanitizer test tree)
+# installs them beside the executable.
+if(CASKWEL_SHARED_LAYERS)
+  install(TARGETS ${CASKWEL_LAYERS} LIBRARY DESTINATION ${CASKWEL_INSTALL_GAME_DIR})
+endif()
 # The assembled data folder (target game-folder), named here as
 # cmake/GameFolder.cmake names it: that file's variables live in data/'s
 # scope only.

@@ -19,7 +19,9 @@ build=${1:-build-test}
 layers=(platform foundation objects graphics blit app ui gameplay shell editor)
 
 library_of() {
-  find "$build" -name "lib$1.a" -not -path "*/tests/*" -not -path "*/thread-sanitizer/*" | head -n 1
+  # Static, or shared in a tree built with CASKWEL_SHARED_LAYERS.
+  find "$build" \( -name "lib$1.a" -o -name "lib$1.so" \) -not -path "*/tests/*" -not -path "*/thread-sanitizer/*" |
+    head -n 1
 }
 
 # A constant table that holds addresses (function or string pointers) lands
@@ -34,6 +36,8 @@ symbols_of() {
       if (type ~ /^[bBdD]$/ && section !~ /^\.data\.rel\.ro/) print name
     }' |
     grep -v -E '^(guard variable for|vtable for|typeinfo for|typeinfo name for|construction vtable for)|__asan|__ubsan|__sancov|__odr_asan|___asan_gen|^\.L' |
+    # What the linker and the C runtime put into a shared library.
+    grep -v -E '^(DW\.ref\.|__TMC_|_DYNAMIC$|_GLOBAL_OFFSET_TABLE_$|__dso_handle$|__bss_start$|_edata$|_end$|__cpu_model$|__cpu_features2$|completed\.0$|__do_global_dtors_aux_fini_array_entry$|__frame_dummy_init_array_entry$)' |
     sort -u
 }
 
