@@ -5,10 +5,33 @@ include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 # are parsed once per target instead of once per file. Every file still
 # includes what it uses (a build with a compiler cache has no precompiled
 # headers and catches a missing include).
+#
+# caskwel_share_precompiled_headers(TARGET KIND HEADER...)
+# Every target of one KIND (compiled with the same options) uses one
+# precompiled header, made by the first of them: each one is 50 to 115 MB, and
+# a tree with one per target took over 2 GB of disk.
+function(caskwel_share_precompiled_headers TARGET KIND)
+  get_property(_owner GLOBAL PROPERTY CASKWEL_PCH_OWNER_${KIND})
+  if(_owner)
+    target_precompile_headers(${TARGET} REUSE_FROM ${_owner})
+  else()
+    target_precompile_headers(${TARGET} PRIVATE ${ARGN})
+    set_property(GLOBAL PROPERTY CASKWEL_PCH_OWNER_${KIND} ${TARGET})
+  endif()
+endfunction()
+
+# caskwel_precompile_std_headers(TARGET [SHARED_AS KIND])
+# With SHARED_AS, the header is shared with the other targets of that kind.
 function(caskwel_precompile_std_headers TARGET)
-  if(CASKWEL_LIBRARY_PCH)
-    target_precompile_headers(${TARGET} PRIVATE <algorithm> <cmath> <cstddef> <cstdint> <cstring> <memory> <string>
-                                                <utility> <vector>)
+  cmake_parse_arguments(P "" "SHARED_AS" "" ${ARGN})
+  if(NOT CASKWEL_LIBRARY_PCH)
+    return()
+  endif()
+  set(_headers <algorithm> <cmath> <cstddef> <cstdint> <cstring> <memory> <string> <utility> <vector>)
+  if(P_SHARED_AS)
+    caskwel_share_precompiled_headers(${TARGET} ${P_SHARED_AS} ${_headers})
+  else()
+    target_precompile_headers(${TARGET} PRIVATE ${_headers})
   endif()
 endfunction()
 
@@ -34,7 +57,11 @@ function(caskwel_layer NAME)
     add_library(${NAME} ${CASKWEL_LAYER_TYPE} ${_src})
     target_include_directories(${NAME} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${NAME} PUBLIC ${L_DEPS} ${L_PUBLIC_LIBS})
-    caskwel_precompile_std_headers(${NAME})
+    # The layers (not the platform, whose SDL flags differ) share one, so a
+    # shared layer goes without the <layer>_EXPORTS macro, which would make
+    # its options differ from the others' (nothing reads it).
+    set_target_properties(${NAME} PROPERTIES DEFINE_SYMBOL "")
+    caskwel_precompile_std_headers(${NAME} SHARED_AS layer)
   else()
     add_library(${NAME} INTERFACE)
     target_include_directories(${NAME} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -70,7 +97,8 @@ function(caskwel_test_suite NAME)
   # compiled once per suite, they save about a second a file in a
   # sanitizer build.
   if(CASKWEL_TEST_PCH)
-    target_precompile_headers(${NAME}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory>)
+    caskwel_share_precompiled_headers(${NAME}_tests test_suite <gtest/gtest.h> <gmock/gmock.h> <string> <vector>
+                                      <memory>)
   endif()
   # A test program starts once per suite. Linked at a fixed address it needs
   # no start-up relocation of its sanitizer data (a position-independent one
