@@ -61,6 +61,11 @@ function(caskwel_layer NAME)
     # shared layer goes without the <layer>_EXPORTS macro, which would make
     # its options differ from the others' (nothing reads it).
     set_target_properties(${NAME} PROPERTIES DEFINE_SYMBOL "")
+    # A shared layer links only against the layers it declares, with every
+    # symbol resolved: a call into a layer it does not list fails the link.
+    if(CASKWEL_SHARED_LAYERS)
+      target_link_options(${NAME} PRIVATE -Wl,-z,defs)
+    endif()
     caskwel_precompile_std_headers(${NAME} SHARED_AS layer)
   else()
     add_library(${NAME} INTERFACE)
