@@ -1,11 +1,5 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
-# caskwel_precompile_std_headers(TARGET)
-# With CASKWEL_LIBRARY_PCH, the standard headers most engine files include
-# are parsed once per target instead of once per file. Every file still
-# includes what it uses (a build with a compiler cache has no precompiled
-# headers and catches a missing include).
-#
 # caskwel_share_precompiled_headers(TARGET KIND HEADER...)
 # Every target of one KIND (compiled with the same options) uses one
 # precompiled header, made by the first of them: each one is 50 to 115 MB, and
@@ -21,7 +15,11 @@ function(caskwel_share_precompiled_headers TARGET KIND)
 endfunction()
 
 # caskwel_precompile_std_headers(TARGET [SHARED_AS KIND])
-# With SHARED_AS, the header is shared with the other targets of that kind.
+# With CASKWEL_LIBRARY_PCH, the standard headers most engine files include
+# are parsed once per target instead of once per file (with SHARED_AS, once
+# for every target of that kind). Every file still includes what it uses (a
+# build with a compiler cache has no precompiled headers and catches a
+# missing include).
 function(caskwel_precompile_std_headers TARGET)
   cmake_parse_arguments(P "" "SHARED_AS" "" ${ARGN})
   if(NOT CASKWEL_LIBRARY_PCH)
@@ -57,15 +55,16 @@ function(caskwel_layer NAME)
     add_library(${NAME} ${CASKWEL_LAYER_TYPE} ${_src})
     target_include_directories(${NAME} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${NAME} PUBLIC ${L_DEPS} ${L_PUBLIC_LIBS})
-    # The layers (not the platform, whose SDL flags differ) share one, so a
-    # shared layer goes without the <layer>_EXPORTS macro, which would make
-    # its options differ from the others' (nothing reads it).
-    set_target_properties(${NAME} PROPERTIES DEFINE_SYMBOL "")
     # A shared layer links only against the layers it declares, with every
     # symbol resolved: a call into a layer it does not list fails the link.
     if(CASKWEL_SHARED_LAYERS)
       target_link_options(${NAME} PRIVATE -Wl,-z,defs)
     endif()
+    # The layers (not the platform, whose SDL flags differ) share one
+    # precompiled header, so a shared layer goes without the <layer>_EXPORTS
+    # macro, which would make its options differ from the others' (nothing
+    # reads it).
+    set_target_properties(${NAME} PROPERTIES DEFINE_SYMBOL "")
     caskwel_precompile_std_headers(${NAME} SHARED_AS layer)
   else()
     add_library(${NAME} INTERFACE)
