@@ -1,8 +1,9 @@
 #include "app/sound/decoders/ogg_source.h"
 
 #include <ogg/ogg.h>
-// The header's own callback tables are not used: without this each file that
-// includes it gets four writable copies.
+// Streams are read through CFile (OggCallbacks below), so that archive
+// members and names matched without letter case play like loose files; the
+// header's own stdio callback tables are left out.
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
@@ -17,8 +18,8 @@ OggVorbis_File* State(uint8_t* block) { return reinterpret_cast<OggVorbis_File*>
 
 int SeekCallback(void* file, ogg_int64_t offset, int origin) { return ogg_file_io::Seek(file, offset, origin); }
 
-// Built where it is used: a table of function pointers kept as a constant
-// would still need writable storage for its relocations.
+// vorbisfile's reads, seeks and closes, all on the CFile the stream was
+// opened with (ogg_file_io).
 ov_callbacks OggCallbacks() { return {&ogg_file_io::Read, &SeekCallback, &ogg_file_io::Close, &ogg_file_io::Tell}; }
 
 // Walks every page of the file from its start (libogg's own page capture,

@@ -26,7 +26,7 @@ namespace bricktest {
 // ---------------------------------------------------------------------------
 // Substitutes
 
-class CStandInShell : public CIdleGameShell {
+class CFakeShell : public CIdleGameShell {
  public:
   bool IsPlaying() override { return true; }
   GameInProgressStats& GetCurrentGame() override { return game; }
@@ -35,7 +35,7 @@ class CStandInShell : public CIdleGameShell {
   GameInProgressStats game;
 };
 
-class CStandInRounds : public CRoundContent {
+class CFakeRounds : public CRoundContent {
  public:
   uint32_t GetRoundCount() override { return 1; }
   void BeginRound(CPlayfield&) override {}
@@ -135,8 +135,8 @@ class BrickTest : public GameFolderTest {
   // A brick of any class on a new sprite of the brick list.
   void AddToPlayfield(CBrickBase* brick, Vector2F position, int32_t styleIndex);
 
-  CStandInShell m_Shell;
-  CStandInRounds m_Rounds;
+  CFakeShell m_Shell;
+  CFakeRounds m_Rounds;
   CPlayfield* m_Playfield = nullptr;
 };
 

@@ -6,11 +6,11 @@
 #include "game/collision/polygon2d.h"
 #include "game/playfield/playfield.h"
 #include "game/sprites/sprite.h"
-#include "tests/bricks/base/stand_in_brick.h"
+#include "tests/bricks/base/fake_brick.h"
 
 namespace scripttest {
 
-class CNamedBrick : public bricktest::CStandInBrick {
+class CNamedBrick : public bricktest::CFakeBrick {
  public:
   Polygon2D* GetCollisionPolygon(CSprite*) override { return hasPolygon ? &polygon : nullptr; }
 

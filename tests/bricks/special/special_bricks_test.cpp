@@ -103,7 +103,7 @@ TEST_F(SpecialBricksTest, AForcedPowerUpIsPickedUniformlyFromTheList) {
 }
 
 // A round whose weighted pick always answers one power-up.
-class COneWeightRounds : public CStandInRounds {
+class COneWeightRounds : public CFakeRounds {
  public:
   int32_t GetPowerUpWeightTotal(CPlayfield&) override { return 10; }
   int32_t PickPowerUpByWeight(CPlayfield&, int32_t) override { return pick; }

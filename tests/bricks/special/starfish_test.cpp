@@ -25,7 +25,7 @@ bool OneFrameSequence(CSequence* sequence, const char*, const char*) {
 enum Style : int32_t { kGoalStyle, kPlainStyle };
 
 // A shell that records the tutorial pages asked for by name.
-class CTutorialShell : public CStandInShell {
+class CTutorialShell : public CFakeShell {
  public:
   void ShowTutorialPageByName(const char* name) override { pages.push_back(name); }
   std::vector<std::string> pages;

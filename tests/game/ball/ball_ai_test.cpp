@@ -1,6 +1,6 @@
 // The ball: leaving play, the walls of both layouts, speed and stall
 // correction, the ship's angle and side rule, splits against the ball cap,
-// free-ball claims, the plug-in list and the brick hit with substitute
+// free-ball claims, the plug-in list and the brick hit with fake
 // plug-ins and bricks, and the direction of the sparks of a push. The
 // element plug-ins' own hit rules are tested with the plug-ins.
 #include <gtest/gtest.h>
@@ -16,13 +16,13 @@
 #include "game/ball/ball_plug_in.h"
 #include "game/particles/particle_generator.h"
 #include "objects/properties/compound/array_properties.h"
-#include "tests/bricks/base/stand_in_brick.h"
+#include "tests/bricks/base/fake_brick.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 
 namespace balltest {
 
 // ---------------------------------------------------------------------------
-// Substitute plug-ins. Each records what the ball asked of it in a shared
+// Fake plug-ins. Each records what the ball asked of it in a shared
 // journal, so order across plug-ins shows.
 
 std::vector<std::string>& Journal() {
@@ -104,15 +104,15 @@ void CRulingPlugIn::DeclareProperties(CClassInfo&) {}
 
 // The substitute brick, writing its own hit rule and destruction into the
 // journal.
-class CJournalBrick : public bricktest::CStandInBrick {
+class CJournalBrick : public bricktest::CFakeBrick {
  public:
   int32_t GetHitResponse(CHitterOfBricks* hitter, Vector2F normal) override {
     Journal().push_back("brick hit");
-    return CStandInBrick::GetHitResponse(hitter, normal);
+    return CFakeBrick::GetHitResponse(hitter, normal);
   }
   int32_t OnDestroyed(CBrickDestroyInfo& info) override {
     Journal().push_back("brick destroyed");
-    return CStandInBrick::OnDestroyed(info);
+    return CFakeBrick::OnDestroyed(info);
   }
 };
 

@@ -25,13 +25,13 @@
 #include "objects/classes/class_registry.h"
 #include "objects/object_files/object_file.h"
 #include "objects/properties/compound/array_properties.h"
-#include "tests/bricks/base/stand_in_brick.h"
+#include "tests/bricks/base/fake_brick.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 #include "tests/graphics/support/call_log_frame.h"
 
 namespace plugintest {
 
-using bricktest::CStandInBrick;
+using bricktest::CFakeBrick;
 using playfieldtest::PlayfieldTest;
 using playfieldtest::TestSequence;
 
@@ -61,9 +61,9 @@ class PlugInTest : public PlayfieldTest {
 
   // A substitute brick showing "PF Brick" at the position that a normal hit
   // destroys unless told otherwise.
-  CStandInBrick* AddBrick(Vector2F position, int32_t hitResponse = kHitDestroy) {
+  CFakeBrick* AddBrick(Vector2F position, int32_t hitResponse = kHitDestroy) {
     CLayeredSprite* sprite = Place(m_Playfield.m_BrickList, "PF Brick", position);
-    CStandInBrick* brick = bricktest::AttachStandInBrick(sprite);
+    CFakeBrick* brick = bricktest::AttachFakeBrick(sprite);
     brick->hitResponse = hitResponse;
     return brick;
   }
@@ -333,8 +333,8 @@ TEST_F(PlugInTest, AnElementTrailStreamsBehindTheBallUnlessItIsFrozen) {
 TEST_F(PlugInTest, ARailBallPassesThroughEveryBrickButAFixture) {
   CBallAI* ball = AddBall({300.0f, 300.0f}, {0.0f, 4.0f});
   ball->AddPlugIn(new CBallPlugInRailBall());
-  CStandInBrick* brick = AddBrick({300.0f, 320.0f});
-  CStandInBrick* deflector = AddBrick({340.0f, 320.0f});
+  CFakeBrick* brick = AddBrick({300.0f, 320.0f});
+  CFakeBrick* deflector = AddBrick({340.0f, 320.0f});
   deflector->indestructible = true;
   CSprite* other = Place(m_Playfield.m_EffectList, "PF Puff", {300.0f, 320.0f});  // no brick
   CollisionMotion motion{};
@@ -370,8 +370,8 @@ TEST_F(PlugInTest, EachElementDealsTheBallsBrickHitsItsOwnWay) {
     m_Playfield.m_BrickList.DeleteAll();
     CBallAI* ball = AddBall({300.0f, 300.0f}, {0.0f, 4.0f}, c.small);
     ball->AddPlugIn(c.make());
-    CStandInBrick* brick = AddBrick({300.0f, 320.0f}, kHitDamaged);
-    CStandInBrick* neighbour = AddBrick({340.0f, 320.0f}, kHitDamaged);
+    CFakeBrick* brick = AddBrick({300.0f, 320.0f}, kHitDamaged);
+    CFakeBrick* neighbour = AddBrick({340.0f, 320.0f}, kHitDamaged);
     EXPECT_TRUE(ball->OnHitBrick(ball->GetSprite(), brick->GetSprite(), false, {0.0f, -1.0f})) << c.name;
     EXPECT_TRUE(brick->IsDestroyed()) << c.name << ": destroyed however tough";
     EXPECT_TRUE(brick->hits.empty()) << c.name << ": the brick's own hit rule is not asked";
@@ -384,7 +384,7 @@ TEST_F(PlugInTest, EachElementDealsTheBallsBrickHitsItsOwnWay) {
 
   // A ball without an element hits the brick by the brick's own rule.
   CBallAI* plain = AddBall({300.0f, 300.0f}, {0.0f, 4.0f});
-  CStandInBrick* brick = AddBrick({200.0f, 320.0f}, kHitDamaged);
+  CFakeBrick* brick = AddBrick({200.0f, 320.0f}, kHitDamaged);
   EXPECT_TRUE(plain->OnHitBrick(plain->GetSprite(), brick->GetSprite(), false, {0.0f, -1.0f}));
   ASSERT_EQ(brick->hits.size(), 1u);
   EXPECT_EQ(brick->hits[0].normal, (Vector2F{0.0f, -1.0f}));
@@ -397,7 +397,7 @@ TEST_F(PlugInTest, AnAcidBallLeavesItsDissolveWhereItStruckUnlessTheBrickRefuses
   acid->m_DissolveMask = 3;
   acid->m_DissolveOverlay = 4;
   ball->AddPlugIn(acid);
-  CStandInBrick* brick = AddBrick({290.0f, 320.0f});
+  CFakeBrick* brick = AddBrick({290.0f, 320.0f});
   EXPECT_TRUE(ball->OnHitBrick(ball->GetSprite(), brick->GetSprite(), false, {0.0f, -1.0f}));
   EXPECT_EQ(brick->acidTouches, (std::vector<CBallAI*>{ball}));
   CBrickPlugAcid* dissolve = AcidOf(*brick);
@@ -411,7 +411,7 @@ TEST_F(PlugInTest, AnAcidBallLeavesItsDissolveWhereItStruckUnlessTheBrickRefuses
   EXPECT_TRUE(brick->hits.empty());
 
   // A brick that refuses the acid takes the ball's normal hit instead.
-  CStandInBrick* refusing = AddBrick({400.0f, 320.0f});
+  CFakeBrick* refusing = AddBrick({400.0f, 320.0f});
   refusing->refusesAcid = true;
   EXPECT_TRUE(ball->OnHitBrick(ball->GetSprite(), refusing->GetSprite(), false, {0.0f, -1.0f}));
   EXPECT_EQ(AcidOf(*refusing), nullptr);
@@ -427,7 +427,7 @@ TEST_F(PlugInTest, EachBrickAConverterBallDestroysReleasesASmallFreeBall) {
   ball->AddPlugIn(new CBallConverterBall());
   const Vector2F places[] = {{100.5f, 80.25f}, {200.0f, 90.0f}, {300.0f, 100.0f}};
   for (const Vector2F& at : places) {
-    CStandInBrick* brick = AddBrick(at);
+    CFakeBrick* brick = AddBrick(at);
     ball->OnHitBrick(ball->GetSprite(), brick->GetSprite(), false, {0.0f, -1.0f});
   }
   ASSERT_EQ(m_Playfield.m_FreeBallList.Count(), 3u);
@@ -464,7 +464,7 @@ TEST_F(PlugInTest, EachBrickAConverterBallDestroysReleasesASmallFreeBall) {
 
   // A brick that survives the hit releases nothing.
   m_Playfield.m_FreeBallList.DeleteAll();
-  CStandInBrick* tough = AddBrick({400.0f, 100.0f}, kHitDamaged);
+  CFakeBrick* tough = AddBrick({400.0f, 100.0f}, kHitDamaged);
   straight->OnHitBrick(straight->GetSprite(), tough->GetSprite(), false, {0.0f, -1.0f});
   converter->OnBrickDestroyed(nullptr);
   EXPECT_EQ(m_Playfield.m_FreeBallList.Count(), 0u);
@@ -487,9 +487,9 @@ TEST_F(PlugInTest, ABombDetonatesOncePerChargeAndIsChargedAgainByRechargeOrASeco
 
   // The blast is an ellipse of 80 across and 40 down around the ball: the
   // bricks inside get the delay's countdown (0.25 s, 15 ticks).
-  CStandInBrick* beside = AddBrick({375.0f, 300.0f});
-  CStandInBrick* below = AddBrick({300.0f, 338.0f});
-  CStandInBrick* farBelow = AddBrick({300.0f, 342.0f});
+  CFakeBrick* beside = AddBrick({375.0f, 300.0f});
+  CFakeBrick* below = AddBrick({300.0f, 338.0f});
+  CFakeBrick* farBelow = AddBrick({300.0f, 342.0f});
   auto countdowns = [&] {
     return std::vector<uint32_t>{beside->m_DestroyCountdown, below->m_DestroyCountdown, farBelow->m_DestroyCountdown};
   };

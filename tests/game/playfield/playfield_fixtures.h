@@ -41,7 +41,7 @@ namespace playfieldtest {
 // ---------------------------------------------------------------------------
 // The game shell
 
-class CStandInShell : public CGameShell {
+class CFakeShell : public CGameShell {
  public:
   bool IsPlaying() override { return playing; }
   CPlayerController* GetPlayerController(uint32_t) override { return nullptr; }
@@ -98,7 +98,7 @@ class CStandInShell : public CGameShell {
 // ---------------------------------------------------------------------------
 // Rounds: a list of (power-up index, weight) pairs for the random picks.
 
-class CStandInRounds : public CRoundContent {
+class CFakeRounds : public CRoundContent {
  public:
   uint32_t GetRoundCount() override { return 10; }
   void BeginRound(CPlayfield& playfield) override {
@@ -142,7 +142,7 @@ class CStandInRounds : public CRoundContent {
 // ---------------------------------------------------------------------------
 // Actors: records what the playfield asks of the behaviours.
 
-class CStandInActors : public CGameActors {
+class CFakeActors : public CGameActors {
  public:
   void MakeBall(CLayeredSprite& sprite, bool small) override { ballsMade.push_back({&sprite, small}); }
   void MakeShip(CPlayfield&, CLayeredSprite&, CPlayerController*) override { ++shipsMade; }
@@ -291,15 +291,15 @@ class PlayfieldTest : public testing::Test {
   // The catalog saves the test sequences it adds: into a folder of the
   // test's own, not wherever the test was started.
   testsupport::GameFolder m_Folder;
-  CStandInShell m_Shell;
+  CFakeShell m_Shell;
   // The scoreboard's message display, wide enough for any test text on
   // one line.
   messagetest::CBlockFont m_Font0{255, 255, 255, 10.0f};
   messagetest::CBlockFont m_Font1{0, 255, 255, 12.0f};
   messagetest::CBlockFont m_Font2{255, 0, 255, 14.0f};
   CGlimmerboxDisplay m_Display{&m_Font0, &m_Font1, &m_Font2, 0, 0, 1000, 200};
-  CStandInRounds m_Rounds;
-  CStandInActors m_Actors;
+  CFakeRounds m_Rounds;
+  CFakeActors m_Actors;
   CPlayfield m_Playfield;
 };
 

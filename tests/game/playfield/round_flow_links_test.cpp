@@ -8,7 +8,7 @@
 
 #include "game/ball/ball_ai.h"
 #include "game/playfield/playfield_links.h"
-#include "tests/bricks/base/stand_in_brick.h"
+#include "tests/bricks/base/fake_brick.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 
 namespace playfieldtest {
@@ -21,7 +21,7 @@ std::vector<std::string>& Calls() {
 
 // A brick that notes the ship's touch (the touch asks whether the ship
 // destroys it).
-class CTouchedBrick : public bricktest::CStandInBrick {
+class CTouchedBrick : public bricktest::CFakeBrick {
  public:
   bool IsDestroyedByShip() override {
     Calls().push_back("brick touched by ship");

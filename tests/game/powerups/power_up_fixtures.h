@@ -1,5 +1,5 @@
 // A playfield with a ship, two balls and a sound list for the power-up
-// tests, and small substitutes for the plug-ins, accessories and bricks that
+// tests, and small fakes of the plug-ins, accessories and bricks that
 // are built beside the power-ups.
 #pragma once
 
@@ -26,7 +26,7 @@ namespace poweruptest {
 using playfieldtest::PlayfieldTest;
 
 // ---------------------------------------------------------------------------
-// Substitutes
+// Fakes
 
 // A ball plug-in with a saved value and the bomb link: refreshing charges
 // it.

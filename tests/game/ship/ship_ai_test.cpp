@@ -765,7 +765,7 @@ TEST_F(ShipTest, TheCatchFieldHumsUntilABallComesNearThenHolds) {
 // ---------------------------------------------------------------------------
 // The ship as the playfield's actors make it
 
-class CShipActors : public playfieldtest::CStandInActors {
+class CShipActors : public playfieldtest::CFakeActors {
  public:
   explicit CShipActors(CPlayerController* controller) : m_Controller(controller) {}
   void MakeShip(CPlayfield& playfield, CLayeredSprite& sprite, CPlayerController*) override {

@@ -11,7 +11,7 @@
 #include "game/ball/ball_ai.h"
 #include "game/ball_plugins/elements/ball_laser.h"
 #include "game/shots/shot_ball_laser.h"
-#include "tests/bricks/base/stand_in_brick.h"
+#include "tests/bricks/base/fake_brick.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 
 namespace balllasertest {
@@ -256,7 +256,7 @@ TEST_F(BallLaserTest, AShotDiesBeyondThePlayAreaOfTheScoreboardLayoutInEveryLayo
 }
 
 TEST_F(BallLaserTest, AShotHitsABrickFromWhereItCameAndFliesOnThroughOneThatLetsItPass) {
-  bricktest::CStandInBrick* brick = bricktest::AddStandInBrick(m_Playfield.m_BrickList, {320.0f, 200.0f});
+  bricktest::CFakeBrick* brick = bricktest::AddFakeBrick(m_Playfield.m_BrickList, {320.0f, 200.0f});
 
   auto* sprite = new CLayeredSprite();
   sprite->SetPosition({300.0f, 300.0f});

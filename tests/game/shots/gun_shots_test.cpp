@@ -13,7 +13,7 @@
 namespace {
 
 using playfieldtest::TestSequence;
-using shottest::CStandInBrick;
+using shottest::CFakeBrick;
 using shottest::ShotTest;
 
 int32_t SequenceIndex(const char* name) {
@@ -88,7 +88,7 @@ TEST_F(GunShotTest, AShotLivesAtMostEighteenHundredTicks) {
 // Bricks
 
 TEST_F(GunShotTest, ALaserShotHitsTheBrickDownwardAndDies) {
-  CStandInBrick* brick = AddBrick({100.0f, 100.0f});
+  CFakeBrick* brick = AddBrick({100.0f, 100.0f});
   auto* laser = FireAt(new CShotGunLaser, {100.0f, 110.0f});
   laser->HitBrick(brick);
   ASSERT_EQ(brick->hits.size(), 1u);
@@ -99,7 +99,7 @@ TEST_F(GunShotTest, ALaserShotHitsTheBrickDownwardAndDies) {
 }
 
 TEST_F(GunShotTest, ABrickThatLetsShotsPassIsLeftAloneByEveryGunShot) {
-  CStandInBrick* brick = AddBrick({100.0f, 100.0f});
+  CFakeBrick* brick = AddBrick({100.0f, 100.0f});
   brick->passes = true;
   CShotAI* shots[] = {new CShotGunLaser, new CShotBigGunMissile, new CShotGunBallSplitter};
   for (CShotAI* shot : shots) {
@@ -124,9 +124,9 @@ TEST_F(GunShotTest, ASpriteThatCarriesNoBrickIsNeverHit) {
 TEST_F(GunShotTest, ABigGunMissileBlowsTheBrickUpWithPowerOnePointOne) {
   // Power 1.1 blasts 44 pixels across with a delay of 0.01 s: a neighbour
   // 40 pixels away is to go at the next tick, one 48 pixels away is left.
-  CStandInBrick* brick = AddBrick({100.0f, 100.0f});
-  CStandInBrick* near = AddBrick({140.0f, 100.0f});
-  CStandInBrick* far = AddBrick({52.0f, 100.0f});
+  CFakeBrick* brick = AddBrick({100.0f, 100.0f});
+  CFakeBrick* near = AddBrick({140.0f, 100.0f});
+  CFakeBrick* far = AddBrick({52.0f, 100.0f});
   auto* missile = FireAt(new CShotBigGunMissile, {100.0f, 110.0f});
   missile->HitBrick(brick);
   EXPECT_TRUE(brick->IsDestroyed());
@@ -139,7 +139,7 @@ TEST_F(GunShotTest, ABigGunMissileBlowsTheBrickUpWithPowerOnePointOne) {
 }
 
 TEST_F(GunShotTest, ASplitterShotOnlyNudgesABrickWithinTwoPixelsATick) {
-  CStandInBrick* brick = AddBrick({100.0f, 100.0f});
+  CFakeBrick* brick = AddBrick({100.0f, 100.0f});
   float smallestX = 9.0f, largestX = -9.0f;
   // Each nudge is read from the brick's push velocity, at rest before it.
   std::vector<Vector2F> impulses;
@@ -264,9 +264,9 @@ void ShotTouchesBrick(CSprite* shot, CSprite* brick, void*) {
 }
 
 TEST_F(GunShotTest, ALaserShotFliesThroughAPassableBrickAndHitsTheOneBehind) {
-  CStandInBrick* front = AddBrick({100.0f, 200.0f});
+  CFakeBrick* front = AddBrick({100.0f, 200.0f});
   front->passes = true;
-  CStandInBrick* back = AddBrick({100.0f, 100.0f});
+  CFakeBrick* back = AddBrick({100.0f, 100.0f});
   auto* laser = new CShotGunLaser;
   laser->m_ShotSequence = SequenceIndex("PF Spark");
   FireAt(laser, {100.0f, 260.0f});
@@ -296,8 +296,8 @@ TEST_F(GunShotTest, InThePlayfieldsStepALaserShotStrikesOneOfTwoStackedBricksOnc
   // and leaves the second alone, though both overlap it in the same pass.
   // Neither holds the round open, so no lost ball ends the game (there is
   // none in play).
-  CStandInBrick* first = AddBrick({100.0f, 100.0f});
-  CStandInBrick* second = AddBrick({100.0f, 100.0f});
+  CFakeBrick* first = AddBrick({100.0f, 100.0f});
+  CFakeBrick* second = AddBrick({100.0f, 100.0f});
   first->counts = second->counts = false;
   auto* laser = new CShotGunLaser;
   laser->m_ShotSequence = SequenceIndex("PF Spark");

@@ -10,14 +10,14 @@
 #include "game/shots/shot_basic.h"
 #include "game/sprites/layered_sprite.h"
 #include "game/sprites/sprite.h"
-#include "tests/bricks/base/stand_in_brick.h"
+#include "tests/bricks/base/fake_brick.h"
 #include "tests/game/playfield/playfield_fixtures.h"
 
 namespace shottest {
 
 // The substitute brick (a 32 x 18 outline), shown as "PF Brick" when placed
 // by the fixture.
-using bricktest::CStandInBrick;
+using bricktest::CFakeBrick;
 
 class ShotTest : public playfieldtest::PlayfieldTest {
  protected:
@@ -29,10 +29,10 @@ class ShotTest : public playfieldtest::PlayfieldTest {
 
   // A brick sprite standing still at the position (placed, so the polygon
   // pass sees it), appended to the brick list.
-  CStandInBrick* AddBrick(Vector2F position) {
+  CFakeBrick* AddBrick(Vector2F position) {
     CLayeredSprite* sprite = Place(m_Playfield.m_BrickList, "PF Brick", position);
     sprite->RememberPosition();
-    return bricktest::AttachStandInBrick(sprite);
+    return bricktest::AttachFakeBrick(sprite);
   }
 
   // A plain sprite at the position with the shot fired on it (the shot

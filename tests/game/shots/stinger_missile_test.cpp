@@ -21,7 +21,7 @@
 namespace {
 
 using playfieldtest::TestSequence;
-using shottest::CStandInBrick;
+using shottest::CFakeBrick;
 using shottest::ShotTest;
 
 class StingerTest : public ShotTest {
@@ -29,9 +29,9 @@ class StingerTest : public ShotTest {
   CShotStingerMissile* Launch(Vector2F position) { return FireAt(new CShotStingerMissile, position); }
   // One update of the missile's sprite (its behaviour, then its motion).
   static void Tick(CShotStingerMissile* missile) { missile->GetSprite()->Move(); }
-  static int32_t Count(CStandInBrick* brick) { return GetTargetedByCount(brick); }
+  static int32_t Count(CFakeBrick* brick) { return GetTargetedByCount(brick); }
   // Deletes a brick as its list does at the end of an update.
-  void DeleteBrick(CStandInBrick* brick) {
+  void DeleteBrick(CFakeBrick* brick) {
     brick->m_Sprite->Kill();
     m_Playfield.m_BrickList.UpdateAll();
   }
@@ -41,8 +41,8 @@ class StingerTest : public ShotTest {
 // Choosing bricks
 
 TEST_F(StingerTest, TwoMissilesFiredTogetherChaseTwoDifferentBricks) {
-  CStandInBrick* ahead = AddBrick({300.0f, 200.0f});
-  CStandInBrick* aside = AddBrick({420.0f, 200.0f});
+  CFakeBrick* ahead = AddBrick({300.0f, 200.0f});
+  CFakeBrick* aside = AddBrick({420.0f, 200.0f});
   CShotStingerMissile* first = Launch({300.0f, 500.0f});
   CShotStingerMissile* second = Launch({300.0f, 500.0f});
   Tick(first);
@@ -70,9 +70,9 @@ TEST_F(StingerTest, TwoMissilesFiredTogetherChaseTwoDifferentBricks) {
 }
 
 TEST_F(StingerTest, AMissilePrefersTheSmallestTurnWhateverTheListOrder) {
-  CStandInBrick* farLeft = AddBrick({100.0f, 300.0f});
-  CStandInBrick* slightlyRight = AddBrick({340.0f, 150.0f});
-  CStandInBrick* right = AddBrick({500.0f, 400.0f});
+  CFakeBrick* farLeft = AddBrick({100.0f, 300.0f});
+  CFakeBrick* slightlyRight = AddBrick({340.0f, 150.0f});
+  CFakeBrick* right = AddBrick({500.0f, 400.0f});
   CShotStingerMissile* missile = Launch({300.0f, 500.0f});
   EXPECT_EQ(missile->FindTarget(), slightlyRight->m_Sprite);
   // Heading right instead: the brick to the right needs the smallest turn.
@@ -83,10 +83,10 @@ TEST_F(StingerTest, AMissilePrefersTheSmallestTurnWhateverTheListOrder) {
 }
 
 TEST_F(StingerTest, ABrickHiddenBehindAnotherIsNeverPicked) {
-  CStandInBrick* hidden = AddBrick({300.0f, 150.0f});
-  CStandInBrick* blocker = AddBrick({300.0f, 300.0f});
+  CFakeBrick* hidden = AddBrick({300.0f, 150.0f});
+  CFakeBrick* blocker = AddBrick({300.0f, 300.0f});
   blocker->counts = false;  // never chased itself, but solid
-  CStandInBrick* aside = AddBrick({460.0f, 300.0f});
+  CFakeBrick* aside = AddBrick({460.0f, 300.0f});
   CShotStingerMissile* missile = Launch({300.0f, 500.0f});
   EXPECT_EQ(missile->FindTarget(), aside->m_Sprite);
 
@@ -115,7 +115,7 @@ TEST_F(StingerTest, OnlyBricksThatCountCanBeTargetedAndLieInThePlayAreaAreChased
       {"a brick touching the play area's right edge from outside", {642.0f, 200.0f}, true, true, false},
   };
   for (const Case& c : cases) {
-    CStandInBrick* brick = AddBrick(c.position);
+    CFakeBrick* brick = AddBrick(c.position);
     brick->counts = c.counts;
     brick->targetable = c.targetable;
     CShotStingerMissile* missile = Launch({300.0f, 500.0f});
@@ -136,7 +136,7 @@ CSprite* WalkInListOrder(CShotStingerMissile& missile, CPlayfield& playfield) {
     const Rect& play = playfield.m_PlayRect;
     if (std::min(bounds.right, play.right) - std::max(bounds.left, play.left) <= 0) continue;
     if (std::min(bounds.bottom, play.bottom) - std::max(bounds.top, play.top) <= 0) continue;
-    auto* brick = static_cast<CStandInBrick*>(s->GetAI());
+    auto* brick = static_cast<CFakeBrick*>(s->GetAI());
     if (!brick->counts || !brick->targetable) continue;
     if (s != missile.GetTarget() && GetTargetedByCount(brick) >= 1) continue;
     const Vector2F to = s->m_Position - from;
@@ -165,13 +165,13 @@ TEST_F(StingerTest, TheSearchPicksTheBrickAWalkInListOrderPicks) {
   int found = 0;
   for (int32_t seed = 1; seed <= 60; ++seed) {
     CRandom random(seed);
-    std::vector<CStandInBrick*> bricks;
+    std::vector<CFakeBrick*> bricks;
     for (int i = 0; i < 30; ++i) {
       // Now and then a brick on the spot of an earlier one: an equal turn.
       const bool twin = !bricks.empty() && random.GetInt(8) == 0;
       const Vector2F at = twin ? bricks[random.GetInt(static_cast<uint32_t>(bricks.size()))]->m_Sprite->m_Position
                                : Vector2F{random.GetFloatInRange(0.0f, 650.0f), random.GetFloatInRange(0.0f, 420.0f)};
-      CStandInBrick* brick = AddBrick(at);
+      CFakeBrick* brick = AddBrick(at);
       brick->counts = random.GetInt(6) != 0;
       brick->targetable = random.GetInt(10) != 0;
       if (random.GetInt(10) == 0) brick->m_Sprite->m_Flags &= ~CSprite::kSolid;
@@ -193,7 +193,7 @@ TEST_F(StingerTest, TheSearchPicksTheBrickAWalkInListOrderPicks) {
 }
 
 TEST_F(StingerTest, TheCurrentTargetStaysACandidateDespiteItsCount) {
-  CStandInBrick* brick = AddBrick({300.0f, 200.0f});
+  CFakeBrick* brick = AddBrick({300.0f, 200.0f});
   CShotStingerMissile* missile = Launch({300.0f, 500.0f});
   missile->SetTarget(brick->m_Sprite);
   EXPECT_EQ(Count(brick), 1);
@@ -209,7 +209,7 @@ TEST_F(StingerTest, WithoutATargetTheMissileSearchesEveryFourthUpdate) {
   CShotStingerMissile* missile = Launch({300.0f, 500.0f});
   Tick(missile);  // the first update searches: nothing there yet
   EXPECT_EQ(missile->GetRetargetCountdown(), 3u);
-  CStandInBrick* brick = AddBrick({300.0f, 100.0f});
+  CFakeBrick* brick = AddBrick({300.0f, 100.0f});
   for (int update = 2; update <= 4; ++update) {
     Tick(missile);
     EXPECT_EQ(missile->GetTarget(), nullptr) << "update " << update;
@@ -219,8 +219,8 @@ TEST_F(StingerTest, WithoutATargetTheMissileSearchesEveryFourthUpdate) {
 }
 
 TEST_F(StingerTest, AMissileWhoseTargetDiesSearchesAgainOnTheFourthUpdateAfter) {
-  CStandInBrick* first = AddBrick({300.0f, 100.0f});
-  CStandInBrick* second = AddBrick({120.0f, 100.0f});
+  CFakeBrick* first = AddBrick({300.0f, 100.0f});
+  CFakeBrick* second = AddBrick({120.0f, 100.0f});
   CShotStingerMissile* missile = Launch({300.0f, 500.0f});
   Tick(missile);
   ASSERT_EQ(missile->GetTarget(), first->m_Sprite);
@@ -357,8 +357,8 @@ TEST_F(StingerTest, TheFrameFollowsTheHeading) {
 // Hits
 
 TEST_F(StingerTest, AMissileExplodesOnAnyBrickItTouchesAlongTheLineFromTheBrick) {
-  CStandInBrick* target = AddBrick({300.0f, 100.0f});
-  CStandInBrick* coin = AddBrick({100.0f, 100.0f});
+  CFakeBrick* target = AddBrick({300.0f, 100.0f});
+  CFakeBrick* coin = AddBrick({100.0f, 100.0f});
   coin->counts = false;
   CShotStingerMissile* missile = Launch({103.0f, 104.0f});
   missile->SetTarget(target->m_Sprite);

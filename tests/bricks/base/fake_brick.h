@@ -14,7 +14,7 @@
 
 namespace bricktest {
 
-class CStandInBrick : public CBrickBase {
+class CFakeBrick : public CBrickBase {
  public:
   // A hit as the brick's own hit rule saw it.
   struct Hit {
@@ -23,7 +23,7 @@ class CStandInBrick : public CBrickBase {
   };
 
   // ---- CBrickBase ----
-  CString GetTypeDisplayName() override { return CString("Substitute"); }
+  CString GetTypeDisplayName() override { return CString("Fake"); }
   CClassInfo* GetStyleSheetClass() override { return nullptr; }
   Polygon2D* GetCollisionPolygon(CSprite*) override {
     static Polygon2D* const s_Box = [] {
@@ -67,22 +67,22 @@ class CStandInBrick : public CBrickBase {
   std::vector<CBallAI*> acidTouches;
 };
 
-// A substitute brick on the sprite, which then stands where it stood (the
+// A fake brick on the sprite, which then stands where it stood (the
 // brick's position is the sprite's less the centre offset).
-inline CStandInBrick* AttachStandInBrick(CSprite* sprite) {
-  auto* brick = new CStandInBrick();
+inline CFakeBrick* AttachFakeBrick(CSprite* sprite) {
+  auto* brick = new CFakeBrick();
   brick->m_Position = sprite->m_Position - CBrickBase::kCenterOffset;
   brick->AttachToSprite(sprite);
   return brick;
 }
 
-// A substitute brick on a new plain sprite at the position, appended to the
+// A fake brick on a new plain sprite at the position, appended to the
 // list.
-inline CStandInBrick* AddStandInBrick(CSpriteList& list, Vector2F position) {
+inline CFakeBrick* AddFakeBrick(CSpriteList& list, Vector2F position) {
   auto* sprite = new CSprite();
   sprite->SetPosition(position);
   list.Add(sprite);
-  return AttachStandInBrick(sprite);
+  return AttachFakeBrick(sprite);
 }
 
 }  // namespace bricktest
