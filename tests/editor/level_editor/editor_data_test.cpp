@@ -3,10 +3,10 @@
 // can be laid from the palette under some background and every plug-in
 // class is offered by a brick's "PlugIns" row, the documentation page
 // lists them all, each window opens at its first place in a fresh game
-// folder (its own, or the first-run table's, on the 800 x 600 screen), a
-// saved placement is restored over it, a designer's placement file is never
-// touched, the greeting page says what the mouse buttons do, and the shipped round set
-// is read-only, so the editor refuses to change it.
+// folder (its own, or one wholly on the 800 x 600 screen), a saved
+// placement is restored over it, a designer's placement file is never
+// touched, the greeting page says what the mouse buttons do, and the
+// shipped round set is read-only, so the editor refuses to change it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -228,8 +228,8 @@ TEST_F(EditorDataTest, InAFreshGameFolderEachWindowOpensAtItsFirstPlace) {
   images->Close();
   Step();
 
-  // The list and dependency browsers open from the first-run table,
-  // wholly on the screen.
+  // The list and dependency browsers have no first place of their own:
+  // they open wholly on the screen.
   Hold(kAltScanCode, true);
   Type("l");
   Hold(kAltScanCode, false);
