@@ -124,7 +124,7 @@ CLevelEditor::CLevelEditor() : CJWindow(nullptr, "Editor") {
   if (playfield)
     playfield->StartGame(RoundIndexToOpen(), GetGameShell().GetLastSelectedDifficulty(), false, false, false, false);
 
-  // A first opening lays the editor's windows out clear of the bricks.
+  // A first opening places the property window clear of the bricks.
   WriteDefaultEditorPlacements();
   m_Palette = new CBrickToolPalette(this, GetRound());
   BringChildToFront(m_Palette);

@@ -447,6 +447,11 @@ void CPropertyWindow::MakeTitle() {
 }
 
 CPropertyWindow::~CPropertyWindow() {
+  // The object hears of the close after its owner was saved (Commit, in
+  // TryClose and Close), not before: a save that fails keeps the window
+  // open, and an object is told only of a window that really goes. A hook
+  // that changed the object here would change it after the save; no class
+  // overrides the hook today.
   if (!m_Reopening && !m_ObjectGone) m_Object->OnEditorClosed();
   KeepPlaceInHistory();
   m_CustomEditors.clear();

@@ -14,6 +14,18 @@ CColorProperty::CColorProperty(const char* path, int32_t fieldOffset, int32_t fi
   m_Default.paletteIndex = 0;
 }
 
+CColorProperty::CColorProperty(const char* path, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode,
+                               const Color* defaultColour, Setter setter)
+    : CProperty(path, nullptr, fieldOffset, fieldSize, editorMode), m_Setter(setter) {
+  if (defaultColour != nullptr) {
+    m_Default = *defaultColour;
+  } else {
+    m_Default.SetOpaqueBlack();
+    m_Default.reserved2 = 0;
+    m_Default.flags = 0;
+  }
+}
+
 void CColorProperty::Store(void* record, const Color& value) const {
   if (m_Setter) {
     m_Setter(SetterObject(record), &value);

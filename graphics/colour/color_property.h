@@ -15,7 +15,8 @@
 // - Two colours are equal when red, green and blue match; alpha is not
 //   compared.
 // - The default colour is built from its four components without the
-//   true-colour mark.
+//   true-colour mark, or copied whole from a given Color; without one it
+//   is opaque black (alpha 255, every other byte 0).
 // - The property-window row (number boxes and a swatch) is made by the
 //   editor layer's maker (objects/properties/editing/property_editor_maker.h).
 //
@@ -33,6 +34,9 @@ class CColorProperty : public CProperty {
 
   CColorProperty(const char* path, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode, uint8_t red,
                  uint8_t green, uint8_t blue, uint8_t alpha, Setter setter = nullptr);
+  // The default is a copy of `defaultColour`, or opaque black when it is null.
+  CColorProperty(const char* path, int32_t fieldOffset, int32_t fieldSize, int32_t editorMode,
+                 const Color* defaultColour, Setter setter = nullptr);
 
   // Sets the has-alpha flag (non-zero: the forms carry alpha).
   void SetFlag(int32_t value) { m_HasAlpha = value ? 1 : 0; }

@@ -123,6 +123,28 @@ vd_run 800x600 designer_walk_under_xvfb '
   # (most points of a 24 x 8 box around the centre).
   brick() { [ "$(matching "$1" $(($2 - 12)) $(($2 + 12)) $(($3 - 4)) $(($3 + 4)))" -ge 40 ]; }
 
+  # find_title X1 X2 Y1 Y2: a window'"'"'s title in the box of the last dump,
+  # wherever the window stands: the top row (every 3rd point) with 8 or
+  # more points of the titles'"'"' gold is ty, the middle of the gold points
+  # of that row and the next 9 pixels (the title'"'"'s middle) tx; false when
+  # no row has them. The box'"'"'s points are listed once.
+  find_title() {
+    if [ "${where_box:-}" != "$*" ]; then
+      points $1 $2 $3 $4 3 > "$XDG_RUNTIME_DIR/where.txt"
+      where_box="$*"
+    fi
+    found=$("$PROBE" "$dump" $(cat "$XDG_RUNTIME_DIR/where.txt") | tail -n +2 |
+      paste -d " " "$XDG_RUNTIME_DIR/where.txt" - |
+      awk "\$2 ~ /^[D-F][0-9A-F][A-F][0-9A-F][5-9A-C][0-9A-F]\$/ { split(\$1, p, \",\"); n[p[2]]++; s[p[2]] += p[1] }
+        END { for (y in n) if (n[y] >= 8 && (top == \"\" || y + 0 < top)) top = y + 0
+              if (top == \"\") exit
+              for (y in n) if (y + 0 >= top && y + 0 <= top + 9) { sum += s[y]; count += n[y] }
+              print int(sum / count) - $ox, top }")
+    [ -n "$found" ] || return 1
+    tx=${found% *}
+    ty=${found#* }
+  }
+
   # The windows of the walk.
   # The editor: the palette'"'"'s menu bar at the top right.
   is_editor() { [ "$(light 612 790 25 37)" -ge 12 ]; }
@@ -300,20 +322,25 @@ vd_run 800x600 designer_walk_under_xvfb '
   along_chosen() { ! classes && [ "$(pale 345 385 499 513)" -ge 5 ]; }
   press 290 258 "Move Along Path chosen" along_chosen
   press 275 506 "the plug-in'"'"'s own window" back_shown
-  # The picker opens over the playfield'"'"'s lower half, clear of the bricks.
-  picker() { title 252 387 346 358; }
-  press 436 404 "Select Layer Part" picker
+  # The picker opens where it places itself, clear of the bricks, with the
+  # property window and the palette hidden: the one title on the screen
+  # finds it, and its names box and "OK" are found from its title.
+  picker_shown() { ! back_shown && find_title 0 610 0 598; }
+  press 436 404 "Select Layer Part" picker_shown
+  echo "the picker'"'"'s title at $tx,$ty"
+  picker() { title $((tx - 68)) $((tx + 67)) $((ty - 2)) $((ty + 10)); }
+  names_box="$((tx - 240)) $((tx - 80)) $((ty + 26)) $((ty + 38))"
   dump
-  colours 80 240 374 386 > "$XDG_RUNTIME_DIR/names0.txt"
-  press 330 250 "the orange brick picked" changed 80 240 374 386 "$XDG_RUNTIME_DIR/names0.txt"
-  colours 80 240 374 386 > "$XDG_RUNTIME_DIR/names1.txt"
+  colours $names_box > "$XDG_RUNTIME_DIR/names0.txt"
+  press 330 250 "the orange brick picked" changed $names_box "$XDG_RUNTIME_DIR/names0.txt"
+  colours $names_box > "$XDG_RUNTIME_DIR/names1.txt"
   xdotool mousemove 470 270
   sleep 0.15
   xdotool keydown ctrl click 1 keyup ctrl
-  await "the grey brick picked with Ctrl" changed 80 240 374 386 "$XDG_RUNTIME_DIR/names1.txt"
+  await "the grey brick picked with Ctrl" changed $names_box "$XDG_RUNTIME_DIR/names1.txt"
   f10 "4 two bricks picked, a click and a Ctrl+click"
   picked() { ! picker && back_shown; }
-  press 449 381 "OK: the plug-in'"'"'s window again" picked
+  press $((tx + 129)) $((ty + 33)) "OK: the plug-in'"'"'s window again" picked
   f10 "4 the names written into Path Name"
   press 553 311 "the grey brick'"'"'s window closed" closed
 

@@ -9,19 +9,11 @@
 namespace {
 
 // The playfield's middle is (318, 305); bricks stand mostly above it and
-// the ship's lane below, so the windows go to the bottom: the property
-// window (445 wide) at the left, the colour picker (302 x 256) at the
-// right. The brick-name picker (about 500 wide) shows while the property
-// window hides; it stands over the playfield's lower half, wholly on the
-// screen, so its "OK" can be reached. The palette keeps its own place at
-// the top right, over the scoreboard.
+// the ship's lane below, so the property window (445 wide) goes to the
+// bottom left. A window taller than the room below 336 is pulled up until
+// it lies on the screen when it opens.
 constexpr EditorPlacement kPlacements[] = {
     {"Property Window", 0, 336},
-    {"ColorPickerWindow", 498, 344},
-    {"Select Layer Part", 70, 336},
-    {"Image Browser", 0, 320},
-    {"List Browser", 0, 320},
-    {"Asset Dependency Browser", 0, 320},
 };
 
 }  // namespace

@@ -1,17 +1,20 @@
-// The first placements of the editor's windows: where the palette, the
-// property window, the brick-name picker, the browsers and the colour
-// picker open on a fresh installation, before the designer has moved any.
+// The first placements of the editor's windows that have no first place of
+// their own: where they open on a fresh installation, before the designer
+// has moved any.
 //
 // Model
 // - The placement file (".\Caskwel Editor.ini") is the designer's: once it
 //   exists, nothing here touches it. When it is absent, the editor writes
 //   one section per window with "Position X", "Position Y", "Show Window"
-//   and "Transparent Window", laid out for the 800 x 600 screen so that
-//   every window stands clear of the middle of the playfield (11, 10) -
-//   (626, 600), above which the round's bricks stand: the property window
-//   and the browsers at the bottom left, the colour picker at the bottom
-//   right, the brick-name picker between them. The palette keeps its own
-//   first place, the top right corner over the scoreboard.
+//   and "Transparent Window", laid out for the 800 x 600 screen: each
+//   window lies wholly on it. Only the property window is placed so: at
+//   the bottom left, clear of the middle of the playfield (11, 10) -
+//   (626, 600), above which the round's bricks stand.
+// - Windows that place themselves are left out, so they open where they
+//   put themselves: the palette at the top right corner, the brick-name
+//   picker at (50, 50), the colour picker centred by the colour row that
+//   opens it, the image browser at (20, 20), 600 x 400, and the list and
+//   asset dependency browsers at (20, 20) too, both wholly on the screen.
 // - Each window still pulls a saved position back onto the screen when it
 //   restores it, so a smaller screen shows them too.
 //

@@ -2,10 +2,11 @@
 // (list icons, polygon cursors, every style's button), every brick class
 // can be laid from the palette under some background and every plug-in
 // class is offered by a brick's "PlugIns" row, the documentation page
-// lists them all, the first opening lays the windows out clear of the
-// playfield's middle without touching a designer's placement file, the
-// greeting page says what the mouse buttons do, and the shipped round set
-// is read-only, so the editor refuses to change it.
+// lists them all, each window opens at its first place in a fresh game
+// folder (its own, or one wholly on the 800 x 600 screen), a saved
+// placement is restored over it, a designer's placement file is never
+// touched, the greeting page says what the mouse buttons do, and the
+// shipped round set is read-only, so the editor refuses to change it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +21,9 @@
 #include "bricks/plugins/brick_plug_in.h"
 #include "bricks/plugins/brick_plug_in_simultaneous.h"
 #include "bricks/rounds/brick_layout.h"
+#include "editor/browsers/catalog_browsers/asset_dependency_browser.h"
+#include "editor/browsers/catalog_browsers/list_browser.h"
+#include "editor/browsers/object_browser.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/side_windows/brick_name_picker.h"
 #include "editor/level_editor/side_windows/editor_placements.h"
@@ -70,6 +74,18 @@ class EditorDataTest : public LevelEditorFixture {
   static bool Covers(CJWindow* window, SPoint p) {
     const Rect& r = window->GetAbsoluteRect();
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+  }
+  // A window's place as "(left, top) width x height", on the screen.
+  static std::string Place(int left, int top, int width, int height) {
+    return "(" + std::to_string(left) + ", " + std::to_string(top) + ") " + std::to_string(width) + " x " +
+           std::to_string(height);
+  }
+  static std::string Place(int left, int top, CJWindow* sized) {
+    return Place(left, top, sized->GetWidth(), sized->GetHeight());
+  }
+  static std::string At(CJWindow* window) {
+    const Rect& r = window->GetAbsoluteRect();
+    return Place(r.left, r.top, r.Width(), r.Height());
   }
   static testing::AssertionResult OnScreen(CJWindow* window) {
     const Rect& r = window->GetAbsoluteRect();
@@ -166,35 +182,79 @@ TEST_F(EditorDataTest, TheDocumentationPageListsEveryBrickTypeAndPlugIn) {
     EXPECT_NE(page.find(part), std::string::npos) << part;
 }
 
-TEST_F(EditorDataTest, TheFirstOpeningLaysTheWindowsOutClearOfThePlayfieldsMiddle) {
+TEST_F(EditorDataTest, InAFreshGameFolderEachWindowOpensAtItsFirstPlace) {
   const fs::path file = fs::path(m_Game.path()) / "Caskwel Editor.ini";
   fs::remove(file);
   CLevelEditor* editor = Open();
+  CloseTutorialPages();
   ASSERT_TRUE(fs::exists(file));
-  EXPECT_FALSE(Covers(editor->GetPalette(), kMiddle));
-  EXPECT_TRUE(OnScreen(editor->GetPalette()));
+  ASSERT_EQ(m_App->GetScreenWindow()->GetWidth(), 800);
+  ASSERT_EQ(m_App->GetScreenWindow()->GetHeight(), 600);
+
+  // Windows with a first place of their own open there.
+  CBrickToolPalette* palette = editor->GetPalette();
+  EXPECT_EQ(At(palette), Place(800 - palette->GetWidth(), 0, palette));
 
   CBrickBase* brick = Round()->GetBrick(0);
   CPropertyWindow* window = CPropertyWindow::Open(editor, brick, brick, false);
-  EXPECT_FALSE(Covers(window, kMiddle)) << window->GetAbsoluteRect().left << "," << window->GetAbsoluteRect().top;
+  // The property window has none: it opens from the first-run table,
+  // wholly on the screen and clear of the playfield's middle, above which
+  // the round's bricks stand.
   EXPECT_TRUE(OnScreen(window));
+  EXPECT_FALSE(Covers(window, kMiddle)) << At(window);
 
-  auto* colours = new ColorPickerWindow(nullptr);
-  editor->AddChildOnTop(colours, 0, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
-  colours->RestorePlacement("ColorPickerWindow", false);
-  EXPECT_FALSE(Covers(colours, kMiddle));
-  EXPECT_TRUE(OnScreen(colours));
-  colours->Close();
-
-  // The brick-name picker is wider than the room beside the property
-  // window: its "OK" must still be on the screen.
   CBrickNamePicker* picker = CBrickNamePicker::Open(editor, window, nullptr, nullptr);
-  EXPECT_FALSE(Covers(picker, kMiddle));
-  EXPECT_TRUE(OnScreen(picker));
+  EXPECT_EQ(At(picker), Place(50, 50, picker));
   EXPECT_TRUE(OnScreen(picker->GetOkButton()));
   picker->Close();
+  Step();
+
+  // The colour picker, opened as a colour row opens it: centred on the
+  // screen.
+  auto* colours = new ColorPickerWindow(window);
+  window->OpenModal(colours, placecodes::kCentred);
+  EXPECT_EQ(At(colours), Place((800 - colours->GetWidth()) / 2, (600 - colours->GetHeight()) / 2, colours));
+  colours->Close();
+  Step();
   window->Close();
   Step();
+
+  Hold(kAltScanCode, true);
+  Type("b");
+  Hold(kAltScanCode, false);
+  auto* images = dynamic_cast<CObjectBrowser*>(editor->GetFirstChild());
+  ASSERT_NE(images, nullptr);
+  EXPECT_EQ(At(images), "(20, 20) 600 x 400");
+  images->Close();
+  Step();
+
+  // The list and dependency browsers have no first place of their own:
+  // they open wholly on the screen.
+  Hold(kAltScanCode, true);
+  Type("l");
+  Hold(kAltScanCode, false);
+  auto* list = dynamic_cast<CListBrowser*>(editor->GetFirstChild());
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(OnScreen(list));
+  list->Close();
+  Step();
+  Choose("Edit", "Asset Dependency Browser");
+  auto* dependencies = dynamic_cast<CAssetDependencyBrowser*>(editor->GetFirstChild());
+  ASSERT_NE(dependencies, nullptr);
+  EXPECT_TRUE(OnScreen(dependencies));
+  dependencies->Close();
+  Step();
+
+  // The table names no window that has a first place of its own, and each
+  // place it gives lies on the screen.
+  uint32_t count = 0;
+  const EditorPlacement* table = GetDefaultEditorPlacements(&count);
+  for (uint32_t i = 0; i < count; ++i) {
+    for (const char* own : {"Brick Tool Palette", "Select Layer Part", "ColorPickerWindow", "Image Browser"})
+      EXPECT_STRNE(table[i].section, own);
+    EXPECT_GE(table[i].x, 0) << table[i].section;
+    EXPECT_GE(table[i].y, 0) << table[i].section;
+  }
 
   // A placement file that exists is the designer's: left as it is.
   CLevelEditor::Destroy();
@@ -203,6 +263,75 @@ TEST_F(EditorDataTest, TheFirstOpeningLaysTheWindowsOutClearOfThePlayfieldsMiddl
   const std::string mine = ReadFile(file);
   EXPECT_FALSE(WriteDefaultEditorPlacements());
   EXPECT_EQ(ReadFile(file), mine);
+}
+
+TEST_F(EditorDataTest, ASavedPlacementIsRestoredOverTheFirstPlace) {
+  // Each window saved at a place of its own, the browsers with a size.
+  const fs::path file = fs::path(m_Game.path()) / "Caskwel Editor.ini";
+  struct Saved {
+    const char* section;
+    int x, y, width, height;
+  } const saved[] = {
+      {"Brick Tool Palette", 12, 300, 0, 0},        {"Property Window", 30, 40, 0, 0},
+      {"Select Layer Part", 120, 500, 0, 0},        {"ColorPickerWindow", 60, 70, 0, 0},
+      {"Image Browser", 150, 110, 500, 330},        {"List Browser", 400, 90, 330, 400},
+      {"Asset Dependency Browser", 200, 10, 540, 560},
+  };
+  {
+    std::ofstream ini(file, std::ios::binary | std::ios::trunc);
+    for (const Saved& s : saved) {
+      ini << "[" << s.section << "]\r\nPosition X=" << s.x << "\r\nPosition Y=" << s.y
+          << "\r\nShow Window=1\r\nTransparent Window=0\r\n";
+      if (s.width > 0) ini << "Width=" << s.width << "\r\nHeight=" << s.height << "\r\n";
+    }
+  }
+  auto expect = [&](CJWindow* window, const char* section) {
+    for (const Saved& s : saved) {
+      if (std::string(s.section) != section) continue;
+      const int width = s.width > 0 ? s.width : window->GetWidth();
+      const int height = s.height > 0 ? s.height : window->GetHeight();
+      EXPECT_EQ(At(window), Place(s.x, s.y, width, height)) << section;
+    }
+  };
+
+  CLevelEditor* editor = Open();
+  CloseTutorialPages();
+  expect(editor->GetPalette(), "Brick Tool Palette");
+  CBrickBase* brick = Round()->GetBrick(0);
+  CPropertyWindow* window = CPropertyWindow::Open(editor, brick, brick, false);
+  expect(window, "Property Window");
+  CBrickNamePicker* picker = CBrickNamePicker::Open(editor, window, nullptr, nullptr);
+  expect(picker, "Select Layer Part");
+  picker->Close();
+  Step();
+  window->Close();
+  Step();
+  auto* colours = new ColorPickerWindow(nullptr);
+  expect(colours, "ColorPickerWindow");
+  delete colours;
+
+  Hold(kAltScanCode, true);
+  Type("b");
+  Hold(kAltScanCode, false);
+  CJWindow* images = editor->GetFirstChild();
+  ASSERT_NE(dynamic_cast<CObjectBrowser*>(images), nullptr);
+  expect(images, "Image Browser");
+  images->Close();
+  Step();
+  Hold(kAltScanCode, true);
+  Type("l");
+  Hold(kAltScanCode, false);
+  CJWindow* list = editor->GetFirstChild();
+  ASSERT_NE(dynamic_cast<CListBrowser*>(list), nullptr);
+  expect(list, "List Browser");
+  list->Close();
+  Step();
+  Choose("Edit", "Asset Dependency Browser");
+  CJWindow* dependencies = editor->GetFirstChild();
+  ASSERT_NE(dynamic_cast<CAssetDependencyBrowser*>(dependencies), nullptr);
+  expect(dependencies, "Asset Dependency Browser");
+  dependencies->Close();
+  Step();
 }
 
 TEST_F(EditorDataTest, TheGreetingPageSaysWhatTheMouseButtonsDo) {
