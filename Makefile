@@ -13,7 +13,10 @@ bench:
 	tools/bootstrap.sh
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCASKWEL_TESTS=OFF
 	cmake --build build-bench -j $$(nproc)
-	for b in build-bench/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+	rm -f build-bench/bench-summary.txt
+	for b in build-bench/bench/bench_*; do echo "== $$b"; BENCH_SUMMARY=build-bench/bench-summary.txt $$b || exit 1; done
+	@echo; echo "==== Summary: every bench's engine/peer ratios and goals (also in build-bench/bench-summary.txt)"
+	@cat build-bench/bench-summary.txt 2> /dev/null || echo "(no ratios or goals)"
 
 # The fuzz targets for a while each: make fuzz ARGS="-t 600 -p 3"
 fuzz:

@@ -72,6 +72,7 @@ class CFoundationContext {
     ProfileSectionList sections;  // GetProfileSectionList()
     bool on = false;              // Profiler_IsOn()
     bool request = false;         // the change asked for the next frame end
+    uint64_t (*clock)() = nullptr;  // Profiler_SetClock; null: the performance counter
     ProfileSection everything{"Everything"};
     ProfileSection nothing{"Nothing"};
     ProfileSection allocateDString{"AllocateDString"};

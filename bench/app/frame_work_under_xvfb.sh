@@ -39,8 +39,12 @@
 # into play from its menu with the keys Down Return Down Down Return ("Local
 # Game", "Start Original Set"; Return alone highlights nothing and leaves
 # it on its menu), and like the game gets a click every second at points
-# across its window, which launches its ball. PEER_KEYS overrides the keys
-# sent (PEER_KEYS="" leaves it on its menu, unclicked); the line says
+# across its window, which launches its ball. When its last ball is lost
+# it stops play on a prompt, "buy a continue ... y/n", which waits for the
+# key: after every click the peer gets a "y" (in play the key does
+# nothing), so the game goes on with new balls as the game's own minute
+# goes on with new games, and its minute is play. PEER_KEYS overrides the
+# keys sent (PEER_KEYS="" leaves it on its menu, unclicked); the line says
 # which. With KEEP_TRACE the display at the end of the peer's minute is
 # kept there too (peer.xwd), to see that it was still in play.
 #
@@ -194,7 +198,7 @@ vd_run 1280x800 frame_work_under_xvfb '
       xdotool windowactivate --sync "$pw" key "$k" 2> /dev/null || xdotool key "$k"
       sleep 1
     done
-    peer_state="after the keys $PEER_KEYS"
+    peer_state="after the keys $PEER_KEYS, its continue prompt answered"
   fi
   pbefore=$(cpu $peer)
   if [ -n "$PEER_KEYS" ]; then
@@ -202,6 +206,7 @@ vd_run 1280x800 frame_work_under_xvfb '
     x=100
     while [ "$(date +%s)" -lt "$end" ]; do
       xdotool mousemove --window "$pw" $x 300 click 1 2> /dev/null || true
+      xdotool key --window "$pw" y 2> /dev/null || true
       x=$(( x >= 500 ? 100 : x + 100 ))
       sleep 1
     done

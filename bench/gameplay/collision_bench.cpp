@@ -8,13 +8,14 @@
 //
 // BM_Polygon2D_Collide times one ball against one brick whose swept boxes
 // overlap (the full vertex sweeps in both directions), over a mix of hits,
-// grazes and near misses. BM_SweepTick sweeps 100 balls against 300 bricks,
-// every ball against every brick as the collision pass does, with the balls
-// inside the brick field (the worst case: many candidates pass the box
-// test); the counter worst_ms is the slowest tick seen, whose goal is below
-// 2 ms, and p99_ms the tick that 99 in 100 stay below; cpu_worst_ms and
-// cpu_p99_ms are the same in processor time, which leaves out the pauses a
-// busy machine adds.
+// grazes and near misses. BM_SweepTick sweeps 100 balls against 300 bricks
+// as a bare loop, every ball against every brick, with the balls inside the
+// brick field (many candidates pass the box test): the cost of the sweeps
+// alone. The counter worst_ms is the slowest tick seen and p99_ms the tick
+// that 99 in 100 stay below; cpu_worst_ms and cpu_p99_ms are the same in
+// processor time, which leaves out the pauses a busy machine adds. The
+// collision goal (2 ms a tick) is carried by the game's own pass, in
+// sprite_bench.cpp (BM_CollisionGoal).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -28,8 +28,10 @@
 // its worst tick in processor time the same way.
 //
 // Every minute played prints its ten worst ticks with the profile sections
-// that took their time (bench/support/frame_record.h): where a hitch comes
-// from.
+// that took their time, in the game thread's processor time
+// (bench/support/frame_record.h): where a hitch comes from. The processor
+// time of a tick is the whole process's (every thread); "worst_thread_cpu_ms"
+// is the worst of the game thread's alone.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -42,6 +44,7 @@
 #include <vector>
 
 #include "bench/support/frame_record.h"
+#include "bench/support/ratios.h"
 #include "foundation/system/profiler.h"
 
 #include "bricks/brick_catalogs.h"
@@ -90,6 +93,7 @@ struct Fixture {
   // The first minute of play after start-up, each tick timed on its own.
   // The timed play starts a new game.
   Fixture() {
+    const benchbits::CPinnedThread pinned;
     benchbits::CFrameRecord record;
     StartGame();
     for (int i = 0; i < kTicks; ++i) {
@@ -142,6 +146,7 @@ void BM_RobotPlayOnTheBusiestRound(benchmark::State& state) {
   double worstPlaying = 0.0;
   int64_t worstTick = 0;
   int64_t frames = 0;
+  const benchbits::CPinnedThread pinned;
   benchbits::CFrameRecord record;
   for (auto _ : state) {
     for (int i = 0; i < kTicks; ++i) {
@@ -166,6 +171,7 @@ void BM_RobotPlayOnTheBusiestRound(benchmark::State& state) {
   state.counters["worst_ms"] = worst;
   state.counters["worst_tick"] = static_cast<double>(worstTick);
   state.counters["worst_cpu_ms"] = record.WorstCpuMs();
+  state.counters["worst_thread_cpu_ms"] = record.WorstThreadCpuMs();
   state.counters["mean_cpu_ms"] = record.MeanCpuMs();
   record.PrintWorst(stdout, "The timed minute, round " + std::to_string(fixture.round + 1));
   state.counters["worst_after_6s_ms"] = worstPlaying;
@@ -180,11 +186,18 @@ void BM_RobotPlayOnTheBusiestRound(benchmark::State& state) {
   state.counters["points"] = fixture.game.Score();
 }
 BENCHMARK(BM_RobotPlayOnTheBusiestRound)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_RobotPlayOnTheBusiestRound", "mean_cpu_ms", 1.0,
+           "the mean tick (update and draw) of a minute of the robot's play, ms of processor time, pinned");
+BENCH_GOAL("BM_RobotPlayOnTheBusiestRound", "worst_cpu_ms", 4.0,
+           "the worst tick of a minute of the robot's play, ms of processor time, pinned");
+BENCH_GOAL("BM_RobotPlayOnTheBusiestRound", "first_minute_worst_cpu_ms", 4.0,
+           "the worst tick of the first minute after start-up, ms of processor time, pinned");
 
 // The three busiest rounds, twenty seconds of a new game on each.
 void BM_RobotPlayOnTheBusiestRounds(benchmark::State& state) {
   Fixture& fixture = TheFixture();
   const auto rounds = RoundsByBricks();
+  const benchbits::CPinnedThread pinned;
   benchbits::CFrameRecord record;
   int64_t tick = 0;
   for (auto _ : state) {
@@ -205,8 +218,11 @@ void BM_RobotPlayOnTheBusiestRounds(benchmark::State& state) {
   state.counters["mean_cpu_ms"] = record.MeanCpuMs();
   state.counters["p99_cpu_ms"] = record.PercentileCpuMs(99.0);
   state.counters["worst_cpu_ms"] = record.WorstCpuMs();
+  state.counters["worst_thread_cpu_ms"] = record.WorstThreadCpuMs();
   state.counters["worst_ms"] = record.WorstWallMs();
 }
 BENCHMARK(BM_RobotPlayOnTheBusiestRounds)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_RobotPlayOnTheBusiestRounds", "worst_cpu_ms", 4.0,
+           "the worst tick of the three busiest rounds, ms of processor time, pinned");
 
 }  // namespace

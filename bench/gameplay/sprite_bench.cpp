@@ -20,10 +20,18 @@
 // BM_CollisionTick is one tick of 100 balls among 300 bricks (20 columns by
 // 15 rows of 24 by 12, with lanes between them, inside four walls): the
 // ball list's update, then the brick list's polygon pass (up to five passes
-// per ball, callbacks, commits). BM_RawSweepTick is its peer: the same
+// per ball, callbacks, commits), as the playfield runs it every tick
+// (CSpriteList::CollidePolygons). BM_RawSweepTick is its peer: the same
 // field swept as a bare loop, every ball against every brick once with
 // Polygon2D_Collide and no list, flags, passes or commits; the ratio is
 // the price of the pass's bookkeeping. worst_ms is the slowest tick seen.
+//
+// BM_CollisionGoal carries the collision goal on that pass: 100 balls among
+// 300 bricks, 600 ticks (ten seconds of play) from the same start in each
+// of five runs, the thread held on one processor, each tick timed in the
+// thread's processor time. Goal: the worst tick ("cpu_worst_ms", the median
+// of the five runs) within 2 ms. BM_CollisionScale prints the pass's cost as
+// the balls and the bricks grow (see there).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,11 +39,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "bench/support/frame_record.h"
 #include "bench/support/ratios.h"
 #include "blit/blit_types.h"
 #include "game/collision/polygon2d.h"
@@ -357,37 +365,85 @@ void BM_CollisionTick(benchmark::State& state) {
 }
 
 // The polygon pass as the work grows: balls (the first argument) among
-// bricks (the second: 300 on 20 x 15, 3,000 on 60 x 50). "cpu_ms" is the
-// mean processor time per tick, "cpu_worst_ms" the worst, and
-// "cpu_us_per_ball" the mean per ball: flat while the cost grows with the
-// balls, rising with the bricks only as far as each ball meets more of them.
+// bricks (the second: 100 on 10 x 10, 300 on 20 x 15, 1,200 on 40 x 30,
+// 3,000 on 60 x 50), the thread held on one processor. "cpu_ms" is the mean
+// processor time per tick, "cpu_worst_ms" the worst, and "ns_per_pair" the
+// mean per ball and brick: the pass weighs every brick for every ball, so
+// its cost grows as balls x bricks and this column stays of one size while
+// the others climb; it rises where the balls meet more bricks (contacts)
+// and falls where the pass's fixed costs spread over more pairs.
 // Every size runs the same ticks from the same start (kScaleTicks): the
 // balls' contacts thin out as the field plays on, so a size left to run
 // longer (a small one, when the library picks the count) would be timed
 // over a quieter stretch of play and look cheaper per ball than a large one.
 constexpr int kScaleTicks = 100;
 
+// The columns and rows of a field of `bricks` (one of the scale's counts).
+void FieldShape(int64_t bricks, int* columns, int* rows) {
+  switch (bricks) {
+    case 100: *columns = 10, *rows = 10; break;
+    case 1200: *columns = 40, *rows = 30; break;
+    case 3000: *columns = 60, *rows = 50; break;
+    default: *columns = kColumns, *rows = kRows; break;
+  }
+}
+
+// Runs the field's ticks, each timed in the thread's processor time, on one
+// processor.
+struct TickTimes {
+  double totalMs = 0.0;
+  double worstMs = 0.0;
+  std::vector<double> ms;
+};
+
+void RunTicks(benchmark::State& state, FieldSprites& sprites, TickTimes& times) {
+  const benchbits::CPinnedThread pinned;
+  for (auto _ : state) {
+    const double start = benchbits::ThreadCpuMs();
+    sprites.Tick();
+    const double ms = benchbits::ThreadCpuMs() - start;
+    times.totalMs += ms;
+    times.worstMs = std::max(times.worstMs, ms);
+    times.ms.push_back(ms);
+  }
+  state.counters["pinned"] = pinned.Processor() >= 0 ? 1 : 0;
+}
+
 void BM_CollisionScale(benchmark::State& state) {
   SetUpEngine();
   const int balls = static_cast<int>(state.range(0));
-  const bool many = state.range(1) > 300;
-  const Field field(many ? 60 : kColumns, many ? 50 : kRows, balls);
+  int columns = 0;
+  int rows = 0;
+  FieldShape(state.range(1), &columns, &rows);
+  const Field field(columns, rows, balls);
   FieldSprites sprites(field);
-  double cpuTotal = 0.0;
-  double cpuWorst = 0.0;
+  TickTimes times;
   g_Contacts = 0;
-  for (auto _ : state) {
-    const std::clock_t start = std::clock();
-    sprites.Tick();
-    const double ms = 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-    cpuTotal += ms;
-    cpuWorst = std::max(cpuWorst, ms);
-  }
+  RunTicks(state, sprites, times);
   const double ticks = static_cast<double>(state.iterations());
+  const double pairs = static_cast<double>(balls) * static_cast<double>(field.brickPositions.size());
   state.counters["bricks"] = static_cast<double>(field.brickPositions.size());
-  state.counters["cpu_ms"] = cpuTotal / ticks;
-  state.counters["cpu_worst_ms"] = cpuWorst;
-  state.counters["cpu_us_per_ball"] = 1000.0 * cpuTotal / ticks / static_cast<double>(balls);
+  state.counters["cpu_ms"] = times.totalMs / ticks;
+  state.counters["cpu_worst_ms"] = times.worstMs;
+  state.counters["ns_per_pair"] = 1e6 * times.totalMs / ticks / pairs;
+  state.counters["contacts_per_tick"] = static_cast<double>(g_Contacts) / ticks;
+}
+
+// The goal's field: 100 balls among 300 bricks, ten seconds of ticks.
+constexpr int kGoalTicks = 600;
+
+void BM_CollisionGoal(benchmark::State& state) {
+  SetUpEngine();
+  const Field field;
+  FieldSprites sprites(field);
+  TickTimes times;
+  g_Contacts = 0;
+  RunTicks(state, sprites, times);
+  std::sort(times.ms.begin(), times.ms.end());
+  const double ticks = static_cast<double>(state.iterations());
+  state.counters["cpu_ms"] = times.totalMs / ticks;
+  state.counters["cpu_p99_ms"] = times.ms.empty() ? 0.0 : times.ms[times.ms.size() * 99 / 100];
+  state.counters["cpu_worst_ms"] = times.worstMs;
   state.counters["contacts_per_tick"] = static_cast<double>(g_Contacts) / ticks;
 }
 
@@ -436,8 +492,12 @@ BENCH_RATIO(BM_SpriteOverlapScratch, BM_MaskAnd);
 BENCHMARK(BM_CollisionTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSweepTick)->Unit(benchmark::kMicrosecond);
 BENCH_RATIO(BM_CollisionTick, BM_RawSweepTick);
+BENCHMARK(BM_CollisionGoal)->Iterations(kGoalTicks)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCH_GOAL("BM_CollisionGoal", "cpu_worst_ms", 2.0,
+           "the worst tick of the game's collision pass (ball list update and polygon pass), 100 balls among 300 "
+           "bricks, ms of processor time, pinned");
 BENCHMARK(BM_CollisionScale)
-    ->ArgsProduct({{1, 10, 100, 500}, {300, 3000}})
+    ->ArgsProduct({{1, 10, 50, 100, 200, 500}, {100, 300, 1200, 3000}})
     ->ArgNames({"balls", "bricks"})
     ->Iterations(kScaleTicks)
     ->Unit(benchmark::kMicrosecond);

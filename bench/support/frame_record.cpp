@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
-#include <ctime>
 
 #include "foundation/system/profiler.h"
+#include "platform/clock/processor_time.h"
 #include "platform/clock/time.h"
 
 namespace benchbits {
@@ -27,10 +27,26 @@ ProfileSection& ProfileSectionNamed(const char* name) {
   return s_Own.emplace_back(name);
 }
 
-double ProcessCpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+double ProcessCpuMs() { return static_cast<double>(platform::GetProcessProcessorTime()) / 10000.0; }
+double ThreadCpuMs() { return static_cast<double>(platform::GetThreadProcessorTime()) / 10000.0; }
+
+CPinnedThread::CPinnedThread() : m_Before(platform::GetThreadProcessors()) {
+  const int processor = platform::GetCurrentProcessor();
+  if (processor >= 0 && platform::SetThreadProcessors({processor})) m_Processor = processor;
+}
+
+CPinnedThread::~CPinnedThread() {
+  if (m_Processor >= 0 && !m_Before.empty()) platform::SetThreadProcessors(m_Before);
+}
 
 CFrameRecord::CFrameRecord() {
   m_WasOn = Profiler_IsOn();
+  // What a reading of the thread's processor clock costs.
+  constexpr int kReads = 2000;
+  const double start = WallMs();
+  for (int i = 0; i < kReads; ++i) platform::GetThreadProcessorTime();
+  m_ClockReadUs = (WallMs() - start) * 1000.0 / kReads;
+  Profiler_SetClock(&platform::GetThreadProcessorTime);
   // The request takes effect at a frame end; an empty frame applies it.
   Profiler_RequestProfiling(true);
   Profiler_BeginFrame();
@@ -42,6 +58,7 @@ CFrameRecord::~CFrameRecord() {
   Profiler_RequestProfiling(m_WasOn);
   Profiler_BeginFrame();
   Profiler_EndFrame();
+  Profiler_SetClock(nullptr);
 }
 
 void CFrameRecord::SnapshotSections(std::vector<uint64_t>& into) const {
@@ -62,10 +79,12 @@ void CFrameRecord::Begin() {
   Profiler_BeginFrame();
   m_WallStart = WallMs();
   m_CpuStart = ProcessCpuMs();
+  m_ThreadCpuStart = ThreadCpuMs();
 }
 
 void CFrameRecord::End(int64_t tick) {
   Tick t;
+  t.threadCpuMs = ThreadCpuMs() - m_ThreadCpuStart;
   t.cpuMs = ProcessCpuMs() - m_CpuStart;
   t.wallMs = WallMs() - m_WallStart;
   Profiler_EndFrame();
@@ -103,6 +122,12 @@ double CFrameRecord::WorstCpuMs() const {
   return worst;
 }
 
+double CFrameRecord::WorstThreadCpuMs() const {
+  double worst = 0.0;
+  for (const Tick& t : m_Ticks) worst = std::max(worst, t.threadCpuMs);
+  return worst;
+}
+
 double CFrameRecord::WorstWallMs() const {
   double worst = 0.0;
   for (const Tick& t : m_Ticks) worst = std::max(worst, t.wallMs);
@@ -136,18 +161,28 @@ std::vector<CFrameRecord::Tick> CFrameRecord::Worst(size_t count) const {
 }
 
 void CFrameRecord::PrintWorst(std::FILE* out, const std::string& title, size_t count) const {
-  std::fprintf(out, "\n%s: %zu ticks, processor time mean %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n",
-               title.c_str(), m_Ticks.size(), MeanCpuMs(), PercentileCpuMs(99.0), WorstCpuMs());
+  std::fprintf(out,
+               "\n%s: %zu ticks, processor time of the process mean %.3f ms, 99th percentile %.3f ms, worst %.3f ms;"
+               " of the game thread worst %.3f ms\n",
+               title.c_str(), m_Ticks.size(), MeanCpuMs(), PercentileCpuMs(99.0), WorstCpuMs(), WorstThreadCpuMs());
   // The mean entries of each section per tick.
   const ProfileSectionList& list = GetProfileSectionList();
   std::vector<double> mean(list.GetCount(), 0.0);
   for (const std::vector<uint32_t>& e : m_Entries)
     for (size_t i = 0; i < e.size() && i < mean.size(); ++i) mean[i] += e[i];
   for (double& m : mean) m /= m_Entries.empty() ? 1.0 : static_cast<double>(m_Entries.size());
-  std::fprintf(out, "  %6s %9s %9s  %s\n", "tick", "cpu ms", "wall ms",
-               "costliest profile sections (ms, engine clock) | sections entered beyond the mean tick (entries)");
+  double entries = 0.0;
+  for (uint32_t i = 0; i < mean.size(); ++i)
+    if (std::strcmp(list.GetSection(i)->GetName(), "Everything") != 0) entries += mean[i];
+  std::fprintf(out,
+               "  sections timed in the game thread's processor time; %.0f section entries per tick on average,"
+               " each reading the clock twice (%.2f us a reading)\n",
+               entries, m_ClockReadUs);
+  std::fprintf(out, "  %6s %9s %9s %9s  %s\n", "tick", "cpu ms", "thread ms", "wall ms",
+               "costliest profile sections (ms of the game thread's processor time) | sections entered beyond the "
+               "mean tick (entries)");
   for (const Tick& t : Worst(count)) {
-    std::fprintf(out, "  %6lld %9.3f %9.3f ", static_cast<long long>(t.tick), t.cpuMs, t.wallMs);
+    std::fprintf(out, "  %6lld %9.3f %9.3f %9.3f ", static_cast<long long>(t.tick), t.cpuMs, t.threadCpuMs, t.wallMs);
     for (const Section& s : t.sections)
       if (s.name) std::fprintf(out, " %s %.3f", s.name, s.ms);
     std::fprintf(out, " |");

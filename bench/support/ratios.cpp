@@ -1,13 +1,15 @@
 // The main of every benchmark binary: runs the benchmarks with a console
-// reporter that also keeps each run's time, and prints the ratios of the
-// declared pairs at the end.
+// reporter that also keeps each run's time and counters, and prints the
+// ratios of the declared pairs and the declared goals at the end.
 #include "bench/support/ratios.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <string>
@@ -20,6 +22,18 @@ namespace {
 std::vector<std::pair<std::string, std::string>>& Pairs() {
   static std::vector<std::pair<std::string, std::string>> pairs;
   return pairs;
+}
+
+struct Goal {
+  std::string run;
+  std::string counter;
+  double limit = 0.0;
+  std::string what;
+};
+
+std::vector<Goal>& Goals() {
+  static std::vector<Goal> goals;
+  return goals;
 }
 
 // Seconds per iteration on the wall clock and in processor time.
@@ -35,11 +49,11 @@ double Median(std::vector<double> v) {
 }
 
 // The console table, plus the "Time" and "CPU" columns of every run kept in
-// seconds per iteration, by run name (repetitions and their median aggregate
-// apart).
+// seconds per iteration, by run name, and its counters (repetitions and
+// their median aggregate apart).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  RatioReporter() : ConsoleReporter(OO_None) {}
+  explicit RatioReporter(std::string binary) : ConsoleReporter(OO_None), m_Binary(std::move(binary)) {}
 
   void ReportRuns(const std::vector<Run>& reports) override {
     ConsoleReporter::ReportRuns(reports);
@@ -48,16 +62,36 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
       const Times seconds{run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit};
       const std::string name = run.run_name.str();
+      // Goals name a run by its function and arguments, without the
+      // iteration count or repetitions it was set to.
+      const std::string goalName =
+          run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
       if (run.run_type == Run::RT_Iteration) {
         m_Repetitions[name].push_back(seconds);
+        for (const auto& [counter, value] : run.counters) m_Counters[goalName][counter].push_back(value.value);
       } else if (run.aggregate_name == "median" && run.aggregate_unit == benchmark::kTime) {
         m_Medians[name] = seconds;
+        for (const auto& [counter, value] : run.counters) m_CounterMedians[goalName][counter] = value.value;
       }
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
+    std::string text = RatioLines() + GoalLines();
+    if (text.empty()) return;
+    std::ostream& out = GetOutputStream();
+    out << text;
+    out.flush();
+    // The summary `make bench` prints at its end.
+    if (const char* summary = std::getenv("BENCH_SUMMARY"); summary && *summary) {
+      std::ofstream file(summary, std::ios::app);
+      file << "\n== " << m_Binary << text;
+    }
+  }
+
+ private:
+  std::string RatioLines() const {
     std::vector<std::pair<std::string, Times>> lines;
     for (const auto& [engine, peer] : Pairs()) {
       for (const std::string& name : Names()) {
@@ -69,23 +103,55 @@ class RatioReporter : public benchmark::ConsoleReporter {
           lines.emplace_back(name + " / " + peer + suffix, Times{a.real / b.real, a.cpu / b.cpu});
       }
     }
-    if (lines.empty()) return;
+    if (lines.empty()) return {};
     size_t width = 0;
     for (const auto& line : lines) width = std::max(width, line.first.size());
-    std::ostream& out = GetOutputStream();
     // The processor-time ratio leaves out what other processes on a busy
     // machine take from the wall clock.
-    out << "\nEngine time / peer time (below 1: the engine is faster), wall and processor time\n";
+    std::string text = "\nEngine time / peer time (below 1: the engine is faster), wall and processor time\n";
     for (const auto& [label, ratio] : lines) {
       char line[512];
       std::snprintf(line, sizeof line, "  %-*s %8.3f %8.3f\n", static_cast<int>(width), label.c_str(), ratio.real,
                     ratio.cpu);
-      out << line;
+      text += line;
     }
-    out.flush();
+    return text;
   }
 
- private:
+  // One line per goal: the counter's value (the median of the repetitions),
+  // the limit and whether the value stays within it; a goal whose run or
+  // counter did not report says so.
+  std::string GoalLines() const {
+    if (Goals().empty()) return {};
+    std::string text = "\nGoals (the median of the repetitions where a run was repeated)\n";
+    for (const Goal& goal : Goals()) {
+      char line[1024];
+      double value = 0.0;
+      int runs = 0;
+      if (Counter(goal.run, goal.counter, value, runs))
+        std::snprintf(line, sizeof line, "  %-5s %s %s = %.3f (goal: at most %g; %d run%s): %s\n",
+                      value <= goal.limit ? "holds" : "FAILS", goal.run.c_str(), goal.counter.c_str(), value,
+                      goal.limit, runs, runs == 1 ? "" : "s", goal.what.c_str());
+      else
+        std::snprintf(line, sizeof line, "  %-5s %s %s: not measured in this run: %s\n", "-", goal.run.c_str(),
+                      goal.counter.c_str(), goal.what.c_str());
+      text += line;
+    }
+    return text;
+  }
+
+  bool Counter(const std::string& run, const std::string& counter, double& value, int& runs) const {
+    const auto repeated = m_Counters.find(run);
+    if (repeated == m_Counters.end()) return false;
+    const auto values = repeated->second.find(counter);
+    if (values == repeated->second.end() || values->second.empty()) return false;
+    runs = static_cast<int>(values->second.size());
+    value = Median(values->second);
+    if (auto it = m_CounterMedians.find(run); it != m_CounterMedians.end())
+      if (auto c = it->second.find(counter); c != it->second.end()) value = c->second;
+    return true;
+  }
+
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& entry : m_Repetitions) names.push_back(entry.first);
@@ -113,6 +179,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   std::map<std::string, std::vector<Times>> m_Repetitions;
   std::map<std::string, Times> m_Medians;
+  // Each run's counters by function and arguments: every repetition's
+  // value, and the median aggregate.
+  std::map<std::string, std::map<std::string, std::vector<double>>> m_Counters;
+  std::map<std::string, std::map<std::string, double>> m_CounterMedians;
+  std::string m_Binary;
 };
 
 // True when the command line asks for another display format than the console.
@@ -131,6 +202,11 @@ int AddRatio(const char* engine, const char* peer) {
   return 0;
 }
 
+int AddGoal(const char* run, const char* counter, double limit, const char* what) {
+  Goals().push_back(Goal{run, counter, limit, what});
+  return 0;
+}
+
 }  // namespace benchbits
 
 int main(int argc, char** argv) {
@@ -140,7 +216,8 @@ int main(int argc, char** argv) {
   if (otherFormat) {
     benchmark::RunSpecifiedBenchmarks();
   } else {
-    benchbits::RatioReporter reporter;
+    const char* slash = std::strrchr(argv[0], '/');
+    benchbits::RatioReporter reporter(slash ? slash + 1 : argv[0]);
     benchmark::RunSpecifiedBenchmarks(&reporter);
   }
   benchmark::Shutdown();

@@ -12,15 +12,26 @@
 // suffixes are matched, so BENCH_RATIO(BM_Pool, BM_Malloc) compares
 // BM_Pool/real_time/threads:2 with BM_Malloc/real_time/threads:2.
 //
-// The ratios are printed with the console output only. --benchmark_format=json
-// or csv prints the plain report; --benchmark_out=FILE still writes a file
-// beside the console table with ratios.
+// A bench file names its goals with BENCH_GOAL(run, counter, limit, what):
+// after the ratios, one line per goal gives the counter of that run (the
+// full run name, arguments included; the median of the repetitions when it
+// was repeated), the limit, and whether it holds (at most the limit).
+//
+// The ratios and goals are printed with the console output only.
+// --benchmark_format=json or csv prints the plain report; --benchmark_out=FILE
+// still writes a file beside the console table with ratios and goals. When
+// the environment names a file in BENCH_SUMMARY, the ratio and goal lines are
+// also appended to it under the binary's name: `make bench` prints that file
+// at its end.
 #pragma once
 
 namespace benchbits {
 
 // Records a pair; returns a dummy so it can run from a static initialiser.
 int AddRatio(const char* engine, const char* peer);
+// Records a goal: `counter` of the run named `run` is at most `limit`;
+// `what` says in words what is measured.
+int AddGoal(const char* run, const char* counter, double limit, const char* what);
 
 }  // namespace benchbits
 
@@ -28,3 +39,6 @@ int AddRatio(const char* engine, const char* peer);
 #define BENCH_RATIO_CAT(a, b) BENCH_RATIO_CAT2(a, b)
 #define BENCH_RATIO(engine, peer) \
   [[maybe_unused]] static const int BENCH_RATIO_CAT(benchRatio_, __LINE__) = ::benchbits::AddRatio(#engine, #peer)
+#define BENCH_GOAL(run, counter, limit, what) \
+  [[maybe_unused]] static const int BENCH_RATIO_CAT(benchGoal_, __LINE__) = \
+      ::benchbits::AddGoal(run, counter, limit, what)

@@ -4,6 +4,17 @@
 #include "platform/clock/time.h"
 
 
+namespace {
+
+// The sections' clock: the performance counter unless Profiler_SetClock
+// gave another.
+uint64_t SectionClock() {
+  uint64_t (*clock)() = CFoundationContext::Current().m_Profiler.clock;
+  return clock ? clock() : platform::GetPerformanceCounter();
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // ProfileSection
 
@@ -16,12 +27,12 @@ ProfileSection::~ProfileSection() { m_List->Unregister(this); }
 void ProfileSection::Enter() {
   if (!Profiler_IsOn()) return;
   ++m_EnterCount;
-  if (m_Depth++ == 0) m_StartTicks = platform::GetPerformanceCounter();
+  if (m_Depth++ == 0) m_StartTicks = SectionClock();
 }
 
 void ProfileSection::Leave() {
   if (m_Depth == 0) return;  // entered while profiling was off
-  if (--m_Depth == 0) m_TotalTicks += platform::GetPerformanceCounter() - m_StartTicks;
+  if (--m_Depth == 0) m_TotalTicks += SectionClock() - m_StartTicks;
 }
 
 void ProfileSection::ResetCounts() {
@@ -84,3 +95,5 @@ void Profiler_EndFrame() {
     for (uint32_t i = 0; i < list.GetCount(); ++i) list.GetSection(i)->ResetCounts();
   }
 }
+
+void Profiler_SetClock(uint64_t (*clock)()) { CFoundationContext::Current().m_Profiler.clock = clock; }

@@ -16,7 +16,11 @@
 // - While it is on, a section counts its entries and adds up the time
 //   between its outermost Enter and Leave (performance-counter ticks,
 //   platform/clock/time.h); nested entries of one section count but are not timed
-//   twice.
+//   twice. Profiler_SetClock gives the sections another clock in the same
+//   units, such as the calling thread's processor time
+//   (platform/clock/processor_time.h), for a measurement where the
+//   performance counter is the null back-end's fake clock; reading a clock
+//   changes nothing the game sees.
 //
 // Threads: main thread only.
 #pragma once
@@ -89,3 +93,7 @@ bool Profiler_IsOn();
 void Profiler_RequestProfiling(bool on);
 void Profiler_BeginFrame();
 void Profiler_EndFrame();
+// The clock the sections time with, in performance-counter units (10 MHz);
+// null gives back the performance counter. Set it between frames, with no
+// section entered.
+void Profiler_SetClock(uint64_t (*clock)());

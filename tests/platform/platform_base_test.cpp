@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/clock/processor_time.h"
 #include "platform/clock/time.h"
 #include "platform/desktop/dialog.h"
 #include "platform/host/process.h"
@@ -19,6 +23,41 @@ TEST(PlatformTime, FakeClockMovesOnlyWhenSleeping) {
   EXPECT_EQ(platform::GetTickCount() - t0, 100u);
   EXPECT_EQ(platform::GetPerformanceCounter() - p0, 100u * platform::GetPerformanceFrequency() / 1000u);
   EXPECT_EQ(platform::GetTickCount24(), platform::GetTickCount() & 0xFFFFFFu);
+}
+
+// Processor time is real under the null back-end: work moves it, the fake
+// clock does not, and the process's counts the thread's work.
+TEST(PlatformTime, ProcessorTimeCountsWorkNotTheFakeClock) {
+  const uint64_t thread0 = platform::GetThreadProcessorTime();
+  const uint64_t process0 = platform::GetProcessProcessorTime();
+  ASSERT_GT(thread0, 0u);
+  platform::Sleep(1000);
+  EXPECT_LT(platform::GetThreadProcessorTime() - thread0, 10000u);  // under a millisecond
+  volatile uint64_t sum = 0;
+  uint64_t thread1 = platform::GetThreadProcessorTime();
+  while (thread1 - thread0 < 20000) {  // 2 ms of work
+    for (int i = 0; i < 10000; ++i) sum = sum + static_cast<uint64_t>(i);
+    thread1 = platform::GetThreadProcessorTime();
+  }
+  // The process's clock is summed from its threads' with a coarser grain,
+  // so it may lag the thread's by a fraction of a millisecond.
+  EXPECT_GE(platform::GetProcessProcessorTime() - process0, (thread1 - thread0) / 2);
+}
+
+// The thread can be held on the processor it runs on and let go again.
+TEST(PlatformTime, AThreadIsHeldOnOneProcessorAndLetGo) {
+  const std::vector<int> before = platform::GetThreadProcessors();
+  ASSERT_FALSE(before.empty());
+  const int processor = platform::GetCurrentProcessor();
+  ASSERT_NE(std::find(before.begin(), before.end(), processor), before.end());
+  ASSERT_TRUE(platform::SetThreadProcessors({processor}));
+  EXPECT_EQ(platform::GetThreadProcessors(), std::vector<int>{processor});
+  EXPECT_EQ(platform::GetCurrentProcessor(), processor);
+  EXPECT_FALSE(platform::SetThreadProcessors({}));
+  EXPECT_FALSE(platform::SetThreadProcessors({-1}));
+  EXPECT_EQ(platform::GetThreadProcessors(), std::vector<int>{processor});
+  ASSERT_TRUE(platform::SetThreadProcessors(before));
+  EXPECT_EQ(platform::GetThreadProcessors(), before);
 }
 
 TEST(PlatformTime, TickComparisonsSurviveWrapAround) {

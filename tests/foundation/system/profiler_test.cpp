@@ -97,6 +97,42 @@ TEST_F(Profiler, RequestTakesEffectAtFrameEndAndTimesOutermostEntry) {
   sectionA_.ResetCounts();
 }
 
+// A clock of the test's own, moved by hand.
+uint64_t g_TestClock = 0;
+uint64_t TestClock() { return g_TestClock; }
+
+// With a clock given, the sections time with it and not with the
+// performance counter (the null back-end's fake clock); without, the
+// counter again.
+TEST_F(Profiler, SectionsTimeWithTheClockGiven) {
+  Profiler_SetClock(&TestClock);
+  Profiler_RequestProfiling(true);
+  Profiler_BeginFrame();
+  Profiler_EndFrame();
+  ASSERT_TRUE(Profiler_IsOn());
+  Profiler_BeginFrame();
+  {
+    ProfileScope scope(sectionA_);
+    g_TestClock += 7;
+    platform::Sleep(3);
+  }
+  Profiler_EndFrame();
+  EXPECT_EQ(sectionA_.GetTotalTicks(), 7u);
+
+  Profiler_SetClock(nullptr);
+  Profiler_BeginFrame();
+  {
+    ProfileScope scope(sectionB_);
+    g_TestClock += 7;
+    platform::Sleep(3);
+  }
+  Profiler_RequestProfiling(false);
+  Profiler_EndFrame();
+  EXPECT_EQ(sectionB_.GetTotalTicks(), 3u * platform::GetPerformanceFrequency() / 1000);
+  sectionA_.ResetCounts();
+  sectionB_.ResetCounts();
+}
+
 // A section that is destroyed leaves the list; the others keep their order.
 TEST_F(Profiler, ADestroyedSectionLeavesTheList) {
   const uint32_t before = GetProfileSectionList().GetCount();
