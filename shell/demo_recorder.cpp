@@ -180,9 +180,7 @@ const char* CDemoRecorder::HandlerName() const {
   return handler ? handler->GetName() : "(none)";
 }
 
-void CDemoRecorder::NoteFile(const char* name) {
-  m_Files.push_back({m_Stream.GetLength(), CString(name ? name : "")});
-}
+void CDemoRecorder::NoteFile(const char* name) { m_Files.push_back({m_Stream.GetLength(), CString(name ? name : "")}); }
 
 const CString& CDemoRecorder::FileAt(uint32_t at) const {
   static const CString s_None;

@@ -25,8 +25,8 @@ constexpr LocalizedTextRow kShellTextRows[] = {
      "Shown on the scoreboard when the demo file could not be written"},
     {Id(ShellText::kKeysRecordingNotPlayedTitle), "Recording Not Played",
      "Title of the box naming a demo or commercial clip that does not read"},
-    {Id(ShellText::kKeysRecordingNotPlayedIntro), "A recording could not be played to its end:",
-     "Box naming a demo or commercial clip that does not read"},
+    {Id(ShellText::kKeysRecordingNotPlayedIntro),
+     "A recording could not be played to its end:", "Box naming a demo or commercial clip that does not read"},
     {Id(ShellText::kKeysRecordingNotPlayedOutro), "The file is damaged; it is kept as it is.",
      "Box naming a demo or commercial clip that does not read"},
     // shell/stats/suspended_game_check.cpp

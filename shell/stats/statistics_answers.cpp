@@ -75,8 +75,8 @@ bool CStatisticsAnswers::TakeUpSuspendedGame(int32_t* endingRoundNumber, uint32_
   if (!stored) return false;
   // The player's choice checked it; whoever else takes one up never
   // resumes values play could not have left.
-  if (!FindImpossibleSuspendedValue(
-           *stored, LimitsOfCurrentRoundSet(stored->m_StartingRoundNumber, stored->m_EndingRoundNumber))
+  if (!FindImpossibleSuspendedValue(*stored,
+                                    LimitsOfCurrentRoundSet(stored->m_StartingRoundNumber, stored->m_EndingRoundNumber))
            .IsEmpty())
     return false;
   CStats& stats = GetStats();

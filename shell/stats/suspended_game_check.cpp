@@ -38,9 +38,12 @@ CString FindImpossibleSuspendedValue(const CSuspendedGameStats& game, const Susp
     const char* name;
     int64_t value;
   } counts[] = {
-      {"Bricks Destroyed", game.m_BricksDestroyed}, {"Coins Collected", game.m_CoinsCollected},
-      {"Balls Lost", game.m_BallsLost},             {"Points Scored", game.m_PointsScored},
-      {"Start Time", game.m_StartTime},             {"End Time", game.m_EndTime},
+      {"Bricks Destroyed", game.m_BricksDestroyed},
+      {"Coins Collected", game.m_CoinsCollected},
+      {"Balls Lost", game.m_BallsLost},
+      {"Points Scored", game.m_PointsScored},
+      {"Start Time", game.m_StartTime},
+      {"End Time", game.m_EndTime},
       {"Balls Left", game.m_BallsLeft},
   };
   for (const auto& count : counts)

@@ -52,8 +52,7 @@ bool SetUpEngine() {
 // picture drawn: the game takes its thumbnail then, when it is not current.
 // Whether the game asked for one (it does not for a round whose background
 // hides the scoreboard).
-bool PlayTheRoundsStart(tools::CHeadlessGame<tools::CClipGameShell>& game, tools::CScriptedShip& ship,
-                        int32_t index) {
+bool PlayTheRoundsStart(tools::CHeadlessGame<tools::CClipGameShell>& game, tools::CScriptedShip& ship, int32_t index) {
   CPlayfield& playfield = game.Playfield();
   game.Start(index, 1);
   bool asked = false;

@@ -21,7 +21,8 @@ namespace {
 constexpr char kClip[] = "Data/Resources/Clips/Zz Damaged.Demo";
 constexpr char kCommercial[] = "Data/Resources/Zz Damaged.Commercial";
 constexpr char kGoodCommercial[] =
-    "CCommercial\r\n{\r\n\tDemo Clips=Array\r\n\t{\r\n\t\tItem Count=1\r\n\t\tDemo Clip=Clips/Zz Damaged.Demo\r\n\t}\r\n}"
+    "CCommercial\r\n{\r\n\tDemo Clips=Array\r\n\t{\r\n\t\tItem Count=1\r\n\t\tDemo Clip=Clips/Zz "
+    "Damaged.Demo\r\n\t}\r\n}"
     "\r\n";
 
 // A recording spoiled one way.

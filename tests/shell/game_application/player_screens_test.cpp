@@ -4,8 +4,8 @@
 // screens start and resume games through the application.
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -26,11 +26,11 @@
 #include "shell/stats/stats.h"
 #include "tests/shell/game_application/application_fixture.h"
 #include "tests/shell/shell_world.h"
-#include "ui/dialogs/message_box.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/list_box.h"
 #include "ui/controls/tab_control.h"
 #include "ui/controls/text_controls/static_text.h"
+#include "ui/dialogs/message_box.h"
 #include "ui/root_window/screen_window.h"
 
 namespace gameapp {
