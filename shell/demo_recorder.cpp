@@ -1,12 +1,14 @@
 #include "shell/demo_recorder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/messages/callback.h"
+#include "foundation/system/system.h"
 #include "game/ship/lightning.h"
 #include "game/sprites/drawing/sprite_draw_stream.h"
 #include "shell/shell_context.h"
@@ -53,6 +55,8 @@ CDemoRecorder::CDemoRecorder() {
   ReInitHandler();
   EndOfFrameHandler();
   m_Stream.SelectHandlers(0);
+  // A stop is damage the recorder names itself, with the file.
+  m_Stream.SetSaysWhenStopped(false);
   // The dictionaries watch the catalogs through the program-wide observer
   // list: made here, that list is built before the recorder is complete
   // and so outlives it at exit.
@@ -113,6 +117,9 @@ bool CDemoRecorder::PlayFile(CFrameInterface* frame, const char* name, uint32_t 
   m_Stream.ResetDictionaries();
   m_Stream.Clear();
   m_Target = frame;
+  m_Files.clear();
+  m_Problem.Empty();
+  NoteFile(name);
   m_Stream.AppendBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
   ResetLightningGenerator();
   ApplyState(kPlaying);
@@ -125,6 +132,7 @@ bool CDemoRecorder::AppendClip(const char* name, uint32_t flags) {
   // A reader in the middle of a stream expects no second handler count.
   const bool midStream = m_Stream.GetLength() != m_Stream.GetReadPosition();
   const size_t skip = midStream ? std::min<size_t>(4, bytes.size()) : 0;
+  NoteFile(name);
   m_Stream.AppendBytes(bytes.data() + skip, static_cast<uint32_t>(bytes.size() - skip));
   return true;
 }
@@ -132,11 +140,68 @@ bool CDemoRecorder::AppendClip(const char* name, uint32_t flags) {
 void CDemoRecorder::PlayFrame() {
   if (m_State != kPlaying) return;
   m_EndOfFrame = false;
-  while (m_Stream.HasBytes(1) && !m_EndOfFrame)
-    if (!m_Stream.DispatchNext()) break;
-  if (m_Stream.HasBytes(1) && !m_Stream.IsStopped()) return;
+  bool damaged = false;
+  uint32_t start = m_Stream.GetReadPosition();
+  try {
+    // A recording comes from outside: nothing in it may end the game.
+    const CRefuseFatalDataErrors refuse;
+    while (m_Stream.HasBytes(1) && !m_EndOfFrame) {
+      start = m_Stream.GetReadPosition();
+      const bool read = m_Stream.DispatchNext();
+      if (m_Stream.HasReadPastTheEnd()) {
+        CString what;
+        what.Format("it ends inside a message of type \"%s\" that begins at byte %u of %u: the file is cut short",
+                    HandlerName(), start, m_Stream.GetLength());
+        NoteDamage(what, start);
+        damaged = true;
+        break;
+      }
+      if (!read) break;
+    }
+  } catch (const CRefusedData& refused) {
+    CString what;
+    what.Format("byte %u of %u does not read (%s)", m_Stream.GetReadPosition(), m_Stream.GetLength(),
+                refused.title.GetText());
+    std::fprintf(stderr, "%s\n", refused.text.GetText());
+    NoteDamage(what, m_Stream.GetReadPosition());
+    damaged = true;
+  }
+  if (!damaged && m_Stream.IsStopped()) {
+    NoteDamage(m_Stream.GetStopReason(), start);
+    damaged = true;
+  }
+  if (!damaged && m_Stream.HasBytes(1)) return;
   ApplyState(kIdle);
   RunEndCallback();
+}
+
+const char* CDemoRecorder::HandlerName() const {
+  const CStreamHandler* handler = m_Stream.GetCurrentHandler();
+  return handler ? handler->GetName() : "(none)";
+}
+
+void CDemoRecorder::NoteFile(const char* name) { m_Files.push_back({m_Stream.GetLength(), CString(name ? name : "")}); }
+
+const CString& CDemoRecorder::FileAt(uint32_t at) const {
+  static const CString s_None;
+  const PlayedFile* found = nullptr;
+  for (const PlayedFile& file : m_Files)
+    if (!found || file.start <= at) found = &file;
+  return found ? found->name : s_None;
+}
+
+void CDemoRecorder::NoteDamage(const CString& what, uint32_t at) {
+  m_Problem = FileAt(at);
+  m_Problem.AppendText(": ");
+  m_Problem.Append(what);
+  std::fprintf(stderr, "%s\n  The recording is not played further.\n", m_Problem.GetText());
+  std::fflush(stderr);
+}
+
+CString CDemoRecorder::TakePlaybackProblem() {
+  CString problem = m_Problem;
+  m_Problem.Empty();
+  return problem;
 }
 
 void CDemoRecorder::StopPlaying() {

@@ -23,16 +23,25 @@
 // - The ship's arcs are recorded by their end points only and bent at
 //   random when drawn: starting a recording and starting a playback both
 //   reset the arcs' own generator, so a replay draws them as recorded.
-// - A file that does not open changes nothing. A damaged stream ends in the
-//   message stream's fatal reports, never a crash.
+// - A file that does not open changes nothing. A recording damaged inside
+//   never ends the game: while a frame plays, whatever the message stream
+//   or the catalogs would end the program with (a message or item it does
+//   not know, a count out of bounds) is refused, and a message that reads
+//   no data or is cut off by the end of the data counts as damage too. The
+//   playback then ends at once (idle, the end callback) with the problem
+//   kept for the caller (TakePlaybackProblem): the file that did not read
+//   (the clip of a commercial, by where the damage lies) and what did not
+//   read, also written on the error output.
 //
 // Threads: main thread only.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/messages/message_stream.h"
+#include "foundation/text/string.h"
 
 class CCallback;
 class CFrameInterface;
@@ -72,6 +81,9 @@ class CDemoRecorder {
   // The callback run when a playback ends (owned; replaces and deletes the
   // one held before; null for none).
   void SetEndCallback(CCallback* callback);
+  // Why the last playback ended early ("FILE: what did not read"), once;
+  // empty when it did not (it ran to its end or was stopped).
+  CString TakePlaybackProblem();
 
   // ---- State ----
   State GetState() const { return m_State; }
@@ -89,10 +101,26 @@ class CDemoRecorder {
   // The draw-stream hooks of gameplay follow the state.
   void ApplyState(State state);
   void RunEndCallback();
+  // The handler of the message being read, by name.
+  const char* HandlerName() const;
+  // The files being played, where each begins in the stream.
+  void NoteFile(const char* name);
+  // The file whose bytes hold the stream's byte `at` (the last for a
+  // position past the end).
+  const CString& FileAt(uint32_t at) const;
+  // Keeps the problem with the name of the file that holds byte `at` and
+  // writes it on the error output; the playback ends after the frame.
+  void NoteDamage(const CString& what, uint32_t at);
 
   State m_State = kIdle;
   CMessageStream m_Stream;
   CFrameInterface* m_Target = nullptr;  // not owned
   std::unique_ptr<CCallback> m_EndCallback;
   bool m_EndOfFrame = false;
+  struct PlayedFile {
+    uint32_t start = 0;
+    CString name;
+  };
+  std::vector<PlayedFile> m_Files;
+  CString m_Problem;
 };

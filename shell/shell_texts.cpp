@@ -23,6 +23,19 @@ constexpr LocalizedTextRow kShellTextRows[] = {
      "Shown on the scoreboard when a screenshot file could not be written"},
     {Id(ShellText::kKeysDemoNotSaved), "Demo not saved",
      "Shown on the scoreboard when the demo file could not be written"},
+    {Id(ShellText::kKeysRecordingNotPlayedTitle), "Recording Not Played",
+     "Title of the box naming a demo or commercial clip that does not read"},
+    {Id(ShellText::kKeysRecordingNotPlayedIntro),
+     "A recording could not be played to its end:", "Box naming a demo or commercial clip that does not read"},
+    {Id(ShellText::kKeysRecordingNotPlayedOutro), "The file is damaged; it is kept as it is.",
+     "Box naming a demo or commercial clip that does not read"},
+    // shell/stats/suspended_game_check.cpp
+    {Id(ShellText::kSuspendedNotResumedTitle), "Suspended Game Not Resumed",
+     "Title of the box that says a suspended game kept in Stats.dat is damaged"},
+    {Id(ShellText::kSuspendedNotResumedText),
+     "The suspended game kept in \"Stats.dat\" cannot be resumed: %s.  It is removed, and a new game starts; "
+     "everything else in the file is kept.",
+     "Box when the suspended game of Stats.dat holds values play could not have left; %s says which"},
     // shell/game_application/start_up/typed_codes.cpp
     {Id(ShellText::kCodeControlsReversed), "Controls reversed", "Scoreboard message of a typed code"},
     {Id(ShellText::kCodeCrazyPoints), "Crazy points display", "Scoreboard message of a typed code"},

@@ -75,6 +75,12 @@ enum class ShellText : int {
   kKeysPressAnyKey,
   kKeysScreenshotNotSaved,
   kKeysDemoNotSaved,
+  kKeysRecordingNotPlayedTitle,
+  kKeysRecordingNotPlayedIntro,
+  kKeysRecordingNotPlayedOutro,
+  // shell/stats/suspended_game_check.cpp
+  kSuspendedNotResumedTitle,
+  kSuspendedNotResumedText,
   // shell/game_application/start_up/typed_codes.cpp
   kCodeControlsReversed,
   kCodeCrazyPoints,

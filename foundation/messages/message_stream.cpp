@@ -121,6 +121,7 @@ void CMessageStream::Clear() {
   m_ReadBit = 0;
   DropReadWord();
   m_Stopped = false;
+  m_ReadPastTheEnd = false;
   m_StopReason.Empty();
 }
 
@@ -211,7 +212,7 @@ void CMessageStream::Stop() {
       GetReadPosition(), GetLength(), CurrentHandlerName());
   m_Stopped = true;
   m_ReadBit = uint64_t{GetLength()} * 8;
-  ShowMessageBox("Message stream stopped", m_StopReason.GetText());
+  if (m_SaysWhenStopped) ShowMessageBox("Message stream stopped", m_StopReason.GetText());
 }
 
 const char* CMessageStream::CurrentHandlerName() const {
@@ -407,6 +408,7 @@ bool CMessageStream::GetBytes(void* out, uint32_t n) {
   AlignRead();
   if (!HasBytes(n)) {
     std::memset(out, 0, n);
+    m_ReadPastTheEnd = true;
     return false;
   }
   StorePending();
@@ -441,7 +443,11 @@ uint32_t CMessageStream::ReadBitsNearTheEnd(uint32_t n) {
     unread -= take;
   }
   while (n - got >= 8) {
-    const uint64_t byte = pos < GetLength() ? m_Buffer[pos++] : kFillerByte;
+    uint64_t byte = kFillerByte;
+    if (pos < GetLength())
+      byte = m_Buffer[pos++];
+    else
+      m_ReadPastTheEnd = true;
     result |= byte << got;
     got += 8;
   }
@@ -451,6 +457,8 @@ uint32_t CMessageStream::ReadBitsNearTheEnd(uint32_t n) {
     if (pos < GetLength()) {
       byte = m_Buffer[pos++];
       unread = 8 - need;
+    } else {
+      m_ReadPastTheEnd = true;
     }
     result |= static_cast<uint64_t>(byte & LowMask(need)) << got;
   }
@@ -510,7 +518,10 @@ const char* CMessageStream::ReadText() {
   const uint32_t pos = GetReadPosition();
   if (HasBytes(2) && StartsWithWideMark(m_Buffer + pos)) ReportFatalDataErrorAndExit(kUnicodeTitle, kUnicodeText);
   const uint32_t end = FindTerminator(pos, 1);
-  if (!end) return "";
+  if (!end) {
+    m_ReadPastTheEnd = true;
+    return "";
+  }
   const char* text = reinterpret_cast<const char*>(m_Buffer + pos);
   m_ReadBit = uint64_t{end} * 8;
   return text;
@@ -549,6 +560,7 @@ bool CMessageStream::ReadString(CString& text) {
     m_ReadBit = uint64_t{pos} * 8;
     const uint32_t end = FindTerminator(pos, 2);
     if (!end) {
+      m_ReadPastTheEnd = true;
       text.Empty();
       return false;
     }
@@ -562,6 +574,7 @@ bool CMessageStream::ReadString(CString& text) {
   }
   const uint32_t end = FindTerminator(pos, 1);
   if (!end) {
+    m_ReadPastTheEnd = true;
     text.Empty();
     return true;
   }

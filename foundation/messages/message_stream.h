@@ -45,7 +45,13 @@
 //   again and again by a player: the stream stops instead. It shows the
 //   message box "Message stream stopped" with where and why, moves its read
 //   position to the end, and every later DispatchNext answers false until
-//   the stream is cleared.
+//   the stream is cleared. A stream whose reader tells the player itself
+//   (SetSaysWhenStopped(false)) stops without the box.
+// - A read that wanted data past the end (bits from the filler byte, a raw
+//   read that found too few bytes, a text without its terminator) is noted
+//   until the stream is cleared (HasReadPastTheEnd): a message cut off by
+//   the end of the data reads without a fault, and its reader may then call
+//   the data cut short.
 // - Item references that may name no item (index -1) travel with
 //   WriteItemReference / ReadItemReference: one bit that says "none", then
 //   the index as WriteItemIndex writes it.
@@ -229,6 +235,10 @@ class CMessageStream {
   // showed.
   bool IsStopped() const { return m_Stopped; }
   const CString& GetStopReason() const { return m_StopReason; }
+  // Whether a stop shows the box (true at first).
+  void SetSaysWhenStopped(bool says) { m_SaysWhenStopped = says; }
+  // Whether a read since the last Clear wanted data past the end.
+  bool HasReadPastTheEnd() const { return m_ReadPastTheEnd; }
   // The handler whose message is being read, or null before the first.
   CStreamHandler* GetCurrentHandler() const { return m_CurrentHandler; }
 
@@ -689,5 +699,7 @@ class CMessageStream {
   LastWritten m_LastWritten;
   LastRead m_LastRead, m_LastHandlerRead;  // see ReadItemIndexVia
   bool m_Stopped = false;
+  bool m_SaysWhenStopped = true;
+  bool m_ReadPastTheEnd = false;
   CString m_StopReason;
 };

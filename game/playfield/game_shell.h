@@ -125,7 +125,8 @@ class CGameShell {
   virtual void SuspendGame(int32_t endingRoundNumber, uint32_t lives) = 0;
   // When the round set holds a "Suspended Game": the current game copies
   // it and the answer is true with its "Ending Round Number", "Level Of
-  // Difficulty" and "Balls Left". False, changing nothing, without one.
+  // Difficulty" and "Balls Left". False, changing nothing, without one or
+  // with one that holds values play could not have left.
   virtual bool TakeUpSuspendedGame(int32_t* endingRoundNumber, uint32_t* difficulty, uint32_t* ballsLeft) = 0;
   // The round set's "Suspended Game" is deleted and the statistics saved.
   virtual void DeleteSuspendedGame() = 0;

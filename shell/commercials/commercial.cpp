@@ -4,9 +4,11 @@
 
 #include "foundation/files/listings/file_spec.h"
 #include "foundation/files/listings/folder_file_list.h"
+#include "foundation/system/system.h"
 #include "graphics/overlays/screen_message.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 #include "shell/demo_recorder.h"
@@ -100,6 +102,30 @@ void CCommercial::ShowDueLines(float seconds, ScreenMessage* message) {
     ScreenMessage& shown = message ? *message : GetScreenMessage();
     shown.Show(line->m_Text.translation, line->m_Duration, line->m_YPosition);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Files that do not read
+
+CString DescribeUnreadableCommercial(CVirtualArrayOf<CCommercial>& catalog, uint32_t index) {
+  if (index >= catalog.GetCount()) return CString();
+  CString file;
+  catalog.GetItemFilePath(index, file);
+  CString problem;
+  try {
+    // What would end the game while the catalog loads it only names it.
+    const CRefuseFatalDataErrors refuse;
+    problem = DescribeObjectFileProblem(file.GetText(), static_cast<uint32_t>(catalog.GetOpenFlags()));
+  } catch (const CRefusedData& refused) {
+    problem = file;
+    problem.AppendText(": ");
+    problem.Append(refused.title);
+    problem.AppendText(": ");
+    problem.Append(refused.text);
+    problem.ReplaceAll("\r", CString(" "));
+    problem.ReplaceAll("\n", CString(" "));
+  }
+  return problem;
 }
 
 // ---------------------------------------------------------------------------

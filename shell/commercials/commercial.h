@@ -11,7 +11,9 @@
 //   the record) are data: "Demo Clips/Demo Clips" (each "Demo Clip" an
 //   item of the clip list) and "Lines/Lines" (each "Line" a
 //   CCommercialLine). A name the clip list does not hold ends the program
-//   with the list's not-found report naming the commercial file.
+//   with the list's not-found report naming the commercial file when the
+//   catalog loads it; the "#" key asks DescribeUnreadableCommercial first
+//   and names such a file instead of loading it.
 // - CCommercialLine (class version 1.0, no base class in the record):
 //   "Text" (localizable), "Delay Before Text Appears" (seconds, 0..99999,
 //   2.0), "Y Position" (pixels from the message area's top to the
@@ -81,6 +83,14 @@ class CCommercial : public CObject {
 
   float m_ElapsedTime = 0.0f;  // seconds since PlayClips; not saved
 };
+
+// ---- Files that do not read ----
+
+// Why the catalog's commercial at `index` cannot be played ("FILE: what
+// does not read", as the object reader says it, or the report a clip it
+// names that the clip list lacks would end the game with); empty when its
+// file reads. Reads the file on its own, so the catalog is not touched.
+CString DescribeUnreadableCommercial(CVirtualArrayOf<CCommercial>& catalog, uint32_t index);
 
 // ---- The clip list and the catalog ----
 

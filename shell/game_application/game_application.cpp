@@ -242,7 +242,9 @@ void CGameApplication::ResumeSuspendedGame() {
   m_State = kPlaying;
   InvalidateScreen();
   m_Playfield->SetBackground(nullptr);
-  m_Playfield->ResumeSuspendedGame();
+  // Nothing to resume (none, or one that play could not have left): the
+  // main menu.
+  if (!m_Playfield->ResumeSuspendedGame()) OpenMainMenu();
 }
 
 // ---- Update -------------------------------------------------------------------

@@ -17,6 +17,8 @@
 //     EnterBetweenState                      -> 2
 //     StartNewGame, ResumeSuspendedGame      -> 0, screen invalidated, no
 //                                               background, the game starts
+//                                               (a suspended game that is
+//                                               not taken up: procedure M)
 //     a playback (demo, commercial)          -> 0, procedure P
 //   M: state 1, screen invalidated, the main menu window opens
 //   (OpenMainMenuWindow), no background, the round "Main Menu Start" plays
@@ -24,6 +26,9 @@
 //   the clips play into the screen-update frame, the display shows "Demo
 //   Mode" and "Press any key to exit", and the end of the playback returns
 //   to the menu. A playback that does not start returns to the menu at once.
+//   A recording damaged inside, or a commercial whose file does not read,
+//   is named in a "Recording Not Played" box in front of the menu (the
+//   file and what did not read); the game goes on.
 // - Update, in this order: update timing, deferred calls, cursor animation,
 //   the current commercial's captions, the three controllers (mouse buttons
 //   ignored while a window is open), the advertisement channel, the screen
@@ -294,6 +299,12 @@ class CGameApplication : public CGameBase, public CMenuHost {
   // The playback's display lines and its end callback.
   void ShowPlaybackLines();
   void SetPlaybackEnd();
+  // The end callback: back to the main menu, and a recording that did not
+  // read named in a box in front of it.
+  void EndPlayback();
+  // The box naming a recording that does not read (a file and what did not
+  // read), over the windows.
+  void ShowRecordingNotPlayed(const CString& problem);
   // "!": the recording stops and is saved, or starts.
   void ToggleRecording();
   void StopAndSaveRecording();

@@ -16,6 +16,7 @@
 #include "shell/shell_catalogs.h"
 #include "shell/shell_texts.h"
 #include "ui/callback_kinds.h"
+#include "ui/root_window/screen_window.h"
 
 namespace {
 
@@ -148,14 +149,35 @@ void CGameApplication::ShowPlaybackLines() {
 }
 
 void CGameApplication::SetPlaybackEnd() {
-  Recorder().SetEndCallback(MakeCallback(this, &CGameApplication::ReturnToMainMenu));
+  Recorder().SetEndCallback(MakeCallback(this, &CGameApplication::EndPlayback));
+}
+
+void CGameApplication::EndPlayback() {
+  ReturnToMainMenu();
+  const CString problem = Recorder().TakePlaybackProblem();
+  if (!problem.IsEmpty()) ShowRecordingNotPlayed(problem);
+}
+
+void CGameApplication::ShowRecordingNotPlayed(const CString& problem) {
+  CScreenWindow* root = GetScreenWindow();
+  if (!root) return;
+  CString text(GetShellText(ShellText::kKeysRecordingNotPlayedIntro).GetText());
+  text.AppendText("\n\n");
+  text.Append(problem);
+  text.AppendText("\n\n");
+  text.AppendText(GetShellText(ShellText::kKeysRecordingNotPlayedOutro).GetText());
+  root->ShowMessageBox(GetShellText(ShellText::kKeysRecordingNotPlayedTitle).GetText(), text.GetText());
 }
 
 void CGameApplication::PlayCommercial() {
   if (Recorder().GetState() == CDemoRecorder::kPlaying) return;
   CVirtualArrayOf<CCommercial>& commercials = GetCommercialList();
   const uint32_t count = commercials.GetCount();
-  CCommercial* commercial = count > 0 ? commercials.GetItem(static_cast<int32_t>(count - 1)) : nullptr;
+  // A file that does not read is named, never loaded: loading it could end
+  // the game.
+  const CString problem = count > 0 ? DescribeUnreadableCommercial(commercials, count - 1) : CString();
+  CCommercial* commercial =
+      count > 0 && problem.IsEmpty() ? commercials.GetItem(static_cast<int32_t>(count - 1)) : nullptr;
   LeaveMenuForPlayback();
   m_State = kPlaying;
   m_Playfield->DeleteAllSprites();
@@ -167,6 +189,10 @@ void CGameApplication::PlayCommercial() {
   // Without a clip that plays there is nothing to watch: back to the menu.
   if (!playing) {
     ReturnToMainMenu();
+    if (!problem.IsEmpty()) {
+      std::fprintf(stderr, "%s\n  The commercial is not played.\n", problem.GetText());
+      ShowRecordingNotPlayed(problem);
+    }
     return;
   }
   ShowPlaybackLines();

@@ -9,6 +9,7 @@
 #include "shell/players/new_game_window.h"
 #include "shell/shell_texts.h"
 #include "shell/stats/stats.h"
+#include "shell/stats/suspended_game_check.h"
 #include "shell/tutorials/tutorial_records.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text_controls/edit_box.h"
@@ -78,10 +79,14 @@ void CSelectPlayerWindow::SelectPlayer(int32_t index) {
   CPlayerStats* player = stats.GetPlayer(index);
   if (!player) return;
   stats.SetCurrentPlayer(index);
+  // A suspended game play could not have left is removed here, and named in
+  // front of the new game's options.
+  const CString refusal = RefuseImpossibleSuspendedGame();
   if (player->GetRoundSetStats(-1)->m_SuspendedGame.Get()) {
     OpenSubDialog(new CResumeGameWindow(this), true);
   } else {
     OpenSubDialog(new CNewGameOptionsWindow(this), true);
+    if (!refusal.IsEmpty()) ShowSuspendedGameRefusal(refusal);
   }
 }
 

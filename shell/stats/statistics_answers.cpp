@@ -7,6 +7,7 @@
 #include "platform/filesystem/fs.h"
 #include "shell/stats/statistics_window.h"
 #include "shell/stats/stats.h"
+#include "shell/stats/suspended_game_check.h"
 #include "ui/root_window/screen_window.h"
 
 namespace {
@@ -72,6 +73,12 @@ bool CStatisticsAnswers::TakeUpSuspendedGame(int32_t* endingRoundNumber, uint32_
   CPlayerStatsForRoundSet* record = Record();
   const CSuspendedGameStats* stored = record ? record->m_SuspendedGame.Get() : nullptr;
   if (!stored) return false;
+  // The player's choice checked it; whoever else takes one up never
+  // resumes values play could not have left.
+  if (!FindImpossibleSuspendedValue(*stored,
+                                    LimitsOfCurrentRoundSet(stored->m_StartingRoundNumber, stored->m_EndingRoundNumber))
+           .IsEmpty())
+    return false;
   CStats& stats = GetStats();
   stats.GetCurrentGame()->CopyFrom(*stored);
   stats.TakeUpGameInProgress();

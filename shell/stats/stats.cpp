@@ -291,10 +291,9 @@ void CPlayerStatsForRoundSet::KeepInRange() {
   for (uint32_t i = 0; i < m_AllGamesPlayed.GetCount(); ++i) m_AllGamesPlayed[i]->KeepInRange();
   m_CareerTotals.KeepInRange();
   m_CareerBest.KeepInRange();
-  if (CSuspendedGameStats* suspended = m_SuspendedGame.Get()) {
-    suspended->KeepInRange();
-    suspended->m_BallsLeft = AtLeastZero(suspended->m_BallsLeft);
-  }
+  // The suspended game keeps the values read: one that play could not have
+  // left is refused whole when the player is chosen (suspended_game_check.h),
+  // never resumed with values brought into range.
   for (uint32_t i = 0; i < m_MostRingFoundPerRound.GetCount(); ++i)
     m_MostRingFoundPerRound[i] = AtLeastZero(m_MostRingFoundPerRound[i]);
   m_HighestRoundCompleted = RoundIndexInRange(m_HighestRoundCompleted);

@@ -35,6 +35,8 @@
 //   reads has its values brought into their ranges as it is read
 //   (KeepLoadedValuesInRange): no empty entries, counts and scores not
 //   below 0, round numbers from 0 to kMaxRoundIndex, difficulties 0 to 3.
+//   A suspended game is kept as read: one that play could not have left is
+//   refused whole when its player is chosen (suspended_game_check.h).
 //   A stored ship or round-set name that its catalog does not hold reads as
 //   the default item. Saves clear the file's read-only attribute first and
 //   write a new file beside the old one, renamed over it only when every

@@ -15,6 +15,7 @@
 #include "bricks/base/brick_style_sheet.h"
 #include "bricks/brick_catalogs.h"
 #include "bricks/rounds/brick_layout.h"
+#include "bricks/rounds/round_set.h"
 #include "bricks/special/brick_switch_teleporter.h"
 #include "game/backgrounds/background_definition.h"
 #include "game/game_catalogs.h"
@@ -171,6 +172,36 @@ TEST_F(ShippedRoundsTest, MenuRoundsHaveExitsAndEveryHoverWordFindsAPattern) {
     const auto found = std::count_if(patterns.begin(), patterns.end(),
                                      [&](const std::string& name) { return ContainsNoCase(name, word); });
     EXPECT_GE(found, 1) << "no pattern for \"" << word << "\"";
+  }
+}
+
+// The data build takes every shipped round's thumbnail as the game takes
+// it: a player's game, playing the shipped rounds, finds each current and
+// has nothing to save, so it never writes a copy of a shipped round into
+// the player's folder (where the copy would hide a later package's round).
+TEST_F(ShippedRoundsTest, TheDataBuildLeavesEveryStandardRoundItsCurrentThumbnail) {
+  // The rounds as the data build left them in the game folder, not their
+  // sources.
+  const fs::path built = fs::path(kGameFolder) / "Data/Resources/Vantorel Tessaline Standard";
+  const fs::path copy = m_Game / "Data/Resources/Vantorel Tessaline Standard";
+  for (const auto& entry : fs::directory_iterator(built)) {
+    const fs::path target = copy / entry.path().filename();
+    fs::remove(target);
+    fs::copy_file(entry.path(), target);
+  }
+  CRoundSet* set = GetCurrentRoundSet();
+  ASSERT_NE(set, nullptr);
+  ASSERT_GT(set->GetRoundCount(), 0u);
+  for (uint32_t i = 0; i < set->GetRoundCount(); ++i) {
+    CBrickLayout* round = set->GetRound(i);
+    ASSERT_NE(round, nullptr) << "round " << i + 1;
+    SCOPED_TRACE(round->m_DisplayName.translation.GetText());
+    // The game takes none of a round whose background hides the scoreboard.
+    if (!round->m_AutomaticThumbnail || HidesScoreboard(*round)) continue;
+    EXPECT_EQ(static_cast<uint32_t>(round->m_CrcAtLastCapture), round->ComputeLayoutCrc())
+        << "the game would take its thumbnail again and save the round";
+    EXPECT_GT(round->m_ThumbnailByteCount, 0);
+    EXPECT_TRUE(round->DecodeThumbnail());
   }
 }
 

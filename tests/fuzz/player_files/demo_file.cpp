@@ -2,7 +2,7 @@
 // reads the file and the message stream replays it frame block by frame
 // block (its handler list first, then every message through its handler)
 // until the data ends, or for as many frames as a watcher would see in two
-// seconds. A damaged stream ends in the message stream's reports, never a
+// seconds. A damaged stream ends the playback, named by the recorder, never a
 // fault.
 //
 // Kept light for the fuzzer: the game is not run between frames (the

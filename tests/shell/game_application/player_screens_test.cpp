@@ -2,8 +2,10 @@
 // game folder: the end of a scored game opens the statistics window on the
 // game's high-score page and closing it returns to the main menu; the player
 // screens start and resume games through the application.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -23,10 +25,12 @@
 #include "shell/stats/statistics_window.h"
 #include "shell/stats/stats.h"
 #include "tests/shell/game_application/application_fixture.h"
+#include "tests/shell/shell_world.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/list_box.h"
 #include "ui/controls/tab_control.h"
 #include "ui/controls/text_controls/static_text.h"
+#include "ui/dialogs/message_box.h"
 #include "ui/root_window/screen_window.h"
 
 namespace gameapp {
@@ -210,6 +214,92 @@ TEST_F(PlayerScreensTest, ASuspendedGameIsResumedFromTheResumePrompt) {
   EXPECT_EQ(CurrentRoundName(), "round 3 of the set");
   EXPECT_EQ(playfield.GetDifficulty(), 3u);
   EXPECT_EQ(GetStats().GetCurrentRoundSetStats()->m_SuspendedGame.Get(), nullptr) << "the resume consumed it";
+}
+
+// A suspended game read from "Stats.dat" whose values play could not have
+// left is refused when its player is chosen: a box in front of the new
+// game's options names the file and the value, the suspended game is gone
+// from the file, and everything else the file holds stays.
+TEST_F(PlayerScreensTest, ASuspendedGamePlayCouldNotHaveLeftIsRefusedForANewGame) {
+  StartFromTheScreens(1);
+  CPlayfield& playfield = m_App->GetPlayfield();
+  playfield.AdvanceToNextRound();
+  ASSERT_TRUE(StepUntilBallOnShip());
+  playfield.SuspendGame();
+  m_App->GoToMainMenu();
+  const CSuspendedGameStats* suspended = GetStats().GetCurrentRoundSetStats()->m_SuspendedGame.Get();
+  ASSERT_NE(suspended, nullptr);
+  CSuspendedGameStats played;
+  played.CopyFrom(*suspended);
+  ASSERT_EQ(played.m_EndingRoundNumber, 1);
+
+  using Spoil = std::function<void(CSuspendedGameStats&)>;
+  const struct {
+    const char* value;
+    Spoil spoil;
+  } cases[] = {
+      {"Balls Left is 2147483647", [](CSuspendedGameStats& g) { g.m_BallsLeft = 2147483647; }},
+      {"Balls Left is -1", [](CSuspendedGameStats& g) { g.m_BallsLeft = -1; }},
+      {"Ending Round Number is 100000", [](CSuspendedGameStats& g) { g.m_EndingRoundNumber = 100000; }},
+      {"Ending Round Number is -1", [](CSuspendedGameStats& g) { g.m_EndingRoundNumber = -1; }},
+      {"Starting Round Number is 2", [](CSuspendedGameStats& g) { g.m_StartingRoundNumber = 2; }},
+      {"Level Of Difficulty is 9", [](CSuspendedGameStats& g) { g.m_LevelOfDifficulty = 9; }},
+      {"Bricks Destroyed is -3", [](CSuspendedGameStats& g) { g.m_BricksDestroyed = -3; }},
+      {"Coins Collected is -3", [](CSuspendedGameStats& g) { g.m_CoinsCollected = -3; }},
+      {"Balls Lost is -3", [](CSuspendedGameStats& g) { g.m_BallsLost = -3; }},
+      {"Points Scored is -10", [](CSuspendedGameStats& g) { g.m_PointsScored = -10; }},
+      {"Seconds Played is -5", [](CSuspendedGameStats& g) { g.m_SecondsPlayed = -5.0f; }},
+      {"Start Time is -1", [](CSuspendedGameStats& g) { g.m_StartTime = -1; }},
+      {"Games Finished is 4", [](CSuspendedGameStats& g) { g.m_GamesFinished = 4; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    // The damaged game as a start reads it from the file, beside a record
+    // of finished games that must survive.
+    auto* damaged = new CSuspendedGameStats;
+    damaged->CopyFrom(played);
+    c.spoil(*damaged);
+    CPlayerStatsForRoundSet* record = GetStats().GetCurrentRoundSetStats();
+    record->m_SuspendedGame.Reset(damaged);
+    record->m_CareerTotals.m_PointsScored = 4321;
+    ASSERT_TRUE(SaveStats());
+    testsupport::ReadStatsAgain();
+    ASSERT_NE(GetStats().GetCurrentRoundSetStats()->m_SuspendedGame.Get(), nullptr);
+
+    testing::internal::CaptureStderr();
+    CSelectPlayerWindow* selection = OpenSelection();
+    Click(selection->GetPlayerButton(GetStats().GetCurrentPlayerIndex()));
+    const std::string told = testing::internal::GetCapturedStderr();
+    auto* box = Front<CJMessageBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->GetText(), "Suspended Game Not Resumed");
+    std::string text = box->GetLabel()->GetText();
+    for (char& ch : text)
+      if (ch == '\n') ch = ' ';
+    EXPECT_NE(text.find("\"Stats.dat\""), std::string::npos) << text;
+    EXPECT_NE(text.find(c.value), std::string::npos) << text;
+    EXPECT_NE(told.find(c.value), std::string::npos) << told;
+    box->Close();
+    Step();
+    auto* options = Front<CNewGameOptionsWindow>();
+    ASSERT_NE(options, nullptr) << "a new game instead";
+
+    // Gone from the file; the rest kept.
+    testsupport::ReadStatsAgain();
+    EXPECT_EQ(GetStats().GetCurrentRoundSetStats()->m_SuspendedGame.Get(), nullptr);
+    EXPECT_EQ(GetStats().GetCurrentRoundSetStats()->m_CareerTotals.m_PointsScored, 4321);
+    options->Close();
+    selection->Close();
+    Step();
+  }
+
+  // The game as play left it still resumes.
+  auto* kept = new CSuspendedGameStats;
+  kept->CopyFrom(played);
+  GetStats().GetCurrentRoundSetStats()->m_SuspendedGame.Reset(kept);
+  CSelectPlayerWindow* selection = OpenSelection();
+  Click(selection->GetPlayerButton(GetStats().GetCurrentPlayerIndex()));
+  EXPECT_NE(Front<CResumeGameWindow>(), nullptr);
 }
 
 // Points scored by play, through a suspension in the second round and its

@@ -9,7 +9,8 @@ cmake_minimum_required(VERSION 3.20)
 #   TextSources  after the first run every text source (side files,
 #                Properties.txt, fonts, overlays) is byte for byte what
 #                data/Resources holds, and no text file was added: the game
-#                rewrites nothing.
+#                rewrites nothing. The rounds are compared with the data
+#                build's copies, which hold the thumbnails it took.
 # Run as: cmake -DIMGTOOL=<imgtool> -DDATA=<Data> -DSOURCES=<data/Resources> -DWORK=<scratch> -DCASE=<step> -P art_smoke.cmake
 set(game "${WORK}/Game")
 
@@ -71,7 +72,11 @@ elseif(CASE STREQUAL "TextSources")
     if(NOT EXISTS "${game}/Data/Resources/${file}")
       message(FATAL_ERROR "${file}: the game removed it")
     endif()
-    file(SHA256 "${SOURCES}/${file}" source)
+    if(file MATCHES "\\.Vantorel$")
+      file(SHA256 "${DATA}/Resources/${file}" source)
+    else()
+      file(SHA256 "${SOURCES}/${file}" source)
+    endif()
     file(SHA256 "${game}/Data/Resources/${file}" now)
     if(NOT source STREQUAL now)
       file(READ "${game}/Data/Resources/${file}" now)
