@@ -90,17 +90,6 @@ Polygon2D* BuildCircle(uint32_t points, float radius) {
   return polygon;
 }
 
-// This file's state, held by the gameplay context.
-struct FileState {
-  // Built once per size and shared by every ball.
-  std::unique_ptr<Polygon2D> small{BuildCircle(8, 3.0f)};
-  std::unique_ptr<Polygon2D> normal{BuildCircle(12, 9.0f)};
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_Ball);
-}
-
 }  // namespace
 
 Vector2F RotateVector(Vector2F vector, float angle) {
@@ -542,7 +531,15 @@ void CBallAI::DrawAfter(CSprite*, CFrameInterface& target) {
   for (uint32_t i = 0; i < m_PlugIns.GetCount(); ++i) static_cast<CBallPlugIn*>(m_PlugIns[i])->DrawOverlay(target);
 }
 
-Polygon2D* CBallAI::GetCollisionPolygon(CSprite*) { return m_Small ? S().small.get() : S().normal.get(); }
+Polygon2D* CBallAI::GetCollisionPolygon(CSprite*) {
+  // Built once per size and shared by every ball.
+  CGameplayContext::Ball& circles = CGameplayContext::Current().m_Ball;
+  if (!circles.smallCircle) {
+    circles.smallCircle.reset(BuildCircle(8, 3.0f));
+    circles.normalCircle.reset(BuildCircle(12, 9.0f));
+  }
+  return m_Small ? circles.smallCircle.get() : circles.normalCircle.get();
+}
 
 void CBallAI::CheckDeterminism() {
   CheckDeterminismFloat(m_SpinPhaseA);
