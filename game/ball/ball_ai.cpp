@@ -57,7 +57,7 @@ Vector2F WithLength(Vector2F v, float length) {
   return v * (length / current);
 }
 
-float SpinJitter() { return RandomGeneratorB.GetFloatInRange(-0.025f, 0.025f); }
+float SpinJitter() { return RandomGeneratorB().GetFloatInRange(-0.025f, 0.025f); }
 
 uint32_t DifficultyRow() {
   CPlayfield* playfield = CPlayfield::GetInstance();
@@ -267,8 +267,8 @@ void CBallAI::OnBounce(bool turn) {
   m_HasBounced = 1;
   Vector2F& velocity = m_Sprite->m_Velocity;
   if (turn) {
-    if (RandomGeneratorB.GetInt(10) == 3)
-      velocity = RotateVector(velocity, RandomGeneratorB.GetFloatInRange(-10.0f, 10.0f) * kDegree);
+    if (RandomGeneratorB().GetInt(10) == 3)
+      velocity = RotateVector(velocity, RandomGeneratorB().GetFloatInRange(-10.0f, 10.0f) * kDegree);
     const float angle = WrapAngle(FastAtan2(velocity.y, velocity.x));
     const bool nearHorizontal =
         angle < kStallWindow || angle > kTwoPi - kStallWindow || std::fabs(angle - kPi) < kStallWindow;

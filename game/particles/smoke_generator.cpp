@@ -59,7 +59,7 @@ void CSmokeGenerator::Update(float elapsed, SIntPoint position) {
     m_Puffs.clear();
     return;
   }
-  CRandom& random = RandomGeneratorA;
+  CRandom& random = RandomGeneratorA();
   m_SpawnTimer -= elapsed;
   if (m_SpawnRate > 0.0f && m_SpawnTimer < 0.0f) {
     m_Puffs.push_back(Puff{static_cast<float>(position.x), static_cast<float>(position.y), m_StartingVelocity.x,
@@ -139,7 +139,7 @@ CSmokeGeneratorAI::~CSmokeGeneratorAI() {
 
 void CSmokeGeneratorAI::OnAttach(CSprite* sprite) {
   if (sprite) sprite->m_Damping = 1.0f;
-  const float x = RandomGeneratorA.GetFloatInRange(0.0f, 1.0f);
+  const float x = RandomGeneratorA().GetFloatInRange(0.0f, 1.0f);
   // A behaviour attached twice keeps its one place.
   if (!m_Active && x < m_IsActiveProbability && CGameplayContext::Current().m_ActiveSmokeCount < kMaxActiveSmoke) {
     m_Active = 1;

@@ -225,7 +225,7 @@ void CShipAI::Steer() {
   if (m_HeldBall) {
     PlaceHeldBall(ship);
     const Vector2F at = m_HeldBall->m_Position;
-    const int32_t r = RandomGeneratorB.GetIntInRange(-kHeldJitter, kHeldJitter);
+    const int32_t r = RandomGeneratorB().GetIntInRange(-kHeldJitter, kHeldJitter);
     m_HeldBall->SetPreviousPosition({at.x + static_cast<float>(r), at.y});
   }
 

@@ -32,7 +32,7 @@ void CSequenceCursor::SetPosition(float position) {
 }
 
 void CSequenceCursor::SetRandomPosition() {
-  m_Position = IsLevelEditorRebuilding() ? 0.0f : RandomGeneratorB.GetFloatInRange(0.0f, 1.0f);
+  m_Position = IsLevelEditorRebuilding() ? 0.0f : RandomGeneratorB().GetFloatInRange(0.0f, 1.0f);
   FollowPosition();
 }
 
