@@ -35,8 +35,7 @@ void CRoundSetCatalog::RemoveLoadedItem(int32_t index) {
   if (CVirtualArrayFolderTree* tree = GetFolderTree()) tree->Rebuild(this);
 }
 
-namespace {
-
+// The catalogs' types the gameplay context names.
 struct CBrickInfoCatalog : CVirtualArrayOf<CBrickInfo> {
   CBrickInfoCatalog() : CVirtualArrayOf<CBrickInfo>("Brick", "xxx") {}
 };
@@ -47,24 +46,22 @@ struct CFilteredRoundSetCatalog : CRoundSetCatalog {
   CFilteredRoundSetCatalog() { SetCatalogEntryFilter(this, &KeepReadableRoundSet); }
 };
 
-}  // namespace
-
 CBrickStyleSheetLibrary& GetBrickStyleSheetList() {
   CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<CBrickStyleSheetLibrary>(context.m_BrickStyleSheets);
+  return context.Use(context.m_BrickStyleSheets);
 }
 
 CVirtualArrayOf<CBrickInfo>& GetBrickInfoList() {
   CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<CBrickInfoCatalog>(context.m_BrickInfos);
+  return context.Use(context.m_BrickInfos);
 }
 
 CVirtualArrayOf<CBrickLayout>& GetBrickLayoutList() {
   CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<CRoundCatalog>(context.m_Rounds);
+  return context.Use(context.m_Rounds);
 }
 
 CRoundSetCatalog& GetRoundSetList() {
   CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<CFilteredRoundSetCatalog>(context.m_RoundSetCatalog);
+  return context.Use(context.m_RoundSetCatalog);
 }

@@ -18,10 +18,11 @@
 //   GetEditorText ...) answer from it.
 // - Windows are owned by the window tree; the context only points at them.
 //   Dropping it drops the history and the clipboard's object.
-// - Outside stay what lower layers hold for the whole process: the maker of
-//   property rows the objects layer calls, the list of live property
-//   windows that deletions at exit still ask, `EditorViewFlag` and
-//   `EditorTick`.
+// - The level editor's view flag (set around every rebuild of the
+//   playfield) and its overlay's animation counter are here too.
+// - Outside stay the editor's own objects that lower layers reach for the
+//   whole process: the maker of property rows the objects layer calls and
+//   the list of live property windows that deletions at exit still ask.
 //
 // Threads: main thread only.
 #pragma once
@@ -61,6 +62,9 @@ class CEditorContext {
   struct LevelEditor {
     CLevelEditor* instance = nullptr;  // the open editor window
     CLevelEditor::PolygonToolMaker polygonToolMaker = nullptr;
+    // Set to 1 around every rebuild of the playfield by the editor.
+    uint8_t viewFlag = 0;
+    int32_t tick = 0;  // the overlay's animation counter, one more every update
   } m_LevelEditor;
 
   // ---- Property windows ----

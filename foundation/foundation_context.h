@@ -7,8 +7,9 @@
 //   state (refusing scopes, the last refused report, the current referrer
 //   name), the stored command line, the settings file name and the files
 //   whose failed write was already said, the loading-message printer, the
-//   clipboard, the shared random generator, the base folder and the archive
-//   seams, and the zip archive tree.
+//   clipboard, the random generators (the effects', the game's and the
+//   shared one), the base folder and the archive seams, and the zip archive
+//   tree.
 // - The program makes one per run, after the platform's context and before
 //   the objects context, and drops it in reverse order. A test fixture may
 //   make a fresh one over the program's: contexts stack, the constructor
@@ -126,6 +127,8 @@ class CFoundationContext {
     CLoadingMessages::Printer loadingPrinter = nullptr;
     bool loadingMessages = true;
     CClipboard clipboard;  // GetClipboard()
+    CRandom randomA;       // RandomGeneratorA(), the effects generator
+    CRandom randomB;       // RandomGeneratorB(), the game's generator
     CRandom random;        // GetRandom()
     const CString emptyText;  // the answer of lookups that find nothing
   } m_System;

@@ -76,17 +76,7 @@ void CDeferredCallQueue::DeleteAll() {
   m_Entries.Free();
 }
 
-namespace {
-
-// This file's state, held by the gameplay context.
-struct FileState {
-  CDeferredCallQueue queue;
-};
-FileState& S() {
+CDeferredCallQueue& GetDeferredCallQueue() {
   CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_DeferredCalls);
+  return context.Use(context.m_DeferredCalls);
 }
-
-}  // namespace
-
-CDeferredCallQueue& GetDeferredCallQueue() { return S().queue; }

@@ -2,8 +2,7 @@
 
 #include "game/gameplay_context.h"
 
-namespace {
-
+// The catalogs' types the gameplay context names.
 struct CBackgroundCatalog : CVirtualArrayOf<CBackgroundDefinition> {
   CBackgroundCatalog() : CVirtualArrayOf<CBackgroundDefinition>("Background") {}
 };
@@ -11,8 +10,6 @@ struct CBackgroundCatalog : CVirtualArrayOf<CBackgroundDefinition> {
 struct CParticleGeneratorCatalog : CVirtualArrayOf<CParticleGeneratorInfo> {
   CParticleGeneratorCatalog() : CVirtualArrayOf<CParticleGeneratorInfo>("PGen", "xxx") {}
 };
-
-}  // namespace
 
 CString& CPowerUpCatalog::GetItemDisplayName(CString& out, uint32_t index) const {
   auto* self = const_cast<CPowerUpCatalog*>(this);
@@ -26,15 +23,15 @@ CString& CPowerUpCatalog::GetItemDisplayName(CString& out, uint32_t index) const
 
 CVirtualArrayOf<CBackgroundDefinition>& GetBackgroundList() {
   CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<CBackgroundCatalog>(context.m_Backgrounds);
+  return context.Use(context.m_Backgrounds);
 }
 
 CPowerUpCatalog& GetPowerUpList() {
   CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<CPowerUpCatalog>(context.m_PowerUps);
+  return context.Use(context.m_PowerUps);
 }
 
 CVirtualArrayOf<CParticleGeneratorInfo>& GetParticleGeneratorList() {
   CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<CParticleGeneratorCatalog>(context.m_ParticleGenerators);
+  return context.Use(context.m_ParticleGenerators);
 }

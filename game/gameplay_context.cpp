@@ -11,13 +11,12 @@ CGameplayContext::CGameplayContext() : m_Replaced(s_Current) { s_Current = this;
 CGameplayContext::~CGameplayContext() {
   // Later pieces may lean on earlier ones (a catalog's items on another
   // catalog), so they go in the reverse order of making. A piece that goes
-  // may ask for one that is gone or was never made (a catalog's brick for
-  // the named-object table): that one is made again and goes next.
+  // may ask for one that is gone or was never made: that one is made again
+  // and goes next. The plain members are all still there.
   while (!m_Made.empty()) {
-    CSlot& slot = *m_Made.back();
+    const Made made = m_Made.back();
     m_Made.pop_back();
-    slot.m_Delete(slot.m_Object);
-    slot.m_Object = nullptr;
+    made.drop(made.piece);
   }
   if (s_Current == this) s_Current = m_Replaced;
 }

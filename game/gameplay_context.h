@@ -13,28 +13,37 @@
 // - Current() answers the current context; when none was made, a default
 //   one is made on first use and lives until exit, never dropped (tools,
 //   benches and programs that do not care keep working).
-// - Each piece of state belongs to the file that uses it and keeps its type
-//   there: the context holds one slot per topic (below), made on first use
-//   and dropped with the context, in the reverse order of making, so that a
-//   piece made after another is dropped before it. The accessors of the
-//   files (CPlayfield::GetInstance, GetGameShell, GetDeferredCallQueue,
+// - Each file's state is a typed member below, one struct per topic with
+//   the file that uses it named beside it; the accessors of the files
+//   (CPlayfield::GetInstance, GetGameShell, GetDeferredCallQueue,
 //   GetStandardRoundSetIndex, ...) keep their names and answer from the
-//   current context.
+//   current context. A value that belongs to one object (a ship's sway
+//   phase) is a member of that object, not here.
+// - Plain values (indices, counters, hooks, flags, buffers) are made with
+//   the context and gone with it. Pieces whose making or dropping runs
+//   engine code (the catalogs load and unload their items, the power-up
+//   texts' defaults are a reflective object, frames take a storage serial)
+//   are made on first use (MadeOnFirstUse) and dropped by the destructor,
+//   while the context is still current and every plain member still
+//   exists, in the reverse order of making, so that a piece made after
+//   another (a catalog whose items lean on another catalog's) is dropped
+//   before it.
 // - The overlap passes' masks are a member too: the pair test of a pass
-//   reads them, and a slot's lookup would cost more than the test.
+//   reads them.
 // - The profiler's sections of gameplay are members made with the context;
 //   message types and properties looked up by name are remembered per
 //   context.
-// - The catalogs (GetPowerUpList, GetRoundSetList, ...) are slots like the
-//   rest: class records name them by their accessors, never keeping a
-//   pointer, and each leaves the catalog registry when it is dropped.
+// - The catalogs (GetPowerUpList, GetRoundSetList, ...) are made on first
+//   use like the rest: class records name them by their accessors, never
+//   keeping a pointer, and each leaves the catalog registry when it is
+//   dropped.
 // - Not here, and kept for the process: what the class records and the
 //   registries below hold on to for the process's life, which a context
 //   dropped before them would leave dangling: the constant choice lists
-//   that properties name (GetPowerUpKarmaList, ...), the stream handlers
-//   registered at start-up (the demo's handler table), the action
-//   converters and the stingers' dynamic property on CBrickBase. Constant
-//   tables are constants.
+//   that properties name (GetPowerUpKarmaList, ...) and the empty lists
+//   they fall back to, the stream handlers registered at start-up (the
+//   demo's handler table), the action converters and the stingers' dynamic
+//   property on CBrickBase. Constant tables are constants.
 // - Localized texts are not here either: gameplay's texts are one static
 //   table (gameplay_texts.h), since the translation file is read at start-up
 //   and translates the texts that exist then.
@@ -44,14 +53,53 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
-#include <utility>
+#include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
+#include "bricks/base/brick_base.h"
+#include "bricks/scripts/named_object_table.h"
 #include "foundation/system/profiler.h"
+#include "foundation/system/random.h"
+#include "foundation/text/string.h"
+#include "game/collision/polygon2d.h"
+#include "game/playfield/game_shell.h"
+#include "game/ship/lightning.h"
+#include "game/ship/ship_links.h"
+#include "game/sprites/layered_sprite.h"
 #include "game/sprites/overlap_masks.h"
 
 class CArrayProperty;
+class CDeferredCallQueue;
+class CDeterminismCheck;
+class CFrameInterface;
+class CGlimmerboxDisplay;
+class CMessageStream;
+class CPlayfield;
+class CPowerUpTextDisplayOptions;
+class CRoundSetStatistics;
+class CSprite;
+// The catalogs' types (game_catalogs.cpp, brick_catalogs.cpp).
+struct CBackgroundCatalog;
+class CPowerUpCatalog;
+struct CParticleGeneratorCatalog;
+class CBrickStyleSheetLibrary;
+struct CBrickInfoCatalog;
+class CRoundCatalog;
+struct CFilteredRoundSetCatalog;
+// The move a collision pass holds back (sprite_list.cpp).
+struct HeldBackMove;
+// The overlap test's two work surfaces (sprite.cpp).
+struct SpriteScratchFrames;
+
+// A brick in range of a stinger missile's search for a target, by how far
+// the missile must turn to it (stinger_missile.cpp).
+struct StingerTargetCandidate {
+  float turn;
+  uint32_t order;
+  CSprite* sprite;
+};
 
 class CGameplayContext {
  public:
@@ -67,26 +115,27 @@ class CGameplayContext {
   // passes ask for it many times a tick.
   static CGameplayContext& Current() { return s_Current ? *s_Current : MakeDefault(); }
 
-  // ---- Slots ----
-  // One piece of state whose type only its file knows: made (value-
-  // initialised) on first use, dropped with the context.
-  class CSlot {
+  // ---- Made on first use ----
+  // A piece of state made (value-initialised) on its first use and dropped
+  // by the context's destructor, in the reverse order of making (see the
+  // model). Only its file needs the complete type.
+  template <class T>
+  class MadeOnFirstUse {
    public:
-    CSlot() = default;
-    CSlot(const CSlot&) = delete;
-    CSlot& operator=(const CSlot&) = delete;
+    MadeOnFirstUse() = default;
+    MadeOnFirstUse(const MadeOnFirstUse&) = delete;
+    MadeOnFirstUse& operator=(const MadeOnFirstUse&) = delete;
 
    private:
     friend class CGameplayContext;
-    void* m_Object = nullptr;
-    void (*m_Delete)(void*) = nullptr;
+    T* m_Object = nullptr;
   };
 
-  // The slot's object, made on first use.
+  // The piece, made on first use.
   template <class T>
-  T& Use(CSlot& slot) {
-    if (!slot.m_Object) Make<T>(slot);
-    return *static_cast<T*>(slot.m_Object);
+  T& Use(MadeOnFirstUse<T>& piece) {
+    if (!piece.m_Object) Make(piece);
+    return *piece.m_Object;
   }
 
   // ---- The profiler's sections ----
@@ -127,45 +176,91 @@ class CGameplayContext {
   OverlapMasks m_OverlapMasks;
 
   // ---- game/ ----
-  CSlot m_Playfield;         // the current playfield (playfield.cpp)
-  CSlot m_GameShell;         // the installed game shell and the idle one (game_shell.cpp)
-  CSlot m_PlayfieldDraw;     // the "Game Over" frame's index (playfield_draw.cpp)
-  CSlot m_BallCountDown;     // the options' index in "General Objects" (ball_count_down_options.cpp)
-  CSlot m_Sprites;           // shadow offset, ball radius, determinism check, scratch frames (sprite.cpp)
-  CSlot m_SpriteLists;       // the held-back move of a collision pass (sprite_list.cpp)
-  CSlot m_LayeredSprites;    // the level editor's rebuilding flag and overlay (layered_sprite.cpp)
-  CSlot m_SpriteDrawStream;  // the recording stream and the playback frame (sprite_draw_stream.cpp)
-  CSlot m_Polygons;          // the edge-label font (polygon2d.cpp)
-  CSlot m_Ball;              // the collision circles (ball_ai.cpp)
-  CSlot m_Ship;              // the sway phase and the starfish giver (ship_ai.cpp)
-  CSlot m_Lightning;         // the arcs' generator (lightning.cpp)
-  CSlot m_StingerMissile;    // its square and the target search's buffer (stinger_missile.cpp)
-  CSlot m_PowerUpTexts;      // the text counter, the options' index and defaults (power_up_text.cpp)
-  CSlot m_Effects;           // the live effect count (effect_sprite_ai.cpp)
-  CSlot m_Smoke;             // the active smoke count (smoke_generator.cpp)
-  CSlot m_Glimmerbox;        // the installed display (glimmerbox_display.cpp)
-  CSlot m_DeferredCalls;     // the deferred-call queue (deferred_call_queue.cpp)
-  CSlot m_Backgrounds;       // the "Background" catalog (game_catalogs.cpp)
-  CSlot m_PowerUps;          // the "PowerUp" catalog (game_catalogs.cpp)
-  CSlot m_ParticleGenerators;  // the "PGen" catalog (game_catalogs.cpp)
+  struct Playfield {                 // playfield.cpp, playfield_draw.cpp
+    CPlayfield* instance = nullptr;  // CPlayfield::GetInstance()
+    int32_t gameOverIndex = -1;      // of "Game Over" in the frames catalog
+  } m_Playfield;
+  struct GameShell {                  // game_shell.cpp
+    CGameShell* installed = nullptr;  // SetGameShell()
+    CIdleGameShell idle;              // GetGameShell()'s answer when none is installed
+  } m_GameShell;
+  // The ball count-down options' index in "General Objects" (ball_count_down_options.cpp).
+  int32_t m_BallCountDownIndex = -1;
+  struct Sprites {                                      // sprite.cpp
+    SIntPoint shadowOffset{10, 10};                     // GetShadowOffset()
+    float ballRadius = 8.0f;                            // GetSpriteBallRadius()
+    CDeterminismCheck* check = nullptr;                 // GetDeterminismCheck()
+    MadeOnFirstUse<SpriteScratchFrames> scratchFrames;  // the overlap test's two work surfaces
+  } m_Sprites;
+  // The held-back move of the collision pass that runs, null outside one (sprite_list.cpp).
+  HeldBackMove* m_HeldBackMove = nullptr;
+  struct LayeredSprites {                              // layered_sprite.cpp
+    bool editorRebuilding = false;                     // IsLevelEditorRebuilding()
+    LevelEditorSpriteOverlay editorOverlay = nullptr;  // SetLevelEditorSpriteOverlay()
+  } m_LayeredSprites;
+  struct DrawStream {                          // sprite_draw_stream.cpp
+    CMessageStream* recording = nullptr;       // GetDrawStreamRecording()
+    CFrameInterface* playbackFrame = nullptr;  // GetDrawStreamPlaybackFrame()
+  } m_DrawStream;
+  // The font of the debug drawing's edge numbers (polygon2d.cpp).
+  PolygonEdgeLabelFont m_EdgeLabelFont{0, nullptr};
+  struct Ball {  // ball_ai.cpp: the collision circles, built on first use and shared by every ball
+    std::unique_ptr<Polygon2D> smallCircle;
+    std::unique_ptr<Polygon2D> normalCircle;
+  } m_Ball;
+  // The hook that hands out a ship's pending starfish (ship_ai.cpp).
+  StarfishGiver m_StarfishGiver = nullptr;
+  // The lightning arcs' generator (lightning.cpp).
+  CRandom m_LightningGenerator{kLightningSeed};
+  struct StingerMissiles {                           // stinger_missile.cpp
+    std::unique_ptr<Polygon2D> square;               // the collision polygon, built on first use
+    std::vector<StingerTargetCandidate> candidates;  // the target search's buffer, kept between searches
+  } m_StingerMissiles;
+  struct PowerUpTexts {     // power_up_text.cpp
+    int32_t textCount = 0;  // texts shown so far
+    // The index of the options in "General Objects" is kept, not the
+    // object: the catalog may unload and reload its items.
+    int32_t optionsIndex = -1;
+    MadeOnFirstUse<CPowerUpTextDisplayOptions> defaults;  // when "General Objects" has none
+  } m_PowerUpTexts;
+  int32_t m_LiveEffects = 0;                           // CEffectSpriteAI::GetLiveCount() (effect_sprite_ai.cpp)
+  int32_t m_ActiveSmokeCount = 0;                      // GetActiveSmokeCount() (smoke_generator.cpp)
+  CGlimmerboxDisplay* m_GlimmerboxDisplay = nullptr;   // GetGlimmerboxDisplay() (glimmerbox_display.cpp)
+  MadeOnFirstUse<CDeferredCallQueue> m_DeferredCalls;  // GetDeferredCallQueue() (deferred_call_queue.cpp)
+  // The catalogs (game_catalogs.cpp).
+  MadeOnFirstUse<CBackgroundCatalog> m_Backgrounds;                // "Background"
+  MadeOnFirstUse<CPowerUpCatalog> m_PowerUps;                      // "PowerUp"
+  MadeOnFirstUse<CParticleGeneratorCatalog> m_ParticleGenerators;  // "PGen"
 
   // ---- bricks/ ----
-  CSlot m_BrickBase;            // the tutorial hook (brick_base.cpp)
-  CSlot m_Actions;              // the converters' label buffer (action_converters.cpp)
-  CSlot m_RoundSets;            // the statistics, the standard set's index (round_set.cpp)
-  CSlot m_UnreadableRoundSets;  // the player's sets told once, the reports not shown yet (unreadable_round_sets.cpp)
-  CSlot m_NamedObjects;         // the scripts' named-object table (named_object_table.cpp)
-  CSlot m_BrickStyleSheets;     // the brick style sheet catalog (brick_catalogs.cpp)
-  CSlot m_BrickInfos;           // the "Brick" catalog (brick_catalogs.cpp)
-  CSlot m_Rounds;               // the rounds' catalog (brick_catalogs.cpp)
-  CSlot m_RoundSetCatalog;      // the round sets' catalog, with its entry filter (brick_catalogs.cpp)
+  BrickTutorialHook m_BrickTutorialHook = nullptr;  // SetBrickTutorialHook() (brick_base.cpp)
+  std::string m_ActionConverterLabel;           // the buffer of the action converters' labels (action_converters.cpp)
+  struct RoundSets {                            // round_set.cpp
+    CRoundSetStatistics* statistics = nullptr;  // GetRoundSetStatistics()
+    // The standard set's catalog index once found (-1: not looked up or missing).
+    int32_t standardIndex = -1;
+  } m_RoundSets;
+  struct UnreadableRoundSets {            // unreadable_round_sets.cpp
+    std::set<std::string> toldFiles;      // the player's sets already told this run (lower case)
+    std::vector<CString> unshownReports;  // the reasons the screen has not shown yet
+  } m_UnreadableRoundSets;
+  CNamedObjectTable m_NamedObjects;  // the scripts' named-object table (named_object_table.cpp)
+  // The catalogs (brick_catalogs.cpp).
+  MadeOnFirstUse<CBrickStyleSheetLibrary> m_BrickStyleSheets;  // the brick style sheets
+  MadeOnFirstUse<CBrickInfoCatalog> m_BrickInfos;              // "Brick"
+  MadeOnFirstUse<CRoundCatalog> m_Rounds;                      // the rounds
+  MadeOnFirstUse<CFilteredRoundSetCatalog> m_RoundSetCatalog;  // the round sets, with their entry filter
 
  private:
+  // Instantiated by the file that uses the piece, which knows its type.
   template <class T>
-  void Make(CSlot& slot) {
-    slot.m_Object = new T();
-    slot.m_Delete = [](void* object) { delete static_cast<T*>(object); };
-    m_Made.push_back(&slot);
+  void Make(MadeOnFirstUse<T>& piece) {
+    piece.m_Object = new T();
+    m_Made.push_back({&piece, [](void* made) {
+                        auto& dropped = *static_cast<MadeOnFirstUse<T>*>(made);
+                        delete dropped.m_Object;
+                        dropped.m_Object = nullptr;
+                      }});
   }
 
   // The default, made on first use when no context is current.
@@ -173,5 +268,10 @@ class CGameplayContext {
 
   static CGameplayContext* s_Current;
   CGameplayContext* m_Replaced = nullptr;
-  std::vector<CSlot*> m_Made;  // in the order of making
+  // A piece made on first use and how to drop it, in the order of making.
+  struct Made {
+    void* piece;
+    void (*drop)(void* piece);
+  };
+  std::vector<Made> m_Made;
 };

@@ -10,15 +10,6 @@
 
 namespace {
 
-// This file's state, held by the gameplay context.
-struct FileState {
-  CGlimmerboxDisplay* display = nullptr;
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_Glimmerbox);
-}
-
 constexpr float kStartupSeconds = 4.0f;
 constexpr float kFadeSeconds = 0.5f;
 // One draw per tick: the blink phase moves on by one tick of 60 per second.
@@ -197,5 +188,5 @@ void CGlimmerboxDisplay::Draw(CFrameInterface& target) {
 
 // ---- The application's display ----
 
-CGlimmerboxDisplay* GetGlimmerboxDisplay() { return S().display; }
-void SetGlimmerboxDisplay(CGlimmerboxDisplay* display) { S().display = display; }
+CGlimmerboxDisplay* GetGlimmerboxDisplay() { return CGameplayContext::Current().m_GlimmerboxDisplay; }
+void SetGlimmerboxDisplay(CGlimmerboxDisplay* display) { CGameplayContext::Current().m_GlimmerboxDisplay = display; }

@@ -91,8 +91,8 @@ class CHeadlessGame {
     CPlayfield::SetInstance(&m_Playfield);
     m_Content.Install(m_Playfield);
 
-    RandomGeneratorB = CRandom(kGameSeed);
-    RandomGeneratorA = CRandom(kEffectsSeed);
+    RandomGeneratorB() = CRandom(kGameSeed);
+    RandomGeneratorA() = CRandom(kEffectsSeed);
     GetRandom() = CRandom(kFlockSeed);
     ResetLightningGenerator();
 

@@ -139,7 +139,7 @@ void CActionRandomAction::DeclareProperties(CClassInfo& info) {
 void CActionRandomAction::DoExecute(bool* result) {
   const uint32_t count = m_Actions.GetCount();
   if (count == 0) return;
-  if (CAction* action = GetAction(RandomGeneratorB.GetInt(count))) action->Execute(result);
+  if (CAction* action = GetAction(RandomGeneratorB().GetInt(count))) action->Execute(result);
 }
 
 // ---- CActionSequence ----
@@ -192,7 +192,7 @@ void CActionShuffledSequence::DeclareProperties(CClassInfo& info) {
 void CActionShuffledSequence::OnRestart() {
   const uint32_t count = m_Actions.GetCount();
   for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t j = RandomGeneratorB.GetInt(count);
+    const uint32_t j = RandomGeneratorB().GetInt(count);
     CAction* a = m_Actions[i].Release();
     CAction* b = m_Actions[j].Release();
     m_Actions[i].Reset(b);

@@ -11,20 +11,12 @@
 
 namespace {
 
-// This file's state, held by the gameplay context.
-struct FileState {
-  std::string label;  // the buffer of the converters' labels
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_Actions);
-}
-
 // The texts of all action converters share one buffer, as the converter
 // contract allows.
 const char* Label(const std::string& text) {
-  S().label = text;
-  return S().label.c_str();
+  std::string& label = CGameplayContext::Current().m_ActionConverterLabel;
+  label = text;
+  return label.c_str();
 }
 
 std::string DisplayName(const CClassInfo* info, const char* word) {

@@ -26,15 +26,6 @@
 
 namespace {
 
-// This file's state, held by the gameplay context.
-struct FileState {
-  BrickTutorialHook tutorialHook = nullptr;
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_BrickBase);
-}
-
 bool IsNonScoringRound() {
   CPlayfield* playfield = CPlayfield::GetInstance();
   return !playfield || playfield->IsNonScoringRound();
@@ -474,8 +465,8 @@ void DrawArrow(CFrameInterface& target, Vector2F start, Vector2F direction, cons
   target.DrawLineF(tip.x, tip.y, tip.x - 5.0f * cosine + 5.0f * sine, tip.y - 5.0f * sine - 5.0f * cosine, &color);
 }
 
-void SetBrickTutorialHook(BrickTutorialHook hook) { S().tutorialHook = hook; }
+void SetBrickTutorialHook(BrickTutorialHook hook) { CGameplayContext::Current().m_BrickTutorialHook = hook; }
 
 void ShowBrickTutorialPage(int32_t tutorialIndex, bool forced) {
-  if (S().tutorialHook) S().tutorialHook(tutorialIndex, forced);
+  if (BrickTutorialHook hook = CGameplayContext::Current().m_BrickTutorialHook) hook(tutorialIndex, forced);
 }

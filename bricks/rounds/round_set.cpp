@@ -16,17 +16,6 @@
 
 namespace {
 
-// This file's state, held by the gameplay context.
-struct FileState {
-  CRoundSetStatistics* statistics = nullptr;
-  // The standard set's catalog index once found (-1: not looked up or missing).
-  int32_t standardIndex = -1;
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_RoundSets);
-}
-
 // A new set's entry starts at 999 completed rounds, so every round of it
 // can be started.
 constexpr uint32_t kEveryRoundOpen = 999;
@@ -207,18 +196,22 @@ void CRoundSetUserMade::AddTemplateRounds() {
 // ---------------------------------------------------------------------------
 // The player's selection
 
-void SetRoundSetStatistics(CRoundSetStatistics* statistics) { S().statistics = statistics; }
-CRoundSetStatistics* GetRoundSetStatistics() { return S().statistics; }
+void SetRoundSetStatistics(CRoundSetStatistics* statistics) {
+  CGameplayContext::Current().m_RoundSets.statistics = statistics;
+}
+CRoundSetStatistics* GetRoundSetStatistics() { return CGameplayContext::Current().m_RoundSets.statistics; }
 
 int32_t GetStandardRoundSetIndex() {
   // Remembered once found: the standard set keeps its place while the game
   // runs (player's sets sort before it only at the next enumeration).
-  if (S().standardIndex < 0) S().standardIndex = GetRoundSetList().VirtualArray_Find(kStandardRoundSetName);
-  return S().standardIndex;
+  int32_t& index = CGameplayContext::Current().m_RoundSets.standardIndex;
+  if (index < 0) index = GetRoundSetList().VirtualArray_Find(kStandardRoundSetName);
+  return index;
 }
 
 int32_t GetSelectedRoundSetIndex() {
-  return S().statistics ? S().statistics->GetSelectedRoundSet() : GetStandardRoundSetIndex();
+  CRoundSetStatistics* statistics = GetRoundSetStatistics();
+  return statistics ? statistics->GetSelectedRoundSet() : GetStandardRoundSetIndex();
 }
 
 CRoundSet* GetCurrentRoundSet() { return GetRoundSetList().GetItem(GetSelectedRoundSetIndex()); }
@@ -268,10 +261,10 @@ bool CreateUserRoundSetFile(const CString& path) {
     return false;
   }
 
-  if (S().statistics) {
-    if (S().statistics->GetHighestRoundCompleted(index) < kEveryRoundOpen)
-      S().statistics->SetHighestRoundCompleted(index, kEveryRoundOpen);
-    S().statistics->SaveStats();
+  if (CRoundSetStatistics* statistics = GetRoundSetStatistics()) {
+    if (statistics->GetHighestRoundCompleted(index) < kEveryRoundOpen)
+      statistics->SetHighestRoundCompleted(index, kEveryRoundOpen);
+    statistics->SaveStats();
   }
   return true;
 }

@@ -17,18 +17,8 @@
 
 namespace {
 
-// This file's state, held by the gameplay context: the files already told
-// this run (lower case), and the reasons the screen has not shown yet.
-struct FileState {
-  std::set<std::string> toldFiles;
-  std::vector<CString> unshownReports;
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_UnreadableRoundSets);
-}
-std::set<std::string>& ToldFiles() { return S().toldFiles; }
-std::vector<CString>& UnshownReports() { return S().unshownReports; }
+std::set<std::string>& ToldFiles() { return CGameplayContext::Current().m_UnreadableRoundSets.toldFiles; }
+std::vector<CString>& UnshownReports() { return CGameplayContext::Current().m_UnreadableRoundSets.unshownReports; }
 
 // Names the file as the one being read, for the readers' reports, and puts
 // the earlier name back however the reading ends.

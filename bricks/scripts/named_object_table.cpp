@@ -20,17 +20,4 @@ void CNamedObjectTable::Clear() {
   m_Bricks.clear();
 }
 
-namespace {
-
-// This file's state, held by the gameplay context.
-struct FileState {
-  CNamedObjectTable table;
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_NamedObjects);
-}
-
-}  // namespace
-
-CNamedObjectTable& GetNamedObjectTable() { return S().table; }
+CNamedObjectTable& GetNamedObjectTable() { return CGameplayContext::Current().m_NamedObjects; }

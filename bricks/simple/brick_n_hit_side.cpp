@@ -162,11 +162,11 @@ int32_t CBrickNHitSide::GetHitResponse(CHitterOfBricks* hitter, Vector2F contact
   const bool matchesA = sheet->m_HitSequenceVariationAIndexes.GetCount() == images;
   const bool matchesB = sheet->m_HitSequenceVariationBIndexes.GetCount() == images;
   if (matchesA && matchesB) {
-    const uint32_t r = RandomGeneratorB.GetInt(3);
+    const uint32_t r = RandomGeneratorB().GetInt(3);
     if (r == 1) chosen = &sheet->m_HitSequenceVariationAIndexes;
     if (r == 2) chosen = &sheet->m_HitSequenceVariationBIndexes;
   } else if (matchesA) {
-    if (RandomGeneratorB.GetInt(3) == 1) chosen = &sheet->m_HitSequenceVariationAIndexes;
+    if (RandomGeneratorB().GetInt(3) == 1) chosen = &sheet->m_HitSequenceVariationAIndexes;
   }
   if (auto* sprite = dynamic_cast<CLayeredSprite*>(GetSprite())) {
     if (SpriteLayer* layer = sprite->GetLayer(0)) layer->cursor.SetSequence(GetSequenceList().GetItem((*chosen)[i]));

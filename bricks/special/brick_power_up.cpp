@@ -104,7 +104,7 @@ void CBrickPowerup::Release() {
   if (m_Released || !playfield || !sprite) return;
   int32_t index = 0;
   const uint32_t forced = m_PowerUpWhiteList.GetCount();
-  if (forced > 0) index = m_PowerUpWhiteList[RandomGeneratorB.GetInt(forced)];
+  if (forced > 0) index = m_PowerUpWhiteList[RandomGeneratorB().GetInt(forced)];
   IntArray denied;
   for (uint32_t i = 0; i < m_PowerUpBlackList.GetCount(); ++i) denied.Add(m_PowerUpBlackList[i]);
   playfield->SpawnPowerUp(*sprite, index, m_NoLevelBreakers != 0, &denied);

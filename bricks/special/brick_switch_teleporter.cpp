@@ -213,7 +213,7 @@ int32_t CBrickTeleporter::GetHitResponse(CHitterOfBricks* hitter, Vector2F) {
   if (!sheet || sheet->m_Type != kTeleporterEntrance || !entrance) return kHitNothing;
   const std::vector<CBrickTeleporter*> exits = ExitTeleporters(&sheet->m_GroupName);
   if (exits.empty()) return kHitNothing;
-  CBrickTeleporter* exit = exits[RandomGeneratorB.GetInt(static_cast<uint32_t>(exits.size()))];
+  CBrickTeleporter* exit = exits[RandomGeneratorB().GetInt(static_cast<uint32_t>(exits.size()))];
   CSprite* moved = hitter ? hitter->GetSprite() : nullptr;
   if (moved && exit->GetSprite()) {
     moved->m_Position = moved->m_Position - entrance->m_Position + exit->GetSprite()->m_Position;
@@ -228,5 +228,5 @@ int32_t CBrickTeleporter::GetHitResponse(CHitterOfBricks* hitter, Vector2F) {
 CBrickTeleporter* PickRandomExitTeleporter() {
   const std::vector<CBrickTeleporter*> exits = ExitTeleporters(nullptr);
   if (exits.empty()) return nullptr;
-  return exits[RandomGeneratorB.GetInt(static_cast<uint32_t>(exits.size()))];
+  return exits[RandomGeneratorB().GetInt(static_cast<uint32_t>(exits.size()))];
 }

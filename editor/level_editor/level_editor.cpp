@@ -33,9 +33,6 @@
 #include "ui/root_window/screen_window.h"
 #include "ui/typed_words.h"
 
-uint8_t EditorViewFlag = 0;
-int32_t EditorTick = 0;
-
 namespace {
 
 // The open editor and what is installed on it, in the current editor context.
@@ -203,7 +200,7 @@ void CLevelEditor::DrawSpriteOverlay(CFrameInterface& frame, CSprite* sprite) {
     BrickEditorDrawContext context;
     context.target = &frame;
     context.sprite = sprite;
-    context.tickCounter = static_cast<uint32_t>(EditorTick);
+    context.tickCounter = static_cast<uint32_t>(Editor().tick);
     context.highlighted = selected;
     context.showDetails = true;
     context.alpha = selected ? 255 : 0;
@@ -236,12 +233,13 @@ CBrickLayout* CLevelEditor::GetRound() const {
 void CLevelEditor::RebuildPlayfield() {
   CBrickLayout* round = GetRound();
   if (!round) return;
-  const uint8_t saved = EditorViewFlag;
-  EditorViewFlag = 1;
+  uint8_t& viewFlag = Editor().viewFlag;
+  const uint8_t saved = viewFlag;
+  viewFlag = 1;
   SetLevelEditorRebuilding(true);
   round->BuildPlayfield(Playfield(), false);
   SetLevelEditorRebuilding(saved != 0);
-  EditorViewFlag = saved;
+  Editor().viewFlag = saved;
   SyncSnapIndex();
 }
 
@@ -263,7 +261,7 @@ void CLevelEditor::TestPlay(bool markers) {
 // ---- Window operations ----
 
 void CLevelEditor::Update(float seconds) {
-  ++EditorTick;
+  ++Editor().tick;
   CJWindow::Update(seconds);
   if (m_RefusedEdit && GetMouse().GetButtons() == 0) {
     m_RefusedEdit = 0;

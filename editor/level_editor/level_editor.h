@@ -5,8 +5,11 @@
 // - At most one editor exists (GetInstance makes it, on the root window).
 //   The bricks it edits are the round layout's own bricks, standing on the
 //   playfield's brick sprites; every change is followed by a rebuild of the
-//   playfield from the layout with EditorViewFlag set, which lets bricks
-//   that are invisible in play show their editor image.
+//   playfield from the layout with the editor's view flag set (the editor
+//   context's), which lets bricks that are invisible in play show their
+//   editor image.
+// - The overlay's animation counter (the editor context's tick) grows by
+//   one every update.
 // - Opening: the typed words go off, the polygon tool is made, the
 //   selection is emptied, a game starts on the current round (round 0 when
 //   the index is past the round count), the palette is made, the round's
@@ -68,11 +71,6 @@ class CBrickToolPalette;
 class CFrameInterface;
 class CLevelEditorTool;
 class CSprite;
-
-// Set to 1 around every rebuild of the playfield by the editor.
-extern uint8_t EditorViewFlag;
-// The overlay's animation counter, one more every update.
-extern int32_t EditorTick;
 
 class CLevelEditor : public CJWindow {
  public:
@@ -188,7 +186,7 @@ class CLevelEditor : public CJWindow {
   // Removes the selected bricks from the round and deletes them (editable
   // rounds only).
   void DeleteSelectedFromRound();
-  // Rebuilds the playfield from the round with EditorViewFlag set; the snap
+  // Rebuilds the playfield from the round with the view flag set; the snap
   // index, once built, follows the bricks to their new places.
   void RebuildPlayfield();
   // The round being edited; null without one.

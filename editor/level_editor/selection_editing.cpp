@@ -16,6 +16,7 @@
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_set.h"
 #include "bricks/scripts/script_position.h"
+#include "editor/editor_context.h"
 #include "editor/level_editor/brick_tool_palette.h"
 #include "editor/level_editor/level_editor.h"
 #include "editor/property_window/property_window.h"
@@ -315,13 +316,14 @@ CBrickBase* CLevelEditor::AddNewBrick() {
                                static_cast<float>(mouseY) - CBrickBase::kCenterOffset.y};
   round->AddBrick(brick);
 
-  const uint8_t saved = EditorViewFlag;
-  EditorViewFlag = 1;
+  uint8_t& viewFlag = CEditorContext::Current().m_LevelEditor.viewFlag;
+  const uint8_t saved = viewFlag;
+  viewFlag = 1;
   m_Selection.Clear();
   m_PrimaryBrick = nullptr;
   NotifySelectionChanged();
   RebuildPlayfield();
-  EditorViewFlag = saved;
+  CEditorContext::Current().m_LevelEditor.viewFlag = saved;
   return brick;
 }
 
@@ -410,11 +412,12 @@ void CLevelEditor::RightPress(SPoint point) {
     brick->m_StyleSheetIndex = style;
     SelectBrick(old, false);
     DeleteSelectedFromRound();
-    const uint8_t saved = EditorViewFlag;
-    EditorViewFlag = 1;
+    uint8_t& viewFlag = CEditorContext::Current().m_LevelEditor.viewFlag;
+    const uint8_t saved = viewFlag;
+    viewFlag = 1;
     m_Selection.Clear();
     RebuildPlayfield();
-    EditorViewFlag = saved;
+    CEditorContext::Current().m_LevelEditor.viewFlag = saved;
     SelectBrick(brick, false);
     return;
   }

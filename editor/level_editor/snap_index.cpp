@@ -156,8 +156,7 @@ void CSnapIndex::Sync(CSpriteList& list) {
   // Walk the list beside the entries. The sprites are new after a rebuild,
   // the bricks on them are not: a sprite whose behaviour is the entry's
   // brick is that brick again.
-  static std::vector<uint32_t> s_Moved;
-  s_Moved.clear();
+  m_Moved.clear();
   const size_t count = m_Entries.size();
   uint32_t at = 0;
   for (CSprite* sprite = list.GetHead(); sprite; sprite = sprite->m_Next) {
@@ -184,7 +183,7 @@ void CSnapIndex::Sync(CSpriteList& list) {
     entry.sprite = sprite;
     if (!(entry.position == sprite->m_Position) || entry.grid != grid ||
         !SameBounds(entry.gridBounds, grid->GetBounds()))
-      s_Moved.push_back(at);
+      m_Moved.push_back(at);
     ++at;
   }
   if (at < count) {
@@ -195,7 +194,7 @@ void CSnapIndex::Sync(CSpriteList& list) {
     m_Loose.erase(std::remove_if(m_Loose.begin(), m_Loose.end(), [at](uint32_t i) { return i >= at; }), m_Loose.end());
   }
   m_Head = list.GetHead();
-  for (uint32_t index : s_Moved) {
+  for (uint32_t index : m_Moved) {
     Entry& entry = m_Entries[index];
     entry.position = entry.sprite->m_Position;
     entry.grid = entry.brick->GetGridPolygon();

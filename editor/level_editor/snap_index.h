@@ -88,6 +88,8 @@ class CSnapIndex {
   std::vector<Entry> m_Entries;
   std::vector<uint8_t> m_IsLoose;
   std::vector<uint32_t> m_Loose;
+  // Sync's list of the entries that moved, kept between calls for its room.
+  std::vector<uint32_t> m_Moved;
   // The grid: the top-left corner of cell (0, 0), the cell side, the
   // columns and rows; cell c lists m_CellEntries[m_CellStart[c] ..
   // m_CellStart[c + 1]).

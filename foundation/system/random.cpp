@@ -3,9 +3,8 @@
 #include "foundation/foundation_context.h"
 #include "platform/clock/time.h"
 
-CRandom RandomGeneratorA;
-CRandom RandomGeneratorB;
-
+CRandom& RandomGeneratorA() { return CFoundationContext::Current().m_System.randomA; }
+CRandom& RandomGeneratorB() { return CFoundationContext::Current().m_System.randomB; }
 CRandom& GetRandom() { return CFoundationContext::Current().m_System.random; }
 
 CRandom::CRandom() { Seed(static_cast<int32_t>(platform::GetTickCount())); }

@@ -11,9 +11,12 @@
 //   no divide, no remainder.
 //
 // Instances
-// - RandomGeneratorA and RandomGeneratorB are seeded from the tick count by
-//   static initialisers; GetRandom builds a third one on first use. Each
-//   caller draws from a fixed one. Generators are never reseeded.
+// - RandomGeneratorA() (the effects generator), RandomGeneratorB() (the
+//   game's generator) and GetRandom() answer the three generators of the
+//   current foundation context, seeded from the tick count when the context
+//   is made. Each caller draws from a fixed one. The engine never reseeds
+//   them; a test or a tool replaces one by assigning a generator of a fixed
+//   seed.
 // - A generator is used by the main thread only; draws take no lock.
 #pragma once
 
@@ -44,6 +47,9 @@ class CRandom {
   uint32_t m_Table[kTableSize];
 };
 
-extern CRandom RandomGeneratorA;
-extern CRandom RandomGeneratorB;
+// The effects generator of the current foundation context.
+CRandom& RandomGeneratorA();
+// The game's generator of the current foundation context.
+CRandom& RandomGeneratorB();
+// The shared generator of the current foundation context.
 CRandom& GetRandom();

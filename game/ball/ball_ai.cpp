@@ -57,7 +57,7 @@ Vector2F WithLength(Vector2F v, float length) {
   return v * (length / current);
 }
 
-float SpinJitter() { return RandomGeneratorB.GetFloatInRange(-0.025f, 0.025f); }
+float SpinJitter() { return RandomGeneratorB().GetFloatInRange(-0.025f, 0.025f); }
 
 uint32_t DifficultyRow() {
   CPlayfield* playfield = CPlayfield::GetInstance();
@@ -88,17 +88,6 @@ Polygon2D* BuildCircle(uint32_t points, float radius) {
   outline[points] = outline[0];
   polygon->SetPoints(outline, points + 1);
   return polygon;
-}
-
-// This file's state, held by the gameplay context.
-struct FileState {
-  // Built once per size and shared by every ball.
-  std::unique_ptr<Polygon2D> small{BuildCircle(8, 3.0f)};
-  std::unique_ptr<Polygon2D> normal{BuildCircle(12, 9.0f)};
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_Ball);
 }
 
 }  // namespace
@@ -278,8 +267,8 @@ void CBallAI::OnBounce(bool turn) {
   m_HasBounced = 1;
   Vector2F& velocity = m_Sprite->m_Velocity;
   if (turn) {
-    if (RandomGeneratorB.GetInt(10) == 3)
-      velocity = RotateVector(velocity, RandomGeneratorB.GetFloatInRange(-10.0f, 10.0f) * kDegree);
+    if (RandomGeneratorB().GetInt(10) == 3)
+      velocity = RotateVector(velocity, RandomGeneratorB().GetFloatInRange(-10.0f, 10.0f) * kDegree);
     const float angle = WrapAngle(FastAtan2(velocity.y, velocity.x));
     const bool nearHorizontal =
         angle < kStallWindow || angle > kTwoPi - kStallWindow || std::fabs(angle - kPi) < kStallWindow;
@@ -542,7 +531,15 @@ void CBallAI::DrawAfter(CSprite*, CFrameInterface& target) {
   for (uint32_t i = 0; i < m_PlugIns.GetCount(); ++i) static_cast<CBallPlugIn*>(m_PlugIns[i])->DrawOverlay(target);
 }
 
-Polygon2D* CBallAI::GetCollisionPolygon(CSprite*) { return m_Small ? S().small.get() : S().normal.get(); }
+Polygon2D* CBallAI::GetCollisionPolygon(CSprite*) {
+  // Built once per size and shared by every ball.
+  CGameplayContext::Ball& circles = CGameplayContext::Current().m_Ball;
+  if (!circles.smallCircle) {
+    circles.smallCircle.reset(BuildCircle(8, 3.0f));
+    circles.normalCircle.reset(BuildCircle(12, 9.0f));
+  }
+  return m_Small ? circles.smallCircle.get() : circles.normalCircle.get();
+}
 
 void CBallAI::CheckDeterminism() {
   CheckDeterminismFloat(m_SpinPhaseA);

@@ -11,15 +11,6 @@
 
 namespace {
 
-// This file's state, held by the gameplay context.
-struct FileState {
-  PolygonEdgeLabelFont labelFont{0, nullptr};
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_Polygons);
-}
-
 constexpr float kSweepRadius = 1.0f;
 constexpr float kFarAway = 100000000.0f;
 
@@ -590,7 +581,7 @@ bool Polygon2D::Overlaps(Vector2F position, const Polygon2D& other, Vector2F oth
 // Drawing
 
 void SetPolygonEdgeLabelFont(const PolygonEdgeLabelFont* font) {
-  S().labelFont = font ? *font : PolygonEdgeLabelFont{0, nullptr};
+  CGameplayContext::Current().m_EdgeLabelFont = font ? *font : PolygonEdgeLabelFont{0, nullptr};
 }
 
 void Polygon2D::Draw(CFrameInterface& target, float x, float y, const Color* color, bool numberEdges,
@@ -603,8 +594,9 @@ void Polygon2D::Draw(CFrameInterface& target, float x, float y, const Color* col
     return;
   }
   const uint32_t drawn = m_Count > pointsLeftOut ? m_Count - pointsLeftOut : 0;
-  const bool labels = numberEdges && S().labelFont.drawNumber != nullptr;
-  const float half = static_cast<float>(S().labelFont.pointSize) * 0.5f;
+  const PolygonEdgeLabelFont font = CGameplayContext::Current().m_EdgeLabelFont;
+  const bool labels = numberEdges && font.drawNumber != nullptr;
+  const float half = static_cast<float>(font.pointSize) * 0.5f;
   for (uint32_t i = 0; i + 1 < drawn; ++i) {
     const Point& from = m_Points[i];
     const Point& to = m_Points[i + 1];
@@ -613,7 +605,7 @@ void Polygon2D::Draw(CFrameInterface& target, float x, float y, const Color* col
     const Vector2F normal = m_Edges[i].normal;
     const float lx = x + from.x + normal.x * half;
     const float ly = y + from.y + normal.y * half - half;
-    S().labelFont.drawNumber(target, FloorToInt(lx), FloorToInt(ly), static_cast<int32_t>(i));
+    font.drawNumber(target, FloorToInt(lx), FloorToInt(ly), static_cast<int32_t>(i));
   }
 }
 

@@ -78,7 +78,7 @@ void CFishAI::Update(CSprite* sprite, int32_t) {
 }
 
 void CFishAI::Respawn(CSprite* sprite, bool firstTime) {
-  CRandom& random = RandomGeneratorA;
+  CRandom& random = RandomGeneratorA();
   const float b = random.GetFloatInRange(-160.0f, -30.0f);
   const float y = random.GetFloatInRange(40.0f, 600.0f - m_MinDistanceFromBottom);
   const bool right = random.GetInt(10) < 5;
@@ -106,7 +106,7 @@ void CPlanktonAI::DeclareProperties(CClassInfo& info) {
 void CPlanktonAI::OnAttach(CSprite* sprite) {
   if (!sprite) return;
   sprite->m_Damping = 1.0f;
-  CRandom& random = RandomGeneratorB;
+  CRandom& random = RandomGeneratorB();
   const float low = m_MinSpeed * kPerTick;
   const float high = m_MaxSpeed * kPerTick;
   const float vy = random.GetFloatInRange(low, high);
@@ -121,7 +121,7 @@ void CPlanktonAI::OnAttach(CSprite* sprite) {
 void CPlanktonAI::Update(CSprite* sprite, int32_t) {
   if (!sprite) return;
   AdvanceFirstLayer(sprite);
-  CRandom& random = RandomGeneratorB;
+  CRandom& random = RandomGeneratorB();
   Vector2F position = sprite->m_Position;
   if (position.x > 626.0f) {
     position.x = 0.0f;
@@ -151,7 +151,7 @@ void CRandomDebrisAI::DeclareProperties(CClassInfo& info) {
 }
 
 void CRandomDebrisAI::NewVelocity(CSprite* sprite) {
-  CRandom& random = RandomGeneratorB;
+  CRandom& random = RandomGeneratorB();
   const float speed = random.GetFloatInRange(m_MinSpeed * kPerTick, m_MaxSpeed * kPerTick);
   const float angle = random.GetFloatInRange(m_MinAngle, m_MaxAngle);
   sprite->m_Velocity = Vector2F{speed * FastCos(angle), speed * FastSin(angle)};
@@ -175,7 +175,7 @@ void CRandomDebrisAI::OnAttach(CSprite* sprite) {
   if (!sprite) return;
   sprite->m_Damping = 1.0f;
   NewVelocity(sprite);
-  CRandom& random = RandomGeneratorB;
+  CRandom& random = RandomGeneratorB();
   CPlayfield* playfield = CPlayfield::GetInstance();
   CBrickBase* brick = playfield ? playfield->FindReferencedBrick(m_PathToConfineTo) : nullptr;
   const Polygon2D* polygon = brick ? brick->GetCollisionPolygon(brick->GetSprite()) : nullptr;
@@ -192,7 +192,7 @@ void CRandomDebrisAI::OnAttach(CSprite* sprite) {
 void CRandomDebrisAI::Update(CSprite* sprite, int32_t) {
   if (!sprite) return;
   AdvanceFirstLayer(sprite);
-  CRandom& random = RandomGeneratorB;
+  CRandom& random = RandomGeneratorB();
   Vector2F p = sprite->m_Position;
   const Vector2F before = p;
   if (p.x > 726.0f) {
@@ -240,7 +240,7 @@ void CAnimateAtInterval::OnAttach(CSprite* sprite) {
   sprite->m_Damping = 1.0f;
   sprite->SetPosition(Vector2F{static_cast<float>(m_Position.x), static_cast<float>(m_Position.y)});
   if (CLayeredSprite* layered = Layered(sprite)) layered->AddLayer(SequenceAt(m_Sequence))->cursor.SetPosition(0.0f);
-  m_TimeUntilNextAnimation = RandomGeneratorA.GetFloatInRange(-m_TimeVariation, m_TimeVariation);
+  m_TimeUntilNextAnimation = RandomGeneratorA().GetFloatInRange(-m_TimeVariation, m_TimeVariation);
 }
 
 void CAnimateAtInterval::Update(CSprite* sprite, int32_t) {
@@ -254,6 +254,6 @@ void CAnimateAtInterval::Update(CSprite* sprite, int32_t) {
   if (layer->cursor.AdvanceOnce()) {
     layer->cursor.SetPosition(0.0f);
     m_TimeUntilNextAnimation =
-        m_TimeBetweenAnimations + RandomGeneratorA.GetFloatInRange(-m_TimeVariation, m_TimeVariation);
+        m_TimeBetweenAnimations + RandomGeneratorA().GetFloatInRange(-m_TimeVariation, m_TimeVariation);
   }
 }

@@ -215,7 +215,7 @@ void CFlockingSimulationAI::DeclareProperties(CClassInfo& info) {
 
 void CFlockingSimulationAI::OnAttach(CSprite* sprite) {
   if (sprite) sprite->m_Damping = 1.0f;
-  m_Active = RandomGeneratorA.GetFloatInRange(0.0f, 1.0f) < m_IsActiveProbability ? 1 : 0;
+  m_Active = RandomGeneratorA().GetFloatInRange(0.0f, 1.0f) < m_IsActiveProbability ? 1 : 0;
 }
 
 void CFlockingSimulationAI::Update(CSprite*, int32_t) {

@@ -111,7 +111,7 @@ void CSeaWeed::Update(float seconds) {
   const float frequency = m_TideFrequency > 0.0f ? 1.0f / m_TideFrequency : 0.0f;
   CGameBase* application = GetApplication();
   const auto gameTime = static_cast<float>(application ? application->GetGameTime() : 0.0);
-  const float random = RandomGeneratorA.GetFloatInRange(-m_RandomCurrentStrength, m_RandomCurrentStrength);
+  const float random = RandomGeneratorA().GetFloatInRange(-m_RandomCurrentStrength, m_RandomCurrentStrength);
   if (m_Current) m_Current->SetPush(random + m_TideStrength * FastCos(frequency * gameTime * kTwoPi), 0.0f);
   m_Chain.Step(seconds);
 }
@@ -166,7 +166,7 @@ void CSeaWeedAI::DeclareProperties(CClassInfo& info) {
 
 void CSeaWeedAI::OnAttach(CSprite* sprite) {
   if (sprite) sprite->m_Damping = 1.0f;
-  m_Active = RandomGeneratorA.GetFloatInRange(0.0f, 1.0f) < m_IsActiveProbability ? 1 : 0;
+  m_Active = RandomGeneratorA().GetFloatInRange(0.0f, 1.0f) < m_IsActiveProbability ? 1 : 0;
 }
 
 void CSeaWeedAI::Update(CSprite*, int32_t) {

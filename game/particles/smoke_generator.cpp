@@ -14,20 +14,7 @@
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 
-namespace {
-
-// This file's state, held by the gameplay context.
-struct FileState {
-  int32_t activeSmokeCount = 0;
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_Smoke);
-}
-
-}  // namespace
-
-int32_t GetActiveSmokeCount() { return S().activeSmokeCount; }
+int32_t GetActiveSmokeCount() { return CGameplayContext::Current().m_ActiveSmokeCount; }
 
 // ---- CSmokeGenerator ----
 
@@ -72,7 +59,7 @@ void CSmokeGenerator::Update(float elapsed, SIntPoint position) {
     m_Puffs.clear();
     return;
   }
-  CRandom& random = RandomGeneratorA;
+  CRandom& random = RandomGeneratorA();
   m_SpawnTimer -= elapsed;
   if (m_SpawnRate > 0.0f && m_SpawnTimer < 0.0f) {
     m_Puffs.push_back(Puff{static_cast<float>(position.x), static_cast<float>(position.y), m_StartingVelocity.x,
@@ -147,16 +134,16 @@ void CSmokeGeneratorAI::DeclareProperties(CClassInfo& info) {
 }
 
 CSmokeGeneratorAI::~CSmokeGeneratorAI() {
-  if (m_Active) --S().activeSmokeCount;
+  if (m_Active) --CGameplayContext::Current().m_ActiveSmokeCount;
 }
 
 void CSmokeGeneratorAI::OnAttach(CSprite* sprite) {
   if (sprite) sprite->m_Damping = 1.0f;
-  const float x = RandomGeneratorA.GetFloatInRange(0.0f, 1.0f);
+  const float x = RandomGeneratorA().GetFloatInRange(0.0f, 1.0f);
   // A behaviour attached twice keeps its one place.
-  if (!m_Active && x < m_IsActiveProbability && S().activeSmokeCount < kMaxActiveSmoke) {
+  if (!m_Active && x < m_IsActiveProbability && CGameplayContext::Current().m_ActiveSmokeCount < kMaxActiveSmoke) {
     m_Active = 1;
-    ++S().activeSmokeCount;
+    ++CGameplayContext::Current().m_ActiveSmokeCount;
   }
 }
 

@@ -7,19 +7,6 @@
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 
-namespace {
-
-// This file's state, held by the gameplay context.
-struct FileState {
-  int32_t index = -1;  // of the options in "General Objects"
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_BallCountDown);
-}
-
-}  // namespace
-
 IMPLEMENT_CLASS_INFO(CBallCountDownDisplayOptions, CObject, 0.0f)
 void CBallCountDownDisplayOptions::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CItemReferenceProperty("Font To Use", PROPERTY_FIELD(CBallCountDownDisplayOptions, m_Font),
@@ -39,9 +26,10 @@ CBallCountDownDisplayOptions* GetBallCountDownDisplayOptions() {
   // The index is kept, not the object: the catalog may unload and reload
   // its items.
   CVirtualArrayOf<CObject>& objects = GetObjectList();
-  if (S().index < 0) S().index = objects.VirtualArray_Find("Ball Count Down Display Options");
-  if (S().index < 0) return nullptr;
-  CObject* object = objects.GetItem(S().index);
+  int32_t& index = CGameplayContext::Current().m_BallCountDownIndex;
+  if (index < 0) index = objects.VirtualArray_Find("Ball Count Down Display Options");
+  if (index < 0) return nullptr;
+  CObject* object = objects.GetItem(index);
   if (!object || !object->IsKindOf(CBallCountDownDisplayOptions::SGetClassInfo())) return nullptr;
   return static_cast<CBallCountDownDisplayOptions*>(object);
 }

@@ -6,20 +6,6 @@
 #include "game/glimmerbox_display.h"
 #include "graphics/images/screenshot_file.h"
 
-namespace {
-
-// This file's state, held by the gameplay context.
-struct FileState {
-  CGameShell* shell = nullptr;
-  CIdleGameShell idle;
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_GameShell);
-}
-
-}  // namespace
-
 CString CGameShell::SaveScreenshot(const char* pattern, CFrame* frame) {
   CString name;
   if (!frame) frame = GetScreenUpdateFrame();
@@ -31,6 +17,9 @@ CString CGameShell::SaveScreenshot(const char* pattern, CFrame* frame) {
   return name;
 }
 
-void SetGameShell(CGameShell* shell) { S().shell = shell; }
+void SetGameShell(CGameShell* shell) { CGameplayContext::Current().m_GameShell.installed = shell; }
 
-CGameShell& GetGameShell() { return S().shell ? *S().shell : S().idle; }
+CGameShell& GetGameShell() {
+  CGameplayContext::GameShell& shell = CGameplayContext::Current().m_GameShell;
+  return shell.installed ? *shell.installed : shell.idle;
+}

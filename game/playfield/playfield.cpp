@@ -5,19 +5,6 @@
 #include "game/gameplay_context.h"
 #include "game/sprites/sprite.h"
 
-namespace {
-
-// This file's state, held by the gameplay context.
-struct FileState {
-  CPlayfield* instance = nullptr;
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_Playfield);
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // Construction and access
 
@@ -25,11 +12,12 @@ CPlayfield::CPlayfield() = default;
 
 CPlayfield::~CPlayfield() {
   DeleteAllSprites();
-  if (S().instance == this) S().instance = nullptr;
+  CPlayfield*& instance = CGameplayContext::Current().m_Playfield.instance;
+  if (instance == this) instance = nullptr;
 }
 
-CPlayfield* CPlayfield::GetInstance() { return S().instance; }
-void CPlayfield::SetInstance(CPlayfield* playfield) { S().instance = playfield; }
+CPlayfield* CPlayfield::GetInstance() { return CGameplayContext::Current().m_Playfield.instance; }
+void CPlayfield::SetInstance(CPlayfield* playfield) { CGameplayContext::Current().m_Playfield.instance = playfield; }
 
 void CPlayfield::DeleteAllSprites() {
   for (uint32_t code = 0; code < kListCount; ++code) GetList(code)->DeleteAll();

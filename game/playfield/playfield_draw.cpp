@@ -22,15 +22,6 @@
 
 namespace {
 
-// This file's state, held by the gameplay context.
-struct FileState {
-  int32_t gameOverIndex = -1;  // of "Game Over" in the frames catalog
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_PlayfieldDraw);
-}
-
 // The dirty-tracking modes of the screen-update frame used here.
 constexpr int32_t kModeDraw = 0;
 constexpr int32_t kModeRestoreOnly = 2;
@@ -100,8 +91,9 @@ void ReadDrawMidLayer(CMessageStream&) {
 // found).
 CFrame* GetGameOverFrame() {
   CFrameCatalog& frames = GetFrameList();
-  if (S().gameOverIndex < 0) S().gameOverIndex = frames.VirtualArray_Find("Game Over");
-  return S().gameOverIndex >= 0 ? frames.GetItem(S().gameOverIndex) : nullptr;
+  int32_t& index = CGameplayContext::Current().m_Playfield.gameOverIndex;
+  if (index < 0) index = frames.VirtualArray_Find("Game Over");
+  return index >= 0 ? frames.GetItem(index) : nullptr;
 }
 
 }  // namespace

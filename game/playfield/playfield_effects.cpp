@@ -241,7 +241,7 @@ int32_t CPlayfield::EmitParticles(Vector2F position, EEmissionMode mode, float s
   place.halfHeight = halfHeight;
   place.angle = angle;
   const std::vector<ParticleSpawn> burst =
-      PlanParticleBurst(generator, place, CEffectSpriteAI::GetLiveCount(), RandomGeneratorB, breakTypes);
+      PlanParticleBurst(generator, place, CEffectSpriteAI::GetLiveCount(), RandomGeneratorB(), breakTypes);
   if (burst.empty()) return 0;
 
   CSequenceCatalog& sequences = GetSequenceList();

@@ -301,7 +301,7 @@ CLayeredSprite* CPlayfield::SpawnPowerUp(CSprite& at, int32_t index, bool noLeve
     const bool conditionalExtraLife = m_Rounds && m_Rounds->GetConditionalExtraLifeChance(*this) > 0.0f;
     bool accepted = false;
     for (int32_t attempt = 0; attempt < kPowerUpTries && !accepted; ++attempt) {
-      const int32_t draw = static_cast<int32_t>(RandomGeneratorB.GetInt(total > 0 ? static_cast<uint32_t>(total) : 0));
+      const int32_t draw = static_cast<int32_t>(RandomGeneratorB().GetInt(total > 0 ? static_cast<uint32_t>(total) : 0));
       index = m_Rounds ? m_Rounds->PickPowerUpByWeight(*this, draw) : 0;
       const CPowerUpBase* item = ItemAt(catalog, index);
       bool refused = InList(denyList, index);

@@ -19,19 +19,6 @@
 
 namespace {
 
-// This file's state, held by the gameplay context.
-struct FileState {
-  int32_t textCount = 0;
-  // The index of the options in "General Objects" is kept, not the
-  // object: the catalog may unload and reload its items.
-  int32_t index = -1;
-  CPowerUpTextDisplayOptions defaults;
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_PowerUpTexts);
-}
-
 BlitType* TransparentMask() { return GetBlitTypeList().GetValue(kBlitTypeTransparentMask); }
 
 }  // namespace
@@ -60,10 +47,13 @@ void CPowerUpTextDisplayOptions::DeclareProperties(CClassInfo& info) {
 
 CPowerUpTextDisplayOptions& GetPowerUpTextDisplayOptions() {
   CVirtualArrayOf<CObject>& objects = GetObjectList();
-  if (S().index < 0) S().index = objects.VirtualArray_Find("Power Up Text Display Options");
-  if (S().index < 0) return S().defaults;
-  CObject* object = objects.GetItem(S().index);
-  if (!object || !object->IsKindOf(CPowerUpTextDisplayOptions::SGetClassInfo())) return S().defaults;
+  CGameplayContext& context = CGameplayContext::Current();
+  int32_t& index = context.m_PowerUpTexts.optionsIndex;
+  if (index < 0) index = objects.VirtualArray_Find("Power Up Text Display Options");
+  if (index < 0) return context.Use(context.m_PowerUpTexts.defaults);
+  CObject* object = objects.GetItem(index);
+  if (!object || !object->IsKindOf(CPowerUpTextDisplayOptions::SGetClassInfo()))
+    return context.Use(context.m_PowerUpTexts.defaults);
   return *static_cast<CPowerUpTextDisplayOptions*>(object);
 }
 
@@ -73,7 +63,7 @@ CPowerUpTextDisplayOptions& GetPowerUpTextDisplayOptions() {
 IMPLEMENT_CLASS_INFO(CPrintPowerUpTextAI, CSpriteAIBackground, 1.0f)
 void CPrintPowerUpTextAI::DeclareProperties(CClassInfo&) {}
 
-int32_t CPrintPowerUpTextAI::GetTextCount() { return S().textCount; }
+int32_t CPrintPowerUpTextAI::GetTextCount() { return CGameplayContext::Current().m_PowerUpTexts.textCount; }
 
 void CPrintPowerUpTextAI::OnAttach(CSprite* sprite) {
   if (sprite) sprite->m_Damping = 1.0f;
@@ -82,7 +72,7 @@ void CPrintPowerUpTextAI::OnAttach(CSprite* sprite) {
 
 void CPrintPowerUpTextAI::Update(CSprite* sprite, int32_t) {
   const CPowerUpTextDisplayOptions& options = GetPowerUpTextDisplayOptions();
-  const float newer = static_cast<float>(S().textCount - m_Serial);
+  const float newer = static_cast<float>(CGameplayContext::Current().m_PowerUpTexts.textCount - m_Serial);
   m_TimeLeft -= (newer * options.m_SpeedIncreasePerItem + 1.0f) / 60.0f;
   // A time that is no number (damaged options) ends the text as well.
   if (!(m_TimeLeft >= 0.0f) && sprite) sprite->Kill();
@@ -134,7 +124,7 @@ CSprite* SpawnPowerUpText(Vector2F point, const CString& text) {
   if (!playfield) return nullptr;
   auto* sprite = new CSprite();
   auto* behaviour = new CPrintPowerUpTextAI();
-  behaviour->m_Serial = ++S().textCount;
+  behaviour->m_Serial = ++CGameplayContext::Current().m_PowerUpTexts.textCount;
   behaviour->m_Text = text;
   sprite->AttachAI(behaviour);
   sprite->m_Position = point;

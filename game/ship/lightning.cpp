@@ -39,20 +39,7 @@ void DrawBolt(CFrameInterface& frame, Vector2F from, Vector2F to, Vector2F perpe
 
 // ---- The arcs' generator ----
 
-namespace {
-
-// This file's state, held by the gameplay context.
-struct FileState {
-  CRandom generator{kLightningSeed};
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_Lightning);
-}
-
-}  // namespace
-
-CRandom& GetLightningGenerator() { return S().generator; }
+CRandom& GetLightningGenerator() { return CGameplayContext::Current().m_LightningGenerator; }
 
 void ResetLightningGenerator() { GetLightningGenerator() = CRandom(kLightningSeed); }
 

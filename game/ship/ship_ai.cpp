@@ -33,16 +33,6 @@ void CShipAI::DeclareProperties(CClassInfo&) {}
 
 namespace {
 
-// This file's state, held by the gameplay context.
-struct FileState {
-  float swayPhase = 0.0f;
-  StarfishGiver starfishGiver = nullptr;
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_Ship);
-}
-
 constexpr char kShieldSequences[][18] = {"RS Small Shield", "RS Small Shield 2", "RS Normal Shield", "RS Long Shield",
                                          "RS Biggest Shield"};
 constexpr float kElectricHalfSpreads[] = {13.0f, 20.0f, 16.0f, 21.0f, 33.0f};
@@ -146,8 +136,8 @@ void StopLoop(CSound* sound) {
 
 // ---- Starfish ----
 
-void SetStarfishGiver(StarfishGiver giver) { S().starfishGiver = giver; }
-StarfishGiver GetStarfishGiver() { return S().starfishGiver; }
+void SetStarfishGiver(StarfishGiver giver) { CGameplayContext::Current().m_StarfishGiver = giver; }
+StarfishGiver GetStarfishGiver() { return CGameplayContext::Current().m_StarfishGiver; }
 
 // ---- Construction ----
 
@@ -186,7 +176,10 @@ void CShipAI::Update(CSprite* sprite, int32_t reserved) {
   CheckHeldBall();
   if (m_Controller) Steer();
   UpdateLayers();
-  if (m_PendingStarfish > 0 && S().starfishGiver && S().starfishGiver()) --m_PendingStarfish;
+  if (m_PendingStarfish > 0) {
+    StarfishGiver giver = GetStarfishGiver();
+    if (giver && giver()) --m_PendingStarfish;
+  }
   if (m_Accessory) m_Accessory->Update(1.0f - m_Lean);
   if (CSpriteAI* next = GetNext()) next->Update(sprite, reserved);
 }
@@ -232,7 +225,7 @@ void CShipAI::Steer() {
   if (m_HeldBall) {
     PlaceHeldBall(ship);
     const Vector2F at = m_HeldBall->m_Position;
-    const int32_t r = RandomGeneratorB.GetIntInRange(-kHeldJitter, kHeldJitter);
+    const int32_t r = RandomGeneratorB().GetIntInRange(-kHeldJitter, kHeldJitter);
     m_HeldBall->SetPreviousPosition({at.x + static_cast<float>(r), at.y});
   }
 
@@ -250,10 +243,10 @@ void CShipAI::UpdateLayers() {
   CLayeredSprite& ship = *m_Ship;
   SpriteLayer* body = Layer(kBodyLayer);
   if (!m_Controller) {
-    S().swayPhase += kSwayPhasePerTick;
+    m_SwayPhase += kSwayPhasePerTick;
     // The phase only feeds a sine: keeping it below 1 keeps its precision.
-    if (S().swayPhase >= 1.0f) S().swayPhase -= 1.0f;
-    if (body) body->cursor.SetPosition((FastSin(kTwoPi * S().swayPhase) + 1.0f) / 2.0f);
+    if (m_SwayPhase >= 1.0f) m_SwayPhase -= 1.0f;
+    if (body) body->cursor.SetPosition((FastSin(kTwoPi * m_SwayPhase) + 1.0f) / 2.0f);
     return;
   }
 

@@ -37,7 +37,7 @@
 //   (RandomGeneratorB); the arcs from the effects generator (lightning.h).
 // - The ship x of the previous layer update (for the thrusters' particle
 //   spread) is kept per ship, so a new game's ship starts without a jump;
-//   the sway phase of ships without a controller is shared by all of them.
+//   so is the sway phase of a ship without a controller, which starts at 0.
 // - Sounds: "Thrust.wav" (recorded, PlayGameSoundByName) when a thruster
 //   lights; "Electric/Catch.wav" from the sound list on a catch; two owned
 //   looping copies, "Electric/Can Catch.wav" and "Electric/Hold.wav", for
@@ -202,6 +202,7 @@ class CShipAI : public CSpriteAI, public CBallShipLink {
   CPlayfield* m_Playfield;          // not owned; may be null
   CPlayerController* m_Controller;  // not owned; may be null
   float m_LastX = -1.0f;            // -1: none yet
+  float m_SwayPhase = 0.0f;         // 0..1 of the sway without a controller
   int32_t m_SizeStep = kNormalSizeStep;
   float m_Lean = 0.5f;
   bool m_Catch = false;

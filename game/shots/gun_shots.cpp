@@ -72,8 +72,8 @@ void CShotGunBallSplitter::HitBrick(CBrickBase* brick) {
   CBrickBase* stopping = StoppingBrick(brick, *this);
   if (!stopping) return;
   // Two separate draws, x first, so a replay nudges the brick the same way.
-  const float x = RandomGeneratorB.GetFloatInRange(-kMaxBrickImpulse, kMaxBrickImpulse);
-  const float y = RandomGeneratorB.GetFloatInRange(-kMaxBrickImpulse, kMaxBrickImpulse);
+  const float x = RandomGeneratorB().GetFloatInRange(-kMaxBrickImpulse, kMaxBrickImpulse);
+  const float y = RandomGeneratorB().GetFloatInRange(-kMaxBrickImpulse, kMaxBrickImpulse);
   stopping->ApplyImpulse(Vector2F{x, y});
   KillShot(*this);
 }

@@ -21,24 +21,6 @@
 
 namespace {
 
-// A brick in range of the search for a target, by how far the missile
-// must turn to it.
-struct Candidate {
-  float turn;
-  uint32_t order;
-  CSprite* sprite;
-};
-
-// This file's state, held by the gameplay context.
-struct FileState {
-  std::unique_ptr<Polygon2D> square;
-  std::vector<Candidate> candidates;  // the target search's buffer, kept between searches
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_StingerMissile);
-}
-
 // An angle of (-2pi, 4pi) brought into [0, 2pi) by one whole turn.
 float WrapHeading(float angle) {
   if (angle < 0.0f) angle += kTwoPi;
@@ -183,7 +165,7 @@ void CShotStingerMissile::HitBall(CBallAI*) {}
 
 Polygon2D* CShotStingerMissile::GetCollisionPolygon(CSprite*) {
   // Built on first use and shared by every missile.
-  std::unique_ptr<Polygon2D>& square = S().square;
+  std::unique_ptr<Polygon2D>& square = CGameplayContext::Current().m_StingerMissiles.square;
   if (!square) {
     square = std::make_unique<Polygon2D>();
     const Polygon2D::Point points[] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
@@ -230,7 +212,7 @@ CSprite* CShotStingerMissile::FindTarget() {
   // far. Testing sight from the smallest turn upward and stopping at the
   // first brick in sight gives that answer with a few sweeps instead of one
   // per hidden brick. The buffer is kept between searches.
-  std::vector<Candidate>& candidates = S().candidates;
+  std::vector<StingerTargetCandidate>& candidates = CGameplayContext::Current().m_StingerMissiles.candidates;
   candidates.clear();
   uint32_t order = 0;
   for (CSprite* candidate = bricks.GetHead(); candidate; candidate = candidate->m_Next, ++order) {
@@ -247,11 +229,11 @@ CSprite* CShotStingerMissile::FindTarget() {
     if (!(turn < kNoTurn)) continue;
     candidates.push_back({turn, order, candidate});
   }
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+  std::sort(candidates.begin(), candidates.end(), [](const StingerTargetCandidate& a, const StingerTargetCandidate& b) {
     return a.turn < b.turn || (a.turn == b.turn && a.order < b.order);
   });
 
-  for (const Candidate& c : candidates) {
+  for (const StingerTargetCandidate& c : candidates) {
     // Line of sight: the sweep must not stop on any brick but the candidate.
     CSprite* candidate = c.sprite;
     const uint32_t solid = candidate->m_Flags & CSprite::kSolid;

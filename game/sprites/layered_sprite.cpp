@@ -13,16 +13,6 @@
 
 namespace {
 
-// This file's state, held by the gameplay context.
-struct FileState {
-  bool editorRebuilding = false;
-  LevelEditorSpriteOverlay editorOverlay = nullptr;
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_LayeredSprites);
-}
-
 uint32_t FrameCountOf(const CSequence* sequence) { return sequence ? sequence->GetFrameCount() : 0; }
 
 }  // namespace
@@ -42,7 +32,7 @@ void CSequenceCursor::SetPosition(float position) {
 }
 
 void CSequenceCursor::SetRandomPosition() {
-  m_Position = S().editorRebuilding ? 0.0f : RandomGeneratorB.GetFloatInRange(0.0f, 1.0f);
+  m_Position = IsLevelEditorRebuilding() ? 0.0f : RandomGeneratorB().GetFloatInRange(0.0f, 1.0f);
   FollowPosition();
 }
 
@@ -139,7 +129,8 @@ void CLayeredSprite::Draw(CFrameInterface& target) {
     if (CFrame* frame = layer.cursor.GetFrame()) target.BlitAt(*frame, x, y, m_BlitType);
   }
   if (m_AI) m_AI->DrawAfter(this, target);
-  if (S().editorOverlay) S().editorOverlay(this, target);
+  if (LevelEditorSpriteOverlay overlay = CGameplayContext::Current().m_LayeredSprites.editorOverlay)
+    overlay(this, target);
 }
 
 void CLayeredSprite::DrawShadow(CFrameInterface& target) {
@@ -225,8 +216,12 @@ void CLayeredSprite::RememberPosition() { m_PreviousPosition = m_Position; }
 // ---------------------------------------------------------------------------
 // Level editor hooks
 
-void SetLevelEditorRebuilding(bool rebuilding) { S().editorRebuilding = rebuilding; }
-bool IsLevelEditorRebuilding() { return S().editorRebuilding; }
+void SetLevelEditorRebuilding(bool rebuilding) {
+  CGameplayContext::Current().m_LayeredSprites.editorRebuilding = rebuilding;
+}
+bool IsLevelEditorRebuilding() { return CGameplayContext::Current().m_LayeredSprites.editorRebuilding; }
 
-void SetLevelEditorSpriteOverlay(LevelEditorSpriteOverlay overlay) { S().editorOverlay = overlay; }
-bool IsLevelEditorActive() { return S().editorOverlay != nullptr; }
+void SetLevelEditorSpriteOverlay(LevelEditorSpriteOverlay overlay) {
+  CGameplayContext::Current().m_LayeredSprites.editorOverlay = overlay;
+}
+bool IsLevelEditorActive() { return CGameplayContext::Current().m_LayeredSprites.editorOverlay != nullptr; }

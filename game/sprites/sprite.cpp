@@ -15,24 +15,19 @@
 #include "graphics/graphics_classes.h"
 #include "platform/simd.h"
 
-namespace {
-
-// This file's state, held by the gameplay context.
-struct FileState {
-  SIntPoint shadowOffset{10, 10};
-  float ballRadius = 8.0f;
-  CDeterminismCheck* check = nullptr;
-  CFrame scratchFrames[2];
+// The overlap test's two work surfaces; they only grow.
+struct SpriteScratchFrames {
+  CFrame frames[2];
 };
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_Sprites);
-}
+
+namespace {
 
 BlitType* BlitTypeAt(RegisteredBlitType index) { return GetBlitTypeList().GetValue(index); }
 
-// The two work surfaces of the overlap test; they only grow.
-CFrame& ScratchFrame(int which) { return S().scratchFrames[which]; }
+CFrame& ScratchFrame(int which) {
+  CGameplayContext& context = CGameplayContext::Current();
+  return context.Use(context.m_Sprites.scratchFrames).frames[which];
+}
 
 // The scratch frame holds at least width x height pixels of the depth, and
 // that area is cleared.
@@ -633,9 +628,10 @@ void CSprite::Draw(CFrameInterface& target) {
 
 void CSprite::DrawShadow(CFrameInterface& target) {
   if (!(m_Flags & kVisible) || (m_Flags & kNoShadow)) return;
-  if (CFrame* frame = GetCurrentFrame())
-    target.BlitAt(*frame, m_IntPosition.x + S().shadowOffset.x, m_IntPosition.y + S().shadowOffset.y,
-                  BlitTypeAt(kBlitTypeBlitAsShadow));
+  if (CFrame* frame = GetCurrentFrame()) {
+    const SIntPoint shadow = CGameplayContext::Current().m_Sprites.shadowOffset;
+    target.BlitAt(*frame, m_IntPosition.x + shadow.x, m_IntPosition.y + shadow.y, BlitTypeAt(kBlitTypeBlitAsShadow));
+  }
   if (m_AI) m_AI->DrawShadowAfter(this, target);
 }
 
@@ -697,7 +693,7 @@ void CSprite::SetPreviousPosition(Vector2F) {}
 // ---- Tests between sprites ----
 
 void CSprite::CheckDeterminism() {
-  if (S().check) {
+  if (CGameplayContext::Current().m_Sprites.check) {
     CheckDeterminismFloat(m_FramePosition);
     CheckDeterminismFloat(m_Velocity.x);
     CheckDeterminismFloat(m_Velocity.y);
@@ -718,7 +714,7 @@ void CSprite::CheckDeterminism() {
 
 bool CSprite::IsNear(const CSprite& other) const {
   if (!LivingVisibleSolid(*this) || !LivingVisibleSolid(other)) return false;
-  const float h = S().ballRadius;
+  const float h = CGameplayContext::Current().m_Sprites.ballRadius;
   return m_Position.x + h >= other.m_Position.x - 16.0f && m_Position.x - h <= other.m_Position.x + 16.0f &&
          m_Position.y + h >= other.m_Position.y - 9.0f && m_Position.y - h <= other.m_Position.y + 9.0f;
 }
@@ -889,8 +885,8 @@ bool CSprite::OverlapsRect(const Rect& rect) {
 // ---------------------------------------------------------------------------
 // Module-wide settings
 
-void SetShadowOffset(SIntPoint offset) { S().shadowOffset = offset; }
-SIntPoint GetShadowOffset() { return S().shadowOffset; }
+void SetShadowOffset(SIntPoint offset) { CGameplayContext::Current().m_Sprites.shadowOffset = offset; }
+SIntPoint GetShadowOffset() { return CGameplayContext::Current().m_Sprites.shadowOffset; }
 
 COverlapPass::COverlapPass() {
   OverlapMasks& overlap = Masks();
@@ -911,8 +907,8 @@ void SetOverlapReadsInPlace(bool on) {
 }
 bool GetOverlapReadsInPlace() { return Masks().readsInPlace; }
 
-void SetSpriteBallRadius(float radius) { S().ballRadius = radius; }
-float GetSpriteBallRadius() { return S().ballRadius; }
+void SetSpriteBallRadius(float radius) { CGameplayContext::Current().m_Sprites.ballRadius = radius; }
+float GetSpriteBallRadius() { return CGameplayContext::Current().m_Sprites.ballRadius; }
 
 // ---------------------------------------------------------------------------
 // Determinism check
@@ -945,11 +941,11 @@ void CDeterminismCheck::Check(uint32_t value) {
   }
 }
 
-void SetDeterminismCheck(CDeterminismCheck* check) { S().check = check; }
-CDeterminismCheck* GetDeterminismCheck() { return S().check; }
+void SetDeterminismCheck(CDeterminismCheck* check) { CGameplayContext::Current().m_Sprites.check = check; }
+CDeterminismCheck* GetDeterminismCheck() { return CGameplayContext::Current().m_Sprites.check; }
 
 void CheckDeterminismValue(uint32_t value) {
-  if (S().check) S().check->Check(value);
+  if (CDeterminismCheck* check = GetDeterminismCheck()) check->Check(value);
 }
 
 void CheckDeterminismFloat(float value) { CheckDeterminismValue(std::bit_cast<uint32_t>(value)); }

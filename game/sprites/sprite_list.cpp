@@ -6,6 +6,15 @@
 #include "game/sprites/sprite.h"
 #include "graphics/frame/rect.h"
 
+// The move of one mover that AutoCollidePolygons commits: a position that a
+// pass-through callback gave the mover is held here until the passes are
+// over. The gameplay context points at the one of the pass that runs.
+struct HeldBackMove {
+  CSprite* mover = nullptr;
+  bool moved = false;
+  Vector2F position{0.0f, 0.0f};
+};
+
 namespace {
 
 // The previous position of a layered sprite that has not been placed yet.
@@ -13,23 +22,6 @@ constexpr Vector2F kNotPlaced{-9999.0f, -9999.0f};
 // A candidate that moved this far or more in one tick was teleported.
 constexpr float kTeleportDistanceSquared = 160000.0f;
 constexpr int kMaxPasses = 5;
-
-// The move of one mover that AutoCollidePolygons commits: a position that a
-// pass-through callback gave the mover is held here until the passes are
-// over.
-struct HeldBackMove {
-  CSprite* mover = nullptr;
-  bool moved = false;
-  Vector2F position{0.0f, 0.0f};
-};
-// This file's state, held by the gameplay context.
-struct FileState {
-  HeldBackMove* heldBack = nullptr;
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_SpriteLists);
-}
 
 // The obstacle boxes' widening: the swept-box test's margin and rounding
 // take 2 pixels, the float rounding of values within the range a fraction
@@ -299,10 +291,11 @@ bool AutoCollide(CSpriteList& candidates, PolygonCollisionCallback callback, CSp
 
   HeldBackMove held;
   held.mover = mover;
-  HeldBackMove* outer = S().heldBack;
-  S().heldBack = &held;
+  HeldBackMove*& current = CGameplayContext::Current().m_HeldBackMove;
+  HeldBackMove* outer = current;
+  current = &held;
   const bool contact = MovePasses(candidates, callback, &running, motion, result, &hit, mover, index);
-  S().heldBack = outer;
+  CGameplayContext::Current().m_HeldBackMove = outer;
 
   if (contact) {
     mover->SetVelocityFromCollision(*result);
@@ -397,10 +390,11 @@ bool CheckCollide(CSpriteList& candidates, PolygonCollisionCallback callback, Ve
       if (result && callback) {
         const Vector2F before = mover->m_Position;
         callback(mover, c, 1, result);
-        if (S().heldBack && S().heldBack->mover == mover && !(mover->m_Position == before)) {
+        HeldBackMove* held = CGameplayContext::Current().m_HeldBackMove;
+        if (held && held->mover == mover && !(mover->m_Position == before)) {
           // Held back until the passes are over (AutoCollidePolygons).
-          S().heldBack->moved = true;
-          S().heldBack->position = mover->m_Position;
+          held->moved = true;
+          held->position = mover->m_Position;
           mover->SetPosition(before);
         }
         return Weighed::kCallback;

@@ -117,7 +117,7 @@ void CFolderFileList::Shuffle() {
   for (;;) {
     m_Order.RemoveAll();
     for (uint32_t i = 0; i < count; ++i) m_Order.Add(static_cast<int32_t>(i));
-    for (uint32_t j = 0; j < count; ++j) std::swap(m_Order[j], m_Order[RandomGeneratorA.GetInt(count)]);
+    for (uint32_t j = 0; j < count; ++j) std::swap(m_Order[j], m_Order[RandomGeneratorA().GetInt(count)]);
     if (count < 2 || m_Order[0] != m_LastPlayed) return;
   }
 }

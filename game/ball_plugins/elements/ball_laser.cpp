@@ -65,11 +65,11 @@ void CBallPlugInBallLaser::Update() {
   const Vector2F v = ballSprite->m_Velocity;
   const float speed = std::sqrt(v.x * v.x + v.y * v.y);
   if (!(speed * 60.0f > 1.0f)) return;
-  if (!(RandomGeneratorB.GetFloatInRange(0.0f, 1.0f) < m_FireChance)) return;
+  if (!(RandomGeneratorB().GetFloatInRange(0.0f, 1.0f) < m_FireChance)) return;
 
   PlayGameSound(m_ShotSound);
   const Vector2F d = v * (1.0f / speed);
-  const float angle = RandomGeneratorB.GetFloatInRange(m_ConeMinimum, m_ConeMaximum) * kDegree;
+  const float angle = RandomGeneratorB().GetFloatInRange(m_ConeMinimum, m_ConeMaximum) * kDegree;
   float sine = 0.0f;
   float cosine = 0.0f;
   FastSinCos(angle, &sine, &cosine);

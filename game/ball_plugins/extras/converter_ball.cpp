@@ -45,7 +45,7 @@ void CBallConverterBall::OnBrickDestroyed(CBrickBase* brick) {
   sprite->m_IntPosition = brickSprite->m_IntPosition;
   sprite->RememberPosition();
   const float spread = m_StartingAngle * kDegree;
-  const float turn = RandomGeneratorB.GetFloatInRange(-spread, spread);
+  const float turn = RandomGeneratorB().GetFloatInRange(-spread, spread);
   sprite->m_Velocity = RotateVector({0.0f, m_StartingSpeed / 60.0f}, turn);
 
   auto* freeBall = new CBallAI();

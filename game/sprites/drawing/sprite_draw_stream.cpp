@@ -10,16 +10,6 @@
 
 namespace {
 
-// This file's state, held by the gameplay context.
-struct FileState {
-  CMessageStream* recording = nullptr;
-  CFrameInterface* playbackFrame = nullptr;
-};
-FileState& S() {
-  CGameplayContext& context = CGameplayContext::Current();
-  return context.Use<FileState>(context.m_SpriteDrawStream);
-}
-
 // v = value + 190 in 0..1020, in the truncated binary code of that range.
 constexpr uint32_t kPositionRange = static_cast<uint32_t>(kDrawRecordMax - kDrawRecordMin);
 
@@ -34,10 +24,12 @@ int32_t ReadPosition(CMessageStream& stream) {
 
 }  // namespace
 
-void SetDrawStreamRecording(CMessageStream* stream) { S().recording = stream; }
-CMessageStream* GetDrawStreamRecording() { return S().recording; }
-void SetDrawStreamPlaybackFrame(CFrameInterface* frame) { S().playbackFrame = frame; }
-CFrameInterface* GetDrawStreamPlaybackFrame() { return S().playbackFrame; }
+void SetDrawStreamRecording(CMessageStream* stream) { CGameplayContext::Current().m_DrawStream.recording = stream; }
+CMessageStream* GetDrawStreamRecording() { return CGameplayContext::Current().m_DrawStream.recording; }
+void SetDrawStreamPlaybackFrame(CFrameInterface* frame) {
+  CGameplayContext::Current().m_DrawStream.playbackFrame = frame;
+}
+CFrameInterface* GetDrawStreamPlaybackFrame() { return CGameplayContext::Current().m_DrawStream.playbackFrame; }
 
 CStreamHandler& GetSpriteDrawStreamHandler() {
   static CFunctionStreamHandler s_Handler("!CSprite::DrawFromStream", 3, &ReadSpriteDrawRecord);
@@ -68,5 +60,6 @@ void ReadSpriteDrawRecord(CMessageStream& stream) {
   const uint32_t count = sequence->GetFrameCount();
   const uint32_t frameIndex = count > 1 ? stream.ReadBits(BitLength(count - 1)) : 0;
   CFrame* frame = sequence->GetFrame(frameIndex);
-  if (frame && S().playbackFrame) S().playbackFrame->BlitAt(*frame, x, y, GetBlitTypeList().GetValue(kBlitTypeNormal));
+  CFrameInterface* playback = GetDrawStreamPlaybackFrame();
+  if (frame && playback) playback->BlitAt(*frame, x, y, GetBlitTypeList().GetValue(kBlitTypeNormal));
 }

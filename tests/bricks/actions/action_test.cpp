@@ -79,7 +79,7 @@ class ActionTest : public testing::Test {
   void SetUp() override {
     RegisterActionClasses();
     Runs().clear();
-    RandomGeneratorB = CRandom(99);
+    RandomGeneratorB() = CRandom(99);
   }
 };
 

@@ -562,7 +562,7 @@ TEST_F(RoundFlowTest, TheSameSeedAndInputPlayTheSameGame) {
     m_Shell.clockMilliseconds = 0;
     m_Shell.completed.clear();
     MouseTo(400);
-    RandomGeneratorB = CRandom(99);
+    RandomGeneratorB() = CRandom(99);
     StartGame({{{false, kInThePath}, {false, kAside}, {true, {300.0f, 100.0f}}}});
     std::vector<std::string> trace;
     for (int i = 0; i < 600; ++i) {

@@ -206,7 +206,7 @@ TEST_F(SimpleBricksTest, ANearlyIndestructibleEdgeBreaksOnlyAtItsTwentyFifthHit)
 }
 
 TEST_F(SimpleBricksTest, VariationsAreDrawnOnlyWhenTheyMatchTheHitImages) {
-  RandomGeneratorB = CRandom(4711);
+  RandomGeneratorB() = CRandom(4711);
   std::vector<CSequence*> seen;
   for (int i = 0; i < 30; ++i) {
     auto* brick = Add<CBrickNHitSide>(kVariants, {100.0f + 10.0f * static_cast<float>(i % 10), 100.0f});

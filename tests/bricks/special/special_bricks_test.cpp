@@ -78,14 +78,14 @@ class SpecialBricksTest : public BrickTest {
 
 TEST_F(SpecialBricksTest, AForcedPowerUpIsPickedUniformlyFromTheList) {
   const int32_t forced[] = {PowerUp("SB Laser"), PowerUp("SB Slow"), PowerUp("SB Fast")};
-  RandomGeneratorB = CRandom(1234);
+  RandomGeneratorB() = CRandom(1234);
   std::map<std::string, int> counts;
   constexpr int kBricks = 600;
   for (int i = 0; i < kBricks; ++i) {
     auto* brick = Add<CBrickPowerup>(kPowerUpStyle);
     for (int32_t index : forced) brick->AddForcedPowerUp(index);
     // The pick is the generator's next draw over the forced list.
-    CRandom expected = RandomGeneratorB;
+    CRandom expected = RandomGeneratorB();
     const int32_t pick = forced[expected.GetInt(3)];
     ASSERT_TRUE(brick->Destroy(CBrickDestroyInfo{}));
     ASSERT_EQ(Drops().size(), 1u);

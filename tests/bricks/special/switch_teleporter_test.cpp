@@ -196,7 +196,7 @@ TEST_F(SwitchTeleporterTest, GroupsIgnoreLetterCaseAndAnEntranceWithoutExitsLets
   auto* red = Add<CBrickTeleporter>(kRedOut, {500.0f, 500.0f});
   CShotHitter shot;
   std::set<CBrickTeleporter*> reached;
-  RandomGeneratorB = CRandom(77);
+  RandomGeneratorB() = CRandom(77);
   for (int i = 0; i < 40; ++i) {
     shot.sprite.SetPosition(entrance->GetSprite()->m_Position);
     entrance->OnHit(&shot, {0.0f, 1.0f});

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "foundation/foundation_context.h"
 #include "platform/clock/time.h"
 #include "platform/null/null_backend.h"
 
@@ -106,16 +107,42 @@ TEST(Random, GeneratorsSeedFromTheTickClock) {
   CRandom now;
   EXPECT_EQ(now.GetSeed(), static_cast<int32_t>(platform::GetTickCount()));
   EXPECT_EQ(&GetRandom(), &GetRandom());
-  EXPECT_NE(&GetRandom(), &RandomGeneratorA);
-  // The two global generators are separate objects with their own tables:
+  EXPECT_NE(&GetRandom(), &RandomGeneratorA());
+  // The context's two generators are separate objects with their own tables:
   // drawing from one leaves the other's sequence where it was, whatever was
   // drawn from either before this test.
-  EXPECT_NE(&RandomGeneratorA, &RandomGeneratorB);
-  const CRandom aBefore = RandomGeneratorA;
-  const CRandom bBefore = RandomGeneratorB;
+  EXPECT_NE(&RandomGeneratorA(), &RandomGeneratorB());
+  const CRandom aBefore = RandomGeneratorA();
+  const CRandom bBefore = RandomGeneratorB();
   CRandom aNext = aBefore, bNext = bBefore;
-  for (int i = 0; i < 300; ++i) EXPECT_EQ(RandomGeneratorA.NextWord(), aNext.NextWord());
-  for (int i = 0; i < 300; ++i) EXPECT_EQ(RandomGeneratorB.NextWord(), bNext.NextWord());
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(RandomGeneratorA().NextWord(), aNext.NextWord());
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(RandomGeneratorB().NextWord(), bNext.NextWord());
+}
+
+// The three generators belong to the foundation context: a context made
+// over another answers its own, seeded when it is made, and a test's fixed
+// seed given to them leaves the outer context's sequences where they were.
+TEST(Random, EachFoundationContextHoldsItsOwnGenerators) {
+  CRandom& outerA = RandomGeneratorA();
+  CRandom& outerB = RandomGeneratorB();
+  CRandom& outerShared = GetRandom();
+  CRandom aNext = outerA, bNext = outerB, sharedNext = outerShared;
+  {
+    CFoundationContext inner;
+    EXPECT_NE(&RandomGeneratorA(), &outerA);
+    EXPECT_NE(&RandomGeneratorB(), &outerB);
+    EXPECT_NE(&GetRandom(), &outerShared);
+    EXPECT_EQ(RandomGeneratorB().GetSeed(), static_cast<int32_t>(platform::GetTickCount()));
+    RandomGeneratorA() = CRandom(77);
+    RandomGeneratorB() = CRandom(78);
+    CRandom expected(78);
+    for (int i = 0; i < 300; ++i) EXPECT_EQ(RandomGeneratorB().NextWord(), expected.NextWord());
+  }
+  EXPECT_EQ(&RandomGeneratorA(), &outerA);
+  EXPECT_EQ(&RandomGeneratorB(), &outerB);
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(RandomGeneratorA().NextWord(), aNext.NextWord());
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(RandomGeneratorB().NextWord(), bNext.NextWord());
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(GetRandom().NextWord(), sharedNext.NextWord());
 }
 
 }  // namespace

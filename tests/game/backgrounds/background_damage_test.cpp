@@ -138,7 +138,7 @@ class BackgroundDamageTest : public PlayfieldTest {};
 
 TEST_F(BackgroundDamageTest, DamagedDefinitionsReadCleanlyAndTheirCreaturesRun) {
   TestSequence("PF Spark");
-  RandomGeneratorA = CRandom(77);
+  RandomGeneratorA() = CRandom(77);
   CFrame target;
   target.Create(800, 600, 16);
   {

@@ -160,9 +160,9 @@ class BallTest : public PlayfieldTest {
   // Leaves the generator so that the next bounce makes no random turn.
   static void NoRandomTurnNext() {
     for (;;) {
-      CRandom peek = RandomGeneratorB;
+      CRandom peek = RandomGeneratorB();
       if (peek.GetInt(10) != 3) return;
-      RandomGeneratorB.NextWord();
+      RandomGeneratorB().NextWord();
     }
   }
 

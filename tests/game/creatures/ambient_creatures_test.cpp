@@ -30,7 +30,7 @@ class CreaturesTest : public PlayfieldTest {
  protected:
   void SetUp() override {
     PlayfieldTest::SetUp();
-    RandomGeneratorA = CRandom(321);
+    RandomGeneratorA() = CRandom(321);
   }
   void TearDown() override { PlayfieldTest::TearDown(); }
   // A layered sprite carrying the behaviour (owned by the sprite).

@@ -101,7 +101,7 @@ class SeaWeedTest : public PlayfieldTest {
  protected:
   void SetUp() override {
     PlayfieldTest::SetUp();
-    RandomGeneratorA = CRandom(5);
+    RandomGeneratorA() = CRandom(5);
   }
 };
 

@@ -263,7 +263,7 @@ TEST_F(ParticleEmissionTest, AReplayedBurstFromTheSameRandomStateRepeatsTheLiveO
   generator.m_Particles = 12;
   generator.m_Velocity = 90.0f;
   generator.m_ConeAngle = kFullParticleCone;
-  const CRandom start = RandomGeneratorB;
+  const CRandom start = RandomGeneratorB();
 
   SetDrawStreamRecording(&m_Out);
   m_Playfield.SpawnSparks({320.0f, 240.0f}, 20.0f, 8.0f, 0.0f, generator, &m_Playfield.m_EffectList);
@@ -276,7 +276,7 @@ TEST_F(ParticleEmissionTest, AReplayedBurstFromTheSameRandomStateRepeatsTheLiveO
   ASSERT_EQ(live.size(), 24u);
 
   m_Playfield.DeleteAllSprites();
-  RandomGeneratorB = start;
+  RandomGeneratorB() = start;
   m_In.AppendBytes(m_Out.GetData(), m_Out.GetLength());
   while (m_In.GetReadPosition() < m_In.GetLength()) ASSERT_TRUE(m_In.DispatchNext());
   std::vector<Vector2F> replayed;

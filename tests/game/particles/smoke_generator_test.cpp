@@ -29,7 +29,7 @@ class SmokeGeneratorTest : public PlayfieldTest {
  protected:
   void SetUp() override {
     PlayfieldTest::SetUp();
-    RandomGeneratorA = CRandom(99);
+    RandomGeneratorA() = CRandom(99);
   }
   // "PF Puff": 6 frames at 30 frames per second, so a puff lives 0.2 s.
   void UsePuff(CSmokeGenerator& generator) { generator.SetSequence(SequenceIndex("PF Puff")); }

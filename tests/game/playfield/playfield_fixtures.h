@@ -265,7 +265,7 @@ class PlayfieldTest : public testing::Test {
     CPlayfield::SetInstance(&m_Playfield);
     m_Playfield.SetRounds(&m_Rounds);
     m_Playfield.SetActors(&m_Actors);
-    RandomGeneratorB = CRandom(4711);
+    RandomGeneratorB() = CRandom(4711);
   }
   void TearDown() override {
     m_Playfield.DeleteAllSprites();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "app/sound/mixing/sound_device.h"
 #include "app/sound/sound_list.h"
 #include "foundation/files/disk.h"
+#include "foundation/math/fast_math.h"
 #include "foundation/system/settings.h"
 #include "game/ball/ball_ai.h"
 #include "game/ball/ball_plug_in.h"
@@ -727,6 +729,30 @@ TEST_F(ShipTest, AHiddenShipStandsStill) {
   m_Sprite->SetVisible(true);
   Tick();
   EXPECT_FLOAT_EQ(m_Sprite->m_Position.x, 35.0f);
+}
+
+// Ships outside a game (the player screen's preview, no controller and no
+// playfield) sway each on its own: a second one starts at the start of the
+// sway, while the first goes on where it was.
+TEST_F(ShipTest, PreviewShipsSwayEachFromTheStartOfTheSway) {
+  const auto preview = [] {
+    auto* sprite = new CLayeredSprite();
+    auto* ship = new CShipAI(sprite, nullptr, SequenceIndex("SH Ship"), nullptr);
+    ship->Reset(sprite, false);
+    return std::unique_ptr<CLayeredSprite>(sprite);
+  };
+  const auto body = [](CLayeredSprite& sprite) { return sprite.GetLayer(CShipAI::kBodyLayer)->cursor.GetPosition(); };
+  // A tick moves the phase on by 1/240; the body shows (sin(2 pi phase) + 1) / 2.
+  const auto swayAfter = [](int ticks) {
+    return (std::sin(kTwoPi * static_cast<float>(ticks) / 240.0f) + 1.0f) / 2.0f;
+  };
+  std::unique_ptr<CLayeredSprite> first = preview();
+  for (int i = 0; i < 60; ++i) first->Move();
+  std::unique_ptr<CLayeredSprite> second = preview();
+  second->Move();
+  first->Move();
+  EXPECT_NEAR(body(*second), swayAfter(1), 0.002f);
+  EXPECT_NEAR(body(*first), swayAfter(61), 0.002f);
 }
 
 // ---------------------------------------------------------------------------

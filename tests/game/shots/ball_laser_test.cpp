@@ -102,7 +102,7 @@ TEST_F(BallLaserTest, AShotComesExactlyWhenTheTicksDrawIsBelowTheChance) {
     const float chance = (1.0f / 15.0f) * static_cast<float>(1 << refreshes);
     int expected = 0;
     for (int tick = 0; tick < 600; ++tick) {
-      CRandom peek = RandomGeneratorB;
+      CRandom peek = RandomGeneratorB();
       const bool fires = peek.GetFloatInRange(0.0f, 1.0f) < chance;
       const uint32_t before = m_Playfield.m_ShotList.Count();
       laser->Update();
@@ -119,13 +119,13 @@ TEST_F(BallLaserTest, ABallAtRestNeverFiresAndDrawsNothing) {
   CBallAI* ball = AddBall({300.0f, 540.0f}, {0.0f, 0.0f});
   CBallPlugInBallLaser* laser = AddLaser(ball);
   for (int i = 0; i < 7; ++i) laser->Refresh();  // a chance above 1
-  const CRandom before = RandomGeneratorB;
+  const CRandom before = RandomGeneratorB();
   for (const Vector2F v : {Vector2F{0.0f, 0.0f}, Vector2F{0.0f, 1.0f / 60.0f}, Vector2F{-0.01f, 0.01f}}) {
     ball->GetSprite()->m_Velocity = v;
     laser->Update();
   }
   EXPECT_EQ(m_Playfield.m_ShotList.Count(), 0u);
-  CRandom after = RandomGeneratorB;
+  CRandom after = RandomGeneratorB();
   CRandom expected = before;
   EXPECT_EQ(after.NextWord(), expected.NextWord()) << "no draw was made";
 

@@ -165,10 +165,10 @@ TEST_F(GunShotTest, ASplitterShotOnlyNudgesABrickWithinTwoPixelsATick) {
   EXPECT_TRUE(brick->destroys.empty());
 
   // The same generator state nudges the same way (x drawn before y).
-  RandomGeneratorB = CRandom(99);
-  const float x = RandomGeneratorB.GetFloatInRange(-2.0f, 2.0f);
-  const float y = RandomGeneratorB.GetFloatInRange(-2.0f, 2.0f);
-  RandomGeneratorB = CRandom(99);
+  RandomGeneratorB() = CRandom(99);
+  const float x = RandomGeneratorB().GetFloatInRange(-2.0f, 2.0f);
+  const float y = RandomGeneratorB().GetFloatInRange(-2.0f, 2.0f);
+  RandomGeneratorB() = CRandom(99);
   brick->m_PushVelocity = {0.0f, 0.0f};
   FireAt(new CShotGunBallSplitter, {100.0f, 110.0f})->HitBrick(brick);
   EXPECT_EQ(brick->m_PushVelocity.x, x);

@@ -59,7 +59,7 @@ TEST_F(ShipShields, EachShieldSizeMatchesTheGoldenPicture) {
   // A controller makes the ship show its size (a ship without one only
   // sways); it reads no device here.
   CPlayerController controller(false, 0, -1, kGameButtonCount);
-  RandomGeneratorA = CRandom(2718);
+  RandomGeneratorA() = CRandom(2718);
   GetLightningGenerator() = CRandom(2718);
   for (int32_t step = 0; step <= CShipAI::kMaxSizeStep; ++step) {
     CLayeredSprite ship;
