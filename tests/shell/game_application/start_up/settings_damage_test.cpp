@@ -1,16 +1,15 @@
 // A settings file ("Caskwel Tessaline.CFG") holding values no control of
 // the game can set: every key of the settings file at just below and just
 // above its range, at the 32-bit limits, as "nan", as junk and empty. The
-// game starts with a picture, every value it uses lies in its key's range,
+// game starts with a picture (and the screen does not copy it darkened),
+// every value it uses lies in its key's range,
 // the options, sound, video and controls windows open on it, and the file
 // keeps what the player wrote (only "SFx Voume" and "Sounds Mixing
 // Channels" are corrected in the file, as they always were).
 #include <climits>
-#include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,7 +20,6 @@
 #include "foundation/system/setting_ranges.h"
 #include "foundation/system/settings.h"
 #include "game/player_controller.h"
-#include "platform/filesystem/profile.h"
 #include "platform/null/null_backend.h"
 #include "shell/menu/main_menu_window.h"
 #include "shell/options/controls_config_window.h"
