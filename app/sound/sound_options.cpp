@@ -25,8 +25,8 @@ void ReadSoundOptions() {
   const char* section = Section();
   CSoundDevice* device = GetSoundDevice();
 
-  device->SetMasterVolume(ReadSettingFlag(SettingId::kMasterMute) ? -10000
-                                                                  : ReadMasterVolumeSetting() - kMasterVolumeSettingMax);
+  device->SetMasterVolume(
+      ReadSettingFlag(SettingId::kMasterMute) ? -10000 : ReadMasterVolumeSetting() - kMasterVolumeSettingMax);
 
   // These two keys, unlike the others, are also corrected in the file.
   const SettingRange& effects = GetSettingRange(SettingId::kEffectsVolume);

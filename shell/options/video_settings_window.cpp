@@ -7,7 +7,6 @@
 #include "foundation/lists/name_value_list.h"
 #include "foundation/messages/engine_messages.h"
 #include "foundation/system/setting_ranges.h"
-#include "foundation/system/setting_ranges.h"
 #include "foundation/system/settings.h"
 #include "game/playfield/game_shell.h"
 #include "shell/menu/menu_host.h"
@@ -78,8 +77,7 @@ CVideoInfoWindow::CVideoInfoWindow(CJWindow* parent) : CJDialog(parent, GetShell
     m_PixelFormat = new CJStaticText(m_Info, "xxxxxxxxx");
     m_Info->AddChild(m_PixelFormat, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
     CString format(screen->Is565() ? "565" : "555");
-    if (ReadSettingInt(SettingId::kLegacyColorMode) != 0)
-      format.Append(GetShellText(ShellText::kVideoLegacyMode));
+    if (ReadSettingInt(SettingId::kLegacyColorMode) != 0) format.Append(GetShellText(ShellText::kVideoLegacyMode));
     m_PixelFormat->SetTextOnly(format);
   }
 
@@ -114,8 +112,8 @@ CVideoInfoWindow::CVideoInfoWindow(CJWindow* parent) : CJDialog(parent, GetShell
 
 void CVideoInfoWindow::OnEvent(CJWindow* source, int code) {
   if (source != nullptr && source == m_BrightnessSlider && code == 1) {
-    const float brightness =
-        static_cast<float>(m_BrightnessSlider->GetPosition()) * kBrightnessPerStep + static_cast<float>(Brightness().lowest);
+    const float brightness = static_cast<float>(m_BrightnessSlider->GetPosition()) * kBrightnessPerStep +
+                             static_cast<float>(Brightness().lowest);
     WriteIniFloat(GetSettingsFile().GetText(), GetSettingsSection().GetText(), "Screen Brightness", brightness);
     GetScreenFrame()->SetBrightness(brightness);
     CChangedGammaMessage changed(brightness);

@@ -318,8 +318,10 @@ void CJWindow::RestorePlacement(const char* name, bool withSize) {
     if (y > int64_t{root->GetHeight()} - 1) y = int64_t{root->GetHeight()} - h;
   }
   // Pulled back by a window of any size, the place still fits the fields.
-  x = BringIntoRange(GetSettingRange(SettingId::kWindowX), static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)));
-  y = BringIntoRange(GetSettingRange(SettingId::kWindowY), static_cast<int32_t>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)));
+  x = BringIntoRange(GetSettingRange(SettingId::kWindowX),
+                     static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)));
+  y = BringIntoRange(GetSettingRange(SettingId::kWindowY),
+                     static_cast<int32_t>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)));
   if (x != m_Rect.left || y != m_Rect.top) MoveTo(static_cast<int32_t>(x), static_cast<int32_t>(y));
   if (visible != m_Visible) SetVisible(visible, true);
 
