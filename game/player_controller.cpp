@@ -7,6 +7,7 @@
 #include "app/input/keyboard.h"
 #include "app/input/mouse.h"
 #include "foundation/messages/engine_messages.h"
+#include "foundation/system/setting_ranges.h"
 #include "foundation/system/settings.h"
 #include "foundation/text/localization.h"
 #include "game/gameplay_texts.h"
@@ -76,13 +77,24 @@ CPlayerController::CPlayerController(bool settingsEnabled, int playerIndex, int 
       m_SettingsEnabled(settingsEnabled),
       m_PlayerIndex(playerIndex) {
   int stored = defaultJoystickId + 1;
-  if (m_SettingsEnabled)
-    stored = ReadIniInt(GetSettingsFile().GetText(), GetSettingsSection().GetText(), GetJoystickIdKey().GetText(),
-                        stored);
-  // The settings file is the player's: any stored number below 0 means no
-  // joystick, as 0 does (and stays clear of overflow on the way down).
+  // The players the settings list; another reads with the first's range.
+  const SettingId id = playerIndex == 1   ? SettingId::kPlayer2Joystick
+                       : playerIndex == 2 ? SettingId::kPlayer3Joystick
+                                          : SettingId::kPlayer1Joystick;
+  const char* file = GetSettingsFile().GetText();
+  const char* section = GetSettingsSection().GetText();
+  const CString key = GetJoystickIdKey();
+  // A number the controls window cannot choose is used within its range
+  // and left in the file as the player wrote it; any other is written
+  // back, the default included.
+  bool store = true;
+  if (m_SettingsEnabled) {
+    stored = ReadRangedInt(file, section, id, stored, key.GetText());
+    store = IsStoredSettingInRange(file, section, id, key.GetText());
+  }
   if (stored < 0) stored = 0;
-  SelectJoystick(stored - 1);
+  UseJoystick(stored - 1);
+  if (m_SettingsEnabled && store) WriteIniInt(file, section, key.GetText(), stored);
 
   m_Now = platform::GetTickCount();
   m_JoystickCheckTime = m_Now + kJoystickCheckPeriodMs;
@@ -326,6 +338,13 @@ void CPlayerController::LoadBindings(const char* section) {
 // ---- Joystick ---------------------------------------------------------------------------
 
 void CPlayerController::SelectJoystick(int id) {
+  UseJoystick(id);
+  if (m_SettingsEnabled)
+    WriteIniInt(GetSettingsFile().GetText(), GetSettingsSection().GetText(), GetJoystickIdKey().GetText(),
+                id < 0 ? 0 : id + 1);
+}
+
+void CPlayerController::UseJoystick(int id) {
   m_Joystick.reset();
   if (id < 0) {
     m_JoystickName = GetGameplayText(GameplayText::kNoJoystick);
@@ -333,9 +352,6 @@ void CPlayerController::SelectJoystick(int id) {
     m_Joystick = std::make_unique<CJoystick>(static_cast<unsigned>(id));
     m_Joystick->GetName(m_JoystickName);
   }
-  if (m_SettingsEnabled)
-    WriteIniInt(GetSettingsFile().GetText(), GetSettingsSection().GetText(), GetJoystickIdKey().GetText(),
-                id < 0 ? 0 : id + 1);
 }
 
 int CPlayerController::GetJoystickId() const { return m_Joystick ? static_cast<int>(m_Joystick->GetId()) : -1; }

@@ -194,6 +194,8 @@ class CPlayerController {
   bool IsKeyRefused(int key) const;
 
  private:
+  // Replaces the joystick by device `id` (negative: none), nothing stored.
+  void UseJoystick(int id);
   bool IsValidIndex(int index) const { return index >= 0 && index < static_cast<int>(m_Bindings.size()); }
   void ComputeSuppressors();
   void NotifyChanged(int index);

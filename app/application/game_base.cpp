@@ -20,6 +20,7 @@
 #include "foundation/archives/archive_tree.h"
 #include "foundation/messages/engine_messages.h"
 #include "foundation/system/profiler.h"
+#include "foundation/system/setting_ranges.h"
 #include "foundation/system/settings.h"
 #include "foundation/system/system.h"
 #include "foundation/text/localization.h"
@@ -125,8 +126,8 @@ CGameBase::CGameBase(float minimumStep, float step, float largestElapsed, CSlide
   m_FPSLineIndex = 0;
   m_UpdateCount = 0;
   m_DrawCount = 0;
-  m_DisplayFPS = ReadIniBool(SettingsFile(), SettingsSection(), "Display FPS", false);
-  m_ShowOverlaysInEditor = ReadIniBool(SettingsFile(), SettingsSection(), "Show Overlays In Editor", true);
+  m_DisplayFPS = ReadSettingFlag(SettingId::kDisplayFps);
+  m_ShowOverlaysInEditor = ReadSettingFlag(SettingId::kShowOverlaysInEditor);
 }
 
 CGameBase::~CGameBase() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "foundation/system/setting_ranges.h"
 #include "foundation/system/settings.h"
 #include "foundation/text/localization.h"
 #include "platform/desktop/window.h"
@@ -162,21 +163,12 @@ CKeyboard& GetKeyboard() {
   return *keyboard;
 }
 
-namespace {
-
-int ReadOption(const char* key, int fallback, int highest) {
-  int value = ReadIniInt(GetSettingsFile().GetText(), GetSettingsSection().GetText(), key, fallback);
-  return std::clamp(value, 0, highest);
-}
-
-}  // namespace
-
 float GetKeyboardRepeatDelay() {
-  int delay = ReadOption("Keyboard Delay", platform::kKeyboardDelaySetting, 3);
+  const int delay = ReadSettingInt(SettingId::kKeyboardDelay);
   return 0.25f + 0.25f * static_cast<float>(delay);
 }
 
 float GetKeyboardRepeatInterval() {
-  int speed = ReadOption("Keyboard Speed", platform::kKeyboardSpeedSetting, 31);
+  const int speed = ReadSettingInt(SettingId::kKeyboardSpeed);
   return static_cast<float>(31 - speed) / 31.0f * 0.36666667f + 0.033333335f;
 }

@@ -8,6 +8,7 @@
 #include "app/app_context.h"
 #include "app/entry.h"
 #include "blit/brightness/brightness_blit_types.h"
+#include "foundation/system/setting_ranges.h"
 #include "foundation/system/settings.h"
 #include "foundation/system/system.h"
 #include "graphics/blit_types/blit_type.h"
@@ -135,8 +136,11 @@ bool CScreenFrame::SetScreenMode(int32_t* width, int32_t* height, int32_t depth,
       // Our surface is 5-6-5, unless the legacy setting asks for 5-5-5.
       const char* file = GetSettingsFile().GetText();
       const char* section = GetSettingsSection().GetText();
-      const int legacy = ReadIniInt(file, section, "Use Legacy Color Mode", 0);
-      WriteIniInt(file, section, "Use Legacy Color Mode", legacy);
+      const int legacy = ReadSettingInt(SettingId::kLegacyColorMode);
+      // The key is written for the player to find; a value the game does
+      // not use stays as it was written.
+      if (IsStoredSettingInRange(SettingId::kLegacyColorMode))
+        WriteIniInt(file, section, GetSettingRange(SettingId::kLegacyColorMode).key, legacy);
       m_Is565 = legacy != 1;
       format = m_Is565 ? platform::ScreenFormat::Rgb565 : platform::ScreenFormat::Rgb555;
       break;

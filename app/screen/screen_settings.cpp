@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/screen/screen_frame.h"
+#include "foundation/system/setting_ranges.h"
 #include "foundation/system/settings.h"
 #include "foundation/system/system.h"
 #include "graphics/frame/frame.h"
@@ -75,15 +76,23 @@ void ApplyScreenSettings() {
   height = values[1].value;
   depth = values[2].value;
 
+  // A size or depth outside what the screen frame can make is a mode no
+  // display gives, refused below as the display would refuse it.
+  const SettingId ids[3] = {SettingId::kScreenWidth, SettingId::kScreenHeight, SettingId::kScreenBitDepth};
+  bool usable = true;
+  for (int i = 0; i < 3; ++i) usable = usable && IsInRange(GetSettingRange(ids[i]), values[i].value);
+
   // The depth of new frames is the wanted one, whatever the display takes.
   SetScreenBitDepth(depth);
   CScreenFrame& screen = *GetScreenFrame();
-  if (SetMode(screen, width, height, depth)) {
+  if (usable && SetMode(screen, width, height, depth)) {
     // The size the display took is written back; a refused one (below) is
     // not, so the file keeps what the player wrote, however far out of
-    // range (a number past 32 bits would come back clipped).
-    WriteIniInt(file, section, "Screen Width", stored[0]);
-    WriteIniInt(file, section, "Screen Height", stored[1]);
+    // range (a number past 32 bits would come back clipped), and neither is
+    // a stored text that does not read as the number written (junk, an
+    // empty value).
+    for (int i = 0; i < 2; ++i)
+      if (IsStoredSettingInRange(ids[i])) WriteIniInt(file, section, values[i].key, stored[i]);
   } else {
     // Settings that ask for a mode no display gives would stop every start:
     // this run uses the defaults and says which values were refused.
@@ -96,5 +105,5 @@ void ApplyScreenSettings() {
   }
   SetScreenBitDepth(depth);
 
-  screen.SetBrightness(ReadIniFloat(file, section, "Screen Brightness", 1.0f));
+  screen.SetBrightness(ReadSettingFloat(SettingId::kScreenBrightness));
 }

@@ -4,6 +4,7 @@
 
 #include "app/sound/mixing/sound_device.h"
 #include "app/sound/streaming/music_player.h"
+#include "foundation/system/setting_ranges.h"
 #include "foundation/system/settings.h"
 
 namespace {
@@ -13,48 +14,37 @@ const char* Section() { return GetSettingsSection().GetText(); }
 
 }  // namespace
 
-int ReadMasterVolumeSetting() {
-  return std::clamp(ReadIniInt(File(), Section(), "Master Volume", kMasterVolumeSettingMax), 0,
-                    kMasterVolumeSettingMax);
-}
+int ReadMasterVolumeSetting() { return ReadSettingInt(SettingId::kMasterVolume); }
 
-float ReadEffectsVolumeSetting() {
-  const float factor = ReadIniFloat(File(), Section(), "SFx Voume", 1.0f);
-  if (!(factor >= 0.5f)) return 0.5f;  // below, or not a number at all
-  return factor > 1.0f ? 1.0f : factor;
-}
+float ReadEffectsVolumeSetting() { return ReadSettingFloat(SettingId::kEffectsVolume); }
 
-int ReadMusicVolumeSetting() {
-  return std::clamp(ReadIniInt(File(), Section(), "Music Volume", -1112), kMusicVolumeSettingMin, 0);
-}
+int ReadMusicVolumeSetting() { return ReadSettingInt(SettingId::kMusicVolume); }
 
 void ReadSoundOptions() {
   const char* file = File();
   const char* section = Section();
   CSoundDevice* device = GetSoundDevice();
 
-  device->SetMasterVolume(ReadIniInt(file, section, "Master Mute", 0) ? -10000
-                                                                        : ReadMasterVolumeSetting() - kMasterVolumeSettingMax);
+  device->SetMasterVolume(
+      ReadSettingFlag(SettingId::kMasterMute) ? -10000 : ReadMasterVolumeSetting() - kMasterVolumeSettingMax);
 
-  float factor = ReadIniFloat(file, section, "SFx Voume", 1.0f);
-  if (!(factor >= 0.5f)) {  // below, or not a number at all
-    factor = 0.5f;
-    WriteIniFloat(file, section, "SFx Voume", factor);
-  } else if (factor > 1.0f) {
-    factor = 1.0f;
-    WriteIniFloat(file, section, "SFx Voume", factor);
-  }
-  device->SetEffectsFactor(ReadIniInt(file, section, "SFx Mute", 0) ? 0.0f : factor);
+  // These two keys, unlike the others, are also corrected in the file.
+  const SettingRange& effects = GetSettingRange(SettingId::kEffectsVolume);
+  const float stored = ReadIniFloat(file, section, effects.key, static_cast<float>(effects.fallback));
+  const float factor = BringIntoRange(effects, stored);
+  if (!(factor == stored)) WriteIniFloat(file, section, effects.key, factor);
+  device->SetEffectsFactor(ReadSettingFlag(SettingId::kEffectsMute) ? 0.0f : factor);
 
-  int channels = ReadIniInt(file, section, "Sounds Mixing Channels", 32);
-  if (channels != 32 && channels != 5) {
-    channels = 32;
-    WriteIniInt(file, section, "Sounds Mixing Channels", channels);
+  const SettingRange& mixing = GetSettingRange(SettingId::kMixingChannels);
+  int channels = ReadIniInt(file, section, mixing.key, static_cast<int>(mixing.fallback));
+  if (!IsInRange(mixing, channels)) {
+    channels = BringIntoRange(mixing, channels);
+    WriteIniInt(file, section, mixing.key, channels);
   }
   device->SetChannelLimit(channels);
 
-  device->SetStereo(ReadIniInt(file, section, "Stereo Sounds", 1) != 0);
+  device->SetStereo(ReadSettingFlag(SettingId::kStereoSounds));
 
-  const int music = ReadIniInt(file, section, "Music Mute", 0) ? kMusicVolumeSettingMin : ReadMusicVolumeSetting();
+  const int music = ReadSettingFlag(SettingId::kMusicMute) ? kMusicVolumeSettingMin : ReadMusicVolumeSetting();
   GetMusicPlayer()->m_volume = music;
 }

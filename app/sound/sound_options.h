@@ -16,9 +16,9 @@
 //
 // The key "SFx Voume" is spelled so in every settings file.
 //
-// A hand-edited file may hold any number: each volume is brought into its
-// range where it is read (below), so no sum or product of volumes can leave
-// the numbers it is made of.
+// A hand-edited file may hold any number: each value is brought into the
+// range of its key (foundation/system/setting_ranges.h) where it is read,
+// so no sum or product of volumes can leave the numbers it is made of.
 #pragma once
 
 // The highest master slider position: the master volume 0 (full).

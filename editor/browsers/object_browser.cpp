@@ -8,6 +8,7 @@
 #include "editor/property_window/property_window.h"
 #include "foundation/files/listings/folder_tree.h"
 #include "foundation/lists/virtual_array.h"
+#include "foundation/system/setting_ranges.h"
 #include "foundation/system/settings.h"
 #include "objects/catalogs/virtual_array_list.h"
 #include "platform/clock/time.h"
@@ -142,9 +143,9 @@ CObjectBrowser::CObjectBrowser(CJWindow* parent, const char* name, bool chooser,
 
   // 6. The saved placement and settings.
   RestorePlacement(name, true);
-  m_SplitBar->SetX(ReadSetting(kSplitBarKey, kSplitBarDefault));
-  m_PopupTree = ReadSetting(kPopupTreeKey, 0) != 0;
-  const bool autoLoad = ReadSetting(kAutoLoadKey, 1) != 0;
+  m_SplitBar->SetX(ReadSetting(SettingId::kSplitBar, kSplitBarDefault));
+  m_PopupTree = ReadSetting(SettingId::kPopupTree, 0) != 0;
+  const bool autoLoad = ReadSetting(SettingId::kAutoLoad, 1) != 0;
   m_AutoLoad->SetChecked(autoLoad);
   m_Grid->SetAutoLoad(autoLoad);
   m_TreeToggle->SetText(Glyph(m_PopupTree ? kPopupGlyph : kBesideGlyph));
@@ -175,11 +176,11 @@ CObjectBrowser::~CObjectBrowser() {
 
 // ---- Settings ----
 
-int CObjectBrowser::ReadSetting(const char* key, int fallback) const {
+int CObjectBrowser::ReadSetting(SettingId id, int fallback) const {
   const char* file = GetPlacementFileName();
   const char* section = GetSection();
   if (file == nullptr || section == nullptr || *section == 0) return fallback;
-  return ReadIniInt(file, section, key, fallback);
+  return ReadRangedInt(file, section, id, fallback);
 }
 
 void CObjectBrowser::WriteSetting(const char* key, int value) const {

@@ -45,6 +45,7 @@
 
 #include "editor/browsers/browser_frame.h"
 #include "foundation/lists/list_model.h"
+#include "foundation/system/setting_ranges.h"
 #include "objects/catalogs/virtual_array_registry.h"
 
 class CCallback;
@@ -157,7 +158,7 @@ class CObjectBrowser : public CBrowserFrame {
   // The catalog of a registry entry, with its factory.
   void ShowRegistryEntry(int32_t entryIndex);
   // The placement file's int under the window's section.
-  int ReadSetting(const char* key, int fallback) const;
+  int ReadSetting(SettingId id, int fallback) const;
   void WriteSetting(const char* key, int value) const;
 
   CJComboBox* m_Chooser = nullptr;

@@ -9,6 +9,7 @@
 #include "bricks/rounds/brick_layout.h"
 #include "editor/level_editor/editor_menu.h"
 #include "editor/level_editor/level_editor.h"
+#include "foundation/system/setting_ranges.h"
 #include "foundation/system/settings.h"
 #include "game/backgrounds/background_definition.h"
 #include "game/game_catalogs.h"
@@ -67,7 +68,7 @@ uint32_t RoundCount() {
 
 CBrickToolPalette::CBrickToolPalette(CJWindow* editor, CBrickLayout* round)
     : CJToolPaletteWindow(editor, kGripTop), m_Round(round) {
-  m_Snap = ReadIniInt(GetSettingsFile().GetText(), kSection, kSnapKey, 1) != 0;
+  m_Snap = ReadSettingFlag(SettingId::kEditorSnap);
   auto* levelEditor = dynamic_cast<CLevelEditor*>(editor);
 
   // 1. The menu bar.

@@ -12,6 +12,7 @@
 #include "bricks/rounds/round_content.h"
 #include "foundation/messages/engine_messages.h"
 #include "foundation/messages/message.h"
+#include "foundation/system/setting_ranges.h"
 #include "foundation/system/settings.h"
 #include "game/deferred_call_queue.h"
 #include "game/glimmerbox_display.h"
@@ -144,8 +145,7 @@ const char* CGameApplication::GetStepName(DrawStep step) {
 CGameApplication::CGameApplication(CSlideShow* slideShow)
     : CGameBase(kGameMinimumStep, kGameStep, kGameLargestElapsed, slideShow, "Intro.wav") {
   CShellContext::Current().m_Application.game = this;
-  m_BackgroundDetailLevel =
-      ReadIniInt(GetSettingsFile().GetText(), GetSettingsSection().GetText(), kDetailLevelKey, DefaultDetailLevel());
+  m_BackgroundDetailLevel = ReadSettingInt(SettingId::kBackgroundDetail, DefaultDetailLevel());
   m_State = kBetween;
   m_ScreenUpdateFrame.SetBackgroundFrame(&m_StaticBackground);
 

@@ -1,9 +1,12 @@
 #include "shell/options/video_settings_window.h"
 
+#include <cmath>
+
 #include "app/application/game_base.h"
 #include "app/screen/screen_frame.h"
 #include "foundation/lists/name_value_list.h"
 #include "foundation/messages/engine_messages.h"
+#include "foundation/system/setting_ranges.h"
 #include "foundation/system/settings.h"
 #include "game/playfield/game_shell.h"
 #include "shell/menu/menu_host.h"
@@ -20,8 +23,16 @@ namespace {
 constexpr int kJustifyRight = 2;
 constexpr int kDoneGap = 6;  // fifths of the font height
 
-constexpr int32_t kBrightnessRange = 100;
 constexpr float kBrightnessPerStep = 0.01f;
+constexpr float kBrightnessSteps = 100.0f;  // steps per unit of brightness
+
+const SettingRange& Brightness() { return GetSettingRange(SettingId::kScreenBrightness); }
+
+// Slider positions 0 .. 99: the brightness setting's range in steps.
+int32_t BrightnessPositions() {
+  const SettingRange& range = Brightness();
+  return static_cast<int32_t>(std::lround((range.highest - range.lowest) * kBrightnessSteps)) + 1;
+}
 // The combo box's list is never cut short.
 constexpr int32_t kUnlimited = 999999;
 
@@ -49,9 +60,13 @@ CVideoInfoWindow::CVideoInfoWindow(CJWindow* parent) : CJDialog(parent, GetShell
   m_BrightnessLabel = new CJStaticText(m_General, GetShellText(ShellText::kVideoBrightness));
   m_General->AddChild(m_BrightnessLabel, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   m_BrightnessLabel->SetTextJustification(kJustifyRight);
-  m_BrightnessSlider = new CJSlider(m_General, kBrightnessRange, 0);
+  m_BrightnessSlider = new CJSlider(m_General, BrightnessPositions(), 0);
   m_General->AddChild(m_BrightnessSlider, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
-  m_BrightnessSlider->SetPosition(static_cast<int32_t>((screen->GetBrightness() - 1.0f) * 100.0f), true);
+  // The screen's brightness is within the setting's range (it is read so);
+  // cut again, as a float far out would not convert to a position at all.
+  const float brightness = BringIntoRange(Brightness(), screen->GetBrightness());
+  m_BrightnessSlider->SetPosition(
+      static_cast<int32_t>((brightness - static_cast<float>(Brightness().lowest)) * kBrightnessSteps), true);
   m_BrightnessSlider->SetWidth(m_BrightnessLabel->GetWidth());
 
   if (screen->GetBitDepth() == 16) {
@@ -62,8 +77,7 @@ CVideoInfoWindow::CVideoInfoWindow(CJWindow* parent) : CJDialog(parent, GetShell
     m_PixelFormat = new CJStaticText(m_Info, "xxxxxxxxx");
     m_Info->AddChild(m_PixelFormat, placecodes::kRightOfPreviousTop, nullptr, kPlaceDefault, kPlaceDefault, 0);
     CString format(screen->Is565() ? "565" : "555");
-    if (ReadIniInt(GetSettingsFile().GetText(), GetSettingsSection().GetText(), "Use Legacy Color Mode", 0) != 0)
-      format.Append(GetShellText(ShellText::kVideoLegacyMode));
+    if (ReadSettingInt(SettingId::kLegacyColorMode) != 0) format.Append(GetShellText(ShellText::kVideoLegacyMode));
     m_PixelFormat->SetTextOnly(format);
   }
 
@@ -98,7 +112,8 @@ CVideoInfoWindow::CVideoInfoWindow(CJWindow* parent) : CJDialog(parent, GetShell
 
 void CVideoInfoWindow::OnEvent(CJWindow* source, int code) {
   if (source != nullptr && source == m_BrightnessSlider && code == 1) {
-    const float brightness = static_cast<float>(m_BrightnessSlider->GetPosition()) * kBrightnessPerStep + 1.0f;
+    const float brightness = static_cast<float>(m_BrightnessSlider->GetPosition()) * kBrightnessPerStep +
+                             static_cast<float>(Brightness().lowest);
     WriteIniFloat(GetSettingsFile().GetText(), GetSettingsSection().GetText(), "Screen Brightness", brightness);
     GetScreenFrame()->SetBrightness(brightness);
     CChangedGammaMessage changed(brightness);

@@ -10,7 +10,9 @@
 //   x 0.01 + 1); a move writes "Screen Brightness" (section "Options" of
 //   the settings file), sets the screen's brightness and hands the
 //   application a CChangedGammaMessage, which redraws the whole screen.
-//   The slider starts at (brightness - 1) x 100, cut to an integer.
+//   The slider starts at (brightness - 1) x 100, cut to an integer. Its
+//   positions are the range of "Screen Brightness" in the one list of
+//   setting ranges (foundation/system/setting_ranges.h), in steps of 0.01.
 // - Background detail: the combo box lists "No Background Image" (0),
 //   "Still Background Image" (1) and "Animated Background" (2) and starts
 //   at the level in use (GetGameShell); a choice goes to the application

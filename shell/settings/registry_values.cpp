@@ -1,5 +1,7 @@
 #include "shell/settings/registry_values.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -31,9 +33,11 @@ bool WriteBoth(const char* subKey, const char* valueName, const std::string& tex
 }
 
 // The stored decimal text as a 32-bit value; negative text wraps as the
-// system registry's unsigned values do.
+// system registry's unsigned values do. A number past 32 bits is a damaged
+// value, brought to the nearest one a value can hold rather than wrapped.
 uint32_t ParseDword(const std::string& text) {
-  return static_cast<uint32_t>(std::strtoll(text.c_str(), nullptr, 10));
+  const long long value = std::clamp<long long>(std::strtoll(text.c_str(), nullptr, 10), INT32_MIN, UINT32_MAX);
+  return static_cast<uint32_t>(value);
 }
 
 }  // namespace

@@ -554,7 +554,8 @@ TEST_F(PlayerController, AStoredJoystickNumberBelowZeroMeansNoJoystick) {
     WriteIniString(File().c_str(), "Options", "Player 2 Controler ID Number", stored);
     CPlayerController two(true, 1, 0, kGameButtonCount);
     EXPECT_EQ(two.GetJoystickId(), -1);
-    EXPECT_EQ(Ini("Options", "Player 2 Controler ID Number"), "0");
+    // Used as no joystick, kept as the player wrote it.
+    EXPECT_EQ(Ini("Options", "Player 2 Controler ID Number"), stored);
   }
 }
 

@@ -1,8 +1,10 @@
 // Placement and layout of windows: the place codes, growing parents to fit
 // their children, the row operations and the placement file.
 #include <algorithm>
+#include <cstdint>
 
 #include "app/input/mouse.h"
+#include "foundation/system/setting_ranges.h"
 #include "foundation/system/settings.h"
 #include "foundation/text/string.h"
 #include "graphics/fonts/font.h"
@@ -282,23 +284,27 @@ void CJWindow::RestorePlacement(const char* name, bool withSize) {
   if (file == nullptr || section.IsEmpty()) return;
   const char* key = section.GetText();
 
+  // Each number within its field's range: a damaged file cannot make a
+  // window whose edges, or whose place plus size, leave 32 bits.
   if (withSize) {
-    const int width = ReadIniInt(file, key, "Width", GetWidth());
-    const int height = ReadIniInt(file, key, "Height", GetHeight());
+    const int32_t width = ReadRangedInt(file, key, SettingId::kWindowWidth, GetWidth());
+    const int32_t height = ReadRangedInt(file, key, SettingId::kWindowHeight, GetHeight());
     if (width > 0 && height > 0) SetSize(width, height);
   }
-  int32_t x = ReadIniInt(file, key, "Position X", m_Rect.left);
-  int32_t y = ReadIniInt(file, key, "Position Y", m_Rect.top);
-  const bool visible = ReadIniInt(file, key, "Show Window", m_Visible ? 1 : 0) != 0;
-  SetTransparent(ReadIniInt(file, key, "Transparent Window", m_TransparentBackground ? 1 : 0) != 0);
+  int64_t x = ReadRangedInt(file, key, SettingId::kWindowX, m_Rect.left);
+  int64_t y = ReadRangedInt(file, key, SettingId::kWindowY, m_Rect.top);
+  const bool visible = ReadRangedInt(file, key, SettingId::kShowWindow, m_Visible ? 1 : 0) != 0;
+  SetTransparent(ReadRangedInt(file, key, SettingId::kTransparentWindow, m_TransparentBackground ? 1 : 0) != 0);
 
   // A position saved on a larger screen, or under a parent that has since
-  // shrunk, is pulled back until some of the window can be seen.
-  const int32_t w = GetWidth();
-  const int32_t h = GetHeight();
+  // shrunk, is pulled back until some of the window can be seen. The sums
+  // are taken in 64 bits: a window's own place and size come from the
+  // caller too.
+  const int64_t w = GetWidth();
+  const int64_t h = GetHeight();
   if (m_Parent != nullptr) {
-    const int32_t ax = m_Parent->GetAbsoluteRect().left;
-    const int32_t ay = m_Parent->GetAbsoluteRect().top;
+    const int64_t ax = m_Parent->GetAbsoluteRect().left;
+    const int64_t ay = m_Parent->GetAbsoluteRect().top;
     const Rect& v = m_Parent->GetVisibleRect();
     if (ax + x > v.right) x = v.right - ax - w;
     if (ay + y > v.bottom) y = v.bottom - ay - h;
@@ -307,11 +313,16 @@ void CJWindow::RestorePlacement(const char* name, bool withSize) {
   } else {
     CJWindow* root = GetRoot();
     if (x + w < 0) x = 0;
-    if (x > root->GetWidth() - 1) x = root->GetWidth() - w;
+    if (x > int64_t{root->GetWidth()} - 1) x = int64_t{root->GetWidth()} - w;
     if (y + h < 0) y = 0;
-    if (y > root->GetHeight() - 1) y = root->GetHeight() - h;
+    if (y > int64_t{root->GetHeight()} - 1) y = int64_t{root->GetHeight()} - h;
   }
-  if (x != m_Rect.left || y != m_Rect.top) MoveTo(x, y);
+  // Pulled back by a window of any size, the place still fits the fields.
+  x = BringIntoRange(GetSettingRange(SettingId::kWindowX),
+                     static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)));
+  y = BringIntoRange(GetSettingRange(SettingId::kWindowY),
+                     static_cast<int32_t>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)));
+  if (x != m_Rect.left || y != m_Rect.top) MoveTo(static_cast<int32_t>(x), static_cast<int32_t>(y));
   if (visible != m_Visible) SetVisible(visible, true);
 
   // Tool windows restored onto the exact spot of another window step down

@@ -11,6 +11,7 @@
 
 #include "app/sound/mixing/sound_device.h"
 #include "foundation/files/file_hook.h"
+#include "foundation/system/setting_ranges.h"
 #include "foundation/system/settings.h"
 
 struct CMusicStream::State {
@@ -197,7 +198,7 @@ void CMusicStream::TimerProc(void* user) {
 // ---- The main thread ---------------------------------------------------------------
 
 CMusicStream::CMusicStream() {
-  m_threaded = ReadIniInt(GetSettingsFile().GetText(), GetSettingsSection().GetText(), "Use Threaded Stream", 1) != 0;
+  m_threaded = ReadSettingFlag(SettingId::kThreadedStream);
   if (platform::IsAudioOutputOpen()) m_state = std::make_unique<State>();
 }
 

@@ -2,7 +2,8 @@
 # The game as a player starts it, on a virtual X display (Xvfb, 1024x768)
 # with the dummy audio driver: it must open its window, show a picture that
 # is not all black two seconds later (the loading slides, then the main
-# menu's round; the executable needs the assembled data set beside it), and
+# menu's round; the executable needs the assembled data set beside it), also
+# with "Screen Brightness=-1" in its settings, and
 # end with code 0 on a close request. A small
 # window manager (openbox) runs on the display, as full screen is a request
 # to the window manager.
@@ -14,6 +15,10 @@ export PROBE="$2"
 unset TESSALINE_TEST_PATTERN
 
 game=$(vd_copy_game "$1")
+# Settings no slider can make: the darkest brightness there is. The game
+# shows its picture at the lowest brightness the video window has, and the
+# file keeps the value until the player moves the slider.
+printf '[Options]\r\nScreen Brightness=-1\r\n' > "$(dirname "$game")/Caskwel Tessaline.CFG"
 
 vd_run 1024x768 game_under_xvfb '
   . "$VD_LIB"
@@ -45,5 +50,7 @@ vd_run 1024x768 game_under_xvfb '
 
   vd_close_game
   cat "$log"
+  grep -q "^Screen Brightness=-1" "$(dirname "$1")/Caskwel Tessaline.CFG" ||
+    fail "the brightness the player wrote was not kept"
   echo "the game showed a picture and closed cleanly"
 ' "$game"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/profile.h"
@@ -102,6 +103,23 @@ TEST_F(RegistryValues, StringsPreferTheUserRootAndNumbersTheMachineRoot) {
   ASSERT_TRUE(RegWriteString("Key", "OnlyMachine", "m"));
   EXPECT_STREQ(RegReadString("Key", "OnlyMachine", found).GetText(), "m");
   EXPECT_TRUE(found);
+}
+
+// A hand-edited value past 32 bits is the nearest value a number can hold,
+// not the low 32 bits of it.
+TEST_F(RegistryValues, NumbersPast32BitsReadAsTheNearestValue) {
+  const std::pair<const char*, uint32_t> rows[] = {{"99999999999", 0xFFFFFFFFu},
+                                                   {"4294967296", 0xFFFFFFFFu},
+                                                   {"-99999999999", 0x80000000u},
+                                                   {"-1", 0xFFFFFFFFu},
+                                                   {"abc", 0u}};
+  for (const auto& [text, expected] : rows) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(platform::WriteProfileString(kMachineRegistryFile, "Key", "Count", text));
+    bool found = false;
+    EXPECT_EQ(RegReadDword("Key", "Count", found), expected);
+    EXPECT_TRUE(found);
+  }
 }
 
 }  // namespace

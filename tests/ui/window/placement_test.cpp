@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -520,6 +521,56 @@ TEST_F(PlacementFile, AWindowWithoutAParentSavedLeftOfTheScreenComesBackAtZero) 
   window->SetText(CString("Alone"));
   window->RestorePlacement(nullptr, false);
   EXPECT_EQ(window->GetRect(), XYWH(0, 20, 100, 50));
+}
+
+// Places and sizes no window had, at the ends of 32 bits: the window comes
+// back with some of it on the screen (or in its parent's visible area),
+// each number within its field's range, and no sum leaves 32 bits on the
+// way (the test tree's UBSan ends the program at the first that does).
+// The window reaches the area: overlaps it or touches its edge, as the
+// restore leaves a window whose right edge is on the visible left edge.
+bool Reaches(const Rect& window, const Rect& area) {
+  return window.right >= area.left && window.left <= area.right && window.bottom >= area.top &&
+         window.top <= area.bottom;
+}
+
+TEST_F(PlacementFile, PlacesAndSizesAtTheLimitsComeBackOnTheScreen) {
+  struct Case {
+    const char* name;
+    long long x, y, width, height;
+  };
+  const Case cases[] = {
+      {"places at INT_MAX", INT_MAX, INT_MAX, 100, 50},
+      {"places at INT_MIN", INT_MIN, INT_MIN, 100, 50},
+      {"place at INT_MAX, size at INT_MAX", INT_MAX, 0, INT_MAX, INT_MAX},
+      {"place at INT_MIN, size at INT_MAX", INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+      {"sizes past 32 bits", 10, 10, 99999999999LL, 99999999999LL},
+      {"places past 32 bits", -99999999999LL, 99999999999LL, 100, 50},
+      {"negative sizes", 10, 10, INT_MIN, -1},
+  };
+  CJWindow* screen = Root(XYWH(0, 0, 640, 480));
+  CJWindow* parent = Make(XYWH(20, 10, 400, 300), nullptr, "");
+  Link(screen, parent);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::pair<const char*, long long> values[] = {
+        {"Width", c.width}, {"Height", c.height}, {"Position X", c.x}, {"Position Y", c.y}};
+    for (const auto& [key, value] : values) WriteIniString(file.c_str(), "Far", key, std::to_string(value).c_str());
+    // In a parent: some of it within the parent's visible area.
+    CJWindow* window = Make(XYWH(0, 0, 100, 50), nullptr, "Far");
+    Link(parent, window);
+    window->RestorePlacement(nullptr, true);
+    EXPECT_GT(window->GetWidth(), 0);
+    EXPECT_GT(window->GetHeight(), 0);
+    EXPECT_TRUE(Reaches(window->GetAbsoluteRect(), parent->GetVisibleRect())) << "not in its parent";
+    delete window;
+
+    // Alone: some of it on the screen, 640 x 480.
+    CJWindow* alone = Root(XYWH(0, 0, 100, 50));
+    alone->SetText(CString("Far"));
+    alone->RestorePlacement(nullptr, true);
+    EXPECT_TRUE(Reaches(alone->GetRect(), XYWH(0, 0, alone->GetWidth(), alone->GetHeight()))) << "off the screen";
+  }
 }
 
 TEST_F(PlacementFile, WithoutAFileNameNothingIsReadOrWritten) {

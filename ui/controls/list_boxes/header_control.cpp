@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "foundation/system/setting_ranges.h"
 #include "foundation/system/settings.h"
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
@@ -174,7 +175,7 @@ void CJHeader::LoadColumnWidths() {
     for (auto& column : m_Columns) {
       CString key = column->title;
       key.Append(CString(kWidthKeySuffix));
-      column->width = ReadIniInt(file, section, key.GetText(), column->width);
+      column->width = ReadRangedInt(file, section, SettingId::kColumnWidth, column->width, key.GetText());
     }
   }
   LayoutColumns();
