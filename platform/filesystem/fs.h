@@ -174,8 +174,9 @@ struct FolderEntry {
 bool GetFileInfo(std::string_view path, FileInfo* info) noexcept;
 bool PathExists(std::string_view path) noexcept;
 bool IsFolder(std::string_view path) noexcept;
-// True when the path names a file (not a folder) that opens for reading.
-// The probe never waits on a pipe.
+// True when the path names a file (not a folder) that the process may open
+// for reading. The probe never waits on a pipe; a pipe or a device passes
+// it, and OpenFile refuses it.
 bool IsReadableFile(std::string_view path) noexcept;
 
 // Sets the last access and/or last write time; the creation time cannot be

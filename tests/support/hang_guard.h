@@ -1,8 +1,8 @@
 // A bound on how long a stretch of a test may take, for code that would
 // wait forever when it goes wrong (an open that waits on a pipe, a read of
 // a device that never ends): when the guard is still alive after its time,
-// the test program says what hung on the error output and ends with code
-// 1, so the regression fails instead of holding the run.
+// the test program says what hung (on the standard and the error output)
+// and ends with code 1, so the regression fails instead of holding the run.
 #pragma once
 
 #include <chrono>
@@ -21,8 +21,11 @@ class HangGuard {
       : m_What(std::move(what)), m_Watcher([this, limit] {
           std::unique_lock<std::mutex> lock(m_Mutex);
           if (m_Done.wait_for(lock, limit, [this] { return m_Released; })) return;
-          std::fprintf(stderr, "hung for %lld s: %s\n", static_cast<long long>(limit.count()), m_What.c_str());
-          std::fflush(stderr);
+          // Both outputs: the test may be capturing the error output.
+          for (std::FILE* out : {stdout, stderr}) {
+            std::fprintf(out, "hung for %lld s: %s\n", static_cast<long long>(limit.count()), m_What.c_str());
+            std::fflush(out);
+          }
           std::_Exit(1);
         }) {}
   ~HangGuard() {
