@@ -34,6 +34,8 @@ constexpr char kNotWritableText[] =
     "writable, or set XDG_DATA_HOME to a folder you can write, and start the game again.";
 // The data folder below the game folder (MountZipArchives mounts it).
 constexpr char kDataFolder[] = "Data";
+// The player's own round sets, below the game folder.
+constexpr char kRoundsFolder[] = "Rounds";
 constexpr int kGameWidth = 800;
 constexpr int kGameHeight = 600;
 constexpr uint32_t kInactiveSleepMs = 100;
@@ -199,12 +201,16 @@ void RunMainLoopPass() {
 }
 
 bool ProbeWritableFolder() {
-  // Saves cut short by a kill leave their new file beside the old one; the
-  // settings folder in the user's home gets the profile writes.
+  // Saves cut short by a kill leave their new file beside the old one, in
+  // every folder the game writes: the game folder (settings, statistics,
+  // screenshots, demos), the data folder (rounds saved with new thumbnails,
+  // the picture cache), the player's round sets, and the settings folder
+  // in the user's home, which gets the profile writes.
   const std::string settingsFolder = platform::FolderOfPath(platform::ProfileFilePath("x"));
   if (CanCreateProbeFile()) {
     platform::RemoveSaveLeftovers("", false);
     platform::RemoveSaveLeftovers(kDataFolder, true);
+    platform::RemoveSaveLeftovers(kRoundsFolder, true);
     platform::RemoveSaveLeftovers(settingsFolder, false);
     return true;
   }
@@ -216,6 +222,7 @@ bool ProbeWritableFolder() {
   const std::string dataFolder = platform::UserDataFolder(title.GetText());
   if (platform::SetWriteOverlay(gameFolder, dataFolder)) {
     if (CanCreateProbeFile()) {
+      // Everything the game writes lands below the user's data folder.
       platform::RemoveSaveLeftovers(dataFolder, true);
       platform::RemoveSaveLeftovers(settingsFolder, false);
       std::fprintf(stderr, "%s: %s cannot be written: the game keeps what it writes in %s\n", title.GetText(),

@@ -81,6 +81,9 @@ class CObjectsContext {
     CLocalizedString saveFailedCaption{"Error", nullptr};
     CLocalizedString saveFailedText{"The file \"%s\" could not be saved. What was there before is unchanged.",
                                     "Message box when an edited object's file cannot be written"};
+    CLocalizedString saveFailedBecauseText{
+        "The file \"%s\" could not be saved: %r. What was there before is unchanged.",
+        "Message box when an edited object's file cannot be written; %r is the system's reason"};
   } m_Texts;
 
   // ---- Profile sections ----

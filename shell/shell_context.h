@@ -124,6 +124,7 @@ class CShellContext {
     std::unique_ptr<CStats> stats;  // built by the first GetStats
     bool lastSaveFailed = false;
     CString damagedNotice;  // until it is taken
+    CString damagedNotKept;  // a file that did not read and could not be copied aside
   } m_Statistics;
 
   // ---- Music ----

@@ -118,7 +118,9 @@ constexpr LocalizedTextRow kShellTextRows[] = {
      "The damaged file is kept as \"%s\".",
      "Message box at start when Stats.dat did not read; %s is the name of the copy"},
     {Id(ShellText::kStatsDamagedNotKept),
-     "The statistics file \"Stats.dat\" is damaged and could not be read, so the game starts with new statistics.",
+     "The statistics file \"Stats.dat\" is damaged and could not be read, so the game starts with new statistics. "
+     "The damaged file could not be copied aside, so it is left as it is and the statistics of this session are not "
+     "saved. Free some disk space, or move the file away, to have them saved.",
      "Message box at start when Stats.dat did not read and could not be copied aside"},
     // shell/stats/statistics_window.cpp
     {Id(ShellText::kStatsWindowStatistics), "Statistics", "Title of the statistics window"},
@@ -211,6 +213,8 @@ constexpr LocalizedTextRow kShellTextRows[] = {
     {Id(ShellText::kRoundSetNotReadOutro),
      "It is left out of the round set lists until its file reads again; the file is kept as it is.",
      "Box naming round set files"},
+    {Id(ShellText::kRoundSetNotReadMore), "... and %d more, named on the error output.",
+     "Box naming round set files: the end of a list too long for the screen; %d is the count left out"},
     // shell/menu/main_menu_window.cpp
     {Id(ShellText::kMenuLevelEditor), "Level Editor", nullptr},
     // shell/menu/pause_window.cpp: each confirmation box has its own "&Suspend Game", so a translation may word

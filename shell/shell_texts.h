@@ -223,6 +223,7 @@ enum class ShellText : int {
   kRoundSetNotReadTitle,
   kRoundSetNotReadIntro,
   kRoundSetNotReadOutro,
+  kRoundSetNotReadMore,
   // shell/menu/main_menu_window.cpp
   kMenuLevelEditor,
   // shell/menu/pause_window.cpp

@@ -14,6 +14,7 @@
 #include "objects/catalogs/catalog.h"
 #include "objects/classes/class_info.h"
 #include "objects/object_files/object_file.h"
+#include "platform/filesystem/fs.h"
 
 namespace {
 
@@ -37,7 +38,18 @@ class ReferrerScope {
 // a round set.
 CString Problem(const char* file, uint32_t flags) {
   CObjectFile reader;
-  if (!reader.Open(file, flags | FILE_READ | FILE_IN_MEMORY)) return CString("cannot be read");
+  platform::ClearLastFileError();
+  if (!reader.Open(file, flags | FILE_READ | FILE_IN_MEMORY)) {
+    // The system's reason when it gave one: a pipe or a device in the
+    // player's folder is refused as "Not a regular file", never waited on.
+    CString problem("cannot be read");
+    const std::string reason = platform::LastFileError();
+    if (!reason.empty()) {
+      problem.AppendText(": ");
+      problem.AppendText(reason.c_str());
+    }
+    return problem;
+  }
   // A file opened for a compressed read that holds plain text is read from
   // the disk as it is: it is read again as plain text, into memory, where
   // its lines are counted (as the loader and objtool read it).

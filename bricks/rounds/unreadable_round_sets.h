@@ -10,10 +10,12 @@
 //   touched. The shipped sets are not read here: one of them that does not
 //   read stays the fatal report naming its file.
 // - The reason is said as objtool says it ("<file>: line <n>: ...",
-//   "<file>: cannot be read" for a compressed block cut short), once a run
-//   for each file: on the error output at once, and kept for the screen
-//   until TakeUnreadableRoundSetReports takes it (the game shell shows it in
-//   front of the main menu).
+//   "<file>: cannot be read" for a compressed block cut short, followed by
+//   the system's reason when the file did not open: "cannot be read: Not a
+//   regular file" for a pipe or a device, which is never waited on), once
+//   a run for each file: on the error output at once, and kept for the
+//   screen until TakeUnreadableRoundSetReports takes it (the game shell
+//   shows it in front of the main menu).
 //
 // Threads: main thread only.
 #pragma once

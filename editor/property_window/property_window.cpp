@@ -20,6 +20,7 @@
 #include "objects/classes/object.h"
 #include "objects/object_files/save_hooks.h"
 #include "objects/properties/property.h"
+#include "platform/filesystem/fs.h"
 #include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/controls/scrolling/scroll_bar.h"
@@ -481,11 +482,16 @@ bool CPropertyWindow::CommitOwner(CObject* owner) {
   CString fileName;
   // An object no file holds has nothing to write.
   if (owner == nullptr || !FindObjectFileName(owner, fileName)) return true;
+  platform::ClearLastFileError();
   if (SaveObject(owner)) return true;
   if (CScreenWindow* screen = CScreenWindow::GetInstance()) {
+    // The system's reason ("No space left on device") when a file
+    // operation gave one.
+    std::string reason = platform::LastFileError();
+    if (reason.empty()) reason = "the file cannot be written";
     CString text;
-    text.Format("Could not save \"%s\": the file cannot be written. The changes are kept in the editor, not on disk.",
-                fileName.GetText());
+    text.Format("Could not save \"%s\": %s. The changes are kept in the editor, not on disk.", fileName.GetText(),
+                reason.c_str());
     new CJMessageBox(screen, CString(kNotSavedTitle), text, screen);
   }
   return false;

@@ -65,7 +65,8 @@
 //   file when the window commits it, which it does as it closes. One call,
 //   CommitOwner, writes an owner's file for the window, the editor's menu
 //   and the level editor alike, and says when it could not: a box on the
-//   screen window names the file, and the edits stay in memory. A window
+//   screen window names the file and the system's reason ("No space left
+//   on device") when it gave one, and the edits stay in memory. A window
 //   that its own user closes (close button, Escape) and whose edits could
 //   not be saved stays open with its values; one that is replaced or
 //   closed with the editor goes, after saying so.

@@ -1,10 +1,13 @@
 #include "objects/object_files/save_hooks.h"
 
+#include <string>
+
 #include "foundation/files/disk.h"
 #include "foundation/system/system.h"
 #include "foundation/text/localization.h"
 #include "objects/classes/object.h"
 #include "objects/objects_context.h"
+#include "platform/filesystem/fs.h"
 
 CDynamicArray<ObjectFileFinder>& ObjectFileFinders() { return CObjectsContext::Current().m_Files.finders; }
 
@@ -29,8 +32,15 @@ bool SaveObject(CObject* object) {
 bool SaveObjectOrSay(CObject* object) {
   CString fileName;
   if (!object || !FindObjectFileName(object, fileName)) return false;
+  platform::ClearLastFileError();
   if (object->SaveToFile(fileName.GetText(), 0)) return true;
-  CString text = CObjectsContext::Current().m_Texts.saveFailedText.GetText();
+  // The system's reason ("No space left on device") when a file operation
+  // gave one; the reason goes in first, as it holds no "%s" and a file name
+  // may.
+  const std::string reason = platform::LastFileError();
+  CObjectsContext::Texts& texts = CObjectsContext::Current().m_Texts;
+  CString text = reason.empty() ? texts.saveFailedText.GetText() : texts.saveFailedBecauseText.GetText();
+  text.ReplaceAll("%r", CString(reason.c_str()));
   text.ReplaceAll("%s", fileName);
   ShowMessageBox(CObjectsContext::Current().m_Texts.saveFailedCaption.GetText(), text.GetText());
   return false;

@@ -33,10 +33,11 @@ bool FindObjectFileName(CObject* object, CString& fileName);
 bool SaveObject(CObject* object);
 // SaveObject for a save the player asked for (or made by editing): when it
 // fails, a message box names the file ("Error", "The file "NAME" could not
-// be saved. What was there before is unchanged.") and the error output gets
-// the same line. The file itself is written whole or not at all, so the
-// old file stays as it was. An object that no finder knows is not saved and
-// nothing is said.
+// be saved. What was there before is unchanged.", with the system's reason
+// after "saved: " when a file operation gave one, LastFileError) and the
+// error output gets the same line. The file itself is written whole or not
+// at all, so the old file stays as it was. An object that no finder knows
+// is not saved and nothing is said.
 bool SaveObjectOrSay(CObject* object);
 // Whether the found file can be written (CanWriteFile); true when no finder
 // knows the object.

@@ -72,8 +72,14 @@
 //       - a name that only the lower folder holds cannot be removed or
 //         renamed (false), as in a folder that cannot be written.
 //     Without an overlay every path is used as given.
+//   - OpenFile opens regular files only: a folder, pipe, device or socket
+//     is refused at once, without waiting on it (a pipe with no writer) and
+//     without emptying it, and the check is made on the opened file itself,
+//     so nothing swapped in after a check is read.
 //   - Every descriptor opened here is close-on-exec. No exception leaves this
-//     header's functions; failures are reported by the result only.
+//     header's functions; failures are reported by the result, and why the
+//     last failed open, write, flush or close of a File failed is kept for
+//     the thread (LastFileError).
 #pragma once
 
 #include <cstddef>
@@ -168,8 +174,9 @@ struct FolderEntry {
 bool GetFileInfo(std::string_view path, FileInfo* info) noexcept;
 bool PathExists(std::string_view path) noexcept;
 bool IsFolder(std::string_view path) noexcept;
-// True when the path names a file (not a folder) that opens for reading.
-// The probe never waits on a pipe.
+// True when the path names a file (not a folder) that the process may open
+// for reading. The probe never waits on a pipe; a pipe or a device passes
+// it, and OpenFile refuses it.
 bool IsReadableFile(std::string_view path) noexcept;
 
 // Sets the last access and/or last write time; the creation time cannot be
@@ -313,13 +320,21 @@ class File {
   std::string replace_temp_;    // Replace: the new file beside it (OS path)
 };
 
-// A closed File when the file cannot be opened in that mode or the path is a
-// folder (for Replace: or names anything but a regular file).
+// A closed File when the file cannot be opened in that mode or the path
+// names anything but a regular file (see the model).
 File OpenFile(std::string_view path, OpenMode mode) noexcept;
 
 // Saves `size` bytes as the whole file through OpenMode::Replace. False when
 // the target is refused or any step fails; the target is then untouched.
 bool ReplaceFileContents(std::string_view path, const void* data, size_t size) noexcept;
+
+// Why the last OpenFile, File write, flush or close of this thread that
+// failed did so, as the system says it ("No space left on device",
+// "Permission denied"; "Not a regular file" for an open refused by the
+// model); empty when none failed since ClearLastFileError. A caller clears
+// it before the operation whose failure it explains.
+std::string LastFileError() noexcept;
+void ClearLastFileError() noexcept;
 
 // ---------------------------------------------------------------------------
 // Write overlay
@@ -345,7 +360,8 @@ int RemoveSaveLeftovers(std::string_view folder, bool subfolders) noexcept;
 // Testing
 
 // Makes the disk act as full after `bytes` more bytes have been written
-// through File (every file, every mode): later writes come up short. A
+// through File (every file, every mode): later writes come up short, as
+// with ENOSPC ("No space left on device", LastFileError). A
 // negative count turns the simulation off (the start state).
 void SimulateDiskFullAfter(int64_t bytes) noexcept;
 

@@ -258,6 +258,8 @@ bool RenamePath(std::string_view from, std::string_view to) noexcept {
 namespace {
 
 constexpr size_t kReadBufferSize = 64 * 1024;
+// The failure of an open that found something other than a regular file.
+constexpr int kNotRegularFile = -2;
 constexpr size_t kSmallestReadBuffer = 4 * 1024;
 
 // A file smaller than the read buffer gets a buffer of its length and one
@@ -292,6 +294,45 @@ std::string FollowLinks(std::string os_path) {
   return {};
 }
 
+// Why the last failing file operation of this thread failed: an errno
+// value, kNotRegularFile, or 0 when none failed since it was cleared.
+thread_local int t_last_error = 0;
+
+void NoteFailure(int error) { t_last_error = error != 0 ? error : EIO; }
+
+// Opens a regular file and nothing else: the open itself never waits (a
+// pipe without a writer, a device), and what it opened is checked on the
+// descriptor, so nothing can be swapped in between. The descriptor (left
+// blocking), or -1 with errno set, or kNotRegularFile for a folder, pipe,
+// device or socket.
+int OpenRegular(const std::string& os_path, int flags) {
+  const int fd = open(os_path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat st{};
+  if (fstat(fd, &st) != 0) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    close(fd);
+    if (S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      return -1;
+    }
+    return kNotRegularFile;
+  }
+  const int status = fcntl(fd, F_GETFL);
+  if (status == -1 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
 // Makes a rename in the folder of `os_path` reach the disk.
 void SyncFolderOf(const std::string& os_path) {
   size_t slash = os_path.rfind('/');
@@ -309,17 +350,23 @@ File OpenFile(std::string_view path, OpenMode mode) noexcept {
   if (mode == OpenMode::Read) {
     int fd = -1;
     auto open_path = [&](const std::string& os) {
-      fd = open(os.c_str(), O_RDONLY | O_CLOEXEC);
+      fd = OpenRegular(os, O_RDONLY);
+      // Something is there: no other spelling of the name is tried.
+      if (fd == kNotRegularFile) errno = EINVAL;
       return fd >= 0;
     };
-    if (!OnResolvedPath(ReadPath(path), open_path)) return f;
+    if (!OnResolvedPath(ReadPath(path), open_path)) {
+      NoteFailure(fd == kNotRegularFile ? kNotRegularFile : errno);
+      return f;
+    }
     struct stat st{};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // a folder is not a file
+    if (fstat(fd, &st) != 0) {
+      NoteFailure(errno);
       close(fd);
       return f;
     }
     f.fd_ = fd;
-    f.seekable_ = S_ISREG(st.st_mode) || S_ISBLK(st.st_mode);
+    f.seekable_ = true;
     f.opened_write_time_ = FromTimespec(st.st_mtim);
     f.read_capacity_ = ReadBufferSizeFor(st);
     return f;
@@ -327,10 +374,16 @@ File OpenFile(std::string_view path, OpenMode mode) noexcept {
   std::string os = Resolve(WritePath(path, mode == OpenMode::Update || mode == OpenMode::Append));
   if (mode == OpenMode::Replace) {
     std::string target = FollowLinks(os);
-    if (target.empty()) return f;
+    if (target.empty()) {
+      NoteFailure(ELOOP);
+      return f;
+    }
     struct stat st{};
     const bool exists = stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) return f;  // folders, devices, pipes and sockets stay as they are
+    if (exists && !S_ISREG(st.st_mode)) {  // folders, devices, pipes and sockets stay as they are
+      NoteFailure(S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile);
+      return f;
+    }
     size_t slash = target.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -342,10 +395,17 @@ File OpenFile(std::string_view path, OpenMode mode) noexcept {
       const std::string stem = name.size() <= 200 ? "." + name : std::string(".save");
       temp = folder + stem + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
       fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0 && errno != EEXIST) return f;
+      if (fd < 0 && errno != EEXIST) {
+        NoteFailure(errno);
+        return f;
+      }
     }
-    if (fd < 0) return f;
+    if (fd < 0) {
+      NoteFailure(EEXIST);
+      return f;
+    }
     if ((exists && fchmod(fd, st.st_mode & 07777) != 0) || !(f.file_ = fdopen(fd, "w+b"))) {
+      NoteFailure(errno);
       close(fd);
       unlink(temp.c_str());
       return f;
@@ -355,24 +415,30 @@ File OpenFile(std::string_view path, OpenMode mode) noexcept {
     f.replace_temp_ = std::move(temp);
     return f;
   }
-  const char* how = "rbe";
+  int flags = O_RDWR;
+  const char* how = "r+b";
   switch (mode) {
-    case OpenMode::Read: how = "rbe"; break;
-    case OpenMode::Update: how = "r+be"; break;
-    case OpenMode::Create: how = "w+be"; break;
-    case OpenMode::Append: how = "a+be"; break;
+    case OpenMode::Update: break;
+    case OpenMode::Create: flags |= O_CREAT; how = "w+b"; break;
+    case OpenMode::Append: flags |= O_CREAT | O_APPEND; how = "a+b"; break;
+    case OpenMode::Read:
     case OpenMode::Replace: break;
   }
-  bool may_create = mode == OpenMode::Create || mode == OpenMode::Append;
-  bool existed = may_create && access(os.c_str(), F_OK) == 0;
-  f.file_ = std::fopen(os.c_str(), how);
-  if (!f.file_) return f;
-  detail::NoteDiskChange();  // a create or an emptied file
-  struct stat st{};
-  if (fstat(fileno(f.file_), &st) != 0 || S_ISDIR(st.st_mode)) {
-    f.Close();  // a folder is not a file
+  const bool may_create = (flags & O_CREAT) != 0;
+  const bool existed = may_create && access(os.c_str(), F_OK) == 0;
+  const int fd = OpenRegular(os, flags);
+  if (fd < 0) {
+    NoteFailure(fd == kNotRegularFile ? kNotRegularFile : errno);
     return f;
   }
+  // Emptied only once the open shows a regular file: a device or a pipe
+  // is left as it is.
+  if ((mode == OpenMode::Create && ftruncate(fd, 0) != 0) || !(f.file_ = fdopen(fd, how))) {
+    NoteFailure(errno);
+    close(fd);
+    return f;
+  }
+  detail::NoteDiskChange();  // a create or an emptied file
   if (may_create && !existed) ForgetFolderOf(os);
   return f;
 }
@@ -387,6 +453,14 @@ bool ReplaceFileContents(std::string_view path, const void* data, size_t size) n
   return file.Close();
 }
 
+
+std::string LastFileError() noexcept {
+  if (t_last_error == 0) return {};
+  if (t_last_error == kNotRegularFile) return "Not a regular file";
+  return std::strerror(t_last_error);
+}
+
+void ClearLastFileError() noexcept { t_last_error = 0; }
 
 void SimulateDiskFullAfter(int64_t bytes) noexcept { g_bytes_until_full.store(bytes < 0 ? -1 : bytes); }
 
@@ -528,9 +602,13 @@ size_t File::Write(const void* data, size_t count) noexcept {
     allowed = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(count)));
     g_bytes_until_full.store(left - static_cast<int64_t>(allowed), std::memory_order_relaxed);
   }
+  errno = 0;
   const size_t done = allowed == 0 ? 0 : std::fwrite(data, 1, allowed, file_);
   detail::NoteDiskChange();
-  if (done < count) write_failed_ = true;
+  if (done < count) {
+    write_failed_ = true;
+    NoteFailure(done < allowed ? errno : ENOSPC);
+  }
   return done;
 }
 
@@ -593,7 +671,9 @@ bool File::Flush() noexcept {
   if (fd_ >= 0) return true;
   if (!file_) return false;
   if (last_ != LastOp::Write) return true;
+  errno = 0;
   const bool ok = std::fflush(file_) == 0;
+  if (!ok) NoteFailure(errno);
   detail::NoteDiskChange();
   return ok;
 }
@@ -619,11 +699,24 @@ bool File::Close() noexcept {
     return ok;
   }
   if (!file_) return true;
-  if (replace_temp_.empty()) return CloseStream();
+  if (replace_temp_.empty()) {
+    errno = 0;
+    const bool ok = CloseStream();
+    if (!ok) NoteFailure(errno);
+    return ok;
+  }
   // The bytes reach the disk before the new file takes the target's name.
+  // A write that failed has said why already.
+  errno = 0;
   bool ok = std::fflush(file_) == 0 && !std::ferror(file_) && !write_failed_ && fsync(fileno(file_)) == 0;
-  ok = CloseStream() && ok;
-  ok = ok && rename(replace_temp_.c_str(), replace_target_.c_str()) == 0;
+  if (!ok && !write_failed_) NoteFailure(errno);
+  const bool closed = CloseStream();
+  if (ok && !closed) NoteFailure(errno);
+  ok = ok && closed;
+  if (ok && rename(replace_temp_.c_str(), replace_target_.c_str()) != 0) {
+    NoteFailure(errno);
+    ok = false;
+  }
   if (ok)
     SyncFolderOf(replace_target_);
   else

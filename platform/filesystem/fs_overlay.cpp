@@ -148,7 +148,8 @@ bool UpperCopy(std::string_view path, std::string* upper, bool* below) {
 void CopyUp(const std::string& lower, const std::string& upper) {
   if (ExistsAt(upper)) return;
   const std::string from = Resolve(lower);
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  // A pipe or a device below is not waited on: it is no file to copy.
+  int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return;
   struct stat st{};
   if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {

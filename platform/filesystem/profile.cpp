@@ -263,10 +263,12 @@ std::shared_ptr<const Parsed> Load(ProfileCache& cache, const std::string& path)
     cached = it->second;
     cache.files.erase(it);
   }
-  int fd = open(os_path.c_str(), O_RDONLY | O_CLOEXEC);
+  // What was checked above may have been swapped for a pipe since: the
+  // open does not wait, and the open file is checked again.
+  int fd = open(os_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   auto parsed = std::make_shared<Parsed>();
-  bool ok = fstat(fd, &st) == 0 &&
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
             (parsed->read_ns = RealtimeNowNs(), ReadAll(fd, static_cast<size_t>(st.st_size), &parsed->bytes));
   close(fd);
   if (!ok) return nullptr;

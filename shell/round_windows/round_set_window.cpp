@@ -41,17 +41,49 @@ uint32_t RoundsOpen(uint32_t highestCompleted, uint32_t rounds) {
 
 // ---- Player's sets that do not read ----
 
+CString UnreadableRoundSetsText(const std::vector<CString>& reports, size_t shown) {
+  CString text(GetShellText(ShellText::kRoundSetNotReadIntro).GetText());
+  for (size_t i = 0; i < shown && i < reports.size(); ++i) {
+    text.AppendText("\n\n");
+    text.Append(reports[i]);
+  }
+  if (shown < reports.size()) {
+    CString more(GetShellText(ShellText::kRoundSetNotReadMore).GetText());
+    more.SubstituteInt(static_cast<int>(reports.size() - shown));
+    text.AppendText("\n\n");
+    text.Append(more);
+  }
+  text.AppendText("\n\n");
+  text.AppendText(GetShellText(ShellText::kRoundSetNotReadOutro).GetText());
+  return text;
+}
+
+size_t UnreadableRoundSetsThatFit(CJWindow* parent, const std::vector<CString>& reports) {
+  const CString title(GetShellText(ShellText::kRoundSetNotReadTitle).GetText());
+  // A box built for the count and not opened: its height, title bar and
+  // button row included, as the message box lays itself out.
+  auto fits = [&](size_t shown) {
+    const CJMessageBox trial(parent, title, UnreadableRoundSetsText(reports, shown));
+    return trial.GetHeight() <= parent->GetHeight();
+  };
+  if (fits(reports.size())) return reports.size();
+  // The largest count that fits: more entries never make the box shorter.
+  size_t low = 0, high = reports.size();
+  while (high - low > 1) {
+    const size_t middle = low + (high - low) / 2;
+    if (fits(middle))
+      low = middle;
+    else
+      high = middle;
+  }
+  return low;
+}
+
 void ShowUnreadableRoundSets(CJWindow* parent) {
   if (!parent) return;
   const std::vector<CString> reports = TakeUnreadableRoundSetReports();
   if (reports.empty()) return;
-  CString text(GetShellText(ShellText::kRoundSetNotReadIntro).GetText());
-  for (const CString& report : reports) {
-    text.AppendText("\n\n");
-    text.Append(report);
-  }
-  text.AppendText("\n\n");
-  text.AppendText(GetShellText(ShellText::kRoundSetNotReadOutro).GetText());
+  const CString text = UnreadableRoundSetsText(reports, UnreadableRoundSetsThatFit(parent, reports));
   new CJMessageBox(parent, CString(GetShellText(ShellText::kRoundSetNotReadTitle).GetText()), text, parent);
 }
 

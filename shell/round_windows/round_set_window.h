@@ -33,7 +33,9 @@
 // Threads: main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/lists/name_value_list.h"
 #include "foundation/text/string.h"
@@ -51,8 +53,17 @@ class CJStaticText;
 
 // One "Round Set Not Read" box in front of the parent naming every file
 // not shown yet (TakeUnreadableRoundSetReports) with its reason; nothing
-// when there is none or no parent.
+// when there is none or no parent. The box fits the parent: when the whole
+// list would make it taller, the list shows the first reports that fit,
+// each whole, and ends with how many more there are (all of them are on
+// the error output).
 void ShowUnreadableRoundSets(CJWindow* parent);
+// The box's text: the first `shown` reports, and "... and N more" when
+// that leaves some out.
+CString UnreadableRoundSetsText(const std::vector<CString>& reports, size_t shown);
+// How many of the reports the box shows so that it fits the parent's
+// height; all of them when they fit.
+size_t UnreadableRoundSetsThatFit(CJWindow* parent, const std::vector<CString>& reports);
 
 // ---- Selecting a set ----
 

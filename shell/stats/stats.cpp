@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "app/application/game_base.h"
 #include "bricks/brick_catalogs.h"
@@ -19,6 +20,7 @@
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/texts/text_properties.h"
+#include "platform/filesystem/fs.h"
 #include "shell/shell_context.h"
 #include "shell/shell_texts.h"
 #include "ui/root_window/screen_window.h"
@@ -58,26 +60,69 @@ CString RoundText(int32_t round) {
 // The statistics of the current shell context.
 CShellContext::Statistics& Shared() { return CShellContext::Current().m_Statistics; }
 
-// A statistics file that is there but does not read would be replaced by the
-// next save, and the players' records with it: it is copied aside first
-// ("Stats.dat damaged 00", 01, ...) and the copy named on the error output.
-void KeepDamagedStatsFile(const char* fileName) {
+// " (reason)" for the error output, or nothing without one.
+std::string InBrackets(const std::string& reason) { return reason.empty() ? reason : " (" + reason + ")"; }
+
+// Copies the file aside as "<file> damaged NN" (the first free number);
+// the copy's name, or empty when no copy could be made (the system's reason
+// then in LastFileError).
+CString CopyAside(const char* fileName) {
+  platform::ClearLastFileError();
   CString pattern(fileName);
   pattern.ReplaceAll("%", CString("%%"));
   pattern.AppendText(" damaged %02d");
   char copy[kPathBufferSize];
   if (MakeUniqueFileName(copy, pattern.GetText(), FILE_DISK_ONLY) &&
-      CopyFileByName(fileName, FILE_DISK_ONLY, copy, FILE_DISK_ONLY)) {
-    std::fprintf(stderr, "%s: the statistics do not read; the file is kept as \"%s\" and the game starts with new ones\n",
-                 fileName, copy);
+      CopyFileByName(fileName, FILE_DISK_ONLY, copy, FILE_DISK_ONLY))
+    return CString(copy);
+  return CString();
+}
+
+// A statistics file that is there but does not read would be replaced by the
+// next save, and the players' records with it: it is copied aside first
+// ("Stats.dat damaged 00", 01, ...) and the copy named on the error output.
+// When no copy can be made (a full disk, a quota, a file-size limit), the
+// file is remembered: no save replaces it until a copy is made
+// (KeepDamagedFileBeforeSave).
+void KeepDamagedStatsFile(const char* fileName, const std::string& readError) {
+  const std::string why = InBrackets(readError);
+  const CString copy = CopyAside(fileName);
+  if (!copy.IsEmpty()) {
+    std::fprintf(stderr,
+                 "%s: the statistics do not read%s; the file is kept as \"%s\" and the game starts with new ones\n",
+                 fileName, why.c_str(), copy.GetText());
     CString& notice = Shared().damagedNotice;
     notice = GetShellText(ShellText::kStatsDamagedKept);
-    notice.SubstituteString(CString(GetFileNamePart(copy)));
-  } else {
-    std::fprintf(stderr, "%s: the statistics do not read and could not be copied aside; the game starts with new ones\n",
-                 fileName);
-    Shared().damagedNotice = GetShellText(ShellText::kStatsDamagedNotKept);
+    notice.SubstituteString(CString(GetFileNamePart(copy.GetText())));
+    return;
   }
+  std::fprintf(stderr,
+               "%s: the statistics do not read%s and could not be copied aside%s; the file is left as it is, the "
+               "game starts with new statistics and does not save them\n",
+               fileName, why.c_str(), InBrackets(platform::LastFileError()).c_str());
+  Shared().damagedNotice = GetShellText(ShellText::kStatsDamagedNotKept);
+  Shared().damagedNotKept = fileName;
+}
+
+// Whether a save may replace the file: true unless it is a damaged file
+// that could not be copied aside, and still cannot be. A file that has gone
+// since needs no copy.
+bool KeepDamagedFileBeforeSave(const char* fileName) {
+  CString& notKept = Shared().damagedNotKept;
+  if (notKept.IsEmpty() || notKept.CompareNoCaseText(fileName) != 0) return true;
+  if (FileExists(fileName, FILE_DISK_ONLY)) {
+    const CString copy = CopyAside(fileName);
+    if (copy.IsEmpty()) {
+      std::fprintf(stderr,
+                   "%s: not saved: the file did not read and still cannot be copied aside%s, so it is kept as it "
+                   "is\n",
+                   fileName, InBrackets(platform::LastFileError()).c_str());
+      return false;
+    }
+    std::fprintf(stderr, "%s: the file that did not read is kept as \"%s\"\n", fileName, copy.GetText());
+  }
+  notKept.Empty();
+  return true;
 }
 
 // The message box over the application's windows; nothing without an
@@ -498,7 +543,9 @@ CGameStats* CStats::AddCurrentGameToHistory() {
 // ---- The statistics file ----
 
 bool LoadStatsFile(CStats& stats, const char* fileName) {
+  platform::ClearLastFileError();
   const bool loaded = stats.LoadFromFile(fileName, FILE_READ | FILE_DISK_ONLY | FILE_IN_MEMORY | FILE_COMPRESSED);
+  const std::string readError = platform::LastFileError();
   // A file that stops part way holds only some of the players and records:
   // none of it is kept (the file itself is kept aside below).
   if (loaded) {
@@ -507,11 +554,12 @@ bool LoadStatsFile(CStats& stats, const char* fileName) {
     stats.ResetToDefaults();
   }
   stats.EnsurePlayers();
-  if (!loaded && FileExists(fileName, FILE_DISK_ONLY)) KeepDamagedStatsFile(fileName);
+  if (!loaded && FileExists(fileName, FILE_DISK_ONLY)) KeepDamagedStatsFile(fileName, readError);
   return loaded;
 }
 
 bool SaveStatsFile(CStats& stats, const char* fileName) {
+  if (!KeepDamagedFileBeforeSave(fileName)) return false;
   if (IsReadOnlyFile(fileName)) SetReadOnlyFile(fileName, false);
   return stats.SaveToFile(fileName, FILE_DISK_ONLY | FILE_COMPRESSED);
 }

@@ -31,7 +31,11 @@
 //   plus the guest, whatever part of it was read. A file that is there but
 //   does not read is first copied aside ("Stats.dat damaged 00", the next
 //   free number), named on the error output and, once, to the player
-//   (TakeDamagedStatsNotice), so the next save cannot lose it. A file that
+//   (TakeDamagedStatsNotice), so the next save cannot lose it. When no
+//   copy can be made (a full disk, a quota, a file-size limit), the player
+//   is told that the statistics of this session are not saved, and no save
+//   replaces that file (each one fails as any failed save does) until a
+//   save finds that a copy can be made, or that the file has gone. A file that
 //   reads has its values brought into their ranges as it is read
 //   (KeepLoadedValuesInRange): no empty entries, counts and scores not
 //   below 0, round numbers from 0 to kMaxRoundIndex, difficulties 0 to 3.
@@ -262,7 +266,8 @@ inline constexpr char kStatsFileName[] = "Stats.dat";
 // the defaults and the guest, nothing of what was read before the fault.
 bool LoadStatsFile(CStats& stats, const char* fileName);
 // Writes `stats` compressed to the named disk file, clearing its read-only
-// attribute first. False when the save failed.
+// attribute first. False when the save failed, or was refused because the
+// file is one that did not read and still cannot be copied aside.
 bool SaveStatsFile(CStats& stats, const char* fileName);
 
 // The current shell context's CStats, loaded from "Stats.dat" on the first

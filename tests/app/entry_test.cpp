@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "platform/desktop/dialog.h"
 #include "platform/desktop/window.h"
 #include "platform/filesystem/fs.h"
+#include "platform/filesystem/profile.h"
 #include "platform/host/process.h"
 #include "platform/null/null_backend.h"
 #include "tests/support/fatal_capture.h"
@@ -434,23 +439,61 @@ TEST_F(Entry, WritablePlaceIsTheGameFolderElseTheUserDataFolderElseTheBox) {
   const std::string dataFolder = home / ("data/" + std::string(title.GetText()));
   platform::TakeCapturedBoxes();
 
+  const char* oldConfigHome = std::getenv("XDG_CONFIG_HOME");
+  const std::string keptConfigHome = oldConfigHome ? oldConfigHome : "";
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  const std::string settingsFolder = platform::FolderOfPath(platform::ProfileFilePath("x"));
+  ASSERT_EQ(settingsFolder.rfind(home / "config", 0), 0u) << settingsFolder;
+  ASSERT_TRUE(std::filesystem::create_directories(settingsFolder));
+
   // A writable game folder: nothing changes, nothing is laid over it, and
-  // left-overs of cut-short saves of ended processes go.
-  game.WriteFile(".Stats.dat.~999999999-1.tmp", "");
-  game.WriteFile("Data/.Round.txt.~999999999-2.tmp", "");
+  // left-overs of cut-short saves of ended processes go from every folder
+  // the game writes; a save of this process, under way, and names that
+  // only look like a left-over stay.
+  const std::string own = std::to_string(getpid());
+  struct Leftover {
+    std::string path;
+    bool removed;
+  };
+  const std::vector<Leftover> leftovers = {
+      {game / ".Stats.dat.~999999999-1.tmp", true},
+      {game / "Data/.Round.txt.~999999999-2.tmp", true},
+      {game / "Rounds/.Mine.VantorelKV.~999999999-3.tmp", true},
+      {game / "Rounds/Old Sets/.Mine.VantorelKV.~999999999-4.tmp", true},
+      {settingsFolder + "/.Caskwel Editor.ini.~999999999-5.tmp", true},
+      {game / ("Rounds/.Mine.VantorelKV.~" + own + "-6.tmp"), false},
+      {game / "Rounds/Mine.VantorelKV.~999999999-7.tmp", false},
+      {game / "Rounds/.Mine.VantorelKV.~999999999-8.tmp.keep", false},
+      {game / "Rounds/Mine.VantorelKV", false},
+  };
+  for (const Leftover& l : leftovers) {
+    std::filesystem::create_directories(std::filesystem::path(l.path).parent_path());
+    std::ofstream(l.path) << "x";
+  }
   EXPECT_TRUE(ProbeWritableFolder());
   EXPECT_FALSE(game.Exists("TestDestinationReadibility.txt"));
-  EXPECT_FALSE(game.Exists(".Stats.dat.~999999999-1.tmp"));
-  EXPECT_FALSE(game.Exists("Data/.Round.txt.~999999999-2.tmp"));
+  for (const Leftover& l : leftovers) EXPECT_EQ(std::filesystem::exists(l.path), !l.removed) << l.path;
   EXPECT_EQ(platform::WriteOverlayFolder(), "");
   EXPECT_FALSE(home.Exists("data"));
   EXPECT_TRUE(platform::TakeCapturedBoxes().empty());
 
   // The game folder cannot be written: the data folder is made and laid
-  // over it, and what the game writes lands there.
+  // over it, and what the game writes lands there; the left-overs of saves
+  // go from every folder below it and from the settings folder.
   game.WriteFile("TestDestinationReadibility.txt/keep", "");
+  const std::vector<Leftover> upper = {
+      {dataFolder + "/.Stats.dat.~999999999-1.tmp", true},
+      {dataFolder + "/Rounds/.Mine.VantorelKV.~999999999-2.tmp", true},
+      {settingsFolder + "/.Caskwel Editor.ini.~999999999-3.tmp", true},
+      {dataFolder + "/Rounds/Mine.VantorelKV", false},
+  };
+  for (const Leftover& l : upper) {
+    std::filesystem::create_directories(std::filesystem::path(l.path).parent_path());
+    std::ofstream(l.path) << "x";
+  }
   EXPECT_TRUE(ProbeWritableFolder());
   EXPECT_EQ(platform::WriteOverlayFolder(), dataFolder);
+  for (const Leftover& l : upper) EXPECT_EQ(std::filesystem::exists(l.path), !l.removed) << l.path;
   EXPECT_TRUE(platform::TakeCapturedBoxes().empty());
   EXPECT_TRUE(platform::ReplaceFileContents("Stats.dat", "stats", 5));
   EXPECT_EQ(home.ReadFile("data/" + std::string(title.GetText()) + "/Stats.dat"), "stats");
@@ -473,6 +516,8 @@ TEST_F(Entry, WritablePlaceIsTheGameFolderElseTheUserDataFolderElseTheBox) {
 
   if (oldDataHome) setenv("XDG_DATA_HOME", keptDataHome.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
+  if (oldConfigHome) setenv("XDG_CONFIG_HOME", keptConfigHome.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
   platform::SetCurrentFolder(old);
 }
 

@@ -19,6 +19,13 @@
 # and afterwards: the cut set keeps every byte, the error output named it
 # once with its reason, and the cut statistics were kept aside as
 # "Stats.dat damaged 00" with their bytes.
+# Then the game starts again over forty cut sets (39 more copies of the cut
+# one):
+#   5. the "Round Set Not Read" box in front of the main menu fits the
+#      screen: down two columns through it, the rows where it differs from
+#      the main menu (dumped once Enter has closed it) begin below the top
+#      of the screen and end above its bottom; the close request ends the
+#      game with code 0, and the error output named all forty.
 # Every wait watches the screen (dumps read by xwd_probe), never a fixed
 # sleep alone. F10 at every step: the pictures are kept as PNG with a
 # labelled contact sheet in the output folder.
@@ -148,6 +155,58 @@ cmp -s "$folder/Stats.dat damaged 00" "$vd_work/cut-stats" ||
   { ls -la "$folder"; echo "the cut statistics were not kept aside as \"Stats.dat damaged 00\""; exit 1; }
 [ -s "$folder/Stats.dat" ] || { echo "no new Stats.dat after the walk"; exit 1; }
 echo "the cut set and the cut statistics were kept; the set was named once"
+
+# ---- 5. Forty sets that do not read ----
+i=1
+while [ $i -lt 40 ]; do
+  cp "$vd_work/cut-set" "$folder/Rounds/Cut $(printf "%02d" $i).VantorelKV"
+  i=$((i + 1))
+done
+vd_run 800x600 damaged_files_walk_under_xvfb '
+  . "$VD_LIB"
+  . "$VD_WALK"
+  folder=$(dirname "$1")
+  shots=$XDG_RUNTIME_DIR/shots.txt
+  step=5
+  said() { echo "step $step: $1"; }
+  lost() { fail "step $step: $1"; }
+
+  # The box: its gold title in the upper half of the screen.
+  boxed() { title 300 500 0 299; }
+  not_boxed() { ! boxed && is_menu; }
+  # The rows of column X where the box dump differs from the menu dump:
+  # "FIRST LAST COUNT" (screen rows 0 to 599).
+  rows() {
+    "$PROBE" "$XDG_RUNTIME_DIR/box.xwd" $(points $1 $1 0 599 1) | tail -n +2 > "$XDG_RUNTIME_DIR/box-column.txt"
+    "$PROBE" "$XDG_RUNTIME_DIR/menu.xwd" $(points $1 $1 0 599 1) | tail -n +2 > "$XDG_RUNTIME_DIR/menu-column.txt"
+    paste -d " " "$XDG_RUNTIME_DIR/box-column.txt" "$XDG_RUNTIME_DIR/menu-column.txt" |
+      awk "\$1 != \$2 { if (first == \"\") first = NR - 1; last = NR - 1; count++ } END { print first, last, count }"
+  }
+
+  vd_start_wm
+  vd_start_game "$1"
+  vd_wait_window
+  await "the box naming forty sets over the main menu" eval "boxed && is_menu"
+  f10 "5 forty sets not read"
+  dump "$XDG_RUNTIME_DIR/box.xwd"
+  key Return "the main menu without the box" not_boxed
+  dump "$XDG_RUNTIME_DIR/menu.xwd"
+  for x in 250 560; do
+    set -- $(rows $x)
+    [ $# -eq 3 ] || fail "step 5: the box does not show in column $x"
+    first=$1 last=$2 count=$3
+    said "column $x: the box covers rows $first to $last ($count rows differ)"
+    [ "$first" -gt 0 ] || fail "step 5: the box reaches above the top of the screen (column $x)"
+    [ "$last" -lt 599 ] || fail "step 5: the box reaches below the bottom of the screen (column $x)"
+    [ $((count * 10)) -ge $(((last - first + 1) * 7)) ] || fail "step 5: column $x: rows $first to $last are no box"
+  done
+  cp "$log" "$XDG_RUNTIME_DIR/forty.log"
+  vd_close_game
+  ! grep -qE "AddressSanitizer|runtime error|FATAL|Fatal Error" "$log" || fail "step 5: a report in the log"
+' "$game"
+named=$(grep -c "^\./Rounds/Cut.*\.VantorelKV: cannot be read$" "$vd_work/forty.log" || true)
+[ "$named" -eq 40 ] || { cat "$vd_work/forty.log"; echo "the error output named $named of the forty cut sets"; exit 1; }
+echo "the forty cut sets were named on the error output, and their box fits the screen"
 
 # The pictures: each screenshot as a PNG and the labelled contact sheet.
 "$IMGTOOL" shots "$folder" "$output" < "$vd_work/shots.txt" || { echo "imgtool could not make the contact sheet"; exit 1; }

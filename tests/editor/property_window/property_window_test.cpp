@@ -370,8 +370,26 @@ TEST_F(PropertyWindowTest, AnEditThatCannotBeSavedKeepsTheWindowAndItsValuesAndS
   EXPECT_NE(said.find("thing.txt"), std::string::npos) << said;
   EXPECT_EQ(m_Folder.ReadFile("thing.txt").find("Kept"), std::string::npos);
 
-  // Once the file can be written, closing saves and the window goes.
+  // A full disk: the box gives the system's reason.
   ASSERT_TRUE(platform::SetReadOnly(g_FiledPath, false));
+  platform::SimulateDiskFullAfter(0);
+  EXPECT_TRUE(window->OnKey(windowkeys::kEscape));
+  Step();
+  platform::SimulateDiskFullAfter(-1);
+  ASSERT_EQ(Current(), window);
+  // Blanks aside: the box breaks its lines where it wraps them.
+  auto noBlanks = [](std::string text) {
+    std::erase(text, ' ');
+    return text;
+  };
+  const std::string full = takeBox();
+  EXPECT_EQ(full.rfind("Not Saved: Could not save", 0), 0u) << full;
+  EXPECT_NE(noBlanks(full).find(noBlanks("thing.txt\": No space left on device. The changes are kept")),
+            std::string::npos)
+      << full;
+  EXPECT_EQ(m_Folder.ReadFile("thing.txt").find("Kept"), std::string::npos);
+
+  // Once the file can be written, closing saves and the window goes.
   EXPECT_TRUE(window->OnKey(windowkeys::kEscape));
   Step();
   EXPECT_EQ(Current(), nullptr);

@@ -824,8 +824,9 @@ TEST_F(ObjectSaving, SaveHooksAskTheFinders) {
 }
 
 // A save the player made that fails names the file in a box (and on the
-// error output); the old file stays byte for byte. An object without a
-// file, or a save that works, says nothing.
+// error output), with the system's reason when a file operation gave one;
+// the old file stays byte for byte. An object without a file, or a save
+// that works, says nothing.
 TEST_F(ObjectSaving, AFailedSaveTheEditorAsksForIsSaid) {
   RegisterObjectFileFinder(TestFinder);
   CFileThing held, stray;
@@ -843,9 +844,20 @@ TEST_F(ObjectSaving, AFailedSaveTheEditorAsksForIsSaid) {
   platform::SimulateDiskFullAfter(5);
   EXPECT_FALSE(SaveObjectOrSay(&held));
   platform::SimulateDiskFullAfter(-1);
-  const std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+  std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "Error");
+  EXPECT_EQ(boxes[0].text, "The file \"" + g_KnownFile +
+                               "\" could not be saved: No space left on device. What was there before is unchanged.");
+  EXPECT_EQ(dir_.ReadFile("Held.txt"), before);
+
+  // A file refused before any write (read-only) has no system reason to
+  // give; a failure met earlier is not taken for one.
+  SetReadOnlyFile(g_KnownFile.c_str(), true);
+  EXPECT_FALSE(SaveObjectOrSay(&held));
+  SetReadOnlyFile(g_KnownFile.c_str(), false);
+  boxes = platform::TakeCapturedBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "The file \"" + g_KnownFile + "\" could not be saved. What was there before is unchanged.");
   EXPECT_EQ(dir_.ReadFile("Held.txt"), before);
   g_KnownObject = nullptr;

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/hang_guard.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -609,18 +610,61 @@ TEST(PlatformFsFile, ReadOnlyFilesReadSeekAndTellAcrossTheirBuffer) {
   EXPECT_EQ(std::string(tail, 2), bytes.substr(3, 2));
   EXPECT_TRUE(moved.Close());
   EXPECT_FALSE(moved.IsOpen());
+}
 
-  // A pipe reads in order and cannot seek.
+// Only regular files open, in every mode but a save's (which refuses such a
+// target by itself): a pipe without a writer, a device (a link to one, or
+// the device itself) and a folder are refused at once, not waited on, read
+// or emptied, and the refusal says why; a link to a regular file opens.
+TEST(PlatformFsFile, OnlyRegularFilesOpenAndNothingElseIsWaitedOn) {
+  testsupport::TempDir dir;
   const std::string pipe = dir / "pipe";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "to-zero");
+  fs::create_symlink("/dev/null", dir / "to-null");
+  fs::create_directory(dir / "folder");
+  dir.WriteFile("file.txt", "bytes");
+  fs::create_symlink("file.txt", dir / "to-file");
   EXPECT_FALSE(platform::IsReadableFile(pipe + "x"));
   EXPECT_TRUE(platform::IsReadableFile(pipe));  // the probe does not wait for a writer
-  std::thread writer([&] { std::ofstream(pipe) << "through the pipe"; });
-  platform::File p = platform::OpenFile(pipe, platform::OpenMode::Read);
-  ASSERT_TRUE(p.IsOpen());
-  EXPECT_EQ(ReadAll(p), "through the pipe");
-  EXPECT_FALSE(p.Seek(0));
-  writer.join();
+
+  testsupport::HangGuard guard(std::chrono::seconds(30), "an open of a pipe or a device");
+  struct Case {
+    std::string path;
+    const char* reason;
+  };
+  const Case refused[] = {
+      {pipe, "Not a regular file"},
+      {dir / "to-zero", "Not a regular file"},
+      {dir / "to-null", "Not a regular file"},
+      {"/dev/null", "Not a regular file"},
+      {dir / "folder", "Is a directory"},
+  };
+  const platform::OpenMode modes[] = {platform::OpenMode::Read, platform::OpenMode::Update,
+                                      platform::OpenMode::Append, platform::OpenMode::Create};
+  for (const Case& c : refused) {
+    for (platform::OpenMode mode : modes) {
+      SCOPED_TRACE(c.path + ", mode " + std::to_string(static_cast<int>(mode)));
+      platform::ClearLastFileError();
+      EXPECT_FALSE(platform::OpenFile(c.path, mode).IsOpen());
+      EXPECT_EQ(platform::LastFileError(), c.reason);
+    }
+  }
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_TRUE(fs::is_symlink(dir / "to-zero"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  for (platform::OpenMode mode : {platform::OpenMode::Read, platform::OpenMode::Update}) {
+    platform::File f = platform::OpenFile(dir / "to-file", mode);
+    ASSERT_TRUE(f.IsOpen());
+    EXPECT_EQ(ReadAll(f), "bytes");
+  }
+  // A missing file says so; a success leaves the last failure as it was.
+  platform::ClearLastFileError();
+  EXPECT_FALSE(platform::OpenFile(dir / "missing", platform::OpenMode::Read).IsOpen());
+  EXPECT_EQ(platform::LastFileError(), "No such file or directory");
+  EXPECT_TRUE(platform::OpenFile(dir / "file.txt", platform::OpenMode::Read).IsOpen());
+  EXPECT_EQ(platform::LastFileError(), "No such file or directory");
 }
 
 // A positional read gives the bytes at its offset and leaves the position
@@ -933,13 +977,17 @@ TEST(PlatformFsSave, AFullDiskLeavesTheOldFile) {
   for (int64_t room : {0, 1, 4096, 4999}) {
     SCOPED_TRACE(room);
     DiskFullSimulation full(room);
+    platform::ClearLastFileError();
     EXPECT_FALSE(platform::ReplaceFileContents(dir / "a.txt", text.data(), text.size()));
+    EXPECT_EQ(platform::LastFileError(), "No space left on device");
     EXPECT_EQ(dir.ReadFile("a.txt"), "old");
     EXPECT_EQ(DiskNames(dir.path()), std::vector<std::string>{"a.txt"});
   }
   {
     DiskFullSimulation full(5000);
+    platform::ClearLastFileError();
     EXPECT_TRUE(platform::ReplaceFileContents(dir / "a.txt", text.data(), text.size()));
+    EXPECT_EQ(platform::LastFileError(), "");
   }
   EXPECT_EQ(dir.ReadFile("a.txt"), text);
 }

@@ -309,6 +309,48 @@ TEST_F(StatsTest, DamagedFileGivesTheGuestAndIsKeptAsideBeforeAnySave) {
   EXPECT_EQ(m_Folder.ReadFile("Stats.dat damaged 02"), "");
 }
 
+// A damaged file that cannot be copied aside (here a file-size limit of
+// 64 KB under a 99 KB file; a full disk or a quota alike) is never written
+// over: the player is told the statistics are not saved, and every save
+// fails until one finds the copy can be made.
+TEST_F(StatsTest, ADamagedFileThatCannotBeCopiedAsideIsNeverWrittenOver) {
+  std::string damaged = "CStats\r\n{\r\n\tPlayers=Array\r\n\t{\r\n";
+  while (damaged.size() < 99 * 1024) damaged += "\t\tPlayer=CPlayerStats\r\n\t\t{\r\n\t\t\tName=Kept\r\n\t\t}\r\n";
+  m_Folder.WriteFile("Stats.dat", damaged);  // no closing braces: it does not read
+  TakeDamagedStatsNotice();
+
+  auto stats = NewStats();
+  platform::SimulateDiskFullAfter(64 * 1024);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(LoadStatsFile(*stats, Path().c_str()));
+  std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("could not be copied aside (No space left on device)"), std::string::npos) << told;
+  EXPECT_FALSE(m_Folder.Exists("Stats.dat damaged 00"));
+  EXPECT_STREQ(TakeDamagedStatsNotice().GetText(),
+               "The statistics file \"Stats.dat\" is damaged and could not be read, so the game starts with new "
+               "statistics. The damaged file could not be copied aside, so it is left as it is and the statistics of "
+               "this session are not saved. Free some disk space, or move the file away, to have them saved.");
+
+  // A save a few hundred bytes long would fit: it is refused all the same.
+  platform::SimulateDiskFullAfter(64 * 1024);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SaveStatsFile(*stats, Path().c_str()));
+  told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("not saved"), std::string::npos) << told;
+  platform::SimulateDiskFullAfter(-1);
+  EXPECT_EQ(m_Folder.ReadFile("Stats.dat"), damaged);
+  EXPECT_FALSE(m_Folder.Exists("Stats.dat damaged 00"));
+
+  // With room again, the next save copies the file aside first.
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(SaveStatsFile(*stats, Path().c_str()));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(m_Folder.ReadFile("Stats.dat damaged 00"), damaged);
+  auto saved = NewStats();
+  EXPECT_TRUE(LoadStatsFile(*saved, Path().c_str()));
+  EXPECT_EQ(PlayerNames(*saved), (std::vector<std::string>{"Anonymous Guest"}));
+}
+
 TEST_F(StatsTest, AFileCutShortKeepsNothingOfWhatWasRead) {
   // Two players written whole, the file ends inside the second.
   const std::string cut = Fixture("stats-plain-cut-in-half.txt");
