@@ -383,7 +383,8 @@ TEST_F(SaveDialogTest, EnterSavesEscapeAndCancelCloseWithoutSaving) {
 
 class NewObjectDialogTest : public SaveDialogTest {
  protected:
-  static void SetUpTestSuite() {
+  void SetUp() override {
+    SaveDialogTest::SetUp();
     CClassRegistry& registry = CClassRegistry::GetInstance();
     for (CClassInfo* info : {CSaveTestThing::SGetClassInfo(), CSaveTestRound::SGetClassInfo(),
                              CSaveTestShape::SGetClassInfo(), CSaveTestUnrelated::SGetClassInfo(),
