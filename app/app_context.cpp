@@ -7,10 +7,6 @@
 
 namespace {
 
-// The current context, and the one made when code asks before any was made.
-CAppContext* g_current = nullptr;
-CAppContext* g_default = nullptr;
-
 // Held in place, not pointed to, so that the list needs no relocation and
 // stays read-only; an empty note is no note.
 struct TextSource {
@@ -28,15 +24,14 @@ static_assert(std::size(kTexts) == static_cast<size_t>(AppText::kCount));
 
 }  // namespace
 
-CAppContext::CAppContext() : m_Previous(g_current) {
+CAppContext::CAppContext() {
   for (size_t i = 0; i < std::size(kTexts); ++i)
     m_Texts[i] = std::make_unique<CLocalizedString>(kTexts[i].english, kTexts[i].note[0] ? kTexts[i].note : nullptr);
-  g_current = this;
 }
 
 CAppContext::~CAppContext() {
-  // Taken apart while still current: what each object's tear-down reaches
-  // through the accessors is this context's.
+  // What each object's tear-down reaches through the accessors is this
+  // context's.
   m_Sound.player.reset();
   m_Sound.list.reset();
   m_Screen.frame.reset();
@@ -47,17 +42,4 @@ CAppContext::~CAppContext() {
   m_Sound.mixer.reset();
   m_Input.keyboard.reset();
   m_Input.mouse.reset();
-  if (g_current == this) g_current = m_Previous;
-  if (g_default == this) g_default = nullptr;
 }
-
-CAppContext& CAppContext::Current() {
-  if (g_current == nullptr) {
-    // Kept until the process ends: sounds of static lists may still be
-    // released while it exits.
-    g_default = new CAppContext;
-  }
-  return *g_current;
-}
-
-CAppContext* CAppContext::CurrentIfAny() { return g_current; }

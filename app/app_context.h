@@ -7,14 +7,10 @@
 //     and its flags, the keyboard and the mouse, the sound device, the sound
 //     list and the music player, the slide show's overlay drawer, the
 //     layer's profiler sections and its localized texts.
-//   - The program makes one (program/main.cpp) after the lower layers'
-//     contexts and drops it before theirs; a test fixture makes a fresh one
-//     for a fresh world. The constructor makes the new context current and
-//     remembers the one it replaced; the destructor makes that one current
-//     again, so contexts stack and must be dropped in reverse order of
-//     making. Code that asks for Current() when no context was made gets a
-//     default one, made on first use and kept until the process ends (tools,
-//     benches and fuzz targets need not make one).
+//   - Made, found and stacked as every layer's context is
+//     (platform/layer_context.h). The program makes one (program/main.cpp)
+//     after the lower layers' contexts and drops it before theirs; a test
+//     makes a fresh one for a fresh world.
 //   - The heavy objects (the screen frame, the keyboard, the mouse, the
 //     mixer device, the sound list, the music player) are made on first use
 //     by their accessors (GetScreenFrame, GetKeyboard, ...), which keep
@@ -54,6 +50,7 @@
 
 #include "app/screen/screen_modes.h"
 #include "foundation/system/profiler.h"
+#include "platform/layer_context.h"
 
 class BlitType;
 class CFrameInterface;
@@ -79,22 +76,12 @@ enum class AppText : uint8_t {
   kCount
 };
 
-class CAppContext {
+class CAppContext : public CLayerContext<CAppContext> {
  public:
-  // Makes this context current (see the model).
+  static constexpr char kLayerName[] = "app";
   CAppContext();
-  // Takes the context apart (in the order above) and makes the one it
-  // replaced current again.
+  // Takes the context apart in the order above.
   ~CAppContext();
-  CAppContext(const CAppContext&) = delete;
-  CAppContext& operator=(const CAppContext&) = delete;
-
-  // The current context; a default one when none was made.
-  static CAppContext& Current();
-  // The current context, or null when none was made and the default was
-  // never asked for (code that runs while the process ends uses this, so as
-  // not to make a context then).
-  static CAppContext* CurrentIfAny();
 
   // ---- The application (app/application/game_base.h) ----
   struct Application {
@@ -194,5 +181,4 @@ class CAppContext {
 
  private:
   std::unique_ptr<CLocalizedString> m_Texts[static_cast<size_t>(AppText::kCount)];
-  CAppContext* m_Previous = nullptr;
 };

@@ -4,9 +4,7 @@
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
 
-CBlitContext* CBlitContext::s_Current = nullptr;
-
-CBlitContext::CBlitContext() : m_Replaced(s_Current) { s_Current = this; }
+CBlitContext::CBlitContext() = default;
 
 CBlitContext::~CBlitContext() {
   // The registered types go first in the list, in their fixed order: when
@@ -15,16 +13,6 @@ CBlitContext::~CBlitContext() {
   BlitTypeList& list = GetBlitTypeList();
   const BlitType* normal = m_Types[static_cast<int32_t>(BlitTypeSlot::kNormal)].get();
   if (normal && list.GetCount() != 0 && list.GetValue(kBlitTypeNormal) == normal) list.Clear();
-  s_Current = m_Replaced;
-}
-
-CBlitContext& CBlitContext::MakeDefault() {
-  // Made once and never destroyed: frames and types handed out from it may
-  // be used until the process ends, after the object model's tables are
-  // gone.
-  static CBlitContext* s_Default = new CBlitContext;
-  if (!s_Current) s_Current = s_Default;
-  return *s_Current;
 }
 
 FrameResampler& CBlitContext::Resampler() {

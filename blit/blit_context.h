@@ -11,10 +11,8 @@
 // - A blit type is built by its accessor on first use and lives as long as
 //   its context, so a type reads the processor's abilities (the "MMX" path)
 //   as the context first meets them.
-// - Contexts stack: constructing one makes it current and remembers the one
-//   it replaced; destroying it makes that one current again. When none was
-//   made, Current() makes a default one that lives until the process ends
-//   (tools and benches that never make one keep working).
+// - Made, found and stacked as every layer's context is
+//   (platform/layer_context.h).
 // - A context whose registered types are in the blit type list takes them
 //   out again when it is destroyed (the list then sets up afresh), so the
 //   list never names a type that no longer exists.
@@ -26,6 +24,7 @@
 #include <memory>
 
 #include "blit/brightness/brightness_blit_types.h"
+#include "platform/layer_context.h"
 
 class BlitType;
 class FrameResampler;
@@ -55,15 +54,11 @@ enum class BlitTypeSlot : int32_t {
   kCount
 };
 
-class CBlitContext {
+class CBlitContext : public CLayerContext<CBlitContext> {
  public:
+  static constexpr char kLayerName[] = "blit";
   CBlitContext();
   ~CBlitContext();
-  CBlitContext(const CBlitContext&) = delete;
-  CBlitContext& operator=(const CBlitContext&) = delete;
-
-  // The current context; the default one when none was made.
-  static CBlitContext& Current() { return s_Current ? *s_Current : MakeDefault(); }
 
   // ---- Blit types ----
   // The type in `slot`, built by `make` (answering a new T) on first use.
@@ -85,10 +80,6 @@ class CBlitContext {
   BrightnessOffsets m_SpanOffsets;
 
  private:
-  static CBlitContext& MakeDefault();
-  static CBlitContext* s_Current;
-
-  CBlitContext* m_Replaced = nullptr;
   std::unique_ptr<BlitType> m_Types[static_cast<int32_t>(BlitTypeSlot::kCount)];
   std::unique_ptr<FrameResampler> m_Resampler;
 };

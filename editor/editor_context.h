@@ -10,12 +10,11 @@
 // - The program makes one in `main` after the shell's context, before the
 //   application starts; a test fixture makes a fresh one and drops it at its
 //   end.
-// - Making a context makes it current; dropping it makes current again the
-//   one it replaced (contexts stack). Current() answers the current one;
-//   when none was made, a default one is made on first use and lives until
-//   exit. The editor's accessors (CLevelEditor::GetInstance,
-//   CPropertyWindow::GetHistory, CObjectClipboard::GetInstance,
-//   GetEditorText ...) answer from it.
+// - Made, found and stacked as every layer's context is
+//   (platform/layer_context.h). The editor's accessors
+//   (CLevelEditor::GetInstance, CPropertyWindow::GetHistory,
+//   CObjectClipboard::GetInstance, GetEditorText ...) answer from the
+//   current one.
 // - Windows are owned by the window tree; the context only points at them.
 //   Dropping it drops the history and the clipboard's object.
 // - The level editor's view flag (set around every rebuild of the
@@ -33,27 +32,18 @@
 #include "editor/browsers/image_browser.h"
 #include "editor/editor_texts.h"
 #include "editor/level_editor/level_editor.h"
+#include "platform/layer_context.h"
 
 class CObjectClipboard;
 class Palette;
 class PropertyWindowHistory;
 class CPropertyWindow;
 
-class CEditorContext {
+class CEditorContext : public CLayerContext<CEditorContext> {
  public:
-  // Makes this context current.
+  static constexpr char kLayerName[] = "editor";
   CEditorContext();
-  // Drops what the context owns, then makes current again the context it
-  // replaced.
   ~CEditorContext();
-  CEditorContext(const CEditorContext&) = delete;
-  CEditorContext& operator=(const CEditorContext&) = delete;
-
-  // The current context; the default one when none was made.
-  static CEditorContext& Current();
-  // The current context, or null when none was made or the last one is
-  // gone (deletions at exit).
-  static CEditorContext* PeekCurrent();
 
   // ---- Texts ----
   CEditorTextTable m_Texts;
@@ -80,7 +70,4 @@ class CEditorContext {
   // ---- Browsers and the clipboard ----
   CImageBrowser::DependencyBrowserOpener m_DependencyOpener = nullptr;
   std::unique_ptr<CObjectClipboard> m_Clipboard;  // built on first use
-
- private:
-  CEditorContext* m_Previous;
 };

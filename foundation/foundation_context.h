@@ -10,17 +10,11 @@
 //   clipboard, the random generators (the effects', the game's and the
 //   shared one), the base folder and the archive seams, and the zip archive
 //   tree.
-// - The program makes one per run, after the platform's context and before
-//   the objects context, and drops it in reverse order. A test fixture may
-//   make a fresh one over the program's: contexts stack, the constructor
-//   makes the new one current and the destructor makes the one it replaced
-//   current again.
-// - Current() answers the current context; when none was made, a default one
-//   is made on first use and kept until the process ends (tools, benches and
-//   fuzz targets that make none keep working).
-// - A context is current from the start of its construction to the end of
-//   its destruction, so its members may use the layer's accessors (a member
-//   sees the members declared before it).
+// - Made, found and stacked as every layer's context is
+//   (platform/layer_context.h): current from the start of its construction
+//   to the end of its destruction, so its members may use the layer's
+//   accessors. The program makes one after the platform's context and
+//   before the objects context; a test may make a fresh one over it.
 // - The list of literals (CLocalizationTable::GetLiterals) stays one static
 //   list: literals of every layer register in it while their contexts are
 //   made, and static literals of tools before any context exists.
@@ -48,26 +42,12 @@
 #include "foundation/system/system.h"
 #include "foundation/text/localization.h"
 #include "foundation/text/string.h"
+#include "platform/layer_context.h"
 
-class CFoundationContext {
+class CFoundationContext : public CLayerContext<CFoundationContext> {
  public:
-  CFoundationContext();
-  ~CFoundationContext();
-  CFoundationContext(const CFoundationContext&) = delete;
-  CFoundationContext& operator=(const CFoundationContext&) = delete;
+  static constexpr char kLayerName[] = "foundation";
 
-  static CFoundationContext& Current();
-
- private:
-  // Makes the context current before its members are built, and the one it
-  // replaced current again after they are gone.
-  struct Stack {
-    explicit Stack(CFoundationContext* context);
-    ~Stack();
-    CFoundationContext* replaced;
-  } m_Stack;
-
- public:
   // ---- Profiler ----
   struct Profiler {
     ProfileSectionList sections;  // GetProfileSectionList()

@@ -5,14 +5,10 @@
 // their loaded items, and the profiler's sections.
 //
 // Model
-// - The program makes one after the layers below it and drops it before
-//   them; a test fixture may make a fresh one over the program's, which
-//   holds nothing of what the one below holds and gives it back when it is
-//   dropped. The constructor makes the new context current and remembers
-//   the one it replaced; the destructor makes that one current again.
-// - Current() answers the current context; when none was made, a default
-//   one is made on first use and lives until exit, never dropped (tools,
-//   benches and programs that do not care keep working).
+// - Made, found and stacked as every layer's context is
+//   (platform/layer_context.h). The program makes one after the layers
+//   below it and drops it before them; a test fixture may make a fresh one
+//   over the program's, which holds nothing of what the one below holds.
 // - Each file's state is a typed member below, one struct per topic with
 //   the file that uses it named beside it; the accessors of the files
 //   (CPlayfield::GetInstance, GetGameShell, GetDeferredCallQueue,
@@ -69,6 +65,7 @@
 #include "game/ship/ship_links.h"
 #include "game/sprites/layered_sprite.h"
 #include "game/sprites/overlap_masks.h"
+#include "platform/layer_context.h"
 
 class CArrayProperty;
 class CDeferredCallQueue;
@@ -101,19 +98,11 @@ struct StingerTargetCandidate {
   CSprite* sprite;
 };
 
-class CGameplayContext {
+class CGameplayContext : public CLayerContext<CGameplayContext> {
  public:
-  // ---- Making and dropping ----
-  // Becomes the current context.
-  CGameplayContext();
-  // The context it replaced becomes current again.
+  static constexpr char kLayerName[] = "gameplay";
+  CGameplayContext() = default;
   ~CGameplayContext();
-  CGameplayContext(const CGameplayContext&) = delete;
-  CGameplayContext& operator=(const CGameplayContext&) = delete;
-
-  // The current context (see the model). Inline: the overlap and collision
-  // passes ask for it many times a tick.
-  static CGameplayContext& Current() { return s_Current ? *s_Current : MakeDefault(); }
 
   // ---- Made on first use ----
   // A piece of state made (value-initialised) on its first use and dropped
@@ -263,11 +252,6 @@ class CGameplayContext {
                       }});
   }
 
-  // The default, made on first use when no context is current.
-  static CGameplayContext& MakeDefault();
-
-  static CGameplayContext* s_Current;
-  CGameplayContext* m_Replaced = nullptr;
   // A piece made on first use and how to drop it, in the order of making.
   struct Made {
     void* piece;

@@ -12,19 +12,14 @@
 #include "graphics/images/frame_image_io.h"
 #include "graphics/overlays/screen_message.h"
 
-CGraphicsContext* CGraphicsContext::s_Current = nullptr;
-
-CGraphicsContext::CGraphicsContext()
-    : m_FontLibrary(std::make_shared<FontLibraryState>()), m_Replaced(s_Current) {
+CGraphicsContext::CGraphicsContext() : m_FontLibrary(std::make_shared<FontLibraryState>()) {
   m_Options.jpegQuality = kDefaultFrameCacheJPEGQuality;
-  s_Current = this;
 }
 
 CGraphicsContext::~CGraphicsContext() {
   // Members may call the layer's accessors while they go (a font of the
-  // screen message closing its face): this context stays current until they
-  // are gone, the screen message and filter chains first, the registries
-  // last. The catalogs' items (fonts, sequences) go before all of them.
+  // screen message closing its face): the screen message and filter chains
+  // go first, the registries last. The catalogs' items (fonts, sequences) go before all of them.
   m_Catalogs.overlays.reset();
   m_Catalogs.fonts.reset();
   m_Catalogs.sequences.reset();
@@ -34,15 +29,6 @@ CGraphicsContext::~CGraphicsContext() {
   m_Caches.defaultFilters.reset();
   m_Registries.imageReaders.clear();
   m_Registries.imageWriters.clear();
-  s_Current = m_Replaced;
-}
-
-CGraphicsContext& CGraphicsContext::MakeDefault() {
-  // Made once and never destroyed: frames, fonts and filters handed out
-  // from it may be used until the process ends.
-  static CGraphicsContext* s_Default = new CGraphicsContext;
-  if (!s_Current) s_Current = s_Default;
-  return *s_Current;
 }
 
 CVirtualArray& BlitTypeListOfContext() { return GetBlitTypeList(); }

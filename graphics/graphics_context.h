@@ -24,9 +24,8 @@
 //   span routine reads per run; the frame storage serials,
 //   which must never repeat in a process; the profile sections, which the
 //   profiler keeps until exit.
-// - Contexts stack: constructing one makes it current and remembers the one
-//   it replaced; destroying it makes that one current again. When none was
-//   made, Current() makes a default one that lives until the process ends.
+// - Made, found and stacked as every layer's context is
+//   (platform/layer_context.h).
 //
 // Threads: main thread only.
 #pragma once
@@ -36,6 +35,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/layer_context.h"
 
 class BlitType;
 class BlitTypeList;
@@ -86,15 +87,11 @@ struct FontLibraryState {
   int32_t starts = 0;  // times the library was started
 };
 
-class CGraphicsContext {
+class CGraphicsContext : public CLayerContext<CGraphicsContext> {
  public:
+  static constexpr char kLayerName[] = "graphics";
   CGraphicsContext();
   ~CGraphicsContext();
-  CGraphicsContext(const CGraphicsContext&) = delete;
-  CGraphicsContext& operator=(const CGraphicsContext&) = delete;
-
-  // The current context; the default one when none was made.
-  static CGraphicsContext& Current() { return s_Current ? *s_Current : MakeDefault(); }
 
   // ---- Registries (made on first use by their accessors) ----
   struct Registries {
@@ -186,10 +183,4 @@ class CGraphicsContext {
     float remapRatio = 0.0f;
     std::unique_ptr<ScreenMessage> screenMessage;
   } m_Caches;
-
- private:
-  static CGraphicsContext& MakeDefault();
-  static CGraphicsContext* s_Current;
-
-  CGraphicsContext* m_Replaced = nullptr;
 };

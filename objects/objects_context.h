@@ -11,14 +11,10 @@
 //   the layer's profile sections and its localized texts. Dropping the
 //   context deletes them all; a new context builds its records anew, so
 //   nothing one context registered is seen by the next.
-// - The program makes one per run, after the foundation's context and
-//   before the graphics context, and drops it in reverse order. A test
-//   fixture may make a fresh one over the program's: contexts stack, the
-//   constructor makes the new one current and the destructor makes the one
-//   it replaced current again.
-// - Current() answers the current context; when none was made, a default one
-//   is made on first use and kept until the process ends (tools, benches and
-//   fuzz targets that make none keep working).
+// - Made, found and stacked as every layer's context is
+//   (platform/layer_context.h). The program makes one after the
+//   foundation's context and before the graphics context; a test may make a
+//   fresh one over it.
 // - Objects built under a context must be destroyed before it is dropped:
 //   their records, descriptors and dynamic values belong to it.
 // - The localized texts are literals of the context (CLocalizedString
@@ -45,20 +41,18 @@
 #include "objects/object_files/object_file.h"
 #include "objects/object_files/save_hooks.h"
 #include "objects/properties/object_pointer_property.h"
+#include "platform/layer_context.h"
 
 class CClassConverter;
 class CObject;
 class CPropertyEditorMaker;
 class CStringProperty;
 
-class CObjectsContext {
+class CObjectsContext : public CLayerContext<CObjectsContext> {
  public:
+  static constexpr char kLayerName[] = "objects";
   CObjectsContext();
-  ~CObjectsContext();
-  CObjectsContext(const CObjectsContext&) = delete;
-  CObjectsContext& operator=(const CObjectsContext&) = delete;
-
-  static CObjectsContext& Current();
+  ~CObjectsContext();  // where the converters' class is known
 
   // Members are dropped in reverse order: everything that holds objects or
   // records goes before the classes.
@@ -127,7 +121,4 @@ class CObjectsContext {
     CVirtualArrayRegistry registry;            // CVirtualArrayRegistry::GetInstance()
     CVirtualArrayOf<CObject> objects{"Object.txt"};  // GetObjectList()
   } m_Catalogs;
-
- private:
-  CObjectsContext* m_Replaced;
 };

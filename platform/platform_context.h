@@ -5,17 +5,13 @@
 //   desktop text last changed) and the null back-end's scripted state
 //   (window, screen, audio, joysticks, the fake clock and its timers, the
 //   desktop services' records and failures; platform/null/null_state.h).
-// - The program makes one first of all contexts and drops it last. A test
-//   may make a fresh one over the program's: contexts stack, the constructor
-//   makes the new one current and the destructor makes the one it replaced
-//   current again.
-// - Current() answers the current context; when none was made, a default one
-//   is made on first use and kept until the process ends, so static objects
-//   and threads that outlive main still find it.
+// - Made, found and stacked as every layer's context is
+//   (platform/layer_context.h). The program makes one first of all contexts
+//   and drops it last; a test may make a fresh one over the program's.
 // - The back-end table, the open devices (screen, audio, music stream), the
 //   file-system caches and the exit handler stay process-wide: the audio
 //   callback and the music timer run on their own threads until the exit
-//   handler stops them, after every context is gone.
+//   handler stops them.
 //
 // Threads: contexts are made and dropped on the main thread while no other
 // thread of the program runs; Current() may be called from any thread.
@@ -26,16 +22,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/layer_context.h"
 #include "platform/null/null_state.h"
 
-class CPlatformContext {
+class CPlatformContext : public CLayerContext<CPlatformContext> {
  public:
-  CPlatformContext();
-  ~CPlatformContext();
-  CPlatformContext(const CPlatformContext&) = delete;
-  CPlatformContext& operator=(const CPlatformContext&) = delete;
-
-  static CPlatformContext& Current();
+  static constexpr char kLayerName[] = "platform";
 
   // ---- Null back-end ----
   platform::null_backend::State m_Null;
@@ -46,7 +38,4 @@ class CPlatformContext {
     std::map<std::string, std::string> store;  // lower-case format name -> bytes
     std::optional<std::string> published;      // set while the desktop text is ours
   } m_Clipboard;
-
- private:
-  CPlatformContext* m_Replaced;
 };

@@ -15,11 +15,10 @@
 // - The program makes one in `main` after the lower layers' contexts and
 //   before the application starts; a test fixture makes a fresh one and
 //   drops it at its end, so nothing of one test's shell reaches the next.
-// - Making a context makes it current; dropping it makes current again the
-//   one it replaced (contexts stack). Current() answers the current one;
-//   when none was made, a default one is made on first use and lives until
-//   exit. The accessors of the shell's files (GetStats, GetGameApplication,
-//   CDemoRecorder::GetInstance, GetShellText ...) answer from it.
+// - Made, found and stacked as every layer's context is
+//   (platform/layer_context.h). The accessors of the shell's files
+//   (GetStats, GetGameApplication, CDemoRecorder::GetInstance,
+//   GetShellText ...) answer from the current one.
 // - Dropping a context drops what it owns: the statistics without saving
 //   them (the save at exit belongs to the exit handler of the statistics,
 //   which saves the current context's), the music mixer and the demo
@@ -39,6 +38,7 @@
 #include <memory>
 
 #include "foundation/text/string.h"
+#include "platform/layer_context.h"
 #include "shell/game_application/level_editor_link.h"
 #include "shell/shell_texts.h"
 
@@ -63,20 +63,11 @@ class CSlideShow;
 class CStats;
 class CStreamHandler;
 
-class CShellContext {
+class CShellContext : public CLayerContext<CShellContext> {
  public:
-  // Makes this context current.
+  static constexpr char kLayerName[] = "shell";
   CShellContext();
-  // Drops what the context owns, then makes current again the context it
-  // replaced.
   ~CShellContext();
-  CShellContext(const CShellContext&) = delete;
-  CShellContext& operator=(const CShellContext&) = delete;
-
-  // The current context; the default one when none was made.
-  static CShellContext& Current();
-  // The current context, or null when none was made yet (exit handlers).
-  static CShellContext* PeekCurrent();
 
   // ---- Texts ----
   CShellTextTable m_Texts;
@@ -152,7 +143,4 @@ class CShellContext {
   // ---- Settings and option lists (built on first use) ----
   std::unique_ptr<CIniSection> m_ChannelSettings;
   std::unique_ptr<CNameValueList> m_BackgroundDetailNames;
-
- private:
-  CShellContext* m_Previous;
 };

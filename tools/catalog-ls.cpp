@@ -13,6 +13,7 @@
 #include "foundation/archives/archive_tree.h"
 #include "objects/catalogs/catalog.h"
 #include "objects/classes/object.h"
+#include "tools/tool_contexts.h"
 #include "tools/tool_support.h"
 
 namespace {
@@ -27,6 +28,7 @@ constexpr const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  tools::Contexts contexts;
   if (const int code = tools::StartTool(argc, argv, 3, kUsage); code >= 0) return code;
   if (!tools::EnterGameFolder("catalog-ls", argv[1])) return 1;
   tools::MountGameArchives("catalog-ls");

@@ -30,6 +30,7 @@
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
 #include "shell/shell_catalogs.h"
+#include "tools/tool_contexts.h"
 
 namespace {
 
@@ -221,6 +222,7 @@ std::string MakePage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tools::Contexts contexts;
   if (argc != 2 || argv[1][0] == '-') {
     std::fputs(kUsage, stderr);
     return 2;

@@ -44,6 +44,7 @@
 #include "platform/platform.h"
 #include "shell/shell_catalogs.h"
 #include "tools/png_file.h"
+#include "tools/tool_contexts.h"
 #include "tools/tool_support.h"
 
 namespace {
@@ -858,6 +859,7 @@ int RunShots(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+  tools::Contexts contexts;
   platform::InstallNullBackend();
   if (argc > 1 && std::string(argv[1]) == "dump") return RunDump(argc, argv);
   if (argc > 1 && std::string(argv[1]) == "text") return RunText(argc, argv);

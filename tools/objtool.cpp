@@ -41,6 +41,7 @@
 #include "objects/object_files/object_file.h"
 #include "platform/host/process.h"
 #include "shell/shell_catalogs.h"
+#include "tools/tool_contexts.h"
 #include "tools/tool_support.h"
 
 namespace {
@@ -140,6 +141,7 @@ int Normalize(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tools::Contexts contexts;
   const bool game = argc == 5 && std::strcmp(argv[2], "--game") == 0;
   if (const int code = tools::StartTool(argc, argv, game ? 4 : 2, kUsage); code >= 0) return code;
   if (std::strcmp(argv[1], "normalize") != 0) {

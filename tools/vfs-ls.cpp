@@ -20,6 +20,7 @@
 #include "foundation/files/listings/file_enumeration.h"
 #include "foundation/files/listings/file_spec.h"
 #include "foundation/text/text.h"
+#include "tools/tool_contexts.h"
 #include "tools/tool_support.h"
 
 namespace {
@@ -97,6 +98,7 @@ void PrintArchives(const CZipArchiveTreeNode& node, int layer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tools::Contexts contexts;
   if (const int code = tools::StartTool(argc, argv, 3, kUsage); code >= 0) return code;
   if (!tools::EnterGameFolder("vfs-ls", argv[1])) return 1;
 

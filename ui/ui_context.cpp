@@ -32,24 +32,13 @@ CLocalizedString g_Texts[static_cast<int32_t>(UiText::kCount)] = {
 
 CLocalizedString& UiLiteral(UiText text) { return g_Texts[static_cast<int32_t>(text)]; }
 
-CUiContext* CUiContext::s_Current = nullptr;
-
-CUiContext::CUiContext() : m_Replaced(s_Current) { s_Current = this; }
+CUiContext::CUiContext() = default;
 
 CUiContext::~CUiContext() {
   // The skins first: a window they made may still lean on the classic theme.
   m_Skins.reset();
   m_ClassicTheme.reset();
   m_TypedWords.reset();
-  s_Current = m_Replaced;
-}
-
-CUiContext& CUiContext::MakeDefault() {
-  // Made once and never destroyed: windows may use it until the process
-  // ends.
-  static CUiContext* s_Default = new CUiContext;
-  if (!s_Current) s_Current = s_Default;
-  return *s_Current;
 }
 
 CSkinCatalogue& CUiContext::Skins() {

@@ -9,9 +9,8 @@
 //   window, the classic theme, the typed word list (whose handler leaves
 //   the keyboard with it) and the skin catalogue with its loaded skins
 //   (which leaves the catalog registry when the context is dropped).
-// - Contexts stack: constructing one makes it current and remembers the one
-//   it replaced; destroying it makes that one current again. When none was
-//   made, Current() makes a default one that lives until the process ends.
+// - Made, found and stacked as every layer's context is
+//   (platform/layer_context.h).
 // - Left outside, as process-wide data: the registered message type of the
 //   border painters, the toolkit link the application holds, the texture
 //   filter class records hold, and the window update's profile section.
@@ -28,6 +27,7 @@
 #include "foundation/text/localization.h"
 #include "foundation/text/string.h"
 #include "graphics/colour/palette.h"
+#include "platform/layer_context.h"
 
 class CFont;
 class CFrame;
@@ -61,15 +61,11 @@ enum class UiText : int32_t {
 // The literal of a text (its translation once one is loaded).
 CLocalizedString& UiLiteral(UiText text);
 
-class CUiContext {
+class CUiContext : public CLayerContext<CUiContext> {
  public:
+  static constexpr char kLayerName[] = "ui";
   CUiContext();
   ~CUiContext();
-  CUiContext(const CUiContext&) = delete;
-  CUiContext& operator=(const CUiContext&) = delete;
-
-  // The current context; the default one when none was made.
-  static CUiContext& Current() { return s_Current ? *s_Current : MakeDefault(); }
 
   // ---- Toolkit settings ----
   static constexpr int kBevelNotComputed = 255;
@@ -118,10 +114,6 @@ class CUiContext {
   const CString m_EmptyText;
 
  private:
-  static CUiContext& MakeDefault();
-  static CUiContext* s_Current;
-
-  CUiContext* m_Replaced = nullptr;
   std::unique_ptr<CJWindowClassicTheme> m_ClassicTheme;
   std::unique_ptr<CSkinCatalogue> m_Skins;
   std::unique_ptr<CTypedWordList> m_TypedWords;

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/tool_contexts.h"
+
 namespace benchbits {
 namespace {
 
@@ -210,6 +212,9 @@ int AddGoal(const char* run, const char* counter, double limit, const char* what
 }  // namespace benchbits
 
 int main(int argc, char** argv) {
+  // Every layer's context, as a tool makes them; a bench that wants fresh
+  // state makes its own over them.
+  tools::Contexts contexts;
   const bool otherFormat = benchbits::OtherFormat(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

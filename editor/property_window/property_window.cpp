@@ -137,7 +137,7 @@ PropertyWindowHistory& CPropertyWindow::GetHistory() {
 void CPropertyWindow::ForgetObject(CObject* object) {
   // Deletions at exit come after the last context is gone: no window and
   // no history is left to forget the object in.
-  if (CEditorContext::PeekCurrent() == nullptr) return;
+  if (CEditorContext::CurrentIfAny() == nullptr) return;
   PropertyWindowHistory& history = GetHistory();
   if (object == nullptr || (history.GetCount() == 0 && LiveWindows().empty())) return;
   std::vector<CObject*> gone;
@@ -458,7 +458,7 @@ CPropertyWindow::~CPropertyWindow() {
   m_CustomEditors.clear();
   m_Rows.clear();
   m_LastFocused = nullptr;
-  if (CEditorContext* context = CEditorContext::PeekCurrent()) {
+  if (CEditorContext* context = CEditorContext::CurrentIfAny()) {
     if (context->m_PropertyWindows.current == this) context->m_PropertyWindows.current = nullptr;
   }
   auto& live = LiveWindows();

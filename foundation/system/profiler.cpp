@@ -18,11 +18,18 @@ uint64_t SectionClock() {
 // ---------------------------------------------------------------------------
 // ProfileSection
 
-ProfileSection::ProfileSection(const char* name) : m_List(&GetProfileSectionList()), m_Name(name) {
-  m_List->Register(this);
+// A section made while no context exists (a static one, made as the program
+// loads) is in no list: it only counts.
+ProfileSection::ProfileSection(const char* name) : m_List(nullptr), m_Name(name) {
+  if (CFoundationContext* context = CFoundationContext::CurrentIfAny()) {
+    m_List = &context->m_Profiler.sections;
+    m_List->Register(this);
+  }
 }
 
-ProfileSection::~ProfileSection() { m_List->Unregister(this); }
+ProfileSection::~ProfileSection() {
+  if (m_List) m_List->Unregister(this);
+}
 
 void ProfileSection::Enter() {
   if (!Profiler_IsOn()) return;

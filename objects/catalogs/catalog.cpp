@@ -68,7 +68,8 @@ CVirtualArrayOfBase::CVirtualArrayOfBase(const char* fileKinds, const char* fall
 }
 
 CVirtualArrayOfBase::~CVirtualArrayOfBase() {
-  SetCatalogEntryFilter(this, nullptr);
+  // A catalog that is a static object goes at exit, after the last context.
+  if (CObjectsContext::CurrentIfAny()) SetCatalogEntryFilter(this, nullptr);
   DeleteAllItems();
   m_FolderTree.reset();
   m_Entries.Free();

@@ -9,6 +9,7 @@
 #include "platform/clock/timer.h"
 #include "platform/null/null_parts.h"
 #include "platform/null/null_state.h"
+#include "platform/platform_context.h"
 
 namespace platform {
 namespace null_backend {
@@ -29,7 +30,12 @@ void StopTimer(void* handle) {
 }  // namespace
 
 void FillTimeOps(BackendOps& ops) {
-  ops.clock_units = [] { return Null().clock_units.load(); };
+  // Read before any context exists (a generator seeded as the program
+  // loads), the fake clock stands where a fresh context's starts.
+  ops.clock_units = [] {
+    const CPlatformContext* context = CPlatformContext::CurrentIfAny();
+    return context ? context->m_Null.clock_units.load() : uint64_t{kFakeClockStart} * 10000;
+  };
   ops.sleep_units = [](uint64_t units) { Null().clock_units.fetch_add(units); };
   ops.start_timer = &StartTimer;
   ops.stop_timer = &StopTimer;

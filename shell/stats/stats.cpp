@@ -152,7 +152,7 @@ bool SaveSharedStats(bool whileRunning, SaveFailureNotice notice) {
 // At exit the statistics of the context current then are saved: the
 // program's own, which the process ends without dropping.
 void SaveAndDestroyStatsAtExit() {
-  CShellContext* context = CShellContext::PeekCurrent();
+  CShellContext* context = CShellContext::CurrentIfAny();
   if (!context || !context->m_Statistics.stats) return;
   context->m_Statistics.stats->StoreGameInProgress();
   // The application and its display are gone by now.

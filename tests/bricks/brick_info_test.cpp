@@ -197,12 +197,8 @@ TEST_F(BrickInfoTest, EachClassCopiesItsOwnFields) {
 }
 
 TEST_F(BrickInfoTest, ANumberTwoClassesAcceptGoesToTheFirstTried) {
-  static const bool s_Registered = [] {
-    RegisterClassInfo(&CFirstExplodingStyleSheet::SGetClassInfo);
-    RegisterClassInfo(&CSecondExplodingStyleSheet::SGetClassInfo);
-    return true;
-  }();
-  (void)s_Registered;
+  RegisterClassInfo(&CFirstExplodingStyleSheet::SGetClassInfo);
+  RegisterClassInfo(&CSecondExplodingStyleSheet::SGetClassInfo);
   CClassInfo* (*const firstThenSecond[])() = {&CBrickStyleSheet::SGetClassInfo,  // abstract: passed over
                                               &CFirstExplodingStyleSheet::SGetClassInfo,
                                               &CSecondExplodingStyleSheet::SGetClassInfo};

@@ -1,6 +1,7 @@
-// The engine as the bricks tests need it, set up once per test process: the
+// The engine as the bricks tests need it in a test's fresh contexts: the
 // classes of the layers up to the bricks, the blit types in their
-// registered order and the blending tables the game builds while it loads.
+// registered order and the blending tables the game builds while it loads
+// (tests/game/game_engine.h).
 #pragma once
 
 #include "bricks/brick_classes.h"
@@ -9,12 +10,8 @@
 namespace testsupport {
 
 inline void SetUpBricksEngine() {
-  static const bool s_Ready = [] {
-    SetUpGameEngine();
-    RegisterBricksClasses();
-    return true;
-  }();
-  (void)s_Ready;
+  SetUpGameEngine();
+  RegisterBricksClasses();
 }
 
 }  // namespace testsupport

@@ -40,8 +40,7 @@ class StyleSheetTest : public GameFolderTest {
  protected:
   void SetUp() override {
     GameFolderTest::SetUp();
-    static const bool s_Registered = RegisterClassInfo(&CTestStyleSheet::SGetClassInfo);
-    (void)s_Registered;
+    RegisterClassInfo(&CTestStyleSheet::SGetClassInfo);
   }
   void SetUpLists() {
     Mount();

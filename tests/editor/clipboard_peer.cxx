@@ -41,6 +41,7 @@
 #include "platform/desktop/window.h"
 #include "platform/platform.h"
 #include "tests/editor/support/fixture_thing.h"
+#include "tools/tool_contexts.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ int Check(bool holds, const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tools::Contexts contexts;
   if (argc < 2) return 2;
   if (!platform::Startup() || !platform::InitVideo()) {
     std::fprintf(stderr, "no video for the clipboard\n");

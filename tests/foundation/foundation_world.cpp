@@ -5,4 +5,4 @@
 #include "platform/platform_context.h"
 #include "tests/support/layer_world.h"
 
-TESTSUPPORT_WORLD_PER_TEST(CPlatformContext, CFoundationContext)
+TESTSUPPORT_WORLD_PER_TEST(CFoundationContext)

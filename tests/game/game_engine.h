@@ -1,7 +1,7 @@
-// The engine as the gameplay tests need it: the classes of the layers up to
-// gameplay and the blending tables the game builds while it loads, once per
-// test process; the load routes and the blit types in their registered
-// order in the current graphics context, which each test has fresh
+// The engine as the gameplay tests need it: the blending tables the game
+// builds while it loads, once per test process; the classes of the layers
+// up to gameplay, the load routes and the blit types in their registered
+// order in the current contexts, which each test has fresh
 // (tests/game/gameplay_world.cpp).
 // A test's own gameplay state is a GameplayWorld: a fresh gameplay context
 // made with the fixture and dropped with it, so that nothing of one test
@@ -22,14 +22,13 @@ namespace testsupport {
 
 inline void SetUpGameEngine() {
   static const bool s_Ready = [] {
-    RegisterObjectsClasses();
-    RegisterGraphicsClasses();
-    RegisterGameClasses();
     BuildBlendTables();
     return true;
   }();
   (void)s_Ready;
+  RegisterObjectsClasses();
   RegisterGraphicsClasses();
+  RegisterGameClasses();
   SetUpBlitTypes();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/foundation_context.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/frame/frame.h"
@@ -9,8 +10,11 @@
 #include "graphics/graphics_classes.h"
 #include "graphics/standalone_frame.h"
 #include "objects/classes/class_info.h"
+#include "objects/objects_context.h"
 #include "objects/properties/item_reference_property.h"
+#include "platform/platform_context.h"
 #include "tests/graphics/support/test_blit_types.h"
+#include "tests/support/layer_world.h"
 
 namespace {
 
@@ -66,4 +70,17 @@ TEST(GraphicsContext, ClassRecordsReadTheCurrentContextsLists) {
     EXPECT_EQ(property->GetList(nullptr).GetCount(), 2u);
   }
   EXPECT_EQ(property->GetList(nullptr).GetCount(), 1u);
+}
+
+// A program that makes the contexts below graphics but not the graphics one
+// stops at its first use of the layer, naming it.
+TEST(GraphicsContextDeathTest, AProgramThatSkipsTheGraphicsContextStopsAtOnce) {
+  using Below = CContextStack<CPlatformContext, CFoundationContext, CObjectsContext>;
+  EXPECT_DEATH(
+      {
+        testsupport::DropWorld();
+        Below below;
+        GetFrameList();
+      },
+      "no graphics context");
 }

@@ -178,9 +178,7 @@ TEST_F(StandAloneFrameTest, BlackBiasAndTheBlitType) {
 
 TEST_F(StandAloneFrameTest, EditorReloadsOnlyOnAChange) {
   WriteSource();
-  static bool s_Registered = false;
-  if (!s_Registered) RegisterObjectFileFinder(&FindKnown);
-  s_Registered = true;
+  RegisterObjectFileFinder(&FindKnown);
   CStandAloneFrame frame;
   frame.ResetToDefaults();
   g_Known = &frame;

@@ -64,8 +64,8 @@ std::string Text(const char* text) { return text ? text : "(null)"; }
 
 // The object model and the layers above it made fresh for the test, so the
 // registry holds only the catalogs the test sets up, in their order.
-using FreshCatalogs = testsupport::World<CObjectsContext, CGraphicsContext, CBlitContext, CAppContext, CUiContext,
-                                         CGameplayContext, CShellContext>;
+using FreshCatalogs = CContextStack<CObjectsContext, CGraphicsContext, CBlitContext, CAppContext, CUiContext,
+                                   CGameplayContext, CShellContext>;
 
 TEST(CatalogRegistry, EveryCatalogIsRegisteredWithItsNameFolderAndKinds) {
   testsupport::GameFolder game;

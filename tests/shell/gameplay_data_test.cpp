@@ -122,10 +122,10 @@ class GameplayDataTest : public testing::Test {
     return s_Classes;
   }
 
-  static void SetUpTestSuite() {
-    {
-      // Counted in an object model of its own, where nothing another suite
-      // registered before stands among the classes of the layers below.
+  void SetUp() override {
+    if (LayerClasses().empty()) {
+      // Counted in an object model of its own, where nothing registered
+      // before stands among the classes of the layers below.
       CObjectsContext counting;
       RegisterObjectsClasses();
       RegisterGraphicsClasses();
@@ -144,9 +144,6 @@ class GameplayDataTest : public testing::Test {
     RegisterAllClasses();
     CClassRegistry::GetInstance().Sort();
     SetUpBlitTypes();
-  }
-
-  void SetUp() override {
     ASSERT_TRUE(fs::is_directory(kGameFolder + "/Data/Resources"))
         << kGameFolder << ": no assembled game folder (build the target game-folder)";
     // A copy, so that whatever a load writes stays in the test's folder.

@@ -46,13 +46,10 @@ inline std::string ReadBytes(const fs::path& path) {
 
 class ShellDataFolderTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  void SetUp() override {
     RegisterAllClasses();
     CClassRegistry::GetInstance().Sort();
     SetUpBlitTypes();
-  }
-
-  void SetUp() override {
     ASSERT_TRUE(fs::is_directory(kGameFolder + "/Data/Resources"))
         << kGameFolder << ": no assembled game folder (build the target game-folder)";
     testsupport::CopyGameData(kGameFolder, kSources, m_Game.path(), {"Resources", "Sounds"});

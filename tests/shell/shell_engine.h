@@ -1,7 +1,7 @@
-// The engine as the shell's tests need it, set up once per test process:
-// every class of the game registered as start-up registers them (and the
+// The engine as the shell's tests need it in a test's fresh contexts: every
+// class of the game registered as start-up registers them (and the
 // registry sorted), the blit types in their registered order and the
-// blending tables.
+// blending tables (built once per test process).
 #pragma once
 
 #include "blit/blit_types.h"
@@ -13,13 +13,13 @@ namespace testsupport {
 
 inline void SetUpShellEngine() {
   static const bool s_Ready = [] {
-    RegisterAllClasses();
-    CClassRegistry::GetInstance().Sort();
-    SetUpBlitTypes();
     BuildBlendTables();
     return true;
   }();
   (void)s_Ready;
+  RegisterAllClasses();
+  CClassRegistry::GetInstance().Sort();
+  SetUpBlitTypes();
 }
 
 }  // namespace testsupport

@@ -3,9 +3,11 @@
 #include "app/app_context.h"
 #include "blit/blit_context.h"
 #include "blit/blit_types.h"
+#include "foundation/foundation_context.h"
 #include "game/gameplay_context.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/graphics_context.h"
+#include "objects/objects_context.h"
 #include "platform/platform_context.h"
 #include "tests/support/layer_world.h"
 #include "ui/ui_context.h"
@@ -19,5 +21,4 @@ void SetUpShellWorld() {
 
 }  // namespace testsupport
 
-TESTSUPPORT_WORLD_PER_TEST_SET_UP(&testsupport::SetUpShellWorld, CPlatformContext, CGraphicsContext, CBlitContext,
-                                  CAppContext, CUiContext, CGameplayContext, CShellContext)
+TESTSUPPORT_WORLD_PER_TEST_SET_UP(&testsupport::SetUpShellWorld, CShellContext)

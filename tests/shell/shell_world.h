@@ -1,18 +1,19 @@
 // Every test of the shell's programs runs in a shell of its own.
 //
 // Model
-// - A listener of the test program makes fresh contexts of the platform
-//   (the clipboard's store, the fake clock) and of the layers from graphics
-//   up to the shell (CShellContext) when a test starts, puts the
+// - A listener of the test program makes fresh contexts of every layer from
+//   the platform (the clipboard's store, the fake clock) up to the shell
+//   (CShellContext) when a test starts (tests/support/layer_world.h), puts the
 //   engine's load routes and blit types into them (SetUpShellWorld), and so
 //   before its fixture is made, and drops them in reverse when the test has
 //   ended and its fixture is gone; the editor's program makes a fresh
 //   editor context over them too (tests/editor/support/editor_world.cpp).
-//   So the catalogs a test filled, the statistics, the windows others look
-//   up, the demo recorder, the typed codes' switches and the catalog
-//   indices a test leaves never reach the next test, in any order.
-// - Suite set-ups (SetUpTestSuite) run before the listener's context and use
-//   the default one; they only register classes.
+//   So the class registry, the catalog registry and the catalogs a test
+//   filled, the statistics, the windows others look up, the demo recorder,
+//   the typed codes' switches and the catalog indices a test leaves never
+//   reach the next test, in any order.
+// - Suite set-ups (SetUpTestSuite) run with no context: what a test needs
+//   is set up by its fixture.
 //
 // Threads: main thread only.
 #pragma once

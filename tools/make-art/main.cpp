@@ -30,10 +30,15 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/foundation_context.h"
 #include "graphics/frame/frame.h"
+#include "graphics/graphics_context.h"
 #include "graphics/images/tga_file_io.h"
+#include "objects/objects_context.h"
 #include "platform/filesystem/fs.h"
+#include "platform/layer_context.h"
 #include "platform/platform.h"
+#include "platform/platform_context.h"
 #include "tools/make-art/art_set.h"
 #include "tools/png_file.h"
 #include "tools/tool_files.h"
@@ -121,6 +126,8 @@ int WriteIcon(int size, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The layers it paints and writes with; the painting threads share them.
+  CContextStack<CPlatformContext, CFoundationContext, CObjectsContext, CGraphicsContext> contexts;
   platform::InstallNullBackend();
   art::ArtSet set = art::MakeArtSet();
   std::vector<art::Picture>& pictures = set.Pictures();

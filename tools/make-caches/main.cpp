@@ -35,6 +35,7 @@
 #include "platform/host/process.h"
 #include "shell/game_application/start_up/resource_loading.h"
 #include "shell/shell_catalogs.h"
+#include "tools/tool_contexts.h"
 #include "tools/tool_support.h"
 
 namespace {
@@ -86,6 +87,7 @@ struct Item {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tools::Contexts contexts;
   if (int rc = tools::StartTool(argc, argv, argc == 3 ? 2 : 1, kUsage); rc >= 0) return rc;
   int part = 1, parts = 1;
   if (argc == 3 && !ParsePart(argv[2], &part, &parts)) {

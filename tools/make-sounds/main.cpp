@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/filesystem/fs.h"
+#include "platform/platform_context.h"
 #include "tools/make-sounds/catalogue.h"
 #include "tools/tool_files.h"
 
@@ -46,6 +47,7 @@ bool Store(const std::string& path, const std::string& bytes, std::string* error
 }  // namespace
 
 int main(int argc, char** argv) {
+  CPlatformContext platformContext;  // the one layer it uses
   std::vector<sounds::Asset> assets;
   sounds::AddEffects(assets);
   sounds::AddMusic(assets);

@@ -17,6 +17,7 @@
 #include "platform/filesystem/fs.h"
 #include "platform/host/process.h"
 #include "tools/record-clip/clip_recorder.h"
+#include "tools/tool_contexts.h"
 #include "tools/tool_support.h"
 
 namespace {
@@ -45,6 +46,7 @@ bool ParseCount(const char* text, long lo, long hi, int32_t* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tools::Contexts contexts;
   if (int rc = tools::StartTool(argc, argv, 5, kUsage); rc >= 0) return rc;
 
   tools::ClipOptions options;

@@ -57,12 +57,8 @@ void RecordTutorial(int32_t index, bool) { TutorialPages().push_back(index); }
 
 void BrickTest::SetUp() {
   GameFolderTest::SetUp();
-  static const bool s_Registered = [] {
-    RegisterClassInfo(&CBaseTestStyleSheet::SGetClassInfo);
-    RegisterClassInfo(&CBaseTestBrick::SGetClassInfo);
-    return true;
-  }();
-  (void)s_Registered;
+  RegisterClassInfo(&CBaseTestStyleSheet::SGetClassInfo);
+  RegisterClassInfo(&CBaseTestBrick::SGetClassInfo);
   Journal().clear();
   TutorialPages().clear();
   SetGameShell(&m_Shell);

@@ -39,11 +39,7 @@ class BrickLayerTest : public RoundTest {
  protected:
   void SetUp() override {
     RoundTest::SetUp();
-    static const bool s_Registered = [] {
-      RegisterClassInfo(&CLaidBrick::SGetClassInfo);
-      return true;
-    }();
-    (void)s_Registered;
+    RegisterClassInfo(&CLaidBrick::SGetClassInfo);
     g_RoundLaid = 0;
     for (const char* sound : {"Ball In Play.wav", "Brick Placed.WAV", "Start Round.wav"})
       Data(std::string("Sounds/") + sound, "not decoded unless played");

@@ -33,6 +33,4 @@ void SetUpEditorWorld() {
 
 }  // namespace
 
-TESTSUPPORT_WORLD_PER_TEST_SET_UP(&SetUpEditorWorld, CPlatformContext, CFoundationContext, CObjectsContext,
-                                  CGraphicsContext, CBlitContext, CAppContext, CUiContext, CGameplayContext,
-                                  CShellContext, CEditorContext)
+TESTSUPPORT_WORLD_PER_TEST_SET_UP(&SetUpEditorWorld, CEditorContext)

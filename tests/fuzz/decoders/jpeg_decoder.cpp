@@ -5,9 +5,13 @@
 
 #include "foundation/files/file.h"
 #include "foundation/files/streams/file_stream.h"
+#include "foundation/foundation_context.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
+#include "graphics/graphics_context.h"
 #include "graphics/images/jpeg_io.h"
+#include "objects/objects_context.h"
+#include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {
@@ -26,6 +30,8 @@ std::string Encode(CFrame& frame, int32_t quality) {
 }
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CGraphicsContext)
 
 void SetUpFuzzTarget() { RegisterGraphicsClasses(); }
 

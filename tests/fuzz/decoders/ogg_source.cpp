@@ -2,9 +2,13 @@
 // (anything that is not RIFF/WAVE goes to the Ogg decoder), read whole,
 // sought and mixed. A damaged stream may end before its stated length, so
 // only the absence of faults is checked.
+#include "foundation/foundation_context.h"
+#include "platform/platform_context.h"
 #include "tests/app/sound/sound_fixtures.h"
 #include "tests/fuzz/support/fuzz_target.h"
 #include "tests/fuzz/support/sound_reading.h"
+
+FUZZ_TARGET_CONTEXTS(CFoundationContext)
 
 void SetUpFuzzTarget() { fuzzsupport::PrimeSoundPools(); }
 

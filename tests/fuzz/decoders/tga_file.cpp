@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "foundation/files/file_flags.h"
+#include "foundation/foundation_context.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
+#include "graphics/graphics_context.h"
 #include "graphics/images/frame_image_io.h"
 #include "graphics/images/tga_file_io.h"
+#include "objects/objects_context.h"
+#include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {
@@ -38,6 +42,8 @@ void CheckRewrite(CFrame& frame) {
 }
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CGraphicsContext)
 
 void SetUpFuzzTarget() { RegisterGraphicsClasses(); }
 

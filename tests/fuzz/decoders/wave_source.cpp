@@ -3,9 +3,13 @@
 // mixed. An open WAVE source must deliver exactly its decoded size.
 #include <string>
 
+#include "foundation/foundation_context.h"
+#include "platform/platform_context.h"
 #include "tests/app/sound/sound_fixtures.h"
 #include "tests/fuzz/support/fuzz_target.h"
 #include "tests/fuzz/support/sound_reading.h"
+
+FUZZ_TARGET_CONTEXTS(CFoundationContext)
 
 void SetUpFuzzTarget() { fuzzsupport::PrimeSoundPools(); }
 

@@ -10,6 +10,8 @@
 
 #include "foundation/files/file.h"
 #include "foundation/files/streams/file_stream.h"
+#include "foundation/foundation_context.h"
+#include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {
@@ -29,6 +31,8 @@ void CheckRewrite(const uint8_t* data, uint32_t size) {
 }
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CFoundationContext)
 
 void SetUpFuzzTarget() {}
 

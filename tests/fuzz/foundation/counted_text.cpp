@@ -10,7 +10,11 @@
 
 #include "foundation/files/file.h"
 #include "foundation/files/streams/file_stream.h"
+#include "foundation/foundation_context.h"
+#include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
+
+FUZZ_TARGET_CONTEXTS(CFoundationContext)
 
 void SetUpFuzzTarget() {}
 

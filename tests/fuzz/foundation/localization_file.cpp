@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/foundation_context.h"
 #include "foundation/text/localization.h"
+#include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {
@@ -23,6 +25,8 @@ struct Literals {
 };
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CFoundationContext)
 
 void SetUpFuzzTarget() {
   static Literals* s_Literals = new Literals;

@@ -3,12 +3,14 @@
 // packed points, raw fields, 8- and 16-bit texts, catalogue items with their
 // counts and names) until the data ends. Every message consumes data, so the
 // replay ends by itself.
+#include "foundation/foundation_context.h"
 #include "foundation/messages/message_stream.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 #include "tests/support/name_list.h"
 
@@ -70,6 +72,8 @@ Handlers& TheHandlers() {
 }
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CFoundationContext)
 
 void SetUpFuzzTarget() { TheHandlers(); }
 

@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "foundation/foundation_context.h"
 #include "foundation/system/settings.h"
 #include "platform/filesystem/profile.h"
+#include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {
@@ -37,6 +39,8 @@ std::string ReadString(const char* file, const char* key, int size, bool marked)
 }
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CFoundationContext)
 
 void SetUpFuzzTarget() {}
 

@@ -13,6 +13,8 @@
 #include "foundation/files/listings/file_name_list.h"
 #include "foundation/files/listings/file_spec.h"
 #include "foundation/files/streams/file_stream.h"
+#include "foundation/foundation_context.h"
+#include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {
@@ -89,6 +91,8 @@ void RewriteFirstMember(const uint8_t* data, size_t size) {
 }
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CFoundationContext)
 
 void SetUpFuzzTarget() {}
 

@@ -9,17 +9,22 @@
 #include <memory>
 #include <string>
 
+#include "blit/blit_context.h"
 #include "blit/blit_types.h"
 #include "foundation/files/file_flags.h"
+#include "foundation/foundation_context.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/fonts/font_bitmap.h"
 #include "graphics/fonts/font_files.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
+#include "graphics/graphics_context.h"
 #include "graphics/images/tga_file_io.h"
 #include "objects/object_files/object_file.h"
+#include "objects/objects_context.h"
 #include "platform/filesystem/fs.h"
+#include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {
@@ -44,6 +49,8 @@ void Cut(const CFontBitmap& read, CFrame& strip) {
 }
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CBlitContext)
 
 void SetUpFuzzTarget() {
   RegisterGraphicsClasses();

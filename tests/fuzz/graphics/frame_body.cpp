@@ -8,17 +8,22 @@
 #include <memory>
 #include <string>
 
+#include "blit/blit_context.h"
 #include "blit/blit_types.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/streams/file_stream.h"
+#include "foundation/foundation_context.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
 #include "graphics/frame/rect.h"
 #include "graphics/graphics_classes.h"
+#include "graphics/graphics_context.h"
 #include "graphics/rle/rle_coder.h"
+#include "objects/objects_context.h"
+#include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {
@@ -89,6 +94,8 @@ void Exercise(CFrame& frame, const char* road) {
 }
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CBlitContext)
 
 void SetUpFuzzTarget() {
   RegisterGraphicsClasses();

@@ -7,18 +7,23 @@
 #include <memory>
 #include <string>
 
+#include "blit/blit_context.h"
 #include "blit/blit_types.h"
 #include "foundation/files/streams/file_stream.h"
+#include "foundation/foundation_context.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/fonts/font_bitmap.h"
 #include "graphics/fonts/font_files.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
+#include "graphics/graphics_context.h"
 #include "graphics/sequences/sequence.h"
 #include "graphics/standalone_frame.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
+#include "objects/objects_context.h"
 #include "platform/filesystem/fs.h"
+#include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {
@@ -30,6 +35,8 @@ std::string TextOf(CObject& object) {
 }
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CBlitContext)
 
 void SetUpFuzzTarget() {
   RegisterGraphicsClasses();

@@ -9,16 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "blit/blit_context.h"
 #include "blit/blit_types.h"
 #include "foundation/files/file.h"
 #include "foundation/files/streams/compressed_block.h"
 #include "foundation/files/streams/file_stream.h"
+#include "foundation/foundation_context.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/frame/format_flags.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
+#include "graphics/graphics_context.h"
 #include "graphics/images/jpeg_io.h"
+#include "objects/objects_context.h"
 #include "platform/filesystem/fs.h"
+#include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {
@@ -48,6 +53,8 @@ void CheckImage(CFrame& frame, const char* road) {
 }
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CBlitContext)
 
 void SetUpFuzzTarget() {
   RegisterGraphicsClasses();

@@ -7,12 +7,16 @@
 #include <string>
 
 #include "foundation/files/streams/file_stream.h"
+#include "foundation/foundation_context.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
+#include "graphics/graphics_context.h"
 #include "graphics/sequences/sequence.h"
 #include "objects/object_files/object_file.h"
+#include "objects/objects_context.h"
+#include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {
@@ -34,6 +38,8 @@ std::string WriteSequence(CSequence& sequence) {
 }
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CGraphicsContext)
 
 void SetUpFuzzTarget() {
   RegisterGraphicsClasses();

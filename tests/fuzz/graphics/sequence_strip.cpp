@@ -5,14 +5,19 @@
 #include <memory>
 #include <string>
 
+#include "blit/blit_context.h"
 #include "blit/blit_types.h"
 #include "foundation/files/file.h"
 #include "foundation/files/streams/file_stream.h"
+#include "foundation/foundation_context.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_classes.h"
+#include "graphics/graphics_context.h"
 #include "graphics/sequences/sequence.h"
 #include "graphics/sequences/sequence_strip.h"
+#include "objects/objects_context.h"
+#include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {
@@ -41,6 +46,8 @@ std::string Slots(CSequence& sequence) {
 }
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CBlitContext)
 
 void SetUpFuzzTarget() {
   RegisterGraphicsClasses();

@@ -9,8 +9,11 @@
 #include <string>
 
 #include "foundation/files/streams/file_stream.h"
+#include "foundation/foundation_context.h"
 #include "objects/classes/class_info.h"
 #include "objects/object_files/object_file.h"
+#include "objects/objects_context.h"
+#include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_classes.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
@@ -45,6 +48,8 @@ bool ReadBinary(CObject& object, const std::string& bytes) {
 }
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CObjectsContext)
 
 void SetUpFuzzTarget() { RegisterFuzzClasses(); }
 

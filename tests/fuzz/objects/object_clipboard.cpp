@@ -7,15 +7,25 @@
 #include <memory>
 #include <string>
 
+#include "app/app_context.h"
+#include "blit/blit_context.h"
 #include "editor/clipboard/object_clipboard.h"
+#include "editor/editor_context.h"
 #include "editor/editor_setup.h"
+#include "foundation/foundation_context.h"
 #include "foundation/system/clipboard.h"
+#include "game/gameplay_context.h"
+#include "graphics/graphics_context.h"
 #include "objects/classes/object.h"
+#include "objects/objects_context.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/null/null_backend.h"
+#include "platform/platform_context.h"
 #include "shell/shell_catalogs.h"
+#include "shell/shell_context.h"
 #include "tests/fuzz/support/fuzz_classes.h"
 #include "tests/fuzz/support/fuzz_target.h"
+#include "ui/ui_context.h"
 
 namespace {
 
@@ -38,6 +48,8 @@ void PasteAndCheck(bool acceptText) {
 }
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CEditorContext)
 
 void SetUpFuzzTarget() {
   RegisterAllClasses();

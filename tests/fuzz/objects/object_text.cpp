@@ -9,7 +9,10 @@
 #include <string>
 
 #include "foundation/files/streams/file_stream.h"
+#include "foundation/foundation_context.h"
 #include "objects/object_files/object_file.h"
+#include "objects/objects_context.h"
+#include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_classes.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
@@ -23,6 +26,8 @@ void CheckRoundTrip(CObject& object) {
 }
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CObjectsContext)
 
 void SetUpFuzzTarget() { RegisterFuzzClasses(); }
 

@@ -12,15 +12,24 @@
 #include <memory>
 #include <string>
 
+#include "app/app_context.h"
+#include "blit/blit_context.h"
 #include "foundation/files/disk.h"
 #include "foundation/files/listings/folder_file_list.h"
 #include "foundation/files/file_flags.h"
+#include "foundation/foundation_context.h"
+#include "game/gameplay_context.h"
+#include "graphics/graphics_context.h"
 #include "graphics/overlays/screen_message.h"
+#include "objects/objects_context.h"
+#include "platform/platform_context.h"
 #include "shell/commercials/commercial.h"
 #include "objects/object_files/object_file.h"
 #include "shell/shell_catalogs.h"
+#include "shell/shell_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 #include "tests/fuzz/support/game_data.h"
+#include "ui/ui_context.h"
 
 namespace {
 
@@ -29,6 +38,8 @@ CString g_ItemPath;  // as the catalog names the file
 std::string g_Path;  // on the disk
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CShellContext)
 
 void SetUpFuzzTarget() {
   fuzzsupport::SetUpGameData();

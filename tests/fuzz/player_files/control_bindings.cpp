@@ -11,12 +11,21 @@
 #include <memory>
 #include <string>
 
+#include "app/app_context.h"
 #include "app/input/keyboard.h"
+#include "blit/blit_context.h"
+#include "foundation/foundation_context.h"
 #include "foundation/system/settings.h"
+#include "game/gameplay_context.h"
 #include "game/player_controller.h"
+#include "graphics/graphics_context.h"
+#include "objects/objects_context.h"
 #include "platform/null/null_backend.h"
+#include "platform/platform_context.h"
 #include "shell/game_application/start_up/resource_loading.h"
+#include "shell/shell_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
+#include "ui/ui_context.h"
 
 namespace {
 
@@ -54,6 +63,8 @@ void CheckPlayer(int32_t player) {
 }
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CShellContext)
 
 void SetUpFuzzTarget() {
   platform::NullJoystick pad;

@@ -13,12 +13,21 @@
 // clips it.
 #include <string>
 
+#include "app/app_context.h"
+#include "blit/blit_context.h"
 #include "foundation/files/file_flags.h"
+#include "foundation/foundation_context.h"
+#include "game/gameplay_context.h"
 #include "game/playfield/playfield.h"
+#include "graphics/graphics_context.h"
 #include "graphics/screen_update/dirty_rect_frame.h"
+#include "objects/objects_context.h"
+#include "platform/platform_context.h"
 #include "shell/demo_recorder.h"
+#include "shell/shell_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 #include "tests/fuzz/support/game_data.h"
+#include "ui/ui_context.h"
 
 namespace {
 
@@ -28,6 +37,8 @@ CPlayfield* g_Playfield = nullptr;
 CDirtyRectFrame* g_Frame = nullptr;
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CShellContext)
 
 void SetUpFuzzTarget() {
   fuzzsupport::SetUpGameData();

@@ -8,19 +8,29 @@
 #include <memory>
 #include <string>
 
+#include "app/app_context.h"
+#include "blit/blit_context.h"
 #include "bricks/base/brick_base.h"
 #include "bricks/plugins/brick_plug_in.h"
 #include "bricks/brick_catalogs.h"
 #include "bricks/rounds/brick_layout.h"
 #include "editor/clipboard/object_clipboard.h"
+#include "editor/editor_context.h"
 #include "editor/editor_setup.h"
 #include "editor/level_editor/selected_bricks.h"
+#include "foundation/foundation_context.h"
 #include "foundation/system/clipboard.h"
+#include "game/gameplay_context.h"
+#include "graphics/graphics_context.h"
 #include "objects/object_files/object_file.h"
+#include "objects/objects_context.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/null/null_backend.h"
+#include "platform/platform_context.h"
+#include "shell/shell_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 #include "tests/fuzz/support/game_data.h"
+#include "ui/ui_context.h"
 
 namespace {
 
@@ -67,6 +77,8 @@ void PasteAndUse() {
 }
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CEditorContext)
 
 void SetUpFuzzTarget() {
   fuzzsupport::SetUpGameData();

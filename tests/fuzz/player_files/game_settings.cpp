@@ -15,14 +15,20 @@
 #include <memory>
 #include <string>
 
+#include "app/app_context.h"
 #include "app/screen/screen_settings.h"
 #include "app/sound/mixing/sound_device.h"
 #include "app/sound/sound_options.h"
 #include "app/sound/streaming/music_player.h"
+#include "blit/blit_context.h"
+#include "foundation/foundation_context.h"
 #include "foundation/system/settings.h"
 #include "app/input/keyboard.h"
 #include "blit/blit_types.h"
+#include "graphics/graphics_context.h"
+#include "objects/objects_context.h"
 #include "platform/null/null_backend.h"
+#include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
 namespace {
@@ -30,6 +36,8 @@ namespace {
 std::string g_File;
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CAppContext)
 
 void SetUpFuzzTarget() {
   SetUpBlitTypes();

@@ -8,13 +8,24 @@
 #include <memory>
 #include <string>
 
+#include "app/app_context.h"
+#include "blit/blit_context.h"
 #include "bricks/brick_catalogs.h"
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_set.h"
 #include "foundation/files/file_flags.h"
+#include "foundation/foundation_context.h"
+#include "game/gameplay_context.h"
+#include "graphics/graphics_context.h"
 #include "objects/object_files/object_file.h"
+#include "objects/objects_context.h"
+#include "platform/platform_context.h"
+#include "shell/shell_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 #include "tests/fuzz/support/game_data.h"
+#include "ui/ui_context.h"
+
+FUZZ_TARGET_CONTEXTS(CShellContext)
 
 void SetUpFuzzTarget() {
   fuzzsupport::SetUpGameData();

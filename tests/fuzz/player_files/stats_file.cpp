@@ -10,11 +10,20 @@
 #include <memory>
 #include <string>
 
+#include "app/app_context.h"
+#include "blit/blit_context.h"
 #include "bricks/brick_catalogs.h"
+#include "foundation/foundation_context.h"
+#include "game/gameplay_context.h"
 #include "graphics/graphics_catalogs.h"
+#include "graphics/graphics_context.h"
+#include "objects/objects_context.h"
+#include "platform/platform_context.h"
+#include "shell/shell_context.h"
 #include "shell/stats/stats.h"
 #include "tests/fuzz/support/fuzz_target.h"
 #include "tests/fuzz/support/game_data.h"
+#include "ui/ui_context.h"
 
 namespace {
 
@@ -107,6 +116,8 @@ void RemoveDamagedCopies() {
 }
 
 }  // namespace
+
+FUZZ_TARGET_CONTEXTS(CShellContext)
 
 void SetUpFuzzTarget() {
   fuzzsupport::SetUpGameData();

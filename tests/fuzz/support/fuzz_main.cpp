@@ -11,6 +11,7 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzzsupport::KeepFailureChannel();
   platform::InstallNullBackend();
+  MakeFuzzContexts();
   SetUpFuzzTarget();
   return 0;
 }

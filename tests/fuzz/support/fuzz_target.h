@@ -6,8 +6,12 @@
 //     one file the build makes two programs: fuzz_<name>, the libFuzzer
 //     program (support/fuzz_main.cpp), and seeds_<name>, the seed maker
 //     (support/seed_main.cpp), which the build runs to write the seed corpus.
-//   - Both programs run on the null platform back-end. SetUpFuzzTarget runs
-//     once, before the first input or seed: class registration and the like.
+//   - Both programs run on the null platform back-end. The contexts of the
+//     layers the target reaches are made first and kept until the process
+//     ends: the target names its top layer's context once, with
+//     FUZZ_TARGET_CONTEXTS(CObjectsContext), and includes the headers of the
+//     contexts up to it. SetUpFuzzTarget runs once, after them, before the
+//     first input or seed: class registration and the like.
 //   - FuzzOneInput hands one input to the reader. The fatal report is a
 //     clean end: its exit is intercepted the way tests/support/
 //     fatal_capture.h does it (the exit throws, the stack unwinds to the
@@ -32,6 +36,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "tests/support/context_chain.h"
 
 class CMemoryStream;
 
@@ -77,6 +83,16 @@ std::unique_ptr<CMemoryStream> MemoryStreamOf(const void* data, size_t size);
 
 // ---- What each target file defines ----
 
+void MakeFuzzContexts();  // FUZZ_TARGET_CONTEXTS
 void SetUpFuzzTarget();
 void FuzzOneInput(const uint8_t* data, size_t size);
 void MakeSeeds(fuzzsupport::SeedWriter& seeds);
+
+// Makes the contexts of every layer from the platform up to `top`'s, never
+// dropped: what a fuzzed reader leaves (caches, catalogs) may be used until
+// the process ends.
+#define FUZZ_TARGET_CONTEXTS(top)                                         \
+  void MakeFuzzContexts() {                                               \
+    static auto* const s_Contexts = new ::testsupport::ContextsUpTo<top>; \
+    (void)s_Contexts;                                                     \
+  }

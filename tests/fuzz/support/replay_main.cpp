@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   }
   fuzzsupport::KeepFailureChannel();
   platform::InstallNullBackend();
+  MakeFuzzContexts();
   SetUpFuzzTarget();
   std::vector<std::string> inputs;
   for (int i = 1; i < argc; ++i) {

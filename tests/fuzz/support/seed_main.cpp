@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform::InstallNullBackend();
+  MakeFuzzContexts();
   SetUpFuzzTarget();
   fuzzsupport::SeedWriter seeds(argv[1]);
   MakeSeeds(seeds);

@@ -16,7 +16,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-const Color kRed(200, 10, 20, 255);
+constexpr Color kRed = Color::Constant(200, 10, 20, 255);
 const uint8_t kTable[256] = {};
 
 std::string Text(const Rect& r) { return CCallLogFrame::Text(&r); }

@@ -79,7 +79,7 @@ class CStandInScreen : public CFrame {
   void PlotPixel(int32_t x, int32_t y, const Color* color) override { SetPixel16(*this, x, y, color->packed); }
 };
 
-const uint16_t kMarker = Color(8, 8, 8, 255).packed;
+constexpr uint16_t kMarker = Color::Constant(8, 8, 8, 255).packed;
 
 class DirtyRectFrameTest : public ::testing::Test {
  protected:

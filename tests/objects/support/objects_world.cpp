@@ -6,4 +6,4 @@
 #include "platform/platform_context.h"
 #include "tests/support/layer_world.h"
 
-TESTSUPPORT_WORLD_PER_TEST(CPlatformContext, CFoundationContext, CObjectsContext)
+TESTSUPPORT_WORLD_PER_TEST(CObjectsContext)

@@ -83,13 +83,13 @@ void ResetProcessState() {
 
 void GameApplicationTest::SetUp() {
   static const bool s_Ready = [] {
-    RegisterAllClasses();
-    CClassRegistry::GetInstance().Sort();
-    SetUpBlitTypes();
     BuildBlendTables();
     return true;
   }();
   (void)s_Ready;
+  RegisterAllClasses();
+  CClassRegistry::GetInstance().Sort();
+  SetUpBlitTypes();
   ResetProcessState();
   PrepareFolder();
   if (!m_DelayStart) Start();

@@ -121,7 +121,10 @@ uint32_t EnterCount(const char* name) {
 
 // ---- Start and states ---------------------------------------------------------------
 
-// Each named section is entered when the operation it names runs.
+// Each named section is entered when the operation it names runs. The
+// sections that are statics of their files ("JWindow_Update",
+// "EreasingMouse", "SoundLoad") are made as the program loads, before any context, and
+// are in no context's list, as in the game.
 TEST_F(GameApplicationTest, ProfileSectionsAreEnteredByTheirOperations) {
   CString sound = GetSoundList().GetSoundFolder();
   sound.AppendText("/Timeout.wav");
@@ -134,9 +137,7 @@ TEST_F(GameApplicationTest, ProfileSectionsAreEnteredByTheirOperations) {
          file.Read(bytes, sizeof bytes);
        }},
       {"FileContentsLoading", [&] { EXPECT_NE(LoadFileToMemoryStream(sound.GetText(), FILE_READ), nullptr); }},
-      {"JWindow_Update", [&] { Step(); }},
       {"FlushAllCachedWindows", [&] { Step(); }},
-      {"EreasingMouse", [&] { DrawFrame(); }},
   };
   ProfilingOn on;
   for (const auto& [name, operation] : cases) {
@@ -148,7 +149,7 @@ TEST_F(GameApplicationTest, ProfileSectionsAreEnteredByTheirOperations) {
   // A sound loaded when it first plays: the deferred load, its reading,
   // and the volume it plays at.
   const char* const soundSections[] = {"CommitDeferredSettings", "CommitDeferredSettings_Actual", "ReadingSoundData",
-                                       "SoundLoad", "Sound_AdjustTempSoundVolumes"};
+                                       "Sound_AdjustTempSoundVolumes"};
   std::vector<uint32_t> before;
   for (const char* name : soundSections) before.push_back(EnterCount(name));
   std::unique_ptr<CSound> deferred = GetSoundDevice()->CreateSound();

@@ -97,11 +97,11 @@ class AdvertisementChannelTest : public testing::Test {
   CString m_SavedBase;
 };
 
-const Color kRed(255, 0, 0, 255);
-const Color kGreen(0, 255, 0, 255);
-const Color kBlue(0, 0, 255, 255);
-const Color kCyan(0, 255, 255, 255);
-const Color kWhite(255, 255, 255, 255);
+constexpr Color kRed = Color::Constant(255, 0, 0, 255);
+constexpr Color kGreen = Color::Constant(0, 255, 0, 255);
+constexpr Color kBlue = Color::Constant(0, 0, 255, 255);
+constexpr Color kCyan = Color::Constant(0, 255, 255, 255);
+constexpr Color kWhite = Color::Constant(255, 255, 255, 255);
 
 TEST_F(AdvertisementChannelTest, PicturesComeFromTheGameFolderTheSettingsAndTheCatalogInThatOrder) {
   Jpeg("ChannelB.jpg", 100, 100, kRed);

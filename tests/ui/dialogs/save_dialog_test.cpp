@@ -383,7 +383,8 @@ TEST_F(SaveDialogTest, EnterSavesEscapeAndCancelCloseWithoutSaving) {
 
 class NewObjectDialogTest : public SaveDialogTest {
  protected:
-  static void SetUpTestSuite() {
+  void SetUp() override {
+    SaveDialogTest::SetUp();
     CClassRegistry& registry = CClassRegistry::GetInstance();
     for (CClassInfo* info : {CSaveTestThing::SGetClassInfo(), CSaveTestRound::SGetClassInfo(),
                              CSaveTestShape::SGetClassInfo(), CSaveTestUnrelated::SGetClassInfo(),
@@ -485,18 +486,10 @@ class AddToCatalogCallback : public CCallback {
   int32_t* m_Index;
 };
 
-// Registered once, so that saving finds the file of its items.
-CVirtualArrayOf<CSaveTestThing>& Things() {
-  static CVirtualArrayOf<CSaveTestThing>* s_Things = [] {
-    static CVirtualArrayOf<CSaveTestThing> things("thing");
-    things.Register("Save Test Things", "Things");
-    return &things;
-  }();
-  return *s_Things;
-}
-
 TEST_F(NewObjectDialogTest, ACatalogRecordMakesTheChosenClassInTheTypedPlace) {
-  CVirtualArrayOf<CSaveTestThing>& things = Things();
+  // Registered, so that saving finds the file of its items.
+  CVirtualArrayOf<CSaveTestThing> things("thing");
+  things.Register("Save Test Things", "Things");
   things.Setup(nullptr, "Things", 0);
   std::unique_ptr<CNewAssetFileInfo> made(things.MakeNewAssetFileInfo());
   ASSERT_NE(made, nullptr);

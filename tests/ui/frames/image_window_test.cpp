@@ -160,8 +160,7 @@ TEST_F(ImageWindowTest, ThePreviewIsOwnedReplacedAndDeletedWithTheWindow) {
   EXPECT_EQ(log.size(), 3u);
 }
 
-// A catalog with three items, entered in the registry of lists once for
-// the whole run (the registry never forgets an entry).
+// A catalog with three items; it leaves the registry of lists when it goes.
 class PreviewedList : public CVirtualArrayList {
  public:
   const char* GetItemName(uint32_t) const override { return "item"; }
@@ -187,28 +186,20 @@ CAssetPreview* MakeLoggingPreview(CListModel* model, int32_t index) {
   return new LoggingPreview(g_FactoryLog, "item " + std::to_string(index), Rect{-index, -index, index, index});
 }
 
-PreviewedList& RegisteredList() {
-  static PreviewedList list;
-  static const bool s_Registered = [] {
-    CVirtualArrayRegistry::GetInstance().Register("Previewed", "", &list, &MakeLoggingPreview, 0);
-    return true;
-  }();
-  (void)s_Registered;
-  return list;
-}
-
 TEST_F(ImageWindowTest, ACatalogsPreviewFactoryFillsTheWindowAndOtherCatalogsLeaveItEmpty) {
+  PreviewedList list;
+  CVirtualArrayRegistry::GetInstance().Register("Previewed", "", &list, &MakeLoggingPreview, 0);
   g_FactoryLog = &log;
   {
-    CWindowedBrowsableImage image(root, &RegisteredList(), 1);
+    CWindowedBrowsableImage image(root, &list, 1);
     ASSERT_NE(image.GetPreview(), nullptr);
-    EXPECT_EQ(g_FactoryModel, RegisteredList().GetFolderTree());
+    EXPECT_EQ(g_FactoryModel, list.GetFolderTree());
     EXPECT_EQ(image.GetWidth(), 2);  // the factory was asked for item 1
     EXPECT_EQ(image.GetReferencePoint(), (SPoint{1, 1}));
   }
   EXPECT_EQ(log, (std::vector<std::string>{"item 1 deleted"}));
 
-  CWindowedBrowsableImage unshown(root, &RegisteredList(), 2);
+  CWindowedBrowsableImage unshown(root, &list, 2);
   EXPECT_EQ(unshown.GetPreview(), nullptr);
 
   PreviewedList unregistered;

@@ -14,12 +14,15 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_context.h"
 #include "app/sound/mixing/sound_device.h"
 #include "app/sound/streaming/music_stream.h"
+#include "foundation/foundation_context.h"
 #include "platform/audio/audio.h"
 #include "platform/clock/timer.h"
 #include "platform/null/null_backend.h"
 #include "platform/platform.h"
+#include "platform/platform_context.h"
 #include "tests/app/sound/sound_fixtures.h"
 
 namespace {
@@ -90,5 +93,8 @@ TEST(MusicStreamThreads, TheStopProtocolHoldsWithATimerAndADeviceThread) {
 int main(int argc, char** argv) {
   platform::InstallNullBackend();
   testing::InitGoogleTest(&argc, argv);
+  // The layers the stream and the sound device use: the app context needs
+  // nothing of the layers between.
+  CContextStack<CPlatformContext, CFoundationContext, CAppContext> contexts;
   return RUN_ALL_TESTS();
 }

@@ -48,11 +48,7 @@ class TriggerTest : public BrickTest {
  protected:
   void SetUp() override {
     BrickTest::SetUp();
-    static const bool s_Registered = [] {
-      RegisterClassInfo(&CCountingTestAction::SGetClassInfo);
-      return true;
-    }();
-    (void)s_Registered;
+    RegisterClassInfo(&CCountingTestAction::SGetClassInfo);
     CCountingTestAction::Runs() = 0;
     SetUpStyles({{"Plain", "CBaseTestStyleSheet\r\n{\r\n\tScore=50\r\n}\r\n"},
                  {"Track", "CBrickStyleSheetPathPolygon\r\n{\r\n}\r\n"}});

@@ -35,8 +35,8 @@ namespace fs = std::filesystem;
 
 class StartUpTest : public GameApplicationTest {};
 
-// Alone in its suite, so that under CTest it runs in a process whose
-// catalogs no earlier start-up registered.
+// Each test has a catalog registry of its own (tests/shell/shell_world.h),
+// so the registry shows the order of this start-up alone.
 class StartUpOrderTest : public GameApplicationTest {};
 
 // The start is run by the test itself.
@@ -49,12 +49,10 @@ class StartUpFailureTest : public GameApplicationTest {
 
 TEST_F(StartUpOrderTest, LoadsTheCatalogsInOrderAndOpensTheMenu) {
   CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
-  // The registry keeps a list's first entry: only a fresh process shows
-  // the order of this start-up.
-  for (uint32_t i = 0; i < m_App->catalogsBeforeLoading; ++i) {
-    if (std::string(registry.GetItemName(i)) == "General Objects")
-      GTEST_SKIP() << "an earlier test in this process registered the catalogs";
-  }
+  // The registry keeps a list's first entry: nothing before this start-up
+  // registered the catalogs of loading.
+  for (uint32_t i = 0; i < m_App->catalogsBeforeLoading; ++i)
+    ASSERT_NE(std::string(registry.GetItemName(i)), "General Objects");
   std::vector<std::string> loaded;
   for (uint32_t i = m_App->catalogsBeforeLoading; i < registry.GetCount(); ++i) {
     const std::string name = registry.GetItemName(i);
