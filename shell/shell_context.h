@@ -25,10 +25,9 @@
 //   recorder (idle first). Windows, the application and the slide show are
 //   owned by whoever made them; the context only points at them.
 // - What the shell installs in lower layers' records for the whole process
-//   stays outside: the tutorial history's dynamic property and the
-//   profiler's section. Class records reach the shell's catalogs through
-//   their accessors at every use, and a catalog leaves the catalog registry
-//   when it is dropped.
+//   stays outside: the tutorial history's dynamic property. Class records
+//   reach the shell's catalogs through their accessors at every use, and a
+//   catalog leaves the catalog registry when it is dropped.
 //
 // Threads: main thread only. The music mixer's stream is served by the music
 // player on the main thread; nothing here is touched by the audio callback.
@@ -37,6 +36,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/system/profiler.h"
 #include "foundation/text/string.h"
 #include "platform/layer_context.h"
 #include "shell/game_application/level_editor_link.h"
@@ -83,6 +83,10 @@ class CShellContext : public CLayerContext<CShellContext> {
     int32_t fullScreenWindowNotOpen = -1;
     int32_t statsWindowClosing = -1;
   } m_Application;
+
+  // The profiler section of the drawing step that takes the last frame's
+  // cursor away (foundation/system/profiler.h).
+  ProfileSection m_ErasingMouseSection{"EreasingMouse"};
 
   // ---- Start-up ----
   struct StartUp {

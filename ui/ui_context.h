@@ -7,13 +7,14 @@
 //   shade table), the input switches (keyboard navigation, level editor
 //   open, insert mode), the window placement file, the current screen
 //   window, the classic theme, the typed word list (whose handler leaves
-//   the keyboard with it) and the skin catalogue with its loaded skins
-//   (which leaves the catalog registry when the context is dropped).
+//   the keyboard with it), the skin catalogue with its loaded skins
+//   (which leaves the catalog registry when the context is dropped) and
+//   the profiler section of a window's update.
 // - Made, found and stacked as every layer's context is
 //   (platform/layer_context.h).
 // - Left outside, as process-wide data: the registered message type of the
-//   border painters, the toolkit link the application holds, the texture
-//   filter class records hold, and the window update's profile section.
+//   border painters, the toolkit link the application holds, and the texture
+//   filter class records hold.
 // - The toolkit's localized texts are one static table of literals, built
 //   at static initialisation like every literal, so the localization
 //   loader finds and translates them before any context exists.
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/system/profiler.h"
 #include "foundation/text/localization.h"
 #include "foundation/text/string.h"
 #include "graphics/colour/palette.h"
@@ -112,6 +114,9 @@ class CUiContext : public CLayerContext<CUiContext> {
   CTypedWordList& TypedWords();             // GetTypedWordList(); made on first use
   // The empty text answered for rows that do not exist.
   const CString m_EmptyText;
+
+  // ---- Profiler section (foundation/system/profiler.h) ----
+  ProfileSection m_WindowUpdateSection{"JWindow_Update"};  // a window's update pass
 
  private:
   std::unique_ptr<CJWindowClassicTheme> m_ClassicTheme;

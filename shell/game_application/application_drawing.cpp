@@ -21,6 +21,7 @@
 #include "shell/scoreboard/scoreboard_drawing.h"
 #include "shell/scoreboard/ui_layout.h"
 #include "shell/settings/ini_section.h"
+#include "shell/shell_context.h"
 
 namespace {
 
@@ -28,8 +29,6 @@ constexpr const char kScoreBoardFrame[] = "Score Board Frame";
 constexpr const char kVersionFont[] = "Small Blue";
 constexpr int32_t kVersionRightMargin = 6;
 constexpr int32_t kVersionBottomLift = 2;
-
-ProfileSection g_erasingMouseSection("EreasingMouse");
 
 bool IsDemoPlaying() { return CDemoRecorder::GetInstance().GetState() == CDemoRecorder::kPlaying; }
 
@@ -161,7 +160,7 @@ bool CGameApplication::RunDrawStep(DrawStep step) {
     case DrawStep::kRestoreTiles: {
       // Restoring the dirty tiles also takes away the cursor drawn in the
       // frame before.
-      ProfileScope scope(g_erasingMouseSection);
+      ProfileScope scope(CShellContext::Current().m_ErasingMouseSection);
       m_ScreenUpdateFrame.Clear();
       break;
     }

@@ -21,7 +21,6 @@
 
 namespace {
 
-ProfileSection g_UpdateSection("JWindow_Update");
 
 // The default bevel size before the first window computes it.
 constexpr int kBevelNotComputed = CUiContext::kBevelNotComputed;
@@ -94,7 +93,7 @@ CJWindow::~CJWindow() {
 // ---- Update and closing ----
 
 void CJWindow::Update(float seconds) {
-  ProfileScope scope(g_UpdateSection);
+  ProfileScope scope(CUiContext::Current().m_WindowUpdateSection);
   for (CJWindow* child = m_FirstChild; child != nullptr;) {
     CJWindow* next = child->m_NextSibling;
     child->Update(seconds);

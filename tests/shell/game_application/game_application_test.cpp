@@ -122,9 +122,8 @@ uint32_t EnterCount(const char* name) {
 // ---- Start and states ---------------------------------------------------------------
 
 // Each named section is entered when the operation it names runs. The
-// sections that are statics of their files ("JWindow_Update",
-// "EreasingMouse", "SoundLoad") are made as the program loads, before any context, and
-// are in no context's list, as in the game.
+// music refill thread's "SoundLoad" is the process's, made before any
+// context, and is in no context's list, as in the game.
 TEST_F(GameApplicationTest, ProfileSectionsAreEnteredByTheirOperations) {
   CString sound = GetSoundList().GetSoundFolder();
   sound.AppendText("/Timeout.wav");
@@ -138,6 +137,8 @@ TEST_F(GameApplicationTest, ProfileSectionsAreEnteredByTheirOperations) {
        }},
       {"FileContentsLoading", [&] { EXPECT_NE(LoadFileToMemoryStream(sound.GetText(), FILE_READ), nullptr); }},
       {"FlushAllCachedWindows", [&] { Step(); }},
+      {"JWindow_Update", [&] { Step(); }},
+      {"EreasingMouse", [&] { DrawFrame(); }},
   };
   ProfilingOn on;
   for (const auto& [name, operation] : cases) {
