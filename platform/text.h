@@ -17,5 +17,8 @@ std::string Cp1252ToUtf8(std::string_view text);
 std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
 std::string Utf16ToUtf8(std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view utf8);
+// Whether the bytes are well-formed UTF-8 (a file name another system
+// wrote in Latin-1, say, is not).
+bool IsUtf8(std::string_view text);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "bricks/base/brick_base.h"
@@ -259,6 +260,19 @@ CString CBrickLayout::MakeUniqueBrickName(const CString& base) {
 // ---------------------------------------------------------------------------
 // Power-ups
 
+namespace {
+
+// A weight, or a total of weights, taken wide and stopped at the ends of
+// int32_t: a round's extra-life chance near the largest int32_t leaves
+// "Extra Ball" (and the total) at the largest weight instead of wrapping to
+// a negative one. Weights that fit are unchanged, and so is every pick.
+int32_t SaturatedWeight(int64_t weight) {
+  return static_cast<int32_t>(std::clamp<int64_t>(weight, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
 void CBrickLayout::ComputePowerUpWeights() {
   CPowerUpCatalog& catalog = GetPowerUpList();
   const uint32_t count = catalog.GetCount();
@@ -300,7 +314,7 @@ void CBrickLayout::ComputePowerUpWeights() {
   if (m_ConditionalExtraLifeChance != 0) {
     const int32_t extraBall = catalog.VirtualArray_Find("Extra Ball");
     if (extraBall >= 0 && static_cast<uint32_t>(extraBall) < count)
-      m_Weights[extraBall] += m_ConditionalExtraLifeChance;
+      m_Weights[extraBall] = SaturatedWeight(static_cast<int64_t>(m_Weights[extraBall]) + m_ConditionalExtraLifeChance);
   }
 }
 
@@ -309,13 +323,13 @@ int32_t CBrickLayout::GetPowerUpWeight(int32_t index) const {
 }
 
 int32_t CBrickLayout::GetPowerUpWeightTotal() const {
-  int32_t total = 0;
+  int64_t total = 0;
   for (size_t i = 1; i < m_Weights.size(); ++i) total += m_Weights[i];
-  return total;
+  return SaturatedWeight(total);
 }
 
 int32_t CBrickLayout::PickPowerUpByWeight(int32_t r) const {
-  int32_t sum = 0;
+  int64_t sum = 0;
   for (size_t i = 1; i < m_Weights.size(); ++i) {
     sum += m_Weights[i];
     if (sum > r) return static_cast<int32_t>(i);

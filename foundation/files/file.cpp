@@ -17,8 +17,10 @@
 
 namespace {
 
-// Disk paths and archive names must fit this many bytes with their terminator.
-constexpr size_t kMaxPathBytes = 260;
+// Disk paths and archive names must fit this many bytes with their
+// terminator: the system's path limit, so that a file name of up to 255
+// bytes opens in a folder (a player's set "Rounds/<240 characters>.VantorelKV").
+constexpr size_t kMaxPathBytes = 4096;
 // Flag passed along with FILE_DISK_ONLY for names that are disk paths.
 constexpr uint32_t kDiskPathNameFlag = 0x80;
 

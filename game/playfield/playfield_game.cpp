@@ -5,6 +5,8 @@
 #include "bricks/rounds/round_content.h"
 #include "game/playfield/playfield.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "app/entry.h"
@@ -231,7 +233,8 @@ void CPlayfield::AddScore(int32_t amount) {
   points = total < 0 ? 0 : total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
   if (amount < 100 && amount >= 0) return;
   CString number;
-  number.FormatWithCommas(amount * shell.GetPointsDisplayMultiplier());
+  const int64_t shown = static_cast<int64_t>(amount) * shell.GetPointsDisplayMultiplier();
+  number.FormatWithCommas(static_cast<int>(std::clamp<int64_t>(shown, INT32_MIN, INT32_MAX)));
   CString text;
   text.Format("%s %s", number.GetText(), GetGameplayText(GameplayText::kPoints).GetText());
   if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay()) {

@@ -1,5 +1,8 @@
 // The running game of the playfield: one fixed step, the pause rule, the
 // end of a round with its bonus, lost balls and the end of the game.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "app/entry.h"
 #include "app/input/keyboard.h"
@@ -300,6 +303,16 @@ void CPlayfield::ShowCompletedGame() {
   }
 }
 
+namespace {
+
+// A career count (from "Stats.dat") plus this game's, as the summary shows
+// it: taken wide and stopped at the largest int32_t, never wrapped.
+int32_t SumOfCounts(int64_t career, int64_t game) {
+  return static_cast<int32_t>(std::clamp<int64_t>(career + game, 0, INT32_MAX));
+}
+
+}  // namespace
+
 void CPlayfield::FillGameSummaryTexts(CStringPairArray& texts) {
   CGameShell& shell = GetGameShell();
   const CompletedGameSummary summary = shell.GetCompletedGameSummary();
@@ -313,14 +326,13 @@ void CPlayfield::FillGameSummaryTexts(CStringPairArray& texts) {
   texts.Add(CString("%s[playerName]"), summary.playerName);
   texts.AddNumber(CString("%s[Rings]"), summary.ringsFound);
   texts.AddNumber(CString("%s[TotalRings]"), summary.totalRings);
-  texts.AddNumber(CString("%s[careerScore]"), summary.careerPoints + game.pointsScored);
-  texts.AddNumber(CString("%s[bricksDestroyed]"),
-                  static_cast<int32_t>(summary.careerBricksDestroyed + game.bricksDestroyed));
-  texts.AddNumber(CString("%s[ballsLost]"), static_cast<int32_t>(summary.careerBallsLost + game.ballsLost));
+  texts.AddNumber(CString("%s[careerScore]"), SumOfCounts(summary.careerPoints, game.pointsScored));
+  texts.AddNumber(CString("%s[bricksDestroyed]"), SumOfCounts(summary.careerBricksDestroyed, game.bricksDestroyed));
+  texts.AddNumber(CString("%s[ballsLost]"), SumOfCounts(summary.careerBallsLost, game.ballsLost));
   number.FormatHoursMinutesSeconds(summary.bestSecondsPlayed > game.secondsPlayed ? summary.bestSecondsPlayed
                                                                                   : game.secondsPlayed);
   texts.Add(CString("%s[longestGame]"), number);
-  texts.AddNumber(CString("%s[totalGames]"), static_cast<int32_t>(summary.careerGames + 1));
+  texts.AddNumber(CString("%s[totalGames]"), SumOfCounts(summary.careerGames, 1));
   number.FormatHoursMinutesSeconds(summary.careerSecondsPlayed + game.secondsPlayed);
   texts.Add(CString("%s[totalTimePlayed]"), number);
   texts.Add(CString("%s[currentDate]"), summary.currentDate);

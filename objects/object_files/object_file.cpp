@@ -26,6 +26,7 @@ void NotifyLoaded(CObject* object) {
 
 // The first non-blank line, unchanged (8-bit).
 CString ReadClassLine(CObjectFile& file) {
+  SkipTextByteOrderMark(file);
   CString line;
   if (!file.ReadNonBlankLine(line)) line.Empty();
   if (line.IsWide()) line.MakeNarrow();
@@ -67,6 +68,13 @@ bool ReplaceDiskFile(const char* name, uint32_t flags, CObjectFile& memory) {
 }
 
 }  // namespace
+
+void SkipTextByteOrderMark(CObjectFile& file) {
+  if (file.Tell() != 0) return;
+  uint8_t start[3] = {0, 0, 0};
+  if (file.ReadAt(0, start, sizeof start) == sizeof start && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF)
+    file.Seek(sizeof start);
+}
 
 bool ReadResetObject(CObject* object, CObjectFile& file) {
   object->BeginLoad();

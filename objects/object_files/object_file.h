@@ -196,6 +196,12 @@ inline constexpr float kObjectBinaryFormat = 27.0f;
 // the file does not open or the read fails.
 CObject* LoadObjectFromFile(const char* name, uint32_t flags, bool saveBack, CObject** out = nullptr);
 
+// At the very start of a text file, steps over the UTF-8 byte-order mark
+// that some text editors write there, so the class line reads as without
+// it; anywhere else it does nothing. Every reader of an object file's class
+// line calls it first.
+void SkipTextByteOrderMark(CObjectFile& file);
+
 // The open flags that change which file a read finds, or what it gives.
 constexpr uint32_t kSearchFlags = FILE_DISK_ONLY | FILE_ARCHIVES_ONLY | FILE_PRE_ENUMERATED | FILE_COMPRESSED;
 

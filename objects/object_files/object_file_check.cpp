@@ -46,6 +46,7 @@ ObjectFileReading ReadObjectFileWithReason(CObjectFile& file) {
 
   // The class line, as the loaders read it: the first non-blank line as it
   // stands.
+  SkipTextByteOrderMark(file);
   CString className;
   if (!file.ReadNonBlankLine(className)) {
     result.problem = "empty: an object file starts with its class line";

@@ -57,6 +57,7 @@ CString NarrowPart(const CString& line, int start, int count) {
 
 // Reads the optional class line and the "{" of a block.
 bool ReadBlockHeader(CObject* object, CObjectFile& file) {
+  SkipTextByteOrderMark(file);
   CString line;
   if (!file.ReadNonBlankLine(line)) return false;
   int start = SkipLeadingBlanks(line);

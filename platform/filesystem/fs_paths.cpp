@@ -47,8 +47,13 @@ std::string WithSlashes(std::string_view path) {
   return out;
 }
 
-// A name or path read from the file system, as engine text.
-std::string ToEngineText(const std::string& os_text) { return Utf8ToCp1252(os_text); }
+// A name or path read from the file system, as engine text. A name that is
+// not UTF-8 (another system's Latin-1, say) is taken byte for byte, so it
+// neither loses its letters to "?" nor names another file; the listings
+// find it again under the UTF-8 form of those bytes.
+std::string ToEngineText(const std::string& os_text) {
+  return IsUtf8(os_text) ? Utf8ToCp1252(os_text) : os_text;
+}
 
 // The folder for a path prefix that ends with "/" or is empty.
 std::string FolderOrDot(const std::string& prefix) { return prefix.empty() ? std::string(".") : prefix; }
@@ -245,7 +250,12 @@ std::shared_ptr<const Listing> ReadFolder(const std::string& folder, const struc
   }
   closedir(dir);
   std::sort(listing->names.begin(), listing->names.end(), NameLess);
-  for (const std::string& name : listing->names) listing->by_folded.emplace(FoldName(name), name);
+  for (const std::string& name : listing->names) {
+    listing->by_folded.emplace(FoldName(name), name);
+    // A name that is not UTF-8 comes to the engine byte for byte, and back
+    // as the UTF-8 form of those bytes.
+    if (!IsUtf8(name)) listing->by_folded.emplace(FoldName(Cp1252ToUtf8(name)), name);
+  }
   return listing;
 }
 

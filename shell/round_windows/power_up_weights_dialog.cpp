@@ -20,8 +20,12 @@ constexpr int32_t kGoodKarma = 1;
 constexpr int32_t kBadKarma = 2;
 constexpr char kSummarySizing[] = "XXXXXXXXXXXXXXXXXXXXXXXXX";
 
-int32_t Share(int32_t weight, int32_t total) {
-  return static_cast<int32_t>(static_cast<float>(weight) / static_cast<float>(total) * 100.0f + 0.5f);
+// A weight's share of the total in percent. The sums of a type's weights
+// are taken wide, and a share beyond what a percentage shows (a negative
+// extra-life chance leaves a small total) stops at a million percent.
+int32_t Share(int64_t weight, int32_t total) {
+  const float share = static_cast<float>(weight) / static_cast<float>(total) * 100.0f + 0.5f;
+  return static_cast<int32_t>(std::clamp(share, -1e6f, 1e6f));
 }
 
 }  // namespace
@@ -70,9 +74,9 @@ CPowerUpWeightsDialog::CPowerUpWeightsDialog(CJWindow* parent, CBrickLayout* lay
 void CPowerUpWeightsDialog::UpdateTexts(bool setValues) {
   int32_t total = m_Layout ? m_Layout->GetPowerUpWeightTotal() : 0;
   if (total == 0) total = 1;
-  int32_t good = 0;
-  int32_t neutral = 0;
-  int32_t bad = 0;
+  int64_t good = 0;
+  int64_t neutral = 0;
+  int64_t bad = 0;
   CPowerUpCatalog& powerUps = GetPowerUpList();
   for (size_t i = 0; i < m_Weights.size(); ++i) {
     const auto item = static_cast<int32_t>(i);

@@ -1,6 +1,7 @@
 #include "shell/stats/statistics_answers.h"
 
 #include <ctime>
+#include <limits>
 
 #include "app/application/game_base.h"
 #include "bricks/brick_catalogs.h"
@@ -136,7 +137,11 @@ int32_t CStatisticsAnswers::GetLastSelectedCheckPoint() {
 uint32_t CStatisticsAnswers::AddConsecutiveGameOverOnCheckPoint() {
   CPlayerStatsForRoundSet* record = Record();
   if (!record) return 0;
-  return static_cast<uint32_t>(++record->m_ConsecutiveGameOversOnSameCheckPoint);
+  // The run stops at the largest count a file holds rather than wrapping
+  // below 0 ("Stats.dat" may hold that count already).
+  int32_t& run = record->m_ConsecutiveGameOversOnSameCheckPoint;
+  if (run < std::numeric_limits<int32_t>::max()) ++run;
+  return static_cast<uint32_t>(run);
 }
 
 // ---- The end of a game ----

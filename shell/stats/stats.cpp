@@ -1,5 +1,6 @@
 #include "shell/stats/stats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -196,7 +197,9 @@ void CGameStats::AddToTotals(const CGameStats& game) {
   m_BallsLost = AddCounts(m_BallsLost, game.m_BallsLost);
   m_PointsScored = AddCounts(m_PointsScored, game.m_PointsScored);
   m_GamesFinished = AddCounts(m_GamesFinished, game.m_GamesFinished);
-  m_SecondsPlayed += game.m_SecondsPlayed;
+  // The time played stops at the largest float rather than becoming an
+  // infinity, which the next load would take for damage and clear.
+  m_SecondsPlayed = std::min(m_SecondsPlayed + game.m_SecondsPlayed, std::numeric_limits<float>::max());
   m_LevelOfDifficulty = 0;
   m_UsedCheat = (m_UsedCheat || game.m_UsedCheat) ? 1 : 0;
 }
@@ -293,12 +296,14 @@ int32_t CPlayerStatsForRoundSet::GetRingsFound(int32_t round) const {
 bool CPlayerStatsForRoundSet::AllRingsFound(int32_t round) const { return GetRingsFound(round) >= kRingsPerRound; }
 
 int32_t CPlayerStatsForRoundSet::GetTotalRingsFound() const {
-  int32_t total = 0;
+  // Wide: a file may list more rounds than any set has.
+  int64_t total = 0;
   for (uint32_t i = 0; i < m_MostRingFoundPerRound.GetCount(); ++i) {
     const int32_t rings = m_MostRingFoundPerRound[i];
     total += rings < kRingsPerRound ? rings : kRingsPerRound;
   }
-  return total;
+  return total > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                      : static_cast<int32_t>(total);
 }
 
 void CPlayerStatsForRoundSet::SetLastSelectedCheckPoint(int32_t checkPoint) {

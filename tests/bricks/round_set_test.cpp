@@ -153,4 +153,44 @@ TEST_F(RoundSetTest, AddLoadedItemEnumeratesFirstAndTheSetSavesToItsOwnPath) {
   EXPECT_STREQ(loaded->m_Author.GetText(), "Me");
 }
 
+// A player's set reads whatever editor wrote it and whatever its file is
+// called: text that starts with a UTF-8 byte-order mark (lines ended either
+// way), a file name that is not UTF-8, and a long one.
+TEST_F(RoundSetTest, PlayerSetsWithAByteOrderMarkOrOddFileNamesRead) {
+  const std::string bom = "\xEF\xBB\xBF";
+  std::string lf = Set("CRoundSetUserMade", "Marked");
+  for (size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at)) lf.erase(at, 1);
+  struct Case {
+    const char* what;
+    std::string name;  // below "Rounds/", without the kind
+    std::string text;
+  };
+  const Case cases[] = {
+      {"mark, CRLF", "Marked CRLF", bom + Set("CRoundSetUserMade", "Marked")},
+      {"mark, LF", "Marked LF", bom + lf},
+      {"Latin-1 name", "Caf\xE9 \xC0 la carte", Set("CRoundSetUserMade", "Marked")},
+      {"240 characters", std::string(240, 'n'), Set("CRoundSetUserMade", "Marked")},
+  };
+  for (const Case& c : cases) m_Game.WriteFile("Rounds/" + c.name + ".VantorelKV", c.text);
+  List().Setup("Round Sets", "Resources", 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t index = List().VirtualArray_Find(("./Rounds/" + c.name).c_str());
+    ASSERT_GE(index, 0);
+    CRoundSet* set = nullptr;
+    const auto report = testsupport::CaptureFatal([&] { set = List().GetItem(index); });
+    EXPECT_FALSE(report.exited) << report.text;
+    ASSERT_NE(set, nullptr);
+    EXPECT_TRUE(set->IsKindOf(CRoundSetUserMade::SGetClassInfo()));
+    CString name;
+    EXPECT_STREQ(set->GetDisplayName(name).GetText(), "Marked");
+    // Written back in the player's form, which loads again.
+    const std::string stored = m_Game.ReadFile("Rounds/" + c.name + ".VantorelKV");
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored[0], '\x01');
+    List().UnloadItem(index);
+    ASSERT_NE(List().GetItem(index), nullptr);
+  }
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
+#include <string>
 
 #include "foundation/memory/small_block.h"
 #include "foundation/messages/message_stream.h"
@@ -79,10 +81,53 @@ CString Narrow(const CString& text) {
   return narrow;
 }
 
-// A count written in a text file: negative reads as 0.
-uint32_t DeclaredCount(const CString& value) {
-  const int32_t count = ReadDecimalInt32(value);
-  return count <= 0 ? 0 : static_cast<uint32_t>(count);
+// A count line's value as the file has it: the count it declares, and
+// whether that is a count at all. The writer writes counts with "%d", so a
+// negative count, or one beyond the largest int32_t (however many digits),
+// does not fit and never matches the elements that follow; a value with no
+// digits declares 0. `text` keeps the value as written (without the blanks
+// around it), for the report.
+struct DeclaredCount {
+  uint32_t count = 0;
+  bool fits = true;
+  std::string text;
+};
+
+DeclaredCount ReadDeclaredCount(const CString& value) {
+  const CString narrow = Narrow(value);
+  std::string written(narrow.GetText(), static_cast<size_t>(narrow.GetLength()));
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  size_t begin = 0;
+  while (begin < written.size() && blank(written[begin])) ++begin;
+  size_t end = written.size();
+  while (end > begin && blank(written[end - 1])) --end;
+  DeclaredCount declared;
+  declared.text = written.substr(begin, end - begin);
+
+  const char* p = declared.text.c_str();
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  uint64_t count = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    count = count * 10 + static_cast<uint64_t>(*p - '0');
+    if (count > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+      declared.fits = false;
+      return declared;
+    }
+  }
+  if (negative && count != 0) {
+    declared.fits = false;
+    return declared;
+  }
+  declared.count = static_cast<uint32_t>(count);
+  return declared;
+}
+
+// The elements a count line asks room for: none for a count that does not
+// fit.
+uint32_t DeclaredRoom(const CString& value) {
+  const DeclaredCount declared = ReadDeclaredCount(value);
+  return declared.fits ? declared.count : 0;
 }
 
 // The storage made ready for a declared count: no more elements than the
@@ -90,7 +135,7 @@ uint32_t DeclaredCount(const CString& value) {
 // nothing before the elements show it wrong.
 // `elementBytes` is the fewest bytes an element's text takes.
 uint32_t TextCount(const CString& value, CObjectFile* file, uint32_t elementBytes = 1) {
-  const uint32_t count = DeclaredCount(value);
+  const uint32_t count = DeclaredRoom(value);
   if (file) {
     const int32_t left = file->GetSize() - file->Tell();
     if (left <= 0) return 0;
@@ -110,11 +155,24 @@ uint32_t ElementLineBytes(const CProperty& element) {
 
 // An array's count line that the elements after it do not bear out: the
 // file is damaged (the line is the count's).
-void NoteCountMismatch(CObjectFile& file, const char* arrayName, uint32_t declared, uint32_t found,
+// `declared` is the count as the file writes it.
+void NoteCountMismatch(CObjectFile& file, const char* arrayName, const char* declared, uint32_t found,
                        int32_t countLineEnd) {
   CString problem;
-  problem.Format("the array \"%s\" declares %u items, but %u follow", arrayName ? arrayName : "", declared, found);
+  problem.Format("the array \"%s\" declares %s items, but %u follow", arrayName ? arrayName : "", declared, found);
   NoteObjectFileDamage(file, problem, countLineEnd);
+}
+
+void NoteCountMismatch(CObjectFile& file, const char* arrayName, uint32_t declared, uint32_t found,
+                       int32_t countLineEnd) {
+  NoteCountMismatch(file, arrayName, std::to_string(declared).c_str(), found, countLineEnd);
+}
+
+// A text array's count line against the elements read after it.
+void CheckDeclaredCount(CObjectFile& file, const char* arrayName, const DeclaredCount& declared, uint32_t found,
+                        int32_t countLineEnd) {
+  if (declared.fits && declared.count == found) return;
+  NoteCountMismatch(file, arrayName, declared.text.c_str(), found, countLineEnd);
 }
 
 // A count of a binary file; false when negative or larger than the bytes
@@ -365,7 +423,7 @@ void CArrayProperty::ReadArrayBlock(void* record, CObjectFile& file) {
   int depth = 0;
   // The last count line, when there is one, and where it ends.
   bool declared = false;
-  uint32_t declaredCount = 0;
+  DeclaredCount declaredCount;
   int32_t countLineEnd = 0;
   while (!IsObjectFileDamaged(file) && file.ReadLine(line)) {
     if (IsEmptyLine(line)) break;
@@ -388,7 +446,7 @@ void CArrayProperty::ReadArrayBlock(void* record, CObjectFile& file) {
     const CString value = line.MidFrom(equals + 1);
     if (key.CompareNoCaseText("Item Count") == 0 || key.CompareNoCaseText("Array Count") == 0) {
       declared = true;
-      declaredCount = DeclaredCount(value);
+      declaredCount = ReadDeclaredCount(value);
       countLineEnd = file.Tell();
       // An array with a capacity grows as its elements are read, doubling,
       // so a count no element bears out makes nothing. One without a
@@ -410,7 +468,7 @@ void CArrayProperty::ReadArrayBlock(void* record, CObjectFile& file) {
   // The array holds what the file holds; a count that says otherwise
   // damages the file.
   if (GetCount(record) != next) SetCount(record, next);
-  if (declared && declaredCount != next) NoteCountMismatch(file, GetName(), declaredCount, next, countLineEnd);
+  if (declared) CheckDeclaredCount(file, GetName(), declaredCount, next, countLineEnd);
 }
 
 // ---- Binary ----
@@ -648,7 +706,7 @@ void CObjectArrayProperty::FromString(void* record, const CString& text, CObject
   CString line;
   file->ReadLine(line);  // "{"
   bool declared = false;
-  uint32_t declaredCount = 0;
+  DeclaredCount declaredCount;
   int32_t countLineEnd = 0;
   uint32_t next = 0;
   while (!IsObjectFileDamaged(*file) && file->ReadLine(line)) {
@@ -666,7 +724,7 @@ void CObjectArrayProperty::FromString(void* record, const CString& text, CObject
         if (!MakeBlock(record, count)) return;
       }
       declared = true;
-      declaredCount = DeclaredCount(value);
+      declaredCount = ReadDeclaredCount(value);
       countLineEnd = file->Tell();
       next = 0;
       continue;
@@ -690,7 +748,7 @@ void CObjectArrayProperty::FromString(void* record, const CString& text, CObject
   // The array holds what the file holds; a count that says otherwise
   // damages the file.
   if (declared && next < GetCount(record)) SetCount(record, next);
-  if (declared && declaredCount != next) NoteCountMismatch(*file, GetName(), declaredCount, next, countLineEnd);
+  if (declared) CheckDeclaredCount(*file, GetName(), declaredCount, next, countLineEnd);
 }
 
 // ---- Binary ----

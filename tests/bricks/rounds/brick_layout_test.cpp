@@ -3,6 +3,8 @@
 // and the background record.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -135,6 +137,21 @@ TEST_F(RoundLayoutTest, WeightsKeepEachKarmaShareWhenLevelBreakersAreDisallowed)
   CBrickLayout* blacklist = Round("Rounds/Blacklist");
   blacklist->ComputePowerUpWeights();
   EXPECT_EQ(Weights(*blacklist), (std::vector<int32_t>{10, 10, 30, 20, 0}));
+}
+
+// A player's set may carry any int32_t as the extra-life chance: at the
+// largest, "Extra Ball" and the total stop at the largest weight, and every
+// other power-up keeps the draws below its running sum.
+TEST_F(RoundLayoutTest, TheLargestExtraLifeChanceStopsAtTheLargestWeight) {
+  SetUpRounds({{"Most", RoundText("\tAdditional Chance Of Getting Conditional Extra Life=2147483647\r\n", {})}},
+              kPowerUps);
+  CBrickLayout* layout = Round("Rounds/Most");
+  layout->ComputePowerUpWeights();
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  EXPECT_EQ(Weights(*layout), (std::vector<int32_t>{10, 10, 30, kMost, 30}));
+  EXPECT_EQ(layout->GetPowerUpWeightTotal(), kMost);
+  const std::pair<int32_t, int32_t> picks[] = {{0, 1}, {9, 1}, {10, 2}, {39, 2}, {40, 3}, {kMost - 1, 3}};
+  for (const auto& [r, index] : picks) EXPECT_EQ(layout->PickPowerUpByWeight(r), index) << r;
 }
 
 TEST_F(RoundLayoutTest, AutomaticPowerUpsApplyTheirEffectsSilently) {

@@ -12,6 +12,12 @@
 // 640 x 480 and the default 800 x 600: a size it lists and one it refuses
 // are both a few bytes away in any input, and no input makes a screen of
 // many megabytes for every run.
+//
+// Then the settings windows open over what was read, as the options dialog
+// opens them on the game's root window (with the game's data: its fonts
+// and frames): "Sound Options", the video settings and the controls of
+// player 1 (whose bindings the same file keeps); they run two steps, draw
+// once and close.
 #include <memory>
 #include <string>
 
@@ -30,20 +36,72 @@
 #include "platform/null/null_backend.h"
 #include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
+#include "app/application/game_base.h"
+#include "game/player_controller.h"
+#include "graphics/frame/frame.h"
+#include "graphics/graphics_catalogs.h"
+#include "shell/game_application/start_up/resource_loading.h"
+#include "shell/options/controls_config_window.h"
+#include "shell/options/sound_options_dialog.h"
+#include "shell/options/video_settings_window.h"
+#include "tests/fuzz/support/game_data.h"
+#include "ui/root_window/screen_window.h"
+#include "ui/root_window/toolkit_link.h"
 
 namespace {
 
 std::string g_File;
+
+// The application base with the toolkit's root window, as the game makes it.
+class CWindowsApplication : public CGameBase {
+ public:
+  CWindowsApplication() : CGameBase(kGameMinimumStep, kGameStep, kGameLargestElapsed, nullptr, nullptr) {}
+  bool IsMainMenuUp() override { return false; }
+};
+
+CWindowsApplication* g_Application = nullptr;
+CFrame* g_Screen = nullptr;
+
+// The settings windows over what the file holds: opened, stepped, drawn and
+// closed.
+void OpenTheWindows() {
+  CScreenWindow* root = g_Application->GetScreenWindow();
+  std::unique_ptr<CPlayerController> controller(CreatePlayerController(0));
+  struct Close {
+    CScreenWindow* root;
+    ~Close() {
+      while (CJWindow* child = root->GetFirstChild()) child->Close();
+    }
+  } close{root};
+  for (CJWindow* window : {static_cast<CJWindow*>(new CSoundOptionsDialog(root)),
+                           static_cast<CJWindow*>(new CVideoSettingsWindow(root)),
+                           static_cast<CJWindow*>(new CControlsConfigWindow(root, controller.get(), true))}) {
+    root->AddChildOnTop(window, 6, nullptr, kPlaceDefault, kPlaceDefault, 0);
+    g_Application->Update(CGameBase::kGameStep);
+    g_Application->Update(CGameBase::kGameStep);
+    g_Application->DrawJWindows();
+    window->Close();
+  }
+}
 
 }  // namespace
 
 FUZZ_TARGET_CONTEXTS(CAppContext)
 
 void SetUpFuzzTarget() {
-  SetUpBlitTypes();
+  fuzzsupport::SetUpGameData();
   platform::SetNullDisplaySizes({{640, 480}, {800, 600}});
   g_File = fuzzsupport::ScratchFolder() + "/Fuzz.CFG";
   SetSettingsFile(CString(g_File.c_str()));
+  // Kept for the whole process, as the game keeps them.
+  InstallWindowToolkit();
+  g_Application = new CWindowsApplication;
+  g_Screen = new CFrame;
+  g_Screen->Create(800, 600, 16);
+  CFontCatalog& fonts = GetFontList();
+  g_Application->InitWindowSystem(g_Screen, &GetFrameList(), nullptr,
+                                  fonts.GetItem(fonts.FindOrFail("OCR Monospaced Numbers")), nullptr);
+  if (!g_Application->GetScreenWindow()) fuzzsupport::Fail("game_settings: no root window");
 }
 
 void FuzzOneInput(const uint8_t* data, size_t size) {
@@ -67,6 +125,8 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
 
   GetKeyboardRepeatDelay();
   GetKeyboardRepeatInterval();
+
+  OpenTheWindows();
 }
 
 void MakeSeeds(fuzzsupport::SeedWriter& seeds) {

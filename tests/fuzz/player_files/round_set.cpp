@@ -3,7 +3,15 @@
 // read is described as the catalog describes it, never a set of phantom
 // rounds), then asked
 // what the round lists and the game ask of it. A set that reads is saved as
-// the editor saves it, and what was saved must load again.
+// the editor saves it, and what was saved must load again. Then it is
+// played: it becomes the selected set, the catalog loads it as the game
+// does, and a game starts on one of its rounds (chosen by the input's
+// length) through the real round content and actors: the round's bricks go
+// onto the playfield, its power-up weights are taken, a few power-ups drop
+// by them, and the playfield runs some ticks.
+//
+// Kept light for the fuzzer: a few ticks, not a round, and the shell is a
+// plain one that keeps the game in progress in memory.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,10 +20,17 @@
 #include "blit/blit_context.h"
 #include "bricks/brick_catalogs.h"
 #include "bricks/rounds/brick_layout.h"
+#include "bricks/rounds/round_content.h"
 #include "bricks/rounds/round_set.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/foundation_context.h"
+#include "foundation/system/random.h"
+#include "game/game_catalogs.h"
 #include "game/gameplay_context.h"
+#include "game/playfield/game_content.h"
+#include "game/playfield/game_shell.h"
+#include "game/playfield/playfield.h"
+#include "game/sprites/layered_sprite.h"
 #include "graphics/graphics_context.h"
 #include "objects/object_files/object_file.h"
 #include "objects/objects_context.h"
@@ -27,9 +42,86 @@
 
 FUZZ_TARGET_CONTEXTS(CShellContext)
 
+namespace {
+
+constexpr char kEntry[] = "./Rounds/Fuzz Set";
+constexpr int kTicks = 12;
+constexpr int kDrops = 4;
+
+// The game application's part of the shell: always playing, the game in
+// progress in memory.
+class CPlayingShell : public CIdleGameShell {
+ public:
+  bool IsPlaying() override { return true; }
+  GameInProgressStats& GetCurrentGame() override { return game; }
+  void ResetCurrentGame() override { game = GameInProgressStats(); }
+  GameInProgressStats game;
+};
+
+// The fuzzed set selected, nothing completed.
+class CFuzzSetSelected : public CRoundSetStatistics {
+ public:
+  int32_t GetSelectedRoundSet() override { return index; }
+  uint32_t GetHighestRoundCompleted(int32_t) override { return 0; }
+  void SetHighestRoundCompleted(int32_t, uint32_t) override {}
+  bool SaveStats() override { return true; }
+  int32_t index = -1;
+};
+
+CPlayingShell* g_Shell = nullptr;
+CFuzzSetSelected* g_Statistics = nullptr;
+CRoundContent* g_Content = nullptr;
+CGameActors* g_Actors = nullptr;
+CPlayfield* g_Playfield = nullptr;
+
+// Plays the set the catalog entry holds now: a game on one of its rounds.
+void PlaySet(size_t size) {
+  CRoundSetCatalog& sets = GetRoundSetList();
+  struct Stop {
+    ~Stop() {
+      // A report that ended the input leaves sprites and the loaded set.
+      g_Playfield->DeleteAllSprites();
+      g_Playfield->m_GameOver = 1;
+      GetRoundSetList().UnloadItem(static_cast<uint32_t>(g_Statistics->index));
+    }
+  } stop;
+  CRoundSet* set = sets.GetItem(g_Statistics->index);
+  if (!set || set->GetRoundCount() == 0) return;
+  const auto round = static_cast<int32_t>(size % set->GetRoundCount());
+  g_Playfield->StartGame(round, static_cast<uint32_t>(size % 4), false, false, false, false);
+  RandomGeneratorA() = CRandom(1);
+  RandomGeneratorB() = CRandom(2);
+  for (int tick = 0; tick < kTicks && !g_Playfield->m_GameOver; ++tick) {
+    g_Playfield->Update(1.0f / 60.0f);
+    // Enter skips the laying of the bricks, as a player may.
+    if (g_Playfield->IsPlacingBricks()) g_Playfield->OnKeyTyped(13);
+    CSprite* ship = g_Playfield->m_ShipList.GetHead();
+    if (tick < kDrops && ship) g_Playfield->SpawnPowerUp(*ship, 0, false, nullptr);
+  }
+}
+
+}  // namespace
+
 void SetUpFuzzTarget() {
   fuzzsupport::SetUpGameData();
   std::filesystem::create_directories(fuzzsupport::GameFile("Rounds"));
+  // A set that reads is there when the catalog first looks (it leaves out
+  // a player's set that does not read), so it has an entry.
+  const std::string empty = "CRoundSetUserMade\r\n{\r\n}\r\n";
+  fuzzsupport::WriteScratchFile("Rounds/Fuzz Set.VantorelKV", empty.data(), empty.size());
+  g_Statistics = new CFuzzSetSelected;  // kept for the whole process, as the game keeps them
+  g_Statistics->index = GetRoundSetList().VirtualArray_Find(kEntry);
+  if (g_Statistics->index < 0) fuzzsupport::Fail("round_set: the catalog has no entry for the fuzzed set");
+  g_Shell = new CPlayingShell;
+  g_Content = new CRoundContent;
+  g_Actors = new CGameActors;
+  SetGameShell(g_Shell);
+  SetRoundSetStatistics(g_Statistics);
+  g_Playfield = new CPlayfield;
+  CPlayfield::SetInstance(g_Playfield);
+  g_Playfield->SetRounds(g_Content);
+  g_Playfield->SetActors(g_Actors);
+  LoadWhatPlayUses();
 }
 
 void FuzzOneInput(const uint8_t* data, size_t size) {
@@ -66,6 +158,9 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
   if (!set->SaveToFile(saved.c_str(), FILE_DISK_ONLY)) return;
   std::unique_ptr<CObject> again(LoadObjectFromFile(saved.c_str(), FILE_DISK_ONLY | FILE_COMPRESSED, false));
   if (!again) fuzzsupport::Fail("round_set: a saved set does not load again");
+
+  // The set as the game plays it, from its entry in the catalog.
+  PlaySet(size);
 }
 
 void MakeSeeds(fuzzsupport::SeedWriter& seeds) {
@@ -83,4 +178,18 @@ void MakeSeeds(fuzzsupport::SeedWriter& seeds) {
   uint32_t textSize = 0;
   std::unique_ptr<uint8_t[]> text = set.WriteTextToMemory(&textSize);
   seeds.Add("new-set-text", text.get(), textSize);
+
+  // A player's set of the standard set's first rounds, bricks and all, as
+  // text: what the playing part of the target starts from.
+  CRoundSetCatalog& sets = GetRoundSetList();
+  const int32_t standard = sets.VirtualArray_Find("Vantorel Tessaline Standard");
+  CRoundSet* shipped = standard >= 0 ? sets.GetItem(standard) : nullptr;
+  if (!shipped) fuzzsupport::Fail("round_set: the game folder has no standard set");
+  CRoundSetUserMade copy;
+  copy.ResetToDefaults();
+  copy.m_DisplayName = "Seed Copy";
+  for (uint32_t i = 0; i < shipped->GetRoundCount() && i < 3; ++i)
+    if (CBrickLayout* round = shipped->GetRound(i)) copy.AddRound(static_cast<CBrickLayout*>(round->Clone()));
+  text = copy.WriteTextToMemory(&textSize);
+  seeds.Add("standard-rounds-text", text.get(), textSize);
 }

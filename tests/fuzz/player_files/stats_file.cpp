@@ -5,6 +5,14 @@
 // the players, no empty entries and every value in its range; they are saved
 // as the game saves them, and what was saved must load again to the same
 // text.
+//
+// Then the file is used as the game uses it: the shell's statistics read it
+// at first use (GetStats), the playfield resumes the player's suspended
+// game of the selected set when there is one (else starts a game), plays a
+// few ticks without bricks, loses its last ball (the game-over count of the
+// check point), fills the completed-game texts from the career records and
+// ends the game (totals, bests, ranking, the listed game), and every save
+// on the way goes to "Stats.dat" in the scratch copy of the game folder.
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -15,11 +23,15 @@
 #include "bricks/brick_catalogs.h"
 #include "foundation/foundation_context.h"
 #include "game/gameplay_context.h"
+#include "game/playfield/game_shell.h"
+#include "game/playfield/playfield.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/graphics_context.h"
+#include "graphics/overlays/string_pair_array.h"
 #include "objects/objects_context.h"
 #include "platform/platform_context.h"
 #include "shell/shell_context.h"
+#include "shell/stats/statistics_answers.h"
 #include "shell/stats/stats.h"
 #include "tests/fuzz/support/fuzz_target.h"
 #include "tests/fuzz/support/game_data.h"
@@ -107,10 +119,54 @@ void LoadSaveAndLoad(const std::string& path) {
   if (TextOf(again) != TextOf(stats)) fuzzsupport::Fail("stats_file: saved statistics load again otherwise");
 }
 
+// The game application's part of the shell: playing, asking nothing of
+// windows.
+class CPlayingShell : public CIdleGameShell {
+ public:
+  bool IsPlaying() override { return playing; }
+  bool playing = true;
+};
+
+CAnswersStatistics<CPlayingShell>* g_Shell = nullptr;
+CPlayfield* g_Playfield = nullptr;
+
+// The statistics file as a game uses it: read by the shell, a suspended game
+// resumed (or a new game), played, lost and ended.
+void PlayAGame() {
+  // The next use reads "Stats.dat" again, as a new start does.
+  CShellContext::Current().m_Statistics = CShellContext::Statistics();
+  struct Stop {
+    ~Stop() { g_Playfield->DeleteAllSprites(); }
+  } stop;
+  GetStats();
+  g_Shell->playing = true;
+  if (!g_Playfield->ResumeSuspendedGame()) g_Playfield->StartGame(0, 1, false, false, false, false);
+  for (int tick = 0; tick < 4 && !g_Playfield->m_GameOver; ++tick) g_Playfield->Update(1.0f / 60.0f);
+  g_Playfield->AddScore(1500);
+  CGameShell& shell = GetGameShell();
+  shell.RecordRingsFound(g_Playfield->m_RoundSetIndex, 3);
+  shell.RaiseHighestRoundCompleted(g_Playfield->m_RoundSetIndex);
+  // The last ball lost: the game over and its count on the check point.
+  g_Playfield->m_Lives = 0;
+  g_Playfield->m_BallList.DeleteAll();
+  g_Playfield->CheckBallLoss();
+  // The count of game overs on the check point, whichever way the round
+  // went (a round without bricks may be won at once).
+  shell.AddConsecutiveGameOverOnCheckPoint();
+  CStringPairArray texts;
+  g_Playfield->FillGameSummaryTexts(texts);
+  g_Shell->playing = false;
+  g_Playfield->ShowGameOverReport();
+  // A game suspended and deleted again, as the pause window and the resume
+  // prompt do.
+  shell.SuspendGame(g_Playfield->m_RoundSetIndex, 2);
+  shell.DeleteSuspendedGame();
+}
+
 // The damaged copies a failed load keeps go, so every input starts alike.
-void RemoveDamagedCopies() {
+void RemoveDamagedCopies(const char* folder) {
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(fuzzsupport::GameFile("Players"), error)) {
+  for (const auto& entry : std::filesystem::directory_iterator(fuzzsupport::GameFile(folder), error)) {
     if (entry.path().filename().string().find(" damaged ") != std::string::npos) std::filesystem::remove(entry.path(), error);
   }
 }
@@ -122,13 +178,23 @@ FUZZ_TARGET_CONTEXTS(CShellContext)
 void SetUpFuzzTarget() {
   fuzzsupport::SetUpGameData();
   std::filesystem::create_directories(fuzzsupport::GameFile("Players"));
+  // Kept for the whole process, as the game keeps them.
+  g_Shell = new CAnswersStatistics<CPlayingShell>;
+  SetGameShell(g_Shell);
+  g_Playfield = new CPlayfield;
+  CPlayfield::SetInstance(g_Playfield);
 }
 
 void FuzzOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzzsupport::GameFile("Players/Stats.dat");
   fuzzsupport::WriteScratchFile("Players/Stats.dat", data, size);
   LoadSaveAndLoad(path);
-  RemoveDamagedCopies();
+  RemoveDamagedCopies("Players");
+
+  // The shell's own file, in the game folder copy (its current folder).
+  fuzzsupport::WriteScratchFile(kStatsFileName, data, size);
+  PlayAGame();
+  RemoveDamagedCopies(".");
 }
 
 void MakeSeeds(fuzzsupport::SeedWriter& seeds) {

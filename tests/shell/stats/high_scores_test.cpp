@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "graphics/overlays/string_pair_array.h"
 #include "platform/filesystem/fs.h"
 #include "shell/stats/statistics_window.h"
 #include "shell/stats/stats.h"
@@ -205,6 +207,51 @@ TEST_F(HighScoresTest, BestsKeepTheHigherScoreAndTheLongerGame) {
   EXPECT_EQ(best.m_SecondsPlayed, 90.5f);
   EXPECT_EQ(best.m_UsedCheat, 1);
   EXPECT_EQ(best.m_StartTime, 0) << "times stay";
+}
+
+// A "Stats.dat" whose counts are at the largest a file holds: the next
+// game over, and the summary of a finished set, stop there instead of
+// wrapping.
+TEST_F(HighScoresTest, CountsAtTheLargestAFileHoldsStopThereAtTheNextGame) {
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  CPlayerStatsForRoundSet& record = Record();
+  record.m_ConsecutiveGameOversOnSameCheckPoint = kMost;
+  for (int i = 0; i < 20; ++i) record.RecordRingsFound(i, 5);
+  CGameStats& totals = record.m_CareerTotals;
+  totals.m_PointsScored = kMost;
+  totals.m_BricksDestroyed = kMost;
+  totals.m_BallsLost = kMost;
+  totals.m_GamesFinished = kMost;
+  totals.m_SecondsPlayed = std::numeric_limits<float>::max();
+  ASSERT_TRUE(SaveStats());
+  testsupport::ReadStatsAgain();
+
+  EXPECT_EQ(GetGameShell().AddConsecutiveGameOverOnCheckPoint(), static_cast<uint32_t>(kMost));
+  EXPECT_EQ(Record().m_ConsecutiveGameOversOnSameCheckPoint, kMost);
+
+  m_Shell->playing = true;
+  m_Playfield->StartGame(3, 1, false, false, false, false);
+  m_Playfield->AddScore(1500);
+  GetGameShell().GetCurrentGame().bricksDestroyed = 40;
+  GetGameShell().GetCurrentGame().ballsLost = 2;
+  GetGameShell().GetCurrentGame().secondsPlayed = std::numeric_limits<float>::max();
+  CStringPairArray texts;
+  m_Playfield->FillGameSummaryTexts(texts);
+  const CString shown = texts.Apply(CString("%s[careerScore] %s[bricksDestroyed] %s[ballsLost] %s[totalGames]"));
+  EXPECT_STREQ(shown.GetText(), "2,147,483,647 2,147,483,647 2,147,483,647 2,147,483,647");
+
+  m_Playfield->m_RoundSetIndex = 7;
+  m_Shell->playing = false;
+  m_Playfield->ShowGameOverReport();
+  EXPECT_EQ(Record().m_CareerTotals.m_PointsScored, kMost);
+  EXPECT_EQ(Record().m_CareerTotals.m_GamesFinished, kMost);
+  EXPECT_EQ(Record().m_CareerTotals.m_SecondsPlayed, std::numeric_limits<float>::max());
+  // What was saved reads again whole (the time as its text gives it).
+  auto saved = std::make_unique<CStats>();
+  saved->ResetToDefaults();
+  ASSERT_TRUE(LoadStatsFile(*saved, kStatsFileName));
+  EXPECT_GT(saved->GetCurrentRoundSetStats()->m_CareerTotals.m_SecondsPlayed, 3e38f);
+  EXPECT_EQ(saved->GetCurrentRoundSetStats()->m_CareerTotals.m_GamesFinished, kMost);
 }
 
 // ---- The suspended game ----

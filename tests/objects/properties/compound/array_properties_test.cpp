@@ -162,7 +162,6 @@ TEST_F(ArrayKinds, ArrayBlockReplacesExistingElementsAndCountsAreSafe) {
   const Case cases[] = {
       {"Numbers=Array\r\n{\r\nNumber=1\r\nNumber=2\r\n}\r\n", {1, 2}},
       {"Numbers=array\r\n{\r\nItem Count=2\r\nNumber=1\r\nNumber=2\r\n}\r\n", {1, 2}},
-      {"Numbers=Array\r\n{\r\nArray Count=-5\r\n}\r\n", {}},
       // Unknown keys and their blocks are passed over.
       {"Numbers=Array\r\n{\r\nOther=1\r\n{\r\nNumber=8\r\n}\r\nNumber=4\r\n}\r\n", {4}},
       // Lines naming the element in the owner's block append one each.
@@ -198,6 +197,17 @@ TEST_F(ArrayKinds, ACountTheElementsDoNotBearOutDamagesTheFile) {
       {"Item Count=1\r\nNumber=1\r\nNumber=2\r\n", {1, 2}, "line 4: the array \"Numbers\" declares 1 items, but 2 follow"},
       // The last count line is the one that must hold.
       {"Number=1\r\nItem Count=1\r\nNumber=3\r\n", {1, 3}, "line 5: the array \"Numbers\" declares 1 items, but 2 follow"},
+      // A count that is no int32_t count is quoted as the file writes it,
+      // and never matches, even where it would wrap to the elements' count.
+      {"Item Count=-1\r\nNumber=7\r\n", {7}, "line 4: the array \"Numbers\" declares -1 items, but 1 follow"},
+      {"Array Count=-5\r\n", {}, "line 4: the array \"Numbers\" declares -5 items, but 0 follow"},
+      {"Item Count=123456789012345678901234567890\r\nNumber=7\r\n", {7},
+       "line 4: the array \"Numbers\" declares 123456789012345678901234567890 items, but 1 follow"},
+      {"Item Count=4294967298\r\nNumber=1\r\nNumber=2\r\n", {1, 2},
+       "line 4: the array \"Numbers\" declares 4294967298 items, but 2 follow"},
+      {"Item Count=2147483648\r\n", {}, "line 4: the array \"Numbers\" declares 2147483648 items, but 0 follow"},
+      {"Item Count= 2147483647 \r\nNumber=1\r\n", {1},
+       "line 4: the array \"Numbers\" declares 2147483647 items, but 1 follow"},
   };
   for (const Case& c : cases) {
     CTestDrawing drawing;
@@ -244,13 +254,15 @@ TEST_F(ArrayKinds, ObjectArrayReadsItemsAndRefusesCountsTheyDoNotBearOut) {
       {"Array Count=2\r\n" + items(2), {20, 21}, false},
       // Without a count every item appends.
       {items(3), {20, 21, 22}, false},
-      {"Array Count=-3\r\n", {}, false},
       // Items beyond the declared count are skipped with their blocks.
       {"Array Count=1\r\n" + items(4), {20}, true},
       {"Array Count=0\r\n" + items(2), {}, true},
       // A declared count above the items leaves no reset objects.
       {"Item Count=3\r\n" + items(1), {20}, true},
       {"Array Count=2000000000\r\n" + items(2), {20, 21}, true},
+      // Counts that do not fit an int32_t: no item is taken for them.
+      {"Array Count=-3\r\n", {}, true},
+      {"Array Count=4294967298\r\n" + items(2), {}, true},
   };
   for (const Case& c : cases) {
     CTestDrawing drawing;
