@@ -21,6 +21,7 @@
 #include "bricks/rounds/round_content.h"
 #include "bricks/rounds/round_set.h"
 #include "tools/record-clip/clip_recorder.h"
+#include "tools/tool_contexts.h"
 #include "tools/tool_support.h"
 
 namespace {
@@ -70,6 +71,7 @@ bool PlayTheRoundsStart(tools::CHeadlessGame<tools::CClipGameShell>& game, tools
 }  // namespace
 
 int main(int argc, char** argv) {
+  tools::Contexts contexts;
   if (int rc = tools::StartTool(argc, argv, 1, kUsage); rc >= 0) return rc;
   if (!tools::EnterGameFolder(kTool, argv[1])) return 1;
   SetUpEngine();
