@@ -22,31 +22,34 @@
 #include <string>
 
 #include "app/app_context.h"
+#include "app/application/game_base.h"
+#include "app/input/keyboard.h"
 #include "app/screen/screen_settings.h"
 #include "app/sound/mixing/sound_device.h"
 #include "app/sound/sound_options.h"
 #include "app/sound/streaming/music_player.h"
 #include "blit/blit_context.h"
+#include "blit/blit_types.h"
 #include "foundation/foundation_context.h"
 #include "foundation/system/settings.h"
-#include "app/input/keyboard.h"
-#include "blit/blit_types.h"
+#include "game/gameplay_context.h"
+#include "game/player_controller.h"
+#include "graphics/frame/frame.h"
+#include "graphics/graphics_catalogs.h"
 #include "graphics/graphics_context.h"
 #include "objects/objects_context.h"
 #include "platform/null/null_backend.h"
 #include "platform/platform_context.h"
-#include "tests/fuzz/support/fuzz_target.h"
-#include "app/application/game_base.h"
-#include "game/player_controller.h"
-#include "graphics/frame/frame.h"
-#include "graphics/graphics_catalogs.h"
 #include "shell/game_application/start_up/resource_loading.h"
 #include "shell/options/controls_config_window.h"
 #include "shell/options/sound_options_dialog.h"
 #include "shell/options/video_settings_window.h"
+#include "shell/shell_context.h"
+#include "tests/fuzz/support/fuzz_target.h"
 #include "tests/fuzz/support/game_data.h"
 #include "ui/root_window/screen_window.h"
 #include "ui/root_window/toolkit_link.h"
+#include "ui/ui_context.h"
 
 namespace {
 
@@ -86,7 +89,7 @@ void OpenTheWindows() {
 
 }  // namespace
 
-FUZZ_TARGET_CONTEXTS(CAppContext)
+FUZZ_TARGET_CONTEXTS(CShellContext)
 
 void SetUpFuzzTarget() {
   fuzzsupport::SetUpGameData();
