@@ -182,16 +182,16 @@ class CClipGame {
  private:
   // Every class and blit type, and the colour tables as the game's
   // start-up builds them before its data loads: the caches a clip's first
-  // run builds pack as the data build's, byte for byte. Once per process.
+  // run builds pack as the data build's, byte for byte. Once per objects
+  // context: the classes are the context's, and a fresh one holds none.
   static bool SetUpEngine() {
-    static const bool s_Ready = [] {
+    if (!CClassRegistry::GetInstance().FindClass("CBrickStyleSheetNormal")) {
       RegisterAllClasses();
       CClassRegistry::GetInstance().Sort();
-      SetUpBlitTypes();
-      InitColorTables("Palettes", "GamePalette");
-      return true;
-    }();
-    return s_Ready;
+    }
+    SetUpBlitTypes();
+    InitColorTables("Palettes", "GamePalette");
+    return true;
   }
 
   // First, so the engine is ready before the game is set up.
