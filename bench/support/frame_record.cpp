@@ -77,26 +77,39 @@ void CFrameRecord::Begin() {
   SnapshotSections(m_Before);
   SnapshotEntries(m_EntriesBefore);
   Profiler_BeginFrame();
+  // The process's clock is read inside the thread's, so that the process's
+  // figure (the goals') holds none of the other clock's readings.
   m_WallStart = WallMs();
-  m_CpuStart = ProcessCpuMs();
   m_ThreadCpuStart = ThreadCpuMs();
+  m_CpuStart = ProcessCpuMs();
 }
 
 void CFrameRecord::End(int64_t tick) {
   Tick t;
-  t.threadCpuMs = ThreadCpuMs() - m_ThreadCpuStart;
   t.cpuMs = ProcessCpuMs() - m_CpuStart;
+  t.threadCpuMs = ThreadCpuMs() - m_ThreadCpuStart;
   t.wallMs = WallMs() - m_WallStart;
   Profiler_EndFrame();
   t.tick = tick;
   SnapshotSections(m_After);
   SnapshotEntries(m_EntriesAfter);
+  const ProfileSectionList& list = GetProfileSectionList();
   std::vector<uint32_t> entries(m_EntriesAfter.size());
-  for (size_t i = 0; i < entries.size(); ++i)
+  uint64_t timedEntries = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
     entries[i] = m_EntriesAfter[i] - (i < m_EntriesBefore.size() ? m_EntriesBefore[i] : 0);
+    if (std::strcmp(list.GetSection(static_cast<uint32_t>(i))->GetName(), "Everything") != 0)
+      timedEntries += entries[i];
+  }
   t.index = m_Entries.size();
   m_Entries.push_back(std::move(entries));
-  const ProfileSectionList& list = GetProfileSectionList();
+  // The record's own cost: every section entry of the tick read the
+  // processor clock twice, a system call, which the game does not make (its
+  // profiler is off). The processor figures leave those readings out.
+  const double readingsMs = static_cast<double>(timedEntries) * 2.0 * m_ClockReadUs / 1000.0;
+  t.cpuMs = std::max(0.0, t.cpuMs - readingsMs);
+  // The thread's figure also holds the two readings of the process's clock.
+  t.threadCpuMs = std::max(0.0, t.threadCpuMs - readingsMs - 2.0 * m_ClockReadUs / 1000.0);
   const double msPerTick = 1000.0 / static_cast<double>(platform::GetPerformanceFrequency());
   for (size_t i = 0; i < m_After.size(); ++i) {
     const uint64_t before = i < m_Before.size() ? m_Before[i] : 0;
@@ -176,7 +189,7 @@ void CFrameRecord::PrintWorst(std::FILE* out, const std::string& title, size_t c
     if (std::strcmp(list.GetSection(i)->GetName(), "Everything") != 0) entries += mean[i];
   std::fprintf(out,
                "  sections timed in the game thread's processor time; %.0f section entries per tick on average,"
-               " each reading the clock twice (%.2f us a reading)\n",
+               " each reading the clock twice (%.2f us a reading; the processor figures leave the readings out)\n",
                entries, m_ClockReadUs);
   std::fprintf(out, "  %6s %9s %9s %9s  %s\n", "tick", "cpu ms", "thread ms", "wall ms",
                "costliest profile sections (ms of the game thread's processor time) | sections entered beyond the "

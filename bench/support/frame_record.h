@@ -18,8 +18,10 @@
 // - Sections nest ("CGameBase_Update" holds "PolygonCheckCollide", which
 //   holds "Polygon2D_Collide"; "Everything" holds all), so a tick's sections
 //   add up to more than the tick. Every entry reads the thread's processor
-//   clock twice; the record measures what a reading costs and prints it
-//   with the mean entries per tick.
+//   clock twice, a system call the game does not make: the record measures
+//   what a reading costs, prints it with the mean entries per tick and
+//   leaves the tick's readings out of its processor figures, so that a
+//   bench's goals hold the game's work, not the record's.
 // - A tick also keeps how often each section was entered. For each slow
 //   tick the record names the sections entered more often than in the
 //   average tick (a file opened, a sound loaded, a catalog searched): what
