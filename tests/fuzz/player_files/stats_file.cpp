@@ -2,7 +2,9 @@
 // or the compressed form), the input as the file's bytes; the seeds hold
 // both forms. The statistics that result (read,
 // or the defaults and the guest) must have a current player that is one of
-// the players, no empty entries and every value in its range; they are saved
+// the players, no empty entries and every value in its range (a suspended
+// game keeps what was read: a value out of range must be one the check
+// before a resumption refuses); they are saved
 // as the game saves them, and what was saved must load again to the same
 // text.
 //
@@ -15,6 +17,7 @@
 // on the way goes to "Stats.dat" in the scratch copy of the game folder.
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -33,6 +36,7 @@
 #include "shell/shell_context.h"
 #include "shell/stats/statistics_answers.h"
 #include "shell/stats/stats.h"
+#include "shell/stats/suspended_game_check.h"
 #include "tests/fuzz/support/fuzz_target.h"
 #include "tests/fuzz/support/game_data.h"
 #include "ui/ui_context.h"
@@ -45,24 +49,29 @@ std::string TextOf(CObject& object) {
   return std::string(reinterpret_cast<const char*>(bytes.get()), size);
 }
 
+// The first field of a game's record out of its range; null when none is.
+const char* FieldOutOfRange(const CGameStats& game) {
+  if (game.m_StartingRoundNumber < 0 || game.m_StartingRoundNumber > kMaxRoundIndex) return "Starting Round Number";
+  if (game.m_EndingRoundNumber < 0 || game.m_EndingRoundNumber > kMaxRoundIndex) return "Ending Round Number";
+  if (game.m_BricksDestroyed < 0) return "Bricks Destroyed";
+  if (game.m_CoinsCollected < 0) return "Coins Collected";
+  if (game.m_BallsLost < 0) return "Balls Lost";
+  if (game.m_PointsScored < 0) return "Points Scored";
+  if (!std::isfinite(game.m_SecondsPlayed) || game.m_SecondsPlayed < 0.0f) return "Seconds Played";
+  if (game.m_LevelOfDifficulty < 0 || game.m_LevelOfDifficulty > 3) return "Level Of Difficulty";
+  if (game.m_UsedCheat > 1) return "Used Cheat";
+  if (game.m_GamesFinished < 0) return "Games Finished";
+  return nullptr;
+}
+
 void CheckGame(const CGameStats& game, const char* what) {
-  const auto out = [&](const char* field) {
+  if (const char* field = FieldOutOfRange(game))
     fuzzsupport::Fail(std::string("stats_file: ") + what + ": \"" + field + "\" out of range after a load");
-  };
-  if (game.m_StartingRoundNumber < 0 || game.m_StartingRoundNumber > kMaxRoundIndex) out("Starting Round Number");
-  if (game.m_EndingRoundNumber < 0 || game.m_EndingRoundNumber > kMaxRoundIndex) out("Ending Round Number");
-  if (game.m_BricksDestroyed < 0) out("Bricks Destroyed");
-  if (game.m_CoinsCollected < 0) out("Coins Collected");
-  if (game.m_BallsLost < 0) out("Balls Lost");
-  if (game.m_PointsScored < 0) out("Points Scored");
-  if (!std::isfinite(game.m_SecondsPlayed) || game.m_SecondsPlayed < 0.0f) out("Seconds Played");
-  if (game.m_LevelOfDifficulty < 0 || game.m_LevelOfDifficulty > 3) out("Level Of Difficulty");
-  if (game.m_UsedCheat > 1) out("Used Cheat");
-  if (game.m_GamesFinished < 0) out("Games Finished");
 }
 
 // What every load leaves, read or not: a current player among the players,
-// no empty entries, the values in their ranges and the named items found.
+// no empty entries, the values in their ranges (a suspended game's as the
+// check before a resumption sees them) and the named items found.
 void CheckLoaded(CStats& stats) {
   if (stats.GetPlayerCount() < 1) fuzzsupport::Fail("stats_file: no player after a load");
   if (!stats.GetCurrentPlayer()) fuzzsupport::Fail("stats_file: the current player is not one of the players");
@@ -95,8 +104,14 @@ void CheckLoaded(CStats& stats) {
       CheckGame(record->m_CareerTotals, "Career Totals");
       CheckGame(record->m_CareerBest, "Career Best");
       if (const CSuspendedGameStats* suspended = record->m_SuspendedGame.Get()) {
-        CheckGame(*suspended, "Suspended Game");
-        if (suspended->m_BallsLeft < 0) fuzzsupport::Fail("stats_file: \"Balls Left\" out of range after a load");
+        // Kept as read: a value out of range is one the check before a
+        // resumption names, whatever the round set.
+        const SuspendedGameLimits widest{kMaxRoundIndex + 1, std::numeric_limits<int32_t>::max()};
+        const char* field = FieldOutOfRange(*suspended);
+        if (!field && suspended->m_BallsLeft < 0) field = "Balls Left";
+        if (field && FindImpossibleSuspendedValue(*suspended, widest).IsEmpty())
+          fuzzsupport::Fail(std::string("stats_file: a suspended game's \"") + field +
+                            "\" out of range passes the check before a resumption");
       }
       for (uint32_t k = 0; k < record->m_MostRingFoundPerRound.GetCount(); ++k)
         if (record->m_MostRingFoundPerRound[k] < 0) fuzzsupport::Fail("stats_file: a ring count below 0 after a load");

@@ -2,6 +2,8 @@
 // believed, up to the edge; one past it is named.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "shell/stats/stats.h"
@@ -58,4 +60,29 @@ TEST(SuspendedGameCheck, RoundsMustLieInTheSetInOrder) {
   ThreeRoundsIn(game);
   EXPECT_EQ(Check(game, {0, 0}), "Ending Round Number is 4, outside the round set of 0 rounds")
       << "without a round set nothing resumes";
+}
+
+// Every value the file may hold that play never leaves is named by its key,
+// floats beyond a float's range (read as infinity) among them.
+TEST(SuspendedGameCheck, EachValuePlayNeverLeavesIsNamed) {
+  const struct {
+    const char* key;
+    void (*spoil)(CSuspendedGameStats&);
+  } cases[] = {
+      {"Bricks Destroyed", [](CSuspendedGameStats& g) { g.m_BricksDestroyed = -1; }},
+      {"Balls Lost", [](CSuspendedGameStats& g) { g.m_BallsLost = INT32_MIN; }},
+      {"Points Scored", [](CSuspendedGameStats& g) { g.m_PointsScored = -5; }},
+      {"Balls Left", [](CSuspendedGameStats& g) { g.m_BallsLeft = -1; }},
+      {"Seconds Played", [](CSuspendedGameStats& g) { g.m_SecondsPlayed = std::numeric_limits<float>::infinity(); }},
+      {"Seconds Played", [](CSuspendedGameStats& g) { g.m_SecondsPlayed = std::numeric_limits<float>::quiet_NaN(); }},
+      {"Seconds Played", [](CSuspendedGameStats& g) { g.m_SecondsPlayed = -0.5f; }},
+      {"Used Cheat", [](CSuspendedGameStats& g) { g.m_UsedCheat = 2; }},
+      {"Games Finished", [](CSuspendedGameStats& g) { g.m_GamesFinished = 2; }},
+  };
+  for (const auto& c : cases) {
+    CSuspendedGameStats game;
+    ThreeRoundsIn(game);
+    c.spoil(game);
+    EXPECT_EQ(Check(game, {10, 1}).rfind(c.key, 0), 0u) << c.key << ": " << Check(game, {10, 1});
+  }
 }
