@@ -16,8 +16,9 @@
 // Then the settings windows open over what was read, as the options dialog
 // opens them on the game's root window (with the game's data: its fonts
 // and frames): "Sound Options", the video settings and the controls of
-// player 1 (whose bindings the same file keeps); they run two steps, draw
-// once and close.
+// player 1 (whose bindings the same file keeps), all three at once (one
+// frame drawn for the three, not one each, keeps the input's time on the
+// settings); they run two steps, draw once and close.
 #include <memory>
 #include <string>
 
@@ -65,8 +66,8 @@ class CWindowsApplication : public CGameBase {
 CWindowsApplication* g_Application = nullptr;
 CFrame* g_Screen = nullptr;
 
-// The settings windows over what the file holds: opened, stepped, drawn and
-// closed.
+// The settings windows over what the file holds: opened together, stepped,
+// drawn once and closed.
 void OpenTheWindows() {
   CScreenWindow* root = g_Application->GetScreenWindow();
   std::unique_ptr<CPlayerController> controller(CreatePlayerController(0));
@@ -78,13 +79,11 @@ void OpenTheWindows() {
   } close{root};
   for (CJWindow* window : {static_cast<CJWindow*>(new CSoundOptionsDialog(root)),
                            static_cast<CJWindow*>(new CVideoSettingsWindow(root)),
-                           static_cast<CJWindow*>(new CControlsConfigWindow(root, controller.get(), true))}) {
+                           static_cast<CJWindow*>(new CControlsConfigWindow(root, controller.get(), true))})
     root->AddChildOnTop(window, 6, nullptr, kPlaceDefault, kPlaceDefault, 0);
-    g_Application->Update(CGameBase::kGameStep);
-    g_Application->Update(CGameBase::kGameStep);
-    g_Application->DrawJWindows();
-    window->Close();
-  }
+  g_Application->Update(CGameBase::kGameStep);
+  g_Application->Update(CGameBase::kGameStep);
+  g_Application->DrawJWindows();
 }
 
 }  // namespace
