@@ -298,17 +298,23 @@ bool CFontFace::CopyBitmapToFrame(CFrame& frame, const void* bitmapData, int32_t
   // its top-left pixel at (left, A - top) and clipped to the frame (a
   // blending blit would leave the zero alpha of the empty frame and lose
   // the coverage). Each pixel is written straight into the frame.
-  if (width > 0 && rows > 0 && frame.GetPixels()) {
-    const int32_t x = left, y = ascender - top;
-    const int32_t first = x < 0 ? -x : 0, last = width < frameWidth - x ? width : frameWidth - x;
+  const int32_t x = left, y = ascender - top;
+  const int32_t first = x < 0 ? -x : 0, last = width < frameWidth - x ? width : frameWidth - x;
+  if (width > 0 && rows > 0 && frame.GetPixels() && first < last) {
     const int32_t top0 = y < 0 ? -y : 0, bottom = rows < frameHeight - y ? rows : frameHeight - y;
-    const uint32_t colour = color.blue | static_cast<uint32_t>(color.green) << 8 | static_cast<uint32_t>(color.red) << 16;
+    const int32_t count = last - first;
+    const uint32_t colour =
+        color.blue | static_cast<uint32_t>(color.green) << 8 | static_cast<uint32_t>(color.red) << 16;
     for (int32_t row = top0; row < bottom; ++row) {
-      const uint8_t* from = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-      uint8_t* to = frame.GetPixels() + (static_cast<size_t>(frame.GetRowOffsets()[row + y]) + x) * 4;
-      int32_t column = first;
-      if (vector) column = CopyCoverageRow(to, from, column, last, colour);
-      for (; column < last; ++column) {
+      // Both start at the first column that lands in the frame: a glyph
+      // that reaches left of its origin (a negative left bearing, as "j"
+      // has) would otherwise point before its row.
+      const uint8_t* from = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch + first;
+      uint8_t* to = frame.GetPixels() +
+                    (static_cast<size_t>(frame.GetRowOffsets()[row + y]) + static_cast<size_t>(x + first)) * 4;
+      int32_t column = 0;
+      if (vector) column = CopyCoverageRow(to, from, column, count, colour);
+      for (; column < count; ++column) {
         // Blue, green, red, coverage: one little-endian word per pixel.
         static_assert(std::endian::native == std::endian::little);
         const uint32_t pixel = colour | static_cast<uint32_t>(from[column]) << 24;
