@@ -38,7 +38,7 @@ symbols_of() {
     grep -v -E '^(guard variable for|vtable for|typeinfo for|typeinfo name for|construction vtable for)|__asan|__ubsan|__sancov|__odr_asan|___asan_gen|^\.L' |
     # What the linker and the C runtime put into a shared library.
     grep -v -E '^(DW\.ref\.|__TMC_|_DYNAMIC$|_GLOBAL_OFFSET_TABLE_$|__dso_handle$|__bss_start$|_edata$|_end$|__cpu_model$|__cpu_features2$|completed\.0$|__do_global_dtors_aux_fini_array_entry$|__frame_dummy_init_array_entry$)' |
-    sort -u
+    sort -u || true  # a layer without static storage leaves grep nothing to print
 }
 
 if [ -n "$list" ]; then
