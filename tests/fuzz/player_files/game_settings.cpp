@@ -93,11 +93,13 @@ FUZZ_TARGET_CONTEXTS(CShellContext)
 void SetUpFuzzTarget() {
   fuzzsupport::SetUpGameData();
   platform::SetNullDisplaySizes({{640, 480}, {800, 600}});
-  g_File = fuzzsupport::ScratchFolder() + "/Fuzz.CFG";
-  SetSettingsFile(CString(g_File.c_str()));
   // Kept for the whole process, as the game keeps them.
   InstallWindowToolkit();
   g_Application = new CWindowsApplication;
+  // The application's start-up selects the game's own settings file; from
+  // here on the game reads the input's.
+  g_File = fuzzsupport::ScratchFolder() + "/Fuzz.CFG";
+  SetSettingsFile(CString(g_File.c_str()));
   g_Screen = new CFrame;
   g_Screen->Create(800, 600, 16);
   CFontCatalog& fonts = GetFontList();
@@ -107,6 +109,11 @@ void SetUpFuzzTarget() {
 }
 
 void FuzzOneInput(const uint8_t* data, size_t size) {
+  // The input is this file only while the game reads its settings from it:
+  // a start-up step that selects another file would leave every input unread.
+  if (GetSettingsFile().CompareText(g_File.c_str()) != 0)
+    fuzzsupport::Fail("game_settings: the settings are read from \"" + std::string(GetSettingsFile().GetText()) +
+                      "\", not from the input's file");
   fuzzsupport::WriteScratchFile("Fuzz.CFG", data, size);
 
   ReadSoundOptions();
