@@ -285,14 +285,39 @@ escape_to_menu() {
 }
 
 # ---- F10 pictures read whole ----
+# The game names each F10 picture with the first free number, in the order
+# of the presses. A press that gives no picture within 3 s was either taken
+# by a page that takes every key (a tutorial page) or is only late (a
+# loaded machine). A late picture would take the number the next press
+# waits for, and every picture read after it would show the screen one
+# press older: so the next call first waits up to 5 s more for the late
+# one, and steps past every picture already there before it presses F10.
 sw_pictures=0
+sw_pending=0
+sw_picture_name() {
+  printf "%s/Caskwel Screen Shot %02d.TGA" "$folder" "$1"
+}
 f10_picture() {
-  picture="$folder/$(printf "Caskwel Screen Shot %02d.TGA" $sw_pictures)"
+  if [ $sw_pending -eq 1 ]; then
+    sw_waited=0
+    until [ -f "$(sw_picture_name $sw_pictures)" ] || [ $sw_waited -ge 50 ]; do
+      sw_waited=$((sw_waited + 1))
+      sleep 0.1
+    done
+    sw_pending=0
+  fi
+  while [ -f "$(sw_picture_name $sw_pictures)" ]; do
+    sw_pictures=$((sw_pictures + 1))
+  done
+  picture=$(sw_picture_name $sw_pictures)
   xdotool key F10
   sw_waited=0
   until [ -f "$picture" ] && "$TGA_PROBE" "$picture" > /dev/null 2>&1; do
     sw_waited=$((sw_waited + 1))
-    [ $sw_waited -gt 30 ] && return 1
+    if [ $sw_waited -gt 30 ]; then
+      sw_pending=1
+      return 1
+    fi
     sleep 0.1
   done
   sw_pictures=$((sw_pictures + 1))

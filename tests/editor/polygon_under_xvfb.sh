@@ -117,16 +117,20 @@ vd_run 1024x768 polygon_under_xvfb '
   # The brick'"'"'s editor image shows a dot 4 pixels above its centre
   # (325, 325). Once the palette sees the selection, Alt+P checks "Ed.Poly"
   # (its box at the palette'"'"'s left edge, x 606..620, y 152..164, shows its
-  # cross) and hands the mouse to the polygon tool.
+  # cross) and hands the mouse to the polygon tool. The click and Alt+P are
+  # made again only when a picture shows the box without its cross: once
+  # the tool has the mouse, a click on the brick would be the path'"'"'s first
+  # point, and Alt+P would switch the tool off.
   tries=0
   while :; do
     tries=$((tries + 1))
     [ $tries -gt 10 ] && fail "Ed.Poly was not checked after a click on the path brick and Alt+P (last.TGA)"
+    f10_kept || continue
+    [ "$(count 606,152,620,164 BDBEBD)" -ge 10 ] && break
     click_aside 1 $(display 325 321)
     sleep 0.5
     xdotool key alt+p
-    f10_kept || continue
-    [ "$(count 606,152,620,164 BDBEBD)" -ge 10 ] && break
+    sleep 0.5
   done
   echo "the path brick is selected and Ed.Poly is checked"
 
