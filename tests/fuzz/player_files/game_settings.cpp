@@ -54,6 +54,8 @@
 
 namespace {
 
+// The input, written as the settings file in the scratch folder.
+constexpr char kInputName[] = "Fuzz.CFG";
 std::string g_File;
 
 // The application base with the toolkit's root window, as the game makes it.
@@ -98,7 +100,7 @@ void SetUpFuzzTarget() {
   g_Application = new CWindowsApplication;
   // The application's start-up selects the game's own settings file; from
   // here on the game reads the input's.
-  g_File = fuzzsupport::ScratchFolder() + "/Fuzz.CFG";
+  g_File = fuzzsupport::ScratchFolder() + "/" + kInputName;
   SetSettingsFile(CString(g_File.c_str()));
   g_Screen = new CFrame;
   g_Screen->Create(800, 600, 16);
@@ -114,7 +116,7 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
   if (GetSettingsFile().CompareText(g_File.c_str()) != 0)
     fuzzsupport::Fail("game_settings: the settings are read from \"" + std::string(GetSettingsFile().GetText()) +
                       "\", not from the input's file");
-  fuzzsupport::WriteScratchFile("Fuzz.CFG", data, size);
+  fuzzsupport::WriteScratchFile(kInputName, data, size);
 
   ReadSoundOptions();
   const int master = GetSoundDevice()->GetMasterVolume();
