@@ -168,7 +168,7 @@ class CAppContext : public CLayerContext<CAppContext> {
     ProfileSection commit{"CommitDeferredSettings"};
     ProfileSection commitActual{"CommitDeferredSettings_Actual"};
     ProfileSection adjustVolumes{"Sound_AdjustTempSoundVolumes"};
-    ProfileSection soundLaod{"SoundLaod"};
+    ProfileSection bufferLoad{"SoundLaod"};  // CSound::SoundLaod, spelt so
     ProfileSection readingData{"ReadingSoundData"};
     ProfileSection finding{"SoundReFinding"};
     ProfileSection neverFound{"SoundReFinding_NeverFound"};

@@ -3,10 +3,9 @@
 //
 // Model
 // - A CEditorContext owns the editor's texts, the open level editor and the
-//   makers and switches installed on it (the polygon tool's maker, the snap
-//   reach filter), the property windows' current window, history, scroll
-//   guard and band shade, the image browser's dependency opener and the
-//   object clipboard.
+//   polygon tool's maker installed on it, the property windows' current
+//   window, history, scroll guard and band shade, the image browser's
+//   dependency opener and the object clipboard.
 // - The program makes one in `main` after the shell's context, before the
 //   application starts; a test fixture makes a fresh one and drops it at its
 //   end.

@@ -17,19 +17,9 @@
 #include "shell/shell_texts.h"
 #include "ui/callback_kinds.h"
 #include "ui/root_window/screen_window.h"
+#include "ui/window/window.h"
 
 namespace {
-
-// The key codes of the keyboard object (function keys arrive as control
-// codes, as Ctrl with a letter would).
-constexpr int kKeyF5 = 2;
-constexpr int kKeyF1 = 19;
-constexpr int kKeyF7 = 21;
-constexpr int kKeyF10 = 25;
-constexpr int kKeyF11 = 26;
-constexpr int kKeyEscape = 27;
-constexpr int kKeyF6 = 28;
-constexpr int kKeyF9 = 29;
 
 constexpr const char kDemoFile[] = "Demo.Demo";
 constexpr const char kScreenshotTGA[] = "Vantorel Screen Shot %02d.TGA";
@@ -53,30 +43,30 @@ bool CGameApplication::OnCharacterTyped(int character) {
   }
 
   switch (character) {
-    case kKeyF5:
+    case windowkeys::kF5:
       SetBackgroundDetailLevel(m_BackgroundDetailLevel == 0 ? 2 : m_BackgroundDetailLevel - 1);
       PlaySound("Button Switch.wav");
       break;
-    case kKeyF1:
+    case windowkeys::kF1:
       OpenControlsWindow();
       break;
-    case kKeyF6:
-    case kKeyF7:
+    case windowkeys::kF6:
+    case windowkeys::kF7:
       // Inside the editor the editor's own keys take them first.
       return EnterEditMode();
-    case kKeyF10:
-    case kKeyF11:
-      PlaySound(SaveScreenshot(character == kKeyF10 ? kScreenshotTGA : kScreenshotJPEG, nullptr).IsEmpty()
+    case windowkeys::kF10:
+    case windowkeys::kF11:
+      PlaySound(SaveScreenshot(character == windowkeys::kF10 ? kScreenshotTGA : kScreenshotJPEG, nullptr).IsEmpty()
                     ? "Player Error.wav"
                     : "Score.wav");
       break;
-    case kKeyEscape:
+    case windowkeys::kEscape:
       if (m_State != kMainMenu) {
         PlaySound("Timeout.wav");
         OpenPauseWindow();
       }
       break;
-    case kKeyF9:
+    case windowkeys::kF9:
       if (CBrickLayout* layout = GetCurrentRoundLayout(*m_Playfield)) {
         layout->CaptureThumbnail(true, m_ScreenUpdateFrame);
         PlaySound("Score.wav");

@@ -12,6 +12,7 @@
 #include "ui/controls/tab_control.h"
 #include "ui/controls/text_controls/static_text.h"
 #include "ui/root_window/screen_window.h"
+#include "ui/window/window.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ constexpr char kTextSizer[] = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
 constexpr int kResetGap = 6;  // fifths of the font height
 constexpr int kOkGap = 8;
 
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyDelete = 17;
 // The blink of a capturing button: bit 9 of the tick count.
 constexpr uint32_t kBlinkBit = 1u << 9;
 
@@ -107,7 +106,7 @@ void CControlBindingButton::Draw(COffsetClippedProxyFrame* frame) {
 }
 
 bool CControlBindingButton::OnKey(int key) {
-  if ((key == kKeyDelete || key == kKeyBackspace) && m_Editable && m_Controller != nullptr) {
+  if ((key == windowkeys::kDelete || key == windowkeys::kBackspace) && m_Editable && m_Controller != nullptr) {
     m_Controller->Bind(m_ButtonIndex, 0, 0, 0, 0);
     RefreshBindingText();
     return true;

@@ -18,12 +18,11 @@
 #include "ui/controls/text_controls/edit_box.h"
 #include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/message_box.h"
+#include "ui/window/window.h"
 
 namespace {
 
 constexpr int kToolTipMode = 1;
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
 
 constexpr char kRoundsFolder[] = "./Rounds";
 constexpr char kNameSizing[] = "123456789012345678901234567890";
@@ -253,11 +252,11 @@ bool CNewRoundSetDialog::Save() {
 
 bool CNewRoundSetDialog::OnKey(int key) {
   if (CJWindow::OnKey(key)) return true;
-  if (key == kEnter) {
+  if (key == windowkeys::kEnter) {
     Save();
     return true;
   }
-  if (key == kEscape) {
+  if (key == windowkeys::kEscape) {
     RequestClose();
     return true;
   }

@@ -115,7 +115,7 @@ bool CMixerSound::Release() {
 bool CMixerSound::IsPlaying() { return m_voice != platform::kNoAudioVoice && platform::IsAudioVoicePlaying(m_voice); }
 
 bool CMixerSound::SoundLaod(const char* name, uint32_t flags) {
-  ProfileScope scope(CAppContext::Current().m_Profiler.soundLaod);
+  ProfileScope scope(CAppContext::Current().m_Profiler.bufferLoad);
   if (!platform::IsAudioOutputOpen()) return false;
   DropVoice();
   std::unique_ptr<CSoundSource> source = OpenSoundSource(name, flags);

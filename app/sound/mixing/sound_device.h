@@ -136,7 +136,9 @@ class CSound {
   // Frees the data, the pending name and the copy chain.
   virtual bool Release();
   virtual bool IsPlaying() = 0;
-  // Reads a sound file into the sound's data.
+  // Reads a sound file into the sound's data. The name and its profiler
+  // section "SoundLaod" keep the engine's own spelling (the sound source's
+  // read is "SoundLoad"): not a typo to mend.
   virtual bool SoundLaod(const char* name, uint32_t flags) = 0;
 
   // ---- Loading ----
