@@ -62,7 +62,7 @@ EXCEPTIONS = [
     ("int* p", "the layout of a declaration"),
 ]
 
-SOURCE_EXTENSIONS = (".h", ".cpp", ".c", ".cmake", ".sh", ".py", ".in")
+SOURCE_EXTENSIONS = (".h", ".cpp", ".cxx", ".c", ".cmake", ".sh", ".py", ".in")
 FILE_EXTENSIONS = SOURCE_EXTENSIONS + (
     ".txt", ".md", ".htm", ".png", ".ppm", ".ignorelist", ".ini", ".INI", ".CFG", ".dat", ".tmp", ".deb",
     ".xml", ".desktop", ".Demo", ".ttf")
