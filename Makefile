@@ -19,7 +19,7 @@ bench:
 	@failed=""; \
 	for b in build-bench/bench/bench_*; do \
 	  echo "== $$b"; \
-	  BENCH_SUMMARY=build-bench/bench-summary.txt $$b || failed="$$failed $$(basename $$b) (exit $$?)"; \
+	  BENCH_SUMMARY=$(CURDIR)/build-bench/bench-summary.txt $$b || failed="$$failed $$(basename $$b) (exit $$?)"; \
 	done; \
 	echo; echo "==== Summary: every bench's engine/peer ratios and goals (also in build-bench/bench-summary.txt)"; \
 	cat build-bench/bench-summary.txt 2> /dev/null || echo "(no ratios or goals)"; \

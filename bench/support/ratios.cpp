@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -57,7 +58,15 @@ double Median(std::vector<double> v) {
 // their median aggregate apart).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  explicit RatioReporter(std::string binary) : ConsoleReporter(OO_None), m_Binary(std::move(binary)) {}
+  // The summary's name is taken as an absolute path now: a bench may make
+  // another folder current (a copied game folder) before the report ends.
+  explicit RatioReporter(std::string binary) : ConsoleReporter(OO_None), m_Binary(std::move(binary)) {
+    if (const char* summary = std::getenv("BENCH_SUMMARY"); summary && *summary) {
+      std::error_code error;
+      const std::filesystem::path absolute = std::filesystem::absolute(summary, error);
+      m_Summary = error ? std::string(summary) : absolute.string();
+    }
+  }
 
   void ReportRuns(const std::vector<Run>& reports) override {
     ConsoleReporter::ReportRuns(reports);
@@ -95,8 +104,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     out << text;
     out.flush();
     // The summary `make bench` prints at its end.
-    if (const char* summary = std::getenv("BENCH_SUMMARY"); summary && *summary) {
-      std::ofstream file(summary, std::ios::app);
+    if (!m_Summary.empty()) {
+      std::ofstream file(m_Summary, std::ios::app);
       file << "\n== " << m_Binary << text;
     }
   }
@@ -206,6 +215,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, std::map<std::string, std::vector<double>>> m_Counters;
   std::map<std::string, std::map<std::string, double>> m_CounterMedians;
   std::string m_Binary;
+  std::string m_Summary;  // the file BENCH_SUMMARY names, absolute; empty: none
   int m_Errors = 0;
 };
 
