@@ -53,9 +53,13 @@ if [ ! -f build-test/build.ninja ]; then
   # Line tables are all the sanitizers' reports need, and they build
   # faster than full debug information. The layers are shared libraries:
   # every program of the tree would otherwise hold a sanitized copy of the
-  # engine, over 6 GB in all.
-  cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCASKWEL_SANITIZE=ON -DCASKWEL_BENCH=OFF \
+  # engine, over 6 GB in all. The bench binaries are built too: each runs
+  # once through as a test (a short run, bench/CMakeLists.txt).
+  cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCASKWEL_SANITIZE=ON -DCASKWEL_BENCH=ON \
     -DCASKWEL_SHARED_LAYERS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
+elif ! grep -q '^CASKWEL_BENCH:BOOL=ON$' build-test/CMakeCache.txt; then
+  # A tree configured before the benches ran among the tests.
+  cmake -B build-test -DCASKWEL_BENCH=ON
 fi
 cmake --build build-test -j "$(nproc)"
 cd build-test

@@ -134,6 +134,16 @@ class CGameplayContext : public CLayerContext<CGameplayContext> {
     ProfileSection autoCollide{"AutoCollidePolygons"};
     ProfileSection checkCollide{"PolygonCheckCollide"};
     ProfileSection executeAction{"Action_Execute"};
+    // The playfield's drawing (playfield_draw.cpp): the whole of it, and
+    // inside it the background list with the mid layer, the shadows, the
+    // effect list (particles and the other effects), the other sprite
+    // lists; and the overlays drawn after the scoreboard.
+    ProfileSection playfieldDraw{"Playfield_Draw"};
+    ProfileSection drawBackground{"Playfield_DrawBackground"};
+    ProfileSection drawShadows{"Playfield_DrawShadows"};
+    ProfileSection drawParticles{"Playfield_DrawParticles"};
+    ProfileSection drawSprites{"Playfield_DrawSprites"};
+    ProfileSection drawOverlays{"Playfield_DrawOverlays"};
   };
   Profiler m_Profiler;
 

@@ -87,6 +87,16 @@ class CShellContext : public CLayerContext<CShellContext> {
   // The profiler section of the drawing step that takes the last frame's
   // cursor away (foundation/system/profiler.h).
   ProfileSection m_ErasingMouseSection{"EreasingMouse"};
+  // The sections of the other drawing steps that take time: the
+  // scoreboard, the screen message, the copy of the changed tiles to the
+  // screen (the playfield's are gameplay's, the windows' the application
+  // layer's "DrawJWindows").
+  struct DrawSections {
+    ProfileSection scoreBoard{"GameApplication_DrawScoreBoard"};
+    ProfileSection screenMessage{"GameApplication_DrawScreenMessage"};
+    ProfileSection copyToScreen{"GameApplication_CopyToScreen"};
+  };
+  DrawSections m_DrawSections;
 
   // ---- Start-up ----
   struct StartUp {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/screen/screen_frame.h"
+#include "bench/support/kept.h"
 #include "bench/support/ratios.h"
 #include "foundation/system/settings.h"
 #include "graphics/colour/color.h"
@@ -53,18 +54,19 @@ void BM_ScreenFlip(benchmark::State& state) {
   screen.Fill(&grey);
   for (auto _ : state) benchmark::DoNotOptimize(screen.Flip());
   state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 2);
-  // The screen goes at exit before the objects made while it was set up
-  // (its palette's property among them): the engine's own exit handler,
-  // registered when the screen was first asked for, would run after their
-  // destructors and tear the screen down over them.
-  static const bool s_CloseAtExit = [] {
-    std::atexit([] {
+  // The screen goes when the benchmarks are over, while the contexts still
+  // stand and before the objects made while it was set up (its palette's
+  // property among them): the engine's own exit handler, registered when
+  // the screen was first asked for, would run after their destructors and
+  // the contexts and tear the screen down over them.
+  static const bool s_CloseAtEnd = [] {
+    benchbits::KeepUntilEnd([] {
       DestroyScreenFrame();
       platform::Shutdown();
     });
     return true;
   }();
-  (void)s_CloseAtExit;
+  (void)s_CloseAtEnd;
 }
 
 void BM_SdlPresent(benchmark::State& state) {

@@ -157,8 +157,8 @@ BENCHMARK(BM_Mixer32);
 BENCHMARK(BM_SdlMix32);
 BENCH_RATIO(BM_Mixer32, BM_SdlMix32);
 
-BENCHMARK(BM_OggThroughSource)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_OggDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OggThroughSource)->Unit(benchmark::kMillisecond)->MinTime(benchbits::Seconds(2.0));
+BENCHMARK(BM_OggDirect)->Unit(benchmark::kMillisecond)->MinTime(benchbits::Seconds(2.0));
 BENCH_RATIO(BM_OggThroughSource, BM_OggDirect);
 
 }  // namespace

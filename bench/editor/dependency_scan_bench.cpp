@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/kept.h"
 #include "bricks/brick_catalogs.h"
 #include "editor/browsers/dependency_collector.h"
 #include "editor/editor_setup.h"
@@ -72,10 +73,7 @@ struct Fixture {
   void Scan() { users.CollectUsers(&GetBrickStyleSheetList(), target, &ProcessSystemEvents); }
 };
 
-Fixture& TheFixture() {
-  static Fixture fixture;
-  return fixture;
-}
+Fixture& TheFixture() { return benchbits::Kept<Fixture>(); }
 
 void BM_UsersScanFirst(benchmark::State& state) {
   Fixture& fixture = TheFixture();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/kept.h"
 #include "bench/support/ratios.h"
 #include "blit/blit_types.h"
 #include "editor/browsers/image_browser.h"
@@ -92,10 +93,7 @@ struct Scene {
   }
 };
 
-Scene& GetScene() {
-  static Scene s_Scene;
-  return s_Scene;
-}
+Scene& GetScene() { return benchbits::Kept<Scene>(); }
 
 void ReportGoal(benchmark::State& state, double totalMilliseconds, int64_t runs) {
   const double mean = runs ? totalMilliseconds / static_cast<double>(runs) : 0.0;

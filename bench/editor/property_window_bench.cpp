@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/kept.h"
 #include "bench/support/ratios.h"
 #include "blit/blit_types.h"
 #include "editor/editor_setup.h"
@@ -83,10 +84,7 @@ struct Scene {
   }
 };
 
-Scene& GetScene() {
-  static Scene s_Scene;
-  return s_Scene;
-}
+Scene& GetScene() { return benchbits::Kept<Scene>(); }
 
 void BM_PropertyWindowDraw(benchmark::State& state) {
   Scene& scene = GetScene();

@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "bench/support/frame_record.h"
+#include "bench/support/kept.h"
 #include "bench/support/ratios.h"
 #include "bricks/base/brick_base.h"
 #include "bricks/rounds/brick_layout.h"
@@ -114,10 +115,7 @@ struct Fixture {
   }
 };
 
-Fixture& TheFixture() {
-  static Fixture fixture;
-  return fixture;
-}
+Fixture& TheFixture() { return benchbits::Kept<Fixture>(); }
 
 // Runs motions of one pixel right and back, each timed; with `rebuild`
 // each is followed by the playfield's rebuild, timed apart.
@@ -160,7 +158,12 @@ void BM_SnapMoveNoNeighbourNear(benchmark::State& state) {
   fixture.Fill(static_cast<uint32_t>(state.range(0)));
   RunMotions(state, fixture);
 }
-BENCHMARK(BM_SnapMoveNoNeighbourNear)->Arg(400)->Arg(4000)->Arg(40000)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapMoveNoNeighbourNear)
+    ->Arg(400)
+    ->Arg(4000)
+    ->Arg(40000)
+    ->Repetitions(benchbits::Passes(5))
+    ->Unit(benchmark::kMicrosecond);
 BENCH_GOAL("BM_SnapMoveNoNeighbourNear/40000", "cpu_ms", kGoalMilliseconds,
            "the snapping move alone of a motion at 40,000 bricks, ms of processor time, pinned");
 
@@ -255,7 +258,7 @@ BENCHMARK(BM_EditorDragMotion)
     ->Arg(kScreenRound)
     ->Arg(4000)
     ->Arg(40000)
-    ->Repetitions(5)
+    ->Repetitions(benchbits::Passes(5))
     ->Unit(benchmark::kMicrosecond);
 BENCH_GOAL("BM_EditorDragMotion/500", "cpu_ms", kFrameMilliseconds,
            "a whole drag motion (CLevelEditor::LeftMotion: snapping move and playfield rebuild) at 500 bricks, the "

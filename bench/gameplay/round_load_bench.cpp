@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/sound/sound_list.h"
+#include "bench/support/kept.h"
 #include "bench/support/ratios.h"
 #include "blit/blit_types.h"
 #include "bricks/brick_catalogs.h"
@@ -100,7 +101,7 @@ struct Fixture {
 };
 
 void BM_LoadRoundWithStyleSheets(benchmark::State& state) {
-  static Fixture fixture;
+  Fixture& fixture = benchbits::Kept<Fixture>();
   uint32_t bricks = 0;
   for (auto _ : state) {
     bricks = fixture.Load();

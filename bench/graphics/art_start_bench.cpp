@@ -34,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/kept.h"
 #include "bench/support/ratios.h"
 #include "blit/blit_types.h"
 #include "foundation/archives/archive_tree.h"
@@ -159,10 +160,7 @@ struct Fixture {
   }
 };
 
-Fixture& GetFixture() {
-  static Fixture s_Fixture;
-  return s_Fixture;
-}
+Fixture& GetFixture() { return benchbits::Kept<Fixture>(); }
 
 void BM_FirstStart(benchmark::State& state) {
   Fixture& fixture = GetFixture();
@@ -226,10 +224,15 @@ void BM_ColdStart(benchmark::State& state) {
 }  // namespace
 
 // The same number of passes for the three, so their ratios pair up.
-BENCHMARK(BM_FirstStart)->Iterations(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WarmStart)->Iterations(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadCacheFiles)->Iterations(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColdStart)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstStart)->Iterations(benchbits::Passes(8))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WarmStart)->Iterations(benchbits::Passes(8))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCacheFiles)->Iterations(benchbits::Passes(8))->Unit(benchmark::kMillisecond);
+// Not in a short run: building every cache under the sanitizers takes half
+// a minute, and the data build's tests build them.
+[[maybe_unused]] static benchmark::internal::Benchmark* const g_ColdStart =
+    benchbits::ShortRun()
+        ? nullptr
+        : benchmark::RegisterBenchmark("BM_ColdStart", BM_ColdStart)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCH_RATIO(BM_FirstStart, BM_ReadCacheFiles);
 BENCH_RATIO(BM_WarmStart, BM_ReadCacheFiles);
 BENCH_RATIO(BM_FirstStart, BM_WarmStart);

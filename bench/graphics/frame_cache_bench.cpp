@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/kept.h"
 #include "bench/support/ratios.h"
 #include "foundation/files/disk.h"
 #include "graphics/cache/frame_cache.h"
@@ -36,7 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFrames = 200;
+// Twenty in a short run.
+const int kFrames = benchbits::ShortRun() ? 20 : 200;
 constexpr int32_t kSize = 96;
 
 struct Fixture {
@@ -85,10 +87,7 @@ struct Fixture {
   }
 };
 
-Fixture& GetFixture() {
-  static Fixture s_Fixture;
-  return s_Fixture;
-}
+Fixture& GetFixture() { return benchbits::Kept<Fixture>(); }
 
 void BM_FrameCacheLoad(benchmark::State& state) {
   Fixture& fixture = GetFixture();

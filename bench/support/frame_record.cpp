@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 
+#include "bench/support/kept.h"
 #include "foundation/system/profiler.h"
 #include "platform/clock/processor_time.h"
 #include "platform/clock/time.h"
@@ -23,8 +24,8 @@ ProfileSection& ProfileSectionNamed(const char* name) {
   ProfileSectionList& list = GetProfileSectionList();
   for (uint32_t i = 0; i < list.GetCount(); ++i)
     if (std::strcmp(list.GetSection(i)->GetName(), name) == 0) return *list.GetSection(i);
-  static std::deque<ProfileSection> s_Own;
-  return s_Own.emplace_back(name);
+  // Kept, so that it leaves the profile list before the contexts go.
+  return Kept<std::deque<ProfileSection>>().emplace_back(name);
 }
 
 double ProcessCpuMs() { return static_cast<double>(platform::GetProcessProcessorTime()) / 10000.0; }
@@ -39,13 +40,36 @@ CPinnedThread::~CPinnedThread() {
   if (m_Processor >= 0 && !m_Before.empty()) platform::SetThreadProcessors(m_Before);
 }
 
+namespace {
+
+double MeasureClockReadUs(bool* limited) {
+  // Batches of readings, each timed in the thread's own processor time, so
+  // that neither another process nor a pause of the machine between two
+  // readings counts; the median batch, so that a batch a stall of the
+  // machine was charged to (a virtual machine's "processor time" sometimes
+  // holds 100 ms that no work took) does not count either.
+  constexpr int kBatches = 51;
+  constexpr int kReadsPerBatch = 200;
+  std::vector<double> perRead;
+  perRead.reserve(kBatches);
+  for (int b = 0; b < kBatches; ++b) {
+    const uint64_t start = platform::GetThreadProcessorTime();
+    for (int i = 1; i < kReadsPerBatch; ++i) platform::GetThreadProcessorTime();
+    const uint64_t end = platform::GetThreadProcessorTime();
+    // The clock counts 100 ns units; a batch spans kReadsPerBatch readings.
+    perRead.push_back(static_cast<double>(end - start) / 10.0 / kReadsPerBatch);
+  }
+  std::nth_element(perRead.begin(), perRead.begin() + kBatches / 2, perRead.end());
+  const double median = perRead[kBatches / 2];
+  *limited = median > CFrameRecord::kMaxClockReadUs;
+  return std::min(median, CFrameRecord::kMaxClockReadUs);
+}
+
+}  // namespace
+
 CFrameRecord::CFrameRecord() {
   m_WasOn = Profiler_IsOn();
-  // What a reading of the thread's processor clock costs.
-  constexpr int kReads = 2000;
-  const double start = WallMs();
-  for (int i = 0; i < kReads; ++i) platform::GetThreadProcessorTime();
-  m_ClockReadUs = (WallMs() - start) * 1000.0 / kReads;
+  m_ClockReadUs = MeasureClockReadUs(&m_ClockReadLimited);
   Profiler_SetClock(&platform::GetThreadProcessorTime);
   // The request takes effect at a frame end; an empty frame applies it.
   Profiler_RequestProfiling(true);
@@ -157,6 +181,12 @@ double CFrameRecord::PercentileCpuMs(double percent) const {
   return v[at];
 }
 
+size_t CFrameRecord::CountOverCpuMs(double ms) const {
+  size_t count = 0;
+  for (const Tick& t : m_Ticks) count += t.cpuMs > ms;
+  return count;
+}
+
 double CFrameRecord::MeanCpuMs() const {
   if (m_Ticks.empty()) return 0.0;
   double total = 0.0;
@@ -175,9 +205,10 @@ std::vector<CFrameRecord::Tick> CFrameRecord::Worst(size_t count) const {
 
 void CFrameRecord::PrintWorst(std::FILE* out, const std::string& title, size_t count) const {
   std::fprintf(out,
-               "\n%s: %zu ticks, processor time of the process mean %.3f ms, 99th percentile %.3f ms, worst %.3f ms;"
-               " of the game thread worst %.3f ms\n",
-               title.c_str(), m_Ticks.size(), MeanCpuMs(), PercentileCpuMs(99.0), WorstCpuMs(), WorstThreadCpuMs());
+               "\n%s: %zu ticks, processor time of the process mean %.3f ms, 99th percentile %.3f ms, worst %.3f ms,"
+               " %zu over %.0f ms; of the game thread worst %.3f ms\n",
+               title.c_str(), m_Ticks.size(), MeanCpuMs(), PercentileCpuMs(99.0), WorstCpuMs(),
+               CountOverCpuMs(kStallMs), kStallMs, WorstThreadCpuMs());
   // The mean entries of each section per tick.
   const ProfileSectionList& list = GetProfileSectionList();
   std::vector<double> mean(list.GetCount(), 0.0);
@@ -189,8 +220,9 @@ void CFrameRecord::PrintWorst(std::FILE* out, const std::string& title, size_t c
     if (std::strcmp(list.GetSection(i)->GetName(), "Everything") != 0) entries += mean[i];
   std::fprintf(out,
                "  sections timed in the game thread's processor time; %.0f section entries per tick on average,"
-               " each reading the clock twice (%.2f us a reading; the processor figures leave the readings out)\n",
-               entries, m_ClockReadUs);
+               " each reading the clock twice (%.2f us a reading of processor time, the median of 51 batches%s;"
+               " the processor figures leave the readings out)\n",
+               entries, m_ClockReadUs, m_ClockReadLimited ? ", held at the most a reading can cost" : "");
   std::fprintf(out, "  %6s %9s %9s %9s  %s\n", "tick", "cpu ms", "thread ms", "wall ms",
                "costliest profile sections (ms of the game thread's processor time) | sections entered beyond the "
                "mean tick (entries)");

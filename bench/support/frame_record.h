@@ -21,7 +21,15 @@
 //   clock twice, a system call the game does not make: the record measures
 //   what a reading costs, prints it with the mean entries per tick and
 //   leaves the tick's readings out of its processor figures, so that a
-//   bench's goals hold the game's work, not the record's.
+//   bench's goals hold the game's work, not the record's. The cost is
+//   measured in the thread's processor time, as the median of many batches
+//   of readings (a stall of the machine charged to one batch does not
+//   count), and held at kMaxClockReadUs: a tick never has more taken off
+//   than its readings can cost.
+// - On virtual machines a tick sometimes holds a stall of about 100 ms
+//   that the system charges as processor time though no work took it; a
+//   goal on ticks therefore reads the 99th percentile, with the worst tick
+//   and the count of ticks over kStallMs beside it.
 // - A tick also keeps how often each section was entered. For each slow
 //   tick the record names the sections entered more often than in the
 //   average tick (a file opened, a sound loaded, a catalog searched): what
@@ -47,6 +55,11 @@ class CFrameRecord {
  public:
   // How many of a tick's sections a printed row names.
   static constexpr size_t kSectionsShown = 6;
+  // The most one reading of the thread's processor clock is taken to cost
+  // (a system call takes well under this), in microseconds.
+  static constexpr double kMaxClockReadUs = 5.0;
+  // A tick over this, in processor time, counts as a stall of the machine.
+  static constexpr double kStallMs = 50.0;
 
   CFrameRecord();
   ~CFrameRecord();
@@ -79,6 +92,8 @@ class CFrameRecord {
   // The tick that `percent` in 100 stay below, in processor time.
   double PercentileCpuMs(double percent) const;
   double MeanCpuMs() const;
+  // The ticks over `ms` of the process's processor time.
+  size_t CountOverCpuMs(double ms) const;
   // The `count` slowest ticks by processor time, slowest first.
   std::vector<Tick> Worst(size_t count) const;
 
@@ -104,6 +119,7 @@ class CFrameRecord {
   double m_ThreadCpuStart = 0.0;
   // What one reading of the sections' clock costs, in microseconds.
   double m_ClockReadUs = 0.0;
+  bool m_ClockReadLimited = false;  // the measured cost was over kMaxClockReadUs
   bool m_WasOn = false;
 };
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/support/kept.h"
 #include "tools/tool_contexts.h"
 
 namespace benchbits {
@@ -31,6 +33,7 @@ struct Goal {
   std::string counter;
   double limit = 0.0;
   std::string what;
+  std::vector<std::string> beside;  // counters printed beside the value
 };
 
 std::vector<Goal>& Goals() {
@@ -55,12 +58,23 @@ double Median(std::vector<double> v) {
 // their median aggregate apart).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  explicit RatioReporter(std::string binary) : ConsoleReporter(OO_None), m_Binary(std::move(binary)) {}
+  // The summary's name is taken as an absolute path now: a bench may make
+  // another folder current (a copied game folder) before the report ends.
+  explicit RatioReporter(std::string binary) : ConsoleReporter(OO_None), m_Binary(std::move(binary)) {
+    if (const char* summary = std::getenv("BENCH_SUMMARY"); summary && *summary) {
+      std::error_code error;
+      const std::filesystem::path absolute = std::filesystem::absolute(summary, error);
+      m_Summary = error ? std::string(summary) : absolute.string();
+    }
+  }
 
   void ReportRuns(const std::vector<Run>& reports) override {
     ConsoleReporter::ReportRuns(reports);
     for (const Run& run : reports) {
-      if (run.error_occurred) continue;
+      if (run.error_occurred) {
+        ++m_Errors;
+        continue;
+      }
       const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
       const Times seconds{run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit};
       const std::string name = run.run_name.str();
@@ -78,16 +92,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
   }
 
+  int Errors() const { return m_Errors; }
+
   void Finalize() override {
     ConsoleReporter::Finalize();
+    // A short run's figures are one pass each: neither ratios nor goals.
+    if (ShortRun()) return;
     std::string text = RatioLines() + GoalLines();
     if (text.empty()) return;
     std::ostream& out = GetOutputStream();
     out << text;
     out.flush();
     // The summary `make bench` prints at its end.
-    if (const char* summary = std::getenv("BENCH_SUMMARY"); summary && *summary) {
-      std::ofstream file(summary, std::ios::app);
+    if (!m_Summary.empty()) {
+      std::ofstream file(m_Summary, std::ios::app);
       file << "\n== " << m_Binary << text;
     }
   }
@@ -130,13 +148,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
       char line[1024];
       double value = 0.0;
       int runs = 0;
-      if (Counter(goal.run, goal.counter, value, runs))
-        std::snprintf(line, sizeof line, "  %-5s %s %s = %.3f (goal: at most %g; %d run%s): %s\n",
+      if (Counter(goal.run, goal.counter, value, runs)) {
+        std::string others;
+        for (const std::string& name : goal.beside) {
+          double other = 0.0;
+          int otherRuns = 0;
+          char part[256];
+          if (Counter(goal.run, name, other, otherRuns)) {
+            std::snprintf(part, sizeof part, "; %s %.3f", name.c_str(), other);
+            others += part;
+          }
+        }
+        std::snprintf(line, sizeof line, "  %-5s %s %s = %.3f (goal: at most %g; %d run%s%s): %s\n",
                       value <= goal.limit ? "holds" : "FAILS", goal.run.c_str(), goal.counter.c_str(), value,
-                      goal.limit, runs, runs == 1 ? "" : "s", goal.what.c_str());
-      else
+                      goal.limit, runs, runs == 1 ? "" : "s", others.c_str(), goal.what.c_str());
+      } else {
         std::snprintf(line, sizeof line, "  %-5s %s %s: not measured in this run: %s\n", "-", goal.run.c_str(),
                       goal.counter.c_str(), goal.what.c_str());
+      }
       text += line;
     }
     return text;
@@ -186,6 +215,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, std::map<std::string, std::vector<double>>> m_Counters;
   std::map<std::string, std::map<std::string, double>> m_CounterMedians;
   std::string m_Binary;
+  std::string m_Summary;  // the file BENCH_SUMMARY names, absolute; empty: none
+  int m_Errors = 0;
 };
 
 // True when the command line asks for another display format than the console.
@@ -199,13 +230,32 @@ bool OtherFormat(int argc, char** argv) {
 
 }  // namespace
 
+bool ShortRun() {
+  static const bool s_Short = [] {
+    const char* value = std::getenv("BENCH_SHORT");
+    return value && *value && std::strcmp(value, "0") != 0;
+  }();
+  return s_Short;
+}
+
+int Passes(int count) { return ShortRun() ? 1 : count; }
+
+double Seconds(double seconds) { return ShortRun() ? 1e-6 : seconds; }
+
 int AddRatio(const char* engine, const char* peer) {
   Pairs().emplace_back(engine, peer);
   return 0;
 }
 
-int AddGoal(const char* run, const char* counter, double limit, const char* what) {
-  Goals().push_back(Goal{run, counter, limit, what});
+int AddGoal(const char* run, const char* counter, double limit, const char* what, const char* beside) {
+  Goal goal{run, counter, limit, what, {}};
+  std::string names = beside ? beside : "";
+  for (size_t start = 0; start < names.size();) {
+    const size_t comma = std::min(names.find(',', start), names.size());
+    if (comma > start) goal.beside.push_back(names.substr(start, comma - start));
+    start = comma + 1;
+  }
+  Goals().push_back(std::move(goal));
   return 0;
 }
 
@@ -213,18 +263,33 @@ int AddGoal(const char* run, const char* counter, double limit, const char* what
 
 int main(int argc, char** argv) {
   // Every layer's context, as a tool makes them; a bench that wants fresh
-  // state makes its own over them.
+  // state makes its own over them. What the benches keep between their
+  // benchmarks (benchbits::Kept) goes before the contexts do.
   tools::Contexts contexts;
   const bool otherFormat = benchbits::OtherFormat(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // A short run: one iteration of each benchmark that does not set its own
+  // count (the flag goes first, so a command line's own still wins).
+  std::vector<char*> args(argv, argv + argc);
+  char shortTime[] = "--benchmark_min_time=0.000001";
+  if (benchbits::ShortRun()) args.insert(args.begin() + 1, shortTime);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  int errors = 0;
   if (otherFormat) {
     benchmark::RunSpecifiedBenchmarks();
   } else {
     const char* slash = std::strrchr(argv[0], '/');
     benchbits::RatioReporter reporter(slash ? slash + 1 : argv[0]);
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    errors = reporter.Errors();
   }
   benchmark::Shutdown();
+  benchbits::DropKept();
+  if (errors > 0) {
+    std::fprintf(stderr, "%s: %d benchmark run%s reported an error\n", argv[0], errors, errors == 1 ? "" : "s");
+    return 1;
+  }
   return 0;
 }

@@ -189,8 +189,9 @@ class CGameShell {
   // "Consecutive Game Overs On Same Check Point" grows by one; the new
   // count.
   virtual uint32_t AddConsecutiveGameOverOnCheckPoint() { return 0; }
-  // The finished game is added to the player's and the overall totals and
-  // the statistics are saved.
+  // The finished game is added to the player's and the overall totals; the
+  // statistics are saved once the game over is settled, as its statistics
+  // window opens (OpenGameOverStatsWindow).
   virtual void RecordFinishedGame() {}
   // Recorded games of the round set with more points at the difficulty:
   // of all players, and of the current player.
@@ -209,8 +210,9 @@ class CGameShell {
   virtual CGameStats* AddCurrentGameToHighScores() { return nullptr; }
   // Application state 2 (between games).
   virtual void EnterBetweenState() {}
-  // The game-over statistics window opens over the screen window with the
-  // difficulty, the recorded game (may be null) and the report text.
+  // The statistics are saved (the game over's one save) and the game-over
+  // statistics window opens over the screen window with the difficulty,
+  // the recorded game (may be null) and the report text.
   virtual void OpenGameOverStatsWindow(uint32_t difficulty, CGameStats* recordedGame, const CString& text) {
     (void)difficulty;
     (void)recordedGame;

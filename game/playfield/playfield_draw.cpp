@@ -4,6 +4,7 @@
 
 #include "bricks/rounds/round_content.h"
 #include "foundation/messages/message_stream.h"
+#include "foundation/system/profiler.h"
 #include "game/backgrounds/background_definition.h"
 #include "game/game_classes.h"
 #include "game/gameplay_context.h"
@@ -151,24 +152,29 @@ void CPlayfield::DrawMidLayer(CFrameInterface& frame) {
 }
 
 void CPlayfield::Draw(CDirtyRectFrame& frame) {
+  CGameplayContext::Profiler& sections = CGameplayContext::Current().m_Profiler;
+  ProfileScope whole(sections.playfieldDraw);
   CGameShell& shell = GetGameShell();
   const uint32_t detail = shell.GetBackgroundDetailLevel();
 
   if (CMessageStream* recording = GetDrawStreamRecording()) RecordAdjustClippingRect(*recording, true);
   frame.SetBoundsOverride(&m_PlayRect);
 
-  DrawListRecorded(frame, kBackgroundSpriteList);
-
   // The editor shows the background's creatures as still previews, since no
   // generated sprites live while a layout is edited: the back layer here,
   // under everything of the round, the front layer after the foreground list.
   const bool editing = IsLevelEditorActive();
-  if (editing && m_Background) m_Background->RunSpriteGenerators(frame, CBackgroundSpriteGenerator::kBackgroundSprites);
-
-  if (CMessageStream* recording = GetDrawStreamRecording()) RecordDrawMidLayer(*recording);
-  DrawMidLayer(frame);
+  {
+    ProfileScope background(sections.drawBackground);
+    DrawListRecorded(frame, kBackgroundSpriteList);
+    if (editing && m_Background)
+      m_Background->RunSpriteGenerators(frame, CBackgroundSpriteGenerator::kBackgroundSprites);
+    if (CMessageStream* recording = GetDrawStreamRecording()) RecordDrawMidLayer(*recording);
+    DrawMidLayer(frame);
+  }
 
   if (m_Background && m_Background->m_DrawShadows && detail == 2) {
+    ProfileScope shadows(sections.drawShadows);
     SetShadowOffset(m_Background->m_ShadowOffset);
     m_ShipList.DrawShadows(frame);
     m_BrickList.DrawShadows(frame);
@@ -178,9 +184,17 @@ void CPlayfield::Draw(CDirtyRectFrame& frame) {
     m_ShotList.DrawShadows(frame);
   }
 
-  static constexpr uint32_t kOrder[] = {kEffectList,   kShipList,    kBrickList, kBallList,
-                                        kFreeBallList, kPowerUpList, kShotList,  kForegroundList};
-  for (uint32_t code : kOrder) DrawListRecorded(frame, code);
+  // The effects first (the particles among them), then the round's sprites.
+  {
+    ProfileScope particles(sections.drawParticles);
+    DrawListRecorded(frame, kEffectList);
+  }
+  {
+    ProfileScope sprites(sections.drawSprites);
+    static constexpr uint32_t kOrder[] = {kShipList,    kBrickList, kBallList,      kFreeBallList,
+                                          kPowerUpList, kShotList,  kForegroundList};
+    for (uint32_t code : kOrder) DrawListRecorded(frame, code);
+  }
 
   if (editing) {
     if (m_Background) m_Background->RunSpriteGenerators(frame, CBackgroundSpriteGenerator::kForegroundSprites);
@@ -206,6 +220,7 @@ void CPlayfield::Draw(CDirtyRectFrame& frame) {
 
 void CPlayfield::DrawOverlays(CFrameInterface& frame) {
   if (!m_ShowScoreboard) return;
+  ProfileScope scope(CGameplayContext::Current().m_Profiler.drawOverlays);
   if (m_Rounds) m_Rounds->DrawBrickLayer(frame);
   if (m_ThumbnailRequest) {
     if (m_Rounds) m_Rounds->CaptureThumbnail(*this, frame);

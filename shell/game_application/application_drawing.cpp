@@ -180,6 +180,7 @@ bool CGameApplication::RunDrawStep(DrawStep step) {
       m_Playfield->Draw(m_ScreenUpdateFrame);
       break;
     case DrawStep::kScoreboard: {
+      ProfileScope scope(CShellContext::Current().m_DrawSections.scoreBoard);
       CScoreBoardLayout* layout = GetScoreBoardLayout();
       if (!layout) break;
       ScoreBoardReadings readings;
@@ -193,9 +194,11 @@ bool CGameApplication::RunDrawStep(DrawStep step) {
     case DrawStep::kPlayfieldOverlays:
       m_Playfield->DrawOverlays(m_ScreenUpdateFrame);
       break;
-    case DrawStep::kScreenMessage:
+    case DrawStep::kScreenMessage: {
+      ProfileScope scope(CShellContext::Current().m_DrawSections.screenMessage);
       GetScreenMessage().Draw(m_ScreenUpdateFrame);
       break;
+    }
     case DrawStep::kEndDemoFrame:
       CDemoRecorder::GetInstance().EndFrame();
       break;
@@ -206,6 +209,7 @@ bool CGameApplication::RunDrawStep(DrawStep step) {
       GetMouse().DrawCursor(m_ScreenUpdateFrame);
       break;
     case DrawStep::kCopyToScreen: {
+      ProfileScope scope(CShellContext::Current().m_DrawSections.copyToScreen);
       CScreenFrame& screen = *GetScreenFrame();
       screen.Lock();
       m_ScreenUpdateFrame.CopyChangesTo(screen, BlitTypeOf(kBlitTypeNormal));

@@ -147,10 +147,12 @@ uint32_t CStatisticsAnswers::AddConsecutiveGameOverOnCheckPoint() {
 // ---- The end of a game ----
 
 void CStatisticsAnswers::RecordFinishedGame() {
-  GetStats().StoreGameInProgress();
-  // The game-over statistics window opens over any box: it says a failure
-  // itself (OpenGameOverStatsWindow).
-  ::RecordFinishedGame(SaveFailureNotice::kCallerTells);
+  CStats& stats = GetStats();
+  stats.StoreGameInProgress();
+  // Not saved yet: the game over saves once, the totals and the listing
+  // together, as its window opens (OpenGameOverStatsWindow). Every save
+  // writes every player, too much to do twice in one frame.
+  stats.FoldInFinishedGame();
 }
 
 uint32_t CStatisticsAnswers::CountBetterGames(int32_t points, uint32_t difficulty) {
@@ -165,11 +167,8 @@ uint32_t CStatisticsAnswers::CountPlayerBetterGames(int32_t points, uint32_t dif
 CGameStats* CStatisticsAnswers::AddCurrentGameToHighScores() {
   CStats& stats = GetStats();
   stats.StoreGameInProgress();
-  CGameStats* listed = stats.AddCurrentGameToHistory();
-  // The totals were saved before the ranking; the list entry must not be
-  // lost to a later crash either.
-  if (listed) ::SaveStats(SaveFailureNotice::kCallerTells);
-  return listed;
+  // Saved with the totals as the game-over window opens.
+  return stats.AddCurrentGameToHistory();
 }
 
 CompletedGameSummary CStatisticsAnswers::GetCompletedGameSummary() {
@@ -196,6 +195,9 @@ CompletedGameSummary CStatisticsAnswers::GetCompletedGameSummary() {
 }
 
 void CStatisticsAnswers::OpenGameOverStatsWindow(uint32_t difficulty, CGameStats* recordedGame, const CString& text) {
+  // The game over's one save: the finished game's totals and bests and its
+  // listing, if any. The window says a failure itself, under its list.
+  ::SaveStats(SaveFailureNotice::kCallerTells);
   CGameBase* application = GetApplication();
   CScreenWindow* root = application ? application->GetScreenWindow() : nullptr;
   if (!root) return;

@@ -15,9 +15,12 @@
 //   one), with the ending round, the time, and the smaller of the balls now
 //   and the snapshot's; so a resumed game restarts that round with the
 //   statistics of its start. Taking it up makes it the current game again;
-//   deleting it consumes it. Suspending, listing a game, finishing a game
-//   and deleting the suspended game save "Stats.dat" (SaveStats, which says
-//   a failure on the scoreboard). Deleting the suspended game also says it
+//   deleting it consumes it. Suspending, a game over and deleting the
+//   suspended game save "Stats.dat" (SaveStats, which says a failure on the
+//   scoreboard). A game over saves once, as its statistics window opens:
+//   the finished game folded into the totals (RecordFinishedGame) and its
+//   listing (AddCurrentGameToHighScores) are written together, since a
+//   save writes every player. Deleting the suspended game also says it
 //   in a message box; a failed save of the game's end is said under the
 //   game-over statistics window's list, and of a suspension by the pause
 //   window over the main menu (DidLastStatsSaveFail).

@@ -139,6 +139,13 @@ TEST_F(GameApplicationTest, ProfileSectionsAreEnteredByTheirOperations) {
       {"FlushAllCachedWindows", [&] { Step(); }},
       {"JWindow_Update", [&] { Step(); }},
       {"EreasingMouse", [&] { DrawFrame(); }},
+      // The drawing pass says where its time goes.
+      {"Playfield_Draw", [&] { DrawFrame(); }},
+      {"Playfield_DrawBackground", [&] { DrawFrame(); }},
+      {"Playfield_DrawParticles", [&] { DrawFrame(); }},
+      {"Playfield_DrawSprites", [&] { DrawFrame(); }},
+      {"GameApplication_DrawScreenMessage", [&] { DrawFrame(); }},
+      {"GameApplication_CopyToScreen", [&] { DrawFrame(); }},
   };
   ProfilingOn on;
   for (const auto& [name, operation] : cases) {

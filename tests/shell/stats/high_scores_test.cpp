@@ -74,6 +74,29 @@ TEST_F(HighScoresTest, AGameWithoutPointsReturnsToTheMenuAndChangesNothing) {
   EXPECT_EQ(m_Game.ReadFile("Stats.dat"), before);
 }
 
+// A game over writes "Stats.dat" once, its totals and its listing
+// together: a disk with room for one file of that size, and not for two,
+// takes the save. The other players make the file large beside what one
+// game adds to it.
+TEST_F(HighScoresTest, AGameOverSavesTheStatisticsOnce) {
+  for (int i = 0; i < 40; ++i) AddPlayer(("Player " + std::to_string(i)).c_str());
+  for (int i = 0; i < 40; ++i) ListGame(i, 100 + i, 1);
+  ASSERT_TRUE(SaveStats());
+  const auto size = static_cast<int64_t>(m_Game.ReadFile("Stats.dat").size());
+  platform::SimulateDiskFullAfter(size + size / 2);
+  PlayAndEnd(1, 5000);
+  platform::SimulateDiskFullAfter(-1);
+  EXPECT_FALSE(DidLastStatsSaveFail());
+  auto saved = std::make_unique<CStats>();
+  saved->ResetToDefaults();
+  ASSERT_TRUE(LoadStatsFile(*saved, kStatsFileName));
+  const CPlayerStatsForRoundSet* record = saved->GetCurrentRoundSetStats();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->m_CareerTotals.m_GamesFinished, 1);
+  ASSERT_EQ(record->m_AllGamesPlayed.GetCount(), 2u) << "the listed game written with the totals";
+  EXPECT_EQ(record->m_AllGamesPlayed[1].Get()->m_PointsScored, 5000);
+}
+
 TEST_F(HighScoresTest, RankingDecidesTheMessageAndWhetherTheGameIsListed) {
   struct Case {
     const char* name;
