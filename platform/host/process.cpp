@@ -298,18 +298,16 @@ bool OpenWithShell(const std::string& target) {
 
 // --- Single instance ---------------------------------------------------------
 
-InstanceLock AcquireSingleInstanceLock(const std::string& title) {
-  std::string name = Cp1252ToUtf8(title);
-  for (char& c : name)
+InstanceLock AcquireSingleInstanceLock(const std::string& folder, const std::string& name, HeldInstanceLock* held) {
+  std::string file = Cp1252ToUtf8(name);
+  for (char& c : file)
     if (c == '/') c = '_';
-  std::string path;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime) {
-    path = std::string(runtime) + "/" + name + ".lock";
-  } else {
-    path = TempFolder() + name + "-" + std::to_string(static_cast<unsigned long>(getuid())) + ".lock";
-  }
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  std::string path = Cp1252ToUtf8(ResolvePath(WithForwardSlashes(folder)));
+  if (path.empty() || path.back() != '/') path += '/';
+  path += "." + file + ".lock";
+  // Readable by others and never followed through a link: another user's
+  // copy over the same folder (a shared game folder) meets the same lock.
+  int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return InstanceLock::Unavailable;
   detail::NoteDiskChange();
   int rc;
@@ -321,8 +319,25 @@ InstanceLock AcquireSingleInstanceLock(const std::string& title) {
     close(fd);
     return err == EWOULDBLOCK ? InstanceLock::AlreadyRunning : InstanceLock::Unavailable;
   }
-  // The descriptor stays open, and the lock held, until the process ends.
+  HeldInstanceLock taken;
+  taken.fd_ = fd;
+  if (held) *held = std::move(taken);
   return InstanceLock::Acquired;
+}
+
+HeldInstanceLock::~HeldInstanceLock() {
+  if (fd_ >= 0) close(fd_);
+}
+
+HeldInstanceLock::HeldInstanceLock(HeldInstanceLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+HeldInstanceLock& HeldInstanceLock::operator=(HeldInstanceLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
 }
 
 // --- Exit --------------------------------------------------------------------

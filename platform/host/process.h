@@ -23,8 +23,8 @@
 //     file:// URLs of their absolute path, resolved with letter case ignored
 //     and percent-encoded. A target starting
 //     with "-" is refused, so it can never be read as an option.
-//   - Single instance: an exclusive flock on a lock file, held until the
-//     process ends.
+//   - Single instance: an exclusive flock on a lock file in the folder it
+//     guards, held while its holder lives.
 //   - Exit: ExitProcess ends the process through std::exit, so exit handlers
 //     run. Tests may intercept it (see SetExitInterceptor).
 //
@@ -136,11 +136,32 @@ enum class InstanceLock {
   Unavailable,     // the lock file cannot be opened; nothing is known
 };
 
-// Locks "<title>.lock" in $XDG_RUNTIME_DIR, else "<title>-<uid>.lock" in the
-// temporary folder ("/" in the title becomes "_"). The lock is held until
-// the process ends; asking again from the same process answers
-// AlreadyRunning, since the earlier lock is another holder.
-InstanceLock AcquireSingleInstanceLock(const std::string& title);
+// A lock that AcquireSingleInstanceLock took: held while this object lives
+// (or the process runs), let go when it is destroyed or assigned anew. An
+// empty one holds nothing.
+class HeldInstanceLock {
+ public:
+  HeldInstanceLock() = default;
+  ~HeldInstanceLock();
+  HeldInstanceLock(HeldInstanceLock&& other) noexcept;
+  HeldInstanceLock& operator=(HeldInstanceLock&& other) noexcept;
+  HeldInstanceLock(const HeldInstanceLock&) = delete;
+  HeldInstanceLock& operator=(const HeldInstanceLock&) = delete;
+  bool IsHeld() const { return fd_ >= 0; }
+
+ private:
+  friend InstanceLock AcquireSingleInstanceLock(const std::string& folder, const std::string& name,
+                                                HeldInstanceLock* held);
+  int fd_ = -1;
+};
+
+// Locks the file ".<name>.lock" in `folder` (engine text; "/" in the name
+// becomes "_"), made when missing. One lock per folder, whatever the
+// environment says: every copy that keeps its files in the same folder asks
+// for the same file. Acquired, the lock goes to `held` (which lets go of
+// any it held before); asking again while it is held, from this process or
+// another, answers AlreadyRunning.
+InstanceLock AcquireSingleInstanceLock(const std::string& folder, const std::string& name, HeldInstanceLock* held);
 
 // --- Exit -------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -289,25 +290,44 @@ TEST(PlatformShell, TheDesktopOpenerIsFoundOnPathAndItsAnswerCounts) {
   EXPECT_EQ(dir.ReadFile("ok/opened"), "file:///tmp/readme.htm\n");
 }
 
-TEST(PlatformInstance, SecondLockIsRefusedWhileTheFirstIsHeld) {
+// One lock per folder: the environment (no runtime folder, another one)
+// changes nothing, the lock lives in the folder it guards, and it is let go
+// with its holder.
+TEST(PlatformInstance, SecondLockOnTheSameFolderIsRefusedWhateverTheEnvironment) {
+  using platform::AcquireSingleInstanceLock;
+  using platform::InstanceLock;
   testsupport::TempDir dir;
+  platform::HeldInstanceLock one, two, other;
   {
     ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path().c_str());
-    EXPECT_EQ(platform::AcquireSingleInstanceLock("Lock Test/One"), platform::InstanceLock::Acquired);
-    EXPECT_TRUE(dir.Exists("Lock Test_One.lock"));
-    EXPECT_EQ(platform::AcquireSingleInstanceLock("Lock Test/One"), platform::InstanceLock::AlreadyRunning);
-    EXPECT_EQ(platform::AcquireSingleInstanceLock("Lock Test Two"), platform::InstanceLock::Acquired);
-  }
-  {
-    ScopedEnv runtime("XDG_RUNTIME_DIR", (dir / "missing").c_str());
-    EXPECT_EQ(platform::AcquireSingleInstanceLock("Lock Test"), platform::InstanceLock::Unavailable);
+    EXPECT_EQ(AcquireSingleInstanceLock(dir.path(), "Lock Test/One", &one), InstanceLock::Acquired);
+    EXPECT_TRUE(one.IsHeld());
+    EXPECT_TRUE(dir.Exists(".Lock Test_One.lock"));
+    platform::HeldInstanceLock refused;
+    EXPECT_EQ(AcquireSingleInstanceLock(dir.path(), "Lock Test/One", &refused), InstanceLock::AlreadyRunning);
+    EXPECT_FALSE(refused.IsHeld());
+    EXPECT_EQ(AcquireSingleInstanceLock(dir.path(), "Lock Test Two", &two), InstanceLock::Acquired);
   }
   {
     ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
-    ScopedEnv tmp("TMPDIR", dir.path().c_str());
-    EXPECT_EQ(platform::AcquireSingleInstanceLock("Lock Test"), platform::InstanceLock::Acquired);
-    EXPECT_EQ(platform::AcquireSingleInstanceLock("Lock Test"), platform::InstanceLock::AlreadyRunning);
+    ScopedEnv tmp("TMPDIR", (dir / "elsewhere").c_str());
+    platform::HeldInstanceLock refused;
+    EXPECT_EQ(AcquireSingleInstanceLock(dir.path(), "Lock Test/One", &refused), InstanceLock::AlreadyRunning);
+    EXPECT_EQ(AcquireSingleInstanceLock(dir.path() + "/", "Lock Test/One", &refused), InstanceLock::AlreadyRunning);
   }
+  // Another folder has a lock of its own; a folder that does not exist
+  // gives none, and a link in the lock's place is not followed.
+  dir.WriteFile("other/keep", "");
+  EXPECT_EQ(AcquireSingleInstanceLock(dir / "other", "Lock Test/One", &other), InstanceLock::Acquired);
+  platform::HeldInstanceLock none;
+  EXPECT_EQ(AcquireSingleInstanceLock(dir / "missing", "Lock Test", &none), InstanceLock::Unavailable);
+  std::filesystem::create_symlink(dir / "target", dir / ".Linked.lock");
+  EXPECT_EQ(AcquireSingleInstanceLock(dir.path(), "Linked", &none), InstanceLock::Unavailable);
+  EXPECT_FALSE(dir.Exists("target"));
+
+  // Let go, the lock is free for the next copy.
+  one = platform::HeldInstanceLock();
+  EXPECT_EQ(AcquireSingleInstanceLock(dir.path(), "Lock Test/One", &one), InstanceLock::Acquired);
 }
 
 // What a fatal report looks like from the caller's side: a box, then an exit
