@@ -146,14 +146,17 @@ void ShowBoxOverWindows(const CString& title, const CString& text) {
 // in a message box.
 bool SaveSharedStats(bool whileRunning, SaveFailureNotice notice) {
   CShellContext::Statistics& shared = Shared();
+  platform::ClearLastFileError();
   shared.lastSaveFailed = !SaveStatsFile(*shared.stats, kStatsFileName);
+  shared.lastSaveReason = shared.lastSaveFailed ? CString(platform::LastFileError().c_str()) : CString();
   if (!shared.lastSaveFailed) return true;
-  std::fprintf(stderr, "%s: the statistics could not be saved; the file keeps what it held\n", kStatsFileName);
+  std::fprintf(stderr, "%s: the statistics could not be saved%s; the file keeps what it held\n", kStatsFileName,
+               InBrackets(platform::LastFileError()).c_str());
   if (!whileRunning) return false;
   if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay())
     display->ShowText(GetShellText(ShellText::kStatsNotSaved), 1, kNotSavedSeconds, false);
   if (notice == SaveFailureNotice::kMessageBox)
-    ShowBoxOverWindows(GetShellText(ShellText::kStatsNotSaved), GetShellText(ShellText::kStatsNotSavedText));
+    ShowBoxOverWindows(GetShellText(ShellText::kStatsNotSaved), GetStatsNotSavedText());
   return false;
 }
 
@@ -602,7 +605,13 @@ bool RecordFinishedGame(SaveFailureNotice notice) {
 bool DidLastStatsSaveFail() { return Shared().lastSaveFailed; }
 
 const CString& GetStatsNotSavedTitle() { return GetShellText(ShellText::kStatsNotSaved); }
-const CString& GetStatsNotSavedText() { return GetShellText(ShellText::kStatsNotSavedText); }
+CString GetStatsNotSavedText() {
+  const CString& reason = Shared().lastSaveReason;
+  if (reason.IsEmpty()) return GetShellText(ShellText::kStatsNotSavedText);
+  CString text = GetShellText(ShellText::kStatsNotSavedBecauseText);
+  text.ReplaceAll("%r", reason);
+  return text;
+}
 
 CString TakeDamagedStatsNotice() {
   CString notice = Shared().damagedNotice;

@@ -378,7 +378,8 @@ TEST_F(SuspendedGameTest, AResumedGameAtTheLargestCountsKeepsThemAndTheTotals) {
 
 TEST_F(SuspendedGameTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
   const std::string notSaved =
-      "Statistics not saved: The statistics could not be written to \"Stats.dat\", which keeps what it held before. "
+      "Statistics not saved: The statistics could not be written to \"Stats.dat\" (No space left on device), which "
+      "keeps what it held before. "
       "They are written again, whole, at the next save and when you quit.";
   ReachRound(12, 3);
   ASSERT_TRUE(SaveStats());
