@@ -114,6 +114,8 @@ void SwitchScreenMode() {
 }
 
 [[noreturn]] void ShutDown() {
+  // A signal's end is under way: the watch on it waits for the tear-down.
+  platform::NoteEndUnderWay();
   Sound_StopAllSounds();
   SetShuttingDown();
   // An application object still being built (its start-up pumps the events

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -9,7 +10,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -339,6 +342,70 @@ HeldInstanceLock& HeldInstanceLock::operator=(HeldInstanceLock&& other) noexcept
   }
   return *this;
 }
+
+// --- Ending on a signal -------------------------------------------------------
+
+namespace {
+
+// Written by the signal handler: only lock-free atomics and write(2).
+std::atomic<int> g_end_signal{0};
+std::atomic<bool> g_end_taken{false};
+std::atomic<bool> g_end_under_way{false};
+int g_end_wake[2] = {-1, -1};
+
+void OnEndSignal(int number) {
+  int none = 0;
+  if (!g_end_signal.compare_exchange_strong(none, number)) _exit(128 + number);
+  const char byte = 1;
+  const ssize_t written = write(g_end_wake[1], &byte, 1);
+  (void)written;
+}
+
+// Waits in real time (never the test clock) until `done` or the time is up.
+bool WaitFor(const std::atomic<bool>& done, int milliseconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (!done.load() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return done.load();
+}
+
+// Sleeps until a signal came, then gives the main thread its time.
+void WatchEnd() {
+  char byte = 0;
+  while (read(g_end_wake[0], &byte, 1) < 0 && errno == EINTR) {
+  }
+  if (WaitFor(g_end_under_way, kEndGraceMilliseconds)) {
+    const std::atomic<bool> never{false};
+    WaitFor(never, kEndFinishMilliseconds);
+  }
+  // The end that was asked for: not a failure.
+  _exit(0);
+}
+
+}  // namespace
+
+void WatchEndSignals() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (pipe2(g_end_wake, O_CLOEXEC) != 0) return;
+    std::thread(WatchEnd).detach();
+    struct sigaction action{};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+  });
+}
+
+bool TakeEndRequest(int* number) {
+  const int came = g_end_signal.load();
+  if (came == 0 || g_end_taken.exchange(true)) return false;
+  if (number) *number = came;
+  return true;
+}
+
+void NoteEndUnderWay() { g_end_under_way.store(true); }
 
 // --- Exit --------------------------------------------------------------------
 

@@ -25,6 +25,17 @@
 //     with "-" is refused, so it can never be read as an option.
 //   - Single instance: an exclusive flock on a lock file in the folder it
 //     guards, held while its holder lives.
+//   - Ending on a signal: once WatchEndSignals has run, SIGTERM and SIGINT
+//     ask the program to end at any moment. The pump hands the request on
+//     as a Close event (PollEvent), so the program ends as a window close
+//     ends it; when the main thread has not begun to end within
+//     kEndGraceMilliseconds (a long read, a stall), or has not ended within
+//     kEndFinishMilliseconds after it began, the process ends there, with
+//     code 0 as the end asked for, without running exit handlers. A second
+//     signal ends it at once with 128 + the signal's number. Files stay
+//     whole either way: every write goes to a temporary file that replaces
+//     the old one only when complete, and what a cut-short write leaves
+//     beside it goes at the next start.
 //   - Exit: ExitProcess ends the process through std::exit, so exit handlers
 //     run. Tests may intercept it (see SetExitInterceptor).
 //
@@ -162,6 +173,25 @@ class HeldInstanceLock {
 // any it held before); asking again while it is held, from this process or
 // another, answers AlreadyRunning.
 InstanceLock AcquireSingleInstanceLock(const std::string& folder, const std::string& name, HeldInstanceLock* held);
+
+// --- Ending on a signal ------------------------------------------------------
+
+inline constexpr int kEndGraceMilliseconds = 2000;
+inline constexpr int kEndFinishMilliseconds = 60000;
+
+// Installs the handlers of SIGTERM and SIGINT and the thread that ends a
+// process which does not end on its own (see the model). Called once, by
+// the program's main; a later call does nothing.
+void WatchEndSignals();
+
+// The signal that asked for the end, once: true (with the signal's number
+// in `number` when given) the first time it is asked after a signal came,
+// false before and after. The pump asks on every poll.
+bool TakeEndRequest(int* number = nullptr);
+
+// The main thread has begun to end (its shut-down runs): the watch gives it
+// kEndFinishMilliseconds instead of kEndGraceMilliseconds.
+void NoteEndUnderWay();
 
 // --- Exit -------------------------------------------------------------------
 

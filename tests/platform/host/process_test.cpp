@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/desktop/dialog.h"
+#include "platform/desktop/window.h"
 #include "platform/host/process.h"
 #include "platform/null/null_backend.h"
 #include "tests/support/temp_dir.h"
@@ -377,6 +379,58 @@ TEST(PlatformExitDeathTest, ExitRunsExitHandlersAndKeepsTheCode) {
         platform::ExitProcess(-1);
       },
       testing::ExitedWithCode(255), "intercepted -1");
+}
+
+// SIGTERM and SIGINT, each in a process of its own (the handlers and the
+// watch stay for the life of a process): the pump hands the request on
+// once, as a Close event; a main thread that never polls is ended, with
+// code 0 as the end asked for; a second signal ends it at once with 128 +
+// the signal's number.
+TEST(PlatformEndSignalsDeathTest, ASignalEndsTheProcessWhateverItIsDoing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        platform::WatchEndSignals();
+        raise(SIGTERM);
+        platform::Event event;
+        const bool close = platform::PollEvent(event) && event.type == platform::EventType::Close;
+        const bool again = platform::PollEvent(event) && event.type == platform::EventType::Close;
+        std::exit(close && !again ? 3 : 4);
+      },
+      testing::ExitedWithCode(3), "");
+  for (const int number : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(number);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EXIT(
+        {
+          platform::WatchEndSignals();
+          raise(number);
+          std::this_thread::sleep_for(std::chrono::seconds(60));  // a long read that never polls
+          std::exit(7);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  }
+  // An end under way gets its time; a second signal cuts it short.
+  EXPECT_EXIT(
+      {
+        platform::WatchEndSignals();
+        raise(SIGTERM);
+        platform::NoteEndUnderWay();
+        std::this_thread::sleep_for(std::chrono::milliseconds(platform::kEndGraceMilliseconds + 1000));
+        std::exit(5);
+      },
+      testing::ExitedWithCode(5), "");
+  EXPECT_EXIT(
+      {
+        platform::WatchEndSignals();
+        raise(SIGINT);
+        platform::NoteEndUnderWay();
+        raise(SIGINT);
+        std::this_thread::sleep_for(std::chrono::seconds(60));
+        std::exit(0);
+      },
+      testing::ExitedWithCode(128 + SIGINT), "");
 }
 
 }  // namespace
