@@ -1,7 +1,7 @@
 #!/bin/sh
 # An installed game whose folder the user who runs it could write (root, as
 # CI runs, or the owner of the prefix), on a virtual X display (Xvfb,
-# 800x600):
+# 1024x768):
 #   1. `cmake --install` into a fresh prefix, left writable: the installed
 #      game starts into its main menu, says where it keeps what it writes,
 #      and writes nothing into its folder;
@@ -33,7 +33,7 @@ mkdir -p "$HOME"
 (cd "$installed" && find . -exec ls -ld --time-style=+%s.%N {} + | sed 's/^[^ ]* *[^ ]* *//' | sort) \
   > "$XDG_RUNTIME_DIR/before.txt"
 
-vd_run 800x600 installed_as_owner_under_xvfb '
+vd_run 1024x768 installed_as_owner_under_xvfb '
   . "$VD_LIB"
   . "$VD_WALK"
   vd_start_wm
