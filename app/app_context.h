@@ -50,6 +50,7 @@
 
 #include "app/screen/screen_modes.h"
 #include "foundation/system/profiler.h"
+#include "platform/host/process.h"
 #include "platform/layer_context.h"
 
 class BlitType;
@@ -99,6 +100,8 @@ class CAppContext : public CLayerContext<CAppContext> {
     bool startingApplication = false;
     std::string rawCommandLine;
     ScreenLink* screen = nullptr;
+    // The single-instance lock WinMain took, held while the context lives.
+    platform::HeldInstanceLock instanceLock;
   };
   Entry m_Entry;
 

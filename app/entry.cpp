@@ -27,7 +27,8 @@ constexpr char kInstanceLockName[] = "QorCurrentlyRunningMutex";
 constexpr char kAlreadyRunningCaption[] = "Program Already Running";
 constexpr char kAlreadyRunningText[] =
     "This program is already running.  Switch to its window with your desktop's window list.";
-constexpr char kProbeFileName[] = "TestDestinationReadibility.txt";
+// The probe's name begins so; the rest is new each time (MakeTempFile).
+constexpr char kProbeFilePrefix[] = ".TestDestinationReadibility.txt.";
 constexpr char kNotWritableCaption[] = "Error";
 constexpr char kNotWritableText[] =
     "Executable path is not writable.  Neither could the game keep its files in \"%s\".  Make that folder "
@@ -113,6 +114,8 @@ void SwitchScreenMode() {
 }
 
 [[noreturn]] void ShutDown() {
+  // A signal's end is under way: the watch on it waits for the tear-down.
+  platform::NoteEndUnderWay();
   Sound_StopAllSounds();
   SetShuttingDown();
   // An application object still being built (its start-up pumps the events
@@ -127,15 +130,15 @@ void SwitchScreenMode() {
   platform::ExitProcess(0);
 }
 
-// Whether the probe file can be created (and is removed again) in the
-// current folder.
+// Whether a probe file can be created (and is removed again) in the
+// current folder, through the write overlay when one is laid. Its name is
+// new each time and made exclusively: nothing already in the folder (a
+// folder or a file of the probe's name, the probe of another copy starting
+// at the same moment) can answer for the folder.
 bool CanCreateProbeFile() {
-  {
-    CFile probe;
-    if (!probe.Open(kProbeFileName, FILE_CREATE | FILE_WRITE | FILE_DISK_ONLY)) return false;
-    probe.Close();
-  }
-  RemoveFile(kProbeFileName, FILE_DISK_ONLY);
+  const std::string probe = platform::MakeTempFile("", kProbeFilePrefix);
+  if (probe.empty()) return false;
+  platform::RemoveFile(probe);
   return true;
 }
 
@@ -144,11 +147,6 @@ bool CanCreateProbeFile() {
 // ---- Entry -------------------------------------------------------------------
 
 int WinMain(const char* commandLine, StartApplicationFunction startApplication) {
-  if (platform::AcquireSingleInstanceLock(kInstanceLockName) == platform::InstanceLock::AlreadyRunning) {
-    ShowMessageBox(kAlreadyRunningCaption, kAlreadyRunningText);
-    return -1;
-  }
-
   CAppContext::Entry& state = State();
   state.rawCommandLine = commandLine ? commandLine : "";
   SetCommandLineString(state.rawCommandLine.c_str());
@@ -166,11 +164,20 @@ int WinMain(const char* commandLine, StartApplicationFunction startApplication) 
     }
     ReportFatalDataErrorAndExit("FATAL ERROR", "Can't register my game class");
   }
-  if (!platform::CreateGameWindow(title.GetText()))
-    ReportFatalDataErrorAndExit("FATAL ERROR", "Can't allocate my window");
 
+  // The place the game writes is chosen first: one copy of the game at a
+  // time keeps its files there, whatever the environment says, so the lock
+  // lives in that folder. A second copy says so before it opens a window.
   SetCurrentDirectoryToProgramFolder();
   if (!ProbeWritableFolder()) return kNotWritableExitCode;
+  if (platform::AcquireSingleInstanceLock(WritePlaceFolder(), kInstanceLockName, &state.instanceLock) ==
+      platform::InstanceLock::AlreadyRunning) {
+    ShowMessageBox(kAlreadyRunningCaption, kAlreadyRunningText);
+    return -1;
+  }
+
+  if (!platform::CreateGameWindow(title.GetText()))
+    ReportFatalDataErrorAndExit("FATAL ERROR", "Can't allocate my window");
 
   if (startApplication) {
     state.startingApplication = true;
@@ -207,15 +214,15 @@ bool ProbeWritableFolder() {
   // the picture cache), the player's round sets, and the settings folder
   // in the user's home, which gets the profile writes.
   const std::string settingsFolder = platform::FolderOfPath(platform::ProfileFilePath("x"));
-  if (CanCreateProbeFile()) {
+  if (!IsInstalledGameFolder() && CanCreateProbeFile()) {
     platform::RemoveSaveLeftovers("", false);
     platform::RemoveSaveLeftovers(kDataFolder, true);
     platform::RemoveSaveLeftovers(kRoundsFolder, true);
     platform::RemoveSaveLeftovers(settingsFolder, false);
     return true;
   }
-  // An installed game: its folder is read, and what it writes goes to the
-  // user's data folder laid over it.
+  // An installed game (or a folder that cannot be written): its folder is
+  // read, and what it writes goes to the user's data folder laid over it.
   CString title;
   GetProductTitle(title);
   const std::string gameFolder = platform::CurrentFolder();
@@ -235,6 +242,18 @@ bool ProbeWritableFolder() {
   text.Format(kNotWritableText, dataFolder.c_str());
   ShowMessageBox(kNotWritableCaption, text.GetText());
   return false;
+}
+
+bool IsInstalledGameFolder() {
+  // Looked for on the disk itself: the game folder as installed, never a
+  // data folder laid over it.
+  platform::FileInfo info;
+  return platform::GetFileInfo(platform::CurrentFolder() + "/" + kInstalledMarkerName, &info);
+}
+
+std::string WritePlaceFolder() {
+  const std::string overlay = platform::WriteOverlayFolder();
+  return overlay.empty() ? platform::CurrentFolder() : overlay;
 }
 
 const char* GetRawCommandLine() { return State().rawCommandLine.c_str(); }

@@ -2,18 +2,22 @@
 //
 // Model
 //   - WinMain is the process shell, run by main on the main thread:
-//       1. the single-instance lock "QorCurrentlyRunningMutex": when another
-//          process holds it, the box "Program Already Running" and -1;
-//       2. the command line is stored (GetCommandLineString);
-//       3. the window system, then the window (hidden until the screen shows
-//          it); a failure of either is a fatal report, exit code -1, except
-//          when no display is found: then one line on stderr says so, with
-//          the window system's reason, and the exit code is
+//       1. the command line is stored (GetCommandLineString);
+//       2. the window system; a failure is a fatal report, exit code -1,
+//          except when no display is found: then one line on stderr says
+//          so, with the window system's reason, and the exit code is
 //          kNoDisplayExitCode;
-//       4. the executable's folder becomes the current folder and the place
+//       3. the executable's folder becomes the current folder and the place
 //          for what the game writes is chosen (ProbeWritableFolder); when
 //          there is none, the box "Error" and kNotWritableExitCode;
-//       5. the application object is built (the given start function);
+//       4. the single-instance lock ".QorCurrentlyRunningMutex.lock" in that
+//          place (WritePlaceFolder), held by the app context: when another
+//          process holds it, the box "Program Already Running" and -1. Two
+//          copies over one data folder never run together, whatever their
+//          environment;
+//       5. the window (hidden until the screen shows it), a failure of
+//          which is a fatal report, exit code -1; then the application
+//          object is built (the given start function);
 //       6. a windowed screen gets the windowed style;
 //       7. the main loop, forever (RunMainLoopPass): profiler frame begin,
 //          ProcessSystemEvents, the application is told whether the window
@@ -56,6 +60,8 @@
 // Threads: main thread only.
 #pragma once
 
+#include <string>
+
 #include "platform/desktop/window.h"
 
 class CGameBase;
@@ -80,11 +86,17 @@ int WinMain(const char* commandLine, StartApplicationFunction startApplication);
 // One pass of the main loop, with its wait.
 void RunMainLoopPass();
 
-// Chooses where the game writes, by creating and deleting
-// "TestDestinationReadibility.txt":
-//   - in the current folder (the game's): the game writes there, as it
+// The file an install puts into the game folder it makes (cmake/Install.cmake):
+// a game folder holding it is never written, whoever runs the game.
+inline constexpr char kInstalledMarkerName[] = "Installed.txt";
+
+// Chooses where the game writes, by creating and deleting a probe file of a
+// new name each time (".TestDestinationReadibility.txt." and six characters):
+//   - in the current folder (the game's), unless it is an installed game
+//     folder (it holds kInstalledMarkerName): the game writes there, as it
 //     always did;
-//   - else (an installed game) in the user's data folder,
+//   - else (an installed game, or a folder that cannot be written) in the
+//     user's data folder,
 //     $XDG_DATA_HOME/<product title>, laid over the game folder
 //     (platform::SetWriteOverlay), so the game reads one tree and every
 //     change lands in the data folder; a line on stderr says so;
@@ -93,6 +105,13 @@ void RunMainLoopPass();
 // Either way left-over files of saves cut short are removed from the place
 // chosen and from the settings folder.
 bool ProbeWritableFolder();
+
+// The current folder holds kInstalledMarkerName on the disk.
+bool IsInstalledGameFolder();
+
+// The folder what the game writes lands in, as ProbeWritableFolder chose it:
+// the data folder laid over the game folder, else the current folder.
+std::string WritePlaceFolder();
 
 // The command line exactly as WinMain received it; empty before.
 const char* GetRawCommandLine();

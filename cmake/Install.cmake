@@ -8,7 +8,9 @@
 #                                 "Data" with the picture caches of
 #                                 Data/Cache and their records (kept current
 #                                 by content, whatever the copy does to file
-#                                 times: graphics/cache/cache_record.h)
+#                                 times: graphics/cache/cache_record.h),
+#                                 and "Installed.txt", which marks the
+#                                 folder as one the game never writes
 #   bin/caskwel-tessaline         a symbolic link to the executable; the game
 #                                 finds its folder through the link (below
 #                                 the prefix /usr: games/caskwel-tessaline)
@@ -63,6 +65,10 @@ endif()
 set(_data_folder ${CMAKE_BINARY_DIR}/Data)
 install(DIRECTORY ${_data_folder}/ DESTINATION ${CASKWEL_INSTALL_GAME_DIR}/Data)
 install(FILES ${CMAKE_BINARY_DIR}/readme.htm ${CMAKE_BINARY_DIR}/editor.htm DESTINATION ${CASKWEL_INSTALL_GAME_DIR})
+# The mark of an installed game folder (kInstalledMarkerName, app/entry.h):
+# the game never writes into a folder that holds it, whoever runs it, root
+# included.
+install(FILES ${_package_files}/Installed.txt DESTINATION ${CASKWEL_INSTALL_GAME_DIR})
 
 set(_icons "")
 foreach(_size 32 64 128)

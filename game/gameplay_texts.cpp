@@ -66,6 +66,7 @@ CLocalizedString g_Texts[] = {
     // rounds/round_set.cpp
     {"Error", nullptr},
     {"The round set \"%s\" could not be saved.", nullptr},
+    {"The round set \"%s\" could not be saved: %r.", "%r is the system's reason"},
     // simple/brick_ball_deflector.cpp
     {"Ball Deflector", "Brick type shown in the level editor"},
     // simple/brick_coin.cpp

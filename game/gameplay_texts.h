@@ -77,6 +77,7 @@ enum class GameplayText : uint8_t {
   // rounds/round_set.cpp
   kSaveFailedCaption,
   kSaveFailedText,
+  kSaveFailedBecauseText,
   // simple/brick_ball_deflector.cpp
   kBallDeflectorName,
   // simple/brick_coin.cpp

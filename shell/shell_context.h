@@ -128,6 +128,7 @@ class CShellContext : public CLayerContext<CShellContext> {
   struct Statistics {
     std::unique_ptr<CStats> stats;  // built by the first GetStats
     bool lastSaveFailed = false;
+    CString lastSaveReason;  // the system's reason for that failure, when it gave one
     CString damagedNotice;  // until it is taken
     CString damagedNotKept;  // a file that did not read and could not be copied aside
   } m_Statistics;

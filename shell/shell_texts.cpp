@@ -112,6 +112,10 @@ constexpr LocalizedTextRow kShellTextRows[] = {
      "The statistics could not be written to \"Stats.dat\", which keeps what it held before. They are written "
      "again, whole, at the next save and when you quit.",
      "Message box when Stats.dat could not be written"},
+    {Id(ShellText::kStatsNotSavedBecauseText),
+     "The statistics could not be written to \"Stats.dat\" (%r), which keeps what it held before. They are "
+     "written again, whole, at the next save and when you quit.",
+     "Message box when Stats.dat could not be written; %r is the system's reason"},
     {Id(ShellText::kStatsStatisticsTitle), "Statistics", "Title of the box that says Stats.dat did not read"},
     {Id(ShellText::kStatsDamagedKept),
      "The statistics file \"Stats.dat\" is damaged and could not be read, so the game starts with new statistics. "

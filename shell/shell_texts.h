@@ -149,6 +149,7 @@ enum class ShellText : int {
   kStatsAnonymousGuest,
   kStatsNotSaved,
   kStatsNotSavedText,
+  kStatsNotSavedBecauseText,
   kStatsStatisticsTitle,
   kStatsDamagedKept,
   kStatsDamagedNotKept,

@@ -280,7 +280,7 @@ bool CBrickBase::Destroy(const CBrickDestroyInfo& info) {
   if (!IsNonScoringRound()) {
     CBrickStyleSheet* sheet = GetStyleSheet();
     if (CPlayfield* playfield = CPlayfield::GetInstance(); playfield && sheet) playfield->AddScore(sheet->m_Score);
-    GetGameShell().GetCurrentGame().bricksDestroyed += 1;
+    CountOneMore(GetGameShell().GetCurrentGame().bricksDestroyed);
     if (sheet) ShowBrickTutorialPage(sheet->m_DestroyedTutorial, false);
   }
   if (m_Sprite) m_Sprite->Kill();

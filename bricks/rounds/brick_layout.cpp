@@ -262,13 +262,19 @@ CString CBrickLayout::MakeUniqueBrickName(const CString& base) {
 
 namespace {
 
-// A weight, or a total of weights, taken wide and stopped at the ends of
-// int32_t: a round's extra-life chance near the largest int32_t leaves
-// "Extra Ball" (and the total) at the largest weight instead of wrapping to
-// a negative one. Weights that fit are unchanged, and so is every pick.
+// A weight, or a total of weights, taken wide and kept between 0 and the
+// largest int32_t: a round's extra-life chance near the largest int32_t
+// leaves "Extra Ball" (and the total) at the largest weight instead of
+// wrapping, and a negative chance (or occurrence weighting) takes weight away
+// down to 0, never below: a negative weight would make the total negative
+// and every draw fall on one power-up. Weights that fit are unchanged, and so
+// is every pick.
 int32_t SaturatedWeight(int64_t weight) {
-  return static_cast<int32_t>(std::clamp<int64_t>(weight, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(std::clamp<int64_t>(weight, 0, std::numeric_limits<int32_t>::max()));
+}
+
+float OccurrenceWeight(const CPowerUpBase& powerUp) {
+  return static_cast<float>(std::max<int32_t>(powerUp.m_OccurrenceWeighting, 0));
 }
 
 }  // namespace
@@ -289,7 +295,7 @@ void CBrickLayout::ComputePowerUpWeights() {
     const CPowerUpBase* powerUp = catalog.GetItem(static_cast<int32_t>(i));
     if (!powerUp) continue;
     const int32_t k = kindOf(powerUp);
-    const float w = static_cast<float>(powerUp->m_OccurrenceWeighting);
+    const float w = OccurrenceWeight(*powerUp);
     total += w;
     kindTotal[k] += w;
     const int32_t index = static_cast<int32_t>(i);
@@ -304,12 +310,12 @@ void CBrickLayout::ComputePowerUpWeights() {
     if (!allowed[i]) continue;
     const CPowerUpBase* powerUp = catalog.GetItem(static_cast<int32_t>(i));
     const int32_t k = kindOf(powerUp);
-    const float w = static_cast<float>(powerUp->m_OccurrenceWeighting);
+    const float w = OccurrenceWeight(*powerUp);
     // A type whose allowed weights add up to nothing, or a catalog without
     // weight, gives no drops of it rather than a division by zero.
     if (kindAllowed[k] == 0.0f || total == 0.0f) continue;
     const float weight = total * (w / kindAllowed[k]) * (kindTotal[k] / total);
-    m_Weights[i] = static_cast<int32_t>(std::lround(weight));
+    m_Weights[i] = SaturatedWeight(std::llround(weight));
   }
   if (m_ConditionalExtraLifeChance != 0) {
     const int32_t extraBall = catalog.VirtualArray_Find("Extra Ball");

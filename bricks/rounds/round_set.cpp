@@ -1,5 +1,6 @@
 #include "bricks/rounds/round_set.h"
 
+#include <string>
 #include <utility>
 
 #include "bricks/brick_catalogs.h"
@@ -13,6 +14,7 @@
 #include "objects/classes/class_info.h"
 #include "objects/object_files/save_hooks.h"
 #include "objects/properties/item_reference_property.h"
+#include "platform/filesystem/fs.h"
 
 namespace {
 
@@ -250,11 +252,20 @@ bool CreateUserRoundSetFile(const CString& path) {
   CRoundSetCatalog& list = GetRoundSetList();
   const CString entryName = path.Left(length - suffixLength);
   const int32_t index = list.AddLoadedItem(set, entryName.GetText());
-  // The players' folder is made with their first set; when it cannot be
-  // made the save below fails and says so.
-  CreateFolder(kUserRoundSetFolder, 0);
-  if (!SaveObject(set)) {
-    CString text = GetGameplayText(GameplayText::kSaveFailedText).GetText();
+  // The players' folder is made with their first set (the save makes the
+  // folders it needs); when it cannot be made ("Rounds" a file) the save
+  // fails and says why.
+  platform::ClearLastFileError();
+  CString fileName;
+  if (!FindObjectFileName(set, fileName) || !set->SaveToFile(fileName.GetText(), FILE_CREATE_FOLDERS)) {
+    // The system's reason ("No space left on device", "Not a directory"
+    // when "Rounds" is a file) goes in first: it holds no "%s", and the
+    // set's name may hold "%r".
+    const std::string reason = platform::LastFileError();
+    CString text =
+        GetGameplayText(reason.empty() ? GameplayText::kSaveFailedText : GameplayText::kSaveFailedBecauseText)
+            .GetText();
+    text.ReplaceAll("%r", CString(reason.c_str()));
     text.ReplaceAll("%s", path);
     ShowMessageBox(GetGameplayText(GameplayText::kSaveFailedCaption).GetText(), text.GetText());
     list.RemoveLoadedItem(index);

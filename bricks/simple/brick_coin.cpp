@@ -154,7 +154,7 @@ void CBrickStyleSheetCoin::CollectCoin(Vector2F position) {
   CGameShell& shell = GetGameShell();
   GameInProgressStats& game = shell.GetCurrentGame();
 
-  game.coinsCollected += 1;
+  CountOneMore(game.coinsCollected);
   shell.StartRingsAnimation();
   playfield->m_RingsThisRound += 1;
 
@@ -204,7 +204,7 @@ void CBrickStyleSheetCoin::CheckExtraLife(Vector2F position) {
 
 void CBrickStyleSheetCoin::BonusCoinCountUp(Vector2F position) {
   CGameShell& shell = GetGameShell();
-  shell.GetCurrentGame().coinsCollected += 1;
+  CountOneMore(shell.GetCurrentGame().coinsCollected);
   shell.StartRingsAnimation();
   GetSoundList().PlayByIndex(m_BonusCountUpSound);
   CheckExtraLife(position);

@@ -34,6 +34,17 @@ class CGameStats;
 class CPlayerController;
 class CStringPairArray;
 
+// The largest count the statistics hold ("Stats.dat" keeps signed 32-bit
+// counts): a count in play stops there, as a count read from the file does.
+constexpr uint32_t kMostGameCount = INT32_MAX;
+
+// Adds one to a count of the game in progress, stopping at kMostGameCount:
+// a resumed game whose counts are at the largest keeps them there instead of
+// handing the statistics a count that reads back negative.
+inline void CountOneMore(uint32_t& count) {
+  if (count < kMostGameCount) ++count;
+}
+
 // The fields of the current game's statistics the playfield uses.
 struct GameInProgressStats {
   int32_t pointsScored = 0;         // "Points Scored"

@@ -207,7 +207,7 @@ CLayeredSprite* CPlayfield::AddBall() {
 
 void CPlayfield::ResetBall(bool countLoss) {
   if (countLoss) {
-    ++GetGameShell().GetCurrentGame().ballsLost;
+    CountOneMore(GetGameShell().GetCurrentGame().ballsLost);
     // The round flow ends the game before a loss at 0 lives; a count that
     // wrapped would hand out four billion balls.
     if (m_Lives > 0) --m_Lives;

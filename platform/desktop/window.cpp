@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/backend.h"
+#include "platform/host/process.h"
 
 namespace platform {
 namespace {
@@ -161,6 +162,11 @@ Event SimpleEvent(EventType type) {
 }
 
 bool PollEvent(Event& out) {
+  // SIGTERM or SIGINT: the program ends as a window close ends it.
+  if (TakeEndRequest()) {
+    out = SimpleEvent(EventType::Close);
+    return true;
+  }
   if (TakePending(out)) return true;
   // One native event may give several Events or none; keep taking until one
   // comes or the back-end has nothing more.

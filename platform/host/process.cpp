@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -9,7 +10,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -298,18 +301,16 @@ bool OpenWithShell(const std::string& target) {
 
 // --- Single instance ---------------------------------------------------------
 
-InstanceLock AcquireSingleInstanceLock(const std::string& title) {
-  std::string name = Cp1252ToUtf8(title);
-  for (char& c : name)
+InstanceLock AcquireSingleInstanceLock(const std::string& folder, const std::string& name, HeldInstanceLock* held) {
+  std::string file = Cp1252ToUtf8(name);
+  for (char& c : file)
     if (c == '/') c = '_';
-  std::string path;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime) {
-    path = std::string(runtime) + "/" + name + ".lock";
-  } else {
-    path = TempFolder() + name + "-" + std::to_string(static_cast<unsigned long>(getuid())) + ".lock";
-  }
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  std::string path = Cp1252ToUtf8(ResolvePath(WithForwardSlashes(folder)));
+  if (path.empty() || path.back() != '/') path += '/';
+  path += "." + file + ".lock";
+  // Readable by others and never followed through a link: another user's
+  // copy over the same folder (a shared game folder) meets the same lock.
+  int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return InstanceLock::Unavailable;
   detail::NoteDiskChange();
   int rc;
@@ -321,9 +322,90 @@ InstanceLock AcquireSingleInstanceLock(const std::string& title) {
     close(fd);
     return err == EWOULDBLOCK ? InstanceLock::AlreadyRunning : InstanceLock::Unavailable;
   }
-  // The descriptor stays open, and the lock held, until the process ends.
+  HeldInstanceLock taken;
+  taken.fd_ = fd;
+  if (held) *held = std::move(taken);
   return InstanceLock::Acquired;
 }
+
+HeldInstanceLock::~HeldInstanceLock() {
+  if (fd_ >= 0) close(fd_);
+}
+
+HeldInstanceLock::HeldInstanceLock(HeldInstanceLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+HeldInstanceLock& HeldInstanceLock::operator=(HeldInstanceLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+// --- Ending on a signal -------------------------------------------------------
+
+namespace {
+
+// Written by the signal handler: only lock-free atomics and write(2).
+std::atomic<int> g_end_signal{0};
+std::atomic<bool> g_end_taken{false};
+std::atomic<bool> g_end_under_way{false};
+int g_end_wake[2] = {-1, -1};
+
+void OnEndSignal(int number) {
+  int none = 0;
+  if (!g_end_signal.compare_exchange_strong(none, number)) _exit(128 + number);
+  const char byte = 1;
+  const ssize_t written = write(g_end_wake[1], &byte, 1);
+  (void)written;
+}
+
+// Waits in real time (never the test clock) until `done` or the time is up.
+bool WaitFor(const std::atomic<bool>& done, int milliseconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (!done.load() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return done.load();
+}
+
+// Sleeps until a signal came, then gives the main thread its time.
+void WatchEnd() {
+  char byte = 0;
+  while (read(g_end_wake[0], &byte, 1) < 0 && errno == EINTR) {
+  }
+  if (WaitFor(g_end_under_way, kEndGraceMilliseconds)) {
+    const std::atomic<bool> never{false};
+    WaitFor(never, kEndFinishMilliseconds);
+  }
+  // The end that was asked for: not a failure.
+  _exit(0);
+}
+
+}  // namespace
+
+void WatchEndSignals() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (pipe2(g_end_wake, O_CLOEXEC) != 0) return;
+    std::thread(WatchEnd).detach();
+    struct sigaction action{};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+  });
+}
+
+bool TakeEndRequest(int* number) {
+  const int came = g_end_signal.load();
+  if (came == 0 || g_end_taken.exchange(true)) return false;
+  if (number) *number = came;
+  return true;
+}
+
+void NoteEndUnderWay() { g_end_under_way.store(true); }
 
 // --- Exit --------------------------------------------------------------------
 

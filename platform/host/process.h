@@ -23,8 +23,19 @@
 //     file:// URLs of their absolute path, resolved with letter case ignored
 //     and percent-encoded. A target starting
 //     with "-" is refused, so it can never be read as an option.
-//   - Single instance: an exclusive flock on a lock file, held until the
-//     process ends.
+//   - Single instance: an exclusive flock on a lock file in the folder it
+//     guards, held while its holder lives.
+//   - Ending on a signal: once WatchEndSignals has run, SIGTERM and SIGINT
+//     ask the program to end at any moment. The pump hands the request on
+//     as a Close event (PollEvent), so the program ends as a window close
+//     ends it; when the main thread has not begun to end within
+//     kEndGraceMilliseconds (a long read, a stall), or has not ended within
+//     kEndFinishMilliseconds after it began, the process ends there, with
+//     code 0 as the end asked for, without running exit handlers. A second
+//     signal ends it at once with 128 + the signal's number. Files stay
+//     whole either way: every write goes to a temporary file that replaces
+//     the old one only when complete, and what a cut-short write leaves
+//     beside it goes at the next start.
 //   - Exit: ExitProcess ends the process through std::exit, so exit handlers
 //     run. Tests may intercept it (see SetExitInterceptor).
 //
@@ -136,11 +147,51 @@ enum class InstanceLock {
   Unavailable,     // the lock file cannot be opened; nothing is known
 };
 
-// Locks "<title>.lock" in $XDG_RUNTIME_DIR, else "<title>-<uid>.lock" in the
-// temporary folder ("/" in the title becomes "_"). The lock is held until
-// the process ends; asking again from the same process answers
-// AlreadyRunning, since the earlier lock is another holder.
-InstanceLock AcquireSingleInstanceLock(const std::string& title);
+// A lock that AcquireSingleInstanceLock took: held while this object lives
+// (or the process runs), let go when it is destroyed or assigned anew. An
+// empty one holds nothing.
+class HeldInstanceLock {
+ public:
+  HeldInstanceLock() = default;
+  ~HeldInstanceLock();
+  HeldInstanceLock(HeldInstanceLock&& other) noexcept;
+  HeldInstanceLock& operator=(HeldInstanceLock&& other) noexcept;
+  HeldInstanceLock(const HeldInstanceLock&) = delete;
+  HeldInstanceLock& operator=(const HeldInstanceLock&) = delete;
+  bool IsHeld() const { return fd_ >= 0; }
+
+ private:
+  friend InstanceLock AcquireSingleInstanceLock(const std::string& folder, const std::string& name,
+                                                HeldInstanceLock* held);
+  int fd_ = -1;
+};
+
+// Locks the file ".<name>.lock" in `folder` (engine text; "/" in the name
+// becomes "_"), made when missing. One lock per folder, whatever the
+// environment says: every copy that keeps its files in the same folder asks
+// for the same file. Acquired, the lock goes to `held` (which lets go of
+// any it held before); asking again while it is held, from this process or
+// another, answers AlreadyRunning.
+InstanceLock AcquireSingleInstanceLock(const std::string& folder, const std::string& name, HeldInstanceLock* held);
+
+// --- Ending on a signal ------------------------------------------------------
+
+inline constexpr int kEndGraceMilliseconds = 2000;
+inline constexpr int kEndFinishMilliseconds = 60000;
+
+// Installs the handlers of SIGTERM and SIGINT and the thread that ends a
+// process which does not end on its own (see the model). Called once, by
+// the program's main; a later call does nothing.
+void WatchEndSignals();
+
+// The signal that asked for the end, once: true (with the signal's number
+// in `number` when given) the first time it is asked after a signal came,
+// false before and after. The pump asks on every poll.
+bool TakeEndRequest(int* number = nullptr);
+
+// The main thread has begun to end (its shut-down runs): the watch gives it
+// kEndFinishMilliseconds instead of kEndGraceMilliseconds.
+void NoteEndUnderWay();
 
 // --- Exit -------------------------------------------------------------------
 

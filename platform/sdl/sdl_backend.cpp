@@ -95,6 +95,9 @@ const BackendOps& SdlBackendOps() {
     // the core library, so that message boxes and the clock are ready.
     o.startup = [] {
       SDL_SetMainReady();
+      // SIGTERM and SIGINT are the platform layer's (WatchEndSignals): SDL's
+      // handlers would only queue a quit that a long read never polls.
+      SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
       return SDL_Init(0) == 0;
     };
     o.shutdown = [] { SDL_Quit(); };

@@ -49,6 +49,13 @@ int32_t AddCounts(int32_t a, int32_t b) {
 }
 
 int32_t AtLeastZero(int32_t value) { return value < 0 ? 0 : value; }
+
+// A count of the game in play as the file holds it: one past the largest
+// int32_t would read back negative, so it stops at the largest.
+int32_t CountFromPlay(uint32_t count) {
+  return count > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
+                                                                             : static_cast<int32_t>(count);
+}
 int32_t RoundIndexInRange(int32_t value) { return value < 0 ? 0 : (value > kMaxRoundIndex ? kMaxRoundIndex : value); }
 int32_t DifficultyInRange(int32_t level) { return level >= 0 && level <= 3 ? level : 1; }
 
@@ -139,14 +146,17 @@ void ShowBoxOverWindows(const CString& title, const CString& text) {
 // in a message box.
 bool SaveSharedStats(bool whileRunning, SaveFailureNotice notice) {
   CShellContext::Statistics& shared = Shared();
+  platform::ClearLastFileError();
   shared.lastSaveFailed = !SaveStatsFile(*shared.stats, kStatsFileName);
+  shared.lastSaveReason = shared.lastSaveFailed ? CString(platform::LastFileError().c_str()) : CString();
   if (!shared.lastSaveFailed) return true;
-  std::fprintf(stderr, "%s: the statistics could not be saved; the file keeps what it held\n", kStatsFileName);
+  std::fprintf(stderr, "%s: the statistics could not be saved%s; the file keeps what it held\n", kStatsFileName,
+               InBrackets(platform::LastFileError()).c_str());
   if (!whileRunning) return false;
   if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay())
     display->ShowText(GetShellText(ShellText::kStatsNotSaved), 1, kNotSavedSeconds, false);
   if (notice == SaveFailureNotice::kMessageBox)
-    ShowBoxOverWindows(GetShellText(ShellText::kStatsNotSaved), GetShellText(ShellText::kStatsNotSavedText));
+    ShowBoxOverWindows(GetShellText(ShellText::kStatsNotSaved), GetStatsNotSavedText());
   return false;
 }
 
@@ -489,9 +499,9 @@ void CStats::StoreGameInProgress() {
   CGameStats& game = m_CurrentGame;
   game.m_StartingRoundNumber = play.startingRoundNumber;
   game.m_EndingRoundNumber = play.endingRoundNumber;
-  game.m_BricksDestroyed = static_cast<int32_t>(play.bricksDestroyed);
-  game.m_CoinsCollected = static_cast<int32_t>(play.coinsCollected);
-  game.m_BallsLost = static_cast<int32_t>(play.ballsLost);
+  game.m_BricksDestroyed = CountFromPlay(play.bricksDestroyed);
+  game.m_CoinsCollected = CountFromPlay(play.coinsCollected);
+  game.m_BallsLost = CountFromPlay(play.ballsLost);
   game.m_PointsScored = play.pointsScored < 0 ? 0 : play.pointsScored;
   game.m_SecondsPlayed = play.secondsPlayed;
   game.m_StartTime = play.startTime;
@@ -595,7 +605,13 @@ bool RecordFinishedGame(SaveFailureNotice notice) {
 bool DidLastStatsSaveFail() { return Shared().lastSaveFailed; }
 
 const CString& GetStatsNotSavedTitle() { return GetShellText(ShellText::kStatsNotSaved); }
-const CString& GetStatsNotSavedText() { return GetShellText(ShellText::kStatsNotSavedText); }
+CString GetStatsNotSavedText() {
+  const CString& reason = Shared().lastSaveReason;
+  if (reason.IsEmpty()) return GetShellText(ShellText::kStatsNotSavedText);
+  CString text = GetShellText(ShellText::kStatsNotSavedBecauseText);
+  text.ReplaceAll("%r", reason);
+  return text;
+}
 
 CString TakeDamagedStatsNotice() {
   CString notice = Shared().damagedNotice;

@@ -289,9 +289,11 @@ bool SaveStats(SaveFailureNotice notice = SaveFailureNotice::kMessageBox);
 bool RecordFinishedGame(SaveFailureNotice notice = SaveFailureNotice::kMessageBox);
 // Whether the last save of GetStats failed; a save that works clears it.
 bool DidLastStatsSaveFail();
-// "Statistics not saved" and the sentence that explains it to the player.
+// "Statistics not saved" and the sentence that explains it to the player,
+// with the system's reason for the last failed save when it gave one ("No
+// space left on device").
 const CString& GetStatsNotSavedTitle();
-const CString& GetStatsNotSavedText();
+CString GetStatsNotSavedText();
 // Once: the text that tells the player "Stats.dat" did not read and names
 // the copy kept aside; empty afterwards, and when the file read or was
 // missing.

@@ -402,31 +402,41 @@ TEST_F(Entry, WindowFailuresAreFatalWithANonZeroCode) {
     EXPECT_EQ(report.code, -1) << r.text;
     EXPECT_EQ(report.text, r.text);
     EXPECT_EQ(report.caption, FatalReportCaption("FATAL ERROR").GetText());
-    // The lock of this run is still held; a fresh folder gives the next run
-    // its own.
-    testsupport::TempDir next;
-    setenv("XDG_RUNTIME_DIR", next.path().c_str(), 1);
+    // The lock of this run is still held by the context; the next run of
+    // this process takes it afresh.
+    CAppContext::Current().m_Entry.instanceLock = platform::HeldInstanceLock();
   }
 }
 
-TEST_F(Entry, SecondProcessEndsWhileTheFirstHoldsTheLock) {
-  ASSERT_EQ(platform::AcquireSingleInstanceLock("QorCurrentlyRunningMutex"), platform::InstanceLock::Acquired);
-  // The death test's child is a second process: it finds the lock taken,
-  // shows the box and answers -1 without opening a window.
-  EXPECT_EXIT(
-      {
-        int code = WinMain("", nullptr);
-        std::exit(platform::HasGameWindow() ? 1 : code);
-      },
-      testing::ExitedWithCode(255),
-      "Program Already Running: This program is already running.  Switch to its window with your desktop's "
-      "window list\\.");
+// The lock lives in the folder the game writes to (here the program's own
+// folder), whatever the environment: a second process with another runtime
+// folder, or none, finds it taken, shows the box and answers -1 without
+// opening a window.
+TEST_F(Entry, SecondProcessOnTheSameFolderEndsWhileTheFirstHoldsTheLock) {
+  platform::HeldInstanceLock first;
+  ASSERT_EQ(platform::AcquireSingleInstanceLock(platform::ExecutableFolder(), "QorCurrentlyRunningMutex", &first),
+            platform::InstanceLock::Acquired);
+  testsupport::TempDir elsewhere;
+  for (const char* runtime : {elsewhere.path().c_str(), static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(runtime ? "another runtime folder" : "no runtime folder");
+    EXPECT_EXIT(
+        {
+          if (runtime) setenv("XDG_RUNTIME_DIR", runtime, 1);
+          else unsetenv("XDG_RUNTIME_DIR");
+          int code = WinMain("", nullptr);
+          std::exit(platform::HasGameWindow() ? 1 : code);
+        },
+        testing::ExitedWithCode(255),
+        "Program Already Running: This program is already running.  Switch to its window with your desktop's "
+        "window list\\.");
+  }
 }
 
-// Where the game writes: its own folder when it can, else the user's data
-// folder laid over it, else nowhere (the box and false). Root writes
-// anywhere, so the game folder is made unwritable by a folder in the probe
-// file's place, and the data folder by a regular file in its path.
+// Where the game writes: its own folder when it can and it is not an
+// installed one, else the user's data folder laid over it, else nowhere
+// (the box and false). Root writes anywhere, so the game folder is made one
+// the game must not write by the installed folder's mark, and the data
+// folder unwritable by a regular file in its path.
 TEST_F(Entry, WritablePlaceIsTheGameFolderElseTheUserDataFolderElseTheBox) {
   testsupport::TempDir game, home;
   const std::string old = platform::CurrentFolder();
@@ -470,17 +480,28 @@ TEST_F(Entry, WritablePlaceIsTheGameFolderElseTheUserDataFolderElseTheBox) {
     std::filesystem::create_directories(std::filesystem::path(l.path).parent_path());
     std::ofstream(l.path) << "x";
   }
+  // A folder (or a file) of the probe's old fixed name is no reason to
+  // think the folder unwritable, and stays as it is.
+  game.WriteFile("TestDestinationReadibility.txt/keep", "mine");
+  game.WriteFile(".TestDestinationReadibility.txt.", "mine");
   EXPECT_TRUE(ProbeWritableFolder());
-  EXPECT_FALSE(game.Exists("TestDestinationReadibility.txt"));
+  EXPECT_EQ(game.ReadFile("TestDestinationReadibility.txt/keep"), "mine");
+  EXPECT_EQ(game.ReadFile(".TestDestinationReadibility.txt."), "mine");
   for (const Leftover& l : leftovers) EXPECT_EQ(std::filesystem::exists(l.path), !l.removed) << l.path;
   EXPECT_EQ(platform::WriteOverlayFolder(), "");
+  EXPECT_EQ(WritePlaceFolder(), platform::CurrentFolder());
   EXPECT_FALSE(home.Exists("data"));
   EXPECT_TRUE(platform::TakeCapturedBoxes().empty());
+  // The probe leaves nothing behind.
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(game.path())) ++entries;
+  EXPECT_EQ(entries, 4u) << "the two of the player's, Data and Rounds";
 
-  // The game folder cannot be written: the data folder is made and laid
-  // over it, and what the game writes lands there; the left-overs of saves
-  // go from every folder below it and from the settings folder.
-  game.WriteFile("TestDestinationReadibility.txt/keep", "");
+  // An installed game folder, writable or not (root writes anywhere): the
+  // data folder is made and laid over it, and what the game writes lands
+  // there; the left-overs of saves go from every folder below it and from
+  // the settings folder.
+  game.WriteFile(kInstalledMarkerName, "installed");
   const std::vector<Leftover> upper = {
       {dataFolder + "/.Stats.dat.~999999999-1.tmp", true},
       {dataFolder + "/Rounds/.Mine.VantorelKV.~999999999-2.tmp", true},
@@ -493,6 +514,7 @@ TEST_F(Entry, WritablePlaceIsTheGameFolderElseTheUserDataFolderElseTheBox) {
   }
   EXPECT_TRUE(ProbeWritableFolder());
   EXPECT_EQ(platform::WriteOverlayFolder(), dataFolder);
+  EXPECT_EQ(WritePlaceFolder(), dataFolder);
   for (const Leftover& l : upper) EXPECT_EQ(std::filesystem::exists(l.path), !l.removed) << l.path;
   EXPECT_TRUE(platform::TakeCapturedBoxes().empty());
   EXPECT_TRUE(platform::ReplaceFileContents("Stats.dat", "stats", 5));

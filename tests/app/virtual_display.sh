@@ -7,8 +7,9 @@
 # Outside the display (the test script itself):
 #   vd_setup TOOL...        fails unless every tool is installed; makes the
 #                           run's private folder ($XDG_RUNTIME_DIR, which also
-#                           holds the game's single-instance lock, its log and
-#                           screenshots) and selects SDL's X11 video and dummy
+#                           holds the game's log and screenshots; the game's
+#                           single-instance lock lives in the folder it
+#                           writes to) and selects SDL's X11 video and dummy
 #                           audio drivers.
 #   vd_copy_game GAME       copies the executable and the data set of its
 #                           folder (Data/, file times kept, so the caches

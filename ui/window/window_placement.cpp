@@ -8,6 +8,7 @@
 #include "foundation/system/settings.h"
 #include "foundation/text/string.h"
 #include "graphics/fonts/font.h"
+#include "ui/root_window/screen_window.h"
 #include "ui/ui_context.h"
 #include "ui/window/window.h"
 #include "ui/window/window_globals.h"
@@ -305,7 +306,16 @@ void CJWindow::RestorePlacement(const char* name, bool withSize) {
   if (m_Parent != nullptr) {
     const int64_t ax = m_Parent->GetAbsoluteRect().left;
     const int64_t ay = m_Parent->GetAbsoluteRect().top;
-    const Rect& v = m_Parent->GetVisibleRect();
+    // What of the parent the screen shows: a parent larger than the screen
+    // (the level editor, 9999 pixels square), or one not yet on the screen
+    // when its children restore their places, shows no more than the
+    // screen, and a window pulled back to its far edge would be out of
+    // sight.
+    Rect v = m_Parent->GetVisibleRect();
+    if (CScreenWindow* screen = CScreenWindow::GetInstance(); screen != nullptr && screen != m_Parent) {
+      const Rect shown = screen->GetAbsoluteRect();
+      if (!IntersectRect(&shown, &v) || v.IsEmpty()) v = shown;
+    }
     if (ax + x > v.right) x = v.right - ax - w;
     if (ay + y > v.bottom) y = v.bottom - ay - h;
     if (ax + x + w < v.left) x = v.left - ax;

@@ -7,7 +7,8 @@
 #   - started as an ordinary user with /exit (null back-end: no display is
 #     needed to load everything), the installed game ends with code 0,
 #     prints no "Building" line, writes no cache into the user's data folder
-#     and leaves its game folder as it was;
+#     and leaves its game folder as it was; run as root, it leaves that folder
+#     as it was too;
 #   - lintian reports no error.
 # As root the game runs as the user "nobody" (setpriv); as another user it
 # runs as that user over a root whose files lost their write bits. Skipped
@@ -96,6 +97,24 @@ written=$(cd "$home" && find . -type f -path '*Cache*' | head -5)
 diff "$work/before.txt" "$work/after.txt" || fail "the installed game folder changed"
 echo "the installed game started as $(${run_as:-env} id -un) and wrote only:"
 (cd "$home" && find . -type f | sort)
+
+# 3b. As root the installed folder can be written, and still is not: the
+# game sees the mark of an installed folder and keeps what it writes in
+# root's own data folder.
+if [ "$(id -u)" -eq 0 ]; then
+  roothome=$work/roothome
+  mkdir -p "$roothome"
+  rc=0
+  env HOME="$roothome" XDG_CONFIG_HOME="$roothome/config" XDG_DATA_HOME="$roothome/data" XDG_RUNTIME_DIR="$roothome" \
+    PLATFORM_BACKEND=null "$root/usr/games/caskwel-tessaline" /exit > "$work/root.log" 2>&1 || rc=$?
+  [ "$rc" -eq 0 ] || { cat "$work/root.log"; fail "the installed game run as root ended with $rc"; }
+  grep -q "cannot be written: the game keeps what it writes in $roothome/data/Caskwel Tessaline" "$work/root.log" ||
+    { cat "$work/root.log"; fail "the installed game run as root did not keep its files in root's data folder"; }
+  (cd "$root" && find . -type f -exec md5sum {} + | sort) > "$work/after-root.txt"
+  diff "$work/before.txt" "$work/after-root.txt" || fail "the installed game run as root changed its folder"
+  echo "run as root, the installed game wrote only:"
+  (cd "$roothome" && find . -type f | sort)
+fi
 
 # 4. lintian: no error.
 lintian --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 || true

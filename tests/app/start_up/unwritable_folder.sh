@@ -1,7 +1,7 @@
 #!/bin/sh
-# Starts a copy of the game with no place to write: its folder cannot be
-# written (a folder stands where the start-up creates its probe file, which
-# stops even root), and neither can the user's data folder (XDG_DATA_HOME
+# Starts a copy of the game with no place to write: its folder is an
+# installed one (it holds "Installed.txt"), which the game never writes,
+# even as root, and the user's data folder cannot be written (XDG_DATA_HOME
 # lies below a regular file). With the null back-end the game must show its
 # "Error" box and end with a failure code, never with 0, and leave the
 # folder as it found it.
@@ -10,8 +10,9 @@ set -eu
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$1" "$work/"
-mkdir "$work/TestDestinationReadibility.txt"
+echo "installed" > "$work/Installed.txt"
 echo "a file, not a folder" > "$work/file"
+before=$(ls -A "$work")
 code=0
 XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work/file/data XDG_CONFIG_HOME=$work/config PLATFORM_BACKEND=null "$work/$(basename "$1")" >"$work/out.txt" 2>&1 || code=$?
 cat "$work/out.txt"
@@ -23,7 +24,9 @@ if ! grep -q "Error: Executable path is not writable." "$work/out.txt"; then
   echo "the game did not show its box about the unwritable folder"
   exit 1
 fi
-if [ "$(ls -A "$work/TestDestinationReadibility.txt")" != "" ] || [ -e "$work/Data" ]; then
+after=$(ls -A "$work" | grep -v -x out.txt)
+if [ "$after" != "$before" ] || [ "$(cat "$work/Installed.txt")" != "installed" ]; then
+  echo "$after"
   echo "the game changed the folder it could not write"
   exit 1
 fi

@@ -154,6 +154,50 @@ TEST_F(RoundLayoutTest, TheLargestExtraLifeChanceStopsAtTheLargestWeight) {
   for (const auto& [r, index] : picks) EXPECT_EQ(layout->PickPowerUpByWeight(r), index) << r;
 }
 
+// A negative extra-life chance takes weight from "Extra Ball" down to 0,
+// never below: the total stays the sum of the other weights and the draws
+// spread over them instead of all falling on one power-up.
+TEST_F(RoundLayoutTest, ANegativeExtraLifeChanceLeavesNoWeightBelowZero) {
+  const struct {
+    const char* chance;
+    int32_t extraBall;
+  } cases[] = {{"-2147483648", 0}, {"-20", 0}, {"-5", 15}};
+  int n = 0;
+  std::vector<std::pair<std::string, std::string>> rounds;
+  for (const auto& c : cases)
+    rounds.push_back({"Case" + std::to_string(n++),
+                      RoundText(std::string("\tAdditional Chance Of Getting Conditional Extra Life=") + c.chance + "\r\n",
+                                {})});
+  SetUpRounds(rounds, kPowerUps);
+  n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chance);
+    CBrickLayout* layout = Round(("Rounds/Case" + std::to_string(n++)).c_str());
+    ASSERT_NE(layout, nullptr);
+    layout->ComputePowerUpWeights();
+    EXPECT_EQ(Weights(*layout), (std::vector<int32_t>{10, 10, 30, c.extraBall, 30}));
+    EXPECT_EQ(layout->GetPowerUpWeightTotal(), 70 + c.extraBall);
+    // 0..9 Big Missile, 10..39 Bomb, then Extra Ball's share, then Slow.
+    EXPECT_EQ(layout->PickPowerUpByWeight(0), 1);
+    EXPECT_EQ(layout->PickPowerUpByWeight(39), 2);
+    EXPECT_EQ(layout->PickPowerUpByWeight(40), c.extraBall > 0 ? 3 : 4);
+    EXPECT_EQ(layout->PickPowerUpByWeight(69 + c.extraBall), 4);
+  }
+}
+
+// A power-up whose occurrence weighting is negative weighs nothing and takes
+// nothing from the others of its type.
+TEST_F(RoundLayoutTest, ANegativeOccurrenceWeightingWeighsNothing) {
+  auto powerUps = kPowerUps;
+  powerUps[1].second = PowerUp("Good Effect", -1000, true);
+  SetUpRounds({{"Plain", RoundText("", {})}}, powerUps);
+  CBrickLayout* layout = Round("Rounds/Plain");
+  ASSERT_NE(layout, nullptr);
+  layout->ComputePowerUpWeights();
+  EXPECT_EQ(Weights(*layout), (std::vector<int32_t>{10, 0, 30, 20, 30}));
+  EXPECT_EQ(layout->GetPowerUpWeightTotal(), 80);
+}
+
 TEST_F(RoundLayoutTest, AutomaticPowerUpsApplyTheirEffectsSilently) {
   SetUpRounds(
       {{"Auto", RoundText("\tAutomatic Power Ups=Array\r\n\t{\r\n\t\tAutomatic=Extra Ball\r\n"

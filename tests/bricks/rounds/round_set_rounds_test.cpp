@@ -10,6 +10,7 @@
 
 #include "bricks/rounds/unreadable_round_sets.h"
 #include "platform/desktop/dialog.h"
+#include "platform/filesystem/fs.h"
 #include "platform/null/null_backend.h"
 #include "tests/bricks/rounds/round_fixtures.h"
 #include "tests/support/fatal_capture.h"
@@ -166,16 +167,28 @@ TEST_F(RoundSetRoundsTest, ANewPlayersSetHoldsTenTemplateCopiesSavedCompressedAn
   EXPECT_EQ(loaded->GetRoundCount(), 11u);
 }
 
-TEST_F(RoundSetRoundsTest, AFailedSaveIsShownAndLeavesNoSetBehind) {
+// The box names the set and gives the system's reason: a file where the
+// players' folder should be, a full disk.
+TEST_F(RoundSetRoundsTest, AFailedSaveIsShownWithItsReasonAndLeavesNoSetBehind) {
   SetUpSets({}, "");
-  // A file where the players' folder should be: the set cannot be saved.
-  m_Game.WriteFile("Rounds", "not a folder");
   const uint32_t before = GetRoundSetList().GetCount();
-
+  m_Game.WriteFile("Rounds", "not a folder");
   EXPECT_FALSE(CreateUserRoundSetFile(CString("./Rounds/Blocked.VantorelKV")));
-  const auto boxes = platform::TakeCapturedBoxes();
+  auto boxes = platform::TakeCapturedBoxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].text.find("./Rounds/Blocked.VantorelKV"), std::string::npos) << boxes[0].text;
+  EXPECT_EQ(boxes[0].caption, "Error");
+  EXPECT_EQ(boxes[0].text, "The round set \"./Rounds/Blocked.VantorelKV\" could not be saved: Not a directory.");
+  EXPECT_EQ(m_Game.ReadFile("Rounds"), "not a folder");
+  EXPECT_EQ(GetRoundSetList().GetCount(), before);
+
+  std::filesystem::remove(m_Game / "Rounds");
+  platform::SimulateDiskFullAfter(0);
+  EXPECT_FALSE(CreateUserRoundSetFile(CString("./Rounds/Full %r.VantorelKV")));
+  platform::SimulateDiskFullAfter(-1);
+  boxes = platform::TakeCapturedBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "The round set \"./Rounds/Full %r.VantorelKV\" could not be saved: No space left on device.");
+  EXPECT_FALSE(m_Game.Exists("Rounds/Full %r.VantorelKV"));
   EXPECT_EQ(GetRoundSetList().GetCount(), before);
   EXPECT_LT(GetRoundSetList().VirtualArray_Find("./Rounds/Blocked"), 0);
   EXPECT_EQ(m_Stats.set, -1) << "no statistics for a set that is not on disk";

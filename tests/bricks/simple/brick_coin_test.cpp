@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "bricks/simple/brick_coin.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
+#include "game/playfield/game_shell.h"
 #include "game/powerups/power_up_text.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/images/jpeg_io.h"
@@ -281,6 +283,19 @@ TEST_F(RingTest, TheTwentyFifthRingTakesOneRingBackASecondAndAddsTheLifeAt27Seco
   EXPECT_EQ(m_Playfield.m_Lives, lives + 1);
   EXPECT_EQ(SoundUses("Life.wav"), 1u);
   EXPECT_FALSE(GetDeferredCallQueue().AnyPending());
+}
+
+// A resumed game whose counts are at the largest the statistics hold: the
+// next ring and destroyed brick leave them there, never one past (which the
+// statistics would read as the lowest count).
+TEST_F(RingTest, CountsAtTheLargestStayThereWhenARingIsCollected) {
+  StartGame();
+  m_Shell.game.coinsCollected = kMostGameCount;
+  m_Shell.game.bricksDestroyed = kMostGameCount;
+  Collect();
+  EXPECT_EQ(Held(), kMostGameCount);
+  EXPECT_EQ(m_Shell.game.bricksDestroyed, kMostGameCount);
+  EXPECT_EQ(kMostGameCount, static_cast<uint32_t>(std::numeric_limits<int32_t>::max()));
 }
 
 TEST_F(RingTest, RingsHeldNeverDropBelowZeroDuringACountDown) {

@@ -479,6 +479,29 @@ TEST_F(BrickToolPaletteTest, KeepsItsPlaceButNotItsSizeFromOneEditorToTheNext) {
   EXPECT_EQ(Palette()->GetWidth(), width);
 }
 
+// A place far off the screen in "Caskwel Editor.ini" (the editor is 9999
+// pixels square, far larger than the screen): the palette comes back wholly
+// on the 800 x 600 screen, and that place is what it saves.
+TEST_F(BrickToolPaletteTest, APlaceFarOffTheScreenComesBackOnIt) {
+  const char* file = CJWindow::GetPlacementFileName();
+  ASSERT_NE(file, nullptr);
+  for (const char* far : {"2147483647", "9803", "-2147483648"}) {
+    SCOPED_TRACE(far);
+    WriteIniString(file, "Brick Tool Palette", "Position X", far);
+    WriteIniString(file, "Brick Tool Palette", "Position Y", far);
+    Open();
+    const Rect rect = Palette()->GetAbsoluteRect();
+    EXPECT_GE(rect.left, 0);
+    EXPECT_GE(rect.top, 0);
+    EXPECT_LE(rect.right, 800);
+    EXPECT_LE(rect.bottom, 600);
+    CLevelEditor::Destroy();
+    m_App->GoToMainMenu();
+    EXPECT_EQ(ReadIniInt(file, "Brick Tool Palette", "Position X", -1), rect.left);
+    EXPECT_EQ(ReadIniInt(file, "Brick Tool Palette", "Position Y", -1), rect.top);
+  }
+}
+
 TEST_F(BrickToolPaletteTest, ThePaletteLooksAsStored) {
   Open();
   CBrickToolPalette* palette = Palette();

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/desktop/dialog.h"
+#include "platform/desktop/window.h"
 #include "platform/host/process.h"
 #include "platform/null/null_backend.h"
 #include "tests/support/temp_dir.h"
@@ -289,25 +292,44 @@ TEST(PlatformShell, TheDesktopOpenerIsFoundOnPathAndItsAnswerCounts) {
   EXPECT_EQ(dir.ReadFile("ok/opened"), "file:///tmp/readme.htm\n");
 }
 
-TEST(PlatformInstance, SecondLockIsRefusedWhileTheFirstIsHeld) {
+// One lock per folder: the environment (no runtime folder, another one)
+// changes nothing, the lock lives in the folder it guards, and it is let go
+// with its holder.
+TEST(PlatformInstance, SecondLockOnTheSameFolderIsRefusedWhateverTheEnvironment) {
+  using platform::AcquireSingleInstanceLock;
+  using platform::InstanceLock;
   testsupport::TempDir dir;
+  platform::HeldInstanceLock one, two, other;
   {
     ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path().c_str());
-    EXPECT_EQ(platform::AcquireSingleInstanceLock("Lock Test/One"), platform::InstanceLock::Acquired);
-    EXPECT_TRUE(dir.Exists("Lock Test_One.lock"));
-    EXPECT_EQ(platform::AcquireSingleInstanceLock("Lock Test/One"), platform::InstanceLock::AlreadyRunning);
-    EXPECT_EQ(platform::AcquireSingleInstanceLock("Lock Test Two"), platform::InstanceLock::Acquired);
-  }
-  {
-    ScopedEnv runtime("XDG_RUNTIME_DIR", (dir / "missing").c_str());
-    EXPECT_EQ(platform::AcquireSingleInstanceLock("Lock Test"), platform::InstanceLock::Unavailable);
+    EXPECT_EQ(AcquireSingleInstanceLock(dir.path(), "Lock Test/One", &one), InstanceLock::Acquired);
+    EXPECT_TRUE(one.IsHeld());
+    EXPECT_TRUE(dir.Exists(".Lock Test_One.lock"));
+    platform::HeldInstanceLock refused;
+    EXPECT_EQ(AcquireSingleInstanceLock(dir.path(), "Lock Test/One", &refused), InstanceLock::AlreadyRunning);
+    EXPECT_FALSE(refused.IsHeld());
+    EXPECT_EQ(AcquireSingleInstanceLock(dir.path(), "Lock Test Two", &two), InstanceLock::Acquired);
   }
   {
     ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
-    ScopedEnv tmp("TMPDIR", dir.path().c_str());
-    EXPECT_EQ(platform::AcquireSingleInstanceLock("Lock Test"), platform::InstanceLock::Acquired);
-    EXPECT_EQ(platform::AcquireSingleInstanceLock("Lock Test"), platform::InstanceLock::AlreadyRunning);
+    ScopedEnv tmp("TMPDIR", (dir / "elsewhere").c_str());
+    platform::HeldInstanceLock refused;
+    EXPECT_EQ(AcquireSingleInstanceLock(dir.path(), "Lock Test/One", &refused), InstanceLock::AlreadyRunning);
+    EXPECT_EQ(AcquireSingleInstanceLock(dir.path() + "/", "Lock Test/One", &refused), InstanceLock::AlreadyRunning);
   }
+  // Another folder has a lock of its own; a folder that does not exist
+  // gives none, and a link in the lock's place is not followed.
+  dir.WriteFile("other/keep", "");
+  EXPECT_EQ(AcquireSingleInstanceLock(dir / "other", "Lock Test/One", &other), InstanceLock::Acquired);
+  platform::HeldInstanceLock none;
+  EXPECT_EQ(AcquireSingleInstanceLock(dir / "missing", "Lock Test", &none), InstanceLock::Unavailable);
+  std::filesystem::create_symlink(dir / "target", dir / ".Linked.lock");
+  EXPECT_EQ(AcquireSingleInstanceLock(dir.path(), "Linked", &none), InstanceLock::Unavailable);
+  EXPECT_FALSE(dir.Exists("target"));
+
+  // Let go, the lock is free for the next copy.
+  one = platform::HeldInstanceLock();
+  EXPECT_EQ(AcquireSingleInstanceLock(dir.path(), "Lock Test/One", &one), InstanceLock::Acquired);
 }
 
 // What a fatal report looks like from the caller's side: a box, then an exit
@@ -357,6 +379,58 @@ TEST(PlatformExitDeathTest, ExitRunsExitHandlersAndKeepsTheCode) {
         platform::ExitProcess(-1);
       },
       testing::ExitedWithCode(255), "intercepted -1");
+}
+
+// SIGTERM and SIGINT, each in a process of its own (the handlers and the
+// watch stay for the life of a process): the pump hands the request on
+// once, as a Close event; a main thread that never polls is ended, with
+// code 0 as the end asked for; a second signal ends it at once with 128 +
+// the signal's number.
+TEST(PlatformEndSignalsDeathTest, ASignalEndsTheProcessWhateverItIsDoing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        platform::WatchEndSignals();
+        raise(SIGTERM);
+        platform::Event event;
+        const bool close = platform::PollEvent(event) && event.type == platform::EventType::Close;
+        const bool again = platform::PollEvent(event) && event.type == platform::EventType::Close;
+        std::exit(close && !again ? 3 : 4);
+      },
+      testing::ExitedWithCode(3), "");
+  for (const int number : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(number);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EXIT(
+        {
+          platform::WatchEndSignals();
+          raise(number);
+          std::this_thread::sleep_for(std::chrono::seconds(60));  // a long read that never polls
+          std::exit(7);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  }
+  // An end under way gets its time; a second signal cuts it short.
+  EXPECT_EXIT(
+      {
+        platform::WatchEndSignals();
+        raise(SIGTERM);
+        platform::NoteEndUnderWay();
+        std::this_thread::sleep_for(std::chrono::milliseconds(platform::kEndGraceMilliseconds + 1000));
+        std::exit(5);
+      },
+      testing::ExitedWithCode(5), "");
+  EXPECT_EXIT(
+      {
+        platform::WatchEndSignals();
+        raise(SIGINT);
+        platform::NoteEndUnderWay();
+        raise(SIGINT);
+        std::this_thread::sleep_for(std::chrono::seconds(60));
+        std::exit(0);
+      },
+      testing::ExitedWithCode(128 + SIGINT), "");
 }
 
 }  // namespace

@@ -107,6 +107,20 @@ TEST_F(KeyCommandTest, ADemoThatCannotBeSavedSaysSoAndKeepsTheOldOne) {
   EXPECT_EQ(m_Game.ReadFile("Demo.Demo"), "the demo before");
 }
 
+// "Demo.Demo" a folder: the recording still ends, the scoreboard says the
+// demo was not saved, and the folder stays as it was.
+TEST_F(KeyCommandTest, ADemoOverAFolderSaysItWasNotSaved) {
+  m_Game.WriteFile("Demo.Demo/keep", "mine");
+  StartGame();
+  Key('!');
+  ASSERT_TRUE(IsRecording());
+  Play(5);
+  Key('!');
+  EXPECT_FALSE(IsRecording());
+  EXPECT_EQ(DisplayLines(), NoBlanks("Demo not saved"));
+  EXPECT_EQ(m_Game.ReadFile("Demo.Demo/keep"), "mine");
+}
+
 TEST_F(KeyCommandTest, F5StepsTheDetailLevelDownAndAround) {
   m_App->SetBackgroundDetailLevel(2);
   const uint32_t switches = Plays("Button Switch.wav");

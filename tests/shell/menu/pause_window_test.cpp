@@ -239,8 +239,8 @@ TEST_F(PauseWindow, ASuspensionWhoseSaveFailedSaysSoInFrontOfTheMainMenu) {
 
   EXPECT_EQ(FrontMessageTitle(), "Statistics not saved");
   EXPECT_EQ(Collapsed(FrontMessageText()),
-            "The statistics could not be written to \"Stats.dat\", which keeps what it held before. They are "
-            "written again, whole, at the next save and when you quit.");
+            "The statistics could not be written to \"Stats.dat\" (No space left on device), which keeps what it "
+            "held before. They are written again, whole, at the next save and when you quit.");
   auto* suspended = dynamic_cast<CJMessageBox*>(Front<CJMessageBox>()->GetNextSibling());
   ASSERT_NE(suspended, nullptr);
   EXPECT_STREQ(suspended->GetText(), "Game Suspended");

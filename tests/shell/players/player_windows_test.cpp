@@ -285,8 +285,8 @@ TEST_F(PlayerWindowsTest, ASaveThatFailsIsSaidOverTheDialogAndTheNextSaveKeepsTh
 
   ASSERT_NE(FrontMessageBox(), nullptr);
   EXPECT_EQ(MessageText(),
-            "Statistics not saved: The statistics could not be written to \"Stats.dat\", which keeps what it held "
-            "before. They are written again, whole, at the next save and when you quit.");
+            "Statistics not saved: The statistics could not be written to \"Stats.dat\" (No space left on device), "
+            "which keeps what it held before. They are written again, whole, at the next save and when you quit.");
   EXPECT_EQ(FrontMessageBox()->GetNextSibling(), dialog) << "over the dialog the player saved from";
   EXPECT_FALSE(m_Game.Exists("Stats.dat"));
   Click(FrontMessageBox()->GetOkButton());

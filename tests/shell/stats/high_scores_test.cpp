@@ -365,11 +365,44 @@ TEST_F(SuspendedGameTest, TheLastSuspensionIsKeptAndSurvivesTheFile) {
   EXPECT_EQ(Stored(), nullptr);
 }
 
+// A suspended game whose counts are at the largest "Stats.dat" holds: after
+// the resume, the next lost ball and the game over keep the game's counts
+// and the totals at the largest, instead of a count one past it that the
+// statistics read as the lowest and that lowers every total.
+TEST_F(SuspendedGameTest, AResumedGameAtTheLargestCountsKeepsThemAndTheTotals) {
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  ReachRound(12, 3);
+  m_Playfield->SuspendGame();
+  CSuspendedGameStats* stored = Record().m_SuspendedGame.Get();
+  ASSERT_NE(stored, nullptr);
+  stored->m_BallsLost = kMost;
+  stored->m_BricksDestroyed = kMost;
+  stored->m_CoinsCollected = kMost;
+  Record().m_CareerTotals.m_BallsLost = 100;
+  GetStats().m_AllPlayersTotals.m_BallsLost = 100;
+  ASSERT_TRUE(SaveStats());
+  testsupport::ReadStatsAgain();
+
+  ASSERT_TRUE(m_Playfield->ResumeSuspendedGame());
+  m_Playfield->ResetBall(true);
+  m_Shell->playing = false;
+  m_Playfield->ShowGameOverReport();
+  const CGameStats& game = *GetStats().GetCurrentGame();
+  EXPECT_EQ(game.m_BallsLost, kMost);
+  EXPECT_EQ(game.m_BricksDestroyed, kMost);
+  EXPECT_EQ(game.m_CoinsCollected, kMost);
+  EXPECT_EQ(Record().m_CareerTotals.m_BallsLost, kMost);
+  EXPECT_EQ(Record().m_CareerBest.m_BallsLost, kMost);
+  EXPECT_EQ(GetStats().m_AllPlayersTotals.m_BallsLost, kMost);
+  EXPECT_EQ(GetStats().m_AllPlayersTotals.m_BricksDestroyed, kMost);
+}
+
 // ---- Saves that fail ----
 
 TEST_F(SuspendedGameTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
   const std::string notSaved =
-      "Statistics not saved: The statistics could not be written to \"Stats.dat\", which keeps what it held before. "
+      "Statistics not saved: The statistics could not be written to \"Stats.dat\" (No space left on device), which "
+      "keeps what it held before. "
       "They are written again, whole, at the next save and when you quit.";
   ReachRound(12, 3);
   ASSERT_TRUE(SaveStats());

@@ -1,0 +1,51 @@
+#!/bin/sh
+# SIGTERM and SIGINT end the game promptly at any moment, its files whole:
+# a copy of the game (null back-end, no display needed) gets the signal at
+# several moments of its start and of its main menu; each time it must end
+# within 5 s (its grace is 2 s) with code 0 (or, for a signal that comes
+# before the game takes the signals over, 128 + its number), and a last
+# start with /exit must read every file it left ("Stats.dat", the settings)
+# without calling one damaged.
+# Usage: end_signals.sh <game executable> <data folder>
+set -eu
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/game"
+cp -a "$(cd "$2" && pwd)" "$work/game/Data"
+cp "$1" "$work/game/tessaline"
+export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" PLATFORM_BACKEND=null
+fail() { echo "FAILED: $*"; cat "$work/game.log" 2> /dev/null; exit 1; }
+
+n=0
+for moment in 0.2 1 3 6 12; do
+  for signal in TERM INT; do
+    n=$((n + 1))
+    # A job started with & has SIGINT ignored; the game is given it back,
+    # as a terminal gives it to the game it runs.
+    (cd "$work/game" && exec env --default-signal=INT ./tessaline > "$work/game.log" 2>&1) &
+    pid=$!
+    sleep "$moment"
+    kill -s "$signal" "$pid" 2> /dev/null || true
+    waited=0
+    while kill -0 "$pid" 2> /dev/null; do
+      waited=$((waited + 1))
+      [ $waited -le 50 ] || { kill -KILL "$pid"; fail "SIG$signal at $moment s: still running 5 s later"; }
+      sleep 0.1
+    done
+    code=0
+    wait "$pid" || code=$?
+    # 0: the game ended as asked; 128 + the number: the signal came before
+    # the game took it over, and ended the process by itself.
+    number=15
+    [ "$signal" = TERM ] || number=2
+    [ "$code" -eq 0 ] || [ "$code" -eq $((128 + number)) ] || fail "SIG$signal at $moment s: ended with code $code"
+    echo "SIG$signal at $moment s: ended $((waited / 10)).$((waited % 10)) s later"
+  done
+done
+
+# What the runs left reads whole.
+code=0
+(cd "$work/game" && ./tessaline /exit > "$work/game.log" 2>&1) || code=$?
+[ "$code" -eq 0 ] || fail "the start after the signals ended with $code"
+if grep -i "damaged\|could not be read\|does not read" "$work/game.log"; then fail "a file left by a signalled run does not read"; fi
+echo "every run ended promptly on its signal, and what they left reads whole"
