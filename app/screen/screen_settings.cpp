@@ -45,8 +45,19 @@ void ReportRefusedMode(const ModeValue (&values)[3]) {
   for (const ModeValue& v : values) {
     if (v.value == v.fallback) continue;
     if (!named.empty()) named += ", ";
-    named += v.fromCommandLine ? std::string(v.commandLineSwitch) + " " + std::to_string(v.value)
-                               : "\"" + std::string(v.key) + "=" + std::to_string(v.value) + "\"";
+    // Appended piece by piece: GCC 12 warns (wrongly) about a quote joined
+    // to a string with +.
+    if (v.fromCommandLine) {
+      named += v.commandLineSwitch;
+      named += ' ';
+      named += std::to_string(v.value);
+    } else {
+      named += '"';
+      named += v.key;
+      named += '=';
+      named += std::to_string(v.value);
+      named += '"';
+    }
   }
   const std::string file = platform::ProfileFilePath(GetSettingsFile().GetText());
   std::fprintf(stderr,

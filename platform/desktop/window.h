@@ -13,7 +13,8 @@
 //     KeyDown followed by the characters it types (text input converted to
 //     8-bit, characters without an 8-bit form dropped; Backspace, Tab,
 //     Enter, Escape, Ctrl+letter and Alt+key are made from the key-down,
-//     since SDL sends no text for them); window focus gives Activate, a
+//     since SDL sends no text for them; Alt+Enter types nothing, its key-up
+//     switches the screen mode); window focus gives Activate, a
 //     minimise, restore, move or resize gives Size, an expose gives Expose,
 //     and a close request (window close, SDL_QUIT, PostCloseMessage) gives
 //     Close. The first ShowGameWindow queues one Activate(active), as a

@@ -116,7 +116,11 @@ std::vector<Event> EventsForKeyDown(const KeyPress& press) {
     case 43: c = press.ctrl ? 0 : 9;  // Tab; Ctrl+Tab is the engine's own key rule
       break;
     case 40:
-    case 88: c = 13; break;  // Enter, keypad Enter
+    case 88:  // Enter, keypad Enter
+      // Alt+Enter switches the screen mode (on its key-up) and types
+      // nothing: a dialog's default button is not pressed as well.
+      c = altHeld ? 0 : 13;
+      break;
     case 41: c = 27; break;  // Escape
     default: break;
   }

@@ -19,6 +19,7 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/filesystem/change_stamp.h"
@@ -70,9 +71,11 @@ bool HasUrlScheme(std::string_view target) {
 std::string AbsoluteLocalPath(const std::string& target) {
   std::string path = WithForwardSlashes(target);
   if (path.empty() || path[0] != '/') {
-    std::string cwd = GetCurrentFolder();
-    if (cwd.empty()) cwd = "/";
-    path = cwd + (cwd.back() == '/' ? "" : "/") + path;
+    // Appended piece by piece: GCC 12 warns (wrongly) about a joined "/".
+    std::string absolute = GetCurrentFolder();
+    if (absolute.empty() || absolute.back() != '/') absolute += '/';
+    absolute += path;
+    path = std::move(absolute);
   }
   return ResolvePath(std::filesystem::path(path).lexically_normal().string());
 }

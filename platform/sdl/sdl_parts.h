@@ -17,6 +17,17 @@ void FillSystemOps(BackendOps& ops);
 
 // The game window; null when there is none.
 SDL_Window* GameWindow();
+// Makes the window full screen: by the window manager's full-screen state
+// when one on the display offers it, else by covering the display with the
+// borderless window (sdl_window.cpp). False when neither could be done.
+bool EnterFullScreen();
+// Whether the window is full screen, by either road.
+bool IsFullScreenWindow();
+// Whether the window system carries out SDL's full-screen request for the
+// window: on an X display only when a window manager runs that announces
+// the full-screen state; any other window system (Wayland) has its
+// compositor (sdl_x11.cpp).
+bool ManagerDoesFullScreen(SDL_Window* window);
 // The window was uncovered or changed its size: the next present sends the
 // whole picture (sdl_screen.cpp).
 void MarkScreenExposed();

@@ -362,9 +362,8 @@ bool Open(int width, int height, ScreenFormat format, bool fullScreen) {
   if (!window) return false;
   Release();
   if (fullScreen) {
-    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+    if (!EnterFullScreen()) return false;
   } else {
-    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window, 0);
     ApplyWindowedStyle(width, height);
   }
   g_width = width;
@@ -480,8 +479,7 @@ bool PictureSize(int* width, int* height) {
 void UpdatePointerConfinement() {
   SDL_Window* window = GameWindow();
   if (!window) return;
-  const bool fullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  if ((!g_renderer && !g_surfaceRoad) || !fullScreen) {
+  if ((!g_renderer && !g_surfaceRoad) || !IsFullScreenWindow()) {
     SDL_SetWindowMouseRect(window, nullptr);
     return;
   }

@@ -1,4 +1,13 @@
 // The SDL back-end's window and the translation of SDL events into Events.
+//
+// Full screen is the window manager's to give: SDL asks it for the
+// desktop-sized full-screen state, and with the request SDL takes the
+// window to be the desktop's size. On an X display without a window manager
+// that understands the request (a bare display, some kiosk set-ups) nobody
+// carries it out: the window would keep its size while the picture is
+// scaled for the desktop's, and the pointer mapped alike. There the back-end
+// makes the window cover the display itself (borderless, at the display's
+// corner, at its size), which an X server does without a manager.
 #include <algorithm>
 
 #include "platform/sdl/sdl_parts.h"
@@ -9,6 +18,8 @@ namespace sdl_backend {
 namespace {
 
 SDL_Window* g_window = nullptr;
+// The window covers the display by the back-end's own doing (see the top).
+bool g_coversDisplay = false;
 
 MouseButton ButtonOf(Uint8 sdlButton, bool& known) {
   known = true;
@@ -81,7 +92,7 @@ void Translate(const SDL_Event& ev) {
       // drag that leaves it reports where it is, as on Windows.)
       int x = ev.motion.x, y = ev.motion.y, width = 0, height = 0;
       WindowToPicture(&x, &y);
-      const bool fullScreen = g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN) != 0;
+      const bool fullScreen = IsFullScreenWindow();
       if (fullScreen && PictureSize(&width, &height)) {
         x = std::min(x, width - 1);
         y = std::min(y, height - 1);
@@ -173,9 +184,14 @@ void DestroyWindow() {
 
 void ApplyWindowedStyle(int clientWidth, int clientHeight) {
   if (!g_window) return;
+  const bool covered = g_coversDisplay;
+  g_coversDisplay = false;
+  if (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(g_window, 0);
   SDL_SetWindowBordered(g_window, SDL_TRUE);
   SDL_SetWindowSize(g_window, clientWidth, clientHeight);
   SDL_SetWindowAlwaysOnTop(g_window, SDL_FALSE);
+  // Back from covering the display: in the middle of it again, as made.
+  if (covered) SDL_SetWindowPosition(g_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   int display = SDL_GetWindowDisplayIndex(g_window);
   SDL_Rect area{};
   if (display >= 0 && SDL_GetDisplayUsableBounds(display, &area) == 0) {
@@ -230,6 +246,27 @@ bool PumpNativeEvent() {
 
 SDL_Window* GameWindow() { return g_window; }
 
+bool IsFullScreenWindow() {
+  return g_window && (g_coversDisplay || (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN) != 0);
+}
+
+bool EnterFullScreen() {
+  if (!g_window) return false;
+  if (ManagerDoesFullScreen(g_window)) {
+    g_coversDisplay = false;
+    return SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  }
+  if (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(g_window, 0);
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(g_window));
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) return false;
+  SDL_SetWindowBordered(g_window, SDL_FALSE);
+  SDL_SetWindowPosition(g_window, bounds.x, bounds.y);
+  SDL_SetWindowSize(g_window, bounds.w, bounds.h);
+  g_coversDisplay = true;
+  return true;
+}
+
 void FillWindowOps(BackendOps& ops) {
   ops.init_video = &InitVideo;
   ops.no_display_reason = [] { return g_no_display; };
@@ -248,6 +285,8 @@ void FillWindowOps(BackendOps& ops) {
   ops.show_system_cursor = &ShowSystemCursor;
   ops.leave_full_screen = [] {
     if (g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowFullscreen(g_window, 0);
+    int width = 0, height = 0;
+    if (g_coversDisplay && PictureSize(&width, &height)) ApplyWindowedStyle(width, height);
     UpdatePointerConfinement();
   };
   ops.warp_mouse = &WarpMouse;

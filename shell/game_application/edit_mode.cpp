@@ -10,12 +10,15 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/root_window/screen_window.h"
 
-bool CGameApplication::EnterEditMode() {
+bool CGameApplication::HasWindowBeforeTheMenu() {
   CScreenWindow* root = GetScreenWindow();
-  if (root) {
-    CJWindow* front = root->GetFirstChild();
-    if (front && front != GetMainMenuWindow()) return false;
-  }
+  CJWindow* front = root ? root->GetFirstChild() : nullptr;
+  return front && front != GetMainMenuWindow();
+}
+
+bool CGameApplication::EnterEditMode() {
+  if (HasWindowBeforeTheMenu()) return false;
+  CScreenWindow* root = GetScreenWindow();
 
   if (m_State == kPlaying) {
     if (!m_Playfield->m_ReturnToEditor && m_Shell->GetCurrentGame().pointsScored != 0 && root) {

@@ -191,6 +191,10 @@ class CGameApplication : public CGameBase, public CMenuHost {
   // a game the menu closes, round 0 of the current round set starts at the
   // player's "Last Selected Difficulty" and the editor opens (false).
   bool EnterEditMode() override;
+  // Whether a window other than the main menu is in front (a pause window,
+  // a question, a dialog): the keys that leave the game or the menu for
+  // the editor or a playback then do nothing.
+  bool HasWindowBeforeTheMenu();
 
   // ---- The screen ----
   // Adds the static background's bounds to the dirty rectangle.

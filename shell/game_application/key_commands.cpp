@@ -76,10 +76,17 @@ bool CGameApplication::OnCharacterTyped(int character) {
       ToggleRecording();
       break;
     case '#':
-      PlayCommercial();
-      break;
     case '@':
-      PlayDemoFile();
+      // A playback takes the place of the game and of the menu, not of the
+      // windows over them: a pause window and its question would stay over
+      // the menu with no game left to act on. With such a window in front
+      // the keys do nothing, as the editor's keys.
+      if (HasWindowBeforeTheMenu()) break;
+      if (character == '#') {
+        PlayCommercial();
+      } else {
+        PlayDemoFile();
+      }
       break;
     case '~':
       ResetFrameRates();

@@ -31,10 +31,12 @@
 #                           "$VD_WALK" for the screen's).
 #
 # On the display (inside SCRIPT):
-#   vd_start_wm             starts openbox (full screen and the way back to
-#                           a window are requests to a window manager) and
-#                           waits up to 20 s until it owns the display,
-#                           starting it again if it ends first.
+#   vd_start_wm             starts openbox and waits up to 20 s until it
+#                           owns the display, starting it again if it ends
+#                           first; with VD_WINDOW_MANAGER=none it starts
+#                           none, and the walk runs on a bare display (as
+#                           xvfb-run gives, or a kiosk), where the game
+#                           makes its window cover the display itself.
 #   vd_start_game GAME      starts the game in the background ($pid, $log).
 #   vd_wait_window          waits up to 20 s for the game's window (the game
 #                           loads its data set first; a sanitizer build on a
@@ -120,6 +122,10 @@ fail() {
 }
 
 vd_start_wm() {
+  if [ "${VD_WINDOW_MANAGER:-openbox}" = none ]; then
+    echo "no window manager on the display"
+    return 0
+  fi
   # The window manager owns the display once it has set its supporting window.
   # On a loaded machine openbox can take seconds to get there, and now and
   # then it gives up on a display that is still settling: it gets up to 20 s,

@@ -16,6 +16,8 @@
 #      the right wall of the playfield and stays there whole, left of the
 #      scoreboard; thrown to the left edge, it goes to the left wall, whole
 #      again.
+# With VD_WINDOW_MANAGER=none the display has no window manager, and the
+# game makes its window cover the display itself.
 # Usage: full_screen_play_under_xvfb.sh <game executable> <xwd_probe>
 set -eu
 . "$(dirname "$0")/../virtual_display.sh"

@@ -9,8 +9,12 @@
 #   2. Alt+Enter: a window whose client area is exactly 800x600;
 #   3. Alt+Enter again: full screen once more;
 # then asks the game to close and expects exit code 0.
-# A small window manager (openbox) runs on the display, since full screen and
-# the way back to a window are requests to the window manager.
+# A small window manager (openbox) runs on the display, which carries out
+# the requests for full screen and the way back to a window; with
+# VD_WINDOW_MANAGER=none none runs (a bare display, as xvfb-run gives), and
+# the game makes its window cover the display itself. The pointer waits at
+# the display's top right corner, away from every point read (there the
+# display shows the pointer's own picture).
 # Usage: screen_under_xvfb.sh <game executable> <xwd_probe executable>
 set -eu
 . "$(dirname "$0")/../virtual_display.sh"
@@ -61,6 +65,7 @@ vd_run 1024x768 screen_under_xvfb '
   }
   vd_wait_window
   window=$vd_window
+  xdotool mousemove 1020 20
 
   # Full screen: 800x600 scaled by 1.28 fills 1024x768 exactly.
   expect "full screen" "-root" 1024x768 256,192=red 768,192=green 256,576=blue 768,576=white \

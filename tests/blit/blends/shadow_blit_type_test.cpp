@@ -155,9 +155,11 @@ TEST_P(Shadow, WalkersHandEveryRunToTheSpans) {
         ASSERT_EQ(0, std::memcmp(expected.GetPixels(), drawn[cut].GetPixels(), 74 * 11 * 2))
             << "cut " << cut << " opacity " << opacity << " trial " << trial;
       }
-      if (!GetParam())
-        for (int32_t y = 2; y < 9; ++y)
+      if (!GetParam()) {
+        for (int32_t y = 2; y < 9; ++y) {
           for (int32_t x = 3; x < 72; ++x) ASSERT_EQ(Get16(drawn[0], x, y), Get16(drawn[1], x, y)) << x << "," << y;
+        }
+      }
       EXPECT_EQ(type.GetOpacity(), opacity);
     }
   }

@@ -24,6 +24,11 @@
 #include "platform/host/cpu.h"
 #include "tests/blit/rle_drawing/coded_frames.h"
 
+// The sixteen-lane helpers take and give 32-byte vectors: always inlined,
+// they cross no calling convention, which GCC's -Wpsabi notes for this file
+// as a whole (at its end, so no push and pop around the test can hold it).
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace {
 
 using namespace coded_frames;
@@ -136,7 +141,9 @@ TEST_P(RlePlan, DrawsWhatTheReferenceDrawsInEveryPlacement) {
       ExpectLikeTheReference(source, target, s, t);
       if (HasFailure()) return;
     }
-    if (width >= 8 && height >= 2) EXPECT_TRUE(HasUsableRlePlan16(source)) << "trial " << trial;
+    if (width >= 8 && height >= 2) {
+      EXPECT_TRUE(HasUsableRlePlan16(source)) << "trial " << trial;
+    }
   }
 }
 

@@ -375,7 +375,9 @@ TEST_F(ValueRowsTest, TheSharedClipboardCommandsWorkOnTheTextFormOfEditableRowsO
     CString text;
     const bool hasText = GetClipboard().GetText(text);
     EXPECT_EQ(hasText, c.clipboardAfter != nullptr);
-    if (hasText && c.clipboardAfter) EXPECT_STREQ(text.GetText(), c.clipboardAfter);
+    if (hasText && c.clipboardAfter) {
+      EXPECT_STREQ(text.GetText(), c.clipboardAfter);
+    }
     // A row that changed its value shows it again.
     EXPECT_EQ(row.refreshes > 0, std::string(c.valueAfter) != c.value);
   }

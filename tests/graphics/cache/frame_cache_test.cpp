@@ -736,7 +736,9 @@ TEST_F(FrameCacheTest, DamagedCachesRebuild) {
       EXPECT_EQ(PixelBytes(frame), PixelBytes(good)) << c.what;
       // With the source it is built again; without, remade from the ".Frame".
       EXPECT_EQ(Builds(), builds + (withSource ? 1 : 0)) << c.what;
-      if (!withSource) EXPECT_EQ(dir.ReadFile(kBody), body) << c.what;
+      if (!withSource) {
+        EXPECT_EQ(dir.ReadFile(kBody), body) << c.what;
+      }
       Load(frame);  // settle the times after a build
     }
   }

@@ -271,7 +271,9 @@ TEST_F(FontTest, StreamReadsAnswerTheFilesBytes) {
         FontStreamRead(&stream, r.offset, reinterpret_cast<unsigned char*>(got.data()), r.count);
     const unsigned long expected = r.offset >= bytes.size() ? 0 : std::min(r.count, bytes.size() - r.offset);
     ASSERT_EQ(n, expected) << r.offset << " +" << r.count;
-    if (n) EXPECT_EQ(got.substr(0, n), bytes.substr(r.offset, n)) << r.offset << " +" << r.count;
+    if (n) {
+      EXPECT_EQ(got.substr(0, n), bytes.substr(r.offset, n)) << r.offset << " +" << r.count;
+    }
   }
   EXPECT_EQ(FontStreamRead(&stream, 10, nullptr, 0), 0u);
 }

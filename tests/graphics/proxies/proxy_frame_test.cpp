@@ -19,8 +19,6 @@ using Calls = std::vector<std::string>;
 constexpr Color kRed = Color::Constant(200, 10, 20, 255);
 const uint8_t kTable[256] = {};
 
-std::string Text(const Rect& r) { return CCallLogFrame::Text(&r); }
-
 }  // namespace
 
 TEST(ProxyFrameTest, ForwardsEveryOperationUnchanged) {

@@ -172,7 +172,9 @@ TEST_F(RleCoder, RowsCodeSkipsLiteralsAndRepeatsAtThresholdEight) {
     const DecodedStream decoded = DecodeSlot(frame, 0, 1);
     for (size_t x = 0; x < c.indexes.size(); ++x) {
       EXPECT_EQ(decoded.Has(static_cast<int32_t>(x), 0), c.indexes[x] != 0);
-      if (c.indexes[x]) EXPECT_EQ(decoded.Pixel(static_cast<int32_t>(x), 0)[0], c.indexes[x]);
+      if (c.indexes[x]) {
+        EXPECT_EQ(decoded.Pixel(static_cast<int32_t>(x), 0)[0], c.indexes[x]);
+      }
     }
   }
 }
@@ -271,9 +273,10 @@ TEST_F(RleCoder, BandCodingSortsPixelsByAlpha) {
     const DecodedStream d = DecodeSlot(frame, slot, 4);
     for (int32_t x = 0; x < static_cast<int32_t>(alpha.size()); ++x) {
       EXPECT_EQ(d.Has(x, 0), expected[x] == slot) << "alpha " << alpha[x];
-      if (expected[x] == slot)  // the payload keeps the pixel, its alpha included
+      if (expected[x] == slot) {  // the payload keeps the pixel, its alpha included
         EXPECT_EQ(d.Pixel(x, 0), (Bytes{static_cast<uint8_t>(x + 1), static_cast<uint8_t>(2 * x), 7,
                                         static_cast<uint8_t>(alpha[x])}));
+      }
     }
   }
 }

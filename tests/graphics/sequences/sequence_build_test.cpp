@@ -180,8 +180,9 @@ TEST_F(SequenceBuildTest, OptionsEditTheLoadingChain) {
     const auto* alpha = dynamic_cast<const AlphaThresholdFrameFilter*>(FindFrameFilter(chain, kFilterAlphaThreshold));
     ASSERT_NE(alpha, nullptr);
     EXPECT_EQ(alpha->GetThreshold(), (c.set & kSequenceUse8BitAlpha) ? 3 : 5) << c.what;
-    if (const auto* runs = dynamic_cast<const RunLengthFrameFilter*>(FindFrameFilter(chain, kFilterRunLength)))
+    if (const auto* runs = dynamic_cast<const RunLengthFrameFilter*>(FindFrameFilter(chain, kFilterRunLength))) {
       EXPECT_EQ(runs->GetMode(), (c.set & kSequenceUse8BitAlpha) || c.depth != 8 ? 1 : 0) << c.what;
+    }
   }
 
   // A caller's chain is edited in place.

@@ -274,7 +274,9 @@ TEST_F(SequencePlayerTest, MarksAreAWhitePixelInABlackRing) {
     EXPECT_EQ(PixelAt(target, centre.x, centre.y), 0xFFFFFFFFu);
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx)
-        if (dx || dy) EXPECT_EQ(PixelAt(target, centre.x + dx, centre.y + dy), 0xFF000000u) << dx << "," << dy;
+        if (dx || dy) {
+          EXPECT_EQ(PixelAt(target, centre.x + dx, centre.y + dy), 0xFF000000u) << dx << "," << dy;
+        }
   }
   // Nothing else was drawn (the current frame is null).
   int changed = 0;

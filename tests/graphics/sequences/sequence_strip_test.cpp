@@ -100,7 +100,9 @@ class SequenceStripTest : public ::testing::Test {
     ASSERT_TRUE(Object_ReadAsciiNoReset(&sequence, objects, false));
     ASSERT_TRUE(Object_ReadAsciiNoReset(&list, objects, false));
     *hasImage = file.Tell() < file.GetSize();
-    if (*hasImage) ASSERT_TRUE(ReadPackedImage(image, file));
+    if (*hasImage) {
+      ASSERT_TRUE(ReadPackedImage(image, file));
+    }
   }
 
   testsupport::TempDir dir;
@@ -278,7 +280,9 @@ TEST_F(SequenceStripTest, CutOrChangedStripsReadCleanly) {
     CSequence again;
     const bool ok = Load(again, bytes.substr(0, length));
     EXPECT_FALSE(again.IsLoading());
-    if (!ok) EXPECT_EQ(again.GetFrameCount(), 0u) << length;
+    if (!ok) {
+      EXPECT_EQ(again.GetFrameCount(), 0u) << length;
+    }
   }
   for (size_t at = 0; at < bytes.size(); at += 3) {
     std::string changed = bytes;

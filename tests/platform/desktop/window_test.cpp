@@ -110,7 +110,7 @@ TEST(PlatformKeys, KeyDownsMakeTheCharactersTextInputLacks) {
       {"Alt+f", with(press(kF, 'f'), false, false, true, false), {'f'}},
       {"Alt+Shift+f", with(press(kF, 'f'), true, false, true, false), {'F'}},
       {"Alt+1", with(press(kDigit1, '1'), false, false, true, false), {'1'}},
-      {"Alt+Enter", with(press(kEnter, 13), false, false, true, false), {13}},
+      {"Alt+Enter (its key-up switches the screen mode)", with(press(kEnter, 13), false, false, true, false), {}},
       {"AltGr+q (text input brings it)", with(press(20, 'q'), false, true, false, true), {}},
       {"Page Up (the engine's own rule)", press(kPageUp, 0), {}},
   };

@@ -4,6 +4,7 @@
 // name), the controls window of F1, and the detail level chosen in the
 // video window.
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "graphics/screen_update/dirty_rect_frame.h"
 #include "platform/desktop/window.h"
 #include "platform/null/null_backend.h"
+#include "shell/demo_recorder.h"
+#include "shell/game_application/application_shell.h"
 #include "shell/menu/main_menu_window.h"
 #include "shell/menu/pause_window.h"
 #include "shell/options/controls_config_window.h"
@@ -249,6 +252,49 @@ TEST_F(MenusInTheApplication, SuspendingFromThePauseComesBackToTheMenu) {
   EXPECT_EQ(Count<CMainMenuWindow>(), 1);
 }
 
+TEST_F(MenusInTheApplication, PlaybackKeysDoNothingUnderThePauseAndItsQuestion) {
+  StartGame();
+  // A demo to play: recorded from the game.
+  Key('!');
+  StepAndDraw(10);
+  Key('!');
+  ASSERT_TRUE(std::filesystem::exists("Demo.Demo"));
+  m_App->GetShell().GetCurrentGame().pointsScored = 700;
+  Key(kEscape);
+  CPauseWindow* pause = GetPauseWindow();
+  ASSERT_NE(pause, nullptr);
+  StepAndDraw(12);
+  pause->OnEvent(pause->GetAbortButton(), 0);
+  auto* question = Front<CJMessageBox>();
+  ASSERT_NE(question, nullptr);
+  ASSERT_STREQ(question->GetText(), "End Game Confirmation");
+
+  // Typed as the player types them: the question and the pause stay, and
+  // the game with them.
+  for (int key : {'@', '#'}) {
+    GetKeyboard().PutCharacter(key);
+    StepAndDraw(3);
+    EXPECT_EQ(CDemoRecorder::GetInstance().GetState(), CDemoRecorder::kIdle) << static_cast<char>(key);
+    EXPECT_EQ(Front<CJMessageBox>(), question) << static_cast<char>(key);
+    EXPECT_EQ(GetPauseWindow(), pause) << static_cast<char>(key);
+    EXPECT_EQ(GetMainMenu(), nullptr) << static_cast<char>(key);
+    EXPECT_EQ(m_App->GetState(), CGameApplication::kPlaying) << static_cast<char>(key);
+  }
+
+  // Both still answer: "Keep Playing", then "&Continue".
+  question->OnEvent(question->GetOkButton(), 0);
+  StepAndDraw(3);
+  EXPECT_EQ(Front<CPauseWindow>(), pause);
+  GetKeyboard().PutCharacter(kEscape);
+  StepAndDraw(30);
+  EXPECT_EQ(GetPauseWindow(), nullptr);
+
+  // With no window over the game the demo key plays the demo.
+  GetKeyboard().PutCharacter('@');
+  StepAndDraw(3);
+  EXPECT_EQ(CDemoRecorder::GetInstance().GetState(), CDemoRecorder::kPlaying);
+}
+
 TEST_F(MenusInTheApplication, F1OpensPlayerZerosControlsCentred) {
   EXPECT_FALSE(Key(kF1));
   auto* controls = Front<CControlsConfigWindow>();
@@ -278,6 +324,41 @@ TEST_F(MenusInTheApplication, F1OpensPlayerZerosControlsCentred) {
   EXPECT_FALSE(first->IsCapturing());
   EXPECT_TRUE(Root()->IsInputEnabled());
   EXPECT_EQ(m_App->GetPlayerController(0)->GetBinding(0)->key, kKeyZ);
+  platform::ClearNullEvents();
+}
+
+TEST_F(MenusInTheApplication, AltEnterAtTheMenuSwitchesTheModeAndPressesNoButton) {
+  // The events the SDL back-end makes of Alt+Enter, a frame or two apart
+  // as a hand makes them: the key-down with what it types, then the key-up
+  // with Alt still held.
+  constexpr int kEnterUsage = 40;
+  constexpr int kEnterSlot = 0x1C;
+  platform::KeyPress press;
+  press.usage = kEnterUsage;
+  press.layoutKey = 13;
+  press.leftAlt = true;
+  auto chord = [&] {
+    platform::QueueNullEvents(platform::EventsForKeyDown(press));
+    ProcessSystemEvents();
+    Step(2);
+    platform::QueueNullEvents({platform::KeyUpEvent(kEnterSlot, platform::vk::Return, press.leftAlt)});
+    ProcessSystemEvents();
+    Step(3);
+  };
+  ScreenLink* screen = GetScreenLink();
+  const bool fullScreen = screen && screen->IsFullScreen();
+  Step(10);  // the menu has settled and takes keys
+  chord();
+  EXPECT_EQ(Count<CSelectPlayerWindow>(), 0) << "Alt+Enter also pressed \"Play Game\"";
+  EXPECT_EQ(Front<CMainMenuWindow>(), GetMainMenu());
+  if (screen) {
+    EXPECT_NE(screen->IsFullScreen(), fullScreen);
+  }
+
+  // Enter alone is the menu's default button.
+  press.leftAlt = false;
+  chord();
+  EXPECT_EQ(Count<CSelectPlayerWindow>(), 1);
   platform::ClearNullEvents();
 }
 

@@ -271,7 +271,11 @@ TEST_F(ArrayKinds, ObjectArrayReadsItemsAndRefusesCountsTheyDoNotBearOut) {
     drawing.ResetToDefaults();
     EXPECT_EQ(Object_ReadAsciiNoReset(&drawing, *file, false), !c.damaged) << c.body;
     EXPECT_EQ(IsObjectFileDamaged(*file), c.damaged) << c.body;
-    if (c.damaged) EXPECT_NE(std::string(DescribeObjectFileDamage(*file).GetText()).find("line 4: the array \"Circles\" declares"), std::string::npos) << c.body;
+    if (c.damaged) {
+      EXPECT_NE(std::string(DescribeObjectFileDamage(*file).GetText()).find("line 4: the array \"Circles\" declares"),
+                std::string::npos)
+          << c.body;
+    }
     std::vector<int32_t> radii;
     for (uint32_t i = 0; i < drawing.m_Circles.GetCount(); ++i) radii.push_back(drawing.m_Circles[i].m_Radius);
     EXPECT_EQ(radii, c.radii) << c.body;
