@@ -9,9 +9,11 @@
 #include "foundation/files/file.h"
 #include "foundation/files/listings/file_enumeration.h"
 #include "foundation/files/listings/folder_file_list.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/system/system.h"
 #include "foundation/text/text.h"
 #include "foundation/foundation_context.h"
+#include "platform/filesystem/fs.h"
 
 namespace {
 
@@ -314,6 +316,22 @@ void MountZipArchives(const char* data_folder) {
     if (name.GetLength() < 4) continue;
     CString mount_path(name.GetText(), name.GetLength() - 4);
     mount_path.AppendChar('/');
+    if (IsPlayersCopyOverInstalled(name.GetText(), 0)) {
+      // A player's copy over an installed archive is read now: one that
+      // does not read gives way to the installed archive, which is opened
+      // and kept open (never written: a write would land on the copy).
+      CZipArchive probe;
+      CString report;
+      const bool reads = ReadRefusingFatalErrors(
+          [&] { return probe.Init(name.GetText(), false, mount_path.GetText(), false, 0); }, &report);
+      if (!reads) {
+        NotePlayersCopyPassedOver(GetDiskPath(name.GetText(), 0).GetText(),
+                                  CString("it is empty or damaged, not an archive the game can read"));
+        const platform::InstalledFilesOnlyScope installed;
+        if (tree.Mount(name.GetText(), new_layer, false, mount_path.GetText(), false, 0)) new_layer = false;
+        continue;
+      }
+    }
     if (tree.Mount(name.GetText(), new_layer, true, mount_path.GetText(), true, 0)) new_layer = false;
   }
 }

@@ -77,7 +77,8 @@ TEST_F(PlayerFilesNotReadTest, PipesAndDevicesAreNamedNotWaitedOnAndKept) {
     if (box.rfind("Statistics: ", 0) == 0) statistics = box;
   }
   for (const char* set : {"Pipe", "Zero", "Null"}) {
-    const std::string line = std::string("./Rounds/") + set + ".VantorelKV: cannot be read: Not a regular file";
+    const std::string line =
+        std::string("./Rounds/") + set + ".VantorelKV: cannot be read: it is not a plain file (a pipe or a device)";
     EXPECT_NE(named.find(line), std::string::npos) << named;
     EXPECT_NE(told.find(line + "\n"), std::string::npos) << told;
     EXPECT_EQ(told.find(line), told.rfind(line)) << told;
@@ -87,8 +88,11 @@ TEST_F(PlayerFilesNotReadTest, PipesAndDevicesAreNamedNotWaitedOnAndKept) {
 
   // The statistics start anew, the player is told they are not saved, and
   // a save leaves the pipe as it is.
-  EXPECT_NE(told.find("Stats.dat: the statistics do not read (Not a regular file)"), std::string::npos) << told;
-  EXPECT_NE(statistics.find("the statistics of this session are not saved"), std::string::npos) << statistics;
+  EXPECT_NE(told.find("Stats.dat: the statistics are not read: it is not a plain file (a pipe or a device)"),
+            std::string::npos)
+      << told;
+  EXPECT_NE(statistics.find("they are not saved until it is moved away or put right"), std::string::npos)
+      << statistics;
   EXPECT_EQ(GetStats().GetPlayerCount(), 1);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(SaveStats(SaveFailureNotice::kCallerTells));
