@@ -225,8 +225,7 @@ constexpr LocalizedTextRow kShellTextRows[] = {
      "A file in your game data, laid over the installed game, could not be read:",
      "Box naming player's copies of installed files"},
     {Id(ShellText::kPlayersCopyNotReadOutro),
-     "The installed file is used instead; your file is kept as it is. Remove it, or put it right, to stop this "
-     "message.",
+     "Your file is kept as it is. Remove it, or put it right, to stop this message.",
      "Box naming player's copies of installed files"},
     // shell/menu/main_menu_window.cpp
     {Id(ShellText::kMenuLevelEditor), "Level Editor", nullptr},

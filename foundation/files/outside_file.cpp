@@ -126,7 +126,12 @@ bool IsPlayersCopyOverInstalled(const char* name, uint32_t flags) {
   return platform::IsPlayersCopyOverInstalled(GetDiskPath(name, flags).GetText());
 }
 
-void NotePlayersCopyPassedOver(const char* file, const CString& reason) {
+bool IsInPlayersFolder(const char* name, uint32_t flags) {
+  if (name == nullptr || *name == 0) return false;
+  return platform::IsInPlayersFolder(GetDiskPath(name, flags).GetText());
+}
+
+void NotePlayersCopyPassedOver(const char* file, const CString& reason, bool installedUsed) {
   auto& files = CFoundationContext::Current().m_Files;
   CString key(file ? file : "");
   key.MakeLower();
@@ -134,9 +139,8 @@ void NotePlayersCopyPassedOver(const char* file, const CString& reason) {
   CString report(file ? file : "");
   report.AppendText(": ");
   report.Append(reason);
-  std::fprintf(stderr,
-               "%s\n  Your copy does not read: the installed file is used instead; your copy is kept as it is.\n",
-               report.GetText());
+  report.AppendText(installedUsed ? "; the installed file is used instead" : "; it is left out");
+  std::fprintf(stderr, "%s\n  Your file is kept as it is.\n", report.GetText());
   std::fflush(stderr);
   files.passedOverUnshown.push_back(report);
 }

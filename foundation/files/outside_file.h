@@ -59,10 +59,13 @@ bool ReadRefusingFatalErrors(const std::function<bool()>& reader, CString* repor
 // True when the name (as GetDiskPath makes it a disk path) is a player's
 // copy over an installed file.
 bool IsPlayersCopyOverInstalled(const char* name, uint32_t flags);
-// The first time a run meets the copy (letter case ignored): "<file>:
-// <reason>" and what the game did on the error output, and kept for the
-// screen. Later calls do nothing.
-void NotePlayersCopyPassedOver(const char* file, const CString& reason);
+// True when the name is found in the player's folder laid over the game.
+bool IsInPlayersFolder(const char* name, uint32_t flags);
+// The first time a run meets the file (letter case ignored): "<file>:
+// <reason>; <what the game did>" on the error output, and kept for the
+// screen: the installed file used instead when `installedUsed`, else the
+// file left out. Later calls do nothing.
+void NotePlayersCopyPassedOver(const char* file, const CString& reason, bool installedUsed = true);
 // The reports not shown on the screen yet, in the order met; the list is
 // emptied.
 std::vector<CString> TakePlayersCopiesPassedOver();

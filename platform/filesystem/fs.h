@@ -358,6 +358,10 @@ std::string WriteOverlayFolder() noexcept;
 // True when the path lies below the overlay's lower folder and both folders
 // hold a file by its name: a player's copy laid over an installed file.
 bool IsPlayersCopyOverInstalled(std::string_view path) noexcept;
+// True when the path lies below the overlay's lower folder and the upper
+// folder holds something by its name (a link to nothing included): what a
+// read finds there is the player's, not the installed game's.
+bool IsInPlayersFolder(std::string_view path) noexcept;
 // While one lives on a thread, reads and lookups of that thread see the
 // lower folder as it is: upper copies are passed over (the installed file
 // is read where a player's copy over it does not read). Scopes nest.

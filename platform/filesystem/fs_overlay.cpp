@@ -355,6 +355,13 @@ bool IsPlayersCopyOverInstalled(std::string_view path) noexcept {
   return ExistsAt(Join(overlay->upper, rest)) || UpperIsLinkToNothing(path);
 }
 
+bool IsInPlayersFolder(std::string_view path) noexcept {
+  std::shared_ptr<const Overlay> overlay = CurrentOverlay();
+  std::string rest;
+  if (!overlay || !BelowLower(*overlay, path, &rest) || rest.empty()) return false;
+  return ExistsAt(Join(overlay->upper, rest)) || UpperIsLinkToNothing(path);
+}
+
 InstalledFilesOnlyScope::InstalledFilesOnlyScope() noexcept { ++t_installed_only; }
 InstalledFilesOnlyScope::~InstalledFilesOnlyScope() { --t_installed_only; }
 

@@ -5,10 +5,11 @@
 // /dev/zero, a pipe, a sparse file past its kind's size limit) as
 // "Stats.dat", as a set in "Rounds/", as the settings file, as the editor's
 // ini file, as "Demo.Demo" (played with "@"), as a commercial (played with
-// "#") and as a player's copy laid over an installed data file (the menu's
-// round). For each: the game reaches its main menu within a bound and
-// without the fatal report, the file is kept as it was, and when the file
-// is refused the error output names it.
+// "#"), as a player's copy laid over an installed data file (the menu's
+// round) and as a music archive in the player's data laid over the game
+// ("Data/Music.zip", mounted at the start). For each: the game reaches its
+// main menu within a bound and without the fatal report, the file is kept
+// as it was, and when the file is refused the error output names it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -34,7 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Place { kStats, kRoundSet, kSettings, kEditorIni, kDemo, kCommercial, kLaidOver };
+enum class Place { kStats, kRoundSet, kSettings, kEditorIni, kDemo, kCommercial, kLaidOver, kMusicArchive };
 enum class Kind {
   kWrongClass,
   kUnknownClass,
@@ -58,6 +59,7 @@ const char* PlaceName(Place place) {
     case Place::kDemo: return "Demo";
     case Place::kCommercial: return "Commercial";
     case Place::kLaidOver: return "LaidOverData";
+    case Place::kMusicArchive: return "MusicArchive";
   }
   return "";
 }
@@ -100,6 +102,8 @@ std::string GoodText(Place place, const std::string& shipped) {
       return "CCommercial\r\n{\r\n\tDemo Clips=Array\r\n\t{\r\n\t\tItem Count=0\r\n\t}\r\n}\r\n";
     case Place::kLaidOver:
       return shipped;
+    case Place::kMusicArchive:
+      return "PK\x05\x06 no more of an archive than that";
   }
   return "";
 }
@@ -158,6 +162,8 @@ int64_t SizeLimit(Place place) {
       return 1 * kMB;
     case Place::kLaidOver:
       return 256 * kMB;
+    case Place::kMusicArchive:
+      return 1024 * kMB;
     default:
       return 64 * kMB;
   }
@@ -168,15 +174,16 @@ int64_t SizeLimit(Place place) {
 // may be left unread) needs no word.
 bool MustBeNamed(Place place, Kind kind) {
   const bool text = kind <= Kind::kByteOrderMark;
-  // A folder or a link to nothing under a set's or a commercial's name is
-  // not listed (the listings take files only): nothing reads it.
-  if ((place == Place::kRoundSet || place == Place::kCommercial) &&
+  // A folder or a link to nothing under a set's, a commercial's or an
+  // archive's name is not listed (the listings take files only): nothing
+  // reads it.
+  if ((place == Place::kRoundSet || place == Place::kCommercial || place == Place::kMusicArchive) &&
       (kind == Kind::kFolder || kind == Kind::kLinkToNothing))
     return false;
   // The editor's ini is read by the editor, not by the game's start.
   if (place == Place::kEditorIni) return false;
   if (place == Place::kSettings) return !text;
-  if (place == Place::kDemo) return true;
+  if (place == Place::kDemo || place == Place::kMusicArchive) return true;
   return kind != Kind::kByteOrderMark;
 }
 
@@ -234,6 +241,7 @@ class HostilePlayerFilesTest : public GameApplicationTest, public testing::WithP
       case Place::kDemo: return game / "Demo.Demo";
       case Place::kCommercial: return game / "Data/Resources/Zz Hostile.Commercial";
       case Place::kLaidOver: return fs::path(m_Player.path()) / "Data/Resources/Main Menu Start.Vantorel";
+      case Place::kMusicArchive: return fs::path(m_Player.path()) / "Data/Music.zip";
     }
     return {};
   }
@@ -281,7 +289,7 @@ TEST_P(HostilePlayerFilesTest, TheGameGoesOnKeepsTheFileAndNamesIt) {
   testsupport::RenewGameplayWorld();
   const fs::path game(m_Game.path());
   std::string shipped;
-  if (place == Place::kLaidOver) {
+  if (place == Place::kLaidOver || place == Place::kMusicArchive) {
     shipped = m_Game.ReadFile("Data/Resources/Main Menu Start.Vantorel");
     ASSERT_FALSE(shipped.empty());
     // The player's data laid over the game folder, as over an installed
@@ -347,7 +355,7 @@ TEST_P(HostilePlayerFilesTest, TheGameGoesOnKeepsTheFileAndNamesIt) {
 std::vector<Row> AllRows() {
   std::vector<Row> rows;
   for (Place place : {Place::kStats, Place::kRoundSet, Place::kSettings, Place::kEditorIni, Place::kDemo,
-                      Place::kCommercial, Place::kLaidOver})
+                      Place::kCommercial, Place::kLaidOver, Place::kMusicArchive})
     for (int k = 0; k <= static_cast<int>(Kind::kSparsePastLimit); ++k) rows.emplace_back(place, static_cast<Kind>(k));
   return rows;
 }
