@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/archives/archive_tree.h"
 #include "foundation/files/disk.h"
@@ -122,5 +123,9 @@ class CFoundationContext : public CLayerContext<CFoundationContext> {
     CString archivePath;        // the archive seam's answer, kept until the next call
     CZipArchiveTree* activeTree = nullptr;  // the tree in the seams once GetZipArchiveTree was asked
     CZipArchiveTree zipTree;                // GetZipArchiveTree()
+    int64_t openSizeLimit = -1;  // while a gate opens a file: the largest size it takes (-1: any)
+    int64_t refusedSize = -1;    // the size of the file the last open refused for it
+    std::set<std::string> passedOverTold;  // player's copies already told (lower case)
+    std::vector<CString> passedOverUnshown;   // their reasons, not yet on the screen
   } m_Files;
 };

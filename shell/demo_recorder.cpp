@@ -7,6 +7,7 @@
 
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/messages/callback.h"
 #include "foundation/system/system.h"
 #include "game/ship/lightning.h"
@@ -32,11 +33,19 @@ CStreamHandler& EndOfFrameHandler() {
 }
 
 // The whole file; false when it does not open.
-bool ReadWholeFile(const char* name, uint32_t flags, std::vector<uint8_t>& out) {
+// The recording's bytes, through the gate for files from outside; false,
+// with why in `refusal` (empty when it is simply not there), when it does
+// not come through.
+bool ReadWholeFile(const char* name, uint32_t flags, std::vector<uint8_t>& out, CString& refusal) {
+  refusal.Empty();
   if (!name) return false;
   CFile file;
-  if (!file.Open(name, flags | FILE_READ)) return false;
+  if (OpenOutsideFile(file, name, flags, OutsideFileKind::kDemo, &refusal) != OutsideFileOpen::kOpened) return false;
   const int32_t size = file.GetSize();
+  if (size <= 0) {
+    refusal = "it is empty";
+    return false;
+  }
   out.assign(size > 0 ? static_cast<size_t>(size) : 0, 0);
   if (!out.empty()) out.resize(file.Read(out.data(), out.size()));
   file.Close();
@@ -113,7 +122,11 @@ void CDemoRecorder::EndFrame() {
 
 bool CDemoRecorder::PlayFile(CFrameInterface* frame, const char* name, uint32_t flags) {
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(name, flags, bytes)) return false;
+  CString refusal;
+  if (!ReadWholeFile(name, flags, bytes, refusal)) {
+    if (!refusal.IsEmpty()) NoteRefusedFile(name, refusal);
+    return false;
+  }
   m_Stream.ResetDictionaries();
   m_Stream.Clear();
   m_Target = frame;
@@ -128,7 +141,11 @@ bool CDemoRecorder::PlayFile(CFrameInterface* frame, const char* name, uint32_t 
 
 bool CDemoRecorder::AppendClip(const char* name, uint32_t flags) {
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(name, flags, bytes)) return false;
+  CString refusal;
+  if (!ReadWholeFile(name, flags, bytes, refusal)) {
+    if (!refusal.IsEmpty()) NoteRefusedFile(name, refusal);
+    return false;
+  }
   // A reader in the middle of a stream expects no second handler count.
   const bool midStream = m_Stream.GetLength() != m_Stream.GetReadPosition();
   const size_t skip = midStream ? std::min<size_t>(4, bytes.size()) : 0;
@@ -188,6 +205,14 @@ const CString& CDemoRecorder::FileAt(uint32_t at) const {
   for (const PlayedFile& file : m_Files)
     if (!found || file.start <= at) found = &file;
   return found ? found->name : s_None;
+}
+
+void CDemoRecorder::NoteRefusedFile(const char* name, const CString& refusal) {
+  m_Problem = name;
+  m_Problem.AppendText(": ");
+  m_Problem.Append(refusal);
+  std::fprintf(stderr, "%s\n  The recording is not played.\n", m_Problem.GetText());
+  std::fflush(stderr);
 }
 
 void CDemoRecorder::NoteDamage(const CString& what, uint32_t at) {

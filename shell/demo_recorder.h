@@ -23,8 +23,11 @@
 // - The ship's arcs are recorded by their end points only and bent at
 //   random when drawn: starting a recording and starting a playback both
 //   reset the arcs' own generator, so a replay draws them as recorded.
-// - A file that does not open changes nothing. A recording damaged inside
-//   never ends the game: while a frame plays, whatever the message stream
+// - Recordings open through the gate for files from outside (foundation/
+//   files/outside_file.h). A file that is not there changes nothing; one
+//   that is refused there (a folder, a pipe, over the size limit) changes
+//   nothing either, and its reason is kept as a problem (below). A
+//   recording damaged inside never ends the game: while a frame plays, whatever the message stream
 //   or the catalogs would end the program with (a message or item it does
 //   not know, a count out of bounds) is refused, and a message that reads
 //   no data or is cut off by the end of the data counts as damage too. The
@@ -111,6 +114,10 @@ class CDemoRecorder {
   // Keeps the problem with the name of the file that holds byte `at` and
   // writes it on the error output; the playback ends after the frame.
   void NoteDamage(const CString& what, uint32_t at);
+  // Keeps why a file was refused before a byte of it was read (a folder, a
+  // pipe, a file over the recordings' size limit) and writes it on the
+  // error output.
+  void NoteRefusedFile(const char* name, const CString& refusal);
 
   State m_State = kIdle;
   CMessageStream m_Stream;

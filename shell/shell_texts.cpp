@@ -126,6 +126,10 @@ constexpr LocalizedTextRow kShellTextRows[] = {
      "The damaged file could not be copied aside, so it is left as it is and the statistics of this session are not "
      "saved. Free some disk space, or move the file away, to have them saved.",
      "Message box at start when Stats.dat did not read and could not be copied aside"},
+    {Id(ShellText::kStatsNotAFile),
+     "The statistics file \"Stats.dat\" could not be read: %s. The game starts with new statistics and leaves "
+     "\"Stats.dat\" as it is; they are not saved until it is moved away or put right.",
+     "Message box at start when Stats.dat is a folder, a link to nothing or not a plain file; %s says which"},
     // shell/stats/statistics_window.cpp
     {Id(ShellText::kStatsWindowStatistics), "Statistics", "Title of the statistics window"},
     {Id(ShellText::kStatsWindowPlayers), "Players", "Statistics page of the players"},
@@ -219,6 +223,14 @@ constexpr LocalizedTextRow kShellTextRows[] = {
      "Box naming round set files"},
     {Id(ShellText::kRoundSetNotReadMore), "... and %d more, named on the error output.",
      "Box naming round set files: the end of a list too long for the screen; %d is the count left out"},
+    {Id(ShellText::kPlayersCopyNotReadTitle), "File Not Read",
+     "Title of the box naming a player's copy of an installed file that does not read"},
+    {Id(ShellText::kPlayersCopyNotReadIntro),
+     "A file in your game data, laid over the installed game, could not be read:",
+     "Box naming player's copies of installed files"},
+    {Id(ShellText::kPlayersCopyNotReadOutro),
+     "Your file is kept as it is. Remove it, or put it right, to stop this message.",
+     "Box naming player's copies of installed files"},
     // shell/menu/main_menu_window.cpp
     {Id(ShellText::kMenuLevelEditor), "Level Editor", nullptr},
     // shell/menu/pause_window.cpp: each confirmation box has its own "&Suspend Game", so a translation may word

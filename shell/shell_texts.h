@@ -153,6 +153,7 @@ enum class ShellText : int {
   kStatsStatisticsTitle,
   kStatsDamagedKept,
   kStatsDamagedNotKept,
+  kStatsNotAFile,
   // shell/stats/statistics_window.cpp
   kStatsWindowStatistics,
   kStatsWindowPlayers,
@@ -225,6 +226,9 @@ enum class ShellText : int {
   kRoundSetNotReadIntro,
   kRoundSetNotReadOutro,
   kRoundSetNotReadMore,
+  kPlayersCopyNotReadTitle,
+  kPlayersCopyNotReadIntro,
+  kPlayersCopyNotReadOutro,
   // shell/menu/main_menu_window.cpp
   kMenuLevelEditor,
   // shell/menu/pause_window.cpp

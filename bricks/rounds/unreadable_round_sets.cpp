@@ -7,9 +7,9 @@
 
 #include "bricks/rounds/round_set.h"
 #include "foundation/files/file_flags.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/files/streams/file_stream.h"
 #include "foundation/lists/virtual_array.h"
-#include "foundation/system/system.h"
 #include "game/gameplay_context.h"
 #include "objects/catalogs/catalog.h"
 #include "objects/classes/class_info.h"
@@ -38,17 +38,14 @@ class ReferrerScope {
 // a round set.
 CString Problem(const char* file, uint32_t flags) {
   CObjectFile reader;
-  platform::ClearLastFileError();
-  if (!reader.Open(file, flags | FILE_READ | FILE_IN_MEMORY)) {
-    // The system's reason when it gave one: a pipe or a device in the
-    // player's folder is refused as "Not a regular file", never waited on.
-    CString problem("cannot be read");
-    const std::string reason = platform::LastFileError();
-    if (!reason.empty()) {
-      problem.AppendText(": ");
-      problem.AppendText(reason.c_str());
-    }
-    return problem;
+  CString refusal;
+  switch (OpenOutsideFile(reader, file, flags, OutsideFileKind::kRoundSet, &refusal)) {
+    case OutsideFileOpen::kOpened:
+      break;
+    case OutsideFileOpen::kMissing:
+      return CString("cannot be read: it is not there");
+    case OutsideFileOpen::kRefused:
+      return CString("cannot be read: ").Append(refusal);
   }
   // A file opened for a compressed read that holds plain text is read from
   // the disk as it is: it is read again as plain text, into memory, where
@@ -72,20 +69,27 @@ CString Problem(const char* file, uint32_t flags) {
 
 }  // namespace
 
-CString DescribeRoundSetFileProblem(const char* file, uint32_t flags) {
+CString DescribeRoundSetFileProblem(const char* file, uint32_t flags, CString* report) {
+  if (report) report->Empty();
   CString problem;
-  try {
-    // A class or data the game does not have would end the game here: it
-    // only says why the set is left out.
-    CRefuseFatalDataErrors refuse;
-    problem = Problem(file, flags);
-  } catch (const CRefusedData& refused) {
-    // As objtool says it: the report's title and its text on one line.
-    problem = refused.title;
-    problem.AppendText(": ");
-    problem.Append(refused.text);
-    problem.ReplaceAll("\r", CString(" "));
-    problem.ReplaceAll("\n", CString(" "));
+  CString refused;
+  // A class or data the game does not have would end the game here: it
+  // only says why the set is left out.
+  ReadRefusingFatalErrors(
+      [&] {
+        problem = Problem(file, flags);
+        return true;
+      },
+      &refused);
+  if (!refused.IsEmpty()) {
+    // The reader's own report is for whoever mends the file: the error
+    // output gets it on one line; the player reads what it means.
+    problem = "holds something this game does not know or cannot use (the details are on the error output)";
+    if (report) {
+      *report = refused;
+      report->ReplaceAll("\r", CString(" "));
+      report->ReplaceAll("\n", CString(" "));
+    }
   }
   if (problem.IsEmpty()) return problem;
   CString text(file);
@@ -102,17 +106,21 @@ bool KeepReadableRoundSet(CVirtualArrayOfBase& catalog, uint32_t index) {
     return true;
   CString file;
   catalog.GetItemFilePath(index, file);
-  const CString problem = DescribeRoundSetFileProblem(file.GetText(), static_cast<uint32_t>(catalog.GetOpenFlags()));
+  CString report;
+  const CString problem =
+      DescribeRoundSetFileProblem(file.GetText(), static_cast<uint32_t>(catalog.GetOpenFlags()), &report);
   if (problem.IsEmpty()) return true;
-  NoteUnreadableRoundSet(file, problem);
+  NoteUnreadableRoundSet(file, problem, report);
   return false;
 }
 
-void NoteUnreadableRoundSet(const CString& file, const CString& problem) {
+void NoteUnreadableRoundSet(const CString& file, const CString& problem, const CString& report) {
   CString key(file);
   key.MakeLower();
   if (!ToldFiles().insert(std::string(key.GetText())).second) return;
-  std::fprintf(stderr, "%s\n  The round set is left out of the lists; its file is kept as it is.\n", problem.GetText());
+  std::fprintf(stderr, "%s\n", problem.GetText());
+  if (!report.IsEmpty()) std::fprintf(stderr, "  %s\n", report.GetText());
+  std::fprintf(stderr, "  The round set is left out of the lists; its file is kept as it is.\n");
   std::fflush(stderr);
   UnshownReports().push_back(problem);
 }

@@ -10,9 +10,10 @@
 //   touched. The shipped sets are not read here: one of them that does not
 //   read stays the fatal report naming its file.
 // - The reason is said as objtool says it ("<file>: line <n>: ...",
-//   "<file>: cannot be read" for a compressed block cut short, followed by
-//   the system's reason when the file did not open: "cannot be read: Not a
-//   regular file" for a pipe or a device, which is never waited on), once
+//   "<file>: cannot be read: its packed contents are damaged" for a
+//   compressed block cut short, "cannot be read: it is not a plain file (a
+//   pipe or a device)", which is never waited on, a folder, a link to
+//   nothing, a file over the round sets' size limit), once
 //   a run for each file: on the error output at once, and kept for the
 //   screen until TakeUnreadableRoundSetReports takes it (the game shell
 //   shows it in front of the main menu).
@@ -29,8 +30,11 @@ class CVirtualArrayOfBase;
 
 // Why the file does not read as a round set; empty when it reads. Data the
 // game would otherwise stop on is a reason like any other, never the fatal
-// report. Opened with the flags; nothing is written.
-CString DescribeRoundSetFileProblem(const char* file, uint32_t flags);
+// report: the answer then says so in a player's words, and `report` (when
+// given) gets the reader's own report on one line, for the error output.
+// Opened through the gate for files from outside (foundation/files/
+// outside_file.h) with the flags; nothing is written.
+CString DescribeRoundSetFileProblem(const char* file, uint32_t flags, CString* report = nullptr);
 
 // The round-set catalog's entry filter: false for a player's set whose file
 // does not read (told with NoteUnreadableRoundSet); true for every other
@@ -38,9 +42,9 @@ CString DescribeRoundSetFileProblem(const char* file, uint32_t flags);
 bool KeepReadableRoundSet(CVirtualArrayOfBase& catalog, uint32_t index);
 
 // The first time a run (a gameplay context) meets the file (letter case
-// ignored): the reason on the error output, and kept for the screen. Later
-// calls do nothing.
-void NoteUnreadableRoundSet(const CString& file, const CString& problem);
+// ignored): the reason on the error output, with the reader's report when
+// there is one, and the reason kept for the screen. Later calls do nothing.
+void NoteUnreadableRoundSet(const CString& file, const CString& problem, const CString& report = CString());
 // The reasons not shown on the screen yet, in the order they were met; the
 // list is emptied.
 std::vector<CString> TakeUnreadableRoundSetReports();

@@ -9,9 +9,11 @@
 #include "foundation/files/file.h"
 #include "foundation/files/listings/file_enumeration.h"
 #include "foundation/files/listings/folder_file_list.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/system/system.h"
 #include "foundation/text/text.h"
 #include "foundation/foundation_context.h"
+#include "platform/filesystem/fs.h"
 
 namespace {
 
@@ -314,6 +316,27 @@ void MountZipArchives(const char* data_folder) {
     if (name.GetLength() < 4) continue;
     CString mount_path(name.GetText(), name.GetLength() - 4);
     mount_path.AppendChar('/');
+    if (IsInPlayersFolder(name.GetText(), 0)) {
+      // An archive in the player's folder laid over an installed game is
+      // read now, not when first used: one that does not read gives way to
+      // the installed archive of its name, which is opened and kept open
+      // (never written: a write would land on the player's), or without
+      // one is left out. Either way it is named and kept.
+      CZipArchive probe;
+      CString report;
+      const bool reads = ReadRefusingFatalErrors(
+          [&] { return probe.Init(name.GetText(), false, mount_path.GetText(), false, 0); }, &report);
+      if (!reads) {
+        const bool installed = IsPlayersCopyOverInstalled(name.GetText(), 0);
+        NotePlayersCopyPassedOver(GetDiskPath(name.GetText(), 0).GetText(),
+                                  CString("it is empty or damaged, not an archive the game can read"), installed);
+        if (installed) {
+          const platform::InstalledFilesOnlyScope installedOnly;
+          if (tree.Mount(name.GetText(), new_layer, false, mount_path.GetText(), false, 0)) new_layer = false;
+        }
+        continue;
+      }
+    }
     if (tree.Mount(name.GetText(), new_layer, true, mount_path.GetText(), true, 0)) new_layer = false;
   }
 }

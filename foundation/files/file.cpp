@@ -178,6 +178,16 @@ bool CFile::OpenGeneral(const char* name, uint32_t flags) {
   if (IsAbsoluteFileName(name)) flags |= FILE_DISK_ONLY | kDiskPathNameFlag;
   std::unique_ptr<CFileStream> stream = OpenFileStream(name, flags);
   if (stream == nullptr) return false;
+  // A gate's size limit is checked on the open file before a byte is read.
+  auto& files = CFoundationContext::Current().m_Files;
+  if (files.openSizeLimit >= 0 && (flags & FILE_READ) != 0) {
+    const int64_t size = stream->GetFullSize();
+    if (size > files.openSizeLimit) {
+      files.refusedSize = size;
+      stream->Close();
+      return false;
+    }
+  }
   m_stream = std::move(stream);
   m_openFlags = flags;
   DetectSixteenBitText();

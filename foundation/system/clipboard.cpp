@@ -1,5 +1,6 @@
 #include "foundation/system/clipboard.h"
 
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "foundation/foundation_context.h"
 #include "platform/desktop/clipboard.h"
+#include "platform/filesystem/outside_files.h"
 
 void ClipboardPut(const char* format, const void* bytes, uint32_t count) {
   platform::ClipboardPut(format ? format : "", std::string_view(static_cast<const char*>(bytes), bytes ? count : 0));
@@ -15,6 +17,15 @@ void ClipboardPut(const char* format, const void* bytes, uint32_t count) {
 std::unique_ptr<char[]> ClipboardGet(const char* format, uint32_t* size) {
   std::optional<std::string> data = platform::ClipboardGet(format ? format : "");
   if (!data) return nullptr;
+  // What another program put there comes from outside: more than the
+  // clipboard's limit is not taken (the size is said on the error output).
+  const int64_t limit = platform::OutsideFileSizeLimit(platform::OutsideFileKind::kClipboardText);
+  if (static_cast<int64_t>(data->size()) > limit) {
+    std::fprintf(stderr, "The clipboard is not read: it holds %s, more than the %s the game takes from it\n",
+                 platform::DescribeFileSize(static_cast<int64_t>(data->size())).c_str(),
+                 platform::DescribeFileSize(limit).c_str());
+    return nullptr;
+  }
   auto copy = std::make_unique<char[]>(data->size() + 2);  // zero-filled: the two terminator bytes
   std::memcpy(copy.get(), data->data(), data->size());
   if (size) *size = static_cast<uint32_t>(data->size());

@@ -7,6 +7,7 @@
 #include "foundation/files/file_flags.h"
 #include "foundation/files/listings/file_enumeration.h"
 #include "foundation/files/listings/file_spec.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/memory/small_block.h"
 #include "foundation/system/system.h"
 #include "objects/catalogs/catalog_entry_filter.h"
@@ -14,8 +15,10 @@
 #include "objects/classes/object.h"
 #include "objects/object_files/new_asset_file_info.h"
 #include "objects/object_files/object_file.h"
+#include "objects/object_files/object_file_io.h"
 #include "objects/object_files/save_hooks.h"
 #include "objects/objects_context.h"
+#include "platform/filesystem/fs.h"
 
 namespace {
 
@@ -43,6 +46,29 @@ void DropDashOfLastComponent(CString& name) {
     }
   }
   if (name.GetAt(start) == '-') name.Delete(start, 1);
+}
+
+
+// Why a player's copy laid over an installed file does not read as an item
+// of the class; empty when it does. Nothing is written.
+CString DescribePlayersCopyProblem(const char* path, uint32_t flags, CClassInfo* itemClass) {
+  CObjectFile file;
+  if (!file.Open(path, flags | FILE_READ | FILE_IN_MEMORY)) return CString("it cannot be read");
+  // A compressed read of a plain file reads it from the disk as it is: it
+  // is read again as plain text, into memory.
+  if (!file.GetStream()->IsMemory() && (flags & FILE_COMPRESSED)) {
+    file.Close();
+    return DescribePlayersCopyProblem(path, flags & ~FILE_COMPRESSED, itemClass);
+  }
+  const CReferrerScope referrer(path);
+  const ObjectFileReading reading = ReadObjectFileWithReason(file);
+  if (!reading.object) return reading.problem;
+  if (itemClass && !reading.object->IsKindOf(itemClass)) {
+    CString problem;
+    problem.Format("it holds a %s, not a %s", reading.object->GetClassInfo()->GetName(), itemClass->GetName());
+    return problem;
+  }
+  return CString();
 }
 
 }  // namespace
@@ -209,7 +235,28 @@ CObject* CVirtualArrayOfBase::LoadItemFromFile(const char* folder, const char* f
   CStringArray kinds;
   GetFileKinds(kinds);
   if (kinds.GetCount() > 0) path.Append(kinds[0]);
-  return LoadObjectFromFile(path.GetText(), static_cast<uint32_t>(GetOpenFlags()), true, out);
+  const uint32_t flags = static_cast<uint32_t>(GetOpenFlags());
+  if (!IsPlayersCopyOverInstalled(path.GetText(), flags)) return LoadObjectFromFile(path.GetText(), flags, true, out);
+  // A player's copy over an installed file is looked at first, through the
+  // gate and without ending the game; one that does not read (or holds an
+  // object of another kind) gives way to the installed file. Neither is
+  // written back (a write would land on the copy): the copy is kept byte
+  // for byte.
+  CString problem = DescribeOutsideFileProblem(path.GetText(), flags, OutsideFileKind::kLaidOverData);
+  if (problem.IsEmpty()) {
+    CString report;
+    ReadRefusingFatalErrors(
+        [&] {
+          problem = DescribePlayersCopyProblem(path.GetText(), flags, GetItemClass());
+          return true;
+        },
+        &report);
+    if (!report.IsEmpty()) problem = "it holds something this game does not know or cannot use";
+  }
+  if (problem.IsEmpty()) return LoadObjectFromFile(path.GetText(), flags, false, out);
+  NotePlayersCopyPassedOver(GetDiskPath(path.GetText(), flags).GetText(), problem);
+  const platform::InstalledFilesOnlyScope installed;
+  return LoadObjectFromFile(path.GetText(), flags, false, out);
 }
 
 void CVirtualArrayOfBase::UnloadItem(uint32_t index) {

@@ -62,7 +62,9 @@
 //     folding "." and ".." away; paths outside it are not touched. Inside it:
 //       - lookups, opens for reading, listings and ResolvePath take the
 //         upper copy of a name when there is one, else the lower one;
-//         listings hold the names of both, the upper entry winning;
+//         listings hold the names of both, the upper entry winning
+//         unless it is of another kind (a folder over a file, a file over
+//         a folder): then the lower entry stays;
 //       - creates, saves, new folders, renames, removals and time and mode
 //         changes act on the upper folder, where the path is spelled as the
 //         lower folder spells it; the folders it needs there are made when
@@ -178,6 +180,11 @@ bool IsFolder(std::string_view path) noexcept;
 // for reading. The probe never waits on a pipe; a pipe or a device passes
 // it, and OpenFile refuses it.
 bool IsReadableFile(std::string_view path) noexcept;
+
+// What stands at a path, for telling a player why a file was not read. A
+// symbolic link is followed; one whose target is missing is kLinkToNothing.
+enum class PathKind { kNothing, kRegularFile, kFolder, kLinkToNothing, kOther };
+PathKind GetPathKind(std::string_view path) noexcept;
 
 // Sets the last access and/or last write time; the creation time cannot be
 // set. False when the path is missing or the times cannot be changed.
@@ -348,6 +355,23 @@ bool SetWriteOverlay(std::string_view lower, std::string_view upper) noexcept;
 void ClearWriteOverlay() noexcept;
 // The upper folder of the overlay, without a trailing "/"; empty when none.
 std::string WriteOverlayFolder() noexcept;
+// True when the path lies below the overlay's lower folder and both folders
+// hold a file by its name: a player's copy laid over an installed file.
+bool IsPlayersCopyOverInstalled(std::string_view path) noexcept;
+// True when the path lies below the overlay's lower folder and the upper
+// folder holds something by its name (a link to nothing included): what a
+// read finds there is the player's, not the installed game's.
+bool IsInPlayersFolder(std::string_view path) noexcept;
+// While one lives on a thread, reads and lookups of that thread see the
+// lower folder as it is: upper copies are passed over (the installed file
+// is read where a player's copy over it does not read). Scopes nest.
+class InstalledFilesOnlyScope {
+ public:
+  InstalledFilesOnlyScope() noexcept;
+  ~InstalledFilesOnlyScope();
+  InstalledFilesOnlyScope(const InstalledFilesOnlyScope&) = delete;
+  InstalledFilesOnlyScope& operator=(const InstalledFilesOnlyScope&) = delete;
+};
 
 // The leftovers of saves that were cut short (a kill or a crash between the
 // start of a save and its rename, see OpenMode::Replace): hidden files named

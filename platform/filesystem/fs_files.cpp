@@ -81,6 +81,23 @@ bool GetFileInfo(std::string_view path, FileInfo* info) noexcept {
   return true;
 }
 
+PathKind GetPathKind(std::string_view path) noexcept {
+  if (UpperIsLinkToNothing(path)) return PathKind::kLinkToNothing;
+  PathKind kind = PathKind::kNothing;
+  auto look = [&](const std::string& os) {
+    struct stat st{};
+    if (lstat(os.c_str(), &st) != 0) return false;
+    if (S_ISLNK(st.st_mode) && stat(os.c_str(), &st) != 0) {
+      kind = PathKind::kLinkToNothing;
+      return true;
+    }
+    kind = S_ISREG(st.st_mode) ? PathKind::kRegularFile : S_ISDIR(st.st_mode) ? PathKind::kFolder : PathKind::kOther;
+    return true;
+  };
+  OnResolvedPath(ReadPath(path), look);
+  return kind;
+}
+
 bool IsReadableFile(std::string_view path) noexcept {
   std::string found;
   FileInfo info;

@@ -185,6 +185,8 @@ bool FolderAt(const std::string& path);
 // For a lookup: the upper copy's path when the upper folder holds the name,
 // else the path as given.
 std::string ReadPath(std::string_view path);
+// True when the upper folder holds a link to nothing by the path's name.
+bool UpperIsLinkToNothing(std::string_view path);
 // The upper copy of a path below the lower folder, when there is one.
 bool UpperCopy(std::string_view path, std::string* upper, bool* below);
 // For a change: where it goes (the upper folder below the lower one, with a

@@ -29,6 +29,8 @@ std::mutex g_overlay_mutex;
 std::shared_ptr<const fs_internal::Overlay> g_overlay;  // guarded by g_overlay_mutex
 // Lets the usual case, no overlay, skip the mutex.
 std::atomic<bool> g_overlay_on{false};
+// Open InstalledFilesOnlyScope objects of this thread.
+thread_local int t_installed_only = 0;
 
 }  // namespace
 
@@ -128,9 +130,20 @@ bool FolderAt(const std::string& path) {
 std::string ReadPath(std::string_view path) {
   std::shared_ptr<const Overlay> overlay = CurrentOverlay();
   std::string rest;
-  if (!overlay || !BelowLower(*overlay, path, &rest)) return std::string(path);
+  if (!overlay || t_installed_only > 0 || !BelowLower(*overlay, path, &rest)) return std::string(path);
   std::string upper = Join(overlay->upper, rest);
   return ExistsAt(upper) ? upper : std::string(path);
+}
+
+// True when the upper folder holds a symbolic link by the path's name whose
+// target is missing (lookups pass over it to the lower file).
+bool UpperIsLinkToNothing(std::string_view path) {
+  std::shared_ptr<const Overlay> overlay = CurrentOverlay();
+  std::string rest;
+  if (!overlay || t_installed_only > 0 || !BelowLower(*overlay, path, &rest) || rest.empty()) return false;
+  const std::string upper = Resolve(Join(overlay->upper, rest));
+  struct stat st{};
+  return lstat(upper.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && stat(upper.c_str(), &st) != 0;
 }
 
 // The upper copy of a path below the lower folder, when there is one.
@@ -331,6 +344,26 @@ std::string WriteOverlayFolder() noexcept {
   std::shared_ptr<const Overlay> overlay = CurrentOverlay();
   return overlay ? overlay->upper : std::string();
 }
+
+bool IsPlayersCopyOverInstalled(std::string_view path) noexcept {
+  std::shared_ptr<const Overlay> overlay = CurrentOverlay();
+  std::string rest;
+  if (!overlay || !BelowLower(*overlay, path, &rest) || rest.empty()) return false;
+  if (!ExistsAt(Join(overlay->lower, rest))) return false;
+  // A link to nothing in the upper folder is a copy too: one that does
+  // not read.
+  return ExistsAt(Join(overlay->upper, rest)) || UpperIsLinkToNothing(path);
+}
+
+bool IsInPlayersFolder(std::string_view path) noexcept {
+  std::shared_ptr<const Overlay> overlay = CurrentOverlay();
+  std::string rest;
+  if (!overlay || !BelowLower(*overlay, path, &rest) || rest.empty()) return false;
+  return ExistsAt(Join(overlay->upper, rest)) || UpperIsLinkToNothing(path);
+}
+
+InstalledFilesOnlyScope::InstalledFilesOnlyScope() noexcept { ++t_installed_only; }
+InstalledFilesOnlyScope::~InstalledFilesOnlyScope() { --t_installed_only; }
 
 int RemoveSaveLeftovers(std::string_view folder, bool subfolders) noexcept {
   std::string os = Resolve(folder.empty() ? std::string_view(".") : folder);

@@ -124,11 +124,17 @@ std::vector<FolderEntry> FindFiles(std::string_view pattern) noexcept {
     return FindFilesIn(pattern);
   std::vector<FolderEntry> out = FindFilesIn(Join(overlay->upper, rest) + "/" + name);
   if (out.empty()) return FindFilesIn(pattern);
-  // The upper entry of a name wins; the lower folder adds the rest.
-  std::unordered_map<std::string, bool> taken;
-  for (const FolderEntry& e : out) taken.emplace(FoldName(e.name), true);
+  // The upper entry of a name wins; the lower folder adds the rest. An
+  // upper entry of another kind than the lower one (a player's folder where
+  // the installed game has a file) does not hide the installed entry.
+  std::unordered_map<std::string, size_t> taken;
+  for (size_t i = 0; i < out.size(); ++i) taken.emplace(FoldName(out[i].name), i);
   for (FolderEntry& e : FindFilesIn(pattern)) {
-    if (taken.count(FoldName(e.name)) == 0) out.push_back(std::move(e));
+    auto at = taken.find(FoldName(e.name));
+    if (at == taken.end())
+      out.push_back(std::move(e));
+    else if (out[at->second].info.is_folder != e.info.is_folder)
+      out[at->second] = std::move(e);
   }
   std::sort(out.begin(), out.end(),
             [](const FolderEntry& a, const FolderEntry& b) { return CompareNamesForListing(a.name, b.name) < 0; });

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/filesystem/fs.h"
+#include "platform/filesystem/outside_files.h"
 
 namespace platform {
 namespace {
@@ -48,6 +50,7 @@ struct Line {
   Kind kind = kOther;
   std::string folded_name;  // section or key name, trimmed and folded
   std::string value;        // key lines: trimmed value as it stands
+  bool mark = false;        // the UTF-8 byte-order mark at the file's start, kept as a line of its own
 };
 
 void Classify(Line* line) {
@@ -73,9 +76,21 @@ void Classify(Line* line) {
   line->value = std::string(Trim(t.substr(eq + 1)));
 }
 
+// The UTF-8 byte-order mark some text editors write at a file's start.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::vector<Line> Parse(std::string_view bytes) {
   std::vector<Line> lines;
   size_t pos = 0;
+  // The mark is stepped over so that the first line reads as without it,
+  // and kept so that a write leaves it where it was.
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    Line mark;
+    mark.text = std::string(kByteOrderMark);
+    mark.mark = true;
+    lines.push_back(std::move(mark));
+    pos = kByteOrderMark.size();
+  }
   while (pos < bytes.size()) {
     size_t end = bytes.find_first_of("\r\n", pos);
     Line line;
@@ -218,6 +233,9 @@ struct Parsed {
 struct ProfileCache {
   std::mutex mutex;  // held around every read and write of a profile file
   std::map<std::string, std::shared_ptr<const Parsed>> files;
+  // Files refused for their size, as they were when refused: each is told
+  // once, and not looked into again while it stays the same.
+  std::map<std::string, Stamp> refused;
 };
 
 ProfileCache& Cache() {
@@ -242,6 +260,31 @@ bool ReadAll(int fd, size_t size_hint, std::string* out) {
   return true;
 }
 
+// Says on the error output why a settings file that is there is not read,
+// once while it stays as it was (`stamp`).
+void TellNotRead(ProfileCache& cache, const std::string& path, const Stamp& stamp, const std::string& why) {
+  auto [at, added] = cache.refused.try_emplace(path, stamp);
+  if (!added && at->second == stamp) return;
+  at->second = stamp;
+  std::fprintf(stderr, "%s: the settings are not read: %s; the game uses its defaults and leaves the file as it is\n",
+               path.c_str(), why.c_str());
+}
+
+// Whether the open file is over the settings files' size limit: such a
+// file is not read (nor written, see WriteProfileString), and the error
+// output says so.
+bool TooLarge(ProfileCache& cache, const std::string& path, const struct stat& st) {
+  const int64_t limit = OutsideFileSizeLimit(OutsideFileKind::kSettings);
+  if (static_cast<int64_t>(st.st_size) <= limit) {
+    cache.refused.erase(path);
+    return false;
+  }
+  TellNotRead(cache, path, StampOf(st),
+              "it is " + DescribeFileSize(static_cast<int64_t>(st.st_size)) + ", more than the " +
+                  DescribeFileSize(limit) + " such a file may be");
+  return true;
+}
+
 // Profile paths are engine text (Windows-1252); the disk's names are UTF-8.
 std::string OsPath(const std::string& path) { return Cp1252ToUtf8(path); }
 
@@ -250,7 +293,21 @@ std::string OsPath(const std::string& path) { return Cp1252ToUtf8(path); }
 std::shared_ptr<const Parsed> Load(ProfileCache& cache, const std::string& path) {
   const std::string os_path = OsPath(path);
   struct stat st{};
-  if (stat(os_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  const bool found = stat(os_path.c_str(), &st) == 0;
+  if (!found || !S_ISREG(st.st_mode)) {
+    cache.files.erase(path);
+    // Something that is there but is no file is said, not taken for a
+    // missing file.
+    struct stat link{};
+    if (lstat(os_path.c_str(), &link) == 0) {
+      const char* why = !found                 ? "it is a link to a file that is not there"
+                        : S_ISDIR(st.st_mode) ? "it is a folder, not a file"
+                                              : "it is not a plain file (a pipe or a device)";
+      TellNotRead(cache, path, StampOf(found ? st : link), why);
+    }
+    return nullptr;
+  }
+  if (auto refused = cache.refused.find(path); refused != cache.refused.end() && refused->second == StampOf(st)) {
     cache.files.erase(path);
     return nullptr;
   }
@@ -268,7 +325,7 @@ std::shared_ptr<const Parsed> Load(ProfileCache& cache, const std::string& path)
   int fd = open(os_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   auto parsed = std::make_shared<Parsed>();
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !TooLarge(cache, path, st) &&
             (parsed->read_ns = RealtimeNowNs(), ReadAll(fd, static_cast<size_t>(st.st_size), &parsed->bytes));
   close(fd);
   if (!ok) return nullptr;
@@ -380,7 +437,7 @@ bool WriteProfileString(std::string_view file, std::string_view section, std::st
     old = std::move(entry);
   } else {
     if (header < 0) {
-      if (!lines.empty() && lines.back().end.empty()) lines.back().end = "\r\n";
+      if (!lines.empty() && lines.back().end.empty() && !lines.back().mark) lines.back().end = "\r\n";
       Line head;
       head.text = "[" + std::string(sec) + "]";
       head.end = "\r\n";
@@ -389,7 +446,7 @@ bool WriteProfileString(std::string_view file, std::string_view section, std::st
       last_key = static_cast<long>(lines.size()) - 1;
     }
     Line& before = lines[static_cast<size_t>(last_key)];
-    if (before.end.empty()) before.end = "\r\n";
+    if (before.end.empty() && !before.mark) before.end = "\r\n";
     lines.insert(lines.begin() + last_key + 1, std::move(entry));
   }
 

@@ -17,6 +17,14 @@
 //     ~/.config/<title>/; an empty or relative $XDG_CONFIG_HOME counts as
 //     unset), which the first write creates; every other name is a path
 //     relative to the current folder unless it starts with "/".
+//   - A UTF-8 byte-order mark at the file's start is stepped over (and kept
+//     by writes), so the first section reads as without it.
+//   - A file larger than the settings files' limit (outside_files.h) is
+//     neither read nor written: reads give the defaults, writes fail, the
+//     error output names it and its size once, and it is not looked into
+//     again while it stays as it is. A folder, a pipe, a device or a link
+//     to nothing where the file should be is read as a missing file and
+//     named on the error output, once while it stays as it is.
 //   - Reads never fail: a missing file, section or key gives the default.
 //   - Writes create what is missing (a new section at the end of the file, a
 //     new key after its section's last key line) and replace an existing

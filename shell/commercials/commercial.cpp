@@ -1,10 +1,12 @@
 #include "shell/commercials/commercial.h"
 
+#include <cstdio>
+
 #include <memory>
 
 #include "foundation/files/listings/file_spec.h"
 #include "foundation/files/listings/folder_file_list.h"
-#include "foundation/system/system.h"
+#include "foundation/files/outside_file.h"
 #include "graphics/overlays/screen_message.h"
 #include "objects/classes/class_info.h"
 #include "objects/classes/class_registry.h"
@@ -107,24 +109,50 @@ void CCommercial::ShowDueLines(float seconds, ScreenMessage* message) {
 // ---------------------------------------------------------------------------
 // Files that do not read
 
+namespace {
+
+// "<file>: it holds a X, not a CCommercial" when the file's object is of
+// another class; empty when it is a commercial or does not read.
+CString DescribeOtherKind(const CString& file, uint32_t flags) {
+  CObjectFile reader;
+  if (!reader.Open(file.GetText(), flags | FILE_READ | FILE_IN_MEMORY)) return CString();
+  const ObjectFileReading reading = ReadObjectFileWithReason(reader);
+  if (!reading.object || reading.object->IsKindOf(CCommercial::SGetClassInfo())) return CString();
+  CString problem;
+  problem.Format("%s: it holds a %s, not a %s", file.GetText(), reading.object->GetClassInfo()->GetName(),
+                 CCommercial::SGetClassInfo()->GetName());
+  return problem;
+}
+
+}  // namespace
+
 CString DescribeUnreadableCommercial(CVirtualArrayOf<CCommercial>& catalog, uint32_t index) {
   if (index >= catalog.GetCount()) return CString();
   CString file;
   catalog.GetItemFilePath(index, file);
-  CString problem;
-  try {
-    // What would end the game while the catalog loads it only names it.
-    const CRefuseFatalDataErrors refuse;
-    problem = DescribeObjectFileProblem(file.GetText(), static_cast<uint32_t>(catalog.GetOpenFlags()));
-  } catch (const CRefusedData& refused) {
-    problem = file;
-    problem.AppendText(": ");
-    problem.Append(refused.title);
-    problem.AppendText(": ");
-    problem.Append(refused.text);
-    problem.ReplaceAll("\r", CString(" "));
-    problem.ReplaceAll("\n", CString(" "));
-  }
+  // Through the gate's checks first: a folder, a pipe or a file over the
+  // size limit is named without a byte of it read.
+  const uint32_t flags = static_cast<uint32_t>(catalog.GetOpenFlags());
+  CString problem = DescribeOutsideFileProblem(file.GetText(), flags, OutsideFileKind::kCommercial);
+  if (!problem.IsEmpty()) return CString(file).AppendText(": ").Append(problem);
+  // What would end the game while the catalog loads it only names it; the
+  // reader's own report goes to the error output.
+  CString report;
+  ReadRefusingFatalErrors(
+      [&] {
+        problem = DescribeObjectFileProblem(file.GetText(), flags);
+        // A file that reads must hold a commercial: the catalog would end
+        // the game on anything else.
+        if (problem.IsEmpty()) problem = DescribeOtherKind(file, flags);
+        return true;
+      },
+      &report);
+  if (report.IsEmpty()) return problem;
+  report.ReplaceAll("\r", CString(" "));
+  report.ReplaceAll("\n", CString(" "));
+  std::fprintf(stderr, "%s: %s\n", file.GetText(), report.GetText());
+  problem = file;
+  problem.AppendText(": holds something this game does not know or cannot use (the details are on the error output)");
   return problem;
 }
 

@@ -215,6 +215,8 @@ void CGameApplication::OpenMainMenu() {
   // A player's round set that did not read at the start is named in front
   // of the menu, once.
   ShowUnreadableRoundSets(GetScreenWindow());
+  // So is a player's copy of an installed file that gave way to it.
+  ShowPlayersCopiesPassedOver(GetScreenWindow());
   m_Playfield->SetBackground(nullptr);
   const int32_t round = GetBrickLayoutList().FindOrFail(kMenuRound);
   m_Playfield->StartGame(round, 1, false, false, false, true);

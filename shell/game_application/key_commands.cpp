@@ -205,6 +205,10 @@ void CGameApplication::PlayDemoFile() {
   // The demo lives in the game folder on disk, never in an archive.
   if (!Recorder().PlayFile(&m_ScreenUpdateFrame, kDemoFile, FILE_DISK_ONLY)) {
     ReturnToMainMenu();
+    // A demo that is there but was refused (a folder, a pipe, too large) is
+    // named; a missing one says nothing, as before.
+    const CString problem = Recorder().TakePlaybackProblem();
+    if (!problem.IsEmpty()) ShowRecordingNotPlayed(problem);
     return;
   }
   SetPlaybackEnd();

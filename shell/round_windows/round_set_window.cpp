@@ -7,6 +7,7 @@
 #include "bricks/rounds/unreadable_round_sets.h"
 #include "foundation/files/disk.h"
 #include "foundation/files/file_flags.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/system/system.h"
 #include "shell/settings/ini_section.h"
 #include "shell/shell_texts.h"
@@ -40,11 +41,21 @@ uint32_t RoundsOpen(uint32_t highestCompleted, uint32_t rounds) {
 
 // ---- Player's sets that do not read ----
 
+CString BoundedEntry(const CString& report) {
+  CString entry(report);
+  entry.ReplaceAll("\r", CString(" "));
+  entry.ReplaceAll("\n", CString(" "));
+  if (entry.GetLength() <= kMaxEntryLength) return entry;
+  CString cut(entry.GetText(), kMaxEntryLength - 3);
+  cut.AppendText("...");
+  return cut;
+}
+
 CString UnreadableRoundSetsText(const std::vector<CString>& reports, size_t shown) {
   CString text(GetShellText(ShellText::kRoundSetNotReadIntro).GetText());
   for (size_t i = 0; i < shown && i < reports.size(); ++i) {
     text.AppendText("\n\n");
-    text.Append(reports[i]);
+    text.Append(BoundedEntry(reports[i]));
   }
   if (shown < reports.size()) {
     CString more(GetShellText(ShellText::kRoundSetNotReadMore).GetText());
@@ -84,6 +95,20 @@ void ShowUnreadableRoundSets(CJWindow* parent) {
   if (reports.empty()) return;
   const CString text = UnreadableRoundSetsText(reports, UnreadableRoundSetsThatFit(parent, reports));
   new CJMessageBox(parent, CString(GetShellText(ShellText::kRoundSetNotReadTitle).GetText()), text, parent);
+}
+
+void ShowPlayersCopiesPassedOver(CJWindow* parent) {
+  if (!parent) return;
+  const std::vector<CString> reports = TakePlayersCopiesPassedOver();
+  if (reports.empty()) return;
+  CString text(GetShellText(ShellText::kPlayersCopyNotReadIntro).GetText());
+  for (const CString& report : reports) {
+    text.AppendText("\n\n");
+    text.Append(BoundedEntry(report));
+  }
+  text.AppendText("\n\n");
+  text.AppendText(GetShellText(ShellText::kPlayersCopyNotReadOutro).GetText());
+  new CJMessageBox(parent, CString(GetShellText(ShellText::kPlayersCopyNotReadTitle).GetText()), text, parent);
 }
 
 // ---- CSelectRoundSetWindow ----

@@ -55,12 +55,22 @@ class CJStaticText;
 // not shown yet (TakeUnreadableRoundSetReports) with its reason; nothing
 // when there is none or no parent. The box fits the parent: when the whole
 // list would make it taller, the list shows the first reports that fit,
-// each whole, and ends with how many more there are (all of them are on
+// each whole (and bounded), and ends with how many more there are (all of them are on
 // the error output).
 void ShowUnreadableRoundSets(CJWindow* parent);
-// The box's text: the first `shown` reports, and "... and N more" when
-// that leaves some out.
+// The box's text: the first `shown` reports, each as one bounded entry,
+// and "... and N more" when that leaves some out.
 CString UnreadableRoundSetsText(const std::vector<CString>& reports, size_t shown);
+// One "File Not Read" box in front of the parent naming every player's
+// copy of an installed file that did not read and gave way to the installed
+// one (TakePlayersCopiesPassedOver), each as a bounded entry; nothing when
+// there is none or no parent.
+void ShowPlayersCopiesPassedOver(CJWindow* parent);
+// A report as the box shows it: on one line, cut to kMaxEntryLength
+// characters ending with "..." when longer, so that one long reason can
+// neither fill the box nor hide the file it names (which comes first).
+inline constexpr int kMaxEntryLength = 240;
+CString BoundedEntry(const CString& report);
 // How many of the reports the box shows so that it fits the parent's
 // height; all of them when they fit.
 size_t UnreadableRoundSetsThatFit(CJWindow* parent, const std::vector<CString>& reports);

@@ -14,9 +14,12 @@
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
+#include "foundation/files/outside_file.h"
 #include "game/glimmerbox_display.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_registry.h"
+#include "objects/object_files/object_file.h"
+#include "objects/object_files/object_file_io.h"
 #include "objects/properties/compound/embedded_object_property.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
@@ -118,6 +121,13 @@ void KeepDamagedStatsFile(const char* fileName, const std::string& readError) {
 bool KeepDamagedFileBeforeSave(const char* fileName) {
   CString& notKept = Shared().damagedNotKept;
   if (notKept.IsEmpty() || notKept.CompareNoCaseText(fileName) != 0) return true;
+  // A file the gate refused (too large, a pipe, a folder) is left alone
+  // while it stays so.
+  const CString refused = DescribeOutsideFileProblem(fileName, FILE_DISK_ONLY, OutsideFileKind::kStatistics);
+  if (!refused.IsEmpty()) {
+    std::fprintf(stderr, "%s: not saved: %s, and it is left as it is\n", fileName, refused.GetText());
+    return false;
+  }
   if (FileExists(fileName, FILE_DISK_ONLY)) {
     const CString copy = CopyAside(fileName);
     if (copy.IsEmpty()) {
@@ -558,9 +568,26 @@ CGameStats* CStats::AddCurrentGameToHistory() {
 // ---- The statistics file ----
 
 bool LoadStatsFile(CStats& stats, const char* fileName) {
-  platform::ClearLastFileError();
-  const bool loaded = stats.LoadFromFile(fileName, FILE_READ | FILE_DISK_ONLY | FILE_IN_MEMORY | FILE_COMPRESSED);
-  const std::string readError = platform::LastFileError();
+  // The file is the player's: it comes through the gate, and nothing in it
+  // (a class of the wrong kind, an unknown class, a stray brace) ends the
+  // game; it is refused as a damaged file is.
+  CObjectFile file;
+  CString reason;
+  const OutsideFileOpen opened =
+      OpenOutsideFile(file, fileName, FILE_DISK_ONLY | FILE_COMPRESSED, OutsideFileKind::kStatistics, &reason);
+  bool loaded = false;
+  if (opened == OutsideFileOpen::kOpened) {
+    CString report;
+    loaded = ReadRefusingFatalErrors(
+        [&] {
+          const CReferrerScope referrer(fileName);
+          SkipTextByteOrderMark(file);
+          return stats.ReadText(file);
+        },
+        &report);
+    if (!loaded) reason = report;
+  }
+  file.Close();
   // A file that stops part way holds only some of the players and records:
   // none of it is kept (the file itself is kept aside below).
   if (loaded) {
@@ -569,8 +596,22 @@ bool LoadStatsFile(CStats& stats, const char* fileName) {
     stats.ResetToDefaults();
   }
   stats.EnsurePlayers();
-  if (!loaded && FileExists(fileName, FILE_DISK_ONLY)) KeepDamagedStatsFile(fileName, readError);
-  return loaded;
+  if (loaded || opened == OutsideFileOpen::kMissing) return loaded;
+  if (DescribeOutsideFileProblem(fileName, FILE_DISK_ONLY, OutsideFileKind::kStatistics).IsEmpty()) {
+    KeepDamagedStatsFile(fileName, std::string(reason.GetText()));
+  } else {
+    // A folder, a link to nothing, a pipe, a file past the size limit:
+    // nothing to copy aside, and nothing a save may replace while it stays.
+    std::fprintf(stderr,
+                 "%s: the statistics are not read: %s; the game starts with new ones and leaves the file as it "
+                 "is\n",
+                 fileName, reason.GetText());
+    CString& notice = Shared().damagedNotice;
+    notice = GetShellText(ShellText::kStatsNotAFile);
+    notice.SubstituteString(reason);
+    Shared().damagedNotKept = fileName;
+  }
+  return false;
 }
 
 bool SaveStatsFile(CStats& stats, const char* fileName) {

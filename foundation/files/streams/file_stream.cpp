@@ -187,6 +187,12 @@ int32_t CFileStream::GetSize() {
                                                     : static_cast<int32_t>(size);
 }
 
+int64_t CFileStream::GetFullSize() {
+  if (m_handle == nullptr) return GetSize();
+  const int64_t size = m_handle->Size();
+  return size < 0 ? 0 : size;
+}
+
 bool CFileStream::Truncate(int32_t size) {
   return m_handle != nullptr && size >= 0 && m_handle->Truncate(size);
 }

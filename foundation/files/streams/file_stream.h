@@ -79,6 +79,9 @@ class CFileStream {
   virtual int32_t Tell();
   // 0 without a file.
   virtual int32_t GetSize();
+  // The whole size, not cut to 32 bits: a disk file's taken on its open
+  // descriptor; other kinds answer GetSize.
+  virtual int64_t GetFullSize();
   virtual bool Truncate(int32_t size);
   // Closes an owned handle and forgets the handle. False when data still
   // buffered could not be written (the handle is gone either way).

@@ -148,7 +148,7 @@ vd_run 800x600 damaged_files_walk_under_xvfb '
 
 log=$vd_work/kept.log
 cmp -s "$folder/Rounds/Cut.VantorelKV" "$vd_work/cut-set" || { echo "the cut set lost its bytes"; exit 1; }
-[ "$(grep -c "^\./Rounds/Cut\.VantorelKV: cannot be read$" "$log")" -eq 1 ] ||
+[ "$(grep -c "^\./Rounds/Cut\.VantorelKV: cannot be read: its packed contents are damaged$" "$log")" -eq 1 ] ||
   { cat "$log"; echo "the error output did not name the cut set once"; exit 1; }
 ! grep -q "Whole" "$log" || { cat "$log"; echo "the whole set was named"; exit 1; }
 cmp -s "$folder/Stats.dat damaged 00" "$vd_work/cut-stats" ||
@@ -204,7 +204,8 @@ vd_run 800x600 damaged_files_walk_under_xvfb '
   vd_close_game
   ! grep -qE "AddressSanitizer|runtime error|FATAL|Fatal Error" "$log" || fail "step 5: a report in the log"
 ' "$game"
-named=$(grep -c "^\./Rounds/Cut.*\.VantorelKV: cannot be read$" "$vd_work/forty.log" || true)
+named=$(grep -c "^\./Rounds/Cut.*\.VantorelKV: cannot be read: its packed contents are damaged$" "$vd_work/forty.log" ||
+  true)
 [ "$named" -eq 40 ] || { cat "$vd_work/forty.log"; echo "the error output named $named of the forty cut sets"; exit 1; }
 echo "the forty cut sets were named on the error output, and their box fits the screen"
 

@@ -239,13 +239,15 @@ TEST_F(RoundSetRoundsTest, PlayersSetsThatDoNotReadAreLeftOutToldOnceAndKept) {
     std::string bytes;
     const char* problem;
   } cases[] = {
-      {"Cut", good.substr(0, good.size() / 2), "./Rounds/Cut.VantorelKV: cannot be read"},
+      {"Cut", good.substr(0, good.size() / 2),
+       "./Rounds/Cut.VantorelKV: cannot be read: its packed contents are damaged"},
       {"Cut Text", text,
        "./Rounds/Cut Text.VantorelKV: line 9: the file ends inside the block of CRoundSetUserMade: a closing \"}\" "
        "is missing"},
       {"Not A Set", RoundText("", {}), "./Rounds/Not A Set.VantorelKV: holds a CBrickLayout, not a CRoundSet"},
       {"Unknown Brick", text + "\t\tRound=CBrickLayout\r\n\t\t{\r\n\t\t\tBricks=Array\r\n\t\t\t{\r\n\t\t\t\tBrick=C\r\n",
-       "./Rounds/Unknown Brick.VantorelKV: "},
+       "./Rounds/Unknown Brick.VantorelKV: holds something this game does not know or cannot use (the details are on "
+       "the error output)"},
   };
   for (const auto& c : cases) m_Game.WriteFile(std::string("Rounds/") + c.file + ".VantorelKV", c.bytes);
 
@@ -266,7 +268,10 @@ TEST_F(RoundSetRoundsTest, PlayersSetsThatDoNotReadAreLeftOutToldOnceAndKept) {
     EXPECT_EQ(m_Game.ReadFile(std::string("Rounds/") + cases[i].file + ".VantorelKV"), cases[i].bytes)
         << "the file is kept byte for byte";
   }
-  EXPECT_NE(reports[3].Find(CString("Invalid class type")), -1) << reports[3].GetText();
+  // The reader's own report is for whoever mends the file: on the error
+  // output, not in the player's box.
+  EXPECT_EQ(reports[3].Find(CString("Invalid class type")), -1) << reports[3].GetText();
+  EXPECT_NE(told.find("Tried to use an unknown class \"C\""), std::string::npos) << told;
 
   // Every set left loads, without the fatal report.
   const auto report = testsupport::CaptureFatal([] { GetRoundSetList().LoadAll(); });

@@ -40,6 +40,7 @@ std::string g_Path;  // on the disk
 }  // namespace
 
 FUZZ_TARGET_CONTEXTS(CShellContext)
+FUZZ_PLAYER_FILE_TARGET()
 
 void SetUpFuzzTarget() {
   fuzzsupport::SetUpGameData();

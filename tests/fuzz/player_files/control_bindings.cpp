@@ -65,6 +65,7 @@ void CheckPlayer(int32_t player) {
 }  // namespace
 
 FUZZ_TARGET_CONTEXTS(CShellContext)
+FUZZ_PLAYER_FILE_TARGET()
 
 void SetUpFuzzTarget() {
   platform::NullJoystick pad;

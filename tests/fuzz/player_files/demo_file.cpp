@@ -39,6 +39,7 @@ CDirtyRectFrame* g_Frame = nullptr;
 }  // namespace
 
 FUZZ_TARGET_CONTEXTS(CShellContext)
+FUZZ_PLAYER_FILE_TARGET()
 
 void SetUpFuzzTarget() {
   fuzzsupport::SetUpGameData();

@@ -79,6 +79,7 @@ void PasteAndUse() {
 }  // namespace
 
 FUZZ_TARGET_CONTEXTS(CEditorContext)
+FUZZ_PLAYER_FILE_TARGET()
 
 void SetUpFuzzTarget() {
   fuzzsupport::SetUpGameData();

@@ -91,6 +91,7 @@ void OpenTheWindows() {
 }  // namespace
 
 FUZZ_TARGET_CONTEXTS(CShellContext)
+FUZZ_PLAYER_FILE_TARGET()
 
 void SetUpFuzzTarget() {
   fuzzsupport::SetUpGameData();

@@ -41,6 +41,7 @@
 #include "ui/ui_context.h"
 
 FUZZ_TARGET_CONTEXTS(CShellContext)
+FUZZ_PLAYER_FILE_TARGET()
 
 namespace {
 

@@ -189,6 +189,7 @@ void RemoveDamagedCopies(const char* folder) {
 }  // namespace
 
 FUZZ_TARGET_CONTEXTS(CShellContext)
+FUZZ_PLAYER_FILE_TARGET()
 
 void SetUpFuzzTarget() {
   fuzzsupport::SetUpGameData();

@@ -17,6 +17,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  testsupport::CaptureFatal([&] { FuzzOneInput(data, size); });
+  const testsupport::FatalReport report = testsupport::CaptureFatal([&] { FuzzOneInput(data, size); });
+  if (report.exited && FuzzFatalReportIsAFinding())
+    fuzzsupport::Fail("a player's file ended the game through the fatal report: " + report.caption + ": " +
+                      report.text);
   return 0;
 }

@@ -100,3 +100,6 @@ std::unique_ptr<CMemoryStream> MemoryStreamOf(const void* data, size_t size) {
 }
 
 }  // namespace fuzzsupport
+
+// Targets of a player's files define their own, strong answer.
+__attribute__((weak)) bool FuzzFatalReportIsAFinding() { return false; }

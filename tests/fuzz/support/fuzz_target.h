@@ -12,13 +12,18 @@
 //     FUZZ_TARGET_CONTEXTS(CObjectsContext), and includes the headers of the
 //     contexts up to it. SetUpFuzzTarget runs once, after them, before the
 //     first input or seed: class registration and the like.
-//   - FuzzOneInput hands one input to the reader. The fatal report is a
-//     clean end: its exit is intercepted the way tests/support/
-//     fatal_capture.h does it (the exit throws, the stack unwinds to the
-//     driver) and the boxes it showed are dropped. Everything else that the
-//     sanitizers or libFuzzer notice (a fault, undefined behaviour, a leak, a
-//     hang, an allocation beyond the limit, an exception that escapes) is a
-//     finding.
+//   - FuzzOneInput hands one input to the reader. Its fatal report's exit is
+//     intercepted the way tests/support/fatal_capture.h does it (the exit
+//     throws, the stack unwinds to the driver) and the boxes it showed are
+//     dropped. For a reader of the package's own data (archives, frames,
+//     fonts, object files as such) the fatal report is a clean end: a
+//     damaged shipped file ends the game by design. A target of a file a
+//     player has or makes (player_files/) says FUZZ_PLAYER_FILE_TARGET():
+//     such a file must be refused in a player's words and never end the
+//     game, so there the fatal report is a finding. Everything else that
+//     the sanitizers or libFuzzer notice (a fault, undefined behaviour, a
+//     leak, a hang, an allocation beyond the limit, an exception that
+//     escapes) is a finding for every target.
 //   - One input must not change what the next one does: state the reader
 //     keeps between calls (caches, files, translated texts) is reset or made
 //     the same for every input.
@@ -87,6 +92,12 @@ void MakeFuzzContexts();  // FUZZ_TARGET_CONTEXTS
 void SetUpFuzzTarget();
 void FuzzOneInput(const uint8_t* data, size_t size);
 void MakeSeeds(fuzzsupport::SeedWriter& seeds);
+
+// True for a target that said FUZZ_PLAYER_FILE_TARGET(); the support's weak
+// definition answers false for the others.
+bool FuzzFatalReportIsAFinding();
+#define FUZZ_PLAYER_FILE_TARGET() \
+  bool FuzzFatalReportIsAFinding() { return true; }
 
 // Makes the contexts of every layer from the platform up to `top`'s, never
 // dropped: what a fuzzed reader leaves (caches, catalogs) may be used until

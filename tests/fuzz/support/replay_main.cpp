@@ -52,7 +52,10 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> input(bytes.begin(), bytes.end());
     static const uint8_t kNothing = 0;
     const uint8_t* data = input.empty() ? &kNothing : input.data();
-    testsupport::CaptureFatal([&] { FuzzOneInput(data, input.size()); });
+    const testsupport::FatalReport report = testsupport::CaptureFatal([&] { FuzzOneInput(data, input.size()); });
+    if (report.exited && FuzzFatalReportIsAFinding())
+      fuzzsupport::Fail(path + ": a player's file ended the game through the fatal report: " + report.caption + ": " +
+                        report.text);
   }
   std::printf("%s: %zu inputs replayed\n", argv[0], inputs.size());
   return 0;

@@ -316,3 +316,49 @@ TEST(PlatformProfile, DotBackslashNamesAreRelativeToTheCurrentFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlatformProfile, AByteOrderMarkIsSteppedOverAndKept) {
+  testsupport::TempDir dir;
+  const std::string original = "\xEF\xBB\xBF[Options]\r\nVolume=3\r\n";
+  dir.WriteFile("Marked.INI", original);
+  const std::string file = dir / "Marked.INI";
+
+  // The first section reads as without the mark.
+  EXPECT_EQ(platform::GetProfileInt(file, "Options", "Volume", 0), 3);
+  // A write goes into that section, not a second one, and the mark stays.
+  ASSERT_TRUE(platform::WriteProfileString(file, "Options", "Stereo", "1"));
+  ASSERT_TRUE(platform::WriteProfileString(file, "Options", "Volume", "4"));
+  EXPECT_EQ(dir.ReadFile("Marked.INI"), "\xEF\xBB\xBF[Options]\r\nVolume=4\r\nStereo=1\r\n");
+
+  // A file of the mark alone takes a new section after it.
+  dir.WriteFile("Bare.INI", "\xEF\xBB\xBF");
+  ASSERT_TRUE(platform::WriteProfileString(dir / "Bare.INI", "Options", "Volume", "1"));
+  EXPECT_EQ(dir.ReadFile("Bare.INI"), "\xEF\xBB\xBF[Options]\r\nVolume=1\r\n");
+}
+
+TEST(PlatformProfile, AFilePastTheSizeLimitIsNeitherReadNorWrittenAndNamedOnce) {
+  testsupport::TempDir dir;
+  const std::string file = dir / "Huge.INI";
+  dir.WriteFile("Huge.INI", "[Options]\r\nVolume=3\r\n");
+  // Past the limit, and sparse: no reader should look at the bytes.
+  fs::resize_file(file, 2 * 1024 * 1024);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(platform::GetProfileInt(file, "Options", "Volume", 7), 7);
+  EXPECT_EQ(platform::GetProfileInt(file, "Options", "Volume", 7), 7);
+  EXPECT_FALSE(platform::WriteProfileString(file, "Options", "Volume", "1"));
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("Huge.INI: the settings are not read: it is 2 MB, more than the 1 MB such a file may be"),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(told.find("Huge.INI"), told.rfind("Huge.INI")) << "named once: " << told;
+  EXPECT_EQ(fs::file_size(file), 2u * 1024 * 1024);
+
+  // Brought back under the limit, it reads again.
+  fs::resize_file(file, 21);
+  EXPECT_EQ(platform::GetProfileInt(file, "Options", "Volume", 7), 3);
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bricks/brick_catalogs.h"
+#include "shell/round_windows/round_set_window.h"
 #include "shell/stats/stats.h"
 #include "tests/shell/game_application/application_fixture.h"
 #include "tests/shell/game_application/own_round_sets_fixture.h"
@@ -77,7 +78,8 @@ TEST_F(PlayerFilesNotReadTest, PipesAndDevicesAreNamedNotWaitedOnAndKept) {
     if (box.rfind("Statistics: ", 0) == 0) statistics = box;
   }
   for (const char* set : {"Pipe", "Zero", "Null"}) {
-    const std::string line = std::string("./Rounds/") + set + ".VantorelKV: cannot be read: Not a regular file";
+    const std::string line =
+        std::string("./Rounds/") + set + ".VantorelKV: cannot be read: it is not a plain file (a pipe or a device)";
     EXPECT_NE(named.find(line), std::string::npos) << named;
     EXPECT_NE(told.find(line + "\n"), std::string::npos) << told;
     EXPECT_EQ(told.find(line), told.rfind(line)) << told;
@@ -87,8 +89,11 @@ TEST_F(PlayerFilesNotReadTest, PipesAndDevicesAreNamedNotWaitedOnAndKept) {
 
   // The statistics start anew, the player is told they are not saved, and
   // a save leaves the pipe as it is.
-  EXPECT_NE(told.find("Stats.dat: the statistics do not read (Not a regular file)"), std::string::npos) << told;
-  EXPECT_NE(statistics.find("the statistics of this session are not saved"), std::string::npos) << statistics;
+  EXPECT_NE(told.find("Stats.dat: the statistics are not read: it is not a plain file (a pipe or a device)"),
+            std::string::npos)
+      << told;
+  EXPECT_NE(statistics.find("they are not saved until it is moved away or put right"), std::string::npos)
+      << statistics;
   EXPECT_EQ(GetStats().GetPlayerCount(), 1);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(SaveStats(SaveFailureNotice::kCallerTells));
@@ -146,6 +151,41 @@ TEST_F(PlayerFilesNotReadTest, FortySetsThatDoNotReadAreNamedInABoxThatFitsTheSc
             std::string::npos)
       << text;
   for (const std::string& problem : problems) EXPECT_NE(told.find(problem), std::string::npos) << problem;
+}
+
+TEST_F(PlayerFilesNotReadTest, ReasonsInTheBoxAreInAPlayersWordsAndEachNamesItsFile) {
+  testsupport::RenewGameplayWorld();
+  // A round whose background the game does not have: its reader's report
+  // is the long not-found report, written for the game's developers.
+  std::string set = OwnRoundSet(2);
+  const std::string round = "\t\t\tNote 1=mine\r\n";
+  set.replace(set.find(round), round.size(), round + "\t\t\tBackground Type=Backgrounds/No Such Background\r\n");
+  m_Game.WriteFile("Rounds/Unknown Background.VantorelKV", set);
+  m_Game.WriteFile("Rounds/One Byte.VantorelKV", "C");
+  m_Game.WriteFile("Rounds/Nine Bytes.VantorelKV", "CRoundSet");
+  testing::internal::CaptureStderr();
+  StartWithWindows();
+  Step(10);
+  const std::string told = testing::internal::GetCapturedStderr();
+
+  std::string named;
+  for (const std::string& box : Boxes())
+    if (box.rfind("Round Set Not Read: ", 0) == 0) named = box;
+  for (const char* file : {"./Rounds/Unknown Background.VantorelKV: ", "./Rounds/One Byte.VantorelKV: ",
+                           "./Rounds/Nine Bytes.VantorelKV: "})
+    EXPECT_NE(named.find(file), std::string::npos) << file << " in " << named;
+  for (const char* developers : {"ZuruZezez", "Fatal", "possable", "doing a get"})
+    EXPECT_EQ(named.find(developers), std::string::npos) << developers << " in " << named;
+  // The long report is on the error output, for whoever mends the file.
+  EXPECT_NE(told.find("No Such Background"), std::string::npos) << told;
+
+  // However long a reason, the box names the file and says the rest.
+  const std::vector<CString> reports = {CString(("./Rounds/Long.VantorelKV: " + std::string(5000, 'x')).c_str()),
+                                        CString("./Rounds/Short.VantorelKV: cannot be read")};
+  const std::string text = UnreadableRoundSetsText(reports, reports.size()).GetText();
+  EXPECT_NE(text.find("./Rounds/Long.VantorelKV: xxx"), std::string::npos);
+  EXPECT_NE(text.find("./Rounds/Short.VantorelKV: cannot be read"), std::string::npos);
+  EXPECT_LT(text.size(), 1000u) << "each entry is bounded";
 }
 
 }  // namespace gameapp

@@ -73,5 +73,31 @@ TEST_F(DamagedStatsStartTest, TheKeptCopyIsNamedOverTheMenuOnce) {
   EXPECT_TRUE(TakeDamagedStatsNotice().IsEmpty());
 }
 
+// What would have ended the game from a data file ends nothing from
+// "Stats.dat": the file is damaged like any other, kept aside and told.
+TEST_F(DamagedStatsStartTest, AClassOfTheWrongKindAnUnknownClassOrAStrayBraceIsKeptAsideAndTold) {
+  const std::string players = "CStats\r\n{\r\n\tPlayers=Array\r\n\t{\r\n\t\tItem Count=1\r\n\t\tPlayer=";
+  m_Game.WriteFile("Stats.dat", players + "CGameStats\r\n\t\t{\r\n\t\t}\r\n\t}\r\n}\r\n");
+  m_Game.WriteFile("Stats.dat damaged 00", players + "CNoSuchClass\r\n\t\t{\r\n\t\t}\r\n\t}\r\n}\r\n");
+  const std::string wrongKind = m_Game.ReadFile("Stats.dat");
+  StartWithWindows();
+  EXPECT_EQ(m_Game.ReadFile("Stats.dat damaged 01"), wrongKind);
+  CJMessageBox* box = FrontBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(BoxText(box).find("\"Stats.dat damaged 01\""), std::string::npos) << BoxText(box);
+  EXPECT_EQ(GetStats().GetPlayerCount(), 1) << "new statistics and the guest";
+}
+
+TEST_F(DamagedStatsStartTest, AFolderInItsPlaceIsToldAndLeftAlone) {
+  fs::create_directories(fs::path(m_Game.path()) / "Stats.dat" / "inside");
+  StartWithWindows();
+  CJMessageBox* box = FrontBox();
+  ASSERT_NE(box, nullptr) << "not taken for a missing file";
+  EXPECT_NE(BoxText(box).find("could not be read: it is a folder, not a file"), std::string::npos) << BoxText(box);
+  EXPECT_FALSE(SaveStats(SaveFailureNotice::kCallerTells));
+  EXPECT_TRUE(fs::is_directory(fs::path(m_Game.path()) / "Stats.dat" / "inside"));
+  EXPECT_FALSE(fs::exists(fs::path(m_Game.path()) / "Stats.dat damaged 00"));
+}
+
 }  // namespace
 }  // namespace gameapp

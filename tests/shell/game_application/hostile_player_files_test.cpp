@@ -1,0 +1,370 @@
+// Hostile files at every place the game reads from a player's folders,
+// through the real start-up on the null back-end: each kind of file (a
+// class of the wrong kind, an unknown class, a stray brace, cut short, no
+// bytes, a byte-order mark, a folder, a link to nothing, a link to
+// /dev/zero, a pipe, a sparse file past its kind's size limit) as
+// "Stats.dat", as a set in "Rounds/", as the settings file, as the editor's
+// ini file, as "Demo.Demo" (played with "@"), as a commercial (played with
+// "#"), as a player's copy laid over an installed data file (the menu's
+// round) and as a music archive in the player's data laid over the game
+// ("Data/Music.zip", mounted at the start). For each: the game reaches its
+// main menu within a bound and without the fatal report, the file is kept
+// as it was, and when the file is refused the error output names it.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/text/localization.h"
+#include "platform/filesystem/fs.h"
+#include "shell/demo_recorder.h"
+#include "tests/shell/game_application/application_fixture.h"
+#include "tests/shell/game_application/own_round_sets_fixture.h"
+#include "tests/support/hang_guard.h"
+#include "tests/support/temp_dir.h"
+
+namespace gameapp {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Place { kStats, kRoundSet, kSettings, kEditorIni, kDemo, kCommercial, kLaidOver, kMusicArchive };
+enum class Kind {
+  kWrongClass,
+  kUnknownClass,
+  kStrayBrace,
+  kCut,
+  kZeroBytes,
+  kByteOrderMark,
+  kFolder,
+  kLinkToNothing,
+  kLinkToDevZero,
+  kPipe,
+  kSparsePastLimit
+};
+
+const char* PlaceName(Place place) {
+  switch (place) {
+    case Place::kStats: return "Stats";
+    case Place::kRoundSet: return "RoundSet";
+    case Place::kSettings: return "Settings";
+    case Place::kEditorIni: return "EditorIni";
+    case Place::kDemo: return "Demo";
+    case Place::kCommercial: return "Commercial";
+    case Place::kLaidOver: return "LaidOverData";
+    case Place::kMusicArchive: return "MusicArchive";
+  }
+  return "";
+}
+
+const char* KindName(Kind kind) {
+  switch (kind) {
+    case Kind::kWrongClass: return "WrongClass";
+    case Kind::kUnknownClass: return "UnknownClass";
+    case Kind::kStrayBrace: return "StrayBrace";
+    case Kind::kCut: return "Cut";
+    case Kind::kZeroBytes: return "ZeroBytes";
+    case Kind::kByteOrderMark: return "ByteOrderMark";
+    case Kind::kFolder: return "Folder";
+    case Kind::kLinkToNothing: return "LinkToNothing";
+    case Kind::kLinkToDevZero: return "LinkToDevZero";
+    case Kind::kPipe: return "Pipe";
+    case Kind::kSparsePastLimit: return "SparsePastLimit";
+  }
+  return "";
+}
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+constexpr int64_t kMB = 1024 * 1024;
+
+// A whole, good file of the place (the byte-order mark's row and the cut
+// row start from it).
+std::string GoodText(Place place, const std::string& shipped) {
+  switch (place) {
+    case Place::kStats:
+      return "CStats\r\n{\r\n\tPlayers=Array\r\n\t{\r\n\t\tItem Count=1\r\n\t\tPlayer=CPlayerStats\r\n\t\t{\r\n"
+             "\t\t\tName=Alice\r\n\t\t}\r\n\t}\r\n\tCurrent Player=0\r\n}\r\n";
+    case Place::kRoundSet:
+      return OwnRoundSet(3);
+    case Place::kSettings:
+    case Place::kEditorIni:
+      return "[Options]\r\nSound Volume=80\r\n[Brick Tool Palette]\r\nX=10\r\n";
+    case Place::kDemo:
+      return "not a recording at all, just text\r\n";
+    case Place::kCommercial:
+      return "CCommercial\r\n{\r\n\tDemo Clips=Array\r\n\t{\r\n\t\tItem Count=0\r\n\t}\r\n}\r\n";
+    case Place::kLaidOver:
+      return shipped;
+    case Place::kMusicArchive:
+      return "PK\x05\x06 no more of an archive than that";
+  }
+  return "";
+}
+
+// The object file's class line for a place's top-level object.
+std::string TopClass(Place place) {
+  switch (place) {
+    case Place::kStats: return "CStats";
+    case Place::kRoundSet: return "CRoundSetUserMade";
+    case Place::kCommercial: return "CCommercial";
+    case Place::kLaidOver: return "CBrickLayout";
+    default: return "CStats";
+  }
+}
+
+// The bytes of a regular file of that kind at that place.
+std::string Bytes(Place place, Kind kind, const std::string& shipped) {
+  const std::string top = TopClass(place);
+  switch (kind) {
+    case Kind::kWrongClass:
+      // Nested where the file holds objects of one kind, else on top.
+      if (place == Place::kStats)
+        return "CStats\r\n{\r\n\tPlayers=Array\r\n\t{\r\n\t\tItem Count=1\r\n\t\tPlayer=CGameStats\r\n\t\t{\r\n"
+               "\t\t}\r\n\t}\r\n}\r\n";
+      if (place == Place::kRoundSet)
+        return "CRoundSetUserMade\r\n{\r\n\tRound List=Array\r\n\t{\r\n\t\tRound=CGameStats\r\n\t\t{\r\n\t\t}\r\n"
+               "\t}\r\n}\r\n";
+      return "CGameStats\r\n{\r\n}\r\n";
+    case Kind::kUnknownClass:
+      if (place == Place::kStats)
+        return "CStats\r\n{\r\n\tPlayers=Array\r\n\t{\r\n\t\tItem Count=1\r\n\t\tPlayer=CNoSuchClass\r\n\t\t{\r\n"
+               "\t\t}\r\n\t}\r\n}\r\n";
+      if (place == Place::kRoundSet)
+        return "CRoundSetUserMade\r\n{\r\n\tRound List=Array\r\n\t{\r\n\t\tRound=CNoSuchClass\r\n\t\t{\r\n\t\t}\r\n"
+               "\t}\r\n}\r\n";
+      return "CNoSuchClass\r\n{\r\n}\r\n";
+    case Kind::kStrayBrace:
+      return top + "\r\n{\r\n\t{\r\n\t}\r\n}\r\n";
+    case Kind::kCut: {
+      const std::string good = GoodText(place, shipped);
+      return good.substr(0, good.size() / 2);
+    }
+    case Kind::kZeroBytes:
+      return "";
+    case Kind::kByteOrderMark:
+      return kBom + GoodText(place, shipped);
+    default:
+      return "";
+  }
+}
+
+int64_t SizeLimit(Place place) {
+  switch (place) {
+    case Place::kSettings:
+    case Place::kEditorIni:
+      return 1 * kMB;
+    case Place::kLaidOver:
+      return 256 * kMB;
+    case Place::kMusicArchive:
+      return 1024 * kMB;
+    default:
+      return 64 * kMB;
+  }
+}
+
+// Whether the game must refuse the file and name it: a file that reads (a
+// byte-order mark before good text; a settings file is lines, any of which
+// may be left unread) needs no word.
+bool MustBeNamed(Place place, Kind kind) {
+  const bool text = kind <= Kind::kByteOrderMark;
+  // A folder or a link to nothing under a set's, a commercial's or an
+  // archive's name is not listed (the listings take files only): nothing
+  // reads it.
+  if ((place == Place::kRoundSet || place == Place::kCommercial || place == Place::kMusicArchive) &&
+      (kind == Kind::kFolder || kind == Kind::kLinkToNothing))
+    return false;
+  // The editor's ini is read by the editor, not by the game's start.
+  if (place == Place::kEditorIni) return false;
+  if (place == Place::kSettings) return !text;
+  if (place == Place::kDemo || place == Place::kMusicArchive) return true;
+  return kind != Kind::kByteOrderMark;
+}
+
+// What stands at a path, as a comparable description: the bytes of a
+// regular file (the size alone of a sparse one), "folder", "link to ...",
+// "pipe".
+std::string Snapshot(const fs::path& path, Kind kind) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (error) return "nothing";
+  if (fs::is_symlink(status)) return "link to " + fs::read_symlink(path).string();
+  if (fs::is_directory(status)) return "folder";
+  if (fs::is_fifo(status)) return "pipe";
+  if (kind == Kind::kSparsePastLimit) return "sparse file of " + std::to_string(fs::file_size(path)) + " bytes";
+  std::string bytes;
+  if (FILE* in = std::fopen(path.c_str(), "rb")) {
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, n);
+    std::fclose(in);
+  }
+  return "file: " + bytes;
+}
+
+using Row = std::tuple<Place, Kind>;
+
+class HostilePlayerFilesTest : public GameApplicationTest, public testing::WithParamInterface<Row> {
+ protected:
+  HostilePlayerFilesTest() { m_DelayStart = true; }
+
+  void TearDown() override {
+    GameApplicationTest::TearDown();
+    platform::ClearWriteOverlay();
+    if (m_SavedConfigHome) {
+      if (m_SavedConfigHome->empty())
+        unsetenv("XDG_CONFIG_HOME");
+      else
+        setenv("XDG_CONFIG_HOME", m_SavedConfigHome->c_str(), 1);
+    }
+    testsupport::DropGameplayWorld();
+  }
+
+  // Where the place's file lies, and what the game calls it.
+  fs::path FileOf(Place place) {
+    const fs::path game(m_Game.path());
+    switch (place) {
+      case Place::kStats: return game / "Stats.dat";
+      case Place::kRoundSet: return game / "Rounds/Hostile.VantorelKV";
+      case Place::kSettings: {
+        CString title;
+        GetProductTitle(title);
+        return game / (std::string(title.GetText()) + ".CFG");
+      }
+      case Place::kEditorIni: return game / "Caskwel Editor.ini";
+      case Place::kDemo: return game / "Demo.Demo";
+      case Place::kCommercial: return game / "Data/Resources/Zz Hostile.Commercial";
+      case Place::kLaidOver: return fs::path(m_Player.path()) / "Data/Resources/Main Menu Start.Vantorel";
+      case Place::kMusicArchive: return fs::path(m_Player.path()) / "Data/Music.zip";
+    }
+    return {};
+  }
+
+  void Put(const fs::path& file, Place place, Kind kind, const std::string& shipped) {
+    fs::create_directories(file.parent_path());
+    switch (kind) {
+      case Kind::kFolder:
+        fs::create_directories(file);
+        fs::create_directories(file / "inside");
+        return;
+      case Kind::kLinkToNothing:
+        fs::create_symlink(file.parent_path() / "nowhere at all", file);
+        return;
+      case Kind::kLinkToDevZero:
+        fs::create_symlink("/dev/zero", file);
+        return;
+      case Kind::kPipe:
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        return;
+      case Kind::kSparsePastLimit: {
+        FILE* out = std::fopen(file.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fclose(out);
+        fs::resize_file(file, static_cast<uintmax_t>(SizeLimit(place) + kMB));
+        return;
+      }
+      default: {
+        FILE* out = std::fopen(file.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        const std::string bytes = Bytes(place, kind, shipped);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+      }
+    }
+  }
+
+  testsupport::TempDir m_Player;
+  testsupport::TempDir m_Config;
+  std::optional<std::string> m_SavedConfigHome;
+};
+
+TEST_P(HostilePlayerFilesTest, TheGameGoesOnKeepsTheFileAndNamesIt) {
+  const auto [place, kind] = GetParam();
+  testsupport::RenewGameplayWorld();
+  const fs::path game(m_Game.path());
+  std::string shipped;
+  if (place == Place::kLaidOver || place == Place::kMusicArchive) {
+    shipped = m_Game.ReadFile("Data/Resources/Main Menu Start.Vantorel");
+    ASSERT_FALSE(shipped.empty());
+    // The player's data laid over the game folder, as over an installed
+    // game; the settings then go to a folder of the test's own.
+    const char* home = std::getenv("XDG_CONFIG_HOME");
+    m_SavedConfigHome = home ? home : "";
+    setenv("XDG_CONFIG_HOME", m_Config.path().c_str(), 1);
+    ASSERT_TRUE(platform::SetWriteOverlay(m_Game.path(), m_Player.path()));
+  }
+  if (place == Place::kCommercial) m_Game.WriteFile("Data/Resources/Clips/Zz Hostile.Demo", "placeholder");
+  const fs::path file = FileOf(place);
+  Put(file, place, kind, shipped);
+  if (HasFatalFailure()) return;
+  const std::string before = Snapshot(file, kind);
+
+  std::string told;
+  testsupport::FatalReport report;
+  {
+    testsupport::HangGuard guard(
+        std::chrono::seconds(120),
+        std::string("the start over a hostile file: ") + PlaceName(place) + " " + KindName(kind));
+    testing::internal::CaptureStderr();
+    report = testsupport::CaptureFatal([&] {
+      StartWithWindows();
+      Step(10);
+      DrawFrame();
+      if (place == Place::kDemo || place == Place::kCommercial) {
+        Key(place == Place::kDemo ? '@' : '#');
+        for (int i = 0; i < 200 && CDemoRecorder::GetInstance().GetState() == CDemoRecorder::kPlaying; ++i) {
+          Step();
+          DrawFrame();
+        }
+        Step(5);
+        DrawFrame();
+      }
+    });
+    told = testing::internal::GetCapturedStderr();
+  }
+
+  ASSERT_FALSE(report.exited) << "the fatal report ended the game: " << report.caption << ": " << report.text
+                              << "\n" << told;
+  ASSERT_NE(m_App, nullptr);
+  // Where the hostile commercial is not listed, "#" plays the shipped one.
+  const bool shippedCommercialPlays =
+      place == Place::kCommercial && (kind == Kind::kFolder || kind == Kind::kLinkToNothing);
+  if (!shippedCommercialPlays) EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
+  if (place == Place::kSettings && kind == Kind::kByteOrderMark) {
+    // The first section is read, and the game's writes keep one of it.
+    const std::string after = Snapshot(file, kind);
+    EXPECT_EQ(after.rfind(std::string("file: ") + kBom, 0), 0u) << after;
+    EXPECT_EQ(after.find("[Options]"), after.rfind("[Options]")) << after;
+  } else if (place == Place::kSettings && kind < Kind::kFolder) {
+    // Text in the settings file is the game's to write its settings into.
+  } else if (place == Place::kCommercial && kind == Kind::kByteOrderMark) {
+    // A commercial that reads is written back in the object writer's form,
+    // as every catalog item of the game's data folder is.
+  } else {
+    EXPECT_EQ(Snapshot(file, kind), before) << "the file is kept as it was";
+  }
+  if (MustBeNamed(place, kind)) EXPECT_NE(told.find(file.filename().string()), std::string::npos) << told;
+}
+
+std::vector<Row> AllRows() {
+  std::vector<Row> rows;
+  for (Place place : {Place::kStats, Place::kRoundSet, Place::kSettings, Place::kEditorIni, Place::kDemo,
+                      Place::kCommercial, Place::kLaidOver, Place::kMusicArchive})
+    for (int k = 0; k <= static_cast<int>(Kind::kSparsePastLimit); ++k) rows.emplace_back(place, static_cast<Kind>(k));
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPlaceEveryKind, HostilePlayerFilesTest, testing::ValuesIn(AllRows()),
+                         [](const testing::TestParamInfo<Row>& info) {
+                           return std::string(PlaceName(std::get<0>(info.param))) + "_" +
+                                  KindName(std::get<1>(info.param));
+                         });
+
+}  // namespace
+}  // namespace gameapp
