@@ -335,7 +335,9 @@ TEST_P(HostilePlayerFilesTest, TheGameGoesOnKeepsTheFileAndNamesIt) {
   // Where the hostile commercial is not listed, "#" plays the shipped one.
   const bool shippedCommercialPlays =
       place == Place::kCommercial && (kind == Kind::kFolder || kind == Kind::kLinkToNothing);
-  if (!shippedCommercialPlays) EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
+  if (!shippedCommercialPlays) {
+    EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
+  }
   if (place == Place::kSettings && kind == Kind::kByteOrderMark) {
     // The first section is read, and the game's writes keep one of it.
     const std::string after = Snapshot(file, kind);
@@ -349,7 +351,9 @@ TEST_P(HostilePlayerFilesTest, TheGameGoesOnKeepsTheFileAndNamesIt) {
   } else {
     EXPECT_EQ(Snapshot(file, kind), before) << "the file is kept as it was";
   }
-  if (MustBeNamed(place, kind)) EXPECT_NE(told.find(file.filename().string()), std::string::npos) << told;
+  if (MustBeNamed(place, kind)) {
+    EXPECT_NE(told.find(file.filename().string()), std::string::npos) << told;
+  }
 }
 
 std::vector<Row> AllRows() {
