@@ -85,6 +85,11 @@
 #                           further left is not.
 #   await_menu              dumps until menu_up, 400 times at most (100 s).
 #   escape_to_menu          Escape every 2 s until menu_up, 60 dumps at most.
+#   exit_by_menu WHICH      "Exit" of the main menu (clicked again when the
+#                           game has not ended within 30 s, 3 clicks at
+#                           most): the game ($pid) must end with code 0 and
+#                           its log ($log) hold no sanitizer or fatal report;
+#                           a failure names the walk's $step and WHICH.
 #
 # F10 pictures read whole (the editor walks):
 #   f10_picture             F10, then $picture is the next numbered picture
@@ -282,6 +287,25 @@ escape_to_menu() {
     [ $((sw_tries % 8)) -eq 1 ] && xdotool key Escape
     sleep 0.25
   done
+}
+exit_by_menu() {
+  sw_presses=0
+  while kill -0 $pid 2> /dev/null; do
+    sw_presses=$((sw_presses + 1))
+    [ $sw_presses -gt 3 ] && fail "step $step: Exit did not end $1"
+    click 720 314
+    sw_waited=0
+    while kill -0 $pid 2> /dev/null && [ $sw_waited -lt 300 ]; do
+      sleep 0.1
+      sw_waited=$((sw_waited + 1))
+    done
+  done
+  sw_code=0
+  wait $pid || sw_code=$?
+  [ $sw_code -eq 0 ] || fail "step $step: after Exit $1 ended with code $sw_code"
+  ! grep -qE "AddressSanitizer|LeakSanitizer|runtime error|FATAL|Fatal Error" "$log" ||
+    fail "step $step: a report in the log of $1"
+  said "Exit ended $1 with code 0"
 }
 
 # ---- F10 pictures read whole ----

@@ -127,22 +127,7 @@ vd_run 800x600 damaged_files_walk_under_xvfb '
   press 455 346 "Game Suspended over the main menu" title 330 470 254 264
   f10 "4 Game Suspended"
   press 399 332 "main menu" is_menu
-  presses=0
-  while kill -0 $pid 2> /dev/null; do
-    presses=$((presses + 1))
-    [ $presses -gt 3 ] && fail "step 4: Exit did not end the game"
-    click 720 314
-    waited=0
-    while kill -0 $pid 2> /dev/null && [ $waited -lt 300 ]; do
-      sleep 0.1
-      waited=$((waited + 1))
-    done
-  done
-  code=0
-  wait $pid || code=$?
-  [ $code -eq 0 ] || fail "step 4: after Exit the game ended with code $code"
-  ! grep -qE "AddressSanitizer|LeakSanitizer|runtime error|FATAL|Fatal Error" "$log" || fail "step 4: a report in the log"
-  said "Exit ended the game with code 0"
+  exit_by_menu "the game"
   cp "$log" "$XDG_RUNTIME_DIR/kept.log"
 ' "$game"
 

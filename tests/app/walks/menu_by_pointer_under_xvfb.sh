@@ -102,21 +102,6 @@ vd_run 1024x768 menu_by_pointer_under_xvfb '
 
   # ---- 6. Exit ----
   step=6
-  presses=0
-  while kill -0 $pid 2> /dev/null; do
-    presses=$((presses + 1))
-    [ $presses -gt 3 ] && fail "step 6: Exit did not end the game"
-    click 720 314
-    waited=0
-    while kill -0 $pid 2> /dev/null && [ $waited -lt 300 ]; do
-      sleep 0.1
-      waited=$((waited + 1))
-    done
-  done
-  code=0
-  wait $pid || code=$?
-  [ $code -eq 0 ] || fail "step 6: after Exit the game ended with code $code"
-  ! grep -qE "AddressSanitizer|LeakSanitizer|runtime error|FATAL" "$log" || fail "step 6: a report in the log"
-  said "Exit ended the game with code 0"
+  exit_by_menu "the game"
   [ -n "$wm" ] && kill "$wm" 2> /dev/null || true
 ' "$game"

@@ -115,28 +115,6 @@ vd_run 800x600 shell_walk_under_xvfb '
     sleep 0.2
     xdotool mouseup 1
   }
-  # exit_game WHICH: "Exit" of the main menu ends the game with code 0,
-  # and its log holds no sanitizer report.
-  exit_game() {
-    presses=0
-    while kill -0 $pid 2> /dev/null; do
-      presses=$((presses + 1))
-      [ $presses -gt 3 ] && fail "step $step: Exit did not end the game"
-      xdotool mousemove 720 314
-      sleep 0.1
-      xdotool click 1
-      waited=0
-      while kill -0 $pid 2> /dev/null && [ $waited -lt 300 ]; do
-        sleep 0.1
-        waited=$((waited + 1))
-      done
-    done
-    code=0
-    wait $pid || code=$?
-    [ $code -eq 0 ] || fail "step $step: after Exit the game ended with code $code"
-    ! grep -qE "AddressSanitizer|LeakSanitizer|runtime error|FATAL" "$log" || fail "step $step: a report in the log of $1"
-    said "Exit ended $1 with code 0"
-  }
 
   vd_start_wm
   vd_start_game "$1"
@@ -314,7 +292,7 @@ vd_run 800x600 shell_walk_under_xvfb '
   f10 "6 Credits"
   press 399 518 "Options after the credits" options
   press 399 406 "main menu after Done" is_menu
-  exit_game "the first start"
+  exit_by_menu "the first start"
 
   # ---- 7. The second start in the same folder ----
   step=7
@@ -363,7 +341,7 @@ vd_run 800x600 shell_walk_under_xvfb '
   press 144 105 "the game in the high scores" one_game
   f10 "7 High Scores, the game"
   press 399 531 "main menu after Close" is_menu
-  exit_game "the second start"
+  exit_by_menu "the second start"
   for kept in "Screen Brightness=1\\.[1-9]" "Master Mute=1" "Music Volume=" "General Shoot=44,0,"; do
     setting "$kept" || fail "step 7: after the second start the settings file lost $kept"
   done
