@@ -41,7 +41,8 @@ bool InitVideo();
 // After InitVideo failed because no display was found: the window system's
 // own words for it; empty otherwise. Unless SDL_VIDEODRIVER names a driver
 // the SDL back-end looks for an X11 or Wayland display only, so that a start
-// without a desktop fails at once instead of taking over the console.
+// without a desktop fails at once instead of taking over the console; a
+// named driver that cannot start has found no display either.
 std::string NoDisplayReason();
 bool CreateGameWindow(const std::string& title);
 void DestroyGameWindow();

@@ -161,10 +161,10 @@ bool InitVideo() {
   const bool desktop_only = !IsSet("SDL_VIDEODRIVER");
   if (desktop_only) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
-  if (desktop_only) {
-    const char* error = SDL_GetError();
-    g_no_display = error && *error ? error : "no display";
-  }
+  // A driver named in SDL_VIDEODRIVER that cannot start has found no
+  // display either: the player reads the window system's words for it.
+  const char* error = SDL_GetError();
+  g_no_display = error && *error ? error : "no display";
   return false;
 }
 
