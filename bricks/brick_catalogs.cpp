@@ -1,5 +1,7 @@
 #include "bricks/brick_catalogs.h"
 
+#include <string>
+
 #include "bricks/base/brick_style_sheet_preview.h"
 #include "bricks/rounds/unreadable_round_sets.h"
 #include "foundation/files/file_flags.h"
@@ -20,6 +22,35 @@ CString& CBrickStyleSheetLibrary::GetItemDisplayName(CString& out, uint32_t inde
 PreviewFactory CBrickStyleSheetLibrary::GetPreviewFactory() const { return &MakeBrickStyleSheetPreview; }
 
 int32_t CRoundSetCatalog::GetOpenFlags() const { return static_cast<int32_t>(FILE_COMPRESSED); }
+
+namespace {
+
+// A path below the player's own folder of round sets ("\\" counts as "/").
+bool IsPlayersRoundSetPath(const char* path, const char* folder) {
+  if (!path || !folder) return false;
+  CString forward(path);
+  forward.ReplaceAll("\\", CString("/"));
+  return forward.CompareNoCaseNText(folder, static_cast<int>(std::char_traits<char>::length(folder))) == 0;
+}
+
+}  // namespace
+
+CObject* CRoundSetCatalog::LoadItemFromFile(const char* folder, const char* fileName, CObject** out) {
+  CString path(folder);
+  path.AppendPathText(fileName);
+  if (!IsPlayersRoundSetPath(path.GetText(), GetExtraFolder()))
+    return CVirtualArrayOf<CRoundSet>::LoadItemFromFile(folder, fileName, out);
+  CStringArray kinds;
+  GetFileKinds(kinds);
+  if (kinds.GetCount() > 0) path.Append(kinds[0]);
+  CObject* set = LoadPlayersRoundSet(path.GetText(), static_cast<uint32_t>(GetOpenFlags()));
+  if (out) *out = set;
+  return set;
+}
+
+bool CRoundSetCatalog::LeavesOutItemThatDoesNotRead(uint32_t index) const {
+  return IsPlayersRoundSetPath(GetItemName(index), GetExtraFolder());
+}
 
 int32_t CRoundSetCatalog::AddLoadedItem(CRoundSet* object, const char* name) {
   EnsureEnumerated();

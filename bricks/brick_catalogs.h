@@ -19,7 +19,7 @@
 // - A player's set that does not read when the catalog enumerates is left
 //   out of it, named once and kept as it is (unreadable_round_sets.h), so
 //   it never locks the player out; one that stops reading while the game
-//   runs is the fatal report like a shipped one.
+//   runs is named the same way when it loads, and its entry stays empty.
 #pragma once
 
 #include "bricks/base/brick_style_sheet.h"
@@ -57,6 +57,10 @@ class CRoundSetCatalog : public CVirtualArrayOf<CRoundSet> {
   // never played as something else (a player's set that did not read at
   // the enumeration is not in the catalog at all).
   bool RefusesItemsThatDoNotRead() const override { return true; }
+  // A player's set loads through LoadPlayersRoundSet; the shipped ones as
+  // every item does.
+  CObject* LoadItemFromFile(const char* folder, const char* fileName, CObject** out) override;
+  bool LeavesOutItemThatDoesNotRead(uint32_t index) const override;
 
   // Runs a pending enumeration, then appends an entry of the name holding
   // the object, which the catalog now owns. The sorted flag is cleared (finds

@@ -34,68 +34,88 @@ class ReferrerScope {
   CString m_Saved;
 };
 
-// The reason, without the file's name in front; empty when the file holds
-// a round set.
-CString Problem(const char* file, uint32_t flags) {
+// The file read as a round set: the set, or no object and the reason
+// without the file's name in front. `unknownKeys` gets how many keys nothing
+// read (a set written back would drop them).
+ObjectFileReading ReadSet(const char* file, uint32_t flags, int32_t* unknownKeys) {
+  ObjectFileReading reading;
   CObjectFile reader;
   CString refusal;
   switch (OpenOutsideFile(reader, file, flags, OutsideFileKind::kRoundSet, &refusal)) {
     case OutsideFileOpen::kOpened:
       break;
     case OutsideFileOpen::kMissing:
-      return CString("cannot be read: it is not there");
+      reading.problem = "cannot be read: it is not there";
+      return reading;
     case OutsideFileOpen::kRefused:
-      return CString("cannot be read: ").Append(refusal);
+      reading.problem = CString("cannot be read: ").Append(refusal);
+      return reading;
   }
   // A file opened for a compressed read that holds plain text is read from
   // the disk as it is: it is read again as plain text, into memory, where
   // its lines are counted (as the loader and objtool read it).
   if (!reader.GetStream()->IsMemory() && (flags & FILE_COMPRESSED)) {
     reader.Close();
-    return Problem(file, flags & ~FILE_COMPRESSED);
+    return ReadSet(file, flags & ~FILE_COMPRESSED, unknownKeys);
   }
-  ObjectFileReading reading;
   {
     ReferrerScope referrer(file);
     reading = ReadObjectFileWithReason(reader);
   }
-  if (!reading.object) return reading.problem;
-  if (reading.object->IsKindOf(CRoundSet::SGetClassInfo())) return CString();
-  CString problem;
-  problem.Format("holds a %s, not a %s", reading.object->GetClassInfo()->GetName(),
-                 CRoundSet::SGetClassInfo()->GetName());
-  return problem;
+  if (unknownKeys) *unknownKeys = static_cast<int32_t>(reader.GetUnknownKeyCount());
+  if (!reading.object || reading.object->IsKindOf(CRoundSet::SGetClassInfo())) return reading;
+  reading.problem.Format("holds a %s, not a %s", reading.object->GetClassInfo()->GetName(),
+                         CRoundSet::SGetClassInfo()->GetName());
+  reading.object.reset();
+  return reading;
 }
 
-}  // namespace
-
-CString DescribeRoundSetFileProblem(const char* file, uint32_t flags, CString* report) {
+// ReadSet with a class or data the game does not have (which would end the
+// game) as a reason like any other; the reason then has the file's name in
+// front.
+ObjectFileReading ReadRefusing(const char* file, uint32_t flags, CString* report, int32_t* unknownKeys) {
   if (report) report->Empty();
-  CString problem;
+  ObjectFileReading reading;
   CString refused;
-  // A class or data the game does not have would end the game here: it
-  // only says why the set is left out.
   ReadRefusingFatalErrors(
       [&] {
-        problem = Problem(file, flags);
+        reading = ReadSet(file, flags, unknownKeys);
         return true;
       },
       &refused);
   if (!refused.IsEmpty()) {
     // The reader's own report is for whoever mends the file: the error
     // output gets it on one line; the player reads what it means.
-    problem = "holds something this game does not know or cannot use (the details are on the error output)";
+    reading.object.reset();
+    reading.problem = "holds something this game does not know or cannot use (the details are on the error output)";
     if (report) {
       *report = refused;
       report->ReplaceAll("\r", CString(" "));
       report->ReplaceAll("\n", CString(" "));
     }
   }
-  if (problem.IsEmpty()) return problem;
-  CString text(file);
-  text.AppendText(": ");
-  text.Append(problem);
-  return text;
+  if (!reading.problem.IsEmpty()) reading.problem = CString(file).AppendText(": ").Append(reading.problem);
+  return reading;
+}
+
+}  // namespace
+
+CString DescribeRoundSetFileProblem(const char* file, uint32_t flags, CString* report) {
+  return ReadRefusing(file, flags, report, nullptr).problem;
+}
+
+CRoundSet* LoadPlayersRoundSet(const char* file, uint32_t flags) {
+  CString report;
+  int32_t unknownKeys = 0;
+  ObjectFileReading reading = ReadRefusing(file, flags, &report, &unknownKeys);
+  if (!reading.object) {
+    NoteUnreadableRoundSet(CString(file), reading.problem, report, "The round set cannot be played");
+    return nullptr;
+  }
+  // Written back as every loaded set is (compressed, when it was not),
+  // unless that would drop keys nothing read.
+  if (unknownKeys == 0) reading.object->SaveToFile(file, 0, nullptr);
+  return static_cast<CRoundSet*>(reading.object.release());
 }
 
 bool KeepReadableRoundSet(CVirtualArrayOfBase& catalog, uint32_t index) {
@@ -114,13 +134,13 @@ bool KeepReadableRoundSet(CVirtualArrayOfBase& catalog, uint32_t index) {
   return false;
 }
 
-void NoteUnreadableRoundSet(const CString& file, const CString& problem, const CString& report) {
+void NoteUnreadableRoundSet(const CString& file, const CString& problem, const CString& report, const char* done) {
   CString key(file);
   key.MakeLower();
   if (!ToldFiles().insert(std::string(key.GetText())).second) return;
   std::fprintf(stderr, "%s\n", problem.GetText());
   if (!report.IsEmpty()) std::fprintf(stderr, "  %s\n", report.GetText());
-  std::fprintf(stderr, "  The round set is left out of the lists; its file is kept as it is.\n");
+  std::fprintf(stderr, "  %s; its file is kept as it is.\n", done);
   std::fflush(stderr);
   UnshownReports().push_back(problem);
 }

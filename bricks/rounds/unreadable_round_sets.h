@@ -9,6 +9,11 @@
 //   reads as the standard set, as for a set that is gone. Its file is never
 //   touched. The shipped sets are not read here: one of them that does not
 //   read stays the fatal report naming its file.
+// - A set the enumeration kept is read again when the catalog loads it
+//   (LoadPlayersRoundSet), through the same gate: one changed in between
+//   so that it no longer reads is refused the same way and stays unplayed
+//   (the catalog leaves its entry empty until the next enumeration); a
+//   suspended game on it is kept for when it reads again.
 // - The reason is said as objtool says it ("<file>: line <n>: ...",
 //   "<file>: cannot be read: its packed contents are damaged" for a
 //   compressed block cut short, "cannot be read: it is not a plain file (a
@@ -26,6 +31,7 @@
 
 #include "foundation/text/string.h"
 
+class CRoundSet;
 class CVirtualArrayOfBase;
 
 // Why the file does not read as a round set; empty when it reads. Data the
@@ -36,6 +42,13 @@ class CVirtualArrayOfBase;
 // outside_file.h) with the flags; nothing is written.
 CString DescribeRoundSetFileProblem(const char* file, uint32_t flags, CString* report = nullptr);
 
+// A player's set as the round-set catalog loads it, after the enumeration
+// kept it: read once, through the gate, and written back as every loaded
+// set is. A file that no longer reads (changed while the game runs) is
+// null, told with NoteUnreadableRoundSet and kept as it is, never the
+// fatal report.
+CRoundSet* LoadPlayersRoundSet(const char* file, uint32_t flags);
+
 // The round-set catalog's entry filter: false for a player's set whose file
 // does not read (told with NoteUnreadableRoundSet); true for every other
 // entry.
@@ -43,8 +56,10 @@ bool KeepReadableRoundSet(CVirtualArrayOfBase& catalog, uint32_t index);
 
 // The first time a run (a gameplay context) meets the file (letter case
 // ignored): the reason on the error output, with the reader's report when
-// there is one, and the reason kept for the screen. Later calls do nothing.
-void NoteUnreadableRoundSet(const CString& file, const CString& problem, const CString& report = CString());
+// there is one and what the game did (`done`), and the reason kept for the
+// screen. Later calls do nothing.
+void NoteUnreadableRoundSet(const CString& file, const CString& problem, const CString& report = CString(),
+                            const char* done = "The round set is left out of the lists");
 // The reasons not shown on the screen yet, in the order they were met; the
 // list is emptied.
 std::vector<CString> TakeUnreadableRoundSetReports();

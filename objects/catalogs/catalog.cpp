@@ -172,14 +172,14 @@ CObject* CVirtualArrayOfBase::GetItem(int32_t index) {
         "re-scripted to go through a canned object or relay or some other indirect method");
     ReportFatalDataErrorAndExit("Fatal Error", text.GetText());
   }
-  if (!entry->item) LoadItem(static_cast<uint32_t>(index));
+  if (!entry->item && !entry->leftOut) LoadItem(static_cast<uint32_t>(index));
   entry->usage.Touch();
   return entry->item;
 }
 
 void CVirtualArrayOfBase::LoadItem(uint32_t index) {
   Entry* entry = GetEntry(index);
-  if (!entry || entry->item || entry->loading) return;
+  if (!entry || entry->item || entry->loading || entry->leftOut) return;
   if (LoadProgressCallback progress = CObjectsContext::Current().m_Hooks.loadProgress) {
     // The callback may have loaded this very item (or changed the entries).
     progress();
@@ -205,6 +205,10 @@ void CVirtualArrayOfBase::LoadItem(uint32_t index) {
 
   // The file stays as it was (a failed read saves nothing back); the player
   // is told which file to mend instead of getting a silently empty item.
+  if (!object && RefusesItemsThatDoNotRead() && LeavesOutItemThatDoesNotRead(index)) {
+    entry->leftOut = 1;
+    return;
+  }
   if (!object && RefusesItemsThatDoNotRead()) {
     CString file;
     GetItemFilePath(index, file);

@@ -55,6 +55,7 @@ class CVirtualArrayOfBase : public CVirtualArrayList {
     CString name;              // path below the folder, "/" separators, no kind
     CObject* item = nullptr;   // the loaded object, owned; null while not loaded
     uint8_t loading = 0;       // 1 while the item loads
+    uint8_t leftOut = 0;       // 1 once its file did not read (LeavesOutItemThatDoesNotRead)
     CItemUsage usage;
   };
 
@@ -131,6 +132,11 @@ class CVirtualArrayOfBase : public CVirtualArrayList {
   // fatal report, naming the item, the file and the line where the reading
   // went wrong (DescribeObjectFileProblem), instead of a null item.
   virtual bool RefusesItemsThatDoNotRead() const { return false; }
+  // Of such a catalog, true for an entry whose file comes from outside the
+  // game's data (a player's own file), whose loader has already named it:
+  // one that does not read stays empty, and is not loaded again, until the
+  // next enumeration, instead of ending the game.
+  virtual bool LeavesOutItemThatDoesNotRead(uint32_t index) const { return false; }
   // Deletes every entry and loaded item, last first. The sorted flag and
   // the folder tree stay.
   virtual void DeleteAllItems();

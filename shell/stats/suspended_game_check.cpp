@@ -90,6 +90,9 @@ CString RefuseImpossibleSuspendedGame() {
   CPlayerStatsForRoundSet* record = GetStats().GetCurrentRoundSetStats();
   const CSuspendedGameStats* game = record ? record->m_SuspendedGame.Get() : nullptr;
   if (!game) return CString();
+  // A player's set that does not read now (changed while the game runs)
+  // cannot judge the game: it is kept for when the set reads again.
+  if (!GetCurrentRoundSet()) return CString();
   // Only the rounds the game went through are read.
   const SuspendedGameLimits limits = LimitsOfCurrentRoundSet(game->m_StartingRoundNumber, game->m_EndingRoundNumber);
   const CString problem = FindImpossibleSuspendedValue(*game, limits);

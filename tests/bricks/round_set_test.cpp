@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bricks/brick_catalogs.h"
+#include "bricks/rounds/unreadable_round_sets.h"
 #include "game_folder.h"
 #include "objects/object_files/save_hooks.h"
 #include "tests/support/fatal_capture.h"
@@ -89,34 +90,73 @@ TEST_F(RoundSetTest, APlayerSetIsRewrittenCompressedAndStillLoads) {
   EXPECT_EQ(m_Game.ReadFile("Data/Resources/Sets/Alpha.VantorelKV"), alphaBefore);
 }
 
-// A player's set that does not read (its text cut short, or its compressed
-// block) is the fatal report naming the set and its file, never a missing
-// set; the file is left as it was, for the player to mend or send.
-TEST_F(RoundSetTest, APlayerSetThatDoesNotReadIsReportedAndKept) {
+// A player's set that read when the catalog listed it and no longer reads
+// when it loads (changed while the game runs: its text or its compressed
+// block cut short, an unknown class, a folder in its place) is never the
+// fatal report nor a set of phantom rounds: its entry stays empty, it is
+// named once with the reason, and its file is kept as it is. It is not read
+// again at every ask; the next enumeration reads it afresh.
+TEST_F(RoundSetTest, APlayerSetThatStopsReadingBeforeItLoadsStaysEmptyAndIsNamed) {
   List().Setup("Round Sets", "Resources", 0);
   const std::string text = Set("CRoundSetUserMade", "Mine");
   ASSERT_NE(List().GetItem(0), nullptr);
   const std::string compressed = m_Game.ReadFile("Rounds/Mine.VantorelKV");
   struct Case {
     const char* what;
-    std::string bytes;
+    std::string bytes;  // empty: a folder takes the file's place
     const char* problem;
   };
+  int number = 0;
   for (const Case& c :
        {Case{"text cut short", text.substr(0, text.rfind("}")),
-             "./Rounds/Mine.VantorelKV: line 7: the file ends inside the block of CRoundSetUserMade: a closing \"}\" "
-             "is missing"},
-        Case{"compressed block cut short", compressed.substr(0, compressed.size() / 2),
-             "./Rounds/Mine.VantorelKV: "}}) {
-    List().UnloadItem(0);
-    m_Game.WriteFile("Rounds/Mine.VantorelKV", c.bytes);
+             "line 7: the file ends inside the block of CRoundSetUserMade: a closing \"}\" is missing"},
+        Case{"compressed block cut short", compressed.substr(0, compressed.size() / 2), "cannot be read"},
+        Case{"unknown class", "CNoSuchSet\r\n{\r\n}\r\n", "holds something this game does not know or cannot use"},
+        Case{"folder", "", "cannot be read: "}}) {
+    SCOPED_TRACE(c.what);
+    // A file of its own for each case: a file is named once a run.
+    const std::string name = "Set " + std::to_string(++number);
+    const std::string relative = "Rounds/" + name + ".VantorelKV";
+    const std::string file = m_Game.path() + "/" + relative;
+    m_Game.WriteFile(relative, compressed);
+    List().Setup(nullptr, "Resources", 0);
+    const int32_t index = List().VirtualArray_Find(("./Rounds/" + name).c_str());
+    ASSERT_GE(index, 0) << "listed while it reads";
+    ASSERT_FALSE(List().IsItemLoaded(static_cast<uint32_t>(index)));
+
+    std::filesystem::remove(file);
+    if (c.bytes.empty()) {
+      std::filesystem::create_directory(file);
+    } else {
+      m_Game.WriteFile(relative, c.bytes);
+    }
+    testing::internal::CaptureStderr();
     CRoundSet* set = nullptr;
-    const auto report = testsupport::CaptureFatal([&] { set = List().GetItem(0); });
-    EXPECT_TRUE(report.exited) << c.what;
-    EXPECT_EQ(set, nullptr) << c.what;
-    EXPECT_EQ(report.text.rfind("\"./Rounds/Mine\" of the \"Round Sets\" list cannot be used: ", 0), 0u) << report.text;
-    EXPECT_NE(report.text.find(c.problem), std::string::npos) << report.text;
-    EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV"), c.bytes) << c.what;
+    const auto report = testsupport::CaptureFatal([&] { set = List().GetItem(index); });
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(report.exited) << report.text;
+    EXPECT_EQ(set, nullptr);
+    const std::vector<CString> reports = TakeUnreadableRoundSetReports();
+    ASSERT_EQ(reports.size(), 1u) << told;
+    const std::string named = reports[0].GetText();
+    EXPECT_EQ(named.rfind("./" + relative + ": ", 0), 0u) << named;
+    EXPECT_NE(named.find(c.problem), std::string::npos) << named;
+    EXPECT_NE(told.find(named), std::string::npos) << told;
+    EXPECT_NE(told.find("The round set cannot be played; its file is kept as it is."), std::string::npos) << told;
+    if (c.bytes.empty()) {
+      EXPECT_TRUE(std::filesystem::is_directory(file));
+    } else {
+      EXPECT_EQ(m_Game.ReadFile(relative), c.bytes) << "kept byte for byte";
+    }
+
+    std::filesystem::remove_all(file);
+    m_Game.WriteFile(relative, compressed);
+    EXPECT_EQ(List().GetItem(index), nullptr) << "read again before the next enumeration";
+    List().Setup(nullptr, "Resources", 0);
+    const int32_t again = List().VirtualArray_Find(("./Rounds/" + name).c_str());
+    ASSERT_GE(again, 0);
+    EXPECT_NE(List().GetItem(again), nullptr);
+    EXPECT_TRUE(TakeUnreadableRoundSetReports().empty());
   }
 }
 

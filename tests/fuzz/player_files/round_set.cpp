@@ -1,7 +1,8 @@
 // A round set file in the player's "Rounds" folder, loaded as the game and
-// the editor load it: by the round-set catalog's loader (a set that does not
-// read is described as the catalog describes it, never a set of phantom
-// rounds), then asked
+// the editor load it: by the round-set catalog's loader, after the catalog
+// listed the set while it read (a set that no longer reads is refused and
+// named as the catalog names it, never a set of phantom rounds nor the end
+// of the game), then asked
 // what the round lists and the game ask of it. A set that reads is saved as
 // the editor saves it, and what was saved must load again. Then it is
 // played: it becomes the selected set, the catalog loads it as the game
@@ -22,6 +23,7 @@
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_content.h"
 #include "bricks/rounds/round_set.h"
+#include "bricks/rounds/unreadable_round_sets.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/foundation_context.h"
 #include "foundation/system/random.h"
@@ -130,17 +132,15 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::WriteScratchFile("Rounds/Fuzz Set.VantorelKV", data, size);
   // The catalog's load of the entry, without its bookkeeping (a report
   // that ends an input would leave the entry loading for the next): the
-  // object is held from the moment it exists, and a set that does not read
-  // is described as the catalog describes it before its report.
+  // object is held from the moment it exists; a set that does not read is
+  // named as the catalog names it.
   struct Holder {
     CObject* object = nullptr;
     ~Holder() { delete object; }
   } holder;
   holder.object = sets.LoadItemFromFile("./Rounds", "Fuzz Set", &holder.object);
-  if (!holder.object) {
-    DescribeObjectFileProblem("./Rounds/Fuzz Set.VantorelKV", static_cast<uint32_t>(sets.GetOpenFlags()));
-    return;
-  }
+  TakeUnreadableRoundSetReports();
+  if (!holder.object) return;
   if (!holder.object->IsKindOf(CRoundSet::SGetClassInfo())) return;
   CRoundSet* set = static_cast<CRoundSet*>(holder.object);
 

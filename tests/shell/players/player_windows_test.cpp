@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bricks/brick_catalogs.h"
 #include "game/ship/ship_ai.h"
 #include "game/sprites/drawing/sprite_window.h"
 #include "game/sprites/layered_sprite.h"
@@ -257,6 +258,34 @@ TEST_F(PlayerWindowsTest, APickedPlayerGoesOnToTheResumePromptOrTheNewGameOption
   Click(selection->GetPlayerButton(1));
   EXPECT_EQ(GetStats().GetCurrentPlayerIndex(), 1);
   EXPECT_NE(Front<CNewGameOptionsWindow>(), nullptr);
+}
+
+// A suspended game on a player's own set that does not read now (its file
+// changed or went away while the game runs) cannot be judged against the
+// set: it is kept for when the set reads again, never removed as
+// impossible.
+TEST_F(PlayerWindowsTest, ASuspendedGameOnASetThatDoesNotReadNowIsKept) {
+  const int32_t mine = AddRoundSet("./Rounds/Mine", 12);
+  GetStats().SetRoundSet(mine);
+  GetStats().SetCurrentPlayer(0);
+  auto* suspended = new CSuspendedGameStats;
+  suspended->ResetToDefaults();
+  suspended->m_StartingRoundNumber = 2;
+  suspended->m_EndingRoundNumber = 6;
+  Record().m_SuspendedGame.Reset(suspended);
+  GetStats().SetCurrentPlayer(1);
+  // The set's file is not there: it stays empty when it loads again.
+  GetRoundSetList().UnloadItem(static_cast<uint32_t>(mine));
+  testing::internal::CaptureStderr();
+
+  CSelectPlayerWindow* selection = OpenSelection();
+  Click(selection->GetPlayerButton(0));
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(GetRoundSetList().GetItem(mine), nullptr);
+  ASSERT_NE(Record().m_SuspendedGame.Get(), nullptr) << told;
+  EXPECT_EQ(Record().m_SuspendedGame->m_EndingRoundNumber, 6);
+  EXPECT_EQ(told.find("the suspended game cannot be resumed"), std::string::npos) << told;
+  EXPECT_NE(Front<CResumeGameWindow>(), nullptr);
 }
 
 TEST_F(PlayerWindowsTest, AnEmptyPlayerEntryInTheFileLeavesAPlayerToPick) {
