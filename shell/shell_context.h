@@ -38,6 +38,7 @@
 
 #include "foundation/system/profiler.h"
 #include "foundation/text/string.h"
+#include "platform/host/forked_work.h"
 #include "platform/layer_context.h"
 #include "shell/game_application/level_editor_link.h"
 #include "shell/shell_texts.h"
@@ -131,6 +132,11 @@ class CShellContext : public CLayerContext<CShellContext> {
     CString lastSaveReason;  // the system's reason for that failure, when it gave one
     CString damagedNotice;  // until it is taken
     CString damagedNotKept;  // a file that did not read and could not be copied aside
+    // The save written beside the game (SaveStatsInBackground) while it
+    // runs, and whether another was asked for meanwhile; a context dropped
+    // while one runs waits for it.
+    platform::ForkedWork writer;
+    bool saveWanted = false;
   } m_Statistics;
 
   // ---- Music ----

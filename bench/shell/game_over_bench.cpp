@@ -10,9 +10,17 @@
 //     started and scored before it (outside the timing); "cpu_ms" is the
 //     game over's processor time on the main thread, held on one
 //     processor, the median of the passes. Goal: within a frame at 60 Hz
-//     (16.7 ms).
+//     (16.7 ms). The save is not skipped: it is started as the game runs
+//     it, written in a forked copy of the process (SaveStatsInBackground),
+//     and the fork is the main thread's, so it is counted. The copy's own
+//     time is not the main thread's; the pass waits for it and checks its
+//     answer after the timing (FinishStatsSaves), so every game over starts
+//     with no save under way. Not counted either: the copy-on-write faults
+//     the main thread takes on pages it writes while the copy runs, spread
+//     over the frames after the game over.
 //   - BM_SaveStatsWithPlayers/1000, for the record: one save of the same
-//     statistics, which writes every player.
+//     statistics made here (SaveStats), which writes every player: what
+//     the copy does.
 //
 // No application runs in the headless game: the game-over statistics
 // window does not open (the save that comes with it does).
@@ -100,6 +108,9 @@ void BM_GameOverWithPlayers(benchmark::State& state) {
     const double start = benchbits::ThreadCpuMs();
     fixture.game.Playfield().ShowGameOverReport();
     ms.push_back(benchbits::ThreadCpuMs() - start);
+    state.PauseTiming();
+    FinishStatsSaves();
+    state.ResumeTiming();
     if (DidLastStatsSaveFail()) state.SkipWithError("the statistics were not saved");
   }
   std::sort(ms.begin(), ms.end());

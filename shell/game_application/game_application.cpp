@@ -33,6 +33,7 @@
 #include "shell/scoreboard/ui_layout.h"
 #include "shell/shell_context.h"
 #include "shell/shell_texts.h"
+#include "shell/stats/stats.h"
 #include "ui/root_window/screen_window.h"
 #include "ui/window/window.h"
 
@@ -90,6 +91,8 @@ const char* CGameApplication::GetStepName(UpdateStep step) {
       return "menu music";
     case UpdateStep::kMenuRound:
       return "menu round";
+    case UpdateStep::kStatisticsSave:
+      return "statistics save";
     case UpdateStep::kMusicMixer:
       return "music mixer";
     case UpdateStep::kBaseUpdate:
@@ -281,6 +284,7 @@ void CGameApplication::Update(float seconds) {
     default:
       break;
   }
+  RunUpdateStep(UpdateStep::kStatisticsSave, seconds);
   RunUpdateStep(UpdateStep::kMusicMixer, seconds);
   RunUpdateStep(UpdateStep::kBaseUpdate, seconds);
 }
@@ -343,6 +347,9 @@ void CGameApplication::RunUpdateStep(UpdateStep step, float seconds) {
       break;
     case UpdateStep::kMenuMusic:
       SelectMenuMusic();
+      break;
+    case UpdateStep::kStatisticsSave:
+      PollStatsSaves();
       break;
     case UpdateStep::kMusicMixer:
       CMusicMixer::GetInstance()->Update(seconds);

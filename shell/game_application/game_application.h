@@ -35,8 +35,9 @@
 //   message, the scoreboard display; then by state: 0 the music mix, the
 //   round title's scroll, the playfield (its paused update while a window is
 //   open), a playback stopped by player 0's Shoot or Timeout, the pause by
-//   Timeout; 1 the menu music and the menu round; 2 nothing. Then the music
-//   mixer and the application base.
+//   Timeout; 1 the menu music and the menu round; 2 nothing. Then the
+//   answer of a statistics save written in the background (PollStatsSaves),
+//   the music mixer and the application base.
 // - Draw, in this order: the whole frame invalidated while the screen fades
 //   (and once when the fade ends) and when the screen's buffer count
 //   changes; PresentScreen; the dirty tiles restored from the static
@@ -115,6 +116,7 @@ class CGameApplication : public CGameBase, public CMenuHost {
     kPause,
     kMenuMusic,
     kMenuRound,
+    kStatisticsSave,
     kMusicMixer,
     kBaseUpdate,
   };

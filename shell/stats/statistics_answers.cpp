@@ -196,15 +196,17 @@ CompletedGameSummary CStatisticsAnswers::GetCompletedGameSummary() {
 
 void CStatisticsAnswers::OpenGameOverStatsWindow(uint32_t difficulty, CGameStats* recordedGame, const CString& text) {
   // The game over's one save: the finished game's totals and bests and its
-  // listing, if any. The window says a failure itself, under its list.
-  ::SaveStats(SaveFailureNotice::kCallerTells);
+  // listing, if any, written in the background. The window says a failure
+  // known at once itself, under its list; one found later comes in a box in
+  // front of it.
+  const bool saveFailed = !SaveStatsInBackground(SaveFailureNotice::kCallerTells);
   CGameBase* application = GetApplication();
   CScreenWindow* root = application ? application->GetScreenWindow() : nullptr;
   if (!root) return;
   // The player reads the result under the list: a save of it that failed
   // is said there too. A later save that works writes it all.
   CString message = text;
-  if (DidLastStatsSaveFail()) {
+  if (saveFailed) {
     message.AppendText("  ");
     message.Append(GetStatsNotSavedTitle());
     message.AppendText(". ");

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/application/game_base.h"
@@ -25,6 +26,7 @@
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/texts/text_properties.h"
 #include "platform/filesystem/fs.h"
+#include "platform/host/forked_work.h"
 #include "shell/shell_context.h"
 #include "shell/shell_texts.h"
 #include "ui/root_window/screen_window.h"
@@ -151,23 +153,85 @@ void ShowBoxOverWindows(const CString& title, const CString& text) {
   if (root) root->ShowMessageBox(title.GetText(), text.GetText());
 }
 
-// Saves the one CStats; a failure is named on the error output and, while
-// the game runs, shown on the scoreboard's message display and, when asked,
-// in a message box.
-bool SaveSharedStats(bool whileRunning, SaveFailureNotice notice) {
+// Notes the result of a save of the one CStats; a failure is named on the
+// error output and, while the game runs, shown on the scoreboard's message
+// display and, when asked, in a message box.
+bool TellSaveResult(bool saved, const std::string& reason, bool whileRunning, SaveFailureNotice notice) {
   CShellContext::Statistics& shared = Shared();
-  platform::ClearLastFileError();
-  shared.lastSaveFailed = !SaveStatsFile(*shared.stats, kStatsFileName);
-  shared.lastSaveReason = shared.lastSaveFailed ? CString(platform::LastFileError().c_str()) : CString();
-  if (!shared.lastSaveFailed) return true;
+  shared.lastSaveFailed = !saved;
+  shared.lastSaveReason = saved ? CString() : CString(reason.c_str());
+  if (saved) return true;
   std::fprintf(stderr, "%s: the statistics could not be saved%s; the file keeps what it held\n", kStatsFileName,
-               InBrackets(platform::LastFileError()).c_str());
+               InBrackets(reason).c_str());
   if (!whileRunning) return false;
   if (CGlimmerboxDisplay* display = GetGlimmerboxDisplay())
     display->ShowText(GetShellText(ShellText::kStatsNotSaved), 1, kNotSavedSeconds, false);
   if (notice == SaveFailureNotice::kMessageBox)
     ShowBoxOverWindows(GetShellText(ShellText::kStatsNotSaved), GetStatsNotSavedText());
   return false;
+}
+
+// Writes `stats` to the file, compressed; the system's reason for a failure
+// in LastFileError.
+bool WriteStatsFile(CStats& stats, const char* fileName) {
+  return stats.SaveToFile(fileName, FILE_DISK_ONLY | FILE_COMPRESSED);
+}
+
+// Whether a save may write the file (KeepDamagedFileBeforeSave), its
+// read-only attribute cleared then.
+bool PrepareStatsFileForSave(const char* fileName) {
+  if (!KeepDamagedFileBeforeSave(fileName)) return false;
+  if (IsReadOnlyFile(fileName)) SetReadOnlyFile(fileName, false);
+  return true;
+}
+
+bool SaveSharedStatsNow(bool whileRunning, SaveFailureNotice notice);
+
+// The answer of the save being written in the background, told as any
+// save's result is (a failure in a box over the windows: whatever opened
+// with the save is open by now). Waits for it when `wait`; false while it
+// is still being written. A writer that ended without answering (ended by
+// the system) leaves the save to be written here, at once.
+bool TakeWriterAnswer(bool wait, bool whileRunning) {
+  CShellContext::Statistics& shared = Shared();
+  if (!shared.writer.IsStarted()) return true;
+  const std::optional<platform::ForkedAnswer> answer = shared.writer.TakeAnswer(wait);
+  if (!answer) return false;
+  if (!answer->answered) {
+    SaveSharedStatsNow(whileRunning, SaveFailureNotice::kMessageBox);
+    return true;
+  }
+  TellSaveResult(answer->worked, answer->reason, whileRunning, SaveFailureNotice::kMessageBox);
+  return true;
+}
+
+// Saves the one CStats here and now, after the save being written in the
+// background, if any (so that its file never lands over this newer one).
+bool SaveSharedStatsNow(bool whileRunning, SaveFailureNotice notice) {
+  CShellContext::Statistics& shared = Shared();
+  TakeWriterAnswer(true, whileRunning);
+  shared.saveWanted = false;
+  platform::ClearLastFileError();
+  const bool saved = SaveStatsFile(*shared.stats, kStatsFileName);
+  return TellSaveResult(saved, platform::LastFileError(), whileRunning, notice);
+}
+
+// Starts the save of the one CStats in a copy of the process, from the
+// memory as it is now; written here when no copy can be made. False when the
+// save failed at once (told with `notice`).
+bool StartStatsWriter(SaveFailureNotice notice) {
+  CShellContext::Statistics& shared = Shared();
+  shared.stats->StoreGameInProgress();
+  platform::ClearLastFileError();
+  if (!PrepareStatsFileForSave(kStatsFileName))
+    return TellSaveResult(false, platform::LastFileError(), true, notice);
+  CStats* stats = shared.stats.get();
+  const bool started = shared.writer.Start([stats] {
+    platform::ClearLastFileError();
+    const bool saved = WriteStatsFile(*stats, kStatsFileName);
+    return platform::ForkedAnswer{true, saved, saved ? std::string() : platform::LastFileError()};
+  });
+  return started || SaveSharedStatsNow(true, notice);
 }
 
 // At exit the statistics of the context current then are saved: the
@@ -177,7 +241,7 @@ void SaveAndDestroyStatsAtExit() {
   if (!context || !context->m_Statistics.stats) return;
   context->m_Statistics.stats->StoreGameInProgress();
   // The application and its display are gone by now.
-  SaveSharedStats(false, SaveFailureNotice::kCallerTells);
+  SaveSharedStatsNow(false, SaveFailureNotice::kCallerTells);
   context->m_Statistics.stats.reset();
 }
 
@@ -615,9 +679,7 @@ bool LoadStatsFile(CStats& stats, const char* fileName) {
 }
 
 bool SaveStatsFile(CStats& stats, const char* fileName) {
-  if (!KeepDamagedFileBeforeSave(fileName)) return false;
-  if (IsReadOnlyFile(fileName)) SetReadOnlyFile(fileName, false);
-  return stats.SaveToFile(fileName, FILE_DISK_ONLY | FILE_COMPRESSED);
+  return PrepareStatsFileForSave(fileName) && WriteStatsFile(stats, fileName);
 }
 
 CStats& GetStats() {
@@ -635,7 +697,36 @@ CStats& GetStats() {
 
 bool SaveStats(SaveFailureNotice notice) {
   GetStats().StoreGameInProgress();
-  return SaveSharedStats(true, notice);
+  return SaveSharedStatsNow(true, notice);
+}
+
+bool SaveStatsInBackground(SaveFailureNotice notice) {
+  CShellContext::Statistics& shared = Shared();
+  GetStats().StoreGameInProgress();
+  if (shared.writer.IsStarted() && !TakeWriterAnswer(false, true)) {
+    // Written when the one being written ends, from the memory as it is then.
+    shared.saveWanted = true;
+    return true;
+  }
+  shared.saveWanted = false;
+  return StartStatsWriter(notice);
+}
+
+void PollStatsSaves() {
+  CShellContext* context = CShellContext::CurrentIfAny();
+  if (!context || !context->m_Statistics.stats) return;
+  if (!TakeWriterAnswer(false, true) || !context->m_Statistics.saveWanted) return;
+  context->m_Statistics.saveWanted = false;
+  StartStatsWriter(SaveFailureNotice::kMessageBox);
+}
+
+void FinishStatsSaves() {
+  CShellContext* context = CShellContext::CurrentIfAny();
+  if (!context || !context->m_Statistics.stats) return;
+  TakeWriterAnswer(true, true);
+  if (!context->m_Statistics.saveWanted) return;
+  context->m_Statistics.stats->StoreGameInProgress();
+  SaveSharedStatsNow(true, SaveFailureNotice::kMessageBox);
 }
 
 bool RecordFinishedGame(SaveFailureNotice notice) {

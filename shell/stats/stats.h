@@ -52,6 +52,10 @@
 //   says it instead (SaveFailureNotice::kCallerTells, DidLastStatsSaveFail):
 //   the game-over statistics window under its list, the pause window over
 //   the main menu it opens after a suspension.
+// - The game over's save is written in the background (SaveStatsInBackground):
+//   every save writes every player, more than a frame's time with many
+//   players. A failure it finds later comes in a box in front of the windows.
+//   Every other save, and the save at exit, waits for it first.
 //
 // Threads: main thread only.
 #pragma once
@@ -287,6 +291,25 @@ enum class SaveFailureNotice { kMessageBox, kCallerTells };
 bool SaveStats(SaveFailureNotice notice = SaveFailureNotice::kMessageBox);
 // FoldInFinishedGame on GetStats, then SaveStats; whether the save worked.
 bool RecordFinishedGame(SaveFailureNotice notice = SaveFailureNotice::kMessageBox);
+// SaveStats without the wait: "Stats.dat" is written in a copy of the
+// process (platform/host/forked_work.h) from the memory as it is now, while
+// the game goes on; a copy that cannot be made saves here as SaveStats does.
+// One such save runs at a time: one asked for while another runs is written
+// when that one ends (PollStatsSaves), from the memory as it is then, so the
+// newest state wins and every file lands whole. False when the save failed
+// at once (a damaged file that still cannot be copied aside, or a failed
+// save here), told as SaveStats tells it with `notice`; true when it is
+// written or under way. The answer of a save under way is taken by
+// PollStatsSaves or FinishStatsSaves, and a failure told then as SaveStats
+// tells it with a message box (what opened with the save is open by then).
+bool SaveStatsInBackground(SaveFailureNotice notice = SaveFailureNotice::kMessageBox);
+// Once a frame: takes the answer of the save under way when it has come,
+// and starts the one asked for meanwhile.
+void PollStatsSaves();
+// Waits for the save under way and writes the one asked for meanwhile:
+// "Stats.dat" holds the newest state asked for. SaveStats and the save at
+// exit do the same first.
+void FinishStatsSaves();
 // Whether the last save of GetStats failed; a save that works clears it.
 bool DidLastStatsSaveFail();
 // "Statistics not saved" and the sentence that explains it to the player,

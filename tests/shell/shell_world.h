@@ -27,8 +27,12 @@ namespace testsupport {
 // the load routes and the blit types in their registered order.
 void SetUpShellWorld();
 
-// Forgets the current shell's statistics unsaved: the next GetStats reads
-// "Stats.dat" again, as the next start of the game would.
-inline void ReadStatsAgain() { CShellContext::Current().m_Statistics = CShellContext::Statistics(); }
+// Forgets the current shell's statistics unsaved, once the saves asked for
+// are written (FinishStatsSaves, as the end of the game does): the next
+// GetStats reads "Stats.dat" again, as the next start of the game would.
+inline void ReadStatsAgain() {
+  FinishStatsSaves();
+  CShellContext::Current().m_Statistics = CShellContext::Statistics();
+}
 
 }  // namespace testsupport

@@ -47,7 +47,7 @@ Steps Concat(Steps head, const Steps& tail) {
 
 const Steps kCommonUpdate = {"begin update timing",   "deferred calls", "cursor animation",  "controllers",
                              "advertisement channel", "screen message", "scoreboard display"};
-const Steps kUpdateEnd = {"music mixer", "base update"};
+const Steps kUpdateEnd = {"statistics save", "music mixer", "base update"};
 
 // The bytes of a rectangle of a frame, row by row.
 std::string RegionBytes(CFrame& frame, const Rect& rect) {

@@ -165,6 +165,8 @@ TEST_F(PlayerScreensTest, AScoredGameEndsOnItsHighScorePageAndClosingItGoesToThe
                "Your score of 5,000 ranks number 1 in the high scores list and is your personal best.");
 
   // Listed and saved.
+  // The game over's save, written in the background, has landed.
+  FinishStatsSaves();
   CStats saved;
   saved.ResetToDefaults();
   ASSERT_TRUE(LoadStatsFile(saved, "Stats.dat"));
@@ -372,6 +374,8 @@ TEST_F(PlayerScreensTest, ThePointsOfAPlayedGameAreTheScoreboardsEverywhere) {
   ASSERT_NE(first, std::string::npos) << cells;
   EXPECT_EQ(cells.substr(first + 1, cells.find('\t', first + 1) - first - 1), shown) << cells;
 
+  // The game over's save, written in the background, has landed.
+  FinishStatsSaves();
   CStats saved;
   saved.ResetToDefaults();
   ASSERT_TRUE(LoadStatsFile(saved, "Stats.dat"));

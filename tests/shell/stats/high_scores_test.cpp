@@ -4,10 +4,12 @@
 // fail without touching "Stats.dat".
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "graphics/overlays/string_pair_array.h"
@@ -85,6 +87,8 @@ TEST_F(HighScoresTest, AGameOverSavesTheStatisticsOnce) {
   const auto size = static_cast<int64_t>(m_Game.ReadFile("Stats.dat").size());
   platform::SimulateDiskFullAfter(size + size / 2);
   PlayAndEnd(1, 5000);
+  // Written in the background (with the disk as it was at the game over).
+  FinishStatsSaves();
   platform::SimulateDiskFullAfter(-1);
   EXPECT_FALSE(DidLastStatsSaveFail());
   auto saved = std::make_unique<CStats>();
@@ -120,6 +124,8 @@ TEST_F(HighScoresTest, RankingDecidesTheMessageAndWhetherTheGameIsListed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // The last case's save lands first.
+    FinishStatsSaves();
     std::filesystem::remove(m_Game / "Stats.dat");
     MakeStandardSet(35);
     AddPlayer("Other");
@@ -185,6 +191,7 @@ TEST_F(HighScoresTest, FinishedGamesAddUpAndKeepTheirBests) {
     EXPECT_EQ(best->m_GamesFinished, 2);
   }
   // Both games are listed and the file holds them.
+  FinishStatsSaves();
   auto saved = std::make_unique<CStats>();
   saved->ResetToDefaults();
   ASSERT_TRUE(LoadStatsFile(*saved, kStatsFileName));
@@ -270,6 +277,7 @@ TEST_F(HighScoresTest, CountsAtTheLargestAFileHoldsStopThereAtTheNextGame) {
   EXPECT_EQ(Record().m_CareerTotals.m_GamesFinished, kMost);
   EXPECT_EQ(Record().m_CareerTotals.m_SecondsPlayed, std::numeric_limits<float>::max());
   // What was saved reads again whole (the time as its text gives it).
+  FinishStatsSaves();
   auto saved = std::make_unique<CStats>();
   saved->ResetToDefaults();
   ASSERT_TRUE(LoadStatsFile(*saved, kStatsFileName));
@@ -411,11 +419,16 @@ TEST_F(SuspendedGameTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     m_Display->Clear();
+    CStatisticsWindow* window = nullptr;
     platform::SimulateDiskFullAfter(0);
     if (name == "suspend") {
       m_Playfield->SuspendGame();
     } else if (name == "game over") {
       m_Playfield->ShowGameOverReport();
+      window = Window();
+      // Its save is written in the background: its answer comes later.
+      EXPECT_EQ(DisplayLines(), std::vector<std::string>{});
+      FinishStatsSaves();
     } else {
       GetStats().GetCurrentPlayer()->m_Name = CString("Renamed");
       EXPECT_FALSE(SaveStats());
@@ -424,15 +437,17 @@ TEST_F(SuspendedGameTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(m_Game.ReadFile("Stats.dat"), before);
     EXPECT_EQ(DisplayLines(), std::vector<std::string>{"Statistics not saved"});
     if (name == "game over") {
-      // The player reads the result under the list, and the failure with
-      // it; no box hides behind the window.
-      ASSERT_NE(Window(), nullptr);
-      CJStaticText* message = Window()->GetHighScoresPage(3)->GetMessage();
+      // The player reads the result under the list; the failure, found
+      // after the window opened, comes in a box in front of it.
+      ASSERT_NE(window, nullptr);
+      ASSERT_NE(FrontMessageBox(), nullptr);
+      EXPECT_EQ(FrontMessageBox()->GetNextSibling(), window);
+      CJStaticText* message = window->GetHighScoresPage(3)->GetMessage();
       ASSERT_NE(message, nullptr);
       EXPECT_EQ(std::string(message->GetText()),
-                "Your score of 300 ranks number 1 in the high scores list and is your personal best.  " +
-                    std::string("Statistics not saved. ") + notSaved.substr(notSaved.find(": ") + 2));
-      EXPECT_EQ(FrontMessageBox(), nullptr);
+                "Your score of 300 ranks number 1 in the high scores list and is your personal best.");
+      EXPECT_EQ(MessageText(), notSaved);
+      EXPECT_TRUE(DidLastStatsSaveFail());
     } else if (name == "suspend") {
       // The pause window says it over the main menu it opens next.
       EXPECT_EQ(FrontMessageBox(), nullptr);
@@ -467,6 +482,73 @@ TEST_F(HighScoresTest, AGameOverAfterASaveThatFailedSaysNothingWhenItsOwnSaveWor
   ASSERT_NE(Window(), nullptr);
   EXPECT_STREQ(Window()->GetHighScoresPage(3)->GetMessage()->GetText(),
                "Your score of 700 ranks number 1 in the high scores list and is your personal best.");
+}
+
+// ---- The save written in the background ----
+
+// Saves asked for while one is being written are written after it, the
+// newest state last, whether the game's frames take the answers or an end
+// waits for them.
+TEST_F(HighScoresTest, SavesAskedWhileOneIsWrittenEndWithTheNewestState) {
+  // Enough players that the first write is still under way at the second.
+  for (int i = 0; i < 200; ++i) AddPlayer(("Player " + std::to_string(i)).c_str());
+  for (const bool byFrames : {true, false}) {
+    SCOPED_TRACE(byFrames ? "the frames take the answers" : "an end waits for them");
+    CPlayerStats* player = GetStats().GetCurrentPlayer();
+    player->m_Name = CString("First");
+    ASSERT_TRUE(SaveStatsInBackground());
+    player->m_Name = CString("Second");
+    ASSERT_TRUE(SaveStatsInBackground());
+    player->m_Name = CString("Newest");
+    ASSERT_TRUE(SaveStatsInBackground());
+    if (byFrames) {
+      auto saved = std::make_unique<CStats>();
+      for (int frame = 0; frame < 1000; ++frame) {
+        PollStatsSaves();
+        saved->ResetToDefaults();
+        if (LoadStatsFile(*saved, kStatsFileName) &&
+            std::string(saved->GetCurrentPlayer()->m_Name.GetText()) == "Newest")
+          break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+    FinishStatsSaves();
+    EXPECT_FALSE(DidLastStatsSaveFail());
+    auto saved = std::make_unique<CStats>();
+    saved->ResetToDefaults();
+    ASSERT_TRUE(LoadStatsFile(*saved, kStatsFileName));
+    EXPECT_STREQ(saved->GetCurrentPlayer()->m_Name.GetText(), "Newest");
+    EXPECT_EQ(saved->GetPlayerCount(), GetStats().GetPlayerCount());
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(m_Game.path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// A game over whose save cannot be written ("Stats.dat" has become a
+// folder): the failure and the system's reason come as the frames take the
+// answer, in the words of a save made here.
+TEST_F(HighScoresTest, AGameOverSaveThatCannotBeWrittenSaysWhyWhenItsAnswerComes) {
+  std::filesystem::remove(m_Game / "Stats.dat");
+  std::filesystem::create_directory(m_Game / "Stats.dat");
+  EXPECT_FALSE(SaveStats());
+  const std::string saidHere = MessageText();
+  EXPECT_NE(saidHere.find("(Is a directory)"), std::string::npos) << saidHere;
+  CloseWindows();
+  m_Display->Clear();
+
+  PlayAndEnd(1, 900);
+  CStatisticsWindow* window = Window();
+  ASSERT_NE(window, nullptr);
+  for (int frame = 0; frame < 6000 && FrontMessageBox() == nullptr; ++frame) {
+    PollStatsSaves();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(DidLastStatsSaveFail());
+  EXPECT_EQ(DisplayLines(), std::vector<std::string>{"Statistics not saved"});
+  EXPECT_EQ(MessageText(), saidHere);
+  ASSERT_NE(FrontMessageBox(), nullptr);
+  EXPECT_EQ(FrontMessageBox()->GetNextSibling(), window) << "in front of the statistics window";
+  EXPECT_TRUE(std::filesystem::is_directory(m_Game / "Stats.dat"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -507,6 +508,33 @@ TEST_F(StatsTest, SharedStatsLoadOnFirstUseAndSaveAtExit) {
   ASSERT_TRUE(LoadStatsFile(*loaded, Path().c_str()));
   EXPECT_EQ(PlayerNames(*loaded), (std::vector<std::string>{"Added", "Saved"}));
   EXPECT_EQ(loaded->GetCurrentPlayerIndex(), 0);
+}
+
+// An exit while a save is written in the background, and another asked
+// for meanwhile, leaves the newest state whole: the exit waits for the
+// writer before its own save.
+TEST_F(StatsTest, AnExitWithASaveUnderWayLeavesTheNewestState) {
+  testing::FLAGS_gtest_death_test_style = "fast";
+  EXPECT_EXIT(
+      {
+        if (!platform::SetCurrentFolder(m_Folder.path())) std::_Exit(2);
+        CStats& stats = GetStats();
+        // Enough players that the write is still under way at the exit.
+        for (int i = 0; i < 300; ++i) stats.AddPlayer(NewPlayer(("Player " + std::to_string(i)).c_str()));
+        if (!SaveStatsInBackground()) std::_Exit(3);
+        stats.AddPlayer(NewPlayer("Asked meanwhile"));
+        if (!SaveStatsInBackground()) std::_Exit(4);
+        stats.AddPlayer(NewPlayer("Newest"));
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+
+  auto loaded = NewStats();
+  ASSERT_TRUE(LoadStatsFile(*loaded, Path().c_str()));
+  ASSERT_EQ(loaded->GetPlayerCount(), 303);
+  EXPECT_STREQ(loaded->GetCurrentPlayer()->m_Name.GetText(), "Newest");
+  for (const auto& entry : std::filesystem::directory_iterator(m_Folder.path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 // ---- Players ----
