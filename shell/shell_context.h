@@ -43,6 +43,7 @@
 #include "shell/shell_texts.h"
 
 class CCommercial;
+class CCommercialCatalog;
 class CControlBindingButton;
 class CDemoRecorder;
 class CFolderFileList;
@@ -150,7 +151,7 @@ class CShellContext : public CLayerContext<CShellContext> {
   struct Catalogs {
     std::unique_ptr<CVirtualArrayOf<CModuleInfo>> moduleInfo;   // GetModuleInfoList
     std::unique_ptr<CTutorialCatalog> tutorials;                // GetTutorialList
-    std::unique_ptr<CVirtualArrayOf<CCommercial>> commercials;  // GetCommercialList
+    std::unique_ptr<CCommercialCatalog> commercials;            // GetCommercialList
     std::unique_ptr<CFrameCatalog> interfaceTextures;           // GetUserInterfaceTextureList
     std::unique_ptr<CFolderFileList> demoClips;                 // GetDemoClipList
   } m_Catalogs;

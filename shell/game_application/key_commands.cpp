@@ -168,13 +168,11 @@ void CGameApplication::ShowRecordingNotPlayed(const CString& problem) {
 
 void CGameApplication::PlayCommercial() {
   if (Recorder().GetState() == CDemoRecorder::kPlaying) return;
-  CVirtualArrayOf<CCommercial>& commercials = GetCommercialList();
+  CCommercialCatalog& commercials = GetCommercialList();
   const uint32_t count = commercials.GetCount();
-  // A file that does not read is named, never loaded: loading it could end
-  // the game.
-  const CString problem = count > 0 ? DescribeUnreadableCommercial(commercials, count - 1) : CString();
-  CCommercial* commercial =
-      count > 0 && problem.IsEmpty() ? commercials.GetItem(static_cast<int32_t>(count - 1)) : nullptr;
+  // A file that does not read gives no item, and is named.
+  CCommercial* commercial = count > 0 ? commercials.GetItem(static_cast<int32_t>(count - 1)) : nullptr;
+  const CString problem = commercial ? CString() : commercials.TakeLoadProblem();
   LeaveMenuForPlayback();
   m_State = kPlaying;
   m_Playfield->DeleteAllSprites();
