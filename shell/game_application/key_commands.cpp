@@ -1,5 +1,6 @@
 // The application's key commands: the characters no window took.
 #include <cstdio>
+#include <string>
 
 #include "app/entry.h"
 #include "app/input/keyboard.h"
@@ -9,6 +10,7 @@
 #include "foundation/files/file_flags.h"
 #include "game/glimmerbox_display.h"
 #include "game/playfield/playfield.h"
+#include "platform/filesystem/fs.h"
 #include "shell/commercials/commercial.h"
 #include "shell/demo_recorder.h"
 #include "shell/game_application/application_shell.h"
@@ -113,10 +115,17 @@ CString CGameApplication::SaveScreenshot(const char* pattern, CFrame* frame) {
 void CGameApplication::StopAndSaveRecording() {
   if (m_Display) m_Display->Clear();
   Recorder().StopRecording();
-  // A failed save leaves the demo that was there before as it was.
+  // A failed save leaves the demo that was there before as it was, and
+  // says the system's reason under "Demo not saved".
+  platform::ClearLastFileError();
   if (!Recorder().SaveRecording(kDemoFile, FILE_DISK_ONLY)) {
-    std::fprintf(stderr, "The demo could not be saved to \"%s\"\n", kDemoFile);
-    if (m_Display) m_Display->ShowText(GetShellText(ShellText::kKeysDemoNotSaved), 1, kNoticeSeconds, false);
+    const std::string reason = platform::LastFileError();
+    std::fprintf(stderr, "The demo could not be saved to \"%s\"%s\n", kDemoFile,
+                 reason.empty() ? "" : (" (" + reason + ")").c_str());
+    if (m_Display) {
+      m_Display->ShowText(GetShellText(ShellText::kKeysDemoNotSaved), 1, kNoticeSeconds, false);
+      m_Display->AddText(CString(reason.c_str()), 0);
+    }
   }
 }
 
