@@ -256,8 +256,8 @@ namespace {
 CObject* LoadSideFile(const CString& side, uint32_t openFlags, bool* passedOver) {
   *passedOver = false;
   if (!IsInPlayersFolder(side.GetText(), openFlags)) return LoadObjectFromFile(side.GetText(), openFlags, true);
-  OutsideObjectReading copy = ReadOutsideObjectFile(side.GetText(), openFlags, OutsideFileKind::kLaidOverData,
-                                                    CFrame::SGetClassInfo(), false);
+  OutsideObjectReading copy =
+      ReadOutsideObjectFile(side.GetText(), openFlags, OutsideFileKind::kLaidOverData, CFrame::SGetClassInfo(), false);
   if (copy.object) return copy.object.release();
   if (copy.problem.IsEmpty()) return nullptr;
   *passedOver = true;

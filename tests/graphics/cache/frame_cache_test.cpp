@@ -995,8 +995,8 @@ TEST_F(FrameCacheTest, APlayersSideFileThatDoesNotReadGivesWayAndIsKept) {
       const auto status = std::filesystem::symlink_status(path, error);
       if (std::filesystem::is_symlink(status)) return "link to " + std::filesystem::read_symlink(path).string();
       if (!std::filesystem::is_regular_file(status)) return std::string("not a file");
-      return "file of " + std::to_string(std::filesystem::file_size(path)) + " bytes: " +
-             (row.make ? std::string() : player.ReadFile("Resources/" + name + ".txt"));
+      return "file of " + std::to_string(std::filesystem::file_size(path)) +
+             " bytes: " + (row.make ? std::string() : player.ReadFile("Resources/" + name + ".txt"));
     };
     const std::string ballBefore = snapshot(ballName);
     const std::string cubeBefore = snapshot(cubeName);
