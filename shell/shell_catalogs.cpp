@@ -54,9 +54,9 @@ CTutorialCatalog& GetTutorialList() {
   return *list;
 }
 
-CVirtualArrayOf<CCommercial>& GetCommercialList() {
+CCommercialCatalog& GetCommercialList() {
   auto& list = CShellContext::Current().m_Catalogs.commercials;
-  if (!list) list = std::make_unique<CVirtualArrayOf<CCommercial>>("Commercial");
+  if (!list) list = std::make_unique<CCommercialCatalog>();
   return *list;
 }
 

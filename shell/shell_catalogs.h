@@ -40,7 +40,7 @@ class CTutorialCatalog : public CVirtualArrayOf<CTutorial> {
 // Each built on the first call, destroyed at exit.
 CVirtualArrayOf<CModuleInfo>& GetModuleInfoList();  // "Module Info"
 CTutorialCatalog& GetTutorialList();                // "Tutorial"
-CVirtualArrayOf<CCommercial>& GetCommercialList();  // "Commercial"
+CCommercialCatalog& GetCommercialList();            // "Commercial"
 
 // Registers the shell's classes.
 void RegisterShellClasses();

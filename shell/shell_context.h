@@ -44,6 +44,7 @@
 #include "shell/shell_texts.h"
 
 class CCommercial;
+class CCommercialCatalog;
 class CControlBindingButton;
 class CDemoRecorder;
 class CFolderFileList;
@@ -154,11 +155,11 @@ class CShellContext : public CLayerContext<CShellContext> {
   // ---- Catalogs (built on first use by their accessors; dropped first,
   // each leaving the catalog registry) ----
   struct Catalogs {
-    std::unique_ptr<CVirtualArrayOf<CModuleInfo>> moduleInfo;   // GetModuleInfoList
-    std::unique_ptr<CTutorialCatalog> tutorials;                // GetTutorialList
-    std::unique_ptr<CVirtualArrayOf<CCommercial>> commercials;  // GetCommercialList
-    std::unique_ptr<CFrameCatalog> interfaceTextures;           // GetUserInterfaceTextureList
-    std::unique_ptr<CFolderFileList> demoClips;                 // GetDemoClipList
+    std::unique_ptr<CVirtualArrayOf<CModuleInfo>> moduleInfo;  // GetModuleInfoList
+    std::unique_ptr<CTutorialCatalog> tutorials;               // GetTutorialList
+    std::unique_ptr<CCommercialCatalog> commercials;           // GetCommercialList
+    std::unique_ptr<CFrameCatalog> interfaceTextures;          // GetUserInterfaceTextureList
+    std::unique_ptr<CFolderFileList> demoClips;                // GetDemoClipList
   } m_Catalogs;
 
   // ---- Settings and option lists (built on first use) ----

@@ -74,6 +74,16 @@ OutsideFileOpen OpenOutsideFile(CFile& file, const char* name, uint32_t flags, O
   if (reason) reason->Empty();
   if (name == nullptr || *name == 0) return OutsideFileOpen::kMissing;
   platform::ClearLastFileError();
+  // A link to nothing in the player's folder laid over the game hides
+  // nothing from an open (it finds the installed file): it is refused as
+  // it stands.
+  if (IsInPlayersFolder(name, flags)) {
+    CString path;
+    if (KindAt(name, flags, &path) == platform::PathKind::kLinkToNothing) {
+      if (reason) *reason = WhyNotReadable(name, flags, std::string());
+      return OutsideFileOpen::kRefused;
+    }
+  }
   int64_t refusedSize = -1;
   {
     const CSizeLimitScope limit(platform::OutsideFileSizeLimit(kind));

@@ -11,6 +11,7 @@
 #include "foundation/files/file_flags.h"
 #include "foundation/files/file_hook.h"
 #include "foundation/files/listings/file_enumeration.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/files/streams/file_stream.h"
 #include "foundation/system/loading_messages.h"
 #include "foundation/system/system.h"
@@ -245,11 +246,36 @@ bool CFrame::Load(const char* folder, const char* name, FrameFilter* chain, bool
   return ok;
 }
 
+namespace {
+
+// The frame's side file. One in the player's data laid over the game's
+// folder is read through the gate for outside files, once, and never
+// written back; one that does not read as a frame's (or is no plain file,
+// or is too large) gives way to the installed side file of its name, or
+// without one to none, and is named and kept (`passedOver`).
+CObject* LoadSideFile(const CString& side, uint32_t openFlags, bool* passedOver) {
+  *passedOver = false;
+  if (!IsInPlayersFolder(side.GetText(), openFlags)) return LoadObjectFromFile(side.GetText(), openFlags, true);
+  OutsideObjectReading copy =
+      ReadOutsideObjectFile(side.GetText(), openFlags, OutsideFileKind::kLaidOverData, CFrame::SGetClassInfo(), false);
+  if (copy.object) return copy.object.release();
+  if (copy.problem.IsEmpty()) return nullptr;
+  *passedOver = true;
+  const bool installed = IsPlayersCopyOverInstalled(side.GetText(), openFlags);
+  NotePlayersCopyPassedOver(GetDiskPath(side.GetText(), openFlags).GetText(), copy.problem, installed);
+  if (!installed) return nullptr;
+  const platform::InstalledFilesOnlyScope installedOnly;
+  return LoadObjectFromFile(side.GetText(), openFlags, false);
+}
+
+}  // namespace
+
 CFrame* LoadFrameObject(const char* folder, const char* name, FrameFilter* chain, bool useCacheFolder,
                         uint32_t openFlags, CClassInfo* itemClass) {
   CString side;
   side.SetPathWithExtension(folder, name, ".txt");
-  CObject* object = LoadObjectFromFile(side.GetText(), openFlags, true);
+  bool passedOver = false;
+  CObject* object = LoadSideFile(side, openFlags, &passedOver);
   const bool fromSideFile = object != nullptr;
   if (!object) {
     CClassInfo* info = itemClass ? itemClass : CFrame::SGetClassInfo();
@@ -264,7 +290,10 @@ CFrame* LoadFrameObject(const char* folder, const char* name, FrameFilter* chain
   }
   auto* frame = static_cast<CFrame*>(object);
   const bool ok = frame->Load(folder, name, chain, useCacheFolder, openFlags);
-  if (!fromSideFile && frame->GetClassInfo() != CFrame::SGetClassInfo()) frame->SaveToFile(side.GetText(), 0);
+  // A player's side file passed over stays as it is: the defaults are not
+  // written over it.
+  if (!fromSideFile && !passedOver && frame->GetClassInfo() != CFrame::SGetClassInfo())
+    frame->SaveToFile(side.GetText(), 0);
   if (!ok) {
     delete frame;
     return nullptr;

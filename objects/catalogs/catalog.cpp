@@ -48,29 +48,6 @@ void DropDashOfLastComponent(CString& name) {
   if (name.GetAt(start) == '-') name.Delete(start, 1);
 }
 
-
-// Why a player's copy laid over an installed file does not read as an item
-// of the class; empty when it does. Nothing is written.
-CString DescribePlayersCopyProblem(const char* path, uint32_t flags, CClassInfo* itemClass) {
-  CObjectFile file;
-  if (!file.Open(path, flags | FILE_READ | FILE_IN_MEMORY)) return CString("it cannot be read");
-  // A compressed read of a plain file reads it from the disk as it is: it
-  // is read again as plain text, into memory.
-  if (!file.GetStream()->IsMemory() && (flags & FILE_COMPRESSED)) {
-    file.Close();
-    return DescribePlayersCopyProblem(path, flags & ~FILE_COMPRESSED, itemClass);
-  }
-  const CReferrerScope referrer(path);
-  const ObjectFileReading reading = ReadObjectFileWithReason(file);
-  if (!reading.object) return reading.problem;
-  if (itemClass && !reading.object->IsKindOf(itemClass)) {
-    CString problem;
-    problem.Format("it holds a %s, not a %s", reading.object->GetClassInfo()->GetName(), itemClass->GetName());
-    return problem;
-  }
-  return CString();
-}
-
 }  // namespace
 
 // The catalog's side of an enumeration: every name reported becomes a new
@@ -241,24 +218,17 @@ CObject* CVirtualArrayOfBase::LoadItemFromFile(const char* folder, const char* f
   if (kinds.GetCount() > 0) path.Append(kinds[0]);
   const uint32_t flags = static_cast<uint32_t>(GetOpenFlags());
   if (!IsPlayersCopyOverInstalled(path.GetText(), flags)) return LoadObjectFromFile(path.GetText(), flags, true, out);
-  // A player's copy over an installed file is looked at first, through the
-  // gate and without ending the game; one that does not read (or holds an
-  // object of another kind) gives way to the installed file. Neither is
-  // written back (a write would land on the copy): the copy is kept byte
-  // for byte.
-  CString problem = DescribeOutsideFileProblem(path.GetText(), flags, OutsideFileKind::kLaidOverData);
-  if (problem.IsEmpty()) {
-    CString report;
-    ReadRefusingFatalErrors(
-        [&] {
-          problem = DescribePlayersCopyProblem(path.GetText(), flags, GetItemClass());
-          return true;
-        },
-        &report);
-    if (!report.IsEmpty()) problem = "it holds something this game does not know or cannot use";
+  // A player's copy over an installed file is read through the gate, once,
+  // without ending the game; one that does not read (or holds an object of
+  // another kind) gives way to the installed file. Neither is written back
+  // (a write would land on the copy): the copy is kept byte for byte.
+  OutsideObjectReading copy =
+      ReadOutsideObjectFile(path.GetText(), flags, OutsideFileKind::kLaidOverData, GetItemClass(), false);
+  if (copy.object) {
+    if (out) *out = copy.object.get();
+    return copy.object.release();
   }
-  if (problem.IsEmpty()) return LoadObjectFromFile(path.GetText(), flags, false, out);
-  NotePlayersCopyPassedOver(GetDiskPath(path.GetText(), flags).GetText(), problem);
+  if (!copy.problem.IsEmpty()) NotePlayersCopyPassedOver(GetDiskPath(path.GetText(), flags).GetText(), copy.problem);
   const platform::InstalledFilesOnlyScope installed;
   return LoadObjectFromFile(path.GetText(), flags, false, out);
 }

@@ -58,6 +58,7 @@
 #include <vector>
 
 #include "foundation/files/file.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/text/string.h"
 #include "objects/classes/object.h"
 
@@ -229,6 +230,22 @@ int ObjectFileLineAt(const CObjectFile& file, int32_t position);
 // read (above) as an object file; empty when it reads. Opened with the
 // flags plus FILE_READ and FILE_IN_MEMORY; nothing is written.
 CString DescribeObjectFileProblem(const char* name, uint32_t flags);
+
+// An object file from outside the package, read through the gate
+// (foundation/files/outside_file.h) as a file of `kind`: opened only when
+// it is a regular file within the kind's size limit, read once into memory,
+// and the object made from those very bytes, with a fatal data error in
+// them refused instead of ending the game. An object that is not a
+// `itemClass` (when given) is refused too. With `saveBack` the object is
+// written back as LoadObjectFromFile writes it (from the bytes read, when
+// its text changes and no key was left unread).
+struct OutsideObjectReading {
+  std::unique_ptr<CObject> object;  // null when missing or refused
+  CString problem;                  // why it was refused, in a player's words; empty else
+  CString report;                   // the fatal report's text, when that was the reason
+};
+OutsideObjectReading ReadOutsideObjectFile(const char* name, uint32_t flags, OutsideFileKind kind,
+                                           CClassInfo* itemClass, bool saveBack);
 
 // A new object read from object text (a class line and its block); null
 // when the class is unknown or abstract, the read fails or the text holds

@@ -11,6 +11,7 @@
 #include "foundation/lists/virtual_array.h"
 #include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
+#include "objects/object_files/object_file_io.h"
 
 namespace {
 
@@ -103,4 +104,44 @@ CString DescribeObjectFileProblem(const char* name, uint32_t flags) {
   text.AppendText(": ");
   text.Append(reading.problem);
   return text;
+}
+
+OutsideObjectReading ReadOutsideObjectFile(const char* name, uint32_t flags, OutsideFileKind kind,
+                                           CClassInfo* itemClass, bool saveBack) {
+  OutsideObjectReading result;
+  CObjectFile file;
+  if (OpenOutsideFile(file, name, flags, kind, &result.problem) != OutsideFileOpen::kOpened) return result;
+  // A compressed read of a plain file reads it from the disk as it is: it
+  // is opened again as plain text, into memory, where its lines are
+  // counted (nothing of it was read yet).
+  if (!file.GetStream()->IsMemory() && (flags & FILE_COMPRESSED)) {
+    file.Close();
+    return ReadOutsideObjectFile(name, flags & ~FILE_COMPRESSED, kind, itemClass, saveBack);
+  }
+  ObjectFileReading reading;
+  ReadRefusingFatalErrors(
+      [&] {
+        const CReferrerScope referrer(name);
+        reading = ReadObjectFileWithReason(file);
+        return true;
+      },
+      &result.report);
+  if (!result.report.IsEmpty()) {
+    result.problem = "it holds something this game does not know or cannot use";
+    return result;
+  }
+  if (!reading.object) {
+    result.problem = reading.problem;
+    return result;
+  }
+  if (itemClass && !reading.object->IsKindOf(itemClass)) {
+    result.problem.Format("it holds a %s, not a %s", reading.object->GetClassInfo()->GetName(), itemClass->GetName());
+    return result;
+  }
+  // Writing back would drop the keys nothing read. The bytes read are
+  // compared rather than the file read again.
+  if (saveBack && file.GetUnknownKeyCount() == 0)
+    reading.object->SaveToFile(name, 0, (flags & kSearchFlags) == 0 ? &file : nullptr);
+  result.object = std::move(reading.object);
+  return result;
 }

@@ -107,52 +107,46 @@ void CCommercial::ShowDueLines(float seconds, ScreenMessage* message) {
 }
 
 // ---------------------------------------------------------------------------
-// Files that do not read
+// The catalog
 
-namespace {
-
-// "<file>: it holds a X, not a CCommercial" when the file's object is of
-// another class; empty when it is a commercial or does not read.
-CString DescribeOtherKind(const CString& file, uint32_t flags) {
-  CObjectFile reader;
-  if (!reader.Open(file.GetText(), flags | FILE_READ | FILE_IN_MEMORY)) return CString();
-  const ObjectFileReading reading = ReadObjectFileWithReason(reader);
-  if (!reading.object || reading.object->IsKindOf(CCommercial::SGetClassInfo())) return CString();
-  CString problem;
-  problem.Format("%s: it holds a %s, not a %s", file.GetText(), reading.object->GetClassInfo()->GetName(),
-                 CCommercial::SGetClassInfo()->GetName());
-  return problem;
+CObject* CCommercialCatalog::LoadItemFromFile(const char* folder, const char* fileName, CObject** out) {
+  m_LoadProblem.Empty();
+  CString path(folder);
+  path.AppendPathText(fileName);
+  CStringArray kinds;
+  GetFileKinds(kinds);
+  if (kinds.GetCount() > 0) path.Append(kinds[0]);
+  const uint32_t flags = static_cast<uint32_t>(GetOpenFlags());
+  if (IsPlayersCopyOverInstalled(path.GetText(), flags))
+    return CVirtualArrayOf<CCommercial>::LoadItemFromFile(folder, fileName, out);
+  // Written back, as every catalog item of the game's data folder is, when
+  // it reads.
+  OutsideObjectReading reading =
+      ReadOutsideObjectFile(path.GetText(), flags, OutsideFileKind::kCommercial, CCommercial::SGetClassInfo(), true);
+  if (reading.object) {
+    if (out) *out = reading.object.get();
+    return reading.object.release();
+  }
+  if (reading.problem.IsEmpty()) return nullptr;
+  m_LoadProblem = path;
+  m_LoadProblem.AppendText(": ");
+  if (reading.report.IsEmpty()) {
+    m_LoadProblem.Append(reading.problem);
+    return nullptr;
+  }
+  // What would end the game in a data file only names it here; the
+  // reader's own report goes to the error output.
+  reading.report.ReplaceAll("\r", CString(" "));
+  reading.report.ReplaceAll("\n", CString(" "));
+  std::fprintf(stderr, "%s: %s\n", path.GetText(), reading.report.GetText());
+  m_LoadProblem.AppendText(
+      "holds something this game does not know or cannot use (the details are on the error output)");
+  return nullptr;
 }
 
-}  // namespace
-
-CString DescribeUnreadableCommercial(CVirtualArrayOf<CCommercial>& catalog, uint32_t index) {
-  if (index >= catalog.GetCount()) return CString();
-  CString file;
-  catalog.GetItemFilePath(index, file);
-  // Through the gate's checks first: a folder, a pipe or a file over the
-  // size limit is named without a byte of it read.
-  const uint32_t flags = static_cast<uint32_t>(catalog.GetOpenFlags());
-  CString problem = DescribeOutsideFileProblem(file.GetText(), flags, OutsideFileKind::kCommercial);
-  if (!problem.IsEmpty()) return CString(file).AppendText(": ").Append(problem);
-  // What would end the game while the catalog loads it only names it; the
-  // reader's own report goes to the error output.
-  CString report;
-  ReadRefusingFatalErrors(
-      [&] {
-        problem = DescribeObjectFileProblem(file.GetText(), flags);
-        // A file that reads must hold a commercial: the catalog would end
-        // the game on anything else.
-        if (problem.IsEmpty()) problem = DescribeOtherKind(file, flags);
-        return true;
-      },
-      &report);
-  if (report.IsEmpty()) return problem;
-  report.ReplaceAll("\r", CString(" "));
-  report.ReplaceAll("\n", CString(" "));
-  std::fprintf(stderr, "%s: %s\n", file.GetText(), report.GetText());
-  problem = file;
-  problem.AppendText(": holds something this game does not know or cannot use (the details are on the error output)");
+CString CCommercialCatalog::TakeLoadProblem() {
+  CString problem = m_LoadProblem;
+  m_LoadProblem.Empty();
   return problem;
 }
 

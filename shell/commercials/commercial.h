@@ -11,9 +11,10 @@
 //   the record) are data: "Demo Clips/Demo Clips" (each "Demo Clip" an
 //   item of the clip list) and "Lines/Lines" (each "Line" a
 //   CCommercialLine). A name the clip list does not hold ends the program
-//   with the list's not-found report naming the commercial file when the
-//   catalog loads it; the "#" key asks DescribeUnreadableCommercial first
-//   and names such a file instead of loading it.
+//   with the list's not-found report naming the commercial file when it
+//   is loaded as a data file; the "Commercial" catalog (CCommercialCatalog)
+//   reads its files as files from outside the package and names such a
+//   file instead.
 // - CCommercialLine (class version 1.0, no base class in the record):
 //   "Text" (localizable), "Delay Before Text Appears" (seconds, 0..99999,
 //   2.0), "Y Position" (pixels from the message area's top to the
@@ -84,13 +85,27 @@ class CCommercial : public CObject {
   float m_ElapsedTime = 0.0f;  // seconds since PlayClips; not saved
 };
 
-// ---- Files that do not read ----
+// ---- The catalog ----
 
-// Why the catalog's commercial at `index` cannot be played ("FILE: what
-// does not read", as the object reader says it, or the report a clip it
-// names that the clip list lacks would end the game with); empty when its
-// file reads. Reads the file on its own, so the catalog is not touched.
-CString DescribeUnreadableCommercial(CVirtualArrayOf<CCommercial>& catalog, uint32_t index);
+// The "Commercial" catalog. Its files come from outside the package (a
+// player records them), so each is read through the gate for such files
+// (foundation/files/outside_file.h), once: the object is made from the
+// bytes the gate read, and a file that is refused (a folder, a pipe, over
+// the size limit) or does not read as a commercial (damaged, another
+// class, a clip the clip list lacks) gives no item, with the reason kept
+// for the "#" key, instead of ending the game. A player's copy laid over
+// an installed commercial gives way to it as every catalog item's does.
+class CCommercialCatalog : public CVirtualArrayOf<CCommercial> {
+ public:
+  CCommercialCatalog() : CVirtualArrayOf<CCommercial>("Commercial") {}
+  CObject* LoadItemFromFile(const char* folder, const char* fileName, CObject** out) override;
+  // Why the last item load that gave nothing gave nothing ("FILE: what
+  // does not read"); empty when it found no file. Emptied by the call.
+  CString TakeLoadProblem();
+
+ private:
+  CString m_LoadProblem;
+};
 
 // ---- The clip list and the catalog ----
 

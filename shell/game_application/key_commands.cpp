@@ -1,5 +1,6 @@
 // The application's key commands: the characters no window took.
 #include <cstdio>
+#include <string>
 
 #include "app/entry.h"
 #include "app/input/keyboard.h"
@@ -9,6 +10,7 @@
 #include "foundation/files/file_flags.h"
 #include "game/glimmerbox_display.h"
 #include "game/playfield/playfield.h"
+#include "platform/filesystem/fs.h"
 #include "shell/commercials/commercial.h"
 #include "shell/demo_recorder.h"
 #include "shell/game_application/application_shell.h"
@@ -113,10 +115,17 @@ CString CGameApplication::SaveScreenshot(const char* pattern, CFrame* frame) {
 void CGameApplication::StopAndSaveRecording() {
   if (m_Display) m_Display->Clear();
   Recorder().StopRecording();
-  // A failed save leaves the demo that was there before as it was.
+  // A failed save leaves the demo that was there before as it was, and
+  // says the system's reason under "Demo not saved".
+  platform::ClearLastFileError();
   if (!Recorder().SaveRecording(kDemoFile, FILE_DISK_ONLY)) {
-    std::fprintf(stderr, "The demo could not be saved to \"%s\"\n", kDemoFile);
-    if (m_Display) m_Display->ShowText(GetShellText(ShellText::kKeysDemoNotSaved), 1, kNoticeSeconds, false);
+    const std::string reason = platform::LastFileError();
+    std::fprintf(stderr, "The demo could not be saved to \"%s\"%s\n", kDemoFile,
+                 reason.empty() ? "" : (" (" + reason + ")").c_str());
+    if (m_Display) {
+      m_Display->ShowText(GetShellText(ShellText::kKeysDemoNotSaved), 1, kNoticeSeconds, false);
+      m_Display->AddText(CString(reason.c_str()), 0);
+    }
   }
 }
 
@@ -168,13 +177,11 @@ void CGameApplication::ShowRecordingNotPlayed(const CString& problem) {
 
 void CGameApplication::PlayCommercial() {
   if (Recorder().GetState() == CDemoRecorder::kPlaying) return;
-  CVirtualArrayOf<CCommercial>& commercials = GetCommercialList();
+  CCommercialCatalog& commercials = GetCommercialList();
   const uint32_t count = commercials.GetCount();
-  // A file that does not read is named, never loaded: loading it could end
-  // the game.
-  const CString problem = count > 0 ? DescribeUnreadableCommercial(commercials, count - 1) : CString();
-  CCommercial* commercial =
-      count > 0 && problem.IsEmpty() ? commercials.GetItem(static_cast<int32_t>(count - 1)) : nullptr;
+  // A file that does not read gives no item, and is named.
+  CCommercial* commercial = count > 0 ? commercials.GetItem(static_cast<int32_t>(count - 1)) : nullptr;
+  const CString problem = commercial ? CString() : commercials.TakeLoadProblem();
   LeaveMenuForPlayback();
   m_State = kPlaying;
   m_Playfield->DeleteAllSprites();

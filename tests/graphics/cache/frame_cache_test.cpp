@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -17,6 +19,7 @@
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/file_hook.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/files/streams/compressed_block.h"
 #include "foundation/files/streams/file_stream.h"
 #include "foundation/system/loading_messages.h"
@@ -33,6 +36,7 @@
 #include "graphics/graphics_classes.h"
 #include "graphics/images/jpeg_io.h"
 #include "graphics/images/tga_file_io.h"
+#include "platform/filesystem/fs.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -929,4 +933,98 @@ TEST_F(FrameCacheTest, TheCatalogsCacheKindFollowsCompressionAndTheScreenDepth) 
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->GetWidth(), built.GetWidth());
   EXPECT_TRUE(dir.Exists(kBody));
+}
+
+// A side file in the player's data laid over the game's folder that does
+// not read as a frame's (damaged, another class, no plain file, past the
+// size limit) gives way to the installed side file of its name, or without
+// one to none: the frame loads, the player's file is named and kept as it
+// was, and nothing ends the game.
+TEST_F(FrameCacheTest, APlayersSideFileThatDoesNotReadGivesWayAndIsKept) {
+  // The installed side file of "Ball": a stand-alone frame's options.
+  WriteSource("Ball");
+  delete LoadFrameObject("Resources", "Ball", &chain, true, 0, CStandAloneFrame::SGetClassInfo());
+  ASSERT_TRUE(dir.Exists("Resources/Ball.txt"));
+  const std::string installed = dir.ReadFile("Resources/Ball.txt");
+
+  struct Row {
+    const char* what;
+    std::string text;  // the file's bytes, unless `make` puts something else there
+    void (*make)(const std::string& path);
+  };
+  const std::vector<Row> rows = {
+      {"an unknown class", "CNoSuchClass\r\n{\r\n}\r\n", nullptr},
+      {"a stray brace", "CStandAloneFrame\r\n{\r\n\t{\r\n\t}\r\n}\r\n", nullptr},
+      {"cut short", installed.substr(0, installed.size() / 2), nullptr},
+      {"another class", "CSequence\r\n{\r\n}\r\n", nullptr},
+      {"a folder", "", [](const std::string& path) { std::filesystem::create_directories(path + "/inside"); }},
+      {"a link to nothing", "",
+       [](const std::string& path) { std::filesystem::create_symlink(path + ".nowhere", path); }},
+      {"a link to /dev/zero", "", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+      {"a pipe", "", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+      {"a sparse file past the limit", "",
+       [](const std::string& path) {
+         { std::ofstream(path.c_str()); }
+         std::filesystem::resize_file(path, 257u * 1024u * 1024u);
+       }},
+  };
+  int index = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    // Frames of their own per row: a run names each file once.
+    const std::string ballName = "Ball " + std::to_string(index);
+    const std::string cubeName = "Cube " + std::to_string(index++);
+    WriteSource(ballName.c_str());
+    WriteSource(cubeName.c_str());
+    dir.WriteFile("Resources/" + ballName + ".txt", installed);
+    testsupport::TempDir player;
+    ASSERT_TRUE(platform::SetWriteOverlay(dir.path(), player.path()));
+    TakePlayersCopiesPassedOver();
+    std::filesystem::create_directories(player / "Resources");
+    for (const std::string& name : {ballName, cubeName}) {
+      const std::string path = player / ("Resources/" + name + ".txt");
+      if (row.make) {
+        row.make(path);
+      } else {
+        player.WriteFile("Resources/" + name + ".txt", row.text);
+      }
+    }
+    auto snapshot = [&](const std::string& name) {
+      const std::string path = player / ("Resources/" + name + ".txt");
+      std::error_code error;
+      const auto status = std::filesystem::symlink_status(path, error);
+      if (std::filesystem::is_symlink(status)) return "link to " + std::filesystem::read_symlink(path).string();
+      if (!std::filesystem::is_regular_file(status)) return std::string("not a file");
+      return "file of " + std::to_string(std::filesystem::file_size(path)) +
+             " bytes: " + (row.make ? std::string() : player.ReadFile("Resources/" + name + ".txt"));
+    };
+    const std::string ballBefore = snapshot(ballName);
+    const std::string cubeBefore = snapshot(cubeName);
+
+    CFrame* ball = nullptr;
+    CFrame* cube = nullptr;
+    const testsupport::FatalReport report = CaptureFatal([&] {
+      ball = LoadFrameObject("Resources", ballName.c_str(), &chain, true, 0, nullptr);
+      cube = LoadFrameObject("Resources", cubeName.c_str(), &chain, true, 0, CStandAloneFrame::SGetClassInfo());
+    });
+    platform::ClearWriteOverlay();
+    EXPECT_FALSE(report.exited) << report.caption << ": " << report.text;
+    // "Ball" with the installed side file's class, "Cube" with the defaults.
+    ASSERT_NE(ball, nullptr);
+    EXPECT_TRUE(ball->IsKindOf(CStandAloneFrame::SGetClassInfo()));
+    EXPECT_NE(ball->GetPixels(), nullptr);
+    ASSERT_NE(cube, nullptr);
+    EXPECT_NE(cube->GetPixels(), nullptr);
+    delete ball;
+    delete cube;
+    EXPECT_EQ(snapshot(ballName), ballBefore);
+    EXPECT_EQ(snapshot(cubeName), cubeBefore);
+    EXPECT_EQ(dir.ReadFile("Resources/" + ballName + ".txt"), installed);
+    const std::vector<CString> told = TakePlayersCopiesPassedOver();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(std::string(told[0].GetText()).find(ballName + ".txt: "), std::string::npos) << told[0].GetText();
+    EXPECT_NE(std::string(told[0].GetText()).find("the installed file is used instead"), std::string::npos);
+    EXPECT_NE(std::string(told[1].GetText()).find(cubeName + ".txt: "), std::string::npos) << told[1].GetText();
+    EXPECT_NE(std::string(told[1].GetText()).find("it is left out"), std::string::npos);
+  }
 }

@@ -11,6 +11,8 @@
 #include "foundation/archives/archive_tree.h"
 #include "foundation/archives/zip.h"
 #include "foundation/files/disk.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/files/file_hook.h"
 #include "foundation/files/listings/folder_tree.h"
 #include "foundation/lists/virtual_array_observer.h"
 #include "objects/catalogs/catalog.h"
@@ -21,6 +23,7 @@
 #include "objects/object_files/new_asset_file_info.h"
 #include "objects/object_files/object_file.h"
 #include "objects/object_files/save_hooks.h"
+#include "platform/filesystem/fs.h"
 #include "platform/host/process.h"
 #include "tests/objects/support/test_classes.h"
 #include "tests/support/fatal_capture.h"
@@ -355,6 +358,42 @@ TEST_F(CatalogTest, AFileOfAnotherClassIsReported) {
   EXPECT_TRUE(report.exited);
   EXPECT_NE(report.text.find("\"CCatalogOtherItem\""), std::string::npos) << report.text;
   EXPECT_FALSE(Things().IsItemLoaded(0));
+}
+
+// A player's copy laid over an installed item is read once: the item is
+// made from the bytes the gate read, with no second open where the file
+// could have changed. One that does not read gives way to the installed
+// item, and is kept.
+TEST_F(CatalogTest, APlayersCopyOverAnInstalledItemIsReadOnce) {
+  Data("Resources/Copy.Thing", Item(1));
+  Data("Resources/Cut.Thing", Item(3));
+  Mount();
+  testsupport::TempDir player;
+  ASSERT_TRUE(platform::SetWriteOverlay(m_Game.path(), player.path()));
+  player.WriteFile("Data/Resources/Copy.Thing", Item(2));
+  player.WriteFile("Data/Resources/Cut.Thing", "CCatalogTestItem\n{\n\tSize=4\n");
+  Things().Setup(nullptr, "Resources", 0);
+  static std::vector<std::string> s_Reads;
+  s_Reads.clear();
+  // The opens that read the disk (a read into memory opens the file
+  // beneath it so).
+  SetRequestedFileHook([](const char* name, uint32_t flags) {
+    if ((flags & (FILE_WRITE | FILE_CREATE | FILE_IN_MEMORY)) == 0) s_Reads.push_back(name);
+  });
+  CCatalogTestItem* copy = Things().GetItem(Things().VirtualArray_Find("Copy"));
+  const std::vector<std::string> copyReads = s_Reads;
+  CCatalogTestItem* cut = Things().GetItem(Things().VirtualArray_Find("Cut"));
+  SetRequestedFileHook(nullptr);
+  platform::ClearWriteOverlay();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->m_Size, 2);
+  EXPECT_EQ(copyReads, std::vector<std::string>{"Resources/Copy.Thing"});
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->m_Size, 3);
+  EXPECT_EQ(player.ReadFile("Data/Resources/Cut.Thing"), "CCatalogTestItem\n{\n\tSize=4\n");
+  const std::vector<CString> told = TakePlayersCopiesPassedOver();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(std::string(told[0].GetText()).find("Cut.Thing: "), std::string::npos) << told[0].GetText();
 }
 
 TEST_F(CatalogTest, TheLockHookRunsOnceUntilTheItemIsUnloaded) {

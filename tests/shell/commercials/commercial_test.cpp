@@ -149,17 +149,27 @@ TEST_F(CommercialTest, ACommercialFileReadsAndWritesBackByteIdentical) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(again.get()), size), text);
 }
 
+// A commercial comes from outside the package: one naming a clip the list
+// does not hold gives no item and is named, with the reader's report (the
+// clip) on the error output, instead of ending the game.
 TEST_F(CommercialTest, AClipTheListDoesNotHoldIsReportedWithTheCommercialFile) {
   Clip("Commercials/Intro.Demo", 1);
-  m_Game.WriteFile(
-      "Data/Resources/Broken.Commercial",
-      "CCommercial\r\n{\r\n\tDemo Clips=Array\r\n\t{\r\n\t\tDemo Clip=Commercials/Gone.Demo\r\n\t}\r\n}\r\n");
+  const std::string text =
+      "CCommercial\r\n{\r\n\tDemo Clips=Array\r\n\t{\r\n\t\tDemo Clip=Commercials/Gone.Demo\r\n\t}\r\n}\r\n";
+  m_Game.WriteFile("Data/Resources/Broken.Commercial", text);
   Load();
-  const testsupport::FatalReport report =
-      testsupport::CaptureFatal([] { GetCommercialList().GetItem(GetCommercialList().VirtualArray_Find("Broken")); });
-  EXPECT_TRUE(report.exited);
-  EXPECT_NE(report.text.find("Gone.Demo"), std::string::npos) << report.text;
-  EXPECT_NE(report.text.find("Broken.Commercial"), std::string::npos) << report.text;
+  CCommercial* item = nullptr;
+  testing::internal::CaptureStderr();
+  const testsupport::FatalReport report = testsupport::CaptureFatal(
+      [&] { item = GetCommercialList().GetItem(GetCommercialList().VirtualArray_Find("Broken")); });
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(report.exited) << report.text;
+  EXPECT_EQ(item, nullptr);
+  const std::string problem = GetCommercialList().TakeLoadProblem().GetText();
+  EXPECT_NE(problem.find("Broken.Commercial: "), std::string::npos) << problem;
+  EXPECT_NE(told.find("Gone.Demo"), std::string::npos) << told;
+  EXPECT_NE(told.find("Broken.Commercial"), std::string::npos) << told;
+  EXPECT_EQ(m_Game.ReadFile("Data/Resources/Broken.Commercial"), text);
 }
 
 TEST_F(CommercialTest, ClipsPlayInTheirListedOrderAsOneDemoEndingOnce) {

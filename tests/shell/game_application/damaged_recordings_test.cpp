@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/files/file_flags.h"
+#include "foundation/files/file_hook.h"
 #include "shell/demo_recorder.h"
 #include "tests/shell/game_application/application_fixture.h"
 #include "ui/controls/text_controls/static_text.h"
@@ -173,6 +175,26 @@ TEST_F(DamagedRecordingTest, ADamagedCommercialIsNamedAndTheGameGoesOn) {
     ExpectNamedInFrontOfTheMenu("Zz Damaged.Demo");
     EXPECT_TRUE(m_Game.ReadFile(kClip) == bytes) << "kept as it was";
   }
+}
+
+// The commercial's file is read once when "#" plays it: the commercial is
+// made from the bytes the gate read, with no look at the file first and a
+// load after, between which it could change.
+TEST_F(DamagedRecordingTest, ACommercialIsReadOnceWhenPlayed) {
+  static int s_Reads = 0;
+  s_Reads = 0;
+  // The opens that read the disk (a read into memory opens the file
+  // beneath it so).
+  SetRequestedFileHook([](const char* name, uint32_t flags) {
+    if ((flags & (FILE_WRITE | FILE_CREATE | FILE_IN_MEMORY)) == 0 &&
+        std::string(name).find("Zz Damaged.Commercial") != std::string::npos)
+      ++s_Reads;
+  });
+  Key('#');
+  SetRequestedFileHook(nullptr);
+  EXPECT_EQ(s_Reads, 1);
+  // The placeholder clip does not play: it is named.
+  ExpectNamedInFrontOfTheMenu("Zz Damaged.Demo");
 }
 
 }  // namespace gameapp

@@ -22,9 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "bricks/brick_catalogs.h"
 #include "foundation/text/localization.h"
 #include "platform/filesystem/fs.h"
 #include "shell/demo_recorder.h"
+#include "shell/shell_catalogs.h"
 #include "tests/shell/game_application/application_fixture.h"
 #include "tests/shell/game_application/own_round_sets_fixture.h"
 #include "tests/support/hang_guard.h"
@@ -369,6 +371,78 @@ INSTANTIATE_TEST_SUITE_P(EveryPlaceEveryKind, HostilePlayerFilesTest, testing::V
                            return std::string(PlaceName(std::get<0>(info.param))) + "_" +
                                   KindName(std::get<1>(info.param));
                          });
+
+// Folders and links to nothing named like a round set, a commercial or an
+// archive are not listed: no set, commercial or archive of theirs is
+// offered or mounted, nothing is said of them, and they stay as they were.
+class NotFilesAreNotListedTest : public GameApplicationTest {
+ protected:
+  NotFilesAreNotListedTest() { m_DelayStart = true; }
+  void TearDown() override {
+    GameApplicationTest::TearDown();
+    platform::ClearWriteOverlay();
+    if (m_SavedConfigHome) {
+      if (m_SavedConfigHome->empty())
+        unsetenv("XDG_CONFIG_HOME");
+      else
+        setenv("XDG_CONFIG_HOME", m_SavedConfigHome->c_str(), 1);
+    }
+    testsupport::DropGameplayWorld();
+  }
+  testsupport::TempDir m_Player;
+  testsupport::TempDir m_Config;
+  std::optional<std::string> m_SavedConfigHome;
+};
+
+TEST_F(NotFilesAreNotListedTest, FoldersAndLinksToNothingAreNeitherListedNorNamed) {
+  testsupport::RenewGameplayWorld();
+  const char* home = std::getenv("XDG_CONFIG_HOME");
+  m_SavedConfigHome = home ? home : "";
+  setenv("XDG_CONFIG_HOME", m_Config.path().c_str(), 1);
+  ASSERT_TRUE(platform::SetWriteOverlay(m_Game.path(), m_Player.path()));
+  const fs::path game(m_Game.path());
+  const fs::path player(m_Player.path());
+  m_Game.WriteFile("Rounds/Good.VantorelKV", OwnRoundSet(3));
+  fs::create_directories(game / "Rounds/Folder Set.VantorelKV/inside");
+  fs::create_symlink(game / "Rounds/nowhere", game / "Rounds/Gone Set.VantorelKV");
+  fs::create_directories(game / "Data/Resources/Zz Folder.Commercial/inside");
+  fs::create_symlink(game / "Data/Resources/nowhere", game / "Data/Resources/Zz Gone.Commercial");
+  fs::create_directories(player / "Data/Folder Music.zip/inside");
+  fs::create_symlink(player / "Data/nowhere", player / "Data/Gone Music.zip");
+
+  testing::internal::CaptureStderr();
+  const testsupport::FatalReport report = testsupport::CaptureFatal([&] {
+    StartWithWindows();
+    Step(10);
+    DrawFrame();
+  });
+  const std::string told = testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(report.exited) << report.caption << ": " << report.text;
+  ASSERT_NE(m_App, nullptr);
+  EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
+
+  auto names = [](CVirtualArray& list) {
+    std::string all;
+    for (uint32_t i = 0; i < list.GetCount(); ++i) all += std::string(list.GetItemName(i)) + "|";
+    return all;
+  };
+  const std::string sets = names(GetRoundSetList());
+  EXPECT_NE(sets.find("./Rounds/Good|"), std::string::npos) << sets;
+  EXPECT_EQ(sets.find("Folder Set"), std::string::npos) << sets;
+  EXPECT_EQ(sets.find("Gone Set"), std::string::npos) << sets;
+  const std::string commercials = names(GetCommercialList());
+  EXPECT_EQ(commercials.find("Zz Folder"), std::string::npos) << commercials;
+  EXPECT_EQ(commercials.find("Zz Gone"), std::string::npos) << commercials;
+  for (const char* name : {"Folder Set", "Gone Set", "Zz Folder", "Zz Gone", "Folder Music", "Gone Music"})
+    EXPECT_EQ(told.find(name), std::string::npos) << name << " is named:\n" << told;
+
+  EXPECT_TRUE(fs::is_directory(game / "Rounds/Folder Set.VantorelKV/inside"));
+  EXPECT_TRUE(fs::is_symlink(game / "Rounds/Gone Set.VantorelKV"));
+  EXPECT_TRUE(fs::is_directory(game / "Data/Resources/Zz Folder.Commercial/inside"));
+  EXPECT_TRUE(fs::is_symlink(game / "Data/Resources/Zz Gone.Commercial"));
+  EXPECT_TRUE(fs::is_directory(player / "Data/Folder Music.zip/inside"));
+  EXPECT_TRUE(fs::is_symlink(player / "Data/Gone Music.zip"));
+}
 
 }  // namespace
 }  // namespace gameapp

@@ -103,12 +103,12 @@ TEST_F(KeyCommandTest, ADemoThatCannotBeSavedSaysSoAndKeepsTheOldOne) {
   Key('!');
   platform::SimulateDiskFullAfter(-1);
   EXPECT_FALSE(IsRecording());
-  EXPECT_EQ(DisplayLines(), NoBlanks("Demo not saved"));
+  EXPECT_EQ(DisplayLines(), NoBlanks("Demo not saved No space left on device"));
   EXPECT_EQ(m_Game.ReadFile("Demo.Demo"), "the demo before");
 }
 
 // "Demo.Demo" a folder: the recording still ends, the scoreboard says the
-// demo was not saved, and the folder stays as it was.
+// demo was not saved and why, and the folder stays as it was.
 TEST_F(KeyCommandTest, ADemoOverAFolderSaysItWasNotSaved) {
   m_Game.WriteFile("Demo.Demo/keep", "mine");
   StartGame();
@@ -117,7 +117,7 @@ TEST_F(KeyCommandTest, ADemoOverAFolderSaysItWasNotSaved) {
   Play(5);
   Key('!');
   EXPECT_FALSE(IsRecording());
-  EXPECT_EQ(DisplayLines(), NoBlanks("Demo not saved"));
+  EXPECT_EQ(DisplayLines(), NoBlanks("Demo not saved Is a directory"));
   EXPECT_EQ(m_Game.ReadFile("Demo.Demo/keep"), "mine");
 }
 
