@@ -2,7 +2,8 @@
 // pressed: the last item of the "Commercial" catalog, read from its file
 // (the input), then the paths of its clips taken from the clip list as the
 // recorder is handed them, and its caption clock run over its lines. A clip
-// the clip list does not hold ends in the list's report, never a fault.
+// the clip list does not hold ends in the list's report, never a fault; a
+// file that does not read is refused and named, never the end of the game.
 //
 // The clips themselves are not played: they are the game's own demos, read
 // by the demo target, and loading them again for every input would take
@@ -24,7 +25,6 @@
 #include "objects/objects_context.h"
 #include "platform/platform_context.h"
 #include "shell/commercials/commercial.h"
-#include "objects/object_files/object_file.h"
 #include "shell/shell_catalogs.h"
 #include "shell/shell_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
@@ -34,7 +34,8 @@
 namespace {
 
 int32_t g_Index = -1;
-CString g_ItemPath;  // as the catalog names the file
+CString g_ItemPath;   // as the catalog names the file
+CString g_EntryPath;  // the entry's path below the catalog's folder, without its kind
 std::string g_Path;  // on the disk
 
 }  // namespace
@@ -44,10 +45,12 @@ FUZZ_PLAYER_FILE_TARGET()
 
 void SetUpFuzzTarget() {
   fuzzsupport::SetUpGameData();
-  CVirtualArrayOf<CCommercial>& commercials = GetCommercialList();
+  CCommercialCatalog& commercials = GetCommercialList();
   g_Index = static_cast<int32_t>(commercials.GetCount()) - 1;
   if (g_Index < 0) fuzzsupport::Fail("commercial: the game folder holds no commercial");
   commercials.GetItemFilePath(static_cast<uint32_t>(g_Index), g_ItemPath);
+  g_EntryPath = commercials.GetFolder();
+  g_EntryPath.AppendPathText(commercials.GetItemName(static_cast<uint32_t>(g_Index)));
   g_Path = GetDiskPath(g_ItemPath.GetText(), 0).GetText();
 }
 
@@ -60,11 +63,17 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
     CObject* object = nullptr;
     ~Holder() { delete object; }
   } stop;
-  // The catalog's load of the item (its loader, with the file written back
-  // when it reads), without the entry's bookkeeping: a report that ends an
-  // input would leave the entry loading for the next.
-  stop.object = LoadObjectFromFile(g_ItemPath.GetText(), static_cast<uint32_t>(GetCommercialList().GetOpenFlags()),
-                                   true, &stop.object);
+  // The catalog's load of the item (its loader: one read through the gate
+  // for files from outside, the file written back when it reads), without
+  // the entry's bookkeeping: a report that ends an input would leave the
+  // entry loading for the next. A file that does not read gives no item and
+  // a reason, which the "#" key names.
+  CCommercialCatalog& commercials = GetCommercialList();
+  CString folder;
+  CString name;
+  CString::SplitPath(g_EntryPath, &folder, &name);
+  stop.object = commercials.LoadItemFromFile(folder.GetText(), name.GetText(), &stop.object);
+  commercials.TakeLoadProblem();
   if (!stop.object || !stop.object->IsKindOf(CCommercial::SGetClassInfo())) return;
   auto* commercial = static_cast<CCommercial*>(stop.object);
   // The clips' paths, as the recorder is handed them.
