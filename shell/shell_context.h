@@ -138,6 +138,11 @@ class CShellContext : public CLayerContext<CShellContext> {
     // while one runs waits for it.
     platform::ForkedWork writer;
     bool saveWanted = false;
+    // False: the game over's save is made at once, as every other save is
+    // (the statistics fuzz target, which plays hundreds of game overs a
+    // second, where a copy of the process for each would be most of its
+    // time).
+    bool writeInBackground = true;
   } m_Statistics;
 
   // ---- Music ----

@@ -221,6 +221,7 @@ bool SaveSharedStatsNow(bool whileRunning, SaveFailureNotice notice) {
 // save failed at once (told with `notice`).
 bool StartStatsWriter(SaveFailureNotice notice) {
   CShellContext::Statistics& shared = Shared();
+  if (!shared.writeInBackground) return SaveSharedStatsNow(true, notice);
   shared.stats->StoreGameInProgress();
   platform::ClearLastFileError();
   if (!PrepareStatsFileForSave(kStatsFileName))

@@ -150,6 +150,7 @@ CPlayfield* g_Playfield = nullptr;
 void PlayAGame() {
   // The next use reads "Stats.dat" again, as a new start does.
   CShellContext::Current().m_Statistics = CShellContext::Statistics();
+  CShellContext::Current().m_Statistics.writeInBackground = false;
   struct Stop {
     ~Stop() { g_Playfield->DeleteAllSprites(); }
   } stop;
