@@ -6,12 +6,35 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <mutex>
 
 #include "platform/filesystem/change_stamp.h"
 
 namespace platform {
 namespace {
+
+struct ForkGuard {
+  void (*take)();
+  void (*give_back)();
+};
+// Set up once at start-up by the owners of the locks (plain data, so that it
+// outlives every exit handler).
+ForkGuard g_guards[kMaxForkGuards];
+std::atomic<int> g_guard_count{0};
+
+void TakeForkGuards() {
+  detail::LockFileLookupsForFork();
+  const int count = g_guard_count.load(std::memory_order_acquire);
+  for (int i = 0; i < count; ++i) g_guards[i].take();
+}
+
+void GiveBackForkGuards() {
+  for (int i = g_guard_count.load(std::memory_order_acquire); i-- > 0;) g_guards[i].give_back();
+  detail::UnlockFileLookupsAfterFork();
+}
 
 // Writes all of `bytes`; false when the pipe refuses them.
 bool WriteAll(int fd, const char* bytes, size_t size) {
@@ -55,6 +78,17 @@ bool WriteAll(int fd, const char* bytes, size_t size) {
 
 }  // namespace
 
+void AddForkGuard(void (*take)(), void (*give_back)()) {
+  static std::mutex registering;
+  std::lock_guard<std::mutex> lock(registering);
+  const int count = g_guard_count.load(std::memory_order_acquire);
+  for (int i = 0; i < count; ++i)
+    if (g_guards[i].take == take && g_guards[i].give_back == give_back) return;
+  if (count >= kMaxForkGuards) std::abort();
+  g_guards[count] = ForkGuard{take, give_back};
+  g_guard_count.store(count + 1, std::memory_order_release);
+}
+
 ForkedWork::~ForkedWork() {
   if (IsStarted()) TakeAnswer(true);
 }
@@ -84,7 +118,9 @@ bool ForkedWork::Start(const std::function<ForkedAnswer()>& work) {
   sigaddset(&held, SIGINT);
   sigset_t before;
   pthread_sigmask(SIG_BLOCK, &held, &before);
+  TakeForkGuards();
   const pid_t pid = fork();
+  GiveBackForkGuards();
   if (pid == 0) {
     close(ends[0]);
     RunInCopy(work, ends[1], before);

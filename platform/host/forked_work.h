@@ -22,6 +22,11 @@
 //   - One copy per ForkedWork at a time. A ForkedWork dropped while its copy
 //     runs waits for the copy first (no copy outlives its owner unreaped).
 //   - Under either back-end the fork is real.
+//   - Locks that other threads of this process take (the music thread
+//     allocates and looks files up) are taken by the forking thread just
+//     before the fork and given back just after it, in this process and in
+//     the copy, so none is held for ever in the copy by a thread that is not
+//     there: the file lookups' own, and those registered with AddForkGuard.
 //
 // Threads: a ForkedWork belongs to the thread that uses it.
 #pragma once
@@ -33,6 +38,13 @@
 namespace platform {
 
 inline constexpr unsigned kForkedWorkLimitSeconds = 600;
+
+// A lock the work in a copy may need and another thread may hold: `take`
+// before each fork, `give_back` after it (in reverse order of
+// registration). Registering the same pair again does nothing; at most
+// kMaxForkGuards pairs.
+inline constexpr int kMaxForkGuards = 8;
+void AddForkGuard(void (*take)(), void (*give_back)());
 
 // What the copy's work answered: whether it worked, and the system's reason
 // when it did not (may be empty).
