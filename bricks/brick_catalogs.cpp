@@ -36,13 +36,9 @@ bool IsPlayersRoundSetPath(const char* path, const char* folder) {
 }  // namespace
 
 CObject* CRoundSetCatalog::LoadItemFromFile(const char* folder, const char* fileName, CObject** out) {
-  CString path(folder);
-  path.AppendPathText(fileName);
+  const CString path = GetFileToLoad(folder, fileName);
   if (!IsPlayersRoundSetPath(path.GetText(), GetExtraFolder()))
     return CVirtualArrayOf<CRoundSet>::LoadItemFromFile(folder, fileName, out);
-  CStringArray kinds;
-  GetFileKinds(kinds);
-  if (kinds.GetCount() > 0) path.Append(kinds[0]);
   CObject* set = LoadPlayersRoundSet(path.GetText(), static_cast<uint32_t>(GetOpenFlags()));
   if (out) *out = set;
   return set;

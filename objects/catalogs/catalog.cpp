@@ -210,12 +210,17 @@ void CVirtualArrayOfBase::LoadItem(uint32_t index) {
   }
 }
 
-CObject* CVirtualArrayOfBase::LoadItemFromFile(const char* folder, const char* fileName, CObject** out) {
+CString CVirtualArrayOfBase::GetFileToLoad(const char* folder, const char* fileName) const {
   CString path(folder);
   path.AppendPathText(fileName);
   CStringArray kinds;
   GetFileKinds(kinds);
   if (kinds.GetCount() > 0) path.Append(kinds[0]);
+  return path;
+}
+
+CObject* CVirtualArrayOfBase::LoadItemFromFile(const char* folder, const char* fileName, CObject** out) {
+  const CString path = GetFileToLoad(folder, fileName);
   const uint32_t flags = static_cast<uint32_t>(GetOpenFlags());
   if (!IsPlayersCopyOverInstalled(path.GetText(), flags)) return LoadObjectFromFile(path.GetText(), flags, true, out);
   // A player's copy over an installed file is read through the gate, once,

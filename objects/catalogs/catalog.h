@@ -178,6 +178,9 @@ class CVirtualArrayOfBase : public CVirtualArrayList {
   // The extension of item files: "." + side-file extension, else the first
   // kind, else ".".
   CString GetItemExtension() const;
+  // The file LoadItemFromFile reads: folder + "/" + file name + the first
+  // kind.
+  CString GetFileToLoad(const char* folder, const char* fileName) const;
   // AddNewItem with the given class; -1 when it cannot be created.
   int32_t AddItemOfClass(const CString& name, CClassInfo* info);
   // Deletes the entry and its item; the later entries move down one.

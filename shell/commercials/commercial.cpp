@@ -111,11 +111,7 @@ void CCommercial::ShowDueLines(float seconds, ScreenMessage* message) {
 
 CObject* CCommercialCatalog::LoadItemFromFile(const char* folder, const char* fileName, CObject** out) {
   m_LoadProblem.Empty();
-  CString path(folder);
-  path.AppendPathText(fileName);
-  CStringArray kinds;
-  GetFileKinds(kinds);
-  if (kinds.GetCount() > 0) path.Append(kinds[0]);
+  const CString path = GetFileToLoad(folder, fileName);
   const uint32_t flags = static_cast<uint32_t>(GetOpenFlags());
   if (IsPlayersCopyOverInstalled(path.GetText(), flags))
     return CVirtualArrayOf<CCommercial>::LoadItemFromFile(folder, fileName, out);

@@ -210,11 +210,11 @@ std::string Snapshot(const fs::path& path, Kind kind) {
   return "file: " + bytes;
 }
 
-using Row = std::tuple<Place, Kind>;
-
-class HostilePlayerFilesTest : public GameApplicationTest, public testing::WithParamInterface<Row> {
+// A started game with a player's data folder and settings folder of its own;
+// the settings folder in the environment is put back afterwards.
+class PlayerFoldersTest : public GameApplicationTest {
  protected:
-  HostilePlayerFilesTest() { m_DelayStart = true; }
+  PlayerFoldersTest() { m_DelayStart = true; }
 
   void TearDown() override {
     GameApplicationTest::TearDown();
@@ -228,6 +228,15 @@ class HostilePlayerFilesTest : public GameApplicationTest, public testing::WithP
     testsupport::DropGameplayWorld();
   }
 
+  testsupport::TempDir m_Player;
+  testsupport::TempDir m_Config;
+  std::optional<std::string> m_SavedConfigHome;
+};
+
+using Row = std::tuple<Place, Kind>;
+
+class HostilePlayerFilesTest : public PlayerFoldersTest, public testing::WithParamInterface<Row> {
+ protected:
   // Where the place's file lies, and what the game calls it.
   fs::path FileOf(Place place) {
     const fs::path game(m_Game.path());
@@ -280,10 +289,6 @@ class HostilePlayerFilesTest : public GameApplicationTest, public testing::WithP
       }
     }
   }
-
-  testsupport::TempDir m_Player;
-  testsupport::TempDir m_Config;
-  std::optional<std::string> m_SavedConfigHome;
 };
 
 TEST_P(HostilePlayerFilesTest, TheGameGoesOnKeepsTheFileAndNamesIt) {
@@ -375,24 +380,7 @@ INSTANTIATE_TEST_SUITE_P(EveryPlaceEveryKind, HostilePlayerFilesTest, testing::V
 // Folders and links to nothing named like a round set, a commercial or an
 // archive are not listed: no set, commercial or archive of theirs is
 // offered or mounted, nothing is said of them, and they stay as they were.
-class NotFilesAreNotListedTest : public GameApplicationTest {
- protected:
-  NotFilesAreNotListedTest() { m_DelayStart = true; }
-  void TearDown() override {
-    GameApplicationTest::TearDown();
-    platform::ClearWriteOverlay();
-    if (m_SavedConfigHome) {
-      if (m_SavedConfigHome->empty())
-        unsetenv("XDG_CONFIG_HOME");
-      else
-        setenv("XDG_CONFIG_HOME", m_SavedConfigHome->c_str(), 1);
-    }
-    testsupport::DropGameplayWorld();
-  }
-  testsupport::TempDir m_Player;
-  testsupport::TempDir m_Config;
-  std::optional<std::string> m_SavedConfigHome;
-};
+class NotFilesAreNotListedTest : public PlayerFoldersTest {};
 
 TEST_F(NotFilesAreNotListedTest, FoldersAndLinksToNothingAreNeitherListedNorNamed) {
   testsupport::RenewGameplayWorld();
