@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/sound/mixing/mixer_sound.h"
+#include "foundation/lists/rows_by_id.h"
 #include "foundation/text/localization.h"
 
 namespace {
@@ -10,17 +11,20 @@ namespace {
 // Held in place, not pointed to, so that the list needs no relocation and
 // stays read-only; an empty note is no note.
 struct TextSource {
+  AppText id;
   char english[16];
   char note[72];
 };
 
-// In the order of AppText.
+// The rows stay in the order of the ids (checked below); texts and notes are
+// the keys of the translation file and change only with it.
 constexpr TextSource kTexts[] = {
-    {"NO JOYSTICK", "Name of a player's controller when no joystick is chosen or found"},
-    {"Button", "Name of a joystick button, followed by its number: \"Button 3\""},
-    {"No Key Mapping", ""},
+    {AppText::kNoJoystick, "NO JOYSTICK", "Name of a player's controller when no joystick is chosen or found"},
+    {AppText::kButton, "Button", "Name of a joystick button, followed by its number: \"Button 3\""},
+    {AppText::kNoKeyMapping, "No Key Mapping", ""},
 };
-static_assert(std::size(kTexts) == static_cast<size_t>(AppText::kCount));
+static_assert(FirstRowOutOfPlace(kTexts) == static_cast<size_t>(AppText::kCount),
+              "each row of the app's texts names its AppText, in their order");
 
 }  // namespace
 

@@ -22,7 +22,8 @@ constexpr LocalizedTextRow kEditorTextRows[] = {
     {Id(EditorText::kRoundListEnvironmentColumn), "Environment", nullptr},
 };
 
-static_assert(RowsFollowTheirIds(kEditorTextRows), "the editor's text rows follow the order of EditorText");
+static_assert(FirstRowOutOfPlace(kEditorTextRows) == static_cast<std::size_t>(EditorText::kCount),
+              "each row of kEditorTextRows names its EditorText, in their order");
 
 const CLocalizedString& GetEditorText(EditorText id) {
   return CEditorContext::Current().m_Texts[static_cast<std::size_t>(id)];

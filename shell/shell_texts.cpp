@@ -262,7 +262,8 @@ constexpr LocalizedTextRow kShellTextRows[] = {
     {Id(ShellText::kCreditsDone), " DONE ", nullptr},
 };
 
-static_assert(RowsFollowTheirIds(kShellTextRows), "the shell's text rows follow the order of ShellText");
+static_assert(FirstRowOutOfPlace(kShellTextRows) == static_cast<std::size_t>(ShellText::kCount),
+              "each row of kShellTextRows names its ShellText, in their order");
 
 const CLocalizedString& GetShellText(ShellText id) {
   return CShellContext::Current().m_Texts[static_cast<std::size_t>(id)];

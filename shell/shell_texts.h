@@ -1,14 +1,10 @@
 // The game shell's user-visible texts: one table per shell context.
 //
 // Model
-// - Every text the shell shows is one row of a constant list: its id, its
-//   English text and its translator note. The localization file knows it by
-//   the key made of those two, as for every CLocalizedString, so a row keeps
-//   the English text and the note exactly as the file has them.
-// - A text table (CLocalizedTextTable) holds one CLocalizedString per row,
-//   built in the order of the rows. Each registers with the localization
-//   table when it is built and leaves it when it dies, so a table made
-//   before the localization file is loaded is translated by the load.
+// - Every text the shell shows is one row of kShellTextRows (its id, its
+//   English text and its translator note), built into a text table
+//   (foundation/text/localized_text_table.h), which says how the rows are
+//   checked against their ids and how the texts are translated.
 // - The shell context (shell/shell_context.h) owns the shell's table; the
 //   program makes that context before the application starts, so the texts
 //   exist when the application base loads "Local.txt". A context made later
@@ -20,47 +16,8 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <utility>
 
-#include "foundation/text/localization.h"
-
-// ---- The table of a layer ----
-
-// One row of a layer's constant list of texts.
-struct LocalizedTextRow {
-  int id;               // the row's id, the same as its place in the list
-  const char* english;  // the English text (static)
-  const char* note;     // the translator note, or null
-};
-
-// True when every row's id is its place: the list and its ids agree.
-template <std::size_t N>
-constexpr bool RowsFollowTheirIds(const LocalizedTextRow (&rows)[N]) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (rows[i].id != static_cast<int>(i)) return false;
-  return true;
-}
-
-// The texts of one list, built in its order; not copyable.
-template <std::size_t N>
-class CLocalizedTextTable {
- public:
-  explicit CLocalizedTextTable(const LocalizedTextRow (&rows)[N])
-      : CLocalizedTextTable(rows, std::make_index_sequence<N>()) {}
-  CLocalizedTextTable(const CLocalizedTextTable&) = delete;
-  CLocalizedTextTable& operator=(const CLocalizedTextTable&) = delete;
-
-  const CLocalizedString& operator[](std::size_t index) const { return m_Texts[index]; }
-  static constexpr std::size_t size() { return N; }
-
- private:
-  template <std::size_t... I>
-  CLocalizedTextTable(const LocalizedTextRow (&rows)[N], std::index_sequence<I...>)
-      : m_Texts{CLocalizedString(rows[I].english, rows[I].note)...} {}
-
-  CLocalizedString m_Texts[N];
-};
+#include "foundation/text/localized_text_table.h"
 
 // ---- The shell's texts ----
 

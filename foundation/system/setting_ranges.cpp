@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/lists/rows_by_id.h"
 #include "foundation/system/settings.h"
 #include "platform/desktop/window.h"
 #include "platform/filesystem/profile.h"
@@ -29,51 +30,52 @@ constexpr double kPlaceLimit = 16384;
 // this many.
 constexpr double kJoystickNumbers = 16;
 
-// In SettingId order.
+// One row per SettingId, in their order (checked below).
 constexpr SettingRange kRanges[] = {
     // Sound: the "Sound Options" window's sliders and boxes.
-    {"Master Volume", kOptions, kInt, 0, 3333, 3333, {}, 0},
-    {"Master Mute", kOptions, kFlag, 0, 1, 0, {}, 0},
-    {"SFx Voume", kOptions, kFloat, 0.5, 1.0, 1.0, {}, 0},
-    {"SFx Mute", kOptions, kFlag, 0, 1, 0, {}, 0},
-    {"Music Volume", kOptions, kInt, -3333, 0, -1112, {}, 0},
-    {"Music Mute", kOptions, kFlag, 0, 1, 0, {}, 0},
-    {"Sounds Mixing Channels", kOptions, kChoice, 5, 32, 32, {32, 5}, 2},
-    {"Stereo Sounds", kOptions, kFlag, 0, 1, 1, {}, 0},
-    {"Use Threaded Stream", kOptions, kFlag, 0, 1, 1, {}, 0},
+    {SettingId::kMasterVolume, "Master Volume", kOptions, kInt, 0, 3333, 3333, {}, 0},
+    {SettingId::kMasterMute, "Master Mute", kOptions, kFlag, 0, 1, 0, {}, 0},
+    {SettingId::kEffectsVolume, "SFx Voume", kOptions, kFloat, 0.5, 1.0, 1.0, {}, 0},
+    {SettingId::kEffectsMute, "SFx Mute", kOptions, kFlag, 0, 1, 0, {}, 0},
+    {SettingId::kMusicVolume, "Music Volume", kOptions, kInt, -3333, 0, -1112, {}, 0},
+    {SettingId::kMusicMute, "Music Mute", kOptions, kFlag, 0, 1, 0, {}, 0},
+    {SettingId::kMixingChannels, "Sounds Mixing Channels", kOptions, kChoice, 5, 32, 32, {32, 5}, 2},
+    {SettingId::kStereoSounds, "Stereo Sounds", kOptions, kFlag, 0, 1, 1, {}, 0},
+    {SettingId::kThreadedStream, "Use Threaded Stream", kOptions, kFlag, 0, 1, 1, {}, 0},
     // Screen: sizes the display may list, the depths of the screen frame;
     // the "Configure Video" window's brightness slider (1.00 .. 1.99) and
     // background list.
-    {"Screen Width", kOptions, kInt, 1, kPlaceLimit, 800, {}, 0},
-    {"Screen Height", kOptions, kInt, 1, kPlaceLimit, 600, {}, 0},
-    {"Screen Bit Depth", kOptions, kChoice, 8, 32, 16, {8, 16, 24, 32}, 4},
-    {"Screen Brightness", kOptions, kFloat, 1.0, 1.99, 1.0, {}, 0},
-    {"Use Legacy Color Mode", kOptions, kChoice, 0, 1, 0, {0, 1}, 2},
-    {"Background Detail Level", kOptions, kInt, 0, 2, 2, {}, 0},
-    {"Display FPS", kOptions, kFlag, 0, 1, 0, {}, 0},
-    {"Show Overlays In Editor", kOptions, kFlag, 0, 1, 1, {}, 0},
+    {SettingId::kScreenWidth, "Screen Width", kOptions, kInt, 1, kPlaceLimit, 800, {}, 0},
+    {SettingId::kScreenHeight, "Screen Height", kOptions, kInt, 1, kPlaceLimit, 600, {}, 0},
+    {SettingId::kScreenBitDepth, "Screen Bit Depth", kOptions, kChoice, 8, 32, 16, {8, 16, 24, 32}, 4},
+    {SettingId::kScreenBrightness, "Screen Brightness", kOptions, kFloat, 1.0, 1.99, 1.0, {}, 0},
+    {SettingId::kLegacyColorMode, "Use Legacy Color Mode", kOptions, kChoice, 0, 1, 0, {0, 1}, 2},
+    {SettingId::kBackgroundDetail, "Background Detail Level", kOptions, kInt, 0, 2, 2, {}, 0},
+    {SettingId::kDisplayFps, "Display FPS", kOptions, kFlag, 0, 1, 0, {}, 0},
+    {SettingId::kShowOverlaysInEditor, "Show Overlays In Editor", kOptions, kFlag, 0, 1, 1, {}, 0},
     // Controls: the keyboard's repeat steps, each player's device (0 the
     // mouse or no joystick, n joystick n - 1).
-    {"Keyboard Delay", kOptions, kInt, 0, 3, platform::kKeyboardDelaySetting, {}, 0},
-    {"Keyboard Speed", kOptions, kInt, 0, 31, platform::kKeyboardSpeedSetting, {}, 0},
-    {"Controler ID Number", kOptions, kInt, 0, kJoystickNumbers, 0, {}, 0},
-    {"Player 2 Controler ID Number", kOptions, kInt, 0, kJoystickNumbers, 0, {}, 0},
-    {"Player 3 Controler ID Number", kOptions, kInt, 0, kJoystickNumbers, 0, {}, 0},
+    {SettingId::kKeyboardDelay, "Keyboard Delay", kOptions, kInt, 0, 3, platform::kKeyboardDelaySetting, {}, 0},
+    {SettingId::kKeyboardSpeed, "Keyboard Speed", kOptions, kInt, 0, 31, platform::kKeyboardSpeedSetting, {}, 0},
+    {SettingId::kPlayer1Joystick, "Controler ID Number", kOptions, kInt, 0, kJoystickNumbers, 0, {}, 0},
+    {SettingId::kPlayer2Joystick, "Player 2 Controler ID Number", kOptions, kInt, 0, kJoystickNumbers, 0, {}, 0},
+    {SettingId::kPlayer3Joystick, "Player 3 Controler ID Number", kOptions, kInt, 0, kJoystickNumbers, 0, {}, 0},
     // The level editor's "Snap Tool".
-    {"Snap", kEditor, kFlag, 0, 1, 1, {}, 0},
+    {SettingId::kEditorSnap, "Snap", kEditor, kFlag, 0, 1, 1, {}, 0},
     // Window placement; a size of 0 (or below) keeps the window's own.
-    {"Width", nullptr, kInt, 0, kPlaceLimit, 0, {}, 0},
-    {"Height", nullptr, kInt, 0, kPlaceLimit, 0, {}, 0},
-    {"Position X", nullptr, kInt, -kPlaceLimit, kPlaceLimit, 0, {}, 0},
-    {"Position Y", nullptr, kInt, -kPlaceLimit, kPlaceLimit, 0, {}, 0},
-    {"Show Window", nullptr, kFlag, 0, 1, 1, {}, 0},
-    {"Transparent Window", nullptr, kFlag, 0, 1, 0, {}, 0},
-    {" Column Width", nullptr, kInt, 0, kPlaceLimit, 0, {}, 0},
-    {"Split Bar Pos", nullptr, kInt, 0, kPlaceLimit, 130, {}, 0},
-    {"Popup Tree", nullptr, kFlag, 0, 1, 0, {}, 0},
-    {"Auto Load", nullptr, kFlag, 0, 1, 1, {}, 0},
+    {SettingId::kWindowWidth, "Width", nullptr, kInt, 0, kPlaceLimit, 0, {}, 0},
+    {SettingId::kWindowHeight, "Height", nullptr, kInt, 0, kPlaceLimit, 0, {}, 0},
+    {SettingId::kWindowX, "Position X", nullptr, kInt, -kPlaceLimit, kPlaceLimit, 0, {}, 0},
+    {SettingId::kWindowY, "Position Y", nullptr, kInt, -kPlaceLimit, kPlaceLimit, 0, {}, 0},
+    {SettingId::kShowWindow, "Show Window", nullptr, kFlag, 0, 1, 1, {}, 0},
+    {SettingId::kTransparentWindow, "Transparent Window", nullptr, kFlag, 0, 1, 0, {}, 0},
+    {SettingId::kColumnWidth, " Column Width", nullptr, kInt, 0, kPlaceLimit, 0, {}, 0},
+    {SettingId::kSplitBar, "Split Bar Pos", nullptr, kInt, 0, kPlaceLimit, 130, {}, 0},
+    {SettingId::kPopupTree, "Popup Tree", nullptr, kFlag, 0, 1, 0, {}, 0},
+    {SettingId::kAutoLoad, "Auto Load", nullptr, kFlag, 0, 1, 1, {}, 0},
 };
-static_assert(std::size(kRanges) == static_cast<size_t>(SettingId::kCount));
+static_assert(FirstRowOutOfPlace(kRanges) == static_cast<size_t>(SettingId::kCount),
+              "each row of kRanges names its SettingId, in their order");
 
 bool IsChoice(const SettingRange& range, int32_t value) {
   for (int32_t i = 0; i < range.choiceCount; ++i)
@@ -149,9 +151,7 @@ bool IsInRange(const SettingRange& range, double value) {
 
 // ---- Ranged reads -----------------------------------------------------------------
 
-int32_t ReadSettingInt(SettingId id) {
-  return ReadSettingInt(id, static_cast<int32_t>(GetSettingRange(id).fallback));
-}
+int32_t ReadSettingInt(SettingId id) { return ReadSettingInt(id, static_cast<int32_t>(GetSettingRange(id).fallback)); }
 
 int32_t ReadSettingInt(SettingId id, int32_t fallback) {
   return ReadRangedInt(SettingsFile(), GetSettingRange(id).section, id, fallback);

@@ -2,13 +2,12 @@
 // settings files, each with the range its value may take.
 //
 // Model
-//   - One descriptor per key: key, section, kind, lowest, highest and
-//     default. The settings file ("Options" and "Editor") and the window
-//     placement file ("Caskwel Editor.ini", one section per window, its
-//     descriptors have no section) share the list. The range of a key is
-//     what its control can set (the sliders, boxes and lists of the
-//     options, video, sound and controls windows), or where no control sets
-//     it, what the game can use.
+//   - One descriptor per key: its id, key, section, kind, lowest, highest
+//     and default. The list holds them in the order of their ids, and the
+//     compile checks each against its place (foundation/lists/rows_by_id.h). The settings file ("Options" and "Editor")
+//     and the window placement file ("Caskwel Editor.ini", one section per window, its descriptors have no section)
+//     share the list. The range of a key is what its control can set (the sliders, boxes and lists of the options,
+//     video, sound and controls windows), or where no control sets it, what the game can use.
 //   - Kinds: an integer is cut to its range; a flag is any integer, not 0
 //     being 1; a choice is one of its listed values, anything else is the
 //     default; a float is cut to its range, and a NaN is its lowest. A
@@ -33,20 +32,6 @@
 #include <span>
 
 enum class SettingKind : uint8_t { kInteger, kFlag, kChoice, kFloat };
-
-struct SettingRange {
-  const char* key;
-  // "Options" or "Editor" in the settings file; null for a key of any
-  // window's section of the placement file.
-  const char* section;
-  SettingKind kind;
-  double lowest;
-  double highest;
-  double fallback;
-  // The values of a choice (the first `choiceCount`).
-  int32_t choices[4];
-  int32_t choiceCount;
-};
 
 // Every descriptor, in the order of SettingId.
 enum class SettingId : uint8_t {
@@ -91,6 +76,22 @@ enum class SettingId : uint8_t {
   kCount
 };
 
+// One descriptor; the list holds one per id, in their order.
+struct SettingRange {
+  SettingId id;  // the row's id, the same as its place in the list
+  const char* key;
+  // "Options" or "Editor" in the settings file; null for a key of any
+  // window's section of the placement file.
+  const char* section;
+  SettingKind kind;
+  double lowest;
+  double highest;
+  double fallback;
+  // The values of a choice (the first `choiceCount`).
+  int32_t choices[4];
+  int32_t choiceCount;
+};
+
 // ---- The list ---------------------------------------------------------------------
 
 std::span<const SettingRange> GetSettingRanges();
@@ -115,8 +116,7 @@ float ReadSettingFloat(SettingId id);
 
 // The same from a file and section the caller names (the placement file),
 // under the descriptor's key or `key` (a column's "<title> Column Width").
-int32_t ReadRangedInt(const char* file, const char* section, SettingId id, int32_t fallback,
-                      const char* key = nullptr);
+int32_t ReadRangedInt(const char* file, const char* section, SettingId id, int32_t fallback, const char* key = nullptr);
 
 // True when the key is missing or holds a value within its range as it is
 // written: what a caller may write back without changing the player's

@@ -16,9 +16,12 @@
 // Threads: main thread only.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/lists/name_value_list.h"
+#include "foundation/lists/rows_by_id.h"
 
 class BlitType;
 
@@ -38,6 +41,27 @@ enum RegisteredBlitType : int32_t {
   kRegisteredBlitTypeCount = 7
 };
 
-inline constexpr const char* kRegisteredBlitTypeNames[kRegisteredBlitTypeCount] = {
-    "Normal", "Transparent Mask", "Blend Black Bias", "Blend Test Light", "Blit As Shadow", "Normal Scale",
-    "Blend Amplify Light"};
+// One row per registered blit type, in the order of their indexes (checked
+// below): the name data files give it ("Blit Type=...").
+struct RegisteredBlitTypeRow {
+  RegisteredBlitType id;
+  const char* name;
+};
+inline constexpr RegisteredBlitTypeRow kRegisteredBlitTypes[] = {
+    {kBlitTypeNormal, "Normal"},
+    {kBlitTypeTransparentMask, "Transparent Mask"},
+    {kBlitTypeBlendBlackBias, "Blend Black Bias"},
+    {kBlitTypeBlendTestLight, "Blend Test Light"},
+    {kBlitTypeBlitAsShadow, "Blit As Shadow"},
+    {kBlitTypeNormalScale, "Normal Scale"},
+    {kBlitTypeBlendAmplifyLight, "Blend Amplify Light"},
+};
+static_assert(FirstRowOutOfPlace(kRegisteredBlitTypes) == kRegisteredBlitTypeCount,
+              "each row of kRegisteredBlitTypes names its RegisteredBlitType, in their order");
+
+// The names alone, by index.
+inline constexpr std::array<const char*, kRegisteredBlitTypeCount> kRegisteredBlitTypeNames = [] {
+  std::array<const char*, kRegisteredBlitTypeCount> names{};
+  for (const RegisteredBlitTypeRow& row : kRegisteredBlitTypes) names[static_cast<size_t>(row.id)] = row.name;
+  return names;
+}();
