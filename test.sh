@@ -17,6 +17,12 @@
 #   ./test.sh --suites          every test, with each layer program split into
 #                               one process per suite, in the source's order,
 #                               instead of its shuffled run
+#
+# JOBS=N limits the build and the tests to N jobs at a time (default: one
+# per processor). A test that fails prints its output (the game's log
+# included); one killed at its time limit prints what it wrote until then,
+# and the log of the game it ran, which the test could not print, is
+# printed after the run.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -47,6 +53,11 @@ elif ! [[ $seed =~ ^[1-9][0-9]{0,4}$ ]]; then
   exit 2
 fi
 export CASKWEL_TEST_SEED=$seed CASKWEL_TEST_REPEAT=$repeat
+jobs=${JOBS:-$(nproc)}
+if ! [[ $jobs =~ ^[1-9][0-9]{0,3}$ ]]; then
+  echo "test.sh: JOBS is a number of jobs from 1 to 9999, not \"$jobs\"" >&2
+  exit 2
+fi
 
 tools/bootstrap.sh
 if [ ! -f build-test/build.ninja ]; then
@@ -61,8 +72,14 @@ elif ! grep -q '^CASKWEL_BENCH:BOOL=ON$' build-test/CMakeCache.txt; then
   # A tree configured before the benches ran among the tests.
   cmake -B build-test -DCASKWEL_BENCH=ON
 fi
-cmake --build build-test -j "$(nproc)"
+cmake --build build-test -j "$jobs"
 cd build-test
+# The scripts that run the game keep its log here while they run and remove
+# it when they end (tests/app/virtual_display.sh): what is left after the
+# run is the log of a test killed at its time limit.
+export CASKWEL_TEST_LOG_DIR=$PWD/test-logs
+rm -rf "$CASKWEL_TEST_LOG_DIR"
+mkdir -p "$CASKWEL_TEST_LOG_DIR"
 
 # The labels cmake/TestSuites.cmake gives: "shuffled" for a layer program's
 # whole run, "suite" for its run per suite.
@@ -74,6 +91,12 @@ esac
 replay="the shuffled runs used seed $seed; ./test.sh --shuffle $seed runs them again in the same order"
 [ "$mode" = suites ] || echo "test.sh: $replay"
 status=0
-ctest --output-on-failure -j "$(nproc)" "${selection[@]}" || status=$?
+ctest --output-on-failure -j "$jobs" "${selection[@]}" || status=$?
+for kept in "$CASKWEL_TEST_LOG_DIR"/*; do
+  [ -f "$kept" ] || continue
+  echo "test.sh: a test killed at its time limit left the log of the game it ran, ${kept#"$PWD"/}:"
+  cat "$kept"
+  echo "test.sh: (end of ${kept#"$PWD"/})"
+done
 [ "$mode" = suites ] || [ "$status" -eq 0 ] || echo "test.sh: $replay"
 exit "$status"

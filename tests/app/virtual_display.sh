@@ -10,7 +10,16 @@
 #                           holds the game's log and screenshots; the game's
 #                           single-instance lock lives in the folder it
 #                           writes to) and selects SDL's X11 video and dummy
-#                           audio drivers.
+#                           audio drivers. With CASKWEL_TEST_LOG_DIR set
+#                           (./test.sh sets it) the game's log is kept
+#                           there instead, as SCRIPT-PID.game.log, until
+#                           the test ends by itself having passed or
+#                           printed it: one killed at its time limit
+#                           leaves it for ./test.sh to print.
+#   vd_cleanup STATUS       what vd_setup's exit trap does, for a script
+#                           that sets a trap of its own: removes the
+#                           private folder, and the kept log when STATUS
+#                           is 0.
 #   vd_copy_game GAME       copies the executable and the data set of its
 #                           folder (Data/, file times kept, so the caches
 #                           the data build made stay current) into the
@@ -63,8 +72,13 @@ vd_setup() {
     fi
   done
   vd_work=$(mktemp -d)
-  trap 'rm -rf "$vd_work"' EXIT
   chmod 700 "$vd_work"
+  VD_GAME_LOG=$vd_work/game.log
+  if [ -n "${CASKWEL_TEST_LOG_DIR:-}" ] && mkdir -p "$CASKWEL_TEST_LOG_DIR"; then
+    VD_GAME_LOG=$CASKWEL_TEST_LOG_DIR/$(basename "$0" .sh)-$$.game.log
+    : > "$VD_GAME_LOG"
+  fi
+  trap 'vd_cleanup $?' EXIT
   vd_lib_dir=$(cd "$(dirname "$0")" && pwd)
   # The tests sit one or two folders below tests/ (tests/app/walks,
   # tests/editor), the bench scripts in bench/app.
@@ -73,7 +87,12 @@ vd_setup() {
   done
   VD_LIB=$vd_lib_dir/virtual_display.sh
   VD_WALK=$vd_lib_dir/screen_walk.sh
-  export VD_LIB VD_WALK XDG_RUNTIME_DIR="$vd_work" PLATFORM_BACKEND=sdl SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+  export VD_LIB VD_WALK VD_GAME_LOG XDG_RUNTIME_DIR="$vd_work" PLATFORM_BACKEND=sdl SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+}
+
+vd_cleanup() {
+  rm -rf "$vd_work"
+  [ "$1" -ne 0 ] || rm -f "$VD_GAME_LOG"
 }
 
 vd_copy_game() {
@@ -108,7 +127,7 @@ vd_run() {
 
 pid=""
 wm=""
-log=${XDG_RUNTIME_DIR:-}/game.log
+log=${VD_GAME_LOG:-${XDG_RUNTIME_DIR:-}/game.log}
 
 fail() {
   echo "$1"
@@ -117,7 +136,11 @@ fail() {
   fi
   [ -n "$pid" ] && kill -KILL "$pid" 2> /dev/null || true
   [ -n "$wm" ] && kill "$wm" 2> /dev/null || true
-  [ -f "$log" ] && cat "$log"
+  if [ -f "$log" ]; then
+    cat "$log"
+    # Printed: a log kept for ./test.sh has done its work.
+    case $log in "${CASKWEL_TEST_LOG_DIR:-/nowhere}"/*) rm -f "$log" ;; esac
+  fi
   exit 1
 }
 

@@ -58,7 +58,7 @@ done
 [ -f "$prefix/lib/caskwel-tessaline/readme.htm" ] || { echo "the installed game folder holds no manual"; exit 1; }
 
 # The run's folder goes at the end, read-only parts and all.
-trap 'umount -l "$game_folder" 2> /dev/null; umount -l "$prefix" 2> /dev/null; chmod -R u+w "$vd_work"; rm -rf "$vd_work"' EXIT
+trap 'vd_status=$?; umount -l "$game_folder" 2> /dev/null; umount -l "$prefix" 2> /dev/null; chmod -R u+w "$vd_work"; vd_cleanup $vd_status' EXIT
 for folder in "$game_folder" "$prefix"; do
   if [ "$(id -u)" -eq 0 ]; then
     mount --bind "$folder" "$folder" && mount -o remount,bind,ro "$folder" "$folder" ||

@@ -42,7 +42,7 @@ installed=$root/usr/lib/caskwel-tessaline
 export XDG_CONFIG_HOME="$vd_work/home/config" XDG_DATA_HOME="$vd_work/home/data" HOME="$vd_work/home"
 mkdir -p "$HOME"
 
-trap 'umount -l "$root" 2> /dev/null; chmod -R u+w "$vd_work"; rm -rf "$vd_work"' EXIT
+trap 'vd_status=$?; umount -l "$root" 2> /dev/null; chmod -R u+w "$vd_work"; vd_cleanup $vd_status' EXIT
 if [ "$(id -u)" -eq 0 ]; then
   mount --bind "$root" "$root" && mount -o remount,bind,ro "$root" "$root" || { echo "no read-only mount of $root"; exit 1; }
 else
