@@ -3,7 +3,6 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
@@ -13,7 +12,6 @@
 #include "graphics/graphics_context.h"
 
 namespace {
-
 
 struct Entry {
   uint32_t crc = 0;
@@ -45,8 +43,15 @@ bool MeasureAll(const char* cache, const std::vector<std::string>& inputs, std::
   return true;
 }
 
+// The record's first line, its end included.
+std::string HeaderLine() {
+  std::string line = kCacheRecordHeader;
+  line += '\n';
+  return line;
+}
+
 std::string Format(const std::vector<Entry>& entries) {
-  std::string text = std::string(kCacheRecordHeader) + "\n";
+  std::string text = HeaderLine();
   char line[64];
   for (const Entry& entry : entries) {
     std::snprintf(line, sizeof line, "%08" PRIx32 " %" PRId64 " ", entry.crc, entry.size);
@@ -88,8 +93,7 @@ bool CacheRecordHolds(const char* cache, const std::vector<std::string>& inputs)
   file.Close();
   // The record is compared as text with the one the files would give now:
   // the header, and the same entries in the same order.
-  if (recorded.compare(0, std::strlen(kCacheRecordHeader) + 1, std::string(kCacheRecordHeader) + "\n") != 0)
-    return false;
+  if (!recorded.starts_with(HeaderLine())) return false;
   std::vector<Entry> entries;
   if (!MeasureAll(cache, inputs, entries)) return false;
   return Format(entries) == recorded;

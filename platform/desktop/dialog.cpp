@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
@@ -19,35 +20,36 @@ int ShowMessageBox(BoxKind kind, const std::string& caption, const std::string& 
 std::string WrapBoxText(const std::string& text, size_t columns, size_t rows) {
   columns = std::max<size_t>(columns, 20);
   rows = std::max<size_t>(rows, 2);
-  std::vector<std::string> lines;
+  // The lines are views of the text: nothing is copied until the result.
+  const std::string_view all(text);
+  std::vector<std::string_view> lines;
   size_t start = 0;
   for (;;) {
-    size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t end = all.find('\n', start);
+    std::string_view line = all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     while (line.size() > columns) {
       size_t cut = line.find_last_of(' ', columns);
       size_t next = cut + 1;
-      if (cut == std::string::npos || cut == 0) {
+      if (cut == std::string_view::npos || cut == 0) {
         cut = columns;
         next = columns;
       }
       lines.push_back(line.substr(0, cut));
-      line.erase(0, next);
+      line.remove_prefix(next);
     }
     lines.push_back(line);
-    if (end == std::string::npos) break;
+    if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  if (lines.size() > rows) {
-    lines.resize(rows - 1);
-    lines.push_back("(The whole text is on the error output.)");
-  }
+  const bool cut_short = lines.size() > rows;
+  if (cut_short) lines.resize(rows - 1);
   std::string out;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i != 0) out += '\n';
     out += lines[i];
   }
+  if (cut_short) out += "\n(The whole text is on the error output.)";
   return out;
 }
 
