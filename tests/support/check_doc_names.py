@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Checks that what README.md and docs/*.md name in backticks exists.
+"""Checks that what README.md and docs/*.md name exists.
+
+Three kinds of text are read: the spans in backticks, the command lines of
+the indented code blocks, and the file names in double quotes.
 
 Every `...` span of those pages is one of:
   - a path (it holds a "/", or names a file by a known extension): it must
@@ -18,6 +21,25 @@ Every `...` span of those pages is one of:
 What is made at build or run time, or lives outside the tree, is listed in
 EXCEPTIONS below with the reason. A span that names nothing (an option,
 an extension, a naming prefix) is not checked.
+
+Every line of an indented code block (four spaces, after a blank line) is
+read as shell commands (split at "&&", ";" and "|"). Of each command:
+  - the program: a path of the tree, a program built into a build folder
+    (`build-test/tools/objtool`: its name must be a target of the sources)
+    or a name the sources use (`cmake`, `ctest`); a command after
+    `cd BUILD-FOLDER` runs in the build tree, whose programs are the
+    build's (`./graphics_tests`): only their names are looked for;
+  - its arguments that are paths (with a "/", not absolute) must exist as
+    a backticked path would, unless they lie in a build folder;
+  - of the tree's own programs (its scripts and its tools), every option
+    (`--shuffle`) and a sub-command (`objtool normalize`) must occur in the
+    program's source; the targets after `--target` must be named in the
+    sources.
+
+A file name in double quotes ("Stats.dat", "Caskwel Tessaline.CFG"; a name
+with one of FILE_EXTENSIONS or QUOTED_EXTENSIONS, outside backticks) must
+be a file of the tree or be spelled in the sources, as the game's own file
+names are; "*" and "NN" in it match any part.
 
 Run as: check_doc_names.py ROOT. Exits 1 and lists every name that does
 not exist, with its page and line.
@@ -50,6 +72,7 @@ EXCEPTIONS = [
     ("AVIs/", "written by a sequence's export at run time"),
     (".NAME.~PID-N.tmp", "the form of a temporary file of a save cut short"),
     ("editor.htm", "written by tools/editor-docs in the data build"),
+    ("Caskwel TessalineCD.INI", "the settings file of an installed game: the title and \"CD.INI\""),
     # Outside the tree: the installed system and the user's folders.
     ("/usr", "where the game is installed"),
     ("lib/caskwel-tessaline/", "below the install prefix"),
@@ -66,6 +89,9 @@ SOURCE_EXTENSIONS = (".h", ".cpp", ".cxx", ".c", ".cmake", ".sh", ".py", ".in")
 FILE_EXTENSIONS = SOURCE_EXTENSIONS + (
     ".txt", ".md", ".htm", ".png", ".ppm", ".ignorelist", ".ini", ".INI", ".CFG", ".dat", ".tmp", ".deb",
     ".xml", ".desktop", ".Demo", ".ttf")
+# The extensions of the game's own files, named in double quotes.
+QUOTED_EXTENSIONS = (".Demo", ".Commercial", ".VantorelKV", ".Tutorial.txt", ".TGA", ".jpg", ".Frame", ".ZIP",
+                     ".QMD", ".DAT", ".BrickStyleSheet", ".PowerUp", ".Object.txt", ".Demo")
 SKIPPED_FOLDERS = {"build", "build-test", "build-bench", "build-fuzz", "build-fuzz-ub", "fuzz-runs"}
 
 
@@ -184,6 +210,146 @@ def check_span(span, paths, tails, top_level, words):
     return f"not in the sources: {', '.join(missing)}" if missing else None
 
 
+BUILD_FOLDERS = ("build/", "build-test/", "build-bench/", "build-fuzz/", "build-fuzz-ub/")
+
+
+def code_lines(text):
+    """(line number, text) of every line of the indented code blocks: four
+    spaces after a blank line, and the indented lines that follow."""
+    lines = text.split("\n")
+    found = []
+    in_block = False
+    for i, line in enumerate(lines):
+        indented = line.startswith("    ") and line.strip()
+        if indented and (in_block or i == 0 or not lines[i - 1].strip()):
+            in_block = True
+            found.append((i + 1, line.strip()))
+        elif line.strip():
+            in_block = False
+    return found
+
+
+def program_source(program, root, paths):
+    """The text of the tree's own program a command names, or None: a script
+    of the tree (`./test.sh`, `tools/fuzz.sh`) or a tool built into a build
+    folder (`build-test/tools/objtool` is `tools/objtool.cpp` or the
+    `tools/objtool/` folder)."""
+    program = program[2:] if program.startswith("./") else program
+    if program in paths and not program.endswith("/"):
+        candidates = [program]
+    elif (program.startswith(BUILD_FOLDERS) and "/tools/" in program) or re.fullmatch(r"[a-z][a-z-]*", program):
+        name = program.rsplit("/", 1)[-1]
+        candidates = [p for p in paths if p == f"tools/{name}.cpp" or p.startswith(f"tools/{name}/")]
+    else:
+        return None
+    text = []
+    for p in sorted(candidates):
+        if not p.endswith("/") and p.endswith(SOURCE_EXTENSIONS + (".sh",)):
+            with open(os.path.join(root, p), encoding="utf-8", errors="replace") as f:
+                text.append(f.read())
+    return "\n".join(text) if text else None
+
+
+def check_program_words(program, args, source):
+    """The options and the sub-command of one of the tree's own programs
+    that its source does not know."""
+    problems = []
+    for i, arg in enumerate(a.strip("[]") for a in args):
+        if arg.startswith("--"):
+            option = arg.split("=")[0]
+            if option not in source:
+                problems.append(f"{program} has no option {option}")
+        elif i == 0 and re.fullmatch(r"[a-z][a-z-]*", arg) and not program.endswith(".sh"):
+            if f'"{arg}"' not in source:
+                problems.append(f"{program} has no sub-command {arg}")
+    return problems
+
+
+def check_command_line(line, root, paths, tails, top_level, words, state):
+    """What is wrong with one code line, as a list of reasons. state["build"]
+    is true after `cd` into a build folder (for the rest of the block)."""
+    import shlex
+    try:
+        tokens = shlex.split(line, comments=True)
+    except ValueError:
+        return [f"not a command line: {line}"]
+    commands = [[]]
+    for t in tokens:
+        if t in ("&&", "||", ";", "|"):
+            commands.append([])
+        else:
+            commands[-1].append(t)
+    problems = []
+    for command in commands:
+        while command and re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*=.*", command[0]):
+            name = command[0].split("=")[0]
+            if name not in words:
+                problems.append(f"no such variable named in the sources: {name}")
+            command = command[1:]
+        if not command:
+            continue
+        program, args = command[0], command[1:]
+        if program == "cd":
+            target = args[0] if args else ""
+            if target.rstrip("/") + "/" in BUILD_FOLDERS or target.startswith(BUILD_FOLDERS):
+                state["build"] = True
+            elif state.get("build"):
+                pass  # a folder of the build tree
+            elif target and not path_exists(target, paths, tails, top_level):
+                problems.append(f"no such folder in the tree: {target}")
+            continue
+        if "/" in program or program.startswith("."):
+            bare = program[2:] if program.startswith("./") else program
+            if state.get("build") or bare.startswith(BUILD_FOLDERS):
+                name = bare.rsplit("/", 1)[-1]
+                if name not in words:
+                    problems.append(f"no such program built by the sources: {program}")
+            elif not path_exists(bare, paths, tails, top_level):
+                problems.append(f"no such program in the tree: {program}")
+                continue
+        elif program not in words:
+            problems.append(f"no such command named in the sources: {program}")
+            continue
+        source = None if state.get("build") else program_source(program, root, paths)
+        if source is not None:
+            problems += check_program_words(program, args, source)
+        after_target = False
+        for arg in args:
+            if arg.startswith("-"):
+                after_target = arg == "--target"
+                continue
+            if after_target:
+                if arg not in words:
+                    problems.append(f"no such target named in the sources: {arg}")
+                continue
+            if "/" in arg and not arg.startswith("/") and "=" not in arg and not state.get("build") and \
+                    not arg.startswith(BUILD_FOLDERS) and not any(arg.startswith(p) for p, _ in EXCEPTIONS):
+                if not path_exists(arg, paths, tails, top_level):
+                    problems.append(f"no such path in the tree: {arg}")
+    return problems
+
+
+# A file name in double quotes: a few words, then an extension.
+QUOTED_FILE = re.compile(r'"([^"`]{1,60}?\.[A-Za-z][A-Za-z0-9]{1,15}(?:\.txt)?)"')
+
+
+def check_quoted_file(name, paths, tails, top_level, source_text):
+    """None when the quoted file name is a file of the tree or spelled in the
+    sources, else why not."""
+    if not name.endswith(FILE_EXTENSIONS + QUOTED_EXTENSIONS) or name.startswith(("/", "-")) or "=" in name:
+        return None
+    if any(name.startswith(prefix) for prefix, _ in EXCEPTIONS):
+        return None
+    if path_exists(name, paths, tails, top_level):
+        return None
+    # "Stats.dat damaged NN" style numbers and "*" stand for any part.
+    pattern = re.escape(name).replace(r"\*", ".*")
+    pattern = re.sub(r"(?:\\ )?\d\d(?=\\\.)", r"(?:\\ ?(?:\\d\\d|%0?2d|%02u|%\\w+))?", pattern)
+    if re.search(pattern, source_text):
+        return None
+    return "no such file in the tree, nor named in the sources"
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "."
     paths, source_text = tree_of(root)
@@ -199,15 +365,41 @@ def main():
         # `` ` `` names the backtick key itself.
         text = text.replace("`` ` ``", "       ")
         for match in re.finditer(r"`([^`]+)`", text):
-            why = check_span(match.group(1), paths, tails, top_level, words)
+            span = " ".join(match.group(1).split())
+            line = text.count("\n", 0, match.start()) + 1
+            why = check_span(span, paths, tails, top_level, words)
             if why:
-                line = text.count("\n", 0, match.start()) + 1
-                failures.append(f"{page}:{line}: `{' '.join(match.group(1).split())}`: {why}")
+                failures.append(f"{page}:{line}: `{span}`: {why}")
+            elif " " in span:
+                # A command of the tree's own programs: its sub-command and options.
+                words_of_span = span.split(" ")
+                source = program_source(words_of_span[0], root, paths)
+                if source is not None:
+                    for why in check_program_words(words_of_span[0], words_of_span[1:], source):
+                        failures.append(f"{page}:{line}: `{span}`: {why}")
+        state = {}
+        last = 0
+        for number, line in code_lines(text):
+            if number != last + 1:
+                state = {}  # a new block
+            last = number
+            for why in check_command_line(line, root, paths, tails, top_level, words, state):
+                failures.append(f"{page}:{number}: code line `{line}`: {why}")
+        # The prose outside backticks and code blocks.
+        code = {number for number, _ in code_lines(text)}
+        prose = "\n".join("" if i + 1 in code else l for i, l in enumerate(text.split("\n")))
+        prose = re.sub(r"`[^`]+`", lambda m: " " * len(m.group(0)), prose)
+        for match in QUOTED_FILE.finditer(prose):
+            name = " ".join(match.group(1).split())
+            why = check_quoted_file(name, paths, tails, top_level, source_text)
+            if why:
+                line = prose.count("\n", 0, match.start()) + 1
+                failures.append(f'{page}:{line}: "{name}": {why}')
     if failures:
-        print("Names in backticks that do not exist:")
+        print("Names that do not exist (in backticks, code lines or quotes):")
         print("\n".join(failures))
         return 1
-    print(f"Every name in backticks of {', '.join(pages)} exists")
+    print(f"Every name in backticks, code lines and quoted file names of {', '.join(pages)} exists")
     return 0
 
 
