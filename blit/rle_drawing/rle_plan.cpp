@@ -320,11 +320,11 @@ template <bool Grouped>
 }
 using I16x16 = int16_t __attribute__((vector_size(32)));
 template <bool Grouped>
-[[gnu::always_inline]] inline rle_rows16::U16x16 AlphasOf(rle_rows16::U16x16 lanes) {
+[[gnu::always_inline]] inline rle_rows16::U16x16 AlphasOf(const rle_rows16::U16x16& lanes) {
   return lanes & (rle_rows16::U16x16{} + 0xFF);
 }
 template <bool Grouped>
-[[gnu::always_inline]] inline rle_rows16::U16x16 GroupedOf(rle_rows16::U16x16 lanes) {
+[[gnu::always_inline]] inline rle_rows16::U16x16 GroupedOf(const rle_rows16::U16x16& lanes) {
   if constexpr (Grouped) return (rle_rows16::U16x16)((I16x16)lanes >> 15);
   else return rle_rows16::U16x16{};
 }

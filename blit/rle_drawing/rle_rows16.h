@@ -156,10 +156,13 @@ inline U16x8 BlendLanes(U16x8 s, U16x8 d, U16x8 e, U16x8 grouped) {
 // once), the same arithmetic lane by lane. These helpers of sixteen lanes
 // are always inlined: a 32-byte vector passed between functions built for
 // different processors (the AVX2 clones and the baseline) would cross two
-// calling conventions (which GCC's -Wpsabi notes for each of them).
+// calling conventions (which GCC's -Wpsabi notes for each of them). They
+// take their vectors by reference: a 32-byte vector parameter draws GCC's
+// note on the changed passing ABI, which the pragma does not hold back.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
-[[gnu::always_inline]] inline U16x16 BlendLanes16(U16x16 s, U16x16 d, U16x16 e, U16x16 grouped) {
+[[gnu::always_inline]] inline U16x16 BlendLanes16(const U16x16& s, const U16x16& d, const U16x16& e,
+                                                  const U16x16& grouped) {
   constexpr U16x16 k5 = U16x16{} + 31, k6 = U16x16{} + 63, k16x = U16x16{} + 16, k32x = U16x16{} + 32,
                    k64x = U16x16{} + 64;
   const U16x16 a5 = e >> 3, a6 = e >> 2;
@@ -178,8 +181,10 @@ inline U16x8 BlendLanes(U16x8 s, U16x8 d, U16x8 e, U16x8 grouped) {
 [[gnu::always_inline]] inline U16x16 Join(U16x8 low, U16x8 high) {
   return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
 }
-[[gnu::always_inline]] inline U16x8 LowHalf(U16x16 v) { return __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7); }
-[[gnu::always_inline]] inline U16x8 HighHalf(U16x16 v) {
+[[gnu::always_inline]] inline U16x8 LowHalf(const U16x16& v) {
+  return __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+[[gnu::always_inline]] inline U16x8 HighHalf(const U16x16& v) {
   return __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
 }
 #pragma GCC diagnostic pop
