@@ -31,6 +31,9 @@ bool ManagerDoesFullScreen(SDL_Window* window);
 // The window was uncovered or changed its size: the next present sends the
 // whole picture (sdl_screen.cpp).
 void MarkScreenExposed();
+// Sends the last picture presented again, whole; nothing before the first
+// present (sdl_screen.cpp).
+void PresentAgain();
 
 // The picture's size in game coordinates (the screen's logical size);
 // false while no screen is open.

@@ -469,6 +469,15 @@ void MarkScreenExposed() {
   g_sendSurface = true;
 }
 
+void PresentAgain() {
+  if (g_previous.empty() || (!g_texture && !g_surfaceRoad)) return;
+  // The copy of the last picture is brought up to date by each present:
+  // it is presented from a copy of its own.
+  const std::vector<uint8_t> picture = g_previous;
+  MarkScreenExposed();
+  Present(picture.data(), g_width * BytesPerScreenPixel(g_format));
+}
+
 bool PictureSize(int* width, int* height) {
   if (!g_texture && !g_surfaceRoad) return false;
   *width = g_width;

@@ -8,6 +8,13 @@
 // scaled for the desktop's, and the pointer mapped alike. There the back-end
 // makes the window cover the display itself (borderless, at the display's
 // corner, at its size), which an X server does without a manager.
+//
+// A manager that starts later (a kiosk's or a desktop login's, brought up
+// after the game) takes the window in: it frames it, moves it and takes the
+// input focus, and the game, no longer active, draws nothing. The window
+// then shows its last picture again on every exposure, whether the game is
+// active or not, and a window that covered the display asks the newcomer
+// for full screen, as the start would have.
 #include <algorithm>
 
 #include "platform/sdl/sdl_parts.h"
@@ -51,6 +58,15 @@ void QueueText(const char* utf8, bool system) {
 Uint16 g_keyModifiers = 0;
 
 bool IsMinimised() { return g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_MINIMIZED) != 0; }
+
+// A window that covers the display by the back-end's own doing while a
+// window manager that does full screen now runs on the display (one came
+// after the window was made): full screen becomes the manager's.
+void TakeInLateManager() {
+  if (!g_coversDisplay || !ManagerDoesFullScreen(g_window)) return;
+  EnterFullScreen();
+  UpdatePointerConfinement();
+}
 
 // Turns one SDL event into queued Events (none for most kinds).
 void Translate(const SDL_Event& ev) {
@@ -123,18 +139,30 @@ void Translate(const SDL_Event& ev) {
           UpdatePointerConfinement();
           QueueEvent(ActivateEvent(true, IsMinimised()));
           break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: QueueEvent(ActivateEvent(false, IsMinimised())); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // A manager taking the window in takes the focus first.
+          TakeInLateManager();
+          QueueEvent(ActivateEvent(false, IsMinimised()));
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_MOVED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          TakeInLateManager();
           MarkScreenExposed();
           UpdatePointerConfinement();
           QueueEvent(SimpleEvent(EventType::Size));
           break;
+        case SDL_WINDOWEVENT_SHOWN:
+          TakeInLateManager();
+          break;
         case SDL_WINDOWEVENT_EXPOSED:
+          TakeInLateManager();
+          // The window lost its pixels: the last picture goes back at once,
+          // also while the game, not active, draws none.
           MarkScreenExposed();
+          PresentAgain();
           QueueEvent(SimpleEvent(EventType::Expose));
           break;
         case SDL_WINDOWEVENT_CLOSE: QueueEvent(SimpleEvent(EventType::Close)); break;

@@ -260,7 +260,8 @@ class CGameApplication : public CGameBase, public CMenuHost {
   CString SaveScreenshot(const char* pattern, CFrame* frame);
   // Procedure P with the last commercial of the catalog, or the demo file
   // "Demo.Demo" of the game folder. A recording in progress is stopped and
-  // saved first.
+  // saved first. Their keys ("#", "@") call them from the main menu only:
+  // during a game, and with a window in front, the keys do nothing.
   void PlayCommercial();
   void PlayDemoFile();
   CCommercial* GetCurrentCommercial() const { return m_CurrentCommercial; }

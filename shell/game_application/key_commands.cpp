@@ -79,11 +79,13 @@ bool CGameApplication::OnCharacterTyped(int character) {
       break;
     case '#':
     case '@':
-      // A playback takes the place of the game and of the menu, not of the
-      // windows over them: a pause window and its question would stay over
-      // the menu with no game left to act on. With such a window in front
-      // the keys do nothing, as the editor's keys.
-      if (HasWindowBeforeTheMenu()) break;
+      // A playback takes the place of the menu only. In a game it would
+      // throw the game away unrecorded, one key from every player's hand,
+      // so there the keys do nothing: the player ends the game (Escape,
+      // "Abort Game") and plays from the menu. Nor does a playback take
+      // the place of a window in front: a pause window and its question
+      // would stay over the menu with no game left to act on.
+      if (m_State == kPlaying || HasWindowBeforeTheMenu()) break;
       if (character == '#') {
         PlayCommercial();
       } else {

@@ -16,10 +16,17 @@
 #                           the test ends by itself having passed or
 #                           printed it: one killed at its time limit
 #                           leaves it for ./test.sh to print.
+#                           With VD_TIME_LIMIT set (seconds,
+#                           below the test's CTest limit) the run has a
+#                           deadline that long after this call: every wait
+#                           below ends there at the latest and fails,
+#                           naming its step, so a test on a busy machine
+#                           says where it stood instead of being killed
 #   vd_cleanup STATUS       what vd_setup's exit trap does, for a script
 #                           that sets a trap of its own: removes the
 #                           private folder, and the kept log when STATUS
 #                           is 0.
+#                           without a word.
 #   vd_copy_game GAME       copies the executable and the data set of its
 #                           folder (Data/, file times kept, so the caches
 #                           the data build made stay current) into the
@@ -40,6 +47,9 @@
 #                           "$VD_WALK" for the screen's).
 #
 # On the display (inside SCRIPT):
+# Every wait below is measured on the clock, not counted in tries (on a
+# loaded machine each try of a tool costs far more than its pause), and
+# says on a line how long it took.
 #   vd_start_wm             starts openbox and waits up to 20 s until it
 #                           owns the display, starting it again if it ends
 #                           first; with VD_WINDOW_MANAGER=none it starts
@@ -47,10 +57,10 @@
 #                           xvfb-run gives, or a kiosk), where the game
 #                           makes its window cover the display itself.
 #   vd_start_game GAME      starts the game in the background ($pid, $log).
-#   vd_wait_window          waits up to 20 s for the game's window (the game
-#                           loads its data set first; a sanitizer build on a
-#                           loaded machine takes a while); its id is then in
-#                           $vd_window.
+#   vd_wait_window          waits up to 60 s for the game's window (the game
+#                           loads its data set first: a sanitizer build
+#                           takes 4 s on an idle machine, many more on a
+#                           loaded one); its id is then in $vd_window.
 #   fail TEXT               prints TEXT and the game's log, kills the game
 #                           and the window manager, ends with code 1; a
 #                           walk that reads the screen through dumps
@@ -61,8 +71,16 @@
 #                           is then in $code, the tenths it took in $waited.
 #   vd_close_game           asks the game to close (SIGTERM, which SDL turns
 #                           into its quit event, as a window manager's close
-#                           does) and expects code 0 within 15 s (a sanitizer
+#                           does) and expects code 0 within 30 s (a sanitizer
 #                           build on a loaded machine is slow to tear down).
+#   vd_limit TENTHS, vd_over
+#                           the clock of a wait of the script's own:
+#                           vd_limit starts one of TENTHS tenths of a
+#                           second (cut at the run's deadline); vd_over is
+#                           true once it has run out, and sets $waited to
+#                           the tenths taken, and $vd_cut to what a failure
+#                           adds when the deadline cut the wait short.
+#   vd_seconds TENTHS       the tenths as seconds, "12.3".
 
 vd_setup() {
   for tool in xvfb-run "$@"; do
@@ -88,11 +106,44 @@ vd_setup() {
   VD_LIB=$vd_lib_dir/virtual_display.sh
   VD_WALK=$vd_lib_dir/screen_walk.sh
   export VD_LIB VD_WALK VD_GAME_LOG XDG_RUNTIME_DIR="$vd_work" PLATFORM_BACKEND=sdl SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+  if [ -n "${VD_TIME_LIMIT:-}" ]; then
+    vd_now
+    VD_DEADLINE=$((vd_clock + VD_TIME_LIMIT * 100))
+    export VD_DEADLINE
+  fi
 }
 
 vd_cleanup() {
   rm -rf "$vd_work"
   [ "$1" -ne 0 ] || rm -f "$VD_GAME_LOG"
+}
+
+# The clock, in hundredths of a second since the machine started, read from
+# /proc/uptime by the shell itself (no process to start).
+vd_now() {
+  read -r vd_uptime vd_idle < /proc/uptime
+  vd_clock=$((${vd_uptime%.*} * 100 + 1${vd_uptime#*.} - 100))
+}
+
+vd_limit() {
+  vd_now
+  vd_began=$vd_clock
+  vd_end=$((vd_clock + $1 * 10))
+  vd_cut=""
+  if [ -n "${VD_DEADLINE:-}" ] && [ "$VD_DEADLINE" -lt "$vd_end" ]; then
+    vd_end=$VD_DEADLINE
+    vd_cut=" (cut short: the test's own limit of ${VD_TIME_LIMIT} s, below its CTest limit, ran out)"
+  fi
+}
+
+vd_over() {
+  vd_now
+  waited=$(((vd_clock - vd_began) / 10))
+  [ "$vd_clock" -ge "$vd_end" ]
+}
+
+vd_seconds() {
+  echo "$(($1 / 10)).$(($1 % 10))"
 }
 
 vd_copy_game() {
@@ -154,8 +205,8 @@ vd_start_wm() {
   # then it gives up on a display that is still settling: it gets up to 20 s,
   # and is started again (three tries) when it has ended without owning it.
   starts=0
-  tries=0
   wm=""
+  vd_limit 200
   until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; do
     if [ -z "$wm" ] || ! kill -0 "$wm" 2> /dev/null; then
       starts=$((starts + 1))
@@ -166,13 +217,14 @@ vd_start_wm() {
       openbox --sm-disable >> "$XDG_RUNTIME_DIR/wm.log" 2>&1 &
       wm=$!
     fi
-    tries=$((tries + 1))
-    if [ $tries -gt 200 ]; then
+    if vd_over; then
       cat "$XDG_RUNTIME_DIR/wm.log" 2> /dev/null
-      fail "openbox did not own the display within 20 s"
+      fail "openbox did not own the display within $(vd_seconds $waited) s$vd_cut"
     fi
     sleep 0.1
   done
+  vd_over || true
+  echo "openbox owns the display after $(vd_seconds $waited) s"
 }
 
 vd_start_game() {
@@ -185,31 +237,32 @@ vd_wait_window() {
   # (BadWindow) when a window goes away under it, which happens while the
   # game and the window manager make and drop windows: search again until
   # the window is there.
-  tries=0
+  vd_limit 600
   while :; do
     vd_window=$(xdotool search --name "Tessaline" 2> /dev/null | head -n 1)
     [ -n "$vd_window" ] && break
-    tries=$((tries + 1))
-    [ $tries -gt 200 ] && fail "no game window appeared within 20 s"
+    vd_over && fail "no game window appeared within $(vd_seconds $waited) s$vd_cut"
     sleep 0.1
   done
+  vd_over || true
+  echo "the game's window appeared after $(vd_seconds $waited) s"
 }
 
 vd_wait_end() {
-  waited=0
+  vd_limit "$1"
   while kill -0 "$pid" 2> /dev/null; do
-    waited=$((waited + 1))
-    [ $waited -gt "$1" ] && fail "$2"
+    vd_over && fail "$2$vd_cut"
     sleep 0.1
   done
+  vd_over || true
   code=0
   wait "$pid" || code=$?
 }
 
 vd_close_game() {
   kill -TERM "$pid"
-  vd_wait_end 150 "the game did not end within 15 s of the close request"
+  vd_wait_end 300 "the game did not end within 30 s of the close request"
   [ $code -eq 0 ] || fail "the game ended with code $code"
-  echo "the game ended $((waited / 10)).$((waited % 10)) s after the close request"
+  echo "the game ended $(vd_seconds $waited) s after the close request"
   [ -n "$wm" ] && kill "$wm" 2> /dev/null || true
 }

@@ -4,11 +4,15 @@
 #include <string>
 
 #include "app/input/mouse.h"
+#include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
 #include "platform/filesystem/fs.h"
 #include "platform/host/process.h"
 #include "shell/demo_recorder.h"
+#include "shell/stats/statistics_window.h"
+#include "shell/stats/stats.h"
 #include "tests/shell/game_application/application_fixture.h"
+#include "ui/root_window/screen_window.h"
 
 namespace gameapp {
 namespace {
@@ -182,6 +186,8 @@ TEST_F(KeyCommandTest, ShootStopsAPlaybackWithinAStep) {
   StartGame();
   Key('!');
   Play(10);
+  m_App->GoToMainMenu();
+  Play(2);
   // "@" while recording saves the recording first, then plays it.
   Key('@');
   EXPECT_TRUE(Exists("Demo.Demo"));
@@ -193,6 +199,54 @@ TEST_F(KeyCommandTest, ShootStopsAPlaybackWithinAStep) {
   EXPECT_FALSE(IsPlayingBack());
   EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
   EXPECT_EQ(m_App->pauseOpens, 0);
+}
+
+// The playback keys during a game do nothing, with a demo to play or
+// without one (the commercial has no clips): the game goes on, and ended as
+// the pause window ends it, it is recorded in "Stats.dat".
+TEST_F(KeyCommandTest, PlaybackKeysNeverThrowAGameAway) {
+  for (const bool withDemo : {false, true}) {
+    SCOPED_TRACE(withDemo ? "with Demo.Demo" : "without Demo.Demo");
+    StartGame();
+    if (withDemo) {
+      Key('!');
+      Play(10);
+      Key('!');
+      ASSERT_TRUE(Exists("Demo.Demo"));
+    }
+    ASSERT_EQ(Exists("Demo.Demo"), withDemo);
+    GameInProgressStats& game = GetGameShell().GetCurrentGame();
+    game.pointsScored = 700;
+    const int closes = m_App->menuCloses;
+
+    // Typed as the player types them, each delivered by a step.
+    Type("@#");
+    Play(3);
+    EXPECT_FALSE(IsPlayingBack());
+    EXPECT_EQ(m_App->GetState(), CGameApplication::kPlaying);
+    EXPECT_EQ(m_App->menuCloses, closes);
+    EXPECT_EQ(CurrentRoundName(), "round 1 of the set");
+    EXPECT_GT(m_App->GetPlayfield().m_ShipList.Count(), 0u);
+    EXPECT_EQ(game.pointsScored, 700);
+
+    // Ended as "Abort Game", "End Game" ends it: recorded and saved.
+    m_App->GetPlayfield().BeginGameOver(false);
+    Step(2);
+    FinishStatsSaves();
+    CStats saved;
+    saved.ResetToDefaults();
+    ASSERT_TRUE(LoadStatsFile(saved, "Stats.dat"));
+    const CPlayerStatsForRoundSet* record =
+        saved.GetPlayer(saved.GetCurrentPlayerIndex())->GetRoundSetStats(saved.GetRoundSet());
+    EXPECT_EQ(record->m_CareerTotals.m_GamesFinished, withDemo ? 2 : 1);
+
+    // The statistics window it opened closes to the menu.
+    auto* window = dynamic_cast<CStatisticsWindow*>(m_App->GetScreenWindow()->GetFirstChild());
+    ASSERT_NE(window, nullptr);
+    window->TryClose();
+    Play(2);
+    ASSERT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
+  }
 }
 
 TEST_F(KeyCommandTest, PlaybacksWithNothingToPlayReturnToTheMenuAtOnce) {

@@ -289,7 +289,14 @@ TEST_F(MenusInTheApplication, PlaybackKeysDoNothingUnderThePauseAndItsQuestion) 
   StepAndDraw(30);
   EXPECT_EQ(GetPauseWindow(), nullptr);
 
-  // With no window over the game the demo key plays the demo.
+  // With no window over the game the demo key does nothing either: the
+  // game goes on. In the menu it plays the demo.
+  GetKeyboard().PutCharacter('@');
+  StepAndDraw(3);
+  EXPECT_EQ(CDemoRecorder::GetInstance().GetState(), CDemoRecorder::kIdle);
+  EXPECT_EQ(m_App->GetState(), CGameApplication::kPlaying);
+  m_App->GoToMainMenu();
+  StepAndDraw(2);
   GetKeyboard().PutCharacter('@');
   StepAndDraw(3);
   EXPECT_EQ(CDemoRecorder::GetInstance().GetState(), CDemoRecorder::kPlaying);
