@@ -27,6 +27,11 @@ constexpr char kInstanceLockName[] = "QorCurrentlyRunningMutex";
 constexpr char kAlreadyRunningCaption[] = "Program Already Running";
 constexpr char kAlreadyRunningText[] =
     "This program is already running.  Switch to its window with your desktop's window list.";
+constexpr char kNoLockCaption[] = "Error";
+constexpr char kNoLockText[] =
+    "The game cannot make sure that no other copy of it is running over its files: its lock \"%s\" cannot be used "
+    "(%s).  Two copies at once would lose each other's saves, so the game does not start.  Remove that lock, and "
+    "start the game again.";
 // The probe's name begins so; the rest is new each time (MakeTempFile).
 constexpr char kProbeFilePrefix[] = ".TestDestinationReadibility.txt.";
 constexpr char kNotWritableCaption[] = "Error";
@@ -170,10 +175,19 @@ int WinMain(const char* commandLine, StartApplicationFunction startApplication) 
   // lives in that folder. A second copy says so before it opens a window.
   SetCurrentDirectoryToProgramFolder();
   if (!ProbeWritableFolder()) return kNotWritableExitCode;
-  if (platform::AcquireSingleInstanceLock(WritePlaceFolder(), kInstanceLockName, &state.instanceLock) ==
-      platform::InstanceLock::AlreadyRunning) {
-    ShowMessageBox(kAlreadyRunningCaption, kAlreadyRunningText);
-    return -1;
+  std::string noLock;
+  switch (platform::AcquireSingleInstanceLock(WritePlaceFolder(), kInstanceLockName, &state.instanceLock, &noLock)) {
+    case platform::InstanceLock::Acquired: break;
+    case platform::InstanceLock::AlreadyRunning: ShowMessageBox(kAlreadyRunningCaption, kAlreadyRunningText); return -1;
+    case platform::InstanceLock::Unavailable: {
+      // Never unlocked: a second copy over the same files would run beside
+      // this one, and the later save of the two would undo the other's.
+      CString text;
+      text.Format(kNoLockText, platform::InstanceLockPath(WritePlaceFolder(), kInstanceLockName).c_str(),
+                  noLock.c_str());
+      ShowMessageBox(kNoLockCaption, text.GetText());
+      return kNoInstanceLockExitCode;
+    }
   }
 
   if (!platform::CreateGameWindow(title.GetText()))

@@ -12,9 +12,12 @@
 //          there is none, the box "Error" and kNotWritableExitCode;
 //       4. the single-instance lock ".QorCurrentlyRunningMutex.lock" in that
 //          place (WritePlaceFolder), held by the app context: when another
-//          process holds it, the box "Program Already Running" and -1. Two
-//          copies over one data folder never run together, whatever their
-//          environment;
+//          process holds it, the box "Program Already Running" and -1; when
+//          it cannot be had (what is at its name is no lock file, or the
+//          system refuses it), a box "Error" naming the lock file and why,
+//          and kNoInstanceLockExitCode: the game never runs unlocked, and
+//          never waits for the lock. Two copies over one data folder never
+//          run together, whatever their environment;
 //       5. the window (hidden until the screen shows it), a failure of
 //          which is a fatal report, exit code -1; then the application
 //          object is built (the given start function);
@@ -74,13 +77,17 @@ using StartApplicationFunction = CGameBase* (*)();
 // The exit code of a start with no place to write: a failure, so that
 // scripts and launchers see the game did not run.
 inline constexpr int kNotWritableExitCode = 1;
+// The exit code of a start whose single-instance lock cannot be had (not
+// another copy holding it): a failure, the game did not run.
+inline constexpr int kNoInstanceLockExitCode = 1;
 // The exit code of a start without a display, as of a window system that
 // cannot start.
 inline constexpr int kNoDisplayExitCode = -1;
 
-// The start-up above. Answers -1 when another instance runs and
-// kNotWritableExitCode when the game has no place to write; otherwise it
-// never returns.
+// The start-up above. Answers -1 when another instance runs,
+// kNotWritableExitCode when the game has no place to write and
+// kNoInstanceLockExitCode when its lock cannot be had; otherwise it never
+// returns.
 int WinMain(const char* commandLine, StartApplicationFunction startApplication);
 
 // One pass of the main loop, with its wait.

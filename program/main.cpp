@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tessaline: the platform layer could not start\n");
     return 1;
   }
-  // SIGTERM and SIGINT end the game at any moment, its files whole.
+  // SIGTERM, SIGINT and SIGHUP end the game at any moment, its files whole.
   platform::WatchEndSignals();
   return WinMain(platform::CommandLine().c_str(), &StartGame);
 }

@@ -162,7 +162,7 @@ Event SimpleEvent(EventType type) {
 }
 
 bool PollEvent(Event& out) {
-  // SIGTERM or SIGINT: the program ends as a window close ends it.
+  // An end signal (WatchEndSignals): the program ends as a window close ends it.
   if (TakeEndRequest()) {
     out = SimpleEvent(EventType::Close);
     return true;

@@ -55,6 +55,7 @@ bool WriteAll(int fd, const char* bytes, size_t size) {
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGTERM, &ignore, nullptr);
   sigaction(SIGINT, &ignore, nullptr);
+  sigaction(SIGHUP, &ignore, nullptr);
   struct sigaction end{};
   end.sa_handler = SIG_DFL;
   sigemptyset(&end.sa_mask);
@@ -116,6 +117,7 @@ bool ForkedWork::Start(const std::function<ForkedAnswer()>& work) {
   sigemptyset(&held);
   sigaddset(&held, SIGTERM);
   sigaddset(&held, SIGINT);
+  sigaddset(&held, SIGHUP);
   sigset_t before;
   pthread_sigmask(SIG_BLOCK, &held, &before);
   TakeForkGuards();

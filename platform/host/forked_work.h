@@ -10,10 +10,11 @@
 //     the stdio buffers it inherited. It sends its answer (whether the work
 //     worked, and the system's reason when it did not) through a pipe
 //     (close-on-exec, so no program started meanwhile holds it).
-//   - SIGTERM and SIGINT are ignored in the copy: an end asked of the game
-//     is the game's to handle (it waits for the copy), and the copy finishes
-//     its work whatever ends the game. They are held back around the fork,
-//     so none reaches the copy before that. A copy that has not ended
+//   - SIGTERM, SIGINT and SIGHUP are ignored in the copy: an end asked of
+//     the game is the game's to handle (it waits for the copy), and the copy
+//     finishes its work whatever ends the game (a closed terminal hangs up
+//     the copy too). They are held back around the fork, so none reaches the
+//     copy before that. A copy that has not ended
 //     within kForkedWorkLimitSeconds is ended by the system (a backstop: a
 //     copy whose work waits for ever on a lock that another thread of this
 //     process held at the fork).

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -304,26 +306,51 @@ bool OpenWithShell(const std::string& target) {
 
 // --- Single instance ---------------------------------------------------------
 
-InstanceLock AcquireSingleInstanceLock(const std::string& folder, const std::string& name, HeldInstanceLock* held) {
-  std::string file = Cp1252ToUtf8(name);
+std::string InstanceLockPath(const std::string& folder, const std::string& name) {
+  std::string file = name;
   for (char& c : file)
-    if (c == '/') c = '_';
-  std::string path = Cp1252ToUtf8(ResolvePath(WithForwardSlashes(folder)));
+    if (c == '/' || c == '\\') c = '_';
+  std::string path = ResolvePath(WithForwardSlashes(folder));
   if (path.empty() || path.back() != '/') path += '/';
-  path += "." + file + ".lock";
-  // Readable by others and never followed through a link: another user's
-  // copy over the same folder (a shared game folder) meets the same lock.
-  int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return InstanceLock::Unavailable;
+  return path + "." + file + ".lock";
+}
+
+InstanceLock AcquireSingleInstanceLock(const std::string& folder, const std::string& name, HeldInstanceLock* held,
+                                       std::string* reason) {
+  const std::string path = Cp1252ToUtf8(InstanceLockPath(folder, name));
+  auto unavailable = [reason](const char* why) {
+    if (reason) *reason = why;
+    return InstanceLock::Unavailable;
+  };
+  // Never a wait and never through a link: the open does not block (a FIFO
+  // at the name would wait for a writer for ever), a link is refused, and
+  // what was opened must be a regular file, the only thing a lock may be.
+  // Opened for writing where it can be (a network file system locks only
+  // such files); a lock file another user made is shared read-only.
+  const int flags = O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  int fd = open(path.c_str(), O_RDWR | flags, 0644);
+  if (fd < 0 && errno == EACCES) fd = open(path.c_str(), O_RDONLY | flags, 0644);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == EISDIR) return unavailable("it is a folder");
+    if (err == ELOOP) return unavailable("it is a link");
+    return unavailable(std::strerror(err));
+  }
   detail::NoteDiskChange();
+  struct stat info{};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return unavailable("it is not a regular file");
+  }
   int rc;
   do {
     rc = flock(fd, LOCK_EX | LOCK_NB);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) {
-    int err = errno;
+    const int err = errno;
     close(fd);
-    return err == EWOULDBLOCK ? InstanceLock::AlreadyRunning : InstanceLock::Unavailable;
+    if (err == EWOULDBLOCK) return InstanceLock::AlreadyRunning;
+    return unavailable(std::strerror(err));
   }
   HeldInstanceLock taken;
   taken.fd_ = fd;
@@ -354,6 +381,7 @@ namespace {
 std::atomic<int> g_end_signal{0};
 std::atomic<bool> g_end_taken{false};
 std::atomic<bool> g_end_under_way{false};
+std::atomic<bool> g_end_complete{false};
 int g_end_wake[2] = {-1, -1};
 
 void OnEndSignal(int number) {
@@ -378,12 +406,19 @@ void WatchEnd() {
   while (read(g_end_wake[0], &byte, 1) < 0 && errno == EINTR) {
   }
   if (WaitFor(g_end_under_way, kEndGraceMilliseconds)) {
+    // What runs after the exit handlers (the leak check of a test build)
+    // gets the same time: the watch never cuts an end that works.
     const std::atomic<bool> never{false};
     WaitFor(never, kEndFinishMilliseconds);
   }
-  // The end that was asked for: not a failure.
-  _exit(0);
+  // The end that was asked for is not a failure once the program's exit
+  // handlers (its saves at exit) have run; cut short before, it is.
+  _exit(g_end_complete.load() ? 0 : 128 + g_end_signal.load());
 }
+
+// Registered by WatchEndSignals: runs after every exit handler registered
+// later, the program's saves at exit among them.
+void NoteEndComplete() { g_end_complete.store(true); }
 
 }  // namespace
 
@@ -398,6 +433,12 @@ void WatchEndSignals() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // A hang-up (the terminal that started the game closed) ends it as
+    // SIGTERM does, unless the game was started to outlive its terminal
+    // (nohup: the hang-up ignored).
+    struct sigaction before{};
+    if (sigaction(SIGHUP, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) sigaction(SIGHUP, &action, nullptr);
+    std::atexit(&NoteEndComplete);
   });
 }
 

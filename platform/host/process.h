@@ -24,15 +24,21 @@
 //     and percent-encoded. A target starting
 //     with "-" is refused, so it can never be read as an option.
 //   - Single instance: an exclusive flock on a lock file in the folder it
-//     guards, held while its holder lives.
-//   - Ending on a signal: once WatchEndSignals has run, SIGTERM and SIGINT
-//     ask the program to end at any moment. The pump hands the request on
-//     as a Close event (PollEvent), so the program ends as a window close
-//     ends it; when the main thread has not begun to end within
-//     kEndGraceMilliseconds (a long read, a stall), or has not ended within
-//     kEndFinishMilliseconds after it began, the process ends there, with
-//     code 0 as the end asked for, without running exit handlers. A second
-//     signal ends it at once with 128 + the signal's number. Files stay
+//     guards, held while its holder lives. Taking it never waits, and
+//     nothing put at the lock file's name (a FIFO, a folder, a link, a file
+//     that cannot be opened) passes for a lock: the answer is then that the
+//     lock cannot be had, and why.
+//   - Ending on a signal: once WatchEndSignals has run, SIGTERM, SIGINT and
+//     SIGHUP (the terminal closed; not when started ignoring it, as nohup
+//     does) ask the program to end at any moment. The pump hands the
+//     request on as a Close event (PollEvent), so the program ends as a
+//     window close ends it; when the main thread has not begun to end
+//     within kEndGraceMilliseconds (a long read, a stall), or has not ended
+//     within kEndFinishMilliseconds after it began, the process ends there
+//     without running (more) exit handlers: with code 0, the end asked for,
+//     when every exit handler registered after WatchEndSignals (the saves
+//     at exit) had run, else with 128 + the signal's number, an end cut
+//     short. A second signal ends it at once with 128 + its number. Files stay
 //     whole either way: every write goes to a temporary file that replaces
 //     the old one only when complete, and what a cut-short write leaves
 //     beside it goes at the next start.
@@ -144,7 +150,7 @@ std::string ShellTargetToUrl(const std::string& target);
 enum class InstanceLock {
   Acquired,        // this process now holds the lock
   AlreadyRunning,  // another holder has it
-  Unavailable,     // the lock file cannot be opened; nothing is known
+  Unavailable,     // the lock cannot be had (see AcquireSingleInstanceLock); nothing is known
 };
 
 // A lock that AcquireSingleInstanceLock took: held while this object lives
@@ -162,26 +168,38 @@ class HeldInstanceLock {
 
  private:
   friend InstanceLock AcquireSingleInstanceLock(const std::string& folder, const std::string& name,
-                                                HeldInstanceLock* held);
+                                                HeldInstanceLock* held, std::string* reason);
   int fd_ = -1;
 };
 
-// Locks the file ".<name>.lock" in `folder` (engine text; "/" in the name
-// becomes "_"), made when missing. One lock per folder, whatever the
-// environment says: every copy that keeps its files in the same folder asks
-// for the same file. Acquired, the lock goes to `held` (which lets go of
-// any it held before); asking again while it is held, from this process or
-// another, answers AlreadyRunning.
-InstanceLock AcquireSingleInstanceLock(const std::string& folder, const std::string& name, HeldInstanceLock* held);
+// The lock file of `name` in `folder`: ".<name>.lock" in that folder ("/"
+// and "\" in the name become "_"), engine text, the folder's names
+// resolved with letter case ignored.
+std::string InstanceLockPath(const std::string& folder, const std::string& name);
+
+// Locks the file InstanceLockPath(folder, name), made when missing. One lock
+// per folder, whatever the environment says: every copy that keeps its files
+// in the same folder asks for the same file. Acquired, the lock goes to
+// `held` (which lets go of any it held before); asking again while it is
+// held, from this process or another, answers AlreadyRunning. It never
+// waits: Unavailable at once, with `reason` (when given) saying why in a
+// player's words, when what is at that name is not a regular file ("it is
+// a folder", "it is a link", "it is not a regular file": a FIFO, a device)
+// or the system refuses it (its reason: "Permission denied", "No such file
+// or directory" for a folder that is not there). What is at the name is
+// left as it is.
+InstanceLock AcquireSingleInstanceLock(const std::string& folder, const std::string& name, HeldInstanceLock* held,
+                                       std::string* reason = nullptr);
 
 // --- Ending on a signal ------------------------------------------------------
 
 inline constexpr int kEndGraceMilliseconds = 2000;
 inline constexpr int kEndFinishMilliseconds = 60000;
 
-// Installs the handlers of SIGTERM and SIGINT and the thread that ends a
-// process which does not end on its own (see the model). Called once, by
-// the program's main; a later call does nothing.
+// Installs the handlers of SIGTERM, SIGINT and SIGHUP and the thread that
+// ends a process which does not end on its own (see the model). Called
+// once, by the program's main, before anything registers an exit handler
+// that saves; a later call does nothing.
 void WatchEndSignals();
 
 // The signal that asked for the end, once: true (with the signal's number

@@ -59,6 +59,7 @@ TEST(ForkedWork, AnswersAsTheCopyEnds) {
        [] {
          raise(SIGTERM);
          raise(SIGINT);
+         raise(SIGHUP);
          return ForkedAnswer{true, true, ""};
        },
        true, true, ""},

@@ -1,11 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -332,6 +335,79 @@ TEST(PlatformInstance, SecondLockOnTheSameFolderIsRefusedWhateverTheEnvironment)
   EXPECT_EQ(AcquireSingleInstanceLock(dir.path(), "Lock Test/One", &one), InstanceLock::Acquired);
 }
 
+// Nothing put at the lock's name passes for a lock, and none of it makes the
+// taking wait (a FIFO's open would wait for a writer for ever): each kind
+// answers at once that the lock cannot be had, says why, and is left as it
+// was.
+TEST(PlatformInstance, WhatIsNoLockFileAtItsNameIsRefusedAtOnceWithItsReason) {
+  namespace fs = std::filesystem;
+  using platform::AcquireSingleInstanceLock;
+  using platform::InstanceLock;
+  struct Case {
+    const char* kind;
+    void (*make)(const std::string& lock);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const std::string& lock) { ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0); }, "it is not a regular file"},
+      {"a folder", [](const std::string& lock) { fs::create_directory(lock); }, "it is a folder"},
+      {"a dangling link", [](const std::string& lock) { fs::create_symlink(lock + ".nowhere", lock); }, "it is a link"},
+      {"a link to a lock file",
+       [](const std::string& lock) {
+         std::FILE* target = std::fopen((lock + ".target").c_str(), "w");
+         ASSERT_NE(target, nullptr);
+         std::fclose(target);
+         fs::create_symlink(lock + ".target", lock);
+       },
+       "it is a link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    testsupport::TempDir dir;
+    const std::string lock = platform::InstanceLockPath(dir.path(), "Lock Test");
+    ASSERT_EQ(lock, dir / ".Lock Test.lock");
+    c.make(lock);
+    const fs::file_type kind = fs::symlink_status(lock).type();
+    platform::HeldInstanceLock held;
+    std::string reason;
+    auto taking = std::async(std::launch::async,
+                             [&] { return AcquireSingleInstanceLock(dir.path(), "Lock Test", &held, &reason); });
+    const bool waited = taking.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
+    if (waited) {
+      // A writer lets a FIFO's open go, so that the test can end.
+      const int writer = open(lock.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) close(writer);
+    }
+    EXPECT_FALSE(waited) << "the taking waited";
+    EXPECT_EQ(taking.get(), InstanceLock::Unavailable);
+    EXPECT_EQ(reason, c.reason);
+    EXPECT_FALSE(held.IsHeld());
+    EXPECT_EQ(fs::symlink_status(lock).type(), kind) << "what was at the name changed";
+    EXPECT_FALSE(dir.Exists(".Lock Test.lock.nowhere"));
+  }
+}
+
+// A lock file the taker may not open (another user's, mode 000) is refused
+// with the system's reason. Root opens every file, so as root the taker is
+// a copy of the test that runs as the user nobody.
+TEST(PlatformInstanceDeathTest, ALockFileTheTakerMayNotOpenIsRefusedWithTheSystemsReason) {
+  testsupport::TempDir dir;
+  chmod(dir.path().c_str(), 0755);
+  dir.WriteFile(".Lock Test.lock", "kept");
+  ASSERT_EQ(chmod((dir / ".Lock Test.lock").c_str(), 0), 0);
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(2);
+        platform::HeldInstanceLock held;
+        std::string reason;
+        const auto answer = platform::AcquireSingleInstanceLock(dir.path(), "Lock Test", &held, &reason);
+        std::fprintf(stderr, "reason: %s\n", reason.c_str());
+        std::_Exit(answer == platform::InstanceLock::Unavailable && !held.IsHeld() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "reason: Permission denied");
+  EXPECT_EQ(dir.ReadFile(".Lock Test.lock"), "kept");
+}
+
 // What a fatal report looks like from the caller's side: a box, then an exit
 // that never returns.
 [[noreturn]] void ReportAndExit() {
@@ -381,24 +457,27 @@ TEST(PlatformExitDeathTest, ExitRunsExitHandlersAndKeepsTheCode) {
       testing::ExitedWithCode(255), "intercepted -1");
 }
 
-// SIGTERM and SIGINT, each in a process of its own (the handlers and the
-// watch stay for the life of a process): the pump hands the request on
-// once, as a Close event; a main thread that never polls is ended, with
-// code 0 as the end asked for; a second signal ends it at once with 128 +
-// the signal's number.
+// SIGTERM, SIGINT and SIGHUP, each in a process of its own (the handlers
+// and the watch stay for the life of a process): the pump hands the request
+// on once, as a Close event; a main thread that never polls is ended, with
+// 128 + the signal's number, an end cut short; a second signal ends it at
+// once with 128 + its number.
 TEST(PlatformEndSignalsDeathTest, ASignalEndsTheProcessWhateverItIsDoing) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        platform::WatchEndSignals();
-        raise(SIGTERM);
-        platform::Event event;
-        const bool close = platform::PollEvent(event) && event.type == platform::EventType::Close;
-        const bool again = platform::PollEvent(event) && event.type == platform::EventType::Close;
-        std::exit(close && !again ? 3 : 4);
-      },
-      testing::ExitedWithCode(3), "");
-  for (const int number : {SIGTERM, SIGINT}) {
+  for (const int number : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(number);
+    EXPECT_EXIT(
+        {
+          platform::WatchEndSignals();
+          raise(number);
+          platform::Event event;
+          const bool close = platform::PollEvent(event) && event.type == platform::EventType::Close;
+          const bool again = platform::PollEvent(event) && event.type == platform::EventType::Close;
+          std::exit(close && !again ? 3 : 4);
+        },
+        testing::ExitedWithCode(3), "");
+  }
+  for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(number);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EXIT(
@@ -408,7 +487,7 @@ TEST(PlatformEndSignalsDeathTest, ASignalEndsTheProcessWhateverItIsDoing) {
           std::this_thread::sleep_for(std::chrono::seconds(60));  // a long read that never polls
           std::exit(7);
         },
-        testing::ExitedWithCode(0), "");
+        testing::ExitedWithCode(128 + number), "");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   }
   // An end under way gets its time; a second signal cuts it short.
@@ -431,6 +510,42 @@ TEST(PlatformEndSignalsDeathTest, ASignalEndsTheProcessWhateverItIsDoing) {
         std::exit(0);
       },
       testing::ExitedWithCode(128 + SIGINT), "");
+
+  // A hang-up ignored when the process started (nohup) stays ignored.
+  EXPECT_EXIT(
+      {
+        signal(SIGHUP, SIG_IGN);
+        platform::WatchEndSignals();
+        raise(SIGHUP);
+        platform::Event event;
+        std::exit(platform::PollEvent(event) && event.type == platform::EventType::Close ? 4 : 3);
+      },
+      testing::ExitedWithCode(3), "");
+}
+
+// The forced end's code says whether the saves at exit were done: the exit
+// handlers registered after the watch (as the program's saves are) have
+// run when the process is ended there, 0; one of them still running, 128 +
+// the signal's number.
+TEST(PlatformEndSignalsDeathTest, TheForcedEndFailsUnlessTheExitHandlersRan) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::atexit([] { std::this_thread::sleep_for(std::chrono::seconds(60)); });  // after the saves
+        platform::WatchEndSignals();
+        std::atexit([] { std::fputs("saved\n", stderr); });
+        raise(SIGTERM);
+        std::exit(9);
+      },
+      testing::ExitedWithCode(0), "saved");
+  EXPECT_EXIT(
+      {
+        platform::WatchEndSignals();
+        std::atexit([] { std::this_thread::sleep_for(std::chrono::seconds(60)); });  // a save that hangs
+        raise(SIGTERM);
+        std::exit(9);
+      },
+      testing::ExitedWithCode(128 + SIGTERM), "");
 }
 
 }  // namespace
