@@ -38,7 +38,7 @@
 
 #include "foundation/system/profiler.h"
 #include "foundation/text/string.h"
-#include "platform/host/forked_work.h"
+#include "platform/host/background_work.h"
 #include "platform/layer_context.h"
 #include "shell/game_application/level_editor_link.h"
 #include "shell/shell_texts.h"
@@ -136,12 +136,11 @@ class CShellContext : public CLayerContext<CShellContext> {
     // The save written beside the game (SaveStatsInBackground) while it
     // runs, and whether another was asked for meanwhile; a context dropped
     // while one runs waits for it.
-    platform::ForkedWork writer;
+    platform::BackgroundWork writer;
     bool saveWanted = false;
     // False: the game over's save is made at once, as every other save is
     // (the statistics fuzz target, which plays hundreds of game overs a
-    // second, where a copy of the process for each would be most of its
-    // time).
+    // second, where a thread for each would only add to its time).
     bool writeInBackground = true;
   } m_Statistics;
 

@@ -24,7 +24,9 @@
 # screen presents a few times a second while the passes go on at 60 a
 # second, so the time between presents is not the work of one frame.) The
 # script prints the median, the 99th percentile and the worst work per pass
-# (goal: worst within 4 ms on an unloaded machine), the passes, games and
+# (goal: worst within 4 ms on an unloaded machine), the game over's pass
+# on a row of its own (the median over the game overs; goal: within a
+# frame, 16.7 ms; how the pass is found is said beside its figures), the passes, games and
 # presents traced, and the processor time of the whole game process over
 # the play. The same figures follow over the passes the machine did not
 # hold up (see below). Then the five worst passes: when in the play they
@@ -53,6 +55,10 @@
 #   build-bench/tessaline, made by `make bench`); the game runs from a copy.
 #   XWD_PROBE: the dump reader (default bench/xwd_probe beside the game).
 #   TRACE: the trace library (default bench/libframe_trace.so beside it).
+#   PLAYERS=N starts the game with a "Stats.dat" of N players instead of
+#   none, each with five games of the standard set listed as high scores
+#   (at Normal), as a file made elsewhere might hold; the walk then plays
+#   the current player (the first), picked with Enter in "Select Player".
 #   SECONDS_OF_PLAY overrides the 60 s; CORES (for example 2,3) pins the
 #   game and the peer with taskset; KEEP_TRACE names a folder the trace
 #   (frames.txt, frames.txt.opens) is copied into.
@@ -76,9 +82,32 @@ vd_setup xdotool openbox xprop xwd
 export HOME="$vd_work"
 copy=$(vd_copy_game "$game")
 rm -f "$(dirname "$copy")/Stats.dat" "$(dirname "$copy")"/*.CFG
+if [ -n "${PLAYERS:-}" ]; then
+  # The object text of the statistics (read as plain text: it is not in the
+  # compressed form). Scores 500 to 20,499.
+  awk -v players="$PLAYERS" 'BEGIN {
+    t = "\t"
+    printf "CStats\r\n{\r\n%sPlayers=Array\r\n%s{\r\n%s%sArray Count=%d\r\n", t, t, t, t, players
+    for (i = 0; i < players; i++) {
+      printf "%s%sPlayer=CPlayerStats\r\n%s%s{\r\n%s%s%sName=Player %d\r\n", t, t, t, t, t, t, t, i + 1
+      printf "%s%s%sStats For Round Sets=Array\r\n%s%s%s{\r\n%s%s%s%sArray Count=1\r\n", t, t, t, t, t, t, t, t, t, t
+      printf "%s%s%s%sRound Set=CPlayerStatsForRoundSet\r\n%s%s%s%s{\r\n", t, t, t, t, t, t, t, t
+      printf "%s%s%s%s%sRound Set Name=Vantorel Tessaline Standard\r\n", t, t, t, t, t
+      printf "%s%s%s%s%sAll Games Played=Array\r\n%s%s%s%s%s{\r\n%s%s%s%s%s%sArray Count=5\r\n", t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t
+      for (g = 0; g < 5; g++) {
+        printf "%s%s%s%s%s%sGame Stats=CGameStats\r\n%s%s%s%s%s%s{\r\n", t, t, t, t, t, t, t, t, t, t, t, t
+        printf "%s%s%s%s%s%s%sPoints Scored=%d\r\n", t, t, t, t, t, t, t, 500 + (i * 37 + g * 101) % 20000
+        printf "%s%s%s%s%s%s%sLevel Of Difficulty=1\r\n%s%s%s%s%s%s%sGames Finished=1\r\n", t, t, t, t, t, t, t, t, t, t, t, t, t, t
+        printf "%s%s%s%s%s%s}\r\n", t, t, t, t, t, t
+      }
+      printf "%s%s%s%s%s}\r\n%s%s%s%s}\r\n%s%s%s}\r\n%s%s}\r\n", t, t, t, t, t, t, t, t, t, t, t, t, t, t
+    }
+    printf "%s}\r\n%sCurrent Player=0\r\n}\r\n", t, t
+  }' > "$(dirname "$copy")/Stats.dat"
+fi
 pin=""
 [ -n "${CORES:-}" ] && pin="taskset -c $CORES"
-export GAME="$copy" PEER="$peer" PROBE="$probe" TRACE="$(cd "$(dirname "$trace")" && pwd)/$(basename "$trace")"
+export PLAYERS="${PLAYERS:-}" GAME="$copy" PEER="$peer" PROBE="$probe" TRACE="$(cd "$(dirname "$trace")" && pwd)/$(basename "$trace")"
 export SECONDS_OF_PLAY="$seconds" PIN="$pin" PEER_KEYS="${PEER_KEYS-Down Return Down Down Return}" KEEP_TRACE="${KEEP_TRACE:-}"
 unset TESSALINE_TEST_PATTERN
 
@@ -118,15 +147,27 @@ vd_run 1280x800 frame_work_under_xvfb '
     sleep 0.1
     xdotool mouseup 1
   }
+  not_menu() { ! is_menu; }
+  # With the players given (PLAYERS): the current one, picked with Enter
+  # in "Select Player" (a list or buttons, whatever their number).
+  pick_player() {
+    press 720 202 "Select Player" not_menu
+    sleep 0.5
+    key_once Return "New Game Options" title 330 470 68 78
+  }
   start_game() {
     geometry
     await "main menu" is_menu
-    press 720 202 "Select Player" title 345 455 256 268
-    press 400 329 "New Player" title 345 455 236 248
-    xdotool type --delay 100 "Bench"
-    sleep 0.3
-    press 368 349 "Select Player with the new player" title 345 455 240 252
-    press 400 275 "New Game Options" title 330 470 68 78
+    if [ -n "$PLAYERS" ]; then
+      pick_player
+    else
+      press 720 202 "Select Player" title 345 455 256 268
+      press 400 329 "New Player" title 345 455 236 248
+      xdotool type --delay 100 "Bench"
+      sleep 0.3
+      press 368 349 "Select Player with the new player" title 345 455 240 252
+      press 400 275 "New Game Options" title 330 470 68 78
+    fi
     press 220 218 "a game at check point 1" is_game
   }
   # The game is over: the "Statistics" window, its title and its Close
@@ -136,8 +177,12 @@ vd_run 1280x800 frame_work_under_xvfb '
   # player made by start_game.
   new_game() {
     press 400 531 "the main menu after the statistics" is_menu
-    press 720 202 "Select Player" title 345 455 240 252
-    press 400 275 "New Game Options" title 330 470 68 78
+    if [ -n "$PLAYERS" ]; then
+      pick_player
+    else
+      press 720 202 "Select Player" title 345 455 240 252
+      press 400 275 "New Game Options" title 330 470 68 78
+    fi
     press 220 218 "a game at check point 1" is_game
   }
   # Traced play until SECONDS_OF_PLAY seconds of it; the processor
@@ -249,6 +294,23 @@ vd_run 1280x800 frame_work_under_xvfb '
   opens="$out.opens"
   [ -f "$opens" ] || : > "$opens"
   echo "files opened in play: $(wc -l < "$opens") ($(awk "\$2 == \"main\"" "$opens" | wc -l) by the main thread)"
+  # The game overs: the pass of each is the heaviest of the ten passes up
+  # to the one in which the save of "Stats.dat" opened its new file (the
+  # writer of the save opens it once the text is compressed, a pass or a few
+  # after the game over; opens within ten passes of each other are one
+  # save). Its work, and the median over the game overs of the play.
+  awk "{ print \$1 }" "$out" > "$out.work"
+  awk "index(\$0, \"Stats.dat\") { print \$1 }" "$opens" | sort -n -u | awk -v works="$out.work" "
+    BEGIN { n = 0; while ((getline line < works) > 0) work[n++] = line / 1000 }
+    { if (seen && \$1 - last <= 10) { last = \$1; next }
+      seen = 1; last = \$1; worst = 0
+      for (p = (\$1 >= 10 ? \$1 - 10 : 0); p <= \$1 && p < n; p++) if (work[p] > worst) worst = work[p]
+      overs[++count] = worst; list = list sprintf(\" %.2f\", worst) }
+    END {
+      if (count == 0) { print \"game over passes: none in play\"; exit }
+      for (i = 1; i <= count; i++) for (j = i + 1; j <= count; j++) if (overs[j] < overs[i]) { t = overs[i]; overs[i] = overs[j]; overs[j] = t }
+      printf \"game over pass (%d game overs): median %.2f ms of main-thread processor time, each:%s ms\n\", count, overs[int((count + 1) / 2)], list
+    }"
   awk "{ print NR - 1, \$0 }" "$out" | sort -n -r -k2,2 | head -n 5 | while read -r index work wall late end shown; do
     files=$(awk -v f="$index" "\$1 == f { line = \$0; sub(/^[0-9]+ /, \"\", line); sub(/ /, \":\", line); print line }" "$opens" |
       head -n 5 | tr "\n" ";" | sed "s/;\$//; s/;/; /g")

@@ -1,29 +1,27 @@
 // A game over with 1,000 players in "Stats.dat": the playfield's game-over
 // report as the game runs it at the end of a game (ShowGameOverReport: the
 // finished game folded into the totals, its rank among every player's
-// listed games, its listing, the save of the statistics), on the standard
-// round set of a copy of the assembled game folder, the real statistics
-// answers in the game shell. Each player has a record of the standard set
-// with five listed games.
+// listed games, its listing, the save of the statistics, the statistics
+// window opened on the game's page), on the standard round set of a copy of
+// the assembled game folder, the real statistics answers in the game shell.
+// Each player has a record of the standard set with five listed games.
 //
 //   - BM_GameOverWithPlayers/1000: one game over per pass, a new game
 //     started and scored before it (outside the timing); "cpu_ms" is the
 //     game over's processor time on the main thread, held on one
 //     processor, the median of the passes. Goal: within a frame at 60 Hz
-//     (16.7 ms). The save is not skipped: it is started as the game runs
-//     it, written in a forked copy of the process (SaveStatsInBackground),
-//     and the fork is the main thread's, so it is counted. The copy's own
-//     time is not the main thread's; the pass waits for it and checks its
-//     answer after the timing (FinishStatsSaves), so every game over starts
-//     with no save under way. Not counted either: the copy-on-write faults
-//     the main thread takes on pages it writes while the copy runs, spread
-//     over the frames after the game over.
+//     (16.7 ms). Counted, as in the game's pass of the game over: the
+//     report, the save's part on the main thread (SaveStatsInBackground
+//     makes the file's text; its own thread compresses and writes it), the
+//     statistics window built over a root window of 800 x 600 with the
+//     game's window font, and the root's first drawing of it. The writer's
+//     own time is not the main thread's; the pass waits for it and checks
+//     its answer after the timing (FinishStatsSaves), so every game over
+//     starts with no save under way, and closes the window.
 //   - BM_SaveStatsWithPlayers/1000, for the record: one save of the same
-//     statistics made here (SaveStats), which writes every player: what
-//     the copy does.
-//
-// No application runs in the headless game: the game-over statistics
-// window does not open (the save that comes with it does).
+//     statistics made here (SaveStats), which writes every player ("cpu_ms");
+//     "text_cpu_ms" is the part of it the game over's save makes on the main
+//     thread (the file's text), the rest is the writer's.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -36,10 +34,15 @@
 #include "bench/support/frame_record.h"
 #include "bench/support/kept.h"
 #include "bench/support/ratios.h"
+#include "graphics/fonts/font.h"
+#include "graphics/frame/frame.h"
+#include "graphics/graphics_catalogs.h"
 #include "platform/filesystem/fs.h"
 #include "shell/stats/statistics_answers.h"
+#include "shell/stats/statistics_window.h"
 #include "shell/stats/stats.h"
 #include "tests/shell/standard_game.h"
+#include "ui/root_window/screen_window.h"
 
 namespace {
 
@@ -49,7 +52,20 @@ constexpr int kPlayers = 1000;
 constexpr int kListedPerPlayer = 5;
 constexpr double kFrameMilliseconds = 1000.0 / 60.0;
 
-using GameOverShell = CAnswersStatistics<standardgame::CStandardGameShell>;
+// The game shell whose game over also opens the statistics window on the
+// bench's root window, as the game application's does on its own (the
+// headless game has no application).
+class GameOverShell : public CAnswersStatistics<standardgame::CStandardGameShell> {
+ public:
+  void OpenGameOverStatsWindow(uint32_t difficulty, CGameStats* recordedGame, const CString& text) override {
+    CAnswersStatistics::OpenGameOverStatsWindow(difficulty, recordedGame, text);
+    if (!root) return;
+    window = new CStatisticsWindow(root, static_cast<int32_t>(difficulty), recordedGame, text);
+    root->AddChildOnTop(window, placecodes::kCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
+  }
+  CScreenWindow* root = nullptr;
+  CStatisticsWindow* window = nullptr;
+};
 
 // The standard game set up in a copy of the game folder, with the real
 // statistics answers and "Stats.dat" holding the players.
@@ -58,8 +74,18 @@ struct Fixture {
   testsupport::EnteredFolder entered{Copied(root)};
   tools::CHeadlessGame<GameOverShell> game;
   int points = 1000;
+  CFrame screen;
+  CScreenWindow* windows = nullptr;
 
   Fixture() {
+    // The windows' root over a screen of the game's size, in the game's
+    // window font.
+    CFontCatalog& fonts = GetFontList();
+    CFont* font = fonts.GetItem(fonts.FindOrFail("Vantorel Window"));
+    screen.Create(800, 600, 16);
+    CJWindow::SetDefaultFont(font);
+    windows = new CScreenWindow(&screen, font);
+    game.GetShell().root = windows;
     CStats& stats = GetStats();
     for (int i = 0; i < kPlayers; ++i) {
       auto* player = new CPlayerStats;
@@ -77,6 +103,8 @@ struct Fixture {
     SaveStats();
   }
   ~Fixture() {
+    game.GetShell().root = nullptr;
+    delete windows;
     std::error_code ignored;
     fs::remove_all(root, ignored);
   }
@@ -107,9 +135,14 @@ void BM_GameOverWithPlayers(benchmark::State& state) {
     state.ResumeTiming();
     const double start = benchbits::ThreadCpuMs();
     fixture.game.Playfield().ShowGameOverReport();
+    fixture.windows->DrawAll();
     ms.push_back(benchbits::ThreadCpuMs() - start);
     state.PauseTiming();
     FinishStatsSaves();
+    GameOverShell& shell = fixture.game.GetShell();
+    if (!shell.window) state.SkipWithError("the statistics window did not open");
+    if (shell.window) shell.window->Close();
+    shell.window = nullptr;
     state.ResumeTiming();
     if (DidLastStatsSaveFail()) state.SkipWithError("the statistics were not saved");
   }
@@ -120,20 +153,26 @@ void BM_GameOverWithPlayers(benchmark::State& state) {
 }
 BENCHMARK(BM_GameOverWithPlayers)->Arg(kPlayers)->Iterations(benchbits::Passes(9))->Unit(benchmark::kMillisecond);
 BENCH_GOAL_BESIDE("BM_GameOverWithPlayers/1000", "cpu_ms", kFrameMilliseconds,
-                  "a game over with 1,000 players (its report, ranking, listing and save), ms of processor time on "
-                  "the main thread, pinned, the median of the game overs",
+                  "a game over with 1,000 players (its report, ranking, listing and save, the statistics window "
+                  "opened and drawn), ms of processor time on the main thread, pinned, the median of the game overs",
                   "cpu_worst_ms");
 
 void BM_SaveStatsWithPlayers(benchmark::State& state) {
   benchbits::Kept<Fixture>();
   const benchbits::CPinnedThread pinned;
   double total = 0.0;
+  double text = 0.0;
   for (auto _ : state) {
     const double start = benchbits::ThreadCpuMs();
     if (!SaveStats()) state.SkipWithError("the statistics were not saved");
-    total += benchbits::ThreadCpuMs() - start;
+    const double saved = benchbits::ThreadCpuMs();
+    uint32_t size = 0;
+    benchmark::DoNotOptimize(GetStats().WriteTextToMemory(&size));
+    text += benchbits::ThreadCpuMs() - saved;
+    total += saved - start;
   }
   state.counters["cpu_ms"] = total / static_cast<double>(state.iterations());
+  state.counters["text_cpu_ms"] = text / static_cast<double>(state.iterations());
   state.counters["players"] = GetStats().GetPlayerCount();
 }
 BENCHMARK(BM_SaveStatsWithPlayers)->Arg(kPlayers)->Iterations(benchbits::Passes(9))->Unit(benchmark::kMillisecond);

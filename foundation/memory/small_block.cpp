@@ -7,8 +7,6 @@
 #include <memory>
 #include <new>
 
-#include "platform/host/forked_work.h"
-
 namespace {
 
 // Free-list and chunk-list links live in the first bytes of a block or chunk.
@@ -297,24 +295,9 @@ CSmallBlockAllocator& CSmallBlockAllocator::GetInstance() {
     if (!s_ExitHandlerRegistered) {
       s_ExitHandlerRegistered = true;
       std::atexit(&CSmallBlockAllocator::DestroyInstance);
-      platform::AddForkGuard(&CSmallBlockAllocator::LockForFork, &CSmallBlockAllocator::UnlockAfterFork);
     }
   }
   return *instance;
-}
-
-// In the order the allocator takes them: the instance's, the caches', the
-// pools'.
-void CSmallBlockAllocator::LockForFork() {
-  g_InstanceLock.lock();
-  g_CacheLock.lock();
-  if (CSmallBlockAllocator* instance = g_Instance.load(std::memory_order_acquire)) instance->m_Lock.lock();
-}
-
-void CSmallBlockAllocator::UnlockAfterFork() {
-  if (CSmallBlockAllocator* instance = g_Instance.load(std::memory_order_acquire)) instance->m_Lock.unlock();
-  g_CacheLock.unlock();
-  g_InstanceLock.unlock();
 }
 
 void CSmallBlockAllocator::DestroyInstance() {

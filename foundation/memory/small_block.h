@@ -104,12 +104,6 @@ class CSmallBlockAllocator {
   // call registers DestroyInstance as an exit handler.
   static CSmallBlockAllocator& GetInstance();
   static void DestroyInstance();
-  // The program's allocator's locks, taken by the forking thread around a
-  // fork (registered with platform::AddForkGuard by GetInstance), so that a
-  // copy of the process never finds one held by the music thread, which is
-  // not in the copy.
-  static void LockForFork();
-  static void UnlockAfterFork();
 
   // limit: the largest size served from a pool, rounded up to a multiple of 4.
   explicit CSmallBlockAllocator(uint32_t limit);

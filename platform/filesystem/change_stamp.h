@@ -31,10 +31,6 @@ inline int64_t RealtimeNowNs() {
 // written, renamed, removed, their times or modes set); lookup scopes drop
 // what they kept whenever it moves. Called after the change is made.
 void NoteDiskChange() noexcept;
-// The file lookups' locks (the listing cache's, the write overlay's), taken
-// around a fork of the process (platform/host/forked_work.h).
-void LockFileLookupsForFork() noexcept;
-void UnlockFileLookupsAfterFork() noexcept;
 
 // True when a view taken at `taken_ns` lies far enough after the change
 // times for the times alone to reveal any later change.

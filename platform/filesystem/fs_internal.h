@@ -175,9 +175,6 @@ struct Overlay {
 };
 
 std::shared_ptr<const Overlay> CurrentOverlay();
-// The overlay's lock, taken around a fork (detail::LockFileLookupsForFork).
-void LockOverlayForFork() noexcept;
-void UnlockOverlayAfterFork() noexcept;
 // The part of `path` below the lower folder ("" for the folder itself);
 // false when the path lies outside it.
 bool BelowLower(const Overlay& overlay, std::string_view path, std::string* rest);

@@ -39,11 +39,6 @@ namespace fs_internal {
 // ---------------------------------------------------------------------------
 // Write overlay: routing of paths (see the model in fs.h)
 
-
-
-void LockOverlayForFork() noexcept { g_overlay_mutex.lock(); }
-void UnlockOverlayAfterFork() noexcept { g_overlay_mutex.unlock(); }
-
 std::shared_ptr<const Overlay> CurrentOverlay() {
   if (!g_overlay_on.load(std::memory_order_acquire)) return nullptr;
   std::lock_guard<std::mutex> lock(g_overlay_mutex);

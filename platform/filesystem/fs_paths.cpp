@@ -456,16 +456,6 @@ LookupScope::~LookupScope() {
 
 namespace detail {
 void NoteDiskChange() noexcept { g_disk_changes.fetch_add(1, std::memory_order_acq_rel); }
-
-// In the order the lookups take them: the overlay's, then the cache's.
-void LockFileLookupsForFork() noexcept {
-  fs_internal::LockOverlayForFork();
-  Cache().mutex.lock();
-}
-void UnlockFileLookupsAfterFork() noexcept {
-  Cache().mutex.unlock();
-  fs_internal::UnlockOverlayAfterFork();
-}
 }  // namespace detail
 
 }  // namespace platform

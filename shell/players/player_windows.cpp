@@ -12,6 +12,7 @@
 #include "shell/stats/suspended_game_check.h"
 #include "shell/tutorials/tutorial_records.h"
 #include "ui/controls/button.h"
+#include "ui/controls/list_boxes/list_box.h"
 #include "ui/controls/text_controls/edit_box.h"
 #include "ui/controls/text_controls/static_text.h"
 
@@ -48,14 +49,26 @@ CSelectPlayerWindow::CSelectPlayerWindow(CJWindow* owner)
     : CChainedDialog(owner, GetShellText(ShellText::kPlayerSelectPlayer)) {
   AddCloseButton();
   CStats& stats = GetStats();
-  for (int32_t i = 0; i < stats.GetPlayerCount(); ++i) {
-    auto* button = new CJButton(this);
-    // A name shows as typed: "&" in it is a character.
-    button->SetAcceleratorMarks(false);
-    button->SetText(stats.GetPlayer(i)->m_Name);
-    button->SetWidth(kButtonWidth);
-    AddChild(button, i == 0 ? placecodes::kTopLeft : placecodes::kBelowPreviousLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
-    m_PlayerButtons.push_back(button);
+  if (stats.GetPlayerCount() <= kMaxPlayers) {
+    for (int32_t i = 0; i < stats.GetPlayerCount(); ++i) {
+      auto* button = new CJButton(this);
+      // A name shows as typed: "&" in it is a character.
+      button->SetAcceleratorMarks(false);
+      button->SetText(stats.GetPlayer(i)->m_Name);
+      button->SetWidth(kButtonWidth);
+      AddChild(button, i == 0 ? placecodes::kTopLeft : placecodes::kBelowPreviousLeft, nullptr, kPlaceDefault,
+               kPlaceDefault, 0);
+      m_PlayerButtons.push_back(button);
+    }
+  } else {
+    // More players than the game lets one make (a file made elsewhere): a
+    // button each would reach past the screen, so the names go in a list
+    // of kMaxPlayers rows that scrolls, in list order.
+    for (int32_t i = 0; i < stats.GetPlayerCount(); ++i) m_PlayerNames.AddString(stats.GetPlayer(i)->m_Name, i);
+    m_PlayerList = new CJListBox(this, &m_PlayerNames, nullptr, 0, 0);
+    m_PlayerList->SetVisibleRows(static_cast<uint32_t>(kMaxPlayers));
+    m_PlayerList->SetWidth(kButtonWidth);
+    AddChild(m_PlayerList, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   }
   m_NewPlayer = new CJButton(this, GetShellText(ShellText::kPlayerNewPlayerButton).GetText());
   AddChild(m_NewPlayer, placecodes::kBelowPreviousCentred, nullptr, kPlaceDefault, kGapFifths, 0);
@@ -65,8 +78,36 @@ CSelectPlayerWindow::CSelectPlayerWindow(CJWindow* owner)
     SetDefaultButton(current);
     BringChildToFront(current);
   }
+  if (m_PlayerList) {
+    m_PlayerList->SelectItem(static_cast<ListElement>(stats.GetCurrentPlayerIndex()), true);
+    BringChildToFront(m_PlayerList);
+  }
   SetCancelButton(GetCloseButton());
   SetKeyboardNavigation(true);
+}
+
+CSelectPlayerWindow::~CSelectPlayerWindow() {
+  if (m_PlayerList) {
+    m_PlayerList->Close();
+    m_PlayerList = nullptr;
+  }
+}
+
+void CSelectPlayerWindow::SelectListedPlayer() {
+  const ListElement row = m_PlayerList ? m_PlayerList->GetSelectedId() : kNoListElement;
+  if (row == kNoListElement || row >= m_PlayerNames.GetCount()) return;
+  SelectPlayer(m_PlayerNames.GetValue(static_cast<uint32_t>(row)));
+}
+
+bool CSelectPlayerWindow::OnKey(int key) {
+  // Enter on the list picks its selected player (the list itself keeps no
+  // use of it).
+  if (key == windowkeys::kEnter && m_PlayerList && GetFirstChild() == m_PlayerList &&
+      m_PlayerList->GetSelectedId() != kNoListElement) {
+    SelectListedPlayer();
+    return true;
+  }
+  return CChainedDialog::OnKey(key);
 }
 
 CJButton* CSelectPlayerWindow::GetPlayerButton(int32_t index) const {
@@ -94,6 +135,10 @@ void CSelectPlayerWindow::OnEvent(CJWindow* source, int code) {
   if (source != nullptr && code == 0) {
     if (source == m_NewPlayer) {
       ReplaceLater(new CPlayerDialog(this, GetShellText(ShellText::kPlayerNewPlayerTitle), nullptr));
+      return;
+    }
+    if (source == m_PlayerList) {
+      SelectListedPlayer();
       return;
     }
     for (size_t i = 0; i < m_PlayerButtons.size(); ++i) {

@@ -3,7 +3,10 @@
 // edits one (name, ship, tutorial reset).
 //
 // Model
-// - The selection lists the players of GetStats in list order. Picking one
+// - The selection lists the players of GetStats in list order, a button
+//   each; more players than the 13 the game lets one make (a file made
+//   elsewhere) are listed instead in a scrolling list of 13 rows, picked by
+//   a double click or Enter, so the window stays on the screen. Picking one
 //   makes it the current player and opens, as a sub-dialog, the "Resume
 //   Game" prompt when its record of the round set in use holds a suspended
 //   game, else "New Game Options". "New Player" (enabled below 13 players)
@@ -29,12 +32,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/lists/name_value_list.h"
 #include "foundation/text/string.h"
 #include "shell/players/chained_dialog.h"
 #include "ui/dialogs/dialog.h"
 
 class CJButton;
 class CJEditBox;
+class CJListBox;
 class CJStaticText;
 class CPlayerStats;
 class CSpriteWindow;
@@ -49,20 +54,33 @@ class CSelectPlayerWindow : public CChainedDialog {
 
   // The owner lends its theme; the dialog is opened by the caller.
   explicit CSelectPlayerWindow(CJWindow* owner);
+  // The list goes before the names it shows.
+  ~CSelectPlayerWindow() override;
 
   // Player i becomes current; the resume prompt or the new-game options
   // open as a sub-dialog.
   void SelectPlayer(int32_t index);
 
+  // The buttons of up to kMaxPlayers players; none with more.
   int32_t GetPlayerButtonCount() const { return static_cast<int32_t>(m_PlayerButtons.size()); }
   CJButton* GetPlayerButton(int32_t index) const;
+  // The list of more than kMaxPlayers players (a row each, its value the
+  // player index); none with fewer.
+  CJListBox* GetPlayerList() const { return m_PlayerList; }
   CJButton* GetNewPlayerButton() const { return m_NewPlayer; }
 
-  // "New Player" and the player buttons.
+  // "New Player", the player buttons and a double click in the list.
   void OnEvent(CJWindow* source, int code) override;
+  // Enter on the list picks the selected player.
+  bool OnKey(int key) override;
 
  private:
+  // The player of the list's selected row, when there is one.
+  void SelectListedPlayer();
+
   std::vector<CJButton*> m_PlayerButtons;
+  CJListBox* m_PlayerList = nullptr;
+  CNameValueList m_PlayerNames;  // the list's rows
   CJButton* m_NewPlayer = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "shell/stats/statistics_window.h"
 
+#include <algorithm>
+
 #include "app/application/game_base.h"
 #include "foundation/messages/engine_messages.h"
 #include "foundation/messages/message.h"
@@ -67,11 +69,28 @@ int CompareListCells(int column, const CString& first, const CString& second, CL
 
 }  // namespace
 
+// ---- CStatisticsRows ----
+
+uint32_t CStatisticsRows::GetCount() const { return m_Detached ? 0 : m_Page.GetRowCount(); }
+
+int32_t CStatisticsRows::GetValue(uint32_t row) const { return row < GetCount() ? m_Page.GetRowPlayer(row) : -1; }
+
+CString& CStatisticsRows::GetText(CString& out, ListElement element) {
+  out.Empty();
+  if (element < GetCount()) m_Page.MakeRowText(out, static_cast<uint32_t>(element));
+  return out;
+}
+
+ListElement CStatisticsRows::GetChild(ListElement parent, uint32_t index) {
+  return parent == kNoListElement && index < GetCount() ? static_cast<ListElement>(index) : kNoListElement;
+}
+
 // ---- CStatisticsListPage ----
 
 CStatisticsListPage::CStatisticsListPage(CJWindow* parent, const CString& title) : CJContainerWindow(parent, title) {}
 
 CStatisticsListPage::~CStatisticsListPage() {
+  m_Rows.Detach();
   if (m_List) {
     m_List->Close();
     m_List = nullptr;
@@ -90,21 +109,30 @@ void CStatisticsListPage::Build() {
   m_Header->SetWidth(kListWidth);
   AddChild(m_Header, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   SetupColumns();
+  m_MadeColumn = m_Header->GetSortColumn();
+  m_MadeDescending = m_Header->IsDescending(m_MadeColumn);
   FillRows();
 
-  // The header is attached before the rows are made, so they come sorted
-  // by its sort column.
-  m_List = new CJListBox(this, static_cast<CVirtualArray*>(nullptr), nullptr, 0, 1);
+  m_List = new CJListBox(this, static_cast<CListTreeSource*>(nullptr), nullptr, 0, 1);
   m_List->AttachHeader(m_Header);
-  m_List->SetModel(&m_Rows, nullptr);
+  ShowRows();
   m_List->SetSize(kListWidth, kListHeight);
   AddChild(m_List, placecodes::kBelowPreviousLeft, nullptr, 0, 1, 0);
 }
 
+void CStatisticsListPage::ShowRows() {
+  const int column = m_Header->GetSortColumn();
+  const bool asMade = column == m_MadeColumn && m_Header->IsDescending(column) == m_MadeDescending;
+  // Rows already in order are taken as they are: sorting them would make
+  // the text of every row.
+  m_List->SetSortFlag(asMade ? 0 : 1);
+  m_List->Rebuild(&m_Rows, nullptr, false);
+  m_List->SetSortFlag(1);
+}
+
 void CStatisticsListPage::Refill() {
-  m_Rows.Clear();
   FillRows();
-  m_List->SetModel(&m_Rows, nullptr);
+  ShowRows();
 }
 
 // ---- CPlayersPage ----
@@ -135,18 +163,44 @@ void CPlayersPage::SetupColumns() {
 }
 
 void CPlayersPage::FillRows() {
+  m_PlayerRows.clear();
   CStats& stats = GetStats();
+  m_PlayerRows.reserve(static_cast<size_t>(stats.GetPlayerCount()));
   for (int32_t i = 0; i < stats.GetPlayerCount(); ++i) {
     CPlayerStats* player = stats.GetPlayer(i);
     if (!player) continue;
     const CPlayerStatsForRoundSet* record = player->GetRoundSetStats(stats.GetRoundSet());
-    CString row;
-    row.Format("%s\t%d\t%s\t%s\t%d\t%s", player->m_Name.GetText(), record->m_CareerTotals.m_GamesFinished,
-               HoursMinutesSeconds(record->m_CareerTotals.m_SecondsPlayed).GetText(),
-               record->m_CareerBest.GetEndingRoundText().GetText(), record->GetTotalRingsFound(),
-               WithCommas(record->m_CareerBest.m_PointsScored).GetText());
-    m_Rows.AddString(row, i);
+    m_PlayerRows.push_back(PlayerRow{i, player->m_Name, record->m_CareerTotals.m_GamesFinished,
+                                     record->m_CareerTotals.m_SecondsPlayed, record->m_CareerBest.m_EndingRoundNumber,
+                                     record->GetTotalRingsFound(), record->m_CareerBest.m_PointsScored});
   }
+  // The order the list gives its name column: the text up to the first
+  // tab, leading blanks dropped, compared byte by byte.
+  std::vector<CString> keys;
+  keys.reserve(m_PlayerRows.size());
+  for (const PlayerRow& row : m_PlayerRows) {
+    CString key = ListColumnText(row.name, 0);
+    key.TrimLeft();
+    keys.push_back(key);
+  }
+  std::vector<uint32_t> order(m_PlayerRows.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a].Compare(keys[b]) < 0; });
+  std::vector<PlayerRow> sorted;
+  sorted.reserve(order.size());
+  for (uint32_t i : order) sorted.push_back(m_PlayerRows[i]);
+  m_PlayerRows.swap(sorted);
+}
+
+int32_t CPlayersPage::GetRowPlayer(uint32_t row) const {
+  return row < m_PlayerRows.size() ? m_PlayerRows[row].player : -1;
+}
+
+void CPlayersPage::MakeRowText(CString& out, uint32_t row) const {
+  if (row >= m_PlayerRows.size()) return;
+  const PlayerRow& r = m_PlayerRows[row];
+  out.Format("%s\t%d\t%s\t%s\t%d\t%s", r.name.GetText(), r.games, HoursMinutesSeconds(r.seconds).GetText(),
+             GetRoundNumberText(r.bestEndingRound).GetText(), r.rings, WithCommas(r.bestPoints).GetText());
 }
 
 int32_t CPlayersPage::EditablePlayer() const {
@@ -225,7 +279,6 @@ CHighScoresPage::CHighScoresPage(CJWindow* parent, const CString& title, int32_t
     : CStatisticsListPage(parent, title), m_Filter(filter), m_GameToSelect(gameToSelect) {
   Build();
   m_List->SetCompareFunction(&CompareListCells);
-  m_List->SortAllRows();
   if (m_SelectedGameRow >= 0) m_List->SelectItem(static_cast<ListElement>(m_SelectedGameRow), true);
   if (message.IsNotEmpty()) {
     m_Message = new CJStaticText(this, message);
@@ -246,6 +299,7 @@ void CHighScoresPage::SetupColumns() {
 }
 
 void CHighScoresPage::FillRows() {
+  m_GameRows.clear();
   CStats& stats = GetStats();
   for (int32_t i = 0; i < stats.GetPlayerCount(); ++i) {
     CPlayerStats* player = stats.GetPlayer(i);
@@ -254,15 +308,31 @@ void CHighScoresPage::FillRows() {
     for (uint32_t g = 0; g < record->m_AllGamesPlayed.GetCount(); ++g) {
       const CGameStats* game = record->m_AllGamesPlayed[g].Get();
       if (!game || (m_Filter != -1 && game->m_LevelOfDifficulty != m_Filter)) continue;
-      CString row;
-      row.Format("%s\t%s\t%s\t%s\t%s\t%s", player->m_Name.GetText(), WithCommas(game->m_PointsScored).GetText(),
-                 GetDifficultyName(game->m_LevelOfDifficulty).GetText(),
-                 HoursMinutesSeconds(game->m_SecondsPlayed).GetText(), game->GetStartingRoundText().GetText(),
-                 game->GetEndingRoundText().GetText());
-      const int32_t index = m_Rows.AddString(row, i);
-      if (game == m_GameToSelect) m_SelectedGameRow = index;
+      m_GameRows.push_back(GameRow{i, player->m_Name, game->m_PointsScored, game->m_LevelOfDifficulty,
+                                   game->m_SecondsPlayed, game->m_StartingRoundNumber, game->m_EndingRoundNumber,
+                                   game == m_GameToSelect});
     }
   }
+  // The order the list gives the score column: by value, the highest
+  // first, equal scores in the order above. Scores are 0 or more, so their
+  // value is that of the digits the list would compare.
+  std::stable_sort(m_GameRows.begin(), m_GameRows.end(),
+                   [](const GameRow& a, const GameRow& b) { return a.points > b.points; });
+  m_SelectedGameRow = -1;
+  for (size_t row = 0; row < m_GameRows.size(); ++row)
+    if (m_GameRows[row].selected) m_SelectedGameRow = static_cast<int32_t>(row);
+}
+
+int32_t CHighScoresPage::GetRowPlayer(uint32_t row) const {
+  return row < m_GameRows.size() ? m_GameRows[row].player : -1;
+}
+
+void CHighScoresPage::MakeRowText(CString& out, uint32_t row) const {
+  if (row >= m_GameRows.size()) return;
+  const GameRow& r = m_GameRows[row];
+  out.Format("%s\t%s\t%s\t%s\t%s\t%s", r.name.GetText(), WithCommas(r.points).GetText(),
+             GetDifficultyName(r.difficulty).GetText(), HoursMinutesSeconds(r.seconds).GetText(),
+             GetRoundNumberText(r.startingRound).GetText(), GetRoundNumberText(r.endingRound).GetText());
 }
 
 int CompareHighScoreCells(int column, const CString& first, const CString& second) {

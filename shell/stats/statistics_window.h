@@ -16,10 +16,15 @@
 //   asked to close, before it closes. Before its first drawing the window's
 //   top edge moves to y 60.
 // - A page (CStatisticsListPage) is a 690-pixel header over a 690 x 360
-//   list of a row model: one tab-separated text per row and one value, the
-//   index of the row's player in GetStats. The rows are made once; the
-//   players page makes them again when it gains the focus after an edit or
-//   a delete.
+//   list of its rows (CStatisticsRows): one value per row, the index of the
+//   row's player in GetStats, and a tab-separated text. The rows are made
+//   once, as copies of the figures they show, already in the order of the
+//   page's sort column (so the list does not sort them as it takes them);
+//   a row's text is made from its copy only when the list asks for it (the
+//   rows drawn, or all of them when the user sorts by another column), so a
+//   window over thousands of listed games opens within a frame. The players
+//   page makes its rows again when it gains the focus after an edit or a
+//   delete; the other pages keep what they showed.
 // - The last player of the list (the guest made at the first start) is
 //   neither edited nor deleted. The current player is not deleted while a
 //   game is played (the error sound plays instead). Deleting saves nothing:
@@ -32,8 +37,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-#include "foundation/lists/name_value_list.h"
+#include "foundation/lists/list_model.h"
 #include "foundation/text/string.h"
 #include "ui/dialogs/dialog.h"
 #include "ui/frames/container_window.h"
@@ -47,36 +53,76 @@ class CJTabControl;
 
 // ---- Pages ----
 
+class CStatisticsListPage;
+
+// A page's rows as its list reads them: a flat list whose element i is row
+// i, its text made by the page when asked.
+class CStatisticsRows : public CListModel {
+ public:
+  explicit CStatisticsRows(const CStatisticsListPage& page) : m_Page(page) {}
+
+  uint32_t GetCount() const;
+  // The row's player index; -1 outside the rows.
+  int32_t GetValue(uint32_t row) const;
+  // From now on no rows (the page is being destroyed, its rows first).
+  void Detach() { m_Detached = true; }
+
+  // ---- CListModel ----
+  ListElement GetRoot() const override { return kNoListElement; }
+  ListElement GetParent(ListElement) override { return kNoListElement; }
+  CString& GetName(CString& out, ListElement element) override { return GetText(out, element); }
+  // The row's tab-separated text; empty for the root and outside the rows.
+  CString& GetText(CString& out, ListElement element) override;
+  uint32_t GetChildCount(ListElement element) override { return element == kNoListElement ? GetCount() : 0; }
+  ListElement GetChild(ListElement parent, uint32_t index) override;
+
+ private:
+  const CStatisticsListPage& m_Page;
+  bool m_Detached = false;
+};
+
 class CStatisticsListPage : public CJContainerWindow {
  public:
   static constexpr int32_t kListWidth = 690;
   static constexpr int32_t kListHeight = 360;
 
   CStatisticsListPage(CJWindow* parent, const CString& title);
-  // The list goes before the row model it shows.
+  // The list goes before the rows it shows.
   ~CStatisticsListPage() override;
 
   // Adds the header's columns.
   virtual void SetupColumns() = 0;
-  // Adds the rows to the row model.
+  // Makes the rows, in the order of the header's sort column.
   virtual void FillRows() = 0;
+  // The rows made, the player index of a row and its text.
+  virtual uint32_t GetRowCount() const = 0;
+  virtual int32_t GetRowPlayer(uint32_t row) const = 0;
+  virtual void MakeRowText(CString& out, uint32_t row) const = 0;
 
   CJHeader* GetHeader() const { return m_Header; }
   CJListBox* GetList() const { return m_List; }
-  const CNameValueList& GetRows() const { return m_Rows; }
+  const CStatisticsRows& GetRows() const { return m_Rows; }
   // The player index of the selected row; -1 without a selection.
   int32_t GetSelectedPlayer() const;
 
  protected:
   // The header at the top left, its columns, the rows, and the list below
-  // the header showing them. Derived constructors call it.
+  // the header showing them, in the order they were made. Derived
+  // constructors call it.
   void Build();
-  // Empties the row model, fills it again and gives it to the list.
+  // Makes the rows again and gives them to the list.
   void Refill();
+
+  // Gives the rows to the list: as made while the header sorts as it did
+  // when they were made, else sorted by the list.
+  void ShowRows();
 
   CJHeader* m_Header = nullptr;
   CJListBox* m_List = nullptr;
-  CNameValueList m_Rows;
+  CStatisticsRows m_Rows{*this};
+  // The header's sort column and direction the rows are made in.
+  int m_MadeColumn = 0;
+  int32_t m_MadeDescending = 0;
 };
 
 class CPlayersPage : public CStatisticsListPage {
@@ -84,9 +130,13 @@ class CPlayersPage : public CStatisticsListPage {
   explicit CPlayersPage(CJWindow* parent);
 
   void SetupColumns() override;
-  // For each player in list order, with its record of the round set in use:
-  // name, games, total time, best ending round + 1, rings found, best score.
+  // For each player, with its record of the round set in use: name, games,
+  // total time, best ending round + 1, rings found, best score; by name
+  // (the players' list order among equal names).
   void FillRows() override;
+  uint32_t GetRowCount() const override { return static_cast<uint32_t>(m_PlayerRows.size()); }
+  int32_t GetRowPlayer(uint32_t row) const override;
+  void MakeRowText(CString& out, uint32_t row) const override;
 
   // "Edit Player", or a double click on a row: the player dialog of the
   // selected player, modal and centred on the screen.
@@ -110,9 +160,21 @@ class CPlayersPage : public CStatisticsListPage {
   // entry); -1 otherwise.
   int32_t EditablePlayer() const;
 
+  // The figures a row shows, as they were when the rows were made.
+  struct PlayerRow {
+    int32_t player;
+    CString name;
+    int32_t games;
+    float seconds;
+    int32_t bestEndingRound;
+    int32_t rings;
+    int32_t bestPoints;
+  };
+
   CJButton* m_EditButton = nullptr;
   CJButton* m_DeleteButton = nullptr;
   bool m_Changed = false;
+  std::vector<PlayerRow> m_PlayerRows;
 };
 
 class CHighScoresPage : public CStatisticsListPage {
@@ -124,8 +186,12 @@ class CHighScoresPage : public CStatisticsListPage {
 
   void SetupColumns() override;
   // For each player in list order, each listed game of the round set in use
-  // at the page's difficulty: name, score, difficulty, time, start, end.
+  // at the page's difficulty: name, score, difficulty, time, start, end; by
+  // score, the highest first (that order among equal scores).
   void FillRows() override;
+  uint32_t GetRowCount() const override { return static_cast<uint32_t>(m_GameRows.size()); }
+  int32_t GetRowPlayer(uint32_t row) const override;
+  void MakeRowText(CString& out, uint32_t row) const override;
 
   int32_t GetFilter() const { return m_Filter; }
   // The row model index of the game to select; -1 when it is not listed.
@@ -134,10 +200,24 @@ class CHighScoresPage : public CStatisticsListPage {
   CJStaticText* GetMessage() const { return m_Message; }
 
  private:
+  // The figures a row shows, as they were when the rows were made (a
+  // player deleted meanwhile leaves the page as it was).
+  struct GameRow {
+    int32_t player;
+    CString name;
+    int32_t points;
+    int32_t difficulty;
+    float seconds;
+    int32_t startingRound;
+    int32_t endingRound;
+    bool selected;  // the game to select
+  };
+
   int32_t m_Filter = -1;
   const CGameStats* m_GameToSelect = nullptr;
   int32_t m_SelectedGameRow = -1;
   CJStaticText* m_Message = nullptr;
+  std::vector<GameRow> m_GameRows;
 };
 
 // The high-score lists' order of two cells of a column (texts as the list

@@ -16,6 +16,8 @@
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/outside_file.h"
+#include "foundation/files/streams/compressed_block.h"
+#include "foundation/files/streams/file_stream.h"
 #include "game/glimmerbox_display.h"
 #include "graphics/graphics_catalogs.h"
 #include "objects/classes/class_registry.h"
@@ -26,7 +28,7 @@
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/texts/text_properties.h"
 #include "platform/filesystem/fs.h"
-#include "platform/host/forked_work.h"
+#include "platform/host/background_work.h"
 #include "shell/shell_context.h"
 #include "shell/shell_texts.h"
 #include "ui/root_window/screen_window.h"
@@ -63,12 +65,6 @@ int32_t CountFromPlay(uint32_t count) {
 }
 int32_t RoundIndexInRange(int32_t value) { return value < 0 ? 0 : (value > kMaxRoundIndex ? kMaxRoundIndex : value); }
 int32_t DifficultyInRange(int32_t level) { return level >= 0 && level <= 3 ? level : 1; }
-
-CString RoundText(int32_t round) {
-  CString text;
-  text.AppendInt(round + 1);
-  return text;
-}
 
 // The statistics of the current shell context.
 CShellContext::Statistics& Shared() { return CShellContext::Current().m_Statistics; }
@@ -190,17 +186,12 @@ bool SaveSharedStatsNow(bool whileRunning, SaveFailureNotice notice);
 // The answer of the save being written in the background, told as any
 // save's result is (a failure in a box over the windows: whatever opened
 // with the save is open by now). Waits for it when `wait`; false while it
-// is still being written. A writer that ended without answering (ended by
-// the system) leaves the save to be written here, at once.
+// is still being written.
 bool TakeWriterAnswer(bool wait, bool whileRunning) {
   CShellContext::Statistics& shared = Shared();
   if (!shared.writer.IsStarted()) return true;
-  const std::optional<platform::ForkedAnswer> answer = shared.writer.TakeAnswer(wait);
+  const std::optional<platform::WorkAnswer> answer = shared.writer.TakeAnswer(wait);
   if (!answer) return false;
-  if (!answer->answered) {
-    SaveSharedStatsNow(whileRunning, SaveFailureNotice::kMessageBox);
-    return true;
-  }
   TellSaveResult(answer->worked, answer->reason, whileRunning, SaveFailureNotice::kMessageBox);
   return true;
 }
@@ -216,22 +207,56 @@ bool SaveSharedStatsNow(bool whileRunning, SaveFailureNotice notice) {
   return TellSaveResult(saved, platform::LastFileError(), whileRunning, notice);
 }
 
-// Starts the save of the one CStats in a copy of the process, from the
-// memory as it is now; written here when no copy can be made. False when the
-// save failed at once (told with `notice`).
+// What the writer needs of a save: the file's text as a save here makes it
+// (SaveToFile's object text, before compression) and the disk file to
+// replace. Made on the main thread, from nothing the game changes after.
+struct StatsSnapshot {
+  std::unique_ptr<uint8_t[]> text;
+  uint32_t size = 0;
+  std::string path;
+  // A file the save may not write (as SaveToFile finds it), and the
+  // system's reason: the writer answers so, as a save here would fail.
+  bool refused = false;
+  std::string refusal;
+};
+
+// The writer's work: the text compressed as a FILE_COMPRESSED file is and
+// saved whole over the file (a new file beside it, renamed over it when
+// every byte arrived). Touches nothing of the game.
+platform::WorkAnswer WriteStatsSnapshot(const StatsSnapshot& snapshot) {
+  if (snapshot.refused) return platform::WorkAnswer{false, snapshot.refusal};
+  platform::ClearLastFileError();
+  CFile packed;
+  packed.Attach(std::make_unique<CMemoryStream>(), FILE_READ | FILE_WRITE);
+  if (!WriteCompressedBlock(packed, snapshot.text.get(), snapshot.size, kCompressedFileLevel))
+    return platform::WorkAnswer{false, platform::LastFileError()};
+  const int32_t size = packed.Tell();
+  const std::unique_ptr<uint8_t[]> bytes = packed.DetachBuffer();
+  const bool saved =
+      size > 0 && bytes && platform::ReplaceFileContents(snapshot.path, bytes.get(), static_cast<size_t>(size));
+  return platform::WorkAnswer{saved, saved ? std::string() : platform::LastFileError()};
+}
+
+// Starts the save of the one CStats on the writer's thread, from a snapshot
+// of its text taken now; written here when no thread can be made. False
+// when the save failed at once (told with `notice`).
 bool StartStatsWriter(SaveFailureNotice notice) {
   CShellContext::Statistics& shared = Shared();
   if (!shared.writeInBackground) return SaveSharedStatsNow(true, notice);
   shared.stats->StoreGameInProgress();
   platform::ClearLastFileError();
-  if (!PrepareStatsFileForSave(kStatsFileName))
-    return TellSaveResult(false, platform::LastFileError(), true, notice);
-  CStats* stats = shared.stats.get();
-  const bool started = shared.writer.Start([stats] {
-    platform::ClearLastFileError();
-    const bool saved = WriteStatsFile(*stats, kStatsFileName);
-    return platform::ForkedAnswer{true, saved, saved ? std::string() : platform::LastFileError()};
-  });
+  if (!PrepareStatsFileForSave(kStatsFileName)) return TellSaveResult(false, platform::LastFileError(), true, notice);
+  auto snapshot = std::make_shared<StatsSnapshot>();
+  constexpr uint32_t kFlags = FILE_DISK_ONLY | FILE_COMPRESSED;
+  if (!CanWriteFile(kStatsFileName, kFlags)) {
+    snapshot->refused = true;
+    snapshot->refusal = platform::LastFileError();
+  } else {
+    snapshot->text = shared.stats->WriteTextToMemory(&snapshot->size);
+    snapshot->path = GetDiskPath(kStatsFileName, kFlags).GetText();
+  }
+  const bool started = (snapshot->refused || snapshot->text) &&
+                       shared.writer.Start([snapshot] { return WriteStatsSnapshot(*snapshot); });
   return started || SaveSharedStatsNow(true, notice);
 }
 
@@ -271,8 +296,8 @@ void CGameStats::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CNamedIntProperty("Games Finished", PROPERTY_FIELD(CGameStats, m_GamesFinished), EDIT_EDITABLE));
 }
 
-CString CGameStats::GetStartingRoundText() const { return RoundText(m_StartingRoundNumber); }
-CString CGameStats::GetEndingRoundText() const { return RoundText(m_EndingRoundNumber); }
+CString CGameStats::GetStartingRoundText() const { return GetRoundNumberText(m_StartingRoundNumber); }
+CString CGameStats::GetEndingRoundText() const { return GetRoundNumberText(m_EndingRoundNumber); }
 
 void CGameStats::AddToTotals(const CGameStats& game) {
   m_StartingRoundNumber = 0;
@@ -755,6 +780,12 @@ CString TakeDamagedStatsNotice() {
 void ShowDamagedStatsNotice() {
   const CString notice = TakeDamagedStatsNotice();
   if (!notice.IsEmpty()) ShowBoxOverWindows(GetShellText(ShellText::kStatsStatisticsTitle), notice);
+}
+
+CString GetRoundNumberText(int32_t round) {
+  CString text;
+  text.AppendInt(round + 1);
+  return text;
 }
 
 // ---- Difficulty names ----

@@ -54,8 +54,10 @@
 //   the main menu it opens after a suspension.
 // - The game over's save is written in the background (SaveStatsInBackground):
 //   every save writes every player, more than a frame's time with many
-//   players. A failure it finds later comes in a box in front of the windows.
-//   Every other save, and the save at exit, waits for it first.
+//   players. The main thread makes only the file's text; a thread of its own
+//   compresses it and saves it whole. A failure it finds later comes in a
+//   box in front of the windows. Every other save, and the save at exit,
+//   waits for it first.
 //
 // Threads: main thread only.
 #pragma once
@@ -87,7 +89,7 @@ class CGameStats : public CObject {
   uint8_t m_UsedCheat = 0;            // "Used Cheat"
   int32_t m_GamesFinished = 0;        // "Games Finished"
 
-  // The round numbers as shown: index plus one, in decimal.
+  // The round numbers as shown (GetRoundNumberText).
   CString GetStartingRoundText() const;
   CString GetEndingRoundText() const;
 
@@ -291,9 +293,10 @@ enum class SaveFailureNotice { kMessageBox, kCallerTells };
 bool SaveStats(SaveFailureNotice notice = SaveFailureNotice::kMessageBox);
 // FoldInFinishedGame on GetStats, then SaveStats; whether the save worked.
 bool RecordFinishedGame(SaveFailureNotice notice = SaveFailureNotice::kMessageBox);
-// SaveStats without the wait: "Stats.dat" is written in a copy of the
-// process (platform/host/forked_work.h) from the memory as it is now, while
-// the game goes on; a copy that cannot be made saves here as SaveStats does.
+// SaveStats without the wait: the file's text is made now, and compressed
+// and written on a thread of its own (platform/host/background_work.h) while
+// the game goes on; when no thread can be made it saves here as SaveStats
+// does.
 // One such save runs at a time: one asked for while another runs is written
 // when that one ends (PollStatsSaves), from the memory as it is then, so the
 // newest state wins and every file lands whole. False when the save failed
@@ -325,6 +328,9 @@ CString TakeDamagedStatsNotice();
 // "Statistics" over the application's windows; the start-up runs it once
 // the main menu is open.
 void ShowDamagedStatsNotice();
+
+// A zero-based round index as shown: plus one, in decimal.
+CString GetRoundNumberText(int32_t round);
 
 // ---- Difficulty names ----
 

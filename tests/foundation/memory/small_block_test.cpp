@@ -14,8 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host/forked_work.h"
-
 namespace {
 
 TEST(SmallBlockAllocator, PoolLayoutForTheDefaultLimit) {
@@ -274,40 +272,3 @@ TEST(SmallBlockAllocator, ManyAllocatorsAndOnesThatDieBeforeTheirThreads) {
 }
 
 }  // namespace
-
-// A copy of the process made while another thread (the music thread, in the
-// game) keeps taking the allocator's locks finds none of them held: its work
-// refills and spills the pools freely and answers. Each copy's work needs
-// the locks (it empties and overfills its caches of many pools); one made
-// while the other thread held a lock would wait for ever.
-TEST(SmallBlockAllocator, CopiesOfTheProcessMadeWhileAnotherThreadAllocatesCanAllocate) {
-  CSmallBlockAllocator& allocator = CSmallBlockAllocator::GetInstance();
-  std::atomic<bool> stop{false};
-  std::thread busy([&] {
-    // Far more blocks of a pool than a cache holds: every round refills
-    // from the pool and spills back into it, under its lock.
-    std::vector<void*> blocks;
-    while (!stop.load(std::memory_order_relaxed)) {
-      for (size_t n = 8; n <= 64; n += 8) {
-        for (int i = 0; i < 400; ++i) blocks.push_back(allocator.Allocate(n));
-        for (void* block : blocks) allocator.Free(block, n);
-        blocks.clear();
-      }
-    }
-  });
-  for (int copy = 0; copy < 100; ++copy) {
-    platform::ForkedWork work;
-    ASSERT_TRUE(work.Start([&allocator] {
-      std::vector<std::pair<void*, size_t>> blocks;
-      for (size_t n = 8; n <= 64; n += 8)
-        for (int i = 0; i < 400; ++i) blocks.emplace_back(allocator.Allocate(n), n);
-      for (const auto& [block, n] : blocks) allocator.Free(block, n);
-      return platform::ForkedAnswer{true, true, {}};
-    }));
-    const std::optional<platform::ForkedAnswer> answer = work.TakeAnswer(true);
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_TRUE(answer->answered && answer->worked) << "copy " << copy << ": " << answer->reason;
-  }
-  stop = true;
-  busy.join();
-}

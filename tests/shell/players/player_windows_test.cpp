@@ -22,6 +22,7 @@
 #include "tests/shell/players/screens_fixture.h"
 #include "tests/shell/shell_world.h"
 #include "ui/controls/button.h"
+#include "ui/controls/list_boxes/list_box.h"
 #include "ui/controls/text_controls/edit_box.h"
 #include "ui/dialogs/message_box.h"
 
@@ -150,9 +151,77 @@ TEST_F(PlayerWindowsTest, NewPlayerIsDisabledFromThirteenPlayers) {
   AddPlayer("Thirteenth");
   CSelectPlayerWindow* thirteen = OpenSelection();
   EXPECT_FALSE(thirteen->GetNewPlayerButton()->IsEnabled());
+  // Still a button each, one below the other, on the screen.
+  EXPECT_EQ(thirteen->GetPlayerList(), nullptr);
+  ASSERT_EQ(thirteen->GetPlayerButtonCount(), 13);
+  for (int32_t i = 1; i < 13; ++i) {
+    EXPECT_EQ(thirteen->GetPlayerButton(i)->GetRect().left, thirteen->GetPlayerButton(0)->GetRect().left);
+    EXPECT_GT(thirteen->GetPlayerButton(i)->GetRect().top, thirteen->GetPlayerButton(i - 1)->GetRect().top);
+  }
+  EXPECT_GE(thirteen->GetNewPlayerButton()->GetRect().top,
+            thirteen->GetPlayerButton(12)->GetRect().bottom + kFontHeight * 6 / 5);
+  const Rect& box = thirteen->GetAbsoluteRect();
+  EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= kScreenWidth && box.bottom <= kScreenHeight);
   Click(thirteen->GetNewPlayerButton());
   Step();
   EXPECT_EQ(Front<CSelectPlayerWindow>(), thirteen);
+}
+
+// A "Stats.dat" made elsewhere with far more players than the game lets one
+// make, on a 1024 x 768 screen: the selection lies on the screen with its
+// title, its players in a list that scrolls, the first and the last
+// reached and picked (a double click, End and Enter).
+class ManyPlayersTest : public ScreensTest {
+ protected:
+  ManyPlayersTest() : ScreensTest(1024, 768) {}
+  void SetUp() override {
+    ScreensTest::SetUp();
+    MakeStandardSet(12);
+    for (int i = 1; i < 1000; ++i) AddPlayer(("Player " + std::to_string(i)).c_str());
+    GetStats().SetCurrentPlayer(0);
+  }
+};
+
+TEST_F(ManyPlayersTest, TheSelectionListsThemOnTheScreen) {
+  ASSERT_EQ(GetStats().GetPlayerCount(), 1000);
+  auto* selection = Open(new CSelectPlayerWindow(Root()));
+  Draw();
+  const Rect& box = selection->GetAbsoluteRect();
+  EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= 1024 && box.bottom <= 768)
+      << box.left << " " << box.top << " " << box.right << " " << box.bottom;
+  EXPECT_STREQ(selection->GetText(), "Select Player");
+  EXPECT_EQ(selection->GetPlayerButtonCount(), 0);
+  EXPECT_FALSE(selection->GetNewPlayerButton()->IsEnabled());
+  CJListBox* list = selection->GetPlayerList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetRowCount(), 1000);
+  EXPECT_EQ(list->GetVisibleRows(), 13u);
+  const Rect& rows = list->GetAbsoluteRect();
+  EXPECT_TRUE(rows.left >= box.left && rows.top > box.top && rows.right <= box.right && rows.bottom <= box.bottom);
+  EXPECT_GE(selection->GetNewPlayerButton()->GetAbsoluteRect().top, rows.bottom);
+  EXPECT_EQ(list->GetSelectedRow(), 0) << "the current player";
+  CString text;
+  EXPECT_STREQ(list->GetRowText(text, 0).GetText(), "Player 1");
+  EXPECT_STREQ(list->GetRowText(text, 999).GetText(), "Anonymous Guest");
+
+  // The first player, picked with a double click on its row.
+  const int32_t rowHeight = list->GetRowHeight();
+  DoubleClickAt(rows.left + 30, rows.top + kFontHeight / 5 + 1 + rowHeight / 2);
+  EXPECT_EQ(GetStats().GetCurrentPlayerIndex(), 0);
+  EXPECT_NE(Front<CNewGameOptionsWindow>(), nullptr);
+  CloseWindows();
+
+  // The last, reached with End and picked with Enter.
+  GetStats().SetCurrentPlayer(500);
+  selection = Open(new CSelectPlayerWindow(Root()));
+  Draw();
+  EXPECT_EQ(selection->GetPlayerList()->GetSelectedRow(), 500);
+  Type(windowkeys::kEnd);
+  EXPECT_EQ(selection->GetPlayerList()->GetSelectedRow(), 999);
+  EXPECT_EQ(selection->GetPlayerList()->GetTargetScroll(), selection->GetPlayerList()->GetMaximumScroll());
+  Type(windowkeys::kEnter);
+  EXPECT_EQ(GetStats().GetCurrentPlayerIndex(), 999);
+  EXPECT_NE(Front<CNewGameOptionsWindow>(), nullptr);
 }
 
 TEST_F(PlayerWindowsTest, ShipsCycleThroughTheSelectableOnesOnly) {

@@ -1,7 +1,7 @@
 // The shell's screens before and after a game, headless (window_fixture.h):
 // a temporary game folder as the current folder (no "Stats.dat" until a test writes one), a
 // bare application over the application base with the window toolkit's
-// root window over an 800 x 600 16-bit frame, the real statistics answers in
+// root window over an 800 x 600 16-bit frame (or another size), the real statistics answers in
 // a game shell that records what the screens ask of the application, a
 // game starter that records the starts, a playfield, and the scoreboard's
 // message display. In "Data":
@@ -84,7 +84,9 @@ class CRecordingStarter : public CGameStarter {
 
 class ScreensTest : public testsupport::ShellWindowTest<BareApplication> {
  protected:
-  ScreensTest() : ShellWindowTest({kScreenWidth, kScreenHeight, 6, 0, 0}) {}
+  ScreensTest() : ScreensTest(kScreenWidth, kScreenHeight) {}
+  // A screen of another size.
+  ScreensTest(int32_t width, int32_t height) : ShellWindowTest({width, height, 6, 0, 0}) {}
   void SetUp() override;
   void TearDown() override;
 

@@ -198,6 +198,45 @@ TEST_F(StatisticsWindowTest, HighScoreColumnsSortByLevelNameAndNumber) {
   EXPECT_LT(CompareHighScoreCells(1, CString("900"), CString("10000")), 0);
 }
 
+// The rows come in the order the list itself gives by the sort column (the
+// list takes them as they are): names by their bytes after leading blanks,
+// scores by value with equal ones in player order. Rows made again after a
+// delete follow the column the user chose meanwhile.
+TEST_F(StatisticsWindowTest, RowsComeInTheOrderTheListSortsThem) {
+  AddPlayer(" Zed");
+  AddPlayer("bob");
+  AddPlayer("Cid");  // [Ann, Bob, Zed, bob, Cid, guest]
+  const int32_t scores[][2] = {{0, 700}, {1, 700}, {2, 1200}, {3, 700}, {4, 5}, {0, 1200}, {5, 99999}, {1, 0}};
+  for (const auto& [player, points] : scores) ListGame(player, points, 1);
+  Record().m_CareerTotals.m_GamesFinished = 4;  // Cid, current
+  CStatisticsWindow* window = OpenWindow();
+
+  CPlayersPage* players = window->GetPlayersPage();
+  EXPECT_EQ(Column(players, 0), (std::vector<std::string>{"Ann", "Anonymous Guest", "Bob", "Cid", " Zed", "bob"}));
+  CHighScoresPage* all = window->GetHighScoresPage(1);
+  EXPECT_EQ(Column(all, 0),
+            (std::vector<std::string>{"Anonymous Guest", "Ann", " Zed", "Ann", "Bob", "bob", "Cid", "Bob"}));
+  for (CStatisticsListPage* page : {static_cast<CStatisticsListPage*>(players), static_cast<CStatisticsListPage*>(all),
+                                    static_cast<CStatisticsListPage*>(window->GetHighScoresPage(3))}) {
+    SCOPED_TRACE(page->GetText());
+    const std::vector<std::string> made = RowTexts(page);
+    page->GetList()->SortAllRows();
+    EXPECT_EQ(RowTexts(page), made);
+  }
+
+  ClickColumnTitle(players->GetHeader(), 1);  // "Games", the most first
+  ASSERT_EQ(Column(players, 0)[0], "Cid");
+  ClickRow(players->GetList(), 4);  // " Zed"
+  Click(players->GetDeleteButton());
+  ASSERT_NE(FrontMessageBox(), nullptr);
+  Click(FrontMessageBox()->FindChildByText("Delete Player"));
+  Step();
+  EXPECT_EQ(Column(players, 0), (std::vector<std::string>{"Cid", "Ann", "Anonymous Guest", "Bob", "bob"}));
+  EXPECT_EQ(Column(all, 0)[2], " Zed") << "a high-score page keeps what it showed";
+  window->GetTabs()->SelectPage(1);
+  Draw();
+}
+
 TEST_F(StatisticsWindowTest, EditingAPlayerShowsTheNewNameWhenThePageComesBack) {
   CStatisticsWindow* window = OpenWindow();
   CPlayersPage* players = window->GetPlayersPage();

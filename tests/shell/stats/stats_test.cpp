@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bricks/brick_catalogs.h"
@@ -535,6 +541,40 @@ TEST_F(StatsTest, AnExitWithASaveUnderWayLeavesTheNewestState) {
   EXPECT_STREQ(loaded->GetCurrentPlayer()->m_Name.GetText(), "Newest");
   for (const auto& entry : std::filesystem::directory_iterator(m_Folder.path()))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// A game killed (SIGKILL: nothing of it runs after) at any moment of its
+// background saves, one after another, each asked for while the one before
+// is written, leaves "Stats.dat" whole: the file it started from, or one of
+// its saves, read without damage. The kills are spread over the saves'
+// steps (the text made, compressed, written, renamed).
+TEST_F(StatsTest, AKillDuringBackgroundSavesLeavesTheFileWhole) {
+  {
+    auto stats = NewStats();
+    stats->EnsurePlayers();
+    for (int i = 0; i < 100; ++i) stats->AddPlayer(NewPlayer(("Old " + std::to_string(i)).c_str()));
+    ASSERT_TRUE(SaveStatsFile(*stats, Path().c_str()));
+  }
+  for (int k = 0; k < 10; ++k) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (!platform::SetCurrentFolder(m_Folder.path())) std::_Exit(2);
+      CStats& stats = GetStats();
+      for (int i = 0;; ++i) {
+        stats.AddPlayer(NewPlayer(("Player " + std::to_string(i)).c_str()));
+        SaveStatsInBackground();
+        PollStatsSaves();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(1000 + k * k * 1500));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    auto loaded = NewStats();
+    ASSERT_TRUE(LoadStatsFile(*loaded, Path().c_str())) << "after kill " << k;
+    EXPECT_GE(loaded->GetPlayerCount(), 101) << "after kill " << k;
+  }
 }
 
 // ---- Players ----

@@ -60,7 +60,7 @@ void CJListBox::Construct(int32_t maximumWidth, int32_t sortFlag) {
 
 void CJListBox::SizeToContent() {
   const int32_t u = Unit();
-  SetSize(std::min(m_ContentWidth, m_MaximumWidth) + 2 * u + 3,
+  SetSize(std::min(GetContentWidth(), m_MaximumWidth) + 2 * u + 3,
           GetRowHeight() * static_cast<int32_t>(m_VisibleRows) + 2 * u + 2);
   // Only a finished list follows its height.
   m_AutoFit = true;
@@ -103,6 +103,19 @@ void CJListBox::Rebuild(CListTreeSource* source, CItemFilter* filter, bool rootR
     }
   }
 
+  m_ContentWidthKnown = false;
+  UpdateRowCounts();
+  if (remembered != kNoListElement) {
+    int row = FindRow(remembered);
+    if (row < 0 && Reveal(remembered)) row = FindRow(remembered);
+    if (row >= 0) SelectRow(row, true);
+  }
+  UpdateScrollBar();
+}
+
+int32_t CJListBox::GetContentWidth() {
+  if (m_ContentWidthKnown) return m_ContentWidth;
+  m_ContentWidthKnown = true;
   CFont* font = GetFont();
   m_ContentWidth = 0;
   if (font != nullptr) {
@@ -114,14 +127,7 @@ void CJListBox::Rebuild(CListTreeSource* source, CItemFilter* filter, bool rootR
     m_ContentWidth += GetIconWidth() + 4 * GetIndent();
     m_ContentWidth += m_ContentWidth / 2;
   }
-
-  UpdateRowCounts();
-  if (remembered != kNoListElement) {
-    int row = FindRow(remembered);
-    if (row < 0 && Reveal(remembered)) row = FindRow(remembered);
-    if (row >= 0) SelectRow(row, true);
-  }
-  UpdateScrollBar();
+  return m_ContentWidth;
 }
 
 void CJListBox::AttachHeader(CJHeader* header) {

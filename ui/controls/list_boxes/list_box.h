@@ -138,7 +138,10 @@ class CJListBox : public CJWindow {
   virtual int32_t GetRowSpacing() { return m_RowSpacing; }
   virtual int32_t GetIndent();
   void SetRowSpacing(int32_t spacing) { m_RowSpacing = spacing; }
-  int32_t GetContentWidth() const { return m_ContentWidth; }
+  // The widest row text (tree rows with room for icons and indents),
+  // measured when first asked after the rows changed: a long list shows
+  // without the text of every row being made.
+  int32_t GetContentWidth();
   int32_t GetMaximumWidth() const { return m_MaximumWidth; }
 
   // ---- Scrolling ----
@@ -263,6 +266,7 @@ class CJListBox : public CJWindow {
   std::unique_ptr<CVirtualArrayListModel> m_Adapter;
   CListTreeSource* m_Source = nullptr;
   int32_t m_ContentWidth = 0;
+  bool m_ContentWidthKnown = true;
   CItemFilter* m_Filter = nullptr;
   CString m_SearchText;
   uint32_t m_SearchTime = 0;
