@@ -22,11 +22,11 @@
 #                           below ends there at the latest and fails,
 #                           naming its step, so a test on a busy machine
 #                           says where it stood instead of being killed
+#                           without a word.
 #   vd_cleanup STATUS       what vd_setup's exit trap does, for a script
 #                           that sets a trap of its own: removes the
 #                           private folder, and the kept log when STATUS
 #                           is 0.
-#                           without a word.
 #   vd_copy_game GAME       copies the executable and the data set of its
 #                           folder (Data/, file times kept, so the caches
 #                           the data build made stay current) into the
