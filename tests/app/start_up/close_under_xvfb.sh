@@ -1,8 +1,11 @@
 #!/bin/sh
 # Starts the game with its SDL back-end on a virtual X display, waits until
-# its window exists, asks it to close (SIGTERM, which SDL turns into its quit
-# event, the same close request a window manager's close gives) and expects
-# a clean exit, code 0, within a few seconds.
+# its window exists and its loading is done (the install path, recorded near
+# the loading's end, is in registry.ini), asks it to close (SIGTERM, which
+# SDL turns into its quit event, the same close request a window manager's
+# close gives) and expects a clean exit, code 0, within a few seconds. (A
+# close in the middle of the loading may be cut short, with 143:
+# end_signals.sh.)
 # Usage: close_under_xvfb.sh <path of the game executable>
 set -eu
 . "$(dirname "$0")/../virtual_display.sh"
@@ -14,6 +17,13 @@ vd_run 1024x768 close_under_xvfb '
   . "$VD_LIB"
   vd_start_game "$1"
   vd_wait_window
+  tries=0
+  until [ -f "$(dirname "$1")/registry.ini" ]; do
+    tries=$((tries + 1))
+    [ $tries -le 600 ] || fail "the loading did not record the install path within 60 s"
+    sleep 0.1
+  done
+  sleep 5
   vd_close_game
   cat "$log"
   echo "the game closed cleanly"
