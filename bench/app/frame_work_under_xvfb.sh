@@ -294,17 +294,18 @@ vd_run 1280x800 frame_work_under_xvfb '
   opens="$out.opens"
   [ -f "$opens" ] || : > "$opens"
   echo "files opened in play: $(wc -l < "$opens") ($(awk "\$2 == \"main\"" "$opens" | wc -l) by the main thread)"
-  # The game overs: the pass of each is the heaviest of the ten passes up
-  # to the one in which the save of "Stats.dat" opened its new file (the
-  # writer of the save opens it once the text is compressed, a pass or a few
-  # after the game over; opens within ten passes of each other are one
+  # The game overs: the pass of each is the heaviest of the 120 passes (two
+  # seconds) up to the one in which the save of "Stats.dat" opened its new
+  # file (the writer of the save opens it once the text is compressed, a
+  # pass or, with many players on a loaded machine, some tens of passes
+  # after the game over; opens within 120 passes of each other are one
   # save). Its work, and the median over the game overs of the play.
   awk "{ print \$1 }" "$out" > "$out.work"
   awk "index(\$0, \"Stats.dat\") { print \$1 }" "$opens" | sort -n -u | awk -v works="$out.work" "
     BEGIN { n = 0; while ((getline line < works) > 0) work[n++] = line / 1000 }
-    { if (seen && \$1 - last <= 10) { last = \$1; next }
+    { if (seen && \$1 - last <= 120) { last = \$1; next }
       seen = 1; last = \$1; worst = 0
-      for (p = (\$1 >= 10 ? \$1 - 10 : 0); p <= \$1 && p < n; p++) if (work[p] > worst) worst = work[p]
+      for (p = (\$1 >= 120 ? \$1 - 120 : 0); p <= \$1 && p < n; p++) if (work[p] > worst) worst = work[p]
       overs[++count] = worst; list = list sprintf(\" %.2f\", worst) }
     END {
       if (count == 0) { print \"game over passes: none in play\"; exit }
