@@ -155,17 +155,27 @@ bool KeepReadableRoundSet(CVirtualArrayOfBase& catalog, uint32_t index) {
   catalog.GetItemFilePath(index, file);
   const auto flags = static_cast<uint32_t>(catalog.GetOpenFlags());
   // The lists need only the name: a set is read here while the reads stay
-  // within the budget, and past it is listed unread (its load checks it).
+  // within the budget, and past it is listed unread (its load checks it),
+  // unless what the gate sees without reading (its size past the limit, or
+  // what its packed block unpacks to) refuses it already.
   int64_t& checked = CGameplayContext::Current().m_UnreadableRoundSets.bytesChecked;
   const int64_t size = SizeOnDisk(file.GetText(), flags);
-  if (size > kRoundSetCheckBudget - checked) {
-    NoteNotReadYet(file, size);
-    return true;
-  }
   CString report;
-  int64_t read = 0;
-  const CString problem = ReadRefusing(file.GetText(), flags, &report, nullptr, &read).problem;
-  checked += std::max(read, std::max<int64_t>(size, 0));
+  CString problem;
+  if (size > kRoundSetCheckBudget - checked) {
+    problem = DescribeOutsideFileProblem(file.GetText(), flags, OutsideFileKind::kRoundSet);
+    if (problem.IsEmpty()) {
+      NoteNotReadYet(file, size);
+      return true;
+    }
+    CString named(file);
+    named.AppendText(": cannot be read: ").Append(problem);
+    problem = named;
+  } else {
+    int64_t read = 0;
+    problem = ReadRefusing(file.GetText(), flags, &report, nullptr, &read).problem;
+    checked += std::max(read, std::max<int64_t>(size, 0));
+  }
   if (problem.IsEmpty()) return true;
   NoteUnreadableRoundSet(file, problem, report);
   return false;

@@ -19,7 +19,9 @@
 //   from the sizes on the disk, packed sets by what they unpack to): a set
 //   that would pass the budget is listed without being read, named once on
 //   the error output as not read yet, and checked when it is loaded, as
-//   every set is. Many large sets so cost the start no more than one.
+//   every set is; one the gate refuses without reading (past the size
+//   limit, or packed past it) is still left out. Many large sets so cost
+//   the start no more than one.
 // - The reason is said as objtool says it ("<file>: line <n>: ...",
 //   "<file>: cannot be read: its packed contents are damaged" for a
 //   compressed block cut short, "cannot be read: it is not a plain file (a
