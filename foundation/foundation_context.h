@@ -88,6 +88,12 @@ class CFoundationContext : public CLayerContext<CFoundationContext> {
     CLocalizedString settingsNotSavedText{
         "The settings could not be saved to \"%s\". The file keeps what it had before.",
         "Message box when a settings file cannot be written (shown once per file and run)"};
+    CLocalizedString settingsNotSavedReasonText{
+        "The settings could not be saved to \"%s\": %r. The file keeps what it had before.",
+        "Message box when a settings file cannot be written; %r is the system's reason"};
+    CLocalizedString settingsNotReadText{
+        "The settings file \"%s\" is not read: %r. The game uses its defaults and leaves the file as it is.",
+        "Message box when a settings file is too large or no file (shown once per file and run); %r says why"};
   } m_Texts;
 
   // ---- Localization ----
@@ -125,6 +131,7 @@ class CFoundationContext : public CLayerContext<CFoundationContext> {
     CZipArchiveTree zipTree;                // GetZipArchiveTree()
     int64_t openSizeLimit = -1;  // while a gate opens a file: the largest size it takes (-1: any)
     int64_t refusedSize = -1;    // the size of the file the last open refused for it
+    bool refusedUnpacked = false;  // ... which is what its packed block unpacks to
     std::set<std::string> passedOverTold;  // player's copies already told (lower case)
     std::vector<CString> passedOverUnshown;   // their reasons, not yet on the screen
   } m_Files;

@@ -242,6 +242,8 @@ class CGameplayContext : public CLayerContext<CGameplayContext> {
   struct UnreadableRoundSets {            // unreadable_round_sets.cpp
     std::set<std::string> toldFiles;      // the player's sets already told this run (lower case)
     std::vector<CString> unshownReports;  // the reasons the screen has not shown yet
+    std::set<std::string> toldNotReadYet;  // the sets told as listed unread this run (lower case)
+    int64_t bytesChecked = 0;  // what the lists' checks read of the player's sets this run
   } m_UnreadableRoundSets;
   CNamedObjectTable m_NamedObjects;  // the scripts' named-object table (named_object_table.cpp)
   // The catalogs (brick_catalogs.cpp).

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/app_context.h"
 #include "app/application/game_base.h"
@@ -134,6 +135,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   // SIGTERM, SIGINT and SIGHUP end the game at any moment, its files whole.
-  platform::WatchEndSignals();
+  // A system that gives no thread for the watch gives none for the sound
+  // and the saves either: the game says so and ends.
+  std::string noWatch;
+  if (!platform::WatchEndSignals(&noWatch)) {
+    std::fprintf(stderr, "tessaline: the game cannot start: the system gives it no thread (%s)\n", noWatch.c_str());
+    return 1;
+  }
   return WinMain(platform::CommandLine().c_str(), &StartGame);
 }

@@ -129,7 +129,8 @@ constexpr LocalizedTextRow kShellTextRows[] = {
     {Id(ShellText::kStatsNotAFile),
      "The statistics file \"Stats.dat\" could not be read: %s. The game starts with new statistics and leaves "
      "\"Stats.dat\" as it is; they are not saved until it is moved away or put right.",
-     "Message box at start when Stats.dat is a folder, a link to nothing or not a plain file; %s says which"},
+     "Message box at start when Stats.dat is a folder, a link to nothing, not a plain file or too large; %s says "
+     "which"},
     // shell/stats/statistics_window.cpp
     {Id(ShellText::kStatsWindowStatistics), "Statistics", "Title of the statistics window"},
     {Id(ShellText::kStatsWindowPlayers), "Players", "Statistics page of the players"},

@@ -1,11 +1,13 @@
 #include "bricks/rounds/unreadable_round_sets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "bricks/rounds/round_set.h"
+#include "foundation/files/disk.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/outside_file.h"
 #include "foundation/files/streams/file_stream.h"
@@ -15,11 +17,34 @@
 #include "objects/classes/class_info.h"
 #include "objects/object_files/object_file.h"
 #include "platform/filesystem/fs.h"
+#include "platform/filesystem/outside_files.h"
 
 namespace {
 
 std::set<std::string>& ToldFiles() { return CGameplayContext::Current().m_UnreadableRoundSets.toldFiles; }
 std::vector<CString>& UnshownReports() { return CGameplayContext::Current().m_UnreadableRoundSets.unshownReports; }
+
+// The size of the file as it stands on the disk; -1 when it cannot be
+// asked (the read then says why).
+int64_t SizeOnDisk(const char* file, uint32_t flags) {
+  platform::FileInfo info;
+  if (!platform::GetFileInfo(GetDiskPath(file, flags | FILE_DISK_ONLY).GetText(), &info) || info.is_folder) return -1;
+  return static_cast<int64_t>(info.size);
+}
+
+// Says once a run that a set is listed without having been read.
+void NoteNotReadYet(const CString& file, int64_t size) {
+  CString key(file);
+  key.MakeLower();
+  if (!CGameplayContext::Current().m_UnreadableRoundSets.toldNotReadYet.insert(std::string(key.GetText())).second)
+    return;
+  std::fprintf(stderr,
+               "%s: not read yet: it is %s, past what the game reads of round sets to list them (%s in all); "
+               "it is listed, and read when it is played\n",
+               file.GetText(), platform::DescribeFileSize(size).c_str(),
+               platform::DescribeFileSize(kRoundSetCheckBudget).c_str());
+  std::fflush(stderr);
+}
 
 // Names the file as the one being read, for the readers' reports, and puts
 // the earlier name back however the reading ends.
@@ -37,7 +62,7 @@ class ReferrerScope {
 // The file read as a round set: the set, or no object and the reason
 // without the file's name in front. `unknownKeys` gets how many keys nothing
 // read (a set written back would drop them).
-ObjectFileReading ReadSet(const char* file, uint32_t flags, int32_t* unknownKeys) {
+ObjectFileReading ReadSet(const char* file, uint32_t flags, int32_t* unknownKeys, int64_t* bytesRead) {
   ObjectFileReading reading;
   CObjectFile reader;
   CString refusal;
@@ -56,8 +81,9 @@ ObjectFileReading ReadSet(const char* file, uint32_t flags, int32_t* unknownKeys
   // its lines are counted (as the loader and objtool read it).
   if (!reader.GetStream()->IsMemory() && (flags & FILE_COMPRESSED)) {
     reader.Close();
-    return ReadSet(file, flags & ~FILE_COMPRESSED, unknownKeys);
+    return ReadSet(file, flags & ~FILE_COMPRESSED, unknownKeys, bytesRead);
   }
+  if (bytesRead) *bytesRead = reader.GetSize();
   {
     ReferrerScope referrer(file);
     reading = ReadObjectFileWithReason(reader);
@@ -73,13 +99,14 @@ ObjectFileReading ReadSet(const char* file, uint32_t flags, int32_t* unknownKeys
 // ReadSet with a class or data the game does not have (which would end the
 // game) as a reason like any other; the reason then has the file's name in
 // front.
-ObjectFileReading ReadRefusing(const char* file, uint32_t flags, CString* report, int32_t* unknownKeys) {
+ObjectFileReading ReadRefusing(const char* file, uint32_t flags, CString* report, int32_t* unknownKeys,
+                               int64_t* bytesRead = nullptr) {
   if (report) report->Empty();
   ObjectFileReading reading;
   CString refused;
   ReadRefusingFatalErrors(
       [&] {
-        reading = ReadSet(file, flags, unknownKeys);
+        reading = ReadSet(file, flags, unknownKeys, bytesRead);
         return true;
       },
       &refused);
@@ -126,9 +153,29 @@ bool KeepReadableRoundSet(CVirtualArrayOfBase& catalog, uint32_t index) {
     return true;
   CString file;
   catalog.GetItemFilePath(index, file);
+  const auto flags = static_cast<uint32_t>(catalog.GetOpenFlags());
+  // The lists need only the name: a set is read here while the reads stay
+  // within the budget, and past it is listed unread (its load checks it),
+  // unless what the gate sees without reading (its size past the limit, or
+  // what its packed block unpacks to) refuses it already.
+  int64_t& checked = CGameplayContext::Current().m_UnreadableRoundSets.bytesChecked;
+  const int64_t size = SizeOnDisk(file.GetText(), flags);
   CString report;
-  const CString problem =
-      DescribeRoundSetFileProblem(file.GetText(), static_cast<uint32_t>(catalog.GetOpenFlags()), &report);
+  CString problem;
+  if (size > kRoundSetCheckBudget - checked) {
+    problem = DescribeOutsideFileProblem(file.GetText(), flags, OutsideFileKind::kRoundSet);
+    if (problem.IsEmpty()) {
+      NoteNotReadYet(file, size);
+      return true;
+    }
+    CString named(file);
+    named.AppendText(": cannot be read: ").Append(problem);
+    problem = named;
+  } else {
+    int64_t read = 0;
+    problem = ReadRefusing(file.GetText(), flags, &report, nullptr, &read).problem;
+    checked += std::max(read, std::max<int64_t>(size, 0));
+  }
   if (problem.IsEmpty()) return true;
   NoteUnreadableRoundSet(file, problem, report);
   return false;

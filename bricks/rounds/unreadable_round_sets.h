@@ -14,6 +14,14 @@
 //   so that it no longer reads is refused the same way and stays unplayed
 //   (the catalog leaves its entry empty until the next enumeration); a
 //   suspended game on it is kept for when it reads again.
+// - The lists need only a set's name, so what the enumerations of a run
+//   read of the player's sets is bounded (kRoundSetCheckBudget, counted
+//   from the sizes on the disk, packed sets by what they unpack to): a set
+//   that would pass the budget is listed without being read, named once on
+//   the error output as not read yet, and checked when it is loaded, as
+//   every set is; one the gate refuses without reading (past the size
+//   limit, or packed past it) is still left out. Many large sets so cost
+//   the start no more than one.
 // - The reason is said as objtool says it ("<file>: line <n>: ...",
 //   "<file>: cannot be read: its packed contents are damaged" for a
 //   compressed block cut short, "cannot be read: it is not a plain file (a
@@ -34,6 +42,10 @@
 class CRoundSet;
 class CVirtualArrayOfBase;
 
+// What the round-set enumerations of a run may read of the player's sets
+// to check them, in bytes.
+inline constexpr int64_t kRoundSetCheckBudget = 16 * 1024 * 1024;
+
 // Why the file does not read as a round set; empty when it reads. Data the
 // game would otherwise stop on is a reason like any other, never the fatal
 // report: the answer then says so in a player's words, and `report` (when
@@ -51,7 +63,7 @@ CRoundSet* LoadPlayersRoundSet(const char* file, uint32_t flags);
 
 // The round-set catalog's entry filter: false for a player's set whose file
 // does not read (told with NoteUnreadableRoundSet); true for every other
-// entry.
+// entry, and for a player's set past the budget above (not read).
 bool KeepReadableRoundSet(CVirtualArrayOfBase& catalog, uint32_t index);
 
 // The first time a run (a gameplay context) meets the file (letter case

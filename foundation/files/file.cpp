@@ -198,7 +198,15 @@ bool CFile::OpenCompressedRead(const char* name, uint32_t flags) {
   if (!Open(name, flags & ~(FILE_COMPRESSED | FILE_IN_MEMORY))) return false;
   uint32_t size = 0;
   CompressedBlockResult result = CompressedBlockResult::NotABlock;
-  std::unique_ptr<uint8_t[]> data = ReadCompressedBlock(*this, &size, &result);
+  // A gate's size limit holds for what the block unpacks to as well.
+  auto& files = CFoundationContext::Current().m_Files;
+  std::unique_ptr<uint8_t[]> data = ReadCompressedBlock(*this, &size, &result, files.openSizeLimit);
+  if (result == CompressedBlockResult::TooLarge) {
+    files.refusedSize = size;
+    files.refusedUnpacked = true;
+    Close();
+    return false;
+  }
   if (result == CompressedBlockResult::NotABlock) {
     // A plain file: read it as it is.
     Seek(0);

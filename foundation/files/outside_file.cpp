@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/files/disk.h"
+#include "foundation/files/streams/compressed_block.h"
 #include "foundation/foundation_context.h"
 #include "foundation/system/system.h"
 #include "platform/filesystem/fs.h"
@@ -18,6 +19,7 @@ class CSizeLimitScope {
     m_Before = m_Files.openSizeLimit;
     m_Files.openSizeLimit = limit;
     m_Files.refusedSize = -1;
+    m_Files.refusedUnpacked = false;
   }
   ~CSizeLimitScope() { m_Files.openSizeLimit = m_Before; }
   CSizeLimitScope(const CSizeLimitScope&) = delete;
@@ -28,8 +30,8 @@ class CSizeLimitScope {
   int64_t m_Before;
 };
 
-CString TooLarge(int64_t size, OutsideFileKind kind) {
-  std::string text = "it is " + platform::DescribeFileSize(size) + ", more than the " +
+CString TooLarge(int64_t size, OutsideFileKind kind, bool unpacked = false) {
+  std::string text = (unpacked ? "it unpacks to " : "it is ") + platform::DescribeFileSize(size) + ", more than the " +
                      platform::DescribeFileSize(platform::OutsideFileSizeLimit(kind)) + " such a file may be";
   return CString(text.c_str());
 }
@@ -85,15 +87,17 @@ OutsideFileOpen OpenOutsideFile(CFile& file, const char* name, uint32_t flags, O
     }
   }
   int64_t refusedSize = -1;
+  bool refusedUnpacked = false;
   {
     const CSizeLimitScope limit(platform::OutsideFileSizeLimit(kind));
     if (file.Open(name, flags | FILE_READ | FILE_IN_MEMORY)) return OutsideFileOpen::kOpened;
     refusedSize = CFoundationContext::Current().m_Files.refusedSize;
+    refusedUnpacked = CFoundationContext::Current().m_Files.refusedUnpacked;
   }
   const std::string systemReason = platform::LastFileError();
   CString why;
   if (refusedSize >= 0) {
-    why = TooLarge(refusedSize, kind);
+    why = TooLarge(refusedSize, kind, refusedUnpacked);
   } else {
     why = WhyNotReadable(name, flags, systemReason);
     if (why.IsEmpty()) return OutsideFileOpen::kMissing;
@@ -117,6 +121,12 @@ CString DescribeOutsideFileProblem(const char* name, uint32_t flags, OutsideFile
   if (platform::GetFileInfo(path.GetText(), &info) &&
       static_cast<int64_t>(info.size) > platform::OutsideFileSizeLimit(kind))
     return TooLarge(static_cast<int64_t>(info.size), kind);
+  // A packed file: what its block's header says it unpacks to.
+  CFile packed;
+  if ((flags & FILE_COMPRESSED) != 0 && packed.Open(name, (flags & ~(FILE_COMPRESSED | FILE_IN_MEMORY)) | FILE_READ)) {
+    const int64_t unpacked = ReadCompressedBlockUnpackedSize(packed);
+    if (unpacked > platform::OutsideFileSizeLimit(kind)) return TooLarge(unpacked, kind, true);
+  }
   return CString();
 }
 

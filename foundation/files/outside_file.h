@@ -6,7 +6,9 @@
 //     a socket or a link to nothing is refused with a reason and never
 //     opened or waited on (platform::OpenFile checks the open descriptor).
 //   - The file's size is taken on the open file and a file over its kind's
-//     limit is refused, its size named, before a byte is read.
+//     limit is refused, its size named, before a byte is read. The limit
+//     holds for what a packed file unpacks to as well: a block whose header
+//     says more is refused, that size named, before it is unpacked.
 //   - The file is read once, whole, into memory; the reader works on that.
 //   - ReadRefusingFatalErrors runs a reader so that a fatal data error in
 //     it refuses the data instead of ending the game (CRefuseFatalDataErrors),
@@ -40,7 +42,8 @@ OutsideFileOpen OpenOutsideFile(CFile& file, const char* name, uint32_t flags, O
                                 CString* reason);
 
 // Why a file of the kind at `name` would not open, or empty when it opens
-// or nothing is there; nothing is read.
+// or nothing is there; nothing is read but, with FILE_COMPRESSED, the
+// header of a packed block (what it unpacks to).
 CString DescribeOutsideFileProblem(const char* name, uint32_t flags, OutsideFileKind kind);
 
 // Runs `reader`; a fatal data error inside it ends the reader instead of the

@@ -45,20 +45,38 @@ void ClearReadOnly(const char* file) {
 
 // The first failed write to a file is said in a box; every one goes to the
 // error output. A settings change is written at once, so a file that
-// cannot be written would otherwise ask at every change.
+// cannot be written would otherwise ask at every change. A file that is
+// not read (too large, not a file) is said as such, and the system's reason
+// for a failed write (a full disk) is given.
 void SayWriteFailed(const char* file) {
+  const std::string systemReason = platform::LastFileError();
   const std::string path = platform::ProfileFilePath(OrEmpty(file));
-  std::fprintf(stderr, "The settings could not be saved to \"%s\"\n", path.c_str());
+  const std::string notRead = platform::ProfileNotReadReason(OrEmpty(file));
+  auto& texts = CFoundationContext::Current().m_Texts;
+  CString text;
+  if (!notRead.empty()) {
+    std::fprintf(stderr, "The settings are not saved to \"%s\": the file is not read: %s\n", path.c_str(),
+                 notRead.c_str());
+    text = texts.settingsNotReadText.GetText();
+    text.ReplaceAll("%r", CString(notRead.c_str()));
+  } else if (!systemReason.empty()) {
+    std::fprintf(stderr, "The settings could not be saved to \"%s\": %s\n", path.c_str(), systemReason.c_str());
+    text = texts.settingsNotSavedReasonText.GetText();
+    text.ReplaceAll("%r", CString(systemReason.c_str()));
+  } else {
+    std::fprintf(stderr, "The settings could not be saved to \"%s\"\n", path.c_str());
+    text = texts.settingsNotSavedText.GetText();
+  }
   if (!CFoundationContext::Current().m_System.settingsWriteSaid.insert(path).second) return;
-  CString text = CFoundationContext::Current().m_Texts.settingsNotSavedText.GetText();
   text.ReplaceAll("%s", CString(path.c_str()));
-  ShowMessageBox(CFoundationContext::Current().m_Texts.settingsNotSavedCaption.GetText(), text.GetText());
+  ShowMessageBox(texts.settingsNotSavedCaption.GetText(), text.GetText());
 }
 
 bool WriteValue(const char* file, const char* section, const char* key, const char* value) {
   ClearReadOnly(file);
   const std::string sectionName = SectionName(section);
   const std::string keyName = WithoutMarkers(key);
+  platform::ClearLastFileError();
   if (platform::WriteProfileString(OrEmpty(file), sectionName, keyName, value)) return true;
   // A key the file format cannot hold is the caller's mistake, not the disk's.
   if (platform::IsProfileEntryAccepted(sectionName, keyName, value)) SayWriteFailed(file);

@@ -6,6 +6,11 @@
 //     separate folders; "\" becomes "/" here. Whether a path is absolute is
 //     the caller's business: a path is used relative to the current folder
 //     unless it starts with "/".
+//   - A name holding letters Windows-1252 has no form for (a snowman, an
+//     emoji) comes back with "?" in their place, and that name finds the
+//     file again (unless a file is really called so, or an earlier name in
+//     listing order came back the same): such a file is read, written and
+//     listed under it.
 //   - Every operation resolves its path case-insensitively, one component at a
 //     time: an exact match; else a match with ASCII letters folded (A-Z as
 //     a-z), the first in listing order when several fold equal; else the

@@ -256,6 +256,14 @@ std::shared_ptr<const Listing> ReadFolder(const std::string& folder, const struc
     // as the UTF-8 form of those bytes.
     if (!IsUtf8(name)) listing->by_folded.emplace(FoldName(Cp1252ToUtf8(name)), name);
   }
+  // A name holding letters the engine's 8-bit text has no form for reaches
+  // the engine with "?" in their place: that name finds it again, unless a
+  // file is really called so (or an earlier name took it).
+  for (const std::string& name : listing->names) {
+    if (!IsUtf8(name)) continue;
+    const std::string engine = Cp1252ToUtf8(Utf8ToCp1252(name));
+    if (engine != name) listing->by_folded.emplace(FoldName(engine), name);
+  }
   return listing;
 }
 

@@ -233,9 +233,13 @@ struct Parsed {
 struct ProfileCache {
   std::mutex mutex;  // held around every read and write of a profile file
   std::map<std::string, std::shared_ptr<const Parsed>> files;
-  // Files refused for their size, as they were when refused: each is told
-  // once, and not looked into again while it stays the same.
-  std::map<std::string, Stamp> refused;
+  // Files refused for their size, as they were when refused, and why: each
+  // is told once, and not looked into again while it stays the same.
+  struct Refusal {
+    Stamp stamp;
+    std::string why;
+  };
+  std::map<std::string, Refusal> refused;
 };
 
 ProfileCache& Cache() {
@@ -263,9 +267,9 @@ bool ReadAll(int fd, size_t size_hint, std::string* out) {
 // Says on the error output why a settings file that is there is not read,
 // once while it stays as it was (`stamp`).
 void TellNotRead(ProfileCache& cache, const std::string& path, const Stamp& stamp, const std::string& why) {
-  auto [at, added] = cache.refused.try_emplace(path, stamp);
-  if (!added && at->second == stamp) return;
-  at->second = stamp;
+  auto [at, added] = cache.refused.try_emplace(path, ProfileCache::Refusal{stamp, why});
+  if (!added && at->second.stamp == stamp) return;
+  at->second = ProfileCache::Refusal{stamp, why};
   std::fprintf(stderr, "%s: the settings are not read: %s; the game uses its defaults and leaves the file as it is\n",
                path.c_str(), why.c_str());
 }
@@ -307,7 +311,8 @@ std::shared_ptr<const Parsed> Load(ProfileCache& cache, const std::string& path)
     }
     return nullptr;
   }
-  if (auto refused = cache.refused.find(path); refused != cache.refused.end() && refused->second == StampOf(st)) {
+  if (auto refused = cache.refused.find(path);
+      refused != cache.refused.end() && refused->second.stamp == StampOf(st)) {
     cache.files.erase(path);
     return nullptr;
   }
@@ -396,6 +401,15 @@ int GetProfileInt(std::string_view file, std::string_view section, std::string_v
   }
   if (negative) n = -n;
   return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+}
+
+std::string ProfileNotReadReason(std::string_view file) noexcept {
+  const std::string path = ProfileFilePath(file);
+  ProfileCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  if (Load(cache, path) || !PathExists(path)) return std::string();
+  auto refused = cache.refused.find(path);
+  return refused == cache.refused.end() ? std::string() : refused->second.why;
 }
 
 bool IsProfileEntryAccepted(std::string_view section, std::string_view key, std::string_view value) noexcept {

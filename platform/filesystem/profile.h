@@ -78,6 +78,11 @@ int GetProfileInt(std::string_view file, std::string_view section, std::string_v
 bool WriteProfileString(std::string_view file, std::string_view section, std::string_view key,
                         std::string_view value) noexcept;
 
+// Why the file is there but not read (too large, a folder, a pipe or a
+// device, a link to nothing), in a player's words as the error output said
+// it; empty when it is read or missing.
+std::string ProfileNotReadReason(std::string_view file) noexcept;
+
 // Whether WriteProfileString takes the text (the structure rules above),
 // whatever the file.
 bool IsProfileEntryAccepted(std::string_view section, std::string_view key, std::string_view value) noexcept;

@@ -422,11 +422,22 @@ void NoteEndComplete() { g_end_complete.store(true); }
 
 }  // namespace
 
-void WatchEndSignals() {
+bool WatchEndSignals(std::string* why) {
   static std::once_flag once;
+  static std::string s_failed;  // why the watch could not be made; empty when it runs
   std::call_once(once, [] {
-    if (pipe2(g_end_wake, O_CLOEXEC) != 0) return;
-    std::thread(WatchEnd).detach();
+    if (pipe2(g_end_wake, O_CLOEXEC) != 0) {
+      s_failed = std::generic_category().message(errno);
+      return;
+    }
+    try {
+      std::thread(WatchEnd).detach();
+    } catch (const std::system_error& error) {
+      s_failed = error.code().message();
+      close(g_end_wake[0]);
+      close(g_end_wake[1]);
+      return;
+    }
     struct sigaction action{};
     action.sa_handler = OnEndSignal;
     sigemptyset(&action.sa_mask);
@@ -440,6 +451,8 @@ void WatchEndSignals() {
     if (sigaction(SIGHUP, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) sigaction(SIGHUP, &action, nullptr);
     std::atexit(&NoteEndComplete);
   });
+  if (why) *why = s_failed;
+  return s_failed.empty();
 }
 
 bool TakeEndRequest(int* number) {

@@ -199,8 +199,10 @@ inline constexpr int kEndFinishMilliseconds = 60000;
 // Installs the handlers of SIGTERM, SIGINT and SIGHUP and the thread that
 // ends a process which does not end on its own (see the model). Called
 // once, by the program's main, before anything registers an exit handler
-// that saves; a later call does nothing.
-void WatchEndSignals();
+// that saves; a later call answers as the first did. False, with the
+// system's reason in `why` (when given), when the watch cannot be made (the
+// system gives no thread or no pipe): nothing is installed then.
+bool WatchEndSignals(std::string* why = nullptr);
 
 // The signal that asked for the end, once: true (with the signal's number
 // in `number` when given) the first time it is asked after a signal came,

@@ -121,7 +121,8 @@ bool KeepDamagedFileBeforeSave(const char* fileName) {
   if (notKept.IsEmpty() || notKept.CompareNoCaseText(fileName) != 0) return true;
   // A file the gate refused (too large, a pipe, a folder) is left alone
   // while it stays so.
-  const CString refused = DescribeOutsideFileProblem(fileName, FILE_DISK_ONLY, OutsideFileKind::kStatistics);
+  const CString refused =
+      DescribeOutsideFileProblem(fileName, FILE_DISK_ONLY | FILE_COMPRESSED, OutsideFileKind::kStatistics);
   if (!refused.IsEmpty()) {
     std::fprintf(stderr, "%s: not saved: %s, and it is left as it is\n", fileName, refused.GetText());
     return false;
@@ -687,10 +688,11 @@ bool LoadStatsFile(CStats& stats, const char* fileName) {
   }
   stats.EnsurePlayers();
   if (loaded || opened == OutsideFileOpen::kMissing) return loaded;
-  if (DescribeOutsideFileProblem(fileName, FILE_DISK_ONLY, OutsideFileKind::kStatistics).IsEmpty()) {
+  if (DescribeOutsideFileProblem(fileName, FILE_DISK_ONLY | FILE_COMPRESSED, OutsideFileKind::kStatistics).IsEmpty()) {
     KeepDamagedStatsFile(fileName, std::string(reason.GetText()));
   } else {
-    // A folder, a link to nothing, a pipe, a file past the size limit:
+    // A folder, a link to nothing, a pipe, a file past the size limit or
+    // packed data that unpacks past it:
     // nothing to copy aside, and nothing a save may replace while it stays.
     std::fprintf(stderr,
                  "%s: the statistics are not read: %s; the game starts with new ones and leaves the file as it "

@@ -36,7 +36,17 @@ bool WriteCompressedBlock(CFile& file, const void* data, uint32_t size, int leve
   return compressed != 0 && written;
 }
 
-std::unique_ptr<uint8_t[]> ReadCompressedBlock(CFile& file, uint32_t* size, CompressedBlockResult* result) {
+int64_t ReadCompressedBlockUnpackedSize(CFile& file) {
+  uint8_t header[9];
+  if (file.Read(header, 9) != 9 || header[0] != kCompressedBlockMarker) return -1;
+  const auto size =
+      static_cast<int32_t>(static_cast<uint32_t>(header[5]) | static_cast<uint32_t>(header[6]) << 8 |
+                           static_cast<uint32_t>(header[7]) << 16 | static_cast<uint32_t>(header[8]) << 24);
+  return size < 0 ? -1 : size;
+}
+
+std::unique_ptr<uint8_t[]> ReadCompressedBlock(CFile& file, uint32_t* size, CompressedBlockResult* result,
+                                               int64_t limit) {
   auto fail = [&](CompressedBlockResult why) -> std::unique_ptr<uint8_t[]> {
     if (size != nullptr) *size = 0;
     if (result != nullptr) *result = why;
@@ -56,8 +66,14 @@ std::unique_ptr<uint8_t[]> ReadCompressedBlock(CFile& file, uint32_t* size, Comp
   const int32_t inflated = int32_at(4);
   const int32_t position = file.Tell();
   const int32_t left = position >= 0 ? file.GetSize() - position : 0;
-  if (compressed <= 0 || compressed > left || inflated < 0 ||
-      static_cast<uint32_t>(inflated) > kMaxCompressedBlockSize ||
+  if (compressed <= 0 || compressed > left || inflated < 0) return fail(CompressedBlockResult::Damaged);
+  // Said before anything is unpacked.
+  if (limit >= 0 && inflated > limit) {
+    if (result != nullptr) *result = CompressedBlockResult::TooLarge;
+    if (size != nullptr) *size = static_cast<uint32_t>(inflated);
+    return nullptr;
+  }
+  if (static_cast<uint32_t>(inflated) > kMaxCompressedBlockSize ||
       static_cast<uint64_t>(inflated) > static_cast<uint64_t>(compressed) * kMaxInflateRatio + kInflateSlack) {
     return fail(CompressedBlockResult::Damaged);
   }

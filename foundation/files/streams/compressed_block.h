@@ -36,10 +36,18 @@ enum class CompressedBlockResult {
   Ok,
   NotABlock,  // the first byte is not the marker (that byte is consumed)
   Damaged,    // a marker, but the header or the data is unusable
+  TooLarge,   // the header says the data is larger than the caller's limit
 };
+
+// The size the data of a block at the file's position says it unpacks to,
+// read from its header alone; -1 when no block's header is there. The
+// position moves past what was read.
+int64_t ReadCompressedBlockUnpackedSize(CFile& file);
 
 // Reads one block at the file's position. On success answers the inflated
 // data (new[]) and its size; otherwise null and size 0. `result`, when given,
-// tells a plain file from a damaged block.
-std::unique_ptr<uint8_t[]> ReadCompressedBlock(CFile& file, uint32_t* size,
-                                               CompressedBlockResult* result = nullptr);
+// tells a plain file from a damaged block. A block whose header says it
+// holds more than `limit` bytes (when not negative) is not inflated: null,
+// TooLarge, and `size` gets the size the header says.
+std::unique_ptr<uint8_t[]> ReadCompressedBlock(CFile& file, uint32_t* size, CompressedBlockResult* result = nullptr,
+                                               int64_t limit = -1);

@@ -282,14 +282,64 @@ TEST_F(Settings, AFileThatCannotBeWrittenIsSaidOnceInABox) {
   const std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].caption, "Settings");
-  EXPECT_EQ(boxes[0].text, "The settings could not be saved to \"" + blocked + "\". The file keeps what it had before.");
-  EXPECT_EQ(boxes[1].text, "The settings could not be saved to \"" + other + "\". The file keeps what it had before.");
-  // Two writes to the blocked file, one to the other, and each box.
+  // Each box says what happened: the system's reason, or the file not read.
+  EXPECT_EQ(boxes[0].text, "The settings could not be saved to \"" + blocked +
+                               "\": Not a directory. The file keeps what it had before.");
+  EXPECT_EQ(boxes[1].text, "The settings file \"" + other +
+                               "\" is not read: it is a folder, not a file. The game uses its defaults and leaves "
+                               "the file as it is.");
+  // Two writes to the blocked file and each box.
   size_t lines = 0;
   for (size_t at = err.find("could not be saved"); at != std::string::npos; at = err.find("could not be saved", at + 1))
     ++lines;
-  EXPECT_EQ(lines, 5u) << err;
+  EXPECT_EQ(lines, 3u) << err;
+  EXPECT_NE(
+      err.find("The settings are not saved to \"" + other + "\": the file is not read: it is a folder, not a file"),
+      std::string::npos)
+      << err;
   EXPECT_EQ(dir.ReadFile("Game.CFG"), "[Options]\r\nLevel=1\r\n");
+}
+
+// A settings file over its size limit is not read: every write to it is
+// refused, and the one box of the run says so (never that a save failed),
+// and the file keeps its bytes.
+TEST_F(Settings, AFileTooLargeToReadIsSaidSoOnceAndKept) {
+  std::string large = "[Options]\r\nLevel=7\r\n";
+  large += std::string(2 * 1024 * 1024, ';');
+  dir.WriteFile("Large.CFG", large);
+  const std::string path = dir / "Large.CFG";
+  platform::TakeCapturedBoxes();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ReadIniInt(path.c_str(), "Options", "Level", 3), 3) << "the defaults";
+  for (int level = 0; level < 3; ++level) EXPECT_FALSE(WriteIniInt(path.c_str(), "Options", "Level", level));
+  const std::string err = testing::internal::GetCapturedStderr();
+  const std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+  ASSERT_EQ(boxes.size(), 1u) << err;
+  EXPECT_EQ(boxes[0].text, "The settings file \"" + path +
+                               "\" is not read: it is 2 MB, more than the 1 MB such a file may be. The game uses its "
+                               "defaults and leaves the file as it is.");
+  EXPECT_EQ(err.find("could not be saved"), std::string::npos) << err;
+  EXPECT_EQ(dir.ReadFile("Large.CFG"), large);
+}
+
+// On a full disk the box gives the system's reason, as for the editor's
+// window placements.
+TEST_F(Settings, AWriteOnAFullDiskGivesTheSystemsReason) {
+  dir.WriteFile("Caskwel Editor.ini", "[Brick Tools]\r\nWidth=200\r\n");
+  const std::string path = dir / "Caskwel Editor.ini";
+  platform::TakeCapturedBoxes();
+  testing::internal::CaptureStderr();
+  platform::SimulateDiskFullAfter(0);
+  const bool written = WriteIniInt(path.c_str(), "Brick Tools", "Width", 300);
+  platform::SimulateDiskFullAfter(-1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(written);
+  const std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+  ASSERT_EQ(boxes.size(), 1u) << err;
+  EXPECT_EQ(boxes[0].text, "The settings could not be saved to \"" + path +
+                               "\": No space left on device. The file keeps what it had before.");
+  EXPECT_NE(err.find(": No space left on device"), std::string::npos) << err;
+  EXPECT_EQ(dir.ReadFile("Caskwel Editor.ini"), "[Brick Tools]\r\nWidth=200\r\n");
 }
 
 }  // namespace

@@ -881,6 +881,41 @@ TEST(PlatformFsNames, EngineTextIsUtf8OnDisk) {
   EXPECT_EQ(platform::ResolvePath(dir / "cAf\xE9.txt"), platform::ResolvePath(dir.path()) + "/Caf\xE9.txt");
 }
 
+// A name with letters Windows-1252 has no form for comes back with "?" for
+// each, and that name reads and replaces the file itself; a file really
+// called so, or an earlier name that comes back the same, keeps the name.
+TEST(PlatformFsNames, NamesWithLettersTheEngineTextCannotHoldAreFoundByTheirEngineForm) {
+  testsupport::TempDir dir;
+  dir.WriteFile("Snow \u2603 Man.txt", "snow");
+  dir.WriteFile("Emoji \U0001F600.txt", "emoji");
+  dir.WriteFile("Star \u2605.txt", "star");
+  dir.WriteFile("Star ?.txt", "a file called so");
+  dir.WriteFile("Two \u2603.txt", "first");
+  dir.WriteFile("Two \u2605.txt", "second");
+  EXPECT_EQ(Names(platform::FindFiles(dir / "*.txt")),
+            (std::vector<std::string>{"Emoji ?.txt", "Snow ? Man.txt", "Star ?.txt", "Star ?.txt", "Two ?.txt",
+                                      "Two ?.txt"}));
+  const struct {
+    const char* engine;
+    const char* bytes;
+  } rows[] = {
+      {"Snow ? Man.txt", "snow"},
+      {"snow ? MAN.TXT", "snow"},
+      {"Emoji ?.txt", "emoji"},
+      {"Star ?.txt", "a file called so"},
+      {"Two ?.txt", "first"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.engine);
+    platform::File f = platform::OpenFile(dir / row.engine, platform::OpenMode::Read);
+    ASSERT_TRUE(f.IsOpen());
+    EXPECT_EQ(ReadAll(f), row.bytes);
+  }
+  ASSERT_TRUE(platform::ReplaceFileContents(dir / "Snow ? Man.txt", "melted", 6));
+  EXPECT_EQ(dir.ReadFile("Snow \u2603 Man.txt"), "melted");
+  EXPECT_FALSE(dir.Exists("Snow ? Man.txt")) << "no second file by the engine's name";
+}
+
 // ---------------------------------------------------------------------------
 // Saving
 

@@ -6,11 +6,18 @@
 //     that does not read, the statistics start anew and are never saved
 //     over the pipe, and every one of them is left as it was;
 //   - forty damaged sets: the box that names them fits the 800 x 600
-//     screen, naming as many as fit, each whole, and how many more.
+//     screen, naming as many as fit, each whole, and how many more;
+//   - large sets: the start reads no more of the player's sets than its
+//     budget; the others are listed unread, named so, and checked when
+//     loaded;
+//   - sets whose file names hold letters the game's text cannot: listed
+//     under the name with "?" in their place, played, and written back to
+//     their own files.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -186,6 +193,75 @@ TEST_F(PlayerFilesNotReadTest, ReasonsInTheBoxAreInAPlayersWordsAndEachNamesItsF
   EXPECT_NE(text.find("./Rounds/Long.VantorelKV: xxx"), std::string::npos);
   EXPECT_NE(text.find("./Rounds/Short.VantorelKV: cannot be read"), std::string::npos);
   EXPECT_LT(text.size(), 1000u) << "each entry is bounded";
+}
+
+TEST_F(PlayerFilesNotReadTest, LargeSetsPastTheStartsBudgetAreListedUnreadAndCheckedWhenLoaded) {
+  testsupport::RenewGameplayWorld();
+  m_Game.WriteFile("Rounds/Good.VantorelKV", OwnRoundSet(3));
+  m_Game.WriteFile("Rounds/Zz Cut.VantorelKV", "C");
+  const fs::path game(m_Game.path());
+  // Zero bytes on a sparse file, each under the round sets' 64 MB limit:
+  // no round set, but only a read can tell.
+  const std::vector<std::string> large = {"Large 1", "Large 2", "Large 3"};
+  for (const std::string& name : large) {
+    m_Game.WriteFile("Rounds/" + name + ".VantorelKV", "");
+    fs::resize_file(game / ("Rounds/" + name + ".VantorelKV"), 63 * 1024 * 1024);
+  }
+
+  testing::internal::CaptureStderr();
+  StartWithWindows();
+  Step(2);
+  const std::string told = testing::internal::GetCapturedStderr();
+
+  CRoundSetCatalog& sets = GetRoundSetList();
+  for (const std::string& name : large) {
+    SCOPED_TRACE(name);
+    EXPECT_GE(sets.VirtualArray_Find(("./Rounds/" + name).c_str()), 0) << "listed";
+    const std::string line = "./Rounds/" + name +
+                             ".VantorelKV: not read yet: it is 63 MB, past what the game reads of round sets to list "
+                             "them (16 MB in all); it is listed, and read when it is played\n";
+    EXPECT_NE(told.find(line), std::string::npos) << told;
+    EXPECT_EQ(told.find(line), told.rfind(line)) << "once";
+  }
+  // The small sets are still read: the good one listed, the cut one named.
+  EXPECT_GE(sets.VirtualArray_Find("./Rounds/Good"), 0);
+  EXPECT_EQ(sets.VirtualArray_Find("./Rounds/Zz Cut"), -1);
+  EXPECT_NE(told.find("./Rounds/Zz Cut.VantorelKV: "), std::string::npos) << told;
+
+  // A large set is read when it is loaded, and refused then with its reason.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(sets.GetItem(sets.VirtualArray_Find("./Rounds/Large 2")), nullptr);
+  const std::string loaded = testing::internal::GetCapturedStderr();
+  EXPECT_NE(loaded.find("./Rounds/Large 2.VantorelKV: "), std::string::npos) << loaded;
+  EXPECT_NE(loaded.find("The round set cannot be played; its file is kept as it is."), std::string::npos) << loaded;
+  EXPECT_EQ(fs::file_size(game / "Rounds/Large 2.VantorelKV"), 63u * 1024 * 1024);
+}
+
+TEST_F(PlayerFilesNotReadTest, SetsWhoseNamesHoldLettersTheTextCannotArePlayedFromTheirOwnFiles) {
+  testsupport::RenewGameplayWorld();
+  const std::string set = OwnRoundSet(2);
+  m_Game.WriteFile("Rounds/Snow \u2603 Man.VantorelKV", set);
+  m_Game.WriteFile("Rounds/Emoji \U0001F600.VantorelKV", set);
+  testing::internal::CaptureStderr();
+  StartWithWindows();
+  Step(2);
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(told.find("VantorelKV"), std::string::npos) << told;
+
+  CRoundSetCatalog& sets = GetRoundSetList();
+  for (const char* name : {"./Rounds/Snow ? Man", "./Rounds/Emoji ?"}) {
+    SCOPED_TRACE(name);
+    const int32_t index = sets.VirtualArray_Find(name);
+    ASSERT_GE(index, 0) << "listed under the name the text can show";
+    ASSERT_NE(sets.GetItem(index), nullptr) << "played";
+  }
+  // Each was written back, packed, to its own file: no file by the "?" name.
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(fs::path(m_Game.path()) / "Rounds"))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"Emoji \U0001F600.VantorelKV", "Snow \u2603 Man.VantorelKV"}));
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Snow \u2603 Man.VantorelKV").substr(0, 1), "\x01") << "written back packed";
 }
 
 }  // namespace gameapp
