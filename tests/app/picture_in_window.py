@@ -11,11 +11,10 @@ in the message).
 
 Usage: picture_in_window.py PICTURE.TGA WINDOW.xwd [PERCENT]"""
 import os
-import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from picture_to_png import read_tga  # noqa: E402
+from picture_to_png import read_tga, xwd_colours  # noqa: E402
 
 GRID = 16
 TOLERANCE = 48
@@ -32,27 +31,7 @@ def xwd_reader(path):
     if len(data) < 100:
         print(f"{path}: too short for a window dump")
         sys.exit(2)
-    field = lambda index: struct.unpack_from(">I", data, index * 4)[0]
-    header, width, height = field(0), field(4), field(5)
-    byte_order, bits, line = field(7), field(11), field(12)
-    masks = field(14), field(15), field(16)
-    start = header + field(19) * 12
-    if field(1) != 7 or field(2) != 2 or bits not in (24, 32) or len(data) < start + line * height:
-        print(f"{path}: not a true-colour window dump")
-        sys.exit(2)
-    step = bits // 8
-    order = "little" if byte_order == 0 else "big"
-
-    def channel(pixel, mask):
-        shift = (mask & -mask).bit_length() - 1
-        return ((pixel & mask) >> shift) * 255 // (mask >> shift)
-
-    def colour(x, y):
-        at = start + y * line + x * step
-        pixel = int.from_bytes(data[at:at + step], order)
-        return tuple(channel(pixel, m) for m in masks)
-
-    return width, height, colour
+    return xwd_colours(path, data)
 
 
 def main():

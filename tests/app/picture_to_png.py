@@ -28,7 +28,10 @@ def unpack_runs(path, packed, size, step):
     return bytes(out[:size])
 
 
-def read_xwd(path, data):
+def xwd_colours(path, data):
+    """A true-colour window dump's size and a function giving the (r, g, b)
+    of a point, read where asked (a caller that looks at a few points does
+    not pay for every pixel)."""
     field = lambda index: struct.unpack_from(">I", data, index * 4)[0]
     header, width, height = field(0), field(4), field(5)
     byte_order, bits, line = field(7), field(11), field(12)
@@ -43,13 +46,21 @@ def read_xwd(path, data):
         shift = (mask & -mask).bit_length() - 1
         return ((pixel & mask) >> shift) * 255 // (mask >> shift)
 
+    def colour(x, y):
+        at = start + y * line + x * step
+        pixel = int.from_bytes(data[at:at + step], order)
+        return tuple(channel(pixel, m) for m in masks)
+
+    return width, height, colour
+
+
+def read_xwd(path, data):
+    width, height, colour = xwd_colours(path, data)
     rows = []
     for y in range(height):
         line_bytes = bytearray(width * 3)
         for x in range(width):
-            at = start + y * line + x * step
-            pixel = int.from_bytes(data[at:at + step], order)
-            line_bytes[x * 3:x * 3 + 3] = bytes(channel(pixel, m) for m in masks)
+            line_bytes[x * 3:x * 3 + 3] = bytes(colour(x, y))
         rows.append(bytes(line_bytes))
     return width, height, rows
 
