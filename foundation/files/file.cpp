@@ -296,6 +296,8 @@ bool CFile::Open(const char* name, uint32_t flags) {
   if ((flags & FILE_COMPRESSED) != 0 && (flags & FILE_READ) != 0) return OpenCompressedRead(name, flags);
   if ((flags & FILE_IN_MEMORY) != 0) {
     ProfileScope contents(CFoundationContext::Current().m_Profiler.contents);
+    // The file beneath is opened as a plain open would: the hook hears of it.
+    ReportRequestedFile(name, flags & ~FILE_IN_MEMORY);
     if (!OpenGeneral(name, flags & ~FILE_IN_MEMORY)) return false;
     if (!m_stream->IsMemory()) {
       std::string reason;

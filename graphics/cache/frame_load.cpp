@@ -253,7 +253,7 @@ CFrame* LoadFrameObject(const char* folder, const char* name, FrameFilter* chain
   CObject* object = LoadObjectFromFile(side.GetText(), openFlags, true);
   // A side file of the player's folder that does not read fails the load,
   // which gives way to the installed one (foundation/files/outside_file.h).
-  if (!object && IsLoadOfPlayersFile()) return nullptr;
+  if (!object && platform::IsInPlayersFolder(GetDiskPath(side.GetText(), openFlags).GetText())) return nullptr;
   const bool fromSideFile = object != nullptr;
   if (!object) {
     CClassInfo* info = itemClass ? itemClass : CFrame::SGetClassInfo();

@@ -161,13 +161,19 @@ CObject* LoadObjectFromFile(const char* name, uint32_t flags, bool saveBack, COb
   // Held until it reads: a read refused part way (a file of the player's
   // folder, outside_file.h) leaves nothing behind.
   std::unique_ptr<CObject> held(object);
+  // What `out` points to goes with it.
+  struct ForgetOut {
+    CObject** out;
+    const std::unique_ptr<CObject>& held;
+    ~ForgetOut() {
+      if (held && out) *out = nullptr;
+    }
+  } forgetOut{out, held};
 
   const bool ok = ReadResetObject(object, file);
   const bool metUnknownKeys = file.GetUnknownKeyCount() != 0;
   if (!ok) {
     file.Close();
-    held.reset();
-    if (out) *out = nullptr;
     return nullptr;
   }
   held.release();

@@ -413,9 +413,9 @@ TEST_P(HostilePlayerFilesTest, TheGameGoesOnKeepsTheFileAndNamesIt) {
   const fs::path game(m_Game.path());
   std::string shipped;
   if (IsLaidOver(place)) {
-    shipped = m_Game.ReadFile(place == Place::kNewItem || place == Place::kMusicArchive
-                                  ? "Data/Resources/Main Menu Start.Vantorel"
-                                  : InstalledName(place));
+    // Archives and a new item have no installed file of their name.
+    const bool installed = place < Place::kNewItem && place != Place::kMusicArchive;
+    shipped = m_Game.ReadFile(installed ? InstalledName(place) : "Data/Resources/Main Menu Start.Vantorel");
     if (place != Place::kLocalText) ASSERT_FALSE(shipped.empty()) << InstalledName(place);
     // The player's data laid over the game folder, as over an installed
     // game; the settings then go to a folder of the test's own.
