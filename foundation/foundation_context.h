@@ -30,7 +30,6 @@
 
 #include <cstdint>
 #include <set>
-#include <thread>
 #include <string>
 #include <vector>
 

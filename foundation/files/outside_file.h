@@ -69,8 +69,8 @@ bool ReadRefusingFatalErrors(const std::function<bool()>& reader, CString* repor
 // One running LoadGivingWayToInstalled (foundation_context.h keeps them).
 struct PlayersFilesLoad {
   std::thread::id thread;
-  std::vector<std::string> met;      // player's files read by this run of the load
-  std::vector<std::string> blamed;   // passed over by earlier runs
+  std::vector<std::string> met;     // player's files read by this run of the load
+  std::vector<std::string> blamed;  // passed over by earlier runs
 };
 
 // Runs `load` as the model says; a load that fails (false) having read a
