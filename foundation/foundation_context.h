@@ -36,6 +36,7 @@
 #include "foundation/archives/archive_tree.h"
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/system/clipboard.h"
 #include "foundation/system/loading_messages.h"
 #include "foundation/system/profiler.h"
@@ -129,9 +130,10 @@ class CFoundationContext : public CLayerContext<CFoundationContext> {
     CString archivePath;        // the archive seam's answer, kept until the next call
     CZipArchiveTree* activeTree = nullptr;  // the tree in the seams once GetZipArchiveTree was asked
     CZipArchiveTree zipTree;                // GetZipArchiveTree()
-    int64_t openSizeLimit = -1;  // while a gate opens a file: the largest size it takes (-1: any)
-    int64_t refusedSize = -1;    // the size of the file the last open refused for it
-    bool refusedUnpacked = false;  // ... which is what its packed block unpacks to
+    // The loads running now that give way to the installed files
+    // (LoadGivingWayToInstalled), innermost last: the player's files each
+    // has met.
+    std::vector<PlayersFilesLoad*> loads;
     std::set<std::string> passedOverTold;  // player's copies already told (lower case)
     std::vector<CString> passedOverUnshown;   // their reasons, not yet on the screen
   } m_Files;

@@ -132,7 +132,15 @@ bool CZipArchiveTree::Mount(const char* archive_path, bool new_layer, bool writa
   }
 
   node->archive = std::make_unique<CZipArchive>();
-  if (!node->archive->Init(archive_path, writable, prefix.c_str(), lazy, open_flags)) {
+  bool initialised = false;
+  try {
+    initialised = node->archive->Init(archive_path, writable, prefix.c_str(), lazy, open_flags);
+  } catch (...) {
+    // A refused archive (outside_file.h) leaves nothing mounted.
+    node->archive.reset();
+    throw;
+  }
+  if (!initialised) {
     node->archive.reset();
     return false;
   }
@@ -265,6 +273,31 @@ bool ZipArchivesMounted() {
   return tree && tree->IsMounted();
 }
 
+namespace {
+
+// Mounts one archive at start-up. One found in the player's folder laid over
+// the game's is read now, not when first used, in a load that gives way to
+// the installed archive of its name (outside_file.h): one that does not read
+// is named and kept, and the installed one mounted, or none.
+bool MountArchive(CZipArchiveTree& tree, const char* name, bool new_layer, bool writable, const char* mount_path,
+                  bool lazy, uint32_t flags) {
+  const CString path = GetDiskPath(name, flags);
+  const bool players = platform::IsInPlayersFolder(path.GetText());
+  auto mount = [&] {
+    return LoadGivingWayToInstalled(
+        [&] { return tree.Mount(name, new_layer, writable, mount_path, lazy && !players, flags); });
+  };
+  if (mount()) return true;
+  // Not the player's, or refused and named already.
+  if (!players || !platform::IsInPlayersFolder(path.GetText())) return false;
+  // It opened but holds no archive's directory.
+  const bool installed = platform::IsPlayersCopyOverInstalled(path.GetText());
+  RefusePlayersFile(path.GetText(), platform::NotAnArchiveReason());
+  return installed && mount();
+}
+
+}  // namespace
+
 void MountZipArchives(const char* data_folder) {
   CZipArchiveTree& tree = GetZipArchiveTree();
   if (tree.IsMounted()) FatalExit();
@@ -296,10 +329,10 @@ void MountZipArchives(const char* data_folder) {
   candidates[2].AppendText(".DAT");
   for (const CString& candidate : candidates) {
     if (candidate.IsEmpty()) continue;
-    if (tree.Mount(candidate.GetText(), true, false, "/", false, FILE_DISK_ONLY)) break;
+    if (MountArchive(tree, candidate.GetText(), true, false, "/", false, FILE_DISK_ONLY)) break;
   }
 
-  for (const char* addon : addons) tree.Mount(addon, true, false, "/", false, FILE_DISK_ONLY);
+  for (const char* addon : addons) MountArchive(tree, addon, true, false, "/", false, FILE_DISK_ONLY);
 
   SetBaseFolder(data);
 
@@ -316,28 +349,7 @@ void MountZipArchives(const char* data_folder) {
     if (name.GetLength() < 4) continue;
     CString mount_path(name.GetText(), name.GetLength() - 4);
     mount_path.AppendChar('/');
-    if (IsInPlayersFolder(name.GetText(), 0)) {
-      // An archive in the player's folder laid over an installed game is
-      // read now, not when first used: one that does not read gives way to
-      // the installed archive of its name, which is opened and kept open
-      // (never written: a write would land on the player's), or without
-      // one is left out. Either way it is named and kept.
-      CZipArchive probe;
-      CString report;
-      const bool reads = ReadRefusingFatalErrors(
-          [&] { return probe.Init(name.GetText(), false, mount_path.GetText(), false, 0); }, &report);
-      if (!reads) {
-        const bool installed = IsPlayersCopyOverInstalled(name.GetText(), 0);
-        NotePlayersCopyPassedOver(GetDiskPath(name.GetText(), 0).GetText(),
-                                  CString("it is empty or damaged, not an archive the game can read"), installed);
-        if (installed) {
-          const platform::InstalledFilesOnlyScope installedOnly;
-          if (tree.Mount(name.GetText(), new_layer, false, mount_path.GetText(), false, 0)) new_layer = false;
-        }
-        continue;
-      }
-    }
-    if (tree.Mount(name.GetText(), new_layer, true, mount_path.GetText(), true, 0)) new_layer = false;
+    if (MountArchive(tree, name.GetText(), new_layer, true, mount_path.GetText(), true, 0)) new_layer = false;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/archives/zip.h"
 
+#include "foundation/files/outside_file.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -644,6 +646,12 @@ std::unique_ptr<CFileStream> CZipArchive::OpenEntry(const char* name, uint32_t f
     entry->open = true;
     m_sharedStreams.push_back(stream.get());
   }
+  // A member of an archive of the player's folder is the player's file: a
+  // load that reads it gives way as for any file of that folder.
+  CFileStream* disk = stream->m_file != nullptr ? stream->m_file->GetStream() : nullptr;
+  CString diskPath;
+  if (disk != nullptr && disk->IsFromPlayersFolder() && disk->GetOpenedDiskTime(&diskPath, nullptr))
+    NotePlayersFileRead(diskPath.GetText());
   return stream;
 }
 

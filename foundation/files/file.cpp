@@ -6,14 +6,18 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "foundation/archives/zip.h"
 #include "foundation/files/disk.h"
 #include "foundation/files/file_hook.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/files/streams/compressed_block.h"
 #include "foundation/foundation_context.h"
 #include "foundation/system/profiler.h"
+#include "platform/filesystem/fs.h"
+#include "platform/filesystem/outside_files.h"
 
 namespace {
 
@@ -45,6 +49,124 @@ void PutInt32(uint8_t* bytes, int32_t value) {
 int32_t GetInt32(const uint8_t* bytes) {
   return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
                               static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+constexpr size_t kReadPiece = 1 << 20;
+constexpr size_t kFirstPiece = 64 * 1024;
+// What is read past a limit to tell a file that goes on from one that ends
+// there (files of /proc read in pieces of 8 bytes at least).
+constexpr int64_t kPastLimit = 4096;
+
+// The bytes of an open stream from its start to its end into memory, but
+// never more than `limit` bytes (-1: its size), whatever its size says.
+// Null with the reason when it is larger, goes on past the limit or a
+// read fails.
+std::unique_ptr<CMemoryStream> ReadWithin(CFileStream& stream, int64_t limit, std::string* reason) {
+  const int64_t size = stream.GetFullSize();
+  if (limit >= 0 && size > limit) {
+    *reason = platform::TooLargeReason(size, limit);
+    return nullptr;
+  }
+  // Without a limit the file is taken at its word: its size.
+  const bool bounded = limit >= 0;
+  if (!bounded) limit = std::min<int64_t>(size, std::numeric_limits<int32_t>::max());
+  if (!stream.Seek(0)) {
+    *reason = platform::UnreadableReason(platform::LastFileError());
+    return nullptr;
+  }
+  // Under a limit the first read asks for a whole piece at least: a file
+  // that says it is empty may hold much (and some, of /proc, read only in
+  // aligned pieces).
+  const int64_t first =
+      bounded ? std::min(std::max(size + kPastLimit, static_cast<int64_t>(kFirstPiece)), limit + kPastLimit) : size;
+  std::vector<uint8_t> bytes(static_cast<size_t>(first));
+  size_t done = 0;
+  for (;;) {
+    if (!bounded && done == bytes.size()) break;
+    if (done == bytes.size()) {
+      if (static_cast<int64_t>(done) > limit) {
+        *reason = platform::GoesOnPastLimitReason(limit);
+        return nullptr;
+      }
+      bytes.resize(static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(done) + kReadPiece, limit + kPastLimit)));
+    }
+    const size_t got = stream.Read(bytes.data() + done, bytes.size() - done);
+    if (got == 0) break;
+    done += got;
+  }
+  if (bounded && static_cast<int64_t>(done) > limit) {
+    *reason = platform::GoesOnPastLimitReason(limit);
+    return nullptr;
+  }
+  if (!bounded && done != bytes.size()) {
+    *reason = platform::UnreadableReason(platform::LastFileError());
+    return nullptr;
+  }
+  std::unique_ptr<uint8_t[]> data(new uint8_t[done + 1]);
+  if (done > 0) std::memcpy(data.get(), bytes.data(), done);
+  auto memory = std::make_unique<CMemoryStream>(data.release(), static_cast<uint32_t>(done), true);
+  memory->TakeDiskOrigin(stream);
+  return memory;
+}
+
+// The disk step for a read, through the gate where it must (file.h): a
+// file found in the player's folder, or any file when the caller gave a
+// size limit. A player's file that does not pass is passed over and the
+// installed one of its name opened instead; another file that does not
+// pass is refused (`refusal`).
+std::unique_ptr<CFileStream> OpenDiskForReading(const char* name, uint32_t flags, int64_t limit, CString* refusal) {
+  const bool archive = (flags & kZipArchiveFileFlag) != 0;
+  // A player's file passed over leaves the installed file or nothing: at
+  // most one more open.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::unique_ptr<CFileStream> disk = OpenDiskFileStream(name, flags);
+    std::string reason;
+    CString path;
+    bool players = false;
+    if (disk == nullptr) {
+      // Something in the player's folder that did not open: a folder, a
+      // pipe, a link to nothing, a file that cannot be read.
+      path = GetDiskPath(name, flags);
+      if (!platform::IsInPlayersFolder(path.GetText())) return nullptr;
+      const std::string system = platform::LastFileError();
+      reason = platform::NotAFileReason(platform::GetPathKind(path.GetText()));
+      if (reason.empty()) reason = platform::UnreadableReason(system);
+      players = true;
+    } else {
+      if (!disk->GetOpenedDiskTime(&path, nullptr)) path = GetDiskPath(name, flags);
+      players = disk->IsFromPlayersFolder();
+      // A link to nothing in the player's folder hides nothing from the
+      // open (it found the installed file): it is passed over as it stands.
+      if (!players && platform::IsInPlayersFolder(path.GetText())) {
+        RefusePlayersFile(path.GetText(), platform::NotAFileReason(platform::GetPathKind(path.GetText())));
+        continue;
+      }
+      int64_t within = limit;
+      if (players && within < 0) within = platform::OutsideFileSizeLimit(platform::LaidOverKindOf(path.GetText()));
+      if (within < 0) return disk;
+      if (archive) {
+        // Archives are read where they lie, member by member.
+        const int64_t size = disk->GetFullSize();
+        if (size <= within) {
+          if (players) NotePlayersFileRead(path.GetText());
+          return disk;
+        }
+        reason = platform::TooLargeReason(size, within);
+      } else {
+        std::unique_ptr<CMemoryStream> memory = ReadWithin(*disk, within, &reason);
+        if (memory) {
+          if (players) NotePlayersFileRead(path.GetText());
+          return memory;
+        }
+      }
+    }
+    if (!players) {
+      if (refusal) *refusal = CString(reason.c_str());
+      return nullptr;
+    }
+    RefusePlayersFile(path.GetText(), reason);
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -95,7 +217,9 @@ std::unique_ptr<CFileStream> OpenDiskFileStream(const char* name, uint32_t flags
   return opened ? std::move(stream) : nullptr;
 }
 
-std::unique_ptr<CFileStream> OpenFileStream(const char* name, uint32_t flags) {
+namespace {
+
+std::unique_ptr<CFileStream> OpenFileStreamWithin(const char* name, uint32_t flags, int64_t limit, CString* refusal) {
   if (name == nullptr || *name == 0) return nullptr;
   if ((flags & FILE_WRITE) != 0) {
     if ((flags & FILE_CREATE) == 0) {
@@ -122,7 +246,8 @@ std::unique_ptr<CFileStream> OpenFileStream(const char* name, uint32_t flags) {
     }
     if ((flags & FILE_ARCHIVES_ONLY) == 0) {
       ProfileScope scope(CFoundationContext::Current().m_Profiler.diskFirst);
-      if (auto disk = OpenDiskFileStream(name, flags)) return disk;
+      if (auto disk = OpenDiskForReading(name, flags, limit, refusal)) return disk;
+      if (refusal && refusal->IsNotEmpty()) return nullptr;
     }
     if (ArchivesAnswer(flags)) {
       ProfileScope scope(CFoundationContext::Current().m_Profiler.archiveTree);
@@ -131,6 +256,12 @@ std::unique_ptr<CFileStream> OpenFileStream(const char* name, uint32_t flags) {
     ProfileScope scope(CFoundationContext::Current().m_Profiler.neverFound);
   }
   return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<CFileStream> OpenFileStream(const char* name, uint32_t flags) {
+  return OpenFileStreamWithin(name, flags, -1, nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -148,6 +279,7 @@ bool CFile::Open(const char* name, uint32_t flags) {
   m_directReadAllowed = false;
   m_sixteenBitText = false;
   m_lineCount = 0;
+  m_refusal.Empty();
 
   if (std::unique_ptr<CFileStream> registered = GetStreamFromMemoryFileName(name)) {
     m_stream = std::move(registered);
@@ -163,9 +295,21 @@ bool CFile::Open(const char* name, uint32_t flags) {
   }
   if ((flags & FILE_COMPRESSED) != 0 && (flags & FILE_READ) != 0) return OpenCompressedRead(name, flags);
   if ((flags & FILE_IN_MEMORY) != 0) {
-    std::unique_ptr<CMemoryStream> memory = LoadFileToMemoryStream(name, flags & ~FILE_IN_MEMORY);
-    if (memory == nullptr) return false;
-    m_stream = std::move(memory);
+    ProfileScope contents(CFoundationContext::Current().m_Profiler.contents);
+    // The file beneath is opened as a plain open would: the hook hears of it.
+    ReportRequestedFile(name, flags & ~FILE_IN_MEMORY);
+    if (!OpenGeneral(name, flags & ~FILE_IN_MEMORY)) return false;
+    if (!m_stream->IsMemory()) {
+      std::string reason;
+      std::unique_ptr<CMemoryStream> memory = ReadWithin(*m_stream, m_readLimit, &reason);
+      m_stream->Close();
+      m_stream.reset();
+      if (memory == nullptr) {
+        if (m_readLimit >= 0) m_refusal = CString(reason.c_str());
+        return false;
+      }
+      m_stream = std::move(memory);
+    }
     m_openFlags = flags;
     DetectSixteenBitText();
     return true;
@@ -176,17 +320,15 @@ bool CFile::Open(const char* name, uint32_t flags) {
 bool CFile::OpenGeneral(const char* name, uint32_t flags) {
   ProfileScope scope(CFoundationContext::Current().m_Profiler.open);
   if (IsAbsoluteFileName(name)) flags |= FILE_DISK_ONLY | kDiskPathNameFlag;
-  std::unique_ptr<CFileStream> stream = OpenFileStream(name, flags);
+  const int64_t limit = (flags & FILE_READ) != 0 && (flags & FILE_WRITE) == 0 ? m_readLimit : -1;
+  std::unique_ptr<CFileStream> stream = OpenFileStreamWithin(name, flags, limit, &m_refusal);
   if (stream == nullptr) return false;
-  // A gate's size limit is checked on the open file before a byte is read.
-  auto& files = CFoundationContext::Current().m_Files;
-  if (files.openSizeLimit >= 0 && (flags & FILE_READ) != 0) {
-    const int64_t size = stream->GetFullSize();
-    if (size > files.openSizeLimit) {
-      files.refusedSize = size;
-      stream->Close();
-      return false;
-    }
+  // An archive member is checked against the limit on its size before a
+  // byte is read.
+  if (limit >= 0 && !stream->IsMemory() && stream->GetFullSize() > limit) {
+    m_refusal = CString(platform::TooLargeReason(stream->GetFullSize(), limit).c_str());
+    stream->Close();
+    return false;
   }
   m_stream = std::move(stream);
   m_openFlags = flags;
@@ -195,17 +337,29 @@ bool CFile::OpenGeneral(const char* name, uint32_t flags) {
 }
 
 bool CFile::OpenCompressedRead(const char* name, uint32_t flags) {
-  if (!Open(name, flags & ~(FILE_COMPRESSED | FILE_IN_MEMORY))) return false;
+  // Under a size limit the bytes are read once, into memory, within it.
+  const uint32_t plain = (flags & ~(FILE_COMPRESSED | FILE_IN_MEMORY)) | (m_readLimit >= 0 ? FILE_IN_MEMORY : 0);
+  if (!Open(name, plain)) return false;
+  // The size limit holds for what the block unpacks to as well: the
+  // caller's, else the laid-over kind's for a file of the player's folder.
+  CString path;
+  const bool players = m_stream->IsFromPlayersFolder() && m_stream->GetOpenedDiskTime(&path, nullptr);
+  int64_t limit = m_readLimit;
+  if (limit < 0 && players) limit = platform::OutsideFileSizeLimit(platform::LaidOverKindOf(path.GetText()));
   uint32_t size = 0;
   CompressedBlockResult result = CompressedBlockResult::NotABlock;
-  // A gate's size limit holds for what the block unpacks to as well.
-  auto& files = CFoundationContext::Current().m_Files;
-  std::unique_ptr<uint8_t[]> data = ReadCompressedBlock(*this, &size, &result, files.openSizeLimit);
+  std::unique_ptr<uint8_t[]> data = ReadCompressedBlock(*this, &size, &result, limit);
   if (result == CompressedBlockResult::TooLarge) {
-    files.refusedSize = size;
-    files.refusedUnpacked = true;
     Close();
-    return false;
+    const std::string reason = platform::UnpacksTooLargeReason(size, limit);
+    if (m_readLimit >= 0) {
+      m_refusal = CString(reason.c_str());
+      return false;
+    }
+    // A player's file laid over the game's: passed over for the installed
+    // file of its name, which the open finds now.
+    RefusePlayersFile(path.GetText(), reason);
+    return OpenCompressedRead(name, flags);
   }
   if (result == CompressedBlockResult::NotABlock) {
     // A plain file: read it as it is.

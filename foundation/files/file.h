@@ -25,6 +25,13 @@
 //     fails the open. FILE_COMPRESSED writes collect in memory and are
 //     compressed into the real file at Close, which answers whether that
 //     worked.
+//   - A file found in the player's folder laid over the game's (the write
+//     overlay, platform/filesystem/fs.h) is read through the gate for
+//     outside files (outside_file.h), whoever opens it: read once into
+//     memory within its kind's size limit, or passed over, named, for the
+//     installed file of its name. SetReadLimit gives the kind's limit of
+//     the next opens; with one, every file read (not only the player's)
+//     is read so, and GetRefusal says why one was refused.
 //   - A memory file name (file_stream.h) opens the registered stream itself;
 //     the file then owns it. An unregistered name goes through the search
 //     order like any other.
@@ -73,6 +80,13 @@ class CFile {
   // archive cannot be taken back and is closed as Close does. Harmless when
   // closed.
   void Discard();
+
+  // The size limit of the files the next opens read (-1: none but the
+  // laid-over kinds' for the player's files); see the model.
+  void SetReadLimit(int64_t bytes) { m_readLimit = bytes; }
+  // Why the last Open refused what it found, in a player's words; empty
+  // when it opened or found nothing.
+  const CString& GetRefusal() const { return m_refusal; }
 
   bool IsOpen() const { return m_stream != nullptr; }
   CString GetName() const { return m_requestedName; }
@@ -180,6 +194,8 @@ class CFile {
   bool m_sixteenBitText = false;
   CString m_requestedName;
   CString m_keptName;  // target of a compressed write
+  int64_t m_readLimit = -1;
+  CString m_refusal;
   uint32_t m_lineCount = 0;
 };
 
@@ -229,6 +245,6 @@ bool CopyFileByName(const char* source, uint32_t source_flags, const char* desti
 uint32_t ComputeStreamCrc32(CFileStream& stream);
 
 // Opens the name with a CFile and the flags and reads the whole file into a
-// new owned memory stream at position 0; null when the open or the read
-// fails.
+// new owned memory stream at position 0 (a player's file: its memory copy);
+// null when the open or the read fails.
 std::unique_ptr<CMemoryStream> LoadFileToMemoryStream(const char* name, uint32_t flags);

@@ -1,7 +1,9 @@
 #include "foundation/files/outside_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "foundation/files/disk.h"
@@ -11,30 +13,6 @@
 #include "platform/filesystem/fs.h"
 
 namespace {
-
-// Sets the size limit of the opens made while it lives.
-class CSizeLimitScope {
- public:
-  explicit CSizeLimitScope(int64_t limit) : m_Files(CFoundationContext::Current().m_Files) {
-    m_Before = m_Files.openSizeLimit;
-    m_Files.openSizeLimit = limit;
-    m_Files.refusedSize = -1;
-    m_Files.refusedUnpacked = false;
-  }
-  ~CSizeLimitScope() { m_Files.openSizeLimit = m_Before; }
-  CSizeLimitScope(const CSizeLimitScope&) = delete;
-  CSizeLimitScope& operator=(const CSizeLimitScope&) = delete;
-
- private:
-  CFoundationContext::Files& m_Files;
-  int64_t m_Before;
-};
-
-CString TooLarge(int64_t size, OutsideFileKind kind, bool unpacked = false) {
-  std::string text = (unpacked ? "it unpacks to " : "it is ") + platform::DescribeFileSize(size) + ", more than the " +
-                     platform::DescribeFileSize(platform::OutsideFileSizeLimit(kind)) + " such a file may be";
-  return CString(text.c_str());
-}
 
 // What stands where an open of the name looks on the disk: the disk path
 // (base-joined unless FILE_DISK_ONLY), else the name as given, as the
@@ -53,20 +31,23 @@ platform::PathKind KindAt(const char* name, uint32_t flags, CString* path) {
 // empty when nothing stands there at all.
 CString WhyNotReadable(const char* name, uint32_t flags, const std::string& systemReason) {
   CString path;
-  switch (KindAt(name, flags, &path)) {
-    case platform::PathKind::kNothing:
-      return CString();
-    case platform::PathKind::kFolder:
-      return CString("it is a folder, not a file");
-    case platform::PathKind::kLinkToNothing:
-      return CString("it is a link to a file that is not there");
-    case platform::PathKind::kOther:
-      return CString("it is not a plain file (a pipe or a device)");
-    case platform::PathKind::kRegularFile:
-      break;
-  }
-  if (systemReason.empty()) return CString("it cannot be read");
-  return CString(("it cannot be read (" + systemReason + ")").c_str());
+  const platform::PathKind kind = KindAt(name, flags, &path);
+  if (kind == platform::PathKind::kNothing) return CString();
+  if (kind != platform::PathKind::kRegularFile) return CString(platform::NotAFileReason(kind).c_str());
+  return CString(platform::UnreadableReason(systemReason).c_str());
+}
+
+// The innermost load giving way to the installed files on this thread.
+PlayersFilesLoad* CurrentLoad() {
+  // Loads run on the main thread; the music thread's reads are no part of
+  // them.
+  auto& loads = CFoundationContext::Current().m_Files.loads;
+  if (loads.empty() || loads.back()->thread != std::this_thread::get_id()) return nullptr;
+  return loads.back();
+}
+
+bool Contains(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
 }
 
 }  // namespace
@@ -76,29 +57,14 @@ OutsideFileOpen OpenOutsideFile(CFile& file, const char* name, uint32_t flags, O
   if (reason) reason->Empty();
   if (name == nullptr || *name == 0) return OutsideFileOpen::kMissing;
   platform::ClearLastFileError();
-  // A link to nothing in the player's folder laid over the game hides
-  // nothing from an open (it finds the installed file): it is refused as
-  // it stands.
-  if (IsInPlayersFolder(name, flags)) {
-    CString path;
-    if (KindAt(name, flags, &path) == platform::PathKind::kLinkToNothing) {
-      if (reason) *reason = WhyNotReadable(name, flags, std::string());
-      return OutsideFileOpen::kRefused;
-    }
-  }
-  int64_t refusedSize = -1;
-  bool refusedUnpacked = false;
-  {
-    const CSizeLimitScope limit(platform::OutsideFileSizeLimit(kind));
-    if (file.Open(name, flags | FILE_READ | FILE_IN_MEMORY)) return OutsideFileOpen::kOpened;
-    refusedSize = CFoundationContext::Current().m_Files.refusedSize;
-    refusedUnpacked = CFoundationContext::Current().m_Files.refusedUnpacked;
-  }
+  file.SetReadLimit(platform::OutsideFileSizeLimit(kind));
+  const bool opened = file.Open(name, flags | FILE_READ | FILE_IN_MEMORY);
+  const CString refusal = file.GetRefusal();
+  file.SetReadLimit(-1);
+  if (opened) return OutsideFileOpen::kOpened;
   const std::string systemReason = platform::LastFileError();
-  CString why;
-  if (refusedSize >= 0) {
-    why = TooLarge(refusedSize, kind, refusedUnpacked);
-  } else {
+  CString why = refusal;
+  if (why.IsEmpty()) {
     why = WhyNotReadable(name, flags, systemReason);
     if (why.IsEmpty()) return OutsideFileOpen::kMissing;
     // A regular file that opened but did not come through: its packed
@@ -106,7 +72,7 @@ OutsideFileOpen OpenOutsideFile(CFile& file, const char* name, uint32_t flags, O
     CString path;
     if ((flags & FILE_COMPRESSED) != 0 && systemReason.empty() &&
         KindAt(name, flags, &path) == platform::PathKind::kRegularFile)
-      why = CString("its packed contents are damaged");
+      why = CString(platform::PackedContentsDamagedReason().c_str());
   }
   if (reason) *reason = why;
   return OutsideFileOpen::kRefused;
@@ -118,14 +84,14 @@ CString DescribeOutsideFileProblem(const char* name, uint32_t flags, OutsideFile
   const platform::PathKind pathKind = KindAt(name, flags, &path);
   if (pathKind != platform::PathKind::kRegularFile) return WhyNotReadable(name, flags, std::string());
   platform::FileInfo info;
-  if (platform::GetFileInfo(path.GetText(), &info) &&
-      static_cast<int64_t>(info.size) > platform::OutsideFileSizeLimit(kind))
-    return TooLarge(static_cast<int64_t>(info.size), kind);
+  const int64_t limit = platform::OutsideFileSizeLimit(kind);
+  if (platform::GetFileInfo(path.GetText(), &info) && static_cast<int64_t>(info.size) > limit)
+    return CString(platform::TooLargeReason(static_cast<int64_t>(info.size), limit).c_str());
   // A packed file: what its block's header says it unpacks to.
   CFile packed;
-  if ((flags & FILE_COMPRESSED) != 0 && packed.Open(name, (flags & ~(FILE_COMPRESSED | FILE_IN_MEMORY)) | FILE_READ)) {
+  if ((flags & FILE_COMPRESSED) != 0 && packed.Open(path.GetText(), FILE_READ | FILE_DISK_ONLY)) {
     const int64_t unpacked = ReadCompressedBlockUnpackedSize(packed);
-    if (unpacked > platform::OutsideFileSizeLimit(kind)) return TooLarge(unpacked, kind, true);
+    if (unpacked > limit) return CString(platform::UnpacksTooLargeReason(unpacked, limit).c_str());
   }
   return CString();
 }
@@ -141,15 +107,76 @@ bool ReadRefusingFatalErrors(const std::function<bool()>& reader, CString* repor
   }
 }
 
-bool IsPlayersCopyOverInstalled(const char* name, uint32_t flags) {
-  if (name == nullptr || *name == 0) return false;
-  return platform::IsPlayersCopyOverInstalled(GetDiskPath(name, flags).GetText());
+// ---------------------------------------------------------------------------
+// Loads that give way to the installed files
+
+bool LoadGivingWayToInstalled(const std::function<bool()>& load, bool* leftOut) {
+  if (leftOut) *leftOut = false;
+  auto& loads = CFoundationContext::Current().m_Files.loads;
+  PlayersFilesLoad frame;
+  frame.thread = std::this_thread::get_id();
+  loads.push_back(&frame);
+  struct Pop {
+    std::vector<PlayersFilesLoad*>& loads;
+    ~Pop() { loads.pop_back(); }
+  } pop{loads};
+  for (;;) {
+    frame.met.clear();
+    try {
+      if (load()) return true;
+      // A load that fails without a player's file is its caller's to say.
+      if (frame.met.empty() && frame.blamed.empty()) return false;
+    } catch (const CRefusedData&) {
+      // A refusal of an outer CRefuseFatalDataErrors scope goes on to it.
+      if (frame.met.empty() && frame.blamed.empty()) throw;
+    }
+    // The player's files it read are passed over, and it runs again on
+    // what is left: the installed files, or none (a cache is then made
+    // anew). Each run passes over one more file at least.
+    bool anyNew = false;
+    for (const std::string& file : frame.met) {
+      if (Contains(frame.blamed, file)) continue;
+      anyNew = true;
+      const bool installed = platform::IsPlayersCopyOverInstalled(file);
+      NotePlayersCopyPassedOver(file.c_str(), CString(platform::DoesNotReadReason().c_str()), installed);
+      platform::PassOverPlayersFile(file);
+      frame.blamed.push_back(file);
+    }
+    // Nothing new to pass over (what is left does not load, or a member of
+    // an archive that stays mounted): the thing is left out.
+    if (!anyNew) {
+      if (leftOut) *leftOut = true;
+      return false;
+    }
+  }
 }
 
-bool IsInPlayersFolder(const char* name, uint32_t flags) {
-  if (name == nullptr || *name == 0) return false;
-  return platform::IsInPlayersFolder(GetDiskPath(name, flags).GetText());
+bool IsLoadOfPlayersFile() {
+  const PlayersFilesLoad* load = CurrentLoad();
+  return load != nullptr && (!load->met.empty() || !load->blamed.empty());
 }
+
+void NotePlayersFileRead(const char* diskPath) {
+  PlayersFilesLoad* load = CurrentLoad();
+  if (load == nullptr || diskPath == nullptr) return;
+  const std::string path(diskPath);
+  if (!Contains(load->met, path)) load->met.push_back(path);
+}
+
+void RefusePlayersFile(const char* diskPath, const std::string& reason) {
+  if (diskPath == nullptr) return;
+  const bool installed = platform::IsPlayersCopyOverInstalled(diskPath);
+  NotePlayersCopyPassedOver(diskPath, CString(reason.c_str()), installed);
+  platform::PassOverPlayersFile(diskPath);
+  // Without an installed file the thing is left out: a fatal error of its
+  // reader, which now finds nothing, is the player's file's.
+  if (PlayersFilesLoad* load = CurrentLoad(); load != nullptr && !installed) {
+    if (!Contains(load->blamed, diskPath)) load->blamed.push_back(diskPath);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Naming a player's file passed over
 
 void NotePlayersCopyPassedOver(const char* file, const CString& reason, bool installedUsed) {
   auto& files = CFoundationContext::Current().m_Files;

@@ -1,26 +1,42 @@
 // The gate for files from outside the package (platform/filesystem/
-// outside_files.h names the kinds and their size limits).
+// outside_files.h names the kinds, their size limits and the reasons).
 //
 // Model
-//   - OpenOutsideFile opens a regular file only: a folder, a pipe, a device,
-//     a socket or a link to nothing is refused with a reason and never
-//     opened or waited on (platform::OpenFile checks the open descriptor).
-//   - The file's size is taken on the open file and a file over its kind's
-//     limit is refused, its size named, before a byte is read. The limit
-//     holds for what a packed file unpacks to as well: a block whose header
-//     says more is refused, that size named, before it is unpacked.
-//   - The file is read once, whole, into memory; the reader works on that.
+//   - Where the file is found decides, not the reader. CFile's disk step
+//     (file.h) reads every file it finds in the player's folder laid over
+//     the game's through the gate, whoever opens it: a regular file only,
+//     its kind's size limit (the caller's kind, else the laid-over kind of
+//     its name), never more bytes than that limit whatever its size says,
+//     read once into memory (archives stay on the disk, their size
+//     checked). One that does not pass is passed over
+//     (platform::PassOverPlayersFile): named once, kept byte for byte,
+//     and the open goes on to the installed file of its name, or finds
+//     nothing.
+//   - A load of one thing (a catalog item, "Local.txt", an archive's
+//     mounting) runs under LoadGivingWayToInstalled: a fatal data error
+//     while it has read a player's file does not end the game; the files
+//     it read from the player's folder are passed over and named, and the
+//     load runs again on the installed files. Without installed files the
+//     thing is left out. A fatal data error in a load that read none is
+//     the package's own: the fatal report.
+//   - OpenOutsideFile is the gate for a file the caller knows the kind of
+//     ("Stats.dat", a set in "Rounds/", a demo, a commercial): the same
+//     checks with the kind's limit, anywhere on the disk, answering why a
+//     file was refused.
+//   - A limit holds for what a packed file unpacks to as well: a block
+//     whose header says more is refused, that size named, before it is
+//     unpacked.
 //   - ReadRefusingFatalErrors runs a reader so that a fatal data error in
 //     it refuses the data instead of ending the game (CRefuseFatalDataErrors),
 //     and keeps the report for the error output.
-//   - Reasons are in a player's words ("it is a folder, not a file"); the
-//     caller names the file and says what the game did.
 //   - The package's own data does not come through here: a fault in it
 //     stays the fatal report.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/files/file.h"
@@ -37,7 +53,8 @@ enum class OutsideFileOpen {
 
 // Opens `name` with the CFile search order and `flags`, plus FILE_READ and
 // FILE_IN_MEMORY (FILE_COMPRESSED inflates as CFile does), through the
-// checks above. On kRefused `reason` (when given) gets why.
+// checks above with the kind's limit. On kRefused `reason` (when given)
+// gets why.
 OutsideFileOpen OpenOutsideFile(CFile& file, const char* name, uint32_t flags, OutsideFileKind kind,
                                 CString* reason);
 
@@ -51,19 +68,31 @@ CString DescribeOutsideFileProblem(const char* name, uint32_t flags, OutsideFile
 // reader's answer.
 bool ReadRefusingFatalErrors(const std::function<bool()>& reader, CString* report);
 
+// ---- Loads that give way to the installed files ----
 
-// ---- A player's copy laid over an installed file ----
-// Data a player keeps over the installed game's folder (the write overlay,
-// platform/filesystem/fs.h) may hold copies of installed files, written
-// there by earlier versions of the game. Such a copy that does not read
-// gives way to the installed file: the game reads the installed one, and
-// the copy is kept byte for byte and named.
+// One running LoadGivingWayToInstalled (foundation_context.h keeps them).
+struct PlayersFilesLoad {
+  std::thread::id thread;
+  std::vector<std::string> met;     // player's files read by this run of the load
+  std::vector<std::string> blamed;  // passed over by earlier runs
+};
 
-// True when the name (as GetDiskPath makes it a disk path) is a player's
-// copy over an installed file.
-bool IsPlayersCopyOverInstalled(const char* name, uint32_t flags);
-// True when the name is found in the player's folder laid over the game.
-bool IsInPlayersFolder(const char* name, uint32_t flags);
+// Runs `load` as the model says; a load that fails (false) having read a
+// player's file gives way as one refused does. Its answer, or false when it
+// was refused and nothing was left to load from: then `leftOut` (when
+// given) is set, and the player's files are named already.
+bool LoadGivingWayToInstalled(const std::function<bool()>& load, bool* leftOut = nullptr);
+// True inside such a load that has met a player's file on this thread: a
+// fatal data error now refuses the load (system.h).
+bool IsLoadOfPlayersFile();
+
+// CFile's side: a file of the player's folder was read into memory (its
+// disk path); one was refused where it was found (`reason` in a player's
+// words): named, passed over.
+void NotePlayersFileRead(const char* diskPath);
+void RefusePlayersFile(const char* diskPath, const std::string& reason);
+
+// ---- Naming a player's file passed over ----
 // The first time a run meets the file (letter case ignored): "<file>:
 // <reason>; <what the game did>" on the error output, and kept for the
 // screen: the installed file used instead when `installedUsed`, else the

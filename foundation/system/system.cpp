@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/files/outside_file.h"
 #include "foundation/foundation_context.h"
 #include "foundation/text/localization.h"
 #include "platform/clock/time.h"
@@ -31,8 +32,12 @@ CString FatalReportCaption(const char* title) {
   return caption;
 }
 
+bool AreFatalDataErrorsRefused() {
+  return CFoundationContext::Current().m_System.refusingScopes > 0 || IsLoadOfPlayersFile();
+}
+
 void ReportFatalDataError(const char* title, const char* text) {
-  if (CFoundationContext::Current().m_System.refusingScopes > 0) {
+  if (AreFatalDataErrorsRefused()) {
     CFoundationContext::Current().m_System.lastRefused = CRefusedData{CString(OrEmpty(title)), CString(OrEmpty(text))};
     return;
   }
@@ -44,7 +49,7 @@ void ReportFatalDataError(const char* title, const char* text) {
 }
 
 void FatalExit() {
-  if (CFoundationContext::Current().m_System.refusingScopes > 0) throw CRefusedData(CFoundationContext::Current().m_System.lastRefused);
+  if (AreFatalDataErrorsRefused()) throw CRefusedData(CFoundationContext::Current().m_System.lastRefused);
   platform::ExitProcess(-1);
 }
 

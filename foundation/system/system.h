@@ -37,6 +37,11 @@ void ReportFatalDataError(const char* title, const char* text);
 // report ends through here. Inside a CRefuseFatalDataErrors scope it throws
 // CRefusedData instead (see below).
 [[noreturn]] void FatalExit();
+// True where a fatal data error refuses the data instead of ending the
+// process: inside a CRefuseFatalDataErrors scope, or inside a load that has
+// read a file of the player's folder (foundation/files/outside_file.h). A
+// reader that ends the process its own way asks this first.
+bool AreFatalDataErrorsRefused();
 // The fatal report, then FatalExit.
 [[noreturn]] void ReportFatalDataErrorAndExit(const char* title, const char* text);
 

@@ -4,6 +4,7 @@
 
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/files/streams/file_stream.h"
 #include "foundation/foundation_context.h"
 #include "foundation/system/system.h"
@@ -87,6 +88,24 @@ CString MakeKey(const CString& text, const char* note) {
 }  // namespace
 
 bool CLocalizationTable::Load(const char* name) {
+  bool loaded = false;
+  if (LoadGivingWayToInstalled([&] {
+        loaded = LoadFile(name);
+        return true;
+      }))
+    return loaded;
+  // The player's file did not read and no installed one stands under it:
+  // the program runs in English.
+  m_Pairs.clear();
+  m_Error = false;
+  for (uint32_t i = 0; i < GetLiterals().GetCount(); ++i) {
+    const CLocalizedStringList::Entry& entry = GetLiterals()[i];
+    Translate(*entry.literal, entry.note);
+  }
+  return false;
+}
+
+bool CLocalizationTable::LoadFile(const char* name) {
   m_FileName.AssignText(name);
   m_Error = false;
 

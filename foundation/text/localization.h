@@ -120,8 +120,10 @@ class CLocalizationTable {
   // Reads the file (from the disk as named, else through the file search
   // order), translates every registered literal and appends the missing
   // ones. False when the file cannot be opened (texts stay English) or an
-  // error was reported. A malformed file ends the process after its errors
-  // are shown.
+  // error was reported. A malformed file of the package ends the process
+  // after its errors are shown; one of the player's folder gives way to the
+  // installed file (foundation/files/outside_file.h), or without one the
+  // texts stay English.
   bool Load(const char* name);
   // Replaces the string's text by its translation; a text the table does not
   // know is added and appended to the file. Does nothing for an empty string
@@ -164,6 +166,9 @@ class CLocalizationTable {
     CString note;  // empty: no note
   };
   void SortPairs();
+  // Load's reading of the file, run under the load that gives way to the
+  // installed file.
+  bool LoadFile(const char* name);
   // Appends the entry, or holds it while Load translates the literals.
   void AppendEntryToFile(const CString& english, const char* note);
   void WriteEntriesToFile(const std::vector<HeldEntry>& entries);

@@ -246,36 +246,14 @@ bool CFrame::Load(const char* folder, const char* name, FrameFilter* chain, bool
   return ok;
 }
 
-namespace {
-
-// The frame's side file. One in the player's data laid over the game's
-// folder is read through the gate for outside files, once, and never
-// written back; one that does not read as a frame's (or is no plain file,
-// or is too large) gives way to the installed side file of its name, or
-// without one to none, and is named and kept (`passedOver`).
-CObject* LoadSideFile(const CString& side, uint32_t openFlags, bool* passedOver) {
-  *passedOver = false;
-  if (!IsInPlayersFolder(side.GetText(), openFlags)) return LoadObjectFromFile(side.GetText(), openFlags, true);
-  OutsideObjectReading copy =
-      ReadOutsideObjectFile(side.GetText(), openFlags, OutsideFileKind::kLaidOverData, CFrame::SGetClassInfo(), false);
-  if (copy.object) return copy.object.release();
-  if (copy.problem.IsEmpty()) return nullptr;
-  *passedOver = true;
-  const bool installed = IsPlayersCopyOverInstalled(side.GetText(), openFlags);
-  NotePlayersCopyPassedOver(GetDiskPath(side.GetText(), openFlags).GetText(), copy.problem, installed);
-  if (!installed) return nullptr;
-  const platform::InstalledFilesOnlyScope installedOnly;
-  return LoadObjectFromFile(side.GetText(), openFlags, false);
-}
-
-}  // namespace
-
 CFrame* LoadFrameObject(const char* folder, const char* name, FrameFilter* chain, bool useCacheFolder,
                         uint32_t openFlags, CClassInfo* itemClass) {
   CString side;
   side.SetPathWithExtension(folder, name, ".txt");
-  bool passedOver = false;
-  CObject* object = LoadSideFile(side, openFlags, &passedOver);
+  CObject* object = LoadObjectFromFile(side.GetText(), openFlags, true);
+  // A side file of the player's folder that does not read fails the load,
+  // which gives way to the installed one (foundation/files/outside_file.h).
+  if (!object && platform::IsInPlayersFolder(GetDiskPath(side.GetText(), openFlags).GetText())) return nullptr;
   const bool fromSideFile = object != nullptr;
   if (!object) {
     CClassInfo* info = itemClass ? itemClass : CFrame::SGetClassInfo();
@@ -290,10 +268,7 @@ CFrame* LoadFrameObject(const char* folder, const char* name, FrameFilter* chain
   }
   auto* frame = static_cast<CFrame*>(object);
   const bool ok = frame->Load(folder, name, chain, useCacheFolder, openFlags);
-  // A player's side file passed over stays as it is: the defaults are not
-  // written over it.
-  if (!fromSideFile && !passedOver && frame->GetClassInfo() != CFrame::SGetClassInfo())
-    frame->SaveToFile(side.GetText(), 0);
+  if (!fromSideFile && frame->GetClassInfo() != CFrame::SGetClassInfo()) frame->SaveToFile(side.GetText(), 0);
   if (!ok) {
     delete frame;
     return nullptr;

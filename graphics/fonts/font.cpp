@@ -1,5 +1,7 @@
 #include "graphics/fonts/font.h"
 
+#include "foundation/files/outside_file.h"
+
 #include <cmath>
 
 #include "graphics/blit_types/blit_type_list.h"
@@ -181,8 +183,14 @@ CFrame* CFont::GetGlyph(uint32_t code) {
 
   m_GeneratedColor.SetRGBA(m_GeneratedColor.red, m_GeneratedColor.green, m_GeneratedColor.blue, 255);
   if (!m_Face) {
+    // A font file of the player's folder that does not open gives way to
+    // the installed one; without one the font draws nothing.
     const CString path = GetFontFileCatalog().GetName(static_cast<uint32_t>(m_FamilyIndex));
-    m_Face = CFontFace::Open(path.GetText(), m_PointSize);
+    LoadGivingWayToInstalled([&] {
+      m_Face = CFontFace::Open(path.GetText(), m_PointSize);
+      return m_Face != nullptr;
+    });
+    if (!m_Face) return nullptr;
   }
   auto* glyph = new CFrame;
   if (!m_Face->RenderGlyph(*glyph, code, m_GeneratedColor)) {

@@ -24,6 +24,8 @@ namespace {
   CString text;
   text.Format("%s\n  error = 0x%04x\n", what, static_cast<unsigned>(error));
   ReportFatalDataError("FATAL ERROR", text.GetText());
+  // A font of the player's folder refuses its load as any data does.
+  if (AreFatalDataErrorsRefused()) FatalExit();
   platform::ExitProcess(1);
 }
 
@@ -210,6 +212,12 @@ CFontFace* CFontFace::Open(const char* path, float pointSize) {
     args.stream = stream;
     opened = FT_Open_Face(library->handle, &args, 0, &face->m_Face) == 0;
     if (!opened) face->m_Face = nullptr;
+  }
+  // A face without a Unicode character map draws nothing: said at the open,
+  // where its file is loaded, not at the first glyph.
+  if (opened) {
+    const FT_Error charmapError = FT_Select_Charmap(face->m_Face, FT_ENCODING_UNICODE);
+    if (charmapError) FontFatal("Invalid charmap.\n", charmapError);
   }
   if (!opened) {
     CString what(path);

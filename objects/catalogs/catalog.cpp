@@ -175,10 +175,32 @@ void CVirtualArrayOfBase::LoadItem(uint32_t index) {
   CString folder;
   CString fileName;
   CString::SplitPath(path, &folder, &fileName);
-  CObject* object = LoadItemFromFile(folder.GetText(), fileName.GetText(), &entry->item);
+  // A file of the player's folder that ends its reader gives way to the
+  // installed file, or the item is left out (outside_file.h).
+  CObject* object = nullptr;
+  CClassInfo* itemClass = GetItemClass();
+  bool leftOut = false;
+  LoadGivingWayToInstalled(
+      [&] {
+        GetEntry(index)->item = nullptr;
+        object = LoadItemFromFile(folder.GetText(), fileName.GetText(), &GetEntry(index)->item);
+        // A player's file of another class is one that does not read.
+        if (object && itemClass && !object->IsKindOf(itemClass) && IsLoadOfPlayersFile()) {
+          delete object;
+          object = nullptr;
+        }
+        return object != nullptr;
+      },
+      &leftOut);
+  entry = GetEntry(index);
   entry->item = object;
   entry->loading = 0;
   entry->usage.OnLoaded();
+  // The player's file did not read and none is installed: named already.
+  if (leftOut) {
+    entry->leftOut = 1;
+    return;
+  }
 
   // The file stays as it was (a failed read saves nothing back); the player
   // is told which file to mend instead of getting a silently empty item.
@@ -198,7 +220,6 @@ void CVirtualArrayOfBase::LoadItem(uint32_t index) {
   }
 
   // A T* must point to a T: a file that names another class cannot be used.
-  CClassInfo* itemClass = GetItemClass();
   if (object && itemClass && !object->IsKindOf(itemClass)) {
     CString text;
     text.Format("The file of \"%s\" holds an object of the class \"%s\", but the \"%s\" list holds only \"%s\" objects",
@@ -221,21 +242,7 @@ CString CVirtualArrayOfBase::GetFileToLoad(const char* folder, const char* fileN
 
 CObject* CVirtualArrayOfBase::LoadItemFromFile(const char* folder, const char* fileName, CObject** out) {
   const CString path = GetFileToLoad(folder, fileName);
-  const uint32_t flags = static_cast<uint32_t>(GetOpenFlags());
-  if (!IsPlayersCopyOverInstalled(path.GetText(), flags)) return LoadObjectFromFile(path.GetText(), flags, true, out);
-  // A player's copy over an installed file is read through the gate, once,
-  // without ending the game; one that does not read (or holds an object of
-  // another kind) gives way to the installed file. Neither is written back
-  // (a write would land on the copy): the copy is kept byte for byte.
-  OutsideObjectReading copy =
-      ReadOutsideObjectFile(path.GetText(), flags, OutsideFileKind::kLaidOverData, GetItemClass(), false);
-  if (copy.object) {
-    if (out) *out = copy.object.get();
-    return copy.object.release();
-  }
-  if (!copy.problem.IsEmpty()) NotePlayersCopyPassedOver(GetDiskPath(path.GetText(), flags).GetText(), copy.problem);
-  const platform::InstalledFilesOnlyScope installed;
-  return LoadObjectFromFile(path.GetText(), flags, false, out);
+  return LoadObjectFromFile(path.GetText(), static_cast<uint32_t>(GetOpenFlags()), true, out);
 }
 
 void CVirtualArrayOfBase::UnloadItem(uint32_t index) {

@@ -158,18 +158,31 @@ CObject* LoadObjectFromFile(const char* name, uint32_t flags, bool saveBack, COb
   CObject* object = CClassRegistry::GetInstance().CreateObject(className.GetText());
   if (out) *out = object;
   if (!object) return nullptr;
+  // Held until it reads: a read refused part way (a file of the player's
+  // folder, outside_file.h) leaves nothing behind.
+  std::unique_ptr<CObject> held(object);
+  // What `out` points to goes with it.
+  struct ForgetOut {
+    CObject** out;
+    const std::unique_ptr<CObject>& held;
+    ~ForgetOut() {
+      if (held && out) *out = nullptr;
+    }
+  } forgetOut{out, held};
 
   const bool ok = ReadResetObject(object, file);
   const bool metUnknownKeys = file.GetUnknownKeyCount() != 0;
   if (!ok) {
     file.Close();
-    delete object;
-    if (out) *out = nullptr;
     return nullptr;
   }
+  held.release();
   // Writing back would drop the keys nothing read. The file's bytes are in
-  // memory: the save compares them rather than reading the file again.
-  if (saveBack && !metUnknownKeys) object->SaveToFile(name, 0, (flags & kSearchFlags) == 0 ? &file : nullptr);
+  // memory: the save compares them rather than reading the file again. A
+  // file of the player's folder is kept as it is.
+  const bool players = file.GetStream() != nullptr && file.GetStream()->IsFromPlayersFolder();
+  if (saveBack && !metUnknownKeys && !players)
+    object->SaveToFile(name, 0, (flags & kSearchFlags) == 0 ? &file : nullptr);
   file.Close();
   return object;
 }

@@ -294,6 +294,10 @@ class File {
   // was opened (read from the open file itself, so it is the time of the
   // bytes this object reads); 0 for other files.
   FileTime OpenedWriteTime() const noexcept { return opened_write_time_; }
+  // For a file opened for reading: true when the name was found in the
+  // player's folder laid over the game's (the write overlay's upper folder),
+  // not in the game's own.
+  bool FromPlayersFolder() const noexcept { return from_players_folder_; }
   // Sets the length; the position stays where it was.
   bool Truncate(int64_t size) noexcept;
   bool Flush() noexcept;
@@ -324,6 +328,7 @@ class File {
   size_t buffer_pos_ = 0;
   size_t read_capacity_ = 64 * 1024;  // the buffer's size, set at the open
   FileTime opened_write_time_ = 0;
+  bool from_players_folder_ = false;
 
   std::FILE* file_ = nullptr;
   LastOp last_ = LastOp::None;
@@ -367,6 +372,12 @@ bool IsPlayersCopyOverInstalled(std::string_view path) noexcept;
 // folder holds something by its name (a link to nothing included): what a
 // read finds there is the player's, not the installed game's.
 bool IsInPlayersFolder(std::string_view path) noexcept;
+// From now on (until the overlay changes) the player's file at the path is
+// passed over: reads and lookups find the installed file of its name (or
+// nothing), and the player's file is kept as it is: saves, removals,
+// renames and time changes of the path fail instead of landing on it.
+// Nothing when the path is not below the overlay's lower folder.
+void PassOverPlayersFile(std::string_view path) noexcept;
 // While one lives on a thread, reads and lookups of that thread see the
 // lower folder as it is: upper copies are passed over (the installed file
 // is read where a player's copy over it does not read). Scopes nest.

@@ -372,7 +372,8 @@ File OpenFile(std::string_view path, OpenMode mode) noexcept {
       if (fd == kNotRegularFile) errno = EINVAL;
       return fd >= 0;
     };
-    if (!OnResolvedPath(ReadPath(path), open_path)) {
+    const std::string read_path = ReadPath(path);
+    if (!OnResolvedPath(read_path, open_path)) {
       NoteFailure(fd == kNotRegularFile ? kNotRegularFile : errno);
       return f;
     }
@@ -385,6 +386,7 @@ File OpenFile(std::string_view path, OpenMode mode) noexcept {
     f.fd_ = fd;
     f.seekable_ = true;
     f.opened_write_time_ = FromTimespec(st.st_mtim);
+    f.from_players_folder_ = read_path != path;
     f.read_capacity_ = ReadBufferSizeFor(st);
     return f;
   }
@@ -492,6 +494,7 @@ File::File(File&& other) noexcept
       buffer_pos_(std::exchange(other.buffer_pos_, 0)),
       read_capacity_(other.read_capacity_),
       opened_write_time_(std::exchange(other.opened_write_time_, 0)),
+      from_players_folder_(std::exchange(other.from_players_folder_, false)),
       file_(std::exchange(other.file_, nullptr)),
       last_(other.last_),
       write_failed_(other.write_failed_),
@@ -512,6 +515,7 @@ File& File::operator=(File&& other) noexcept {
     buffer_pos_ = std::exchange(other.buffer_pos_, 0);
     read_capacity_ = other.read_capacity_;
     opened_write_time_ = std::exchange(other.opened_write_time_, 0);
+    from_players_folder_ = std::exchange(other.from_players_folder_, false);
     file_ = std::exchange(other.file_, nullptr);
     last_ = other.last_;
     write_failed_ = other.write_failed_;

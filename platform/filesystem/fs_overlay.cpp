@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -31,6 +32,23 @@ std::shared_ptr<const fs_internal::Overlay> g_overlay;  // guarded by g_overlay_
 std::atomic<bool> g_overlay_on{false};
 // Open InstalledFilesOnlyScope objects of this thread.
 thread_local int t_installed_only = 0;
+// The player's files passed over (PassOverPlayersFile): their paths below
+// the lower folder, in lower case. Guarded by g_overlay_mutex; emptied when
+// the overlay changes.
+std::set<std::string> g_passed_over;
+std::atomic<bool> g_any_passed_over{false};
+
+std::string LowerCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+bool IsPassedOver(const std::string& rest) {
+  if (!g_any_passed_over.load(std::memory_order_acquire)) return false;
+  std::lock_guard<std::mutex> lock(g_overlay_mutex);
+  return g_passed_over.count(LowerCase(rest)) != 0;
+}
 
 }  // namespace
 
@@ -128,7 +146,8 @@ bool FolderAt(const std::string& path) {
 std::string ReadPath(std::string_view path) {
   std::shared_ptr<const Overlay> overlay = CurrentOverlay();
   std::string rest;
-  if (!overlay || t_installed_only > 0 || !BelowLower(*overlay, path, &rest)) return std::string(path);
+  if (!overlay || t_installed_only > 0 || !BelowLower(*overlay, path, &rest) || IsPassedOver(rest))
+    return std::string(path);
   std::string upper = Join(overlay->upper, rest);
   return ExistsAt(upper) ? upper : std::string(path);
 }
@@ -138,7 +157,8 @@ std::string ReadPath(std::string_view path) {
 bool UpperIsLinkToNothing(std::string_view path) {
   std::shared_ptr<const Overlay> overlay = CurrentOverlay();
   std::string rest;
-  if (!overlay || t_installed_only > 0 || !BelowLower(*overlay, path, &rest) || rest.empty()) return false;
+  if (!overlay || t_installed_only > 0 || !BelowLower(*overlay, path, &rest) || rest.empty() || IsPassedOver(rest))
+    return false;
   const std::string upper = Resolve(Join(overlay->upper, rest));
   struct stat st{};
   return lstat(upper.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && stat(upper.c_str(), &st) != 0;
@@ -210,6 +230,8 @@ std::string WritePath(std::string_view path, bool copy_up) {
   std::string rest;
   if (!overlay || !BelowLower(*overlay, path, &rest)) return std::string(path);
   if (rest.empty()) return overlay->upper;
+  // A player's file passed over is kept as it is: the change goes nowhere.
+  if (IsPassedOver(rest)) return std::string();
   const std::string lower_path = overlay->lower + "/" + rest;
   const std::string spelled = ToEngineText(Resolve(lower_path));
   const std::string lower_prefix = overlay->lower + "/";
@@ -326,6 +348,8 @@ bool SetWriteOverlay(std::string_view lower, std::string_view upper) noexcept {
   if (!FolderAt(overlay->upper)) return false;
   std::lock_guard<std::mutex> lock(g_overlay_mutex);
   g_overlay = std::move(overlay);
+  g_passed_over.clear();
+  g_any_passed_over.store(false, std::memory_order_release);
   g_overlay_on.store(true, std::memory_order_release);
   detail::NoteDiskChange();
   return true;
@@ -334,6 +358,8 @@ bool SetWriteOverlay(std::string_view lower, std::string_view upper) noexcept {
 void ClearWriteOverlay() noexcept {
   std::lock_guard<std::mutex> lock(g_overlay_mutex);
   g_overlay.reset();
+  g_passed_over.clear();
+  g_any_passed_over.store(false, std::memory_order_release);
   g_overlay_on.store(false, std::memory_order_release);
   detail::NoteDiskChange();
 }
@@ -356,8 +382,22 @@ bool IsPlayersCopyOverInstalled(std::string_view path) noexcept {
 bool IsInPlayersFolder(std::string_view path) noexcept {
   std::shared_ptr<const Overlay> overlay = CurrentOverlay();
   std::string rest;
-  if (!overlay || !BelowLower(*overlay, path, &rest) || rest.empty()) return false;
+  if (!overlay || t_installed_only > 0 || !BelowLower(*overlay, path, &rest) || rest.empty() || IsPassedOver(rest))
+    return false;
   return ExistsAt(Join(overlay->upper, rest)) || UpperIsLinkToNothing(path);
+}
+
+void PassOverPlayersFile(std::string_view path) noexcept {
+  std::shared_ptr<const Overlay> overlay = CurrentOverlay();
+  std::string rest;
+  if (!overlay || !BelowLower(*overlay, path, &rest) || rest.empty()) return;
+  {
+    std::lock_guard<std::mutex> lock(g_overlay_mutex);
+    if (g_overlay != overlay) return;
+    g_passed_over.insert(LowerCase(rest));
+    g_any_passed_over.store(true, std::memory_order_release);
+  }
+  detail::NoteDiskChange();
 }
 
 InstalledFilesOnlyScope::InstalledFilesOnlyScope() noexcept { ++t_installed_only; }

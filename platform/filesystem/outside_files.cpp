@@ -25,6 +25,18 @@ int64_t OutsideFileSizeLimit(OutsideFileKind kind) noexcept {
   return 0;
 }
 
+OutsideFileKind LaidOverKindOf(std::string_view path) noexcept {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.find_last_of("/\\");
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+    return OutsideFileKind::kLaidOverData;
+  std::string extension(path.substr(dot + 1));
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (extension == "zip" || extension == "qmd") return OutsideFileKind::kMusicArchive;
+  return OutsideFileKind::kLaidOverData;
+}
+
 std::string DescribeFileSize(int64_t bytes) noexcept {
   if (bytes < 0) bytes = 0;
   const char* units[] = {"bytes", "KB", "MB", "GB", "TB"};
@@ -36,5 +48,44 @@ std::string DescribeFileSize(int64_t bytes) noexcept {
   }
   return std::to_string(value) + " " + units[unit];
 }
+
+std::string TooLargeReason(int64_t size, int64_t limit) noexcept {
+  return "it is " + DescribeFileSize(size) + ", more than the " + DescribeFileSize(limit) + " such a file may be";
+}
+
+std::string UnpacksTooLargeReason(int64_t size, int64_t limit) noexcept {
+  return "it unpacks to " + DescribeFileSize(size) + ", more than the " + DescribeFileSize(limit) +
+         " such a file may be";
+}
+
+std::string GoesOnPastLimitReason(int64_t limit) noexcept {
+  return "it goes on past the " + DescribeFileSize(limit) + " such a file may be";
+}
+
+std::string NotAFileReason(PathKind kind) noexcept {
+  switch (kind) {
+    case PathKind::kFolder:
+      return "it is a folder, not a file";
+    case PathKind::kLinkToNothing:
+      return "it is a link to a file that is not there";
+    case PathKind::kOther:
+      return "it is not a plain file (a pipe or a device)";
+    case PathKind::kNothing:
+    case PathKind::kRegularFile:
+      break;
+  }
+  return std::string();
+}
+
+std::string UnreadableReason(std::string_view system) noexcept {
+  if (system.empty()) return "it cannot be read";
+  return "it cannot be read (" + std::string(system) + ")";
+}
+
+std::string PackedContentsDamagedReason() noexcept { return "its packed contents are damaged"; }
+
+std::string DoesNotReadReason() noexcept { return "it is damaged or not what the game reads there"; }
+
+std::string NotAnArchiveReason() noexcept { return "it is empty or damaged, not an archive the game can read"; }
 
 }  // namespace platform

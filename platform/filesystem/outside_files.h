@@ -7,15 +7,40 @@
 //   - Each kind has a declared size limit. A file of the kind that is
 //     larger is refused before a byte of it is read, with its size named
 //     (a link to an 8 GB file, a sparse file, a settings file grown by
-//     accident): no reader has to be written to survive it.
+//     accident), and no more than the limit is ever read of one, whatever
+//     size it says it has (a file of /proc says 0 and never ends): no
+//     reader has to be written to survive it.
 //   - Limits are far above what the game itself writes for the kind.
-//   - The foundation's gate (foundation/files/outside_file.h) opens such
-//     files; the settings files are read here (profile.h) and apply the
-//     limit themselves.
+//   - Every file found in the player's folder laid over the game's (the
+//     write overlay, fs.h) is such a file, whoever reads it: the foundation
+//     reads it through the gate where its name is found (foundation/files/
+//     outside_file.h). The settings files are read here (profile.h).
+//   - Why a file is not read is said once, here, in a player's words; the
+//     caller names the file and says what the game did.
+//
+// Laid over the game's folder, kind by kind (each one looked for in the
+// player's folder and read through the gate, limit in brackets):
+//   - pictures (TGA, JPEG) and their side files: the game writes
+//     screenshots and side files [laid-over data];
+//   - sequences ("Properties.txt", compiled caches): written by the game
+//     [laid-over data];
+//   - frame body caches and ".Frame" files: written by the game [laid-over
+//     data];
+//   - fonts (".ttf"), sounds, "Credits.txt": a player may lay a file of
+//     his own over one [laid-over data];
+//   - "Local.txt": the game appends entries to it [laid-over data];
+//   - catalog items (rounds, commercials, overlays...): the editor writes
+//     them, a player adds new ones [laid-over data];
+//   - archives ("Data.ZIP", add-ons "*.QMD", "Data/**/*.zip", the music
+//     archive): a player adds them [music archive]; read on the disk, not
+//     copied to memory (their members are read on demand).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "platform/filesystem/fs.h"
 
 namespace platform {
 
@@ -25,7 +50,7 @@ enum class OutsideFileKind {
   kRoundSet,       // a set in "Rounds/"
   kDemo,           // a recorded demo
   kCommercial,     // a commercial
-  kMusicArchive,   // a music archive
+  kMusicArchive,   // an archive in the player's folder (the music archive, any other)
   kLaidOverData,   // any other file laid over the installed game's folder
   kClipboardText,  // the clipboard's text
 };
@@ -33,8 +58,35 @@ enum class OutsideFileKind {
 // The largest file of the kind that is read, in bytes.
 int64_t OutsideFileSizeLimit(OutsideFileKind kind) noexcept;
 
+// The kind of a file laid over the game's folder, by its name (see the
+// table above).
+OutsideFileKind LaidOverKindOf(std::string_view path) noexcept;
+
 // A size for a player: "812 bytes", "12 KB", "100 MB", "8 GB" (binary
 // units, whole numbers, rounded down).
 std::string DescribeFileSize(int64_t bytes) noexcept;
+
+// ---- Why a file is not read, in a player's words ----
+// "it is 3 GB, more than the 256 MB such a file may be"
+std::string TooLargeReason(int64_t size, int64_t limit) noexcept;
+// A packed file whose block says it holds more: "it unpacks to 250 MB,
+// more than the 64 MB such a file may be".
+std::string UnpacksTooLargeReason(int64_t size, int64_t limit) noexcept;
+// A file whose size says less than it holds: "it goes on past the 64 MB
+// such a file may be".
+std::string GoesOnPastLimitReason(int64_t limit) noexcept;
+// Something that is no regular file stands at the name: a folder, a link
+// to nothing, a pipe or a device. Empty for kNothing and kRegularFile.
+std::string NotAFileReason(PathKind kind) noexcept;
+// A regular file that could not be read; `system` is the system's word
+// (LastFileError), may be empty.
+std::string UnreadableReason(std::string_view system) noexcept;
+// Its packed (compressed) contents do not unpack.
+std::string PackedContentsDamagedReason() noexcept;
+// It was read but is not what the game reads there: a reader found it
+// damaged.
+std::string DoesNotReadReason() noexcept;
+// An archive that does not open.
+std::string NotAnArchiveReason() noexcept;
 
 }  // namespace platform

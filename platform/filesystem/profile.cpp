@@ -249,11 +249,21 @@ ProfileCache& Cache() {
 
 // The whole file, read into one block sized by `size_hint` (it grows when
 // the file does).
-bool ReadAll(int fd, size_t size_hint, std::string* out) {
-  out->resize(size_hint + 1);
+// Reads the file to its end, but never more than `limit` bytes whatever its
+// size said: false when a read fails or the file goes on past the limit
+// (`endless` then set).
+bool ReadAll(int fd, size_t size_hint, size_t limit, std::string* out, bool* endless) {
+  *endless = false;
+  out->resize(std::min(size_hint, limit) + 1);
   size_t done = 0;
   for (;;) {
-    if (done == out->size()) out->resize(out->size() * 2);
+    if (done == out->size()) {
+      if (done > limit) {
+        *endless = true;
+        return false;
+      }
+      out->resize(std::min(out->size() * 2, limit + 1));
+    }
     ssize_t n = read(fd, out->data() + done, out->size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
@@ -283,9 +293,7 @@ bool TooLarge(ProfileCache& cache, const std::string& path, const struct stat& s
     cache.refused.erase(path);
     return false;
   }
-  TellNotRead(cache, path, StampOf(st),
-              "it is " + DescribeFileSize(static_cast<int64_t>(st.st_size)) + ", more than the " +
-                  DescribeFileSize(limit) + " such a file may be");
+  TellNotRead(cache, path, StampOf(st), TooLargeReason(static_cast<int64_t>(st.st_size), limit));
   return true;
 }
 
@@ -304,10 +312,10 @@ std::shared_ptr<const Parsed> Load(ProfileCache& cache, const std::string& path)
     // missing file.
     struct stat link{};
     if (lstat(os_path.c_str(), &link) == 0) {
-      const char* why = !found                 ? "it is a link to a file that is not there"
-                        : S_ISDIR(st.st_mode) ? "it is a folder, not a file"
-                                              : "it is not a plain file (a pipe or a device)";
-      TellNotRead(cache, path, StampOf(found ? st : link), why);
+      const PathKind kind = !found                ? PathKind::kLinkToNothing
+                            : S_ISDIR(st.st_mode) ? PathKind::kFolder
+                                                  : PathKind::kOther;
+      TellNotRead(cache, path, StampOf(found ? st : link), NotAFileReason(kind));
     }
     return nullptr;
   }
@@ -330,9 +338,13 @@ std::shared_ptr<const Parsed> Load(ProfileCache& cache, const std::string& path)
   int fd = open(os_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   auto parsed = std::make_shared<Parsed>();
+  bool endless = false;
+  const size_t limit = static_cast<size_t>(OutsideFileSizeLimit(OutsideFileKind::kSettings));
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !TooLarge(cache, path, st) &&
-            (parsed->read_ns = RealtimeNowNs(), ReadAll(fd, static_cast<size_t>(st.st_size), &parsed->bytes));
+            (parsed->read_ns = RealtimeNowNs(),
+             ReadAll(fd, static_cast<size_t>(st.st_size), limit, &parsed->bytes, &endless));
   close(fd);
+  if (endless) TellNotRead(cache, path, StampOf(st), GoesOnPastLimitReason(static_cast<int64_t>(limit)));
   if (!ok) return nullptr;
   parsed->stamp = StampOf(st);
   parsed->mode = st.st_mode & 07777;

@@ -113,8 +113,6 @@ CObject* CCommercialCatalog::LoadItemFromFile(const char* folder, const char* fi
   m_LoadProblem.Empty();
   const CString path = GetFileToLoad(folder, fileName);
   const uint32_t flags = static_cast<uint32_t>(GetOpenFlags());
-  if (IsPlayersCopyOverInstalled(path.GetText(), flags))
-    return CVirtualArrayOf<CCommercial>::LoadItemFromFile(folder, fileName, out);
   // Written back, as every catalog item of the game's data folder is, when
   // it reads.
   OutsideObjectReading reading =

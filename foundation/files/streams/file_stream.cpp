@@ -136,14 +136,22 @@ bool CFileStream::OpenDisk(const char* path, uint32_t flags) {
   m_handle = new platform::File(std::move(file));
   m_ownsHandle = true;
   m_diskPath.AssignText(path == nullptr ? "" : path);
+  m_openedTime = m_handle->OpenedWriteTime();
+  m_fromPlayersFolder = m_handle->FromPlayersFolder();
   return true;
 }
 
 bool CFileStream::GetOpenedDiskTime(CString* path, uint64_t* time) const {
-  if (m_handle == nullptr || !m_ownsHandle || m_handle->OpenedWriteTime() == 0) return false;
+  if (m_openedTime == 0) return false;
   if (path) *path = m_diskPath;
-  if (time) *time = m_handle->OpenedWriteTime();
+  if (time) *time = m_openedTime;
   return true;
+}
+
+void CFileStream::TakeDiskOrigin(const CFileStream& from) {
+  m_diskPath = from.m_diskPath;
+  m_openedTime = from.m_openedTime;
+  m_fromPlayersFolder = from.m_fromPlayersFolder;
 }
 
 size_t CFileStream::Write(const void* data, size_t count) {
@@ -206,6 +214,8 @@ bool CFileStream::Close() {
   m_handle = nullptr;
   m_ownsHandle = false;
   m_diskPath.Empty();
+  m_openedTime = 0;
+  m_fromPlayersFolder = false;
   return ok;
 }
 

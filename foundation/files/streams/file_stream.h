@@ -108,13 +108,24 @@ class CFileStream {
   // file, no second look-up); false for any other stream.
   bool GetOpenedDiskTime(CString* path, uint64_t* time) const;
 
+  // True when the bytes come from a file found in the player's folder laid
+  // over the game's (platform::File::FromPlayersFolder): a disk stream, or
+  // the memory copy the gate made of one.
+  bool IsFromPlayersFolder() const { return m_fromPlayersFolder; }
+  // Makes this stream (a memory copy) stand for the disk file `from` was
+  // opened on: its path, opened time and whether it is the player's.
+  void TakeDiskOrigin(const CFileStream& from);
+
  private:
   friend struct MemoryFileNameAccess;
 
   platform::File* m_handle = nullptr;
   bool m_ownsHandle = false;
-  // The path OpenDisk opened the handle by.
+  // The path OpenDisk opened the handle by, the file's write time then
+  // (reading only) and whether it was the player's.
   CString m_diskPath;
+  uint64_t m_openedTime = 0;
+  bool m_fromPlayersFolder = false;
   // Nonzero while the stream is registered under a memory file name; the
   // destructor removes the entry.
   uint32_t m_memoryNameId = 0;

@@ -33,7 +33,22 @@ void SetUpFuzzTarget() {
   (void)s_Literals;
 }
 
+// The input as the player's "Local.txt" laid over an installed one: it never
+// ends the program; when it does not read, the installed one is read.
+void ReadLaidOver(const uint8_t* data, size_t size) {
+  const fuzzsupport::PlayersFolder folder;
+  static const char kInstalled[] = "ENGLISH: Play[END]\r\nLOCALIZED: Jouer[END]\r\n";
+  folder.Installed("Local.txt", kInstalled, sizeof kInstalled - 1);
+  const std::string path = folder.Players("Local.txt", data, size);
+  fuzzsupport::ReadAsPlayersFile([&] {
+    CLocalizationTable table;
+    table.Load(path.c_str());
+    table.FindKey(CString("Play"));
+  });
+}
+
 void FuzzOneInput(const uint8_t* data, size_t size) {
+  ReadLaidOver(data, size);
   const std::string path = fuzzsupport::WriteScratchFile("Local.txt", data, size);
   bool clean = false;
   {

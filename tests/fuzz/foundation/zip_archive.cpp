@@ -8,12 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/archives/archive_tree.h"
 #include "foundation/archives/zip.h"
+#include "foundation/files/disk.h"
 #include "foundation/files/listings/file_enumeration.h"
 #include "foundation/files/listings/file_name_list.h"
 #include "foundation/files/listings/file_spec.h"
 #include "foundation/files/streams/file_stream.h"
 #include "foundation/foundation_context.h"
+#include "platform/host/process.h"
 #include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 
@@ -96,7 +99,27 @@ FUZZ_TARGET_CONTEXTS(CFoundationContext)
 
 void SetUpFuzzTarget() {}
 
+// The input as archives of the player's folder laid over the game's, mounted
+// at the start as the game mounts them ("Data.ZIP", an add-on, an archive of
+// the data folder): one that does not read is named and left out, never the
+// end of the program.
+void MountLaidOver(const uint8_t* data, size_t size) {
+  const fuzzsupport::PlayersFolder folder;
+  folder.Installed("Data/Readme.txt", "installed", 9);
+  folder.Players("Data.ZIP", data, size);
+  folder.Players("Extra.QMD", data, size);
+  folder.Players("Data/Extra.zip", data, size);
+  const std::string before = platform::CurrentFolder();
+  const CString base(GetBaseFolder());
+  platform::SetCurrentFolder(folder.Game());
+  fuzzsupport::ReadAsPlayersFile([] { MountZipArchives("Data"); });
+  UnmountZipArchives();
+  SetBaseFolder(base.GetText());
+  platform::SetCurrentFolder(before);
+}
+
 void FuzzOneInput(const uint8_t* data, size_t size) {
+  MountLaidOver(data, size);
   const CString file = GetMemoryFileName(fuzzsupport::MemoryStreamOf(data, size).release(), "Fuzz.zip");
   CZipArchive archive;
   const bool read = archive.Init(file.GetText(), false, kPrefix, false, 0);

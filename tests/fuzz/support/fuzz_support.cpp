@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "foundation/files/streams/file_stream.h"
+#include "platform/filesystem/fs.h"
 #include "tests/fuzz/support/fuzz_target.h"
+#include "tests/support/fatal_capture.h"
 
 namespace fuzzsupport {
 
@@ -92,6 +94,53 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 std::string SourceFile(const std::string& relative) { return std::string(CASKWEL_SOURCE_DIR) + "/" + relative; }
+
+PlayersFolder::PlayersFolder()
+    : m_Game(ScratchFolder() + "/laid-over/game"), m_Player(ScratchFolder() + "/laid-over/player") {
+  std::error_code ec;
+  fs::remove_all(ScratchFolder() + "/laid-over", ec);
+  fs::create_directories(m_Game);
+  fs::create_directories(m_Player);
+  platform::SetWriteOverlay(m_Game, m_Player);
+}
+
+PlayersFolder::~PlayersFolder() { platform::ClearWriteOverlay(); }
+
+namespace {
+
+std::string WriteBelow(const std::string& folder, const std::string& relative, const void* data, size_t size) {
+  const fs::path path = fs::path(folder) / relative;
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return path.string();
+}
+
+}  // namespace
+
+std::string PlayersFolder::Installed(const std::string& relative, const void* data, size_t size) const {
+  return WriteBelow(m_Game, relative, data, size);
+}
+
+std::string PlayersFolder::Players(const std::string& relative, const void* data, size_t size) const {
+  WriteBelow(m_Player, relative, data, size);
+  return (fs::path(m_Game) / relative).string();
+}
+
+void ReadAsPlayersFile(const std::function<void()>& read) {
+  // The driver's interceptor stays for the rest of the input.
+  struct Restore {
+    ~Restore() { platform::SetExitInterceptor(&testsupport::ThrowOnExit); }
+  } restore;
+  const testsupport::FatalExitGuard guard;
+  try {
+    read();
+  } catch (const testsupport::ExitCalled&) {
+    const std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+    Fail("a file of the player's folder ended the game through the fatal report" +
+         (boxes.empty() ? std::string() : ": " + boxes.back().caption + ": " + boxes.back().text));
+  }
+}
 
 std::unique_ptr<CMemoryStream> MemoryStreamOf(const void* data, size_t size) {
   auto* bytes = new uint8_t[size == 0 ? 1 : size];

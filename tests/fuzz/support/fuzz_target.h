@@ -24,6 +24,10 @@
 //     the sanitizers or libFuzzer notice (a fault, undefined behaviour, a
 //     leak, a hang, an allocation beyond the limit, an exception that
 //     escapes) is a finding for every target.
+//   - A reader of the package's own data also reads files of the player's
+//     folder laid over the game's: a target hands it the input as such a
+//     file too (PlayersFolder, ReadAsPlayersFile), and there the fatal
+//     report is a finding whatever the target.
 //   - One input must not change what the next one does: state the reader
 //     keeps between calls (caches, files, translated texts) is reset or made
 //     the same for every input.
@@ -39,6 +43,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -79,6 +84,31 @@ std::string ReadWholeFile(const std::string& path);
 // The path of a file of the project's sources (relative to the source
 // tree): the fixtures a target takes for seeds.
 std::string SourceFile(const std::string& relative);
+
+// A game folder and a player's folder laid over it (platform::SetWriteOverlay)
+// below the scratch folder, for one input: the overlay is laid anew, so what
+// an earlier input passed over is read again, and taken away at the end.
+class PlayersFolder {
+ public:
+  PlayersFolder();
+  ~PlayersFolder();
+  PlayersFolder(const PlayersFolder&) = delete;
+  PlayersFolder& operator=(const PlayersFolder&) = delete;
+
+  // Writes an installed file / the player's file of the name; answers the
+  // path the game opens it by (below the game folder).
+  std::string Installed(const std::string& relative, const void* data, size_t size) const;
+  std::string Players(const std::string& relative, const void* data, size_t size) const;
+  const std::string& Game() const { return m_Game; }
+
+ private:
+  std::string m_Game;
+  std::string m_Player;
+};
+
+// Runs a read of a file of the player's folder: a fatal report on the way is
+// a finding (Fail).
+void ReadAsPlayersFile(const std::function<void()>& read);
 
 // An owned copy of the bytes as a memory stream at position 0. The copy is
 // exactly as long as the input, so a read past its end is caught.

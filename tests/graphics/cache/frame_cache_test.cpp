@@ -1004,8 +1004,16 @@ TEST_F(FrameCacheTest, APlayersSideFileThatDoesNotReadGivesWayAndIsKept) {
     CFrame* ball = nullptr;
     CFrame* cube = nullptr;
     const testsupport::FatalReport report = CaptureFatal([&] {
-      ball = LoadFrameObject("Resources", ballName.c_str(), &chain, true, 0, nullptr);
-      cube = LoadFrameObject("Resources", cubeName.c_str(), &chain, true, 0, CStandAloneFrame::SGetClassInfo());
+      // As the frames' catalog loads them: a load that gives way to the
+      // installed files (foundation/files/outside_file.h).
+      LoadGivingWayToInstalled([&] {
+        ball = LoadFrameObject("Resources", ballName.c_str(), &chain, true, 0, nullptr);
+        return ball != nullptr;
+      });
+      LoadGivingWayToInstalled([&] {
+        cube = LoadFrameObject("Resources", cubeName.c_str(), &chain, true, 0, CStandAloneFrame::SGetClassInfo());
+        return cube != nullptr;
+      });
     });
     platform::ClearWriteOverlay();
     EXPECT_FALSE(report.exited) << report.caption << ": " << report.text;

@@ -224,11 +224,9 @@ TEST_F(FontTest, FaceWithoutUnicodeMapEndsTheProcessWithCodeOne) {
   }
   ASSERT_TRUE(renamed);
   m_Game.WriteFile("Resources/NoMap.ttf", bytes);
-  std::unique_ptr<CFontFace> face(CFontFace::Open("Resources/NoMap.ttf", 12.0f));
-  const auto report = testsupport::CaptureFatal([&] {
-    CFrame frame;
-    face->RenderGlyph(frame, 'A', Color(255, 255, 255, 255));
-  });
+  // Said where the face opens, before a glyph is drawn.
+  const auto report = testsupport::CaptureFatal(
+      [&] { std::unique_ptr<CFontFace> face(CFontFace::Open("Resources/NoMap.ttf", 12.0f)); });
   EXPECT_TRUE(report.exited);
   EXPECT_EQ(report.code, 1);
   EXPECT_EQ(report.caption, std::string(FatalReportCaption("FATAL ERROR").GetText()));

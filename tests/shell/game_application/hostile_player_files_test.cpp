@@ -2,14 +2,18 @@
 // through the real start-up on the null back-end: each kind of file (a
 // class of the wrong kind, an unknown class, a stray brace, cut short, no
 // bytes, a byte-order mark, a folder, a link to nothing, a link to
-// /dev/zero, a pipe, a sparse file past its kind's size limit) as
-// "Stats.dat", as a set in "Rounds/", as the settings file, as the editor's
-// ini file, as "Demo.Demo" (played with "@"), as a commercial (played with
-// "#"), as a player's copy laid over an installed data file (the menu's
-// round) and as a music archive in the player's data laid over the game
-// ("Data/Music.zip", mounted at the start). For each: the game reaches its
-// main menu within a bound and without the fatal report, the file is kept
-// as it was, and when the file is refused the error output names it.
+// /dev/zero, a pipe, a sparse file past its kind's size limit, a 3 GB
+// sparse file, a link to /proc/self/pagemap, which says it is empty and
+// never ends) as "Stats.dat", as a set in "Rounds/", as the settings file,
+// as the editor's ini file, as "Demo.Demo" (played with "@"), as a
+// commercial (played with "#"), and in the player's data laid over the
+// game: over the menu's round, a picture, a sequence's properties, a font,
+// a sound, "Local.txt", "Credits.txt", a frame body cache (its time that of
+// the installed one), a catalog item new to the player, and the archives
+// mounted at the start ("Data/Music.zip", another "Data/**/*.zip",
+// "Data.ZIP", an add-on "*.QMD"). For each: the game reaches its main menu
+// within a bound and without the fatal report, the file is kept as it was,
+// and when the file is refused the error output names it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -37,7 +41,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Place { kStats, kRoundSet, kSettings, kEditorIni, kDemo, kCommercial, kLaidOver, kMusicArchive };
+enum class Place {
+  kStats,
+  kRoundSet,
+  kSettings,
+  kEditorIni,
+  kDemo,
+  kCommercial,
+  kLaidOver,
+  kMusicArchive,
+  kPicture,
+  kSequence,
+  kFont,
+  kSound,
+  kLocalText,
+  kCredits,
+  kFrameCache,
+  kNewItem,
+  kDataArchive,
+  kMainArchive,
+  kAddOnArchive,
+};
 enum class Kind {
   kWrongClass,
   kUnknownClass,
@@ -49,7 +73,9 @@ enum class Kind {
   kLinkToNothing,
   kLinkToDevZero,
   kPipe,
-  kSparsePastLimit
+  kSparsePastLimit,
+  kSparse3GB,
+  kLinkToPagemap,
 };
 
 const char* PlaceName(Place place) {
@@ -62,6 +88,28 @@ const char* PlaceName(Place place) {
     case Place::kCommercial: return "Commercial";
     case Place::kLaidOver: return "LaidOverData";
     case Place::kMusicArchive: return "MusicArchive";
+    case Place::kPicture:
+      return "Picture";
+    case Place::kSequence:
+      return "Sequence";
+    case Place::kFont:
+      return "Font";
+    case Place::kSound:
+      return "Sound";
+    case Place::kLocalText:
+      return "LocalText";
+    case Place::kCredits:
+      return "Credits";
+    case Place::kFrameCache:
+      return "FrameCache";
+    case Place::kNewItem:
+      return "NewItem";
+    case Place::kDataArchive:
+      return "DataArchive";
+    case Place::kMainArchive:
+      return "MainArchive";
+    case Place::kAddOnArchive:
+      return "AddOnArchive";
   }
   return "";
 }
@@ -79,6 +127,10 @@ const char* KindName(Kind kind) {
     case Kind::kLinkToDevZero: return "LinkToDevZero";
     case Kind::kPipe: return "Pipe";
     case Kind::kSparsePastLimit: return "SparsePastLimit";
+    case Kind::kSparse3GB:
+      return "Sparse3GB";
+    case Kind::kLinkToPagemap:
+      return "LinkToPagemap";
   }
   return "";
 }
@@ -105,10 +157,19 @@ std::string GoodText(Place place, const std::string& shipped) {
     case Place::kLaidOver:
       return shipped;
     case Place::kMusicArchive:
+    case Place::kDataArchive:
+    case Place::kMainArchive:
+    case Place::kAddOnArchive:
       return "PK\x05\x06 no more of an archive than that";
+    default:
+      // The installed file of the name, or the menu's round for a new item.
+      return shipped;
   }
   return "";
 }
+
+// A player's data laid over the game's folder.
+bool IsLaidOver(Place place) { return place >= Place::kLaidOver; }
 
 // The object file's class line for a place's top-level object.
 std::string TopClass(Place place) {
@@ -116,7 +177,9 @@ std::string TopClass(Place place) {
     case Place::kStats: return "CStats";
     case Place::kRoundSet: return "CRoundSetUserMade";
     case Place::kCommercial: return "CCommercial";
-    case Place::kLaidOver: return "CBrickLayout";
+    case Place::kLaidOver:
+    case Place::kNewItem:
+      return "CBrickLayout";
     default: return "CStats";
   }
 }
@@ -162,12 +225,13 @@ int64_t SizeLimit(Place place) {
     case Place::kSettings:
     case Place::kEditorIni:
       return 1 * kMB;
-    case Place::kLaidOver:
-      return 256 * kMB;
     case Place::kMusicArchive:
+    case Place::kDataArchive:
+    case Place::kMainArchive:
+    case Place::kAddOnArchive:
       return 1024 * kMB;
     default:
-      return 64 * kMB;
+      return IsLaidOver(place) ? 256 * kMB : 64 * kMB;
   }
 }
 
@@ -176,6 +240,16 @@ int64_t SizeLimit(Place place) {
 // may be left unread) needs no word.
 bool MustBeNamed(Place place, Kind kind) {
   const bool text = kind <= Kind::kByteOrderMark;
+  // Files of the player's data that the start does not read, or reads as
+  // they are whatever their bytes (a sound, the credits, a new item), are
+  // named when read; refused at the open they are named at once.
+  if (IsLaidOver(place) && place != Place::kLaidOver && place != Place::kMusicArchive) {
+    const bool archive = place == Place::kDataArchive || place == Place::kMainArchive || place == Place::kAddOnArchive;
+    // "Data.ZIP" is opened by its name; the others are found by listings.
+    if (place == Place::kMainArchive) return true;
+    if (archive) return !(kind == Kind::kFolder || kind == Kind::kLinkToNothing);
+    return false;
+  }
   // A folder or a link to nothing under a set's, a commercial's or an
   // archive's name is not listed (the listings take files only): nothing
   // reads it.
@@ -199,7 +273,8 @@ std::string Snapshot(const fs::path& path, Kind kind) {
   if (fs::is_symlink(status)) return "link to " + fs::read_symlink(path).string();
   if (fs::is_directory(status)) return "folder";
   if (fs::is_fifo(status)) return "pipe";
-  if (kind == Kind::kSparsePastLimit) return "sparse file of " + std::to_string(fs::file_size(path)) + " bytes";
+  if (kind == Kind::kSparsePastLimit || kind == Kind::kSparse3GB)
+    return "sparse file of " + std::to_string(fs::file_size(path)) + " bytes";
   std::string bytes;
   if (FILE* in = std::fopen(path.c_str(), "rb")) {
     char buffer[65536];
@@ -237,6 +312,36 @@ using Row = std::tuple<Place, Kind>;
 
 class HostilePlayerFilesTest : public PlayerFoldersTest, public testing::WithParamInterface<Row> {
  protected:
+  // The name of a laid-over place's file in the game's folder.
+  static std::string InstalledName(Place place) {
+    switch (place) {
+      case Place::kPicture:
+        return "Data/Resources/Splash.TGA";
+      case Place::kSequence:
+        return "Data/Resources/-MouseCursor/Properties.txt";
+      case Place::kFont:
+        return "Data/Resources/Fonts/!default.ttf";
+      case Place::kSound:
+        return "Data/Sounds/Bounce.wav";
+      case Place::kLocalText:
+        return "Local.txt";
+      case Place::kCredits:
+        return "Data/Credits.txt";
+      case Place::kFrameCache:
+        return "Data/Cache/Resources/-Splash.frm16";
+      case Place::kNewItem:
+        return "Data/Resources/Zz New To The Player.Vantorel";
+      case Place::kDataArchive:
+        return "Data/Resources/Extra.zip";
+      case Place::kMainArchive:
+        return "Data.ZIP";
+      case Place::kAddOnArchive:
+        return "Extra.QMD";
+      default:
+        return "Data/Resources/Main Menu Start.Vantorel";
+    }
+  }
+
   // Where the place's file lies, and what the game calls it.
   fs::path FileOf(Place place) {
     const fs::path game(m_Game.path());
@@ -253,6 +358,8 @@ class HostilePlayerFilesTest : public PlayerFoldersTest, public testing::WithPar
       case Place::kCommercial: return game / "Data/Resources/Zz Hostile.Commercial";
       case Place::kLaidOver: return fs::path(m_Player.path()) / "Data/Resources/Main Menu Start.Vantorel";
       case Place::kMusicArchive: return fs::path(m_Player.path()) / "Data/Music.zip";
+      default:
+        return fs::path(m_Player.path()) / InstalledName(place);
     }
     return {};
   }
@@ -273,19 +380,28 @@ class HostilePlayerFilesTest : public PlayerFoldersTest, public testing::WithPar
       case Kind::kPipe:
         ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
         return;
-      case Kind::kSparsePastLimit: {
+      case Kind::kSparsePastLimit:
+      case Kind::kSparse3GB: {
         FILE* out = std::fopen(file.c_str(), "wb");
         ASSERT_NE(out, nullptr);
         std::fclose(out);
-        fs::resize_file(file, static_cast<uintmax_t>(SizeLimit(place) + kMB));
+        fs::resize_file(file, kind == Kind::kSparse3GB ? (3ull << 30) : static_cast<uintmax_t>(SizeLimit(place) + kMB));
         return;
       }
+      case Kind::kLinkToPagemap:
+        fs::create_symlink("/proc/self/pagemap", file);
+        return;
       default: {
         FILE* out = std::fopen(file.c_str(), "wb");
         ASSERT_NE(out, nullptr);
         const std::string bytes = Bytes(place, kind, shipped);
         if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
+        // A cache the game wrote itself: its time is the installed one's,
+        // so the game takes it for current.
+        const fs::path installed = fs::path(m_Game.path()) / InstalledName(place);
+        if (place == Place::kFrameCache && fs::exists(installed))
+          fs::last_write_time(file, fs::last_write_time(installed));
       }
     }
   }
@@ -296,9 +412,13 @@ TEST_P(HostilePlayerFilesTest, TheGameGoesOnKeepsTheFileAndNamesIt) {
   testsupport::RenewGameplayWorld();
   const fs::path game(m_Game.path());
   std::string shipped;
-  if (place == Place::kLaidOver || place == Place::kMusicArchive) {
-    shipped = m_Game.ReadFile("Data/Resources/Main Menu Start.Vantorel");
-    ASSERT_FALSE(shipped.empty());
+  if (IsLaidOver(place)) {
+    // Archives and a new item have no installed file of their name.
+    const bool installed = place < Place::kNewItem && place != Place::kMusicArchive;
+    shipped = m_Game.ReadFile(installed ? InstalledName(place) : "Data/Resources/Main Menu Start.Vantorel");
+    if (place != Place::kLocalText) {
+      ASSERT_FALSE(shipped.empty()) << InstalledName(place);
+    }
     // The player's data laid over the game folder, as over an installed
     // game; the settings then go to a folder of the test's own.
     const char* home = std::getenv("XDG_CONFIG_HOME");
@@ -332,6 +452,12 @@ TEST_P(HostilePlayerFilesTest, TheGameGoesOnKeepsTheFileAndNamesIt) {
         Step(5);
         DrawFrame();
       }
+      // A new item is read when it is asked for.
+      if (place == Place::kNewItem) {
+        CVirtualArrayOf<CBrickLayout>& rounds = GetBrickLayoutList();
+        const int32_t index = rounds.VirtualArray_Find("Zz New To The Player");
+        if (index >= 0) rounds.GetItem(index);
+      }
     });
     told = testing::internal::GetCapturedStderr();
   }
@@ -352,6 +478,13 @@ TEST_P(HostilePlayerFilesTest, TheGameGoesOnKeepsTheFileAndNamesIt) {
     EXPECT_EQ(after.find("[Options]"), after.rfind("[Options]")) << after;
   } else if (place == Place::kSettings && kind < Kind::kFolder) {
     // Text in the settings file is the game's to write its settings into.
+  } else if (place == Place::kLocalText &&
+             (kind == Kind::kZeroBytes || kind == Kind::kCut || kind == Kind::kByteOrderMark)) {
+    // A "Local.txt" that reads is the game's to append its missing entries
+    // to.
+  } else if (place == Place::kFrameCache && kind <= Kind::kByteOrderMark) {
+    // A cache the game does not take for current is the game's to make
+    // anew.
   } else if (place == Place::kCommercial && kind == Kind::kByteOrderMark) {
     // A commercial that reads is written back in the object writer's form,
     // as every catalog item of the game's data folder is.
@@ -365,9 +498,9 @@ TEST_P(HostilePlayerFilesTest, TheGameGoesOnKeepsTheFileAndNamesIt) {
 
 std::vector<Row> AllRows() {
   std::vector<Row> rows;
-  for (Place place : {Place::kStats, Place::kRoundSet, Place::kSettings, Place::kEditorIni, Place::kDemo,
-                      Place::kCommercial, Place::kLaidOver, Place::kMusicArchive})
-    for (int k = 0; k <= static_cast<int>(Kind::kSparsePastLimit); ++k) rows.emplace_back(place, static_cast<Kind>(k));
+  for (int p = 0; p <= static_cast<int>(Place::kAddOnArchive); ++p)
+    for (int k = 0; k <= static_cast<int>(Kind::kLinkToPagemap); ++k)
+      rows.emplace_back(static_cast<Place>(p), static_cast<Kind>(k));
   return rows;
 }
 

@@ -1,0 +1,217 @@
+// Files found in the player's folder laid over the game's are read through
+// the gate wherever they are opened: whoever opens one gets its bytes in
+// memory within the size limit, or the installed file of its name while
+// the player's is named and kept; a load that a player's file makes end in
+// a fatal data error gives way to the installed file instead of ending the
+// program, and the package's own data keeps the fatal report.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "foundation/files/file.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/files/outside_file.h"
+#include "foundation/system/system.h"
+#include "platform/filesystem/fs.h"
+#include "tests/support/fatal_capture.h"
+#include "tests/support/hang_guard.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlayersFolderTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(platform::SetWriteOverlay(m_Game.path(), m_Player.path())); }
+  void TearDown() override { platform::ClearWriteOverlay(); }
+
+  // The bytes an ordinary open of the game's file finds; "<none>" when it
+  // does not open.
+  std::string Read(const std::string& relative, uint32_t flags = FILE_READ, bool* players = nullptr) {
+    CFile file;
+    if (!file.Open((m_Game / relative).c_str(), flags)) return "<none>";
+    if (players) *players = file.GetStream()->IsFromPlayersFolder();
+    std::string bytes(static_cast<size_t>(file.GetSize()), '\0');
+    if (!bytes.empty()) file.Read(bytes.data(), bytes.size());
+    return bytes;
+  }
+
+  testsupport::TempDir m_Game;
+  testsupport::TempDir m_Player;
+};
+
+enum class Hostile { kFolder, kLinkToNothing, kPipe, kLinkToDevZero, kSparse3GB, kLinkToPagemap };
+
+struct HostileRow {
+  Hostile kind;
+  const char* name;
+  const char* reason;
+};
+
+const HostileRow kHostileRows[] = {
+    {Hostile::kFolder, "Folder", "it is a folder, not a file"},
+    {Hostile::kLinkToNothing, "LinkToNothing", "it is a link to a file that is not there"},
+    {Hostile::kPipe, "Pipe", "it is not a plain file (a pipe or a device)"},
+    {Hostile::kLinkToDevZero, "LinkToDevZero", "it is not a plain file (a pipe or a device)"},
+    {Hostile::kSparse3GB, "Sparse3GB", "it is 3 GB, more than the 256 MB such a file may be"},
+    {Hostile::kLinkToPagemap, "LinkToPagemap", "it goes on past the 256 MB such a file may be"},
+};
+
+void Put(const fs::path& file, Hostile kind) {
+  fs::create_directories(file.parent_path());
+  switch (kind) {
+    case Hostile::kFolder:
+      fs::create_directories(file / "inside");
+      return;
+    case Hostile::kLinkToNothing:
+      fs::create_symlink(file.parent_path() / "nowhere", file);
+      return;
+    case Hostile::kPipe:
+      ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+      return;
+    case Hostile::kLinkToDevZero:
+      fs::create_symlink("/dev/zero", file);
+      return;
+    case Hostile::kSparse3GB:
+      std::fclose(std::fopen(file.c_str(), "wb"));
+      fs::resize_file(file, 3ull << 30);
+      return;
+    case Hostile::kLinkToPagemap:
+      fs::create_symlink("/proc/self/pagemap", file);
+      return;
+  }
+}
+
+std::string Describe(const fs::path& file) {
+  const fs::file_status status = fs::symlink_status(file);
+  if (fs::is_symlink(status)) return "link to " + fs::read_symlink(file).string();
+  if (fs::is_directory(status)) return "folder";
+  if (fs::is_fifo(status)) return "pipe";
+  return "file of " + std::to_string(fs::file_size(file)) + " bytes";
+}
+
+TEST_F(PlayersFolderTest, AGoodFileIsReadOnceIntoMemoryWhoeverOpensIt) {
+  m_Game.WriteFile("Data/Thing.txt", "installed");
+  m_Player.WriteFile("Data/Thing.txt", "the player's");
+  bool players = false;
+  EXPECT_EQ(Read("Data/Thing.txt", FILE_READ, &players), "the player's");
+  EXPECT_TRUE(players);
+  CFile file;
+  ASSERT_TRUE(file.Open((m_Game / "Data/Thing.txt").c_str(), FILE_READ));
+  EXPECT_TRUE(file.GetStream()->IsMemory()) << "read once, into memory";
+  players = true;
+  EXPECT_EQ(Read("Data/Other.txt", FILE_READ, &players), "<none>");
+  m_Game.WriteFile("Data/Other.txt", "installed");
+  EXPECT_EQ(Read("Data/Other.txt", FILE_READ, &players), "installed");
+  EXPECT_FALSE(players);
+}
+
+// Each hostile kind in the player's folder over an installed file and over
+// nothing: the installed file is read (or nothing), the player's file is
+// named once with its reason and stays as it was, and no save lands on it.
+TEST_F(PlayersFolderTest, AHostileFileGivesWayToTheInstalledOneAndIsKept) {
+  const testsupport::HangGuard guard(std::chrono::seconds(120), "hostile files in the player's folder");
+  for (const HostileRow& row : kHostileRows) {
+    SCOPED_TRACE(row.name);
+    const std::string over = std::string("Data/") + row.name + ".txt";
+    const std::string alone = std::string("Data/") + row.name + " Alone.txt";
+    m_Game.WriteFile(over, "installed");
+    Put(m_Player / over, row.kind);
+    Put(m_Player / alone, row.kind);
+    const std::string before = Describe(m_Player / over);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Read(over), "installed");
+    EXPECT_EQ(Read(over, FILE_READ | FILE_IN_MEMORY), "installed");
+    EXPECT_EQ(Read(alone), "<none>");
+    const std::string told = testing::internal::GetCapturedStderr();
+
+    const std::string overPath = m_Game / over;
+    EXPECT_NE(told.find(overPath + ": " + row.reason + "; the installed file is used instead"), std::string::npos)
+        << told;
+    EXPECT_EQ(told.find(overPath), told.rfind(overPath)) << "named once:\n" << told;
+    EXPECT_NE(told.find(std::string(m_Game / alone) + ": " + row.reason + "; it is left out"), std::string::npos)
+        << told;
+    // A save of the name would land on the player's file: it fails.
+    CFile save;
+    if (save.Open(overPath.c_str(), FILE_CREATE | FILE_WRITE)) {
+      save.Write("game", 4);
+      EXPECT_FALSE(save.Close());
+    }
+    EXPECT_EQ(Describe(m_Player / over), before);
+  }
+}
+
+// The gate for a caller that names the kind reads no more than the kind's
+// limit of a file that says it is empty and never ends.
+TEST_F(PlayersFolderTest, AnEndlessFileStopsAtTheKindsLimit) {
+  const testsupport::HangGuard guard(std::chrono::seconds(60), "an endless file through the gate");
+  fs::create_symlink("/proc/self/pagemap", m_Game / "Stats.dat");
+  for (uint32_t flags : {FILE_DISK_ONLY, FILE_DISK_ONLY | FILE_COMPRESSED}) {
+    CFile file;
+    CString reason;
+    EXPECT_EQ(OpenOutsideFile(file, (m_Game / "Stats.dat").c_str(), flags, OutsideFileKind::kStatistics, &reason),
+              OutsideFileOpen::kRefused);
+    EXPECT_STREQ(reason.GetText(), "it goes on past the 64 MB such a file may be");
+    EXPECT_FALSE(file.IsOpen());
+  }
+}
+
+// A reader that ends in a fatal data error over a file of the player's
+// folder: the installed file is read instead, or without one the load is
+// left out; over the installed file alone the fatal report stays.
+TEST_F(PlayersFolderTest, AFatalDataErrorFromAPlayersFileGivesWayToTheInstalledFile) {
+  auto load = [this](const std::string& relative, std::string* seen) {
+    return [this, relative, seen] {
+      CFile file;
+      if (!file.Open((m_Game / relative).c_str(), FILE_READ | FILE_IN_MEMORY)) return false;
+      seen->assign(static_cast<size_t>(file.GetSize()), '\0');
+      if (!seen->empty()) file.Read(seen->data(), seen->size());
+      if (*seen != "good") ReportFatalDataErrorAndExit("Damaged", "the bytes are not good");
+      return true;
+    };
+  };
+  m_Game.WriteFile("Data/Over.txt", "good");
+  m_Player.WriteFile("Data/Over.txt", "{");
+  m_Player.WriteFile("Data/Alone.txt", "{");
+  m_Game.WriteFile("Data/Installed.txt", "{");
+
+  std::string seen;
+  bool leftOut = true;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(LoadGivingWayToInstalled(load("Data/Over.txt", &seen), &leftOut));
+  EXPECT_EQ(seen, "good");
+  EXPECT_FALSE(leftOut);
+  EXPECT_FALSE(LoadGivingWayToInstalled(load("Data/Alone.txt", &seen), &leftOut));
+  EXPECT_TRUE(leftOut);
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find(std::string(m_Game / "Data/Over.txt") + ": " + platform::DoesNotReadReason() +
+                      "; the installed file is used instead"),
+            std::string::npos)
+      << told;
+  EXPECT_NE(told.find(std::string(m_Game / "Data/Alone.txt") + ": " + platform::DoesNotReadReason() +
+                      "; it is left out"),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(m_Player.ReadFile("Data/Over.txt"), "{");
+  EXPECT_EQ(m_Player.ReadFile("Data/Alone.txt"), "{");
+
+  const testsupport::FatalReport report =
+      testsupport::CaptureFatal([&] { LoadGivingWayToInstalled(load("Data/Installed.txt", &seen)); });
+  EXPECT_TRUE(report.exited) << "the package's own data keeps the fatal report";
+  EXPECT_EQ(report.text, "the bytes are not good");
+
+  // Inside a scope that refuses fatal errors, a load of the package's data
+  // hands the refusal on to it.
+  CString refused;
+  EXPECT_FALSE(ReadRefusingFatalErrors([&] { return LoadGivingWayToInstalled(load("Data/Installed.txt", &seen)); },
+                                       &refused));
+  EXPECT_STREQ(refused.GetText(), "the bytes are not good");
+}
+
+}  // namespace
