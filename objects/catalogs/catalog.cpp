@@ -22,7 +22,6 @@
 
 namespace {
 
-
 // Appends "/" unless the text is empty or already ends with one.
 CString WithSlash(const CString& folder) {
   CString out = folder;
@@ -180,18 +179,28 @@ void CVirtualArrayOfBase::LoadItem(uint32_t index) {
   CObject* object = nullptr;
   CClassInfo* itemClass = GetItemClass();
   bool leftOut = false;
+  // A route may hold its item in the entry while it reads (a self-reference
+  // finds it there); a run refused part way leaves it there, and it goes
+  // before the next run, or with the load.
+  auto dropHeldItem = [&] {
+    Entry* held = GetEntry(index);
+    delete held->item;
+    held->item = nullptr;
+  };
   LoadGivingWayToInstalled(
       [&] {
-        GetEntry(index)->item = nullptr;
+        dropHeldItem();
         object = LoadItemFromFile(folder.GetText(), fileName.GetText(), &GetEntry(index)->item);
         // A player's file of another class is one that does not read.
         if (object && itemClass && !object->IsKindOf(itemClass) && IsLoadOfPlayersFile()) {
+          if (GetEntry(index)->item == object) GetEntry(index)->item = nullptr;
           delete object;
           object = nullptr;
         }
         return object != nullptr;
       },
       &leftOut);
+  if (!object) dropHeldItem();
   entry = GetEntry(index);
   entry->item = object;
   entry->loading = 0;

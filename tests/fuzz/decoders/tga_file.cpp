@@ -1,19 +1,28 @@
 // TGA files: the decoder at every frame depth, into a fresh frame and into
 // one whose buffer it reuses, then the loader from the disk (which rewrites
 // a file that is not run-length coded). A file that decodes to 32 bits must
-// survive being written again and read back pixel for pixel.
+// survive being written again and read back pixel for pixel. The input is
+// also a picture of the player's folder laid over an installed one of the
+// same name, loaded as the "Frames" catalog loads it and drawn: it never
+// ends the program, and when it does not read the installed one is used.
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "blit/blit_context.h"
+#include "blit/blit_types.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/foundation_context.h"
+#include "graphics/blit_types/blit_type_list.h"
+#include "graphics/cache/frame_cache.h"
 #include "graphics/frame/frame.h"
+#include "graphics/graphics_catalogs.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/graphics_context.h"
 #include "graphics/images/frame_image_io.h"
 #include "graphics/images/tga_file_io.h"
+#include "graphics/standalone_frame.h"
 #include "objects/objects_context.h"
 #include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
@@ -41,13 +50,68 @@ void CheckRewrite(CFrame& frame) {
   }
 }
 
+// A small picture of the project's own writer, the installed "Splash".
+const std::string& InstalledPicture() {
+  static const std::string s_Bytes = [] {
+    CFrame frame;
+    frame.Create(6, 4, 32);
+    for (int32_t p = 0; p < 6 * 4 * 4; ++p) frame.GetPixels()[p] = static_cast<uint8_t>(p * 37 + 11);
+    const std::string path = fuzzsupport::ScratchFolder() + "/Installed.tga";
+    if (!WriteTGAFile(frame, path.c_str(), FILE_DISK_ONLY)) fuzzsupport::Fail("tga_file: the installed picture");
+    return fuzzsupport::ReadWholeFile(path);
+  }();
+  return s_Bytes;
+}
+
+// The picture drawn with every registered blit type onto a 16-bit screen,
+// whole and clipped, as the screens that show it do.
+void Draw(CFrame& picture) {
+  CFrame target;
+  target.Create(40, 24, 16);
+  for (int32_t index = 0; index < kRegisteredBlitTypeCount; ++index) {
+    BlitType* type = GetBlitTypeList().GetValue(index);
+    if (!type) continue;
+    target.BlitAt(picture, picture.GetXOffset(), picture.GetYOffset(), type);
+    target.BlitAt(picture, -3, target.GetHeight() - 2, type);
+  }
+}
+
+// The input as "Resources/Splash.TGA" of the player's folder over the
+// installed one, with no cache yet: built from the picture as the game
+// builds a frame whose cache is missing, at a 16-bit screen.
+void ReadLaidOver(const uint8_t* data, size_t size) {
+  const fuzzsupport::PlayersFolder folder;
+  folder.Installed("Resources/Splash.TGA", InstalledPicture().data(), InstalledPicture().size());
+  folder.Players("Resources/Splash.TGA", data, size);
+  const fuzzsupport::InGameFolder in(folder);
+  const int32_t depth = GetScreenBitDepth();
+  SetScreenBitDepth(16);
+  fuzzsupport::ReadAsPlayersFile([] {
+    // Through a "Frames" catalog of the game folder: a load that gives way
+    // to the installed files.
+    CFrameCatalog frames(CStandAloneFrame::SGetClassInfo());
+    frames.Setup(nullptr, "Resources", 0);
+    const int32_t index = frames.FindIndex(CString("Splash"));
+    if (index < 0) fuzzsupport::Fail("tga_file: the picture is not listed");
+    // The player's picture, or the installed one in its place.
+    CFrame* frame = frames.GetItem(index);
+    if (!frame) fuzzsupport::Fail("tga_file: no picture loaded where an installed one reads");
+    Draw(*frame);
+  });
+  SetScreenBitDepth(depth);
+}
+
 }  // namespace
 
-FUZZ_TARGET_CONTEXTS(CGraphicsContext)
+FUZZ_TARGET_CONTEXTS(CBlitContext)
 
-void SetUpFuzzTarget() { RegisterGraphicsClasses(); }
+void SetUpFuzzTarget() {
+  RegisterGraphicsClasses();
+  SetUpBlitTypes();
+}
 
 void FuzzOneInput(const uint8_t* data, size_t size) {
+  ReadLaidOver(data, size);
   CTGAFileIO reader;
   const int32_t fileDepth = reader.GetFileBitDepth(data, size);
   for (const int32_t depth : {8, 16, 24, 32}) {

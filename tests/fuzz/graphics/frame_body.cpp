@@ -4,7 +4,13 @@
 // that reads is drawn with every registered blit type into 16- and 32-bit
 // targets, whole and clipped, its pixels are probed one by one, and it is
 // written again: the rewrite must read back and write the same bytes.
+// The input is also the player's copy of a frame's cache laid over an
+// installed one, loaded as the game loads the frame and drawn: the body
+// beside a ".Frame" copy of the same time, and the ".Frame" copy itself.
+// It never ends the program, and a frame always loads (the player's, else
+// the installed one).
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,9 +25,11 @@
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
 #include "graphics/frame/rect.h"
+#include "graphics/graphics_catalogs.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/graphics_context.h"
 #include "graphics/rle/rle_coder.h"
+#include "graphics/standalone_frame.h"
 #include "objects/objects_context.h"
 #include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
@@ -93,6 +101,98 @@ void Exercise(CFrame& frame, const char* road) {
     fuzzsupport::Fail(std::string("frame_body: a body read ") + road + " writes other bytes once read back");
 }
 
+CFrame* MakeFrame(int32_t width, int32_t height, int32_t depth);
+
+// The installed cache of "Resources/Ball" at a 16-bit screen: its body and
+// its ".Frame" copy, of the same time.
+struct InstalledFrame {
+  CString body;
+  CString compressed;
+  std::string bodyBytes;
+  std::string compressedBytes;
+};
+
+const InstalledFrame& Installed() {
+  static const InstalledFrame s_Frame = [] {
+    InstalledFrame installed;
+    BuildFrameCachePath(installed.body, "Resources", "Ball", nullptr, true);
+    installed.compressed = GetFrameCompressedCachePath("Resources", "Ball");
+    std::unique_ptr<CFrame> frame(MakeFrame(9, 5, 32));
+    CFile file;
+    file.Attach(std::make_unique<CMemoryStream>(), FILE_READ | FILE_WRITE);
+    const int32_t offsets[2] = {frame->GetXOffset(), frame->GetYOffset()};
+    file.Write(offsets, sizeof offsets);
+    WritePackedImage(*frame, file, kDefaultFrameCacheJPEGQuality, true);
+    installed.compressedBytes.resize(static_cast<size_t>(file.GetSize()));
+    file.Seek(0);
+    file.Read(installed.compressedBytes.data(), installed.compressedBytes.size());
+    ConvertLoadedFrame(*frame, false, true, 16);
+    installed.bodyBytes = WriteBody(*frame);
+    return installed;
+  }();
+  return s_Frame;
+}
+
+void SetTime(const std::string& path, std::filesystem::file_time_type time) {
+  std::filesystem::last_write_time(path, time);
+}
+
+// Loads the frame through a "Frames" catalog of the game folder, as the
+// game does (a load that gives way to the installed files), and draws it.
+void LoadAndDraw(const char* road) {
+  fuzzsupport::ReadAsPlayersFile([&] {
+    CFrameCatalog frames(CStandAloneFrame::SGetClassInfo());
+    frames.Setup(nullptr, "Resources", 0);
+    const int32_t index = frames.FindIndex(CString("Ball"));
+    if (index < 0) fuzzsupport::Fail("frame_body: the frame is not listed");
+    CFrame* frame = frames.GetItem(index);
+    if (!frame) fuzzsupport::Fail(std::string("frame_body: no frame loaded where the installed one reads, ") + road);
+    Probe(*frame);
+    Draw(*frame);
+  });
+}
+
+// The game folder with the installed body and ".Frame" copy of one time.
+void LayOutInstalled(const fuzzsupport::PlayersFolder& folder) {
+  const InstalledFrame& installed = Installed();
+  const std::string body =
+      folder.Installed(installed.body.GetText(), installed.bodyBytes.data(), installed.bodyBytes.size());
+  const std::string compressed = folder.Installed(installed.compressed.GetText(), installed.compressedBytes.data(),
+                                                  installed.compressedBytes.size());
+  SetTime(compressed, std::filesystem::last_write_time(body));
+}
+
+void ReadLaidOver(const uint8_t* data, size_t size) {
+  const int32_t depth = GetScreenBitDepth();
+  SetScreenBitDepth(16);
+  const InstalledFrame& installed = Installed();
+  {
+    // The player's body beside a ".Frame" copy of its time: the body is
+    // read as it is.
+    const fuzzsupport::PlayersFolder folder;
+    LayOutInstalled(folder);
+    folder.Players(installed.body.GetText(), data, size);
+    folder.Players(installed.compressed.GetText(), installed.compressedBytes.data(), installed.compressedBytes.size());
+    const std::string base = folder.Player() + "/";
+    SetTime(base + installed.compressed.GetText(), std::filesystem::last_write_time(base + installed.body.GetText()));
+    const fuzzsupport::InGameFolder in(folder);
+    LoadAndDraw("the body laid over");
+  }
+  {
+    // The player's ".Frame" copy of another time than the installed body:
+    // the body is rebuilt from it.
+    const fuzzsupport::PlayersFolder folder;
+    LayOutInstalled(folder);
+    folder.Players(installed.compressed.GetText(), data, size);
+    const std::string base = folder.Player() + "/";
+    SetTime(base + installed.compressed.GetText(),
+            std::filesystem::last_write_time(folder.Game() + "/" + installed.body.GetText()) + std::chrono::seconds(5));
+    const fuzzsupport::InGameFolder in(folder);
+    LoadAndDraw("the \".Frame\" copy laid over");
+  }
+  SetScreenBitDepth(depth);
+}
+
 }  // namespace
 
 FUZZ_TARGET_CONTEXTS(CBlitContext)
@@ -103,6 +203,7 @@ void SetUpFuzzTarget() {
 }
 
 void FuzzOneInput(const uint8_t* data, size_t size) {
+  ReadLaidOver(data, size);
   {
     CFile file;
     file.Attach(fuzzsupport::MemoryStreamOf(data, size), FILE_READ);

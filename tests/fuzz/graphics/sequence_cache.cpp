@@ -2,18 +2,28 @@
 // loader reads it, from an owned in-memory file whose frame bodies the
 // sequence may keep pointing into. A failed read leaves no frames; a
 // sequence that reads writes bytes that read back to a sequence writing the
-// same bytes again.
+// same bytes again. The input is also a file of the player's folder laid
+// over an installed sequence of the same name, as its compiled cache and as
+// its "Properties.txt", loaded through a "Sequences" catalog of the game
+// folder as the game loads it, and played: it never ends the program.
 #include <memory>
 #include <string>
 
+#include "blit/blit_context.h"
+#include "blit/blit_types.h"
+#include "foundation/files/file_flags.h"
 #include "foundation/files/streams/file_stream.h"
 #include "foundation/foundation_context.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/frame/frame.h"
+#include "graphics/graphics_catalogs.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/graphics_context.h"
+#include "graphics/images/tga_file_io.h"
 #include "graphics/sequences/sequence.h"
+#include "graphics/sequences/sequence_build.h"
+#include "graphics/sequences/sequence_player.h"
 #include "objects/object_files/object_file.h"
 #include "objects/objects_context.h"
 #include "platform/platform_context.h"
@@ -37,16 +47,114 @@ std::string WriteSequence(CSequence& sequence) {
   return bytes;
 }
 
+CFrame* MakeFrame(int32_t width, int32_t height, int32_t depth, int32_t x, int32_t y);
+
+// The installed sequence "Resources/-Cursor" at a 16-bit screen: its
+// "Properties.txt", one image, and its compiled cache, written in that
+// order (the cache is the newest).
+struct InstalledSequence {
+  CString properties;
+  CString image;
+  CString cache;
+  std::string propertiesBytes;
+  std::string imageBytes;
+  std::string cacheBytes;
+};
+
+const InstalledSequence& Installed() {
+  static const InstalledSequence s_Sequence = [] {
+    InstalledSequence installed;
+    const int32_t depth = GetScreenBitDepth();
+    SetScreenBitDepth(16);
+    installed.properties = GetSequencePropertiesName("Resources", "Cursor");
+    installed.image = "Resources/-Cursor/Cursor0001.tga";
+    GetSequenceCacheName(installed.cache, "Resources", "Cursor", nullptr);
+    SetScreenBitDepth(depth);
+
+    CSequence sequence;
+    sequence.ResetToDefaults();
+    const std::string properties = fuzzsupport::ScratchFolder() + "/Properties.txt";
+    if (!sequence.SaveToFile(properties.c_str(), FILE_DISK_ONLY)) fuzzsupport::Fail("sequence_cache: Properties.txt");
+    installed.propertiesBytes = fuzzsupport::ReadWholeFile(properties);
+
+    std::unique_ptr<CFrame> picture(MakeFrame(5, 4, 32, 0, 0));
+    const std::string image = fuzzsupport::ScratchFolder() + "/Cursor0001.tga";
+    if (!WriteTGAFile(*picture, image.c_str(), FILE_DISK_ONLY)) fuzzsupport::Fail("sequence_cache: the image");
+    installed.imageBytes = fuzzsupport::ReadWholeFile(image);
+
+    for (int32_t width : {3, 5}) {
+      CFrame* frame = MakeFrame(width, 4, 32, -width / 2, -2);
+      ConvertLoadedFrame(*frame, true, true, 16);
+      sequence.AddFrame(frame);
+    }
+    installed.cacheBytes = WriteSequence(sequence);
+    return installed;
+  }();
+  return s_Sequence;
+}
+
+void LayOutInstalled(const fuzzsupport::PlayersFolder& folder) {
+  const InstalledSequence& installed = Installed();
+  folder.Installed(installed.properties.GetText(), installed.propertiesBytes.data(), installed.propertiesBytes.size());
+  folder.Installed(installed.image.GetText(), installed.imageBytes.data(), installed.imageBytes.size());
+  folder.Installed(installed.cache.GetText(), installed.cacheBytes.data(), installed.cacheBytes.size());
+}
+
+// Loads "Cursor" through a "Sequences" catalog of the game folder and plays
+// it a few steps onto a 16-bit screen.
+void LoadAndPlay(const fuzzsupport::PlayersFolder& folder) {
+  const fuzzsupport::InGameFolder in(folder);
+  fuzzsupport::ReadAsPlayersFile([] {
+    CSequenceCatalog sequences;
+    sequences.Setup(nullptr, "Resources", 0);
+    const int32_t index = sequences.FindIndex(CString("Cursor"));
+    if (index < 0) fuzzsupport::Fail("sequence_cache: the sequence is not listed");
+    CSequence* sequence = sequences.GetItem(index);
+    if (!sequence) fuzzsupport::Fail("sequence_cache: no sequence where an installed one reads");
+    CFrame target;
+    target.Create(40, 30, 16);
+    SequencePlayer player(sequence);
+    player.Play();
+    for (int step = 0; step < 3; ++step) {
+      player.Draw(target, SIntPoint{20, 15});
+      player.Update(0.05f);
+      player.Next();
+    }
+  });
+}
+
+void ReadLaidOver(const uint8_t* data, size_t size) {
+  const int32_t depth = GetScreenBitDepth();
+  SetScreenBitDepth(16);
+  {
+    // The player's compiled cache, newer than the installed files.
+    const fuzzsupport::PlayersFolder folder;
+    LayOutInstalled(folder);
+    folder.Players(Installed().cache.GetText(), data, size);
+    LoadAndPlay(folder);
+  }
+  {
+    // The player's "Properties.txt", newer than the cache: the sequence
+    // is built from its image with those options.
+    const fuzzsupport::PlayersFolder folder;
+    LayOutInstalled(folder);
+    folder.Players(Installed().properties.GetText(), data, size);
+    LoadAndPlay(folder);
+  }
+  SetScreenBitDepth(depth);
+}
+
 }  // namespace
 
-FUZZ_TARGET_CONTEXTS(CGraphicsContext)
+FUZZ_TARGET_CONTEXTS(CBlitContext)
 
 void SetUpFuzzTarget() {
   RegisterGraphicsClasses();
-  for (const char* name : kRegisteredBlitTypeNames) GetBlitTypeList().Add(name, nullptr);
+  SetUpBlitTypes();
 }
 
 void FuzzOneInput(const uint8_t* data, size_t size) {
+  ReadLaidOver(data, size);
   CSequence sequence;
   if (!ReadSequence(sequence, data, size)) {
     if (sequence.GetFrameCount() != 0 || sequence.HasFileBuffer())
@@ -78,6 +186,17 @@ CFrame* MakeFrame(int32_t width, int32_t height, int32_t depth, int32_t x, int32
 }  // namespace
 
 void MakeSeeds(fuzzsupport::SeedWriter& seeds) {
+  // "Properties.txt" as a sequence writes it, and with options set.
+  seeds.Add("properties", Installed().propertiesBytes);
+  {
+    CSequence sequence;
+    sequence.ResetToDefaults();
+    sequence.SetBlitType(kBlitTypeBlendBlackBias);
+    sequence.SetUseEvery(2);
+    const std::string path = fuzzsupport::ScratchFolder() + "/Options.txt";
+    if (sequence.SaveToFile(path.c_str(), FILE_DISK_ONLY))
+      seeds.Add("properties-options", fuzzsupport::ReadWholeFile(path));
+  }
   {
     CSequence sequence;
     sequence.ResetToDefaults();

@@ -2,19 +2,26 @@
 // at screen depths 8, 16 and 32, the frames cut out of the picture by the
 // rectangles the text part states. Every frame that reads is drawn; a strip
 // that reads saves to a strip that reads back with the same frame slots.
+// The input is also the player's strip file laid over the installed one of
+// a sequence, loaded through a "Sequences" catalog of the game folder as
+// the game loads it, and played: it never ends the program.
 #include <memory>
 #include <string>
 
 #include "blit/blit_context.h"
 #include "blit/blit_types.h"
 #include "foundation/files/file.h"
+#include "foundation/files/file_flags.h"
 #include "foundation/files/streams/file_stream.h"
 #include "foundation/foundation_context.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"
+#include "graphics/graphics_catalogs.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/graphics_context.h"
 #include "graphics/sequences/sequence.h"
+#include "graphics/sequences/sequence_build.h"
+#include "graphics/sequences/sequence_player.h"
 #include "graphics/sequences/sequence_strip.h"
 #include "objects/objects_context.h"
 #include "platform/platform_context.h"
@@ -45,6 +52,67 @@ std::string Slots(CSequence& sequence) {
   return slots;
 }
 
+CFrame* MakeFrame(int32_t width, int32_t height, int32_t x, int32_t y, int32_t seed);
+
+// The installed sequence "Resources/-Cursor": its "Properties.txt" and its
+// strip file, without images or compiled cache (a load reads the strip).
+struct InstalledSequence {
+  CString properties;
+  CString strip;
+  std::string propertiesBytes;
+  std::string stripBytes;
+};
+
+const InstalledSequence& Installed() {
+  static const InstalledSequence s_Sequence = [] {
+    InstalledSequence installed;
+    installed.properties = GetSequencePropertiesName("Resources", "Cursor");
+    installed.strip = GetSequenceStripName("Resources", "Cursor");
+    CSequence sequence;
+    sequence.ResetToDefaults();
+    const std::string properties = fuzzsupport::ScratchFolder() + "/Properties.txt";
+    if (!sequence.SaveToFile(properties.c_str(), FILE_DISK_ONLY)) fuzzsupport::Fail("sequence_strip: Properties.txt");
+    installed.propertiesBytes = fuzzsupport::ReadWholeFile(properties);
+    sequence.AddFrame(MakeFrame(4, 3, -2, -1, 1));
+    sequence.AddFrame(MakeFrame(2, 5, 0, -4, 2));
+    installed.stripBytes = SaveStrip(sequence, true, false);
+    return installed;
+  }();
+  return s_Sequence;
+}
+
+// The input as the player's strip file over the installed one, loaded
+// through a "Sequences" catalog of the game folder and played a few steps
+// onto a 16-bit screen.
+void ReadLaidOver(const uint8_t* data, size_t size) {
+  const InstalledSequence& installed = Installed();
+  const fuzzsupport::PlayersFolder folder;
+  folder.Installed(installed.properties.GetText(), installed.propertiesBytes.data(), installed.propertiesBytes.size());
+  folder.Installed(installed.strip.GetText(), installed.stripBytes.data(), installed.stripBytes.size());
+  folder.Players(installed.strip.GetText(), data, size);
+  const fuzzsupport::InGameFolder in(folder);
+  const int32_t depth = GetScreenBitDepth();
+  SetScreenBitDepth(16);
+  fuzzsupport::ReadAsPlayersFile([] {
+    CSequenceCatalog sequences;
+    sequences.Setup(nullptr, "Resources", 0);
+    const int32_t index = sequences.FindIndex(CString("Cursor"));
+    if (index < 0) fuzzsupport::Fail("sequence_strip: the sequence is not listed");
+    CSequence* sequence = sequences.GetItem(index);
+    if (!sequence) fuzzsupport::Fail("sequence_strip: no sequence where an installed one reads");
+    CFrame target;
+    target.Create(40, 30, 16);
+    SequencePlayer player(sequence);
+    player.Play();
+    for (int step = 0; step < 3; ++step) {
+      player.Draw(target, SIntPoint{20, 15});
+      player.Update(0.05f);
+      player.Next();
+    }
+  });
+  SetScreenBitDepth(depth);
+}
+
 }  // namespace
 
 FUZZ_TARGET_CONTEXTS(CBlitContext)
@@ -55,6 +123,7 @@ void SetUpFuzzTarget() {
 }
 
 void FuzzOneInput(const uint8_t* data, size_t size) {
+  ReadLaidOver(data, size);
   for (const int32_t depth : {16, 32, 8}) {
     SetScreenBitDepth(depth);
     CSequence sequence;

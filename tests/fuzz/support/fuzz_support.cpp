@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/files/disk.h"
 #include "foundation/files/streams/file_stream.h"
 #include "platform/filesystem/fs.h"
 #include "tests/fuzz/support/fuzz_target.h"
@@ -125,6 +126,17 @@ std::string PlayersFolder::Installed(const std::string& relative, const void* da
 std::string PlayersFolder::Players(const std::string& relative, const void* data, size_t size) const {
   WriteBelow(m_Player, relative, data, size);
   return (fs::path(m_Game) / relative).string();
+}
+
+InGameFolder::InGameFolder(const PlayersFolder& folder)
+    : m_Current(platform::GetCurrentFolder()), m_Base(GetBaseFolder()) {
+  platform::SetCurrentFolder(folder.Game());
+  SetBaseFolder(folder.Game().c_str());
+}
+
+InGameFolder::~InGameFolder() {
+  SetBaseFolder(m_Base.c_str());
+  platform::SetCurrentFolder(m_Current);
 }
 
 void ReadAsPlayersFile(const std::function<void()>& read) {

@@ -100,10 +100,26 @@ class PlayersFolder {
   std::string Installed(const std::string& relative, const void* data, size_t size) const;
   std::string Players(const std::string& relative, const void* data, size_t size) const;
   const std::string& Game() const { return m_Game; }
+  // Where the player's files lie on the disk (their times are set there).
+  const std::string& Player() const { return m_Player; }
 
  private:
   std::string m_Game;
   std::string m_Player;
+};
+
+// The current and base folders at the game folder of `folder` while it
+// lives, as the game runs from its folder; restored at the end.
+class InGameFolder {
+ public:
+  explicit InGameFolder(const PlayersFolder& folder);
+  ~InGameFolder();
+  InGameFolder(const InGameFolder&) = delete;
+  InGameFolder& operator=(const InGameFolder&) = delete;
+
+ private:
+  std::string m_Current;
+  std::string m_Base;
 };
 
 // Runs a read of a file of the player's folder: a fatal report on the way is

@@ -15,6 +15,7 @@
 #include "foundation/files/file_hook.h"
 #include "foundation/files/listings/folder_tree.h"
 #include "foundation/lists/virtual_array_observer.h"
+#include "foundation/system/system.h"
 #include "objects/catalogs/catalog.h"
 #include "objects/catalogs/catalog_entry_filter.h"
 #include "objects/catalogs/general_objects.h"
@@ -394,6 +395,55 @@ TEST_F(CatalogTest, APlayersCopyOverAnInstalledItemIsReadOnce) {
   const std::vector<CString> told = TakePlayersCopiesPassedOver();
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(std::string(told[0].GetText()).find("Cut.Thing: "), std::string::npos) << told[0].GetText();
+}
+
+// An item that counts the ones alive.
+class CHeldItem : public CCatalogTestItem {
+ public:
+  CHeldItem() { ++s_Alive; }
+  ~CHeldItem() override { --s_Alive; }
+  static inline int s_Alive = 0;
+};
+
+// Holds its item in the entry while it reads the file, as the sequences'
+// catalog does, and ends with the fatal report when the file does not read.
+class CHoldingCatalog : public CVirtualArrayOf<CCatalogTestItem> {
+ public:
+  CHoldingCatalog() : CVirtualArrayOf<CCatalogTestItem>("Thing") {}
+  CObject* LoadItemFromFile(const char* folder, const char* fileName, CObject** out) override {
+    auto* item = new CHeldItem;
+    if (out) *out = item;
+    std::unique_ptr<CObject> read(CVirtualArrayOf<CCatalogTestItem>::LoadItemFromFile(folder, fileName, nullptr));
+    if (!read) ReportFatalDataErrorAndExit("Fatal Error", "the thing does not read");
+    item->m_Size = static_cast<CCatalogTestItem*>(read.get())->m_Size;
+    return item;
+  }
+};
+
+// A load of the player's copy that is refused part way gives way to the
+// installed item, or leaves the item out: what the refused run held in the
+// entry goes with it.
+TEST_F(CatalogTest, AnItemHeldByARefusedLoadGoesWithIt) {
+  Data("Resources/Cut.Thing", Item(3));
+  Mount();
+  testsupport::TempDir player;
+  ASSERT_TRUE(platform::SetWriteOverlay(m_Game.path(), player.path()));
+  player.WriteFile("Data/Resources/Cut.Thing", "CCatalogTestItem\n{\n\tSize=4\n");
+  player.WriteFile("Data/Resources/New.Thing", "CCatalogTestItem\n{\n\tSize=5\n");
+  CHeldItem::s_Alive = 0;
+  {
+    CHoldingCatalog things;
+    things.Setup(nullptr, "Resources", 0);
+    CCatalogTestItem* cut = things.GetItem(things.VirtualArray_Find("Cut"));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->m_Size, 3);  // the installed one
+    EXPECT_EQ(CHeldItem::s_Alive, 1);
+    EXPECT_EQ(things.GetItem(things.VirtualArray_Find("New")), nullptr);  // left out
+    EXPECT_EQ(CHeldItem::s_Alive, 1);
+  }
+  platform::ClearWriteOverlay();
+  TakePlayersCopiesPassedOver();
+  EXPECT_EQ(CHeldItem::s_Alive, 0);
 }
 
 TEST_F(CatalogTest, TheLockHookRunsOnceUntilTheItemIsUnloaded) {
