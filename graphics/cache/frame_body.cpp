@@ -299,7 +299,7 @@ bool WriteFrameBody(CFrame& frame, CFile& file) {
   return true;
 }
 
-bool ReadFrameBody(CFrame& frame, CFile& file) {
+bool ReadFrameBody(CFrame& frame, CFile& file, bool mayBorrow) {
   uint8_t raw[kFrameBodyHeaderSize];
   if (file.Read(raw, sizeof raw) != sizeof raw || raw[0] != kFrameBodyVersion) {
     frame.FreeStorage();
@@ -325,7 +325,8 @@ bool ReadFrameBody(CFrame& frame, CFile& file) {
   int64_t bytesLeft = INT64_MAX;
   if (memory || NeededBytes(h) > kBodyBytesReadUnchecked)
     bytesLeft = static_cast<int64_t>(file.GetSize()) - file.Tell();
-  if (!CheckHeader(h, bytesLeft) || !((memory && BorrowBlocks(frame, file, h)) || ReadBlocks(frame, file, h))) {
+  if (!CheckHeader(h, bytesLeft) ||
+      !((memory && mayBorrow && BorrowBlocks(frame, file, h)) || ReadBlocks(frame, file, h))) {
     frame.FreeStorage();
     return false;
   }

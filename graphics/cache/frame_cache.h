@@ -54,9 +54,11 @@
 //   is repaired by the next load and said once, by the build's message. No
 //   cache is ever written after a failed read; without a source the load
 //   answers false instead.
-// - Loads read the body with their own buffers; ReadFrameBody borrows the
-//   bytes in place only for callers that hand it an in-memory file which
-//   outlives the frame (and only when every row table is 4-byte aligned).
+// - Loads read the body with their own buffers, whatever the file (the
+//   gate reads a player's copy into memory, gone once the load returns);
+//   ReadFrameBody borrows the bytes in place only for callers that allow it
+//   and hand it an in-memory file which outlives the frame (and only when
+//   every row table is 4-byte aligned).
 //
 // Threads: main thread only; the switches are process-wide values.
 #pragma once
@@ -109,8 +111,9 @@ CString GetFrameCompressedCachePath(const char* folder, const char* name);
 // ---- Frame bodies ----
 // Always true (what the file takes is its business).
 bool WriteFrameBody(CFrame& frame, CFile& file);
-// See the trust notes above.
-bool ReadFrameBody(CFrame& frame, CFile& file);
+// See the trust notes above. With `mayBorrow` false the bytes of an
+// in-memory file are copied too.
+bool ReadFrameBody(CFrame& frame, CFile& file, bool mayBorrow = true);
 
 // ---- Packed images ----
 // Delta coding of one plane, in place.

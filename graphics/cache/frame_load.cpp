@@ -148,8 +148,9 @@ bool LoadFrame(CFrame& frame, const char* folder, const char* name, FrameFilter*
                uint32_t openFlags) {
   frame.RemovePaletteHolder();
   frame.FreeStorage();
-  // The body is read into buffers of the frame's own: an in-memory cache
-  // file is gone once the load returns.
+  // The body is read into buffers of the frame's own: the cache file, in
+  // memory when asked so or when the gate read a player's copy, is gone
+  // once the load returns.
   const uint32_t flags = openFlags & ~FILE_IN_MEMORY;
   CString cache;
   BuildFrameCachePath(cache, folder, name, chain, useCacheFolder);
@@ -209,7 +210,7 @@ bool LoadFrame(CFrame& frame, const char* folder, const char* name, FrameFilter*
     else
       opened = body.Open(cache.GetText(), flags | kCacheReadFlags);
     if (opened) {
-      if (ReadFrameBody(frame, body)) return true;
+      if (ReadFrameBody(frame, body, false)) return true;
       if (inArchive) {
         CString text;
         text.Format("Frame \"%s\" could not be re-built because it is storred in an achive", cache.GetText());

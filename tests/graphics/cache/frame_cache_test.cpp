@@ -696,6 +696,32 @@ TEST_F(FrameCacheTest, AMissingFrameCopyLeavesAGoodCacheAlone) {
   EXPECT_EQ(none.GetPixels(), nullptr);
 }
 
+// The player's copy of a current body (the game writes its caches to the
+// player's folder) is read into memory by the gate where it is found; the
+// frame takes its pixels into buffers of its own, since that copy goes
+// with the load.
+TEST_F(FrameCacheTest, APlayersBodyIsReadIntoTheFramesOwnBuffers) {
+  WriteSource("Ball", 6, 3);  // rows of 12 bytes: the row table lies on a 4-byte boundary
+  CFrame good;
+  ASSERT_TRUE(Load(good));
+  ASSERT_TRUE(Load(good));
+  const std::string body = dir.ReadFile(kBody);
+  const std::string compressed = dir.ReadFile(kCompressed);
+  RemoveFile("Resources/Ball.tga", 0);
+  testsupport::TempDir player;
+  player.WriteFile(kBody, body);
+  player.WriteFile(kCompressed, compressed);
+  std::filesystem::last_write_time(player / kCompressed, std::filesystem::last_write_time(player / kBody));
+  ASSERT_TRUE(platform::SetWriteOverlay(dir.path(), player.path()));
+  CFrame frame;
+  const bool loaded = Load(frame);
+  platform::ClearWriteOverlay();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(Builds(), 1);  // the body was read, not built again
+  EXPECT_EQ(frame.GetFormatFlags() & kFrameBorrowed, 0u);
+  EXPECT_EQ(PixelBytes(frame), PixelBytes(good));
+}
+
 TEST_F(FrameCacheTest, DamagedCachesRebuild) {
   WriteSource("Ball");
   CFrame good;
