@@ -301,6 +301,7 @@ bool CFontFace::CopyBitmapToFrame(CFrame& frame, const void* bitmapData, int32_t
   int32_t frameHeight = ascender + descender > rows ? ascender + descender : rows;
   if (frameWidth < 1) frameWidth = 1;
   if (frameHeight < 1) frameHeight = 1;
+  if (frameWidth > kLargestGlyphSide || frameHeight > kLargestGlyphSide) return false;
   frame.Create(frameWidth, frameHeight, 32);
   // The coverage goes in as it is, the colour with the coverage as alpha,
   // its top-left pixel at (left, A - top) and clipped to the frame (a

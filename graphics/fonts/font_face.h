@@ -24,6 +24,9 @@
 //   rows (at least 1), where A is the size's ascender and D its negated
 //   descender in whole pixels (26.6 values shifted right by 6). The frame's
 //   vertical offset is 1 - D; everything outside the bitmap is transparent.
+//   A glyph whose frame would be wider or taller than kLargestGlyphSide (a
+//   damaged face's metrics or outline) is not made: the render answers
+//   false and allocates nothing.
 //   The bitmap goes onto the frame with the registered "Normal" blit type.
 // - The outline is rendered by FreeType's renderer either in the face's own
 //   glyph slot (the load asked to render, FT_LOAD_RENDER) while the CPU
@@ -53,6 +56,10 @@ struct Color;
 class CFrame;
 struct FT_StreamRec_;
 struct FT_FaceRec_;
+
+// The widest and tallest glyph frame made, in pixels: far above what a face
+// at the largest point size draws.
+inline constexpr int32_t kLargestGlyphSide = 2048;
 
 // The windows of a font file that its stream read last: FreeType reads
 // from several places of the file by turns (a glyph's location, its

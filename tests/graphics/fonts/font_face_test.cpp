@@ -126,6 +126,44 @@ TEST_F(FontTest, OverhangingGlyphIsAsWideAsItsBitmap) {
   EXPECT_EQ(frame.GetWidth(), ref.width);
 }
 
+// A damaged face can state any metrics: DejaVu Sans with 16 units to the
+// em and the largest ascender would make a frame of 100 MB for "A" at 12
+// points. A glyph whose frame would pass the side limit is not made.
+TEST_F(FontTest, AGlyphPastTheSideLimitIsNotMade) {
+  std::string face = ReadHostFile(std::string(kDejaVuFolder) + "DejaVuSans.ttf");
+  auto at = [&](size_t offset) { return static_cast<uint32_t>(static_cast<uint8_t>(face[offset])); };
+  auto table = [&](const char* tag) -> size_t {
+    const uint32_t count = at(4) << 8 | at(5);
+    for (uint32_t i = 0; i < count; ++i) {
+      const size_t entry = 12 + 16 * static_cast<size_t>(i);
+      if (face.compare(entry, 4, tag) == 0) return at(entry + 8) << 24 | at(entry + 9) << 16 | at(entry + 10) << 8 | at(entry + 11);
+    }
+    return 0;
+  };
+  const size_t head = table("head"), hhea = table("hhea");
+  ASSERT_NE(head, 0u);
+  ASSERT_NE(hhea, 0u);
+  face[head + 18] = 0;  // units per em: 16
+  face[head + 19] = 16;
+  face[hhea + 4] = 0x7F;  // ascender: 32767
+  face[hhea + 5] = static_cast<char>(0xFF);
+  m_Game.WriteFile("Resources/Tall.ttf", face);
+  std::unique_ptr<CFontFace> tall(CFontFace::Open("Resources/Tall.ttf", 12.0f));
+  ASSERT_NE(tall, nullptr);
+  const bool switchWas = platform::GetCPUInfo().IsMMXUsable();
+  for (const bool slot : {true, false}) {
+    platform::SetMMXUsable(slot);
+    CFrame frame;
+    EXPECT_FALSE(tall->RenderGlyph(frame, 'A', Color(255, 255, 255, 255))) << frame.GetWidth() << " x " << frame.GetHeight();
+    EXPECT_EQ(frame.GetPixels(), nullptr);
+  }
+  platform::SetMMXUsable(switchWas);
+  // At the limit's side of it, a large size of the face as it ships renders.
+  std::unique_ptr<CFontFace> large(CFontFace::Open("Resources/!default.ttf", 72.0f));
+  CFrame frame;
+  EXPECT_TRUE(large->RenderGlyph(frame, 'W', Color(255, 255, 255, 255)));
+}
+
 // With the CPU switch on, a glyph is rendered in the face's own slot; off,
 // through a copied glyph object. Both give the same frame, byte for byte:
 // every printable character and a few beyond (a symbol, a code without a
