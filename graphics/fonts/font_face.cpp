@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
+#include FT_OUTLINE_H
 
 #include <bit>
 #include <cstring>
@@ -261,9 +262,15 @@ bool CFontFace::RenderGlyph(CFrame& frame, uint32_t code, const Color& color) {
 
   const FT_UInt index = FT_Get_Char_Index(m_Face, code & 0xFFFF);
   const bool inSlot = platform::GetCPUInfo().IsMMXUsable();
-  // In the slot the load renders as well: a load alone works out the
-  // bitmap's place and size for the slot, which the render then does again.
-  if (FT_Load_Glyph(m_Face, index, FT_LOAD_NO_BITMAP | (inSlot ? FT_LOAD_RENDER : 0))) return false;
+  if (FT_Load_Glyph(m_Face, index, FT_LOAD_NO_BITMAP)) return false;
+  // An outline whose bitmap would pass the side limit is not rendered: the
+  // renderer would make (and clear) that bitmap first.
+  if (m_Face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&m_Face->glyph->outline, &box);
+    if (((box.xMax - box.xMin) >> 6) >= kLargestGlyphSide || ((box.yMax - box.yMin) >> 6) >= kLargestGlyphSide)
+      return false;
+  }
   const int32_t advance = FloorPixels(m_Face->glyph->advance.x);
   if (inSlot) {
     // The outline is rendered where it was loaded, in the face's own slot:

@@ -26,10 +26,10 @@
 //   vertical offset is 1 - D; everything outside the bitmap is transparent.
 //   A glyph whose frame would be wider or taller than kLargestGlyphSide (a
 //   damaged face's metrics or outline) is not made: the render answers
-//   false and allocates nothing.
+//   false, and an outline that large is not rendered at all.
 //   The bitmap goes onto the frame with the registered "Normal" blit type.
 // - The outline is rendered by FreeType's renderer either in the face's own
-//   glyph slot (the load asked to render, FT_LOAD_RENDER) while the CPU
+//   glyph slot (FT_Render_Glyph after the load) while the CPU
 //   switch is on (platform::GetCPUInfo().IsMMXUsable()), or in a copied
 //   glyph object (FT_Get_Glyph, FT_Glyph_To_Bitmap) while it is off: the
 //   same bitmap either way; the slot saves copying the outline and the
@@ -99,8 +99,8 @@ class CFontFace {
 
   // Renders the glyph of the code (its low 16 bits; a code without a glyph
   // draws the face's missing-glyph shape) into `frame` in the colour. False,
-  // the frame untouched, when FreeType cannot load or render it or its
-  // bitmap is not 8-bit grey.
+  // the frame untouched, when FreeType cannot load or render it, its bitmap
+  // is not 8-bit grey or its frame would pass kLargestGlyphSide.
   bool RenderGlyph(CFrame& frame, uint32_t code, const Color& color);
 
   float GetPointSize() const { return m_PointSize; }

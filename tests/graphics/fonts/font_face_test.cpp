@@ -15,6 +15,13 @@
 #include "platform/host/cpu.h"
 #include "tests/graphics/fonts/font_fixture.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocation hooks (its allocator interface; not every
+// compiler ships the header).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
+#endif
+
 namespace {
 
 // What FreeType itself gives for a code, rendered the way glyph frames are.
@@ -59,6 +66,22 @@ Reference RenderReference(const std::string& file, float points, uint32_t code) 
 // The glyph frame holds FreeType's coverage as alpha in the colour, placed
 // at (left, ascender - top) in an advance-wide, ascender + descender tall
 // frame, transparent elsewhere, its hot spot 1 - descender above the top.
+namespace {
+
+// Where the table `tag` of a TrueType file starts (0: none).
+size_t TableOffset(const std::string& face, const char* tag) {
+  auto at = [&](size_t offset) { return static_cast<uint32_t>(static_cast<uint8_t>(face[offset])); };
+  const uint32_t count = at(4) << 8 | at(5);
+  for (uint32_t i = 0; i < count; ++i) {
+    const size_t entry = 12 + 16 * static_cast<size_t>(i);
+    if (face.compare(entry, 4, tag) == 0)
+      return at(entry + 8) << 24 | at(entry + 9) << 16 | at(entry + 10) << 8 | at(entry + 11);
+  }
+  return 0;
+}
+
+}  // namespace
+
 TEST_F(FontTest, GlyphFramesHoldTheCoverageInTheColour) {
   struct Case {
     const char* file;
@@ -131,16 +154,7 @@ TEST_F(FontTest, OverhangingGlyphIsAsWideAsItsBitmap) {
 // points. A glyph whose frame would pass the side limit is not made.
 TEST_F(FontTest, AGlyphPastTheSideLimitIsNotMade) {
   std::string face = ReadHostFile(std::string(kDejaVuFolder) + "DejaVuSans.ttf");
-  auto at = [&](size_t offset) { return static_cast<uint32_t>(static_cast<uint8_t>(face[offset])); };
-  auto table = [&](const char* tag) -> size_t {
-    const uint32_t count = at(4) << 8 | at(5);
-    for (uint32_t i = 0; i < count; ++i) {
-      const size_t entry = 12 + 16 * static_cast<size_t>(i);
-      if (face.compare(entry, 4, tag) == 0) return at(entry + 8) << 24 | at(entry + 9) << 16 | at(entry + 10) << 8 | at(entry + 11);
-    }
-    return 0;
-  };
-  const size_t head = table("head"), hhea = table("hhea");
+  const size_t head = TableOffset(face, "head"), hhea = TableOffset(face, "hhea");
   ASSERT_NE(head, 0u);
   ASSERT_NE(hhea, 0u);
   face[head + 18] = 0;  // units per em: 16
@@ -163,6 +177,48 @@ TEST_F(FontTest, AGlyphPastTheSideLimitIsNotMade) {
   CFrame frame;
   EXPECT_TRUE(large->RenderGlyph(frame, 'W', Color(255, 255, 255, 255)));
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+// The largest block allocated while `g_Watching` (the sanitizer's hook).
+bool g_Watching = false;
+size_t g_LargestBlock = 0;
+}  // namespace
+
+// An outline past the side limit is not rendered at all: FreeType would
+// make its bitmap first (the one below, "A" of DejaVu Sans at 16 units to
+// the em and 72 points, is about 6300 x 6600 pixels; worse ones took
+// seconds and gigabytes).
+TEST_F(FontTest, AnOutlinePastTheSideLimitIsNotRendered) {
+  static const bool s_Hooked = [] {
+    return __sanitizer_install_malloc_and_free_hooks(
+               [](const volatile void*, size_t size) {
+                 if (g_Watching && size > g_LargestBlock) g_LargestBlock = size;
+               },
+               [](const volatile void*) {}) != 0;
+  }();
+  ASSERT_TRUE(s_Hooked);
+  std::string face = ReadHostFile(std::string(kDejaVuFolder) + "DejaVuSans.ttf");
+  const size_t head = TableOffset(face, "head");
+  ASSERT_NE(head, 0u);
+  face[head + 18] = 0;  // units per em: 16
+  face[head + 19] = 16;
+  m_Game.WriteFile("Resources/Huge.ttf", face);
+  std::unique_ptr<CFontFace> huge(CFontFace::Open("Resources/Huge.ttf", 72.0f));
+  const bool switchWas = platform::GetCPUInfo().IsMMXUsable();
+  for (const bool slot : {true, false}) {
+    platform::SetMMXUsable(slot);
+    CFrame frame;
+    g_LargestBlock = 0;
+    g_Watching = true;
+    const bool made = huge->RenderGlyph(frame, 'A', Color(255, 255, 255, 255));
+    g_Watching = false;
+    EXPECT_FALSE(made);
+    EXPECT_LT(g_LargestBlock, size_t{4} << 20) << (slot ? "in the slot" : "as a glyph object");
+  }
+  platform::SetMMXUsable(switchWas);
+}
+#endif
 
 // With the CPU switch on, a glyph is rendered in the face's own slot; off,
 // through a copied glyph object. Both give the same frame, byte for byte:
