@@ -267,14 +267,13 @@ CFrame* LoadFrameObject(const char* folder, const char* name, FrameFilter* chain
     delete object;
     return nullptr;
   }
-  auto* frame = static_cast<CFrame*>(object);
+  // Held until it loads: a load refused part way (a player's cache that
+  // does not read, outside_file.h) leaves nothing behind.
+  std::unique_ptr<CFrame> frame(static_cast<CFrame*>(object));
   const bool ok = frame->Load(folder, name, chain, useCacheFolder, openFlags);
   if (!fromSideFile && frame->GetClassInfo() != CFrame::SGetClassInfo()) frame->SaveToFile(side.GetText(), 0);
-  if (!ok) {
-    delete frame;
-    return nullptr;
-  }
-  return frame;
+  if (!ok) return nullptr;
+  return frame.release();
 }
 
 void InstallFrameLoadRoute() { SetFrameLoadRoute(&LoadFrameForCatalog); }

@@ -36,6 +36,7 @@
 #include "graphics/graphics_classes.h"
 #include "graphics/images/jpeg_io.h"
 #include "graphics/images/tga_file_io.h"
+#include "graphics/standalone_frame.h"
 #include "platform/filesystem/fs.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
@@ -720,6 +721,39 @@ TEST_F(FrameCacheTest, APlayersBodyIsReadIntoTheFramesOwnBuffers) {
   EXPECT_EQ(Builds(), 1);  // the body was read, not built again
   EXPECT_EQ(frame.GetFormatFlags() & kFrameBorrowed, 0u);
   EXPECT_EQ(PixelBytes(frame), PixelBytes(good));
+}
+
+// A player's body whose block sizes end its reader is refused part way
+// through the frame object's load: the load gives way to the installed
+// cache, and the object of the refused run goes (the sanitizer's leak check
+// sees it otherwise).
+TEST_F(FrameCacheTest, AFrameObjectOfARefusedLoadGoesWithIt) {
+  WriteSource("Ball");
+  CFrame good;
+  ASSERT_TRUE(Load(good));
+  ASSERT_TRUE(Load(good));
+  RemoveFile("Resources/Ball.tga", 0);
+  std::string body = dir.ReadFile(kBody);
+  for (int i = 16; i < 20; ++i) body[static_cast<size_t>(i)] = '\x7F';  // a block past the largest
+  testsupport::TempDir player;
+  player.WriteFile(kBody, body);
+  player.WriteFile(kCompressed, dir.ReadFile(kCompressed));
+  std::filesystem::last_write_time(player / kCompressed, std::filesystem::last_write_time(player / kBody));
+  ASSERT_TRUE(platform::SetWriteOverlay(dir.path(), player.path()));
+  CFrame* frame = nullptr;
+  const testsupport::FatalReport report = CaptureFatal([&] {
+    LoadGivingWayToInstalled([&] {
+      frame = LoadFrameObject("Resources", "Ball", &chain, true, 0, CStandAloneFrame::SGetClassInfo());
+      return frame != nullptr;
+    });
+  });
+  platform::ClearWriteOverlay();
+  TakePlayersCopiesPassedOver();
+  EXPECT_FALSE(report.exited) << report.text;
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetWidth(), good.GetWidth());
+  EXPECT_EQ(frame->GetHeight(), good.GetHeight());
+  delete frame;
 }
 
 TEST_F(FrameCacheTest, DamagedCachesRebuild) {
