@@ -259,10 +259,13 @@ class DamagedPlayerCopiesTest : public editortest::LevelEditorFixture, public te
   DamagedPlayerCopiesTest() { m_DelayStart = true; }
 
   CScreenWindow* Root() const { return m_App->GetScreenWindow(); }
+  // The first window of the kind in the root's tree, depth first.
   template <class T>
-  T* Find() const {
-    for (CJWindow* w = Root()->GetFirstChild(); w != nullptr; w = w->GetNextSibling())
+  T* Find(CJWindow* below = nullptr) const {
+    for (CJWindow* w = (below ? below : Root())->GetFirstChild(); w != nullptr; w = w->GetNextSibling()) {
       if (auto* found = dynamic_cast<T*>(w)) return found;
+      if (T* inside = Find<T>(w)) return inside;
+    }
     return nullptr;
   }
   // A step with the clock moving as it would (the controller and the
@@ -356,8 +359,19 @@ class DamagedPlayerCopiesTest : public editortest::LevelEditorFixture, public te
     Say("2. round 1 played: " + std::to_string(GetGameShell().GetCurrentGame().pointsScored) + " points");
 
     // ---- The level editor and its catalog browsers ----
+    CloseTutorialPages();
     Key(windowkeys::kF6);
     Tick(5);
+    // The game in progress has points: the game asks first, and "Edit"
+    // ends it.
+    if (CJMessageBox* ask = Find<CJMessageBox>()) {
+      CJWindow* edit = nullptr;
+      for (CJWindow* w = ask->GetFirstChild(); w != nullptr; w = w->GetNextSibling())
+        if (dynamic_cast<CJButton*>(w) != nullptr && std::string(w->GetText()).find("Edit") != std::string::npos)
+          edit = w;
+      Click(edit, "the confirmation's Edit");
+      Tick(5);
+    }
     if (!CLevelEditor::IsEditorActive()) Lost(kNoEditor, "F6 opened no level editor");
     CloseTutorialPages();
     Say("3. the level editor on " + CurrentRoundName());
@@ -476,7 +490,13 @@ TEST_P(DamagedPlayerCopiesTest, TheGamePlaysOnItsOwnDataAndKeepsEveryCopy) {
   for (const char* report :
        {"ZuruZezez Explanation", "box (error)", "AddressSanitizer", "LeakSanitizer", "runtime error", "FATAL"})
     if (told.find(report) != std::string::npos) wrong.push_back(std::string("\"") + report + "\" in the error output");
-  if (!wrong.empty()) std::printf("---- the run's error output ----\n%s---- end ----\n", told.c_str());
+  if (!wrong.empty()) {
+    std::printf("---- the run's error output ----\n%s---- end ----\n", told.c_str());
+  } else {
+    std::istringstream lines(told);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("walk: ", 0) == 0) std::printf("%s\n", line.c_str());
+  }
   for (const std::string& what : wrong) ADD_FAILURE() << DamageName(damage) << ": " << what;
 
   // Every player's file as it was, and the installed folder too.
