@@ -15,14 +15,17 @@
 // start-up on the null back-end (the probe that lays the overlay, the
 // application with its windows), then a walk as a player makes it:
 //   1. the main menu (boxes the start put in front of it are named in the
-//      log and closed with their OK);
+//      log and closed with their OK), and the count of every catalog's
+//      items;
 //   2. "Play Game", the current player, check point 1: round 1 of the
 //      standard set, played for a few seconds with clicks until it scores;
 //   3. the level editor (F6) on that round, its "Image Browser" (the
 //      sequence catalog's thumbnails loading) and its "List Browser";
 //   4. Escape back to the main menu, and "Exit".
 // Afterwards: the process ended with code 0 through the menu's Exit, the
-// error output holds no fatal report and no sanitizer report, every file
+// error output holds no fatal report and no sanitizer report, every
+// catalog holds as many items as in a run over an empty player's folder
+// (made once, first), every file
 // of the player's folder is still there with the same bytes, the same
 // inode and the same write time (nothing was written over it), and the
 // installed folder is as it was.
@@ -64,6 +67,8 @@
 #include "foundation/text/localization.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
+#include "objects/catalogs/virtual_array_list.h"
+#include "objects/catalogs/virtual_array_registry.h"
 #include "platform/clock/time.h"
 #include "platform/filesystem/fs.h"
 #include "platform/host/process.h"
@@ -178,8 +183,19 @@ std::vector<std::string> Changes(const std::map<std::string, Mark>& before, cons
   return changed;
 }
 
+// The lines (the first 60), after a count of them by the kind of file
+// (what follows the last dot of the name).
 std::string Listed(const std::vector<std::string>& lines) {
-  std::string list;
+  std::map<std::string, int> kinds;
+  for (const std::string& line : lines) {
+    const std::string name = line.substr(0, line.rfind(" ("));
+    const size_t slash = name.rfind('/');
+    const size_t dot = name.rfind('.');
+    ++kinds[dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "(none)" : name.substr(dot)];
+  }
+  std::string list = "  by kind:";
+  for (const auto& [kind, count] : kinds) list += " " + kind + " " + std::to_string(count);
+  list += "\n";
   for (size_t i = 0; i < lines.size() && i < 60; ++i) list += "  " + lines[i] + "\n";
   if (lines.size() > 60) list += "  ...\n";
   return list;
@@ -326,6 +342,13 @@ class DamagedPlayerCopiesTest : public editortest::LevelEditorFixture, public te
     if (GetMainMenu() == nullptr || m_App->GetState() != CGameApplication::kMainMenu)
       Lost(kNoMenu, "no main menu after the start");
     Say("1. the main menu");
+    // What every catalog holds, to be compared with a start over an empty
+    // player's folder.
+    CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
+    for (uint32_t i = 0; i < registry.GetCount(); ++i)
+      if (const CVirtualArrayRegistry::Entry* entry = registry.GetEntry(i); entry && entry->list)
+        Say("catalog \"" + std::string(entry->listName.GetText()) + "\": " + std::to_string(entry->list->GetCount()) +
+            " items");
 
     // ---- Round 1 of the standard set ----
     Click(GetMainMenu()->GetPlayGameButton(), "Play Game");
@@ -410,7 +433,66 @@ class DamagedPlayerCopiesTest : public editortest::LevelEditorFixture, public te
     }
     Lost(kExitDidNotEnd, "the menu's Exit did not end the game");
   }
+
+  struct Run {
+    int status = 0;
+    bool hung = false;
+    long long seconds = 0;
+    std::string told;  // the error output
+  };
+
+  // The walk in a copy of this process, as a player with the folders below
+  // `home` ($XDG_DATA_HOME is home/data) starts the installed game.
+  Run RunGame(const fs::path& installed, const fs::path& home, const fs::path& player) {
+    Run run;
+    const fs::path log = home / "run.log";
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) {
+      ADD_FAILURE() << "no fork";
+      return run;
+    }
+    if (child == 0) {
+      const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out >= 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+      }
+      setenv("HOME", home.c_str(), 1);
+      setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+      platform::SetExitInterceptor(&SayTheEnd);
+      try {
+        Walk(installed, player);
+      } catch (...) {
+        Lost(kWalkThrew, "an exception left the walk");
+      }
+      std::_Exit(kWalkThrew);
+    }
+    const auto began = std::chrono::steady_clock::now();
+    while (waitpid(child, &run.status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() - began > kRunLimit) {
+        kill(child, SIGKILL);
+        waitpid(child, &run.status, 0);
+        run.hung = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    run.seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began).count();
+    run.told = ReadBytes(log);
+    return run;
+  }
 };
+
+// The "walk: catalog" lines of a run's error output.
+std::string CatalogLines(const std::string& told) {
+  std::string catalogs;
+  std::istringstream lines(told);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("walk: catalog ", 0) == 0) catalogs += line + "\n";
+  return catalogs;
+}
 
 TEST_P(DamagedPlayerCopiesTest, TheGamePlaysOnItsOwnDataAndKeepsEveryCopy) {
   const Damage damage = GetParam();
@@ -422,6 +504,19 @@ TEST_P(DamagedPlayerCopiesTest, TheGamePlaysOnItsOwnDataAndKeepsEveryCopy) {
   CString title;
   GetProductTitle(title);
   const fs::path player = data / title.GetText();
+
+  // What the catalogs hold when the game starts over an empty player's
+  // folder: one run for the three.
+  static std::string s_Catalogs;
+  if (s_Catalogs.empty()) {
+    testsupport::TempDir clean;
+    const Run reference = RunGame(installed, clean.path(), fs::path(clean.path()) / "data" / title.GetText());
+    ASSERT_TRUE(WIFEXITED(reference.status) && WEXITSTATUS(reference.status) == 0)
+        << "the game does not end well over an empty player's folder:\n"
+        << reference.told;
+    s_Catalogs = CatalogLines(reference.told);
+    ASSERT_FALSE(s_Catalogs.empty()) << reference.told;
+  }
 
   // The damaged copies.
   std::regex only, except;
@@ -439,46 +534,13 @@ TEST_P(DamagedPlayerCopiesTest, TheGamePlaysOnItsOwnDataAndKeepsEveryCopy) {
   }
   ASSERT_GT(laid, 0u) << "no file laid (DAMAGED_FILES_MATCHING=" << (matching ? matching : "") << ")";
   const std::map<std::string, Mark> before = Marks(player, true);
-  const fs::path log = fs::path(home.path()) / "run.log";
   std::printf("%s: %zu damaged copies of the %zu installed files in %s\n", DamageName(damage), laid, shipped.size(),
               player.c_str());
-  std::fflush(stdout);
-
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out >= 0) {
-      dup2(out, 1);
-      dup2(out, 2);
-    }
-    setenv("HOME", home.path().c_str(), 1);
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (fs::path(home.path()) / "config").c_str(), 1);
-    platform::SetExitInterceptor(&SayTheEnd);
-    try {
-      Walk(installed, player);
-    } catch (...) {
-      Lost(kWalkThrew, "an exception left the walk");
-    }
-    std::_Exit(kWalkThrew);
-  }
-
-  int status = 0;
-  const auto began = std::chrono::steady_clock::now();
-  bool hung = false;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() - began > kRunLimit) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      hung = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
-  const std::string told = ReadBytes(log);
-  std::printf("%s: the run took %lld s\n", DamageName(damage), static_cast<long long>(seconds.count()));
+  const Run run = RunGame(installed, home.path(), player);
+  const std::string& told = run.told;
+  const int status = run.status;
+  const bool hung = run.hung;
+  std::printf("%s: the run took %lld s\n", DamageName(damage), run.seconds);
 
   // The run's error output once, then what was wrong with it.
   std::vector<std::string> wrong;
@@ -498,6 +560,10 @@ TEST_P(DamagedPlayerCopiesTest, TheGamePlaysOnItsOwnDataAndKeepsEveryCopy) {
       if (line.rfind("walk: ", 0) == 0) std::printf("%s\n", line.c_str());
   }
   for (const std::string& what : wrong) ADD_FAILURE() << DamageName(damage) << ": " << what;
+  // The game's own data: every catalog as full as over an empty folder.
+  if (told.find("walk: 1. the main menu\n") != std::string::npos)
+    EXPECT_EQ(CatalogLines(told), s_Catalogs) << DamageName(damage) << ": the catalogs differ from a start over an "
+                                              << "empty player's folder";
 
   // Every player's file as it was, and the installed folder too.
   const std::vector<std::string> changed = Changes(before, Marks(player, true));
