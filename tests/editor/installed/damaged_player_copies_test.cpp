@@ -183,8 +183,8 @@ std::vector<std::string> Changes(const std::map<std::string, Mark>& before, cons
   return changed;
 }
 
-// The lines (the first 60), after a count of them by the kind of file
-// (what follows the last dot of the name).
+// The lines, counted by the kind of file (what follows the last dot of the
+// name), then three of each kind.
 std::string Listed(const std::vector<std::string>& lines) {
   std::map<std::string, int> kinds;
   for (const std::string& line : lines) {
@@ -196,8 +196,15 @@ std::string Listed(const std::vector<std::string>& lines) {
   std::string list = "  by kind:";
   for (const auto& [kind, count] : kinds) list += " " + kind + " " + std::to_string(count);
   list += "\n";
-  for (size_t i = 0; i < lines.size() && i < 60; ++i) list += "  " + lines[i] + "\n";
-  if (lines.size() > 60) list += "  ...\n";
+  std::map<std::string, int> shown;
+  for (const std::string& line : lines) {
+    const std::string name = line.substr(0, line.rfind(" ("));
+    const size_t slash = name.rfind('/');
+    const size_t dot = name.rfind('.');
+    const std::string kind =
+        dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "(none)" : name.substr(dot);
+    if (++shown[kind] <= 3) list += "  " + line + "\n";
+  }
   return list;
 }
 
@@ -403,7 +410,7 @@ class DamagedPlayerCopiesTest : public editortest::LevelEditorFixture, public te
     auto* images = Find<CObjectBrowser>();
     if (images == nullptr) Lost(kNoBrowser, "no Image Browser");
     // The thumbnails load one at a time, paced by the clock.
-    Tick(600);
+    Tick(300);
     Say("3. the Image Browser");
     images->Close();
     Tick(5);
