@@ -25,10 +25,9 @@
 // Afterwards: the process ended with code 0 through the menu's Exit, the
 // error output holds no fatal report and no sanitizer report, every
 // catalog holds as many items as in a run over an empty player's folder
-// (made once, first), every file
-// of the player's folder is still there with the same bytes, the same
-// inode and the same write time (nothing was written over it), and the
-// installed folder is as it was.
+// (made once, first), every file of the player's folder is still there
+// with the same bytes, the same inode and the same write time (nothing was
+// written over it), and the installed folder is as it was.
 // For hunting the file behind a failure, two extended regular expressions
 // narrow the damaged copies: DAMAGED_FILES_MATCHING keeps only the paths it
 // matches, DAMAGED_FILES_EXCEPT leaves out those it matches.
@@ -238,8 +237,8 @@ class InstalledCopy {
 
 // ---- The walk, in the run's own process ----------------------------------
 
-// Exit codes of a walk that lost its way (the game's own codes are 0 and
-// below 64).
+// Exit codes of a walk that lost its way (the game's own ends give 0, 1 and
+// 255).
 constexpr int kNoOverlay = 81;
 constexpr int kNoMenu = 82;
 constexpr int kNoGame = 83;
