@@ -266,14 +266,12 @@ CFrame* LoadFrameObject(const char* folder, const char* name, FrameFilter* chain
     delete object;
     return nullptr;
   }
-  auto* frame = static_cast<CFrame*>(object);
+  // Held until it loads: a load refused part way (a player's file, see
+  // foundation/files/outside_file.h) leaves nothing behind.
+  std::unique_ptr<CFrame> frame(static_cast<CFrame*>(object));
   const bool ok = frame->Load(folder, name, chain, useCacheFolder, openFlags);
   if (!fromSideFile && frame->GetClassInfo() != CFrame::SGetClassInfo()) frame->SaveToFile(side.GetText(), 0);
-  if (!ok) {
-    delete frame;
-    return nullptr;
-  }
-  return frame;
+  return ok ? frame.release() : nullptr;
 }
 
 void InstallFrameLoadRoute() { SetFrameLoadRoute(&LoadFrameForCatalog); }
