@@ -12,7 +12,9 @@
 //     processor, the median of the passes. Goal: within a frame at 60 Hz
 //     (16.7 ms). Counted, as in the game's pass of the game over: the
 //     report, the save's part on the main thread (SaveStatsInBackground
-//     makes the file's text; its own thread compresses and writes it), the
+//     takes the plan of the file's text, making again the text of the
+//     players the game over changed; its own thread puts the text together,
+//     compresses and writes it), the
 //     statistics window built over a root window of 800 x 600 with the
 //     game's window font, and the root's first drawing of it. The writer's
 //     own time is not the main thread's; the pass waits for it and checks
@@ -20,8 +22,9 @@
 //     starts with no save under way, and closes the window.
 //   - BM_SaveStatsWithPlayers/1000, for the record: one save of the same
 //     statistics made here (SaveStats), which writes every player ("cpu_ms");
-//     "text_cpu_ms" is the part of it the game over's save makes on the main
-//     thread (the file's text), the rest is the writer's.
+//     "text_cpu_ms" is the file's whole text made at once from the records
+//     (WriteTextToMemory), what the kept text of the players spares the
+//     game over's save on the main thread.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
