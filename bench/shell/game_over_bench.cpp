@@ -19,7 +19,10 @@
 //     game's window font, and the root's first drawing of it. The writer's
 //     own time is not the main thread's; the pass waits for it and checks
 //     its answer after the timing (FinishStatsSaves), so every game over
-//     starts with no save under way, and closes the window.
+//     starts with no save under way, and closes the window. Before each
+//     game over the heap gives its free pages back, as the game's does over
+//     the game played between two: the pass's page faults are counted in
+//     its time ("page_faults": their median).
 //   - BM_SaveStatsWithPlayers/1000, for the record: one save of the same
 //     statistics made here (SaveStats), which writes every player ("cpu_ms");
 //     "text_cpu_ms" is the file's whole text made at once from the records
@@ -27,6 +30,8 @@
 //     game over's save on the main thread.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,6 +74,13 @@ class GameOverShell : public CAnswersStatistics<standardgame::CStandardGameShell
   CScreenWindow* root = nullptr;
   CStatisticsWindow* window = nullptr;
 };
+
+// The page faults of this thread so far (fresh pages it touched).
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
 
 // The standard game set up in a copy of the game folder, with the real
 // statistics answers and "Stats.dat" holding the players.
@@ -132,14 +144,23 @@ void BM_GameOverWithPlayers(benchmark::State& state) {
   Fixture& fixture = benchbits::Kept<Fixture>();
   const benchbits::CPinnedThread pinned;
   std::vector<double> ms;
+  std::vector<double> faults;
   for (auto _ : state) {
     state.PauseTiming();
     fixture.PlayAGame();
+    // In the game a whole game lies between two game overs, and the heap
+    // gives the pages it freed back to the system meanwhile: the pass's new
+    // memory comes on fresh pages, a page fault each (tens of microseconds
+    // on a virtual machine). Here the window of the pass before freed that
+    // memory just now: given back, so that this pass faults as the game's.
+    malloc_trim(0);
     state.ResumeTiming();
+    const long faultsBefore = MinorFaults();
     const double start = benchbits::ThreadCpuMs();
     fixture.game.Playfield().ShowGameOverReport();
     fixture.windows->DrawAll();
     ms.push_back(benchbits::ThreadCpuMs() - start);
+    faults.push_back(static_cast<double>(MinorFaults() - faultsBefore));
     state.PauseTiming();
     FinishStatsSaves();
     GameOverShell& shell = fixture.game.GetShell();
@@ -150,6 +171,8 @@ void BM_GameOverWithPlayers(benchmark::State& state) {
     if (DidLastStatsSaveFail()) state.SkipWithError("the statistics were not saved");
   }
   std::sort(ms.begin(), ms.end());
+  std::sort(faults.begin(), faults.end());
+  state.counters["page_faults"] = faults.empty() ? 0.0 : faults[faults.size() / 2];
   state.counters["cpu_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
   state.counters["cpu_worst_ms"] = ms.empty() ? 0.0 : ms.back();
   state.counters["players"] = GetStats().GetPlayerCount();
