@@ -27,7 +27,8 @@
 //     statistics made here (SaveStats), which writes every player ("cpu_ms");
 //     "text_cpu_ms" is the file's whole text made at once from the records
 //     (WriteTextToMemory), what the kept text of the players spares the
-//     game over's save on the main thread.
+//     game over's save on the main thread; "plan_cpu_ms" is the plan of the
+//     text that save takes instead when no player changed (stats_text.h).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -49,6 +50,7 @@
 #include "shell/stats/statistics_answers.h"
 #include "shell/stats/statistics_window.h"
 #include "shell/stats/stats.h"
+#include "shell/stats/stats_text.h"
 #include "tests/shell/standard_game.h"
 #include "ui/root_window/screen_window.h"
 
@@ -188,17 +190,24 @@ void BM_SaveStatsWithPlayers(benchmark::State& state) {
   const benchbits::CPinnedThread pinned;
   double total = 0.0;
   double text = 0.0;
+  double plan = 0.0;
+  CStatsTextPieces pieces;
+  pieces.Plan(GetStats());  // every player's text made once, as at the load
   for (auto _ : state) {
     const double start = benchbits::ThreadCpuMs();
     if (!SaveStats()) state.SkipWithError("the statistics were not saved");
     const double saved = benchbits::ThreadCpuMs();
     uint32_t size = 0;
     benchmark::DoNotOptimize(GetStats().WriteTextToMemory(&size));
-    text += benchbits::ThreadCpuMs() - saved;
+    const double texted = benchbits::ThreadCpuMs();
+    benchmark::DoNotOptimize(pieces.Plan(GetStats()));
+    plan += benchbits::ThreadCpuMs() - texted;
+    text += texted - saved;
     total += saved - start;
   }
   state.counters["cpu_ms"] = total / static_cast<double>(state.iterations());
   state.counters["text_cpu_ms"] = text / static_cast<double>(state.iterations());
+  state.counters["plan_cpu_ms"] = plan / static_cast<double>(state.iterations());
   state.counters["players"] = GetStats().GetPlayerCount();
 }
 BENCHMARK(BM_SaveStatsWithPlayers)->Arg(kPlayers)->Iterations(benchbits::Passes(9))->Unit(benchmark::kMillisecond);
