@@ -1,5 +1,7 @@
 #include "graphics/graphics_catalogs.h"
 
+#include <memory>
+
 #include "graphics/cache/frame_cache.h"
 #include "graphics/filters/frame_filter.h"
 #include "graphics/frame/frame.h"
@@ -86,20 +88,29 @@ FrameFilter* CSequenceCatalog::GetLoadingChain() {
 
 CObject* CSequenceCatalog::LoadItemFromFile(const char* folder, const char* fileName, CObject** out) {
   if (!CGraphicsContext::Current().m_Hooks.sequenceLoad && !CGraphicsContext::Current().m_Hooks.sequenceBuild) return nullptr;
-  auto* sequence = new CSequence;
+  std::unique_ptr<CSequence> sequence = std::make_unique<CSequence>();
   // The entry holds the sequence while it is built, so a self-reference is
   // caught as for object files.
-  if (out) *out = sequence;
+  if (out) *out = sequence.get();
+  // A build refused part way (a player's file, foundation/files/
+  // outside_file.h) leaves nothing behind, and no pointer in the entry.
+  struct ForgetOut {
+    CObject** out;
+    const std::unique_ptr<CSequence>& held;
+    ~ForgetOut() {
+      if (held && out) *out = nullptr;
+    }
+  } forgetOut{out, sequence};
   // A sequence that neither loads nor builds stays, empty: callers draw
   // nothing for it, and it is not built again on every use.
   if (CGraphicsContext::Current().m_Hooks.sequenceLoad) {
-    CGraphicsContext::Current().m_Hooks.sequenceLoad(sequence, folder, fileName);
+    CGraphicsContext::Current().m_Hooks.sequenceLoad(sequence.get(), folder, fileName);
   } else {
     FrameFilter chain(kFilterHead);
     CopyFrameFilters(GetLoadingChain(), &chain);
-    CGraphicsContext::Current().m_Hooks.sequenceBuild(sequence, folder, fileName, &chain);
+    CGraphicsContext::Current().m_Hooks.sequenceBuild(sequence.get(), folder, fileName, &chain);
   }
-  return sequence;
+  return sequence.release();
 }
 
 PreviewFactory CSequenceCatalog::GetPreviewFactory() const { return &MakeSequencePreview; }

@@ -63,6 +63,7 @@ class CNameValueList;
 class CPauseWindow;
 class CSlideShow;
 class CStats;
+class CStatsTextPieces;
 class CStreamHandler;
 
 class CShellContext : public CLayerContext<CShellContext> {
@@ -138,6 +139,9 @@ class CShellContext : public CLayerContext<CShellContext> {
     // while one runs waits for it.
     platform::BackgroundWork writer;
     bool saveWanted = false;
+    // The players' blocks of the file's text kept between saves
+    // (shell/stats/stats_text.h).
+    std::shared_ptr<CStatsTextPieces> textPieces;
     // False: the game over's save is made at once, as every other save is
     // (the statistics fuzz target, which plays hundreds of game overs a
     // second, where a thread for each would only add to its time).

@@ -12,18 +12,27 @@
 //     processor, the median of the passes. Goal: within a frame at 60 Hz
 //     (16.7 ms). Counted, as in the game's pass of the game over: the
 //     report, the save's part on the main thread (SaveStatsInBackground
-//     makes the file's text; its own thread compresses and writes it), the
+//     takes the plan of the file's text, making again the text of the
+//     players the game over changed; its own thread puts the text together,
+//     compresses and writes it), the
 //     statistics window built over a root window of 800 x 600 with the
 //     game's window font, and the root's first drawing of it. The writer's
 //     own time is not the main thread's; the pass waits for it and checks
 //     its answer after the timing (FinishStatsSaves), so every game over
-//     starts with no save under way, and closes the window.
+//     starts with no save under way, and closes the window. Before each
+//     game over the heap gives its free pages back, as the game's does over
+//     the game played between two: the pass's page faults are counted in
+//     its time ("page_faults": their median).
 //   - BM_SaveStatsWithPlayers/1000, for the record: one save of the same
 //     statistics made here (SaveStats), which writes every player ("cpu_ms");
-//     "text_cpu_ms" is the part of it the game over's save makes on the main
-//     thread (the file's text), the rest is the writer's.
+//     "text_cpu_ms" is the file's whole text made at once from the records
+//     (WriteTextToMemory), what the kept text of the players spares the
+//     game over's save on the main thread; "plan_cpu_ms" is the plan of the
+//     text that save takes instead when no player changed (stats_text.h).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +50,7 @@
 #include "shell/stats/statistics_answers.h"
 #include "shell/stats/statistics_window.h"
 #include "shell/stats/stats.h"
+#include "shell/stats/stats_text.h"
 #include "tests/shell/standard_game.h"
 #include "ui/root_window/screen_window.h"
 
@@ -66,6 +76,13 @@ class GameOverShell : public CAnswersStatistics<standardgame::CStandardGameShell
   CScreenWindow* root = nullptr;
   CStatisticsWindow* window = nullptr;
 };
+
+// The page faults of this thread so far (fresh pages it touched).
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
 
 // The standard game set up in a copy of the game folder, with the real
 // statistics answers and "Stats.dat" holding the players.
@@ -129,14 +146,23 @@ void BM_GameOverWithPlayers(benchmark::State& state) {
   Fixture& fixture = benchbits::Kept<Fixture>();
   const benchbits::CPinnedThread pinned;
   std::vector<double> ms;
+  std::vector<double> faults;
   for (auto _ : state) {
     state.PauseTiming();
     fixture.PlayAGame();
+    // In the game a whole game lies between two game overs, and the heap
+    // gives the pages it freed back to the system meanwhile: the pass's new
+    // memory comes on fresh pages, a page fault each (tens of microseconds
+    // on a virtual machine). Here the window of the pass before freed that
+    // memory just now: given back, so that this pass faults as the game's.
+    malloc_trim(0);
     state.ResumeTiming();
+    const long faultsBefore = MinorFaults();
     const double start = benchbits::ThreadCpuMs();
     fixture.game.Playfield().ShowGameOverReport();
     fixture.windows->DrawAll();
     ms.push_back(benchbits::ThreadCpuMs() - start);
+    faults.push_back(static_cast<double>(MinorFaults() - faultsBefore));
     state.PauseTiming();
     FinishStatsSaves();
     GameOverShell& shell = fixture.game.GetShell();
@@ -147,6 +173,8 @@ void BM_GameOverWithPlayers(benchmark::State& state) {
     if (DidLastStatsSaveFail()) state.SkipWithError("the statistics were not saved");
   }
   std::sort(ms.begin(), ms.end());
+  std::sort(faults.begin(), faults.end());
+  state.counters["page_faults"] = faults.empty() ? 0.0 : faults[faults.size() / 2];
   state.counters["cpu_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
   state.counters["cpu_worst_ms"] = ms.empty() ? 0.0 : ms.back();
   state.counters["players"] = GetStats().GetPlayerCount();
@@ -162,17 +190,24 @@ void BM_SaveStatsWithPlayers(benchmark::State& state) {
   const benchbits::CPinnedThread pinned;
   double total = 0.0;
   double text = 0.0;
+  double plan = 0.0;
+  CStatsTextPieces pieces;
+  pieces.Plan(GetStats());  // every player's text made once, as at the load
   for (auto _ : state) {
     const double start = benchbits::ThreadCpuMs();
     if (!SaveStats()) state.SkipWithError("the statistics were not saved");
     const double saved = benchbits::ThreadCpuMs();
     uint32_t size = 0;
     benchmark::DoNotOptimize(GetStats().WriteTextToMemory(&size));
-    text += benchbits::ThreadCpuMs() - saved;
+    const double texted = benchbits::ThreadCpuMs();
+    benchmark::DoNotOptimize(pieces.Plan(GetStats()));
+    plan += benchbits::ThreadCpuMs() - texted;
+    text += texted - saved;
     total += saved - start;
   }
   state.counters["cpu_ms"] = total / static_cast<double>(state.iterations());
   state.counters["text_cpu_ms"] = text / static_cast<double>(state.iterations());
+  state.counters["plan_cpu_ms"] = plan / static_cast<double>(state.iterations());
   state.counters["players"] = GetStats().GetPlayerCount();
 }
 BENCHMARK(BM_SaveStatsWithPlayers)->Arg(kPlayers)->Iterations(benchbits::Passes(9))->Unit(benchmark::kMillisecond);

@@ -191,6 +191,7 @@ std::unique_ptr<CFileStream> OpenDiskFileStream(const char* name, uint32_t flags
   const CString path = GetDiskPath(name, flags);
   if (static_cast<size_t>(path.GetLength()) + 1 > kMaxPathBytes) return nullptr;
   const bool writing = (flags & FILE_WRITE) != 0;
+  if (writing) NotePlayersFileWrite(path.GetText());
 
   if (writing && (flags & FILE_CLEAR_READ_ONLY) != 0 && IsReadOnlyFile(path.GetText())) {
     SetReadOnlyFile(path.GetText(), false);

@@ -163,6 +163,17 @@ void NotePlayersFileRead(const char* diskPath) {
   if (!Contains(load->met, path)) load->met.push_back(path);
 }
 
+void NotePlayersFileWrite(const char* diskPath) {
+  PlayersFilesLoad* load = CurrentLoad();
+  if (load == nullptr || diskPath == nullptr || load->met.empty()) return;
+  const CString path(diskPath);
+  for (const std::string& met : load->met) {
+    if (path.CompareNoCaseText(met.c_str()) != 0) continue;
+    RefusePlayersFile(met.c_str(), platform::DoesNotReadReason());
+    return;
+  }
+}
+
 void RefusePlayersFile(const char* diskPath, const std::string& reason) {
   if (diskPath == nullptr) return;
   const bool installed = platform::IsPlayersCopyOverInstalled(diskPath);

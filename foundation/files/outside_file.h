@@ -18,7 +18,9 @@
 //     it read from the player's folder are passed over and named, and the
 //     load runs again on the installed files. Without installed files the
 //     thing is left out. A fatal data error in a load that read none is
-//     the package's own: the fatal report.
+//     the package's own: the fatal report. A load never writes over a
+//     player's file it has read (a damaged cache it makes again): that
+//     file is passed over and kept, and the write fails.
 //   - OpenOutsideFile is the gate for a file the caller knows the kind of
 //     ("Stats.dat", a set in "Rounds/", a demo, a commercial): the same
 //     checks with the kind's limit, anywhere on the disk, answering why a
@@ -91,6 +93,10 @@ bool IsLoadOfPlayersFile();
 // words): named, passed over.
 void NotePlayersFileRead(const char* diskPath);
 void RefusePlayersFile(const char* diskPath, const std::string& reason);
+// CFile's side of a write: a load that writes over a player's file it has
+// read found that file not to read (a cache it makes again): the file is
+// passed over, named and kept, and the write fails.
+void NotePlayersFileWrite(const char* diskPath);
 
 // ---- Naming a player's file passed over ----
 // The first time a run meets the file (letter case ignored): "<file>:

@@ -8,6 +8,7 @@
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/system/system.h"
 #include "graphics/filters/frame_filter.h"
 #include "graphics/frame/frame.h"
@@ -188,7 +189,10 @@ CPictureMayBeMissing::~CPictureMayBeMissing() { --CGraphicsContext::Current().m_
 bool IsPictureAllowedMissing() { return CGraphicsContext::Current().m_Progress.picturesMayBeMissing > 0; }
 
 void ReportDamagedPicture(const char* title, const char* fileName, const char* text) {
-  if (!IsPictureAllowedMissing()) ReportFatalDataErrorAndExit(title, text);
+  // A player's picture read by a load that gives way to the installed
+  // files is refused as any fatal data error is there: the load runs again
+  // on the installed picture, and no box is shown for it.
+  if (!IsPictureAllowedMissing() || IsLoadOfPlayersFile()) ReportFatalDataErrorAndExit(title, text);
   std::set<std::string>& reported = CGraphicsContext::Current().m_Progress.damagedPicturesReported;
   if (!reported.insert(fileName ? fileName : "").second) return;
   CString shown(text);

@@ -16,6 +16,7 @@
 // Text form
 
 void CObject::WriteText(CObjectFile& file, bool withClassLine) {
+  if (withClassLine && file.WriteBlockInstead(*this)) return;
   CClassInfo* info = GetClassInfo();
   if (withClassLine) {
     file.WriteTextLine(info->GetName());

@@ -54,6 +54,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -115,9 +116,18 @@ class CObjectFile : public CFile {
   };
   const std::vector<UnknownKey>& GetUnknownKeys() const { return m_UnknownKeyList; }
 
+  // While set, asked by each object about to write its text block (the
+  // class line and the braces, CObject::WriteText): true when it put the
+  // block in its place itself, and the object writes nothing then. Lets a
+  // writer take blocks it kept from an earlier write.
+  using BlockWriter = std::function<bool(CObject& object, CObjectFile& file)>;
+  void SetBlockWriter(BlockWriter writer) { m_BlockWriter = std::move(writer); }
+  bool WriteBlockInstead(CObject& object) { return m_BlockWriter && m_BlockWriter(object, *this); }
+
  private:
   bool m_Closed = false;
   bool m_Text = true;
+  BlockWriter m_BlockWriter;
   uint32_t m_UnknownKeys = 0;
   CString m_FirstUnknownKey;
   std::vector<UnknownKey> m_UnknownKeyList;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "foundation/messages/message_stream.h"
 #include "foundation/system/system.h"
@@ -124,7 +125,15 @@ void CNumericKind<T, Step, NameList>::CopyValue(void* destination, const void* s
 template <class T, class Step, class NameList>
 bool CNumericKind<T, Step, NameList>::IsEqual(const void* record, const void* other,
                                               const CProperty* otherProperty) {
-  return Field<T>(record) == otherProperty->Field<T>(other);
+  // A float is equal when it is written the same: 0 and -0 differ, a not-a-
+  // number equals itself.
+  if constexpr (std::is_floating_point_v<T>) {
+    const T mine = Field<T>(record);
+    const T theirs = otherProperty->Field<T>(other);
+    return std::memcmp(&mine, &theirs, sizeof(T)) == 0;
+  } else {
+    return Field<T>(record) == otherProperty->Field<T>(other);
+  }
 }
 
 template <class T, class Step, class NameList>

@@ -86,6 +86,7 @@ class CNumericKind : public CProperty {
   bool IsSimpleValue() const override { return true; }
 
   void CopyValue(void* destination, const void* source, const CProperty* sourceProperty) override;  // setter
+  // Floats compare by their bits (0 and -0 differ, a not-a-number equals itself).
   bool IsEqual(const void* record, const void* other, const CProperty* otherProperty) override;
   void ResetToDefault(void* record) override;  // direct
   bool IsDefault(const void* record) override;

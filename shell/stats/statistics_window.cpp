@@ -301,6 +301,14 @@ void CHighScoresPage::SetupColumns() {
 void CHighScoresPage::FillRows() {
   m_GameRows.clear();
   CStats& stats = GetStats();
+  // Room for every listed game at once: a list grown row by row would
+  // touch two or three times its memory, each new page a fault.
+  size_t listed = 0;
+  for (int32_t i = 0; i < stats.GetPlayerCount(); ++i) {
+    if (CPlayerStats* player = stats.GetPlayer(i))
+      listed += player->GetRoundSetStats(stats.GetRoundSet())->m_AllGamesPlayed.GetCount();
+  }
+  m_GameRows.reserve(listed);
   for (int32_t i = 0; i < stats.GetPlayerCount(); ++i) {
     CPlayerStats* player = stats.GetPlayer(i);
     if (!player) continue;

@@ -31,6 +31,7 @@
 #include "platform/host/background_work.h"
 #include "shell/shell_context.h"
 #include "shell/shell_texts.h"
+#include "shell/stats/stats_text.h"
 #include "ui/root_window/screen_window.h"
 
 namespace {
@@ -197,39 +198,58 @@ bool TakeWriterAnswer(bool wait, bool whileRunning) {
   return true;
 }
 
-// Saves the one CStats here and now, after the save being written in the
-// background, if any (so that its file never lands over this newer one).
-bool SaveSharedStatsNow(bool whileRunning, SaveFailureNotice notice) {
-  CShellContext::Statistics& shared = Shared();
-  TakeWriterAnswer(true, whileRunning);
-  shared.saveWanted = false;
-  platform::ClearLastFileError();
-  const bool saved = SaveStatsFile(*shared.stats, kStatsFileName);
-  return TellSaveResult(saved, platform::LastFileError(), whileRunning, notice);
-}
-
-// What the writer needs of a save: the file's text as a save here makes it
-// (SaveToFile's object text, before compression) and the disk file to
-// replace. Made on the main thread, from nothing the game changes after.
+// What a save of the one CStats writes: the plan of the file's text as a
+// save by SaveToFile makes it (its object text, before compression; the
+// players' blocks kept between saves, stats_text.h) and the disk file to
+// replace. Made on the main thread; it holds nothing the game changes
+// after.
 struct StatsSnapshot {
-  std::unique_ptr<uint8_t[]> text;
-  uint32_t size = 0;
+  StatsTextPlan text;
   std::string path;
   // A file the save may not write (as SaveToFile finds it), and the
-  // system's reason: the writer answers so, as a save here would fail.
+  // system's reason: the save answers so, as SaveToFile would fail.
   bool refused = false;
   std::string refusal;
 };
 
-// The writer's work: the text compressed as a FILE_COMPRESSED file is and
-// saved whole over the file (a new file beside it, renamed over it when
-// every byte arrived). Touches nothing of the game.
+// The pieces of the one CStats's text, made with the context's statistics.
+CStatsTextPieces& TextPieces() {
+  std::shared_ptr<CStatsTextPieces>& pieces = Shared().textPieces;
+  if (!pieces) pieces = std::make_shared<CStatsTextPieces>();
+  return *pieces;
+}
+
+// The snapshot of the one CStats a save writes now; null when the file may
+// not be replaced (KeepDamagedFileBeforeSave, the system's reason then in
+// LastFileError).
+std::shared_ptr<StatsSnapshot> TakeStatsSnapshot() {
+  CShellContext::Statistics& shared = Shared();
+  platform::ClearLastFileError();
+  if (!PrepareStatsFileForSave(kStatsFileName)) return nullptr;
+  auto snapshot = std::make_shared<StatsSnapshot>();
+  constexpr uint32_t kFlags = FILE_DISK_ONLY | FILE_COMPRESSED;
+  if (!CanWriteFile(kStatsFileName, kFlags)) {
+    snapshot->refused = true;
+    snapshot->refusal = platform::LastFileError();
+  } else {
+    snapshot->text = TextPieces().Plan(*shared.stats);
+    snapshot->path = GetDiskPath(kStatsFileName, kFlags).GetText();
+  }
+  return snapshot;
+}
+
+// A save's writing: the text put together, compressed as a FILE_COMPRESSED
+// file is and saved whole over the file (a new file beside it, renamed over
+// it when every byte arrived). Touches nothing of the game: it runs on the
+// writer's thread too.
 platform::WorkAnswer WriteStatsSnapshot(const StatsSnapshot& snapshot) {
   if (snapshot.refused) return platform::WorkAnswer{false, snapshot.refusal};
   platform::ClearLastFileError();
+  uint32_t textSize = 0;
+  const std::unique_ptr<uint8_t[]> text = snapshot.text.Join(&textSize);
   CFile packed;
   packed.Attach(std::make_unique<CMemoryStream>(), FILE_READ | FILE_WRITE);
-  if (!WriteCompressedBlock(packed, snapshot.text.get(), snapshot.size, kCompressedFileLevel))
+  if (!WriteCompressedBlock(packed, text.get(), textSize, kCompressedFileLevel))
     return platform::WorkAnswer{false, platform::LastFileError()};
   const int32_t size = packed.Tell();
   const std::unique_ptr<uint8_t[]> bytes = packed.DetachBuffer();
@@ -238,26 +258,28 @@ platform::WorkAnswer WriteStatsSnapshot(const StatsSnapshot& snapshot) {
   return platform::WorkAnswer{saved, saved ? std::string() : platform::LastFileError()};
 }
 
+// Saves the one CStats here and now, after the save being written in the
+// background, if any (so that its file never lands over this newer one).
+bool SaveSharedStatsNow(bool whileRunning, SaveFailureNotice notice) {
+  CShellContext::Statistics& shared = Shared();
+  TakeWriterAnswer(true, whileRunning);
+  shared.saveWanted = false;
+  const std::shared_ptr<StatsSnapshot> snapshot = TakeStatsSnapshot();
+  if (!snapshot) return TellSaveResult(false, platform::LastFileError(), whileRunning, notice);
+  const platform::WorkAnswer answer = WriteStatsSnapshot(*snapshot);
+  return TellSaveResult(answer.worked, answer.reason, whileRunning, notice);
+}
+
 // Starts the save of the one CStats on the writer's thread, from a snapshot
-// of its text taken now; written here when no thread can be made. False
-// when the save failed at once (told with `notice`).
+// taken now; written here when no thread can be made. False when the save
+// failed at once (told with `notice`).
 bool StartStatsWriter(SaveFailureNotice notice) {
   CShellContext::Statistics& shared = Shared();
   if (!shared.writeInBackground) return SaveSharedStatsNow(true, notice);
   shared.stats->StoreGameInProgress();
-  platform::ClearLastFileError();
-  if (!PrepareStatsFileForSave(kStatsFileName)) return TellSaveResult(false, platform::LastFileError(), true, notice);
-  auto snapshot = std::make_shared<StatsSnapshot>();
-  constexpr uint32_t kFlags = FILE_DISK_ONLY | FILE_COMPRESSED;
-  if (!CanWriteFile(kStatsFileName, kFlags)) {
-    snapshot->refused = true;
-    snapshot->refusal = platform::LastFileError();
-  } else {
-    snapshot->text = shared.stats->WriteTextToMemory(&snapshot->size);
-    snapshot->path = GetDiskPath(kStatsFileName, kFlags).GetText();
-  }
-  const bool started = (snapshot->refused || snapshot->text) &&
-                       shared.writer.Start([snapshot] { return WriteStatsSnapshot(*snapshot); });
+  const std::shared_ptr<StatsSnapshot> snapshot = TakeStatsSnapshot();
+  if (!snapshot) return TellSaveResult(false, platform::LastFileError(), true, notice);
+  const bool started = shared.writer.Start([snapshot] { return WriteStatsSnapshot(*snapshot); });
   return started || SaveSharedStatsNow(true, notice);
 }
 
@@ -414,7 +436,7 @@ int32_t CPlayerStatsForRoundSet::GetTotalRingsFound() const {
     total += rings < kRingsPerRound ? rings : kRingsPerRound;
   }
   return total > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                      : static_cast<int32_t>(total);
+                                                     : static_cast<int32_t>(total);
 }
 
 void CPlayerStatsForRoundSet::SetLastSelectedCheckPoint(int32_t checkPoint) {
@@ -719,6 +741,9 @@ CStats& GetStats() {
     static const bool s_ExitHandler = std::atexit(&SaveAndDestroyStatsAtExit) == 0;
     (void)s_ExitHandler;
     LoadStatsFile(*stats, kStatsFileName);
+    // Every player's block of the file's text made now, with the load: a
+    // save afterwards makes only the blocks of the players it changed.
+    TextPieces().Plan(*stats);
   }
   return *stats;
 }

@@ -54,10 +54,13 @@
 //   the main menu it opens after a suspension.
 // - The game over's save is written in the background (SaveStatsInBackground):
 //   every save writes every player, more than a frame's time with many
-//   players. The main thread makes only the file's text; a thread of its own
-//   compresses it and saves it whole. A failure it finds later comes in a
-//   box in front of the windows. Every other save, and the save at exit,
-//   waits for it first.
+//   players. The main thread takes only a plan of the file's text: the
+//   players' blocks of it are kept between saves and made again only for
+//   the players that changed (stats_text.h; all of them once, with the
+//   load). A thread of its own puts the text together, compresses it and
+//   saves it whole. A failure it finds later comes in a box in front of
+//   the windows. Every other save, and the save at exit, waits for it
+//   first, and writes from the kept blocks too.
 //
 // Threads: main thread only.
 #pragma once
@@ -293,8 +296,8 @@ enum class SaveFailureNotice { kMessageBox, kCallerTells };
 bool SaveStats(SaveFailureNotice notice = SaveFailureNotice::kMessageBox);
 // FoldInFinishedGame on GetStats, then SaveStats; whether the save worked.
 bool RecordFinishedGame(SaveFailureNotice notice = SaveFailureNotice::kMessageBox);
-// SaveStats without the wait: the file's text is made now, and compressed
-// and written on a thread of its own (platform/host/background_work.h) while
+// SaveStats without the wait: the plan of the file's text is taken now, and
+// the text put together, compressed and written on a thread of its own (platform/host/background_work.h) while
 // the game goes on; when no thread can be made it saves here as SaveStats
 // does.
 // One such save runs at a time: one asked for while another runs is written

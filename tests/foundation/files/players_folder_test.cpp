@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -212,6 +213,47 @@ TEST_F(PlayersFolderTest, AFatalDataErrorFromAPlayersFileGivesWayToTheInstalledF
   EXPECT_FALSE(ReadRefusingFatalErrors([&] { return LoadGivingWayToInstalled(load("Data/Installed.txt", &seen)); },
                                        &refused));
   EXPECT_STREQ(refused.GetText(), "the bytes are not good");
+}
+
+// A load that finds a player's file does not hold what it reads there
+// makes the thing anew (a cache built again from its sources) and writes
+// it to the same name: the player's file is passed over, named and kept,
+// and the write fails. A save outside a load, or of a file the load did
+// not read, lands as ever.
+TEST_F(PlayersFolderTest, ALoadNeverWritesOverAPlayersFileItRead) {
+  m_Game.WriteFile("Data/Cache/Thing.bin", "installed cache");
+  m_Player.WriteFile("Data/Cache/Thing.bin", "damaged");
+  auto write = [this](const std::string& relative, const char* bytes) {
+    CFile file;
+    if (!file.Open((m_Game / relative).c_str(), FILE_WRITE | FILE_CREATE | FILE_CREATE_FOLDERS)) return false;
+    file.Write(bytes, std::strlen(bytes));
+    return file.Close();
+  };
+  bool wrote = true;
+  bool wroteOther = false;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(LoadGivingWayToInstalled([&] {
+    EXPECT_EQ(Read("Data/Cache/Thing.bin"), "damaged");
+    wrote = write("Data/Cache/Thing.bin", "made again");
+    wroteOther = write("Data/Cache/Other.bin", "new");
+    return true;
+  }));
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(wrote);
+  EXPECT_TRUE(wroteOther);
+  EXPECT_EQ(m_Player.ReadFile("Data/Cache/Thing.bin"), "damaged");
+  EXPECT_EQ(m_Player.ReadFile("Data/Cache/Other.bin"), "new");
+  EXPECT_EQ(m_Game.ReadFile("Data/Cache/Thing.bin"), "installed cache");
+  EXPECT_NE(told.find(std::string(m_Game / "Data/Cache/Thing.bin") + ": " + platform::DoesNotReadReason()),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(Read("Data/Cache/Thing.bin"), "installed cache") << "passed over for the rest of the run";
+
+  // Outside a load the game saves its files as it always does.
+  m_Player.WriteFile("Data/Saved.txt", "old");
+  EXPECT_EQ(Read("Data/Saved.txt"), "old");
+  EXPECT_TRUE(write("Data/Saved.txt", "new"));
+  EXPECT_EQ(m_Player.ReadFile("Data/Saved.txt"), "new");
 }
 
 }  // namespace

@@ -141,6 +141,26 @@ TEST_F(NumericKinds, BitFlagsSharingOneFieldTouchOnlyTheirBits) {
   EXPECT_EQ(copy.m_Flags, 0x2);
 }
 
+// Two floats are equal when they are written the same: 0 and -0 are not
+// (their texts differ), a not-a-number is equal to itself.
+TEST_F(NumericKinds, FloatsAreEqualWhenTheirTextsAre) {
+  CNumberSample other;
+  other.ResetToDefaults();
+  struct Case {
+    float mine, theirs;
+    bool equal;
+  };
+  const Case cases[] = {
+      {1.5f, 1.5f, true}, {0.0f, -0.0f, false}, {-0.0f, -0.0f, true}, {NAN, NAN, true}, {1.5f, 1.25f, false},
+  };
+  for (const Case& c : cases) {
+    sample.m_Scale = c.mine;
+    other.m_Scale = c.theirs;
+    EXPECT_EQ(P("Scale")->IsEqual(&sample, &other, P("Scale")), c.equal) << c.mine << " and " << c.theirs;
+    EXPECT_EQ(sample.IsEqual(other), c.equal) << c.mine << " and " << c.theirs;
+  }
+}
+
 TEST_F(NumericKinds, TextAndBinaryRoundTripEveryKind) {
   sample.m_Plain = -123456;
   sample.m_Bounded = 199;

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/files/file_flags.h"
+#include "graphics/graphics_catalogs.h"
 #include "graphics/overlays/string_pair_array.h"
 #include "platform/filesystem/fs.h"
 #include "shell/stats/statistics_window.h"
@@ -522,6 +524,85 @@ TEST_F(HighScoresTest, SavesAskedWhileOneIsWrittenEndWithTheNewestState) {
   }
   for (const auto& entry : std::filesystem::directory_iterator(m_Game.path()))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// Every save of the shared statistics, written in the background or here,
+// holds the bytes a save by SaveToFile writes of the same statistics, with
+// few players or many, whatever changed since the save before: a save
+// takes the kept text of the players it did not change, and only theirs.
+TEST_F(HighScoresTest, SavesWriteWhatADirectSaveOfTheSameStatisticsWrites) {
+  const auto sameAsDirectSave = [&](const std::string& step, bool inBackground) {
+    SCOPED_TRACE(step);
+    if (inBackground) {
+      ASSERT_TRUE(SaveStatsInBackground());
+      FinishStatsSaves();
+    } else {
+      ASSERT_TRUE(SaveStats());
+    }
+    ASSERT_FALSE(DidLastStatsSaveFail());
+    ASSERT_TRUE(GetStats().SaveToFile("Direct.dat", FILE_DISK_ONLY | FILE_COMPRESSED));
+    const std::string saved = m_Game.ReadFile("Stats.dat");
+    EXPECT_FALSE(saved.empty());
+    EXPECT_TRUE(saved == m_Game.ReadFile("Direct.dat")) << "the files differ";
+  };
+  // A change to some player, or to the list, between two saves.
+  struct Change {
+    const char* what;
+    void (*make)(CStats& stats);
+  };
+  static const Change kChanges[] = {
+      {"nothing", [](CStats&) {}},
+      {"the first player's name", [](CStats& s) { s.GetPlayer(0)->m_Name = CString("Renamed"); }},
+      {"a listed game's points",
+       [](CStats& s) {
+         auto& games = s.GetPlayer(s.GetPlayerCount() - 1)->GetRoundSetStats(-1)->m_AllGamesPlayed;
+         if (games.GetCount() > 0) games[games.GetCount() - 1]->m_PointsScored += 1;
+       }},
+      {"seconds played from 0 to -0",
+       [](CStats& s) { s.GetPlayer(0)->GetRoundSetStats(-1)->m_CareerBest.m_SecondsPlayed = -0.0f; }},
+      {"the last player's ship",
+       [](CStats& s) {
+         CPlayerStats* last = s.GetPlayer(s.GetPlayerCount() - 1);
+         last->m_ShipArt = (last->m_ShipArt + 1) % static_cast<int32_t>(GetSequenceList().GetCount());
+       }},
+      {"a rings count",
+       [](CStats& s) { s.GetPlayer(s.GetPlayerCount() / 2)->GetRoundSetStats(-1)->RecordRingsFound(4, 3); }},
+      {"a suspended game",
+       [](CStats& s) {
+         auto* suspended = new CSuspendedGameStats;
+         suspended->ResetToDefaults();
+         suspended->m_BallsLeft = 2;
+         s.GetPlayer(0)->GetRoundSetStats(-1)->m_SuspendedGame.Reset(suspended);
+       }},
+      {"a player added before the guest",
+       [](CStats& s) {
+         auto* player = new CPlayerStats;
+         player->ResetToDefaults();
+         player->m_Name = CString("Added");
+         s.AddPlayer(player);
+       }},
+      {"the first player deleted", [](CStats& s) { s.DeletePlayer(0); }},
+      {"a game over",
+       [](CStats& s) {
+         s.GetCurrentGame()->ResetToDefaults();
+         s.GetCurrentGame()->m_PointsScored = 4321;
+         s.GetCurrentGame()->m_SecondsPlayed = 61.5f;
+         s.FoldInFinishedGame();
+         s.AddCurrentGameToHistory();
+       }},
+  };
+  for (const int players : {1, 13, 1000}) {
+    while (GetStats().GetPlayerCount() < players) {
+      AddPlayer(("Player " + std::to_string(GetStats().GetPlayerCount())).c_str());
+      for (int g = 0; g < 5; ++g) ListGame(GetStats().GetCurrentPlayerIndex(), 100 + g * 37, g % 4);
+    }
+    int step = 0;
+    for (const Change& change : kChanges) {
+      change.make(GetStats());
+      // Every other one here: both saves take the kept text.
+      sameAsDirectSave(std::to_string(players) + " players, after " + change.what, ++step % 2 != 0);
+    }
+  }
 }
 
 // A game over whose save cannot be written ("Stats.dat" has become a

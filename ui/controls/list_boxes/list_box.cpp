@@ -150,6 +150,10 @@ void CJListBox::SortAllRows() {
 
 int CJListBox::AddChildren(ListElement parent, int32_t depth, int position, uint32_t mask) {
   const uint32_t count = m_Source->GetChildCount(parent);
+  // Room for every child at once, not grown row by row (a long list
+  // would touch two or three times its memory); still at least doubled, so
+  // that folders opened one by one do not move the rows each time.
+  if (m_Rows.capacity() < m_Rows.size() + count) m_Rows.reserve(std::max(m_Rows.size() + count, 2 * m_Rows.capacity()));
   int run = 0;
   for (uint32_t n = 0; n < count; ++n) {
     const ListElement id = m_Source->GetChild(parent, n);

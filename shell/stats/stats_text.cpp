@@ -1,0 +1,111 @@
+#include "shell/stats/stats_text.h"
+
+#include <cstring>
+#include <utility>
+
+#include "foundation/files/file_flags.h"
+#include "foundation/files/streams/file_stream.h"
+#include "objects/object_files/object_file.h"
+#include "shell/stats/stats.h"
+
+namespace {
+
+// A new object file writing into memory.
+void OpenInMemory(CObjectFile& file) { file.OpenMemory(std::make_unique<CMemoryStream>(), FILE_WRITE); }
+
+// The bytes written to `file` from `from` on.
+std::string WrittenBytes(CObjectFile& file, uint32_t from) {
+  const int32_t end = file.Tell();
+  const std::unique_ptr<uint8_t[]> bytes = file.DetachBuffer();
+  if (!bytes || end <= static_cast<int32_t>(from)) return std::string();
+  return std::string(reinterpret_cast<const char*>(bytes.get()) + from, static_cast<size_t>(end) - from);
+}
+
+}  // namespace
+
+// A player's block and the copy of the player it was made from.
+struct CStatsTextPieces::Kept {
+  std::unique_ptr<CObject> copy;  // null when the class cannot be copied: made again each time
+  uint32_t depth = 0;             // the indentation it was written at
+  // The block up to its last line end, and what follows it: the
+  // indentation of the line after it, which the text after the player may
+  // take back.
+  std::shared_ptr<const std::string> body;
+  std::string tail;
+  uint64_t plan = 0;  // the last plan that used it
+};
+
+CStatsTextPieces::CStatsTextPieces() = default;
+CStatsTextPieces::~CStatsTextPieces() = default;
+
+StatsTextPlan CStatsTextPieces::Plan(CStats& stats) {
+  ++m_Plan;
+  StatsTextPlan plan;
+  CObjectFile file;
+  OpenInMemory(file);
+  CClassInfo* const playerClass = CPlayerStats::SGetClassInfo();
+  file.SetBlockWriter([&](CObject& object, CObjectFile& out) {
+    if (object.GetClassInfo() != playerClass) return false;
+    const Kept& kept = KeptBlockOf(object, out.GetIndentDepth());
+    plan.blocks.push_back(StatsTextPlan::Block{static_cast<uint32_t>(out.Tell()), kept.body});
+    out.WriteText(kept.tail.c_str());
+    return true;
+  });
+  stats.WriteText(file, true);
+  plan.around = WrittenBytes(file, 0);
+  for (auto it = m_Kept.begin(); it != m_Kept.end();) {
+    if (it->second->plan != m_Plan) {
+      it = m_Kept.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return plan;
+}
+
+const CStatsTextPieces::Kept& CStatsTextPieces::KeptBlockOf(CObject& player, uint32_t depth) {
+  std::unique_ptr<Kept>& slot = m_Kept[&player];
+  if (slot && slot->copy && slot->depth == depth && slot->copy->GetClassInfo() == player.GetClassInfo() &&
+      slot->copy->IsEqual(player)) {
+    slot->plan = m_Plan;
+    return *slot;
+  }
+  auto kept = std::make_unique<Kept>();
+  kept->copy.reset(player.Clone());
+  kept->depth = depth;
+  kept->plan = m_Plan;
+  // Written where it stands in the whole text: after "Player=" on a line
+  // of that indentation.
+  CObjectFile file;
+  OpenInMemory(file);
+  for (uint32_t i = 0; i < depth; ++i) file.Indent();
+  player.WriteText(file, true);
+  std::string block = WrittenBytes(file, depth);
+  const size_t lineEnd = block.rfind('\n');
+  const size_t bodyEnd = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+  kept->tail = block.substr(bodyEnd);
+  block.resize(bodyEnd);
+  kept->body = std::make_shared<const std::string>(std::move(block));
+  ++m_BlocksMade;
+  slot = std::move(kept);
+  return *slot;
+}
+
+std::unique_ptr<uint8_t[]> StatsTextPlan::Join(uint32_t* size) const {
+  size_t total = around.size();
+  for (const Block& block : blocks) total += block.text->size();
+  // Not cleared first: every byte is written below.
+  std::unique_ptr<uint8_t[]> bytes(new uint8_t[total == 0 ? 1 : total]);
+  uint8_t* out = bytes.get();
+  size_t from = 0;
+  for (const Block& block : blocks) {
+    std::memcpy(out, around.data() + from, block.at - from);
+    out += block.at - from;
+    from = block.at;
+    std::memcpy(out, block.text->data(), block.text->size());
+    out += block.text->size();
+  }
+  std::memcpy(out, around.data() + from, around.size() - from);
+  if (size) *size = static_cast<uint32_t>(total);
+  return bytes;
+}

@@ -1,0 +1,71 @@
+// The text of "Stats.dat" made from the players' blocks kept between saves.
+//
+// Model
+// - A save writes CStats's object text (CObject::WriteText), one block per
+//   player in it ("CPlayerStats" ... "}", after "Player="). Most saves
+//   change one player, or none: CStatsTextPieces keeps each player's block
+//   with a copy of the player it was made from, and a later text takes the
+//   kept block of every player that still equals its copy (CObject::IsEqual:
+//   every field, floats by their bits, the names of the catalog items the
+//   player refers to taken as unchanged while the game runs); it makes again
+//   only the blocks of the others. Blocks of players no longer in the
+//   statistics are dropped.
+// - The text comes in two steps. Plan (the thread that owns the statistics)
+//   writes the text around the players' blocks and notes where each block
+//   goes; StatsTextPlan::Join makes the whole text, byte for byte what
+//   WriteText would have made, on any thread: a plan holds only its own
+//   bytes and kept blocks, which are never changed once made (the pieces
+//   share them with the plans that hold them). So the thread that owns the
+//   statistics touches a few kilobytes per save, however many players, and
+//   the megabytes of a large file are put together elsewhere.
+//
+// Threads: CStatsTextPieces belongs to the thread that owns the statistics;
+// a StatsTextPlan may be handed to another thread whole and joined there.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CObject;
+class CStats;
+
+// The text of one save, in pieces.
+struct StatsTextPlan {
+  // The text around the players' blocks.
+  std::string around;
+  // A kept block and the offset in `around` it goes in before.
+  struct Block {
+    uint32_t at = 0;
+    std::shared_ptr<const std::string> text;
+  };
+  std::vector<Block> blocks;  // by offset
+
+  // The whole text in a new block; `size` gets its length.
+  std::unique_ptr<uint8_t[]> Join(uint32_t* size) const;
+};
+
+class CStatsTextPieces {
+ public:
+  CStatsTextPieces();
+  ~CStatsTextPieces();
+  CStatsTextPieces(const CStatsTextPieces&) = delete;
+  CStatsTextPieces& operator=(const CStatsTextPieces&) = delete;
+
+  // The plan of `stats`'s text, the blocks of changed or new players made
+  // now and kept.
+  StatsTextPlan Plan(CStats& stats);
+  // Blocks made again by the plans so far (each player's first included).
+  uint64_t GetBlocksMade() const { return m_BlocksMade; }
+
+ private:
+  struct Kept;
+  // The block of `player` at the file's indentation, kept or made now.
+  const Kept& KeptBlockOf(CObject& player, uint32_t depth);
+
+  std::unordered_map<const CObject*, std::unique_ptr<Kept>> m_Kept;
+  uint64_t m_Plan = 0;  // the plans made, to drop blocks a plan did not use
+  uint64_t m_BlocksMade = 0;
+};

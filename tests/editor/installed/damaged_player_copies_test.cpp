@@ -1,0 +1,598 @@
+// Every file of an installed game folder, damaged, in a new player's data
+// folder: the game folder assembled by the data build, copied with
+// "Installed.txt" (so the start lays the player's data folder over it, as
+// over an installed game), and a fresh player's data folder
+// ($XDG_DATA_HOME/Caskwel Tessaline) holding at once a damaged copy of every
+// file the installed folder holds, at the same place. Three runs, one
+// damage each:
+//   - Half: each copy cut to half its length;
+//   - RandomBytes: each filled with random bytes of its length (a fixed
+//     seed mixed with the file's path, so a failure replays);
+//   - BraceOrNothing: each a stray "{" or no bytes at all (chosen by the
+//     path's hash, so both kinds fall on every kind of file).
+// Each run is a process of its own (a copy of the test program, forked
+// before anything starts), so that its end is the game's own: the real
+// start-up on the null back-end (the probe that lays the overlay, the
+// application with its windows), then a walk as a player makes it:
+//   1. the main menu (boxes the start put in front of it are named in the
+//      log and closed with their OK), and the count of every catalog's
+//      items;
+//   2. "Play Game", the current player, check point 1: round 1 of the
+//      standard set, played for a few seconds with clicks until it scores;
+//   3. the level editor (F6) on that round, its "Image Browser" (the
+//      sequence catalog's thumbnails loading) and its "List Browser";
+//   4. Escape back to the main menu, and "Exit".
+// Afterwards: the process ended with code 0 through the menu's Exit, the
+// error output holds no fatal report and no sanitizer report, every
+// catalog holds as many items as in a run over an empty player's folder
+// (made once, first), every file of the player's folder is still there
+// with the same bytes, the same inode and the same write time (nothing was
+// written over it) but the game's caches, which it may remove or replace
+// whole, and the installed folder is as it was.
+// For hunting the file behind a failure, two extended regular expressions
+// narrow the damaged copies: DAMAGED_FILES_MATCHING keeps only the paths it
+// matches, DAMAGED_FILES_EXCEPT leaves out those it matches.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/entry.h"
+#include "app/input/mouse.h"
+#include "bricks/rounds/brick_layout.h"
+#include "bricks/rounds/round_content.h"
+#include "bricks/rounds/round_set.h"
+#include "editor/browsers/catalog_browsers/list_browser.h"
+#include "editor/browsers/object_browser.h"
+#include "editor/level_editor/level_editor.h"
+#include "foundation/text/localization.h"
+#include "game/playfield/game_shell.h"
+#include "game/playfield/playfield.h"
+#include "objects/catalogs/virtual_array_list.h"
+#include "objects/catalogs/virtual_array_registry.h"
+#include "platform/clock/time.h"
+#include "platform/filesystem/fs.h"
+#include "platform/host/process.h"
+#include "platform/null/null_backend.h"
+#include "shell/menu/main_menu_window.h"
+#include "shell/players/new_game_window.h"
+#include "shell/players/player_windows.h"
+#include "shell/stats/stats.h"
+#include "tests/editor/support/level_editor_fixture.h"
+#include "tests/shell/game_data_copy.h"
+#include "tests/support/temp_dir.h"
+#include "ui/controls/button.h"
+#include "ui/controls/text_controls/static_text.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/root_window/screen_window.h"
+#include "ui/window/window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGameFolder = CASKWEL_GAME_FOLDER;
+// How long one run may take before it counts as hung (a sanitizer build
+// on a loaded machine takes well under a minute).
+constexpr auto kRunLimit = std::chrono::seconds(240);
+constexpr uint64_t kSeed = 0x5EED0133u;
+
+enum class Damage { kHalf, kRandomBytes, kBraceOrNothing };
+
+const char* DamageName(Damage damage) {
+  switch (damage) {
+    case Damage::kHalf:
+      return "Half";
+    case Damage::kRandomBytes:
+      return "RandomBytes";
+    case Damage::kBraceOrNothing:
+      return "BraceOrNothing";
+  }
+  return "";
+}
+
+uint64_t Fnv1a(const std::string& bytes, uint64_t hash = 14695981039346656037ull) {
+  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The damaged copy of an installed file of `size` bytes at `relative`.
+std::string DamagedBytes(Damage damage, const std::string& relative, const fs::path& installed, uintmax_t size) {
+  switch (damage) {
+    case Damage::kHalf:
+      return ReadBytes(installed).substr(0, size / 2);
+    case Damage::kRandomBytes: {
+      std::mt19937_64 random(kSeed ^ Fnv1a(relative));
+      std::string bytes(size, '\0');
+      for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+      return bytes;
+    }
+    case Damage::kBraceOrNothing:
+      return (Fnv1a(relative) & 1) ? "{" : "";
+  }
+  return "";
+}
+
+// What a file is, to tell whether it was written over: its bytes (by
+// hash), its size, its inode and its write time.
+struct Mark {
+  uint64_t hash = 0;
+  uintmax_t size = 0;
+  ino_t inode = 0;
+  int64_t writeNs = 0;
+  bool operator==(const Mark&) const = default;
+};
+
+// Every regular file below `folder` by its path relative to it; with
+// `bytes` unset the hash is left out (a cheap look at a large folder).
+std::map<std::string, Mark> Marks(const fs::path& folder, bool bytes) {
+  std::map<std::string, Mark> marks;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    struct stat info {};
+    if (lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    Mark mark;
+    mark.size = static_cast<uintmax_t>(info.st_size);
+    mark.inode = info.st_ino;
+    mark.writeNs = int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec;
+    if (bytes) mark.hash = Fnv1a(ReadBytes(entry.path()));
+    marks[fs::relative(entry.path(), folder).string()] = mark;
+  }
+  return marks;
+}
+
+// The files of `before` that are gone or not as they were in `after`.
+std::vector<std::string> Changes(const std::map<std::string, Mark>& before, const std::map<std::string, Mark>& after) {
+  std::vector<std::string> changed;
+  for (const auto& [relative, mark] : before) {
+    const auto found = after.find(relative);
+    if (found == after.end())
+      changed.push_back(relative + " (gone)");
+    else if (!(found->second == mark))
+      changed.push_back(relative + (found->second.hash != mark.hash ? " (other bytes)" : " (written over)"));
+  }
+  return changed;
+}
+
+// The lines, counted by the kind of file (what follows the last dot of the
+// name), then three of each kind.
+std::string Listed(const std::vector<std::string>& lines) {
+  std::map<std::string, int> kinds;
+  for (const std::string& line : lines) {
+    const std::string name = line.substr(0, line.rfind(" ("));
+    const size_t slash = name.rfind('/');
+    const size_t dot = name.rfind('.');
+    ++kinds[dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "(none)" : name.substr(dot)];
+  }
+  std::string list = "  by kind:";
+  for (const auto& [kind, count] : kinds) list += " " + kind + " " + std::to_string(count);
+  list += "\n";
+  std::map<std::string, int> shown;
+  for (const std::string& line : lines) {
+    const std::string name = line.substr(0, line.rfind(" ("));
+    const size_t slash = name.rfind('/');
+    const size_t dot = name.rfind('.');
+    const std::string kind =
+        dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "(none)" : name.substr(dot);
+    if (++shown[kind] <= 3) list += "  " + line + "\n";
+  }
+  return list;
+}
+
+// The game folder as the install lays it out: the data folder with its
+// caches (times kept), the manual and the editor's page, and the mark of an
+// installed game. Made once for the three runs (the game never writes it)
+// and removed at the end by the test program, never by a run's process.
+class InstalledCopy {
+ public:
+  InstalledCopy() : m_Owner(getpid()) {
+    std::string name = (fs::temp_directory_path() / "caskwel-installed-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) return;
+    m_Folder = name;
+    testsupport::CopyKeepingTimes(kGameFolder / "Data", m_Folder / "Data");
+    for (const char* page : {"readme.htm", "editor.htm"})
+      if (fs::exists(kGameFolder / page)) fs::copy_file(kGameFolder / page, m_Folder / page);
+    WriteBytes(m_Folder / kInstalledMarkerName, "installed\n");
+  }
+  ~InstalledCopy() {
+    std::error_code error;
+    if (getpid() == m_Owner && !m_Folder.empty()) fs::remove_all(m_Folder, error);
+  }
+  InstalledCopy(const InstalledCopy&) = delete;
+  InstalledCopy& operator=(const InstalledCopy&) = delete;
+  const fs::path& Path() const { return m_Folder; }
+
+ private:
+  pid_t m_Owner;
+  fs::path m_Folder;
+};
+
+// ---- The walk, in the run's own process ----------------------------------
+
+// Exit codes of a walk that lost its way (the game's own ends give 0, 1 and
+// 255).
+constexpr int kNoOverlay = 81;
+constexpr int kNoMenu = 82;
+constexpr int kNoGame = 83;
+constexpr int kNotTheStandardRound = 84;
+constexpr int kNoScore = 85;
+constexpr int kNoEditor = 86;
+constexpr int kNoBrowser = 87;
+constexpr int kNoMenuAfterEditor = 88;
+constexpr int kExitDidNotEnd = 89;
+constexpr int kWalkThrew = 90;
+
+void Say(const std::string& line) {
+  std::fprintf(stderr, "walk: %s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+// The boxes the game showed through the platform (the fatal report's among
+// them), named in the log.
+void SayBoxes() {
+  for (const platform::CapturedBox& box : platform::TakeCapturedBoxes())
+    std::fprintf(stderr, "box%s: %s: %s\n", box.kind == platform::BoxKind::Error ? " (error)" : "", box.caption.c_str(),
+                 box.text.c_str());
+  std::fflush(stderr);
+}
+
+[[noreturn]] void Lost(int code, const std::string& why) {
+  SayBoxes();
+  Say("lost: " + why);
+  std::_Exit(code);
+}
+
+// The game's own end: what it showed, then the exit as it asked for it.
+void SayTheEnd(int code) {
+  SayBoxes();
+  Say("the game ends with code " + std::to_string(code));
+}
+
+class DamagedPlayerCopiesTest : public editortest::LevelEditorFixture, public testing::WithParamInterface<Damage> {
+ protected:
+  DamagedPlayerCopiesTest() { m_DelayStart = true; }
+
+  CScreenWindow* Root() const { return m_App->GetScreenWindow(); }
+  // The first window of the kind in the root's tree, depth first.
+  template <class T>
+  T* Find(CJWindow* below = nullptr) const {
+    for (CJWindow* w = (below ? below : Root())->GetFirstChild(); w != nullptr; w = w->GetNextSibling()) {
+      if (auto* found = dynamic_cast<T*>(w)) return found;
+      if (T* inside = Find<T>(w)) return inside;
+    }
+    return nullptr;
+  }
+  // A step with the clock moving as it would (the controller and the
+  // browsers' paced loading go by the clock).
+  void Tick(int count = 1) {
+    for (int i = 0; i < count; ++i) {
+      platform::AdvanceFakeClock(17);
+      Step();
+    }
+    DrawFrame();
+    SayBoxes();
+  }
+  void Click(CJWindow* window, const char* what) {
+    if (window == nullptr) Lost(kNoGame, std::string("no ") + what + " to click");
+    const Rect& r = window->GetVisibleRect();
+    CMouse& mouse = GetMouse();
+    mouse.UpdatePosition((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    platform::AdvanceFakeClock(300);
+    mouse.PressButtons(CMouse::kLeft);
+    Tick();
+    mouse.ReleaseButtons(CMouse::kLeft);
+    Tick();
+  }
+  // Boxes in the game's own windows (a file named as not read, say): named
+  // in the log and closed with their OK, as a player closes them.
+  void CloseMessageBoxes() {
+    for (int i = 0; i < 50; ++i) {
+      CJMessageBox* box = Find<CJMessageBox>();
+      if (box == nullptr) return;
+      Say(std::string("a box in front: ") + box->GetText() + ": " +
+          (box->GetLabel() ? box->GetLabel()->GetText() : ""));
+      if (box->GetOkButton() != nullptr)
+        Click(box->GetOkButton(), "OK");
+      else
+        box->RequestClose();
+      Tick(5);
+    }
+  }
+  void ClickInPlay() {
+    platform::AdvanceFakeClock(500);
+    GetMouse().PressButtons(CMouse::kLeft);
+    Tick();
+    GetMouse().ReleaseButtons(CMouse::kLeft);
+    Tick();
+  }
+
+  void Walk(const fs::path& installed, const fs::path& player) {
+    // ---- The start, as the executable makes it ----
+    if (!platform::SetCurrentFolder(installed.string())) Lost(kNoOverlay, "cannot enter the installed folder");
+    if (!ProbeWritableFolder()) Lost(kNoOverlay, "the probe found no place to write");
+    if (fs::path(platform::WriteOverlayFolder()) != player)
+      Lost(kNoOverlay, "the overlay is " + platform::WriteOverlayFolder() + ", not the player's folder");
+    Say("the player's folder is laid over the installed folder");
+    StartWithWindows();
+    if (m_App == nullptr) Lost(kNoMenu, "no application");
+    Tick(10);
+    CloseMessageBoxes();
+    if (GetMainMenu() == nullptr || m_App->GetState() != CGameApplication::kMainMenu)
+      Lost(kNoMenu, "no main menu after the start");
+    Say("1. the main menu");
+    // What every catalog holds, to be compared with a start over an empty
+    // player's folder.
+    CVirtualArrayRegistry& registry = CVirtualArrayRegistry::GetInstance();
+    for (uint32_t i = 0; i < registry.GetCount(); ++i)
+      if (const CVirtualArrayRegistry::Entry* entry = registry.GetEntry(i); entry && entry->list)
+        Say("catalog \"" + std::string(entry->listName.GetText()) + "\": " + std::to_string(entry->list->GetCount()) +
+            " items");
+
+    // ---- Round 1 of the standard set ----
+    Click(GetMainMenu()->GetPlayGameButton(), "Play Game");
+    CloseMessageBoxes();
+    auto* selection = Find<CSelectPlayerWindow>();
+    if (selection == nullptr) Lost(kNoGame, "no player selection after Play Game");
+    Click(selection->GetPlayerButton(GetStats().GetCurrentPlayerIndex()), "the current player");
+    CloseMessageBoxes();
+    auto* options = Find<CNewGameOptionsWindow>();
+    if (options == nullptr) Lost(kNoGame, "no new game's options after the player");
+    Click(options->GetCheckPointButton(0), "check point 1");
+    Tick(5);
+    if (m_App->GetState() != CGameApplication::kPlaying) Lost(kNoGame, "check point 1 started no game");
+    if (!IsStandardRoundSet()) Lost(kNotTheStandardRound, "the round set played is not the standard set");
+    CRoundSet* set = GetCurrentRoundSet();
+    CBrickLayout* round = GetCurrentRoundLayout(m_App->GetPlayfield());
+    if (CurrentRoundName() != "round 1 of the set" || set == nullptr || set->GetRoundCount() < 2 || round == nullptr ||
+        round->GetBrickCount() == 0)
+      Lost(kNotTheStandardRound, "not round 1 of the standard set: " + CurrentRoundName());
+    Say("2. round 1 of the standard set, " + std::to_string(round->GetBrickCount()) + " bricks, of " +
+        std::to_string(set->GetRoundCount()) + " rounds");
+    // A few seconds of play: clicks launch the ball and close the tutorial
+    // pages the first bricks open, until the round scores.
+    bool scored = false;
+    for (int i = 0; i < 3600 && !scored; ++i) {
+      if (i % 60 == 0) ClickInPlay();
+      Tick();
+      scored = GetGameShell().GetCurrentGame().pointsScored > 0 && i >= 300;
+    }
+    if (!scored) Lost(kNoScore, "round 1 scored nothing in a minute of play");
+    Say("2. round 1 played: " + std::to_string(GetGameShell().GetCurrentGame().pointsScored) + " points");
+
+    // ---- The level editor and its catalog browsers ----
+    CloseTutorialPages();
+    Key(windowkeys::kF6);
+    Tick(5);
+    // The game in progress has points: the game asks first, and "Edit"
+    // ends it.
+    if (CJMessageBox* ask = Find<CJMessageBox>()) {
+      CJWindow* edit = nullptr;
+      for (CJWindow* w = ask->GetFirstChild(); w != nullptr; w = w->GetNextSibling())
+        if (dynamic_cast<CJButton*>(w) != nullptr && std::string(w->GetText()).find("Edit") != std::string::npos)
+          edit = w;
+      Click(edit, "the confirmation's Edit");
+      Tick(5);
+    }
+    if (!CLevelEditor::IsEditorActive()) Lost(kNoEditor, "F6 opened no level editor");
+    CloseTutorialPages();
+    Say("3. the level editor on " + CurrentRoundName());
+    Choose("Edit", "Image Browser");
+    Tick(5);
+    auto* images = Find<CObjectBrowser>();
+    if (images == nullptr) Lost(kNoBrowser, "no Image Browser");
+    // The thumbnails load one at a time, paced by the clock.
+    Tick(300);
+    Say("3. the Image Browser");
+    images->Close();
+    Tick(5);
+    Choose("Edit", "List Browser");
+    Tick(5);
+    auto* list = Find<CListBrowser>();
+    if (list == nullptr) Lost(kNoBrowser, "no List Browser");
+    Tick(60);
+    Say("3. the List Browser");
+    list->OnKey(windowkeys::kEscape);
+    Tick(5);
+    CloseTutorialPages();
+    CLevelEditor::GetInstance()->OnKey(windowkeys::kEscape);
+    Tick(10);
+    CloseMessageBoxes();
+    if (CLevelEditor::IsEditorActive() || GetMainMenu() == nullptr)
+      Lost(kNoMenuAfterEditor, "Escape left no main menu");
+    Say("4. the main menu again");
+
+    // ---- Exit ----
+    Tick(30);
+    Say("4. Exit");
+    Click(GetMainMenu()->GetExitButton(), "Exit");
+    for (int i = 0; i < 100; ++i) {
+      ProcessSystemEvents();
+      Tick();
+    }
+    Lost(kExitDidNotEnd, "the menu's Exit did not end the game");
+  }
+
+  struct Run {
+    int status = 0;
+    bool hung = false;
+    long long seconds = 0;
+    std::string told;  // the error output
+  };
+
+  // The walk in a copy of this process, as a player with the folders below
+  // `home` ($XDG_DATA_HOME is home/data) starts the installed game.
+  Run RunGame(const fs::path& installed, const fs::path& home, const fs::path& player) {
+    Run run;
+    const fs::path log = home / "run.log";
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) {
+      ADD_FAILURE() << "no fork";
+      return run;
+    }
+    if (child == 0) {
+      const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out >= 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+      }
+      setenv("HOME", home.c_str(), 1);
+      setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+      platform::SetExitInterceptor(&SayTheEnd);
+      try {
+        Walk(installed, player);
+      } catch (...) {
+        Lost(kWalkThrew, "an exception left the walk");
+      }
+      std::_Exit(kWalkThrew);
+    }
+    const auto began = std::chrono::steady_clock::now();
+    while (waitpid(child, &run.status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() - began > kRunLimit) {
+        kill(child, SIGKILL);
+        waitpid(child, &run.status, 0);
+        run.hung = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    run.seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began).count();
+    run.told = ReadBytes(log);
+    return run;
+  }
+};
+
+// The "walk: catalog" lines of a run's error output.
+std::string CatalogLines(const std::string& told) {
+  std::string catalogs;
+  std::istringstream lines(told);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("walk: catalog ", 0) == 0) catalogs += line + "\n";
+  return catalogs;
+}
+
+TEST_P(DamagedPlayerCopiesTest, TheGamePlaysOnItsOwnDataAndKeepsEveryCopy) {
+  const Damage damage = GetParam();
+  static const InstalledCopy s_Installed;
+  const fs::path installed = s_Installed.Path();
+  ASSERT_TRUE(fs::is_directory(installed / "Data/Resources")) << "no assembled game folder (build game-folder)";
+  testsupport::TempDir home;
+  const fs::path data = fs::path(home.path()) / "data";
+  CString title;
+  GetProductTitle(title);
+  const fs::path player = data / title.GetText();
+
+  // What the catalogs hold when the game starts over an empty player's
+  // folder: one run for the three.
+  static std::string s_Catalogs;
+  if (s_Catalogs.empty()) {
+    testsupport::TempDir clean;
+    const Run reference = RunGame(installed, clean.path(), fs::path(clean.path()) / "data" / title.GetText());
+    ASSERT_TRUE(WIFEXITED(reference.status) && WEXITSTATUS(reference.status) == 0)
+        << "the game does not end well over an empty player's folder:\n"
+        << reference.told;
+    s_Catalogs = CatalogLines(reference.told);
+    ASSERT_FALSE(s_Catalogs.empty()) << reference.told;
+  }
+
+  // The damaged copies.
+  std::regex only, except;
+  const char* matching = std::getenv("DAMAGED_FILES_MATCHING");
+  if (matching != nullptr) only = std::regex(matching, std::regex::extended);
+  const char* leftOut = std::getenv("DAMAGED_FILES_EXCEPT");
+  if (leftOut != nullptr) except = std::regex(leftOut, std::regex::extended);
+  const std::map<std::string, Mark> shipped = Marks(installed, false);
+  size_t laid = 0;
+  for (const auto& [relative, mark] : shipped) {
+    if (matching != nullptr && !std::regex_search(relative, only)) continue;
+    if (leftOut != nullptr && std::regex_search(relative, except)) continue;
+    WriteBytes(player / relative, DamagedBytes(damage, relative, installed / relative, mark.size));
+    ++laid;
+  }
+  ASSERT_GT(laid, 0u) << "no file laid (DAMAGED_FILES_MATCHING=" << (matching ? matching : "") << ")";
+  const std::map<std::string, Mark> before = Marks(player, true);
+  std::printf("%s: %zu damaged copies of the %zu installed files in %s\n", DamageName(damage), laid, shipped.size(),
+              player.c_str());
+  const Run run = RunGame(installed, home.path(), player);
+  const std::string& told = run.told;
+  const int status = run.status;
+  const bool hung = run.hung;
+  std::printf("%s: the run took %lld s\n", DamageName(damage), run.seconds);
+
+  // The run's error output once, then what was wrong with it.
+  std::vector<std::string> wrong;
+  if (hung) wrong.push_back("the run was still going after " + std::to_string(kRunLimit.count()) + " s");
+  if (WIFSIGNALED(status)) wrong.push_back("the run was ended by signal " + std::to_string(WTERMSIG(status)));
+  if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+    wrong.push_back("the run ended with code " + std::to_string(WEXITSTATUS(status)));
+  if (told.find("walk: 4. Exit\n") == std::string::npos) wrong.push_back("the game did not end by the menu's Exit");
+  for (const char* report :
+       {"ZuruZezez Explanation", "box (error)", "AddressSanitizer", "LeakSanitizer", "runtime error", "FATAL"})
+    if (told.find(report) != std::string::npos) wrong.push_back(std::string("\"") + report + "\" in the error output");
+  if (!wrong.empty()) {
+    std::printf("---- the run's error output ----\n%s---- end ----\n", told.c_str());
+  } else {
+    std::istringstream lines(told);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("walk: ", 0) == 0) std::printf("%s\n", line.c_str());
+  }
+  for (const std::string& what : wrong) ADD_FAILURE() << DamageName(damage) << ": " << what;
+  // The game's own data: every catalog as full as over an empty folder.
+  if (told.find("walk: 1. the main menu\n") != std::string::npos) {
+    EXPECT_EQ(CatalogLines(told), s_Catalogs) << DamageName(damage) << ": the catalogs differ from a start over an "
+                                              << "empty player's folder";
+  }
+
+  // Every player's file as it was, and the installed folder too. The
+  // game's caches ("Data/Cache/") are its own to make again when they do
+  // not read or are out of date: one may be removed or replaced whole (a
+  // new file renamed over it), never written over in place.
+  const std::map<std::string, Mark> after = Marks(player, true);
+  std::vector<std::string> changed;
+  for (const std::string& line : Changes(before, after)) {
+    const std::string relative = line.substr(0, line.rfind(" ("));
+    const auto found = after.find(relative);
+    const bool cache = relative.rfind("Data/Cache/", 0) == 0;
+    if (cache && (found == after.end() || found->second.inode != before.at(relative).inode)) continue;
+    changed.push_back(line);
+  }
+  EXPECT_TRUE(changed.empty()) << changed.size() << " of the player's files changed:\n" << Listed(changed);
+  const std::vector<std::string> installedChanged = Changes(shipped, Marks(installed, false));
+  EXPECT_TRUE(installedChanged.empty()) << "the installed folder was written:\n" << Listed(installedChanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, DamagedPlayerCopiesTest,
+                         testing::Values(Damage::kHalf, Damage::kRandomBytes, Damage::kBraceOrNothing),
+                         [](const testing::TestParamInfo<Damage>& info) { return DamageName(info.param); });
+
+}  // namespace
