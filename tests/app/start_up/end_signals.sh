@@ -5,7 +5,7 @@
 # menu; each time it must end within 5 s (its grace is 2 s) with code 0, or
 # 128 + the signal's number for an end cut short (a signal that comes
 # before the game takes the signals over, or a start that does not take it
-# within its grace). In the main menu (the last moment: 3 s after the
+# within its grace). In the main menu (the last moment: 6 s after the
 # loading recorded the install path) the end is the game's own: code 0 and
 # its save at exit written ("Stats.dat"). A last start with /exit must read
 # every file the runs left ("Stats.dat", the settings) without calling one
@@ -34,14 +34,16 @@ for moment in 0.2 1 3 6 12 menu; do
     [ "$moment" != menu ] || when="in the main menu"
     if [ "$moment" = menu ]; then
       # The main menu: the install path, recorded near the end of the
-      # loading (registry.ini), and 3 s more.
+      # loading (registry.ini), and some seconds more.
       waited=0
       until [ -f "$work/game/registry.ini" ]; do
         waited=$((waited + 1))
         [ $waited -le 600 ] || fail "no install path recorded 60 s after the start"
         sleep 0.1
       done
-      sleep 3
+      # On a busy machine the loading goes on a while after the install
+      # path is recorded: 6 s more before the main menu is taken as reached.
+      sleep 6
     else
       sleep "$moment"
     fi
