@@ -148,8 +148,9 @@ bool LoadFrame(CFrame& frame, const char* folder, const char* name, FrameFilter*
                uint32_t openFlags) {
   frame.RemovePaletteHolder();
   frame.FreeStorage();
-  // The body is read into buffers of the frame's own: an in-memory cache
-  // file is gone once the load returns.
+  // The body is read into buffers of the frame's own: the cache file, in
+  // memory when asked so or when the gate read a player's copy, is gone
+  // once the load returns.
   const uint32_t flags = openFlags & ~FILE_IN_MEMORY;
   CString cache;
   BuildFrameCachePath(cache, folder, name, chain, useCacheFolder);
@@ -209,7 +210,7 @@ bool LoadFrame(CFrame& frame, const char* folder, const char* name, FrameFilter*
     else
       opened = body.Open(cache.GetText(), flags | kCacheReadFlags);
     if (opened) {
-      if (ReadFrameBody(frame, body)) return true;
+      if (ReadFrameBody(frame, body, false)) return true;
       if (inArchive) {
         CString text;
         text.Format("Frame \"%s\" could not be re-built because it is storred in an achive", cache.GetText());
@@ -266,12 +267,13 @@ CFrame* LoadFrameObject(const char* folder, const char* name, FrameFilter* chain
     delete object;
     return nullptr;
   }
-  // Held until it loads: a load refused part way (a player's file, see
-  // foundation/files/outside_file.h) leaves nothing behind.
+  // Held until it loads: a load refused part way (a player's cache that
+  // does not read, outside_file.h) leaves nothing behind.
   std::unique_ptr<CFrame> frame(static_cast<CFrame*>(object));
   const bool ok = frame->Load(folder, name, chain, useCacheFolder, openFlags);
   if (!fromSideFile && frame->GetClassInfo() != CFrame::SGetClassInfo()) frame->SaveToFile(side.GetText(), 0);
-  return ok ? frame.release() : nullptr;
+  if (!ok) return nullptr;
+  return frame.release();
 }
 
 void InstallFrameLoadRoute() { SetFrameLoadRoute(&LoadFrameForCatalog); }
