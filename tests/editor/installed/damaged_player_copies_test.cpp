@@ -27,8 +27,8 @@
 // catalog holds as many items as in a run over an empty player's folder
 // (made once, first), every file of the player's folder is still there
 // with the same bytes, the same inode and the same write time (nothing was
-// written over it) but the game's caches, which it may remove or replace
-// whole, and the installed folder is as it was.
+// written over it) but the game's caches, which it may remove or make
+// again, and the installed folder is as it was.
 // For hunting the file behind a failure, two extended regular expressions
 // narrow the damaged copies: DAMAGED_FILES_MATCHING keeps only the paths it
 // matches, DAMAGED_FILES_EXCEPT leaves out those it matches.
@@ -575,17 +575,12 @@ TEST_P(DamagedPlayerCopiesTest, TheGamePlaysOnItsOwnDataAndKeepsEveryCopy) {
 
   // Every player's file as it was, and the installed folder too. The
   // game's caches ("Data/Cache/") are its own to make again when they do
-  // not read or are out of date: one may be removed or replaced whole (a
-  // new file renamed over it), never written over in place.
-  const std::map<std::string, Mark> after = Marks(player, true);
+  // not read or are out of date: one may be removed or made again (saved
+  // whole as every file is; an inode number says nothing of that, as the
+  // file system hands a freed number to the next new file).
   std::vector<std::string> changed;
-  for (const std::string& line : Changes(before, after)) {
-    const std::string relative = line.substr(0, line.rfind(" ("));
-    const auto found = after.find(relative);
-    const bool cache = relative.rfind("Data/Cache/", 0) == 0;
-    if (cache && (found == after.end() || found->second.inode != before.at(relative).inode)) continue;
-    changed.push_back(line);
-  }
+  for (const std::string& line : Changes(before, Marks(player, true)))
+    if (line.rfind("Data/Cache/", 0) != 0) changed.push_back(line);
   EXPECT_TRUE(changed.empty()) << changed.size() << " of the player's files changed:\n" << Listed(changed);
   const std::vector<std::string> installedChanged = Changes(shipped, Marks(installed, false));
   EXPECT_TRUE(installedChanged.empty()) << "the installed folder was written:\n" << Listed(installedChanged);
