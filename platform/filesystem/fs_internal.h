@@ -129,6 +129,10 @@ bool CheckReadable(const std::string& os_path, const AccessStamp& stamp);
 // The current listing of a folder (an OS path), checked against the disk
 // once per lookup scope; null when it cannot be read.
 std::shared_ptr<const Listing> GetListing(std::string_view folder);
+// The listings kept, at most kMaxCachedListings (a program that makes and
+// removes folders all the time would otherwise keep every one it listed).
+constexpr size_t kMaxCachedListings = 4096;
+size_t CachedListingCount();
 // Drops the cached listing of the folder that holds an OS path.
 void ForgetFolderOf(const std::string& os_path);
 // Resolution of one component inside a resolved folder prefix ("" or ending

@@ -288,6 +288,9 @@ std::shared_ptr<const Listing> GetListingFromDisk(const std::string& folder) {
   std::shared_ptr<const Listing> listing = ReadFolder(folder, st);
   if (listing) {
     std::lock_guard<std::mutex> lock(cache.mutex);
+    // Listings of folders removed since stay under their old keys until the
+    // cache is full: then it starts again.
+    if (cache.folders.size() >= kMaxCachedListings) cache.folders.clear();
     cache.folders[key] = listing;
   }
   return listing;
@@ -304,6 +307,12 @@ std::shared_ptr<const Listing> GetListing(std::string_view folder) {
   std::shared_ptr<const Listing> listing = GetListingFromDisk(os_folder);
   if (scope && listing) scope->listings.emplace_back(os_folder, listing);
   return listing;
+}
+
+size_t CachedListingCount() {
+  ListingCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  return cache.folders.size();
 }
 
 // Drops the cached listing of the folder that holds an OS path.

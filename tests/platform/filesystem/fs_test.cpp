@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/filesystem/fs_internal.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/temp_dir.h"
 
@@ -122,6 +123,21 @@ TEST(PlatformFsNames, CreateReusesAnExistingCaseVariant) {
   // A rename to another spelling of the same name takes that spelling.
   ASSERT_TRUE(platform::RenamePath(dir / "target.dat", dir / "TARGET.dat"));
   EXPECT_EQ(DiskNames(dir.path()), std::vector<std::string>{"TARGET.dat"});
+}
+
+// A program that lists ever new folders (the fuzzing support makes a fresh
+// game folder per input) keeps a bounded number of listings.
+TEST(PlatformFsNames, ListingCacheKeepsAtMostItsLimitOfFolders) {
+  testsupport::TempDir dir;
+  const size_t folders = platform::fs_internal::kMaxCachedListings + 100;
+  for (size_t i = 0; i < folders; ++i) {
+    const std::string folder = dir / ("F" + std::to_string(i));
+    fs::create_directory(folder);
+    { std::ofstream(fs::path(folder) / "Name.txt") << "x"; }
+    // Another spelling is looked up in the folder's listing.
+    ASSERT_TRUE(platform::PathExists(folder + "/NAME.TXT")) << folder;
+    ASSERT_LE(platform::fs_internal::CachedListingCount(), platform::fs_internal::kMaxCachedListings);
+  }
 }
 
 TEST(PlatformFsNames, ListingCacheSeesOtherProgramsAndOurOwnChanges) {
