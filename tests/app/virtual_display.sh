@@ -56,11 +56,14 @@
 #                           none, and the walk runs on a bare display (as
 #                           xvfb-run gives, or a kiosk), where the game
 #                           makes its window cover the display itself.
-#   vd_start_game GAME      starts the game in the background ($pid, $log).
+#   vd_start_game GAME      waits up to 20 s for the display to answer,
+#                           then starts the game in the background ($pid,
+#                           $log).
 #   vd_wait_window          waits up to 60 s for the game's window (the game
 #                           loads its data set first: a sanitizer build
 #                           takes 4 s on an idle machine, many more on a
-#                           loaded one); its id is then in $vd_window.
+#                           loaded one); its id is then in $vd_window. A
+#                           game that ends first fails the wait at once.
 #   fail TEXT               prints TEXT and the game's log, kills the game
 #                           and the window manager, ends with code 1; a
 #                           walk that reads the screen through dumps
@@ -228,6 +231,16 @@ vd_start_wm() {
 }
 
 vd_start_game() {
+  # The display answers first: a game started on a server still settling
+  # ends at once with "no display found", which says nothing of the test.
+  vd_limit 200
+  until xdotool getdisplaygeometry > /dev/null 2>&1; do
+    if vd_over; then
+      cat "$XDG_RUNTIME_DIR/xvfb.log" 2> /dev/null
+      fail "the display $DISPLAY did not answer within $(vd_seconds $waited) s$vd_cut"
+    fi
+    sleep 0.1
+  done
   "$1" > "$log" 2>&1 &
   pid=$!
 }
@@ -241,6 +254,11 @@ vd_wait_window() {
   while :; do
     vd_window=$(xdotool search --name "Tessaline" 2> /dev/null | head -n 1)
     [ -n "$vd_window" ] && break
+    if ! kill -0 "$pid" 2> /dev/null; then
+      code=0
+      wait "$pid" || code=$?
+      fail "the game ended with code $code before its window appeared"
+    fi
     vd_over && fail "no game window appeared within $(vd_seconds $waited) s$vd_cut"
     sleep 0.1
   done
