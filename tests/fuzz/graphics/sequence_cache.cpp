@@ -17,17 +17,16 @@
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/cache/frame_cache.h"
 #include "graphics/frame/frame.h"
-#include "graphics/graphics_catalogs.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/graphics_context.h"
 #include "graphics/images/tga_file_io.h"
 #include "graphics/sequences/sequence.h"
 #include "graphics/sequences/sequence_build.h"
-#include "graphics/sequences/sequence_player.h"
 #include "objects/object_files/object_file.h"
 #include "objects/objects_context.h"
 #include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
+#include "tests/fuzz/support/sequence_play.h"
 
 namespace {
 
@@ -100,29 +99,6 @@ void LayOutInstalled(const fuzzsupport::PlayersFolder& folder) {
   folder.Installed(installed.cache.GetText(), installed.cacheBytes.data(), installed.cacheBytes.size());
 }
 
-// Loads "Cursor" through a "Sequences" catalog of the game folder and plays
-// it a few steps onto a 16-bit screen.
-void LoadAndPlay(const fuzzsupport::PlayersFolder& folder) {
-  const fuzzsupport::InGameFolder in(folder);
-  fuzzsupport::ReadAsPlayersFile([] {
-    CSequenceCatalog sequences;
-    sequences.Setup(nullptr, "Resources", 0);
-    const int32_t index = sequences.FindIndex(CString("Cursor"));
-    if (index < 0) fuzzsupport::Fail("sequence_cache: the sequence is not listed");
-    CSequence* sequence = sequences.GetItem(index);
-    if (!sequence) fuzzsupport::Fail("sequence_cache: no sequence where an installed one reads");
-    CFrame target;
-    target.Create(40, 30, 16);
-    SequencePlayer player(sequence);
-    player.Play();
-    for (int step = 0; step < 3; ++step) {
-      player.Draw(target, SIntPoint{20, 15});
-      player.Update(0.05f);
-      player.Next();
-    }
-  });
-}
-
 void ReadLaidOver(const uint8_t* data, size_t size) {
   const int32_t depth = GetScreenBitDepth();
   SetScreenBitDepth(16);
@@ -131,7 +107,7 @@ void ReadLaidOver(const uint8_t* data, size_t size) {
     const fuzzsupport::PlayersFolder folder;
     LayOutInstalled(folder);
     folder.Players(Installed().cache.GetText(), data, size);
-    LoadAndPlay(folder);
+    fuzzsupport::LoadAndPlaySequence(folder, "Cursor", "sequence_cache");
   }
   {
     // The player's "Properties.txt", newer than the cache: the sequence
@@ -139,7 +115,7 @@ void ReadLaidOver(const uint8_t* data, size_t size) {
     const fuzzsupport::PlayersFolder folder;
     LayOutInstalled(folder);
     folder.Players(Installed().properties.GetText(), data, size);
-    LoadAndPlay(folder);
+    fuzzsupport::LoadAndPlaySequence(folder, "Cursor", "sequence_cache");
   }
   SetScreenBitDepth(depth);
 }

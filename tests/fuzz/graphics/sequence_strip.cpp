@@ -16,16 +16,15 @@
 #include "foundation/foundation_context.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/frame/frame.h"
-#include "graphics/graphics_catalogs.h"
 #include "graphics/graphics_classes.h"
 #include "graphics/graphics_context.h"
 #include "graphics/sequences/sequence.h"
 #include "graphics/sequences/sequence_build.h"
-#include "graphics/sequences/sequence_player.h"
 #include "graphics/sequences/sequence_strip.h"
 #include "objects/objects_context.h"
 #include "platform/platform_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
+#include "tests/fuzz/support/sequence_play.h"
 
 namespace {
 
@@ -90,26 +89,9 @@ void ReadLaidOver(const uint8_t* data, size_t size) {
   folder.Installed(installed.properties.GetText(), installed.propertiesBytes.data(), installed.propertiesBytes.size());
   folder.Installed(installed.strip.GetText(), installed.stripBytes.data(), installed.stripBytes.size());
   folder.Players(installed.strip.GetText(), data, size);
-  const fuzzsupport::InGameFolder in(folder);
   const int32_t depth = GetScreenBitDepth();
   SetScreenBitDepth(16);
-  fuzzsupport::ReadAsPlayersFile([] {
-    CSequenceCatalog sequences;
-    sequences.Setup(nullptr, "Resources", 0);
-    const int32_t index = sequences.FindIndex(CString("Cursor"));
-    if (index < 0) fuzzsupport::Fail("sequence_strip: the sequence is not listed");
-    CSequence* sequence = sequences.GetItem(index);
-    if (!sequence) fuzzsupport::Fail("sequence_strip: no sequence where an installed one reads");
-    CFrame target;
-    target.Create(40, 30, 16);
-    SequencePlayer player(sequence);
-    player.Play();
-    for (int step = 0; step < 3; ++step) {
-      player.Draw(target, SIntPoint{20, 15});
-      player.Update(0.05f);
-      player.Next();
-    }
-  });
+  fuzzsupport::LoadAndPlaySequence(folder, "Cursor", "sequence_strip");
   SetScreenBitDepth(depth);
 }
 
