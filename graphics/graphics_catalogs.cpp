@@ -9,6 +9,7 @@
 #include "graphics/previews/catalog_previews.h"
 #include "graphics/sequences/sequence_build.h"
 #include "graphics/sequences/sequence_player.h"
+#include "objects/object_files/object_file.h"
 
 namespace {
 
@@ -88,29 +89,19 @@ FrameFilter* CSequenceCatalog::GetLoadingChain() {
 
 CObject* CSequenceCatalog::LoadItemFromFile(const char* folder, const char* fileName, CObject** out) {
   if (!CGraphicsContext::Current().m_Hooks.sequenceLoad && !CGraphicsContext::Current().m_Hooks.sequenceBuild) return nullptr;
-  std::unique_ptr<CSequence> sequence = std::make_unique<CSequence>();
   // The entry holds the sequence while it is built, so a self-reference is
-  // caught as for object files.
-  if (out) *out = sequence.get();
-  // A build refused part way (a player's file, foundation/files/
-  // outside_file.h) leaves nothing behind, and no pointer in the entry.
-  struct ForgetOut {
-    CObject** out;
-    const std::unique_ptr<CSequence>& held;
-    ~ForgetOut() {
-      if (held && out) *out = nullptr;
-    }
-  } forgetOut{out, sequence};
+  // caught as for object files; a build refused part way leaves nothing.
+  CObjectInLoad<CSequence> sequence(new CSequence, out);
   // A sequence that neither loads nor builds stays, empty: callers draw
   // nothing for it, and it is not built again on every use.
   if (CGraphicsContext::Current().m_Hooks.sequenceLoad) {
-    CGraphicsContext::Current().m_Hooks.sequenceLoad(sequence.get(), folder, fileName);
+    CGraphicsContext::Current().m_Hooks.sequenceLoad(sequence.Get(), folder, fileName);
   } else {
     FrameFilter chain(kFilterHead);
     CopyFrameFilters(GetLoadingChain(), &chain);
-    CGraphicsContext::Current().m_Hooks.sequenceBuild(sequence.get(), folder, fileName, &chain);
+    CGraphicsContext::Current().m_Hooks.sequenceBuild(sequence.Get(), folder, fileName, &chain);
   }
-  return sequence.release();
+  return sequence.Keep();
 }
 
 PreviewFactory CSequenceCatalog::GetPreviewFactory() const { return &MakeSequencePreview; }

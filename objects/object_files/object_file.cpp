@@ -156,19 +156,8 @@ CObject* LoadObjectFromFile(const char* name, uint32_t flags, bool saveBack, COb
   // The line names the class as it stands: leading blanks make it unknown.
   const CString className = ReadClassLine(file);
   CObject* object = CClassRegistry::GetInstance().CreateObject(className.GetText());
-  if (out) *out = object;
+  CObjectInLoad<CObject> loading(object, out);
   if (!object) return nullptr;
-  // Held until it reads: a read refused part way (a file of the player's
-  // folder, outside_file.h) leaves nothing behind.
-  std::unique_ptr<CObject> held(object);
-  // What `out` points to goes with it.
-  struct ForgetOut {
-    CObject** out;
-    const std::unique_ptr<CObject>& held;
-    ~ForgetOut() {
-      if (held && out) *out = nullptr;
-    }
-  } forgetOut{out, held};
 
   const bool ok = ReadResetObject(object, file);
   const bool metUnknownKeys = file.GetUnknownKeyCount() != 0;
@@ -176,7 +165,7 @@ CObject* LoadObjectFromFile(const char* name, uint32_t flags, bool saveBack, COb
     file.Close();
     return nullptr;
   }
-  held.release();
+  loading.Keep();
   // Writing back would drop the keys nothing read. The file's bytes are in
   // memory: the save compares them rather than reading the file again. A
   // file of the player's folder is kept as it is.

@@ -207,6 +207,32 @@ inline constexpr float kObjectBinaryFormat = 27.0f;
 // the file does not open or the read fails.
 CObject* LoadObjectFromFile(const char* name, uint32_t flags, bool saveBack, CObject** out = nullptr);
 
+// An object a load makes for a catalog entry, which points to it as soon as
+// it exists (`out`, when given: a self-reference is caught). Held until the
+// load keeps it: a load that ends first (refused part way, a file of the
+// player's folder, outside_file.h) deletes it and clears the entry's
+// pointer, leaving nothing behind.
+template <class T>
+class CObjectInLoad {
+ public:
+  CObjectInLoad(T* object, CObject** out) : m_Object(object), m_Out(out) {
+    if (m_Out) *m_Out = object;
+  }
+  ~CObjectInLoad() {
+    if (m_Object && m_Out) *m_Out = nullptr;
+  }
+  CObjectInLoad(const CObjectInLoad&) = delete;
+  CObjectInLoad& operator=(const CObjectInLoad&) = delete;
+
+  T* Get() const { return m_Object.get(); }
+  // The load succeeded: the object is the caller's.
+  T* Keep() { return m_Object.release(); }
+
+ private:
+  std::unique_ptr<T> m_Object;
+  CObject** m_Out;
+};
+
 // At the very start of a text file, steps over the UTF-8 byte-order mark
 // that some text editors write there, so the class line reads as without
 // it; anywhere else it does nothing. Every reader of an object file's class
