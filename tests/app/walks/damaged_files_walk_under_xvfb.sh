@@ -160,12 +160,17 @@ vd_run 800x600 damaged_files_walk_under_xvfb '
   boxed() { title 300 500 0 299; }
   not_boxed() { ! boxed && is_menu; }
   # The rows of column X where the box dump differs from the menu dump:
-  # "FIRST LAST COUNT" (screen rows 0 to 599).
+  # "FIRST LAST COUNT" (screen rows 0 to 599) of the longest run of such
+  # rows, gaps of up to four rows closed. The background round of the menu
+  # moves on between the two dumps, so a ball or the flash of a brick
+  # elsewhere in the column may differ too; it is no part of the box.
   rows() {
     "$PROBE" "$XDG_RUNTIME_DIR/box.xwd" $(points $1 $1 0 599 1) | tail -n +2 > "$XDG_RUNTIME_DIR/box-column.txt"
     "$PROBE" "$XDG_RUNTIME_DIR/menu.xwd" $(points $1 $1 0 599 1) | tail -n +2 > "$XDG_RUNTIME_DIR/menu-column.txt"
     paste -d " " "$XDG_RUNTIME_DIR/box-column.txt" "$XDG_RUNTIME_DIR/menu-column.txt" |
-      awk "\$1 != \$2 { if (first == \"\") first = NR - 1; last = NR - 1; count++ } END { print first, last, count }"
+      awk "function keep() { if (s != \"\" && (bs == \"\" || e - s > be - bs)) { bs = s; be = e; bc = c } }
+           \$1 != \$2 { r = NR - 1; if (s != \"\" && r - e > 4) { keep(); s = \"\" } if (s == \"\") { s = r; c = 0 } e = r; c++ }
+           END { keep(); print bs, be, bc }"
   }
 
   vd_start_wm
