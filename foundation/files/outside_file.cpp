@@ -110,6 +110,24 @@ bool ReadRefusingFatalErrors(const std::function<bool()>& reader, CString* repor
 // ---------------------------------------------------------------------------
 // Loads that give way to the installed files
 
+namespace {
+
+// Names the player's file, passes it over and notes it on the load running
+// on this thread: without an installed file under it, a fatal error of a
+// reader that now finds nothing is the player's file's; with `again`, the
+// load runs again without it.
+void PassOver(const std::string& diskPath, const std::string& reason, bool again) {
+  const bool installed = platform::IsPlayersCopyOverInstalled(diskPath);
+  NotePlayersCopyPassedOver(diskPath.c_str(), CString(reason.c_str()), installed);
+  platform::PassOverPlayersFile(diskPath);
+  PlayersFilesLoad* load = CurrentLoad();
+  if (load == nullptr) return;
+  if (!installed && !Contains(load->blamed, diskPath)) load->blamed.push_back(diskPath);
+  if (again) load->gaveWay = true;
+}
+
+}  // namespace
+
 bool LoadGivingWayToInstalled(const std::function<bool()>& load, bool* leftOut) {
   if (leftOut) *leftOut = false;
   auto& loads = CFoundationContext::Current().m_Files.loads;
@@ -120,40 +138,55 @@ bool LoadGivingWayToInstalled(const std::function<bool()>& load, bool* leftOut) 
     std::vector<PlayersFilesLoad*>& loads;
     ~Pop() { loads.pop_back(); }
   } pop{loads};
+  // Each run after the first follows one more player's file passed over,
+  // and a file passed over is never the player's again: the runs end.
   for (;;) {
     frame.met.clear();
+    frame.gaveWay = false;
     try {
-      if (load()) return true;
+      const bool loaded = load();
+      // A reader found a file of this run not to read: what the run made
+      // holds defaults or nothing in its place, and is made again whole.
+      if (frame.gaveWay) continue;
+      if (loaded) return true;
       // A load that fails without a player's file is its caller's to say.
       if (frame.met.empty() && frame.blamed.empty()) return false;
     } catch (const CRefusedData&) {
+      if (frame.gaveWay) continue;
       // A refusal of an outer CRefuseFatalDataErrors scope goes on to it.
       if (frame.met.empty() && frame.blamed.empty()) throw;
     }
-    // The player's files it read are passed over, and it runs again on
-    // what is left: the installed files, or none (a cache is then made
-    // anew). Each run passes over one more file at least.
-    bool anyNew = false;
-    for (const std::string& file : frame.met) {
-      if (Contains(frame.blamed, file)) continue;
-      anyNew = true;
-      const bool installed = platform::IsPlayersCopyOverInstalled(file);
-      NotePlayersCopyPassedOver(file.c_str(), CString(platform::DoesNotReadReason().c_str()), installed);
-      platform::PassOverPlayersFile(file);
-      frame.blamed.push_back(file);
-    }
-    // Nothing new to pass over (what is left does not load, or a member of
-    // an archive that stays mounted): the thing is left out.
-    if (!anyNew) {
+    // No reader named the file at fault: the last player's file read.
+    const auto last = std::find_if(frame.met.rbegin(), frame.met.rend(), [&](const std::string& file) {
+      return platform::IsInPlayersFolder(file);
+    });
+    if (last == frame.met.rend()) {
+      // Nothing of the player's is left to pass over (what is left does
+      // not load, or a member of an archive that stays mounted): the
+      // thing is left out.
       if (leftOut) *leftOut = true;
       return false;
     }
+    PassOver(*last, platform::DoesNotReadReason(), true);
   }
 }
 
 bool IsLoadOfPlayersFile() {
   const PlayersFilesLoad* load = CurrentLoad();
   return load != nullptr && (!load->met.empty() || !load->blamed.empty());
+}
+
+bool IsLoadGivingWay() {
+  const PlayersFilesLoad* load = CurrentLoad();
+  return load != nullptr && load->gaveWay;
+}
+
+bool PlayersFileDoesNotRead(const char* name, uint32_t flags, const std::string& reason) {
+  if (name == nullptr || *name == 0) return false;
+  const CString path = GetDiskPath(name, flags);
+  if (!platform::IsInPlayersFolder(path.GetText())) return false;
+  PassOver(path.GetText(), reason.empty() ? platform::DoesNotReadReason() : reason, true);
+  return true;
 }
 
 void NotePlayersFileRead(const char* diskPath) {
@@ -169,21 +202,15 @@ void NotePlayersFileWrite(const char* diskPath) {
   const CString path(diskPath);
   for (const std::string& met : load->met) {
     if (path.CompareNoCaseText(met.c_str()) != 0) continue;
-    RefusePlayersFile(met.c_str(), platform::DoesNotReadReason());
+    // The load goes on: it is making that file anew from the others.
+    PassOver(met, platform::DoesNotReadReason(), false);
     return;
   }
 }
 
 void RefusePlayersFile(const char* diskPath, const std::string& reason) {
   if (diskPath == nullptr) return;
-  const bool installed = platform::IsPlayersCopyOverInstalled(diskPath);
-  NotePlayersCopyPassedOver(diskPath, CString(reason.c_str()), installed);
-  platform::PassOverPlayersFile(diskPath);
-  // Without an installed file the thing is left out: a fatal error of its
-  // reader, which now finds nothing, is the player's file's.
-  if (PlayersFilesLoad* load = CurrentLoad(); load != nullptr && !installed) {
-    if (!Contains(load->blamed, diskPath)) load->blamed.push_back(diskPath);
-  }
+  PassOver(diskPath, reason, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,15 +12,22 @@
 //     (platform::PassOverPlayersFile): named once, kept byte for byte,
 //     and the open goes on to the installed file of its name, or finds
 //     nothing.
-//   - A load of one thing (a catalog item, "Local.txt", an archive's
-//     mounting) runs under LoadGivingWayToInstalled: a fatal data error
-//     while it has read a player's file does not end the game; the files
-//     it read from the player's folder are passed over and named, and the
-//     load runs again on the installed files. Without installed files the
-//     thing is left out. A fatal data error in a load that read none is
-//     the package's own: the fatal report. A load never writes over a
-//     player's file it has read (a damaged cache it makes again): that
-//     file is passed over and kept, and the write fails.
+//   - The thing is the unit. A load of one thing (a catalog item, a
+//     sequence, a font's face, a sound, "Local.txt", an archive's mounting)
+//     runs under LoadGivingWayToInstalled, the one give-way: when a file of
+//     the player's folder that it read does not read whole and right (its
+//     reader says so by PlayersFileDoesNotRead: it ends early, holds
+//     nothing, is not its format, holds a number out of its range; or the
+//     load ends in a fatal data error, or answers false), that file alone
+//     is passed over and named, and the load runs again from the start: the
+//     player's other files are read again and kept where they read, the
+//     installed file stands in for the one at fault, and no thing is made
+//     of damaged pieces and defaults. Without an installed file the thing
+//     is left out when the load then fails. A fatal data error in a load
+//     that read none of the player's files is the package's own: the fatal
+//     report. A load never writes over a player's file it has read (a
+//     damaged cache it makes again): that file is passed over and kept,
+//     and the write fails.
 //   - OpenOutsideFile is the gate for a file the caller knows the kind of
 //     ("Stats.dat", a set in "Rounds/", a demo, a commercial): the same
 //     checks with the kind's limit, anywhere on the disk, answering why a
@@ -75,22 +82,41 @@ bool ReadRefusingFatalErrors(const std::function<bool()>& reader, CString* repor
 // One running LoadGivingWayToInstalled (foundation_context.h keeps them).
 struct PlayersFilesLoad {
   std::thread::id thread;
-  std::vector<std::string> met;     // player's files read by this run of the load
-  std::vector<std::string> blamed;  // passed over by earlier runs
+  std::vector<std::string> met;     // player's files read by this run of the load, in order
+  std::vector<std::string> blamed;  // passed over with no installed file under them
+  bool gaveWay = false;             // this run found a player's file not to read: it runs again
 };
 
-// Runs `load` as the model says; a load that fails (false) having read a
-// player's file gives way as one refused does. Its answer, or false when it
-// was refused and nothing was left to load from: then `leftOut` (when
-// given) is set, and the player's files are named already.
+// Runs `load` as the model says, again after each player's file found not
+// to read, until it loads or nothing more can be passed over. When a run
+// fails (false, or a fatal data error) having read player's files and no
+// reader named the file at fault, the last of them read is taken for it
+// (a reader fails on the file it has just read). Answers the load's answer,
+// or false when the thing could not be loaded without the player's files
+// that do not read: then `leftOut` (when given) is set, and they are named
+// already. A load that fails without a player's file answers false, for
+// its caller to say.
 bool LoadGivingWayToInstalled(const std::function<bool()>& load, bool* leftOut = nullptr);
 // True inside such a load that has met a player's file on this thread: a
 // fatal data error now refuses the load (system.h).
 bool IsLoadOfPlayersFile();
+// True inside such a load whose current run found a player's file not to
+// read: what the run makes now is no whole thing and will be made again,
+// so no cache is written of it.
+bool IsLoadGivingWay();
+// A reader found the file it read at `name` (opened with `flags`) not to
+// read whole and right. A file of the player's folder is passed over
+// (reads find the installed file of its name, or nothing) and named, and
+// the load giving way runs again: true. The package's own file: false,
+// and nothing is done (its reader goes on as it does for it). The same
+// outside a load, where nothing runs again. `reason` in a player's words,
+// when it is not the plain "does not read" (platform::DoesNotReadReason).
+bool PlayersFileDoesNotRead(const char* name, uint32_t flags = 0, const std::string& reason = std::string());
 
 // CFile's side: a file of the player's folder was read into memory (its
-// disk path); one was refused where it was found (`reason` in a player's
-// words): named, passed over.
+// disk path); one was refused where it was found, before it was read
+// (`reason` in a player's words): named, passed over, and the open goes on
+// to the installed file.
 void NotePlayersFileRead(const char* diskPath);
 void RefusePlayersFile(const char* diskPath, const std::string& reason);
 // CFile's side of a write: a load that writes over a player's file it has

@@ -88,12 +88,11 @@ CString MakeKey(const CString& text, const char* note) {
 }  // namespace
 
 bool CLocalizationTable::Load(const char* name) {
-  bool loaded = false;
-  if (LoadGivingWayToInstalled([&] {
-        loaded = LoadFile(name);
-        return true;
-      }))
-    return loaded;
+  // False from LoadFile is no file anywhere (the program runs in English);
+  // a malformed file ends it, which a player's file makes give way.
+  bool leftOut = false;
+  const bool loaded = LoadGivingWayToInstalled([&] { return LoadFile(name); }, &leftOut);
+  if (!leftOut) return loaded;
   // The player's file did not read and no installed one stands under it:
   // the program runs in English.
   m_Pairs.clear();

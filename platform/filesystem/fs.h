@@ -378,17 +378,6 @@ bool IsInPlayersFolder(std::string_view path) noexcept;
 // renames and time changes of the path fail instead of landing on it.
 // Nothing when the path is not below the overlay's lower folder.
 void PassOverPlayersFile(std::string_view path) noexcept;
-// While one lives on a thread, reads and lookups of that thread see the
-// lower folder as it is: upper copies are passed over (the installed file
-// is read where a player's copy over it does not read). Scopes nest.
-class InstalledFilesOnlyScope {
- public:
-  InstalledFilesOnlyScope() noexcept;
-  ~InstalledFilesOnlyScope();
-  InstalledFilesOnlyScope(const InstalledFilesOnlyScope&) = delete;
-  InstalledFilesOnlyScope& operator=(const InstalledFilesOnlyScope&) = delete;
-};
-
 // The leftovers of saves that were cut short (a kill or a crash between the
 // start of a save and its rename, see OpenMode::Replace): hidden files named
 // ".NAME.~PID-N.tmp" (or ".save.~PID-N.tmp") whose process no longer runs.

@@ -30,8 +30,6 @@ std::mutex g_overlay_mutex;
 std::shared_ptr<const fs_internal::Overlay> g_overlay;  // guarded by g_overlay_mutex
 // Lets the usual case, no overlay, skip the mutex.
 std::atomic<bool> g_overlay_on{false};
-// Open InstalledFilesOnlyScope objects of this thread.
-thread_local int t_installed_only = 0;
 // The player's files passed over (PassOverPlayersFile): their paths below
 // the lower folder, in lower case. Guarded by g_overlay_mutex; emptied when
 // the overlay changes.
@@ -146,7 +144,7 @@ bool FolderAt(const std::string& path) {
 std::string ReadPath(std::string_view path) {
   std::shared_ptr<const Overlay> overlay = CurrentOverlay();
   std::string rest;
-  if (!overlay || t_installed_only > 0 || !BelowLower(*overlay, path, &rest) || IsPassedOver(rest))
+  if (!overlay || !BelowLower(*overlay, path, &rest) || IsPassedOver(rest))
     return std::string(path);
   std::string upper = Join(overlay->upper, rest);
   return ExistsAt(upper) ? upper : std::string(path);
@@ -157,7 +155,7 @@ std::string ReadPath(std::string_view path) {
 bool UpperIsLinkToNothing(std::string_view path) {
   std::shared_ptr<const Overlay> overlay = CurrentOverlay();
   std::string rest;
-  if (!overlay || t_installed_only > 0 || !BelowLower(*overlay, path, &rest) || rest.empty() || IsPassedOver(rest))
+  if (!overlay || !BelowLower(*overlay, path, &rest) || rest.empty() || IsPassedOver(rest))
     return false;
   const std::string upper = Resolve(Join(overlay->upper, rest));
   struct stat st{};
@@ -382,7 +380,7 @@ bool IsPlayersCopyOverInstalled(std::string_view path) noexcept {
 bool IsInPlayersFolder(std::string_view path) noexcept {
   std::shared_ptr<const Overlay> overlay = CurrentOverlay();
   std::string rest;
-  if (!overlay || t_installed_only > 0 || !BelowLower(*overlay, path, &rest) || rest.empty() || IsPassedOver(rest))
+  if (!overlay || !BelowLower(*overlay, path, &rest) || rest.empty() || IsPassedOver(rest))
     return false;
   return ExistsAt(Join(overlay->upper, rest)) || UpperIsLinkToNothing(path);
 }
@@ -400,8 +398,6 @@ void PassOverPlayersFile(std::string_view path) noexcept {
   detail::NoteDiskChange();
 }
 
-InstalledFilesOnlyScope::InstalledFilesOnlyScope() noexcept { ++t_installed_only; }
-InstalledFilesOnlyScope::~InstalledFilesOnlyScope() { --t_installed_only; }
 
 int RemoveSaveLeftovers(std::string_view folder, bool subfolders) noexcept {
   std::string os = Resolve(folder.empty() ? std::string_view(".") : folder);
