@@ -117,7 +117,10 @@ void CFrame::SetOffset(int32_t x, int32_t y) {
   m_YOffset = static_cast<int16_t>(y);
 }
 
-void CFrame::MoveOffset(int32_t dx, int32_t dy) { SetOffset(m_XOffset + dx, m_YOffset + dy); }
+void CFrame::MoveOffset(int32_t dx, int32_t dy) {
+  SetOffset(static_cast<int32_t>(m_XOffset + static_cast<int64_t>(dx)),
+            static_cast<int32_t>(m_YOffset + static_cast<int64_t>(dy)));
+}
 
 void CFrame::SetBitDepthFlags(int32_t depth) {
   m_DrawPlan.reset();

@@ -167,6 +167,8 @@ class CFrame : public CFrameInterface {
   // is 1 a new row table of the pitch. For readers that set the size and
   // hand the frame a buffer of their own.
   void InitGeometry(int32_t pitch, int32_t buildRows);
+  // The offset is kept in 16 bits: a value past them keeps its low 16 bits
+  // (a move by any amount, so that no sum overflows).
   void SetOffset(int32_t x, int32_t y);
   void MoveOffset(int32_t dx, int32_t dy);
 

@@ -172,7 +172,12 @@ bool CFrameImageIO::LoadFrame(CFrame& frame, FrameFilter* chain, uint32_t openFl
     CFrame temporary;
     if (Decode(temporary, buffer.data(), size, name, depth)) ResaveFrame(*this, temporary, name, openFlags);
   }
-  if (!Decode(frame, buffer.data(), size, name, depth)) return false;
+  if (!Decode(frame, buffer.data(), size, name, depth)) {
+    // Cut short, empty or not a picture: a player's picture gives way to
+    // the installed one in the load it is part of.
+    PlayersFileDoesNotRead(name, openFlags);
+    return false;
+  }
   ApplyFrameFilters(chain, frame);
   return frame.GetPixels() != nullptr;
 }

@@ -87,6 +87,10 @@ namespace {
 
 ProfileSection g_ReadCustomSection("CSequence_ReadCustomPropBin");
 
+// -v as the frames' 16-bit offsets take it: the lowest int has no 32-bit
+// negation, and only the low 16 bits of a move count.
+int32_t Negated(int32_t v) { return static_cast<int32_t>(-static_cast<int64_t>(v)); }
+
 int32_t BlitTypeIndex(int32_t registered) {
   return GetBlitTypeList().VirtualArray_Find(kRegisteredBlitTypeNames[registered]);
 }
@@ -299,7 +303,7 @@ void CSequence::ComputeBounds() {
 void CSequence::MoveFrames(int32_t dx, int32_t dy) {
   if (dx == 0 && dy == 0) return;
   for (uint32_t i = 0; i < m_FrameSlots; ++i)
-    if (m_Frames[i]) m_Frames[i]->MoveOffset(-dx, -dy);
+    if (m_Frames[i]) m_Frames[i]->MoveOffset(Negated(dx), Negated(dy));
 }
 
 void CSequence::ApplyRenderOffset() {
@@ -315,7 +319,7 @@ BlitType* CSequence::GetBlitType() const {
 }
 
 void CSequence::SetOffsets(int32_t x, int32_t y) {
-  MoveFrames(-m_XOffset, -m_YOffset);
+  MoveFrames(Negated(m_XOffset), Negated(m_YOffset));
   m_XOffset = x;
   m_YOffset = y;
   MoveFrames(m_XOffset, m_YOffset);

@@ -54,6 +54,9 @@ inline constexpr int32_t kDefaultSequenceFlags = 0x37;
 inline constexpr float kDefaultSequenceFramesPerSecond = 15.0f;
 inline constexpr int32_t kDefaultSequenceJPEGQuality = 80;
 inline constexpr int32_t kMaxSequenceUseEvery = 99999;
+// The render offsets a frame's 16-bit offset can take: a "Properties.txt"
+// of the player's with one past them does not read.
+inline constexpr int32_t kMaxSequenceOffset = 32767;
 
 // Bounds of a sequence without frames (the left starts lower than the top).
 inline constexpr Rect kEmptySequenceBounds{99999, 999999, -999999, -999999};
@@ -123,8 +126,8 @@ class CSequence : public CObject {
   // Union of the bounds of the non-null frames (kEmptySequenceBounds when
   // there are none).
   void ComputeBounds();
-  // Subtracts (dx, dy) from every frame's upper-left offset; the bounds are
-  // not recomputed.
+  // Subtracts (dx, dy) from every frame's upper-left offset (in 16 bits,
+  // CFrame::MoveOffset); the bounds are not recomputed.
   void MoveFrames(int32_t dx, int32_t dy);
   // MoveFrames by the render offset, then ComputeBounds (after a build).
   void ApplyRenderOffset();
@@ -168,7 +171,10 @@ class CSequence : public CObject {
   bool LoadCompiled(const char* folder, const char* name);
   // Reads "<folder>/-<name>/Properties.txt", or resets to the defaults and
   // writes it when it does not open (a file that cannot be made is fatal).
-  void ReadProperties(const char* folder, const char* name);
+  // False when the player's file does not read whole and right (cut short,
+  // empty, not an object file, an offset past kMaxSequenceOffset): it is
+  // passed over and the load runs again (PlayersFileDoesNotRead).
+  bool ReadProperties(const char* folder, const char* name);
   // The loading chain: `chain` (changed in place), or the shared default
   // sequence chain, edited by the options. Answers the chain used.
   FrameFilter* GetFilterChain(FrameFilter* chain) const;

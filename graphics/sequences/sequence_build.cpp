@@ -3,14 +3,17 @@
 #include "graphics/sequences/sequence_build.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/listings/file_enumeration.h"
 #include "foundation/files/listings/file_spec.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/lists/virtual_array.h"
 #include "foundation/system/loading_messages.h"
 #include "foundation/system/system.h"
@@ -216,7 +219,8 @@ void TakeDynamicValuesFromProperties(CSequence& sequence, const char* folder, co
   // Read into a sequence of its own: the options must not move the frames.
   CSequence options;
   options.SetLoading(true);
-  options.ReadText(file);
+  // A player's file that does not read: the load runs again without it.
+  if (!options.ReadText(file) && PlayersFileDoesNotRead(fileName.GetText(), kPropertiesReadFlags)) return;
   const CDynamicPropertyTable* table = options.GetDynamicPropertyTable();
   if (!table) return;
   for (uint32_t i = 0; i < table->GetCount(); ++i) {
@@ -287,7 +291,7 @@ bool CSequence::LoadCompiled(const char* folder, const char* name) {
   return ReadCompiled(*this, cache, folder, name);
 }
 
-void CSequence::ReadProperties(const char* folder, const char* name) {
+bool CSequence::ReadProperties(const char* folder, const char* name) {
   const CString fileName = GetSequencePropertiesName(folder, name);
   {
     CObjectFile file;
@@ -295,9 +299,15 @@ void CSequence::ReadProperties(const char* folder, const char* name) {
       CurrentSource source(fileName);
       const uint8_t loading = m_Loading;
       m_Loading = 1;
-      ReadText(file);
+      const bool read = ReadText(file);
       m_Loading = loading;
-      return;
+      const bool inRange = std::abs(static_cast<int64_t>(m_XOffset)) <= kMaxSequenceOffset &&
+                           std::abs(static_cast<int64_t>(m_YOffset)) <= kMaxSequenceOffset;
+      // A player's file that ends early, holds nothing, is no object file or
+      // moves the frames past what they hold gives way whole; the package's
+      // own is taken as it reads.
+      if (!(read && inRange) && PlayersFileDoesNotRead(fileName.GetText(), kPropertiesReadFlags)) return false;
+      return true;
     }
   }
   ResetToDefaults();
@@ -310,6 +320,7 @@ void CSequence::ReadProperties(const char* folder, const char* name) {
         folder, name);
     ReportFatalDataErrorAndExit("Can't Read Or Save Properties", text.GetText());
   }
+  return true;
 }
 
 bool CSequence_BuildFromImages(CSequence* sequence, const char* folder, const char* name, FrameFilter* chain) {
@@ -326,7 +337,7 @@ bool CSequence_BuildFromImages(CSequence* sequence, const char* folder, const ch
   // The frames of an earlier load go before the options are read, so the
   // offset setters have nothing to move.
   sequence->Clear();
-  sequence->ReadProperties(folder, name);
+  if (!sequence->ReadProperties(folder, name)) return false;
   FrameFilter* filters = sequence->GetFilterChain(chain);
   if (cache.IsNotEmpty()) RemoveFile(cache.GetText(), 0);
 
@@ -356,19 +367,25 @@ bool CSequence_BuildFromImages(CSequence* sequence, const char* folder, const ch
   }
 
   int32_t shift = 0;
-  std::unique_ptr<CFrame*[]> frames(new CFrame*[count]());
+  // Owned here until all are read: a picture refused part way (a load that
+  // gives way) leaves none behind.
+  std::vector<std::unique_ptr<CFrame>> read(count);
   for (uint32_t k = 0; k < count; ++k) {
     auto frame = std::make_unique<CFrame>();
     CString number;
     number.Format("%04d", static_cast<int>(k + 1));
     shift = CLoadingMessages::Print(number.GetText(), false, -shift);
     std::unique_ptr<CFrameImageIO> reader(FindFrameImageFile(nullptr, images[kept[k]].c_str(), 0));
-    if (reader && reader->LoadFrame(*frame, filters, 0)) frames[k] = frame.release();
+    if (reader && reader->LoadFrame(*frame, filters, 0)) read[k] = std::move(frame);
   }
+  std::unique_ptr<CFrame*[]> frames(new CFrame*[count]());
+  for (uint32_t k = 0; k < count; ++k) frames[k] = read[k].release();
   sequence->SetFrames(std::move(frames), count);
   sequence->ApplyRenderOffset();
 
-  const bool writeCache = count > 0 && allowCache && cache.IsNotEmpty();
+  // A run that found a player's file not to read made no whole sequence:
+  // it is built again, and no cache is made of it.
+  const bool writeCache = count > 0 && allowCache && cache.IsNotEmpty() && !IsLoadGivingWay();
   if (compression) {
     // The strip replaces the frames by what a player's machine reads back.
     const bool stripped = writeCache &&
@@ -422,6 +439,8 @@ bool CSequence_LoadOrBuild(CSequence* sequence, const char* folder, const char* 
   message.Format("Building sequence \"%s/%s\" from Images", folder, name);
   CLoadingMessages::Print(message.GetText(), true);
   bool built = CSequence_BuildFromImages(sequence, folder, name, chain);
+  // A player's file that did not read: the load runs again without it.
+  if (IsLoadGivingWay()) return false;
   if (compression) {
     if (!built) built = sequence->LoadStripFile(folder, name);
     // The cache takes the strip file's time, never a missing file's.
