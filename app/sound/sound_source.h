@@ -21,7 +21,10 @@
 //
 // Damaged or hostile files never crash a source: opening fails with a reason
 // (OpenSoundSource's `error`), and reads end early. The game itself shows no
-// message; a sound that cannot be opened is silent.
+// message; a sound that cannot be opened is silent, but a file of the
+// player's folder that is no sound or not all of one (IsWhole) gives way to
+// the installed sound of its name, named (CSound::Load,
+// foundation/files/outside_file.h).
 #pragma once
 
 #include <cstdint>
@@ -79,6 +82,11 @@ class CSoundSource {
   int32_t GetInputSize() const { return m_inputSize; }
   // Why the last Open failed; empty after a success.
   const CString& GetError() const { return m_error; }
+  // Whether the open file holds all its sizes and pages say it holds: a
+  // WAVE file whose "RIFF" or "data" size reaches past its end, an Ogg
+  // file that is no plain chain (cut short, bytes between or after its
+  // pages) is not whole, though it plays what there is.
+  bool IsWhole() const { return m_whole; }
 
   // ---- Split reads and mixing ----
   // Reads first_count + second_count bytes, the first part into `first` and
@@ -107,6 +115,7 @@ class CSoundSource {
   bool m_hasFormat = false;
   int32_t m_decodedSize = 0;
   int32_t m_inputSize = 0;
+  bool m_whole = false;
   CString m_error;
 
  private:

@@ -199,6 +199,7 @@ bool COggSoundSource::Open(std::unique_ptr<CFile> file) {
   TakeFile(std::move(file));
   if (!m_file) return Fail("no file");
   m_plainChain = IsPlainOggChain(*m_file);
+  m_whole = m_plainChain;
   OggVorbis_File* vf = State(m_state);
   int opened = ov_open_callbacks(m_file.get(), vf, nullptr, 0, OggCallbacks());
   if (opened != 0) return Fail(opened == OV_ENOTVORBIS ? "not a sound file (neither WAVE nor Ogg Vorbis)"

@@ -39,6 +39,7 @@ bool CWaveSoundSource::Open(std::unique_ptr<CFile> file) {
   if (m_file->Read(head, 12) != 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
     return Fail("not a RIFF/WAVE file");
   const int64_t bound = std::min<int64_t>(int64_t{Le32(head + 4)} + 8, file_size);
+  m_whole = int64_t{Le32(head + 4)} + 8 <= file_size;
 
   uint8_t fmt[kMaxFormatBytes];
   uint32_t fmt_size = 0;
@@ -61,6 +62,7 @@ bool CWaveSoundSource::Open(std::unique_ptr<CFile> file) {
     } else if (std::memcmp(chunk, "data", 4) == 0 && !have_data) {
       data_start = body;
       data_size = std::min<int64_t>(size, file_size - body);
+      if (data_size < size) m_whole = false;
       have_data = true;
     } else if (std::memcmp(chunk, "fact", 4) == 0 && size >= 4) {
       uint8_t count[4];

@@ -4,6 +4,7 @@
 
 #include "app/app_context.h"
 #include "app/sound/sound_source.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/system/profiler.h"
 
 namespace {
@@ -119,7 +120,11 @@ bool CMixerSound::SoundLaod(const char* name, uint32_t flags) {
   if (!platform::IsAudioOutputOpen()) return false;
   DropVoice();
   std::unique_ptr<CSoundSource> source = OpenSoundSource(name, flags);
-  if (!source) return false;
+  // A player's file that is no sound, or not all of one, gives way whole
+  // to the installed sound (CSound::Load runs the load that gives way).
+  if (!source || !source->IsWhole()) {
+    if (PlayersFileDoesNotRead(name, flags) || !source) return false;
+  }
   SoundFormat format;
   source->GetFormat(&format);
   auto pcm = std::make_shared<platform::AudioPcm>();
@@ -138,6 +143,8 @@ bool CMixerSound::SoundLaod(const char* name, uint32_t flags) {
     if (got < want) break;
   }
   source.reset();
+  // Decoding that ends before the promised size: not all of a sound.
+  if (static_cast<int32_t>(pcm->bytes.size()) < size && PlayersFileDoesNotRead(name, flags)) return false;
   m_voice = platform::CreateAudioVoice(pcm);
   if (m_voice == platform::kNoAudioVoice) return false;
   m_pcm = std::move(pcm);

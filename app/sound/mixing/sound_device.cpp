@@ -6,6 +6,7 @@
 
 #include "app/app_context.h"
 #include "app/sound/mixing/mixer_sound.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/system/profiler.h"
 
 namespace {
@@ -176,7 +177,9 @@ bool CSound::Load(const char* name, bool looping, bool deferred, uint32_t flags)
     m_looping = looping;
     return true;
   }
-  if (!SoundLaod(name, flags)) return false;
+  // A file of the player's folder that is no sound gives way to the
+  // installed sound of its name; without one the sound stays silent.
+  if (!LoadGivingWayToInstalled([&] { return SoundLaod(name, flags); })) return false;
   m_loaded = true;
   m_looping = looping;
   GetSoundDevice()->CountLoad(m_dataSize);
