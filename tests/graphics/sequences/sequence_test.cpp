@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -203,6 +204,27 @@ TEST_F(SequenceTest, SettingTheOffsetMovesTheFramesAndBackRestoresThem) {
   EXPECT_EQ(sequence.GetFrame(1)->GetXOffset(), 3);
   EXPECT_EQ(sequence.GetBounds(bounds), (Rect{-2, -1, 5, 6}));
   EXPECT_EQ(observer.m_Count, 4);
+}
+
+// Offsets at the ends of the int range (a file's values) move the frames'
+// 16-bit offsets without overflow, keeping the low 16 bits, and back again.
+TEST_F(SequenceTest, OffsetsAtTheEndsOfTheIntRangeMoveTheFramesWithoutOverflow) {
+  CSequence sequence;
+  sequence.AddFrame(MakeFrame(4, 3, 32767, -32768));
+  for (const int32_t offset : {INT32_MAX, INT32_MIN, INT32_MAX - 1, 65536}) {
+    SCOPED_TRACE(offset);
+    sequence.SetXOffset(offset);
+    sequence.SetYOffset(offset);
+    const auto expected = [offset](int32_t own) {
+      return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(own) - static_cast<uint32_t>(offset)));
+    };
+    EXPECT_EQ(sequence.GetFrame(0)->GetXOffset(), expected(32767));
+    EXPECT_EQ(sequence.GetFrame(0)->GetYOffset(), expected(-32768));
+    sequence.SetXOffset(0);
+    sequence.SetYOffset(0);
+    EXPECT_EQ(sequence.GetFrame(0)->GetXOffset(), 32767);
+    EXPECT_EQ(sequence.GetFrame(0)->GetYOffset(), -32768);
+  }
 }
 
 TEST_F(SequenceTest, RebuildOptionsCallTheRebuildOnlyForAChangeOutsideLoading) {

@@ -209,6 +209,36 @@ TEST(WaveSource, DataChunkLongerThanTheFileIsCutToWhatIsThere) {
   EXPECT_EQ(ReadAll(*o.source), data);
 }
 
+// A source plays what there is of a file whose sizes or pages say more, but
+// says it is not whole (a player's copy then gives way to the installed
+// sound): a data or RIFF size past the end, an Ogg stream cut or damaged.
+TEST(SoundSource, IsWholeOnlyWhenTheFileHoldsWhatItSays) {
+  const std::string data = Bytes16(Tone(300, 1, 22050, 300));
+  const std::string ogg = OggVorbis(Tone(3000, 1, 22050, 300), 1, 22050);
+  const std::vector<size_t> pages = OggPageOffsets(ogg);
+  std::string damagedPage = ogg;
+  damagedPage[pages.back() + 27] = static_cast<char>(0xFF);
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool whole;
+  } cases[] = {
+      {"a plain WAVE", PcmWave(1, 22050, 16, data), true},
+      {"a chunk after the data", Riff({{"fmt ", PcmFmt(1, 22050, 16)}, {"data", data}, {"LIST", "INFOxx"}}), true},
+      {"a data size past the end", Riff({{"fmt ", PcmFmt(1, 22050, 16)}, {"data", data, 0x7FFFFFF0}}), false},
+      {"a RIFF size past the end", Riff({{"fmt ", PcmFmt(1, 22050, 16)}, {"data", data}}, 0x7FFFFFF0), false},
+      {"a plain Ogg", ogg, true},
+      {"an Ogg cut before its last page", ogg.substr(0, pages.back()), false},
+      {"an Ogg whose last page lies about its size", damagedPage, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Opened o = OpenMemory(c.bytes, "t.snd");
+    ASSERT_TRUE(o.source) << o.error.GetText();
+    EXPECT_EQ(o.source->IsWhole(), c.whole);
+  }
+}
+
 // The decoder's output for IMA ADPCM must equal what the encoder's own
 // predictor tracked, sample for sample.
 TEST(WaveSource, ImaAdpcmDecodesToTheFactLengthOrTheDecodersOutput) {

@@ -1,0 +1,328 @@
+// A damaged copy of one installed file laid over the game in the player's
+// folder, loaded through the catalogs' own loads (sequences, frames,
+// sounds): the thing it belongs to is loaded whole from the installed files
+// (the same frames or samples as a load over an empty player's folder),
+// the player's other files of the same thing are kept where they read, and
+// only the damaged file is named. Each file of the table (a sequence's
+// "Properties.txt", one of its pictures, a stand-alone TGA, a WAV and an
+// Ogg) is cut to one byte, cut to half, emptied, given sizes that lie and
+// given extreme numbers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_context.h"
+#include "app/sound/mixing/mixer_sound.h"
+#include "app/sound/mixing/sound_device.h"
+#include "app/sound/sound_list.h"
+#include "blit/blit_context.h"
+#include "foundation/files/disk.h"
+#include "foundation/files/file.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/files/streams/file_stream.h"
+#include "foundation/files/outside_file.h"
+#include "foundation/foundation_context.h"
+#include "foundation/system/loading_messages.h"
+#include "graphics/blit_types/blit_type_list.h"
+#include "graphics/cache/frame_cache.h"
+#include "graphics/frame/frame.h"
+#include "graphics/graphics_catalogs.h"
+#include "graphics/graphics_classes.h"
+#include "graphics/graphics_context.h"
+#include "graphics/images/tga_file_io.h"
+#include "graphics/sequences/sequence.h"
+#include "objects/objects_context.h"
+#include "platform/filesystem/fs.h"
+#include "platform/platform_context.h"
+#include "tests/app/sound/sound_fixtures.h"
+#include "tests/support/context_chain.h"
+#include "tests/support/fatal_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+enum class Target { kProperties, kSequencePicture, kPicture, kWave, kOgg };
+enum class Damage { kOneByte, kHalf, kEmpty, kLyingSizes, kExtremeNumbers };
+
+struct Row {
+  Target target;
+  Damage damage;
+};
+
+const char* TargetName(Target target) {
+  switch (target) {
+    case Target::kProperties: return "Properties";
+    case Target::kSequencePicture: return "SequencePicture";
+    case Target::kPicture: return "Picture";
+    case Target::kWave: return "Wave";
+    case Target::kOgg: return "Ogg";
+  }
+  return "";
+}
+
+const char* DamageName(Damage damage) {
+  switch (damage) {
+    case Damage::kOneByte: return "OneByte";
+    case Damage::kHalf: return "Half";
+    case Damage::kEmpty: return "Empty";
+    case Damage::kLyingSizes: return "LyingSizes";
+    case Damage::kExtremeNumbers: return "ExtremeNumbers";
+  }
+  return "";
+}
+
+// The installed files, below "Data/".
+constexpr char kProperties[] = "Resources/-Spin/Properties.txt";
+constexpr char kSecondPicture[] = "Resources/-Spin/Frame01.tga";
+constexpr char kFirstPicture[] = "Resources/-Spin/Frame00.tga";
+constexpr char kPicture[] = "Resources/Ball.tga";
+constexpr char kWave[] = "Sounds/Bounce.wav";
+constexpr char kOgg[] = "Sounds/Tune.ogg";
+
+// Offsets and a centre hot spot off: a sequence built with the defaults
+// instead has other frames.
+constexpr char kPropertiesText[] =
+    "CSequence\r\n{\r\n\tX Offset=2\r\n\tY Offset=-3\r\n\tCenter Hot Spot=0\r\n\tCrop Clor 0=0\r\n}\r\n";
+
+const char* FileOf(Target target) {
+  switch (target) {
+    case Target::kProperties: return kProperties;
+    case Target::kSequencePicture: return kSecondPicture;
+    case Target::kPicture: return kPicture;
+    case Target::kWave: return kWave;
+    case Target::kOgg: return kOgg;
+  }
+  return "";
+}
+
+void Put32(std::string& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+}
+
+// The damaged copy of the installed file `good`.
+std::string Damaged(Target target, Damage damage, const std::string& good) {
+  switch (damage) {
+    case Damage::kOneByte: return good.substr(0, 1);
+    case Damage::kHalf: return good.substr(0, good.size() / 2);
+    case Damage::kEmpty: return std::string();
+    case Damage::kLyingSizes:
+    case Damage::kExtremeNumbers: break;
+  }
+  const bool lying = damage == Damage::kLyingSizes;
+  std::string bytes = good;
+  switch (target) {
+    case Target::kProperties:
+      // A text file has no sizes: an offset at each end of the int range.
+      return lying ? "CSequence\r\n{\r\n\tX Offset=2147483647\r\n\tY Offset=-2147483648\r\n}\r\n"
+                   : "CSequence\r\n{\r\n\tX Offset=-2147483648\r\n\tY Offset=2147483647\r\n\tCenter Hot Spot=0\r\n}\r\n";
+    case Target::kSequencePicture:
+    case Target::kPicture:
+      if (lying) {
+        // Width and height 65535 over a few pixels.
+        bytes[12] = bytes[13] = bytes[14] = bytes[15] = static_cast<char>(0xFF);
+      } else {
+        // 255 bits a pixel and an image identification of 255 bytes.
+        bytes[16] = static_cast<char>(0xFF);
+        bytes[0] = static_cast<char>(0xFF);
+      }
+      return bytes;
+    case Target::kWave:
+      if (lying) {
+        // "RIFF" and "data" sizes far past the end.
+        Put32(bytes, 4, 0x7FFFFFF0u);
+        Put32(bytes, 40, 0x7FFFFFF0u);
+      } else {
+        // 65535 channels at 4294967295 samples a second of 65535 bits.
+        bytes[22] = bytes[23] = static_cast<char>(0xFF);
+        Put32(bytes, 24, 0xFFFFFFFFu);
+        bytes[34] = bytes[35] = static_cast<char>(0xFF);
+      }
+      return bytes;
+    case Target::kOgg: {
+      const std::vector<size_t> pages = soundfix::OggPageOffsets(good);
+      const size_t last = pages.back();
+      if (lying) {
+        // The last page's first lacing value says 255 bytes more.
+        bytes[last + 27] = static_cast<char>(0xFF);
+      } else {
+        // The last page's sample position at the int64 limit.
+        for (int i = 0; i < 8; ++i) bytes[last + 6 + static_cast<size_t>(i)] = static_cast<char>(i == 7 ? 0x7F : 0xFF);
+      }
+      return bytes;
+    }
+  }
+  return bytes;
+}
+
+// What a load made of each thing, as bytes to compare.
+struct Loaded {
+  std::string sequence;
+  std::string picture;
+  std::string wave;
+  std::string ogg;
+};
+
+std::string FrameBytes(CFrame* frame) {
+  if (frame == nullptr) return "<none>";
+  CFile file;
+  file.Attach(std::make_unique<CMemoryStream>(), FILE_WRITE);
+  if (!WriteFrameBody(*frame, file)) return "<unwritable>";
+  const int32_t size = file.Tell();
+  std::unique_ptr<uint8_t[]> bytes = file.DetachBuffer();
+  return std::string(reinterpret_cast<const char*>(bytes.get()), static_cast<size_t>(size));
+}
+
+std::string SoundBytes(CSoundList& list, const char* name) {
+  const int32_t index = list.SoundReFinding(name);
+  if (index < 0) return "<not listed>";
+  list.LoadItem(static_cast<uint32_t>(index));
+  auto* sound = dynamic_cast<CMixerSound*>(list.GetSound(static_cast<uint32_t>(index)));
+  if (sound == nullptr || !sound->GetPcm()) return "<silent>";
+  const std::vector<uint8_t>& pcm = sound->GetPcm()->bytes;
+  return std::string(pcm.begin(), pcm.end());
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+int32_t NoPrinting(const char*, bool, int32_t) { return 0; }
+
+// Loads each thing of the game folder through its catalog, in contexts of
+// their own, as a start of the game does.
+Loaded LoadThroughTheCatalogs(const std::string& data) {
+  testsupport::ContextsUpTo<CAppContext> contexts;
+  RegisterGraphicsClasses();
+  for (const char* name : kRegisteredBlitTypeNames) GetBlitTypeList().Add(name, nullptr);
+  SetScreenBitDepth(16);
+  SetFrameCompression(false);
+  CLoadingMessages::SetPrinter(&NoPrinting);
+  SetBaseFolder(data.c_str());
+  Loaded loaded;
+
+  CSequenceCatalog& sequences = GetSequenceList();
+  sequences.Setup("Sequences", "Resources", 0);
+  const int32_t spin = sequences.VirtualArray_Find("Spin");
+  const CSequence* sequence = spin < 0 ? nullptr : sequences.GetItem(static_cast<uint32_t>(spin));
+  if (sequence == nullptr) {
+    loaded.sequence = "<none>";
+  } else {
+    loaded.sequence = "frames " + std::to_string(sequence->GetFrameCount()) + ":";
+    for (uint32_t i = 0; i < sequence->GetFrameCount(); ++i) loaded.sequence += FrameBytes(sequence->GetFrame(i));
+  }
+
+  CFrameCatalog& frames = GetFrameList();
+  frames.Setup("Frames", "Resources", 0);
+  const int32_t ball = frames.VirtualArray_Find("Ball");
+  loaded.picture = FrameBytes(ball < 0 ? nullptr : frames.GetItem(static_cast<uint32_t>(ball)));
+
+  CSoundDevice* device = GetSoundDevice();
+  if (device->Init()) {
+    CSoundList sounds;
+    sounds.Load("Sounds", "Sounds", ".wav", ".ogg");
+    loaded.wave = SoundBytes(sounds, "Bounce.wav");
+    loaded.ogg = SoundBytes(sounds, "Tune.ogg");
+  } else {
+    loaded.wave = loaded.ogg = "<no sound device>";
+  }
+  CLoadingMessages::SetPrinter(nullptr);
+  return loaded;
+}
+
+void WritePicture(const std::string& path, int32_t width, int32_t height, int seed) {
+  CFrame image;
+  image.Create(width, height, 32);
+  for (int32_t p = 0; p < width * height * 4; ++p)
+    image.GetPixels()[p] = static_cast<uint8_t>(p % 4 == 3 ? 255 : 30 + seed * 50 + p * 7);
+  CTGAFileIO writer;
+  ASSERT_TRUE(writer.Save(image, path.c_str(), 0)) << path;
+}
+
+class DamagedCopies : public testing::TestWithParam<Row> {
+ protected:
+  void SetUp() override {
+    RegisterGraphicsClasses();
+    const std::string data = game / "Data";
+    CreateFolderPath((data + "/Resources/-Spin").c_str());
+    CreateFolderPath((data + "/Sounds").c_str());
+    WritePicture(data + "/" + kFirstPicture, 3, 4, 0);
+    WritePicture(data + "/" + kSecondPicture, 5, 2, 1);
+    WritePicture(data + "/" + kPicture, 6, 5, 2);
+    game.WriteFile(std::string("Data/") + kProperties, kPropertiesText);
+    game.WriteFile(std::string("Data/") + kWave,
+                   soundfix::PcmWave(1, 22050, 16, soundfix::Bytes16(soundfix::Tone(3000, 1, 22050, 440))));
+    game.WriteFile(std::string("Data/") + kOgg,
+                   soundfix::OggVorbis(soundfix::Tone(6000, 1, 22050, 300), 1, 22050));
+  }
+  void TearDown() override { platform::ClearWriteOverlay(); }
+
+  testsupport::TempDir game;
+  testsupport::TempDir player;
+};
+
+TEST_P(DamagedCopies, TheInstalledThingIsLoadedWholeAndOnlyTheDamagedFileIsNamed) {
+  const Row row = GetParam();
+  const std::string data = game / "Data";
+  // Over an empty player's folder; the installed caches are made here.
+  const Loaded installed = LoadThroughTheCatalogs(data);
+  ASSERT_NE(installed.sequence.find("frames 2:"), std::string::npos);
+  ASSERT_NE(installed.picture, "<none>");
+  ASSERT_GT(installed.wave.size(), 1000u);
+  ASSERT_GT(installed.ogg.size(), 1000u);
+
+  // The damaged copy, and beside it a good copy of another file of the
+  // same thing, which is kept.
+  const std::string file = FileOf(row.target);
+  const std::string damaged = Damaged(row.target, row.damage, game.ReadFile("Data/" + file));
+  player.WriteFile("Data/" + file, damaged);
+  if (row.target == Target::kProperties) player.WriteFile(std::string("Data/") + kFirstPicture,
+                                                          game.ReadFile(std::string("Data/") + kFirstPicture));
+  if (row.target == Target::kSequencePicture) player.WriteFile(std::string("Data/") + kProperties, kPropertiesText);
+  ASSERT_TRUE(platform::SetWriteOverlay(game.path(), player.path()));
+
+  Loaded laidOver;
+  testing::internal::CaptureStderr();
+  const testsupport::FatalReport report = testsupport::CaptureFatal([&] { laidOver = LoadThroughTheCatalogs(data); });
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(report.exited) << report.caption << ": " << report.text;
+
+  EXPECT_TRUE(laidOver.sequence == installed.sequence) << "the sequence is not the installed one";
+  EXPECT_TRUE(laidOver.picture == installed.picture) << "the picture is not the installed one";
+  EXPECT_TRUE(laidOver.wave == installed.wave) << "the WAV's samples are not the installed ones ("
+                                               << laidOver.wave.size() << " bytes)";
+  EXPECT_TRUE(laidOver.ogg == installed.ogg) << "the Ogg's samples are not the installed ones (" << laidOver.ogg.size()
+                                             << " bytes)";
+
+  // Named once, as the damaged file; no other file of the player's. Names
+  // are found with letter case ignored ("Ball.tga" is read as "Ball.TGA").
+  const std::string named = Lower(game / ("Data/" + file) + ": " + platform::DoesNotReadReason() +
+                                  "; the installed file is used instead");
+  const std::string toldLower = Lower(told);
+  EXPECT_NE(toldLower.find(named), std::string::npos) << told;
+  EXPECT_EQ(toldLower.find(Lower(game / "Data/")), toldLower.rfind(Lower(game / "Data/")))
+      << "only the damaged file is named:\n"
+      << told;
+  // The player's files stay as they were.
+  EXPECT_EQ(player.ReadFile("Data/" + file), damaged);
+}
+
+std::vector<Row> AllRows() {
+  std::vector<Row> rows;
+  for (Target target : {Target::kProperties, Target::kSequencePicture, Target::kPicture, Target::kWave, Target::kOgg})
+    for (Damage damage :
+         {Damage::kOneByte, Damage::kHalf, Damage::kEmpty, Damage::kLyingSizes, Damage::kExtremeNumbers})
+      rows.push_back(Row{target, damage});
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, DamagedCopies, testing::ValuesIn(AllRows()),
+                         [](const testing::TestParamInfo<Row>& info) {
+                           return std::string(TargetName(info.param.target)) + DamageName(info.param.damage);
+                         });
+
+}  // namespace
