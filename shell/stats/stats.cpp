@@ -727,7 +727,11 @@ bool LoadStatsFile(CStats& stats, const char* fileName) {
   }
   stats.EnsurePlayers();
   if (loaded || opened == OutsideFileOpen::kMissing) return loaded;
-  if (opened == OutsideFileOpen::kOpened &&
+  // A regular file whose text or packed contents do not read is copied
+  // aside; the save then replaces it.
+  const bool damagedContents = opened == OutsideFileOpen::kOpened ||
+                               std::string(reason.GetText()) == platform::PackedContentsDamagedReason();
+  if (damagedContents &&
       DescribeOutsideFileProblem(fileName, FILE_DISK_ONLY | FILE_COMPRESSED, OutsideFileKind::kStatistics).IsEmpty()) {
     KeepDamagedStatsFile(fileName, std::string(reason.GetText()));
     return false;
