@@ -80,8 +80,7 @@ class InstalledGameWalk : public LevelEditorFixture {
   // The first window of the kind in the root's tree, depth first.
   template <class T>
   T* Find(CJWindow* below = nullptr) const {
-    for (CJWindow* w = (below ? below : Root())->GetFirstChild(); w != nullptr;
-         w = w->GetNextSibling()) {
+    for (CJWindow* w = (below ? below : Root())->GetFirstChild(); w != nullptr; w = w->GetNextSibling()) {
       if (auto* found = dynamic_cast<T*>(w)) return found;
       if (T* inside = Find<T>(w)) return inside;
     }
