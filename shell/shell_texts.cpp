@@ -116,6 +116,10 @@ constexpr LocalizedTextRow kShellTextRows[] = {
      "The statistics could not be written to \"Stats.dat\" (%r), which keeps what it held before. They are "
      "written again, whole, at the next save and when you quit.",
      "Message box when Stats.dat could not be written; %r is the system's reason"},
+    {Id(ShellText::kStatsNotSavedWhileKeptText),
+     "The statistics could not be written to \"Stats.dat\": the file there could not be read and could not be moved "
+     "aside, so it is left as it is. They are not saved until it is moved away or put right.",
+     "Message box when Stats.dat is not written because the file there did not read and stays as it is"},
     {Id(ShellText::kStatsStatisticsTitle), "Statistics", "Title of the box that says Stats.dat did not read"},
     {Id(ShellText::kStatsDamagedKept),
      "The statistics file \"Stats.dat\" is damaged and could not be read, so the game starts with new statistics. "
@@ -131,6 +135,11 @@ constexpr LocalizedTextRow kShellTextRows[] = {
      "\"Stats.dat\" as it is; they are not saved until it is moved away or put right.",
      "Message box at start when Stats.dat is a folder, a link to nothing, not a plain file or too large; %s says "
      "which"},
+    {Id(ShellText::kStatsMovedAside),
+     "The statistics file \"Stats.dat\" could not be read: %r. It is kept as \"%s\", and the game starts with new "
+     "statistics, saved to \"Stats.dat\".",
+     "Message box at start when Stats.dat is a folder, a link, not a plain file or too large and was moved aside; %r "
+     "says which, %s is the name it is kept under"},
     // shell/stats/statistics_window.cpp
     {Id(ShellText::kStatsWindowStatistics), "Statistics", "Title of the statistics window"},
     {Id(ShellText::kStatsWindowPlayers), "Players", "Statistics page of the players"},

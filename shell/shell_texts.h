@@ -107,10 +107,12 @@ enum class ShellText : int {
   kStatsNotSaved,
   kStatsNotSavedText,
   kStatsNotSavedBecauseText,
+  kStatsNotSavedWhileKeptText,
   kStatsStatisticsTitle,
   kStatsDamagedKept,
   kStatsDamagedNotKept,
   kStatsNotAFile,
+  kStatsMovedAside,
   // shell/stats/statistics_window.cpp
   kStatsWindowStatistics,
   kStatsWindowPlayers,

@@ -113,9 +113,12 @@ std::unique_ptr<CMemoryStream> ReadWithin(CFileStream& stream, int64_t limit, st
 // file found in the player's folder, or any file when the caller gave a
 // size limit. A player's file that does not pass is passed over and the
 // installed one of its name opened instead; another file that does not
-// pass is refused (`refusal`).
+// pass, or one of the player's own (kPlayersOwnFileFlag: its reader moves it
+// aside), is refused (`refusal`).
 std::unique_ptr<CFileStream> OpenDiskForReading(const char* name, uint32_t flags, int64_t limit, CString* refusal) {
   const bool archive = (flags & kZipArchiveFileFlag) != 0;
+  // A file of the player's own is no load's to pass over or count as read.
+  const bool own = (flags & kPlayersOwnFileFlag) != 0;
   // A player's file passed over leaves the installed file or nothing: at
   // most one more open.
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -138,7 +141,12 @@ std::unique_ptr<CFileStream> OpenDiskForReading(const char* name, uint32_t flags
       // A link to nothing in the player's folder hides nothing from the
       // open (it found the installed file): it is passed over as it stands.
       if (!players && platform::IsInPlayersFolder(path.GetText())) {
-        RefusePlayersFile(path.GetText(), platform::NotAFileReason(platform::GetPathKind(path.GetText())));
+        const std::string notAFile = platform::NotAFileReason(platform::GetPathKind(path.GetText()));
+        if (own) {
+          if (refusal) *refusal = CString(notAFile.c_str());
+          return nullptr;
+        }
+        RefusePlayersFile(path.GetText(), notAFile);
         continue;
       }
       int64_t within = limit;
@@ -148,19 +156,19 @@ std::unique_ptr<CFileStream> OpenDiskForReading(const char* name, uint32_t flags
         // Archives are read where they lie, member by member.
         const int64_t size = disk->GetFullSize();
         if (size <= within) {
-          if (players) NotePlayersFileRead(path.GetText());
+          if (players && !own) NotePlayersFileRead(path.GetText());
           return disk;
         }
         reason = platform::TooLargeReason(size, within);
       } else {
         std::unique_ptr<CMemoryStream> memory = ReadWithin(*disk, within, &reason);
         if (memory) {
-          if (players) NotePlayersFileRead(path.GetText());
+          if (players && !own) NotePlayersFileRead(path.GetText());
           return memory;
         }
       }
     }
-    if (!players) {
+    if (!players || own) {
       if (refusal) *refusal = CString(reason.c_str());
       return nullptr;
     }

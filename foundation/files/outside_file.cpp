@@ -58,6 +58,7 @@ OutsideFileOpen OpenOutsideFile(CFile& file, const char* name, uint32_t flags, O
   if (name == nullptr || *name == 0) return OutsideFileOpen::kMissing;
   platform::ClearLastFileError();
   file.SetReadLimit(platform::OutsideFileSizeLimit(kind));
+  if (platform::IsPlayersOwnKind(kind)) flags |= kPlayersOwnFileFlag;
   const bool opened = file.Open(name, flags | FILE_READ | FILE_IN_MEMORY);
   const CString refusal = file.GetRefusal();
   file.SetReadLimit(-1);

@@ -31,7 +31,10 @@
 //   - OpenOutsideFile is the gate for a file the caller knows the kind of
 //     ("Stats.dat", a set in "Rounds/", a demo, a commercial): the same
 //     checks with the kind's limit, anywhere on the disk, answering why a
-//     file was refused.
+//     file was refused. A file of the player's own kind (outside_files.h)
+//     is its reader's alone (kPlayersOwnFileFlag): one that does not pass is
+//     refused to the reader, never passed over, and a load it is read in
+//     does not count it as read, so the load may write it back.
 //   - A limit holds for what a packed file unpacks to as well: a block
 //     whose header says more is refused, that size named, before it is
 //     unpacked.
@@ -54,6 +57,11 @@
 
 using OutsideFileKind = platform::OutsideFileKind;
 
+// Open flag of a read of a file of the player's own (OpenOutsideFile sets
+// it): found in the player's folder, the file is the caller's to use,
+// write back or refuse, and no load that reads it passes it over.
+inline constexpr uint32_t kPlayersOwnFileFlag = 0x20000;
+
 enum class OutsideFileOpen {
   kOpened,   // in memory, ready to read
   kMissing,  // nothing at the name
@@ -61,9 +69,9 @@ enum class OutsideFileOpen {
 };
 
 // Opens `name` with the CFile search order and `flags`, plus FILE_READ and
-// FILE_IN_MEMORY (FILE_COMPRESSED inflates as CFile does), through the
-// checks above with the kind's limit. On kRefused `reason` (when given)
-// gets why.
+// FILE_IN_MEMORY (FILE_COMPRESSED inflates as CFile does; kPlayersOwnFileFlag
+// for a kind of the player's own), through the checks above with the
+// kind's limit. On kRefused `reason` (when given) gets why.
 OutsideFileOpen OpenOutsideFile(CFile& file, const char* name, uint32_t flags, OutsideFileKind kind,
                                 CString* reason);
 

@@ -251,10 +251,23 @@ bool RemoveFile(std::string_view path) noexcept {
   return true;
 }
 
+namespace {
+// Notes why a file operation of this thread failed (LastFileError).
+void NoteFailure(int error);
+// The failure of a change to a player's file passed over
+// (PassOverPlayersFile), which is kept as it is: nothing is written at its
+// name.
+constexpr int kPassedOverName = -3;
+}  // namespace
+
 bool RenamePath(std::string_view from, std::string_view to) noexcept {
   std::string upper;
   bool below = false;
-  const bool upper_copy = UpperCopy(from, &upper, &below);
+  bool upper_copy = UpperCopy(from, &upper, &below);
+  // A link to nothing, or a loop of links, in the upper folder is an entry
+  // there as well: a rename moves the link itself.
+  struct stat link{};
+  if (below && !upper_copy) upper_copy = lstat(Resolve(upper).c_str(), &link) == 0;
   if (below && !upper_copy) return false;  // only the lower folder holds it
   std::string src = Resolve(below ? upper : std::string(from));
   std::string dst = Resolve(WritePath(to, false));
@@ -266,7 +279,14 @@ bool RenamePath(std::string_view from, std::string_view to) noexcept {
     dst = src_folder + name;
     if (dst == src) return true;
   }
-  if (rename(src.c_str(), dst.c_str()) != 0) return false;
+  if (dst.empty()) {
+    NoteFailure(kPassedOverName);
+    return false;
+  }
+  if (rename(src.c_str(), dst.c_str()) != 0) {
+    NoteFailure(errno);
+    return false;
+  }
   ForgetFolderOf(src);
   ForgetFolderOf(dst);
   return true;
@@ -391,6 +411,10 @@ File OpenFile(std::string_view path, OpenMode mode) noexcept {
     return f;
   }
   std::string os = Resolve(WritePath(path, mode == OpenMode::Update || mode == OpenMode::Append));
+  if (os.empty()) {
+    NoteFailure(kPassedOverName);
+    return f;
+  }
   if (mode == OpenMode::Replace) {
     std::string target = FollowLinks(os);
     if (target.empty()) {
@@ -476,6 +500,7 @@ bool ReplaceFileContents(std::string_view path, const void* data, size_t size) n
 std::string LastFileError() noexcept {
   if (t_last_error == 0) return {};
   if (t_last_error == kNotRegularFile) return "Not a regular file";
+  if (t_last_error == kPassedOverName) return "The file there did not read and is kept as it is";
   return std::strerror(t_last_error);
 }
 

@@ -25,6 +25,22 @@ int64_t OutsideFileSizeLimit(OutsideFileKind kind) noexcept {
   return 0;
 }
 
+bool IsPlayersOwnKind(OutsideFileKind kind) noexcept {
+  switch (kind) {
+    case OutsideFileKind::kStatistics:
+    case OutsideFileKind::kSettings:
+    case OutsideFileKind::kRoundSet:
+    case OutsideFileKind::kDemo:
+      return true;
+    case OutsideFileKind::kCommercial:
+    case OutsideFileKind::kMusicArchive:
+    case OutsideFileKind::kLaidOverData:
+    case OutsideFileKind::kClipboardText:
+      break;
+  }
+  return false;
+}
+
 OutsideFileKind LaidOverKindOf(std::string_view path) noexcept {
   const size_t dot = path.rfind('.');
   const size_t slash = path.find_last_of("/\\");

@@ -18,6 +18,24 @@
 //   - Why a file is not read is said once, here, in a player's words; the
 //     caller names the file and says what the game did.
 //
+// Whose a file of the player's folder is decides what the game does with it:
+//   - The player's own (IsPlayersOwnKind): "Stats.dat", the settings file,
+//     the editor's ini file, round sets in "Rounds/", demos, and what the
+//     editor saves into them. The game writes them for the player, or the
+//     player makes them with it; no installed file stands behind them. One
+//     that reads is used and written back, never passed over because the
+//     game read it. One that does not read, or an entry at its name that is
+//     no plain file (a pipe, a folder, a link, a file past its kind's
+//     limit), is moved aside by a rename under a name that says so ("Stats.dat
+//     damaged 00"), the player is told once where it went, and the game's
+//     saves to the name then land; its reader does this, not the gate.
+//   - Laid over installed data (kLaidOverData, kMusicArchive, kCommercial):
+//     one that does not read gives way to the installed file of its name,
+//     named once and kept as it is (foundation/files/outside_file.h).
+//   - The game's caches (below "Data/Cache", of kind kLaidOverData by
+//     name): the game's own, made again when one does not read or is out
+//     of date, never named to the player.
+//
 // Laid over the game's folder, kind by kind (each one looked for in the
 // player's folder and read through the gate, limit in brackets):
 //   - pictures (TGA, JPEG) and their side files: the game writes
@@ -57,6 +75,10 @@ enum class OutsideFileKind {
   kLaidOverData,   // any other file laid over the installed game's folder
   kClipboardText,  // the clipboard's text
 };
+
+// Whether files of the kind are the player's own (see above): kStatistics,
+// kSettings, kRoundSet and kDemo.
+bool IsPlayersOwnKind(OutsideFileKind kind) noexcept;
 
 // The largest file of the kind that is read, in bytes.
 int64_t OutsideFileSizeLimit(OutsideFileKind kind) noexcept;

@@ -88,6 +88,23 @@ CString CopyAside(const char* fileName) {
   return CString();
 }
 
+// Moves what stands at the name (a file past the size limit, a folder, a
+// pipe, a link to nothing or to a device) aside by a rename, as it is, to
+// "<file> damaged NN" (the first number at which nothing stands); the new
+// name, or empty when it could not be moved (the system's reason then in
+// LastFileError).
+CString MoveAside(const char* fileName) {
+  platform::ClearLastFileError();
+  for (int number = 0; number < 100; ++number) {
+    CString aside;
+    aside.Format("%s damaged %02d", fileName, number);
+    if (platform::GetPathKind(aside.GetText()) != platform::PathKind::kNothing) continue;
+    if (platform::RenamePath(fileName, aside.GetText())) return aside;
+    return CString();
+  }
+  return CString();
+}
+
 // A statistics file that is there but does not read would be replaced by the
 // next save, and the players' records with it: it is copied aside first
 // ("Stats.dat damaged 00", 01, ...) and the copy named on the error output.
@@ -710,16 +727,34 @@ bool LoadStatsFile(CStats& stats, const char* fileName) {
   }
   stats.EnsurePlayers();
   if (loaded || opened == OutsideFileOpen::kMissing) return loaded;
-  if (DescribeOutsideFileProblem(fileName, FILE_DISK_ONLY | FILE_COMPRESSED, OutsideFileKind::kStatistics).IsEmpty()) {
+  // A regular file whose text or packed contents do not read is copied
+  // aside; the save then replaces it.
+  const bool damagedContents = opened == OutsideFileOpen::kOpened ||
+                               std::string(reason.GetText()) == platform::PackedContentsDamagedReason();
+  if (damagedContents &&
+      DescribeOutsideFileProblem(fileName, FILE_DISK_ONLY | FILE_COMPRESSED, OutsideFileKind::kStatistics).IsEmpty()) {
     KeepDamagedStatsFile(fileName, std::string(reason.GetText()));
-  } else {
-    // A folder, a link to nothing, a pipe, a file past the size limit or
-    // packed data that unpacks past it:
-    // nothing to copy aside, and nothing a save may replace while it stays.
+    return false;
+  }
+  // A folder, a link to nothing or to a device, a pipe, a file past the
+  // size limit or packed data that unpacks past it: nothing to copy, and
+  // nothing a save may replace while it stays. It is moved aside as it is,
+  // and the saves land at the name.
+  const CString aside = MoveAside(fileName);
+  if (!aside.IsEmpty()) {
     std::fprintf(stderr,
-                 "%s: the statistics are not read: %s; the game starts with new ones and leaves the file as it "
-                 "is\n",
-                 fileName, reason.GetText());
+                 "%s: the statistics are not read: %s; it is kept as \"%s\" and the game starts with new ones\n",
+                 fileName, reason.GetText(), aside.GetText());
+    CString& notice = Shared().damagedNotice;
+    notice = GetShellText(ShellText::kStatsMovedAside);
+    notice.ReplaceAll("%r", reason);
+    notice.ReplaceAll("%s", CString(GetFileNamePart(aside.GetText())));
+  } else {
+    const std::string why = InBrackets(platform::LastFileError());
+    std::fprintf(stderr,
+                 "%s: the statistics are not read: %s, and it could not be moved aside%s; the game starts with new "
+                 "ones and leaves the file as it is\n",
+                 fileName, reason.GetText(), why.c_str());
     CString& notice = Shared().damagedNotice;
     notice = GetShellText(ShellText::kStatsNotAFile);
     notice.SubstituteString(reason);
@@ -791,6 +826,8 @@ bool DidLastStatsSaveFail() { return Shared().lastSaveFailed; }
 
 const CString& GetStatsNotSavedTitle() { return GetShellText(ShellText::kStatsNotSaved); }
 CString GetStatsNotSavedText() {
+  // No later save lands while a file that did not read stays at the name.
+  if (!Shared().damagedNotKept.IsEmpty()) return GetShellText(ShellText::kStatsNotSavedWhileKeptText);
   const CString& reason = Shared().lastSaveReason;
   if (reason.IsEmpty()) return GetShellText(ShellText::kStatsNotSavedText);
   CString text = GetShellText(ShellText::kStatsNotSavedBecauseText);

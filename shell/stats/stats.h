@@ -35,8 +35,13 @@
 //   copy can be made (a full disk, a quota, a file-size limit), the player
 //   is told that the statistics of this session are not saved, and no save
 //   replaces that file (each one fails as any failed save does) until a
-//   save finds that a copy can be made, or that the file has gone. A file that
-//   reads has its values brought into their ranges as it is read
+//   save finds that a copy can be made, or that the file has gone. What the
+//   gate refuses without reading it whole (a folder, a pipe, a link to
+//   nothing or to a device, a file past the size limit) is moved aside by a
+//   rename instead, as it is, to the same kind of name, and the saves land
+//   at "Stats.dat"; only when it cannot be moved is it left, and then the
+//   player is told the statistics are not saved while it stays, with no
+//   promise of a later save. A file that reads has its values brought into their ranges as it is read
 //   (KeepLoadedValuesInRange): no empty entries, counts and scores not
 //   below 0, round numbers from 0 to kMaxRoundIndex, difficulties 0 to 3.
 //   A suspended game is kept as read: one that play could not have left is

@@ -7,7 +7,7 @@
 #      bytes;
 #   2. a packed "Stats.dat" of a few hundred KB that unpacks to 250 MB
 #      (over the 64 MB limit): refused with that size named, before it is
-#      unpacked, and kept byte for byte;
+#      unpacked, and kept aside byte for byte;
 #   3. two hundred round sets of 63 MB (sparse files) in "Rounds/", beside
 #      a set whose name holds a snowman: the large sets are named as not
 #      read yet, the snowman's set not at all (it reads);
@@ -58,9 +58,9 @@ cp "$work/game/Stats.dat" "$work/stats-before"
 start || fail "the start over a packed Stats.dat ended with code $?"
 grep -q "^Stats.dat: the statistics are not read: it unpacks to 250 MB, more than the 64 MB such a file may be" \
   "$work/game.log" || fail "the packed statistics were not refused with their unpacked size"
-cmp -s "$work/game/Stats.dat" "$work/stats-before" || fail "the packed Stats.dat lost its bytes"
-rm -f "$work/game/Stats.dat" "$work/stats-before"
-echo "2. the packed Stats.dat was refused with its unpacked size and kept"
+cmp -s "$work/game/Stats.dat damaged 00" "$work/stats-before" || fail "the packed Stats.dat was not kept aside"
+rm -f "$work/game/Stats.dat" "$work/game/Stats.dat damaged 00" "$work/stats-before"
+echo "2. the packed Stats.dat was refused with its unpacked size and kept aside"
 
 # ---- 3. Two hundred large round sets and a name the text cannot hold ----
 mkdir -p "$work/game/Rounds"

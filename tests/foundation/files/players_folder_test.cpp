@@ -257,3 +257,72 @@ TEST_F(PlayersFolderTest, ALoadNeverWritesOverAPlayersFileItRead) {
 }
 
 }  // namespace
+
+// A file of the player's own ("Stats.dat", a round set) is its reader's:
+// a load that reads a good one writes it back, and nothing names it; one
+// that does not pass is refused to its reader with why, never passed over,
+// so a save at its name, once the reader has moved it aside, lands.
+TEST_F(PlayersFolderTest, AFileOfThePlayersOwnIsItsReadersToWriteBackOrRefuse) {
+  const std::string set = "CRoundSetUserMade\r\n{\r\n}\r\n";
+  m_Player.WriteFile("Rounds/Mine.VantorelKV", set);
+  const std::string name = m_Game / "Rounds/Mine.VantorelKV";
+  auto write = [](const std::string& path, const char* bytes) {
+    CFile file;
+    if (!file.Open(path.c_str(), FILE_WRITE | FILE_CREATE | FILE_CREATE_FOLDERS)) return false;
+    file.Write(bytes, std::strlen(bytes));
+    return file.Close();
+  };
+  bool wrote = false;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(LoadGivingWayToInstalled([&] {
+    CFile file;
+    CString reason;
+    EXPECT_EQ(OpenOutsideFile(file, name.c_str(), 0, OutsideFileKind::kRoundSet, &reason), OutsideFileOpen::kOpened)
+        << reason.GetText();
+    file.Close();
+    wrote = write(name, "written back");
+    return true;
+  }));
+  std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(wrote) << platform::LastFileError();
+  EXPECT_EQ(m_Player.ReadFile("Rounds/Mine.VantorelKV"), "written back");
+  EXPECT_EQ(told, "") << "a good file of the player's own is named";
+
+  for (const HostileRow& row : kHostileRows) {
+    SCOPED_TRACE(row.name);
+    const fs::path stats = m_Player / "Stats.dat";
+    fs::remove_all(stats);
+    Put(stats, row.kind);
+    const std::string path = m_Game / "Stats.dat";
+    CFile file;
+    CString reason;
+    testing::internal::CaptureStderr();
+    const OutsideFileOpen opened = OpenOutsideFile(file, path.c_str(), 0, OutsideFileKind::kStatistics, &reason);
+    told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(opened, OutsideFileOpen::kRefused);
+    EXPECT_NE(std::string(reason.GetText()).find(row.kind == Hostile::kSparse3GB       ? "it is 3 GB"
+                                                 : row.kind == Hostile::kLinkToPagemap ? "it goes on past the 64 MB"
+                                                                                       : row.reason),
+              std::string::npos)
+        << reason.GetText();
+    EXPECT_EQ(told, "") << "the reader says it, not the gate";
+    // Its reader moves it aside; the save at the name lands.
+    ASSERT_TRUE(platform::RenamePath(path, path + " damaged 00")) << platform::LastFileError();
+    EXPECT_TRUE(write(path, "new statistics")) << platform::LastFileError();
+    EXPECT_EQ(m_Player.ReadFile("Stats.dat"), "new statistics");
+    fs::remove_all(m_Player / "Stats.dat damaged 00");
+  }
+}
+
+// A save at the name of a player's file passed over fails with the true
+// reason, never a system's word that does not fit.
+TEST_F(PlayersFolderTest, ASaveAtANamePassedOverSaysWhy) {
+  m_Player.WriteFile("Data/Thing.txt", "the player's");
+  const std::string path = m_Game / "Data/Thing.txt";
+  platform::PassOverPlayersFile(path);
+  platform::ClearLastFileError();
+  CFile file;
+  EXPECT_FALSE(file.Open(path.c_str(), FILE_WRITE | FILE_CREATE));
+  EXPECT_EQ(platform::LastFileError(), "The file there did not read and is kept as it is");
+  EXPECT_EQ(m_Player.ReadFile("Data/Thing.txt"), "the player's");
+}

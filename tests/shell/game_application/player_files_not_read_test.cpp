@@ -3,8 +3,8 @@
 //   - pipes and devices: a pipe without a writer and links to devices in
 //     "Rounds/" under round-set names, and a pipe named "Stats.dat". The
 //     start neither waits on them nor reads them: each set is named as one
-//     that does not read, the statistics start anew and are never saved
-//     over the pipe, and every one of them is left as it was;
+//     that does not read and left as it was; the statistics start anew,
+//     the pipe is moved aside as it is, and the saves land;
 //   - forty damaged sets: the box that names them fits the 800 x 600
 //     screen, naming as many as fit, each whole, and how many more;
 //   - large sets: the start reads no more of the player's sets than its
@@ -94,20 +94,19 @@ TEST_F(PlayerFilesNotReadTest, PipesAndDevicesAreNamedNotWaitedOnAndKept) {
   EXPECT_EQ(named.find("Good"), std::string::npos) << named;
   EXPECT_EQ(GetRoundSetList().VirtualArray_Find("./Rounds/Pipe"), -1);
 
-  // The statistics start anew, the player is told they are not saved, and
-  // a save leaves the pipe as it is.
+  // The statistics start anew, the pipe is moved aside as it is and the
+  // player told where it went, and the saves land at "Stats.dat".
   EXPECT_NE(told.find("Stats.dat: the statistics are not read: it is not a plain file (a pipe or a device)"),
             std::string::npos)
       << told;
-  EXPECT_NE(statistics.find("they are not saved until it is moved away or put right"), std::string::npos)
-      << statistics;
+  EXPECT_NE(statistics.find("It is kept as \"Stats.dat damaged 00\""), std::string::npos) << statistics;
   EXPECT_EQ(GetStats().GetPlayerCount(), 1);
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(SaveStats(SaveFailureNotice::kCallerTells));
+  EXPECT_TRUE(SaveStats(SaveFailureNotice::kCallerTells));
   testing::internal::GetCapturedStderr();
 
-  EXPECT_TRUE(fs::is_fifo(game / "Stats.dat"));
-  EXPECT_FALSE(fs::exists(game / "Stats.dat damaged 00"));
+  EXPECT_TRUE(fs::is_fifo(game / "Stats.dat damaged 00"));
+  EXPECT_TRUE(fs::is_regular_file(game / "Stats.dat"));
   EXPECT_TRUE(fs::is_fifo(game / "Rounds/Pipe.VantorelKV"));
   EXPECT_TRUE(fs::is_symlink(game / "Rounds/Zero.VantorelKV"));
   EXPECT_TRUE(fs::is_symlink(game / "Rounds/Null.VantorelKV"));

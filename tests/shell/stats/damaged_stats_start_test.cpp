@@ -88,15 +88,17 @@ TEST_F(DamagedStatsStartTest, AClassOfTheWrongKindAnUnknownClassOrAStrayBraceIsK
   EXPECT_EQ(GetStats().GetPlayerCount(), 1) << "new statistics and the guest";
 }
 
-TEST_F(DamagedStatsStartTest, AFolderInItsPlaceIsToldAndLeftAlone) {
-  fs::create_directories(fs::path(m_Game.path()) / "Stats.dat" / "inside");
+TEST_F(DamagedStatsStartTest, AFolderInItsPlaceIsMovedAsideToldAndTheSavesLand) {
+  const fs::path game(m_Game.path());
+  fs::create_directories(game / "Stats.dat" / "inside");
   StartWithWindows();
   CJMessageBox* box = FrontBox();
   ASSERT_NE(box, nullptr) << "not taken for a missing file";
   EXPECT_NE(BoxText(box).find("could not be read: it is a folder, not a file"), std::string::npos) << BoxText(box);
-  EXPECT_FALSE(SaveStats(SaveFailureNotice::kCallerTells));
-  EXPECT_TRUE(fs::is_directory(fs::path(m_Game.path()) / "Stats.dat" / "inside"));
-  EXPECT_FALSE(fs::exists(fs::path(m_Game.path()) / "Stats.dat damaged 00"));
+  EXPECT_NE(BoxText(box).find("\"Stats.dat damaged 00\""), std::string::npos) << BoxText(box);
+  EXPECT_TRUE(SaveStats(SaveFailureNotice::kCallerTells));
+  EXPECT_TRUE(fs::is_directory(game / "Stats.dat damaged 00" / "inside"));
+  EXPECT_TRUE(fs::is_regular_file(game / "Stats.dat"));
 }
 
 }  // namespace

@@ -1,0 +1,201 @@
+#include "tests/editor/support/installed_game_walk.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "app/entry.h"
+#include "app/input/mouse.h"
+#include "foundation/text/localization.h"
+#include "platform/clock/time.h"
+#include "platform/filesystem/fs.h"
+#include "platform/host/process.h"
+#include "platform/null/null_backend.h"
+#include "shell/menu/main_menu_window.h"
+#include "tests/shell/game_data_copy.h"
+#include "ui/controls/button.h"
+#include "ui/controls/text_controls/static_text.h"
+#include "ui/dialogs/message_box.h"
+
+namespace editortest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kGameFolder = CASKWEL_GAME_FOLDER;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The game's own end: what it showed, then the exit as it asked for it.
+void SayTheEnd(int code) {
+  InstalledGameWalk::SayBoxes();
+  std::fprintf(stderr, "walk: the game ends with code %d\n", code);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+InstalledCopy::InstalledCopy() : m_Owner(getpid()) {
+  std::string name = (fs::temp_directory_path() / "caskwel-installed-XXXXXX").string();
+  if (mkdtemp(name.data()) == nullptr) return;
+  m_Folder = name;
+  testsupport::CopyKeepingTimes(kGameFolder / "Data", m_Folder / "Data");
+  for (const char* page : {"readme.htm", "editor.htm"})
+    if (fs::exists(kGameFolder / page)) fs::copy_file(kGameFolder / page, m_Folder / page);
+  std::ofstream(m_Folder / kInstalledMarkerName, std::ios::binary) << "installed\n";
+}
+
+InstalledCopy::~InstalledCopy() {
+  std::error_code error;
+  if (getpid() == m_Owner && !m_Folder.empty()) fs::remove_all(m_Folder, error);
+}
+
+bool InstalledGameWalk::Run::EndedWith(int code) const {
+  return !hung && WIFEXITED(status) && WEXITSTATUS(status) == code;
+}
+
+fs::path InstalledGameWalk::PlayersFolder(const fs::path& home) {
+  CString title;
+  GetProductTitle(title);
+  return home / "data" / title.GetText();
+}
+
+InstalledGameWalk::Run InstalledGameWalk::RunGame(const fs::path& installed, const fs::path& home,
+                                                  const std::function<void()>& walk, std::chrono::seconds limit) {
+  Run run;
+  const fs::path log = home / "run.log";
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t child = fork();
+  if (child < 0) {
+    ADD_FAILURE() << "no fork";
+    return run;
+  }
+  if (child == 0) {
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) {
+      dup2(out, 1);
+      dup2(out, 2);
+    }
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    platform::SetExitInterceptor(&SayTheEnd);
+    try {
+      StartInstalled(installed);
+      walk();
+    } catch (...) {
+      std::fprintf(stderr, "walk: an exception left the walk\n");
+      std::_Exit(kWalkThrew);
+    }
+    std::fflush(stderr);
+    std::_Exit(kWalkDone);
+  }
+  const auto began = std::chrono::steady_clock::now();
+  while (waitpid(child, &run.status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() - began > limit) {
+      kill(child, SIGKILL);
+      waitpid(child, &run.status, 0);
+      run.hung = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  run.told = ReadBytes(log);
+  if (run.hung) run.told += "(the run was killed after " + std::to_string(limit.count()) + " s)\n";
+  return run;
+}
+
+void InstalledGameWalk::Say(const std::string& line) {
+  std::fprintf(stderr, "walk: %s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+void InstalledGameWalk::SayBoxes() {
+  for (const platform::CapturedBox& box : platform::TakeCapturedBoxes())
+    std::fprintf(stderr, "box%s: %s: %s\n", box.kind == platform::BoxKind::Error ? " (error)" : "", box.caption.c_str(),
+                 box.text.c_str());
+  std::fflush(stderr);
+}
+
+void InstalledGameWalk::Lost(const std::string& why) {
+  SayBoxes();
+  Say("lost: " + why);
+  std::_Exit(kWalkLost);
+}
+
+void InstalledGameWalk::StartInstalled(const fs::path& installed) {
+  if (!platform::SetCurrentFolder(installed.string())) Lost("cannot enter the installed folder");
+  if (!ProbeWritableFolder()) Lost("the probe found no place to write");
+  if (platform::WriteOverlayFolder().empty()) Lost("the player's folder is not laid over the installed folder");
+  StartWithWindows();
+  if (m_App == nullptr) Lost("no application");
+  Tick(10);
+  CloseMessageBoxes();
+  if (GetMainMenu() == nullptr || m_App->GetState() != CGameApplication::kMainMenu)
+    Lost("no main menu after the start");
+  Say("the main menu");
+}
+
+CScreenWindow* InstalledGameWalk::Root() const { return m_App->GetScreenWindow(); }
+
+void InstalledGameWalk::Tick(int count) {
+  for (int i = 0; i < count; ++i) {
+    platform::AdvanceFakeClock(17);
+    Step();
+  }
+  DrawFrame();
+  SayBoxes();
+}
+
+void InstalledGameWalk::Click(CJWindow* window, const char* what) {
+  if (window == nullptr) Lost(std::string("no ") + what + " to click");
+  const Rect& r = window->GetVisibleRect();
+  CMouse& mouse = GetMouse();
+  mouse.UpdatePosition((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  platform::AdvanceFakeClock(300);
+  mouse.PressButtons(CMouse::kLeft);
+  Tick();
+  mouse.ReleaseButtons(CMouse::kLeft);
+  Tick();
+}
+
+void InstalledGameWalk::CloseMessageBoxes() {
+  for (int i = 0; i < 50; ++i) {
+    CJMessageBox* box = Find<CJMessageBox>();
+    if (box == nullptr) return;
+    std::string label = box->GetLabel() ? box->GetLabel()->GetText() : "";
+    for (char& c : label)
+      if (c == '\n') c = ' ';
+    Say(std::string("a box in front: ") + box->GetText() + ": " + label);
+    if (box->GetOkButton() != nullptr)
+      Click(box->GetOkButton(), "OK");
+    else
+      box->RequestClose();
+    Tick(5);
+  }
+}
+
+void InstalledGameWalk::ExitByTheMenu() {
+  Tick(30);
+  Say("Exit");
+  Click(GetMainMenu()->GetExitButton(), "Exit");
+  for (int i = 0; i < 100; ++i) {
+    ProcessSystemEvents();
+    Tick();
+  }
+  Lost("the menu's Exit did not end the game");
+}
+
+}  // namespace editortest

@@ -1,0 +1,223 @@
+// A file of the player's own that does not read, or an entry at its name
+// that is no plain file, in the player's data folder laid over the game's
+// (as over an installed game), through the real start-up on the null
+// back-end: "Stats.dat" as each hostile kind (cut, random bytes, no bytes,
+// a pipe, a folder, a link to nothing, a loop of links, a link to
+// /dev/zero, a link to /proc/self/pagemap, a file past the size limit).
+// For each: the start moves it aside under a name that says so ("Stats.dat
+// damaged 00"), kept as it was, and tells the player once, in one box,
+// where it went; two games played to their game over are saved, and a new
+// start reads both of them back from "Stats.dat". No save says it failed.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/filesystem/fs.h"
+#include "shell/stats/stats.h"
+#include "tests/shell/game_application/application_fixture.h"
+#include "tests/shell/game_application/own_round_sets_fixture.h"
+#include "tests/support/hang_guard.h"
+#include "tests/support/temp_dir.h"
+#include "ui/controls/text_controls/static_text.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/root_window/screen_window.h"
+
+namespace gameapp {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Hostile {
+  kCut,
+  kRandomBytes,
+  kZeroBytes,
+  kPipe,
+  kFolder,
+  kLinkToNothing,
+  kLinkLoop,
+  kLinkToDevZero,
+  kLinkToPagemap,
+  kPastLimit,
+};
+
+const char* HostileName(Hostile kind) {
+  switch (kind) {
+    case Hostile::kCut: return "Cut";
+    case Hostile::kRandomBytes: return "RandomBytes";
+    case Hostile::kZeroBytes: return "ZeroBytes";
+    case Hostile::kPipe: return "Pipe";
+    case Hostile::kFolder: return "Folder";
+    case Hostile::kLinkToNothing: return "LinkToNothing";
+    case Hostile::kLinkLoop: return "LinkLoop";
+    case Hostile::kLinkToDevZero: return "LinkToDevZero";
+    case Hostile::kLinkToPagemap: return "LinkToPagemap";
+    case Hostile::kPastLimit: return "PastLimit";
+  }
+  return "";
+}
+
+constexpr char kGoodStats[] =
+    "CStats\r\n{\r\n\tPlayers=Array\r\n\t{\r\n\t\tItem Count=1\r\n\t\tPlayer=CPlayerStats\r\n\t\t{\r\n"
+    "\t\t\tName=Alice\r\n\t\t}\r\n\t}\r\n\tCurrent Player=0\r\n}\r\n";
+
+// Puts the hostile entry at `file`.
+void Put(const fs::path& file, Hostile kind) {
+  fs::create_directories(file.parent_path());
+  auto write = [&](const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; };
+  switch (kind) {
+    case Hostile::kCut:
+      write(std::string(kGoodStats).substr(0, sizeof kGoodStats / 2));
+      return;
+    case Hostile::kRandomBytes: {
+      std::mt19937 random(141);
+      std::string bytes(600, '\0');
+      for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+      write(bytes);
+      return;
+    }
+    case Hostile::kZeroBytes:
+      write("");
+      return;
+    case Hostile::kPipe:
+      ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+      return;
+    case Hostile::kFolder:
+      fs::create_directories(file / "inside");
+      return;
+    case Hostile::kLinkToNothing:
+      fs::create_symlink(file.parent_path() / "nowhere at all", file);
+      return;
+    case Hostile::kLinkLoop:
+      fs::create_symlink(file.filename().string() + " loop", file);
+      fs::create_symlink(file.filename(), file.parent_path() / (file.filename().string() + " loop"));
+      return;
+    case Hostile::kLinkToDevZero:
+      fs::create_symlink("/dev/zero", file);
+      return;
+    case Hostile::kLinkToPagemap:
+      fs::create_symlink("/proc/self/pagemap", file);
+      return;
+    case Hostile::kPastLimit:
+      write(kGoodStats);
+      fs::resize_file(file, 65 * 1024 * 1024);
+      return;
+  }
+}
+
+// What stands at a path, as a comparable description.
+std::string Snapshot(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (error || !fs::exists(status)) return "nothing";
+  if (fs::is_symlink(status)) return "link to " + fs::read_symlink(path).string();
+  if (fs::is_directory(status)) return "folder";
+  if (fs::is_fifo(status)) return "pipe";
+  if (fs::file_size(path) > 1024 * 1024) return "file of " + std::to_string(fs::file_size(path)) + " bytes";
+  std::ifstream in(path, std::ios::binary);
+  return "file: " + std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class OwnFilesKeptAsideTest : public GameApplicationTest, public testing::WithParamInterface<Hostile> {
+ protected:
+  OwnFilesKeptAsideTest() { m_DelayStart = true; }
+  void TearDown() override {
+    GameApplicationTest::TearDown();
+    platform::ClearWriteOverlay();
+    if (m_SavedConfigHome) {
+      if (m_SavedConfigHome->empty())
+        unsetenv("XDG_CONFIG_HOME");
+      else
+        setenv("XDG_CONFIG_HOME", m_SavedConfigHome->c_str(), 1);
+    }
+    testsupport::DropGameplayWorld();
+  }
+
+  // The boxes in front, each as one line.
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> boxes;
+    for (CJWindow* w = m_App->GetScreenWindow()->GetFirstChild(); w; w = w->GetNextSibling()) {
+      if (auto* box = dynamic_cast<CJMessageBox*>(w))
+        boxes.push_back(std::string(box->GetText()) + ": " + Unwrapped(box->GetLabel()->GetText()));
+    }
+    return boxes;
+  }
+
+  testsupport::TempDir m_Player;
+  testsupport::TempDir m_Config;
+  std::optional<std::string> m_SavedConfigHome;
+};
+
+TEST_P(OwnFilesKeptAsideTest, StatisticsAreMovedAsideToldOnceAndTheGamesAreSaved) {
+  const Hostile kind = GetParam();
+  testsupport::RenewGameplayWorld();
+  const char* home = std::getenv("XDG_CONFIG_HOME");
+  m_SavedConfigHome = home ? home : "";
+  setenv("XDG_CONFIG_HOME", m_Config.path().c_str(), 1);
+  ASSERT_TRUE(platform::SetWriteOverlay(m_Game.path(), m_Player.path()));
+  const fs::path file = fs::path(m_Player.path()) / "Stats.dat";
+  const fs::path aside = fs::path(m_Player.path()) / "Stats.dat damaged 00";
+  Put(file, kind);
+  if (HasFatalFailure()) return;
+  const std::string before = Snapshot(file);
+
+  std::string told;
+  {
+    testsupport::HangGuard guard(std::chrono::seconds(120),
+                                 std::string("the start over a hostile \"Stats.dat\": ") + HostileName(kind));
+    testing::internal::CaptureStderr();
+    StartWithWindows();
+    Step(10);
+    DrawFrame();
+    told = testing::internal::GetCapturedStderr();
+  }
+  ASSERT_NE(m_App, nullptr);
+  EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
+
+  // Moved aside as it was, and the player told once where it went.
+  EXPECT_EQ(Snapshot(aside), before) << told;
+  int boxes = 0;
+  for (const std::string& box : Boxes()) {
+    if (box.find("Stats.dat") == std::string::npos) continue;
+    ++boxes;
+    EXPECT_NE(box.find("\"Stats.dat damaged 00\""), std::string::npos) << box;
+  }
+  EXPECT_EQ(boxes, 1) << told;
+  EXPECT_EQ(told.find("Too many levels"), std::string::npos) << told;
+
+  // Two games to their game over, each saved.
+  testing::internal::CaptureStderr();
+  for (int game = 0; game < 2; ++game) {
+    EXPECT_TRUE(RecordFinishedGame(SaveFailureNotice::kCallerTells)) << "game " << game;
+    EXPECT_FALSE(DidLastStatsSaveFail()) << GetStatsNotSavedText().GetText();
+  }
+  FinishStatsSaves();
+  const std::string saving = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(saving.find("could not be saved"), std::string::npos) << saving;
+
+  // A new start reads them back, and the entry aside is still as it was.
+  CStats again;
+  ASSERT_TRUE(LoadStatsFile(again, kStatsFileName)) << Snapshot(file);
+  EXPECT_EQ(again.m_AllPlayersTotals.m_GamesFinished, 2);
+  EXPECT_EQ(Snapshot(aside), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, OwnFilesKeptAsideTest,
+    testing::Values(Hostile::kCut, Hostile::kRandomBytes, Hostile::kZeroBytes, Hostile::kPipe, Hostile::kFolder,
+                    Hostile::kLinkToNothing, Hostile::kLinkLoop, Hostile::kLinkToDevZero, Hostile::kLinkToPagemap,
+                    Hostile::kPastLimit),
+    [](const testing::TestParamInfo<Hostile>& info) { return std::string(HostileName(info.param)); });
+
+}  // namespace
+}  // namespace gameapp
