@@ -65,7 +65,9 @@
 #   the current player (the first), picked with Enter in "Select Player".
 #   SECONDS_OF_PLAY overrides the 60 s; CORES (for example 2,3) pins the
 #   game and the peer with taskset; KEEP_TRACE names a folder the trace
-#   (frames.txt, frames.txt.opens) is copied into.
+#   (frames.txt, frames.txt.opens, frames.txt.marks, games.txt) is copied
+#   into; NO_PEER=1 leaves the peer out (its minute is not run, nor is it
+#   installed), for the game's own figures alone.
 set -eu
 here=$(cd "$(dirname "$0")/../.." && pwd)
 game=${1:-$here/build-bench/tessaline}
@@ -76,7 +78,7 @@ seconds=${SECONDS_OF_PLAY:-60}
 [ -d "$(dirname "$game")/Data" ] || { echo "no assembled game folder beside $game"; exit 1; }
 [ -x "$probe" ] || { echo "no xwd_probe at $probe (run make bench first)"; exit 1; }
 [ -f "$trace" ] || { echo "no frame trace library at $trace (run make bench first)"; exit 1; }
-if ! command -v lbreakout2 > /dev/null && [ ! -x /usr/games/lbreakout2 ]; then
+if [ -z "${NO_PEER:-}" ] && ! command -v lbreakout2 > /dev/null && [ ! -x /usr/games/lbreakout2 ]; then
   echo "installing the benchmark peer lbreakout2"
   if [ "$(id -u)" -eq 0 ]; then apt-get install -y lbreakout2 > /dev/null; else sudo apt-get install -y lbreakout2 > /dev/null; fi
 fi
@@ -112,7 +114,7 @@ fi
 pin=""
 [ -n "${CORES:-}" ] && pin="taskset -c $CORES"
 export PLAYERS="${PLAYERS:-}" GAME="$copy" PEER="$peer" PROBE="$probe" TRACE="$(cd "$(dirname "$trace")" && pwd)/$(basename "$trace")"
-export SECONDS_OF_PLAY="$seconds" PIN="$pin" PEER_KEYS="${PEER_KEYS-Down Return Down Down Return}" KEEP_TRACE="${KEEP_TRACE:-}"
+export NO_PEER="${NO_PEER:-}" SECONDS_OF_PLAY="$seconds" PIN="$pin" PEER_KEYS="${PEER_KEYS-Down Return Down Down Return}" KEEP_TRACE="${KEEP_TRACE:-}"
 unset TESSALINE_TEST_PATTERN
 
 vd_run 1280x800 frame_work_under_xvfb '
@@ -241,38 +243,42 @@ vd_run 1280x800 frame_work_under_xvfb '
   game_seconds=$(seconds_of 0 "$played_cpu")
 
   # ---- The peer ----
-  "$PEER" > "$XDG_RUNTIME_DIR/peer.log" 2>&1 &
-  peer=$!
-  [ -n "$PIN" ] && taskset -pc "${PIN#taskset -c }" $peer > /dev/null
-  wait_window "LBreakout2" || { cat "$XDG_RUNTIME_DIR/peer.log"; exit 1; }
-  sleep 2
-  peer_state="on its menu"
-  if [ -n "$PEER_KEYS" ]; then
-    pw=$(xdotool search --onlyvisible --name "LBreakout2" | head -n 1)
-    for k in $PEER_KEYS; do
-      xdotool windowactivate --sync "$pw" key "$k" 2> /dev/null || xdotool key "$k"
-      sleep 1
-    done
-    peer_state="after the keys $PEER_KEYS, its continue prompt answered"
+  peer_seconds=0
+  peer_state="not run (NO_PEER)"
+  if [ -z "$NO_PEER" ]; then
+    "$PEER" > "$XDG_RUNTIME_DIR/peer.log" 2>&1 &
+    peer=$!
+    [ -n "$PIN" ] && taskset -pc "${PIN#taskset -c }" $peer > /dev/null
+    wait_window "LBreakout2" || { cat "$XDG_RUNTIME_DIR/peer.log"; exit 1; }
+    sleep 2
+    peer_state="on its menu"
+    if [ -n "$PEER_KEYS" ]; then
+      pw=$(xdotool search --onlyvisible --name "LBreakout2" | head -n 1)
+      for k in $PEER_KEYS; do
+        xdotool windowactivate --sync "$pw" key "$k" 2> /dev/null || xdotool key "$k"
+        sleep 1
+      done
+      peer_state="after the keys $PEER_KEYS, its continue prompt answered"
+    fi
+    pbefore=$(cpu $peer)
+    if [ -n "$PEER_KEYS" ]; then
+      end=$(( $(date +%s) + SECONDS_OF_PLAY ))
+      x=100
+      while [ "$(date +%s)" -lt "$end" ]; do
+        xdotool mousemove --window "$pw" $x 300 click 1 2> /dev/null || true
+        xdotool key --window "$pw" y 2> /dev/null || true
+        x=$(( x >= 500 ? 100 : x + 100 ))
+        sleep 1
+      done
+    else
+      sleep "$SECONDS_OF_PLAY"
+    fi
+    pafter=$(cpu $peer)
+    [ -n "$KEEP_TRACE" ] && xwd -root -silent > "$KEEP_TRACE/peer.xwd" 2> /dev/null || true
+    kill $peer 2> /dev/null || true
+    wait $peer 2> /dev/null || true
+    peer_seconds=$(seconds_of "$pbefore" "$pafter")
   fi
-  pbefore=$(cpu $peer)
-  if [ -n "$PEER_KEYS" ]; then
-    end=$(( $(date +%s) + SECONDS_OF_PLAY ))
-    x=100
-    while [ "$(date +%s)" -lt "$end" ]; do
-      xdotool mousemove --window "$pw" $x 300 click 1 2> /dev/null || true
-      xdotool key --window "$pw" y 2> /dev/null || true
-      x=$(( x >= 500 ? 100 : x + 100 ))
-      sleep 1
-    done
-  else
-    sleep "$SECONDS_OF_PLAY"
-  fi
-  pafter=$(cpu $peer)
-  [ -n "$KEEP_TRACE" ] && xwd -root -silent > "$KEEP_TRACE/peer.xwd" 2> /dev/null || true
-  kill $peer 2> /dev/null || true
-  wait $peer 2> /dev/null || true
-  peer_seconds=$(seconds_of "$pbefore" "$pafter")
 
   # ---- The figures ----
   # (The trace: "work_us wall_us late_us end_ms presents" a pass.)

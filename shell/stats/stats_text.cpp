@@ -42,7 +42,13 @@ StatsTextPlan CStatsTextPieces::Plan(CStats& stats, bool onlyNoted) {
   ++m_Plan;
   StatsTextPlan plan;
   CObjectFile file;
-  OpenInMemory(file);
+  // Room at once for a text as long as the last plan's and a block for
+  // each kept player: grown step by step, each step would take fresh
+  // memory and copy what it held.
+  auto stream = std::make_unique<CMemoryStream>();
+  stream->Reserve(static_cast<uint32_t>(m_AroundSize + m_AroundSize / 8 + 256));
+  file.OpenMemory(std::move(stream), FILE_WRITE);
+  plan.blocks.reserve(m_Kept.size() + 16);
   CClassInfo* const playerClass = CPlayerStats::SGetClassInfo();
   file.SetBlockWriter([&](CObject& object, CObjectFile& out) {
     if (object.GetClassInfo() != playerClass) return false;
@@ -55,6 +61,7 @@ StatsTextPlan CStatsTextPieces::Plan(CStats& stats, bool onlyNoted) {
   stats.WriteText(file, true);
   stats.ClearChangeNotes();
   plan.around = WrittenBytes(file, 0);
+  m_AroundSize = plan.around.size();
   for (auto it = m_Kept.begin(); it != m_Kept.end();) {
     if (it->second->plan != m_Plan) {
       it = m_Kept.erase(it);

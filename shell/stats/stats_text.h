@@ -77,4 +77,5 @@ class CStatsTextPieces {
   std::unordered_map<const CObject*, std::unique_ptr<Kept>> m_Kept;
   uint64_t m_Plan = 0;  // the plans made, to drop blocks a plan did not use
   uint64_t m_BlocksMade = 0;
+  size_t m_AroundSize = 0;  // of the last plan's text around the blocks
 };
