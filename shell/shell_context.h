@@ -64,6 +64,7 @@ class CPauseWindow;
 class CSlideShow;
 class CStats;
 class CStatsTextPieces;
+class CStatisticsWindowMemory;
 class CStreamHandler;
 
 class CShellContext : public CLayerContext<CShellContext> {
@@ -142,6 +143,9 @@ class CShellContext : public CLayerContext<CShellContext> {
     // The players' blocks of the file's text kept between saves
     // (shell/stats/stats_text.h).
     std::shared_ptr<CStatsTextPieces> textPieces;
+    // The memory of the statistics window's rows, kept between windows
+    // (shell/stats/statistics_window.h).
+    std::shared_ptr<CStatisticsWindowMemory> windowMemory;
     // False: the game over's save is made at once, as every other save is
     // (the statistics fuzz target, which plays hundreds of game overs a
     // second, where a thread for each would only add to its time).

@@ -23,14 +23,19 @@
 // was opened in: a file read in play shows beside the pass it slowed.
 //
 // SIGUSR1 starts a trace or resumes a paused one, SIGHUP pauses it (the
-// passes until it resumes are not kept), SIGUSR2 ends it; the end of the
-// pass after SIGUSR2 writes one line per pass, "work_us wall_us late_us
-// end_ms presents" (end_ms: when the pass ended, from the trace's start),
-// to the file FRAME_TRACE_OUT names, and one line per file opened, "pass
-// main|other path" (pass: the index of the pass it was opened in, from 0;
-// main when the presenting thread opened it), to the same name with
-// ".opens" added (each whole: a temporary file, then a rename; the opens
-// first). Passes beyond a million and opens beyond 100,000 are not kept.
+// passes until it resumes are not kept), SIGUSR2 ends it; SIGPWR marks the
+// pass under way (whoever drives the game says so what it saw of the
+// game's state then). The end of the pass after SIGUSR2 writes one line per
+// pass, "work_us wall_us late_us end_ms presents" (end_ms: when the pass
+// ended, from the trace's start), to the file FRAME_TRACE_OUT names, one
+// line per file opened, "pass main|other path" (pass: the index of the pass
+// it was opened in, from 0; main when the presenting thread opened it), to
+// the same name with ".opens" added, and one line per mark and pause in
+// the order they came, "pass mark|pause" (pass: the index of the pass under
+// way then; for a pause, the count of passes kept before it), to the name
+// with ".marks" added (each whole: a temporary file, then a rename; the
+// opens and marks first). Passes beyond a million, opens beyond 100,000 and
+// marks beyond 100,000 are not kept.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -39,6 +44,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -86,8 +92,25 @@ double Now(clockid_t clock) {
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
+// The marks and pauses, noted by the signal handlers (so in a fixed table
+// of atomics): the pass index, the top bit set for a pause.
+constexpr uint32_t kMaxMarks = 100000;
+constexpr uint32_t kPauseBit = 0x80000000u;
+std::atomic<uint32_t> g_Marks[kMaxMarks];
+std::atomic<uint32_t> g_MarkCount{0};
+
+void NoteMark(uint32_t value) {
+  const uint32_t at = g_MarkCount.fetch_add(1);
+  if (at < kMaxMarks) g_Marks[at].store(value);
+}
+
 void OnStart(int) { g_Tracing.store(true); }
-void OnPause(int) { g_Tracing.store(false); }
+void OnPause(int) {
+  if (g_Tracing.exchange(false)) NoteMark(g_Pass.load() | kPauseBit);
+}
+void OnMark(int) {
+  if (g_Tracing.load()) NoteMark(g_Pass.load());
+}
 void OnStop(int) {
   g_Tracing.store(false);
   g_WriteRequested.store(true);
@@ -119,6 +142,19 @@ void Write() {
     }
     if (g_Opens) g_Opens->clear();
   }
+  {
+    const std::string marks = std::string(out) + ".marks";
+    const std::string temporary = marks + ".tmp";
+    if (std::FILE* f = std::fopen(temporary.c_str(), "w")) {
+      const uint32_t count = std::min(g_MarkCount.load(), kMaxMarks);
+      for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t value = g_Marks[i].load();
+        std::fprintf(f, "%u %s\n", value & ~kPauseBit, (value & kPauseBit) ? "pause" : "mark");
+      }
+      if (std::fclose(f) == 0) std::rename(temporary.c_str(), marks.c_str());
+    }
+    g_MarkCount.store(0);
+  }
   const std::string temporary = std::string(out) + ".tmp";
   std::FILE* f = std::fopen(temporary.c_str(), "w");
   if (!f) return;
@@ -138,6 +174,7 @@ void FramePresented() {
     g_MainThread.store(ThreadId());
     signal(SIGUSR1, OnStart);
     signal(SIGHUP, OnPause);
+    signal(SIGPWR, OnMark);
     signal(SIGUSR2, OnStop);
   }
   if (OnMainThread()) ++g_PassPresents;

@@ -12,8 +12,8 @@
 # a click every second launches the ball the ship holds (or closes a
 # tutorial page) at points across the field, which also moves the ship.
 # Clicks do not keep a ball up for long: when the game is over (the
-# "Statistics" window shows; the screen is read after every click) the
-# trace pauses, the walk closes the window and starts a new game at check
+# "Statistics" window shows; the screen is read after every click, and the
+# trace marked just before each read, SIGPWR) the trace pauses, the walk closes the window and starts a new game at check
 # point 1 the same way, and the trace resumes, until 60 s of play are
 # traced (up to a second of each game's "Statistics" window with them).
 #
@@ -25,8 +25,12 @@
 # second, so the time between presents is not the work of one frame.) The
 # script prints the median, the 99th percentile and the worst work per pass
 # (goal: worst within 4 ms on an unloaded machine), the game over's pass
-# on a row of its own (the median over the game overs; goal: within a
-# frame, 16.7 ms; how the pass is found is said beside its figures), the passes, games and
+# on rows of their own: the first game over of the run, and the median of
+# the later ones (goal: each within a frame, 16.7 ms). A game over's pass
+# is found by the game's state: the heaviest pass from the mark before the
+# last read of the screen that showed play to the pause after the read that
+# showed the "Statistics" window (the game ended in between, whenever its
+# save then writes its file). The passes, games and
 # presents traced, and the processor time of the whole game process over
 # the play. The same figures follow over the passes the machine did not
 # hold up (see below). Then the five worst passes: when in the play they
@@ -61,7 +65,9 @@
 #   the current player (the first), picked with Enter in "Select Player".
 #   SECONDS_OF_PLAY overrides the 60 s; CORES (for example 2,3) pins the
 #   game and the peer with taskset; KEEP_TRACE names a folder the trace
-#   (frames.txt, frames.txt.opens) is copied into.
+#   (frames.txt, frames.txt.opens, frames.txt.marks, games.txt) is copied
+#   into; NO_PEER=1 leaves the peer out (its minute is not run, nor is it
+#   installed), for the game's own figures alone.
 set -eu
 here=$(cd "$(dirname "$0")/../.." && pwd)
 game=${1:-$here/build-bench/tessaline}
@@ -72,7 +78,7 @@ seconds=${SECONDS_OF_PLAY:-60}
 [ -d "$(dirname "$game")/Data" ] || { echo "no assembled game folder beside $game"; exit 1; }
 [ -x "$probe" ] || { echo "no xwd_probe at $probe (run make bench first)"; exit 1; }
 [ -f "$trace" ] || { echo "no frame trace library at $trace (run make bench first)"; exit 1; }
-if ! command -v lbreakout2 > /dev/null && [ ! -x /usr/games/lbreakout2 ]; then
+if [ -z "${NO_PEER:-}" ] && ! command -v lbreakout2 > /dev/null && [ ! -x /usr/games/lbreakout2 ]; then
   echo "installing the benchmark peer lbreakout2"
   if [ "$(id -u)" -eq 0 ]; then apt-get install -y lbreakout2 > /dev/null; else sudo apt-get install -y lbreakout2 > /dev/null; fi
 fi
@@ -108,7 +114,7 @@ fi
 pin=""
 [ -n "${CORES:-}" ] && pin="taskset -c $CORES"
 export PLAYERS="${PLAYERS:-}" GAME="$copy" PEER="$peer" PROBE="$probe" TRACE="$(cd "$(dirname "$trace")" && pwd)/$(basename "$trace")"
-export SECONDS_OF_PLAY="$seconds" PIN="$pin" PEER_KEYS="${PEER_KEYS-Down Return Down Down Return}" KEEP_TRACE="${KEEP_TRACE:-}"
+export NO_PEER="${NO_PEER:-}" SECONDS_OF_PLAY="$seconds" PIN="$pin" PEER_KEYS="${PEER_KEYS-Down Return Down Down Return}" KEEP_TRACE="${KEEP_TRACE:-}"
 unset TESSALINE_TEST_PATTERN
 
 vd_run 1280x800 frame_work_under_xvfb '
@@ -187,7 +193,9 @@ vd_run 1280x800 frame_work_under_xvfb '
   }
   # Traced play until SECONDS_OF_PLAY seconds of it; the processor
   # time of the game over them in ticks (played_cpu) and the games played.
+  games_file="$XDG_RUNTIME_DIR/games.txt"
   play() {
+    rm -f "$games_file"
     played=0 played_cpu=0 games=0
     while [ $played -lt "$SECONDS_OF_PLAY" ]; do
       games=$((games + 1))
@@ -201,9 +209,13 @@ vd_run 1280x800 frame_work_under_xvfb '
         xdotool mousemove $(at $x 450 | tr "," " ") click 1
         x=$(( x >= 550 ? 150 : x + 100 ))
         sleep 1
+        # The pass under way before the screen is read: when the read
+        # shows play, the game over comes after this pass.
+        kill -PWR $pid
         if game_over; then over=1; break; fi
       done
       kill -HUP $pid
+      echo "$games ${over:-0}" >> "$games_file"
       played_cpu=$((played_cpu + $(cpu $pid) - cpu_began))
       played=$((played + $(date +%s) - began))
       if [ -n "$over" ] && [ $played -lt "$SECONDS_OF_PLAY" ]; then new_game; fi
@@ -231,38 +243,42 @@ vd_run 1280x800 frame_work_under_xvfb '
   game_seconds=$(seconds_of 0 "$played_cpu")
 
   # ---- The peer ----
-  "$PEER" > "$XDG_RUNTIME_DIR/peer.log" 2>&1 &
-  peer=$!
-  [ -n "$PIN" ] && taskset -pc "${PIN#taskset -c }" $peer > /dev/null
-  wait_window "LBreakout2" || { cat "$XDG_RUNTIME_DIR/peer.log"; exit 1; }
-  sleep 2
-  peer_state="on its menu"
-  if [ -n "$PEER_KEYS" ]; then
-    pw=$(xdotool search --onlyvisible --name "LBreakout2" | head -n 1)
-    for k in $PEER_KEYS; do
-      xdotool windowactivate --sync "$pw" key "$k" 2> /dev/null || xdotool key "$k"
-      sleep 1
-    done
-    peer_state="after the keys $PEER_KEYS, its continue prompt answered"
+  peer_seconds=0
+  peer_state="not run (NO_PEER)"
+  if [ -z "$NO_PEER" ]; then
+    "$PEER" > "$XDG_RUNTIME_DIR/peer.log" 2>&1 &
+    peer=$!
+    [ -n "$PIN" ] && taskset -pc "${PIN#taskset -c }" $peer > /dev/null
+    wait_window "LBreakout2" || { cat "$XDG_RUNTIME_DIR/peer.log"; exit 1; }
+    sleep 2
+    peer_state="on its menu"
+    if [ -n "$PEER_KEYS" ]; then
+      pw=$(xdotool search --onlyvisible --name "LBreakout2" | head -n 1)
+      for k in $PEER_KEYS; do
+        xdotool windowactivate --sync "$pw" key "$k" 2> /dev/null || xdotool key "$k"
+        sleep 1
+      done
+      peer_state="after the keys $PEER_KEYS, its continue prompt answered"
+    fi
+    pbefore=$(cpu $peer)
+    if [ -n "$PEER_KEYS" ]; then
+      end=$(( $(date +%s) + SECONDS_OF_PLAY ))
+      x=100
+      while [ "$(date +%s)" -lt "$end" ]; do
+        xdotool mousemove --window "$pw" $x 300 click 1 2> /dev/null || true
+        xdotool key --window "$pw" y 2> /dev/null || true
+        x=$(( x >= 500 ? 100 : x + 100 ))
+        sleep 1
+      done
+    else
+      sleep "$SECONDS_OF_PLAY"
+    fi
+    pafter=$(cpu $peer)
+    [ -n "$KEEP_TRACE" ] && xwd -root -silent > "$KEEP_TRACE/peer.xwd" 2> /dev/null || true
+    kill $peer 2> /dev/null || true
+    wait $peer 2> /dev/null || true
+    peer_seconds=$(seconds_of "$pbefore" "$pafter")
   fi
-  pbefore=$(cpu $peer)
-  if [ -n "$PEER_KEYS" ]; then
-    end=$(( $(date +%s) + SECONDS_OF_PLAY ))
-    x=100
-    while [ "$(date +%s)" -lt "$end" ]; do
-      xdotool mousemove --window "$pw" $x 300 click 1 2> /dev/null || true
-      xdotool key --window "$pw" y 2> /dev/null || true
-      x=$(( x >= 500 ? 100 : x + 100 ))
-      sleep 1
-    done
-  else
-    sleep "$SECONDS_OF_PLAY"
-  fi
-  pafter=$(cpu $peer)
-  [ -n "$KEEP_TRACE" ] && xwd -root -silent > "$KEEP_TRACE/peer.xwd" 2> /dev/null || true
-  kill $peer 2> /dev/null || true
-  wait $peer 2> /dev/null || true
-  peer_seconds=$(seconds_of "$pbefore" "$pafter")
 
   # ---- The figures ----
   # (The trace: "work_us wall_us late_us end_ms presents" a pass.)
@@ -294,30 +310,51 @@ vd_run 1280x800 frame_work_under_xvfb '
   opens="$out.opens"
   [ -f "$opens" ] || : > "$opens"
   echo "files opened in play: $(wc -l < "$opens") ($(awk "\$2 == \"main\"" "$opens" | wc -l) by the main thread)"
-  # The game overs: the pass of each is the heaviest of the 120 passes (two
-  # seconds) up to the one in which the save of "Stats.dat" opened its new
-  # file (the writer of the save opens it once the text is compressed, a
-  # pass or, with many players on a loaded machine, some tens of passes
-  # after the game over; opens within 120 passes of each other are one
-  # save). Its work, and the median over the game overs of the play.
+  # The game overs, found by the state of the game: each game paused by the walk
+  # (a pause in the marks of the trace) ended either at the end of the play or
+  # because the screen showed the "Statistics" window (games.txt, in the
+  # same order). For a game over, the game was still on at the mark before
+  # the last read of the screen that showed play (or at the first pass of
+  # the game when no read showed play), and over at the pause: its pass is the
+  # heaviest from that mark up to the pause. The first game over of the run
+  # on a row of its own, then the median of the later ones.
   awk "{ print \$1 }" "$out" > "$out.work"
-  awk "index(\$0, \"Stats.dat\") { print \$1 }" "$opens" | sort -n -u | awk -v works="$out.work" "
-    BEGIN { n = 0; while ((getline line < works) > 0) work[n++] = line / 1000 }
-    { if (seen && \$1 - last <= 120) { last = \$1; next }
-      seen = 1; last = \$1; worst = 0
-      for (p = (\$1 >= 120 ? \$1 - 120 : 0); p <= \$1 && p < n; p++) if (work[p] > worst) worst = work[p]
-      overs[++count] = worst; list = list sprintf(\" %.2f\", worst) }
+  marks="$out.marks"
+  [ -f "$marks" ] || : > "$marks"
+  awk -v works="$out.work" -v games="$games_file" "
+    BEGIN {
+      n = 0; while ((getline line < works) > 0) work[n++] = line / 1000
+      g = 0; while ((getline line < games) > 0) { split(line, f, \" \"); ended[++g] = f[2] }
+      start = 0; k = 0; segment = 0; count = 0
+    }
+    \$2 == \"mark\" { seen[++k] = \$1; next }
+    \$2 == \"pause\" {
+      segment++
+      if (ended[segment] == 1) {
+        from = k >= 2 ? seen[k - 1] : start
+        worst = 0; at = -1
+        for (p = from; p < \$1 && p < n; p++) if (work[p] > worst) { worst = work[p]; at = p }
+        overs[++count] = worst; where[count] = at
+      }
+      start = \$1; k = 0
+    }
     END {
       if (count == 0) { print \"game over passes: none in play\"; exit }
-      for (i = 1; i <= count; i++) for (j = i + 1; j <= count; j++) if (overs[j] < overs[i]) { t = overs[i]; overs[i] = overs[j]; overs[j] = t }
-      printf \"game over pass (%d game overs): median %.2f ms of main-thread processor time, each:%s ms\n\", count, overs[int((count + 1) / 2)], list
-    }"
+      printf \"first game over pass: %.2f ms of main-thread processor time (pass %d)\\n\", overs[1], where[1]
+      if (count == 1) { print \"later game over passes: none in play\"; exit }
+      list = \"\"
+      for (i = 2; i <= count; i++) { list = list sprintf(\" %.2f\", overs[i]); later[i - 1] = overs[i] }
+      m = count - 1
+      for (i = 1; i <= m; i++) for (j = i + 1; j <= m; j++) if (later[j] < later[i]) { t = later[i]; later[i] = later[j]; later[j] = t }
+      median = m % 2 ? later[(m + 1) / 2] : (later[m / 2] + later[m / 2 + 1]) / 2
+      printf \"later game over passes (%d game overs): median %.2f ms of main-thread processor time, each:%s ms\\n\", m, median, list
+    }" "$marks"
   awk "{ print NR - 1, \$0 }" "$out" | sort -n -r -k2,2 | head -n 5 | while read -r index work wall late end shown; do
     files=$(awk -v f="$index" "\$1 == f { line = \$0; sub(/^[0-9]+ /, \"\", line); sub(/ /, \":\", line); print line }" "$opens" |
       head -n 5 | tr "\n" ";" | sed "s/;\$//; s/;/; /g")
     echo "$index $work $wall $late $end $shown" | awk -v files="${files:-none}" "{
       printf \"  worst: pass %d at %.1f s: work %.2f ms, wall %.2f ms, its wait %.2f ms late, %d presents; files opened: %s\n\", \$1, \$5 / 1000, \$2 / 1000, \$3 / 1000, \$4 / 1000, \$6, files }"
   done
-  if [ -n "$KEEP_TRACE" ]; then cp "$out" "$opens" "$KEEP_TRACE"/; fi
+  if [ -n "$KEEP_TRACE" ]; then cp "$out" "$opens" "$marks" "$games_file" "$KEEP_TRACE"/; fi
   kill $wm 2> /dev/null || true
 '

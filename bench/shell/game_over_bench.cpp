@@ -7,22 +7,27 @@
 // Each player has a record of the standard set with five listed games.
 //
 //   - BM_GameOverWithPlayers/1000: one game over per pass, a new game
-//     started and scored before it (outside the timing); "cpu_ms" is the
-//     game over's processor time on the main thread, held on one
-//     processor, the median of the passes. Goal: within a frame at 60 Hz
-//     (16.7 ms). Counted, as in the game's pass of the game over: the
+//     started and scored before it (outside the timing); "first_cpu_ms" is
+//     the first game over's processor time on the main thread, held on one
+//     processor (the first of the process, as the first of a run of the
+//     game: the statistics as a load leaves them, the window's memory never
+//     used before), "cpu_ms" the median of the later ones. Goals: both
+//     within a frame at 60 Hz (16.7 ms). Counted, as in the game's pass of
+//     the game over: the
 //     report, the save's part on the main thread (SaveStatsInBackground
 //     takes the plan of the file's text, making again the text of the
 //     players the game over changed; its own thread puts the text together,
 //     compresses and writes it), the
 //     statistics window built over a root window of 800 x 600 with the
-//     game's window font, and the root's first drawing of it. The writer's
+//     game's window font (the rows of the page it opens on), and the root's
+//     first drawing of it. The writer's
 //     own time is not the main thread's; the pass waits for it and checks
 //     its answer after the timing (FinishStatsSaves), so every game over
 //     starts with no save under way, and closes the window. Before each
 //     game over the heap gives its free pages back, as the game's does over
 //     the game played between two: the pass's page faults are counted in
-//     its time ("page_faults": their median).
+//     its time ("page_faults": their median; "first_page_faults": the
+//     first's).
 //   - BM_SaveStatsWithPlayers/1000, for the record: one save of the same
 //     statistics made here (SaveStats), which writes every player ("cpu_ms");
 //     "text_cpu_ms" is the file's whole text made at once from the records
@@ -91,6 +96,7 @@ struct Fixture {
   testsupport::EnteredFolder entered{Copied(root)};
   tools::CHeadlessGame<GameOverShell> game;
   int points = 1000;
+  bool firstTaken = false;  // the first game over of the process measured
   CFrame screen;
   CScreenWindow* windows = nullptr;
 
@@ -118,6 +124,9 @@ struct Fixture {
     }
     stats.GetCurrentGame()->ResetToDefaults();
     SaveStats();
+    // The high-score lists in order, as the load of "Stats.dat" leaves
+    // them in the game.
+    stats.GetRanking();
   }
   ~Fixture() {
     game.GetShell().root = nullptr;
@@ -147,6 +156,8 @@ void BM_GameOverWithPlayers(benchmark::State& state) {
   const benchbits::CPinnedThread pinned;
   std::vector<double> ms;
   std::vector<double> faults;
+  double firstMs = 0.0;
+  double firstFaults = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     fixture.PlayAGame();
@@ -161,8 +172,16 @@ void BM_GameOverWithPlayers(benchmark::State& state) {
     const double start = benchbits::ThreadCpuMs();
     fixture.game.Playfield().ShowGameOverReport();
     fixture.windows->DrawAll();
-    ms.push_back(benchbits::ThreadCpuMs() - start);
-    faults.push_back(static_cast<double>(MinorFaults() - faultsBefore));
+    const double passMs = benchbits::ThreadCpuMs() - start;
+    const auto passFaults = static_cast<double>(MinorFaults() - faultsBefore);
+    if (!fixture.firstTaken) {
+      fixture.firstTaken = true;
+      firstMs = passMs;
+      firstFaults = passFaults;
+    } else {
+      ms.push_back(passMs);
+      faults.push_back(passFaults);
+    }
     state.PauseTiming();
     FinishStatsSaves();
     GameOverShell& shell = fixture.game.GetShell();
@@ -177,13 +196,20 @@ void BM_GameOverWithPlayers(benchmark::State& state) {
   state.counters["page_faults"] = faults.empty() ? 0.0 : faults[faults.size() / 2];
   state.counters["cpu_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
   state.counters["cpu_worst_ms"] = ms.empty() ? 0.0 : ms.back();
+  state.counters["first_cpu_ms"] = firstMs;
+  state.counters["first_page_faults"] = firstFaults;
   state.counters["players"] = GetStats().GetPlayerCount();
 }
 BENCHMARK(BM_GameOverWithPlayers)->Arg(kPlayers)->Iterations(benchbits::Passes(9))->Unit(benchmark::kMillisecond);
 BENCH_GOAL_BESIDE("BM_GameOverWithPlayers/1000", "cpu_ms", kFrameMilliseconds,
                   "a game over with 1,000 players (its report, ranking, listing and save, the statistics window "
-                  "opened and drawn), ms of processor time on the main thread, pinned, the median of the game overs",
-                  "cpu_worst_ms");
+                  "opened and drawn), ms of processor time on the main thread, pinned, the median of the game overs "
+                  "after the first",
+                  "cpu_worst_ms,page_faults");
+BENCH_GOAL_BESIDE("BM_GameOverWithPlayers/1000", "first_cpu_ms", kFrameMilliseconds,
+                  "the first game over of the run with 1,000 players, ms of processor time on the main thread, "
+                  "pinned",
+                  "first_page_faults");
 
 void BM_SaveStatsWithPlayers(benchmark::State& state) {
   benchbits::Kept<Fixture>();

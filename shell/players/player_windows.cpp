@@ -172,6 +172,9 @@ CPlayerDialog::CPlayerDialog(CJWindow* owner, const CString& title, CPlayerStats
   AddChild(m_NameBox, placecodes::kRightOfPreviousCentred, nullptr, kPlaceDefault, kPlaceDefault, 0);
 
   if (!m_OwnsPlayer) {
+    // Its tutorial record may be made below, and reset: the next save
+    // compares this player with what it wrote before.
+    GetStats().NotePlayerChanged(m_Player);
     m_ResetTutorial = new CJButton(this, GetShellText(ShellText::kPlayerResetTutorial).GetText());
     m_ResetTutorial->SetToolTip(GetShellText(ShellText::kPlayerResetTutorialTip).GetText(), kToolTipMode);
     m_ResetTutorial->SetEnabled(GetTutorialHistory(*m_Player).HasEntries());
@@ -243,6 +246,7 @@ void CPlayerDialog::ShowChosenShip() {
 void CPlayerDialog::ResetTutorial() {
   CTutorialHistory& history = GetTutorialHistory(*m_Player);
   history.Clear();
+  if (!m_OwnsPlayer) GetStats().NotePlayerChanged(m_Player);
   if (m_ResetTutorial) m_ResetTutorial->SetEnabled(history.HasEntries());
 }
 
@@ -257,6 +261,8 @@ void CPlayerDialog::Save() {
   m_Player->m_Name = name;
   m_Player->m_ShipArt = m_ChosenShip;
   CStats& stats = GetStats();
+  // The high-score lists show the name as it was when they were ranked.
+  stats.ForgetRanking();
   if (m_OwnsPlayer) {
     stats.AddPlayer(m_Player);
     m_OwnsPlayer = false;

@@ -7,6 +7,7 @@
 #include "foundation/messages/message.h"
 #include "game/playfield/game_shell.h"
 #include "shell/players/player_windows.h"
+#include "shell/shell_context.h"
 #include "shell/shell_texts.h"
 #include "shell/stats/stats.h"
 #include "ui/callback_kinds.h"
@@ -67,6 +68,15 @@ int CompareListCells(int column, const CString& first, const CString& second, CL
   return CompareHighScoreCells(column, first, second);
 }
 
+// The rows' memory kept between windows; none without a shell context.
+CStatisticsWindowMemory* WindowMemory() {
+  CShellContext* context = CShellContext::CurrentIfAny();
+  if (!context) return nullptr;
+  std::shared_ptr<CStatisticsWindowMemory>& memory = context->m_Statistics.windowMemory;
+  if (!memory) memory = std::make_shared<CStatisticsWindowMemory>();
+  return memory.get();
+}
+
 }  // namespace
 
 // ---- CStatisticsRows ----
@@ -92,9 +102,49 @@ CStatisticsListPage::CStatisticsListPage(CJWindow* parent, const CString& title)
 CStatisticsListPage::~CStatisticsListPage() {
   m_Rows.Detach();
   if (m_List) {
+    std::vector<ListRow> rows = m_List->TakeRowStorage();
+    if (CStatisticsWindowMemory* memory = WindowMemory()) {
+      if (rows.capacity() > memory->rows.capacity()) memory->rows = std::move(rows);
+    }
     m_List->Close();
     m_List = nullptr;
   }
+}
+
+CJListBox* CStatisticsListPage::GetList() {
+  MakeRows();
+  return m_List;
+}
+
+void CStatisticsListPage::MakeRows() {
+  if (m_RowsMade || !m_List) return;
+  m_RowsMade = true;
+  m_MadeColumn = m_Header->GetSortColumn();
+  m_MadeDescending = m_Header->IsDescending(m_MadeColumn);
+  FillRows();
+  if (CStatisticsWindowMemory* memory = WindowMemory()) {
+    // Room for the rows and a few game overs more, so that the next
+    // window's rows fit too.
+    const size_t rows = GetRowCount();
+    if (memory->rows.capacity() < rows + 1) {
+      std::vector<ListRow> room;
+      room.reserve(rows + rows / 8 + 64);
+      memory->rows = std::move(room);
+    }
+    m_List->AdoptRowStorage(std::move(memory->rows));
+  }
+  ShowRows();
+  RowsShown();
+}
+
+void CStatisticsListPage::SetVisible(bool visible, bool notify) {
+  if (visible) MakeRows();
+  CJContainerWindow::SetVisible(visible, notify);
+}
+
+void CStatisticsListPage::Draw(COffsetClippedProxyFrame* frame) {
+  MakeRows();
+  CJContainerWindow::Draw(frame);
 }
 
 int32_t CStatisticsListPage::GetSelectedPlayer() const {
@@ -109,13 +159,9 @@ void CStatisticsListPage::Build() {
   m_Header->SetWidth(kListWidth);
   AddChild(m_Header, placecodes::kTopLeft, nullptr, kPlaceDefault, kPlaceDefault, 0);
   SetupColumns();
-  m_MadeColumn = m_Header->GetSortColumn();
-  m_MadeDescending = m_Header->IsDescending(m_MadeColumn);
-  FillRows();
 
   m_List = new CJListBox(this, static_cast<CListTreeSource*>(nullptr), nullptr, 0, 1);
   m_List->AttachHeader(m_Header);
-  ShowRows();
   m_List->SetSize(kListWidth, kListHeight);
   AddChild(m_List, placecodes::kBelowPreviousLeft, nullptr, 0, 1, 0);
 }
@@ -131,6 +177,7 @@ void CStatisticsListPage::ShowRows() {
 }
 
 void CStatisticsListPage::Refill() {
+  if (!m_RowsMade) return;
   FillRows();
   ShowRows();
 }
@@ -210,10 +257,19 @@ int32_t CPlayersPage::EditablePlayer() const {
   return player;
 }
 
+void CPlayersPage::MakeRowsOfEveryPage() {
+  auto* tabs = dynamic_cast<CJTabControl*>(GetParent());
+  if (!tabs) return;
+  for (int i = 0; i < tabs->GetPageCount(); ++i) {
+    if (auto* page = dynamic_cast<CStatisticsListPage*>(tabs->GetPage(i))) page->MakeRows();
+  }
+}
+
 void CPlayersPage::EditSelectedPlayer() {
   const int32_t index = EditablePlayer();
   CJWindow* screen = GetScreenWindow();
   if (index < 0 || !screen) return;
+  MakeRowsOfEveryPage();
   screen->OpenModal(
       new CPlayerDialog(screen, GetShellText(ShellText::kStatsWindowEditPlayer), GetStats().GetPlayer(index)),
       placecodes::kCentred);
@@ -228,6 +284,7 @@ void CPlayersPage::ConfirmDelete() {
     PlayErrorSound();
     return;
   }
+  MakeRowsOfEveryPage();
   CString question = GetShellText(ShellText::kStatsWindowDeleteQuestion);
   question.SubstituteString(GetStats().GetPlayer(index)->m_Name);
   auto* box = new CJMessageBox(this, GetShellText(ShellText::kStatsWindowDeleteConfirmation), question, nullptr,
@@ -247,6 +304,7 @@ void CPlayersPage::DeleteSelectedPlayer() {
     PlayErrorSound();
     return;
   }
+  MakeRowsOfEveryPage();
   stats.DeletePlayer(index);
   m_Changed = true;
 }
@@ -279,7 +337,6 @@ CHighScoresPage::CHighScoresPage(CJWindow* parent, const CString& title, int32_t
     : CStatisticsListPage(parent, title), m_Filter(filter), m_GameToSelect(gameToSelect) {
   Build();
   m_List->SetCompareFunction(&CompareListCells);
-  if (m_SelectedGameRow >= 0) m_List->SelectItem(static_cast<ListElement>(m_SelectedGameRow), true);
   if (message.IsNotEmpty()) {
     m_Message = new CJStaticText(this, message);
     m_Message->SetWrapSize(m_List->GetWidth(), -1);
@@ -299,45 +356,33 @@ void CHighScoresPage::SetupColumns() {
 }
 
 void CHighScoresPage::FillRows() {
-  m_GameRows.clear();
-  CStats& stats = GetStats();
-  // Room for every listed game at once: a list grown row by row would
-  // touch two or three times its memory, each new page a fault.
-  size_t listed = 0;
-  for (int32_t i = 0; i < stats.GetPlayerCount(); ++i) {
-    if (CPlayerStats* player = stats.GetPlayer(i))
-      listed += player->GetRoundSetStats(stats.GetRoundSet())->m_AllGamesPlayed.GetCount();
-  }
-  m_GameRows.reserve(listed);
-  for (int32_t i = 0; i < stats.GetPlayerCount(); ++i) {
-    CPlayerStats* player = stats.GetPlayer(i);
-    if (!player) continue;
-    const CPlayerStatsForRoundSet* record = player->GetRoundSetStats(stats.GetRoundSet());
-    for (uint32_t g = 0; g < record->m_AllGamesPlayed.GetCount(); ++g) {
-      const CGameStats* game = record->m_AllGamesPlayed[g].Get();
-      if (!game || (m_Filter != -1 && game->m_LevelOfDifficulty != m_Filter)) continue;
-      m_GameRows.push_back(GameRow{i, player->m_Name, game->m_PointsScored, game->m_LevelOfDifficulty,
-                                   game->m_SecondsPlayed, game->m_StartingRoundNumber, game->m_EndingRoundNumber,
-                                   game == m_GameToSelect});
+  // The rows are the kept order itself: the ranking copies it before a
+  // change while this page holds it.
+  m_GameRows = GetStats().GetRanking().GetOrder(m_Filter);
+  m_SelectedGameRow = -1;
+  if (!m_GameToSelect || !m_GameRows) return;
+  const RankedGames& rows = *m_GameRows;
+  const int32_t points = m_GameToSelect->m_PointsScored;
+  auto row = std::partition_point(rows.begin(), rows.end(), [points](const RankedGame& r) { return r.points > points; });
+  for (; row != rows.end() && row->points == points; ++row) {
+    if (row->game == m_GameToSelect) {
+      m_SelectedGameRow = static_cast<int32_t>(row - rows.begin());
+      break;
     }
   }
-  // The order the list gives the score column: by value, the highest
-  // first, equal scores in the order above. Scores are 0 or more, so their
-  // value is that of the digits the list would compare.
-  std::stable_sort(m_GameRows.begin(), m_GameRows.end(),
-                   [](const GameRow& a, const GameRow& b) { return a.points > b.points; });
-  m_SelectedGameRow = -1;
-  for (size_t row = 0; row < m_GameRows.size(); ++row)
-    if (m_GameRows[row].selected) m_SelectedGameRow = static_cast<int32_t>(row);
+}
+
+void CHighScoresPage::RowsShown() {
+  if (m_SelectedGameRow >= 0) m_List->SelectItem(static_cast<ListElement>(m_SelectedGameRow), true);
 }
 
 int32_t CHighScoresPage::GetRowPlayer(uint32_t row) const {
-  return row < m_GameRows.size() ? m_GameRows[row].player : -1;
+  return row < GetRowCount() ? (*m_GameRows)[row].player : -1;
 }
 
 void CHighScoresPage::MakeRowText(CString& out, uint32_t row) const {
-  if (row >= m_GameRows.size()) return;
-  const GameRow& r = m_GameRows[row];
+  if (row >= GetRowCount()) return;
+  const RankedGame& r = (*m_GameRows)[row];
   out.Format("%s\t%s\t%s\t%s\t%s\t%s", r.name.GetText(), WithCommas(r.points).GetText(),
              GetDifficultyName(r.difficulty).GetText(), HoursMinutesSeconds(r.seconds).GetText(),
              GetRoundNumberText(r.startingRound).GetText(), GetRoundNumberText(r.endingRound).GetText());

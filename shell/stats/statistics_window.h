@@ -18,13 +18,17 @@
 // - A page (CStatisticsListPage) is a 690-pixel header over a 690 x 360
 //   list of its rows (CStatisticsRows): one value per row, the index of the
 //   row's player in GetStats, and a tab-separated text. The rows are made
-//   once, as copies of the figures they show, already in the order of the
+//   once, when the page is first shown (drawn, selected, or its list asked
+//   for), as copies of the figures they show, already in the order of the
 //   page's sort column (so the list does not sort them as it takes them);
 //   a row's text is made from its copy only when the list asks for it (the
 //   rows drawn, or all of them when the user sorts by another column), so a
-//   window over thousands of listed games opens within a frame. The players
-//   page makes its rows again when it gains the focus after an edit or a
-//   delete; the other pages keep what they showed.
+//   window over thousands of listed games opens within a frame. A
+//   high-score page's rows are the order GetStats keeps of the listed games
+//   (high_score_ranking.h), shared, not copied. The players page makes its
+//   rows again when it gains the focus after an edit or a delete; the other
+//   pages keep what they showed (an edit or a delete makes the rows of
+//   every page not shown yet first).
 // - The last player of the list (the guest made at the first start) is
 //   neither edited nor deleted. The current player is not deleted while a
 //   game is played (the error sound plays instead). Deleting saves nothing:
@@ -37,10 +41,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/lists/list_model.h"
 #include "foundation/text/string.h"
+#include "shell/stats/high_score_ranking.h"
+#include "ui/controls/list_boxes/list_source.h"
 #include "ui/dialogs/dialog.h"
 #include "ui/frames/container_window.h"
 
@@ -52,6 +59,17 @@ class CJStaticText;
 class CJTabControl;
 
 // ---- Pages ----
+
+// The memory of a page's list rows, kept between windows in the shell
+// context (CShellContext::Statistics::windowMemory): the first page made
+// of a window takes it, with room for a few more rows, and the page with
+// the most rows gives it back as the window goes. So a game over's window
+// writes its rows where the window before had them, and takes no fresh
+// pages for them.
+class CStatisticsWindowMemory {
+ public:
+  std::vector<ListRow> rows;
+};
 
 class CStatisticsListPage;
 
@@ -100,18 +118,27 @@ class CStatisticsListPage : public CJContainerWindow {
   virtual void MakeRowText(CString& out, uint32_t row) const = 0;
 
   CJHeader* GetHeader() const { return m_Header; }
-  CJListBox* GetList() const { return m_List; }
+  // The list, its rows made first.
+  CJListBox* GetList();
   const CStatisticsRows& GetRows() const { return m_Rows; }
   // The player index of the selected row; -1 without a selection.
   int32_t GetSelectedPlayer() const;
+  // Makes the rows and gives them to the list, once: when the page is
+  // first shown.
+  void MakeRows();
+
+  // Shown or drawn: the rows made first.
+  void SetVisible(bool visible, bool notify) override;
+  void Draw(COffsetClippedProxyFrame* frame) override;
 
  protected:
-  // The header at the top left, its columns, the rows, and the list below
-  // the header showing them, in the order they were made. Derived
-  // constructors call it.
+  // The header at the top left, its columns, and the list below the header
+  // that shows the rows once they are made. Derived constructors call it.
   void Build();
-  // Makes the rows again and gives them to the list.
+  // Makes the rows again and gives them to the list (when they were made).
   void Refill();
+  // The rows were given to the list (MakeRows).
+  virtual void RowsShown() {}
 
   // Gives the rows to the list: as made while the header sorts as it did
   // when they were made, else sorted by the list.
@@ -120,6 +147,7 @@ class CStatisticsListPage : public CJContainerWindow {
   CJHeader* m_Header = nullptr;
   CJListBox* m_List = nullptr;
   CStatisticsRows m_Rows{*this};
+  bool m_RowsMade = false;
   // The header's sort column and direction the rows are made in.
   int m_MadeColumn = 0;
   int32_t m_MadeDescending = 0;
@@ -138,6 +166,9 @@ class CPlayersPage : public CStatisticsListPage {
   int32_t GetRowPlayer(uint32_t row) const override;
   void MakeRowText(CString& out, uint32_t row) const override;
 
+  // The rows of every page of the window not shown yet, made now: the
+  // figures as they are before an edit or a delete.
+  void MakeRowsOfEveryPage();
   // "Edit Player", or a double click on a row: the player dialog of the
   // selected player, modal and centred on the screen.
   void EditSelectedPlayer();
@@ -187,37 +218,35 @@ class CHighScoresPage : public CStatisticsListPage {
   void SetupColumns() override;
   // For each player in list order, each listed game of the round set in use
   // at the page's difficulty: name, score, difficulty, time, start, end; by
-  // score, the highest first (that order among equal scores).
+  // score, the highest first (that order among equal scores). The order
+  // GetStats keeps (CStats::GetRanking), shared.
   void FillRows() override;
-  uint32_t GetRowCount() const override { return static_cast<uint32_t>(m_GameRows.size()); }
+  uint32_t GetRowCount() const override { return m_GameRows ? static_cast<uint32_t>(m_GameRows->size()) : 0; }
   int32_t GetRowPlayer(uint32_t row) const override;
   void MakeRowText(CString& out, uint32_t row) const override;
 
   int32_t GetFilter() const { return m_Filter; }
-  // The row model index of the game to select; -1 when it is not listed.
-  int32_t GetSelectedGameRow() const { return m_SelectedGameRow; }
+  // The row model index of the game to select, the rows made first; -1
+  // when it is not listed.
+  int32_t GetSelectedGameRow() {
+    MakeRows();
+    return m_SelectedGameRow;
+  }
   // The message under the list; none without one.
   CJStaticText* GetMessage() const { return m_Message; }
 
  private:
-  // The figures a row shows, as they were when the rows were made (a
-  // player deleted meanwhile leaves the page as it was).
-  struct GameRow {
-    int32_t player;
-    CString name;
-    int32_t points;
-    int32_t difficulty;
-    float seconds;
-    int32_t startingRound;
-    int32_t endingRound;
-    bool selected;  // the game to select
-  };
+  // The game's row selected.
+  void RowsShown() override;
 
   int32_t m_Filter = -1;
   const CGameStats* m_GameToSelect = nullptr;
   int32_t m_SelectedGameRow = -1;
   CJStaticText* m_Message = nullptr;
-  std::vector<GameRow> m_GameRows;
+  // The figures the rows show, as they were when the rows were made (a
+  // player deleted meanwhile leaves the page as it was: the ranking copies
+  // an order a page holds before it changes it).
+  std::shared_ptr<const RankedGames> m_GameRows;
 };
 
 // The high-score lists' order of two cells of a column (texts as the list

@@ -31,6 +31,7 @@
 #include "platform/host/background_work.h"
 #include "shell/shell_context.h"
 #include "shell/shell_texts.h"
+#include "shell/stats/high_score_ranking.h"
 #include "shell/stats/stats_text.h"
 #include "ui/root_window/screen_window.h"
 
@@ -238,8 +239,9 @@ CStatsTextPieces& TextPieces() {
 
 // The snapshot of the one CStats a save writes now; null when the file may
 // not be replaced (KeepDamagedFileBeforeSave, the system's reason then in
-// LastFileError).
-std::shared_ptr<StatsSnapshot> TakeStatsSnapshot() {
+// LastFileError). `onlyNoted`: only the players that may have changed are
+// compared with the text kept of them (stats_text.h).
+std::shared_ptr<StatsSnapshot> TakeStatsSnapshot(bool onlyNoted) {
   CShellContext::Statistics& shared = Shared();
   platform::ClearLastFileError();
   if (!PrepareStatsFileForSave(kStatsFileName)) return nullptr;
@@ -249,7 +251,7 @@ std::shared_ptr<StatsSnapshot> TakeStatsSnapshot() {
     snapshot->refused = true;
     snapshot->refusal = platform::LastFileError();
   } else {
-    snapshot->text = TextPieces().Plan(*shared.stats);
+    snapshot->text = TextPieces().Plan(*shared.stats, onlyNoted);
     snapshot->path = GetDiskPath(kStatsFileName, kFlags).GetText();
   }
   return snapshot;
@@ -281,7 +283,7 @@ bool SaveSharedStatsNow(bool whileRunning, SaveFailureNotice notice) {
   CShellContext::Statistics& shared = Shared();
   TakeWriterAnswer(true, whileRunning);
   shared.saveWanted = false;
-  const std::shared_ptr<StatsSnapshot> snapshot = TakeStatsSnapshot();
+  const std::shared_ptr<StatsSnapshot> snapshot = TakeStatsSnapshot(false);
   if (!snapshot) return TellSaveResult(false, platform::LastFileError(), whileRunning, notice);
   const platform::WorkAnswer answer = WriteStatsSnapshot(*snapshot);
   return TellSaveResult(answer.worked, answer.reason, whileRunning, notice);
@@ -294,7 +296,8 @@ bool StartStatsWriter(SaveFailureNotice notice) {
   CShellContext::Statistics& shared = Shared();
   if (!shared.writeInBackground) return SaveSharedStatsNow(true, notice);
   shared.stats->StoreGameInProgress();
-  const std::shared_ptr<StatsSnapshot> snapshot = TakeStatsSnapshot();
+  // The game over's save: its cost follows what the game changed.
+  const std::shared_ptr<StatsSnapshot> snapshot = TakeStatsSnapshot(true);
   if (!snapshot) return TellSaveResult(false, platform::LastFileError(), true, notice);
   const bool started = shared.writer.Start([snapshot] { return WriteStatsSnapshot(*snapshot); });
   return started || SaveSharedStatsNow(true, notice);
@@ -524,23 +527,46 @@ void CPlayerStats::KeepInRange() {
   for (uint32_t i = 0; i < m_RoundSets.GetCount(); ++i) m_RoundSets[i]->KeepInRange();
 }
 
-CPlayerStatsForRoundSet* CPlayerStats::GetRoundSetStats(int32_t roundSetIndex) {
+namespace {
+
+// The key of a round set's records: the file-name part of its catalog item
+// name, so that a round set moved to another folder keeps its player's
+// progress.
+CString RoundSetKey(int32_t roundSetIndex) {
   if (roundSetIndex == -1) roundSetIndex = GetStats().GetRoundSet();
   CString itemName;
   GetRoundSetList().GetItemNameString(itemName, static_cast<uint32_t>(roundSetIndex));
-  // Keyed by the file-name part so that a round set moved to another folder
-  // keeps its player's progress.
-  const CString key(GetFileNamePart(itemName.GetText()));
-  for (uint32_t i = 0; i < m_RoundSets.GetCount(); ++i) {
-    CPlayerStatsForRoundSet* record = m_RoundSets[i].Get();
+  return CString(GetFileNamePart(itemName.GetText()));
+}
+
+template <class Records>
+auto FindRecord(Records& records, const CString& key) -> decltype(records[0].Get()) {
+  for (uint32_t i = 0; i < records.GetCount(); ++i) {
+    auto* record = records[i].Get();
     if (record && record->m_RoundSetName.CompareNoCase(key) == 0) return record;
   }
+  return nullptr;
+}
+
+}  // namespace
+
+const CPlayerStatsForRoundSet* CPlayerStats::FindRoundSetStats(int32_t roundSetIndex) const {
+  return FindRecord(m_RoundSets, RoundSetKey(roundSetIndex));
+}
+
+CPlayerStatsForRoundSet* CPlayerStats::GetRoundSetStats(int32_t roundSetIndex) {
+  const CString key = RoundSetKey(roundSetIndex);
+  if (CPlayerStatsForRoundSet* record = FindRecord(m_RoundSets, key)) return record;
   auto* record = new CPlayerStatsForRoundSet;
   record->ResetToDefaults();
   record->m_RoundSetName = key;
   auto* slot = static_cast<COwnedObject<CPlayerStatsForRoundSet>*>(
       ArrayDescriptor(SGetClassInfo(), "Stats For Round Sets").Append(this));
   slot->Reset(record);
+  // The player's text changed: the shared statistics note it (a player of
+  // other statistics has none to tell).
+  CShellContext* context = CShellContext::CurrentIfAny();
+  if (context && context->m_Statistics.stats) context->m_Statistics.stats->NotePlayerChanged(this);
   return record;
 }
 
@@ -568,6 +594,34 @@ void CStats::DeclareProperties(CClassInfo& info) {
                                                CGameStats::SGetClassInfo(), EDIT_EDITABLE));
 }
 
+void CStats::SetCurrentPlayer(int32_t index) {
+  NotePlayerChanged(GetCurrentPlayer());
+  m_CurrentPlayer = index;
+  NotePlayerChanged(GetCurrentPlayer());
+}
+
+void CStats::NotePlayerChanged(const CPlayerStats* player) {
+  if (!player || m_EveryPlayerNoted) return;
+  if (std::find(m_NotedPlayers.begin(), m_NotedPlayers.end(), player) != m_NotedPlayers.end()) return;
+  // Past a few players a plan might as well compare them all.
+  if (m_NotedPlayers.size() >= 64) {
+    m_EveryPlayerNoted = true;
+    m_NotedPlayers.clear();
+    return;
+  }
+  m_NotedPlayers.push_back(player);
+}
+
+bool CStats::MayHaveChanged(const CPlayerStats& player) const {
+  return m_EveryPlayerNoted || &player == GetCurrentPlayer() ||
+         std::find(m_NotedPlayers.begin(), m_NotedPlayers.end(), &player) != m_NotedPlayers.end();
+}
+
+void CStats::ClearChangeNotes() {
+  m_NotedPlayers.clear();
+  m_EveryPlayerNoted = false;
+}
+
 CPlayerStats* CStats::GetPlayer(int32_t index) const {
   if (index < 0 || static_cast<uint32_t>(index) >= m_Players.GetCount()) return nullptr;
   return m_Players[static_cast<uint32_t>(index)].Get();
@@ -575,11 +629,14 @@ CPlayerStats* CStats::GetPlayer(int32_t index) const {
 
 void CStats::AddPlayer(CPlayerStats* player) {
   const uint32_t count = m_Players.GetCount();
+  NotePlayerChanged(GetCurrentPlayer());
+  NotePlayerChanged(player);
   // Before the last entry, so that the guest made with the list stays last.
   const uint32_t position = count == 0 ? 0 : count - 1;
   ArrayDescriptor(SGetClassInfo(), "Players").SetCount(this, count + 1, static_cast<int32_t>(position));
   m_Players[position].Reset(player);
   m_CurrentPlayer = static_cast<int32_t>(position);
+  ForgetRanking();
 }
 
 void CStats::DeletePlayer(int32_t index) {
@@ -587,6 +644,7 @@ void CStats::DeletePlayer(int32_t index) {
   if (index >= 0 && static_cast<uint32_t>(index) < count) {
     m_Players[static_cast<uint32_t>(index)].Reset();
     ArrayDescriptor(SGetClassInfo(), "Players").SetCount(this, count - 1, index);
+    ForgetRanking();
   }
   if (m_CurrentPlayer == index) {
     m_CurrentPlayer = 0;
@@ -601,6 +659,8 @@ CPlayerStatsForRoundSet* CStats::GetCurrentRoundSetStats() {
 }
 
 void CStats::EnsurePlayers() {
+  ForgetRanking();
+  NoteEveryPlayerChanged();
   // An entry without a player ("Player=" in a file) is no player: the
   // current index would point at nothing.
   for (uint32_t i = m_Players.GetCount(); i-- > 0;) {
@@ -676,13 +736,28 @@ void CStats::FoldInFinishedGame() {
   m_AllPlayersBest.TakeBestOf(m_CurrentGame);
 }
 
-uint32_t CStats::CountBetterGamesOfAllPlayers(int32_t points, int32_t difficulty) {
-  uint32_t count = 0;
-  for (uint32_t i = 0; i < m_Players.GetCount(); ++i) {
-    if (CPlayerStats* player = m_Players[i].Get())
-      count += player->GetRoundSetStats(m_RoundSet)->CountBetterGames(points, difficulty);
+CHighScoreRanking& CStats::GetRanking() {
+  if (!m_Ranking || m_Ranking->GetRoundSet() != m_RoundSet) {
+    if (!m_Ranking) m_Ranking = std::make_shared<CHighScoreRanking>();
+    m_Ranking->Build(*this, m_RoundSet);
   }
-  return count;
+  return *m_Ranking;
+}
+
+uint32_t CStats::CountBetterGamesOfAllPlayers(int32_t points, int32_t difficulty) {
+  CHighScoreRanking& ranking = GetRanking();
+  // Every player has a record of the round set once its games are ranked
+  // (the statistics window shows one for each); made here for those
+  // without, as a count over every record would make them. They list no
+  // games, so the ranking stands.
+  if (ranking.GetPlayersWithoutRecord() > 0) {
+    NoteEveryPlayerChanged();
+    for (uint32_t i = 0; i < m_Players.GetCount(); ++i) {
+      if (CPlayerStats* player = m_Players[i].Get()) player->GetRoundSetStats(m_RoundSet);
+    }
+    ranking.SetPlayersWithoutRecord(0);
+  }
+  return ranking.CountBetter(points, difficulty);
 }
 
 CGameStats* CStats::AddCurrentGameToHistory() {
@@ -692,6 +767,10 @@ CGameStats* CStats::AddCurrentGameToHistory() {
   auto* slot = static_cast<COwnedObject<CGameStats>*>(
       ArrayDescriptor(CPlayerStatsForRoundSet::SGetClassInfo(), "All Games Played").Append(record));
   slot->Reset(copy);
+  // Followed in place when kept; otherwise built with the game in it when
+  // next asked for.
+  if (m_Ranking && m_Ranking->GetRoundSet() == m_RoundSet)
+    m_Ranking->Add(m_CurrentPlayer, GetCurrentPlayer()->m_Name, *copy);
   return copy;
 }
 
@@ -718,6 +797,7 @@ bool LoadStatsFile(CStats& stats, const char* fileName) {
     if (!loaded) reason = report;
   }
   file.Close();
+  stats.ForgetRanking();
   // A file that stops part way holds only some of the players and records:
   // none of it is kept (the file itself is kept aside below).
   if (loaded) {
@@ -779,6 +859,9 @@ CStats& GetStats() {
     // Every player's block of the file's text made now, with the load: a
     // save afterwards makes only the blocks of the players it changed.
     TextPieces().Plan(*stats);
+    // And the high-score lists put in order, which a game over then
+    // follows game by game.
+    stats->GetRanking();
   }
   return *stats;
 }

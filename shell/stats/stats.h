@@ -26,7 +26,10 @@
 //   folded into the totals and bests (RecordFinishedGame) and listed when
 //   it qualifies (AddCurrentGameToHistory); "Points Scored" is compared
 //   as a signed count: a score below 0 never ranks above one of 0 or more,
-//   and gameplay keeps it at 0 or more.
+//   and gameplay keeps it at 0 or more. The lists' order is kept between
+//   game overs (GetRanking, high_score_ranking.h): built with the load, a
+//   game over ranks its game and puts it in its place without going over
+//   every player.
 // - Bad input: a missing, unreadable or damaged file leaves the defaults
 //   plus the guest, whatever part of it was read. A file that is there but
 //   does not read is first copied aside ("Stats.dat damaged 00", the next
@@ -62,7 +65,8 @@
 //   players. The main thread takes only a plan of the file's text: the
 //   players' blocks of it are kept between saves and made again only for
 //   the players that changed (stats_text.h; all of them once, with the
-//   load). A thread of its own puts the text together, compresses it and
+//   load); the game over's plan compares only the current player and those
+//   noted as changed (NotePlayerChanged), every other save every player. A thread of its own puts the text together, compresses it and
 //   saves it whole. A failure it finds later comes in a box in front of
 //   the windows. Every other save, and the save at exit, waits for it
 //   first, and writes from the kept blocks too.
@@ -71,12 +75,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "foundation/text/string.h"
 #include "game/playfield/game_shell.h"
 #include "objects/classes/object.h"
 #include "objects/properties/compound/array_properties.h"
 #include "objects/properties/object_pointer_property.h"
+
+class CHighScoreRanking;
 
 // ---- Game record ----
 
@@ -186,6 +194,8 @@ class CPlayerStats : public CObject {
   // round set of GetStats), made and appended when missing. Records match
   // by the file-name part of the catalog item name, letter case ignored.
   CPlayerStatsForRoundSet* GetRoundSetStats(int32_t roundSetIndex);
+  // The record GetRoundSetStats answers, when there is one; none is made.
+  const CPlayerStatsForRoundSet* FindRoundSetStats(int32_t roundSetIndex) const;
 
   uint32_t GetRoundSetCount() const { return m_RoundSets.GetCount(); }
   // Values read from a file into their ranges: empty round-set entries
@@ -205,8 +215,9 @@ class CStats : public CObject {
  public:
   // The player at "Current Player"; null when the index is outside the list.
   CPlayerStats* GetCurrentPlayer() const { return GetPlayer(m_CurrentPlayer); }
-  // Sets the index without a check.
-  void SetCurrentPlayer(int32_t index) { m_CurrentPlayer = index; }
+  // Sets the index without a check; the players current before and after
+  // are noted as changed (NotePlayerChanged).
+  void SetCurrentPlayer(int32_t index);
   int32_t GetCurrentPlayerIndex() const { return m_CurrentPlayer; }
   // Null outside the list.
   CPlayerStats* GetPlayer(int32_t index) const;
@@ -252,12 +263,31 @@ class CStats : public CObject {
   // round set in use and of all players. Nothing is saved.
   void FoldInFinishedGame();
   // CountBetterGames over every player's record for the round set in use
-  // (records are made on the way when missing).
+  // (records are made on the way when missing), from the kept ranking.
   uint32_t CountBetterGamesOfAllPlayers(int32_t points, int32_t difficulty);
   // Appends a copy of the current game to the current player's listed
   // games for the round set in use; the copy, or null without a current
-  // player.
+  // player. The kept ranking takes it in its place.
   CGameStats* AddCurrentGameToHistory();
+  // The listed games of the round set in use in the high-score lists'
+  // order (high_score_ranking.h), kept between calls: built when first
+  // asked for, and again after the players or the round set in use
+  // changed, a load, or ForgetRanking.
+  CHighScoreRanking& GetRanking();
+  // The kept ranking is built again when next asked for: a change it does
+  // not follow (a player's name edited, records read anew).
+  void ForgetRanking() { m_Ranking.reset(); }
+
+  // ---- Players changed since the last plan of the file's text ----
+  // (stats_text.h: the game over's save compares only these with what it
+  // wrote before.) AddPlayer and SetCurrentPlayer note the players they
+  // touch, GetRoundSetStats a player it makes a record for; code that
+  // changes a player that is not current notes it.
+  void NotePlayerChanged(const CPlayerStats* player);
+  void NoteEveryPlayerChanged() { m_EveryPlayerNoted = true; }
+  // Noted, or the current player.
+  bool MayHaveChanged(const CPlayerStats& player) const;
+  void ClearChangeNotes();
 
   CGameStats m_AllPlayersTotals;                         // "All Players Totals"
   CGameStats m_AllPlayersBest;                           // "All Players Best"
@@ -268,6 +298,11 @@ class CStats : public CObject {
   GameInProgressStats m_GameInProgress;                  // not saved
   CPropertyArray<COwnedObject<CPlayerStats>> m_Players;  // "Players" ("Player")
   int32_t m_CurrentPlayer = 0;                           // "Current Player"
+
+ private:
+  std::shared_ptr<CHighScoreRanking> m_Ranking;  // not saved
+  std::vector<const CPlayerStats*> m_NotedPlayers;
+  bool m_EveryPlayerNoted = false;
 };
 
 // ---- The statistics file ----

@@ -38,21 +38,30 @@ struct CStatsTextPieces::Kept {
 CStatsTextPieces::CStatsTextPieces() = default;
 CStatsTextPieces::~CStatsTextPieces() = default;
 
-StatsTextPlan CStatsTextPieces::Plan(CStats& stats) {
+StatsTextPlan CStatsTextPieces::Plan(CStats& stats, bool onlyNoted) {
   ++m_Plan;
   StatsTextPlan plan;
   CObjectFile file;
-  OpenInMemory(file);
+  // Room at once for a text as long as the last plan's and a block for
+  // each kept player: grown step by step, each step would take fresh
+  // memory and copy what it held.
+  auto stream = std::make_unique<CMemoryStream>();
+  stream->Reserve(static_cast<uint32_t>(m_AroundSize + m_AroundSize / 8 + 256));
+  file.OpenMemory(std::move(stream), FILE_WRITE);
+  plan.blocks.reserve(m_Kept.size() + 16);
   CClassInfo* const playerClass = CPlayerStats::SGetClassInfo();
   file.SetBlockWriter([&](CObject& object, CObjectFile& out) {
     if (object.GetClassInfo() != playerClass) return false;
-    const Kept& kept = KeptBlockOf(object, out.GetIndentDepth());
+    const bool compare = !onlyNoted || stats.MayHaveChanged(static_cast<const CPlayerStats&>(object));
+    const Kept& kept = KeptBlockOf(object, out.GetIndentDepth(), compare);
     plan.blocks.push_back(StatsTextPlan::Block{static_cast<uint32_t>(out.Tell()), kept.body});
     out.WriteText(kept.tail.c_str());
     return true;
   });
   stats.WriteText(file, true);
+  stats.ClearChangeNotes();
   plan.around = WrittenBytes(file, 0);
+  m_AroundSize = plan.around.size();
   for (auto it = m_Kept.begin(); it != m_Kept.end();) {
     if (it->second->plan != m_Plan) {
       it = m_Kept.erase(it);
@@ -63,10 +72,10 @@ StatsTextPlan CStatsTextPieces::Plan(CStats& stats) {
   return plan;
 }
 
-const CStatsTextPieces::Kept& CStatsTextPieces::KeptBlockOf(CObject& player, uint32_t depth) {
+const CStatsTextPieces::Kept& CStatsTextPieces::KeptBlockOf(CObject& player, uint32_t depth, bool compare) {
   std::unique_ptr<Kept>& slot = m_Kept[&player];
   if (slot && slot->copy && slot->depth == depth && slot->copy->GetClassInfo() == player.GetClassInfo() &&
-      slot->copy->IsEqual(player)) {
+      (!compare || slot->copy->IsEqual(player))) {
     slot->plan = m_Plan;
     return *slot;
   }

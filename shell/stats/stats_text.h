@@ -10,6 +10,13 @@
 //   player refers to taken as unchanged while the game runs); it makes again
 //   only the blocks of the others. Blocks of players no longer in the
 //   statistics are dropped.
+// - A plan for the game over's save (onlyNoted) compares only the players
+//   that may have changed since the last plan: the current one and those
+//   CStats noted (CStats::NotePlayerChanged: a player made current or
+//   added, a record made for one, a player's tutorial record reset); every
+//   other player's kept block is taken as it is. So its cost follows what
+//   the game changed, not the players stored. Every other save compares
+//   every player, and so writes whatever a missed note left out.
 // - The text comes in two steps. Plan (the thread that owns the statistics)
 //   writes the text around the players' blocks and notes where each block
 //   goes; StatsTextPlan::Join makes the whole text, byte for byte what
@@ -55,17 +62,20 @@ class CStatsTextPieces {
   CStatsTextPieces& operator=(const CStatsTextPieces&) = delete;
 
   // The plan of `stats`'s text, the blocks of changed or new players made
-  // now and kept.
-  StatsTextPlan Plan(CStats& stats);
+  // now and kept; with `onlyNoted`, only the players `stats` says may have
+  // changed are compared with their copies. The notes are cleared.
+  StatsTextPlan Plan(CStats& stats, bool onlyNoted = false);
   // Blocks made again by the plans so far (each player's first included).
   uint64_t GetBlocksMade() const { return m_BlocksMade; }
 
  private:
   struct Kept;
   // The block of `player` at the file's indentation, kept or made now.
-  const Kept& KeptBlockOf(CObject& player, uint32_t depth);
+  // Unless `compare`, a kept block of that indentation is taken unchecked.
+  const Kept& KeptBlockOf(CObject& player, uint32_t depth, bool compare);
 
   std::unordered_map<const CObject*, std::unique_ptr<Kept>> m_Kept;
   uint64_t m_Plan = 0;  // the plans made, to drop blocks a plan did not use
   uint64_t m_BlocksMade = 0;
+  size_t m_AroundSize = 0;  // of the last plan's text around the blocks
 };

@@ -4,6 +4,7 @@
 // fail without touching "Stats.dat".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <limits>
@@ -16,6 +17,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/overlays/string_pair_array.h"
 #include "platform/filesystem/fs.h"
+#include "shell/stats/high_score_ranking.h"
 #include "shell/stats/statistics_window.h"
 #include "shell/stats/stats.h"
 #include "tests/shell/players/screens_fixture.h"
@@ -530,6 +532,9 @@ TEST_F(HighScoresTest, SavesAskedWhileOneIsWrittenEndWithTheNewestState) {
 // holds the bytes a save by SaveToFile writes of the same statistics, with
 // few players or many, whatever changed since the save before: a save
 // takes the kept text of the players it did not change, and only theirs.
+// A change to a player who is not current is noted, as the game's own code
+// notes it (the game over's save compares only the players noted and the
+// current one).
 TEST_F(HighScoresTest, SavesWriteWhatADirectSaveOfTheSameStatisticsWrites) {
   const auto sameAsDirectSave = [&](const std::string& step, bool inBackground) {
     SCOPED_TRACE(step);
@@ -552,27 +557,46 @@ TEST_F(HighScoresTest, SavesWriteWhatADirectSaveOfTheSameStatisticsWrites) {
   };
   static const Change kChanges[] = {
       {"nothing", [](CStats&) {}},
-      {"the first player's name", [](CStats& s) { s.GetPlayer(0)->m_Name = CString("Renamed"); }},
+      {"the first player's name",
+       [](CStats& s) {
+         s.GetPlayer(0)->m_Name = CString("Renamed");
+         s.NotePlayerChanged(s.GetPlayer(0));
+       }},
       {"a listed game's points",
        [](CStats& s) {
          auto& games = s.GetPlayer(s.GetPlayerCount() - 1)->GetRoundSetStats(-1)->m_AllGamesPlayed;
          if (games.GetCount() > 0) games[games.GetCount() - 1]->m_PointsScored += 1;
+         s.NotePlayerChanged(s.GetPlayer(s.GetPlayerCount() - 1));
        }},
       {"seconds played from 0 to -0",
-       [](CStats& s) { s.GetPlayer(0)->GetRoundSetStats(-1)->m_CareerBest.m_SecondsPlayed = -0.0f; }},
+       [](CStats& s) {
+         s.GetPlayer(0)->GetRoundSetStats(-1)->m_CareerBest.m_SecondsPlayed = -0.0f;
+         s.NotePlayerChanged(s.GetPlayer(0));
+       }},
       {"the last player's ship",
        [](CStats& s) {
          CPlayerStats* last = s.GetPlayer(s.GetPlayerCount() - 1);
          last->m_ShipArt = (last->m_ShipArt + 1) % static_cast<int32_t>(GetSequenceList().GetCount());
+         s.NotePlayerChanged(last);
        }},
       {"a rings count",
-       [](CStats& s) { s.GetPlayer(s.GetPlayerCount() / 2)->GetRoundSetStats(-1)->RecordRingsFound(4, 3); }},
+       [](CStats& s) {
+         s.GetPlayer(s.GetPlayerCount() / 2)->GetRoundSetStats(-1)->RecordRingsFound(4, 3);
+         s.NotePlayerChanged(s.GetPlayer(s.GetPlayerCount() / 2));
+       }},
       {"a suspended game",
        [](CStats& s) {
          auto* suspended = new CSuspendedGameStats;
          suspended->ResetToDefaults();
          suspended->m_BallsLeft = 2;
          s.GetPlayer(0)->GetRoundSetStats(-1)->m_SuspendedGame.Reset(suspended);
+         s.NotePlayerChanged(s.GetPlayer(0));
+       }},
+      {"a player changed while current, then another made current",
+       [](CStats& s) {
+         s.SetCurrentPlayer(0);
+         s.GetCurrentPlayer()->m_LastSelectedDifficulty = 3;
+         s.SetCurrentPlayer(s.GetPlayerCount() - 1);
        }},
       {"a player added before the guest",
        [](CStats& s) {
@@ -603,6 +627,108 @@ TEST_F(HighScoresTest, SavesWriteWhatADirectSaveOfTheSameStatisticsWrites) {
       sameAsDirectSave(std::to_string(players) + " players, after " + change.what, ++step % 2 != 0);
     }
   }
+}
+
+// The high-score lists as a walk over every player's listed games of the set
+// in use makes them: each player in list order, each listed game in order,
+// then a stable sort by points, the highest first.
+std::vector<RankedGame> WalkedOrder(int32_t filter) {
+  CStats& stats = GetStats();
+  std::vector<RankedGame> rows;
+  for (int32_t i = 0; i < stats.GetPlayerCount(); ++i) {
+    const CPlayerStatsForRoundSet* record = stats.GetPlayer(i)->FindRoundSetStats(stats.GetRoundSet());
+    if (!record) continue;
+    for (uint32_t g = 0; g < record->m_AllGamesPlayed.GetCount(); ++g) {
+      const CGameStats* game = record->m_AllGamesPlayed[g].Get();
+      if (filter != -1 && game->m_LevelOfDifficulty != filter) continue;
+      rows.push_back(RankedGame{game, stats.GetPlayer(i)->m_Name, i, game->m_PointsScored, game->m_LevelOfDifficulty,
+                                game->m_StartingRoundNumber, game->m_EndingRoundNumber, game->m_SecondsPlayed});
+    }
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const RankedGame& a, const RankedGame& b) { return a.points > b.points; });
+  return rows;
+}
+
+std::string Described(const std::vector<RankedGame>& rows) {
+  std::string text;
+  for (const RankedGame& r : rows)
+    text += std::string(r.name.GetText()) + "#" + std::to_string(r.player) + ":" + std::to_string(r.points) + "/" +
+            std::to_string(r.difficulty) + (r.game ? "" : "(no game)") + " ";
+  return text;
+}
+
+// The ranking kept between game overs, updated for one player at a time,
+// is the order a walk over every player makes, after each change of a
+// table of them; the counts of better games (the rank a game over tells)
+// are the walk's, and a page that shows an order keeps it as it was.
+TEST_F(HighScoresTest, TheKeptRankingIsTheOrderOfAWalkOverEveryPlayerAfterEachChange) {
+  for (const char* name : {"Ann", "Bob", "Cy", "Di"}) AddPlayer(name);
+  // Player 0 .. 3 are Ann .. Di; the guest is last.
+  struct Change {
+    const char* what;
+    void (*make)();
+  };
+  static const Change kChanges[] = {
+      {"a first game", [] { ListGame(1, 500, 1); }},
+      {"a tie with a later player", [] { ListGame(3, 500, 1); }},
+      {"a tie with an earlier and a later player", [] { ListGame(2, 500, 1); }},
+      {"the same player ties its own game", [] { ListGame(2, 500, 1); }},
+      {"a new best", [] { ListGame(0, 9000, 1); }},
+      {"a new worst", [] { ListGame(3, 0, 1); }},
+      {"other difficulties", [] {
+         ListGame(0, 700, 0);
+         ListGame(1, 700, 2);
+         ListGame(2, 700, 3);
+       }},
+      {"a difficulty out of range (listed, on no difficulty's page)", [] { ListGame(1, 650, 7); }},
+      {"points below zero", [] { ListGame(0, -5, 1); }},
+      {"the guest's game", [] { ListGame(GetStats().GetPlayerCount() - 1, 500, 1); }},
+      {"a player added before the guest", [] {
+         AddPlayer("Eve");
+         ListGame(GetStats().GetCurrentPlayerIndex(), 500, 1);
+       }},
+      {"a player deleted", [] { GetStats().DeletePlayer(1); }},
+      {"a player renamed", [] {
+         GetStats().GetPlayer(0)->m_Name = CString("Annie");
+         GetStats().ForgetRanking();
+       }},
+      {"games after the rebuild", [] {
+         ListGame(0, 500, 1);
+         ListGame(2, 501, 1);
+       }},
+  };
+  CStats& stats = GetStats();
+  for (const Change& change : kChanges) {
+    SCOPED_TRACE(change.what);
+    stats.GetRanking();  // kept from before the change, updated by it
+    change.make();
+    for (int32_t filter = -1; filter < 4; ++filter) {
+      SCOPED_TRACE("filter " + std::to_string(filter));
+      const std::shared_ptr<const RankedGames> kept = stats.GetRanking().GetOrder(filter);
+      ASSERT_NE(kept, nullptr);
+      EXPECT_EQ(Described(*kept), Described(WalkedOrder(filter)));
+      const std::vector<RankedGame> walked = WalkedOrder(filter);
+      ASSERT_EQ(kept->size(), walked.size());
+      for (size_t i = 0; i < walked.size(); ++i) EXPECT_EQ((*kept)[i].game, walked[i].game) << "row " << i;
+    }
+    for (int32_t difficulty : {0, 1, 2, 3, 7}) {
+      for (int32_t points : {-10, -5, 0, 499, 500, 501, 700, 9000, 10000}) {
+        uint32_t walked = 0;
+        for (int32_t i = 0; i < stats.GetPlayerCount(); ++i)
+          if (const CPlayerStatsForRoundSet* record = stats.GetPlayer(i)->FindRoundSetStats(stats.GetRoundSet()))
+            walked += record->CountBetterGames(points, difficulty);
+        EXPECT_EQ(stats.CountBetterGamesOfAllPlayers(points, difficulty), walked)
+            << points << " points at difficulty " << difficulty;
+      }
+    }
+  }
+
+  // A page's order stays as it showed it while the ranking takes a game.
+  const std::shared_ptr<const RankedGames> shown = stats.GetRanking().GetOrder(1);
+  const std::string before = Described(*shown);
+  ListGame(0, 100000, 1);
+  EXPECT_EQ(Described(*shown), before);
+  EXPECT_EQ(stats.GetRanking().GetOrder(1)->front().points, 100000);
 }
 
 // A game over whose save cannot be written ("Stats.dat" has become a

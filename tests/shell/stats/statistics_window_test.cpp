@@ -237,6 +237,48 @@ TEST_F(StatisticsWindowTest, RowsComeInTheOrderTheListSortsThem) {
   Draw();
 }
 
+// A page makes its rows when it is first shown (a game over's window makes
+// only those of the page it opens on); a page not shown before a player is
+// edited or deleted still shows, when it comes, the figures the window
+// opened with, as the pages shown before do.
+TEST_F(StatisticsWindowTest, APageMakesItsRowsWhenFirstShownWithTheFiguresOfTheWindowsOpening) {
+  ListGame(0, 700, 1);  // Ann
+  CGameStats* bobs = ListGame(1, 300, 2);
+  CStatisticsWindow* window = OpenWindow(2, bobs, "Listed");
+  EXPECT_EQ(window->GetPlayersPage()->GetRows().GetCount(), 0u) << "the players page, not shown";
+  for (int page : {1, 2, 3, 5}) EXPECT_EQ(window->GetHighScoresPage(page)->GetRows().GetCount(), 0u) << page;
+  EXPECT_EQ(window->GetHighScoresPage(4)->GetRows().GetCount(), 1u) << "Hard, the page shown";
+  EXPECT_EQ(window->GetHighScoresPage(4)->GetList()->GetSelectedRow(), 0);
+
+  window->GetTabs()->SelectPage(0);
+  Draw();
+  CPlayersPage* players = window->GetPlayersPage();
+  ClickRow(players->GetList(), 0);  // Ann
+  Click(players->GetEditButton());
+  auto* dialog = Front<CPlayerDialog>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->GetNameBox()->SetText(CString("Anna"));
+  Click(dialog->GetSaveButton());
+  Step();
+  ASSERT_EQ(Column(players, 0), (std::vector<std::string>{"Anna", "Anonymous Guest", "Bob"}));
+  ClickRow(players->GetList(), 2);  // Bob
+  Click(players->GetDeleteButton());
+  ASSERT_NE(FrontMessageBox(), nullptr);
+  Click(FrontMessageBox()->FindChildByText("Delete Player"));
+  Step();
+  ASSERT_EQ(Column(players, 0), (std::vector<std::string>{"Anna", "Anonymous Guest"}));
+
+  window->GetTabs()->SelectPage(1);
+  Draw();
+  EXPECT_EQ(Column(window->GetHighScoresPage(1), 0), (std::vector<std::string>{"Ann", "Bob"}));
+  // A window opened now shows them as they are.
+  CloseWindows();
+  window = OpenWindow();
+  window->GetTabs()->SelectPage(1);
+  Draw();
+  EXPECT_EQ(Column(window->GetHighScoresPage(1), 0), (std::vector<std::string>{"Anna"}));
+}
+
 TEST_F(StatisticsWindowTest, EditingAPlayerShowsTheNewNameWhenThePageComesBack) {
   CStatisticsWindow* window = OpenWindow();
   CPlayersPage* players = window->GetPlayersPage();

@@ -75,6 +75,24 @@ void CJListBox::SetModel(CVirtualArray* collection, CItemFilter* filter) {
   Rebuild(m_Adapter.get(), filter, false);
 }
 
+std::vector<ListRow> CJListBox::TakeRowStorage() {
+  std::vector<ListRow> storage;
+  storage.swap(m_Rows);
+  storage.clear();
+  m_SelectedRow = -1;
+  m_Scroll = 0;
+  m_TargetScroll = 0;
+  m_ContentWidthKnown = false;
+  UpdateRowCounts();
+  return storage;
+}
+
+void CJListBox::AdoptRowStorage(std::vector<ListRow>&& storage) {
+  if (!m_Rows.empty() || storage.capacity() <= m_Rows.capacity()) return;
+  storage.clear();
+  m_Rows.swap(storage);
+}
+
 void CJListBox::Rebuild(CListTreeSource* source, CItemFilter* filter, bool rootRow) {
   const ListElement remembered = GetSelectedId();
   m_Filter = filter;

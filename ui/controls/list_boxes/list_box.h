@@ -95,6 +95,13 @@ class CJListBox : public CJWindow {
   CListTreeSource* GetSource() const { return m_Source; }
   const std::vector<ListRow>& GetRows() const { return m_Rows; }
   int GetRowCount() const { return static_cast<int>(m_Rows.size()); }
+  // The rows' memory handed out, the list left without rows; and memory
+  // taken in for the rows of the next Rebuild when it is larger than the
+  // list's and the list has no rows. A window made again and again over a
+  // long list keeps the memory between its lists so, and takes no fresh
+  // pages for its rows each time.
+  std::vector<ListRow> TakeRowStorage();
+  void AdoptRowStorage(std::vector<ListRow>&& storage);
   // The row of the id; -1 when it has none.
   int FindRow(ListElement id) const;
   // Sorts all rows as one run, keeping the selected item selected.

@@ -272,6 +272,35 @@ TEST_F(ListBoxTest, RebuildingKeepsTheSelectedItemSelectedWhenItIsStillThere) {
   EXPECT_TRUE(dialog->events.empty());
 }
 
+// A list's row memory handed to the next list: that list writes its rows
+// there (no new memory), shows them as any list does, and the list that
+// handed it out is left without rows.
+TEST_F(ListBoxTest, RowMemoryHandedToAnotherListHoldsItsRows) {
+  NameList names({"b", "a", "c"});
+  CJListBox* first = MakeFlat(&names, 3);
+  std::vector<ListRow> memory = first->TakeRowStorage();
+  EXPECT_EQ(first->GetRowCount(), 0);
+  EXPECT_EQ(first->GetSelectedRow(), -1);
+  memory.reserve(100);
+  const ListRow* held = memory.data();
+
+  CJListBox* second = MakeFlat(&names, 3);
+  CJListBox* fresh = MakeFlat(&names, 3);
+  fresh->TakeRowStorage();
+  fresh->AdoptRowStorage(std::move(memory));
+  CVirtualArrayListModel flat(&names);
+  fresh->Rebuild(&flat, nullptr, false);
+  EXPECT_EQ(fresh->GetRows().data(), held) << "the rows written where the memory was";
+  EXPECT_EQ(Texts(fresh), Texts(second));
+  EXPECT_GE(fresh->GetRows().capacity(), 100u);
+
+  // Smaller memory is not taken, nor any while the list has rows.
+  std::vector<ListRow> small;
+  small.reserve(1);
+  fresh->AdoptRowStorage(std::move(small));
+  EXPECT_EQ(fresh->GetRows().data(), held);
+}
+
 // ---- Selection by keys ----
 
 struct KeyCase {
