@@ -92,6 +92,8 @@ void FireNullTimers() {
 
 void ScriptTimerStartFailure(bool fail) { null_backend::Null().fail_timer_starts.store(fail); }
 
-void SetNullSlowExitSaves(int milliseconds) { null_backend::Null().slow_exit_saves_ms.store(std::max(0, milliseconds)); }
+void SetNullSlowExitSaves(int milliseconds) {
+  null_backend::Null().slow_exit_saves_ms.store(std::max(0, milliseconds));
+}
 
 }  // namespace platform

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <future>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -573,7 +573,8 @@ TEST(PlatformEndSignalsDeathTest, AnEndWaitsWhileTheProgramMoves) {
         platform::WatchEndSignals();
         raise(SIGTERM);
         // Busy on the processor, never polling, longer than the stall time.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(platform::kEndStallMilliseconds * 3 / 2);
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(platform::kEndStallMilliseconds * 3 / 2);
         volatile uint64_t sum = 0;
         while (std::chrono::steady_clock::now() < until) sum = sum + 1;
         std::exit(5);
