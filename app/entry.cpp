@@ -119,7 +119,8 @@ void SwitchScreenMode() {
 }
 
 [[noreturn]] void ShutDown() {
-  // A signal's end is under way: the watch on it waits for the tear-down.
+  // The end is under way: a watch that must force a signal's end says the
+  // saves at exit were cut short, not never begun.
   platform::NoteEndUnderWay();
   Sound_StopAllSounds();
   SetShuttingDown();

@@ -20,6 +20,7 @@
 // keeps the threading rule of the public function it serves.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -114,6 +115,13 @@ struct BackendOps {
   // ---- Message boxes ----
   // Shows the box; false when none could be seen.
   bool (*show_box)(BoxKind kind, const std::string& caption, const std::string& text);
+
+  // ---- Files ----
+  // Paces a save (OpenMode::Replace): called before each piece of a write
+  // of `total` bytes into it, `left` of them not yet written; waits as the
+  // back-end sees fit and answers the most bytes the next piece may hold.
+  // Null: saves are written at once (the SDL back-end).
+  size_t (*pace_save_write)(size_t total, size_t left);
 
   // ---- Processes and the shell ----
   ProcessId (*spawn_process)(const std::string& program, const std::optional<std::string>& arguments, bool raw,

@@ -17,6 +17,7 @@ packages=(
   fonts-dejavu-core  # the TrueType faces the font tests render
   xvfb xauth xdotool  # the game's own test on a virtual X display
   x11-apps x11-utils openbox  # the screen test: xwd, xprop and a window manager
+  fluxbox  # a window manager that frames the window (the late window manager test)
   dpkg-dev lintian  # the Debian package (cpack -G DEB) and its check
 )
 

@@ -52,7 +52,9 @@ constexpr KeyName kKeyNames[] = {
 }  // namespace
 
 void CKeyboard::OnKeyDown(int code) {
-  if (IsValidCode(code)) m_Keys[code] |= kHeld | kPressed;
+  if (!IsValidCode(code)) return;
+  m_Keys[code] |= kHeld | kPressed;
+  m_DownInStep.set(static_cast<size_t>(code));
 }
 
 void CKeyboard::OnKeyUp(int code) {
@@ -62,6 +64,10 @@ void CKeyboard::OnKeyUp(int code) {
 bool CKeyboard::IsKeyDown(int code) const {
   if (code == 0) return true;
   return IsValidCode(code) && (m_Keys[code] & kHeld) != 0;
+}
+
+bool CKeyboard::IsKeyDownInStep(int code) const {
+  return IsKeyDown(code) || (IsValidCode(code) && m_DownInStep.test(static_cast<size_t>(code)));
 }
 
 bool CKeyboard::WasKeyPressed(int code) {
@@ -143,7 +149,12 @@ void CKeyboard::ClearBit(int bit) {
 
 void CKeyboard::ClearPressed() { ClearBit(kPressed); }
 
-void CKeyboard::ClearHeld() { ClearBit(kHeld); }
+void CKeyboard::EndInputStep() { m_DownInStep.reset(); }
+
+void CKeyboard::ClearHeld() {
+  ClearBit(kHeld);
+  m_DownInStep.reset();
+}
 
 void CKeyboard::ClearTypedCharacters() {
   m_TypedCount = 0;

@@ -7,6 +7,12 @@
 //     A key-down (auto-repeats included) sets both, a key-up clears held
 //     only. Slot 0 is never set, yet code 0 always counts as held.
 //   - Reading a key clears its pressed bit; only a read or a clear does.
+//   - Apart from the slots, a key that went down is latched until the
+//     reader of the step's input (the root window) ends its step
+//     (EndInputStep): a key pressed and let go again between two steps
+//     still counts as down for the step that takes the input made
+//     meanwhile (IsKeyDownInStep), so Ctrl pressed around a click within
+//     one slow frame makes a Ctrl+click.
 //   - A typed character is first offered to the character handlers, in the
 //     order they were added; the first that answers true takes it. Otherwise
 //     it goes into a ring of 10 bytes that holds at most nine characters: a
@@ -26,6 +32,7 @@
 // Threads: main thread only.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 
 #include "foundation/memory/arrays.h"
@@ -50,6 +57,9 @@ class CKeyboard {
   // True when the key is held or was pressed since the last read; clears
   // the pressed bit.
   bool WasKeyPressed(int code);
+  // Held now, or went down since the last EndInputStep; code 0 always
+  // counts. Reads nothing off.
+  bool IsKeyDownInStep(int code) const;
   // The lowest code 1..511 that is held or pressed, clearing its pressed
   // bit; 0 when none.
   int GetActiveKey();
@@ -71,7 +81,10 @@ class CKeyboard {
   void RemoveCharacterHandler(CharacterHandler handler, void* object);
 
   // ---- Clearing ----
+  // The step's input is taken: only held keys count as down in the next.
+  void EndInputStep();
   void ClearPressed();
+  // Held bits and the step's latch.
   void ClearHeld();
   void ClearTypedCharacters();
   // Pressed bits, then held bits, then the ring.
@@ -85,6 +98,7 @@ class CKeyboard {
   void ClearBit(int bit);
 
   int m_Keys[kKeyCount] = {};
+  std::bitset<kKeyCount> m_DownInStep;  // went down since the last EndInputStep
   uint8_t m_Typed[kRingSize] = {};
   unsigned m_TypedCount = 0;
   unsigned m_WritePos = 0;

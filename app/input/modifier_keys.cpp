@@ -13,17 +13,17 @@ constexpr int kRightCtrl = 285;
 constexpr int kLeftAlt = 56;
 constexpr int kRightAlt = 312;
 
-bool EitherKeyDown(int left, int right) {
+bool EitherKeyDownInStep(int left, int right) {
   const CKeyboard& keyboard = GetKeyboard();
-  return keyboard.IsKeyDown(left) || keyboard.IsKeyDown(right);
+  return keyboard.IsKeyDownInStep(left) || keyboard.IsKeyDownInStep(right);
 }
 
 }  // namespace
 
 namespace modifierkeys {
 
-bool ShiftHeld() { return EitherKeyDown(kLeftShift, kRightShift); }
-bool CtrlHeld() { return EitherKeyDown(kLeftCtrl, kRightCtrl); }
-bool AltHeld() { return EitherKeyDown(kLeftAlt, kRightAlt); }
+bool ShiftHeld() { return EitherKeyDownInStep(kLeftShift, kRightShift); }
+bool CtrlHeld() { return EitherKeyDownInStep(kLeftCtrl, kRightCtrl); }
+bool AltHeld() { return EitherKeyDownInStep(kLeftAlt, kRightAlt); }
 
 }  // namespace modifierkeys

@@ -31,6 +31,9 @@ inline int64_t RealtimeNowNs() {
 // written, renamed, removed, their times or modes set); lookup scopes drop
 // what they kept whenever it moves. Called after the change is made.
 void NoteDiskChange() noexcept;
+// The changes counted so far (any thread): a count that moves shows work
+// on the disk going on (the watch on an end signal reads it).
+uint64_t DiskChangeCount() noexcept;
 
 // True when a view taken at `taken_ns` lies far enough after the change
 // times for the times alone to reveal any later change.

@@ -1,5 +1,7 @@
+#include "platform/backend.h"
 #include "platform/filesystem/change_stamp.h"
 #include "platform/filesystem/fs_internal.h"
+#include "platform/host/end_watch.h"
 #include "platform/text.h"
 
 #include <dirent.h>
@@ -454,6 +456,7 @@ File OpenFile(std::string_view path, OpenMode mode) noexcept {
       return f;
     }
     ForgetFolderOf(temp);
+    detail::NoteSaveBegins(target);
     f.replace_target_ = std::move(target);
     f.replace_temp_ = std::move(temp);
     return f;
@@ -649,7 +652,21 @@ size_t File::Write(const void* data, size_t count) noexcept {
     g_bytes_until_full.store(left - static_cast<int64_t>(allowed), std::memory_order_relaxed);
   }
   errno = 0;
-  const size_t done = allowed == 0 ? 0 : std::fwrite(data, 1, allowed, file_);
+  size_t done = 0;
+  if (replace_temp_.empty() || !Ops().pace_save_write) {
+    done = allowed == 0 ? 0 : std::fwrite(data, 1, allowed, file_);
+  } else {
+    // A save the back-end paces goes in the pieces it answers, each a
+    // change of its own.
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (done < allowed) {
+      const size_t piece = std::clamp<size_t>(Ops().pace_save_write(allowed, allowed - done), 1, allowed - done);
+      const size_t moved = std::fwrite(bytes + done, 1, piece, file_);
+      done += moved;
+      if (moved < piece) break;
+      if (done < allowed) detail::NoteDiskChange();
+    }
+  }
   detail::NoteDiskChange();
   if (done < count) {
     write_failed_ = true;
@@ -769,6 +786,7 @@ bool File::Close() noexcept {
     unlink(replace_temp_.c_str());
   ForgetFolderOf(replace_temp_);
   ForgetFolderOf(replace_target_);
+  detail::NoteSaveEnds(replace_target_);
   replace_temp_.clear();
   replace_target_.clear();
   return ok;
@@ -787,6 +805,7 @@ void File::Discard() noexcept {
   CloseStream();
   unlink(replace_temp_.c_str());
   ForgetFolderOf(replace_temp_);
+  detail::NoteSaveEnds(replace_target_);
   replace_temp_.clear();
   replace_target_.clear();
 }

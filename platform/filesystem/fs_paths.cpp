@@ -473,6 +473,7 @@ LookupScope::~LookupScope() {
 
 namespace detail {
 void NoteDiskChange() noexcept { g_disk_changes.fetch_add(1, std::memory_order_acq_rel); }
+uint64_t DiskChangeCount() noexcept { return g_disk_changes.load(std::memory_order_acquire); }
 }  // namespace detail
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/host/end_watch.h"
+
 namespace platform {
 
 BackgroundWork::~BackgroundWork() {
@@ -33,6 +35,9 @@ bool BackgroundWork::Start(std::function<WorkAnswer()> work) {
   bool started = true;
   try {
     thread_ = std::thread([result, work = std::move(work)] {
+      // The work counts as the program moving for the watch on an end
+      // signal: the main thread may be waiting for it.
+      const detail::CountedThread counted;
       try {
         result->answer = work();
       } catch (...) {

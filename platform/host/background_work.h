@@ -11,6 +11,9 @@
 //     kill) ends the work part way: what the work writes must stay whole
 //     at every moment on its own (a file saved beside its target and
 //     renamed over it).
+//   - While the work runs its thread counts as the program moving for the
+//     watch on an end signal (process.h): an end waiting for the work is
+//     not forced while the work goes on.
 //   - The work ends by answering whether it worked, and the system's reason
 //     when it did not (a work that throws answers "did not work").
 //   - One work per BackgroundWork at a time. A BackgroundWork dropped while

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
@@ -26,6 +27,7 @@
 #include "platform/backend.h"
 #include "platform/filesystem/change_stamp.h"
 #include "platform/filesystem/fs.h"
+#include "platform/host/end_watch.h"
 #include "platform/text.h"
 
 extern char** environ;
@@ -384,6 +386,19 @@ std::atomic<bool> g_end_under_way{false};
 std::atomic<bool> g_end_complete{false};
 int g_end_wake[2] = {-1, -1};
 
+// The processor clocks that count as the program moving: the main thread's
+// (slot 0, set by WatchEndSignals) and those of the counted threads. A slot
+// holds the clock's id plus one, 0 when empty.
+constexpr int kCountedClocks = 8;
+std::atomic<int64_t> g_counted_clocks[kCountedClocks] = {};
+
+// The files being saved, by OS path (one entry per save under way).
+std::mutex g_saves_lock;
+std::multiset<std::string>& SavesUnderWay() {
+  static auto* saves = new std::multiset<std::string>;  // never destroyed: saves run in exit handlers
+  return *saves;
+}
+
 void OnEndSignal(int number) {
   int none = 0;
   if (!g_end_signal.compare_exchange_strong(none, number)) _exit(128 + number);
@@ -392,35 +407,135 @@ void OnEndSignal(int number) {
   (void)written;
 }
 
-// Waits in real time (never the test clock) until `done` or the time is up.
-bool WaitFor(const std::atomic<bool>& done, int milliseconds) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (!done.load() && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return done.load();
+// What moves while the program ends: the counted threads' processor time
+// and the changes made to the disk. Equal readings: nothing moved between.
+struct Movement {
+  int64_t processor_ns = 0;
+  uint64_t disk_changes = 0;
+  bool operator==(const Movement& other) const {
+    return processor_ns == other.processor_ns && disk_changes == other.disk_changes;
+  }
+};
+
+Movement ReadMovement() {
+  Movement movement;
+  for (const std::atomic<int64_t>& slot : g_counted_clocks) {
+    const int64_t held = slot.load();
+    struct timespec used{};
+    // A thread that ended since the slot was read has no clock any more.
+    if (held != 0 && clock_gettime(static_cast<clockid_t>(held - 1), &used) == 0)
+      movement.processor_ns += static_cast<int64_t>(used.tv_sec) * 1000000000 + used.tv_nsec;
+  }
+  movement.disk_changes = detail::DiskChangeCount();
+  return movement;
 }
 
-// Sleeps until a signal came, then gives the main thread its time.
+const char* SignalName(int number) {
+  switch (number) {
+    case SIGTERM: return "SIGTERM";
+    case SIGINT: return "SIGINT";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+  }
+}
+
+// One line on the error output: the end was forced before the saves at
+// exit were done, why, and the files whose saves it cut short.
+void SayEndCutShort(bool stalled) {
+  std::string line = std::string(program_invocation_short_name) + ": the end asked by " +
+                     SignalName(g_end_signal.load()) + " was forced " +
+                     (stalled ? "when nothing had moved for " + std::to_string(kEndStallMilliseconds / 1000) + " s"
+                              : std::to_string(kEndOuterLimitMilliseconds / 1000) + " s after the signal");
+  line += g_end_under_way.load() ? ": its saves at exit were cut short"
+                                 : ", before it began to end: no save at exit was made";
+  // A thread stuck while it held the list must not hold the end up too.
+  if (g_saves_lock.try_lock()) {
+    // A path the program gave relative to its folder is named whole.
+    const std::string folder = CurrentFolder();
+    for (const std::string& target : SavesUnderWay()) {
+      const std::string whole = target.empty() || target[0] == '/' || folder.empty() ? target : folder + "/" + target;
+      line += "; \"" + whole + "\" was being saved and keeps its last whole copy";
+    }
+    g_saves_lock.unlock();
+  }
+  line += "\n";
+  const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+  (void)written;
+}
+
+// Sleeps until a signal came, then gives the program the time it takes
+// while it moves.
 void WatchEnd() {
   char byte = 0;
   while (read(g_end_wake[0], &byte, 1) < 0 && errno == EINTR) {
   }
-  if (WaitFor(g_end_under_way, kEndGraceMilliseconds)) {
-    // What runs after the exit handlers (the leak check of a test build)
-    // gets the same time: the watch never cuts an end that works.
-    const std::atomic<bool> never{false};
-    WaitFor(never, kEndFinishMilliseconds);
+  // Real time, never the test clock.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point signalled = Clock::now();
+  Clock::time_point moved = signalled;
+  Movement last = ReadMovement();
+  bool stalled = false;
+  while (Clock::now() - signalled < std::chrono::milliseconds(kEndOuterLimitMilliseconds)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const Movement now = ReadMovement();
+    if (!(now == last)) {
+      last = now;
+      moved = Clock::now();
+    } else if (Clock::now() - moved >= std::chrono::milliseconds(kEndStallMilliseconds)) {
+      stalled = true;
+      break;
+    }
   }
   // The end that was asked for is not a failure once the program's exit
   // handlers (its saves at exit) have run; cut short before, it is.
-  _exit(g_end_complete.load() ? 0 : 128 + g_end_signal.load());
+  const bool complete = g_end_complete.load();
+  if (!complete) SayEndCutShort(stalled);
+  _exit(complete ? 0 : 128 + g_end_signal.load());
 }
 
 // Registered by WatchEndSignals: runs after every exit handler registered
 // later, the program's saves at exit among them.
 void NoteEndComplete() { g_end_complete.store(true); }
 
+// Puts a processor clock in a free slot; -1 when none is free.
+int CountClock(clockid_t clock) {
+  for (int i = 0; i < kCountedClocks; ++i) {
+    int64_t empty = 0;
+    if (g_counted_clocks[i].compare_exchange_strong(empty, static_cast<int64_t>(clock) + 1)) return i;
+  }
+  return -1;
+}
+
 }  // namespace
+
+namespace detail {
+
+CountedThread::CountedThread() noexcept {
+  clockid_t clock{};
+  if (pthread_getcpuclockid(pthread_self(), &clock) == 0) slot_ = CountClock(clock);
+}
+
+CountedThread::~CountedThread() {
+  if (slot_ >= 0) g_counted_clocks[slot_].store(0);
+}
+
+void NoteSaveBegins(const std::string& target) noexcept {
+  try {
+    std::lock_guard<std::mutex> lock(g_saves_lock);
+    SavesUnderWay().insert(target);
+  } catch (...) {  // out of memory: the save goes unnamed
+  }
+}
+
+void NoteSaveEnds(const std::string& target) noexcept {
+  std::lock_guard<std::mutex> lock(g_saves_lock);
+  std::multiset<std::string>& saves = SavesUnderWay();
+  if (auto found = saves.find(target); found != saves.end()) saves.erase(found);
+}
+
+bool EndSignalCame() noexcept { return g_end_signal.load() != 0; }
+
+}  // namespace detail
 
 bool WatchEndSignals(std::string* why) {
   static std::once_flag once;
@@ -430,6 +545,8 @@ bool WatchEndSignals(std::string* why) {
       s_failed = std::generic_category().message(errno);
       return;
     }
+    clockid_t main_clock{};
+    if (pthread_getcpuclockid(pthread_self(), &main_clock) == 0) CountClock(main_clock);
     try {
       std::thread(WatchEnd).detach();
     } catch (const std::system_error& error) {

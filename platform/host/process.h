@@ -32,16 +32,20 @@
 //     SIGHUP (the terminal closed; not when started ignoring it, as nohup
 //     does) ask the program to end at any moment. The pump hands the
 //     request on as a Close event (PollEvent), so the program ends as a
-//     window close ends it; when the main thread has not begun to end
-//     within kEndGraceMilliseconds (a long read, a stall), or has not ended
-//     within kEndFinishMilliseconds after it began, the process ends there
-//     without running (more) exit handlers: with code 0, the end asked for,
-//     when every exit handler registered after WatchEndSignals (the saves
-//     at exit) had run, else with 128 + the signal's number, an end cut
-//     short. A second signal ends it at once with 128 + its number. Files stay
-//     whole either way: every write goes to a temporary file that replaces
-//     the old one only when complete, and what a cut-short write leaves
-//     beside it goes at the next start.
+//     window close ends it, with its saves at exit. A watch gives it the
+//     time it takes while it moves (the main thread runs, a save writes:
+//     platform/host/end_watch.h), however slow the machine: the process is
+//     ended there, without running (more) exit handlers, only when nothing
+//     has moved for kEndStallMilliseconds (a stall: a wait that never ends,
+//     a disk that does not answer) or kEndOuterLimitMilliseconds after the
+//     signal (work that never ends). It then ends with code 0, the end
+//     asked for, when every exit handler registered after WatchEndSignals
+//     (the saves at exit) had run; else with 128 + the signal's number, an
+//     end cut short, said on the error output with the files that were
+//     being saved. A second signal ends it at once with 128 + its number.
+//     Files stay whole either way: every write goes to a temporary file
+//     that replaces the old one only when complete, and what a cut-short
+//     write leaves beside it goes at the next start.
 //   - Exit: ExitProcess ends the process through std::exit, so exit handlers
 //     run. Tests may intercept it (see SetExitInterceptor).
 //
@@ -193,15 +197,17 @@ InstanceLock AcquireSingleInstanceLock(const std::string& folder, const std::str
 
 // --- Ending on a signal ------------------------------------------------------
 
-inline constexpr int kEndGraceMilliseconds = 2000;
-inline constexpr int kEndFinishMilliseconds = 60000;
+// Nothing moved for this long after an end signal: the end is forced.
+inline constexpr int kEndStallMilliseconds = 10000;
+// The end is forced this long after the signal whatever moves.
+inline constexpr int kEndOuterLimitMilliseconds = 300000;
 
 // Installs the handlers of SIGTERM, SIGINT and SIGHUP and the thread that
 // ends a process which does not end on its own (see the model). Called
-// once, by the program's main, before anything registers an exit handler
-// that saves; a later call answers as the first did. False, with the
-// system's reason in `why` (when given), when the watch cannot be made (the
-// system gives no thread or no pipe): nothing is installed then.
+// once, by the program's main thread, before anything registers an exit
+// handler that saves; a later call answers as the first did. False, with
+// the system's reason in `why` (when given), when the watch cannot be made
+// (the system gives no thread or no pipe): nothing is installed then.
 bool WatchEndSignals(std::string* why = nullptr);
 
 // The signal that asked for the end, once: true (with the signal's number
@@ -209,8 +215,8 @@ bool WatchEndSignals(std::string* why = nullptr);
 // false before and after. The pump asks on every poll.
 bool TakeEndRequest(int* number = nullptr);
 
-// The main thread has begun to end (its shut-down runs): the watch gives it
-// kEndFinishMilliseconds instead of kEndGraceMilliseconds.
+// The main thread has begun to end (its shut-down runs): a forced end says
+// its saves at exit were cut short rather than never begun.
 void NoteEndUnderWay();
 
 // --- Exit -------------------------------------------------------------------

@@ -1,12 +1,17 @@
-// The null back-end's table, its start-up, its fake clock and its timers.
+// The null back-end's table, its start-up, its fake clock, its timers and
+// its pace of saves.
 #include "platform/null/null_backend.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/clock/timer.h"
+#include "platform/host/end_watch.h"
 #include "platform/null/null_parts.h"
 #include "platform/null/null_state.h"
 #include "platform/platform_context.h"
@@ -25,6 +30,22 @@ void* StartTimer(PeriodicTimer* timer, uint32_t) {
 void StopTimer(void* handle) {
   std::lock_guard<std::mutex> lock(Null().timer_lock);
   Null().timers.erase(std::remove(Null().timers.begin(), Null().timers.end(), static_cast<PeriodicTimer*>(handle)), Null().timers.end());
+}
+
+// Waits in real time: a save held slow must hold up the program as a slow
+// disk would, whatever the fake clock says.
+size_t PaceSaveWrite(size_t total, size_t left) {
+  const CPlatformContext* context = CPlatformContext::CurrentIfAny();
+  const int milliseconds = context ? context->m_Null.slow_exit_saves_ms.load() : 0;
+  if (milliseconds <= 0 || !detail::EndSignalCame()) return left;
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds / kNullSavePieces));
+  return (total + kNullSavePieces - 1) / kNullSavePieces;
+}
+
+bool Startup() {
+  const char* slow = std::getenv("PLATFORM_NULL_SLOW_EXIT_SAVES");
+  if (slow && CPlatformContext::CurrentIfAny()) SetNullSlowExitSaves(std::atoi(slow));
+  return true;
 }
 
 }  // namespace
@@ -47,7 +68,7 @@ const BackendOps& NullBackendOps() {
   static const BackendOps ops = [] {
     BackendOps o{};
     o.name = "null";
-    o.startup = [] { return true; };
+    o.startup = &null_backend::Startup;
     o.shutdown = [] {};
     null_backend::FillTimeOps(o);
     null_backend::FillWindowOps(o);
@@ -55,6 +76,7 @@ const BackendOps& NullBackendOps() {
     null_backend::FillAudioOps(o);
     null_backend::FillJoystickOps(o);
     null_backend::FillSystemOps(o);
+    o.pace_save_write = &null_backend::PaceSaveWrite;
     return o;
   }();
   return ops;
@@ -69,5 +91,9 @@ void FireNullTimers() {
 }
 
 void ScriptTimerStartFailure(bool fail) { null_backend::Null().fail_timer_starts.store(fail); }
+
+void SetNullSlowExitSaves(int milliseconds) {
+  null_backend::Null().slow_exit_saves_ms.store(std::max(0, milliseconds));
+}
 
 }  // namespace platform

@@ -8,7 +8,8 @@
 //     window exists as state only; presents are counted and the last picture
 //     is kept; the audio mix is pulled by the test; joysticks are scripted
 //     devices; message boxes, spawns and shell requests are recorded; the
-//     desktop clipboard is a text in memory.
+//     desktop clipboard is a text in memory. Saves made after an end
+//     signal can be held slow.
 //   - Every scripted failure stays set until the test clears it; each
 //     fixture that sets one puts it back in its TearDown.
 //
@@ -126,6 +127,16 @@ struct CapturedBox {
 
 // The boxes shown since the last call, oldest first.
 std::vector<CapturedBox> TakeCapturedBoxes();
+
+// ---- Files ----
+
+// Saves held slow, as on a slow disk: once an end signal has come (process.h,
+// WatchEndSignals), each write into a save (OpenMode::Replace) takes about
+// `milliseconds`, written in kNullSavePieces pieces with an equal wait
+// before each; 0 (the start state) writes at once. A program on the null
+// back-end starts with the number in PLATFORM_NULL_SLOW_EXIT_SAVES.
+constexpr int kNullSavePieces = 16;
+void SetNullSlowExitSaves(int milliseconds);
 
 // ---- Processes and the shell ----
 

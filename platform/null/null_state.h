@@ -80,6 +80,11 @@ struct State {
   bool spawn_fails = false;
   std::vector<std::string> shell_requests;
   bool shell_fails = false;
+
+  // ---- Files ----
+  // How long each write into a save made after an end signal takes (ms);
+  // 0: no wait. Read by whichever thread saves.
+  std::atomic<int> slow_exit_saves_ms{0};
 };
 
 // The current platform context's null back-end state.

@@ -28,6 +28,11 @@ bool IsFullScreenWindow();
 // the full-screen state; any other window system (Wayland) has its
 // compositor (sdl_x11.cpp).
 bool ManagerDoesFullScreen(SDL_Window* window);
+// Whether the window, as the window system has it placed, lies over the
+// whole screen it is on. Asked of an X display itself: SDL keeps the place
+// it last heard of, which a window manager that moves the window inside its
+// frame does not tell (sdl_x11.cpp). True when it cannot tell.
+bool WindowCoversScreen(SDL_Window* window);
 // The window was uncovered or changed its size: the next present sends the
 // whole picture (sdl_screen.cpp).
 void MarkScreenExposed();

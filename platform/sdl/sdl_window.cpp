@@ -14,7 +14,8 @@
 // input focus, and the game, no longer active, draws nothing. The window
 // then shows its last picture again on every exposure, whether the game is
 // active or not, and a window that covered the display asks the newcomer
-// for full screen, as the start would have.
+// for full screen, as the start would have, and asks again while the
+// newcomer, done taking it in, leaves it off the display's corner.
 #include <algorithm>
 
 #include "platform/sdl/sdl_parts.h"
@@ -59,12 +60,30 @@ Uint16 g_keyModifiers = 0;
 
 bool IsMinimised() { return g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_MINIMIZED) != 0; }
 
+// Full screen asked of a manager that came late (TakeInLateManager) may be
+// carried out before the manager has done taking the window in, which then
+// leaves it off the display's corner (fluxbox frames it, places it below
+// where a title would be, and keeps it there, full screen by its own
+// account, its bottom rows off the display). While the window does not
+// cover the display, full screen is asked again, at most this many times.
+constexpr int kLateFullScreenAsks = 3;
+int g_lateAsksLeft = 0;
+
 // A window that covers the display by the back-end's own doing while a
 // window manager that does full screen now runs on the display (one came
 // after the window was made): full screen becomes the manager's.
 void TakeInLateManager() {
-  if (!g_coversDisplay || !ManagerDoesFullScreen(g_window)) return;
-  EnterFullScreen();
+  if (g_coversDisplay && ManagerDoesFullScreen(g_window)) {
+    EnterFullScreen();
+    UpdatePointerConfinement();
+    g_lateAsksLeft = kLateFullScreenAsks;
+    return;
+  }
+  if (g_lateAsksLeft == 0 || !(SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN) || WindowCoversScreen(g_window))
+    return;
+  --g_lateAsksLeft;
+  SDL_SetWindowFullscreen(g_window, 0);
+  SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   UpdatePointerConfinement();
 }
 
@@ -136,6 +155,7 @@ void Translate(const SDL_Event& ev) {
     case SDL_WINDOWEVENT:
       switch (ev.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          TakeInLateManager();
           UpdatePointerConfinement();
           QueueEvent(ActivateEvent(true, IsMinimised()));
           break;

@@ -1,5 +1,6 @@
 // What the SDL back-end asks of an X display directly: whether a window
-// manager runs there that carries out full-screen requests. Kept apart from
+// manager runs there that carries out full-screen requests, and where the
+// window really lies. Kept apart from
 // the other files: Xlib's macros (KeyPress, None, ...) clash with the
 // platform's names.
 #include "platform/sdl/sdl_parts.h"
@@ -70,9 +71,39 @@ bool XManagerDoesFullScreen(Display* display) {
   if (!alive || g_xError) return false;
   return Supports(display, XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True));
 }
+
+// Where the window lies on its screen, read from the server: its corner in
+// the root's coordinates and its size against the screen's.
+bool XWindowCoversScreen(Display* display, Window window) {
+  XSync(display, False);
+  g_xError = false;
+  auto* previous = XSetErrorHandler(&NoteXError);
+  XWindowAttributes attributes{};
+  int x = 0, y = 0;
+  Window child = 0;
+  const bool read = XGetWindowAttributes(display, window, &attributes) != 0 &&
+                    XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child) != 0;
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  if (!read || g_xError || !attributes.screen) return true;
+  return x <= 0 && y <= 0 && x + attributes.width >= WidthOfScreen(attributes.screen) &&
+         y + attributes.height >= HeightOfScreen(attributes.screen);
+}
 #endif
 
 }  // namespace
+
+bool WindowCoversScreen(SDL_Window* window) {
+#if defined(CASKWEL_HAS_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+    return XWindowCoversScreen(info.info.x11.display, info.info.x11.window);
+#else
+  (void)window;
+#endif
+  return true;
+}
 
 bool ManagerDoesFullScreen(SDL_Window* window) {
 #if defined(CASKWEL_HAS_X11)

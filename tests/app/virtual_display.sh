@@ -50,12 +50,14 @@
 # Every wait below is measured on the clock, not counted in tries (on a
 # loaded machine each try of a tool costs far more than its pause), and
 # says on a line how long it took.
-#   vd_start_wm             starts openbox and waits up to 20 s until it
-#                           owns the display, starting it again if it ends
-#                           first; with VD_WINDOW_MANAGER=none it starts
-#                           none, and the walk runs on a bare display (as
-#                           xvfb-run gives, or a kiosk), where the game
-#                           makes its window cover the display itself.
+#   vd_start_wm             starts the window manager VD_WINDOW_MANAGER
+#                           names (openbox unless set; fluxbox) and waits
+#                           up to 20 s until it owns the display, starting
+#                           it again if it ends first; with
+#                           VD_WINDOW_MANAGER=none it starts none, and the
+#                           walk runs on a bare display (as xvfb-run gives,
+#                           or a kiosk), where the game makes its window
+#                           cover the display itself.
 #   vd_start_game GAME      waits up to 20 s for the display to answer,
 #                           then starts the game in the background ($pid,
 #                           $log).
@@ -199,7 +201,8 @@ fail() {
 }
 
 vd_start_wm() {
-  if [ "${VD_WINDOW_MANAGER:-openbox}" = none ]; then
+  vd_manager=${VD_WINDOW_MANAGER:-openbox}
+  if [ "$vd_manager" = none ]; then
     echo "no window manager on the display"
     return 0
   fi
@@ -215,19 +218,23 @@ vd_start_wm() {
       starts=$((starts + 1))
       if [ $starts -gt 3 ]; then
         cat "$XDG_RUNTIME_DIR/wm.log" 2> /dev/null
-        fail "openbox ended three times without owning the display"
+        fail "$vd_manager ended three times without owning the display"
       fi
-      openbox --sm-disable >> "$XDG_RUNTIME_DIR/wm.log" 2>&1 &
+      case $vd_manager in
+        openbox) openbox --sm-disable >> "$XDG_RUNTIME_DIR/wm.log" 2>&1 & ;;
+        # Its own settings in the run's folder, none of the user's.
+        *) HOME=$XDG_RUNTIME_DIR "$vd_manager" >> "$XDG_RUNTIME_DIR/wm.log" 2>&1 & ;;
+      esac
       wm=$!
     fi
     if vd_over; then
       cat "$XDG_RUNTIME_DIR/wm.log" 2> /dev/null
-      fail "openbox did not own the display within $(vd_seconds $waited) s$vd_cut"
+      fail "$vd_manager did not own the display within $(vd_seconds $waited) s$vd_cut"
     fi
     sleep 0.1
   done
   vd_over || true
-  echo "openbox owns the display after $(vd_seconds $waited) s"
+  echo "$vd_manager owns the display after $(vd_seconds $waited) s"
 }
 
 vd_start_game() {

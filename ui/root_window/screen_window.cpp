@@ -106,6 +106,7 @@ void CScreenWindow::Update(float seconds) {
   CMouse& mouse = GetMouse();
   if (!m_InputEnabled) {
     mouse.ForgetButtonChanges();
+    GetKeyboard().EndInputStep();
     return;
   }
   const uint32_t now = platform::GetTickCount();
@@ -218,6 +219,9 @@ void CScreenWindow::Update(float seconds) {
   }
 
   CJWindow::Update(seconds);
+  // After every window's update: a window reading the modifiers as it
+  // follows a press of this step still sees them.
+  keyboard.EndInputStep();
 }
 
 void CScreenWindow::RunMouseMoveStep() { MouseMoveStep(platform::GetTickCount()); }

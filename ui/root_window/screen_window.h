@@ -14,7 +14,10 @@
 //   consumes the button for the step), presses, held-button repeats and
 //   releases of buttons 0 to 4 in that order, then the typed keys (with Alt
 //   first offered as accelerator letters); then every window's Update.
-//   While input is disabled it does nothing at all.
+//   While input is disabled it does nothing at all. Either way it ends the
+//   keyboard's input step (CKeyboard::EndInputStep): a Shift, Ctrl or Alt
+//   that went down and up again since the last step counts as held while
+//   the step's presses and keys are handled, and no longer after.
 // - The cursor follows the window under the pointer: after the move step,
 //   every press, release and typed key, a cursor the tree answers that
 //   differs from the mouse's becomes the mouse's cursor.

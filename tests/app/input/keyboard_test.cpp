@@ -39,6 +39,36 @@ TEST_F(Keyboard, KeyPressedAndReleasedWithinOnePumpIsSeenOnce) {
   EXPECT_EQ(k.GetActiveKey(), 30);  // still held
 }
 
+// A key that went down counts as down for the input step under way, held
+// or not, until the step ends; it changes nothing the pressed bit answers.
+TEST_F(Keyboard, AKeyThatWentDownCountsForTheStepUntilItEnds) {
+  CKeyboard& k = GetKeyboard();
+  k.OnKeyDown(29);
+  k.OnKeyUp(29);
+  EXPECT_FALSE(k.IsKeyDown(29));
+  EXPECT_TRUE(k.IsKeyDownInStep(29));
+  EXPECT_TRUE(k.WasKeyPressed(29));
+  EXPECT_FALSE(k.WasKeyPressed(29)) << "the latch is no pressed bit";
+  EXPECT_EQ(k.GetActiveKey(), 0);
+  EXPECT_TRUE(k.IsKeyDownInStep(29)) << "reading the pressed bit leaves the step's latch";
+  k.EndInputStep();
+  EXPECT_FALSE(k.IsKeyDownInStep(29));
+
+  // A key held on counts in every step; a clear of the held keys ends the
+  // latch too (the window lost the focus).
+  k.OnKeyDown(42);
+  k.EndInputStep();
+  EXPECT_TRUE(k.IsKeyDownInStep(42));
+  k.OnKeyUp(42);
+  EXPECT_FALSE(k.IsKeyDownInStep(42));
+  k.OnKeyDown(56);
+  k.OnKeyUp(56);
+  k.ClearHeld();
+  EXPECT_FALSE(k.IsKeyDownInStep(56));
+  EXPECT_TRUE(k.IsKeyDownInStep(0));
+  EXPECT_FALSE(k.IsKeyDownInStep(512));
+}
+
 TEST_F(Keyboard, KeyZeroCountsAsHeldButIsNeverStored) {
   CKeyboard& k = GetKeyboard();
   EXPECT_TRUE(k.IsKeyDown(0));

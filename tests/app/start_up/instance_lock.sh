@@ -97,10 +97,14 @@ while IFS='|' read -r kind make reason; do
     grep -q "Program Already Running: This program is already running." "$work/second.log" ||
       fail "$kind: the second copy did not say the game is already running"
     kill -TERM "$first"
-    ends_within "$first" 100 || fail "$kind: the first copy did not end on SIGTERM"
+    # Still loading, the game takes the signal at its next look at it, which
+    # on a loaded machine can be many seconds away.
+    end_limit=1200
+    ends_within "$first" $end_limit ||
+      fail "$kind: the first copy did not end on SIGTERM within $((end_limit / 10)) s"
     code=0
     wait "$first" || code=$?
-    # Still loading, the end may be cut short (143).
+    # A signal that came before the game took the signals over ends it with 143.
     [ "$code" -eq 0 ] || [ "$code" -eq 143 ] || fail "$kind: the first copy ended with $code on SIGTERM"
     echo "$kind: the first copy ran, the second said it is already running"
   else

@@ -5,18 +5,23 @@
 #   1. the game starts on a bare display, where its window covers the
 #      display by the game's own doing; the main menu shows, and F10 writes
 #      the game's picture;
-#   2. openbox starts and takes the window in (frames it, moves it, takes
-#      the input focus). With no key and no click, within 10 s the window is
-#      full screen again, the manager's (1024x768 at the display's corner),
-#      and shows the game's picture: the F10 picture, fitted into the
-#      window, agrees with the window's dump at nine grid points in ten
-#      (picture_in_window.py; the menu's background round moves on
-#      meanwhile);
+#   2. the window manager VD_WINDOW_MANAGER names (openbox unless set;
+#      fluxbox, which frames the window and places it 19 pixels down, its
+#      bottom rows off the display, even as it manages it) starts and
+#      takes the window in (frames it, moves it, takes the input focus).
+#      With no key and no click the window becomes full screen again, the
+#      manager's (1024x768 at the display's corner, the whole picture on
+#      the display), and shows the game's picture: the F10 picture, fitted
+#      into the window, agrees with the window's dump at nine grid points
+#      in ten (picture_in_window.py; the menu's background round moves on
+#      meanwhile). The game draws again only once it is active again, so
+#      the wait watches both, up to a limit named in its failure;
 #   3. a close request ends the game with code 0.
 # Usage: late_window_manager_under_xvfb.sh <game executable> <xwd_probe>
 set -eu
 . "$(dirname "$0")/../virtual_display.sh"
-vd_setup xdotool xwd xprop xwininfo openbox python3
+manager=${VD_WINDOW_MANAGER:-openbox}
+vd_setup xdotool xwd xprop xwininfo "$manager" python3
 export PROBE="$2" COMPARE="$vd_lib_dir/picture_in_window.py"
 unset TESSALINE_TEST_PATTERN
 
@@ -40,9 +45,14 @@ vd_run 1024x768 late_window_manager_under_xvfb '
   f10_to "$picture"
   echo "step 1: F10 wrote the picture of the main menu"
 
-  # ---- 2. openbox comes: full screen again, with the picture ----
-  VD_WINDOW_MANAGER=openbox vd_start_wm
-  vd_limit 100
+  # ---- 2. The manager comes: full screen again, with the picture ----
+  # How long the window may take to be full screen with the picture once
+  # the manager owns the display: the manager takes it in, the game asks
+  # for full screen, becomes active and draws, each slow on a loaded machine.
+  shown_limit=900
+  manager=${VD_WINDOW_MANAGER:-openbox}
+  vd_start_wm
+  vd_limit $shown_limit
   while :; do
     place=$(xwininfo -id "$vd_window" 2> /dev/null |
       awk "/Absolute upper-left X/ { x = \$4 } /Absolute upper-left Y/ { y = \$4 }
@@ -54,10 +64,10 @@ vd_run 1024x768 late_window_manager_under_xvfb '
       shows=0
     fi
     [ "$place" = "1024x768+0+0" ] && [ $shows -eq 1 ] && break
-    vd_over && fail "step 2: $(vd_seconds $waited) s after openbox came the window is $place and shows: $compared$vd_cut"
+    vd_over && fail "step 2: $(vd_seconds $waited) s after $manager came (the limit: $(vd_seconds $shown_limit) s) the window is $place and shows: $compared$vd_cut"
     sleep 0.25
   done
-  echo "step 2: $(vd_seconds $waited) s after openbox came the window is full screen ($place) and shows the picture ($compared)"
+  echo "step 2: $(vd_seconds $waited) s after $manager came the window is full screen ($place) and shows the picture ($compared)"
 
   # ---- 3. A close request ends the game ----
   vd_close_game

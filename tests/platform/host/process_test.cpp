@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,6 +19,7 @@
 
 #include "platform/desktop/dialog.h"
 #include "platform/desktop/window.h"
+#include "platform/filesystem/fs.h"
 #include "platform/host/process.h"
 #include "platform/null/null_backend.h"
 #include "tests/support/temp_dir.h"
@@ -100,7 +104,7 @@ TEST(PlatformPaths, CurrentFolderFollowsSetCurrentFolder) {
   ASSERT_TRUE(platform::SetCurrentFolder(dir.path()));
   EXPECT_EQ(platform::CurrentFolder(), dir.path());
   EXPECT_FALSE(platform::SetCurrentFolder(dir / "missing"));
-  EXPECT_FALSE(platform::SetCurrentFolder(""));
+  EXPECT_FALSE(platform::SetCurrentFolder(std::string()));
   EXPECT_EQ(platform::CurrentFolder(), dir.path());
 }
 
@@ -164,7 +168,7 @@ TEST(PlatformProcess, ArgumentsAndWorkingFolderReachTheChild) {
   // A relative program path is ours, not the child's working folder's.
   {
     ScopedCwd restore;
-    ASSERT_TRUE(platform::SetCurrentFolder("/usr"));
+    ASSERT_TRUE(platform::SetCurrentFolder(std::string("/usr")));
     platform::ProcessId d = platform::posix::SpawnProcess("bin/touch", std::string("d"), false, dir.path());
     ASSERT_GT(d, 0);
     ASSERT_TRUE(WaitForEnd(d));
@@ -457,11 +461,32 @@ TEST(PlatformExitDeathTest, ExitRunsExitHandlersAndKeepsTheCode) {
       testing::ExitedWithCode(255), "intercepted -1");
 }
 
+// An empty folder in the current one that a test and its death-test child
+// name alike: the child runs the test again from its start, so a fresh
+// temporary folder would be a folder of its own.
+std::string FolderSharedWithTheChild(const char* name) {
+  const std::filesystem::path folder = std::filesystem::current_path() / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder.string();
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// How long a forced end may take at most in the tests below: the stall it
+// waits out and a minute more for a loaded machine, far below the outer
+// limit.
+constexpr auto kForcedEndLimit = std::chrono::milliseconds(platform::kEndStallMilliseconds) + std::chrono::seconds(60);
+
 // SIGTERM, SIGINT and SIGHUP, each in a process of its own (the handlers
 // and the watch stay for the life of a process): the pump hands the request
-// on once, as a Close event; a main thread that never polls is ended, with
-// 128 + the signal's number, an end cut short; a second signal ends it at
-// once with 128 + its number.
+// on once, as a Close event; a main thread that never polls and stands
+// still (a wait that never ends) is ended once nothing has moved for the
+// stall time, with 128 + the signal's number, an end cut short, said on
+// the error output; a second signal ends it at once with 128 + its number.
 TEST(PlatformEndSignalsDeathTest, ASignalEndsTheProcessWhateverItIsDoing) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const int number : {SIGTERM, SIGHUP}) {
@@ -477,29 +502,23 @@ TEST(PlatformEndSignalsDeathTest, ASignalEndsTheProcessWhateverItIsDoing) {
         },
         testing::ExitedWithCode(3), "");
   }
-  for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+  // (SIGTERM's stall is the save that hangs, further down.)
+  for (const int number : {SIGINT, SIGHUP}) {
     SCOPED_TRACE(number);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EXIT(
         {
           platform::WatchEndSignals();
           raise(number);
-          std::this_thread::sleep_for(std::chrono::seconds(60));  // a long read that never polls
+          std::this_thread::sleep_for(std::chrono::minutes(10));  // a wait that never ends, never polling
           std::exit(7);
         },
-        testing::ExitedWithCode(128 + number), "");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        testing::ExitedWithCode(128 + number),
+        std::string("the end asked by ") + (number == SIGINT ? "SIGINT" : "SIGHUP") +
+            " was forced when nothing had moved for 10 s, before it began to end: no save at exit was made");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kForcedEndLimit);
   }
-  // An end under way gets its time; a second signal cuts it short.
-  EXPECT_EXIT(
-      {
-        platform::WatchEndSignals();
-        raise(SIGTERM);
-        platform::NoteEndUnderWay();
-        std::this_thread::sleep_for(std::chrono::milliseconds(platform::kEndGraceMilliseconds + 1000));
-        std::exit(5);
-      },
-      testing::ExitedWithCode(5), "");
+  // A second signal cuts an end under way short.
   EXPECT_EXIT(
       {
         platform::WatchEndSignals();
@@ -523,29 +542,82 @@ TEST(PlatformEndSignalsDeathTest, ASignalEndsTheProcessWhateverItIsDoing) {
       testing::ExitedWithCode(3), "");
 }
 
+// A save at exit held slow, as on a slow disk (the null back-end's pace,
+// for saves made after the signal): it takes half as long again as the
+// stall time in all, yet each of its pieces moves well within it, so the
+// end waits for it: code 0, the file whole. Work that keeps the main thread
+// busy past the stall time is waited for as well.
+TEST(PlatformEndSignalsDeathTest, AnEndWaitsWhileTheProgramMoves) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  static std::string s_path;
+  s_path = FolderSharedWithTheChild("slow_save_at_exit") + "/Stats.dat";
+  const std::string bytes(4000, 'x');
+  static const std::string* s_bytes;
+  s_bytes = &bytes;
+  EXPECT_EXIT(
+      {
+        platform::SetNullSlowExitSaves(platform::kEndStallMilliseconds * 3 / 2);
+        platform::WatchEndSignals();
+        std::atexit([] {
+          if (!platform::ReplaceFileContents(s_path, s_bytes->data(), s_bytes->size())) std::_Exit(8);
+        });
+        raise(SIGTERM);
+        platform::NoteEndUnderWay();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ReadWhole(s_path), bytes);
+
+  EXPECT_EXIT(
+      {
+        platform::WatchEndSignals();
+        raise(SIGTERM);
+        // Busy on the processor, never polling, longer than the stall time.
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(platform::kEndStallMilliseconds * 3 / 2);
+        volatile uint64_t sum = 0;
+        while (std::chrono::steady_clock::now() < until) sum = sum + 1;
+        std::exit(5);
+      },
+      testing::ExitedWithCode(5), "");
+}
+
 // The forced end's code says whether the saves at exit were done: the exit
 // handlers registered after the watch (as the program's saves are) have
 // run when the process is ended there, 0; one of them still running, 128 +
-// the signal's number.
+// the signal's number, and the error output names the file whose save was
+// cut short, which keeps its old bytes.
 TEST(PlatformEndSignalsDeathTest, TheForcedEndFailsUnlessTheExitHandlersRan) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        std::atexit([] { std::this_thread::sleep_for(std::chrono::seconds(60)); });  // after the saves
+        std::atexit([] { std::this_thread::sleep_for(std::chrono::minutes(10)); });  // after the saves
         platform::WatchEndSignals();
         std::atexit([] { std::fputs("saved\n", stderr); });
         raise(SIGTERM);
         std::exit(9);
       },
       testing::ExitedWithCode(0), "saved");
+
+  static std::string s_path;
+  s_path = FolderSharedWithTheChild("hung_save_at_exit") + "/Stats.dat";
+  ASSERT_TRUE(platform::ReplaceFileContents(s_path, "old", 3));
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EXIT(
       {
+        // A save that hangs: its first piece waits far longer than the stall.
+        platform::SetNullSlowExitSaves(platform::kEndOuterLimitMilliseconds * 4);
         platform::WatchEndSignals();
-        std::atexit([] { std::this_thread::sleep_for(std::chrono::seconds(60)); });  // a save that hangs
+        std::atexit([] { platform::ReplaceFileContents(s_path, "new", 3); });
         raise(SIGTERM);
+        platform::NoteEndUnderWay();
         std::exit(9);
       },
-      testing::ExitedWithCode(128 + SIGTERM), "");
+      testing::ExitedWithCode(128 + SIGTERM),
+      "the end asked by SIGTERM was forced when nothing had moved for 10 s: its saves at exit were cut short; \".*/"
+      "Stats.dat\" was being saved and keeps its last whole copy");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kForcedEndLimit);
+  EXPECT_EQ(ReadWhole(s_path), "old");
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/entry.h"
 #include "app/input/keyboard.h"
+#include "app/input/modifier_keys.h"
 #include "app/input/mouse.h"
 #include "foundation/lists/virtual_array_observer.h"
 #include "foundation/messages/engine_messages.h"
@@ -45,7 +47,13 @@ class CProbe : public CJWindow {
     return takeDouble;
   }
   bool OnMouseDown(int button, SPoint point) override {
-    Record("down " + std::to_string(button));
+    std::string held;
+    if (logModifiers) {
+      if (modifierkeys::ShiftHeld()) held += " shift";
+      if (modifierkeys::CtrlHeld()) held += " ctrl";
+      if (modifierkeys::AltHeld()) held += " alt";
+    }
+    Record("down " + std::to_string(button) + held);
     if (cursorAfterPress != nullptr) cursor = cursorAfterPress;
     if (repeatDelay >= 0) RequestMouseRepeat(static_cast<uint32_t>(repeatDelay), repeatInterval);
     if (logRepeating) Record(IsMouseRepeating() ? "repeating" : "not repeating");
@@ -101,6 +109,8 @@ class CProbe : public CJWindow {
   bool acceptDrag = false;
   bool takeKeys = false;
   bool logRepeating = false;
+  // The modifiers held as the press is handled join its record.
+  bool logModifiers = false;
   // -1: asks for no repeats.
   int repeatDelay = -1;
   uint32_t repeatInterval = 0;
@@ -309,6 +319,53 @@ TEST_F(ScreenWindowTest, ButtonsPressedInOneStepArriveInButtonOrder) {
   GetMouse().ReleaseButtons(CMouse::kRight);
   Step();
   EXPECT_EQ(TakeEvents(), (Log{"area:up 1"}));
+}
+
+// Shift, Ctrl or Alt pressed and let go around a click, all within one
+// frame (one pass of the pump, then the step), still count for that click
+// (Ctrl+click picks one more item); a click in a later step is a plain
+// one. Right-hand keys alike; a modifier held across steps counts in each.
+TEST_F(ScreenWindowTest, AModifierPressedAroundAClickWithinOneFrameCountsForIt) {
+  CProbe* area = Child("area", Rect{0, 0, 640, 480});
+  area->logModifiers = true;
+  MainWindowProc(platform::ActivateEvent(true, false));
+  platform::ClearNullEvents();
+  const auto click = [] {
+    return std::vector<platform::Event>{platform::MouseButtonEvent(platform::MouseButton::Left, true),
+                                        platform::MouseButtonEvent(platform::MouseButton::Left, false)};
+  };
+  const auto frame = [&](std::vector<platform::Event> events) {
+    platform::QueueNullEvents(events);
+    ProcessSystemEvents();
+    Step();
+    return TakeEvents();
+  };
+  frame({platform::MouseMoveEvent(50, 50)});
+
+  struct Case {
+    int key;
+    int virtualKey;
+    const char* name;
+  };
+  const Case cases[] = {{kLeftCtrl, platform::vk::Control, " ctrl"},
+                        {256 + kLeftCtrl, platform::vk::Control, " ctrl"},
+                        {kLeftShift, platform::vk::Shift, " shift"},
+                        {kLeftAlt, platform::vk::Menu, " alt"}};
+  for (const Case& c : cases) {
+    std::vector<platform::Event> events{platform::KeyDownEvent(c.key, c.virtualKey)};
+    for (const platform::Event& e : click()) events.push_back(e);
+    events.push_back(platform::KeyUpEvent(c.key, c.virtualKey));
+    EXPECT_EQ(frame(events), (Log{std::string("area:down 0") + c.name, "area:up 0"})) << c.key;
+    EXPECT_EQ(frame(click()), (Log{"area:down 0", "area:up 0"})) << c.key << ": the next frame's click";
+  }
+
+  // Held across frames: every click of them counts.
+  frame({platform::KeyDownEvent(kLeftCtrl, platform::vk::Control)});
+  EXPECT_EQ(frame(click()), (Log{"area:down 0 ctrl", "area:up 0"}));
+  EXPECT_EQ(frame(click()), (Log{"area:down 0 ctrl", "area:up 0"}));
+  frame({platform::KeyUpEvent(kLeftCtrl, platform::vk::Control)});
+  EXPECT_EQ(frame(click()), (Log{"area:down 0", "area:up 0"}));
+  MainWindowProc(platform::ActivateEvent(false, false));
 }
 
 // The pointer's cursor follows the window under it on every move, and
