@@ -18,11 +18,11 @@
 #                               one process per suite, in the source's order,
 #                               instead of its shuffled run
 #
-# JOBS=N limits the build and the tests to N jobs at a time (default: one
-# per processor). A test that fails prints its output (the game's log
-# included); one killed at its time limit prints what it wrote until then,
-# and the log of the game it ran, which the test could not print, is
-# printed after the run.
+# JOBS=N limits the build and the tests to N jobs at a time, and each data
+# tool the build runs to N threads (default: one per processor). A test
+# that fails prints its output (the game's log included); one killed at its
+# time limit prints what it wrote until then, and the log of the game it
+# ran, which the test could not print, is printed after the run.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -58,6 +58,10 @@ if ! [[ $jobs =~ ^[1-9][0-9]{0,3}$ ]]; then
   echo "test.sh: JOBS is a number of jobs from 1 to 9999, not \"$jobs\"" >&2
   exit 2
 fi
+# The data tools the build runs draw with threads of their own, and the
+# ThreadSanitizer test builds a tree of its own: they take the same limit
+# (tools/tool_files.h, tests/app/run_thread_tests.cmake).
+export CASKWEL_JOBS=$jobs
 
 tools/bootstrap.sh
 if [ ! -f build-test/build.ninja ]; then

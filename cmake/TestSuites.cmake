@@ -38,7 +38,8 @@ if(NOT EXISTS "${LIST_FILE}" OR "${TEST_EXE}" IS_NEWER_THAN "${LIST_FILE}")
   execute_process(COMMAND "${CMAKE_PROGRAM}" -E env PLATFORM_BACKEND=null ASAN_OPTIONS=detect_leaks=0
                           "${TEST_EXE}" --gtest_list_tests
                   WORKING_DIRECTORY "${TEST_DIR}"
-                  TIMEOUT 60
+                  # A sanitizer build's start takes seconds on a loaded machine.
+                  TIMEOUT 300
                   OUTPUT_VARIABLE _list
                   ERROR_VARIABLE _error
                   RESULT_VARIABLE _rc)

@@ -16,8 +16,10 @@
 // PLATFORM_VECTOR_CLONES on a pixel loop builds it twice, for AVX2 and for
 // the baseline, and picks one when the program is loaded (GCC's
 // target_clones). Both copies come from the same plain C++, so their results
-// are identical; only the vector width differs.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// are identical; only the vector width differs. Not under ThreadSanitizer:
+// the pick runs before ThreadSanitizer has started, and a program with such
+// a loop crashes as it loads (GCC 12).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define PLATFORM_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define PLATFORM_VECTOR_CLONES

@@ -1,9 +1,13 @@
-// File helpers the data-making tools share (make-art, make-sounds): whole
-// reads for comparing a new output with what is already there, and the
-// folders on the way to an output file.
+// What the data-making tools share (make-art, make-sounds): whole reads for
+// comparing a new output with what is already there, the folders on the way
+// to an output file, and how many threads they draw with.
 #pragma once
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/filesystem/fs.h"
 
@@ -25,6 +29,27 @@ inline bool MakeFoldersFor(const std::string& file) {
     if (!platform::IsFolder(folder) && !platform::MakeFolder(folder)) return false;
   }
   return true;
+}
+
+// How many threads a data tool draws with: one per processor, at most four,
+// and at most CASKWEL_JOBS when the environment sets it (./run.sh and
+// ./test.sh set it to their JOBS, which the build passes to every step, so
+// that a build limited to JOBS jobs is not crowded by the data tools'
+// threads). 0 after a message naming `tool` when CASKWEL_JOBS is no number
+// of jobs.
+inline unsigned DrawingThreads(const char* tool) {
+  unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  const char* jobs = std::getenv("CASKWEL_JOBS");
+  if (jobs && *jobs) {
+    char* end = nullptr;
+    const long limit = std::strtol(jobs, &end, 10);
+    if (*end != '\0' || limit < 1 || limit > 9999) {
+      std::fprintf(stderr, "%s: CASKWEL_JOBS is a number of jobs from 1 to 9999, not \"%s\"\n", tool, jobs);
+      return 0;
+    }
+    threads = std::min(threads, static_cast<unsigned>(limit));
+  }
+  return threads;
 }
 
 }  // namespace tools

@@ -83,7 +83,10 @@
 #   menu_up                 the main menu shows in the last dump: its version
 #                           line lit at the bottom right where the same band
 #                           further left is not.
-#   await_menu              dumps until menu_up, 400 times at most (100 s).
+#   await_menu              dumps until menu_up; gives up when both 400
+#                           dumps and 180 s have passed (a first start of a
+#                           sanitizer build on a loaded machine loads for
+#                           minutes).
 #   escape_to_menu          Escape every 2 s until menu_up, 60 dumps at most.
 #   exit_by_menu WHICH      "Exit" of the main menu (clicked again when the
 #                           game has not ended within 30 s, 3 clicks at
@@ -272,10 +275,12 @@ menu_up() {
   [ "$(lit_points "$sw_version_band")" -ge 40 ] && [ "$(lit_points "$sw_left_band")" -le 4 ]
 }
 await_menu() {
+  sw_began=$(date +%s)
   sw_tries=0
   until dump && menu_up; do
     sw_tries=$((sw_tries + 1))
-    [ $sw_tries -gt 400 ] && lost "no main menu within 100 s"
+    [ $sw_tries -gt 400 ] && [ "$(date +%s)" -gt $((sw_began + 180)) ] &&
+      lost "no main menu within $(($(date +%s) - sw_began)) s ($sw_tries dumps)"
     sleep 0.25
   done
 }

@@ -60,12 +60,15 @@
 #                           cover the display itself.
 #   vd_start_game GAME      waits up to 20 s for the display to answer,
 #                           then starts the game in the background ($pid,
-#                           $log).
+#                           $log), with the SDL_AUDIODRIVER and
+#                           SDL_DISKAUDIOFILE it was called with.
 #   vd_wait_window          waits up to 60 s for the game's window (the game
 #                           loads its data set first: a sanitizer build
 #                           takes 4 s on an idle machine, many more on a
 #                           loaded one); its id is then in $vd_window. A
-#                           game that ends first fails the wait at once.
+#                           game that ends first fails the wait at once,
+#                           unless it found no display while the display
+#                           answers: it is started again, twice at most.
 #   fail TEXT               prints TEXT and the game's log, kills the game
 #                           and the window manager, ends with code 1; a
 #                           walk that reads the screen through dumps
@@ -248,7 +251,18 @@ vd_start_game() {
     fi
     sleep 0.1
   done
-  "$1" > "$log" 2>&1 &
+  vd_game=$1 vd_audio=${SDL_AUDIODRIVER:-dummy} vd_disk_audio=${SDL_DISKAUDIOFILE:-}
+  vd_starts=1
+  vd_launch
+}
+
+# Starts the game of vd_start_game (again), with the audio it was given.
+vd_launch() {
+  if [ -n "$vd_disk_audio" ]; then
+    SDL_AUDIODRIVER=$vd_audio SDL_DISKAUDIOFILE=$vd_disk_audio "$vd_game" > "$log" 2>&1 &
+  else
+    SDL_AUDIODRIVER=$vd_audio "$vd_game" > "$log" 2>&1 &
+  fi
   pid=$!
 }
 
@@ -264,6 +278,17 @@ vd_wait_window() {
     if ! kill -0 "$pid" 2> /dev/null; then
       code=0
       wait "$pid" || code=$?
+      # On a loaded machine the X server now and then refuses a connection
+      # (the game's "no display found") a moment after it answered
+      # xdotool: while the display still answers, the game is started
+      # again, twice at most, and the run says so.
+      if [ $code -eq 255 ] && [ "${vd_starts:-3}" -lt 3 ] && grep -q "no display found" "$log" &&
+        xdotool getdisplaygeometry > /dev/null 2>&1; then
+        echo "the game found no display although the display answers (start $vd_starts: $(head -n 1 "$log")): started again"
+        vd_starts=$((vd_starts + 1))
+        vd_launch
+        continue
+      fi
       fail "the game ended with code $code before its window appeared"
     fi
     vd_over && fail "no game window appeared within $(vd_seconds $waited) s$vd_cut"

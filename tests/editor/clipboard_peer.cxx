@@ -63,9 +63,12 @@ bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 void Touch(const std::string& path) { std::ofstream(path) << "ready\n"; }
 
 // Answers the other program's requests for the clipboard (they arrive as
-// events of this one) until the stop file appears.
+// events of this one) until the stop file appears. The script makes it when
+// the paste is done, however long the pasting program took to start (on a
+// loaded machine, tens of seconds); the ten minutes only end a copy whose
+// script was killed.
 void Serve(const std::string& stop) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(10);
   while (!Exists(stop) && std::chrono::steady_clock::now() < end) {
     platform::Event event;
     while (platform::PollEvent(event)) {}

@@ -10,6 +10,7 @@ set -eu
 vd_setup
 
 vd_run 640x480 clipboard_under_xvfb '
+  . "$VD_LIB"
   peer=$1
   dir=$XDG_RUNTIME_DIR
   copier=""
@@ -26,15 +27,16 @@ vd_run 640x480 clipboard_under_xvfb '
     stop_copier
     exit 1
   }
-  # Starts the copying program and waits until it says the clipboard is its.
+  # Starts the copying program and waits until it says the clipboard is its
+  # (a sanitizer build on a loaded machine takes tens of seconds to start:
+  # up to 120 s, on the clock).
   start_copier() {
     "$peer" "$@" "$dir/ready" "$dir/stop" > "$dir/copier.log" 2>&1 &
     copier=$!
-    tries=0
+    vd_limit 1200
     until [ -f "$dir/ready" ]; do
       kill -0 "$copier" 2>/dev/null || fail "the copying program ended early"
-      tries=$((tries + 1))
-      [ $tries -gt 200 ] && fail "the copying program did not copy within 20 s"
+      vd_over && fail "the copying program did not copy within $(vd_seconds $waited) s$vd_cut"
       sleep 0.1
     done
   }

@@ -13,7 +13,9 @@
 // fonts, overlays) come from data/. The same program makes the same bytes
 // on every run; a file whose bytes are already there is left alone (its
 // time stamp too), so frame and sequence caches built from it stay current.
-// With PATHs (as --list prints them) only those files are made.
+// With PATHs (as --list prints them) only those files are made. It draws
+// with one thread per processor, at most four, and at most CASKWEL_JOBS when
+// that is set (the build's JOBS, tools/tool_files.h).
 //
 // --list prints every file's path below the data folder and its design.
 // --icon writes the desktop icon (no part of the data set) as a SIZE by
@@ -154,6 +156,8 @@ int main(int argc, char** argv) {
     }
     pictures = std::move(chosen);
   }
+  const unsigned threads = tools::DrawingThreads("make-art");
+  if (threads == 0) return 2;
   std::string data = argv[1];
   while (data.size() > 1 && data.back() == '/') data.pop_back();
   for (const art::Picture& p : pictures)
@@ -162,8 +166,8 @@ int main(int argc, char** argv) {
       return 1;
     }
 
-  // Drawing is the slow part and needs nothing shared: worker threads draw,
-  // the main thread writes in the set's order.
+  // Drawing is the slow part and needs nothing shared: worker threads draw
+  // (the main thread among them), the main thread writes in the set's order.
   std::vector<art::Image> images(pictures.size());
   std::vector<std::string> failures(pictures.size());
   std::atomic<size_t> next{0};
@@ -176,7 +180,6 @@ int main(int argc, char** argv) {
       }
     }
   };
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
   work();

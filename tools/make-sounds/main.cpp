@@ -7,7 +7,9 @@
 // (its time stamp too), so whatever depends on it rebuilds only when the
 // sound itself changed. New files are written beside their target and
 // renamed over it. With PATHs (as --list prints them) only those files
-// are made.
+// are made. It synthesises with one thread per processor, at most four, and
+// at most CASKWEL_JOBS when that is set (the build's JOBS,
+// tools/tool_files.h).
 //
 // --list prints every file's path below the data folder and its design.
 #include <algorithm>
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
     }
     assets = std::move(chosen);
   }
+  const unsigned threads = tools::DrawingThreads("make-sounds");
+  if (threads == 0) return 2;
   std::string data = argv[1];
   while (data.size() > 1 && data.back() == '/') data.pop_back();
   for (const sounds::Asset& a : assets)
@@ -106,7 +110,6 @@ int main(int argc, char** argv) {
       }
     }
   };
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
   work();

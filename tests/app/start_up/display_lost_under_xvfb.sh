@@ -1,6 +1,6 @@
 #!/bin/sh
 # The display goes away under the running game: its X server ends while the
-# main menu plays its music. The game ends (the window system's handler
+# main menu plays its music (seen in SDL's disk audio file). The game ends (the window system's handler
 # ends the process from inside the event pump) with no sanitizer report:
 # the music stream's refill thread and the audio thread are stopped before
 # the exit handlers and static destructors take the program apart.
@@ -30,10 +30,20 @@ for attempt in 1 2 3 4 5; do
 done
 [ -n "$server" ] || { cat "$XDG_RUNTIME_DIR/xvfb.log"; echo "no X server could start"; exit 1; }
 
-vd_start_game "$game"
+# SDL's disk audio: what the game plays lands in a file, so the test sees
+# when the main menu's music reaches the audio device.
+audio=$XDG_RUNTIME_DIR/audio.raw
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$audio vd_start_game "$game"
 vd_wait_window
-# The main menu's music has started streaming by now.
-sleep 3
+# The display goes once the music streams (the audio file holds samples that
+# are not silence), however long a loaded machine takes to get there.
+vd_limit 1200
+until [ -s "$audio" ] && [ "$(head -c 4000000 "$audio" | tr -d "\000" | head -c 1 | wc -c)" -eq 1 ]; do
+  vd_over && fail "the game played nothing but silence $(vd_seconds $waited) s after its window came"
+  sleep 0.25
+done
+vd_over || true
+echo "the music reached the audio device $(vd_seconds $waited) s after the window"
 kill "$server"
 wait "$server" 2> /dev/null || true
 vd_wait_end 300 "the game did not end within 30 s of losing its display"

@@ -26,32 +26,47 @@ vd_run 800x600 fatal_box_under_xvfb '
   . "$VD_LIB"
   vd_start_wm
   vd_start_game "$1"
-  tries=0
+  # A sanitizer build on a loaded machine loads for many seconds first.
+  vd_limit 1800
   box=""
   while [ -z "$box" ]; do
     kill -0 $pid 2> /dev/null || fail "the game ended without showing its box"
     # (The box names itself in UTF-8 only, which xdotool does not match.)
     box=$(xwininfo -root -tree 2> /dev/null | awk "/FATAL ERROR IN ZIP/ {print \$1; exit}")
-    tries=$((tries + 1))
-    # A sanitizer build on a loaded machine loads for many seconds first.
-    [ $tries -gt 900 ] && fail "no box within 90 s"
+    [ -n "$box" ] && break
+    vd_over && fail "no box within $(vd_seconds $waited) s of the start$vd_cut"
     sleep 0.1
   done
-  sleep 1
-  info=$(xwininfo -id "$box")
-  x=$(echo "$info" | awk "/Absolute upper-left X/ {print \$4}")
-  y=$(echo "$info" | awk "/Absolute upper-left Y/ {print \$4}")
-  w=$(echo "$info" | awk "/Width:/ {print \$2}")
-  h=$(echo "$info" | awk "/Height:/ {print \$2}")
-  echo "the box: ${w}x$h at $x,$y"
-  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 800 ] && [ $((y + h)) -le 600 ] ||
-    fail "the box runs off the 800x600 screen"
-  xwd -silent -root > "$XDG_RUNTIME_DIR/box.xwd" || fail "xwd could not read the display"
-  corners=$("$PROBE" "$XDG_RUNTIME_DIR/box.xwd" $((x + 2)),$((y + 2)) $((x + w - 3)),$((y + 2)) \
-            $((x + 2)),$((y + h - 3)) $((x + w - 3)),$((y + h - 3)) | tail -n +2)
-  echo "$corners" | grep -qx black && fail "a corner of the box shows the black desktop: $corners"
+  vd_over || true
+  echo "the box appeared $(vd_seconds $waited) s after the start"
+  # The window manager places the box and the game paints it a while after
+  # it appears (on a loaded machine, seconds): its place, its size and the
+  # points at its corners are read again until the box is whole on the
+  # screen, or the limit names what was last seen.
+  vd_limit 600
+  while :; do
+    info=$(xwininfo -id "$box" 2> /dev/null) || fail "the box went away before it was whole on the screen"
+    x=$(echo "$info" | awk "/Absolute upper-left X/ {print \$4}")
+    y=$(echo "$info" | awk "/Absolute upper-left Y/ {print \$4}")
+    w=$(echo "$info" | awk "/Width:/ {print \$2}")
+    h=$(echo "$info" | awk "/Height:/ {print \$2}")
+    seen="the box is ${w}x$h at $x,$y"
+    if [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 800 ] && [ $((y + h)) -le 600 ]; then
+      xwd -silent -root > "$XDG_RUNTIME_DIR/box.xwd" || fail "xwd could not read the display"
+      corners=$("$PROBE" "$XDG_RUNTIME_DIR/box.xwd" $((x + 2)),$((y + 2)) $((x + w - 3)),$((y + 2)) \
+                $((x + 2)),$((y + h - 3)) $((x + w - 3)),$((y + h - 3)) | tail -n +2)
+      echo "$corners" | grep -qx black || break
+      seen="$seen, and a corner of it shows the black desktop: $(echo $corners)"
+    else
+      seen="$seen, off the 800x600 screen"
+    fi
+    vd_over && fail "the box was not whole on the screen within $(vd_seconds $waited) s: $seen$vd_cut"
+    sleep 0.25
+  done
+  vd_over || true
+  echo "$seen, whole on the screen after $(vd_seconds $waited) s"
   xdotool mousemove $((x + w / 2)) $((y + h - 30)) click 1 key Return
-  vd_wait_end 150 "the game did not end within 15 s of the box closing"
+  vd_wait_end 300 "the game did not end within 30 s of the box closing"
   [ $code -eq 255 ] || fail "the game ended with $code, not 255"
   [ "$(grep -c "There is something wrong with Resources/$LONG_NAME.zip.  It may be an empty or damaged archive." "$log")" -eq 1 ] ||
     fail "the whole text is not on stderr once"

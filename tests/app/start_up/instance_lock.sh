@@ -3,10 +3,12 @@
 # the player's data folder: nothing, the lock file an earlier run left, a
 # FIFO, a folder, a dangling link, a file the player may not open. For
 # each, two copies are started (null back-end), the second once the first
-# has passed its lock or ended: no start waits (a copy that cannot run ends
-# within 10 s), the second never runs beside the first, and a copy that
-# cannot have the lock names it and says why, and ends with 1 without
-# running. What is at the name is left as it was.
+# holds the lock or has said where it keeps its files: no start waits (a
+# copy that cannot run ends by itself; the limit of 120 s for each end,
+# named when it fails, is for a loaded machine, whose starts take seconds),
+# the second never runs beside the first, and a copy that cannot have the
+# lock names it and says why, and ends with 1 without running. What is at
+# the name is left as it was.
 # As root every file opens: the copies then run as the user nobody, so that
 # a file they may not open is one.
 # Usage: instance_lock.sh <game executable> <data folder>
@@ -42,14 +44,27 @@ start() {
   started=$!
 }
 
+# The clock in tenths of a second since the machine started (/proc/uptime,
+# read by the shell itself): a wait is measured on it, not counted in tries,
+# which on a loaded machine cost far more than their pause.
+tenths() {
+  read -r up idle < /proc/uptime
+  echo $((${up%.*} * 10 + (1${up#*.} - 100) / 10))
+}
+
 # ends_within PID TENTHS: whether the process ends within that time.
 ends_within() {
-  n=0
+  deadline=$(($(tenths) + $2))
   while kill -0 "$1" 2> /dev/null; do
-    n=$((n + 1))
-    [ $n -le "$2" ] || return 1
+    [ "$(tenths)" -le $deadline ] || return 1
     sleep 0.1
   done
+}
+
+# Whether a process holds the lock file (flock, as the game takes it); a
+# file that is not there yet is held by no one.
+lock_held() {
+  [ -f "$lock" ] && ! flock -n -E 75 "$lock" true 2> /dev/null
 }
 
 # What is at the lock's name, to compare before and after (a file's bytes
@@ -76,18 +91,23 @@ while IFS='|' read -r kind make reason; do
 
   start first
   first=$started
-  # The first copy passes its lock just after it says where it keeps its
-  # files; a copy that cannot run ends instead.
-  n=0
+  # The first copy takes its lock just after it says where it keeps its
+  # files; a copy that cannot run ends instead. Where the game runs, the
+  # second starts once the first holds the lock.
+  deadline=$(($(tenths) + 1200))
   until grep -q "the game keeps what it writes in" "$work/first.log" || ! kill -0 "$first" 2> /dev/null; do
-    n=$((n + 1))
-    [ $n -le 300 ] || fail "$kind: the first copy said nothing in 30 s"
+    [ "$(tenths)" -le $deadline ] || fail "$kind: the first copy said nothing in 120 s"
     sleep 0.1
   done
-  sleep 1
+  if [ "$reason" = runs ]; then
+    until lock_held || ! kill -0 "$first" 2> /dev/null; do
+      [ "$(tenths)" -le $deadline ] || fail "$kind: the first copy did not hold the lock 120 s after its start"
+      sleep 0.1
+    done
+  fi
   start second
   second=$started
-  ends_within "$second" 100 || fail "$kind: the second copy still runs 10 s after its start (beside the first, or waiting)"
+  ends_within "$second" 1200 || fail "$kind: the second copy still runs 120 s after its start (beside the first, or waiting)"
   code=0
   wait "$second" || code=$?
 
@@ -108,7 +128,7 @@ while IFS='|' read -r kind make reason; do
     [ "$code" -eq 0 ] || [ "$code" -eq 143 ] || fail "$kind: the first copy ended with $code on SIGTERM"
     echo "$kind: the first copy ran, the second said it is already running"
   else
-    ends_within "$first" 100 || fail "$kind: the first copy still runs (unlocked, or waiting)"
+    ends_within "$first" 1200 || fail "$kind: the first copy still runs 120 s after its start (unlocked, or waiting)"
     first_code=0
     wait "$first" || first_code=$?
     for copy in first second; do

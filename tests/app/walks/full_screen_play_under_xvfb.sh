@@ -13,9 +13,9 @@
 #   2. "Play Game", the guest, check point 1: a game. The ship takes the
 #      motion of the pointer: with the pointer thrown to the right edge of
 #      the desktop (over the black bar) again and again, the ship goes to
-#      the right wall of the playfield and stays there whole, left of the
-#      scoreboard; thrown to the left edge, it goes to the left wall, whole
-#      again.
+#      the right wall of the playfield each time, whole, left of the
+#      scoreboard, never past it; thrown to the left edge, it goes to the
+#      left wall, whole again.
 # With VD_WINDOW_MANAGER=none the display has no window manager, and the
 # game makes its window cover the display itself.
 # Usage: full_screen_play_under_xvfb.sh <game executable> <xwd_probe>
@@ -127,15 +127,24 @@ vd_run 1024x600 full_screen_play_under_xvfb '
   at_right() { [ "$1" -ge $((whole * 3 / 4)) ] && [ "$3" -ge 600 ] && [ "$3" -le 626 ]; }
   at_left() { [ "$1" -ge $((whole * 3 / 4)) ] && [ "$2" -ge 11 ] && [ "$2" -le 36 ]; }
   throw 1023 right at_right
-  # Thrown there again and again: it stays.
+  # Thrown there again and again (each time from the middle, so that the
+  # game sees the pointer move): it comes back to the wall and never goes
+  # past it. The ship follows the pointer over some frames, and a loaded
+  # machine draws them late: every dump is read until it is back, for up
+  # to 30 s.
   for again in 1 2 3 4; do
     xdotool mousemove 512 300
     sleep 0.1
     xdotool mousemove 1023 300
-    sleep 0.2
-    dump
-    set -- $(ship)
-    at_right "$@" || fail "thrown to the right edge again, the ship left its place at the wall: $*"
+    vd_limit 300
+    while :; do
+      dump
+      set -- $(ship)
+      [ "$3" -le 626 ] || fail "thrown to the right edge again, the ship went past the wall: $* (blue points, left, right)"
+      at_right "$@" && break
+      vd_over && fail "thrown to the right edge again, the ship was not back at the wall within $(vd_seconds $waited) s: $* (blue points, left, right)$vd_cut"
+      sleep 0.2
+    done
   done
   throw 0 left at_left
   vd_close_game

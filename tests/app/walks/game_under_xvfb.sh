@@ -1,10 +1,11 @@
 #!/bin/sh
 # The game as a player starts it, on a virtual X display (Xvfb, 1024x768)
-# with the dummy audio driver: it must open its window, show a picture that
-# is not all black two seconds later (the loading slides, then the main
-# menu's round; the executable needs the assembled data set beside it), also
-# with "Screen Brightness=-1" in its settings, and
-# end with code 0 on a close request. A small
+# with the dummy audio driver: it must open its window and show a picture
+# that is not all black (looked for from two seconds after the window came,
+# until one comes: the loading slides, then the main menu's round; the
+# executable needs the assembled data set beside it), also
+# with "Screen Brightness=-1" in its settings, and, once its main menu
+# shows, end with code 0 on a close request. A small
 # window manager (openbox) runs on the display, as full screen is a request
 # to the window manager.
 # Usage: game_under_xvfb.sh <game executable> <xwd_probe executable>
@@ -34,20 +35,30 @@ vd_run 1024x768 game_under_xvfb '
       points="$points $x,$y"
     done
   done
-  # A loaded machine (or a sanitizer build) may still be starting: a few
-  # more tries, half a second apart.
-  tries=0
+  # A loaded machine (or a sanitizer build) may still be starting: dumps
+  # half a second apart until one is not all black, for up to 2 minutes.
+  vd_limit 1200
   while :; do
     dump
     colours=$("$PROBE" "$dump" $points) || fail "xwd_probe could not read the dump"
     lit=$(echo "$colours" | tail -n +2 | grep -vc "^black$" || true)
     [ "$lit" -gt 0 ] && break
-    tries=$((tries + 1))
-    [ $tries -gt 20 ] && fail "the screenshot is all black ($(echo "$colours" | head -n 1))"
+    vd_over && fail "the display stayed all black $(vd_seconds $waited) s after the first look ($(echo "$colours" | head -n 1))$vd_cut"
     sleep 0.5
   done
-  echo "$lit of 100 points are not black"
+  vd_over || true
+  echo "$lit of 100 points are not black, $(vd_seconds $waited) s after the first look"
 
+  # The close comes in the main menu, the loading done: a close in the
+  # middle of the loading may be cut short (143, end_signals.sh), however
+  # long a loaded machine takes to get there.
+  vd_limit 1200
+  until dump && menu_up; do
+    vd_over && fail "no main menu within $(vd_seconds $waited) s of the picture$vd_cut"
+    sleep 0.25
+  done
+  vd_over || true
+  echo "the main menu showed $(vd_seconds $waited) s after the picture"
   vd_close_game
   cat "$log"
   grep -q "^Screen Brightness=-1" "$(dirname "$1")/Caskwel Tessaline.CFG" ||

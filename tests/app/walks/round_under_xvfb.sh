@@ -4,9 +4,12 @@
 # and lays the round of the main menu (the game starts in the main
 # menu, whose window opens over "Main Menu Start").
 # Checked by pixel differences between screenshots (a grid of 64 x 48
-# points over the display, read by xwd_probe):
-#   - while the round is laid, the picture changes (the brick layer moves,
-#     bricks appear) and shows more than the black screen;
+# points over the display, read by xwd_probe), from the moment the main
+# menu shows (before it, the loading slides change the picture too, and a
+# close in the middle of the loading may be cut short):
+#   - while the round is laid and plays behind the menu, the picture
+#     changes (the brick layer moves, bricks appear, the balls move) and
+#     shows more than the black screen;
 # The game's folder is the executable's own, so the executable is copied
 # into the test's game folder.
 # Usage: round_under_xvfb.sh <game executable> <xwd_probe executable> <data folder>
@@ -41,20 +44,27 @@ vd_run 1024x768 round_under_xvfb '
   vd_start_game "$1"
   vd_wait_window
   xdotool mousemove 512 384
+  vd_limit 1200
+  until dump && menu_up; do
+    vd_over && fail "no main menu within $(vd_seconds $waited) s of the window$vd_cut"
+    sleep 0.25
+  done
+  vd_over || true
+  echo "the main menu showed $(vd_seconds $waited) s after the window"
   # The laying: shots a second apart until the picture has changed twice
-  # and shows the round (a loaded machine or a sanitizer build may still be
-  # loading, and the first changes may be the screen fading in or out).
+  # and shows the round, for up to 60 s.
   shot first
   changes=0
   tries=0
   last=first
+  vd_limit 600
   while [ $changes -lt 2 ] || [ "$(lit $last)" -le 100 ]; do
-    sleep 1
-    tries=$((tries + 1))
-    if [ $tries -gt 30 ]; then
-      [ $changes -lt 2 ] && fail "the picture did not change while the round was laid ($changes changes)"
+    if vd_over; then
+      [ $changes -lt 2 ] && fail "the picture did not change while the round was laid ($changes changes in $(vd_seconds $waited) s)$vd_cut"
       break
     fi
+    sleep 1
+    tries=$((tries + 1))
     shot "laying$tries"
     [ "$(differ $last laying$tries)" -gt 0 ] && changes=$((changes + 1))
     last=laying$tries

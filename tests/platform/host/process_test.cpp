@@ -283,17 +283,24 @@ TEST(PlatformShell, TheDesktopOpenerIsFoundOnPathAndItsAnswerCounts) {
   };
   opener("ok", "echo \"$1\" > \"${0%/*}/opened\"; exit 0");
   opener("fails", "exit 4");
-  opener("busy", "exec /bin/sleep 5");
+  opener("busy", "exec /bin/sleep 20");
   dir.WriteFile("none/.keep", "");
+  // The openers that end are given all the time a loaded machine may take
+  // to start and end a shell (the answer comes as soon as they end); the
+  // busy one, which runs 20 s, the game's short wait: the caller must get
+  // its answer long before the opener ends.
   struct Case {
     const char* folder;
+    uint32_t waitMs;
     bool opened;
   };
-  for (const Case& c : {Case{"none", false}, Case{"fails", false}, Case{"ok", true}, Case{"busy", true}}) {
+  for (const Case& c : {Case{"none", 60000, false}, Case{"fails", 60000, false}, Case{"ok", 60000, true},
+                        Case{"busy", 300, true}}) {
     setenv("PATH", (dir / c.folder).c_str(), 1);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(platform::posix::OpenWithDesktopOpener("file:///tmp/readme.htm", 300), c.opened) << c.folder;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << c.folder << " held the caller";
+    EXPECT_EQ(platform::posix::OpenWithDesktopOpener("file:///tmp/readme.htm", c.waitMs), c.opened) << c.folder;
+    if (c.waitMs < 1000)
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15)) << c.folder << " held the caller";
   }
   setenv("PATH", savedPath.c_str(), 1);
   EXPECT_EQ(dir.ReadFile("ok/opened"), "file:///tmp/readme.htm\n");

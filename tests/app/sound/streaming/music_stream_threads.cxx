@@ -1,5 +1,7 @@
 // The music stream's stop protocol with real threads, built and run under
-// ThreadSanitizer by its own program (see tests/app/CMakeLists.txt).
+// ThreadSanitizer by its own program (see tests/app/CMakeLists.txt), whose
+// main is here; the program also runs BackgroundWork's tests
+// (tests/platform/host/background_work_test.cpp).
 //
 // A timer thread fires the stream's refill passes and a device thread pulls
 // the mix, as the SDL back-end's timer and audio callback would, while the
