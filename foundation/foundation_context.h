@@ -8,8 +8,8 @@
 //   name), the stored command line, the settings file name and the files
 //   whose failed write was already said, the loading-message printer, the
 //   clipboard, the random generators (the effects', the game's and the
-//   shared one), the base folder and the archive seams, and the zip archive
-//   tree.
+//   shared one), the base folder and the archive seams, the zip archive
+//   tree, and what the start has read of the player's folder.
 // - Made, found and stacked as every layer's context is
 //   (platform/layer_context.h): current from the start of its construction
 //   to the end of its destruction, so its members may use the layer's
@@ -136,5 +136,7 @@ class CFoundationContext : public CLayerContext<CFoundationContext> {
     std::vector<PlayersFilesLoad*> loads;
     std::set<std::string> passedOverTold;  // player's copies already told (lower case)
     std::vector<CString> passedOverUnshown;   // their reasons, not yet on the screen
+    bool starting = false;        // from BeginPlayersFolderStart to EndPlayersFolderStart
+    int64_t startRead = 0;        // bytes read of the player's folder while starting
   } m_Files;
 };

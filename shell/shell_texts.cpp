@@ -241,6 +241,9 @@ constexpr LocalizedTextRow kShellTextRows[] = {
     {Id(ShellText::kPlayersCopyNotReadOutro),
      "Your file is kept as it is. Remove it, or put it right, to stop this message.",
      "Box naming player's copies of installed files"},
+    {Id(ShellText::kPlayersCopyNotReadMore), "... and %d more, named on the error output.",
+     "Box naming player's copies of installed files: the end of a list too long for the screen; %d is the count "
+     "left out"},
     // shell/menu/main_menu_window.cpp
     {Id(ShellText::kMenuLevelEditor), "Level Editor", nullptr},
     // shell/menu/pause_window.cpp: each confirmation box has its own "&Suspend Game", so a translation may word

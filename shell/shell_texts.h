@@ -188,6 +188,7 @@ enum class ShellText : int {
   kPlayersCopyNotReadTitle,
   kPlayersCopyNotReadIntro,
   kPlayersCopyNotReadOutro,
+  kPlayersCopyNotReadMore,
   // shell/menu/main_menu_window.cpp
   kMenuLevelEditor,
   // shell/menu/pause_window.cpp

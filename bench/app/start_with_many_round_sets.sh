@@ -1,16 +1,27 @@
 #!/bin/sh
-# Processor time of the game's start with many large round sets of the
+# Processor time (and memory) of the game's start with large files of the
 # player's against a plain start, its peer: each run is a copy of the
 # assembled game folder started with the null back-end and "/exit" (the
 # whole start up to the main menu, then the end), its processor time (user
-# + system, the process and its children) taken by the shell's `times`
-# around it. The runs:
-#   plain      no "Rounds/" folder (the peer);
+# + system) and largest resident size taken from the system's account of
+# the ended process. The runs, in a game folder the game writes to:
+#   plain      no "Rounds/" folder (the peer of the two below);
 #   sparse     two hundred sets of 63 MB, sparse files of zero bytes;
 #   links      two hundred links to one round set of 63 MB that reads
-#              (copies of one round, as many as fill it).
-# Each run is made three times and the median taken; the ratio run / plain
-# is printed for each. Goal: at most 2 in every line.
+#              (copies of one round, as many as fill it);
+# and in an installed game folder (it holds "Installed.txt"), with the
+# player's folder laid over it (started once before, so that the caches
+# the game makes there are made):
+#   installed plain   nothing more (the peer of the two below);
+#   installed links   the two hundred links in the player's "Rounds/";
+#   installed sounds  eight sparse sounds of 255 MB among the player's
+#                     sounds (four over installed ones, four new), ten
+#                     links to /proc/self/pagemap (a file that says it is
+#                     empty and never ends) as sounds and ten as new
+#                     catalog items.
+# Each run is made three times and the median taken; the ratio run / peer
+# is printed for each, of the processor time, and of the memory for the
+# last. Goal: at most 2 in every line.
 #
 # Usage: bench/app/start_with_many_round_sets.sh [GAME]
 #   GAME: the game executable beside its assembled game folder (default
@@ -27,6 +38,7 @@ cp -a "$(dirname "$game")/Data" "$work/game/Data"
 cp "$game" "$work/game/tessaline"
 export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" PLATFORM_BACKEND=null
 export ASAN_OPTIONS=detect_leaks=0
+player="$work/data/Caskwel Tessaline"
 
 # One round set of 63 MB that reads: the template round, again and again.
 python3 - "$work/game/Data/Resources/Template.Vantorel" "$work/large-set" << 'EOF'
@@ -40,43 +52,87 @@ count = (63 * 1024 * 1024 - len(head) - len(tail)) // len(round_text)
 open(sys.argv[2], "wb").write(head + round_text * count + tail)
 EOF
 
-# Processor time of one start, in clock ticks of the shell's `times`.
-seconds() {
+# One start: "<processor seconds> <largest resident KB>", from the system's
+# account of the ended game.
+once() {
   (
     cd "$work/game"
-    ./tessaline /exit > "$work/game.log" 2>&1 || { echo "the start ended with code $?" >&2; exit 1; }
-    # The builtin's own output, not a pipe's copy of the shell (which would
-    # have no children).
-    times > "$work/times.txt"
-    tail -n 1 "$work/times.txt" | awk '{ split($1, u, "m"); split($2, s, "m"); print u[1] * 60 + u[2] + s[1] * 60 + s[2] }'
+    python3 -c '
+import resource, subprocess, sys
+with open(sys.argv[1], "wb") as log:
+    code = subprocess.run(["./tessaline", "/exit"], stdout=log, stderr=subprocess.STDOUT).returncode
+if code != 0:
+    sys.exit("the start ended with code %d" % code)
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+print("%.3f %d" % (usage.ru_utime + usage.ru_stime, usage.ru_maxrss))
+' "$work/game.log"
   )
 }
-median() { sort -n | sed -n 2p; }
-run() { for pass in 1 2 3; do seconds; done | median; }
+# The median of three starts, of each figure on its own.
+run() {
+  for pass in 1 2 3; do once; done > "$work/runs.txt"
+  echo "$(cut -d' ' -f1 "$work/runs.txt" | sort -n | sed -n 2p) $(cut -d' ' -f2 "$work/runs.txt" | sort -n | sed -n 2p)"
+}
+links() {
+  mkdir -p "$1"
+  i=0
+  while [ $i -lt 200 ]; do
+    ln -s "$work/large-set" "$1/Large $i.VantorelKV"
+    i=$((i + 1))
+  done
+}
+
+status=0
+# A line of the report: the figure of the run against its peer's.
+report() {
+  verdict=$(awk -v run="$3" -v peer="$4" 'BEGIN { r = run / peer; printf "%.2f %s", r, (r <= 2 ? "holds" : "FAILS") }')
+  echo "start with $1: $3 $5, $2 $4 $5: ratio $verdict (goal: at most 2)"
+  case $verdict in *FAILS) status=1 ;; esac
+}
 
 rm -rf "$work/game/Rounds"
-plain=$(run)
+set -- $(run)
+plain=$1
 mkdir -p "$work/game/Rounds"
 i=0
 while [ $i -lt 200 ]; do
   truncate -s 63M "$work/game/Rounds/Large $i.VantorelKV"
   i=$((i + 1))
 done
-sparse=$(run)
+set -- $(run)
+report "200 sets of 63 MB (sparse)" "plain start" "$1" "$plain" "s processor time"
 rm -rf "$work/game/Rounds"
-mkdir -p "$work/game/Rounds"
+links "$work/game/Rounds"
+set -- $(run)
+report "200 sets of 63 MB (links)" "plain start" "$1" "$plain" "s processor time"
+rm -rf "$work/game/Rounds"
+
+# The installed game: its first start makes the caches in the player's
+# folder.
+: > "$work/game/Installed.txt"
+once > /dev/null
+set -- $(run)
+installed=$1
+installed_memory=$2
+links "$player/Rounds"
+set -- $(run)
+report "200 sets of 63 MB (links) in the installed game's player folder" "plain installed start" "$1" "$installed" \
+  "s processor time"
+rm -rf "$player/Rounds"
+mkdir -p "$player/Data/Sounds" "$player/Data/Resources"
+for sound in "Bounce.wav" "Pop Brick.wav" "Thrust.wav" "Score.WAV" "Zz Large 0.wav" "Zz Large 1.wav" \
+  "Zz Large 2.wav" "Zz Large 3.wav"; do
+  truncate -s 255M "$player/Data/Sounds/$sound"
+done
 i=0
-while [ $i -lt 200 ]; do
-  ln -s "$work/large-set" "$work/game/Rounds/Large $i.VantorelKV"
+while [ $i -lt 10 ]; do
+  ln -s /proc/self/pagemap "$player/Data/Sounds/Zz Endless $i.wav"
+  ln -s /proc/self/pagemap "$player/Data/Resources/Zz Endless $i.Vantorel"
   i=$((i + 1))
 done
-links=$(run)
-
-status=0
-for line in "sparse $sparse" "links $links"; do
-  set -- $line
-  verdict=$(awk -v run="$2" -v peer="$plain" 'BEGIN { r = run / peer; printf "%.2f %s", r, (r <= 2 ? "holds" : "FAILS") }')
-  echo "start with 200 sets of 63 MB ($1): ${2} s processor time, plain start ${plain} s: ratio ${verdict} (goal: at most 2)"
-  case $verdict in *FAILS) status=1 ;; esac
-done
+set -- $(run)
+report "8 sounds of 255 MB and 20 links to /proc in the installed game's player folder" "plain installed start" \
+  "$1" "$installed" "s processor time"
+report "8 sounds of 255 MB and 20 links to /proc in the installed game's player folder" "plain installed start" \
+  "$2" "$installed_memory" "KB resident"
 exit $status

@@ -32,17 +32,20 @@ int64_t SizeOnDisk(const char* file, uint32_t flags) {
   return static_cast<int64_t>(info.size);
 }
 
-// Says once a run that a set is listed without having been read.
-void NoteNotReadYet(const CString& file, int64_t size) {
+// Says once a run that a set is listed without having been read: past the
+// round sets' budget, or past what is left of the start's for the player's
+// folder (`startLeft`).
+void NoteNotReadYet(const CString& file, int64_t size, int64_t startLeft) {
   CString key(file);
   key.MakeLower();
   if (!CGameplayContext::Current().m_UnreadableRoundSets.toldNotReadYet.insert(std::string(key.GetText())).second)
     return;
-  std::fprintf(stderr,
-               "%s: not read yet: it is %s, past what the game reads of round sets to list them (%s in all); "
-               "it is listed, and read when it is played\n",
-               file.GetText(), platform::DescribeFileSize(size).c_str(),
-               platform::DescribeFileSize(kRoundSetCheckBudget).c_str());
+  const std::string past =
+      size > startLeft ? platform::PastStartBudgetReason(size, startLeft, kPlayersFolderStartBudget)
+                       : "it is " + platform::DescribeFileSize(size) + ", past what the game reads of round sets to " +
+                             "list them (" + platform::DescribeFileSize(kRoundSetCheckBudget) + " in all)";
+  std::fprintf(stderr, "%s: not read yet: %s; it is listed, and read when it is played\n", file.GetText(),
+               past.c_str());
   std::fflush(stderr);
 }
 
@@ -155,22 +158,22 @@ bool KeepReadableRoundSet(CVirtualArrayOfBase& catalog, uint32_t index) {
   catalog.GetItemFilePath(index, file);
   const auto flags = static_cast<uint32_t>(catalog.GetOpenFlags());
   // The lists need only the name: a set is read here while the reads stay
-  // within the budget, and past it is listed unread (its load checks it),
-  // unless what the gate sees without reading (its size past the limit, or
-  // what its packed block unpacks to) refuses it already.
+  // within the budget (and within what is left of the start's for the
+  // player's folder), and past it is listed unread (its load checks it),
+  // not even opened: its size on the disk says it. One past the round
+  // sets' size limit is refused already.
   int64_t& checked = CGameplayContext::Current().m_UnreadableRoundSets.bytesChecked;
   const int64_t size = SizeOnDisk(file.GetText(), flags);
+  const int64_t startLeft = PlayersFolderStartBudgetLeft();
   CString report;
   CString problem;
-  if (size > kRoundSetCheckBudget - checked) {
-    problem = DescribeOutsideFileProblem(file.GetText(), flags, OutsideFileKind::kRoundSet);
-    if (problem.IsEmpty()) {
-      NoteNotReadYet(file, size);
+  if (size > std::min(kRoundSetCheckBudget - checked, startLeft)) {
+    const int64_t limit = platform::OutsideFileSizeLimit(OutsideFileKind::kRoundSet);
+    if (size <= limit) {
+      NoteNotReadYet(file, size, startLeft);
       return true;
     }
-    CString named(file);
-    named.AppendText(": cannot be read: ").Append(problem);
-    problem = named;
+    problem = CString(file).AppendText(": cannot be read: ").AppendText(platform::TooLargeReason(size, limit).c_str());
   } else {
     int64_t read = 0;
     problem = ReadRefusing(file.GetText(), flags, &report, nullptr, &read).problem;

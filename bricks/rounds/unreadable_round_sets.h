@@ -16,12 +16,15 @@
 //   suspended game on it is kept for when it reads again.
 // - The lists need only a set's name, so what the enumerations of a run
 //   read of the player's sets is bounded (kRoundSetCheckBudget, counted
-//   from the sizes on the disk, packed sets by what they unpack to): a set
-//   that would pass the budget is listed without being read, named once on
-//   the error output as not read yet, and checked when it is loaded, as
-//   every set is; one the gate refuses without reading (past the size
-//   limit, or packed past it) is still left out. Many large sets so cost
-//   the start no more than one.
+//   from the sizes on the disk, packed sets by what they unpack to, and
+//   within what is left of the start's budget for the player's folder,
+//   foundation/files/outside_file.h): a set that would pass the budget is
+//   listed without being opened (its size on the disk says it), named once
+//   on the error output as not read yet, and checked when it is loaded, as
+//   every set is; one whose size is past the round sets' limit is still
+//   left out. Many large sets so cost the start no more than one, wherever
+//   they lie (a writable game folder's "Rounds/", the player's folder laid
+//   over an installed game's).
 // - The reason is said as objtool says it ("<file>: line <n>: ...",
 //   "<file>: cannot be read: its packed contents are damaged" for a
 //   compressed block cut short, "cannot be read: it is not a plain file (a

@@ -51,59 +51,48 @@ int32_t GetInt32(const uint8_t* bytes) {
                               static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
 }
 
-constexpr size_t kReadPiece = 1 << 20;
-constexpr size_t kFirstPiece = 64 * 1024;
-// What is read past a limit to tell a file that goes on from one that ends
-// there (files of /proc read in pieces of 8 bytes at least).
-constexpr int64_t kPastLimit = 4096;
+// What is asked for past a file's size to tell one that goes on from one
+// that ends there (files of /proc read only in aligned pieces of 8 bytes
+// at least).
+constexpr size_t kPastSizeProbe = 4096;
 
-// The bytes of an open stream from its start to its end into memory, but
-// never more than `limit` bytes (-1: its size), whatever its size says.
-// Null with the reason when it is larger, goes on past the limit or a
-// read fails.
+// The bytes of an open stream from its start to its end into memory, read
+// into one block of the size the file says. Under a limit (>= 0) a file
+// larger than the limit is refused before a byte is read, and one that
+// yields a byte past its size (a file of /proc says it is empty and may
+// never end) is refused there: no file costs more than its size and one
+// small read. Without a limit the file is taken at its word: its size.
+// Null with the reason when it is refused or a read fails.
 std::unique_ptr<CMemoryStream> ReadWithin(CFileStream& stream, int64_t limit, std::string* reason) {
   const int64_t size = stream.GetFullSize();
   if (limit >= 0 && size > limit) {
     *reason = platform::TooLargeReason(size, limit);
     return nullptr;
   }
-  // Without a limit the file is taken at its word: its size.
   const bool bounded = limit >= 0;
-  if (!bounded) limit = std::min<int64_t>(size, std::numeric_limits<int32_t>::max());
+  const size_t whole = static_cast<size_t>(std::clamp<int64_t>(size, 0, std::numeric_limits<int32_t>::max()));
   if (!stream.Seek(0)) {
     *reason = platform::UnreadableReason(platform::LastFileError());
     return nullptr;
   }
-  // Under a limit the first read asks for a whole piece at least: a file
-  // that says it is empty may hold much (and some, of /proc, read only in
-  // aligned pieces).
-  const int64_t first =
-      bounded ? std::min(std::max(size + kPastLimit, static_cast<int64_t>(kFirstPiece)), limit + kPastLimit) : size;
-  std::vector<uint8_t> bytes(static_cast<size_t>(first));
+  std::unique_ptr<uint8_t[]> data(new uint8_t[whole + 1]);
   size_t done = 0;
-  for (;;) {
-    if (!bounded && done == bytes.size()) break;
-    if (done == bytes.size()) {
-      if (static_cast<int64_t>(done) > limit) {
-        *reason = platform::GoesOnPastLimitReason(limit);
-        return nullptr;
-      }
-      bytes.resize(static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(done) + kReadPiece, limit + kPastLimit)));
-    }
-    const size_t got = stream.Read(bytes.data() + done, bytes.size() - done);
+  while (done < whole) {
+    const size_t got = stream.Read(data.get() + done, whole - done);
     if (got == 0) break;
     done += got;
   }
-  if (bounded && static_cast<int64_t>(done) > limit) {
-    *reason = platform::GoesOnPastLimitReason(limit);
-    return nullptr;
-  }
-  if (!bounded && done != bytes.size()) {
+  if (!bounded && done != whole) {
     *reason = platform::UnreadableReason(platform::LastFileError());
     return nullptr;
   }
-  std::unique_ptr<uint8_t[]> data(new uint8_t[done + 1]);
-  if (done > 0) std::memcpy(data.get(), bytes.data(), done);
+  if (bounded && done == whole) {
+    uint8_t past[kPastSizeProbe];
+    if (stream.Read(past, sizeof past) != 0) {
+      *reason = platform::GoesOnPastSizeReason(size);
+      return nullptr;
+    }
+  }
   auto memory = std::make_unique<CMemoryStream>(data.release(), static_cast<uint32_t>(done), true);
   memory->TakeDiskOrigin(stream);
   return memory;
@@ -150,20 +139,31 @@ std::unique_ptr<CFileStream> OpenDiskForReading(const char* name, uint32_t flags
         continue;
       }
       int64_t within = limit;
-      if (players && within < 0) within = platform::OutsideFileSizeLimit(platform::LaidOverKindOf(path.GetText()));
+      const bool byName = players && within < 0;
+      if (byName) within = platform::OutsideFileSizeLimit(platform::LaidOverKindOf(path.GetText()));
       if (within < 0) return disk;
+      const int64_t size = disk->GetFullSize();
+      // While the game starts, a laid-over file that would take what it
+      // reads of the player's folder past the budget is not read. A file of
+      // the player's own is never refused for that: its reader would move a
+      // good file aside.
+      const int64_t left = byName && !own && size <= within ? PlayersFolderStartBudgetLeft() : size;
       if (archive) {
         // Archives are read where they lie, member by member.
-        const int64_t size = disk->GetFullSize();
         if (size <= within) {
           if (players && !own) NotePlayersFileRead(path.GetText());
           return disk;
         }
         reason = platform::TooLargeReason(size, within);
+      } else if (size > left) {
+        reason = platform::PastStartBudgetReason(size, left, kPlayersFolderStartBudget);
       } else {
         std::unique_ptr<CMemoryStream> memory = ReadWithin(*disk, within, &reason);
         if (memory) {
-          if (players && !own) NotePlayersFileRead(path.GetText());
+          if (players) {
+            if (!own) NotePlayersFileRead(path.GetText());
+            CountPlayersFolderRead(memory->GetSize());
+          }
           return memory;
         }
       }

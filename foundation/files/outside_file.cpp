@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <thread>
 #include <utility>
@@ -88,14 +89,39 @@ CString DescribeOutsideFileProblem(const char* name, uint32_t flags, OutsideFile
   const int64_t limit = platform::OutsideFileSizeLimit(kind);
   if (platform::GetFileInfo(path.GetText(), &info) && static_cast<int64_t>(info.size) > limit)
     return CString(platform::TooLargeReason(static_cast<int64_t>(info.size), limit).c_str());
-  // A packed file: what its block's header says it unpacks to.
+  // A packed file: what its block's header says it unpacks to. The header
+  // is read from the disk as it lies: an open through the gate would read
+  // a player's file whole for these 9 bytes.
   CFile packed;
-  if ((flags & FILE_COMPRESSED) != 0 && packed.Open(path.GetText(), FILE_READ | FILE_DISK_ONLY)) {
+  if ((flags & FILE_COMPRESSED) != 0 &&
+      packed.Attach(OpenDiskFileStream(path.GetText(), FILE_READ | FILE_DISK_ONLY), FILE_READ)) {
     const int64_t unpacked = ReadCompressedBlockUnpackedSize(packed);
     if (unpacked > limit) return CString(platform::UnpacksTooLargeReason(unpacked, limit).c_str());
   }
   return CString();
 }
+
+// ---------------------------------------------------------------------------
+// What the start reads of the player's folder
+
+void BeginPlayersFolderStart() {
+  auto& files = CFoundationContext::Current().m_Files;
+  files.starting = true;
+  files.startRead = 0;
+}
+
+int64_t PlayersFolderStartBudgetLeft() {
+  const auto& files = CFoundationContext::Current().m_Files;
+  if (!files.starting) return std::numeric_limits<int64_t>::max();
+  return std::max<int64_t>(kPlayersFolderStartBudget - files.startRead, 0);
+}
+
+void CountPlayersFolderRead(int64_t bytes) {
+  auto& files = CFoundationContext::Current().m_Files;
+  if (files.starting && bytes > 0) files.startRead += bytes;
+}
+
+void EndPlayersFolderStart() { CFoundationContext::Current().m_Files.starting = false; }
 
 bool ReadRefusingFatalErrors(const std::function<bool()>& reader, CString* report) {
   if (report) report->Empty();

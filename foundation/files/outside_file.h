@@ -38,6 +38,21 @@
 //   - A limit holds for what a packed file unpacks to as well: a block
 //     whose header says more is refused, that size named, before it is
 //     unpacked.
+//   - A file is never read past what its size says: one that yields a
+//     byte more (a file of /proc says it is empty and may never end) is
+//     refused there, so no file costs more than its size and a small read.
+//   - What the start reads of the player's folder is bounded in all, not
+//     only file by file: from BeginPlayersFolderStart (the game begins to
+//     load) to EndPlayersFolderStart (its main menu is up) every byte read
+//     from it is counted, and a file laid over the
+//     game's (its kind by its name) that would take the count past
+//     kPlayersFolderStartBudget is refused before a byte of it is read,
+//     named as any refused file is; the installed file of its name is
+//     used. Files a caller opens by their kind ("Stats.dat", a set in
+//     "Rounds/") count but are not refused here: the player's own records
+//     are read, and the round sets' lists keep a budget of their own
+//     within this one (bricks/rounds/unreadable_round_sets.h). Probes
+//     (DescribeOutsideFileProblem) read only the bytes they need.
 //   - ReadRefusingFatalErrors runs a reader so that a fatal data error in
 //     it refuses the data instead of ending the game (CRefuseFatalDataErrors),
 //     and keeps the report for the error output.
@@ -77,8 +92,24 @@ OutsideFileOpen OpenOutsideFile(CFile& file, const char* name, uint32_t flags, O
 
 // Why a file of the kind at `name` would not open, or empty when it opens
 // or nothing is there; nothing is read but, with FILE_COMPRESSED, the
-// header of a packed block (what it unpacks to).
+// header of a packed block (what it unpacks to): its first 9 bytes, from
+// the disk, wherever the file lies.
 CString DescribeOutsideFileProblem(const char* name, uint32_t flags, OutsideFileKind kind);
+
+// ---- What the start reads of the player's folder ----
+
+// What the start may read of the player's folder in all, in bytes.
+inline constexpr int64_t kPlayersFolderStartBudget = 128 * 1024 * 1024;
+// The start begins: nothing of the budget is spent yet.
+void BeginPlayersFolderStart();
+// The bytes of the budget not read yet; outside a start, more than any
+// file may be.
+int64_t PlayersFolderStartBudgetLeft();
+// CFile's side: `bytes` were read from the player's folder.
+void CountPlayersFolderRead(int64_t bytes);
+// The start is over (the main menu is up): from now on a player's file is
+// bounded by its kind's limit alone.
+void EndPlayersFolderStart();
 
 // Runs `reader`; a fatal data error inside it ends the reader instead of the
 // game: false, with the report's text (else its title) in `report`. Else the

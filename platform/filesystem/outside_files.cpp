@@ -65,17 +65,43 @@ std::string DescribeFileSize(int64_t bytes) noexcept {
   return std::to_string(value) + " " + units[unit];
 }
 
+std::string DescribeFileSizeAbove(int64_t bytes, int64_t bound) noexcept {
+  std::string text = DescribeFileSize(bytes);
+  // The figure said, read back in bytes.
+  int64_t said = bytes < 0 ? 0 : bytes;
+  int64_t unit = 1;
+  while (said >= 1024 && unit < (int64_t{1} << 40)) {
+    said /= 1024;
+    unit *= 1024;
+  }
+  if (bytes <= bound || said * unit > bound) return text;
+  text = std::to_string(bytes);
+  for (int at = static_cast<int>(text.size()) - 3; at > 0; at -= 3) text.insert(static_cast<size_t>(at), ",");
+  return text + " bytes";
+}
+
 std::string TooLargeReason(int64_t size, int64_t limit) noexcept {
-  return "it is " + DescribeFileSize(size) + ", more than the " + DescribeFileSize(limit) + " such a file may be";
+  return "it is " + DescribeFileSizeAbove(size, limit) + ", more than the " + DescribeFileSize(limit) +
+         " such a file may be";
 }
 
 std::string UnpacksTooLargeReason(int64_t size, int64_t limit) noexcept {
-  return "it unpacks to " + DescribeFileSize(size) + ", more than the " + DescribeFileSize(limit) +
+  return "it unpacks to " + DescribeFileSizeAbove(size, limit) + ", more than the " + DescribeFileSize(limit) +
          " such a file may be";
 }
 
 std::string GoesOnPastLimitReason(int64_t limit) noexcept {
   return "it goes on past the " + DescribeFileSize(limit) + " such a file may be";
+}
+
+std::string GoesOnPastSizeReason(int64_t size) noexcept {
+  return "it holds more than the " + DescribeFileSize(size) + " its size says";
+}
+
+std::string PastStartBudgetReason(int64_t size, int64_t left, int64_t budget) noexcept {
+  const std::string part = left < budget ? "is left (" + DescribeFileSize(left) + ") of the " : "the ";
+  return "it is " + DescribeFileSizeAbove(size, left) + ", more than " + part + DescribeFileSize(budget) +
+         " the game reads of your files while it starts";
 }
 
 std::string NotAFileReason(PathKind kind) noexcept {

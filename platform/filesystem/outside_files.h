@@ -90,6 +90,10 @@ OutsideFileKind LaidOverKindOf(std::string_view path) noexcept;
 // A size for a player: "812 bytes", "12 KB", "100 MB", "8 GB" (binary
 // units, whole numbers, rounded down).
 std::string DescribeFileSize(int64_t bytes) noexcept;
+// A size said to be more than `bound`: as DescribeFileSize, unless that
+// rounded figure is no more than the bound ("1 MB" for 2,089,096 bytes
+// against 1 MB): then exact, "2,089,096 bytes".
+std::string DescribeFileSizeAbove(int64_t bytes, int64_t bound) noexcept;
 
 // ---- Why a file is not read, in a player's words ----
 // "it is 3 GB, more than the 256 MB such a file may be"
@@ -100,6 +104,15 @@ std::string UnpacksTooLargeReason(int64_t size, int64_t limit) noexcept;
 // A file whose size says less than it holds: "it goes on past the 64 MB
 // such a file may be".
 std::string GoesOnPastLimitReason(int64_t limit) noexcept;
+// A file that yields more bytes than its size says (a file of /proc says
+// it is empty and may never end): "it holds more than the 0 bytes its
+// size says".
+std::string GoesOnPastSizeReason(int64_t size) noexcept;
+// A player's file that would take what the game reads of the player's
+// folder while it starts past that budget: "it is 255 MB, more than is
+// left (100 MB) of the 128 MB the game reads of your files while it
+// starts" ("more than the 128 MB ..." while none of it is spent).
+std::string PastStartBudgetReason(int64_t size, int64_t left, int64_t budget) noexcept;
 // Something that is no regular file stands at the name: a folder, a link
 // to nothing, a pipe or a device. Empty for kNothing and kRegularFile.
 std::string NotAFileReason(PathKind kind) noexcept;

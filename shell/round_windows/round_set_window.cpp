@@ -51,29 +51,41 @@ CString BoundedEntry(const CString& report) {
   return cut;
 }
 
-CString UnreadableRoundSetsText(const std::vector<CString>& reports, size_t shown) {
-  CString text(GetShellText(ShellText::kRoundSetNotReadIntro).GetText());
+namespace {
+
+// The texts of one box that lists reports.
+struct ReportBoxTexts {
+  ShellText title, intro, more, outro;
+};
+
+constexpr ReportBoxTexts kRoundSetsBox{ShellText::kRoundSetNotReadTitle, ShellText::kRoundSetNotReadIntro,
+                                       ShellText::kRoundSetNotReadMore, ShellText::kRoundSetNotReadOutro};
+constexpr ReportBoxTexts kPlayersCopiesBox{ShellText::kPlayersCopyNotReadTitle, ShellText::kPlayersCopyNotReadIntro,
+                                           ShellText::kPlayersCopyNotReadMore, ShellText::kPlayersCopyNotReadOutro};
+
+CString ReportBoxText(const ReportBoxTexts& box, const std::vector<CString>& reports, size_t shown) {
+  CString text(GetShellText(box.intro).GetText());
   for (size_t i = 0; i < shown && i < reports.size(); ++i) {
     text.AppendText("\n\n");
     text.Append(BoundedEntry(reports[i]));
   }
   if (shown < reports.size()) {
-    CString more(GetShellText(ShellText::kRoundSetNotReadMore).GetText());
+    CString more(GetShellText(box.more).GetText());
     more.SubstituteInt(static_cast<int>(reports.size() - shown));
     text.AppendText("\n\n");
     text.Append(more);
   }
   text.AppendText("\n\n");
-  text.AppendText(GetShellText(ShellText::kRoundSetNotReadOutro).GetText());
+  text.AppendText(GetShellText(box.outro).GetText());
   return text;
 }
 
-size_t UnreadableRoundSetsThatFit(CJWindow* parent, const std::vector<CString>& reports) {
-  const CString title(GetShellText(ShellText::kRoundSetNotReadTitle).GetText());
+size_t ReportsThatFit(const ReportBoxTexts& box, CJWindow* parent, const std::vector<CString>& reports) {
+  const CString title(GetShellText(box.title).GetText());
   // A box built for the count and not opened: its height, title bar and
   // button row included, as the message box lays itself out.
   auto fits = [&](size_t shown) {
-    const CJMessageBox trial(parent, title, UnreadableRoundSetsText(reports, shown));
+    const CJMessageBox trial(parent, title, ReportBoxText(box, reports, shown));
     return trial.GetHeight() <= parent->GetHeight();
   };
   if (fits(reports.size())) return reports.size();
@@ -89,26 +101,31 @@ size_t UnreadableRoundSetsThatFit(CJWindow* parent, const std::vector<CString>& 
   return low;
 }
 
+// The box in front of the parent, as many reports as fit on it.
+void ShowReportBox(const ReportBoxTexts& box, CJWindow* parent, const std::vector<CString>& reports) {
+  if (!parent || reports.empty()) return;
+  const CString text = ReportBoxText(box, reports, ReportsThatFit(box, parent, reports));
+  new CJMessageBox(parent, CString(GetShellText(box.title).GetText()), text, parent);
+}
+
+}  // namespace
+
+CString UnreadableRoundSetsText(const std::vector<CString>& reports, size_t shown) {
+  return ReportBoxText(kRoundSetsBox, reports, shown);
+}
+
+size_t UnreadableRoundSetsThatFit(CJWindow* parent, const std::vector<CString>& reports) {
+  return ReportsThatFit(kRoundSetsBox, parent, reports);
+}
+
 void ShowUnreadableRoundSets(CJWindow* parent) {
   if (!parent) return;
-  const std::vector<CString> reports = TakeUnreadableRoundSetReports();
-  if (reports.empty()) return;
-  const CString text = UnreadableRoundSetsText(reports, UnreadableRoundSetsThatFit(parent, reports));
-  new CJMessageBox(parent, CString(GetShellText(ShellText::kRoundSetNotReadTitle).GetText()), text, parent);
+  ShowReportBox(kRoundSetsBox, parent, TakeUnreadableRoundSetReports());
 }
 
 void ShowPlayersCopiesPassedOver(CJWindow* parent) {
   if (!parent) return;
-  const std::vector<CString> reports = TakePlayersCopiesPassedOver();
-  if (reports.empty()) return;
-  CString text(GetShellText(ShellText::kPlayersCopyNotReadIntro).GetText());
-  for (const CString& report : reports) {
-    text.AppendText("\n\n");
-    text.Append(BoundedEntry(report));
-  }
-  text.AppendText("\n\n");
-  text.AppendText(GetShellText(ShellText::kPlayersCopyNotReadOutro).GetText());
-  new CJMessageBox(parent, CString(GetShellText(ShellText::kPlayersCopyNotReadTitle).GetText()), text, parent);
+  ShowReportBox(kPlayersCopiesBox, parent, TakePlayersCopiesPassedOver());
 }
 
 // ---- CSelectRoundSetWindow ----

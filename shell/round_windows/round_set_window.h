@@ -64,7 +64,9 @@ CString UnreadableRoundSetsText(const std::vector<CString>& reports, size_t show
 // One "File Not Read" box in front of the parent naming every player's
 // copy of an installed file that did not read and gave way to the installed
 // one (TakePlayersCopiesPassedOver), each as a bounded entry; nothing when
-// there is none or no parent.
+// there is none or no parent. It fits the parent as the box above does:
+// the first entries that fit, then how many more (every one is on the
+// error output, once).
 void ShowPlayersCopiesPassedOver(CJWindow* parent);
 // A report as the box shows it: on one line, cut to kMaxEntryLength
 // characters ending with "..." when longer, so that one long reason can

@@ -11,6 +11,7 @@
 #include "bricks/brick_catalogs.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/system/system.h"
 #include "game/game_catalogs.h"
 #include "game/glimmerbox_display.h"
@@ -158,6 +159,9 @@ void SetUpUserInterfaceTextureList() {
 // ---- Start-up -----------------------------------------------------------------------
 
 CGameBase* StartApplication(ApplicationFactory make) {
+  // What the loading reads of the player's folder is bounded in all until
+  // the main menu is up.
+  BeginPlayersFolderStart();
   CSlideShow* slideShow = new CSlideShow();
   StartUp().slideShow = slideShow;
   CGameApplication* application = make ? make(slideShow) : new CGameApplication(slideShow);
@@ -170,6 +174,9 @@ CGameBase* StartApplication(ApplicationFactory make) {
   // A statistics file that did not read was kept aside; the player learns
   // it over the main menu, once.
   ShowDamagedStatsNotice();
+  // The menu is up: what the game reads of the player's folder from now on
+  // is bounded file by file, no longer by the start's budget.
+  EndPlayersFolderStart();
   return application;
 }
 

@@ -5,7 +5,9 @@
 // - StartApplication: a slide show (3 s a slide), the CGameApplication over
 //   it (its base shows "CompanyLogo"), LoadResources, then "/exit" on the
 //   command line ends the process with 0; otherwise the main menu opens
-//   (GoToMainMenu).
+//   (GoToMainMenu). From its beginning until the menu is up, what it reads
+//   of the player's folder is bounded in all (the start's budget,
+//   foundation/files/outside_file.h).
 // - CGameApplication::LoadResources, in this order:
 //    1 the application base's palettes and sounds;  2 "General Objects";
 //    3 "User Interface Textures" ("Interface/Textures") with one bit-depth

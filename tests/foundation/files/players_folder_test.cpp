@@ -60,7 +60,7 @@ const HostileRow kHostileRows[] = {
     {Hostile::kPipe, "Pipe", "it is not a plain file (a pipe or a device)"},
     {Hostile::kLinkToDevZero, "LinkToDevZero", "it is not a plain file (a pipe or a device)"},
     {Hostile::kSparse3GB, "Sparse3GB", "it is 3 GB, more than the 256 MB such a file may be"},
-    {Hostile::kLinkToPagemap, "LinkToPagemap", "it goes on past the 256 MB such a file may be"},
+    {Hostile::kLinkToPagemap, "LinkToPagemap", "it holds more than the 0 bytes its size says"},
 };
 
 void Put(const fs::path& file, Hostile kind) {
@@ -148,9 +148,9 @@ TEST_F(PlayersFolderTest, AHostileFileGivesWayToTheInstalledOneAndIsKept) {
   }
 }
 
-// The gate for a caller that names the kind reads no more than the kind's
-// limit of a file that says it is empty and never ends.
-TEST_F(PlayersFolderTest, AnEndlessFileStopsAtTheKindsLimit) {
+// The gate for a caller that names the kind refuses a file that says it is
+// empty and never ends at the first byte past its size.
+TEST_F(PlayersFolderTest, AnEndlessFileStopsAtTheFirstBytePastItsSize) {
   const testsupport::HangGuard guard(std::chrono::seconds(60), "an endless file through the gate");
   fs::create_symlink("/proc/self/pagemap", m_Game / "Stats.dat");
   for (uint32_t flags : {FILE_DISK_ONLY, FILE_DISK_ONLY | FILE_COMPRESSED}) {
@@ -158,7 +158,7 @@ TEST_F(PlayersFolderTest, AnEndlessFileStopsAtTheKindsLimit) {
     CString reason;
     EXPECT_EQ(OpenOutsideFile(file, (m_Game / "Stats.dat").c_str(), flags, OutsideFileKind::kStatistics, &reason),
               OutsideFileOpen::kRefused);
-    EXPECT_STREQ(reason.GetText(), "it goes on past the 64 MB such a file may be");
+    EXPECT_STREQ(reason.GetText(), "it holds more than the 0 bytes its size says");
     EXPECT_FALSE(file.IsOpen());
   }
 }

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,13 @@
 #include "platform/filesystem/fs.h"
 #include "shell/demo_recorder.h"
 #include "shell/shell_catalogs.h"
+#include "ui/controls/button.h"
+#include "ui/controls/text_controls/static_text.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/root_window/screen_window.h"
 #include "tests/shell/game_application/application_fixture.h"
 #include "tests/shell/game_application/own_round_sets_fixture.h"
+#include "tests/support/bytes_read.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/temp_dir.h"
 
@@ -567,6 +573,140 @@ TEST_F(NotFilesAreNotListedTest, FoldersAndLinksToNothingAreNeitherListedNorName
   EXPECT_TRUE(fs::is_symlink(game / "Data/Resources/Zz Gone.Commercial"));
   EXPECT_TRUE(fs::is_directory(player / "Data/Folder Music.zip/inside"));
   EXPECT_TRUE(fs::is_symlink(player / "Data/Gone Music.zip"));
+}
+
+// Large and endless files in the player's folder of an installed game: the
+// start reads no more of them than its budgets, measured by the bytes the
+// process read (never by time).
+class LargePlayerFilesAtStartTest : public PlayerFoldersTest {
+ protected:
+  void SetUp() override {
+    PlayerFoldersTest::SetUp();
+    testsupport::RenewGameplayWorld();
+    const char* home = std::getenv("XDG_CONFIG_HOME");
+    m_SavedConfigHome = home ? home : "";
+    setenv("XDG_CONFIG_HOME", m_Config.path().c_str(), 1);
+    ASSERT_TRUE(platform::SetWriteOverlay(m_Game.path(), m_Player.path()));
+  }
+
+  // The bytes the start (to the main menu, and a few steps of it) read;
+  // what it said on the error output in `told`.
+  int64_t StartReading(std::string* told) {
+    const testsupport::HangGuard guard(std::chrono::seconds(300), "the start over large player's files");
+    testing::internal::CaptureStderr();
+    const int64_t before = testsupport::BytesReadByProcess();
+    StartWithWindows();
+    Step(2);
+    const int64_t read = testsupport::BytesReadByProcess() - before;
+    *told = testing::internal::GetCapturedStderr();
+    return read;
+  }
+
+  // A sparse file of that size: no bytes on the disk, zeros to a read.
+  static void PutSparse(const fs::path& file, uintmax_t size) {
+    fs::create_directories(file.parent_path());
+    std::fclose(std::fopen(file.c_str(), "wb"));
+    fs::resize_file(file, size);
+  }
+};
+
+// What a plain start reads at most (the game folder's files, some twice,
+// the caches it makes), with room to spare; far below what a single large
+// file of the player's would add.
+constexpr int64_t kPlainStartReadsAtMost = 48 * kMB;
+
+TEST_F(LargePlayerFilesAtStartTest, LargeSetsInTheInstalledGamesPlayerFolderAreListedWithoutBeingOpened) {
+  ASSERT_GE(testsupport::BytesReadByProcess(), 0) << "the system does not count the bytes a process reads";
+  // Twenty links to one set of 63 MB: each under the round sets' limit.
+  const fs::path large = fs::path(m_Player.path()) / "large set";
+  PutSparse(large, 63 * kMB);
+  const fs::path rounds = fs::path(m_Player.path()) / "Rounds";
+  fs::create_directories(rounds);
+  for (int i = 0; i < 20; ++i) fs::create_symlink(large, rounds / ("Large " + std::to_string(i) + ".VantorelKV"));
+
+  std::string told;
+  const int64_t read = StartReading(&told);
+  EXPECT_LE(read, kPlainStartReadsAtMost + 16 * kMB) << "bytes read by the start";
+  ASSERT_NE(m_App, nullptr);
+  EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
+  CRoundSetCatalog& sets = GetRoundSetList();
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "./Rounds/Large " + std::to_string(i);
+    EXPECT_GE(sets.VirtualArray_Find(name.c_str()), 0) << name << " listed";
+    const std::string line = name + ".VantorelKV: not read yet: it is 63 MB, past what the game reads of round sets";
+    EXPECT_NE(told.find(line), std::string::npos) << told;
+    EXPECT_EQ(told.find(line), told.rfind(line)) << "once";
+  }
+  EXPECT_TRUE(fs::is_symlink(rounds / "Large 0.VantorelKV"));
+}
+
+TEST_F(LargePlayerFilesAtStartTest, LargeSoundsAndEndlessItemsCostTheStartNoMoreThanItsBudget) {
+  ASSERT_GE(testsupport::BytesReadByProcess(), 0) << "the system does not count the bytes a process reads";
+  const fs::path player(m_Player.path());
+  // Eight sounds of 255 MB (under the 256 MB a laid-over file may be), four
+  // over installed sounds and four new; twenty links to a file that says it
+  // is empty and never ends, among the sounds and as new catalog items.
+  std::vector<std::string> named;
+  for (const char* sound : {"Bounce.wav", "Pop Brick.wav", "Thrust.wav", "Score.WAV"}) {
+    PutSparse(player / "Data/Sounds" / sound, 255 * kMB);
+    named.push_back(std::string("Data/Sounds/") + sound);
+  }
+  for (int i = 0; i < 4; ++i) {
+    const std::string sound = "Data/Sounds/Zz Large " + std::to_string(i) + ".wav";
+    PutSparse(player / sound, 255 * kMB);
+    named.push_back(sound);
+  }
+  for (int i = 0; i < 10; ++i) {
+    const std::string sound = "Data/Sounds/Zz Endless " + std::to_string(i) + ".wav";
+    const std::string item = "Data/Resources/Zz Endless " + std::to_string(i) + ".Vantorel";
+    fs::create_directories((player / item).parent_path());
+    fs::create_symlink("/proc/self/pagemap", player / sound);
+    fs::create_symlink("/proc/self/pagemap", player / item);
+    named.push_back(sound);
+  }
+
+  std::string told;
+  const int64_t read = StartReading(&told);
+  EXPECT_LE(read, kPlainStartReadsAtMost) << "bytes read by the start";
+  ASSERT_NE(m_App, nullptr);
+  EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
+  // The sounds the start loads are named once each, with why.
+  for (const std::string& file : named) {
+    const size_t at = told.find(file + ": it ");
+    EXPECT_NE(at, std::string::npos) << file << " named in:\n" << told;
+    EXPECT_EQ(at, told.rfind(file + ": it ")) << file << " once";
+  }
+  EXPECT_NE(told.find("Data/Sounds/Bounce.wav: it is 255 MB, more than "), std::string::npos) << told;
+  EXPECT_NE(told.find("128 MB the game reads of your files while it starts; the installed file is used instead"),
+            std::string::npos)
+      << told;
+  EXPECT_NE(told.find("Data/Sounds/Zz Endless 0.wav: it holds more than the 0 bytes its size says; it is left out"),
+            std::string::npos)
+      << told;
+
+  // The box that names them lies on the 800 x 600 screen: the first
+  // entries, then how many more.
+  DrawFrame();
+  CJMessageBox* box = nullptr;
+  for (CJWindow* w = m_App->GetScreenWindow()->GetFirstChild(); w && !box; w = w->GetNextSibling()) {
+    auto* found = dynamic_cast<CJMessageBox*>(w);
+    if (found && std::string(found->GetText()) == "File Not Read") box = found;
+  }
+  ASSERT_NE(box, nullptr);
+  const Rect& screen = m_App->GetScreenWindow()->GetRect();
+  ASSERT_EQ(screen.Height(), 600);
+  EXPECT_GE(box->GetAbsoluteRect().top, screen.top);
+  EXPECT_LE(box->GetOkButton()->GetAbsoluteRect().bottom, screen.bottom);
+  const std::string text = Unwrapped(box->GetLabel()->GetText());
+  size_t listed = 0;
+  for (const std::string& file : named) listed += text.find(file + ":") != std::string::npos ? 1 : 0;
+  EXPECT_GE(listed, 3u) << text;
+  EXPECT_LT(listed, named.size()) << text;
+  const std::regex more("\\.\\.\\. and ([0-9]+) more, named on the error output\\.");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(text, match, more)) << text;
+  EXPECT_GE(std::stoul(match[1]) + listed, named.size()) << text;
+  for (const std::string& file : named) EXPECT_TRUE(fs::is_symlink(player / file) || fs::file_size(player / file) > 0);
 }
 
 }  // namespace
