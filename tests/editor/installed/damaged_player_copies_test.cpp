@@ -597,7 +597,7 @@ std::vector<std::string> CachesNamed(const std::string& told) {
   std::vector<std::string> named;
   std::istringstream lines(told);
   for (std::string line; std::getline(lines, line);)
-    if (line.rfind("walk: ", 0) != 0 && line.find("/Data/Cache/") != std::string::npos) named.push_back(line);
+    if (line.rfind("walk: ", 0) != 0 && line.find("Data/Cache/") != std::string::npos) named.push_back(line);
   return named;
 }
 
