@@ -50,6 +50,15 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+// A run that gives way: the caches it read or wrote in the player's folder
+// go (the installed ones, if any, show again). True when one went.
+bool RemoveCachesOfRun(PlayersFilesLoad& load) {
+  bool removed = false;
+  for (const std::string& cache : load.caches) removed = platform::RemoveFile(cache) || removed;
+  load.caches.clear();
+  return removed;
+}
+
 }  // namespace
 
 OutsideFileOpen OpenOutsideFile(CFile& file, const char* name, uint32_t flags, OutsideFileKind kind,
@@ -122,13 +131,15 @@ bool LoadGivingWayToInstalled(const std::function<bool()>& load, bool* leftOut) 
   } pop{loads};
   for (;;) {
     frame.met.clear();
+    frame.caches.clear();
+    frame.cacheRead = false;
     try {
       if (load()) return true;
       // A load that fails without a player's file is its caller's to say.
-      if (frame.met.empty() && frame.blamed.empty()) return false;
+      if (frame.met.empty() && frame.blamed.empty() && !frame.cacheRead) return false;
     } catch (const CRefusedData&) {
       // A refusal of an outer CRefuseFatalDataErrors scope goes on to it.
-      if (frame.met.empty() && frame.blamed.empty()) throw;
+      if (frame.met.empty() && frame.blamed.empty() && !frame.cacheRead) throw;
     }
     // The player's files it read are passed over, and it runs again on
     // what is left: the installed files, or none (a cache is then made
@@ -142,6 +153,13 @@ bool LoadGivingWayToInstalled(const std::function<bool()>& load, bool* leftOut) 
       platform::PassOverPlayersFile(file);
       frame.blamed.push_back(file);
     }
+    // The caches of the run were read with, or made from, what is now
+    // passed over: they go, and the next run makes them again. A run that
+    // gave way for its caches alone runs again twice at most.
+    if (RemoveCachesOfRun(frame) && frame.cacheReruns < 2) {
+      if (!anyNew) ++frame.cacheReruns;
+      anyNew = true;
+    }
     // Nothing new to pass over (what is left does not load, or a member of
     // an archive that stays mounted): the thing is left out.
     if (!anyNew) {
@@ -153,19 +171,38 @@ bool LoadGivingWayToInstalled(const std::function<bool()>& load, bool* leftOut) 
 
 bool IsLoadOfPlayersFile() {
   const PlayersFilesLoad* load = CurrentLoad();
-  return load != nullptr && (!load->met.empty() || !load->blamed.empty());
+  return load != nullptr && (!load->met.empty() || !load->blamed.empty() || load->cacheRead);
+}
+
+bool IsGameCacheFile(const char* diskPath) {
+  if (diskPath == nullptr) return false;
+  CString folder = GetDiskPath(GetCacheFolderName(), 0);
+  folder.AppendText("/");
+  return CString(diskPath).Left(folder.GetLength()).CompareNoCaseText(folder.GetText()) == 0;
 }
 
 void NotePlayersFileRead(const char* diskPath) {
   PlayersFilesLoad* load = CurrentLoad();
   if (load == nullptr || diskPath == nullptr) return;
   const std::string path(diskPath);
+  if (IsGameCacheFile(diskPath)) {
+    load->cacheRead = true;
+    if (!Contains(load->caches, path)) load->caches.push_back(path);
+    return;
+  }
   if (!Contains(load->met, path)) load->met.push_back(path);
 }
 
 void NotePlayersFileWrite(const char* diskPath) {
   PlayersFilesLoad* load = CurrentLoad();
-  if (load == nullptr || diskPath == nullptr || load->met.empty()) return;
+  if (load == nullptr || diskPath == nullptr) return;
+  if (IsGameCacheFile(diskPath)) {
+    // The game's own: written whatever was read there; it goes with a run
+    // that gives way. (Without a player's folder nothing gives way.)
+    if (!Contains(load->caches, diskPath)) load->caches.push_back(diskPath);
+    return;
+  }
+  if (load->met.empty()) return;
   const CString path(diskPath);
   for (const std::string& met : load->met) {
     if (path.CompareNoCaseText(met.c_str()) != 0) continue;
@@ -176,6 +213,13 @@ void NotePlayersFileWrite(const char* diskPath) {
 
 void RefusePlayersFile(const char* diskPath, const std::string& reason) {
   if (diskPath == nullptr) return;
+  if (IsGameCacheFile(diskPath)) {
+    // The game's own cache, whatever stands at its name: it goes without a
+    // word (a folder cannot, and is passed over), and the load makes it
+    // again where it can.
+    if (!platform::RemoveFile(diskPath)) platform::PassOverPlayersFile(diskPath);
+    return;
+  }
   const bool installed = platform::IsPlayersCopyOverInstalled(diskPath);
   NotePlayersCopyPassedOver(diskPath, CString(reason.c_str()), installed);
   platform::PassOverPlayersFile(diskPath);

@@ -19,8 +19,17 @@
 //     load runs again on the installed files. Without installed files the
 //     thing is left out. A fatal data error in a load that read none is
 //     the package's own: the fatal report. A load never writes over a
-//     player's file it has read (a damaged cache it makes again): that
-//     file is passed over and kept, and the write fails.
+//     player's file it has read: that file is passed over and kept, and
+//     the write fails.
+//   - The game's caches (below the cache folder, "Cache") are the game's
+//     own, wherever they lie: never named to the player, never passed over
+//     for him. A load may read one from the player's folder and write it
+//     again; one that does not pass the gate is removed (or, when it cannot
+//     be, passed over) without a word. A run of a load that gives way
+//     removes the caches it read or wrote in the player's folder (made, or
+//     maybe made, from a file now passed over), and the next run makes
+//     them again from the files it uses. A player's cache that ends its
+//     reader makes the load give way as a player's file does.
 //   - OpenOutsideFile is the gate for a file the caller knows the kind of
 //     ("Stats.dat", a set in "Rounds/", a demo, a commercial): the same
 //     checks with the kind's limit, anywhere on the disk, answering why a
@@ -77,6 +86,9 @@ struct PlayersFilesLoad {
   std::thread::id thread;
   std::vector<std::string> met;     // player's files read by this run of the load
   std::vector<std::string> blamed;  // passed over by earlier runs
+  std::vector<std::string> caches;  // caches this run read from, or wrote to, the player's folder
+  bool cacheRead = false;           // one of them read from the player's folder
+  int cacheReruns = 0;              // runs again for the caches alone
 };
 
 // Runs `load` as the model says; a load that fails (false) having read a
@@ -94,9 +106,12 @@ bool IsLoadOfPlayersFile();
 void NotePlayersFileRead(const char* diskPath);
 void RefusePlayersFile(const char* diskPath, const std::string& reason);
 // CFile's side of a write: a load that writes over a player's file it has
-// read found that file not to read (a cache it makes again): the file is
-// passed over, named and kept, and the write fails.
+// read found that file not to read: the file is passed over, named and
+// kept, and the write fails. A cache is written (and noted for the run).
 void NotePlayersFileWrite(const char* diskPath);
+// True when the disk path lies below the cache folder ("Cache" under the
+// base folder, letter case ignored): one of the game's own caches.
+bool IsGameCacheFile(const char* diskPath);
 
 // ---- Naming a player's file passed over ----
 // The first time a run meets the file (letter case ignored): "<file>:
