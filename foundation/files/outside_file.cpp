@@ -214,10 +214,10 @@ void NotePlayersFileWrite(const char* diskPath) {
 void RefusePlayersFile(const char* diskPath, const std::string& reason) {
   if (diskPath == nullptr) return;
   if (IsGameCacheFile(diskPath)) {
-    // The game's own cache, whatever stands at its name: it goes without a
-    // word (a folder cannot, and is passed over), and the load makes it
-    // again where it can.
-    if (!platform::RemoveFile(diskPath)) platform::PassOverPlayersFile(diskPath);
+    // Something at a cache's name that is no file the game reads (a folder,
+    // a link to a device, a file past the limit): passed over and kept,
+    // without a word; the cache is the installed one, or none.
+    platform::PassOverPlayersFile(diskPath);
     return;
   }
   const bool installed = platform::IsPlayersCopyOverInstalled(diskPath);

@@ -24,8 +24,8 @@
 //   - The game's caches (below the cache folder, "Cache") are the game's
 //     own, wherever they lie: never named to the player, never passed over
 //     for him. A load may read one from the player's folder and write it
-//     again; one that does not pass the gate is removed (or, when it cannot
-//     be, passed over) without a word. A run of a load that gives way
+//     again; whatever stands at a cache's name and does not pass the gate
+//     is passed over and kept, without a word. A run of a load that gives way
 //     removes the caches it read or wrote in the player's folder (made, or
 //     maybe made, from a file now passed over), and the next run makes
 //     them again from the files it uses. A player's cache that ends its

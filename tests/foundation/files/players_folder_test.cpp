@@ -261,7 +261,7 @@ TEST_F(PlayersFolderTest, ALoadNeverWritesOverAPlayersFileItRead) {
 // a damaged one in the player's folder writes it again, without a word; a
 // run that gives way takes the caches it read or wrote there with it, so
 // that the next run makes them from what it uses; whatever is no file at a
-// cache's name goes, unnamed.
+// cache's name is passed over and kept, unnamed.
 TEST_F(PlayersFolderTest, TheGamesCachesAreItsOwn) {
   const CString savedBase(GetBaseFolder());
   SetBaseFolder((m_Game / "Data").c_str());
@@ -310,9 +310,10 @@ TEST_F(PlayersFolderTest, TheGamesCachesAreItsOwn) {
   EXPECT_EQ(Read("Data/Cache/Thing.bin"), "installed cache");
   EXPECT_EQ(m_Player.ReadFile("Data/Source.txt"), "damaged source");
 
-  // A link to /dev/zero at a cache's name: removed, the open finds nothing.
+  // A link to /dev/zero at a cache's name: passed over and kept, the open
+  // finds nothing.
   EXPECT_EQ(Read("Data/Cache/Zero.bin"), "<none>");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(m_Player / "Data/Cache/Zero.bin")));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(m_Player / "Data/Cache/Zero.bin")));
 
   const std::vector<CString> shown = TakePlayersCopiesPassedOver();
   const std::string told = testing::internal::GetCapturedStderr();
