@@ -51,6 +51,15 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+// A run that gives way: the caches it read or wrote in the player's folder
+// go (the installed ones, if any, show again). True when one went.
+bool RemoveCachesOfRun(PlayersFilesLoad& load) {
+  bool removed = false;
+  for (const std::string& cache : load.caches) removed = platform::RemoveFile(cache) || removed;
+  load.caches.clear();
+  return removed;
+}
+
 }  // namespace
 
 OutsideFileOpen OpenOutsideFile(CFile& file, const char* name, uint32_t flags, OutsideFileKind kind,
@@ -170,24 +179,42 @@ bool LoadGivingWayToInstalled(const std::function<bool()>& load, bool* leftOut) 
   for (;;) {
     frame.met.clear();
     frame.gaveWay = false;
+    frame.caches.clear();
+    frame.cacheRead = false;
     try {
       const bool loaded = load();
       // A reader found a file of this run not to read: what the run made
-      // holds defaults or nothing in its place, and is made again whole.
-      if (frame.gaveWay) continue;
+      // holds defaults or nothing in its place, and is made again whole,
+      // its caches too.
+      if (frame.gaveWay) {
+        RemoveCachesOfRun(frame);
+        continue;
+      }
       if (loaded) return true;
       // A load that fails without a player's file is its caller's to say.
-      if (frame.met.empty() && frame.blamed.empty()) return false;
+      if (frame.met.empty() && frame.blamed.empty() && !frame.cacheRead) return false;
     } catch (const CRefusedData&) {
-      if (frame.gaveWay) continue;
+      if (frame.gaveWay) {
+        RemoveCachesOfRun(frame);
+        continue;
+      }
       // A refusal of an outer CRefuseFatalDataErrors scope goes on to it.
-      if (frame.met.empty() && frame.blamed.empty()) throw;
+      if (frame.met.empty() && frame.blamed.empty() && !frame.cacheRead) throw;
     }
+    // The caches of the run were read with, or made from, what is now
+    // passed over: they go, and the next run makes them again.
+    const bool cachesWent = RemoveCachesOfRun(frame);
     // No reader named the file at fault: the last player's file read.
     const auto last = std::find_if(frame.met.rbegin(), frame.met.rend(), [&](const std::string& file) {
       return platform::IsInPlayersFolder(file);
     });
     if (last == frame.met.rend()) {
+      // A run that failed on the player's caches alone runs again on caches
+      // made anew, twice at most.
+      if (cachesWent && frame.cacheReruns < 2) {
+        ++frame.cacheReruns;
+        continue;
+      }
       // Nothing of the player's is left to pass over (what is left does
       // not load, or a member of an archive that stays mounted): the
       // thing is left out.
@@ -200,7 +227,14 @@ bool LoadGivingWayToInstalled(const std::function<bool()>& load, bool* leftOut) 
 
 bool IsLoadOfPlayersFile() {
   const PlayersFilesLoad* load = CurrentLoad();
-  return load != nullptr && (!load->met.empty() || !load->blamed.empty());
+  return load != nullptr && (!load->met.empty() || !load->blamed.empty() || load->cacheRead);
+}
+
+bool IsGameCacheFile(const char* diskPath) {
+  if (diskPath == nullptr) return false;
+  CString folder = GetDiskPath(GetCacheFolderName(), 0);
+  folder.AppendText("/");
+  return CString(diskPath).Left(folder.GetLength()).CompareNoCaseText(folder.GetText()) == 0;
 }
 
 bool IsLoadGivingWay() {
@@ -212,6 +246,13 @@ bool PlayersFileDoesNotRead(const char* name, uint32_t flags, const std::string&
   if (name == nullptr || *name == 0) return false;
   const CString path = GetDiskPath(name, flags);
   if (!platform::IsInPlayersFolder(path.GetText())) return false;
+  if (IsGameCacheFile(path.GetText())) {
+    // The game's own cache: it goes without a word, and the load runs again
+    // to make it anew.
+    if (!platform::RemoveFile(path.GetText())) platform::PassOverPlayersFile(path.GetText());
+    if (PlayersFilesLoad* load = CurrentLoad()) load->gaveWay = true;
+    return true;
+  }
   PassOver(path.GetText(), reason.empty() ? platform::DoesNotReadReason() : reason, true);
   return true;
 }
@@ -220,12 +261,24 @@ void NotePlayersFileRead(const char* diskPath) {
   PlayersFilesLoad* load = CurrentLoad();
   if (load == nullptr || diskPath == nullptr) return;
   const std::string path(diskPath);
+  if (IsGameCacheFile(diskPath)) {
+    load->cacheRead = true;
+    if (!Contains(load->caches, path)) load->caches.push_back(path);
+    return;
+  }
   if (!Contains(load->met, path)) load->met.push_back(path);
 }
 
 void NotePlayersFileWrite(const char* diskPath) {
   PlayersFilesLoad* load = CurrentLoad();
-  if (load == nullptr || diskPath == nullptr || load->met.empty()) return;
+  if (load == nullptr || diskPath == nullptr) return;
+  if (IsGameCacheFile(diskPath)) {
+    // The game's own: written whatever was read there; it goes with a run
+    // that gives way. (Without a player's folder nothing gives way.)
+    if (!Contains(load->caches, diskPath)) load->caches.push_back(diskPath);
+    return;
+  }
+  if (load->met.empty()) return;
   const CString path(diskPath);
   for (const std::string& met : load->met) {
     if (path.CompareNoCaseText(met.c_str()) != 0) continue;
@@ -237,6 +290,13 @@ void NotePlayersFileWrite(const char* diskPath) {
 
 void RefusePlayersFile(const char* diskPath, const std::string& reason) {
   if (diskPath == nullptr) return;
+  if (IsGameCacheFile(diskPath)) {
+    // Something at a cache's name that is no file the game reads (a folder,
+    // a link to a device, a file past the limit): passed over and kept,
+    // without a word; the cache is the installed one, or none.
+    platform::PassOverPlayersFile(diskPath);
+    return;
+  }
   PassOver(diskPath, reason, false);
 }
 

@@ -25,9 +25,17 @@
 //     of damaged pieces and defaults. Without an installed file the thing
 //     is left out when the load then fails. A fatal data error in a load
 //     that read none of the player's files is the package's own: the fatal
-//     report. A load never writes over a player's file it has read (a
-//     damaged cache it makes again): that file is passed over and kept,
-//     and the write fails.
+//     report. A load never writes over a player's file it has read: that
+//     file is passed over and kept, and the write fails.
+//   - The game's caches (below the cache folder, "Cache") are the game's
+//     own, wherever they lie: never named to the player, never passed over
+//     for him. A load may read one from the player's folder and write it
+//     again; whatever stands at a cache's name and does not pass the gate
+//     is passed over and kept, without a word. A run of a load that gives way
+//     removes the caches it read or wrote in the player's folder (made, or
+//     maybe made, from a file now passed over), and the next run makes
+//     them again from the files it uses. A player's cache that ends its
+//     reader makes the load give way as a player's file does.
 //   - OpenOutsideFile is the gate for a file the caller knows the kind of
 //     ("Stats.dat", a set in "Rounds/", a demo, a commercial): the same
 //     checks with the kind's limit, anywhere on the disk, answering why a
@@ -123,7 +131,10 @@ struct PlayersFilesLoad {
   std::thread::id thread;
   std::vector<std::string> met;     // player's files read by this run of the load, in order
   std::vector<std::string> blamed;  // passed over with no installed file under them
+  std::vector<std::string> caches;  // caches this run read from, or wrote to, the player's folder
   bool gaveWay = false;             // this run found a player's file not to read: it runs again
+  bool cacheRead = false;           // one of the caches read from the player's folder
+  int cacheReruns = 0;              // runs again for the caches alone
 };
 
 // Runs `load` as the model says, again after each player's file found not
@@ -159,9 +170,12 @@ bool PlayersFileDoesNotRead(const char* name, uint32_t flags = 0, const std::str
 void NotePlayersFileRead(const char* diskPath);
 void RefusePlayersFile(const char* diskPath, const std::string& reason);
 // CFile's side of a write: a load that writes over a player's file it has
-// read found that file not to read (a cache it makes again): the file is
-// passed over, named and kept, and the write fails.
+// read found that file not to read: the file is passed over, named and
+// kept, and the write fails. A cache is written (and noted for the run).
 void NotePlayersFileWrite(const char* diskPath);
+// True when the disk path lies below the cache folder ("Cache" under the
+// base folder, letter case ignored): one of the game's own caches.
+bool IsGameCacheFile(const char* diskPath);
 
 // ---- Naming a player's file passed over ----
 // The first time a run meets the file (letter case ignored): "<file>:

@@ -1,15 +1,16 @@
-// Cache records: what a shipped cache was made from, by content.
+// Cache records: what a cache was made from, by content.
 //
 // The loaders judge a cache by file times: a source newer than its cache,
 // or a ".Frame"/strip copy whose time differs from the cache's, makes it
 // out of date. Times do not survive every way a game folder travels (a
 // copy, an archive, a package may give every file a time of its own), so
-// the data build leaves a record beside each cache it makes: the cache's
+// a record lies beside each cache: the cache's
 // own size and CRC-32, then those of every file it was made from (source
 // image or images, side file or Properties.txt, ".Frame" or strip copy, the
-// palette stamp at 8 bits). When the times say a cache is out of date, a
-// record whose every entry still matches the bytes on disk keeps it
-// current: the cache and its sources are the ones the build left together.
+// palette stamp at 8 bits). When the times say a cache is out of date (or
+// cannot tell), a record whose every entry still matches the bytes on disk
+// keeps it current: the cache and its sources are the ones the build left
+// together.
 // A changed source, an added or removed image, or a cache the game wrote
 // itself since (its bytes differ from the record's) fails the match, and
 // the time rules stand. Without a record nothing changes.
@@ -19,8 +20,16 @@
 // the loaders' (relative to the base folder); files that do not exist are
 // not listed, so a file that appears or goes makes the record fail.
 //
-// Records are written only while SetCacheRecordsWritten(true) is in force
-// (make-caches); the game reads them and never writes one.
+// The data build (make-caches, SetCacheRecordsWritten(true)) writes a
+// record after every load. The game writes one when it made a cache for
+// good: a frame body given its ".Frame" copy's time (or built without
+// compression), a compiled sequence after its build. A source whose time
+// is the cache's own (written within one tick of the file system's clock)
+// leaves the decision to the record as well, and a cache the game made in
+// the player's folder is current only by its record (a player's copy of a
+// source that comes or goes changes it whatever the times say). A record of
+// the player's folder is one of the game's caches
+// (foundation/files/outside_file.h).
 //
 // Threads: main thread only (the switch is a process-wide value).
 #pragma once

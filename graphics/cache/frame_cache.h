@@ -38,12 +38,17 @@
 //
 // Loading (CFrame::Load, frame_load.cpp)
 // - A cache newer than the source image, the side file (and, at 8 bits,
-//   "Cache/Palettes/GamePalette.pal") is read as it is. While compression
+//   "Cache/Palettes/GamePalette.pal") is read as it is; one of the same time
+//   as any of them is current only by its record. While compression
 //   is on, a cache whose time differs from its ".Frame" is rebuilt from the
 //   ".Frame" and given its time; a missing ".Frame" leaves a cache current.
-//   A cache the times call out of date stays current when its record (the
-//   data build's, cache_record.h) still matches the body and the files it
-//   was made from byte for byte.
+//   A cache the times call out of date stays current when its record
+//   (cache_record.h) still matches the body and the files it was made from
+//   byte for byte. A body written for good (given its ".Frame" copy's time,
+//   or built without compression) gets its record. A body the game made in
+//   the player's folder is current only while its record holds (a
+//   player's copy of a source that comes or goes changes the source
+//   whatever the times say), else built again from the source.
 // - A build from the source prints "Building Frame "<name>" from Source
 //   File"; while compression is on it writes the ".Frame" and reloads the
 //   frame from it, so the body holds what a player's machine will build.

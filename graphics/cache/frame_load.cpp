@@ -50,20 +50,23 @@ bool WriteCache(CFrame& frame, const CString& cache, uint32_t openFlags) {
 }
 
 // Rebuilds from the ".Frame" copy; nothing is written when it does not read.
+// `settled` is set when the body was written and given the copy's time.
 bool RebuildFromCompressedCache(CFrame& frame, const char* folder, const char* name, FrameFilter* chain,
-                                const CString& cache, uint32_t openFlags) {
+                                const CString& cache, uint32_t openFlags, bool* settled) {
   if (!ReadFrameCompressedCache(frame, folder, name)) return false;
   ConvertLoadedFrame(frame, ChainDithers(chain), ChainRunLength(chain), chain ? GetChainBitDepth(chain) : -1);
   if (WriteCache(frame, cache, openFlags)) {
     const CString compressed = GetFrameCompressedCachePath(folder, name);
-    SetFileTimeByName(cache.GetText(), GetFileTimeByName(compressed.GetText(), 0, kFileTimeLastWrite), openFlags,
-                      kSetWriteTime);
+    *settled = SetFileTimeByName(cache.GetText(), GetFileTimeByName(compressed.GetText(), 0, kFileTimeLastWrite),
+                                 openFlags, kSetWriteTime);
   }
   return true;
 }
 
+// `settled` is set when the body was written for good: without compression
+// (with it, the next load gives the body its ".Frame" copy's time).
 bool BuildFromSource(CFrame& frame, CFrameImageIO* source, const char* folder, const char* name,
-                     FrameFilter* chain, const CString& cache, uint32_t openFlags) {
+                     FrameFilter* chain, const CString& cache, uint32_t openFlags, bool* settled) {
   CString message;
   message.Format("Building Frame \"%s\" from Source File", name);
   CLoadingMessages::Print(message.GetText(), true);
@@ -90,7 +93,7 @@ bool BuildFromSource(CFrame& frame, CFrameImageIO* source, const char* folder, c
       return false;
     ConvertLoadedFrame(frame, dither, runLength, GetChainBitDepth(filters));
   }
-  WriteCache(frame, cache, openFlags);
+  if (WriteCache(frame, cache, openFlags) && !compression) *settled = true;
   return true;
 }
 
@@ -144,8 +147,10 @@ bool ConvertLoadedFrame(CFrame& frame, bool dither, bool runLength, int32_t dept
 
 namespace {
 
+// `settled`: a body was written for good, which its record may now
+// describe.
 bool LoadFrame(CFrame& frame, const char* folder, const char* name, FrameFilter* chain, bool useCacheFolder,
-               uint32_t openFlags) {
+               uint32_t openFlags, bool* settled) {
   frame.RemovePaletteHolder();
   frame.FreeStorage();
   // The body is read into buffers of the frame's own: the cache file, in
@@ -168,10 +173,13 @@ bool LoadFrame(CFrame& frame, const char* folder, const char* name, FrameFilter*
     const uint64_t cacheTime = GetCacheTime(body, cache, flags, mounted);
     if (!inArchive) {
       // Newer than the cache: with no archive mounted that is a plain time
-      // comparison, taken from one reading of the cache's time.
+      // comparison, taken from one reading of the cache's time. A file of
+      // the cache's very time may have been written after it within one
+      // tick of the file system's clock: the cache's record decides then.
       auto newer = [&](const char* file, uint32_t fileFlags) {
         if (mounted) return IsNewer(file, fileFlags, cache.GetText(), flags);
-        return GetFileTimeByName(file, fileFlags, kFileTimeLastWrite) > cacheTime;
+        const uint64_t time = GetFileTimeByName(file, fileFlags, kFileTimeLastWrite);
+        return time != 0 && time >= cacheTime;
       };
       CString dashed("-");
       dashed.AppendText(name);
@@ -196,11 +204,19 @@ bool LoadFrame(CFrame& frame, const char* folder, const char* name, FrameFilter*
       CacheRecordHolds(cache.GetText(), FrameCacheInputs(source.get(), folder, name))) {
     rebuild = false;
     stale = false;
+  } else if (!rebuild && !stale && source && !inArchive &&
+             platform::IsInPlayersFolder(GetDiskPath(cache.GetText(), flags).GetText()) &&
+             !CacheRecordHolds(cache.GetText(), FrameCacheInputs(source.get(), folder, name))) {
+    // A body the game made in the player's folder is current only by its
+    // record: the sources under it change whatever their times say when a
+    // player's copy of one comes or goes (the installed file shows again,
+    // older than the body).
+    rebuild = true;
   }
   // Without a source image a rebuild falls to the cache and its ".Frame".
   if (rebuild && source) {
     body.Close();
-    return BuildFromSource(frame, source.get(), folder, name, chain, cache, flags);
+    return BuildFromSource(frame, source.get(), folder, name, chain, cache, flags, settled);
   }
 
   if (!stale) {
@@ -219,23 +235,27 @@ bool LoadFrame(CFrame& frame, const char* folder, const char* name, FrameFilter*
       body.Close();
       // A damaged body is rebuilt from what there is: the source, else the
       // ".Frame" copy.
-      if (source) return BuildFromSource(frame, source.get(), folder, name, chain, cache, flags);
+      if (source) return BuildFromSource(frame, source.get(), folder, name, chain, cache, flags, settled);
     }
   }
   body.Close();
-  if (RebuildFromCompressedCache(frame, folder, name, chain, cache, flags)) return true;
+  if (RebuildFromCompressedCache(frame, folder, name, chain, cache, flags, settled)) return true;
   // A ".Frame" that does not read (emptied, cut, changed) is made again
   // from the source, as a damaged body is; without a source the frame
   // does not load.
-  return source && BuildFromSource(frame, source.get(), folder, name, chain, cache, flags);
+  return source && BuildFromSource(frame, source.get(), folder, name, chain, cache, flags, settled);
 }
 
 }  // namespace
 
 bool CFrame::Load(const char* folder, const char* name, FrameFilter* chain, bool useCacheFolder,
                   uint32_t openFlags) {
-  const bool ok = LoadFrame(*this, folder, name, chain, useCacheFolder, openFlags);
-  if (ok && AreCacheRecordsWritten()) {
+  bool settled = false;
+  const bool ok = LoadFrame(*this, folder, name, chain, useCacheFolder, openFlags, &settled);
+  // A body written for good gets the record of what it was made from, so
+  // that later loads judge it by its sources' bytes where times cannot
+  // tell (the data build records every body it loads).
+  if (ok && (settled || AreCacheRecordsWritten())) {
     CString cache;
     BuildFrameCachePath(cache, folder, name, chain, useCacheFolder);
     CString dashed("-");

@@ -30,6 +30,7 @@
 #include "objects/object_files/object_file.h"
 #include "objects/object_files/save_hooks.h"
 #include "objects/properties/compound/dynamic_properties.h"
+#include "platform/filesystem/fs.h"
 
 namespace {
 
@@ -275,6 +276,17 @@ std::vector<std::string> SequenceCacheInputs(const char* folder, const char* nam
   return inputs;
 }
 
+// A compiled cache the game made in the player's folder is current only by
+// its record: the sources under it change whatever their times say when a
+// player's copy of one comes or goes (the installed file shows again, older
+// than the cache).
+bool IsMadeInPlayersFolderAndNotAsRecorded(const char* folder, const char* name) {
+  CString cache;
+  GetSequenceCacheName(cache, folder, name, nullptr);
+  return cache.IsNotEmpty() && platform::IsInPlayersFolder(GetDiskPath(cache.GetText(), 0).GetText()) &&
+         !CacheRecordHolds(cache.GetText(), SequenceCacheInputs(folder, name));
+}
+
 void RecordSequenceCache(const char* folder, const char* name) {
   CString cache;
   GetSequenceCacheName(cache, folder, name, nullptr);
@@ -287,7 +299,14 @@ bool CSequence::LoadCompiled(const char* folder, const char* name) {
   CString cache;
   GetSequenceCacheName(cache, folder, name, nullptr);
   if (cache.IsEmpty()) return false;
-  if (!ExistsInZipArchives(cache.GetText(), 0) && IsSequenceCacheStale(folder, name, nullptr)) return false;
+  if (!ExistsInZipArchives(cache.GetText(), 0)) {
+    if (IsSequenceCacheStale(folder, name, nullptr)) return false;
+    // A Properties.txt of the cache's very time may have been written after
+    // it within one tick of the file system's clock: the cache's record
+    // decides then (CSequence_LoadOrBuild).
+    const uint64_t properties = WriteTime(GetSequencePropertiesName(folder, name).GetText());
+    if (properties != 0 && properties == WriteTime(cache.GetText())) return false;
+  }
   return ReadCompiled(*this, cache, folder, name);
 }
 
@@ -420,6 +439,7 @@ bool CSequence_LoadOrBuild(CSequence* sequence, const char* folder, const char* 
     const uint64_t stripTime = WriteTime(strip.GetText());
     useCompiled = stripTime == 0 || stripTime == WriteTime(cache.GetText());
   }
+  if (useCompiled && IsMadeInPlayersFolderAndNotAsRecorded(folder, name)) useCompiled = false;
   if (useCompiled && sequence->LoadCompiled(folder, name)) {
     if (AreCacheRecordsWritten()) RecordSequenceCache(folder, name);
     return true;
@@ -449,7 +469,9 @@ bool CSequence_LoadOrBuild(CSequence* sequence, const char* folder, const char* 
     GetSequenceCacheName(cache, folder, name, chain);
     if (stripTime != 0 && cache.IsNotEmpty()) SetFileTimeByName(cache.GetText(), stripTime, 0, kSetWriteTime);
   }
-  if (built && AreCacheRecordsWritten()) RecordSequenceCache(folder, name);
+  // A cache made here gets the record of what it was made from, so that
+  // later loads judge it by its sources' bytes where times cannot tell.
+  if (built) RecordSequenceCache(folder, name);
   return built;
 }
 

@@ -32,8 +32,12 @@
 //   from its Properties.txt when there is one, as a build does.
 // - The cache is used when it lies in a mounted archive, or when no image
 //   of the folder, nor "Properties.txt" (nor, on 8-bit screens,
-//   "Cache/Palettes/GamePalette.pal") is newer than it, and it reads (a
-//   wrong format, signature or damaged frame fails the read). While frame
+//   "Cache/Palettes/GamePalette.pal") is newer than it, nor Properties.txt
+//   of its very time, and it reads (a wrong format, signature or damaged
+//   frame fails the read); else its record (cache_record.h), when it still
+//   matches the files, keeps it. A build writes the record of the cache. A
+//   cache the game made in the player's folder is used only while its
+//   record holds. While frame
 //   compression is on, a cache whose time differs from its strip file
 //   "Cache/<folder>/<name>.Sequence" is rebuilt; a missing strip file
 //   leaves the cache as it is and never stamps it.

@@ -147,8 +147,32 @@ bool CSequence_LoadStrip(CSequence& sequence, CFile& file) {
     sequence.SetFlag(mask, (list.m_Flags & mask) != 0);
 
   const uint32_t count = list.GetCount();
+  // The picture's size as the writer makes it: the frames' widths side by
+  // side, the tallest height. Frames that are all empty rectangles have no
+  // picture to read: each comes back empty, with its offset.
   bool anyFrame = false;
-  for (uint32_t i = 0; i < count; ++i) anyFrame = anyFrame || list.GetAt(i) != nullptr;
+  int64_t stripWidth = 0;
+  int64_t stripHeight = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const CFrameInfo* info = list.GetAt(i);
+    if (!info) continue;
+    anyFrame = true;
+    stripWidth += std::max<int64_t>(0, static_cast<int64_t>(info->m_Right) - info->m_Left);
+    stripHeight = std::max<int64_t>(stripHeight, static_cast<int64_t>(info->m_Bottom) - info->m_Top);
+  }
+  if (anyFrame && (stripWidth <= 0 || stripHeight <= 0)) {
+    for (uint32_t i = 0; i < count; ++i) {
+      const CFrameInfo* info = list.GetAt(i);
+      CFrame* frame = nullptr;
+      if (info) {
+        frame = new CFrame;
+        frame->SetOffset(info->m_UpperLeftXOffset, info->m_UpperLeftYOffset);
+      }
+      sequence.AddFrame(frame);
+    }
+    sequence.SetLoading(loading);
+    return true;
+  }
   CFrame strip;
   if (anyFrame && ReadPackedImage(strip, file)) {
     FrameFilter chain(kFilterHead);

@@ -16,9 +16,11 @@
 // - The frames are cut out of the strip, converted to the screen's depth
 //   (dithered when the sequence's "Do Dither" is set) and run-length coded
 //   when the list says the frames were; each gets its offset back (a
-//   rectangle reaching outside the picture is cut to it). A strip
-//   image that does not read leaves every slot null; a text part that does
-//   not read leaves the sequence cleared and the read false.
+//   rectangle reaching outside the picture is cut to it). Frames that are
+//   all empty rectangles (no picture written) come back empty, each with
+//   its offset. A strip image that does not read leaves every slot null; a
+//   text part that does not read leaves the sequence cleared and the read
+//   false.
 // - LoadStripFile writes the compiled cache only after a good read, and
 //   only when none exists.
 //

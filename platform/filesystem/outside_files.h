@@ -45,8 +45,8 @@
 //   - frame body caches and ".Frame" files: written by the game [laid-over
 //     data]; the caches (below "Data/Cache") are the game's own: one that
 //     does not read or is out of date is made again, removed or replaced
-//     whole, but never by the load that read it (foundation/files/
-//     outside_file.h);
+//     whole, never named to the player, and never kept from a run of a load
+//     that gave way (foundation/files/outside_file.h);
 //   - fonts (".ttf"), sounds, "Credits.txt": a player may lay a file of
 //     his own over one [laid-over data];
 //   - "Local.txt": the game appends entries to it [laid-over data];

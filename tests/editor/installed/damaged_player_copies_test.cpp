@@ -3,13 +3,16 @@
 // "Installed.txt" (so the start lays the player's data folder over it, as
 // over an installed game), and a fresh player's data folder
 // ($XDG_DATA_HOME/Caskwel Tessaline) holding at once a damaged copy of every
-// file the installed folder holds, at the same place. Three runs, one
-// damage each:
+// file the installed folder holds, at the same place. One damage per mode,
+// each mode a test suite of its own (one CTest entry each, so that no entry
+// runs more than three games):
 //   - Half: each copy cut to half its length;
 //   - RandomBytes: each filled with random bytes of its length (a fixed
 //     seed mixed with the file's path, so a failure replays);
 //   - BraceOrNothing: each a stray "{" or no bytes at all (chosen by the
-//     path's hash, so both kinds fall on every kind of file).
+//     path's hash, so both kinds fall on every kind of file);
+//   - OneByte: each cut to its first byte;
+//   - Inverted64: each with its first 64 bytes inverted (every bit).
 // Each run is a process of its own (a copy of the test program, forked
 // before anything starts), so that its end is the game's own: the real
 // start-up on the null back-end (the probe that lays the overlay, the
@@ -18,17 +21,25 @@
 //      log and closed with their OK), and the count of every catalog's
 //      items;
 //   2. "Play Game", the current player, check point 1: round 1 of the
-//      standard set, played for a few seconds with clicks until it scores;
+//      standard set; what its playfield draws as it starts (per list of
+//      sprites: the sprites and the layers that have a picture), then a
+//      few seconds of play with clicks until it scores;
 //   3. the level editor (F6) on that round, its "Image Browser" (the
-//      sequence catalog's thumbnails loading) and its "List Browser";
+//      sequence catalog's thumbnails loading: how many have a picture) and
+//      its "List Browser";
 //   4. Escape back to the main menu, and "Exit".
 // Afterwards: the process ended with code 0 through the menu's Exit, the
 // error output holds no fatal report and no sanitizer report, every
 // catalog holds as many items as in a run over an empty player's folder
-// (made once, first), every file of the player's folder is still there
-// with the same bytes, the same inode and the same write time (nothing was
-// written over it) but the game's caches, which it may remove or make
-// again, and the installed folder is as it was.
+// (made once, first), the playfield and the thumbnails draw what they draw
+// over that empty folder, no file below "Data/Cache" (the game's own
+// caches) is named to the player, every file of the player's folder is
+// still there with the same bytes, the same inode and the same write time
+// (nothing was written over it) but the game's caches, which it may remove
+// or make again, and the installed folder is as it was. Then the player
+// removes the damaged files (the caches the game left stay) and starts
+// again, without the minute of play: the same picture and thumbnails, and
+// nothing named.
 // For hunting the file behind a failure, two extended regular expressions
 // narrow the damaged copies: DAMAGED_FILES_MATCHING keeps only the paths it
 // matches, DAMAGED_FILES_EXCEPT leaves out those it matches.
@@ -62,11 +73,17 @@
 #include "bricks/rounds/round_content.h"
 #include "bricks/rounds/round_set.h"
 #include "editor/browsers/catalog_browsers/list_browser.h"
+#include "editor/browsers/image_browser.h"
 #include "editor/browsers/object_browser.h"
 #include "editor/level_editor/level_editor.h"
 #include "foundation/text/localization.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
+#include "game/sprites/sprite.h"
+#include "game/sprites/sprite_list.h"
+#include "graphics/frame/frame.h"
+#include "graphics/graphics_catalogs.h"
+#include "graphics/sequences/sequence.h"
 #include "objects/catalogs/virtual_array_list.h"
 #include "objects/catalogs/virtual_array_registry.h"
 #include "platform/clock/time.h"
@@ -96,7 +113,7 @@ const fs::path kGameFolder = CASKWEL_GAME_FOLDER;
 constexpr auto kRunLimit = std::chrono::seconds(240);
 constexpr uint64_t kSeed = 0x5EED0133u;
 
-enum class Damage { kHalf, kRandomBytes, kBraceOrNothing };
+enum class Damage { kHalf, kRandomBytes, kBraceOrNothing, kOneByte, kInverted64 };
 
 const char* DamageName(Damage damage) {
   switch (damage) {
@@ -106,6 +123,10 @@ const char* DamageName(Damage damage) {
       return "RandomBytes";
     case Damage::kBraceOrNothing:
       return "BraceOrNothing";
+    case Damage::kOneByte:
+      return "OneByte";
+    case Damage::kInverted64:
+      return "Inverted64";
   }
   return "";
 }
@@ -139,6 +160,13 @@ std::string DamagedBytes(Damage damage, const std::string& relative, const fs::p
     }
     case Damage::kBraceOrNothing:
       return (Fnv1a(relative) & 1) ? "{" : "";
+    case Damage::kOneByte:
+      return ReadBytes(installed).substr(0, 1);
+    case Damage::kInverted64: {
+      std::string bytes = ReadBytes(installed);
+      for (size_t i = 0; i < bytes.size() && i < 64; ++i) bytes[i] = static_cast<char>(~bytes[i]);
+      return bytes;
+    }
   }
   return "";
 }
@@ -277,6 +305,14 @@ void SayTheEnd(int code) {
   Say("the game ends with code " + std::to_string(code));
 }
 
+// One run of the game in a process of its own.
+struct GameRun {
+  int status = 0;
+  bool hung = false;
+  long long seconds = 0;
+  std::string told;  // the error output
+};
+
 class DamagedPlayerCopiesTest : public editortest::LevelEditorFixture, public testing::WithParamInterface<Damage> {
  protected:
   DamagedPlayerCopiesTest() { m_DelayStart = true; }
@@ -327,6 +363,49 @@ class DamagedPlayerCopiesTest : public editortest::LevelEditorFixture, public te
       Tick(5);
     }
   }
+  // What round 1's playfield draws as it starts: per list that a round
+  // lays (backgrounds, bricks, balls, the ship), its sprites and the layers
+  // of theirs that have a picture. An empty field has the sprites but no
+  // pictures.
+  void SayDrawn() {
+    CPlayfield& playfield = m_App->GetPlayfield();
+    for (uint32_t code : {CPlayfield::kBackgroundSpriteList, CPlayfield::kBrickList, CPlayfield::kFreeBallList,
+                          CPlayfield::kShipList, CPlayfield::kBallList}) {
+      const CSpriteList* list = playfield.GetList(code);
+      int sprites = 0;
+      int pictures = 0;
+      for (CSprite* sprite = list ? list->GetHead() : nullptr; sprite != nullptr; sprite = sprite->m_Next) {
+        ++sprites;
+        for (uint32_t layer = 0; layer < sprite->GetLayerCount(); ++layer) {
+          const CFrame* frame = sprite->GetLayerFrame(layer);
+          if (frame != nullptr && frame->GetPixels() != nullptr && frame->GetWidth() > 0 && frame->GetHeight() > 0)
+            ++pictures;
+        }
+      }
+      Say("drawn: list " + std::to_string(code) + ": " + std::to_string(sprites) + " sprites, " +
+          std::to_string(pictures) + " layers with a picture");
+    }
+  }
+  // The Image Browser's thumbnails: its item cells, and those whose
+  // sequence has a frame with a picture.
+  void SayThumbnails(CObjectBrowser& browser) {
+    CImageBrowser* grid = browser.GetGrid();
+    int items = 0;
+    int pictures = 0;
+    for (int i = 0; grid != nullptr && i < grid->GetCellCount(); ++i) {
+      const CImageBrowserCell* cell = grid->GetCell(i);
+      if (cell == nullptr || cell->GetItemIndex() < 0) continue;
+      ++items;
+      const CSequence* sequence = cell->IsNotLoaded() ? nullptr : GetSequenceList().GetItem(cell->GetItemIndex());
+      bool picture = false;
+      for (uint32_t f = 0; sequence != nullptr && f < sequence->GetFrameCount() && !picture; ++f) {
+        const CFrame* frame = sequence->GetFrame(f);
+        picture = frame != nullptr && frame->GetPixels() != nullptr && frame->GetWidth() > 0;
+      }
+      if (picture) ++pictures;
+    }
+    Say("thumbnails: " + std::to_string(items) + " items, " + std::to_string(pictures) + " with a picture");
+  }
   void ClickInPlay() {
     platform::AdvanceFakeClock(500);
     GetMouse().PressButtons(CMouse::kLeft);
@@ -335,7 +414,9 @@ class DamagedPlayerCopiesTest : public editortest::LevelEditorFixture, public te
     Tick();
   }
 
-  void Walk(const fs::path& installed, const fs::path& player) {
+  // `play`: the minute of play and the List Browser; a second start goes
+  // without them.
+  void Walk(const fs::path& installed, const fs::path& player, bool play) {
     // ---- The start, as the executable makes it ----
     if (!platform::SetCurrentFolder(installed.string())) Lost(kNoOverlay, "cannot enter the installed folder");
     if (!ProbeWritableFolder()) Lost(kNoOverlay, "the probe found no place to write");
@@ -377,16 +458,20 @@ class DamagedPlayerCopiesTest : public editortest::LevelEditorFixture, public te
       Lost(kNotTheStandardRound, "not round 1 of the standard set: " + CurrentRoundName());
     Say("2. round 1 of the standard set, " + std::to_string(round->GetBrickCount()) + " bricks, of " +
         std::to_string(set->GetRoundCount()) + " rounds");
-    // A few seconds of play: clicks launch the ball and close the tutorial
-    // pages the first bricks open, until the round scores.
-    bool scored = false;
-    for (int i = 0; i < 3600 && !scored; ++i) {
-      if (i % 60 == 0) ClickInPlay();
-      Tick();
-      scored = GetGameShell().GetCurrentGame().pointsScored > 0 && i >= 300;
+    SayDrawn();
+    if (play) {
+      // A few seconds of play: clicks launch the ball and close the
+      // tutorial pages the first bricks open, until the round scores. The
+      // screen is drawn every tenth step: the steps are what plays.
+      bool scored = false;
+      for (int i = 0; i < 3600 && !scored; i += 10) {
+        if (i % 60 == 0) ClickInPlay();
+        Tick(10);
+        scored = GetGameShell().GetCurrentGame().pointsScored > 0 && i >= 300;
+      }
+      if (!scored) Lost(kNoScore, "round 1 scored nothing in a minute of play");
+      Say("2. round 1 played: " + std::to_string(GetGameShell().GetCurrentGame().pointsScored) + " points");
     }
-    if (!scored) Lost(kNoScore, "round 1 scored nothing in a minute of play");
-    Say("2. round 1 played: " + std::to_string(GetGameShell().GetCurrentGame().pointsScored) + " points");
 
     // ---- The level editor and its catalog browsers ----
     CloseTutorialPages();
@@ -412,16 +497,19 @@ class DamagedPlayerCopiesTest : public editortest::LevelEditorFixture, public te
     // The thumbnails load one at a time, paced by the clock.
     Tick(300);
     Say("3. the Image Browser");
+    SayThumbnails(*images);
     images->Close();
     Tick(5);
-    Choose("Edit", "List Browser");
-    Tick(5);
-    auto* list = Find<CListBrowser>();
-    if (list == nullptr) Lost(kNoBrowser, "no List Browser");
-    Tick(60);
-    Say("3. the List Browser");
-    list->OnKey(windowkeys::kEscape);
-    Tick(5);
+    if (play) {
+      Choose("Edit", "List Browser");
+      Tick(5);
+      auto* list = Find<CListBrowser>();
+      if (list == nullptr) Lost(kNoBrowser, "no List Browser");
+      Tick(60);
+      Say("3. the List Browser");
+      list->OnKey(windowkeys::kEscape);
+      Tick(5);
+    }
     CloseTutorialPages();
     CLevelEditor::GetInstance()->OnKey(windowkeys::kEscape);
     Tick(10);
@@ -441,17 +529,11 @@ class DamagedPlayerCopiesTest : public editortest::LevelEditorFixture, public te
     Lost(kExitDidNotEnd, "the menu's Exit did not end the game");
   }
 
-  struct Run {
-    int status = 0;
-    bool hung = false;
-    long long seconds = 0;
-    std::string told;  // the error output
-  };
 
   // The walk in a copy of this process, as a player with the folders below
   // `home` ($XDG_DATA_HOME is home/data) starts the installed game.
-  Run RunGame(const fs::path& installed, const fs::path& home, const fs::path& player) {
-    Run run;
+  GameRun RunGame(const fs::path& installed, const fs::path& home, const fs::path& player, bool play = true) {
+    GameRun run;
     const fs::path log = home / "run.log";
     std::fflush(stdout);
     const pid_t child = fork();
@@ -470,7 +552,7 @@ class DamagedPlayerCopiesTest : public editortest::LevelEditorFixture, public te
       setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
       platform::SetExitInterceptor(&SayTheEnd);
       try {
-        Walk(installed, player);
+        Walk(installed, player, play);
       } catch (...) {
         Lost(kWalkThrew, "an exception left the walk");
       }
@@ -492,17 +574,54 @@ class DamagedPlayerCopiesTest : public editortest::LevelEditorFixture, public te
   }
 };
 
-// The "walk: catalog" lines of a run's error output.
-std::string CatalogLines(const std::string& told) {
-  std::string catalogs;
+// The lines of a run's error output that start with `prefix`.
+std::string LinesStartingWith(const std::string& told, const char* prefix) {
+  std::string found;
   std::istringstream lines(told);
   for (std::string line; std::getline(lines, line);)
-    if (line.rfind("walk: catalog ", 0) == 0) catalogs += line + "\n";
-  return catalogs;
+    if (line.rfind(prefix, 0) == 0) found += line + "\n";
+  return found;
+}
+
+// The "walk: catalog" lines of a run's error output.
+std::string CatalogLines(const std::string& told) { return LinesStartingWith(told, "walk: catalog "); }
+
+// What the run drew: the playfield as round 1 starts, and the thumbnails.
+std::string DrawnLines(const std::string& told) {
+  return LinesStartingWith(told, "walk: drawn: ") + LinesStartingWith(told, "walk: thumbnails: ");
+}
+
+// The lines of a run's error output that name a file below "Data/Cache/"
+// (the game's own caches, never the player's to mend).
+std::vector<std::string> CachesNamed(const std::string& told) {
+  std::vector<std::string> named;
+  std::istringstream lines(told);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("walk: ", 0) != 0 && line.find("Data/Cache/") != std::string::npos) named.push_back(line);
+  return named;
+}
+
+// What was wrong with a run's end, each with the mode and the start.
+std::vector<std::string> WrongEnd(const std::string& what, const GameRun& run) {
+  std::vector<std::string> wrong;
+  if (run.hung)
+    wrong.push_back(what + ": the run was still going after its limit of " + std::to_string(kRunLimit.count()) +
+                    " s");
+  if (WIFSIGNALED(run.status)) wrong.push_back(what + ": the run was ended by signal " + std::to_string(WTERMSIG(run.status)));
+  if (WIFEXITED(run.status) && WEXITSTATUS(run.status) != 0)
+    wrong.push_back(what + ": the run ended with code " + std::to_string(WEXITSTATUS(run.status)));
+  if (run.told.find("walk: 4. Exit\n") == std::string::npos)
+    wrong.push_back(what + ": the game did not end by the menu's Exit");
+  for (const char* report :
+       {"ZuruZezez Explanation", "box (error)", "AddressSanitizer", "LeakSanitizer", "runtime error", "FATAL"})
+    if (run.told.find(report) != std::string::npos)
+      wrong.push_back(what + ": \"" + report + "\" in the error output");
+  return wrong;
 }
 
 TEST_P(DamagedPlayerCopiesTest, TheGamePlaysOnItsOwnDataAndKeepsEveryCopy) {
   const Damage damage = GetParam();
+  const std::string mode = DamageName(damage);
   static const InstalledCopy s_Installed;
   const fs::path installed = s_Installed.Path();
   ASSERT_TRUE(fs::is_directory(installed / "Data/Resources")) << "no assembled game folder (build game-folder)";
@@ -512,17 +631,21 @@ TEST_P(DamagedPlayerCopiesTest, TheGamePlaysOnItsOwnDataAndKeepsEveryCopy) {
   GetProductTitle(title);
   const fs::path player = data / title.GetText();
 
-  // What the catalogs hold when the game starts over an empty player's
-  // folder: one run for the three.
+  // What the catalogs hold and what the game draws when it starts over an
+  // empty player's folder: one run for every mode of the process.
   static std::string s_Catalogs;
+  static std::string s_Drawn;
   if (s_Catalogs.empty()) {
     testsupport::TempDir clean;
-    const Run reference = RunGame(installed, clean.path(), fs::path(clean.path()) / "data" / title.GetText());
-    ASSERT_TRUE(WIFEXITED(reference.status) && WEXITSTATUS(reference.status) == 0)
+    const GameRun reference = RunGame(installed, clean.path(), fs::path(clean.path()) / "data" / title.GetText());
+    std::printf("the run over an empty player's folder took %lld s\n", reference.seconds);
+    ASSERT_TRUE(WrongEnd("over an empty player's folder", reference).empty())
         << "the game does not end well over an empty player's folder:\n"
         << reference.told;
     s_Catalogs = CatalogLines(reference.told);
+    s_Drawn = DrawnLines(reference.told);
     ASSERT_FALSE(s_Catalogs.empty()) << reference.told;
+    ASSERT_NE(s_Drawn.find("walk: thumbnails: "), std::string::npos) << reference.told;
   }
 
   // The damaged copies.
@@ -541,53 +664,86 @@ TEST_P(DamagedPlayerCopiesTest, TheGamePlaysOnItsOwnDataAndKeepsEveryCopy) {
   }
   ASSERT_GT(laid, 0u) << "no file laid (DAMAGED_FILES_MATCHING=" << (matching ? matching : "") << ")";
   const std::map<std::string, Mark> before = Marks(player, true);
-  std::printf("%s: %zu damaged copies of the %zu installed files in %s\n", DamageName(damage), laid, shipped.size(),
+  std::printf("%s: %zu damaged copies of the %zu installed files in %s\n", mode.c_str(), laid, shipped.size(),
               player.c_str());
-  const Run run = RunGame(installed, home.path(), player);
+  const GameRun run = RunGame(installed, home.path(), player);
   const std::string& told = run.told;
-  const int status = run.status;
-  const bool hung = run.hung;
-  std::printf("%s: the run took %lld s\n", DamageName(damage), run.seconds);
+  std::printf("%s: the run took %lld s (its limit: %lld s)\n", mode.c_str(), run.seconds,
+              static_cast<long long>(kRunLimit.count()));
 
   // The run's error output once, then what was wrong with it.
-  std::vector<std::string> wrong;
-  if (hung) wrong.push_back("the run was still going after " + std::to_string(kRunLimit.count()) + " s");
-  if (WIFSIGNALED(status)) wrong.push_back("the run was ended by signal " + std::to_string(WTERMSIG(status)));
-  if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-    wrong.push_back("the run ended with code " + std::to_string(WEXITSTATUS(status)));
-  if (told.find("walk: 4. Exit\n") == std::string::npos) wrong.push_back("the game did not end by the menu's Exit");
-  for (const char* report :
-       {"ZuruZezez Explanation", "box (error)", "AddressSanitizer", "LeakSanitizer", "runtime error", "FATAL"})
-    if (told.find(report) != std::string::npos) wrong.push_back(std::string("\"") + report + "\" in the error output");
-  if (!wrong.empty()) {
+  const std::vector<std::string> wrong = WrongEnd(mode, run);
+  const bool drewAsOverAnEmptyFolder = DrawnLines(told) == s_Drawn;
+  if (!wrong.empty() || !drewAsOverAnEmptyFolder) {
     std::printf("---- the run's error output ----\n%s---- end ----\n", told.c_str());
   } else {
-    std::istringstream lines(told);
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind("walk: ", 0) == 0) std::printf("%s\n", line.c_str());
+    std::printf("%s", LinesStartingWith(told, "walk: ").c_str());
   }
-  for (const std::string& what : wrong) ADD_FAILURE() << DamageName(damage) << ": " << what;
-  // The game's own data: every catalog as full as over an empty folder.
+  for (const std::string& what : wrong) ADD_FAILURE() << what;
+  // The game's own data: every catalog as full as over an empty folder,
+  // and what it draws is what it draws there.
   if (told.find("walk: 1. the main menu\n") != std::string::npos) {
-    EXPECT_EQ(CatalogLines(told), s_Catalogs) << DamageName(damage) << ": the catalogs differ from a start over an "
+    EXPECT_EQ(CatalogLines(told), s_Catalogs) << mode << ": the catalogs differ from a start over an "
                                               << "empty player's folder";
   }
+  if (told.find("walk: 3. the Image Browser\n") != std::string::npos) {
+    EXPECT_EQ(DrawnLines(told), s_Drawn) << mode << ": round 1 or the thumbnails draw otherwise than over an empty "
+                                         << "player's folder";
+  }
+  const std::vector<std::string> cachesNamed = CachesNamed(told);
+  EXPECT_TRUE(cachesNamed.empty()) << mode << ": the game's caches were named to the player, "
+                                   << cachesNamed.size() << " lines:\n"
+                                   << Listed(cachesNamed);
 
   // Every player's file as it was, and the installed folder too. The
   // game's caches ("Data/Cache/") are its own to make again when they do
   // not read or are out of date: one may be removed or made again (saved
   // whole as every file is; an inode number says nothing of that, as the
   // file system hands a freed number to the next new file).
+  const std::map<std::string, Mark> after = Marks(player, true);
   std::vector<std::string> changed;
-  for (const std::string& line : Changes(before, Marks(player, true)))
+  for (const std::string& line : Changes(before, after))
     if (line.rfind("Data/Cache/", 0) != 0) changed.push_back(line);
   EXPECT_TRUE(changed.empty()) << changed.size() << " of the player's files changed:\n" << Listed(changed);
   const std::vector<std::string> installedChanged = Changes(shipped, Marks(installed, false));
   EXPECT_TRUE(installedChanged.empty()) << "the installed folder was written:\n" << Listed(installedChanged);
+  if (!wrong.empty()) return;
+
+  // The player removes the damaged files; what the game left in its
+  // caches stays. The second start draws as over an empty folder, and has
+  // nothing to name.
+  for (const auto& [relative, mark] : before)
+    if (relative.rfind("Data/Cache/", 0) != 0) fs::remove(player / relative);
+  const GameRun second = RunGame(installed, home.path(), player, false);
+  std::printf("%s: the second start took %lld s (its limit: %lld s)\n", mode.c_str(), second.seconds,
+              static_cast<long long>(kRunLimit.count()));
+  const std::vector<std::string> secondWrong = WrongEnd(mode + ", the second start", second);
+  const std::string secondDrawn = DrawnLines(second.told);
+  std::vector<std::string> named;
+  {
+    std::istringstream lines(second.told);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("Your file is kept") != std::string::npos || line.rfind("walk: a box in front", 0) == 0)
+        named.push_back(line);
+  }
+  if (!secondWrong.empty() || secondDrawn != s_Drawn || !named.empty())
+    std::printf("---- the second start's error output ----\n%s---- end ----\n", second.told.c_str());
+  for (const std::string& what : secondWrong) ADD_FAILURE() << what;
+  EXPECT_EQ(secondDrawn, s_Drawn) << mode << ": after the damaged files went, round 1 or the thumbnails draw "
+                                  << "otherwise than over an empty player's folder";
+  EXPECT_TRUE(named.empty()) << mode << ": the second start named files:\n" << Listed(named);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFile, DamagedPlayerCopiesTest,
-                         testing::Values(Damage::kHalf, Damage::kRandomBytes, Damage::kBraceOrNothing),
+// One suite per mode: one CTest entry each.
+INSTANTIATE_TEST_SUITE_P(EveryFileHalf, DamagedPlayerCopiesTest, testing::Values(Damage::kHalf),
+                         [](const testing::TestParamInfo<Damage>& info) { return DamageName(info.param); });
+INSTANTIATE_TEST_SUITE_P(EveryFileRandomBytes, DamagedPlayerCopiesTest, testing::Values(Damage::kRandomBytes),
+                         [](const testing::TestParamInfo<Damage>& info) { return DamageName(info.param); });
+INSTANTIATE_TEST_SUITE_P(EveryFileBraceOrNothing, DamagedPlayerCopiesTest, testing::Values(Damage::kBraceOrNothing),
+                         [](const testing::TestParamInfo<Damage>& info) { return DamageName(info.param); });
+INSTANTIATE_TEST_SUITE_P(EveryFileOneByte, DamagedPlayerCopiesTest, testing::Values(Damage::kOneByte),
+                         [](const testing::TestParamInfo<Damage>& info) { return DamageName(info.param); });
+INSTANTIATE_TEST_SUITE_P(EveryFileInverted64, DamagedPlayerCopiesTest, testing::Values(Damage::kInverted64),
                          [](const testing::TestParamInfo<Damage>& info) { return DamageName(info.param); });
 
 }  // namespace

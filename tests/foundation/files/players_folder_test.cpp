@@ -12,7 +12,9 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "foundation/files/disk.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/outside_file.h"
@@ -216,13 +218,12 @@ TEST_F(PlayersFolderTest, AFatalDataErrorFromAPlayersFileGivesWayToTheInstalledF
 }
 
 // A load that finds a player's file does not hold what it reads there
-// makes the thing anew (a cache built again from its sources) and writes
-// it to the same name: the player's file is passed over, named and kept,
-// and the write fails. A save outside a load, or of a file the load did
-// not read, lands as ever.
+// and writes a new one to the same name: the player's file is passed over,
+// named and kept, and the write fails. A save outside a load, or of a file
+// the load did not read, lands as ever.
 TEST_F(PlayersFolderTest, ALoadNeverWritesOverAPlayersFileItRead) {
-  m_Game.WriteFile("Data/Cache/Thing.bin", "installed cache");
-  m_Player.WriteFile("Data/Cache/Thing.bin", "damaged");
+  m_Game.WriteFile("Data/Thing.bin", "installed");
+  m_Player.WriteFile("Data/Thing.bin", "damaged");
   auto write = [this](const std::string& relative, const char* bytes) {
     CFile file;
     if (!file.Open((m_Game / relative).c_str(), FILE_WRITE | FILE_CREATE | FILE_CREATE_FOLDERS)) return false;
@@ -233,27 +234,94 @@ TEST_F(PlayersFolderTest, ALoadNeverWritesOverAPlayersFileItRead) {
   bool wroteOther = false;
   testing::internal::CaptureStderr();
   EXPECT_TRUE(LoadGivingWayToInstalled([&] {
-    EXPECT_EQ(Read("Data/Cache/Thing.bin"), "damaged");
-    wrote = write("Data/Cache/Thing.bin", "made again");
-    wroteOther = write("Data/Cache/Other.bin", "new");
+    EXPECT_EQ(Read("Data/Thing.bin"), "damaged");
+    wrote = write("Data/Thing.bin", "made again");
+    wroteOther = write("Data/Other.bin", "new");
     return true;
   }));
   const std::string told = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(wrote);
   EXPECT_TRUE(wroteOther);
-  EXPECT_EQ(m_Player.ReadFile("Data/Cache/Thing.bin"), "damaged");
-  EXPECT_EQ(m_Player.ReadFile("Data/Cache/Other.bin"), "new");
-  EXPECT_EQ(m_Game.ReadFile("Data/Cache/Thing.bin"), "installed cache");
-  EXPECT_NE(told.find(std::string(m_Game / "Data/Cache/Thing.bin") + ": " + platform::DoesNotReadReason()),
+  EXPECT_EQ(m_Player.ReadFile("Data/Thing.bin"), "damaged");
+  EXPECT_EQ(m_Player.ReadFile("Data/Other.bin"), "new");
+  EXPECT_EQ(m_Game.ReadFile("Data/Thing.bin"), "installed");
+  EXPECT_NE(told.find(std::string(m_Game / "Data/Thing.bin") + ": " + platform::DoesNotReadReason()),
             std::string::npos)
       << told;
-  EXPECT_EQ(Read("Data/Cache/Thing.bin"), "installed cache") << "passed over for the rest of the run";
+  EXPECT_EQ(Read("Data/Thing.bin"), "installed") << "passed over for the rest of the run";
 
   // Outside a load the game saves its files as it always does.
   m_Player.WriteFile("Data/Saved.txt", "old");
   EXPECT_EQ(Read("Data/Saved.txt"), "old");
   EXPECT_TRUE(write("Data/Saved.txt", "new"));
   EXPECT_EQ(m_Player.ReadFile("Data/Saved.txt"), "new");
+}
+
+// The game's caches (below the cache folder) are its own: a load that reads
+// a damaged one in the player's folder writes it again, without a word; a
+// run that gives way takes the caches it read or wrote there with it, so
+// that the next run makes them from what it uses; whatever is no file at a
+// cache's name is passed over and kept, unnamed.
+TEST_F(PlayersFolderTest, TheGamesCachesAreItsOwn) {
+  const CString savedBase(GetBaseFolder());
+  SetBaseFolder((m_Game / "Data").c_str());
+  auto write = [this](const std::string& relative, const std::string& bytes) {
+    CFile file;
+    if (!file.Open((m_Game / relative).c_str(), FILE_WRITE | FILE_CREATE | FILE_CREATE_FOLDERS)) return false;
+    file.Write(bytes.data(), bytes.size());
+    return file.Close();
+  };
+  m_Game.WriteFile("Data/Cache/Thing.bin", "installed cache");
+  m_Player.WriteFile("Data/Cache/Thing.bin", "damaged");
+  m_Game.WriteFile("Data/Source.txt", "installed source");
+  m_Player.WriteFile("Data/Source.txt", "damaged source");
+  fs::create_directories(m_Player / "Data/Cache");
+  fs::create_symlink("/dev/zero", m_Player / "Data/Cache/Zero.bin");
+  TakePlayersCopiesPassedOver();
+  testing::internal::CaptureStderr();
+
+  bool wrote = false;
+  EXPECT_TRUE(LoadGivingWayToInstalled([&] {
+    EXPECT_EQ(Read("Data/Cache/Thing.bin"), "damaged");
+    wrote = write("Data/Cache/Thing.bin", "made again");
+    return true;
+  }));
+  EXPECT_TRUE(wrote);
+  EXPECT_EQ(m_Player.ReadFile("Data/Cache/Thing.bin"), "made again");
+  EXPECT_EQ(m_Game.ReadFile("Data/Cache/Thing.bin"), "installed cache");
+
+  // The first run reads the player's source and makes two caches from it
+  // (one over the player's copy of an installed cache), then finds the
+  // source does not hold what it needs.
+  std::vector<std::string> runs;
+  EXPECT_TRUE(LoadGivingWayToInstalled([&] {
+    const std::string source = Read("Data/Source.txt");
+    runs.push_back(source);
+    if (source != "installed source") {
+      write("Data/Cache/Made.bin", "from " + source);
+      write("Data/Cache/Thing.bin", "from " + source);
+      return false;
+    }
+    return true;
+  }));
+  EXPECT_EQ(runs, (std::vector<std::string>{"damaged source", "installed source"}));
+  EXPECT_FALSE(fs::exists(m_Player / "Data/Cache/Made.bin"));
+  EXPECT_FALSE(fs::exists(m_Player / "Data/Cache/Thing.bin"));
+  EXPECT_EQ(Read("Data/Cache/Thing.bin"), "installed cache");
+  EXPECT_EQ(m_Player.ReadFile("Data/Source.txt"), "damaged source");
+
+  // A link to /dev/zero at a cache's name: passed over and kept, the open
+  // finds nothing.
+  EXPECT_EQ(Read("Data/Cache/Zero.bin"), "<none>");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(m_Player / "Data/Cache/Zero.bin")));
+
+  const std::vector<CString> shown = TakePlayersCopiesPassedOver();
+  const std::string told = testing::internal::GetCapturedStderr();
+  SetBaseFolder(savedBase.GetText());
+  EXPECT_EQ(told.find("Cache"), std::string::npos) << told;
+  EXPECT_NE(told.find(std::string(m_Game / "Data/Source.txt") + ": "), std::string::npos) << told;
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(std::string(shown[0].GetText()).find("Source.txt"), std::string::npos) << shown[0].GetText();
 }
 
 }  // namespace

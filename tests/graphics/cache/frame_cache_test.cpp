@@ -557,10 +557,18 @@ TEST_F(FrameCacheTest, LoadBuildsThenReadsTheCache) {
   EXPECT_EQ(Builds(), 1);
   EXPECT_EQ(PixelBytes(third), PixelBytes(first));
 
-  // A newer source or side file rebuilds.
+  // The body got its record when it took the ".Frame" copy's time: a
+  // source newer by its time alone keeps the body; a source of other
+  // bytes, newer or of the body's very time, or a new side file rebuilds.
+  ASSERT_TRUE(dir.Exists((std::string(kBody) + kCacheRecordExtension).c_str()));
   SetTime(kBody, Time("Resources/Ball.tga") - 50000000);
   ASSERT_TRUE(Load(third));
+  EXPECT_EQ(Builds(), 1);
+  WriteSource("Ball", 6, 3);
+  SetTime("Resources/Ball.tga", Time(kBody));
+  ASSERT_TRUE(Load(third));
   EXPECT_EQ(Builds(), 2);
+  EXPECT_EQ(third.GetWidth(), 6);
   ASSERT_TRUE(Load(third));  // once more from the new ".Frame"
   EXPECT_EQ(Builds(), 2);
   dir.WriteFile("Resources/Ball.txt", "");
@@ -671,10 +679,18 @@ TEST_F(FrameCacheTest, WarmLoadsSeeOtherProgramsChangesToRestingFolders) {
     EXPECT_EQ(Builds(), 1);
     EXPECT_EQ(dir.ReadFile(kBody), pixels);
   }
+  // Readable again, newer by its time alone: the body's record keeps it;
+  // other bytes under the new name build it again.
   ASSERT_EQ(chmod(source.c_str(), 0644), 0);
   ASSERT_TRUE(Load(frame));
-  EXPECT_EQ(Builds(), 2);
+  EXPECT_EQ(Builds(), 1);
   EXPECT_EQ(frame.GetWidth(), 5);
+  WriteSource("Wider", 6, 3);
+  fs::copy_file(dir / "Resources/Wider.tga", source, fs::copy_options::overwrite_existing);
+  fs::last_write_time(source, bodyTime + std::chrono::seconds(6));
+  ASSERT_TRUE(Load(frame));
+  EXPECT_EQ(Builds(), 2);
+  EXPECT_EQ(frame.GetWidth(), 6);
 }
 
 TEST_F(FrameCacheTest, AMissingFrameCopyLeavesAGoodCacheAlone) {

@@ -325,24 +325,58 @@ TEST_F(SequenceBuildTest, TheMarksOnTheFramesComeBackWhenTheCacheIsRead) {
   EXPECT_EQ(GetSequenceCoordinates(&plainCached), nullptr);
 }
 
+// The times call the cache out of date when an image or Properties.txt is
+// newer; its record (written with it) then decides by the bytes: a newer
+// time alone keeps it, changed bytes build it again. A Properties.txt of
+// the cache's very time (written within one tick of the file system's
+// clock) is judged by the record too, not taken for older.
 TEST_F(SequenceBuildTest, NewerImageOrPropertiesMakeTheCacheStale) {
   WriteImages("Spin", 2);
   CSequence sequence;
   ASSERT_TRUE(CSequence_LoadOrBuild(&sequence, "Resources", "Spin", nullptr));
   const char* cache = "Cache/Resources/Spin.seq16";
+  ASSERT_TRUE(FileExists((std::string(cache) + kCacheRecordExtension).c_str(), 0));
   const uint64_t old = TimeOf(cache) - 100000000;  // ten seconds earlier
-  for (const char* source : {"Resources/-Spin/Frame01.tga", "Resources/-Spin/Properties.txt"}) {
+  auto settle = [&] {
     SetTime("Resources/-Spin/Frame00.tga", old);
     SetTime("Resources/-Spin/Frame01.tga", old);
     SetTime("Resources/-Spin/Properties.txt", old);
+  };
+  for (const char* source : {"Resources/-Spin/Frame01.tga", "Resources/-Spin/Properties.txt"}) {
+    settle();
     EXPECT_FALSE(IsSequenceCacheStale("Resources", "Spin", nullptr));
     SetTime(source, TimeOf(cache) + 10000000);
     EXPECT_TRUE(IsSequenceCacheStale("Resources", "Spin", nullptr)) << source;
-    const int before = Builds();
+    int before = Builds();
+    CSequence same;
+    ASSERT_TRUE(CSequence_LoadOrBuild(&same, "Resources", "Spin", nullptr));
+    EXPECT_EQ(Builds(), before) << source << ": a newer time, the same bytes";
+    EXPECT_EQ(Widths(same), (std::vector<int32_t>{1, 2}));
+
+    std::string bytes = ReadAll(source);
+    bytes += "\r\n";
+    WriteText(source, bytes);
+    SetTime(source, TimeOf(cache) + 10000000);
+    before = Builds();
     CSequence again;
     ASSERT_TRUE(CSequence_LoadOrBuild(&again, "Resources", "Spin", nullptr));
-    EXPECT_EQ(Builds(), before + 1) << source;
+    EXPECT_EQ(Builds(), before + 1) << source << ": other bytes";
   }
+
+  // Properties.txt changed within the cache's clock tick.
+  settle();
+  std::string properties = ReadAll("Resources/-Spin/Properties.txt");
+  const size_t rate = properties.find("Frames Per Second=");
+  ASSERT_NE(rate, std::string::npos) << properties;
+  properties.insert(rate + std::strlen("Frames Per Second="), "2");
+  WriteText("Resources/-Spin/Properties.txt", properties);
+  SetTime("Resources/-Spin/Properties.txt", TimeOf(cache));
+  EXPECT_FALSE(IsSequenceCacheStale("Resources", "Spin", nullptr));
+  const int before = Builds();
+  CSequence changed;
+  ASSERT_TRUE(CSequence_LoadOrBuild(&changed, "Resources", "Spin", nullptr));
+  EXPECT_EQ(Builds(), before + 1);
+  EXPECT_NE(changed.GetFramesPerSecond(), sequence.GetFramesPerSecond());
   // A missing cache is stale.
   RemoveFile(cache, 0);
   EXPECT_TRUE(IsSequenceCacheStale("Resources", "Spin", nullptr));

@@ -216,6 +216,42 @@ TEST_F(SequenceStripTest, AllNullSequenceWritesTheTextOnlyAndReadsBackAsNullSlot
   for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(again.GetFrame(i), nullptr);
 }
 
+// Frames that are all empty rectangles: the strip has no picture, and
+// they read back as they were saved, empty frames with their offsets in
+// their slots (not as null slots).
+TEST_F(SequenceStripTest, AllEmptyFramesReadBackAsSaved) {
+  CSequence sequence;
+  Defaults(sequence);
+  const int32_t offsets[][2] = {{3, -2}, {0, 0}, {-7, 5}};
+  for (int i = 0; i < 3; ++i) {
+    if (i == 1) sequence.AddFrame(nullptr);
+    auto* frame = new CFrame;
+    frame->SetOffset(offsets[i][0], offsets[i][1]);
+    sequence.AddFrame(frame);
+  }
+  const std::string bytes = Strip(sequence, false);
+  CSequenceFrameInfoList list;
+  CFrame image;
+  bool hasImage = true;
+  Parse(bytes, list, image, &hasImage);
+  EXPECT_FALSE(hasImage);
+  ASSERT_EQ(list.GetCount(), 4u);
+
+  CSequence again;
+  ASSERT_TRUE(Load(again, bytes));
+  ASSERT_EQ(again.GetFrameCount(), 4u);
+  EXPECT_EQ(again.GetFrame(1), nullptr);
+  for (uint32_t slot : {0u, 2u, 3u}) {
+    const CFrame* frame = again.GetFrame(slot);
+    ASSERT_NE(frame, nullptr) << slot;
+    const int i = slot == 0 ? 0 : static_cast<int>(slot) - 1;
+    EXPECT_EQ(frame->GetPixels(), nullptr) << slot;
+    EXPECT_EQ(frame->GetXOffset(), sequence.GetFrame(slot)->GetXOffset()) << slot;
+    EXPECT_EQ(frame->GetYOffset(), sequence.GetFrame(slot)->GetYOffset()) << slot;
+    EXPECT_EQ(frame->GetXOffset(), offsets[i][0]) << slot;
+  }
+}
+
 TEST_F(SequenceStripTest, DamagedStripImageLeavesNullSlotsDamagedTextFails) {
   CSequence sequence;
   Defaults(sequence);
