@@ -125,6 +125,7 @@ void ShellWindowTestBase::ResetInputDevices() const {
   mouse.SetCursorVisible(true);
   GetKeyboard().Reset();
   for (int code : {kLeftShiftKey, kRightShiftKey}) GetKeyboard().OnKeyUp(code);
+  GetKeyboard().EndInputStep();
 }
 
 // ---- The running application ----

@@ -98,10 +98,13 @@ void BrowserTest::TearDown() {
 
 void BrowserTest::Hold(int scanCode, bool held) {
   CKeyboard& keyboard = GetKeyboard();
-  if (held)
+  if (held) {
     keyboard.OnKeyDown(scanCode);
-  else
+  } else {
+    // Let go in a step of its own: the next action no longer counts it.
     keyboard.OnKeyUp(scanCode);
+    keyboard.EndInputStep();
+  }
 }
 
 void BrowserTest::Click(int button, int32_t x, int32_t y) {

@@ -122,6 +122,7 @@ class LevelEditorTest : public gameapp::GameApplicationTest {
   }
   void TearDown() override {
     for (int code : {kCtrlScanCode, kShiftScanCode, kAltScanCode}) GetKeyboard().OnKeyUp(code);
+    GetKeyboard().EndInputStep();
     GameApplicationTest::TearDown();
   }
 
@@ -483,6 +484,7 @@ TEST_F(LevelEditorTest, TheRubberBandSelectsWhatItTouchesAndCtrlToggles) {
   MoveTo(editor, kLeft, CentreOf(third));
   Release(editor, kLeft);
   GetKeyboard().OnKeyUp(kCtrlScanCode);
+  GetKeyboard().EndInputStep();  // the next band comes in a later step
   EXPECT_EQ(editor->GetSelection().GetCount(), 2u);
   EXPECT_TRUE(editor->GetSelection().Contains(first));
   EXPECT_TRUE(editor->GetSelection().Contains(third));
@@ -539,6 +541,7 @@ TEST_F(LevelEditorTest, TheRightButtonAddsRestylesAndPaintsARowOfTouchingBricks)
   Press(editor, kRight, justBelow);
   Release(editor, kRight);
   GetKeyboard().OnKeyUp(kShiftScanCode);
+  GetKeyboard().EndInputStep();
   EXPECT_EQ(Round()->GetBrickCount(), count + 1 + 3 + 1);
 
   // Restyling keeps the name, the position and the plug-ins.

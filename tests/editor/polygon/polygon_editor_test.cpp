@@ -64,6 +64,7 @@ class PolygonEditorTest : public editortest::EditorTest {
   }
   void TearDown() override {
     for (int code : {kShift, kCtrl, kAlt}) GetKeyboard().OnKeyUp(code);
+    GetKeyboard().EndInputStep();
     tool.reset();
     // The cursor cases add sequences; the next case starts without them.
     GetSequenceList().Clear();
@@ -107,11 +108,15 @@ class PolygonEditorTest : public editortest::EditorTest {
     const CSequence* cursor = nullptr;
     tool->OnMouseMove(to, SPoint{to.x - from.x, to.y - from.y}, &cursor);
   }
+  // A key let go counts no more from the next step on, as the next action
+  // of a user comes in a later step.
   static void Hold(int code, bool held) {
-    if (held)
+    if (held) {
       GetKeyboard().OnKeyDown(code);
-    else
+    } else {
       GetKeyboard().OnKeyUp(code);
+      GetKeyboard().EndInputStep();
+    }
   }
   // Puts a paste-ready object text on the clipboard as another copy of the
   // program would.

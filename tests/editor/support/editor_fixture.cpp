@@ -90,10 +90,13 @@ void EditorTest::ClearClipboard() { platform::ClipboardPut("Nothing Here", ""); 
 
 void EditorTest::HoldShift(bool held) {
   CKeyboard& keyboard = GetKeyboard();
-  if (held)
+  if (held) {
     keyboard.OnKeyDown(kLeftShiftScanCode);
-  else
+  } else {
+    // Let go in a step of its own: the next action no longer counts it.
     keyboard.OnKeyUp(kLeftShiftScanCode);
+    keyboard.EndInputStep();
+  }
 }
 
 }  // namespace editortest

@@ -23,6 +23,7 @@ void LevelEditorFixture::SetUp() {
 
 void LevelEditorFixture::TearDown() {
   for (int code : {kCtrlScanCode, kShiftScanCode, kAltScanCode}) GetKeyboard().OnKeyUp(code);
+  GetKeyboard().EndInputStep();
   GameApplicationTest::TearDown();
 }
 
@@ -68,10 +69,13 @@ SPoint LevelEditorFixture::CentreOf(const CBrickBase* brick) {
 void LevelEditorFixture::SetMouse(SPoint at) { GetMouse().UpdatePosition(at.x, at.y); }
 
 void LevelEditorFixture::Hold(int scanCode, bool held) {
-  if (held)
+  if (held) {
     GetKeyboard().OnKeyDown(scanCode);
-  else
+  } else {
+    // Let go in a step of its own: the next action no longer counts it.
     GetKeyboard().OnKeyUp(scanCode);
+    GetKeyboard().EndInputStep();
+  }
 }
 
 std::vector<CBrickBase*> LevelEditorFixture::Bricks() {

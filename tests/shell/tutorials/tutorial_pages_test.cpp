@@ -92,6 +92,7 @@ TEST_F(TutorialPagesTest, ForcingOrEitherShiftKeyShowsASeenPageWithoutASecondEnt
     if (c.shiftKey) GetKeyboard().OnKeyDown(c.shiftKey);
     Show(coins, c.forced);
     if (c.shiftKey) GetKeyboard().OnKeyUp(c.shiftKey);
+    GetKeyboard().EndInputStep();  // the next case comes in a later step
     EXPECT_NE(Page(), nullptr) << c.what;
     EXPECT_EQ(OpenWindows(), 1) << c.what;
     EXPECT_EQ(Record(), std::vector<int32_t>{coins}) << c.what;

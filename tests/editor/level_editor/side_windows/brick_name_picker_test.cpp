@@ -222,6 +222,7 @@ TEST_F(BrickNamePickerTest, NamesPickedWithAClickAndACtrlClickAreWrittenIntoTheH
   GetKeyboard().OnKeyDown(kCtrlScanCode);
   click(CentreOf(Brick(1)));
   GetKeyboard().OnKeyUp(kCtrlScanCode);
+  GetKeyboard().EndInputStep();
   EXPECT_STREQ(Picker()->GetNamesBox()->GetText(), "Door, Lamp");
   // The window the picker writes into is still there, hidden.
   ASSERT_EQ(CPropertyWindow::GetCurrent(), window);
