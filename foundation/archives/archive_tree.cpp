@@ -281,13 +281,19 @@ namespace {
 // is named and kept, and the installed one mounted, or none.
 bool MountArchive(CZipArchiveTree& tree, const char* name, bool new_layer, bool writable, const char* mount_path,
                   bool lazy, uint32_t flags) {
-  return LoadGivingWayToInstalled([&] {
-    const bool players = platform::IsInPlayersFolder(GetDiskPath(name, flags).GetText());
-    if (tree.Mount(name, new_layer, writable, mount_path, lazy && !players, flags)) return true;
-    // A player's file that opened but holds no archive's directory.
-    if (players) PlayersFileDoesNotRead(name, flags, platform::NotAnArchiveReason());
-    return false;
-  });
+  const CString path = GetDiskPath(name, flags);
+  const bool players = platform::IsInPlayersFolder(path.GetText());
+  auto mount = [&] {
+    return LoadGivingWayToInstalled(
+        [&] { return tree.Mount(name, new_layer, writable, mount_path, lazy && !players, flags); });
+  };
+  if (mount()) return true;
+  // Not the player's, or refused and named already.
+  if (!players || !platform::IsInPlayersFolder(path.GetText())) return false;
+  // It opened but holds no archive's directory.
+  const bool installed = platform::IsPlayersCopyOverInstalled(path.GetText());
+  RefusePlayersFile(path.GetText(), platform::NotAnArchiveReason());
+  return installed && mount();
 }
 
 }  // namespace
