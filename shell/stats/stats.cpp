@@ -222,7 +222,7 @@ bool TakeWriterAnswer(bool wait, bool whileRunning) {
 // replace. Made on the main thread; it holds nothing the game changes
 // after.
 struct StatsSnapshot {
-  StatsTextPlan text;
+  std::shared_ptr<const StatsTextPlan> text;  // null when refused
   std::string path;
   // A file the save may not write (as SaveToFile finds it), and the
   // system's reason: the save answers so, as SaveToFile would fail.
@@ -265,7 +265,7 @@ platform::WorkAnswer WriteStatsSnapshot(const StatsSnapshot& snapshot) {
   if (snapshot.refused) return platform::WorkAnswer{false, snapshot.refusal};
   platform::ClearLastFileError();
   uint32_t textSize = 0;
-  const std::unique_ptr<uint8_t[]> text = snapshot.text.Join(&textSize);
+  const std::unique_ptr<uint8_t[]> text = snapshot.text->Join(&textSize);
   CFile packed;
   packed.Attach(std::make_unique<CMemoryStream>(), FILE_READ | FILE_WRITE);
   if (!WriteCompressedBlock(packed, text.get(), textSize, kCompressedFileLevel))

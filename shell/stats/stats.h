@@ -66,7 +66,8 @@
 //   players' blocks of it are kept between saves and made again only for
 //   the players that changed (stats_text.h; all of them once, with the
 //   load); the game over's plan compares only the current player and those
-//   noted as changed (NotePlayerChanged), every other save every player. A thread of its own puts the text together, compresses it and
+//   noted as changed (NotePlayerChanged), every other save every player; the
+//   last plan's memory is taken again by the next. A thread of its own puts the text together, compresses it and
 //   saves it whole. A failure it finds later comes in a box in front of
 //   the windows. Every other save, and the save at exit, waits for it
 //   first, and writes from the kept blocks too.

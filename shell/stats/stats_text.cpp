@@ -25,8 +25,9 @@ std::string WrittenBytes(CObjectFile& file, uint32_t from) {
 
 // A player's block and the copy of the player it was made from.
 struct CStatsTextPieces::Kept {
-  std::unique_ptr<CObject> copy;  // null when the class cannot be copied: made again each time
-  uint32_t depth = 0;             // the indentation it was written at
+  const CObject* player = nullptr;  // the player it is kept for
+  std::unique_ptr<CObject> copy;    // null when the class cannot be copied: made again each time
+  uint32_t depth = 0;               // the indentation it was written at
   // The block up to its last line end, and what follows it: the
   // indentation of the line after it, which the text after the player may
   // take back.
@@ -38,48 +39,104 @@ struct CStatsTextPieces::Kept {
 CStatsTextPieces::CStatsTextPieces() = default;
 CStatsTextPieces::~CStatsTextPieces() = default;
 
-StatsTextPlan CStatsTextPieces::Plan(CStats& stats, bool onlyNoted) {
+std::shared_ptr<const StatsTextPlan> CStatsTextPieces::Plan(CStats& stats, bool onlyNoted) {
   ++m_Plan;
-  StatsTextPlan plan;
+  // The last plan written over when no save holds it any more (the only
+  // other holders are saves, whose writer's thread is joined before the
+  // next save plans); otherwise a new one.
+  std::shared_ptr<StatsTextPlan> plan;
+  if (m_Last && m_Last.use_count() == 1) {
+    plan = std::move(m_Last);
+  } else {
+    plan = std::make_shared<StatsTextPlan>();
+  }
+  m_Last.reset();
   CObjectFile file;
-  // Room at once for a text as long as the last plan's and a block for
-  // each kept player: grown step by step, each step would take fresh
-  // memory and copy what it held.
-  auto stream = std::make_unique<CMemoryStream>();
+  // Room at once for a text as long as the last plan's: in the block kept
+  // from the last plan, else grown step by step, each step taking fresh
+  // memory and copying what it held.
+  auto stream = m_Scratch ? std::make_unique<CMemoryStream>(m_Scratch.release(), m_ScratchCapacity, true)
+                          : std::make_unique<CMemoryStream>();
+  stream->Empty();
   stream->Reserve(static_cast<uint32_t>(m_AroundSize + m_AroundSize / 8 + 256));
+  CMemoryStream* const scratch = stream.get();
   file.OpenMemory(std::move(stream), FILE_WRITE);
-  plan.blocks.reserve(m_Kept.size() + 16);
+  std::vector<StatsTextPlan::Block>& blocks = plan->blocks;
+  blocks.reserve(m_Kept.size() + 16);
   CClassInfo* const playerClass = CPlayerStats::SGetClassInfo();
+  size_t written = 0;  // the players' blocks so far, their position in the order
   file.SetBlockWriter([&](CObject& object, CObjectFile& out) {
     if (object.GetClassInfo() != playerClass) return false;
     const bool compare = !onlyNoted || stats.MayHaveChanged(static_cast<const CPlayerStats&>(object));
-    const Kept& kept = KeptBlockOf(object, out.GetIndentDepth(), compare);
-    plan.blocks.push_back(StatsTextPlan::Block{static_cast<uint32_t>(out.Tell()), kept.body});
-    out.WriteText(kept.tail.c_str());
+    const uint32_t depth = out.GetIndentDepth();
+    // Where it stood in the last plan, unchanged: its kept block without
+    // a look-up; otherwise found (or made) by the player.
+    Kept* const there = written < m_Order.size() ? m_Order[written] : nullptr;
+    Kept* kept = there;
+    if (!there || there->player != &object || there->depth != depth || !there->copy || compare)
+      kept = &KeptBlockOf(object, depth, compare);
+    const auto at = static_cast<uint32_t>(out.Tell());
+    // A block left in place from the plan written over is replaced only
+    // when it changed: a kept block that stays is not touched.
+    if (written < blocks.size()) {
+      StatsTextPlan::Block& block = blocks[written];
+      block.at = at;
+      if (block.text != kept->body) block.text = kept->body;
+    } else {
+      blocks.push_back(StatsTextPlan::Block{at, kept->body});
+    }
+    if (written < m_Order.size()) {
+      m_Order[written] = kept;
+    } else {
+      m_Order.push_back(kept);
+    }
+    ++written;
+    out.WriteText(kept->tail.c_str());
     return true;
   });
   stats.WriteText(file, true);
   stats.ClearChangeNotes();
-  plan.around = WrittenBytes(file, 0);
-  m_AroundSize = plan.around.size();
-  for (auto it = m_Kept.begin(); it != m_Kept.end();) {
-    if (it->second->plan != m_Plan) {
-      it = m_Kept.erase(it);
-    } else {
-      ++it;
+  blocks.resize(written);
+  m_Order.resize(written);
+  const int32_t end = file.Tell();
+  const uint32_t capacity = scratch->GetCapacity();
+  std::unique_ptr<uint8_t[]> bytes = file.DetachBuffer();
+  if (bytes && end > 0) {
+    plan->around.assign(reinterpret_cast<const char*>(bytes.get()), static_cast<size_t>(end));
+  } else {
+    plan->around.clear();
+  }
+  m_Scratch = std::move(bytes);
+  m_ScratchCapacity = m_Scratch ? capacity : 0;
+  m_AroundSize = plan->around.size();
+  // Blocks of players no longer written are dropped. When every kept block
+  // was written there are none (one block per player).
+  if (m_Kept.size() != written) {
+    for (Kept* used : m_Order) used->plan = m_Plan;
+    for (auto it = m_Kept.begin(); it != m_Kept.end();) {
+      if (it->second->plan != m_Plan) {
+        it = m_Kept.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
+  m_Last = plan;
   return plan;
 }
 
-const CStatsTextPieces::Kept& CStatsTextPieces::KeptBlockOf(CObject& player, uint32_t depth, bool compare) {
+CStatsTextPieces::Kept& CStatsTextPieces::KeptBlockOf(CObject& player, uint32_t depth, bool compare) {
   std::unique_ptr<Kept>& slot = m_Kept[&player];
   if (slot && slot->copy && slot->depth == depth && slot->copy->GetClassInfo() == player.GetClassInfo() &&
       (!compare || slot->copy->IsEqual(player))) {
     slot->plan = m_Plan;
     return *slot;
   }
-  auto kept = std::make_unique<Kept>();
+  // Made again in the same Kept: the last plan's order may still point at
+  // it.
+  if (!slot) slot = std::make_unique<Kept>();
+  Kept* const kept = slot.get();
+  kept->player = &player;
   kept->copy.reset(player.Clone());
   kept->depth = depth;
   kept->plan = m_Plan;
@@ -96,8 +153,7 @@ const CStatsTextPieces::Kept& CStatsTextPieces::KeptBlockOf(CObject& player, uin
   block.resize(bodyEnd);
   kept->body = std::make_shared<const std::string>(std::move(block));
   ++m_BlocksMade;
-  slot = std::move(kept);
-  return *slot;
+  return *kept;
 }
 
 std::unique_ptr<uint8_t[]> StatsTextPlan::Join(uint32_t* size) const {

@@ -25,6 +25,14 @@
 //   share them with the plans that hold them). So the thread that owns the
 //   statistics touches a few kilobytes per save, however many players, and
 //   the megabytes of a large file are put together elsewhere.
+// - A plan's memory is kept for the next: once no save holds the last plan
+//   any more (the writer's thread that joined it has ended), the next plan
+//   is written over it in place, its blocks replaced only where a player's
+//   block changed, so that a save takes no fresh memory (no page faults)
+//   and touches no kept block of a player it did not change. A plan still
+//   held is left as it is; the next plan is then a new one.
+// - The players in the order of the last plan are taken by position while
+//   they stand where they stood, without looking them up.
 //
 // Threads: CStatsTextPieces belongs to the thread that owns the statistics;
 // a StatsTextPlan may be handed to another thread whole and joined there.
@@ -63,8 +71,10 @@ class CStatsTextPieces {
 
   // The plan of `stats`'s text, the blocks of changed or new players made
   // now and kept; with `onlyNoted`, only the players `stats` says may have
-  // changed are compared with their copies. The notes are cleared.
-  StatsTextPlan Plan(CStats& stats, bool onlyNoted = false);
+  // changed are compared with their copies. The notes are cleared. The
+  // plan stays the pieces' too (its memory is taken again by a later plan
+  // once the caller and whoever it handed the plan to have let it go).
+  std::shared_ptr<const StatsTextPlan> Plan(CStats& stats, bool onlyNoted = false);
   // Blocks made again by the plans so far (each player's first included).
   uint64_t GetBlocksMade() const { return m_BlocksMade; }
 
@@ -72,10 +82,17 @@ class CStatsTextPieces {
   struct Kept;
   // The block of `player` at the file's indentation, kept or made now.
   // Unless `compare`, a kept block of that indentation is taken unchecked.
-  const Kept& KeptBlockOf(CObject& player, uint32_t depth, bool compare);
+  Kept& KeptBlockOf(CObject& player, uint32_t depth, bool compare);
 
   std::unordered_map<const CObject*, std::unique_ptr<Kept>> m_Kept;
   uint64_t m_Plan = 0;  // the plans made, to drop blocks a plan did not use
   uint64_t m_BlocksMade = 0;
   size_t m_AroundSize = 0;  // of the last plan's text around the blocks
+  // The last plan, written over by the next when no one else holds it.
+  std::shared_ptr<StatsTextPlan> m_Last;
+  // The players' kept blocks in the last plan's order.
+  std::vector<Kept*> m_Order;
+  // The block the plans' text is written into, and its capacity.
+  std::unique_ptr<uint8_t[]> m_Scratch;
+  uint32_t m_ScratchCapacity = 0;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -626,6 +627,73 @@ TEST_F(HighScoresTest, SavesWriteWhatADirectSaveOfTheSameStatisticsWrites) {
       // Every other one here: both saves take the kept text.
       sameAsDirectSave(std::to_string(players) + " players, after " + change.what, ++step % 2 != 0);
     }
+  }
+}
+
+// Game overs in a row, each saved as the game saves it (in the background,
+// only the noted players compared, the last save's plan written over in
+// place), with players made current, deleted (every later one a place
+// earlier) and added between them: each save holds what a direct save of
+// the same statistics writes.
+TEST_F(HighScoresTest, GameOverSavesInARowWriteWhatADirectSaveWrites) {
+  for (int i = 0; i < 40; ++i) {
+    AddPlayer(("Player " + std::to_string(i)).c_str());
+    for (int g = 0; g < 3; ++g) ListGame(GetStats().GetCurrentPlayerIndex(), 200 + i * 13 + g * 7, g % 4);
+  }
+  ASSERT_TRUE(SaveStats());
+  struct Step {
+    const char* what;
+    std::function<void()> make;
+  };
+  int points = 100;
+  const auto gameOver = [&] {
+    points = (points * 7 + 1234) % 25000 + 100;
+    PlayAndEnd(1, points);
+    CloseWindows();
+  };
+  const auto makeCurrent = [](int32_t index) { GetStats().SetCurrentPlayer(index); };
+  const std::vector<Step> steps = {
+      {"a game over", gameOver},
+      {"a second game over", gameOver},
+      {"a third game over", gameOver},
+      {"another player made current, a game over",
+       [&] {
+         makeCurrent(5);
+         gameOver();
+       }},
+      {"the first player deleted, a game over",
+       [&] {
+         GetStats().DeletePlayer(0);
+         gameOver();
+       }},
+      {"a game over after the delete", gameOver},
+      {"a player added before the guest, a game over",
+       [&] {
+         AddPlayer("Added");
+         gameOver();
+       }},
+      {"the guest's game over",
+       [&] {
+         makeCurrent(GetStats().GetPlayerCount() - 1);
+         gameOver();
+       }},
+      {"a player in the middle deleted, the first made current, a game over",
+       [&] {
+         GetStats().DeletePlayer(GetStats().GetPlayerCount() / 2);
+         makeCurrent(0);
+         gameOver();
+       }},
+      {"a last game over", gameOver},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.make();
+    FinishStatsSaves();
+    ASSERT_FALSE(DidLastStatsSaveFail());
+    ASSERT_TRUE(GetStats().SaveToFile("Direct.dat", FILE_DISK_ONLY | FILE_COMPRESSED));
+    const std::string saved = m_Game.ReadFile("Stats.dat");
+    EXPECT_FALSE(saved.empty());
+    EXPECT_TRUE(saved == m_Game.ReadFile("Direct.dat")) << "the files differ";
   }
 }
 
