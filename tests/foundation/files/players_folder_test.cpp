@@ -368,9 +368,10 @@ TEST_F(PlayersFolderTest, AFileOfThePlayersOwnIsItsReadersToWriteBackOrRefuse) {
     const OutsideFileOpen opened = OpenOutsideFile(file, path.c_str(), 0, OutsideFileKind::kStatistics, &reason);
     told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(opened, OutsideFileOpen::kRefused);
-    EXPECT_NE(std::string(reason.GetText()).find(row.kind == Hostile::kSparse3GB       ? "it is 3 GB"
-                                                 : row.kind == Hostile::kLinkToPagemap ? "it goes on past the 64 MB"
-                                                                                       : row.reason),
+    EXPECT_NE(std::string(reason.GetText())
+                  .find(row.kind == Hostile::kSparse3GB       ? "it is 3 GB"
+                        : row.kind == Hostile::kLinkToPagemap ? "it holds more than the 0 bytes its size says"
+                                                              : row.reason),
               std::string::npos)
         << reason.GetText();
     EXPECT_EQ(told, "") << "the reader says it, not the gate";
