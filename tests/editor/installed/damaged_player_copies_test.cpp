@@ -393,14 +393,7 @@ class DamagedPlayerCopiesTest : public editortest::InstalledGameWalk, public tes
     Say("4. the main menu again");
 
     // ---- Exit ----
-    Tick(30);
-    Say("4. Exit");
-    Click(GetMainMenu()->GetExitButton(), "Exit");
-    for (int i = 0; i < 100; ++i) {
-      ProcessSystemEvents();
-      Tick();
-    }
-    Lost(kExitDidNotEnd, "the menu's Exit did not end the game");
+    ExitByTheMenu("4. Exit", kExitDidNotEnd);
   }
 
   // The walk in a copy of this process, as a player with the folders below

@@ -192,15 +192,15 @@ void InstalledGameWalk::CloseMessageBoxes() {
   }
 }
 
-void InstalledGameWalk::ExitByTheMenu() {
+void InstalledGameWalk::ExitByTheMenu(const std::string& step, int lostCode) {
   Tick(30);
-  Say("Exit");
+  Say(step);
   Click(GetMainMenu()->GetExitButton(), "Exit");
   for (int i = 0; i < 100; ++i) {
     ProcessSystemEvents();
     Tick();
   }
-  Lost("the menu's Exit did not end the game");
+  Lost(lostCode, "the menu's Exit did not end the game");
 }
 
 }  // namespace editortest

@@ -100,8 +100,10 @@ class InstalledGameWalk : public LevelEditorFixture {
   // OK, as a player closes them. The label goes as it is, lines and all, so
   // that a file a box names stands at the start of a line of the log.
   void CloseMessageBoxes();
-  // The menu's Exit, which ends the run with the game's own code.
-  [[noreturn]] void ExitByTheMenu();
+  // The menu's Exit, which ends the run with the game's own code; `step`
+  // is the line said before the click, `lostCode` the walk's end when the
+  // game goes on.
+  [[noreturn]] void ExitByTheMenu(const std::string& step = "Exit", int lostCode = kWalkLost);
 };
 
 }  // namespace editortest
