@@ -45,11 +45,8 @@
 // matches, DAMAGED_FILES_EXCEPT leaves out those it matches.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -64,7 +61,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/entry.h"
@@ -94,7 +90,7 @@
 #include "shell/players/new_game_window.h"
 #include "shell/players/player_windows.h"
 #include "shell/stats/stats.h"
-#include "tests/editor/support/level_editor_fixture.h"
+#include "tests/editor/support/installed_game_walk.h"
 #include "tests/shell/game_data_copy.h"
 #include "tests/support/temp_dir.h"
 #include "ui/controls/button.h"
@@ -236,40 +232,10 @@ std::string Listed(const std::vector<std::string>& lines) {
   return list;
 }
 
-// The game folder as the install lays it out: the data folder with its
-// caches (times kept), the manual and the editor's page, and the mark of an
-// installed game. Made once for the three runs (the game never writes it)
-// and removed at the end by the test program, never by a run's process.
-class InstalledCopy {
- public:
-  InstalledCopy() : m_Owner(getpid()) {
-    std::string name = (fs::temp_directory_path() / "caskwel-installed-XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) return;
-    m_Folder = name;
-    testsupport::CopyKeepingTimes(kGameFolder / "Data", m_Folder / "Data");
-    for (const char* page : {"readme.htm", "editor.htm"})
-      if (fs::exists(kGameFolder / page)) fs::copy_file(kGameFolder / page, m_Folder / page);
-    WriteBytes(m_Folder / kInstalledMarkerName, "installed\n");
-  }
-  ~InstalledCopy() {
-    std::error_code error;
-    if (getpid() == m_Owner && !m_Folder.empty()) fs::remove_all(m_Folder, error);
-  }
-  InstalledCopy(const InstalledCopy&) = delete;
-  InstalledCopy& operator=(const InstalledCopy&) = delete;
-  const fs::path& Path() const { return m_Folder; }
-
- private:
-  pid_t m_Owner;
-  fs::path m_Folder;
-};
-
 // ---- The walk, in the run's own process ----------------------------------
 
-// Exit codes of a walk that lost its way (the game's own ends give 0, 1 and
-// 255).
-constexpr int kNoOverlay = 81;
-constexpr int kNoMenu = 82;
+// Exit codes of a walk that lost its way, past the start (the game's own
+// ends give 0, 1 and 255).
 constexpr int kNoGame = 83;
 constexpr int kNotTheStandardRound = 84;
 constexpr int kNoScore = 85;
@@ -277,92 +243,11 @@ constexpr int kNoEditor = 86;
 constexpr int kNoBrowser = 87;
 constexpr int kNoMenuAfterEditor = 88;
 constexpr int kExitDidNotEnd = 89;
-constexpr int kWalkThrew = 90;
 
-void Say(const std::string& line) {
-  std::fprintf(stderr, "walk: %s\n", line.c_str());
-  std::fflush(stderr);
-}
+using GameRun = editortest::InstalledGameWalk::Run;
 
-// The boxes the game showed through the platform (the fatal report's among
-// them), named in the log.
-void SayBoxes() {
-  for (const platform::CapturedBox& box : platform::TakeCapturedBoxes())
-    std::fprintf(stderr, "box%s: %s: %s\n", box.kind == platform::BoxKind::Error ? " (error)" : "", box.caption.c_str(),
-                 box.text.c_str());
-  std::fflush(stderr);
-}
-
-[[noreturn]] void Lost(int code, const std::string& why) {
-  SayBoxes();
-  Say("lost: " + why);
-  std::_Exit(code);
-}
-
-// The game's own end: what it showed, then the exit as it asked for it.
-void SayTheEnd(int code) {
-  SayBoxes();
-  Say("the game ends with code " + std::to_string(code));
-}
-
-// One run of the game in a process of its own.
-struct GameRun {
-  int status = 0;
-  bool hung = false;
-  long long seconds = 0;
-  std::string told;  // the error output
-};
-
-class DamagedPlayerCopiesTest : public editortest::LevelEditorFixture, public testing::WithParamInterface<Damage> {
+class DamagedPlayerCopiesTest : public editortest::InstalledGameWalk, public testing::WithParamInterface<Damage> {
  protected:
-  DamagedPlayerCopiesTest() { m_DelayStart = true; }
-
-  CScreenWindow* Root() const { return m_App->GetScreenWindow(); }
-  // The first window of the kind in the root's tree, depth first.
-  template <class T>
-  T* Find(CJWindow* below = nullptr) const {
-    for (CJWindow* w = (below ? below : Root())->GetFirstChild(); w != nullptr; w = w->GetNextSibling()) {
-      if (auto* found = dynamic_cast<T*>(w)) return found;
-      if (T* inside = Find<T>(w)) return inside;
-    }
-    return nullptr;
-  }
-  // A step with the clock moving as it would (the controller and the
-  // browsers' paced loading go by the clock).
-  void Tick(int count = 1) {
-    for (int i = 0; i < count; ++i) {
-      platform::AdvanceFakeClock(17);
-      Step();
-    }
-    DrawFrame();
-    SayBoxes();
-  }
-  void Click(CJWindow* window, const char* what) {
-    if (window == nullptr) Lost(kNoGame, std::string("no ") + what + " to click");
-    const Rect& r = window->GetVisibleRect();
-    CMouse& mouse = GetMouse();
-    mouse.UpdatePosition((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    platform::AdvanceFakeClock(300);
-    mouse.PressButtons(CMouse::kLeft);
-    Tick();
-    mouse.ReleaseButtons(CMouse::kLeft);
-    Tick();
-  }
-  // Boxes in the game's own windows (a file named as not read, say): named
-  // in the log and closed with their OK, as a player closes them.
-  void CloseMessageBoxes() {
-    for (int i = 0; i < 50; ++i) {
-      CJMessageBox* box = Find<CJMessageBox>();
-      if (box == nullptr) return;
-      Say(std::string("a box in front: ") + box->GetText() + ": " +
-          (box->GetLabel() ? box->GetLabel()->GetText() : ""));
-      if (box->GetOkButton() != nullptr)
-        Click(box->GetOkButton(), "OK");
-      else
-        box->RequestClose();
-      Tick(5);
-    }
-  }
   // What round 1's playfield draws as it starts: per list that a round
   // lays (backgrounds, bricks, balls, the ship), its sprites and the layers
   // of theirs that have a picture. An empty field has the sprites but no
@@ -414,21 +299,10 @@ class DamagedPlayerCopiesTest : public editortest::LevelEditorFixture, public te
     Tick();
   }
 
-  // `play`: the minute of play and the List Browser; a second start goes
-  // without them.
-  void Walk(const fs::path& installed, const fs::path& player, bool play) {
-    // ---- The start, as the executable makes it ----
-    if (!platform::SetCurrentFolder(installed.string())) Lost(kNoOverlay, "cannot enter the installed folder");
-    if (!ProbeWritableFolder()) Lost(kNoOverlay, "the probe found no place to write");
-    if (fs::path(platform::WriteOverlayFolder()) != player)
-      Lost(kNoOverlay, "the overlay is " + platform::WriteOverlayFolder() + ", not the player's folder");
-    Say("the player's folder is laid over the installed folder");
-    StartWithWindows();
-    if (m_App == nullptr) Lost(kNoMenu, "no application");
-    Tick(10);
-    CloseMessageBoxes();
-    if (GetMainMenu() == nullptr || m_App->GetState() != CGameApplication::kMainMenu)
-      Lost(kNoMenu, "no main menu after the start");
+  // The walk after the start, which leaves the main menu with the boxes in
+  // front of it closed. `play`: the minute of play and the List Browser; a
+  // second start goes without them.
+  void Walk(bool play) {
     Say("1. the main menu");
     // What every catalog holds, to be compared with a start over an empty
     // player's folder.
@@ -519,58 +393,15 @@ class DamagedPlayerCopiesTest : public editortest::LevelEditorFixture, public te
     Say("4. the main menu again");
 
     // ---- Exit ----
-    Tick(30);
-    Say("4. Exit");
-    Click(GetMainMenu()->GetExitButton(), "Exit");
-    for (int i = 0; i < 100; ++i) {
-      ProcessSystemEvents();
-      Tick();
-    }
-    Lost(kExitDidNotEnd, "the menu's Exit did not end the game");
+    ExitByTheMenu("4. Exit", kExitDidNotEnd);
   }
 
-
   // The walk in a copy of this process, as a player with the folders below
-  // `home` ($XDG_DATA_HOME is home/data) starts the installed game.
-  GameRun RunGame(const fs::path& installed, const fs::path& home, const fs::path& player, bool play = true) {
-    GameRun run;
-    const fs::path log = home / "run.log";
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child < 0) {
-      ADD_FAILURE() << "no fork";
-      return run;
-    }
-    if (child == 0) {
-      const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (out >= 0) {
-        dup2(out, 1);
-        dup2(out, 2);
-      }
-      setenv("HOME", home.c_str(), 1);
-      setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-      setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-      platform::SetExitInterceptor(&SayTheEnd);
-      try {
-        Walk(installed, player, play);
-      } catch (...) {
-        Lost(kWalkThrew, "an exception left the walk");
-      }
-      std::_Exit(kWalkThrew);
-    }
-    const auto began = std::chrono::steady_clock::now();
-    while (waitpid(child, &run.status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() - began > kRunLimit) {
-        kill(child, SIGKILL);
-        waitpid(child, &run.status, 0);
-        run.hung = true;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    run.seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began).count();
-    run.told = ReadBytes(log);
-    return run;
+  // `home` starts the installed game; the overlay must be the player's
+  // folder of that home.
+  GameRun RunWalk(const fs::path& installed, const fs::path& home, bool play = true) {
+    m_Overlay = PlayersFolder(home);
+    return RunGame(installed, home, [this, play] { Walk(play); }, kRunLimit);
   }
 };
 
@@ -622,14 +453,11 @@ std::vector<std::string> WrongEnd(const std::string& what, const GameRun& run) {
 TEST_P(DamagedPlayerCopiesTest, TheGamePlaysOnItsOwnDataAndKeepsEveryCopy) {
   const Damage damage = GetParam();
   const std::string mode = DamageName(damage);
-  static const InstalledCopy s_Installed;
+  static const editortest::InstalledCopy s_Installed;
   const fs::path installed = s_Installed.Path();
   ASSERT_TRUE(fs::is_directory(installed / "Data/Resources")) << "no assembled game folder (build game-folder)";
   testsupport::TempDir home;
-  const fs::path data = fs::path(home.path()) / "data";
-  CString title;
-  GetProductTitle(title);
-  const fs::path player = data / title.GetText();
+  const fs::path player = PlayersFolder(home.path());
 
   // What the catalogs hold and what the game draws when it starts over an
   // empty player's folder: one run for every mode of the process.
@@ -637,7 +465,7 @@ TEST_P(DamagedPlayerCopiesTest, TheGamePlaysOnItsOwnDataAndKeepsEveryCopy) {
   static std::string s_Drawn;
   if (s_Catalogs.empty()) {
     testsupport::TempDir clean;
-    const GameRun reference = RunGame(installed, clean.path(), fs::path(clean.path()) / "data" / title.GetText());
+    const GameRun reference = RunWalk(installed, clean.path());
     std::printf("the run over an empty player's folder took %lld s\n", reference.seconds);
     ASSERT_TRUE(WrongEnd("over an empty player's folder", reference).empty())
         << "the game does not end well over an empty player's folder:\n"
@@ -666,7 +494,7 @@ TEST_P(DamagedPlayerCopiesTest, TheGamePlaysOnItsOwnDataAndKeepsEveryCopy) {
   const std::map<std::string, Mark> before = Marks(player, true);
   std::printf("%s: %zu damaged copies of the %zu installed files in %s\n", mode.c_str(), laid, shipped.size(),
               player.c_str());
-  const GameRun run = RunGame(installed, home.path(), player);
+  const GameRun run = RunWalk(installed, home.path());
   const std::string& told = run.told;
   std::printf("%s: the run took %lld s (its limit: %lld s)\n", mode.c_str(), run.seconds,
               static_cast<long long>(kRunLimit.count()));
@@ -714,7 +542,7 @@ TEST_P(DamagedPlayerCopiesTest, TheGamePlaysOnItsOwnDataAndKeepsEveryCopy) {
   // nothing to name.
   for (const auto& [relative, mark] : before)
     if (relative.rfind("Data/Cache/", 0) != 0) fs::remove(player / relative);
-  const GameRun second = RunGame(installed, home.path(), player, false);
+  const GameRun second = RunWalk(installed, home.path(), false);
   std::printf("%s: the second start took %lld s (its limit: %lld s)\n", mode.c_str(), second.seconds,
               static_cast<long long>(kRunLimit.count()));
   const std::vector<std::string> secondWrong = WrongEnd(mode + ", the second start", second);

@@ -112,6 +112,7 @@ InstalledGameWalk::Run InstalledGameWalk::RunGame(const fs::path& installed, con
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
+  run.seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began).count();
   run.told = ReadBytes(log);
   if (run.hung) run.told += "(the run was killed after " + std::to_string(limit.count()) + " s)\n";
   return run;
@@ -129,16 +130,23 @@ void InstalledGameWalk::SayBoxes() {
   std::fflush(stderr);
 }
 
-void InstalledGameWalk::Lost(const std::string& why) {
+void InstalledGameWalk::Lost(const std::string& why) { Lost(kWalkLost, why); }
+
+void InstalledGameWalk::Lost(int code, const std::string& why) {
   SayBoxes();
   Say("lost: " + why);
-  std::_Exit(kWalkLost);
+  std::_Exit(code);
 }
 
 void InstalledGameWalk::StartInstalled(const fs::path& installed) {
   if (!platform::SetCurrentFolder(installed.string())) Lost("cannot enter the installed folder");
   if (!ProbeWritableFolder()) Lost("the probe found no place to write");
   if (platform::WriteOverlayFolder().empty()) Lost("the player's folder is not laid over the installed folder");
+  if (!m_Overlay.empty()) {
+    if (fs::path(platform::WriteOverlayFolder()) != m_Overlay)
+      Lost("the overlay is " + platform::WriteOverlayFolder() + ", not the player's folder");
+    Say("the player's folder is laid over the installed folder");
+  }
   StartWithWindows();
   if (m_App == nullptr) Lost("no application");
   Tick(10);
@@ -175,10 +183,7 @@ void InstalledGameWalk::CloseMessageBoxes() {
   for (int i = 0; i < 50; ++i) {
     CJMessageBox* box = Find<CJMessageBox>();
     if (box == nullptr) return;
-    std::string label = box->GetLabel() ? box->GetLabel()->GetText() : "";
-    for (char& c : label)
-      if (c == '\n') c = ' ';
-    Say(std::string("a box in front: ") + box->GetText() + ": " + label);
+    Say(std::string("a box in front: ") + box->GetText() + ": " + (box->GetLabel() ? box->GetLabel()->GetText() : ""));
     if (box->GetOkButton() != nullptr)
       Click(box->GetOkButton(), "OK");
     else
@@ -187,15 +192,15 @@ void InstalledGameWalk::CloseMessageBoxes() {
   }
 }
 
-void InstalledGameWalk::ExitByTheMenu() {
+void InstalledGameWalk::ExitByTheMenu(const std::string& step, int lostCode) {
   Tick(30);
-  Say("Exit");
+  Say(step);
   Click(GetMainMenu()->GetExitButton(), "Exit");
   for (int i = 0; i < 100; ++i) {
     ProcessSystemEvents();
     Tick();
   }
-  Lost("the menu's Exit did not end the game");
+  Lost(lostCode, "the menu's Exit did not end the game");
 }
 
 }  // namespace editortest

@@ -50,13 +50,16 @@ class InstalledGameWalk : public LevelEditorFixture {
  protected:
   InstalledGameWalk() { m_DelayStart = true; }
 
+ public:
   struct Run {
     int status = 0;
     bool hung = false;
-    std::string told;  // the error output
+    long long seconds = 0;  // how long the run went
+    std::string told;       // the error output
     bool EndedWith(int code) const;
   };
 
+ protected:
   // The player's data folder of a home.
   static std::filesystem::path PlayersFolder(const std::filesystem::path& home);
 
@@ -71,11 +74,15 @@ class InstalledGameWalk : public LevelEditorFixture {
   // The boxes the game showed through the platform, named in the log.
   static void SayBoxes();
   [[noreturn]] static void Lost(const std::string& why);
+  // With an exit code of the walk's own, to tell where it lost its way.
+  [[noreturn]] static void Lost(int code, const std::string& why);
 
  protected:
   // The start as the executable makes it, over the installed folder, to the
-  // main menu with the boxes in front of it closed.
+  // main menu with the boxes in front of it closed. With m_Overlay set, the
+  // overlay laid must be that folder.
   void StartInstalled(const std::filesystem::path& installed);
+  std::filesystem::path m_Overlay;
   CScreenWindow* Root() const;
   // The first window of the kind in the root's tree, depth first.
   template <class T>
@@ -90,10 +97,13 @@ class InstalledGameWalk : public LevelEditorFixture {
   void Tick(int count = 1);
   void Click(CJWindow* window, const char* what);
   // Boxes in the game's own windows: named in the log and closed with their
-  // OK, as a player closes them.
+  // OK, as a player closes them. The label goes as it is, lines and all, so
+  // that a file a box names stands at the start of a line of the log.
   void CloseMessageBoxes();
-  // The menu's Exit, which ends the run with the game's own code.
-  [[noreturn]] void ExitByTheMenu();
+  // The menu's Exit, which ends the run with the game's own code; `step`
+  // is the line said before the click, `lostCode` the walk's end when the
+  // game goes on.
+  [[noreturn]] void ExitByTheMenu(const std::string& step = "Exit", int lostCode = kWalkLost);
 };
 
 }  // namespace editortest
