@@ -93,8 +93,15 @@ class CFoundationContext : public CLayerContext<CFoundationContext> {
         "The settings could not be saved to \"%s\": %r. The file keeps what it had before.",
         "Message box when a settings file cannot be written; %r is the system's reason"};
     CLocalizedString settingsNotReadText{
-        "The settings file \"%s\" is not read: %r. The game uses its defaults and leaves the file as it is.",
-        "Message box when a settings file is too large or no file (shown once per file and run); %r says why"};
+        "The settings file \"%s\" is not read: %r, and it could not be moved aside, so it is left as it is. The "
+        "settings are not saved until it is moved away or put right.",
+        "Message box when a settings file is too large or no file and could not be moved aside (shown once per file "
+        "and run); %r says why"};
+    CLocalizedString settingsMovedAsideText{
+        "The settings file \"%s\" could not be read: %r. It is kept as \"%a\", and the settings are saved to "
+        "\"%s\".",
+        "Message box when a settings file that did not read was moved aside before a save; %r says why, %a is the "
+        "name it is kept under"};
   } m_Texts;
 
   // ---- Localization ----

@@ -72,9 +72,14 @@ ObjectFileReading ReadSet(const char* file, uint32_t flags, int32_t* unknownKeys
   switch (OpenOutsideFile(reader, file, flags, OutsideFileKind::kRoundSet, &refusal)) {
     case OutsideFileOpen::kOpened:
       break;
-    case OutsideFileOpen::kMissing:
-      reading.problem = "cannot be read: it is not there";
+    case OutsideFileOpen::kMissing: {
+      // What the open takes for nothing there may still be an entry at the
+      // name (a pipe, a folder, a link to nothing): it is said for what it is.
+      const std::string what =
+          platform::NotAFileReason(platform::GetPathKind(GetDiskPath(file, flags | FILE_DISK_ONLY).GetText()));
+      reading.problem = CString("cannot be read: ").AppendText(what.empty() ? "it is not there" : what.c_str());
       return reading;
+    }
     case OutsideFileOpen::kRefused:
       reading.problem = CString("cannot be read: ").Append(refusal);
       return reading;
@@ -126,6 +131,21 @@ ObjectFileReading ReadRefusing(const char* file, uint32_t flags, CString* report
   }
   if (!reading.problem.IsEmpty()) reading.problem = CString(file).AppendText(": ").Append(reading.problem);
   return reading;
+}
+
+// A player's set that does not read, or an entry at its name that is no
+// plain file, is moved aside as it is to "<file> damaged NN" (no longer a
+// round set's name, so no list shows it), and a save at the name then
+// lands: the problem gets where it is kept. Left at its name, said so,
+// when it cannot be moved.
+void MoveAsideUnreadableSet(const CString& file, CString& problem, const char** done) {
+  const std::string aside = platform::MoveAsideAsDamaged(file.GetText());
+  if (aside.empty()) {
+    *done = "The round set is left out of the lists; its file could not be moved aside";
+    return;
+  }
+  problem.AppendText("; it is kept as \"").AppendText(std::string(GetFileNamePart(aside.c_str())).c_str()).AppendText("\"");
+  *done = "The round set is left out of the lists";
 }
 
 }  // namespace
@@ -180,7 +200,9 @@ bool KeepReadableRoundSet(CVirtualArrayOfBase& catalog, uint32_t index) {
     checked += std::max(read, std::max<int64_t>(size, 0));
   }
   if (problem.IsEmpty()) return true;
-  NoteUnreadableRoundSet(file, problem, report);
+  const char* done = nullptr;
+  MoveAsideUnreadableSet(file, problem, &done);
+  NoteUnreadableRoundSet(file, problem, report, done);
   return false;
 }
 

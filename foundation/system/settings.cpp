@@ -10,6 +10,7 @@
 #include "foundation/text/localization.h"
 #include "foundation/text/text.h"
 #include "platform/filesystem/fs.h"
+#include "platform/filesystem/outside_files.h"
 #include "platform/filesystem/profile.h"
 
 namespace {
@@ -55,8 +56,9 @@ void SayWriteFailed(const char* file) {
   auto& texts = CFoundationContext::Current().m_Texts;
   CString text;
   if (!notRead.empty()) {
-    std::fprintf(stderr, "The settings are not saved to \"%s\": the file is not read: %s\n", path.c_str(),
-                 notRead.c_str());
+    std::fprintf(stderr,
+                 "The settings are not saved to \"%s\": the file is not read: %s, and it could not be moved aside\n",
+                 path.c_str(), notRead.c_str());
     text = texts.settingsNotReadText.GetText();
     text.ReplaceAll("%r", CString(notRead.c_str()));
   } else if (!systemReason.empty()) {
@@ -72,7 +74,29 @@ void SayWriteFailed(const char* file) {
   ShowMessageBox(texts.settingsNotSavedCaption.GetText(), text.GetText());
 }
 
+// A settings file that is there but does not read (a folder, a pipe, a link
+// to nothing or to a device, a file past the limit) would refuse every save:
+// it is moved aside as it is, under a name that says so, and the player
+// told where it went; the save then lands at the name. When it cannot be
+// moved the save fails and SayWriteFailed says why.
+void MoveAsideIfNotRead(const char* file) {
+  const std::string notRead = platform::ProfileNotReadReason(OrEmpty(file));
+  if (notRead.empty()) return;
+  const std::string path = platform::ProfileFilePath(OrEmpty(file));
+  const std::string aside = platform::MoveAsideAsDamaged(path);
+  if (aside.empty()) return;
+  std::fprintf(stderr, "%s: the settings are not read: %s; it is kept as \"%s\" and the settings are saved anew\n",
+               path.c_str(), notRead.c_str(), aside.c_str());
+  auto& texts = CFoundationContext::Current().m_Texts;
+  CString text = texts.settingsMovedAsideText.GetText();
+  text.ReplaceAll("%r", CString(notRead.c_str()));
+  text.ReplaceAll("%a", CString(aside.substr(aside.find_last_of('/') + 1).c_str()));
+  text.ReplaceAll("%s", CString(path.c_str()));
+  ShowMessageBox(texts.settingsNotSavedCaption.GetText(), text.GetText());
+}
+
 bool WriteValue(const char* file, const char* section, const char* key, const char* value) {
+  MoveAsideIfNotRead(file);
   ClearReadOnly(file);
   const std::string sectionName = SectionName(section);
   const std::string keyName = WithoutMarkers(key);

@@ -11,6 +11,13 @@
 //     file's sake leaves the file as it was and is said: on the error
 //     output each time, and in a message box the first time for that file
 //     in a run.
+//   - A file that is there but is not read (a folder, a pipe, a link to
+//     nothing or to a device, a file past the limit, one the system refuses
+//     to read) is moved aside as it is before a write, to "<file> damaged
+//     NN" (platform::MoveAsideAsDamaged), said in a box with why and where
+//     it is kept, and the write lands at the name. One that cannot be moved
+//     (a device named itself) fails each write, said as not read and not
+//     saved while it stays, with no promise of a later save.
 //   - Before every write a read-only file is made writable.
 //   - Leading blanks of a section name are skipped.
 //   - Bytes of value 1 never reach a file: they are removed from section

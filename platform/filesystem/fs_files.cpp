@@ -1,6 +1,7 @@
 #include "platform/backend.h"
 #include "platform/filesystem/change_stamp.h"
 #include "platform/filesystem/fs_internal.h"
+#include "platform/filesystem/outside_files.h"
 #include "platform/host/end_watch.h"
 #include "platform/text.h"
 
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -292,6 +294,30 @@ bool RenamePath(std::string_view from, std::string_view to) noexcept {
   ForgetFolderOf(src);
   ForgetFolderOf(dst);
   return true;
+}
+
+std::string MoveAsideAsDamaged(std::string_view path) noexcept {
+  ClearLastFileError();
+  // A device or a socket named itself (not a link to one) is the system's,
+  // never a player's entry: it is not moved.
+  std::string upper;
+  bool below = false;
+  const bool upper_copy = UpperCopy(path, &upper, &below);
+  struct stat entry{};
+  if (lstat(Resolve(below && upper_copy ? upper : std::string(path)).c_str(), &entry) == 0 &&
+      (S_ISCHR(entry.st_mode) || S_ISBLK(entry.st_mode) || S_ISSOCK(entry.st_mode))) {
+    NoteFailure(EPERM);
+    return std::string();
+  }
+  for (int number = 0; number < 100; ++number) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, " damaged %02d", number);
+    std::string aside = std::string(path) + suffix;
+    if (GetPathKind(aside) != PathKind::kNothing) continue;
+    if (RenamePath(path, aside)) return aside;
+    return std::string();
+  }
+  return std::string();
 }
 
 namespace {

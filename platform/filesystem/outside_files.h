@@ -127,4 +127,12 @@ std::string DoesNotReadReason() noexcept;
 // An archive that does not open.
 std::string NotAnArchiveReason() noexcept;
 
+// Moves what stands at the path (a file that does not read, a folder, a
+// pipe, a link to nothing or to a device) aside by a rename, as it is, to
+// "<path> damaged NN", the first number from 00 to 99 at which nothing
+// stands: the name it is kept under, or empty when it could not be moved
+// (the system's reason then in LastFileError). A device or a socket that
+// stands at the path itself (not through a link) is never moved.
+std::string MoveAsideAsDamaged(std::string_view path) noexcept;
+
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -280,7 +281,7 @@ void TellNotRead(ProfileCache& cache, const std::string& path, const Stamp& stam
   auto [at, added] = cache.refused.try_emplace(path, ProfileCache::Refusal{stamp, why});
   if (!added && at->second.stamp == stamp) return;
   at->second = ProfileCache::Refusal{stamp, why};
-  std::fprintf(stderr, "%s: the settings are not read: %s; the game uses its defaults and leaves the file as it is\n",
+  std::fprintf(stderr, "%s: the settings are not read: %s; the game uses its defaults\n",
                path.c_str(), why.c_str());
 }
 
@@ -336,15 +337,23 @@ std::shared_ptr<const Parsed> Load(ProfileCache& cache, const std::string& path)
   // What was checked above may have been swapped for a pipe since: the
   // open does not wait, and the open file is checked again.
   int fd = open(os_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    TellNotRead(cache, path, StampOf(st), UnreadableReason(std::strerror(errno)));
+    return nullptr;
+  }
   auto parsed = std::make_shared<Parsed>();
   bool endless = false;
   const size_t limit = static_cast<size_t>(OutsideFileSizeLimit(OutsideFileKind::kSettings));
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !TooLarge(cache, path, st) &&
             (parsed->read_ns = RealtimeNowNs(),
              ReadAll(fd, static_cast<size_t>(st.st_size), limit, &parsed->bytes, &endless));
+  const int read_error = errno;
   close(fd);
   if (endless) TellNotRead(cache, path, StampOf(st), GoesOnPastLimitReason(static_cast<int64_t>(limit)));
+  // A read the system refuses (a link to /proc/self/pagemap, which answers
+  // no read of one byte) is said as well, not taken for a missing file.
+  else if (!ok && S_ISREG(st.st_mode) && !cache.refused.count(path))
+    TellNotRead(cache, path, StampOf(st), UnreadableReason(std::strerror(read_error)));
   if (!ok) return nullptr;
   parsed->stamp = StampOf(st);
   parsed->mode = st.st_mode & 07777;
@@ -419,7 +428,9 @@ std::string ProfileNotReadReason(std::string_view file) noexcept {
   const std::string path = ProfileFilePath(file);
   ProfileCache& cache = Cache();
   std::lock_guard<std::mutex> lock(cache.mutex);
-  if (Load(cache, path) || !PathExists(path)) return std::string();
+  // A link to nothing, or a loop of links, is there as well.
+  struct stat link{};
+  if (Load(cache, path) || lstat(OsPath(path).c_str(), &link) != 0) return std::string();
   auto refused = cache.refused.find(path);
   return refused == cache.refused.end() ? std::string() : refused->second.why;
 }

@@ -22,9 +22,12 @@
 //   - A file larger than the settings files' limit (outside_files.h) is
 //     neither read nor written: reads give the defaults, writes fail, the
 //     error output names it and its size once, and it is not looked into
-//     again while it stays as it is. A folder, a pipe, a device or a link
-//     to nothing where the file should be is read as a missing file and
-//     named on the error output, once while it stays as it is.
+//     again while it stays as it is. A folder, a pipe, a device, a link
+//     to nothing or a file the system refuses to read (a link to
+//     /proc/self/pagemap) where the file should be is read as a missing
+//     file and named on the error output, once while it stays as it is;
+//     ProfileNotReadReason says why (the settings layer moves such an
+//     entry aside before it saves, foundation/system/settings.h).
 //   - Reads never fail: a missing file, section or key gives the default.
 //   - Writes create what is missing (a new section at the end of the file, a
 //     new key after its section's last key line) and replace an existing

@@ -28,6 +28,7 @@
 #include "objects/properties/numeric_properties.h"
 #include "objects/properties/texts/text_properties.h"
 #include "platform/filesystem/fs.h"
+#include "platform/filesystem/outside_files.h"
 #include "platform/host/background_work.h"
 #include "shell/shell_context.h"
 #include "shell/shell_texts.h"
@@ -86,23 +87,6 @@ CString CopyAside(const char* fileName) {
   if (MakeUniqueFileName(copy, pattern.GetText(), FILE_DISK_ONLY) &&
       CopyFileByName(fileName, FILE_DISK_ONLY, copy, FILE_DISK_ONLY))
     return CString(copy);
-  return CString();
-}
-
-// Moves what stands at the name (a file past the size limit, a folder, a
-// pipe, a link to nothing or to a device) aside by a rename, as it is, to
-// "<file> damaged NN" (the first number at which nothing stands); the new
-// name, or empty when it could not be moved (the system's reason then in
-// LastFileError).
-CString MoveAside(const char* fileName) {
-  platform::ClearLastFileError();
-  for (int number = 0; number < 100; ++number) {
-    CString aside;
-    aside.Format("%s damaged %02d", fileName, number);
-    if (platform::GetPathKind(aside.GetText()) != platform::PathKind::kNothing) continue;
-    if (platform::RenamePath(fileName, aside.GetText())) return aside;
-    return CString();
-  }
   return CString();
 }
 
@@ -820,7 +804,7 @@ bool LoadStatsFile(CStats& stats, const char* fileName) {
   // size limit or packed data that unpacks past it: nothing to copy, and
   // nothing a save may replace while it stays. It is moved aside as it is,
   // and the saves land at the name.
-  const CString aside = MoveAside(fileName);
+  const CString aside(platform::MoveAsideAsDamaged(fileName).c_str());
   if (!aside.IsEmpty()) {
     std::fprintf(stderr,
                  "%s: the statistics are not read: %s; it is kept as \"%s\" and the game starts with new ones\n",

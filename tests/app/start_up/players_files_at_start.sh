@@ -2,9 +2,10 @@
 # The start of a copy of the game (null back-end, "/exit" after the start's
 # loading) over player's files it must not read whole, and without a thread
 # to be had:
-#   1. a settings file of 2 MB (over its 1 MB limit): one box says it is
-#      too large and not read, none says a save failed; the file keeps its
-#      bytes;
+#   1. a settings file of 2 MB (over its 1 MB limit): the start's first
+#      settings save moves it aside as "<name> damaged 00", byte for byte;
+#      one box says it is too large and where it is kept, none says a save
+#      failed, and the settings are saved at the name;
 #   2. a packed "Stats.dat" of a few hundred KB that unpacks to 250 MB
 #      (over the 64 MB limit): refused with that size named, before it is
 #      unpacked, and kept aside byte for byte;
@@ -40,12 +41,13 @@ cp "$settings" "$work/settings-before"
 start || fail "the start over a large settings file ended with code $?"
 boxes=$(grep -c "^Settings: " "$work/game.log" || true)
 [ "$boxes" -eq 1 ] || fail "$boxes settings boxes, not 1"
-grep -q "^Settings: The settings file \".*\" is not read: it is 2 MB, more than the 1 MB such a file may be\. The game uses its defaults and leaves the file as it is\.$" "$work/game.log" ||
-  fail "the box does not say the settings file is too large"
-! grep -q "could not be saved" "$work/game.log" || fail "a failed save was said for a file that was not read"
-cmp -s "$settings" "$work/settings-before" || fail "the large settings file lost its bytes"
-rm -f "$settings"
-echo "1. the settings file of 2 MB was said to be too large, once, and kept"
+grep -q "^Settings: The settings file \".*\" could not be read: it is 2 MB, more than the 1 MB such a file may be\. It is kept as \".* damaged 00\", and the settings are saved to \".*\"\.$" "$work/game.log" ||
+  fail "the box does not say the settings file is too large and where it is kept"
+! grep -q "could not be saved\|not saved" "$work/game.log" || fail "a failed save was said for a file that was moved aside"
+cmp -s "$settings damaged 00" "$work/settings-before" || fail "the large settings file was not kept aside byte for byte"
+[ "$(wc -c < "$settings")" -lt 1048576 ] || fail "the settings were not saved at the name"
+rm -f "$settings" "$settings damaged 00"
+echo "1. the settings file of 2 MB was said to be too large, once, kept aside, and the settings saved"
 
 # ---- 2. A packed "Stats.dat" that unpacks past its limit ----
 python3 - "$work/game/Stats.dat" << 'EOF'

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -244,19 +248,23 @@ TEST_F(Settings, WritesAnswerWhetherTheyReachedTheFile) {
   EXPECT_EQ(dir.ReadFile("real/Game.CFG"), "[Options]\r\nLevel=2\r\nName=x\r\n");
   EXPECT_EQ(ReadIniInt(f(), "Options", "Level", 0), 2);
 
-  // A device, a folder, or a key the profile refuses: false, nothing changes.
+  // A device named itself, or a key the profile refuses: false, nothing
+  // changes. A device is never moved aside (even when the process could).
+  EXPECT_FALSE(WriteIniInt("/dev/null", "Options", "Level", 3));
+  EXPECT_FALSE(WriteIniBool("/dev/null", "Options", "Level", true));
+  EXPECT_FALSE(WriteIniFloat("/dev/null", "Options", "Level", 1.5f));
+  EXPECT_FALSE(WriteIniString("/dev/null", "Options", "Level", "v"));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("/dev/null damaged 00")));
+  // A link to a device or a folder at the name is moved aside as it is, and
+  // the writes land (HostileSettingsFile below has every such kind).
   std::filesystem::create_symlink("/dev/null", dir / "Device.CFG");
   dir.WriteFile("Folder.CFG/inside", "");
-  for (const std::string& target : {dir / "Device.CFG", std::string("/dev/null"), dir / "Folder.CFG"}) {
-    SCOPED_TRACE(target);
-    EXPECT_FALSE(WriteIniInt(target.c_str(), "Options", "Level", 3));
-    EXPECT_FALSE(WriteIniBool(target.c_str(), "Options", "Level", true));
-    EXPECT_FALSE(WriteIniFloat(target.c_str(), "Options", "Level", 1.5f));
-    EXPECT_FALSE(WriteIniString(target.c_str(), "Options", "Level", "v"));
-  }
-  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
-  EXPECT_TRUE(std::filesystem::is_symlink(dir / "Device.CFG"));
-  EXPECT_TRUE(std::filesystem::is_directory(dir / "Folder.CFG"));
+  EXPECT_TRUE(WriteIniInt((dir / "Device.CFG").c_str(), "Options", "Level", 3));
+  EXPECT_TRUE(WriteIniInt((dir / "Folder.CFG").c_str(), "Options", "Level", 3));
+  EXPECT_EQ(std::filesystem::read_symlink(dir / "Device.CFG damaged 00"), "/dev/null");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "Folder.CFG damaged 00"));
+  EXPECT_EQ(dir.ReadFile("Device.CFG"), "[Options]\r\nLevel=3\r\n");
   EXPECT_FALSE(WriteIniInt(f(), "Options", "Key=With=Equals", 1));
   EXPECT_FALSE(WriteIniString(f(), "", "Level", "v"));
   EXPECT_EQ(dir.ReadFile("real/Game.CFG"), "[Options]\r\nLevel=2\r\nName=x\r\n");
@@ -276,34 +284,35 @@ TEST_F(Settings, AFileThatCannotBeWrittenIsSaidOnceInABox) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(WriteIniInt(blocked.c_str(), "Options", "Level", 2));
   EXPECT_FALSE(WriteIniString(blocked.c_str(), "Options", "Name", "Ann"));
-  EXPECT_FALSE(WriteIniFloat(other.c_str(), "Options", "Brightness", 1.5f));
+  EXPECT_TRUE(WriteIniFloat(other.c_str(), "Options", "Brightness", 1.5f)) << "the folder moved aside";
   EXPECT_FALSE(WriteIniInt(f(), "Options", "Key=With=Equals", 1));
   const std::string err = testing::internal::GetCapturedStderr();
   const std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].caption, "Settings");
-  // Each box says what happened: the system's reason, or the file not read.
+  // Each box says what happened: the system's reason, or the file not read
+  // and where it was moved.
   EXPECT_EQ(boxes[0].text, "The settings could not be saved to \"" + blocked +
                                "\": Not a directory. The file keeps what it had before.");
   EXPECT_EQ(boxes[1].text, "The settings file \"" + other +
-                               "\" is not read: it is a folder, not a file. The game uses its defaults and leaves "
-                               "the file as it is.");
+                               "\" could not be read: it is a folder, not a file. It is kept as \"Folder.CFG damaged "
+                               "00\", and the settings are saved to \"" + other + "\".");
   // Two writes to the blocked file and each box.
   size_t lines = 0;
   for (size_t at = err.find("could not be saved"); at != std::string::npos; at = err.find("could not be saved", at + 1))
     ++lines;
   EXPECT_EQ(lines, 3u) << err;
-  EXPECT_NE(
-      err.find("The settings are not saved to \"" + other + "\": the file is not read: it is a folder, not a file"),
-      std::string::npos)
+  EXPECT_NE(err.find(other + ": the settings are not read: it is a folder, not a file; it is kept as \"" + other +
+                     " damaged 00\""),
+            std::string::npos)
       << err;
   EXPECT_EQ(dir.ReadFile("Game.CFG"), "[Options]\r\nLevel=1\r\n");
 }
 
-// A settings file over its size limit is not read: every write to it is
-// refused, and the one box of the run says so (never that a save failed),
-// and the file keeps its bytes.
-TEST_F(Settings, AFileTooLargeToReadIsSaidSoOnceAndKept) {
+// A settings file over its size limit is not read: the first write moves it
+// aside as it is, says so in the one box of the run (never that a save
+// failed), and every write lands.
+TEST_F(Settings, AFileTooLargeToReadIsMovedAsideOnceAndTheWritesLand) {
   std::string large = "[Options]\r\nLevel=7\r\n";
   large += std::string(2 * 1024 * 1024, ';');
   dir.WriteFile("Large.CFG", large);
@@ -311,15 +320,16 @@ TEST_F(Settings, AFileTooLargeToReadIsSaidSoOnceAndKept) {
   platform::TakeCapturedBoxes();
   testing::internal::CaptureStderr();
   EXPECT_EQ(ReadIniInt(path.c_str(), "Options", "Level", 3), 3) << "the defaults";
-  for (int level = 0; level < 3; ++level) EXPECT_FALSE(WriteIniInt(path.c_str(), "Options", "Level", level));
+  for (int level = 0; level < 3; ++level) EXPECT_TRUE(WriteIniInt(path.c_str(), "Options", "Level", level));
   const std::string err = testing::internal::GetCapturedStderr();
   const std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
   ASSERT_EQ(boxes.size(), 1u) << err;
   EXPECT_EQ(boxes[0].text, "The settings file \"" + path +
-                               "\" is not read: it is 2 MB, more than the 1 MB such a file may be. The game uses its "
-                               "defaults and leaves the file as it is.");
+                               "\" could not be read: it is 2 MB, more than the 1 MB such a file may be. It is kept "
+                               "as \"Large.CFG damaged 00\", and the settings are saved to \"" + path + "\".");
   EXPECT_EQ(err.find("could not be saved"), std::string::npos) << err;
-  EXPECT_EQ(dir.ReadFile("Large.CFG"), large);
+  EXPECT_EQ(dir.ReadFile("Large.CFG damaged 00"), large);
+  EXPECT_EQ(ReadIniInt(path.c_str(), "Options", "Level", 3), 2);
 }
 
 // On a full disk the box gives the system's reason, as for the editor's
@@ -341,5 +351,95 @@ TEST_F(Settings, AWriteOnAFullDiskGivesTheSystemsReason) {
   EXPECT_NE(err.find(": No space left on device"), std::string::npos) << err;
   EXPECT_EQ(dir.ReadFile("Caskwel Editor.ini"), "[Brick Tools]\r\nWidth=200\r\n");
 }
+
+// The settings file and the editor's ini as each entry that does not read
+// or is no plain file: the first save moves it aside as it is ("<name>
+// damaged 00"), one box says why and where it went, and the saves land.
+enum class Hostile { kPipe, kFolder, kLinkToNothing, kLinkLoop, kLinkToDevZero, kLinkToPagemap, kPastLimit };
+
+struct HostileCase {
+  const char* file;
+  Hostile kind;
+  const char* name;
+};
+
+class HostileSettingsFile : public testing::TestWithParam<HostileCase> {
+ protected:
+  testsupport::TempDir dir;
+};
+
+// What stands at a path, as a comparable description.
+std::string Snapshot(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (error || !fs::exists(status)) return "nothing";
+  if (fs::is_symlink(status)) return "link to " + fs::read_symlink(path).string();
+  if (fs::is_directory(status)) return "folder";
+  if (fs::is_fifo(status)) return "pipe";
+  if (fs::file_size(path) > 1024 * 1024) return "file of " + std::to_string(fs::file_size(path)) + " bytes";
+  std::ifstream in(path, std::ios::binary);
+  return "file: " + std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_P(HostileSettingsFile, IsMovedAsideToldOnceAndTheSavesLand) {
+  namespace fs = std::filesystem;
+  const HostileCase& c = GetParam();
+  const fs::path file = fs::path(dir / c.file);
+  switch (c.kind) {
+    case Hostile::kPipe: ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); break;
+    case Hostile::kFolder: fs::create_directories(file / "inside"); break;
+    case Hostile::kLinkToNothing: fs::create_symlink(file.parent_path() / "nowhere at all", file); break;
+    case Hostile::kLinkLoop:
+      fs::create_symlink(file.filename().string() + " loop", file);
+      fs::create_symlink(file.filename(), file.parent_path() / (file.filename().string() + " loop"));
+      break;
+    case Hostile::kLinkToDevZero: fs::create_symlink("/dev/zero", file); break;
+    case Hostile::kLinkToPagemap: fs::create_symlink("/proc/self/pagemap", file); break;
+    case Hostile::kPastLimit:
+      std::ofstream(file, std::ios::binary) << "[Options]\r\nLevel=7\r\n";
+      fs::resize_file(file, 3 * 1024 * 1024);
+      break;
+  }
+  const std::string before = Snapshot(file);
+  const std::string aside = file.string() + " damaged 00";
+  platform::TakeCapturedBoxes();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ReadIniInt(file.c_str(), "Options", "Level", 3), 3) << "the defaults";
+  EXPECT_TRUE(WriteIniInt(file.c_str(), "Options", "Level", 5));
+  EXPECT_TRUE(WriteIniString(file.c_str(), "Options", "Name", "Ann"));
+  const std::string err = testing::internal::GetCapturedStderr();
+  const std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+  // Told once, truly: why it did not read, and where it is kept.
+  ASSERT_EQ(boxes.size(), 1u) << err;
+  EXPECT_EQ(boxes[0].text.find("The settings file \"" + file.string() + "\" could not be read: it "), 0u)
+      << boxes[0].text;
+  EXPECT_NE(boxes[0].text.find("It is kept as \"" + std::string(c.file) + " damaged 00\""), std::string::npos)
+      << boxes[0].text;
+  EXPECT_EQ(boxes[0].text.find("Too many levels"), std::string::npos) << boxes[0].text;
+  EXPECT_EQ(err.find("could not be saved"), std::string::npos) << err;
+  // The entry kept as it was, the saves at the name.
+  EXPECT_EQ(Snapshot(aside), before);
+  EXPECT_EQ(Snapshot(file), "file: [Options]\r\nLevel=5\r\nName=Ann\r\n");
+  EXPECT_EQ(ReadIniInt(file.c_str(), "Options", "Level", 3), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, HostileSettingsFile,
+    testing::Values(HostileCase{"Game.CFG", Hostile::kPipe, "SettingsPipe"},
+                    HostileCase{"Game.CFG", Hostile::kFolder, "SettingsFolder"},
+                    HostileCase{"Game.CFG", Hostile::kLinkToNothing, "SettingsLinkToNothing"},
+                    HostileCase{"Game.CFG", Hostile::kLinkLoop, "SettingsLinkLoop"},
+                    HostileCase{"Game.CFG", Hostile::kLinkToDevZero, "SettingsLinkToDevZero"},
+                    HostileCase{"Game.CFG", Hostile::kLinkToPagemap, "SettingsLinkToPagemap"},
+                    HostileCase{"Game.CFG", Hostile::kPastLimit, "SettingsPastLimit"},
+                    HostileCase{"Caskwel Editor.ini", Hostile::kPipe, "EditorIniPipe"},
+                    HostileCase{"Caskwel Editor.ini", Hostile::kFolder, "EditorIniFolder"},
+                    HostileCase{"Caskwel Editor.ini", Hostile::kLinkToNothing, "EditorIniLinkToNothing"},
+                    HostileCase{"Caskwel Editor.ini", Hostile::kLinkLoop, "EditorIniLinkLoop"},
+                    HostileCase{"Caskwel Editor.ini", Hostile::kLinkToDevZero, "EditorIniLinkToDevZero"},
+                    HostileCase{"Caskwel Editor.ini", Hostile::kLinkToPagemap, "EditorIniLinkToPagemap"},
+                    HostileCase{"Caskwel Editor.ini", Hostile::kPastLimit, "EditorIniPastLimit"}),
+    [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

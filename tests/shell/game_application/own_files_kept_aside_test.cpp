@@ -8,6 +8,9 @@
 // damaged 00"), kept as it was, and tells the player once, in one box,
 // where it went; two games played to their game over are saved, and a new
 // start reads both of them back from "Stats.dat". No save says it failed.
+// The settings file and a round set of the player's own as the same kinds:
+// moved aside likewise (the settings at their first save, a set by the
+// start's enumeration), told once, and the settings changes land.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -23,7 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "bricks/brick_catalogs.h"
+#include "foundation/system/settings.h"
 #include "platform/filesystem/fs.h"
+#include "platform/filesystem/profile.h"
+#include "platform/null/null_backend.h"
 #include "shell/stats/stats.h"
 #include "tests/shell/game_application/application_fixture.h"
 #include "tests/shell/game_application/own_round_sets_fixture.h"
@@ -210,6 +217,110 @@ TEST_P(OwnFilesKeptAsideTest, StatisticsAreMovedAsideToldOnceAndTheGamesAreSaved
   ASSERT_TRUE(LoadStatsFile(again, kStatsFileName)) << Snapshot(file);
   EXPECT_EQ(again.m_AllPlayersTotals.m_GamesFinished, 2);
   EXPECT_EQ(Snapshot(aside), before);
+}
+
+// The settings file as each kind: what does not read as settings is moved
+// aside as it was at the first settings change ("<name> damaged 00"), the
+// player told once where it went, and the changes land: a fresh read of the
+// file has the last one. What reads as settings (cut, random bytes, no
+// bytes: an ini file takes any lines) is used and kept at its name.
+TEST_P(OwnFilesKeptAsideTest, SettingsAreMovedAsideAtTheirFirstSaveAndTheChangeIsKept) {
+  const Hostile kind = GetParam();
+  const bool reads = kind == Hostile::kCut || kind == Hostile::kRandomBytes || kind == Hostile::kZeroBytes;
+  testsupport::RenewGameplayWorld();
+  const char* home = std::getenv("XDG_CONFIG_HOME");
+  m_SavedConfigHome = home ? home : "";
+  setenv("XDG_CONFIG_HOME", m_Config.path().c_str(), 1);
+  ASSERT_TRUE(platform::SetWriteOverlay(m_Game.path(), m_Player.path()));
+  const fs::path file = fs::path(m_Config.path()) / "Caskwel Tessaline" / "Caskwel TessalineCD.INI";
+  const fs::path aside = file.string() + " damaged 00";
+  Put(file, kind);
+  if (HasFatalFailure()) return;
+  const std::string before = Snapshot(file);
+
+  std::string told;
+  {
+    testsupport::HangGuard guard(std::chrono::seconds(120),
+                                 std::string("the start over a hostile settings file: ") + HostileName(kind));
+    platform::TakeCapturedBoxes();
+    testing::internal::CaptureStderr();
+    StartWithWindows();
+    Step(10);
+    told = testing::internal::GetCapturedStderr();
+  }
+  ASSERT_NE(m_App, nullptr);
+  ASSERT_EQ(platform::ProfileFilePath(GetSettingsFile().GetText()), file.string());
+
+  // Three changes, the last one kept.
+  testing::internal::CaptureStderr();
+  const int32_t level = m_App->GetBackgroundDetailLevel() == 1 ? 2 : 1;
+  m_App->SetBackgroundDetailLevel(level);
+  m_App->SetBackgroundDetailLevel(level == 1 ? 2 : 1);
+  m_App->SetBackgroundDetailLevel(level);
+  Step(2);
+  DrawFrame();
+  told += testing::internal::GetCapturedStderr();
+
+  // The settings' boxes are the system's (the settings layer is below the
+  // game's windows).
+  int boxes = 0;
+  for (const platform::CapturedBox& box : platform::TakeCapturedBoxes()) {
+    if (box.caption != "Settings") continue;
+    ++boxes;
+    EXPECT_NE(box.text.find("It is kept as \"Caskwel TessalineCD.INI damaged 00\""), std::string::npos) << box.text;
+    EXPECT_EQ(box.text.find("not saved"), std::string::npos) << box.text;
+  }
+  EXPECT_EQ(boxes, reads ? 0 : 1) << told;
+  EXPECT_EQ(told.find("could not be saved"), std::string::npos) << told;
+  EXPECT_EQ(told.find("Too many levels"), std::string::npos) << told;
+  EXPECT_EQ(Snapshot(aside), reads ? std::string("nothing") : before) << told;
+  EXPECT_EQ(ReadIniInt(GetSettingsFile().GetText(), GetSettingsSection().GetText(), "Background Detail Level", -1),
+            level)
+      << Snapshot(file);
+}
+
+// A round set of the player's own as each kind the set lists meet (a
+// folder or a link to nothing is never listed as a set): the start's
+// enumeration moves it aside as it was ("Mine.VantorelKV damaged 00", no
+// longer a set's name), names it once in the box with where it is kept, and
+// nothing stays at its name, so a save there lands.
+TEST_P(OwnFilesKeptAsideTest, RoundSetsThatDoNotReadAreMovedAsideAndToldOnce) {
+  const Hostile kind = GetParam();
+  if (kind == Hostile::kFolder || kind == Hostile::kLinkToNothing || kind == Hostile::kLinkLoop)
+    GTEST_SKIP() << "never listed as a round set";
+  testsupport::RenewGameplayWorld();
+  const char* home = std::getenv("XDG_CONFIG_HOME");
+  m_SavedConfigHome = home ? home : "";
+  setenv("XDG_CONFIG_HOME", m_Config.path().c_str(), 1);
+  ASSERT_TRUE(platform::SetWriteOverlay(m_Game.path(), m_Player.path()));
+  const fs::path file = fs::path(m_Player.path()) / "Rounds" / "Mine.VantorelKV";
+  const fs::path aside = file.string() + " damaged 00";
+  Put(file, kind);
+  if (HasFatalFailure()) return;
+  const std::string before = Snapshot(file);
+
+  std::string told;
+  {
+    testsupport::HangGuard guard(std::chrono::seconds(120),
+                                 std::string("the start over a hostile round set: ") + HostileName(kind));
+    testing::internal::CaptureStderr();
+    StartWithWindows();
+    Step(10);
+    DrawFrame();
+    told = testing::internal::GetCapturedStderr();
+  }
+  ASSERT_NE(m_App, nullptr);
+  EXPECT_EQ(Snapshot(aside), before) << told;
+  EXPECT_EQ(Snapshot(file), "nothing") << told;
+  int boxes = 0;
+  for (const std::string& box : Boxes()) {
+    if (box.find("Mine.VantorelKV") == std::string::npos) continue;
+    ++boxes;
+    EXPECT_NE(box.find("it is kept as \"Mine.VantorelKV damaged 00\""), std::string::npos) << box;
+    EXPECT_EQ(box.find("not there"), std::string::npos) << box;
+  }
+  EXPECT_EQ(boxes, 1) << told;
+  EXPECT_EQ(GetRoundSetList().VirtualArray_Find("./Rounds/Mine"), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 // standard set, and its file is kept as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,10 @@ TEST_F(OwnRoundSetsInTheGame, ASetThatDoesNotReadIsNamedOnceLeftOutAndKept) {
   EXPECT_TRUE(StepUntilBallOnShip());
   EXPECT_EQ(Front<CJMessageBox>(), nullptr) << "named once a run";
 
-  EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV"), m_Cut) << "kept byte for byte";
+  // Moved aside by the enumeration, byte for byte, under a name no list
+  // shows: a save at the set's name lands.
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV damaged 00"), m_Cut) << "kept byte for byte";
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_Game.path()) / "Rounds/Mine.VantorelKV"));
 }
 
 }  // namespace gameapp

@@ -85,8 +85,11 @@ TEST_F(PlayerFilesNotReadTest, PipesAndDevicesAreNamedNotWaitedOnAndKept) {
     if (box.rfind("Statistics: ", 0) == 0) statistics = box;
   }
   for (const char* set : {"Pipe", "Zero", "Null"}) {
-    const std::string line =
-        std::string("./Rounds/") + set + ".VantorelKV: cannot be read: it is not a plain file (a pipe or a device)";
+    // Moved aside as it is, under a name that is no round set's, and the
+    // name it is kept under said.
+    const std::string line = std::string("./Rounds/") + set +
+                             ".VantorelKV: cannot be read: it is not a plain file (a pipe or a device); it is kept "
+                             "as \"" + set + ".VantorelKV damaged 00\"";
     EXPECT_NE(named.find(line), std::string::npos) << named;
     EXPECT_NE(told.find(line + "\n"), std::string::npos) << told;
     EXPECT_EQ(told.find(line), told.rfind(line)) << told;
@@ -107,9 +110,10 @@ TEST_F(PlayerFilesNotReadTest, PipesAndDevicesAreNamedNotWaitedOnAndKept) {
 
   EXPECT_TRUE(fs::is_fifo(game / "Stats.dat damaged 00"));
   EXPECT_TRUE(fs::is_regular_file(game / "Stats.dat"));
-  EXPECT_TRUE(fs::is_fifo(game / "Rounds/Pipe.VantorelKV"));
-  EXPECT_TRUE(fs::is_symlink(game / "Rounds/Zero.VantorelKV"));
-  EXPECT_TRUE(fs::is_symlink(game / "Rounds/Null.VantorelKV"));
+  EXPECT_TRUE(fs::is_fifo(game / "Rounds/Pipe.VantorelKV damaged 00"));
+  EXPECT_EQ(fs::read_symlink(game / "Rounds/Zero.VantorelKV damaged 00"), "/dev/zero");
+  EXPECT_EQ(fs::read_symlink(game / "Rounds/Null.VantorelKV damaged 00"), "/dev/null");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(game / "Rounds/Pipe.VantorelKV")));
 }
 
 TEST_F(PlayerFilesNotReadTest, FortySetsThatDoNotReadAreNamedInABoxThatFitsTheScreen) {
