@@ -265,8 +265,8 @@ TEST_F(RoundSetRoundsTest, PlayersSetsThatDoNotReadAreLeftOutToldOnceAndKept) {
     const std::string report = reports[i].GetText();
     EXPECT_EQ(report.substr(0, std::string(cases[i].problem).size()), cases[i].problem) << report;
     EXPECT_NE(told.find(report), std::string::npos) << "on the error output too";
-    EXPECT_EQ(m_Game.ReadFile(std::string("Rounds/") + cases[i].file + ".VantorelKV"), cases[i].bytes)
-        << "the file is kept byte for byte";
+    EXPECT_EQ(m_Game.ReadFile(std::string("Rounds/") + cases[i].file + ".VantorelKV damaged 00"), cases[i].bytes)
+        << "the file is moved aside, kept byte for byte";
   }
   // The reader's own report is for whoever mends the file: on the error
   // output, not in the player's box.
@@ -281,13 +281,13 @@ TEST_F(RoundSetRoundsTest, PlayersSetsThatDoNotReadAreLeftOutToldOnceAndKept) {
   EXPECT_EQ(mine->GetRoundCount(), 10u);
   EXPECT_EQ(GetStandardRoundSetIndex(), 1);
 
-  // Told once a run: the next enumeration leaves them out again, silently.
+  // Told once: moved aside, the next enumeration no longer meets them.
   testing::internal::CaptureStderr();
   GetRoundSetList().Setup(nullptr, "Resources", 0);
   EXPECT_EQ(GetRoundSetList().GetCount(), 2u);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(TakeUnreadableRoundSetReports().empty());
-  EXPECT_EQ(m_Game.ReadFile("Rounds/Cut.VantorelKV"), cases[0].bytes);
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Cut.VantorelKV damaged 00"), cases[0].bytes);
 }
 
 }  // namespace
