@@ -76,5 +76,5 @@ TEST_F(OwnRoundSetsInTheEditor, TheEditorGoesOnWithTheSetsThatRead) {
   EXPECT_EQ(GetSelectedRoundSetIndex(), good);
   EXPECT_EQ(Round(), GetCurrentRoundSet()->GetRound(0));
 
-  EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV"), m_Cut) << "kept byte for byte";
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV damaged 00"), m_Cut) << "moved aside, kept byte for byte";
 }
