@@ -498,6 +498,13 @@ TEST_P(HostilePlayerFilesTest, TheGameGoesOnKeepsTheFileAndNamesIt) {
     // What the gate refuses at the statistics' name is moved aside as it
     // is, and the saves land at the name.
     EXPECT_EQ(Snapshot(file.string() + " damaged 00", kind), before) << "the entry is kept aside as it was";
+  } else if (place == Place::kRoundSet || place == Place::kSettings) {
+    // A set or a settings file that does not read is moved aside as it is
+    // (a set when the lists meet it, the settings at their first save);
+    // what no list meets stays where it is.
+    const std::string aside = Snapshot(file.string() + " damaged 00", kind);
+    EXPECT_TRUE(Snapshot(file, kind) == before || aside == before)
+        << "the entry is kept, at its name or aside, as it was; aside: " << aside;
   } else {
     EXPECT_EQ(Snapshot(file, kind), before) << "the file is kept as it was";
   }
