@@ -299,8 +299,9 @@ TEST(PlatformShell, TheDesktopOpenerIsFoundOnPathAndItsAnswerCounts) {
     setenv("PATH", (dir / c.folder).c_str(), 1);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(platform::posix::OpenWithDesktopOpener("file:///tmp/readme.htm", c.waitMs), c.opened) << c.folder;
-    if (c.waitMs < 1000)
+    if (c.waitMs < 1000) {
       EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15)) << c.folder << " held the caller";
+    }
   }
   setenv("PATH", savedPath.c_str(), 1);
   EXPECT_EQ(dir.ReadFile("ok/opened"), "file:///tmp/readme.htm\n");
