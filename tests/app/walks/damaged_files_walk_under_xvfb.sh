@@ -16,16 +16,18 @@
 #      break bricks (the scoreboard's score changes);
 #   4. Escape, "Suspend Game", the confirmation, "Game Suspended", the main
 #      menu, "Exit": code 0, no sanitizer report in the log;
-# and afterwards: the cut set keeps every byte, the error output named it
-# once with its reason, and the cut statistics were kept aside as
+# and afterwards: the cut set was moved aside as "Cut.VantorelKV damaged 00"
+# with every byte, the error output named it once with its reason and the
+# place it went, and the cut statistics were kept aside as
 # "Stats.dat damaged 00" with their bytes.
-# Then the game starts again over forty cut sets (39 more copies of the cut
-# one):
+# Then the game starts again over forty cut sets (the cut one put back and
+# 39 more copies of it):
 #   5. the "Round Set Not Read" box in front of the main menu fits the
 #      screen: down two columns through it, the rows where it differs from
 #      the main menu (dumped once Enter has closed it) begin below the top
 #      of the screen and end above its bottom; the close request ends the
-#      game with code 0, and the error output named all forty.
+#      game with code 0, the error output named all forty, and each was
+#      moved aside with its bytes.
 # Every wait watches the screen (dumps read by xwd_probe), never a fixed
 # sleep alone. F10 at every step: the pictures are kept as PNG with a
 # labelled contact sheet in the output folder.
@@ -132,16 +134,20 @@ vd_run 800x600 damaged_files_walk_under_xvfb '
 ' "$game"
 
 log=$vd_work/kept.log
-cmp -s "$folder/Rounds/Cut.VantorelKV" "$vd_work/cut-set" || { echo "the cut set lost its bytes"; exit 1; }
-[ "$(grep -c "^\./Rounds/Cut\.VantorelKV: cannot be read: its packed contents are damaged$" "$log")" -eq 1 ] ||
+cmp -s "$folder/Rounds/Cut.VantorelKV damaged 00" "$vd_work/cut-set" ||
+  { ls -la "$folder/Rounds"; echo "the cut set was not moved aside with its bytes"; exit 1; }
+[ ! -e "$folder/Rounds/Cut.VantorelKV" ] || { echo "the cut set is still at its name"; exit 1; }
+[ "$(grep -c "^\./Rounds/Cut\.VantorelKV: cannot be read: its packed contents are damaged; it is kept as \"Cut\.VantorelKV damaged 00\"$" "$log")" -eq 1 ] ||
   { cat "$log"; echo "the error output did not name the cut set once"; exit 1; }
 ! grep -q "Whole" "$log" || { cat "$log"; echo "the whole set was named"; exit 1; }
 cmp -s "$folder/Stats.dat damaged 00" "$vd_work/cut-stats" ||
   { ls -la "$folder"; echo "the cut statistics were not kept aside as \"Stats.dat damaged 00\""; exit 1; }
 [ -s "$folder/Stats.dat" ] || { echo "no new Stats.dat after the walk"; exit 1; }
-echo "the cut set and the cut statistics were kept; the set was named once"
+echo "the cut set and the cut statistics were kept aside; the set was named once"
 
 # ---- 5. Forty sets that do not read ----
+rm -f "$folder/Rounds/Cut.VantorelKV damaged 00"
+cp "$vd_work/cut-set" "$folder/Rounds/Cut.VantorelKV"
 i=1
 while [ $i -lt 40 ]; do
   cp "$vd_work/cut-set" "$folder/Rounds/Cut $(printf "%02d" $i).VantorelKV"
@@ -194,9 +200,14 @@ vd_run 800x600 damaged_files_walk_under_xvfb '
   vd_close_game
   ! grep -qE "AddressSanitizer|runtime error|FATAL|Fatal Error" "$log" || fail "step 5: a report in the log"
 ' "$game"
-named=$(grep -c "^\./Rounds/Cut.*\.VantorelKV: cannot be read: its packed contents are damaged$" "$vd_work/forty.log" ||
-  true)
+named=$(grep -c "^\./Rounds/Cut.*\.VantorelKV: cannot be read: its packed contents are damaged; it is kept as \"Cut.*\.VantorelKV damaged 00\"$" \
+  "$vd_work/forty.log" || true)
 [ "$named" -eq 40 ] || { cat "$vd_work/forty.log"; echo "the error output named $named of the forty cut sets"; exit 1; }
+aside=0
+for kept in "$folder"/Rounds/Cut*.VantorelKV\ damaged\ 00; do
+  cmp -s "$kept" "$vd_work/cut-set" && aside=$((aside + 1))
+done
+[ "$aside" -eq 40 ] || { ls -la "$folder/Rounds"; echo "$aside of the forty cut sets were moved aside with their bytes"; exit 1; }
 echo "the forty cut sets were named on the error output, and their box fits the screen"
 
 # The pictures: each screenshot as a PNG and the labelled contact sheet.
