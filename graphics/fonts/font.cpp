@@ -183,8 +183,8 @@ CFrame* CFont::GetGlyph(uint32_t code) {
 
   m_GeneratedColor.SetRGBA(m_GeneratedColor.red, m_GeneratedColor.green, m_GeneratedColor.blue, 255);
   if (!m_Face) {
-    // A font file of the player's folder that does not open gives way to
-    // the installed one; without one the font draws nothing.
+    // A face file of the player's folder that does not read whole and right
+    // gives way to the installed one; without one the font draws nothing.
     const CString path = GetFontFileCatalog().GetName(static_cast<uint32_t>(m_FamilyIndex));
     LoadGivingWayToInstalled([&] {
       m_Face = CFontFace::Open(path.GetText(), m_PointSize);

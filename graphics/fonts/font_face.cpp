@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "foundation/files/outside_file.h"
 #include "foundation/system/system.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame.h"
@@ -99,6 +100,48 @@ int32_t CopyCoverageRow(uint8_t* to, const uint8_t* from, int32_t column, int32_
   (void)to, (void)from, (void)last, (void)colour;
 #endif
   return column;
+}
+
+// The open flags of a font file: read, in memory, shared.
+constexpr uint32_t kFontReadFlags = 0x414;
+
+uint32_t BigEndian32(const uint8_t* bytes) {
+  return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+         static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
+// True when the file holds a whole table directory of a TrueType or
+// OpenType face (the first face of a collection) and every table it lists
+// lies inside the file. FreeType quietly drops a table that runs past the
+// end and reads a directory longer than the file as far as it goes, so a
+// cut or damaged file may still open and draw wrong or missing glyphs.
+bool IsWholeFontFile(CFile& file, int64_t size) {
+  constexpr uint32_t kTrueType = 0x00010000, kApple = 0x74727565 /* true */, kOpenType = 0x4F54544F /* OTTO */,
+                     kCollection = 0x74746366 /* ttcf */;
+  uint8_t header[12];
+  if (size < 12 || file.ReadAt(0, header, 12) != 12) return false;
+  int64_t directory = 0;
+  if (BigEndian32(header) == kCollection) {
+    uint8_t first[4];
+    if (BigEndian32(header + 8) == 0 || size < 16 || file.ReadAt(12, first, 4) != 4) return false;
+    directory = BigEndian32(first);
+    if (directory > size - 12 || file.ReadAt(static_cast<int32_t>(directory), header, 12) != 12) return false;
+  }
+  const uint32_t version = BigEndian32(header);
+  if (version != kTrueType && version != kApple && version != kOpenType) return false;
+  const uint32_t tables = header[4] << 8 | header[5];
+  const int64_t bytes = 16 * static_cast<int64_t>(tables);
+  if (tables == 0 || directory + 12 + bytes > size) return false;
+  std::unique_ptr<uint8_t[]> records = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(bytes));
+  if (file.ReadAt(static_cast<int32_t>(directory + 12), records.get(), static_cast<size_t>(bytes)) !=
+      static_cast<size_t>(bytes))
+    return false;
+  for (uint32_t t = 0; t < tables; ++t) {
+    const uint8_t* record = records.get() + 16 * static_cast<size_t>(t);
+    const int64_t offset = BigEndian32(record + 8), length = BigEndian32(record + 12);
+    if (offset + length > size) return false;
+  }
+  return true;
 }
 
 // 26.6 to whole pixels, rounding toward minus infinity.
@@ -199,7 +242,13 @@ CFontFace* CFontFace::Open(const char* path, float pointSize) {
     ++library->starts;
   }
 
-  bool opened = face->m_File.Open(path, 0x414);
+  const bool fileOpened = face->m_File.Open(path, kFontReadFlags);
+  bool opened = fileOpened;
+  // A player's face that is cut, damaged or no font at all gives way to
+  // the installed one as a whole (foundation/files/outside_file.h): none is
+  // made of it. The package's own goes on to FreeType, whose verdict stands.
+  if (opened && !IsWholeFontFile(face->m_File, face->m_File.GetSize()) && PlayersFileDoesNotRead(path, kFontReadFlags))
+    return nullptr;
   if (opened) {
     FT_StreamRec* stream = face->m_Stream.get();
     const int32_t size = face->m_File.GetSize();
@@ -218,8 +267,10 @@ CFontFace* CFontFace::Open(const char* path, float pointSize) {
   // where its file is loaded, not at the first glyph.
   if (opened) {
     const FT_Error charmapError = FT_Select_Charmap(face->m_Face, FT_ENCODING_UNICODE);
+    if (charmapError && PlayersFileDoesNotRead(path, kFontReadFlags)) return nullptr;
     if (charmapError) FontFatal("Invalid charmap.\n", charmapError);
   }
+  if (!opened && fileOpened && PlayersFileDoesNotRead(path, kFontReadFlags)) return nullptr;
   if (!opened) {
     CString what(path);
     what.AppendText(" is not a font file or could not be opened");

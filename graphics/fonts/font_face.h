@@ -41,6 +41,15 @@
 //   initialize FreeType library", its error), the file cannot be opened as
 //   a face ("<path> is not a font file or could not be opened", 0), the face
 //   has no Unicode character map ("Invalid charmap.\n", its error).
+// - A face file of the player's folder is checked before FreeType sees it:
+//   its table directory (of the first face of a collection) must be whole
+//   and every table it lists lie inside the file; FreeType would drop a
+//   table cut off and open the rest. One that fails, or that FreeType
+//   cannot open or finds without a Unicode map, does not read
+//   (PlayersFileDoesNotRead, foundation/files/outside_file.h): it is passed
+//   over and named, no face is made, and the load giving way opens the
+//   installed file of its name. The package's own file is not refused by
+//   the check: FreeType's verdict and the fatal ends above stand for it.
 //
 // Threads: main thread only; the library handle and the face count are
 // unguarded.
@@ -85,8 +94,9 @@ struct FontReadWindows {
 
 class CFontFace {
  public:
-  // A face on the file at the point size; never fails (failures end the
-  // process, see above).
+  // A face on the file at the point size. None when the file is a player's
+  // that does not read (passed over and named, see above); the package's
+  // own never fails (failures end the process).
   static CFontFace* Open(const char* path, float pointSize);
   // Close, then the object goes.
   ~CFontFace();

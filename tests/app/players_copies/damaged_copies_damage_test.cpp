@@ -1,16 +1,19 @@
 // A damaged copy of one installed file laid over the game in the player's
 // folder, loaded through the catalogs' own loads (sequences, frames,
-// sounds): the thing it belongs to is loaded whole from the installed files
-// (the same frames or samples as a load over an empty player's folder),
-// the player's other files of the same thing are kept where they read, and
-// only the damaged file is named. Each file of the table (a sequence's
-// "Properties.txt", one of its pictures, a stand-alone TGA, a WAV and an
-// Ogg) is cut to one byte, cut to half, emptied, given sizes that lie and
-// given extreme numbers.
+// sounds, fonts): the thing it belongs to is loaded whole from the installed
+// files (the same frames, samples or glyphs as a load over an empty player's
+// folder), the player's other files of the same thing are kept where they
+// read, and only the damaged file is named. Each file of the table (a
+// sequence's "Properties.txt", one of its pictures, a stand-alone TGA, a WAV,
+// an Ogg, a font's TrueType face and its ".FONT.TXT") is cut to one byte, cut
+// to half, emptied, given its first 64 bytes inverted, replaced by a text that
+// is not its format, given sizes that lie and given extreme numbers.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,8 @@
 #include "foundation/system/loading_messages.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/cache/frame_cache.h"
+#include "graphics/fonts/font.h"
+#include "graphics/fonts/font_files.h"
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/graphics_classes.h"
@@ -44,8 +49,8 @@
 
 namespace {
 
-enum class Target { kProperties, kSequencePicture, kPicture, kWave, kOgg };
-enum class Damage { kOneByte, kHalf, kEmpty, kLyingSizes, kExtremeNumbers };
+enum class Target { kProperties, kSequencePicture, kPicture, kWave, kOgg, kFontFace, kFontText };
+enum class Damage { kOneByte, kHalf, kEmpty, kInverted64, kNotItsFormat, kLyingSizes, kExtremeNumbers };
 
 struct Row {
   Target target;
@@ -59,6 +64,8 @@ const char* TargetName(Target target) {
     case Target::kPicture: return "Picture";
     case Target::kWave: return "Wave";
     case Target::kOgg: return "Ogg";
+    case Target::kFontFace: return "FontFace";
+    case Target::kFontText: return "FontText";
   }
   return "";
 }
@@ -68,6 +75,8 @@ const char* DamageName(Damage damage) {
     case Damage::kOneByte: return "OneByte";
     case Damage::kHalf: return "Half";
     case Damage::kEmpty: return "Empty";
+    case Damage::kInverted64: return "Inverted64";
+    case Damage::kNotItsFormat: return "NotItsFormat";
     case Damage::kLyingSizes: return "LyingSizes";
     case Damage::kExtremeNumbers: return "ExtremeNumbers";
   }
@@ -81,6 +90,18 @@ constexpr char kFirstPicture[] = "Resources/-Spin/Frame00.tga";
 constexpr char kPicture[] = "Resources/Ball.tga";
 constexpr char kWave[] = "Sounds/Bounce.wav";
 constexpr char kOgg[] = "Sounds/Tune.ogg";
+constexpr char kFontFace[] = "Resources/!default.ttf";
+constexpr char kFontText[] = "Resources/Fonts/Label.FONT.TXT";
+
+// A font of the face at a size of its own, its glyphs in a colour that is
+// not the default's.
+constexpr char kFontTextText[] =
+    "CFont\r\n{\r\n\tFont Family=Resources/!default.ttf\r\n\tBlit Type=Transparent Mask\r\n"
+    "\tGenerated Color=255,200,90,255\r\n\tPoint Size=13\r\n\tGenerate All Caps=0\r\n}\r\n";
+// What a font draws, compared glyph by glyph.
+constexpr char kFontSample[] = "Ag@1";
+// DejaVu Sans, the face the game's data set installs as "!default.ttf".
+constexpr char kHostFontFace[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Offsets and a centre hot spot off: a sequence built with the defaults
 // instead has other frames.
@@ -94,8 +115,23 @@ const char* FileOf(Target target) {
     case Target::kPicture: return kPicture;
     case Target::kWave: return kWave;
     case Target::kOgg: return kOgg;
+    case Target::kFontFace: return kFontFace;
+    case Target::kFontText: return kFontText;
   }
   return "";
+}
+
+std::string ReadHostFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+uint32_t Get32BigEndian(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+  return value;
 }
 
 void Put32(std::string& bytes, size_t at, uint32_t value) {
@@ -108,6 +144,12 @@ std::string Damaged(Target target, Damage damage, const std::string& good) {
     case Damage::kOneByte: return good.substr(0, 1);
     case Damage::kHalf: return good.substr(0, good.size() / 2);
     case Damage::kEmpty: return std::string();
+    case Damage::kInverted64: {
+      std::string bytes = good;
+      for (size_t i = 0; i < 64 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(~bytes[i]);
+      return bytes;
+    }
+    case Damage::kNotItsFormat: return "This is no file of its kind at all.\r\n";
     case Damage::kLyingSizes:
     case Damage::kExtremeNumbers: break;
   }
@@ -153,6 +195,23 @@ std::string Damaged(Target target, Damage damage, const std::string& good) {
       }
       return bytes;
     }
+    case Target::kFontFace: {
+      // The table directory: a 12-byte header, then 16 bytes a table (tag,
+      // checksum, offset, length), all big-endian.
+      if (lying) {
+        // Every table as long as the int range, from where it starts.
+        const uint32_t tables = Get32BigEndian(bytes, 4) >> 16;
+        for (uint32_t t = 0; t < tables; ++t) {
+          const size_t at = 12 + 16 * static_cast<size_t>(t) + 12;
+          for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(i == 0 ? 0x7F : 0xF0);
+        }
+      } else {
+        // 65535 tables in the directory.
+        bytes[4] = bytes[5] = static_cast<char>(0xFF);
+      }
+      return bytes;
+    }
+    case Target::kFontText: break;  // no such rows (AllRows)
   }
   return bytes;
 }
@@ -163,6 +222,7 @@ struct Loaded {
   std::string picture;
   std::string wave;
   std::string ogg;
+  std::string font;
 };
 
 std::string FrameBytes(CFrame* frame) {
@@ -221,6 +281,18 @@ Loaded LoadThroughTheCatalogs(const std::string& data) {
   const int32_t ball = frames.VirtualArray_Find("Ball");
   loaded.picture = FrameBytes(ball < 0 ? nullptr : frames.GetItem(static_cast<uint32_t>(ball)));
 
+  EnumerateFontFiles();
+  CFontCatalog& fonts = GetFontList();
+  fonts.Setup("Fonts", "Resources|Fonts", 0);
+  const int32_t label = fonts.VirtualArray_Find("Label");
+  CFont* font = label < 0 ? nullptr : fonts.GetItem(static_cast<uint32_t>(label));
+  if (font == nullptr) {
+    loaded.font = "<none>";
+  } else {
+    loaded.font = "height " + std::to_string(font->GetHeight()) + ":";
+    for (const char* c = kFontSample; *c; ++c) loaded.font += FrameBytes(font->GetGlyph(static_cast<uint8_t>(*c)));
+  }
+
   CSoundDevice* device = GetSoundDevice();
   if (device->Init()) {
     CSoundList sounds;
@@ -258,6 +330,10 @@ class DamagedCopies : public testing::TestWithParam<Row> {
                    soundfix::PcmWave(1, 22050, 16, soundfix::Bytes16(soundfix::Tone(3000, 1, 22050, 440))));
     game.WriteFile(std::string("Data/") + kOgg,
                    soundfix::OggVorbis(soundfix::Tone(6000, 1, 22050, 300), 1, 22050));
+    const std::string face = ReadHostFile(kHostFontFace);
+    ASSERT_GT(face.size(), 1000u) << kHostFontFace << " is missing: install fonts-dejavu-core";
+    game.WriteFile(std::string("Data/") + kFontFace, face);
+    game.WriteFile(std::string("Data/") + kFontText, kFontTextText);
   }
   void TearDown() override { platform::ClearWriteOverlay(); }
 
@@ -274,6 +350,7 @@ TEST_P(DamagedCopies, TheInstalledThingIsLoadedWholeAndOnlyTheDamagedFileIsNamed
   ASSERT_NE(installed.picture, "<none>");
   ASSERT_GT(installed.wave.size(), 1000u);
   ASSERT_GT(installed.ogg.size(), 1000u);
+  ASSERT_GT(installed.font.size(), 1000u) << installed.font.substr(0, 40);
 
   // The damaged copy, and beside it a good copy of another file of the
   // same thing, which is kept.
@@ -283,6 +360,7 @@ TEST_P(DamagedCopies, TheInstalledThingIsLoadedWholeAndOnlyTheDamagedFileIsNamed
   if (row.target == Target::kProperties) player.WriteFile(std::string("Data/") + kFirstPicture,
                                                           game.ReadFile(std::string("Data/") + kFirstPicture));
   if (row.target == Target::kSequencePicture) player.WriteFile(std::string("Data/") + kProperties, kPropertiesText);
+  if (row.target == Target::kFontFace) player.WriteFile(std::string("Data/") + kFontText, kFontTextText);
   ASSERT_TRUE(platform::SetWriteOverlay(game.path(), player.path()));
 
   Loaded laidOver;
@@ -297,6 +375,8 @@ TEST_P(DamagedCopies, TheInstalledThingIsLoadedWholeAndOnlyTheDamagedFileIsNamed
                                                << laidOver.wave.size() << " bytes)";
   EXPECT_TRUE(laidOver.ogg == installed.ogg) << "the Ogg's samples are not the installed ones (" << laidOver.ogg.size()
                                              << " bytes)";
+  EXPECT_TRUE(laidOver.font == installed.font) << "the font's glyphs are not the installed ones ("
+                                               << laidOver.font.substr(0, 12) << ")";
 
   // Named once, as the damaged file; no other file of the player's. Names
   // are found with letter case ignored ("Ball.tga" is read as "Ball.TGA").
@@ -313,10 +393,14 @@ TEST_P(DamagedCopies, TheInstalledThingIsLoadedWholeAndOnlyTheDamagedFileIsNamed
 
 std::vector<Row> AllRows() {
   std::vector<Row> rows;
-  for (Target target : {Target::kProperties, Target::kSequencePicture, Target::kPicture, Target::kWave, Target::kOgg})
-    for (Damage damage :
-         {Damage::kOneByte, Damage::kHalf, Damage::kEmpty, Damage::kLyingSizes, Damage::kExtremeNumbers})
-      rows.push_back(Row{target, damage});
+  for (Target target : {Target::kProperties, Target::kSequencePicture, Target::kPicture, Target::kWave, Target::kOgg,
+                        Target::kFontFace, Target::kFontText})
+    for (Damage damage : {Damage::kOneByte, Damage::kHalf, Damage::kEmpty, Damage::kInverted64, Damage::kNotItsFormat,
+                          Damage::kLyingSizes, Damage::kExtremeNumbers})
+      // A font's text holds no size and no number that is not held in its
+      // range (its point size is).
+      if (target != Target::kFontText || (damage != Damage::kLyingSizes && damage != Damage::kExtremeNumbers))
+        rows.push_back(Row{target, damage});
   return rows;
 }
 
