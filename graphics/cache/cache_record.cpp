@@ -10,6 +10,7 @@
 #include "foundation/files/file_hook.h"
 #include "foundation/files/streams/file_stream.h"
 #include "graphics/graphics_context.h"
+#include "platform/filesystem/fs.h"
 
 namespace {
 
@@ -97,4 +98,13 @@ bool CacheRecordHolds(const char* cache, const std::vector<std::string>& inputs)
   std::vector<Entry> entries;
   if (!MeasureAll(cache, inputs, entries)) return false;
   return Format(entries) == recorded;
+}
+
+bool IsCacheOfPlayersFilesNotAsRecorded(const char* cache, const std::vector<std::string>& inputs, uint32_t flags) {
+  auto players = [flags](const char* name) {
+    return name != nullptr && *name != 0 && platform::IsInPlayersFolder(GetDiskPath(name, flags).GetText());
+  };
+  bool any = players(cache);
+  for (size_t i = 0; !any && i < inputs.size(); ++i) any = players(inputs[i].c_str());
+  return any && !CacheRecordHolds(cache, inputs);
 }

@@ -25,15 +25,19 @@
 // good: a frame body given its ".Frame" copy's time (or built without
 // compression), a compiled sequence after its build. A source whose time
 // is the cache's own (written within one tick of the file system's clock)
-// leaves the decision to the record as well, and a cache the game made in
-// the player's folder is current only by its record (a player's copy of a
-// source that comes or goes changes it whatever the times say). A record of
+// leaves the decision to the record as well. A cache of which anything is
+// found in the player's folder, the cache itself (the game made it there)
+// or one of its sources (a player's copy laid over an installed file,
+// which a copy keeping its time may give any time at all), is current only
+// by its record, whatever the times say (IsCacheOfPlayersFilesNotAsRecorded):
+// otherwise the times stand, and nothing is read to decide. A record of
 // the player's folder is one of the game's caches
 // (foundation/files/outside_file.h).
 //
 // Threads: main thread only (the switch is a process-wide value).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,3 +59,10 @@ bool WriteCacheRecord(const char* cache, const std::vector<std::string>& inputs)
 // existing ones of `inputs`, in that order, with their present sizes and
 // CRC-32s. Reads the cache and every input whole.
 bool CacheRecordHolds(const char* cache, const std::vector<std::string>& inputs);
+
+// True when the cache or one of `inputs` (looked up with `flags`) is found
+// in the player's folder and the record does not hold for the files found
+// there now: the cache is out of date whatever the times say, and the thing
+// is built from its sources. False, reading nothing, when every one of them
+// is the package's (or none is there).
+bool IsCacheOfPlayersFilesNotAsRecorded(const char* cache, const std::vector<std::string>& inputs, uint32_t flags = 0);

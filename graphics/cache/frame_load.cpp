@@ -205,12 +205,12 @@ bool LoadFrame(CFrame& frame, const char* folder, const char* name, FrameFilter*
     rebuild = false;
     stale = false;
   } else if (!rebuild && !stale && source && !inArchive &&
-             platform::IsInPlayersFolder(GetDiskPath(cache.GetText(), flags).GetText()) &&
-             !CacheRecordHolds(cache.GetText(), FrameCacheInputs(source.get(), folder, name))) {
-    // A body the game made in the player's folder is current only by its
-    // record: the sources under it change whatever their times say when a
-    // player's copy of one comes or goes (the installed file shows again,
-    // older than the body).
+             IsCacheOfPlayersFilesNotAsRecorded(cache.GetText(), FrameCacheInputs(source.get(), folder, name), flags)) {
+    // A body the game made in the player's folder, or one made from a file
+    // a player's copy now lies over, is current only by its record: the
+    // sources under it change whatever their times say when a player's copy
+    // of one comes or goes, or keeps the time of the file it was copied
+    // from.
     rebuild = true;
   }
   // Without a source image a rebuild falls to the cache and its ".Frame".

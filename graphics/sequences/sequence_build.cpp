@@ -276,15 +276,14 @@ std::vector<std::string> SequenceCacheInputs(const char* folder, const char* nam
   return inputs;
 }
 
-// A compiled cache the game made in the player's folder is current only by
-// its record: the sources under it change whatever their times say when a
-// player's copy of one comes or goes (the installed file shows again, older
-// than the cache).
-bool IsMadeInPlayersFolderAndNotAsRecorded(const char* folder, const char* name) {
+// A compiled cache the game made in the player's folder, or one made from
+// a file a player's copy now lies over, is current only by its record: the
+// sources under it change whatever their times say when a player's copy of
+// one comes or goes, or keeps the time of the file it was copied from.
+bool IsOfPlayersFilesAndNotAsRecorded(const char* folder, const char* name) {
   CString cache;
   GetSequenceCacheName(cache, folder, name, nullptr);
-  return cache.IsNotEmpty() && platform::IsInPlayersFolder(GetDiskPath(cache.GetText(), 0).GetText()) &&
-         !CacheRecordHolds(cache.GetText(), SequenceCacheInputs(folder, name));
+  return cache.IsNotEmpty() && IsCacheOfPlayersFilesNotAsRecorded(cache.GetText(), SequenceCacheInputs(folder, name));
 }
 
 void RecordSequenceCache(const char* folder, const char* name) {
@@ -439,7 +438,7 @@ bool CSequence_LoadOrBuild(CSequence* sequence, const char* folder, const char* 
     const uint64_t stripTime = WriteTime(strip.GetText());
     useCompiled = stripTime == 0 || stripTime == WriteTime(cache.GetText());
   }
-  if (useCompiled && IsMadeInPlayersFolderAndNotAsRecorded(folder, name)) useCompiled = false;
+  if (useCompiled && IsOfPlayersFilesAndNotAsRecorded(folder, name)) useCompiled = false;
   if (useCompiled && sequence->LoadCompiled(folder, name)) {
     if (AreCacheRecordsWritten()) RecordSequenceCache(folder, name);
     return true;

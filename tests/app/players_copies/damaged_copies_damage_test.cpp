@@ -8,9 +8,14 @@
 // an Ogg, a font's TrueType face and its ".FONT.TXT") is cut to one byte, cut
 // to half, emptied, given its first 64 bytes inverted, replaced by a text that
 // is not its format, given sizes that lie and given extreme numbers.
+// A good copy that keeps an older time than the installed caches is judged
+// by what those caches were made from: one that differs is what is loaded,
+// an identical one leaves the installed cache in use.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -315,31 +320,37 @@ void WritePicture(const std::string& path, int32_t width, int32_t height, int se
   ASSERT_TRUE(writer.Save(image, path.c_str(), 0)) << path;
 }
 
-class DamagedCopies : public testing::TestWithParam<Row> {
+// The installed things of a game folder, below its "Data/".
+void WriteInstalledGame(const testsupport::TempDir& game) {
+  const std::string data = game / "Data";
+  CreateFolderPath((data + "/Resources/-Spin").c_str());
+  CreateFolderPath((data + "/Sounds").c_str());
+  WritePicture(data + "/" + kFirstPicture, 3, 4, 0);
+  WritePicture(data + "/" + kSecondPicture, 5, 2, 1);
+  WritePicture(data + "/" + kPicture, 6, 5, 2);
+  game.WriteFile(std::string("Data/") + kProperties, kPropertiesText);
+  game.WriteFile(std::string("Data/") + kWave,
+                 soundfix::PcmWave(1, 22050, 16, soundfix::Bytes16(soundfix::Tone(3000, 1, 22050, 440))));
+  game.WriteFile(std::string("Data/") + kOgg, soundfix::OggVorbis(soundfix::Tone(6000, 1, 22050, 300), 1, 22050));
+  const std::string face = ReadHostFile(kHostFontFace);
+  ASSERT_GT(face.size(), 1000u) << kHostFontFace << " is missing: install fonts-dejavu-core";
+  game.WriteFile(std::string("Data/") + kFontFace, face);
+  game.WriteFile(std::string("Data/") + kFontText, kFontTextText);
+}
+
+class PlayersCopies : public testing::Test {
  protected:
   void SetUp() override {
     RegisterGraphicsClasses();
-    const std::string data = game / "Data";
-    CreateFolderPath((data + "/Resources/-Spin").c_str());
-    CreateFolderPath((data + "/Sounds").c_str());
-    WritePicture(data + "/" + kFirstPicture, 3, 4, 0);
-    WritePicture(data + "/" + kSecondPicture, 5, 2, 1);
-    WritePicture(data + "/" + kPicture, 6, 5, 2);
-    game.WriteFile(std::string("Data/") + kProperties, kPropertiesText);
-    game.WriteFile(std::string("Data/") + kWave,
-                   soundfix::PcmWave(1, 22050, 16, soundfix::Bytes16(soundfix::Tone(3000, 1, 22050, 440))));
-    game.WriteFile(std::string("Data/") + kOgg,
-                   soundfix::OggVorbis(soundfix::Tone(6000, 1, 22050, 300), 1, 22050));
-    const std::string face = ReadHostFile(kHostFontFace);
-    ASSERT_GT(face.size(), 1000u) << kHostFontFace << " is missing: install fonts-dejavu-core";
-    game.WriteFile(std::string("Data/") + kFontFace, face);
-    game.WriteFile(std::string("Data/") + kFontText, kFontTextText);
+    WriteInstalledGame(game);
   }
   void TearDown() override { platform::ClearWriteOverlay(); }
 
   testsupport::TempDir game;
   testsupport::TempDir player;
 };
+
+class DamagedCopies : public PlayersCopies, public testing::WithParamInterface<Row> {};
 
 TEST_P(DamagedCopies, TheInstalledThingIsLoadedWholeAndOnlyTheDamagedFileIsNamed) {
   const Row row = GetParam();
@@ -408,5 +419,77 @@ INSTANTIATE_TEST_SUITE_P(EveryFile, DamagedCopies, testing::ValuesIn(AllRows()),
                          [](const testing::TestParamInfo<Row>& info) {
                            return std::string(TargetName(info.param.target)) + DamageName(info.param.damage);
                          });
+
+}  // namespace
+
+namespace {
+
+// A player's copy of an installed file that keeps an older time than the
+// installed caches (copied with its time kept, or unpacked from an
+// archive): the caches made from the installed file are judged by their
+// records, not by the times. A copy that differs is what is loaded, built
+// from the player's files; an identical one leaves the installed cache in
+// use, and nothing is made in the player's folder.
+TEST_F(PlayersCopies, ACopyWithAnOlderTimeIsJudgedByWhatTheCacheWasMadeFrom) {
+  const std::string data = game / "Data";
+  // The installed caches and their records are made here; the second load
+  // makes again the frame's, which the first wrote before its side file.
+  LoadThroughTheCatalogs(data);
+  const Loaded installed = LoadThroughTheCatalogs(data);
+  ASSERT_NE(installed.sequence.find("frames 2:"), std::string::npos);
+  ASSERT_TRUE(game.Exists("Data/Cache")) << "no installed cache was made";
+
+  struct Case {
+    Target target;
+    bool differs;
+  };
+  const std::string otherProperties =
+      "CSequence\r\n{\r\n\tX Offset=5\r\n\tY Offset=7\r\n\tCenter Hot Spot=0\r\n\tCrop Clor 0=0\r\n}\r\n";
+  for (const Case& c :
+       {Case{Target::kProperties, true}, Case{Target::kSequencePicture, true}, Case{Target::kPicture, true},
+        Case{Target::kProperties, false}, Case{Target::kSequencePicture, false}, Case{Target::kPicture, false}}) {
+    const std::string file = std::string("Data/") + FileOf(c.target);
+    SCOPED_TRACE(file + (c.differs ? ", a copy that differs" : ", an identical copy"));
+    std::filesystem::remove_all(player.path());
+    std::filesystem::create_directories(player.path());
+
+    // What the player's copy loads as, built in a game folder of its own
+    // where it is the installed file.
+    testsupport::TempDir reference;
+    WriteInstalledGame(reference);
+    if (c.target == Target::kProperties) {
+      reference.WriteFile(file, c.differs ? otherProperties : kPropertiesText);
+    } else if (c.differs) {
+      WritePicture(reference / file, c.target == Target::kPicture ? 6 : 5, c.target == Target::kPicture ? 5 : 2, 3);
+    }
+    const Loaded expected = LoadThroughTheCatalogs(reference / "Data");
+    const std::string Loaded::*thing = c.target == Target::kPicture ? &Loaded::picture : &Loaded::sequence;
+    ASSERT_EQ(expected.*thing != installed.*thing, c.differs) << "the copy does not load as another thing";
+
+    // The copy, an hour older than the installed file it lies over.
+    const std::string copy = reference.ReadFile(file);
+    player.WriteFile(file, copy);
+    const auto installedTime = std::filesystem::last_write_time(game / file);
+    std::filesystem::last_write_time(player / file, installedTime - std::chrono::hours(1));
+    ASSERT_TRUE(platform::SetWriteOverlay(game.path(), player.path()));
+
+    testing::internal::CaptureStderr();
+    const Loaded laidOver = LoadThroughTheCatalogs(data);
+    const std::string told = testing::internal::GetCapturedStderr();
+    platform::ClearWriteOverlay();
+    EXPECT_TRUE(laidOver.*thing == expected.*thing)
+        << (c.differs ? "the installed cache is used over the copy" : "the installed thing is not what is loaded");
+    EXPECT_EQ(told.find(game.path()), std::string::npos) << "a good copy is named:\n" << told;
+    EXPECT_EQ(player.ReadFile(file), copy);
+    // An identical copy costs no build: nothing is made in the player's
+    // folder.
+    if (!c.differs && player.Exists("Data/Cache")) {
+      std::string made;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(player / "Data/Cache"))
+        made += " " + entry.path().filename().string();
+      ADD_FAILURE() << "a cache was made of an identical copy:" << made;
+    }
+  }
+}
 
 }  // namespace
