@@ -38,6 +38,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,11 @@ bool WriteCacheRecord(const char* cache, const std::vector<std::string>& inputs)
 // CRC-32s. Reads the cache and every input whole.
 bool CacheRecordHolds(const char* cache, const std::vector<std::string>& inputs);
 
-// True when the cache or one of `inputs` (looked up with `flags`) is found
-// in the player's folder and the record does not hold for the files found
-// there now: the cache is out of date whatever the times say, and the thing
-// is built from its sources. False, reading nothing, when every one of them
-// is the package's (or none is there).
-bool IsCacheOfPlayersFilesNotAsRecorded(const char* cache, const std::vector<std::string>& inputs, uint32_t flags = 0);
+// True when the cache or one of the files `inputs` lists (looked up with
+// `flags`) is found in the player's folder and the record does not hold
+// for the files found there now: the cache is out of date whatever the
+// times say, and the thing is built from its sources. False, reading
+// nothing, when every one of them is the package's (or none is there);
+// without a player's folder `inputs` is not even called.
+bool IsCacheOfPlayersFilesNotAsRecorded(const char* cache, const std::function<std::vector<std::string>()>& inputs,
+                                        uint32_t flags = 0);

@@ -205,7 +205,8 @@ bool LoadFrame(CFrame& frame, const char* folder, const char* name, FrameFilter*
     rebuild = false;
     stale = false;
   } else if (!rebuild && !stale && source && !inArchive &&
-             IsCacheOfPlayersFilesNotAsRecorded(cache.GetText(), FrameCacheInputs(source.get(), folder, name), flags)) {
+             IsCacheOfPlayersFilesNotAsRecorded(
+                 cache.GetText(), [&] { return FrameCacheInputs(source.get(), folder, name); }, flags)) {
     // A body the game made in the player's folder, or one made from a file
     // a player's copy now lies over, is current only by its record: the
     // sources under it change whatever their times say when a player's copy

@@ -102,7 +102,8 @@ int32_t CopyCoverageRow(uint8_t* to, const uint8_t* from, int32_t column, int32_
   return column;
 }
 
-// The open flags of a font file: read, in memory, shared.
+// The open flags of a face file: a read, a member of an archive on a
+// handle of its own (the face keeps its file open), and the unnamed 0x400.
 constexpr uint32_t kFontReadFlags = 0x414;
 
 uint32_t BigEndian32(const uint8_t* bytes) {

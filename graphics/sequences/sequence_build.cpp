@@ -283,7 +283,8 @@ std::vector<std::string> SequenceCacheInputs(const char* folder, const char* nam
 bool IsOfPlayersFilesAndNotAsRecorded(const char* folder, const char* name) {
   CString cache;
   GetSequenceCacheName(cache, folder, name, nullptr);
-  return cache.IsNotEmpty() && IsCacheOfPlayersFilesNotAsRecorded(cache.GetText(), SequenceCacheInputs(folder, name));
+  return cache.IsNotEmpty() &&
+         IsCacheOfPlayersFilesNotAsRecorded(cache.GetText(), [&] { return SequenceCacheInputs(folder, name); });
 }
 
 void RecordSequenceCache(const char* folder, const char* name) {
