@@ -276,24 +276,18 @@ bool ZipArchivesMounted() {
 namespace {
 
 // Mounts one archive at start-up. One found in the player's folder laid over
-// the game's is read now, not when first used, in a load that gives way to
-// the installed archive of its name (outside_file.h): one that does not read
-// is named and kept, and the installed one mounted, or none.
+// the game's is read now, not when first used, in the load that gives way
+// to the installed archive of its name (outside_file.h): one that does not
+// read, or holds no archive (the zip reader says so), is named and kept,
+// and the installed one mounted, or none.
 bool MountArchive(CZipArchiveTree& tree, const char* name, bool new_layer, bool writable, const char* mount_path,
                   bool lazy, uint32_t flags) {
-  const CString path = GetDiskPath(name, flags);
-  const bool players = platform::IsInPlayersFolder(path.GetText());
-  auto mount = [&] {
-    return LoadGivingWayToInstalled(
-        [&] { return tree.Mount(name, new_layer, writable, mount_path, lazy && !players, flags); });
-  };
-  if (mount()) return true;
-  // Not the player's, or refused and named already.
-  if (!players || !platform::IsInPlayersFolder(path.GetText())) return false;
-  // It opened but holds no archive's directory.
-  const bool installed = platform::IsPlayersCopyOverInstalled(path.GetText());
-  RefusePlayersFile(path.GetText(), platform::NotAnArchiveReason());
-  return installed && mount();
+  // Whose the file is is taken once, before the load: the run after the
+  // player's file is passed over mounts the installed archive at once too,
+  // so that none is left to be found missing when it is first used.
+  const bool players = platform::IsInPlayersFolder(GetDiskPath(name, flags).GetText());
+  return LoadGivingWayToInstalled(
+      [&] { return tree.Mount(name, new_layer, writable, mount_path, lazy && !players, flags); });
 }
 
 }  // namespace

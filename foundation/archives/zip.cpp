@@ -367,6 +367,7 @@ bool CZipArchive::Init(const char* path, bool writable, const char* name_prefix,
   // Own-handle streams of the earlier state keep their count to themselves.
   m_ownHandleStreams = std::make_shared<std::atomic<int>>(0);
   m_path = path;
+  m_gaveWay = false;
   m_namePrefix = name_prefix != nullptr && name_prefix[0] != '/' ? name_prefix : "";
   m_writable = writable;
   m_openFlags = open_flags;
@@ -378,7 +379,9 @@ bool CZipArchive::Init(const char* path, bool writable, const char* name_prefix,
 }
 
 void CZipArchive::EnsureDirectory() {
-  if (!m_directoryRead && !ZipArchive_Open()) ReportDamagedArchive(m_path);
+  // A player's file that holds no archive has given way (ZipArchive_Open):
+  // the archive lists nothing of it. The package's own is the fatal report.
+  if (!m_directoryRead && !ZipArchive_Open() && !m_gaveWay) ReportDamagedArchive(m_path);
 }
 
 bool CZipArchive::IsUnderPrefix(const char* name) const {
@@ -443,6 +446,10 @@ bool CZipArchive::ZipArchive_Open() {
     m_entries.clear();
     m_nameIndex.clear();
     m_file.Close();
+    // A player's file that opened but holds no archive's directory: named
+    // and passed over, and the load it is read in runs again on the
+    // installed archive of its name (outside_file.h).
+    if (PlayersFileDoesNotRead(m_path.GetText(), m_openFlags, platform::NotAnArchiveReason())) m_gaveWay = true;
     return false;
   }
   m_directoryRead = true;

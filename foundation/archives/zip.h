@@ -29,7 +29,13 @@
 //     member's two sizes must agree.
 //     Init of an eager archive answers false; a lazy archive whose directory
 //     fails when it is first needed ends the process with the "FATAL ERROR IN
-//     ZIP" report. A member stored with compression ends the process with the
+//     ZIP" report. A file of the player's folder that holds no archive's
+//     directory (random bytes, cut, empty, text) is no fatal error, eager or
+//     lazy: the reader says so (PlayersFileDoesNotRead with "not an
+//     archive", foundation/files/outside_file.h), the file is named and
+//     passed over, and the archive answers false or lists nothing of it (a
+//     load it is read in runs again on the installed archive of its name).
+//     A member stored with compression ends the process with the
 //     "Compressed Zip File Found" report; an encrypted member (general-purpose
 //     flag bit 0) with the "Encrypted Zip File Found" report, which names it.
 //   - Rewriting (OpenEntry with FILE_CREATE, writable archives only): the
@@ -156,8 +162,9 @@ class CZipArchive {
   bool Init(const char* path, bool writable, const char* name_prefix, bool lazy, uint32_t open_flags);
 
   // Reads the directory (the archive file is opened with the open flags plus
-  // FILE_READ and 0x400). False when the file does not open or is damaged;
-  // a compressed or encrypted member ends the process with its report.
+  // FILE_READ and 0x400). False when the file does not open or is damaged
+  // (a player's file then given way, see the model); a compressed or
+  // encrypted member ends the process with its report.
   bool ZipArchive_Open();
 
   // ---- Look-ups (the directory is read first when needed; a failure there
@@ -253,6 +260,8 @@ class CZipArchive {
   bool SharedStreamClosed(CZipEntryStream* stream, CZipEntry* entry, bool wrote);
 
   bool m_directoryRead = false;
+  // A player's file at the path held no archive and gave way.
+  bool m_gaveWay = false;
   bool m_directoryChanged = false;
   bool m_keepOpen = false;
   bool m_fileWritable = false;  // the file is the rewrite's copy (reading and writing)

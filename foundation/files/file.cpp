@@ -51,49 +51,36 @@ int32_t GetInt32(const uint8_t* bytes) {
                               static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
 }
 
-// What is asked for past a file's size to tell one that goes on from one
-// that ends there (files of /proc read only in aligned pieces of 8 bytes
-// at least).
-constexpr size_t kPastSizeProbe = 4096;
+// An open stream's bytes, for the one bounded read.
+class StreamSource final : public platform::ByteSource {
+ public:
+  explicit StreamSource(CFileStream& stream) : m_stream(stream) {}
+  // A stream's read answers 0 at its end and when it fails alike.
+  int64_t Read(void* data, size_t count) noexcept override { return static_cast<int64_t>(m_stream.Read(data, count)); }
+  std::string ReadError() const noexcept override { return platform::LastFileError(); }
 
-// The bytes of an open stream from its start to its end into memory, read
-// into one block of the size the file says. Under a limit (>= 0) a file
-// larger than the limit is refused before a byte is read, and one that
-// yields a byte past its size (a file of /proc says it is empty and may
-// never end) is refused there: no file costs more than its size and one
-// small read. Without a limit the file is taken at its word: its size.
-// Null with the reason when it is refused or a read fails.
+ private:
+  CFileStream& m_stream;
+};
+
+// The bytes of an open stream from its start to its end into memory, by
+// the rule of every outside file (platform::ReadWithinLimit): under a
+// limit (>= 0) a file past it is refused unread and one that yields a byte
+// past its size is refused there; without one the file is taken at its
+// word. Null with the reason when it is refused or a read fails.
 std::unique_ptr<CMemoryStream> ReadWithin(CFileStream& stream, int64_t limit, std::string* reason) {
   const int64_t size = stream.GetFullSize();
-  if (limit >= 0 && size > limit) {
-    *reason = platform::TooLargeReason(size, limit);
-    return nullptr;
-  }
-  const bool bounded = limit >= 0;
-  const size_t whole = static_cast<size_t>(std::clamp<int64_t>(size, 0, std::numeric_limits<int32_t>::max()));
   if (!stream.Seek(0)) {
     *reason = platform::UnreadableReason(platform::LastFileError());
     return nullptr;
   }
-  std::unique_ptr<uint8_t[]> data(new uint8_t[whole + 1]);
-  size_t done = 0;
-  while (done < whole) {
-    const size_t got = stream.Read(data.get() + done, whole - done);
-    if (got == 0) break;
-    done += got;
-  }
-  if (!bounded && done != whole) {
-    *reason = platform::UnreadableReason(platform::LastFileError());
-    return nullptr;
-  }
-  if (bounded && done == whole) {
-    uint8_t past[kPastSizeProbe];
-    if (stream.Read(past, sizeof past) != 0) {
-      *reason = platform::GoesOnPastSizeReason(size);
-      return nullptr;
-    }
-  }
-  auto memory = std::make_unique<CMemoryStream>(data.release(), static_cast<uint32_t>(done), true);
+  // A memory stream holds at most 2 GB: a file taken at its word is taken
+  // that far.
+  const int64_t said = limit >= 0 ? size : std::min<int64_t>(size, std::numeric_limits<int32_t>::max());
+  StreamSource source(stream);
+  platform::ReadBytes bytes;
+  if (!platform::ReadWithinLimit(source, said, limit, &bytes, reason)) return nullptr;
+  auto memory = std::make_unique<CMemoryStream>(bytes.data.release(), static_cast<uint32_t>(bytes.size), true);
   memory->TakeDiskOrigin(stream);
   return memory;
 }

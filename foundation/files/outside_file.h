@@ -48,7 +48,9 @@
 //     unpacked.
 //   - A file is never read past what its size says: one that yields a
 //     byte more (a file of /proc says it is empty and may never end) is
-//     refused there, so no file costs more than its size and a small read.
+//     refused there, so no file costs more than its size and a small read
+//     (platform::ReadWithinLimit, the one rule the settings reader keeps
+//     too).
 //   - What the start reads of the player's folder is bounded in all, not
 //     only file by file: from BeginPlayersFolderStart (the game begins to
 //     load) to EndPlayersFolderStart (its main menu is up) every byte read

@@ -1,6 +1,20 @@
 #include "platform/filesystem/outside_files.h"
 
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <utility>
+
 namespace platform {
+
+namespace {
+
+// What is asked for past a file's size to tell one that goes on from one
+// that ends there (files of /proc read only in aligned pieces of 8 bytes
+// at least).
+constexpr size_t kPastSizeProbe = 4096;
+
+}  // namespace
 
 int64_t OutsideFileSizeLimit(OutsideFileKind kind) noexcept {
   constexpr int64_t kMB = 1024 * 1024;
@@ -90,10 +104,6 @@ std::string UnpacksTooLargeReason(int64_t size, int64_t limit) noexcept {
          " such a file may be";
 }
 
-std::string GoesOnPastLimitReason(int64_t limit) noexcept {
-  return "it goes on past the " + DescribeFileSize(limit) + " such a file may be";
-}
-
 std::string GoesOnPastSizeReason(int64_t size) noexcept {
   return "it holds more than the " + DescribeFileSize(size) + " its size says";
 }
@@ -129,5 +139,46 @@ std::string PackedContentsDamagedReason() noexcept { return "its packed contents
 std::string DoesNotReadReason() noexcept { return "it is damaged or not what the game reads there"; }
 
 std::string NotAnArchiveReason() noexcept { return "it is empty or damaged, not an archive the game can read"; }
+
+bool ReadWithinLimit(ByteSource& source, int64_t size, int64_t limit, ReadBytes* bytes, std::string* reason) noexcept {
+  *bytes = ReadBytes{};
+  if (limit >= 0 && size > limit) {
+    *reason = TooLargeReason(size, limit);
+    return false;
+  }
+  const size_t whole = static_cast<size_t>(size < 0 ? 0 : size);
+  // The block is the size said, never more: under a limit nothing past it
+  // is kept, and without one the file is taken at its word.
+  std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[whole + 1]);
+  if (data == nullptr) {
+    *reason = UnreadableReason(std::strerror(ENOMEM));
+    return false;
+  }
+  size_t done = 0;
+  while (done < whole) {
+    const int64_t got = source.Read(data.get() + done, whole - done);
+    if (got < 0) {
+      *reason = UnreadableReason(source.ReadError());
+      return false;
+    }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  if (limit < 0 && done != whole) {
+    *reason = UnreadableReason(source.ReadError());
+    return false;
+  }
+  if (limit >= 0 && done == whole) {
+    uint8_t past[kPastSizeProbe];
+    const int64_t got = source.Read(past, sizeof past);
+    if (got != 0) {
+      *reason = got < 0 ? UnreadableReason(source.ReadError()) : GoesOnPastSizeReason(size);
+      return false;
+    }
+  }
+  bytes->data = std::move(data);
+  bytes->size = done;
+  return true;
+}
 
 }  // namespace platform

@@ -15,6 +15,10 @@
 //     write overlay, fs.h) is such a file, whoever reads it: the foundation
 //     reads it through the gate where its name is found (foundation/files/
 //     outside_file.h). The settings files are read here (profile.h).
+//   - Both read a file by one rule, ReadWithinLimit: a file past the limit
+//     is refused unread, the bytes its size says are read into one block,
+//     and a file that yields a byte more is refused there, after one small
+//     read past its size (a file of /proc says 0).
 //   - Why a file is not read is said once, here, in a player's words; the
 //     caller names the file and says what the game did.
 //
@@ -57,7 +61,9 @@
 //     copied to memory (their members are read on demand).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -101,9 +107,6 @@ std::string TooLargeReason(int64_t size, int64_t limit) noexcept;
 // A packed file whose block says it holds more: "it unpacks to 250 MB,
 // more than the 64 MB such a file may be".
 std::string UnpacksTooLargeReason(int64_t size, int64_t limit) noexcept;
-// A file whose size says less than it holds: "it goes on past the 64 MB
-// such a file may be".
-std::string GoesOnPastLimitReason(int64_t limit) noexcept;
 // A file that yields more bytes than its size says (a file of /proc says
 // it is empty and may never end): "it holds more than the 0 bytes its
 // size says".
@@ -126,6 +129,39 @@ std::string PackedContentsDamagedReason() noexcept;
 std::string DoesNotReadReason() noexcept;
 // An archive that does not open.
 std::string NotAnArchiveReason() noexcept;
+
+// ---- Reading a file within a limit ----
+
+// Where ReadWithinLimit takes a file's bytes from, in order from the
+// file's start.
+class ByteSource {
+ public:
+  // Moves up to `count` bytes into `data`: how many; 0 at the file's end;
+  // -1 when the read fails.
+  virtual int64_t Read(void* data, size_t count) noexcept = 0;
+  // Why the file could not be read, in the system's words; may be empty.
+  virtual std::string ReadError() const noexcept = 0;
+
+ protected:
+  ~ByteSource() = default;
+};
+
+// The bytes a read took: `size` of them at `data`, in a block one byte
+// longer.
+struct ReadBytes {
+  std::unique_ptr<uint8_t[]> data;
+  size_t size = 0;
+};
+
+// Reads the whole of a file whose size says `size` bytes. Under a limit
+// (>= 0) a file larger than it is refused before a byte is read; the bytes
+// are read into one block of the size said, a file that ends before that
+// is taken as it is, and one that yields a byte more is refused at that
+// byte: no file costs more than its size and one small read. Without a
+// limit (< 0) the file is taken at its word: its size, fewer bytes being a
+// failed read. False, with why in a player's words in `reason`, when the
+// file is refused or a read fails (then `bytes` is left empty).
+bool ReadWithinLimit(ByteSource& source, int64_t size, int64_t limit, ReadBytes* bytes, std::string* reason) noexcept;
 
 // Moves what stands at the path (a file that does not read, a folder, a
 // pipe, a link to nothing or to a device) aside by a rename, as it is, to

@@ -234,8 +234,9 @@ struct Parsed {
 struct ProfileCache {
   std::mutex mutex;  // held around every read and write of a profile file
   std::map<std::string, std::shared_ptr<const Parsed>> files;
-  // Files refused for their size, as they were when refused, and why: each
-  // is told once, and not looked into again while it stays the same.
+  // Files refused (past the limit, no plain file, not read), as they were
+  // when refused, and why: each is told once, and not looked into again
+  // while it stays the same.
   struct Refusal {
     Stamp stamp;
     std::string why;
@@ -248,32 +249,26 @@ ProfileCache& Cache() {
   return *cache;
 }
 
-// The whole file, read into one block sized by `size_hint` (it grows when
-// the file does).
-// Reads the file to its end, but never more than `limit` bytes whatever its
-// size said: false when a read fails or the file goes on past the limit
-// (`endless` then set).
-bool ReadAll(int fd, size_t size_hint, size_t limit, std::string* out, bool* endless) {
-  *endless = false;
-  out->resize(std::min(size_hint, limit) + 1);
-  size_t done = 0;
-  for (;;) {
-    if (done == out->size()) {
-      if (done > limit) {
-        *endless = true;
-        return false;
+// The bytes of an open descriptor, for the one bounded read.
+class DescriptorSource final : public ByteSource {
+ public:
+  explicit DescriptorSource(int fd) : fd_(fd) {}
+  int64_t Read(void* data, size_t count) noexcept override {
+    for (;;) {
+      const ssize_t n = read(fd_, data, count);
+      if (n >= 0) return n;
+      if (errno != EINTR) {
+        error_ = errno;
+        return -1;
       }
-      out->resize(std::min(out->size() * 2, limit + 1));
     }
-    ssize_t n = read(fd, out->data() + done, out->size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
   }
-  out->resize(done);
-  return true;
-}
+  std::string ReadError() const noexcept override { return error_ != 0 ? std::strerror(error_) : std::string(); }
+
+ private:
+  int fd_;
+  int error_ = 0;
+};
 
 // Says on the error output why a settings file that is there is not read,
 // once while it stays as it was (`stamp`).
@@ -283,19 +278,6 @@ void TellNotRead(ProfileCache& cache, const std::string& path, const Stamp& stam
   at->second = ProfileCache::Refusal{stamp, why};
   std::fprintf(stderr, "%s: the settings are not read: %s; the game uses its defaults\n",
                path.c_str(), why.c_str());
-}
-
-// Whether the open file is over the settings files' size limit: such a
-// file is not read (nor written, see WriteProfileString), and the error
-// output says so.
-bool TooLarge(ProfileCache& cache, const std::string& path, const struct stat& st) {
-  const int64_t limit = OutsideFileSizeLimit(OutsideFileKind::kSettings);
-  if (static_cast<int64_t>(st.st_size) <= limit) {
-    cache.refused.erase(path);
-    return false;
-  }
-  TellNotRead(cache, path, StampOf(st), TooLargeReason(static_cast<int64_t>(st.st_size), limit));
-  return true;
 }
 
 // Profile paths are engine text (Windows-1252); the disk's names are UTF-8.
@@ -342,19 +324,24 @@ std::shared_ptr<const Parsed> Load(ProfileCache& cache, const std::string& path)
     return nullptr;
   }
   auto parsed = std::make_shared<Parsed>();
-  bool endless = false;
-  const size_t limit = static_cast<size_t>(OutsideFileSizeLimit(OutsideFileKind::kSettings));
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !TooLarge(cache, path, st) &&
-            (parsed->read_ns = RealtimeNowNs(),
-             ReadAll(fd, static_cast<size_t>(st.st_size), limit, &parsed->bytes, &endless));
-  const int read_error = errno;
+  const bool stated = fstat(fd, &st) == 0;
+  const std::string stat_error = stated ? std::string() : std::strerror(errno);
+  // Read by the rule of every outside file: a file past the settings' limit
+  // is refused unread, one that holds more than its size says (a link to
+  // /proc/self/pagemap says it is empty) at the first byte past it.
+  DescriptorSource source(fd);
+  ReadBytes bytes;
+  std::string why = stated ? std::string() : UnreadableReason(stat_error);
+  const bool ok = stated && S_ISREG(st.st_mode) &&
+                  (parsed->read_ns = RealtimeNowNs(),
+                   ReadWithinLimit(source, static_cast<int64_t>(st.st_size),
+                                   OutsideFileSizeLimit(OutsideFileKind::kSettings), &bytes, &why));
   close(fd);
-  if (endless) TellNotRead(cache, path, StampOf(st), GoesOnPastLimitReason(static_cast<int64_t>(limit)));
-  // A read the system refuses (a link to /proc/self/pagemap, which answers
-  // no read of one byte) is said as well, not taken for a missing file.
-  else if (!ok && S_ISREG(st.st_mode) && !cache.refused.count(path))
-    TellNotRead(cache, path, StampOf(st), UnreadableReason(std::strerror(read_error)));
+  // What is refused or fails is said, not taken for a missing file.
+  if (!ok && !why.empty()) TellNotRead(cache, path, StampOf(st), why);
   if (!ok) return nullptr;
+  cache.refused.erase(path);
+  parsed->bytes.assign(reinterpret_cast<const char*>(bytes.data.get()), bytes.size);
   parsed->stamp = StampOf(st);
   parsed->mode = st.st_mode & 07777;
   // A file read again (changed, or too lately changed to trust its stamp)

@@ -19,13 +19,15 @@
 //     relative to the current folder unless it starts with "/".
 //   - A UTF-8 byte-order mark at the file's start is stepped over (and kept
 //     by writes), so the first section reads as without it.
-//   - A file larger than the settings files' limit (outside_files.h) is
-//     neither read nor written: reads give the defaults, writes fail, the
-//     error output names it and its size once, and it is not looked into
-//     again while it stays as it is. A folder, a pipe, a device, a link
-//     to nothing or a file the system refuses to read (a link to
-//     /proc/self/pagemap) where the file should be is read as a missing
-//     file and named on the error output, once while it stays as it is;
+//   - A file is read by the rule of every outside file (ReadWithinLimit,
+//     outside_files.h), with the settings files' limit. One larger than
+//     the limit is neither read nor written: reads give the defaults,
+//     writes fail, the error output names it and its size once, and it is
+//     not looked into again while it stays as it is. A folder, a pipe, a
+//     device, a link to nothing, a file that holds more than its size says
+//     (a link to /proc/self/pagemap) or one the system refuses to read
+//     where the file should be is read as a missing file and named on the
+//     error output, once while it stays as it is;
 //     ProfileNotReadReason says why (the settings layer moves such an
 //     entry aside before it saves, foundation/system/settings.h).
 //   - Reads never fail: a missing file, section or key gives the default.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "foundation/files/file.h"
 #include "foundation/files/listings/file_enumeration.h"
 #include "foundation/files/listings/folder_file_list.h"
+#include "platform/filesystem/fs.h"
+#include "platform/filesystem/outside_files.h"
 #include "platform/host/process.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/game_folder.h"
@@ -236,5 +240,100 @@ TEST(ArchiveTree, FailedMountsLeaveNoLayerAndLookUpsTakeTheDeepestArchive) {
   EXPECT_STREQ(tree.FindArchive("A/B/x.txt")->GetNamePrefix().GetText(), "a/b/");
   EXPECT_STREQ(tree.GetLayer(0)->children[0]->children[0]->GetPath().GetText(), "a/b");
 }
+
+// A file of the player's folder laid over the game's at an archive's name
+// that holds no archive, at each name the start mounts: the installed
+// archive of its name is mounted (and read) instead, the player's file is
+// named once as no archive and kept as it was; without an installed
+// archive nothing of it is mounted, and no read of its folder later ends
+// the game with the fatal report.
+enum class NoArchive { kRandomBytes, kCut, kEmpty, kText };
+
+class PlayersArchiveTest : public testing::TestWithParam<NoArchive> {
+ protected:
+  void TearDown() override { platform::ClearWriteOverlay(); }
+
+  // The player's file of that kind over the installed archive `installed`.
+  std::string Damaged(const std::string& installed) const {
+    switch (GetParam()) {
+      case NoArchive::kRandomBytes: {
+        std::mt19937 random(7);
+        std::string bytes(3000, '\0');
+        for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+        return bytes;
+      }
+      case NoArchive::kCut:
+        return installed.substr(0, installed.size() / 2);
+      case NoArchive::kEmpty:
+        return std::string();
+      case NoArchive::kText:
+        return "CGameStats\r\n{\r\n}\r\n";
+    }
+    return std::string();
+  }
+
+  testsupport::GameFolder m_Game;
+  testsupport::TempDir m_Player;
+};
+
+TEST_P(PlayersArchiveTest, TheInstalledArchiveIsMountedAndThePlayersFileNamedOnceAndKept) {
+  MakeZip(m_Game, "Data/Music.zip", {{"a.ogg", "installed music"}});
+  MakeZip(m_Game, "Data.ZIP", {{"Sprites/main.txt", "installed main"}});
+  MakeZip(m_Game, "Extra.QMD", {{"Sprites/extra.txt", "installed extra"}});
+  // Laid over once the game's archives are made: their writes would land
+  // in the player's folder.
+  ASSERT_TRUE(platform::SetWriteOverlay(m_Game.path(), m_Player.path()));
+  struct Row {
+    const char* file;    // in the player's folder, over the game's
+    const char* source;  // the installed archive its bytes are made from
+    const char* member;
+    const char* read;  // what a read of the member finds
+  };
+  const Row rows[] = {
+      {"Data/Music.zip", "Data/Music.zip", "Music/a.ogg", "installed music"},
+      {"Data.ZIP", "Data.ZIP", "Sprites/main.txt", "installed main"},
+      {"Extra.QMD", "Extra.QMD", "Sprites/extra.txt", "installed extra"},
+      {"Data/Alone.zip", "Data/Music.zip", "Alone/a.ogg", "(missing)"},
+  };
+  for (const Row& row : rows) m_Player.WriteFile(row.file, Damaged(m_Game.ReadFile(row.source)));
+
+  std::vector<std::string> reads;
+  testing::internal::CaptureStderr();
+  const testsupport::FatalReport report = testsupport::CaptureFatal([&] {
+    MountZipArchives("Data");
+    for (const Row& row : rows) reads.push_back(ReadAll(row.member));
+  });
+  const std::string told = testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(report.exited) << report.caption << ": " << report.text << "\n" << told;
+
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.file);
+    EXPECT_EQ(reads[i], row.read);
+    const bool alone = std::string(row.read) == "(missing)";
+    const std::string said = std::string(row.file) + ": " + platform::NotAnArchiveReason() +
+                             (alone ? "; it is left out" : "; the installed file is used instead");
+    const size_t at = told.find(said);
+    EXPECT_NE(at, std::string::npos) << told;
+    EXPECT_EQ(told.find(std::string(row.file) + ":", at + 1), std::string::npos) << "named once:\n" << told;
+    EXPECT_EQ(m_Player.ReadFile(row.file), Damaged(m_Game.ReadFile(row.source))) << "kept as it was";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, PlayersArchiveTest,
+                         testing::Values(NoArchive::kRandomBytes, NoArchive::kCut, NoArchive::kEmpty, NoArchive::kText),
+                         [](const testing::TestParamInfo<NoArchive>& info) {
+                           switch (info.param) {
+                             case NoArchive::kRandomBytes:
+                               return "RandomBytes";
+                             case NoArchive::kCut:
+                               return "Cut";
+                             case NoArchive::kEmpty:
+                               return "Empty";
+                             case NoArchive::kText:
+                               return "Text";
+                           }
+                           return "";
+                         });
 
 }  // namespace

@@ -361,4 +361,23 @@ TEST(PlatformProfile, AFilePastTheSizeLimitIsNeitherReadNorWrittenAndNamedOnce) 
   EXPECT_EQ(platform::GetProfileInt(file, "Options", "Volume", 7), 3);
 }
 
+// A file that says it is empty and never ends is refused at the first byte
+// past its size, for the reason every reader of an outside file gives.
+TEST(PlatformProfile, AFileThatHoldsMoreThanItsSizeSaysIsRefusedAsEveryOutsideFileIs) {
+  testsupport::TempDir dir;
+  const std::string file = dir / "Endless.INI";
+  fs::create_symlink("/proc/self/pagemap", file);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(platform::GetProfileInt(file, "Options", "Volume", 7), 7);
+  EXPECT_EQ(platform::ProfileNotReadReason(file), "it holds more than the 0 bytes its size says");
+  EXPECT_FALSE(platform::WriteProfileString(file, "Options", "Volume", "1"));
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("Endless.INI: the settings are not read: it holds more than the 0 bytes its size says"),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(told.find("Endless.INI"), told.rfind("Endless.INI")) << "named once: " << told;
+  EXPECT_TRUE(fs::is_symlink(file));
+}
+
 }  // namespace
