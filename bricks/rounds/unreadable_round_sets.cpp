@@ -136,16 +136,15 @@ ObjectFileReading ReadRefusing(const char* file, uint32_t flags, CString* report
 // A player's set that does not read, or an entry at its name that is no
 // plain file, is moved aside as it is to "<file> damaged NN" (no longer a
 // round set's name, so no list shows it), and a save at the name then
-// lands: the problem gets where it is kept. Left at its name, said so,
-// when it cannot be moved.
-void MoveAsideUnreadableSet(const CString& file, CString& problem, const char** done) {
+// lands: the problem gets where it is kept. `done` is what the game did
+// with the set; when the entry cannot be moved it is left at its name, said
+// so. A set gone from its name leaves nothing to move.
+CString MoveAsideUnreadableSet(const CString& file, CString& problem, const char* done) {
+  if (platform::GetPathKind(file.GetText()) == platform::PathKind::kNothing) return CString(done);
   const std::string aside = platform::MoveAsideAsDamaged(file.GetText());
-  if (aside.empty()) {
-    *done = "The round set is left out of the lists; its file could not be moved aside";
-    return;
-  }
+  if (aside.empty()) return CString(done).AppendText("; its file could not be moved aside");
   problem.AppendText("; it is kept as \"").AppendText(std::string(GetFileNamePart(aside.c_str())).c_str()).AppendText("\"");
-  *done = "The round set is left out of the lists";
+  return CString(done);
 }
 
 }  // namespace
@@ -159,7 +158,9 @@ CRoundSet* LoadPlayersRoundSet(const char* file, uint32_t flags) {
   int32_t unknownKeys = 0;
   ObjectFileReading reading = ReadRefusing(file, flags, &report, &unknownKeys);
   if (!reading.object) {
-    NoteUnreadableRoundSet(CString(file), reading.problem, report, "The round set cannot be played");
+    // Changed since the lists met it: moved aside as they would have.
+    const CString done = MoveAsideUnreadableSet(CString(file), reading.problem, "The round set cannot be played");
+    NoteUnreadableRoundSet(CString(file), reading.problem, report, done.GetText());
     return nullptr;
   }
   // Written back as every loaded set is (compressed, when it was not),
@@ -200,9 +201,8 @@ bool KeepReadableRoundSet(CVirtualArrayOfBase& catalog, uint32_t index) {
     checked += std::max(read, std::max<int64_t>(size, 0));
   }
   if (problem.IsEmpty()) return true;
-  const char* done = nullptr;
-  MoveAsideUnreadableSet(file, problem, &done);
-  NoteUnreadableRoundSet(file, problem, report, done);
+  const CString done = MoveAsideUnreadableSet(file, problem, "The round set is left out of the lists");
+  NoteUnreadableRoundSet(file, problem, report, done.GetText());
   return false;
 }
 

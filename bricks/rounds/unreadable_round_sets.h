@@ -4,16 +4,20 @@
 // - The round-set catalog reads each of the player's sets once when it
 //   enumerates (KeepReadableRoundSet is its entry filter, catalog_entry_
 //   filter.h): a set that does not read (cut short, not a round set, naming
-//   a class or data the game does not have) is left out of the catalog, so
-//   no list shows it, nothing loads it, and a player's selection of it
-//   reads as the standard set, as for a set that is gone. Its file is never
-//   touched. The shipped sets are not read here: one of them that does not
+//   a class or data the game does not have), or whatever else stands at a
+//   set's name (a folder, a link to nothing, a loop of links, which the
+//   catalog lists for its filter), is moved aside as it is ("<file> damaged
+//   NN", platform::MoveAsideAsDamaged) and left out of the catalog, so no
+//   list shows it, nothing loads it, a player's selection of it reads as
+//   the standard set, as for a set that is gone, and a save at the name
+//   lands. The shipped sets are not read here: one of them that does not
 //   read stays the fatal report naming its file.
 // - A set the enumeration kept is read again when the catalog loads it
 //   (LoadPlayersRoundSet), through the same gate: one changed in between
-//   so that it no longer reads is refused the same way and stays unplayed
-//   (the catalog leaves its entry empty until the next enumeration); a
-//   suspended game on it is kept for when it reads again.
+//   so that it no longer reads is refused the same way, moved aside as the
+//   enumeration would have, and stays unplayed (the catalog leaves its
+//   entry empty until the next enumeration); a suspended game on it is kept
+//   for when a set of its name reads again.
 // - The lists need only a set's name, so what the enumerations of a run
 //   read of the player's sets is bounded (kRoundSetCheckBudget, counted
 //   from the sizes on the disk, packed sets by what they unpack to, and
@@ -60,8 +64,8 @@ CString DescribeRoundSetFileProblem(const char* file, uint32_t flags, CString* r
 // A player's set as the round-set catalog loads it, after the enumeration
 // kept it: read once, through the gate, and written back as every loaded
 // set is. A file that no longer reads (changed while the game runs) is
-// null, told with NoteUnreadableRoundSet and kept as it is, never the
-// fatal report.
+// null, moved aside as it is ("<file> damaged NN") and told with
+// NoteUnreadableRoundSet, never the fatal report.
 CRoundSet* LoadPlayersRoundSet(const char* file, uint32_t flags);
 
 // The round-set catalog's entry filter: false for a player's set whose file

@@ -19,6 +19,7 @@
 #include "objects/object_files/save_hooks.h"
 #include "objects/objects_context.h"
 #include "platform/filesystem/fs.h"
+#include "platform/filesystem/outside_files.h"
 
 namespace {
 
@@ -530,6 +531,13 @@ void CVirtualArrayOfBase::Enumerate(const char* folderSpec, int32_t flags) {
       fileSpec.Set(extra, kinds[k].GetText() + 1);
       fileSpec.m_recursionMode = CFileSpec::kWalkSkipDash;
       EnumerateFiles(&receiver, fileSpec, searchFlags | FILE_DISK_ONLY);
+      // Whatever else stands at a name of the kind there (a folder, a link
+      // to nothing, a loop of links) is an entry too where a filter judges
+      // the entries, so that the filter meets it (and moves it aside).
+      if (GetCatalogEntryFilter(this))
+        for (const std::string& name :
+             platform::FindEntriesThatAreNoFiles(std::string(extra) + "*" + kinds[k].GetText()))
+          AddEntry(name.c_str());
     }
     for (uint32_t i = first; i < m_Entries.GetCount(); ++i)
       for (uint32_t k = 0; k < kinds.GetCount(); ++k) GetEntry(i)->name.RemoveSuffixNoCase(kinds[k]);

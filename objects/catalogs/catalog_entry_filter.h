@@ -11,6 +11,10 @@
 // - The filter sees the catalog enumerated and sorted, with the entries
 //   before the index already filtered; it may read the entry's name and
 //   file path, not load the item.
+// - Of a catalog with a filter, whatever stands at a name of its kinds in
+//   its extra folder is an entry for the filter to judge: a folder, a link
+//   to nothing or a loop of links too (never descended into nor followed;
+//   platform::FindEntriesThatAreNoFiles), which a plain catalog leaves out.
 // - A catalog forgets its filter when it is destroyed.
 //
 // Threads: main thread only.

@@ -1,4 +1,7 @@
 #include "platform/filesystem/fs_internal.h"
+#include "platform/filesystem/outside_files.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -138,6 +141,40 @@ std::vector<FolderEntry> FindFiles(std::string_view pattern) noexcept {
   }
   std::sort(out.begin(), out.end(),
             [](const FolderEntry& a, const FolderEntry& b) { return CompareNamesForListing(a.name, b.name) < 0; });
+  return out;
+}
+
+std::vector<std::string> FindEntriesThatAreNoFiles(std::string_view pattern) noexcept {
+  std::vector<std::string> out;
+  std::string in = WithSlashes(pattern), folder, name;
+  SplitLast(in, &folder, &name);
+  if (name.empty()) return out;
+  // Below the game's folder with the overlay on, the player's folder alone
+  // holds the player's entries.
+  std::string look = folder;
+  if (std::shared_ptr<const Overlay> overlay = CurrentOverlay()) {
+    std::string rest;
+    if (BelowLower(*overlay, folder.empty() ? std::string_view(".") : std::string_view(folder), &rest))
+      look = Join(overlay->upper, rest) + "/";
+  }
+  const std::string os_folder = Resolve(look);
+  std::shared_ptr<const Listing> listing = GetListing(FolderOrDot(os_folder));
+  if (!listing) return out;
+  const std::string engine_pattern = ToEngineText(name);
+  for (const std::string& entry : listing->names) {
+    std::string engine_name = ToEngineText(entry);
+    if (!MatchWildcard(engine_pattern, engine_name)) continue;
+    const std::string os_path = os_folder + entry;
+    struct stat st{};
+    if (lstat(os_path.c_str(), &st) != 0) continue;
+    // A link is looked through once: to a folder, to nothing, or into a
+    // loop of links (stat fails); never walked.
+    if (S_ISLNK(st.st_mode) && stat(os_path.c_str(), &st) != 0) {
+      out.push_back(folder + engine_name);
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) out.push_back(folder + engine_name);
+  }
   return out;
 }
 

@@ -66,6 +66,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/filesystem/fs.h"
 
@@ -170,5 +171,15 @@ bool ReadWithinLimit(ByteSource& source, int64_t size, int64_t limit, ReadBytes*
 // (the system's reason then in LastFileError). A device or a socket that
 // stands at the path itself (not through a link) is never moved.
 std::string MoveAsideAsDamaged(std::string_view path) noexcept;
+
+// The entries at names matching `pattern` (wildcards in its last component)
+// that are no files to read: folders, links to folders, links to nothing and
+// loops of links, which FindFiles gives as folders or leaves out, so that
+// the reader of a kind of the player's own meets them and moves them aside.
+// A link is never followed past its first step, a folder never listed. With
+// the write overlay on, a folder below the game's is looked for in the
+// player's folder alone (the game's own entries are not the player's). The
+// names with the pattern's folder part in front, in listing order.
+std::vector<std::string> FindEntriesThatAreNoFiles(std::string_view pattern) noexcept;
 
 }  // namespace platform

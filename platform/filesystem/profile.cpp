@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/filesystem/fs.h"
+#include "platform/filesystem/fs_internal.h"
 #include "platform/filesystem/outside_files.h"
 
 namespace platform {
@@ -371,6 +372,17 @@ std::string UserDataFolder(std::string_view title) noexcept {
 
 std::string ProfileFilePath(std::string_view file) noexcept {
   if (IsBareName(file)) return ResolvePath(UserFolder() + "/" + std::string(file));
+  // A link to nothing or a loop of links at the name in the player's folder
+  // laid over the game's is the player's file there (lookups pass over it
+  // to the installed file): it is the profile, said as not read and moved
+  // aside before a write, never replaced by one without a word.
+  const std::string given = fs_internal::WithSlashes(file);
+  if (fs_internal::UpperIsLinkToNothing(given)) {
+    std::shared_ptr<const fs_internal::Overlay> overlay = fs_internal::CurrentOverlay();
+    std::string rest;
+    if (overlay && fs_internal::BelowLower(*overlay, given, &rest))
+      return fs_internal::ToEngineText(fs_internal::Resolve(fs_internal::Join(overlay->upper, rest)));
+  }
   return ResolvePath(file);
 }
 

@@ -60,7 +60,9 @@ void SetProfileFolderTitle(std::string_view title) noexcept;
 // cannot be written keeps what it writes. Not created here.
 std::string UserDataFolder(std::string_view title) noexcept;
 
-// The disk path a profile name stands for.
+// The disk path a profile name stands for; below the game's folder with the
+// player's laid over it, the player's entry at the name, a link to nothing
+// or a loop of links included.
 std::string ProfileFilePath(std::string_view file) noexcept;
 
 // The key's value, or `default_value` when the file, section or key is

@@ -94,8 +94,9 @@ TEST_F(RoundSetTest, APlayerSetIsRewrittenCompressedAndStillLoads) {
 // when it loads (changed while the game runs: its text or its compressed
 // block cut short, an unknown class, a folder in its place) is never the
 // fatal report nor a set of phantom rounds: its entry stays empty, it is
-// named once with the reason, and its file is kept as it is. It is not read
-// again at every ask; the next enumeration reads it afresh.
+// named once with the reason, and its file is moved aside as it is ("<name>
+// damaged 00"), so a save at the name lands. It is not read again at every
+// ask; the next enumeration reads a good set at the name afresh.
 TEST_F(RoundSetTest, APlayerSetThatStopsReadingBeforeItLoadsStaysEmptyAndIsNamed) {
   List().Setup("Round Sets", "Resources", 0);
   const std::string text = Set("CRoundSetUserMade", "Mine");
@@ -143,10 +144,12 @@ TEST_F(RoundSetTest, APlayerSetThatStopsReadingBeforeItLoadsStaysEmptyAndIsNamed
     EXPECT_NE(named.find(c.problem), std::string::npos) << named;
     EXPECT_NE(told.find(named), std::string::npos) << told;
     EXPECT_NE(told.find("The round set cannot be played; its file is kept as it is."), std::string::npos) << told;
+    EXPECT_NE(named.find("; it is kept as \"" + name + ".VantorelKV damaged 00\""), std::string::npos) << named;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file))) << "the name is free for a save";
     if (c.bytes.empty()) {
-      EXPECT_TRUE(std::filesystem::is_directory(file));
+      EXPECT_TRUE(std::filesystem::is_directory(file + " damaged 00"));
     } else {
-      EXPECT_EQ(m_Game.ReadFile(relative), c.bytes) << "kept byte for byte";
+      EXPECT_EQ(m_Game.ReadFile(relative + " damaged 00"), c.bytes) << "kept byte for byte";
     }
 
     std::filesystem::remove_all(file);

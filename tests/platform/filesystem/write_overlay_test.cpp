@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/filesystem/fs.h"
+#include "platform/filesystem/outside_files.h"
 #include "platform/host/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -164,6 +165,32 @@ TEST_F(WriteOverlay, PathsOutsideTheLowerFolderAreUsedAsGiven) {
   EXPECT_EQ(platform::WriteOverlayFolder(), "");
   ASSERT_TRUE(Save("Data/Resources/Ball.txt", "written in place"));
   EXPECT_EQ(root_.ReadFile("game/Data/Resources/Ball.txt"), "written in place");
+}
+
+// What stands at a name of a kind and is no file to read (a folder, a link
+// to a folder, a link to nothing, a loop of links) is found in the player's
+// folder alone, never followed nor descended into; files and pipes are left
+// to FindFiles. Without the overlay the game's folder is the player's.
+TEST_F(WriteOverlay, EntriesThatAreNoFilesAreFoundInThePlayersFolderAlone) {
+  const fs::path upper_rounds = fs::path(upper_) / "Rounds";
+  const fs::path lower_rounds = fs::path(lower_) / "Rounds";
+  fs::create_directories(upper_rounds / "Folder.Set" / "Inner.Set");
+  fs::create_directory_symlink(upper_rounds / "Folder.Set", upper_rounds / "Linked Folder.Set");
+  fs::create_symlink(upper_rounds / "nowhere", upper_rounds / "Gone.Set");
+  fs::create_symlink("Loop.Set", upper_rounds / "Loop.Set");
+  ASSERT_EQ(mkfifo((upper_rounds / "Pipe.Set").c_str(), 0600), 0);
+  root_.WriteFile("home/.local/share/Tessaline/Rounds/Good.Set", "good");
+  fs::create_directories(upper_rounds / "Other.Kind");
+  fs::create_directories(lower_rounds / "Installed Folder.Set");
+  fs::create_symlink(lower_rounds / "nowhere", lower_rounds / "Installed Gone.Set");
+
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(platform::FindEntriesThatAreNoFiles("./Rounds/*.Set"),
+            (Names{"./Rounds/Folder.Set", "./Rounds/Gone.Set", "./Rounds/Linked Folder.Set", "./Rounds/Loop.Set"}));
+  EXPECT_TRUE(platform::FindEntriesThatAreNoFiles("./Missing/*.Set").empty());
+  platform::ClearWriteOverlay();
+  EXPECT_EQ(platform::FindEntriesThatAreNoFiles("./Rounds/*.Set"),
+            (Names{"./Rounds/Installed Folder.Set", "./Rounds/Installed Gone.Set"}));
 }
 
 TEST_F(WriteOverlay, RefusesFoldersThatAreRelativeOrNest) {

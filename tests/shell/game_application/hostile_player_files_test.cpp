@@ -256,10 +256,10 @@ bool MustBeNamed(Place place, Kind kind) {
     if (archive) return !(kind == Kind::kFolder || kind == Kind::kLinkToNothing);
     return false;
   }
-  // A folder or a link to nothing under a set's, a commercial's or an
-  // archive's name is not listed (the listings take files only): nothing
-  // reads it.
-  if ((place == Place::kRoundSet || place == Place::kCommercial || place == Place::kMusicArchive) &&
+  // A folder or a link to nothing under a commercial's or an archive's name
+  // is not listed (the listings take files only): nothing reads it. The
+  // round sets' lists meet whatever stands at a set's name.
+  if ((place == Place::kCommercial || place == Place::kMusicArchive) &&
       (kind == Kind::kFolder || kind == Kind::kLinkToNothing))
     return false;
   // The editor's ini is read by the editor, not by the game's start.
@@ -498,13 +498,15 @@ TEST_P(HostilePlayerFilesTest, TheGameGoesOnKeepsTheFileAndNamesIt) {
     // What the gate refuses at the statistics' name is moved aside as it
     // is, and the saves land at the name.
     EXPECT_EQ(Snapshot(file.string() + " damaged 00", kind), before) << "the entry is kept aside as it was";
-  } else if (place == Place::kRoundSet || place == Place::kSettings) {
-    // A set or a settings file that does not read is moved aside as it is
-    // (a set when the lists meet it, the settings at their first save);
-    // what no list meets stays where it is.
-    const std::string aside = Snapshot(file.string() + " damaged 00", kind);
-    EXPECT_TRUE(Snapshot(file, kind) == before || aside == before)
-        << "the entry is kept, at its name or aside, as it was; aside: " << aside;
+  } else if (place == Place::kRoundSet && kind != Kind::kByteOrderMark) {
+    // A set that does not read, whatever stands at its name, is moved aside
+    // as it is when the lists meet it.
+    EXPECT_EQ(Snapshot(file.string() + " damaged 00", kind), before) << "the entry is kept aside as it was";
+    EXPECT_EQ(Snapshot(file, kind), "nothing") << "the set's name is free for a save";
+  } else if (place == Place::kSettings) {
+    // A settings file that does not read is moved aside as it is at the
+    // first save to it, which the start makes.
+    EXPECT_EQ(Snapshot(file.string() + " damaged 00", kind), before) << "the entry is kept aside as it was";
   } else {
     EXPECT_EQ(Snapshot(file, kind), before) << "the file is kept as it was";
   }

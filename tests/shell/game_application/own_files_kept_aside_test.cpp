@@ -8,9 +8,10 @@
 // damaged 00"), kept as it was, and tells the player once, in one box,
 // where it went; two games played to their game over are saved, and a new
 // start reads both of them back from "Stats.dat". No save says it failed.
-// The settings file and a round set of the player's own as the same kinds:
-// moved aside likewise (the settings at their first save, a set by the
-// start's enumeration), told once, and the settings changes land.
+// The settings file, the editor's ini file and a round set of the player's
+// own as the same kinds: moved aside likewise (the settings files at their
+// first save, a set by the start's enumeration), told once, and the
+// settings changes and the editor's saves land and are read back.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -27,7 +28,10 @@
 #include <vector>
 
 #include "bricks/brick_catalogs.h"
+#include "bricks/rounds/brick_layout.h"
+#include "bricks/rounds/round_set.h"
 #include "foundation/system/settings.h"
+#include "objects/object_files/save_hooks.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/profile.h"
 #include "platform/null/null_backend.h"
@@ -128,7 +132,11 @@ std::string Snapshot(const fs::path& path) {
   const fs::file_status status = fs::symlink_status(path, error);
   if (error || !fs::exists(status)) return "nothing";
   if (fs::is_symlink(status)) return "link to " + fs::read_symlink(path).string();
-  if (fs::is_directory(status)) return "folder";
+  if (fs::is_directory(status)) {
+    std::string text = "folder holding";
+    for (const fs::directory_entry& entry : fs::directory_iterator(path)) text += " " + entry.path().filename().string();
+    return text;
+  }
   if (fs::is_fifo(status)) return "pipe";
   if (fs::file_size(path) > 1024 * 1024) return "file of " + std::to_string(fs::file_size(path)) + " bytes";
   std::ifstream in(path, std::ios::binary);
@@ -219,12 +227,14 @@ TEST_P(OwnFilesKeptAsideTest, StatisticsAreMovedAsideToldOnceAndTheGamesAreSaved
   EXPECT_EQ(Snapshot(aside), before);
 }
 
-// The settings file as each kind: what does not read as settings is moved
-// aside as it was at the first settings change ("<name> damaged 00"), the
-// player told once where it went, and the changes land: a fresh read of the
-// file has the last one. What reads as settings (cut, random bytes, no
-// bytes: an ini file takes any lines) is used and kept at its name.
-TEST_P(OwnFilesKeptAsideTest, SettingsAreMovedAsideAtTheirFirstSaveAndTheChangeIsKept) {
+// The settings file and the editor's ini file as each kind: what does not
+// read as settings is moved aside as it was at the first save to it
+// ("<name> damaged 00"), the player told once where it went, and the saves
+// land: a fresh read of the file has the last one. What reads as settings
+// (cut, random bytes, no bytes: an ini file takes any lines) is used and
+// kept at its name. The settings change as the options do; the editor's ini
+// as the editor saves a window's place when it closes it.
+TEST_P(OwnFilesKeptAsideTest, SettingsFilesAreMovedAsideAtTheirFirstSaveAndTheChangeIsKept) {
   const Hostile kind = GetParam();
   const bool reads = kind == Hostile::kCut || kind == Hostile::kRandomBytes || kind == Hostile::kZeroBytes;
   testsupport::RenewGameplayWorld();
@@ -232,16 +242,25 @@ TEST_P(OwnFilesKeptAsideTest, SettingsAreMovedAsideAtTheirFirstSaveAndTheChangeI
   m_SavedConfigHome = home ? home : "";
   setenv("XDG_CONFIG_HOME", m_Config.path().c_str(), 1);
   ASSERT_TRUE(platform::SetWriteOverlay(m_Game.path(), m_Player.path()));
-  const fs::path file = fs::path(m_Config.path()) / "Caskwel Tessaline" / "Caskwel TessalineCD.INI";
-  const fs::path aside = file.string() + " damaged 00";
-  Put(file, kind);
-  if (HasFatalFailure()) return;
-  const std::string before = Snapshot(file);
+  struct IniFile {
+    const char* name;
+    fs::path file;
+    std::string before;
+  };
+  IniFile files[] = {
+      {"Caskwel TessalineCD.INI", fs::path(m_Config.path()) / "Caskwel Tessaline" / "Caskwel TessalineCD.INI", ""},
+      {"Caskwel Editor.ini", fs::path(m_Player.path()) / "Caskwel Editor.ini", ""},
+  };
+  for (IniFile& ini : files) {
+    Put(ini.file, kind);
+    if (HasFatalFailure()) return;
+    ini.before = Snapshot(ini.file);
+  }
 
   std::string told;
   {
     testsupport::HangGuard guard(std::chrono::seconds(120),
-                                 std::string("the start over a hostile settings file: ") + HostileName(kind));
+                                 std::string("the start over hostile settings files: ") + HostileName(kind));
     platform::TakeCapturedBoxes();
     testing::internal::CaptureStderr();
     StartWithWindows();
@@ -249,45 +268,66 @@ TEST_P(OwnFilesKeptAsideTest, SettingsAreMovedAsideAtTheirFirstSaveAndTheChangeI
     told = testing::internal::GetCapturedStderr();
   }
   ASSERT_NE(m_App, nullptr);
-  ASSERT_EQ(platform::ProfileFilePath(GetSettingsFile().GetText()), file.string());
+  ASSERT_EQ(platform::ProfileFilePath(GetSettingsFile().GetText()), files[0].file.string());
+  // The editor's ini in the game's folder, which the player's is laid over.
+  ASSERT_NE(CJWindow::GetPlacementFileName(), nullptr);
+  ASSERT_STREQ(CJWindow::GetPlacementFileName(), ".\\Caskwel Editor.ini");
 
-  // Three changes, the last one kept.
+  // Three settings changes and two places of a window saved; the last of
+  // each kept.
+  CJWindow* window = m_App->GetScreenWindow()->GetFirstChild();
+  ASSERT_NE(window, nullptr);
   testing::internal::CaptureStderr();
   const int32_t level = m_App->GetBackgroundDetailLevel() == 1 ? 2 : 1;
   m_App->SetBackgroundDetailLevel(level);
   m_App->SetBackgroundDetailLevel(level == 1 ? 2 : 1);
   m_App->SetBackgroundDetailLevel(level);
+  window->MoveTo(30, 40);
+  window->SavePlacement("Kept Aside Window", false);
+  window->MoveTo(37, 41);
+  window->SavePlacement("Kept Aside Window", false);
   Step(2);
   DrawFrame();
   told += testing::internal::GetCapturedStderr();
 
   // The settings' boxes are the system's (the settings layer is below the
   // game's windows).
-  int boxes = 0;
-  for (const platform::CapturedBox& box : platform::TakeCapturedBoxes()) {
-    if (box.caption != "Settings") continue;
-    ++boxes;
-    EXPECT_NE(box.text.find("It is kept as \"Caskwel TessalineCD.INI damaged 00\""), std::string::npos) << box.text;
-    EXPECT_EQ(box.text.find("not saved"), std::string::npos) << box.text;
+  const std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+  for (const IniFile& ini : files) {
+    SCOPED_TRACE(ini.name);
+    int named = 0;
+    for (const platform::CapturedBox& box : boxes) {
+      if (box.caption != "Settings" || box.text.find(ini.name) == std::string::npos) continue;
+      ++named;
+      EXPECT_NE(box.text.find("It is kept as \"" + std::string(ini.name) + " damaged 00\""), std::string::npos)
+          << box.text;
+      EXPECT_EQ(box.text.find("not saved"), std::string::npos) << box.text;
+    }
+    EXPECT_EQ(named, reads ? 0 : 1) << told;
+    EXPECT_EQ(Snapshot(ini.file.string() + " damaged 00"), reads ? std::string("nothing") : ini.before) << told;
+    EXPECT_EQ(Snapshot(ini.file.string() + " damaged 01"), "nothing");
   }
-  EXPECT_EQ(boxes, reads ? 0 : 1) << told;
   EXPECT_EQ(told.find("could not be saved"), std::string::npos) << told;
   EXPECT_EQ(told.find("Too many levels"), std::string::npos) << told;
-  EXPECT_EQ(Snapshot(aside), reads ? std::string("nothing") : before) << told;
   EXPECT_EQ(ReadIniInt(GetSettingsFile().GetText(), GetSettingsSection().GetText(), "Background Detail Level", -1),
             level)
-      << Snapshot(file);
+      << Snapshot(files[0].file);
+  EXPECT_EQ(ReadIniInt(CJWindow::GetPlacementFileName(), "Kept Aside Window", "Position X", -1), 37)
+      << Snapshot(files[1].file);
+  EXPECT_EQ(ReadIniInt(CJWindow::GetPlacementFileName(), "Kept Aside Window", "Position Y", -1), 41)
+      << Snapshot(files[1].file);
 }
 
-// A round set of the player's own as each kind the set lists meet (a
-// folder or a link to nothing is never listed as a set): the start's
-// enumeration moves it aside as it was ("Mine.VantorelKV damaged 00", no
-// longer a set's name), names it once in the box with where it is kept, and
-// nothing stays at its name, so a save there lands.
-TEST_P(OwnFilesKeptAsideTest, RoundSetsThatDoNotReadAreMovedAsideAndToldOnce) {
+// A round set of the player's own as each kind (a folder, a link to nothing
+// and a loop of links at a set's name are met by the lists too, never
+// descended into nor followed): the start's enumeration moves it aside as
+// it was ("Mine.VantorelKV damaged 00", no longer a set's name), names it
+// once in the box with where it is kept, and nothing stays at its name. The
+// editor then makes a set of that name and saves an edit of its first
+// round; the lists made again at a new start list it, its round holds the
+// edit, and the entry aside is as it was.
+TEST_P(OwnFilesKeptAsideTest, RoundSetsAreMovedAsideToldOnceAndAnEditorSaveAtTheirNameLands) {
   const Hostile kind = GetParam();
-  if (kind == Hostile::kFolder || kind == Hostile::kLinkToNothing || kind == Hostile::kLinkLoop)
-    GTEST_SKIP() << "never listed as a round set";
   testsupport::RenewGameplayWorld();
   const char* home = std::getenv("XDG_CONFIG_HOME");
   m_SavedConfigHome = home ? home : "";
@@ -317,10 +357,45 @@ TEST_P(OwnFilesKeptAsideTest, RoundSetsThatDoNotReadAreMovedAsideAndToldOnce) {
     if (box.find("Mine.VantorelKV") == std::string::npos) continue;
     ++boxes;
     EXPECT_NE(box.find("it is kept as \"Mine.VantorelKV damaged 00\""), std::string::npos) << box;
-    EXPECT_EQ(box.find("not there"), std::string::npos) << box;
+    EXPECT_EQ(box.find("it is not there"), std::string::npos) << box;
   }
   EXPECT_EQ(boxes, 1) << told;
   EXPECT_EQ(GetRoundSetList().VirtualArray_Find("./Rounds/Mine"), -1);
+
+  // The editor's new set at the name, and an edit of its first round saved
+  // as the editor commits a round (the error output is taken back before
+  // any check may end the test).
+  testing::internal::CaptureStderr();
+  platform::TakeCapturedBoxes();
+  const bool made = CreateUserRoundSetFile(CString("./Rounds/Mine.VantorelKV"));
+  const int32_t index = GetRoundSetList().VirtualArray_Find("./Rounds/Mine");
+  CRoundSet* set = made && index >= 0 ? GetRoundSetList().GetItem(index) : nullptr;
+  bool saved = false;
+  if (set != nullptr && set->GetRoundCount() > 0) {
+    set->GetRound(0)->m_Notes[0] = "the player's edit";
+    saved = SaveObjectOrSay(set->GetRoundOwner(0));
+  }
+  told = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(made) << Snapshot(file) << "\n" << told;
+  ASSERT_NE(set, nullptr) << told;
+  EXPECT_TRUE(saved) << told;
+  EXPECT_TRUE(platform::TakeCapturedBoxes().empty()) << told;
+
+  // The lists made again, as at a new start: the set is there with the
+  // edit, the entry aside as it was, and nothing told of the set again.
+  testing::internal::CaptureStderr();
+  GetRoundSetList().Setup("Round Sets", "Resources", 0);
+  const int32_t listed = GetRoundSetList().VirtualArray_Find("./Rounds/Mine");
+  CRoundSet* again = listed >= 0 ? GetRoundSetList().GetItem(listed) : nullptr;
+  told = testing::internal::GetCapturedStderr();
+  ASSERT_GE(listed, 0) << Snapshot(file) << "\n" << told;
+  ASSERT_NE(again, nullptr) << told;
+  ASSERT_GT(again->GetRoundCount(), 0u);
+  EXPECT_STREQ(again->GetRound(0)->m_Notes[0].GetText(), "the player's edit");
+  EXPECT_EQ(told.find("Mine.VantorelKV"), std::string::npos) << told;
+  EXPECT_TRUE(TakeUnreadableRoundSetReports().empty());
+  EXPECT_EQ(Snapshot(aside), before);
+  EXPECT_EQ(Snapshot(file.string() + " damaged 01"), "nothing");
 }
 
 INSTANTIATE_TEST_SUITE_P(

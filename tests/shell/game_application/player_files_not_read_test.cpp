@@ -231,13 +231,15 @@ TEST_F(PlayerFilesNotReadTest, LargeSetsPastTheStartsBudgetAreListedUnreadAndChe
   EXPECT_EQ(sets.VirtualArray_Find("./Rounds/Zz Cut"), -1);
   EXPECT_NE(told.find("./Rounds/Zz Cut.VantorelKV: "), std::string::npos) << told;
 
-  // A large set is read when it is loaded, and refused then with its reason.
+  // A large set is read when it is loaded, refused then with its reason,
+  // and moved aside as it is.
   testing::internal::CaptureStderr();
   EXPECT_EQ(sets.GetItem(sets.VirtualArray_Find("./Rounds/Large 2")), nullptr);
   const std::string loaded = testing::internal::GetCapturedStderr();
   EXPECT_NE(loaded.find("./Rounds/Large 2.VantorelKV: "), std::string::npos) << loaded;
   EXPECT_NE(loaded.find("The round set cannot be played; its file is kept as it is."), std::string::npos) << loaded;
-  EXPECT_EQ(fs::file_size(game / "Rounds/Large 2.VantorelKV"), 63u * 1024 * 1024);
+  EXPECT_EQ(fs::file_size(game / "Rounds/Large 2.VantorelKV damaged 00"), 63u * 1024 * 1024) << "moved aside";
+  EXPECT_FALSE(fs::exists(game / "Rounds/Large 2.VantorelKV"));
 }
 
 TEST_F(PlayerFilesNotReadTest, SetsWhoseNamesHoldLettersTheTextCannotArePlayedFromTheirOwnFiles) {
