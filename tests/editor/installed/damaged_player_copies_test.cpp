@@ -104,9 +104,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kGameFolder = CASKWEL_GAME_FOLDER;
-// How long one run may take before it counts as hung (a sanitizer build
-// on a loaded machine takes well under a minute).
-constexpr auto kRunLimit = std::chrono::seconds(240);
+// How long one run may go without moving before it counts as hung (no
+// output and no processor time; a step of a sanitizer build on a loaded
+// machine moves within seconds). A run that keeps moving has the walk's
+// outer limit.
+constexpr auto kStallLimit = std::chrono::seconds(120);
 constexpr uint64_t kSeed = 0x5EED0133u;
 
 enum class Damage { kHalf, kRandomBytes, kBraceOrNothing, kOneByte, kInverted64 };
@@ -401,7 +403,7 @@ class DamagedPlayerCopiesTest : public editortest::InstalledGameWalk, public tes
   // folder of that home.
   GameRun RunWalk(const fs::path& installed, const fs::path& home, bool play = true) {
     m_Overlay = PlayersFolder(home);
-    return RunGame(installed, home, [this, play] { Walk(play); }, kRunLimit);
+    return RunGame(installed, home, [this, play] { Walk(play); }, kStallLimit);
   }
 };
 
@@ -436,8 +438,7 @@ std::vector<std::string> CachesNamed(const std::string& told) {
 std::vector<std::string> WrongEnd(const std::string& what, const GameRun& run) {
   std::vector<std::string> wrong;
   if (run.hung)
-    wrong.push_back(what + ": the run was still going after its limit of " + std::to_string(kRunLimit.count()) +
-                    " s");
+    wrong.push_back(what + ": the run was killed after " + std::to_string(run.seconds) + " s: " + run.hungHow);
   if (WIFSIGNALED(run.status)) wrong.push_back(what + ": the run was ended by signal " + std::to_string(WTERMSIG(run.status)));
   if (WIFEXITED(run.status) && WEXITSTATUS(run.status) != 0)
     wrong.push_back(what + ": the run ended with code " + std::to_string(WEXITSTATUS(run.status)));
@@ -496,8 +497,7 @@ TEST_P(DamagedPlayerCopiesTest, TheGamePlaysOnItsOwnDataAndKeepsEveryCopy) {
               player.c_str());
   const GameRun run = RunWalk(installed, home.path());
   const std::string& told = run.told;
-  std::printf("%s: the run took %lld s (its limit: %lld s)\n", mode.c_str(), run.seconds,
-              static_cast<long long>(kRunLimit.count()));
+  std::printf("%s: the run took %lld s\n", mode.c_str(), run.seconds);
 
   // The run's error output once, then what was wrong with it.
   const std::vector<std::string> wrong = WrongEnd(mode, run);
@@ -543,8 +543,7 @@ TEST_P(DamagedPlayerCopiesTest, TheGamePlaysOnItsOwnDataAndKeepsEveryCopy) {
   for (const auto& [relative, mark] : before)
     if (relative.rfind("Data/Cache/", 0) != 0) fs::remove(player / relative);
   const GameRun second = RunWalk(installed, home.path(), false);
-  std::printf("%s: the second start took %lld s (its limit: %lld s)\n", mode.c_str(), second.seconds,
-              static_cast<long long>(kRunLimit.count()));
+  std::printf("%s: the second start took %lld s\n", mode.c_str(), second.seconds);
   const std::vector<std::string> secondWrong = WrongEnd(mode + ", the second start", second);
   const std::string secondDrawn = DrawnLines(second.told);
   std::vector<std::string> named;

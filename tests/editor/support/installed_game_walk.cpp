@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "app/entry.h"
@@ -35,6 +36,25 @@ const fs::path kGameFolder = CASKWEL_GAME_FOLDER;
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The processor time a process has taken so far, in clock ticks (user and
+// system, from /proc/<pid>/stat), or -1 once it is gone.
+long long ProcessorTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The fields after the command's name, which may hold spaces and brackets.
+  const size_t name_end = stat.rfind(')');
+  if (name_end == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(name_end + 2));
+  std::string field;
+  long long user = 0, system = 0;
+  // state is field 3; utime and stime are fields 14 and 15.
+  for (int number = 3; number <= 15 && fields >> field; ++number) {
+    if (number == 14) user = std::atoll(field.c_str());
+    if (number == 15) system = std::atoll(field.c_str());
+  }
+  return user + system;
 }
 
 // The game's own end: what it showed, then the exit as it asked for it.
@@ -72,7 +92,7 @@ fs::path InstalledGameWalk::PlayersFolder(const fs::path& home) {
 }
 
 InstalledGameWalk::Run InstalledGameWalk::RunGame(const fs::path& installed, const fs::path& home,
-                                                  const std::function<void()>& walk, std::chrono::seconds limit) {
+                                                  const std::function<void()>& walk, std::chrono::seconds stall) {
   Run run;
   const fs::path log = home / "run.log";
   std::fflush(stdout);
@@ -103,8 +123,22 @@ InstalledGameWalk::Run InstalledGameWalk::RunGame(const fs::path& installed, con
     std::_Exit(kWalkDone);
   }
   const auto began = std::chrono::steady_clock::now();
+  auto moved = began;
+  std::error_code ignored;
+  uintmax_t said = 0;
+  long long worked = 0;
   while (waitpid(child, &run.status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() - began > limit) {
+    const auto now = std::chrono::steady_clock::now();
+    const uintmax_t saying = fs::file_size(log, ignored);
+    const long long working = ProcessorTicks(child);
+    if ((saying != static_cast<uintmax_t>(-1) && saying != said) || working != worked) moved = now;
+    said = saying;
+    worked = working;
+    if (now - moved > stall)
+      run.hungHow = "nothing moved for " + std::to_string(stall.count()) + " s (no output, no processor time)";
+    else if (now - began > kOuterRunLimit)
+      run.hungHow = "still going after the outer limit of " + std::to_string(kOuterRunLimit.count()) + " s";
+    if (!run.hungHow.empty()) {
       kill(child, SIGKILL);
       waitpid(child, &run.status, 0);
       run.hung = true;
@@ -114,7 +148,7 @@ InstalledGameWalk::Run InstalledGameWalk::RunGame(const fs::path& installed, con
   }
   run.seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began).count();
   run.told = ReadBytes(log);
-  if (run.hung) run.told += "(the run was killed after " + std::to_string(limit.count()) + " s)\n";
+  if (run.hung) run.told += "(the run was killed after " + std::to_string(run.seconds) + " s: " + run.hungHow + ")\n";
   return run;
 }
 

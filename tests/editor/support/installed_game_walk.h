@@ -54,19 +54,27 @@ class InstalledGameWalk : public LevelEditorFixture {
   struct Run {
     int status = 0;
     bool hung = false;
+    std::string hungHow;    // when hung: what the watch saw, for the failure
     long long seconds = 0;  // how long the run went
     std::string told;       // the error output
     bool EndedWith(int code) const;
   };
+
+  // A run counts as hung when it has not moved for its stall limit (its
+  // error output did not grow and it took no processor time), or at the
+  // latest after this outer limit: a busy machine slows a run, it never
+  // stops one.
+  static constexpr std::chrono::seconds kOuterRunLimit{900};
 
  protected:
   // The player's data folder of a home.
   static std::filesystem::path PlayersFolder(const std::filesystem::path& home);
 
   // `walk` in a copy of this process, as a player with the folders below
-  // `home` starts the installed game; killed after `limit`.
+  // `home` starts the installed game; killed once it has not moved for
+  // `stall`, or after kOuterRunLimit.
   Run RunGame(const std::filesystem::path& installed, const std::filesystem::path& home,
-              const std::function<void()>& walk, std::chrono::seconds limit = std::chrono::seconds(240));
+              const std::function<void()>& walk, std::chrono::seconds stall = std::chrono::seconds(120));
 
   // ---- Inside a run ----
  public:
