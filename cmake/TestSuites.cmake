@@ -57,7 +57,10 @@ endif()
 
 # The whole program, shuffled. It is the longest test of its program, so
 # CTest starts it before the others; played games make some programs run for
-# many minutes, hence the long time limit.
+# many minutes, hence the long time limit: the shell's took 18 minutes on the CI
+# machine and over an hour (584 of its 603 cases) beside a second
+# `./test.sh` and three builds at a load of 17 to 27 on 8 cores, so the limit
+# is 90 minutes, the time CI gives the whole run.
 set(_seed "$ENV{CASKWEL_TEST_SEED}")
 if(NOT _seed MATCHES "^[1-9][0-9]?[0-9]?[0-9]?[0-9]?$")
   string(RANDOM LENGTH 1 ALPHABET 123456789 _first)
@@ -71,7 +74,7 @@ endif()
 add_test("${TEST_PREFIX}.Shuffled" "${TEST_EXE}" --gtest_shuffle "--gtest_repeat=${_repeat}"
          "--gtest_random_seed=${_seed}")
 set_tests_properties("${TEST_PREFIX}.Shuffled" PROPERTIES
-  WORKING_DIRECTORY "${TEST_DIR}" ENVIRONMENT "${TEST_ENV}" LABELS shuffled TIMEOUT 3600 COST 1000000)
+  WORKING_DIRECTORY "${TEST_DIR}" ENVIRONMENT "${TEST_ENV}" LABELS shuffled TIMEOUT 5400 COST 1000000)
 
 # The list: "SUITE." lines (with "  # TypeParam = ..." after typed suites),
 # each followed by "  CASE" lines (with "  # GetParam() = ..." after
