@@ -168,6 +168,27 @@ class OwnFilesKeptAsideTest : public GameApplicationTest, public testing::WithPa
     return boxes;
   }
 
+  // A fresh world, the settings in a folder of the test's own, and the
+  // player's folder laid over the game's.
+  void LayThePlayersFolderOver() {
+    testsupport::RenewGameplayWorld();
+    const char* home = std::getenv("XDG_CONFIG_HOME");
+    m_SavedConfigHome = home ? home : "";
+    setenv("XDG_CONFIG_HOME", m_Config.path().c_str(), 1);
+    ASSERT_TRUE(platform::SetWriteOverlay(m_Game.path(), m_Player.path()));
+  }
+
+  // Starts the game to its main menu, hung after 120 s (`over` names what
+  // lies in the player's folder); what it said on the error output.
+  std::string StartOver(const std::string& over) {
+    testsupport::HangGuard guard(std::chrono::seconds(120), "the start over " + over);
+    testing::internal::CaptureStderr();
+    StartWithWindows();
+    Step(10);
+    DrawFrame();
+    return testing::internal::GetCapturedStderr();
+  }
+
   testsupport::TempDir m_Player;
   testsupport::TempDir m_Config;
   std::optional<std::string> m_SavedConfigHome;
@@ -175,27 +196,15 @@ class OwnFilesKeptAsideTest : public GameApplicationTest, public testing::WithPa
 
 TEST_P(OwnFilesKeptAsideTest, StatisticsAreMovedAsideToldOnceAndTheGamesAreSaved) {
   const Hostile kind = GetParam();
-  testsupport::RenewGameplayWorld();
-  const char* home = std::getenv("XDG_CONFIG_HOME");
-  m_SavedConfigHome = home ? home : "";
-  setenv("XDG_CONFIG_HOME", m_Config.path().c_str(), 1);
-  ASSERT_TRUE(platform::SetWriteOverlay(m_Game.path(), m_Player.path()));
+  LayThePlayersFolderOver();
+  if (HasFatalFailure()) return;
   const fs::path file = fs::path(m_Player.path()) / "Stats.dat";
   const fs::path aside = fs::path(m_Player.path()) / "Stats.dat damaged 00";
   Put(file, kind);
   if (HasFatalFailure()) return;
   const std::string before = Snapshot(file);
 
-  std::string told;
-  {
-    testsupport::HangGuard guard(std::chrono::seconds(120),
-                                 std::string("the start over a hostile \"Stats.dat\": ") + HostileName(kind));
-    testing::internal::CaptureStderr();
-    StartWithWindows();
-    Step(10);
-    DrawFrame();
-    told = testing::internal::GetCapturedStderr();
-  }
+  const std::string told = StartOver(std::string("a hostile \"Stats.dat\": ") + HostileName(kind));
   ASSERT_NE(m_App, nullptr);
   EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
 
@@ -237,11 +246,8 @@ TEST_P(OwnFilesKeptAsideTest, StatisticsAreMovedAsideToldOnceAndTheGamesAreSaved
 TEST_P(OwnFilesKeptAsideTest, SettingsFilesAreMovedAsideAtTheirFirstSaveAndTheChangeIsKept) {
   const Hostile kind = GetParam();
   const bool reads = kind == Hostile::kCut || kind == Hostile::kRandomBytes || kind == Hostile::kZeroBytes;
-  testsupport::RenewGameplayWorld();
-  const char* home = std::getenv("XDG_CONFIG_HOME");
-  m_SavedConfigHome = home ? home : "";
-  setenv("XDG_CONFIG_HOME", m_Config.path().c_str(), 1);
-  ASSERT_TRUE(platform::SetWriteOverlay(m_Game.path(), m_Player.path()));
+  LayThePlayersFolderOver();
+  if (HasFatalFailure()) return;
   struct IniFile {
     const char* name;
     fs::path file;
@@ -257,16 +263,8 @@ TEST_P(OwnFilesKeptAsideTest, SettingsFilesAreMovedAsideAtTheirFirstSaveAndTheCh
     ini.before = Snapshot(ini.file);
   }
 
-  std::string told;
-  {
-    testsupport::HangGuard guard(std::chrono::seconds(120),
-                                 std::string("the start over hostile settings files: ") + HostileName(kind));
-    platform::TakeCapturedBoxes();
-    testing::internal::CaptureStderr();
-    StartWithWindows();
-    Step(10);
-    told = testing::internal::GetCapturedStderr();
-  }
+  platform::TakeCapturedBoxes();
+  std::string told = StartOver(std::string("hostile settings files: ") + HostileName(kind));
   ASSERT_NE(m_App, nullptr);
   ASSERT_EQ(platform::ProfileFilePath(GetSettingsFile().GetText()), files[0].file.string());
   // The editor's ini in the game's folder, which the player's is laid over.
@@ -328,27 +326,15 @@ TEST_P(OwnFilesKeptAsideTest, SettingsFilesAreMovedAsideAtTheirFirstSaveAndTheCh
 // edit, and the entry aside is as it was.
 TEST_P(OwnFilesKeptAsideTest, RoundSetsAreMovedAsideToldOnceAndAnEditorSaveAtTheirNameLands) {
   const Hostile kind = GetParam();
-  testsupport::RenewGameplayWorld();
-  const char* home = std::getenv("XDG_CONFIG_HOME");
-  m_SavedConfigHome = home ? home : "";
-  setenv("XDG_CONFIG_HOME", m_Config.path().c_str(), 1);
-  ASSERT_TRUE(platform::SetWriteOverlay(m_Game.path(), m_Player.path()));
+  LayThePlayersFolderOver();
+  if (HasFatalFailure()) return;
   const fs::path file = fs::path(m_Player.path()) / "Rounds" / "Mine.VantorelKV";
   const fs::path aside = file.string() + " damaged 00";
   Put(file, kind);
   if (HasFatalFailure()) return;
   const std::string before = Snapshot(file);
 
-  std::string told;
-  {
-    testsupport::HangGuard guard(std::chrono::seconds(120),
-                                 std::string("the start over a hostile round set: ") + HostileName(kind));
-    testing::internal::CaptureStderr();
-    StartWithWindows();
-    Step(10);
-    DrawFrame();
-    told = testing::internal::GetCapturedStderr();
-  }
+  std::string told = StartOver(std::string("a hostile round set: ") + HostileName(kind));
   ASSERT_NE(m_App, nullptr);
   EXPECT_EQ(Snapshot(aside), before) << told;
   EXPECT_EQ(Snapshot(file), "nothing") << told;
