@@ -186,4 +186,4 @@ code=0
 (cd "$work/game" && ./tessaline /exit > "$work/game.log" 2>&1) || code=$?
 [ "$code" -eq 0 ] || fail "the start after the signals ended with $code"
 if grep -i "damaged\|could not be read\|does not read" "$work/game.log"; then fail "a file left by a signalled run does not read"; fi
-echo "every run ended on its signal as the game's own end unless forced by a hung save, and what they left reads whole"
+echo "every run ended on its signal as the game's own end unless forced (a save standing still, a second signal), and what they left reads whole"

@@ -686,7 +686,8 @@ TEST(PlatformEndSignalsDeathTest, TheForcedEndFailsUnlessTheExitHandlersRan) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EXIT(
       {
-        // A save that hangs: its first piece waits far longer than the stall.
+        // A save that stands still outside the disk (its pace, not a system
+        // call): its first piece waits far longer than the stall.
         platform::SetNullSlowExitSaves(platform::kEndOuterLimitMilliseconds * 4);
         platform::WatchEndSignals();
         std::atexit([] { platform::ReplaceFileContents(s_path, "new", 3); });
