@@ -11,7 +11,12 @@
 //     the first game over's processor time on the main thread, held on one
 //     processor (the first of the process, as the first of a run of the
 //     game: the statistics as a load leaves them, the window's memory never
-//     used before), "cpu_ms" the median of the later ones. Goals: both
+//     used before), "cpu_ms" the median of the later ones. Every
+//     repetition runs its passes in a process forked from the bench where
+//     no game over ran yet, so each measures a first game over of its own
+//     (the median of the repetitions is then a median of firsts); the time
+//     column is the game overs' own wall time, the processor time column
+//     the bench's, not theirs. Goals: both
 //     within a frame at 60 Hz (16.7 ms). Counted, as in the game's pass of
 //     the game over: the
 //     report, the save's part on the main thread (SaveStatsInBackground
@@ -38,9 +43,12 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -96,7 +104,6 @@ struct Fixture {
   testsupport::EnteredFolder entered{Copied(root)};
   tools::CHeadlessGame<GameOverShell> game;
   int points = 1000;
-  bool firstTaken = false;  // the first game over of the process measured
   CFrame screen;
   CScreenWindow* windows = nullptr;
 
@@ -151,15 +158,25 @@ struct Fixture {
   }
 };
 
-void BM_GameOverWithPlayers(benchmark::State& state) {
-  Fixture& fixture = benchbits::Kept<Fixture>();
+// What the game overs of one repetition measured, sent back whole by the
+// process that ran them.
+struct RepetitionFigures {
+  static constexpr int kMaxPasses = 64;
+  int passes = 0;
+  double cpuMs[kMaxPasses] = {};
+  double wallMs[kMaxPasses] = {};
+  double faults[kMaxPasses] = {};
+  int32_t players = 0;
+  bool windowOpened = true;
+  bool saved = true;
+};
+
+// `passes` game overs as the game runs them, the first of them the first of
+// the process.
+RepetitionFigures RunGameOvers(Fixture& fixture, int passes) {
+  RepetitionFigures figures;
   const benchbits::CPinnedThread pinned;
-  std::vector<double> ms;
-  std::vector<double> faults;
-  double firstMs = 0.0;
-  double firstFaults = 0.0;
-  for (auto _ : state) {
-    state.PauseTiming();
+  for (int pass = 0; pass < passes; ++pass) {
     fixture.PlayAGame();
     // In the game a whole game lies between two game overs, and the heap
     // gives the pages it freed back to the system meanwhile: the pass's new
@@ -167,40 +184,91 @@ void BM_GameOverWithPlayers(benchmark::State& state) {
     // on a virtual machine). Here the window of the pass before freed that
     // memory just now: given back, so that this pass faults as the game's.
     malloc_trim(0);
-    state.ResumeTiming();
+    const auto wallStart = std::chrono::steady_clock::now();
     const long faultsBefore = MinorFaults();
     const double start = benchbits::ThreadCpuMs();
     fixture.game.Playfield().ShowGameOverReport();
     fixture.windows->DrawAll();
-    const double passMs = benchbits::ThreadCpuMs() - start;
-    const auto passFaults = static_cast<double>(MinorFaults() - faultsBefore);
-    if (!fixture.firstTaken) {
-      fixture.firstTaken = true;
-      firstMs = passMs;
-      firstFaults = passFaults;
-    } else {
-      ms.push_back(passMs);
-      faults.push_back(passFaults);
-    }
-    state.PauseTiming();
+    figures.cpuMs[pass] = benchbits::ThreadCpuMs() - start;
+    figures.faults[pass] = static_cast<double>(MinorFaults() - faultsBefore);
+    figures.wallMs[pass] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     FinishStatsSaves();
     GameOverShell& shell = fixture.game.GetShell();
-    if (!shell.window) state.SkipWithError("the statistics window did not open");
+    if (!shell.window) figures.windowOpened = false;
     if (shell.window) shell.window->Close();
     shell.window = nullptr;
-    state.ResumeTiming();
-    if (DidLastStatsSaveFail()) state.SkipWithError("the statistics were not saved");
+    if (DidLastStatsSaveFail()) figures.saved = false;
   }
+  figures.passes = passes;
+  figures.players = GetStats().GetPlayerCount();
+  return figures;
+}
+
+// Each repetition's game overs run in a process of their own, forked from
+// the bench as the fixture left it, where no game over ever ran: the first
+// of them is the first of a run in every repetition, whatever their count.
+void BM_GameOverWithPlayers(benchmark::State& state) {
+  Fixture& fixture = benchbits::Kept<Fixture>();
+  const int passes = static_cast<int>(state.max_iterations);
+  if (passes > RepetitionFigures::kMaxPasses) {
+    state.SkipWithError("more passes than a repetition's figures hold");
+    return;
+  }
+  int channel[2];
+  if (pipe(channel) != 0) {
+    state.SkipWithError("no pipe for the repetition's figures");
+    return;
+  }
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    const RepetitionFigures figures = RunGameOvers(fixture, passes);
+    const char* bytes = reinterpret_cast<const char*>(&figures);
+    for (size_t sent = 0; sent < sizeof figures;) {
+      const ssize_t moved = write(channel[1], bytes + sent, sizeof figures - sent);
+      if (moved <= 0) _exit(2);
+      sent += static_cast<size_t>(moved);
+    }
+    _exit(0);
+  }
+  close(channel[1]);
+  RepetitionFigures figures;
+  size_t got = 0;
+  if (child > 0) {
+    char* bytes = reinterpret_cast<char*>(&figures);
+    for (ssize_t moved = 1; got < sizeof figures && moved > 0; got += moved > 0 ? static_cast<size_t>(moved) : 0)
+      moved = read(channel[0], bytes + got, sizeof figures - got);
+    int status = 0;
+    waitpid(child, &status, 0);
+  }
+  close(channel[0]);
+  if (child < 0 || got != sizeof figures || figures.passes != passes) {
+    state.SkipWithError("the repetition's game overs did not run through");
+    return;
+  }
+  int pass = 0;
+  for (auto _ : state) state.SetIterationTime(figures.wallMs[pass++] / 1000.0);
+  if (!figures.windowOpened) state.SkipWithError("the statistics window did not open");
+  if (!figures.saved) state.SkipWithError("the statistics were not saved");
+  // The first game over, and the median of the later ones.
+  std::vector<double> ms(figures.cpuMs + 1, figures.cpuMs + passes);
+  std::vector<double> faults(figures.faults + 1, figures.faults + passes);
   std::sort(ms.begin(), ms.end());
   std::sort(faults.begin(), faults.end());
   state.counters["page_faults"] = faults.empty() ? 0.0 : faults[faults.size() / 2];
   state.counters["cpu_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
   state.counters["cpu_worst_ms"] = ms.empty() ? 0.0 : ms.back();
-  state.counters["first_cpu_ms"] = firstMs;
-  state.counters["first_page_faults"] = firstFaults;
-  state.counters["players"] = GetStats().GetPlayerCount();
+  state.counters["first_cpu_ms"] = figures.cpuMs[0];
+  state.counters["first_page_faults"] = figures.faults[0];
+  state.counters["players"] = figures.players;
 }
-BENCHMARK(BM_GameOverWithPlayers)->Arg(kPlayers)->Iterations(benchbits::Passes(9))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameOverWithPlayers)
+    ->Arg(kPlayers)
+    ->Iterations(benchbits::Passes(9))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCH_GOAL_BESIDE("BM_GameOverWithPlayers/1000", "cpu_ms", kFrameMilliseconds,
                   "a game over with 1,000 players (its report, ranking, listing and save, the statistics window "
                   "opened and drawn), ms of processor time on the main thread, pinned, the median of the game overs "

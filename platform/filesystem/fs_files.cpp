@@ -679,15 +679,20 @@ size_t File::Write(const void* data, size_t count) noexcept {
   }
   errno = 0;
   size_t done = 0;
+  // A write may wait long on a disk that writes back (a slow card, a load).
+  const auto write_piece = [this](const void* bytes, size_t size) {
+    const detail::SaveInSystemCall writing;
+    return std::fwrite(bytes, 1, size, file_);
+  };
   if (replace_temp_.empty() || !Ops().pace_save_write) {
-    done = allowed == 0 ? 0 : std::fwrite(data, 1, allowed, file_);
+    done = allowed == 0 ? 0 : write_piece(data, allowed);
   } else {
     // A save the back-end paces goes in the pieces it answers, each a
     // change of its own.
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (done < allowed) {
       const size_t piece = std::clamp<size_t>(Ops().pace_save_write(allowed, allowed - done), 1, allowed - done);
-      const size_t moved = std::fwrite(bytes + done, 1, piece, file_);
+      const size_t moved = write_piece(bytes + done, piece);
       done += moved;
       if (moved < piece) break;
       if (done < allowed) detail::NoteDiskChange();
@@ -761,6 +766,7 @@ bool File::Flush() noexcept {
   if (!file_) return false;
   if (last_ != LastOp::Write) return true;
   errno = 0;
+  const detail::SaveInSystemCall writing;
   const bool ok = std::fflush(file_) == 0;
   if (!ok) NoteFailure(errno);
   detail::NoteDiskChange();
@@ -795,8 +801,10 @@ bool File::Close() noexcept {
     return ok;
   }
   // The bytes reach the disk before the new file takes the target's name.
-  // A write that failed has said why already.
+  // A write that failed has said why already. The sync may take long on a
+  // slow disk, the rename and the folder's sync too.
   errno = 0;
+  const detail::SaveInSystemCall syncing;
   bool ok = std::fflush(file_) == 0 && !std::ferror(file_) && !write_failed_ && fsync(fileno(file_)) == 0;
   if (!ok && !write_failed_) NoteFailure(errno);
   const bool closed = CloseStream();

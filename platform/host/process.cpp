@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
@@ -399,26 +400,24 @@ std::multiset<std::string>& SavesUnderWay() {
   return *saves;
 }
 
+// Saves of any thread inside a system call that may wait on the disk.
+std::atomic<int> g_saves_in_system_call{0};
+// The signal that asked again while the end was under way; 0 before.
+std::atomic<int> g_second_signal{0};
+
 void OnEndSignal(int number) {
   int none = 0;
-  if (!g_end_signal.compare_exchange_strong(none, number)) _exit(128 + number);
+  if (!g_end_signal.compare_exchange_strong(none, number)) {
+    // A second signal ends at once; the watch says what it cut short.
+    int first = 0;
+    if (!g_second_signal.compare_exchange_strong(first, number)) _exit(128 + number);
+  }
   const char byte = 1;
-  const ssize_t written = write(g_end_wake[1], &byte, 1);
-  (void)written;
+  if (write(g_end_wake[1], &byte, 1) != 1 && g_second_signal.load() != 0) _exit(128 + number);
 }
 
-// What moves while the program ends: the counted threads' processor time
-// and the changes made to the disk. Equal readings: nothing moved between.
-struct Movement {
-  int64_t processor_ns = 0;
-  uint64_t disk_changes = 0;
-  bool operator==(const Movement& other) const {
-    return processor_ns == other.processor_ns && disk_changes == other.disk_changes;
-  }
-};
-
-Movement ReadMovement() {
-  Movement movement;
+detail::EndMovement ReadMovement() {
+  detail::EndMovement movement;
   for (const std::atomic<int64_t>& slot : g_counted_clocks) {
     const int64_t held = slot.load();
     struct timespec used{};
@@ -427,6 +426,7 @@ Movement ReadMovement() {
       movement.processor_ns += static_cast<int64_t>(used.tv_sec) * 1000000000 + used.tv_nsec;
   }
   movement.disk_changes = detail::DiskChangeCount();
+  movement.saves_in_system_call = g_saves_in_system_call.load();
   return movement;
 }
 
@@ -439,13 +439,26 @@ const char* SignalName(int number) {
   }
 }
 
+// Why the watch forced the end.
+enum class ForcedBy { Stall, OuterLimit, SecondSignal };
+
 // One line on the error output: the end was forced before the saves at
 // exit were done, why, and the files whose saves it cut short.
-void SayEndCutShort(bool stalled) {
+void SayEndCutShort(ForcedBy cause, bool waiting_on_disk) {
   std::string line = std::string(program_invocation_short_name) + ": the end asked by " +
-                     SignalName(g_end_signal.load()) + " was forced " +
-                     (stalled ? "when nothing had moved for " + std::to_string(kEndStallMilliseconds / 1000) + " s"
-                              : std::to_string(kEndOuterLimitMilliseconds / 1000) + " s after the signal");
+                     SignalName(g_end_signal.load()) + " was forced ";
+  switch (cause) {
+    case ForcedBy::Stall:
+      line += "when nothing had moved for " + std::to_string(kEndStallMilliseconds / 1000) + " s";
+      break;
+    case ForcedBy::OuterLimit:
+      line += std::to_string(kEndOuterLimitMilliseconds / 1000) + " s after the signal";
+      if (waiting_on_disk) line += ", a save still waiting on the disk";
+      break;
+    case ForcedBy::SecondSignal:
+      line += std::string("by a second ") + SignalName(g_second_signal.load());
+      break;
+  }
   line += g_end_under_way.load() ? ": its saves at exit were cut short"
                                  : ", before it began to end: no save at exit was made";
   // A thread stuck while it held the list must not hold the end up too.
@@ -463,34 +476,40 @@ void SayEndCutShort(bool stalled) {
   (void)written;
 }
 
+int64_t SteadyMilliseconds() {
+  // Real time, never the test clock.
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 // Sleeps until a signal came, then gives the program the time it takes
-// while it moves.
+// while it moves; a second signal cuts the wait short.
 void WatchEnd() {
   char byte = 0;
   while (read(g_end_wake[0], &byte, 1) < 0 && errno == EINTR) {
   }
-  // Real time, never the test clock.
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point signalled = Clock::now();
-  Clock::time_point moved = signalled;
-  Movement last = ReadMovement();
-  bool stalled = false;
-  while (Clock::now() - signalled < std::chrono::milliseconds(kEndOuterLimitMilliseconds)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const Movement now = ReadMovement();
-    if (!(now == last)) {
-      last = now;
-      moved = Clock::now();
-    } else if (Clock::now() - moved >= std::chrono::milliseconds(kEndStallMilliseconds)) {
-      stalled = true;
+  detail::EndJudge judge(SteadyMilliseconds(), ReadMovement());
+  ForcedBy cause = ForcedBy::OuterLimit;
+  bool waiting_on_disk = false;
+  for (;;) {
+    pollfd wake = {g_end_wake[0], POLLIN, 0};
+    if (poll(&wake, 1, 50) > 0 && read(g_end_wake[0], &byte, 1) >= 0 && g_second_signal.load() != 0) {
+      cause = ForcedBy::SecondSignal;
       break;
     }
+    const detail::EndMovement now = ReadMovement();
+    const detail::EndVerdict verdict = judge.Look(SteadyMilliseconds(), now);
+    if (verdict == detail::EndVerdict::Wait) continue;
+    cause = verdict == detail::EndVerdict::Stalled ? ForcedBy::Stall : ForcedBy::OuterLimit;
+    waiting_on_disk = now.saves_in_system_call > 0;
+    break;
   }
   // The end that was asked for is not a failure once the program's exit
   // handlers (its saves at exit) have run; cut short before, it is.
   const bool complete = g_end_complete.load();
-  if (!complete) SayEndCutShort(stalled);
-  _exit(complete ? 0 : 128 + g_end_signal.load());
+  if (complete) _exit(0);
+  SayEndCutShort(cause, waiting_on_disk);
+  _exit(128 + (cause == ForcedBy::SecondSignal ? g_second_signal.load() : g_end_signal.load()));
 }
 
 // Registered by WatchEndSignals: runs after every exit handler registered
@@ -531,6 +550,22 @@ void NoteSaveEnds(const std::string& target) noexcept {
   std::lock_guard<std::mutex> lock(g_saves_lock);
   std::multiset<std::string>& saves = SavesUnderWay();
   if (auto found = saves.find(target); found != saves.end()) saves.erase(found);
+}
+
+SaveInSystemCall::SaveInSystemCall() noexcept { g_saves_in_system_call.fetch_add(1); }
+
+SaveInSystemCall::~SaveInSystemCall() { g_saves_in_system_call.fetch_sub(1); }
+
+EndJudge::EndJudge(int64_t signalled_ms, const EndMovement& first)
+    : signalled_ms_(signalled_ms), moved_ms_(signalled_ms), last_(first) {}
+
+EndVerdict EndJudge::Look(int64_t now_ms, const EndMovement& reading) {
+  if (now_ms - signalled_ms_ >= kEndOuterLimitMilliseconds) return EndVerdict::OuterLimit;
+  if (reading.processor_ns != last_.processor_ns || reading.disk_changes != last_.disk_changes ||
+      reading.saves_in_system_call > 0)
+    moved_ms_ = now_ms;
+  last_ = reading;
+  return now_ms - moved_ms_ >= kEndStallMilliseconds ? EndVerdict::Stalled : EndVerdict::Wait;
 }
 
 bool EndSignalCame() noexcept { return g_end_signal.load() != 0; }

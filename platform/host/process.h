@@ -33,16 +33,19 @@
 //     does) ask the program to end at any moment. The pump hands the
 //     request on as a Close event (PollEvent), so the program ends as a
 //     window close ends it, with its saves at exit. A watch gives it the
-//     time it takes while it moves (the main thread runs, a save writes:
-//     platform/host/end_watch.h), however slow the machine: the process is
-//     ended there, without running (more) exit handlers, only when nothing
-//     has moved for kEndStallMilliseconds (a stall: a wait that never ends,
-//     a disk that does not answer) or kEndOuterLimitMilliseconds after the
-//     signal (work that never ends). It then ends with code 0, the end
-//     asked for, when every exit handler registered after WatchEndSignals
-//     (the saves at exit) had run; else with 128 + the signal's number, an
-//     end cut short, said on the error output with the files that were
-//     being saved. A second signal ends it at once with 128 + its number.
+//     time it takes while it moves (the main thread runs, a save writes or
+//     waits inside a system call on the disk: platform/host/end_watch.h),
+//     however slow the machine or the disk: the process is ended there,
+//     without running (more) exit handlers, only when nothing has moved
+//     for kEndStallMilliseconds (a stall: a wait that never ends outside
+//     any save) or kEndOuterLimitMilliseconds after the signal (work that
+//     never ends, a disk that never answers). It then ends with code 0, the
+//     end asked for, when every exit handler registered after
+//     WatchEndSignals (the saves at exit) had run; else with 128 + the
+//     signal's number, an end cut short, said on the error output with why
+//     and the files that were being saved. A second signal ends it at once
+//     with 128 + its number, said the same way (0 when the saves at exit
+//     were done).
 //     Files stay whole either way: every write goes to a temporary file
 //     that replaces the old one only when complete, and what a cut-short
 //     write leaves beside it goes at the next start.

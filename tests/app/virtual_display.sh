@@ -77,6 +77,14 @@
 #   vd_wait_end TENTHS TEXT waits up to TENTHS tenths of a second for the
 #                           game to end, else fails with TEXT; its exit code
 #                           is then in $code, the tenths it took in $waited.
+#   vd_wait_end_moving STALL OUTER TEXT
+#                           waits for the game to end while it moves (its
+#                           processor time grows, or its log): fails with
+#                           TEXT and the limit that ran out once nothing
+#                           moved for STALL tenths of a second, or OUTER
+#                           tenths after the call (set both for a machine
+#                           four times over its cores); $code and $waited
+#                           as vd_wait_end.
 #   vd_close_game           asks the game to close (SIGTERM, which SDL turns
 #                           into its quit event, as a window manager's close
 #                           does) and expects code 0 within 30 s (a sanitizer
@@ -302,6 +310,36 @@ vd_wait_end() {
   vd_limit "$1"
   while kill -0 "$pid" 2> /dev/null; do
     vd_over && fail "$2$vd_cut"
+    sleep 0.1
+  done
+  vd_over || true
+  code=0
+  wait "$pid" || code=$?
+}
+
+# The processor time of process $1 so far, in clock ticks (user and
+# system: the 14th and 15th fields of its stat, counted after its name,
+# which may hold blanks); empty once it is gone.
+vd_processor_ticks() {
+  sed -n 's/.*) //p' "/proc/$1/stat" 2> /dev/null | awk '{ print $12 + $13 }'
+}
+
+vd_wait_end_moving() {
+  vd_limit "$2"
+  vd_moved=$vd_clock
+  vd_worked=
+  vd_said=
+  while kill -0 "$pid" 2> /dev/null; do
+    vd_over && fail "$3: still running at the outer limit of $(vd_seconds $2) s$vd_cut"
+    working=$(vd_processor_ticks "$pid")
+    saying=$(wc -c < "$log" 2> /dev/null || true)
+    if [ "$working" != "$vd_worked" ] || [ "$saying" != "$vd_said" ]; then
+      vd_moved=$vd_clock
+      vd_worked=$working
+      vd_said=$saying
+    elif [ $((vd_clock - vd_moved)) -ge $(($1 * 10)) ]; then
+      fail "$3: nothing moved for $(vd_seconds $1) s (no processor time, no output) after $(vd_seconds $waited) s"
+    fi
     sleep 0.1
   done
   vd_over || true

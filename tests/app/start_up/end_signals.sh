@@ -14,22 +14,32 @@
 #      that takes half as long again as the time the end waits for a game
 #      standing still): the end waits for the saves, which go on moving,
 #      and the game ends with 0, its "Stats.dat" written;
-#   3. SIGTERM while its save at exit hangs (a disk that does not answer):
-#      the end is forced once nothing has moved for a while, with 143 and a
-#      line on the error output naming "Stats.dat", whose bytes stay as they
-#      were.
+#   3. SIGTERM while the sync of its save at exit takes half as long again
+#      as that time (slow_fsync.so preloaded, as a slow card or writeback
+#      under load: the thread waits in fsync using no processor time and
+#      changing nothing): the end waits for the save inside its system
+#      call, code 0 and "Stats.dat" written;
+#   4. SIGTERM while its save at exit stands still outside the disk (the
+#      null back-end's pace that never goes on): the end is forced once
+#      nothing has moved for a while, with 143 and a line on the error
+#      output naming "Stats.dat", whose bytes stay as they were;
+#   5. two SIGTERMs at once: the second ends the game at once, with 143 and
+#      a line saying the end was forced before its saves at exit were done.
+# (A sync that never returns is forced at the outer limit, 5 minutes: that
+# decision is held by the platform's unit tests, with a clock of their own.)
 # A last start with /exit must read every file the runs left ("Stats.dat",
 # the settings) without calling one damaged.
 # Every wait is on what it checks (the game's end, a file), with a limit
 # named in its failure, generous enough for a machine loaded to twice its
 # cores.
-# Usage: end_signals.sh <game executable> <data folder>
+# Usage: end_signals.sh <game executable> <data folder> <slow_fsync.so>
 set -eu
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/game"
 cp -a "$(cd "$2" && pwd)" "$work/game/Data"
 cp "$1" "$work/game/tessaline"
+slow_fsync=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" PLATFORM_BACKEND=null
 fail() { echo "FAILED: $*"; cat "$work/game.log" 2> /dev/null; exit 1; }
 
@@ -43,12 +53,19 @@ end_limit=1800
 stall_ms=10000
 slow_save_ms=$((stall_ms * 3 / 2))
 
-# start_game [SLOW_SAVE_MS]: a new run of the game in the background ($pid).
+# start_game [SLOW_SAVE_MS [SLOW_SYNC_S]]: a new run of the game in the
+# background ($pid); SLOW_SYNC_S: the sync of "Stats.dat" takes that long
+# once the signal was sent.
 start_game() {
-  rm -f "$work/game/registry.ini"
+  rm -f "$work/game/registry.ini" "$work/signalled"
+  preload=
+  [ -z "${2:-}" ] || preload=$slow_fsync
   # A job started with & has SIGINT ignored; the game is given it back,
-  # as a terminal gives it to the game it runs.
-  (cd "$work/game" && exec env --default-signal=INT PLATFORM_NULL_SLOW_EXIT_SAVES="${1:-0}" ./tessaline \
+  # as a terminal gives it to the game it runs. The shim is no sanitized
+  # library, so the sanitizer's runtime need not come first.
+  (cd "$work/game" && exec env --default-signal=INT PLATFORM_NULL_SLOW_EXIT_SAVES="${1:-0}" \
+    LD_PRELOAD="$preload" SLOW_FSYNC_NAME=/.Stats.dat.~ SLOW_FSYNC_AFTER="$work/signalled" \
+    SLOW_FSYNC_SECONDS="${2:-0}" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" ./tessaline \
     > "$work/game.log" 2>&1) &
   pid=$!
 }
@@ -131,7 +148,19 @@ for signal in TERM INT; do
   echo "SIG$signal with saves at exit that take $((slow_save_ms / 1000)) s: ended with 0 $((waited / 10)).$((waited % 10)) s later, \"Stats.dat\" saved"
 done
 
-# ---- 3. A save at exit that hangs: the end is forced and says so ----
+# ---- 3. The sync of the save at exit takes long: the end waits for it ----
+slow_sync_s=$((slow_save_ms / 1000))
+start_game 0 "$slow_sync_s"
+await_loading "SIGTERM with a sync that takes $slow_sync_s s"
+signal_and_wait TERM "with a sync that takes $slow_sync_s s"
+[ "$code" -eq 0 ] || fail "SIGTERM with a sync that takes $slow_sync_s s: ended with code $code"
+[ "$work/game/Stats.dat" -nt "$work/signalled" ] ||
+  fail "SIGTERM with a sync that takes $slow_sync_s s: \"Stats.dat\" was not saved"
+[ "$waited" -ge $((slow_sync_s * 10)) ] ||
+  fail "SIGTERM with a sync that takes $slow_sync_s s: ended $((waited / 10)).$((waited % 10)) s later, the sync was not slowed"
+echo "SIGTERM with a sync that takes $slow_sync_s s: ended with 0 $((waited / 10)).$((waited % 10)) s later, \"Stats.dat\" saved"
+
+# ---- 4. A save at exit that stands still: the end is forced and says so ----
 cp "$work/game/Stats.dat" "$work/Stats.before"
 start_game 1000000000
 await_loading "SIGTERM with a save at exit that hangs"
@@ -142,9 +171,19 @@ grep "the end asked by SIGTERM was forced when nothing had moved for $((stall_ms
 cmp -s "$work/Stats.before" "$work/game/Stats.dat" || fail "SIGTERM with a save at exit that hangs: \"Stats.dat\" changed"
 echo "SIGTERM with a save at exit that hangs: forced $((waited / 10)).$((waited % 10)) s later with 143, the save named"
 
+# ---- 5. Two SIGTERMs at once: the second ends the game at once, said ----
+start_game
+await_loading "two SIGTERMs"
+kill -s TERM "$pid" 2> /dev/null || true
+signal_and_wait TERM "twice"
+[ "$code" -eq 143 ] || fail "two SIGTERMs: ended with code $code, not 143"
+grep "the end asked by SIGTERM was forced by a second SIGTERM\(, before it began to end: no save at exit was made\|: its saves at exit were cut short\)" "$work/game.log" ||
+  fail "two SIGTERMs: the error output does not say the end was forced"
+echo "two SIGTERMs: ended with 143 $((waited / 10)).$((waited % 10)) s after the second, the forced end said"
+
 # What the runs left reads whole.
 code=0
 (cd "$work/game" && ./tessaline /exit > "$work/game.log" 2>&1) || code=$?
 [ "$code" -eq 0 ] || fail "the start after the signals ended with $code"
 if grep -i "damaged\|could not be read\|does not read" "$work/game.log"; then fail "a file left by a signalled run does not read"; fi
-echo "every run ended on its signal as the game's own end unless forced by a hung save, and what they left reads whole"
+echo "every run ended on its signal as the game's own end unless forced (a save standing still, a second signal), and what they left reads whole"

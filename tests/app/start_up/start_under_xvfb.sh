@@ -118,7 +118,11 @@ vd_run 1024x768 start_under_xvfb '
   # ---- /exit ----
   "$1" /exit > "$log" 2>&1 &
   pid=$!
-  vd_wait_end 600 "/exit: the game was still running after 60 s"
+  # The loading again (its caches written by the start before): waited
+  # for while the game moves, as long as a machine four times over its
+  # cores may take.
+  vd_wait_end_moving 600 3000 "/exit: the game did not end"
+  echo "/exit: the game ended $(vd_seconds $waited) s after its start"
   [ $code -eq 0 ] || fail "/exit: the game ended with code $code"
   echo "/exit ended the game with code 0 after loading"
 

@@ -20,6 +20,7 @@
 #include "platform/desktop/dialog.h"
 #include "platform/desktop/window.h"
 #include "platform/filesystem/fs.h"
+#include "platform/host/end_watch.h"
 #include "platform/host/process.h"
 #include "platform/null/null_backend.h"
 #include "tests/support/temp_dir.h"
@@ -484,6 +485,58 @@ std::string ReadWhole(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The watch's verdict on a fake clock, one look every 50 ms as the watch
+// takes them: a program that stands still is forced after the stall time;
+// one that keeps moving, on the processor, on the disk, or by a save that
+// waits inside a system call however long (a sync on a slow card), is
+// waited for up to the outer limit and forced there.
+TEST(PlatformEndWatch, ASaveInsideASystemCallMovesUntilTheOuterLimit) {
+  using platform::detail::EndMovement;
+  using platform::detail::EndVerdict;
+  struct Case {
+    const char* what;
+    EndMovement (*reading)(int64_t ms);
+    EndVerdict verdict;
+    int64_t at_ms;  // the first look that is not Wait
+  };
+  const Case cases[] = {
+      {"nothing moves", [](int64_t) { return EndMovement{}; }, EndVerdict::Stalled, platform::kEndStallMilliseconds},
+      {"the processor runs until 20 s, then stands still",
+       [](int64_t ms) {
+         return EndMovement{std::min<int64_t>(ms, 20000), 0, 0};
+       },
+       EndVerdict::Stalled, 20000 + platform::kEndStallMilliseconds},
+      {"the disk changes every 9 s",
+       [](int64_t ms) {
+         return EndMovement{0, uint64_t(ms / 9000), 0};
+       },
+       EndVerdict::OuterLimit, platform::kEndOuterLimitMilliseconds},
+      {"a sync that never returns",
+       [](int64_t) {
+         return EndMovement{0, 0, 1};
+       },
+       EndVerdict::OuterLimit, platform::kEndOuterLimitMilliseconds},
+      {"a sync of 15 s, then nothing",
+       [](int64_t ms) {
+         return EndMovement{0, 0, ms < 15000 ? 1 : 0};
+       },
+       EndVerdict::Stalled, 15000 - 50 + platform::kEndStallMilliseconds},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int64_t signalled = 123456;
+    platform::detail::EndJudge judge(signalled, c.reading(0));
+    int64_t ms = 0;
+    EndVerdict verdict = EndVerdict::Wait;
+    while (verdict == EndVerdict::Wait && ms < platform::kEndOuterLimitMilliseconds * 2) {
+      ms += 50;
+      verdict = judge.Look(signalled + ms, c.reading(ms));
+    }
+    EXPECT_EQ(verdict, c.verdict);
+    EXPECT_EQ(ms, c.at_ms);
+  }
+}
+
 // How long a forced end may take at most in the tests below: the stall it
 // waits out and a minute more for a loaded machine, far below the outer
 // limit.
@@ -494,7 +547,8 @@ constexpr auto kForcedEndLimit = std::chrono::milliseconds(platform::kEndStallMi
 // on once, as a Close event; a main thread that never polls and stands
 // still (a wait that never ends) is ended once nothing has moved for the
 // stall time, with 128 + the signal's number, an end cut short, said on
-// the error output; a second signal ends it at once with 128 + its number.
+// the error output; a second signal ends it at once with 128 + its number,
+// said as well.
 TEST(PlatformEndSignalsDeathTest, ASignalEndsTheProcessWhateverItIsDoing) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const int number : {SIGTERM, SIGHUP}) {
@@ -526,17 +580,36 @@ TEST(PlatformEndSignalsDeathTest, ASignalEndsTheProcessWhateverItIsDoing) {
             " was forced when nothing had moved for 10 s, before it began to end: no save at exit was made");
     EXPECT_LT(std::chrono::steady_clock::now() - start, kForcedEndLimit);
   }
-  // A second signal cuts an end under way short.
+  // A second signal cuts the end short at once, and says so: before the
+  // end began, and while a save at exit was under way.
+  static std::string s_path;
+  s_path = FolderSharedWithTheChild("second_signal") + "/Stats.dat";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EXIT(
+      {
+        platform::WatchEndSignals();
+        raise(SIGTERM);
+        raise(SIGTERM);
+        std::this_thread::sleep_for(std::chrono::minutes(10));
+        std::exit(0);
+      },
+      testing::ExitedWithCode(128 + SIGTERM),
+      "the end asked by SIGTERM was forced by a second SIGTERM, before it began to end: no save at exit was made");
   EXPECT_EXIT(
       {
         platform::WatchEndSignals();
         raise(SIGINT);
         platform::NoteEndUnderWay();
+        platform::File save = platform::OpenFile(s_path, platform::OpenMode::Replace);
         raise(SIGINT);
-        std::this_thread::sleep_for(std::chrono::seconds(60));
-        std::exit(0);
+        std::this_thread::sleep_for(std::chrono::minutes(10));
+        std::exit(save.IsOpen() ? 0 : 6);
       },
-      testing::ExitedWithCode(128 + SIGINT), "");
+      testing::ExitedWithCode(128 + SIGINT),
+      "the end asked by SIGINT was forced by a second SIGINT: its saves at exit were cut short; \".*/"
+      "Stats.dat\" was being saved and keeps its last whole copy");
+  // At once: well within the stall time.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(platform::kEndStallMilliseconds));
 
   // A hang-up ignored when the process started (nohup) stays ignored.
   EXPECT_EXIT(
@@ -613,7 +686,8 @@ TEST(PlatformEndSignalsDeathTest, TheForcedEndFailsUnlessTheExitHandlersRan) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EXIT(
       {
-        // A save that hangs: its first piece waits far longer than the stall.
+        // A save that stands still outside the disk (its pace, not a system
+        // call): its first piece waits far longer than the stall.
         platform::SetNullSlowExitSaves(platform::kEndOuterLimitMilliseconds * 4);
         platform::WatchEndSignals();
         std::atexit([] { platform::ReplaceFileContents(s_path, "new", 3); });

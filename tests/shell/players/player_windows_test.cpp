@@ -18,6 +18,8 @@
 #include "graphics/graphics_catalogs.h"
 #include "platform/filesystem/fs.h"
 #include "shell/players/new_game_window.h"
+#include "shell/stats/high_score_ranking.h"
+#include "shell/stats/stats.h"
 #include "shell/tutorials/tutorial_records.h"
 #include "tests/shell/players/screens_fixture.h"
 #include "tests/shell/shell_world.h"
@@ -289,6 +291,34 @@ TEST_F(PlayerWindowsTest, SavingThePlayingPlayerChangesThePlayingShipAtOnce) {
   ASSERT_NE(chosen, SequenceIndex("Default Player Ship"));
   Click(dialog->GetSaveButton());
   EXPECT_EQ(playingArt(), GetSequenceList().GetItem(chosen));
+}
+
+// The high-score lists are kept ranked between game overs; a name saved in
+// the dialog is what they show next, for every listed game of the player,
+// in the lists that were ranked before the edit as well.
+TEST_F(PlayerWindowsTest, ARenamedPlayerIsListedInTheHighScoresByTheNewName) {
+  CStats& stats = GetStats();
+  for (const int32_t points : {700, 300}) {
+    stats.GetCurrentGame()->ResetToDefaults();
+    stats.GetCurrentGame()->m_PointsScored = points;
+    stats.GetCurrentGame()->m_LevelOfDifficulty = 1;
+    ASSERT_NE(stats.AddCurrentGameToHistory(), nullptr);  // Bob's
+  }
+  auto names = [&](int32_t filter) {
+    std::vector<std::string> listed;
+    for (const RankedGame& row : *stats.GetRanking().GetOrder(filter)) listed.emplace_back(row.name.GetText());
+    return listed;
+  };
+  ASSERT_EQ(names(-1), (std::vector<std::string>{"Bob", "Bob"}));  // ranked before the edit
+
+  CPlayerDialog* dialog = EditDialog(1);
+  dialog->GetNameBox()->SetText(CString("Robert"));
+  Click(dialog->GetSaveButton());
+  Step();
+  for (const int32_t filter : {-1, 1}) {
+    SCOPED_TRACE("filter " + std::to_string(filter));
+    EXPECT_EQ(names(filter), (std::vector<std::string>{"Robert", "Robert"}));
+  }
 }
 
 TEST_F(PlayerWindowsTest, ResetTutorialClearsTheLessonsAtOnce) {
