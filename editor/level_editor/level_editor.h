@@ -31,6 +31,17 @@
 //   up, move and double click run the window behaviour first and are then
 //   offered to it.
 // - Mouse coordinates of the window are playfield coordinates.
+// - The right button paints: at the press and at every pixel the pointer
+//   passes while it alone is held, a brick of another style under the
+//   pointer is restyled, and empty space gets a new brick, snapped to its
+//   neighbours (unless Shift is held) and dropped again when it lands on
+//   another. The pointer is seen once a frame; a motion paints the whole
+//   way from where the last one ended, pixel by pixel, so the row a drag
+//   lays does not depend on how fast the hand or the frames are. After
+//   the press, while snapping is on, a new brick stays only where it
+//   snapped to a neighbour: the pixel where the pointer leaves a brick may
+//   lie just out of the snap's reach (a pointer a pixel off the row's
+//   line), and a brick laid there would overlap the one it left.
 // - While the editor exists the toolkit's editing keys are on
 //   (CJWindow::SetLevelEditorOpen), the playfield draws the brick overlays
 //   (SetLevelEditorSpriteOverlay), frame reloads and overlay options see it
@@ -177,8 +188,9 @@ class CLevelEditor : public CJWindow {
   void MoveSelection(int32_t dx, int32_t dy);
   // Moves the selection so that a grid point of a selected brick lands on
   // one of another brick when it comes within the distance (negative: the
-  // palette's), carrying what snapping has not applied in the remainder.
-  void SnapMoveSelection(int32_t dx, int32_t dy, SPoint& remainder, int32_t distance);
+  // palette's), carrying what snapping has not applied in the remainder;
+  // true when a pair of grid points snapped.
+  bool SnapMoveSelection(int32_t dx, int32_t dy, SPoint& remainder, int32_t distance);
   // Whether SnapMoveSelection finds the bricks near the selection through
   // the snap index (on by default) or scans every brick of the list; both
   // give the same moves (tests compare the two).
@@ -310,7 +322,16 @@ class CLevelEditor : public CJWindow {
   void ClearSelectionForClosing();
   void LeftPress(SPoint point);
   void LeftMotion(SPoint point, SPoint delta);
-  void RightPress(SPoint point);
+  // The right button at one point (see the model); false when the round
+  // refused it or no brick could be made. With `onlySnapped` a new brick
+  // that snaps to no neighbour is dropped again (while snapping is on).
+  bool RightPaint(SPoint point, bool onlySnapped = false);
+  // RightPaint, only snapped bricks, at every whole pixel of the segment
+  // after `from` up to and including `to` (at `to` when they are one);
+  // stops at the first false.
+  void RightPaintAlong(SPoint from, SPoint to);
+  // AddNewBrick centred on the point rather than the mouse.
+  CBrickBase* AddNewBrickAt(SPoint centre);
   void EndRubberBand();
   // The next style for the wheel (see selection_editing.cpp).
   int32_t NextStyle(const CBrickBase* brick, int32_t direction) const;
@@ -352,6 +373,9 @@ class CLevelEditor : public CJWindow {
   bool m_DragStarted = false;
   // A captured button is down (the next OnDrag is a motion, not a press).
   bool m_DragInProgress = false;
+  // The right drag: whether it paints, and where its last motion ended.
+  bool m_RightPainting = false;
+  SPoint m_RightLast{0, 0};
   // The command kept for the next update, and the round it switches to.
   int m_PendingCommand = 0;
   int32_t m_PendingRound = 0;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "app/input/modifier_keys.h"
@@ -194,7 +195,7 @@ void CLevelEditor::SyncSnapIndex() {
   if (list && m_SnapIndex.IsBuilt()) m_SnapIndex.Sync(*list);
 }
 
-void CLevelEditor::SnapMoveSelection(int32_t dx, int32_t dy, SPoint& remainder, int32_t distance) {
+bool CLevelEditor::SnapMoveSelection(int32_t dx, int32_t dy, SPoint& remainder, int32_t distance) {
   if (distance < 0) distance = m_Palette ? m_Palette->GetSnapDistance() : CBrickToolPalette::kSnapDistance;
   const int64_t limit = static_cast<int64_t>(distance) * distance;
 
@@ -266,7 +267,7 @@ void CLevelEditor::SnapMoveSelection(int32_t dx, int32_t dy, SPoint& remainder, 
           otherGrids.clear();
           const size_t mark = points.size();
           PlaceGrid(*other.grid, other.position, points, otherGrids);
-          if (!otherGrids.empty() && snapPair(mine, otherGrids.front())) return;
+          if (!otherGrids.empty() && snapPair(mine, otherGrids.front())) return true;
           points.resize(mark);
         }
       }
@@ -278,16 +279,24 @@ void CLevelEditor::SnapMoveSelection(int32_t dx, int32_t dy, SPoint& remainder, 
       }
       for (const PlacedGrid& mine : selectedGrids)
         for (const PlacedGrid& theirs : otherGrids)
-          if (snapPair(mine, theirs)) return;
+          if (snapPair(mine, theirs)) return true;
     }
   }
   MoveSelection(remainder.x + dx, remainder.y + dy);
   remainder = SPoint{0, 0};
+  return false;
 }
 
 // ---- Adding and deleting ----
 
 CBrickBase* CLevelEditor::AddNewBrick() {
+  int mouseX = 0;
+  int mouseY = 0;
+  GetMouse().GetPositionXY(mouseX, mouseY);
+  return AddNewBrickAt(SPoint{mouseX, mouseY});
+}
+
+CBrickBase* CLevelEditor::AddNewBrickAt(SPoint centre) {
   CBrickLayout* round = GetRound();
   const int32_t style = m_Palette ? m_Palette->GetCurrentStyle() : -1;
   auto& styles = GetBrickStyleSheetList();
@@ -309,11 +318,8 @@ CBrickBase* CLevelEditor::AddNewBrick() {
   auto* brick = static_cast<CBrickBase*>(made);
   brick->ResetToDefaults();
   brick->m_StyleSheetIndex = style;
-  int mouseX = 0;
-  int mouseY = 0;
-  GetMouse().GetPositionXY(mouseX, mouseY);
-  brick->m_Position = Vector2F{static_cast<float>(mouseX) - CBrickBase::kCenterOffset.x,
-                               static_cast<float>(mouseY) - CBrickBase::kCenterOffset.y};
+  brick->m_Position = Vector2F{static_cast<float>(centre.x) - CBrickBase::kCenterOffset.x,
+                               static_cast<float>(centre.y) - CBrickBase::kCenterOffset.y};
   round->AddBrick(brick);
 
   uint8_t& viewFlag = CEditorContext::Current().m_LevelEditor.viewFlag;
@@ -398,16 +404,16 @@ void CLevelEditor::LeftMotion(SPoint point, SPoint delta) {
   RebuildPlayfield();
 }
 
-void CLevelEditor::RightPress(SPoint point) {
+bool CLevelEditor::RightPaint(SPoint point, bool onlySnapped) {
   if (!m_Editable) {
     m_RefusedEdit = 1;
-    return;
+    return false;
   }
   const int32_t style = m_Palette ? m_Palette->GetCurrentStyle() : -1;
   if (CBrickBase* old = BrickAt(point)) {
-    if (old->m_StyleSheetIndex == style) return;
-    CBrickBase* brick = AddNewBrick();
-    if (!brick) return;
+    if (old->m_StyleSheetIndex == style) return true;
+    CBrickBase* brick = AddNewBrickAt(point);
+    if (!brick) return false;
     brick->CopyFrom(*old);
     brick->m_StyleSheetIndex = style;
     SelectBrick(old, false);
@@ -419,17 +425,19 @@ void CLevelEditor::RightPress(SPoint point) {
     RebuildPlayfield();
     CEditorContext::Current().m_LevelEditor.viewFlag = saved;
     SelectBrick(brick, false);
-    return;
+    return true;
   }
 
-  CBrickBase* brick = AddNewBrick();
-  if (!brick) return;
+  CBrickBase* brick = AddNewBrickAt(point);
+  if (!brick) return false;
   SelectBrick(brick, false);
-  if (!m_Palette || !m_Palette->IsSnapOn() || ShiftHeld()) return;
+  if (!m_Palette || !m_Palette->IsSnapOn() || ShiftHeld()) return true;
   SPoint remainder{0, 0};
-  SnapMoveSelection(0, 0, remainder, kAddSnapDistance);
+  const bool snapped = SnapMoveSelection(0, 0, remainder, kAddSnapDistance);
   CBrickLayout* round = GetRound();
-  bool crowded = false;
+  // Dropped again: unsnapped where only snapped bricks are asked for, or
+  // too near another.
+  bool crowded = onlySnapped && !snapped;
   for (uint32_t i = 0; round && i < round->GetBrickCount() && !crowded; ++i) {
     CBrickBase* other = round->GetBrick(i);
     if (!other || other == brick) continue;
@@ -442,6 +450,24 @@ void CLevelEditor::RightPress(SPoint point) {
     NotifySelectionChanged();
   }
   RebuildPlayfield();
+  return true;
+}
+
+void CLevelEditor::RightPaintAlong(SPoint from, SPoint to) {
+  // Every whole pixel of the segment after its start, in order, as a hand
+  // slow enough to be seen at each would give them; a motion that ends
+  // where it began paints there again, as every motion does.
+  const int32_t dx = to.x - from.x;
+  const int32_t dy = to.y - from.y;
+  const int32_t steps = std::max(std::abs(dx), std::abs(dy));
+  for (int32_t i = steps == 0 ? 0 : 1; i <= steps; ++i) {
+    const double t = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
+    const SPoint at{from.x + static_cast<int32_t>(std::lround(dx * t)),
+                    from.y + static_cast<int32_t>(std::lround(dy * t))};
+    // A refusal or a brick that cannot be made stops the walk: it would
+    // only say so again at every pixel.
+    if (!RightPaint(at, true)) return;
+  }
 }
 
 void CLevelEditor::EndRubberBand() {
@@ -493,8 +519,16 @@ bool CLevelEditor::OnDrag(SPoint point, SPoint delta, int buttonMask, const CSeq
     return true;
   }
   if (buttonMask == kRightButton) {
+    // The pointer is seen once a frame: a motion paints the whole way from
+    // where the last one ended, so a fast hand or a slow frame leaves no
+    // gap in a row.
+    if (press || !m_RightPainting)
+      RightPaint(point);
+    else
+      RightPaintAlong(m_RightLast, point);
     m_DragInProgress = true;
-    RightPress(point);
+    m_RightPainting = true;
+    m_RightLast = point;
     return true;
   }
   if (buttonMask & kMiddleButton) {
@@ -509,6 +543,7 @@ bool CLevelEditor::OnDrag(SPoint point, SPoint delta, int buttonMask, const CSeq
 
 void CLevelEditor::OnDragEnd(SPoint point, int buttonMask) {
   m_DragInProgress = false;
+  m_RightPainting = false;
   if (m_ActiveTool) {
     m_ActiveTool->OnDragEnd(point, buttonMask);
     return;

@@ -9,7 +9,8 @@
 #   2. File, "Select/Create Round Set", "New", a name, "Save", the new set,
 #      "Select": the editor on the new set's first round;
 #   3. style buttons and right clicks lay a red, an orange and a grey brick,
-#      a right drag with a fourth style lays a row;
+#      a right click and a right drag with a fourth style lay a row of
+#      touching bricks, the walk waiting for each brick of the drag;
 #   4. a click on the red brick and Enter open its property window; in its
 #      "PlugIns" row a new slot, the class "Move/Orbit" chosen, opened with
 #      its description button, "Seconds Per Rotation" set to 3; "Back"
@@ -154,25 +155,30 @@ vd_run 800x600 designer_walk_under_xvfb '
   no_page() { ! page_open; }
 
   # ---- Dragging ----
-  # rdrag X1 X2 Y: a right drag along a row.
-  # Both drags hold the button still for a few frames first: the game reads
-  # the buttons once a frame, and a drag that moves on at once would start
-  # where the pointer had gone by then.
+  # rdrag X1 X2 Y: a right drag along a row from the row'"'"'s first brick,
+  # laid before at X1,Y: a brick'"'"'s width (40) a motion, each motion
+  # waiting for the brick it lays. The game sees the pointer once a frame
+  # and lays a brick at every place the pointer passed since the frame
+  # before, so a press seen a frame late (where the first motion had gone)
+  # lays the same row: the brick there snaps to the first.
   rdrag() {
-    xdotool mousemove $1 $3
-    sleep 0.15
-    xdotool mousedown 3
-    sleep 0.4
+    xdotool mousemove $1 $3 mousedown 3
     x=$1
     while [ $x -lt $2 ]; do
-      x=$((x + 20))
-      xdotool mousemove $x $3
-      sleep 0.08
+      x=$((x + 40))
+      xdotool mousemove $((x + 2)) $3
+      await "the row'"'"'s brick at $x,$3" row_brick $x $3
     done
-    sleep 0.1
     xdotool mouseup 3
   }
-  # drag_band X1 Y1 X2 Y2: a left drag from empty space, a band.
+  # row_brick X Y: the face of a brick of the row laid at X,Y (40 by 22,
+  # centred there), probed on its left half, clear of the pointer standing
+  # on its middle (the arrow hangs right and down from its tip).
+  row_brick() { [ "$(matching "$ROW" $(($1 - 16)) $(($1 - 2)) $(($2 - 8)) $(($2 + 8)))" -ge 40 ]; }
+  # drag_band X1 Y1 X2 Y2: a left drag from empty space, a band. It holds
+  # the button still for a few frames first: the game reads the buttons
+  # once a frame, and a band that moves on at once would start where the
+  # pointer had gone by then (step 6 bands again when one missed a brick).
   drag_band() {
     xdotool mousemove $1 $2
     sleep 0.15
@@ -243,20 +249,22 @@ vd_run 800x600 designer_walk_under_xvfb '
 
   # ---- 3. Bricks laid with the style buttons and the right button ----
   step=3
+  # lay STYLE_X STYLE_Y X Y COLOUR WHAT: the style button clicked, then a
+  # right click at X,Y until the brick shows in the colour (a right click
+  # seen before the style lays a brick of the old style, which the next one
+  # restyles).
   lay() {
     click $1 $2
-    sleep 0.4
     BUTTON=3 press $3 $4 "$6 laid" brick "$5" $3 $4
   }
   lay 756 222 150 230 "$RED" "a red brick"
   lay 713 222 330 250 "$ORANGE" "an orange brick"
   lay 671 249 470 270 "$GREY" "a grey brick"
+  # The row'"'"'s bricks stand 40 apart from 100, each centred where it was
+  # laid: the row is probed where two meet, clear of the pointer at its end.
   click 629 222
-  sleep 0.5
+  BUTTON=3 press 100 330 "the row'"'"'s first brick" row_brick 100 330
   rdrag 100 380 330
-  await "a row laid by a right drag" sh -c "true"
-  # The row'"'"'s bricks stand 40 apart from 100; probed at their middles,
-  # clear of their outlines and of the pointer at its end.
   row() { brick "$ROW" 120 330 && brick "$ROW" 240 330 && brick "$ROW" 360 330; }
   await "the row of the fourth style" row
   f10 "3 four styles laid"
@@ -496,7 +504,8 @@ holds() {
 }
 # A brick's position is its sprite's centre less (34, 23).
 holds "$output/round1.txt" "the three bricks aligned and spaced" 116.000000,207.000000 276.000000,207.000000 436.000000,207.000000
-holds "$output/round1.txt" "the row" 66.000000,307.000000 346.000000,307.000000
+holds "$output/round1.txt" "the row, its bricks touching" 66.000000,307.000000 106.000000,307.000000 146.000000,307.000000 \
+  186.000000,307.000000 226.000000,307.000000 266.000000,307.000000 306.000000,307.000000 346.000000,307.000000
 holds "$output/round2.txt" "the pasted copies" 116.000000,397.000000 276.000000,397.000000 436.000000,397.000000
 # The path, clicked relative to the path polygon brick at (560, 170).
 grep -A8 "Brick=CBrickPathPolygon" "$output/round1.txt" | grep -qE "m_Polygon=-140, -10, 20, -10, 20, 130, -140, 130" ||

@@ -573,6 +573,73 @@ TEST_F(LevelEditorTest, TheRightButtonAddsRestylesAndPaintsARowOfTouchingBricks)
   EXPECT_EQ(editor->GetPrimaryBrick(), restyled);
 }
 
+// The game sees the pointer once a frame: a right drag whose pointer moves
+// farther than a brick is wide between two frames still lays a brick at
+// every place it passed. Driven through the game's own input (the mouse, one
+// step per frame) on an emptied round; each case lays its row on a line of
+// its own.
+TEST_F(LevelEditorTest, AFastRightDragLaysATouchingRowWhateverItsStepPerFrame) {
+  CLevelEditor* editor = Open();
+  editor->GetPalette()->SetSnap(true);
+  editor->GetPalette()->SelectStyleOf(Round()->GetBrick(0));
+  std::vector<CBrickBase*> all;
+  for (uint32_t i = 0; i < Round()->GetBrickCount(); ++i) all.push_back(Round()->GetBrick(i));
+  editor->SetSelection(all.data(), static_cast<uint32_t>(all.size()));
+  editor->DeleteSelectedFromRound();
+  editor->RebuildPlayfield();
+  ASSERT_EQ(Round()->GetBrickCount(), 0u);
+
+  struct Case {
+    int32_t fromX;
+    int32_t y;
+    int32_t step;  // pixels per frame, along x
+    int frames;
+    int32_t below;  // how far below the press the pointer moves on
+  } const kCases[] = {
+      {100, 130, 45, 8, 0},   // a little more than a brick's width
+      {100, 210, 100, 4, 0},  // two and a half widths
+      {500, 290, -70, 6, 0},  // leftward
+      {120, 370, 150, 3, 0},  // near four widths
+      {100, 450, 60, 7, 1},   // a hand a pixel off the row's line
+      {520, 530, -90, 5, 6},  // and six pixels off
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "step " << c.step << " per frame at y " << c.y);
+    const uint32_t before = Round()->GetBrickCount();
+    const int32_t toX = c.fromX + c.step * c.frames;
+    GetMouse().UpdatePosition(c.fromX, c.y);
+    Step();
+    GetMouse().PressButtons(kRight);
+    Step();
+    for (int frame = 1; frame <= c.frames; ++frame) {
+      GetMouse().UpdatePosition(c.fromX + c.step * frame, c.y + c.below);
+      Step();
+    }
+    GetMouse().ReleaseButtons(kRight);
+    Step();
+
+    std::vector<CBrickBase*> row;
+    for (uint32_t i = before; i < Round()->GetBrickCount(); ++i) row.push_back(Round()->GetBrick(i));
+    ASSERT_GE(row.size(), 2u);
+    std::sort(row.begin(), row.end(),
+              [](const CBrickBase* a, const CBrickBase* b) { return a->m_Position.x < b->m_Position.x; });
+    ASSERT_NE(row.front()->GetGridPolygon(), nullptr);
+    const Rect& grid = row.front()->GetGridPolygon()->GetBounds();
+    const float width = static_cast<float>(grid.right - grid.left);
+    // The first brick is centred where the drag began; every next one
+    // touches the one before; the row reaches where the drag ended.
+    const CBrickBase* first = c.step > 0 ? row.front() : row.back();
+    EXPECT_EQ(CentreOf(first).x, c.fromX);
+    EXPECT_EQ(CentreOf(first).y, c.y);
+    for (size_t i = 1; i < row.size(); ++i) {
+      EXPECT_EQ(row[i]->m_Position.y, row[0]->m_Position.y) << i;
+      EXPECT_EQ(row[i]->m_Position.x - row[i - 1]->m_Position.x, width) << i;
+    }
+    const CBrickBase* last = c.step > 0 ? row.back() : row.front();
+    EXPECT_LE(std::abs(CentreOf(last).x - toX), static_cast<int32_t>(width / 2)) << CentreOf(last).x;
+  }
+}
+
 TEST_F(LevelEditorTest, TheWheelStepsThroughTheRoundsStylesOfOneBrickClass) {
   CLevelEditor* editor = Open();
   CBrickBase* brick = Round()->GetBrick(0);
