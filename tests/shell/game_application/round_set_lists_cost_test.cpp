@@ -12,6 +12,8 @@
 
 #include "app/input/mouse.h"
 #include "bricks/brick_catalogs.h"
+#include "bricks/rounds/unreadable_round_sets.h"
+#include "game/gameplay_context.h"
 #include "shell/menu/main_menu_window.h"
 #include "shell/players/new_game_window.h"
 #include "shell/players/player_windows.h"
@@ -146,7 +148,11 @@ TEST_F(RoundSetListsCostTest, TwentyLinksToALargeSetAreListedByTheirHeadsAndNone
   m_Game.WriteFile("large set", set);
   Link(fs::path(m_Game.path()) / "large set", "Large", kLinks);
 
+  // What the lists may read of sets to check them is spent: the set is
+  // past it, as a set of 42 MB is (the start lists it unread).
+  CGameplayContext::Current().m_UnreadableRoundSets.bytesChecked = kRoundSetCheckBudget;
   ASSERT_NE(OpenNewGameOptions(), nullptr) << m_Told;
+  EXPECT_NE(m_Told.find("./Rounds/Large 0.VantorelKV: not read yet"), std::string::npos) << m_Told;
   int64_t read = 0, kept = 0;
   const std::vector<std::string> rows = OpenTheList(&read, &kept);
   ASSERT_NE(m_Sets, nullptr);
