@@ -220,4 +220,34 @@ TEST_F(RoundSetListsCostTest, TwoHundredLinksToASetThatDoesNotReadAreInNoRow) {
   EXPECT_STREQ(box->GetText(), "Round Set Not Read");
 }
 
+TEST_F(RoundSetListsCostTest, ASetThatDoesNotReadWhenChosenIsNamedAndTheChoiceStays) {
+  // Damaged past its head: listed, and refused when it is read whole.
+  const std::string whole = LargeSet(1000);
+  const std::string cut = whole.substr(0, whole.size() / 2);
+  m_Game.WriteFile("Rounds/Cut.VantorelKV", cut);
+  CGameplayContext::Current().m_UnreadableRoundSets.bytesChecked = kRoundSetCheckBudget;
+  ASSERT_NE(OpenNewGameOptions(), nullptr) << m_Told;
+  const int32_t before = GetStats().GetRoundSet();
+  int64_t read = 0, kept = 0;
+  const std::vector<std::string> rows = OpenTheList(&read, &kept);
+  ASSERT_NE(m_Sets, nullptr);
+  const int32_t set = GetRoundSetList().VirtualArray_Find("./Rounds/Cut");
+  const int32_t row = m_Sets->GetRows().FindValue(set);
+  ASSERT_GE(row, 0) << "listed by its head";
+  EXPECT_EQ(std::string(m_Sets->GetRows().GetItemName(static_cast<uint32_t>(row))), "Large\t?\t?");
+
+  testing::internal::CaptureStderr();
+  m_Sets->GetList()->SelectItem(static_cast<ListElement>(row), false);
+  m_Sets->Select();
+  Step(2);
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("./Rounds/Cut.VantorelKV: line "), std::string::npos) << told;
+  EXPECT_EQ(GetStats().GetRoundSet(), before) << "the choice in use stays";
+  EXPECT_LT(m_Sets->GetRows().FindValue(set), 0) << "its row is gone";
+  auto* box = Front<CJMessageBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_STREQ(box->GetText(), "Round Set Not Read");
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Cut.VantorelKV damaged 00"), cut) << "kept byte for byte";
+}
+
 }  // namespace gameapp
