@@ -149,6 +149,8 @@ HeadReading ReadHead(const char* file, std::string bytes) {
     const CString key = line.Left(equals);
     CString value = line.MidFrom(equals + 1);
     if (key.CompareNoCaseText("Display Name") == 0) {
+      // A name of several lines is not the list's: the file's name stands.
+      if (value.CompareNoCaseText("multi-line") == 0) continue;
       value.DecodeUnicodeHex();
       head.displayName = value;
       continue;
