@@ -48,6 +48,15 @@ bool CRoundSetCatalog::LeavesOutItemThatDoesNotRead(uint32_t index) const {
   return IsPlayersRoundSetPath(GetItemName(index), GetExtraFolder());
 }
 
+bool CRoundSetCatalog::IsItemLeftOut(uint32_t index) const {
+  const Entry* entry = GetEntry(index);
+  return entry && entry->leftOut;
+}
+
+void CRoundSetCatalog::LeaveOutItem(uint32_t index) {
+  if (Entry* entry = GetEntry(index)) entry->leftOut = 1;
+}
+
 int32_t CRoundSetCatalog::AddLoadedItem(CRoundSet* object, const char* name) {
   EnsureEnumerated();
   const auto index = static_cast<int32_t>(AddEntry(name) - 1);

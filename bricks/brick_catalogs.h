@@ -62,6 +62,12 @@ class CRoundSetCatalog : public CVirtualArrayOf<CRoundSet> {
   CObject* LoadItemFromFile(const char* folder, const char* fileName, CObject** out) override;
   bool LeavesOutItemThatDoesNotRead(uint32_t index) const override;
 
+  // Whether the entry is left out until the next enumeration: its set did
+  // not read (LeavesOutItemThatDoesNotRead), or a list found it not to.
+  bool IsItemLeftOut(uint32_t index) const;
+  // Leaves the entry out so: GetItem answers null without reading it again.
+  void LeaveOutItem(uint32_t index);
+
   // Runs a pending enumeration, then appends an entry of the name holding
   // the object, which the catalog now owns. The sorted flag is cleared (finds
   // by name are linear until the next enumeration) and the folder tree is

@@ -218,6 +218,7 @@ constexpr LocalizedTextRow kShellTextRows[] = {
     {Id(ShellText::kRoundSetColumnName), "Name", "Round-set column"},
     {Id(ShellText::kRoundSetColumnRounds), "Rounds", "Round-set column"},
     {Id(ShellText::kRoundSetColumnCompleted), "Completed", "Round-set column"},
+    {Id(ShellText::kRoundSetNotCounted), "?", "Round-set list: the rounds of a large set not read yet"},
     {Id(ShellText::kRoundSetNewRoundSet), "New Round Set", "Title of the new-set dialog"},
     {Id(ShellText::kRoundSetError), "Error", "Title of the new-set dialog's refusals"},
     {Id(ShellText::kRoundSetExists), "Can not create file.  File with same name already exists.", "New-set refusal"},

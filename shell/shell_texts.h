@@ -176,6 +176,7 @@ enum class ShellText : int {
   kRoundSetColumnName,
   kRoundSetColumnRounds,
   kRoundSetColumnCompleted,
+  kRoundSetNotCounted,
   kRoundSetNewRoundSet,
   kRoundSetError,
   kRoundSetExists,

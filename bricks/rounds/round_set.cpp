@@ -76,15 +76,20 @@ void CRoundSet::DeclareProperties(CClassInfo& info) {
 }
 
 CString& CRoundSet::GetDisplayName(CString& out) const {
-  out = m_DisplayName;
-  if (out.IsEmpty()) {
+  CString name;
+  if (m_DisplayName.IsEmpty()) {
     CRoundSetCatalog& list = GetRoundSetList();
     const int32_t index = list.IndexOfObject(this);
-    if (index >= 0) {
-      CString name, folder;
-      list.GetItemNameString(name, static_cast<uint32_t>(index));
-      CString::SplitPath(name, &folder, &out);
-    }
+    if (index >= 0) list.GetItemNameString(name, static_cast<uint32_t>(index));
+  }
+  return RoundSetDisplayName(m_DisplayName, name, out);
+}
+
+CString& RoundSetDisplayName(const CString& displayName, const CString& catalogName, CString& out) {
+  out = displayName;
+  if (out.IsEmpty() && catalogName.IsNotEmpty()) {
+    CString folder;
+    CString::SplitPath(catalogName, &folder, &out);
   }
   out.ReplaceAll("Vantorel", CString("Caskwel"));
   return out;

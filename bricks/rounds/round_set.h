@@ -70,6 +70,10 @@ class CRoundSet : public CObject {
   CString m_Author;       // "Author"
 };
 
+// A set's name as GetDisplayName says it, from its "Display Name" and its
+// catalog name: what the lists show of a set they have not loaded.
+CString& RoundSetDisplayName(const CString& displayName, const CString& catalogName, CString& out);
+
 // A set whose rounds are separate round files.
 class CRoundSetSeparateFiles : public CRoundSet {
   DECLARE_CLASS_INFO(CRoundSetSeparateFiles)

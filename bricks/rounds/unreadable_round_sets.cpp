@@ -206,6 +206,11 @@ bool KeepReadableRoundSet(CVirtualArrayOfBase& catalog, uint32_t index) {
   return false;
 }
 
+void LeaveOutListedRoundSet(const CString& file, CString problem, const CString& report) {
+  const CString done = MoveAsideUnreadableSet(file, problem, "The round set is left out of the lists");
+  NoteUnreadableRoundSet(file, problem, report, done.GetText());
+}
+
 void NoteUnreadableRoundSet(const CString& file, const CString& problem, const CString& report, const char* done) {
   CString key(file);
   key.MakeLower();

@@ -28,7 +28,9 @@
 //   every set is; one whose size is past the round sets' limit is still
 //   left out. Many large sets so cost the start no more than one, wherever
 //   they lie (a writable game folder's "Rounds/", the player's folder laid
-//   over an installed game's).
+//   over an installed game's). The lists read no more of a set than its
+//   head (round_set_listing.h); one whose head shows that it does not read
+//   is moved aside and told the same way (LeaveOutListedRoundSet).
 // - The reason is said as objtool says it ("<file>: line <n>: ...",
 //   "<file>: cannot be read: its packed contents are damaged" for a
 //   compressed block cut short, "cannot be read: it is not a plain file (a
@@ -72,6 +74,11 @@ CRoundSet* LoadPlayersRoundSet(const char* file, uint32_t flags);
 // does not read (told with NoteUnreadableRoundSet); true for every other
 // entry, and for a player's set past the budget above (not read).
 bool KeepReadableRoundSet(CVirtualArrayOfBase& catalog, uint32_t index);
+
+// A player's set that a list found not to read (round_set_listing.h):
+// moved aside and told as the enumeration does with a set it leaves out.
+// `problem` starts with the file's name; `report` is the reader's own.
+void LeaveOutListedRoundSet(const CString& file, CString problem, const CString& report);
 
 // The first time a run (a gameplay context) meets the file (letter case
 // ignored): the reason on the error output, with the reader's report when

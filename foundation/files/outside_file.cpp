@@ -110,6 +110,54 @@ CString DescribeOutsideFileProblem(const char* name, uint32_t flags, OutsideFile
   return CString();
 }
 
+OutsideFileOpen ReadOutsideFileHead(const char* name, uint32_t flags, OutsideFileKind kind, uint32_t limit,
+                                    std::string* head, bool* whole, CString* reason) {
+  head->clear();
+  *whole = false;
+  if (reason) reason->Empty();
+  if (name == nullptr || *name == 0) return OutsideFileOpen::kMissing;
+  auto refuse = [&](const CString& why) {
+    if (reason) *reason = why;
+    return OutsideFileOpen::kRefused;
+  };
+  CString path;
+  const platform::PathKind pathKind = KindAt(name, flags, &path);
+  if (pathKind == platform::PathKind::kNothing) return OutsideFileOpen::kMissing;
+  if (pathKind != platform::PathKind::kRegularFile) return refuse(WhyNotReadable(name, flags, std::string()));
+  const int64_t sizeLimit = platform::OutsideFileSizeLimit(kind);
+  platform::FileInfo info;
+  if (platform::GetFileInfo(path.GetText(), &info) && static_cast<int64_t>(info.size) > sizeLimit)
+    return refuse(CString(platform::TooLargeReason(static_cast<int64_t>(info.size), sizeLimit).c_str()));
+  platform::ClearLastFileError();
+  CFile file;
+  if (!file.Attach(OpenDiskFileStream(path.GetText(), FILE_READ | FILE_DISK_ONLY), FILE_READ))
+    return refuse(WhyNotReadable(name, flags, platform::LastFileError()));
+  // Read at their offsets: no read-ahead past the head.
+  const int32_t size = std::max(file.GetSize(), 0);
+  if ((flags & FILE_COMPRESSED) != 0) {
+    uint32_t got = 0;
+    uint32_t unpacked = 0;
+    CompressedBlockResult result = CompressedBlockResult::NotABlock;
+    const std::unique_ptr<uint8_t[]> data = ReadCompressedBlockHead(file, limit, &got, &unpacked, &result);
+    if (result == CompressedBlockResult::Ok) {
+      if (static_cast<int64_t>(unpacked) > sizeLimit)
+        return refuse(CString(platform::UnpacksTooLargeReason(unpacked, sizeLimit).c_str()));
+      head->assign(reinterpret_cast<const char*>(data.get()), got);
+      *whole = got == unpacked;
+      return OutsideFileOpen::kOpened;
+    }
+    if (result != CompressedBlockResult::NotABlock)
+      return refuse(CString(platform::PackedContentsDamagedReason().c_str()));
+  }
+  // A plain file: its first bytes, never past what its size says.
+  const uint32_t wanted = std::min(limit, static_cast<uint32_t>(size));
+  head->resize(wanted);
+  const uint32_t got = wanted != 0 ? static_cast<uint32_t>(file.ReadAt(0, head->data(), wanted)) : 0;
+  if (got != wanted) return refuse(WhyNotReadable(name, flags, platform::LastFileError()));
+  *whole = wanted == static_cast<uint32_t>(size);
+  return OutsideFileOpen::kOpened;
+}
+
 // ---------------------------------------------------------------------------
 // What the start reads of the player's folder
 

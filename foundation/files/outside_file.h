@@ -106,6 +106,18 @@ OutsideFileOpen OpenOutsideFile(CFile& file, const char* name, uint32_t flags, O
 // the disk, wherever the file lies.
 CString DescribeOutsideFileProblem(const char* name, uint32_t flags, OutsideFileKind kind);
 
+// The first `limit` bytes of a file of the kind at `name` (of what it
+// unpacks to, for a packed file under FILE_COMPRESSED), read from the disk
+// as it lies, never more of it than that head needs: the lists that show a
+// file by what its head says pay the same for a large file as for a small
+// one. The file passes the same checks first (a regular file within the
+// kind's limit, and what a packed one says it unpacks to); a packed block
+// whose header or head is damaged is refused as the open refuses it.
+// kOpened with the bytes in `head` and in `whole` whether they are all the
+// file holds.
+OutsideFileOpen ReadOutsideFileHead(const char* name, uint32_t flags, OutsideFileKind kind, uint32_t limit,
+                                    std::string* head, bool* whole, CString* reason);
+
 // ---- What the start reads of the player's folder ----
 
 // What the start may read of the player's folder in all, in bytes.

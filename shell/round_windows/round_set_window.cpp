@@ -1,9 +1,12 @@
 #include "shell/round_windows/round_set_window.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "bricks/brick_catalogs.h"
 #include "bricks/rounds/round_set.h"
+#include "bricks/rounds/round_set_listing.h"
 #include "bricks/rounds/unreadable_round_sets.h"
 #include "foundation/files/disk.h"
 #include "foundation/files/file_flags.h"
@@ -188,18 +191,24 @@ void CSelectRoundSetWindow::FillList() {
   m_Rows.Clear();
   CRoundSetCatalog& sets = GetRoundSetList();
   CPlayerStats* player = GetStats().GetCurrentPlayer();
+  const CString notCounted(GetShellText(ShellText::kRoundSetNotCounted).GetText());
   for (uint32_t i = 0; i < sets.GetCount(); ++i) {
-    CRoundSet* set = sets.GetItem(static_cast<int32_t>(i));
-    const uint32_t rounds = set ? set->GetRoundCount() : 0;
-    const uint32_t highest =
-        player ? static_cast<uint32_t>(player->GetRoundSetStats(static_cast<int32_t>(i))->m_HighestRoundCompleted) : 0;
-    CString name;
-    if (set) set->GetDisplayName(name);
+    const RoundSetListing listing = ListRoundSet(sets, i);
+    if (!listing.shown) continue;
     CString row;
-    row.Format("%s\t%u\t%u", name.GetText(), rounds, RoundsOpen(highest, rounds));
+    if (listing.rounds >= 0) {
+      const auto rounds = static_cast<uint32_t>(std::min<int64_t>(listing.rounds, UINT32_MAX));
+      const uint32_t highest =
+          player ? static_cast<uint32_t>(player->GetRoundSetStats(static_cast<int32_t>(i))->m_HighestRoundCompleted)
+                 : 0;
+      row.Format("%s\t%u\t%u", listing.name.GetText(), rounds, RoundsOpen(highest, rounds));
+    } else {
+      row.Format("%s\t%s\t%s", listing.name.GetText(), notCounted.GetText(), notCounted.GetText());
+    }
     m_Rows.AddString(row, static_cast<int32_t>(i));
   }
   m_List->SetModel(&m_Rows, nullptr);
+  m_NameUnreadable = true;
   const int32_t current = m_Rows.FindValue(GetStats().GetRoundSet());
   if (current >= 0) m_List->SelectItem(static_cast<ListElement>(current), true);
 }
@@ -208,10 +217,21 @@ void CSelectRoundSetWindow::Select() {
   const ListElement id = m_List->GetSelectedId();
   if (id == kNoListElement || id >= m_Rows.GetCount()) return;
   const int32_t set = m_Rows.GetValue(static_cast<uint32_t>(id));
-  if (set < 0 || static_cast<uint32_t>(set) >= GetRoundSetList().GetCount()) return;
-  RequestClose();
+  CRoundSetCatalog& sets = GetRoundSetList();
+  if (set < 0 || static_cast<uint32_t>(set) >= sets.GetCount()) return;
   CStats& stats = GetStats();
-  if (set == stats.GetRoundSet()) return;
+  if (set == stats.GetRoundSet()) {
+    RequestClose();
+    return;
+  }
+  // The list showed the set by its head: it is read whole now. One that
+  // does not read is left out (moved aside and named, as the lists do) and
+  // the choice stays as it was.
+  if (!sets.GetItem(set)) {
+    FillList();
+    return;
+  }
+  RequestClose();
   stats.SetRoundSet(set);
   if (m_ChangeCallback) m_ChangeCallback->Invoke();
 }
@@ -232,6 +252,15 @@ bool CSelectRoundSetWindow::IsOpenableAddress(const CString& address) {
 void CSelectRoundSetWindow::OpenAdditionalLevels() {
   if (IsOpenableAddress(m_Address) && OpenWithShell(m_Address.GetText())) return;
   ShowMessageBox(m_Name.GetText(), m_ToolTip.GetText());
+}
+
+void CSelectRoundSetWindow::Update(float seconds) {
+  // Before the dialog's own update, which may close it.
+  if (m_NameUnreadable && GetParent()) {
+    m_NameUnreadable = false;
+    ShowUnreadableRoundSets(GetRoot());
+  }
+  CJDialog::Update(seconds);
 }
 
 void CSelectRoundSetWindow::OnEvent(CJWindow* source, int code) {

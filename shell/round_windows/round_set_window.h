@@ -8,9 +8,17 @@
 //   and the rounds open to the player ("Highest Round Completed" + 1, at
 //   least 1 and at most the count). The row's value is the set's catalog
 //   index, so the choice follows the row whatever the list's sort.
+// - The rows cost what they show, not the sets' sizes: a player's set the
+//   catalog has not loaded is shown from the head of its file and nothing
+//   of it is kept (ListRoundSet, round_set_listing.h); its counts are "?"
+//   when the head does not say them. A set found not to read is in no row,
+//   and named in the "Round Set Not Read" box in front of the window.
 // - Select (the button, Enter, or a double click) closes the window; a set
 //   other than the one in use becomes the statistics' "Round Set" and the
-//   change callback runs. Choosing the set in use runs nothing.
+//   change callback runs. Choosing the set in use runs nothing. A set is
+//   read whole when it is chosen: one that does not read then is named in
+//   the "Round Set Not Read" box (ShowUnreadableRoundSets), its row goes,
+//   and the window stays open on the choice in use.
 // - The additional-levels button shows the channel settings' "Additional
 //   Levels Button Name" (built-in "Download"); "Additional Levels URL"
 //   (built-in: none) is opened through the desktop's opener, as one
@@ -112,9 +120,13 @@ class CSelectRoundSetWindow : public CJDialog {
 
   // A double click on a row selects.
   void OnEvent(CJWindow* source, int code) override;
+  // Sets the rows found not to read are named in front of the window
+  // (ShowUnreadableRoundSets) at its next update once it is shown.
+  void Update(float seconds) override;
 
  private:
   CNameValueList m_Rows;
+  bool m_NameUnreadable = false;
   CJHeader* m_Header = nullptr;
   CJListBox* m_List = nullptr;
   CString m_Name;

@@ -90,3 +90,63 @@ std::unique_ptr<uint8_t[]> ReadCompressedBlock(CFile& file, uint32_t* size, Comp
   if (result != nullptr) *result = CompressedBlockResult::Ok;
   return data;
 }
+
+std::unique_ptr<uint8_t[]> ReadCompressedBlockHead(CFile& file, uint32_t limit, uint32_t* size, uint32_t* unpacked,
+                                                   CompressedBlockResult* result) {
+  *size = 0;
+  *unpacked = 0;
+  auto fail = [&](CompressedBlockResult why) -> std::unique_ptr<uint8_t[]> {
+    *result = why;
+    return nullptr;
+  };
+  int32_t position = file.Tell();
+  if (position < 0) return fail(CompressedBlockResult::NotABlock);
+  uint8_t header[9];
+  if (file.ReadAt(position, header, 1) != 1 || header[0] != kCompressedBlockMarker)
+    return fail(CompressedBlockResult::NotABlock);
+  if (file.ReadAt(position + 1, header + 1, 8) != 8) return fail(CompressedBlockResult::Damaged);
+  position += 9;
+  auto int32_at = [&header](int at) {
+    return static_cast<int32_t>(static_cast<uint32_t>(header[at]) | static_cast<uint32_t>(header[at + 1]) << 8 |
+                                static_cast<uint32_t>(header[at + 2]) << 16 |
+                                static_cast<uint32_t>(header[at + 3]) << 24);
+  };
+  const int32_t compressed = int32_at(1);
+  const int32_t inflated = int32_at(5);
+  const int32_t left = file.GetSize() - position;
+  if (compressed <= 0 || compressed > left || inflated < 0 ||
+      static_cast<uint32_t>(inflated) > kMaxCompressedBlockSize ||
+      static_cast<uint64_t>(inflated) > static_cast<uint64_t>(compressed) * kMaxInflateRatio + kInflateSlack)
+    return fail(CompressedBlockResult::Damaged);
+
+  const uint32_t wanted = std::min(limit, static_cast<uint32_t>(inflated));
+  std::unique_ptr<uint8_t[]> data(new uint8_t[static_cast<size_t>(wanted) + 1]);
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return fail(CompressedBlockResult::Damaged);
+  stream.next_out = data.get();
+  stream.avail_out = wanted;
+  constexpr uint32_t kPiece = 4096;
+  Bytef piece[kPiece];
+  uint32_t unread = static_cast<uint32_t>(compressed);
+  int status = Z_OK;
+  while (stream.avail_out > 0 && status == Z_OK) {
+    if (stream.avail_in == 0) {
+      const uint32_t take = std::min(unread, kPiece);
+      if (take == 0 || file.ReadAt(position, piece, take) != take) break;
+      position += static_cast<int32_t>(take);
+      unread -= take;
+      stream.next_in = piece;
+      stream.avail_in = take;
+    }
+    status = inflate(&stream, Z_NO_FLUSH);
+  }
+  const uint32_t produced = wanted - stream.avail_out;
+  inflateEnd(&stream);
+  const bool ended = status == Z_STREAM_END;
+  if ((status != Z_OK && !ended) || produced != wanted || (ended && produced != static_cast<uint32_t>(inflated)))
+    return fail(CompressedBlockResult::Damaged);
+  *size = produced;
+  *unpacked = static_cast<uint32_t>(inflated);
+  *result = CompressedBlockResult::Ok;
+  return data;
+}

@@ -51,3 +51,14 @@ int64_t ReadCompressedBlockUnpackedSize(CFile& file);
 // TooLarge, and `size` gets the size the header says.
 std::unique_ptr<uint8_t[]> ReadCompressedBlock(CFile& file, uint32_t* size, CompressedBlockResult* result = nullptr,
                                                int64_t limit = -1);
+
+// The first `limit` bytes of the data of a block at the file's position
+// (all of it when it holds fewer), inflated from no more of the file than
+// they need, read in small pieces at their offsets (no read-ahead): a
+// large block costs what its head does. `size` gets how many bytes came,
+// `unpacked` the size the header says the whole data has. The header is
+// judged as ReadCompressedBlock judges it; a stream that does not inflate
+// as far as the head reaches is Damaged. What lies past the head is not
+// looked at.
+std::unique_ptr<uint8_t[]> ReadCompressedBlockHead(CFile& file, uint32_t limit, uint32_t* size, uint32_t* unpacked,
+                                                   CompressedBlockResult* result);
