@@ -442,14 +442,32 @@ bool CZipArchive::ZipArchive_Open() {
   CloseStreamsAndForget();
   m_ownHandleStreams = std::make_shared<std::atomic<int>>(0);
   if (!OpenFile(false)) return false;
-  if (!ReadDirectory()) {
+  // An archive that is a member of an archive of the player's folder (found
+  // below the data folder once his archive is mounted) is his as well: one
+  // that does not read lists nothing and is named, never the fatal report.
+  const auto* member = dynamic_cast<const CZipEntryStream*>(m_file.GetStream());
+  CFileStream* holder = member != nullptr && member->m_file != nullptr ? member->m_file->GetStream() : nullptr;
+  CString holderPath;
+  const bool inPlayersArchive =
+      holder != nullptr && holder->IsFromPlayersFolder() && holder->GetOpenedDiskTime(&holderPath, nullptr);
+  const bool read =
+      inPlayersArchive ? ReadRefusingFatalErrors([this] { return ReadDirectory(); }, nullptr) : ReadDirectory();
+  if (!read) {
     m_entries.clear();
     m_nameIndex.clear();
     m_file.Close();
     // A player's file that opened but holds no archive's directory: named
     // and passed over, and the load it is read in runs again on the
     // installed archive of its name (outside_file.h).
-    if (PlayersFileDoesNotRead(m_path.GetText(), m_openFlags, platform::NotAnArchiveReason())) m_gaveWay = true;
+    if (PlayersFileDoesNotRead(m_path.GetText(), m_openFlags, platform::NotAnArchiveReason())) {
+      m_gaveWay = true;
+    } else if (inPlayersArchive) {
+      holderPath.AppendText(" (its member ");
+      holderPath.AppendText(m_path.GetText());
+      holderPath.AppendText(")");
+      NotePlayersCopyPassedOver(holderPath.GetText(), CString(platform::NotAnArchiveReason().c_str()), false);
+      m_gaveWay = true;
+    }
     return false;
   }
   m_directoryRead = true;

@@ -95,8 +95,12 @@ inline constexpr uint32_t kZipEndRecordSize = 22;
 // The longest member name an append accepts.
 inline constexpr size_t kZipMaxAppendNameLength = 255;
 
-// The open flag the archive adds for its own file (it changes nothing).
-inline constexpr uint32_t kZipArchiveFileFlag = 0x400;
+// The open flags the archive adds for its own file: the unnamed 0x400
+// (which changes nothing, and which other readers pass too) and a bit no
+// reader passes, by which the gate knows the archive's own open: the file
+// is read where it lies, member by member (foundation/files/file.h).
+inline constexpr uint32_t kZipArchiveOwnOpenFlag = 0x40000;
+inline constexpr uint32_t kZipArchiveFileFlag = 0x400 | kZipArchiveOwnOpenFlag;
 
 // ---- CRC-32 of the zip format (reflected polynomial 0xEDB88320) ----
 

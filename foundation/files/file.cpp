@@ -92,7 +92,9 @@ std::unique_ptr<CMemoryStream> ReadWithin(CFileStream& stream, int64_t limit, st
 // pass, or one of the player's own (kPlayersOwnFileFlag: its reader moves it
 // aside), is refused (`refusal`).
 std::unique_ptr<CFileStream> OpenDiskForReading(const char* name, uint32_t flags, int64_t limit, CString* refusal) {
-  const bool archive = (flags & kZipArchiveFileFlag) != 0;
+  // The archive's own open alone: a reader's flags (the music's 0x410, a
+  // face's 0x414) never spare a file the checks below.
+  const bool archive = (flags & kZipArchiveOwnOpenFlag) != 0;
   // A file of the player's own is no load's to pass over or count as read.
   const bool own = (flags & kPlayersOwnFileFlag) != 0;
   // A player's file passed over leaves the installed file or nothing: at

@@ -100,16 +100,21 @@ bool CacheRecordHolds(const char* cache, const std::vector<std::string>& inputs)
   return Format(entries) == recorded;
 }
 
+bool IsCacheOfPlayersFiles(const char* cache, const std::vector<std::string>& inputs, uint32_t flags) {
+  if (platform::WriteOverlayFolder().empty()) return false;
+  auto players = [flags](const char* name) {
+    return name != nullptr && *name != 0 && platform::IsInPlayersFolder(GetDiskPath(name, flags).GetText());
+  };
+  bool any = players(cache);
+  for (size_t i = 0; !any && i < inputs.size(); ++i) any = players(inputs[i].c_str());
+  return any;
+}
+
 bool IsCacheOfPlayersFilesNotAsRecorded(const char* cache, const std::function<std::vector<std::string>()>& inputs,
                                         uint32_t flags) {
   // Without a player's folder nothing is the player's: not even the list of
   // sources (a listing of a sequence's folder) is made.
   if (platform::WriteOverlayFolder().empty()) return false;
-  auto players = [flags](const char* name) {
-    return name != nullptr && *name != 0 && platform::IsInPlayersFolder(GetDiskPath(name, flags).GetText());
-  };
   const std::vector<std::string> sources = inputs();
-  bool any = players(cache);
-  for (size_t i = 0; !any && i < sources.size(); ++i) any = players(sources[i].c_str());
-  return any && !CacheRecordHolds(cache, sources);
+  return IsCacheOfPlayersFiles(cache, sources, flags) && !CacheRecordHolds(cache, sources);
 }

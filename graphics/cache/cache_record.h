@@ -23,7 +23,10 @@
 // The data build (make-caches, SetCacheRecordsWritten(true)) writes a
 // record after every load. The game writes one when it made a cache for
 // good: a frame body given its ".Frame" copy's time (or built without
-// compression), a compiled sequence after its build. A source whose time
+// compression), a compiled sequence after its build, and a ".Frame" copy
+// it made of a player's files or in the player's folder (its record lists
+// the source image and the side file): a body is rebuilt from such a copy
+// only while that record holds. A source whose time
 // is the cache's own (written within one tick of the file system's clock)
 // leaves the decision to the record as well. A cache of which anything is
 // found in the player's folder, the cache itself (the game made it there)
@@ -61,6 +64,9 @@ bool WriteCacheRecord(const char* cache, const std::vector<std::string>& inputs)
 // CRC-32s. Reads the cache and every input whole.
 bool CacheRecordHolds(const char* cache, const std::vector<std::string>& inputs);
 
+// True when the cache or one of `inputs` (looked up with `flags`) is found
+// in the player's folder.
+bool IsCacheOfPlayersFiles(const char* cache, const std::vector<std::string>& inputs, uint32_t flags = 0);
 // True when the cache or one of the files `inputs` lists (looked up with
 // `flags`) is found in the player's folder and the record does not hold
 // for the files found there now: the cache is out of date whatever the

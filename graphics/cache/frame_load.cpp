@@ -63,6 +63,17 @@ bool RebuildFromCompressedCache(CFrame& frame, const char* folder, const char* n
   return true;
 }
 
+// The files a ".Frame" copy is made from, for its cache record: the source
+// image and the side file.
+std::vector<std::string> FrameCopyInputs(const CFrameImageIO* source, const char* folder, const char* name) {
+  std::vector<std::string> inputs;
+  if (source) inputs.emplace_back(source->GetFileName().GetText());
+  CString side;
+  side.SetPathWithExtension(folder, name, ".txt");
+  inputs.emplace_back(side.GetText());
+  return inputs;
+}
+
 // `settled` is set when the body was written for good: without compression
 // (with it, the next load gives the body its ".Frame" copy's time).
 bool BuildFromSource(CFrame& frame, CFrameImageIO* source, const char* folder, const char* name,
@@ -88,9 +99,16 @@ bool BuildFromSource(CFrame& frame, CFrameImageIO* source, const char* folder, c
   if (compression) {
     // The body is made from what the ".Frame" gives back, as on a player's
     // machine; when the copy cannot be written the loaded frame is used.
-    if (WriteFrameCompressedCache(frame, folder, name, GetFrameCacheJPEGQuality(), IsFrameCacheLossless()) &&
-        !ReadFrameCompressedCache(frame, folder, name))
-      return false;
+    if (WriteFrameCompressedCache(frame, folder, name, GetFrameCacheJPEGQuality(), IsFrameCacheLossless())) {
+      // A copy of the player's folder, or made from a player's file, gets
+      // the record of what it was made from: the next load rebuilds the
+      // body from it only while that holds.
+      const CString compressed = GetFrameCompressedCachePath(folder, name);
+      const std::vector<std::string> inputs = FrameCopyInputs(source, folder, name);
+      if (IsCacheOfPlayersFiles(compressed.GetText(), inputs, openFlags))
+        WriteCacheRecord(compressed.GetText(), inputs);
+      if (!ReadFrameCompressedCache(frame, folder, name)) return false;
+    }
     ConvertLoadedFrame(frame, dither, runLength, GetChainBitDepth(filters));
   }
   if (WriteCache(frame, cache, openFlags) && !compression) *settled = true;
@@ -240,7 +258,16 @@ bool LoadFrame(CFrame& frame, const char* folder, const char* name, FrameFilter*
     }
   }
   body.Close();
-  if (RebuildFromCompressedCache(frame, folder, name, chain, cache, flags, settled)) return true;
+  // The ".Frame" copy is a cache as the body is: one of the player's folder,
+  // or made from a file a player's copy lies over, is rebuilt from only
+  // while its record holds; else the source (the player's as it is now, or
+  // the installed one when his is gone) is built anew. Without a source the
+  // copy is all there is.
+  const bool copyAsMade = !source || inArchive ||
+                          !IsCacheOfPlayersFilesNotAsRecorded(
+                              GetFrameCompressedCachePath(folder, name).GetText(),
+                              [&] { return FrameCopyInputs(source.get(), folder, name); }, flags);
+  if (copyAsMade && RebuildFromCompressedCache(frame, folder, name, chain, cache, flags, settled)) return true;
   // A ".Frame" that does not read (emptied, cut, changed) is made again
   // from the source, as a damaged body is; without a source the frame
   // does not load.

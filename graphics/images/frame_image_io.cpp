@@ -160,7 +160,10 @@ bool CFrameImageIO::LoadFrame(CFrame& frame, FrameFilter* chain, uint32_t openFl
   }
   frame.RemovePaletteHolder();
   const int32_t depth = GetFileBitDepth(buffer.data(), size);
-  if (depth != 0 && NeedsCompressedResave(name, openFlags)) {
+  // With a player's folder laid over the game every write lands there, as a
+  // file over the installed one: no picture is rewritten then, neither the
+  // player's own (used as it is, never written back) nor the package's.
+  if (depth != 0 && platform::WriteOverlayFolder().empty() && NeedsCompressedResave(name, openFlags)) {
     if (!CanWriteFile(name, openFlags)) {
       CString text;
       text.Format("'%s' is an uncompressed TGA and is write protected.", name);

@@ -10,7 +10,10 @@
 //   the filter chain (the default chain when none is given). The first load
 //   of a TGA that is not run-length coded rewrites the file as a run-length
 //   TGA: the new file is written beside the old one and renamed over it
-//   only when complete, so a failed write loses nothing.
+//   only when complete, so a failed write loses nothing. Not while a
+//   player's folder is laid over the game (platform/filesystem/fs.h): a
+//   player's picture is used as it is, and the package's is not copied
+//   into the player's folder.
 // - Decoders never read outside the bytes they are given: a short or
 //   damaged file fails the decode and the frame keeps what it had (without
 //   its palette holder).

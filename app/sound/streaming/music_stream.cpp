@@ -11,6 +11,7 @@
 
 #include "app/sound/mixing/sound_device.h"
 #include "foundation/files/file_hook.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/system/setting_ranges.h"
 #include "foundation/system/settings.h"
 
@@ -87,6 +88,24 @@ bool StartRefillTimer(platform::PeriodicTimer& timer, platform::PeriodicTimer::C
   if (live.exiting) return false;
   if (std::find(live.timers.begin(), live.timers.end(), &timer) == live.timers.end()) live.timers.push_back(&timer);
   return timer.Start(CMusicStream::kTimerPeriodMs, pass, state);
+}
+
+// Opens a track, first or next. A track of the player's folder that does
+// not open, or is not all of a sound (IsWhole), gives way to the installed
+// track of its name, named once, as an effect's sound does
+// (foundation/files/outside_file.h); the package's own plays what it holds.
+std::unique_ptr<CSoundSource> OpenTrack(const char* name) {
+  std::unique_ptr<CSoundSource> source;
+  LoadGivingWayToInstalled([&] {
+    source = OpenSoundSource(name, CMusicStream::kOpenFlags);
+    if (source && source->IsWhole()) return true;
+    if (PlayersFileDoesNotRead(name, CMusicStream::kOpenFlags) || !source) {
+      source.reset();
+      return false;
+    }
+    return true;
+  });
+  return source;
 }
 
 void ForgetRefillTimer(platform::PeriodicTimer& timer) {
@@ -306,7 +325,7 @@ bool CMusicStream::Start(const char* name, int32_t offset, bool loop) {
   {
     // A streamed track is not one of the files the program requests.
     CFileHookPause pause("Stream sound");
-    st->current = OpenSoundSource(name, kOpenFlags);
+    st->current = OpenTrack(name);
   }
   if (!st->current) return fail();
   m_trackName = CString(name);
@@ -378,7 +397,7 @@ bool CMusicStream::QueueNext(const char* name, float level, bool from_start) {
   SwitchToNext();
   if (!m_state || !name || !*name) return false;
   m_state->mix_level.store(level, std::memory_order_relaxed);
-  std::unique_ptr<CSoundSource> next = OpenSoundSource(name, kOpenFlags);
+  std::unique_ptr<CSoundSource> next = OpenTrack(name);
   if (!next) return false;
   SoundFormat f;
   next->GetFormat(&f);

@@ -15,6 +15,11 @@
 //     current track's format. SwitchToNext makes it the current track.
 //   - Start opens its track inside the file-hook pause "Stream sound"
 //     (foundation/files/file_hook.h): the requested-file hook is not told.
+//   - Start and QueueNext open their tracks as a load that gives way to
+//     the installed files (foundation/files/outside_file.h): a player's
+//     track laid over an installed one that does not open or is not all of
+//     a sound (CSoundSource::IsWhole) is named once, kept, and the
+//     installed track plays.
 //   - Volume: -10000 for a stream volume of -3333 or less, else
 //     clamp(master + stream volume, -10000, 0); the effects factor does not
 //     apply.

@@ -1,6 +1,8 @@
 // Zip archives: the directory reader, look-ups, listings and member reads of
 // an archive held in memory; an archive that reads is then rewritten on disk
-// (one member replaced) and must read again with the new member.
+// (one member replaced) and must read again with the new member. The input
+// is also the player's archive laid over the game's, mounted as the game
+// mounts it and its members read through the file layer.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,9 +13,13 @@
 #include "foundation/archives/archive_tree.h"
 #include "foundation/archives/zip.h"
 #include "foundation/files/disk.h"
+#include "foundation/files/file.h"
+#include "foundation/files/file_flags.h"
 #include "foundation/files/listings/file_enumeration.h"
 #include "foundation/files/listings/file_name_list.h"
 #include "foundation/files/listings/file_spec.h"
+#include "foundation/files/listings/folder_file_list.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/files/streams/file_stream.h"
 #include "foundation/foundation_context.h"
 #include "platform/host/process.h"
@@ -99,10 +105,41 @@ FUZZ_TARGET_CONTEXTS(CFoundationContext)
 
 void SetUpFuzzTarget() {}
 
+// Reads every file the data folder lists, the members of the mounted
+// archives among them, as the game's loads read a file: each in a load that
+// gives way to the installed files, whole and in memory. A read never yields
+// more than the file's size says.
+void ReadListedFiles() {
+  CFileSpec spec;
+  spec.Set("", "");
+  spec.m_recursionMode = CFileSpec::kWalkAll;
+  spec.m_nameMode = CFileSpec::kRelativeNames;
+  CFileNameCatalog found;
+  found.Fill(spec, 0);
+  constexpr uint32_t kMostRead = 64;
+  for (uint32_t i = 0; i < found.GetCount() && i < kMostRead; ++i) {
+    const CString name = found.GetName(i);
+    LoadGivingWayToInstalled([&] {
+      CFile file;
+      if (!file.Open(name.GetText(), FILE_READ)) return false;
+      const int32_t size = file.GetSize();
+      uint8_t piece[4096];
+      int64_t got = 0;
+      for (size_t n = 0; got <= size && (n = file.Read(piece, sizeof piece)) > 0;) got += static_cast<int64_t>(n);
+      if (got > size) fuzzsupport::Fail("zip_archive: a member read more bytes than its size says");
+      CFile whole;
+      if (whole.Open(name.GetText(), FILE_READ | FILE_IN_MEMORY) && whole.GetSize() != size && got == size)
+        fuzzsupport::Fail("zip_archive: a member read into memory is of another size");
+      return got == size;
+    });
+  }
+  TakePlayersCopiesPassedOver();
+}
+
 // The input as archives of the player's folder laid over the game's, mounted
 // at the start as the game mounts them ("Data.ZIP", an add-on, an archive of
-// the data folder): one that does not read is named and left out, never the
-// end of the program.
+// the data folder), and their members read: one that does not read is named
+// and left out, never the end of the program.
 void MountLaidOver(const uint8_t* data, size_t size) {
   const fuzzsupport::PlayersFolder folder;
   folder.Installed("Data/Readme.txt", "installed", 9);
@@ -112,7 +149,10 @@ void MountLaidOver(const uint8_t* data, size_t size) {
   const std::string before = platform::CurrentFolder();
   const CString base(GetBaseFolder());
   platform::SetCurrentFolder(folder.Game());
-  fuzzsupport::ReadAsPlayersFile([] { MountZipArchives("Data"); });
+  fuzzsupport::ReadAsPlayersFile([] {
+    MountZipArchives("Data");
+    ReadListedFiles();
+  });
   UnmountZipArchives();
   SetBaseFolder(base.GetText());
   platform::SetCurrentFolder(before);

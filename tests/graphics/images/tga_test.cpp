@@ -18,6 +18,7 @@
 #include "graphics/graphics_classes.h"
 #include "graphics/images/frame_image_io.h"
 #include "graphics/images/tga_file_io.h"
+#include "platform/filesystem/fs.h"
 #include "tests/support/fatal_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -389,6 +390,48 @@ TEST_F(TGATest, LoadRewritesAnUncompressedFileBesideItself) {
   EXPECT_FALSE(bad->LoadFrame(again, &chain.head, 0));
   EXPECT_EQ(FrameBytes(again), FrameBytes(source));
   EXPECT_EQ(ReadBytes(dir / "Bad.tga"), (Bytes{1, 2, 3}));
+}
+
+// With a player's folder laid over the game, no load rewrites a picture:
+// the player's uncompressed copy over an installed one is used as it is
+// and left byte for byte, and an installed one is not copied, packed, into
+// the player's folder.
+TEST_F(TGATest, NoPictureIsRewrittenWhileAPlayersFolderIsLaidOver) {
+  testsupport::TempDir game, player;
+  CFrame installedPicture, playersPicture;
+  MakeNumbered32(installedPicture, 4, 2);
+  MakeNumbered32(playersPicture, 6, 3);
+  auto raw32 = [](const CFrame& frame) {
+    Bytes bytes =
+        Header(2, static_cast<uint16_t>(frame.GetWidth()), static_cast<uint16_t>(frame.GetHeight()), 32, 0x28);
+    bytes.insert(bytes.end(), frame.GetPixels(), frame.GetPixels() + frame.GetWidth() * frame.GetHeight() * 4);
+    return bytes;
+  };
+  const Bytes installedBytes = raw32(installedPicture);
+  const Bytes playersBytes = raw32(playersPicture);
+  WriteBytes(game / "Splash.tga", installedBytes);
+  WriteBytes(game / "Plain.tga", installedBytes);
+  WriteBytes(player / "Splash.tga", playersBytes);
+  ASSERT_TRUE(platform::SetWriteOverlay(game.path(), player.path()));
+  struct Case {
+    const char* name;
+    const CFrame& drawn;
+  };
+  for (const Case& c : {Case{"Splash", playersPicture}, Case{"Plain", installedPicture}}) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<CFrameImageIO> reader(FindFrameImageFile(game.path().c_str(), c.name, 0));
+    ASSERT_NE(reader, nullptr);
+    EmptyChain chain;
+    CFrame frame;
+    ASSERT_TRUE(reader->LoadFrame(frame, &chain.head, 0));
+    EXPECT_EQ(FrameBytes(frame), FrameBytes(c.drawn));
+  }
+  platform::ClearWriteOverlay();
+  EXPECT_EQ(ReadBytes(player / "Splash.tga"), playersBytes);
+  EXPECT_EQ(ReadBytes(game / "Splash.tga"), installedBytes);
+  EXPECT_EQ(ReadBytes(game / "Plain.tga"), installedBytes);
+  EXPECT_FALSE(player.Exists("Plain.tga"));
+  EXPECT_FALSE(player.Exists("Splash.tga.~new"));
 }
 
 TEST_F(TGATest, FindingImageFiles) {
