@@ -143,6 +143,7 @@ class CFoundationContext : public CLayerContext<CFoundationContext> {
     std::vector<PlayersFilesLoad*> loads;
     std::set<std::string> passedOverTold;  // player's copies already told (lower case)
     std::vector<CString> passedOverUnshown;   // their reasons, not yet on the screen
+    std::vector<CString> leftOutThisStartUnshown;  // good ones left out for the start's budget, the same
     bool starting = false;        // from BeginPlayersFolderStart to EndPlayersFolderStart
     int64_t startRead = 0;        // bytes read of the player's folder while starting
   } m_Files;

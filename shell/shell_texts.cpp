@@ -245,6 +245,15 @@ constexpr LocalizedTextRow kShellTextRows[] = {
     {Id(ShellText::kPlayersCopyNotReadMore), "... and %d more, named on the error output.",
      "Box naming player's copies of installed files: the end of a list too long for the screen; %d is the count "
      "left out"},
+    {Id(ShellText::kPlayersCopyLeftOutTitle), "Files Left Out This Start",
+     "Title of the box naming good player's copies of installed files the start had no room to read"},
+    {Id(ShellText::kPlayersCopyLeftOutIntro),
+     "Files in your game data, laid over the installed game, were left out this start:",
+     "Box naming player's copies left out for the start's budget"},
+    {Id(ShellText::kPlayersCopyLeftOutOutro),
+     "The game reads only so much of your files while it starts; the installed files are used this time. Your "
+     "files are kept as they are.",
+     "Box naming player's copies left out for the start's budget"},
     // shell/menu/main_menu_window.cpp
     {Id(ShellText::kMenuLevelEditor), "Level Editor", nullptr},
     // shell/menu/pause_window.cpp: each confirmation box has its own "&Suspend Game", so a translation may word

@@ -190,6 +190,9 @@ enum class ShellText : int {
   kPlayersCopyNotReadIntro,
   kPlayersCopyNotReadOutro,
   kPlayersCopyNotReadMore,
+  kPlayersCopyLeftOutTitle,
+  kPlayersCopyLeftOutIntro,
+  kPlayersCopyLeftOutOutro,
   // shell/menu/main_menu_window.cpp
   kMenuLevelEditor,
   // shell/menu/pause_window.cpp

@@ -317,6 +317,11 @@ void MountZipArchives(const char* data_folder) {
   CString candidates[3];
   CString module;
   if (GetModulePath(module) && module.GetLength() <= 256) candidates[0] = module;
+  // The program file is the one running: a file of its name in the player's
+  // folder (the whole package laid there) is no archive of the game, and is
+  // neither read nor named.
+  if (candidates[0].IsNotEmpty() && platform::IsInPlayersFolder(candidates[0].GetText()))
+    platform::PassOverPlayersFile(candidates[0].GetText());
   candidates[1] = CString(data);
   candidates[1].AppendText(".ZIP");
   candidates[2] = CString(data);

@@ -104,6 +104,7 @@ std::unique_ptr<CFileStream> OpenDiskForReading(const char* name, uint32_t flags
     std::string reason;
     CString path;
     bool players = false;
+    bool pastBudget = false;  // a file not read for the start's budget, not for what it holds
     if (disk == nullptr) {
       // Something in the player's folder that did not open: a folder, a
       // pipe, a link to nothing, a file that cannot be read.
@@ -146,6 +147,7 @@ std::unique_ptr<CFileStream> OpenDiskForReading(const char* name, uint32_t flags
         reason = platform::TooLargeReason(size, within);
       } else if (size > left) {
         reason = platform::PastStartBudgetReason(size, left, kPlayersFolderStartBudget);
+        pastBudget = true;
       } else {
         std::unique_ptr<CMemoryStream> memory = ReadWithin(*disk, within, &reason);
         if (memory) {
@@ -161,7 +163,10 @@ std::unique_ptr<CFileStream> OpenDiskForReading(const char* name, uint32_t flags
       if (refusal) *refusal = CString(reason.c_str());
       return nullptr;
     }
-    RefusePlayersFile(path.GetText(), reason);
+    if (pastBudget)
+      LeavePlayersFileOutThisStart(path.GetText(), reason);
+    else
+      RefusePlayersFile(path.GetText(), reason);
   }
   return nullptr;
 }

@@ -51,6 +51,14 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+// Letter case ignored: a reader's name and the disk path its open found
+// may spell the file apart.
+bool ContainsPath(const std::vector<std::string>& list, const std::string& path) {
+  return std::any_of(list.begin(), list.end(), [&](const std::string& item) {
+    return CString(item.c_str()).CompareNoCaseText(path.c_str()) == 0;
+  });
+}
+
 // A run that gives way: the caches it read or wrote in the player's folder
 // go (the installed ones, if any, show again). True when one went.
 bool RemoveCachesOfRun(PlayersFilesLoad& load) {
@@ -200,9 +208,11 @@ namespace {
 // on this thread: without an installed file under it, a fatal error of a
 // reader that now finds nothing is the player's file's; with `again`, the
 // load runs again without it.
-void PassOver(const std::string& diskPath, const std::string& reason, bool again) {
+void PassOver(const std::string& diskPath, const std::string& reason, bool again, bool thisStartOnly = false) {
   const bool installed = platform::IsPlayersCopyOverInstalled(diskPath);
-  NotePlayersCopyPassedOver(diskPath.c_str(), CString(reason.c_str()), installed);
+  // Told by the path of the player's own file, not the installed one.
+  NotePlayersCopyPassedOver(platform::PlayersPathOf(diskPath).c_str(), CString(reason.c_str()), installed,
+                            thisStartOnly);
   platform::PassOverPlayersFile(diskPath);
   PlayersFilesLoad* load = CurrentLoad();
   if (load == nullptr) return;
@@ -226,6 +236,7 @@ bool LoadGivingWayToInstalled(const std::function<bool()>& load, bool* leftOut) 
   // and a file passed over is never the player's again: the runs end.
   for (;;) {
     frame.met.clear();
+    frame.readRight.clear();
     frame.gaveWay = false;
     frame.caches.clear();
     frame.cacheRead = false;
@@ -252,9 +263,10 @@ bool LoadGivingWayToInstalled(const std::function<bool()>& load, bool* leftOut) 
     // The caches of the run were read with, or made from, what is now
     // passed over: they go, and the next run makes them again.
     const bool cachesWent = RemoveCachesOfRun(frame);
-    // No reader named the file at fault: the last player's file read.
+    // No reader named the file at fault: the player's file read last, of
+    // those no reader found whole and right.
     const auto last = std::find_if(frame.met.rbegin(), frame.met.rend(), [&](const std::string& file) {
-      return platform::IsInPlayersFolder(file);
+      return platform::IsInPlayersFolder(file) && !ContainsPath(frame.readRight, file);
     });
     if (last == frame.met.rend()) {
       // A run that failed on the player's caches alone runs again on caches
@@ -290,9 +302,20 @@ bool IsLoadGivingWay() {
   return load != nullptr && load->gaveWay;
 }
 
+namespace {
+
+// The disk path a reader's open of `name` with `flags` looked at: a name
+// that is a disk path of its own is taken as it is.
+CString ReadersDiskPath(const char* name, uint32_t flags) {
+  if (IsAbsoluteFileName(name)) flags |= FILE_DISK_ONLY;
+  return GetDiskPath(name, flags);
+}
+
+}  // namespace
+
 bool PlayersFileDoesNotRead(const char* name, uint32_t flags, const std::string& reason) {
   if (name == nullptr || *name == 0) return false;
-  const CString path = GetDiskPath(name, flags);
+  const CString path = ReadersDiskPath(name, flags);
   if (!platform::IsInPlayersFolder(path.GetText())) return false;
   if (IsGameCacheFile(path.GetText())) {
     // The game's own cache: it goes without a word, and the load runs again
@@ -305,6 +328,13 @@ bool PlayersFileDoesNotRead(const char* name, uint32_t flags, const std::string&
   return true;
 }
 
+void PlayersFileReadRight(const char* name, uint32_t flags) {
+  PlayersFilesLoad* load = CurrentLoad();
+  if (load == nullptr || name == nullptr || *name == 0) return;
+  const std::string path(ReadersDiskPath(name, flags).GetText());
+  if (!ContainsPath(load->readRight, path)) load->readRight.push_back(path);
+}
+
 void NotePlayersFileRead(const char* diskPath) {
   PlayersFilesLoad* load = CurrentLoad();
   if (load == nullptr || diskPath == nullptr) return;
@@ -314,7 +344,12 @@ void NotePlayersFileRead(const char* diskPath) {
     if (!Contains(load->caches, path)) load->caches.push_back(path);
     return;
   }
-  if (!Contains(load->met, path)) load->met.push_back(path);
+  // A file read again, by whatever spelling, stands at its last read.
+  load->met.erase(
+      std::remove_if(load->met.begin(), load->met.end(),
+                     [&](const std::string& met) { return CString(met.c_str()).CompareNoCaseText(diskPath) == 0; }),
+      load->met.end());
+  load->met.push_back(path);
 }
 
 void NotePlayersFileWrite(const char* diskPath) {
@@ -348,10 +383,19 @@ void RefusePlayersFile(const char* diskPath, const std::string& reason) {
   PassOver(diskPath, reason, false);
 }
 
+void LeavePlayersFileOutThisStart(const char* diskPath, const std::string& reason) {
+  if (diskPath == nullptr) return;
+  if (IsGameCacheFile(diskPath)) {
+    platform::PassOverPlayersFile(diskPath);
+    return;
+  }
+  PassOver(diskPath, reason, false, true);
+}
+
 // ---------------------------------------------------------------------------
 // Naming a player's file passed over
 
-void NotePlayersCopyPassedOver(const char* file, const CString& reason, bool installedUsed) {
+void NotePlayersCopyPassedOver(const char* file, const CString& reason, bool installedUsed, bool thisStartOnly) {
   auto& files = CFoundationContext::Current().m_Files;
   CString key(file ? file : "");
   key.MakeLower();
@@ -359,14 +403,24 @@ void NotePlayersCopyPassedOver(const char* file, const CString& reason, bool ins
   CString report(file ? file : "");
   report.AppendText(": ");
   report.Append(reason);
-  report.AppendText(installedUsed ? "; the installed file is used instead" : "; it is left out");
+  if (thisStartOnly)
+    report.AppendText(installedUsed ? "; it is left out this start, and the installed file is used instead"
+                                    : "; it is left out this start");
+  else
+    report.AppendText(installedUsed ? "; the installed file is used instead" : "; it is left out");
   std::fprintf(stderr, "%s\n  Your file is kept as it is.\n", report.GetText());
   std::fflush(stderr);
-  files.passedOverUnshown.push_back(report);
+  (thisStartOnly ? files.leftOutThisStartUnshown : files.passedOverUnshown).push_back(report);
 }
 
 std::vector<CString> TakePlayersCopiesPassedOver() {
   std::vector<CString> reports;
   reports.swap(CFoundationContext::Current().m_Files.passedOverUnshown);
+  return reports;
+}
+
+std::vector<CString> TakePlayersCopiesLeftOutThisStart() {
+  std::vector<CString> reports;
+  reports.swap(CFoundationContext::Current().m_Files.leftOutThisStartUnshown);
   return reports;
 }

@@ -9,14 +9,15 @@
 //     its name), never more bytes than that limit whatever its size says,
 //     read once into memory (archives stay on the disk, their size
 //     checked). One that does not pass is passed over
-//     (platform::PassOverPlayersFile): named once, kept byte for byte,
+//     (platform::PassOverPlayersFile): named once, by the player's own
+//     path (never the installed file's), kept byte for byte,
 //     and the open goes on to the installed file of its name, or finds
 //     nothing.
 //   - The thing is the unit. A load of one thing (a catalog item, a
 //     sequence, a font's face, a sound, "Local.txt", an archive's mounting)
 //     runs under LoadGivingWayToInstalled, the one give-way: when a file of
 //     the player's folder that it read does not read whole and right (its
-//     reader says so by PlayersFileDoesNotRead: it ends early, holds
+//     reader names it by PlayersFileDoesNotRead: it ends early, holds
 //     nothing, is not its format, holds a number out of its range; or the
 //     load ends in a fatal data error, or answers false), that file alone
 //     is passed over and named, and the load runs again from the start: the
@@ -57,8 +58,8 @@
 //     from it is counted, and a file laid over the
 //     game's (its kind by its name) that would take the count past
 //     kPlayersFolderStartBudget is refused before a byte of it is read,
-//     named as any refused file is; the installed file of its name is
-//     used. Files a caller opens by their kind ("Stats.dat", a set in
+//     told as left out this start (a good file, not a damaged one); the
+//     installed file of its name is used. Files a caller opens by their kind ("Stats.dat", a set in
 //     "Rounds/") count but are not refused here: the player's own records
 //     are read, and the round sets' lists keep a budget of their own
 //     within this one (bricks/rounds/unreadable_round_sets.h). Probes
@@ -143,7 +144,8 @@ bool ReadRefusingFatalErrors(const std::function<bool()>& reader, CString* repor
 // One running LoadGivingWayToInstalled (foundation_context.h keeps them).
 struct PlayersFilesLoad {
   std::thread::id thread;
-  std::vector<std::string> met;     // player's files read by this run of the load, in order
+  std::vector<std::string> met;        // player's files read by this run of the load, by their last read
+  std::vector<std::string> readRight;  // of them, those their readers found whole and right
   std::vector<std::string> blamed;  // passed over with no installed file under them
   std::vector<std::string> caches;  // caches this run read from, or wrote to, the player's folder
   bool gaveWay = false;             // this run found a player's file not to read: it runs again
@@ -154,8 +156,11 @@ struct PlayersFilesLoad {
 // Runs `load` as the model says, again after each player's file found not
 // to read, until it loads or nothing more can be passed over. When a run
 // fails (false, or a fatal data error) having read player's files and no
-// reader named the file at fault, the last of them read is taken for it
-// (a reader fails on the file it has just read). Answers the load's answer,
+// reader named the file at fault, the one read last is taken for it (a
+// reader fails on the file it has just read; a file read again counts at
+// its last read), passing over those a reader found whole and right
+// (PlayersFileReadRight): a good file is never named for its neighbour.
+// Answers the load's answer,
 // or false when the thing could not be loaded without the player's files
 // that do not read: then `leftOut` (when given) is set, and they are named
 // already. A load that fails without a player's file answers false, for
@@ -176,6 +181,10 @@ bool IsLoadGivingWay();
 // outside a load, where nothing runs again. `reason` in a player's words,
 // when it is not the plain "does not read" (platform::DoesNotReadReason).
 bool PlayersFileDoesNotRead(const char* name, uint32_t flags = 0, const std::string& reason = std::string());
+// A reader found the file it read at `name` (opened with `flags`) whole and
+// right: in the load running, it is never the file a failure is put down
+// to when no reader names one.
+void PlayersFileReadRight(const char* name, uint32_t flags = 0);
 
 // CFile's side: a file of the player's folder was read into memory (its
 // disk path); one was refused where it was found, before it was read
@@ -183,6 +192,9 @@ bool PlayersFileDoesNotRead(const char* name, uint32_t flags = 0, const std::str
 // to the installed file.
 void NotePlayersFileRead(const char* diskPath);
 void RefusePlayersFile(const char* diskPath, const std::string& reason);
+// The same for a file not read because the start's budget would not hold
+// it (`reason` says so): told as left out this start, not as damaged.
+void LeavePlayersFileOutThisStart(const char* diskPath, const std::string& reason);
 // CFile's side of a write: a load that writes over a player's file it has
 // read found that file not to read: the file is passed over, named and
 // kept, and the write fails. A cache is written (and noted for the run).
@@ -195,8 +207,13 @@ bool IsGameCacheFile(const char* diskPath);
 // The first time a run meets the file (letter case ignored): "<file>:
 // <reason>; <what the game did>" on the error output, and kept for the
 // screen: the installed file used instead when `installedUsed`, else the
-// file left out. Later calls do nothing.
-void NotePlayersCopyPassedOver(const char* file, const CString& reason, bool installedUsed = true);
-// The reports not shown on the screen yet, in the order met; the list is
-// emptied.
+// file left out; with `thisStartOnly` (a good file the start's budget left
+// out) it is said to be left out this start, and kept for a list of its
+// own. Later calls do nothing. `file` is the player's own path.
+void NotePlayersCopyPassedOver(const char* file, const CString& reason, bool installedUsed = true,
+                               bool thisStartOnly = false);
+// The reports of files that did not read, not shown on the screen yet, in
+// the order met; the list is emptied.
 std::vector<CString> TakePlayersCopiesPassedOver();
+// The same for the files the start's budget left out.
+std::vector<CString> TakePlayersCopiesLeftOutThisStart();

@@ -300,9 +300,10 @@ CFrame* LoadFrameObject(const char* folder, const char* name, FrameFilter* chain
   CString side;
   side.SetPathWithExtension(folder, name, ".txt");
   CObject* object = LoadObjectFromFile(side.GetText(), openFlags, true);
-  // A side file of the player's folder that does not read fails the load,
-  // which gives way to the installed one (foundation/files/outside_file.h).
-  if (!object && platform::IsInPlayersFolder(GetDiskPath(side.GetText(), openFlags).GetText())) return nullptr;
+  // A side file of the player's folder that does not read is named and
+  // fails the load, which gives way to the installed one
+  // (foundation/files/outside_file.h).
+  if (!object && (PlayersFileDoesNotRead(side.GetText(), openFlags) || IsLoadGivingWay())) return nullptr;
   const bool fromSideFile = object != nullptr;
   if (!object) {
     CClassInfo* info = itemClass ? itemClass : CFrame::SGetClassInfo();
@@ -312,6 +313,7 @@ CFrame* LoadFrameObject(const char* folder, const char* name, FrameFilter* chain
   // A side file of another class is not a frame's: the frame does not load
   // and the file stays as it is.
   if (!object || !object->IsKindOf(CFrame::SGetClassInfo())) {
+    if (fromSideFile) PlayersFileDoesNotRead(side.GetText(), openFlags);
     delete object;
     return nullptr;
   }

@@ -181,6 +181,7 @@ bool CFrameImageIO::LoadFrame(CFrame& frame, FrameFilter* chain, uint32_t openFl
     PlayersFileDoesNotRead(name, openFlags);
     return false;
   }
+  PlayersFileReadRight(name, openFlags);
   ApplyFrameFilters(chain, frame);
   return frame.GetPixels() != nullptr;
 }
@@ -197,6 +198,9 @@ CPictureMayBeMissing::~CPictureMayBeMissing() { --CGraphicsContext::Current().m_
 bool IsPictureAllowedMissing() { return CGraphicsContext::Current().m_Progress.picturesMayBeMissing > 0; }
 
 void ReportDamagedPicture(const char* title, const char* fileName, const char* text) {
+  // A player's picture is named and passed over: the load it is part of
+  // runs again on the installed picture, and no box is shown for it.
+  if (PlayersFileDoesNotRead(fileName)) return;
   // A player's picture read by a load that gives way to the installed
   // files is refused as any fatal data error is there: the load runs again
   // on the installed picture, and no box is shown for it.

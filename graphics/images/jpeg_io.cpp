@@ -15,6 +15,7 @@
 #include "foundation/files/disk.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
+#include "foundation/files/outside_file.h"
 #include "graphics/blit_types/blit_type.h"
 #include "graphics/blit_types/blit_type_list.h"
 #include "graphics/colour/pixel_packing.h"
@@ -367,7 +368,11 @@ bool LoadJPEGFromFile(CFrame& frame, CFile& file) {
 bool CFrame::LoadJPEG(const char* name, uint32_t openFlags) {
   CFile file;
   if (!file.Open(name, openFlags | FILE_READ)) return false;
-  return LoadJPEGFromFile(*this, file);
+  if (LoadJPEGFromFile(*this, file)) return true;
+  // Cut short, empty or not a picture: a player's picture gives way to the
+  // installed one.
+  PlayersFileDoesNotRead(name, openFlags);
+  return false;
 }
 
 bool WriteJPEGData(CFile& file, const uint8_t* rows, int32_t width, int32_t height, int32_t quality) {

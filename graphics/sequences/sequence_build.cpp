@@ -326,6 +326,7 @@ bool CSequence::ReadProperties(const char* folder, const char* name) {
       // moves the frames past what they hold gives way whole; the package's
       // own is taken as it reads.
       if (!(read && inRange) && PlayersFileDoesNotRead(fileName.GetText(), kPropertiesReadFlags)) return false;
+      PlayersFileReadRight(fileName.GetText(), kPropertiesReadFlags);
       return true;
     }
   }

@@ -192,8 +192,12 @@ void CVirtualArrayOfBase::LoadItem(uint32_t index) {
       [&] {
         dropHeldItem();
         object = LoadItemFromFile(folder.GetText(), fileName.GetText(), &GetEntry(index)->item);
-        // A player's file of another class is one that does not read.
+        // A player's file of another class is one that does not read: the
+        // item's file, when it is the player's.
         if (object && itemClass && !object->IsKindOf(itemClass) && IsLoadOfPlayersFile()) {
+          CString file;
+          GetItemFilePath(index, file);
+          PlayersFileDoesNotRead(file.GetText(), static_cast<uint32_t>(GetOpenFlags()));
           if (GetEntry(index)->item == object) GetEntry(index)->item = nullptr;
           delete object;
           object = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/files/disk.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/files/streams/file_stream.h"
 #include "foundation/lists/virtual_array.h"
 #include "foundation/system/system.h"
@@ -157,14 +158,23 @@ CObject* LoadObjectFromFile(const char* name, uint32_t flags, bool saveBack, COb
   const CString className = ReadClassLine(file);
   CObject* object = CClassRegistry::GetInstance().CreateObject(className.GetText());
   CObjectInLoad<CObject> loading(object, out);
-  if (!object) return nullptr;
+  // A player's file that names no class it knows, or does not read, is
+  // named by its reader (outside_file.h); a file of the player's own is
+  // its caller's to refuse.
+  const bool own = (flags & kPlayersOwnFileFlag) != 0;
+  if (!object) {
+    if (!own) PlayersFileDoesNotRead(name, flags);
+    return nullptr;
+  }
 
   const bool ok = ReadResetObject(object, file);
   const bool metUnknownKeys = file.GetUnknownKeyCount() != 0;
   if (!ok) {
     file.Close();
+    if (!own) PlayersFileDoesNotRead(name, flags);
     return nullptr;
   }
+  if (!own) PlayersFileReadRight(name, flags);
   loading.Keep();
   // Writing back would drop the keys nothing read. The file's bytes are in
   // memory: the save compares them rather than reading the file again. A

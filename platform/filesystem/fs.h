@@ -378,6 +378,10 @@ bool IsInPlayersFolder(std::string_view path) noexcept;
 // renames and time changes of the path fail instead of landing on it.
 // Nothing when the path is not below the overlay's lower folder.
 void PassOverPlayersFile(std::string_view path) noexcept;
+// Where the player's file a path below the lower folder names lies: the
+// same name below the upper folder, the one to tell him of; elsewhere the
+// path as given.
+std::string PlayersPathOf(std::string_view path) noexcept;
 // The leftovers of saves that were cut short (a kill or a crash between the
 // start of a save and its rename, see OpenMode::Replace): hidden files named
 // ".NAME.~PID-N.tmp" (or ".save.~PID-N.tmp") whose process no longer runs.

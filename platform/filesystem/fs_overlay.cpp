@@ -398,6 +398,12 @@ void PassOverPlayersFile(std::string_view path) noexcept {
   detail::NoteDiskChange();
 }
 
+std::string PlayersPathOf(std::string_view path) noexcept {
+  std::shared_ptr<const Overlay> overlay = CurrentOverlay();
+  std::string rest;
+  if (!overlay || !BelowLower(*overlay, path, &rest)) return std::string(path);
+  return Join(overlay->upper, rest);
+}
 
 int RemoveSaveLeftovers(std::string_view folder, bool subfolders) noexcept {
   std::string os = Resolve(folder.empty() ? std::string_view(".") : folder);

@@ -65,6 +65,9 @@ constexpr ReportBoxTexts kRoundSetsBox{ShellText::kRoundSetNotReadTitle, ShellTe
                                        ShellText::kRoundSetNotReadMore, ShellText::kRoundSetNotReadOutro};
 constexpr ReportBoxTexts kPlayersCopiesBox{ShellText::kPlayersCopyNotReadTitle, ShellText::kPlayersCopyNotReadIntro,
                                            ShellText::kPlayersCopyNotReadMore, ShellText::kPlayersCopyNotReadOutro};
+constexpr ReportBoxTexts kPlayersCopiesLeftOutBox{
+    ShellText::kPlayersCopyLeftOutTitle, ShellText::kPlayersCopyLeftOutIntro, ShellText::kPlayersCopyNotReadMore,
+    ShellText::kPlayersCopyLeftOutOutro};
 
 CString ReportBoxText(const ReportBoxTexts& box, const std::vector<CString>& reports, size_t shown) {
   CString text(GetShellText(box.intro).GetText());
@@ -129,6 +132,7 @@ void ShowUnreadableRoundSets(CJWindow* parent) {
 void ShowPlayersCopiesPassedOver(CJWindow* parent) {
   if (!parent) return;
   ShowReportBox(kPlayersCopiesBox, parent, TakePlayersCopiesPassedOver());
+  ShowReportBox(kPlayersCopiesLeftOutBox, parent, TakePlayersCopiesLeftOutThisStart());
 }
 
 // ---- CSelectRoundSetWindow ----

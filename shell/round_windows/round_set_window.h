@@ -71,10 +71,12 @@ void ShowUnreadableRoundSets(CJWindow* parent);
 CString UnreadableRoundSetsText(const std::vector<CString>& reports, size_t shown);
 // One "File Not Read" box in front of the parent naming every player's
 // copy of an installed file that did not read and gave way to the installed
-// one (TakePlayersCopiesPassedOver), each as a bounded entry; nothing when
-// there is none or no parent. It fits the parent as the box above does:
-// the first entries that fit, then how many more (every one is on the
-// error output, once).
+// one (TakePlayersCopiesPassedOver), each as a bounded entry, and one
+// "Files Left Out This Start" box naming the good ones the start's budget
+// left out (TakePlayersCopiesLeftOutThisStart); nothing for an empty list
+// or without a parent. Each fits the parent as the box above does: the
+// first entries that fit, then how many more (every one is on the error
+// output, once).
 void ShowPlayersCopiesPassedOver(CJWindow* parent);
 // A report as the box shows it: on one line, cut to kMaxEntryLength
 // characters ending with "..." when longer, so that one long reason can

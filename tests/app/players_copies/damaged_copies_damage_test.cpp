@@ -10,7 +10,10 @@
 // is not its format, given sizes that lie and given extreme numbers.
 // A good copy that keeps an older time than the installed caches is judged
 // by what those caches were made from: one that differs is what is loaded,
-// an identical one leaves the installed cache in use.
+// an identical one leaves the installed cache in use. One damaged file of a
+// thing made of several, beside the player's good copies of the others, is
+// the only file named, and the good copies are what the thing is built from.
+// The player is told of his file by its own path.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -90,8 +93,8 @@ const char* DamageName(Damage damage) {
 
 // The installed files, below "Data/".
 constexpr char kProperties[] = "Resources/-Spin/Properties.txt";
-constexpr char kSecondPicture[] = "Resources/-Spin/Frame01.tga";
-constexpr char kFirstPicture[] = "Resources/-Spin/Frame00.tga";
+constexpr char kSecondPicture[] = "Resources/-Spin/Frame01.TGA";
+constexpr char kFirstPicture[] = "Resources/-Spin/Frame00.TGA";
 constexpr char kPicture[] = "Resources/Ball.tga";
 constexpr char kWave[] = "Sounds/Bounce.wav";
 constexpr char kOgg[] = "Sounds/Tune.ogg";
@@ -259,13 +262,14 @@ std::string Lower(std::string text) {
 int32_t NoPrinting(const char*, bool, int32_t) { return 0; }
 
 // Loads each thing of the game folder through its catalog, in contexts of
-// their own, as a start of the game does.
-Loaded LoadThroughTheCatalogs(const std::string& data) {
+// their own, as a start of the game does (with the game's compressed
+// caches when asked).
+Loaded LoadThroughTheCatalogs(const std::string& data, bool compression = false) {
   testsupport::ContextsUpTo<CAppContext> contexts;
   RegisterGraphicsClasses();
   for (const char* name : kRegisteredBlitTypeNames) GetBlitTypeList().Add(name, nullptr);
   SetScreenBitDepth(16);
-  SetFrameCompression(false);
+  SetFrameCompression(compression);
   CLoadingMessages::SetPrinter(&NoPrinting);
   SetBaseFolder(data.c_str());
   Loaded loaded;
@@ -391,13 +395,15 @@ TEST_P(DamagedCopies, TheInstalledThingIsLoadedWholeAndOnlyTheDamagedFileIsNamed
 
   // Named once, as the damaged file; no other file of the player's. Names
   // are found with letter case ignored ("Ball.tga" is read as "Ball.TGA").
-  const std::string named = Lower(game / ("Data/" + file) + ": " + platform::DoesNotReadReason() +
-                                  "; the installed file is used instead");
+  // Named by the player's own path, never the installed one.
+  const std::string named =
+      Lower(player / ("Data/" + file) + ": " + platform::DoesNotReadReason() + "; the installed file is used instead");
   const std::string toldLower = Lower(told);
   EXPECT_NE(toldLower.find(named), std::string::npos) << told;
-  EXPECT_EQ(toldLower.find(Lower(game / "Data/")), toldLower.rfind(Lower(game / "Data/")))
+  EXPECT_EQ(toldLower.find(Lower(player / "Data/")), toldLower.rfind(Lower(player / "Data/")))
       << "only the damaged file is named:\n"
       << told;
+  EXPECT_EQ(told.find(game.path()), std::string::npos) << "an installed path is named:\n" << told;
   // The player's files stay as they were.
   EXPECT_EQ(player.ReadFile("Data/" + file), damaged);
 }
@@ -479,6 +485,7 @@ TEST_F(PlayersCopies, ACopyWithAnOlderTimeIsJudgedByWhatTheCacheWasMadeFrom) {
     platform::ClearWriteOverlay();
     EXPECT_TRUE(laidOver.*thing == expected.*thing)
         << (c.differs ? "the installed cache is used over the copy" : "the installed thing is not what is loaded");
+    EXPECT_EQ(told.find(player.path()), std::string::npos) << "a good copy is named:\n" << told;
     EXPECT_EQ(told.find(game.path()), std::string::npos) << "a good copy is named:\n" << told;
     EXPECT_EQ(player.ReadFile(file), copy);
     // An identical copy costs no build: nothing is made in the player's
@@ -491,5 +498,134 @@ TEST_F(PlayersCopies, ACopyWithAnOlderTimeIsJudgedByWhatTheCacheWasMadeFrom) {
     }
   }
 }
+
+}  // namespace
+
+namespace {
+
+// One file of a thing made of several files is damaged, and the player's
+// good copies of its other files lie beside it: identical to the installed
+// ones, or changed (other offsets, other pixels, another colour, another
+// face). The copies keep an older time than the installed caches, as a
+// backup or an unpacked archive gives them: the caches are judged by their
+// records, which read every source again. Only the damaged file is named;
+// the thing is built from the player's good copies and the installed file
+// under the damaged one.
+struct SeveralFilesRow {
+  Target damaged;
+  Damage damage;
+  bool changed;
+};
+
+// The player's good copies beside the damaged file, below "Data/".
+std::vector<std::pair<std::string, std::string>> GoodCopies(const testsupport::TempDir& game, Target damaged,
+                                                            bool changed) {
+  std::vector<std::pair<std::string, std::string>> copies;
+  auto installed = [&](const char* file) { return game.ReadFile(std::string("Data/") + file); };
+  auto picture = [&](const char* file, int32_t width, int32_t height, int seed) {
+    if (!changed) return installed(file);
+    testsupport::TempDir scratch;
+    WritePicture(scratch / "Changed.tga", width, height, seed);
+    return scratch.ReadFile("Changed.tga");
+  };
+  const std::string properties =
+      changed ? "CSequence\r\n{\r\n\tX Offset=5\r\n\tY Offset=7\r\n\tCenter Hot Spot=0\r\n\tCrop Clor 0=0\r\n}\r\n"
+              : kPropertiesText;
+  switch (damaged) {
+    case Target::kProperties:
+      copies.emplace_back(kFirstPicture, picture(kFirstPicture, 3, 4, 3));
+      copies.emplace_back(kSecondPicture, picture(kSecondPicture, 5, 2, 4));
+      break;
+    case Target::kSequencePicture:
+      copies.emplace_back(kProperties, properties);
+      copies.emplace_back(kFirstPicture, picture(kFirstPicture, 3, 4, 3));
+      break;
+    case Target::kFontFace: {
+      std::string text = kFontTextText;
+      if (changed) text.replace(text.find("255,200,90"), 10, "90,200,255");
+      copies.emplace_back(kFontText, text);
+      break;
+    }
+    case Target::kFontText:
+      copies.emplace_back(
+          kFontFace, changed ? ReadHostFile("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf") : installed(kFontFace));
+      break;
+    default:
+      break;
+  }
+  return copies;
+}
+
+class DamagedBesideGoodCopies : public PlayersCopies, public testing::WithParamInterface<SeveralFilesRow> {};
+
+TEST_P(DamagedBesideGoodCopies, OnlyTheDamagedFileIsNamedAndTheGoodCopiesAreUsed) {
+  const SeveralFilesRow row = GetParam();
+  const std::string data = game / "Data";
+  // The installed caches and their records are made here; the second load
+  // makes again the frame's, which the first wrote before its side file.
+  LoadThroughTheCatalogs(data, true);
+  const Loaded installed = LoadThroughTheCatalogs(data, true);
+  ASSERT_NE(installed.sequence.find("frames 2:"), std::string::npos);
+
+  const std::string file = FileOf(row.damaged);
+  const std::string damaged = Damaged(row.damaged, row.damage, game.ReadFile("Data/" + file));
+  const auto copies = GoodCopies(game, row.damaged, row.changed);
+  ASSERT_FALSE(copies.empty());
+
+  // What the thing loads as: the good copies as installed files, the
+  // installed file under the damaged one.
+  testsupport::TempDir reference;
+  WriteInstalledGame(reference);
+  for (const auto& [copy, bytes] : copies) reference.WriteFile("Data/" + copy, bytes);
+  const Loaded expected = LoadThroughTheCatalogs(reference / "Data", true);
+  const bool font = row.damaged == Target::kFontFace || row.damaged == Target::kFontText;
+  const std::string Loaded::*thing = font ? &Loaded::font : &Loaded::sequence;
+  ASSERT_EQ(expected.*thing != installed.*thing, row.changed) << "the good copies do not load as another thing";
+
+  // The player's folder: the damaged file and the good copies, an hour
+  // older than the installed files.
+  player.WriteFile("Data/" + file, damaged);
+  for (const auto& [copy, bytes] : copies) player.WriteFile("Data/" + copy, bytes);
+  for (const std::string& name : {file, copies.front().first, copies.back().first})
+    std::filesystem::last_write_time(player / ("Data/" + name),
+                                     std::filesystem::last_write_time(game / ("Data/" + name)) - std::chrono::hours(1));
+  ASSERT_TRUE(platform::SetWriteOverlay(game.path(), player.path()));
+
+  Loaded laidOver;
+  testing::internal::CaptureStderr();
+  const testsupport::FatalReport report =
+      testsupport::CaptureFatal([&] { laidOver = LoadThroughTheCatalogs(data, true); });
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(report.exited) << report.caption << ": " << report.text;
+  EXPECT_TRUE(laidOver.*thing == expected.*thing)
+      << (laidOver.*thing == installed.*thing ? "the installed files are used over the good copies"
+                                              : "the thing is not built from the good copies");
+
+  // Named once, as the damaged file; no good copy is named.
+  const std::string toldLower = Lower(told);
+  const std::string named = Lower(player / ("Data/" + file) + ": " + platform::DoesNotReadReason());
+  EXPECT_NE(toldLower.find(named), std::string::npos) << told;
+  EXPECT_EQ(toldLower.find(Lower(player / "Data/")), toldLower.rfind(Lower(player / "Data/")))
+      << "only the damaged file is named:\n"
+      << told;
+  EXPECT_EQ(told.find(game.path()), std::string::npos) << "an installed path is named:\n" << told;
+  // The player's files stay as they were.
+  EXPECT_EQ(player.ReadFile("Data/" + file), damaged);
+  for (const auto& [copy, bytes] : copies) EXPECT_EQ(player.ReadFile("Data/" + copy), bytes) << copy;
+}
+
+std::vector<SeveralFilesRow> SeveralFilesRows() {
+  std::vector<SeveralFilesRow> rows;
+  for (Target target : {Target::kProperties, Target::kSequencePicture, Target::kFontFace, Target::kFontText})
+    for (Damage damage : {Damage::kOneByte, Damage::kHalf, Damage::kInverted64})
+      for (bool changed : {false, true}) rows.push_back(SeveralFilesRow{target, damage, changed});
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(OneOfSeveral, DamagedBesideGoodCopies, testing::ValuesIn(SeveralFilesRows()),
+                         [](const testing::TestParamInfo<SeveralFilesRow>& info) {
+                           return std::string(TargetName(info.param.damaged)) + DamageName(info.param.damage) +
+                                  (info.param.changed ? "BesideChangedCopies" : "BesideIdenticalCopies");
+                         });
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "foundation/files/file.h"
 #include "foundation/files/listings/file_enumeration.h"
 #include "foundation/files/listings/folder_file_list.h"
+#include "foundation/files/outside_file.h"
+#include "foundation/system/system.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/outside_files.h"
 #include "platform/host/process.h"
@@ -335,5 +337,34 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, PlayersArchiveTest,
                            }
                            return "";
                          });
+
+}  // namespace
+
+namespace {
+
+// The whole package laid into the player's folder, the program file among
+// it: a file of the running program's name there is no archive of the
+// game. It is neither read as one nor named to the player, and is kept.
+TEST(PlayersProgramFile, AFileOfTheProgramsNameInThePlayersFolderIsNoArchiveOfTheGame) {
+  testsupport::GameFolder game;
+  MakeZip(game, "Data.ZIP", {{"Sprites/main.txt", "installed main"}});
+  CString module;
+  ASSERT_TRUE(GetModulePath(module));
+  const std::filesystem::path program(module.GetText());
+  // The program's folder is the installed package here.
+  testsupport::TempDir player;
+  ASSERT_TRUE(platform::SetWriteOverlay(program.parent_path().string(), player.path()));
+  player.WriteFile(program.filename().string(), "not the program at all");
+
+  testing::internal::CaptureStderr();
+  const testsupport::FatalReport report = testsupport::CaptureFatal([&] { MountZipArchives("Data"); });
+  const std::string told = testing::internal::GetCapturedStderr();
+  platform::ClearWriteOverlay();
+  ASSERT_FALSE(report.exited) << report.caption << ": " << report.text;
+  EXPECT_EQ(told.find(program.filename().string()), std::string::npos) << told;
+  EXPECT_TRUE(TakePlayersCopiesPassedOver().empty());
+  EXPECT_EQ(ReadAll("Sprites/main.txt"), "installed main");
+  EXPECT_EQ(player.ReadFile(program.filename().string()), "not the program at all");
+}
 
 }  // namespace

@@ -78,8 +78,11 @@ TEST_F(EndlessFileTest, LaidOverUnderEveryKindsNameItIsRefusedAfterOneSmallRead)
       file.Read(bytes.data(), bytes.size());
       EXPECT_EQ(bytes, "installed");
       if (flags == FILE_READ) {
-        EXPECT_NE(told.find(path + ": it holds more than the 0 bytes its size says; the installed file is used instead"),
-                  std::string::npos)
+        // Named by the player's own path.
+        const std::string players = m_Player / row.name;
+        EXPECT_NE(
+            told.find(players + ": it holds more than the 0 bytes its size says; the installed file is used instead"),
+            std::string::npos)
             << told;
       }
     }

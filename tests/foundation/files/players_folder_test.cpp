@@ -134,11 +134,14 @@ TEST_F(PlayersFolderTest, AHostileFileGivesWayToTheInstalledOneAndIsKept) {
     EXPECT_EQ(Read(alone), "<none>");
     const std::string told = testing::internal::GetCapturedStderr();
 
+    // Named by the player's own path, never the installed one.
     const std::string overPath = m_Game / over;
-    EXPECT_NE(told.find(overPath + ": " + row.reason + "; the installed file is used instead"), std::string::npos)
+    const std::string playersPath = m_Player / over;
+    EXPECT_NE(told.find(playersPath + ": " + row.reason + "; the installed file is used instead"), std::string::npos)
         << told;
-    EXPECT_EQ(told.find(overPath), told.rfind(overPath)) << "named once:\n" << told;
-    EXPECT_NE(told.find(std::string(m_Game / alone) + ": " + row.reason + "; it is left out"), std::string::npos)
+    EXPECT_EQ(told.find(playersPath), told.rfind(playersPath)) << "named once:\n" << told;
+    EXPECT_EQ(told.find(overPath), std::string::npos) << told;
+    EXPECT_NE(told.find(std::string(m_Player / alone) + ": " + row.reason + "; it is left out"), std::string::npos)
         << told;
     // A save of the name would land on the player's file: it fails.
     CFile save;
@@ -193,13 +196,13 @@ TEST_F(PlayersFolderTest, AFatalDataErrorFromAPlayersFileGivesWayToTheInstalledF
   EXPECT_FALSE(LoadGivingWayToInstalled(load("Data/Alone.txt", &seen), &leftOut));
   EXPECT_TRUE(leftOut);
   const std::string told = testing::internal::GetCapturedStderr();
-  EXPECT_NE(told.find(std::string(m_Game / "Data/Over.txt") + ": " + platform::DoesNotReadReason() +
+  EXPECT_NE(told.find(std::string(m_Player / "Data/Over.txt") + ": " + platform::DoesNotReadReason() +
                       "; the installed file is used instead"),
             std::string::npos)
       << told;
-  EXPECT_NE(told.find(std::string(m_Game / "Data/Alone.txt") + ": " + platform::DoesNotReadReason() +
-                      "; it is left out"),
-            std::string::npos)
+  EXPECT_NE(
+      told.find(std::string(m_Player / "Data/Alone.txt") + ": " + platform::DoesNotReadReason() + "; it is left out"),
+      std::string::npos)
       << told;
   EXPECT_EQ(m_Player.ReadFile("Data/Over.txt"), "{");
   EXPECT_EQ(m_Player.ReadFile("Data/Alone.txt"), "{");
@@ -245,7 +248,7 @@ TEST_F(PlayersFolderTest, ALoadNeverWritesOverAPlayersFileItRead) {
   EXPECT_EQ(m_Player.ReadFile("Data/Thing.bin"), "damaged");
   EXPECT_EQ(m_Player.ReadFile("Data/Other.bin"), "new");
   EXPECT_EQ(m_Game.ReadFile("Data/Thing.bin"), "installed");
-  EXPECT_NE(told.find(std::string(m_Game / "Data/Thing.bin") + ": " + platform::DoesNotReadReason()),
+  EXPECT_NE(told.find(std::string(m_Player / "Data/Thing.bin") + ": " + platform::DoesNotReadReason()),
             std::string::npos)
       << told;
   EXPECT_EQ(Read("Data/Thing.bin"), "installed") << "passed over for the rest of the run";
@@ -319,7 +322,7 @@ TEST_F(PlayersFolderTest, TheGamesCachesAreItsOwn) {
   const std::string told = testing::internal::GetCapturedStderr();
   SetBaseFolder(savedBase.GetText());
   EXPECT_EQ(told.find("Cache"), std::string::npos) << told;
-  EXPECT_NE(told.find(std::string(m_Game / "Data/Source.txt") + ": "), std::string::npos) << told;
+  EXPECT_NE(told.find(std::string(m_Player / "Data/Source.txt") + ": "), std::string::npos) << told;
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(std::string(shown[0].GetText()).find("Source.txt"), std::string::npos) << shown[0].GetText();
 }

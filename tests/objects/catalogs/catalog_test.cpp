@@ -11,9 +11,11 @@
 #include "foundation/archives/archive_tree.h"
 #include "foundation/archives/zip.h"
 #include "foundation/files/disk.h"
+#include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/file_hook.h"
 #include "foundation/files/listings/folder_tree.h"
+#include "foundation/files/outside_file.h"
 #include "foundation/lists/virtual_array_observer.h"
 #include "foundation/system/system.h"
 #include "objects/catalogs/catalog.h"
@@ -444,6 +446,43 @@ TEST_F(CatalogTest, AnItemHeldByARefusedLoadGoesWithIt) {
   platform::ClearWriteOverlay();
   TakePlayersCopiesPassedOver();
   EXPECT_EQ(CHeldItem::s_Alive, 0);
+}
+
+// Reads the item's file, then a good file of its own beside it (as a
+// sequence reads its pictures after its Properties.txt).
+class CCompanionCatalog : public CVirtualArrayOf<CCatalogTestItem> {
+ public:
+  CCompanionCatalog() : CVirtualArrayOf<CCatalogTestItem>("Thing") {}
+  CObject* LoadItemFromFile(const char* folder, const char* fileName, CObject** out) override {
+    CObject* object = CVirtualArrayOf<CCatalogTestItem>::LoadItemFromFile(folder, fileName, out);
+    CFile companion;
+    companion.Open("Resources/Companion.txt", FILE_READ);
+    return object;
+  }
+};
+
+// A player's item file of another class is the file named, not the good
+// file read after it; the installed item is loaded.
+TEST_F(CatalogTest, APlayersItemOfAnotherClassIsTheFileNamed) {
+  Data("Resources/Odd.Thing", Item(3));
+  Data("Resources/Companion.txt", "installed");
+  Mount();
+  testsupport::TempDir player;
+  ASSERT_TRUE(platform::SetWriteOverlay(m_Game.path(), player.path()));
+  player.WriteFile("Data/Resources/Odd.Thing", "CCatalogOtherItem\n{\n}\n");
+  player.WriteFile("Data/Resources/Companion.txt", "the player's");
+  TakePlayersCopiesPassedOver();
+  CCompanionCatalog things;
+  things.Setup(nullptr, "Resources", 0);
+  CCatalogTestItem* odd = things.GetItem(things.VirtualArray_Find("Odd"));
+  platform::ClearWriteOverlay();
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(odd->m_Size, 3);
+  const std::vector<CString> told = TakePlayersCopiesPassedOver();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(std::string(told[0].GetText()).find(player / "Data/Resources/Odd.Thing: "), std::string::npos)
+      << told[0].GetText();
+  EXPECT_EQ(player.ReadFile("Data/Resources/Odd.Thing"), "CCatalogOtherItem\n{\n}\n");
 }
 
 TEST_F(CatalogTest, TheLockHookRunsOnceUntilTheItemIsUnloaded) {

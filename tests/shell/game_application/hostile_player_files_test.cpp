@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -686,35 +687,51 @@ TEST_F(LargePlayerFilesAtStartTest, LargeSoundsAndEndlessItemsCostTheStartNoMore
     EXPECT_EQ(at, told.rfind(file + ": it ")) << file << " once";
   }
   EXPECT_NE(told.find("Data/Sounds/Bounce.wav: it is 255 MB, more than "), std::string::npos) << told;
-  EXPECT_NE(told.find("128 MB the game reads of your files while it starts; the installed file is used instead"),
+  EXPECT_NE(told.find("128 MB the game reads of your files while it starts; it is left out this start, and the "
+                      "installed file is used instead"),
             std::string::npos)
       << told;
   EXPECT_NE(told.find("Data/Sounds/Zz Endless 0.wav: it holds more than the 0 bytes its size says; it is left out"),
             std::string::npos)
       << told;
 
-  // The box that names them lies on the 800 x 600 screen: the first
-  // entries, then how many more.
+  // The boxes that name them lie on the 800 x 600 screen, each with the
+  // first entries, then how many more: the files that do not read in one,
+  // the good ones the start's budget left out in another, told as left out
+  // this start.
   DrawFrame();
-  CJMessageBox* box = nullptr;
-  for (CJWindow* w = m_App->GetScreenWindow()->GetFirstChild(); w && !box; w = w->GetNextSibling()) {
-    auto* found = dynamic_cast<CJMessageBox*>(w);
-    if (found && std::string(found->GetText()) == "File Not Read") box = found;
-  }
-  ASSERT_NE(box, nullptr);
   const Rect& screen = m_App->GetScreenWindow()->GetRect();
   ASSERT_EQ(screen.Height(), 600);
-  EXPECT_GE(box->GetAbsoluteRect().top, screen.top);
-  EXPECT_LE(box->GetOkButton()->GetAbsoluteRect().bottom, screen.bottom);
-  const std::string text = Unwrapped(box->GetLabel()->GetText());
-  size_t listed = 0;
-  for (const std::string& file : named) listed += text.find(file + ":") != std::string::npos ? 1 : 0;
-  EXPECT_GE(listed, 3u) << text;
-  EXPECT_LT(listed, named.size()) << text;
-  const std::regex more("\\.\\.\\. and ([0-9]+) more, named on the error output\\.");
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(text, match, more)) << text;
-  EXPECT_GE(std::stoul(match[1]) + listed, named.size()) << text;
+  auto checkBox = [&](const std::string& title, const std::vector<std::string>& files) {
+    SCOPED_TRACE(title);
+    CJMessageBox* box = nullptr;
+    for (CJWindow* w = m_App->GetScreenWindow()->GetFirstChild(); w && !box; w = w->GetNextSibling()) {
+      auto* found = dynamic_cast<CJMessageBox*>(w);
+      if (found && std::string(found->GetText()) == title) box = found;
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_GE(box->GetAbsoluteRect().top, screen.top);
+    EXPECT_LE(box->GetOkButton()->GetAbsoluteRect().bottom, screen.bottom);
+    const std::string text = Unwrapped(box->GetLabel()->GetText());
+    size_t listed = 0;
+    for (const std::string& file : named) {
+      const bool here = std::find(files.begin(), files.end(), file) != files.end();
+      const bool shown = text.find(file + ":") != std::string::npos;
+      EXPECT_FALSE(shown && !here) << file << " in the wrong box:\n" << text;
+      listed += shown && here ? 1 : 0;
+    }
+    EXPECT_GE(listed, 3u) << text;
+    if (listed < files.size()) {
+      const std::regex more("\\.\\.\\. and ([0-9]+) more, named on the error output\\.");
+      std::smatch match;
+      ASSERT_TRUE(std::regex_search(text, match, more)) << text;
+      EXPECT_GE(std::stoul(match[1]) + listed, files.size()) << text;
+    }
+  };
+  const std::vector<std::string> large(named.begin(), named.begin() + 8);
+  const std::vector<std::string> endless(named.begin() + 8, named.end());
+  checkBox("File Not Read", endless);
+  checkBox("Files Left Out This Start", large);
   for (const std::string& file : named) EXPECT_TRUE(fs::is_symlink(player / file) || fs::file_size(player / file) > 0);
 }
 
