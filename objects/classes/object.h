@@ -75,10 +75,11 @@ class CObject {
   // write back a file whose keys it would drop. Overrides that convert keys
   // of their own call through for the rest.
   virtual void ReadCustomProperties(const CString& key, const CString& value, CObjectFile* file);
-  // Keys of the text form that the object keeps unread: a key that the file
-  // noted as unknown (a later version's key, a designer's own note) stays
-  // with the object, with the block that may follow it, after the property
-  // read last before it. WriteText writes each back there in the writer's
+  // Keys of the text form that the object keeps unread: a key of its block
+  // that the file noted as unknown for it (a later version's key, a
+  // designer's own note; not one inside the dynamic properties' block)
+  // stays with the object, with the block that may follow it, after the
+  // property read last before it. WriteText writes each back there in the writer's
   // form: its lines at the block's depth, a nested block one tab deeper
   // ("Class::Key" as "Key", 16-bit text escaped in an 8-bit file). Nothing
   // reads them: they never change what the object does. A new text read of

@@ -105,8 +105,9 @@ class CObjectFile : public CFile {
   // Called for a key of `object`'s text that nothing read, with the file
   // just past the key's line. Counted and listed unless the class tolerates
   // it (its ignored property names and those of its bases) or it is
-  // "Object ID" or "Referenced Object List Location"; true when it was (the
-  // object then keeps the key, CObject::KeepUnknownTextLines).
+  // "Object ID" or "Referenced Object List Location"; true when it was. The
+  // text reader has the object keep a key of its own block so noted
+  // (CObject::KeepUnknownTextLines).
   bool NoteUnknownKey(const CObject& object, const CString& key);
   uint32_t GetUnknownKeyCount() const { return m_UnknownKeys; }
   // The first unknown key met, for messages.
