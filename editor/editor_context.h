@@ -27,12 +27,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "editor/browsers/image_browser.h"
 #include "editor/editor_texts.h"
 #include "editor/level_editor/level_editor.h"
 #include "platform/layer_context.h"
 
+class CObject;
 class CObjectClipboard;
 class Palette;
 class PropertyWindowHistory;
@@ -64,6 +67,14 @@ class CEditorContext : public CLayerContext<CEditorContext> {
     // The band shade's remap table for the game palette's colours.
     std::unique_ptr<Palette> bandShade;
     uint8_t bandShadeColours[768] = {};
+    // The owners the level editor opened on, by owner: their file's name
+    // and the hash of their text as last known to be in that file
+    // (CPropertyWindow::NoteOwnerOnDisk).
+    struct OwnerOnDisk {
+      std::string file;
+      size_t text = 0;
+    };
+    std::unordered_map<const CObject*, OwnerOnDisk> ownersOnDisk;
   } m_PropertyWindows;
 
   // ---- Browsers and the clipboard ----

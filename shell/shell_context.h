@@ -146,9 +146,10 @@ class CShellContext : public CLayerContext<CShellContext> {
     // The memory of the statistics window's rows, kept between windows
     // (shell/stats/statistics_window.h).
     std::shared_ptr<CStatisticsWindowMemory> windowMemory;
-    // False: the game over's save is made at once, as every other save is
-    // (the statistics fuzz target, which plays hundreds of game overs a
-    // second, where a thread for each would only add to its time).
+    // False: the game over's save is written at once instead of beside the
+    // game, from the same text (the statistics fuzz target, which plays
+    // hundreds of game overs a second, where a thread for each would only
+    // add to its time).
     bool writeInBackground = true;
   } m_Statistics;
 

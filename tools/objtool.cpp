@@ -5,9 +5,10 @@
 // Loads FILE (a disk path, plain or compressed like the round sets players
 // make) the way the game loads a catalog item, without writing it back,
 // and prints the text the object writes: the class line, the keys in the
-// class's order and spelling, unknown keys dropped. Compare
-// it with the file to see what the next load by the game would rewrite.
-// Every key the game drops is listed on stderr with its file and line.
+// class's order and spelling, the keys it does not know kept where they
+// stood. Compare it with the file to see what the next load by the game
+// would rewrite. Every key the game does not read is listed on stderr with
+// its file and line.
 //
 // Gameplay objects name items of other catalogs (sequences, sounds, style
 // sheets, power-ups, rounds); such names resolve only against a game folder:
@@ -17,7 +18,7 @@
 // list and every catalog of the game before it reads FILE. A FILE outside
 // any game folder is read without catalogs.
 //
-// Exit code 0 on success (also when keys were dropped), 1 for a file that is
+// Exit code 0 on success (also when keys were not read), 1 for a file that is
 // missing, a folder, empty or not a complete object block (with the line
 // where the block goes wrong), or whose data the game would stop on (a class
 // line naming no class, a name no catalog holds: the engine's report, on one
@@ -123,7 +124,7 @@ int Normalize(const char* name) {
     return ReportRefused(name, refused);
   }
   for (const CObjectFile::UnknownKey& unknown : file.GetUnknownKeys()) {
-    std::fprintf(stderr, "objtool: %s: line %d: key \"%s\" is not a property of %s; the game drops it\n", name,
+    std::fprintf(stderr, "objtool: %s: line %d: key \"%s\" is not a property of %s; the game does not read it\n", name,
                  ObjectFileLineAt(file, unknown.lineEnd), unknown.key.GetText(), unknown.className.GetText());
   }
   if (!reading.object) {

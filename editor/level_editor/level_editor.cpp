@@ -128,6 +128,9 @@ CLevelEditor::CLevelEditor() : CJWindow(nullptr, "Editor") {
 
   CBrickLayout* round = GetRound();
   m_Editable = round && round->CanBeSaved() ? 1 : 0;
+  // What the round's file holds now: closing or switching without a change
+  // writes nothing.
+  if (m_Editable) CPropertyWindow::NoteOwnerOnDisk(GetRoundOwner());
 
   ShowTutorialPageNamed("Editor", false);
 

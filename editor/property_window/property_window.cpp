@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/input/modifier_keys.h"
 #include "editor/browsers/catalog_browsers/asset_dependency_browser.h"
@@ -478,12 +480,45 @@ void CPropertyWindow::KeepPlaceInHistory() {
 
 // ---- Saving ----
 
+namespace {
+
+// The hash of the owner's text as a save would write it.
+size_t OwnerTextHash(CObject& owner) {
+  uint32_t size = 0;
+  const std::unique_ptr<uint8_t[]> text = owner.WriteTextToMemory(&size);
+  return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(text.get()), size));
+}
+
+}  // namespace
+
+void CPropertyWindow::NoteOwnerOnDisk(CObject* owner) {
+  CString fileName;
+  if (owner == nullptr || !FindObjectFileName(owner, fileName)) return;
+  auto& owners = CEditorContext::Current().m_PropertyWindows.ownersOnDisk;
+  auto& noted = owners[owner];
+  // Known already for this file: what it holds has not changed since.
+  if (!noted.file.empty() && noted.file == fileName.GetText()) return;
+  noted.file = fileName.GetText();
+  noted.text = OwnerTextHash(*owner);
+}
+
 bool CPropertyWindow::CommitOwner(CObject* owner) {
   CString fileName;
   // An object no file holds has nothing to write.
   if (owner == nullptr || !FindObjectFileName(owner, fileName)) return true;
+  auto& owners = CEditorContext::Current().m_PropertyWindows.ownersOnDisk;
+  const auto noted = owners.find(owner);
+  size_t text = 0;
+  if (noted != owners.end() && noted->second.file == fileName.GetText()) {
+    text = OwnerTextHash(*owner);
+    // Unchanged since its file was known to hold it.
+    if (text == noted->second.text) return true;
+  }
   platform::ClearLastFileError();
-  if (SaveObject(owner)) return true;
+  if (SaveObject(owner)) {
+    if (noted != owners.end()) noted->second = {fileName.GetText(), text ? text : OwnerTextHash(*owner)};
+    return true;
+  }
   if (CScreenWindow* screen = CScreenWindow::GetInstance()) {
     // The system's reason ("No space left on device") when a file
     // operation gave one.

@@ -214,8 +214,15 @@ class CPropertyWindow : public CJFrameWindow {
   // written or was already as the owner is, and when no file holds the
   // owner (there is nothing to write). Otherwise false, and a message box
   // on the screen window names the file; the owner in memory keeps every
-  // change.
+  // change. An owner noted on disk (below) that is unchanged since is not
+  // written at all: nothing is said of a file that cannot be written until
+  // a change cannot be saved.
   static bool CommitOwner(CObject* owner);
+  // Notes the owner as its file holds it: its text now, unless it was noted
+  // before (an owner whose changes could not be saved stays changed). A
+  // commit that writes the owner notes it again. The level editor notes
+  // the owner of each round it opens on.
+  static void NoteOwnerOnDisk(CObject* owner);
   // Commits this window's edits: the owner's file, for a window that took
   // edits (an editable one) and whose owner has not been forgotten. A
   // window opened with Shift on a file that cannot be written commits only

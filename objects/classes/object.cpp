@@ -32,6 +32,7 @@ void CClassThatCanNotBeConstructedOrDerivedFrom::DeclareProperties(CClassInfo& i
 CObject::~CObject() {
   delete m_DynamicProperties;  // each value destroyed and freed by its descriptor
   m_DynamicProperties = nullptr;
+  ForgetKeptTextLines();
 }
 
 // ---------------------------------------------------------------------------
@@ -40,6 +41,7 @@ CObject::~CObject() {
 void CObject::ResetToDefaults() {
   CClassInfo* info = GetClassInfo();
   for (uint32_t i = 0; i < info->GetCount(); ++i) info->GetProperty(i)->ResetToDefault(this);
+  ForgetKeptTextLines();
 }
 
 void CObject::CopyFrom(const CObject& other) {
@@ -69,7 +71,10 @@ void CObject::CopyFrom(const CObject& other) {
 
 CObject* CObject::Clone() const {
   CObject* copy = GetClassInfo()->Create();
-  if (copy) copy->CopyFrom(*this);
+  if (copy) {
+    copy->CopyFrom(*this);
+    copy->CopyKeptTextLines(*this);
+  }
   return copy;
 }
 

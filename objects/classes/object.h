@@ -75,6 +75,23 @@ class CObject {
   // write back a file whose keys it would drop. Overrides that convert keys
   // of their own call through for the rest.
   virtual void ReadCustomProperties(const CString& key, const CString& value, CObjectFile* file);
+  // Keys of the text form that the object keeps unread: a key of its block
+  // that the file noted as unknown for it (a later version's key, a
+  // designer's own note; not one inside the dynamic properties' block)
+  // stays with the object, with the block that may follow it, after the
+  // property read last before it. WriteText writes each back there in the writer's
+  // form: its lines at the block's depth, a nested block one tab deeper
+  // ("Class::Key" as "Key", 16-bit text escaped in an 8-bit file). Nothing
+  // reads them: they never change what the object does. A new text read of
+  // the object replaces them; Clone copies them.
+  bool HasKeptTextLines() const { return m_KeptLines != nullptr; }
+  // The text reader's calls (object_text.cpp): keeps the key's line and the
+  // lines from `blockStart` to the file's position (the skipped block),
+  // anchors the lines kept since the last call after `property` (null: in
+  // front of the first property), and forgets them all.
+  void KeepUnknownTextLines(CObjectFile& file, const CString& key, const CString& value, int32_t blockStart);
+  void AnchorKeptTextLines(const CProperty* property);
+  void ForgetKeptTextLines();
   // Written and read after the properties of the binary form.
   virtual void WriteCustomPropBin(CObjectFile& file) {}
   virtual bool ReadCustomPropBin(CObjectFile& file) { return true; }
@@ -114,7 +131,7 @@ class CObject {
   std::unique_ptr<uint8_t[]> WriteTextToMemory(uint32_t* size);
 
   // ---- Values ----
-  // ResetToDefault of every descriptor.
+  // ResetToDefault of every descriptor; no key is kept then.
   virtual void ResetToDefaults();
   // Copies the fields this object's class shares with the other's nearest
   // related class and resets the rest of this object's fields. Objects whose
@@ -151,7 +168,14 @@ class CObject {
 
  private:
   friend class CDynamicPropertiesProperty;
+  struct KeptTextLines;
+  // The kept lines anchored after `property` (see KeepUnknownTextLines);
+  // with `rest`, every line not written yet.
+  void WriteKeptTextLines(CObjectFile& file, const CProperty* property, bool rest) const;
+  void CopyKeptTextLines(const CObject& other);
+
   CDynamicPropertyTable* m_DynamicProperties = nullptr;
+  KeptTextLines* m_KeptLines = nullptr;  // null while nothing is kept
 };
 
 // A registered class that accepts nothing: abstract, creates nothing, no

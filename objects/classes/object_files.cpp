@@ -3,8 +3,10 @@
 // objects/object_files/.
 #include "objects/classes/object.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/files/disk.h"
 #include "foundation/files/file_flags.h"
@@ -23,16 +25,116 @@ void CObject::WriteText(CObjectFile& file, bool withClassLine) {
     file.WriteTextLine("{");
     file.Indent();
   }
+  const bool kept = m_KeptLines != nullptr;
+  if (kept) WriteKeptTextLines(file, nullptr, false);
   for (uint32_t i = 0; i < info->GetCount(); ++i) {
     CProperty* property = info->GetProperty(i);
-    if (!property->ShouldWriteText(this)) continue;
-    property->WriteName(this, file);
-    property->WriteTextValue(this, file);
+    if (property->ShouldWriteText(this)) {
+      property->WriteName(this, file);
+      property->WriteTextValue(this, file);
+    }
+    if (kept) WriteKeptTextLines(file, property, false);
   }
   WriteCustomPropertiesText(file);
+  if (kept) WriteKeptTextLines(file, nullptr, true);
   if (withClassLine) {
     file.Unindent();
     file.WriteTextLine("}");
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Keys kept from the text form
+
+// One unknown key's lines: the key line, then the block that followed it,
+// each without its indentation.
+struct CObject::KeptTextLines {
+  struct Key {
+    std::vector<CString> lines;
+    const CProperty* after = nullptr;  // the property read last before it; null: none
+    bool anchored = false;
+  };
+  std::vector<Key> keys;
+};
+
+namespace {
+
+CString WithoutIndentation(const CString& line) {
+  int start = 0;
+  const int length = line.GetLength();
+  while (start < length && (line.CharAt(start) == ' ' || line.CharAt(start) == '\t')) ++start;
+  return start == 0 ? line : line.MidFrom(start);
+}
+
+}  // namespace
+
+void CObject::KeepUnknownTextLines(CObjectFile& file, const CString& key, const CString& value, int32_t blockStart) {
+  if (!m_KeptLines) m_KeptLines = new KeptTextLines;
+  KeptTextLines::Key& kept = m_KeptLines->keys.emplace_back();
+  CString line(key);
+  line.AppendText("=");
+  line.Append(value);
+  kept.lines.push_back(line);
+  // The skipped block's lines, read again.
+  const int32_t end = file.Tell();
+  if (end > blockStart && file.Seek(blockStart)) {
+    while (file.Tell() < end && file.ReadLine(line)) {
+      if (!line.IsBlank()) kept.lines.push_back(WithoutIndentation(line));
+    }
+    file.Seek(end);
+  }
+}
+
+void CObject::AnchorKeptTextLines(const CProperty* property) {
+  if (!m_KeptLines) return;
+  for (KeptTextLines::Key& key : m_KeptLines->keys) {
+    if (key.anchored) continue;
+    key.after = property;
+    key.anchored = true;
+  }
+}
+
+void CObject::ForgetKeptTextLines() {
+  delete m_KeptLines;
+  m_KeptLines = nullptr;
+}
+
+void CObject::CopyKeptTextLines(const CObject& other) {
+  ForgetKeptTextLines();
+  if (other.m_KeptLines) m_KeptLines = new KeptTextLines(*other.m_KeptLines);
+}
+
+void CObject::WriteKeptTextLines(CObjectFile& file, const CProperty* property, bool rest) const {
+  // With `rest`, the keys whose property was not met on the way (none, in
+  // a class's own text).
+  std::vector<const CProperty*> met;
+  if (rest) {
+    CClassInfo* info = GetClassInfo();
+    met.reserve(info->GetCount());
+    for (uint32_t i = 0; i < info->GetCount(); ++i) met.push_back(info->GetProperty(i));
+  }
+  for (const KeptTextLines::Key& key : m_KeptLines->keys) {
+    if (rest) {
+      if (key.after == nullptr || std::find(met.begin(), met.end(), key.after) != met.end()) continue;
+    } else if (key.after != property) {
+      continue;
+    }
+    // A block's braces move the depth as the writer's own do; a block cut
+    // short (the file ends) is closed at the depth it started from.
+    uint32_t depth = 0;
+    for (const CString& line : key.lines) {
+      const char16_t first = line.GetLength() > 0 ? line.CharAt(0) : u'\0';
+      if (first == '}' && depth > 0) {
+        file.Unindent();
+        --depth;
+      }
+      file.WriteEscapedLine(line);
+      if (first == '{') {
+        file.Indent();
+        ++depth;
+      }
+    }
+    for (; depth > 0; --depth) file.Unindent();
   }
 }
 

@@ -97,13 +97,14 @@ bool WriteObjectFileFromMemory(const char* name, uint32_t flags, CObjectFile& me
 // ---------------------------------------------------------------------------
 // CObjectFile and CObjectResultSlot
 
-void CObjectFile::NoteUnknownKey(const CObject& object, const CString& key) {
+bool CObjectFile::NoteUnknownKey(const CObject& object, const CString& key) {
   if (key.CompareNoCaseText("Object ID") == 0 || key.CompareNoCaseText("Referenced Object List Location") == 0) {
-    return;
+    return false;
   }
-  if (object.GetClassInfo()->IsIgnoredPropertyName(key.GetText())) return;
+  if (object.GetClassInfo()->IsIgnoredPropertyName(key.GetText())) return false;
   if (m_UnknownKeys++ == 0) m_FirstUnknownKey = key;
   m_UnknownKeyList.push_back(UnknownKey{key, CString(object.GetClassInfo()->GetName()), Tell()});
+  return true;
 }
 
 // The damage notes: few, and only while a damaged file is being read.

@@ -16,9 +16,11 @@
 //   "Class::Key" that names nothing is retried as "Key". A first key
 //   "Object ID" and any key "Referenced Object List Location" are ignored;
 //   every other unknown key goes to ReadCustomProperties, which skips it and
-//   a block that follows it. A "{" where a key is expected ends the process
-//   with a fatal report (a class whose ReadCustomProperties swallowed the
-//   keys of a block).
+//   a block that follows it; the object keeps the lines of a key the file
+//   noted as unknown and writes them back where they stood
+//   (CObject::KeepUnknownTextLines). A "{" where a key is expected ends the
+//   process with a fatal report (a class whose ReadCustomProperties
+//   swallowed the keys of a block).
 // - Inline mode reads key lines at the current position without braces and
 //   stops, leaving the line to the caller, at a "}", at an unknown key, or
 //   when the first property read comes round again (the next inline object
@@ -45,7 +47,8 @@
 //   layer, which keeps its own storage.
 // - Loading a catalog item writes the file back in the object's own form
 //   (normalising hand-edited files), unless the load met keys that the
-//   class does not know: rewriting would drop them.
+//   class does not know: a load leaves such a file as it is (a save the
+//   player makes keeps the keys, in the writer's form).
 // - Object text from outside the program (the clipboard) never ends the
 //   process: an unknown or abstract class answers null, and so does text
 //   that a data file would end the process with (CRefuseFatalDataErrors).
@@ -100,10 +103,12 @@ class CObjectFile : public CFile {
   void SetBinary() { m_Text = false; }
 
   // Called for a key of `object`'s text that nothing read, with the file
-  // just past the key's line. Counted and kept unless the class tolerates
+  // just past the key's line. Counted and listed unless the class tolerates
   // it (its ignored property names and those of its bases) or it is
-  // "Object ID" or "Referenced Object List Location".
-  void NoteUnknownKey(const CObject& object, const CString& key);
+  // "Object ID" or "Referenced Object List Location"; true when it was. The
+  // text reader has the object keep a key of its own block so noted
+  // (CObject::KeepUnknownTextLines).
+  bool NoteUnknownKey(const CObject& object, const CString& key);
   uint32_t GetUnknownKeyCount() const { return m_UnknownKeys; }
   // The first unknown key met, for messages.
   const CString& GetFirstUnknownKey() const { return m_FirstUnknownKey; }

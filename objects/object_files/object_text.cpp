@@ -1,5 +1,6 @@
 // The text form of objects: the writer and the reader of key and value lines.
 #include <cstdint>
+#include <vector>
 
 #include "foundation/system/system.h"
 #include "foundation/lists/virtual_array.h"
@@ -103,6 +104,9 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
   if (!inlineMode && !ReadBlockHeader(object, file)) return false;
 
   CClassInfo* info = object->GetClassInfo();
+  // Keys kept from an earlier text go: this read gives the object its own.
+  object->ForgetKeptTextLines();
+  const CProperty* lastRead = nullptr;  // the keys kept are anchored after it
   const CProperty* firstInline = nullptr;
   bool keyHandled = false;
   CString line;
@@ -148,6 +152,8 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
       // A kind that read inline from the line and gave it back unread would
       // have it read again for ever: the loop moves on past it.
       if (file.Tell() <= lineStart) file.Seek(lineEnd);
+      lastRead = property;
+      object->AnchorKeptTextLines(lastRead);
       continue;
     }
 
@@ -156,6 +162,8 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
       key = key.MidFrom(scope + 2);
       if (CProperty* scoped = info->FindProperty(key.GetText())) {
         scoped->FromString(object, value, &file);
+        lastRead = scoped;
+        object->AnchorKeptTextLines(lastRead);
         continue;
       }
     }
@@ -164,6 +172,19 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
       file.Seek(lineStart);
       return true;
     }
+    const size_t noted = file.GetUnknownKeys().size();
+    const int32_t keyEnd = file.Tell();
     object->ReadCustomProperties(key, value, &file);
+    // A key the class did not know (the first the file noted since): kept
+    // with the object, with the block skipped after it. A key the class
+    // left for the file to note in a block of its own (the dynamic
+    // properties') is not: written back out of its block, it would read as
+    // something else.
+    const std::vector<CObjectFile::UnknownKey>& unknown = file.GetUnknownKeys();
+    if (unknown.size() > noted && unknown[noted].key.CompareText(key.GetText()) == 0 &&
+        unknown[noted].className.CompareText(info->GetName()) == 0) {
+      object->KeepUnknownTextLines(file, key, value, keyEnd);
+      object->AnchorKeptTextLines(lastRead);
+    }
   }
 }

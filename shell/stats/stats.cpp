@@ -278,11 +278,15 @@ bool SaveSharedStatsNow(bool whileRunning, SaveFailureNotice notice) {
 // failed at once (told with `notice`).
 bool StartStatsWriter(SaveFailureNotice notice) {
   CShellContext::Statistics& shared = Shared();
-  if (!shared.writeInBackground) return SaveSharedStatsNow(true, notice);
   shared.stats->StoreGameInProgress();
   // The game over's save: its cost follows what the game changed.
   const std::shared_ptr<StatsSnapshot> snapshot = TakeStatsSnapshot(true);
   if (!snapshot) return TellSaveResult(false, platform::LastFileError(), true, notice);
+  if (!shared.writeInBackground) {
+    // The same save, written here and now.
+    const platform::WorkAnswer answer = WriteStatsSnapshot(*snapshot);
+    return TellSaveResult(answer.worked, answer.reason, true, notice);
+  }
   const bool started = shared.writer.Start([snapshot] { return WriteStatsSnapshot(*snapshot); });
   return started || SaveSharedStatsNow(true, notice);
 }

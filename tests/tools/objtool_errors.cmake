@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.20)
 # objtool on files a data author may get wrong: each gets its own message,
-# with the line where there is one, and exit code 1; dropped keys are listed
-# with their lines while the file still normalizes; --help exits 0.
+# with the line where there is one, and exit code 1; keys the game does not
+# read are listed with their lines, and kept, while the file still
+# normalizes; --help exits 0.
 # CASE names the one case to run (each is its own test).
 include(${CMAKE_CURRENT_LIST_DIR}/tool_checks.cmake)
 file(MAKE_DIRECTORY "${WORK}")
@@ -40,9 +41,9 @@ endif()
 if(CASE STREQUAL "DroppedKeysByLine")
 file(WRITE "${WORK}/dropped.txt"
      "CModuleInfo\n{\n\tBuild Number=7\n\tColour Depth=16\n\n\tModule Display Name=Kept\n\tBuild Numbr=8\n}\n")
-run_tool(NAME "objtool listing dropped keys" CODE 0 COMMAND "${OBJTOOL}" normalize "${WORK}/dropped.txt"
-         OUT "Module Display Name=Kept"
-         ERR "^objtool: ${WORK}/dropped.txt: line 4: key \"Colour Depth\" is not a property of CModuleInfo; the game drops it\nobjtool: ${WORK}/dropped.txt: line 7: key \"Build Numbr\" is not a property of CModuleInfo; the game drops it\n$")
+run_tool(NAME "objtool listing keys not read" CODE 0 COMMAND "${OBJTOOL}" normalize "${WORK}/dropped.txt"
+         OUT "Build Number=7[\r\n]+\tColour Depth=16[\r\n]"
+         ERR "^objtool: ${WORK}/dropped.txt: line 4: key \"Colour Depth\" is not a property of CModuleInfo; the game does not read it\nobjtool: ${WORK}/dropped.txt: line 7: key \"Build Numbr\" is not a property of CModuleInfo; the game does not read it\n$")
 endif()
 
 if(CASE STREQUAL "RoundsOfAGameFolder")

@@ -5,6 +5,7 @@
 #include "bricks/rounds/round_set.h"
 #include "editor/editor_texts.h"
 #include "editor/level_editor/level_editor.h"
+#include "editor/property_window/property_window.h"
 #include "game/game_catalogs.h"
 #include "game/playfield/playfield.h"
 #include "objects/object_files/save_hooks.h"
@@ -102,9 +103,10 @@ CRoundListWindow::CRoundListWindow(CLevelEditor* editor)
 
 CRoundListWindow::~CRoundListWindow() {
   if (IsShuttingDown()) return;
-  // A set that cannot be written (the game's own) is only looked at here.
+  // A set that cannot be written (the game's own) is only looked at here;
+  // one unchanged since the editor opened on it is not written.
   CRoundSet* set = GetCurrentRoundSet();
-  if (set && CanSaveObject(set)) SaveObjectOrSay(set);
+  if (set && CanSaveObject(set)) CPropertyWindow::CommitOwner(set);
 }
 
 // ---- Rows ----

@@ -1,16 +1,32 @@
-// The level editor beside a round set of the player's own that does not
-// read: a player who had chosen it edits the standard set, and "Select/
-// Create Round Set" lists the sets that read, with which the editor goes
-// on; the cut file is kept as it was.
+// The level editor beside round sets of the player's own:
+//   - one that does not read: a player who had chosen it edits the standard
+//     set, and "Select/Create Round Set" lists the sets that read, with
+//     which the editor goes on; the cut file is kept as it was;
+//   - one holding keys this game does not know: an edit saved keeps them
+//     where they stood;
+//   - one whose file cannot be written: nothing is said until a change of
+//     the designer's cannot be saved.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bricks/brick_catalogs.h"
+#include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_set.h"
 #include "bricks/rounds/unreadable_round_sets.h"
+#include "editor/level_editor/side_windows/round_list_window.h"
+#include "editor/property_window/property_window.h"
+#include "foundation/files/file.h"
 #include "game/playfield/playfield.h"
+#include "platform/filesystem/fs.h"
+#include "platform/null/null_backend.h"
 #include "shell/round_windows/round_set_window.h"
 #include "tests/editor/support/level_editor_fixture.h"
 #include "tests/shell/game_application/own_round_sets_fixture.h"
@@ -18,6 +34,7 @@
 #include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/root_window/screen_window.h"
+#include "ui/window/window.h"
 
 namespace {
 
@@ -77,4 +94,202 @@ TEST_F(OwnRoundSetsInTheEditor, TheEditorGoesOnWithTheSetsThatRead) {
   EXPECT_EQ(Round(), GetCurrentRoundSet()->GetRound(0));
 
   EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV damaged 00"), m_Cut) << "moved aside, kept byte for byte";
+}
+
+namespace {
+
+// The player's set "Mine" with keys of a later version or of the designer:
+// one in the set after its author, one in each round.
+std::string SetWithKeys() {
+  std::string text =
+      "CRoundSetUserMade\r\n{\r\n\tDisplay Name=Mine\r\n\tAuthor=Me\r\n\tMy Future Set Key=kept?\r\n"
+      "\tRound List=Array\r\n\t{\r\n";
+  for (int i = 0; i < 3; ++i)
+    text += "\t\tRound=CBrickLayout\r\n\t\t{\r\n\t\t\tNote 1=mine\r\n\t\t\tMy Future Round Key=42\r\n\t\t}\r\n";
+  return text + "\t}\r\n}\r\n";
+}
+
+// The text of a file as the game reads it (unpacked when packed).
+std::string TextOfFile(const std::string& path) {
+  CFile file;
+  if (!file.Open(path.c_str(), FILE_DISK_ONLY | FILE_COMPRESSED | FILE_READ | FILE_IN_MEMORY)) return {};
+  std::string text(static_cast<size_t>(file.GetSize()), '\0');
+  text.resize(file.Read(text.data(), text.size()));
+  return text;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The player's set "Mine", chosen in the statistics, in the game folder.
+class OwnSetInTheEditor : public editortest::LevelEditorFixture {
+ protected:
+  void SetUp() override {
+    m_DelayStart = true;
+    LevelEditorFixture::SetUp();
+    if (HasFatalFailure()) return;
+    testsupport::RenewGameplayWorld();
+    m_Game.WriteFile("Rounds/Mine.VantorelKV", SetWithKeys());
+    m_Game.WriteFile("Stats.dat", "CStats\r\n{\r\n\tRound Set=./Rounds/Mine\r\n}\r\n");
+    Start();
+  }
+  void TearDown() override {
+    platform::SimulateDiskFullAfter(-1);
+    chmod((m_Game / "Rounds").c_str(), 0755);
+    LevelEditorFixture::TearDown();
+    testsupport::DropGameplayWorld();
+  }
+
+  std::string SetFile() const { return m_Game / "Rounds/Mine.VantorelKV"; }
+
+  // The editor on the set's first round, which it may change.
+  CLevelEditor* OpenOnTheSet() {
+    CLevelEditor* editor = Open();
+    EXPECT_EQ(GetSelectedRoundSetIndex(), GetRoundSetList().VirtualArray_Find("./Rounds/Mine"));
+    EXPECT_TRUE(editor->IsEditable());
+    return editor;
+  }
+  // A brick laid with Insert on the round.
+  void LayABrick(CLevelEditor* editor) {
+    const uint32_t before = Round()->GetBrickCount();
+    SetMouse(SPoint{300, 300});
+    editor->OnKey(windowkeys::kInsert);
+    Step();
+    EXPECT_EQ(Round()->GetBrickCount(), before + 1);
+  }
+  void Exit() {
+    Choose("File", "Exit");
+    Step();
+    ASSERT_FALSE(CLevelEditor::IsEditorActive());
+  }
+  // The message boxes on the screen, as "title: text" on one line each,
+  // closed, and those the system showed.
+  std::vector<std::string> TakeBoxes() {
+    std::vector<std::string> said;
+    for (const platform::CapturedBox& box : platform::TakeCapturedBoxes())
+      said.push_back(box.caption + ": " + gameapp::Unwrapped(box.text));
+    // A box closed is gone with its place in the list: the search starts
+    // again after each.
+    for (CJMessageBox* box = nullptr;; box = nullptr) {
+      for (CJWindow* w = m_App->GetScreenWindow()->GetFirstChild(); w && !box; w = w->GetNextSibling())
+        box = dynamic_cast<CJMessageBox*>(w);
+      if (box == nullptr) break;
+      said.push_back(std::string(box->GetText()) + ": " + gameapp::Unwrapped(box->GetLabel()->GetText()));
+      box->Close();
+    }
+    Step();
+    return said;
+  }
+  // Those of them that name the set's file (a full disk has the editor's
+  // settings named too).
+  std::vector<std::string> TakeBoxesOfTheSet() {
+    std::vector<std::string> said = TakeBoxes();
+    std::erase_if(said, [](const std::string& box) { return box.find("Mine.VantorelKV") == std::string::npos; });
+    return said;
+  }
+};
+
+}  // namespace
+
+TEST_F(OwnSetInTheEditor, AnEditSavedKeepsTheKeysThisGameDoesNotKnow) {
+  // Listed, chosen and opened, the set's file stays as the player wrote it.
+  CLevelEditor* editor = OpenOnTheSet();
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV"), SetWithKeys());
+
+  LayABrick(editor);
+  const uint32_t bricks = Round()->GetBrickCount();
+  Exit();
+  EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+
+  // Saved with the edit, the keys where they stood, in the writer's form.
+  const std::string saved = TextOfFile(SetFile());
+  EXPECT_NE(saved, SetWithKeys()) << "the edit was not saved";
+  EXPECT_NE(saved.find("\tAuthor=Me\r\n\tMy Future Set Key=kept?\r\n"), std::string::npos) << saved;
+  EXPECT_EQ(Count(saved, "\t\t\tMy Future Round Key=42\r\n"), 3u) << saved;
+
+  // Read again: the set with the brick, the same text (the keys read and
+  // written again as they are), the file left alone by the load.
+  const std::unique_ptr<CRoundSet> again(
+      LoadPlayersRoundSet(SetFile().c_str(), static_cast<uint32_t>(GetRoundSetList().GetOpenFlags())));
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again->GetRound(0), nullptr);
+  EXPECT_EQ(again->GetRound(0)->GetBrickCount(), bricks);
+  uint32_t size = 0;
+  const std::unique_ptr<uint8_t[]> text = again->WriteTextToMemory(&size);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.get()), size), saved);
+}
+
+// A set whose file cannot be written (a full disk; a read-only "Rounds"
+// folder where the user cannot write past it): opening, looking at its
+// rounds and leaving write nothing and say nothing; a change that cannot be
+// saved is said once, and saved when the file can be written again.
+TEST_F(OwnSetInTheEditor, NothingIsSaidOfAFileThatCannotBeWrittenUntilAChangeIsNotSaved) {
+  struct Case {
+    const char* what;
+    bool (*block)(const std::string& rounds);  // false: it cannot be shown here
+    void (*unblock)(const std::string& rounds);
+  } cases[] = {
+      {"a full disk",
+       [](const std::string&) {
+         platform::SimulateDiskFullAfter(0);
+         return true;
+       },
+       [](const std::string&) { platform::SimulateDiskFullAfter(-1); }},
+      {"a read-only Rounds folder",
+       [](const std::string& rounds) {
+         chmod(rounds.c_str(), 0555);
+         // A user the folder's mode does not hold back (root) writes anyway.
+         const std::string probe = rounds + "/probe";
+         const bool writes = std::ofstream(probe).good();
+         unlink(probe.c_str());
+         return !writes;
+       },
+       [](const std::string& rounds) { chmod(rounds.c_str(), 0755); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = m_Game.ReadFile("Rounds/Mine.VantorelKV");
+    if (!c.block(m_Game / "Rounds")) {
+      c.unblock(m_Game / "Rounds");
+      continue;
+    }
+    // Open, the round list opened and closed, another round, leave.
+    CLevelEditor* editor = OpenOnTheSet();
+    editor->EditRoundSet();
+    auto* list = dynamic_cast<CRoundListWindow*>(editor->GetFirstChild());
+    ASSERT_NE(list, nullptr);
+    list->Close();
+    Step();
+    Choose("File", "Select/Create Round Set");
+    auto* sets = dynamic_cast<CSelectRoundSetWindow*>(editor->GetFirstChild());
+    ASSERT_NE(sets, nullptr);
+    sets->Close();
+    Step();
+    Exit();
+    EXPECT_EQ(TakeBoxesOfTheSet(), std::vector<std::string>{});
+    EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV"), before);
+
+    // A change that cannot be saved is said, naming the file.
+    LayABrick(OpenOnTheSet());
+    Exit();
+    const std::vector<std::string> said = TakeBoxesOfTheSet();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind(std::string(CPropertyWindow::kNotSavedTitle) + ": Could not save", 0), 0u) << said[0];
+    EXPECT_NE(said[0].find("Mine.VantorelKV"), std::string::npos) << said[0];
+    EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV"), before);
+
+    // Once it can be written, the next leave saves it.
+    c.unblock(m_Game / "Rounds");
+    const uint32_t bricks = GetCurrentRoundSet()->GetRound(0)->GetBrickCount();
+    OpenOnTheSet();
+    Exit();
+    EXPECT_EQ(TakeBoxesOfTheSet(), std::vector<std::string>{});
+    const std::unique_ptr<CRoundSet> saved(
+        LoadPlayersRoundSet(SetFile().c_str(), static_cast<uint32_t>(GetRoundSetList().GetOpenFlags())));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->GetRound(0)->GetBrickCount(), bricks);
+  }
 }

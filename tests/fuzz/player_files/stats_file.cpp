@@ -15,6 +15,11 @@
 // check point), fills the completed-game texts from the career records and
 // ends the game (totals, bests, ranking, the listed game), and every save
 // on the way goes to "Stats.dat" in the scratch copy of the game folder.
+// The game over's save is the game's own (written at once here rather than
+// beside the game): from the text kept of the players, only those the game
+// may have changed compared again. What it lands must load again to the
+// statistics the game holds (the same text, unknown keys kept where they
+// stood).
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -134,6 +139,17 @@ void LoadSaveAndLoad(const std::string& path) {
   if (TextOf(again) != TextOf(stats)) fuzzsupport::Fail("stats_file: saved statistics load again otherwise");
 }
 
+// The game over's save, once it has landed, loads again to what the game
+// holds.
+void CheckGameOverSave() {
+  if (DidLastStatsSaveFail()) fuzzsupport::Fail("stats_file: the game over's save failed");
+  CStats landed;
+  landed.ResetToDefaults();
+  if (!LoadStatsFile(landed, kStatsFileName)) fuzzsupport::Fail("stats_file: the game over's save does not load");
+  if (TextOf(landed) != TextOf(GetStats()))
+    fuzzsupport::Fail("stats_file: the game over's save loads to other statistics than the game holds");
+}
+
 // The game application's part of the shell: playing, asking nothing of
 // windows.
 class CPlayingShell : public CIdleGameShell {
@@ -172,7 +188,10 @@ void PlayAGame() {
   CStringPairArray texts;
   g_Playfield->FillGameSummaryTexts(texts);
   g_Shell->playing = false;
+  // A game that scored nothing saves nothing.
+  const bool saves = shell.GetCurrentGame().pointsScored != 0;
   g_Playfield->ShowGameOverReport();
+  if (saves) CheckGameOverSave();
   // A game suspended and deleted again, as the pause window and the resume
   // prompt do.
   shell.SuspendGame(g_Playfield->m_RoundSetIndex, 2);
@@ -219,7 +238,7 @@ void MakeSeeds(fuzzsupport::SeedWriter& seeds) {
                               "stats-item-count-3-of-2-players.txt"})
     seeds.Add(fixture, fuzzsupport::ReadWholeFile(fuzzsupport::SourceFile(std::string("tests/shell/fixtures/") + fixture)));
   for (const char* fixture : {"stats-null-player-entry.txt", "stats-ending-round-int-max.txt",
-                              "stats-plain-cut-in-half.txt"}) {
+                              "stats-plain-cut-in-half.txt", "stats-unknown-keys.txt"}) {
     const std::string bytes = fuzzsupport::ReadWholeFile(fuzzsupport::SourceFile(std::string("tests/fuzz/player_files/seeds/") + fixture));
     if (!bytes.empty()) seeds.Add(fixture, bytes);
   }

@@ -263,6 +263,61 @@ TEST_F(ObjectFiles, ReaderKeyCases) {
   }
 }
 
+// A key the class does not know stays with the object and is written back
+// where it stood among the properties, in the writer's form; the read
+// object is the one the text without it gives.
+TEST_F(ObjectFiles, UnknownKeysAreWrittenBackWhereTheyStood) {
+  struct Case {
+    const char* read;     // the block's lines
+    const char* written;  // the lines written, one tab deep
+    int32_t speed;
+  } cases[] = {
+      {"Future=kept?\r\nCount=8", "Future=kept?|Count=8|Size=2|Speed=3", 3},
+      {"Count=8\r\n  My Future Key=42\r\nSpeed=6", "Count=8|My Future Key=42|Size=2|Speed=6", 6},
+      // After a property left out at its default: where it would stand.
+      {"Quiet=4\r\nLater=1\r\nSpeed=6", "Count=5|Size=2|Speed=6|Later=1", 6},
+      // Out of the class's order: after the property read before it.
+      {"Speed=6\r\nA=1\r\nCount=8\r\nB=2", "Count=8|B=2|Size=2|Speed=6|A=1", 6},
+      // With the block that followed it, re-indented.
+      {"Speed=6\r\nShape=1\r\n CShape\r\n   {\r\nSize=100\r\n{\r\n}\r\n }",
+       "Count=5|Size=2|Speed=6|Shape=1|CShape|{|\tSize=100|\t{|\t}|}", 6},
+      {"Shape=1\r\n{\r\nSize=100\r\n}", "Shape=1|{|\tSize=100|}|Count=5|Size=2|Speed=3", 3},
+      // Keys the reader drops on purpose stay dropped; "Class::Key" is kept
+      // as "Key", a blank before "=" as it stands.
+      {"Object ID=7\r\nQuality=90\r\nNothing::Nowhere=1\r\nSize =9", "Nowhere=1|Size =9|Count=5|Size=2|Speed=3", 3},
+  };
+  auto lines = [](const char* written) {
+    std::string text = "CFileThing\r\n{\r\n";
+    std::string rest(written);
+    for (size_t start = 0;;) {
+      const size_t bar = rest.find('|', start);
+      text += "\t" + rest.substr(start, bar - start) + "\r\n";
+      if (bar == std::string::npos) break;
+      start = bar + 1;
+    }
+    return text + "}\r\n";
+  };
+  for (const Case& c : cases) {
+    ReadResult result;
+    ReadThing(std::string("{\r\n") + c.read + "\r\n}\r\n", result);
+    ASSERT_TRUE(result.ok) << c.read;
+    EXPECT_EQ(result.object.m_Speed, c.speed) << c.read;
+    const std::string written = TextOf(result.object);
+    EXPECT_EQ(written, lines(c.written)) << c.read;
+
+    // Read again, the same object and the same text; a clone keeps the
+    // keys, a reset drops them.
+    std::unique_ptr<CObject> again(CreateObjectFromText(written.data(), static_cast<uint32_t>(written.size())));
+    ASSERT_NE(again, nullptr) << written;
+    EXPECT_TRUE(again->IsEqual(result.object)) << c.read;
+    EXPECT_EQ(TextOf(*again), written);
+    std::unique_ptr<CObject> clone(result.object.Clone());
+    EXPECT_EQ(TextOf(*clone), written);
+    again->ResetToDefaults();
+    EXPECT_FALSE(again->HasKeptTextLines()) << c.read;
+  }
+}
+
 TEST_F(ObjectFiles, DynamicPropertyLinesThroughTheReader) {
   CProperty* note = TestNoteProperty();  // registered before the reader meets its key
   ASSERT_NE(note, nullptr);

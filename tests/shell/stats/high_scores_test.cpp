@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
 #include "graphics/graphics_catalogs.h"
 #include "graphics/overlays/string_pair_array.h"
@@ -79,6 +80,61 @@ TEST_F(HighScoresTest, AGameWithoutPointsReturnsToTheMenuAndChangesNothing) {
   EXPECT_EQ(Record().m_CareerTotals.m_GamesFinished, 0);
   EXPECT_EQ(Listed(), 0u);
   EXPECT_EQ(m_Game.ReadFile("Stats.dat"), before);
+}
+
+// Keys of "Stats.dat" that this game does not know (a later version's, the
+// player's own notes), at the top, in every player and in every round-set
+// record (one with a block), stay where they stood through a game over's
+// save: in the player the game changed and in the one whose kept block the
+// save takes as it is.
+TEST_F(HighScoresTest, AGameOverKeepsTheKeysThisGameDoesNotKnow) {
+  AddPlayer("Other");
+  ListGame(0, 100, 1);
+  AddPlayer("Me");
+  Record();
+  ASSERT_TRUE(SaveStats());
+  auto textOf = [this] {
+    CFile file;
+    std::string text;
+    if (!file.Open((m_Game / "Stats.dat").c_str(), FILE_DISK_ONLY | FILE_COMPRESSED | FILE_READ | FILE_IN_MEMORY))
+      return text;
+    text.resize(static_cast<size_t>(file.GetSize()));
+    text.resize(file.Read(text.data(), text.size()));
+    return text;
+  };
+  std::string text = textOf();
+  // Each key on the line after the first line holding `after`, at its
+  // depth; the pair of lines looked for later.
+  std::vector<std::string> kept;
+  auto insertAfterEvery = [&](const std::string& after, const std::string& key) {
+    for (size_t at = text.find(after); at != std::string::npos; at = text.find(after, at + 1)) {
+      const size_t start = text.rfind('\n', at) + 1;
+      const size_t end = text.find('\n', at) + 1;
+      const std::string depth = text.substr(start, text.find_first_not_of('\t', start) - start);
+      std::string lines = depth + key + "\r\n";
+      if (key.find("Record") != std::string::npos) lines += depth + "{\r\n" + depth + "\tInner=1\r\n" + depth + "}\r\n";
+      kept.push_back(text.substr(start, end - start) + lines);
+      text.insert(end, lines);
+      at = end + lines.size() - 1;
+    }
+  };
+  const std::string top = "CStats\r\n{\r\n";
+  ASSERT_EQ(text.rfind(top, 0), 0u) << text;
+  text.insert(top.size(), "\tMy Future Stats Key=kept?\r\n");
+  kept.push_back(top + "\tMy Future Stats Key=kept?\r\n");
+  insertAfterEvery("\tName=", "My Future Player Key=42");
+  insertAfterEvery("Round Set Name=", "My Future Record Key=7");
+  ASSERT_EQ(kept.size(), 1u + 3u + 2u) << text;  // the top, three players, two records
+  m_Game.WriteFile("Stats.dat", text);
+  testsupport::ReadStatsAgain();
+  ASSERT_STREQ(GetStats().GetCurrentPlayer()->m_Name.GetText(), "Me");
+
+  PlayAndEnd(1, 5000);
+  FinishStatsSaves();
+  ASSERT_FALSE(DidLastStatsSaveFail());
+  const std::string saved = textOf();
+  EXPECT_NE(saved.find("Points Scored=5000"), std::string::npos) << "the game over's save did not land";
+  for (const std::string& lines : kept) EXPECT_NE(saved.find(lines), std::string::npos) << lines << "in\n" << saved;
 }
 
 // A game over writes "Stats.dat" once, its totals and its listing
