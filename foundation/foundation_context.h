@@ -93,10 +93,11 @@ class CFoundationContext : public CLayerContext<CFoundationContext> {
         "The settings could not be saved to \"%s\": %r. The file keeps what it had before.",
         "Message box when a settings file cannot be written; %r is the system's reason"};
     CLocalizedString settingsNotReadText{
-        "The settings file \"%s\" is not read: %r, and it could not be moved aside, so it is left as it is. The "
-        "settings are not saved until it is moved away or put right.",
+        "The settings file \"%s\" is not read: %r, and it could not be moved aside (%w), so it is left as it is. "
+        "The settings you change are kept while the game runs, and saved at the first change after it is moved away "
+        "or put right.",
         "Message box when a settings file is too large or no file and could not be moved aside (shown once per file "
-        "and run); %r says why"};
+        "and run); %r says why, %w why it could not be moved"};
     CLocalizedString settingsMovedAsideText{
         "The settings file \"%s\" could not be read: %r. It is kept as \"%a\", and the settings are saved to "
         "\"%s\".",

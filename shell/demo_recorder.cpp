@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "foundation/files/disk.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/outside_file.h"
@@ -12,9 +15,13 @@
 #include "foundation/system/system.h"
 #include "game/ship/lightning.h"
 #include "game/sprites/drawing/sprite_draw_stream.h"
+#include "platform/filesystem/fs.h"
 #include "shell/shell_context.h"
 
 namespace {
+
+// How much of its start a file shares with every recording to read as one.
+constexpr size_t kRecordingStartBytes = 16;
 
 void ReadReInit(CMessageStream&) { CDemoRecorder::GetInstance().GetStream().ResetDictionaries(); }
 void ReadEndOfFrame(CMessageStream&) { CDemoRecorder::GetInstance().MarkEndOfFrame(); }
@@ -102,8 +109,24 @@ void CDemoRecorder::StopRecording() {
   if (m_State == kRecording) ApplyState(kIdle);
 }
 
-bool CDemoRecorder::SaveRecording(const char* name, uint32_t flags) {
+bool CDemoRecorder::SaveRecording(const char* name, uint32_t flags, platform::OwnSaveWay* way) {
   if (m_State != kIdle || !name) return false;
+  // A file there reads as a recording when it starts as every recording
+  // does (with the re-initialisation message): the game's own demo, which a
+  // new one replaces. Anything else is the player's to keep.
+  const size_t prefix = std::min<size_t>(m_Stream.GetLength(), kRecordingStartBytes);
+  const auto readsAsRecording = [&](const std::string& path) -> std::string {
+    platform::File old = platform::OpenFile(path, platform::OpenMode::Read);
+    std::vector<uint8_t> start(prefix);
+    if (!old.IsOpen() || old.Read(start.data(), prefix) != prefix ||
+        std::memcmp(start.data(), m_Stream.GetData(), prefix) != 0)
+      return "it is not a recording";
+    return std::string();
+  };
+  const platform::OwnSaveWay cleared =
+      platform::ClearWayForOwnSave(OutsideFileKind::kDemo, GetDiskPath(name, flags).GetText(), readsAsRecording);
+  if (way) *way = cleared;
+  if (!cleared.clear) return false;
   CFile file;
   if (!file.Open(name, flags | FILE_CREATE | FILE_WRITE)) return false;
   const size_t length = m_Stream.GetLength();

@@ -45,6 +45,7 @@
 
 #include "foundation/messages/message_stream.h"
 #include "foundation/text/string.h"
+#include "platform/filesystem/own_files.h"
 
 class CCallback;
 class CFrameInterface;
@@ -63,9 +64,14 @@ class CDemoRecorder {
   // From recording only: idle; nothing is written.
   void StopRecording();
   // Idle and a name given: the stream's bytes are written to the file (the
-  // flags with FILE_CREATE | FILE_WRITE added). False when nothing was
-  // written.
-  bool SaveRecording(const char* name, uint32_t flags);
+  // flags with FILE_CREATE | FILE_WRITE added), whole. What stands at the
+  // name and is no file to save a demo to (a folder, a pipe, a link to
+  // nothing or to /proc) is first moved aside by the keeper of the player's
+  // own files (platform/filesystem/own_files.h); `way` (when given) gets
+  // what was moved, or why it could not be. False when nothing was written
+  // (the system's reason then in platform::LastFileError, unless the entry
+  // could not be moved).
+  bool SaveRecording(const char* name, uint32_t flags, platform::OwnSaveWay* way = nullptr);
   // While recording: the frame's block ends ("!EndOfFrameBlockReader").
   void EndFrame();
 

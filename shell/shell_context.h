@@ -134,7 +134,7 @@ class CShellContext : public CLayerContext<CShellContext> {
     bool lastSaveFailed = false;
     CString lastSaveReason;  // the system's reason for that failure, when it gave one
     CString damagedNotice;  // until it is taken
-    CString damagedNotKept;  // a file that did not read and could not be copied aside
+    CString damagedNotKept;  // a file that did not read and could not be moved aside
     // The save written beside the game (SaveStatsInBackground) while it
     // runs, and whether another was asked for meanwhile; a context dropped
     // while one runs waits for it.

@@ -23,6 +23,9 @@ constexpr LocalizedTextRow kShellTextRows[] = {
      "Shown on the scoreboard when a screenshot file could not be written"},
     {Id(ShellText::kKeysDemoNotSaved), "Demo not saved",
      "Shown on the scoreboard when the demo file could not be written"},
+    {Id(ShellText::kKeysDemoSavedOldKept), "Demo saved, what stood there kept as",
+     "Shown on the scoreboard when what stood at the demo's name was no demo file and was moved aside; the next line "
+     "is the name it is kept under"},
     {Id(ShellText::kKeysRecordingNotPlayedTitle), "Recording Not Played",
      "Title of the box naming a demo or commercial clip that does not read"},
     {Id(ShellText::kKeysRecordingNotPlayedIntro),
@@ -117,29 +120,22 @@ constexpr LocalizedTextRow kShellTextRows[] = {
      "written again, whole, at the next save and when you quit.",
      "Message box when Stats.dat could not be written; %r is the system's reason"},
     {Id(ShellText::kStatsNotSavedWhileKeptText),
-     "The statistics could not be written to \"Stats.dat\": the file there could not be read and could not be moved "
-     "aside, so it is left as it is. They are not saved until it is moved away or put right.",
+     "The statistics could not be written to \"Stats.dat\": what stands there could not be read and could not be "
+     "moved aside, so it is left as it is. The game keeps the statistics while it runs and saves them at the first "
+     "save after it is moved away or put right; they are lost if you quit before.",
      "Message box when Stats.dat is not written because the file there did not read and stays as it is"},
     {Id(ShellText::kStatsStatisticsTitle), "Statistics", "Title of the box that says Stats.dat did not read"},
-    {Id(ShellText::kStatsDamagedKept),
-     "The statistics file \"Stats.dat\" is damaged and could not be read, so the game starts with new statistics. "
-     "The damaged file is kept as \"%s\".",
-     "Message box at start when Stats.dat did not read; %s is the name of the copy"},
-    {Id(ShellText::kStatsDamagedNotKept),
-     "The statistics file \"Stats.dat\" is damaged and could not be read, so the game starts with new statistics. "
-     "The damaged file could not be copied aside, so it is left as it is and the statistics of this session are not "
-     "saved. Free some disk space, or move the file away, to have them saved.",
-     "Message box at start when Stats.dat did not read and could not be copied aside"},
     {Id(ShellText::kStatsNotAFile),
-     "The statistics file \"Stats.dat\" could not be read: %s. The game starts with new statistics and leaves "
-     "\"Stats.dat\" as it is; they are not saved until it is moved away or put right.",
-     "Message box at start when Stats.dat is a folder, a link to nothing, not a plain file or too large; %s says "
-     "which"},
+     "The statistics file \"Stats.dat\" could not be read: %r, and it could not be moved aside: %w. The game "
+     "starts with new statistics and leaves \"Stats.dat\" as it is; it keeps them while it runs and saves them at "
+     "the first save after the file is moved away or put right; they are lost if you quit before.",
+     "Message box when Stats.dat did not read and could not be moved aside; %r says why it did not read, %w why it "
+     "could not be moved"},
     {Id(ShellText::kStatsMovedAside),
      "The statistics file \"Stats.dat\" could not be read: %r. It is kept as \"%s\", and the game starts with new "
      "statistics, saved to \"Stats.dat\".",
-     "Message box at start when Stats.dat is a folder, a link, not a plain file or too large and was moved aside; %r "
-     "says which, %s is the name it is kept under"},
+     "Message box when what stands at Stats.dat did not read and was moved aside; %r says why, %s is the name it is "
+     "kept under"},
     // shell/stats/statistics_window.cpp
     {Id(ShellText::kStatsWindowStatistics), "Statistics", "Title of the statistics window"},
     {Id(ShellText::kStatsWindowPlayers), "Players", "Statistics page of the players"},

@@ -32,6 +32,7 @@ enum class ShellText : int {
   kKeysPressAnyKey,
   kKeysScreenshotNotSaved,
   kKeysDemoNotSaved,
+  kKeysDemoSavedOldKept,
   kKeysRecordingNotPlayedTitle,
   kKeysRecordingNotPlayedIntro,
   kKeysRecordingNotPlayedOutro,
@@ -109,8 +110,6 @@ enum class ShellText : int {
   kStatsNotSavedBecauseText,
   kStatsNotSavedWhileKeptText,
   kStatsStatisticsTitle,
-  kStatsDamagedKept,
-  kStatsDamagedNotKept,
   kStatsNotAFile,
   kStatsMovedAside,
   // shell/stats/statistics_window.cpp

@@ -18,6 +18,7 @@
 #include "objects/object_files/object_file.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/outside_files.h"
+#include "platform/filesystem/own_files.h"
 
 namespace {
 
@@ -141,9 +142,12 @@ ObjectFileReading ReadRefusing(const char* file, uint32_t flags, CString* report
 // so. A set gone from its name leaves nothing to move.
 CString MoveAsideUnreadableSet(const CString& file, CString& problem, const char* done) {
   if (platform::GetPathKind(file.GetText()) == platform::PathKind::kNothing) return CString(done);
-  const std::string aside = platform::MoveAsideAsDamaged(file.GetText());
-  if (aside.empty()) return CString(done).AppendText("; its file could not be moved aside");
-  problem.AppendText("; it is kept as \"").AppendText(std::string(GetFileNamePart(aside.c_str())).c_str()).AppendText("\"");
+  const platform::KeptAside aside = platform::MoveOwnEntryAside(file.GetText());
+  if (aside.name.empty())
+    return CString(done).AppendText("; its file could not be moved aside: ").AppendText(aside.failure.c_str());
+  problem.AppendText("; it is kept as \"")
+      .AppendText(std::string(GetFileNamePart(aside.name.c_str())).c_str())
+      .AppendText("\"");
   return CString(done);
 }
 

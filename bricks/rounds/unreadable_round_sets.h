@@ -7,7 +7,7 @@
 //   a class or data the game does not have), or whatever else stands at a
 //   set's name (a folder, a link to nothing, a loop of links, which the
 //   catalog lists for its filter), is moved aside as it is ("<file> damaged
-//   NN", platform::MoveAsideAsDamaged) and left out of the catalog, so no
+//   NN", platform::MoveOwnEntryAside) and left out of the catalog, so no
 //   list shows it, nothing loads it, a player's selection of it reads as
 //   the standard set, as for a set that is gone, and a save at the name
 //   lands. The shipped sets are not read here: one of them that does not

@@ -11,6 +11,7 @@
 #include "foundation/text/text.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/outside_files.h"
+#include "platform/filesystem/own_files.h"
 #include "platform/filesystem/profile.h"
 
 namespace {
@@ -46,22 +47,14 @@ void ClearReadOnly(const char* file) {
 
 // The first failed write to a file is said in a box; every one goes to the
 // error output. A settings change is written at once, so a file that
-// cannot be written would otherwise ask at every change. A file that is
-// not read (too large, not a file) is said as such, and the system's reason
-// for a failed write (a full disk) is given.
+// cannot be written would otherwise ask at every change. The system's
+// reason for a failed write (a full disk) is given.
 void SayWriteFailed(const char* file) {
   const std::string systemReason = platform::LastFileError();
   const std::string path = platform::ProfileFilePath(OrEmpty(file));
-  const std::string notRead = platform::ProfileNotReadReason(OrEmpty(file));
   auto& texts = CFoundationContext::Current().m_Texts;
   CString text;
-  if (!notRead.empty()) {
-    std::fprintf(stderr,
-                 "The settings are not saved to \"%s\": the file is not read: %s, and it could not be moved aside\n",
-                 path.c_str(), notRead.c_str());
-    text = texts.settingsNotReadText.GetText();
-    text.ReplaceAll("%r", CString(notRead.c_str()));
-  } else if (!systemReason.empty()) {
+  if (!systemReason.empty()) {
     std::fprintf(stderr, "The settings could not be saved to \"%s\": %s\n", path.c_str(), systemReason.c_str());
     text = texts.settingsNotSavedReasonText.GetText();
     text.ReplaceAll("%r", CString(systemReason.c_str()));
@@ -74,29 +67,8 @@ void SayWriteFailed(const char* file) {
   ShowMessageBox(texts.settingsNotSavedCaption.GetText(), text.GetText());
 }
 
-// A settings file that is there but does not read (a folder, a pipe, a link
-// to nothing or to a device, a file past the limit) would refuse every save:
-// it is moved aside as it is, under a name that says so, and the player
-// told where it went; the save then lands at the name. When it cannot be
-// moved the save fails and SayWriteFailed says why.
-void MoveAsideIfNotRead(const char* file) {
-  const std::string notRead = platform::ProfileNotReadReason(OrEmpty(file));
-  if (notRead.empty()) return;
-  const std::string path = platform::ProfileFilePath(OrEmpty(file));
-  const std::string aside = platform::MoveAsideAsDamaged(path);
-  if (aside.empty()) return;
-  std::fprintf(stderr, "%s: the settings are not read: %s; it is kept as \"%s\" and the settings are saved anew\n",
-               path.c_str(), notRead.c_str(), aside.c_str());
-  auto& texts = CFoundationContext::Current().m_Texts;
-  CString text = texts.settingsMovedAsideText.GetText();
-  text.ReplaceAll("%r", CString(notRead.c_str()));
-  text.ReplaceAll("%a", CString(aside.substr(aside.find_last_of('/') + 1).c_str()));
-  text.ReplaceAll("%s", CString(path.c_str()));
-  ShowMessageBox(texts.settingsNotSavedCaption.GetText(), text.GetText());
-}
-
 bool WriteValue(const char* file, const char* section, const char* key, const char* value) {
-  MoveAsideIfNotRead(file);
+  if (!ClearWayForSettingsSave(file)) return false;
   ClearReadOnly(file);
   const std::string sectionName = SectionName(section);
   const std::string keyName = WithoutMarkers(key);
@@ -141,6 +113,33 @@ bool SelectSettingsFile(const char* title) {
   platform::SetProfileFolderTitle(OrEmpty(title));
   SetSettingsFile(GetSettingsFileName(title, writable));
   return writable;
+}
+
+bool ClearWayForSettingsSave(const char* file) {
+  const std::string path = platform::ProfileFilePath(OrEmpty(file));
+  const platform::OwnSaveWay way = platform::ClearWayForOwnSave(platform::OutsideFileKind::kSettings, path);
+  if (way.refusal.empty()) return true;
+  auto& texts = CFoundationContext::Current().m_Texts;
+  CString text;
+  if (way.clear) {
+    const std::string& aside = way.aside.name;
+    std::fprintf(stderr, "%s: the settings are not read: %s; it is kept as \"%s\" and the settings are saved anew\n",
+                 path.c_str(), way.refusal.c_str(), aside.c_str());
+    text = texts.settingsMovedAsideText.GetText();
+    text.ReplaceAll("%a", CString(aside.substr(aside.find_last_of('/') + 1).c_str()));
+  } else {
+    std::fprintf(stderr,
+                 "The settings are not saved to \"%s\": the file is not read: %s, and it could not be moved aside "
+                 "(%s)\n",
+                 path.c_str(), way.refusal.c_str(), way.aside.failure.c_str());
+    if (!CFoundationContext::Current().m_System.settingsWriteSaid.insert(path).second) return false;
+    text = texts.settingsNotReadText.GetText();
+    text.ReplaceAll("%w", CString(way.aside.failure.c_str()));
+  }
+  text.ReplaceAll("%r", CString(way.refusal.c_str()));
+  text.ReplaceAll("%s", CString(path.c_str()));
+  ShowMessageBox(texts.settingsNotSavedCaption.GetText(), text.GetText());
+  return way.clear;
 }
 
 // ---- Typed reads and writes ---------------------------------------------------

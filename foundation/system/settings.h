@@ -11,13 +11,16 @@
 //     file's sake leaves the file as it was and is said: on the error
 //     output each time, and in a message box the first time for that file
 //     in a run.
-//   - A file that is there but is not read (a folder, a pipe, a link to
-//     nothing or to a device, a file past the limit, one the system refuses
-//     to read) is moved aside as it is before a write, to "<file> damaged
-//     NN" (platform::MoveAsideAsDamaged), said in a box with why and where
-//     it is kept, and the write lands at the name. One that cannot be moved
-//     (a device named itself) fails each write, said as not read and not
-//     saved while it stays, with no promise of a later save.
+//   - Before a write, the entry at the file's name is judged by the keeper
+//     of the player's own files (platform/filesystem/own_files.h): one that
+//     is not read (a folder, a pipe, a link to nothing or to a device, a
+//     file past the limit, one the system refuses to read, a link to a file
+//     that cannot be written) is moved aside as it is, to "<file> damaged
+//     NN", said in a box with why and where it is kept, and the write lands
+//     at the name. One that cannot be moved (a device named itself, every
+//     number taken) fails each write, said once with why; the changes live
+//     in the game's memory and land at the first write after it is moved
+//     away or put right.
 //   - Before every write a read-only file is made writable.
 //   - Leading blanks of a section name are skipped.
 //   - Bytes of value 1 never reach a file: they are removed from section
@@ -51,6 +54,12 @@ void SetSettingsFile(const CString& name);
 // user's data folder laid over it makes writable (platform::SetWriteOverlay)
 // counts as not writable.
 bool SelectSettingsFile(const char* title);
+
+// Clears the way for a save to a settings file (a profile name, as the
+// writes below take it) as the model says: true when the save may be made.
+// Also for the other settings files written through the profile functions
+// ("registry.ini").
+bool ClearWayForSettingsSave(const char* file);
 
 // ---- Typed reads and writes ---------------------------------------------------
 

@@ -296,30 +296,6 @@ bool RenamePath(std::string_view from, std::string_view to) noexcept {
   return true;
 }
 
-std::string MoveAsideAsDamaged(std::string_view path) noexcept {
-  ClearLastFileError();
-  // A device or a socket named itself (not a link to one) is the system's,
-  // never a player's entry: it is not moved.
-  std::string upper;
-  bool below = false;
-  const bool upper_copy = UpperCopy(path, &upper, &below);
-  struct stat entry{};
-  if (lstat(Resolve(below && upper_copy ? upper : std::string(path)).c_str(), &entry) == 0 &&
-      (S_ISCHR(entry.st_mode) || S_ISBLK(entry.st_mode) || S_ISSOCK(entry.st_mode))) {
-    NoteFailure(EPERM);
-    return std::string();
-  }
-  for (int number = 0; number < 100; ++number) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, " damaged %02d", number);
-    std::string aside = std::string(path) + suffix;
-    if (GetPathKind(aside) != PathKind::kNothing) continue;
-    if (RenamePath(path, aside)) return aside;
-    return std::string();
-  }
-  return std::string();
-}
-
 namespace {
 
 constexpr size_t kReadBufferSize = 64 * 1024;

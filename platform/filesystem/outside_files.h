@@ -32,7 +32,8 @@
 //     no plain file (a pipe, a folder, a link, a file past its kind's
 //     limit), is moved aside by a rename under a name that says so ("Stats.dat
 //     damaged 00"), the player is told once where it went, and the game's
-//     saves to the name then land; its reader does this, not the gate.
+//     saves to the name then land; the keeper of the player's own files
+//     (own_files.h) does this for every reader and writer, not the gate.
 //   - Laid over installed data (kLaidOverData, kMusicArchive, kCommercial):
 //     one that does not read gives way to the installed file of its name,
 //     named once and kept as it is (foundation/files/outside_file.h).
@@ -163,14 +164,6 @@ struct ReadBytes {
 // failed read. False, with why in a player's words in `reason`, when the
 // file is refused or a read fails (then `bytes` is left empty).
 bool ReadWithinLimit(ByteSource& source, int64_t size, int64_t limit, ReadBytes* bytes, std::string* reason) noexcept;
-
-// Moves what stands at the path (a file that does not read, a folder, a
-// pipe, a link to nothing or to a device) aside by a rename, as it is, to
-// "<path> damaged NN", the first number from 00 to 99 at which nothing
-// stands: the name it is kept under, or empty when it could not be moved
-// (the system's reason then in LastFileError). A device or a socket that
-// stands at the path itself (not through a link) is never moved.
-std::string MoveAsideAsDamaged(std::string_view path) noexcept;
 
 // The entries at names matching `pattern` (wildcards in its last component)
 // that are no files to read: folders, links to folders, links to nothing and

@@ -7,6 +7,7 @@
 #include "app/sound/sound_list.h"
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_content.h"
+#include "foundation/files/disk.h"
 #include "foundation/files/file_flags.h"
 #include "game/glimmerbox_display.h"
 #include "game/playfield/playfield.h"
@@ -118,16 +119,30 @@ void CGameApplication::StopAndSaveRecording() {
   if (m_Display) m_Display->Clear();
   Recorder().StopRecording();
   // A failed save leaves the demo that was there before as it was, and
-  // says the system's reason under "Demo not saved".
+  // says the system's reason under "Demo not saved". What stood at the name
+  // and was no demo file to save to is moved aside first, said once with
+  // where it is kept; the recording then lands at the name.
   platform::ClearLastFileError();
-  if (!Recorder().SaveRecording(kDemoFile, FILE_DISK_ONLY)) {
-    const std::string reason = platform::LastFileError();
-    std::fprintf(stderr, "The demo could not be saved to \"%s\"%s\n", kDemoFile,
-                 reason.empty() ? "" : (" (" + reason + ")").c_str());
-    if (m_Display) {
-      m_Display->ShowText(GetShellText(ShellText::kKeysDemoNotSaved), 1, kNoticeSeconds, false);
-      m_Display->AddText(CString(reason.c_str()), 0);
+  platform::OwnSaveWay way;
+  const bool saved = Recorder().SaveRecording(kDemoFile, FILE_DISK_ONLY, &way);
+  if (!way.refusal.empty() && way.clear) {
+    std::fprintf(stderr, "%s: %s; it is kept as \"%s\" and the recording is saved at its name\n", kDemoFile,
+                 way.refusal.c_str(), way.aside.name.c_str());
+    if (m_Display && saved) {
+      m_Display->ShowText(GetShellText(ShellText::kKeysDemoSavedOldKept), 1, kNoticeSeconds, false);
+      m_Display->AddText(CString(GetFileNamePart(way.aside.name.c_str())), 0);
     }
+  }
+  if (saved) return;
+  // The scoreboard has room for the reason alone; the error output says it
+  // whole.
+  const std::string reason = way.clear ? platform::LastFileError() : way.aside.failure;
+  const std::string whole = way.clear ? reason : way.refusal + ", and it could not be moved aside: " + reason;
+  std::fprintf(stderr, "The demo could not be saved to \"%s\"%s; the recording is kept until the next one starts\n",
+               kDemoFile, whole.empty() ? "" : (" (" + whole + ")").c_str());
+  if (m_Display) {
+    m_Display->ShowText(GetShellText(ShellText::kKeysDemoNotSaved), 1, kNoticeSeconds, false);
+    m_Display->AddText(CString(reason.c_str()), 0);
   }
 }
 

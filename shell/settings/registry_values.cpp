@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/system/settings.h"
 #include "platform/filesystem/profile.h"
 
 const char kGameRegistryKey[] = "SOFTWARE\\Quillmora Entertainment\\Vantorel Tessaline";
@@ -27,9 +28,15 @@ bool ReadRoot(const char* file, const char* subKey, const char* valueName, std::
   return true;
 }
 
+// The machine root first, else the user's. What stands at a root's name and
+// is no file to save (a folder, a pipe, a link to nothing) is moved aside
+// first and the player told (ClearWayForSettingsSave), so the value lands.
 bool WriteBoth(const char* subKey, const char* valueName, const std::string& text) {
-  if (platform::WriteProfileString(kMachineRegistryFile, OrEmpty(subKey), OrEmpty(valueName), text)) return true;
-  return platform::WriteProfileString(kUserRegistryFile, OrEmpty(subKey), OrEmpty(valueName), text);
+  for (const char* file : {kMachineRegistryFile, kUserRegistryFile}) {
+    if (ClearWayForSettingsSave(file) && platform::WriteProfileString(file, OrEmpty(subKey), OrEmpty(valueName), text))
+      return true;
+  }
+  return false;
 }
 
 // The stored decimal text as a 32-bit value; negative text wraps as the

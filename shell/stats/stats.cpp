@@ -29,6 +29,7 @@
 #include "objects/properties/texts/text_properties.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/outside_files.h"
+#include "platform/filesystem/own_files.h"
 #include "platform/host/background_work.h"
 #include "shell/shell_context.h"
 #include "shell/shell_texts.h"
@@ -75,74 +76,38 @@ CShellContext::Statistics& Shared() { return CShellContext::Current().m_Statisti
 // " (reason)" for the error output, or nothing without one.
 std::string InBrackets(const std::string& reason) { return reason.empty() ? reason : " (" + reason + ")"; }
 
-// Copies the file aside as "<file> damaged NN" (the first free number);
-// the copy's name, or empty when no copy could be made (the system's reason
-// then in LastFileError).
-CString CopyAside(const char* fileName) {
-  platform::ClearLastFileError();
-  CString pattern(fileName);
-  pattern.ReplaceAll("%", CString("%%"));
-  pattern.AppendText(" damaged %02d");
-  char copy[kPathBufferSize];
-  if (MakeUniqueFileName(copy, pattern.GetText(), FILE_DISK_ONLY) &&
-      CopyFileByName(fileName, FILE_DISK_ONLY, copy, FILE_DISK_ONLY))
-    return CString(copy);
-  return CString();
-}
+constexpr uint32_t kStatsFlags = FILE_DISK_ONLY | FILE_COMPRESSED;
 
-// A statistics file that is there but does not read would be replaced by the
-// next save, and the players' records with it: it is copied aside first
-// ("Stats.dat damaged 00", 01, ...) and the copy named on the error output.
-// When no copy can be made (a full disk, a quota, a file-size limit), the
-// file is remembered: no save replaces it until a copy is made
-// (KeepDamagedFileBeforeSave).
-void KeepDamagedStatsFile(const char* fileName, const std::string& readError) {
-  const std::string why = InBrackets(readError);
-  const CString copy = CopyAside(fileName);
-  if (!copy.IsEmpty()) {
+// The disk path of the statistics file, as the keeper of the player's own
+// files takes it.
+std::string StatsDiskPath(const char* fileName) { return GetDiskPath(fileName, kStatsFlags).GetText(); }
+
+// A statistics file that does not read, or an entry at its name that is no
+// file to read, is moved aside as it is (a link as the link) by the keeper
+// of the player's own files, and the saves land at the name. When it cannot
+// be moved it is remembered (damagedNotKept): no save replaces it, each
+// save tries to move it again, and the game keeps the statistics it holds
+// meanwhile. The player is told once which.
+void MoveAsideUnreadStats(const char* fileName, const CString& reason) {
+  const platform::KeptAside aside = platform::MoveOwnEntryAside(StatsDiskPath(fileName));
+  CString& notice = Shared().damagedNotice;
+  if (!aside.name.empty()) {
     std::fprintf(stderr,
-                 "%s: the statistics do not read%s; the file is kept as \"%s\" and the game starts with new ones\n",
-                 fileName, why.c_str(), copy.GetText());
-    CString& notice = Shared().damagedNotice;
-    notice = GetShellText(ShellText::kStatsDamagedKept);
-    notice.SubstituteString(CString(GetFileNamePart(copy.GetText())));
+                 "%s: the statistics are not read: %s; it is kept as \"%s\" and the game starts with new ones\n",
+                 fileName, reason.GetText(), aside.name.c_str());
+    notice = GetShellText(ShellText::kStatsMovedAside);
+    notice.ReplaceAll("%r", reason);
+    notice.ReplaceAll("%s", CString(GetFileNamePart(aside.name.c_str())));
     return;
   }
   std::fprintf(stderr,
-               "%s: the statistics do not read%s and could not be copied aside%s; the file is left as it is, the "
-               "game starts with new statistics and does not save them\n",
-               fileName, why.c_str(), InBrackets(platform::LastFileError()).c_str());
-  Shared().damagedNotice = GetShellText(ShellText::kStatsDamagedNotKept);
+               "%s: the statistics are not read: %s, and it could not be moved aside (%s); the game starts with new "
+               "ones, leaves the file as it is and keeps the statistics while it runs\n",
+               fileName, reason.GetText(), aside.failure.c_str());
+  notice = GetShellText(ShellText::kStatsNotAFile);
+  notice.ReplaceAll("%r", reason);
+  notice.ReplaceAll("%w", CString(aside.failure.c_str()));
   Shared().damagedNotKept = fileName;
-}
-
-// Whether a save may replace the file: true unless it is a damaged file
-// that could not be copied aside, and still cannot be. A file that has gone
-// since needs no copy.
-bool KeepDamagedFileBeforeSave(const char* fileName) {
-  CString& notKept = Shared().damagedNotKept;
-  if (notKept.IsEmpty() || notKept.CompareNoCaseText(fileName) != 0) return true;
-  // A file the gate refused (too large, a pipe, a folder) is left alone
-  // while it stays so.
-  const CString refused =
-      DescribeOutsideFileProblem(fileName, FILE_DISK_ONLY | FILE_COMPRESSED, OutsideFileKind::kStatistics);
-  if (!refused.IsEmpty()) {
-    std::fprintf(stderr, "%s: not saved: %s, and it is left as it is\n", fileName, refused.GetText());
-    return false;
-  }
-  if (FileExists(fileName, FILE_DISK_ONLY)) {
-    const CString copy = CopyAside(fileName);
-    if (copy.IsEmpty()) {
-      std::fprintf(stderr,
-                   "%s: not saved: the file did not read and still cannot be copied aside%s, so it is kept as it "
-                   "is\n",
-                   fileName, InBrackets(platform::LastFileError()).c_str());
-      return false;
-    }
-    std::fprintf(stderr, "%s: the file that did not read is kept as \"%s\"\n", fileName, copy.GetText());
-  }
-  notKept.Empty();
-  return true;
 }
 
 // The message box over the application's windows; nothing without an
@@ -177,10 +142,53 @@ bool WriteStatsFile(CStats& stats, const char* fileName) {
   return stats.SaveToFile(fileName, FILE_DISK_ONLY | FILE_COMPRESSED);
 }
 
-// Whether a save may write the file (KeepDamagedFileBeforeSave), its
-// read-only attribute cleared then.
-bool PrepareStatsFileForSave(const char* fileName) {
-  if (!KeepDamagedFileBeforeSave(fileName)) return false;
+// Whether a save may write the file: an entry that did not read and could
+// not be moved aside is moved now, else no save lands over it; an entry
+// the keeper refuses for a save (one that appeared since the start, a link
+// to a file that cannot be written) is moved aside first and the player
+// told. The read-only attribute of a plain file is cleared then. False with
+// the reason in `why`.
+bool PrepareStatsFileForSave(const char* fileName, std::string* why = nullptr) {
+  const std::string path = StatsDiskPath(fileName);
+  CString& notKept = Shared().damagedNotKept;
+  if (!notKept.IsEmpty() && notKept.CompareNoCaseText(fileName) == 0) {
+    if (platform::JudgeOwnEntry(OutsideFileKind::kStatistics, path).there) {
+      const platform::KeptAside aside = platform::MoveOwnEntryAside(path);
+      if (aside.name.empty()) {
+        std::fprintf(stderr,
+                     "%s: not saved: the file there did not read and still cannot be moved aside (%s); the game keeps "
+                     "the statistics while it runs\n",
+                     fileName, aside.failure.c_str());
+        if (why) *why = aside.failure;
+        return false;
+      }
+      std::fprintf(stderr, "%s: the file that did not read is kept as \"%s\"\n", fileName, aside.name.c_str());
+    }
+    notKept.Empty();
+  }
+  const platform::OwnSaveWay way = platform::ClearWayForOwnSave(OutsideFileKind::kStatistics, path);
+  if (!way.refusal.empty()) {
+    CString notice;
+    if (way.clear) {
+      std::fprintf(stderr, "%s: %s; it is kept as \"%s\" and the statistics are saved anew\n", fileName,
+                   way.refusal.c_str(), way.aside.name.c_str());
+      notice = GetShellText(ShellText::kStatsMovedAside);
+      notice.ReplaceAll("%r", CString(way.refusal.c_str()));
+      notice.ReplaceAll("%s", CString(GetFileNamePart(way.aside.name.c_str())));
+    } else {
+      std::fprintf(stderr,
+                   "%s: not saved: %s, and it could not be moved aside (%s); the game keeps the statistics "
+                   "while it runs\n",
+                   fileName, way.refusal.c_str(), way.aside.failure.c_str());
+      notice = GetShellText(ShellText::kStatsNotAFile);
+      notice.ReplaceAll("%r", CString(way.refusal.c_str()));
+      notice.ReplaceAll("%w", CString(way.aside.failure.c_str()));
+      notKept = fileName;
+      if (why) *why = way.aside.failure;
+    }
+    ShowBoxOverWindows(GetShellText(ShellText::kStatsStatisticsTitle), notice);
+    if (!way.clear) return false;
+  }
   if (IsReadOnlyFile(fileName)) SetReadOnlyFile(fileName, false);
   return true;
 }
@@ -222,13 +230,12 @@ CStatsTextPieces& TextPieces() {
 }
 
 // The snapshot of the one CStats a save writes now; null when the file may
-// not be replaced (KeepDamagedFileBeforeSave, the system's reason then in
-// LastFileError). `onlyNoted`: only the players that may have changed are
+// not be replaced (PrepareStatsFileForSave, why then in `why`). `onlyNoted`: only the players that may have changed are
 // compared with the text kept of them (stats_text.h).
-std::shared_ptr<StatsSnapshot> TakeStatsSnapshot(bool onlyNoted) {
+std::shared_ptr<StatsSnapshot> TakeStatsSnapshot(bool onlyNoted, std::string* why) {
   CShellContext::Statistics& shared = Shared();
   platform::ClearLastFileError();
-  if (!PrepareStatsFileForSave(kStatsFileName)) return nullptr;
+  if (!PrepareStatsFileForSave(kStatsFileName, why)) return nullptr;
   auto snapshot = std::make_shared<StatsSnapshot>();
   constexpr uint32_t kFlags = FILE_DISK_ONLY | FILE_COMPRESSED;
   if (!CanWriteFile(kStatsFileName, kFlags)) {
@@ -267,8 +274,9 @@ bool SaveSharedStatsNow(bool whileRunning, SaveFailureNotice notice) {
   CShellContext::Statistics& shared = Shared();
   TakeWriterAnswer(true, whileRunning);
   shared.saveWanted = false;
-  const std::shared_ptr<StatsSnapshot> snapshot = TakeStatsSnapshot(false);
-  if (!snapshot) return TellSaveResult(false, platform::LastFileError(), whileRunning, notice);
+  std::string why;
+  const std::shared_ptr<StatsSnapshot> snapshot = TakeStatsSnapshot(false, &why);
+  if (!snapshot) return TellSaveResult(false, why, whileRunning, notice);
   const platform::WorkAnswer answer = WriteStatsSnapshot(*snapshot);
   return TellSaveResult(answer.worked, answer.reason, whileRunning, notice);
 }
@@ -280,8 +288,9 @@ bool StartStatsWriter(SaveFailureNotice notice) {
   CShellContext::Statistics& shared = Shared();
   shared.stats->StoreGameInProgress();
   // The game over's save: its cost follows what the game changed.
-  const std::shared_ptr<StatsSnapshot> snapshot = TakeStatsSnapshot(true);
-  if (!snapshot) return TellSaveResult(false, platform::LastFileError(), true, notice);
+  std::string why;
+  const std::shared_ptr<StatsSnapshot> snapshot = TakeStatsSnapshot(true, &why);
+  if (!snapshot) return TellSaveResult(false, why, true, notice);
   if (!shared.writeInBackground) {
     // The same save, written here and now.
     const platform::WorkAnswer answer = WriteStatsSnapshot(*snapshot);
@@ -795,39 +804,11 @@ bool LoadStatsFile(CStats& stats, const char* fileName) {
   }
   stats.EnsurePlayers();
   if (loaded || opened == OutsideFileOpen::kMissing) return loaded;
-  // A regular file whose text or packed contents do not read is copied
-  // aside; the save then replaces it.
-  const bool damagedContents = opened == OutsideFileOpen::kOpened ||
-                               std::string(reason.GetText()) == platform::PackedContentsDamagedReason();
-  if (damagedContents &&
-      DescribeOutsideFileProblem(fileName, FILE_DISK_ONLY | FILE_COMPRESSED, OutsideFileKind::kStatistics).IsEmpty()) {
-    KeepDamagedStatsFile(fileName, std::string(reason.GetText()));
-    return false;
-  }
-  // A folder, a link to nothing or to a device, a pipe, a file past the
-  // size limit or packed data that unpacks past it: nothing to copy, and
-  // nothing a save may replace while it stays. It is moved aside as it is,
-  // and the saves land at the name.
-  const CString aside(platform::MoveAsideAsDamaged(fileName).c_str());
-  if (!aside.IsEmpty()) {
-    std::fprintf(stderr,
-                 "%s: the statistics are not read: %s; it is kept as \"%s\" and the game starts with new ones\n",
-                 fileName, reason.GetText(), aside.GetText());
-    CString& notice = Shared().damagedNotice;
-    notice = GetShellText(ShellText::kStatsMovedAside);
-    notice.ReplaceAll("%r", reason);
-    notice.ReplaceAll("%s", CString(GetFileNamePart(aside.GetText())));
-  } else {
-    const std::string why = InBrackets(platform::LastFileError());
-    std::fprintf(stderr,
-                 "%s: the statistics are not read: %s, and it could not be moved aside%s; the game starts with new "
-                 "ones and leaves the file as it is\n",
-                 fileName, reason.GetText(), why.c_str());
-    CString& notice = Shared().damagedNotice;
-    notice = GetShellText(ShellText::kStatsNotAFile);
-    notice.SubstituteString(reason);
-    Shared().damagedNotKept = fileName;
-  }
+  // Whatever stands at the name and is not read (a damaged file, a link to
+  // a file of another kind, a folder, a pipe, a link to nothing or to a
+  // device, a file past the size limit) goes aside as it is.
+  if (reason.IsEmpty()) reason = platform::DoesNotReadReason().c_str();
+  MoveAsideUnreadStats(fileName, reason);
   return false;
 }
 

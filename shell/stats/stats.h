@@ -31,20 +31,19 @@
 //   game over ranks its game and puts it in its place without going over
 //   every player.
 // - Bad input: a missing, unreadable or damaged file leaves the defaults
-//   plus the guest, whatever part of it was read. A file that is there but
-//   does not read is first copied aside ("Stats.dat damaged 00", the next
-//   free number), named on the error output and, once, to the player
-//   (TakeDamagedStatsNotice), so the next save cannot lose it. When no
-//   copy can be made (a full disk, a quota, a file-size limit), the player
-//   is told that the statistics of this session are not saved, and no save
-//   replaces that file (each one fails as any failed save does) until a
-//   save finds that a copy can be made, or that the file has gone. What the
-//   gate refuses without reading it whole (a folder, a pipe, a link to
-//   nothing or to a device, a file past the size limit) is moved aside by a
-//   rename instead, as it is, to the same kind of name, and the saves land
-//   at "Stats.dat"; only when it cannot be moved is it left, and then the
-//   player is told the statistics are not saved while it stays, with no
-//   promise of a later save. A file that reads has its values brought into their ranges as it is read
+//   plus the guest, whatever part of it was read. Whatever stands at the
+//   name and is not read (a damaged file, a link to a file that is no
+//   statistics, a folder, a pipe, a link to nothing or to a device, a file
+//   past the size limit) is moved aside as it is by the keeper of the
+//   player's own files (platform/filesystem/own_files.h: a link as the
+//   link, its target never copied nor written) to "Stats.dat damaged NN",
+//   named on the error output and, once, to the player
+//   (TakeDamagedStatsNotice); the saves then land at "Stats.dat". A link to
+//   good statistics kept elsewhere is read and saved through. When the
+//   entry cannot be moved (a device named itself, every number taken), the
+//   player is told why; no save replaces it, each save tries to move it
+//   again, and the game keeps the statistics while it runs. A file that
+//   reads has its values brought into their ranges as it is read
 //   (KeepLoadedValuesInRange): no empty entries, counts and scores not
 //   below 0, round numbers from 0 to kMaxRoundIndex, difficulties 0 to 3.
 //   A suspended game is kept as read: one that play could not have left is
@@ -317,7 +316,7 @@ inline constexpr char kStatsFileName[] = "Stats.dat";
 bool LoadStatsFile(CStats& stats, const char* fileName);
 // Writes `stats` compressed to the named disk file, clearing its read-only
 // attribute first. False when the save failed, or was refused because the
-// file is one that did not read and still cannot be copied aside.
+// file is one that did not read and still cannot be moved aside.
 bool SaveStatsFile(CStats& stats, const char* fileName);
 
 // The current shell context's CStats, loaded from "Stats.dat" on the first
@@ -344,7 +343,7 @@ bool RecordFinishedGame(SaveFailureNotice notice = SaveFailureNotice::kMessageBo
 // One such save runs at a time: one asked for while another runs is written
 // when that one ends (PollStatsSaves), from the memory as it is then, so the
 // newest state wins and every file lands whole. False when the save failed
-// at once (a damaged file that still cannot be copied aside, or a failed
+// at once (a damaged file that still cannot be moved aside, or a failed
 // save here), told as SaveStats tells it with `notice`; true when it is
 // written or under way. The answer of a save under way is taken by
 // PollStatsSaves or FinishStatsSaves, and a failure told then as SaveStats

@@ -495,8 +495,8 @@ TEST_P(HostilePlayerFilesTest, TheGameGoesOnKeepsTheFileAndNamesIt) {
   } else if (place == Place::kCommercial && kind == Kind::kByteOrderMark) {
     // A commercial that reads is written back in the object writer's form,
     // as every catalog item of the game's data folder is.
-  } else if (place == Place::kStats && kind >= Kind::kFolder) {
-    // What the gate refuses at the statistics' name is moved aside as it
+  } else if (place == Place::kStats && kind != Kind::kByteOrderMark) {
+    // Whatever does not read at the statistics' name is moved aside as it
     // is, and the saves land at the name.
     EXPECT_EQ(Snapshot(file.string() + " damaged 00", kind), before) << "the entry is kept aside as it was";
   } else if (place == Place::kRoundSet && kind != Kind::kByteOrderMark) {

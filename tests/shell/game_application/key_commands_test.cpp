@@ -1,5 +1,6 @@
 // The key commands on the real game folder: screenshots, the detail level,
 // demo recording and playback, the pause and controls windows.
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "shell/stats/statistics_window.h"
 #include "shell/stats/stats.h"
 #include "tests/shell/game_application/application_fixture.h"
+#include "tests/support/own_entries.h"
 #include "ui/root_window/screen_window.h"
 
 namespace gameapp {
@@ -98,8 +100,12 @@ TEST_F(KeyCommandTest, AScreenshotThatCannotBeWrittenSaysSo) {
 // A demo that cannot be saved says so on the scoreboard, and the demo that
 // was there before stays as it was.
 TEST_F(KeyCommandTest, ADemoThatCannotBeSavedSaysSoAndKeepsTheOldOne) {
-  m_Game.WriteFile("Demo.Demo", "the demo before");
   StartGame();
+  Key('!');
+  Play(3);
+  Key('!');
+  const std::string before = m_Game.ReadFile("Demo.Demo");
+  ASSERT_FALSE(before.empty());
   Key('!');
   ASSERT_TRUE(IsRecording());
   Play(5);
@@ -108,12 +114,71 @@ TEST_F(KeyCommandTest, ADemoThatCannotBeSavedSaysSoAndKeepsTheOldOne) {
   platform::SimulateDiskFullAfter(-1);
   EXPECT_FALSE(IsRecording());
   EXPECT_EQ(DisplayLines(), NoBlanks("Demo not saved No space left on device"));
-  EXPECT_EQ(m_Game.ReadFile("Demo.Demo"), "the demo before");
+  EXPECT_EQ(m_Game.ReadFile("Demo.Demo"), before);
 }
 
-// "Demo.Demo" a folder: the recording still ends, the scoreboard says the
-// demo was not saved and why, and the folder stays as it was.
-TEST_F(KeyCommandTest, ADemoOverAFolderSaysItWasNotSaved) {
+// "Demo.Demo" as every entry that may stand at its name when a recording
+// is saved. A demo is replaced by the new recording (through a link to one
+// kept elsewhere), as every recording replaces the last. Every other entry
+// (a damaged file, a link to a file that is no demo, writable or
+// read-only, a link to nothing, a loop, a pipe, a folder, a link to
+// /proc/self/pagemap, a file past the limit) is moved aside as it was, a
+// link as the same link with its target byte for byte; the scoreboard says
+// once where it is kept, and the recording lands at the name. A second
+// damaged file later takes the next number.
+TEST_F(KeyCommandTest, ARecordingSavedOverWhatIsNoDemoKeepsThatAsideAndLands) {
+  using testsupport::OwnEntryRow;
+  StartGame();
+  auto record = [this] {
+    Key('!');
+    Play(3);
+    Key('!');
+  };
+  record();
+  const std::string demo = m_Game.ReadFile("Demo.Demo");
+  ASSERT_FALSE(demo.empty());
+  const std::string damaged = "not a recording at all";
+  for (OwnEntryRow row : testsupport::EveryOwnEntryRow()) {
+    SCOPED_TRACE(std::string("\"Demo.Demo\" as ") + testsupport::OwnEntryRowName(row));
+    for (const char* name : {"Demo.Demo", "Demo.Demo damaged 00", "Demo.Demo damaged 01", "elsewhere"})
+      fs::remove_all(m_Game / name);
+    const fs::path file = m_Game / "Demo.Demo";
+    testsupport::PutOwnEntry(file, row, demo, damaged, m_Game / "elsewhere", 64 * 1024 * 1024);
+    if (HasFatalFailure()) return;
+    const std::string before = testsupport::DescribeEntry(file);
+
+    record();
+    EXPECT_FALSE(IsRecording());
+    const std::string lines = DisplayLines();
+    std::error_code error;
+    EXPECT_GT(fs::is_regular_file(file, error) ? fs::file_size(file, error) : 0u, 0u) << "the recording at the name";
+    if (testsupport::OwnEntryRowIsKeptInPlace(row)) {
+      EXPECT_EQ(lines, "");
+      EXPECT_FALSE(Exists("Demo.Demo damaged 00"));
+      EXPECT_EQ(fs::is_symlink(file), row == OwnEntryRow::kLinkToGood);
+      continue;
+    }
+    EXPECT_EQ(lines, NoBlanks("Demo saved, what stood there kept as Demo.Demo damaged 00"));
+    EXPECT_EQ(testsupport::DescribeEntry(m_Game / "Demo.Demo damaged 00"), before);
+    EXPECT_FALSE(fs::is_symlink(file));
+
+    fs::remove_all(file);
+    m_Game.WriteFile("Demo.Demo", damaged);
+    record();
+    EXPECT_EQ(DisplayLines(), NoBlanks("Demo saved, what stood there kept as Demo.Demo damaged 01"));
+    EXPECT_EQ(testsupport::DescribeEntry(m_Game / "Demo.Demo damaged 00"), before);
+    EXPECT_EQ(m_Game.ReadFile("Demo.Demo damaged 01"), damaged);
+  }
+}
+
+// Every name from "Demo.Demo damaged 00" to 99 taken and a folder at the
+// name: the recording is not saved and the scoreboard says why.
+TEST_F(KeyCommandTest, ADemoOverAFolderWithEveryNumberTakenSaysWhyItWasNotSaved) {
+  for (int number = 0; number < 100; ++number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Demo.Demo damaged %02d", number);
+    m_Game.WriteFile(name, "kept");
+  }
   m_Game.WriteFile("Demo.Demo/keep", "mine");
   StartGame();
   Key('!');
@@ -121,7 +186,7 @@ TEST_F(KeyCommandTest, ADemoOverAFolderSaysItWasNotSaved) {
   Play(5);
   Key('!');
   EXPECT_FALSE(IsRecording());
-  EXPECT_EQ(DisplayLines(), NoBlanks("Demo not saved Is a directory"));
+  EXPECT_EQ(DisplayLines(), NoBlanks("Demo not saved every name from \"Demo.Demo damaged 00\" to 99 is taken"));
   EXPECT_EQ(m_Game.ReadFile("Demo.Demo/keep"), "mine");
 }
 

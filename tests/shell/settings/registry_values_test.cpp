@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/profile.h"
+#include "platform/null/null_backend.h"
+#include "tests/support/own_entries.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -36,8 +39,13 @@ class RegistryValues : public testing::Test {
     std::string path = platform::ProfileFilePath(kUserRegistryFile);
     return path.rfind(dir.path() + "/", 0) == 0 ? dir.ReadFile(path.substr(dir.path().size() + 1)) : "";
   }
-  // A folder where the machine file should be: no write can replace it.
-  void BlockMachineRoot() { dir.WriteFile("game/registry.ini/placeholder", ""); }
+  // A folder where the machine file should be, and every name it could be
+  // moved aside to taken: no write can replace it.
+  void BlockMachineRoot() {
+    dir.WriteFile("game/registry.ini/placeholder", "");
+    for (int number = 0; number < 100; ++number)
+      dir.WriteFile("game/registry.ini damaged " + std::string(number < 10 ? "0" : "") + std::to_string(number), "");
+  }
 
   testsupport::TempDir dir;
 
@@ -70,6 +78,56 @@ TEST_F(RegistryValues, AnUnwritableMachineRootFallsBackToTheUserRoot) {
   EXPECT_TRUE(RegWriteDword("Key", "Count", 12));
   EXPECT_EQ(RegReadDword("Key", "Count", found), 12u);
   EXPECT_TRUE(found);
+}
+
+// "registry.ini" at the machine root as every entry that may stand at its
+// name. What reads as one (any text: an ini file keeps lines it does not
+// know) is used and the install path written into it, through a link to
+// it. Every other entry (a folder, a pipe, a link to nothing, a loop, a
+// link to /proc, a file past the limit, a link to a read-only file) is
+// moved aside as it was, the player told once where it went, and the install
+// path is recorded at the name.
+TEST_F(RegistryValues, WhatStandsAtTheMachineRootIsUsedOrMovedAsideAndThePathIsRecorded) {
+  using testsupport::OwnEntryRow;
+  for (OwnEntryRow row : testsupport::EveryOwnEntryRow()) {
+    SCOPED_TRACE(std::string("\"registry.ini\" as ") + testsupport::OwnEntryRowName(row));
+    const bool reads = row == OwnEntryRow::kGood || row == OwnEntryRow::kDamaged || row == OwnEntryRow::kLinkToGood ||
+                       row == OwnEntryRow::kLinkToOtherWritable;
+    const std::filesystem::path file = dir / "game/registry.ini";
+    const std::filesystem::path aside = dir / "game/registry.ini damaged 00";
+    std::filesystem::remove_all(file);
+    std::filesystem::remove_all(aside);
+    std::filesystem::remove_all(dir / "elsewhere");
+    std::filesystem::remove_all(dir / "config");
+    testsupport::PutOwnEntry(file, row, "[Other]\r\nKey=1\r\n", "\x01\x02 not an ini at all", dir / "elsewhere",
+                             1024 * 1024);
+    if (HasFatalFailure()) return;
+    const std::string before = testsupport::DescribeEntry(file);
+    platform::TakeCapturedBoxes();
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(WriteInstallPath("/opt/tessaline"));
+    EXPECT_TRUE(WriteInstallPath("/opt/tessaline"));
+    const std::string told = testing::internal::GetCapturedStderr();
+    bool found = false;
+    EXPECT_STREQ(RegReadString(kGameRegistryKey, kInstallPathValue, found).GetText(), "/opt/tessaline") << told;
+    EXPECT_EQ(User(), "") << "recorded at the machine root";
+    const std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+    if (reads) {
+      EXPECT_TRUE(boxes.empty()) << told;
+      EXPECT_EQ(testsupport::DescribeEntry(aside), "nothing");
+      EXPECT_EQ(std::filesystem::is_symlink(file),
+                row == OwnEntryRow::kLinkToGood || row == OwnEntryRow::kLinkToOtherWritable);
+      continue;
+    }
+    EXPECT_EQ(testsupport::DescribeEntry(aside), before) << told;
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(boxes.size(), 1u) << told;
+    for (const platform::CapturedBox& box : boxes) {
+      EXPECT_NE(box.text.find("It is kept as \"registry.ini damaged 00\""), std::string::npos) << box.text;
+      EXPECT_EQ(box.text.find("No such file"), std::string::npos) << box.text;
+    }
+  }
 }
 
 TEST_F(RegistryValues, MissingValuesAreNotFoundAndStoredEmptyOnesAre) {

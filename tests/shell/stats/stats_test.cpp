@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,7 @@
 #include "platform/filesystem/fs.h"
 #include "shell/shell_catalogs.h"
 #include "tests/shell/shell_engine.h"
+#include "tests/support/own_entries.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -296,10 +299,10 @@ TEST_F(StatsTest, DamagedFileGivesTheGuestAndIsKeptAsideBeforeAnySave) {
   EXPECT_FALSE(LoadStatsFile(*stats, Path().c_str()));
   EXPECT_EQ(PlayerNames(*stats), (std::vector<std::string>{"Anonymous Guest"}));
   EXPECT_EQ(stats->GetCurrentPlayerIndex(), 0);
-  EXPECT_EQ(m_Folder.ReadFile("Stats.dat"), damaged);
+  EXPECT_FALSE(m_Folder.Exists("Stats.dat"));
   EXPECT_EQ(m_Folder.ReadFile("Stats.dat damaged 00"), damaged);
 
-  // The save that follows replaces the damaged file, the copy stays; a
+  // The save that follows lands at the name, the file aside stays; a
   // second damaged load takes the next number.
   ASSERT_TRUE(SaveStatsFile(*stats, Path().c_str()));
   EXPECT_EQ(m_Folder.ReadFile("Stats.dat damaged 00"), damaged);
@@ -309,50 +312,50 @@ TEST_F(StatsTest, DamagedFileGivesTheGuestAndIsKeptAsideBeforeAnySave) {
   EXPECT_FALSE(LoadStatsFile(*again, Path().c_str()));
   EXPECT_EQ(m_Folder.ReadFile("Stats.dat damaged 01"), other);
 
-  // A missing file is no damage: nothing is copied.
+  // A missing file is no damage: nothing is moved.
   RemoveFile(Path().c_str(), FILE_DISK_ONLY);
   auto fresh = NewStats();
   EXPECT_FALSE(LoadStatsFile(*fresh, Path().c_str()));
   EXPECT_EQ(m_Folder.ReadFile("Stats.dat damaged 02"), "");
 }
 
-// A damaged file that cannot be copied aside (here a file-size limit of
-// 64 KB under a 99 KB file; a full disk or a quota alike) is never written
-// over: the player is told the statistics are not saved, and every save
-// fails until one finds the copy can be made.
-TEST_F(StatsTest, ADamagedFileThatCannotBeCopiedAsideIsNeverWrittenOver) {
-  std::string damaged = "CStats\r\n{\r\n\tPlayers=Array\r\n\t{\r\n";
-  while (damaged.size() < 99 * 1024) damaged += "\t\tPlayer=CPlayerStats\r\n\t\t{\r\n\t\t\tName=Kept\r\n\t\t}\r\n";
-  m_Folder.WriteFile("Stats.dat", damaged);  // no closing braces: it does not read
+// A damaged file that cannot be moved aside (every name from "Stats.dat
+// damaged 00" to 99 taken) is never written over: the player is told why
+// and that the statistics are kept while the game runs; every save fails
+// until one can move it.
+TEST_F(StatsTest, ADamagedFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+  const std::string damaged = "CStats\r\n{\r\n\tPlayers=Array\r\n\t{\r\n";  // no closing braces
+  m_Folder.WriteFile("Stats.dat", damaged);
+  for (int number = 0; number < 100; ++number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Stats.dat damaged %02d", number);
+    m_Folder.WriteFile(name, "kept before");
+  }
   TakeDamagedStatsNotice();
 
   auto stats = NewStats();
-  platform::SimulateDiskFullAfter(64 * 1024);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(LoadStatsFile(*stats, Path().c_str()));
   std::string told = testing::internal::GetCapturedStderr();
-  EXPECT_NE(told.find("could not be copied aside (No space left on device)"), std::string::npos) << told;
-  EXPECT_FALSE(m_Folder.Exists("Stats.dat damaged 00"));
-  EXPECT_STREQ(TakeDamagedStatsNotice().GetText(),
-               "The statistics file \"Stats.dat\" is damaged and could not be read, so the game starts with new "
-               "statistics. The damaged file could not be copied aside, so it is left as it is and the statistics of "
-               "this session are not saved. Free some disk space, or move the file away, to have them saved.");
+  const std::string taken = "every name from \"Stats.dat damaged 00\" to 99 is taken";
+  EXPECT_NE(told.find("could not be moved aside (" + taken + ")"), std::string::npos) << told;
+  const std::string notice = TakeDamagedStatsNotice().GetText();
+  EXPECT_NE(notice.find("could not be moved aside: " + taken + "."), std::string::npos) << notice;
+  EXPECT_NE(notice.find("it keeps them while it runs"), std::string::npos) << notice;
 
-  // A save a few hundred bytes long would fit: it is refused all the same.
-  platform::SimulateDiskFullAfter(64 * 1024);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(SaveStatsFile(*stats, Path().c_str()));
   told = testing::internal::GetCapturedStderr();
   EXPECT_NE(told.find("not saved"), std::string::npos) << told;
-  platform::SimulateDiskFullAfter(-1);
   EXPECT_EQ(m_Folder.ReadFile("Stats.dat"), damaged);
-  EXPECT_FALSE(m_Folder.Exists("Stats.dat damaged 00"));
 
-  // With room again, the next save copies the file aside first.
+  // A number free again: the next save moves the file there first.
+  std::filesystem::remove(m_Folder / "Stats.dat damaged 42");
   testing::internal::CaptureStderr();
   EXPECT_TRUE(SaveStatsFile(*stats, Path().c_str()));
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(m_Folder.ReadFile("Stats.dat damaged 00"), damaged);
+  EXPECT_EQ(m_Folder.ReadFile("Stats.dat damaged 42"), damaged);
+  EXPECT_EQ(m_Folder.ReadFile("Stats.dat damaged 41"), "kept before");
   auto saved = NewStats();
   EXPECT_TRUE(LoadStatsFile(*saved, Path().c_str()));
   EXPECT_EQ(PlayerNames(*saved), (std::vector<std::string>{"Anonymous Guest"}));
@@ -370,9 +373,10 @@ TEST_F(StatsTest, AFileCutShortKeepsNothingOfWhatWasRead) {
   EXPECT_EQ(m_Folder.ReadFile("Stats.dat damaged 00"), cut);
 
   // The player is told, once, where the file went.
-  EXPECT_STREQ(TakeDamagedStatsNotice().GetText(),
-               "The statistics file \"Stats.dat\" is damaged and could not be read, so the game starts with new "
-               "statistics. The damaged file is kept as \"Stats.dat damaged 00\".");
+  const std::string notice = TakeDamagedStatsNotice().GetText();
+  EXPECT_NE(notice.find("It is kept as \"Stats.dat damaged 00\", and the game starts with new statistics"),
+            std::string::npos)
+      << notice;
   EXPECT_TRUE(TakeDamagedStatsNotice().IsEmpty());
 
   ASSERT_TRUE(SaveStatsFile(*stats, Path().c_str()));
@@ -380,6 +384,71 @@ TEST_F(StatsTest, AFileCutShortKeepsNothingOfWhatWasRead) {
   ASSERT_TRUE(LoadStatsFile(*saved, Path().c_str()));
   EXPECT_EQ(PlayerNames(*saved), (std::vector<std::string>{"Anonymous Guest"}));
   EXPECT_EQ(saved->GetPlayer(0)->GetRoundSetCount(), 0u);
+}
+
+// "Stats.dat" as every entry that may stand at its name. A good file, or a
+// link to one kept elsewhere, is read and the save lands in it (through the
+// link). Every other entry is moved aside as it was, a link as the same
+// link with its target byte for byte (never copied, never written), the
+// player told once where it went and why, truly; the save lands at the
+// name and reads back. A second damaged file later takes the next number.
+TEST_F(StatsTest, EveryEntryAtItsNameIsReadOrKeptAsideAsItWasAndTheSaveLands) {
+  const std::string good =
+      "CStats\r\n{\r\n\tPlayers=Array\r\n\t{\r\n\t\tItem Count=1\r\n\t\tPlayer=CPlayerStats\r\n\t\t{\r\n"
+      "\t\t\tName=Alice\r\n\t\t}\r\n\t}\r\n\tCurrent Player=0\r\n}\r\n";
+  const std::string damaged = Fixture("stats-plain-cut-in-half.txt");
+  for (testsupport::OwnEntryRow row : testsupport::EveryOwnEntryRow()) {
+    SCOPED_TRACE(std::string("\"Stats.dat\" as ") + testsupport::OwnEntryRowName(row));
+    testsupport::TempDir dir;
+    const std::filesystem::path file = dir / "Stats.dat";
+    const std::filesystem::path aside = dir / "Stats.dat damaged 00";
+    testsupport::PutOwnEntry(file, row, good, damaged, dir / "elsewhere", 64 * 1024 * 1024);
+    if (HasFatalFailure()) return;
+    const std::string before = testsupport::DescribeEntry(file);
+    TakeDamagedStatsNotice();
+
+    auto stats = NewStats();
+    testing::internal::CaptureStderr();
+    const bool loaded = LoadStatsFile(*stats, file.c_str());
+    const CString notice = TakeDamagedStatsNotice();
+    const CString noticeAgain = TakeDamagedStatsNotice();
+    stats->AddPlayer(NewPlayer("Saver"));
+    const bool saved = SaveStatsFile(*stats, file.c_str());
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(saved) << told;
+    EXPECT_TRUE(noticeAgain.IsEmpty());
+    auto again = NewStats();
+    EXPECT_TRUE(LoadStatsFile(*again, file.c_str())) << told;
+    const std::vector<std::string> names = PlayerNames(*again);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Saver"), names.end()) << told;
+
+    if (testsupport::OwnEntryRowIsKeptInPlace(row)) {
+      EXPECT_TRUE(loaded) << told;
+      EXPECT_TRUE(notice.IsEmpty()) << notice.GetText();
+      EXPECT_EQ(testsupport::DescribeEntry(aside), "nothing");
+      EXPECT_EQ(std::filesystem::is_symlink(file), row == testsupport::OwnEntryRow::kLinkToGood);
+      continue;
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(testsupport::DescribeEntry(aside), before) << told;
+    EXPECT_FALSE(std::filesystem::is_symlink(file)) << "saved at the name, not through the link";
+    EXPECT_NE(std::string(notice.GetText()).find("It is kept as \"Stats.dat damaged 00\""), std::string::npos)
+        << notice.GetText();
+    EXPECT_EQ(std::string(notice.GetText()).find("No such file"), std::string::npos) << notice.GetText();
+    if (row == testsupport::OwnEntryRow::kLinkToPagemap) {
+      EXPECT_NE(std::string(notice.GetText()).find("it holds more than the 0 bytes its size says"), std::string::npos)
+          << notice.GetText();
+    }
+    EXPECT_EQ(testsupport::DescribeEntry(dir / "Stats.dat damaged 01"), "nothing") << told;
+
+    // A second damaged file later: the next number, the first kept.
+    dir.WriteFile("Stats.dat", damaged);
+    auto later = NewStats();
+    EXPECT_FALSE(LoadStatsFile(*later, file.c_str()));
+    EXPECT_EQ(testsupport::DescribeEntry(aside), before);
+    EXPECT_EQ(testsupport::DescribeEntry(dir / "Stats.dat damaged 01"), "file: " + damaged);
+    EXPECT_NE(std::string(TakeDamagedStatsNotice().GetText()).find("\"Stats.dat damaged 01\""), std::string::npos);
+  }
 }
 
 TEST_F(StatsTest, EmptyPlayerEntriesAreDroppedAndTheCurrentPlayerIsReal) {

@@ -1,0 +1,199 @@
+#include "platform/filesystem/own_files.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <mutex>
+
+#include "platform/filesystem/fs_internal.h"
+
+namespace platform {
+
+using namespace fs_internal;
+
+namespace {
+
+// What is asked for past a plain file's size to tell one that goes on (a
+// file of /proc says 0 and reads only in aligned pieces).
+constexpr size_t kPastSizeProbe = 4096;
+
+std::mutex g_hook_mutex;
+std::function<void(const std::string&)> g_before_rename;
+
+// The OS path of the player's entry at `path`: below the overlay's lower
+// folder, the name in the player's folder (an installed file of the name is
+// no entry of his); empty for a name passed over.
+std::string EntryOsPath(std::string_view path) {
+  std::string upper;
+  bool below = false;
+  UpperCopy(path, &upper, &below);
+  if (!below) return Resolve(path);
+  const std::string written = WritePath(path, false);
+  return written.empty() ? std::string() : Resolve(written);
+}
+
+std::string SystemText(int error) { return std::strerror(error); }
+
+// The rename of `from` to `to` that refuses an existing `to`: 0, or errno.
+int RenameNoReplace(const std::string& from, const std::string& to, bool folder) {
+#ifdef SYS_renameat2
+  if (syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+#endif
+  // A file system without that rename: the new name taken first in a way
+  // that fails on an existing name, then the entry moved onto it.
+  if (folder) {
+    if (mkdir(to.c_str(), 0700) != 0) return errno;
+    // Onto the empty folder just made: a folder renamed onto a folder that
+    // is not empty fails, so nothing put there meanwhile is replaced.
+    if (rename(from.c_str(), to.c_str()) == 0) return 0;
+    const int error = errno;
+    rmdir(to.c_str());
+    return error;
+  }
+  // A second name for the entry itself (a link is not followed).
+  if (link(from.c_str(), to.c_str()) != 0) return errno;
+  if (unlink(from.c_str()) == 0) return 0;
+  const int error = errno;
+  unlink(to.c_str());
+  return error;
+}
+
+}  // namespace
+
+std::vector<OutsideFileKind> PlayersOwnKinds() noexcept {
+  std::vector<OutsideFileKind> kinds;
+  for (int kind = 0; kind <= static_cast<int>(OutsideFileKind::kClipboardText); ++kind)
+    if (IsPlayersOwnKind(static_cast<OutsideFileKind>(kind))) kinds.push_back(static_cast<OutsideFileKind>(kind));
+  return kinds;
+}
+
+OwnEntry JudgeOwnEntry(OutsideFileKind kind, std::string_view path) noexcept {
+  OwnEntry entry;
+  const std::string os = EntryOsPath(path);
+  struct stat st{};
+  if (os.empty() || lstat(os.c_str(), &st) != 0) return entry;
+  entry.there = true;
+  entry.link = S_ISLNK(st.st_mode);
+  if (entry.link && stat(os.c_str(), &st) != 0) {
+    if (errno == ELOOP)
+      entry.refusal = "it is a loop of links that leads to no file";
+    else if (errno == ENOENT || errno == ENOTDIR)
+      entry.refusal = NotAFileReason(PathKind::kLinkToNothing);
+    else
+      entry.refusal = UnreadableReason(SystemText(errno));
+    return entry;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    entry.refusal = NotAFileReason(PathKind::kFolder);
+    return entry;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    entry.refusal = NotAFileReason(PathKind::kOther);
+    return entry;
+  }
+  const int64_t limit = OutsideFileSizeLimit(kind);
+  if (st.st_size > limit) {
+    entry.refusal = TooLargeReason(st.st_size, limit);
+    return entry;
+  }
+  const int fd = open(os.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    entry.refusal = UnreadableReason(SystemText(errno));
+    return entry;
+  }
+  // A file that yields bytes past its size (/proc) is no file to keep.
+  char probe[kPastSizeProbe];
+  const ssize_t past = pread(fd, probe, sizeof probe, st.st_size);
+  close(fd);
+  if (past > 0) {
+    entry.refusal = GoesOnPastSizeReason(st.st_size);
+    return entry;
+  }
+  if (!entry.link) return entry;
+  // A save through the link replaces its target beside itself: the target
+  // and its folder must take it.
+  char target[PATH_MAX];
+  if (realpath(os.c_str(), target) == nullptr) {
+    entry.refusal = UnreadableReason(SystemText(errno));
+    return entry;
+  }
+  std::string folder(target);
+  folder.erase(folder.find_last_of('/') + 1);
+  // Read-only by the game's rule (the owner's write bit clear) counts too:
+  // the game clears that bit on its own files, never on one a link leads to.
+  if ((st.st_mode & S_IWUSR) == 0)
+    entry.refusal = "the file it links to is read-only";
+  else if (access(target, W_OK) != 0 || access(folder.c_str(), W_OK | X_OK) != 0)
+    entry.refusal = "the file it links to cannot be written (" + SystemText(errno) + ")";
+  return entry;
+}
+
+std::string EveryAsideNameTakenReason(std::string_view file) noexcept {
+  const std::string name(
+      file.substr(file.find_last_of("/\\") == std::string_view::npos ? 0 : file.find_last_of("/\\") + 1));
+  return "every name from \"" + name + " damaged 00\" to 99 is taken";
+}
+
+KeptAside MoveOwnEntryAside(std::string_view path) noexcept {
+  KeptAside kept;
+  const std::string os = EntryOsPath(path);
+  struct stat st{};
+  if (os.empty() || lstat(os.c_str(), &st) != 0) {
+    kept.failure = SystemText(os.empty() ? EPERM : errno);
+    return kept;
+  }
+  // A device or a socket named itself is the system's, never a player's.
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISSOCK(st.st_mode)) {
+    kept.failure = "it is a device of the system's, which the game never moves";
+    return kept;
+  }
+  for (int number = 0; number < 100; ++number) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, " damaged %02d", number);
+    const std::string aside = os + suffix;
+    {
+      std::lock_guard<std::mutex> lock(g_hook_mutex);
+      if (g_before_rename) g_before_rename(ToEngineText(aside));
+    }
+    const int error = RenameNoReplace(os, aside, S_ISDIR(st.st_mode));
+    if (error == EEXIST || error == ENOTEMPTY) continue;
+    if (error != 0) {
+      kept.failure = SystemText(error);
+      return kept;
+    }
+    ForgetFolderOf(os);
+    ForgetFolderOf(aside);
+    kept.name = ToEngineText(aside);
+    return kept;
+  }
+  kept.failure = EveryAsideNameTakenReason(path);
+  return kept;
+}
+
+OwnSaveWay ClearWayForOwnSave(OutsideFileKind kind, std::string_view path, const OwnFileReadCheck& reads) noexcept {
+  OwnSaveWay way;
+  const OwnEntry entry = JudgeOwnEntry(kind, path);
+  way.refusal = entry.refusal;
+  if (entry.there && way.refusal.empty() && reads) way.refusal = reads(std::string(path));
+  if (way.refusal.empty()) return way;
+  way.aside = MoveOwnEntryAside(path);
+  way.clear = !way.aside.name.empty();
+  return way;
+}
+
+void SetBeforeMoveAsideRenameForTesting(std::function<void(const std::string& aside)> hook) noexcept {
+  std::lock_guard<std::mutex> lock(g_hook_mutex);
+  g_before_rename = std::move(hook);
+}
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+// The keeper of the player's own files: the kinds outside_files.h calls the
+// player's own (IsPlayersOwnKind: "Stats.dat", the settings files, the
+// editor's ini, "registry.ini", round sets, demos and what the editor saves
+// into them). Every reader and writer of them asks here what stands at the
+// name, moves it aside and clears the way for a save; none carries the rule
+// itself, and a kind the table adds is kept by the same rule.
+//
+// Model
+//   - The entry at the name is judged, not only what it leads to
+//     (JudgeOwnEntry): nothing; a plain file within its kind's limit; a
+//     link whose target is such a file, that yields no more than its size
+//     says and can be written, not read-only (a player may keep his files
+//     elsewhere: the game reads and saves through the link). Anything else is refused, with
+//     why in a player's words: a folder, a pipe, a device, a link to
+//     nothing, a loop of links, a file past the limit, a file that goes on
+//     past its size (/proc), a link whose target cannot be written. The
+//     judge reads no byte of a plain file but one past its size.
+//   - Whether a file reads as its kind is its reader's to say; a reader that
+//     finds it does not read has the entry moved aside here, and a save
+//     that reads nothing first asks its kind's check before it lands.
+//   - Moving aside (MoveOwnEntryAside) renames the entry itself, never what a
+//     link leads to, to "<name> damaged NN", the first number from 00 to 99
+//     at which nothing stands. The rename never replaces: it refuses a name
+//     taken meanwhile and takes the next number (a rename that refuses an
+//     existing name; where the file system knows no such rename, a second
+//     link to the entry then the old name removed, or a folder made at the
+//     new name and the entry renamed onto it). A device or a socket named
+//     itself (not through a link) is the system's and never moved. When
+//     every number is taken, nothing is moved and the failure says so.
+//   - A save (ClearWayForOwnSave, then the caller's whole-file save through
+//     fs.h) first moves aside an entry the judge refuses, so the save lands
+//     at the name; a link to a good, writable file stays and is saved
+//     through.
+//   - With the write overlay on (fs.h), only the player's entry counts: the
+//     one in the player's folder. An installed file of the name is no
+//     player's entry: nothing to judge or move, and a save lands in the
+//     player's folder.
+//   - Who tells the player is the caller, once, with where the entry went or
+//     why it could not go and what became of the new work.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/filesystem/outside_files.h"
+
+namespace platform {
+
+// The kinds of the player's own, in the table's order.
+std::vector<OutsideFileKind> PlayersOwnKinds() noexcept;
+
+// What stands at an own file's name, judged as the entry it is.
+struct OwnEntry {
+  bool there = false;   // an entry stands at the name (a link to nothing too)
+  bool link = false;    // it is a symbolic link
+  std::string refusal;  // why it is no file of the kind to read or save through; empty when it is
+};
+OwnEntry JudgeOwnEntry(OutsideFileKind kind, std::string_view path) noexcept;
+
+// The outcome of a move aside.
+struct KeptAside {
+  std::string name;     // the full name the entry is kept under; empty when it was not moved
+  std::string failure;  // why not, in a player's words (empty when moved)
+};
+// Moves the entry at `path` aside as the model says.
+KeptAside MoveOwnEntryAside(std::string_view path) noexcept;
+
+// The way cleared for a save at an own file's name.
+struct OwnSaveWay {
+  bool clear = true;    // the save may be made at the name
+  std::string refusal;  // why the entry there was refused (JudgeOwnEntry); empty when it was taken
+  KeptAside aside;      // where it went, or why it could not go
+};
+// Why the file at a path (an own file the judge took, a link followed) does
+// not read as its kind, in a player's words; empty when it does. A save's
+// caller gives one when the save itself reads nothing of the file first.
+using OwnFileReadCheck = std::function<std::string(const std::string& path)>;
+// Judges the entry at the name and moves aside one the judge refuses, or
+// one `reads` says does not read; not clear when such an entry could not be
+// moved.
+OwnSaveWay ClearWayForOwnSave(OutsideFileKind kind, std::string_view path,
+                              const OwnFileReadCheck& reads = OwnFileReadCheck()) noexcept;
+
+// The failure when every name from "<file> damaged 00" to 99 is taken
+// (`file` its last component; said so).
+std::string EveryAsideNameTakenReason(std::string_view file) noexcept;
+
+// ---- Testing ----
+// Runs `hook` with each name a move aside is about to rename an entry to,
+// before it does (an empty hook: none, the start state); a test puts an
+// entry there to see that it is never replaced.
+void SetBeforeMoveAsideRenameForTesting(std::function<void(const std::string& aside)> hook) noexcept;
+
+}  // namespace platform
