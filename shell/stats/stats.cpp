@@ -229,16 +229,21 @@ CStatsTextPieces& TextPieces() {
   return *pieces;
 }
 
-// The snapshot of the one CStats a save writes now; null when the file may
-// not be replaced (PrepareStatsFileForSave, why then in `why`). `onlyNoted`: only the players that may have changed are
+// The snapshot of the one CStats a save writes now; refused when the file
+// may not be replaced (PrepareStatsFileForSave) or written. `onlyNoted`: only the players that may have changed are
 // compared with the text kept of them (stats_text.h).
-std::shared_ptr<StatsSnapshot> TakeStatsSnapshot(bool onlyNoted, std::string* why) {
+std::shared_ptr<StatsSnapshot> TakeStatsSnapshot(bool onlyNoted) {
   CShellContext::Statistics& shared = Shared();
   platform::ClearLastFileError();
-  if (!PrepareStatsFileForSave(kStatsFileName, why)) return nullptr;
   auto snapshot = std::make_shared<StatsSnapshot>();
   constexpr uint32_t kFlags = FILE_DISK_ONLY | FILE_COMPRESSED;
-  if (!CanWriteFile(kStatsFileName, kFlags)) {
+  // A file the save may not replace answers as a write refused does, when
+  // the save's answer is taken.
+  std::string prepared;
+  if (!PrepareStatsFileForSave(kStatsFileName, &prepared)) {
+    snapshot->refused = true;
+    snapshot->refusal = prepared;
+  } else if (!CanWriteFile(kStatsFileName, kFlags)) {
     snapshot->refused = true;
     snapshot->refusal = platform::LastFileError();
   } else {
@@ -274,9 +279,7 @@ bool SaveSharedStatsNow(bool whileRunning, SaveFailureNotice notice) {
   CShellContext::Statistics& shared = Shared();
   TakeWriterAnswer(true, whileRunning);
   shared.saveWanted = false;
-  std::string why;
-  const std::shared_ptr<StatsSnapshot> snapshot = TakeStatsSnapshot(false, &why);
-  if (!snapshot) return TellSaveResult(false, why, whileRunning, notice);
+  const std::shared_ptr<StatsSnapshot> snapshot = TakeStatsSnapshot(false);
   const platform::WorkAnswer answer = WriteStatsSnapshot(*snapshot);
   return TellSaveResult(answer.worked, answer.reason, whileRunning, notice);
 }
@@ -288,9 +291,7 @@ bool StartStatsWriter(SaveFailureNotice notice) {
   CShellContext::Statistics& shared = Shared();
   shared.stats->StoreGameInProgress();
   // The game over's save: its cost follows what the game changed.
-  std::string why;
-  const std::shared_ptr<StatsSnapshot> snapshot = TakeStatsSnapshot(true, &why);
-  if (!snapshot) return TellSaveResult(false, why, true, notice);
+  const std::shared_ptr<StatsSnapshot> snapshot = TakeStatsSnapshot(true);
   if (!shared.writeInBackground) {
     // The same save, written here and now.
     const platform::WorkAnswer answer = WriteStatsSnapshot(*snapshot);

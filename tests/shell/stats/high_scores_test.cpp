@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -856,14 +857,17 @@ TEST_F(HighScoresTest, TheKeptRankingIsTheOrderOfAWalkOverEveryPlayerAfterEachCh
 }
 
 // A game over whose save cannot be written ("Stats.dat" has become a
-// folder): the failure and the system's reason come as the frames take the
-// answer, in the words of a save made here.
+// folder that cannot be moved aside): the failure and its reason come as
+// the frames take the answer, in the words of a save made here.
 TEST_F(HighScoresTest, AGameOverSaveThatCannotBeWrittenSaysWhyWhenItsAnswerComes) {
+  // A folder at the name with every name it could be moved aside to taken.
   std::filesystem::remove(m_Game / "Stats.dat");
   std::filesystem::create_directory(m_Game / "Stats.dat");
+  for (int number = 0; number < 100; ++number)
+    std::ofstream(m_Game / ("Stats.dat damaged " + std::string(number < 10 ? "0" : "") + std::to_string(number)));
   EXPECT_FALSE(SaveStats());
   const std::string saidHere = MessageText();
-  EXPECT_NE(saidHere.find("(Is a directory)"), std::string::npos) << saidHere;
+  EXPECT_NE(saidHere.find("could not be moved aside"), std::string::npos) << saidHere;
   CloseWindows();
   m_Display->Clear();
 
