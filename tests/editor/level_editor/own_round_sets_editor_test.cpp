@@ -342,8 +342,8 @@ TEST_F(OwnSetInTheEditor, EveryEntryAtTheSetsNameIsSavedThroughOrKeptAsideAndThe
     // The edit is at the name, whatever stood there.
     const std::unique_ptr<CRoundSet> saved(
         LoadPlayersRoundSet(SetFile().c_str(), static_cast<uint32_t>(GetRoundSetList().GetOpenFlags())));
-    ASSERT_NE(saved, nullptr) << told << testsupport::DescribeEntry(file);
-    EXPECT_EQ(saved->GetRound(0)->GetBrickCount(), bricks);
+    EXPECT_NE(saved, nullptr) << told << testsupport::DescribeEntry(file);
+    if (saved != nullptr) EXPECT_EQ(saved->GetRound(0)->GetBrickCount(), bricks);
     if (testsupport::OwnEntryRowIsKeptInPlace(row)) {
       EXPECT_EQ(said, std::vector<std::string>{});
       EXPECT_EQ(testsupport::DescribeEntry(aside), "nothing") << told;
@@ -352,9 +352,10 @@ TEST_F(OwnSetInTheEditor, EveryEntryAtTheSetsNameIsSavedThroughOrKeptAsideAndThe
     }
     EXPECT_EQ(testsupport::DescribeEntry(aside), before) << told;
     EXPECT_FALSE(fs::is_symlink(file)) << "saved at the name, not through the link";
-    ASSERT_EQ(said.size(), 1u) << told;
-    EXPECT_EQ(said[0].rfind(std::string(kRoundSetKeptAsideTitle) + ": ", 0), 0u) << said[0];
-    EXPECT_NE(said[0].find("It is kept as \"Mine.VantorelKV damaged 00\""), std::string::npos) << said[0];
+    EXPECT_EQ(said.size(), 1u) << told;
+    const std::string box = said.empty() ? std::string() : said[0];
+    EXPECT_EQ(box.rfind(std::string(kRoundSetKeptAsideTitle) + ": ", 0), 0u) << box;
+    EXPECT_NE(box.find("It is kept as \"Mine.VantorelKV damaged 00\""), std::string::npos) << box;
     EXPECT_EQ(Count(told, "Mine.VantorelKV damaged 00"), 1u) << told;
     EXPECT_EQ(testsupport::DescribeEntry(next), "nothing");
 
