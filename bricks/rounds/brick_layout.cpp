@@ -18,6 +18,7 @@
 #include "foundation/files/file_flags.h"
 #include "foundation/files/streams/file_stream.h"
 #include "foundation/messages/message_stream.h"
+#include "foundation/system/system.h"
 #include "foundation/text/localization.h"
 #include "game/game_catalogs.h"
 #include "game/game_classes.h"
@@ -482,7 +483,7 @@ bool CBrickLayout::CanBeSaved() {
   const auto index = static_cast<uint32_t>(playfield->m_RoundSetIndex);
   if (set->GetRound(index) != this) return false;
   CObject* owner = set->GetRoundOwner(index);
-  return owner && CanSaveObject(owner);
+  return owner && CanSaveRoundSetOwner(owner);
 }
 
 bool CBrickLayout::CaptureThumbnail(bool forced, CFrameInterface& screen) {
@@ -533,7 +534,22 @@ bool CBrickLayout::StoreTakenThumbnail(CObject* owner) {
   m_TakenThumbnail = nullptr;
   m_CrcAtLastCapture = static_cast<int32_t>(m_TakenCrc);
   if (!EncodeThumbnail(*picture)) return false;
-  if (owner) SaveObjectOrSay(owner);
+  if (owner) {
+    // A set of the player's own has the way at its name cleared first, as
+    // the editor's saves do; the designer is told here.
+    CString fileName;
+    const RoundSetSaveWay way =
+        FindObjectFileName(owner, fileName) ? ClearWayForRoundSetSave(owner, fileName.GetText()) : RoundSetSaveWay();
+    if (!way.keptAside.IsEmpty()) ShowMessageBox(kRoundSetKeptAsideTitle, way.keptAside.GetText());
+    if (way.clear) {
+      SaveObjectOrSay(owner);
+    } else {
+      CString text = GetGameplayText(GameplayText::kSaveFailedBecauseText).GetText();
+      text.ReplaceAll("%r", way.why);
+      text.ReplaceAll("%s", fileName);
+      ShowMessageBox(GetGameplayText(GameplayText::kSaveFailedCaption).GetText(), text.GetText());
+    }
+  }
   DecodeThumbnail();
   return true;
 }

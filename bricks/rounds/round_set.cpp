@@ -1,10 +1,13 @@
 #include "bricks/rounds/round_set.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
 #include "bricks/brick_catalogs.h"
 #include "bricks/rounds/brick_layout.h"
+#include "bricks/rounds/unreadable_round_sets.h"
 #include "foundation/files/disk.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/system/system.h"
@@ -15,6 +18,7 @@
 #include "objects/object_files/save_hooks.h"
 #include "objects/properties/item_reference_property.h"
 #include "platform/filesystem/fs.h"
+#include "platform/filesystem/own_files.h"
 
 namespace {
 
@@ -283,4 +287,69 @@ bool CreateUserRoundSetFile(const CString& path) {
     statistics->SaveStats();
   }
   return true;
+}
+
+// ---- Saving a player's set ----
+
+namespace {
+
+// The disk path of a set of the player's own saved at `fileName`; empty
+// when `owner` is no such set.
+std::string PlayersSetDiskPath(CObject* owner, const char* fileName) {
+  if (owner == nullptr || fileName == nullptr || !owner->IsKindOf(CRoundSet::SGetClassInfo())) return {};
+  const CString name(fileName);
+  const int32_t folderLength = static_cast<int32_t>(std::strlen(kUserRoundSetFolder));
+  const int32_t suffixLength = static_cast<int32_t>(std::strlen(kRoundSetSuffix));
+  if (name.GetLength() <= folderLength + suffixLength ||
+      name.CompareNoCaseNText(kUserRoundSetFolder, folderLength) != 0 ||
+      name.Mid(name.GetLength() - suffixLength, suffixLength).CompareNoCaseText(kRoundSetSuffix) != 0)
+    return {};
+  const auto flags = static_cast<uint32_t>(GetRoundSetList().GetOpenFlags());
+  return GetDiskPath(fileName, flags | FILE_DISK_ONLY).GetText();
+}
+
+}  // namespace
+
+bool CanSaveRoundSetOwner(CObject* owner) {
+  CString fileName;
+  if (owner == nullptr || !FindObjectFileName(owner, fileName)) return CanSaveObject(owner);
+  const std::string path = PlayersSetDiskPath(owner, fileName.GetText());
+  if (path.empty() || platform::JudgeOwnEntry(platform::OutsideFileKind::kRoundSet, path).refusal.empty())
+    return CanSaveObject(owner);
+  // What stands there goes aside before the save, which lands at a free
+  // name: the folder must take it.
+  return IsWritableOnDisk(path.substr(0, path.find_last_of('/')).c_str());
+}
+
+RoundSetSaveWay ClearWayForRoundSetSave(CObject* owner, const char* fileName) {
+  RoundSetSaveWay way;
+  const std::string path = PlayersSetDiskPath(owner, fileName);
+  if (path.empty()) return way;
+  const auto flags = static_cast<uint32_t>(GetRoundSetList().GetOpenFlags());
+  // The save reads nothing of the file first: a file there (a link to a
+  // notes file) must read as a round set to be saved over. The reader's
+  // answer starts with the file's name.
+  const platform::OwnFileReadCheck readsAsRoundSet = [&](const std::string&) {
+    const CString problem = DescribeRoundSetFileProblem(fileName, flags);
+    const size_t named = std::strlen(fileName) + 2;
+    const std::string text(problem.GetText());
+    return text.size() > named && text.compare(0, named, std::string(fileName) + ": ") == 0 ? text.substr(named) : text;
+  };
+  const platform::OwnSaveWay cleared =
+      platform::ClearWayForOwnSave(platform::OutsideFileKind::kRoundSet, path, readsAsRoundSet);
+  if (cleared.refusal.empty()) return way;
+  way.clear = cleared.clear;
+  if (!cleared.clear) {
+    std::fprintf(stderr,
+                 "%s: not saved: %s, and it could not be moved aside (%s); the changes are kept in the editor\n",
+                 fileName, cleared.refusal.c_str(), cleared.aside.failure.c_str());
+    way.why.Format("%s, and it could not be moved aside (%s)", cleared.refusal.c_str(), cleared.aside.failure.c_str());
+    return way;
+  }
+  std::fprintf(stderr, "%s: %s; it is kept as \"%s\" and the round set is saved at its name\n", fileName,
+               cleared.refusal.c_str(), cleared.aside.name.c_str());
+  way.keptAside.Format(
+      "\"%s\" was no round set to save over: %s. It is kept as \"%s\", and the round set is saved at its name.",
+      GetFileNamePart(fileName), cleared.refusal.c_str(), GetFileNamePart(cleared.aside.name.c_str()));
+  return way;
 }

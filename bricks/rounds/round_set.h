@@ -171,3 +171,29 @@ bool IsValidRoundSetName(const CString& name);
 // nothing made, as is a path where a file or folder exists already; a
 // failed save shows its error, drops the entry and is false.
 bool CreateUserRoundSetFile(const CString& path);
+
+// ---------------------------------------------------------------------------
+// Saving a player's set
+
+// The title of the box that says what stood at a set's name was kept aside
+// before a save.
+inline constexpr const char* kRoundSetKeptAsideTitle = "Kept Aside";
+// The way made for a save of a set at its name.
+struct RoundSetSaveWay {
+  bool clear = true;  // the save may be made at the name
+  CString keptAside;  // for the player, once: what stood there and where it is kept; empty when nothing moved
+  CString why;        // why the save is not made (not clear), in a player's words
+};
+// Before `owner` is saved at `fileName` (the name its catalog gives): when
+// it is a set of the player's own, the keeper of the player's own files
+// judges what stands at the name (platform::ClearWayForOwnSave, the file
+// there checked to read as a round set, as the save reads nothing first)
+// and moves aside what is no set to save over; a link to a good, writable
+// set is saved through. The error output is told at once; the caller shows
+// keptAside or why where it tells the designer.
+RoundSetSaveWay ClearWayForRoundSetSave(CObject* owner, const char* fileName);
+// Whether `owner` can be saved (CanSaveObject, save_hooks.h), where a set of
+// the player's own whose entry at its name the keeper refuses counts as one
+// saved at a free name (the entry goes aside first): its folder must take a
+// new file.
+bool CanSaveRoundSetOwner(CObject* owner);

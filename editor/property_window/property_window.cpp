@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/input/modifier_keys.h"
+#include "bricks/rounds/round_set.h"
 #include "editor/browsers/catalog_browsers/asset_dependency_browser.h"
 #include "editor/editor_context.h"
 #include "editor/property_window/property_editor.h"
@@ -273,7 +274,7 @@ CPropertyWindow::CPropertyWindow(CJWindow* parent, CObject* object, CObject* own
 
   // 3, 4. Editable; half the toolkit's margin around the pages, which keep
   // the full one.
-  const bool canSave = CanSaveObject(owner);
+  const bool canSave = CanSaveRoundSetOwner(owner);
   m_Editable = ShiftHeld() || canSave;
   // Opened with Shift on a file that cannot be written: the owner as it
   // is now, so that closing without an edit has nothing to report.
@@ -514,15 +515,22 @@ bool CPropertyWindow::CommitOwner(CObject* owner) {
     // Unchanged since its file was known to hold it.
     if (text == noted->second.text) return true;
   }
+  // A set of the player's own: what stands at its name that is no set to
+  // save over is moved aside first, and the designer told once where it
+  // went; when it cannot be moved, the save is not made.
+  const RoundSetSaveWay way = ClearWayForRoundSetSave(owner, fileName.GetText());
+  CScreenWindow* screen = CScreenWindow::GetInstance();
+  if (!way.keptAside.IsEmpty() && screen != nullptr)
+    new CJMessageBox(screen, CString(kRoundSetKeptAsideTitle), way.keptAside, screen);
   platform::ClearLastFileError();
-  if (SaveObject(owner)) {
+  if (way.clear && SaveObject(owner)) {
     if (noted != owners.end()) noted->second = {fileName.GetText(), text ? text : OwnerTextHash(*owner)};
     return true;
   }
-  if (CScreenWindow* screen = CScreenWindow::GetInstance()) {
-    // The system's reason ("No space left on device") when a file
-    // operation gave one.
-    std::string reason = platform::LastFileError();
+  if (screen != nullptr) {
+    // Why the way could not be cleared, else the system's reason ("No
+    // space left on device") when a file operation gave one.
+    std::string reason = way.clear ? platform::LastFileError() : std::string(way.why.GetText());
     if (reason.empty()) reason = "the file cannot be written";
     CString text;
     text.Format("Could not save \"%s\": %s. The changes are kept in the editor, not on disk.", fileName.GetText(),

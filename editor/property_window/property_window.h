@@ -212,7 +212,10 @@ class CPropertyWindow : public CJFrameWindow {
   static constexpr const char* kNotSavedTitle = "Not Saved";
   // Writes the file that holds the owner (SaveObject). True when it was
   // written or was already as the owner is, and when no file holds the
-  // owner (there is nothing to write). Otherwise false, and a message box
+  // owner (there is nothing to write). A set of the player's own has the way
+  // cleared first (ClearWayForRoundSetSave, round_set.h): an entry moved
+  // aside is said once in a box, one that cannot be moved is why the save
+  // is not made. Otherwise false, and a message box
   // on the screen window names the file; the owner in memory keeps every
   // change. An owner noted on disk (below) that is unchanged since is not
   // written at all: nothing is said of a file that cannot be written until

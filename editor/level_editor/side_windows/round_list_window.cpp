@@ -67,7 +67,7 @@ CRoundListWindow::CRoundListWindow(CLevelEditor* editor)
     : CJFrameWindow(editor, GetEditorText(EditorText::kRoundListTitle)), m_Editor(editor) {
   AddCloseButton();
   CRoundSet* set = GetCurrentRoundSet();
-  m_EditableSet = set && CanSaveObject(set) ? 1 : 0;
+  m_EditableSet = set && CanSaveRoundSetOwner(set) ? 1 : 0;
 
   m_Header = new CJHeader(this);
   m_Header->SetSize(kListWidth, m_Header->GetHeight());
@@ -106,7 +106,7 @@ CRoundListWindow::~CRoundListWindow() {
   // A set that cannot be written (the game's own) is only looked at here;
   // one unchanged since the editor opened on it is not written.
   CRoundSet* set = GetCurrentRoundSet();
-  if (set && CanSaveObject(set)) CPropertyWindow::CommitOwner(set);
+  if (set && CanSaveRoundSetOwner(set)) CPropertyWindow::CommitOwner(set);
 }
 
 // ---- Rows ----

@@ -5,13 +5,19 @@
 //   - one holding keys this game does not know: an edit saved keeps them
 //     where they stood;
 //   - one whose file cannot be written: nothing is said until a change of
-//     the designer's cannot be saved.
+//     the designer's cannot be saved;
+//   - whatever stands at its name when an edit is saved: a good set, or a
+//     link to one, is saved over or through; anything else is kept aside
+//     as it was and the save lands, or, with no name free to keep it, the
+//     save is not made and the designer told why.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -26,10 +32,12 @@
 #include "foundation/files/file.h"
 #include "game/playfield/playfield.h"
 #include "platform/filesystem/fs.h"
+#include "platform/filesystem/outside_files.h"
 #include "platform/null/null_backend.h"
 #include "shell/round_windows/round_set_window.h"
 #include "tests/editor/support/level_editor_fixture.h"
 #include "tests/shell/game_application/own_round_sets_fixture.h"
+#include "tests/support/own_entries.h"
 #include "ui/controls/list_boxes/list_box.h"
 #include "ui/controls/text_controls/static_text.h"
 #include "ui/dialogs/message_box.h"
@@ -292,4 +300,116 @@ TEST_F(OwnSetInTheEditor, NothingIsSaidOfAFileThatCannotBeWrittenUntilAChangeIsN
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->GetRound(0)->GetBrickCount(), bricks);
   }
+}
+
+// What stands at the set's name when the editor saves an edit, put there
+// after the set was loaded (every entry of the shared row list): a good set,
+// or a link to one kept elsewhere, is saved over or through (the link kept);
+// anything else is kept aside as it was ("Mine.VantorelKV damaged 00", a
+// link as the same link, its target byte for byte), the designer told once
+// in a box and on the error output, and the save lands at the name. A
+// second such entry later goes to the next number, the first kept.
+TEST_F(OwnSetInTheEditor, EveryEntryAtTheSetsNameIsSavedThroughOrKeptAsideAndTheEditLands) {
+  namespace fs = std::filesystem;
+  const fs::path file = SetFile();
+  const fs::path aside = file.string() + " damaged 00";
+  const fs::path next = file.string() + " damaged 01";
+  CLevelEditor* editor = OpenOnTheSet();
+  Exit();
+  const std::string good = m_Game.ReadFile("Rounds/Mine.VantorelKV");
+  const std::string damaged = good.substr(0, good.size() / 2);
+  const std::vector<testsupport::OwnEntryRow> rows = testsupport::EveryOwnEntryRow();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const testsupport::OwnEntryRow row = rows[i];
+    SCOPED_TRACE(std::string("the set's name as ") + testsupport::OwnEntryRowName(row));
+    for (const fs::path& old : {file, aside, next, fs::path(file.string() + " loop")}) fs::remove_all(old);
+    const fs::path elsewhere = m_Game / ("Elsewhere " + std::to_string(i));
+    testsupport::PutOwnEntry(file, row, good, damaged, elsewhere,
+                             platform::OutsideFileSizeLimit(platform::OutsideFileKind::kRoundSet));
+    if (HasFatalFailure()) return;
+    const std::string before = testsupport::DescribeEntry(file);
+
+    editor = OpenOnTheSet();
+    LayABrick(editor);
+    const uint32_t bricks = Round()->GetBrickCount();
+    testing::internal::CaptureStderr();
+    Choose("File", "Exit");
+    Step();
+    const std::string told = testing::internal::GetCapturedStderr();
+    const std::vector<std::string> said = TakeBoxesOfTheSet();
+    ASSERT_FALSE(CLevelEditor::IsEditorActive());
+
+    // The edit is at the name, whatever stood there.
+    const std::unique_ptr<CRoundSet> saved(
+        LoadPlayersRoundSet(SetFile().c_str(), static_cast<uint32_t>(GetRoundSetList().GetOpenFlags())));
+    EXPECT_NE(saved, nullptr) << told << testsupport::DescribeEntry(file);
+    if (saved != nullptr) EXPECT_EQ(saved->GetRound(0)->GetBrickCount(), bricks);
+    if (testsupport::OwnEntryRowIsKeptInPlace(row)) {
+      EXPECT_EQ(said, std::vector<std::string>{});
+      EXPECT_EQ(testsupport::DescribeEntry(aside), "nothing") << told;
+      EXPECT_EQ(fs::is_symlink(file), row == testsupport::OwnEntryRow::kLinkToGood) << "saved through the link";
+      continue;
+    }
+    EXPECT_EQ(testsupport::DescribeEntry(aside), before) << told;
+    EXPECT_FALSE(fs::is_symlink(file)) << "saved at the name, not through the link";
+    EXPECT_EQ(said.size(), 1u) << told;
+    const std::string box = said.empty() ? std::string() : said[0];
+    EXPECT_EQ(box.rfind(std::string(kRoundSetKeptAsideTitle) + ": ", 0), 0u) << box;
+    EXPECT_NE(box.find("It is kept as \"Mine.VantorelKV damaged 00\""), std::string::npos) << box;
+    EXPECT_EQ(Count(told, "Mine.VantorelKV damaged 00"), 1u) << told;
+    EXPECT_EQ(testsupport::DescribeEntry(next), "nothing");
+
+    // A second entry that is no set, later: the next number.
+    m_Game.WriteFile("Rounds/Mine.VantorelKV", damaged);
+    LayABrick(OpenOnTheSet());
+    Exit();
+    EXPECT_EQ(TakeBoxesOfTheSet().size(), 1u);
+    EXPECT_EQ(testsupport::DescribeEntry(aside), before);
+    EXPECT_EQ(testsupport::DescribeEntry(next), "file: " + damaged);
+  }
+}
+
+// With every name to keep it aside taken, an entry that is no set to save
+// over stays as it is, the save is not made and the designer is told why
+// and that the change is kept in the editor; once a name is free, the next
+// leave keeps the entry there and saves the change.
+TEST_F(OwnSetInTheEditor, WithNoNameFreeToKeepTheEntryTheEditIsKeptInTheEditorAndSaidWhy) {
+  namespace fs = std::filesystem;
+  const fs::path file = SetFile();
+  // The set loaded as it is, then every name taken and the entry put.
+  OpenOnTheSet();
+  Exit();
+  for (int number = 0; number < 100; ++number) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Rounds/Mine.VantorelKV damaged %02d", number);
+    m_Game.WriteFile(name, "kept");
+  }
+  fs::remove(file);
+  testsupport::PutOwnEntry(file, testsupport::OwnEntryRow::kLinkToOtherReadOnly, "", "", m_Game / "Elsewhere", 0);
+  if (HasFatalFailure()) return;
+  const std::string before = testsupport::DescribeEntry(file);
+
+  LayABrick(OpenOnTheSet());
+  const uint32_t bricks = Round()->GetBrickCount();
+  Exit();
+  const std::vector<std::string> said = TakeBoxesOfTheSet();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].rfind(std::string(CPropertyWindow::kNotSavedTitle) + ": Could not save", 0), 0u) << said[0];
+  EXPECT_NE(said[0].find("read-only"), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find("every name from \"Mine.VantorelKV damaged 00\" to 99 is taken"), std::string::npos)
+      << said[0];
+  EXPECT_NE(said[0].find("The changes are kept in the editor"), std::string::npos) << said[0];
+  EXPECT_EQ(testsupport::DescribeEntry(file), before);
+
+  fs::remove(file.string() + " damaged 42");
+  OpenOnTheSet();
+  Exit();
+  const std::vector<std::string> again = TakeBoxesOfTheSet();
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_NE(again[0].find("It is kept as \"Mine.VantorelKV damaged 42\""), std::string::npos) << again[0];
+  EXPECT_EQ(testsupport::DescribeEntry(file.string() + " damaged 42"), before);
+  const std::unique_ptr<CRoundSet> saved(
+      LoadPlayersRoundSet(SetFile().c_str(), static_cast<uint32_t>(GetRoundSetList().GetOpenFlags())));
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->GetRound(0)->GetBrickCount(), bricks);
 }
