@@ -127,6 +127,7 @@ class CObjectsContext : public CLayerContext<CObjectsContext> {
     int nesting = 0;                          // CObjectNestingScope
     struct KeepAsItWas {
       CString what;       // the first text no save writes back
+      CString path;       // the name its loader read it by
       bool kept = false;  // the file as it was is kept: no later save keeps it again
     };
     std::map<std::string, KeepAsItWas> keepAsItWas;  // NoteFileToKeepAsItWas, by folded disk path

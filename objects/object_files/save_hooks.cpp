@@ -78,7 +78,9 @@ std::string KeepKey(const char* name, uint32_t flags) {
 void NoteFileToKeepAsItWas(const char* name, uint32_t flags, const CString& what) {
   if (!name || !*name || what.IsEmpty()) return;
   CObjectsContext::Files::KeepAsItWas& noted = CObjectsContext::Current().m_Files.keepAsItWas[KeepKey(name, flags)];
-  if (noted.what.IsEmpty()) noted.what = what;
+  if (!noted.what.IsEmpty()) return;
+  noted.what = what;
+  noted.path = name;
 }
 
 bool KeepFileAsItWasBeforeSave(const char* name, uint32_t flags) {
@@ -86,7 +88,8 @@ bool KeepFileAsItWasBeforeSave(const char* name, uint32_t flags) {
   if (notes.empty()) return true;
   const auto noted = notes.find(KeepKey(name, flags));
   if (noted == notes.end() || noted->second.kept) return true;
-  const CString path = GetDiskPath(name, flags);
+  // The file where its loader found it, as a move aside of it is made.
+  const CString& path = noted->second.path;
   const platform::KeptAside kept = platform::KeepOwnFileAsItWas(path.GetText());
   CObjectsContext::Texts& texts = CObjectsContext::Current().m_Texts;
   if (!kept.failure.empty()) {
@@ -108,7 +111,7 @@ bool KeepFileAsItWasBeforeSave(const char* name, uint32_t flags) {
                "\"%s\"\n", path.GetText(), noted->second.what.GetText(), kept.name.c_str());
   CString text = texts.keptAsItWasText.GetText();
   text.ReplaceAll("%r", noted->second.what);
-  text.ReplaceAll("%k", CString(kept.name.c_str()));
+  text.ReplaceAll("%k", CString(GetFileNamePart(kept.name.c_str())));
   text.ReplaceAll("%s", CString(name));
   ShowMessageBox(texts.keptAsItWasCaption.GetText(), text.GetText());
   return true;
