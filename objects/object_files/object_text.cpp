@@ -129,7 +129,8 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
     if (RestStartsWith(line, start, "----------")) {
       // A line of dashes alone is a rule between blocks; words after them
       // are the player's, and no write gives them back.
-      if (!OnlyDashesFrom(line, start)) file.NoteTextNotWrittenBack("a line of dashes with more after them", file.Tell());
+      if (!OnlyDashesFrom(line, start))
+        file.NoteTextNotWrittenBack("a line of dashes with more after them", file.Tell());
       continue;
     }
 

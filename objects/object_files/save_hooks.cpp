@@ -93,9 +93,10 @@ bool KeepFileAsItWasBeforeSave(const char* name, uint32_t flags) {
   const platform::KeptAside kept = platform::KeepOwnFileAsItWas(path.GetText());
   CObjectsContext::Texts& texts = CObjectsContext::Current().m_Texts;
   if (!kept.failure.empty()) {
-    std::fprintf(stderr, "%s: not saved: it holds something this game does not write back (%s), and the file as it "
-                 "was could not be kept beside it: %s\n", path.GetText(), noted->second.what.GetText(),
-                 kept.failure.c_str());
+    std::fprintf(stderr,
+                 "%s: not saved: it holds something this game does not write back (%s), and the file as it "
+                 "was could not be kept beside it: %s\n",
+                 path.GetText(), noted->second.what.GetText(), kept.failure.c_str());
     // The reasons go in first: they hold no "%s", and a file name may.
     CString text = texts.notKeptAsItWasText.GetText();
     text.ReplaceAll("%r", noted->second.what);
@@ -107,8 +108,10 @@ bool KeepFileAsItWasBeforeSave(const char* name, uint32_t flags) {
   noted->second.kept = true;
   // Nothing at the name: nothing to keep, nothing to say.
   if (kept.name.empty()) return true;
-  std::fprintf(stderr, "%s: it holds something this game does not write back (%s); the file as it was is kept as "
-               "\"%s\"\n", path.GetText(), noted->second.what.GetText(), kept.name.c_str());
+  std::fprintf(stderr,
+               "%s: it holds something this game does not write back (%s); the file as it was is kept as "
+               "\"%s\"\n",
+               path.GetText(), noted->second.what.GetText(), kept.name.c_str());
   CString text = texts.keptAsItWasText.GetText();
   text.ReplaceAll("%r", noted->second.what);
   text.ReplaceAll("%k", CString(GetFileNamePart(kept.name.c_str())));
