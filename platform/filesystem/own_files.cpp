@@ -198,7 +198,7 @@ KeptAside MoveOwnEntryAside(std::string_view path) noexcept {
 KeptAside KeepOwnFileAsItWas(std::string_view path) noexcept {
   KeptAside kept;
   const std::string os = EntryOsPath(path);
-  struct stat st {};
+  struct stat st{};
   if (os.empty() || lstat(os.c_str(), &st) != 0) {
     // Nothing at the name: nothing to keep, and no failure.
     if (!os.empty() && errno == ENOENT) return kept;
@@ -211,7 +211,7 @@ KeptAside KeepOwnFileAsItWas(std::string_view path) noexcept {
     kept.failure = SystemText(errno);
     return kept;
   }
-  struct stat from {};
+  struct stat from{};
   fstat(source, &from);
   // A new file beside the entry, written whole and flushed, then given its
   // name by the rename that never replaces.
