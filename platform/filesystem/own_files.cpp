@@ -205,14 +205,19 @@ KeptAside KeepOwnFileAsItWas(std::string_view path) noexcept {
     kept.failure = SystemText(os.empty() ? EPERM : errno);
     return kept;
   }
-  // The bytes the name gives (through a link the judge took), read whole.
-  const int source = open(os.c_str(), O_RDONLY | O_CLOEXEC);
+  // The bytes the name gives (through a link the judge took), read whole;
+  // an entry that is no plain file now is not waited on nor copied.
+  const int source = open(os.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (source < 0) {
     kept.failure = SystemText(errno);
     return kept;
   }
   struct stat from{};
-  fstat(source, &from);
+  if (fstat(source, &from) != 0 || !S_ISREG(from.st_mode)) {
+    kept.failure = "it is no longer a plain file";
+    close(source);
+    return kept;
+  }
   // A new file beside the entry, written whole and flushed, then given its
   // name by the rename that never replaces.
   std::string temporary = os + " as it was XXXXXX";
