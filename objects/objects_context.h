@@ -26,7 +26,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/memory/arrays.h"
@@ -78,6 +80,15 @@ class CObjectsContext : public CLayerContext<CObjectsContext> {
     CLocalizedString saveFailedBecauseText{
         "The file \"%s\" could not be saved: %r. What was there before is unchanged.",
         "Message box when an edited object's file cannot be written; %r is the system's reason"};
+    CLocalizedString keptAsItWasCaption{"File kept", nullptr};
+    CLocalizedString keptAsItWasText{
+        "\"%s\" held something this game does not write back (%r). The file as it was is kept beside it as "
+        "\"%k\".",
+        "Message box before the first save over a file holding text the game drops; %r says what, %k the copy's name"};
+    CLocalizedString notKeptAsItWasText{
+        "\"%s\" is not saved: it holds something this game does not write back (%r), and the file as it was could "
+        "not be kept beside it: %w. What was there is unchanged.",
+        "Message box when that copy cannot be made; %w is why"};
   } m_Texts;
 
   // ---- Profile sections ----
@@ -114,6 +125,12 @@ class CObjectsContext : public CLayerContext<CObjectsContext> {
     CDynamicArray<ObjectFileFinder> finders;  // RegisterObjectFileFinder
     std::vector<DamageNote> damageNotes;      // NoteObjectFileDamage: few, only while a damaged file is read
     int nesting = 0;                          // CObjectNestingScope
+    struct KeepAsItWas {
+      CString what;       // the first text no save writes back
+      CString path;       // the name its loader read it by
+      bool kept = false;  // the file as it was is kept: no later save keeps it again
+    };
+    std::map<std::string, KeepAsItWas> keepAsItWas;  // NoteFileToKeepAsItWas, by folded disk path
   } m_Files;
 
   // ---- Catalogs ----

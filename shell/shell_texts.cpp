@@ -136,6 +136,11 @@ constexpr LocalizedTextRow kShellTextRows[] = {
      "statistics, saved to \"Stats.dat\".",
      "Message box when what stands at Stats.dat did not read and was moved aside; %r says why, %s is the name it is "
      "kept under"},
+    {Id(ShellText::kStatsKeptAsItWas),
+     "The statistics file \"Stats.dat\" holds something this game does not write back (%r). Before the statistics "
+     "were saved over it, the file as it was was kept beside it as \"%s\".",
+     "Message box before the first save over a Stats.dat holding text the game drops; %r says what, %s is the "
+     "copy's name"},
     // shell/stats/statistics_window.cpp
     {Id(ShellText::kStatsWindowStatistics), "Statistics", "Title of the statistics window"},
     {Id(ShellText::kStatsWindowPlayers), "Players", "Statistics page of the players"},

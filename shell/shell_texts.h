@@ -112,6 +112,7 @@ enum class ShellText : int {
   kStatsStatisticsTitle,
   kStatsNotAFile,
   kStatsMovedAside,
+  kStatsKeptAsItWas,
   // shell/stats/statistics_window.cpp
   kStatsWindowStatistics,
   kStatsWindowPlayers,

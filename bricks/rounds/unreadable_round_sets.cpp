@@ -16,6 +16,7 @@
 #include "objects/catalogs/catalog.h"
 #include "objects/classes/class_info.h"
 #include "objects/object_files/object_file.h"
+#include "objects/object_files/save_hooks.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/outside_files.h"
 #include "platform/filesystem/own_files.h"
@@ -64,9 +65,14 @@ class ReferrerScope {
 };
 
 // The file read as a round set: the set, or no object and the reason
-// without the file's name in front. `unknownKeys` gets how many keys nothing
-// read (a set written back would drop them).
-ObjectFileReading ReadSet(const char* file, uint32_t flags, int32_t* unknownKeys, int64_t* bytesRead) {
+// without the file's name in front. `dropped`, when given, gets what a set
+// written back would drop: how many keys nothing read, and the first text
+// no write gives back.
+struct SetReadDrops {
+  int32_t unknownKeys = 0;
+  CString notWrittenBack;
+};
+ObjectFileReading ReadSet(const char* file, uint32_t flags, SetReadDrops* dropped, int64_t* bytesRead) {
   ObjectFileReading reading;
   CObjectFile reader;
   CString refusal;
@@ -90,14 +96,17 @@ ObjectFileReading ReadSet(const char* file, uint32_t flags, int32_t* unknownKeys
   // its lines are counted (as the loader and objtool read it).
   if (!reader.GetStream()->IsMemory() && (flags & FILE_COMPRESSED)) {
     reader.Close();
-    return ReadSet(file, flags & ~FILE_COMPRESSED, unknownKeys, bytesRead);
+    return ReadSet(file, flags & ~FILE_COMPRESSED, dropped, bytesRead);
   }
   if (bytesRead) *bytesRead = reader.GetSize();
   {
     ReferrerScope referrer(file);
     reading = ReadObjectFileWithReason(reader);
   }
-  if (unknownKeys) *unknownKeys = static_cast<int32_t>(reader.GetUnknownKeyCount());
+  if (dropped) {
+    dropped->unknownKeys = static_cast<int32_t>(reader.GetUnknownKeyCount());
+    dropped->notWrittenBack = reader.GetTextNotWrittenBack();
+  }
   if (!reading.object || reading.object->IsKindOf(CRoundSet::SGetClassInfo())) return reading;
   reading.problem.Format("holds a %s, not a %s", reading.object->GetClassInfo()->GetName(),
                          CRoundSet::SGetClassInfo()->GetName());
@@ -108,14 +117,14 @@ ObjectFileReading ReadSet(const char* file, uint32_t flags, int32_t* unknownKeys
 // ReadSet with a class or data the game does not have (which would end the
 // game) as a reason like any other; the reason then has the file's name in
 // front.
-ObjectFileReading ReadRefusing(const char* file, uint32_t flags, CString* report, int32_t* unknownKeys,
+ObjectFileReading ReadRefusing(const char* file, uint32_t flags, CString* report, SetReadDrops* dropped,
                                int64_t* bytesRead = nullptr) {
   if (report) report->Empty();
   ObjectFileReading reading;
   CString refused;
   ReadRefusingFatalErrors(
       [&] {
-        reading = ReadSet(file, flags, unknownKeys, bytesRead);
+        reading = ReadSet(file, flags, dropped, bytesRead);
         return true;
       },
       &refused);
@@ -159,8 +168,8 @@ CString DescribeRoundSetFileProblem(const char* file, uint32_t flags, CString* r
 
 CRoundSet* LoadPlayersRoundSet(const char* file, uint32_t flags) {
   CString report;
-  int32_t unknownKeys = 0;
-  ObjectFileReading reading = ReadRefusing(file, flags, &report, &unknownKeys);
+  SetReadDrops dropped;
+  ObjectFileReading reading = ReadRefusing(file, flags, &report, &dropped);
   if (!reading.object) {
     // Changed since the lists met it: moved aside as they would have.
     const CString done = MoveAsideUnreadableSet(CString(file), reading.problem, "The round set cannot be played");
@@ -168,8 +177,10 @@ CRoundSet* LoadPlayersRoundSet(const char* file, uint32_t flags) {
     return nullptr;
   }
   // Written back as every loaded set is (compressed, when it was not),
-  // unless that would drop keys nothing read.
-  if (unknownKeys == 0) reading.object->SaveToFile(file, 0, nullptr);
+  // unless that would drop keys nothing read or other text; the first save
+  // that drops such text keeps the file as it was beside it first.
+  if (!dropped.notWrittenBack.IsEmpty()) NoteFileToKeepAsItWas(file, flags, dropped.notWrittenBack);
+  if (dropped.unknownKeys == 0 && dropped.notWrittenBack.IsEmpty()) reading.object->SaveToFile(file, 0, nullptr);
   return static_cast<CRoundSet*>(reading.object.release());
 }
 

@@ -14,6 +14,7 @@
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file_damage.h"
 #include "objects/object_files/object_file_io.h"
+#include "objects/object_files/save_hooks.h"
 #include "objects/objects_context.h"
 
 namespace {
@@ -91,6 +92,8 @@ bool WriteObjectFileFromMemory(const char* name, uint32_t flags, CObjectFile& me
     if (!target.Open(name, flags | FILE_CREATE | FILE_WRITE)) return false;
     return CopyAndClose(memory, target);
   }
+  // A file whose read met text this write drops is kept as it was first.
+  if (!KeepFileAsItWasBeforeSave(name, flags)) return false;
   return ReplaceDiskFile(name, flags, memory);
 }
 
@@ -105,6 +108,13 @@ bool CObjectFile::NoteUnknownKey(const CObject& object, const CString& key) {
   if (m_UnknownKeys++ == 0) m_FirstUnknownKey = key;
   m_UnknownKeyList.push_back(UnknownKey{key, CString(object.GetClassInfo()->GetName()), Tell()});
   return true;
+}
+
+void CObjectFile::NoteTextNotWrittenBack(const char* what, int32_t lineEnd) {
+  if (!m_TextNotWrittenBack.IsEmpty()) return;
+  const int line = ObjectFileLineAt(*this, lineEnd);
+  if (line > 0) m_TextNotWrittenBack.Format("line %d: ", line);
+  m_TextNotWrittenBack.AppendText(what);
 }
 
 // The damage notes: few, and only while a damaged file is being read.
@@ -169,7 +179,7 @@ CObject* LoadObjectFromFile(const char* name, uint32_t flags, bool saveBack, COb
   }
 
   const bool ok = ReadResetObject(object, file);
-  const bool metUnknownKeys = file.GetUnknownKeyCount() != 0;
+  const bool metUnknownKeys = file.GetUnknownKeyCount() != 0 || !file.GetTextNotWrittenBack().IsEmpty();
   if (!ok) {
     file.Close();
     if (!own) PlayersFileDoesNotRead(name, flags);

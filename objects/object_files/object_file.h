@@ -47,8 +47,11 @@
 //   layer, which keeps its own storage.
 // - Loading a catalog item writes the file back in the object's own form
 //   (normalising hand-edited files), unless the load met keys that the
-//   class does not know: a load leaves such a file as it is (a save the
-//   player makes keeps the keys, in the writer's form).
+//   class does not know or text that no write gives back
+//   (CObjectFile::GetTextNotWrittenBack): a load leaves such a file as it
+//   is (a save the player makes keeps the keys, in the writer's form; the
+//   file as it was is kept beside before the first save that would drop
+//   the rest, save_hooks.h).
 // - Object text from outside the program (the clipboard) never ends the
 //   process: an unknown or abstract class answers null, and so does text
 //   that a data file would end the process with (CRefuseFatalDataErrors).
@@ -121,6 +124,18 @@ class CObjectFile : public CFile {
   };
   const std::vector<UnknownKey>& GetUnknownKeys() const { return m_UnknownKeyList; }
 
+  // Called by the text readers for text that no write gives back: a line
+  // without "=" (or a line of ten dashes with more after them), a key of
+  // the dynamic properties' block that nothing read (with a block after
+  // it). The keys "Object ID" and "Referenced Object List Location", which
+  // earlier versions of the game wrote, are no such text. `what` says which
+  // in a player's words; the first is kept, with its line when the file is
+  // in memory.
+  void NoteTextNotWrittenBack(const char* what, int32_t lineEnd);
+  // The first such text (for instance `line 7: a line without "="`);
+  // empty when the read met none.
+  const CString& GetTextNotWrittenBack() const { return m_TextNotWrittenBack; }
+
   // While set, asked by each object about to write its text block (the
   // class line and the braces, CObject::WriteText): true when it put the
   // block in its place itself, and the object writes nothing then. Lets a
@@ -136,6 +151,7 @@ class CObjectFile : public CFile {
   uint32_t m_UnknownKeys = 0;
   CString m_FirstUnknownKey;
   std::vector<UnknownKey> m_UnknownKeyList;
+  CString m_TextNotWrittenBack;
 };
 
 // ---------------------------------------------------------------------------

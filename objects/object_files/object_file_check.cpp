@@ -138,9 +138,9 @@ OutsideObjectReading ReadOutsideObjectFile(const char* name, uint32_t flags, Out
     result.problem.Format("it holds a %s, not a %s", reading.object->GetClassInfo()->GetName(), itemClass->GetName());
     return result;
   }
-  // Writing back would drop the keys nothing read. The bytes read are
+  // Writing back would drop the keys nothing read, or other text. The bytes read are
   // compared rather than the file read again.
-  if (saveBack && file.GetUnknownKeyCount() == 0)
+  if (saveBack && file.GetUnknownKeyCount() == 0 && file.GetTextNotWrittenBack().IsEmpty())
     reading.object->SaveToFile(name, 0, (flags & kSearchFlags) == 0 ? &file : nullptr);
   result.object = std::move(reading.object);
   return result;

@@ -57,6 +57,15 @@ CString NarrowPart(const CString& line, int start, int count) {
 }
 
 // Reads the optional class line and the "{" of a block.
+// Whether the line holds nothing but dashes and blanks from `start` on.
+bool OnlyDashesFrom(const CString& line, int start) {
+  for (int i = start; i < line.GetLength(); ++i) {
+    const char16_t c = line.CharAt(i);
+    if (c != '-' && c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+  }
+  return true;
+}
+
 bool ReadBlockHeader(CObject* object, CObjectFile& file) {
   SkipTextByteOrderMark(file);
   CString line;
@@ -116,7 +125,14 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
     const int32_t lineStart = file.Tell();
     if (!file.ReadNonBlankLine(line)) return inlineMode;  // the end of the file: no closing brace
     const int start = SkipLeadingBlanks(line);
-    if (start >= line.GetLength() || RestStartsWith(line, start, "----------")) continue;
+    if (start >= line.GetLength()) continue;
+    if (RestStartsWith(line, start, "----------")) {
+      // A line of dashes alone is a rule between blocks; words after them
+      // are the player's, and no write gives them back.
+      if (!OnlyDashesFrom(line, start))
+        file.NoteTextNotWrittenBack("a line of dashes with more after them", file.Tell());
+      continue;
+    }
 
     const char16_t first = line.CharAt(start);
     if (first == '}') {
@@ -129,7 +145,10 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
     if (first == '{') ReportStrayBrace(object);
 
     const int equals = line.FindChar('=', start);
-    if (equals < 0) continue;
+    if (equals < 0) {
+      file.NoteTextNotWrittenBack("a line without \"=\"", file.Tell());
+      continue;
+    }
     CString key = NarrowPart(line, start, equals - start);
     CString value = line.MidFrom(equals + 1);
 

@@ -1,13 +1,16 @@
 #include "objects/object_files/save_hooks.h"
 
+#include <cstdio>
 #include <string>
 
 #include "foundation/files/disk.h"
+#include "foundation/files/file_flags.h"
 #include "foundation/system/system.h"
 #include "foundation/text/localization.h"
 #include "objects/classes/object.h"
 #include "objects/objects_context.h"
 #include "platform/filesystem/fs.h"
+#include "platform/filesystem/own_files.h"
 
 CDynamicArray<ObjectFileFinder>& ObjectFileFinders() { return CObjectsContext::Current().m_Files.finders; }
 
@@ -50,4 +53,69 @@ bool CanSaveObject(CObject* object) {
   CString fileName;
   if (!object || !FindObjectFileName(object, fileName)) return true;
   return CanWriteFile(fileName.GetText(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Files that hold what a save drops
+
+namespace {
+
+// The disk path of a name as one key whatever form names it: slashes one
+// way, "./" steps dropped, letters folded (file names match without case).
+std::string KeepKey(const char* name, uint32_t flags) {
+  std::string path = GetDiskPath(name, flags & FILE_DISK_ONLY).GetText();
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  for (size_t at = path.find("/./"); at != std::string::npos; at = path.find("/./")) path.erase(at, 2);
+  while (path.rfind("./", 0) == 0) path.erase(0, 2);
+  return path;
+}
+
+}  // namespace
+
+void NoteFileToKeepAsItWas(const char* name, uint32_t flags, const CString& what) {
+  if (!name || !*name || what.IsEmpty()) return;
+  CObjectsContext::Files::KeepAsItWas& noted = CObjectsContext::Current().m_Files.keepAsItWas[KeepKey(name, flags)];
+  if (!noted.what.IsEmpty()) return;
+  noted.what = what;
+  noted.path = name;
+}
+
+bool KeepFileAsItWasBeforeSave(const char* name, uint32_t flags) {
+  auto& notes = CObjectsContext::Current().m_Files.keepAsItWas;
+  if (notes.empty()) return true;
+  const auto noted = notes.find(KeepKey(name, flags));
+  if (noted == notes.end() || noted->second.kept) return true;
+  // The file where its loader found it, as a move aside of it is made.
+  const CString& path = noted->second.path;
+  const platform::KeptAside kept = platform::KeepOwnFileAsItWas(path.GetText());
+  CObjectsContext::Texts& texts = CObjectsContext::Current().m_Texts;
+  if (!kept.failure.empty()) {
+    std::fprintf(stderr,
+                 "%s: not saved: it holds something this game does not write back (%s), and the file as it "
+                 "was could not be kept beside it: %s\n",
+                 path.GetText(), noted->second.what.GetText(), kept.failure.c_str());
+    // The reasons go in first: they hold no "%s", and a file name may.
+    CString text = texts.notKeptAsItWasText.GetText();
+    text.ReplaceAll("%r", noted->second.what);
+    text.ReplaceAll("%w", CString(kept.failure.c_str()));
+    text.ReplaceAll("%s", CString(name));
+    ShowMessageBox(texts.saveFailedCaption.GetText(), text.GetText());
+    return false;
+  }
+  noted->second.kept = true;
+  // Nothing at the name: nothing to keep, nothing to say.
+  if (kept.name.empty()) return true;
+  std::fprintf(stderr,
+               "%s: it holds something this game does not write back (%s); the file as it was is kept as "
+               "\"%s\"\n",
+               path.GetText(), noted->second.what.GetText(), kept.name.c_str());
+  CString text = texts.keptAsItWasText.GetText();
+  text.ReplaceAll("%r", noted->second.what);
+  text.ReplaceAll("%k", CString(GetFileNamePart(kept.name.c_str())));
+  text.ReplaceAll("%s", CString(name));
+  ShowMessageBox(texts.keptAsItWasCaption.GetText(), text.GetText());
+  return true;
 }

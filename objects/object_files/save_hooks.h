@@ -11,6 +11,8 @@
 // Threads: main thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/memory/arrays.h"
 #include "foundation/text/string.h"
 
@@ -39,6 +41,22 @@ bool SaveObject(CObject* object);
 // at all, so the old file stays as it was. An object that no finder knows
 // is not saved and nothing is said.
 bool SaveObjectOrSay(CObject* object);
+// ---- Files that hold what a save drops ----
+// A file whose read met text that no save writes back
+// (CObjectFile::GetTextNotWrittenBack: a line without "=", a key the
+// dynamic properties' block did not know) is noted by the loader of a
+// player's own file, with what it met. The first save over it in the run
+// that changes it (CObject::SaveToFile) first keeps the file as it was
+// beside it (platform::KeepOwnFileAsItWas, "<name> as it was NN") and tells
+// the player where, once: a message box ("File kept") and the error
+// output. A later save keeps nothing more. When the copy cannot be made
+// the save is not made (false; the box says why) and the next save tries
+// again.
+void NoteFileToKeepAsItWas(const char* name, uint32_t flags, const CString& what);
+// SaveToFile's step before it writes over the file: false when the file
+// is noted and could not be kept.
+bool KeepFileAsItWasBeforeSave(const char* name, uint32_t flags);
+
 // Whether the found file can be written (CanWriteFile); true when no finder
 // knows the object.
 bool CanSaveObject(CObject* object);

@@ -68,6 +68,45 @@ int RenameNoReplace(const std::string& from, const std::string& to, bool folder)
   return error;
 }
 
+// "every name from "<file><word> 00" to 99 is taken" (`file` its last
+// component).
+std::string TakenReason(std::string_view file, const char* word) {
+  const size_t slash = file.find_last_of("/\\");
+  const std::string name(file.substr(slash == std::string_view::npos ? 0 : slash + 1));
+  return "every name from \"" + name + word + " 00\" to 99 is taken";
+}
+
+// Renames `from` to "<os><word> NN", the first number from 00 to 99 at
+// which nothing stands (`os` the entry's OS path; `from` itself when not
+// given), by the rename that never replaces: a name taken meanwhile gives
+// the next number. `path` names the entry in the failure.
+KeptAside RenameToFreeNumber(const std::string& from, std::string_view path, const char* word, bool folder,
+                             const std::string& os = std::string()) {
+  KeptAside kept;
+  const std::string& base = os.empty() ? from : os;
+  for (int number = 0; number < 100; ++number) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "%s %02d", word, number);
+    const std::string aside = base + suffix;
+    {
+      std::lock_guard<std::mutex> lock(g_hook_mutex);
+      if (g_before_rename) g_before_rename(ToEngineText(aside));
+    }
+    const int error = RenameNoReplace(from, aside, folder);
+    if (error == EEXIST || error == ENOTEMPTY) continue;
+    if (error != 0) {
+      kept.failure = SystemText(error);
+      return kept;
+    }
+    ForgetFolderOf(from);
+    ForgetFolderOf(aside);
+    kept.name = ToEngineText(aside);
+    return kept;
+  }
+  kept.failure = TakenReason(path, word);
+  return kept;
+}
+
 }  // namespace
 
 std::vector<OutsideFileKind> PlayersOwnKinds() noexcept {
@@ -138,11 +177,7 @@ OwnEntry JudgeOwnEntry(OutsideFileKind kind, std::string_view path) noexcept {
   return entry;
 }
 
-std::string EveryAsideNameTakenReason(std::string_view file) noexcept {
-  const std::string name(
-      file.substr(file.find_last_of("/\\") == std::string_view::npos ? 0 : file.find_last_of("/\\") + 1));
-  return "every name from \"" + name + " damaged 00\" to 99 is taken";
-}
+std::string EveryAsideNameTakenReason(std::string_view file) noexcept { return TakenReason(file, " damaged"); }
 
 KeptAside MoveOwnEntryAside(std::string_view path) noexcept {
   KeptAside kept;
@@ -157,26 +192,69 @@ KeptAside MoveOwnEntryAside(std::string_view path) noexcept {
     kept.failure = "it is a device of the system's, which the game never moves";
     return kept;
   }
-  for (int number = 0; number < 100; ++number) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, " damaged %02d", number);
-    const std::string aside = os + suffix;
-    {
-      std::lock_guard<std::mutex> lock(g_hook_mutex);
-      if (g_before_rename) g_before_rename(ToEngineText(aside));
-    }
-    const int error = RenameNoReplace(os, aside, S_ISDIR(st.st_mode));
-    if (error == EEXIST || error == ENOTEMPTY) continue;
-    if (error != 0) {
-      kept.failure = SystemText(error);
-      return kept;
-    }
-    ForgetFolderOf(os);
-    ForgetFolderOf(aside);
-    kept.name = ToEngineText(aside);
+  return RenameToFreeNumber(os, path, " damaged", S_ISDIR(st.st_mode));
+}
+
+KeptAside KeepOwnFileAsItWas(std::string_view path) noexcept {
+  KeptAside kept;
+  const std::string os = EntryOsPath(path);
+  struct stat st{};
+  if (os.empty() || lstat(os.c_str(), &st) != 0) {
+    // Nothing at the name: nothing to keep, and no failure.
+    if (!os.empty() && errno == ENOENT) return kept;
+    kept.failure = SystemText(os.empty() ? EPERM : errno);
     return kept;
   }
-  kept.failure = EveryAsideNameTakenReason(path);
+  // The bytes the name gives (through a link the judge took), read whole;
+  // an entry that is no plain file now is not waited on nor copied.
+  const int source = open(os.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (source < 0) {
+    kept.failure = SystemText(errno);
+    return kept;
+  }
+  struct stat from{};
+  if (fstat(source, &from) != 0 || !S_ISREG(from.st_mode)) {
+    kept.failure = "it is no longer a plain file";
+    close(source);
+    return kept;
+  }
+  // A new file beside the entry, written whole and flushed, then given its
+  // name by the rename that never replaces.
+  std::string temporary = os + " as it was XXXXXX";
+  const int target = mkostemp(temporary.data(), O_CLOEXEC);
+  if (target < 0) {
+    kept.failure = SystemText(errno);
+    close(source);
+    return kept;
+  }
+  int error = 0;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(source, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error = errno;
+    if (got <= 0) break;
+    for (ssize_t put = 0; put < got && error == 0;) {
+      const ssize_t wrote = write(target, buffer + put, static_cast<size_t>(got - put));
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote < 0)
+        error = errno;
+      else
+        put += wrote;
+    }
+    if (error != 0) break;
+  }
+  close(source);
+  if (error == 0 && fchmod(target, from.st_mode & 07777) != 0) error = errno;
+  if (error == 0 && fsync(target) != 0) error = errno;
+  if (close(target) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    unlink(temporary.c_str());
+    kept.failure = SystemText(error);
+    return kept;
+  }
+  kept = RenameToFreeNumber(temporary, path, " as it was", false, os);
+  if (kept.name.empty()) unlink(temporary.c_str());
   return kept;
 }
 

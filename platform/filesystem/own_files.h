@@ -27,6 +27,12 @@
 //     new name and the entry renamed onto it). A device or a socket named
 //     itself (not through a link) is the system's and never moved. When
 //     every number is taken, nothing is moved and the failure says so.
+//   - What a save would not write back (text the game does not understand
+//     that cannot be kept where it stood) is kept by keeping the file as it
+//     was (KeepOwnFileAsItWas): its bytes, through a link the judge took,
+//     copied whole into a new file beside the entry, flushed, then named
+//     "<name> as it was NN" by the same numbering and the same rename that
+//     never replaces as a move aside. The entry itself is not touched.
 //   - A save (ClearWayForOwnSave, then the caller's whole-file save through
 //     fs.h) first moves aside an entry the judge refuses, so the save lands
 //     at the name; a link to a good, writable file stays and is saved
@@ -59,13 +65,16 @@ struct OwnEntry {
 };
 OwnEntry JudgeOwnEntry(OutsideFileKind kind, std::string_view path) noexcept;
 
-// The outcome of a move aside.
+// The outcome of a move aside (or of a copy kept, KeepOwnFileAsItWas).
 struct KeptAside {
   std::string name;     // the full name the entry is kept under; empty when it was not moved
   std::string failure;  // why not, in a player's words (empty when moved)
 };
 // Moves the entry at `path` aside as the model says.
 KeptAside MoveOwnEntryAside(std::string_view path) noexcept;
+// Keeps the file at `path` as it is now beside it, as the model says; the
+// entry stays. Nothing at the name: neither a name nor a failure.
+KeptAside KeepOwnFileAsItWas(std::string_view path) noexcept;
 
 // The way cleared for a save at an own file's name.
 struct OwnSaveWay {
@@ -88,7 +97,7 @@ OwnSaveWay ClearWayForOwnSave(OutsideFileKind kind, std::string_view path,
 std::string EveryAsideNameTakenReason(std::string_view file) noexcept;
 
 // ---- Testing ----
-// Runs `hook` with each name a move aside is about to rename an entry to,
+// Runs `hook` with each name a move aside (or a copy kept as it was) is about to rename an entry to,
 // before it does (an empty hook: none, the start state); a test puts an
 // entry there to see that it is never replaced.
 void SetBeforeMoveAsideRenameForTesting(std::function<void(const std::string& aside)> hook) noexcept;

@@ -142,6 +142,35 @@ bool WriteStatsFile(CStats& stats, const char* fileName) {
   return stats.SaveToFile(fileName, FILE_DISK_ONLY | FILE_COMPRESSED);
 }
 
+// A file read that holds what no save writes back (a line without "=", a
+// key of a dynamic properties' block the game does not know) is kept as it
+// was beside it before the first save over it, by the keeper, and the
+// player told once where. False, with why in `why`, when it could not be
+// kept: no save lands over it then.
+bool KeepStatsFileAsItWas(const char* fileName, std::string* why) {
+  CString& notWrittenBack = Shared().notWrittenBack;
+  if (notWrittenBack.IsEmpty()) return true;
+  const platform::KeptAside kept = platform::KeepOwnFileAsItWas(StatsDiskPath(fileName));
+  if (!kept.failure.empty()) {
+    std::fprintf(stderr,
+                 "%s: not saved: it holds something this game does not write back (%s), and the file as it was could "
+                 "not be kept beside it (%s)\n",
+                 fileName, notWrittenBack.GetText(), kept.failure.c_str());
+    if (why) *why = "the file as it was could not be kept beside it: " + kept.failure;
+    return false;
+  }
+  const CString what = notWrittenBack;
+  notWrittenBack.Empty();
+  if (kept.name.empty()) return true;
+  std::fprintf(stderr, "%s: it holds something this game does not write back (%s); the file as it was is kept as \"%s\"\n",
+               fileName, what.GetText(), kept.name.c_str());
+  CString notice = GetShellText(ShellText::kStatsKeptAsItWas);
+  notice.ReplaceAll("%r", what);
+  notice.ReplaceAll("%s", CString(GetFileNamePart(kept.name.c_str())));
+  ShowBoxOverWindows(GetShellText(ShellText::kStatsStatisticsTitle), notice);
+  return true;
+}
+
 // Whether a save may write the file: an entry that did not read and could
 // not be moved aside is moved now, else no save lands over it; an entry
 // the keeper refuses for a save (one that appeared since the start, a link
@@ -189,6 +218,7 @@ bool PrepareStatsFileForSave(const char* fileName, std::string* why = nullptr) {
     ShowBoxOverWindows(GetShellText(ShellText::kStatsStatisticsTitle), notice);
     if (!way.clear) return false;
   }
+  if (!KeepStatsFileAsItWas(fileName, why)) return false;
   if (IsReadOnlyFile(fileName)) SetReadOnlyFile(fileName, false);
   return true;
 }
@@ -794,6 +824,9 @@ bool LoadStatsFile(CStats& stats, const char* fileName) {
         &report);
     if (!loaded) reason = report;
   }
+  // What the read met that no save writes back: the file is kept as it
+  // was before the first save over it.
+  Shared().notWrittenBack = loaded ? file.GetTextNotWrittenBack() : CString();
   file.Close();
   stats.ForgetRanking();
   // A file that stops part way holds only some of the players and records:

@@ -209,7 +209,10 @@ void CDynamicPropertiesProperty::FromString(void* record, const CString& text, C
     if (*p == 0) continue;
     if (*p == '}') break;
     const char* equals = std::strchr(p, '=');
-    if (!equals) continue;
+    if (!equals) {
+      file->NoteTextNotWrittenBack("a line without \"=\" in the dynamic properties' block", file->Tell());
+      continue;
+    }
     CString key(p, static_cast<int>(equals - p));
     CString value(equals + 1);
     if (CProperty* property = list->Find(key.GetText())) {
@@ -219,7 +222,16 @@ void CDynamicPropertiesProperty::FromString(void* record, const CString& text, C
       if (!current) current = Table(this, record) = new CDynamicPropertyTable;
       property->FromString(current->GetOrCreateValue(property), value, file);
     } else {
+      // A key the owner does not know is not kept here: written back out
+      // of this block it would read as something else.
+      const uint32_t unknown = file->GetUnknownKeyCount();
+      const int32_t lineEnd = file->Tell();
       owner->ReadCustomProperties(key, value, file);
+      if (file->GetUnknownKeyCount() > unknown) {
+        CString what;
+        what.Format("the key \"%s\" in the dynamic properties' block", key.GetText());
+        file->NoteTextNotWrittenBack(what.GetText(), lineEnd);
+      }
     }
   }
 }

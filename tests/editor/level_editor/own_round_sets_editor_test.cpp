@@ -140,7 +140,7 @@ class OwnSetInTheEditor : public editortest::LevelEditorFixture {
     LevelEditorFixture::SetUp();
     if (HasFatalFailure()) return;
     testsupport::RenewGameplayWorld();
-    m_Game.WriteFile("Rounds/Mine.VantorelKV", SetWithKeys());
+    m_Game.WriteFile("Rounds/Mine.VantorelKV", SetText());
     m_Game.WriteFile("Stats.dat", "CStats\r\n{\r\n\tRound Set=./Rounds/Mine\r\n}\r\n");
     Start();
   }
@@ -151,6 +151,8 @@ class OwnSetInTheEditor : public editortest::LevelEditorFixture {
     testsupport::DropGameplayWorld();
   }
 
+  // The set's file as the player wrote it.
+  virtual std::string SetText() const { return SetWithKeys(); }
   std::string SetFile() const { return m_Game / "Rounds/Mine.VantorelKV"; }
 
   // The editor on the set's first round, which it may change.
@@ -211,6 +213,8 @@ TEST_F(OwnSetInTheEditor, AnEditSavedKeepsTheKeysThisGameDoesNotKnow) {
   const uint32_t bricks = Round()->GetBrickCount();
   Exit();
   EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+  // Nothing dropped: no copy of the file as it was.
+  EXPECT_FALSE(m_Game.Exists("Rounds/Mine.VantorelKV as it was 00"));
 
   // Saved with the edit, the keys where they stood, in the writer's form.
   const std::string saved = TextOfFile(SetFile());
@@ -228,6 +232,50 @@ TEST_F(OwnSetInTheEditor, AnEditSavedKeepsTheKeysThisGameDoesNotKnow) {
   uint32_t size = 0;
   const std::unique_ptr<uint8_t[]> text = again->WriteTextToMemory(&size);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.get()), size), saved);
+}
+
+namespace {
+
+// The player's set "Mine" holding what no save can give back where it
+// stood: a key of a round's dynamic properties' block that this game does
+// not know (out of the block it would read as another property) and a line
+// of the designer's without "=".
+std::string SetWithTextTheGameDrops() {
+  return "CRoundSetUserMade\r\n{\r\n\tDisplay Name=Mine\r\n\tAuthor=Me\r\n\tTo do: a harder third round\r\n"
+         "\tRound List=Array\r\n\t{\r\n\t\tRound=CBrickLayout\r\n\t\t{\r\n\t\t\tNote 1=mine\r\n"
+         "\t\t\tDynamic Properties=1\r\n\t\t\t{\r\n\t\t\t\tMy Future Dynamic Key=7\r\n\t\t\t}\r\n"
+         "\t\t}\r\n\t}\r\n}\r\n";
+}
+
+class OwnSetWithTextTheGameDrops : public OwnSetInTheEditor {
+ protected:
+  std::string SetText() const override { return SetWithTextTheGameDrops(); }
+};
+
+}  // namespace
+
+// The first save keeps the file as it was beside it, byte for byte, and
+// says where once; a second save of the same set keeps no second copy.
+TEST_F(OwnSetWithTextTheGameDrops, TheFirstSaveKeepsTheFileAsItWasBesideAndSaysWhereOnce) {
+  CLevelEditor* editor = OpenOnTheSet();
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV"), SetText()) << "the load wrote the set back";
+
+  LayABrick(editor);
+  editor->SaveRound();
+  const std::vector<std::string> said = TakeBoxesOfTheSet();
+  ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+  EXPECT_NE(said[0].find("Mine.VantorelKV as it was 00"), std::string::npos) << said[0];
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV as it was 00"), SetText());
+  const std::string saved = TextOfFile(SetFile());
+  EXPECT_NE(saved, SetText()) << "the edit was not saved";
+
+  LayABrick(editor);
+  editor->SaveRound();
+  Exit();
+  EXPECT_EQ(TakeBoxesOfTheSet(), std::vector<std::string>{});
+  EXPECT_NE(TextOfFile(SetFile()), saved) << "the second edit was not saved";
+  EXPECT_FALSE(m_Game.Exists("Rounds/Mine.VantorelKV as it was 01"));
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV as it was 00"), SetText());
 }
 
 // A set whose file cannot be written (a full disk; a read-only "Rounds"

@@ -138,6 +138,59 @@ TEST_F(HighScoresTest, AGameOverKeepsTheKeysThisGameDoesNotKnow) {
   for (const std::string& lines : kept) EXPECT_NE(saved.find(lines), std::string::npos) << lines << "in\n" << saved;
 }
 
+// A "Stats.dat" holding what no save writes back where it stood (a line of
+// the player's without "=", a key of a dynamic properties' block this game
+// does not know): the first game over's save keeps the file as it was
+// beside it, byte for byte, and says where once; a later save keeps no
+// second copy.
+TEST_F(HighScoresTest, AGameOverKeepsAStatsFileItWouldCutAsItWasBesideIt) {
+  AddPlayer("Me");
+  Record();
+  ASSERT_TRUE(SaveStats());
+  // The text the save wrote (unpacked), with the player's lines put in.
+  std::string text;
+  CFile file;
+  ASSERT_TRUE(file.Open((m_Game / "Stats.dat").c_str(), FILE_DISK_ONLY | FILE_COMPRESSED | FILE_READ | FILE_IN_MEMORY));
+  text.assign(static_cast<size_t>(file.GetSize()), '\0');
+  text.resize(file.Read(text.data(), text.size()));
+  file.Close();
+  const std::string top = "CStats\r\n{\r\n";
+  ASSERT_EQ(text.rfind(top, 0), 0u) << text;
+  text.insert(top.size(),
+              "\tMy notes: Me beat 5000 on a Sunday\r\n\tDynamic Properties=1\r\n\t{\r\n\t\tMy Future Key=1\r\n\t}\r\n");
+  m_Game.WriteFile("Stats.dat", text);
+  testsupport::ReadStatsAgain();
+  // Boxes of the statistics that name the copy, closed.
+  auto boxesNamingTheCopy = [this] {
+    int count = 0;
+    for (CJWindow* w = Root()->GetFirstChild(); w;) {
+      CJWindow* next = w->GetNextSibling();
+      if (auto* box = dynamic_cast<CJMessageBox*>(w)) {
+        std::string said = box->GetLabel()->GetText();
+        std::replace(said.begin(), said.end(), '\n', ' ');
+        if (said.find("Stats.dat as it was 00") != std::string::npos) ++count;
+        box->Close();
+      }
+      w = next;
+    }
+    Step();
+    return count;
+  };
+
+  PlayAndEnd(1, 5000);
+  FinishStatsSaves();
+  ASSERT_FALSE(DidLastStatsSaveFail());
+  EXPECT_EQ(m_Game.ReadFile("Stats.dat as it was 00"), text);
+  EXPECT_EQ(boxesNamingTheCopy(), 1);
+
+  PlayAndEnd(1, 6000);
+  FinishStatsSaves();
+  ASSERT_FALSE(DidLastStatsSaveFail());
+  EXPECT_EQ(boxesNamingTheCopy(), 0);
+  EXPECT_FALSE(m_Game.Exists("Stats.dat as it was 01"));
+  EXPECT_EQ(m_Game.ReadFile("Stats.dat as it was 00"), text);
+}
+
 // A game over writes "Stats.dat" once, its totals and its listing
 // together: a disk with room for one file of that size, and not for two,
 // takes the save. The other players make the file large beside what one
