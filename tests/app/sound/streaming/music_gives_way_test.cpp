@@ -147,7 +147,7 @@ TEST_P(MusicGivesWay, TheInstalledTrackPlaysAndThePlayersFileIsNamedOnce) {
 
   EXPECT_TRUE(played == installed) << "the player does not play the installed track";
   EXPECT_TRUE(queued == installedQueued) << "the queued track is not the installed one";
-  const std::string named = game / relative + ": ";
+  const std::string named = player / relative + ": ";
   const size_t at = told.find(named);
   ASSERT_NE(at, std::string::npos) << "the player's track is not named:\n" << told;
   EXPECT_EQ(told.find(named, at + 1), std::string::npos) << "named more than once:\n" << told;
