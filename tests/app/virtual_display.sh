@@ -233,7 +233,17 @@ vd_start_wm() {
       fi
       case $vd_manager in
         openbox) openbox --sm-disable >> "$XDG_RUNTIME_DIR/wm.log" 2>&1 & ;;
-        # Its own settings in the run's folder, none of the user's.
+        # Its own settings in the run's folder, none of the user's. Left to
+        # its first-run settings, fluxbox asks fbsetbg for a wallpaper, which
+        # with no wallpaper tool installed puts up a message window
+        # (xmessage) in the middle of the display, a while after the manager
+        # came: over the game's window, in the dumps that read it. The
+        # overlay (which fluxbox keeps as it is) tells it never to run it.
+        fluxbox)
+          mkdir -p "$XDG_RUNTIME_DIR/.fluxbox"
+          [ -f "$XDG_RUNTIME_DIR/.fluxbox/overlay" ] || echo "background: unset" > "$XDG_RUNTIME_DIR/.fluxbox/overlay"
+          HOME=$XDG_RUNTIME_DIR fluxbox >> "$XDG_RUNTIME_DIR/wm.log" 2>&1 &
+          ;;
         *) HOME=$XDG_RUNTIME_DIR "$vd_manager" >> "$XDG_RUNTIME_DIR/wm.log" 2>&1 & ;;
       esac
       wm=$!
