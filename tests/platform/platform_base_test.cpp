@@ -31,8 +31,12 @@ TEST(PlatformTime, ProcessorTimeCountsWorkNotTheFakeClock) {
   const uint64_t thread0 = platform::GetThreadProcessorTime();
   const uint64_t process0 = platform::GetProcessProcessorTime();
   ASSERT_GT(thread0, 0u);
+  // A fake second costs no real second of work: reading the clocks around
+  // it takes a fraction of a millisecond on an idle machine and more on a
+  // loaded one (a sanitizer build, a thread moved between processors), so
+  // the bound is a tenth of the second, far from either.
   platform::Sleep(1000);
-  EXPECT_LT(platform::GetThreadProcessorTime() - thread0, 10000u);  // under a millisecond
+  EXPECT_LT(platform::GetThreadProcessorTime() - thread0, 1000000u);
   volatile uint64_t sum = 0;
   uint64_t thread1 = platform::GetThreadProcessorTime();
   while (thread1 - thread0 < 20000) {  // 2 ms of work
