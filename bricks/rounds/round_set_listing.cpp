@@ -16,15 +16,6 @@
 
 namespace {
 
-// The first non-blank character of the line, or 0.
-char16_t FirstCharacter(const CString& line) {
-  for (int i = 0; i < line.GetLength(); ++i) {
-    const char16_t c = line.CharAt(i);
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return c;
-  }
-  return 0;
-}
-
 // A reader over the bytes in memory, as the loader reads a file.
 void OpenInMemory(CObjectFile& reader, const std::string& bytes) {
   auto* copy = new uint8_t[bytes.size() + 1];
@@ -126,7 +117,7 @@ HeadReading ReadHead(const char* file, std::string bytes) {
   }
   CString line;
   if (!reader.ReadNonBlankLine(line)) return head;
-  if (FirstCharacter(line) != '{') {
+  if (FirstNonBlankCharacter(line) != '{') {
     head.problem.Format("line %d: the class line \"%s\" is not followed by a line \"{\"",
                         ObjectFileLineAt(reader, reader.Tell()), className.GetText());
     return head;
@@ -135,7 +126,7 @@ HeadReading ReadHead(const char* file, std::string bytes) {
   int depth = 1;
   while (depth > 0 && reader.ReadNonBlankLine(line)) {
     line.TrimLeft();
-    const char16_t first = FirstCharacter(line);
+    const char16_t first = FirstNonBlankCharacter(line);
     if (first == '}') {
       --depth;
       continue;
@@ -159,9 +150,9 @@ HeadReading ReadHead(const char* file, std::string bytes) {
     // "Array", its "{", then the count when the set has two rounds or more,
     // else its one round, or the block's end.
     CString open, count;
-    if (!reader.ReadNonBlankLine(open) || FirstCharacter(open) != '{' || !reader.ReadNonBlankLine(count)) break;
+    if (!reader.ReadNonBlankLine(open) || FirstNonBlankCharacter(open) != '{' || !reader.ReadNonBlankLine(count)) break;
     count.TrimLeft();
-    if (FirstCharacter(count) == '}') {
+    if (FirstNonBlankCharacter(count) == '}') {
       head.rounds = 0;
     } else if (count.RemovePrefixNoCaseText("Item Count=") || count.RemovePrefixNoCaseText("Array Count=")) {
       const int rounds = count.ToInt();

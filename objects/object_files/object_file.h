@@ -282,6 +282,10 @@ ObjectFileReading ReadObjectFileWithReason(CObjectFile& file);
 // position of an in-memory file; "\r\n", "\n" and "\r" each end a line. 0
 // for a file that is not in memory.
 int ObjectFileLineAt(const CObjectFile& file, int32_t position);
+// The first character of a line read from an object file that is not a
+// blank, tab or line end, or 0: how a reader tells a "{" or "}" line,
+// whatever its indentation.
+char16_t FirstNonBlankCharacter(const CString& line);
 
 // "<name>: <problem>" for a file that does not open ("cannot be read") or
 // read (above) as an object file; empty when it reads. Opened with the

@@ -13,18 +13,13 @@
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file_io.h"
 
-namespace {
-
-// The first non-blank character of the line, or 0.
-char16_t FirstCharacter(const CString& line) {
+char16_t FirstNonBlankCharacter(const CString& line) {
   for (int i = 0; i < line.GetLength(); ++i) {
     const char16_t c = line.CharAt(i);
     if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return c;
   }
   return 0;
 }
-
-}  // namespace
 
 int ObjectFileLineAt(const CObjectFile& file, int32_t position) {
   const CFileStream* stream = file.GetStream();
@@ -59,7 +54,7 @@ ObjectFileReading ReadObjectFileWithReason(CObjectFile& file) {
   // The block must open on the next non-blank line.
   const int32_t afterClass = file.Tell();
   CString line;
-  if (!file.ReadNonBlankLine(line) || FirstCharacter(line) != '{') {
+  if (!file.ReadNonBlankLine(line) || FirstNonBlankCharacter(line) != '{') {
     result.problem.Format("line %d: the class line \"%s\" is not followed by a line \"{\"",
                           ObjectFileLineAt(file, file.Tell()), className.GetText());
     return result;
