@@ -162,7 +162,8 @@ bool KeepStatsFileAsItWas(const char* fileName, std::string* why) {
   const CString what = notWrittenBack;
   notWrittenBack.Empty();
   if (kept.name.empty()) return true;
-  std::fprintf(stderr, "%s: it holds something this game does not write back (%s); the file as it was is kept as \"%s\"\n",
+  std::fprintf(stderr,
+               "%s: it holds something this game does not write back (%s); the file as it was is kept as \"%s\"\n",
                fileName, what.GetText(), kept.name.c_str());
   CString notice = GetShellText(ShellText::kStatsKeptAsItWas);
   notice.ReplaceAll("%r", what);
