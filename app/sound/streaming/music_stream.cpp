@@ -373,6 +373,12 @@ bool CMusicStream::TakeStartFailure() {
   return failed;
 }
 
+bool CMusicStream::TakeCutOver() {
+  const bool cut = m_cutOver;
+  m_cutOver = false;
+  return cut;
+}
+
 bool CMusicStream::FinishOpening() {
   if (!m_state) return false;
   TakeOpens(true);
@@ -490,6 +496,7 @@ bool CMusicStream::Start(const char* name, int32_t offset, bool loop) {
   if (!m_state || !name || !*name) return false;
   DropOpens(true);
   m_startFailed = false;
+  m_cutOver = false;
   StopRing();
   if (!platform::IsAudioOutputOpen()) {
     m_startFailed = true;
@@ -551,7 +558,11 @@ void CMusicStream::InstallNext(TrackOpen& open) {
     delete m_state->next.exchange(open.source.release(), std::memory_order_acq_rel);
   }
   ReleaseBusy();
-  if (!same) StartWith(open);  // another format: a hard cut from its beginning
+  if (!same) {
+    // Another format: a hard cut to it, from its beginning.
+    m_cutOver = true;
+    StartWith(open);
+  }
 }
 
 void CMusicStream::StartWith(TrackOpen& open) {

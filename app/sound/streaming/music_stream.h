@@ -100,6 +100,9 @@ class CMusicStream {
   bool FinishOpening();
   // True once after a start whose track did not open.
   bool TakeStartFailure();
+  // True once after a queued track of another format replaced the current
+  // one (the hard cut of the model).
+  bool TakeCutOver();
   // Whether an open is asked and not taken yet.
   bool IsOpening() const { return m_opening != nullptr || !m_waiting.empty(); }
   bool SetMixLevel(float level);
@@ -146,6 +149,7 @@ class CMusicStream {
   std::unique_ptr<State> m_state;
   bool m_threaded = true;
   bool m_startFailed = false;
+  bool m_cutOver = false;
   CString m_trackName;
   // The open under way, and those asked after it, in order.
   std::unique_ptr<TrackOpen> m_opening;
