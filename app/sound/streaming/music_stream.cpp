@@ -13,9 +13,9 @@
 #include "foundation/files/disk.h"
 #include "foundation/files/file_hook.h"
 #include "foundation/files/outside_file.h"
-#include "platform/host/background_work.h"
 #include "foundation/system/setting_ranges.h"
 #include "foundation/system/settings.h"
+#include "platform/host/background_work.h"
 
 struct CMusicStream::State {
   std::atomic<int> volume{0};
@@ -52,10 +52,10 @@ struct CMusicStream::TrackOpen {
   bool loop = false;
   bool next = false;
   bool from_start = false;
-  bool dropped = false;   // a later ask made it useless: taken and thrown away
-  int give_ways = 0;      // player's files passed over for it so far
+  bool dropped = false;  // a later ask made it useless: taken and thrown away
+  int give_ways = 0;     // player's files passed over for it so far
   bool member_tried = false;
-  SoundFormat playing;    // a next track's: the current track's format when asked
+  SoundFormat playing;  // a next track's: the current track's format when asked
   CString path;
   CString as_given;
   int64_t budget_left = 0;
@@ -252,7 +252,8 @@ void CMusicStream::OpenOffTheMainThread(TrackOpen& open) {
   const int32_t remaining = open.source->GetDecodedSize() - offset;
   if (offset > 0) open.source->Seek(offset);
   open.first.resize(static_cast<size_t>(std::clamp<int32_t>(remaining, 0, CMusicStream::kRingBytes)));
-  const int32_t got = open.first.empty() ? 0 : open.source->Read(open.first.data(), static_cast<int32_t>(open.first.size()));
+  const int32_t got =
+      open.first.empty() ? 0 : open.source->Read(open.first.data(), static_cast<int32_t>(open.first.size()));
   open.first.resize(static_cast<size_t>(std::max(got, 0)));
   open.prefetched = true;
 }

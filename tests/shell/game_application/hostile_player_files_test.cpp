@@ -33,10 +33,6 @@
 #include "platform/filesystem/fs.h"
 #include "shell/demo_recorder.h"
 #include "shell/shell_catalogs.h"
-#include "ui/controls/button.h"
-#include "ui/controls/text_controls/static_text.h"
-#include "ui/dialogs/message_box.h"
-#include "ui/root_window/screen_window.h"
 #include "tests/shell/game_application/application_fixture.h"
 #include "tests/shell/game_application/own_round_sets_fixture.h"
 #include "tests/support/bytes_read.h"
@@ -690,7 +686,8 @@ TEST_F(LargePlayerFilesAtStartTest, LargeAndEndlessSoundsCostTheStartNothingAndA
   const std::vector<std::string> endless(named.begin() + 8, named.end());
   testing::internal::CaptureStderr();
   for (int again = 0; again < 2; ++again)
-    for (const std::string& file : endless) GetSoundList().PlayByName(file.substr(std::string("Data/Sounds/").size()).c_str());
+    for (const std::string& file : endless)
+      GetSoundList().PlayByName(file.substr(std::string("Data/Sounds/").size()).c_str());
   Step(2);
   told = testing::internal::GetCapturedStderr();
   for (const std::string& file : endless) {
