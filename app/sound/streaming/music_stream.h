@@ -43,9 +43,9 @@
 //   An open's thread owns its request and what it finds until the main
 //   thread takes its answer (BackgroundWork's join); it touches no context
 //   and nothing of the ring. The pass and the main thread share the state
-//   through atomics: busy,
-//   stop requested, playing and data ended are std::atomic bytes, the volume
-//   and the mix level atomic values, the queued source an atomic pointer.
+//   through atomics: busy, stop requested, playing and data ended are
+//   std::atomic bytes, the volume and the mix level atomic values, the
+//   queued source an atomic pointer.
 //   The busy byte is taken by compare-and-swap by whoever runs a pass or
 //   swaps a decoder, so the two never touch the decoders, the ring or the
 //   counters at once. To stop, the main thread raises the request, runs
