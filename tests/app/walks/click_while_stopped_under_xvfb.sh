@@ -34,7 +34,8 @@ vd_run 1024x768 click_while_stopped_under_xvfb '
   said() { echo "step $step: $1 ($(($(date +%s) - began)) s)"; }
   lost() { fail "step $step: $1"; }
   # The 800 x 600 picture fills the 1024 x 768 display: a picture point
-  # X,Y is the display point 1.28 X, 1.28 Y.
+  # X,Y is the display point 1.28 X, 1.28 Y (the readers, to and click
+  # take picture points).
   points() {
     sw_step=${5:-2}
     sw_y=$3
@@ -48,6 +49,11 @@ vd_run 1024x768 click_while_stopped_under_xvfb '
     done
   }
   to() { xdotool mousemove $((($1 * 128 + 64) / 100)) $((($2 * 128 + 64) / 100)); }
+  click() {
+    to "$1" "$2"
+    sleep 0.1
+    xdotool click 1
+  }
   is_options() { title 345 455 180 190; }
   # The state letter of the game process (T: stopped), from its stat after
   # its name.
