@@ -33,27 +33,9 @@ vd_run 1024x768 click_while_stopped_under_xvfb '
   began=$(date +%s)
   said() { echo "step $step: $1 ($(($(date +%s) - began)) s)"; }
   lost() { fail "step $step: $1"; }
-  # The 800 x 600 picture fills the 1024 x 768 display: a picture point
-  # X,Y is the display point 1.28 X, 1.28 Y (the readers, to and click
-  # take picture points).
-  points() {
-    sw_step=${5:-2}
-    sw_y=$3
-    while [ $sw_y -le $4 ]; do
-      sw_x=$1
-      while [ $sw_x -le $2 ]; do
-        printf "%s,%s\n" $(((sw_x * 128 + 64) / 100)) $(((sw_y * 128 + 64) / 100))
-        sw_x=$((sw_x + sw_step))
-      done
-      sw_y=$((sw_y + sw_step))
-    done
-  }
-  to() { xdotool mousemove $((($1 * 128 + 64) / 100)) $((($2 * 128 + 64) / 100)); }
-  click() {
-    to "$1" "$2"
-    sleep 0.1
-    xdotool click 1
-  }
+  # The 800 x 600 picture fills the 1024 x 768 display: the screen
+  # functions take picture points.
+  scale=128
   is_options() { title 345 455 180 190; }
   # The state letter of the game process (T: stopped), from its stat after
   # its name.
@@ -80,9 +62,9 @@ vd_run 1024x768 click_while_stopped_under_xvfb '
     vd_over && fail "step 2: the game did not stop within $(vd_seconds $waited) s (state $(state))"
     sleep 0.05
   done
-  to 720 314
+  pointer_to 720 314
   xdotool click 1
-  to 720 286
+  pointer_to 720 286
   said "the game stopped, Exit clicked, the pointer on Options"
   kill -CONT "$pid"
 
