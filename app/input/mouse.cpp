@@ -32,7 +32,7 @@ void CMouse::KeepChange(int bit, bool down) {
     for (int i = 1; i < kMaxButtonChanges; ++i) m_Changes[i - 1] = m_Changes[i];
     --m_ChangeCount;
   }
-  m_Changes[m_ChangeCount++] = ButtonChange{bit, down, false};
+  m_Changes[m_ChangeCount++] = ButtonChange{bit, down, false, m_X, m_Y};
 }
 
 void CMouse::PressButtons(int bits) {

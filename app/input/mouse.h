@@ -9,10 +9,12 @@
 //     click also sets the held bit, and reading a double click
 //     (WasDoubleClicked) clears both.
 //   - Besides the held bits the mouse keeps every press and release in the
-//     order the pump reported them, until the root window takes them
-//     (TakeButtonChanges), so a click that began and ended between two
-//     updates still reaches the windows as a press and a release. At most
-//     kMaxButtonChanges wait; a further change drops the oldest. Each press
+//     order the pump reported them, each with the position the pointer had
+//     when it came, until the root window takes them (TakeButtonChanges):
+//     a click that began and ended between two updates still reaches the
+//     windows as a press and a release, where it was made, however far the
+//     pointer went on before the update. At most kMaxButtonChanges wait; a
+//     further change drops the oldest. Each press
 //     also gets a serial number, so any reader that polls the buttons once
 //     an update (the player controllers) can ask which buttons were pressed
 //     since it last looked, whoever else has read them.
@@ -48,12 +50,13 @@ class CMouse {
   static constexpr int kButtonCount = 5;
   static constexpr int kMaxButtonChanges = 32;
 
-  // One button going down or up; a press may be the second press of a
-  // double click.
+  // One button going down or up where the pointer was then; a press may be
+  // the second press of a double click.
   struct ButtonChange {
     int bit = 0;
     bool down = false;
     bool doubleClick = false;
+    int x = 0, y = 0;
   };
 
   CMouse();

@@ -11,6 +11,11 @@
 #                           fail keeps it as failed.xwd when $OUTPUT is set).
 #   ox                      where the 800x600 picture stands right of the
 #                           display's left edge (default 0): points adds it.
+#   scale                   how large the picture shows, in hundredths
+#                           (default 100; 128 for the full-screen picture
+#                           on a 1024x768 display): points and click take
+#                           a picture point X,Y to the middle of the
+#                           display pixels that show it.
 #   folder                  the game's folder, where F10 writes its pictures.
 #   shots                   the list f10 keeps its pictures in, LABEL=FILE
 #                           a line (for imgtool's contact sheet).
@@ -48,6 +53,7 @@
 # Waiting on the screen and acting:
 #   await WHAT TEST ARG...  dumps until TEST ARG... holds; gives up when
 #                           both 90 s and 240 dumps have passed.
+#   pointer_to X Y          the pointer to the picture point X,Y.
 #   click X Y               a left click at the picture point X,Y, as short
 #                           as xdotool makes it (the press and the release
 #                           usually reach the game within one frame).
@@ -110,6 +116,7 @@
 
 dump=${dump:-$XDG_RUNTIME_DIR/now.xwd}
 ox=${ox:-0}
+scale=${scale:-100}
 
 said() { echo "$1"; }
 lost() { fail "$1"; }
@@ -121,7 +128,7 @@ points() {
   while [ $sw_y -le $4 ]; do
     sw_x=$1
     while [ $sw_x -le $2 ]; do
-      printf "%s,%s\n" $((sw_x + ox)) $sw_y
+      printf "%s,%s\n" $(((sw_x * scale + scale / 2) / 100 + ox)) $(((sw_y * scale + scale / 2) / 100))
       sw_x=$((sw_x + sw_step))
     done
     sw_y=$((sw_y + sw_step))
@@ -163,8 +170,11 @@ await() {
   done
   said "$sw_what"
 }
+pointer_to() {
+  xdotool mousemove $((($1 * scale + scale / 2) / 100 + ox)) $((($2 * scale + scale / 2) / 100))
+}
 click() {
-  xdotool mousemove $(($1 + ox)) $2
+  pointer_to $1 $2
   sleep 0.1
   xdotool click 1
 }

@@ -157,10 +157,9 @@ vd_run 800x600 designer_walk_under_xvfb '
   # ---- Dragging ----
   # rdrag X1 X2 Y: a right drag along a row from the row'"'"'s first brick,
   # laid before at X1,Y: a brick'"'"'s width (40) a motion, each motion
-  # waiting for the brick it lays. The game sees the pointer once a frame
-  # and lays a brick at every place the pointer passed since the frame
-  # before, so a press seen a frame late (where the first motion had gone)
-  # lays the same row: the brick there snaps to the first.
+  # waiting for the brick it lays. The game takes the pointer once a
+  # frame: the press where it was made, then the pointer where it went by
+  # then, laying a brick at every place the pointer passed since.
   rdrag() {
     xdotool mousemove $1 $3 mousedown 3
     x=$1
@@ -175,15 +174,13 @@ vd_run 800x600 designer_walk_under_xvfb '
   # centred there), probed on its left half, clear of the pointer standing
   # on its middle (the arrow hangs right and down from its tip).
   row_brick() { [ "$(matching "$ROW" $(($1 - 16)) $(($1 - 2)) $(($2 - 8)) $(($2 + 8)))" -ge 40 ]; }
-  # drag_band X1 Y1 X2 Y2: a left drag from empty space, a band. It holds
-  # the button still for a few frames first: the game reads the buttons
-  # once a frame, and a band that moves on at once would start where the
-  # pointer had gone by then (step 6 bands again when one missed a brick).
+  # drag_band X1 Y1 X2 Y2: a left drag from empty space, a band. The band
+  # starts where the press was made, however late the game takes it, and
+  # ends where the release was.
   drag_band() {
     xdotool mousemove $1 $2
     sleep 0.15
     xdotool mousedown 1
-    sleep 0.4
     for t in 1 2 3 4; do
       xdotool mousemove $(($1 + ($3 - $1) * t / 4)) $(($2 + ($4 - $2) * t / 4))
       sleep 0.1
@@ -250,9 +247,9 @@ vd_run 800x600 designer_walk_under_xvfb '
   # ---- 3. Bricks laid with the style buttons and the right button ----
   step=3
   # lay STYLE_X STYLE_Y X Y COLOUR WHAT: the style button clicked, then a
-  # right click at X,Y until the brick shows in the colour (a right click
-  # seen before the style lays a brick of the old style, which the next one
-  # restyles).
+  # right click at X,Y until the brick shows in the colour. The game takes
+  # both where they were made, in the order they were made, however late
+  # its frame comes.
   lay() {
     click $1 $2
     BUTTON=3 press $3 $4 "$6 laid" brick "$5" $3 $4
@@ -383,8 +380,8 @@ vd_run 800x600 designer_walk_under_xvfb '
   # ---- 6. Three bricks aligned and spaced ----
   step=6
   aligned() { brick "$RED" 150 230 && brick "$ORANGE" 310 230 && brick "$GREY" 470 230; }
-  # A band that missed a brick (a press seen late) aligns two: the band and
-  # the keys again, over the same box, come to the same line.
+  # Until the bricks stand in one line: the band and the keys again, over
+  # the same box, come to the same line.
   attempts=0
   while :; do
     drag_band 110 200 520 295

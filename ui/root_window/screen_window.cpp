@@ -111,13 +111,7 @@ void CScreenWindow::Update(float seconds) {
   }
   const uint32_t now = platform::GetTickCount();
 
-  MouseMoveStep(now);
-  const SPoint position = m_LastMousePosition;
-
-  const int notches = mouse.TakeWheelClicks();
-  if (notches != 0) OnMouseWheel(notches, position);
-
-  auto buttonDown = [&](int button) {
+  auto buttonDown = [&](int button, SPoint at) {
     RepeatRecord& record = m_Repeats[button];
     m_PreviousHeld |= 1 << button;
     m_LastInputTime = now;
@@ -125,14 +119,14 @@ void CScreenWindow::Update(float seconds) {
     m_CurrentButton = button;
     record.window = nullptr;
     record.repeated = false;
-    OnMouseDown(button, position);
+    OnMouseDown(button, at);
     RefreshCursor();
   };
-  auto buttonUp = [&](int button) {
+  auto buttonUp = [&](int button, SPoint at) {
     m_PreviousHeld &= ~(1 << button);
     m_CurrentButton = button;
     m_LastInputTime = now;
-    OnMouseUp(button, position);
+    OnMouseUp(button, at);
     RefreshCursor();
     m_Repeats[button].window = nullptr;
   };
@@ -142,8 +136,11 @@ void CScreenWindow::Update(float seconds) {
     return button;
   };
 
-  // Every press and release since the last step, in the order they came:
-  // a click made between two steps is still a press and then a release.
+  // Every press and release since the last step, in the order they came,
+  // each where it was made: the pointer's move there comes first, so a
+  // click made between two steps is still a press and then a release on
+  // the window it was made on, and a drag runs from its press to its
+  // release, wherever the pointer went on before this step.
   const int heldBefore = m_PreviousHeld;
   int changed = 0;
   int pressedByDoubleClick = 0;
@@ -153,23 +150,33 @@ void CScreenWindow::Update(float seconds) {
     const CMouse::ButtonChange& change = changes[i];
     const int button = indexOf(change.bit);
     changed |= change.bit;
+    const SPoint at{change.x, change.y};
+    MoveStep(at, now);
     if (change.down) {
       if ((m_PreviousHeld & change.bit) != 0) continue;
       if (change.doubleClick && mouse.WasDoubleClicked(change.bit)) {
         // Reading the double click lets go of the button; a window that
         // takes it whole gets no press.
         bool alsoPress = false;
-        if (OnDoubleClick(button, position, &alsoPress) && !alsoPress) continue;
+        if (OnDoubleClick(button, at, &alsoPress) && !alsoPress) continue;
         pressedByDoubleClick |= change.bit;
       }
-      buttonDown(button);
+      buttonDown(button, at);
     } else if ((m_PreviousHeld & change.bit) != 0) {
       pressedByDoubleClick &= ~change.bit;
-      buttonUp(button);
+      buttonUp(button, at);
     }
   }
   // A press delivered with its double click is still held.
   mouse.HoldButtons(pressedByDoubleClick);
+
+  // Then where the pointer is now; the wheel, the held buttons and their
+  // repeats are read there.
+  MouseMoveStep(now);
+  const SPoint position = m_LastMousePosition;
+
+  const int notches = mouse.TakeWheelClicks();
+  if (notches != 0) OnMouseWheel(notches, position);
 
   // A double click the pump reported without a press of its own.
   for (int button = 0; button < kButtonCount; ++button) {
@@ -190,9 +197,9 @@ void CScreenWindow::Update(float seconds) {
     const int bit = 1 << button;
     RepeatRecord& record = m_Repeats[button];
     if ((held & bit) != 0 && (m_PreviousHeld & bit) == 0) {
-      buttonDown(button);
+      buttonDown(button, position);
     } else if ((held & bit) == 0 && (m_PreviousHeld & bit) != 0) {
-      buttonUp(button);
+      buttonUp(button, position);
     } else if ((held & bit) != 0 && (heldBefore & bit) != 0 && (changed & bit) == 0) {
       if (record.window == nullptr || !platform::TickAfter(now, record.nextTick)) continue;
       if (!Contains(record.window)) {
@@ -226,8 +233,9 @@ void CScreenWindow::Update(float seconds) {
 
 void CScreenWindow::RunMouseMoveStep() { MouseMoveStep(platform::GetTickCount()); }
 
-void CScreenWindow::MouseMoveStep(uint32_t now) {
-  const SPoint position = MousePosition();
+void CScreenWindow::MouseMoveStep(uint32_t now) { MoveStep(MousePosition(), now); }
+
+void CScreenWindow::MoveStep(SPoint position, uint32_t now) {
   if (position == m_LastMousePosition) return;
   const SPoint delta{position.x - m_LastMousePosition.x, position.y - m_LastMousePosition.y};
   CMouse& mouse = GetMouse();

@@ -9,11 +9,15 @@
 // - There is at most one current screen window (GetInstance): the first one
 //   built becomes it, and its destructor clears it.
 // - Update turns the mouse and keyboard state into window events, once per
-//   game step, reading the system tick once at its start: the pointer's
-//   move, wheel notches, double clicks (a taken one without also-press
-//   consumes the button for the step), presses, held-button repeats and
-//   releases of buttons 0 to 4 in that order, then the typed keys (with Alt
-//   first offered as accelerator letters); then every window's Update.
+//   game step, reading the system tick once at its start: first the
+//   presses, double clicks (a taken one without also-press consumes the
+//   button) and releases the mouse kept since the last step, in the order
+//   they were made, each preceded by the pointer's move to where it was
+//   made and delivered there; then the pointer's move to where it is now,
+//   wheel notches, held-button repeats of buttons 0 to 4 there, then the
+//   typed keys (with Alt first offered as accelerator letters); then every
+//   window's Update. A step late to come (a slow frame) thus changes no
+//   window a click lands on.
 //   While input is disabled it does nothing at all. Either way it ends the
 //   keyboard's input step (CKeyboard::EndInputStep): a Shift, Ctrl or Alt
 //   that went down and up again since the last step counts as held while
@@ -141,6 +145,8 @@ class CScreenWindow : public CJWindow {
   bool Contains(CJWindow* window) const;
   // The move step with the tick read by the caller.
   void MouseMoveStep(uint32_t now);
+  // The pointer's move to `position`, when it is not there already.
+  void MoveStep(SPoint position, uint32_t now);
   void DrawToolTip(COffsetClippedProxyFrame* frame);
 
   COffsetClippedProxyFrame* m_DrawFrame = nullptr;

@@ -37,26 +37,9 @@ vd_run 1024x768 menu_by_pointer_under_xvfb '
   began=$(date +%s)
   said() { echo "step $step: $1 ($(($(date +%s) - began)) s)"; }
   lost() { fail "step $step: $1"; }
-  # The 800 x 600 picture fills the 1024 x 768 display: a picture point
-  # X,Y is the display point 1.28 X, 1.28 Y (the middle of the display
-  # pixels that show it). The screen functions take picture points.
-  points() {
-    sw_step=${5:-2}
-    sw_y=$3
-    while [ $sw_y -le $4 ]; do
-      sw_x=$1
-      while [ $sw_x -le $2 ]; do
-        printf "%s,%s\n" $(((sw_x * 128 + 64) / 100)) $(((sw_y * 128 + 64) / 100))
-        sw_x=$((sw_x + sw_step))
-      done
-      sw_y=$((sw_y + sw_step))
-    done
-  }
-  click() {
-    xdotool mousemove $((($1 * 128 + 64) / 100)) $((($2 * 128 + 64) / 100))
-    sleep 0.1
-    xdotool click 1
-  }
+  # The 800 x 600 picture fills the 1024 x 768 display: the screen
+  # functions take picture points.
+  scale=128
   is_statistics() { title 340 460 70 80 && ! is_menu; }
   is_options() { title 345 455 180 190; }
   is_select_player() { title 345 455 256 268 && ! is_menu; }

@@ -15,6 +15,7 @@
 #include "game/player_controller.h"
 #include "game/playfield/game_shell.h"
 #include "game/playfield/playfield.h"
+#include "game/ship/ship_ai.h"
 #include "graphics/overlays/screen_message.h"
 #include "graphics/screen_update/dirty_rect_frame.h"
 #include "platform/desktop/window.h"
@@ -24,9 +25,9 @@
 #include "shell/menu/main_menu_window.h"
 #include "shell/menu/pause_window.h"
 #include "shell/options/controls_config_window.h"
+#include "shell/options/options_dialog.h"
 #include "shell/options/video_settings_window.h"
 #include "shell/players/player_windows.h"
-#include "game/ship/ship_ai.h"
 #include "tests/shell/game_application/application_fixture.h"
 #include "ui/controls/button.h"
 #include "ui/controls/list_boxes/combo_box.h"
@@ -175,6 +176,36 @@ TEST_F(MenusInTheApplication, AClickMadeWithinOneStepStillCounts) {
   quickClickAt(SPoint{400, 300});
   Step();
   EXPECT_EQ(GetShipAI()->GetHeldBall(), nullptr);
+}
+
+// The game held up between two steps (a busy machine, a slow disk): the
+// player clicks "Exit" and moves the pointer on to "Options" before the
+// game catches up. The pump then takes the move, the click and the move on
+// at once, and the step that follows gives the click to Exit, where it was
+// made: the game is asked to close and no options dialog opens.
+TEST_F(MenusInTheApplication, AClickMadeWhileTheStepWaitsLandsWhereItWasMade) {
+  CMainMenuWindow* menu = GetMainMenu();
+  ASSERT_NE(menu, nullptr);
+  Step(10);
+  MainWindowProc(platform::ActivateEvent(true, false));
+  platform::ClearNullEvents();
+  const auto middle = [](CJWindow* window) {
+    const Rect& r = window->GetAbsoluteRect();
+    return SPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  };
+  const SPoint exit = middle(menu->GetExitButton());
+  const SPoint options = middle(menu->GetOptionsButton());
+  platform::QueueNullEvents(
+      {platform::MouseMoveEvent(exit.x, exit.y), platform::MouseButtonEvent(platform::MouseButton::Left, true),
+       platform::MouseButtonEvent(platform::MouseButton::Left, false), platform::MouseMoveEvent(options.x, options.y)});
+  ProcessSystemEvents();
+  ASSERT_EQ(platform::NullEventsWaiting(), 0u);
+  Step();
+  EXPECT_EQ(GetMainMenu(), nullptr) << "Exit closed the menu";
+  EXPECT_EQ(Count<COptionsDialog>(), 0) << "the click went to Options";
+  EXPECT_EQ(platform::NullEventsWaiting(), 1u) << "the close request is queued";
+  platform::ClearNullEvents();
+  MainWindowProc(platform::ActivateEvent(false, false));
 }
 
 TEST_F(MenusInTheApplication, EscapeAndTimeoutPauseAGameWithOneWindow) {

@@ -394,6 +394,100 @@ TEST_F(ScreenWindowTest, TheCursorFollowsTheWindowUnderThePointer) {
   EXPECT_EQ(TakeEvents(), (Log{"right:down 0", "right:up 0"}));
 }
 
+// ---- Where a click lands ----
+
+// A window that takes no press of its children's but captures the mouse
+// itself, and logs where each drag step and the drag's end land.
+class CDragProbe : public CJWindow {
+ public:
+  explicit CDragProbe(std::vector<std::string>* log) : CJWindow(nullptr, "pad"), m_Log(log) {}
+  bool OnDrag(SPoint point, SPoint delta, int, const CSequence**) override {
+    m_Log->push_back("drag " + Point(point) + " by " + Point(delta));
+    return true;
+  }
+  void OnDragEnd(SPoint point, int) override { m_Log->push_back("end " + Point(point)); }
+
+ private:
+  static std::string Point(SPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+  std::vector<std::string>* m_Log;
+};
+
+namespace pointer {
+platform::Event Move(int x, int y) { return platform::MouseMoveEvent(x, y); }
+platform::Event Down(bool doubleClick = false) {
+  return platform::MouseButtonEvent(platform::MouseButton::Left, true, doubleClick);
+}
+platform::Event Up() { return platform::MouseButtonEvent(platform::MouseButton::Left, false); }
+}  // namespace pointer
+
+// The game held up between two steps: whatever the pointer did meanwhile
+// reaches the windows at the next step, each press, release and double
+// click where it was made, however far the pointer went on before the step.
+TEST_F(ScreenWindowTest, ClicksMadeBetweenTwoStepsLandWhereTheyWereMade) {
+  using namespace pointer;
+  CProbe* left = Child("left", Rect{0, 0, 100, 100});
+  CProbe* right = Child("right", Rect{200, 0, 300, 100});
+  left->takeDouble = true;
+  right->takeDouble = true;
+  MainWindowProc(platform::ActivateEvent(true, false));
+  platform::ClearNullEvents();
+
+  struct Case {
+    const char* what;
+    std::vector<platform::Event> events;
+    Log windows;
+  };
+  const Case cases[] = {
+      {"a click on the left, the pointer gone right",
+       {Move(50, 50), Down(), Up(), Move(250, 50)},
+       {"left:down 0", "left:up 0"}},
+      {"a click on each, the pointer gone off both",
+       {Move(50, 50), Down(), Up(), Move(250, 50), Down(), Up(), Move(150, 300)},
+       {"left:down 0", "left:up 0", "right:down 0", "right:up 0"}},
+      {"a double click on the right, the pointer gone left",
+       {Move(250, 50), Down(), Up(), Down(true), Up(), Move(50, 50)},
+       {"right:down 0", "right:up 0", "right:double 0"}},
+  };
+  for (const Case& c : cases) {
+    platform::QueueNullEvents(c.events);
+    ProcessSystemEvents();
+    Step();
+    EXPECT_EQ(TakeEvents(), c.windows) << c.what;
+    // The next step, the pointer still: nothing more.
+    Step();
+    EXPECT_EQ(TakeEvents(), Log{}) << c.what;
+  }
+  MainWindowProc(platform::ActivateEvent(false, false));
+}
+
+// A drag made whole between two steps: the capture begins where the press
+// was, follows the pointer to where the release was, and ends there; the
+// pointer's later way is a plain move. Begun in one step and ended in the
+// next, the release lands where it was made too.
+TEST_F(ScreenWindowTest, ADragMadeBetweenTwoStepsRunsFromItsPressToItsRelease) {
+  using namespace pointer;
+  auto* pad = new CDragProbe(&log_);
+  root_->AddChild(pad, 0, nullptr, kPlaceDefault, kPlaceDefault, kPlaceNoGrow);
+  pad->SetRect(Rect{0, 0, 400, 400});
+  MainWindowProc(platform::ActivateEvent(true, false));
+  platform::ClearNullEvents();
+  const auto frame = [&](std::vector<platform::Event> events) {
+    platform::QueueNullEvents(events);
+    ProcessSystemEvents();
+    Step();
+    return TakeEvents();
+  };
+
+  // The press's second zero step is the cursor's refresh after it.
+  EXPECT_EQ(frame({Move(20, 20), Down(), Move(40, 30), Move(60, 50), Up(), Move(90, 90)}),
+            (Log{"drag 20,20 by 0,0", "drag 20,20 by 0,0", "drag 60,50 by 40,30", "end 60,50"}));
+
+  EXPECT_EQ(frame({Move(100, 100), Down(), Move(110, 120)}),
+            (Log{"drag 100,100 by 0,0", "drag 100,100 by 0,0", "drag 110,120 by 10,20"}));
+  EXPECT_EQ(frame({Move(130, 130), Up(), Move(300, 300)}), (Log{"drag 130,130 by 20,10", "end 130,130"}));
+  MainWindowProc(platform::ActivateEvent(false, false));
+}
+
 // ---- Held-button repeats ----
 
 // Delay 0 takes the keyboard delay (setting 1: 500 ms); a repeat goes out
