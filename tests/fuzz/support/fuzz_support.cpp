@@ -1,5 +1,7 @@
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +50,28 @@ void Fail(const std::string& message) {
 
 namespace {
 
+constexpr const char kScratchPrefix[] = "caskwel-fuzz-";
+
+// A target that crashes, times out or is killed never runs the scratch
+// folder's destructor, and a fuzzing campaign ends that way often: each
+// folder names its process, and the next target to start removes those of
+// processes that are gone. In /dev/shm they would otherwise hold the
+// machine's memory until it restarts.
+void RemoveScratchOfEndedProcesses(const fs::path& base) {
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(base, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(kScratchPrefix, 0) != 0) continue;
+    const char* digits = name.c_str() + sizeof kScratchPrefix - 1;
+    char* end = nullptr;
+    const long pid = std::strtol(digits, &end, 10);
+    if (end == digits || *end != '-' || pid <= 0) continue;  // not a name of ours
+    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code removeError;
+    fs::remove_all(entry.path(), removeError);
+  }
+}
+
 // The scratch folder, in memory when the machine has /dev/shm: settings and
 // archive rewrites flush every write to the disk, which would otherwise
 // take most of the time of an input.
@@ -56,7 +80,8 @@ class Scratch {
   Scratch() {
     std::error_code ec;
     const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "caskwel-fuzz-XXXXXX").string();
+    RemoveScratchOfEndedProcesses(base);
+    std::string pattern = (base / (kScratchPrefix + std::to_string(getpid()) + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) {
       std::perror("scratch folder");
       std::abort();
