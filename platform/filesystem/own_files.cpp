@@ -160,7 +160,8 @@ bool IdentityAt(const std::string& os, OwnFiles::Identity* identity) {
 }
 
 // A save's settings file is read again by the save itself, which writes
-// back what stands with its change: a change made meanwhile is kept in it.
+// back what stands with its change (lines it does not know too): a change
+// made meanwhile, or a file this run never read, is kept in it.
 bool SaveKeepsWhatStands(OutsideFileKind kind) { return kind == OutsideFileKind::kSettings; }
 
 // The kind's check, run outside the lock (it may read through the gate,
@@ -211,6 +212,11 @@ void NoteOwnEntryRead(std::string_view path) noexcept {
   entry.known = true;
   entry.identity = identity;
   entry.target = target;
+}
+
+void ForgetOwnEntryRead(std::string_view path) noexcept {
+  const std::string os = EntryOsPath(path);
+  if (!os.empty()) ForgetEntry(os);
 }
 
 namespace fs_internal {
@@ -399,6 +405,9 @@ OwnSaveWay ClearWayForOwnSave(OutsideFileKind kind, std::string_view path) noexc
   if (!entry.there) return way;
   if (way.refusal.empty()) {
     if (before.known && IdentityAt(os, &now) && now == before.identity) return way;
+    // A save that keeps what stands loses nothing of a plain file there;
+    // through a link it would write outside, so the link's file must read.
+    if (SaveKeepsWhatStands(kind) && !entry.link) return way;
     way.refusal = KindSaysNotRead(kind, std::string(path));
     if (way.refusal.empty()) {
       // Another file of the kind where this run read or saved one: what

@@ -49,8 +49,10 @@
 //     is kept as it was beside it (KeepOwnFileAsItWas) before the save
 //     replaces it, so what another hand wrote is never lost. A kind whose
 //     save reads what stands and writes it back with its change (the
-//     settings) needs no such copy. The judging runs where the save is
-//     written, on the thread that writes it.
+//     settings) needs no such copy, and its check is asked only of a link
+//     (a plain file there loses nothing; through a link the save would
+//     write outside the player's folder). The judging runs where the save
+//     is written, on the thread that writes it.
 //   - With the write overlay on (fs.h), only the player's entry counts: the
 //     one in the player's folder. An installed file of the name is no
 //     player's entry: nothing to judge or move, and a save lands in the
@@ -110,6 +112,11 @@ OwnFileReadCheck SetOwnKindReadCheck(OutsideFileKind kind, OwnFileReadCheck chec
 // read of a changed file by a lister does not hide the change from the
 // holder of the first). Called by the readers' gates, not by each reader.
 void NoteOwnEntryRead(std::string_view path) noexcept;
+// Forgets the file noted at the name: a holder's load that replaces all it
+// held of the file (the statistics read again) has the file it reads next
+// noted instead. A holder that does not forget is only ever safer: what it
+// did not read is kept as it was before its save.
+void ForgetOwnEntryRead(std::string_view path) noexcept;
 
 // ---- A save ----
 // The way cleared for a save at an own file's name.

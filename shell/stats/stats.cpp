@@ -111,11 +111,11 @@ void MoveAsideUnreadStats(const char* fileName, const CString& reason) {
   Shared().damagedNotKept = fileName;
 }
 
-// Why the file at `path` does not read as statistics: the head of its
-// text (packed, or plain as the reader also takes it) must name the
-// statistics' class. Reads a few kilobytes at most and touches nothing of
-// the game: the keeper runs it on the writer's thread.
-std::string StatsFileProblem(const std::string& path, const std::string& className) {
+}  // namespace
+
+std::string DescribeStatsFileProblem(const std::string& path) {
+  // The class line every statistics file starts with.
+  const std::string className = "CStats";
   constexpr size_t kHeadBytes = 4096;
   platform::ClearLastFileError();
   platform::File disk = platform::OpenFile(path, platform::OpenMode::Read);
@@ -147,6 +147,8 @@ std::string StatsFileProblem(const std::string& path, const std::string& classNa
     return std::string();
   return platform::DoesNotReadReason();
 }
+
+namespace {
 
 // The message box over the application's windows; nothing without an
 // application or its root window.
@@ -317,8 +319,8 @@ bool TakeWriterAnswer(bool wait, bool whileRunning) {
 struct StatsSnapshot {
   std::shared_ptr<const StatsTextPlan> text;  // null when refused
   std::string path;
-  // A file the save may not write (as SaveToFile finds it), and the
-  // system's reason: the save answers so, as SaveToFile would fail.
+  // A file the save may not write (a damaged file not kept), and the
+  // reason: the save answers so, as SaveToFile would fail.
   bool refused = false;
   std::string refusal;
   // What the keeper did with the entry at the name, judged by the writing
@@ -347,9 +349,6 @@ std::shared_ptr<StatsSnapshot> TakeStatsSnapshot(bool onlyNoted) {
   if (!PrepareStatsFileForSave(kStatsFileName, &prepared)) {
     snapshot->refused = true;
     snapshot->refusal = prepared;
-  } else if (!CanWriteFile(kStatsFileName, kFlags)) {
-    snapshot->refused = true;
-    snapshot->refusal = platform::LastFileError();
   } else {
     snapshot->text = TextPieces().Plan(*shared.stats, onlyNoted);
     snapshot->path = GetDiskPath(kStatsFileName, kFlags).GetText();
@@ -365,7 +364,10 @@ platform::WorkAnswer WriteStatsSnapshot(const StatsSnapshot& snapshot) {
   if (snapshot.refused) return platform::WorkAnswer{false, snapshot.refusal};
   std::string judged;
   if (!JudgeStatsEntry(snapshot.path, snapshot.way.get(), &judged)) return platform::WorkAnswer{false, judged};
+  // A file the save may not replace (as SaveToFile finds it, once the
+  // entry is judged) answers as a write refused does.
   platform::ClearLastFileError();
+  if (!IsWritableOnDisk(snapshot.path.c_str())) return platform::WorkAnswer{false, platform::LastFileError()};
   uint32_t textSize = 0;
   const std::unique_ptr<uint8_t[]> text = snapshot.text->Join(&textSize);
   CFile packed;
@@ -888,6 +890,9 @@ bool LoadStatsFile(CStats& stats, const char* fileName) {
   // The file is the player's: it comes through the gate, and nothing in it
   // (a class of the wrong kind, an unknown class, a stray brace) ends the
   // game; it is refused as a damaged file is.
+  // What this run holds of the file is what this load reads: the keeper
+  // compares the entry at the next save with it.
+  platform::ForgetOwnEntryRead(StatsDiskPath(fileName));
   CObjectFile file;
   CString reason;
   const OutsideFileOpen opened =
@@ -943,11 +948,6 @@ CStats& GetStats() {
     // One handler for the process, whichever context built statistics first.
     static const bool s_ExitHandler = std::atexit(&SaveAndDestroyStatsAtExit) == 0;
     (void)s_ExitHandler;
-    // The statistics' reader gives the keeper its check, run where a save
-    // is written.
-    platform::SetOwnKindReadCheck(OutsideFileKind::kStatistics,
-                                  [className = std::string(CStats::SGetClassInfo()->GetName())](
-                                      const std::string& path) { return StatsFileProblem(path, className); });
     LoadStatsFile(*stats, kStatsFileName);
     // Every player's block of the file's text made now, with the load: a
     // save afterwards makes only the blocks of the players it changed.
