@@ -342,8 +342,8 @@ RoundSetSaveWay ClearWayForRoundSetSave(CObject* owner, const char* fileName) {
     std::fprintf(stderr, "%s: it changed since the game read it; the file as it was is kept as \"%s\"\n", fileName,
                  cleared.asItWas.name.c_str());
     way.keptAside.Format(
-        "\"%s\" changed since the game read it. It is kept as it was as \"%s\", and the round set is saved at its "
-        "name.",
+        "\"%s\" changed since the game read it. The file as it was is kept beside it as \"%s\", and the round set "
+        "is saved at its name.",
         GetFileNamePart(fileName), GetFileNamePart(cleared.asItWas.name.c_str()));
     return way;
   }
