@@ -8,6 +8,7 @@
 #include "foundation/files/listings/folder_tree.h"
 #include "game/gameplay_context.h"
 #include "objects/catalogs/catalog_entry_filter.h"
+#include "platform/filesystem/own_files.h"
 
 CString& CBrickStyleSheetLibrary::GetItemDisplayName(CString& out, uint32_t index) const {
   auto* self = const_cast<CBrickStyleSheetLibrary*>(this);
@@ -20,6 +21,22 @@ CString& CBrickStyleSheetLibrary::GetItemDisplayName(CString& out, uint32_t inde
 }
 
 PreviewFactory CBrickStyleSheetLibrary::GetPreviewFactory() const { return &MakeBrickStyleSheetPreview; }
+
+CRoundSetCatalog::CRoundSetCatalog() : CVirtualArrayOf<CRoundSet>("VantorelKV") {
+  // A file at a set's name that is not the one this run read or saved
+  // there (a link to a notes file, a set edited elsewhere) must read as a
+  // set before a save lands over it. The reader's answer starts with the
+  // file's name.
+  platform::SetOwnKindReadCheck(platform::OutsideFileKind::kRoundSet, [](const std::string& path) {
+    const std::string text(DescribeRoundSetFileProblem(path.c_str(), FILE_COMPRESSED | FILE_DISK_ONLY).GetText());
+    const std::string named = path + ": ";
+    return text.compare(0, named.size(), named) == 0 ? text.substr(named.size()) : text;
+  });
+}
+
+CRoundSetCatalog::~CRoundSetCatalog() {
+  platform::SetOwnKindReadCheck(platform::OutsideFileKind::kRoundSet, platform::OwnFileReadCheck());
+}
 
 int32_t CRoundSetCatalog::GetOpenFlags() const { return static_cast<int32_t>(FILE_COMPRESSED); }
 

@@ -50,7 +50,10 @@ class CRoundCatalog : public CVirtualArrayOf<CBrickLayout> {
 
 class CRoundSetCatalog : public CVirtualArrayOf<CRoundSet> {
  public:
-  CRoundSetCatalog() : CVirtualArrayOf<CRoundSet>("VantorelKV") {}
+  // The catalog gives the keeper of the player's own files the round sets'
+  // read check while it stands (platform/filesystem/own_files.h).
+  CRoundSetCatalog();
+  ~CRoundSetCatalog() override;
   const char* GetExtraFolder() const override { return "./Rounds/"; }
   int32_t GetOpenFlags() const override;
   // As for rounds: a set that does not read when it loads is reported,

@@ -77,9 +77,24 @@ CDemoRecorder::CDemoRecorder() {
   // list: made here, that list is built before the recorder is complete
   // and so outlives it at exit.
   m_Stream.ResetDictionaries();
+  // A file at the demo's name reads as a recording when it starts as every
+  // recording does (with the re-initialisation message): the game's own
+  // demo, which a new one replaces. Anything else is the player's to keep.
+  platform::SetOwnKindReadCheck(OutsideFileKind::kDemo, [this](const std::string& path) -> std::string {
+    const size_t prefix = std::min<size_t>(m_Stream.GetLength(), kRecordingStartBytes);
+    platform::File old = platform::OpenFile(path, platform::OpenMode::Read);
+    std::vector<uint8_t> start(prefix);
+    if (prefix == 0 || !old.IsOpen() || old.Read(start.data(), prefix) != prefix ||
+        std::memcmp(start.data(), m_Stream.GetData(), prefix) != 0)
+      return "it is not a recording";
+    return std::string();
+  });
 }
 
-CDemoRecorder::~CDemoRecorder() { ApplyState(kIdle); }
+CDemoRecorder::~CDemoRecorder() {
+  ApplyState(kIdle);
+  platform::SetOwnKindReadCheck(OutsideFileKind::kDemo, platform::OwnFileReadCheck());
+}
 
 void CDemoRecorder::ApplyState(State state) {
   m_State = state;
@@ -111,20 +126,8 @@ void CDemoRecorder::StopRecording() {
 
 bool CDemoRecorder::SaveRecording(const char* name, uint32_t flags, platform::OwnSaveWay* way) {
   if (m_State != kIdle || !name) return false;
-  // A file there reads as a recording when it starts as every recording
-  // does (with the re-initialisation message): the game's own demo, which a
-  // new one replaces. Anything else is the player's to keep.
-  const size_t prefix = std::min<size_t>(m_Stream.GetLength(), kRecordingStartBytes);
-  const auto readsAsRecording = [&](const std::string& path) -> std::string {
-    platform::File old = platform::OpenFile(path, platform::OpenMode::Read);
-    std::vector<uint8_t> start(prefix);
-    if (!old.IsOpen() || old.Read(start.data(), prefix) != prefix ||
-        std::memcmp(start.data(), m_Stream.GetData(), prefix) != 0)
-      return "it is not a recording";
-    return std::string();
-  };
   const platform::OwnSaveWay cleared =
-      platform::ClearWayForOwnSave(OutsideFileKind::kDemo, GetDiskPath(name, flags).GetText(), readsAsRecording);
+      platform::ClearWayForOwnSave(OutsideFileKind::kDemo, GetDiskPath(name, flags).GetText());
   if (way) *way = cleared;
   if (!cleared.clear) return false;
   CFile file;

@@ -10,9 +10,13 @@
 #include "shell/shell_catalogs.h"
 #include "shell/stats/stats.h"
 
-CShellContext::CShellContext() : m_Texts(kShellTextRows) {}
+CShellContext::CShellContext() : m_Texts(kShellTextRows) {
+  // The statistics' read check, for the keeper's kinds table.
+  platform::SetOwnKindReadCheck(platform::OutsideFileKind::kStatistics, &DescribeStatsFileProblem);
+}
 
 CShellContext::~CShellContext() {
+  platform::SetOwnKindReadCheck(platform::OutsideFileKind::kStatistics, platform::OwnFileReadCheck());
   // The destructors below look their own context up (the mixer forgets itself, the recorder goes idle).
   // The catalogs' items go first: a tutorial or a commercial may still name
   // what the rest holds.

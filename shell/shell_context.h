@@ -38,6 +38,7 @@
 
 #include "foundation/system/profiler.h"
 #include "foundation/text/string.h"
+#include "platform/filesystem/own_files.h"
 #include "platform/host/background_work.h"
 #include "platform/layer_context.h"
 #include "shell/game_application/level_editor_link.h"
@@ -140,6 +141,9 @@ class CShellContext : public CLayerContext<CShellContext> {
     // runs, and whether another was asked for meanwhile; a context dropped
     // while one runs waits for it.
     platform::BackgroundWork writer;
+    // What the keeper did with the entry at the name for that save, judged
+    // on the writer's thread and told when its answer is taken.
+    std::shared_ptr<platform::OwnSaveWay> writerWay;
     bool saveWanted = false;
     // The players' blocks of the file's text kept between saves
     // (shell/stats/stats_text.h).

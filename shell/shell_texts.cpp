@@ -141,6 +141,11 @@ constexpr LocalizedTextRow kShellTextRows[] = {
      "were saved over it, the file as it was was kept beside it as \"%s\".",
      "Message box before the first save over a Stats.dat holding text the game drops; %r says what, %s is the "
      "copy's name"},
+    {Id(ShellText::kStatsChangedKeptAsItWas),
+     "The statistics file \"Stats.dat\" was changed or replaced since the game read it. Before the statistics were "
+     "saved over it, the file as it was was kept beside it as \"%s\".",
+     "Message box before a save over a Stats.dat that another program or the player changed while the game ran; %s "
+     "is the copy's name"},
     // shell/stats/statistics_window.cpp
     {Id(ShellText::kStatsWindowStatistics), "Statistics", "Title of the statistics window"},
     {Id(ShellText::kStatsWindowPlayers), "Players", "Statistics page of the players"},

@@ -325,18 +325,28 @@ RoundSetSaveWay ClearWayForRoundSetSave(CObject* owner, const char* fileName) {
   RoundSetSaveWay way;
   const std::string path = PlayersSetDiskPath(owner, fileName);
   if (path.empty()) return way;
-  const auto flags = static_cast<uint32_t>(GetRoundSetList().GetOpenFlags());
-  // The save reads nothing of the file first: a file there (a link to a
-  // notes file) must read as a round set to be saved over. The reader's
-  // answer starts with the file's name.
-  const platform::OwnFileReadCheck readsAsRoundSet = [&](const std::string&) {
-    const CString problem = DescribeRoundSetFileProblem(fileName, flags);
-    const size_t named = std::strlen(fileName) + 2;
-    const std::string text(problem.GetText());
-    return text.size() > named && text.compare(0, named, std::string(fileName) + ": ") == 0 ? text.substr(named) : text;
-  };
-  const platform::OwnSaveWay cleared =
-      platform::ClearWayForOwnSave(platform::OutsideFileKind::kRoundSet, path, readsAsRoundSet);
+  // The keeper asks the round sets' own check (the catalog gave it) of a
+  // file there that this run did not read or save.
+  const platform::OwnSaveWay cleared = platform::ClearWayForOwnSave(platform::OutsideFileKind::kRoundSet, path);
+  if (!cleared.asItWas.name.empty() || !cleared.asItWas.failure.empty()) {
+    way.clear = cleared.clear;
+    if (!cleared.clear) {
+      std::fprintf(stderr,
+                   "%s: not saved: it changed since the game read it, and the file as it was could not be kept "
+                   "beside it (%s); the changes are kept in the editor\n",
+                   fileName, cleared.asItWas.failure.c_str());
+      way.why.Format("it changed since the game read it, and the file as it was could not be kept beside it (%s)",
+                     cleared.asItWas.failure.c_str());
+      return way;
+    }
+    std::fprintf(stderr, "%s: it changed since the game read it; the file as it was is kept as \"%s\"\n", fileName,
+                 cleared.asItWas.name.c_str());
+    way.keptAside.Format(
+        "\"%s\" changed since the game read it. The file as it was is kept beside it as \"%s\", and the round set "
+        "is saved at its name.",
+        GetFileNamePart(fileName), GetFileNamePart(cleared.asItWas.name.c_str()));
+    return way;
+  }
   if (cleared.refusal.empty()) return way;
   way.clear = cleared.clear;
   if (!cleared.clear) {

@@ -186,11 +186,13 @@ struct RoundSetSaveWay {
 };
 // Before `owner` is saved at `fileName` (the name its catalog gives): when
 // it is a set of the player's own, the keeper of the player's own files
-// judges what stands at the name (platform::ClearWayForOwnSave, the file
-// there checked to read as a round set, as the save reads nothing first)
-// and moves aside what is no set to save over; a link to a good, writable
-// set is saved through. The error output is told at once; the caller shows
-// keptAside or why where it tells the designer.
+// judges what stands at the name (platform::ClearWayForOwnSave: a file
+// that is not the one this run read or last saved there is checked to
+// read as a round set by the catalog's check) and moves aside what is no
+// set to save over, or keeps a set changed since it was read "as it was"
+// beside it; a link to a good, writable set is saved through. The error
+// output is told at once; the caller shows keptAside or why where it tells
+// the designer.
 RoundSetSaveWay ClearWayForRoundSetSave(CObject* owner, const char* fileName);
 // Whether `owner` can be saved (CanSaveObject, save_hooks.h), where a set of
 // the player's own whose entry at its name the keeper refuses counts as one

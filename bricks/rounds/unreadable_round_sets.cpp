@@ -167,6 +167,9 @@ CString DescribeRoundSetFileProblem(const char* file, uint32_t flags, CString* r
 }
 
 CRoundSet* LoadPlayersRoundSet(const char* file, uint32_t flags) {
+  // What this run holds of the set is what this load reads (a list's look
+  // at the file is not): the keeper compares the entry at its save with it.
+  platform::ForgetOwnEntryRead(GetDiskPath(file, flags).GetText());
   CString report;
   SetReadDrops dropped;
   ObjectFileReading reading = ReadRefusing(file, flags, &report, &dropped);

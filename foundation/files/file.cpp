@@ -18,6 +18,7 @@
 #include "foundation/system/profiler.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/outside_files.h"
+#include "platform/filesystem/own_files.h"
 
 namespace {
 
@@ -151,6 +152,8 @@ std::unique_ptr<CFileStream> OpenDiskForReading(const char* name, uint32_t flags
       } else {
         std::unique_ptr<CMemoryStream> memory = ReadWithin(*disk, within, &reason);
         if (memory) {
+          // The keeper compares a save's entry with the file this run read.
+          if (own) platform::NoteOwnEntryRead(path.GetText());
           if (players) {
             if (!own) NotePlayersFileRead(path.GetText());
             CountPlayersFolderRead(memory->GetSize());

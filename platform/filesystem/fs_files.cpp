@@ -783,6 +783,8 @@ bool File::Close() noexcept {
   const detail::SaveInSystemCall syncing;
   bool ok = std::fflush(file_) == 0 && !std::ferror(file_) && !write_failed_ && fsync(fileno(file_)) == 0;
   if (!ok && !write_failed_) NoteFailure(errno);
+  struct stat saved {};
+  const bool stated = ok && fstat(fileno(file_), &saved) == 0;
   const bool closed = CloseStream();
   if (ok && !closed) NoteFailure(errno);
   ok = ok && closed;
@@ -790,10 +792,12 @@ bool File::Close() noexcept {
     NoteFailure(errno);
     ok = false;
   }
-  if (ok)
+  if (ok) {
     SyncFolderOf(replace_target_);
-  else
+    if (stated) NoteOwnSaveLanded(replace_target_, saved);
+  } else {
     unlink(replace_temp_.c_str());
+  }
   ForgetFolderOf(replace_temp_);
   ForgetFolderOf(replace_target_);
   detail::NoteSaveEnds(replace_target_);

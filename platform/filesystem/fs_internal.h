@@ -76,6 +76,13 @@ struct AccessStamp {
 // when given, receives what its access depends on.
 bool StatOsPath(const std::string& os_path, FileInfo* info, AccessStamp* stamp = nullptr);
 
+// ---- The keeper of the player's own files ---------------------------------------
+
+// A save landed at `os_target` (the file a save replaces, links followed),
+// its new file as `saved` gives it: the keeper notes it as the file its
+// names lead to (own_files.cpp).
+void NoteOwnSaveLanded(const std::string& os_target, const struct stat& saved);
+
 struct Listing {
   int64_t mtime_ns = 0;
   int64_t ctime_ns = 0;

@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "platform/filesystem/fs_internal.h"
+#include "platform/platform_context.h"
 
 namespace platform {
 
@@ -107,7 +108,133 @@ KeptAside RenameToFreeNumber(const std::string& from, std::string_view path, con
   return kept;
 }
 
+using OwnFiles = CPlatformContext::OwnFiles;
+
+// The memory of the player's own files; null when no platform context
+// stands (a tool, an exit handler after the contexts went).
+OwnFiles* Memory() {
+  CPlatformContext* context = CPlatformContext::CurrentIfAny();
+  return context ? &context->m_OwnFiles : nullptr;
+}
+
+// `os` with its folder made absolute and free of links, its last component
+// as it stands: one key for a name however it was spelled.
+std::string NameKey(const std::string& os) {
+  const size_t slash = os.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : os.substr(0, slash + 1);
+  char real[PATH_MAX];
+  if (realpath(folder.c_str(), real) == nullptr) return os;
+  return std::string(real) + "/" + (slash == std::string::npos ? os : os.substr(slash + 1));
+}
+
+// The file a save at the name replaces: a link's target (made, when it is
+// not there yet, by the save that follows the link), else the name.
+std::string TargetKey(const std::string& os) {
+  std::string at = os;
+  for (int step = 0; step < 40; ++step) {
+    struct stat st {};
+    if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    char text[PATH_MAX];
+    const ssize_t length = readlink(at.c_str(), text, sizeof text - 1);
+    if (length <= 0) break;
+    const std::string target(text, static_cast<size_t>(length));
+    const size_t slash = at.find_last_of('/');
+    at = target.front() == '/' || slash == std::string::npos ? target : at.substr(0, slash + 1) + target;
+  }
+  return NameKey(at);
+}
+
+bool IdentityOf(const struct stat& st, OwnFiles::Identity* identity) {
+  if (!S_ISREG(st.st_mode)) return false;
+  identity->device = st.st_dev;
+  identity->inode = st.st_ino;
+  identity->size = st.st_size;
+  identity->mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
+// The file the name leads to now (a link followed), when it is a plain one.
+bool IdentityAt(const std::string& os, OwnFiles::Identity* identity) {
+  struct stat st {};
+  return stat(os.c_str(), &st) == 0 && IdentityOf(st, identity);
+}
+
+// A save's settings file is read again by the save itself, which writes
+// back what stands with its change (lines it does not know too): a change
+// made meanwhile, or a file this run never read, is kept in it.
+bool SaveKeepsWhatStands(OutsideFileKind kind) { return kind == OutsideFileKind::kSettings; }
+
+// The kind's check, run outside the lock (it may read through the gate,
+// which notes a read here).
+std::string KindSaysNotRead(OutsideFileKind kind, const std::string& path) {
+  OwnFileReadCheck check;
+  if (OwnFiles* memory = Memory()) {
+    std::lock_guard<std::mutex> lock(memory->mutex);
+    auto found = memory->readChecks.find(static_cast<int>(kind));
+    if (found != memory->readChecks.end()) check = found->second;
+  }
+  if (!check) return DoesNotReadReason();
+  return check(path);
+}
+
+// The entry at the name went aside: nothing there is the run's now (a save
+// that lands there is noted still).
+void ForgetEntry(const std::string& os) {
+  OwnFiles* memory = Memory();
+  if (!memory) return;
+  std::lock_guard<std::mutex> lock(memory->mutex);
+  auto found = memory->entries.find(NameKey(os));
+  if (found != memory->entries.end()) found->second.known = false;
+}
+
 }  // namespace
+
+OwnFileReadCheck SetOwnKindReadCheck(OutsideFileKind kind, OwnFileReadCheck check) noexcept {
+  OwnFiles* memory = Memory();
+  if (!memory) return OwnFileReadCheck();
+  std::lock_guard<std::mutex> lock(memory->mutex);
+  OwnFileReadCheck& slot = memory->readChecks[static_cast<int>(kind)];
+  OwnFileReadCheck old = std::move(slot);
+  slot = std::move(check);
+  return old;
+}
+
+void NoteOwnEntryRead(std::string_view path) noexcept {
+  OwnFiles* memory = Memory();
+  const std::string os = EntryOsPath(path);
+  OwnFiles::Identity identity;
+  if (!memory || os.empty() || !IdentityAt(os, &identity)) return;
+  const std::string key = NameKey(os);
+  const std::string target = TargetKey(os);
+  std::lock_guard<std::mutex> lock(memory->mutex);
+  OwnFiles::Entry& entry = memory->entries[key];
+  if (entry.known) return;
+  entry.known = true;
+  entry.identity = identity;
+  entry.target = target;
+}
+
+void ForgetOwnEntryRead(std::string_view path) noexcept {
+  const std::string os = EntryOsPath(path);
+  if (!os.empty()) ForgetEntry(os);
+}
+
+namespace fs_internal {
+
+void NoteOwnSaveLanded(const std::string& os_target, const struct stat& saved) {
+  OwnFiles* memory = Memory();
+  OwnFiles::Identity identity;
+  if (!memory || !IdentityOf(saved, &identity)) return;
+  const std::string landed = TargetKey(os_target);
+  std::lock_guard<std::mutex> lock(memory->mutex);
+  for (auto& [name, entry] : memory->entries) {
+    if (name != landed && entry.target != landed) continue;
+    entry.known = true;
+    entry.identity = identity;
+  }
+}
+
+}  // namespace fs_internal
 
 std::vector<OutsideFileKind> PlayersOwnKinds() noexcept {
   std::vector<OutsideFileKind> kinds;
@@ -192,7 +319,9 @@ KeptAside MoveOwnEntryAside(std::string_view path) noexcept {
     kept.failure = "it is a device of the system's, which the game never moves";
     return kept;
   }
-  return RenameToFreeNumber(os, path, " damaged", S_ISDIR(st.st_mode));
+  kept = RenameToFreeNumber(os, path, " damaged", S_ISDIR(st.st_mode));
+  if (!kept.name.empty()) ForgetEntry(os);
+  return kept;
 }
 
 KeptAside KeepOwnFileAsItWas(std::string_view path) noexcept {
@@ -258,12 +387,37 @@ KeptAside KeepOwnFileAsItWas(std::string_view path) noexcept {
   return kept;
 }
 
-OwnSaveWay ClearWayForOwnSave(OutsideFileKind kind, std::string_view path, const OwnFileReadCheck& reads) noexcept {
+OwnSaveWay ClearWayForOwnSave(OutsideFileKind kind, std::string_view path) noexcept {
   OwnSaveWay way;
+  const std::string os = EntryOsPath(path);
   const OwnEntry entry = JudgeOwnEntry(kind, path);
   way.refusal = entry.refusal;
-  if (entry.there && way.refusal.empty() && reads) way.refusal = reads(std::string(path));
-  if (way.refusal.empty()) return way;
+  OwnFiles::Entry before;
+  OwnFiles::Identity now;
+  OwnFiles* memory = Memory();
+  if (memory && !os.empty()) {
+    // The name is one a save lands at from now on: the landing is noted.
+    std::lock_guard<std::mutex> lock(memory->mutex);
+    OwnFiles::Entry& noted = memory->entries[NameKey(os)];
+    before = noted;
+    noted.target = TargetKey(os);
+  }
+  if (!entry.there) return way;
+  if (way.refusal.empty()) {
+    if (before.known && IdentityAt(os, &now) && now == before.identity) return way;
+    // A save that keeps what stands loses nothing of a plain file there;
+    // through a link it would write outside, so the link's file must read.
+    if (SaveKeepsWhatStands(kind) && !entry.link) return way;
+    way.refusal = KindSaysNotRead(kind, std::string(path));
+    if (way.refusal.empty()) {
+      // Another file of the kind where this run read or saved one: what
+      // another hand wrote there is kept before the save replaces it.
+      if (!before.known || SaveKeepsWhatStands(kind)) return way;
+      way.asItWas = KeepOwnFileAsItWas(path);
+      way.clear = way.asItWas.failure.empty();
+      return way;
+    }
+  }
   way.aside = MoveOwnEntryAside(path);
   way.clear = !way.aside.name.empty();
   return way;

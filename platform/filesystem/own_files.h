@@ -16,8 +16,14 @@
 //     past its size (/proc), a link whose target cannot be written. The
 //     judge reads no byte of a plain file but one past its size.
 //   - Whether a file reads as its kind is its reader's to say; a reader that
-//     finds it does not read has the entry moved aside here, and a save
-//     that reads nothing first asks its kind's check before it lands.
+//     finds it does not read has the entry moved aside here. Each kind's
+//     reader also gives the keeper its read check once (SetOwnKindReadCheck;
+//     the settings' is the profile's own, set with the platform's context):
+//     the kinds table holds it, and no save's caller passes one.
+//   - The keeper remembers, name by name, the file this run read there (its
+//     first read, through the gate of the player's files or the settings'
+//     profile) and the file its last save there left (the save layer tells
+//     it when a save lands): device, inode, size and modification time.
 //   - Moving aside (MoveOwnEntryAside) renames the entry itself, never what a
 //     link leads to, to "<name> damaged NN", the first number from 00 to 99
 //     at which nothing stands. The rename never replaces: it refuses a name
@@ -36,13 +42,27 @@
 //   - A save (ClearWayForOwnSave, then the caller's whole-file save through
 //     fs.h) first moves aside an entry the judge refuses, so the save lands
 //     at the name; a link to a good, writable file stays and is saved
-//     through.
+//     through. An entry the judge takes that is not the file this run read
+//     or last saved there (put there or changed since, by another program
+//     or by hand) must read as its kind by the kind's check, or it is moved
+//     aside too; one that reads, where this run had read or saved another,
+//     is kept as it was beside it (KeepOwnFileAsItWas) before the save
+//     replaces it, so what another hand wrote is never lost. A kind whose
+//     save reads what stands and writes it back with its change (the
+//     settings) needs no such copy, and its check is asked only of a link
+//     (a plain file there loses nothing; through a link the save would
+//     write outside the player's folder). The judging runs where the save
+//     is written, on the thread that writes it.
 //   - With the write overlay on (fs.h), only the player's entry counts: the
 //     one in the player's folder. An installed file of the name is no
 //     player's entry: nothing to judge or move, and a save lands in the
 //     player's folder.
 //   - Who tells the player is the caller, once, with where the entry went or
 //     why it could not go and what became of the new work.
+//
+// Threads: any thread; the memory of what was read and saved, and the
+// kinds' checks, are the platform context's, under its lock. A kind's check
+// runs on the thread of the save that asks it.
 #pragma once
 
 #include <functional>
@@ -76,21 +96,44 @@ KeptAside MoveOwnEntryAside(std::string_view path) noexcept;
 // entry stays. Nothing at the name: neither a name nor a failure.
 KeptAside KeepOwnFileAsItWas(std::string_view path) noexcept;
 
+// ---- The kinds' read checks ----
+// Why the file at a path (an own file the judge took, a link followed) does
+// not read as its kind, in a player's words; empty when it does.
+using OwnFileReadCheck = std::function<std::string(const std::string& path)>;
+// Gives the kind's read check to the kinds table (an empty one: none, and
+// then every entry the save must judge is taken for one that does not
+// read); answers the check it replaces. The reader of the kind sets it when
+// it is made; a test may set a stand-in and put the old one back.
+OwnFileReadCheck SetOwnKindReadCheck(OutsideFileKind kind, OwnFileReadCheck check) noexcept;
+
+// ---- What this run read and saved ----
+// Notes the file at the name as the one this run read there, unless the
+// name already has a file noted (the first read holds, so that a later
+// read of a changed file by a lister does not hide the change from the
+// holder of the first). Called by the readers' gates, not by each reader.
+void NoteOwnEntryRead(std::string_view path) noexcept;
+// Forgets the file noted at the name: a holder's load that replaces all it
+// held of the file (the statistics read again) has the file it reads next
+// noted instead. A holder that does not forget is only ever safer: what it
+// did not read is kept as it was before its save.
+void ForgetOwnEntryRead(std::string_view path) noexcept;
+
+// ---- A save ----
 // The way cleared for a save at an own file's name.
 struct OwnSaveWay {
   bool clear = true;    // the save may be made at the name
-  std::string refusal;  // why the entry there was refused (JudgeOwnEntry); empty when it was taken
+  std::string refusal;  // why the entry there was refused (the judge or the kind's check); empty when it was taken
   KeptAside aside;      // where it went, or why it could not go
+  // A file of the kind that stands where this run had read or saved
+  // another: where it is kept as it was, or why it could not be kept (the
+  // way is not clear then). Empty when no copy was asked for.
+  KeptAside asItWas;
 };
-// Why the file at a path (an own file the judge took, a link followed) does
-// not read as its kind, in a player's words; empty when it does. A save's
-// caller gives one when the save itself reads nothing of the file first.
-using OwnFileReadCheck = std::function<std::string(const std::string& path)>;
-// Judges the entry at the name and moves aside one the judge refuses, or
-// one `reads` says does not read; not clear when such an entry could not be
-// moved.
-OwnSaveWay ClearWayForOwnSave(OutsideFileKind kind, std::string_view path,
-                              const OwnFileReadCheck& reads = OwnFileReadCheck()) noexcept;
+// Judges the entry at the name as the model says: moves aside one the
+// judge refuses or, when it is not the file this run read or last saved
+// there, one the kind's check says does not read, and keeps one that reads
+// as it was; not clear when an entry could not be moved or kept.
+OwnSaveWay ClearWayForOwnSave(OutsideFileKind kind, std::string_view path) noexcept;
 
 // The failure when every name from "<file> damaged 00" to 99 is taken
 // (`file` its last component; said so).

@@ -23,6 +23,7 @@
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/fs_internal.h"
 #include "platform/filesystem/outside_files.h"
+#include "platform/filesystem/own_files.h"
 
 namespace platform {
 namespace {
@@ -342,6 +343,7 @@ std::shared_ptr<const Parsed> Load(ProfileCache& cache, const std::string& path)
   if (!ok && !why.empty()) TellNotRead(cache, path, StampOf(st), why);
   if (!ok) return nullptr;
   cache.refused.erase(path);
+  NoteOwnEntryRead(path);
   parsed->bytes.assign(reinterpret_cast<const char*>(bytes.data.get()), bytes.size);
   parsed->stamp = StampOf(st);
   parsed->mode = st.st_mode & 07777;
@@ -432,6 +434,32 @@ std::string ProfileNotReadReason(std::string_view file) noexcept {
   if (Load(cache, path) || lstat(OsPath(path).c_str(), &link) != 0) return std::string();
   auto refused = cache.refused.find(path);
   return refused == cache.refused.end() ? std::string() : refused->second.why;
+}
+
+std::string ProfileTextProblem(const std::string& path) noexcept {
+  const int fd = open(OsPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return UnreadableReason(std::strerror(errno));
+  struct stat st {};
+  std::string why;
+  ReadBytes bytes;
+  DescriptorSource source(fd);
+  const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                  ReadWithinLimit(source, static_cast<int64_t>(st.st_size),
+                                  OutsideFileSizeLimit(OutsideFileKind::kSettings), &bytes, &why);
+  close(fd);
+  if (!ok) return why.empty() ? DoesNotReadReason() : why;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data.get()), bytes.size);
+  if (text.find('\0') != std::string_view::npos) return "it holds bytes that are no text";
+  const std::vector<Line> lines = Parse(text);
+  size_t number = 0;
+  for (const Line& line : lines) {
+    if (line.mark) continue;
+    ++number;
+    const std::string_view t = Trim(line.text);
+    if (line.kind == Line::kOther && !t.empty() && t.front() != ';')
+      return "its line " + std::to_string(number) + " is no setting";
+  }
+  return std::string();
 }
 
 bool IsProfileEntryAccepted(std::string_view section, std::string_view key, std::string_view value) noexcept {

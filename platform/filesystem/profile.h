@@ -90,6 +90,12 @@ bool WriteProfileString(std::string_view file, std::string_view section, std::st
 // it; empty when it is read or missing.
 std::string ProfileNotReadReason(std::string_view file) noexcept;
 
+// Why the file at `path` (engine text, a link followed) does not read as a
+// settings file: past the settings' limit, no text, or a line that is no
+// section, key, comment or blank line (said by its number); empty when it
+// reads. The keeper's check for the settings' kind (own_files.h).
+std::string ProfileTextProblem(const std::string& path) noexcept;
+
 // Whether WriteProfileString takes the text (the structure rules above),
 // whatever the file.
 bool IsProfileEntryAccepted(std::string_view section, std::string_view key, std::string_view value) noexcept;

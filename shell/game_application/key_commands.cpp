@@ -125,19 +125,34 @@ void CGameApplication::StopAndSaveRecording() {
   platform::ClearLastFileError();
   platform::OwnSaveWay way;
   const bool saved = Recorder().SaveRecording(kDemoFile, FILE_DISK_ONLY, &way);
-  if (!way.refusal.empty() && way.clear) {
-    std::fprintf(stderr, "%s: %s; it is kept as \"%s\" and the recording is saved at its name\n", kDemoFile,
-                 way.refusal.c_str(), way.aside.name.c_str());
+  // A demo that another hand put there since this run read or saved its
+  // own is kept as it was, said the same way.
+  const std::string& kept = way.asItWas.name.empty() ? way.aside.name : way.asItWas.name;
+  if (!kept.empty()) {
+    if (way.asItWas.name.empty())
+      std::fprintf(stderr, "%s: %s; it is kept as \"%s\" and the recording is saved at its name\n", kDemoFile,
+                   way.refusal.c_str(), kept.c_str());
+    else
+      std::fprintf(stderr,
+                   "%s: it changed since the game read or saved it; the file as it was is kept as \"%s\" and the "
+                   "recording is saved at its name\n",
+                   kDemoFile, kept.c_str());
     if (m_Display && saved) {
       m_Display->ShowText(GetShellText(ShellText::kKeysDemoSavedOldKept), 1, kNoticeSeconds, false);
-      m_Display->AddText(CString(GetFileNamePart(way.aside.name.c_str())), 0);
+      m_Display->AddText(CString(GetFileNamePart(kept.c_str())), 0);
     }
   }
   if (saved) return;
   // The scoreboard has room for the reason alone; the error output says it
   // whole.
-  const std::string reason = way.clear ? platform::LastFileError() : way.aside.failure;
-  const std::string whole = way.clear ? reason : way.refusal + ", and it could not be moved aside: " + reason;
+  const bool notKept = !way.asItWas.failure.empty();
+  const std::string reason =
+      way.clear ? platform::LastFileError() : (notKept ? way.asItWas.failure : way.aside.failure);
+  const std::string whole =
+      way.clear ? reason
+      : notKept
+          ? "it changed since the game read or saved it, and the file as it was could not be kept beside it: " + reason
+          : way.refusal + ", and it could not be moved aside: " + reason;
   std::fprintf(stderr, "The demo could not be saved to \"%s\"%s; the recording is kept until the next one starts\n",
                kDemoFile, whole.empty() ? "" : (" (" + whole + ")").c_str());
   if (m_Display) {

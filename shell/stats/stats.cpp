@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -110,6 +111,45 @@ void MoveAsideUnreadStats(const char* fileName, const CString& reason) {
   Shared().damagedNotKept = fileName;
 }
 
+}  // namespace
+
+std::string DescribeStatsFileProblem(const std::string& path) {
+  // The class line every statistics file starts with.
+  const std::string className = "CStats";
+  constexpr size_t kHeadBytes = 4096;
+  platform::ClearLastFileError();
+  platform::File disk = platform::OpenFile(path, platform::OpenMode::Read);
+  if (!disk.IsOpen()) return platform::UnreadableReason(platform::LastFileError());
+  auto head = std::make_unique<uint8_t[]>(kHeadBytes);
+  const size_t got = disk.Read(head.get(), kHeadBytes);
+  CFile file;
+  file.Attach(std::make_unique<CMemoryStream>(head.release(), static_cast<uint32_t>(got), true), FILE_READ);
+  uint32_t size = 0;
+  uint32_t unpacked = 0;
+  CompressedBlockResult result = CompressedBlockResult::Ok;
+  const std::unique_ptr<uint8_t[]> text =
+      ReadCompressedBlockHead(file, static_cast<uint32_t>(className.size() + 64), &size, &unpacked, &result);
+  std::string start;
+  if (result == CompressedBlockResult::Ok && text) {
+    start.assign(reinterpret_cast<const char*>(text.get()), size);
+  } else if (result == CompressedBlockResult::NotABlock) {
+    file.Seek(0);
+    start.resize(std::min<size_t>(got, className.size() + 64));
+    start.resize(file.Read(start.data(), static_cast<uint32_t>(start.size())));
+  } else {
+    return platform::PackedContentsDamagedReason();
+  }
+  size_t at = start.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  while (at < start.size() && std::strchr(" \t\r\n", start[at]) != nullptr) ++at;
+  const size_t end = at + className.size();
+  if (start.compare(at, className.size(), className) == 0 &&
+      (end == start.size() || std::strchr(" \t\r\n", start[end]) != nullptr))
+    return std::string();
+  return platform::DoesNotReadReason();
+}
+
+namespace {
+
 // The message box over the application's windows; nothing without an
 // application or its root window.
 void ShowBoxOverWindows(const CString& title, const CString& text) {
@@ -172,12 +212,11 @@ bool KeepStatsFileAsItWas(const char* fileName, std::string* why) {
   return true;
 }
 
-// Whether a save may write the file: an entry that did not read and could
-// not be moved aside is moved now, else no save lands over it; an entry
-// the keeper refuses for a save (one that appeared since the start, a link
-// to a file that cannot be written) is moved aside first and the player
-// told. The read-only attribute of a plain file is cleared then. False with
-// the reason in `why`.
+// Whether a save may write the file, as far as the game's own memory
+// says: an entry that did not read and could not be moved aside is moved
+// now, else no save lands over it; a file read that holds what no save
+// writes back is kept as it was. What stands at the name is judged where
+// the save is written (JudgeStatsEntry). False with the reason in `why`.
 bool PrepareStatsFileForSave(const char* fileName, std::string* why = nullptr) {
   const std::string path = StatsDiskPath(fileName);
   CString& notKept = Shared().damagedNotKept;
@@ -196,32 +235,63 @@ bool PrepareStatsFileForSave(const char* fileName, std::string* why = nullptr) {
     }
     notKept.Empty();
   }
-  const platform::OwnSaveWay way = platform::ClearWayForOwnSave(OutsideFileKind::kStatistics, path);
-  if (!way.refusal.empty()) {
-    CString notice;
-    if (way.clear) {
-      std::fprintf(stderr, "%s: %s; it is kept as \"%s\" and the statistics are saved anew\n", fileName,
-                   way.refusal.c_str(), way.aside.name.c_str());
-      notice = GetShellText(ShellText::kStatsMovedAside);
-      notice.ReplaceAll("%r", CString(way.refusal.c_str()));
-      notice.ReplaceAll("%s", CString(GetFileNamePart(way.aside.name.c_str())));
-    } else {
-      std::fprintf(stderr,
-                   "%s: not saved: %s, and it could not be moved aside (%s); the game keeps the statistics "
-                   "while it runs\n",
-                   fileName, way.refusal.c_str(), way.aside.failure.c_str());
-      notice = GetShellText(ShellText::kStatsNotAFile);
-      notice.ReplaceAll("%r", CString(way.refusal.c_str()));
-      notice.ReplaceAll("%w", CString(way.aside.failure.c_str()));
-      notKept = fileName;
-      if (why) *why = way.aside.failure;
-    }
-    ShowBoxOverWindows(GetShellText(ShellText::kStatsStatisticsTitle), notice);
-    if (!way.clear) return false;
+  return KeepStatsFileAsItWas(fileName, why);
+}
+
+// The keeper's judging of what stands at the name, on the thread that
+// writes the save (the writer's, for a game over's): an entry it refuses,
+// or one that is not the file this run read or last saved and does not
+// read as statistics, is moved aside; one that reads is kept as it was
+// beside it. The read-only attribute of a plain file is cleared then.
+// Touches nothing of the game; the main thread tells what it did
+// (TellStatsEntryJudged). False with the reason in `why`.
+bool JudgeStatsEntry(const std::string& path, platform::OwnSaveWay* way, std::string* why) {
+  *way = platform::ClearWayForOwnSave(OutsideFileKind::kStatistics, path);
+  if (!way->clear) {
+    *why = way->asItWas.failure.empty() ? way->aside.failure : way->asItWas.failure;
+    return false;
   }
-  if (!KeepStatsFileAsItWas(fileName, why)) return false;
-  if (IsReadOnlyFile(fileName)) SetReadOnlyFile(fileName, false);
+  if (platform::IsReadOnly(path)) platform::SetReadOnly(path, false);
   return true;
+}
+
+// Tells, once, what the judging of the entry did: where what stood there
+// went, or why it could not go (no save lands over it then, and the next
+// save tries again).
+void TellStatsEntryJudged(const char* fileName, const platform::OwnSaveWay& way) {
+  CString notice;
+  if (!way.asItWas.name.empty()) {
+    std::fprintf(stderr,
+                 "%s: it changed since the game read or saved it; the file as it was is kept as \"%s\" and the "
+                 "statistics are saved over it\n",
+                 fileName, way.asItWas.name.c_str());
+    notice = GetShellText(ShellText::kStatsChangedKeptAsItWas);
+    notice.ReplaceAll("%s", CString(GetFileNamePart(way.asItWas.name.c_str())));
+  } else if (!way.asItWas.failure.empty()) {
+    std::fprintf(stderr,
+                 "%s: not saved: it changed since the game read or saved it, and the file as it was could not be "
+                 "kept beside it (%s); the game keeps the statistics while it runs\n",
+                 fileName, way.asItWas.failure.c_str());
+    return;
+  } else if (way.refusal.empty()) {
+    return;
+  } else if (way.clear) {
+    std::fprintf(stderr, "%s: %s; it is kept as \"%s\" and the statistics are saved anew\n", fileName,
+                 way.refusal.c_str(), way.aside.name.c_str());
+    notice = GetShellText(ShellText::kStatsMovedAside);
+    notice.ReplaceAll("%r", CString(way.refusal.c_str()));
+    notice.ReplaceAll("%s", CString(GetFileNamePart(way.aside.name.c_str())));
+  } else {
+    std::fprintf(stderr,
+                 "%s: not saved: %s, and it could not be moved aside (%s); the game keeps the statistics "
+                 "while it runs\n",
+                 fileName, way.refusal.c_str(), way.aside.failure.c_str());
+    notice = GetShellText(ShellText::kStatsNotAFile);
+    notice.ReplaceAll("%r", CString(way.refusal.c_str()));
+    notice.ReplaceAll("%w", CString(way.aside.failure.c_str()));
+    Shared().damagedNotKept = fileName;
+  }
+  ShowBoxOverWindows(GetShellText(ShellText::kStatsStatisticsTitle), notice);
 }
 
 bool SaveSharedStatsNow(bool whileRunning, SaveFailureNotice notice);
@@ -235,6 +305,8 @@ bool TakeWriterAnswer(bool wait, bool whileRunning) {
   if (!shared.writer.IsStarted()) return true;
   const std::optional<platform::WorkAnswer> answer = shared.writer.TakeAnswer(wait);
   if (!answer) return false;
+  if (shared.writerWay) TellStatsEntryJudged(kStatsFileName, *shared.writerWay);
+  shared.writerWay.reset();
   TellSaveResult(answer->worked, answer->reason, whileRunning, SaveFailureNotice::kMessageBox);
   return true;
 }
@@ -247,10 +319,13 @@ bool TakeWriterAnswer(bool wait, bool whileRunning) {
 struct StatsSnapshot {
   std::shared_ptr<const StatsTextPlan> text;  // null when refused
   std::string path;
-  // A file the save may not write (as SaveToFile finds it), and the
-  // system's reason: the save answers so, as SaveToFile would fail.
+  // A file the save may not write (a damaged file not kept), and the
+  // reason: the save answers so, as SaveToFile would fail.
   bool refused = false;
   std::string refusal;
+  // What the keeper did with the entry at the name, judged by the writing
+  // (the main thread tells it once the answer is taken).
+  std::shared_ptr<platform::OwnSaveWay> way = std::make_shared<platform::OwnSaveWay>();
 };
 
 // The pieces of the one CStats's text, made with the context's statistics.
@@ -274,9 +349,6 @@ std::shared_ptr<StatsSnapshot> TakeStatsSnapshot(bool onlyNoted) {
   if (!PrepareStatsFileForSave(kStatsFileName, &prepared)) {
     snapshot->refused = true;
     snapshot->refusal = prepared;
-  } else if (!CanWriteFile(kStatsFileName, kFlags)) {
-    snapshot->refused = true;
-    snapshot->refusal = platform::LastFileError();
   } else {
     snapshot->text = TextPieces().Plan(*shared.stats, onlyNoted);
     snapshot->path = GetDiskPath(kStatsFileName, kFlags).GetText();
@@ -290,7 +362,12 @@ std::shared_ptr<StatsSnapshot> TakeStatsSnapshot(bool onlyNoted) {
 // writer's thread too.
 platform::WorkAnswer WriteStatsSnapshot(const StatsSnapshot& snapshot) {
   if (snapshot.refused) return platform::WorkAnswer{false, snapshot.refusal};
+  std::string judged;
+  if (!JudgeStatsEntry(snapshot.path, snapshot.way.get(), &judged)) return platform::WorkAnswer{false, judged};
+  // A file the save may not replace (as SaveToFile finds it, once the
+  // entry is judged) answers as a write refused does.
   platform::ClearLastFileError();
+  if (!IsWritableOnDisk(snapshot.path.c_str())) return platform::WorkAnswer{false, platform::LastFileError()};
   uint32_t textSize = 0;
   const std::unique_ptr<uint8_t[]> text = snapshot.text->Join(&textSize);
   CFile packed;
@@ -312,6 +389,7 @@ bool SaveSharedStatsNow(bool whileRunning, SaveFailureNotice notice) {
   shared.saveWanted = false;
   const std::shared_ptr<StatsSnapshot> snapshot = TakeStatsSnapshot(false);
   const platform::WorkAnswer answer = WriteStatsSnapshot(*snapshot);
+  TellStatsEntryJudged(kStatsFileName, *snapshot->way);
   return TellSaveResult(answer.worked, answer.reason, whileRunning, notice);
 }
 
@@ -326,9 +404,12 @@ bool StartStatsWriter(SaveFailureNotice notice) {
   if (!shared.writeInBackground) {
     // The same save, written here and now.
     const platform::WorkAnswer answer = WriteStatsSnapshot(*snapshot);
+    TellStatsEntryJudged(kStatsFileName, *snapshot->way);
     return TellSaveResult(answer.worked, answer.reason, true, notice);
   }
+  shared.writerWay = snapshot->way;
   const bool started = shared.writer.Start([snapshot] { return WriteStatsSnapshot(*snapshot); });
+  if (!started) shared.writerWay.reset();
   return started || SaveSharedStatsNow(true, notice);
 }
 
@@ -809,6 +890,9 @@ bool LoadStatsFile(CStats& stats, const char* fileName) {
   // The file is the player's: it comes through the gate, and nothing in it
   // (a class of the wrong kind, an unknown class, a stray brace) ends the
   // game; it is refused as a damaged file is.
+  // What this run holds of the file is what this load reads: the keeper
+  // compares the entry at the next save with it.
+  platform::ForgetOwnEntryRead(StatsDiskPath(fileName));
   CObjectFile file;
   CString reason;
   const OutsideFileOpen opened =
@@ -848,7 +932,12 @@ bool LoadStatsFile(CStats& stats, const char* fileName) {
 }
 
 bool SaveStatsFile(CStats& stats, const char* fileName) {
-  return PrepareStatsFileForSave(fileName) && WriteStatsFile(stats, fileName);
+  if (!PrepareStatsFileForSave(fileName)) return false;
+  platform::OwnSaveWay way;
+  std::string why;
+  const bool clear = JudgeStatsEntry(StatsDiskPath(fileName), &way, &why);
+  TellStatsEntryJudged(fileName, way);
+  return clear && WriteStatsFile(stats, fileName);
 }
 
 CStats& GetStats() {

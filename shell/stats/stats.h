@@ -66,16 +66,22 @@
 //   the players that changed (stats_text.h; all of them once, with the
 //   load); the game over's plan compares only the current player and those
 //   noted as changed (NotePlayerChanged), every other save every player; the
-//   last plan's memory is taken again by the next. A thread of its own puts the text together, compresses it and
-//   saves it whole. A failure it finds later comes in a box in front of
-//   the windows. Every other save, and the save at exit, waits for it
+//   last plan's memory is taken again by the next. A thread of its own
+//   has the keeper of the player's own files judge what stands at
+//   "Stats.dat" (own_files.h: an entry that is not the file this run read
+//   or last saved is moved aside unless it reads as statistics, and one
+//   that reads is kept "as it was" beside it), then puts the text together,
+//   compresses it and saves it whole. What the judging did, and a failure
+//   it finds later, come in a box in front of the windows when the answer
+//   is taken. Every other save, and the save at exit, waits for it
 //   first, and writes from the kept blocks too.
 //
-// Threads: main thread only.
+// Threads: main thread only; DescribeStatsFileProblem any thread.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/text/string.h"
@@ -314,6 +320,13 @@ inline constexpr char kStatsFileName[] = "Stats.dat";
 // (EnsurePlayers). False when the file could not be read; `stats` then holds
 // the defaults and the guest, nothing of what was read before the fault.
 bool LoadStatsFile(CStats& stats, const char* fileName);
+// Why the disk file at `path` does not read as statistics, in a player's
+// words; empty when it does: the head of its text (packed, or plain as
+// LoadStatsFile also takes it) names the statistics' class. Reads a few
+// kilobytes at most and touches nothing of the game, so that the keeper of
+// the player's own files runs it on the writer's thread: the statistics'
+// read check in its kinds table (the shell context gives it).
+std::string DescribeStatsFileProblem(const std::string& path);
 // Writes `stats` compressed to the named disk file, clearing its read-only
 // attribute first. False when the save failed, or was refused because the
 // file is one that did not read and still cannot be moved aside.

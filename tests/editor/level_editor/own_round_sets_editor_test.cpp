@@ -278,6 +278,44 @@ TEST_F(OwnSetWithTextTheGameDrops, TheFirstSaveKeepsTheFileAsItWasBesideAndSaysW
   EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV as it was 00"), SetText());
 }
 
+// The set edited by another program (a text editor, a copy from another
+// computer) while the level editor holds it, then an edit saved from the
+// level editor: the other program's set is kept "as it was" beside it,
+// byte for byte, said once in a box and on the error output, and the
+// level editor's edit lands at the name. Its next save keeps no second copy.
+TEST_F(OwnSetInTheEditor, ASetChangedElsewhereWhileTheEditorHoldsItIsKeptAsItWasBeforeTheSave) {
+  std::string byHand = SetWithKeys();
+  byHand.replace(byHand.find("Author=Me"), 9, "Author=Me, by hand");
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "a new file at the name" : "the same file written over");
+    std::filesystem::remove(SetFile() + " as it was 00");
+    CLevelEditor* editor = OpenOnTheSet();
+    LayABrick(editor);
+    const uint32_t bricks = Round()->GetBrickCount();
+    if (replaced) std::filesystem::remove(SetFile());
+    std::ofstream(SetFile(), std::ios::binary | std::ios::trunc) << byHand;
+
+    testing::internal::CaptureStderr();
+    editor->SaveRound();
+    const std::string told = testing::internal::GetCapturedStderr();
+    const std::vector<std::string> said = TakeBoxesOfTheSet();
+    ASSERT_EQ(said.size(), 1u) << told << ::testing::PrintToString(said);
+    EXPECT_NE(said[0].find("Mine.VantorelKV as it was 00"), std::string::npos) << said[0];
+    EXPECT_EQ(Count(told, "Mine.VantorelKV as it was 00"), 1u) << told;
+    EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV as it was 00"), byHand);
+    const std::unique_ptr<CRoundSet> saved(
+        LoadPlayersRoundSet(SetFile().c_str(), static_cast<uint32_t>(GetRoundSetList().GetOpenFlags())));
+    ASSERT_NE(saved, nullptr) << told;
+    EXPECT_EQ(saved->GetRound(0)->GetBrickCount(), bricks);
+
+    LayABrick(editor);
+    editor->SaveRound();
+    Exit();
+    EXPECT_EQ(TakeBoxesOfTheSet(), std::vector<std::string>{});
+    EXPECT_FALSE(m_Game.Exists("Rounds/Mine.VantorelKV as it was 01"));
+  }
+}
+
 // A set whose file cannot be written (a full disk; a read-only "Rounds"
 // folder where the user cannot write past it): opening, looking at its
 // rounds and leaving write nothing and say nothing; a change that cannot be
@@ -352,8 +390,9 @@ TEST_F(OwnSetInTheEditor, NothingIsSaidOfAFileThatCannotBeWrittenUntilAChangeIsN
 
 // What stands at the set's name when the editor saves an edit, put there
 // after the set was loaded (every entry of the shared row list): a good set,
-// or a link to one kept elsewhere, is saved over or through (the link kept);
-// anything else is kept aside as it was ("Mine.VantorelKV damaged 00", a
+// or a link to one kept elsewhere, is saved over or through (the link kept),
+// the set put there kept "as it was" beside it first, as it is not the one
+// the editor holds; anything else is kept aside as it was ("Mine.VantorelKV damaged 00", a
 // link as the same link, its target byte for byte), the designer told once
 // in a box and on the error output, and the save lands at the name. A
 // second such entry later goes to the next number, the first kept.
@@ -370,7 +409,8 @@ TEST_F(OwnSetInTheEditor, EveryEntryAtTheSetsNameIsSavedThroughOrKeptAsideAndThe
   for (size_t i = 0; i < rows.size(); ++i) {
     const testsupport::OwnEntryRow row = rows[i];
     SCOPED_TRACE(std::string("the set's name as ") + testsupport::OwnEntryRowName(row));
-    for (const fs::path& old : {file, aside, next, fs::path(file.string() + " loop")}) fs::remove_all(old);
+    const fs::path asItWas = file.string() + " as it was 00";
+    for (const fs::path& old : {file, aside, next, asItWas, fs::path(file.string() + " loop")}) fs::remove_all(old);
     const fs::path elsewhere = m_Game / ("Elsewhere " + std::to_string(i));
     testsupport::PutOwnEntry(file, row, good, damaged, elsewhere,
                              platform::OutsideFileSizeLimit(platform::OutsideFileKind::kRoundSet));
@@ -393,7 +433,9 @@ TEST_F(OwnSetInTheEditor, EveryEntryAtTheSetsNameIsSavedThroughOrKeptAsideAndThe
     EXPECT_NE(saved, nullptr) << told << testsupport::DescribeEntry(file);
     if (saved != nullptr) EXPECT_EQ(saved->GetRound(0)->GetBrickCount(), bricks);
     if (testsupport::OwnEntryRowIsKeptInPlace(row)) {
-      EXPECT_EQ(said, std::vector<std::string>{});
+      EXPECT_EQ(said.size(), 1u) << told;
+      if (!said.empty()) EXPECT_NE(said[0].find("Mine.VantorelKV as it was 00"), std::string::npos) << said[0];
+      EXPECT_EQ(testsupport::DescribeEntry(asItWas), "file: " + good) << told;
       EXPECT_EQ(testsupport::DescribeEntry(aside), "nothing") << told;
       EXPECT_EQ(fs::is_symlink(file), row == testsupport::OwnEntryRow::kLinkToGood) << "saved through the link";
       continue;

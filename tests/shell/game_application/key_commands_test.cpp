@@ -118,8 +118,10 @@ TEST_F(KeyCommandTest, ADemoThatCannotBeSavedSaysSoAndKeepsTheOldOne) {
 }
 
 // "Demo.Demo" as every entry that may stand at its name when a recording
-// is saved. A demo is replaced by the new recording (through a link to one
-// kept elsewhere), as every recording replaces the last. Every other entry
+// is saved, put there after the run saved its own. A demo is replaced by the
+// new recording (through a link to one kept elsewhere), as every recording
+// replaces the last; being another than the one this run saved, it is
+// kept "as it was" beside it first, said once. Every other entry
 // (a damaged file, a link to a file that is no demo, writable or
 // read-only, a link to nothing, a loop, a pipe, a folder, a link to
 // /proc/self/pagemap, a file past the limit) is moved aside as it was, a
@@ -140,7 +142,8 @@ TEST_F(KeyCommandTest, ARecordingSavedOverWhatIsNoDemoKeepsThatAsideAndLands) {
   const std::string damaged = "not a recording at all";
   for (OwnEntryRow row : testsupport::EveryOwnEntryRow()) {
     SCOPED_TRACE(std::string("\"Demo.Demo\" as ") + testsupport::OwnEntryRowName(row));
-    for (const char* name : {"Demo.Demo", "Demo.Demo damaged 00", "Demo.Demo damaged 01", "elsewhere"})
+    for (const char* name :
+         {"Demo.Demo", "Demo.Demo damaged 00", "Demo.Demo damaged 01", "Demo.Demo as it was 00", "elsewhere"})
       fs::remove_all(m_Game / name);
     const fs::path file = m_Game / "Demo.Demo";
     testsupport::PutOwnEntry(file, row, demo, damaged, m_Game / "elsewhere", 64 * 1024 * 1024);
@@ -153,7 +156,8 @@ TEST_F(KeyCommandTest, ARecordingSavedOverWhatIsNoDemoKeepsThatAsideAndLands) {
     std::error_code error;
     EXPECT_GT(fs::is_regular_file(file, error) ? fs::file_size(file, error) : 0u, 0u) << "the recording at the name";
     if (testsupport::OwnEntryRowIsKeptInPlace(row)) {
-      EXPECT_EQ(lines, "");
+      EXPECT_EQ(lines, NoBlanks("Demo saved, what stood there kept as Demo.Demo as it was 00"));
+      EXPECT_EQ(m_Game.ReadFile("Demo.Demo as it was 00"), demo);
       EXPECT_FALSE(Exists("Demo.Demo damaged 00"));
       EXPECT_EQ(fs::is_symlink(file), row == OwnEntryRow::kLinkToGood);
       continue;

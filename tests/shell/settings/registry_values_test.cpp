@@ -81,18 +81,19 @@ TEST_F(RegistryValues, AnUnwritableMachineRootFallsBackToTheUserRoot) {
 }
 
 // "registry.ini" at the machine root as every entry that may stand at its
-// name. What reads as one (any text: an ini file keeps lines it does not
-// know) is used and the install path written into it, through a link to
-// it. Every other entry (a folder, a pipe, a link to nothing, a loop, a
-// link to /proc, a file past the limit, a link to a read-only file) is
-// moved aside as it was, the player told once where it went, and the install
-// path is recorded at the name.
+// name, put there before the run read it. A file of text is used and the
+// install path written into it (an ini file keeps lines it does not know),
+// and so is one a link leads to that reads as settings (sections, keys,
+// comments and blank lines). Every other entry (a link to a notes file
+// elsewhere, which is never written through, a folder, a pipe, a link to
+// nothing, a loop, a link to /proc, a file past the limit, a link to a
+// read-only file) is moved aside as it was, the player told once where it
+// went, and the install path is recorded at the name.
 TEST_F(RegistryValues, WhatStandsAtTheMachineRootIsUsedOrMovedAsideAndThePathIsRecorded) {
   using testsupport::OwnEntryRow;
   for (OwnEntryRow row : testsupport::EveryOwnEntryRow()) {
     SCOPED_TRACE(std::string("\"registry.ini\" as ") + testsupport::OwnEntryRowName(row));
-    const bool reads = row == OwnEntryRow::kGood || row == OwnEntryRow::kDamaged || row == OwnEntryRow::kLinkToGood ||
-                       row == OwnEntryRow::kLinkToOtherWritable;
+    const bool reads = row == OwnEntryRow::kGood || row == OwnEntryRow::kDamaged || row == OwnEntryRow::kLinkToGood;
     const std::filesystem::path file = dir / "game/registry.ini";
     const std::filesystem::path aside = dir / "game/registry.ini damaged 00";
     std::filesystem::remove_all(file);
@@ -116,8 +117,7 @@ TEST_F(RegistryValues, WhatStandsAtTheMachineRootIsUsedOrMovedAsideAndThePathIsR
     if (reads) {
       EXPECT_TRUE(boxes.empty()) << told;
       EXPECT_EQ(testsupport::DescribeEntry(aside), "nothing");
-      EXPECT_EQ(std::filesystem::is_symlink(file),
-                row == OwnEntryRow::kLinkToGood || row == OwnEntryRow::kLinkToOtherWritable);
+      EXPECT_EQ(std::filesystem::is_symlink(file), row == OwnEntryRow::kLinkToGood);
       continue;
     }
     EXPECT_EQ(testsupport::DescribeEntry(aside), before) << told;

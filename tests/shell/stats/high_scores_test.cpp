@@ -2,6 +2,8 @@
 // playfield: totals and bests, the ranking and its messages, the listed
 // game in the statistics window, suspending and resuming, and saves that
 // fail without touching "Stats.dat".
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "shell/stats/stats.h"
 #include "tests/shell/players/screens_fixture.h"
 #include "tests/shell/shell_world.h"
+#include "tests/support/own_entries.h"
 #include "ui/controls/list_boxes/list_box.h"
 #include "ui/controls/tab_control.h"
 #include "ui/controls/text_controls/static_text.h"
@@ -600,6 +603,95 @@ TEST_F(HighScoresTest, AGameOverAfterASaveThatFailedSaysNothingWhenItsOwnSaveWor
 }
 
 // ---- The save written in the background ----
+
+// What another program or the player puts at "Stats.dat" while the game
+// runs, between the file this run saved and a game over's save (written
+// on the writer's thread): nothing outside the player's folder is written
+// through a link, and nothing that stood there is lost: what is no
+// statistics file is moved aside as it stood, a statistics file that is
+// not the one this run saved is kept "as it was" beside it, each told once.
+TEST_F(HighScoresTest, WhatIsPutAtStatsDatBeforeAGameOverIsKeptAndNeverWrittenThrough) {
+  namespace fs = std::filesystem;
+  const fs::path file = m_Game / "Stats.dat";
+  const fs::path notes = fs::path(m_Game.path()) / "Elsewhere" / "notes.txt";
+  const auto linkToNotes = [&](fs::perms mode) {
+    fs::remove(file);
+    fs::permissions(notes, mode);
+    fs::create_symlink(notes, file);
+  };
+  const auto statsText = [](const char* name) {
+    return std::string("CStats\r\n{\r\n\tPlayers=Array\r\n\t{\r\n\t\tItem Count=1\r\n\t\tPlayer=CPlayerStats\r\n") +
+           "\t\t{\r\n\t\t\tName=" + name + "\r\n\t\t}\r\n\t}\r\n}\r\n";
+  };
+  struct Row {
+    const char* what;
+    std::function<void()> put;
+    const char* keptAs;
+  };
+  const Row rows[] = {
+      {"a link to a notes file", [&] { linkToNotes(fs::perms::owner_read | fs::perms::owner_write); }, "damaged 00"},
+      {"a link to a read-only notes file", [&] { linkToNotes(fs::perms::owner_read); }, "damaged 00"},
+      {"another statistics file",
+       [&] {
+         fs::remove(file);
+         std::ofstream(file, std::ios::binary) << statsText("From another computer");
+       },
+       "as it was 00"},
+      {"a pipe",
+       [&] {
+         fs::remove(file);
+         ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+       },
+       "damaged 00"},
+      {"a folder",
+       [&] {
+         fs::remove(file);
+         fs::create_directories(file / "inside");
+       },
+       "damaged 00"},
+      {"a link to /proc/self/pagemap",
+       [&] {
+         fs::remove(file);
+         fs::create_symlink("/proc/self/pagemap", file);
+       },
+       "damaged 00"},
+      {"a hand edit of the same file",
+       [&] { std::ofstream(file, std::ios::binary | std::ios::trunc) << statsText("Edited by hand"); }, "as it was 00"},
+  };
+  int32_t points = 700;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::create_directories(notes.parent_path());
+    fs::permissions(notes.parent_path(), fs::perms::owner_all);
+    std::ofstream(notes, std::ios::binary | std::ios::trunc) << "My notes: buy milk.\n";
+    ASSERT_TRUE(SaveStats());
+    row.put();
+    const std::string before = testsupport::DescribeEntry(file);
+
+    testing::internal::CaptureStderr();
+    PlayAndEnd(1, ++points);
+    FinishStatsSaves();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(DidLastStatsSaveFail()) << told;
+
+    std::ifstream in(notes, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "My notes: buy milk.\n")
+        << told;
+    const std::string keptAs = "Stats.dat " + std::string(row.keptAs);
+    EXPECT_EQ(testsupport::DescribeEntry(m_Game / keptAs), before) << told;
+    size_t tellings = 0;
+    for (size_t at = told.find(keptAs); at != std::string::npos; at = told.find(keptAs, at + 1)) ++tellings;
+    EXPECT_EQ(tellings, 1u) << told;
+    // The game over's save landed at the name, whole and newest.
+    EXPECT_FALSE(fs::is_symlink(file));
+    ASSERT_TRUE(GetStats().SaveToFile("Direct.dat", FILE_DISK_ONLY | FILE_COMPRESSED));
+    EXPECT_TRUE(m_Game.ReadFile("Stats.dat") == m_Game.ReadFile("Direct.dat")) << told;
+
+    CloseWindows();
+    fs::remove_all(m_Game / keptAs);
+  }
+}
 
 // Saves asked for while one is being written are written after it, the
 // newest state last, whether the game's frames take the answers or an end
