@@ -135,6 +135,8 @@ void CBrickPowerup::ReadCustomProperties(const CString& key, const CString& valu
     // An unknown name (-1) adds nothing, as does item 0.
     const int32_t index = GetPowerUpList().VirtualArray_Find(value.GetText());
     if (index > 0) AddForcedPowerUp(index);
+    // The key is written back as a forced power-up; a name of none is not.
+    if (index < 0 && file) file->NoteValueNotWrittenBack(key, value, "names no power-up");
     return;
   }
   CBrickBasicDestructible::ReadCustomProperties(key, value, file);

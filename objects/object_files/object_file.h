@@ -132,6 +132,10 @@ class CObjectFile : public CFile {
   // in a player's words; the first is kept, with its line when the file is
   // in memory.
   void NoteTextNotWrittenBack(const char* what, int32_t lineEnd);
+  // A value of the key line just read that its property could not take as
+  // written (`why`: "does not read as a number", "is brought into range"):
+  // noted as above, with the key and the value.
+  void NoteValueNotWrittenBack(const CString& key, const CString& value, const char* why);
   // The first such text (for instance `line 7: a line without "="`);
   // empty when the read met none.
   const CString& GetTextNotWrittenBack() const { return m_TextNotWrittenBack; }
@@ -211,6 +215,13 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
 // not reset first. False for another format number or signature (no field
 // touched) or when a field fails to read (the fields read so far stay).
 bool CObject_ReadBin(CObject* object, CObjectFile& file);
+
+// Called by an object's OnLoaded for a repair of what was read (an element
+// removed, a value brought into range, a class replaced): while a file is
+// being read (ReadResetObject, the text reader), it is noted there as text
+// not written back (CObjectFile::NoteTextNotWrittenBack, `what` in a
+// player's words); outside a read nothing is noted.
+void NoteRepairAtLoad(const char* what);
 
 // The format number of the binary form.
 inline constexpr float kObjectBinaryFormat = 27.0f;

@@ -1,4 +1,5 @@
 // The text form of objects: the writer and the reader of key and value lines.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
 #include "objects/object_files/object_file_damage.h"
+#include "objects/object_files/object_file_io.h"
 #include "objects/objects_context.h"
 
 namespace {
@@ -109,6 +111,7 @@ ObjectLoadHookFunction GetObjectLoadHook() { return CObjectsContext::Current().m
 
 bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode) {
   const CObjectNestingScope nesting(object);
+  const CObjectFileReadingScope reading(file);
   if (ObjectLoadHookFunction hook = CObjectsContext::Current().m_Hooks.objectLoad) hook();
   if (!inlineMode && !ReadBlockHeader(object, file)) return false;
 
@@ -118,6 +121,18 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
   const CProperty* lastRead = nullptr;  // the keys kept are anchored after it
   const CProperty* firstInline = nullptr;
   bool keyHandled = false;
+  // The properties read by their own key: a key met again replaces what the
+  // first gave, and the write gives back one line.
+  std::vector<const CProperty*> readByKey;
+  const auto noteRepeated = [&](const CProperty* property, const CString& key, int32_t lineEnd) {
+    if (std::find(readByKey.begin(), readByKey.end(), property) == readByKey.end()) {
+      readByKey.push_back(property);
+      return;
+    }
+    CString what;
+    what.Format("the key \"%s\" a second time (the first is not written back)", key.GetText());
+    file.NoteTextNotWrittenBack(what.GetText(), lineEnd);
+  };
   CString line;
   for (;;) {
     // A damaged file (a reader below noted it) is read no further.
@@ -157,6 +172,7 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
     if (firstKey && key.CompareNoCaseText("Object ID") == 0) continue;
 
     CProperty* property = info->FindProperty(key.GetText());
+    const bool ownKey = property != nullptr;
     if (!property) property = info->FindPropertyAccepting(key.GetText());
     if (property) {
       if (inlineMode) {
@@ -167,6 +183,7 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
         if (!firstInline) firstInline = property;
       }
       const int32_t lineEnd = file.Tell();
+      if (ownKey) noteRepeated(property, key, lineEnd);
       property->ReadText(object, key, value, &file, lineStart);
       // A kind that read inline from the line and gave it back unread would
       // have it read again for ever: the loop moves on past it.
@@ -180,6 +197,7 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
     if (scope >= 0) {
       key = key.MidFrom(scope + 2);
       if (CProperty* scoped = info->FindProperty(key.GetText())) {
+        noteRepeated(scoped, key, file.Tell());
         scoped->FromString(object, value, &file);
         lastRead = scoped;
         object->AnchorKeptTextLines(lastRead);

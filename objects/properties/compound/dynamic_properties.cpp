@@ -203,10 +203,11 @@ void CDynamicPropertiesProperty::FromString(void* record, const CString& text, C
   CObject* owner = OwnerOf(record);
   CPropertyList* list = owner->GetPropertyList();
   CString line;
-  file->ReadLine(line);  // the "{"
+  file->ReadNonBlankLine(line);  // the "{"
   while (file->ReadLine(line)) {
     const char* p = SkipBlanks(line.GetText());
-    if (*p == 0) continue;
+    // Blank lines and rules stand here as between any keys.
+    if (*p == 0 || std::strncmp(p, "----------", 10) == 0) continue;
     if (*p == '}') break;
     const char* equals = std::strchr(p, '=');
     if (!equals) {
