@@ -11,6 +11,7 @@
 #include "game/sprites/sprite.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame_interface.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 #include "platform/clock/time.h"

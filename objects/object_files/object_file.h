@@ -11,7 +11,7 @@
 //   name, ShouldWrite is true and not both its omit-default flag is set and
 //   it is at its default. Then WriteCustomPropertiesText.
 // - The reader ignores indentation, blank lines and lines starting with ten
-//   dashes. Keys and values are split at the first "=" and taken as they
+//   dashes, inside arrays as between keys. Keys and values are split at the first "=" and taken as they
 //   stand. A key is looked up by name, former name, then AcceptsName; a key
 //   "Class::Key" that names nothing is retried as "Key". A first key
 //   "Object ID" and any key "Referenced Object List Location" are ignored;
@@ -124,10 +124,13 @@ class CObjectFile : public CFile {
   };
   const std::vector<UnknownKey>& GetUnknownKeys() const { return m_UnknownKeyList; }
 
-  // Called by the text readers for text that no write gives back: a line
-  // without "=" (or a line of ten dashes with more after them), a key of
-  // the dynamic properties' block that nothing read (with a block after
-  // it). The keys "Object ID" and "Referenced Object List Location", which
+  // Called by the text readers for text that no write gives back, at every
+  // level: a line without "=" (or a line of ten dashes with more after
+  // them), a key of an array's or of the dynamic properties' block that
+  // nothing read (with a block after it), the first of a key given twice,
+  // a value its property could not take as written (not a number, out of
+  // range, a name of no item), and a repair at the load (NoteRepairAtLoad).
+  // The keys "Object ID" and "Referenced Object List Location", which
   // earlier versions of the game wrote, are no such text. `what` says which
   // in a player's words; the first is kept, with its line when the file is
   // in memory.
