@@ -301,6 +301,12 @@ int ObjectFileLineAt(const CObjectFile& file, int32_t position);
 // whatever its indentation.
 char16_t FirstNonBlankCharacter(const CString& line);
 
+// Whether a line read from an object file is a rule: ten dashes after its
+// blanks, which every reader passes over as it passes over blank lines. A
+// rule with more than dashes after them is noted as text not written back
+// (CObjectFile::NoteTextNotWrittenBack).
+bool PassOverRuleLine(const CString& line, CObjectFile& file);
+
 // "<name>: <problem>" for a file that does not open ("cannot be read") or
 // read (above) as an object file; empty when it reads. Opened with the
 // flags plus FILE_READ and FILE_IN_MEMORY; nothing is written.

@@ -109,6 +109,15 @@ ObjectLoadHookFunction GetObjectLoadHook() { return CObjectsContext::Current().m
 // ---------------------------------------------------------------------------
 // Reading
 
+bool PassOverRuleLine(const CString& line, CObjectFile& file) {
+  const int start = SkipLeadingBlanks(line);
+  if (!RestStartsWith(line, start, "----------")) return false;
+  // A line of dashes alone is a rule between blocks; words after them are
+  // the player's, and no write gives them back.
+  if (!OnlyDashesFrom(line, start)) file.NoteTextNotWrittenBack("a line of dashes with more after them", file.Tell());
+  return true;
+}
+
 bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode) {
   const CObjectNestingScope nesting(object);
   const CObjectFileReadingScope reading(file);
@@ -141,13 +150,7 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
     if (!file.ReadNonBlankLine(line)) return inlineMode;  // the end of the file: no closing brace
     const int start = SkipLeadingBlanks(line);
     if (start >= line.GetLength()) continue;
-    if (RestStartsWith(line, start, "----------")) {
-      // A line of dashes alone is a rule between blocks; words after them
-      // are the player's, and no write gives them back.
-      if (!OnlyDashesFrom(line, start))
-        file.NoteTextNotWrittenBack("a line of dashes with more after them", file.Tell());
-      continue;
-    }
+    if (PassOverRuleLine(line, file)) continue;
 
     const char16_t first = line.CharAt(start);
     if (first == '}') {

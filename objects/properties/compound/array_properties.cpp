@@ -176,23 +176,6 @@ void CheckDeclaredCount(CObjectFile& file, const char* arrayName, const Declared
   NoteCountMismatch(file, arrayName, declared.text.c_str(), found, countLineEnd);
 }
 
-// A line of ten dashes, which the object reader takes for a rule between
-// keys: passed over here too, and noted when words follow the dashes.
-bool SkipRuleLine(const CString& line, CObjectFile& file) {
-  const int start = LeadingBlanks(line);
-  if (line.GetLength() - start < 10) return false;
-  for (int i = start; i < start + 10; ++i)
-    if (line.CharAt(i) != '-') return false;
-  for (int i = start + 10; i < line.GetLength(); ++i) {
-    const char16_t c = line.CharAt(i);
-    if (c != '-' && c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-      file.NoteTextNotWrittenBack("a line of dashes with more after them", file.Tell());
-      break;
-    }
-  }
-  return true;
-}
-
 // A line of an array's block that is neither its count nor an element (a
 // line without "=" when `key` is null): the array's write does not give it
 // back.
@@ -474,7 +457,7 @@ void CArrayProperty::ReadArrayBlock(void* record, CObjectFile& file) {
   int32_t countLineEnd = 0;
   while (!IsObjectFileDamaged(file) && file.ReadLine(line)) {
     // Blank lines and rules stand between elements as between keys.
-    if (IsEmptyLine(line) || SkipRuleLine(line, file)) continue;
+    if (IsEmptyLine(line) || PassOverRuleLine(line, file)) continue;
     const int start = LeadingBlanks(line);
     const char16_t first = line.CharAt(start);
     if (first == '}') {
@@ -765,7 +748,7 @@ void CObjectArrayProperty::FromString(void* record, const CString& text, CObject
   uint32_t next = 0;
   while (!IsObjectFileDamaged(*file) && file->ReadLine(line)) {
     // Blank lines and rules stand between elements as between keys.
-    if (IsEmptyLine(line) || SkipRuleLine(line, *file)) continue;
+    if (IsEmptyLine(line) || PassOverRuleLine(line, *file)) continue;
     const int start = LeadingBlanks(line);
     if (line.CharAt(start) == '}') break;
     const CString rest = Narrow(line.MidFrom(start));

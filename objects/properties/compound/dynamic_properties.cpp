@@ -210,7 +210,7 @@ void CDynamicPropertiesProperty::FromString(void* record, const CString& text, C
   while (file->ReadLine(line)) {
     const char* p = SkipBlanks(line.GetText());
     // Blank lines and rules stand here as between any keys.
-    if (*p == 0 || std::strncmp(p, "----------", 10) == 0) continue;
+    if (*p == 0 || PassOverRuleLine(line, *file)) continue;
     if (*p == '}') break;
     const char* equals = std::strchr(p, '=');
     if (!equals) {

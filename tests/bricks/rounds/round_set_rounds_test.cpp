@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bricks/rounds/unreadable_round_sets.h"
+#include "foundation/files/file.h"
 #include "objects/object_files/save_hooks.h"
 #include "platform/desktop/dialog.h"
 #include "platform/filesystem/fs.h"
@@ -333,11 +334,23 @@ TEST_F(RoundSetRoundsTest, APlayersSetComesBackWholeOrIsKeptAsItWasOnce) {
     ASSERT_NE(set, nullptr) << "listed";
     ASSERT_NE(set->GetRound(0), nullptr);
     EXPECT_EQ(set->GetRound(0)->GetBrickCount(), c.bricksRead);
-    EXPECT_EQ(m_Game.ReadFile(file), text) << "the load writes nothing";
+    // It plays: its bricks go on the playfield.
+    set->GetRound(0)->BuildPlayfieldForPlay(m_Playfield, true);
+    EXPECT_EQ(m_Playfield->m_BrickList.Count(), c.bricksRead);
+    // A set holding what no save gives back is left as it is by its load.
+    if (c.keptAsItWas) {
+      EXPECT_EQ(m_Game.ReadFile(file), text);
+    }
     platform::TakeCapturedBoxes();
 
     ASSERT_TRUE(SaveObject(set));
     const std::string saved = m_Game.ReadFile(file);
+    CString path;
+    ASSERT_TRUE(FindObjectFileName(set, path));
+    CFile unpacked;
+    ASSERT_TRUE(unpacked.Open(path.GetText(), FILE_COMPRESSED | FILE_READ | FILE_IN_MEMORY));
+    std::string savedText(static_cast<size_t>(unpacked.GetSize()), '\0');
+    savedText.resize(unpacked.Read(savedText.data(), savedText.size()));
     std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
     const std::string copy = file + " as it was 00";
     if (c.keptAsItWas) {
@@ -347,13 +360,11 @@ TEST_F(RoundSetRoundsTest, APlayersSetComesBackWholeOrIsKeptAsItWasOnce) {
     } else {
       EXPECT_FALSE(m_Game.Exists(copy));
       EXPECT_TRUE(boxes.empty());
-      EXPECT_NE(saved.find("Name=first"), std::string::npos) << saved;
-      EXPECT_NE(saved.find("Name=second"), std::string::npos) << saved;
+      EXPECT_NE(savedText.find("Name=first"), std::string::npos) << savedText;
+      EXPECT_NE(savedText.find("Name=second"), std::string::npos) << savedText;
     }
 
     // Loaded and saved again: the same bytes, nothing kept, nothing said.
-    CString path;
-    ASSERT_TRUE(FindObjectFileName(set, path));
     const std::unique_ptr<CRoundSet> again(
         LoadPlayersRoundSet(path.GetText(), static_cast<uint32_t>(GetRoundSetList().GetOpenFlags())));
     ASSERT_NE(again, nullptr);

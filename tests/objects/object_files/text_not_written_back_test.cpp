@@ -248,7 +248,9 @@ TEST_F(TextNotWrittenBack, EveryBlockKeepsOrNotesWhatAHandWroteThere) {
         EXPECT_NE(first.damage, "");
         continue;
       }
-      if (foreign.costsNoMeaning) EXPECT_EQ(first.written, base) << "it reads as if the hand had written nothing";
+      if (foreign.costsNoMeaning) {
+        EXPECT_EQ(first.written, base) << "it reads as if the hand had written nothing";
+      }
       if (first.noted.empty()) {
         const std::vector<std::string> out = LinesThatCarry(first.written);
         for (const std::string& line : LinesThatCarry(text)) {
