@@ -25,13 +25,15 @@ int SkipLeadingBlanks(const CString& line) {
   return i;
 }
 
-// The text from `start` to the end is exactly `text` (ASCII).
+// The text from `start` to the end is exactly `text` (ASCII), but for
+// blanks after it, which a hand may leave and which mean nothing.
 bool RestEquals(const CString& line, int start, const char* text) {
   const int length = line.GetLength();
   int i = start;
   for (; *text; ++text, ++i) {
     if (i >= length || line.CharAt(i) != static_cast<unsigned char>(*text)) return false;
   }
+  while (i < length && IsBlankCharacter(line.CharAt(i))) ++i;
   return i == length;
 }
 

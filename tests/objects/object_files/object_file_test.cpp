@@ -213,7 +213,8 @@ TEST_F(ObjectFiles, ReaderHeaderCases) {
       {"CTestRight\r\n{\r\nSize=7\r\n}\r\n", false, 2},           // another class
       {"CNoSuchClass\r\n{\r\nSize=7\r\n}\r\n", false, 2},         // an unknown class
       {"CFileThing\r\nSize=7\r\n}\r\n", false, 2},                // no "{"
-      {"CFileThing\r\n{ \r\nSize=7\r\n}\r\n", false, 2},          // "{" with more on the line
+      {"CFileThing\r\n{ x\r\nSize=7\r\n}\r\n", false, 2},         // "{" with more on the line
+      {"CFileThing\r\n{ \t\r\nSize=7\r\n} \r\n", true, 7},       // blanks after the braces
       {"", false, 2},                                             // empty
       {"{\r\nSize=7\r\n", false, 7},                              // no "}": values stay
       {"{\r\nSize=7\r\n} trailing\r\n", false, 7},                // "}" with more after it

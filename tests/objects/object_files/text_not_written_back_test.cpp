@@ -193,6 +193,16 @@ const ForeignText kForeignTexts[] = {
        return true;
      },
      true},
+    {"blanks after every brace",
+     [](std::string& text, const Site&) {
+       for (const char* brace : {"{\r\n", "}\r\n"}) {
+         const std::string blanked = std::string(1, brace[0]) + " \t\r\n";
+         for (size_t at = text.find(brace); at != std::string::npos; at = text.find(brace, at + blanked.size()))
+           text.replace(at, 3, blanked);
+       }
+       return true;
+     },
+     true},
     {"a byte-order mark",
      [](std::string& text, const Site&) {
        text.insert(0, "\xEF\xBB\xBF");
