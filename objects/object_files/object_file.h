@@ -11,8 +11,8 @@
 //   name, ShouldWrite is true and not both its omit-default flag is set and
 //   it is at its default. Then WriteCustomPropertiesText.
 // - The reader ignores indentation, blanks after a brace, blank lines and
-//   lines starting with ten dashes, inside arrays as between keys. Keys and values are split at the first "=" and taken as they
-//   stand. A key is looked up by name, former name, then AcceptsName; a key
+//   lines starting with ten dashes, inside arrays as between keys. Keys
+//   and values are split at the first "=" and taken as they stand. A key is looked up by name, former name, then AcceptsName; a key
 //   "Class::Key" that names nothing is retried as "Key". A first key
 //   "Object ID" and any key "Referenced Object List Location" are ignored;
 //   every other unknown key goes to ReadCustomProperties, which skips it and

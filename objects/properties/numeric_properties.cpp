@@ -388,7 +388,8 @@ void CByteProperty::ToString(const void* record, CString& out) { out.Format("%u"
 
 void CByteProperty::FromString(void* record, const CString& text, CObjectFile* file) {
   const bool on = ReadDecimalInt32(text) != 0;
-  if (file && !ReadsWholeAsInteger(text)) file->NoteValueNotWrittenBack(GetNameString(), text, "does not read as a number");
+  if (file && !ReadsWholeAsInteger(text))
+    file->NoteValueNotWrittenBack(GetNameString(), text, "does not read as a number");
   if (m_Setter) {
     m_Setter(SetterObject(record), on);
   } else {
@@ -447,7 +448,8 @@ void CBitFlagProperty::ToString(const void* record, CString& out) { out.AssignTe
 
 void CBitFlagProperty::FromString(void* record, const CString& text, CObjectFile* file) {
   const bool on = ReadDecimalInt32(text) != 0;
-  if (file && !ReadsWholeAsInteger(text)) file->NoteValueNotWrittenBack(GetNameString(), text, "does not read as a number");
+  if (file && !ReadsWholeAsInteger(text))
+    file->NoteValueNotWrittenBack(GetNameString(), text, "does not read as a number");
   if (m_Setter) {
     m_Setter(SetterObject(record), on);
   } else {

@@ -206,7 +206,7 @@ void CDynamicPropertiesProperty::FromString(void* record, const CString& text, C
   CPropertyList* list = owner->GetPropertyList();
   CString line;
   std::vector<const CProperty*> read;  // a key met again replaces the first's value
-  file->ReadNonBlankLine(line);  // the "{"
+  file->ReadNonBlankLine(line);        // the "{"
   while (file->ReadLine(line)) {
     const char* p = SkipBlanks(line.GetText());
     // Blank lines and rules stand here as between any keys.

@@ -302,8 +302,9 @@ TEST_F(RoundSetRoundsTest, APlayersSetComesBackWholeOrIsKeptAsItWasOnce) {
   const std::string first = BrickEntry("CBaseTestBrick", "first", 100, 100, "B Test");
   const std::string second = BrickEntry("CBaseTestBrick", "second", 200, 100, "B Test");
   const std::string two = "\t\tItem Count=2\r\n";
-  const std::string noStyle = "\t\tBrick=CBaseTestBrick\r\n\t\t{\r\n\t\t\tName=lost\r\n\t\t\tBrick Position=300,100\r\n"
-                              "\t\t\tMy Brick Key=7\r\n\t\t}\r\n";
+  const std::string noStyle =
+      "\t\tBrick=CBaseTestBrick\r\n\t\t{\r\n\t\t\tName=lost\r\n\t\t\tBrick Position=300,100\r\n"
+      "\t\t\tMy Brick Key=7\r\n\t\t}\r\n";
   const struct {
     const char* what;
     std::string head;  // lines of the round before its bricks

@@ -37,8 +37,7 @@ void CForeignTextHolder::DeclareProperties(CClassInfo& info) {
                                                CTestCircle::SGetClassInfo(), EDIT_EDITABLE));
   info.AddProperty(new CArrayProperty("Numbers", PROPERTY_ARRAY_FIELDS(CForeignTextHolder, m_Numbers),
                                       PROPERTY_FIELD(CForeignTextHolder, m_Numbers), "m_Numbers", false,
-                                      new CIntProperty("Number", 0, sizeof(int32_t), EDIT_EDITABLE, 3),
-                                      EDIT_EDITABLE));
+                                      new CIntProperty("Number", 0, sizeof(int32_t), EDIT_EDITABLE, 3), EDIT_EDITABLE));
   info.AddProperty(new CArrayProperty(
       "Pieces", PROPERTY_ARRAY_FIELDS(CForeignTextHolder, m_Pieces), PROPERTY_FIELD(CForeignTextHolder, m_Pieces),
       "m_Pieces", false,
@@ -290,11 +289,13 @@ TEST_F(TextNotWrittenBack, ACountOtherThanTheElementsIsSaidWithTheElementsThatFo
     std::string text;
     const char* damage;
   } cases[] = {
-      {"values", "CForeignTextHolder\r\n{\r\nNumbers=Array\r\n{\r\nItem Count=5\r\nNumber=1\r\n\r\nNumber=2\r\n"
-                 "My Note=x\r\nNumber=3\r\n}\r\n}\r\n",
+      {"values",
+       "CForeignTextHolder\r\n{\r\nNumbers=Array\r\n{\r\nItem Count=5\r\nNumber=1\r\n\r\nNumber=2\r\n"
+       "My Note=x\r\nNumber=3\r\n}\r\n}\r\n",
        "line 5: the array \"Numbers\" declares 5 items, but 3 follow"},
-      {"objects", "CForeignTextHolder\r\n{\r\nCircles=Array\r\n{\r\nArray Count=1\r\n\r\n"
-                  "Array Item=CTestCircle\r\n{\r\n}\r\n\r\nArray Item=CTestCircle\r\n{\r\n}\r\n}\r\n}\r\n",
+      {"objects",
+       "CForeignTextHolder\r\n{\r\nCircles=Array\r\n{\r\nArray Count=1\r\n\r\n"
+       "Array Item=CTestCircle\r\n{\r\n}\r\n\r\nArray Item=CTestCircle\r\n{\r\n}\r\n}\r\n}\r\n",
        "line 5: the array \"Circles\" declares 1 items, but 2 follow"},
   };
   for (const auto& c : cases) {
