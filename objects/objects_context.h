@@ -125,6 +125,7 @@ class CObjectsContext : public CLayerContext<CObjectsContext> {
     CDynamicArray<ObjectFileFinder> finders;  // RegisterObjectFileFinder
     std::vector<DamageNote> damageNotes;      // NoteObjectFileDamage: few, only while a damaged file is read
     int nesting = 0;                          // CObjectNestingScope
+    CObjectFile* reading = nullptr;           // CObjectFileReadingScope: the innermost file being read
     struct KeepAsItWas {
       CString what;       // the first text no save writes back
       CString path;       // the name its loader read it by

@@ -38,6 +38,7 @@
 #include "graphics/graphics_catalogs.h"
 #include "graphics/images/jpeg_io.h"
 #include "objects/classes/class_info.h"
+#include "objects/object_files/object_file.h"
 #include "objects/object_files/save_hooks.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
@@ -191,6 +192,8 @@ void CBrickLayout::RepairBricks() {
     CBrickBase* brick = m_Bricks[i].Get();
     // A reference below 0 (a name a binary file lacked) stands for style 0.
     if (!brick || brick->m_StyleSheetIndex <= 0) {
+      // The brick's lines are not written back.
+      NoteRepairAtLoad("a brick with no style sheet, which is removed");
       RemoveBrick(i);
       continue;
     }
@@ -201,6 +204,7 @@ void CBrickLayout::RepairBricks() {
       // old brick in place: it is still a brick, only of the wrong type.
       auto* replacement = dynamic_cast<CBrickBase*>(wanted->Create());
       if (replacement) {
+        NoteRepairAtLoad("a brick of another class than its style sheet's, which replaces it");
         replacement->CopyFrom(*brick);
         m_Bricks[i].Reset(replacement);
       }
@@ -214,6 +218,7 @@ void CBrickLayout::RepairBricks() {
     // A damaged position (not a number, or beyond any screen) would
     // overflow the box arithmetic: it is brought into range first, and the
     // rule below then pulls the brick back to the area's edge.
+    const auto read = brick->m_Position;
     for (float* v : {&brick->m_Position.x, &brick->m_Position.y}) {
       if (!std::isfinite(*v)) *v = 0.0f;
       *v = std::clamp(*v, -kFarAway, kFarAway);
@@ -235,6 +240,8 @@ void CBrickLayout::RepairBricks() {
     }
     brick->m_Position.x += dx;
     brick->m_Position.y += dy;
+    if (std::memcmp(&read, &brick->m_Position, sizeof read) != 0)
+      NoteRepairAtLoad("a brick outside the play area, which is moved into it");
   }
   m_ShowCaptureRect = 0;
 }

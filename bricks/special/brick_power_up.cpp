@@ -11,6 +11,7 @@
 #include "game/sprites/sprite.h"
 #include "graphics/colour/color.h"
 #include "graphics/frame/frame_interface.h"
+#include "objects/object_files/object_file.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
 #include "platform/clock/time.h"
@@ -135,6 +136,8 @@ void CBrickPowerup::ReadCustomProperties(const CString& key, const CString& valu
     // An unknown name (-1) adds nothing, as does item 0.
     const int32_t index = GetPowerUpList().VirtualArray_Find(value.GetText());
     if (index > 0) AddForcedPowerUp(index);
+    // The key is written back as a forced power-up; a name of none is not.
+    if (index < 0 && file) file->NoteValueNotWrittenBack(key, value, "names no power-up");
     return;
   }
   CBrickBasicDestructible::ReadCustomProperties(key, value, file);

@@ -78,7 +78,19 @@ void SkipTextByteOrderMark(CObjectFile& file) {
     file.Seek(sizeof start);
 }
 
+CObjectFileReadingScope::CObjectFileReadingScope(CObjectFile& file)
+    : m_Saved(CObjectsContext::Current().m_Files.reading) {
+  CObjectsContext::Current().m_Files.reading = &file;
+}
+
+CObjectFileReadingScope::~CObjectFileReadingScope() { CObjectsContext::Current().m_Files.reading = m_Saved; }
+
+void NoteRepairAtLoad(const char* what) {
+  if (CObjectFile* file = CObjectsContext::Current().m_Files.reading) file->NoteTextNotWrittenBack(what, file->Tell());
+}
+
 bool ReadResetObject(CObject* object, CObjectFile& file) {
+  const CObjectFileReadingScope reading(file);
   object->BeginLoad();
   object->ResetToDefaults();
   const bool ok = Object_ReadAsciiNoReset(object, file, false) && !IsObjectFileDamaged(file);
@@ -115,6 +127,18 @@ void CObjectFile::NoteTextNotWrittenBack(const char* what, int32_t lineEnd) {
   const int line = ObjectFileLineAt(*this, lineEnd);
   if (line > 0) m_TextNotWrittenBack.Format("line %d: ", line);
   m_TextNotWrittenBack.AppendText(what);
+}
+
+void CObjectFile::NoteValueNotWrittenBack(const CString& key, const CString& value, const char* why) {
+  if (!m_TextNotWrittenBack.IsEmpty()) return;
+  CString shown = value;
+  if (shown.IsWide()) shown.MakeNarrow();
+  // The line end the reader left on the value is no part of it.
+  int end = shown.GetLength();
+  while (end > 0 && (shown.CharAt(end - 1) == '\r' || shown.CharAt(end - 1) == '\n')) --end;
+  CString what;
+  what.Format("the value \"%s\" of \"%s\" %s", shown.Left(end).GetText(), key.GetText(), why);
+  NoteTextNotWrittenBack(what.GetText(), Tell());
 }
 
 // The damage notes: few, and only while a damaged file is being read.

@@ -10,9 +10,9 @@
 // - A property is written when it is saved in text and object files, has a
 //   name, ShouldWrite is true and not both its omit-default flag is set and
 //   it is at its default. Then WriteCustomPropertiesText.
-// - The reader ignores indentation, blank lines and lines starting with ten
-//   dashes. Keys and values are split at the first "=" and taken as they
-//   stand. A key is looked up by name, former name, then AcceptsName; a key
+// - The reader ignores indentation, blanks after a brace, blank lines and
+//   lines starting with ten dashes, inside arrays as between keys. Keys
+//   and values are split at the first "=" and taken as they stand. A key is looked up by name, former name, then AcceptsName; a key
 //   "Class::Key" that names nothing is retried as "Key". A first key
 //   "Object ID" and any key "Referenced Object List Location" are ignored;
 //   every other unknown key goes to ReadCustomProperties, which skips it and
@@ -124,14 +124,21 @@ class CObjectFile : public CFile {
   };
   const std::vector<UnknownKey>& GetUnknownKeys() const { return m_UnknownKeyList; }
 
-  // Called by the text readers for text that no write gives back: a line
-  // without "=" (or a line of ten dashes with more after them), a key of
-  // the dynamic properties' block that nothing read (with a block after
-  // it). The keys "Object ID" and "Referenced Object List Location", which
+  // Called by the text readers for text that no write gives back, at every
+  // level: a line without "=" (or a line of ten dashes with more after
+  // them), a key of an array's or of the dynamic properties' block that
+  // nothing read (with a block after it), the first of a key given twice,
+  // a value its property could not take as written (not a number, out of
+  // range, a name of no item), and a repair at the load (NoteRepairAtLoad).
+  // The keys "Object ID" and "Referenced Object List Location", which
   // earlier versions of the game wrote, are no such text. `what` says which
   // in a player's words; the first is kept, with its line when the file is
   // in memory.
   void NoteTextNotWrittenBack(const char* what, int32_t lineEnd);
+  // A value of the key line just read that its property could not take as
+  // written (`why`: "does not read as a number", "is brought into range"):
+  // noted as above, with the key and the value.
+  void NoteValueNotWrittenBack(const CString& key, const CString& value, const char* why);
   // The first such text (for instance `line 7: a line without "="`);
   // empty when the read met none.
   const CString& GetTextNotWrittenBack() const { return m_TextNotWrittenBack; }
@@ -212,6 +219,13 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
 // touched) or when a field fails to read (the fields read so far stay).
 bool CObject_ReadBin(CObject* object, CObjectFile& file);
 
+// Called by an object's OnLoaded for a repair of what was read (an element
+// removed, a value brought into range, a class replaced): while a file is
+// being read (ReadResetObject, the text reader), it is noted there as text
+// not written back (CObjectFile::NoteTextNotWrittenBack, `what` in a
+// player's words); outside a read nothing is noted.
+void NoteRepairAtLoad(const char* what);
+
 // The format number of the binary form.
 inline constexpr float kObjectBinaryFormat = 27.0f;
 
@@ -286,6 +300,12 @@ int ObjectFileLineAt(const CObjectFile& file, int32_t position);
 // blank, tab or line end, or 0: how a reader tells a "{" or "}" line,
 // whatever its indentation.
 char16_t FirstNonBlankCharacter(const CString& line);
+
+// Whether a line read from an object file is a rule: ten dashes after its
+// blanks, which every reader passes over as it passes over blank lines. A
+// rule with more than dashes after them is noted as text not written back
+// (CObjectFile::NoteTextNotWrittenBack).
+bool PassOverRuleLine(const CString& line, CObjectFile& file);
 
 // "<name>: <problem>" for a file that does not open ("cannot be read") or
 // read (above) as an object file; empty when it reads. Opened with the

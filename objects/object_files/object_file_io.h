@@ -27,6 +27,19 @@ class CReferrerScope {
   CString m_Saved;
 };
 
+// Makes `file` the one whose read NoteRepairAtLoad notes, for the length of
+// one read (the object's OnLoaded included), then puts the earlier one back.
+class CObjectFileReadingScope {
+ public:
+  explicit CObjectFileReadingScope(CObjectFile& file);
+  ~CObjectFileReadingScope();
+  CObjectFileReadingScope(const CObjectFileReadingScope&) = delete;
+  CObjectFileReadingScope& operator=(const CObjectFileReadingScope&) = delete;
+
+ private:
+  CObjectFile* m_Saved;
+};
+
 // BeginLoad, reset, the text read at the file's position, OnLoaded on
 // success.
 bool ReadResetObject(CObject* object, CObjectFile& file);

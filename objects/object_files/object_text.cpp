@@ -1,4 +1,5 @@
 // The text form of objects: the writer and the reader of key and value lines.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
 #include "objects/object_files/object_file_damage.h"
+#include "objects/object_files/object_file_io.h"
 #include "objects/objects_context.h"
 
 namespace {
@@ -23,13 +25,15 @@ int SkipLeadingBlanks(const CString& line) {
   return i;
 }
 
-// The text from `start` to the end is exactly `text` (ASCII).
+// The text from `start` to the end is exactly `text` (ASCII), but for
+// blanks after it, which a hand may leave and which mean nothing.
 bool RestEquals(const CString& line, int start, const char* text) {
   const int length = line.GetLength();
   int i = start;
   for (; *text; ++text, ++i) {
     if (i >= length || line.CharAt(i) != static_cast<unsigned char>(*text)) return false;
   }
+  while (i < length && IsBlankCharacter(line.CharAt(i))) ++i;
   return i == length;
 }
 
@@ -107,8 +111,18 @@ ObjectLoadHookFunction GetObjectLoadHook() { return CObjectsContext::Current().m
 // ---------------------------------------------------------------------------
 // Reading
 
+bool PassOverRuleLine(const CString& line, CObjectFile& file) {
+  const int start = SkipLeadingBlanks(line);
+  if (!RestStartsWith(line, start, "----------")) return false;
+  // A line of dashes alone is a rule between blocks; words after them are
+  // the player's, and no write gives them back.
+  if (!OnlyDashesFrom(line, start)) file.NoteTextNotWrittenBack("a line of dashes with more after them", file.Tell());
+  return true;
+}
+
 bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode) {
   const CObjectNestingScope nesting(object);
+  const CObjectFileReadingScope reading(file);
   if (ObjectLoadHookFunction hook = CObjectsContext::Current().m_Hooks.objectLoad) hook();
   if (!inlineMode && !ReadBlockHeader(object, file)) return false;
 
@@ -118,6 +132,18 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
   const CProperty* lastRead = nullptr;  // the keys kept are anchored after it
   const CProperty* firstInline = nullptr;
   bool keyHandled = false;
+  // The properties read by their own key: a key met again replaces what the
+  // first gave, and the write gives back one line.
+  std::vector<const CProperty*> readByKey;
+  const auto noteRepeated = [&](const CProperty* property, const CString& key, int32_t lineEnd) {
+    if (std::find(readByKey.begin(), readByKey.end(), property) == readByKey.end()) {
+      readByKey.push_back(property);
+      return;
+    }
+    CString what;
+    what.Format("the key \"%s\" a second time (the first is not written back)", key.GetText());
+    file.NoteTextNotWrittenBack(what.GetText(), lineEnd);
+  };
   CString line;
   for (;;) {
     // A damaged file (a reader below noted it) is read no further.
@@ -126,13 +152,7 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
     if (!file.ReadNonBlankLine(line)) return inlineMode;  // the end of the file: no closing brace
     const int start = SkipLeadingBlanks(line);
     if (start >= line.GetLength()) continue;
-    if (RestStartsWith(line, start, "----------")) {
-      // A line of dashes alone is a rule between blocks; words after them
-      // are the player's, and no write gives them back.
-      if (!OnlyDashesFrom(line, start))
-        file.NoteTextNotWrittenBack("a line of dashes with more after them", file.Tell());
-      continue;
-    }
+    if (PassOverRuleLine(line, file)) continue;
 
     const char16_t first = line.CharAt(start);
     if (first == '}') {
@@ -157,6 +177,7 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
     if (firstKey && key.CompareNoCaseText("Object ID") == 0) continue;
 
     CProperty* property = info->FindProperty(key.GetText());
+    const bool ownKey = property != nullptr;
     if (!property) property = info->FindPropertyAccepting(key.GetText());
     if (property) {
       if (inlineMode) {
@@ -167,6 +188,7 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
         if (!firstInline) firstInline = property;
       }
       const int32_t lineEnd = file.Tell();
+      if (ownKey) noteRepeated(property, key, lineEnd);
       property->ReadText(object, key, value, &file, lineStart);
       // A kind that read inline from the line and gave it back unread would
       // have it read again for ever: the loop moves on past it.
@@ -180,6 +202,7 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
     if (scope >= 0) {
       key = key.MidFrom(scope + 2);
       if (CProperty* scoped = info->FindProperty(key.GetText())) {
+        noteRepeated(scoped, key, file.Tell());
         scoped->FromString(object, value, &file);
         lastRead = scoped;
         object->AnchorKeptTextLines(lastRead);

@@ -146,7 +146,11 @@ void CItemReferencePropertyBase::ToString(const void* record, CString& out) {
   }
 }
 
-void CItemReferencePropertyBase::FromString(void* record, const CString& text, CObjectFile*) {
+void CItemReferencePropertyBase::FromString(void* record, const CString& text, CObjectFile* file) {
+  // A name no item has that the default stands in for is not written back.
+  if (file && m_UseDefaultWhenMissing && !text.IsBlank() &&
+      GetList(record).VirtualArray_Find(NarrowName(text).GetText(), -1) < 0)
+    file->NoteValueNotWrittenBack(GetNameString(), text, "names no item; the default stands for it");
   SetFromName(record, text);
 }
 

@@ -170,6 +170,18 @@ bool CNumericKind<T, Step, NameList>::MatchNamedValue(T& value, const CString& t
   return true;
 }
 
+template <class T, class Step, class NameList>
+void CNumericKind<T, Step, NameList>::NoteValueRead(CObjectFile* file, const CString& text, T read, T stored) const {
+  if (!file) return;
+  const bool named = m_NamedValues && FindName(*m_NamedValues, text) >= 0;
+  const bool number = std::is_floating_point_v<T> ? ReadsWholeAsFloat(text) : ReadsWholeAsInteger(text);
+  if (!named && !number) {
+    file->NoteValueNotWrittenBack(GetNameString(), text, "does not read as a number");
+  } else if (std::memcmp(&read, &stored, sizeof(T)) != 0) {
+    file->NoteValueNotWrittenBack(GetNameString(), text, "is out of range and was brought into it");
+  }
+}
+
 template class CNumericKind<int32_t, float, CNameValueList>;
 template class CNumericKind<int64_t, int64_t, CInt64NameValueList>;
 template class CNumericKind<float, float, CFloatNameValueList>;
@@ -202,9 +214,10 @@ void CIntProperty::SetDynamicValue(CObject* object, int32_t value) {
 
 void CIntProperty::ToString(const void* record, CString& out) { out.Format("%d", Field<int32_t>(record)); }
 
-void CIntProperty::FromString(void* record, const CString& text, CObjectFile*) {
-  int32_t value = ReadDecimalInt32(text);
-  if (IsBounded()) value = Clamp(value, m_Minimum, m_Maximum);
+void CIntProperty::FromString(void* record, const CString& text, CObjectFile* file) {
+  const int32_t read = ReadDecimalInt32(text);
+  const int32_t value = IsBounded() ? Clamp(read, m_Minimum, m_Maximum) : read;
+  NoteValueRead(file, text, read, value);
   Store(record, value);
 }
 
@@ -254,12 +267,16 @@ void CNamedIntProperty::ToString(const void* record, CString& out) {
   if (!FindNameOf(value, out)) out.Format("%u", static_cast<uint32_t>(value));
 }
 
-void CNamedIntProperty::FromString(void* record, const CString& text, CObjectFile*) {
+void CNamedIntProperty::FromString(void* record, const CString& text, CObjectFile* file) {
   int32_t value = ReadDecimalInt32(text);
-  if (IsBounded() && !MatchNamedValue(value, text)) {
+  const int32_t read = value;
+  // A name of the list stands for its value: no range applies to it.
+  const bool named = IsBounded() && MatchNamedValue(value, text);
+  if (IsBounded() && !named) {
     value = static_cast<int32_t>(
         Clamp(static_cast<uint32_t>(value), static_cast<uint32_t>(m_Minimum), static_cast<uint32_t>(m_Maximum)));
   }
+  NoteValueRead(file, text, read, named ? read : value);
   Store(record, value);
 }
 
@@ -298,9 +315,13 @@ void CInt64Property::ToString(const void* record, CString& out) {
   if (!FindNameOf(value, out)) out.Format("%lld", static_cast<long long>(value));
 }
 
-void CInt64Property::FromString(void* record, const CString& text, CObjectFile*) {
+void CInt64Property::FromString(void* record, const CString& text, CObjectFile* file) {
   int64_t value = ReadDecimalInt64(text);
-  if (IsBounded() && !MatchNamedValue(value, text)) value = Clamp(value, m_Minimum, m_Maximum);
+  const int64_t read = value;
+  // A name of the list stands for its value: no range applies to it.
+  const bool named = IsBounded() && MatchNamedValue(value, text);
+  if (IsBounded() && !named) value = Clamp(value, m_Minimum, m_Maximum);
+  NoteValueRead(file, text, read, named ? read : value);
   Store(record, value);
 }
 
@@ -365,8 +386,10 @@ bool CByteProperty::ShouldWrite(const void* record) { return GetAlwaysWrite() ||
 
 void CByteProperty::ToString(const void* record, CString& out) { out.Format("%u", unsigned{Field<uint8_t>(record)}); }
 
-void CByteProperty::FromString(void* record, const CString& text, CObjectFile*) {
+void CByteProperty::FromString(void* record, const CString& text, CObjectFile* file) {
   const bool on = ReadDecimalInt32(text) != 0;
+  if (file && !ReadsWholeAsInteger(text))
+    file->NoteValueNotWrittenBack(GetNameString(), text, "does not read as a number");
   if (m_Setter) {
     m_Setter(SetterObject(record), on);
   } else {
@@ -423,8 +446,10 @@ bool CBitFlagProperty::IsDefault(const void* record) { return GetValue(record) =
 
 void CBitFlagProperty::ToString(const void* record, CString& out) { out.AssignText(GetValue(record) ? "1" : "0"); }
 
-void CBitFlagProperty::FromString(void* record, const CString& text, CObjectFile*) {
+void CBitFlagProperty::FromString(void* record, const CString& text, CObjectFile* file) {
   const bool on = ReadDecimalInt32(text) != 0;
+  if (file && !ReadsWholeAsInteger(text))
+    file->NoteValueNotWrittenBack(GetNameString(), text, "does not read as a number");
   if (m_Setter) {
     m_Setter(SetterObject(record), on);
   } else {
@@ -483,9 +508,13 @@ void CFloatProperty::ToString(const void* record, CString& out) {
   if (!FindNameOf(value, out)) out.Format("%g", static_cast<double>(value));
 }
 
-void CFloatProperty::FromString(void* record, const CString& text, CObjectFile*) {
+void CFloatProperty::FromString(void* record, const CString& text, CObjectFile* file) {
   float value = ReadDecimalFloat(text);
-  if (IsBounded() && !MatchNamedValue(value, text)) value = Clamp(value, m_Minimum, m_Maximum);
+  const float read = value;
+  // A name of the list stands for its value: no range applies to it.
+  const bool named = IsBounded() && MatchNamedValue(value, text);
+  if (IsBounded() && !named) value = Clamp(value, m_Minimum, m_Maximum);
+  NoteValueRead(file, text, read, named ? read : value);
   Store(record, value);
 }
 

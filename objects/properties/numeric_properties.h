@@ -108,6 +108,10 @@ class CNumericKind : public CProperty {
   // True when `value` is a listed value, or when `text` is a listed name
   // (case ignored; `value` becomes its value).
   bool MatchNamedValue(T& value, const CString& text) const;
+  // For a value read from a file: notes there a text that is neither a
+  // number nor a name of the list, or a value `read` that was brought into
+  // range (`stored`); a write would not give either back.
+  void NoteValueRead(CObjectFile* file, const CString& text, T read, T stored) const;
 
   T m_Minimum;
   T m_Maximum;

@@ -28,6 +28,24 @@ int ScanPair(const CString& text, T& x, T& y, Reader read) {
   return 2;
 }
 
+// Whether the text is a pair as the writer writes it: two numbers, a
+// comma between them, nothing after them but blanks and line ends.
+template <class Reader>
+bool IsWholePair(const CString& text, Reader read) {
+  CString narrow = text;
+  if (narrow.IsWide()) narrow.MakeNarrow();
+  const char* p = narrow.GetText();
+  const char* end = p;
+  read(p, &end);
+  if (end == p || *end != ',') return false;
+  p = end + 1;
+  read(p, &end);
+  if (end == p) return false;
+  for (; *end; ++end)
+    if (*end != ' ' && *end != '\t' && *end != '\r' && *end != '\n') return false;
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -90,7 +108,9 @@ void CPointProperty::ToString(const void* record, CString& out) {
   out.Format("%d,%d", point.x, point.y);
 }
 
-void CPointProperty::FromString(void* record, const CString& text, CObjectFile*) {
+void CPointProperty::FromString(void* record, const CString& text, CObjectFile* file) {
+  if (file && !IsWholePair(text, [](const char* p, const char** end) { return ReadDecimalInt32(p, end); }))
+    file->NoteValueNotWrittenBack(GetNameString(), text, "does not read as two numbers");
   SIntPoint& point = Field<SIntPoint>(record);
   ScanPair(text, point.x, point.y, [](const char* p, const char** end) { return ReadDecimalInt32(p, end); });
 }
@@ -133,7 +153,9 @@ void CFloatPointProperty::ToString(const void* record, CString& out) {
   out.Format("%f,%f", static_cast<double>(point.x), static_cast<double>(point.y));
 }
 
-void CFloatPointProperty::FromString(void* record, const CString& text, CObjectFile*) {
+void CFloatPointProperty::FromString(void* record, const CString& text, CObjectFile* file) {
+  if (file && !IsWholePair(text, [](const char* p, const char** end) { return ReadDecimalFloat(p, end); }))
+    file->NoteValueNotWrittenBack(GetNameString(), text, "does not read as two numbers");
   SFloatPoint& point = Field<SFloatPoint>(record);
   ScanPair(text, point.x, point.y, [](const char* p, const char** end) { return ReadDecimalFloat(p, end); });
 }

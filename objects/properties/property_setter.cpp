@@ -68,3 +68,28 @@ float ReadDecimalFloat(const CString& text) {
   CString holder;
   return ReadDecimalFloat(NarrowText(text, holder));
 }
+
+namespace {
+
+bool OnlyBlanksFrom(const char* p) {
+  while (IsSpace(*p)) ++p;
+  return *p == 0;
+}
+
+}  // namespace
+
+bool ReadsWholeAsInteger(const CString& text) {
+  CString holder;
+  const char* narrow = NarrowText(text, holder);
+  const char* end = narrow;
+  ReadWrapped<uint64_t>(narrow, &end);
+  return end != narrow && OnlyBlanksFrom(end);
+}
+
+bool ReadsWholeAsFloat(const CString& text) {
+  CString holder;
+  const char* narrow = NarrowText(text, holder);
+  const char* end = narrow;
+  ReadDecimalFloat(narrow, &end);
+  return end != narrow && OnlyBlanksFrom(end);
+}

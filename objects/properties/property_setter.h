@@ -66,3 +66,9 @@ float ReadDecimalFloat(const char* text, const char** end = nullptr);
 int32_t ReadDecimalInt32(const CString& text);
 int64_t ReadDecimalInt64(const CString& text);
 float ReadDecimalFloat(const CString& text);
+
+// Whether the reader above takes the whole text as its number: digits are
+// there and nothing follows them but blanks and line ends. Other text
+// ("fast", "12 px") reads as a value that does not say what it says.
+bool ReadsWholeAsInteger(const CString& text);
+bool ReadsWholeAsFloat(const CString& text);

@@ -11,6 +11,7 @@
 #include "foundation/system/profiler.h"
 #include "foundation/system/system.h"
 #include "objects/classes/class_info.h"
+#include "objects/classes/class_registry.h"
 #include "objects/classes/object.h"
 #include "objects/object_files/object_file.h"
 #include "objects/object_files/object_file_damage.h"
@@ -173,6 +174,35 @@ void CheckDeclaredCount(CObjectFile& file, const char* arrayName, const Declared
                         int32_t countLineEnd) {
   if (declared.fits && declared.count == found) return;
   NoteCountMismatch(file, arrayName, declared.text.c_str(), found, countLineEnd);
+}
+
+// A line of an array's block that is neither its count nor an element (a
+// line without "=" when `key` is null): the array's write does not give it
+// back.
+void NoteLineNotWrittenBack(CObjectFile& file, const char* arrayName, const CString* key) {
+  CString what;
+  if (key) {
+    what.Format("the key \"%s\" in the array \"%s\"", key->GetText(), arrayName ? arrayName : "");
+  } else {
+    what.Format("a line without \"=\" in the array \"%s\"", arrayName ? arrayName : "");
+  }
+  file.NoteTextNotWrittenBack(what.GetText(), file.Tell());
+}
+
+// Whether a line of an object array's block (without its indentation)
+// starts an element: "Array Item=", as the writer writes it, or any name
+// before a class name (the reader never required the writer's name).
+bool IsObjectElementLine(const CString& rest) {
+  const int equals = rest.FindChar('=', 0);
+  if (equals < 0) return false;
+  if (rest.CompareNoCaseNText("Array Item=", 11) == 0) return true;
+  CString value = rest.MidFrom(equals + 1);
+  int end = value.GetLength();
+  while (end > 0 && (value.CharAt(end - 1) == ' ' || value.CharAt(end - 1) == '\t' || value.CharAt(end - 1) == '\r' ||
+                     value.CharAt(end - 1) == '\n'))
+    --end;
+  value = value.Mid(0, end);
+  return !value.IsEmpty() && CClassRegistry::GetInstance().FindClass(value.GetText()) != nullptr;
 }
 
 // A count of a binary file; false when negative or larger than the bytes
@@ -418,7 +448,7 @@ void CArrayProperty::ReadText(void* record, const CString& name, const CString& 
 void CArrayProperty::ReadArrayBlock(void* record, CObjectFile& file) {
   SetCount(record, 0);
   CString line;
-  file.ReadLine(line);  // "{"
+  file.ReadNonBlankLine(line);  // "{"
   uint32_t next = 0;
   int depth = 0;
   // The last count line, when there is one, and where it ends.
@@ -426,7 +456,8 @@ void CArrayProperty::ReadArrayBlock(void* record, CObjectFile& file) {
   DeclaredCount declaredCount;
   int32_t countLineEnd = 0;
   while (!IsObjectFileDamaged(file) && file.ReadLine(line)) {
-    if (IsEmptyLine(line)) break;
+    // Blank lines and rules stand between elements as between keys.
+    if (IsEmptyLine(line) || PassOverRuleLine(line, file)) continue;
     const int start = LeadingBlanks(line);
     const char16_t first = line.CharAt(start);
     if (first == '}') {
@@ -438,10 +469,14 @@ void CArrayProperty::ReadArrayBlock(void* record, CObjectFile& file) {
       ++depth;
       continue;
     }
-    // Lines inside a block of a skipped key belong to that key.
+    // Lines inside a block of a skipped key belong to that key, which was
+    // noted.
     if (depth > 0) continue;
     const int equals = line.FindChar('=', start);
-    if (equals < 0) continue;
+    if (equals < 0) {
+      NoteLineNotWrittenBack(file, GetName(), nullptr);
+      continue;
+    }
     const CString key = Narrow(line.Mid(start, equals - start));
     const CString value = line.MidFrom(equals + 1);
     if (key.CompareNoCaseText("Item Count") == 0 || key.CompareNoCaseText("Array Count") == 0) {
@@ -463,6 +498,8 @@ void CArrayProperty::ReadArrayBlock(void* record, CObjectFile& file) {
       const uint32_t index = next++;
       if (GetCount(record) < index + 1) SetCount(record, index + 1);
       m_Element->FromString(GetElement(record, index), value, &file);
+    } else {
+      NoteLineNotWrittenBack(file, GetName(), &key);
     }
   }
   // The array holds what the file holds; a count that says otherwise
@@ -704,13 +741,14 @@ void CObjectArrayProperty::FromString(void* record, const CString& text, CObject
   }
   SetCount(record, 0);
   CString line;
-  file->ReadLine(line);  // "{"
+  file->ReadNonBlankLine(line);  // "{"
   bool declared = false;
   DeclaredCount declaredCount;
   int32_t countLineEnd = 0;
   uint32_t next = 0;
   while (!IsObjectFileDamaged(*file) && file->ReadLine(line)) {
-    if (IsEmptyLine(line)) break;
+    // Blank lines and rules stand between elements as between keys.
+    if (IsEmptyLine(line) || PassOverRuleLine(line, *file)) continue;
     const int start = LeadingBlanks(line);
     if (line.CharAt(start) == '}') break;
     const CString rest = Narrow(line.MidFrom(start));
@@ -727,6 +765,14 @@ void CObjectArrayProperty::FromString(void* record, const CString& text, CObject
       declaredCount = ReadDeclaredCount(value);
       countLineEnd = file->Tell();
       next = 0;
+      continue;
+    }
+    if (!IsObjectElementLine(rest)) {
+      // Not an element: noted, with the block that may follow it.
+      const int equals = rest.FindChar('=', 0);
+      const CString key = equals < 0 ? CString() : rest.Mid(0, equals);
+      NoteLineNotWrittenBack(*file, GetName(), equals < 0 ? nullptr : &key);
+      if (equals >= 0) SkipUnknownBlock(*file);
       continue;
     }
     CObject* element = nullptr;

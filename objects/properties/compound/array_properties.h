@@ -45,13 +45,18 @@
 //                                         Array Item=CClassName
 //                                         { ... }
 //                                     }
+// - Both read blank lines and rules of ten dashes as the object reader
+//   does between keys, up to the "}" at the array's depth.
 // - CArrayProperty reads element lines (by the element descriptor's name or
-//   former name) into the next element; other keys are skipped. A line of
+//   former name) into the next element; other keys (with a block under
+//   them) and lines without "=" are skipped and noted as text no write
+//   gives back (CObjectFile::NoteTextNotWrittenBack). A line of
 //   the owner that names the element directly (claimed through AcceptsName)
 //   appends one element; so does a line of the array's own name whose value
 //   is not "Array", read as if it named the element.
-// - CObjectArrayProperty reads each line after the count as one element
-//   with its block.
+// - CObjectArrayProperty reads each "Array Item=" line after the count, or
+//   any key before a class name, as one element with its block; other
+//   lines are skipped (with a block under a key) and noted so.
 // - An array holds the elements its block holds. "Item Count"/"Array Count"
 //   (the last one; negative reads as 0) must say how many that is: a count
 //   that disagrees, either way, damages the file (object_file_damage.h,

@@ -1,8 +1,10 @@
 #include "objects/properties/compound/dynamic_properties.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "foundation/memory/small_block.h"
 #include "foundation/messages/message_stream.h"
@@ -203,10 +205,12 @@ void CDynamicPropertiesProperty::FromString(void* record, const CString& text, C
   CObject* owner = OwnerOf(record);
   CPropertyList* list = owner->GetPropertyList();
   CString line;
-  file->ReadLine(line);  // the "{"
+  std::vector<const CProperty*> read;  // a key met again replaces the first's value
+  file->ReadNonBlankLine(line);        // the "{"
   while (file->ReadLine(line)) {
     const char* p = SkipBlanks(line.GetText());
-    if (*p == 0) continue;
+    // Blank lines and rules stand here as between any keys.
+    if (*p == 0 || PassOverRuleLine(line, *file)) continue;
     if (*p == '}') break;
     const char* equals = std::strchr(p, '=');
     if (!equals) {
@@ -216,6 +220,13 @@ void CDynamicPropertiesProperty::FromString(void* record, const CString& text, C
     CString key(p, static_cast<int>(equals - p));
     CString value(equals + 1);
     if (CProperty* property = list->Find(key.GetText())) {
+      if (std::find(read.begin(), read.end(), property) != read.end()) {
+        CString what;
+        what.Format("the key \"%s\" a second time in the dynamic properties' block (the first is not written back)",
+                    key.GetText());
+        file->NoteTextNotWrittenBack(what.GetText(), file->Tell());
+      }
+      read.push_back(property);
       // A value read into the owner's table, which may have been replaced
       // by a nested read; fetch it again.
       CDynamicPropertyTable* current = Table(this, record);

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bricks/rounds/unreadable_round_sets.h"
+#include "foundation/files/file.h"
+#include "objects/object_files/save_hooks.h"
 #include "platform/desktop/dialog.h"
 #include "platform/filesystem/fs.h"
 #include "platform/null/null_backend.h"
@@ -288,6 +291,90 @@ TEST_F(RoundSetRoundsTest, PlayersSetsThatDoNotReadAreLeftOutToldOnceAndKept) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(TakeUnreadableRoundSetReports().empty());
   EXPECT_EQ(m_Game.ReadFile("Rounds/Cut.VantorelKV damaged 00"), cases[0].bytes);
+}
+
+// A player's set with text a hand put where it costs no meaning comes back
+// whole; one with text the game does not write back, or a brick its load
+// takes away, is kept as it was beside it at the first save, told once. A
+// second load and save changes no byte and keeps nothing more.
+TEST_F(RoundSetRoundsTest, APlayersSetComesBackWholeOrIsKeptAsItWasOnce) {
+  SetUpSets({{"Vantorel Tessaline Standard", SeparateSet("", Twelve())}}, "");
+  const std::string first = BrickEntry("CBaseTestBrick", "first", 100, 100, "B Test");
+  const std::string second = BrickEntry("CBaseTestBrick", "second", 200, 100, "B Test");
+  const std::string two = "\t\tItem Count=2\r\n";
+  const std::string noStyle =
+      "\t\tBrick=CBaseTestBrick\r\n\t\t{\r\n\t\t\tName=lost\r\n\t\t\tBrick Position=300,100\r\n"
+      "\t\t\tMy Brick Key=7\r\n\t\t}\r\n";
+  const struct {
+    const char* what;
+    std::string head;  // lines of the round before its bricks
+    std::vector<std::string> bricks;
+    uint32_t bricksRead;
+    bool keptAsItWas;
+  } cases[] = {
+      {"a blank line between two bricks", "", {two, first, "\r\n", second}, 2, false},
+      {"text in an array of power-ups",
+       "\tDisallowed Power-Ups=Array\r\n\t{\r\n\t\tMy Array Note=inside the array\r\n\t\tNo guns here\r\n\t}\r\n",
+       {first},
+       1,
+       true},
+      {"a brick with no style sheet", "", {two, first, noStyle}, 1, true},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const std::string name = "Mine " + std::to_string(i);
+    const std::string file = "Rounds/" + name + ".VantorelKV";
+    const std::string round = RoundText(c.head, c.bricks);
+    const std::string text = "CRoundSetUserMade\r\n{\r\n\tDisplay Name=" + name +
+                             "\r\n\tRound List=Array\r\n\t{\r\n\t\tRound=" + round + "\t}\r\n}\r\n";
+    m_Game.WriteFile(file, text);
+    GetRoundSetList().Setup(nullptr, "Resources", 0);
+    EXPECT_TRUE(TakeUnreadableRoundSetReports().empty());
+    CRoundSet* set = Set(("./Rounds/" + name).c_str());
+    ASSERT_NE(set, nullptr) << "listed";
+    ASSERT_NE(set->GetRound(0), nullptr);
+    EXPECT_EQ(set->GetRound(0)->GetBrickCount(), c.bricksRead);
+    // It plays: its bricks go on the playfield.
+    set->GetRound(0)->BuildPlayfieldForPlay(m_Playfield, true);
+    EXPECT_EQ(m_Playfield->m_BrickList.Count(), c.bricksRead);
+    // A set holding what no save gives back is left as it is by its load.
+    if (c.keptAsItWas) {
+      EXPECT_EQ(m_Game.ReadFile(file), text);
+    }
+    platform::TakeCapturedBoxes();
+
+    ASSERT_TRUE(SaveObject(set));
+    const std::string saved = m_Game.ReadFile(file);
+    CString path;
+    ASSERT_TRUE(FindObjectFileName(set, path));
+    CFile unpacked;
+    ASSERT_TRUE(unpacked.Open(path.GetText(), FILE_COMPRESSED | FILE_READ | FILE_IN_MEMORY));
+    std::string savedText(static_cast<size_t>(unpacked.GetSize()), '\0');
+    savedText.resize(unpacked.Read(savedText.data(), savedText.size()));
+    std::vector<platform::CapturedBox> boxes = platform::TakeCapturedBoxes();
+    const std::string copy = file + " as it was 00";
+    if (c.keptAsItWas) {
+      EXPECT_EQ(m_Game.ReadFile(copy), text) << "kept byte for byte";
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].text.find(name + ".VantorelKV as it was 00"), std::string::npos) << boxes[0].text;
+    } else {
+      EXPECT_FALSE(m_Game.Exists(copy));
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_NE(savedText.find("Name=first"), std::string::npos) << savedText;
+      EXPECT_NE(savedText.find("Name=second"), std::string::npos) << savedText;
+    }
+
+    // Loaded and saved again: the same bytes, nothing kept, nothing said.
+    const std::unique_ptr<CRoundSet> again(
+        LoadPlayersRoundSet(path.GetText(), static_cast<uint32_t>(GetRoundSetList().GetOpenFlags())));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetRound(0)->GetBrickCount(), c.bricksRead);
+    EXPECT_TRUE(again->SaveToFile(path.GetText(), 0));
+    EXPECT_EQ(m_Game.ReadFile(file), saved);
+    EXPECT_FALSE(m_Game.Exists(file + " as it was 01"));
+    EXPECT_TRUE(platform::TakeCapturedBoxes().empty());
+  }
 }
 
 }  // namespace

@@ -206,18 +206,19 @@ TEST_F(ObjectFiles, ReaderHeaderCases) {
     bool ok;
     int32_t size;  // Size after the read (2 = untouched default)
   } cases[] = {
-      {"{\r\nSize=7\r\n}\r\n", true, 7},                          // no class line
+      {"{\r\nSize=7\r\n}\r\n", true, 7},                              // no class line
       {"\r\n\t\r\n  CFileThing\r\n\r\n  {\r\nSize=7\r\n}", true, 7},  // blank lines, indentation
-      {"CObject\r\n{\r\nSize=7\r\n}\r\n", true, 7},               // a base class
-      {"TestBase\r\n{\r\nSize=7\r\n}\r\n", true, 7},              // without the "C"
-      {"CTestRight\r\n{\r\nSize=7\r\n}\r\n", false, 2},           // another class
-      {"CNoSuchClass\r\n{\r\nSize=7\r\n}\r\n", false, 2},         // an unknown class
-      {"CFileThing\r\nSize=7\r\n}\r\n", false, 2},                // no "{"
-      {"CFileThing\r\n{ \r\nSize=7\r\n}\r\n", false, 2},          // "{" with more on the line
-      {"", false, 2},                                             // empty
-      {"{\r\nSize=7\r\n", false, 7},                              // no "}": values stay
-      {"{\r\nSize=7\r\n} trailing\r\n", false, 7},                // "}" with more after it
-      {"{\r\nSize=7\r\n\t}\r\nSize=9\r\n", true, 7},              // the read ends at "}"
+      {"CObject\r\n{\r\nSize=7\r\n}\r\n", true, 7},                   // a base class
+      {"TestBase\r\n{\r\nSize=7\r\n}\r\n", true, 7},                  // without the "C"
+      {"CTestRight\r\n{\r\nSize=7\r\n}\r\n", false, 2},               // another class
+      {"CNoSuchClass\r\n{\r\nSize=7\r\n}\r\n", false, 2},             // an unknown class
+      {"CFileThing\r\nSize=7\r\n}\r\n", false, 2},                    // no "{"
+      {"CFileThing\r\n{ x\r\nSize=7\r\n}\r\n", false, 2},             // "{" with more on the line
+      {"CFileThing\r\n{ \t\r\nSize=7\r\n} \r\n", true, 7},            // blanks after the braces
+      {"", false, 2},                                                 // empty
+      {"{\r\nSize=7\r\n", false, 7},                                  // no "}": values stay
+      {"{\r\nSize=7\r\n} trailing\r\n", false, 7},                    // "}" with more after it
+      {"{\r\nSize=7\r\n\t}\r\nSize=9\r\n", true, 7},                  // the read ends at "}"
   };
   for (const Case& c : cases) {
     ReadResult result;
