@@ -141,6 +141,11 @@ constexpr LocalizedTextRow kShellTextRows[] = {
      "were saved over it, the file as it was was kept beside it as \"%s\".",
      "Message box before the first save over a Stats.dat holding text the game drops; %r says what, %s is the "
      "copy's name"},
+    {Id(ShellText::kStatsReadOnlyKeptAside),
+     "The statistics file \"Stats.dat\" is a link to a file that is read-only, which the game does not save over. "
+     "It is kept as \"%s\", and the statistics are saved to \"Stats.dat\".",
+     "Message box when Stats.dat was a link to a read-only file and was moved aside before a save; %s is the name it "
+     "is kept under"},
     // shell/stats/statistics_window.cpp
     {Id(ShellText::kStatsWindowStatistics), "Statistics", "Title of the statistics window"},
     {Id(ShellText::kStatsWindowPlayers), "Players", "Statistics page of the players"},

@@ -113,6 +113,7 @@ enum class ShellText : int {
   kStatsNotAFile,
   kStatsMovedAside,
   kStatsKeptAsItWas,
+  kStatsReadOnlyKeptAside,
   // shell/stats/statistics_window.cpp
   kStatsWindowStatistics,
   kStatsWindowPlayers,

@@ -176,16 +176,17 @@ OwnEntry JudgeOwnEntry(OutsideFileKind kind, std::string_view path) noexcept {
   folder.erase(folder.find_last_of('/') + 1);
   // Read-only by the game's rule (the owner's write bit clear) counts too:
   // the game clears that bit on its own files, never on one a link leads to.
-  if ((st.st_mode & S_IWUSR) == 0)
+  if ((st.st_mode & S_IWUSR) == 0) {
     entry.refusal = "the file it links to is read-only";
-  else if (access(target, W_OK) != 0 || access(folder.c_str(), W_OK | X_OK) != 0)
+    entry.read_only = true;
+  } else if (access(target, W_OK) != 0 || access(folder.c_str(), W_OK | X_OK) != 0)
     entry.refusal = "the file it links to cannot be written (" + SystemText(errno) + ")";
   return entry;
 }
 
 std::string EveryAsideNameTakenReason(std::string_view file) noexcept { return TakenReason(file, " damaged"); }
 
-KeptAside MoveOwnEntryAside(std::string_view path) noexcept {
+KeptAside MoveOwnEntryAside(std::string_view path, AsideWhy why) noexcept {
   KeptAside kept;
   const std::string os = EntryOsPath(path);
   struct stat st{};
@@ -198,7 +199,10 @@ KeptAside MoveOwnEntryAside(std::string_view path) noexcept {
     kept.failure = "it is a device of the system's, which the game never moves";
     return kept;
   }
-  return RenameToFreeNumber(os, path, " damaged", S_ISDIR(st.st_mode));
+  KeptAside moved =
+      RenameToFreeNumber(os, path, why == AsideWhy::kReadOnly ? " read-only" : " damaged", S_ISDIR(st.st_mode));
+  moved.read_only = why == AsideWhy::kReadOnly;
+  return moved;
 }
 
 KeptAside KeepOwnFileAsItWas(std::string_view path) noexcept {
@@ -271,7 +275,7 @@ OwnSaveWay ClearWayForOwnSave(OutsideFileKind kind, std::string_view path, const
   way.refusal = entry.refusal;
   if (entry.there && way.refusal.empty() && reads) way.refusal = reads(std::string(path));
   if (way.refusal.empty()) return way;
-  way.aside = MoveOwnEntryAside(path);
+  way.aside = MoveOwnEntryAside(path, entry.read_only ? AsideWhy::kReadOnly : AsideWhy::kDamaged);
   way.clear = !way.aside.name.empty();
   return way;
 }

@@ -360,8 +360,6 @@ TEST_F(OwnSetInTheEditor, NothingIsSaidOfAFileThatCannotBeWrittenUntilAChangeIsN
 TEST_F(OwnSetInTheEditor, EveryEntryAtTheSetsNameIsSavedThroughOrKeptAsideAndTheEditLands) {
   namespace fs = std::filesystem;
   const fs::path file = SetFile();
-  const fs::path aside = file.string() + " damaged 00";
-  const fs::path next = file.string() + " damaged 01";
   CLevelEditor* editor = OpenOnTheSet();
   Exit();
   const std::string good = m_Game.ReadFile("Rounds/Mine.VantorelKV");
@@ -370,6 +368,12 @@ TEST_F(OwnSetInTheEditor, EveryEntryAtTheSetsNameIsSavedThroughOrKeptAsideAndThe
   for (size_t i = 0; i < rows.size(); ++i) {
     const testsupport::OwnEntryRow row = rows[i];
     SCOPED_TRACE(std::string("the set's name as ") + testsupport::OwnEntryRowName(row));
+    // A link to a read-only file goes aside as such; a damaged file later
+    // takes the first free "damaged" number.
+    const std::string kept = "Mine.VantorelKV" + testsupport::OwnEntryRowAsideWord(row) + " 00";
+    const fs::path aside = file.parent_path() / kept;
+    const fs::path next =
+        file.string() + (row == testsupport::OwnEntryRow::kLinkToOtherReadOnly ? " damaged 00" : " damaged 01");
     for (const fs::path& old : {file, aside, next, fs::path(file.string() + " loop")}) fs::remove_all(old);
     const fs::path elsewhere = m_Game / ("Elsewhere " + std::to_string(i));
     testsupport::PutOwnEntry(file, row, good, damaged, elsewhere,
@@ -403,8 +407,8 @@ TEST_F(OwnSetInTheEditor, EveryEntryAtTheSetsNameIsSavedThroughOrKeptAsideAndThe
     EXPECT_EQ(said.size(), 1u) << told;
     const std::string box = said.empty() ? std::string() : said[0];
     EXPECT_EQ(box.rfind(std::string(kRoundSetKeptAsideTitle) + ": ", 0), 0u) << box;
-    EXPECT_NE(box.find("It is kept as \"Mine.VantorelKV damaged 00\""), std::string::npos) << box;
-    EXPECT_EQ(Count(told, "Mine.VantorelKV damaged 00"), 1u) << told;
+    EXPECT_NE(box.find("It is kept as \"" + kept + "\""), std::string::npos) << box;
+    EXPECT_EQ(Count(told, kept), 1u) << told;
     EXPECT_EQ(testsupport::DescribeEntry(next), "nothing");
 
     // A second entry that is no set, later: the next number.
@@ -414,11 +418,13 @@ TEST_F(OwnSetInTheEditor, EveryEntryAtTheSetsNameIsSavedThroughOrKeptAsideAndThe
     EXPECT_EQ(TakeBoxesOfTheSet().size(), 1u);
     EXPECT_EQ(testsupport::DescribeEntry(aside), before);
     EXPECT_EQ(testsupport::DescribeEntry(next), "file: " + damaged);
+    fs::remove_all(next);
   }
 }
 
-// With every name to keep it aside taken, an entry that is no set to save
-// over stays as it is, the save is not made and the designer is told why
+// With every name to keep it aside taken (a link to a read-only file goes
+// to "Mine.VantorelKV read-only NN"), an entry that is no set to save over
+// stays as it is, the save is not made and the designer is told why
 // and that the change is kept in the editor; once a name is free, the next
 // leave keeps the entry there and saves the change.
 TEST_F(OwnSetInTheEditor, WithNoNameFreeToKeepTheEntryTheEditIsKeptInTheEditorAndSaidWhy) {
@@ -429,7 +435,7 @@ TEST_F(OwnSetInTheEditor, WithNoNameFreeToKeepTheEntryTheEditIsKeptInTheEditorAn
   Exit();
   for (int number = 0; number < 100; ++number) {
     char name[64];
-    std::snprintf(name, sizeof name, "Rounds/Mine.VantorelKV damaged %02d", number);
+    std::snprintf(name, sizeof name, "Rounds/Mine.VantorelKV read-only %02d", number);
     m_Game.WriteFile(name, "kept");
   }
   fs::remove(file);
@@ -444,18 +450,18 @@ TEST_F(OwnSetInTheEditor, WithNoNameFreeToKeepTheEntryTheEditIsKeptInTheEditorAn
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].rfind(std::string(CPropertyWindow::kNotSavedTitle) + ": Could not save", 0), 0u) << said[0];
   EXPECT_NE(said[0].find("read-only"), std::string::npos) << said[0];
-  EXPECT_NE(said[0].find("every name from \"Mine.VantorelKV damaged 00\" to 99 is taken"), std::string::npos)
+  EXPECT_NE(said[0].find("every name from \"Mine.VantorelKV read-only 00\" to 99 is taken"), std::string::npos)
       << said[0];
   EXPECT_NE(said[0].find("The changes are kept in the editor"), std::string::npos) << said[0];
   EXPECT_EQ(testsupport::DescribeEntry(file), before);
 
-  fs::remove(file.string() + " damaged 42");
+  fs::remove(file.string() + " read-only 42");
   OpenOnTheSet();
   Exit();
   const std::vector<std::string> again = TakeBoxesOfTheSet();
   ASSERT_EQ(again.size(), 1u);
-  EXPECT_NE(again[0].find("It is kept as \"Mine.VantorelKV damaged 42\""), std::string::npos) << again[0];
-  EXPECT_EQ(testsupport::DescribeEntry(file.string() + " damaged 42"), before);
+  EXPECT_NE(again[0].find("It is kept as \"Mine.VantorelKV read-only 42\""), std::string::npos) << again[0];
+  EXPECT_EQ(testsupport::DescribeEntry(file.string() + " read-only 42"), before);
   const std::unique_ptr<CRoundSet> saved(
       LoadPlayersRoundSet(SetFile().c_str(), static_cast<uint32_t>(GetRoundSetList().GetOpenFlags())));
   ASSERT_NE(saved, nullptr);

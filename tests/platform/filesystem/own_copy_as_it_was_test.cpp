@@ -1,10 +1,10 @@
-// The copy of a player's own file kept as it was (KeepOwnFileAsItWas) is a
-// save like any other: its bytes, through a link, under the first free
+// The keeper's copies and names that say why. The copy of a player's own
+// file kept as it was (KeepOwnFileAsItWas) is a save like any other: its bytes, through a link, under the first free
 // "<name> as it was NN", by a rename that never replaces what appears at
 // the name it chose; a copy that fails (a full disk, every name taken)
 // leaves nothing half made beside the file; one cut short by a forced end
 // is named on the error output, and what it left is swept at the next
-// start.
+// start. A link to a read-only file moved aside is named so, not damaged.
 #include "platform/filesystem/own_files.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +128,44 @@ TEST(OwnCopyAsItWasTest, ACopyThatFailsLeavesNothingBesideTheFile) {
     EXPECT_EQ(kept.failure, row.failure);
     EXPECT_EQ(Names(dir.path()), before);
     EXPECT_EQ(dir.ReadFile("Stats.dat"), kMine);
+  }
+}
+
+// A link to a good file that is read-only is refused for a save, and goes
+// aside as what it is, not as damaged: "<name> read-only NN", by the same
+// numbering and the rename that never replaces; the file it leads to is
+// untouched. With every such name taken the failure says which names.
+TEST(OwnCopyAsItWasTest, ALinkToAReadOnlyFileIsKeptAsideAsReadOnlyNotDamaged) {
+  for (platform::OutsideFileKind kind : platform::PlayersOwnKinds()) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    for (const bool everyNameTaken : {false, true}) {
+      testsupport::TempDir dir, elsewhere;
+      elsewhere.WriteFile("Mine", kMine);
+      chmod((elsewhere / "Mine").c_str(), 0444);
+      const std::string file = dir / "Mine";
+      fs::create_symlink(elsewhere / "Mine", file);
+      if (everyNameTaken) {
+        for (int number = 0; number < 100; ++number) {
+          char name[32];
+          std::snprintf(name, sizeof name, "Mine read-only %02d", number);
+          dir.WriteFile(name, "taken");
+        }
+      }
+      const platform::OwnSaveWay way = platform::ClearWayForOwnSave(kind, file);
+      EXPECT_EQ(way.refusal, "the file it links to is read-only");
+      EXPECT_EQ(way.clear, !everyNameTaken);
+      EXPECT_EQ(way.aside.read_only, true);
+      if (everyNameTaken) {
+        EXPECT_EQ(way.aside.failure, "every name from \"Mine read-only 00\" to 99 is taken");
+        EXPECT_TRUE(fs::is_symlink(file));
+      } else {
+        EXPECT_EQ(way.aside.name, dir / "Mine read-only 00");
+        EXPECT_TRUE(fs::is_symlink(way.aside.name)) << "the link itself, moved";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+        EXPECT_FALSE(fs::exists(dir / "Mine damaged 00"));
+      }
+      EXPECT_EQ(ReadWhole(elsewhere / "Mine"), kMine);
+    }
   }
 }
 
