@@ -278,6 +278,35 @@ TEST_F(OwnSetWithTextTheGameDrops, TheFirstSaveKeepsTheFileAsItWasBesideAndSaysW
   EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV as it was 00"), SetText());
 }
 
+// With every name from "as it was 00" to 99 taken, the save is not made and
+// one box says so, truly (no second box that calls the file unwritable);
+// the file stays as the designer wrote it. Once a name is free, the next
+// save keeps the file there and lands.
+TEST_F(OwnSetWithTextTheGameDrops, WithNoNameFreeForTheCopyOneTrueBoxSaysSoAndTheFileStays) {
+  CLevelEditor* editor = OpenOnTheSet();
+  for (int number = 0; number < 100; ++number) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Rounds/Mine.VantorelKV as it was %02d", number);
+    m_Game.WriteFile(name, "taken");
+  }
+  LayABrick(editor);
+  editor->SaveRound();
+  const std::vector<std::string> said = TakeBoxesOfTheSet();
+  ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+  EXPECT_NE(said[0].find("every name from \"Mine.VantorelKV as it was 00\" to 99 is taken"), std::string::npos)
+      << said[0];
+  EXPECT_NE(said[0].find("What was there is unchanged."), std::string::npos) << said[0];
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV"), SetText());
+
+  std::filesystem::remove(m_Game / "Rounds/Mine.VantorelKV as it was 42");
+  editor->SaveRound();
+  const std::vector<std::string> again = TakeBoxesOfTheSet();
+  ASSERT_EQ(again.size(), 1u) << ::testing::PrintToString(again);
+  EXPECT_NE(again[0].find("Mine.VantorelKV as it was 42"), std::string::npos) << again[0];
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV as it was 42"), SetText());
+  EXPECT_NE(TextOfFile(SetFile()), SetText()) << "the edit was not saved";
+}
+
 // A set whose file cannot be written (a full disk; a read-only "Rounds"
 // folder where the user cannot write past it): opening, looking at its
 // rounds and leaving write nothing and say nothing; a change that cannot be

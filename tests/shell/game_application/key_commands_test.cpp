@@ -141,8 +141,8 @@ TEST_F(KeyCommandTest, ARecordingSavedOverWhatIsNoDemoKeepsThatAsideAndLands) {
   for (OwnEntryRow row : testsupport::EveryOwnEntryRow()) {
     SCOPED_TRACE(std::string("\"Demo.Demo\" as ") + testsupport::OwnEntryRowName(row));
     const std::string kept = "Demo.Demo" + testsupport::OwnEntryRowAsideWord(row) + " 00";
-    for (const std::string name : {std::string("Demo.Demo"), kept, std::string("Demo.Demo damaged 01"),
-                                   std::string("elsewhere")})
+    for (const std::string& name : {std::string("Demo.Demo"), kept, std::string("Demo.Demo damaged 00"),
+                                   std::string("Demo.Demo damaged 01"), std::string("elsewhere")})
       fs::remove_all(m_Game / name);
     const fs::path file = m_Game / "Demo.Demo";
     testsupport::PutOwnEntry(file, row, demo, damaged, m_Game / "elsewhere", 64 * 1024 * 1024);
@@ -171,7 +171,6 @@ TEST_F(KeyCommandTest, ARecordingSavedOverWhatIsNoDemoKeepsThatAsideAndLands) {
     EXPECT_EQ(DisplayLines(), NoBlanks("Demo saved, what stood there kept as " + next));
     EXPECT_EQ(testsupport::DescribeEntry(m_Game / kept), before);
     EXPECT_EQ(m_Game.ReadFile(next), damaged);
-    fs::remove_all(m_Game / next);
   }
 }
 
