@@ -32,9 +32,13 @@
 //   - What a save would not write back (text the game does not understand
 //     that cannot be kept where it stood) is kept by keeping the file as it
 //     was (KeepOwnFileAsItWas): its bytes, through a link the judge took,
-//     copied whole into a new file beside the entry, flushed, then named
+//     copied whole as a save of fs.h is written (a new file beside the
+//     entry that the next start sweeps when this is cut short, counted by
+//     the end's watch and named by a forced end), flushed, then named
 //     "<name> as it was NN" by the same numbering and the same rename that
 //     never replaces as a move aside. The entry itself is not touched.
+//     Whether a copy was made and told is recorded once, for every kind,
+//     by the layer that tells the player.
 //   - A save (ClearWayForOwnSave, then the caller's whole-file save through
 //     fs.h) first moves aside an entry the judge refuses, so the save lands
 //     at the name; a link to a good, writable file stays and is saved
