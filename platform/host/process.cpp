@@ -469,7 +469,8 @@ void SayEndCutShort(ForcedBy cause, bool waiting_on_disk) {
     const std::string folder = CurrentFolder();
     for (const auto& [target, cut_short] : SavesUnderWay()) {
       const std::string whole = target.empty() || target[0] == '/' || folder.empty() ? target : folder + "/" + target;
-      line += "; \"" + whole + "\" " + (cut_short.empty() ? "was being saved and keeps its last whole copy" : cut_short);
+      line +=
+          "; \"" + whole + "\" " + (cut_short.empty() ? "was being saved and keeps its last whole copy" : cut_short);
     }
     g_saves_lock.unlock();
   }

@@ -142,7 +142,7 @@ TEST_F(KeyCommandTest, ARecordingSavedOverWhatIsNoDemoKeepsThatAsideAndLands) {
     SCOPED_TRACE(std::string("\"Demo.Demo\" as ") + testsupport::OwnEntryRowName(row));
     const std::string kept = "Demo.Demo" + testsupport::OwnEntryRowAsideWord(row) + " 00";
     for (const std::string& name : {std::string("Demo.Demo"), kept, std::string("Demo.Demo damaged 00"),
-                                   std::string("Demo.Demo damaged 01"), std::string("elsewhere")})
+                                    std::string("Demo.Demo damaged 01"), std::string("elsewhere")})
       fs::remove_all(m_Game / name);
     const fs::path file = m_Game / "Demo.Demo";
     testsupport::PutOwnEntry(file, row, demo, damaged, m_Game / "elsewhere", 64 * 1024 * 1024);
