@@ -4,16 +4,11 @@
 
 #include <filesystem>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "bricks/brick_catalogs.h"
 #include "bricks/rounds/unreadable_round_sets.h"
-#include "foundation/files/file.h"
-#include "foundation/files/file_flags.h"
-#include "foundation/files/streams/compressed_block.h"
-#include "foundation/files/streams/file_stream.h"
 #include "game_folder.h"
 #include "objects/object_files/save_hooks.h"
 #include "tests/support/fatal_capture.h"
@@ -23,15 +18,6 @@ namespace {
 std::string Set(const char* cls, const char* displayName) {
   return std::string(cls) + "\r\n{\r\n\tDisplay Name=" + displayName +
          "\r\n\tAuthor=\r\n\tRound List=Array\r\n\t{\r\n\t}\r\n}\r\n";
-}
-
-// The text as one compressed block, as the game saves a player's set.
-std::string Packed(const std::string& text) {
-  CFile out;
-  out.Attach(std::make_unique<CMemoryStream>(), FILE_WRITE);
-  EXPECT_TRUE(WriteCompressedBlock(out, text.data(), static_cast<uint32_t>(text.size()), kCompressedFileLevel));
-  const auto* stream = static_cast<const CMemoryStream*>(out.GetStream());
-  return std::string(reinterpret_cast<const char*>(stream->GetData()), static_cast<size_t>(out.GetSize()));
 }
 
 std::vector<std::string> Names(CVirtualArray& list) {

@@ -29,18 +29,9 @@
 namespace gameapp {
 namespace {
 
-class OwnRoundSetsInTheGame : public GameApplicationTest {
+// The running game over the player's own sets, clicked through.
+class OwnSetsInTheGame : public GameApplicationTest {
  protected:
-  void SetUp() override {
-    m_DelayStart = true;
-    GameApplicationTest::SetUp();
-    if (HasFatalFailure()) return;
-    m_Cut = WriteOwnSetsAndChooseTheCutOne(m_Game);
-    testing::internal::CaptureStderr();
-    StartWithWindows();
-    m_Told = testing::internal::GetCapturedStderr();
-    Step(10);  // past the menu's start-up delay
-  }
   void TearDown() override {
     GameApplicationTest::TearDown();
     testsupport::DropGameplayWorld();
@@ -61,6 +52,20 @@ class OwnRoundSetsInTheGame : public GameApplicationTest {
     Step();
     mouse.ReleaseButtons(CMouse::kLeft);
     Step();
+  }
+};
+
+class OwnRoundSetsInTheGame : public OwnSetsInTheGame {
+ protected:
+  void SetUp() override {
+    m_DelayStart = true;
+    GameApplicationTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_Cut = WriteOwnSetsAndChooseTheCutOne(m_Game);
+    testing::internal::CaptureStderr();
+    StartWithWindows();
+    m_Told = testing::internal::GetCapturedStderr();
+    Step(10);  // past the menu's start-up delay
   }
 
   std::string m_Cut;
@@ -127,7 +132,7 @@ TEST_F(OwnRoundSetsInTheGame, ASetThatDoesNotReadIsNamedOnceLeftOutAndKept) {
 namespace {
 
 // The player's own set as text, the one he chose, in the game folder.
-class OwnTextSetInTheGame : public GameApplicationTest {
+class OwnTextSetInTheGame : public OwnSetsInTheGame {
  protected:
   void SetUp() override {
     m_DelayStart = true;
@@ -138,25 +143,6 @@ class OwnTextSetInTheGame : public GameApplicationTest {
     m_Game.WriteFile("Stats.dat", "CStats\r\n{\r\n\tRound Set=./Rounds/Good\r\n}\r\n");
     StartWithWindows();
     Step(10);  // past the menu's start-up delay
-  }
-  void TearDown() override {
-    GameApplicationTest::TearDown();
-    testsupport::DropGameplayWorld();
-  }
-  CScreenWindow* Root() const { return m_App->GetScreenWindow(); }
-  template <class T>
-  T* Front() const {
-    return dynamic_cast<T*>(Root()->GetFirstChild());
-  }
-  void Click(CJButton* button) {
-    ASSERT_NE(button, nullptr);
-    const Rect& r = button->GetAbsoluteRect();
-    CMouse& mouse = GetMouse();
-    mouse.UpdatePosition((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    mouse.PressButtons(CMouse::kLeft);
-    Step();
-    mouse.ReleaseButtons(CMouse::kLeft);
-    Step();
   }
 };
 
