@@ -98,6 +98,11 @@ class CFoundationContext : public CLayerContext<CFoundationContext> {
         "or put right.",
         "Message box when a settings file is too large or no file and could not be moved aside (shown once per file "
         "and run); %r says why, %w why it could not be moved"};
+    CLocalizedString settingsReadOnlyKeptAsideText{
+        "The settings file \"%s\" is a link to a file that is read-only, which the game does not save over. It is "
+        "kept as \"%a\", and the settings are saved to \"%s\".",
+        "Message box when a settings file was a link to a read-only file and was moved aside before a save; %a is "
+        "the name it is kept under"};
     CLocalizedString settingsMovedAsideText{
         "The settings file \"%s\" could not be read: %r. It is kept as \"%a\", and the settings are saved to "
         "\"%s\".",

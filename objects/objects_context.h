@@ -132,6 +132,7 @@ class CObjectsContext : public CLayerContext<CObjectsContext> {
       bool kept = false;  // the file as it was is kept: no later save keeps it again
     };
     std::map<std::string, KeepAsItWas> keepAsItWas;  // NoteFileToKeepAsItWas, by folded disk path
+    bool saveFailureTold = false;                    // LastSaveFailureWasTold
   } m_Files;
 
   // ---- Catalogs ----

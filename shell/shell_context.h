@@ -136,7 +136,6 @@ class CShellContext : public CLayerContext<CShellContext> {
     CString lastSaveReason;  // the system's reason for that failure, when it gave one
     CString damagedNotice;  // until it is taken
     CString damagedNotKept;  // a file that did not read and could not be moved aside
-    CString notWrittenBack;  // what the file read holds that no save writes back, until it is kept as it was
     // The save written beside the game (SaveStatsInBackground) while it
     // runs, and whether another was asked for meanwhile; a context dropped
     // while one runs waits for it.

@@ -146,6 +146,11 @@ constexpr LocalizedTextRow kShellTextRows[] = {
      "saved over it, the file as it was was kept beside it as \"%s\".",
      "Message box before a save over a Stats.dat that another program or the player changed while the game ran; %s "
      "is the copy's name"},
+    {Id(ShellText::kStatsReadOnlyKeptAside),
+     "The statistics file \"Stats.dat\" is a link to a file that is read-only, which the game does not save over. "
+     "It is kept as \"%s\", and the statistics are saved to \"Stats.dat\".",
+     "Message box when Stats.dat was a link to a read-only file and was moved aside before a save; %s is the name it "
+     "is kept under"},
     // shell/stats/statistics_window.cpp
     {Id(ShellText::kStatsWindowStatistics), "Statistics", "Title of the statistics window"},
     {Id(ShellText::kStatsWindowPlayers), "Players", "Statistics page of the players"},

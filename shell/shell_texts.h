@@ -114,6 +114,7 @@ enum class ShellText : int {
   kStatsMovedAside,
   kStatsKeptAsItWas,
   kStatsChangedKeptAsItWas,
+  kStatsReadOnlyKeptAside,
   // shell/stats/statistics_window.cpp
   kStatsWindowStatistics,
   kStatsWindowPlayers,

@@ -65,11 +65,9 @@ class ReferrerScope {
 };
 
 // The file read as a round set: the set, or no object and the reason
-// without the file's name in front. `dropped`, when given, gets what a set
-// written back would drop: how many keys nothing read, and the first text
-// no write gives back.
+// without the file's name in front. `dropped`, when given, gets what a save
+// of the set would drop: the first text no write gives back.
 struct SetReadDrops {
-  int32_t unknownKeys = 0;
   CString notWrittenBack;
 };
 ObjectFileReading ReadSet(const char* file, uint32_t flags, SetReadDrops* dropped, int64_t* bytesRead) {
@@ -103,10 +101,7 @@ ObjectFileReading ReadSet(const char* file, uint32_t flags, SetReadDrops* droppe
     ReferrerScope referrer(file);
     reading = ReadObjectFileWithReason(reader);
   }
-  if (dropped) {
-    dropped->unknownKeys = static_cast<int32_t>(reader.GetUnknownKeyCount());
-    dropped->notWrittenBack = reader.GetTextNotWrittenBack();
-  }
+  if (dropped) dropped->notWrittenBack = reader.GetTextNotWrittenBack();
   if (!reading.object || reading.object->IsKindOf(CRoundSet::SGetClassInfo())) return reading;
   reading.problem.Format("holds a %s, not a %s", reading.object->GetClassInfo()->GetName(),
                          CRoundSet::SGetClassInfo()->GetName());
@@ -179,11 +174,10 @@ CRoundSet* LoadPlayersRoundSet(const char* file, uint32_t flags) {
     NoteUnreadableRoundSet(CString(file), reading.problem, report, done.GetText());
     return nullptr;
   }
-  // Written back as every loaded set is (compressed, when it was not),
-  // unless that would drop keys nothing read or other text; the first save
-  // that drops such text keeps the file as it was beside it first.
+  // The player's file stays as he left it (text stays text): only a save of
+  // a change writes it, and the first save that drops text the game does
+  // not write back keeps the file as it was beside it first.
   if (!dropped.notWrittenBack.IsEmpty()) NoteFileToKeepAsItWas(file, flags, dropped.notWrittenBack);
-  if (dropped.unknownKeys == 0 && dropped.notWrittenBack.IsEmpty()) reading.object->SaveToFile(file, 0, nullptr);
   return static_cast<CRoundSet*>(reading.object.release());
 }
 

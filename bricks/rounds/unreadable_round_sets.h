@@ -64,8 +64,8 @@ inline constexpr int64_t kRoundSetCheckBudget = 16 * 1024 * 1024;
 CString DescribeRoundSetFileProblem(const char* file, uint32_t flags, CString* report = nullptr);
 
 // A player's set as the round-set catalog loads it, after the enumeration
-// kept it: read once, through the gate, and written back as every loaded
-// set is. A file that no longer reads (changed while the game runs) is
+// kept it: read once, through the gate; its file is not written (only a
+// save of a change writes it). A file that no longer reads (changed while the game runs) is
 // null, moved aside as it is ("<file> damaged NN") and told with
 // NoteUnreadableRoundSet, never the fatal report.
 CRoundSet* LoadPlayersRoundSet(const char* file, uint32_t flags);

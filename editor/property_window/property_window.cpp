@@ -527,7 +527,9 @@ bool CPropertyWindow::CommitOwner(CObject* owner) {
     if (noted != owners.end()) noted->second = {fileName.GetText(), text ? text : OwnerTextHash(*owner)};
     return true;
   }
-  if (screen != nullptr) {
+  // A failure whose box told why already (the file as it was could not be
+  // kept beside it) is not said again.
+  if (screen != nullptr && !(way.clear && LastSaveFailureWasTold())) {
     // Why the way could not be cleared, else the system's reason ("No
     // space left on device") when a file operation gave one.
     std::string reason = way.clear ? platform::LastFileError() : std::string(way.why.GetText());

@@ -123,9 +123,10 @@ bool ClearWayForSettingsSave(const char* file) {
   CString text;
   if (way.clear) {
     const std::string& aside = way.aside.name;
-    std::fprintf(stderr, "%s: the settings are not read: %s; it is kept as \"%s\" and the settings are saved anew\n",
-                 path.c_str(), way.refusal.c_str(), aside.c_str());
-    text = texts.settingsMovedAsideText.GetText();
+    // A link to a read-only file: what it leads to read, and is not damaged.
+    std::fprintf(stderr, "%s: %s%s; it is kept as \"%s\" and the settings are saved anew\n", path.c_str(),
+                 way.aside.read_only ? "" : "the settings are not read: ", way.refusal.c_str(), aside.c_str());
+    text = way.aside.read_only ? texts.settingsReadOnlyKeptAsideText.GetText() : texts.settingsMovedAsideText.GetText();
     text.ReplaceAll("%a", CString(aside.substr(aside.find_last_of('/') + 1).c_str()));
   } else {
     std::fprintf(stderr,

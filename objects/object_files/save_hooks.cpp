@@ -27,16 +27,21 @@ bool FindObjectFileName(CObject* object, CString& fileName) {
 }
 
 bool SaveObject(CObject* object) {
+  CObjectsContext::Current().m_Files.saveFailureTold = false;
   CString fileName;
   if (!object || !FindObjectFileName(object, fileName)) return false;
   return object->SaveToFile(fileName.GetText(), 0);
 }
 
+bool LastSaveFailureWasTold() { return CObjectsContext::Current().m_Files.saveFailureTold; }
+
 bool SaveObjectOrSay(CObject* object) {
   CString fileName;
   if (!object || !FindObjectFileName(object, fileName)) return false;
   platform::ClearLastFileError();
-  if (object->SaveToFile(fileName.GetText(), 0)) return true;
+  if (SaveObject(object)) return true;
+  // The box that told why is the one word of it.
+  if (LastSaveFailureWasTold()) return false;
   // The system's reason ("No space left on device") when a file operation
   // gave one; the reason goes in first, as it holds no "%s" and a file name
   // may.
@@ -83,38 +88,54 @@ void NoteFileToKeepAsItWas(const char* name, uint32_t flags, const CString& what
   noted.path = name;
 }
 
-bool KeepFileAsItWasBeforeSave(const char* name, uint32_t flags) {
+KeptAsItWas KeepNotedFileAsItWas(const char* name, uint32_t flags) {
+  KeptAsItWas result;
   auto& notes = CObjectsContext::Current().m_Files.keepAsItWas;
-  if (notes.empty()) return true;
+  if (notes.empty()) return result;
   const auto noted = notes.find(KeepKey(name, flags));
-  if (noted == notes.end() || noted->second.kept) return true;
+  if (noted == notes.end() || noted->second.kept) return result;
+  result.what = noted->second.what;
+  result.file = noted->second.path;
   // The file where its loader found it, as a move aside of it is made.
-  const CString& path = noted->second.path;
-  const platform::KeptAside kept = platform::KeepOwnFileAsItWas(path.GetText());
-  CObjectsContext::Texts& texts = CObjectsContext::Current().m_Texts;
+  const platform::KeptAside kept = platform::KeepOwnFileAsItWas(noted->second.path.GetText());
   if (!kept.failure.empty()) {
-    std::fprintf(stderr,
-                 "%s: not saved: it holds something this game does not write back (%s), and the file as it "
-                 "was could not be kept beside it: %s\n",
-                 path.GetText(), noted->second.what.GetText(), kept.failure.c_str());
-    // The reasons go in first: they hold no "%s", and a file name may.
-    CString text = texts.notKeptAsItWasText.GetText();
-    text.ReplaceAll("%r", noted->second.what);
-    text.ReplaceAll("%w", CString(kept.failure.c_str()));
-    text.ReplaceAll("%s", CString(name));
-    ShowMessageBox(texts.saveFailedCaption.GetText(), text.GetText());
-    return false;
+    result.outcome = KeptAsItWas::Outcome::kNotKept;
+    result.failure = kept.failure;
+    return result;
   }
   noted->second.kept = true;
   // Nothing at the name: nothing to keep, nothing to say.
-  if (kept.name.empty()) return true;
+  if (kept.name.empty()) return result;
+  result.outcome = KeptAsItWas::Outcome::kKept;
+  result.copy = kept.name;
+  return result;
+}
+
+bool KeepFileAsItWasBeforeSave(const char* name, uint32_t flags) {
+  const KeptAsItWas kept = KeepNotedFileAsItWas(name, flags);
+  if (kept.outcome == KeptAsItWas::Outcome::kNothing) return true;
+  CObjectsContext::Texts& texts = CObjectsContext::Current().m_Texts;
+  if (kept.outcome == KeptAsItWas::Outcome::kNotKept) {
+    std::fprintf(stderr,
+                 "%s: not saved: it holds something this game does not write back (%s), and the file as it "
+                 "was could not be kept beside it: %s\n",
+                 kept.file.GetText(), kept.what.GetText(), kept.failure.c_str());
+    // The reasons go in first: they hold no "%s", and a file name may.
+    CString text = texts.notKeptAsItWasText.GetText();
+    text.ReplaceAll("%r", kept.what);
+    text.ReplaceAll("%w", CString(kept.failure.c_str()));
+    text.ReplaceAll("%s", CString(name));
+    ShowMessageBox(texts.saveFailedCaption.GetText(), text.GetText());
+    CObjectsContext::Current().m_Files.saveFailureTold = true;
+    return false;
+  }
   std::fprintf(stderr,
                "%s: it holds something this game does not write back (%s); the file as it was is kept as "
                "\"%s\"\n",
-               path.GetText(), noted->second.what.GetText(), kept.name.c_str());
+               kept.file.GetText(), kept.what.GetText(), kept.copy.c_str());
   CString text = texts.keptAsItWasText.GetText();
-  text.ReplaceAll("%r", noted->second.what);
-  text.ReplaceAll("%k", CString(GetFileNamePart(kept.name.c_str())));
+  text.ReplaceAll("%r", kept.what);
+  text.ReplaceAll("%k", CString(GetFileNamePart(kept.copy.c_str())));
   text.ReplaceAll("%s", CString(name));
   ShowMessageBox(texts.keptAsItWasCaption.GetText(), text.GetText());
   return true;

@@ -7,11 +7,17 @@
 //   registration order; the first that knows the object answers.
 // - The finder list is built empty on first use and released at exit;
 //   nothing removes a finder.
+// - A file of the player's own that holds what a save does not write back
+//   is noted by its loader, and kept as it was beside it before the first
+//   save over it (below). The note and whether its copy was made are the
+//   one record of that copy for every kind (a set, the statistics): each
+//   copy is made and told once a run.
 //
 // Threads: main thread only.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/memory/arrays.h"
 #include "foundation/text/string.h"
@@ -56,6 +62,25 @@ void NoteFileToKeepAsItWas(const char* name, uint32_t flags, const CString& what
 // SaveToFile's step before it writes over the file: false when the file
 // is noted and could not be kept.
 bool KeepFileAsItWasBeforeSave(const char* name, uint32_t flags);
+// The same step for a save that tells the player in its own words (the
+// statistics): the copy made, or why not, and nothing told here.
+struct KeptAsItWas {
+  enum class Outcome {
+    kNothing,  // nothing to keep: not noted, kept already this run, or no file at the name
+    kKept,     // kept now as `copy`
+    kNotKept,  // could not be kept (`failure`): no save may land over the file
+  };
+  Outcome outcome = Outcome::kNothing;
+  CString what;         // what the read met that no save writes back
+  CString file;         // the name its loader read it by
+  std::string copy;     // the copy's full name
+  std::string failure;  // why it could not be made, in a player's words
+};
+KeptAsItWas KeepNotedFileAsItWas(const char* name, uint32_t flags);
+// Whether the last SaveObject failed for a reason the player was told of
+// already, in a box of its own (the file as it was could not be kept): its
+// caller says nothing more of it.
+bool LastSaveFailureWasTold();
 
 // Whether the found file can be written (CanWriteFile); true when no finder
 // knows the object.

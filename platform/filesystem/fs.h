@@ -92,6 +92,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -264,6 +265,11 @@ enum class SeekFrom { Begin, Current, End };
 // file is read whole by its first read, seeks inside the buffer cost no
 // call to the system, and reads of a buffer's size or more go straight to
 // the caller's memory.
+class File;
+namespace fs_internal {
+File OpenSaveTemporary(const std::string& target, int mode, const std::string& cut_short) noexcept;
+}  // namespace fs_internal
+
 class File {
  public:
   File() noexcept = default;
@@ -309,9 +315,19 @@ class File {
   // Closes without saving: a Replace file's new bytes are dropped and the
   // target is not touched. Other files simply close.
   void Discard() noexcept;
+  // For a save's new file that takes its name only once it is whole (a
+  // copy kept beside a file, own_files.h): flushed to the disk as Close
+  // does, then named by `name_it` (the new file's OS path in; true once it
+  // took a name) in place of the rename over a target. False when a write
+  // came up short or a step failed (`name_it` too); the new file is then
+  // removed.
+  bool CloseNamedBy(const std::function<bool(const std::string& written)>& name_it) noexcept;
 
  private:
   friend File OpenFile(std::string_view path, OpenMode mode) noexcept;
+  friend File fs_internal::OpenSaveTemporary(const std::string& target, int mode,
+                                             const std::string& cut_short) noexcept;
+  bool FinishSave(const std::function<bool(const std::string& written)>* name_it) noexcept;
   enum class LastOp : uint8_t { None, Read, Write };
   bool PrepareFor(LastOp op) noexcept;
   bool CloseStream() noexcept;
@@ -335,6 +351,7 @@ class File {
   bool write_failed_ = false;
   std::string replace_target_;  // Replace: the file to replace (OS path)
   std::string replace_temp_;    // Replace: the new file beside it (OS path)
+  std::string replace_said_;    // Replace: what a forced end says of it (end_watch.h)
 };
 
 // A closed File when the file cannot be opened in that mode or the path

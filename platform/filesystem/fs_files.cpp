@@ -431,37 +431,7 @@ File OpenFile(std::string_view path, OpenMode mode) noexcept {
       NoteFailure(S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile);
       return f;
     }
-    size_t slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    static std::atomic<unsigned> counter{0};
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-      // Long names fall back to a short one that still fits the folder's name limit.
-      const std::string stem = name.size() <= 200 ? "." + name : std::string(".save");
-      temp = folder + stem + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
-      fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0 && errno != EEXIST) {
-        NoteFailure(errno);
-        return f;
-      }
-    }
-    if (fd < 0) {
-      NoteFailure(EEXIST);
-      return f;
-    }
-    if ((exists && fchmod(fd, st.st_mode & 07777) != 0) || !(f.file_ = fdopen(fd, "w+b"))) {
-      NoteFailure(errno);
-      close(fd);
-      unlink(temp.c_str());
-      return f;
-    }
-    ForgetFolderOf(temp);
-    detail::NoteSaveBegins(target);
-    f.replace_target_ = std::move(target);
-    f.replace_temp_ = std::move(temp);
-    return f;
+    return fs_internal::OpenSaveTemporary(target, exists ? static_cast<int>(st.st_mode & 07777) : -1, {});
   }
   int flags = O_RDWR;
   const char* how = "r+b";
@@ -488,6 +458,42 @@ File OpenFile(std::string_view path, OpenMode mode) noexcept {
   }
   detail::NoteDiskChange();  // a create or an emptied file
   if (may_create && !existed) ForgetFolderOf(os);
+  return f;
+}
+
+File fs_internal::OpenSaveTemporary(const std::string& target, int mode, const std::string& cut_short) noexcept {
+  File f;
+  size_t slash = target.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  static std::atomic<unsigned> counter{0};
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    // Long names fall back to a short one that still fits the folder's name limit.
+    const std::string stem = name.size() <= 200 ? "." + name : std::string(".save");
+    temp = folder + stem + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) {
+      NoteFailure(errno);
+      return f;
+    }
+  }
+  if (fd < 0) {
+    NoteFailure(EEXIST);
+    return f;
+  }
+  if ((mode >= 0 && fchmod(fd, static_cast<mode_t>(mode)) != 0) || !(f.file_ = fdopen(fd, "w+b"))) {
+    NoteFailure(errno);
+    close(fd);
+    unlink(temp.c_str());
+    return f;
+  }
+  ForgetFolderOf(temp);
+  detail::NoteSaveBegins(target, cut_short);
+  f.replace_target_ = target;
+  f.replace_temp_ = std::move(temp);
+  f.replace_said_ = cut_short;
   return f;
 }
 
@@ -529,9 +535,11 @@ File::File(File&& other) noexcept
       last_(other.last_),
       write_failed_(other.write_failed_),
       replace_target_(std::move(other.replace_target_)),
-      replace_temp_(std::move(other.replace_temp_)) {
+      replace_temp_(std::move(other.replace_temp_)),
+      replace_said_(std::move(other.replace_said_)) {
   other.replace_target_.clear();
   other.replace_temp_.clear();
+  other.replace_said_.clear();
 }
 
 File& File::operator=(File&& other) noexcept {
@@ -551,8 +559,10 @@ File& File::operator=(File&& other) noexcept {
     write_failed_ = other.write_failed_;
     replace_target_ = std::move(other.replace_target_);
     replace_temp_ = std::move(other.replace_temp_);
+    replace_said_ = std::move(other.replace_said_);
     other.replace_target_.clear();
     other.replace_temp_.clear();
+    other.replace_said_.clear();
   }
   return *this;
 }
@@ -776,6 +786,18 @@ bool File::Close() noexcept {
     if (!ok) NoteFailure(errno);
     return ok;
   }
+  return FinishSave(nullptr);
+}
+
+bool File::CloseNamedBy(const std::function<bool(const std::string& written)>& name_it) noexcept {
+  if (fd_ >= 0 || !file_ || replace_temp_.empty()) {
+    Discard();
+    return false;
+  }
+  return FinishSave(&name_it);
+}
+
+bool File::FinishSave(const std::function<bool(const std::string& written)>* name_it) noexcept {
   // The bytes reach the disk before the new file takes the target's name.
   // A write that failed has said why already. The sync may take long on a
   // slow disk, the rename and the folder's sync too.
@@ -788,7 +810,9 @@ bool File::Close() noexcept {
   const bool closed = CloseStream();
   if (ok && !closed) NoteFailure(errno);
   ok = ok && closed;
-  if (ok && rename(replace_temp_.c_str(), replace_target_.c_str()) != 0) {
+  if (ok && name_it) {
+    ok = (*name_it)(replace_temp_);
+  } else if (ok && rename(replace_temp_.c_str(), replace_target_.c_str()) != 0) {
     NoteFailure(errno);
     ok = false;
   }
@@ -800,9 +824,10 @@ bool File::Close() noexcept {
   }
   ForgetFolderOf(replace_temp_);
   ForgetFolderOf(replace_target_);
-  detail::NoteSaveEnds(replace_target_);
+  detail::NoteSaveEnds(replace_target_, replace_said_);
   replace_temp_.clear();
   replace_target_.clear();
+  replace_said_.clear();
   return ok;
 }
 
@@ -819,9 +844,10 @@ void File::Discard() noexcept {
   CloseStream();
   unlink(replace_temp_.c_str());
   ForgetFolderOf(replace_temp_);
-  detail::NoteSaveEnds(replace_target_);
+  detail::NoteSaveEnds(replace_target_, replace_said_);
   replace_temp_.clear();
   replace_target_.clear();
+  replace_said_.clear();
 }
 
 

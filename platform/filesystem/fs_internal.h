@@ -204,4 +204,16 @@ bool UpperCopy(std::string_view path, std::string* upper, bool* below);
 // lower file first copied up when `copy_up`); elsewhere the path as given.
 std::string WritePath(std::string_view path, bool copy_up);
 
+// ---- Saves -----------------------------------------------------------------------
+
+// A save's new file beside `target` (an OS path, links already followed):
+// ".NAME.~PID-N.tmp" in its folder (".save.~PID-N.tmp" for a long name),
+// what RemoveSaveLeftovers sweeps once its process is gone, opened for
+// reading and writing, with the permission bits `mode` (none: -1). From the
+// open to the close the end's watch knows a save of `target` under way; a
+// forced end says of it `cut_short` after its name (empty: that it was
+// being saved and keeps its last whole copy). A closed File on failure
+// (LastFileError says why).
+File OpenSaveTemporary(const std::string& target, int mode, const std::string& cut_short) noexcept;
+
 }  // namespace platform::fs_internal

@@ -12,9 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <new>
 
 #include "platform/filesystem/fs_internal.h"
+#include "platform/host/end_watch.h"
 #include "platform/platform_context.h"
 
 namespace platform {
@@ -26,6 +29,9 @@ namespace {
 // What is asked for past a plain file's size to tell one that goes on (a
 // file of /proc says 0 and reads only in aligned pieces).
 constexpr size_t kPastSizeProbe = 4096;
+// The copy kept as it was: its word, and the piece it is read in.
+constexpr const char* kAsItWas = " as it was";
+constexpr size_t kCopyPiece = 256 * 1024;
 
 std::mutex g_hook_mutex;
 std::function<void(const std::string&)> g_before_rename;
@@ -297,16 +303,17 @@ OwnEntry JudgeOwnEntry(OutsideFileKind kind, std::string_view path) noexcept {
   folder.erase(folder.find_last_of('/') + 1);
   // Read-only by the game's rule (the owner's write bit clear) counts too:
   // the game clears that bit on its own files, never on one a link leads to.
-  if ((st.st_mode & S_IWUSR) == 0)
+  if ((st.st_mode & S_IWUSR) == 0) {
     entry.refusal = "the file it links to is read-only";
-  else if (access(target, W_OK) != 0 || access(folder.c_str(), W_OK | X_OK) != 0)
+    entry.read_only = true;
+  } else if (access(target, W_OK) != 0 || access(folder.c_str(), W_OK | X_OK) != 0)
     entry.refusal = "the file it links to cannot be written (" + SystemText(errno) + ")";
   return entry;
 }
 
 std::string EveryAsideNameTakenReason(std::string_view file) noexcept { return TakenReason(file, " damaged"); }
 
-KeptAside MoveOwnEntryAside(std::string_view path) noexcept {
+KeptAside MoveOwnEntryAside(std::string_view path, AsideWhy why) noexcept {
   KeptAside kept;
   const std::string os = EntryOsPath(path);
   struct stat st{};
@@ -319,9 +326,11 @@ KeptAside MoveOwnEntryAside(std::string_view path) noexcept {
     kept.failure = "it is a device of the system's, which the game never moves";
     return kept;
   }
-  kept = RenameToFreeNumber(os, path, " damaged", S_ISDIR(st.st_mode));
-  if (!kept.name.empty()) ForgetEntry(os);
-  return kept;
+  KeptAside moved =
+      RenameToFreeNumber(os, path, why == AsideWhy::kReadOnly ? " read-only" : " damaged", S_ISDIR(st.st_mode));
+  moved.read_only = why == AsideWhy::kReadOnly;
+  if (!moved.name.empty()) ForgetEntry(os);
+  return moved;
 }
 
 KeptAside KeepOwnFileAsItWas(std::string_view path) noexcept {
@@ -347,43 +356,44 @@ KeptAside KeepOwnFileAsItWas(std::string_view path) noexcept {
     close(source);
     return kept;
   }
-  // A new file beside the entry, written whole and flushed, then given its
-  // name by the rename that never replaces.
-  std::string temporary = os + " as it was XXXXXX";
-  const int target = mkostemp(temporary.data(), O_CLOEXEC);
-  if (target < 0) {
-    kept.failure = SystemText(errno);
+  // A save's new file beside the entry (the temporary a start sweeps when
+  // this is cut short), written whole and flushed as every save is, then
+  // given its name by the rename that never replaces.
+  const std::string copy = os + kAsItWas;
+  ClearLastFileError();
+  File target = OpenSaveTemporary(copy, static_cast<int>(from.st_mode & 07777),
+                                  "was being copied from the file beside it and is not kept; that file is unchanged");
+  if (!target.IsOpen()) {
+    kept.failure = LastFileError();
     close(source);
     return kept;
   }
   int error = 0;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = read(source, buffer, sizeof buffer);
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[kCopyPiece]);
+  if (!buffer) error = ENOMEM;
+  while (error == 0) {
+    ssize_t got = 0;
+    {
+      // The reading is the copy's too: it may wait on a slow disk.
+      const detail::SaveInSystemCall reading;
+      got = read(source, buffer.get(), kCopyPiece);
+    }
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) error = errno;
     if (got <= 0) break;
-    for (ssize_t put = 0; put < got && error == 0;) {
-      const ssize_t wrote = write(target, buffer + put, static_cast<size_t>(got - put));
-      if (wrote < 0 && errno == EINTR) continue;
-      if (wrote < 0)
-        error = errno;
-      else
-        put += wrote;
-    }
-    if (error != 0) break;
+    if (target.Write(buffer.get(), static_cast<size_t>(got)) != static_cast<size_t>(got)) error = -1;
   }
   close(source);
-  if (error == 0 && fchmod(target, from.st_mode & 07777) != 0) error = errno;
-  if (error == 0 && fsync(target) != 0) error = errno;
-  if (close(target) != 0 && error == 0) error = errno;
   if (error != 0) {
-    unlink(temporary.c_str());
-    kept.failure = SystemText(error);
+    target.Discard();
+    kept.failure = error > 0 ? SystemText(error) : LastFileError();
     return kept;
   }
-  kept = RenameToFreeNumber(temporary, path, " as it was", false, os);
-  if (kept.name.empty()) unlink(temporary.c_str());
+  const bool named = target.CloseNamedBy([&](const std::string& written) {
+    kept = RenameToFreeNumber(written, path, kAsItWas, false, os);
+    return !kept.name.empty();
+  });
+  if (!named && kept.failure.empty()) kept.failure = LastFileError();
   return kept;
 }
 
@@ -418,7 +428,7 @@ OwnSaveWay ClearWayForOwnSave(OutsideFileKind kind, std::string_view path) noexc
       return way;
     }
   }
-  way.aside = MoveOwnEntryAside(path);
+  way.aside = MoveOwnEntryAside(path, entry.read_only ? AsideWhy::kReadOnly : AsideWhy::kDamaged);
   way.clear = !way.aside.name.empty();
   return way;
 }

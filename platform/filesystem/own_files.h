@@ -26,7 +26,9 @@
 //     it when a save lands): device, inode, size and modification time.
 //   - Moving aside (MoveOwnEntryAside) renames the entry itself, never what a
 //     link leads to, to "<name> damaged NN", the first number from 00 to 99
-//     at which nothing stands. The rename never replaces: it refuses a name
+//     at which nothing stands; a link refused only because the file it
+//     leads to is read-only goes to "<name> read-only NN" (that file is
+//     not damaged). The rename never replaces: it refuses a name
 //     taken meanwhile and takes the next number (a rename that refuses an
 //     existing name; where the file system knows no such rename, a second
 //     link to the entry then the old name removed, or a folder made at the
@@ -36,9 +38,13 @@
 //   - What a save would not write back (text the game does not understand
 //     that cannot be kept where it stood) is kept by keeping the file as it
 //     was (KeepOwnFileAsItWas): its bytes, through a link the judge took,
-//     copied whole into a new file beside the entry, flushed, then named
+//     copied whole as a save of fs.h is written (a new file beside the
+//     entry that the next start sweeps when this is cut short, counted by
+//     the end's watch and named by a forced end), flushed, then named
 //     "<name> as it was NN" by the same numbering and the same rename that
 //     never replaces as a move aside. The entry itself is not touched.
+//     Whether a copy was made and told is recorded once, for every kind,
+//     by the layer that tells the player.
 //   - A save (ClearWayForOwnSave, then the caller's whole-file save through
 //     fs.h) first moves aside an entry the judge refuses, so the save lands
 //     at the name; a link to a good, writable file stays and is saved
@@ -82,6 +88,7 @@ struct OwnEntry {
   bool there = false;   // an entry stands at the name (a link to nothing too)
   bool link = false;    // it is a symbolic link
   std::string refusal;  // why it is no file of the kind to read or save through; empty when it is
+  bool read_only = false;  // refused only because the file the link leads to is read-only
 };
 OwnEntry JudgeOwnEntry(OutsideFileKind kind, std::string_view path) noexcept;
 
@@ -89,9 +96,15 @@ OwnEntry JudgeOwnEntry(OutsideFileKind kind, std::string_view path) noexcept;
 struct KeptAside {
   std::string name;     // the full name the entry is kept under; empty when it was not moved
   std::string failure;  // why not, in a player's words (empty when moved)
+  bool read_only = false;  // moved as a link to a read-only file ("<name> read-only NN", AsideWhy::kReadOnly)
+};
+// Why an entry is moved aside, which its aside name says.
+enum class AsideWhy {
+  kDamaged,   // "<name> damaged NN": it does not read, or is no file of the kind
+  kReadOnly,  // "<name> read-only NN": a link to a file that is read-only
 };
 // Moves the entry at `path` aside as the model says.
-KeptAside MoveOwnEntryAside(std::string_view path) noexcept;
+KeptAside MoveOwnEntryAside(std::string_view path, AsideWhy why = AsideWhy::kDamaged) noexcept;
 // Keeps the file at `path` as it is now beside it, as the model says; the
 // entry stays. Nothing at the name: neither a name nor a failure.
 KeptAside KeepOwnFileAsItWas(std::string_view path) noexcept;

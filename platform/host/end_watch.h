@@ -15,8 +15,9 @@
 //     processor time and changes nothing yet, however hard the disk works
 //     (a slow card, writeback under load). Only the outer limit ends such
 //     a wait; a forced end then says a save was still waiting on the disk.
-//   - The files being saved (OpenMode::Replace, from the open to the close)
-//     are known by name, so a forced end names the saves it cut short.
+//   - The files being saved (OpenMode::Replace, from the open to the close;
+//     a copy kept beside a file as it was) are known by name, so a forced
+//     end names the saves it cut short, each with what became of it.
 //
 // Threads: every function here is safe from any thread.
 #pragma once
@@ -52,9 +53,10 @@ class SaveInSystemCall {
 };
 
 // A save of `target` (the OS path it replaces) began; ended (closed,
-// renamed or dropped).
-void NoteSaveBegins(const std::string& target) noexcept;
-void NoteSaveEnds(const std::string& target) noexcept;
+// renamed or dropped). `cut_short`: what a forced end says of it after its
+// name; empty, that it was being saved and keeps its last whole copy.
+void NoteSaveBegins(const std::string& target, const std::string& cut_short = {}) noexcept;
+void NoteSaveEnds(const std::string& target, const std::string& cut_short = {}) noexcept;
 
 // Whether a signal has asked for the end (taken by the pump or not).
 bool EndSignalCame() noexcept;

@@ -395,8 +395,10 @@ std::atomic<int64_t> g_counted_clocks[kCountedClocks] = {};
 
 // The files being saved, by OS path (one entry per save under way).
 std::mutex g_saves_lock;
-std::multiset<std::string>& SavesUnderWay() {
-  static auto* saves = new std::multiset<std::string>;  // never destroyed: saves run in exit handlers
+// Each save under way: its target, and what a forced end says of it.
+using SaveUnderWay = std::pair<std::string, std::string>;
+std::multiset<SaveUnderWay>& SavesUnderWay() {
+  static auto* saves = new std::multiset<SaveUnderWay>;  // never destroyed: saves run in exit handlers
   return *saves;
 }
 
@@ -465,9 +467,10 @@ void SayEndCutShort(ForcedBy cause, bool waiting_on_disk) {
   if (g_saves_lock.try_lock()) {
     // A path the program gave relative to its folder is named whole.
     const std::string folder = CurrentFolder();
-    for (const std::string& target : SavesUnderWay()) {
+    for (const auto& [target, cut_short] : SavesUnderWay()) {
       const std::string whole = target.empty() || target[0] == '/' || folder.empty() ? target : folder + "/" + target;
-      line += "; \"" + whole + "\" was being saved and keeps its last whole copy";
+      line +=
+          "; \"" + whole + "\" " + (cut_short.empty() ? "was being saved and keeps its last whole copy" : cut_short);
     }
     g_saves_lock.unlock();
   }
@@ -538,18 +541,21 @@ CountedThread::~CountedThread() {
   if (slot_ >= 0) g_counted_clocks[slot_].store(0);
 }
 
-void NoteSaveBegins(const std::string& target) noexcept {
+void NoteSaveBegins(const std::string& target, const std::string& cut_short) noexcept {
   try {
     std::lock_guard<std::mutex> lock(g_saves_lock);
-    SavesUnderWay().insert(target);
+    SavesUnderWay().insert(SaveUnderWay(target, cut_short));
   } catch (...) {  // out of memory: the save goes unnamed
   }
 }
 
-void NoteSaveEnds(const std::string& target) noexcept {
+void NoteSaveEnds(const std::string& target, const std::string& cut_short) noexcept {
   std::lock_guard<std::mutex> lock(g_saves_lock);
-  std::multiset<std::string>& saves = SavesUnderWay();
-  if (auto found = saves.find(target); found != saves.end()) saves.erase(found);
+  std::multiset<SaveUnderWay>& saves = SavesUnderWay();
+  try {
+    if (auto found = saves.find(SaveUnderWay(target, cut_short)); found != saves.end()) saves.erase(found);
+  } catch (...) {  // out of memory: the save was not named either
+  }
 }
 
 SaveInSystemCall::SaveInSystemCall() noexcept { g_saves_in_system_call.fetch_add(1); }

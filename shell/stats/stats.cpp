@@ -24,6 +24,7 @@
 #include "objects/classes/class_registry.h"
 #include "objects/object_files/object_file.h"
 #include "objects/object_files/object_file_io.h"
+#include "objects/object_files/save_hooks.h"
 #include "objects/properties/compound/embedded_object_property.h"
 #include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
@@ -184,30 +185,26 @@ bool WriteStatsFile(CStats& stats, const char* fileName) {
 
 // A file read that holds what no save writes back (a line without "=", a
 // key of a dynamic properties' block the game does not know) is kept as it
-// was beside it before the first save over it, by the keeper, and the
-// player told once where. False, with why in `why`, when it could not be
-// kept: no save lands over it then.
+// was beside it before the first save over it, by the one record of such
+// copies (save_hooks.h), and the player told once where. False, with why in
+// `why`, when it could not be kept: no save lands over it then.
 bool KeepStatsFileAsItWas(const char* fileName, std::string* why) {
-  CString& notWrittenBack = Shared().notWrittenBack;
-  if (notWrittenBack.IsEmpty()) return true;
-  const platform::KeptAside kept = platform::KeepOwnFileAsItWas(StatsDiskPath(fileName));
-  if (!kept.failure.empty()) {
+  const KeptAsItWas kept = KeepNotedFileAsItWas(fileName, kStatsFlags);
+  if (kept.outcome == KeptAsItWas::Outcome::kNotKept) {
     std::fprintf(stderr,
                  "%s: not saved: it holds something this game does not write back (%s), and the file as it was could "
                  "not be kept beside it (%s)\n",
-                 fileName, notWrittenBack.GetText(), kept.failure.c_str());
+                 fileName, kept.what.GetText(), kept.failure.c_str());
     if (why) *why = "the file as it was could not be kept beside it: " + kept.failure;
     return false;
   }
-  const CString what = notWrittenBack;
-  notWrittenBack.Empty();
-  if (kept.name.empty()) return true;
+  if (kept.outcome == KeptAsItWas::Outcome::kNothing) return true;
   std::fprintf(stderr,
                "%s: it holds something this game does not write back (%s); the file as it was is kept as \"%s\"\n",
-               fileName, what.GetText(), kept.name.c_str());
+               fileName, kept.what.GetText(), kept.copy.c_str());
   CString notice = GetShellText(ShellText::kStatsKeptAsItWas);
-  notice.ReplaceAll("%r", what);
-  notice.ReplaceAll("%s", CString(GetFileNamePart(kept.name.c_str())));
+  notice.ReplaceAll("%r", kept.what);
+  notice.ReplaceAll("%s", CString(GetFileNamePart(kept.copy.c_str())));
   ShowBoxOverWindows(GetShellText(ShellText::kStatsStatisticsTitle), notice);
   return true;
 }
@@ -278,7 +275,8 @@ void TellStatsEntryJudged(const char* fileName, const platform::OwnSaveWay& way)
   } else if (way.clear) {
     std::fprintf(stderr, "%s: %s; it is kept as \"%s\" and the statistics are saved anew\n", fileName,
                  way.refusal.c_str(), way.aside.name.c_str());
-    notice = GetShellText(ShellText::kStatsMovedAside);
+    // A link to a read-only file: nothing was wrong with what it leads to.
+    notice = GetShellText(way.aside.read_only ? ShellText::kStatsReadOnlyKeptAside : ShellText::kStatsMovedAside);
     notice.ReplaceAll("%r", CString(way.refusal.c_str()));
     notice.ReplaceAll("%s", CString(GetFileNamePart(way.aside.name.c_str())));
   } else {
@@ -911,7 +909,7 @@ bool LoadStatsFile(CStats& stats, const char* fileName) {
   }
   // What the read met that no save writes back: the file is kept as it
   // was before the first save over it.
-  Shared().notWrittenBack = loaded ? file.GetTextNotWrittenBack() : CString();
+  if (loaded) NoteFileToKeepAsItWas(fileName, kStatsFlags, file.GetTextNotWrittenBack());
   file.Close();
   stats.ForgetRanking();
   // A file that stops part way holds only some of the players and records:

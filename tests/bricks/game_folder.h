@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "app/sound/sound_list.h"
+#include "foundation/files/file.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/files/streams/compressed_block.h"
+#include "foundation/files/streams/file_stream.h"
 #include "tests/bricks/bricks_engine.h"
 #include "tests/game/game_engine.h"
 #include "tests/support/game_folder.h"
@@ -36,3 +41,12 @@ class GameFolderTest : public testing::Test {
 
   testsupport::GameFolder m_Game;
 };
+
+// The text as one compressed block, as the game saves a player's set.
+inline std::string Packed(const std::string& text) {
+  CFile out;
+  out.Attach(std::make_unique<CMemoryStream>(), FILE_WRITE);
+  EXPECT_TRUE(WriteCompressedBlock(out, text.data(), static_cast<uint32_t>(text.size()), kCompressedFileLevel));
+  const auto* stream = static_cast<const CMemoryStream*>(out.GetStream());
+  return std::string(reinterpret_cast<const char*>(stream->GetData()), static_cast<size_t>(out.GetSize()));
+}

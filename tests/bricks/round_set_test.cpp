@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,25 +68,45 @@ TEST_F(RoundSetTest, AMissingRoundsFolderAddsNothing) {
   EXPECT_EQ(Names(List()), (std::vector<std::string>{"0 First", "Sets/Alpha"}));
 }
 
-TEST_F(RoundSetTest, APlayerSetIsRewrittenCompressedAndStillLoads) {
-  List().Setup("Round Sets", "Resources", 0);
-  m_Game.WriteFile("Rounds/Mine.VantorelKV", Set("CRoundSetUserMade", "Mine Vantorel"));
+// Loading a player's set writes nothing: a text file stays text, a packed
+// one stays packed, and a link and what it leads to stay as they were; the
+// set loads again with its values. A standard set is left as it was too.
+TEST_F(RoundSetTest, LoadingAPlayersSetLeavesItsFileByteForByte) {
+  const std::string text = Set("CRoundSetUserMade", "Mine Vantorel");
+  struct Row {
+    const char* what;
+    std::string bytes;
+    bool link;  // the set's name is a link to the file kept elsewhere
+  } rows[] = {
+      {"text", text, false},
+      {"packed", Packed(text), false},
+      {"text through a link", text, true},
+  };
   const std::string alphaBefore = m_Game.ReadFile("Data/Resources/Sets/Alpha.VantorelKV");
-
-  ASSERT_NE(List().GetItem(0), nullptr);
-  const std::string stored = m_Game.ReadFile("Rounds/Mine.VantorelKV");
-  ASSERT_FALSE(stored.empty());
-  EXPECT_EQ(stored[0], '\x01') << "a player's set is one compressed block after its load";
-
-  // The compressed file loads again with its values.
-  List().UnloadItem(0);
-  CRoundSet* again = List().GetItem(0);
-  ASSERT_NE(again, nullptr);
-  EXPECT_STREQ(again->m_DisplayName.GetText(), "Mine Vantorel");
-  CString name;
-  EXPECT_STREQ(again->GetDisplayName(name).GetText(), "Mine Caskwel");
-
-  // A standard set in its normal form is left as it was.
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string set = m_Game / "Rounds/Mine.VantorelKV";
+    std::filesystem::remove(set);
+    if (row.link) {
+      m_Game.WriteFile("Elsewhere/Mine.VantorelKV", row.bytes);
+      std::filesystem::create_symlink(m_Game / "Elsewhere/Mine.VantorelKV", set);
+    } else {
+      m_Game.WriteFile("Rounds/Mine.VantorelKV", row.bytes);
+    }
+    const auto written = std::filesystem::last_write_time(set);
+    List().Setup("Round Sets", "Resources", 0);
+    for (int load = 0; load < 2; ++load) {
+      CRoundSet* mine = List().GetItem(0);
+      ASSERT_NE(mine, nullptr);
+      EXPECT_STREQ(mine->m_DisplayName.GetText(), "Mine Vantorel");
+      List().UnloadItem(0);
+    }
+    EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV"), row.bytes);
+    EXPECT_EQ(std::filesystem::last_write_time(set), written);
+    EXPECT_EQ(std::filesystem::is_symlink(set), row.link);
+    const auto inRounds = std::distance(std::filesystem::directory_iterator(m_Game / "Rounds"), {});
+    EXPECT_EQ(inRounds, 1) << "nothing beside the set";
+  }
   ASSERT_NE(List().GetItem(2), nullptr);
   EXPECT_EQ(m_Game.ReadFile("Data/Resources/Sets/Alpha.VantorelKV"), alphaBefore);
 }
@@ -101,7 +122,7 @@ TEST_F(RoundSetTest, APlayerSetThatStopsReadingBeforeItLoadsStaysEmptyAndIsNamed
   List().Setup("Round Sets", "Resources", 0);
   const std::string text = Set("CRoundSetUserMade", "Mine");
   ASSERT_NE(List().GetItem(0), nullptr);
-  const std::string compressed = m_Game.ReadFile("Rounds/Mine.VantorelKV");
+  const std::string compressed = Packed(text);
   struct Case {
     const char* what;
     std::string bytes;  // empty: a folder takes the file's place
@@ -227,7 +248,10 @@ TEST_F(RoundSetTest, PlayerSetsWithAByteOrderMarkOrOddFileNamesRead) {
     EXPECT_TRUE(set->IsKindOf(CRoundSetUserMade::SGetClassInfo()));
     CString name;
     EXPECT_STREQ(set->GetDisplayName(name).GetText(), "Marked");
-    // Written back in the player's form, which loads again.
+    // The load leaves it as it is; a save writes it in the player's form,
+    // which loads again.
+    EXPECT_EQ(m_Game.ReadFile("Rounds/" + c.name + ".VantorelKV"), c.text);
+    ASSERT_TRUE(SaveObject(set));
     const std::string stored = m_Game.ReadFile("Rounds/" + c.name + ".VantorelKV");
     ASSERT_FALSE(stored.empty());
     EXPECT_EQ(stored[0], '\x01');

@@ -81,6 +81,13 @@ inline bool OwnEntryRowIsKeptInPlace(OwnEntryRow row) {
   return row == OwnEntryRow::kGood || row == OwnEntryRow::kLinkToGood;
 }
 
+// The word of the name a save that refuses the row's entry keeps it aside
+// under ("<name> damaged 00"): " read-only" for a link to a read-only file,
+// which is not damaged.
+inline std::string OwnEntryRowAsideWord(OwnEntryRow row) {
+  return row == OwnEntryRow::kLinkToOtherReadOnly ? " read-only" : " damaged";
+}
+
 // Puts the row's entry at `path`: `good` and `damaged` are bytes of the
 // kind that read and do not; a file a link leads to lies in `elsewhere`
 // (made); `limit` is the kind's size limit.

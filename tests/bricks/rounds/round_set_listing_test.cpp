@@ -46,15 +46,6 @@ std::string BrickSet(const std::string& displayName, int rounds, int bricks) {
   return text + "\t}\r\n}\r\n";
 }
 
-// The text as one compressed block, as the game writes a player's set.
-std::string Packed(const std::string& text) {
-  CFile out;
-  out.Attach(std::make_unique<CMemoryStream>(), FILE_WRITE);
-  EXPECT_TRUE(WriteCompressedBlock(out, text.data(), static_cast<uint32_t>(text.size()), kCompressedFileLevel));
-  const auto* stream = static_cast<const CMemoryStream*>(out.GetStream());
-  return std::string(reinterpret_cast<const char*>(stream->GetData()), static_cast<size_t>(out.GetSize()));
-}
-
 // A large set: far more than a list reads of it.
 constexpr int kLargeBricks = 5000;
 

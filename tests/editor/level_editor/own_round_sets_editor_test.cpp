@@ -316,6 +316,35 @@ TEST_F(OwnSetInTheEditor, ASetChangedElsewhereWhileTheEditorHoldsItIsKeptAsItWas
   }
 }
 
+// With every name from "as it was 00" to 99 taken, the save is not made and
+// one box says so, truly (no second box that calls the file unwritable);
+// the file stays as the designer wrote it. Once a name is free, the next
+// save keeps the file there and lands.
+TEST_F(OwnSetWithTextTheGameDrops, WithNoNameFreeForTheCopyOneTrueBoxSaysSoAndTheFileStays) {
+  CLevelEditor* editor = OpenOnTheSet();
+  for (int number = 0; number < 100; ++number) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Rounds/Mine.VantorelKV as it was %02d", number);
+    m_Game.WriteFile(name, "taken");
+  }
+  LayABrick(editor);
+  editor->SaveRound();
+  const std::vector<std::string> said = TakeBoxesOfTheSet();
+  ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+  EXPECT_NE(said[0].find("every name from \"Mine.VantorelKV as it was 00\" to 99 is taken"), std::string::npos)
+      << said[0];
+  EXPECT_NE(said[0].find("What was there is unchanged."), std::string::npos) << said[0];
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV"), SetText());
+
+  std::filesystem::remove(m_Game / "Rounds/Mine.VantorelKV as it was 42");
+  editor->SaveRound();
+  const std::vector<std::string> again = TakeBoxesOfTheSet();
+  ASSERT_EQ(again.size(), 1u) << ::testing::PrintToString(again);
+  EXPECT_NE(again[0].find("Mine.VantorelKV as it was 42"), std::string::npos) << again[0];
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV as it was 42"), SetText());
+  EXPECT_NE(TextOfFile(SetFile()), SetText()) << "the edit was not saved";
+}
+
 // A set whose file cannot be written (a full disk; a read-only "Rounds"
 // folder where the user cannot write past it): opening, looking at its
 // rounds and leaving write nothing and say nothing; a change that cannot be
@@ -399,8 +428,6 @@ TEST_F(OwnSetInTheEditor, NothingIsSaidOfAFileThatCannotBeWrittenUntilAChangeIsN
 TEST_F(OwnSetInTheEditor, EveryEntryAtTheSetsNameIsSavedThroughOrKeptAsideAndTheEditLands) {
   namespace fs = std::filesystem;
   const fs::path file = SetFile();
-  const fs::path aside = file.string() + " damaged 00";
-  const fs::path next = file.string() + " damaged 01";
   CLevelEditor* editor = OpenOnTheSet();
   Exit();
   const std::string good = m_Game.ReadFile("Rounds/Mine.VantorelKV");
@@ -409,6 +436,12 @@ TEST_F(OwnSetInTheEditor, EveryEntryAtTheSetsNameIsSavedThroughOrKeptAsideAndThe
   for (size_t i = 0; i < rows.size(); ++i) {
     const testsupport::OwnEntryRow row = rows[i];
     SCOPED_TRACE(std::string("the set's name as ") + testsupport::OwnEntryRowName(row));
+    // A link to a read-only file goes aside as such; a damaged file later
+    // takes the first free "damaged" number.
+    const std::string kept = "Mine.VantorelKV" + testsupport::OwnEntryRowAsideWord(row) + " 00";
+    const fs::path aside = file.parent_path() / kept;
+    const fs::path next =
+        file.string() + (row == testsupport::OwnEntryRow::kLinkToOtherReadOnly ? " damaged 00" : " damaged 01");
     const fs::path asItWas = file.string() + " as it was 00";
     for (const fs::path& old : {file, aside, next, asItWas, fs::path(file.string() + " loop")}) fs::remove_all(old);
     const fs::path elsewhere = m_Game / ("Elsewhere " + std::to_string(i));
@@ -445,8 +478,8 @@ TEST_F(OwnSetInTheEditor, EveryEntryAtTheSetsNameIsSavedThroughOrKeptAsideAndThe
     EXPECT_EQ(said.size(), 1u) << told;
     const std::string box = said.empty() ? std::string() : said[0];
     EXPECT_EQ(box.rfind(std::string(kRoundSetKeptAsideTitle) + ": ", 0), 0u) << box;
-    EXPECT_NE(box.find("It is kept as \"Mine.VantorelKV damaged 00\""), std::string::npos) << box;
-    EXPECT_EQ(Count(told, "Mine.VantorelKV damaged 00"), 1u) << told;
+    EXPECT_NE(box.find("It is kept as \"" + kept + "\""), std::string::npos) << box;
+    EXPECT_EQ(Count(told, kept), 1u) << told;
     EXPECT_EQ(testsupport::DescribeEntry(next), "nothing");
 
     // A second entry that is no set, later: the next number.
@@ -456,11 +489,13 @@ TEST_F(OwnSetInTheEditor, EveryEntryAtTheSetsNameIsSavedThroughOrKeptAsideAndThe
     EXPECT_EQ(TakeBoxesOfTheSet().size(), 1u);
     EXPECT_EQ(testsupport::DescribeEntry(aside), before);
     EXPECT_EQ(testsupport::DescribeEntry(next), "file: " + damaged);
+    fs::remove_all(next);
   }
 }
 
-// With every name to keep it aside taken, an entry that is no set to save
-// over stays as it is, the save is not made and the designer is told why
+// With every name to keep it aside taken (a link to a read-only file goes
+// to "Mine.VantorelKV read-only NN"), an entry that is no set to save over
+// stays as it is, the save is not made and the designer is told why
 // and that the change is kept in the editor; once a name is free, the next
 // leave keeps the entry there and saves the change.
 TEST_F(OwnSetInTheEditor, WithNoNameFreeToKeepTheEntryTheEditIsKeptInTheEditorAndSaidWhy) {
@@ -471,7 +506,7 @@ TEST_F(OwnSetInTheEditor, WithNoNameFreeToKeepTheEntryTheEditIsKeptInTheEditorAn
   Exit();
   for (int number = 0; number < 100; ++number) {
     char name[64];
-    std::snprintf(name, sizeof name, "Rounds/Mine.VantorelKV damaged %02d", number);
+    std::snprintf(name, sizeof name, "Rounds/Mine.VantorelKV read-only %02d", number);
     m_Game.WriteFile(name, "kept");
   }
   fs::remove(file);
@@ -486,18 +521,18 @@ TEST_F(OwnSetInTheEditor, WithNoNameFreeToKeepTheEntryTheEditIsKeptInTheEditorAn
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].rfind(std::string(CPropertyWindow::kNotSavedTitle) + ": Could not save", 0), 0u) << said[0];
   EXPECT_NE(said[0].find("read-only"), std::string::npos) << said[0];
-  EXPECT_NE(said[0].find("every name from \"Mine.VantorelKV damaged 00\" to 99 is taken"), std::string::npos)
+  EXPECT_NE(said[0].find("every name from \"Mine.VantorelKV read-only 00\" to 99 is taken"), std::string::npos)
       << said[0];
   EXPECT_NE(said[0].find("The changes are kept in the editor"), std::string::npos) << said[0];
   EXPECT_EQ(testsupport::DescribeEntry(file), before);
 
-  fs::remove(file.string() + " damaged 42");
+  fs::remove(file.string() + " read-only 42");
   OpenOnTheSet();
   Exit();
   const std::vector<std::string> again = TakeBoxesOfTheSet();
   ASSERT_EQ(again.size(), 1u);
-  EXPECT_NE(again[0].find("It is kept as \"Mine.VantorelKV damaged 42\""), std::string::npos) << again[0];
-  EXPECT_EQ(testsupport::DescribeEntry(file.string() + " damaged 42"), before);
+  EXPECT_NE(again[0].find("It is kept as \"Mine.VantorelKV read-only 42\""), std::string::npos) << again[0];
+  EXPECT_EQ(testsupport::DescribeEntry(file.string() + " read-only 42"), before);
   const std::unique_ptr<CRoundSet> saved(
       LoadPlayersRoundSet(SetFile().c_str(), static_cast<uint32_t>(GetRoundSetList().GetOpenFlags())));
   ASSERT_NE(saved, nullptr);

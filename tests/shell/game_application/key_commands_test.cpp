@@ -142,8 +142,10 @@ TEST_F(KeyCommandTest, ARecordingSavedOverWhatIsNoDemoKeepsThatAsideAndLands) {
   const std::string damaged = "not a recording at all";
   for (OwnEntryRow row : testsupport::EveryOwnEntryRow()) {
     SCOPED_TRACE(std::string("\"Demo.Demo\" as ") + testsupport::OwnEntryRowName(row));
-    for (const char* name :
-         {"Demo.Demo", "Demo.Demo damaged 00", "Demo.Demo damaged 01", "Demo.Demo as it was 00", "elsewhere"})
+    const std::string kept = "Demo.Demo" + testsupport::OwnEntryRowAsideWord(row) + " 00";
+    for (const std::string& name : {std::string("Demo.Demo"), kept, std::string("Demo.Demo damaged 00"),
+                                    std::string("Demo.Demo damaged 01"), std::string("Demo.Demo as it was 00"),
+                                    std::string("elsewhere")})
       fs::remove_all(m_Game / name);
     const fs::path file = m_Game / "Demo.Demo";
     testsupport::PutOwnEntry(file, row, demo, damaged, m_Game / "elsewhere", 64 * 1024 * 1024);
@@ -162,16 +164,17 @@ TEST_F(KeyCommandTest, ARecordingSavedOverWhatIsNoDemoKeepsThatAsideAndLands) {
       EXPECT_EQ(fs::is_symlink(file), row == OwnEntryRow::kLinkToGood);
       continue;
     }
-    EXPECT_EQ(lines, NoBlanks("Demo saved, what stood there kept as Demo.Demo damaged 00"));
-    EXPECT_EQ(testsupport::DescribeEntry(m_Game / "Demo.Demo damaged 00"), before);
+    EXPECT_EQ(lines, NoBlanks("Demo saved, what stood there kept as " + kept));
+    EXPECT_EQ(testsupport::DescribeEntry(m_Game / kept), before);
     EXPECT_FALSE(fs::is_symlink(file));
 
     fs::remove_all(file);
     m_Game.WriteFile("Demo.Demo", damaged);
     record();
-    EXPECT_EQ(DisplayLines(), NoBlanks("Demo saved, what stood there kept as Demo.Demo damaged 01"));
-    EXPECT_EQ(testsupport::DescribeEntry(m_Game / "Demo.Demo damaged 00"), before);
-    EXPECT_EQ(m_Game.ReadFile("Demo.Demo damaged 01"), damaged);
+    const std::string next = row == OwnEntryRow::kLinkToOtherReadOnly ? "Demo.Demo damaged 00" : "Demo.Demo damaged 01";
+    EXPECT_EQ(DisplayLines(), NoBlanks("Demo saved, what stood there kept as " + next));
+    EXPECT_EQ(testsupport::DescribeEntry(m_Game / kept), before);
+    EXPECT_EQ(m_Game.ReadFile(next), damaged);
   }
 }
 

@@ -2,7 +2,8 @@
 // over the assembled game folder: it is named once in front of the main
 // menu and on the error output, "Play Game" goes on to the new-game options
 // and the round-set list without it, a player who had chosen it plays the
-// standard set, and its file is kept as it was.
+// standard set, and its file is kept as it was. A set of his that reads is
+// played and its file left as it is.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,18 +29,9 @@
 namespace gameapp {
 namespace {
 
-class OwnRoundSetsInTheGame : public GameApplicationTest {
+// The running game over the player's own sets, clicked through.
+class OwnSetsInTheGame : public GameApplicationTest {
  protected:
-  void SetUp() override {
-    m_DelayStart = true;
-    GameApplicationTest::SetUp();
-    if (HasFatalFailure()) return;
-    m_Cut = WriteOwnSetsAndChooseTheCutOne(m_Game);
-    testing::internal::CaptureStderr();
-    StartWithWindows();
-    m_Told = testing::internal::GetCapturedStderr();
-    Step(10);  // past the menu's start-up delay
-  }
   void TearDown() override {
     GameApplicationTest::TearDown();
     testsupport::DropGameplayWorld();
@@ -60,6 +52,20 @@ class OwnRoundSetsInTheGame : public GameApplicationTest {
     Step();
     mouse.ReleaseButtons(CMouse::kLeft);
     Step();
+  }
+};
+
+class OwnRoundSetsInTheGame : public OwnSetsInTheGame {
+ protected:
+  void SetUp() override {
+    m_DelayStart = true;
+    GameApplicationTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_Cut = WriteOwnSetsAndChooseTheCutOne(m_Game);
+    testing::internal::CaptureStderr();
+    StartWithWindows();
+    m_Told = testing::internal::GetCapturedStderr();
+    Step(10);  // past the menu's start-up delay
   }
 
   std::string m_Cut;
@@ -121,6 +127,46 @@ TEST_F(OwnRoundSetsInTheGame, ASetThatDoesNotReadIsNamedOnceLeftOutAndKept) {
   // shows: a save at the set's name lands.
   EXPECT_EQ(m_Game.ReadFile("Rounds/Mine.VantorelKV damaged 00"), m_Cut) << "kept byte for byte";
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_Game.path()) / "Rounds/Mine.VantorelKV"));
+}
+
+namespace {
+
+// The player's own set as text, the one he chose, in the game folder.
+class OwnTextSetInTheGame : public OwnSetsInTheGame {
+ protected:
+  void SetUp() override {
+    m_DelayStart = true;
+    GameApplicationTest::SetUp();
+    if (HasFatalFailure()) return;
+    testsupport::RenewGameplayWorld();
+    m_Game.WriteFile("Rounds/Good.VantorelKV", OwnRoundSet(3));
+    m_Game.WriteFile("Stats.dat", "CStats\r\n{\r\n\tRound Set=./Rounds/Good\r\n}\r\n");
+    StartWithWindows();
+    Step(10);  // past the menu's start-up delay
+  }
+};
+
+}  // namespace
+
+// Playing the player's set leaves its file as he wrote it, byte for byte:
+// its load writes nothing (only a save of a change does).
+TEST_F(OwnTextSetInTheGame, PlayingItLeavesItsFileByteForByte) {
+  const int32_t good = GetRoundSetList().VirtualArray_Find("./Rounds/Good");
+  ASSERT_GE(good, 0);
+  EXPECT_EQ(GetStats().GetRoundSet(), good);
+  ASSERT_NE(GetMainMenu(), nullptr);
+  Click(GetMainMenu()->GetPlayGameButton());
+  auto* players = Front<CSelectPlayerWindow>();
+  ASSERT_NE(players, nullptr);
+  Click(players->GetPlayerButton(GetStats().GetCurrentPlayerIndex()));
+  auto* options = Front<CNewGameOptionsWindow>();
+  ASSERT_NE(options, nullptr);
+  Click(options->GetCheckPointButton(0));
+  Step(5);
+  ASSERT_EQ(m_App->GetState(), CGameApplication::kPlaying);
+  EXPECT_TRUE(StepUntilBallOnShip());
+  EXPECT_TRUE(GetRoundSetList().IsItemLoaded(static_cast<uint32_t>(good)));
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Good.VantorelKV"), OwnRoundSet(3));
 }
 
 }  // namespace gameapp

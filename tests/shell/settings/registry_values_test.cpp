@@ -95,7 +95,8 @@ TEST_F(RegistryValues, WhatStandsAtTheMachineRootIsUsedOrMovedAsideAndThePathIsR
     SCOPED_TRACE(std::string("\"registry.ini\" as ") + testsupport::OwnEntryRowName(row));
     const bool reads = row == OwnEntryRow::kGood || row == OwnEntryRow::kDamaged || row == OwnEntryRow::kLinkToGood;
     const std::filesystem::path file = dir / "game/registry.ini";
-    const std::filesystem::path aside = dir / "game/registry.ini damaged 00";
+    const std::string kept = "registry.ini" + testsupport::OwnEntryRowAsideWord(row) + " 00";
+    const std::filesystem::path aside = dir / ("game/" + kept);
     std::filesystem::remove_all(file);
     std::filesystem::remove_all(aside);
     std::filesystem::remove_all(dir / "elsewhere");
@@ -124,7 +125,9 @@ TEST_F(RegistryValues, WhatStandsAtTheMachineRootIsUsedOrMovedAsideAndThePathIsR
     EXPECT_FALSE(std::filesystem::is_symlink(file));
     EXPECT_EQ(boxes.size(), 1u) << told;
     for (const platform::CapturedBox& box : boxes) {
-      EXPECT_NE(box.text.find("It is kept as \"registry.ini damaged 00\""), std::string::npos) << box.text;
+      EXPECT_NE(box.text.find("It is kept as \"" + kept + "\""), std::string::npos) << box.text;
+      if (row == OwnEntryRow::kLinkToOtherReadOnly)
+        EXPECT_EQ(box.text.find("could not be read"), std::string::npos) << "it was read: " << box.text;
       EXPECT_EQ(box.text.find("No such file"), std::string::npos) << box.text;
     }
   }

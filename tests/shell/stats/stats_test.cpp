@@ -451,6 +451,42 @@ TEST_F(StatsTest, EveryEntryAtItsNameIsReadOrKeptAsideAsItWasAndTheSaveLands) {
   }
 }
 
+// A "Stats.dat" that is a link to a good statistics file kept read-only
+// elsewhere reads; the save does not write through it: the link goes aside
+// as what it is, "Stats.dat read-only 00" (not "damaged"), the file it leads
+// to byte for byte, and the statistics land at the name.
+TEST_F(StatsTest, ALinkToAReadOnlyStatisticsFileReadsAndGoesAsideAsReadOnlyAtTheSave) {
+  const std::string good =
+      "CStats\r\n{\r\n\tPlayers=Array\r\n\t{\r\n\t\tItem Count=1\r\n\t\tPlayer=CPlayerStats\r\n\t\t{\r\n"
+      "\t\t\tName=Alice\r\n\t\t}\r\n\t}\r\n\tCurrent Player=0\r\n}\r\n";
+  testsupport::TempDir dir;
+  const std::filesystem::path file = dir / "Stats.dat";
+  testsupport::PutOwnEntry(file, testsupport::OwnEntryRow::kLinkToGood, good, "", dir / "elsewhere", 1024 * 1024);
+  const std::filesystem::path target = std::filesystem::read_symlink(file);
+  std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  TakeDamagedStatsNotice();
+
+  auto stats = NewStats();
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(LoadStatsFile(*stats, file.c_str()));
+  EXPECT_TRUE(TakeDamagedStatsNotice().IsEmpty());
+  stats->AddPlayer(NewPlayer("Saver"));
+  EXPECT_TRUE(SaveStatsFile(*stats, file.c_str()));
+  const std::string told = testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(told, std::string(file) + ": the file it links to is read-only; it is kept as \"" + std::string(file) +
+                      " read-only 00\" and the statistics are saved anew\n");
+  EXPECT_EQ(told.find("damaged"), std::string::npos) << told;
+  EXPECT_EQ(std::filesystem::read_symlink(dir / "Stats.dat read-only 00"), target);
+  EXPECT_EQ(dir.ReadFile("elsewhere/Stats.dat kept here"), good);
+  EXPECT_FALSE(std::filesystem::is_symlink(file));
+  auto again = NewStats();
+  EXPECT_TRUE(LoadStatsFile(*again, file.c_str()));
+  std::vector<std::string> names = PlayerNames(*again);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Alice", "Saver"}));
+}
+
 TEST_F(StatsTest, EmptyPlayerEntriesAreDroppedAndTheCurrentPlayerIsReal) {
   struct Case {
     const char* name;
