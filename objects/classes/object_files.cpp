@@ -68,14 +68,15 @@ CString WithoutIndentation(const CString& line) {
 
 }  // namespace
 
-void CObject::KeepUnknownTextLines(CObjectFile& file, const CString& key, const CString& value, int32_t blockStart) {
+void CObject::KeepUnknownTextLines(CObjectFile& file, const CString& keyLine, int32_t blockStart) {
   if (!m_KeptLines) m_KeptLines = new KeptTextLines;
   KeptTextLines::Key& kept = m_KeptLines->keys.emplace_back();
-  CString line(key);
-  line.AppendText("=");
-  line.Append(value);
-  kept.lines.push_back(line);
+  // The key as it stood (scopes and blanks included): rebuilt from the key
+  // the class was asked about, "Foo:: Size=1" would come back as " Size=1"
+  // and be read as the property "Size" next time.
+  kept.lines.push_back(keyLine);
   // The skipped block's lines, read again.
+  CString line;
   const int32_t end = file.Tell();
   if (end > blockStart && file.Seek(blockStart)) {
     while (file.Tell() < end && file.ReadLine(line)) {

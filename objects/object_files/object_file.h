@@ -17,8 +17,8 @@
 //   "Object ID" and any key "Referenced Object List Location" are ignored;
 //   every other unknown key goes to ReadCustomProperties, which skips it and
 //   a block that follows it; the object keeps the lines of a key the file
-//   noted as unknown and writes them back where they stood
-//   (CObject::KeepUnknownTextLines). A "{" where a key is expected ends the
+//   noted as unknown and writes them back where they stood, the key line
+//   as it was read (CObject::KeepUnknownTextLines). A "{" where a key is expected ends the
 //   process with a fatal report (a class whose ReadCustomProperties
 //   swallowed the keys of a block).
 // - Inline mode reads key lines at the current position without braces and
