@@ -52,9 +52,9 @@ struct CObject::KeptTextLines {
   struct Key {
     std::vector<CString> lines;
     const CProperty* after = nullptr;  // the property read last before it; null: none
-    bool anchored = false;
   };
   std::vector<Key> keys;
+  size_t anchored = 0;  // the keys before this one are anchored
 };
 
 namespace {
@@ -88,11 +88,13 @@ void CObject::KeepUnknownTextLines(CObjectFile& file, const CString& keyLine, in
 
 void CObject::AnchorKeptTextLines(const CProperty* property) {
   if (!m_KeptLines) return;
-  for (KeptTextLines::Key& key : m_KeptLines->keys) {
-    if (key.anchored) continue;
-    key.after = property;
-    key.anchored = true;
+  // Only the keys kept since the last call: a block of many unknown keys
+  // costs one step a key, not one a key for every key before it.
+  std::vector<KeptTextLines::Key>& keys = m_KeptLines->keys;
+  for (size_t i = m_KeptLines->anchored; i < keys.size(); ++i) {
+    keys[i].after = property;
   }
+  m_KeptLines->anchored = keys.size();
 }
 
 void CObject::ForgetKeptTextLines() {

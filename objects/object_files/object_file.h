@@ -135,6 +135,13 @@ class CObjectFile : public CFile {
   // The first such text (for instance `line 7: a line without "="`);
   // empty when the read met none.
   const CString& GetTextNotWrittenBack() const { return m_TextNotWrittenBack; }
+  // Every such text in the order noted: `what`, and the position just past
+  // its line (ListLinesNotWrittenBack gives the lines).
+  struct TextNotWrittenBack {
+    CString what;
+    int32_t lineEnd;
+  };
+  const std::vector<TextNotWrittenBack>& GetTextsNotWrittenBack() const { return m_TextsNotWrittenBack; }
 
   // While set, asked by each object about to write its text block (the
   // class line and the braces, CObject::WriteText): true when it put the
@@ -152,6 +159,7 @@ class CObjectFile : public CFile {
   CString m_FirstUnknownKey;
   std::vector<UnknownKey> m_UnknownKeyList;
   CString m_TextNotWrittenBack;
+  std::vector<TextNotWrittenBack> m_TextsNotWrittenBack;
 };
 
 // ---------------------------------------------------------------------------
@@ -286,6 +294,20 @@ int ObjectFileLineAt(const CObjectFile& file, int32_t position);
 // blank, tab or line end, or 0: how a reader tells a "{" or "}" line,
 // whatever its indentation.
 char16_t FirstNonBlankCharacter(const CString& line);
+
+// Every line of an in-memory file that its read left out of the next write,
+// in file order: the keys the read noted as unknown (GetUnknownKeys; the
+// object keeps them and writes them back, but does not read them) and the
+// text noted as not written back (GetTextsNotWrittenBack), each with its
+// line number (as ObjectFileLineAt counts) and what it is. One pass over the
+// file's bytes, however many there are; empty for a file not in memory.
+struct LineNotWrittenBack {
+  int line;
+  bool unknownKey;  // a key the object keeps unread; else text no write gives back
+  CString text;     // the key (unknownKey), or what the text is
+  CString className;  // the class that did not know the key
+};
+std::vector<LineNotWrittenBack> ListLinesNotWrittenBack(const CObjectFile& file);
 
 // "<name>: <problem>" for a file that does not open ("cannot be read") or
 // read (above) as an object file; empty when it reads. Opened with the
