@@ -133,9 +133,9 @@ void SetUpFuzzTarget() {
 }
 
 void FuzzOneInput(const uint8_t* data, size_t size) {
-  fuzzsupport::CheckTextRoundTrip("round_set", data, size,
-                                  {CRoundSet::SGetClassInfo(), CBrickLayout::SGetClassInfo(),
-                                   CBrickBase::SGetClassInfo()});
+  fuzzsupport::CheckTextRoundTrip(
+      "round_set", data, size,
+      {CRoundSet::SGetClassInfo(), CBrickLayout::SGetClassInfo(), CBrickBase::SGetClassInfo()});
   CRoundSetCatalog& sets = GetRoundSetList();
   fuzzsupport::WriteScratchFile("Rounds/Fuzz Set.VantorelKV", data, size);
   // The catalog's load of the entry, without its bookkeeping (a report

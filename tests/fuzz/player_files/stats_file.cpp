@@ -248,9 +248,9 @@ void MakeSeeds(fuzzsupport::SeedWriter& seeds) {
   for (const char* fixture : {"stats-players-item-count-2e9.txt", "stats-rings-item-count-2e9.txt",
                               "stats-item-count-3-of-2-players.txt"})
     seeds.Add(fixture, fuzzsupport::ReadWholeFile(fuzzsupport::SourceFile(std::string("tests/shell/fixtures/") + fixture)));
-  for (const char* fixture : {"stats-null-player-entry.txt", "stats-ending-round-int-max.txt",
-                              "stats-plain-cut-in-half.txt", "stats-unknown-keys.txt", "stats-scoped-keys.txt",
-                              "stats-line-without-equals.txt"}) {
+  for (const char* fixture :
+       {"stats-null-player-entry.txt", "stats-ending-round-int-max.txt", "stats-plain-cut-in-half.txt",
+        "stats-unknown-keys.txt", "stats-scoped-keys.txt", "stats-line-without-equals.txt"}) {
     const std::string bytes = fuzzsupport::ReadWholeFile(fuzzsupport::SourceFile(std::string("tests/fuzz/player_files/seeds/") + fixture));
     if (!bytes.empty()) seeds.Add(fixture, bytes);
   }
