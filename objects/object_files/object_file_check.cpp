@@ -26,22 +26,17 @@ char16_t FirstNonBlankCharacter(const CString& line) {
 namespace {
 
 // Counts lines forward through an in-memory file's bytes: asked for
-// positions in rising order, it reads each byte once.
-class CLineCounter {
+// positions in rising order (never a smaller one), it reads each byte once.
+class LineCounter {
  public:
-  explicit CLineCounter(const CObjectFile& file) {
+  explicit LineCounter(const CObjectFile& file) {
     const CFileStream* stream = file.GetStream();
     if (stream && stream->IsMemory()) m_Bytes = static_cast<const CMemoryStream*>(stream)->GetData();
   }
   bool IsInMemory() const { return m_Bytes != nullptr; }
   // The line that holds the byte before `position`; "\r\n", "\n" and "\r"
-  // each end a line. A position before the last one asked starts again.
+  // each end a line.
   int LineAt(int32_t position) {
-    if (position < m_Position) {
-      m_Next = 0;
-      m_Line = 1;
-    }
-    m_Position = position;
     for (; m_Next + 1 < position; ++m_Next) {
       if (m_Bytes[m_Next] == '\n' || (m_Bytes[m_Next] == '\r' && m_Bytes[m_Next + 1] != '\n')) ++m_Line;
     }
@@ -51,14 +46,13 @@ class CLineCounter {
  private:
   const uint8_t* m_Bytes = nullptr;
   int32_t m_Next = 0;  // the next byte to count
-  int32_t m_Position = 0;
   int m_Line = 1;
 };
 
 }  // namespace
 
 int ObjectFileLineAt(const CObjectFile& file, int32_t position) {
-  CLineCounter counter(file);
+  LineCounter counter(file);
   return counter.IsInMemory() ? counter.LineAt(position) : 0;
 }
 
@@ -69,7 +63,7 @@ std::vector<LineNotWrittenBack> ListLinesNotWrittenBack(const CObjectFile& file)
     LineNotWrittenBack entry;
   };
   std::vector<At> found;
-  CLineCounter counter(file);
+  LineCounter counter(file);
   if (!counter.IsInMemory()) return {};
   for (const CObjectFile::UnknownKey& key : file.GetUnknownKeys())
     found.push_back(At{key.lineEnd, found.size(), LineNotWrittenBack{0, true, key.key, key.className}});
