@@ -24,14 +24,12 @@
 #include "bench/support/frame_record.h"
 #include "bench/support/ratios.h"
 #include "blit/blit_types.h"
-#include "bricks/brick_classes.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/streams/file_stream.h"
-#include "game/game_classes.h"
-#include "graphics/graphics_classes.h"
 #include "objects/classes/class_registry.h"
 #include "objects/object_files/object_file.h"
 #include "platform/platform.h"
+#include "shell/shell_catalogs.h"
 
 namespace {
 
@@ -63,10 +61,8 @@ struct Fixture {
   std::string plain;
   Fixture() {
     platform::InstallNullBackend();
-    RegisterObjectsClasses();
-    RegisterGraphicsClasses();
-    RegisterGameClasses();
-    RegisterBricksClasses();
+    // Every class the game loads from files, as objtool registers them.
+    RegisterAllClasses();
     CClassRegistry::GetInstance().Sort();
     SetUpBlitTypes();
     keyed = SetWithUnknownKeys();
