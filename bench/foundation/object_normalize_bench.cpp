@@ -35,8 +35,8 @@ namespace {
 
 // A short run makes a hundredth of each.
 int UnknownKeys() { return benchbits::ShortRun() ? 4000 : 400000; }
-int PlainRounds() { return benchbits::ShortRun() ? 600 : 60000; }
-const std::string kNote(92, 'n');
+int PlainRounds() { return benchbits::ShortRun() ? 640 : 64000; }
+const std::string kNote(94, 'n');
 
 std::string SetWithUnknownKeys() {
   std::string text = "CRoundSetUserMade\r\n{\r\n\tDisplay Name=Notes Set\r\n";
