@@ -303,8 +303,8 @@ char16_t FirstNonBlankCharacter(const CString& line);
 // file's bytes, however many there are; empty for a file not in memory.
 struct LineNotWrittenBack {
   int line;
-  bool unknownKey;  // a key the object keeps unread; else text no write gives back
-  CString text;     // the key (unknownKey), or what the text is
+  bool unknownKey;    // a key the object keeps unread; else text no write gives back
+  CString text;       // the key (unknownKey), or what the text is
   CString className;  // the class that did not know the key
 };
 std::vector<LineNotWrittenBack> ListLinesNotWrittenBack(const CObjectFile& file);
