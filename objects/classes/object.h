@@ -84,7 +84,8 @@ class CObject {
   // such as "Foo::" and blanks inside the key kept, so that the next read
   // meets the same unknown key and never a property), its lines at the
   // block's depth, a nested block one tab deeper (16-bit text escaped in an
-  // 8-bit file). Nothing reads them: they never change what the object
+  // 8-bit file: of the key line only its value, so that it stays a key).
+  // Nothing reads them: they never change what the object
   // does. A new text read of the object replaces them; Clone copies them.
   bool HasKeptTextLines() const { return m_KeptLines != nullptr; }
   // The text reader's calls (object_text.cpp): keeps the key's line (from

@@ -107,6 +107,22 @@ void CObject::CopyKeptTextLines(const CObject& other) {
   if (other.m_KeptLines) m_KeptLines = new KeptTextLines(*other.m_KeptLines);
 }
 
+namespace {
+
+// A kept key's line of 16-bit text in an 8-bit file: the whole line escaped
+// would read as one without "=" next time. The key is written as the reader
+// takes it (narrowed: it names no property either way), the value escaped.
+void WriteKeptKeyLine(CObjectFile& file, const CString& line) {
+  const int equals = line.FindChar('=', 0);
+  CString key = line.Left(equals);
+  key.AppendText("=");
+  file.WriteString(key);
+  file.WriteEscapedString(line.MidFrom(equals + 1));
+  file.WriteLine(CString());
+}
+
+}  // namespace
+
 void CObject::WriteKeptTextLines(CObjectFile& file, const CProperty* property, bool rest) const {
   // With `rest`, the keys whose property was not met on the way (none, in
   // a class's own text).
@@ -125,7 +141,12 @@ void CObject::WriteKeptTextLines(CObjectFile& file, const CProperty* property, b
     // A block's braces move the depth as the writer's own do; a block cut
     // short (the file ends) is closed at the depth it started from.
     uint32_t depth = 0;
-    for (const CString& line : key.lines) {
+    for (size_t i = 0; i < key.lines.size(); ++i) {
+      const CString& line = key.lines[i];
+      if (i == 0 && line.IsWide() && !file.IsSixteenBitText()) {
+        WriteKeptKeyLine(file, line);
+        continue;
+      }
       const char16_t first = line.GetLength() > 0 ? line.CharAt(0) : u'\0';
       if (first == '}' && depth > 0) {
         file.Unindent();

@@ -771,6 +771,32 @@ TEST_F(ObjectSaving, LoadNormalisesHandEditedFilesAndLeavesOthersAlone) {
   EXPECT_STREQ(CurrentReferrerName().GetText(), saved_.GetText());
 }
 
+// A key of a 16-bit file holding characters beyond 8 bits is kept as a key
+// in the 8-bit text the game writes: its value escaped, so that the next
+// read meets the same unknown key, not a line without "=" that no save
+// writes back.
+TEST_F(ObjectSaving, KeptKeyOfSixteenBitTextStaysAKey) {
+  std::string wide = "\xFF\xFE";
+  for (char16_t c : std::u16string(u"CFileThing\r\n{\r\nMy Note=\u0436\u0443\u043A\r\nSpeed=6\r\n}\r\n")) {
+    wide += static_cast<char>(c & 0xFF);
+    wide += static_cast<char>(c >> 8);
+  }
+  dir_.WriteFile("Wide.txt", wide);
+  std::unique_ptr<CObject> object(LoadObjectFromFile(Path("Wide.txt").c_str(), 0, false));
+  ASSERT_NE(object, nullptr);
+  const std::string written = TextOf(*object);
+  EXPECT_NE(written.find("\tMy Note=UNICODE-HEX<"), std::string::npos) << written;
+
+  std::unique_ptr<CObjectFile> file = OpenTextFile(written);
+  CFileThing again;
+  again.ResetToDefaults();
+  ASSERT_TRUE(Object_ReadAsciiNoReset(&again, *file, false));
+  EXPECT_TRUE(file->GetTextNotWrittenBack().IsEmpty()) << file->GetTextNotWrittenBack().GetText() << "\n" << written;
+  EXPECT_EQ(file->GetUnknownKeyCount(), 1u) << written;
+  EXPECT_EQ(again.m_Speed, 6);
+  EXPECT_EQ(TextOf(again), written);
+}
+
 TEST_F(ObjectSaving, LoadFailures) {
   CObject* out = nullptr;
   EXPECT_EQ(LoadObjectFromFile(Path("Missing.txt").c_str(), 0, true, &out), nullptr);
