@@ -106,8 +106,8 @@ void CheckTextRoundTrip(const char* target, const uint8_t* data, size_t size,
   std::map<std::string, int> lines = LinesOf(written);
   for (const CObjectFile::UnknownKey& key : first.unknownKeys) {
     const std::string line = Unindented(LineBefore(input, static_cast<size_t>(key.lineEnd)));
-    // Text beyond ASCII is written back in the writer's own coding (16-bit
-    // text escaped): compared by its value, not by its bytes.
+    // Text beyond ASCII (and 16-bit text) is written back in the writer's
+    // own coding, not byte for byte: left out.
     if (std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80 || c == 0; }))
       continue;
     auto found = lines.find(line);
