@@ -63,6 +63,9 @@ if [ -z "$seconds" ]; then
   else seconds=60; fi
 fi
 
+# The build's parallel jobs: JOBS from the environment, else one a core.
+jobs=${JOBS:-$(nproc)}
+
 tools/bootstrap.sh
 build=build-fuzz
 launcher=()
@@ -77,19 +80,31 @@ if [ ! -f "$build/build.ninja" ]; then
     -DCASKWEL_FUZZ=ON -DCASKWEL_TESTS=OFF -DCASKWEL_BENCH=OFF ${launcher[@]+"${launcher[@]}"} >/dev/null
 fi
 if [ "$fast" -eq 1 ]; then
-  # The fast tree takes the game folder of the AddressSanitizer tree (made
-  # once; the data do not follow the code).
-  [ -d "$build/Data/Resources" ] || cmake --build "$build" -j "$(nproc)" --target game-folder
+  # The fast tree takes an assembled game folder of another tree (made once;
+  # the data do not follow the code): the sanitizer test tree's when it has
+  # one, else the AddressSanitizer fuzz tree's, built here.
+  data_tree=$build
+  if [ -d build-test/Data/Resources ]; then
+    data_tree=build-test
+  else
+    [ -d "$build/Data/Resources" ] || cmake --build "$build" -j "$jobs" --target game-folder
+  fi
   fast_build=build-fuzz-ub
   if [ ! -f "$fast_build/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -S . -B "$fast_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       "-DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -O2" "-DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -O2" \
-      -DCASKWEL_FUZZ=ON -DCASKWEL_FUZZ_SANITIZERS=undefined "-DCASKWEL_FUZZ_GAME_FOLDER=$root/$build" \
+      -DCASKWEL_FUZZ=ON -DCASKWEL_FUZZ_SANITIZERS=undefined "-DCASKWEL_FUZZ_GAME_FOLDER=$root/$data_tree" \
       -DCASKWEL_TESTS=OFF -DCASKWEL_BENCH=OFF ${launcher[@]+"${launcher[@]}"} >/dev/null
   fi
   build=$fast_build
 fi
-cmake --build "$build" -j "$(nproc)" --target fuzz_all
+# Only the targets named (with their seeds), or every one.
+build_targets=(fuzz_all)
+if [ ${#targets[@]} -gt 0 ]; then
+  build_targets=()
+  for t in "${targets[@]}"; do build_targets+=("fuzz_$t" "fuzz_${t}_seeds"); done
+fi
+cmake --build "$build" -j "$jobs" --target "${build_targets[@]}"
 
 bin="$build/tests/fuzz"
 if [ ${#targets[@]} -eq 0 ]; then

@@ -8,7 +8,11 @@
 // class's order and spelling, the keys it does not know kept where they
 // stood. Compare it with the file to see what the next load by the game
 // would rewrite. Every key the game does not read is listed on stderr with
-// its file and line.
+// its file and line, and so is every line the game would not write back (a
+// line without "=", text inside an array or the dynamic properties that
+// nothing reads, a value it cannot take as written: what the reader notes),
+// in file order. The listing takes one pass over the file, however many
+// such lines it holds.
 //
 // Gameplay objects name items of other catalogs (sequences, sounds, style
 // sheets, power-ups, rounds); such names resolve only against a game folder:
@@ -50,7 +54,8 @@ namespace {
 constexpr const char kUsage[] =
     "usage: objtool normalize [--game GAMEFOLDER] FILE\n"
     "  Prints FILE (an object text file) as the game would write it back, and lists on stderr\n"
-    "  every key the game drops, with its line. Names of catalog items in FILE are resolved\n"
+    "  every key the game does not read and every line it would not write back, with its line.\n"
+    "  Names of catalog items in FILE are resolved\n"
     "  against the catalogs of GAMEFOLDER (the folder that holds \"Data\"), or without --game\n"
     "  of the game folder FILE lies in.\n"
     "Exit code 0 on success, 1 for a missing or damaged file (one line on stderr says why),\n"
@@ -123,9 +128,15 @@ int Normalize(const char* name) {
   } catch (const CRefusedData& refused) {
     return ReportRefused(name, refused);
   }
-  for (const CObjectFile::UnknownKey& unknown : file.GetUnknownKeys()) {
-    std::fprintf(stderr, "objtool: %s: line %d: key \"%s\" is not a property of %s; the game does not read it\n", name,
-                 ObjectFileLineAt(file, unknown.lineEnd), unknown.key.GetText(), unknown.className.GetText());
+  // Line numbers in one pass over the file, whatever the count of lines.
+  for (const LineNotWrittenBack& line : ListLinesNotWrittenBack(file)) {
+    if (line.unknownKey) {
+      std::fprintf(stderr, "objtool: %s: line %d: key \"%s\" is not a property of %s; the game does not read it\n",
+                   name, line.line, line.text.GetText(), line.className.GetText());
+    } else {
+      std::fprintf(stderr, "objtool: %s: line %d: %s; the game does not write it back\n", name, line.line,
+                   line.text.GetText());
+    }
   }
   if (!reading.object) {
     std::fprintf(stderr, "objtool: %s: %s\n", name, reading.problem.GetText());

@@ -79,17 +79,21 @@ class CObject {
   // that the file noted as unknown for it (a later version's key, a
   // designer's own note; not one inside the dynamic properties' block)
   // stays with the object, with the block that may follow it, after the
-  // property read last before it. WriteText writes each back there in the writer's
-  // form: its lines at the block's depth, a nested block one tab deeper
-  // ("Class::Key" as "Key", 16-bit text escaped in an 8-bit file). Nothing
-  // reads them: they never change what the object does. A new text read of
-  // the object replaces them; Clone copies them.
+  // property read last before it. WriteText writes each back there: its
+  // key line as it was read from its first non-blank character on (scopes
+  // such as "Foo::" and blanks inside the key kept, so that the next read
+  // meets the same unknown key and never a property), its lines at the
+  // block's depth, a nested block one tab deeper (16-bit text escaped in an
+  // 8-bit file: of the key line only its value, so that it stays a key).
+  // Nothing reads them: they never change what the object
+  // does. A new text read of the object replaces them; Clone copies them.
   bool HasKeptTextLines() const { return m_KeptLines != nullptr; }
-  // The text reader's calls (object_text.cpp): keeps the key's line and the
-  // lines from `blockStart` to the file's position (the skipped block),
-  // anchors the lines kept since the last call after `property` (null: in
-  // front of the first property), and forgets them all.
-  void KeepUnknownTextLines(CObjectFile& file, const CString& key, const CString& value, int32_t blockStart);
+  // The text reader's calls (object_text.cpp): keeps the key's line (from
+  // its first non-blank character) and the lines from `blockStart` to the
+  // file's position (the skipped block), anchors the lines kept since the
+  // last call after `property` (null: in front of the first property), and
+  // forgets them all.
+  void KeepUnknownTextLines(CObjectFile& file, const CString& keyLine, int32_t blockStart);
   void AnchorKeptTextLines(const CProperty* property);
   void ForgetKeptTextLines();
   // Written and read after the properties of the binary form.

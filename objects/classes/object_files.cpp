@@ -52,9 +52,9 @@ struct CObject::KeptTextLines {
   struct Key {
     std::vector<CString> lines;
     const CProperty* after = nullptr;  // the property read last before it; null: none
-    bool anchored = false;
   };
   std::vector<Key> keys;
+  size_t anchored = 0;  // the keys before this one are anchored
 };
 
 namespace {
@@ -68,14 +68,15 @@ CString WithoutIndentation(const CString& line) {
 
 }  // namespace
 
-void CObject::KeepUnknownTextLines(CObjectFile& file, const CString& key, const CString& value, int32_t blockStart) {
+void CObject::KeepUnknownTextLines(CObjectFile& file, const CString& keyLine, int32_t blockStart) {
   if (!m_KeptLines) m_KeptLines = new KeptTextLines;
   KeptTextLines::Key& kept = m_KeptLines->keys.emplace_back();
-  CString line(key);
-  line.AppendText("=");
-  line.Append(value);
-  kept.lines.push_back(line);
+  // The key as it stood (scopes and blanks included): rebuilt from the key
+  // the class was asked about, "Foo:: Size=1" would come back as " Size=1"
+  // and be read as the property "Size" next time.
+  kept.lines.push_back(keyLine);
   // The skipped block's lines, read again.
+  CString line;
   const int32_t end = file.Tell();
   if (end > blockStart && file.Seek(blockStart)) {
     while (file.Tell() < end && file.ReadLine(line)) {
@@ -87,11 +88,13 @@ void CObject::KeepUnknownTextLines(CObjectFile& file, const CString& key, const 
 
 void CObject::AnchorKeptTextLines(const CProperty* property) {
   if (!m_KeptLines) return;
-  for (KeptTextLines::Key& key : m_KeptLines->keys) {
-    if (key.anchored) continue;
-    key.after = property;
-    key.anchored = true;
+  // Only the keys kept since the last call: a block of many unknown keys
+  // costs one step a key, not one a key for every key before it.
+  std::vector<KeptTextLines::Key>& keys = m_KeptLines->keys;
+  for (size_t i = m_KeptLines->anchored; i < keys.size(); ++i) {
+    keys[i].after = property;
   }
+  m_KeptLines->anchored = keys.size();
 }
 
 void CObject::ForgetKeptTextLines() {
@@ -103,6 +106,22 @@ void CObject::CopyKeptTextLines(const CObject& other) {
   ForgetKeptTextLines();
   if (other.m_KeptLines) m_KeptLines = new KeptTextLines(*other.m_KeptLines);
 }
+
+namespace {
+
+// A kept key's line of 16-bit text in an 8-bit file: the whole line escaped
+// would read as one without "=" next time. The key is written as the reader
+// takes it (narrowed: it names no property either way), the value escaped.
+void WriteKeptKeyLine(CObjectFile& file, const CString& line) {
+  const int equals = line.FindChar('=', 0);
+  CString key = line.Left(equals);
+  key.AppendText("=");
+  file.WriteString(key);
+  file.WriteEscapedString(line.MidFrom(equals + 1));
+  file.WriteLine(CString());
+}
+
+}  // namespace
 
 void CObject::WriteKeptTextLines(CObjectFile& file, const CProperty* property, bool rest) const {
   // With `rest`, the keys whose property was not met on the way (none, in
@@ -122,7 +141,12 @@ void CObject::WriteKeptTextLines(CObjectFile& file, const CProperty* property, b
     // A block's braces move the depth as the writer's own do; a block cut
     // short (the file ends) is closed at the depth it started from.
     uint32_t depth = 0;
-    for (const CString& line : key.lines) {
+    for (size_t i = 0; i < key.lines.size(); ++i) {
+      const CString& line = key.lines[i];
+      if (i == 0 && line.IsWide() && !file.IsSixteenBitText()) {
+        WriteKeptKeyLine(file, line);
+        continue;
+      }
       const char16_t first = line.GetLength() > 0 ? line.CharAt(0) : u'\0';
       if (first == '}' && depth > 0) {
         file.Unindent();

@@ -123,6 +123,7 @@ bool CObjectFile::NoteUnknownKey(const CObject& object, const CString& key) {
 }
 
 void CObjectFile::NoteTextNotWrittenBack(const char* what, int32_t lineEnd) {
+  m_TextsNotWrittenBack.push_back(TextNotWrittenBack{CString(what), lineEnd});
   if (!m_TextNotWrittenBack.IsEmpty()) return;
   const int line = ObjectFileLineAt(*this, lineEnd);
   if (line > 0) m_TextNotWrittenBack.Format("line %d: ", line);

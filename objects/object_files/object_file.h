@@ -17,8 +17,8 @@
 //   "Object ID" and any key "Referenced Object List Location" are ignored;
 //   every other unknown key goes to ReadCustomProperties, which skips it and
 //   a block that follows it; the object keeps the lines of a key the file
-//   noted as unknown and writes them back where they stood
-//   (CObject::KeepUnknownTextLines). A "{" where a key is expected ends the
+//   noted as unknown and writes them back where they stood, the key line
+//   as it was read (CObject::KeepUnknownTextLines). A "{" where a key is expected ends the
 //   process with a fatal report (a class whose ReadCustomProperties
 //   swallowed the keys of a block).
 // - Inline mode reads key lines at the current position without braces and
@@ -142,6 +142,13 @@ class CObjectFile : public CFile {
   // The first such text (for instance `line 7: a line without "="`);
   // empty when the read met none.
   const CString& GetTextNotWrittenBack() const { return m_TextNotWrittenBack; }
+  // Every such text in the order noted: `what`, and the position just past
+  // its line (ListLinesNotWrittenBack gives the lines).
+  struct TextNotWrittenBack {
+    CString what;
+    int32_t lineEnd;
+  };
+  const std::vector<TextNotWrittenBack>& GetTextsNotWrittenBack() const { return m_TextsNotWrittenBack; }
 
   // While set, asked by each object about to write its text block (the
   // class line and the braces, CObject::WriteText): true when it put the
@@ -159,6 +166,7 @@ class CObjectFile : public CFile {
   CString m_FirstUnknownKey;
   std::vector<UnknownKey> m_UnknownKeyList;
   CString m_TextNotWrittenBack;
+  std::vector<TextNotWrittenBack> m_TextsNotWrittenBack;
 };
 
 // ---------------------------------------------------------------------------
@@ -306,6 +314,20 @@ char16_t FirstNonBlankCharacter(const CString& line);
 // rule with more than dashes after them is noted as text not written back
 // (CObjectFile::NoteTextNotWrittenBack).
 bool PassOverRuleLine(const CString& line, CObjectFile& file);
+
+// Every line of an in-memory file that its read left out of the next write,
+// in file order: the keys the read noted as unknown (GetUnknownKeys; the
+// object keeps them and writes them back, but does not read them) and the
+// text noted as not written back (GetTextsNotWrittenBack), each with its
+// line number (as ObjectFileLineAt counts) and what it is. One pass over the
+// file's bytes, however many there are; empty for a file not in memory.
+struct LineNotWrittenBack {
+  int line;
+  bool unknownKey;    // a key the object keeps unread; else text no write gives back
+  CString text;       // the key (unknownKey), or what the text is
+  CString className;  // the class that did not know the key
+};
+std::vector<LineNotWrittenBack> ListLinesNotWrittenBack(const CObjectFile& file);
 
 // "<name>: <problem>" for a file that does not open ("cannot be read") or
 // read (above) as an object file; empty when it reads. Opened with the

@@ -4,7 +4,9 @@
 #include "objects/object_files/object_file.h"
 #include "objects/object_files/object_file_damage.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "foundation/files/file_flags.h"
 #include "foundation/files/streams/file_stream.h"
@@ -21,15 +23,62 @@ char16_t FirstNonBlankCharacter(const CString& line) {
   return 0;
 }
 
-int ObjectFileLineAt(const CObjectFile& file, int32_t position) {
-  const CFileStream* stream = file.GetStream();
-  if (!stream || !stream->IsMemory()) return 0;
-  const uint8_t* bytes = static_cast<const CMemoryStream*>(stream)->GetData();
-  int line = 1;
-  for (int32_t i = 0; i + 1 < position; ++i) {
-    if (bytes[i] == '\n' || (bytes[i] == '\r' && bytes[i + 1] != '\n')) ++line;
+namespace {
+
+// Counts lines forward through an in-memory file's bytes: asked for
+// positions in rising order (never a smaller one), it reads each byte once.
+class LineCounter {
+ public:
+  explicit LineCounter(const CObjectFile& file) {
+    const CFileStream* stream = file.GetStream();
+    if (stream && stream->IsMemory()) m_Bytes = static_cast<const CMemoryStream*>(stream)->GetData();
   }
-  return line;
+  bool IsInMemory() const { return m_Bytes != nullptr; }
+  // The line that holds the byte before `position`; "\r\n", "\n" and "\r"
+  // each end a line.
+  int LineAt(int32_t position) {
+    for (; m_Next + 1 < position; ++m_Next) {
+      if (m_Bytes[m_Next] == '\n' || (m_Bytes[m_Next] == '\r' && m_Bytes[m_Next + 1] != '\n')) ++m_Line;
+    }
+    return m_Line;
+  }
+
+ private:
+  const uint8_t* m_Bytes = nullptr;
+  int32_t m_Next = 0;  // the next byte to count
+  int m_Line = 1;
+};
+
+}  // namespace
+
+int ObjectFileLineAt(const CObjectFile& file, int32_t position) {
+  LineCounter counter(file);
+  return counter.IsInMemory() ? counter.LineAt(position) : 0;
+}
+
+std::vector<LineNotWrittenBack> ListLinesNotWrittenBack(const CObjectFile& file) {
+  struct At {
+    int32_t position;
+    size_t order;  // in the order noted at one position
+    LineNotWrittenBack entry;
+  };
+  std::vector<At> found;
+  LineCounter counter(file);
+  if (!counter.IsInMemory()) return {};
+  for (const CObjectFile::UnknownKey& key : file.GetUnknownKeys())
+    found.push_back(At{key.lineEnd, found.size(), LineNotWrittenBack{0, true, key.key, key.className}});
+  for (const CObjectFile::TextNotWrittenBack& text : file.GetTextsNotWrittenBack())
+    found.push_back(At{text.lineEnd, found.size(), LineNotWrittenBack{0, false, text.what, CString()}});
+  std::sort(found.begin(), found.end(), [](const At& a, const At& b) {
+    return a.position != b.position ? a.position < b.position : a.order < b.order;
+  });
+  std::vector<LineNotWrittenBack> lines;
+  lines.reserve(found.size());
+  for (At& at : found) {
+    at.entry.line = counter.LineAt(at.position);
+    lines.push_back(std::move(at.entry));
+  }
+  return lines;
 }
 
 ObjectFileReading ReadObjectFileWithReason(CObjectFile& file) {

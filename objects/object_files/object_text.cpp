@@ -225,7 +225,7 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
     const std::vector<CObjectFile::UnknownKey>& unknown = file.GetUnknownKeys();
     if (unknown.size() > noted && unknown[noted].key.CompareText(key.GetText()) == 0 &&
         unknown[noted].className.CompareText(info->GetName()) == 0) {
-      object->KeepUnknownTextLines(file, key, value, keyEnd);
+      object->KeepUnknownTextLines(file, line.MidFrom(start), keyEnd);
       object->AnchorKeptTextLines(lastRead);
     }
   }

@@ -39,11 +39,15 @@ run_tool(NAME "objtool on a block without its brace" CODE 1 COMMAND "${OBJTOOL}"
 endif()
 
 if(CASE STREQUAL "DroppedKeysByLine")
+# Keys not read and lines not written back, in the file's order; a scoped
+# key is kept as it was written.
 file(WRITE "${WORK}/dropped.txt"
-     "CModuleInfo\n{\n\tBuild Number=7\n\tColour Depth=16\n\n\tModule Display Name=Kept\n\tBuild Numbr=8\n}\n")
+     "CModuleInfo\n{\n\tBuild Number=7\n\tColour Depth=16\n\n\tA note without equals\n\tModule Display Name=Kept\n"
+     "\tFoo:: Build Number=9\n\tBuild Numbr=8\n}\n")
+set(listed "objtool: ${WORK}/dropped.txt: line")
 run_tool(NAME "objtool listing keys not read" CODE 0 COMMAND "${OBJTOOL}" normalize "${WORK}/dropped.txt"
-         OUT "Build Number=7[\r\n]+\tColour Depth=16[\r\n]"
-         ERR "^objtool: ${WORK}/dropped.txt: line 4: key \"Colour Depth\" is not a property of CModuleInfo; the game does not read it\nobjtool: ${WORK}/dropped.txt: line 7: key \"Build Numbr\" is not a property of CModuleInfo; the game does not read it\n$")
+         OUT "Kept[\r\n]+\tFoo:: Build Number=9[\r\n]+\tBuild Numbr=8[\r\n]+\tBuild Number=7[\r\n]+\tColour Depth=16[\r\n]"
+         ERR "^${listed} 4: key \"Colour Depth\" is not a property of CModuleInfo; the game does not read it\n${listed} 6: a line without \"=\"; the game does not write it back\n${listed} 8: key \" Build Number\" is not a property of CModuleInfo; the game does not read it\n${listed} 9: key \"Build Numbr\" is not a property of CModuleInfo; the game does not read it\n$")
 endif()
 
 if(CASE STREQUAL "RoundsOfAGameFolder")

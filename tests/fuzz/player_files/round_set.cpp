@@ -11,6 +11,9 @@
 // onto the playfield, its power-up weights are taken, a few power-ups drop
 // by them, and the playfield runs some ticks.
 //
+// As plain text of a set, a round or a brick, the input is first held to
+// the round-trip oracle of the object text (support/text_round_trip.h).
+//
 // Kept light for the fuzzer: a few ticks, not a round, and the shell is a
 // plain one that keeps the game in progress in memory.
 #include <filesystem>
@@ -19,6 +22,7 @@
 
 #include "app/app_context.h"
 #include "blit/blit_context.h"
+#include "bricks/base/brick_base.h"
 #include "bricks/brick_catalogs.h"
 #include "bricks/rounds/brick_layout.h"
 #include "bricks/rounds/round_content.h"
@@ -40,6 +44,7 @@
 #include "shell/shell_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 #include "tests/fuzz/support/game_data.h"
+#include "tests/fuzz/support/text_round_trip.h"
 #include "ui/ui_context.h"
 
 FUZZ_TARGET_CONTEXTS(CShellContext)
@@ -128,6 +133,9 @@ void SetUpFuzzTarget() {
 }
 
 void FuzzOneInput(const uint8_t* data, size_t size) {
+  fuzzsupport::CheckTextRoundTrip(
+      "round_set", data, size,
+      {CRoundSet::SGetClassInfo(), CBrickLayout::SGetClassInfo(), CBrickBase::SGetClassInfo()});
   CRoundSetCatalog& sets = GetRoundSetList();
   fuzzsupport::WriteScratchFile("Rounds/Fuzz Set.VantorelKV", data, size);
   // The catalog's load of the entry, without its bookkeeping (a report
@@ -192,5 +200,7 @@ void MakeSeeds(fuzzsupport::SeedWriter& seeds) {
   for (uint32_t i = 0; i < shipped->GetRoundCount() && i < 3; ++i)
     if (CBrickLayout* round = shipped->GetRound(i)) copy.AddRound(static_cast<CBrickLayout*>(round->Clone()));
   text = copy.WriteTextToMemory(&textSize);
-  seeds.Add("standard-rounds-text", text.get(), textSize);
+  const std::string rounds(reinterpret_cast<const char*>(text.get()), textSize);
+  seeds.Add("standard-rounds-text", rounds);
+  seeds.Add("standard-rounds-scoped-keys", fuzzsupport::WithScopedKeys(rounds));
 }

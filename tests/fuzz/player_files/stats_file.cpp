@@ -8,6 +8,9 @@
 // as the game saves them, and what was saved must load again to the same
 // text.
 //
+// As plain text, the input is first held to the round-trip oracle of the
+// object text (support/text_round_trip.h).
+//
 // Then the file is used as the game uses it: the shell's statistics read it
 // at first use (GetStats), the playfield resumes the player's suspended
 // game of the selected set when there is one (else starts a game), plays a
@@ -44,6 +47,7 @@
 #include "shell/stats/suspended_game_check.h"
 #include "tests/fuzz/support/fuzz_target.h"
 #include "tests/fuzz/support/game_data.h"
+#include "tests/fuzz/support/text_round_trip.h"
 #include "ui/ui_context.h"
 
 namespace {
@@ -198,11 +202,15 @@ void PlayAGame() {
   shell.DeleteSuspendedGame();
 }
 
-// The damaged copies a failed load keeps go, so every input starts alike.
-void RemoveDamagedCopies(const char* folder) {
+// The copies the game keeps go, so every input starts alike: a failed
+// load's "damaged NN" and the "as it was NN" kept before a save over text it
+// does not write back (numbered up to 99 and then none is made).
+void RemoveKeptCopies(const char* folder) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(fuzzsupport::GameFile(folder), error)) {
-    if (entry.path().filename().string().find(" damaged ") != std::string::npos) std::filesystem::remove(entry.path(), error);
+    const std::string name = entry.path().filename().string();
+    if (name.find(" damaged ") != std::string::npos || name.find(" as it was ") != std::string::npos)
+      std::filesystem::remove(entry.path(), error);
   }
 }
 
@@ -222,23 +230,27 @@ void SetUpFuzzTarget() {
 }
 
 void FuzzOneInput(const uint8_t* data, size_t size) {
+  fuzzsupport::CheckTextRoundTrip("stats_file", data, size,
+                                  {CStats::SGetClassInfo(), CPlayerStats::SGetClassInfo(),
+                                   CPlayerStatsForRoundSet::SGetClassInfo(), CGameStats::SGetClassInfo()});
   const std::string path = fuzzsupport::GameFile("Players/Stats.dat");
   fuzzsupport::WriteScratchFile("Players/Stats.dat", data, size);
   LoadSaveAndLoad(path);
-  RemoveDamagedCopies("Players");
+  RemoveKeptCopies("Players");
 
   // The shell's own file, in the game folder copy (its current folder).
   fuzzsupport::WriteScratchFile(kStatsFileName, data, size);
   PlayAGame();
-  RemoveDamagedCopies(".");
+  RemoveKeptCopies(".");
 }
 
 void MakeSeeds(fuzzsupport::SeedWriter& seeds) {
   for (const char* fixture : {"stats-players-item-count-2e9.txt", "stats-rings-item-count-2e9.txt",
                               "stats-item-count-3-of-2-players.txt"})
     seeds.Add(fixture, fuzzsupport::ReadWholeFile(fuzzsupport::SourceFile(std::string("tests/shell/fixtures/") + fixture)));
-  for (const char* fixture : {"stats-null-player-entry.txt", "stats-ending-round-int-max.txt",
-                              "stats-plain-cut-in-half.txt", "stats-unknown-keys.txt"}) {
+  for (const char* fixture :
+       {"stats-null-player-entry.txt", "stats-ending-round-int-max.txt", "stats-plain-cut-in-half.txt",
+        "stats-unknown-keys.txt", "stats-scoped-keys.txt", "stats-line-without-equals.txt"}) {
     const std::string bytes = fuzzsupport::ReadWholeFile(fuzzsupport::SourceFile(std::string("tests/fuzz/player_files/seeds/") + fixture));
     if (!bytes.empty()) seeds.Add(fixture, bytes);
   }
@@ -251,4 +263,5 @@ void MakeSeeds(fuzzsupport::SeedWriter& seeds) {
   const std::string path = fuzzsupport::GameFile("Players/Seed Stats.dat");
   if (SaveStatsFile(stats, path.c_str())) seeds.Add("new-compressed", fuzzsupport::ReadWholeFile(path));
   seeds.Add("new-text", TextOf(stats));
+  seeds.Add("new-text-scoped-keys", fuzzsupport::WithScopedKeys(TextOf(stats)));
 }

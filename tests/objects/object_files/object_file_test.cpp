@@ -283,9 +283,14 @@ TEST_F(ObjectFiles, UnknownKeysAreWrittenBackWhereTheyStood) {
       {"Speed=6\r\nShape=1\r\n CShape\r\n   {\r\nSize=100\r\n{\r\n}\r\n }",
        "Count=5|Size=2|Speed=6|Shape=1|CShape|{|\tSize=100|\t{|\t}|}", 6},
       {"Shape=1\r\n{\r\nSize=100\r\n}", "Shape=1|{|\tSize=100|}|Count=5|Size=2|Speed=3", 3},
-      // Keys the reader drops on purpose stay dropped; "Class::Key" is kept
-      // as "Key", a blank before "=" as it stands.
-      {"Object ID=7\r\nQuality=90\r\nNothing::Nowhere=1\r\nSize =9", "Nowhere=1|Size =9|Count=5|Size=2|Speed=3", 3},
+      // Keys the reader drops on purpose stay dropped; a kept key is written
+      // as it was read, scopes and blanks included, so that the next read
+      // meets the same unknown key and never a property of the class.
+      {"Object ID=7\r\nQuality=90\r\nNothing::Nowhere=1\r\nSize =9",
+       "Nothing::Nowhere=1|Size =9|Count=5|Size=2|Speed=3", 3},
+      {"Foo:: Speed=9\r\nA::B::C=1", "Foo:: Speed=9|A::B::C=1|Count=5|Size=2|Speed=3", 3},
+      {"Foo::Bar::Speed=9\r\nCount=8", "Foo::Bar::Speed=9|Count=8|Size=2|Speed=3", 3},
+      {"Speed=6\r\n\t::\t\tSpeed=9", "Count=5|Size=2|Speed=6|::\t\tSpeed=9", 6},
   };
   auto lines = [](const char* written) {
     std::string text = "CFileThing\r\n{\r\n";
@@ -311,6 +316,7 @@ TEST_F(ObjectFiles, UnknownKeysAreWrittenBackWhereTheyStood) {
     std::unique_ptr<CObject> again(CreateObjectFromText(written.data(), static_cast<uint32_t>(written.size())));
     ASSERT_NE(again, nullptr) << written;
     EXPECT_TRUE(again->IsEqual(result.object)) << c.read;
+    EXPECT_EQ(static_cast<CFileThing*>(again.get())->m_Speed, c.speed) << written;
     EXPECT_EQ(TextOf(*again), written);
     std::unique_ptr<CObject> clone(result.object.Clone());
     EXPECT_EQ(TextOf(*clone), written);
@@ -764,6 +770,32 @@ TEST_F(ObjectSaving, LoadNormalisesHandEditedFilesAndLeavesOthersAlone) {
     delete object;
   }
   EXPECT_STREQ(CurrentReferrerName().GetText(), saved_.GetText());
+}
+
+// A key of a 16-bit file holding characters beyond 8 bits is kept as a key
+// in the 8-bit text the game writes: its value escaped, so that the next
+// read meets the same unknown key, not a line without "=" that no save
+// writes back.
+TEST_F(ObjectSaving, KeptKeyOfSixteenBitTextStaysAKey) {
+  std::string wide = "\xFF\xFE";
+  for (char16_t c : std::u16string(u"CFileThing\r\n{\r\nMy Note=\u0436\u0443\u043A\r\nSpeed=6\r\n}\r\n")) {
+    wide += static_cast<char>(c & 0xFF);
+    wide += static_cast<char>(c >> 8);
+  }
+  dir_.WriteFile("Wide.txt", wide);
+  std::unique_ptr<CObject> object(LoadObjectFromFile(Path("Wide.txt").c_str(), 0, false));
+  ASSERT_NE(object, nullptr);
+  const std::string written = TextOf(*object);
+  EXPECT_NE(written.find("\tMy Note=UNICODE-HEX<"), std::string::npos) << written;
+
+  std::unique_ptr<CObjectFile> file = OpenTextFile(written);
+  CFileThing again;
+  again.ResetToDefaults();
+  ASSERT_TRUE(Object_ReadAsciiNoReset(&again, *file, false));
+  EXPECT_TRUE(file->GetTextNotWrittenBack().IsEmpty()) << file->GetTextNotWrittenBack().GetText() << "\n" << written;
+  EXPECT_EQ(file->GetUnknownKeyCount(), 1u) << written;
+  EXPECT_EQ(again.m_Speed, 6);
+  EXPECT_EQ(TextOf(again), written);
 }
 
 TEST_F(ObjectSaving, LoadFailures) {
