@@ -46,6 +46,9 @@
 //     and the files that were being saved. A second signal ends it at once
 //     with 128 + its number, said the same way (0 when the saves at exit
 //     were done).
+//     Once a signal came nothing waits for a person: a message box is said
+//     on the error output alone (platform/desktop/dialog.h), one already
+//     up is closed (platform/host/box_child.h), and the end goes on.
 //     Files stay whole either way: every write goes to a temporary file
 //     that replaces the old one only when complete, and what a cut-short
 //     write leaves beside it goes at the next start.
@@ -221,6 +224,9 @@ bool TakeEndRequest(int* number = nullptr);
 // The main thread has begun to end (its shut-down runs): a forced end says
 // its saves at exit were cut short rather than never begun.
 void NoteEndUnderWay();
+// Whether it has (whatever asked for the end): what the program would show
+// in its own windows from then on is never seen.
+bool EndUnderWay();
 
 // --- Exit -------------------------------------------------------------------
 
