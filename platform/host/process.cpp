@@ -438,7 +438,7 @@ std::atomic<int> g_second_signal{0};
 // What a box's child and the game share (box_child.h): a page mapped
 // shared before the first fork, so both see the same atomics.
 struct BoxChildPage {
-  std::atomic<int> child{0};         // the box's child under way; 0: none
+  std::atomic<int> child{0};           // the box's child under way; 0: none
   std::atomic<bool> end_asked{false};  // a signal asked for the end
 };
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
@@ -477,8 +477,10 @@ void OnForkInChild() {
   }
   // Registered last, so it runs first: nothing of the game's follows.
   std::atexit(&EndBoxChildAtOnce);
-  // Seen by the signal's handler, or the signal seen here (both sides
-  // store before they load).
+  // A signal that came before the fork is in this copy's memory; one that
+  // comes after is seen by its handler, or seen here (both sides store
+  // before they load).
+  if (g_end_signal.load() != 0) _exit(1);
   if (BoxChildPage* page = g_box_page.load()) {
     page->child.store(getpid());
     if (page->end_asked.load()) _exit(1);
