@@ -49,29 +49,10 @@ game_processes() {
   done
 }
 
-# An X server of our own, so that the test can stop it.
-server=""
-for attempt in 1 2 3 4 5; do
-  display=$((100 + $(od -An -N2 -tu2 /dev/urandom) % 800))
-  Xvfb ":$display" -screen 0 800x600x24 -nolisten tcp > "$XDG_RUNTIME_DIR/xvfb.log" 2>&1 &
-  server=$!
-  export DISPLAY=":$display"
-  vd_limit 100
-  while kill -0 "$server" 2> /dev/null && ! xdotool getdisplaygeometry > /dev/null 2>&1 && ! vd_over; do
-    sleep 0.1
-  done
-  xdotool getdisplaygeometry > /dev/null 2>&1 && break
-  kill "$server" 2> /dev/null || true
-  server=""
-done
-[ -n "$server" ] || { cat "$XDG_RUNTIME_DIR/xvfb.log"; echo "no X server could start"; exit 1; }
-stop_display() {
-  [ -z "$server" ] || { kill "$server" 2> /dev/null || true; wait "$server" 2> /dev/null || true; }
-  server=""
-}
+vd_own_display 800x600
 # A process of the game left behind (the fault this test looks for) is
 # killed at the end, by the id of its copy of the executable.
-trap 'status=$?; stop_display; [ -z "${wm:-}" ] || kill "$wm" 2> /dev/null || true
+trap 'status=$?; vd_stop_display; [ -z "${wm:-}" ] || kill "$wm" 2> /dev/null || true
   for p in $(game_processes); do kill -KILL "$p" 2> /dev/null || true; done; vd_cleanup $status' EXIT
 
 . "$VD_WALK"
@@ -159,7 +140,7 @@ case $case in
   *) fail "no such case: $case" ;;
 esac
 
-stop_display
+vd_stop_display
 [ -z "$wm" ] || { kill "$wm" 2> /dev/null || true; wm=""; }
 vd_limit 600
 while [ -n "$(game_processes)" ]; do
