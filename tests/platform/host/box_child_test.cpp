@@ -1,6 +1,7 @@
 #include "platform/host/box_child.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,7 +69,7 @@ class BoxGame {
       _exit(0);
     }
     close(report[1]);
-    report_ = fdopen(report[0], "r");
+    report_ = report[0];
   }
   ~BoxGame() {
     if (pid_ > 0) {
@@ -76,19 +77,31 @@ class BoxGame {
       Wait();
     }
     if (box_ > 0) kill(box_, SIGKILL);
-    if (report_) fclose(report_);
+    if (report_ >= 0) close(report_);
   }
   BoxGame(const BoxGame&) = delete;
   BoxGame& operator=(const BoxGame&) = delete;
 
-  // The next line the game or its box said; empty once both ended.
+  // The next line the game or its box said; empty once both ended, and
+  // "(silent)" when neither said anything for two minutes (a box that
+  // waits for ever).
   std::string Next() {
-    char line[256];
-    if (!report_ || !fgets(line, sizeof line, report_)) return {};
-    std::string said(line);
-    if (!said.empty() && said.back() == '\n') said.pop_back();
-    if (said.rfind("pid ", 0) == 0) box_ = std::stoi(said.substr(4));
-    return said;
+    for (;;) {
+      if (const size_t end = buffer_.find('\n'); end != std::string::npos) {
+        std::string said = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        if (said.rfind("pid ", 0) == 0) box_ = std::stoi(said.substr(4));
+        return said;
+      }
+      pollfd wait = {report_, POLLIN, 0};
+      const int ready = poll(&wait, 1, 120000);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) return "(silent)";
+      char bytes[256];
+      const ssize_t got = ready < 0 ? -1 : read(report_, bytes, sizeof bytes);
+      if (got <= 0) return {};
+      buffer_.append(bytes, static_cast<size_t>(got));
+    }
   }
   // The game's wait status once it ended.
   int Wait() {
@@ -112,7 +125,8 @@ class BoxGame {
   static int s_report;
   pid_t pid_ = -1;
   pid_t box_ = 0;
-  FILE* report_ = nullptr;
+  int report_ = -1;
+  std::string buffer_;
 };
 int BoxGame::s_report = -1;
 platform::HeldInstanceLock* BoxGame::s_held = nullptr;
