@@ -27,7 +27,9 @@
 //     guards, held while its holder lives. Taking it never waits, and
 //     nothing put at the lock file's name (a FIFO, a folder, a link, a file
 //     that cannot be opened) passes for a lock: the answer is then that the
-//     lock cannot be had, and why.
+//     lock cannot be had, and why. Only the process that took it holds it:
+//     a message box's child process lets go of its copy at its birth
+//     (platform/host/box_child.h), so the lock goes when its holder goes.
 //   - Ending on a signal: once WatchEndSignals has run, SIGTERM, SIGINT and
 //     SIGHUP (the terminal closed; not when started ignoring it, as nohup
 //     does) ask the program to end at any moment. The pump hands the
