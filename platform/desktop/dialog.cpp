@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/host/box_child.h"
+#include "platform/host/end_watch.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -13,6 +15,10 @@ namespace platform {
 int ShowMessageBox(BoxKind kind, const std::string& caption, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", Cp1252ToUtf8(caption).c_str(), Cp1252ToUtf8(text).c_str());
   std::fflush(stderr);
+  // Once a signal asked for the end nothing waits for a person: the line
+  // above says it all.
+  if (detail::EndSignalCame()) return 1;
+  detail::BoxInChildScope child;
   Ops().show_box(kind, caption, text);
   return 1;
 }

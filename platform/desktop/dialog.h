@@ -8,9 +8,18 @@
 // exists). Its text is wrapped to the desktop's size (WrapBoxText, with a
 // column and row count worked out from the desktop's pixels), since the
 // desktop's box does not wrap it and would run off the screen. Null
-// back-end: every box is captured for tests (TakeCapturedBoxes in
+// back-end: every box shown is captured for tests (TakeCapturedBoxes in
 // platform/null/null_backend.h), with its text as given. Text is 8-bit
 // engine text (Windows-1252). Every box answers 1 (OK).
+//
+// Once a signal asked for the program's end (platform/host/process.h,
+// WatchEndSignals) no box is shown: the line on stderr is all, and the end
+// is never held by a box waiting for a person. A box the desktop draws in
+// a child process holds no running lock and ends with the game
+// (platform/host/box_child.h).
+//
+// Threads: ShowMessageBox from any thread (it waits for the box on the
+// calling thread); WrapBoxText is pure.
 #pragma once
 
 #include <cstddef>

@@ -8,6 +8,8 @@
 #include <spawn.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -28,6 +31,7 @@
 #include "platform/backend.h"
 #include "platform/filesystem/change_stamp.h"
 #include "platform/filesystem/fs.h"
+#include "platform/host/box_child.h"
 #include "platform/host/end_watch.h"
 #include "platform/text.h"
 
@@ -309,6 +313,31 @@ bool OpenWithShell(const std::string& target) {
 
 // --- Single instance ---------------------------------------------------------
 
+namespace {
+
+// The descriptors of the locks held, which a box's child closes at its
+// birth (box_child.h); -1 in a free slot.
+constexpr int kHeldLockSlots = 4;
+std::atomic<int> g_held_lock_fds[kHeldLockSlots] = {-1, -1, -1, -1};
+
+void NoteLockHeld(int fd) {
+  for (std::atomic<int>& slot : g_held_lock_fds) {
+    int free_slot = -1;
+    if (slot.compare_exchange_strong(free_slot, fd)) return;
+  }
+}
+
+// Closes a held lock's descriptor, taking it off the list first.
+void LetGoOfLock(int fd) {
+  for (std::atomic<int>& slot : g_held_lock_fds) {
+    int held = fd;
+    if (slot.compare_exchange_strong(held, -1)) break;
+  }
+  close(fd);
+}
+
+}  // namespace
+
 std::string InstanceLockPath(const std::string& folder, const std::string& name) {
   std::string file = name;
   for (char& c : file)
@@ -355,6 +384,7 @@ InstanceLock AcquireSingleInstanceLock(const std::string& folder, const std::str
     if (err == EWOULDBLOCK) return InstanceLock::AlreadyRunning;
     return unavailable(std::strerror(err));
   }
+  NoteLockHeld(fd);
   HeldInstanceLock taken;
   taken.fd_ = fd;
   if (held) *held = std::move(taken);
@@ -362,14 +392,14 @@ InstanceLock AcquireSingleInstanceLock(const std::string& folder, const std::str
 }
 
 HeldInstanceLock::~HeldInstanceLock() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) LetGoOfLock(fd_);
 }
 
 HeldInstanceLock::HeldInstanceLock(HeldInstanceLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
 
 HeldInstanceLock& HeldInstanceLock::operator=(HeldInstanceLock&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ >= 0) LetGoOfLock(fd_);
     fd_ = other.fd_;
     other.fd_ = -1;
   }
@@ -407,7 +437,75 @@ std::atomic<int> g_saves_in_system_call{0};
 // The signal that asked again while the end was under way; 0 before.
 std::atomic<int> g_second_signal{0};
 
+// What a box's child and the game share (box_child.h): a page mapped
+// shared before the first fork, so both see the same atomics.
+struct BoxChildPage {
+  std::atomic<int> child{0};           // the box's child under way; 0: none
+  std::atomic<bool> end_asked{false};  // a signal asked for the end
+};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+std::atomic<BoxChildPage*> g_box_page{nullptr};
+// The game's process id when the scope was made, for a child to know
+// whether its parent is still the game.
+std::atomic<pid_t> g_box_parent{0};
+// The scopes alive on this thread: a fork made by it is a box's child.
+thread_local int t_box_scopes = 0;
+
+// A box's child never runs the game's exit handlers.
+void EndBoxChildAtOnce() { _exit(1); }
+
+// Runs in every child the game forks, before anything else runs there; it
+// acts only when the forking thread shows a box. Async-signal-safe calls
+// only, but for atexit, which the box code after it needs no less.
+void OnForkInChild() {
+  if (t_box_scopes == 0) return;
+  // Dies with the game; a game that died before this line is gone already.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != g_box_parent.load()) _exit(1);
+  for (std::atomic<int>& slot : g_held_lock_fds) {
+    const int fd = slot.exchange(-1);
+    if (fd >= 0) close(fd);
+  }
+  for (int& end : g_end_wake) {
+    if (end >= 0) close(end);
+    end = -1;
+  }
+  struct sigaction plain{};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction before{};
+    if (sigaction(number, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) sigaction(number, &plain, nullptr);
+  }
+  // Registered last, so it runs first: nothing of the game's follows.
+  std::atexit(&EndBoxChildAtOnce);
+  // A signal that came before the fork is in this copy's memory; one that
+  // comes after is seen by its handler, or seen here (both sides store
+  // before they load).
+  if (g_end_signal.load() != 0) _exit(1);
+  if (BoxChildPage* page = g_box_page.load()) {
+    page->child.store(getpid());
+    if (page->end_asked.load()) _exit(1);
+  }
+}
+
+BoxChildPage* MapBoxChildPage() {
+  void* mapped = mmap(nullptr, sizeof(BoxChildPage), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  return new (mapped) BoxChildPage;
+}
+
+// Kills the box's child under way, if any (from the signal's handler).
+void EndBoxChild() {
+  BoxChildPage* page = g_box_page.load();
+  if (page == nullptr) return;
+  page->end_asked.store(true);
+  const int child = page->child.load();
+  if (child > 0) kill(child, SIGKILL);
+}
+
 void OnEndSignal(int number) {
+  EndBoxChild();
   int none = 0;
   if (!g_end_signal.compare_exchange_strong(none, number)) {
     // A second signal ends at once; the watch says what it cut short.
@@ -576,6 +674,21 @@ EndVerdict EndJudge::Look(int64_t now_ms, const EndMovement& reading) {
 
 bool EndSignalCame() noexcept { return g_end_signal.load() != 0; }
 
+BoxInChildScope::BoxInChildScope() noexcept {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    g_box_page.store(MapBoxChildPage());
+    pthread_atfork(nullptr, nullptr, &OnForkInChild);
+  });
+  g_box_parent.store(getpid());
+  ++t_box_scopes;
+}
+
+BoxInChildScope::~BoxInChildScope() {
+  if (--t_box_scopes == 0)
+    if (BoxChildPage* page = g_box_page.load()) page->child.store(0);
+}
+
 }  // namespace detail
 
 bool WatchEndSignals(std::string* why) {
@@ -621,6 +734,8 @@ bool TakeEndRequest(int* number) {
 }
 
 void NoteEndUnderWay() { g_end_under_way.store(true); }
+
+bool EndUnderWay() { return g_end_under_way.load(); }
 
 // --- Exit --------------------------------------------------------------------
 

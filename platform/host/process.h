@@ -27,7 +27,9 @@
 //     guards, held while its holder lives. Taking it never waits, and
 //     nothing put at the lock file's name (a FIFO, a folder, a link, a file
 //     that cannot be opened) passes for a lock: the answer is then that the
-//     lock cannot be had, and why.
+//     lock cannot be had, and why. Only the process that took it holds it:
+//     a message box's child process lets go of its copy at its birth
+//     (platform/host/box_child.h), so the lock goes when its holder goes.
 //   - Ending on a signal: once WatchEndSignals has run, SIGTERM, SIGINT and
 //     SIGHUP (the terminal closed; not when started ignoring it, as nohup
 //     does) ask the program to end at any moment. The pump hands the
@@ -46,6 +48,9 @@
 //     and the files that were being saved. A second signal ends it at once
 //     with 128 + its number, said the same way (0 when the saves at exit
 //     were done).
+//     Once a signal came nothing waits for a person: a message box is said
+//     on the error output alone (platform/desktop/dialog.h), one already
+//     up is closed (platform/host/box_child.h), and the end goes on.
 //     Files stay whole either way: every write goes to a temporary file
 //     that replaces the old one only when complete, and what a cut-short
 //     write leaves beside it goes at the next start.
@@ -221,6 +226,9 @@ bool TakeEndRequest(int* number = nullptr);
 // The main thread has begun to end (its shut-down runs): a forced end says
 // its saves at exit were cut short rather than never begun.
 void NoteEndUnderWay();
+// Whether it has (whatever asked for the end): what the program would show
+// in its own windows from then on is never seen.
+bool EndUnderWay();
 
 // --- Exit -------------------------------------------------------------------
 

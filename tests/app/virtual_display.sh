@@ -45,6 +45,13 @@
 #                           as -br for a black root); SCRIPT starts by
 #                           sourcing "$VD_LIB" for the functions below (and
 #                           "$VD_WALK" for the screen's).
+#   vd_own_display SIZE     starts an X server of the test's own (Xvfb, SIZE
+#                           as above, on a random free display number,
+#                           five tries), waits until it answers and points
+#                           DISPLAY at it, for a test that stops the
+#                           display under the game; the functions below
+#                           then serve in the test script itself.
+#   vd_stop_display         stops it (nothing once it is stopped).
 #
 # On the display (inside SCRIPT):
 # Every wait below is measured on the clock, not counted in tries (on a
@@ -190,6 +197,31 @@ vd_run() {
   # for the same number: each run starts its search at a random number.
   display=$((100 + $(od -An -N2 -tu2 /dev/urandom) % 800))
   xvfb-run -a -n "$display" -s "-screen 0 ${size}x24${VD_SERVER_ARGS:+ $VD_SERVER_ARGS}" -e "$vd_work/xvfb.log" sh -c "$script" "$name" "$@"
+}
+
+vd_server=""
+vd_own_display() {
+  for attempt in 1 2 3 4 5; do
+    display=$((100 + $(od -An -N2 -tu2 /dev/urandom) % 800))
+    Xvfb ":$display" -screen 0 "${1}x24" -nolisten tcp > "$vd_work/xvfb.log" 2>&1 &
+    vd_server=$!
+    export DISPLAY=":$display"
+    vd_limit 100
+    while kill -0 "$vd_server" 2> /dev/null && ! xdotool getdisplaygeometry > /dev/null 2>&1 && ! vd_over; do
+      sleep 0.1
+    done
+    xdotool getdisplaygeometry > /dev/null 2>&1 && return 0
+    kill "$vd_server" 2> /dev/null || true
+    vd_server=""
+  done
+  cat "$vd_work/xvfb.log"
+  echo "no X server could start"
+  exit 1
+}
+
+vd_stop_display() {
+  [ -z "$vd_server" ] || { kill "$vd_server" 2> /dev/null || true; wait "$vd_server" 2> /dev/null || true; }
+  vd_server=""
 }
 
 pid=""

@@ -4,20 +4,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "foundation/text/localization.h"
 #include "graphics/fonts/font.h"
+#include "platform/host/process.h"
+#include "platform/text.h"
 #include "ui/callback_kinds.h"
 #include "ui/controls/button.h"
 #include "ui/controls/text_controls/static_text.h"
 #include "ui/ui_context.h"
-
-namespace {
-
-
-
-}  // namespace
 
 // ---- Construction ----
 
@@ -33,6 +30,13 @@ CJMessageBox::CJMessageBox(const char* title, const char* text, CJWindow* parent
 
 void CJMessageBox::SetUp(const CString& text, CJWindow* openOn, const char* buttonText, CCallback* callback) {
   SetModal(true);
+  // A box made once the program ends is never drawn: its words go to the
+  // error output, as the desktop's boxes' do.
+  if (platform::EndUnderWay()) {
+    std::fprintf(stderr, "%s: %s\n", platform::Cp1252ToUtf8(GetText()).c_str(),
+                 platform::Cp1252ToUtf8(text.GetText()).c_str());
+    std::fflush(stderr);
+  }
   CString shown = text;
   if (m_Font != nullptr && m_Font->GetTextWidth(text) > kMessageBoxWrapWidth)
     shown = m_Font->WrapText(text, kMessageBoxWrapWidth);

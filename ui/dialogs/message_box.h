@@ -19,6 +19,9 @@
 //   closes the box at once.
 // - Escape always closes the box without running the OK button's callback.
 // - A message box is modal: nothing behind it gets events.
+// - A box made once the program's end is under way (platform::EndUnderWay:
+//   a window close or a signal) is never drawn: its title and text also
+//   go to stderr as "title: text", so what the way out says is not lost.
 //
 // Threads: main thread only.
 #pragma once

@@ -12,23 +12,7 @@ log=$XDG_RUNTIME_DIR/game.log
 game=$(vd_copy_game "$1")
 
 # An X server of our own, so that the test can end it.
-server=""
-for attempt in 1 2 3 4 5; do
-  display=$((100 + $(od -An -N2 -tu2 /dev/urandom) % 800))
-  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp > "$XDG_RUNTIME_DIR/xvfb.log" 2>&1 &
-  server=$!
-  export DISPLAY=":$display"
-  tries=0
-  while kill -0 "$server" 2> /dev/null && ! xdotool getdisplaygeometry > /dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ $tries -gt 100 ] && break
-    sleep 0.1
-  done
-  xdotool getdisplaygeometry > /dev/null 2>&1 && break
-  kill "$server" 2> /dev/null || true
-  server=""
-done
-[ -n "$server" ] || { cat "$XDG_RUNTIME_DIR/xvfb.log"; echo "no X server could start"; exit 1; }
+vd_own_display 1024x768
 
 # SDL's disk audio: what the game plays lands in a file, so the test sees
 # when the main menu's music reaches the audio device.
@@ -44,8 +28,7 @@ until [ -s "$audio" ] && [ "$(head -c 4000000 "$audio" | tr -d "\000" | head -c 
 done
 vd_over || true
 echo "the music reached the audio device $(vd_seconds $waited) s after the window"
-kill "$server"
-wait "$server" 2> /dev/null || true
+vd_stop_display
 vd_wait_end 300 "the game did not end within 30 s of losing its display"
 cat "$log"
 if grep -E "runtime error|AddressSanitizer|ThreadSanitizer|UndefinedBehaviorSanitizer" "$log" > /dev/null; then

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -33,6 +34,7 @@
 #include "game/playfield/playfield.h"
 #include "platform/filesystem/fs.h"
 #include "platform/filesystem/outside_files.h"
+#include "platform/host/process.h"
 #include "platform/null/null_backend.h"
 #include "shell/round_windows/round_set_window.h"
 #include "tests/editor/support/level_editor_fixture.h"
@@ -345,16 +347,19 @@ TEST_F(OwnSetWithTextTheGameDrops, WithNoNameFreeForTheCopyOneTrueBoxSaysSoAndTh
   EXPECT_NE(TextOfFile(SetFile()), SetText()) << "the edit was not saved";
 }
 
-// A set whose file cannot be written (a full disk; a read-only "Rounds"
-// folder where the user cannot write past it): opening, looking at its
-// rounds and leaving write nothing and say nothing; a change that cannot be
-// saved is said once, and saved when the file can be written again.
-TEST_F(OwnSetInTheEditor, NothingIsSaidOfAFileThatCannotBeWrittenUntilAChangeIsNotSaved) {
-  struct Case {
-    const char* what;
-    bool (*block)(const std::string& rounds);  // false: it cannot be shown here
-    void (*unblock)(const std::string& rounds);
-  } cases[] = {
+namespace {
+
+// The ways a set's file cannot be written: a full disk; a read-only "Rounds"
+// folder where the user cannot write past it. `block` answers false when
+// the way cannot be shown here (root writes past a folder's mode).
+struct BlockedWay {
+  const char* what;
+  bool (*block)(const std::string& rounds);
+  void (*unblock)(const std::string& rounds);
+};
+
+std::vector<BlockedWay> BlockedWays() {
+  return {
       {"a full disk",
        [](const std::string&) {
          platform::SimulateDiskFullAfter(0);
@@ -364,7 +369,6 @@ TEST_F(OwnSetInTheEditor, NothingIsSaidOfAFileThatCannotBeWrittenUntilAChangeIsN
       {"a read-only Rounds folder",
        [](const std::string& rounds) {
          chmod(rounds.c_str(), 0555);
-         // A user the folder's mode does not hold back (root) writes anyway.
          const std::string probe = rounds + "/probe";
          const bool writes = std::ofstream(probe).good();
          unlink(probe.c_str());
@@ -372,7 +376,16 @@ TEST_F(OwnSetInTheEditor, NothingIsSaidOfAFileThatCannotBeWrittenUntilAChangeIsN
        },
        [](const std::string& rounds) { chmod(rounds.c_str(), 0755); }},
   };
-  for (const Case& c : cases) {
+}
+
+}  // namespace
+
+// A set whose file cannot be written (a full disk; a read-only "Rounds"
+// folder where the user cannot write past it): opening, looking at its
+// rounds and leaving write nothing and say nothing; a change that cannot be
+// saved is said once, and saved when the file can be written again.
+TEST_F(OwnSetInTheEditor, NothingIsSaidOfAFileThatCannotBeWrittenUntilAChangeIsNotSaved) {
+  for (const BlockedWay& c : BlockedWays()) {
     SCOPED_TRACE(c.what);
     const std::string before = m_Game.ReadFile("Rounds/Mine.VantorelKV");
     if (!c.block(m_Game / "Rounds")) {
@@ -414,6 +427,33 @@ TEST_F(OwnSetInTheEditor, NothingIsSaidOfAFileThatCannotBeWrittenUntilAChangeIsN
         LoadPlayersRoundSet(SetFile().c_str(), static_cast<uint32_t>(GetRoundSetList().GetOpenFlags())));
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->GetRound(0)->GetBrickCount(), bricks);
+  }
+}
+
+// At the end (a signal, a window close) the window boxes are never drawn:
+// a change of the designer's that cannot be saved is named on the error
+// output, with the file it is not in.
+TEST_F(OwnSetInTheEditor, AChangeNotSavedAtTheEndIsNamedOnTheErrorOutput) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const BlockedWay& way : BlockedWays()) {
+    SCOPED_TRACE(way.what);
+    if (!way.block(m_Game / "Rounds")) {
+      way.unblock(m_Game / "Rounds");
+      continue;
+    }
+    LayABrick(OpenOnTheSet());
+    // What the program's shut-down does: the end noted, the application
+    // (and the editor with it) deleted.
+    EXPECT_EXIT(
+        {
+          platform::NoteEndUnderWay();
+          delete m_App;
+          m_App = nullptr;
+          std::exit(3);
+        },
+        testing::ExitedWithCode(3),
+        std::string(CPropertyWindow::kNotSavedTitle) + ": Could not save \".*Mine.VantorelKV\"");
+    way.unblock(m_Game / "Rounds");
   }
 }
 

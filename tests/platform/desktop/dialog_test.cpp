@@ -1,8 +1,13 @@
 #include "platform/desktop/dialog.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <cstdlib>
 #include <string>
+
+#include "platform/host/process.h"
+#include "platform/null/null_backend.h"
 
 namespace {
 
@@ -28,6 +33,24 @@ TEST(WrapBoxText, LongLinesBreakAtBlanksAndTooManyLinesPointToTheErrorOutput) {
       {"limits below the least count as the least", std::string(25, 'x'), 5, 0, std::string(20, 'x') + "\nxxxxx"},
   };
   for (const Row& r : rows) EXPECT_EQ(platform::WrapBoxText(r.text, r.columns, r.rows), r.shown) << r.what;
+}
+
+// Once a signal asked for the end nothing waits for a person: a box is said
+// on the error output and never shown, the way out goes on. Before the
+// signal the same box is shown.
+TEST(MessageBoxDeathTest, OnceASignalAskedForTheEndABoxIsOnlySaidOnTheErrorOutput) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        platform::WatchEndSignals();
+        platform::ShowMessageBox(platform::BoxKind::Information, "Before", "the end");
+        const size_t before = platform::TakeCapturedBoxes().size();
+        raise(SIGTERM);
+        platform::ShowMessageBox(platform::BoxKind::Warning, "File kept", "Rounds/Mine.Vantorel as it was 00");
+        const size_t after = platform::TakeCapturedBoxes().size();
+        std::exit(before == 1 && after == 0 ? 3 : 4);
+      },
+      testing::ExitedWithCode(3), "Before: the end\nFile kept: Rounds/Mine.Vantorel as it was 00");
 }
 
 }  // namespace
