@@ -376,7 +376,8 @@ bool CFile::OpenCompressedRead(const char* name, uint32_t flags) {
   m_stream->Close();
   m_stream = std::make_unique<CMemoryStream>(data.release(), size, true);
   m_openFlags = flags;
-  m_sixteenBitText = false;
+  // The text is what the block unpacks to: its mark is looked for there.
+  DetectSixteenBitText();
   return true;
 }
 
@@ -388,6 +389,11 @@ bool CFile::Attach(std::unique_ptr<CFileStream> stream, uint32_t flags) {
   m_keptName.Empty();
   m_directReadTotal = 0;
   m_directReadAllowed = false;
+  // Bytes in memory handed over for reading are text as an opened file's
+  // are: 16-bit when they start with the mark. A disk stream is not read
+  // here (its reader may want no byte but its own).
+  m_sixteenBitText = false;
+  if ((flags & FILE_READ) != 0 && m_stream->IsMemory()) DetectSixteenBitText();
   return true;
 }
 

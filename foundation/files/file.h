@@ -36,9 +36,11 @@
 //     the file then owns it. An unregistered name goes through the search
 //     order like any other.
 //   - 16-bit text: a file whose first two bytes are FF FE is read and written
-//     as 16-bit little-endian text (line ends and tabs included). The mark
-//     stays in the data; the memory stream's 16-bit line reader skips it, so
-//     such files are read line by line with FILE_IN_MEMORY.
+//     as 16-bit little-endian text (line ends and tabs included), whether
+//     opened, a memory stream attached for reading or unpacked from a
+//     compressed block. The
+//     mark stays in the data; the memory stream's 16-bit line reader skips
+//     it, so such files are read line by line with FILE_IN_MEMORY.
 //   - Typed values are little-endian and exactly 1, 4 or 8 bytes wide.
 //   - Text lines end with "\r\n". Indentation is written eagerly: after each
 //     line end, one tab per indent level; Unindent takes the last tab back
@@ -69,7 +71,9 @@ class CFile {
   // An empty or null name fails at once and leaves the file as it was;
   // otherwise the earlier stream is closed first.
   bool Open(const char* name, uint32_t flags);
-  // Closes, then takes the stream with the flags. False for null.
+  // Closes, then takes the stream with the flags. False for null. A memory
+  // stream taken with FILE_READ is 16-bit text when it starts with the
+  // mark, as an opened file is.
   bool Attach(std::unique_ptr<CFileStream> stream, uint32_t flags);
   // False when data was lost: a compressed write that could not be stored,
   // or buffered bytes that could not be written. Harmless when closed.
