@@ -67,6 +67,18 @@ std::string SixteenBit(const std::string& text) {
   return wide;
 }
 
+// Letters that do not pack: a text of `count` of them packs to more than
+// half its size.
+std::string Scrambled(size_t count) {
+  std::string text;
+  uint32_t state = 12345;
+  while (text.size() < count) {
+    state = state * 1103515245u + 12345u;
+    text += static_cast<char>('a' + (state >> 16) % 26);
+  }
+  return text;
+}
+
 // A large set: far more than a list reads of it.
 constexpr int kLargeBricks = 5000;
 
@@ -160,8 +172,15 @@ TEST_F(RoundSetListingTest, ASetWhoseHeadDoesNotReadIsInNoRowMovedAsideAndNamedO
   const std::string good = BrickSet("Good", 2, kLargeBricks);
   std::string damagedHead = Packed(good);
   for (size_t i = 20; i < 60; ++i) damagedHead[i] = static_cast<char>(0xA5);
-  // Whole in the head, its block's check value wrong: the loader refuses it.
-  std::string damagedCheck = Packed(BrickSet("Check", 2, 3));
+  // Whole in the head, its block's check value wrong: the loader refuses
+  // it. Its packed bytes end a few bytes into a new 4 KB piece, so all its
+  // text comes out before the check value is read.
+  std::string damagedCheck;
+  for (size_t letters = 12000; letters < kRoundSetHeadBytes; ++letters) {
+    damagedCheck = Packed(BrickSet("Check " + Scrambled(letters), 2, 3));
+    if ((damagedCheck.size() - 9) % 4096 - 1 < 4) break;
+  }
+  ASSERT_LT((damagedCheck.size() - 9) % 4096 - 1, 4u);
   damagedCheck.back() = static_cast<char>(damagedCheck.back() ^ 0x5A);
   // A brick array's count that the bricks after it do not bear out, in the
   // head of a longer file.

@@ -144,8 +144,22 @@ void MakeSeeds(fuzzsupport::SeedWriter& seeds) {
   while (blanks.size() <= kRoundSetHeadBytes) blanks += "\r\n \t\r\n";
   seeds.Add("set-after-blank-lines", blanks + text);
   // What the lists once showed as read whole and the loader refuses: a
-  // packed block whole in the head whose check value is wrong.
-  std::string damaged = Packed(text);
+  // packed block whole in the head whose check value is wrong, its packed
+  // bytes ending a few bytes into a new 4 KB piece of the head's reader
+  // (letters that do not pack in its name), so all its text comes out
+  // before the check value is read.
+  uint32_t state = 12345;
+  std::string letters;
+  std::string damaged;
+  while (letters.size() < kRoundSetHeadBytes - text.size()) {
+    state = state * 1103515245u + 12345u;
+    letters += static_cast<char>('a' + (state >> 16) % 26);
+    if (letters.size() < 12000) continue;
+    std::string named = text;
+    named.replace(named.find("Seed Set"), 8, "Seed Set " + letters);
+    damaged = Packed(named);
+    if ((damaged.size() - 9) % 4096 - 1 < 4) break;
+  }
   damaged.back() = static_cast<char>(damaged.back() ^ 0x5A);
   seeds.Add("set-packed-check-damaged", damaged);
   // A set longer than the head whose rounds' count line claims more rounds
