@@ -70,9 +70,10 @@ bool EndClassLineAtNul(std::string& head, const std::string& cut, bool sixteenBi
 
 // The set's text as the loader reads it (its opening, its grammar), the
 // whole of it or its head. A head is read as far as it goes: a read that
-// fails before the head's end found its fault there, as the loader would;
-// one that runs out of the head has found none yet, and the set is shown
-// by what the head said of it. `size` is what the whole file holds.
+// fails without asking for a line past the head found its fault in it, as
+// the loader would; one that runs out of the head has found none yet, and
+// the set is shown by what the head said of it. `size` is what the whole
+// file holds.
 RoundSetFileHead ReadSetText(const char* file, std::string bytes, bool whole, int64_t size) {
   RoundSetFileHead head;
   const bool sixteenBit = IsSixteenBitText(bytes);
@@ -101,8 +102,8 @@ RoundSetFileHead ReadSetText(const char* file, std::string bytes, bool whole, in
     head.report = OnOneLine(refused);
     return head;
   }
-  const bool ranOut = !reading.object && !whole && reader.Tell() >= reader.GetSize() &&
-                      (unfinished != nullptr || reading.noClassLine);
+  const bool ranOut =
+      !reading.object && !whole && reader.MetEndOfText() && (unfinished != nullptr || reading.noClassLine);
   if (!reading.object && !ranOut) {
     head.problem = reading.problem;
     return head;

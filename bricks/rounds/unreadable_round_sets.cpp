@@ -43,10 +43,10 @@ void NoteNotReadYet(const CString& file, int64_t size, bool packed, int64_t star
   key.MakeLower();
   if (!CGameplayContext::Current().m_UnreadableRoundSets.toldNotReadYet.insert(std::string(key.GetText())).second)
     return;
-  std::string past =
-      size > startLeft ? platform::PastStartBudgetReason(size, startLeft, kPlayersFolderStartBudget)
-                       : "it is " + platform::DescribeFileSize(size) + ", past what the game reads of round sets to " +
-                             "list them (" + platform::DescribeFileSize(kRoundSetCheckBudget) + " in all)";
+  std::string past = size > startLeft ? platform::PastStartBudgetReason(size, startLeft, kPlayersFolderStartBudget)
+                                      : "it is " + platform::DescribeFileSize(size) +
+                                            ", past what the game reads of round sets to " + "list them (" +
+                                            platform::DescribeFileSize(kRoundSetCheckBudget) + " in all)";
   if (packed && past.rfind("it is ", 0) == 0) past = "it unpacks to " + past.substr(6);
   std::fprintf(stderr, "%s: not read yet: %s; it is listed, and read when it is played\n", file.GetText(),
                past.c_str());

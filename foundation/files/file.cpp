@@ -282,6 +282,7 @@ bool CFile::Open(const char* name, uint32_t flags) {
   m_directReadAllowed = false;
   m_sixteenBitText = false;
   m_lineCount = 0;
+  m_endOfTextMet = false;
   m_refusal.Empty();
 
   if (std::unique_ptr<CFileStream> registered = GetStreamFromMemoryFileName(name)) {
@@ -389,6 +390,7 @@ bool CFile::Attach(std::unique_ptr<CFileStream> stream, uint32_t flags) {
   m_keptName.Empty();
   m_directReadTotal = 0;
   m_directReadAllowed = false;
+  m_endOfTextMet = false;
   // Bytes in memory handed over for reading are text as an opened file's
   // are: 16-bit when they start with the mark. A disk stream is not read
   // here (its reader may want no byte but its own).
@@ -654,7 +656,10 @@ void CFile::Unindent() {
 bool CFile::ReadRawLine(CString& line) {
   if (m_stream == nullptr) return false;
   const bool read = m_sixteenBitText ? m_stream->ReadLine16(line) : m_stream->ReadLine(line);
-  if (!read) return false;
+  if (!read) {
+    m_endOfTextMet = true;
+    return false;
+  }
   ++m_lineCount;
   if (m_sixteenBitText && line.IsWide() && line.IsAllEightBit()) line.MakeNarrow();
   return true;

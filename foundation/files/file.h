@@ -95,6 +95,9 @@ class CFile {
   bool IsOpen() const { return m_stream != nullptr; }
   CString GetName() const { return m_requestedName; }
   uint32_t GetLineCount() const { return m_lineCount; }
+  // True once a line was asked for and none was left: a reader of part of
+  // a text (a head) learns whether its reading went past what it holds.
+  bool MetEndOfText() const { return m_endOfTextMet; }
   uint32_t GetOpenFlags() const { return m_openFlags; }
   bool IsSixteenBitText() const { return m_sixteenBitText; }
   CFileStream* GetStream() const { return m_stream.get(); }
@@ -201,6 +204,7 @@ class CFile {
   int64_t m_readLimit = -1;
   CString m_refusal;
   uint32_t m_lineCount = 0;
+  bool m_endOfTextMet = false;
 };
 
 // ---- Search order ----

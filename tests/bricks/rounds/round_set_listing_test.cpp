@@ -24,6 +24,7 @@
 #include "tests/support/allocated_bytes.h"
 #include "tests/support/bytes_read.h"
 #include "tests/support/fatal_capture.h"
+#include "tests/support/text_forms.h"
 
 namespace {
 
@@ -48,24 +49,8 @@ std::string BrickSet(const std::string& displayName, int rounds, int bricks) {
   return text + "\t}\r\n}\r\n";
 }
 
-// The text as one compressed block, as the game writes a player's set.
-std::string Packed(const std::string& text) {
-  CFile out;
-  out.Attach(std::make_unique<CMemoryStream>(), FILE_WRITE);
-  EXPECT_TRUE(WriteCompressedBlock(out, text.data(), static_cast<uint32_t>(text.size()), kCompressedFileLevel));
-  const auto* stream = static_cast<const CMemoryStream*>(out.GetStream());
-  return std::string(reinterpret_cast<const char*>(stream->GetData()), static_cast<size_t>(out.GetSize()));
-}
-
-// The text as 16-bit text with its mark, as some editors save it.
-std::string SixteenBit(const std::string& text) {
-  std::string wide = "\xFF\xFE";
-  for (char c : text) {
-    wide += c;
-    wide += '\0';
-  }
-  return wide;
-}
+using testsupport::Packed;
+using testsupport::SixteenBit;
 
 // Letters that do not pack: a text of `count` of them packs to more than
 // half its size.
@@ -98,6 +83,8 @@ class RoundSetListingTest : public GameFolderTest {
     Mount();
   }
   CRoundSetCatalog& List() { return GetRoundSetList(); }
+  // The entry of the set written as "Rounds/<file>.VantorelKV".
+  int32_t Entry(const char* file) { return List().VirtualArray_Find((std::string("./Rounds/") + file).c_str()); }
   // The catalog enumerated again over the files written, its budget for
   // checking the player's sets spent: they are listed without being read.
   void EnumeratePastTheBudget() {
@@ -196,6 +183,9 @@ TEST_F(RoundSetListingTest, ASetWhoseHeadDoesNotReadIsInNoRowMovedAsideAndNamedO
        "holds a CBrickLayout, not a CRoundSet"},
       {"No Block", "CRoundSetUserMade\r\nAuthor=x\r\n" + good,
        "line 2: the class line \"CRoundSetUserMade\" is not followed"},
+      // The line that is no "{" the head's last: the head holds the fault.
+      {"No Block Then Zeros", "CRoundSetUserMade\r\nAuthor=x\r\n" + std::string(2 * kRoundSetHeadBytes, '\0'),
+       "line 2: the class line \"CRoundSetUserMade\" is not followed"},
       {"Packed Head Damaged", damagedHead, "cannot be read: "},
       {"Packed Check Damaged", damagedCheck, "cannot be read: "},
       {"Count In Head", badCount, "the array \"Bricks\" declares 3 items, but 2 follow"},
@@ -249,7 +239,7 @@ TEST_F(RoundSetListingTest, ASetDamagedPastItsHeadIsShownAndRefusedWhenItLoads) 
   EnumeratePastTheBudget();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const int32_t index = List().VirtualArray_Find((std::string("./Rounds/") + c.file).c_str());
+    const int32_t index = Entry(c.file);
     ASSERT_GE(index, 0);
     const RoundSetListing row = ListRoundSet(List(), static_cast<uint32_t>(index));
     EXPECT_TRUE(row.shown);
@@ -292,7 +282,7 @@ TEST_F(RoundSetListingTest, ASetTheLoaderReadsIsShownAndLoads) {
   EnumeratePastTheBudget();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const int32_t index = List().VirtualArray_Find((std::string("./Rounds/") + c.file).c_str());
+    const int32_t index = Entry(c.file);
     ASSERT_GE(index, 0);
     testing::internal::CaptureStderr();
     const RoundSetListing row = ListRoundSet(List(), static_cast<uint32_t>(index));

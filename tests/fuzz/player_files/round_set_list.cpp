@@ -16,11 +16,9 @@
 #include "bricks/rounds/round_set.h"
 #include "bricks/rounds/round_set_listing.h"
 #include "bricks/rounds/unreadable_round_sets.h"
-#include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
 #include "foundation/files/outside_file.h"
 #include "foundation/files/streams/compressed_block.h"
-#include "foundation/files/streams/file_stream.h"
 #include "foundation/foundation_context.h"
 #include "game/gameplay_context.h"
 #include "graphics/graphics_context.h"
@@ -30,6 +28,7 @@
 #include "shell/shell_context.h"
 #include "tests/fuzz/support/fuzz_target.h"
 #include "tests/fuzz/support/game_data.h"
+#include "tests/support/text_forms.h"
 #include "ui/ui_context.h"
 
 FUZZ_TARGET_CONTEXTS(CShellContext)
@@ -42,6 +41,9 @@ namespace fs = std::filesystem;
 constexpr char kEntry[] = "./Rounds/Fuzz Set";
 constexpr char kFile[] = "Rounds/Fuzz Set.VantorelKV";
 constexpr char kOracleFile[] = "Oracle/Fuzz Set.VantorelKV";
+
+using testsupport::Packed;
+using testsupport::SixteenBit;
 
 // What the bytes hold as text: a packed block's size from its header, else
 // the bytes' own; -1 for a block whose header is cut short.
@@ -61,23 +63,6 @@ void RemoveKeptCopies() {
     const std::string name = entry.path().filename().string();
     if (name.rfind("Fuzz Set.VantorelKV ", 0) == 0) fs::remove(entry.path(), ec);
   }
-}
-
-std::string SixteenBit(const std::string& text) {
-  std::string wide = "\xFF\xFE";
-  for (char c : text) {
-    wide += c;
-    wide += '\0';
-  }
-  return wide;
-}
-
-std::string Packed(const std::string& text) {
-  CFile out;
-  out.Attach(std::make_unique<CMemoryStream>(), FILE_WRITE);
-  WriteCompressedBlock(out, text.data(), static_cast<uint32_t>(text.size()), kCompressedFileLevel);
-  const auto* stream = static_cast<const CMemoryStream*>(out.GetStream());
-  return std::string(reinterpret_cast<const char*>(stream->GetData()), static_cast<size_t>(out.GetSize()));
 }
 
 }  // namespace
@@ -115,9 +100,8 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Fail(std::string("round_set_list: the list read whole and showed a set the loader refuses: ") +
                       problem.GetText());
   if (!problem.IsEmpty() || row.rounds < 0) return;
-  const OutsideObjectReading loaded = ReadOutsideObjectFile(oracle.c_str(), flags | FILE_DISK_ONLY,
-                                                            OutsideFileKind::kRoundSet, CRoundSet::SGetClassInfo(),
-                                                            false);
+  const OutsideObjectReading loaded = ReadOutsideObjectFile(
+      oracle.c_str(), flags | FILE_DISK_ONLY, OutsideFileKind::kRoundSet, CRoundSet::SGetClassInfo(), false);
   if (!loaded.object) fuzzsupport::Fail("round_set_list: the loader read the set once but not twice");
   const auto rounds = static_cast<CRoundSet*>(loaded.object.get())->GetRoundCount();
   if (row.rounds != static_cast<int64_t>(rounds))
