@@ -17,9 +17,9 @@
 //   block's end. It is read whole when it is chosen or played (the
 //   catalog's load).
 // - A player's set whose head already shows that it does not read (not a
-//   round set, a class the game does not have, a read that fails before
-//   the head's end, a packed block damaged there, a file gone or no plain
-//   file), and one the catalog found not to
+//   round set, a class the game does not have, a read that fails without
+//   asking for a line past the head, a packed block damaged there, a file
+//   gone or no plain file), and one the catalog found not to
 //   read when it loaded it, are not shown: the first is moved aside and
 //   told as the enumeration does (unreadable_round_sets.h) and its entry
 //   left out. A set whose damage lies past its head is shown and refused
@@ -59,5 +59,7 @@ struct RoundSetFileHead {
   bool whole = false;    // the whole set was read, as the loader reads it
 };
 // The file opened with the flags (a packed file unpacked as far as its
-// head) and read as the loader reads a set, as far as the head goes.
+// head) and read as the loader reads a set, as far as the head goes. A set
+// this leaves with a problem is one the loader refuses; one it read whole
+// the loader reads, with the rounds counted here.
 RoundSetFileHead ReadRoundSetFileHead(const char* file, uint32_t flags);
