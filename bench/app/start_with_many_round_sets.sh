@@ -9,6 +9,10 @@
 #   sparse     two hundred sets of 63 MB, sparse files of zero bytes;
 #   links      two hundred links to one round set of 63 MB that reads
 #              (copies of one round, as many as fill it);
+#   packed     one set of 42 MB (one round of 400,000 bricks) packed as
+#              the game packs a set it writes (under 1 MB on the disk):
+#              the start counts it by what it unpacks to and lists it
+#              unread, as it does a large plain one;
 # and in an installed game folder (it holds "Installed.txt"), with the
 # player's folder laid over it (started once before, so that the caches
 # the game makes there are made):
@@ -21,7 +25,8 @@
 #                     catalog items.
 # Each run is made three times and the median taken; the ratio run / peer
 # is printed for each, of the processor time, and of the memory for the
-# last. Goal: at most 2 in every line.
+# last. Goal: at most 2 in every line; and the packed set's start holds at
+# most 64 MB more than the plain start's.
 #
 # Usage: bench/app/start_with_many_round_sets.sh [GAME]
 #   GAME: the game executable beside its assembled game folder (default
@@ -50,6 +55,22 @@ head = b"CRoundSetUserMade\r\n{\r\n\tDisplay Name=Large\r\n\tRound List=Array\r\
 tail = b"\t}\r\n}\r\n"
 count = (63 * 1024 * 1024 - len(head) - len(tail)) // len(round_text)
 open(sys.argv[2], "wb").write(head + round_text * count + tail)
+EOF
+
+# One round set of 42 MB (400,000 bricks in one round), packed as the game
+# packs a set: the marker byte, the packed and the unpacked size, then the
+# zlib stream.
+python3 - "$work/packed-set" << 'EOF'
+import struct, sys, zlib
+parts = [b"CRoundSetUserMade\r\n{\r\n\tDisplay Name=Packed\r\n\tAuthor=Bench\r\n\tRound List=Array\r\n\t{\r\n"
+         b"\t\tRound=CBrickLayout\r\n\t\t{\r\n\t\t\tBricks=Array\r\n\t\t\t{\r\n\t\t\t\tItem Count=400000\r\n"]
+for b in range(400000):
+    parts.append(b"\t\t\t\tBrick=CBrickNormal\r\n\t\t\t\t{\r\n\t\t\t\t\tBrick Position=%d.000000,%d.000000\r\n"
+                 b"\t\t\t\t\tStyle Sheet=Red/Red\r\n\t\t\t\t}\r\n" % (40 + b % 17 * 40, 40 + b // 17 % 20 * 20))
+parts.append(b"\t\t\t}\r\n\t\t}\r\n\t}\r\n}\r\n")
+text = b"".join(parts)
+packed = zlib.compress(text, 6)
+open(sys.argv[1], "wb").write(b"\x01" + struct.pack("<ii", len(packed), len(text)) + packed)
 EOF
 
 # One start: "<processor seconds> <largest resident KB>", from the system's
@@ -93,6 +114,7 @@ report() {
 rm -rf "$work/game/Rounds"
 set -- $(run)
 plain=$1
+plain_memory=$2
 mkdir -p "$work/game/Rounds"
 i=0
 while [ $i -lt 200 ]; do
@@ -105,6 +127,14 @@ rm -rf "$work/game/Rounds"
 links "$work/game/Rounds"
 set -- $(run)
 report "200 sets of 63 MB (links)" "plain start" "$1" "$plain" "s processor time"
+rm -rf "$work/game/Rounds"
+mkdir -p "$work/game/Rounds"
+cp "$work/packed-set" "$work/game/Rounds/Packed.VantorelKV"
+set -- $(run)
+report "a packed set of 42 MB" "plain start" "$1" "$plain" "s processor time"
+more=$(awk -v run="$2" -v peer="$plain_memory" 'BEGIN { m = (run - peer) / 1024; printf "%.1f %s", m, (m <= 64 ? "holds" : "FAILS") }')
+echo "start with a packed set of 42 MB: $2 KB resident, plain start $plain_memory KB: $more MB more (goal: at most 64)"
+case $more in *FAILS) status=1 ;; esac
 rm -rf "$work/game/Rounds"
 
 # The installed game: its first start makes the caches in the player's

@@ -30,140 +30,134 @@ CString OnOneLine(CString report) {
   return report;
 }
 
-// What a list learnt of a player's set from its file.
-struct HeadReading {
-  CString problem;  // empty when the set reads as far as it was read
-  CString report;   // the reader's own report, for the error output
-  CString displayName;
-  int64_t rounds = -1;
-};
-
 constexpr char kUnknownData[] =
     "holds something this game does not know or cannot use (the details are on the error output)";
 
-// The whole file in memory, read as the loader reads it.
-HeadReading ReadWhole(const char* file, const std::string& bytes) {
-  HeadReading head;
+bool IsSixteenBitText(const std::string& bytes) {
+  return bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE;
+}
+
+// The head up to the end of its last whole line (in 16-bit text, of whole
+// units): a line the head's end cuts is not read. Answers that line's
+// start as far as the head holds it.
+std::string CutToWholeLines(std::string& bytes) {
+  size_t end = 0;
+  if (!IsSixteenBitText(bytes)) {
+    const size_t lineEnd = bytes.find_last_of("\r\n");
+    end = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+  } else {
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+      if ((bytes[i] == '\r' || bytes[i] == '\n') && bytes[i + 1] == 0) end = i + 2;
+  }
+  std::string cut = bytes.substr(end);
+  bytes.resize(end);
+  return cut;
+}
+
+// A line is read as far as its first NUL. A class line the head's end cuts
+// that holds one is read in the head as in the whole file when it is ended
+// there; false when it holds none (its name may go on past the head).
+bool EndClassLineAtNul(std::string& head, const std::string& cut, bool sixteenBit) {
+  const size_t unit = sixteenBit ? 2 : 1;
+  for (size_t i = 0; i + unit <= cut.size(); i += unit) {
+    if (cut[i] != 0 || (sixteenBit && cut[i + 1] != 0)) continue;
+    head += cut.substr(0, i);
+    head += sixteenBit ? std::string("\r\0\n\0", 4) : std::string("\r\n");
+    return true;
+  }
+  return false;
+}
+
+// The set's text as the loader reads it (its opening, its grammar), the
+// whole of it or its head. A head is read as far as it goes: a read that
+// fails without asking for a line past the head found its fault in it, as
+// the loader would; one that runs out of the head has found none yet, and
+// the set is shown by what the head said of it. `size` is what the whole
+// file holds.
+RoundSetFileHead ReadSetText(const char* file, std::string bytes, bool whole, int64_t size) {
+  RoundSetFileHead head;
+  const bool sixteenBit = IsSixteenBitText(bytes);
+  const std::string cut = whole ? std::string() : CutToWholeLines(bytes);
   CObjectFile reader;
-  OpenInMemory(reader, bytes);
   ObjectFileReading reading;
+  std::unique_ptr<CObject> unfinished;
   CString refused;
-  {
+  const auto read = [&] {
+    reader.Close();
+    OpenInMemory(reader, bytes);
+    reader.WatchArray("Round List");
     const CReferrerScope referrer(file);
     ReadRefusingFatalErrors(
         [&] {
-          reading = ReadObjectFileWithReason(reader);
+          reading = ReadObjectFileWithReason(reader, &unfinished);
           return true;
         },
         &refused);
-  }
+  };
+  read();
+  // No class line before the cut one: what it names may lie in the head.
+  if (!whole && reading.noClassLine && EndClassLineAtNul(bytes, cut, sixteenBit)) read();
   if (!refused.IsEmpty()) {
     head.problem = kUnknownData;
     head.report = OnOneLine(refused);
     return head;
   }
-  if (!reading.object) {
+  const bool ranOut =
+      !reading.object && !whole && reader.MetEndOfText() && (unfinished != nullptr || reading.noClassLine);
+  if (!reading.object && !ranOut) {
     head.problem = reading.problem;
     return head;
   }
-  if (!reading.object->IsKindOf(CRoundSet::SGetClassInfo())) {
-    head.problem.Format("holds a %s, not a %s", reading.object->GetClassInfo()->GetName(),
-                        CRoundSet::SGetClassInfo()->GetName());
-    return head;
-  }
-  auto* set = static_cast<CRoundSet*>(reading.object.get());
-  head.displayName = set->m_DisplayName;
-  head.rounds = set->GetRoundCount();
-  return head;
-}
-
-// The head of a longer file: its class line and block as the loader reads
-// them, then the "Display Name" and the rounds' "Item Count" when the head
-// holds them. Only whole lines are read.
-HeadReading ReadHead(const char* file, std::string bytes) {
-  HeadReading head;
-  const size_t lineEnd = bytes.find_last_of("\r\n");
-  bytes.resize(lineEnd == std::string::npos ? 0 : lineEnd + 1);
-  CObjectFile reader;
-  OpenInMemory(reader, bytes);
-  SkipTextByteOrderMark(reader);
-  CString className;
-  if (!reader.ReadNonBlankLine(className)) {
-    // Not one whole line in all the head: no object file.
-    head.problem = "line 1: it does not start with a class line";
-    return head;
-  }
-  if (className.IsWide()) className.MakeNarrow();
-  std::unique_ptr<CObject> object;
-  CString refused;
-  {
-    const CReferrerScope referrer(file);
-    ReadRefusingFatalErrors(
-        [&] {
-          object.reset(CClassRegistry::GetInstance().CreateObject(className.GetText()));
-          return true;
-        },
-        &refused);
-  }
-  if (!refused.IsEmpty() || !object) {
-    head.problem = kUnknownData;
-    head.report = OnOneLine(refused);
-    return head;
-  }
+  CObject* object = reading.object ? reading.object.get() : unfinished.get();
+  // Not one line of the class in all the head (blank lines before it): the
+  // set is shown by its file's name.
+  if (!object) return head;
   if (!object->IsKindOf(CRoundSet::SGetClassInfo())) {
     head.problem.Format("holds a %s, not a %s", object->GetClassInfo()->GetName(),
                         CRoundSet::SGetClassInfo()->GetName());
     return head;
   }
-  CString line;
-  if (!reader.ReadNonBlankLine(line)) return head;
-  if (FirstNonBlankCharacter(line) != '{') {
-    head.problem.Format("line %d: the class line \"%s\" is not followed by a line \"{\"",
-                        ObjectFileLineAt(reader, reader.Tell()), className.GetText());
+  auto* set = static_cast<CRoundSet*>(object);
+  head.displayName = set->m_DisplayName;
+  if (reading.object) {
+    head.rounds = set->GetRoundCount();
+    head.whole = true;
     return head;
   }
-  // The set's own lines (one block deep) up to its rounds.
-  int depth = 1;
-  while (depth > 0 && reader.ReadNonBlankLine(line)) {
-    line.TrimLeft();
-    const char16_t first = FirstNonBlankCharacter(line);
-    if (first == '}') {
-      --depth;
-      continue;
-    }
-    if (first == '{') {
-      ++depth;
-      continue;
-    }
-    const int equals = line.FindChar('=');
-    if (depth != 1 || equals < 0) continue;
-    const CString key = line.Left(equals);
-    CString value = line.MidFrom(equals + 1);
-    if (key.CompareNoCaseText("Display Name") == 0) {
-      // A name of several lines is not the list's: the file's name stands.
-      if (value.CompareNoCaseText("multi-line") == 0) continue;
-      value.DecodeUnicodeHex();
-      head.displayName = value;
-      continue;
-    }
-    if (key.CompareNoCaseText("Round List") != 0) continue;
-    // "Array", its "{", then the count when the set has two rounds or more,
-    // else its one round, or the block's end.
-    CString open, count;
-    if (!reader.ReadNonBlankLine(open) || FirstNonBlankCharacter(open) != '{' || !reader.ReadNonBlankLine(count)) break;
-    count.TrimLeft();
-    if (FirstNonBlankCharacter(count) == '}') {
-      head.rounds = 0;
-    } else if (count.RemovePrefixNoCaseText("Item Count=") || count.RemovePrefixNoCaseText("Array Count=")) {
-      const int rounds = count.ToInt();
-      if (rounds >= 0) head.rounds = rounds;
-    }
-    break;
+  // The rounds' block read to its end counts them; else its count line
+  // says, when the file could hold that many rounds after it.
+  const CObjectFile::WatchedArray& rounds = reader.GetWatchedArray();
+  if (rounds.ended) {
+    head.rounds = rounds.found;
+  } else if (rounds.counted && rounds.fits &&
+             int64_t{rounds.declared} * rounds.elementBytes <= size - rounds.countLineEnd) {
+    head.rounds = rounds.declared;
   }
   return head;
 }
 
 }  // namespace
+
+RoundSetFileHead ReadRoundSetFileHead(const char* file, uint32_t flags) {
+  RoundSetFileHead head;
+  std::string bytes;
+  bool whole = false;
+  int64_t size = 0;
+  CString refusal;
+  switch (ReadOutsideFileHead(file, flags, OutsideFileKind::kRoundSet, kRoundSetHeadBytes, &bytes, &whole, &refusal,
+                              &size)) {
+    case OutsideFileOpen::kMissing:
+      head.missing = true;
+      break;
+    case OutsideFileOpen::kRefused:
+      head.problem = CString("cannot be read: ").Append(refusal);
+      break;
+    case OutsideFileOpen::kOpened:
+      head = ReadSetText(file, std::move(bytes), whole, size);
+      break;
+  }
+  return head;
+}
 
 RoundSetListing ListRoundSet(CRoundSetCatalog& catalog, uint32_t index) {
   RoundSetListing row;
@@ -179,23 +173,11 @@ RoundSetListing ListRoundSet(CRoundSetCatalog& catalog, uint32_t index) {
 
   CString file;
   catalog.GetItemFilePath(index, file);
-  const auto flags = static_cast<uint32_t>(catalog.GetOpenFlags());
-  std::string bytes;
-  bool whole = false;
-  CString refusal;
-  HeadReading head;
-  switch (ReadOutsideFileHead(file.GetText(), flags, OutsideFileKind::kRoundSet, kRoundSetHeadBytes, &bytes, &whole,
-                              &refusal)) {
-    case OutsideFileOpen::kMissing:
-      // Gone since the enumeration: nothing to show or to play.
-      catalog.LeaveOutItem(index);
-      return row;
-    case OutsideFileOpen::kRefused:
-      head.problem = CString("cannot be read: ").Append(refusal);
-      break;
-    case OutsideFileOpen::kOpened:
-      head = whole ? ReadWhole(file.GetText(), bytes) : ReadHead(file.GetText(), std::move(bytes));
-      break;
+  const RoundSetFileHead head = ReadRoundSetFileHead(file.GetText(), static_cast<uint32_t>(catalog.GetOpenFlags()));
+  if (head.missing) {
+    // Gone since the enumeration: nothing to show or to play.
+    catalog.LeaveOutItem(index);
+    return row;
   }
   if (!head.problem.IsEmpty()) {
     LeaveOutListedRoundSet(file, CString(file).AppendText(": ").Append(head.problem), head.report);

@@ -36,16 +36,18 @@ int64_t SizeOnDisk(const char* file, uint32_t flags) {
 
 // Says once a run that a set is listed without having been read: past the
 // round sets' budget, or past what is left of the start's for the player's
-// folder (`startLeft`).
-void NoteNotReadYet(const CString& file, int64_t size, int64_t startLeft) {
+// folder (`startLeft`). `size` is what the set holds, `packed` when that
+// is what its file unpacks to.
+void NoteNotReadYet(const CString& file, int64_t size, bool packed, int64_t startLeft) {
   CString key(file);
   key.MakeLower();
   if (!CGameplayContext::Current().m_UnreadableRoundSets.toldNotReadYet.insert(std::string(key.GetText())).second)
     return;
-  const std::string past =
-      size > startLeft ? platform::PastStartBudgetReason(size, startLeft, kPlayersFolderStartBudget)
-                       : "it is " + platform::DescribeFileSize(size) + ", past what the game reads of round sets to " +
-                             "list them (" + platform::DescribeFileSize(kRoundSetCheckBudget) + " in all)";
+  std::string past = size > startLeft ? platform::PastStartBudgetReason(size, startLeft, kPlayersFolderStartBudget)
+                                      : "it is " + platform::DescribeFileSize(size) +
+                                            ", past what the game reads of round sets to " + "list them (" +
+                                            platform::DescribeFileSize(kRoundSetCheckBudget) + " in all)";
+  if (packed && past.rfind("it is ", 0) == 0) past = "it unpacks to " + past.substr(6);
   std::fprintf(stderr, "%s: not read yet: %s; it is listed, and read when it is played\n", file.GetText(),
                past.c_str());
   std::fflush(stderr);
@@ -197,20 +199,22 @@ bool KeepReadableRoundSet(CVirtualArrayOfBase& catalog, uint32_t index) {
   // sets' size limit is refused already.
   int64_t& checked = CGameplayContext::Current().m_UnreadableRoundSets.bytesChecked;
   const int64_t size = SizeOnDisk(file.GetText(), flags);
+  // A packed set costs the read what it unpacks to, not its size on the disk.
+  const int64_t content = std::max(size, OutsideFileContentSize(file.GetText(), flags | FILE_DISK_ONLY));
   const int64_t startLeft = PlayersFolderStartBudgetLeft();
   CString report;
   CString problem;
-  if (size > std::min(kRoundSetCheckBudget - checked, startLeft)) {
+  if (content > std::min(kRoundSetCheckBudget - checked, startLeft)) {
     const int64_t limit = platform::OutsideFileSizeLimit(OutsideFileKind::kRoundSet);
     if (size <= limit) {
-      NoteNotReadYet(file, size, startLeft);
+      NoteNotReadYet(file, content, content != size, startLeft);
       return true;
     }
     problem = CString(file).AppendText(": cannot be read: ").AppendText(platform::TooLargeReason(size, limit).c_str());
   } else {
     int64_t read = 0;
     problem = ReadRefusing(file.GetText(), flags, &report, nullptr, &read).problem;
-    checked += std::max(read, std::max<int64_t>(size, 0));
+    checked += std::max(read, std::max<int64_t>(content, 0));
   }
   if (problem.IsEmpty()) return true;
   const CString done = MoveAsideUnreadableSet(file, problem, "The round set is left out of the lists");

@@ -324,6 +324,7 @@ bool CFile::Open(const char* name, uint32_t flags) {
   m_directReadAllowed = false;
   m_sixteenBitText = false;
   m_lineCount = 0;
+  m_endOfTextMet = false;
   m_refusal.Empty();
 
   if (std::unique_ptr<CFileStream> registered = GetStreamFromMemoryFileName(name)) {
@@ -418,7 +419,8 @@ bool CFile::OpenCompressedRead(const char* name, uint32_t flags) {
   m_stream->Close();
   m_stream = std::make_unique<CMemoryStream>(data.release(), size, true);
   m_openFlags = flags;
-  m_sixteenBitText = false;
+  // The text is what the block unpacks to: its mark is looked for there.
+  DetectSixteenBitText();
   return true;
 }
 
@@ -430,6 +432,12 @@ bool CFile::Attach(std::unique_ptr<CFileStream> stream, uint32_t flags) {
   m_keptName.Empty();
   m_directReadTotal = 0;
   m_directReadAllowed = false;
+  m_endOfTextMet = false;
+  // Bytes in memory handed over for reading are text as an opened file's
+  // are: 16-bit when they start with the mark. A disk stream is not read
+  // here (its reader may want no byte but its own).
+  m_sixteenBitText = false;
+  if ((flags & FILE_READ) != 0 && m_stream->IsMemory()) DetectSixteenBitText();
   return true;
 }
 
@@ -690,7 +698,10 @@ void CFile::Unindent() {
 bool CFile::ReadRawLine(CString& line) {
   if (m_stream == nullptr) return false;
   const bool read = m_sixteenBitText ? m_stream->ReadLine16(line) : m_stream->ReadLine(line);
-  if (!read) return false;
+  if (!read) {
+    m_endOfTextMet = true;
+    return false;
+  }
   ++m_lineCount;
   if (m_sixteenBitText && line.IsWide() && line.IsAllEightBit()) line.MakeNarrow();
   return true;

@@ -36,9 +36,11 @@
 //     the file then owns it. An unregistered name goes through the search
 //     order like any other.
 //   - 16-bit text: a file whose first two bytes are FF FE is read and written
-//     as 16-bit little-endian text (line ends and tabs included). The mark
-//     stays in the data; the memory stream's 16-bit line reader skips it, so
-//     such files are read line by line with FILE_IN_MEMORY.
+//     as 16-bit little-endian text (line ends and tabs included), whether
+//     opened, a memory stream attached for reading or unpacked from a
+//     compressed block. The
+//     mark stays in the data; the memory stream's 16-bit line reader skips
+//     it, so such files are read line by line with FILE_IN_MEMORY.
 //   - Typed values are little-endian and exactly 1, 4 or 8 bytes wide.
 //   - Text lines end with "\r\n". Indentation is written eagerly: after each
 //     line end, one tab per indent level; Unindent takes the last tab back
@@ -70,7 +72,9 @@ class CFile {
   // An empty or null name fails at once and leaves the file as it was;
   // otherwise the earlier stream is closed first.
   bool Open(const char* name, uint32_t flags);
-  // Closes, then takes the stream with the flags. False for null.
+  // Closes, then takes the stream with the flags. False for null. A memory
+  // stream taken with FILE_READ is 16-bit text when it starts with the
+  // mark, as an opened file is.
   bool Attach(std::unique_ptr<CFileStream> stream, uint32_t flags);
   // False when data was lost: a compressed write that could not be stored,
   // or buffered bytes that could not be written. Harmless when closed.
@@ -92,6 +96,9 @@ class CFile {
   bool IsOpen() const { return m_stream != nullptr; }
   CString GetName() const { return m_requestedName; }
   uint32_t GetLineCount() const { return m_lineCount; }
+  // True once a line was asked for and none was left: a reader of part of
+  // a text (a head) learns whether its reading went past what it holds.
+  bool MetEndOfText() const { return m_endOfTextMet; }
   uint32_t GetOpenFlags() const { return m_openFlags; }
   bool IsSixteenBitText() const { return m_sixteenBitText; }
   CFileStream* GetStream() const { return m_stream.get(); }
@@ -198,6 +205,7 @@ class CFile {
   int64_t m_readLimit = -1;
   CString m_refusal;
   uint32_t m_lineCount = 0;
+  bool m_endOfTextMet = false;
 };
 
 // ---- Search order ----

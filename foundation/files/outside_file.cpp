@@ -118,10 +118,26 @@ CString DescribeOutsideFileProblem(const char* name, uint32_t flags, OutsideFile
   return CString();
 }
 
+int64_t OutsideFileContentSize(const char* name, uint32_t flags) {
+  if (name == nullptr || *name == 0) return -1;
+  CString path;
+  if (KindAt(name, flags, &path) != platform::PathKind::kRegularFile) return -1;
+  platform::FileInfo info;
+  if (!platform::GetFileInfo(path.GetText(), &info)) return -1;
+  CFile packed;
+  if ((flags & FILE_COMPRESSED) != 0 &&
+      packed.Attach(OpenDiskFileStream(path.GetText(), FILE_READ | FILE_DISK_ONLY), FILE_READ)) {
+    const int64_t unpacked = ReadCompressedBlockUnpackedSize(packed);
+    if (unpacked >= 0) return unpacked;
+  }
+  return static_cast<int64_t>(info.size);
+}
+
 OutsideFileOpen ReadOutsideFileHead(const char* name, uint32_t flags, OutsideFileKind kind, uint32_t limit,
-                                    std::string* head, bool* whole, CString* reason) {
+                                    std::string* head, bool* whole, CString* reason, int64_t* size) {
   head->clear();
   *whole = false;
+  if (size) *size = 0;
   if (reason) reason->Empty();
   if (name == nullptr || *name == 0) return OutsideFileOpen::kMissing;
   auto refuse = [&](const CString& why) {
@@ -141,7 +157,7 @@ OutsideFileOpen ReadOutsideFileHead(const char* name, uint32_t flags, OutsideFil
   if (!file.Attach(OpenDiskFileStream(path.GetText(), FILE_READ | FILE_DISK_ONLY), FILE_READ))
     return refuse(WhyNotReadable(name, flags, platform::LastFileError()));
   // Read at their offsets: no read-ahead past the head.
-  const int32_t size = std::max(file.GetSize(), 0);
+  const int32_t fileSize = std::max(file.GetSize(), 0);
   if ((flags & FILE_COMPRESSED) != 0) {
     uint32_t got = 0;
     uint32_t unpacked = 0;
@@ -152,17 +168,19 @@ OutsideFileOpen ReadOutsideFileHead(const char* name, uint32_t flags, OutsideFil
         return refuse(CString(platform::UnpacksTooLargeReason(unpacked, sizeLimit).c_str()));
       head->assign(reinterpret_cast<const char*>(data.get()), got);
       *whole = got == unpacked;
+      if (size) *size = unpacked;
       return OutsideFileOpen::kOpened;
     }
     if (result != CompressedBlockResult::NotABlock)
       return refuse(CString(platform::PackedContentsDamagedReason().c_str()));
   }
   // A plain file: its first bytes, never past what its size says.
-  const uint32_t wanted = std::min(limit, static_cast<uint32_t>(size));
+  const uint32_t wanted = std::min(limit, static_cast<uint32_t>(fileSize));
   head->resize(wanted);
   const uint32_t got = wanted != 0 ? static_cast<uint32_t>(file.ReadAt(0, head->data(), wanted)) : 0;
   if (got != wanted) return refuse(WhyNotReadable(name, flags, platform::LastFileError()));
-  *whole = wanted == static_cast<uint32_t>(size);
+  *whole = wanted == static_cast<uint32_t>(fileSize);
+  if (size) *size = fileSize;
   return OutsideFileOpen::kOpened;
 }
 

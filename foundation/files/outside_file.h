@@ -115,9 +115,16 @@ CString DescribeOutsideFileProblem(const char* name, uint32_t flags, OutsideFile
 // kind's limit, and what a packed one says it unpacks to); a packed block
 // whose header or head is damaged is refused as the open refuses it.
 // kOpened with the bytes in `head` and in `whole` whether they are all the
-// file holds.
+// file holds (for a packed file, its block checked to its end as the open
+// checks it); `size`, when given, gets how many bytes it holds in all.
 OutsideFileOpen ReadOutsideFileHead(const char* name, uint32_t flags, OutsideFileKind kind, uint32_t limit,
-                                    std::string* head, bool* whole, CString* reason);
+                                    std::string* head, bool* whole, CString* reason, int64_t* size = nullptr);
+
+// How many bytes the file at `name` holds as its reader sees them: with
+// FILE_COMPRESSED, what a packed block says it unpacks to (its header read
+// from the disk, 9 bytes), else its size on the disk; -1 when nothing
+// regular stands there or its size cannot be asked.
+int64_t OutsideFileContentSize(const char* name, uint32_t flags);
 
 // ---- What the start reads of the player's folder ----
 

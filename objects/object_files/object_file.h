@@ -89,7 +89,8 @@ class CObjectFile : public CFile {
     m_Closed = false;
     return true;
   }
-  // Takes the memory stream with the flags.
+  // Takes the memory stream with the flags; read, its text is 16-bit when
+  // it starts with the mark, as an opened file's (CFile::Attach).
   bool OpenMemory(std::unique_ptr<CFileStream> stream, uint32_t flags) {
     if (!Attach(std::move(stream), flags)) return false;
     m_Closed = false;
@@ -150,6 +151,34 @@ class CObjectFile : public CFile {
   };
   const std::vector<TextNotWrittenBack>& GetTextsNotWrittenBack() const { return m_TextsNotWrittenBack; }
 
+  // ---- One array watched, for a reader of a file's head ----
+  // What the text array reader met of the first block of the array named
+  // by WatchArray: whether it has a count line and what that declares, and
+  // whether the block ended with its "}" (not with the text). A reader of
+  // the head of a longer file learns from it what the file says of the
+  // array's length without reading the rest.
+  struct WatchedArray {
+    bool met = false;           // a block of the array was read
+    bool counted = false;       // it had a count line ("Item Count=")
+    bool fits = false;          // the count is one (0 to 2147483647)
+    uint32_t declared = 0;      // the count it declares, when it fits
+    int32_t countLineEnd = 0;   // where the count line ends
+    uint32_t elementBytes = 1;  // the fewest bytes an element's text takes
+    bool ended = false;         // the block ended with its "}"
+    uint32_t found = 0;         // the elements read in it
+  };
+  // Watches the array of that name (its property's name) from now on.
+  void WatchArray(const char* name) { m_WatchedArrayName.AssignText(name); }
+  // The note to fill for a block of the array `name` starting now: null
+  // unless it is the watched one's first block.
+  WatchedArray* WatchedArrayBlock(const char* name) {
+    if (m_WatchedArrayName.IsEmpty() || m_WatchedArray.met || m_WatchedArrayName.CompareNoCaseText(name) != 0)
+      return nullptr;
+    m_WatchedArray.met = true;
+    return &m_WatchedArray;
+  }
+  const WatchedArray& GetWatchedArray() const { return m_WatchedArray; }
+
   // While set, asked by each object about to write its text block (the
   // class line and the braces, CObject::WriteText): true when it put the
   // block in its place itself, and the object writes nothing then. Lets a
@@ -167,6 +196,8 @@ class CObjectFile : public CFile {
   std::vector<UnknownKey> m_UnknownKeyList;
   CString m_TextNotWrittenBack;
   std::vector<TextNotWrittenBack> m_TextsNotWrittenBack;
+  CString m_WatchedArrayName;
+  WatchedArray m_WatchedArray;
 };
 
 // ---------------------------------------------------------------------------
@@ -298,8 +329,12 @@ constexpr uint32_t kSearchFlags = FILE_DISK_ONLY | FILE_ARCHIVES_ONLY | FILE_PRE
 struct ObjectFileReading {
   std::unique_ptr<CObject> object;  // null when the file does not read
   CString problem;                  // empty when it reads
+  bool noClassLine = false;         // the text holds nothing but blank lines
 };
-ObjectFileReading ReadObjectFileWithReason(CObjectFile& file);
+// `unfinished`, when given, gets the object of a read that fails as far as
+// it read (null when no class line named one): what a reader of a file's
+// head learns before the head ends.
+ObjectFileReading ReadObjectFileWithReason(CObjectFile& file, std::unique_ptr<CObject>* unfinished = nullptr);
 // The number of the line (1 for the first) that holds the byte before the
 // position of an in-memory file; "\r\n", "\n" and "\r" each end a line. 0
 // for a file that is not in memory.

@@ -81,8 +81,9 @@ std::vector<LineNotWrittenBack> ListLinesNotWrittenBack(const CObjectFile& file)
   return lines;
 }
 
-ObjectFileReading ReadObjectFileWithReason(CObjectFile& file) {
+ObjectFileReading ReadObjectFileWithReason(CObjectFile& file, std::unique_ptr<CObject>* unfinished) {
   ObjectFileReading result;
+  if (unfinished) unfinished->reset();
   const CFileStream* stream = file.GetStream();
   if (!stream || !stream->IsMemory()) {
     result.problem = "cannot be read";
@@ -95,6 +96,7 @@ ObjectFileReading ReadObjectFileWithReason(CObjectFile& file) {
   CString className;
   if (!file.ReadNonBlankLine(className)) {
     result.problem = "empty: an object file starts with its class line";
+    result.noClassLine = true;
     return result;
   }
   if (className.IsWide()) className.MakeNarrow();
@@ -106,11 +108,13 @@ ObjectFileReading ReadObjectFileWithReason(CObjectFile& file) {
   if (!file.ReadNonBlankLine(line) || FirstNonBlankCharacter(line) != '{') {
     result.problem.Format("line %d: the class line \"%s\" is not followed by a line \"{\"",
                           ObjectFileLineAt(file, file.Tell()), className.GetText());
+    if (unfinished) *unfinished = std::move(object);
     return result;
   }
   file.Seek(afterClass);
 
   if (!object->ReadText(file)) {
+    if (unfinished) *unfinished = std::move(object);
     if (IsObjectFileDamaged(file)) {
       result.problem = DescribeObjectFileDamage(file);
     } else if (file.Tell() >= file.GetSize()) {

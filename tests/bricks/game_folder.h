@@ -17,6 +17,7 @@
 #include "tests/bricks/bricks_engine.h"
 #include "tests/game/game_engine.h"
 #include "tests/support/game_folder.h"
+#include "tests/support/text_forms.h"
 
 class GameFolderTest : public testing::Test {
  protected:
@@ -43,10 +44,4 @@ class GameFolderTest : public testing::Test {
 };
 
 // The text as one compressed block, as the game saves a player's set.
-inline std::string Packed(const std::string& text) {
-  CFile out;
-  out.Attach(std::make_unique<CMemoryStream>(), FILE_WRITE);
-  EXPECT_TRUE(WriteCompressedBlock(out, text.data(), static_cast<uint32_t>(text.size()), kCompressedFileLevel));
-  const auto* stream = static_cast<const CMemoryStream*>(out.GetStream());
-  return std::string(reinterpret_cast<const char*>(stream->GetData()), static_cast<size_t>(out.GetSize()));
-}
+using testsupport::Packed;

@@ -120,11 +120,15 @@ std::unique_ptr<uint8_t[]> ReadCompressedBlockHead(CFile& file, uint32_t limit, 
     return fail(CompressedBlockResult::Damaged);
 
   const uint32_t wanted = std::min(limit, static_cast<uint32_t>(inflated));
+  // A head that is the whole data is inflated to the stream's end, its
+  // check value included, as the whole read judges it: one spare byte of
+  // room shows data longer than the header says.
+  const bool whole = wanted == static_cast<uint32_t>(inflated);
   std::unique_ptr<uint8_t[]> data(new uint8_t[static_cast<size_t>(wanted) + 1]);
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) return fail(CompressedBlockResult::Damaged);
   stream.next_out = data.get();
-  stream.avail_out = wanted;
+  stream.avail_out = whole ? wanted + 1 : wanted;
   constexpr uint32_t kPiece = 4096;
   Bytef piece[kPiece];
   uint32_t unread = static_cast<uint32_t>(compressed);
@@ -140,10 +144,11 @@ std::unique_ptr<uint8_t[]> ReadCompressedBlockHead(CFile& file, uint32_t limit, 
     }
     status = inflate(&stream, Z_NO_FLUSH);
   }
-  const uint32_t produced = wanted - stream.avail_out;
+  const uint32_t produced = (whole ? wanted + 1 : wanted) - stream.avail_out;
   inflateEnd(&stream);
   const bool ended = status == Z_STREAM_END;
-  if ((status != Z_OK && !ended) || produced != wanted || (ended && produced != static_cast<uint32_t>(inflated)))
+  if ((status != Z_OK && !ended) || produced != wanted || (ended && produced != static_cast<uint32_t>(inflated)) ||
+      (whole && !ended))
     return fail(CompressedBlockResult::Damaged);
   *size = produced;
   *unpacked = static_cast<uint32_t>(inflated);

@@ -59,6 +59,7 @@ std::unique_ptr<uint8_t[]> ReadCompressedBlock(CFile& file, uint32_t* size, Comp
 // `unpacked` the size the header says the whole data has. The header is
 // judged as ReadCompressedBlock judges it; a stream that does not inflate
 // as far as the head reaches is Damaged. What lies past the head is not
-// looked at.
+// looked at; a head that holds all the data is checked to the stream's end
+// (its check value) as ReadCompressedBlock checks it.
 std::unique_ptr<uint8_t[]> ReadCompressedBlockHead(CFile& file, uint32_t limit, uint32_t* size, uint32_t* unpacked,
                                                    CompressedBlockResult* result);

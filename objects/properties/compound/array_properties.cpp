@@ -455,13 +455,17 @@ void CArrayProperty::ReadArrayBlock(void* record, CObjectFile& file) {
   bool declared = false;
   DeclaredCount declaredCount;
   int32_t countLineEnd = 0;
+  CObjectFile::WatchedArray* watch = file.WatchedArrayBlock(GetName());
   while (!IsObjectFileDamaged(file) && file.ReadLine(line)) {
     // Blank lines and rules stand between elements as between keys.
     if (IsEmptyLine(line) || PassOverRuleLine(line, file)) continue;
     const int start = LeadingBlanks(line);
     const char16_t first = line.CharAt(start);
     if (first == '}') {
-      if (depth == 0) break;
+      if (depth == 0) {
+        if (watch) watch->ended = true;
+        break;
+      }
       --depth;
       continue;
     }
@@ -501,6 +505,14 @@ void CArrayProperty::ReadArrayBlock(void* record, CObjectFile& file) {
     } else {
       NoteLineNotWrittenBack(file, GetName(), &key);
     }
+  }
+  if (watch) {
+    watch->counted = declared;
+    watch->fits = declared && declaredCount.fits;
+    watch->declared = declaredCount.count;
+    watch->countLineEnd = countLineEnd;
+    watch->elementBytes = ElementLineBytes(*m_Element);
+    watch->found = next;
   }
   // The array holds what the file holds; a count that says otherwise
   // damages the file.

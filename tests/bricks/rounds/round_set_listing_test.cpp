@@ -1,11 +1,13 @@
 // What the round-set lists show of the player's sets: a large set from the
 // head of its file, at a cost that does not grow with its size and with
 // nothing of it kept; a set whose head does not read in no row, moved aside
-// and named; one damaged past its head shown, and refused when it loads.
+// and named; one damaged past its head shown, and refused when it loads;
+// every set the loader reads shown.
 #include "bricks/rounds/round_set_listing.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +24,7 @@
 #include "tests/support/allocated_bytes.h"
 #include "tests/support/bytes_read.h"
 #include "tests/support/fatal_capture.h"
+#include "tests/support/text_forms.h"
 
 namespace {
 
@@ -46,8 +49,30 @@ std::string BrickSet(const std::string& displayName, int rounds, int bricks) {
   return text + "\t}\r\n}\r\n";
 }
 
+using testsupport::Packed;
+using testsupport::SixteenBit;
+
+// Letters that do not pack: a text of `count` of them packs to more than
+// half its size.
+std::string Scrambled(size_t count) {
+  std::string text;
+  uint32_t state = 12345;
+  while (text.size() < count) {
+    state = state * 1103515245u + 12345u;
+    text += static_cast<char>('a' + (state >> 16) % 26);
+  }
+  return text;
+}
+
 // A large set: far more than a list reads of it.
 constexpr int kLargeBricks = 5000;
+
+// The set with its rounds' count line claiming `count`.
+std::string ClaimingRounds(std::string text, const std::string& count) {
+  const size_t at = text.find("\t\tItem Count=");
+  text.replace(at, text.find("\r\n", at) - at, "\t\tItem Count=" + count);
+  return text;
+}
 
 class RoundSetListingTest : public GameFolderTest {
  protected:
@@ -58,6 +83,8 @@ class RoundSetListingTest : public GameFolderTest {
     Mount();
   }
   CRoundSetCatalog& List() { return GetRoundSetList(); }
+  // The entry of the set written as "Rounds/<file>.VantorelKV".
+  int32_t Entry(const char* file) { return List().VirtualArray_Find((std::string("./Rounds/") + file).c_str()); }
   // The catalog enumerated again over the files written, its budget for
   // checking the player's sets spent: they are listed without being read.
   void EnumeratePastTheBudget() {
@@ -89,6 +116,10 @@ TEST_F(RoundSetListingTest, ALargeSetIsShownFromItsHeadAndNothingOfItIsKept) {
       // A set that fits in the head is read whole: its rounds are counted.
       {"Small", BrickSet("", 1, 2), "Small", 1},
       {"Small Packed", Packed(BrickSet("Tiny", 2, 3)), "Tiny", 2},
+      // A count the file could not hold is no count.
+      {"Claims Too Many", ClaimingRounds(three, "999999999"), "Big Caskwel", -1},
+      {"Claims Past Int", ClaimingRounds(three, "99999999999"), "Big Caskwel", -1},
+      {"Claims Too Many Packed", Packed(ClaimingRounds(three, "999999999")), "Big Caskwel", -1},
   };
   for (const auto& c : cases) m_Game.WriteFile(std::string("Rounds/") + c.file + ".VantorelKV", c.bytes);
   EnumeratePastTheBudget();
@@ -128,28 +159,38 @@ TEST_F(RoundSetListingTest, ASetWhoseHeadDoesNotReadIsInNoRowMovedAsideAndNamedO
   const std::string good = BrickSet("Good", 2, kLargeBricks);
   std::string damagedHead = Packed(good);
   for (size_t i = 20; i < 60; ++i) damagedHead[i] = static_cast<char>(0xA5);
+  // Whole in the head, its block's check value wrong: the loader refuses
+  // it. Its packed bytes end a few bytes into a new 4 KB piece, so all its
+  // text comes out before the check value is read.
+  std::string damagedCheck;
+  for (size_t letters = 12000; letters < kRoundSetHeadBytes; ++letters) {
+    damagedCheck = Packed(BrickSet("Check " + Scrambled(letters), 2, 3));
+    if ((damagedCheck.size() - 9) % 4096 - 1 < 4) break;
+  }
+  ASSERT_LT((damagedCheck.size() - 9) % 4096 - 1, 4u);
+  damagedCheck.back() = static_cast<char>(damagedCheck.back() ^ 0x5A);
+  // A brick array's count that the bricks after it do not bear out, in the
+  // head of a longer file.
+  std::string badCount = BrickSet("Bad Count", 2, 2);
+  badCount.replace(badCount.find("Item Count=2", badCount.find("Bricks")), 12, "Item Count=3");
+  badCount += std::string(3 * kRoundSetHeadBytes, '\n');
   const struct {
     const char* file;
-    std::string bytes;  // empty: zeros past the head, as a sparse file
+    std::string bytes;
     const char* problem;
   } cases[] = {
-      {"Zeros", "", "line 1: it does not start with a class line"},
       {"A Round", "CBrickLayout\r\n{\r\n" + good.substr(good.find("\tAuthor")),
        "holds a CBrickLayout, not a CRoundSet"},
       {"No Block", "CRoundSetUserMade\r\nAuthor=x\r\n" + good,
        "line 2: the class line \"CRoundSetUserMade\" is not followed"},
+      // The line that is no "{" the head's last: the head holds the fault.
+      {"No Block Then Zeros", "CRoundSetUserMade\r\nAuthor=x\r\n" + std::string(2 * kRoundSetHeadBytes, '\0'),
+       "line 2: the class line \"CRoundSetUserMade\" is not followed"},
       {"Packed Head Damaged", damagedHead, "cannot be read: "},
+      {"Packed Check Damaged", damagedCheck, "cannot be read: "},
+      {"Count In Head", badCount, "the array \"Bricks\" declares 3 items, but 2 follow"},
   };
-  for (const auto& c : cases) {
-    const fs::path file = fs::path(m_Game.path()) / "Rounds" / (std::string(c.file) + ".VantorelKV");
-    if (c.bytes.empty()) {
-      fs::create_directories(file.parent_path());
-      std::fclose(std::fopen(file.c_str(), "wb"));
-      fs::resize_file(file, 8u << 20);
-    } else {
-      m_Game.WriteFile(std::string("Rounds/") + c.file + ".VantorelKV", c.bytes);
-    }
-  }
+  for (const auto& c : cases) m_Game.WriteFile(std::string("Rounds/") + c.file + ".VantorelKV", c.bytes);
   EnumeratePastTheBudget();
   for (const auto& c : cases) ASSERT_GE(List().VirtualArray_Find((std::string("./Rounds/") + c.file).c_str()), 0);
   ASSERT_TRUE(TakeUnreadableRoundSetReports().empty());
@@ -181,19 +222,102 @@ TEST_F(RoundSetListingTest, ASetDamagedPastItsHeadIsShownAndRefusedWhenItLoads) 
   const std::string good = BrickSet("Cut", 2, kLargeBricks);
   const std::string cut = good.substr(0, good.size() / 2);
   m_Game.WriteFile("Rounds/Cut.VantorelKV", cut);
+  // Zeros past the head, as a sparse file: a line is read up to its first
+  // NUL, so the head is blank lines, and a class line may follow them.
+  const fs::path zeros = fs::path(m_Game.path()) / "Rounds" / "Zeros.VantorelKV";
+  std::fclose(std::fopen(zeros.c_str(), "wb"));
+  fs::resize_file(zeros, 8u << 20);
+  const struct {
+    const char* file;
+    const char* name;
+    int64_t rounds;
+    const char* problem;
+  } cases[] = {
+      {"Cut", "Cut", 2, "line "},
+      {"Zeros", "Zeros", -1, "empty: "},
+  };
   EnumeratePastTheBudget();
-  const int32_t index = List().VirtualArray_Find("./Rounds/Cut");
-  ASSERT_GE(index, 0);
-  const RoundSetListing row = ListRoundSet(List(), static_cast<uint32_t>(index));
-  EXPECT_TRUE(row.shown);
-  EXPECT_EQ(row.rounds, 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const int32_t index = Entry(c.file);
+    ASSERT_GE(index, 0);
+    const RoundSetListing row = ListRoundSet(List(), static_cast<uint32_t>(index));
+    EXPECT_TRUE(row.shown);
+    EXPECT_STREQ(row.name.GetText(), c.name);
+    EXPECT_EQ(row.rounds, c.rounds);
 
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(List().GetItem(index), nullptr);
-  const std::string told = testing::internal::GetCapturedStderr();
-  EXPECT_NE(told.find("./Rounds/Cut.VantorelKV: line "), std::string::npos) << told;
-  EXPECT_NE(told.find("The round set cannot be played"), std::string::npos) << told;
-  TakeUnreadableRoundSetReports();
-  EXPECT_FALSE(ListRoundSet(List(), static_cast<uint32_t>(index)).shown) << "no blank row after";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(List().GetItem(index), nullptr);
+    const std::string told = testing::internal::GetCapturedStderr();
+    const std::string relative = std::string("Rounds/") + c.file + ".VantorelKV";
+    EXPECT_NE(told.find("./" + relative + ": " + c.problem), std::string::npos) << told;
+    EXPECT_NE(told.find("The round set cannot be played"), std::string::npos) << told;
+    TakeUnreadableRoundSetReports();
+    EXPECT_FALSE(ListRoundSet(List(), static_cast<uint32_t>(index)).shown) << "no blank row after";
+    EXPECT_TRUE(fs::exists(fs::path(m_Game.path()) / (relative + " damaged 00"))) << "kept";
+  }
   EXPECT_EQ(m_Game.ReadFile("Rounds/Cut.VantorelKV damaged 00"), cut);
+}
+
+// Whatever the loader reads, a list shows: 16-bit text (plain or packed,
+// whole or from its head) and a set after more blank lines than the head
+// holds; each then loads with the rounds its row showed.
+TEST_F(RoundSetListingTest, ASetTheLoaderReadsIsShownAndLoads) {
+  std::string blanks;
+  while (blanks.size() < 2 * kRoundSetHeadBytes) blanks += " \t\r\n\r\n";
+  const struct {
+    const char* file;
+    std::string bytes;
+    const char* name;
+    int64_t rounds;  // as shown; -1: not counted
+    uint32_t loaded;
+  } cases[] = {
+      {"Wide", SixteenBit(BrickSet("Wide Set", 2, 3)), "Wide Set", 2, 2},
+      {"Wide Packed", Packed(SixteenBit(BrickSet("Wide Packed Set", 3, 2))), "Wide Packed Set", 3, 3},
+      {"Wide Large", SixteenBit(BrickSet("Wide Large Set", 2, kLargeBricks / 4)), "Wide Large Set", 2, 2},
+      {"After Blanks", blanks + BrickSet("Late Set", 2, 2), "After Blanks", -1, 2},
+      {"After Blanks Packed", Packed(blanks + BrickSet("Late Set", 3, 2)), "After Blanks Packed", -1, 3},
+  };
+  for (const auto& c : cases) m_Game.WriteFile(std::string("Rounds/") + c.file + ".VantorelKV", c.bytes);
+  EnumeratePastTheBudget();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const int32_t index = Entry(c.file);
+    ASSERT_GE(index, 0);
+    testing::internal::CaptureStderr();
+    const RoundSetListing row = ListRoundSet(List(), static_cast<uint32_t>(index));
+    CRoundSet* set = row.shown ? List().GetItem(index) : nullptr;
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(row.shown) << told;
+    EXPECT_STREQ(row.name.GetText(), c.name);
+    EXPECT_EQ(row.rounds, c.rounds);
+    ASSERT_NE(set, nullptr) << told;
+    EXPECT_EQ(set->GetRoundCount(), c.loaded);
+  }
+  EXPECT_TRUE(TakeUnreadableRoundSetReports().empty());
+}
+
+// What the enumeration may read to check the player's sets counts a packed
+// set by what it unpacks to: one of a few kilobytes on the disk that
+// unpacks past the budget is listed unread, like a large plain one.
+TEST_F(RoundSetListingTest, APackedSetCostsTheCheckWhatItUnpacksTo) {
+  const std::string small = BrickSet("Small", 2, 3);
+  const std::string large = small + std::string(kRoundSetCheckBudget + (1 << 20), '\n');
+  const std::string packed = Packed(large);
+  ASSERT_LT(packed.size(), 256u * 1024);
+  m_Game.WriteFile("Rounds/Packed Large.VantorelKV", packed);
+  m_Game.WriteFile("Rounds/Packed Small.VantorelKV", Packed(small));
+  CGameplayContext::Current().m_UnreadableRoundSets.bytesChecked = 0;
+  testing::internal::CaptureStderr();
+  List().Setup(nullptr, "Resources", 0);
+  List().EnsureEnumerated();
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("./Rounds/Packed Large.VantorelKV: not read yet: it unpacks to 17 MB, past what the game "
+                      "reads of round sets to list them (16 MB in all)"),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(CGameplayContext::Current().m_UnreadableRoundSets.bytesChecked, static_cast<int64_t>(small.size()))
+      << "only the small set was read, counted by its text";
+  EXPECT_GE(List().VirtualArray_Find("./Rounds/Packed Large"), 0) << "listed";
+  EXPECT_GE(List().VirtualArray_Find("./Rounds/Packed Small"), 0);
 }

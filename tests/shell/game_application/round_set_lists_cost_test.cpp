@@ -187,9 +187,11 @@ TEST_F(RoundSetListsCostTest, TwentyLinksToALargeSetAreListedByTheirHeadsAndNone
 
 TEST_F(RoundSetListsCostTest, TwoHundredLinksToASetThatDoesNotReadAreInNoRow) {
   ASSERT_GE(testsupport::BytesReadByProcess(), 0) << "the system does not count the bytes a process reads";
-  // 63 MB of nothing: past what the start reads of sets to list them.
+  // 63 MB past what the start reads of sets to list them, whose head
+  // already shows it does not read: nothing after its class line but
+  // zeros (a sparse file).
   const fs::path bad = fs::path(m_Game.path()) / "bad set";
-  std::fclose(std::fopen(bad.c_str(), "wb"));
+  m_Game.WriteFile("bad set", "CRoundSetUserMade\r\nAuthor=x\r\n");
   fs::resize_file(bad, 63 * kMB);
   constexpr int kBadLinks = 200;
   Link(bad, "Bad", kBadLinks);
@@ -210,7 +212,8 @@ TEST_F(RoundSetListsCostTest, TwoHundredLinksToASetThatDoesNotReadAreInNoRow) {
   EXPECT_TRUE(good) << "the good set is listed";
   // Each moved aside and named once, on the error output and in front of
   // the list.
-  const std::string first = "./Rounds/Bad 0.VantorelKV: line 1: it does not start with a class line";
+  const std::string first =
+      "./Rounds/Bad 0.VantorelKV: line 2: the class line \"CRoundSetUserMade\" is not followed by a line \"{\"";
   EXPECT_NE(m_Told.find(first), std::string::npos) << m_Told.substr(0, 4000);
   EXPECT_EQ(m_Told.find(first), m_Told.rfind(first)) << "once";
   EXPECT_TRUE(fs::exists(fs::path(m_Game.path()) / "Rounds/Bad 199.VantorelKV damaged 00"));
