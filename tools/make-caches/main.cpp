@@ -6,9 +6,10 @@
 // items are loaded through the game's catalogs, set up as the game sets
 // them up (the screen's default depth, 16 bits; compression on; JPEG off
 // when "Artist.txt" lies in the game folder), so the files are the ones the
-// game would write, byte for byte. Each frame is loaded twice: the second
-// load gives its body the time of its ".Frame" copy, as the game's second
-// start would, so the game's first start reads every cache as it is.
+// game would write, byte for byte. A frame body takes the time of its
+// ".Frame" copy as it is built, so the game's first start judges every cache
+// by the times alone and reads it as it is (the records are for a copy or
+// an install that loses the times).
 //
 // PART/PARTS (1/4 .. 4/4) takes every PARTS-th item of the three catalogs
 // in turn, starting with item PART: the data build runs the parts at once,
@@ -81,7 +82,7 @@ struct Item {
   CVirtualArrayList* catalog;
   const char* listName;
   uint32_t index;
-  bool frame;  // loaded twice
+  bool frame;
 };
 
 }  // namespace
@@ -132,16 +133,12 @@ int main(int argc, char** argv) {
   take(GetSequenceList(), "Sequences", false);
 
   std::vector<std::string> failures;
-  for (int pass = 0; pass < 2; ++pass) {
-    for (const Item& item : items) {
-      if (pass == 1 && !item.frame) continue;
-      g_loading = std::string(item.listName) + " \"" + item.catalog->GetItemName(item.index) + "\"";
-      if (pass == 1) item.catalog->UnloadItem(item.index);
-      CObject* loaded = item.catalog->GetItemObject(item.index);
-      bool ok = loaded != nullptr;
-      if (ok && !item.frame) ok = static_cast<CSequence*>(loaded)->GetFrameCount() > 0;
-      if (!ok && pass == 0) failures.push_back(g_loading);
-    }
+  for (const Item& item : items) {
+    g_loading = std::string(item.listName) + " \"" + item.catalog->GetItemName(item.index) + "\"";
+    CObject* loaded = item.catalog->GetItemObject(item.index);
+    bool ok = loaded != nullptr;
+    if (ok && !item.frame) ok = static_cast<CSequence*>(loaded)->GetFrameCount() > 0;
+    if (!ok) failures.push_back(g_loading);
   }
   g_loading.clear();
 
