@@ -16,10 +16,12 @@
 // one process each; no two parts write the same file. An item whose caches
 // are current is only read.
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "blit/blit_types.h"
@@ -57,6 +59,17 @@ int g_built = 0;
 
 void NameTheItemOnExit(int) {
   if (!g_loading.empty()) std::fprintf(stderr, "%s: %s: a fatal report while it loaded\n", kTool, g_loading.c_str());
+}
+
+// Waits into the next whole second of the clock (with a margin for the
+// file system's coarser clock). The pictures and text sources were written
+// before this tool started; an install or a copy keeps file times only to
+// the whole second, and a source of its cache's very second would call the
+// cache out of date there and have its record read at every start.
+void WaitPastTheSourcesSecond() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  std::this_thread::sleep_until(ceil<seconds>(now) + milliseconds(20));
 }
 
 // The loaders' messages are counted, not shown: each build says "Building".
@@ -132,6 +145,7 @@ int main(int argc, char** argv) {
   take(GetUserInterfaceTextureList(), "User Interface Textures", true);
   take(GetSequenceList(), "Sequences", false);
 
+  WaitPastTheSourcesSecond();
   std::vector<std::string> failures;
   for (const Item& item : items) {
     g_loading = std::string(item.listName) + " \"" + item.catalog->GetItemName(item.index) + "\"";
