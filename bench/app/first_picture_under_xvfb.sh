@@ -27,7 +27,8 @@
 #      read from files by then, of them the picture caches and faces it
 #      opened (what the first screen draws), the executable and archives
 #      (their directories, looked for at the start), and the rest (settings,
-#      side files, the libraries' headers); and the records checked, sources
+#      side files; the system's own files, libraries and X locale tables, are
+#      printed apart and not counted); and the records checked, sources
 #      and sounds read (a start of the data build's caches reads none).
 #      Goal: the bytes read at most the caches and faces, the directories
 #      and 64 KiB for the rest. Skipped when the game's folder is no build
@@ -181,7 +182,7 @@ vd_run 800x600 first_picture_under_xvfb '
     folder=$(dirname "$(readlink -f "$INSTALLED")")
     # Each read up to the picture, by the file it read (a call cut in two by
     # another thread names its file where it starts).
-    awk -v until="$picture" -v folder="$folder/" "
+    awk -v until="$picture" -v folder="$folder/" -v home="$home/" "
       { t = \$2 * 1e9 }
       t > until { next }
       /<unfinished/ && match(\$0, /(pread64|read)\\([0-9]+</) { x = substr(\$0, RSTART + RLENGTH); open[\$1] = substr(x, 1, index(x, \">\") - 1); next }
@@ -190,7 +191,10 @@ vd_run 800x600 first_picture_under_xvfb '
         else if (match(\$0, /(pread64|read)\\([0-9]+</)) { x = substr(\$0, RSTART + RLENGTH); file = substr(x, 1, index(x, \">\") - 1) }
         else next
         if (substr(file, 1, 1) != \"/\") next
-        n = \$NF + 0; total += n
+        n = \$NF + 0
+        # Files of the system (libraries, the X locale tables) are no part of the game.
+        if (index(file, folder) != 1 && index(file, home) != 1) { sysbytes += n; next }
+        total += n
         if (file ~ /\\.made-from\$/) { records[file] = 1; other += n }
         else if (index(file, folder \"Data/Cache/\") == 1 || index(file, folder \"Data/Resources/Fonts/\") == 1) drawn += n
         else if (file == folder \"tessaline\" || tolower(file) ~ /\\.zip\$/) dirs += n
@@ -204,7 +208,7 @@ vd_run 800x600 first_picture_under_xvfb '
       END {
         for (f in records) nr++; for (f in sources) ns++; for (f in sounds) nw++
         for (f in rest) if (rest[f] > most) { most = rest[f]; largest = f }
-        printf \"  %.0f bytes read: %.0f of picture caches and faces, %.0f of the executable and archives, %.0f else\\n\", total, drawn, dirs, other
+        printf \"  %.0f bytes read of the game'"'"'s and the player'"'"'s files: %.0f of picture caches and faces, %.0f of the executable and archives, %.0f else (and %.0f of the system'"'"'s)\\n\", total, drawn, dirs, other, sysbytes
         if (most > 0) printf \"  the largest else: %s, %.0f bytes\\n\", largest, most
         printf \"  records checked: %d, source pictures read: %d, sounds read: %d (goal: 0 each)\\n\", nr, ns, nw
         budget = drawn + dirs + 65536
