@@ -53,8 +53,8 @@ bool WriteCache(CFrame& frame, const CString& cache, uint32_t openFlags) {
 // current by times alone; false when the time could not be set.
 bool GiveBodyCopyTime(const CString& cache, const char* folder, const char* name, uint32_t openFlags) {
   const CString compressed = GetFrameCompressedCachePath(folder, name);
-  return SetFileTimeByName(cache.GetText(), GetFileTimeByName(compressed.GetText(), 0, kFileTimeLastWrite),
-                           openFlags, kSetWriteTime);
+  return SetFileTimeByName(cache.GetText(), GetFileTimeByName(compressed.GetText(), 0, kFileTimeLastWrite), openFlags,
+                           kSetWriteTime);
 }
 
 // Rebuilds from the ".Frame" copy; nothing is written when it does not read.
