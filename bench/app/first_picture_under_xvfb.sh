@@ -20,6 +20,19 @@
 #      start of the next is the work of one pass (update, draw, present,
 #      events): printed are the passes, their median, 99th percentile and
 #      worst in milliseconds (wall time).
+#   3. A plain installed start: the game's build tree installed into a
+#      scratch prefix (cmake --install, which keeps file times to the
+#      second), started as a player with no settings, under strace watching
+#      its reads of files, until its first picture. Printed: the bytes it
+#      read from files by then, of them the picture caches and faces it
+#      opened (what the first screen draws), the executable and archives
+#      (their directories, looked for at the start), and the rest (settings,
+#      side files; the system's own files, libraries and X locale tables, are
+#      printed apart and not counted); and the records checked, sources
+#      and sounds read (a start of the data build's caches reads none).
+#      Goal: the bytes read at most the caches and faces, the directories
+#      and 64 KiB for the rest. Skipped when the game's folder is no build
+#      tree.
 # Usage: [CORES=2,3] bench/app/first_picture_under_xvfb.sh [GAME [XWD_PROBE]]
 #   CORES: the processors the first starts run on (a taskset list, default
 #   0,1): two that other work leaves alone give the truest figure.
@@ -39,6 +52,17 @@ export HOME="$vd_work"
 export SOURCE="$game" PROBE="$probe" RUNS="${RUNS:-3}" SECONDS_AT_REST="${SECONDS_AT_REST:-20}" CORES="${CORES:-0,1}"
 taskset -c "$CORES" true 2> /dev/null || { echo "CORES=$CORES is no list of processors of this machine"; exit 1; }
 unset TESSALINE_TEST_PATTERN
+# The installed game of the same build tree (step 3).
+INSTALLED=""
+if [ -f "$(dirname "$game")/cmake_install.cmake" ]; then
+  if cmake --install "$(dirname "$game")" --prefix "$vd_work/installed" > "$vd_work/install.log" 2>&1; then
+    INSTALLED=$vd_work/installed/bin/caskwel-tessaline
+  else
+    echo "the build tree does not install:"
+    tail -n 5 "$vd_work/install.log"
+  fi
+fi
+export INSTALLED
 
 # A black root: the first picture is the first point that is not black.
 VD_SERVER_ARGS=-br
@@ -138,5 +162,58 @@ vd_run 800x600 first_picture_under_xvfb '
       p99 = int(n * 0.99); if (p99 < 1) p99 = 1
       printf \"  %d passes: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\\n\", n, d[int((n + 1) / 2)], d[p99], d[n]
     }" "$trace"
+
+  echo "a plain installed start, to its first picture (reads of files):"
+  if [ -z "$INSTALLED" ]; then
+    echo "  skipped: no installed game"
+  else
+    home=$XDG_RUNTIME_DIR/installed-home
+    reads=$XDG_RUNTIME_DIR/installed-reads.txt
+    rm -rf "$home"
+    mkdir -p "$home"
+    (cd "$home" && HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+      exec strace -f -ttt -y -e trace=read,pread64 -o "$reads" "$INSTALLED") > "$log" 2>&1 &
+    pid=$!
+    until_seen first_lit
+    picture=$(now)
+    main=$(pgrep -P "$pid" | head -n 1)
+    [ -n "$main" ] && kill -TERM "$main" 2> /dev/null || true
+    close_game
+    folder=$(dirname "$(readlink -f "$INSTALLED")")
+    # Each read up to the picture, by the file it read (a call cut in two by
+    # another thread names its file where it starts).
+    awk -v until="$picture" -v folder="$folder/" -v home="$home/" "
+      { t = \$2 * 1e9 }
+      t > until { next }
+      /<unfinished/ && match(\$0, /(pread64|read)\\([0-9]+</) { x = substr(\$0, RSTART + RLENGTH); open[\$1] = substr(x, 1, index(x, \">\") - 1); next }
+      / = [0-9]+/ {
+        if (/resumed>/) file = open[\$1]
+        else if (match(\$0, /(pread64|read)\\([0-9]+</)) { x = substr(\$0, RSTART + RLENGTH); file = substr(x, 1, index(x, \">\") - 1) }
+        else next
+        if (substr(file, 1, 1) != \"/\") next
+        n = \$NF + 0
+        # Files of the system (libraries, the X locale tables) are no part of the game.
+        if (index(file, folder) != 1 && index(file, home) != 1) { sysbytes += n; next }
+        total += n
+        if (file ~ /\\.made-from\$/) { records[file] = 1; other += n }
+        else if (index(file, folder \"Data/Cache/\") == 1 || index(file, folder \"Data/Resources/Fonts/\") == 1) drawn += n
+        else if (file == folder \"tessaline\" || tolower(file) ~ /\\.zip\$/) dirs += n
+        else {
+          other += n
+          rest[file] += n
+          if (tolower(file) ~ /\\.(png|tga|jpg)\$/) sources[file] = 1
+          if (tolower(file) ~ /\\.(wav|ogg)\$/) sounds[file] = 1
+        }
+      }
+      END {
+        for (f in records) nr++; for (f in sources) ns++; for (f in sounds) nw++
+        for (f in rest) if (rest[f] > most) { most = rest[f]; largest = f }
+        printf \"  %.0f bytes read of the game'"'"'s and the player'"'"'s files: %.0f of picture caches and faces, %.0f of the executable and archives, %.0f else (and %.0f of the system'"'"'s)\\n\", total, drawn, dirs, other, sysbytes
+        if (most > 0) printf \"  the largest else: %s, %.0f bytes\\n\", largest, most
+        printf \"  records checked: %d, source pictures read: %d, sounds read: %d (goal: 0 each)\\n\", nr, ns, nw
+        budget = drawn + dirs + 65536
+        printf \"  bytes read / (caches and faces + directories + 64 KiB): %.2f (goal: at most 1): %s\\n\", total / budget, (total <= budget && nr + ns + nw == 0) ? \"holds\" : \"FAILS\"
+      }" "$reads"
+  fi
   kill $wm 2> /dev/null || true
 '

@@ -51,7 +51,9 @@
 //   whatever the times say), else built again from the source.
 // - A build from the source prints "Building Frame "<name>" from Source
 //   File"; while compression is on it writes the ".Frame" and reloads the
-//   frame from it, so the body holds what a player's machine will build.
+//   frame from it, so the body holds what a player's machine will build,
+//   and gives the body the ".Frame"'s time: the next load (a start of the
+//   data build's caches included) judges it by the times alone.
 // - A cache that fails its checks is rebuilt: from the source when there is
 //   one, else from the ".Frame"; inside an archive it is the fatal report
 //   "Frame "<cache>" could not be re-built ...". A ".Frame" that does not

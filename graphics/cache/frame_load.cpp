@@ -49,17 +49,21 @@ bool WriteCache(CFrame& frame, const CString& cache, uint32_t openFlags) {
   return file.Close();
 }
 
+// Gives the body written to `cache` its ".Frame" copy's time, which makes it
+// current by times alone; false when the time could not be set.
+bool GiveBodyCopyTime(const CString& cache, const char* folder, const char* name, uint32_t openFlags) {
+  const CString compressed = GetFrameCompressedCachePath(folder, name);
+  return SetFileTimeByName(cache.GetText(), GetFileTimeByName(compressed.GetText(), 0, kFileTimeLastWrite), openFlags,
+                           kSetWriteTime);
+}
+
 // Rebuilds from the ".Frame" copy; nothing is written when it does not read.
 // `settled` is set when the body was written and given the copy's time.
 bool RebuildFromCompressedCache(CFrame& frame, const char* folder, const char* name, FrameFilter* chain,
                                 const CString& cache, uint32_t openFlags, bool* settled) {
   if (!ReadFrameCompressedCache(frame, folder, name)) return false;
   ConvertLoadedFrame(frame, ChainDithers(chain), ChainRunLength(chain), chain ? GetChainBitDepth(chain) : -1);
-  if (WriteCache(frame, cache, openFlags)) {
-    const CString compressed = GetFrameCompressedCachePath(folder, name);
-    *settled = SetFileTimeByName(cache.GetText(), GetFileTimeByName(compressed.GetText(), 0, kFileTimeLastWrite),
-                                 openFlags, kSetWriteTime);
-  }
+  if (WriteCache(frame, cache, openFlags)) *settled = GiveBodyCopyTime(cache, folder, name, openFlags);
   return true;
 }
 
@@ -74,8 +78,11 @@ std::vector<std::string> FrameCopyInputs(const CFrameImageIO* source, const char
   return inputs;
 }
 
-// `settled` is set when the body was written for good: without compression
-// (with it, the next load gives the body its ".Frame" copy's time).
+// `settled` is set when the body was written for good: without compression,
+// or with it once the body has its ".Frame" copy's time. The body is then
+// what a rebuild from that copy would write, so the times alone judge it
+// current from the next load on (nothing is read to decide, not even where
+// the copy keeps the files' times).
 bool BuildFromSource(CFrame& frame, CFrameImageIO* source, const char* folder, const char* name,
                      FrameFilter* chain, const CString& cache, uint32_t openFlags, bool* settled) {
   CString message;
@@ -96,6 +103,7 @@ bool BuildFromSource(CFrame& frame, CFrameImageIO* source, const char* folder, c
     filters = &local;
   }
   if (!source || !source->LoadFrame(frame, filters, openFlags)) return false;
+  bool copyWritten = false;
   if (compression) {
     // The body is made from what the ".Frame" gives back, as on a player's
     // machine; when the copy cannot be written the loaded frame is used.
@@ -108,10 +116,16 @@ bool BuildFromSource(CFrame& frame, CFrameImageIO* source, const char* folder, c
       if (IsCacheOfPlayersFiles(compressed.GetText(), inputs, openFlags))
         WriteCacheRecord(compressed.GetText(), inputs);
       if (!ReadFrameCompressedCache(frame, folder, name)) return false;
+      copyWritten = true;
     }
     ConvertLoadedFrame(frame, dither, runLength, GetChainBitDepth(filters));
   }
-  if (WriteCache(frame, cache, openFlags) && !compression) *settled = true;
+  if (!WriteCache(frame, cache, openFlags)) return true;
+  if (!compression) {
+    *settled = true;
+  } else if (copyWritten) {
+    *settled = GiveBodyCopyTime(cache, folder, name, openFlags);
+  }
   return true;
 }
 

@@ -6,19 +6,22 @@
 // items are loaded through the game's catalogs, set up as the game sets
 // them up (the screen's default depth, 16 bits; compression on; JPEG off
 // when "Artist.txt" lies in the game folder), so the files are the ones the
-// game would write, byte for byte. Each frame is loaded twice: the second
-// load gives its body the time of its ".Frame" copy, as the game's second
-// start would, so the game's first start reads every cache as it is.
+// game would write, byte for byte. A frame body takes the time of its
+// ".Frame" copy as it is built, so the game's first start judges every cache
+// by the times alone and reads it as it is (the records are for a copy or
+// an install that loses the times).
 //
 // PART/PARTS (1/4 .. 4/4) takes every PARTS-th item of the three catalogs
 // in turn, starting with item PART: the data build runs the parts at once,
 // one process each; no two parts write the same file. An item whose caches
 // are current is only read.
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "blit/blit_types.h"
@@ -58,6 +61,17 @@ void NameTheItemOnExit(int) {
   if (!g_loading.empty()) std::fprintf(stderr, "%s: %s: a fatal report while it loaded\n", kTool, g_loading.c_str());
 }
 
+// Waits into the next whole second of the clock (with a margin for the
+// file system's coarser clock). The pictures and text sources were written
+// before this tool started; an install or a copy keeps file times only to
+// the whole second, and a source of its cache's very second would call the
+// cache out of date there and have its record read at every start.
+void WaitPastTheSourcesSecond() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  std::this_thread::sleep_until(ceil<seconds>(now) + milliseconds(20));
+}
+
 // The loaders' messages are counted, not shown: each build says "Building".
 int32_t CountBuilds(const char* text, bool, int32_t) {
   if (text && std::string(text).rfind("Building", 0) == 0) ++g_built;
@@ -81,7 +95,7 @@ struct Item {
   CVirtualArrayList* catalog;
   const char* listName;
   uint32_t index;
-  bool frame;  // loaded twice
+  bool frame;
 };
 
 }  // namespace
@@ -131,17 +145,14 @@ int main(int argc, char** argv) {
   take(GetUserInterfaceTextureList(), "User Interface Textures", true);
   take(GetSequenceList(), "Sequences", false);
 
+  WaitPastTheSourcesSecond();
   std::vector<std::string> failures;
-  for (int pass = 0; pass < 2; ++pass) {
-    for (const Item& item : items) {
-      if (pass == 1 && !item.frame) continue;
-      g_loading = std::string(item.listName) + " \"" + item.catalog->GetItemName(item.index) + "\"";
-      if (pass == 1) item.catalog->UnloadItem(item.index);
-      CObject* loaded = item.catalog->GetItemObject(item.index);
-      bool ok = loaded != nullptr;
-      if (ok && !item.frame) ok = static_cast<CSequence*>(loaded)->GetFrameCount() > 0;
-      if (!ok && pass == 0) failures.push_back(g_loading);
-    }
+  for (const Item& item : items) {
+    g_loading = std::string(item.listName) + " \"" + item.catalog->GetItemName(item.index) + "\"";
+    CObject* loaded = item.catalog->GetItemObject(item.index);
+    bool ok = loaded != nullptr;
+    if (ok && !item.frame) ok = static_cast<CSequence*>(loaded)->GetFrameCount() > 0;
+    if (!ok) failures.push_back(g_loading);
   }
   g_loading.clear();
 

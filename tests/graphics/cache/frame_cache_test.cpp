@@ -638,8 +638,14 @@ TEST_F(FrameCacheTest, ARecordKeepsAShippedCacheCurrentWhateverTheTimes) {
   EXPECT_EQ(Builds(), 1);
   EXPECT_EQ(frame.GetWidth(), 6);
 
-  // A body the record does not describe (the one just built) and a body
-  // without a record follow the times.
+  // The body just built got its record with its ".Frame" copy's time: a
+  // copy's times leave it current too.
+  scramble();
+  ASSERT_TRUE(Load(frame));
+  EXPECT_EQ(Builds(), 1);
+  // A body the record does not describe and a body without a record follow
+  // the times.
+  dir.WriteFile(record.c_str(), std::string(kCacheRecordHeader) + "\n");
   scramble();
   ASSERT_TRUE(Load(frame));
   EXPECT_EQ(Builds(), 2);
@@ -900,6 +906,12 @@ TEST_F(FrameCacheTest, TheFileHookHearsOfTheBodyOnlyWhenItIsRead) {
   EXPECT_EQ(std::count(s_Told.begin(), s_Told.end(), bodyRead), 0);
   EXPECT_EQ(std::count(s_Told.begin(), s_Told.end(), bodyWrite), 1);
   s_Told.clear();
+  ASSERT_TRUE(Load(frame));  // read as it is: the build gave it the ".Frame"'s time
+  EXPECT_EQ(s_Told, std::vector<std::string>{bodyRead});
+  s_Told.clear();
+  // A ".Frame" of another time, no record: the body is remade from it.
+  RemoveFile((std::string(kBody) + kCacheRecordExtension).c_str(), 0);
+  SetTime(kCompressed, Time(kBody) + 20000000);
   ASSERT_TRUE(Load(frame));  // remade from the ".Frame"
   EXPECT_EQ(s_Told, (std::vector<std::string>{frameRead, bodyWrite}));
   s_Told.clear();

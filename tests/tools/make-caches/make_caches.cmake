@@ -8,6 +8,15 @@ cmake_minimum_required(VERSION 3.20)
 #                            pictures newer than their caches (a copy or an
 #                            install that keeps no times): the caches'
 #                            records keep them current.
+#   StartNeedsNoRecord       the same copy (file(COPY) copies as the install
+#                            does, file times to the whole second) without
+#                            the caches' records, loaded whole (imgtool
+#                            smoke), then the game started over it ("/exit",
+#                            null back-end): the times alone keep every
+#                            cache current, so no record is checked. A
+#                            record check the times made would find none
+#                            and remake its cache, which writes a record
+#                            (or prints "Building"): no record appears.
 #   SameBytesAsTheGame       the caches the game's loaders built in one
 #                            process from the same pictures (the art smoke
 #                            test's first run, SMOKE/Cache) are there, byte
@@ -52,6 +61,42 @@ if(CASE STREQUAL "FirstStartBuildsNothing")
   if(out MATCHES "Building[^\n]*")
     message(FATAL_ERROR "with new file times the data build's caches were built again: ${CMAKE_MATCH_0}")
   endif()
+elseif(CASE STREQUAL "StartNeedsNoRecord")
+  file(REMOVE_RECURSE "${WORK}")
+  file(MAKE_DIRECTORY "${WORK}/Game")
+  file(COPY "${DATA}" DESTINATION "${WORK}/Game")
+  file(COPY "${GAME}" DESTINATION "${WORK}/Game")
+  get_filename_component(game "${GAME}" NAME)
+  file(GLOB_RECURSE records "${WORK}/Game/Data/Cache/*.made-from")
+  list(LENGTH records count)
+  if(count EQUAL 0)
+    message(FATAL_ERROR "the data build made no cache records in ${DATA}/Cache")
+  endif()
+  file(REMOVE ${records})
+  file(MAKE_DIRECTORY "${WORK}/Runtime")
+  set(ENV{XDG_RUNTIME_DIR} "${WORK}/Runtime")
+  foreach(start "smoke" "game")
+    if(start STREQUAL "smoke")
+      execute_process(COMMAND "${IMGTOOL}" smoke "${WORK}/Game" "${WORK}/sheet.png"
+                      RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    else()
+      execute_process(COMMAND "${WORK}/Game/${game}" /exit WORKING_DIRECTORY "${WORK}/Game"
+                      RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    endif()
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "${start}: exit code ${rc}:\n${err}\n${out}")
+    endif()
+    if(out MATCHES "Building[^\n]*")
+      message(FATAL_ERROR "${start}: the caches without their records were built again: ${CMAKE_MATCH_0}")
+    endif()
+    file(GLOB_RECURSE records RELATIVE "${WORK}/Game/Data/Cache" "${WORK}/Game/Data/Cache/*.made-from")
+    if(records)
+      list(LENGTH records count)
+      list(GET records 0 first)
+      message(FATAL_ERROR "${start}: the times did not keep ${count} caches current (made again, with their "
+                          "records), the first ${first}")
+    endif()
+  endforeach()
 elseif(CASE STREQUAL "SameBytesAsTheGame")
   file(GLOB_RECURSE game RELATIVE "${SMOKE}/Cache" "${SMOKE}/Cache/*")
   file(GLOB_RECURSE built RELATIVE "${DATA}/Cache" "${DATA}/Cache/*")
