@@ -188,7 +188,13 @@ bool Object_ReadAsciiNoReset(CObject* object, CObjectFile& file, bool inlineMode
         if (!firstInline) firstInline = property;
       }
       const int32_t lineEnd = file.Tell();
-      if (ownKey) noteRepeated(property, key, lineEnd);
+      if (ownKey) {
+        noteRepeated(property, key, lineEnd);
+      } else if (std::find(readByKey.begin(), readByKey.end(), property) == readByKey.end()) {
+        // An element read by its own key outside its array: more such keys
+        // add to it, but the array's own key met later replaces them all.
+        readByKey.push_back(property);
+      }
       property->ReadText(object, key, value, &file, lineStart);
       // A kind that read inline from the line and gave it back unread would
       // have it read again for ever: the loop moves on past it.
