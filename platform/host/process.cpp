@@ -445,6 +445,8 @@ struct BoxChildPage {
 };
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 std::atomic<BoxChildPage*> g_box_page{nullptr};
+// The process that mapped the page.
+std::atomic<pid_t> g_box_page_owner{0};
 // The game's process id when the scope was made, for a child to know
 // whether its parent is still the game.
 std::atomic<pid_t> g_box_parent{0};
@@ -676,10 +678,18 @@ bool EndSignalCame() noexcept { return g_end_signal.load() != 0; }
 
 BoxInChildScope::BoxInChildScope() noexcept {
   static std::once_flag once;
-  std::call_once(once, [] {
-    g_box_page.store(MapBoxChildPage());
-    pthread_atfork(nullptr, nullptr, &OnForkInChild);
-  });
+  std::call_once(once, [] { pthread_atfork(nullptr, nullptr, &OnForkInChild); });
+  // The page is this process's own: one inherited from the process it was
+  // forked from is shared with that one and every other child of it, whose
+  // end would then end this process's boxes as they are born.
+  static std::mutex mapping;
+  {
+    std::lock_guard<std::mutex> lock(mapping);
+    if (g_box_page_owner.load() != getpid()) {
+      g_box_page.store(MapBoxChildPage());
+      g_box_page_owner.store(getpid());
+    }
+  }
   g_box_parent.store(getpid());
   ++t_box_scopes;
 }

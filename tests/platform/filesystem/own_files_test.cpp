@@ -215,6 +215,10 @@ TEST(OwnFilesKeeperTest, WhatIsPutAtTheNameBetweenTheLoadAndTheSaveIsNeverLost) 
       const std::string put = testsupport::DescribeEntry(file);
       const std::string onTheName = settings || row.put != Put::kHandEdit ? put : "file: " + good + " and an edit";
       const int callsBefore = readers.calls;
+      // A link to a read-only file is kept aside as such: nothing is wrong
+      // with what it leads to.
+      const std::string aside =
+          file.string() + (row.put == Put::kLinkToReadOnlyNotes ? " read-only 00" : " damaged 00");
 
       // Two saves: the second meets the file the first left and asks nothing.
       for (int save = 0; save < 2; ++save) {
@@ -223,7 +227,7 @@ TEST(OwnFilesKeeperTest, WhatIsPutAtTheNameBetweenTheLoadAndTheSaveIsNeverLost) 
         ASSERT_TRUE(way.clear) << way.refusal << way.aside.failure << way.asItWas.failure;
         const bool copies = save == 0 && !settings && (row.put == Put::kOtherOfTheKind || row.put == Put::kHandEdit);
         EXPECT_EQ(way.asItWas.name, copies ? file.string() + " as it was 00" : "");
-        EXPECT_EQ(way.aside.name, save == 0 && row.movedAside ? file.string() + " damaged 00" : "");
+        EXPECT_EQ(way.aside.name, save == 0 && row.movedAside ? aside : "");
         if (settings)
           ASSERT_TRUE(platform::WriteProfileString(file.string(), "Saved", "Key", save == 0 ? "1" : "2"));
         else
@@ -233,7 +237,7 @@ TEST(OwnFilesKeeperTest, WhatIsPutAtTheNameBetweenTheLoadAndTheSaveIsNeverLost) 
 
       EXPECT_EQ(Bytes(notes), "My notes: buy milk.\n") << "nothing outside the player's folder is written";
       if (row.movedAside) {
-        EXPECT_EQ(testsupport::DescribeEntry(file.string() + " damaged 00"), put);
+        EXPECT_EQ(testsupport::DescribeEntry(aside), put);
       } else if (settings) {
         // Kept in the file itself: what stood there, with the saves' key.
         EXPECT_EQ(testsupport::DescribeEntry(file).rfind(onTheName, 0), 0u) << testsupport::DescribeEntry(file);

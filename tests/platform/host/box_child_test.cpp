@@ -211,7 +211,8 @@ TEST(BoxChild, AnEndSignalEndsTheBoxAndTheGameGoesOn) {
         },
         WaitForAPerson, SayStatus);
     if (!row.signal_first) {
-      ASSERT_EQ(game.Next().rfind("pid ", 0), 0u);
+      const std::string first = game.Next();
+      ASSERT_EQ(first.rfind("pid ", 0), 0u) << first;
       kill(row.signal_to_box ? game.Box() : game.Pid(), SIGTERM);
     }
     std::string said = game.Next();
