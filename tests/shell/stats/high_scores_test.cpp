@@ -630,7 +630,8 @@ TEST_F(HighScoresTest, WhatIsPutAtStatsDatBeforeAGameOverIsKeptAndNeverWrittenTh
   };
   const Row rows[] = {
       {"a link to a notes file", [&] { linkToNotes(fs::perms::owner_read | fs::perms::owner_write); }, "damaged 00"},
-      {"a link to a read-only notes file", [&] { linkToNotes(fs::perms::owner_read); }, "damaged 00"},
+      // Nothing is wrong with what it leads to: kept aside as read-only.
+      {"a link to a read-only notes file", [&] { linkToNotes(fs::perms::owner_read); }, "read-only 00"},
       {"another statistics file",
        [&] {
          fs::remove(file);
