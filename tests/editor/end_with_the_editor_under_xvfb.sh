@@ -21,7 +21,8 @@
 # Usage: end_with_the_editor_under_xvfb.sh term|kill <game executable> <xwd_probe> <objtool>
 set -eu
 . "$(dirname "$0")/../app/virtual_display.sh"
-vd_setup xdotool xwd xprop xwininfo openbox Xvfb flock
+. "$(dirname "$0")/../app/lock_held.sh"
+vd_setup xdotool xwd xprop xwininfo openbox Xvfb
 case=$1
 export PROBE="$3"
 objtool=$4
@@ -148,14 +149,14 @@ while [ -n "$(game_processes)" ]; do
   sleep 0.1
 done
 vd_over || true
-flock -n "$lock" true || fail "the running lock is still held"
+! lock_held "$lock" || fail "the running lock is still held"
 echo "the display stopped: no process of the game is left, its lock is free"
 
 PLATFORM_BACKEND=null "$game" < /dev/null > "$XDG_RUNTIME_DIR/next.log" 2>&1 &
 pid=$!
 log=$XDG_RUNTIME_DIR/next.log
 vd_limit 1800
-until ! flock -n "$lock" true; do
+until lock_held "$lock"; do
   kill -0 "$pid" 2> /dev/null || fail "the next start ended at once"
   vd_over && fail "the next start did not take the lock within $(vd_seconds $waited) s$vd_cut"
   sleep 0.1

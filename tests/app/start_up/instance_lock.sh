@@ -61,11 +61,7 @@ ends_within() {
   done
 }
 
-# Whether a process holds the lock file (flock, as the game takes it); a
-# file that is not there yet is held by no one.
-lock_held() {
-  [ -f "$lock" ] && ! flock -n -E 75 "$lock" true 2> /dev/null
-}
+. "$(dirname "$0")/../lock_held.sh"
 
 # What is at the lock's name, to compare before and after (a file's bytes
 # included).
@@ -100,7 +96,7 @@ while IFS='|' read -r kind make reason; do
     sleep 0.1
   done
   if [ "$reason" = runs ]; then
-    until lock_held || ! kill -0 "$first" 2> /dev/null; do
+    until lock_held "$lock" || ! kill -0 "$first" 2> /dev/null; do
       [ "$(tenths)" -le $deadline ] || fail "$kind: the first copy did not hold the lock 120 s after its start"
       sleep 0.1
     done
