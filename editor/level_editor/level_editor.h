@@ -356,6 +356,10 @@ class CLevelEditor : public CJWindow {
   CSelectedBricks m_Selection{false};
   SPoint m_BandStart{-1, -1};
   SPoint m_BandCurrent{-1, -1};
+  // Ctrl was held at the press that started the band: its end toggles
+  // what it touches instead of replacing the selection, even when a slow
+  // frame takes the release after Ctrl went up.
+  bool m_BandToggles = false;
   SPoint m_SnapRemainder{0, 0};
   // Where the brick sprites' grids stand, built at the first snapping
   // motion and brought in step at every rebuild after that.

@@ -359,9 +359,10 @@ void CLevelEditor::LeftPress(SPoint point) {
   m_SnapRemainder = SPoint{0, 0};
   m_PressPoint = point;
   m_DragStarted = false;
+  m_BandToggles = CtrlHeld();
   if (CBrickBase* brick = BrickAt(point)) {
     m_BandStart = SPoint{-1, -1};
-    if (CtrlHeld()) {
+    if (m_BandToggles) {
       // While the brick-name picker is attached, the property window it
       // writes into stays (hidden) until the picker closes.
       if (!m_Picker) ClosePropertyWindow();
@@ -377,7 +378,7 @@ void CLevelEditor::LeftPress(SPoint point) {
     return;
   }
   m_BandStart = m_BandCurrent = point;
-  if (!CtrlHeld()) {
+  if (!m_BandToggles) {
     m_Selection.Clear();
     m_PrimaryBrick = nullptr;
     NotifySelectionChanged();
@@ -471,7 +472,7 @@ void CLevelEditor::RightPaintAlong(SPoint from, SPoint to) {
 }
 
 void CLevelEditor::EndRubberBand() {
-  if (!CtrlHeld()) {
+  if (!m_BandToggles && !CtrlHeld()) {
     m_Selection.Clear();
     m_PrimaryBrick = nullptr;
   }

@@ -498,6 +498,32 @@ TEST_F(LevelEditorTest, TheRubberBandSelectsWhatItTouchesAndCtrlToggles) {
   EXPECT_EQ(editor->GetPrimaryBrick(), nullptr);
 }
 
+// A slow frame: Ctrl went down, the brick was pressed, Ctrl went up, and
+// the release comes in the step after. The Ctrl of the press holds: the
+// brick is added to the selection, not put in its place.
+TEST_F(LevelEditorTest, ACtrlClickWhoseReleaseComesAStepLaterStillAdds) {
+  CLevelEditor* editor = Open();
+  CBrickBase* first = Round()->GetBrick(0);
+  CBrickBase* second = Round()->GetBrick(1);
+  Press(editor, kLeft, CentreOf(first));
+  Release(editor, kLeft);
+  GetKeyboard().EndInputStep();
+
+  GetKeyboard().OnKeyDown(kCtrlScanCode);
+  Press(editor, kLeft, CentreOf(second));
+  GetKeyboard().OnKeyUp(kCtrlScanCode);
+  GetKeyboard().EndInputStep();
+  Release(editor, kLeft);
+  ASSERT_EQ(editor->GetSelection().GetCount(), 2u);
+  EXPECT_TRUE(editor->GetSelection().Contains(first));
+  EXPECT_TRUE(editor->GetSelection().Contains(second));
+
+  // The next press without Ctrl replaces the selection again.
+  Press(editor, kLeft, kEmptySpot);
+  Release(editor, kLeft);
+  EXPECT_TRUE(editor->GetSelection().IsEmpty());
+}
+
 TEST_F(LevelEditorTest, TheRightButtonAddsRestylesAndPaintsARowOfTouchingBricks) {
   CLevelEditor* editor = Open();
   editor->GetPalette()->SetSnap(true);
