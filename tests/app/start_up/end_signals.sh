@@ -23,8 +23,12 @@
 #      null back-end's pace that never goes on): the end is forced once
 #      nothing has moved for a while, with 143 and a line on the error
 #      output naming "Stats.dat", whose bytes stay as they were;
-#   5. two SIGTERMs at once: the second ends the game at once, with 143 and
-#      a line saying the end was forced before its saves at exit were done.
+#   5. two SIGTERMs, the second as soon as the game took the first (two
+#      sent before it takes the first are one signal, as the system merges
+#      them: on a loaded machine that is often): the second ends the game
+#      at once (its saves at exit held slow, so that it comes while the
+#      game ends), with 143 and a line saying the end was forced before its
+#      saves at exit were done.
 # (A sync that never returns is forced at the outer limit, 5 minutes: that
 # decision is held by the platform's unit tests, with a clock of their own.)
 # A last start with /exit must read every file the runs left ("Stats.dat",
@@ -171,10 +175,25 @@ grep "the end asked by SIGTERM was forced when nothing had moved for $((stall_ms
 cmp -s "$work/Stats.before" "$work/game/Stats.dat" || fail "SIGTERM with a save at exit that hangs: \"Stats.dat\" changed"
 echo "SIGTERM with a save at exit that hangs: forced $((waited / 10)).$((waited % 10)) s later with 143, the save named"
 
-# ---- 5. Two SIGTERMs at once: the second ends the game at once, said ----
-start_game
+# ---- 5. Two SIGTERMs: the second ends the game at once, said ----
+# Whether a SIGTERM waits to be taken by the game (signal 15: bit 14 of the
+# pending mask its process shares).
+term_pending() {
+  mask=$(sed -n 's/^ShdPnd:[[:space:]]*//p' "/proc/$pid/status" 2> /dev/null) || return 1
+  [ -n "$mask" ] && [ $((0x${mask#"${mask%????}"} & 0x4000)) -ne 0 ]
+}
+# Its saves at exit held slow, so that the second comes while it ends,
+# however fast the machine.
+start_game "$slow_save_ms"
 await_loading "two SIGTERMs"
 kill -s TERM "$pid" 2> /dev/null || true
+now
+began=$tenths
+while term_pending; do
+  now
+  [ $((tenths - began)) -le $end_limit ] || fail "two SIGTERMs: the first was not taken $((end_limit / 10)) s after it was sent"
+  sleep 0.05
+done
 signal_and_wait TERM "twice"
 [ "$code" -eq 143 ] || fail "two SIGTERMs: ended with code $code, not 143"
 grep "the end asked by SIGTERM was forced by a second SIGTERM\(, before it began to end: no save at exit was made\|: its saves at exit were cut short\)" "$work/game.log" ||
