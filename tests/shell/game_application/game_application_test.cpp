@@ -496,6 +496,7 @@ TEST_F(GameApplicationTest, AGameHasTheMusicOfItsBackground) {
     EXPECT_GE(song, 0) << "mix " << mix;
     EXPECT_NE(song, theme) << "mix " << mix;
   }
+  mixer->GetStream().FinishOpening();  // the track opens on a thread of its own
   EXPECT_NE(std::string(mixer->GetStream().GetTrackName().GetText()), "");
 
   // Without a ship (a playback empties the lists) the mix is left alone.

@@ -24,19 +24,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "app/sound/sound_list.h"
 #include "bricks/brick_catalogs.h"
 #include "foundation/text/localization.h"
 #include "platform/filesystem/fs.h"
 #include "shell/demo_recorder.h"
 #include "shell/shell_catalogs.h"
-#include "ui/controls/button.h"
-#include "ui/controls/text_controls/static_text.h"
-#include "ui/dialogs/message_box.h"
-#include "ui/root_window/screen_window.h"
 #include "tests/shell/game_application/application_fixture.h"
 #include "tests/shell/game_application/own_round_sets_fixture.h"
 #include "tests/support/bytes_read.h"
@@ -459,6 +455,8 @@ TEST_P(HostilePlayerFilesTest, TheGameGoesOnKeepsTheFileAndNamesIt) {
         Step(5);
         DrawFrame();
       }
+      // A sound is read when it is first played.
+      if (place == Place::kSound) GetSoundList().PlayByName("Bounce.wav");
       // A new item is read when it is asked for.
       if (place == Place::kNewItem) {
         CVirtualArrayOf<CBrickLayout>& rounds = GetBrickLayoutList();
@@ -650,7 +648,7 @@ TEST_F(LargePlayerFilesAtStartTest, LargeSetsInTheInstalledGamesPlayerFolderAreL
   EXPECT_TRUE(fs::is_symlink(rounds / "Large 0.VantorelKV"));
 }
 
-TEST_F(LargePlayerFilesAtStartTest, LargeSoundsAndEndlessItemsCostTheStartNoMoreThanItsBudget) {
+TEST_F(LargePlayerFilesAtStartTest, LargeAndEndlessSoundsCostTheStartNothingAndAreNamedWhenPlayed) {
   ASSERT_GE(testsupport::BytesReadByProcess(), 0) << "the system does not count the bytes a process reads";
   const fs::path player(m_Player.path());
   // Eight sounds of 255 MB (under the 256 MB a laid-over file may be), four
@@ -675,63 +673,28 @@ TEST_F(LargePlayerFilesAtStartTest, LargeSoundsAndEndlessItemsCostTheStartNoMore
     named.push_back(sound);
   }
 
+  // The start reads no sound: none of them costs it a byte or is named.
   std::string told;
   const int64_t read = StartReading(&told);
   EXPECT_LE(read, kPlainStartReadsAtMost) << "bytes read by the start";
   ASSERT_NE(m_App, nullptr);
   EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
-  // The sounds the start loads are named once each, with why.
-  for (const std::string& file : named) {
-    const size_t at = told.find(file + ": it ");
-    EXPECT_NE(at, std::string::npos) << file << " named in:\n" << told;
-    EXPECT_EQ(at, told.rfind(file + ": it ")) << file << " once";
-  }
-  EXPECT_NE(told.find("Data/Sounds/Bounce.wav: it is 255 MB, more than "), std::string::npos) << told;
-  EXPECT_NE(told.find("128 MB the game reads of your files while it starts; it is left out this start, and the "
-                      "installed file is used instead"),
-            std::string::npos)
-      << told;
-  EXPECT_NE(told.find("Data/Sounds/Zz Endless 0.wav: it holds more than the 0 bytes its size says; it is left out"),
-            std::string::npos)
-      << told;
+  for (const std::string& file : named) EXPECT_EQ(told.find(file), std::string::npos) << file << " in:\n" << told;
 
-  // The boxes that name them lie on the 800 x 600 screen, each with the
-  // first entries, then how many more: the files that do not read in one,
-  // the good ones the start's budget left out in another, told as left out
-  // this start.
-  DrawFrame();
-  const Rect& screen = m_App->GetScreenWindow()->GetRect();
-  ASSERT_EQ(screen.Height(), 600);
-  auto checkBox = [&](const std::string& title, const std::vector<std::string>& files) {
-    SCOPED_TRACE(title);
-    CJMessageBox* box = nullptr;
-    for (CJWindow* w = m_App->GetScreenWindow()->GetFirstChild(); w && !box; w = w->GetNextSibling()) {
-      auto* found = dynamic_cast<CJMessageBox*>(w);
-      if (found && std::string(found->GetText()) == title) box = found;
-    }
-    ASSERT_NE(box, nullptr);
-    EXPECT_GE(box->GetAbsoluteRect().top, screen.top);
-    EXPECT_LE(box->GetOkButton()->GetAbsoluteRect().bottom, screen.bottom);
-    const std::string text = Unwrapped(box->GetLabel()->GetText());
-    size_t listed = 0;
-    for (const std::string& file : named) {
-      const bool here = std::find(files.begin(), files.end(), file) != files.end();
-      const bool shown = text.find(file + ":") != std::string::npos;
-      EXPECT_FALSE(shown && !here) << file << " in the wrong box:\n" << text;
-      listed += shown && here ? 1 : 0;
-    }
-    EXPECT_GE(listed, 3u) << text;
-    if (listed < files.size()) {
-      const std::regex more("\\.\\.\\. and ([0-9]+) more, named on the error output\\.");
-      std::smatch match;
-      ASSERT_TRUE(std::regex_search(text, match, more)) << text;
-      EXPECT_GE(std::stoul(match[1]) + listed, files.size()) << text;
-    }
-  };
-  const std::vector<std::string> large(named.begin(), named.begin() + 8);
+  // A sound that does not read is refused when it is first played, named
+  // once with why; playing it again says nothing more.
   const std::vector<std::string> endless(named.begin() + 8, named.end());
-  checkBox("File Not Read", endless);
-  checkBox("Files Left Out This Start", large);
+  testing::internal::CaptureStderr();
+  for (int again = 0; again < 2; ++again)
+    for (const std::string& file : endless)
+      GetSoundList().PlayByName(file.substr(std::string("Data/Sounds/").size()).c_str());
+  Step(2);
+  told = testing::internal::GetCapturedStderr();
+  for (const std::string& file : endless) {
+    const std::string line = file + ": it holds more than the 0 bytes its size says; it is left out";
+    EXPECT_NE(told.find(line), std::string::npos) << told;
+    EXPECT_EQ(told.find(line), told.rfind(line)) << file << " once";
+  }
   for (const std::string& file : named) EXPECT_TRUE(fs::is_symlink(player / file) || fs::file_size(player / file) > 0);
 }
 
