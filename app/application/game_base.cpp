@@ -116,6 +116,10 @@ CGameBase::CGameBase(float minimumStep, float step, float largestElapsed, CSlide
     player->RequestTrack(introMusic);
     if (writable) {
       player->Service();
+      // The stream opens the track off the main thread and a later service
+      // takes the open, but none comes until the loading that follows has
+      // ended: the start takes it now, so the intro plays over the loading.
+      player->GetStream().FinishOpening();
       ProcessSystemEvents();
     }
   }
