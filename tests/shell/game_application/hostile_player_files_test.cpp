@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@
 #include "tests/support/bytes_read.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/temp_dir.h"
+#include "ui/controls/button.h"
+#include "ui/controls/text_controls/static_text.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/root_window/screen_window.h"
 
 namespace gameapp {
 namespace {
@@ -695,6 +700,98 @@ TEST_F(LargePlayerFilesAtStartTest, LargeAndEndlessSoundsCostTheStartNothingAndA
     EXPECT_NE(told.find(line), std::string::npos) << told;
     EXPECT_EQ(told.find(line), told.rfind(line)) << file << " once";
   }
+  for (const std::string& file : named) EXPECT_TRUE(fs::is_symlink(player / file) || fs::file_size(player / file) > 0);
+}
+
+// The start's budget and the boxes that tell the player, end to end, over
+// files the start reads before its menu opens (pictures, the menu's
+// objects, fonts; sounds are read when first played): five of 255 MB laid
+// over installed ones (each under the 256 MB such a file may be, each past
+// the 128 MB the start reads of the player's files) and three links to a
+// file that says it is empty and never ends, each over a file of another
+// item.
+TEST_F(LargePlayerFilesAtStartTest, LargeAndEndlessFilesTheStartReadsAreNamedInBoxesOfTheirOwn) {
+  ASSERT_GE(testsupport::BytesReadByProcess(), 0) << "the system does not count the bytes a process reads";
+  const fs::path player(m_Player.path());
+  const std::vector<std::string> large = {
+      "Data/Resources/CompanyLogo.TGA",
+      "Data/Resources/UI Layout.Object.txt",
+      "Data/Resources/Main Menu Options.Object.txt",
+      "Data/Resources/Fonts/!default.ttf",
+      "Data/Resources/Fonts/DejaVuSansMono-Bold.ttf",
+  };
+  const std::vector<std::string> endless = {
+      "Data/Resources/Splash.TGA",
+      "Data/Resources/Loading Feedback Display Options.Object.txt",
+      "Data/Resources/-MouseCursor/MouseCursor 00.TGA",
+  };
+  for (const std::string& file : large) {
+    ASSERT_TRUE(fs::exists(fs::path(m_Game.path()) / file)) << file;
+    PutSparse(player / file, 255 * kMB);
+  }
+  for (const std::string& file : endless) {
+    ASSERT_TRUE(fs::exists(fs::path(m_Game.path()) / file)) << file;
+    fs::create_directories((player / file).parent_path());
+    fs::create_symlink("/proc/self/pagemap", player / file);
+  }
+  std::vector<std::string> named = large;
+  named.insert(named.end(), endless.begin(), endless.end());
+
+  std::string told;
+  const int64_t read = StartReading(&told);
+  EXPECT_LE(read, kPlainStartReadsAtMost) << "bytes read by the start";
+  ASSERT_NE(m_App, nullptr);
+  EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
+  // Each is named once, with why; the installed file is used instead.
+  for (const std::string& file : named) {
+    const size_t at = told.find(file + ": it ");
+    EXPECT_NE(at, std::string::npos) << file << " named in:\n" << told;
+    EXPECT_EQ(at, told.rfind(file + ": it ")) << file << " once";
+  }
+  EXPECT_NE(told.find(large[0] + ": it is 255 MB, more than the 128 MB the game reads of your files while it starts; "
+                                 "it is left out this start, and the installed file is used instead"),
+            std::string::npos)
+      << told;
+  EXPECT_NE(
+      told.find(endless[0] + ": it holds more than the 0 bytes its size says; the installed file is used instead"),
+      std::string::npos)
+      << told;
+
+  // The boxes that name them lie on the 800 x 600 screen, each with the
+  // first entries, then how many more: the files that do not read in one,
+  // the good ones the start's budget left out in another, told as left out
+  // this start.
+  DrawFrame();
+  const Rect& screen = m_App->GetScreenWindow()->GetRect();
+  ASSERT_EQ(screen.Height(), 600);
+  auto checkBox = [&](const std::string& title, const std::vector<std::string>& files) {
+    SCOPED_TRACE(title);
+    CJMessageBox* box = nullptr;
+    for (CJWindow* w = m_App->GetScreenWindow()->GetFirstChild(); w && !box; w = w->GetNextSibling()) {
+      auto* found = dynamic_cast<CJMessageBox*>(w);
+      if (found && std::string(found->GetText()) == title) box = found;
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_GE(box->GetAbsoluteRect().top, screen.top);
+    EXPECT_LE(box->GetOkButton()->GetAbsoluteRect().bottom, screen.bottom);
+    const std::string text = Unwrapped(box->GetLabel()->GetText());
+    size_t listed = 0;
+    for (const std::string& file : named) {
+      const bool here = std::find(files.begin(), files.end(), file) != files.end();
+      const bool shown = text.find(file + ":") != std::string::npos;
+      EXPECT_FALSE(shown && !here) << file << " in the wrong box:\n" << text;
+      listed += shown && here ? 1 : 0;
+    }
+    EXPECT_GE(listed, 3u) << text;
+    if (listed < files.size()) {
+      const std::regex more("\\.\\.\\. and ([0-9]+) more, named on the error output\\.");
+      std::smatch match;
+      ASSERT_TRUE(std::regex_search(text, match, more)) << text;
+      EXPECT_GE(std::stoul(match[1]) + listed, files.size()) << text;
+    }
+  };
+  checkBox("File Not Read", endless);
+  checkBox("Files Left Out This Start", large);
   for (const std::string& file : named) EXPECT_TRUE(fs::is_symlink(player / file) || fs::file_size(player / file) > 0);
 }
 
