@@ -302,13 +302,13 @@ vd_run 1280x800 frame_work_under_xvfb '
   # itself is held off the processor. The same figures over the passes the
   # machine did not hold up: the wait before each ended within 4 ms of what
   # it asked for, and its wall time is within 4 ms of its work.
-  awk "\$3 <= 4000 && \$2 - \$1 <= 4000 { print \$1 }" "$out" | sort -n | awk "
+  awk "\$3 <= 4000 && \$2 - \$1 <= 4000 { print \$1 }" "$out" | sort -n | awk -v pinned="${PIN:+pinned to cores ${PIN#taskset -c }}" "
     { work[NR] = \$1 / 1000 }
     END {
       if (NR == 0) { print \"passes not held up: none\"; exit }
       p99 = work[int(NR * 0.99) > 0 ? int(NR * 0.99) : 1]
       printf \"passes not held up (%d): median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n\", NR, work[int((NR + 1) / 2)], p99, work[NR]
-      printf \"worst pass in play, not held up: %.2f ms (goal: at most 4 on an unloaded machine, pinned: CORES)\n\", work[NR]
+      printf \"worst pass in play, not held up: %.2f ms (goal: at most 4 ms on an unloaded machine with the game pinned; %s)\n\", work[NR], (pinned != \"\" ? pinned : \"not pinned: CORES pins it\")
     }"
   opens="$out.opens"
   [ -f "$opens" ] || : > "$opens"
@@ -316,7 +316,8 @@ vd_run 1280x800 frame_work_under_xvfb '
   # A music track is opened, and its first ring decoded, on a thread of its
   # own: the pass that asks for it never waits on the disk.
   music=$(awk "index(\$0, \"/Music/\")" "$opens" | wc -l)
-  echo "music tracks opened in play: $music, by the main thread: $(awk "\$2 == \"main\" && index(\$0, \"/Music/\")" "$opens" | wc -l) (goal: 0)"
+  music_main=$(awk "\$2 == \"main\" && index(\$0, \"/Music/\")" "$opens" | wc -l)
+  echo "music tracks opened in play: $music; opened by the main thread: $music_main (goal: 0, no music open on the main thread)"
   # The game overs, found by the state of the game: each game paused by the walk
   # (a pause in the marks of the trace) ended either at the end of the play or
   # because the screen showed the "Statistics" window (games.txt, in the
