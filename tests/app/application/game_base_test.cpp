@@ -241,6 +241,16 @@ TEST_F(GameBaseTest, TheIntroAskedForAtTheStartIsHeardOverTheLoading) {
   EXPECT_NE(std::string(GetMusicPlayer()->GetStream().GetTrackName().GetText()).find("Intro.wav"), std::string::npos);
 }
 
+// An intro that does not open silences the player before the loading, as a
+// failed start does: the menu's music, which takes its volume, stays silent
+// too.
+TEST_F(GameBaseTest, AnIntroThatDoesNotOpenSilencesThePlayerAtTheStart) {
+  folder_.dir().WriteFile("Data/Music/Intro.wav", "no sound at all");
+  TestApplication app(nullptr, "Intro.wav");
+  EXPECT_EQ(GetMusicPlayer()->m_volume, -3333);
+  EXPECT_FALSE(GetMusicPlayer()->GetStream().IsPlaying());
+}
+
 TEST_F(GameBaseTest, AScreenModeTheDisplayLacksIsFatal) {
   platform::SetNullDisplaySizes({{640, 480}});
   testsupport::FatalReport report = testsupport::CaptureFatal([] { TestApplication app; });
