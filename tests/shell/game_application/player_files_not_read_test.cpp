@@ -11,8 +11,8 @@
 //     budget; the others are listed unread, named so, and checked when
 //     loaded;
 //   - sets whose file names hold letters the game's text cannot: listed
-//     under the name with "?" in their place, played, and written back to
-//     their own files.
+//     under the name with "?" in their place and played from their own
+//     files, which the load leaves as they were.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -260,13 +260,15 @@ TEST_F(PlayerFilesNotReadTest, SetsWhoseNamesHoldLettersTheTextCannotArePlayedFr
     ASSERT_GE(index, 0) << "listed under the name the text can show";
     ASSERT_NE(sets.GetItem(index), nullptr) << "played";
   }
-  // Each was written back, packed, to its own file: no file by the "?" name.
+  // Each was read from its own file and left as it was: no file by the "?"
+  // name, nothing rewritten.
   std::vector<std::string> files;
   for (const auto& entry : fs::directory_iterator(fs::path(m_Game.path()) / "Rounds"))
     files.push_back(entry.path().filename().string());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"Emoji \U0001F600.VantorelKV", "Snow \u2603 Man.VantorelKV"}));
-  EXPECT_EQ(m_Game.ReadFile("Rounds/Snow \u2603 Man.VantorelKV").substr(0, 1), "\x01") << "written back packed";
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Snow \u2603 Man.VantorelKV"), set) << "a load writes nothing";
+  EXPECT_EQ(m_Game.ReadFile("Rounds/Emoji \U0001F600.VantorelKV"), set) << "a load writes nothing";
 }
 
 }  // namespace gameapp
