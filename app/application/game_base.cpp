@@ -116,6 +116,12 @@ CGameBase::CGameBase(float minimumStep, float step, float largestElapsed, CSlide
     player->RequestTrack(introMusic);
     if (writable) {
       player->Service();
+      // The stream opens the track off the main thread and a later service
+      // takes the open, but none comes until the loading that follows has
+      // ended: the start takes it now, so the intro plays over the loading,
+      // and a track that did not open silences the player at once.
+      player->GetStream().FinishOpening();
+      player->Service();
       ProcessSystemEvents();
     }
   }

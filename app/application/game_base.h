@@ -24,7 +24,9 @@
 //     when a slide show is given; the sound device opened, the
 //     sound options read, the music player built; the intro music requested
 //     when the music list holds it (in a writable folder also serviced at
-//     once, with one pump); the C runtime's generator seeded with 34695;
+//     once and its open, made off the main thread, waited for, so that it
+//     plays over the loading, with one pump); the C runtime's generator
+//     seeded with 34695;
 //     "Local.txt" loaded; "Display FPS" (0) and "Show Overlays In Editor"
 //     (1) read.
 //   - Tick is one main-loop pass of the fixed time step: elapsed = the

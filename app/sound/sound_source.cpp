@@ -219,6 +219,10 @@ std::unique_ptr<CSoundSource> OpenSoundSource(const char* name, uint32_t flags, 
     if (error) error->Format("%s: cannot open the file", name ? name : "");
     return nullptr;
   }
+  return OpenSoundSourceOf(std::move(file), error);
+}
+
+std::unique_ptr<CSoundSource> OpenSoundSourceOf(std::unique_ptr<CFile> file, CString* error) {
   uint8_t head[12] = {};
   size_t got = file->Read(head, sizeof head);
   file->Seek(0);

@@ -128,6 +128,11 @@ class CSoundSource {
 // then goes to `error` when given.
 std::unique_ptr<CSoundSource> OpenSoundSource(const char* name, uint32_t flags, CString* error = nullptr);
 
+// The decoder of a file already open (the first bytes pick it, as above),
+// or null with the reason in `error`. Touches no context: any thread may
+// call it for a file it alone uses.
+std::unique_ptr<CSoundSource> OpenSoundSourceOf(std::unique_ptr<CFile> file, CString* error = nullptr);
+
 // The mixing rule of MixSplit for one 16-bit sample.
 int32_t MixSoundSample(int32_t current, int32_t next, float level);
 

@@ -37,7 +37,9 @@
 # ended, their work and wall time, and the files the game opened in them
 # (the trace notes every file opened while it runs: a file read in play
 # shows beside the pass it slowed), and a count of all files opened in
-# play.
+# play, and of the music tracks among them opened by the main thread (goal:
+# none; the worst pass's goal is for the passes not held up, on an unloaded
+# machine with the game pinned, CORES).
 #
 # The peer, LBreakout2 (Debian's package, installed with apt when missing),
 # runs for the same 60 s: its processor time over them is printed beside
@@ -300,16 +302,22 @@ vd_run 1280x800 frame_work_under_xvfb '
   # itself is held off the processor. The same figures over the passes the
   # machine did not hold up: the wait before each ended within 4 ms of what
   # it asked for, and its wall time is within 4 ms of its work.
-  awk "\$3 <= 4000 && \$2 - \$1 <= 4000 { print \$1 }" "$out" | sort -n | awk "
+  awk "\$3 <= 4000 && \$2 - \$1 <= 4000 { print \$1 }" "$out" | sort -n | awk -v pinned="${PIN:+pinned to cores ${PIN#taskset -c }}" "
     { work[NR] = \$1 / 1000 }
     END {
       if (NR == 0) { print \"passes not held up: none\"; exit }
       p99 = work[int(NR * 0.99) > 0 ? int(NR * 0.99) : 1]
       printf \"passes not held up (%d): median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n\", NR, work[int((NR + 1) / 2)], p99, work[NR]
+      printf \"worst pass in play, not held up: %.2f ms (goal: at most 4 ms on an unloaded machine with the game pinned; %s)\n\", work[NR], (pinned != \"\" ? pinned : \"not pinned: CORES pins it\")
     }"
   opens="$out.opens"
   [ -f "$opens" ] || : > "$opens"
   echo "files opened in play: $(wc -l < "$opens") ($(awk "\$2 == \"main\"" "$opens" | wc -l) by the main thread)"
+  # A music track is opened, and its first ring decoded, on a thread of its
+  # own: the pass that asks for it never waits on the disk.
+  music=$(awk "index(\$0, \"/Music/\")" "$opens" | wc -l)
+  music_main=$(awk "\$2 == \"main\" && index(\$0, \"/Music/\")" "$opens" | wc -l)
+  echo "music tracks opened in play: $music; opened by the main thread: $music_main (goal: 0, no music open on the main thread)"
   # The game overs, found by the state of the game: each game paused by the walk
   # (a pause in the marks of the trace) ended either at the end of the play or
   # because the screen showed the "Statistics" window (games.txt, in the

@@ -176,6 +176,45 @@ std::unique_ptr<CFileStream> OpenDiskForReading(const char* name, uint32_t flags
 
 }  // namespace
 
+DiskPathRead ReadDiskPathOnAnyThread(const char* path, const char* asGiven, int64_t budgetLeft) {
+  DiskPathRead found;
+  for (const char* at : {path, asGiven}) {
+    if (at == nullptr || *at == 0 || std::strlen(at) + 1 > kMaxPathBytes) continue;
+    auto disk = std::make_unique<CFileStream>();
+    if (!disk->OpenDisk(at, FILE_READ)) {
+      if (!platform::IsInPlayersFolder(at)) continue;
+      // Something of the player's that is no readable file.
+      found.players = true;
+      found.path = at;
+      found.refusal = platform::NotAFileReason(platform::GetPathKind(at));
+      if (found.refusal.empty()) found.refusal = platform::UnreadableReason(platform::LastFileError());
+      return found;
+    }
+    found.path = at;
+    found.players = disk->IsFromPlayersFolder();
+    if (!found.players && platform::IsInPlayersFolder(at)) {
+      // A link to nothing laid over the installed file.
+      found.players = true;
+      found.refusal = platform::NotAFileReason(platform::GetPathKind(at));
+      return found;
+    }
+    if (!found.players) {
+      found.stream = std::move(disk);
+      return found;
+    }
+    const int64_t within = platform::OutsideFileSizeLimit(platform::LaidOverKindOf(at));
+    const int64_t size = disk->GetFullSize();
+    if (size <= within && size > budgetLeft) {
+      found.refusal = platform::PastStartBudgetReason(size, budgetLeft, kPlayersFolderStartBudget);
+      found.pastBudget = true;
+      return found;
+    }
+    found.stream = ReadWithin(*disk, within, &found.refusal);
+    return found;
+  }
+  return found;
+}
+
 // ---------------------------------------------------------------------------
 // Archive seam
 

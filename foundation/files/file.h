@@ -55,6 +55,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "foundation/files/file_flags.h"
 #include "foundation/files/streams/file_stream.h"
@@ -218,6 +219,25 @@ std::unique_ptr<CFileStream> OpenFileStream(const char* name, uint32_t flags);
 // read-only attribute first under FILE_CLEAR_READ_ONLY, and makes missing
 // folders of a file to be created under FILE_CREATE_FOLDERS.
 std::unique_ptr<CFileStream> OpenDiskFileStream(const char* name, uint32_t flags);
+
+// What the disk step of a read found at a disk path (ReadDiskPathOnAnyThread).
+struct DiskPathRead {
+  std::unique_ptr<CFileStream> stream;  // the file; the player's read whole into memory
+  bool players = false;                 // what stands at the path (read or refused) is the player's
+  bool pastBudget = false;              // refused for the start's budget, not for what it holds
+  std::string refusal;                  // why what stands there was not read; empty when read or nothing is there
+  std::string path;                     // the disk path of what was read or refused
+};
+
+// The disk step of a read of a path the main thread resolved (`path`, then
+// `asGiven` when nothing is there and it is not empty), by CFile's rules
+// for a file found in the player's folder: a regular file, read whole
+// within its laid-over kind's limit and `budgetLeft` (the start's, taken on
+// the main thread). It touches no context and counts nothing, so any
+// thread may call it; the main thread then counts what the player's file
+// cost (CountPlayersFolderRead) or says the refusal (RefusePlayersFile,
+// LeavePlayersFileOutThisStart) and reads again.
+DiskPathRead ReadDiskPathOnAnyThread(const char* path, const char* asGiven, int64_t budgetLeft);
 
 // ---- The archive seam ----
 // (Appending a member to an archive file, "archive;member", needs no mounted

@@ -161,6 +161,9 @@ CGameApplication::CGameApplication(CSlideShow* slideShow)
 
   SelectMenuMusic();
   CMusicMixer::GetInstance()->Update(0.0f);
+  // No pass runs until the loading that follows has ended: the song's open,
+  // made off the main thread, is taken now, so it plays over the loading.
+  CMusicMixer::GetInstance()->GetStream().FinishOpening();
 }
 
 CGameApplication::~CGameApplication() {

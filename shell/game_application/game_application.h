@@ -58,8 +58,10 @@
 //   so a test can watch the order; the conditions that choose the steps are
 //   read in Update and Draw themselves.
 // - Music: the menu plays "Theme.ogg" as mix 2 (no song when the music list
-//   lacks it); a game's background hands its song set to the mixer, and
-//   UpdateMusicMix picks the mix from the play (ChooseMusicMix).
+//   lacks it), from the constructor on (its open waited for there, so that
+//   it plays over the loading); a game's background hands its song set to
+//   the mixer, and UpdateMusicMix picks the mix from the play
+//   (ChooseMusicMix).
 // - The application is also the game shell of the playfield (its
 //   CApplicationShell) and the menus' host (CMenuHost: the menu's state,
 //   its background patterns, the detail level), both installed while it

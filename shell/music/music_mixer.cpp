@@ -126,6 +126,8 @@ void CMusicMixer::Update(float seconds) {
   m_Stream->Service();
   if (MusicList().GetCount() == 0) return;
   const float switchTime = m_MixerData.m_NumSecondsToSwitch;
+  // The queued track could not mix and replaced the playing one: no fade.
+  if (m_Stream->TakeCutOver()) m_FadeClock = switchTime;
   const float before = m_FadeClock;
   m_FadeClock = before + seconds;
   if (before < switchTime) {

@@ -22,7 +22,9 @@
 // - A fade within one set starts the incoming version at the playing
 //   position; after a set change it starts at its beginning. A file the
 //   stream cannot mix with the playing one (another format, or one that
-//   does not open) stops the stream and starts at once: a hard cut.
+//   does not open) stops the stream and starts at once: a hard cut. The
+//   stream opens a queued file off the main thread and finds that out
+//   when it takes the open: the update that sees the cut ends the fade.
 // - An empty music list: ChangeMix answers false and Update only services
 //   the stream.
 // - Class record version 2.0, creatable; no file holds a mixer. Properties:

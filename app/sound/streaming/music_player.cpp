@@ -67,8 +67,12 @@ bool CMusicPlayer::PlayTrack(const char* name) {
 
 void CMusicPlayer::Service() {
   m_stream.Service();
+  // The track the player started from silence did not open: he stays
+  // silent. A requested track that did not open gives way to the shuffle.
+  if (m_stream.TakeStartFailure() && m_startedIdle) m_volume = -3333;
   if (m_enabled && m_volume > -3333) {
     if (!m_stream.IsPlaying()) {
+      m_startedIdle = true;
       m_stream.SetVolume(m_volume);
       if (!m_requested.IsEmpty()) {
         CString request = m_requested;
@@ -79,6 +83,7 @@ void CMusicPlayer::Service() {
       }
       if (!m_stream.IsPlaying()) m_volume = -3333;
     } else if (!m_requested.IsEmpty()) {
+      m_startedIdle = false;
       CString request = m_requested;
       m_requested.Empty();
       PlayTrack(request.GetText());

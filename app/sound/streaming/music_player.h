@@ -13,9 +13,10 @@
 //     Service starts the requested track, or the next of the shuffle when
 //     the stream is idle, while the volume is above -3333, and stops the
 //     stream while it is at or below. A request for the track that plays (by
-//     name, letter case ignored) changes nothing. A start that fails sets
-//     the volume to -3333, so the player stays silent until the volume is
-//     set again.
+//     name, letter case ignored) changes nothing. A start from silence that
+//     fails (at once, or when its open ends: the stream opens its tracks
+//     off the main thread) sets the volume to -3333, so the player stays
+//     silent until the volume is set again.
 //   - GetMusicPlayer builds the current app context's player on first use
 //     and registers its shutdown with the sound device; ShutdownMusicPlayer
 //     closes the stream and deletes the player (the context does it too
@@ -64,6 +65,7 @@ class CMusicPlayer {
   CMusicList m_list;
   CString m_requested;
   bool m_enabled = false;
+  bool m_startedIdle = false;  // the last start was made while nothing played
 };
 
 CMusicPlayer* GetMusicPlayer();

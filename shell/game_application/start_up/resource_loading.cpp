@@ -187,7 +187,7 @@ void CGameApplication::LoadResources(CSlideShow* slideShow) {
   LoadCommercials(GetCommercialList());                      // 4
   GetModuleInfoList().Setup("Module Info", "Resources", 0);  // 5
   StampRunningModuleInfo();
-  GetSoundList().LoadAll();  // 6
+  // 6: the sounds are read when first played, not here.
   // The channel picture must live while it is the slide shown.
   std::unique_ptr<CFrame> channelSlide = LoadChannelSlide();  // 7
   if (channelSlide && slideShow) slideShow->ShowFrame(channelSlide.get(), nullptr, nullptr);

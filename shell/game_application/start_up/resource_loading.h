@@ -14,7 +14,9 @@
 //      filter to the screen's depth (error diffusion except on 8 bits);
 //    4 the demo clips and "Commercial";  5 "Module Info" (enumerated on
 //      first use), "TheGame" stamped with the build and version;
-//    6 every sound loaded;  7 the slide "Channel.jpg" when it reads (first
+//    6 no sound read: each is read when it is first played (a player's
+//      laid-over sound that does not read is refused, named with its
+//      reason, then);  7 the slide "Channel.jpg" when it reads (first
 //      from what was enumerated, then with the full search), converted to
 //      the screen's depth;  8 the slide "Splash" with its overlay;
 //    9 "PowerUp" with "No Power-Up" for "!None"; 10 "BrickStyleSheet" with

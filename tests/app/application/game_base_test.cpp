@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -212,6 +213,42 @@ TEST_F(GameBaseTest, StartUpReadsItsSettingsBeforeTheScreenAndSetsEverythingUp) 
   EXPECT_TRUE(IsShuttingDown());
   EXPECT_FALSE(ZipArchivesMounted());
   SetCommandLineString("");
+}
+
+// The intro is asked for at the start-up, and the loading that follows holds
+// the main thread for as long as it takes, with no pass of the main loop:
+// the track is opened off the main thread, yet it is playing when the
+// start-up returns and the audio device hears it over the loading.
+TEST_F(GameBaseTest, TheIntroAskedForAtTheStartIsHeardOverTheLoading) {
+  const testsupport::TempDir& dir = folder_.dir();
+  dir.WriteFile("Data/Music/Intro.wav",
+                soundfix::PcmWave(2, 44100, 16, soundfix::Bytes16(soundfix::Tone(44100, 2, 44100, 440))));
+  TestApplication app(nullptr, "Intro.wav");
+  ASSERT_TRUE(GetMusicPlayer()->GetStream().HasState());
+
+  // About half a second of what the device plays, the refill timer firing
+  // as it would, and nothing of the main loop.
+  constexpr uint32_t kFrames = 1024;
+  std::vector<int16_t> heard;
+  for (int period = 0; period < 20; ++period) {
+    platform::FireNullTimers();
+    std::vector<int16_t> out(2 * kFrames);
+    platform::PullAudio(out.data(), kFrames);
+    heard.insert(heard.end(), out.begin(), out.end());
+  }
+  const auto sounding = std::count_if(heard.begin(), heard.end(), [](int16_t s) { return s != 0; });
+  EXPECT_GT(static_cast<size_t>(sounding), heard.size() / 2) << "of " << heard.size() << " samples";
+  EXPECT_NE(std::string(GetMusicPlayer()->GetStream().GetTrackName().GetText()).find("Intro.wav"), std::string::npos);
+}
+
+// An intro that does not open silences the player before the loading, as a
+// failed start does: the menu's music, which takes its volume, stays silent
+// too.
+TEST_F(GameBaseTest, AnIntroThatDoesNotOpenSilencesThePlayerAtTheStart) {
+  folder_.dir().WriteFile("Data/Music/Intro.wav", "no sound at all");
+  TestApplication app(nullptr, "Intro.wav");
+  EXPECT_EQ(GetMusicPlayer()->m_volume, -3333);
+  EXPECT_FALSE(GetMusicPlayer()->GetStream().IsPlaying());
 }
 
 TEST_F(GameBaseTest, AScreenModeTheDisplayLacksIsFatal) {

@@ -92,7 +92,7 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
     {
       CMusicStream stream;
       stream.SetVolume(0);
-      if (!stream.Start(kTrack, 0, false))
+      if (!stream.Start(kTrack, 0, false) || !stream.FinishOpening())
         fuzzsupport::Fail("laid_over_sound: the track started neither the player's sound nor the installed one");
       PullPeriods(3, &stream);
       stream.Stop();
@@ -101,9 +101,10 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
       // Queued behind a track of the installed game's format: the player's
       // is refused when its format differs, never the installed one.
       CMusicStream stream;
-      if (!stream.Start(kOtherTrack, 0, false))
+      if (!stream.Start(kOtherTrack, 0, false) || !stream.FinishOpening())
         fuzzsupport::Fail("laid_over_sound: the installed track does not start");
       stream.QueueNext(kTrack, 0.5f, true);
+      stream.FinishOpening();
       PullPeriods(3, &stream);
       stream.SwitchToNext();
       PullPeriods(1, &stream);

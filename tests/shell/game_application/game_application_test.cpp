@@ -186,6 +186,10 @@ TEST_F(GameApplicationTest, StartsInTheMainMenuWithItsRoundAndSongBehind) {
   EXPECT_EQ(mixer->GetCurrentMix(), CMusicMixer::kAmbientMix);
   EXPECT_EQ(mixer->GetSongIndex(CMusicMixer::kAmbientMix), GetMusicPlayer()->GetList().Find("Theme.ogg"));
   EXPECT_GE(mixer->GetSongIndex(CMusicMixer::kAmbientMix), 0);
+  // The song plays from the application's construction on, over the
+  // loading: its open was taken before any pass of the main loop ran.
+  EXPECT_NE(std::string(mixer->GetStream().GetTrackName().GetText()).find("Theme.ogg"), std::string::npos)
+      << mixer->GetStream().GetTrackName().GetText();
 }
 
 // Each row: the state the application is brought to, the trigger, the state
@@ -496,6 +500,7 @@ TEST_F(GameApplicationTest, AGameHasTheMusicOfItsBackground) {
     EXPECT_GE(song, 0) << "mix " << mix;
     EXPECT_NE(song, theme) << "mix " << mix;
   }
+  mixer->GetStream().FinishOpening();  // the track opens on a thread of its own
   EXPECT_NE(std::string(mixer->GetStream().GetTrackName().GetText()), "");
 
   // Without a ship (a playback empties the lists) the mix is left alone.

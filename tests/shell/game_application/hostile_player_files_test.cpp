@@ -28,20 +28,21 @@
 #include <string>
 #include <vector>
 
+#include "app/sound/sound_list.h"
 #include "bricks/brick_catalogs.h"
 #include "foundation/text/localization.h"
 #include "platform/filesystem/fs.h"
 #include "shell/demo_recorder.h"
 #include "shell/shell_catalogs.h"
-#include "ui/controls/button.h"
-#include "ui/controls/text_controls/static_text.h"
-#include "ui/dialogs/message_box.h"
-#include "ui/root_window/screen_window.h"
 #include "tests/shell/game_application/application_fixture.h"
 #include "tests/shell/game_application/own_round_sets_fixture.h"
 #include "tests/support/bytes_read.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/temp_dir.h"
+#include "ui/controls/button.h"
+#include "ui/controls/text_controls/static_text.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/root_window/screen_window.h"
 
 namespace gameapp {
 namespace {
@@ -459,6 +460,8 @@ TEST_P(HostilePlayerFilesTest, TheGameGoesOnKeepsTheFileAndNamesIt) {
         Step(5);
         DrawFrame();
       }
+      // A sound is read when it is first played.
+      if (place == Place::kSound) GetSoundList().PlayByName("Bounce.wav");
       // A new item is read when it is asked for.
       if (place == Place::kNewItem) {
         CVirtualArrayOf<CBrickLayout>& rounds = GetBrickLayoutList();
@@ -650,7 +653,7 @@ TEST_F(LargePlayerFilesAtStartTest, LargeSetsInTheInstalledGamesPlayerFolderAreL
   EXPECT_TRUE(fs::is_symlink(rounds / "Large 0.VantorelKV"));
 }
 
-TEST_F(LargePlayerFilesAtStartTest, LargeSoundsAndEndlessItemsCostTheStartNoMoreThanItsBudget) {
+TEST_F(LargePlayerFilesAtStartTest, LargeAndEndlessSoundsCostTheStartNothingAndAreNamedWhenPlayed) {
   ASSERT_GE(testsupport::BytesReadByProcess(), 0) << "the system does not count the bytes a process reads";
   const fs::path player(m_Player.path());
   // Eight sounds of 255 MB (under the 256 MB a laid-over file may be), four
@@ -675,24 +678,83 @@ TEST_F(LargePlayerFilesAtStartTest, LargeSoundsAndEndlessItemsCostTheStartNoMore
     named.push_back(sound);
   }
 
+  // The start reads no sound: none of them costs it a byte or is named.
   std::string told;
   const int64_t read = StartReading(&told);
   EXPECT_LE(read, kPlainStartReadsAtMost) << "bytes read by the start";
   ASSERT_NE(m_App, nullptr);
   EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
-  // The sounds the start loads are named once each, with why.
+  for (const std::string& file : named) EXPECT_EQ(told.find(file), std::string::npos) << file << " in:\n" << told;
+
+  // A sound that does not read is refused when it is first played, named
+  // once with why; playing it again says nothing more.
+  const std::vector<std::string> endless(named.begin() + 8, named.end());
+  testing::internal::CaptureStderr();
+  for (int again = 0; again < 2; ++again)
+    for (const std::string& file : endless)
+      GetSoundList().PlayByName(file.substr(std::string("Data/Sounds/").size()).c_str());
+  Step(2);
+  told = testing::internal::GetCapturedStderr();
+  for (const std::string& file : endless) {
+    const std::string line = file + ": it holds more than the 0 bytes its size says; it is left out";
+    EXPECT_NE(told.find(line), std::string::npos) << told;
+    EXPECT_EQ(told.find(line), told.rfind(line)) << file << " once";
+  }
+  for (const std::string& file : named) EXPECT_TRUE(fs::is_symlink(player / file) || fs::file_size(player / file) > 0);
+}
+
+// The start's budget and the boxes that tell the player, end to end, over
+// files the start reads before its menu opens (pictures, the menu's
+// objects, fonts; sounds are read when first played): five of 255 MB laid
+// over installed ones (each under the 256 MB such a file may be, each past
+// the 128 MB the start reads of the player's files) and three links to a
+// file that says it is empty and never ends, each over a file of another
+// item.
+TEST_F(LargePlayerFilesAtStartTest, LargeAndEndlessFilesTheStartReadsAreNamedInBoxesOfTheirOwn) {
+  ASSERT_GE(testsupport::BytesReadByProcess(), 0) << "the system does not count the bytes a process reads";
+  const fs::path player(m_Player.path());
+  const std::vector<std::string> large = {
+      "Data/Resources/CompanyLogo.TGA",
+      "Data/Resources/UI Layout.Object.txt",
+      "Data/Resources/Main Menu Options.Object.txt",
+      "Data/Resources/Fonts/!default.ttf",
+      "Data/Resources/Fonts/DejaVuSansMono-Bold.ttf",
+  };
+  const std::vector<std::string> endless = {
+      "Data/Resources/Splash.TGA",
+      "Data/Resources/Loading Feedback Display Options.Object.txt",
+      "Data/Resources/-MouseCursor/MouseCursor 00.TGA",
+  };
+  for (const std::string& file : large) {
+    ASSERT_TRUE(fs::exists(fs::path(m_Game.path()) / file)) << file;
+    PutSparse(player / file, 255 * kMB);
+  }
+  for (const std::string& file : endless) {
+    ASSERT_TRUE(fs::exists(fs::path(m_Game.path()) / file)) << file;
+    fs::create_directories((player / file).parent_path());
+    fs::create_symlink("/proc/self/pagemap", player / file);
+  }
+  std::vector<std::string> named = large;
+  named.insert(named.end(), endless.begin(), endless.end());
+
+  std::string told;
+  const int64_t read = StartReading(&told);
+  EXPECT_LE(read, kPlainStartReadsAtMost) << "bytes read by the start";
+  ASSERT_NE(m_App, nullptr);
+  EXPECT_EQ(m_App->GetState(), CGameApplication::kMainMenu);
+  // Each is named once, with why; the installed file is used instead.
   for (const std::string& file : named) {
     const size_t at = told.find(file + ": it ");
     EXPECT_NE(at, std::string::npos) << file << " named in:\n" << told;
     EXPECT_EQ(at, told.rfind(file + ": it ")) << file << " once";
   }
-  EXPECT_NE(told.find("Data/Sounds/Bounce.wav: it is 255 MB, more than "), std::string::npos) << told;
-  EXPECT_NE(told.find("128 MB the game reads of your files while it starts; it is left out this start, and the "
-                      "installed file is used instead"),
+  EXPECT_NE(told.find(large[0] + ": it is 255 MB, more than the 128 MB the game reads of your files while it starts; "
+                                 "it is left out this start, and the installed file is used instead"),
             std::string::npos)
       << told;
-  EXPECT_NE(told.find("Data/Sounds/Zz Endless 0.wav: it holds more than the 0 bytes its size says; it is left out"),
-            std::string::npos)
+  EXPECT_NE(
+      told.find(endless[0] + ": it holds more than the 0 bytes its size says; the installed file is used instead"),
+      std::string::npos)
       << told;
 
   // The boxes that name them lie on the 800 x 600 screen, each with the
@@ -728,8 +790,6 @@ TEST_F(LargePlayerFilesAtStartTest, LargeSoundsAndEndlessItemsCostTheStartNoMore
       EXPECT_GE(std::stoul(match[1]) + listed, files.size()) << text;
     }
   };
-  const std::vector<std::string> large(named.begin(), named.begin() + 8);
-  const std::vector<std::string> endless(named.begin() + 8, named.end());
   checkBox("File Not Read", endless);
   checkBox("Files Left Out This Start", large);
   for (const std::string& file : named) EXPECT_TRUE(fs::is_symlink(player / file) || fs::file_size(player / file) > 0);

@@ -83,6 +83,9 @@ class MusicMixerTest : public testing::Test {
   }
 
   void Period() {
+    // An open asked at the last update has ended by the next period, as
+    // in play.
+    mixer->GetStream().FinishOpening();
     platform::FireNullTimers();
     std::vector<int16_t> out(kPeriod * 2);
     platform::PullAudio(out.data(), kPeriod);
@@ -263,6 +266,7 @@ TEST_F(MusicMixerTest, ATrackThatCannotBeMixedCutsOverAtOnce) {
   CMusicMixer& m = Mixer(4, 2, 3);  // the full mix is mono
   Play(10);
   ASSERT_TRUE(m.SetMix(0));
+  Play(1);  // the queued track's open is taken: it cannot mix, so it cuts over
   EXPECT_FALSE(m.IsFading());
   EXPECT_TRUE(m.GetStream().IsPlaying());
   EXPECT_EQ(m.GetCurrentMix(), 0);

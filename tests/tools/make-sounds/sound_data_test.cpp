@@ -258,10 +258,14 @@ INSTANTIATE_TEST_SUITE_P(SoundData, MusicTrack, testing::ValuesIn(kTracks),
 TEST_F(SoundData, TheMenuThemeAndTheMixesOfASongSetQueueOnOneStream) {
   CMusicStream stream;
   ASSERT_TRUE(stream.HasState());
-  ASSERT_TRUE(stream.Start("Music/Theme.ogg", 0, true));
+  ASSERT_TRUE(stream.Start("Music/Theme.ogg", 0, true) && stream.FinishOpening());
   for (const char* next : {"Music/Copper Run - Full.ogg", "Music/Copper Run - Medium.ogg",
                            "Music/Copper Run - Ambient.ogg", "Music/Copper Run - Full.ogg"}) {
     EXPECT_TRUE(stream.QueueNext(next, 1.0f, false)) << next;
+    stream.FinishOpening();
+    // Queued, not cut over to: a track of another format would be the
+    // stream's track now.
+    EXPECT_STREQ(stream.GetTrackName().GetText(), "Music/Theme.ogg") << next;
     EXPECT_TRUE(stream.SwitchToNext()) << next;
   }
   stream.Stop();

@@ -92,6 +92,7 @@ class MusicGivesWay : public testing::TestWithParam<Row> {
     std::vector<int16_t> all;
     for (int i = 0; i < kPeriods; ++i) {
       player->Service();
+      player->GetStream().FinishOpening();  // the track's open, and a give-way, taken at once
       const std::vector<int16_t> out = Period();
       all.insert(all.end(), out.begin(), out.end());
     }
@@ -103,8 +104,9 @@ class MusicGivesWay : public testing::TestWithParam<Row> {
   // queued track alone).
   std::vector<int16_t> QueuedPlays(const char* track) {
     CMusicStream stream;
-    if (!stream.Start("Other.wav", 0, false)) return {};
+    if (!stream.Start("Other.wav", 0, false) || !stream.FinishOpening()) return {};
     if (!stream.QueueNext(track, 0.0f, true)) return {};
+    stream.FinishOpening();
     std::vector<int16_t> all;
     for (int i = 0; i < kPeriods; ++i) {
       const std::vector<int16_t> out = Period();

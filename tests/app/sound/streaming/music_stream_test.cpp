@@ -58,6 +58,11 @@ class MusicStream : public testing::Test {
     return dir / name;
   }
 
+  // A start taken at once: the open's thread is waited for.
+  static bool StartNow(CMusicStream& stream, const std::string& name, int32_t offset, bool loop) {
+    return stream.Start(name.c_str(), offset, loop) && stream.FinishOpening();
+  }
+
   // One device period: the timer fires, the device plays, the game updates.
   std::vector<int16_t> Period(CMusicStream& stream) {
     platform::FireNullTimers();
@@ -85,7 +90,7 @@ class MusicStream : public testing::Test {
 TEST_F(MusicStream, AShortOneShotPlaysOnceAndStopsAfterItsDrain) {
   Samples track = Track(5000);
   CMusicStream stream;
-  ASSERT_TRUE(stream.Start(Wave("short.wav", track).c_str(), 0, false));
+  ASSERT_TRUE(StartNow(stream, Wave("short.wav", track), 0, false));
   EXPECT_TRUE(stream.IsPlaying());
   EXPECT_TRUE(stream.IsTimerRunning());
   std::vector<int16_t> all;
@@ -114,7 +119,7 @@ TEST_F(MusicStream, LoopsAreContiguousAcrossTheSeam) {
     SCOPED_TRACE(frames);
     Samples track = Track(frames);
     CMusicStream stream;
-    ASSERT_TRUE(stream.Start(Wave("loop.wav", track).c_str(), 0, true));
+    ASSERT_TRUE(StartNow(stream, Wave("loop.wav", track), 0, true));
     std::vector<int16_t> all = Play(stream, 100);
     for (size_t k = 0; k < all.size() / 2; ++k) {
       size_t t = k % frames;
@@ -131,7 +136,7 @@ TEST_F(MusicStream, LoopsAreContiguousAcrossTheSeam) {
 TEST_F(MusicStream, AStartOffsetSkipsIntoTheTrack) {
   Samples track = Track(40000);
   CMusicStream stream;
-  ASSERT_TRUE(stream.Start(Wave("t.wav", track).c_str(), 1000 * 4, false));
+  ASSERT_TRUE(StartNow(stream, Wave("t.wav", track), 1000 * 4, false));
   std::vector<int16_t> out = Period(stream);
   EXPECT_EQ(out[0], track[2 * 1000]);
   EXPECT_EQ(out[2 * 1023 + 1], track[2 * 2023 + 1]);
@@ -141,11 +146,10 @@ TEST_F(MusicStream, AQueuedTrackMixesAtItsLevelAndTakesOver) {
   Samples a = Track(90000);
   Samples b = Track(90000, 4000);  // every sample 4000 away from a's
   CMusicStream stream;
-  ASSERT_TRUE(stream.Start(Wave("a.wav", a).c_str(), 0, false));
+  ASSERT_TRUE(StartNow(stream, Wave("a.wav", a), 0, false));
   Play(stream, 3);
-  EXPECT_FALSE(stream.QueueNext(Wave("mono.wav", Track(60000), 1).c_str(), 0.25f, false));  // another format
-  EXPECT_FALSE(stream.QueueNext((dir / "missing.wav").c_str(), 0.25f, false));
   ASSERT_TRUE(stream.QueueNext(Wave("b.wav", b).c_str(), 0.25f, false));
+  stream.FinishOpening();
   std::vector<int16_t> all = Play(stream, 30);
   // Frames first come from a alone, then mixed: a + (1 - 0.25) (b - a),
   // with b aligned on a's position.
@@ -168,10 +172,89 @@ TEST_F(MusicStream, AQueuedTrackMixesAtItsLevelAndTakesOver) {
   EXPECT_EQ(later[2 * j + 1], b[2 * (at + j) + 1]);
 }
 
+// A start or a queued track is only asked for: the pass that asks opens
+// nothing (a track that is not there is asked for as well), the stream
+// counts as playing meanwhile, and the service that takes the open starts
+// it. A later start drops an earlier one not taken yet; a stop drops both.
+TEST_F(MusicStream, AStartIsAskedAndTheServiceThatTakesItsOpenPlaysIt) {
+  const std::string a = Wave("a.wav", Track(60000));
+  const std::string b = Wave("b.wav", Track(60000, 3000));
+  CMusicStream stream;
+  ASSERT_TRUE(stream.Start((dir / "missing.wav").c_str(), 0, false));
+  EXPECT_TRUE(stream.IsPlaying());
+  EXPECT_TRUE(stream.IsOpening());
+  EXPECT_FALSE(stream.FinishOpening());
+  EXPECT_TRUE(stream.TakeStartFailure());
+
+  ASSERT_TRUE(stream.Start(a.c_str(), 0, true));
+  EXPECT_TRUE(stream.GetTrackName().IsEmpty());  // nothing is open yet
+  ASSERT_TRUE(stream.Start(b.c_str(), 0, true));
+  while (stream.IsOpening()) stream.Service();
+  EXPECT_FALSE(stream.TakeStartFailure());
+  EXPECT_EQ(std::string(stream.GetTrackName().GetText()), b);
+  EXPECT_EQ(Period(stream)[0], 3000);  // b's first frame, not a's
+
+  ASSERT_TRUE(stream.Start(a.c_str(), 0, true));
+  stream.Stop();
+  EXPECT_FALSE(stream.IsPlaying());
+  EXPECT_FALSE(stream.FinishOpening());
+  EXPECT_FALSE(stream.TakeStartFailure());  // dropped, not failed
+  EXPECT_TRUE(stream.GetTrackName().IsEmpty());
+}
+
+// A queued track that cannot be mixed in: one of another format replaces
+// the current one from its beginning, one that does not open stops the
+// stream. A switch while the queued track still opens lets it play alone
+// when it comes.
+TEST_F(MusicStream, AQueuedTrackThatCannotMixCutsOver) {
+  const Samples mono = Track(60000, 500);
+  const Samples b = Track(60000, 4000);
+  struct Case {
+    const char* label;
+    std::string next;
+    bool switch_at_once;
+    bool plays;
+    int16_t first;  // the first sample heard after the open is taken
+    bool loops;
+  } cases[] = {
+      {"another format", Wave("mono.wav", mono, 1), false, true, mono[0], true},
+      {"not there", dir / "missing.wav", false, false, 0, false},
+      {"switched while opening", Wave("b.wav", b), true, true, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CMusicStream stream;
+    ASSERT_TRUE(StartNow(stream, Wave("a.wav", Track(90000)), 0, true));
+    Play(stream, 3);
+    ASSERT_TRUE(stream.QueueNext(c.next.c_str(), 1.0f, false));
+    if (c.switch_at_once) stream.SwitchToNext();
+    stream.FinishOpening();
+    EXPECT_EQ(stream.IsPlaying(), c.plays);
+    if (!c.plays) {
+      EXPECT_TRUE(stream.TakeStartFailure());
+      continue;
+    }
+    // What the ring held of the old track drains first; then the new one.
+    std::vector<int16_t> all = Play(stream, 40);
+    if (c.switch_at_once) {
+      // b alone, aligned on a's position: every frame is 4000 past a's.
+      const size_t at = 3 * kPeriod;
+      const size_t last = all.size() / 2 - 1;
+      const Samples a = Track(90000);
+      EXPECT_EQ(all[2 * last], b[2 * (at + last)]);
+      EXPECT_NE(all[2 * last], a[2 * (at + last)]);
+    } else {
+      EXPECT_EQ(std::string(stream.GetTrackName().GetText()), c.next);
+      const auto found = std::find(all.begin(), all.end(), c.first);
+      EXPECT_NE(found, all.end());
+    }
+  }
+}
+
 TEST_F(MusicStream, VolumeAddsTheMasterAndFallsSilentAtItsFloor) {
   Samples track(40000 * 2, 10000);
   CMusicStream stream;
-  ASSERT_TRUE(stream.Start(Wave("t.wav", track).c_str(), 0, true));
+  ASSERT_TRUE(StartNow(stream, Wave("t.wav", track), 0, true));
   struct Case {
     int master, volume;
     int32_t gain;  // Q16 of the level the ring plays at
@@ -191,7 +274,7 @@ TEST_F(MusicStream, WithoutATimerTheServiceRefills) {
   platform::ScriptTimerStartFailure(true);
   Samples track = Track(30000);
   CMusicStream stream;
-  ASSERT_TRUE(stream.Start(Wave("loop.wav", track).c_str(), 0, true));
+  ASSERT_TRUE(StartNow(stream, Wave("loop.wav", track), 0, true));
   EXPECT_FALSE(stream.IsTimerRunning());
   EXPECT_FALSE(stream.IsThreaded());
   std::vector<int16_t> all = Play(stream, 60);  // fires nothing: no timer runs
@@ -201,7 +284,9 @@ TEST_F(MusicStream, WithoutATimerTheServiceRefills) {
 TEST_F(MusicStream, BadTracksAndAClosedOutputStartNothing) {
   dir.WriteFile("bad.ogg", "not a sound at all");
   CMusicStream stream;
-  EXPECT_FALSE(stream.Start((dir / "bad.ogg").c_str(), 0, false));
+  EXPECT_FALSE(StartNow(stream, dir / "bad.ogg", 0, false));
+  EXPECT_TRUE(stream.TakeStartFailure());
+  EXPECT_FALSE(stream.TakeStartFailure());  // said once
   EXPECT_FALSE(stream.Start("", 0, false));
   EXPECT_FALSE(stream.IsPlaying());
   stream.Service();
@@ -225,7 +310,7 @@ TEST_F(MusicStream, ShutdownInAnyOrderWithTheOutputGoneIsClean) {
     SCOPED_TRACE(order);
     ASSERT_TRUE(device->Init());
     auto stream = std::make_unique<CMusicStream>();
-    ASSERT_TRUE(stream->Start(track.c_str(), 0, true));
+    ASSERT_TRUE(StartNow(*stream, track, 0, true));
     Play(*stream, 3);
     if (order == 0) {
       // The output goes while the track plays; the stream finds its ring gone.
@@ -269,7 +354,7 @@ TEST(MusicStreamExitDeathTest, NoRefillPassRunsWhileTheProcessExits) {
         static CMusicStream* s_stream = nullptr;
         if (!GetSoundDevice()->Init()) _exit(3);
         s_stream = new CMusicStream;
-        if (!s_stream->Start(track.c_str(), 0, true)) _exit(4);
+        if (!s_stream->Start(track.c_str(), 0, true) || !s_stream->FinishOpening()) _exit(4);
         platform::FireNullTimers();
         std::exit(0);
       },
@@ -295,6 +380,7 @@ TEST_F(MusicStream, ThePlayerGoesThroughTheShuffleAndKeepsARequestedTrackPlaying
   };
   for (int i = 0; i < 40; ++i) {
     player->Service();
+    player->GetStream().FinishOpening();
     note();
     platform::FireNullTimers();
     std::vector<int16_t> out(kPeriod * 2);
@@ -313,6 +399,7 @@ TEST_F(MusicStream, ThePlayerGoesThroughTheShuffleAndKeepsARequestedTrackPlaying
   for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   player->RequestTrack(base.c_str());
   player->Service();
+  player->GetStream().FinishOpening();
   EXPECT_EQ(player->GetStream().GetTrackName().GetText(), now);
   EXPECT_TRUE(player->GetRequestedTrack().IsEmpty());
 }
@@ -327,6 +414,7 @@ TEST_F(MusicStream, APlayerRequestFindsTheOtherExtensionAndMutingStops) {
   player->m_volume = -500;
   player->RequestTrack("Intro.wav");
   player->Service();
+  player->GetStream().FinishOpening();
   ASSERT_TRUE(player->GetStream().IsPlaying());
   EXPECT_NE(std::string(player->GetStream().GetTrackName().GetText()).find("Intro.ogg"), std::string::npos);
   EXPECT_EQ(player->GetStream().GetVolume(), -500);
@@ -391,8 +479,8 @@ TEST_F(MusicStream, AStartOpensItsTrackWithoutTellingTheRequestedFileHook) {
   g_requested.clear();
   const RequestedFileHook previous = SetRequestedFileHook(&NoteRequest);
   CMusicStream stream;
-  ASSERT_TRUE(stream.Start(track.c_str(), 0, false));
-  EXPECT_FALSE(stream.Start((dir / "missing.ogg").c_str(), 0, false));
+  ASSERT_TRUE(StartNow(stream, track, 0, false));
+  EXPECT_FALSE(StartNow(stream, dir / "missing.ogg", 0, false));
   EXPECT_TRUE(g_requested.empty());
   EXPECT_EQ(GetFileHookPausePhase(), nullptr);  // the pause ends with the open, found or not
   CFile other;

@@ -69,6 +69,11 @@ TEST(MusicStreamThreads, TheStopProtocolHoldsWithATimerAndADeviceThread) {
   for (int round = 0; round < 30; ++round) {
     CMusicStream stream;
     ASSERT_TRUE(stream.Start(round % 3 == 2 ? short_track.c_str() : a.c_str(), 0, round % 2 == 0));
+    if (round % 5 == 4) {
+      // Closed while the track's open still runs on its own thread.
+      stream.Close();
+      continue;
+    }
     for (int i = 0; i < 20; ++i) {
       stream.Service();
       if (i == 5) stream.QueueNext(b.c_str(), 1.0f, round % 4 == 0);
