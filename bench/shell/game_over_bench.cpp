@@ -173,7 +173,8 @@ struct Fixture {
     malloc_trim(0);
     const int64_t before = testsupport::AllocatedBytes();
     GetStats();
-    return testsupport::AllocatedBytes() - before;
+    const int64_t after = testsupport::AllocatedBytes();
+    return after - before;
   }
 
   // A new game with points enough to be listed now and then.

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
+#include "foundation/files/streams/compressed_block.h"
 #include "foundation/files/streams/file_stream.h"
 #include "objects/object_files/object_file.h"
 #include "shell/stats/stats.h"
@@ -21,17 +23,35 @@ std::string WrittenBytes(CObjectFile& file, uint32_t from) {
   return std::string(reinterpret_cast<const char*>(bytes.get()) + from, static_cast<size_t>(end) - from);
 }
 
+// The zlib level of a kept block: the fastest, as every player's block is
+// packed with the load; a player's text, lines alike but for their values,
+// packs to about a tenth at any level.
+constexpr int kKeptBlockLevel = 1;
+
+// `text` packed as one compressed block (compressed_block.h); empty when
+// it could not be packed.
+std::string Packed(const std::string& text) {
+  CFile file;
+  file.Attach(std::make_unique<CMemoryStream>(), FILE_READ | FILE_WRITE);
+  if (!WriteCompressedBlock(file, text.data(), static_cast<uint32_t>(text.size()), kKeptBlockLevel))
+    return std::string();
+  const int32_t end = file.Tell();
+  const std::unique_ptr<uint8_t[]> bytes = file.DetachBuffer();
+  if (!bytes || end <= 0) return std::string();
+  return std::string(reinterpret_cast<const char*>(bytes.get()), static_cast<size_t>(end));
+}
+
 }  // namespace
 
-// A player's block and the copy of the player it was made from.
+// A player's block, as it was last written.
 struct CStatsTextPieces::Kept {
   const CObject* player = nullptr;  // the player it is kept for
-  std::unique_ptr<CObject> copy;    // null when the class cannot be copied: made again each time
   uint32_t depth = 0;               // the indentation it was written at
-  // The block up to its last line end, and what follows it: the
-  // indentation of the line after it, which the text after the player may
-  // take back.
+  // The block up to its last line end, packed, and its size unpacked; and
+  // what follows it: the indentation of the line after it, which the text
+  // after the player may take back.
   std::shared_ptr<const std::string> body;
+  uint32_t size = 0;
   std::string tail;
   uint64_t plan = 0;  // the last plan that used it
 };
@@ -73,7 +93,7 @@ std::shared_ptr<const StatsTextPlan> CStatsTextPieces::Plan(CStats& stats, bool 
     // a look-up; otherwise found (or made) by the player.
     Kept* const there = written < m_Order.size() ? m_Order[written] : nullptr;
     Kept* kept = there;
-    if (!there || there->player != &object || there->depth != depth || !there->copy || compare)
+    if (!there || there->player != &object || there->depth != depth || compare)
       kept = &KeptBlockOf(object, depth, compare);
     const auto at = static_cast<uint32_t>(out.Tell());
     // A block left in place from the plan written over is replaced only
@@ -81,9 +101,10 @@ std::shared_ptr<const StatsTextPlan> CStatsTextPieces::Plan(CStats& stats, bool 
     if (written < blocks.size()) {
       StatsTextPlan::Block& block = blocks[written];
       block.at = at;
-      if (block.text != kept->body) block.text = kept->body;
+      block.size = kept->size;
+      if (block.packed != kept->body) block.packed = kept->body;
     } else {
-      blocks.push_back(StatsTextPlan::Block{at, kept->body});
+      blocks.push_back(StatsTextPlan::Block{at, kept->size, kept->body});
     }
     if (written < m_Order.size()) {
       m_Order[written] = kept;
@@ -127,19 +148,10 @@ std::shared_ptr<const StatsTextPlan> CStatsTextPieces::Plan(CStats& stats, bool 
 
 CStatsTextPieces::Kept& CStatsTextPieces::KeptBlockOf(CObject& player, uint32_t depth, bool compare) {
   std::unique_ptr<Kept>& slot = m_Kept[&player];
-  if (slot && slot->copy && slot->depth == depth && slot->copy->GetClassInfo() == player.GetClassInfo() &&
-      (!compare || slot->copy->IsEqual(player))) {
+  if (slot && slot->player == &player && slot->depth == depth && !compare) {
     slot->plan = m_Plan;
     return *slot;
   }
-  // Made again in the same Kept: the last plan's order may still point at
-  // it.
-  if (!slot) slot = std::make_unique<Kept>();
-  Kept* const kept = slot.get();
-  kept->player = &player;
-  kept->copy.reset(player.Clone());
-  kept->depth = depth;
-  kept->plan = m_Plan;
   // Written where it stands in the whole text: after "Player=" on a line
   // of that indentation.
   CObjectFile file;
@@ -149,16 +161,36 @@ CStatsTextPieces::Kept& CStatsTextPieces::KeptBlockOf(CObject& player, uint32_t 
   std::string block = WrittenBytes(file, depth);
   const size_t lineEnd = block.rfind('\n');
   const size_t bodyEnd = lineEnd == std::string::npos ? 0 : lineEnd + 1;
-  kept->tail = block.substr(bodyEnd);
+  std::string tail = block.substr(bodyEnd);
   block.resize(bodyEnd);
-  kept->body = std::make_shared<const std::string>(std::move(block));
+  // The player compared by its text, the file's own bytes, packed (the
+  // same text packs to the same bytes, another text to others): a block
+  // that reads the same is kept, and the plans that hold it go on sharing
+  // it.
+  std::string packed = Packed(block);
+  if (slot && slot->player == &player && slot->depth == depth && slot->body && slot->size == bodyEnd &&
+      packed == *slot->body && tail == slot->tail) {
+    slot->plan = m_Plan;
+    return *slot;
+  }
+  // Made again in the same Kept: the last plan's order may still point at
+  // it.
+  if (!slot) slot = std::make_unique<Kept>();
+  Kept* const kept = slot.get();
+  kept->player = &player;
+  kept->depth = depth;
+  kept->plan = m_Plan;
+  kept->tail = std::move(tail);
+  kept->size = static_cast<uint32_t>(bodyEnd);
+  kept->body = std::make_shared<const std::string>(std::move(packed));
   ++m_BlocksMade;
   return *kept;
 }
 
 std::unique_ptr<uint8_t[]> StatsTextPlan::Join(uint32_t* size) const {
+  if (size) *size = 0;
   size_t total = around.size();
-  for (const Block& block : blocks) total += block.text->size();
+  for (const Block& block : blocks) total += block.size;
   // Not cleared first: every byte is written below.
   std::unique_ptr<uint8_t[]> bytes(new uint8_t[total == 0 ? 1 : total]);
   uint8_t* out = bytes.get();
@@ -167,8 +199,17 @@ std::unique_ptr<uint8_t[]> StatsTextPlan::Join(uint32_t* size) const {
     std::memcpy(out, around.data() + from, block.at - from);
     out += block.at - from;
     from = block.at;
-    std::memcpy(out, block.text->data(), block.text->size());
-    out += block.text->size();
+    if (block.size == 0) continue;
+    // A kept block unpacks to its size or the text is not made.
+    CFile packed;
+    packed.Attach(std::make_unique<CMemoryStream>(reinterpret_cast<uint8_t*>(const_cast<char*>(block.packed->data())),
+                                                  static_cast<uint32_t>(block.packed->size()), false),
+                  FILE_READ);
+    uint32_t unpacked = 0;
+    const std::unique_ptr<uint8_t[]> text = ReadCompressedBlock(packed, &unpacked, nullptr, block.size);
+    if (!text || unpacked != block.size) return nullptr;
+    std::memcpy(out, text.get(), unpacked);
+    out += unpacked;
   }
   std::memcpy(out, around.data() + from, around.size() - from);
   if (size) *size = static_cast<uint32_t>(total);

@@ -4,12 +4,11 @@
 // - A save writes CStats's object text (CObject::WriteText), one block per
 //   player in it ("CPlayerStats" ... "}", after "Player="). Most saves
 //   change one player, or none: CStatsTextPieces keeps each player's block
-//   with a copy of the player it was made from, and a later text takes the
-//   kept block of every player that still equals its copy (CObject::IsEqual:
-//   every field, floats by their bits, the names of the catalog items the
-//   player refers to taken as unchanged while the game runs); it makes again
-//   only the blocks of the others. Blocks of players no longer in the
-//   statistics are dropped.
+//   (and no copy of the player: the block is the only memory a player costs
+//   beside its records), and a player it compares is written again and
+//   compared by its text: a block that reads the same stays the kept one,
+//   shared with the plans that hold it; only the others are made again.
+//   Blocks of players no longer in the statistics are dropped.
 // - A plan for the game over's save (onlyNoted) compares only the players
 //   that may have changed since the last plan: the current one and those
 //   CStats noted (CStats::NotePlayerChanged: a player made current or
@@ -51,14 +50,18 @@ class CStats;
 struct StatsTextPlan {
   // The text around the players' blocks.
   std::string around;
-  // A kept block and the offset in `around` it goes in before.
+  // A kept block, the offset in `around` it goes in before, and its size
+  // once unpacked (kept blocks are held packed, compressed_block.h).
   struct Block {
     uint32_t at = 0;
-    std::shared_ptr<const std::string> text;
+    uint32_t size = 0;
+    std::shared_ptr<const std::string> packed;
   };
   std::vector<Block> blocks;  // by offset
 
-  // The whole text in a new block; `size` gets its length.
+  // The whole text in a new block, the kept blocks unpacked into it;
+  // `size` gets its length. Null (size 0) when a block does not unpack to
+  // its size.
   std::unique_ptr<uint8_t[]> Join(uint32_t* size) const;
 };
 
@@ -71,7 +74,7 @@ class CStatsTextPieces {
 
   // The plan of `stats`'s text, the blocks of changed or new players made
   // now and kept; with `onlyNoted`, only the players `stats` says may have
-  // changed are compared with their copies. The notes are cleared. The
+  // changed are compared with their kept blocks. The notes are cleared. The
   // plan stays the pieces' too (its memory is taken again by a later plan
   // once the caller and whoever it handed the plan to have let it go).
   std::shared_ptr<const StatsTextPlan> Plan(CStats& stats, bool onlyNoted = false);
