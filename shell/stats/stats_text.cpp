@@ -1,5 +1,6 @@
 #include "shell/stats/stats_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -53,7 +54,8 @@ struct CStatsTextPieces::Kept {
   std::shared_ptr<const std::string> body;
   uint32_t size = 0;
   std::string tail;
-  uint64_t plan = 0;  // the last plan that used it
+  uint64_t plan = 0;    // the last plan that used it
+  uint32_t index = 0;  // its place in the last plan's order
 };
 
 CStatsTextPieces::CStatsTextPieces() = default;
@@ -64,13 +66,9 @@ std::shared_ptr<const StatsTextPlan> CStatsTextPieces::Plan(CStats& stats, bool 
   // The last plan written over when no save holds it any more (the only
   // other holders are saves, whose writer's thread is joined before the
   // next save plans); otherwise a new one.
-  std::shared_ptr<StatsTextPlan> plan;
-  if (m_Last && m_Last.use_count() == 1) {
-    plan = std::move(m_Last);
-  } else {
-    plan = std::make_shared<StatsTextPlan>();
-  }
-  m_Last.reset();
+  const bool reuse = m_Last && m_Last.use_count() == 1;
+  const std::shared_ptr<StatsTextPlan> previous = std::move(m_Last);
+  const std::shared_ptr<StatsTextPlan> plan = reuse ? previous : std::make_shared<StatsTextPlan>();
   CObjectFile file;
   // Room at once for a text as long as the last plan's: in the block kept
   // from the last plan, else grown step by step, each step taking fresh
@@ -85,6 +83,20 @@ std::shared_ptr<const StatsTextPlan> CStatsTextPieces::Plan(CStats& stats, bool 
   blocks.reserve(m_Kept.size() + 16);
   CClassInfo* const playerClass = CPlayerStats::SGetClassInfo();
   size_t written = 0;  // the players' blocks so far, their position in the order
+  const CProperty* const playersArray = CStats::SGetClassInfo()->FindProperty("Players");
+  bool runSeen = false;
+  file.SetElementsWriter([&](const CProperty& array, const void* record, CObjectFile& out) {
+    if (&array != playersArray || record != &stats || runSeen) return false;
+    runSeen = true;
+    if (onlyNoted && previous && TakeLastRun(stats, *previous, blocks, out)) {
+      written = m_Order.size();
+      return true;
+    }
+    m_RunStart = static_cast<uint32_t>(out.Tell());
+    m_RunEnd = m_RunStart;
+    m_RunDepth = out.GetIndentDepth();
+    return false;
+  });
   file.SetBlockWriter([&](CObject& object, CObjectFile& out) {
     if (object.GetClassInfo() != playerClass) return false;
     const bool compare = !onlyNoted || stats.MayHaveChanged(static_cast<const CPlayerStats&>(object));
@@ -111,14 +123,20 @@ std::shared_ptr<const StatsTextPlan> CStatsTextPieces::Plan(CStats& stats, bool 
     } else {
       m_Order.push_back(kept);
     }
+    kept->index = static_cast<uint32_t>(written);
     ++written;
     out.WriteText(kept->tail.c_str());
+    m_RunEnd = static_cast<uint32_t>(out.Tell());
     return true;
   });
+  m_RunKnown = false;
   stats.WriteText(file, true);
   stats.ClearChangeNotes();
   blocks.resize(written);
   m_Order.resize(written);
+  // The run of the players' elements is taken whole by the next plan only
+  // when every player in it has its block in it.
+  m_RunKnown = runSeen && written > 0 && written == static_cast<size_t>(stats.GetPlayerCount());
   const int32_t end = file.Tell();
   const uint32_t capacity = scratch->GetCapacity();
   std::unique_ptr<uint8_t[]> bytes = file.DetachBuffer();
@@ -144,6 +162,55 @@ std::shared_ptr<const StatsTextPlan> CStatsTextPieces::Plan(CStats& stats, bool 
   }
   m_Last = plan;
   return plan;
+}
+
+bool CStatsTextPieces::TakeLastRun(CStats& stats, const StatsTextPlan& previous,
+                                   std::vector<StatsTextPlan::Block>& blocks, CObjectFile& out) {
+  const size_t count = m_Order.size();
+  if (!m_RunKnown || stats.IsEveryPlayerNoted() || out.GetIndentDepth() != m_RunDepth ||
+      count != static_cast<size_t>(stats.GetPlayerCount()) || previous.blocks.size() != count ||
+      m_RunEnd > previous.around.size() || m_RunStart > m_RunEnd)
+    return false;
+  // The same players in the same places.
+  for (size_t i = 0; i < count; ++i) {
+    if (m_Order[i]->player != stats.GetPlayer(static_cast<int32_t>(i))) return false;
+  }
+  // The players that may have changed, their blocks compared (and made
+  // again when they differ); the text between the blocks stays only while
+  // what follows each block does.
+  std::vector<Kept*> changed;
+  const auto compare = [&](const CPlayerStats* player) {
+    if (!player) return true;
+    const auto found = m_Kept.find(player);
+    if (found == m_Kept.end() || found->second->index >= count || m_Order[found->second->index] != found->second.get())
+      return false;
+    Kept* const kept = found->second.get();
+    if (std::find(changed.begin(), changed.end(), kept) != changed.end()) return true;
+    const std::string tail = kept->tail;
+    if (&KeptBlockOf(const_cast<CPlayerStats&>(*player), m_RunDepth, true) != kept || kept->tail != tail) return false;
+    changed.push_back(kept);
+    return true;
+  };
+  if (!compare(stats.GetCurrentPlayer())) return false;
+  for (const CPlayerStats* player : stats.GetNotedPlayers()) {
+    if (!compare(player)) return false;
+  }
+  // The run written as it stood, its blocks moved with it.
+  const auto start = static_cast<uint32_t>(out.Tell());
+  out.Write(previous.around.data() + m_RunStart, m_RunEnd - m_RunStart);
+  if (&blocks != &previous.blocks) blocks = previous.blocks;
+  const int64_t shift = static_cast<int64_t>(start) - static_cast<int64_t>(m_RunStart);
+  if (shift != 0) {
+    for (StatsTextPlan::Block& block : blocks) block.at = static_cast<uint32_t>(block.at + shift);
+  }
+  for (Kept* kept : changed) {
+    StatsTextPlan::Block& block = blocks[kept->index];
+    block.size = kept->size;
+    if (block.packed != kept->body) block.packed = kept->body;
+  }
+  m_RunEnd = static_cast<uint32_t>(start + (m_RunEnd - m_RunStart));
+  m_RunStart = start;
+  return true;
 }
 
 CStatsTextPieces::Kept& CStatsTextPieces::KeptBlockOf(CObject& player, uint32_t depth, bool compare) {

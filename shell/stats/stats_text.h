@@ -44,6 +44,7 @@
 #include <vector>
 
 class CObject;
+class CObjectFile;
 class CStats;
 
 // The text of one save, in pieces.
@@ -86,6 +87,13 @@ class CStatsTextPieces {
   // The block of `player` at the file's indentation, kept or made now.
   // Unless `compare`, a kept block of that indentation is taken unchecked.
   Kept& KeptBlockOf(CObject& player, uint32_t depth, bool compare);
+  // The players' elements written as the last plan wrote them, and its
+  // blocks taken with them, the players `stats` noted (and the current
+  // one) compared and their blocks put in: only when the same players
+  // stand in the same places and what lies between the blocks is the same.
+  // False, with nothing written, otherwise.
+  bool TakeLastRun(CStats& stats, const StatsTextPlan& previous, std::vector<StatsTextPlan::Block>& blocks,
+                   CObjectFile& out);
 
   std::unordered_map<const CObject*, std::unique_ptr<Kept>> m_Kept;
   uint64_t m_Plan = 0;  // the plans made, to drop blocks a plan did not use
@@ -95,6 +103,12 @@ class CStatsTextPieces {
   std::shared_ptr<StatsTextPlan> m_Last;
   // The players' kept blocks in the last plan's order.
   std::vector<Kept*> m_Order;
+  // Where the players' elements ran in the last plan's text around the
+  // blocks, at which indentation, and whether the next plan may take them.
+  uint32_t m_RunStart = 0;
+  uint32_t m_RunEnd = 0;
+  uint32_t m_RunDepth = 0;
+  bool m_RunKnown = false;
   // The block the plans' text is written into, and its capacity.
   std::unique_ptr<uint8_t[]> m_Scratch;
   uint32_t m_ScratchCapacity = 0;
