@@ -30,7 +30,9 @@
 //     ("page_faults": their median; "first_page_faults": the first's).
 //     "kb_per_player" is the heap the statistics hold once loaded and
 //     through their first game over (the players, their kept text, the
-//     high-score orders, the window's kept rows), divided by the players.
+//     high-score orders, the window's kept rows: what the load took and
+//     what the first game over left held), divided by the players;
+//     "load_kb_per_player" the load's part.
 //     Goals at 20,000 players: the later game overs within 8 ms, the first
 //     within a frame at 60 Hz (16.7 ms), 2 KB per stored player; at 1,000,
 //     both within a frame.
@@ -201,7 +203,10 @@ void BM_GameOverWithPlayers(benchmark::State& state) {
   const int players = StoredPlayers(static_cast<int>(state.range(0)));
   fixture.Store(players);
   const int64_t loadBytes = fixture.Reload();
-  const int64_t heldBefore = testsupport::AllocatedBytes() - loadBytes;
+  // What the first game over leaves held (the window's kept rows, the
+  // orders' and the plan's growth), not what the game started before it
+  // takes.
+  int64_t heldBeforeFirst = 0;
   int64_t heldAfterFirst = 0;
   std::vector<double> cpuMs;
   std::vector<double> faults;
@@ -218,6 +223,7 @@ void BM_GameOverWithPlayers(benchmark::State& state) {
       // before freed that memory just now: given back, so that this pass
       // faults as the game's.
       malloc_trim(0);
+      if (cpuMs.empty()) heldBeforeFirst = testsupport::AllocatedBytes();
       const auto wallStart = std::chrono::steady_clock::now();
       const long faultsBefore = MinorFaults();
       const double start = benchbits::ThreadCpuMs();
@@ -247,7 +253,7 @@ void BM_GameOverWithPlayers(benchmark::State& state) {
   state.counters["first_page_faults"] = faults.front();
   state.counters["players"] = GetStats().GetPlayerCount();
   state.counters["kb_per_player"] =
-      static_cast<double>(heldAfterFirst - heldBefore) / 1024.0 / static_cast<double>(players);
+      static_cast<double>(loadBytes + heldAfterFirst - heldBeforeFirst) / 1024.0 / static_cast<double>(players);
   state.counters["load_kb_per_player"] = static_cast<double>(loadBytes) / 1024.0 / static_cast<double>(players);
 }
 BENCH_GOAL_BESIDE("BM_GameOverWithPlayers/1000", "cpu_ms", kFrameMilliseconds,

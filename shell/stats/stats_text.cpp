@@ -4,9 +4,8 @@
 #include <cstring>
 #include <utility>
 
-#include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
-#include "foundation/files/streams/compressed_block.h"
+#include "foundation/files/streams/dictionary_packer.h"
 #include "foundation/files/streams/file_stream.h"
 #include "objects/object_files/object_file.h"
 #include "shell/stats/stats.h"
@@ -25,22 +24,8 @@ std::string WrittenBytes(CObjectFile& file, uint32_t from) {
 }
 
 // The zlib level of a kept block: the fastest, as every player's block is
-// packed with the load; a player's text, lines alike but for their values,
-// packs to about a tenth at any level.
+// packed with the load.
 constexpr int kKeptBlockLevel = 1;
-
-// `text` packed as one compressed block (compressed_block.h); empty when
-// it could not be packed.
-std::string Packed(const std::string& text) {
-  CFile file;
-  file.Attach(std::make_unique<CMemoryStream>(), FILE_READ | FILE_WRITE);
-  if (!WriteCompressedBlock(file, text.data(), static_cast<uint32_t>(text.size()), kKeptBlockLevel))
-    return std::string();
-  const int32_t end = file.Tell();
-  const std::unique_ptr<uint8_t[]> bytes = file.DetachBuffer();
-  if (!bytes || end <= 0) return std::string();
-  return std::string(reinterpret_cast<const char*>(bytes.get()), static_cast<size_t>(end));
-}
 
 }  // namespace
 
@@ -153,13 +138,14 @@ std::shared_ptr<const StatsTextPlan> CStatsTextPieces::Plan(CStats& stats, bool 
   if (m_Kept.size() != written) {
     for (Kept* used : m_Order) used->plan = m_Plan;
     for (auto it = m_Kept.begin(); it != m_Kept.end();) {
-      if (it->second->plan != m_Plan) {
+      if (it->second.plan != m_Plan) {
         it = m_Kept.erase(it);
       } else {
         ++it;
       }
     }
   }
+  plan->dictionary = m_Dictionary;
   m_Last = plan;
   return plan;
 }
@@ -182,9 +168,9 @@ bool CStatsTextPieces::TakeLastRun(CStats& stats, const StatsTextPlan& previous,
   const auto compare = [&](const CPlayerStats* player) {
     if (!player) return true;
     const auto found = m_Kept.find(player);
-    if (found == m_Kept.end() || found->second->index >= count || m_Order[found->second->index] != found->second.get())
+    if (found == m_Kept.end() || found->second.index >= count || m_Order[found->second.index] != &found->second)
       return false;
-    Kept* const kept = found->second.get();
+    Kept* const kept = &found->second;
     if (std::find(changed.begin(), changed.end(), kept) != changed.end()) return true;
     const std::string tail = kept->tail;
     if (&KeptBlockOf(const_cast<CPlayerStats&>(*player), m_RunDepth, true) != kept || kept->tail != tail) return false;
@@ -214,10 +200,11 @@ bool CStatsTextPieces::TakeLastRun(CStats& stats, const StatsTextPlan& previous,
 }
 
 CStatsTextPieces::Kept& CStatsTextPieces::KeptBlockOf(CObject& player, uint32_t depth, bool compare) {
-  std::unique_ptr<Kept>& slot = m_Kept[&player];
-  if (slot && slot->player == &player && slot->depth == depth && !compare) {
-    slot->plan = m_Plan;
-    return *slot;
+  // A new entry has no player yet.
+  Kept& slot = m_Kept[&player];
+  if (slot.player == &player && slot.depth == depth && !compare) {
+    slot.plan = m_Plan;
+    return slot;
   }
   // Written where it stands in the whole text: after "Player=" on a line
   // of that indentation.
@@ -234,16 +221,22 @@ CStatsTextPieces::Kept& CStatsTextPieces::KeptBlockOf(CObject& player, uint32_t 
   // same text packs to the same bytes, another text to others): a block
   // that reads the same is kept, and the plans that hold it go on sharing
   // it.
-  std::string packed = Packed(block);
-  if (slot && slot->player == &player && slot->depth == depth && slot->body && slot->size == bodyEnd &&
-      packed == *slot->body && tail == slot->tail) {
-    slot->plan = m_Plan;
-    return *slot;
+  // The first block made is the dictionary every block is packed against:
+  // a player's text, whose lines the others' repeat.
+  if (!m_Packer) {
+    m_Dictionary = std::make_shared<const std::string>(block);
+    m_Packer = std::make_unique<CDictionaryPacker>(block, kKeptBlockLevel);
+  }
+  std::string packed;
+  m_Packer->Pack(block.data(), block.size(), packed);
+  if (slot.player == &player && slot.depth == depth && slot.body && slot.size == bodyEnd && packed == *slot.body &&
+      tail == slot.tail) {
+    slot.plan = m_Plan;
+    return slot;
   }
   // Made again in the same Kept: the last plan's order may still point at
   // it.
-  if (!slot) slot = std::make_unique<Kept>();
-  Kept* const kept = slot.get();
+  Kept* const kept = &slot;
   kept->player = &player;
   kept->depth = depth;
   kept->plan = m_Plan;
@@ -268,15 +261,10 @@ std::unique_ptr<uint8_t[]> StatsTextPlan::Join(uint32_t* size) const {
     from = block.at;
     if (block.size == 0) continue;
     // A kept block unpacks to its size or the text is not made.
-    CFile packed;
-    packed.Attach(std::make_unique<CMemoryStream>(reinterpret_cast<uint8_t*>(const_cast<char*>(block.packed->data())),
-                                                  static_cast<uint32_t>(block.packed->size()), false),
-                  FILE_READ);
-    uint32_t unpacked = 0;
-    const std::unique_ptr<uint8_t[]> text = ReadCompressedBlock(packed, &unpacked, nullptr, block.size);
-    if (!text || unpacked != block.size) return nullptr;
-    std::memcpy(out, text.get(), unpacked);
-    out += unpacked;
+    if (!dictionary || !block.packed ||
+        !UnpackWithDictionary(block.packed->data(), block.packed->size(), *dictionary, out, block.size))
+      return nullptr;
+    out += block.size;
   }
   std::memcpy(out, around.data() + from, around.size() - from);
   if (size) *size = static_cast<uint32_t>(total);

@@ -43,6 +43,7 @@
 #include <unordered_map>
 #include <vector>
 
+class CDictionaryPacker;
 class CObject;
 class CObjectFile;
 class CStats;
@@ -52,13 +53,15 @@ struct StatsTextPlan {
   // The text around the players' blocks.
   std::string around;
   // A kept block, the offset in `around` it goes in before, and its size
-  // once unpacked (kept blocks are held packed, compressed_block.h).
+  // once unpacked (kept blocks are held packed against the dictionary,
+  // foundation/files/streams/dictionary_packer.h).
   struct Block {
     uint32_t at = 0;
     uint32_t size = 0;
     std::shared_ptr<const std::string> packed;
   };
   std::vector<Block> blocks;  // by offset
+  std::shared_ptr<const std::string> dictionary;
 
   // The whole text in a new block, the kept blocks unpacked into it;
   // `size` gets its length. Null (size 0) when a block does not unpack to
@@ -95,7 +98,9 @@ class CStatsTextPieces {
   bool TakeLastRun(CStats& stats, const StatsTextPlan& previous, std::vector<StatsTextPlan::Block>& blocks,
                    CObjectFile& out);
 
-  std::unordered_map<const CObject*, std::unique_ptr<Kept>> m_Kept;
+  // By player; an entry stays where it is while it lives (the order points
+  // at it).
+  std::unordered_map<const CObject*, Kept> m_Kept;
   uint64_t m_Plan = 0;  // the plans made, to drop blocks a plan did not use
   uint64_t m_BlocksMade = 0;
   size_t m_AroundSize = 0;  // of the last plan's text around the blocks
@@ -111,5 +116,9 @@ class CStatsTextPieces {
   bool m_RunKnown = false;
   // The block the plans' text is written into, and its capacity.
   std::unique_ptr<uint8_t[]> m_Scratch;
+  // The text the blocks are packed against (the first block made), and
+  // its packer.
+  std::shared_ptr<const std::string> m_Dictionary;
+  std::unique_ptr<CDictionaryPacker> m_Packer;
   uint32_t m_ScratchCapacity = 0;
 };
