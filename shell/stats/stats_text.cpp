@@ -36,7 +36,7 @@ struct CStatsTextPieces::Kept {
   // The block up to its last line end, packed, and its size unpacked; and
   // what follows it: the indentation of the line after it, which the text
   // after the player may take back.
-  std::shared_ptr<const std::string> body;
+  std::shared_ptr<const char[]> body;
   uint32_t size = 0;
   std::string tail;
   uint64_t plan = 0;    // the last plan that used it
@@ -229,8 +229,9 @@ CStatsTextPieces::Kept& CStatsTextPieces::KeptBlockOf(CObject& player, uint32_t 
   }
   std::string packed;
   m_Packer->Pack(block.data(), block.size(), packed);
-  if (slot.player == &player && slot.depth == depth && slot.body && slot.size == bodyEnd && packed == *slot.body &&
-      tail == slot.tail) {
+  if (slot.player == &player && slot.depth == depth && slot.body && slot.size == bodyEnd &&
+      StatsTextPlan::PackedCount(slot.body.get()) == packed.size() &&
+      std::memcmp(StatsTextPlan::PackedBytes(slot.body.get()), packed.data(), packed.size()) == 0 && tail == slot.tail) {
     slot.plan = m_Plan;
     return slot;
   }
@@ -242,7 +243,11 @@ CStatsTextPieces::Kept& CStatsTextPieces::KeptBlockOf(CObject& player, uint32_t 
   kept->plan = m_Plan;
   kept->tail = std::move(tail);
   kept->size = static_cast<uint32_t>(bodyEnd);
-  kept->body = std::make_shared<const std::string>(std::move(packed));
+  std::shared_ptr<char[]> body = std::make_shared<char[]>(sizeof(uint32_t) + packed.size());
+  const auto count = static_cast<uint32_t>(packed.size());
+  std::memcpy(body.get(), &count, sizeof count);
+  std::memcpy(body.get() + sizeof count, packed.data(), packed.size());
+  kept->body = std::move(body);
   ++m_BlocksMade;
   return *kept;
 }
@@ -262,7 +267,8 @@ std::unique_ptr<uint8_t[]> StatsTextPlan::Join(uint32_t* size) const {
     if (block.size == 0) continue;
     // A kept block unpacks to its size or the text is not made.
     if (!dictionary || !block.packed ||
-        !UnpackWithDictionary(block.packed->data(), block.packed->size(), *dictionary, out, block.size))
+        !UnpackWithDictionary(PackedBytes(block.packed.get()), PackedCount(block.packed.get()), *dictionary, out,
+                              block.size))
       return nullptr;
     out += block.size;
   }

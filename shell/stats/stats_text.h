@@ -38,6 +38,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -55,11 +56,19 @@ struct StatsTextPlan {
   // A kept block, the offset in `around` it goes in before, and its size
   // once unpacked (kept blocks are held packed against the dictionary,
   // foundation/files/streams/dictionary_packer.h).
+  // The packed bytes are one block with their count in front (4 bytes, in
+  // the machine's order).
   struct Block {
     uint32_t at = 0;
     uint32_t size = 0;
-    std::shared_ptr<const std::string> packed;
+    std::shared_ptr<const char[]> packed;
   };
+  static uint32_t PackedCount(const char* packed) {
+    uint32_t count = 0;
+    std::memcpy(&count, packed, sizeof count);
+    return count;
+  }
+  static const char* PackedBytes(const char* packed) { return packed + sizeof(uint32_t); }
   std::vector<Block> blocks;  // by offset
   std::shared_ptr<const std::string> dictionary;
 
