@@ -114,7 +114,6 @@ std::shared_ptr<const StatsTextPlan> CStatsTextPieces::Plan(CStats& stats, bool 
     m_RunEnd = static_cast<uint32_t>(out.Tell());
     return true;
   });
-  m_RunKnown = false;
   stats.WriteText(file, true);
   stats.ClearChangeNotes();
   blocks.resize(written);
