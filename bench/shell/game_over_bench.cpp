@@ -1,54 +1,57 @@
-// A game over with 1,000 players in "Stats.dat": the playfield's game-over
-// report as the game runs it at the end of a game (ShowGameOverReport: the
-// finished game folded into the totals, its rank among every player's
-// listed games, its listing, the save of the statistics, the statistics
-// window opened on the game's page), on the standard round set of a copy of
-// the assembled game folder, the real statistics answers in the game shell.
-// Each player has a record of the standard set with five listed games.
+// A game over with 1,000 and with 20,000 players in "Stats.dat": the
+// playfield's game-over report as the game runs it at the end of a game
+// (ShowGameOverReport: the finished game folded into the totals, its rank
+// among every player's listed games, its listing, the save of the
+// statistics, the statistics window opened on the game's page), on the
+// standard round set of a copy of the assembled game folder, the real
+// statistics answers in the game shell. Each player has a record of the
+// standard set with five listed games.
 //
-//   - BM_GameOverWithPlayers/1000: one game over per pass, a new game
-//     started and scored before it (outside the timing); "first_cpu_ms" is
-//     the first game over's processor time on the main thread, held on one
-//     processor (the first of the process, as the first of a run of the
-//     game: the statistics as a load leaves them, the window's memory never
-//     used before), "cpu_ms" the median of the later ones. Every
-//     repetition runs its passes in a process forked from the bench where
-//     no game over ran yet, so each measures a first game over of its own
-//     (the median of the repetitions is then a median of firsts); the time
-//     column is the game overs' own wall time, the processor time column
-//     the bench's, not theirs. Goals: both
-//     within a frame at 60 Hz (16.7 ms). Counted, as in the game's pass of
-//     the game over: the
+//   - BM_GameOverWithPlayers/N: one game over per pass, a new game started
+//     and scored before it (outside the timing), in the bench's own process
+//     as in the game's. Each repetition first loads "Stats.dat" anew (the
+//     statistics, their kept text and the window's kept rows dropped, then
+//     read back as the game's start reads them): "first_cpu_ms" is the
+//     first game over after that load, processor time on the main thread,
+//     held on one processor; "cpu_ms" the median of the later ones,
+//     "cpu_worst_ms" the worst of them. The time column is the game overs'
+//     own wall time. Counted, as in the game's pass of the game over: the
 //     report, the save's part on the main thread (SaveStatsInBackground
 //     takes the plan of the file's text, making again the text of the
 //     players the game over changed; its own thread puts the text together,
-//     compresses and writes it), the
-//     statistics window built over a root window of 800 x 600 with the
-//     game's window font (the rows of the page it opens on), and the root's
-//     first drawing of it. The writer's
-//     own time is not the main thread's; the pass waits for it and checks
-//     its answer after the timing (FinishStatsSaves), so every game over
-//     starts with no save under way, and closes the window. Before each
-//     game over the heap gives its free pages back, as the game's does over
-//     the game played between two: the pass's page faults are counted in
-//     its time ("page_faults": their median; "first_page_faults": the
-//     first's).
+//     compresses and writes it), the statistics window built over a root
+//     window of 800 x 600 with the game's window font (the rows of the page
+//     it opens on), and the root's first drawing of it. The writer's own
+//     time is not the main thread's; the pass waits for it and checks its
+//     answer after the timing (FinishStatsSaves), so every game over starts
+//     with no save under way, and closes the window. Before each game over
+//     the heap gives its free pages back, as the game's does over the game
+//     played between two: the pass's page faults are counted in its time
+//     ("page_faults": their median; "first_page_faults": the first's).
+//     "kb_per_player" is the heap the statistics hold once loaded and
+//     through their first game over (the players, their kept text, the
+//     high-score orders, the window's kept rows: what the load took and
+//     what the first game over left held), divided by the players;
+//     "load_kb_per_player" the load's part.
+//     Goals at 20,000 players: the later game overs within 8 ms, the first
+//     within a frame at 60 Hz (16.7 ms), 2 KB per stored player; at 1,000,
+//     both within a frame.
 //   - BM_SaveStatsWithPlayers/1000, for the record: one save of the same
 //     statistics made here (SaveStats), which writes every player ("cpu_ms");
 //     "text_cpu_ms" is the file's whole text made at once from the records
 //     (WriteTextToMemory), what the kept text of the players spares the
 //     game over's save on the main thread; "plan_cpu_ms" is the plan of the
 //     text that save takes instead when no player changed (stats_text.h).
+//
+// A short run (the test command's) stores a fiftieth of the players.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -60,20 +63,29 @@
 #include "graphics/frame/frame.h"
 #include "graphics/graphics_catalogs.h"
 #include "platform/filesystem/fs.h"
+#include "shell/shell_context.h"
 #include "shell/stats/statistics_answers.h"
 #include "shell/stats/statistics_window.h"
 #include "shell/stats/stats.h"
 #include "shell/stats/stats_text.h"
 #include "tests/shell/standard_game.h"
+#include "tests/support/allocated_bytes.h"
 #include "ui/root_window/screen_window.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPlayers = 1000;
+constexpr int kFewPlayers = 1000;
+constexpr int kManyPlayers = 20000;
 constexpr int kListedPerPlayer = 5;
+constexpr int kGameOvers = 9;
 constexpr double kFrameMilliseconds = 1000.0 / 60.0;
+constexpr double kLaterGameOverMilliseconds = 8.0;
+constexpr double kKilobytesPerPlayer = 2.0;
+
+// The players stored for a run of `players`: a fiftieth in a short run.
+int StoredPlayers(int players) { return benchbits::ShortRun() ? std::max(2, players / 50) : players; }
 
 // The game shell whose game over also opens the statistics window on the
 // bench's root window, as the game application's does on its own (the
@@ -116,24 +128,6 @@ struct Fixture {
     CJWindow::SetDefaultFont(font);
     windows = new CScreenWindow(&screen, font);
     game.GetShell().root = windows;
-    CStats& stats = GetStats();
-    for (int i = 0; i < kPlayers; ++i) {
-      auto* player = new CPlayerStats;
-      player->ResetToDefaults();
-      player->m_Name = CString(("Player " + std::to_string(i + 1)).c_str());
-      stats.AddPlayer(player);
-      for (int g = 0; g < kListedPerPlayer; ++g) {
-        stats.GetCurrentGame()->ResetToDefaults();
-        stats.GetCurrentGame()->m_PointsScored = 500 + (i * 37 + g * 101) % 20000;
-        stats.GetCurrentGame()->m_LevelOfDifficulty = 1;
-        stats.AddCurrentGameToHistory();
-      }
-    }
-    stats.GetCurrentGame()->ResetToDefaults();
-    SaveStats();
-    // The high-score lists in order, as the load of "Stats.dat" leaves
-    // them in the game.
-    stats.GetRanking();
   }
   ~Fixture() {
     game.GetShell().root = nullptr;
@@ -148,6 +142,43 @@ struct Fixture {
     return folder.string();
   }
 
+  // "Stats.dat" holds `players` players (more are added when it holds
+  // fewer), each with five listed games of the standard set.
+  void Store(int players) {
+    CStats& stats = GetStats();
+    if (stats.GetPlayerCount() >= players) return;
+    for (int i = stats.GetPlayerCount(); i < players; ++i) {
+      auto* player = new CPlayerStats;
+      player->ResetToDefaults();
+      player->m_Name = CString(("Player " + std::to_string(i + 1)).c_str());
+      stats.AddPlayer(player);
+      for (int g = 0; g < kListedPerPlayer; ++g) {
+        stats.GetCurrentGame()->ResetToDefaults();
+        stats.GetCurrentGame()->m_PointsScored = 500 + (i * 37 + g * 101) % 20000;
+        stats.GetCurrentGame()->m_LevelOfDifficulty = 1;
+        stats.AddCurrentGameToHistory();
+      }
+    }
+    stats.GetCurrentGame()->ResetToDefaults();
+    SaveStats();
+  }
+
+  // The statistics dropped (their kept text and the window's kept rows
+  // with them) and read again from "Stats.dat", as the game's start reads
+  // them; what the heap holds after that read, less what it held before.
+  int64_t Reload() {
+    FinishStatsSaves();
+    CShellContext::Statistics& shared = CShellContext::Current().m_Statistics;
+    shared.stats.reset();
+    shared.textPieces.reset();
+    shared.windowMemory.reset();
+    malloc_trim(0);
+    const int64_t before = testsupport::AllocatedBytes();
+    GetStats();
+    const int64_t after = testsupport::AllocatedBytes();
+    return after - before;
+  }
+
   // A new game with points enough to be listed now and then.
   void PlayAGame() {
     game.GetShell().state = headless::CRecordingShell::kPlaying;
@@ -158,129 +189,99 @@ struct Fixture {
   }
 };
 
-// What the game overs of one repetition measured, sent back whole by the
-// process that ran them.
-struct RepetitionFigures {
-  static constexpr int kMaxPasses = 64;
-  int passes = 0;
-  double cpuMs[kMaxPasses] = {};
-  double wallMs[kMaxPasses] = {};
-  double faults[kMaxPasses] = {};
-  int32_t players = 0;
-  bool windowOpened = true;
-  bool saved = true;
-};
-
-// `passes` game overs as the game runs them, the first of them the first of
-// the process.
-RepetitionFigures RunGameOvers(Fixture& fixture, int passes) {
-  RepetitionFigures figures;
-  const benchbits::CPinnedThread pinned;
-  for (int pass = 0; pass < passes; ++pass) {
-    fixture.PlayAGame();
-    // In the game a whole game lies between two game overs, and the heap
-    // gives the pages it freed back to the system meanwhile: the pass's new
-    // memory comes on fresh pages, a page fault each (tens of microseconds
-    // on a virtual machine). Here the window of the pass before freed that
-    // memory just now: given back, so that this pass faults as the game's.
-    malloc_trim(0);
-    const auto wallStart = std::chrono::steady_clock::now();
-    const long faultsBefore = MinorFaults();
-    const double start = benchbits::ThreadCpuMs();
-    fixture.game.Playfield().ShowGameOverReport();
-    fixture.windows->DrawAll();
-    figures.cpuMs[pass] = benchbits::ThreadCpuMs() - start;
-    figures.faults[pass] = static_cast<double>(MinorFaults() - faultsBefore);
-    figures.wallMs[pass] =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
-    FinishStatsSaves();
-    GameOverShell& shell = fixture.game.GetShell();
-    if (!shell.window) figures.windowOpened = false;
-    if (shell.window) shell.window->Close();
-    shell.window = nullptr;
-    if (DidLastStatsSaveFail()) figures.saved = false;
-  }
-  figures.passes = passes;
-  figures.players = GetStats().GetPlayerCount();
-  return figures;
+// The median of `values` (sorted here); 0 without any.
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
-// Each repetition's game overs run in a process of their own, forked from
-// the bench as the fixture left it, where no game over ever ran: the first
-// of them is the first of a run in every repetition, whatever their count.
+// Each repetition loads "Stats.dat" anew and runs its game overs after
+// that load, the first of them the first of a run of the game.
 void BM_GameOverWithPlayers(benchmark::State& state) {
   Fixture& fixture = benchbits::Kept<Fixture>();
-  const int passes = static_cast<int>(state.max_iterations);
-  if (passes > RepetitionFigures::kMaxPasses) {
-    state.SkipWithError("more passes than a repetition's figures hold");
-    return;
-  }
-  int channel[2];
-  if (pipe(channel) != 0) {
-    state.SkipWithError("no pipe for the repetition's figures");
-    return;
-  }
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(channel[0]);
-    const RepetitionFigures figures = RunGameOvers(fixture, passes);
-    const char* bytes = reinterpret_cast<const char*>(&figures);
-    for (size_t sent = 0; sent < sizeof figures;) {
-      const ssize_t moved = write(channel[1], bytes + sent, sizeof figures - sent);
-      if (moved <= 0) _exit(2);
-      sent += static_cast<size_t>(moved);
+  const int players = StoredPlayers(static_cast<int>(state.range(0)));
+  fixture.Store(players);
+  const int64_t loadBytes = fixture.Reload();
+  // What the first game over leaves held (the window's kept rows, the
+  // orders' and the plan's growth), not what the game started before it
+  // takes.
+  int64_t heldBeforeFirst = 0;
+  int64_t heldAfterFirst = 0;
+  std::vector<double> cpuMs;
+  std::vector<double> faults;
+  bool windowOpened = true;
+  bool saved = true;
+  {
+    const benchbits::CPinnedThread pinned;
+    for (auto _ : state) {
+      fixture.PlayAGame();
+      // In the game a whole game lies between two game overs, and the heap
+      // gives the pages it freed back to the system meanwhile: the pass's
+      // new memory comes on fresh pages, a page fault each (tens of
+      // microseconds on a virtual machine). Here the window of the pass
+      // before freed that memory just now: given back, so that this pass
+      // faults as the game's.
+      malloc_trim(0);
+      if (cpuMs.empty()) heldBeforeFirst = testsupport::AllocatedBytes();
+      const auto wallStart = std::chrono::steady_clock::now();
+      const long faultsBefore = MinorFaults();
+      const double start = benchbits::ThreadCpuMs();
+      fixture.game.Playfield().ShowGameOverReport();
+      fixture.windows->DrawAll();
+      cpuMs.push_back(benchbits::ThreadCpuMs() - start);
+      faults.push_back(static_cast<double>(MinorFaults() - faultsBefore));
+      state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+      FinishStatsSaves();
+      GameOverShell& shell = fixture.game.GetShell();
+      if (!shell.window) windowOpened = false;
+      if (shell.window) shell.window->Close();
+      shell.window = nullptr;
+      if (DidLastStatsSaveFail()) saved = false;
+      if (cpuMs.size() == 1) heldAfterFirst = testsupport::AllocatedBytes();
     }
-    _exit(0);
   }
-  close(channel[1]);
-  RepetitionFigures figures;
-  size_t got = 0;
-  if (child > 0) {
-    char* bytes = reinterpret_cast<char*>(&figures);
-    for (ssize_t moved = 1; got < sizeof figures && moved > 0; got += moved > 0 ? static_cast<size_t>(moved) : 0)
-      moved = read(channel[0], bytes + got, sizeof figures - got);
-    int status = 0;
-    waitpid(child, &status, 0);
-  }
-  close(channel[0]);
-  if (child < 0 || got != sizeof figures || figures.passes != passes) {
-    state.SkipWithError("the repetition's game overs did not run through");
-    return;
-  }
-  int pass = 0;
-  for (auto _ : state) state.SetIterationTime(figures.wallMs[pass++] / 1000.0);
-  if (!figures.windowOpened) state.SkipWithError("the statistics window did not open");
-  if (!figures.saved) state.SkipWithError("the statistics were not saved");
+  if (!windowOpened) state.SkipWithError("the statistics window did not open");
+  if (!saved) state.SkipWithError("the statistics were not saved");
+  if (cpuMs.empty()) return;
   // The first game over, and the median of the later ones.
-  std::vector<double> ms(figures.cpuMs + 1, figures.cpuMs + passes);
-  std::vector<double> faults(figures.faults + 1, figures.faults + passes);
-  std::sort(ms.begin(), ms.end());
-  std::sort(faults.begin(), faults.end());
-  state.counters["page_faults"] = faults.empty() ? 0.0 : faults[faults.size() / 2];
-  state.counters["cpu_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
-  state.counters["cpu_worst_ms"] = ms.empty() ? 0.0 : ms.back();
-  state.counters["first_cpu_ms"] = figures.cpuMs[0];
-  state.counters["first_page_faults"] = figures.faults[0];
-  state.counters["players"] = figures.players;
+  const std::vector<double> later(cpuMs.begin() + 1, cpuMs.end());
+  state.counters["page_faults"] = Median(std::vector<double>(faults.begin() + 1, faults.end()));
+  state.counters["cpu_ms"] = Median(later);
+  state.counters["cpu_worst_ms"] = later.empty() ? 0.0 : *std::max_element(later.begin(), later.end());
+  state.counters["first_cpu_ms"] = cpuMs.front();
+  state.counters["first_page_faults"] = faults.front();
+  state.counters["players"] = GetStats().GetPlayerCount();
+  state.counters["kb_per_player"] =
+      static_cast<double>(loadBytes + heldAfterFirst - heldBeforeFirst) / 1024.0 / static_cast<double>(players);
+  state.counters["load_kb_per_player"] = static_cast<double>(loadBytes) / 1024.0 / static_cast<double>(players);
 }
-BENCHMARK(BM_GameOverWithPlayers)
-    ->Arg(kPlayers)
-    ->Iterations(benchbits::Passes(9))
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
 BENCH_GOAL_BESIDE("BM_GameOverWithPlayers/1000", "cpu_ms", kFrameMilliseconds,
                   "a game over with 1,000 players (its report, ranking, listing and save, the statistics window "
                   "opened and drawn), ms of processor time on the main thread, pinned, the median of the game overs "
                   "after the first",
                   "cpu_worst_ms,page_faults");
 BENCH_GOAL_BESIDE("BM_GameOverWithPlayers/1000", "first_cpu_ms", kFrameMilliseconds,
-                  "the first game over of the run with 1,000 players, ms of processor time on the main thread, "
+                  "the first game over after the load with 1,000 players, ms of processor time on the main thread, "
                   "pinned",
                   "first_page_faults");
+BENCH_GOAL_BESIDE("BM_GameOverWithPlayers/20000", "cpu_ms", kLaterGameOverMilliseconds,
+                  "a game over with 20,000 players, ms of processor time on the main thread, pinned, the median of "
+                  "the game overs after the first",
+                  "cpu_worst_ms,page_faults");
+BENCH_GOAL_BESIDE("BM_GameOverWithPlayers/20000", "first_cpu_ms", kFrameMilliseconds,
+                  "the first game over after the load with 20,000 players, ms of processor time on the main thread, "
+                  "pinned",
+                  "first_page_faults");
+BENCH_GOAL_BESIDE("BM_GameOverWithPlayers/20000", "kb_per_player", kKilobytesPerPlayer,
+                  "the heap the statistics hold per stored player, loaded and through their first game over, "
+                  "with 20,000 players, KB",
+                  "load_kb_per_player");
 
 void BM_SaveStatsWithPlayers(benchmark::State& state) {
-  benchbits::Kept<Fixture>();
+  Fixture& fixture = benchbits::Kept<Fixture>();
+  const int players = StoredPlayers(static_cast<int>(state.range(0)));
+  fixture.Store(players);
   const benchbits::CPinnedThread pinned;
   double total = 0.0;
   double text = 0.0;
@@ -304,6 +305,18 @@ void BM_SaveStatsWithPlayers(benchmark::State& state) {
   state.counters["plan_cpu_ms"] = plan / static_cast<double>(state.iterations());
   state.counters["players"] = GetStats().GetPlayerCount();
 }
-BENCHMARK(BM_SaveStatsWithPlayers)->Arg(kPlayers)->Iterations(benchbits::Passes(9))->Unit(benchmark::kMillisecond);
+// In the order of the players stored: the save with 1,000 players before
+// the 20,000 are added.
+BENCHMARK(BM_GameOverWithPlayers)
+    ->Arg(kFewPlayers)
+    ->Iterations(benchbits::Passes(kGameOvers))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveStatsWithPlayers)->Arg(kFewPlayers)->Iterations(benchbits::Passes(9))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameOverWithPlayers)
+    ->Arg(kManyPlayers)
+    ->Iterations(benchbits::Passes(kGameOvers))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -70,6 +70,7 @@
 #include "objects/classes/object.h"
 
 class CClassInfo;
+class CProperty;
 
 // ---------------------------------------------------------------------------
 // CObjectFile: a CFile opened for reading or writing objects.
@@ -186,11 +187,22 @@ class CObjectFile : public CFile {
   using BlockWriter = std::function<bool(CObject& object, CObjectFile& file)>;
   void SetBlockWriter(BlockWriter writer) { m_BlockWriter = std::move(writer); }
   bool WriteBlockInstead(CObject& object) { return m_BlockWriter && m_BlockWriter(object, *this); }
+  // While set, asked by an array about to write its elements (each one's
+  // name and value, after its "Item Count" line, at the elements'
+  // indentation): true when it wrote them all itself, byte for byte what
+  // the array's own loop would write, and the array writes none then. Lets
+  // a writer take a run of elements it kept from an earlier write whole.
+  using ElementsWriter = std::function<bool(const CProperty& array, const void* record, CObjectFile& file)>;
+  void SetElementsWriter(ElementsWriter writer) { m_ElementsWriter = std::move(writer); }
+  bool WriteElementsInstead(const CProperty& array, const void* record) {
+    return m_ElementsWriter && m_ElementsWriter(array, record, *this);
+  }
 
  private:
   bool m_Closed = false;
   bool m_Text = true;
   BlockWriter m_BlockWriter;
+  ElementsWriter m_ElementsWriter;
   uint32_t m_UnknownKeys = 0;
   CString m_FirstUnknownKey;
   std::vector<UnknownKey> m_UnknownKeyList;

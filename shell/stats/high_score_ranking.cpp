@@ -6,8 +6,10 @@
 
 namespace {
 
-// Room for the orders to grow by a few game overs without new memory.
-size_t RoomFor(size_t count) { return count + count / 8 + 64; }
+// Room for the orders to grow by a few game overs without new memory: a
+// thirty-second more, hundreds of game overs at any count, and not an
+// eighth of every stored entry held empty.
+size_t RoomFor(size_t count) { return count + count / 32 + 64; }
 
 bool IsDifficulty(int32_t level) { return level >= 0 && level < CHighScoreRanking::kDifficultyCount; }
 

@@ -128,7 +128,7 @@ void CStatisticsListPage::MakeRows() {
     const size_t rows = GetRowCount();
     if (memory->rows.capacity() < rows + 1) {
       std::vector<ListRow> room;
-      room.reserve(rows + rows / 8 + 64);
+      room.reserve(rows + rows / 32 + 64);
       memory->rows = std::move(room);
     }
     m_List->AdoptRowStorage(std::move(memory->rows));

@@ -368,6 +368,7 @@ platform::WorkAnswer WriteStatsSnapshot(const StatsSnapshot& snapshot) {
   if (!IsWritableOnDisk(snapshot.path.c_str())) return platform::WorkAnswer{false, platform::LastFileError()};
   uint32_t textSize = 0;
   const std::unique_ptr<uint8_t[]> text = snapshot.text->Join(&textSize);
+  if (!text) return platform::WorkAnswer{false, "the text kept of a player did not unpack"};
   CFile packed;
   packed.Attach(std::make_unique<CMemoryStream>(), FILE_READ | FILE_WRITE);
   if (!WriteCompressedBlock(packed, text.get(), textSize, kCompressedFileLevel))
@@ -857,9 +858,9 @@ uint32_t CStats::CountBetterGamesOfAllPlayers(int32_t points, int32_t difficulty
   // Every player has a record of the round set once its games are ranked
   // (the statistics window shows one for each); made here for those
   // without, as a count over every record would make them. They list no
-  // games, so the ranking stands.
+  // games, so the ranking stands; GetRoundSetStats notes each player it
+  // gives a record, so the save's plan compares those and no others.
   if (ranking.GetPlayersWithoutRecord() > 0) {
-    NoteEveryPlayerChanged();
     for (uint32_t i = 0; i < m_Players.GetCount(); ++i) {
       if (CPlayerStats* player = m_Players[i].Get()) player->GetRoundSetStats(m_RoundSet);
     }

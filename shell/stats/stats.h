@@ -293,6 +293,9 @@ class CStats : public CObject {
   void NoteEveryPlayerChanged() { m_EveryPlayerNoted = true; }
   // Noted, or the current player.
   bool MayHaveChanged(const CPlayerStats& player) const;
+  // The players noted (every player may have changed when IsEveryPlayerNoted).
+  const std::vector<const CPlayerStats*>& GetNotedPlayers() const { return m_NotedPlayers; }
+  bool IsEveryPlayerNoted() const { return m_EveryPlayerNoted; }
   void ClearChangeNotes();
 
   CGameStats m_AllPlayersTotals;                         // "All Players Totals"

@@ -416,10 +416,12 @@ void CArrayProperty::WriteTextValue(const void* record, CObjectFile& file) {
     line.Format("%s=%d", "Item Count", static_cast<int32_t>(count));
     file.WriteTextLine(line.GetText());
   }
-  for (uint32_t i = 0; i < count; ++i) {
-    const void* item = GetElement(record, i);
-    m_Element->WriteName(item, file);
-    m_Element->WriteTextValue(item, file);
+  if (!file.WriteElementsInstead(*this, record)) {
+    for (uint32_t i = 0; i < count; ++i) {
+      const void* item = GetElement(record, i);
+      m_Element->WriteName(item, file);
+      m_Element->WriteTextValue(item, file);
+    }
   }
   file.Unindent();
   file.WriteTextLine("}");

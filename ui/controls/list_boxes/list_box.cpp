@@ -154,6 +154,8 @@ void CJListBox::AttachHeader(CJHeader* header) {
 }
 
 int CJListBox::FindRow(ListElement id) const {
+  // A flat list in its source's order holds each element at its own row.
+  if (id < m_Rows.size() && m_Rows[id].id == id) return static_cast<int>(id);
   for (int i = 0; i < GetRowCount(); ++i)
     if (m_Rows[i].id == id) return i;
   return -1;
@@ -175,7 +177,7 @@ int CJListBox::AddChildren(ListElement parent, int32_t depth, int position, uint
   int run = 0;
   for (uint32_t n = 0; n < count; ++n) {
     const ListElement id = m_Source->GetChild(parent, n);
-    if (!m_Source->IsElementAvailable(id) || !PassesFilter(id)) continue;
+    if (!m_Source->IsElementAvailable(id) || (m_Filter != nullptr && !PassesFilter(id))) continue;
     ListRow row;
     row.id = id;
     row.depth = depth;
@@ -214,7 +216,11 @@ bool CJListBox::PassesFilter(ListElement id) {
 }
 
 void CJListBox::InsertRow(int position, const ListRow& row) {
-  m_Rows.insert(m_Rows.begin() + position, row);
+  if (static_cast<size_t>(position) == m_Rows.size()) {
+    m_Rows.push_back(row);
+  } else {
+    m_Rows.insert(m_Rows.begin() + position, row);
+  }
   if (m_SelectedRow >= position) ++m_SelectedRow;
   if (row.hasChildren) m_TreeMode = true;
 }
