@@ -43,6 +43,7 @@
 
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_parts.h"
+#include "platform/simd.h"
 
 namespace platform {
 namespace sdl_backend {
@@ -64,13 +65,13 @@ bool g_sendAll = true;
 // black bars around a scaled picture included (a new surface, an exposed
 // window).
 bool g_sendSurface = true;
-// Pixels of the picture's format as 0xAARRGGBB: the 8-bit palette lookup and
-// the 16-bit formats' table.
+// The 8-bit palette's entries as 0xAARRGGBB.
 std::array<uint32_t, 256> g_lookup{};
-std::vector<uint32_t> g_wide;
 // Scratch: converted rows for the texture road's 8-bit uploads and for window
 // surfaces that are not 32-bit XRGB.
 std::vector<uint32_t> g_converted;
+// Scratch: the 16-bit picture row a scaled copy picks its pixels from, widened.
+std::vector<uint32_t> g_rowWide;
 // The window surface the picture was last drawn on, and the nearest-pixel
 // maps from its columns and rows to the picture's.
 SDL_Surface* g_surface = nullptr;
@@ -91,21 +92,32 @@ Uint32 TextureFormatOf(ScreenFormat format) {
 
 // ---- Conversion to 0xAARRGGBB ----
 
-uint32_t Expand5(uint32_t v) { return (v << 3) | (v >> 2); }
-uint32_t Expand6(uint32_t v) { return (v << 2) | (v >> 4); }
+// A 16-bit pixel as 0xAARRGGBB: each channel widened to 8 bits with its top
+// bits repeated below, so that full intensity stays full.
+template <bool k565>
+inline uint32_t Widen16(uint32_t p) {
+  const uint32_t r = k565 ? p >> 11 : (p >> 10) & 0x1F;
+  const uint32_t g = k565 ? (p >> 5) & 0x3F : (p >> 5) & 0x1F;
+  const uint32_t b = p & 0x1F;
+  const uint32_t g8 = k565 ? (g << 2) | (g >> 4) : (g << 3) | (g >> 2);
+  return 0xFF000000u | ((r << 3) | (r >> 2)) << 16 | g8 << 8 | ((b << 3) | (b >> 2));
+}
 
-void BuildWideTable(ScreenFormat format) {
-  g_wide.clear();
-  if (format != ScreenFormat::Rgb565 && format != ScreenFormat::Rgb555) return;
-  g_wide.resize(65536);
-  for (uint32_t p = 0; p < 65536; ++p) {
-    uint32_t r, g, b;
-    if (format == ScreenFormat::Rgb565) {
-      r = Expand5(p >> 11), g = Expand6((p >> 5) & 0x3F), b = Expand5(p & 0x1F);
-    } else {
-      r = Expand5((p >> 10) & 0x1F), g = Expand5((p >> 5) & 0x1F), b = Expand5(p & 0x1F);
-    }
-    g_wide[p] = 0xFF000000u | r << 16 | g << 8 | b;
+// `count` 16-bit pixels from `row` as 0xAARRGGBB, one after another; plain
+// loops the compiler vectorises (a table lookup per pixel does not).
+PLATFORM_VECTOR_CLONES void Widen565Row(const uint8_t* row, int count, uint32_t* out) {
+  for (int i = 0; i < count; ++i) {
+    uint16_t v;
+    std::memcpy(&v, row + 2 * i, 2);
+    out[i] = Widen16<true>(v);
+  }
+}
+
+PLATFORM_VECTOR_CLONES void Widen555Row(const uint8_t* row, int count, uint32_t* out) {
+  for (int i = 0; i < count; ++i) {
+    uint16_t v;
+    std::memcpy(&v, row + 2 * i, 2);
+    out[i] = Widen16<false>(v);
   }
 }
 
@@ -116,7 +128,7 @@ inline uint32_t Wide(const uint8_t* p) {
     case ScreenFormat::Rgb555: {
       uint16_t v;
       std::memcpy(&v, p, 2);
-      return g_wide[v];
+      return g_format == ScreenFormat::Rgb565 ? Widen16<true>(v) : Widen16<false>(v);
     }
     case ScreenFormat::Bgr24: return 0xFF000000u | static_cast<uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
     case ScreenFormat::Bgra32: return 0xFF000000u | static_cast<uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
@@ -125,17 +137,26 @@ inline uint32_t Wide(const uint8_t* p) {
   return 0;
 }
 
-// `count` picture pixels from `row`, every one taken at the byte offsets
-// `columns` (picture x), into `out`.
+// `count` picture pixels from `row`, every one taken at the picture column
+// `columns` names (a nearest-pixel map: nondecreasing, of one scale), into
+// `out`. A 16-bit row is widened once over the columns it spans, then
+// picked from; at 1:1 (the span is the count: a map of one scale that spans
+// its count neither repeats nor skips a column) straight into `out`.
 void WideRow(const uint8_t* row, const int* columns, int count, uint32_t* out) {
+  if (count <= 0) return;
   const int bytes = BytesPerScreenPixel(g_format);
   if (g_format == ScreenFormat::Rgb565 || g_format == ScreenFormat::Rgb555) {
-    const uint32_t* table = g_wide.data();
-    for (int i = 0; i < count; ++i) {
-      uint16_t v;
-      std::memcpy(&v, row + columns[i] * 2, 2);
-      out[i] = table[v];
+    const auto widen = g_format == ScreenFormat::Rgb565 ? Widen565Row : Widen555Row;
+    const int first = columns[0];
+    const int span = columns[count - 1] - first + 1;
+    if (span == count) {
+      widen(row + first * 2, count, out);
+      return;
     }
+    g_rowWide.resize(static_cast<size_t>(span));
+    widen(row + first * 2, span, g_rowWide.data());
+    const uint32_t* wide = g_rowWide.data();
+    for (int i = 0; i < count; ++i) out[i] = wide[columns[i] - first];
     return;
   }
   for (int i = 0; i < count; ++i) out[i] = Wide(row + columns[i] * bytes);
@@ -258,10 +279,22 @@ bool PresentOnSurface(const uint8_t* pixels, int pitchBytes) {
     if (x1 <= x0 || y1 <= y0) continue;
     const int count = x1 - x0;
     if (!xrgb) g_converted.resize(static_cast<size_t>(count));
+    const size_t rowBytes = static_cast<size_t>(count) * surface->format->BytesPerPixel;
+    const uint8_t* above = nullptr;  // the surface row just made, and the picture row it shows
+    int aboveSource = -1;
     for (int y = y0; y < y1; ++y) {
-      const uint8_t* row = pixels + static_cast<ptrdiff_t>(pitchBytes) * g_sourceY[y];
       uint8_t* target = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(surface->pitch) * (g_area.y + y) +
                         static_cast<ptrdiff_t>(g_area.x + x0) * surface->format->BytesPerPixel;
+      // A picture row scaled up shows on several surface rows: made once,
+      // copied below.
+      if (g_sourceY[y] == aboveSource) {
+        std::memcpy(target, above, rowBytes);
+        above = target;
+        continue;
+      }
+      aboveSource = g_sourceY[y];
+      above = target;
+      const uint8_t* row = pixels + static_cast<ptrdiff_t>(pitchBytes) * g_sourceY[y];
       if (xrgb) {
         WideRow(row, g_sourceX.data() + x0, count, reinterpret_cast<uint32_t*>(target));
       } else {
@@ -369,7 +402,6 @@ bool Open(int width, int height, ScreenFormat format, bool fullScreen) {
   g_width = width;
   g_height = height;
   g_format = format;
-  BuildWideTable(format);
   // Asked for "software", SDL's renderer would only copy into the window
   // surface: the surface road does that directly.
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);

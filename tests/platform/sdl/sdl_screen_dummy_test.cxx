@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -107,6 +108,57 @@ TEST(SdlDummyScreen, PresentsThatChangeAFewPixelsShowEachPictureWhole) {
     int wrong = 0;
     for (size_t i = 0; i < picture.size(); ++i) wrong += (shown[i] & 0xFFFFFF) != picture[i];
     EXPECT_EQ(wrong, 0) << "step " << step;
+  }
+  platform::CloseScreen();
+  platform::DestroyGameWindow();
+}
+
+// A 16-bit channel of `bits` bits widened to 8, its top bits repeated below.
+uint32_t Widened(uint32_t value, int bits) { return (value << (8 - bits)) | (value >> (2 * bits - 8)); }
+
+// Full screen on a display of another shape: the picture is scaled to fit by
+// nearest pixel, centred between black bars. Every 16-bit value appears, so
+// each channel's widening is checked whole, and presents that change a few
+// pixels (some on a picture row the scale shows twice) keep every surface
+// pixel the picture pixel under its centre.
+TEST(SdlDummyScreen, AScaledSixteenBitPictureShowsEveryPixelUnderItsCentre) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_TRUE(platform::Startup());
+  ASSERT_TRUE(platform::CreateGameWindow("screen test"));
+  constexpr int kW = 300, kH = 220;  // 66,000 pixels: every 16-bit value
+  for (const bool is565 : {true, false}) {
+    ASSERT_TRUE(platform::OpenScreen(kW, kH, is565 ? platform::ScreenFormat::Rgb565 : platform::ScreenFormat::Rgb555, true));
+    std::vector<uint16_t> picture(static_cast<size_t>(kW) * kH);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint16_t>(i * 40503u);  // odd: every value once
+    auto expected = [&](uint16_t p) {
+      const uint32_t r = is565 ? p >> 11 : (p >> 10) & 0x1F, g = is565 ? (p >> 5) & 0x3F : (p >> 5) & 0x1F, b = p & 0x1F;
+      return Widened(r, 5) << 16 | Widened(g, is565 ? 6 : 5) << 8 | Widened(b, 5);
+    };
+    const std::vector<std::vector<std::pair<int, int>>> steps = {{}, {{0, 0}}, {{299, 219}, {150, 3}, {151, 4}}, {}};
+    for (size_t step = 0; step < steps.size(); ++step) {
+      for (auto [x, y] : steps[step]) picture[static_cast<size_t>(y) * kW + x] ^= 0x5AA5;
+      ASSERT_TRUE(platform::PresentScreen(reinterpret_cast<const uint8_t*>(picture.data()), kW * 2));
+      int width = 0, height = 0;
+      const std::vector<uint32_t> shown = platform::ReadBackScreen(width, height);
+      ASSERT_GT(width, 0);
+      ASSERT_TRUE(width != kW || height != kH) << "the display has the picture's size: nothing is scaled";
+      const double scale = std::min(static_cast<double>(width) / kW, static_cast<double>(height) / kH);
+      const int w = static_cast<int>(kW * scale), h = static_cast<int>(kH * scale);
+      const int left = (width - w) / 2, top = (height - h) / 2;
+      int wrong = 0, firstWrong = -1;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+          uint32_t want = 0;  // the bars
+          if (x >= left && x < left + w && y >= top && y < top + h) {
+            const int px = static_cast<int>((2 * int64_t{x - left} + 1) * kW / (2 * int64_t{w}));
+            const int py = static_cast<int>((2 * int64_t{y - top} + 1) * kH / (2 * int64_t{h}));
+            want = expected(picture[static_cast<size_t>(py) * kW + px]);
+          }
+          if ((shown[static_cast<size_t>(y) * width + x] & 0xFFFFFF) != want && wrong++ == 0) firstWrong = y * width + x;
+        }
+      EXPECT_EQ(wrong, 0) << (is565 ? "565" : "555") << " step " << step << ", first at (" << firstWrong % width << ", "
+                          << firstWrong / std::max(width, 1) << ")";
+    }
   }
   platform::CloseScreen();
   platform::DestroyGameWindow();
