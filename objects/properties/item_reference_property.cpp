@@ -160,8 +160,7 @@ void CItemReferencePropertyBase::ToString(const void* record, CString& out) {
 
 void CItemReferencePropertyBase::FromString(void* record, const CString& text, CObjectFile* file) {
   // A name no item has that the default stands in for is not written back.
-  if (file && m_UseDefaultWhenMissing && !text.IsBlank() &&
-      FindNamedItem(GetList(record), text) < 0)
+  if (file && m_UseDefaultWhenMissing && !text.IsBlank() && FindNamedItem(GetList(record), text) < 0)
     file->NoteValueNotWrittenBack(GetNameString(), text, "names no item; the default stands for it");
   SetFromName(record, text);
 }
