@@ -331,3 +331,34 @@ TEST_F(TextNotWrittenBack, ACountOtherThanTheElementsIsSaidWithTheElementsThatFo
     EXPECT_EQ(reading.damage, c.damage);
   }
 }
+
+// What objtool lists: every line no write gives back, however many come
+// before it, each with its own line, in the file's order.
+TEST_F(TextNotWrittenBack, EveryLineNotWrittenBackIsListedWithItsLine) {
+  const std::string text =
+      "CForeignTextHolder\r\n{\r\n"
+      "A note without equals\r\n"  // 3
+      "Speed=fast\r\n"             // 4
+      "Speed=4\r\n"                // 5
+      "Part=CTestCircle\r\n{\r\n"
+      "Radius=big\r\n"  // 8
+      "}\r\n"
+      "Backdrop=Purple\r\n"  // 10
+      "Numbers=Array\r\n{\r\n"
+      "Number=1\r\n"
+      "My Note=x\r\n"   // 14
+      "Number=two\r\n"  // 15
+      "}\r\n"
+      "---------- the hard part\r\n"  // 17
+      "Future=1\r\n"                  // 18: kept, not listed as dropped
+      "}\r\n";
+  CForeignTextHolder holder;
+  std::unique_ptr<CObjectFile> file = OpenTextFile(text);
+  ASSERT_TRUE(holder.ReadText(*file));
+  std::vector<int> dropped;
+  std::vector<int> unknown;
+  for (const LineNotWrittenBack& line : ListLinesNotWrittenBack(*file))
+    (line.unknownKey ? unknown : dropped).push_back(line.line);
+  EXPECT_EQ(dropped, (std::vector<int>{3, 4, 5, 8, 10, 14, 15, 17}));
+  EXPECT_EQ(unknown, (std::vector<int>{18}));
+}
