@@ -215,4 +215,15 @@ void MakeSeeds(fuzzsupport::SeedWriter& seeds) {
   const std::string rounds(reinterpret_cast<const char*>(text.get()), textSize);
   seeds.Add("standard-rounds-text", rounds);
   seeds.Add("standard-rounds-scoped-keys", fuzzsupport::WithScopedKeys(rounds));
+  // A round and a brick alone, with scoped keys: the oracle's other roots.
+  if (CBrickLayout* round = copy.GetRound(0)) {
+    text = round->WriteTextToMemory(&textSize);
+    seeds.Add("standard-round-scoped-keys",
+              fuzzsupport::WithScopedKeys(std::string(reinterpret_cast<const char*>(text.get()), textSize)));
+    if (round->GetBrickCount() > 0 && round->GetBrick(0)) {
+      text = round->GetBrick(0)->WriteTextToMemory(&textSize);
+      seeds.Add("standard-brick-scoped-keys",
+                fuzzsupport::WithScopedKeys(std::string(reinterpret_cast<const char*>(text.get()), textSize)));
+    }
+  }
 }
