@@ -1,10 +1,11 @@
 // Text a write would not give back: every block kind the reader knows (an
 // object, an embedded object, an object pointer, an item reference, an
 // array of values, an array of object pointers, an array of objects, the
-// dynamic properties' block) meets every kind of text a hand may put there. Each time the read either keeps what
-// it met (every line written back) or notes it
-// (CObjectFile::GetTextNotWrittenBack), or refuses a damaged file with its
-// reason; and the text written reads and writes again byte for byte.
+// dynamic properties' block) meets every kind of text a hand may put
+// there. Each time the read either keeps what it met (every line written
+// back) or notes it (CObjectFile::GetTextNotWrittenBack), or refuses a
+// damaged file with its reason; and the text written reads and writes
+// again byte for byte. What objtool lists of a file holds every line noted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
