@@ -46,6 +46,20 @@
 
 namespace {
 
+// A repair of the brick at `ordinal` (counted from 1 in the round's
+// "Bricks" as read) noted with the brick's place and position, by which the
+// player finds it in the file.
+void NoteBrickRepair(const char* what, const char* outcome, uint32_t ordinal, const CBrickBase* brick) {
+  CString text;
+  if (brick) {
+    text.Format("%s (brick %u of the round, at %g,%g), %s", what, ordinal, static_cast<double>(brick->m_Position.x),
+                static_cast<double>(brick->m_Position.y), outcome);
+  } else {
+    text.Format("%s (brick %u of the round), %s", what, ordinal, outcome);
+  }
+  NoteRepairAtLoad(text.GetText());
+}
+
 CArrayProperty* BricksProperty() {
   CArrayProperty*& property = CGameplayContext::Current().m_Properties.bricks;
   if (!property) property = static_cast<CArrayProperty*>(CBrickLayout::SGetClassInfo()->FindProperty("Bricks"));
@@ -188,13 +202,15 @@ Rect CBrickLayout::GetPlayArea() const {
 
 void CBrickLayout::RepairBricks() {
   uint32_t i = 0;
+  uint32_t removed = 0;
   while (i < m_Bricks.GetCount()) {
     CBrickBase* brick = m_Bricks[i].Get();
     // A reference below 0 (a name a binary file lacked) stands for style 0.
     if (!brick || brick->m_StyleSheetIndex <= 0) {
       // The brick's lines are not written back.
-      NoteRepairAtLoad("a brick with no style sheet, which is removed");
+      NoteBrickRepair("a brick with no style sheet", "which is removed", i + removed + 1, brick);
       RemoveBrick(i);
+      ++removed;
       continue;
     }
     CBrickStyleSheet* sheet = brick->GetStyleSheet();
@@ -204,7 +220,7 @@ void CBrickLayout::RepairBricks() {
       // old brick in place: it is still a brick, only of the wrong type.
       auto* replacement = dynamic_cast<CBrickBase*>(wanted->Create());
       if (replacement) {
-        NoteRepairAtLoad("a brick of another class than its style sheet's, which replaces it");
+        NoteBrickRepair("a brick of another class than its style sheet's", "which replaces it", i + removed + 1, brick);
         replacement->CopyFrom(*brick);
         m_Bricks[i].Reset(replacement);
       }
@@ -240,8 +256,12 @@ void CBrickLayout::RepairBricks() {
     }
     brick->m_Position.x += dx;
     brick->m_Position.y += dy;
-    if (std::memcmp(&read, &brick->m_Position, sizeof read) != 0)
-      NoteRepairAtLoad("a brick outside the play area, which is moved into it");
+    if (std::memcmp(&read, &brick->m_Position, sizeof read) != 0) {
+      CString what;
+      what.Format("a brick outside the play area (at %g,%g as read), which is moved into it",
+                  static_cast<double>(read.x), static_cast<double>(read.y));
+      NoteRepairAtLoad(what.GetText());
+    }
   }
   m_ShowCaptureRect = 0;
 }

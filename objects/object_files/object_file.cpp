@@ -131,7 +131,8 @@ void CObjectFile::NoteTextNotWrittenBack(const char* what, int32_t lineEnd) {
 }
 
 void CObjectFile::NoteValueNotWrittenBack(const CString& key, const CString& value, const char* why) {
-  if (!m_TextNotWrittenBack.IsEmpty()) return;
+  // Noted even after the first: the list of every line no write gives back
+  // (ListLinesNotWrittenBack) holds them all.
   CString shown = value;
   if (shown.IsWide()) shown.MakeNarrow();
   // The line end the reader left on the value is no part of it.

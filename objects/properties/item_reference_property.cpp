@@ -40,6 +40,18 @@ CString NarrowName(const CString& name) {
   return narrow;
 }
 
+// The item a name read from text names, -1 when none: blanks a hand left
+// after the name mean nothing, unless an item's own name ends with them.
+int32_t FindNamedItem(CVirtualArray& list, const CString& name) {
+  const CString narrow = NarrowName(name);
+  const int32_t index = list.VirtualArray_Find(narrow.GetText(), -1);
+  if (index >= 0) return index;
+  CString trimmed = narrow;
+  trimmed.TrimRight();
+  if (trimmed.GetLength() == narrow.GetLength() || trimmed.IsEmpty()) return -1;
+  return list.VirtualArray_Find(trimmed.GetText(), -1);
+}
+
 }  // namespace
 
 CItemReferencePropertyBase::CItemReferencePropertyBase(const char* path, int32_t fieldOffset, int32_t fieldSize,
@@ -64,9 +76,9 @@ void CItemReferencePropertyBase::Store(void* record, int32_t index) const {
 int32_t CItemReferencePropertyBase::ResolveName(const void* record, const CString& name) const {
   if (name.IsBlank()) return 0;
   CVirtualArray& list = GetList(record);
-  const CString narrow = NarrowName(name);
-  int32_t index = list.VirtualArray_Find(narrow.GetText(), -1);
+  int32_t index = FindNamedItem(list, name);
   if (index >= 0) return index;
+  const CString narrow = NarrowName(name);
   // Only the not-found report reads the referrer.
   ReferrerScope referrer;
   referrer.Extend(*this);
@@ -148,8 +160,7 @@ void CItemReferencePropertyBase::ToString(const void* record, CString& out) {
 
 void CItemReferencePropertyBase::FromString(void* record, const CString& text, CObjectFile* file) {
   // A name no item has that the default stands in for is not written back.
-  if (file && m_UseDefaultWhenMissing && !text.IsBlank() &&
-      GetList(record).VirtualArray_Find(NarrowName(text).GetText(), -1) < 0)
+  if (file && m_UseDefaultWhenMissing && !text.IsBlank() && FindNamedItem(GetList(record), text) < 0)
     file->NoteValueNotWrittenBack(GetNameString(), text, "names no item; the default stands for it");
   SetFromName(record, text);
 }

@@ -12,6 +12,7 @@
 //   and the index stays valid while the list keeps its order.
 // - Text: the item's name as one escaped line (empty for an index outside
 //   the list). Reading resolves the name (SetFromName): a blank name is 0;
+//   blanks after a name that no item has are not part of it;
 //   a missing name is fatal through the list's not-found report, whose
 //   referrer is CurrentReferrerName extended by ":" and the property's name
 //   ("Rounds/Start.txt:Ball Sequence"), unless the descriptor falls back to

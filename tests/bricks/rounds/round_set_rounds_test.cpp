@@ -311,14 +311,21 @@ TEST_F(RoundSetRoundsTest, APlayersSetComesBackWholeOrIsKeptAsItWasOnce) {
     std::vector<std::string> bricks;
     uint32_t bricksRead;
     bool keptAsItWas;
+    const char* told;  // what the player is told of the first text not written back
   } cases[] = {
-      {"a blank line between two bricks", "", {two, first, "\r\n", second}, 2, false},
+      {"a blank line between two bricks", "", {two, first, "\r\n", second}, 2, false, ""},
       {"text in an array of power-ups",
        "\tDisallowed Power-Ups=Array\r\n\t{\r\n\t\tMy Array Note=inside the array\r\n\t\tNo guns here\r\n\t}\r\n",
        {first},
        1,
-       true},
-      {"a brick with no style sheet", "", {two, first, noStyle}, 1, true},
+       true,
+       "the key \"My Array Note\" in the array \"Disallowed Power-Ups\""},
+      {"a brick with no style sheet",
+       "",
+       {two, first, noStyle},
+       1,
+       true,
+       "a brick with no style sheet (brick 2 of the round, at 300,100), which is removed"},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
@@ -358,6 +365,7 @@ TEST_F(RoundSetRoundsTest, APlayersSetComesBackWholeOrIsKeptAsItWasOnce) {
       EXPECT_EQ(m_Game.ReadFile(copy), text) << "kept byte for byte";
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_NE(boxes[0].text.find(name + ".VantorelKV as it was 00"), std::string::npos) << boxes[0].text;
+      EXPECT_NE(boxes[0].text.find(c.told), std::string::npos) << boxes[0].text;
     } else {
       EXPECT_FALSE(m_Game.Exists(copy));
       EXPECT_TRUE(boxes.empty());

@@ -13,6 +13,8 @@
 #include "bricks/special/brick_position_marker.h"
 #include "bricks/special/brick_power_up.h"
 #include "bricks/special/brick_trapped_ball.h"
+#include "foundation/files/file_flags.h"
+#include "foundation/files/streams/file_stream.h"
 #include "foundation/system/random.h"
 #include "game/ball/ball_ai.h"
 #include "game/powerups/power_up_base.h"
@@ -164,9 +166,17 @@ TEST_F(SpecialBricksTest, TheOlderWhichPowerUpKeyAddsAKnownPowerUpOnly) {
   const std::string text =
       "CBrickPowerup\r\n{\r\n\tWhich Power-up=SB Slow\r\n\tWhich Power-up=No Such Thing\r\n"
       "\tWhich Power-up=SB Pick\r\n\tForced Power-Up=SB Fast\r\n}\r\n";
-  std::unique_ptr<CObject> object(CreateObjectFromText(text.data(), static_cast<uint32_t>(text.size())));
+  CObjectFile file;
+  auto stream = std::make_unique<CMemoryStream>();
+  stream->Write(text.data(), static_cast<uint32_t>(text.size()));
+  stream->Seek(0);
+  ASSERT_TRUE(file.OpenMemory(std::move(stream), FILE_READ | FILE_IN_MEMORY));
+  std::unique_ptr<CObject> object = std::move(ReadObjectFileWithReason(file).object);
   auto* brick = dynamic_cast<CBrickPowerup*>(object.get());
   ASSERT_NE(brick, nullptr);
+  // The name of none is not written back: the read says so, with its line.
+  EXPECT_STREQ(file.GetTextNotWrittenBack().GetText(),
+               "line 4: the value \"No Such Thing\" of \"Which Power-up\" names no power-up");
   std::vector<int32_t> forced;
   for (uint32_t i = 0; i < brick->m_PowerUpWhiteList.GetCount(); ++i) forced.push_back(brick->m_PowerUpWhiteList[i]);
   EXPECT_NE(std::find(forced.begin(), forced.end(), PowerUp("SB Slow")), forced.end());

@@ -108,6 +108,17 @@ void PlaySet(size_t size) {
   }
 }
 
+// The copies the game keeps of the set (a load that refuses it moves it
+// aside to "damaged NN", numbered up to 99 and then none is made) go
+// before the next input, so every input is moved aside alike.
+void RemoveKeptCopies() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(fuzzsupport::GameFile("Rounds"), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("Fuzz Set.VantorelKV ", 0) == 0) std::filesystem::remove(entry.path(), error);
+  }
+}
+
 }  // namespace
 
 void SetUpFuzzTarget() {
@@ -137,6 +148,7 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
       "round_set", data, size,
       {CRoundSet::SGetClassInfo(), CBrickLayout::SGetClassInfo(), CBrickBase::SGetClassInfo()});
   CRoundSetCatalog& sets = GetRoundSetList();
+  RemoveKeptCopies();
   fuzzsupport::WriteScratchFile("Rounds/Fuzz Set.VantorelKV", data, size);
   // The catalog's load of the entry, without its bookkeeping (a report
   // that ends an input would leave the entry loading for the next): the
@@ -203,4 +215,15 @@ void MakeSeeds(fuzzsupport::SeedWriter& seeds) {
   const std::string rounds(reinterpret_cast<const char*>(text.get()), textSize);
   seeds.Add("standard-rounds-text", rounds);
   seeds.Add("standard-rounds-scoped-keys", fuzzsupport::WithScopedKeys(rounds));
+  // A round and a brick alone, with scoped keys: the oracle's other roots.
+  if (CBrickLayout* round = copy.GetRound(0)) {
+    text = round->WriteTextToMemory(&textSize);
+    seeds.Add("standard-round-scoped-keys",
+              fuzzsupport::WithScopedKeys(std::string(reinterpret_cast<const char*>(text.get()), textSize)));
+    if (round->GetBrickCount() > 0 && round->GetBrick(0)) {
+      text = round->GetBrick(0)->WriteTextToMemory(&textSize);
+      seeds.Add("standard-brick-scoped-keys",
+                fuzzsupport::WithScopedKeys(std::string(reinterpret_cast<const char*>(text.get()), textSize)));
+    }
+  }
 }

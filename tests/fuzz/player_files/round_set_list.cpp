@@ -1,6 +1,7 @@
 // A round set file in the player's "Rounds" folder as the round-set lists
 // show it (the new-game options' and the editor's): the catalog lists it
-// unread, as a start past its budget does, and its row is asked for. The
+// unread, as a start past its budget does (an empty file, which costs the
+// budget nothing, is read there), and its row is asked for. The
 // loader is the oracle, reading the same bytes from another folder: a set
 // the list leaves out (moved aside, in no row) is one the loader refuses;
 // one the list read whole (it fits in the head) and showed is one the
@@ -84,12 +85,15 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
   sets.Setup(nullptr, "Resources", 0);
   sets.EnsureEnumerated();
   const int32_t index = sets.VirtualArray_Find(kEntry);
-  if (index < 0) fuzzsupport::Fail("round_set_list: the catalog does not list the set");
   const auto flags = static_cast<uint32_t>(sets.GetOpenFlags());
-  const RoundSetListing row = ListRoundSet(sets, static_cast<uint32_t>(index));
+  // A file that costs the spent budget nothing (an empty one) is read by
+  // the enumeration itself, and one that does not read is left out there.
+  const RoundSetListing row = index < 0 ? RoundSetListing{} : ListRoundSet(sets, static_cast<uint32_t>(index));
   TakeUnreadableRoundSetReports();
 
   const CString problem = DescribeRoundSetFileProblem(oracle.c_str(), flags | FILE_DISK_ONLY);
+  if (index < 0 && problem.IsEmpty())
+    fuzzsupport::Fail("round_set_list: the catalog does not list a set the loader reads");
   if (!row.shown) {
     if (problem.IsEmpty()) fuzzsupport::Fail("round_set_list: the list moved aside a set the loader reads");
     return;

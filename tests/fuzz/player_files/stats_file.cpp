@@ -250,7 +250,8 @@ void MakeSeeds(fuzzsupport::SeedWriter& seeds) {
     seeds.Add(fixture, fuzzsupport::ReadWholeFile(fuzzsupport::SourceFile(std::string("tests/shell/fixtures/") + fixture)));
   for (const char* fixture :
        {"stats-null-player-entry.txt", "stats-ending-round-int-max.txt", "stats-plain-cut-in-half.txt",
-        "stats-unknown-keys.txt", "stats-scoped-keys.txt", "stats-line-without-equals.txt"}) {
+        "stats-unknown-keys.txt", "stats-scoped-keys.txt", "stats-line-without-equals.txt", "stats-text-in-arrays.txt",
+        "stats-blank-lines-in-arrays.txt"}) {
     const std::string bytes = fuzzsupport::ReadWholeFile(fuzzsupport::SourceFile(std::string("tests/fuzz/player_files/seeds/") + fixture));
     if (!bytes.empty()) seeds.Add(fixture, bytes);
   }

@@ -1,10 +1,11 @@
 // Text a write would not give back: every block kind the reader knows (an
-// object, an embedded object, an array of values, an array of object
-// pointers, an array of objects, the dynamic properties' block) meets every
-// kind of text a hand may put there. Each time the read either keeps what
-// it met (every line written back) or notes it
-// (CObjectFile::GetTextNotWrittenBack), or refuses a damaged file with its
-// reason; and the text written reads and writes again byte for byte.
+// object, an embedded object, an object pointer, an item reference, an
+// array of values, an array of object pointers, an array of objects, the
+// dynamic properties' block) meets every kind of text a hand may put
+// there. Each time the read either keeps what it met (every line written
+// back) or notes it (CObjectFile::GetTextNotWrittenBack), or refuses a
+// damaged file with its reason; and the text written reads and writes
+// again byte for byte. What objtool lists of a file holds every line noted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,16 +16,32 @@
 #include "objects/object_files/object_file.h"
 #include "objects/object_files/object_file_damage.h"
 #include "objects/properties/compound/embedded_object_property.h"
+#include "objects/properties/item_reference_property.h"
 #include "objects/properties/numeric_properties.h"
+#include "objects/properties/object_pointer_property.h"
 #include "tests/objects/support/container_classes.h"
+#include "tests/support/name_list.h"
 
-// Speed, the embedded circle Part, ints ("Number"), owned shapes ("Piece")
-// and circles by value, each a block kind of its own.
+namespace {
+
+// The list the holder's item reference names.
+testsupport::NameList& Backdrops() {
+  static testsupport::NameList s_List({"Red", "Green", "Blue"}, "Backdrops");
+  return s_List;
+}
+
+}  // namespace
+
+// Speed, the embedded circle Part, an owned Shape, a Backdrop named in a
+// list (an unknown name stands for the default), ints ("Number"), owned
+// shapes ("Piece") and circles by value, each a block kind of its own.
 class CForeignTextHolder : public CObject {
   DECLARE_CLASS_INFO(CForeignTextHolder)
  public:
   int32_t m_Speed = 0;
   CTestCircle m_Part;
+  COwnedObject<CTestShape> m_Shape;
+  int32_t m_Backdrop = 0;
   CPropertyArray<int32_t> m_Numbers;
   CPropertyArray<COwnedObject<CTestShape>> m_Pieces;
   CObjectArray<CTestCircle> m_Circles;
@@ -35,6 +52,12 @@ void CForeignTextHolder::DeclareProperties(CClassInfo& info) {
   info.AddProperty(new CIntProperty("Speed", PROPERTY_FIELD(CForeignTextHolder, m_Speed), EDIT_EDITABLE, 1));
   info.AddProperty(new CEmbeddedObjectProperty("Part", PROPERTY_FIELD(CForeignTextHolder, m_Part),
                                                CTestCircle::SGetClassInfo(), EDIT_EDITABLE));
+  info.AddProperty(new CObjectPointerProperty("Shape", PROPERTY_FIELD(CForeignTextHolder, m_Shape),
+                                              CTestShape::SGetClassInfo(), EDIT_EDITABLE));
+  auto* backdrop = new CItemReferenceProperty("Backdrop", PROPERTY_FIELD(CForeignTextHolder, m_Backdrop), Backdrops(),
+                                              EDIT_EDITABLE, "Blue");
+  backdrop->SetUseDefaultWhenMissing(true);
+  info.AddProperty(backdrop);
   info.AddProperty(new CArrayProperty("Numbers", PROPERTY_ARRAY_FIELDS(CForeignTextHolder, m_Numbers),
                                       PROPERTY_FIELD(CForeignTextHolder, m_Numbers), "m_Numbers", false,
                                       new CIntProperty("Number", 0, sizeof(int32_t), EDIT_EDITABLE, 3), EDIT_EDITABLE));
@@ -57,6 +80,8 @@ const char kHandText[] =
     "Dynamic Properties=1\r\n{\r\nTest Note=6\r\n}\r\n"
     "Speed=4\r\n"
     "Part=CTestCircle\r\n{\r\nWidth=11\r\nRadius=5\r\n}\r\n"
+    "Shape=CTestSquare\r\n{\r\nWidth=17\r\nSide=20\r\n}\r\n"
+    "Backdrop=Green\r\n"
     "Numbers=Array\r\n{\r\nItem Count=2\r\nNumber=1\r\nNumber=2\r\n}\r\n"
     "Pieces=Array\r\n{\r\nItem Count=3\r\n"
     "Piece=CTestCircle\r\n{\r\nWidth=12\r\nRadius=3\r\n}\r\n"
@@ -131,6 +156,8 @@ struct Site {
 const Site kSites[] = {
     {"an object", "Speed=4", "Speed=4", "Speed=9"},
     {"an embedded object", "Radius=5", "Radius=5", "Radius=9"},
+    {"an object pointer", "Side=20", "Side=20", "Side=21"},
+    {"an item reference", "Backdrop=Green", "Backdrop=Green", "Backdrop=Red"},
     {"an array of values", "Number=1", "Number=1", "Item Count=2"},
     {"an array of object pointers", "Item Count=3", "Radius=3", "Item Count=3"},
     {"an array of objects", "Array Count=2", "Radius=7", "Array Count=2"},
@@ -304,4 +331,35 @@ TEST_F(TextNotWrittenBack, ACountOtherThanTheElementsIsSaidWithTheElementsThatFo
     EXPECT_FALSE(reading.read);
     EXPECT_EQ(reading.damage, c.damage);
   }
+}
+
+// What objtool lists: every line no write gives back, however many come
+// before it, each with its own line, in the file's order.
+TEST_F(TextNotWrittenBack, EveryLineNotWrittenBackIsListedWithItsLine) {
+  const std::string text =
+      "CForeignTextHolder\r\n{\r\n"
+      "A note without equals\r\n"  // 3
+      "Speed=fast\r\n"             // 4
+      "Speed=4\r\n"                // 5
+      "Part=CTestCircle\r\n{\r\n"
+      "Radius=big\r\n"  // 8
+      "}\r\n"
+      "Backdrop=Purple\r\n"  // 10
+      "Numbers=Array\r\n{\r\n"
+      "Number=1\r\n"
+      "My Note=x\r\n"   // 14
+      "Number=two\r\n"  // 15
+      "}\r\n"
+      "---------- the hard part\r\n"  // 17
+      "Future=1\r\n"                  // 18: kept, not listed as dropped
+      "}\r\n";
+  CForeignTextHolder holder;
+  std::unique_ptr<CObjectFile> file = OpenTextFile(text);
+  ASSERT_TRUE(holder.ReadText(*file));
+  std::vector<int> dropped;
+  std::vector<int> unknown;
+  for (const LineNotWrittenBack& line : ListLinesNotWrittenBack(*file))
+    (line.unknownKey ? unknown : dropped).push_back(line.line);
+  EXPECT_EQ(dropped, (std::vector<int>{3, 4, 5, 8, 10, 14, 15, 17}));
+  EXPECT_EQ(unknown, (std::vector<int>{18}));
 }

@@ -133,7 +133,8 @@ TEST_F(ItemReferences, TextResolvesNamesAndBlankValuesGiveTheFirstItem) {
     int32_t index;
   };
   const Case cases[] = {
-      {"Crash", 1}, {"zap", 2}, {"BEEP", 0}, {"", 0}, {"   ", 0}, {"\t \t", 0}, {"Sub/Folder/Zap", 2},
+      {"Crash", 1},          {"zap", 2},      {"BEEP", 0}, {"", 0}, {"   ", 0}, {"\t \t", 0},
+      {"Sub/Folder/Zap", 2}, {"Crash \t", 1}, {"Zap ", 2},
   };
   for (const Case& c : cases) {
     CRefThing thing;
