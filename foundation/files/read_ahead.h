@@ -19,7 +19,8 @@
 //     when the file is first opened, not when it was read ahead.
 //   - TakeFilesReadAhead, on the main thread (every update of the game),
 //     takes a batch that has ended: its files are held in memory from then
-//     on, and the next batch starts.
+//     on (as they were when read; until the run ends for a file never
+//     opened), and the next batch starts.
 //   - CFile's disk step of a plain read (no size limit of the caller's, not
 //     a player's own file, not an archive) takes a held file instead of
 //     opening the disk: once, the bytes then belong to that open, and a
