@@ -237,11 +237,11 @@ bool CSound::Load(const char* name, bool looping, bool deferred, uint32_t flags)
 
 void CSound::CommitDeferred() {
   ProfileScope scope(Sections().commit);
+  // A file still being read ahead is not read here: the load waits for it.
+  if (!m_pendingName.IsEmpty() && IsReadAheadPending(m_pendingName.GetText(), 0)) return;
   // The inner section marks only the calls that have something to do.
   std::optional<ProfileScope> work;
   if (!m_pendingName.IsEmpty() || m_deferredCopySource != nullptr) work.emplace(Sections().commitActual);
-  // A file still being read ahead is not read here: the load waits for it.
-  if (!m_pendingName.IsEmpty() && IsReadAheadPending(m_pendingName.GetText(), 0)) return;
   if (!m_pendingName.IsEmpty()) {
     ProfileScope scope(Sections().loading);
     CString name = m_pendingName;
